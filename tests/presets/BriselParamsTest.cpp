@@ -1,0 +1,457 @@
+#include "engine/InfoText.h"
+#include "presets/BriselParams.h"
+#include "presets/ParamTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Tavro::Document::Filters;
+namespace pt = boost::property_tree;
+
+// Collects what is logged while it lives.
+class LogCapture {
+public:
+  struct Line {
+    QtMsgType type;
+    std::string category;
+    std::string text;
+  };
+  LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handler); s_lines.clear(); }
+  ~LogCapture() { qInstallMessageHandler(m_previous); }
+  const std::vector<Line>& lines() const { return s_lines; }
+
+private:
+  static void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+    s_lines.push_back({type, ctx.category ? ctx.category : "", msg.toStdString()});
+  }
+  static inline std::vector<Line> s_lines;
+  QtMessageHandler m_previous;
+};
+
+pt::ptree item(const std::string& n, const std::string& v) {
+  pt::ptree i;
+  i.put("v", v);
+  i.put("n", n);
+  return i;
+}
+
+pt::ptree treeOf(std::initializer_list<std::pair<std::string, std::string>> items) {
+  pt::ptree t;
+  for (const auto& [n, v] : items) t.push_back({"z", item(n, v)});
+  return t;
+}
+
+BriselParams read(const pt::ptree& tree) {
+  BriselParams p;
+  p.baseBlur = -12345;  // reading must reset whatever was there
+  p.glowRadius = 99;
+  p.smoothingOn = false;
+  readParams(p, tree);
+  return p;
+}
+
+TEST(BriselParams, EmptyTreeGivesInitialValues) {
+  const BriselParams p = read(pt::ptree());
+  EXPECT_EQ(p.baseBlur, 15);
+  EXPECT_EQ(p.detailBlur, 0);
+  EXPECT_EQ(p.bigSpotBlur, 0);
+  EXPECT_EQ(p.noiseAmount, 0);
+  EXPECT_TRUE(p.smoothingOn);
+  EXPECT_EQ(p.smoothFade, 1.0f);
+  EXPECT_EQ(p.maskingFuzziness, 1.0f);
+  EXPECT_EQ(p.maskingLatitude, 0.5f);
+  EXPECT_EQ(p.maskingFeathering, 2.0f);
+  EXPECT_EQ(p.maskingMethod, 1);
+  EXPECT_EQ(p.maskingToneColor1, 0xFFE6C8B4u);
+  EXPECT_EQ(p.maskingToneColor2, 0u);
+  EXPECT_EQ(p.maskingToneColor3, 0u);
+  EXPECT_EQ(p.correctSharpness, 0);
+  EXPECT_EQ(p.correctBrightness, 0);
+  EXPECT_EQ(p.correctContrast, 0);
+  EXPECT_EQ(p.correctHue, 0);
+  EXPECT_EQ(p.correctSaturation, 0);
+  EXPECT_EQ(p.glowIntensity, 0);
+  EXPECT_EQ(p.glowRadius, 15);
+  EXPECT_EQ(p.vignetteColor.rgba(), 0xFFFFFFFFu);
+  EXPECT_EQ(p.vignetteAmount, 0);
+  EXPECT_EQ(p.vignetteDistance, 50);
+  EXPECT_EQ(p.vignetteShape, 0);
+  EXPECT_EQ(p.vignetteSmoothing, 35);
+  EXPECT_EQ(p.vignetteShiftX, 0);
+  EXPECT_EQ(p.vignetteShiftY, 0);
+}
+
+// Every coded field is clamped to its panel range when read.
+struct ClampCase {
+  const char* code;
+  const char* value;
+  std::function<double(const BriselParams&)> field;
+  double expected;
+};
+
+TEST(BriselParams, ValuesAreClampedToTheirRanges) {
+  const ClampCase cases[] = {
+      {"kSSm", "99", [](auto& p) { return p.baseBlur; }, 30},
+      {"kSSm", "-5", [](auto& p) { return p.baseBlur; }, 0},
+      {"kSSm", "30", [](auto& p) { return p.baseBlur; }, 30},
+      {"kSDe", "51", [](auto& p) { return p.detailBlur; }, 50},
+      {"kSDe", "-1", [](auto& p) { return p.detailBlur; }, 0},
+      {"kSBi", "101", [](auto& p) { return p.bigSpotBlur; }, 100},
+      {"kSBi", "-1", [](auto& p) { return p.bigSpotBlur; }, 0},
+      {"kSNs", "41", [](auto& p) { return p.noiseAmount; }, 40},
+      {"kSNs", "-1", [](auto& p) { return p.noiseAmount; }, 0},
+      {"kSMO", "150", [](auto& p) { return p.smoothFade; }, 1.0},
+      {"kSMO", "-3", [](auto& p) { return p.smoothFade; }, 0.0},
+      {"kSMO", "25", [](auto& p) { return p.smoothFade; }, 0.25},
+      {"kMFu", "101", [](auto& p) { return p.maskingFuzziness; }, 1.0},
+      {"kMFu", "-1", [](auto& p) { return p.maskingFuzziness; }, 0.0},
+      {"kMLa", "1000", [](auto& p) { return p.maskingLatitude; }, 1.0},
+      {"kMLa", "-1000", [](auto& p) { return p.maskingLatitude; }, 0.0},
+      {"kMFe", "200", [](auto& p) { return p.maskingFeathering; }, 5.5},
+      {"kMFe", "-7", [](auto& p) { return p.maskingFeathering; }, 0.5},
+      {"kMFe", "30", [](auto& p) { return p.maskingFeathering; }, 2.0},
+      {"kESh", "51", [](auto& p) { return p.correctSharpness; }, 50},
+      {"kESh", "-51", [](auto& p) { return p.correctSharpness; }, -50},
+      {"kEBr", "101", [](auto& p) { return p.correctBrightness; }, 100},
+      {"kEBr", "-101", [](auto& p) { return p.correctBrightness; }, -100},
+      {"kECo", "-80", [](auto& p) { return p.correctContrast; }, -50},
+      {"kECo", "80", [](auto& p) { return p.correctContrast; }, 50},
+      {"kEHu", "101", [](auto& p) { return p.correctHue; }, 100},
+      {"kEHu", "-101", [](auto& p) { return p.correctHue; }, -100},
+      {"kESa", "101", [](auto& p) { return p.correctSaturation; }, 100},
+      {"kESa", "-101", [](auto& p) { return p.correctSaturation; }, -100},
+      {"kGOp", "101", [](auto& p) { return p.glowIntensity; }, 100},
+      {"kGOp", "-1", [](auto& p) { return p.glowIntensity; }, 0},
+      {"kVAm", "2147483647", [](auto& p) { return p.vignetteAmount; }, 100},
+      {"kVAm", "-2147483648", [](auto& p) { return p.vignetteAmount; }, -100},
+      {"kVMi", "101", [](auto& p) { return p.vignetteDistance; }, 100},
+      {"kVMi", "-1", [](auto& p) { return p.vignetteDistance; }, 0},
+      {"kVRn", "101", [](auto& p) { return p.vignetteShape; }, 100},
+      {"kVRn", "-101", [](auto& p) { return p.vignetteShape; }, -100},
+      {"kVFe", "101", [](auto& p) { return p.vignetteSmoothing; }, 100},
+      {"kVFe", "-1", [](auto& p) { return p.vignetteSmoothing; }, 0},
+      {"kVSH", "101", [](auto& p) { return p.vignetteShiftX; }, 100},
+      {"kVSH", "-101", [](auto& p) { return p.vignetteShiftX; }, -100},
+      {"kVSV", "101", [](auto& p) { return p.vignetteShiftY; }, 100},
+      {"kVSV", "-101", [](auto& p) { return p.vignetteShiftY; }, -100},
+  };
+  for (const auto& c : cases) {
+    const BriselParams p = read(treeOf({{c.code, c.value}}));
+    EXPECT_EQ(c.field(p), static_cast<double>(static_cast<float>(c.expected))) << c.code << " " << c.value;
+  }
+}
+
+TEST(BriselParams, PercentagesScaleInSinglePrecision) {
+  for (int v = 0; v <= 100; ++v) {
+    const BriselParams p = read(treeOf({{"kSMO", std::to_string(v)}, {"kMFe", std::to_string(v)}}));
+    EXPECT_EQ(p.smoothFade, static_cast<float>(v) / 100.0f) << v;
+    const volatile float tenth = static_cast<float>(v) / 100.0f;
+    const volatile float times5 = tenth * 5.0f;
+    EXPECT_EQ(p.maskingFeathering, times5 + 0.5f) << v;
+  }
+}
+
+TEST(BriselParams, MaskingMethodIsAutomaticOnlyForOne) {
+  const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 2}, {"2", 2}, {"-1", 2}, {"7", 2}};
+  for (const auto& [v, expected] : cases) EXPECT_EQ(read(treeOf({{"kMAu", v}})).maskingMethod, expected) << v;
+}
+
+TEST(BriselParams, ToneColoursAreReadFromText) {
+  const BriselParams p =
+      read(treeOf({{"kMC1", ""}, {"kMC2", "RGB(1;2;3)"}, {"kMC3", "RGB(300;0;0)"}}));
+  EXPECT_EQ(p.maskingToneColor1, 0u);
+  EXPECT_EQ(p.maskingToneColor2, 0xFF010203u);
+  EXPECT_EQ(p.maskingToneColor3, 0xFF000000u);  // invalid component: opaque black
+
+  pt::ptree out;
+  writeParams(p, out);
+  std::vector<std::string> colours;
+  for (const auto& z : out)
+    if (z.second.get<std::string>("t") == "TEXT") colours.push_back(z.second.get<std::string>("v"));
+  EXPECT_EQ(colours, (std::vector<std::string>{"", "RGB(1;2;3)", "RGB(0;0;0)"}));
+}
+
+TEST(BriselParams, VignetteColourUsesTheLow24Bits) {
+  const std::pair<const char*, QRgb> cases[] = {
+      {"-1", 0xFFFFFFFFu},
+      {"1193046", 0xFF123456u},        // 0x123456
+      {"-16711936", 0xFF00FF00u},      // 0xFF00FF00
+      {"2131829350", 0xFF112266u},     // 0x7F112266: the top byte is dropped
+  };
+  for (const auto& [v, rgba] : cases) {
+    const BriselParams p = read(treeOf({{"kVCo", v}}));
+    EXPECT_EQ(p.vignetteColor.rgba(), rgba) << v;
+    EXPECT_EQ(p.vignetteColor.alpha(), 255);
+  }
+}
+
+TEST(BriselParams, BadItemLogsOnceAndReadingGoesOn) {
+  pt::ptree tree;
+  tree.push_back({"z", item("kSSm", "20")});
+  tree.push_back({"z", item("kSSm", "abc")});          // keeps 20
+  tree.push_back({"z", item("kSDe", "10")});
+  std::string expected;
+  try {
+    item("kSSm", "abc").get<int32_t>("v");
+  } catch (const pt::ptree_error& e) {
+    expected = std::string("ptree_error caught, ") + e.what() + "\n";
+  }
+  ASSERT_FALSE(expected.empty());
+
+  LogCapture log;
+  const BriselParams p = read(tree);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].type, QtCriticalMsg);
+  EXPECT_EQ(log.lines()[0].category, "default");
+  EXPECT_EQ(log.lines()[0].text, expected);
+  EXPECT_EQ(p.baseBlur, 20);
+  EXPECT_EQ(p.detailBlur, 10);
+}
+
+TEST(BriselParams, MalformedItemsCostOnlyThemselves) {
+  pt::ptree noName;
+  noName.put("v", "5");
+  pt::ptree noValue;
+  noValue.put("n", "kSBi");
+  pt::ptree tree;
+  tree.push_back({"z", noName});
+  tree.push_back({"z", noValue});
+  tree.push_back({"z", item("kSNs", "99999999999")});  // not a 32-bit integer
+  tree.push_back({"z", item("kVCo", "4294967295")});  // likewise: the tree holds it signed
+  tree.push_back({"z", item("kESh", "12x")});
+  tree.push_back({"z", item("kSSm", "7")});
+
+  LogCapture log;
+  const BriselParams p = read(tree);
+  EXPECT_EQ(log.lines().size(), 5u);
+  EXPECT_EQ(p.bigSpotBlur, 0);
+  EXPECT_EQ(p.noiseAmount, 0);
+  EXPECT_EQ(p.vignetteColor.rgba(), 0xFFFFFFFFu);
+  EXPECT_EQ(p.correctSharpness, 0);
+  EXPECT_EQ(p.baseBlur, 7);
+}
+
+TEST(BriselParams, AnyKeyIsReadAndUnknownCodesAreSkipped) {
+  pt::ptree unknownWithoutValue;
+  unknownWithoutValue.put("n", "kXXX");
+  pt::ptree tree;
+  tree.push_back({"item", item("kSSm", "22")});
+  tree.push_back({"z", unknownWithoutValue});
+  tree.push_back({"z", item("0x6B534465", "12")});  // kSDe in its hexadecimal form
+
+  LogCapture log;
+  const BriselParams p = read(tree);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(p.baseBlur, 22);
+  EXPECT_EQ(p.detailBlur, 12);
+}
+
+TEST(BriselParams, WritesTheItemLayoutAsInfoText) {
+  BriselParams p;
+  pt::ptree tree;
+  writeParams(p, tree);
+  std::string expected;
+  const std::pair<const char*, const char*> items[] = {
+      {"kSSm", "15"}, {"kSDe", "0"},  {"kSBi", "0"},  {"kSNs", "0"}, {"kSMO", "100"}, {"kMFu", "100"},
+      {"kMLa", "50"}, {"kMFe", "30"}, {"kMAu", "1"},
+  };
+  for (const auto& [n, v] : items)
+    expected += std::string("z\n{\n    v ") + v + "\n    n " + n + "\n    t long\n    f 0\n}\n";
+  expected += "z\n{\n    v \"RGB(230;200;180)\"\n    n kMC1\n    t TEXT\n    f 0\n}\n";
+  expected += "z\n{\n    v \"\"\n    n kMC2\n    t TEXT\n    f 0\n}\n";
+  expected += "z\n{\n    v \"\"\n    n kMC3\n    t TEXT\n    f 0\n}\n";
+  EXPECT_EQ(Tavro::writeInfoText(tree), expected);
+}
+
+std::vector<std::string> writtenCodes(const BriselParams& p) {
+  pt::ptree tree;
+  writeParams(p, tree);
+  std::vector<std::string> codes;
+  for (const auto& z : tree) codes.push_back(z.second.get<std::string>("n"));
+  return codes;
+}
+
+TEST(BriselParams, NeutralGroupsAreNotWritten) {
+  const std::vector<std::string> base = {"kSSm", "kSDe", "kSBi", "kSNs", "kSMO", "kMFu",
+                                         "kMLa", "kMFe", "kMAu", "kMC1", "kMC2", "kMC3"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> all = base;
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+  };
+  const std::vector<std::string> correct = {"kESh", "kEBr", "kECo", "kEHu", "kESa"};
+  const std::vector<std::string> vignette = {"kVCo", "kVAm", "kVMi", "kVRn", "kVFe", "kVSH", "kVSV"};
+
+  BriselParams p;
+  p.vignetteDistance = 0;
+  p.vignetteShape = 40;
+  p.vignetteShiftX = 10;
+  p.vignetteColor = QColor(0, 0, 0);
+  p.glowIntensity = 0;
+  EXPECT_EQ(writtenCodes(p), base) << "vignette amount 0, glow 0";
+
+  p.glowIntensity = -3;
+  EXPECT_EQ(writtenCodes(p), base) << "glow is written only above 0";
+
+  p.correctHue = 5;
+  p.glowIntensity = 7;
+  EXPECT_EQ(writtenCodes(p), with({"kESh", "kEBr", "kECo", "kEHu", "kESa", "kGOp"}));
+
+  p = BriselParams();
+  p.vignetteAmount = -1;
+  EXPECT_EQ(writtenCodes(p), with(vignette));
+}
+
+int32_t writtenValue(const BriselParams& p, const char* code) {
+  pt::ptree tree;
+  writeParams(p, tree);
+  for (const auto& z : tree)
+    if (z.second.get<std::string>("n") == code) return z.second.get<int32_t>("v");
+  ADD_FAILURE() << code << " not written";
+  return 0;
+}
+
+TEST(BriselParams, VignetteColourIsWrittenAsANegativeInteger) {
+  BriselParams p;
+  p.vignetteAmount = 10;
+  EXPECT_EQ(writtenValue(p, "kVCo"), -1);  // opaque white
+
+  p.vignetteColor = QColor(1, 2, 3, 0);  // alpha is forced opaque on writing
+  EXPECT_EQ(writtenValue(p, "kVCo"), static_cast<int32_t>(0xFF010203u));
+}
+
+TEST(BriselParams, FractionsAreWrittenAsRoundedPercentages) {
+  // Values exact in binary, so the expected halves are real halves.
+  struct Case {
+    float fade, feather;
+    int32_t fadeOut, featherOut;
+  } cases[] = {
+      {0.125f, 0.625f, 13, 3},     // 12.5 and 2.5 go up
+      {-0.125f, 0.375f, -13, -3},  // -12.5 and -2.5 go down
+      {0.0625f, 0.5625f, 6, 1},    // 6.25 and 1.25
+      {1.0f, 5.5f, 100, 100},
+  };
+  for (const auto& c : cases) {
+    BriselParams p;
+    p.smoothFade = c.fade;
+    p.maskingFuzziness = c.fade;
+    p.maskingLatitude = c.fade;
+    p.maskingFeathering = c.feather;
+    EXPECT_EQ(writtenValue(p, "kSMO"), c.fadeOut) << c.fade;
+    EXPECT_EQ(writtenValue(p, "kMFu"), c.fadeOut) << c.fade;
+    EXPECT_EQ(writtenValue(p, "kMLa"), c.fadeOut) << c.fade;
+    EXPECT_EQ(writtenValue(p, "kMFe"), c.featherOut) << c.feather;
+  }
+}
+
+TEST(BriselParams, EveryWholePercentageSurvivesTheRoundTrip) {
+  for (int v = 0; v <= 100; ++v) {
+    const std::string s = std::to_string(v);
+    const BriselParams p = read(treeOf({{"kSMO", s}, {"kMFu", s}, {"kMLa", s}, {"kMFe", s}}));
+    for (const char* code : {"kSMO", "kMFu", "kMLa", "kMFe"}) EXPECT_EQ(writtenValue(p, code), v) << code;
+  }
+}
+
+TEST(BriselParams, RecordSurvivesTextRoundTrip) {
+  BriselParams p;
+  p.baseBlur = 3;
+  p.detailBlur = 50;
+  p.bigSpotBlur = 100;
+  p.noiseAmount = 40;
+  p.smoothFade = 0.37f;
+  p.maskingFuzziness = 0.0f;
+  p.maskingLatitude = 0.99f;
+  p.maskingFeathering = 5.5f;
+  p.maskingMethod = 2;
+  p.maskingToneColor1 = 0;
+  p.maskingToneColor2 = 0xFF0A0B0Cu;
+  p.maskingToneColor3 = 0xFFFFFFFFu;
+  p.correctSharpness = -50;
+  p.correctBrightness = 100;
+  p.correctContrast = 1;
+  p.correctHue = -100;
+  p.correctSaturation = 0;
+  p.glowIntensity = 100;
+  p.vignetteColor = QColor(200, 10, 0);
+  p.vignetteAmount = -100;
+  p.vignetteDistance = 0;
+  p.vignetteShape = 100;
+  p.vignetteSmoothing = 0;
+  p.vignetteShiftX = -100;
+  p.vignetteShiftY = 100;
+  pt::ptree tree;
+  writeParams(p, tree);
+  BriselParams back;
+  readParams(back, Tavro::readInfoText(Tavro::writeInfoText(tree)));
+  // Fractions come back as whole percentages.
+  p.smoothFade = 37.0f / 100.0f;
+  p.maskingLatitude = 99.0f / 100.0f;
+  EXPECT_TRUE(back == p);
+}
+
+TEST(ToneColourText, ParsesTheRgbForm) {
+  const std::pair<const char*, QRgb> cases[] = {
+      {"RGB(230;200;180)", 0xFFE6C8B4u},
+      {"", 0u},
+      {"RGB(1;2)", 0u},              // two numbers
+      {"rgb(1;2;3)", 0u},            // prefix is case-sensitive
+      {"RGB(1;2;3;4)", 0u},          // four numbers
+      {"HSV(1;2;3)", 0u},
+      {"RGB;1;2;3", 0xFF010203u},    // the separators are interchangeable
+      {"RGB)1(2)3(", 0xFF010203u},
+      {"RGB((1;;2;3))", 0xFF010203u},  // empty parts are dropped
+      {"RGB(x;2;3)", 0xFF000203u},   // not a number counts as 0
+      {"RGB(300;0;0)", 0xFF000000u}, // out of range: invalid, opaque black
+      {"RGB(0;0;-1)", 0xFF000000u},
+      {"RGB(255;255;255)", 0xFFFFFFFFu},
+  };
+  for (const auto& [text, rgba] : cases) EXPECT_EQ(colorFromText(QString::fromLatin1(text)).rgba(), rgba) << text;
+}
+
+TEST(ToneColourText, FormatsPresentColoursOnly) {
+  const std::pair<QRgb, const char*> cases[] = {
+      {0xFFE6C8B4u, "RGB(230;200;180)"},
+      {0x00FFFFFFu, ""},
+      {0u, ""},
+      {0x01020304u, "RGB(2;3;4)"},  // any alpha but 0 counts as present; alpha is not written
+      {0xFF000000u, "RGB(0;0;0)"},
+  };
+  for (const auto& [rgba, text] : cases) EXPECT_EQ(colorToText(rgba).toStdString(), text) << std::hex << rgba;
+}
+
+TEST(FourCC, TextFormsBothWays) {
+  EXPECT_EQ(kSSm, 0x6B53536Du);
+  const std::pair<uint32_t, const char*> toText[] = {
+      {kSSm, "kSSm"},
+      {31, "0x0000001F"},
+      {0xFFFFFFFFu, "0xFFFFFFFF"},
+      {0x6B53537Fu, "kSS\x7F"},       // 127 is not below 32
+      {0x6B538053u, "0x6B538053"},    // a byte with its top bit set
+      {0x20202020u, "    "},
+  };
+  for (const auto& [code, text] : toText) EXPECT_EQ(fourCCToText(code), text) << std::hex << code;
+
+  const std::pair<const char*, uint32_t> fromText[] = {
+      {"kSSm", kSSm},
+      {"0x0000001F", 31},
+      {"0x01f", 31},
+      {"0xAB", 0x30784142u},  // four characters pack, even when they start with 0x
+      {"kSS", 0},
+      {"kSSmm", 0},
+      {"", 0},
+      {"0x", 0},
+      {"0xzzz", 0},
+      {"0x12zz", 0x12},
+  };
+  for (const auto& [text, code] : fromText) EXPECT_EQ(fourCCFromText(text), code) << text;
+  EXPECT_EQ(fourCCFromText(fourCCToText(31)), 31u);
+}
+
+}  // namespace
