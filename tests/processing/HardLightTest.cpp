@@ -129,6 +129,24 @@ TEST(HardLight, TransparentSourceComputesTheBackdrop)
                 ASSERT_EQ((oneScalar<-2, -2, -2, -2>(x1, a1, 200, 0, o)), x1) << a1 << ' ' << o;
 }
 
+TEST(HardLight, TransparentFloatSourceGivesTheRoundTripOfTheBackdrop)
+{
+    // All float, a2 zero: co = cb * ab and ar = ab, so the loops store
+    // (cb * ab) / ab, which misses cb in the last bit now and then.
+    std::mt19937 rng(8);
+    int differ = 0;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        const float cb = static_cast<float>(rng() % 16777216u) / 16777216.0f;
+        const float ab = static_cast<float>(1 + rng() % 16777215u) / 16777216.0f;
+        const float got = static_cast<float>(oneScalar<-3, -3, -3, -3>(cb, ab, 0.9, 0.0, 0.6f));
+        ASSERT_EQ(got, (cb * ab) / ab) << cb << ' ' << ab;
+        differ += got != cb;
+    }
+    EXPECT_GT(differ, n / 20);
+    EXPECT_LT(differ, n / 5);
+}
+
 TEST(HardLight, OpaqueSourceOverClearBackdropComesThrough)
 {
     for (int x2 = 0; x2 < 256; ++x2) {
