@@ -1,0 +1,45 @@
+#pragma once
+// The blur drivers' pair of band buffers.
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+
+namespace Tavro::DataStorage::Detail {
+
+// Two float buffers, first and second, 16-byte aligned, each holding a strip
+// of 64 columns (rows 64 floats apart) of up to the length given to resize,
+// or, as the last pass writes it, 64 transposed rows of rowStride floats.
+// The rows are padded to a multiple of 4 positions because the vector pass
+// writes up to three positions past the end of a last band.
+struct sBlurBuffers {
+    static constexpr int kColumns = 64;
+
+    float* first = nullptr;
+    float* second = nullptr;
+
+    sBlurBuffers() = default;
+    explicit sBlurBuffers(int length) { resize(length); }
+
+    // Makes both buffers hold a strip of length positions, zeroed; the
+    // content is not kept.
+    void resize(int length);
+
+    int length() const { return m_length; }
+    // Row stride of the transposed output: length rounded up to 4.
+    int rowStride() const { return paddedLength(m_length); }
+    // Floats in each buffer.
+    std::size_t capacity() const { return m_capacity; }
+
+    static int paddedLength(int length) { return (length + 3) / 4 * 4; }
+
+private:
+    struct Free {
+        void operator()(float* p) const { std::free(p); }
+    };
+    std::unique_ptr<float, Free> m_first, m_second;
+    int m_length = 0;
+    std::size_t m_capacity = 0;
+};
+
+} // namespace Tavro::DataStorage::Detail

@@ -1,0 +1,64 @@
+#pragma once
+// The extended box filter that approximates a Gaussian by a few passes per
+// axis. One pass is a box of width 2r + 1 whose two end samples weigh e and
+// the 2r - 1 inner ones e + a; a and e are chosen so that the weights sum to
+// 1 and n passes have variance sigma^2. A pass runs as a running sum, so its
+// cost per sample does not depend on the radius.
+//
+// The passes work on bands of 64 positions along the filtered direction, the
+// rows of a buffer whose columns are independent signals; edges continue
+// the edge sample.
+
+#include <cstdint>
+
+namespace Tavro::DataStorage {
+namespace Detail {
+
+struct sExtBoxAxis {
+    std::int32_t radius;         // r: the outer window covers i - r .. i + r
+    std::int32_t passes;         // n
+    float innerExtra;            // a: extra weight of each inner sample
+    float outer;                 // e: weight of each sample of the outer window
+    float inner;                 // e + a
+    std::int32_t bandsPerPass;   // 64-position bands one pass reaches
+    std::int32_t bandsAllPasses; // bands all n passes reach
+    bool negligible;             // |sigma| <= 1e-6
+};
+
+// One pass over band number band (positions 64 * band to the band's end,
+// below length) of the count columns of source, rows sourceStride floats
+// apart. On entry accumulator[c] holds the pass value at the position before
+// the band (extBoxStartSum for band 0); on return, that of the band's last
+// computed position, for the next band.
+//
+// Not transposed: position i of column c goes to destination[i * stride +
+// c]. Transposed: to destination[c * stride + i].
+//
+// extBoxPass, the SSE form, takes four columns at a time: source,
+// destination and accumulator must hold count rounded up to 4 columns. When
+// transposed it also takes four positions at a time, so in a last band whose
+// length is not a multiple of 4 it computes up to three positions past the
+// end and writes them: destinationStride must then be at least length
+// rounded up to 4 (sBlurBuffers is sized for that). extBoxPassAlt, the plain
+// form, touches exactly count columns and the band's positions. Both give
+// the same values.
+void extBoxPass(const float* source, float* destination, float* accumulator,
+                const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
+                int destinationStride, bool transposed);
+void extBoxPassAlt(const float* source, float* destination, float* accumulator,
+                   const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
+                   int destinationStride, bool transposed);
+
+// The pass value at position -1, with which a pass starts at band 0:
+// (r (e + a) + e) x[0] + (e + a) (x[0] + ... + x[r - 2]) + e x[r - 1],
+// indices clamped to the signal.
+void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length,
+                    int count, int sourceStride);
+
+} // namespace Detail
+
+// Parameters of passes extended-box passes for each axis, X into axes[0]
+// and Y into axes[1].
+void extBoxParams(Detail::sExtBoxAxis axes[2], int passes, float sigmaX, float sigmaY);
+
+} // namespace Tavro::DataStorage

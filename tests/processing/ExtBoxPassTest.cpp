@@ -1,0 +1,247 @@
+// The running-sum box pass: the SSE form against the plain form bit for
+// bit, both against the weighted box written out in double precision, and
+// three passes over a long signal, band by band as the blur drivers run
+// them, against the variance the parameters promise.
+
+#include "processing/blur/BlurBuffers.h"
+#include "processing/blur/ExtBox.h"
+#include "processing/blur/SimdSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace Tavro::DataStorage;
+using Detail::sBlurBuffers;
+using Detail::sExtBoxAxis;
+
+sExtBoxAxis paramsFor(float sigma)
+{
+    sExtBoxAxis axes[2];
+    extBoxParams(axes, 3, sigma, sigma);
+    return axes[0];
+}
+
+using PassFn = void (*)(const float*, float*, float*, const sExtBoxAxis&, int, int, int, int, int,
+                        bool);
+
+int bands(int length)
+{
+    return (length + 63) / 64;
+}
+
+// One pass over every band of a strip, as a driver runs it: the
+// accumulator primed at band 0 and carried from band to band.
+void runPass(PassFn pass, const float* src, float* dst, const sExtBoxAxis& axis, int length,
+             int count, int dstStride, bool transposed)
+{
+    float acc[64];
+    Detail::extBoxStartSum(src, acc, axis, length, count, 64);
+    for (int b = 0; b < bands(length); ++b)
+        pass(src, dst, acc, axis, b, length, count, 64, dstStride, transposed);
+}
+
+// S(i) of one column, written out from its definition.
+double boxAt(const std::vector<float>& strip, int column, int i, const sExtBoxAxis& axis,
+             int length)
+{
+    auto x = [&](int j) { return double(strip[std::min(std::max(j, 0), length - 1) * 64 + column]); };
+    double s = 0;
+    for (int j = i - axis.radius; j <= i + axis.radius; ++j)
+        s += axis.outer * x(j);
+    for (int j = i - axis.radius + 1; j <= i + axis.radius - 1; ++j)
+        s += axis.innerExtra * x(j);
+    return s;
+}
+
+// Variance of n passes of the axis' weights, in double precision.
+double weightsVariance(const sExtBoxAxis& axis)
+{
+    const int r = axis.radius;
+    double sum = axis.inner + 2.0 * axis.outer, moment = 2.0 * axis.outer * r * r;
+    for (int j = 1; j < r; ++j) {
+        sum += 2.0 * axis.inner;
+        moment += 2.0 * axis.inner * j * j;
+    }
+    return axis.passes * moment / sum;
+}
+
+TEST(ExtBoxPass, ProcessorReportsSSE)
+{
+    EXPECT_TRUE(Simd::hasSSE());
+}
+
+TEST(ExtBoxPass, VectorAndPlainFormsAgreeBitForBit)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> value(0.0f, 1.0f);
+    struct Case {
+        float sigma;
+        int length, count;
+    };
+    // Last bands of 22, 7, 1 and 64 positions; counts with and without a
+    // partial group of four; radii within one band and across several.
+    const Case cases[] = {{2.0f, 150, 64}, {10.0f, 199, 37}, {0.6f, 65, 3},
+                          {50.0f, 256, 64}, {200.0f, 403, 13}, {0.0f, 70, 64}};
+    for (const Case& c : cases) {
+        for (bool transposed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << ", length " << c.length
+                                            << ", count " << c.count << ", transposed "
+                                            << transposed);
+            const sExtBoxAxis axis = paramsFor(c.sigma);
+            sBlurBuffers source(c.length), vec(c.length), plain(c.length);
+            for (int i = 0; i < c.length * 64; ++i)
+                source.first[i] = value(rng);
+            const int stride = transposed ? vec.rowStride() : 64;
+
+            float accV[64], accP[64];
+            Detail::extBoxStartSum(source.first, accV, axis, c.length, 64, 64);
+            std::memcpy(accP, accV, sizeof accV);
+            for (int b = 0; b < bands(c.length); ++b) {
+                Detail::extBoxPass(source.first, vec.first, accV, axis, b, c.length, c.count, 64,
+                                   stride, transposed);
+                Detail::extBoxPassAlt(source.first, plain.first, accP, axis, b, c.length, c.count,
+                                      64, stride, transposed);
+                if (b + 1 < bands(c.length)) {
+                    for (int col = 0; col < c.count; ++col)
+                        ASSERT_EQ(accV[col], accP[col]) << "accumulator after band " << b;
+                }
+            }
+            for (int col = 0; col < c.count; ++col)
+                for (int i = 0; i < c.length; ++i) {
+                    const int at = transposed ? col * stride + i : i * 64 + col;
+                    ASSERT_EQ(vec.first[at], plain.first[at]) << "column " << col << ", position " << i;
+                }
+            // The plain form leaves everything else alone.
+            for (int row = 0; row < (transposed ? 64 : c.length); ++row)
+                for (int k = transposed ? c.length : c.count; k < (transposed ? stride : 64); ++k)
+                    ASSERT_EQ(plain.first[row * (transposed ? stride : 64) + k], 0.0f);
+        }
+    }
+}
+
+TEST(ExtBoxPass, EachPassIsTheWeightedBoxWithEdgesContinued)
+{
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<float> value(0.0f, 1.0f);
+    for (float sigma : {0.6f, 1.2f, 4.0f, 15.0f, 50.0f}) {
+        const sExtBoxAxis axis = paramsFor(sigma);
+        const int length = 300;
+        std::vector<float> strip(64 * length);
+        for (float& v : strip)
+            v = value(rng);
+        sBlurBuffers out(length);
+        for (PassFn pass : {&Detail::extBoxPass, &Detail::extBoxPassAlt}) {
+            runPass(pass, strip.data(), out.first, axis, length, 64, 64, false);
+            for (int col = 0; col < 64; col += 9)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_NEAR(out.first[i * 64 + col], boxAt(strip, col, i, axis, length), 2e-5)
+                        << "sigma " << sigma << ", column " << col << ", position " << i;
+        }
+    }
+}
+
+TEST(ExtBoxPass, ConstantColumnsStayConstant)
+{
+    for (float sigma : {1.0f, 4.0f, 50.0f}) {
+        const sExtBoxAxis axis = paramsFor(sigma);
+        const int length = 200;
+        sBlurBuffers b(length);
+        for (int i = 0; i < 64 * length; ++i)
+            b.first[i] = 0.75f;
+        for (int pass = 0; pass < 3; ++pass) {
+            runPass(&Detail::extBoxPass, b.first, b.second, axis, length, 64, 64, false);
+            std::swap(b.first, b.second);
+        }
+        for (int i = 0; i < 64 * length; ++i)
+            ASSERT_NEAR(b.first[i], 0.75f, 1e-5f) << sigma << " at " << i;
+    }
+}
+
+TEST(ExtBoxPass, ThreePassesHaveTheVarianceSigmaSquared)
+{
+    // An impulse in each of four columns, at different places, over a
+    // signal long enough that the edges never reach the response. The
+    // passes alternate between the two buffers, the last one transposed,
+    // as the drivers run them.
+    for (float sigma : {0.6f, 1.2f, 2.0f, 4.0f, 10.0f, 15.0f, 50.0f}) {
+        const sExtBoxAxis axis = paramsFor(sigma);
+        const int reach = 3 * axis.radius;
+        const int length = 2 * reach + 2 * 64 + 7;
+        const int centres[4] = {reach + 5, reach + 64, reach + 100, reach + 127};
+        for (PassFn pass : {&Detail::extBoxPass, &Detail::extBoxPassAlt}) {
+            sBlurBuffers b(length);
+            std::vector<float> out(64 * b.rowStride());
+            for (int c = 0; c < 4; ++c)
+                b.first[centres[c] * 64 + c] = 1.0f;
+            runPass(pass, b.first, b.second, axis, length, 4, 64, false);
+            runPass(pass, b.second, b.first, axis, length, 4, 64, false);
+            runPass(pass, b.first, out.data(), axis, length, 4, b.rowStride(), true);
+            for (int c = 0; c < 4; ++c) {
+                // Moments over the response's support: past it the running
+                // sums leave a residue of rounding (about 1e-8 per sample)
+                // that the squared distance would inflate.
+                const float* y = out.data() + c * b.rowStride();
+                const int from = centres[c] - reach, to = centres[c] + reach;
+                double sum = 0, mean = 0, variance = 0;
+                for (int i = from; i <= to; ++i)
+                    sum += y[i];
+                for (int i = from; i <= to; ++i)
+                    mean += (i - centres[c]) * double(y[i]);
+                mean /= sum;
+                for (int i = from; i <= to; ++i)
+                    variance += (i - centres[c] - mean) * (i - centres[c] - mean) * double(y[i]);
+                variance /= sum;
+                for (int i = 0; i < length; ++i) {
+                    if (i < from || i > to) {
+                        ASSERT_NEAR(y[i], 0.0f, 1e-6f) << "outside the reach at " << i;
+                    }
+                }
+                SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", column " << c);
+                EXPECT_NEAR(sum, 1.0, 1e-5);
+                EXPECT_NEAR(mean, 0.0, 1e-3);
+                // Within 1e-3 of sigma^2 up to sigma 15. At sigma 50 the
+                // running sums' own rounding moves it by about 5e-7 of
+                // sigma^2, so the bound grows by a millionth of sigma^2.
+                const double tolerance = 1e-3 + 1e-6 * sigma * sigma;
+                EXPECT_NEAR(variance, weightsVariance(axis), tolerance);
+                EXPECT_NEAR(variance, double(sigma) * sigma, tolerance);
+            }
+        }
+    }
+}
+
+TEST(ExtBoxPass, BuffersHoldTheTransposedRowsPastTheEnd)
+{
+    for (int length : {1, 61, 64, 150}) {
+        sBlurBuffers b(length);
+        EXPECT_EQ(b.length(), length);
+        EXPECT_EQ(b.rowStride() % 4, 0);
+        EXPECT_GE(b.rowStride(), length);
+        EXPECT_GE(b.capacity(), std::size_t(64) * b.rowStride());
+        EXPECT_GE(b.capacity(), std::size_t(64) * length);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.first) % 16, 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.second) % 16, 0u);
+    }
+    // The vector pass writes the last band's padding positions inside the
+    // second buffer's rows and nothing beyond them.
+    const int length = 61;
+    sBlurBuffers b(length);
+    std::vector<float> guarded(b.capacity() + 64, -7.0f);
+    const sExtBoxAxis axis = paramsFor(3.0f);
+    for (int i = 0; i < 64 * length; ++i)
+        b.first[i] = 1.0f;
+    runPass(&Detail::extBoxPass, b.first, guarded.data(), axis, length, 64, b.rowStride(), true);
+    for (std::size_t i = b.capacity(); i < guarded.size(); ++i)
+        ASSERT_EQ(guarded[i], -7.0f) << i;
+    for (int c = 0; c < 64; ++c)
+        for (int i = length; i < b.rowStride(); ++i)
+            EXPECT_NE(guarded[c * b.rowStride() + i], -7.0f) << "padding of row " << c;
+}
+
+} // namespace
