@@ -1,0 +1,289 @@
+#include "engine/TavroApplication.h"
+
+#include "engine/Language.h"
+#include "engine/Locations.h"
+#include "engine/Logger.h"
+#include "resources/CommonResources.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QLibraryInfo>
+
+// The maker's domain is a setting of the build.
+#ifndef BRISEL_ORGANIZATION_DOMAIN
+#define BRISEL_ORGANIZATION_DOMAIN "tavro.example"
+#endif
+
+using Tavro::logCategory;
+
+namespace {
+
+const char* const kProductName = "Brisel";
+const char* const kOrganizationName = "TAVRO";
+const char* const kTranslationsDir = ":/translate/Translations/";
+const char* const kLanguageList = ":/translate/Translations/lang.txt";
+const char* const kIconDir = ":/appicon/Resources";
+
+QString productName() { return QString::fromLatin1(kProductName); }
+
+}  // namespace
+
+TavroApplication::TavroApplication(int& argc, char** argv, const QString& settingsName)
+    : QApplication(argc, argv),
+      m_availableLanguages(Tavro::Language::defaultAvailable()),
+      m_settingsStore(QSettings::UserScope, QString::fromLatin1(kOrganizationName), settingsName),
+      m_settingsInterface(&m_settingsStore) {
+  // These two come before the logger and reach only the toolkit's output.
+  qCDebug(logCategory, "TavroApplication ctor\n");
+  qCDebug(logCategory, "TavroApplication ctor: init logger\n");
+  Tavro::Logger::init();
+  qCDebug(logCategory, "TavroApplication ctor: logger done\n");
+
+  qCDebug(logCategory, "TavroApplication ctor: init qrc\n");
+  Tavro::initCommonResources();
+  Tavro::initCommonTranslations();
+  qCDebug(logCategory, "TavroApplication ctor: qrc done\n");
+
+  // Installed empty; the toolkit asks the last installed first, so product
+  // texts win over the shared library's, which win over the toolkit's.
+  qCDebug(logCategory, "TavroApplication ctor: init translations\n");
+  installTranslator(&m_toolkitTranslator);
+  installTranslator(&m_sharedTranslator);
+  installTranslator(&m_productTranslator);
+  qCDebug(logCategory, "TavroApplication ctor: translations done\n");
+
+  qCDebug(logCategory, "TavroApplication ctor: set lang\n");
+  readLanguageSettings();
+  QString code = m_settingsStore.value(QStringLiteral("LangNo")).toString();
+  if (code.isEmpty()) code = languageFromEnvironment();
+  switchLanguage(code.toLower());
+  qCDebug(logCategory, "TavroApplication ctor: lang done\n");
+
+  setOrganizationName(QString::fromLatin1(kOrganizationName));
+  setOrganizationDomain(QStringLiteral(BRISEL_ORGANIZATION_DOMAIN));
+  setApplicationName(productName());
+  setQuitOnLastWindowClosed(false);
+
+  m_windowIcon = buildWindowIcon(QString::fromLatin1(kIconDir), productName());
+  setWindowIcon(m_windowIcon);
+  qCDebug(logCategory, "TavroApplication ctor: icon done\n");
+
+  m_parameters.clear();
+  for (int i = 0; i < argc; ++i) m_parameters << QString::fromUtf8(argv[i]);
+  qCDebug(logCategory, "TavroApplication ctor: params done\n");
+  qCDebug(logCategory, "TavroApplication ctor: done\n");
+}
+
+TavroApplication::~TavroApplication() {
+  qCDebug(logCategory, "TavroApplication dtor.0\n");
+  removeTranslator(&m_productTranslator);
+  removeTranslator(&m_sharedTranslator);
+  removeTranslator(&m_toolkitTranslator);
+  m_settingsStore.sync();
+  Tavro::cleanupCommonTranslations();
+  Tavro::cleanupCommonResources();
+  qCDebug(logCategory, "TavroApplication dtor.+\n");
+}
+
+TavroApplication* TavroApplication::instance() {
+  return qobject_cast<TavroApplication*>(QCoreApplication::instance());
+}
+
+// ---- Settings ----------------------------------------------------------------
+
+Tavro::SettingsGroupRW TavroApplication::settings(const QString& sub) {
+  QString path;
+  if (m_settingsPrefix.isEmpty())
+    path = sub;
+  else if (sub.isEmpty())
+    path = m_settingsPrefix;
+  else
+    path = m_settingsPrefix + QLatin1Char('/') + sub;
+  return Tavro::SettingsGroupRW(&m_settingsInterface, path);
+}
+
+QString TavroApplication::runSettingsPrefix(const QString& productName) {
+  return QStringLiteral("Filters/TVB/") + productName;
+}
+
+TavroApplication::ScopedSettingsPrefix::ScopedSettingsPrefix(TavroApplication* app, const QString& prefix)
+    : m_app(app) {
+  if (!m_app) return;
+  m_previous = m_app->settingsPrefix();
+  m_app->setSettingsPrefix(prefix);
+}
+
+TavroApplication::ScopedSettingsPrefix::~ScopedSettingsPrefix() {
+  if (m_app) m_app->setSettingsPrefix(m_previous);
+}
+
+// ---- Visual styles -------------------------------------------------------------
+
+void TavroApplication::setStyleScale(double scale) {
+  if (scale == m_styleScale) return;
+  m_styleScale = scale;
+  emit styleScaleChanged(scale);
+}
+
+void TavroApplication::notifyStyleChanged() { emit styleChanged(); }
+
+void TavroApplication::quit() {
+  emit quitting();
+  QCoreApplication::quit();
+}
+
+// ---- Interface language --------------------------------------------------------
+
+void TavroApplication::readLanguageSettings() {
+  QSettings system(QSettings::SystemScope, QString::fromLatin1(kOrganizationName), productName());
+  m_forcedLanguage = system.value(QStringLiteral("ForceLang")).toString().toLower();
+  if (!m_forcedLanguage.isEmpty()) {
+    m_availableLanguages = m_forcedLanguage;
+    return;
+  }
+  QFile list(QString::fromLatin1(kLanguageList));
+  if (list.open(QIODevice::ReadOnly)) {
+    const QString text = Tavro::Language::listFromBytes(list.readAll());
+    if (!text.isEmpty()) m_availableLanguages = text;
+  }
+}
+
+QString TavroApplication::languageFromEnvironment() { return Tavro::Language::fromEnvironment(); }
+
+void TavroApplication::loadToolkitTranslator(const QString& code) {
+  const QString name = QStringLiteral("qt_") + code + QStringLiteral(".qm");
+  const QStringList dirs = {
+      QString::fromLatin1(kTranslationsDir),
+      QLibraryInfo::location(QLibraryInfo::TranslationsPath),
+      Tavro::Locations::join(Tavro::Locations::root(), QStringLiteral("lib/qt-tavro2/translations")),
+  };
+  QString tried;
+  bool loaded = false;
+  for (const QString& dir : dirs) {
+    tried = Tavro::Locations::join(dir, name);
+    if (m_toolkitTranslator.load(name, dir)) {
+      loaded = true;
+      break;
+    }
+  }
+  // English needs no toolkit translation.
+  if (!loaded && code != QLatin1String("en"))
+    qCWarning(logCategory) << "Error loading translation:" << tried;
+  else
+    qCDebug(logCategory) << "Loaded translation:" << tried;
+}
+
+void TavroApplication::loadTranslator(QTranslator& translator, const QString& fileName) {
+  if (translator.load(fileName))
+    qCDebug(logCategory) << "Loaded translation:" << fileName;
+  else
+    qCWarning(logCategory) << "Error loading translation:" << fileName;
+}
+
+void TavroApplication::switchLanguage(const QString& requested) {
+  if (requested == m_currentLanguage) return;
+  const QString code = Tavro::Language::resolve(requested, m_forcedLanguage, m_availableLanguages);
+  const QString dir = QString::fromLatin1(kTranslationsDir);
+  loadToolkitTranslator(code);
+  loadTranslator(m_sharedTranslator, dir + QStringLiteral("tavrolib_") + code + QStringLiteral(".qm"));
+  loadTranslator(m_productTranslator, dir + Tavro::Language::catalogueName(productName()) + QLatin1Char('_') + code +
+                                          QStringLiteral(".qm"));
+  m_settingsStore.setValue(QStringLiteral("LangNo"), code);
+  m_currentLanguage = code;
+  emit languageChanged(code);
+}
+
+void TavroApplication::fillLanguageCombo(QComboBox* combo) const {
+  combo->clear();
+  combo->setIconSize(QSize(0, 0));
+  for (const Tavro::KnownLanguage& language : Tavro::Language::known()) {
+    const QString code = QString::fromLatin1(language.code);
+    if (Tavro::Language::isAvailable(code, m_availableLanguages))
+      combo->addItem(QIcon(), QString::fromUtf8(language.displayName), code);
+  }
+  const int current = combo->findData(m_currentLanguage);
+  combo->setCurrentIndex(current >= 0 ? current : 0);
+  combo->setEnabled(m_forcedLanguage.isEmpty());
+}
+
+// ---- Window icon ---------------------------------------------------------------
+
+int TavroApplication::windowIconSize(const QString& fileName, const QString& productName) {
+  const int underscore = fileName.indexOf(QLatin1Char('_'));
+  if (underscore < 0 || !fileName.endsWith(QLatin1String(".png"))) return 0;
+  QString product = productName;
+  product.remove(QLatin1Char(' '));
+  if (fileName.left(underscore).compare(product, Qt::CaseInsensitive) != 0) return 0;
+  const QString dims = fileName.mid(underscore + 1, fileName.size() - underscore - 1 - 4);
+  const QStringList parts = dims.split(QLatin1Char('x'));
+  if (parts.size() != 2) return 0;
+  // Plain decimal digits only: no sign, no blanks.
+  for (const QString& part : parts) {
+    if (part.isEmpty()) return 0;
+    for (const QChar c : part)
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
+  }
+  bool okWidth = false, okHeight = false;
+  const int width = parts[0].toInt(&okWidth);
+  const int height = parts[1].toInt(&okHeight);
+  if (!okWidth || !okHeight || width != height || width <= 0) return 0;
+  return width;
+}
+
+QIcon TavroApplication::buildWindowIcon(const QString& dir, const QString& productName) {
+  QIcon icon;
+  QDirIterator it(dir, {QStringLiteral("*_*x*.png")}, QDir::Files);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const int size = windowIconSize(it.fileName(), productName);
+    if (size > 0) icon.addFile(path, QSize(size, size));
+  }
+  return icon;
+}
+
+// ---- Desktop file-open requests ------------------------------------------------
+
+QStringList TavroApplication::takePendingOpenFiles() {
+  QStringList files;
+  files.swap(m_pendingOpenFiles);
+  return files;
+}
+
+bool TavroApplication::event(QEvent* e) {
+  if (e->type() == QEvent::FileOpen) {
+    const QString file = static_cast<QFileOpenEvent*>(e)->file();
+    const bool exists = QFileInfo::exists(file);
+    if (m_fileOpenReceiver) {
+      if (exists) {
+        QCoreApplication::postEvent(m_fileOpenReceiver.data(), new QFileOpenEvent(file));
+        return true;
+      }
+    } else if (exists) {
+      m_pendingOpenFiles << file;
+    }
+  }
+  return QApplication::event(e);
+}
+
+// ---- Standard action labels ----------------------------------------------------
+
+namespace MacMenu {
+
+QString apply() { return QCoreApplication::translate("MacMenu", "Apply"); }
+QString run() { return QCoreApplication::translate("MacMenu", "&Run"); }
+QString help() {
+  return QStringLiteral("TAVRO ") + productName() + QLatin1Char(' ') + QCoreApplication::translate("MacMenu", "&help...");
+}
+QString webSite() { return QCoreApplication::translate("MacMenu", "TAVRO web-site"); }
+QString preferences() { return QCoreApplication::translate("MacMenu", "Preferences..."); }
+QString cancel() { return QCoreApplication::translate("MacMenu", "Cancel"); }
+QString homePage() {
+  return QCoreApplication::translate("MacMenu", "%1 home page...").arg(QStringLiteral("TAVRO ") + productName());
+}
+
+}  // namespace MacMenu
