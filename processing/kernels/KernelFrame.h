@@ -38,3 +38,58 @@ inline void walkRows(const int* extent, int step, Sample&& sample, Advance&& adv
 }
 
 } // namespace Tavro::DataStorage::Simd::Detail
+
+#include "processing/kernels/SimdLanes.h"
+
+#include <type_traits>
+
+namespace Tavro::DataStorage::Simd::Detail {
+
+template <Lanes::Access A>
+using AccessTag = std::integral_constant<Lanes::Access, A>;
+
+// The vector row walk: the same rows and groups as walkRows, with one copy
+// of the loop per memory access kind, chosen once per call. group(i, load,
+// store) computes samples i to i + 15 of the current row; tail(j) computes
+// one sample of a row whose width is not a multiple of 16, which the
+// callers never pass but which must not run past the row either.
+template <Lanes::Access kLoad, Lanes::Access kStore, class Group, class Tail, class Advance>
+inline void simdWalk(const int* extent, int step, Group& group, Tail& tail, Advance& advance)
+{
+    const int height = extent[1];
+    if (height <= 0)
+        return;
+    const std::int64_t stride = step > 0 ? step : kGroup;
+    for (int y = 0; y < height; ++y) {
+        const std::int64_t width = extent[0];
+        for (std::int64_t i = 0; i < width; i += stride) {
+            if (i + kGroup <= width) {
+                group(i, AccessTag<kLoad>{}, AccessTag<kStore>{});
+            } else {
+                for (std::int64_t j = i; j < width; ++j)
+                    tail(j);
+            }
+        }
+        advance();
+    }
+}
+
+inline bool aligned16(const void* p)
+{
+    return (reinterpret_cast<std::uintptr_t>(p) & 15u) == 0;
+}
+
+// All pointers 16-byte aligned: aligned loads and the given store kind
+// (streaming for most destinations); otherwise unaligned throughout.
+template <Lanes::Access kAlignedStore, class Group, class Tail, class Advance>
+inline void simdRows(const int* extent, int step, bool aligned, Group&& group, Tail&& tail,
+                     Advance&& advance)
+{
+    if (aligned)
+        simdWalk<Lanes::Access::Aligned, kAlignedStore>(extent, step, group, tail, advance);
+    else
+        simdWalk<Lanes::Access::Unaligned, Lanes::Access::Unaligned>(extent, step, group, tail,
+                                                                     advance);
+}
+
+} // namespace Tavro::DataStorage::Simd::Detail

@@ -143,13 +143,61 @@ void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>
 
 } // namespace Reference
 
-// ---- Entries and row kernels ----------------------------------------------
+// ---- Entries and row kernels (SSE2) ----------------------------------------
+
+namespace Detail {
+
+using Lanes::Access;
+
+// Loads one step of type T from p + i and brings it to precision P.
+template <int P, int T, class L>
+inline Lanes::Step<P> loadAs(const Sample<T>* p, std::int64_t i, L)
+{
+    return Lanes::convert<P, T>(Lanes::load<T>(p + i, L::value));
+}
+
+template <int D, int P, class S>
+inline void storeFrom(Sample<D>* p, std::int64_t i, const Lanes::Step<P>& r, S)
+{
+    Lanes::store<D>(p + i, Lanes::convert<D, P>(r), S::value);
+}
+
+// Runs a three-input lerp body over the rows: streaming stores on the
+// aligned path for every destination type.
+template <class Group, class Op, class TD, class TA, class TB, class TM>
+inline void lerpRows3(const int* extent, int step, Group&& group, const Op& op, TD* dst,
+                      const TA* a, const TB* b, const TM* m)
+{
+    const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b) && aligned16(m);
+    simdRows<Access::Stream>(
+        extent, step, aligned,
+        [&](std::int64_t i, auto l, auto s) { group(i, l, s, dst, a, b, m); },
+        [&](std::int64_t j) { dst[j] = op(a[j], b[j], m[j]); },
+        [&] {
+            dst += kTileRow;
+            a += kTileRow;
+            b += kTileRow;
+            m += kTileRow;
+        });
+}
+
+} // namespace Detail
 
 template <int D, int A, int B, int M>
 void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>* a,
                     const Sample<B>* b, const Sample<M>* m)
 {
-    Detail::referenceRows3(extent, step, Detail::LerpMaskedSample<D, A, B, M>{}, dst, a, b, m);
+    Detail::lerpRows3(
+        extent, step,
+        [](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb,
+           const Sample<M>* pm) {
+            constexpr int P = colourPrecision(A, B);
+            const auto va = Detail::loadAs<P, A>(pa, i, l);
+            const auto vb = Detail::loadAs<P, B>(pb, i, l);
+            const auto vm = Detail::loadAs<P, M>(pm, i, l);
+            Detail::storeFrom<D, P>(d, i, Lanes::lerp<P>(va, vb, vm), s);
+        },
+        Detail::LerpMaskedSample<D, A, B, M>{}, dst, a, b, m);
 }
 
 template <int D, int A, int B, int M>
@@ -159,25 +207,52 @@ void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sam
     lerpMaskedRows<D, A, B, M>(extent, Detail::kGroup, dst, a, b, m);
 }
 
+namespace Detail {
+
+// The uniform weight is formed once and broadcast before the first row.
+template <int D, int A, int B>
+inline void lerpUniformSimd(const int* extent, int step, const LerpUniformSample<D, A, B>& op,
+                            Sample<D>* dst, const Sample<A>* a, const Sample<B>* b)
+{
+    constexpr int P = colourPrecision(A, B);
+    const Lanes::Step<P> w = Lanes::broadcast<P>(op.weight);
+    const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b);
+    simdRows<Access::Stream>(
+        extent, step, aligned,
+        [&](std::int64_t i, auto l, auto s) {
+            const auto va = loadAs<P, A>(a, i, l);
+            const auto vb = loadAs<P, B>(b, i, l);
+            storeFrom<D, P>(dst, i, Lanes::lerp<P>(va, vb, w), s);
+        },
+        [&](std::int64_t j) { dst[j] = op(a[j], b[j]); },
+        [&] {
+            dst += kTileRow;
+            a += kTileRow;
+            b += kTileRow;
+        });
+}
+
+} // namespace Detail
+
 template <int D, int A, int B>
 void lerpUniformRows(const int* extent, int step, std::uint8_t w, Sample<D>* dst,
                      const Sample<A>* a, const Sample<B>* b)
 {
-    Detail::referenceRows2(extent, step, Detail::uniformWeight<D, A, B, -1>(w), dst, a, b);
+    Detail::lerpUniformSimd(extent, step, Detail::uniformWeight<D, A, B, -1>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
 void lerpUniformRows(const int* extent, int step, std::uint16_t w, Sample<D>* dst,
                      const Sample<A>* a, const Sample<B>* b)
 {
-    Detail::referenceRows2(extent, step, Detail::uniformWeight<D, A, B, -2>(w), dst, a, b);
+    Detail::lerpUniformSimd(extent, step, Detail::uniformWeight<D, A, B, -2>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
 void lerpUniformRows(const int* extent, int step, float w, Sample<D>* dst, const Sample<A>* a,
                      const Sample<B>* b)
 {
-    Detail::referenceRows2(extent, step, Detail::uniformWeight<D, A, B, -3>(w), dst, a, b);
+    Detail::lerpUniformSimd(extent, step, Detail::uniformWeight<D, A, B, -3>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
@@ -206,8 +281,36 @@ void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opac
                            Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
                            const Sample<M>* m)
 {
-    Detail::referenceRows3(extent, step, Detail::LerpMaskedOpacitySample<D, A, B, M>{opacity},
-                           dst, a, b, m);
+    constexpr int P = workingPrecision(A, B, M);
+    // The opacity in every lane, once per call: a word for the integer
+    // precisions (only its low 8 or 16 bits count), a float otherwise.
+    __m128i o;
+    __m128 of;
+    if constexpr (P == -1)
+        o = _mm_set1_epi16(static_cast<short>(static_cast<unsigned>(opacity) & 0xFFu));
+    else if constexpr (P == -2)
+        o = _mm_set1_epi16(static_cast<short>(static_cast<unsigned>(opacity) & 0xFFFFu));
+    else
+        of = _mm_set1_ps(opacity);
+    Detail::lerpRows3(
+        extent, step,
+        [&](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb,
+            const Sample<M>* pm) {
+            const auto va = Detail::loadAs<P, A>(pa, i, l);
+            const auto vb = Detail::loadAs<P, B>(pb, i, l);
+            auto w = Detail::loadAs<P, M>(pm, i, l);
+            if constexpr (P == -1) {
+                w.b = Lanes::opacityWeight8(w.b, o);
+            } else if constexpr (P == -2) {
+                for (auto& h : w.w)
+                    h = Lanes::opacityWeight16(h, o);
+            } else {
+                for (auto& g : w.f)
+                    g = _mm_mul_ps(g, of);
+            }
+            Detail::storeFrom<D, P>(d, i, Lanes::lerp<P>(va, vb, w), s);
+        },
+        Detail::LerpMaskedOpacitySample<D, A, B, M>{opacity}, dst, a, b, m);
 }
 
 template <int D, int A, int B, int M>
