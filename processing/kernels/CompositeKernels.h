@@ -135,16 +135,19 @@ inline void compositeStep(std::int64_t i, Sample<D>* dst, const Sample<B>* x1,
     const Step<-3> A = Lanes::convert<-3, B>(Lanes::load<B>(a1 + i, L::value));
     Step<-3> k;
     if constexpr (kK == Weight::Uniform) {
+        #pragma GCC unroll 4
         for (auto& g : k.f)
             g = kv;
     } else {
         k = Lanes::convert<-3, M>(Lanes::load<M>(a2 + i, L::value));
         if constexpr (kK == Weight::MaskTimesOpacity)
+            #pragma GCC unroll 4
             for (auto& g : k.f)
                 g = _mm_mul_ps(g, kv);
     }
     __m128 ar[4], clear[4];
     int transparent = 0;
+    #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) {
         ar[g] = _mm_sub_ps(_mm_add_ps(A.f[g], k.f[g]), _mm_mul_ps(A.f[g], k.f[g]));
         clear[g] = _mm_cmpeq_ps(ar[g], zero);
@@ -159,6 +162,7 @@ inline void compositeStep(std::int64_t i, Sample<D>* dst, const Sample<B>* x1,
     const Step<-3> X1 = Lanes::convert<-3, B>(x1Raw);
     const Step<-3> X2 = Lanes::convert<-3, S>(Lanes::load<S>(x2 + i, L::value));
     Step<-3> v;
+    #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) {
         const __m128 co = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, k.f[g]), _mm_mul_ps(A.f[g], X1.f[g])),
                                      _mm_mul_ps(X2.f[g], k.f[g]));
@@ -181,10 +185,12 @@ inline void compositeStep(std::int64_t i, Sample<D>* dst, const Sample<B>* x1,
     if (transparent != 0) {
         const Step<D> back = Lanes::convert<D, B>(x1Raw);
         if constexpr (D == -3) {
+            #pragma GCC unroll 4
             for (int g = 0; g < 4; ++g)
                 out.f[g] = _mm_or_ps(_mm_and_ps(clear[g], back.f[g]), _mm_andnot_ps(clear[g], out.f[g]));
         } else {
             __m128i m[4];
+            #pragma GCC unroll 4
             for (int g = 0; g < 4; ++g)
                 m[g] = _mm_castps_si128(clear[g]);
             const __m128i w0 = _mm_packs_epi32(m[0], m[1]);
@@ -213,28 +219,35 @@ inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sam
                          aligned16(a2);
     const __m128 kv = _mm_set1_ps(value);
     constexpr Access kStore = D == -1 ? Access::Aligned : Access::Stream;
-    simdRows<kStore>(
-        extent, step, aligned,
-        [&](std::int64_t i, auto l, auto s) {
-            compositeStep<D, B, S, M, kK>(i, dst, x1, a1, x2, a2, kv, l, s);
-        },
-        [&](std::int64_t j) {
-            float k = value;
-            if constexpr (kK != Weight::Uniform) {
-                k = toUnit<M>(a2[j]);
+    if constexpr (kK == Weight::Uniform) {
+        // a2 is neither read nor advanced.
+        simdRows<kStore>(
+            extent, step, aligned,
+            [kv](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1,
+                 const Sample<B>* pa1, const Sample<S>* px2) {
+                compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, nullptr, kv, l, s);
+            },
+            [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
+                    const Sample<S>* px2) {
+                d[j] = compositeSample<D, B, S>(px1[j], pa1[j], px2[j], value);
+            },
+            dst, x1, a1, x2);
+    } else {
+        simdRows<kStore>(
+            extent, step, aligned,
+            [kv](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1,
+                 const Sample<B>* pa1, const Sample<S>* px2, const Sample<M>* pa2) {
+                compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, pa2, kv, l, s);
+            },
+            [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
+                    const Sample<S>* px2, const Sample<M>* pa2) {
+                float k = toUnit<M>(pa2[j]);
                 if constexpr (kK == Weight::MaskTimesOpacity)
                     k = k * value;
-            }
-            dst[j] = compositeSample<D, B, S>(x1[j], a1[j], x2[j], k);
-        },
-        [&] {
-            dst += kTileRow;
-            x1 += kTileRow;
-            a1 += kTileRow;
-            x2 += kTileRow;
-            if constexpr (kK != Weight::Uniform)
-                a2 += kTileRow;
-        });
+                d[j] = compositeSample<D, B, S>(px1[j], pa1[j], px2[j], k);
+            },
+            dst, x1, a1, x2, a2);
+    }
 }
 
 } // namespace Detail

@@ -50,11 +50,13 @@ using AccessTag = std::integral_constant<Lanes::Access, A>;
 
 // The vector row walk: the same rows and groups as walkRows, with one copy
 // of the loop per memory access kind, chosen once per call. group(i, load,
-// store) computes samples i to i + 15 of the current row; tail(j) computes
-// one sample of a row whose width is not a multiple of 16, which the
-// callers never pass but which must not run past the row either.
-template <Lanes::Access kLoad, Lanes::Access kStore, class Group, class Tail, class Advance>
-inline void simdWalk(const int* extent, int step, Group& group, Tail& tail, Advance& advance)
+// store, pointers...) computes samples i to i + 15 of the current row;
+// tail(j, pointers...) computes one sample of a row whose width is not a
+// multiple of 16, which the callers never pass but which must not run past
+// the row either. The operand pointers travel by value so that the vector
+// stores, which may alias anything, do not force them back to memory.
+template <Lanes::Access kLoad, Lanes::Access kStore, class Group, class Tail, class... P>
+inline void simdWalk(const int* extent, int step, Group& group, Tail& tail, P*... ptrs)
 {
     const int height = extent[1];
     if (height <= 0)
@@ -64,13 +66,13 @@ inline void simdWalk(const int* extent, int step, Group& group, Tail& tail, Adva
         const std::int64_t width = extent[0];
         for (std::int64_t i = 0; i < width; i += stride) {
             if (i + kGroup <= width) {
-                group(i, AccessTag<kLoad>{}, AccessTag<kStore>{});
+                group(i, AccessTag<kLoad>{}, AccessTag<kStore>{}, ptrs...);
             } else {
                 for (std::int64_t j = i; j < width; ++j)
-                    tail(j);
+                    tail(j, ptrs...);
             }
         }
-        advance();
+        ((ptrs += kTileRow), ...);
     }
 }
 
@@ -80,16 +82,18 @@ inline bool aligned16(const void* p)
 }
 
 // All pointers 16-byte aligned: aligned loads and the given store kind
-// (streaming for most destinations); otherwise unaligned throughout.
-template <Lanes::Access kAlignedStore, class Group, class Tail, class Advance>
+// (streaming for most destinations); otherwise unaligned throughout. The
+// pointers given here are the ones the walk advances; the alignment test is
+// the caller's, as it may include a pointer that is never read.
+template <Lanes::Access kAlignedStore, class Group, class Tail, class... P>
 inline void simdRows(const int* extent, int step, bool aligned, Group&& group, Tail&& tail,
-                     Advance&& advance)
+                     P*... ptrs)
 {
     if (aligned)
-        simdWalk<Lanes::Access::Aligned, kAlignedStore>(extent, step, group, tail, advance);
+        simdWalk<Lanes::Access::Aligned, kAlignedStore>(extent, step, group, tail, ptrs...);
     else
         simdWalk<Lanes::Access::Unaligned, Lanes::Access::Unaligned>(extent, step, group, tail,
-                                                                     advance);
+                                                                     ptrs...);
 }
 
 } // namespace Tavro::DataStorage::Simd::Detail

@@ -170,15 +170,11 @@ inline void lerpRows3(const int* extent, int step, Group&& group, const Op& op, 
 {
     const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b) && aligned16(m);
     simdRows<Access::Stream>(
-        extent, step, aligned,
-        [&](std::int64_t i, auto l, auto s) { group(i, l, s, dst, a, b, m); },
-        [&](std::int64_t j) { dst[j] = op(a[j], b[j], m[j]); },
-        [&] {
-            dst += kTileRow;
-            a += kTileRow;
-            b += kTileRow;
-            m += kTileRow;
-        });
+        extent, step, aligned, group,
+        [&op](std::int64_t j, TD* d, const TA* pa, const TB* pb, const TM* pm) {
+            d[j] = op(pa[j], pb[j], pm[j]);
+        },
+        dst, a, b, m);
 }
 
 } // namespace Detail
@@ -219,17 +215,15 @@ inline void lerpUniformSimd(const int* extent, int step, const LerpUniformSample
     const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b);
     simdRows<Access::Stream>(
         extent, step, aligned,
-        [&](std::int64_t i, auto l, auto s) {
-            const auto va = loadAs<P, A>(a, i, l);
-            const auto vb = loadAs<P, B>(b, i, l);
-            storeFrom<D, P>(dst, i, Lanes::lerp<P>(va, vb, w), s);
+        [w](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb) {
+            const auto va = loadAs<P, A>(pa, i, l);
+            const auto vb = loadAs<P, B>(pb, i, l);
+            storeFrom<D, P>(d, i, Lanes::lerp<P>(va, vb, w), s);
         },
-        [&](std::int64_t j) { dst[j] = op(a[j], b[j]); },
-        [&] {
-            dst += kTileRow;
-            a += kTileRow;
-            b += kTileRow;
-        });
+        [&op](std::int64_t j, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb) {
+            d[j] = op(pa[j], pb[j]);
+        },
+        dst, a, b);
 }
 
 } // namespace Detail
@@ -284,8 +278,8 @@ void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opac
     constexpr int P = workingPrecision(A, B, M);
     // The opacity in every lane, once per call: a word for the integer
     // precisions (only its low 8 or 16 bits count), a float otherwise.
-    __m128i o;
-    __m128 of;
+    __m128i o = _mm_setzero_si128();
+    __m128 of = _mm_setzero_ps();
     if constexpr (P == -1)
         o = _mm_set1_epi16(static_cast<short>(static_cast<unsigned>(opacity) & 0xFFu));
     else if constexpr (P == -2)
@@ -294,17 +288,19 @@ void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opac
         of = _mm_set1_ps(opacity);
     Detail::lerpRows3(
         extent, step,
-        [&](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb,
-            const Sample<M>* pm) {
+        [o, of](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa,
+                const Sample<B>* pb, const Sample<M>* pm) {
             const auto va = Detail::loadAs<P, A>(pa, i, l);
             const auto vb = Detail::loadAs<P, B>(pb, i, l);
             auto w = Detail::loadAs<P, M>(pm, i, l);
             if constexpr (P == -1) {
                 w.b = Lanes::opacityWeight8(w.b, o);
             } else if constexpr (P == -2) {
+                #pragma GCC unroll 4
                 for (auto& h : w.w)
                     h = Lanes::opacityWeight16(h, o);
             } else {
+                #pragma GCC unroll 4
                 for (auto& g : w.f)
                     g = _mm_mul_ps(g, of);
             }

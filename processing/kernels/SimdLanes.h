@@ -74,6 +74,7 @@ inline Step<T> load(const Sample<T>* p, Access a) {
     s.w[0] = loadI(p, a);
     s.w[1] = loadI(p + 8, a);
   } else {
+    #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) s.f[g] = loadF(p + 4 * g, a);
   }
   return s;
@@ -87,6 +88,7 @@ inline void store(Sample<T>* p, const Step<T>& s, Access a) {
     storeI(p, s.w[0], a);
     storeI(p + 8, s.w[1], a);
   } else {
+    #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) storeF(p + 4 * g, s.f[g], a);
   }
 }
@@ -108,6 +110,7 @@ inline Step<T> packScaled(const Step<-3>& v) {
   const __m128 zero = _mm_setzero_ps();
   const __m128 full = _mm_set1_ps(ChannelTraits<T>::kFullF);
   __m128i n[4];
+  #pragma GCC unroll 4
   for (int g = 0; g < 4; ++g) n[g] = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(v.f[g], zero), full));
   Step<T> s;
   if constexpr (T == -1) {
@@ -143,6 +146,7 @@ inline Step<To> convert(const Step<From>& s) {
     }
     const __m128 scale = _mm_set1_ps(ChannelTraits<From>::kScale);
     Step<-3> f;
+    #pragma GCC unroll 4
     for (int h = 0; h < 2; ++h) {
       f.f[2 * h] = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(w[h], zero)), scale);
       f.f[2 * h + 1] = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(w[h], zero)), scale);
@@ -151,6 +155,7 @@ inline Step<To> convert(const Step<From>& s) {
   } else if constexpr (From == -3) {
     const __m128 full = _mm_set1_ps(ChannelTraits<To>::kFullF);
     Step<-3> v;
+    #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) v.f[g] = _mm_mul_ps(s.f[g], full);
     return packScaled<To>(v);
   } else if constexpr (To == -2) {
@@ -248,8 +253,10 @@ inline Step<P> lerp(const Step<P>& a, const Step<P>& b, const Step<P>& m) {
   if constexpr (P == -1) {
     r.b = lerp8(a.b, b.b, m.b);
   } else if constexpr (P == -2) {
+    #pragma GCC unroll 4
     for (int h = 0; h < 2; ++h) r.w[h] = lerp16(a.w[h], b.w[h], m.w[h]);
   } else {
+    #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) r.f[g] = lerpF(a.f[g], b.f[g], m.f[g]);
   }
   return r;
@@ -264,6 +271,7 @@ inline Step<T> broadcast(Sample<T> v) {
   } else if constexpr (T == -2) {
     s.w[0] = s.w[1] = _mm_set1_epi16(static_cast<short>(v));
   } else {
+    #pragma GCC unroll 4
     for (auto& f : s.f) f = _mm_set1_ps(v);
   }
   return s;

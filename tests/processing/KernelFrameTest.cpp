@@ -113,8 +113,11 @@ struct FrameCheck {
       EXPECT_TRUE(untouched(*t.dst)) << name << " extent " << e[0] << " x " << e[1];
     }
 
-    // Areas inside the tile write exactly their own samples.
-    const int areas[][3] = {{48, 16, 64}, {0, 32, 2}, {16, 32, 5}, {0, 64, 1}};
+    // Areas inside the tile write exactly their own samples. The callers
+    // never pass a width that is not a multiple of 16, but such a width must
+    // still stop at the end of its row.
+    const int areas[][3] = {{48, 16, 64}, {0, 32, 2}, {16, 32, 5}, {0, 64, 1},
+                            {0, 24, 2},   {5, 13, 3}, {8, 40, 1}};
     for (const auto& a : areas) {
       fillSentinel(*t.dst);
       Offsets off;
