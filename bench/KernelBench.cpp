@@ -8,14 +8,14 @@
 // being produced should not evict the caller's working set). Argument 1:
 // every pointer one sample off, the unaligned path with ordinary stores.
 
-#include "processing/ChannelTraits.h"
-#include "processing/kernels/Kernels.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 #include <random>
+
+#include "processing/ChannelTraits.h"
+#include "processing/kernels/Kernels.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ std::unique_ptr<Tile<T>> randomTile(unsigned seed, bool alpha = false) {
 }
 
 void setRate(benchmark::State& state) {
-  state.counters["Mpix/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 4096 / 1e6, benchmark::Counter::kIsRate);
+  state.counters["Mpix/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 4096 / 1e6, benchmark::Counter::kIsRate);
 }
 
 template <int Bytes>
@@ -106,7 +106,8 @@ void BM_lerpMaskedOpacity(benchmark::State& state) {
     o = Simd::workingPrecision(A, B, M) == -1 ? 153 : 39321;
   for (auto _ : state) {
     if constexpr (kReference)
-      Simd::Reference::lerpMaskedOpacity<D, A, B, M>(kRun, o, d->v + off, a->v + off, b->v + off, m->v + off);
+      Simd::Reference::lerpMaskedOpacity<D, A, B, M>(kRun, o, d->v + off, a->v + off, b->v + off,
+                                                     m->v + off);
     else
       Simd::lerpMaskedOpacity<D, A, B, M>(kRun, o, d->v + off, a->v + off, b->v + off, m->v + off);
     benchmark::ClobberMemory();
@@ -141,20 +142,25 @@ void BM_blend(benchmark::State& state) {
   for (auto _ : state) {
     if constexpr (kMode == kMasked) {
       if constexpr (kReference)
-        Simd::Reference::blendMasked<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off);
+        Simd::Reference::blendMasked<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off,
+                                                 x2->v + off, a2->v + off);
       else
-        Simd::blendMasked<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off);
+        Simd::blendMasked<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off,
+                                      a2->v + off);
     } else if constexpr (kMode == kUniform) {
       if constexpr (kReference)
-        Simd::Reference::blendUniform<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off, 0.4f);
+        Simd::Reference::blendUniform<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off,
+                                                  x2->v + off, a2->v + off, 0.4f);
       else
-        Simd::blendUniform<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off, 0.4f);
+        Simd::blendUniform<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off,
+                                       a2->v + off, 0.4f);
     } else {
       if constexpr (kReference)
-        Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off,
-                                                        0.6f);
+        Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off,
+                                                        x2->v + off, a2->v + off, 0.6f);
       else
-        Simd::blendMaskedOpacity<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off, 0.6f);
+        Simd::blendMaskedOpacity<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off,
+                                             x2->v + off, a2->v + off, 0.6f);
     }
     benchmark::ClobberMemory();
   }
@@ -162,13 +168,13 @@ void BM_blend(benchmark::State& state) {
 }
 
 // Kernel (false) and scalar reference (true) side by side for each member.
-#define LERP4(F, D, A, B, M)                 \
+#define LERP4(F, D, A, B, M)                                \
   BENCHMARK_TEMPLATE(F, false, D, A, B, M)->Arg(0)->Arg(1); \
   BENCHMARK_TEMPLATE(F, true, D, A, B, M)->Arg(0);
-#define LERP3(D, A, B)                                 \
+#define LERP3(D, A, B)                                                \
   BENCHMARK_TEMPLATE(BM_lerpUniform, false, D, A, B)->Arg(0)->Arg(1); \
   BENCHMARK_TEMPLATE(BM_lerpUniform, true, D, A, B)->Arg(0);
-#define BLEND(MODE, D, B, S, M)                         \
+#define BLEND(MODE, D, B, S, M)                                          \
   BENCHMARK_TEMPLATE(BM_blend, false, MODE, D, B, S, M)->Arg(0)->Arg(1); \
   BENCHMARK_TEMPLATE(BM_blend, true, MODE, D, B, S, M)->Arg(0);
 

@@ -9,11 +9,11 @@
 //   Lanes<-2>: two vectors of 8 words (samples 0-7, 8-15),
 //   Lanes<-3>: four vectors of 4 floats (samples 0-3, 4-7, 8-11, 12-15).
 
-#include "processing/ChannelTraits.h"
-
 #include <emmintrin.h>
 
 #include <cstdint>
+
+#include "processing/ChannelTraits.h"
 
 namespace Tavro::DataStorage::Simd::Lanes {
 
@@ -74,7 +74,7 @@ inline Step<T> load(const Sample<T>* p, Access a) {
     s.w[0] = loadI(p, a);
     s.w[1] = loadI(p + 8, a);
   } else {
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) s.f[g] = loadF(p + 4 * g, a);
   }
   return s;
@@ -88,7 +88,7 @@ inline void store(Sample<T>* p, const Step<T>& s, Access a) {
     storeI(p, s.w[0], a);
     storeI(p + 8, s.w[1], a);
   } else {
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) storeF(p + 4 * g, s.f[g], a);
   }
 }
@@ -110,7 +110,7 @@ inline Step<T> packScaled(const Step<-3>& v) {
   const __m128 zero = _mm_setzero_ps();
   const __m128 full = _mm_set1_ps(ChannelTraits<T>::kFullF);
   __m128i n[4];
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int g = 0; g < 4; ++g) n[g] = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(v.f[g], zero), full));
   Step<T> s;
   if constexpr (T == -1) {
@@ -146,7 +146,7 @@ inline Step<To> convert(const Step<From>& s) {
     }
     const __m128 scale = _mm_set1_ps(ChannelTraits<From>::kScale);
     Step<-3> f;
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int h = 0; h < 2; ++h) {
       f.f[2 * h] = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(w[h], zero)), scale);
       f.f[2 * h + 1] = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(w[h], zero)), scale);
@@ -155,7 +155,7 @@ inline Step<To> convert(const Step<From>& s) {
   } else if constexpr (From == -3) {
     const __m128 full = _mm_set1_ps(ChannelTraits<To>::kFullF);
     Step<-3> v;
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) v.f[g] = _mm_mul_ps(s.f[g], full);
     return packScaled<To>(v);
   } else if constexpr (To == -2) {
@@ -224,7 +224,8 @@ inline __m128i lerp8Words(__m128i a, __m128i b, __m128i m) {
 // The same on 16 bytes: even and odd bytes in their own words, merged back.
 inline __m128i lerp8(__m128i a, __m128i b, __m128i m) {
   const __m128i even = _mm_set1_epi16(0x00FF);
-  const __m128i re = lerp8Words(_mm_and_si128(a, even), _mm_and_si128(b, even), _mm_and_si128(m, even));
+  const __m128i re =
+      lerp8Words(_mm_and_si128(a, even), _mm_and_si128(b, even), _mm_and_si128(m, even));
   const __m128i ro = lerp8Words(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8), _mm_srli_epi16(m, 8));
   return _mm_or_si128(re, _mm_slli_epi16(ro, 8));
 }
@@ -253,10 +254,10 @@ inline Step<P> lerp(const Step<P>& a, const Step<P>& b, const Step<P>& m) {
   if constexpr (P == -1) {
     r.b = lerp8(a.b, b.b, m.b);
   } else if constexpr (P == -2) {
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int h = 0; h < 2; ++h) r.w[h] = lerp16(a.w[h], b.w[h], m.w[h]);
   } else {
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) r.f[g] = lerpF(a.f[g], b.f[g], m.f[g]);
   }
   return r;
@@ -271,7 +272,7 @@ inline Step<T> broadcast(Sample<T> v) {
   } else if constexpr (T == -2) {
     s.w[0] = s.w[1] = _mm_set1_epi16(static_cast<short>(v));
   } else {
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (auto& f : s.f) f = _mm_set1_ps(v);
   }
   return s;

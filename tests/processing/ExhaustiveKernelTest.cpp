@@ -2,10 +2,10 @@
 // exact integer formulas or, for the compositing arithmetic, the scalar
 // reference (the exact single-precision model of its rule).
 
+#include <gtest/gtest.h>
+
 #include "processing/kernels/Kernels.h"
 #include "tests/processing/KernelTestTiles.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -69,12 +69,14 @@ TEST(ExhaustiveKernel, SixteenBitFormsOverEveryValue) {
       ASSERT_EQ(d16->v[i], base + i);
     }
     Simd::lerpMasked<-1, -1, -1, -2>(kWhole, d8->v, a8->v, b8->v, m16->v);
-    for (std::uint32_t i = 0; i < 4096; ++i) ASSERT_EQ(d8->v[i], (base + i + 127) / 257) << base + i;
+    for (std::uint32_t i = 0; i < 4096; ++i)
+      ASSERT_EQ(d8->v[i], (base + i + 127) / 257) << base + i;
   }
 }
 
 template <int D>
-void compareWithReference(const Tile<D>& got, const Tile<D>& want, const char* what, int x1, int x2) {
+void compareWithReference(const Tile<D>& got, const Tile<D>& want, const char* what, int x1,
+                          int x2) {
   for (int i = 0; i < 4096; ++i)
     ASSERT_EQ(bitsOf(got.v[i]), bitsOf(want.v[i]))
         << what << " a1 " << i % 256 << " a2 " << i / 256 << " x1 " << x1 << " x2 " << x2;
@@ -125,7 +127,8 @@ TEST(ExhaustiveKernel, CompositingEqualColoursComeBackUnchanged) {
         a2->v[i] = static_cast<std::uint8_t>(block * 16 + i / 256);
       }
       Simd::blendMasked<-1, -1, -1, -1>(kWhole, d->v, x->v, a1->v, x->v, a2->v);
-      for (int i = 0; i < 4096; ++i) ASSERT_EQ(d->v[i], c) << "a1 " << +a1->v[i] << " a2 " << +a2->v[i];
+      for (int i = 0; i < 4096; ++i)
+        ASSERT_EQ(d->v[i], c) << "a1 " << +a1->v[i] << " a2 " << +a2->v[i];
     }
   }
 }

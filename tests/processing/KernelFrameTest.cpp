@@ -4,11 +4,11 @@
 // destination that is also an input, areas inside a tile and the extents
 // that write nothing.
 
-#include "tests/processing/KernelMembers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "tests/processing/KernelMembers.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ using namespace Tavro::DataStorage;
 using namespace Tavro::KernelTest;
 
 template <class Family>
-constexpr bool kCompositing = std::is_same_v<Family, BlendMaskedFamily> ||
-                              std::is_same_v<Family, BlendMaskedOpacityFamily> ||
-                              std::is_same_v<Family, BlendUniformFamily>;
+constexpr bool kCompositing =
+    std::is_same_v<Family, BlendMaskedFamily> || std::is_same_v<Family, BlendMaskedOpacityFamily> ||
+    std::is_same_v<Family, BlendUniformFamily>;
 
 template <int T>
 void fillSentinel(Tile<T>& t) {
@@ -165,11 +165,20 @@ struct FrameCheck {
         std::memmove(v, v + 1, n);
     };
     switch (op) {
-      case 1: shift(*t.in1); break;
-      case 2: shift(*t.in2); break;
-      case 3: shift(*t.in3); break;
-      case 4: shift(*t.in4); break;
-      default: break;
+      case 1:
+        shift(*t.in1);
+        break;
+      case 2:
+        shift(*t.in2);
+        break;
+      case 3:
+        shift(*t.in3);
+        break;
+      case 4:
+        shift(*t.in4);
+        break;
+      default:
+        break;
     }
   }
 };

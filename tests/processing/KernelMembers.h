@@ -4,12 +4,12 @@
 // (dst and up to four inputs), per-operand start offsets in samples, and the
 // choice between the entry and the scalar reference.
 
-#include "processing/kernels/Kernels.h"
-#include "tests/processing/KernelTestTiles.h"
-
 #include <random>
 #include <string>
 #include <utility>
+
+#include "processing/kernels/Kernels.h"
+#include "tests/processing/KernelTestTiles.h"
 
 namespace Tavro::KernelTest {
 
