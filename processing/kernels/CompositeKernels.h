@@ -118,7 +118,7 @@ inline void compositeStep(std::int64_t i, Sample<D>* dst, const Sample<B>* x1, c
                           const Sample<S>* x2, const Sample<M>* a2, __m128 kv, L, St) {
   const __m128 zero = _mm_setzero_ps();
   const __m128 one = _mm_set1_ps(1.0f);
-  const __m128 full = _mm_set1_ps(D == -3 ? 1.0f : ChannelTraits < D == -3 ? -1 : D > ::kFullF);
+  const __m128 full = _mm_set1_ps(ChannelTraits<D>::kFullF);
 
   // Alphas first: a step whose samples are all transparent needs no more.
   const Step<-3> A = Lanes::convert<-3, B>(Lanes::load<B>(a1 + i, L::value));
