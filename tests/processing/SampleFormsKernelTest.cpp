@@ -44,6 +44,25 @@ TEST(ChannelTraitsKernel, FractionsAreProductsNotQuotients) {
   EXPECT_EQ(up16, 512);
 }
 
+TEST(ChannelTraitsKernel, FullAlphaUnionFallsOneStepShortForSomeWeights) {
+  // ar = (1 + k) - k with k a fraction: one unit in the last place below 1
+  // for 39 of the 8-bit and 13621 of the 16-bit values, 1.0 for the others.
+  auto count = [](auto unit, int n) {
+    int below = 0;
+    for (int v = 0; v < n; ++v) {
+      const float k = unit(v);
+      const float ar = (1.0f + k) - (1.0f * k);
+      if (ar != 1.0f) {
+        EXPECT_EQ(ar, std::nextafter(1.0f, 0.0f)) << v;
+        ++below;
+      }
+    }
+    return below;
+  };
+  EXPECT_EQ(count([](int v) { return Channel::toUnit<-1>(v); }, 256), 39);
+  EXPECT_EQ(count([](int v) { return Channel::toUnit<-2>(v); }, 65536), 13621);
+}
+
 TEST(ChannelTraitsKernel, NarrowingAndWideningOverEveryValue) {
   for (std::uint32_t x = 0; x < 65536; ++x)
     ASSERT_EQ(Channel::narrow16to8(x), (x + 127) / 257) << x;
