@@ -4,15 +4,17 @@
 
 namespace Tavro::DataStorage::Simd {
 
-#define TAVRO_BLEND_MASKED_OPACITY(D, B, S, M)                                                            \
-    template void blendMaskedOpacity<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,                   \
-                                   const Sample<B>*, const Sample<S>*, const Sample<M>*, float);     \
-    template void blendMaskedOpacityRows<D, B, S, M>(const int*, int, Sample<D>*, const Sample<B>*,          \
-                                       const Sample<B>*, const Sample<S>*, const Sample<M>*, float); \
-    template void Reference::blendMaskedOpacity<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,        \
-                                              const Sample<B>*, const Sample<S>*,              \
-                                              const Sample<M>*, float);
+#define TAVRO_BLEND_MASKED_OPACITY(D, B, S, M)                                                    \
+  template void blendMaskedOpacity<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,          \
+                                               const Sample<B>*, const Sample<S>*,                \
+                                               const Sample<M>*, float);                          \
+  template void blendMaskedOpacityRows<D, B, S, M>(const int*, int, Sample<D>*, const Sample<B>*, \
+                                                   const Sample<B>*, const Sample<S>*,            \
+                                                   const Sample<M>*, float);                      \
+  template void Reference::blendMaskedOpacity<D, B, S, M>(                                        \
+      const int*, Sample<D>*, const Sample<B>*, const Sample<B>*, const Sample<S>*,               \
+      const Sample<M>*, float);
 
 TAVRO_KERNEL_EACH_ABM(TAVRO_BLEND_MASKED_OPACITY, -3)
 
-} // namespace Tavro::DataStorage::Simd
+}  // namespace Tavro::DataStorage::Simd

@@ -4,15 +4,15 @@
 
 namespace Tavro::DataStorage::Simd {
 
-#define TAVRO_BLEND_MASKED(D, B, S, M)                                                            \
-    template void blendMasked<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,                   \
-                                   const Sample<B>*, const Sample<S>*, const Sample<M>*);     \
-    template void blendMaskedRows<D, B, S, M>(const int*, int, Sample<D>*, const Sample<B>*,          \
-                                       const Sample<B>*, const Sample<S>*, const Sample<M>*); \
-    template void Reference::blendMasked<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,        \
-                                              const Sample<B>*, const Sample<S>*,              \
-                                              const Sample<M>*);
+#define TAVRO_BLEND_MASKED(D, B, S, M)                                                             \
+  template void blendMasked<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,                  \
+                                        const Sample<B>*, const Sample<S>*, const Sample<M>*);     \
+  template void blendMaskedRows<D, B, S, M>(const int*, int, Sample<D>*, const Sample<B>*,         \
+                                            const Sample<B>*, const Sample<S>*, const Sample<M>*); \
+  template void Reference::blendMasked<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,       \
+                                                   const Sample<B>*, const Sample<S>*,             \
+                                                   const Sample<M>*);
 
 TAVRO_KERNEL_EACH_ABM(TAVRO_BLEND_MASKED, -1)
 
-} // namespace Tavro::DataStorage::Simd
+}  // namespace Tavro::DataStorage::Simd

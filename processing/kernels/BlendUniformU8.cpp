@@ -5,14 +5,16 @@
 namespace Tavro::DataStorage::Simd {
 
 #define TAVRO_BLEND_UNIFORM(D, B, S, M)                                                            \
-    template void blendUniform<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,                   \
-                                   const Sample<B>*, const Sample<S>*, const Sample<M>*, float);     \
-    template void blendUniformRows<D, B, S, M>(const int*, int, Sample<D>*, const Sample<B>*,          \
-                                       const Sample<B>*, const Sample<S>*, const Sample<M>*, float); \
-    template void Reference::blendUniform<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,        \
-                                              const Sample<B>*, const Sample<S>*,              \
-                                              const Sample<M>*, float);
+  template void blendUniform<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,                 \
+                                         const Sample<B>*, const Sample<S>*, const Sample<M>*,     \
+                                         float);                                                   \
+  template void blendUniformRows<D, B, S, M>(const int*, int, Sample<D>*, const Sample<B>*,        \
+                                             const Sample<B>*, const Sample<S>*, const Sample<M>*, \
+                                             float);                                               \
+  template void Reference::blendUniform<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,      \
+                                                    const Sample<B>*, const Sample<S>*,            \
+                                                    const Sample<M>*, float);
 
 TAVRO_KERNEL_EACH_ABM(TAVRO_BLEND_UNIFORM, -1)
 
-} // namespace Tavro::DataStorage::Simd
+}  // namespace Tavro::DataStorage::Simd

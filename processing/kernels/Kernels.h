@@ -24,10 +24,10 @@
 //   is zero of either sign;
 // - float results keep a negative zero (the loops add +0.0).
 
+#include <cstdint>
+
 #include "processing/ChannelTraits.h"
 #include "processing/kernels/SampleForms.h"
-
-#include <cstdint>
 
 namespace Tavro::DataStorage::Simd {
 
@@ -72,9 +72,8 @@ template <int D, int A, int B, int M>
 void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst,
                        const Sample<A>* a, const Sample<B>* b, const Sample<M>* m);
 template <int D, int A, int B, int M>
-void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opacity,
-                           Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
-                           const Sample<M>* m);
+void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opacity, Sample<D>* dst,
+                           const Sample<A>* a, const Sample<B>* b, const Sample<M>* m);
 
 // ---- Compositing: source x2 with weight k over backdrop x1 with alpha a1 --
 // Template arguments: destination, backdrop (x1 and a1), source colour x2,
@@ -99,9 +98,8 @@ void blendUniformRows(const int* extent, int step, Sample<D>* dst, const Sample<
 
 // Mode 0: k = a2 * opacity, the opacity as set (not clamped).
 template <int D, int B, int S, int M>
-void blendMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1,
-                        const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2,
-                        float opacity);
+void blendMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                        const Sample<S>* x2, const Sample<M>* a2, float opacity);
 template <int D, int B, int S, int M>
 void blendMaskedOpacityRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
                             const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2,
@@ -111,17 +109,15 @@ void blendMaskedOpacityRows(const int* extent, int step, Sample<D>* dst, const S
 // family with the same arguments.
 template <int D, int B, int S, int M>
 inline void compositeMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1,
-                                   const Sample<B>* a1, const Sample<S>* x2,
-                                   const Sample<M>* a2, float opacity)
-{
-    blendMaskedOpacity<D, B, S, M>(extent, dst, x1, a1, x2, a2, opacity);
+                                   const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2,
+                                   float opacity) {
+  blendMaskedOpacity<D, B, S, M>(extent, dst, x1, a1, x2, a2, opacity);
 }
 template <int D, int B, int S, int M>
 inline void compositeMaskedOpacityRows(const int* extent, int step, Sample<D>* dst,
                                        const Sample<B>* x1, const Sample<B>* a1,
-                                       const Sample<S>* x2, const Sample<M>* a2, float opacity)
-{
-    blendMaskedOpacityRows<D, B, S, M>(extent, step, dst, x1, a1, x2, a2, opacity);
+                                       const Sample<S>* x2, const Sample<M>* a2, float opacity) {
+  blendMaskedOpacityRows<D, B, S, M>(extent, step, dst, x1, a1, x2, a2, opacity);
 }
 
 namespace Reference {
@@ -148,9 +144,8 @@ template <int D, int B, int S, int M>
 void blendUniform(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
                   const Sample<S>* x2, const Sample<M>* a2, float k);
 template <int D, int B, int S, int M>
-void blendMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1,
-                        const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2,
-                        float opacity);
+void blendMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                        const Sample<S>* x2, const Sample<M>* a2, float opacity);
 
-} // namespace Reference
-} // namespace Tavro::DataStorage::Simd
+}  // namespace Reference
+}  // namespace Tavro::DataStorage::Simd

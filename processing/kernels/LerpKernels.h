@@ -16,86 +16,80 @@ using Channel::convertSample;
 // result to the destination type.
 template <int D, int A, int B, int M>
 struct LerpMaskedSample {
-    static constexpr int P = colourPrecision(A, B);
-    Sample<D> operator()(Sample<A> a, Sample<B> b, Sample<M> m) const
-    {
-        return convertSample<D, P>(Forms::lerp<P>(convertSample<P, A>(a), convertSample<P, B>(b),
-                                                  convertSample<P, M>(m)));
-    }
+  static constexpr int P = colourPrecision(A, B);
+  Sample<D> operator()(Sample<A> a, Sample<B> b, Sample<M> m) const {
+    return convertSample<D, P>(
+        Forms::lerp<P>(convertSample<P, A>(a), convertSample<P, B>(b), convertSample<P, M>(m)));
+  }
 };
 
 // lerpUniform: the weight W is formed once per call from the weight form
 // (type code W of the form) and then used like a masked weight.
 template <int D, int A, int B>
 struct LerpUniformSample {
-    static constexpr int P = colourPrecision(A, B);
-    Sample<P> weight;
-    Sample<D> operator()(Sample<A> a, Sample<B> b) const
-    {
-        return convertSample<D, P>(
-            Forms::lerp<P>(convertSample<P, A>(a), convertSample<P, B>(b), weight));
-    }
+  static constexpr int P = colourPrecision(A, B);
+  Sample<P> weight;
+  Sample<D> operator()(Sample<A> a, Sample<B> b) const {
+    return convertSample<D, P>(
+        Forms::lerp<P>(convertSample<P, A>(a), convertSample<P, B>(b), weight));
+  }
 };
 
 template <int D, int A, int B, int W>
-inline LerpUniformSample<D, A, B> uniformWeight(Sample<W> w)
-{
-    constexpr int P = colourPrecision(A, B);
-    static_assert(!(P == -2 && W != -2), "16-bit colours take only the 16-bit weight form");
-    static_assert(!(P == -1 && W == -3), "8-bit colours take no float weight form");
-    return LerpUniformSample<D, A, B>{convertSample<P, W>(w)};
+inline LerpUniformSample<D, A, B> uniformWeight(Sample<W> w) {
+  constexpr int P = colourPrecision(A, B);
+  static_assert(!(P == -2 && W != -2), "16-bit colours take only the 16-bit weight form");
+  static_assert(!(P == -1 && W == -3), "8-bit colours take no float weight form");
+  return LerpUniformSample<D, A, B>{convertSample<P, W>(w)};
 }
 
 // lerpMaskedOpacity: the weight is m in the working precision scaled by the
 // opacity of that precision, then the lerp of that precision.
 template <int D, int A, int B, int M>
 struct LerpMaskedOpacitySample {
-    static constexpr int P = workingPrecision(A, B, M);
-    OpacityArg<A, B, M> opacity;
-    Sample<D> operator()(Sample<A> a, Sample<B> b, Sample<M> m) const
-    {
-        const Sample<P> aw = convertSample<P, A>(a);
-        const Sample<P> bw = convertSample<P, B>(b);
-        const Sample<P> mw = convertSample<P, M>(m);
-        Sample<P> w;
-        if constexpr (P == -1)
-            w = Forms::opacityWeight8(mw, static_cast<std::uint32_t>(opacity) & 0xFFu);
-        else if constexpr (P == -2)
-            w = Forms::opacityWeight16(mw, static_cast<std::uint32_t>(opacity) & 0xFFFFu);
-        else
-            w = mw * opacity;
-        return convertSample<D, P>(Forms::lerp<P>(aw, bw, w));
-    }
+  static constexpr int P = workingPrecision(A, B, M);
+  OpacityArg<A, B, M> opacity;
+  Sample<D> operator()(Sample<A> a, Sample<B> b, Sample<M> m) const {
+    const Sample<P> aw = convertSample<P, A>(a);
+    const Sample<P> bw = convertSample<P, B>(b);
+    const Sample<P> mw = convertSample<P, M>(m);
+    Sample<P> w;
+    if constexpr (P == -1)
+      w = Forms::opacityWeight8(mw, static_cast<std::uint32_t>(opacity) & 0xFFu);
+    else if constexpr (P == -2)
+      w = Forms::opacityWeight16(mw, static_cast<std::uint32_t>(opacity) & 0xFFFFu);
+    else
+      w = mw * opacity;
+    return convertSample<D, P>(Forms::lerp<P>(aw, bw, w));
+  }
 };
 
 template <class Op, class TD, class TA, class TB>
 inline void referenceRows2(const int* extent, int step, const Op& op, TD* dst, const TA* a,
-                           const TB* b)
-{
-    walkRows(
-        extent, step, [&](std::int64_t j) { dst[j] = op(a[j], b[j]); },
-        [&] {
-            dst += kTileRow;
-            a += kTileRow;
-            b += kTileRow;
-        });
+                           const TB* b) {
+  walkRows(
+      extent, step, [&](std::int64_t j) { dst[j] = op(a[j], b[j]); },
+      [&] {
+        dst += kTileRow;
+        a += kTileRow;
+        b += kTileRow;
+      });
 }
 
 template <class Op, class TD, class TA, class TB, class TM>
 inline void referenceRows3(const int* extent, int step, const Op& op, TD* dst, const TA* a,
-                           const TB* b, const TM* m)
-{
-    walkRows(
-        extent, step, [&](std::int64_t j) { dst[j] = op(a[j], b[j], m[j]); },
-        [&] {
-            dst += kTileRow;
-            a += kTileRow;
-            b += kTileRow;
-            m += kTileRow;
-        });
+                           const TB* b, const TM* m) {
+  walkRows(
+      extent, step, [&](std::int64_t j) { dst[j] = op(a[j], b[j], m[j]); },
+      [&] {
+        dst += kTileRow;
+        a += kTileRow;
+        b += kTileRow;
+        m += kTileRow;
+      });
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 // ---- Scalar reference ------------------------------------------------------
 
@@ -103,118 +97,192 @@ namespace Reference {
 
 template <int D, int A, int B, int M>
 void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
-                const Sample<M>* m)
-{
-    Detail::referenceRows3(extent, Detail::kGroup, Detail::LerpMaskedSample<D, A, B, M>{}, dst,
-                           a, b, m);
+                const Sample<M>* m) {
+  Detail::referenceRows3(extent, Detail::kGroup, Detail::LerpMaskedSample<D, A, B, M>{}, dst, a, b,
+                         m);
 }
 
 template <int D, int A, int B>
 void lerpUniform(const int* extent, std::uint8_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b)
-{
-    Detail::referenceRows2(extent, Detail::kGroup, Detail::uniformWeight<D, A, B, -1>(w), dst, a,
-                           b);
+                 const Sample<B>* b) {
+  Detail::referenceRows2(extent, Detail::kGroup, Detail::uniformWeight<D, A, B, -1>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
 void lerpUniform(const int* extent, std::uint16_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b)
-{
-    Detail::referenceRows2(extent, Detail::kGroup, Detail::uniformWeight<D, A, B, -2>(w), dst, a,
-                           b);
+                 const Sample<B>* b) {
+  Detail::referenceRows2(extent, Detail::kGroup, Detail::uniformWeight<D, A, B, -2>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
 void lerpUniform(const int* extent, float w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b)
-{
-    Detail::referenceRows2(extent, Detail::kGroup, Detail::uniformWeight<D, A, B, -3>(w), dst, a,
-                           b);
+                 const Sample<B>* b) {
+  Detail::referenceRows2(extent, Detail::kGroup, Detail::uniformWeight<D, A, B, -3>(w), dst, a, b);
 }
 
 template <int D, int A, int B, int M>
 void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst,
-                       const Sample<A>* a, const Sample<B>* b, const Sample<M>* m)
-{
-    Detail::referenceRows3(extent, Detail::kGroup,
-                           Detail::LerpMaskedOpacitySample<D, A, B, M>{opacity}, dst, a, b, m);
+                       const Sample<A>* a, const Sample<B>* b, const Sample<M>* m) {
+  Detail::referenceRows3(extent, Detail::kGroup,
+                         Detail::LerpMaskedOpacitySample<D, A, B, M>{opacity}, dst, a, b, m);
 }
 
-} // namespace Reference
+}  // namespace Reference
 
-// ---- Entries and row kernels ----------------------------------------------
+// ---- Entries and row kernels (SSE2) ----------------------------------------
+
+namespace Detail {
+
+using Lanes::Access;
+
+// Loads one step of type T from p + i and brings it to precision P.
+template <int P, int T, class L>
+inline Lanes::Step<P> loadAs(const Sample<T>* p, std::int64_t i, L) {
+  return Lanes::convert<P, T>(Lanes::load<T>(p + i, L::value));
+}
+
+template <int D, int P, class S>
+inline void storeFrom(Sample<D>* p, std::int64_t i, const Lanes::Step<P>& r, S) {
+  Lanes::store<D>(p + i, Lanes::convert<D, P>(r), S::value);
+}
+
+// Runs a three-input lerp body over the rows: streaming stores on the
+// aligned path for every destination type.
+template <class Group, class Op, class TD, class TA, class TB, class TM>
+inline void lerpRows3(const int* extent, int step, Group&& group, const Op& op, TD* dst,
+                      const TA* a, const TB* b, const TM* m) {
+  const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b) && aligned16(m);
+  simdRows<Access::Stream>(
+      extent, step, aligned, group,
+      [&op](std::int64_t j, TD* d, const TA* pa, const TB* pb, const TM* pm) {
+        d[j] = op(pa[j], pb[j], pm[j]);
+      },
+      dst, a, b, m);
+}
+
+}  // namespace Detail
 
 template <int D, int A, int B, int M>
 void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>* a,
-                    const Sample<B>* b, const Sample<M>* m)
-{
-    Detail::referenceRows3(extent, step, Detail::LerpMaskedSample<D, A, B, M>{}, dst, a, b, m);
+                    const Sample<B>* b, const Sample<M>* m) {
+  Detail::lerpRows3(
+      extent, step,
+      [](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb,
+         const Sample<M>* pm) {
+        constexpr int P = colourPrecision(A, B);
+        const auto va = Detail::loadAs<P, A>(pa, i, l);
+        const auto vb = Detail::loadAs<P, B>(pb, i, l);
+        const auto vm = Detail::loadAs<P, M>(pm, i, l);
+        Detail::storeFrom<D, P>(d, i, Lanes::lerp<P>(va, vb, vm), s);
+      },
+      Detail::LerpMaskedSample<D, A, B, M>{}, dst, a, b, m);
 }
 
 template <int D, int A, int B, int M>
 void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
-                const Sample<M>* m)
-{
-    lerpMaskedRows<D, A, B, M>(extent, Detail::kGroup, dst, a, b, m);
+                const Sample<M>* m) {
+  lerpMaskedRows<D, A, B, M>(extent, Detail::kGroup, dst, a, b, m);
 }
+
+namespace Detail {
+
+// The uniform weight is formed once and broadcast before the first row.
+template <int D, int A, int B>
+inline void lerpUniformSimd(const int* extent, int step, const LerpUniformSample<D, A, B>& op,
+                            Sample<D>* dst, const Sample<A>* a, const Sample<B>* b) {
+  constexpr int P = colourPrecision(A, B);
+  const Lanes::Step<P> w = Lanes::broadcast<P>(op.weight);
+  const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b);
+  simdRows<Access::Stream>(
+      extent, step, aligned,
+      [w](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb) {
+        const auto va = loadAs<P, A>(pa, i, l);
+        const auto vb = loadAs<P, B>(pb, i, l);
+        storeFrom<D, P>(d, i, Lanes::lerp<P>(va, vb, w), s);
+      },
+      [&op](std::int64_t j, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb) {
+        d[j] = op(pa[j], pb[j]);
+      },
+      dst, a, b);
+}
+
+}  // namespace Detail
 
 template <int D, int A, int B>
 void lerpUniformRows(const int* extent, int step, std::uint8_t w, Sample<D>* dst,
-                     const Sample<A>* a, const Sample<B>* b)
-{
-    Detail::referenceRows2(extent, step, Detail::uniformWeight<D, A, B, -1>(w), dst, a, b);
+                     const Sample<A>* a, const Sample<B>* b) {
+  Detail::lerpUniformSimd(extent, step, Detail::uniformWeight<D, A, B, -1>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
 void lerpUniformRows(const int* extent, int step, std::uint16_t w, Sample<D>* dst,
-                     const Sample<A>* a, const Sample<B>* b)
-{
-    Detail::referenceRows2(extent, step, Detail::uniformWeight<D, A, B, -2>(w), dst, a, b);
+                     const Sample<A>* a, const Sample<B>* b) {
+  Detail::lerpUniformSimd(extent, step, Detail::uniformWeight<D, A, B, -2>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
 void lerpUniformRows(const int* extent, int step, float w, Sample<D>* dst, const Sample<A>* a,
-                     const Sample<B>* b)
-{
-    Detail::referenceRows2(extent, step, Detail::uniformWeight<D, A, B, -3>(w), dst, a, b);
+                     const Sample<B>* b) {
+  Detail::lerpUniformSimd(extent, step, Detail::uniformWeight<D, A, B, -3>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
 void lerpUniform(const int* extent, std::uint8_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b)
-{
-    lerpUniformRows<D, A, B>(extent, Detail::kGroup, w, dst, a, b);
+                 const Sample<B>* b) {
+  lerpUniformRows<D, A, B>(extent, Detail::kGroup, w, dst, a, b);
 }
 
 template <int D, int A, int B>
 void lerpUniform(const int* extent, std::uint16_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b)
-{
-    lerpUniformRows<D, A, B>(extent, Detail::kGroup, w, dst, a, b);
+                 const Sample<B>* b) {
+  lerpUniformRows<D, A, B>(extent, Detail::kGroup, w, dst, a, b);
 }
 
 template <int D, int A, int B>
 void lerpUniform(const int* extent, float w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b)
-{
-    lerpUniformRows<D, A, B>(extent, Detail::kGroup, w, dst, a, b);
+                 const Sample<B>* b) {
+  lerpUniformRows<D, A, B>(extent, Detail::kGroup, w, dst, a, b);
 }
 
 template <int D, int A, int B, int M>
-void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opacity,
-                           Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
-                           const Sample<M>* m)
-{
-    Detail::referenceRows3(extent, step, Detail::LerpMaskedOpacitySample<D, A, B, M>{opacity},
-                           dst, a, b, m);
+void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opacity, Sample<D>* dst,
+                           const Sample<A>* a, const Sample<B>* b, const Sample<M>* m) {
+  constexpr int P = workingPrecision(A, B, M);
+  // The opacity in every lane, once per call: a word for the integer
+  // precisions (only its low 8 or 16 bits count), a float otherwise.
+  __m128i o = _mm_setzero_si128();
+  __m128 of = _mm_setzero_ps();
+  if constexpr (P == -1)
+    o = _mm_set1_epi16(static_cast<short>(static_cast<unsigned>(opacity) & 0xFFu));
+  else if constexpr (P == -2)
+    o = _mm_set1_epi16(static_cast<short>(static_cast<unsigned>(opacity) & 0xFFFFu));
+  else
+    of = _mm_set1_ps(opacity);
+  Detail::lerpRows3(
+      extent, step,
+      [o, of](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa,
+              const Sample<B>* pb, const Sample<M>* pm) {
+        const auto va = Detail::loadAs<P, A>(pa, i, l);
+        const auto vb = Detail::loadAs<P, B>(pb, i, l);
+        auto w = Detail::loadAs<P, M>(pm, i, l);
+        if constexpr (P == -1) {
+          w.b = Lanes::opacityWeight8(w.b, o);
+        } else if constexpr (P == -2) {
+#pragma GCC unroll 4
+          for (auto& h : w.w) h = Lanes::opacityWeight16(h, o);
+        } else {
+#pragma GCC unroll 4
+          for (auto& g : w.f) g = _mm_mul_ps(g, of);
+        }
+        Detail::storeFrom<D, P>(d, i, Lanes::lerp<P>(va, vb, w), s);
+      },
+      Detail::LerpMaskedOpacitySample<D, A, B, M>{opacity}, dst, a, b, m);
 }
 
 template <int D, int A, int B, int M>
 void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst,
-                       const Sample<A>* a, const Sample<B>* b, const Sample<M>* m)
-{
-    lerpMaskedOpacityRows<D, A, B, M>(extent, Detail::kGroup, opacity, dst, a, b, m);
+                       const Sample<A>* a, const Sample<B>* b, const Sample<M>* m) {
+  lerpMaskedOpacityRows<D, A, B, M>(extent, Detail::kGroup, opacity, dst, a, b, m);
 }
 
-} // namespace Tavro::DataStorage::Simd
+}  // namespace Tavro::DataStorage::Simd

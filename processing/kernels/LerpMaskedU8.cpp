@@ -5,13 +5,13 @@
 namespace Tavro::DataStorage::Simd {
 
 #define TAVRO_LERP_MASKED(D, A, B, M)                                                              \
-    template void lerpMasked<D, A, B, M>(const int*, Sample<D>*, const Sample<A>*,                 \
-                                         const Sample<B>*, const Sample<M>*);                      \
-    template void lerpMaskedRows<D, A, B, M>(const int*, int, Sample<D>*, const Sample<A>*,        \
-                                             const Sample<B>*, const Sample<M>*);                  \
-    template void Reference::lerpMasked<D, A, B, M>(const int*, Sample<D>*, const Sample<A>*,      \
-                                                    const Sample<B>*, const Sample<M>*);
+  template void lerpMasked<D, A, B, M>(const int*, Sample<D>*, const Sample<A>*, const Sample<B>*, \
+                                       const Sample<M>*);                                          \
+  template void lerpMaskedRows<D, A, B, M>(const int*, int, Sample<D>*, const Sample<A>*,          \
+                                           const Sample<B>*, const Sample<M>*);                    \
+  template void Reference::lerpMasked<D, A, B, M>(const int*, Sample<D>*, const Sample<A>*,        \
+                                                  const Sample<B>*, const Sample<M>*);
 
 TAVRO_KERNEL_EACH_ABM(TAVRO_LERP_MASKED, -1)
 
-} // namespace Tavro::DataStorage::Simd
+}  // namespace Tavro::DataStorage::Simd

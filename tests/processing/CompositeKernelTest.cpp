@@ -6,14 +6,14 @@
 // Where a float result or a float backdrop outside 0..1 becomes an integer,
 // it is saturated to the channel's range instead of wrapped.
 
-#include "processing/ChannelTraits.h"
-#include "processing/kernels/Kernels.h"
-#include "tests/processing/KernelTestTiles.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "processing/ChannelTraits.h"
+#include "processing/kernels/Kernels.h"
+#include "tests/processing/KernelTestTiles.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ std::uint32_t bits(float v) { return Channel::floatBits(v); }
 // ---- General mode into 8-bit, integer backdrops ------------------------------
 
 TEST(BlendMaskedOpacityKernel, EightBitAtHalfOpacity) {
-  struct Row { int x1, a1, x2, a2, r; };
+  struct Row {
+    int x1, a1, x2, a2, r;
+  };
   const Row rows[] = {
       {0, 255, 255, 255, 128},  // 127.5, ties to even
       {0, 255, 1, 255, 0},      // 0.5
@@ -50,7 +52,9 @@ TEST(BlendMaskedOpacityKernel, EightBitAtHalfOpacity) {
 }
 
 TEST(BlendMaskedOpacityKernel, EightBitFromSixteenBitBackdropWhereTransparent) {
-  struct Row { int x1, r; };
+  struct Row {
+    int x1, r;
+  };
   for (auto [x1, r] : {Row{129, 0}, Row{130, 1}, Row{32896, 128}, Row{65408, 255}})
     EXPECT_EQ((blendMaskedOpacityOne<-1, -2, -1, -1>(0.5f, x1, 0, 200, 0)), r);
 }
@@ -66,10 +70,13 @@ TEST(BlendMaskedOpacityKernel, EightBitFloatSourceOutOfRangeSaturates) {
 // ---- General mode into 16-bit, integer backdrops -----------------------------
 
 TEST(BlendMaskedOpacityKernel, SixteenBitAtHalfOpacity) {
-  struct Row { int x1, a1, x2, a2, r; };
-  const Row rows[] = {{0, 255, 255, 255, 32768}, {0, 255, 1, 255, 128},   {192, 1, 14, 5, 16576},
-                      {200, 255, 100, 255, 38550}, {100, 0, 200, 255, 51400}, {100, 0, 255, 255, 65535},
-                      {37, 200, 0, 0, 9509},     {37, 0, 5, 0, 9509},     {255, 99, 255, 3, 65535}};
+  struct Row {
+    int x1, a1, x2, a2, r;
+  };
+  const Row rows[] = {
+      {0, 255, 255, 255, 32768},   {0, 255, 1, 255, 128},     {192, 1, 14, 5, 16576},
+      {200, 255, 100, 255, 38550}, {100, 0, 200, 255, 51400}, {100, 0, 255, 255, 65535},
+      {37, 200, 0, 0, 9509},       {37, 0, 5, 0, 9509},       {255, 99, 255, 3, 65535}};
   for (auto [x1, a1, x2, a2, r] : rows)
     EXPECT_EQ((blendMaskedOpacityOne<-2, -1, -1, -1>(0.5f, x1, a1, x2, a2)), r)
         << x1 << ' ' << a1 << ' ' << x2 << ' ' << a2;
@@ -83,14 +90,22 @@ TEST(BlendMaskedOpacityKernel, SixteenBitAtHalfOpacity) {
 // ---- General mode, integer destinations over float backdrops -----------------
 
 TEST(BlendMaskedOpacityKernel, FloatBackdropIntoIntegerWhereTransparent) {
-  struct Row { float x1; int r8, r16; };
-  const Row rows[] = {
-      {0.5f, 128, 32768}, {1.0f, 255, 65535}, {0.0f, 0, 0}, {0.25f, 64, 16384},
-      {fbits(0x3C20A0A1), 2, 642},  // exactly 2.5 and 642.5
-      {fbits(0x3C60E0E1), 4, 900},  // exactly 3.5 and 899.5
-      // Out of range: saturated.
-      {1.002f, 255, 65535}, {1.00001f, 255, 65535}, {-0.002f, 0, 0}, {200.0f, 255, 65535},
-      {kNaN, 0, 0}};
+  struct Row {
+    float x1;
+    int r8, r16;
+  };
+  const Row rows[] = {{0.5f, 128, 32768},
+                      {1.0f, 255, 65535},
+                      {0.0f, 0, 0},
+                      {0.25f, 64, 16384},
+                      {fbits(0x3C20A0A1), 2, 642},  // exactly 2.5 and 642.5
+                      {fbits(0x3C60E0E1), 4, 900},  // exactly 3.5 and 899.5
+                      // Out of range: saturated.
+                      {1.002f, 255, 65535},
+                      {1.00001f, 255, 65535},
+                      {-0.002f, 0, 0},
+                      {200.0f, 255, 65535},
+                      {kNaN, 0, 0}};
   for (const auto& r : rows) {
     EXPECT_EQ((blendMaskedOpacityOne<-1, -3, -1, -1>(0.5f, r.x1, 0.0f, 77, 0)), r.r8) << r.x1;
     EXPECT_EQ((blendMaskedOpacityOne<-2, -3, -1, -1>(0.5f, r.x1, 0.0f, 77, 0)), r.r16) << r.x1;

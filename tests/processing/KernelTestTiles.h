@@ -4,9 +4,6 @@
 // samples, checks that every written sample is the same and that the scalar
 // reference gives the same bits, and returns that sample.
 
-#include "processing/ChannelTraits.h"
-#include "processing/kernels/Kernels.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +11,9 @@
 #include <cstring>
 #include <memory>
 #include <random>
+
+#include "processing/ChannelTraits.h"
+#include "processing/kernels/Kernels.h"
 
 namespace Tavro::KernelTest {
 
@@ -106,8 +106,7 @@ Sample<D> lerpUniformOne(W w, Sample<A> a, Sample<B> b) {
 }
 
 template <int D, int A, int B, int M>
-Sample<D> lerpMaskedOpacityOne(Simd::OpacityArg<A, B, M> o, Sample<A> a, Sample<B> b,
-                               Sample<M> m) {
+Sample<D> lerpMaskedOpacityOne(Simd::OpacityArg<A, B, M> o, Sample<A> a, Sample<B> b, Sample<M> m) {
   auto ta = makeTile<A>(a);
   auto tb = makeTile<B>(b);
   auto tm = makeTile<M>(m);
@@ -140,10 +139,9 @@ Sample<D> blendMaskedOpacityOne(float opacity, Sample<B> x1, Sample<B> a1, Sampl
   auto ta2 = makeTile<M>(a2);
   auto td = makeTile<D>();
   auto tr = makeTile<D>();
-  Simd::blendMaskedOpacity<D, B, S, M>(kRunExtent, td->v, tx1->v, ta1->v, tx2->v, ta2->v,
-                                       opacity);
-  Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRunExtent, tr->v, tx1->v, ta1->v, tx2->v,
-                                                  ta2->v, opacity);
+  Simd::blendMaskedOpacity<D, B, S, M>(kRunExtent, td->v, tx1->v, ta1->v, tx2->v, ta2->v, opacity);
+  Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRunExtent, tr->v, tx1->v, ta1->v, tx2->v, ta2->v,
+                                                  opacity);
   return uniformResult<D>(*td, *tr);
 }
 

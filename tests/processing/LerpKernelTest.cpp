@@ -5,14 +5,14 @@
 // Where a float outside 0..1 becomes an integer, results are saturated to
 // the channel's range instead of keeping the low bits of the rounded value.
 
-#include "processing/ChannelTraits.h"
-#include "processing/kernels/Kernels.h"
-#include "tests/processing/KernelTestTiles.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "processing/ChannelTraits.h"
+#include "processing/kernels/Kernels.h"
+#include "tests/processing/KernelTestTiles.h"
 
 namespace {
 
@@ -40,10 +40,11 @@ float half16(float p) {
 // ---- lerpMasked into 8-bit --------------------------------------------------
 
 TEST(LerpMaskedKernel, EightBitAllIntegerRows) {
-  struct Row { int a, b, m, r; };
-  const Row rows[] = {{0, 255, 128, 128}, {255, 0, 128, 127}, {10, 20, 128, 15},
-                      {0, 255, 1, 1},     {37, 201, 0, 37},   {37, 201, 255, 201},
-                      {99, 99, 177, 99}};
+  struct Row {
+    int a, b, m, r;
+  };
+  const Row rows[] = {{0, 255, 128, 128}, {255, 0, 128, 127},  {10, 20, 128, 15}, {0, 255, 1, 1},
+                      {37, 201, 0, 37},   {37, 201, 255, 201}, {99, 99, 177, 99}};
   for (auto [a, b, m, r] : rows) EXPECT_EQ((lerpMaskedOne<-1, -1, -1, -1>(a, b, m)), r);
   // 16-bit colours, 8-bit weight: 16-bit precision, narrowed at the end.
   EXPECT_EQ((lerpMaskedOne<-1, -2, -2, -1>(0, 65535, 128)), 128);
@@ -74,10 +75,14 @@ TEST(LerpMaskedKernel, EightBitFromFloatColours) {
 // ---- lerpMasked into 16-bit -------------------------------------------------
 
 TEST(LerpMaskedKernel, SixteenBitAllIntegerRows) {
-  struct Row { int a, b, m, r; };
-  const Row rows[] = {{1234, 50000, 0, 1234}, {1234, 50000, 65535, 50000}, {0, 65535, 4321, 4321},
-                      {0, 1, 32767, 0},       {0, 1, 32768, 1},            {1, 0, 32767, 1},
-                      {1, 0, 32768, 0},       {65535, 0, 1, 65534},        {777, 777, 31000, 777}};
+  struct Row {
+    int a, b, m, r;
+  };
+  const Row rows[] = {{1234, 50000, 0, 1234}, {1234, 50000, 65535, 50000},
+                      {0, 65535, 4321, 4321}, {0, 1, 32767, 0},
+                      {0, 1, 32768, 1},       {1, 0, 32767, 1},
+                      {1, 0, 32768, 0},       {65535, 0, 1, 65534},
+                      {777, 777, 31000, 777}};
   for (auto [a, b, m, r] : rows) EXPECT_EQ((lerpMaskedOne<-2, -2, -2, -2>(a, b, m)), r);
   EXPECT_EQ((lerpMaskedOne<-2, -1, -2, -1>(255, 0, 128)), 32639);
   EXPECT_EQ((lerpMaskedOne<-2, -1, -1, -1>(0, 255, 128)), 32896);
@@ -92,17 +97,25 @@ TEST(LerpMaskedKernel, SixteenBitWeightsOfEightBitColours) {
 }
 
 TEST(LerpMaskedKernel, SixteenBitFloatWeight) {
-  struct Row { float m; int r; };
-  const Row rows[] = {
-      {1.0f, 65535}, {0.5f, 32768}, {kNaN, 0}, {half16(2.5f), 2},
-      // Out of range, saturated.
-      {std::nextafter(-1.0f / 65535.0f, -1.0f), 0}, {1.5f, 65535}, {2.0f, 65535}};
+  struct Row {
+    float m;
+    int r;
+  };
+  const Row rows[] = {{1.0f, 65535},
+                      {0.5f, 32768},
+                      {kNaN, 0},
+                      {half16(2.5f), 2},
+                      // Out of range, saturated.
+                      {std::nextafter(-1.0f / 65535.0f, -1.0f), 0},
+                      {1.5f, 65535},
+                      {2.0f, 65535}};
   for (auto [m, r] : rows) EXPECT_EQ((lerpMaskedOne<-2, -2, -2, -3>(0, 65535, m)), r) << m;
 }
 
 TEST(LerpMaskedKernel, SixteenBitFromFloatColours) {
   EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(0.0f, 1.0f, 0.5f)), 32768);
-  for (float m : {0.0f, 0.3f, 0.5f, 1.0f}) EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(1.0f, 1.0f, m)), 65535);
+  for (float m : {0.0f, 0.3f, 0.5f, 1.0f})
+    EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(1.0f, 1.0f, m)), 65535);
   EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(kNaN, 1.0f, 0.5f)), 0);
   EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(0.0f, kNaN, 0.5f)), 0);
   EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(0.2f, 0.4f, kNaN)), 0);
@@ -158,8 +171,10 @@ TEST(LerpUniformKernel, EightBitWeightReachesBothEnds) {
 }
 
 TEST(LerpUniformKernel, SixteenBitWeightOnEightBitColours) {
-  struct Row { int w, r; };
-  const Row rows[] = {{0, 0},       {129, 0},     {130, 1},     {386, 1},     {32768, 127},
+  struct Row {
+    int w, r;
+  };
+  const Row rows[] = {{0, 0},       {129, 0},     {130, 1},     {386, 1},    {32768, 127},
                       {32896, 128}, {65407, 254}, {65408, 255}, {65535, 255}};
   for (auto [w, r] : rows)
     EXPECT_EQ((lerpUniformOne<-1, -1, -1>(static_cast<std::uint16_t>(w), 0, 255)), r) << w;
@@ -201,9 +216,12 @@ TEST(LerpUniformKernel, EqualsMaskedWithAUniformWeightTile) {
     const auto a16 = randomSample<-2>(rng);
     const auto bf = randomSample<-3>(rng), af = randomSample<-3>(rng);
     const auto wf = randomSample<-3>(rng);
-    EXPECT_EQ((lerpUniformOne<-1, -1, -1>(w8, a8, b8)), (lerpMaskedOne<-1, -1, -1, -1>(a8, b8, w8)));
-    EXPECT_EQ((lerpUniformOne<-2, -1, -1>(w16, a8, b8)), (lerpMaskedOne<-2, -1, -1, -2>(a8, b8, w16)));
-    EXPECT_EQ((lerpUniformOne<-1, -2, -3>(w16, a16, bf)), (lerpMaskedOne<-1, -2, -3, -2>(a16, bf, w16)));
+    EXPECT_EQ((lerpUniformOne<-1, -1, -1>(w8, a8, b8)),
+              (lerpMaskedOne<-1, -1, -1, -1>(a8, b8, w8)));
+    EXPECT_EQ((lerpUniformOne<-2, -1, -1>(w16, a8, b8)),
+              (lerpMaskedOne<-2, -1, -1, -2>(a8, b8, w16)));
+    EXPECT_EQ((lerpUniformOne<-1, -2, -3>(w16, a16, bf)),
+              (lerpMaskedOne<-1, -2, -3, -2>(a16, bf, w16)));
     EXPECT_EQ(bitsOf(lerpUniformOne<-3, -3, -3>(wf, af, bf)),
               bitsOf(lerpMaskedOne<-3, -3, -3, -3>(af, bf, wf)));
     EXPECT_EQ(bitsOf(lerpUniformOne<-3, -3, -3>(w8, af, bf)),
@@ -214,8 +232,10 @@ TEST(LerpUniformKernel, EqualsMaskedWithAUniformWeightTile) {
 // ---- lerpMaskedOpacity: 8-bit and float operands ----------------------------
 
 TEST(LerpMaskedOpacityKernel, EightBitPrecisionWeighsTheMaskByTheOpacity) {
-  struct Row { int a, b, m, o, r; };
-  const Row rows[] = {{0, 255, 255, 128, 128}, {0, 255, 128, 128, 64}, {0, 255, 1, 128, 1},
+  struct Row {
+    int a, b, m, o, r;
+  };
+  const Row rows[] = {{0, 255, 255, 128, 128}, {0, 255, 128, 128, 64},   {0, 255, 1, 128, 1},
                       {0, 255, 1, 127, 0},     {10, 200, 255, 254, 199}, {0, 2, 127, 128, 1}};
   for (auto [a, b, m, o, r] : rows)
     EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -1>(o, a, b, m)), r) << a << ' ' << b << ' ' << m;
@@ -234,7 +254,8 @@ TEST(LerpMaskedOpacityKernel, EightBitPrecisionQuantisesFloatOperands) {
       EXPECT_EQ(bits(lerpMaskedOpacityOne<-3, -3, -3, -1>(o, 0.3f, 0.3f, m)), bits(f8(76)));
   EXPECT_EQ((lerpMaskedOpacityOne<-3, -3, -3, -1>(77, 1.0f, 1.0f, 9)), 1.0f);
   const float p05 = half8(0.5f);
-  for (int o : {1, 128, 255}) EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -3>(o, 17, 200, p05)), 17);
+  for (int o : {1, 128, 255})
+    EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -3>(o, 17, 200, p05)), 17);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -3>(255, 17, 200, half8(2.5f))), 18);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -3>(200, 17, 200, kNaN)), 17);
 }
@@ -257,10 +278,16 @@ TEST(LerpMaskedOpacityKernel, SixteenBitPrecisionIntoEightBit) {
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(32769, 0, 65535, 65535)), 128);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(1, 0, 65535, 65535)), 0);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(2, 0, 65535, 65535)), 0);
-  struct Row { int a, b, m, r; };
-  const Row full[] = {{0, 65535, 32896, 128}, {0, 65535, 33152, 129}, {65535, 0, 1, 255},
-                      {65535, 0, 127, 255},   {65535, 0, 128, 254}};
-  for (auto [a, b, m, r] : full) EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(65535, a, b, m)), r);
+  struct Row {
+    int a, b, m, r;
+  };
+  const Row full[] = {{0, 65535, 32896, 128},
+                      {0, 65535, 33152, 129},
+                      {65535, 0, 1, 255},
+                      {65535, 0, 127, 255},
+                      {65535, 0, 128, 254}};
+  for (auto [a, b, m, r] : full)
+    EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(65535, a, b, m)), r);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(0, 1000, 5, 9)), 4);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(0, 129, 5, 9)), 0);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -2>(65535, 0, 255, 129)), 0);
@@ -274,12 +301,19 @@ TEST(LerpMaskedOpacityKernel, SixteenBitPrecisionIntoEightBit) {
 }
 
 TEST(LerpMaskedOpacityKernel, SixteenBitPrecisionFloatInputs) {
-  struct Row { float m; int r; };
-  const Row rows[] = {{0.5f, 127}, {kNaN, 0}, {half16(386.5f), 1},
+  struct Row {
+    float m;
+    int r;
+  };
+  const Row rows[] = {{0.5f, 127},
+                      {kNaN, 0},
+                      {half16(386.5f), 1},
                       // Out of range, saturated: 1.5 is a full weight, a tiny
                       // negative weight is zero.
-                      {1.5f, 255}, {std::nextafter(-1.0f / 65535.0f, -1.0f), 0}};
-  for (auto [m, r] : rows) EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -3>(65535, 0, 65535, m)), r) << m;
+                      {1.5f, 255},
+                      {std::nextafter(-1.0f / 65535.0f, -1.0f), 0}};
+  for (auto [m, r] : rows)
+    EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -3>(65535, 0, 65535, m)), r) << m;
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -3, -3, -2>(65535, 0.25f, 0.75f, 65535)), 191);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -3, -3, -2>(0, 1.5f, 0.75f, 65535)), 255);
   // Float colours are quantised to 16 bits, where lerpMasked stays in float.

@@ -1,13 +1,13 @@
 // The channel-type conversions and the per-sample forms the kernels share.
 
-#include "processing/ChannelTraits.h"
-#include "processing/kernels/SampleForms.h"
-#include "tests/processing/KernelTestTiles.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "processing/ChannelTraits.h"
+#include "processing/kernels/SampleForms.h"
+#include "tests/processing/KernelTestTiles.h"
 
 namespace {
 
@@ -44,13 +44,32 @@ TEST(ChannelTraitsKernel, FractionsAreProductsNotQuotients) {
   EXPECT_EQ(up16, 512);
 }
 
+TEST(ChannelTraitsKernel, FullAlphaUnionFallsOneStepShortForSomeWeights) {
+  // ar = (1 + k) - k with k a fraction: one unit in the last place below 1
+  // for 39 of the 8-bit and 13621 of the 16-bit values, 1.0 for the others.
+  auto count = [](auto unit, int n) {
+    int below = 0;
+    for (int v = 0; v < n; ++v) {
+      const float k = unit(v);
+      const float ar = (1.0f + k) - (1.0f * k);
+      if (ar != 1.0f) {
+        EXPECT_EQ(ar, std::nextafter(1.0f, 0.0f)) << v;
+        ++below;
+      }
+    }
+    return below;
+  };
+  EXPECT_EQ(count([](int v) { return Channel::toUnit<-1>(v); }, 256), 39);
+  EXPECT_EQ(count([](int v) { return Channel::toUnit<-2>(v); }, 65536), 13621);
+}
+
 TEST(ChannelTraitsKernel, NarrowingAndWideningOverEveryValue) {
   for (std::uint32_t x = 0; x < 65536; ++x)
     ASSERT_EQ(Channel::narrow16to8(x), (x + 127) / 257) << x;
   for (std::uint32_t x = 0; x < 256; ++x) ASSERT_EQ(Channel::widen8to16(x) * 255u, x * 65535u);
   const std::pair<std::uint16_t, std::uint8_t> rows[] = {
-      {0, 0},     {128, 0},   {129, 0},     {130, 1},     {386, 1},
-      {387, 2},   {32768, 127}, {32896, 128}, {65407, 254}, {65408, 255}, {65535, 255}};
+      {0, 0},       {128, 0},     {129, 0},     {130, 1},     {386, 1},    {387, 2},
+      {32768, 127}, {32896, 128}, {65407, 254}, {65408, 255}, {65535, 255}};
   for (auto [in, out] : rows) EXPECT_EQ(Channel::narrow16to8(in), out) << in;
 }
 
@@ -85,7 +104,7 @@ TEST(ChannelTraitsKernel, FloatToIntegerRoundsAndSaturates) {
       {1.0f, 255, 255, 65535, 65535},
       {0.5f, 128, 128, 32768, 32768},  // 127.5 and 32767.5: even is up here
       {0.3f, 76, 77, 19660, 19661},    // 76.5 exactly; 19660.5 exactly
-      {p25, 2, 3, 642, 643},  // 642.5 exactly
+      {p25, 2, 3, 642, 643},           // 642.5 exactly
       {q25, 0, 0, 2, 3},
       {just, 0, 1, 128, 128},
       {0.002f, 1, 1, 131, 131},
@@ -115,17 +134,22 @@ TEST(SampleFormsKernel, Lerp8EqualsRoundedQuotientForEveryInput) {
   for (std::uint32_t m = 0; m < 256; ++m)
     for (std::uint32_t a = 0; a < 256; ++a)
       for (std::uint32_t b = 0; b < 256; ++b)
-        ASSERT_EQ(F::lerp8(a, b, m), ((255 - m) * a + m * b + 127) / 255) << a << ' ' << b << ' ' << m;
+        ASSERT_EQ(F::lerp8(a, b, m), ((255 - m) * a + m * b + 127) / 255)
+            << a << ' ' << b << ' ' << m;
 }
 
 TEST(SampleFormsKernel, LerpWorkedValues) {
-  struct Row8 { int a, b, m, r; };
-  for (auto [a, b, m, r] : {Row8{0, 255, 128, 128}, Row8{255, 0, 128, 127}, Row8{10, 20, 128, 15},
-                            Row8{0, 255, 1, 1}})
+  struct Row8 {
+    int a, b, m, r;
+  };
+  for (auto [a, b, m, r] :
+       {Row8{0, 255, 128, 128}, Row8{255, 0, 128, 127}, Row8{10, 20, 128, 15}, Row8{0, 255, 1, 1}})
     EXPECT_EQ(F::lerp8(a, b, m), r);
-  struct Row16 { std::uint32_t a, b, m, r; };
-  const Row16 rows16[] = {{0, 65535, 12345, 12345}, {0, 1, 32767, 0},   {0, 1, 32768, 1},
-                          {1, 0, 32767, 1},         {1, 0, 32768, 0},   {65535, 0, 1, 65534},
+  struct Row16 {
+    std::uint32_t a, b, m, r;
+  };
+  const Row16 rows16[] = {{0, 65535, 12345, 12345}, {0, 1, 32767, 0},      {0, 1, 32768, 1},
+                          {1, 0, 32767, 1},         {1, 0, 32768, 0},      {65535, 0, 1, 65534},
                           {777, 999, 0, 777},       {777, 999, 65535, 999}};
   for (auto [a, b, m, r] : rows16) EXPECT_EQ(F::lerp16(a, b, m), r) << a << ' ' << b << ' ' << m;
   EXPECT_EQ(F::lerpF(0.25f, 0.5f, 2.0f), 0.75f);
@@ -149,7 +173,8 @@ TEST(SampleFormsKernel, Div65535NearEveryMultiple) {
     for (std::int64_t d : {-2, -1, 0, 1, 2}) {
       const std::int64_t s = static_cast<std::int64_t>(q * 65535) + d;
       if (s < 0 || s > 65535ll * 65535 + 32767) continue;
-      ASSERT_EQ(Channel::div65535(static_cast<std::uint32_t>(s)), static_cast<std::uint64_t>(s) / 65535)
+      ASSERT_EQ(Channel::div65535(static_cast<std::uint32_t>(s)),
+                static_cast<std::uint64_t>(s) / 65535)
           << s;
     }
   }
@@ -157,8 +182,7 @@ TEST(SampleFormsKernel, Div65535NearEveryMultiple) {
 
 TEST(SampleFormsKernel, OpacityWeights) {
   for (std::uint32_t m = 0; m < 256; ++m)
-    for (std::uint32_t o = 0; o < 256; ++o)
-      ASSERT_EQ(F::opacityWeight8(m, o), (m * o + 127) / 255);
+    for (std::uint32_t o = 0; o < 256; ++o) ASSERT_EQ(F::opacityWeight8(m, o), (m * o + 127) / 255);
   std::mt19937 rng(7);
   for (int i = 0; i < 1000000; ++i) {
     const std::uint64_t m = rng() & 0xFFFF, o = rng() & 0xFFFF;

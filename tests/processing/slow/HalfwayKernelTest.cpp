@@ -1,11 +1,11 @@
 // Every float in 0..1 through both float-to-8-bit roundings.
 
-#include "processing/ChannelTraits.h"
-#include "tests/processing/KernelTestTiles.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "processing/ChannelTraits.h"
+#include "tests/processing/KernelTestTiles.h"
 
 namespace {
 
