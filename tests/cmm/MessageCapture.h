@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <string>
 
 namespace Tavro::Test {
 
@@ -19,7 +20,7 @@ public:
   }
   const QStringList& messages() const { return m_messages; }
   bool contains(const QString& text) const { return m_messages.contains(text); }
-  QString joined() const { return m_messages.join(QStringLiteral(" | ")); }
+  std::string joined() const { return m_messages.join(QStringLiteral(" | ")).toStdString(); }
 
 private:
   static void handler(QtMsgType, const QMessageLogContext& ctx, const QString& msg) {
