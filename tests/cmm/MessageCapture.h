@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <ostream>
 #include <string>
 
 namespace Tavro::Test {
@@ -33,3 +34,11 @@ private:
 };
 
 }  // namespace Tavro::Test
+
+// Readable QString values in test failures.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << '"' << s.toStdString() << '"'; }
+inline std::ostream& operator<<(std::ostream& os, const QStringList& l) {
+  return os << l.join(QStringLiteral(" | ")).toStdString();
+}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l; }
