@@ -106,7 +106,18 @@ bool cProfile::read(QDataStream& s, const QString& name) {
     }
   }
 
+  // Entries that share one element (three identical TRCs, say) are read once
+  // and copied, unless what is read depends on the tag signature.
+  std::map<std::pair<uint32_t, uint32_t>, std::pair<int, uint32_t>> readElements;
   for (const DirEntry& e : entries) {
+    const int row = tagHandlerRow(e.sig);
+    const auto shared = readElements.find({e.offset, e.size});
+    if (shared != readElements.end() && shared->second.first == row && !rowDependsOnSignature(row)) {
+      if (const cTagValue* earlier = findTag(shared->second.second)) {
+        setTag(e.sig, std::make_unique<cTagValue>(*earlier), true);
+        continue;
+      }
+    }
     if (!device->seek(e.offset)) break;
     // The reader sees only the element's own bytes, so nothing it reads or
     // allocates can reach past the element.
@@ -123,6 +134,7 @@ bool cProfile::read(QDataStream& s, const QString& name) {
       return corrupt();
     }
     setTag(e.sig, std::move(value), true);
+    readElements[{e.offset, e.size}] = {row, e.sig};
   }
 
   if (count < 1) return corrupt();

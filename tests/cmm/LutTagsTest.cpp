@@ -416,3 +416,31 @@ TEST(MAB, MalformedElementsFailCleanly) {
   ASSERT_FALSE(res.messages.isEmpty());
   EXPECT_EQ(res.messages[0], QStringLiteral("Invalid CLUT structure\n"));
 }
+
+TEST(SharedElements, EachEntryGetsTheObjectOfItsOwnSignature) {
+  // One mft1 element behind both directions: the corrections still follow
+  // each tag's signature.
+  Mft m;
+  std::vector<uint16_t> clut;
+  for (int i = 0; i < 24; ++i) clut.push_back(static_cast<uint16_t>(0x1200 + i * 0x0900));
+  m.clut = clut;
+  Tag b2a{"B2A0", {}};
+  b2a.shareWith = 0;
+  Result r = load({{"A2B0", m.bytes()}, b2a}, "RGB ", "Lab ");
+  ASSERT_TRUE(r.ok) << r.messages;
+  EXPECT_EQ(r.lut("A2B0")->clut()[0], 0x1200);
+  EXPECT_EQ(r.lut("B2A0")->clut()[0], 0x1212);
+  EXPECT_TRUE(r.lut("B2A0")->flags() & cLUT::kMainMatrix);
+
+  // Three TRCs on one element are three equal curves.
+  Tag g{"gTRC", {}}, b{"bTRC", {}};
+  g.shareWith = b.shareWith = 0;
+  Result t = load({{"rTRC", paraElem(3, {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045})}, g, b}, "RGB ", "XYZ ");
+  ASSERT_TRUE(t.ok) << t.messages;
+  const sCurve* rc = t.profile->tagAs<sCurve>(iccSig("rTRC"));
+  const sCurve* bc = t.profile->tagAs<sCurve>(iccSig("bTRC"));
+  ASSERT_TRUE(rc && bc);
+  EXPECT_NE(rc, bc);
+  EXPECT_EQ(rc->samples, bc->samples);
+  EXPECT_EQ(bc->type, 4);
+}

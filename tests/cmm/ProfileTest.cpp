@@ -150,8 +150,12 @@ TEST(cProfile, DirectoryRules) {
     EXPECT_TRUE(l.messages[0].startsWith(QStringLiteral("Invalid icTags2[")));
     const QRegularExpression form(QStringLiteral("^Invalid icTags2\\[0x[0-9a-f]+\\], offset: \\d+, size: \\d+\n$"));
     EXPECT_TRUE(form.match(l.messages[0]).hasMatch()) << l.messages[0].toStdString();
-    if (offset >= 0) EXPECT_TRUE(l.messages[0].contains(QStringLiteral("offset: 100,")));
-    if (size >= 0) EXPECT_TRUE(l.messages[0].endsWith(QStringLiteral("size: 0\n")));
+    if (offset >= 0) {
+      EXPECT_TRUE(l.messages[0].contains(QStringLiteral("offset: 100,")));
+    }
+    if (size >= 0) {
+      EXPECT_TRUE(l.messages[0].endsWith(QStringLiteral("size: 0\n")));
+    }
     EXPECT_EQ(l.messages[1], corrupt);
   }
 }
