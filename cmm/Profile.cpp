@@ -138,8 +138,26 @@ bool cProfile::read(QDataStream& s, const QString& name) {
   }
 
   if (count < 1) return corrupt();
+  equalizeShaperCurves();
   updateMediaPoints();
   return true;
+}
+
+void cProfile::equalizeShaperCurves() {
+  // A matrix-shaper evaluates its three curves with one index range, so they
+  // must share one sample count.
+  const uint32_t sigs[3] = {iccSig("rTRC"), iccSig("gTRC"), iccSig("bTRC")};
+  sCurve* curves[3];
+  for (int k = 0; k < 3; ++k) {
+    auto it = m_tags.find(sigs[k]);
+    curves[k] = it == m_tags.end() ? nullptr : std::get_if<sCurve>(it->second.get());
+    if (!curves[k]) return;
+  }
+  if (curves[0]->samples.size() == curves[1]->samples.size() && curves[1]->samples.size() == curves[2]->samples.size())
+    return;
+  sCurve set[3] = {*curves[0], *curves[1], *curves[2]};
+  equalizeCurveLengths(set, 3);
+  for (int k = 0; k < 3; ++k) *curves[k] = std::move(set[k]);
 }
 
 const cTagValue* cProfile::findTag(uint32_t sig) const {
