@@ -444,3 +444,33 @@ TEST(SharedElements, EachEntryGetsTheObjectOfItsOwnSignature) {
   EXPECT_EQ(rc->samples, bc->samples);
   EXPECT_EQ(bc->type, 4);
 }
+
+TEST(Mft1, GrayAxisCorrectionKeptOnlyWhenItBringsLabWhiteCloser) {
+  // 3-point grid in a Lab-PCS RGB profile's B2A0: the 8-bit correction turns
+  // the matrix into diag(257/256). With the gray-axis correction Lab white
+  // lands exactly on node (2,1,1); without it a little above it.
+  auto element = [](std::initializer_list<std::array<int, 3>> whiteNodes) {
+    Mft m;
+    m.grid = 3;
+    m.clut.assign(27 * 3, 0);
+    for (const auto& n : whiteNodes)
+      for (int k = 0; k < 3; ++k) m.clut[(n[0] * 9 + n[1] * 3 + n[2]) * 3 + k] = 0xFFFF;
+    return m.bytes();
+  };
+  Result onNode = load({{"B2A0", element({{2, 1, 1}})}}, "RGB ", "Lab ");
+  ASSERT_TRUE(onNode.ok) << onNode.messages;
+  EXPECT_TRUE(onNode.lut("B2A0")->flags() & cLUT::kMainMatrix);
+  EXPECT_TRUE(onNode.lut("B2A0")->grayAxisCorrection());
+  const uint16_t labWhite[3] = {0xFF00, 0x8000, 0x8000};
+  uint16_t out[3];
+  onNode.lut("B2A0")->evaluate(labWhite, out);
+  EXPECT_GE(out[0], 65530);  // one 16.16 step past the node
+
+  Result above = load({{"B2A0", element({{2, 2, 2}, {2, 1, 2}, {2, 2, 1}})}}, "RGB ", "Lab ");
+  ASSERT_TRUE(above.ok);
+  EXPECT_FALSE(above.lut("B2A0")->grayAxisCorrection());
+  // No gray-axis choice for a colour space it does not know.
+  Result other = load({{"B2A0", element({{2, 1, 1}})}}, "HSV ", "Lab ");
+  ASSERT_TRUE(other.ok);
+  EXPECT_FALSE(other.lut("B2A0")->grayAxisCorrection());
+}
