@@ -16,11 +16,11 @@ cd "$root/build"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure -j "$(nproc)" --timeout 600 "${exclude[@]}"
 
+# The ICC profile reader under libFuzzer for a bounded time (clang only).
+"$root/scripts/fuzz.sh"
+
 # Threaded code again under ThreadSanitizer.
 BRISEL_BUILD_DIR="$root/build-tsan" "$root/scripts/build.sh" -DBRISEL_SANITIZE=thread -DBRISEL_BENCH=OFF
 cd "$root/build-tsan"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --output-on-failure -j "$(nproc)" --timeout 600 -L tsan
-
-# The ICC profile reader under libFuzzer for a bounded time (clang only).
-"$root/scripts/fuzz.sh"
