@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 using namespace Tavro;
 using namespace Tavro::Test;
@@ -64,6 +65,8 @@ TEST(EngineSlow, MasterKilledDuringARunEndsTheEngineWithOne) {
   ASSERT_EQ(read(fds[0], &engine, sizeof engine), ssize_t(sizeof engine));
   ASSERT_GT(engine, 0);
 
+  // Let the engine settle into its wait for the next message first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(master, SIGKILL);
   waitForExit(master, 10);
   const auto t0 = std::chrono::steady_clock::now();
