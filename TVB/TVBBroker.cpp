@@ -288,6 +288,13 @@ bool Broker::peerGone() {
   exitProcessNow(1);
 }
 
+// An engine may answer and end before the master looks: an answer already
+// posted is taken, so the master reads the engine's last word (its quit
+// notice) instead of losing it.
+bool Broker::lateAnswer() {
+  return master() && ::sem_trywait(&pad()->masterSemaphore) == 0;
+}
+
 bool Broker::send_prepared_message(uint32_t id, uint32_t size, uint32_t timeout) {
   TVBDataPad* p = pad();
   check_marks("send_prepared_message 1");
@@ -303,12 +310,16 @@ bool Broker::send_prepared_message(uint32_t id, uint32_t size, uint32_t timeout)
 
   const int64_t sent = clockSeconds();
   check_marks("send_prepared_message 3");
-  if (!other_side_still_running()) return peerGone();
+  bool answered = false;
+  if (!other_side_still_running()) {
+    if (!lateAnswer()) return peerGone();
+    answered = true;
+  }
   const int64_t overallLimit = sent + kOverallLimit;
   const int64_t callerLimit = sent + timeout;
   const int64_t slice = master() ? kMasterSlice : kEngineSlice;
 
-  for (;;) {
+  while (!answered) {
     check_marks("send_prepared_message 4");
     log_trace("other_side_still_running()\n");
     if (loadShared(p->shutdown)) {
@@ -329,7 +340,10 @@ bool Broker::send_prepared_message(uint32_t id, uint32_t size, uint32_t timeout)
       if (clockSeconds() > overallLimit) throw std::runtime_error("Broker: Timeout");
     }
     check_marks("send_prepared_message 6");
-    if (!other_side_still_running()) return peerGone();
+    if (!other_side_still_running()) {
+      if (!lateAnswer()) return peerGone();
+      break;
+    }
   }
 
   check_marks("send_prepared_message 7");

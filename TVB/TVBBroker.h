@@ -79,6 +79,7 @@ public:
 private:
   void check_marks(const char* place) const;
   bool peerGone();
+  bool lateAnswer();
   bool waitOwn(int64_t deadline);
   void contractBroken(int line, const char* function, const char* condition) const;
   void disconnectFromChild();

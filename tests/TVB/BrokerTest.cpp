@@ -71,6 +71,8 @@ struct StreamCase {
   uint32_t blocks;
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.size << " bytes"; }
+
 class BrokerStream : public ::testing::TestWithParam<StreamCase> {};
 
 // The engine asks, the master sends the stream (as for a channel fetch).

@@ -74,6 +74,14 @@ TEST(EngineExit, NoLinkArgumentRefusesToRun) {
   EXPECT_EQ(d.log(), "Please don't run this file directly\n");
 }
 
+TEST(EngineExit, EmptyLinkPathFailsToMap) {
+  EngineDriver d;
+  const pid_t pid = spawnEngine({"--master-link="});
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(waitForExit(pid, 20), 2);
+  EXPECT_EQ(d.log(), "[S] Exception caught: No such file or directory\n");
+}
+
 TEST(EngineExit, QuitAfterHandshakeEndsWithZeroAndTheQuitNotice) {
   EngineDriver d;
   ASSERT_TRUE(d.startAndConnect());
@@ -117,9 +125,12 @@ TEST(EngineExit, MasterQuitsAndLeavesAtOnce) {
 }
 
 struct ProductCase {
+  const char* label;
   const char* name;
   bool matches;
 };
+
+void PrintTo(const ProductCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class EngineProduct : public ::testing::TestWithParam<ProductCase> {};
 
@@ -141,10 +152,13 @@ TEST_P(EngineProduct, NameIsComparedWithoutCaseAndBlanks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, EngineProduct,
-                         ::testing::Values(ProductCase{"Brisel", true}, ProductCase{"BRI SEL", true},
-                                           ProductCase{"  brisel  ", true}, ProductCase{"Brisel2", false},
-                                           ProductCase{"Brise", false}, ProductCase{"", false},
-                                           ProductCase{"Bris\tel", false}));
+                         ::testing::Values(ProductCase{"Exact", "Brisel", true},
+                                           ProductCase{"UpperWithBlank", "BRI SEL", true},
+                                           ProductCase{"PaddedLower", "  brisel  ", true},
+                                           ProductCase{"ExtraDigit", "Brisel2", false},
+                                           ProductCase{"Shorter", "Brise", false}, ProductCase{"Empty", "", false},
+                                           ProductCase{"Tab", "Bris\tel", false}),
+                         [](const ::testing::TestParamInfo<ProductCase>& info) { return std::string(info.param.label); });
 
 TEST(EngineRequest, ProductNameFillingTheWholeFieldIsReadAsFortyFourBytes) {
   EngineDriver d;
@@ -183,6 +197,8 @@ struct BadRequest {
   void (*damage)(HostHeader&);
   uint32_t sizeDelta;  // added to the payload's size when sending
 };
+
+void PrintTo(const BadRequest& c, std::ostream* os) { *os << c.what; }
 
 class EngineBadRequest : public ::testing::TestWithParam<BadRequest> {};
 

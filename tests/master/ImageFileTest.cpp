@@ -207,6 +207,10 @@ TEST(ImageFileJpeg, GreyAndColourJpegsRead) {
   EXPECT_NEAR(double(qRed(back.pixel(3, 3))), 200.0, 6.0);
 }
 
+namespace {
+void PrintTo(const TiffCase& c, std::ostream* os) { *os << c.bits << " bits, photometric " << c.photometric; }
+}  // namespace
+
 class ImageFileTiff : public ::testing::TestWithParam<TiffCase> {};
 
 std::string tiffCaseName(const ::testing::TestParamInfo<TiffCase>& info) {
