@@ -257,6 +257,10 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     enginePid = broker->childPid();
     if (!started) throw std::runtime_error("initChild failed");
     if (!broker->connectToChild()) throw std::runtime_error("the engine did not answer the handshake");
+    // Both sides have the pad mapped now; without its name nothing is left
+    // behind even if the launcher is killed.
+    ::unlink((linkDir + "/link").c_str());
+    ::rmdir(linkDir.c_str());
 
     for (int run = 0; run < o.runs; ++run) {
       RunOrder order;
