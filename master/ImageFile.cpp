@@ -1,5 +1,6 @@
 #include "master/ImageFile.h"
 
+#include "master/PngGrey.h"
 #include "master/TiffFile.h"
 
 #include <QByteArray>
@@ -83,7 +84,9 @@ HostImage readQtImage(const std::string& path, const std::string& head) {
                                 : 1;
   }
   image.colorMode = grey ? HostGrey : HostRGB;
-  if (img.colorSpace().isValid()) {
+  if (png.isPng) {
+    image.iccProfile = readPngIccProfile(path);
+  } else if (img.colorSpace().isValid()) {
     const QByteArray icc = img.colorSpace().iccProfile();
     image.iccProfile.assign(icc.constData(), size_t(icc.size()));
   }
@@ -231,6 +234,10 @@ void writeImageFile(const HostImage& image, const std::string& path) {
     return;
   }
   const bool jpeg = kind == ImageFileKind::Jpeg;
+  if (!jpeg && image.colorMode == HostGrey) {
+    writeGreyPng(image, path);
+    return;
+  }
   QImage out = toQImage(image, jpeg);
   if (jpeg && out.hasAlphaChannel()) out = out.convertToFormat(QImage::Format_RGB888);  // JPEG has no alpha
   QImageWriter writer(QString::fromStdString(path), jpeg ? "jpeg" : "png");

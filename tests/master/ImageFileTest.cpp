@@ -172,10 +172,26 @@ TEST(ImageFilePng, EmbeddedProfileIsKeptThroughAWrite) {
   TempDir dir;
   writeImageFile(img, dir.file("copy.png"));
   EXPECT_EQ(readImageFile(dir.file("copy.png")).iccProfile, icc);
+
+}
+
+TEST(ImageFilePng, GreyProfileIsKeptThroughAWrite) {
+  const std::string grey = readTextFile("/usr/share/color/icc/Gray.icc");
+  if (grey.empty()) GTEST_SKIP() << "icc-profiles-free is not installed";
+  TempDir dir;
+  for (const char* name : {"grey8.png", "greyalpha16.png"}) {
+    HostImage img = readImageFile(fixture(name));
+    img.iccProfile = grey;
+    writeImageFile(img, dir.file("g.png"));
+    const HostImage back = readImageFile(dir.file("g.png"));
+    EXPECT_EQ(back.iccProfile, grey) << name;
+    EXPECT_EQ(back.describe(), img.describe()) << name;
+  }
 }
 
 TEST(ImageFilePng, WrittenFilesHoldTheSamples) {
-  for (const char* name : {"grey8.png", "grey16.png", "rgb8.png", "rgb16.png", "rgba8.png", "rgba16.png"}) {
+  for (const char* name : {"grey8.png", "grey16.png", "greyalpha8.png", "greyalpha16.png", "rgb8.png", "rgb16.png",
+                           "rgba8.png", "rgba16.png"}) {
     SCOPED_TRACE(name);
     const HostImage img = readImageFile(fixture(name));
     TempDir dir;
