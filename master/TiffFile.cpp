@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -142,30 +143,47 @@ HostImage readTiffFile(const std::string& path) {
   if (TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccLength, &iccData) && iccData && iccLength)
     image.iccProfile.assign(static_cast<const char*>(iccData), iccLength);
 
-  if (TIFFIsTiled(t)) fail(path, "tiled TIFF files are not read; use a TIFF in strips");
-
   image.allocate();
   const auto codes = image.channels();
   const int bpc = image.bytesPerChannel;
-  const tmsize_t scanline = TIFFScanlineSize(t);
-  if (planar == PLANARCONFIG_CONTIG) {
-    if (scanline < tmsize_t(size_t(width) * samples * bpc)) fail(path, "TIFF scanline shorter than its width");
-    std::vector<uint8_t> line(static_cast<size_t>(scanline));
-    for (uint32_t y = 0; y < height; ++y) {
-      if (TIFFReadScanline(t, line.data(), y, 0) < 0) fail(path, "cannot read TIFF row " + std::to_string(y) + " (" + t_lastTiffError + ")");
-      for (size_t c = 0; c < codes.size(); ++c) {
-        uint8_t* out = image.row(codes[c], int(y));
-        for (uint32_t x = 0; x < width; ++x)
-          std::memcpy(out + size_t(x) * bpc, line.data() + (size_t(x) * samples + c) * bpc, size_t(bpc));
-      }
-    }
+  // Sample c of pixel x in a buffer of interleaved (contig) or single-sample
+  // (separate) pixels.
+  const bool contig = planar == PLANARCONFIG_CONTIG;
+  const size_t stride = contig ? size_t(samples) : 1;
+  auto take = [&](const uint8_t* in, size_t c, size_t count, uint8_t* out) {
+    for (size_t x = 0; x < count; ++x) std::memcpy(out + x * bpc, in + (x * stride + (contig ? c : 0)) * bpc, size_t(bpc));
+  };
+  const size_t planes = contig ? 1 : codes.size();
+
+  if (TIFFIsTiled(t)) {
+    uint32_t tw = 0, th = 0;
+    TIFFGetField(t, TIFFTAG_TILEWIDTH, &tw);
+    TIFFGetField(t, TIFFTAG_TILELENGTH, &th);
+    const tmsize_t tileSize = TIFFTileSize(t);
+    if (tw == 0 || th == 0 || tileSize < tmsize_t(uint64_t(tw) * th * stride * bpc)) fail(path, "bad TIFF tiles");
+    std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
+    for (size_t p = 0; p < planes; ++p)
+      for (uint32_t ty = 0; ty < height; ty += th)
+        for (uint32_t tx = 0; tx < width; tx += tw) {
+          if (TIFFReadTile(t, tile.data(), tx, ty, 0, uint16_t(p)) < 0)
+            fail(path, "cannot read a TIFF tile (" + t_lastTiffError + ")");
+          const uint32_t w = std::min(tw, width - tx), h = std::min(th, height - ty);
+          for (uint32_t y = 0; y < h; ++y) {
+            const uint8_t* in = tile.data() + size_t(y) * tw * stride * bpc;
+            for (size_t c = contig ? 0 : p; c < (contig ? codes.size() : p + 1); ++c)
+              take(in, c, w, image.row(codes[c], int(ty + y)) + size_t(tx) * bpc);
+          }
+        }
   } else {
-    if (scanline < tmsize_t(size_t(width) * bpc)) fail(path, "TIFF scanline shorter than its width");
+    const tmsize_t scanline = TIFFScanlineSize(t);
+    if (scanline < tmsize_t(size_t(width) * stride * bpc)) fail(path, "TIFF scanline shorter than its width");
     std::vector<uint8_t> line(static_cast<size_t>(scanline));
-    for (size_t c = 0; c < codes.size(); ++c)
+    for (size_t p = 0; p < planes; ++p)
       for (uint32_t y = 0; y < height; ++y) {
-        if (TIFFReadScanline(t, line.data(), y, uint16_t(c)) < 0) fail(path, "cannot read TIFF row " + std::to_string(y) + " (" + t_lastTiffError + ")");
-        std::memcpy(image.row(codes[c], int(y)), line.data(), image.rowBytes());
+        if (TIFFReadScanline(t, line.data(), y, uint16_t(p)) < 0)
+          fail(path, "cannot read TIFF row " + std::to_string(y) + " (" + t_lastTiffError + ")");
+        for (size_t c = contig ? 0 : p; c < (contig ? codes.size() : p + 1); ++c)
+          take(line.data(), c, width, image.row(codes[c], int(y)));
       }
   }
 

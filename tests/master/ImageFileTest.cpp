@@ -14,6 +14,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -48,6 +49,7 @@ struct TiffCase {
   int colors;
   bool alpha;
   bool planar = false;
+  bool tiled = false;
 };
 
 double tiffValue(int x, int y, int s) { return double((x * 3 + y * 7 + s * 11) % 16) / 15.0; }
@@ -71,24 +73,40 @@ void writeRawTiff(const std::string& path, const TiffCase& c, const std::string&
   const int bytes = c.bits / 8;
   const int planes = c.planar ? samples : 1;
   const int perLine = c.planar ? 1 : samples;
+  auto put = [&](uint8_t* o, int x, int y, int s) {
+    const double v = tiffValue(x, y, s);
+    if (c.bits == 8) {
+      *o = uint8_t(v * 255 + 0.5);
+    } else if (c.bits == 16) {
+      const uint16_t u = uint16_t(v * 65535 + 0.5);
+      std::memcpy(o, &u, 2);
+    } else {
+      const float f = float(v);
+      std::memcpy(o, &f, 4);
+    }
+  };
+  if (c.tiled) {
+    // 16x16 tiles over a larger image, so edge tiles are partly outside.
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, 16u);
+    TIFFSetField(t, TIFFTAG_TILELENGTH, 16u);
+    for (int p = 0; p < planes; ++p)
+      for (int ty = 0; ty < h; ty += 16)
+        for (int tx = 0; tx < w; tx += 16) {
+          std::vector<uint8_t> tile(size_t(16 * 16 * perLine * bytes), 0);
+          for (int y = ty; y < std::min(h, ty + 16); ++y)
+            for (int x = tx; x < std::min(w, tx + 16); ++x)
+              for (int k = 0; k < perLine; ++k)
+                put(tile.data() + (((y - ty) * 16 + (x - tx)) * perLine + k) * bytes, x, y, c.planar ? p : k);
+          ASSERT_GE(TIFFWriteTile(t, tile.data(), uint32_t(tx), uint32_t(ty), 0, uint16_t(p)), 0);
+        }
+    TIFFClose(t);
+    return;
+  }
   for (int p = 0; p < planes; ++p)
     for (int y = 0; y < h; ++y) {
       std::vector<uint8_t> line(size_t(w * perLine * bytes));
       for (int x = 0; x < w; ++x)
-        for (int k = 0; k < perLine; ++k) {
-          const int s = c.planar ? p : k;
-          const double v = tiffValue(x, y, s);
-          uint8_t* o = line.data() + (x * perLine + k) * bytes;
-          if (c.bits == 8) {
-            *o = uint8_t(v * 255 + 0.5);
-          } else if (c.bits == 16) {
-            const uint16_t u = uint16_t(v * 65535 + 0.5);
-            std::memcpy(o, &u, 2);
-          } else {
-            const float f = float(v);
-            std::memcpy(o, &f, 4);
-          }
-        }
+        for (int k = 0; k < perLine; ++k) put(line.data() + (x * perLine + k) * bytes, x, y, c.planar ? p : k);
       ASSERT_GE(TIFFWriteScanline(t, line.data(), uint32_t(y), uint16_t(p)), 0);
     }
   TIFFClose(t);
@@ -235,7 +253,8 @@ std::string tiffCaseName(const ::testing::TestParamInfo<TiffCase>& info) {
                       : c.photometric == PHOTOMETRIC_RGB      ? "RGB"
                       : c.photometric == PHOTOMETRIC_SEPARATED ? "CMYK"
                                                                : "Lab";
-  return model + std::to_string(c.bits) + (c.alpha ? "Alpha" : "") + (c.planar ? "Planar" : "");
+  return model + std::to_string(c.bits) + (c.alpha ? "Alpha" : "") + (c.planar ? "Planar" : "") +
+         (c.tiled ? "Tiled" : "");
 }
 
 TEST_P(ImageFileTiff, ReadsSamplesAndProfileAndWritesThemBack) {
@@ -285,6 +304,24 @@ TEST_P(ImageFileTiff, ReadsSamplesAndProfileAndWritesThemBack) {
     uint16_t p2, s2;
     std::string i2;
     EXPECT_TRUE(readRawTiff(dir.file("ref.tif"), p2, s2, i2) == raw);
+  }
+}
+
+TEST(ImageFileTiffTiles, TiledFilesReadLikeStrips) {
+  for (const TiffCase& c : {TiffCase{16, PHOTOMETRIC_RGB, 3, true, false, true},
+                            TiffCase{8, PHOTOMETRIC_MINISBLACK, 1, true, true, true}}) {
+    TempDir dir;
+    TiffCase strips = c;
+    strips.tiled = false;
+    writeRawTiff(dir.file("tiles.tif"), c, "", 37, 21);
+    writeRawTiff(dir.file("strips.tif"), strips, "", 37, 21);
+    const HostImage a = readImageFile(dir.file("tiles.tif"));
+    const HostImage b = readImageFile(dir.file("strips.tif"));
+    ASSERT_EQ(a.describe(), "37x21 " + std::string(c.colors == 1 ? "grey 8-bit" : "RGB 16-bit") + " with alpha");
+    ASSERT_EQ(a.describe(), b.describe());
+    for (uint8_t code : a.channels())
+      for (int y = 0; y < a.height; ++y)
+        EXPECT_EQ(std::memcmp(a.row(code, y), b.row(code, y), a.rowBytes()), 0) << int(code) << " row " << y;
   }
 }
 
