@@ -1,0 +1,93 @@
+#pragma once
+// Both ends of the master link. Every message is a strict ping-pong: the
+// sender writes id, size and payload into the shared pad, posts the peer's
+// semaphore and waits on its own until the peer's answer is in the pad.
+
+#include "TVB/TVBDataPad.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace Tavro::TVB {
+
+// Thrown when the master has set the pad's shutdown byte: stop without an
+// error text.
+class silent_exception : public std::exception {};
+
+// The mapping of the link file. The master creates the file (privately);
+// the engine maps it only when it is a regular file of its own user that no
+// one else can write.
+class BrokerBase {
+public:
+  BrokerBase(const std::string& path, bool master);
+  ~BrokerBase();
+  BrokerBase(const BrokerBase&) = delete;
+  BrokerBase& operator=(const BrokerBase&) = delete;
+
+  TVBDataPad* pad() const { return m_pad; }
+  const std::string& path() const { return m_path; }
+  bool master() const { return m_master; }
+
+private:
+  std::string m_path;
+  bool m_master;
+  TVBDataPad* m_pad = nullptr;
+  size_t m_mappedSize = 0;
+};
+
+class Broker {
+public:
+  // Engine side (master false): maps the pad and answers the master's
+  // handshake; returns with the master's first request in the pad.
+  // Master side: creates the pad and, when childPath is not empty, starts
+  // the engine and shakes hands with it (an empty childPath leaves both to
+  // initChild and connectToChild).
+  Broker(const std::string& linkPath, bool master, const std::string& childPath);
+  ~Broker();
+  Broker(const Broker&) = delete;
+  Broker& operator=(const Broker&) = delete;
+
+  bool send_message(uint32_t id, const void* buff, uint32_t buff_len, uint32_t timeout = 0);
+  bool send_prepared_message(uint32_t id, uint32_t size, uint32_t timeout = 0);
+  bool receive_data_block(void* buff, uint64_t size);
+  bool send_data_block(const void* buff, uint64_t size);
+  bool other_side_still_running();
+
+  uint32_t msg_id() const;
+  uint32_t msg_size() const;
+  uint8_t* msg_data() const { return pad()->data; }
+  uint32_t max_data_size() const { return TVBDataPad::MaxDataSize; }
+  bool master() const { return m_base->master(); }
+  TVBDataPad* pad() const { return m_base->pad(); }
+  const std::string& path() const { return m_base->path(); }
+
+  // Master side.
+  bool initChild(const std::string& childPath);
+  bool connectToChild();
+  pid_t childPid() const { return m_childPid; }
+  // Tells the master's waits to stop the engine: sets the pad's shutdown
+  // byte and wakes the engine.
+  void requestShutdown();
+
+  // Blocks of the last data stream sent or received.
+  uint32_t lastStreamBlocks() const { return m_lastStreamBlocks; }
+
+private:
+  void check_marks(const char* place) const;
+  bool peerGone();
+  bool lateAnswer();
+  bool waitOwn(int64_t deadline);
+  void contractBroken(int line, const char* function, const char* condition) const;
+  void disconnectFromChild();
+  void closeMasterPad();
+
+  std::unique_ptr<BrokerBase> m_base;
+  pid_t m_childPid = 0;
+  uint32_t m_lastStreamBlocks = 0;
+};
+
+}  // namespace Tavro::TVB

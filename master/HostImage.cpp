@@ -1,0 +1,83 @@
+#include "master/HostImage.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace Tavro::Master {
+
+std::vector<uint8_t> HostImage::colorChannels(int8_t mode) {
+  switch (mode) {
+    case HostRGB:
+      return {HostRed, HostGreen, HostBlue};
+    case HostLab:
+      return {HostLabL, HostLabA, HostLabB};
+    case HostGrey:
+      return {HostGreyChannel};
+    case HostCMYK:
+      return {HostCyan, HostMagenta, HostYellow, HostBlack};
+    default:
+      return {};
+  }
+}
+
+const char* HostImage::colorModeName(int8_t mode) {
+  switch (mode) {
+    case HostRGB:
+      return "RGB";
+    case HostLab:
+      return "Lab";
+    case HostGrey:
+      return "grey";
+    case HostCMYK:
+      return "CMYK";
+    default:
+      return "unknown";
+  }
+}
+
+std::vector<uint8_t> HostImage::channels() const {
+  auto list = colorChannels(colorMode);
+  if (hasAlpha) list.push_back(HostAlpha);
+  return list;
+}
+
+bool HostImage::hasChannel(uint8_t code) const { return m_planes.count(code) != 0; }
+
+void HostImage::allocate() {
+  m_planes.clear();
+  for (uint8_t code : channels()) m_planes[code].assign(rowBytes() * size_t(height), 0);
+}
+
+uint8_t* HostImage::row(uint8_t code, int y) { return m_planes.at(code).data() + rowBytes() * size_t(y); }
+
+const uint8_t* HostImage::row(uint8_t code, int y) const {
+  return m_planes.at(code).data() + rowBytes() * size_t(y);
+}
+
+bool HostImage::contains(const HostRect& r) const {
+  return r.left < r.right && r.top < r.bottom && r.right <= uint32_t(width) && r.bottom <= uint32_t(height);
+}
+
+uint64_t HostImage::bandBytes(const HostRect& r) const {
+  return uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top) * uint64_t(bytesPerChannel);
+}
+
+void HostImage::readBand(uint8_t code, const HostRect& r, uint8_t* out) const {
+  const size_t n = size_t(r.right - r.left) * size_t(bytesPerChannel);
+  for (uint32_t y = r.top; y < r.bottom; ++y, out += n)
+    std::memcpy(out, row(code, int(y)) + size_t(r.left) * size_t(bytesPerChannel), n);
+}
+
+void HostImage::writeBand(uint8_t code, const HostRect& r, const uint8_t* in) {
+  const size_t n = size_t(r.right - r.left) * size_t(bytesPerChannel);
+  for (uint32_t y = r.top; y < r.bottom; ++y, in += n)
+    std::memcpy(row(code, int(y)) + size_t(r.left) * size_t(bytesPerChannel), in, n);
+}
+
+std::string HostImage::describe() const {
+  std::string depth = bytesPerChannel == 4 ? "float" : std::to_string(bytesPerChannel * 8) + "-bit";
+  return std::to_string(width) + "x" + std::to_string(height) + " " + colorModeName(colorMode) + " " + depth +
+         (hasAlpha ? " with alpha" : "");
+}
+
+}  // namespace Tavro::Master

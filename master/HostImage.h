@@ -1,0 +1,74 @@
+#pragma once
+// The launcher's own image, kept the way a host keeps it: one plane of
+// samples per host channel, rows top to bottom, samples little-endian.
+
+#include "engine/RequestHeader.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Tavro::Master {
+
+// The master's channel codes, as channel requests name them.
+enum HostChannel : uint8_t {
+  HostAlpha = 1,
+  HostExtra1 = 2,
+  HostExtra2 = 3,
+  HostRed = 4,
+  HostGreen = 5,
+  HostBlue = 6,
+  HostLabL = 7,
+  HostLabA = 8,
+  HostLabB = 9,
+  HostGreyChannel = 10,
+  HostCyan = 11,
+  HostMagenta = 12,
+  HostYellow = 13,
+  HostBlack = 14,
+};
+
+// A band of one channel: columns [left, right), rows [top, bottom).
+struct HostRect {
+  uint32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class HostImage {
+public:
+  int width = 0;
+  int height = 0;
+  int8_t colorMode = HostRGB;
+  int bytesPerChannel = 1;  // 1, 2 or 4 (float)
+  bool hasAlpha = false;
+  std::string iccProfile;
+
+  // The colour channels of a colour mode, in order; empty for an unknown mode.
+  static std::vector<uint8_t> colorChannels(int8_t mode);
+  static const char* colorModeName(int8_t mode);
+
+  // Colour channels, then alpha when present.
+  std::vector<uint8_t> channels() const;
+  bool hasChannel(uint8_t code) const;
+
+  // Makes zero-filled planes for every channel of the current description.
+  void allocate();
+
+  size_t rowBytes() const { return size_t(width) * size_t(bytesPerChannel); }
+  uint8_t* row(uint8_t code, int y);
+  const uint8_t* row(uint8_t code, int y) const;
+
+  // True when rect is non-empty and lies inside the image.
+  bool contains(const HostRect& rect) const;
+  // Bytes of a band: its rows packed without padding.
+  uint64_t bandBytes(const HostRect& rect) const;
+  void readBand(uint8_t code, const HostRect& rect, uint8_t* out) const;
+  void writeBand(uint8_t code, const HostRect& rect, const uint8_t* in);
+
+  std::string describe() const;  // "512x512 RGB 8-bit"
+
+private:
+  std::map<uint8_t, std::vector<uint8_t>> m_planes;
+};
+
+}  // namespace Tavro::Master

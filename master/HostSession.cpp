@@ -1,0 +1,183 @@
+#include "master/HostSession.h"
+
+#include "TVB/TVBBroker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace Tavro::Master {
+
+namespace {
+
+constexpr uint32_t kChannelRequestSize = 20;
+
+std::string hex(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%X", v);
+  return b;
+}
+
+}  // namespace
+
+HostHeader makeHostHeader(const HostImage& image, const RunOrder& order) {
+  HostHeader h;
+  std::memset(&h, 0, sizeof h);
+  h.width = uint32_t(image.width);
+  h.height = uint32_t(image.height);
+  h.fileNameLength = uint32_t(order.fileName.size());
+  h.profileLength = uint32_t(image.iccProfile.size());
+  h.paramLength = uint32_t(order.params.size());
+  h.batch = order.batch ? 1 : 0;
+  h.colorMode = image.colorMode;
+  h.bytesPerChannel = int8_t(image.bytesPerChannel);
+  h.hasAlpha = image.hasAlpha ? 1 : 0;
+  h.alphaLocked = order.alphaLocked ? 1 : 0;
+  std::memcpy(h.productName, order.productName.data(), std::min(order.productName.size(), sizeof h.productName));
+  return h;
+}
+
+HostSession::HostSession(TVB::Broker& broker, const HostImage& source, HostImage& target)
+    : m_broker(broker), m_source(source), m_target(target) {}
+
+RunOutcome HostSession::run(const RunOrder& order) {
+  RunOutcome outcome;
+  const uint64_t size = uint64_t(sizeof(HostHeader)) + order.fileName.size() + m_source.iccProfile.size() +
+                        order.params.size();
+  if (size > TVB::TVBDataPad::MaxDataSize) {
+    outcome.end = RunOutcome::End::Refused;
+    outcome.problem = "the request (file name, ICC profile and parameter text) is too large for the link";
+    return outcome;
+  }
+  const HostHeader header = makeHostHeader(m_source, order);
+  uint8_t* out = m_broker.msg_data();
+  std::memcpy(out, &header, sizeof header);
+  out += sizeof header;
+  std::memcpy(out, order.fileName.data(), order.fileName.size());
+  out += order.fileName.size();
+  std::memcpy(out, m_source.iccProfile.data(), m_source.iccProfile.size());
+  out += m_source.iccProfile.size();
+  std::memcpy(out, order.params.data(), order.params.size());
+
+  try {
+    if (!m_broker.send_prepared_message(TVB::M2S_Run, uint32_t(size), 0)) {
+      outcome.problem = "the engine ended during the run";
+      return outcome;
+    }
+    for (;;) {
+      const uint32_t id = m_broker.msg_id();
+      if (id == TVB::S2M_GetChannel) {
+        if (!serveGet(outcome)) return outcome;
+      } else if (id == TVB::S2M_PutChannel) {
+        if (!servePut(outcome)) return outcome;
+      } else if (id == TVB::S2M_Done) {
+        const uint32_t msgSize = m_broker.msg_size();
+        RunReplyHeader reply;
+        std::memcpy(&reply, m_broker.msg_data(), sizeof reply);
+        if (msgSize < sizeof reply ||
+            uint64_t(sizeof reply) + reply.errorLength + reply.paramLength > uint64_t(msgSize)) {
+          stopEngine(outcome, "the engine's reply is malformed");
+          return outcome;
+        }
+        const char* text = reinterpret_cast<const char*>(m_broker.msg_data()) + sizeof reply;
+        outcome.end = RunOutcome::End::Done;
+        outcome.result = reply.result;
+        outcome.errorText.assign(text, reply.errorLength);
+        outcome.params.assign(text + reply.errorLength, reply.paramLength);
+        return outcome;
+      } else if (id == TVB::S2M_Quit) {
+        outcome.problem = "the engine stopped without answering the request";
+        return outcome;
+      } else {
+        stopEngine(outcome, "unexpected message " + hex(id) + " from the engine");
+        return outcome;
+      }
+    }
+  } catch (const TVB::silent_exception&) {
+    outcome.problem = "the link was shut down";
+  } catch (const std::exception& e) {
+    outcome.problem = e.what();
+  }
+  return outcome;
+}
+
+void HostSession::stopEngine(RunOutcome& outcome, const std::string& why) {
+  // The engine waits for an answer it cannot get; the shutdown byte makes it
+  // stop silently instead of waiting out its time-out.
+  m_broker.requestShutdown();
+  outcome.end = RunOutcome::End::Stopped;
+  outcome.problem = why;
+}
+
+bool HostSession::readRequest(uint32_t id, uint8_t& code, HostRect& rect, const HostImage& image,
+                              RunOutcome& outcome) {
+  const char* what = id == TVB::S2M_GetChannel ? "S2M_GetChannel" : "S2M_PutChannel";
+  if (m_broker.msg_size() < kChannelRequestSize) {
+    stopEngine(outcome, std::string(what) + " with a short request");
+    return false;
+  }
+  const uint8_t* p = m_broker.msg_data();
+  std::memcpy(&rect.left, p, 4);
+  std::memcpy(&rect.top, p + 4, 4);
+  std::memcpy(&rect.right, p + 8, 4);
+  std::memcpy(&rect.bottom, p + 12, 4);
+  code = p[16];
+  if (!image.hasChannel(code)) {
+    stopEngine(outcome, std::string(what) + " for channel " + std::to_string(code) + ", which the image does not have");
+    return false;
+  }
+  if (!image.contains(rect) || image.bandBytes(rect) > TVB::TVBDataPad::MaxDataStreamSize) {
+    stopEngine(outcome, std::string(what) + " for a band outside the image [" + std::to_string(rect.left) + "," +
+                            std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+                            std::to_string(rect.bottom) + "]");
+    return false;
+  }
+  return true;
+}
+
+bool HostSession::serveGet(RunOutcome& outcome) {
+  uint8_t code;
+  HostRect rect;
+  if (!readRequest(TVB::S2M_GetChannel, code, rect, m_source, outcome)) return false;
+  std::vector<uint8_t> band(m_source.bandBytes(rect));
+  m_source.readBand(code, rect, band.data());
+  // The first block answers the request; the engine's answer to the last
+  // block is its next request.
+  if (!m_broker.send_data_block(band.data(), band.size())) {
+    outcome.problem = "the engine ended while receiving a channel";
+    return false;
+  }
+  ++outcome.channelsSent;
+  return true;
+}
+
+bool HostSession::servePut(RunOutcome& outcome) {
+  uint8_t code;
+  HostRect rect;
+  if (!readRequest(TVB::S2M_PutChannel, code, rect, m_target, outcome)) return false;
+  std::vector<uint8_t> band(m_target.bandBytes(rect));
+  if (!m_broker.send_message(TVB::M2S_ClearToSend, nullptr, 0, 0)) {
+    outcome.problem = "the engine ended while sending a channel";
+    return false;
+  }
+  if (m_broker.msg_id() != TVB::S2M_DataStream) {
+    stopEngine(outcome, "S2M_PutChannel not followed by its pixels (message " + hex(m_broker.msg_id()) + ")");
+    return false;
+  }
+  if (!m_broker.receive_data_block(band.data(), band.size())) {
+    outcome.problem = "the engine ended while sending a channel";
+    return false;
+  }
+  m_target.writeBand(code, rect, band.data());
+  ++outcome.channelsReceived;
+  // Answer the last block; the engine's answer is its next request.
+  if (!m_broker.send_message(TVB::M2S_ClearToSend, nullptr, 0, 0)) {
+    outcome.problem = "the engine ended after sending a channel";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Tavro::Master

@@ -1,0 +1,61 @@
+#pragma once
+// The master's side of one run request: sends M2S_Run with the header built
+// from the image, then serves the engine's channel requests from the source
+// image and stores the channels it sends back in the target image, until
+// S2M_Done arrives or the engine stops.
+
+#include "master/HostImage.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Tavro::TVB {
+class Broker;
+}
+
+namespace Tavro::Master {
+
+struct RunOrder {
+  std::string fileName;
+  std::string params;  // INFO text
+  std::string productName = "Brisel";
+  bool batch = false;
+  bool alphaLocked = false;
+};
+
+struct RunOutcome {
+  enum class End {
+    Done,           // S2M_Done arrived
+    EngineStopped,  // the engine ended without S2M_Done
+    Refused,        // the request itself could not be sent (too large)
+    Stopped,        // a bad channel request: the engine was told to stop
+  };
+  End end = End::EngineStopped;
+  uint32_t result = 0;
+  std::string errorText;
+  std::string params;  // returned parameter text; empty when none came back
+  int channelsSent = 0;      // bands served to the engine
+  int channelsReceived = 0;  // bands stored from the engine
+  std::string problem;       // why the run did not end with S2M_Done
+};
+
+// The 80-byte header for the image and order.
+HostHeader makeHostHeader(const HostImage& image, const RunOrder& order);
+
+class HostSession {
+public:
+  HostSession(TVB::Broker& broker, const HostImage& source, HostImage& target);
+  RunOutcome run(const RunOrder& order);
+
+private:
+  bool readRequest(uint32_t id, uint8_t& code, HostRect& rect, const HostImage& image, RunOutcome& outcome);
+  bool serveGet(RunOutcome& outcome);
+  bool servePut(RunOutcome& outcome);
+  void stopEngine(RunOutcome& outcome, const std::string& why);
+
+  TVB::Broker& m_broker;
+  const HostImage& m_source;
+  HostImage& m_target;
+};
+
+}  // namespace Tavro::Master

@@ -1,0 +1,248 @@
+#include "master/ImageFile.h"
+
+#include "master/PngGrey.h"
+#include "master/TiffFile.h"
+
+#include <QByteArray>
+#include <QColorSpace>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace Tavro::Master {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& path, const std::string& what) {
+  throw std::runtime_error(path + ": " + what);
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string fileHead(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(path, "cannot open: " + std::string(std::strerror(errno)));
+  std::string head(32, '\0');
+  in.read(head.data(), std::streamsize(head.size()));
+  head.resize(size_t(in.gcount()));
+  return head;
+}
+
+// PNG keeps its colour type and depth in the IHDR chunk, which always comes
+// first; Qt hides them (grey with alpha loads as RGBA), so they are read here.
+struct PngKind {
+  bool isPng = false;
+  int bitDepth = 8;
+  int colorType = 2;
+};
+
+PngKind pngKind(const std::string& head) {
+  static const char sig[] = "\x89PNG\r\n\x1a\n";
+  PngKind k;
+  if (head.size() >= 26 && head.compare(0, 8, sig, 8) == 0 && head.compare(12, 4, "IHDR") == 0) {
+    k.isPng = true;
+    k.bitDepth = static_cast<unsigned char>(head[24]);
+    k.colorType = static_cast<unsigned char>(head[25]);
+  }
+  return k;
+}
+
+HostImage readQtImage(const std::string& path, const std::string& head) {
+  QImageReader reader(QString::fromStdString(path));
+  reader.setAutoTransform(false);
+  QImage img = reader.read();
+  if (img.isNull()) fail(path, "cannot read the image (" + reader.errorString().toStdString() + ")");
+
+  const PngKind png = pngKind(head);
+  HostImage image;
+  image.width = img.width();
+  image.height = img.height();
+  image.hasAlpha = img.hasAlphaChannel();
+  bool grey;
+  if (png.isPng) {
+    grey = png.colorType == 0 || png.colorType == 4;
+    image.bytesPerChannel = png.bitDepth == 16 ? 2 : 1;
+  } else {
+    grey = img.format() == QImage::Format_Grayscale8 || img.format() == QImage::Format_Grayscale16 ||
+           img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB;
+    image.bytesPerChannel = (img.format() == QImage::Format_Grayscale16 || img.format() == QImage::Format_RGBX64 ||
+                             img.format() == QImage::Format_RGBA64 || img.format() == QImage::Format_RGBA64_Premultiplied)
+                                ? 2
+                                : 1;
+  }
+  image.colorMode = grey ? HostGrey : HostRGB;
+  if (png.isPng) {
+    image.iccProfile = readPngIccProfile(path);
+  } else if (img.colorSpace().isValid()) {
+    const QByteArray icc = img.colorSpace().iccProfile();
+    image.iccProfile.assign(icc.constData(), size_t(icc.size()));
+  }
+  image.allocate();
+
+  const int w = image.width;
+  if (image.bytesPerChannel == 1) {
+    if (grey && !image.hasAlpha) {
+      const QImage g = img.convertToFormat(QImage::Format_Grayscale8);
+      for (int y = 0; y < image.height; ++y) std::memcpy(image.row(HostGreyChannel, y), g.constScanLine(y), size_t(w));
+    } else {
+      const QImage c = img.convertToFormat(QImage::Format_RGBA8888);
+      for (int y = 0; y < image.height; ++y) {
+        const uint8_t* in = c.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+          if (grey) {
+            image.row(HostGreyChannel, y)[x] = in[4 * x];
+          } else {
+            image.row(HostRed, y)[x] = in[4 * x];
+            image.row(HostGreen, y)[x] = in[4 * x + 1];
+            image.row(HostBlue, y)[x] = in[4 * x + 2];
+          }
+          if (image.hasAlpha) image.row(HostAlpha, y)[x] = in[4 * x + 3];
+        }
+      }
+    }
+  } else {
+    if (grey && !image.hasAlpha) {
+      const QImage g = img.convertToFormat(QImage::Format_Grayscale16);
+      for (int y = 0; y < image.height; ++y)
+        std::memcpy(image.row(HostGreyChannel, y), g.constScanLine(y), size_t(w) * 2);
+    } else {
+      const QImage c = img.convertToFormat(QImage::Format_RGBA64);
+      for (int y = 0; y < image.height; ++y) {
+        const uint16_t* in = reinterpret_cast<const uint16_t*>(c.constScanLine(y));
+        auto put = [&](uint8_t code, int x, uint16_t v) { reinterpret_cast<uint16_t*>(image.row(code, y))[x] = v; };
+        for (int x = 0; x < w; ++x) {
+          if (grey) {
+            put(HostGreyChannel, x, in[4 * x]);
+          } else {
+            put(HostRed, x, in[4 * x]);
+            put(HostGreen, x, in[4 * x + 1]);
+            put(HostBlue, x, in[4 * x + 2]);
+          }
+          if (image.hasAlpha) put(HostAlpha, x, in[4 * x + 3]);
+        }
+      }
+    }
+  }
+  return image;
+}
+
+QImage toQImage(const HostImage& image, bool eightBitOnly) {
+  const int w = image.width;
+  const bool grey = image.colorMode == HostGrey;
+  const bool wide = image.bytesPerChannel == 2 && !eightBitOnly;
+  QImage out;
+  if (!wide) {
+    if (grey && !image.hasAlpha) {
+      out = QImage(w, image.height, QImage::Format_Grayscale8);
+      for (int y = 0; y < image.height; ++y) {
+        uint8_t* o = out.scanLine(y);
+        for (int x = 0; x < w; ++x)
+          o[x] = image.bytesPerChannel == 1 ? image.row(HostGreyChannel, y)[x]
+                                            : uint8_t((reinterpret_cast<const uint16_t*>(image.row(HostGreyChannel, y))[x] * 255u + 32767u) / 65535u);
+      }
+    } else {
+      out = QImage(w, image.height, image.hasAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+      auto sample = [&](uint8_t code, int x, int y) -> uint8_t {
+        if (image.bytesPerChannel == 1) return image.row(code, y)[x];
+        return uint8_t((reinterpret_cast<const uint16_t*>(image.row(code, y))[x] * 255u + 32767u) / 65535u);
+      };
+      for (int y = 0; y < image.height; ++y) {
+        uint8_t* o = out.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+          o[4 * x] = sample(grey ? HostGreyChannel : HostRed, x, y);
+          o[4 * x + 1] = sample(grey ? HostGreyChannel : HostGreen, x, y);
+          o[4 * x + 2] = sample(grey ? HostGreyChannel : HostBlue, x, y);
+          o[4 * x + 3] = image.hasAlpha ? sample(HostAlpha, x, y) : 255;
+        }
+      }
+    }
+  } else if (grey && !image.hasAlpha) {
+    out = QImage(w, image.height, QImage::Format_Grayscale16);
+    for (int y = 0; y < image.height; ++y) std::memcpy(out.scanLine(y), image.row(HostGreyChannel, y), size_t(w) * 2);
+  } else {
+    out = QImage(w, image.height, image.hasAlpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64);
+    auto sample = [&](uint8_t code, int x, int y) { return reinterpret_cast<const uint16_t*>(image.row(code, y))[x]; };
+    for (int y = 0; y < image.height; ++y) {
+      uint16_t* o = reinterpret_cast<uint16_t*>(out.scanLine(y));
+      for (int x = 0; x < w; ++x) {
+        o[4 * x] = sample(grey ? HostGreyChannel : HostRed, x, y);
+        o[4 * x + 1] = sample(grey ? HostGreyChannel : HostGreen, x, y);
+        o[4 * x + 2] = sample(grey ? HostGreyChannel : HostBlue, x, y);
+        o[4 * x + 3] = image.hasAlpha ? sample(HostAlpha, x, y) : 65535;
+      }
+    }
+  }
+  if (!image.iccProfile.empty()) {
+    const QColorSpace space = QColorSpace::fromIccProfile(QByteArray(image.iccProfile.data(), int(image.iccProfile.size())));
+    if (space.isValid()) out.setColorSpace(space);
+  }
+  return out;
+}
+
+}  // namespace
+
+ImageFileKind imageKindForName(const std::string& path) {
+  const std::string l = lower(path);
+  if (endsWith(l, ".png")) return ImageFileKind::Png;
+  if (endsWith(l, ".jpg") || endsWith(l, ".jpeg")) return ImageFileKind::Jpeg;
+  if (endsWith(l, ".tif") || endsWith(l, ".tiff")) return ImageFileKind::Tiff;
+  return ImageFileKind::Unknown;
+}
+
+std::string whyNotWritable(const HostImage& image, ImageFileKind kind) {
+  switch (kind) {
+    case ImageFileKind::Tiff:
+      return {};
+    case ImageFileKind::Unknown:
+      return "unknown output format; name the file .png, .jpg or .tif";
+    case ImageFileKind::Png:
+    case ImageFileKind::Jpeg:
+      if (image.colorMode != HostGrey && image.colorMode != HostRGB)
+        return std::string("a ") + HostImage::colorModeName(image.colorMode) + " image cannot be written as PNG or JPEG; name the file .tif";
+      if (image.bytesPerChannel == 4) return "a float image cannot be written as PNG or JPEG; name the file .tif";
+      return {};
+  }
+  return {};
+}
+
+HostImage readImageFile(const std::string& path) {
+  const std::string head = fileHead(path);
+  if (head.empty()) fail(path, "empty file");
+  if (looksLikeTiff(head)) return readTiffFile(path);
+  return readQtImage(path, head);
+}
+
+void writeImageFile(const HostImage& image, const std::string& path) {
+  const ImageFileKind kind = imageKindForName(path);
+  const std::string why = whyNotWritable(image, kind);
+  if (!why.empty()) fail(path, why);
+  if (kind == ImageFileKind::Tiff) {
+    writeTiffFile(image, path);
+    return;
+  }
+  const bool jpeg = kind == ImageFileKind::Jpeg;
+  if (!jpeg && image.colorMode == HostGrey) {
+    writeGreyPng(image, path);
+    return;
+  }
+  QImage out = toQImage(image, jpeg);
+  if (jpeg && out.hasAlphaChannel()) out = out.convertToFormat(QImage::Format_RGB888);  // JPEG has no alpha
+  QImageWriter writer(QString::fromStdString(path), jpeg ? "jpeg" : "png");
+  if (jpeg) writer.setQuality(95);
+  if (!writer.write(out)) fail(path, "cannot write the image (" + writer.errorString().toStdString() + ")");
+}
+
+}  // namespace Tavro::Master

@@ -1,0 +1,334 @@
+#include "master/Launcher.h"
+
+#include "TVB/TVBBroker.h"
+#include "engine/InfoText.h"
+#include "master/HostSession.h"
+#include "master/ImageFile.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+namespace Tavro::Master {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string defaultEnginePath() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "brisel-engine";
+  return (self.parent_path() / "brisel-engine").string();
+}
+
+bool readTextFile(const std::string& path, std::string& text, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT) return true;  // the first run starts from nothing
+    error = path + ": cannot read: " + std::strerror(errno);
+    return false;
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+// Replaces the file in one step, so a failed write never leaves half a text.
+bool writeTextFile(const std::string& path, const std::string& text, std::string& error) {
+  const std::string temp = path + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      error = temp + ": cannot write";
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    error = path + ": cannot replace: " + std::strerror(errno);
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A private directory (0700) for the link file, with an unpredictable name,
+// in the user's runtime directory when there is one.
+std::string makeLinkDirectory(std::string& error) {
+  std::string base;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    struct stat st;
+    if (*runtime && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && ::access(runtime, W_OK) == 0) base = runtime;
+  }
+  if (base.empty()) base = fs::temp_directory_path().string();
+  std::string templ = base + "/brisel-link-XXXXXX";
+  if (!::mkdtemp(templ.data())) {
+    error = "cannot create a link directory in " + base + ": " + std::strerror(errno);
+    return {};
+  }
+  return templ;
+}
+
+// Waits for the engine to end after M2S_Quit; kills it if it lingers.
+int reapEngine(pid_t pid) {
+  if (pid <= 0) return -1;
+  int status = 0;
+  for (int i = 0; i < 100; ++i) {
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) return status;
+    if (r < 0) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+std::string describeStatus(int status) {
+  if (status < 0) return "unknown exit status";
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
+  return "unknown exit status";
+}
+
+const char* resultMeaning(uint32_t result) {
+  switch (result) {
+    case 0:
+      return "done";
+    case 1:
+      return "cancelled or not saved";
+    default:
+      return "error";
+  }
+}
+
+bool sameParameters(const std::string& a, const std::string& b) {
+  try {
+    return readInfoText(a) == readInfoText(b);
+  } catch (const std::exception&) {
+    return a == b;
+  }
+}
+
+std::string baseName(const std::string& path) { return fs::path(path).filename().string(); }
+
+}  // namespace
+
+std::string launcherUsage() {
+  return "Usage: brisel [options] IMAGE\n"
+         "\n"
+         "Plays the host for the Brisel engine: reads IMAGE (PNG or JPEG, 8- or 16-bit\n"
+         "grey or RGB; TIFF, 8-bit, 16-bit or float grey, RGB, CMYK or CIE Lab; with\n"
+         "or without alpha), starts brisel-engine over a private link, sends it one run\n"
+         "request with the image, its ICC profile and the parameter text, serves the\n"
+         "engine's channel requests, and reports the result on one line.\n"
+         "\n"
+         "Options:\n"
+         "  -o, --output FILE   write the returned image to FILE (.png, .jpg or .tif);\n"
+         "                      written only when the run ends with result 0\n"
+         "  -p, --params FILE   parameter text (Boost INFO) to start from; the text the\n"
+         "                      engine returns is stored back into FILE for the next run\n"
+         "      --batch         batch run with a progress window (default: interactive)\n"
+         "      --runs N        send N run requests to the same engine, each starting\n"
+         "                      from the parameters the previous one returned\n"
+         "      --alpha-locked  tell the engine not to send the alpha channel back\n"
+         "      --engine PATH   the engine to start (default: brisel-engine beside brisel)\n"
+         "      --product NAME  product name in the request (default: Brisel)\n"
+         "  -h, --help          show this text\n"
+         "\n"
+         "Exit status: the run's result code (0 done, 1 cancelled or not saved, 2 error);\n"
+         "3 when the engine stopped without answering or the link failed; 4 for bad\n"
+         "arguments and files that cannot be read or written.\n";
+}
+
+bool parseLauncherArguments(int argc, char** argv, LauncherOptions& o, std::string& error) {
+  auto value = [&](int& i, const std::string& name) -> const char* {
+    if (i + 1 >= argc) {
+      error = "option " + name + " needs a value";
+      return nullptr;
+    }
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const char* v = nullptr;
+    if (a == "-h" || a == "--help") {
+      o.help = true;
+    } else if (a == "-o" || a == "--output") {
+      if (!(v = value(i, a))) return false;
+      o.output = v;
+    } else if (a == "-p" || a == "--params") {
+      if (!(v = value(i, a))) return false;
+      o.paramsFile = v;
+    } else if (a == "--engine") {
+      if (!(v = value(i, a))) return false;
+      o.enginePath = v;
+    } else if (a == "--product") {
+      if (!(v = value(i, a))) return false;
+      o.productName = v;
+    } else if (a == "--runs") {
+      if (!(v = value(i, a))) return false;
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (!*v || *end || n < 1 || n > 1000) {
+        error = "--runs needs a number from 1 to 1000";
+        return false;
+      }
+      o.runs = int(n);
+    } else if (a == "--batch") {
+      o.batch = true;
+    } else if (a == "--alpha-locked") {
+      o.alphaLocked = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      error = "unknown option " + a;
+      return false;
+    } else if (o.input.empty()) {
+      o.input = a;
+    } else {
+      error = "more than one image given (" + o.input + ", " + a + ")";
+      return false;
+    }
+  }
+  if (!o.help && o.input.empty()) {
+    error = "no image given";
+    return false;
+  }
+  if (o.productName.size() > 43) {
+    error = "--product takes at most 43 bytes";
+    return false;
+  }
+  return true;
+}
+
+int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) {
+  const std::string enginePath = o.enginePath.empty() ? defaultEnginePath() : o.enginePath;
+
+  HostImage source;
+  try {
+    source = readImageFile(o.input);
+  } catch (const std::exception& e) {
+    err << "brisel: " << e.what() << "\n";
+    return StatusBadUse;
+  }
+  if (!o.output.empty()) {
+    const std::string why = whyNotWritable(source, imageKindForName(o.output));
+    if (!why.empty()) {
+      err << "brisel: " << o.output << ": " << why << "\n";
+      return StatusBadUse;
+    }
+  }
+  std::string params, error;
+  if (!o.paramsFile.empty() && !readTextFile(o.paramsFile, params, error)) {
+    err << "brisel: " << error << "\n";
+    return StatusBadUse;
+  }
+  const std::string sentParams = params;
+
+  const std::string linkDir = makeLinkDirectory(error);
+  if (linkDir.empty()) {
+    err << "brisel: " << error << "\n";
+    return StatusEngineFailed;
+  }
+
+  HostImage target = source;
+  std::unique_ptr<TVB::Broker> broker;
+  pid_t enginePid = 0;
+  RunOutcome outcome;
+  int runsDone = 0;
+  int channelsSent = 0, channelsReceived = 0;
+  try {
+    broker = std::make_unique<TVB::Broker>(linkDir + "/link", true, std::string());
+    const bool started = broker->initChild(enginePath);
+    enginePid = broker->childPid();
+    if (!started) throw std::runtime_error("initChild failed");
+    if (!broker->connectToChild()) throw std::runtime_error("the engine did not answer the handshake");
+    // Both sides have the pad mapped now; without its name nothing is left
+    // behind even if the launcher is killed.
+    ::unlink((linkDir + "/link").c_str());
+    ::rmdir(linkDir.c_str());
+
+    for (int run = 0; run < o.runs; ++run) {
+      RunOrder order;
+      order.fileName = fs::absolute(o.input).string();
+      order.params = params;
+      order.productName = o.productName;
+      order.batch = o.batch;
+      order.alphaLocked = o.alphaLocked;
+      HostSession session(*broker, source, target);
+      outcome = session.run(order);
+      channelsSent += outcome.channelsSent;
+      channelsReceived += outcome.channelsReceived;
+      if (outcome.end != RunOutcome::End::Done) break;
+      ++runsDone;
+      // As a host does: the next run starts from the text the engine returned.
+      if (outcome.result == 0 && !outcome.params.empty()) params = outcome.params;
+      if (outcome.result != 0) break;
+    }
+  } catch (const std::exception& e) {
+    outcome = RunOutcome();
+    outcome.problem = e.what();
+  }
+  broker.reset();  // M2S_Quit, then the link file goes
+  ::rmdir(linkDir.c_str());
+  const int engineStatus = reapEngine(enginePid);
+
+  if (outcome.end != RunOutcome::End::Done) {
+    err << "brisel: the engine gave no result for " << baseName(o.input) << ": " << outcome.problem << " (engine "
+        << describeStatus(engineStatus) << ")\n";
+    return outcome.end == RunOutcome::End::Refused ? StatusBadUse : StatusEngineFailed;
+  }
+
+  std::ostringstream line;
+  line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for "
+       << baseName(o.input) << " (" << source.describe() << ")";
+  if (o.runs > 1) line << " after " << runsDone << " runs";
+  if (!outcome.errorText.empty()) line << ": " << outcome.errorText;
+  if (outcome.result == 0) {
+    if (params == sentParams && outcome.params.empty())
+      line << "; no parameter text came back";
+    else if (sameParameters(params, sentParams))
+      line << "; parameters unchanged";
+    else
+      line << "; parameters updated";
+    if (channelsSent == 0 && channelsReceived == 0)
+      line << "; the engine fetched no pixels and sent none back, so the image is unchanged";
+    else
+      line << "; " << channelsSent << " channel bands sent, " << channelsReceived << " came back";
+  }
+
+  if (outcome.result == 0 && !o.paramsFile.empty() && params != sentParams) {
+    if (!writeTextFile(o.paramsFile, params, error)) {
+      err << "brisel: " << error << "\n";
+      return StatusBadUse;
+    }
+    line << "; parameters stored in " << o.paramsFile;
+  }
+  if (outcome.result == 0 && !o.output.empty()) {
+    try {
+      writeImageFile(target, o.output);
+    } catch (const std::exception& e) {
+      err << "brisel: " << e.what() << "\n";
+      return StatusBadUse;
+    }
+    line << "; written to " << o.output;
+  }
+  out << line.str() << "\n";
+  return int(outcome.result <= 2 ? outcome.result : 2);
+}
+
+}  // namespace Tavro::Master

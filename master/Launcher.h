@@ -1,0 +1,37 @@
+#pragma once
+// The launcher that plays the host: reads an image, starts the engine over
+// a private link file, sends run requests and reports what came back.
+
+#include <iosfwd>
+#include <string>
+
+namespace Tavro::Master {
+
+// Exit statuses besides the run's own result codes 0, 1 and 2.
+enum LauncherStatus {
+  StatusEngineFailed = 3,  // the engine stopped or the link failed
+  StatusBadUse = 4,        // bad arguments, unreadable or unwritable files
+};
+
+struct LauncherOptions {
+  std::string input;
+  std::string output;
+  std::string paramsFile;
+  std::string enginePath;  // empty: brisel-engine beside the launcher
+  std::string productName = "Brisel";
+  bool batch = false;
+  bool alphaLocked = false;
+  int runs = 1;
+  bool help = false;
+};
+
+// Fills options from the command line; on a bad one returns false with the
+// reason in error.
+bool parseLauncherArguments(int argc, char** argv, LauncherOptions& options, std::string& error);
+std::string launcherUsage();
+
+// Runs the whole session and returns the exit status; writes its one-line
+// report to out and problems to err.
+int runLauncher(const LauncherOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace Tavro::Master

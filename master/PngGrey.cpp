@@ -1,0 +1,114 @@
+#include "master/PngGrey.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace Tavro::Master {
+
+namespace {
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+void onError(png_structp png, png_const_charp message) {
+  auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+  *text = message;
+  png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+void writeGreyPng(const HostImage& image, const std::string& path) {
+  if (image.colorMode != HostGrey || (image.bytesPerChannel != 1 && image.bytesPerChannel != 2))
+    throw std::runtime_error(path + ": not an 8- or 16-bit grey image");
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) throw std::runtime_error(path + ": cannot create: " + std::strerror(errno));
+
+  std::string error;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onError, onWarning);
+  if (!png) throw std::runtime_error(path + ": cannot start the PNG writer");
+  png_infop info = png_create_info_struct(png);
+  const int bytes = image.bytesPerChannel;
+  const size_t samples = image.hasAlpha ? 2 : 1;
+  std::vector<png_byte> row(size_t(image.width) * samples * size_t(bytes));
+  // libpng reports errors by jumping back here; nothing below owns memory
+  // that the jump would leak.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error(path + ": cannot write the PNG (" + error + ")");
+  }
+  png_init_io(png, file.get());
+  // A profile that libpng finds questionable is still kept as it came.
+  png_set_benign_errors(png, 1);
+  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), bytes * 8,
+               image.hasAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!image.iccProfile.empty())
+    png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
+                 reinterpret_cast<png_const_bytep>(image.iccProfile.data()), png_uint_32(image.iccProfile.size()));
+  png_write_info(png, info);
+  if (bytes == 2) png_set_swap(png);  // our samples are little-endian, PNG's big-endian
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* grey = image.row(HostGreyChannel, y);
+    const uint8_t* alpha = image.hasAlpha ? image.row(HostAlpha, y) : nullptr;
+    for (int x = 0; x < image.width; ++x) {
+      std::memcpy(&row[size_t(x) * samples * bytes], grey + size_t(x) * bytes, size_t(bytes));
+      if (alpha) std::memcpy(&row[size_t(x) * samples * bytes + bytes], alpha + size_t(x) * bytes, size_t(bytes));
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.get()) != 0) throw std::runtime_error(path + ": cannot write: " + std::strerror(errno));
+}
+
+std::string readPngIccProfile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char signature[8];
+  if (!in.read(signature, 8) || std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0) return {};
+  // The profile chunk must come before the image data.
+  for (;;) {
+    unsigned char head[8];
+    if (!in.read(reinterpret_cast<char*>(head), 8)) return {};
+    const uint32_t length = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
+    const std::string type(reinterpret_cast<char*>(head + 4), 4);
+    if (type == "IDAT" || type == "IEND" || length > (1u << 26)) return {};
+    if (type != "iCCP") {
+      in.seekg(std::streamoff(length) + 4, std::ios::cur);
+      continue;
+    }
+    std::string body(length, '\0');
+    if (!in.read(body.data(), std::streamsize(length))) return {};
+    const size_t nameEnd = body.find('\0');
+    if (nameEnd == std::string::npos || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0) return {};
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (inflateInit(&z) != Z_OK) return {};
+    z.next_in = reinterpret_cast<Bytef*>(body.data() + nameEnd + 2);
+    z.avail_in = uInt(body.size() - nameEnd - 2);
+    std::string profile;
+    char buffer[16384];
+    int status = Z_OK;
+    while (status == Z_OK && profile.size() < (1u << 26)) {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      status = inflate(&z, Z_NO_FLUSH);
+      profile.append(buffer, sizeof buffer - z.avail_out);
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END ? profile : std::string();
+  }
+}
+
+}  // namespace Tavro::Master

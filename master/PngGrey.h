@@ -1,0 +1,20 @@
+#pragma once
+// Grey PNG files through libpng. Qt has no grey-with-alpha image format (it
+// widens such images to RGBA) and keeps only RGB colour profiles, so grey
+// images are written here, and embedded profiles are read from the file.
+
+#include "master/HostImage.h"
+
+#include <string>
+
+namespace Tavro::Master {
+
+// Writes an 8- or 16-bit grey image, with or without alpha, as PNG colour
+// type 0 or 4 with its ICC profile. Throws std::runtime_error on failure.
+void writeGreyPng(const HostImage& image, const std::string& path);
+
+// The ICC profile of a PNG's iCCP chunk; empty when there is none or it
+// cannot be decompressed.
+std::string readPngIccProfile(const std::string& path);
+
+}  // namespace Tavro::Master

@@ -1,0 +1,127 @@
+#pragma once
+// Drives the real brisel-engine through the master side of the link: a
+// private link file and broker log per test, the engine as a child process,
+// and helpers to build run requests and to wait for the engine's end.
+
+#include "TVB/TVBBroker.h"
+#include "engine/RequestHeader.h"
+#include "tests/support/TestSupport.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Tavro::Test {
+
+inline HostHeader testHeader(const char* product = "Brisel") {
+  HostHeader h;
+  std::memset(&h, 0, sizeof h);
+  h.width = 4;
+  h.height = 3;
+  h.batch = 1;
+  h.colorMode = HostRGB;
+  h.bytesPerChannel = 1;
+  std::strncpy(h.productName, product, sizeof h.productName - 1);
+  return h;
+}
+
+// The M2S_Run payload; the header's lengths are set from the texts.
+inline std::vector<uint8_t> runPayload(HostHeader h, const std::string& name, const std::string& profile,
+                                       const std::string& params) {
+  h.fileNameLength = uint32_t(name.size());
+  h.profileLength = uint32_t(profile.size());
+  h.paramLength = uint32_t(params.size());
+  std::vector<uint8_t> p(sizeof h);
+  std::memcpy(p.data(), &h, sizeof h);
+  p.insert(p.end(), name.begin(), name.end());
+  p.insert(p.end(), profile.begin(), profile.end());
+  p.insert(p.end(), params.begin(), params.end());
+  return p;
+}
+
+// Waits for a child to end: its exit code, 128 + signal, or -1 on time-out.
+inline int waitForExit(pid_t pid, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (r < 0) return -2;
+    if (std::chrono::steady_clock::now() > end) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+inline std::string readTextFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class EngineDriver {
+public:
+  EngineDriver() : m_log(m_dir.file("tavro_tvb.log")), m_env("TAVRO_RPC_LOG_FILE", m_log.c_str()) {
+    master = std::make_unique<TVB::Broker>(m_dir.file("link"), true, std::string());
+  }
+
+  ~EngineDriver() {
+    master.reset();
+    if (m_pid > 0 && !m_reaped) {
+      if (waitForExit(m_pid, 5) == -1) {
+        ::kill(m_pid, SIGKILL);
+        waitForExit(m_pid, 5);
+      }
+    }
+  }
+
+  // Starts the engine on the link, as the master's own start routine does.
+  bool start() {
+    const bool ok = master->initChild(buildPath("brisel-engine"));
+    m_pid = master->childPid();
+    return ok;
+  }
+  bool startAndConnect() { return start() && master->connectToChild(); }
+
+  bool sendRun(const std::vector<uint8_t>& payload) {
+    return master->send_message(TVB::M2S_Run, payload.data(), uint32_t(payload.size()), 0);
+  }
+
+  // Writes a message without waiting for an answer.
+  void post(uint32_t id, uint32_t size = 0) {
+    master->pad()->msgSize = size;
+    __atomic_store_n(&master->pad()->msgId, id, __ATOMIC_RELEASE);
+    ::sem_post(&master->pad()->engineSemaphore);
+  }
+
+  int waitExit(double seconds = 20) {
+    const int code = waitForExit(m_pid, seconds);
+    if (code >= 0) m_reaped = true;
+    return code;
+  }
+
+  std::string log() const { return readTextFile(m_log); }
+  const std::string& logPath() const { return m_log; }
+  std::string linkPath() const { return m_dir.file("link"); }
+  pid_t pid() const { return m_pid; }
+
+  std::unique_ptr<TVB::Broker> master;
+
+private:
+  TempDir m_dir;
+  std::string m_log;
+  ScopedEnv m_env;
+  pid_t m_pid = 0;
+  bool m_reaped = false;
+};
+
+}  // namespace Tavro::Test

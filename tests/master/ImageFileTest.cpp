@@ -1,0 +1,386 @@
+// The launcher's image files. PNG fixtures are written byte by byte by
+// data/make_png_fixtures.py; TIFF files are written and read back here with
+// libtiff itself, so neither side of a check is the reader under test.
+
+#include "master/ImageFile.h"
+#include "tests/master/EngineDriver.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QColorSpace>
+#include <QImage>
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+using namespace Tavro;
+using namespace Tavro::Master;
+using namespace Tavro::Test;
+
+namespace {
+
+uint32_t pngSample(int x, int y, int c, int depth) {
+  return depth == 8 ? uint32_t((x * 50 + y * 90 + c * 20 + 7) & 0xFF)
+                    : uint32_t((x * 9000 + y * 17000 + c * 3000 + 257) & 0xFFFF);
+}
+
+uint32_t hostSample(const HostImage& img, uint8_t code, int x, int y) {
+  const uint8_t* row = img.row(code, y);
+  if (img.bytesPerChannel == 1) return row[x];
+  uint16_t v;
+  std::memcpy(&v, row + 2 * x, 2);
+  return v;
+}
+
+std::string fixture(const std::string& name) { return sourcePath("tests/master/data/" + name); }
+
+// ---- TIFF written with libtiff, with a sample for (x, y, sample) that
+// every case can recompute.
+struct TiffCase {
+  int bits;  // 8, 16, 32 (float)
+  uint16_t photometric;
+  int colors;
+  bool alpha;
+  bool planar = false;
+  bool tiled = false;
+};
+
+double tiffValue(int x, int y, int s) { return double((x * 3 + y * 7 + s * 11) % 16) / 15.0; }
+
+void writeRawTiff(const std::string& path, const TiffCase& c, const std::string& icc, int w = 3, int h = 2) {
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(t, nullptr);
+  const int samples = c.colors + (c.alpha ? 1 : 0);
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(h));
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(c.bits));
+  TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, uint16_t(c.bits == 32 ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT));
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.photometric);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(c.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
+  if (c.alpha) {
+    uint16_t extra[] = {EXTRASAMPLE_ASSOCALPHA};
+    TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
+  }
+  if (!icc.empty()) TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.data());
+  const int bytes = c.bits / 8;
+  const int planes = c.planar ? samples : 1;
+  const int perLine = c.planar ? 1 : samples;
+  auto put = [&](uint8_t* o, int x, int y, int s) {
+    const double v = tiffValue(x, y, s);
+    if (c.bits == 8) {
+      *o = uint8_t(v * 255 + 0.5);
+    } else if (c.bits == 16) {
+      const uint16_t u = uint16_t(v * 65535 + 0.5);
+      std::memcpy(o, &u, 2);
+    } else {
+      const float f = float(v);
+      std::memcpy(o, &f, 4);
+    }
+  };
+  if (c.tiled) {
+    // 16x16 tiles over a larger image, so edge tiles are partly outside.
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, 16u);
+    TIFFSetField(t, TIFFTAG_TILELENGTH, 16u);
+    for (int p = 0; p < planes; ++p)
+      for (int ty = 0; ty < h; ty += 16)
+        for (int tx = 0; tx < w; tx += 16) {
+          std::vector<uint8_t> tile(size_t(16 * 16 * perLine * bytes), 0);
+          for (int y = ty; y < std::min(h, ty + 16); ++y)
+            for (int x = tx; x < std::min(w, tx + 16); ++x)
+              for (int k = 0; k < perLine; ++k)
+                put(tile.data() + (((y - ty) * 16 + (x - tx)) * perLine + k) * bytes, x, y, c.planar ? p : k);
+          ASSERT_GE(TIFFWriteTile(t, tile.data(), uint32_t(tx), uint32_t(ty), 0, uint16_t(p)), 0);
+        }
+    TIFFClose(t);
+    return;
+  }
+  for (int p = 0; p < planes; ++p)
+    for (int y = 0; y < h; ++y) {
+      std::vector<uint8_t> line(size_t(w * perLine * bytes));
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < perLine; ++k) put(line.data() + (x * perLine + k) * bytes, x, y, c.planar ? p : k);
+      ASSERT_GE(TIFFWriteScanline(t, line.data(), uint32_t(y), uint16_t(p)), 0);
+    }
+  TIFFClose(t);
+}
+
+// Raw interleaved samples of a TIFF, as libtiff gives them.
+std::vector<uint8_t> readRawTiff(const std::string& path, uint16_t& photometric, uint16_t& samples, std::string& icc) {
+  TIFF* t = TIFFOpen(path.c_str(), "r");
+  EXPECT_NE(t, nullptr);
+  if (!t) return {};
+  uint32_t h = 0;
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+  TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  uint32_t iccLength = 0;
+  void* iccData = nullptr;
+  if (TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccLength, &iccData)) icc.assign(static_cast<char*>(iccData), iccLength);
+  const tmsize_t line = TIFFScanlineSize(t);
+  std::vector<uint8_t> all(size_t(line) * h);
+  for (uint32_t y = 0; y < h; ++y) TIFFReadScanline(t, all.data() + size_t(line) * y, y, 0);
+  TIFFClose(t);
+  return all;
+}
+
+std::vector<uint8_t> channelCodes(uint16_t photometric, bool alpha) {
+  std::vector<uint8_t> codes;
+  switch (photometric) {
+    case PHOTOMETRIC_MINISBLACK:
+      codes = {HostGreyChannel};
+      break;
+    case PHOTOMETRIC_RGB:
+      codes = {HostRed, HostGreen, HostBlue};
+      break;
+    case PHOTOMETRIC_SEPARATED:
+      codes = {HostCyan, HostMagenta, HostYellow, HostBlack};
+      break;
+    default:
+      codes = {HostLabL, HostLabA, HostLabB};
+  }
+  if (alpha) codes.push_back(HostAlpha);
+  return codes;
+}
+
+}  // namespace
+
+TEST(ImageFilePng, FixturesReadWithTheirModeDepthAndSamples) {
+  struct Case {
+    const char* file;
+    bool grey;
+    bool alpha;
+    int depth;
+  };
+  const Case cases[] = {
+      {"grey8.png", true, false, 8},       {"grey16.png", true, false, 16}, {"greyalpha8.png", true, true, 8},
+      {"greyalpha16.png", true, true, 16}, {"rgb8.png", false, false, 8},   {"rgb16.png", false, false, 16},
+      {"rgba8.png", false, true, 8},       {"rgba16.png", false, true, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const HostImage img = readImageFile(fixture(c.file));
+    ASSERT_EQ(img.width, 3);
+    ASSERT_EQ(img.height, 2);
+    EXPECT_EQ(img.colorMode, c.grey ? HostGrey : HostRGB);
+    EXPECT_EQ(img.hasAlpha, c.alpha);
+    ASSERT_EQ(img.bytesPerChannel, c.depth / 8);
+    std::vector<uint8_t> codes = c.grey ? std::vector<uint8_t>{HostGreyChannel}
+                                        : std::vector<uint8_t>{HostRed, HostGreen, HostBlue};
+    if (c.alpha) codes.push_back(HostAlpha);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        for (size_t k = 0; k < codes.size(); ++k)
+          EXPECT_EQ(hostSample(img, codes[k], x, y), pngSample(x, y, int(k), c.depth)) << x << "," << y << "," << k;
+  }
+}
+
+TEST(ImageFilePng, EmbeddedProfileIsKeptThroughAWrite) {
+  const std::string icc = readTextFile(fixture("portrait-512.icc"));
+  ASSERT_FALSE(icc.empty());
+  const HostImage img = readImageFile(sourcePath("samples/portrait-512.png"));
+  EXPECT_EQ(img.iccProfile, icc);
+  TempDir dir;
+  writeImageFile(img, dir.file("copy.png"));
+  EXPECT_EQ(readImageFile(dir.file("copy.png")).iccProfile, icc);
+
+}
+
+TEST(ImageFilePng, GreyProfileIsKeptThroughAWrite) {
+  const std::string grey = readTextFile("/usr/share/color/icc/Gray.icc");
+  if (grey.empty()) GTEST_SKIP() << "icc-profiles-free is not installed";
+  TempDir dir;
+  for (const char* name : {"grey8.png", "greyalpha16.png"}) {
+    HostImage img = readImageFile(fixture(name));
+    img.iccProfile = grey;
+    writeImageFile(img, dir.file("g.png"));
+    const HostImage back = readImageFile(dir.file("g.png"));
+    EXPECT_EQ(back.iccProfile, grey) << name;
+    EXPECT_EQ(back.describe(), img.describe()) << name;
+  }
+}
+
+TEST(ImageFilePng, WrittenFilesHoldTheSamples) {
+  for (const char* name : {"grey8.png", "grey16.png", "greyalpha8.png", "greyalpha16.png", "rgb8.png", "rgb16.png",
+                           "rgba8.png", "rgba16.png"}) {
+    SCOPED_TRACE(name);
+    const HostImage img = readImageFile(fixture(name));
+    TempDir dir;
+    writeImageFile(img, dir.file("out.png"));
+    const HostImage back = readImageFile(dir.file("out.png"));
+    EXPECT_EQ(back.describe(), img.describe());
+    for (uint8_t code : img.channels())
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(hostSample(back, code, x, y), hostSample(img, code, x, y));
+  }
+}
+
+TEST(ImageFileJpeg, GreyAndColourJpegsRead) {
+  TempDir dir;
+  QImage grey(8, 8, QImage::Format_Grayscale8);
+  grey.fill(100);
+  ASSERT_TRUE(grey.save(QString::fromStdString(dir.file("g.jpg")), "jpeg"));
+  QImage rgb(8, 8, QImage::Format_RGB888);
+  rgb.fill(QColor(200, 30, 60));
+  ASSERT_TRUE(rgb.save(QString::fromStdString(dir.file("c.jpg")), "jpeg"));
+  EXPECT_EQ(readImageFile(dir.file("g.jpg")).describe(), "8x8 grey 8-bit");
+  const HostImage c = readImageFile(dir.file("c.jpg"));
+  EXPECT_EQ(c.describe(), "8x8 RGB 8-bit");
+  EXPECT_NEAR(double(hostSample(c, HostRed, 3, 3)), 200.0, 6.0);
+
+  writeImageFile(c, dir.file("w.jpeg"));
+  QImage back(QString::fromStdString(dir.file("w.jpeg")));
+  ASSERT_FALSE(back.isNull());
+  EXPECT_NEAR(double(qRed(back.pixel(3, 3))), 200.0, 6.0);
+}
+
+namespace {
+void PrintTo(const TiffCase& c, std::ostream* os) { *os << c.bits << " bits, photometric " << c.photometric; }
+}  // namespace
+
+class ImageFileTiff : public ::testing::TestWithParam<TiffCase> {};
+
+std::string tiffCaseName(const ::testing::TestParamInfo<TiffCase>& info) {
+  const TiffCase& c = info.param;
+  const char* model = c.photometric == PHOTOMETRIC_MINISBLACK ? "Grey"
+                      : c.photometric == PHOTOMETRIC_RGB      ? "RGB"
+                      : c.photometric == PHOTOMETRIC_SEPARATED ? "CMYK"
+                                                               : "Lab";
+  return model + std::to_string(c.bits) + (c.alpha ? "Alpha" : "") + (c.planar ? "Planar" : "") +
+         (c.tiled ? "Tiled" : "");
+}
+
+TEST_P(ImageFileTiff, ReadsSamplesAndProfileAndWritesThemBack) {
+  const TiffCase c = GetParam();
+  TempDir dir;
+  const std::string icc("ICC-bytes\0kept", 14);
+  writeRawTiff(dir.file("in.tif"), c, icc);
+  const HostImage img = readImageFile(dir.file("in.tif"));
+  EXPECT_EQ(img.iccProfile, icc);
+  EXPECT_EQ(img.hasAlpha, c.alpha);
+  ASSERT_EQ(img.bytesPerChannel, c.bits / 8);
+  const auto codes = channelCodes(c.photometric, c.alpha);
+  ASSERT_EQ(img.channels(), codes);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      for (size_t s = 0; s < codes.size(); ++s) {
+        const double v = tiffValue(x, y, int(s));
+        const uint8_t* row = img.row(codes[s], y);
+        // CIE Lab a and b are signed in the file and offset by half the
+        // range in the host's image.
+        const bool signedAB = c.photometric == PHOTOMETRIC_CIELAB && (s == 1 || s == 2);
+        if (c.bits == 8) {
+          const uint8_t raw = uint8_t(v * 255 + 0.5);
+          EXPECT_EQ(row[x], signedAB ? uint8_t(int8_t(raw) + 128) : raw);
+        } else if (c.bits == 16) {
+          const uint16_t raw = uint16_t(v * 65535 + 0.5);
+          uint16_t got;
+          std::memcpy(&got, row + 2 * x, 2);
+          EXPECT_EQ(got, signedAB ? uint16_t(int16_t(raw) + 32768) : raw);
+        } else {
+          float got;
+          std::memcpy(&got, row + 4 * x, 4);
+          EXPECT_EQ(got, float(v));
+        }
+      }
+
+  writeImageFile(img, dir.file("out.tif"));
+  uint16_t photometric = 0, samples = 0;
+  std::string outIcc;
+  const auto raw = readRawTiff(dir.file("out.tif"), photometric, samples, outIcc);
+  EXPECT_EQ(photometric, c.photometric);
+  EXPECT_EQ(samples, codes.size());
+  EXPECT_EQ(outIcc, icc);
+  if (!c.planar) {
+    TiffCase contig = c;
+    writeRawTiff(dir.file("ref.tif"), contig, icc);
+    uint16_t p2, s2;
+    std::string i2;
+    EXPECT_TRUE(readRawTiff(dir.file("ref.tif"), p2, s2, i2) == raw);
+  }
+}
+
+TEST(ImageFileTiffTiles, TiledFilesReadLikeStrips) {
+  for (const TiffCase& c : {TiffCase{16, PHOTOMETRIC_RGB, 3, true, false, true},
+                            TiffCase{8, PHOTOMETRIC_MINISBLACK, 1, true, true, true}}) {
+    TempDir dir;
+    TiffCase strips = c;
+    strips.tiled = false;
+    writeRawTiff(dir.file("tiles.tif"), c, "", 37, 21);
+    writeRawTiff(dir.file("strips.tif"), strips, "", 37, 21);
+    const HostImage a = readImageFile(dir.file("tiles.tif"));
+    const HostImage b = readImageFile(dir.file("strips.tif"));
+    ASSERT_EQ(a.describe(), "37x21 " + std::string(c.colors == 1 ? "grey 8-bit" : "RGB 16-bit") + " with alpha");
+    ASSERT_EQ(a.describe(), b.describe());
+    for (uint8_t code : a.channels())
+      for (int y = 0; y < a.height; ++y)
+        EXPECT_EQ(std::memcmp(a.row(code, y), b.row(code, y), a.rowBytes()), 0) << int(code) << " row " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ImageFileTiff,
+    ::testing::Values(TiffCase{8, PHOTOMETRIC_MINISBLACK, 1, false}, TiffCase{16, PHOTOMETRIC_MINISBLACK, 1, true},
+                      TiffCase{32, PHOTOMETRIC_MINISBLACK, 1, false}, TiffCase{8, PHOTOMETRIC_RGB, 3, true},
+                      TiffCase{16, PHOTOMETRIC_RGB, 3, false}, TiffCase{32, PHOTOMETRIC_RGB, 3, true},
+                      TiffCase{8, PHOTOMETRIC_SEPARATED, 4, false}, TiffCase{16, PHOTOMETRIC_SEPARATED, 4, true},
+                      TiffCase{32, PHOTOMETRIC_SEPARATED, 4, false}, TiffCase{8, PHOTOMETRIC_CIELAB, 3, false},
+                      TiffCase{16, PHOTOMETRIC_CIELAB, 3, true}, TiffCase{32, PHOTOMETRIC_CIELAB, 3, false},
+                      TiffCase{8, PHOTOMETRIC_RGB, 3, true, true}),
+    tiffCaseName);
+
+TEST(ImageFileErrors, BadFilesGiveAClearError) {
+  TempDir dir;
+  const std::string notImage = dir.file("x.png");
+  { std::ofstream(notImage) << "plain text, no image"; }
+  const std::string truncated = dir.file("t.tif");
+  { std::ofstream(truncated, std::ios::binary) << std::string("II*\0\x08\0\0\0", 8); }
+  const std::string palette = dir.file("p.tif");
+  {
+    TIFF* t = TIFFOpen(palette.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2u);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1u);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_PALETTE));
+    std::vector<uint16_t> map(256, 0);
+    TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
+    uint8_t line[2] = {0, 1};
+    TIFFWriteScanline(t, line, 0, 0);
+    TIFFClose(t);
+  }
+  for (const std::string& path : {notImage, truncated, palette, dir.file("missing.tif")}) {
+    try {
+      readImageFile(path);
+      ADD_FAILURE() << path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(), ::testing::StartsWith(path + ": "));
+    }
+  }
+}
+
+TEST(ImageFileErrors, PngAndJpegRefuseWhatTheyCannotHold) {
+  HostImage img;
+  img.width = 1;
+  img.height = 1;
+  for (int8_t mode : {HostCMYK, HostLab}) {
+    img.colorMode = mode;
+    EXPECT_NE(whyNotWritable(img, ImageFileKind::Png), "");
+    EXPECT_EQ(whyNotWritable(img, ImageFileKind::Tiff), "");
+  }
+  img.colorMode = HostRGB;
+  img.bytesPerChannel = 4;
+  EXPECT_NE(whyNotWritable(img, ImageFileKind::Jpeg), "");
+  img.bytesPerChannel = 2;
+  EXPECT_EQ(whyNotWritable(img, ImageFileKind::Png), "");
+  EXPECT_EQ(imageKindForName("a/B.TIFF"), ImageFileKind::Tiff);
+  EXPECT_EQ(imageKindForName("x.jpeg"), ImageFileKind::Jpeg);
+  EXPECT_EQ(imageKindForName("x.gif"), ImageFileKind::Unknown);
+}

@@ -1,0 +1,186 @@
+// The brisel launcher as a user runs it: help, bad arguments and files, the
+// sample portrait against the real engine, parameter text kept between runs,
+// and the engine's refusals mirrored in the exit status.
+
+#include "master/ImageFile.h"
+#include "tests/master/EngineDriver.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Tavro;
+using namespace Tavro::Test;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct LaunchResult {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+LaunchResult launch(const TempDir& dir, const std::vector<std::string>& args) {
+  std::string cmd = quote(buildPath("brisel"));
+  for (const auto& a : args) cmd += " " + quote(a);
+  cmd += " >" + quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr")) + " </dev/null";
+  LaunchResult r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = readTextFile(dir.file("stdout"));
+  r.err = readTextFile(dir.file("stderr"));
+  return r;
+}
+
+std::string sample() { return sourcePath("samples/portrait-512.png"); }
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+}  // namespace
+
+TEST(Launcher, HelpExplainsTheUse) {
+  TempDir dir;
+  const LaunchResult r = launch(dir, {"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.out, HasSubstr("Usage: brisel [options] IMAGE"));
+  EXPECT_THAT(r.out, HasSubstr("--params FILE"));
+  EXPECT_THAT(r.out, HasSubstr("Exit status"));
+}
+
+TEST(Launcher, BadArgumentsAreRefusedWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "no image given"},
+      {{"--frobnicate", "x.png"}, "unknown option --frobnicate"},
+      {{"a.png", "b.png"}, "more than one image given"},
+      {{"x.png", "-o"}, "option -o needs a value"},
+      {{"x.png", "--runs", "0"}, "--runs needs a number"},
+      {{"x.png", "--product", std::string(44, 'B')}, "--product takes at most 43 bytes"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const LaunchResult r = launch(dir, c.args);
+    EXPECT_EQ(r.status, 4) << c.message;
+    EXPECT_THAT(r.err, HasSubstr(c.message));
+  }
+}
+
+TEST(Launcher, UnreadableImagesAreRefusedWithAMessage) {
+  TempDir dir;
+  writeText(dir.file("garbage.png"), "this is not an image at all");
+  writeText(dir.file("empty.tif"), "");
+  writeText(dir.file("broken.tif"), std::string("II*\0\x08\0\0\0\xff\xff", 10));
+  for (const char* name : {"missing.png", "garbage.png", "empty.tif", "broken.tif"}) {
+    const LaunchResult r = launch(dir, {dir.file(name)});
+    EXPECT_EQ(r.status, 4) << name;
+    EXPECT_THAT(r.err, HasSubstr(std::string("brisel: ") + dir.file(name))) << name;
+  }
+}
+
+TEST(Launcher, SamplePortraitRunsAndComesBackUnchanged) {
+  TempDir dir;
+  const std::string out = dir.file("out.png");
+  const LaunchResult r = launch(dir, {"--batch", sample(), "-o", out});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("brisel: result 0 (done) for portrait-512.png (512x512 RGB 8-bit)"));
+  EXPECT_THAT(r.out, HasSubstr("no parameter text came back"));
+  EXPECT_THAT(r.out, HasSubstr("the image is unchanged"));
+  EXPECT_THAT(r.out, HasSubstr("written to " + out));
+  QImage a(QString::fromStdString(sample())), b(QString::fromStdString(out));
+  ASSERT_FALSE(b.isNull());
+  EXPECT_EQ(a.convertToFormat(QImage::Format_RGBA8888), b.convertToFormat(QImage::Format_RGBA8888));
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Launcher, ParameterTextIsStoredForTheNextRun) {
+  TempDir dir;
+  const std::string params = dir.file("params.info");
+  writeText(params, "kSSm { v 40 }\nkGlw { v 0.5 }\n");
+  LaunchResult r = launch(dir, {"--batch", sample(), "-p", params});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("parameters unchanged"));
+  EXPECT_THAT(r.out, HasSubstr("parameters stored in " + params));
+  const std::string stored = readTextFile(params);
+  EXPECT_EQ(stored, "kSSm\n{\n    v 40\n}\nkGlw\n{\n    v 0.5\n}\n");
+
+  // The next run starts from the stored text and leaves it as it is.
+  r = launch(dir, {"--batch", sample(), "-p", params, "--runs", "3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("after 3 runs"));
+  EXPECT_THAT(r.out, HasSubstr("parameters unchanged"));
+  EXPECT_EQ(readTextFile(params), stored);
+}
+
+TEST(Launcher, EngineRefusalsAreReportedWithTheEngineStatus) {
+  TempDir dir;
+  const std::string badParams = dir.file("bad.info");
+  writeText(badParams, "kSSm {\n");
+  const std::string includes = dir.file("include.info");
+  writeText(includes, "#include \"/etc/hostname\"\n");
+  struct Case {
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {{{"--product", "Brisel2", sample()}},
+                        {{"-p", badParams, sample()}},
+                        {{"-p", includes, sample()}}};
+  for (const Case& c : cases) {
+    const LaunchResult r = launch(dir, c.args);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_THAT(r.err, HasSubstr("the engine gave no result for portrait-512.png"));
+    EXPECT_THAT(r.err, HasSubstr("engine exit status 2"));
+  }
+  EXPECT_EQ(readTextFile(badParams), "kSSm {\n");  // a failed run stores nothing
+}
+
+TEST(Launcher, MissingEngineIsReported) {
+  TempDir dir;
+  const LaunchResult r = launch(dir, {"--engine", dir.file("no-engine"), sample()});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_THAT(r.err, HasSubstr("Main module '" + dir.file("no-engine") + "' not found!"));
+}
+
+TEST(Launcher, OutputFormatMustHoldTheImage) {
+  TempDir dir;
+  Master::HostImage cmyk;
+  cmyk.width = 3;
+  cmyk.height = 2;
+  cmyk.colorMode = HostCMYK;
+  cmyk.allocate();
+  Master::writeImageFile(cmyk, dir.file("cmyk.tif"));
+  LaunchResult r = launch(dir, {dir.file("cmyk.tif"), "-o", dir.file("out.png")});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_THAT(r.err, HasSubstr("a CMYK image cannot be written as PNG or JPEG"));
+  r = launch(dir, {sample(), "-o", dir.file("out.bmp")});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_THAT(r.err, HasSubstr("unknown output format"));
+
+  r = launch(dir, {"--batch", dir.file("cmyk.tif"), "-o", dir.file("out.tif")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("(3x2 CMYK 8-bit)"));
+}
+
+TEST(Launcher, LeavesNoLinkFilesBehind) {
+  TempDir dir;
+  TempDir runtime;
+  ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().c_str());
+  const LaunchResult r = launch(dir, {"--batch", sample()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::error_code ec;
+  EXPECT_TRUE(std::filesystem::is_empty(runtime.path(), ec));
+}

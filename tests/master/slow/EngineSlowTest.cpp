@@ -1,0 +1,113 @@
+// Endings that take the link's waits: a master killed during a run, a
+// master that never answers (the 30-second limit), a handshake that never
+// comes, and the host's fatal and shutdown flags seen at the end of a slice.
+
+#include "TVB/TVBBroker.h"
+#include "tests/master/EngineDriver.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace Tavro;
+using namespace Tavro::Test;
+using ::testing::HasSubstr;
+
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Runs one request and leaves the engine waiting for the next message.
+void runOnce(EngineDriver& d) {
+  ASSERT_TRUE(d.startAndConnect());
+  ASSERT_TRUE(d.sendRun(runPayload(testHeader(), "p.png", "", "kSSm { v 1 }")));
+  ASSERT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Done));
+}
+
+}  // namespace
+
+TEST(EngineSlow, MasterKilledDuringARunEndsTheEngineWithOne) {
+  // The engine outlives its master; as subreaper this test inherits it and
+  // can read its exit code.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  TempDir dir;
+  const std::string log = dir.file("tvb.log");
+  ScopedEnv env("TAVRO_RPC_LOG_FILE", log.c_str());
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+
+  const pid_t master = fork();
+  if (master == 0) {
+    try {
+      TVB::Broker b(dir.file("link"), true, buildPath("brisel-engine"));
+      const auto payload = runPayload(testHeader(), "", "", "");
+      if (b.send_message(TVB::M2S_Run, payload.data(), uint32_t(payload.size()), 0) &&
+          b.msg_id() == TVB::S2M_Done) {
+        const int64_t pid = b.childPid();
+        if (write(fds[1], &pid, sizeof pid) == sizeof pid) pause();
+      }
+    } catch (...) {
+    }
+    _exit(3);
+  }
+  ASSERT_GT(master, 0);
+  close(fds[1]);
+  int64_t engine = 0;
+  ASSERT_EQ(read(fds[0], &engine, sizeof engine), ssize_t(sizeof engine));
+  ASSERT_GT(engine, 0);
+
+  // Let the engine settle into its wait for the next message first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(master, SIGKILL);
+  waitForExit(master, 10);
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(waitForExit(pid_t(engine), 30), 1);
+  EXPECT_LT(secondsSince(t0), 12.0);  // noticed at the end of one 10-second slice
+  EXPECT_EQ(readTextFile(log), "Slave: host is not running anymore\n");
+}
+
+TEST(EngineSlow, MasterThatNeverAnswersTimesOut) {
+  EngineDriver d;
+  runOnce(d);
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(d.waitExit(60), 2);
+  const double waited = secondsSince(t0);
+  EXPECT_GE(waited, 29.0);
+  EXPECT_LE(waited, 42.0);
+  EXPECT_EQ(d.log(), "[S] Exception caught: Broker: Timeout\n");
+  EXPECT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Quit));
+}
+
+TEST(EngineSlow, HandshakeThatNeverComesTimesOut) {
+  EngineDriver d;
+  ASSERT_TRUE(d.start());
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(d.waitExit(60), 2);
+  EXPECT_GE(secondsSince(t0), 28.0);
+  EXPECT_EQ(d.log(), "[S] Exception caught: Broker ctor: slave timeout\n");
+}
+
+TEST(EngineSlow, HostFatalFlagEndsTheWait) {
+  EngineDriver d;
+  runOnce(d);
+  __atomic_store_n(&d.master->pad()->hostFatal, 1u, __ATOMIC_RELEASE);
+  EXPECT_EQ(d.waitExit(30), 2);
+  EXPECT_EQ(d.log(), "[S] Exception caught: Fatal error in host process\nCan't continue\n");
+}
+
+TEST(EngineSlow, ShutdownFlagWithoutAPostEndsTheWaitSilently) {
+  EngineDriver d;
+  runOnce(d);
+  __atomic_store_n(&d.master->pad()->shutdown, uint8_t(1), __ATOMIC_RELEASE);
+  EXPECT_EQ(d.waitExit(30), 1);
+  EXPECT_EQ(d.log(), "");
+}
