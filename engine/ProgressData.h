@@ -1,0 +1,108 @@
+#pragma once
+// Nested progress reporting with a cancel flag, shared between one worker
+// (and the pool threads it feeds) and the interface that shows the position.
+
+#include <QMutex>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace Tavro::DataStorage {
+
+class BaseProgressData {
+public:
+  BaseProgressData() = default;
+  BaseProgressData(const BaseProgressData&) = delete;
+  BaseProgressData& operator=(const BaseProgressData&) = delete;
+
+  // Count steps of the current segment; no lock, so pool threads may call
+  // them per row or per tile.
+  virtual void step();
+  virtual void step(int n);
+  virtual ~BaseProgressData();
+
+  // Starts a counted segment of n steps (total = n, done = 0).
+  void beginSteps(int32_t n);
+  // Asks the worker to stop; stays set until the next reset.
+  void cancel() { cancelled.exchange(1); }
+  bool isCancelled() const { return cancelled.load() & 1; }
+
+  // Steps of the current segment; owners change it under the mutex.
+  int32_t total = 0;
+  std::atomic<int32_t> done{0};
+  QMutex mutex{QMutex::Recursive};
+  std::atomic<uint8_t> cancelled{0};
+  std::atomic<uint8_t> auxFlag{0};
+};
+
+class ProgressData : public BaseProgressData {
+public:
+  struct Frame {
+    int32_t total;
+    double rangeStart;
+    double segmentStart;
+    double segmentWidth;
+    double rangeWidth;
+    uint8_t frameFlag;
+  };
+
+  // Pushes a range on construction and pops it on every exit; null allowed.
+  class RangeScope {
+  public:
+    explicit RangeScope(ProgressData* progress);
+    ~RangeScope();
+    RangeScope(const RangeScope&) = delete;
+    RangeScope& operator=(const RangeScope&) = delete;
+
+  private:
+    ProgressData* m_progress;
+  };
+
+  ProgressData() = default;
+
+  void step() override;
+  void step(int n) override;
+
+  // Starts the next segment of the current range, w wide (of the range).
+  void setProgress(double w);
+  // Makes the current segment the new range.
+  void pushRange();
+  // Returns to the enclosing range.
+  void popRange();
+  // Back to the initial position, cancel flag cleared.
+  void reset();
+
+  double position() const { return m_position.load(); }
+  // displayMinimum + position × displayRange, rounded half away from zero.
+  int32_t displayValue() const;
+  void setDisplayRange(int32_t minimum, int32_t range);
+  int32_t displayMinimum() const { return m_displayMinimum; }
+  int32_t displayRange() const { return m_displayRange; }
+
+  // Flat: ranges and weights are ignored and the position is done / total.
+  void setFlat(bool flat);
+  bool isFlat() const { return m_flat; }
+
+  double rangeStart() const { return m_rangeStart; }
+  double rangeWidth() const { return m_rangeWidth; }
+  double segmentStart() const { return m_segmentStart; }
+  double segmentWidth() const { return m_segmentWidth; }
+  size_t depth() const { return m_frames.size(); }
+
+private:
+  void updatePosition();
+
+  std::atomic<double> m_position{0.0};
+  double m_rangeStart = 0.0;
+  double m_segmentStart = 0.0;
+  double m_segmentWidth = 1.0;
+  double m_rangeWidth = 1.0;
+  std::vector<Frame> m_frames;
+  int32_t m_displayMinimum = 0;
+  int32_t m_displayRange = 100;
+  uint8_t m_flat = 0;
+  uint8_t m_frameFlag = 0;
+};
+
+}  // namespace Tavro::DataStorage
