@@ -7,6 +7,11 @@ namespace Tavro::DataStorage {
 
 namespace {
 Q_LOGGING_CATEGORY(lcFormat, "lib.ds")
+
+// 2^(-t-1) bytes for the typed codes, t bytes for untyped elements.
+constexpr int entrySize(int type) {
+  return type < 0 ? (1 << (-type - 1)) : type;
+}
 }
 
 PixelFormat::PixelFormat() {
@@ -87,7 +92,7 @@ bool PixelFormat::append(int id, int type) {
   const int i = count;
   if (!push(id, type)) return false;
   offsets[i] = uint32_t(pixelSize);
-  pixelSize += elementSizeOf(type);
+  pixelSize += entrySize(type);
   if (id != 0) {
     positions[id] = int8_t(i);
     // The first real entry decides; placeholders leave the type alone.
@@ -129,7 +134,7 @@ void PixelFormat::computeLayout() {
     offsets[i] = uint32_t(pixelSize);
     const int id = channels[i].id;
     if (positions[id] == -1) positions[id] = int8_t(i);
-    pixelSize += elementSizeOf(channels[i].type);
+    pixelSize += entrySize(channels[i].type);
     if (channels[i].type != commonType) commonType = 0;
   }
   for (int i = count; i < kMaxEntries; ++i) offsets[i] = 0;

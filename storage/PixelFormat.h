@@ -10,12 +10,6 @@ namespace Tavro::DataStorage {
 // Bit n = ChannelId n.
 using ChannelSet = uint32_t;
 
-// Bytes of one element of a channel type: 2^(-t-1) for the typed codes,
-// the code itself for untyped elements, 0 for the invalid code 0.
-constexpr int elementSizeOf(int type) {
-  return type < 0 ? (1 << (-type - 1)) : type;
-}
-
 class PixelFormat {
 public:
   static constexpr int kMaxEntries = 16;
