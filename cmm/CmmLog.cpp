@@ -1,0 +1,3 @@
+#include "cmm/CmmLog.h"
+
+Q_LOGGING_CATEGORY(lcCmm, "lib.cmm")
