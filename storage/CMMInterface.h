@@ -3,6 +3,7 @@
 // implements these; the storage only builds formats, asks for a conversion
 // object and runs it over interleaved pixels.
 
+#include "cmm/Profile.h"
 #include "engine/RefCounted.h"
 #include "storage/PixelFormat.h"
 
@@ -10,28 +11,10 @@
 
 namespace Tavro::CMM {
 
-// Stand-in until colour management's profile object is in the tree: the
-// storage only holds profiles, compares them by identity and reads the data
-// colour space signature.
-class cProfile : public Tavro::RefCounted<Tavro::MultiThreadedLocks> {
-public:
-  using ptr_t = Tavro::Ptr<cProfile>;
-  explicit cProfile(uint32_t colorSpace = 0) : m_colorSpace(colorSpace) {}
-  uint32_t colorSpace() const { return m_colorSpace; }
-
-private:
-  uint32_t m_colorSpace;
-};
-using ProfilePtr = Tavro::Ptr<cProfile>;
-
-// ICC data colour space signatures.
-constexpr uint32_t kSigGray = 0x47524159;  // 'GRAY'
-constexpr uint32_t kSigRgb = 0x52474220;   // 'RGB '
-constexpr uint32_t kSigCmyk = 0x434D594B;  // 'CMYK'
-constexpr uint32_t kSigLab = 0x4C616220;   // 'Lab '
+using ProfilePtr = cProfile::ptr_t;
 
 inline uint32_t profileColorSpace(const cProfile& p) {
-  return p.colorSpace();
+  return p.colorSpace;
 }
 
 // A counted converter of runs of interleaved pixels from the layout of its

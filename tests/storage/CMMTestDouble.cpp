@@ -92,13 +92,19 @@ void InvertingProcessing::Process(const void* input, void* output, int32_t count
   std::memcpy(output, out.data(), out.size());
 }
 
+Tavro::CMM::ProfilePtr profileOf(uint32_t colorSpace) {
+  Tavro::CMM::ProfilePtr p(new Tavro::CMM::cProfile);
+  p->colorSpace = colorSpace;
+  return p;
+}
+
 Tavro::CMM::ProfilePtr builtinProfile(int model) {
   static const Tavro::CMM::ProfilePtr profiles[6] = {
-      {}, Tavro::CMM::ProfilePtr(new Tavro::CMM::cProfile(Tavro::CMM::kSigGray)),
-      Tavro::CMM::ProfilePtr(new Tavro::CMM::cProfile(Tavro::CMM::kSigRgb)),
-      Tavro::CMM::ProfilePtr(new Tavro::CMM::cProfile(Tavro::CMM::kSigCmyk)),
-      Tavro::CMM::ProfilePtr(new Tavro::CMM::cProfile(Tavro::CMM::kSigLab)),
-      Tavro::CMM::ProfilePtr(new Tavro::CMM::cProfile(Tavro::CMM::kSigRgb))};
+      {}, profileOf(Tavro::CMM::kSigGray),
+      profileOf(Tavro::CMM::kSigRgb),
+      profileOf(Tavro::CMM::kSigCmyk),
+      profileOf(Tavro::CMM::kSigLab),
+      profileOf(Tavro::CMM::kSigRgb)};
   return model >= 1 && model <= 5 ? profiles[model == 5 ? 2 : model] : Tavro::CMM::ProfilePtr();
 }
 

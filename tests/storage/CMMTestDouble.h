@@ -31,6 +31,9 @@ private:
   uint32_t m_in, m_out;
 };
 
+// An empty profile of the given data colour space.
+Tavro::CMM::ProfilePtr profileOf(uint32_t colorSpace);
+
 // The built-in profile the double hands out for a colour model (1 to 5).
 Tavro::CMM::ProfilePtr builtinProfile(int model);
 

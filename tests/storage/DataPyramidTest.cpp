@@ -2,6 +2,8 @@
 
 #include "storage/PixelPlane.h"
 
+#include "tests/storage/CMMTestDouble.h"
+
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -125,7 +127,7 @@ TEST(DataPyramid, ClearDirtyAndProfileSignals) {
   p.updateLevel(1);
   p.clearDirty();
   EXPECT_EQ(updated.numbers[1], 102);
-  Tavro::CMM::ProfilePtr prof(new Tavro::CMM::cProfile(Tavro::CMM::kSigGray));
+  Tavro::CMM::ProfilePtr prof = Tavro::Test::profileOf(Tavro::CMM::kSigGray);
   p.setProfile(prof);
   p.setProfile(prof);
   ASSERT_EQ(profile.count(), 1);
@@ -241,7 +243,7 @@ TEST(DataPyramid, CopyAssignAndSwap) {
 }
 
 TEST(DataPyramid, AssignWithOtherProfileAnnouncesProfileOnly) {
-  DataPyramid a(0x2, -1, QSize(100, 100), Tavro::CMM::ProfilePtr(new Tavro::CMM::cProfile(1)));
+  DataPyramid a(0x2, -1, QSize(100, 100), Tavro::Test::profileOf(1));
   DataPyramid b(0x2, -1, QSize(100, 100), {});
   b.clearDirty();
   Spy upd(&b, &DataPyramid::Updated);

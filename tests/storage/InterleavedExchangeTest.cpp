@@ -70,7 +70,7 @@ TEST(PixelPacking, OpenWriteCursorsMakesSharedChannelPrivate) {
 }
 
 TEST(PixelPacking, PlaneConversionOnlyWhenSpacesDiffer) {
-  Tavro::CMM::ProfilePtr other(new Tavro::CMM::cProfile(Tavro::CMM::kSigRgb));
+  Tavro::CMM::ProfilePtr other = Tavro::Test::profileOf(Tavro::CMM::kSigRgb);
   PixelPlane a(0x201C, -1, 8, 8), b(0x1C, -2, 8, 8), c(0x1C, -1, 8, 8, other);
   EXPECT_FALSE(Detail::makePlaneConversion(a, b));  // same model, no profiles
   auto x = Detail::makePlaneConversion(a, c);

@@ -2,6 +2,8 @@
 
 #include "storage/ChannelCopy.h"
 
+#include "tests/storage/CMMTestDouble.h"
+
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
@@ -127,8 +129,8 @@ TEST(PixelPlane, ResizeKeepsOrDrops) {
 }
 
 TEST(PixelPlane, ProfileCompatibility) {
-  ProfilePtr grey(new cProfile(Tavro::CMM::kSigGray));
-  ProfilePtr rgb(new cProfile(Tavro::CMM::kSigRgb));
+  ProfilePtr grey = Tavro::Test::profileOf(Tavro::CMM::kSigGray);
+  ProfilePtr rgb = Tavro::Test::profileOf(Tavro::CMM::kSigRgb);
   EXPECT_FALSE(PixelPlane(0x201C, -1, 8, 8).isProfileCompatible(grey));
   EXPECT_TRUE(PixelPlane(0x201C, -1, 8, 8).isProfileCompatible(rgb));
   EXPECT_TRUE(PixelPlane(0x1000, -1, 8, 8).isProfileCompatible(rgb));
