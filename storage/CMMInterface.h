@@ -7,6 +7,7 @@
 #include "engine/RefCounted.h"
 #include "storage/PixelFormat.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace Tavro::CMM {
@@ -42,6 +43,25 @@ PixelFormat pixelFormatFromCMM(uint32_t word);
 void convertPixels(CMM::cProcessing::ptr_t& result, const PixelFormat& src, CMM::ProfilePtr& srcProfile,
                    const PixelFormat& dst, CMM::ProfilePtr& dstProfile, int intent, int proofingIntent,
                    int flags);
+
+// The process-wide profile manager.
+class cManagerCMM_Profile {
+public:
+  static cManagerCMM_Profile& instance();
+  // The name of a colour model's built-in profile; empty for other codes.
+  static QString builtinProfileName(int model) {
+    switch (model) {
+      case 1: return QStringLiteral("*Gray22");
+      case 2: return QStringLiteral("*sRGB");
+      case 3: return QStringLiteral("*CMYK");
+      case 4: return QStringLiteral("*Lab");
+      case 5: return QStringLiteral("*sRGB");
+      default: return QString();
+    }
+  }
+  // The profile registered under the name; null for an empty or unknown one.
+  CMM::ProfilePtr profile(const QString& name);
+};
 
 // Bytes of one pixel in the layout of a pixel-format word: sample size (4 for
 // float) times colour plus extra channels.

@@ -151,4 +151,15 @@ void convertPixels(CMM::cProcessing::ptr_t& result, const PixelFormat& src, CMM:
   result = CMM::cProcessing::ptr_t(new Tavro::Test::InvertingProcessing(sw, dw));
 }
 
+cManagerCMM_Profile& cManagerCMM_Profile::instance() {
+  static cManagerCMM_Profile manager;
+  return manager;
+}
+
+CMM::ProfilePtr cManagerCMM_Profile::profile(const QString& name) {
+  for (int model = 1; model <= 4; ++model)
+    if (!name.isEmpty() && name == builtinProfileName(model)) return Tavro::Test::builtinProfile(model);
+  return {};
+}
+
 }  // namespace Tavro::DataStorage
