@@ -63,10 +63,16 @@ uint32_t cmmFromPixelFormat(const PixelFormat& f) {
   const uint32_t size = f.commonType == -1 ? 1 : f.commonType == -2 ? 2 : f.commonType == -3 ? 0 : 99;
   if (size == 99) return 0;
   const uint32_t extras = uint32_t(f.count) - colour;
-  // Normal order with extras at the end only; enough for the tests.
-  for (uint32_t i = 0; i + 1 < colour; ++i)
-    if (f.channels[i + 1].id != f.channels[i].id + 1) return 0;
-  return cmmWord(space, colour, extras, size);
+  // Colour first, ascending (normal) or descending (reversed), extras after.
+  bool up = true, down = true;
+  for (uint32_t i = 0; i + 1 < colour; ++i) {
+    up = up && f.channels[i + 1].id == f.channels[i].id + 1;
+    down = down && f.channels[i + 1].id == f.channels[i].id - 1;
+  }
+  if (colour > 1 && !up && !down) return 0;
+  uint32_t w = cmmWord(space, colour, extras, size);
+  if (colour > 1 && !up) w |= 1u << 10 | (extras ? 1u << 11 : 0u);
+  return w;
 }
 
 void InvertingProcessing::Process(const void* input, void* output, int32_t count) {

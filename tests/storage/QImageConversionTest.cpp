@@ -141,3 +141,91 @@ TEST_F(CursorTest, FindsCursorUnderResourcesFolder) {
 }
 
 }  // namespace
+
+#include "storage/PixelPlane.h"
+#include "tests/storage/CMMTestDouble.h"
+
+namespace {
+
+using Rect = Tavro::Detail::RectT<int>;
+
+template <class T>
+void putT(DataChannel& c, int x, int y, T v) {
+  DataChannel::TileReadWrite w(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
+  w.as<T>()[(x & 63) + 64 * (y & 63)] = v;
+}
+
+TEST(QImageConversion, PlaneThumbnailSizes) {
+  PixelPlane p(0x1C, -1, 300, 200);
+  QImage out;
+  ASSERT_TRUE(planeThumbnail(out, p, 128));
+  EXPECT_EQ(out.size(), QSize(128, 85));
+  ASSERT_TRUE(planeThumbnail(out, p, 300));
+  EXPECT_EQ(out.size(), QSize(300, 200));
+  ASSERT_TRUE(planeThumbnail(out, p, 500));
+  EXPECT_EQ(out.size(), QSize(300, 200));  // not enlarged
+  PixelPlane wide(0x1C, -1, 1000, 10);
+  ASSERT_TRUE(planeThumbnail(out, wide, 64));
+  EXPECT_EQ(out.size(), QSize(64, 1));
+}
+
+TEST(QImageConversion, SingleChannelPlaneGivesGrey) {
+  PixelPlane p(0x2000, -1, 10, 10);
+  putT<uint8_t>(*p.writableChannel(13), 3, 4, 77);
+  QImage out;
+  ASSERT_TRUE(planeThumbnail(out, p, 64));
+  EXPECT_EQ(out.pixel(3, 4), qRgb(77, 77, 77));
+  EXPECT_EQ(out.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST(QImageConversion, ChannelSamplesToTableEntries) {
+  DataChannel c16(4, 1, -2);
+  putT<uint16_t>(c16, 0, 0, 65535);
+  putT<uint16_t>(c16, 1, 0, 256);
+  putT<uint16_t>(c16, 2, 0, 257);
+  QImage out;
+  channelToImage(out, c16, Qt::black, Qt::white);
+  EXPECT_EQ(out.format(), QImage::Format_RGB32);
+  EXPECT_EQ(qRed(out.pixel(0, 0)), 255);
+  EXPECT_EQ(qRed(out.pixel(1, 0)), 0);
+  EXPECT_EQ(qRed(out.pixel(2, 0)), 1);
+  DataChannel cf(2, 1, -3);
+  putT<float>(cf, 0, 0, 1.2f);
+  putT<float>(cf, 1, 0, -0.3f);
+  channelToImage(out, cf, Qt::black, Qt::white);
+  EXPECT_EQ(qRed(out.pixel(0, 0)), 255);
+  EXPECT_EQ(qRed(out.pixel(1, 0)), 0);
+  // The ramp: entry i = (a x 255 + 127 + i x (b - a)) / 255.
+  DataChannel c8(1, 1, -1);
+  putT<uint8_t>(c8, 0, 0, 100);
+  channelToImage(out, c8, QColor(10, 200, 0), QColor(250, 0, 0));
+  EXPECT_EQ(qRed(out.pixel(0, 0)), (10 * 255 + 127 + 100 * 240) / 255);
+  EXPECT_EQ(qGreen(out.pixel(0, 0)), (200 * 255 + 127 + 100 * -200) / 255);
+  DataChannel empty;
+  channelToImage(out, empty, Qt::black, Qt::white);
+  EXPECT_TRUE(out.isNull());
+}
+
+TEST(QImageConversion, ChannelThumbnailScales) {
+  DataChannel c(300, 200, -1);
+  QImage out;
+  EXPECT_TRUE(channelThumbnail(out, c, Qt::red, 64));
+  EXPECT_EQ(out.size(), QSize(64, 43));
+}
+
+TEST(QImageConversion, ImageToProfile) {
+  QImage indexed(2, 1, QImage::Format_Indexed8);
+  indexed.setColor(0, qRgb(10, 20, 30));
+  indexed.fill(0);
+  convertImageToProfile(indexed, {});
+  EXPECT_EQ(indexed.format(), QImage::Format_RGB32);
+  EXPECT_EQ(indexed.pixel(1, 0), qRgb(10, 20, 30));
+  QImage im(3, 2, QImage::Format_ARGB32);
+  im.fill(qRgba(10, 20, 30, 128));
+  convertImageToProfile(im, Tavro::Test::builtinProfile(2));  // the default RGB profile: nothing to do
+  EXPECT_EQ(im.pixel(2, 1), qRgba(10, 20, 30, 128));
+  convertImageToProfile(im, Tavro::Test::profileOf(Tavro::CMM::kSigRgb));
+  EXPECT_EQ(im.pixel(2, 1), qRgba(245, 235, 225, 128));  // the stand-in inverts colour
+}
+
+}  // namespace
