@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QtGlobal>
 #include <cstring>
 
 namespace Tavro::CMM {
@@ -19,9 +20,6 @@ uint16_t roundToWord(double v) {
   return static_cast<uint16_t>(std::floor(v + 0.5));
 }
 
-void appendLe32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 // y = f(x) of the parametric types; single precision throughout.
 float evalParametric(int type, const float* p, float x) {
@@ -73,33 +71,57 @@ float evalParametric(int type, const float* p, float x) {
 
 }  // namespace
 
-uint32_t crc32Block(const void* data, size_t size, uint32_t reg) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) {
-    for (int bit = 7; bit >= 0; --bit) {
-      const uint32_t top = reg >> 31;
-      reg = (reg << 1) | ((p[i] >> bit) & 1u);
-      if (top) reg ^= kCrcPolynomial;
+namespace {
+
+// Eight register steps at once: the byte shifted in never reaches the top
+// bit within a byte, so the XOR pattern depends on the old top byte alone.
+struct CrcTable {
+  uint32_t t[256];
+  CrcTable() {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t reg = i << 24;
+      for (int bit = 0; bit < 8; ++bit) reg = (reg & 0x80000000u) ? (reg << 1) ^ kCrcPolynomial : reg << 1;
+      t[i] = reg;
     }
   }
+};
+
+const CrcTable& crcTable() {
+  static const CrcTable table;
+  return table;
+}
+
+}  // namespace
+
+uint32_t crc32Block(const void* data, size_t size, uint32_t reg) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  const uint32_t* t = crcTable().t;
+  for (size_t i = 0; i < size; ++i) reg = ((reg << 8) | p[i]) ^ t[reg >> 24];
   return reg;
 }
 
 uint32_t curveHash(const sCurve& c) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(48 + 2 * c.samples.size());
-  appendLe32(bytes, static_cast<uint32_t>(c.type));
-  for (float f : c.params) {
+  uint8_t head[48];
+  auto putLe32 = [](uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  putLe32(head, static_cast<uint32_t>(c.type));
+  for (int i = 0; i < 10; ++i) {
     uint32_t u;
-    std::memcpy(&u, &f, 4);
-    appendLe32(bytes, u);
+    std::memcpy(&u, &c.params[i], 4);
+    putLe32(head + 4 + 4 * i, u);
   }
-  appendLe32(bytes, static_cast<uint32_t>(c.samples.size()));
-  for (uint16_t s : c.samples) {
-    bytes.push_back(static_cast<uint8_t>(s));
-    bytes.push_back(static_cast<uint8_t>(s >> 8));
+  putLe32(head + 44, static_cast<uint32_t>(c.samples.size()));
+  uint32_t reg = crc32Block(head, sizeof head);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+  reg = crc32Block(c.samples.data(), 2 * c.samples.size(), reg);
+#else
+  for (uint16_t v : c.samples) {
+    const uint8_t le[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    reg = crc32Block(le, 2, reg);
   }
-  return ~crc32Block(bytes.data(), bytes.size());
+#endif
+  return ~reg;
 }
 
 void updateHash(sCurve& c) { c.hash = curveHash(c); }

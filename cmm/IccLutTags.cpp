@@ -73,16 +73,7 @@ bool readTables(QDataStream& s, cLUT& lut, int stage, int channels, int entries,
   bool allLinear = true;
   for (int k = 0; k < channels; ++k) {
     curves[k].samples.resize(static_cast<size_t>(entries));
-    for (uint16_t& v : curves[k].samples) {
-      if (eightBit) {
-        quint8 b = 0;
-        s >> b;
-        v = static_cast<uint16_t>(b * 257);
-      } else {
-        s >> v;
-      }
-    }
-    if (!ok(s)) return false;
+    if (!readWords(s, curves[k].samples.data(), curves[k].samples.size(), eightBit)) return false;
     updateHash(curves[k]);
     if (allLinear) allLinear = isLinearTable(curves[k].samples);
   }
@@ -91,16 +82,8 @@ bool readTables(QDataStream& s, cLUT& lut, int stage, int channels, int entries,
 }
 
 bool readClutEntries(QDataStream& s, cLUT& lut, bool eightBit) {
-  for (uint16_t& v : lut.clutTable()) {
-    if (eightBit) {
-      quint8 b = 0;
-      s >> b;
-      v = static_cast<uint16_t>(b * 257);
-    } else {
-      s >> v;
-    }
-  }
-  return ok(s);
+  std::vector<uint16_t>& t = lut.clutTable();
+  return readWords(s, t.data(), t.size(), eightBit);
 }
 
 void scaleMainMatrixForLab(cLUT& lut) {

@@ -5,8 +5,12 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 #include <algorithm>
+#include <iterator>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace Tavro::CMM {
 
@@ -261,6 +265,30 @@ float readS15Fixed16(QDataStream& s) {
   return static_cast<float>(v) * 1.5258789e-5f;
 }
 
+bool readWords(QDataStream& s, uint16_t* dst, size_t n, bool eightBit) {
+  if (!ok(s)) return false;
+  const size_t bytes = eightBit ? n : 2 * n;
+  if (bytes > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    s.setStatus(QDataStream::ReadPastEnd);
+    return false;
+  }
+  if (eightBit) {
+    std::vector<uint8_t> raw(n);
+    if (s.readRawData(reinterpret_cast<char*>(raw.data()), static_cast<int>(n)) != static_cast<int>(n)) {
+      s.setStatus(QDataStream::ReadPastEnd);
+      return false;
+    }
+    for (size_t i = 0; i < n; ++i) dst[i] = static_cast<uint16_t>(raw[i] * 257);
+    return true;
+  }
+  if (s.readRawData(reinterpret_cast<char*>(dst), static_cast<int>(bytes)) != static_cast<int>(bytes)) {
+    s.setStatus(QDataStream::ReadPastEnd);
+    return false;
+  }
+  qFromBigEndian<uint16_t>(dst, static_cast<qsizetype>(n), dst);
+  return true;
+}
+
 sXYZ readXYZNumber(QDataStream& s) {
   sXYZ v;
   v.X = readS15Fixed16(s);
@@ -289,11 +317,18 @@ bool readIccHeader(QDataStream& s, sIccHeader& h) {
   return true;
 }
 
+int tagHandlerRow(uint32_t sig) {
+  for (size_t row = 0; row < std::size(kHandlers); ++row)
+    for (uint32_t s : kHandlers[row].sigs)
+      if (s != 0 && s == sig) return static_cast<int>(row);
+  return -1;
+}
+
+bool rowDependsOnSignature(int row) { return row >= 0 && kHandlers[row].read == readLutTag; }
+
 std::unique_ptr<cTagValue> callTagHandler(sTagIO& io, uint32_t size) {
-  for (const sTagTypeHandler& h : kHandlers)
-    for (uint32_t sig : h.sigs)
-      if (sig != 0 && sig == io.sig) return h.read(io, size);
-  return readRaw(io, size);
+  const int row = tagHandlerRow(io.sig);
+  return row < 0 ? readRaw(io, size) : kHandlers[row].read(io, size);
 }
 
 bool readCurveElement(sTagIO& io, sCurve& curve, qint64 available) {
@@ -324,8 +359,7 @@ bool readCurveElement(sTagIO& io, sCurve& curve, qint64 available) {
       buildParametric(curve, 4096, 1, &gamma);
     } else {
       curve.samples.resize(count);
-      for (uint16_t& v : curve.samples) s >> v;
-      if (!ok(s)) return false;
+      if (!readWords(s, curve.samples.data(), count, false)) return false;
     }
     updateHash(curve);
     return true;

@@ -76,11 +76,20 @@ struct sTagIO {
   uint32_t offset = 0;
 };
 
+// Row of the handler table that reads a tag signature (-1: kept raw).
+int tagHandlerRow(uint32_t sig);
+// Whether what that row reads depends on the tag signature as well as on
+// the element's bytes (the LUT row does).
+bool rowDependsOnSignature(int row);
+
 // Reads the element of the tag `io.sig` of `size` bytes; none on failure.
 std::unique_ptr<cTagValue> callTagHandler(sTagIO& io, uint32_t size);
 
 // Shared number readers.
 float readS15Fixed16(QDataStream& s);
+// Reads n big-endian u16 (or n u8 widened to v x 257) in one block; a short
+// read marks the stream and returns false.
+bool readWords(QDataStream& s, uint16_t* dst, size_t n, bool eightBit);
 sXYZ readXYZNumber(QDataStream& s);
 // Reads one 'curv' or 'para' element at the stream's position; `available`
 // bounds how many bytes it may claim.

@@ -106,7 +106,18 @@ bool cProfile::read(QDataStream& s, const QString& name) {
     }
   }
 
+  // Entries that share one element (three identical TRCs, say) are read once
+  // and copied, unless what is read depends on the tag signature.
+  std::map<std::pair<uint32_t, uint32_t>, std::pair<int, uint32_t>> readElements;
   for (const DirEntry& e : entries) {
+    const int row = tagHandlerRow(e.sig);
+    const auto shared = readElements.find({e.offset, e.size});
+    if (shared != readElements.end() && shared->second.first == row && !rowDependsOnSignature(row)) {
+      if (const cTagValue* earlier = findTag(shared->second.second)) {
+        setTag(e.sig, std::make_unique<cTagValue>(*earlier), true);
+        continue;
+      }
+    }
     if (!device->seek(e.offset)) break;
     // The reader sees only the element's own bytes, so nothing it reads or
     // allocates can reach past the element.
@@ -123,11 +134,30 @@ bool cProfile::read(QDataStream& s, const QString& name) {
       return corrupt();
     }
     setTag(e.sig, std::move(value), true);
+    readElements[{e.offset, e.size}] = {row, e.sig};
   }
 
   if (count < 1) return corrupt();
+  equalizeShaperCurves();
   updateMediaPoints();
   return true;
+}
+
+void cProfile::equalizeShaperCurves() {
+  // A matrix-shaper evaluates its three curves with one index range, so they
+  // must share one sample count.
+  const uint32_t sigs[3] = {iccSig("rTRC"), iccSig("gTRC"), iccSig("bTRC")};
+  sCurve* curves[3];
+  for (int k = 0; k < 3; ++k) {
+    auto it = m_tags.find(sigs[k]);
+    curves[k] = it == m_tags.end() ? nullptr : std::get_if<sCurve>(it->second.get());
+    if (!curves[k]) return;
+  }
+  if (curves[0]->samples.size() == curves[1]->samples.size() && curves[1]->samples.size() == curves[2]->samples.size())
+    return;
+  sCurve set[3] = {*curves[0], *curves[1], *curves[2]};
+  equalizeCurveLengths(set, 3);
+  for (int k = 0; k < 3; ++k) *curves[k] = std::move(set[k]);
 }
 
 const cTagValue* cProfile::findTag(uint32_t sig) const {

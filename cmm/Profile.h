@@ -71,6 +71,7 @@ public:
 private:
   template <class T>
   void setTypedTag(uint32_t sig, const T& value);
+  void equalizeShaperCurves();
 
   std::map<uint32_t, std::unique_ptr<cTagValue>> m_tags;
 };

@@ -17,3 +17,23 @@ endif()
 
 # The fuzz target for the profile reader (clang only).
 include("${PROJECT_SOURCE_DIR}/fuzz/fuzz.cmake" OPTIONAL)
+
+# Little CMS serves tests and benchmarks as an independent oracle; it is never
+# linked into the colour engine itself. Their targets exist only after every
+# library is made, hence the deferred call.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(LCMS2 QUIET IMPORTED_TARGET GLOBAL lcms2)
+endif()
+function(brisel_cmm_link_oracle)
+  if(NOT TARGET PkgConfig::LCMS2)
+    return()
+  endif()
+  foreach(t test_cmm test_cmm_slow bench_icc_load)
+    if(TARGET ${t})
+      target_link_libraries(${t} PRIVATE PkgConfig::LCMS2)
+      target_compile_definitions(${t} PRIVATE BRISEL_HAVE_LCMS2)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brisel_cmm_link_oracle)

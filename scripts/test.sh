@@ -21,3 +21,6 @@ BRISEL_BUILD_DIR="$root/build-tsan" "$root/scripts/build.sh" -DBRISEL_SANITIZE=t
 cd "$root/build-tsan"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --output-on-failure -j "$(nproc)" --timeout 600 -L tsan
+
+# The ICC profile reader under libFuzzer for a bounded time (clang only).
+"$root/scripts/fuzz.sh"

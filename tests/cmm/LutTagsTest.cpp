@@ -416,3 +416,61 @@ TEST(MAB, MalformedElementsFailCleanly) {
   ASSERT_FALSE(res.messages.isEmpty());
   EXPECT_EQ(res.messages[0], QStringLiteral("Invalid CLUT structure\n"));
 }
+
+TEST(SharedElements, EachEntryGetsTheObjectOfItsOwnSignature) {
+  // One mft1 element behind both directions: the corrections still follow
+  // each tag's signature.
+  Mft m;
+  std::vector<uint16_t> clut;
+  for (int i = 0; i < 24; ++i) clut.push_back(static_cast<uint16_t>(0x1200 + i * 0x0900));
+  m.clut = clut;
+  Tag b2a{"B2A0", {}};
+  b2a.shareWith = 0;
+  Result r = load({{"A2B0", m.bytes()}, b2a}, "RGB ", "Lab ");
+  ASSERT_TRUE(r.ok) << r.messages;
+  EXPECT_EQ(r.lut("A2B0")->clut()[0], 0x1200);
+  EXPECT_EQ(r.lut("B2A0")->clut()[0], 0x1212);
+  EXPECT_TRUE(r.lut("B2A0")->flags() & cLUT::kMainMatrix);
+
+  // Three TRCs on one element are three equal curves.
+  Tag g{"gTRC", {}}, b{"bTRC", {}};
+  g.shareWith = b.shareWith = 0;
+  Result t = load({{"rTRC", paraElem(3, {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045})}, g, b}, "RGB ", "XYZ ");
+  ASSERT_TRUE(t.ok) << t.messages;
+  const sCurve* rc = t.profile->tagAs<sCurve>(iccSig("rTRC"));
+  const sCurve* bc = t.profile->tagAs<sCurve>(iccSig("bTRC"));
+  ASSERT_TRUE(rc && bc);
+  EXPECT_NE(rc, bc);
+  EXPECT_EQ(rc->samples, bc->samples);
+  EXPECT_EQ(bc->type, 4);
+}
+
+TEST(Mft1, GrayAxisCorrectionKeptOnlyWhenItBringsLabWhiteCloser) {
+  // 3-point grid in a Lab-PCS RGB profile's B2A0: the 8-bit correction turns
+  // the matrix into diag(257/256). With the gray-axis correction Lab white
+  // lands exactly on node (2,1,1); without it a little above it.
+  auto element = [](std::initializer_list<std::array<int, 3>> whiteNodes) {
+    Mft m;
+    m.grid = 3;
+    m.clut.assign(27 * 3, 0);
+    for (const auto& n : whiteNodes)
+      for (int k = 0; k < 3; ++k) m.clut[(n[0] * 9 + n[1] * 3 + n[2]) * 3 + k] = 0xFFFF;
+    return m.bytes();
+  };
+  Result onNode = load({{"B2A0", element({{2, 1, 1}})}}, "RGB ", "Lab ");
+  ASSERT_TRUE(onNode.ok) << onNode.messages;
+  EXPECT_TRUE(onNode.lut("B2A0")->flags() & cLUT::kMainMatrix);
+  EXPECT_TRUE(onNode.lut("B2A0")->grayAxisCorrection());
+  const uint16_t labWhite[3] = {0xFF00, 0x8000, 0x8000};
+  uint16_t out[3];
+  onNode.lut("B2A0")->evaluate(labWhite, out);
+  EXPECT_GE(out[0], 65530);  // one 16.16 step past the node
+
+  Result above = load({{"B2A0", element({{2, 2, 2}, {2, 1, 2}, {2, 2, 1}})}}, "RGB ", "Lab ");
+  ASSERT_TRUE(above.ok);
+  EXPECT_FALSE(above.lut("B2A0")->grayAxisCorrection());
+  // No gray-axis choice for a colour space it does not know.
+  Result other = load({{"B2A0", element({{2, 1, 1}})}}, "HSV ", "Lab ");
+  ASSERT_TRUE(other.ok);
+  EXPECT_FALSE(other.lut("B2A0")->grayAxisCorrection());
+}

@@ -150,8 +150,12 @@ TEST(cProfile, DirectoryRules) {
     EXPECT_TRUE(l.messages[0].startsWith(QStringLiteral("Invalid icTags2[")));
     const QRegularExpression form(QStringLiteral("^Invalid icTags2\\[0x[0-9a-f]+\\], offset: \\d+, size: \\d+\n$"));
     EXPECT_TRUE(form.match(l.messages[0]).hasMatch()) << l.messages[0].toStdString();
-    if (offset >= 0) EXPECT_TRUE(l.messages[0].contains(QStringLiteral("offset: 100,")));
-    if (size >= 0) EXPECT_TRUE(l.messages[0].endsWith(QStringLiteral("size: 0\n")));
+    if (offset >= 0) {
+      EXPECT_TRUE(l.messages[0].contains(QStringLiteral("offset: 100,")));
+    }
+    if (size >= 0) {
+      EXPECT_TRUE(l.messages[0].endsWith(QStringLiteral("size: 0\n")));
+    }
     EXPECT_EQ(l.messages[1], corrupt);
   }
 }
@@ -233,24 +237,30 @@ TEST(cProfile, TagHandlers) {
 
 TEST(cProfile, CurveTags) {
   using namespace Tavro::Test;
-  const Loaded l = loadTags({{"rTRC", curvElem({})}, {"gTRC", curvElem({0x01CD})}, {"bTRC", curvElem({0, 100, 65535})},
-                             {"kTRC", paraElem(3, {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045})}});
-  ASSERT_TRUE(l.ok) << l.messages;
-  const sCurve* r = l.profile->tagAs<sCurve>(iccSig("rTRC"));
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->samples, (std::vector<uint16_t>{0, 65535}));
-  const sCurve* g = l.profile->tagAs<sCurve>(iccSig("gTRC"));
-  EXPECT_EQ(g->type, 1);
-  EXPECT_FLOAT_EQ(g->params[0], 1.80078125f);
-  EXPECT_EQ(g->samples.size(), 4096u);
-  EXPECT_EQ(g->hash, curveHash(*g));
-  const sCurve* b = l.profile->tagAs<sCurve>(iccSig("bTRC"));
-  EXPECT_EQ(b->type, 0);
-  EXPECT_EQ(b->samples, (std::vector<uint16_t>{0, 100, 65535}));
-  const sCurve* k = l.profile->tagAs<sCurve>(iccSig("kTRC"));
-  EXPECT_EQ(k->type, 4);
-  EXPECT_EQ(k->samples.size(), 4096u);
-  EXPECT_NEAR(k->params[4], 0.04045f, 1e-4);
+  // Each read alone as 'kTRC', so that nothing evens the lengths out.
+  auto read = [](const std::vector<uint8_t>& element) {
+    const Loaded l = loadTags({{"kTRC", element}});
+    EXPECT_TRUE(l.ok) << l.messages;
+    const sCurve* c = l.ok ? l.profile->tagAs<sCurve>(iccSig("kTRC")) : nullptr;
+    return c ? *c : sCurve();
+  };
+  EXPECT_EQ(read(curvElem({})).samples, (std::vector<uint16_t>{0, 65535}));
+  const sCurve g = read(curvElem({0x01CD}));
+  EXPECT_EQ(g.type, 1);
+  EXPECT_FLOAT_EQ(g.params[0], 1.80078125f);
+  EXPECT_EQ(g.samples.size(), 4096u);
+  EXPECT_EQ(g.hash, curveHash(g));
+  const sCurve t = read(curvElem({0, 100, 65535}));
+  EXPECT_EQ(t.type, 0);
+  EXPECT_EQ(t.samples, (std::vector<uint16_t>{0, 100, 65535}));
+  EXPECT_EQ(t.hash, curveHash(t));
+  const sCurve k = read(paraElem(3, {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045}));
+  EXPECT_EQ(k.type, 4);
+  EXPECT_EQ(k.samples.size(), 4096u);
+  EXPECT_NEAR(k.params[4], 0.04045f, 1e-4);
+  const sCurve p7 = read(paraElem(4, {2.4, 0.9, 0.1, 0.5, 0.1, 0.02, 0.03}));
+  EXPECT_EQ(p7.type, 5);
+  EXPECT_NEAR(p7.params[6], 0.03f, 1e-4);
 }
 
 TEST(cProfile, XYZNormalisation) {
@@ -387,4 +397,22 @@ TEST(cProfile, LoadReportsFilesThatCannotBeOpened) {
   ASSERT_EQ(capture.messages().size(), 1);
   EXPECT_TRUE(capture.messages()[0].startsWith(QStringLiteral("Failed to open file /nonexistent/x.icc: ")));
   EXPECT_TRUE(capture.messages()[0].endsWith(QLatin1Char('\n')));
+}
+
+TEST(cProfile, ShaperCurvesOfUnequalLengthShareOneCount) {
+  using namespace Tavro::Test;
+  std::vector<uint16_t> t256(256);
+  for (int i = 0; i < 256; ++i) t256[i] = static_cast<uint16_t>(i * 257);
+  const Loaded l = loadTags({{"rTRC", curvElem(t256)}, {"gTRC", curvElem({0x0233})}, {"bTRC", curvElem({0, 65535})}});
+  ASSERT_TRUE(l.ok);
+  const sCurve* r = l.profile->tagAs<sCurve>(iccSig("rTRC"));
+  const sCurve* g = l.profile->tagAs<sCurve>(iccSig("gTRC"));
+  const sCurve* b = l.profile->tagAs<sCurve>(iccSig("bTRC"));
+  ASSERT_EQ(g->samples.size(), 4096u);
+  EXPECT_EQ(g->type, 1);  // the longest stays as read
+  EXPECT_EQ(r->samples.size(), 4096u);
+  EXPECT_EQ(b->samples.size(), 4096u);
+  EXPECT_EQ(b->samples[2048], eval16(sCurveIndex{2, 1}, static_cast<uint16_t>(std::lround(2048 * 65535.0 / 4095)),
+                                     std::vector<uint16_t>{0, 65535}.data()));
+  EXPECT_EQ(r->samples[4095], 65535);
 }
