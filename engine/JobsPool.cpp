@@ -204,6 +204,7 @@ int32_t JobsPool::enqueueRange(const RangeBody& body, uint32_t first, uint32_t l
 }
 
 void JobsPool::wait(int32_t group) {
+  if (group < 0 || group >= kGroups) return;  // nothing was queued
   Group& g = m_groups[group];
   std::unique_lock<std::mutex> lock(m_mutex);
   while (g.remaining != 0 && !m_stop) {

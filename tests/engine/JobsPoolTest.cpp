@@ -166,11 +166,13 @@ TEST(JobsPool, ParallelForCoversTheRangeAndCallerRunsTheLastChunk) {
 
 TEST(JobsPool, ShortRangesRunInline) {
   ScopedWorkers workers(8);
+  JobsPool* const before = JobsPool::existing();  // null when this test runs alone
   for (auto range : {Chunk(0, 0), Chunk(4, 5), Chunk(0, 300)}) {
     Recorded r = record(range.first, range.second, 300, 8);
     EXPECT_EQ(r.chunks, std::vector<Chunk>{range});
     EXPECT_EQ(r.onCaller, std::vector<Chunk>{range});
   }
+  EXPECT_EQ(JobsPool::existing(), before);  // no pool made for them
 }
 
 TEST(JobsPool, FirstExceptionRethrownAfterAllChunksEnd) {
