@@ -10,6 +10,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace Tavro::DataStorage {
@@ -53,6 +54,25 @@ public:
 private:
   const DataPyramid::Level& m_a;
   const DataPyramid::Level* m_b;
+};
+
+// Levels of two pyramids, locked in address order so that a = b beside
+// b = a cannot deadlock.
+class PairLock {
+public:
+  PairLock(const DataPyramid::Level& a, const DataPyramid::Level& b) : m_first(&a), m_second(&b) {
+    if (std::less<const DataPyramid::Level*>()(m_second, m_first)) std::swap(m_first, m_second);
+    m_first->lock();
+    if (m_second != m_first) m_second->lock();
+  }
+  ~PairLock() {
+    if (m_second != m_first) m_second->unlock();
+    m_first->unlock();
+  }
+
+private:
+  const DataPyramid::Level* m_first;
+  const DataPyramid::Level* m_second;
 };
 
 // D placed at the point and clipped to w x h when the source has a size;
@@ -552,7 +572,7 @@ DataPyramid& DataPyramid::operator=(const DataPyramid& src) {
     r = tl.bounds();
   } else {
     r = tl.m_stale;
-    LevelLock lock(tl, &sl);
+    PairLock lock(tl, sl);
     for (int id = 1; id < kLevelSlots; ++id)
       if (tl.m_channels[id] && sl.m_channels[id]) changedTiles(*tl.m_channels[id], *sl.m_channels[id], r);
   }
@@ -577,7 +597,7 @@ void DataPyramid::assignShared(const DataPyramid& source, const Region& r) {
       const Rect cl = clipTo(rc, sl.m_width, sl.m_height);
       if (!cl.isEmpty()) sl.update(cl, id);
     }
-    LevelLock lock(tl, &sl);
+    PairLock lock(tl, sl);
     tl.m_channels[id] = sl.m_channels[id];
     if (first) {
       for (const Rect& rc : r) tl.invalidate(rc);

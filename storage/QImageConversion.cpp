@@ -153,7 +153,9 @@ bool planeThumbnail(QImage& out, const PixelPlane& plane, int side) {
   if (std::max(w, h) <= 2 * side) {
     if (!toQImage(image, plane, true)) return false;
   } else {
-    PixelPlane half(ids, plane.channelType(0), 2 * t.width(), 2 * t.height(), plane.profile());
+    // Each channel keeps its own type, so a plane of mixed types (common
+    // type 0) still gets a valid intermediate.
+    PixelPlane half(plane.pixelFormat(ids), 2 * t.width(), 2 * t.height(), plane.profile());
     for (int id = 1; id <= 16; ++id) {
       DataChannel* d = half.hasChannel(id) ? half.writableChannel(id) : nullptr;
       const DataChannel* s = plane.channel(id);

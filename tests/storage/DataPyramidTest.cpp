@@ -398,3 +398,45 @@ TEST(DataPyramid, PaletteDataReadsDefinedColourBeyondTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataPyramid, SwapAnnouncesRecreatedWithOneNumber) {
+  DataPyramid a(0x2, -1, QSize(100, 100), {}), b(0x2, -1, QSize(300, 10), {});
+  std::vector<std::pair<char, int>> seen;
+  QObject::connect(&a, &DataPyramid::Recreated, [&](int t) {
+    EXPECT_EQ(rectsOf(a.changedRegion()), std::vector<Rect>{Rect(0, 0, 300, 10)});
+    seen.emplace_back('a', t);
+  });
+  QObject::connect(&b, &DataPyramid::Recreated, [&](int t) { seen.emplace_back('b', t); });
+  Detail::setTransactionCounter(7);
+  a.swap(b);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair('a', 8));
+  EXPECT_EQ(seen[1], std::make_pair('b', 8));
+  EXPECT_TRUE(a.changedRegion().isEmpty());
+  EXPECT_TRUE(b.changedRegion().isEmpty());
+  for (int k = 0; k < a.levelCount(); ++k) EXPECT_EQ(a.level(k).owner(), &a);
+}
+
+TEST(DataPyramid, PaletteReplacementAnnouncements) {
+  const uint32_t pal[] = {0xFF000000u, 0xFFFFFFFFu};
+  const uint32_t other[] = {0xFF000000u, 0xFF00FF00u};
+  DataPalette::ptr_t p1(new DataPalette(pal, 2)), p2(new DataPalette(pal, 2)), p3(new DataPalette(other, 2));
+  DataPyramid target(p1, QSize(64, 64), {});
+  target.clearDirty();
+  DataPyramid equal(p2, QSize(64, 64), {});
+  put<uint8_t>(*equal.updateLevel(12), 1, 1, 1);
+  Spy upd(&target, &DataPyramid::Updated);
+  Spy pal2(&target, &DataPyramid::PaletteChanged);
+  target = equal;
+  EXPECT_EQ(upd.count(), 1);
+  EXPECT_EQ(pal2.count(), 0);
+  EXPECT_EQ(target.palette(), p1);  // an equal palette is not replaced
+  DataPyramid different(p3, QSize(64, 64), {});
+  target = different;
+  EXPECT_EQ(pal2.count(), 1);
+  EXPECT_EQ(target.palette(), p3);
+}
+
+}  // namespace

@@ -164,6 +164,10 @@ TEST(QImageConversion, PlaneThumbnailSizes) {
   EXPECT_EQ(out.size(), QSize(300, 200));
   ASSERT_TRUE(planeThumbnail(out, p, 500));
   EXPECT_EQ(out.size(), QSize(300, 200));  // not enlarged
+  PixelPlane mixed(0x201C, -1, 300, 200);
+  mixed.setChannelType(13, -2);
+  ASSERT_TRUE(planeThumbnail(out, mixed, 64));  // through an intermediate of 128 x 86
+  EXPECT_EQ(out.size(), QSize(64, 43));
   PixelPlane wide(0x1C, -1, 1000, 10);
   ASSERT_TRUE(planeThumbnail(out, wide, 64));
   EXPECT_EQ(out.size(), QSize(64, 1));
