@@ -92,17 +92,26 @@ struct Pick {
 template <class T, template <class> class Rule>
 void halveTile(T* d, const T* s, const Rect& q) {
   using R = Rule<T>;
-  auto at = [s](int x, int y) { return s[(x & 63) + 64 * (y & 63)]; };
-  auto out = [d](int x, int y) -> T& { return d[((x / 2) & 63) + 64 * ((y / 2) & 63)]; };
-  const int xEven = q.left + ((q.right - q.left) & ~1);
-  const int yEven = q.top + ((q.bottom - q.top) & ~1);
-  for (int y = q.top; y < yEven; y += 2) {
-    for (int x = q.left; x < xEven; x += 2) out(x, y) = R::block(at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1));
-    if (xEven < q.right) out(xEven, y) = R::pair(at(xEven, y), at(xEven, y + 1));
+  // Row pointers inside the tiles; q lies within one source tile, so the
+  // offsets below stay inside it.
+  const int x0 = q.left & 63, y0 = q.top & 63;
+  const int w = q.right - q.left, h = q.bottom - q.top;
+  const int wEven = w & ~1, hEven = h & ~1;
+  const int dx0 = (q.left / 2) & 63, dy0 = (q.top / 2) & 63;
+  for (int y = 0; y < hEven; y += 2) {
+    const T* a = s + 64 * (y0 + y) + x0;
+    const T* b = a + 64;
+    T* o = d + 64 * (dy0 + y / 2) + dx0;
+    int x = 0;
+    for (; x < wEven; x += 2) o[x / 2] = R::block(a[x], a[x + 1], b[x], b[x + 1]);
+    if (x < w) o[x / 2] = R::pair(a[x], b[x]);
   }
-  if (yEven < q.bottom) {
-    for (int x = q.left; x < xEven; x += 2) out(x, yEven) = R::pair(at(x, yEven), at(x + 1, yEven));
-    if (xEven < q.right) out(xEven, yEven) = at(xEven, yEven);
+  if (hEven < h) {
+    const T* a = s + 64 * (y0 + hEven) + x0;
+    T* o = d + 64 * (dy0 + hEven / 2) + dx0;
+    int x = 0;
+    for (; x < wEven; x += 2) o[x / 2] = R::pair(a[x], a[x + 1]);
+    if (x < w) o[x / 2] = a[x];
   }
 }
 
