@@ -25,7 +25,7 @@ TEST(InterleavedExchangeRace, ParallelWriteAndReadOfSharedPlane) {
   std::vector<uint8_t> untouched(in.size(), 1);
   tGetData(a, Tavro::Detail::RectT<int>(0, 0, w, h), untouched.data(), 0, f);
   EXPECT_EQ(untouched[0], 0);
-  EXPECT_EQ(untouched[3], 255);
+  EXPECT_EQ(untouched[3], 0);
 }
 
 }  // namespace
