@@ -77,15 +77,21 @@ struct U8ToU16 {
   }
 };
 
+// Four floats clamped, scaled and rounded to nearest (ties to even).
+template <bool A>
+inline __m128i scaled(const float* s, __m128 scale) {
+  return _mm_cvtps_epi32(_mm_mul_ps(clampUnit(Io<A>::loadF(s)), scale));
+}
+
 template <bool A>
 struct FloatToU8 {
   static void run(void* dst, const void* src, int i) {
     const auto* s = static_cast<const float*>(src) + i;
     const __m128 scale = _mm_set1_ps(255.0f);
-    __m128i n[4];
-    for (int k = 0; k < 4; ++k) n[k] = _mm_cvtps_epi32(_mm_mul_ps(clampUnit(Io<A>::loadF(s + 4 * k)), scale));
-    const __m128i w0 = _mm_packs_epi32(n[0], n[1]);
-    const __m128i w1 = _mm_packs_epi32(n[2], n[3]);
+    const __m128i n0 = scaled<A>(s, scale), n1 = scaled<A>(s + 4, scale);
+    const __m128i n2 = scaled<A>(s + 8, scale), n3 = scaled<A>(s + 12, scale);
+    const __m128i w0 = _mm_packs_epi32(n0, n1);
+    const __m128i w1 = _mm_packs_epi32(n2, n3);
     Io<A>::storeI(static_cast<uint8_t*>(dst) + i, _mm_packus_epi16(w0, w1));
   }
 };
@@ -103,13 +109,24 @@ struct FloatToU16 {
   static void run(void* dst, const void* src, int i) {
     const auto* s = static_cast<const float*>(src) + i;
     const __m128 scale = _mm_set1_ps(65535.0f);
-    __m128i n[4];
-    for (int k = 0; k < 4; ++k) n[k] = _mm_cvtps_epi32(_mm_mul_ps(clampUnit(Io<A>::loadF(s + 4 * k)), scale));
+    const __m128i n0 = scaled<A>(s, scale), n1 = scaled<A>(s + 4, scale);
+    const __m128i n2 = scaled<A>(s + 8, scale), n3 = scaled<A>(s + 12, scale);
     auto* d = static_cast<uint16_t*>(dst) + i;
-    Io<A>::storeI(d, packLow16(n[0], n[1]));
-    Io<A>::storeI(d + 8, packLow16(n[2], n[3]));
+    Io<A>::storeI(d, packLow16(n0, n1));
+    Io<A>::storeI(d + 8, packLow16(n2, n3));
   }
 };
+
+// Widens two vectors of eight 16-bit lanes to 32 bits and stores their
+// products with c as four float vectors.
+template <bool A>
+inline void storeQuarters(float* d, __m128i lo, __m128i hi, __m128 c) {
+  const __m128i z = _mm_setzero_si128();
+  Io<A>::storeF(d, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, z)), c));
+  Io<A>::storeF(d + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, z)), c));
+  Io<A>::storeF(d + 8, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, z)), c));
+  Io<A>::storeF(d + 12, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, z)), c));
+}
 
 template <bool A>
 struct U8ToFloat {
@@ -118,10 +135,7 @@ struct U8ToFloat {
     const __m128i z = _mm_setzero_si128();
     const __m128 c = _mm_set1_ps(kScaleU8ToF32);
     const __m128i lo = _mm_unpacklo_epi8(v, z), hi = _mm_unpackhi_epi8(v, z);
-    const __m128i q[4] = {_mm_unpacklo_epi16(lo, z), _mm_unpackhi_epi16(lo, z), _mm_unpacklo_epi16(hi, z),
-                          _mm_unpackhi_epi16(hi, z)};
-    auto* d = static_cast<float*>(dst) + i;
-    for (int k = 0; k < 4; ++k) Io<A>::storeF(d + 4 * k, _mm_mul_ps(_mm_cvtepi32_ps(q[k]), c));
+    storeQuarters<A>(static_cast<float*>(dst) + i, lo, hi, c);
   }
 };
 
@@ -129,13 +143,9 @@ template <bool A>
 struct U16ToFloat {
   static void run(void* dst, const void* src, int i) {
     const auto* s = static_cast<const uint16_t*>(src) + i;
-    const __m128i z = _mm_setzero_si128();
     const __m128 c = _mm_set1_ps(kScaleU16ToF32);
     const __m128i lo = Io<A>::loadI(s), hi = Io<A>::loadI(s + 8);
-    const __m128i q[4] = {_mm_unpacklo_epi16(lo, z), _mm_unpackhi_epi16(lo, z), _mm_unpacklo_epi16(hi, z),
-                          _mm_unpackhi_epi16(hi, z)};
-    auto* d = static_cast<float*>(dst) + i;
-    for (int k = 0; k < 4; ++k) Io<A>::storeF(d + 4 * k, _mm_mul_ps(_mm_cvtepi32_ps(q[k]), c));
+    storeQuarters<A>(static_cast<float*>(dst) + i, lo, hi, c);
   }
 };
 

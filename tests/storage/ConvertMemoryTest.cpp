@@ -221,16 +221,31 @@ TEST(ConvertKernels, ConvertWholeBlocksOnly) {
 }
 
 TEST(ConvertKernels, AlignedAndUnalignedAgree) {
-  alignas(16) float srcBuf[80];
-  alignas(16) uint16_t a[64];
-  alignas(16) uint16_t b[80];
-  for (int i = 0; i < 80; ++i) srcBuf[i] = float(i * 37 % 101) / 97.0f - 0.02f;
-  EXPECT_EQ(Simd::convertFloatToU16(64, a, srcBuf), 64);
-  std::vector<float> shifted(srcBuf, srcBuf + 64);
-  float unalignedSrc[65];
-  std::memcpy(unalignedSrc + 1, shifted.data(), 64 * 4);
-  EXPECT_EQ(Simd::convertFloatToU16(64, b + 1, unalignedSrc + 1), 64);
-  EXPECT_EQ(std::memcmp(a, b + 1, 128), 0);
+  // Every kernel on the same input from 16-byte aligned buffers (streaming
+  // stores) and from buffers one element off.
+  struct Kernel {
+    int (*fn)(int, void*, const void*);
+    int srcSize, dstSize;
+  };
+  const Kernel kernels[] = {{Simd::convertU16ToU8, 2, 1},   {Simd::convertFloatToU8, 4, 1},
+                            {Simd::convertU8ToU16, 1, 2},   {Simd::convertFloatToU16, 4, 2},
+                            {Simd::convertU8ToFloat, 1, 4}, {Simd::convertU16ToFloat, 2, 4}};
+  alignas(16) uint8_t src[8 * 80];
+  for (const Kernel& k : kernels) {
+    for (int i = 0; i < 8 * 80; ++i) src[i] = uint8_t(i * 29 + 3);
+    if (k.srcSize == 4)
+      for (int i = 0; i < 80; ++i) {
+        const float f = float(i * 37 % 101) / 97.0f - 0.02f;
+        std::memcpy(src + 4 * i, &f, 4);
+      }
+    alignas(16) uint8_t a[4 * 64];
+    alignas(16) uint8_t srcOff[8 * 80 + 16];
+    alignas(16) uint8_t b[4 * 64 + 16];
+    std::memcpy(srcOff + k.srcSize, src, size_t(64) * k.srcSize);
+    EXPECT_EQ(k.fn(64, a, src), 64);
+    EXPECT_EQ(k.fn(64, b + k.dstSize, srcOff + k.srcSize), 64);
+    EXPECT_EQ(std::memcmp(a, b + k.dstSize, size_t(64) * k.dstSize), 0) << k.srcSize << "->" << k.dstSize;
+  }
 }
 
 TEST(ConvertMemory, DoublePairs) {
