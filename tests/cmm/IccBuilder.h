@@ -75,7 +75,7 @@ struct Tag {
   int shareWith = -1;  // index of an earlier tag whose element this entry reuses
 };
 
-struct ProfileSpec {
+struct ProfileLayout {
   uint32_t version = 0x02100000;
   std::string deviceClass = "mntr";
   std::string colorSpace = "RGB ";
@@ -88,7 +88,7 @@ struct ProfileSpec {
   int64_t truncateTo = -1;
 };
 
-inline std::vector<uint8_t> makeProfile(const ProfileSpec& p) {
+inline std::vector<uint8_t> makeProfile(const ProfileLayout& p) {
   Bytes h;
   h.u32(0).sig("lcms").u32(p.version).sig(p.deviceClass.c_str()).sig(p.colorSpace.c_str()).sig(p.pcs.c_str());
   h.u16(2020).u16(5).u16(17).u16(13).u16(14).u16(15);

@@ -18,13 +18,13 @@ struct Result {
 
 Result load(const std::vector<Tag>& tags, const std::string& cs = "RGB ", const std::string& pcs = "Lab ",
             uint32_t version = 0x02100000) {
-  ProfileSpec spec;
-  spec.deviceClass = "prtr";
-  spec.colorSpace = cs;
-  spec.pcs = pcs;
-  spec.version = version;
-  spec.tags = tags;
-  const std::vector<uint8_t> bytes = makeProfile(spec);
+  ProfileLayout layout;
+  layout.deviceClass = "prtr";
+  layout.colorSpace = cs;
+  layout.pcs = pcs;
+  layout.version = version;
+  layout.tags = tags;
+  const std::vector<uint8_t> bytes = makeProfile(layout);
   MessageCapture capture;
   cProfile::ptr_t p(new cProfile);
   const bool ok = p->loadFromMemory(bytes.data(), bytes.size());

@@ -10,7 +10,7 @@
 using namespace Tavro::CMM;
 using Tavro::Test::Bytes;
 using Tavro::Test::MessageCapture;
-using Tavro::Test::ProfileSpec;
+using Tavro::Test::ProfileLayout;
 using Tavro::Test::Tag;
 
 namespace {
@@ -39,9 +39,9 @@ Loaded loadBytes(const std::vector<uint8_t>& bytes) {
   return {p, ok, s.status(), messages};
 }
 
-Loaded loadTags(std::vector<Tag> tags, ProfileSpec spec = {}) {
-  spec.tags = std::move(tags);
-  return loadBytes(makeProfile(spec));
+Loaded loadTags(std::vector<Tag> tags, ProfileLayout layout = {}) {
+  layout.tags = std::move(tags);
+  return loadBytes(makeProfile(layout));
 }
 
 std::vector<uint8_t> wtpt() { return Tavro::Test::xyzElem(0.9642, 1.0, 0.8249); }
@@ -69,9 +69,9 @@ TEST(cProfile, DefaultsOfANewProfile) {
 }
 
 TEST(cProfile, HeaderFieldsAreCopied) {
-  ProfileSpec spec;
-  spec.flags = 0x10001;
-  const Loaded l = loadTags({{"wtpt", wtpt()}}, spec);
+  ProfileLayout layout;
+  layout.flags = 0x10001;
+  const Loaded l = loadTags({{"wtpt", wtpt()}}, layout);
   ASSERT_TRUE(l.ok) << l.messages.join(QStringLiteral(" | ")).toStdString();
   const cProfile& p = *l.profile;
   EXPECT_EQ(p.version, 0x02100000u);
@@ -93,14 +93,14 @@ TEST(cProfile, HeaderFieldsAreCopied) {
 TEST(cProfile, HeaderChecksAndTheirMessages) {
   struct Row {
     const char* what;
-    ProfileSpec spec;
+    ProfileLayout layout;
     QStringList messages;
   };
-  ProfileSpec small;
+  ProfileLayout small;
   small.sizeOverride = 127;
-  ProfileSpec magic;
+  ProfileLayout magic;
   magic.magic = "acsq";
-  ProfileSpec shortHeader;
+  ProfileLayout shortHeader;
   shortHeader.truncateTo = 100;
   const QString invalid = QStringLiteral("Invalid 'Test' profile header\n");
   const QString corrupted = QStringLiteral("Corrupted profile header\n");
@@ -110,8 +110,8 @@ TEST(cProfile, HeaderChecksAndTheirMessages) {
       {"short", shortHeader, {corrupted, invalid}},
   };
   for (Row& r : rows) {
-    r.spec.tags = {{"wtpt", wtpt()}};
-    const Loaded l = loadBytes(makeProfile(r.spec));
+    r.layout.tags = {{"wtpt", wtpt()}};
+    const Loaded l = loadBytes(makeProfile(r.layout));
     EXPECT_FALSE(l.ok) << r.what;
     EXPECT_EQ(l.status, QDataStream::ReadCorruptData) << r.what;
     EXPECT_EQ(l.messages, r.messages) << r.what << ": " << l.messages.join(QStringLiteral(" | ")).toStdString();
@@ -127,18 +127,18 @@ TEST(cProfile, DirectoryRules) {
     EXPECT_EQ(l.status, QDataStream::ReadCorruptData);
   }
   {
-    ProfileSpec spec;
-    spec.countOverride = 1000;  // directory would end past the profile
-    const Loaded l = loadTags({{"wtpt", wtpt()}}, spec);
+    ProfileLayout layout;
+    layout.countOverride = 1000;  // directory would end past the profile
+    const Loaded l = loadTags({{"wtpt", wtpt()}}, layout);
     EXPECT_FALSE(l.ok);
     EXPECT_EQ(l.messages, QStringList{corrupt});
   }
   {
-    ProfileSpec spec;
-    spec.countOverride = 0x7FFFFFFF;  // nothing may be sized from the count
-    EXPECT_FALSE(loadTags({{"wtpt", wtpt()}}, spec).ok);
-    spec.countOverride = 0x80000000;  // negative
-    EXPECT_FALSE(loadTags({{"wtpt", wtpt()}}, spec).ok);
+    ProfileLayout layout;
+    layout.countOverride = 0x7FFFFFFF;  // nothing may be sized from the count
+    EXPECT_FALSE(loadTags({{"wtpt", wtpt()}}, layout).ok);
+    layout.countOverride = 0x80000000;  // negative
+    EXPECT_FALSE(loadTags({{"wtpt", wtpt()}}, layout).ok);
   }
   for (auto [offset, size] : {std::pair<int64_t, int64_t>{100, -1}, {-1, 0}}) {
     Tag t{"wtpt", wtpt()};
@@ -170,7 +170,7 @@ TEST(cProfile, TagsMustLieInsideTheProfileAndTheBytes) {
     EXPECT_FALSE(l.ok) << extra;
     EXPECT_EQ(l.status, QDataStream::ReadCorruptData);
   }
-  ProfileSpec cut;
+  ProfileLayout cut;
   cut.tags = {{"desc", Tavro::Test::textElem("abc")}, {"wtpt", wtpt()}};
   std::vector<uint8_t> bytes = makeProfile(cut);
   bytes.resize(bytes.size() - 8);  // header size now claims more than is there
@@ -331,9 +331,9 @@ TEST(cProfile, MediaPointsFollowVersionAndAdaptation) {
   Bytes chad = head("sf32");
   for (float v : chadM) chad.s15(v);
   for (uint32_t version : {0x04200000u, 0x02100000u}) {
-    ProfileSpec spec;
-    spec.version = version;
-    const Loaded l = loadTags({{"wtpt", wtpt()}, {"chad", chad.b}, {"bkpt", xyzElem(0.01, 0.01, 0.01)}}, spec);
+    ProfileLayout layout;
+    layout.version = version;
+    const Loaded l = loadTags({{"wtpt", wtpt()}, {"chad", chad.b}, {"bkpt", xyzElem(0.01, 0.01, 0.01)}}, layout);
     ASSERT_TRUE(l.ok);
     const sXYZ w = l.profile->mediaWhite;
     if (version >= 0x04000000u) {
