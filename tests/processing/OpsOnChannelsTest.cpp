@@ -3,6 +3,7 @@
 
 #include "OpsTestChannels.h"
 #include "processing/ops/ChannelDrivers.h"
+#include "processing/ops/AlphaBlend.h"
 #include "processing/ops/Multiply.h"
 
 using namespace Tavro::DataStorage;
@@ -47,4 +48,25 @@ TEST(OpsOnChannels, MultiplyPerPixelThroughTheDriver) {
       const unsigned p = (unsigned(get<-1>(a, x, y)) * 257u * get<-2>(b, x, y) + 32767u) / 65535u;
       ASSERT_EQ(get<-1>(dst, x, y), (p + 127) / 257) << x << "," << y;
     }
+}
+
+TEST(OpsOnChannels, AlphaBlendUniformTilesStayUniform) {
+  DataChannel a(128, 64, -1), b(128, 64, -1), dst(128, 64, -1);
+  fillValue<-1>(a, 100);
+  fillValue<-1>(b, 200);
+  fillRandom<-1>(dst, 1);
+  auto op = createAlphaBlend(-1, -1, -1);
+  op->setOpacity(0.5f);
+  ChannelTarget t{&dst, regionOf({0, 0, 128, 64})};
+  applyToChannels2(op.get(), t, {&a, 0, 0}, {&b, 0, 0});
+  EXPECT_TRUE(dst.isTileUniform(0));
+  EXPECT_TRUE(dst.isTileUniform(1));
+  EXPECT_EQ(get<-1>(dst, 70, 9), 161);
+  // Per-pixel input 1 at opacity 0: the destination shares input 1's tiles.
+  DataChannel r(128, 64, -1);
+  fillRandom<-1>(r, 2);
+  op->setOpacity(0.0f);
+  ChannelTarget t2{&dst, regionOf({0, 0, 128, 64})};
+  applyToChannels2(op.get(), t2, {&r, 0, 0}, {&b, 0, 0});
+  EXPECT_EQ(dst.tileIdentity(0), r.tileIdentity(0));
 }
