@@ -1,5 +1,7 @@
 // Channel-type conversion and fill kernels beside memcpy / memset on the same
 // destination sizes: one tile (4096 elements) and 64 MB of destination.
+// Throughput counts destination bytes, so each line compares with the memcpy
+// or memset line of its destination size (4 KB, 8 KB, 16 KB or 64 MB).
 
 #include "storage/ChannelTraits.h"
 #include "storage/ConvertMemory.h"
@@ -83,12 +85,13 @@ void tileAndBig(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Memcpy)->Arg(4096)->Arg(8192)->Arg(16384)->Arg(int64_t(kBig));
 BENCHMARK(BM_Memset)->Arg(4096)->Arg(8192)->Arg(16384)->Arg(int64_t(kBig));
-BENCHMARK_TEMPLATE(BM_Convert, kTypeU16, kTypeU8)->Apply(tileAndBig<kTypeU16>);
-BENCHMARK_TEMPLATE(BM_Convert, kTypeU8, kTypeU16)->Apply(tileAndBig<kTypeU8>);
-BENCHMARK_TEMPLATE(BM_Convert, kTypeF32, kTypeU8)->Apply(tileAndBig<kTypeF32>);
-BENCHMARK_TEMPLATE(BM_Convert, kTypeU8, kTypeF32)->Apply(tileAndBig<kTypeU8>);
-BENCHMARK_TEMPLATE(BM_Convert, kTypeF32, kTypeU16)->Apply(tileAndBig<kTypeF32>);
-BENCHMARK_TEMPLATE(BM_Convert, kTypeU16, kTypeF32)->Apply(tileAndBig<kTypeU16>);
+// Template arguments are (destination, source).
+BENCHMARK_TEMPLATE(BM_Convert, kTypeU16, kTypeU8)->Name("Convert_u8_to_u16")->Apply(tileAndBig<kTypeU16>);
+BENCHMARK_TEMPLATE(BM_Convert, kTypeU8, kTypeU16)->Name("Convert_u16_to_u8")->Apply(tileAndBig<kTypeU8>);
+BENCHMARK_TEMPLATE(BM_Convert, kTypeF32, kTypeU8)->Name("Convert_u8_to_f32")->Apply(tileAndBig<kTypeF32>);
+BENCHMARK_TEMPLATE(BM_Convert, kTypeU8, kTypeF32)->Name("Convert_f32_to_u8")->Apply(tileAndBig<kTypeU8>);
+BENCHMARK_TEMPLATE(BM_Convert, kTypeF32, kTypeU16)->Name("Convert_u16_to_f32")->Apply(tileAndBig<kTypeF32>);
+BENCHMARK_TEMPLATE(BM_Convert, kTypeU16, kTypeF32)->Name("Convert_f32_to_u16")->Apply(tileAndBig<kTypeU16>);
 BENCHMARK_TEMPLATE(BM_FillElements, 1)->Arg(4096)->Arg(int64_t(kBig));
 BENCHMARK_TEMPLATE(BM_FillElements, 2)->Arg(4096)->Arg(int64_t(kBig / 2));
 BENCHMARK_TEMPLATE(BM_FillElements, 4)->Arg(4096)->Arg(int64_t(kBig / 4));

@@ -22,7 +22,7 @@ constexpr uint32_t kTransferThreads = 3;
 
 inline uint32_t tileIndex(const DataChannel& c, int tx, int ty) { return uint32_t(ty) * c.tilesAcross() + uint32_t(tx); }
 
-// Copies area a (destination coordinates) from the source tile (stx, sty);
+// Copies area a, which lies in one destination tile and one source tile;
 // (ox, oy) moves destination coordinates to source coordinates.
 void copyPiece(DataChannel& dst, const DataChannel& src, const Rect& a, int ox, int oy) {
   const int dtx = a.left / kTileSize, dty = a.top / kTileSize;

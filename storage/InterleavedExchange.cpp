@@ -6,6 +6,7 @@
 #include "storage/PixelPacking.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Tavro::DataStorage {
@@ -55,6 +56,32 @@ Piece pieceOf(const Job& j, uint32_t tx, uint32_t ty) {
   return {x0, y0, x1 - x0, y1 - y0, ty * uint32_t(j.tilesX) + tx, (x0 & 63) + 64 * (y0 & 63)};
 }
 
+// Same-type components: a plain strided copy, element by element.
+template <class T>
+void stridedCopy(uint8_t* dst, const uint8_t* src, int w, int h, int dstStep, int srcStep, int64_t dstRow,
+                 int64_t srcRow) {
+  for (int y = 0; y < h; ++y, dst += dstRow, src += srcRow) {
+    uint8_t* d = dst;
+    const uint8_t* s = src;
+    // memcpy of one element: interleaved components need not be aligned.
+    for (int x = 0; x < w; ++x, d += dstStep, s += srcStep) std::memcpy(d, s, sizeof(T));
+  }
+}
+
+// Converts (or, for equal types of 1, 2 or 4 bytes, copies) w x h elements.
+void moveElements(uint8_t* dst, const uint8_t* src, int dstType, int srcType, int w, int h, int dstStep, int srcStep,
+                  int64_t dstRow, int64_t srcRow) {
+  if (dstType == srcType) {
+    switch (elementSizeOf(dstType)) {
+      case 1: return stridedCopy<uint8_t>(dst, src, w, h, dstStep, srcStep, dstRow, srcRow);
+      case 2: return stridedCopy<uint16_t>(dst, src, w, h, dstStep, srcStep, dstRow, srcRow);
+      case 4: return stridedCopy<uint32_t>(dst, src, w, h, dstStep, srcStep, dstRow, srcRow);
+      default: break;
+    }
+  }
+  convertMemoryStrided(dst, src, dstType, srcType, w, h, dstStep, srcStep, int32_t(dstRow), int32_t(srcRow));
+}
+
 uint8_t* memoryAt(const Job& j, int x, int y) {
   return j.memory + (y - j.r.top) * j.stride + int64_t(x - j.r.left) * j.pixelSize;
 }
@@ -95,8 +122,7 @@ void tGetData<PixelPlane>(const PixelPlane& plane, const Rect& r, void* memory, 
             cursor.switchTo(pc.tile);
             const uint32_t es = ch->elementSize();
             const auto* src = static_cast<const uint8_t*>(cursor.data()) + size_t(pc.element) * es;
-            convertMemoryStrided(dst, src, type, ch->type(), pc.w, pc.h, f.pixelSize, int32_t(es),
-                                 int32_t(job.stride), int32_t(64 * es));
+            moveElements(dst, src, type, ch->type(), pc.w, pc.h, f.pixelSize, int32_t(es), job.stride, 64 * es);
           } else if (id == 13) {
             const uint8_t full = 255;
             convertMemory(value, &full, type, kTypeU8, 1);
@@ -132,8 +158,8 @@ void tSetData<PixelPlane>(PixelPlane& plane, const Rect& r, const void* memory, 
           const uint32_t es = ch->elementSize();
           auto* dst = static_cast<uint8_t*>(w.data()) + size_t(pc.element) * es;
           const uint8_t* src = memoryAt(job, pc.x0, pc.y0) + f.offsets[e];
-          convertMemoryStrided(dst, src, ch->type(), f.channels[e].type, pc.w, pc.h, int32_t(es), f.pixelSize,
-                               int32_t(64 * es), int32_t(job.stride));
+          moveElements(dst, src, ch->type(), f.channels[e].type, pc.w, pc.h, int32_t(es), f.pixelSize, 64 * es,
+                       job.stride);
         }
       }
   });

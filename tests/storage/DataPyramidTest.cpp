@@ -440,3 +440,64 @@ TEST(DataPyramid, PaletteReplacementAnnouncements) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataPyramid, RegionWritesAndChannelRead) {
+  PixelPlane plane(0x6, -1, 100, 100);
+  uint8_t v = 50;
+  plane.writableChannel(1)->fill(plane.channel(1)->bounds(), &v);
+  DataPyramid p(0x6, -1, QSize(100, 100), {});
+  p.clearDirty();
+  Region r;
+  r = Rect(0, 0, 10, 10);
+  r.add(Rect(50, 50, 60, 60));
+  p.setData(plane, 0x2, r, Point(5, 5));
+  EXPECT_EQ(at<uint8_t>(*p.channel(1), 5, 5), 50);
+  EXPECT_EQ(at<uint8_t>(*p.channel(1), 4, 4), 0);
+  EXPECT_EQ(at<uint8_t>(*p.channel(1), 64, 64), 50);
+  EXPECT_EQ(at<uint8_t>(*p.channel(2), 5, 5), 0);  // not in the mask
+  EXPECT_FALSE(p.changedRegion().isEmpty());
+  // A channel region in pyramid coordinates, moved back into the channel.
+  DataChannel c(20, 20, -1);
+  uint8_t nine = 9;
+  c.fill(c.bounds(), &nine);
+  Region pr;
+  pr = Rect(90, 90, 120, 120);
+  p.setData(pr, c, 2, Point(85, 85));
+  EXPECT_EQ(at<uint8_t>(*p.channel(2), 95, 95), 9);
+  EXPECT_EQ(at<uint8_t>(*p.channel(2), 89, 89), 0);
+  // Reading back into a channel.
+  DataChannel out(30, 30, -1);
+  p.getData(out, 2, Rect(80, 80, 110, 110), Point(0, 0));
+  EXPECT_EQ(at<uint8_t>(out, 15, 15), 9);
+  EXPECT_EQ(at<uint8_t>(out, 5, 5), 0);
+}
+
+TEST(DataPyramid, ReplaceChannelAnnouncesGivenRegionOnly) {
+  DataPyramid p(-1, QSize(128, 128));
+  p.clearDirty();
+  DataChannel c(128, 128, -1);
+  Spy upd(&p, &DataPyramid::Updated);
+  QObject::connect(&p, &DataPyramid::Updated, [&](int) {
+    EXPECT_EQ(rectsOf(p.changedRegion()), std::vector<Rect>{Rect(0, 64, 64, 128)});
+  });
+  Region r;
+  r = Rect(3, 70, 4, 71);
+  p.setData(c, 13, r, Point(0, 0));
+  EXPECT_EQ(upd.count(), 1);
+}
+
+TEST(DataPyramid, CurrentLevelWithoutKeepMarksEverythingStale) {
+  DataPyramid p(0x2, -1, QSize(256, 256), {});
+  for (int k = 0; k < p.levelCount(); ++k) p.level(k).channel(p.level(k).bounds(), 1);
+  p.setCurrentLevel(1, false);
+  EXPECT_EQ(rectsOf(p.changedRegion()), std::vector<Rect>{Rect(0, 0, 256, 256)});
+  for (int k = 0; k < p.levelCount(); ++k) EXPECT_FALSE(p.level(k).staleRegion().isEmpty()) << k;
+  EXPECT_TRUE(p.level(1).tileStates().empty());
+  EXPECT_EQ(p.level(0).tileStates().size(), 16u);
+  p.setCurrentLevel(1, false);  // already current: nothing
+  EXPECT_EQ(p.currentLevel(), 1);
+}
+
+}  // namespace

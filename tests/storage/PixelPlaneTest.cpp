@@ -156,3 +156,18 @@ TEST(PixelPlane, PlaneFromPyramidSharesLevelZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PixelPlane, SwapChannelsLeavesCounts) {
+  PixelPlane a(0x2, -1, 8, 8), b(0x4, -2, 8, 8);
+  DataChannel* grey = a.channel(1);
+  a.swapChannels(1, b, 1);
+  EXPECT_EQ(b.channel(1), grey);
+  EXPECT_EQ(a.channel(1), nullptr);
+  EXPECT_EQ(a.channelCount(), 1);  // the caller keeps counts right
+  a.swapChannels(2, a, 2);
+  EXPECT_EQ(a.channel(2), nullptr);
+}
+
+}  // namespace
