@@ -1,0 +1,152 @@
+#include "storage/ChannelCopy.h"
+
+#include "engine/JobsPool.h"
+#include "storage/ConvertMemory.h"
+#include "storage/FillKernels.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Tavro::DataStorage {
+
+using Rect = Tavro::Detail::RectT<int>;
+using Point = Tavro::Detail::PointT<int>;
+using Detail::kTileSize;
+using Detail::Tile;
+
+namespace {
+
+// Transfers use at most three threads: more saturate memory bandwidth
+// without speeding the copy.
+constexpr uint32_t kTransferThreads = 3;
+
+inline uint32_t tileIndex(const DataChannel& c, int tx, int ty) { return uint32_t(ty) * c.tilesAcross() + uint32_t(tx); }
+
+// Copies area a (destination coordinates) from the source tile (stx, sty);
+// (ox, oy) moves destination coordinates to source coordinates.
+void copyPiece(DataChannel& dst, const DataChannel& src, const Rect& a, int ox, int oy) {
+  const int dtx = a.left / kTileSize, dty = a.top / kTileSize;
+  const int stx = (a.left + ox) / kTileSize, sty = (a.top + oy) / kTileSize;
+  const uint32_t dIndex = tileIndex(dst, dtx, dty), sIndex = tileIndex(src, stx, sty);
+  if (a.width() == kTileSize && a.height() == kTileSize && a.left % kTileSize == 0 && a.top % kTileSize == 0 &&
+      (a.left + ox) % kTileSize == 0 && (a.top + oy) % kTileSize == 0 && dst.elementSize() == src.elementSize()) {
+    dst.shareTile(dIndex, src, sIndex);
+    return;
+  }
+  const uint32_t des = dst.elementSize(), ses = src.elementSize();
+  DataChannel::TileReadWrite out(dst, dIndex);
+  auto* d = out.as<uint8_t>() + size_t((a.left - dtx * kTileSize) + kTileSize * (a.top - dty * kTileSize)) * des;
+  const DataChannel::TileReadOnly in(src, sIndex);
+  if (in.tile()->state() == Tile::Uniform) {
+    uint8_t v[256], converted[256];
+    in.value(v);
+    const void* fillValue = v;
+    if (dst.type() != src.type()) {
+      convertMemory(converted, v, dst.type(), src.type(), 1);
+      fillValue = converted;
+    }
+    fillPixels(d, fillValue, des, uint32_t(a.width()), uint32_t(a.height()), int32_t(kTileSize * des));
+    return;
+  }
+  const int sx = a.left + ox - stx * kTileSize, sy = a.top + oy - sty * kTileSize;
+  const auto* s = in.as<uint8_t>() + size_t(sx + kTileSize * sy) * ses;
+  convertMemoryStrided(d, s, dst.type(), src.type(), a.width(), a.height(), int32_t(des), int32_t(ses),
+                       int32_t(kTileSize * des), int32_t(kTileSize * ses));
+}
+
+}  // namespace
+
+void copy(DataChannel& dst, const DataChannel& src, Rect srcRect, Point dstPoint) {
+  if (srcRect.isEmpty()) return;
+  Rect s = srcRect.intersected(src.bounds());
+  if (s.isEmpty()) return;
+  const int dx = dstPoint.x + (s.left - srcRect.left), dy = dstPoint.y + (s.top - srcRect.top);
+  const Rect d0(dx, dy, dx + s.width(), dy + s.height());
+  const Rect d = d0.intersected(dst.bounds());
+  if (d.isEmpty()) return;
+  s = Rect(s.left + (d.left - d0.left), s.top + (d.top - d0.top), s.right - (d0.right - d.right),
+           s.bottom - (d0.bottom - d.bottom));
+  // Source coordinate = destination coordinate + (ox, oy).
+  const int ox = s.left - d.left, oy = s.top - d.top;
+  const DataChannel::TileRange sr = DataChannel::tileRange(s);
+  for (uint32_t sty = sr.row0; sty < sr.row1; ++sty)
+    for (uint32_t stx = sr.col0; stx < sr.col1; ++stx) {
+      const Rect sTile(int(stx) * kTileSize, int(sty) * kTileSize, int(stx) * kTileSize + kTileSize,
+                       int(sty) * kTileSize + kTileSize);
+      const Rect sPart = sTile.intersected(s);
+      if (sPart.isEmpty()) continue;
+      const Rect dPart = sPart.translated(-ox, -oy);
+      const DataChannel::TileRange dr = DataChannel::tileRange(dPart);
+      for (uint32_t dty = dr.row0; dty < dr.row1; ++dty)
+        for (uint32_t dtx = dr.col0; dtx < dr.col1; ++dtx) {
+          const Rect dTile(int(dtx) * kTileSize, int(dty) * kTileSize, int(dtx) * kTileSize + kTileSize,
+                           int(dty) * kTileSize + kTileSize);
+          const Rect a = dTile.intersected(dPart);
+          if (!a.isEmpty()) copyPiece(dst, src, a, ox, oy);
+        }
+    }
+}
+
+void copy(DataChannel& dst, const Tavro::Detail::Region& region, const DataChannel& src, Point offset) {
+  for (const Rect& r : region) {
+    const Rect s = r.translated(-offset.x, -offset.y).intersected(src.bounds());
+    if (!s.isEmpty()) copy(dst, src, s, Point(s.left + offset.x, s.top + offset.y));
+  }
+}
+
+namespace {
+
+// Calls perTile(tileNumber, rows y0..y1, columns x0..x1) for each tile of rect
+// on the job pool, one job per tile.
+template <class Cursor, class Channel, class PerTile>
+void forEachTile(Channel& channel, const Rect& rect, uint32_t flags, const PerTile& perTile) {
+  if (rect.isEmpty()) return;
+  const DataChannel::TileRange range = DataChannel::tileRange(rect);
+  const uint32_t columns = range.columns();
+  const uint32_t jobs = columns * range.rows();
+  MT::parallelFor(
+      0, jobs,
+      [&](uint32_t begin, uint32_t end) {
+        Cursor cursor(&channel, ~0u, flags);
+        for (uint32_t k = begin; k < end; ++k) {
+          const int col = int(range.col0 + k % columns), row = int(range.row0 + k / columns);
+          cursor.switchTo(uint32_t(row) * channel.tilesAcross() + uint32_t(col));
+          const int y0 = std::max(row * kTileSize, rect.top), y1 = std::min(rect.bottom, row * kTileSize + kTileSize);
+          const int x0 = std::max(rect.left, col * kTileSize), x1 = std::min(rect.right, col * kTileSize + kTileSize);
+          perTile(cursor, x0, x1, y0, y1);
+        }
+      },
+      1, kTransferThreads);
+}
+
+struct ReadCursor : DataChannel::TileReadOnly {
+  ReadCursor(const DataChannel* c, uint32_t n, uint32_t) : TileReadOnly(c, n) {}
+};
+
+}  // namespace
+
+void setData(DataChannel& channel, const Rect& rect, const void* data, int32_t stride) {
+  const uint32_t es = channel.elementSize();
+  const auto* base = static_cast<const uint8_t*>(data);
+  forEachTile<DataChannel::TileReadWrite>(
+      channel, rect, DataChannel::TileReadWrite::kFullTest,
+      [&](DataChannel::TileReadWrite& cursor, int x0, int x1, int y0, int y1) {
+        auto* tile = cursor.as<uint8_t>();
+        for (int y = y0; y < y1; ++y)
+          std::memcpy(tile + size_t((x0 % kTileSize) + kTileSize * (y % kTileSize)) * es,
+                      base + intptr_t(y - rect.top) * stride + intptr_t(x0 - rect.left) * es, size_t(x1 - x0) * es);
+      });
+}
+
+void getData(const DataChannel& channel, const Rect& rect, void* data, int32_t stride) {
+  const uint32_t es = channel.elementSize();
+  auto* base = static_cast<uint8_t*>(data);
+  forEachTile<ReadCursor>(channel, rect, 0, [&](ReadCursor& cursor, int x0, int x1, int y0, int y1) {
+    const auto* tile = cursor.as<uint8_t>();
+    for (int y = y0; y < y1; ++y)
+      std::memcpy(base + intptr_t(y - rect.top) * stride + intptr_t(x0 - rect.left) * es,
+                  tile + size_t((x0 % kTileSize) + kTileSize * (y % kTileSize)) * es, size_t(x1 - x0) * es);
+  });
+}
+
+}  // namespace Tavro::DataStorage

@@ -1,0 +1,54 @@
+#pragma once
+// Dirty areas of a plane, one region per group of channels, with the mask of
+// the ChannelIds that are dirty.
+
+#include "storage/Geometry.h"
+#include "storage/Region.h"
+
+#include <cstdint>
+
+namespace Tavro::DataStorage {
+
+class ChannelRegions {
+public:
+  using Rect = Tavro::Detail::RectT<int>;
+  using Region = Tavro::Detail::Region;
+
+  // ChannelIds 1 to 12 share the colour region; 13 is alpha; 14 to 16 extras.
+  static constexpr uint32_t kColourBits = 0x1FFE;
+  static constexpr uint32_t kAlphaBit = 0x2000;
+
+  void set(uint32_t mask, const Rect& r);
+  bool add(uint32_t mask, const Rect& r);
+  bool addRegion(uint32_t mask, const Region& src);
+  bool unite(const ChannelRegions& other);
+  void alignToGrid(int grid, bool clipToBounds);
+  void intersect(const Rect& clip);
+  void clear(uint32_t mask);
+  bool subtract(int channelId, const Rect& r);
+  bool subtract(int channelId, const Region& list);
+  void swap(ChannelRegions& o) noexcept;
+
+  uint32_t mask() const { return m_mask; }
+  // The region of a ChannelId; ids outside 1 to 16 get an always-empty region.
+  const Region& region(int channelId) const;
+
+private:
+  Region* regionOf(int channelId);
+  // Index 0 the colour region, 1 alpha, 2 to 4 the extras.
+  Region& slot(int i) { return i == 0 ? m_colour : m_alphaExtra[i - 1]; }
+  static uint32_t bitsOfSlot(int i) { return i == 0 ? kColourBits : (kAlphaBit << (i - 1)); }
+  static bool selects(uint32_t mask, int i) { return (mask & bitsOfSlot(i)) != 0; }
+  static int slotOf(int channelId) {
+    if (channelId >= 1 && channelId <= 12) return 0;
+    if (channelId >= 13 && channelId <= 16) return channelId - 12;
+    return -1;
+  }
+  static bool addInto(Region& target, const Region& src);
+
+  uint32_t m_mask = 0;
+  Region m_colour;
+  Region m_alphaExtra[4];
+};
+
+}  // namespace Tavro::DataStorage

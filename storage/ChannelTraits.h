@@ -1,0 +1,65 @@
+#pragma once
+// What the storage knows about channel types: codes, element types, sizes and
+// the scale constants of the conversions between them.
+
+#include <cstdint>
+#include <cstring>
+
+namespace Tavro::DataStorage {
+
+// -1 8-bit unsigned, -2 16-bit unsigned, -3 single float, -4 double float;
+// a positive code n is an opaque element of n bytes that is only copied.
+using ChannelType = int32_t;
+
+constexpr ChannelType kTypeU8 = -1;
+constexpr ChannelType kTypeU16 = -2;
+constexpr ChannelType kTypeF32 = -3;
+constexpr ChannelType kTypeF64 = -4;
+
+constexpr bool isNumericType(ChannelType t) { return t >= kTypeF64 && t <= kTypeU8; }
+
+// 1 << ~t for the numeric codes, the code itself for opaque elements.
+constexpr uint32_t elementSizeOf(ChannelType t) { return t < 0 ? (1u << ~t) : uint32_t(t); }
+
+// Single-precision numbers nearest to 1/255 and 1/65535 (bit patterns
+// 0x3B808081 and 0x37800080): integer samples become floats by multiplying
+// with them, never by dividing, so vector and scalar paths agree.
+constexpr float kScaleU8ToF32 = 0x1.010102p-8f;
+constexpr float kScaleU16ToF32 = 0x1.0001p-16f;
+constexpr double kScaleU8ToF64 = 1.0 / 255.0;
+constexpr double kScaleU16ToF64 = 1.0 / 65535.0;
+
+template <ChannelType T>
+struct ChannelTraits;
+
+template <>
+struct ChannelTraits<kTypeU8> {
+  using Element = uint8_t;
+  static constexpr uint32_t fullScale = 255;
+};
+template <>
+struct ChannelTraits<kTypeU16> {
+  using Element = uint16_t;
+  static constexpr uint32_t fullScale = 65535;
+};
+template <>
+struct ChannelTraits<kTypeF32> {
+  using Element = float;
+};
+template <>
+struct ChannelTraits<kTypeF64> {
+  using Element = double;
+};
+
+template <class T>
+inline T loadElement(const void* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class T>
+inline void storeElement(void* p, T v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+}  // namespace Tavro::DataStorage
