@@ -43,7 +43,7 @@ TEST(ProfileManager, BuiltinsAndNames) {
   EXPECT_FALSE(m->profile(QString()));
   Tavro::Test::MessageCapture cap;
   EXPECT_FALSE(m->profile(QStringLiteral("*Foo")));
-  EXPECT_TRUE(cap.joined().find("Constant profile") != std::string::npos) << cap.joined();
+  EXPECT_TRUE(cap.contains("Constant profile*Foonot found\n")) << cap.joined();
   // No monitor profile yet: "*SCREEN0" is unknown, "*SCREEN2" falls back to it.
   EXPECT_FALSE(m->profile(QStringLiteral("*SCREEN0")));
   cProfile::ptr_t s = createSRGBProfile();

@@ -278,6 +278,31 @@ TEST(XForm, PcsStages) {
   EXPECT_EQ(z.routine, &sPcsStage::xyzToXyzStage);
 }
 
+TEST(XForm, DegenerateCoefficientsFallBack) {
+  // A singular adaptation matrix gives no adaptation: the absolute stage
+  // between equal whites is dropped as the identity.
+  sStageSide singular;
+  singular.phase = kPhaseXyz;
+  singular.white = kD50;
+  singular.illuminant = kD50;
+  singular.adaptation = sMat3{1, 1, 1, 1, 1, 1, 1, 1, 1};
+  sPcsStage s;
+  chooseStage(s, true, singular, singular, false);
+  EXPECT_EQ(s.routine, nullptr);
+  // A black point equal to the illuminant in one component would divide by
+  // zero: no compensation.
+  sStageSide in = singular, out = singular;
+  in.adaptation = out.adaptation = kIdentity3;
+  in.black = sXYZ{0.9642f, 0.01f, 0.01f};
+  out.black = sXYZ{0.02f, 0.02f, 0.02f};
+  chooseStage(s, false, in, out, true);
+  EXPECT_EQ(s.routine, nullptr);
+  // A sound pair compensates.
+  in.black = sXYZ{0.01f, 0.01f, 0.01f};
+  chooseStage(s, false, in, out, true);
+  EXPECT_EQ(s.routine, &sPcsStage::xyzToXyzStage);
+}
+
 TEST(XForm, PerPixelWhiteMarkerAndGamutAlarm) {
   // A first stage whose output saturates to (FFFF, FFFF, FFFF) gives the exit
   // white: zeros for CMYK.
