@@ -2,6 +2,7 @@
 
 #include "cmm/BuiltinProfiles.h"
 #include "cmm/CmmLog.h"
+#include "cmm/X11Access.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -162,18 +163,16 @@ cProfile::ptr_t monitorProfileFromProperty(const QByteArray& value) {
 
 void cManagerCMM_Profile::NotifyDisplayChanged() {
   const QList<QScreen*> screens = QGuiApplication::screens();
-  const bool x11 = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-                   QGuiApplication::platformName() == QLatin1String("xcb");
-  Display* display = x11 ? XOpenDisplay(nullptr) : nullptr;
   for (int i = 0; i < screens.size(); ++i) {
+    QScreen* screen = screens[i];
     const QString name = QStringLiteral("*SCREEN%1").arg(i);
+    const int n = DataStorage::x11ScreenNumber(screen);
+    Display* display = DataStorage::x11ScreenDisplay(screen);
+    const Window root = Window(DataStorage::x11RootWindow(screen));
     bool present = false;
     cProfile::ptr_t found;
-    // Qt's screens on one X screen share its root window.
-    const int n = display && i < ScreenCount(display) && ScreenCount(display) > 1 ? i : 0;
-    if (display) {
+    if (display && root) {
       const QByteArray atomName = n == 0 ? QByteArray("_ICC_PROFILE") : "_ICC_PROFILE_" + QByteArray::number(n);
-      const Window root = RootWindow(display, n);
       const Atom atom = XInternAtom(display, atomName.constData(), True);
       if (atom != None) {
         int count = 0;
@@ -192,6 +191,7 @@ void cManagerCMM_Profile::NotifyDisplayChanged() {
           if (XGetWindowProperty(display, root, atom, 0, length, False, AnyPropertyType, &type, &format, &items,
                                  &after, &data) == Success) {
             if (type != None && after > 0) {
+              // Longer than the first read: read it again in full.
               if (data) XFree(data);
               data = nullptr;
               length += long((after + 3) / 4);
@@ -200,8 +200,8 @@ void cManagerCMM_Profile::NotifyDisplayChanged() {
                 data = nullptr;
             }
             if (data) {
-              const int unit = format == 32 ? int(sizeof(long)) : format / 8;
-              QByteArray bytes(reinterpret_cast<const char*>(data), int(items) * (unit > 0 ? unit : 1));
+              const int unit = format == 32 ? int(sizeof(long)) : format == 16 ? 2 : 1;
+              const QByteArray bytes(reinterpret_cast<const char*>(data), int(items) * unit);
               XFree(data);
               found = monitorProfileFromProperty(bytes);
             }
@@ -216,7 +216,6 @@ void cManagerCMM_Profile::NotifyDisplayChanged() {
     if (present) qCWarning(lcCmm).noquote().nospace() << "Profile for " << name << " not found, use sRGB";
     setProfile(name.toUtf8().constData(), profile(QStringLiteral("*sRGB")));
   }
-  if (display) XCloseDisplay(display);
 }
 
 // ---- transform manager ----------------------------------------------------

@@ -26,8 +26,11 @@ set_source_files_properties("${_cmm_gen_dir}/qrc_cmm_profiles.cpp" PROPERTIES GE
 target_sources(${dir} PRIVATE "${_cmm_gen_dir}/qrc_cmm_profiles.cpp")
 target_compile_definitions(${dir} PRIVATE BRISEL_CMM_HAS_CMYK_RESOURCE)
 
+# The monitor profile is read from the X11 root window of each screen,
+# reached through Qt's platform native interface.
 find_package(X11 REQUIRED)
 target_link_libraries(${dir} PUBLIC X11::X11)
+target_include_directories(${dir} PRIVATE ${Qt5Gui_PRIVATE_INCLUDE_DIRS})
 
 # The fuzz target for the profile reader (clang only).
 include("${PROJECT_SOURCE_DIR}/fuzz/fuzz.cmake" OPTIONAL)

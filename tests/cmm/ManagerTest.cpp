@@ -5,6 +5,7 @@
 #include "cmm/BuiltinProfiles.h"
 #include "cmm/CMMProcessing.h"
 #include "cmm/ManagerCMM.h"
+#include "cmm/X11Access.h"
 #include "tests/cmm/MessageCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -250,4 +251,29 @@ TEST(MonitorProfile, NoPropertyGivesSrgbSilently) {
   cManagerCMM_Profile* m = cManagerCMM_Profile::instance();
   EXPECT_EQ(m->profile(QStringLiteral("*SCREEN0")), m->profile(QStringLiteral("*sRGB")));
   EXPECT_FALSE(cap.joined().find("not found, use sRGB") != std::string::npos);
+}
+
+TEST(MonitorProfile, PathPropertyLoadsTheFile) {
+  if (qgetenv("DISPLAY").isEmpty() || qgetenv("QT_QPA_PLATFORM") != "xcb") GTEST_SKIP() << "needs an X display";
+  const QByteArray path(kGreyFile);
+  RootProperty prop(&path);
+  ASSERT_TRUE(prop.ok());
+  GuiApp app;
+  EXPECT_NE(DataStorage::x11Display(), nullptr);
+  EXPECT_EQ(DataStorage::x11ScreenNumber(QGuiApplication::primaryScreen()), 0);
+  EXPECT_NE(DataStorage::x11RootWindow(QGuiApplication::primaryScreen()), 0u);
+  cProfile::ptr_t p = cManagerCMM_Profile::instance()->profile(QStringLiteral("*SCREEN0"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->colorSpace, kSigGray);
+}
+
+TEST(MonitorProfile, UnusablePropertyWarnsAndGivesSrgb) {
+  if (qgetenv("DISPLAY").isEmpty() || qgetenv("QT_QPA_PLATFORM") != "xcb") GTEST_SKIP() << "needs an X display";
+  const QByteArray junk("no such profile");
+  RootProperty prop(&junk);
+  GuiApp app;
+  Tavro::Test::MessageCapture cap;
+  cManagerCMM_Profile* m = cManagerCMM_Profile::instance();
+  EXPECT_EQ(m->profile(QStringLiteral("*SCREEN0")), m->profile(QStringLiteral("*sRGB")));
+  EXPECT_TRUE(cap.contains("Profile for *SCREEN0 not found, use sRGB")) << cap.joined();
 }
