@@ -369,3 +369,25 @@ INSTANTIATE_TEST_SUITE_P(AllPairs, StaticVsDynamic, ::testing::ValuesIn(staticPa
                          [](const ::testing::TestParamInfo<std::pair<uint32_t, uint32_t>>& i) {
                            return std::to_string(i.param.first) + "_" + std::to_string(i.param.second);
                          });
+
+TEST(Converters, ExtraChannelRules) {
+  // Two extras in, one out: the first is copied, the second dropped.
+  auto p = createCMMProcessing(CopyXForm::make(393241 + 256, 393369));
+  const uint8_t src[5] = {1, 2, 3, 40, 50};
+  uint8_t dst[4];
+  p->Process(src, dst, 1);
+  const uint8_t expect[4] = {1, 2, 3, 40};
+  EXPECT_EQ(0, std::memcmp(dst, expect, 4));
+  // A Lab 8-bit source without alpha into float Lab with alpha: opaque.
+  cProfile::ptr_t l = [] {
+    const sxyY w = xyzToXyY(kD50);
+    return createLabProfile(&w);
+  }();
+  cXForm::ptr_t xf(new cXForm(l.get(), 262169, l.get(), 262296, 1, 0x40));
+  auto q = createCMMProcessing(xf);
+  const uint8_t lab[3] = {255, 128, 128};
+  float out[4];
+  q->Process(lab, out, 1);
+  EXPECT_EQ(out[3], 1.0f);
+  EXPECT_NEAR(out[0], 1.0f, 0.01f);
+}

@@ -434,3 +434,47 @@ TEST(MatrixShaper, GreyOutputTakesY) {
   s.evaluate(in, out);
   for (uint16_t v : out) EXPECT_NEAR(v, 32768, 1);
 }
+
+TEST(ProofingTables, GamutGridFollowsTheInputProfile) {
+  cProfile::ptr_t cmyk = createCMYKProfile(), rgb = srgb(), l = lab();
+  ASSERT_TRUE(cmyk);
+  cProfile::ptr_t grey = [] {
+    const sxyY d50 = xyzToXyY(kD50);
+    sCurve c;
+    const float g[1] = {2.2f};
+    buildParametric(c, 256, 1, g);
+    return createGrayProfile(&d50, &c);
+  }();
+  struct Row {
+    const cProfile* input;
+    int inputs;
+    uint32_t points;
+  };
+  const Row rows[] = {{nullptr, 3, 53}, {rgb.get(), 3, 49}, {grey.get(), 1, 49}};
+  for (const Row& r : rows) {
+    cLUT t;
+    computeGamutLut(t, r.input, *cmyk, 1, l.get());
+    ASSERT_TRUE(t.isValid());
+    EXPECT_EQ(t.inputChannels(), r.inputs);
+    EXPECT_EQ(t.outputChannels(), 1);
+    EXPECT_EQ(t.gridPoints(), r.points);
+  }
+}
+
+TEST(ProofingTables, SoftProofThroughAPrinter) {
+  cProfile::ptr_t cmyk = createCMYKProfile(), rgb = srgb(), l = lab();
+  cLUT t;
+  computeSoftProofLut(t, *cmyk, 3, l.get());
+  ASSERT_TRUE(t.isValid());
+  EXPECT_EQ(t.gridPoints(), 33u);
+  // Preview of saturated RGB green through the press is duller than the
+  // plain conversion; mid grey stays close.
+  cXForm plain(rgb.get(), kRgb16, rgb.get(), kRgb16, 1, 0x40);
+  cXForm proof(rgb.get(), kRgb16, rgb.get(), kRgb16, 1, 0x42, cmyk.get(), 1);
+  ASSERT_TRUE(proof.isValid());
+  EXPECT_TRUE(proof.previewTable().isValid());
+  const auto a = run(plain, {0, 65535, 0}), b = run(proof, {0, 65535, 0});
+  EXPECT_GT(int(b[0]) + int(b[2]), int(a[0]) + int(a[2]) + 3000);
+  const auto g1 = run(plain, {30000, 30000, 30000}), g2 = run(proof, {30000, 30000, 30000});
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(g1[c], g2[c], 1500);
+}
