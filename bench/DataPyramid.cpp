@@ -8,10 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-// Colour management is linked through the storage library but not used
-// here; its stand-in resolves the references until the engine provides it.
-#include "tests/storage/CMMTestDouble.cpp"
-
 #include <random>
 #include <vector>
 

@@ -1,19 +1,9 @@
-// What the pixel storage calls of colour management. Kept in a unit of its
-// own: the storage tests link their own stand-ins for these.
+// What the pixel storage calls of colour management: the conversion between
+// two storage formats with their profiles.
 #include "cmm/CMMProcessing.h"
 #include "cmm/ManagerCMM.h"
 
 namespace Tavro::DataStorage {
-
-cManagerCMM_Profile& cManagerCMM_Profile::instance() {
-  static cManagerCMM_Profile facade;
-  return facade;
-}
-
-CMM::ProfilePtr cManagerCMM_Profile::profile(const QString& name) {
-  CMM::cManagerCMM_Profile* m = CMM::cManagerCMM_Profile::instance();
-  return m ? m->profile(name) : CMM::ProfilePtr();
-}
 
 void convertPixels(CMM::cProcessing::ptr_t& result, const PixelFormat& src, CMM::ProfilePtr& srcProfile,
                    const PixelFormat& dst, CMM::ProfilePtr& dstProfile, int intent, int proofingIntent, int flags) {

@@ -1,8 +1,11 @@
 #pragma once
-// What the pixel storage asks of colour management. Colour management
-// implements these; the storage only builds formats, asks for a conversion
-// object and runs it over interleaved pixels.
+// What the pixel storage asks of colour management: the conversion object it
+// runs over interleaved pixels, the translation of pixel-format words, the
+// building of a conversion between two formats with their profiles, and the
+// named profiles of the colour engine's one profile manager.
 
+#include "cmm/ColorFormat.h"
+#include "cmm/ManagerCMM.h"
 #include "cmm/Profile.h"
 #include "engine/RefCounted.h"
 #include "storage/PixelFormat.h"
@@ -20,7 +23,8 @@ inline uint32_t profileColorSpace(const cProfile& p) {
 
 // A counted converter of runs of interleaved pixels from the layout of its
 // input pixel-format word to the layout of its output word. Input and output
-// may be the same memory when both words have the same pixel size.
+// may be the same memory when both words have the same pixel size. The
+// colour engine's converters (cmm/CMMProcessing.h) derive from it.
 class cProcessing : public Tavro::RefCounted<Tavro::MultiThreadedLocks> {
 public:
   using ptr_t = Tavro::Ptr<cProcessing>;
@@ -44,29 +48,32 @@ void convertPixels(CMM::cProcessing::ptr_t& result, const PixelFormat& src, CMM:
                    const PixelFormat& dst, CMM::ProfilePtr& dstProfile, int intent, int proofingIntent,
                    int flags);
 
-// The process-wide profile manager.
-class cManagerCMM_Profile {
+// The storage's way into the colour engine's profile manager: profiles by
+// name, reached through a reference that stays usable after the manager is
+// gone at process exit (then every name gives no profile).
+class ProfileLookup {
 public:
-  static cManagerCMM_Profile& instance();
-  // The name of a colour model's built-in profile; empty for other codes.
-  static QString builtinProfileName(int model) {
-    switch (model) {
-      case 1: return QStringLiteral("*Gray22");
-      case 2: return QStringLiteral("*sRGB");
-      case 3: return QStringLiteral("*CMYK");
-      case 4: return QStringLiteral("*Lab");
-      case 5: return QStringLiteral("*sRGB");
-      default: return QString();
-    }
+  static ProfileLookup& instance() {
+    static ProfileLookup lookup;
+    return lookup;
   }
+  // The name of a colour model's built-in profile; empty for other codes.
+  static QString builtinProfileName(int model) { return CMM::cManagerCMM_Profile::builtinProfileName(model); }
   // The profile registered under the name; null for an empty or unknown one.
-  CMM::ProfilePtr profile(const QString& name);
+  CMM::ProfilePtr profile(const QString& name) const {
+    CMM::cManagerCMM_Profile* m = CMM::cManagerCMM_Profile::instance();
+    return m ? m->profile(name) : CMM::ProfilePtr();
+  }
 };
+
+// The storage code and its callers name the lookup by the manager's name.
+using cManagerCMM_Profile = ProfileLookup;
+using cManagerCMM_XForm = CMM::cManagerCMM_XForm;
 
 // Bytes of one pixel in the layout of a pixel-format word: sample size (4 for
 // float) times colour plus extra channels.
 constexpr int bytesPerPixelOfWord(uint32_t w) {
-  return int((w & 7) ? (w & 7) : 4) * int(((w >> 3) & 15) + ((w >> 7) & 7));
+  return int(CMM::Word::pixelBytes(w));
 }
 
 }  // namespace Tavro::DataStorage

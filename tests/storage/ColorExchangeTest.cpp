@@ -1,9 +1,10 @@
 #include "storage/ColorExchange.h"
 
 #include "engine/SettingsMap.h"
-#include "tests/storage/CMMTestDouble.h"
+#include "tests/storage/CmmFixtures.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <cmath>
 
 using namespace Tavro::DataStorage;
@@ -136,14 +137,30 @@ TEST_F(ColorExchangeSettings, SaveGreyWithAlphaAndSingleChannel) {
 }
 
 TEST_F(ColorExchangeSettings, OtherProfileSavedAsLab) {
+  const char* const adobe = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
   ColorExchange c(2);
-  c.profile = Tavro::Test::profileOf(Tavro::CMM::kSigRgb);
+  c.profile = Tavro::Test::fileProfile(adobe);
+  if (!c.profile) GTEST_SKIP() << "colord-data is not installed";
+  c.components[0] = 1.0f;
+  c.components[1] = 0.5f;
+  c.components[2] = 0.0f;
   ColorExchange::save(root, "c", c);
   EXPECT_EQ(key("c/colorSpace").toInt(), 4);
-  EXPECT_TRUE(key("c/L").isValid());
-  EXPECT_TRUE(key("c/a").isValid());
-  EXPECT_TRUE(key("c/b").isValid());
   EXPECT_FALSE(key("c/R").isValid());
+  // Little CMS's Lab of the same colour, in the float Lab encoding
+  // (L / 100, (a + 128) / 255).
+  cmsHPROFILE from = cmsOpenProfileFromFile(adobe, "r"), lab = cmsCreateLab4Profile(cmsD50_xyY());
+  cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0);
+  ASSERT_TRUE(t);
+  const double rgb[3] = {1.0, 0.5, 0.0};
+  cmsCIELab want;
+  cmsDoTransform(t, rgb, &want, 1);
+  cmsDeleteTransform(t);
+  cmsCloseProfile(from);
+  cmsCloseProfile(lab);
+  EXPECT_NEAR(key("c/L").toDouble(), want.L / 100.0, 0.005);
+  EXPECT_NEAR(key("c/a").toDouble(), (want.a + 128.0) / 255.0, 0.005);
+  EXPECT_NEAR(key("c/b").toDouble(), (want.b + 128.0) / 255.0, 0.005);
 }
 
 TEST(ColorExchange, HelpersAndMetaType) {

@@ -2,7 +2,7 @@
 
 #include "storage/PixelPlane.h"
 
-#include "tests/storage/CMMTestDouble.h"
+#include "tests/storage/CmmFixtures.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,9 +1,11 @@
 #include "storage/InterleavedExchange.h"
 
 #include "storage/PixelPacking.h"
-#include "tests/storage/CMMTestDouble.h"
+#include "tests/storage/CmmFixtures.h"
+#include "tests/storage/CmmOracle.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -70,13 +72,20 @@ TEST(PixelPacking, OpenWriteCursorsMakesSharedChannelPrivate) {
 }
 
 TEST(PixelPacking, PlaneConversionOnlyWhenSpacesDiffer) {
-  Tavro::CMM::ProfilePtr other = Tavro::Test::profileOf(Tavro::CMM::kSigRgb);
-  PixelPlane a(0x201C, -1, 8, 8), b(0x1C, -2, 8, 8), c(0x1C, -1, 8, 8, other);
+  Tavro::CMM::ProfilePtr other = Tavro::Test::fileProfile("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+  if (!other) GTEST_SKIP() << "colord-data is not installed";
+  PixelPlane a(0x201C, -1, 8, 8), b(0x1C, -2, 8, 8), c(0x1C, -2, 8, 8, other);
   EXPECT_FALSE(Detail::makePlaneConversion(a, b));  // same model, no profiles
+  PixelPlane srgb(0x1C, -3, 8, 8, Tavro::Test::builtinProfile("*sRGB"));
+  EXPECT_FALSE(Detail::makePlaneConversion(a, srgb));  // no profile is the model's built-in
   auto x = Detail::makePlaneConversion(a, c);
   ASSERT_TRUE(x);
-  EXPECT_EQ(x->inputFormat(), cmmWord(6, 3, 0, 1));
+  EXPECT_EQ(x->inputFormat(), cmmWord(6, 3, 0, 1));  // colour channels only, each side in its own type
+  EXPECT_EQ(x->outputFormat(), cmmWord(6, 3, 0, 2));
   EXPECT_FALSE(a.profile());  // the planes are not changed
+  // A profile from which no transform can be made gives no conversion.
+  PixelPlane broken(0x1C, -1, 8, 8, Tavro::Test::profileOf(Tavro::CMM::kSigRgb));
+  EXPECT_FALSE(Detail::makePlaneConversion(a, broken));
 }
 
 TEST(InterleavedExchange, BytesPerPixelOfWords) {
@@ -198,6 +207,162 @@ TEST(InterleavedExchange, CmmRefusesPlaneWithoutTheChannels) {
   EXPECT_FALSE(getDataCMM(grey, Rect(0, 0, 64, 64), mem.data(), 0, x));
   EXPECT_FALSE(setDataCMM(grey, Rect(0, 0, 64, 64), mem.data(), 0, x));
   EXPECT_EQ(mem[0], 1);
+}
+
+// ---- the colour-managed pair through the real engine ----------------------
+
+struct ExchangeCase {
+  const char* name;
+  const char* planeProfile;
+  ChannelSet planeColour;
+  int planeType;
+  const char* memoryProfile;
+  ChannelSet memoryColour;
+  int memoryType;
+  bool alpha;        // both sides carry alpha as the one extra channel
+  double tolerance;  // the largest CIE76 difference from Little CMS
+};
+
+const char* const kSrgbFile = "/usr/share/color/icc/colord/sRGB.icc";
+const char* const kAdobeFile = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
+const char* const kGreyFile = "/usr/share/color/icc/Gray.icc";
+const char* const kGsSrgbFile = "/usr/share/color/icc/ghostscript/srgb.icc";
+
+using Tavro::Test::kCmyk;
+using Tavro::Test::kGrey;
+using Tavro::Test::kLab;
+using Tavro::Test::kRgb;
+
+// Matrix-shaper pairs within 1.0 (1.5 where an 8-bit side rounds), LUT
+// pairs (CMYK, Lab) within 3.0. Random CMYK sources reach 400 % ink, and in
+// those darkest colours the two engines' grids differ by up to about 5.5.
+const ExchangeCase kExchangeCases[] = {
+    {"RGB8 to other RGB8", kSrgbFile, kRgb, -1, kAdobeFile, kRgb, -1, true, 1.5},
+    {"RGB float to grey16", "*sRGB", kRgb, -3, "*Gray22", kGrey, -2, false, 1.0},
+    {"RGB16 to CMYK8", "*sRGB", kRgb, -2, "*CMYK", kCmyk, -1, false, 6.0},
+    {"RGB8 to Lab16", kAdobeFile, kRgb, -1, "*Lab", kLab, -2, true, 3.0},
+    {"grey file16 to RGB8", kGreyFile, kGrey, -2, kSrgbFile, kRgb, -1, false, 1.5},
+    {"CMYK16 to RGB16", "*CMYK", kCmyk, -2, kGsSrgbFile, kRgb, -2, true, 6.0},
+    {"RGB float to Lab float", kSrgbFile, kRgb, -3, "*Lab", kLab, -3, false, 3.0},
+};
+
+Tavro::CMM::cProcessing::ptr_t realConversion(const char* fromName, const PixelFormat& from, const char* toName,
+                                              const PixelFormat& to) {
+  Tavro::CMM::ProfilePtr fp = Tavro::Test::ourProfile(fromName), tp = Tavro::Test::ourProfile(toName);
+  Tavro::CMM::cProcessing::ptr_t x;
+  if (fp && tp) convertPixels(x, from, fp, to, tp, -1, -1, -1);
+  return x;
+}
+
+class InterleavedExchangeReal : public ::testing::TestWithParam<ExchangeCase> {
+protected:
+  void SetUp() override {
+    const ExchangeCase& c = GetParam();
+    if (!Tavro::Test::ourProfile(c.planeProfile) || !Tavro::Test::ourProfile(c.memoryProfile))
+      GTEST_SKIP() << "icc-profiles-free or colord-data is not installed";
+  }
+};
+
+TEST_P(InterleavedExchangeReal, ReadAgreesWithLittleCms) {
+  const ExchangeCase& c = GetParam();
+  const ChannelSet extra = c.alpha ? Tavro::Test::kAlpha : 0;
+  const int w = 150, h = 90;
+  PixelPlane p = Tavro::Test::randomPlane(c.planeColour | extra, c.planeType, w, h,
+                                          Tavro::Test::ourProfile(c.planeProfile), 21);
+  const PixelFormat mf(c.memoryColour | extra, c.memoryType);
+  auto x = realConversion(c.planeProfile, PixelFormat(c.planeColour | extra, c.planeType), c.memoryProfile, mf);
+  ASSERT_TRUE(x);
+  ASSERT_EQ(bytesPerPixelOfWord(x->outputFormat()), mf.pixelSize);
+  // Off the tile grid, with a stride wider than the rectangle.
+  const Rect r(5, 3, 145, 88);
+  const uint32_t stride = uint32_t(r.width() * mf.pixelSize + 12);
+  std::vector<uint8_t> mem(size_t(stride) * r.height(), 0xA5);
+  ASSERT_TRUE(getDataCMM(p, r, mem.data(), stride, *x));
+  // Colour and alpha apart, packed.
+  const int cs = Tavro::Test::elementSize(c.memoryType), nc = Tavro::Test::coloursOf(c.memoryColour);
+  std::vector<uint8_t> colour, alpha;
+  for (int y = 0; y < r.height(); ++y) {
+    const uint8_t* row = mem.data() + size_t(y) * stride;
+    for (int i = 0; i < r.width(); ++i) {
+      const uint8_t* px = row + size_t(i) * mf.pixelSize;
+      colour.insert(colour.end(), px, px + nc * cs);
+      alpha.insert(alpha.end(), px + nc * cs, px + mf.pixelSize);
+    }
+    EXPECT_EQ(row[size_t(r.width()) * mf.pixelSize], 0xA5);  // the stride's gap is not written
+  }
+  const std::vector<uint8_t> src = Tavro::Test::readPlane(p, r, c.planeColour, c.planeType);
+  const auto e = Tavro::Test::compareWithOracle(c.planeProfile, c.planeColour, c.planeType, src.data(),
+                                                c.memoryProfile, c.memoryColour, c.memoryType, colour.data(),
+                                                size_t(r.width()) * r.height());
+  std::printf("getDataCMM %-24s dE76 mean %.3f max %.3f\n", c.name, e.mean, e.max);
+  EXPECT_LE(e.max, c.tolerance);
+  EXPECT_LE(e.mean, 1.0);
+  if (c.alpha && c.planeType == c.memoryType)
+    EXPECT_EQ(alpha, Tavro::Test::readPlane(p, r, Tavro::Test::kAlpha, c.planeType));  // passed through unchanged
+}
+
+TEST_P(InterleavedExchangeReal, WriteAgreesWithLittleCms) {
+  // The same pair the other way: memory in the case's memory layout written
+  // into a plane of the case's plane layout.
+  const ExchangeCase& c = GetParam();
+  const ChannelSet extra = c.alpha ? Tavro::Test::kAlpha : 0;
+  const int w = 130, h = 100;
+  PixelPlane p(c.planeColour | extra, c.planeType, w, h, Tavro::Test::ourProfile(c.planeProfile));
+  PixelPlane untouched(p);
+  const PixelFormat mf(c.memoryColour | extra, c.memoryType);
+  auto x = realConversion(c.memoryProfile, mf, c.planeProfile, PixelFormat(c.planeColour | extra, c.planeType));
+  ASSERT_TRUE(x);
+  const Rect r(-4, 7, 120, 100);  // partly outside the plane
+  const size_t n = size_t(r.width()) * r.height();
+  const std::vector<uint8_t> mem = c.memoryColour == kLab
+                                       ? Tavro::Test::inGamutLab(n, c.memoryType, mf.count - 3, 33)
+                                       : Tavro::Test::randomSamples(n * mf.count, c.memoryType, 33);
+  ASSERT_TRUE(setDataCMM(p, r, mem.data(), 0, *x));
+  const Rect in(0, 7, 120, 100);
+  const int cs = Tavro::Test::elementSize(c.memoryType), nc = Tavro::Test::coloursOf(c.memoryColour);
+  std::vector<uint8_t> colour, alpha;
+  for (int y = in.top; y < in.bottom; ++y)
+    for (int xx = in.left; xx < in.right; ++xx) {
+      const uint8_t* px = mem.data() + (size_t(y - r.top) * r.width() + size_t(xx - r.left)) * mf.pixelSize;
+      colour.insert(colour.end(), px, px + nc * cs);
+      alpha.insert(alpha.end(), px + nc * cs, px + mf.pixelSize);
+    }
+  const std::vector<uint8_t> got = Tavro::Test::readPlane(p, in, c.planeColour, c.planeType);
+  const auto e = Tavro::Test::compareWithOracle(c.memoryProfile, c.memoryColour, c.memoryType, colour.data(),
+                                                c.planeProfile, c.planeColour, c.planeType, got.data(),
+                                                size_t(in.width()) * in.height());
+  std::printf("setDataCMM %-24s dE76 mean %.3f max %.3f\n", c.name, e.mean, e.max);
+  EXPECT_LE(e.max, c.tolerance);
+  EXPECT_LE(e.mean, 1.0);
+  if (c.alpha && c.planeType == c.memoryType)
+    EXPECT_EQ(alpha, Tavro::Test::readPlane(p, in, Tavro::Test::kAlpha, c.planeType));
+  // Rows above the rectangle stay as they were; the other plane is not changed.
+  EXPECT_EQ(Tavro::Test::readPlane(p, Rect(0, 0, w, 7), c.planeColour, c.planeType),
+            Tavro::Test::readPlane(untouched, Rect(0, 0, w, 7), c.planeColour, c.planeType));
+  EXPECT_EQ(Tavro::Test::readPlane(untouched, in, c.planeColour, c.planeType),
+            std::vector<uint8_t>(got.size(), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, InterleavedExchangeReal, ::testing::ValuesIn(kExchangeCases),
+                         [](const ::testing::TestParamInfo<ExchangeCase>& i) {
+                           std::string n = i.param.name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST(InterleavedExchangeRealIdentity, SameProfileNeedsNoConversionAndExchangesExactly) {
+  // The storage builds no conversion between equal spaces; the plain
+  // exchange then moves samples exactly, also when the sides differ in type.
+  Tavro::CMM::ProfilePtr s = Tavro::Test::builtinProfile("*sRGB");
+  Tavro::CMM::cProcessing::ptr_t x;
+  Tavro::CMM::ProfilePtr a = s, b = s;
+  convertPixels(x, PixelFormat(0x1C, -1), a, PixelFormat(0x201C, -2), b, -1, -1, -1);
+  EXPECT_FALSE(x);
+  Tavro::CMM::ProfilePtr none;
+  convertPixels(x, PixelFormat(0x1C, -1), none, PixelFormat(0x1C, -1), b, -1, -1, -1);
+  EXPECT_FALSE(x);
+  EXPECT_EQ(none, s);  // the missing side took the built-in
 }
 
 }  // namespace

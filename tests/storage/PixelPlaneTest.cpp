@@ -2,7 +2,7 @@
 
 #include "storage/ChannelCopy.h"
 
-#include "tests/storage/CMMTestDouble.h"
+#include "tests/storage/CmmFixtures.h"
 
 #include <gtest/gtest.h>
 #include <atomic>

@@ -143,7 +143,10 @@ TEST_F(CursorTest, FindsCursorUnderResourcesFolder) {
 }  // namespace
 
 #include "storage/PixelPlane.h"
-#include "tests/storage/CMMTestDouble.h"
+#include "tests/storage/CmmFixtures.h"
+
+#include <lcms2.h>
+#include <algorithm>
 
 namespace {
 
@@ -228,8 +231,35 @@ TEST(QImageConversion, ImageToProfile) {
   im.fill(qRgba(10, 20, 30, 128));
   convertImageToProfile(im, Tavro::Test::builtinProfile(2));  // the default RGB profile: nothing to do
   EXPECT_EQ(im.pixel(2, 1), qRgba(10, 20, 30, 128));
-  convertImageToProfile(im, Tavro::Test::profileOf(Tavro::CMM::kSigRgb));
-  EXPECT_EQ(im.pixel(2, 1), qRgba(245, 235, 225, 128));  // the stand-in inverts colour
+  convertImageToProfile(im, Tavro::Test::profileOf(Tavro::CMM::kSigRgb));  // no transform from an empty profile
+  EXPECT_EQ(im.pixel(2, 1), qRgba(10, 20, 30, 128));
+  const char* const adobe = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
+  if (!Tavro::Test::fileProfile(adobe)) GTEST_SKIP() << "colord-data is not installed";
+  // Into another RGB space, in place: Little CMS on the same BGRA bytes.
+  QImage ramp(256, 3, QImage::Format_ARGB32);
+  for (int x = 0; x < 256; ++x) {
+    ramp.setPixel(x, 0, qRgba(x, 255 - x, (x * 7) & 255, x));
+    ramp.setPixel(x, 1, qRgba(x, x, x, 255));
+    ramp.setPixel(x, 2, qRgba(255 - x, (x * 3) & 255, x, 0));
+  }
+  QImage want = ramp.copy();
+  cmsHPROFILE from = cmsCreate_sRGBProfile(), to = cmsOpenProfileFromFile(adobe, "r");
+  cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_BGRA_8, to, TYPE_BGRA_8, INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA);
+  ASSERT_TRUE(t);
+  for (int y = 0; y < want.height(); ++y) cmsDoTransform(t, want.scanLine(y), want.scanLine(y), 256);
+  cmsDeleteTransform(t);
+  cmsCloseProfile(from);
+  cmsCloseProfile(to);
+  convertImageToProfile(ramp, Tavro::Test::fileProfile(adobe));
+  int worst = 0;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const QRgb a = ramp.pixel(x, y), b = want.pixel(x, y);
+      ASSERT_EQ(qAlpha(a), qAlpha(b));
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_LE(worst, 3);  // both 8-bit pipelines round on their own
 }
 
 }  // namespace
