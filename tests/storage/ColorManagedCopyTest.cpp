@@ -189,6 +189,7 @@ const Chain kChains[] = {
     {"RGB16 to Lab16", false, {{kColordSrgb, kRgb, -2}, {"*Lab", kLab, -2}}, 3.0},
     {"RGB8 to Lab8", true, {{"*sRGB", kRgb, -1}, {"*Lab", kLab, -1}}, 3.0},
     {"RGB8 to other RGB16", true, {{kColordSrgb, kRgb, -1}, {kColordAdobe, kRgb, -2}}, 1.0},
+    {"RGB8 to other RGB8", true, {{kColordSrgb, kRgb, -1}, {kAdobe, kRgb, -1}}, 1.5},
 };
 
 TEST_F(ColorManagedCopyReal, ColoursAgreeWithLittleCmsAlphaPassesUnchanged) {
@@ -231,6 +232,27 @@ TEST_F(ColorManagedCopyReal, ColoursAgreeWithLittleCmsAlphaPassesUnchanged) {
       src = dst;
       from = to;
     }
+  }
+}
+
+// The plane copies take the default, perceptual intent. Between the CMYK
+// built-in (version 2, LUT tags) and a version-4 matrix-shaper RGB profile
+// the engine's perceptual transform is far from Little CMS's in both
+// directions (CMYK 43876 37862 43604 15675 into colord's sRGB gives
+// 0 47369 26996, Little CMS 34826 34619 31970), while the relative intent
+// and version-2 RGB profiles agree. Enabled once the engine agrees.
+TEST_F(ColorManagedCopyReal, DISABLED_PerceptualBetweenCmykBuiltinAndVersion4Rgb) {
+  for (const auto& [from, to] : {std::pair<Leg, Leg>{{kColordSrgb, kRgb, -2}, {"*CMYK", kCmyk, -2}},
+                                 std::pair<Leg, Leg>{{"*CMYK", kCmyk, -2}, {kColordSrgb, kRgb, -2}}}) {
+    const Rect r(0, 0, 100, 70);
+    PixelPlane src = randomPlane(from.colour, from.type, r.right, r.bottom, ourProfile(from.profile), 2);
+    PixelPlane dst(to.colour, to.type, r.right, r.bottom, ourProfile(to.profile));
+    copy(dst, src, r, Point(0, 0));
+    const std::vector<uint8_t> s = readPlane(src, r, from.colour, from.type);
+    const std::vector<uint8_t> d = readPlane(dst, r, to.colour, to.type);
+    const DeltaE e = compareWithOracle(from.profile, from.colour, from.type, s.data(), to.profile, to.colour, to.type,
+                                       d.data(), size_t(r.width()) * r.height());
+    EXPECT_LE(e.max, 6.0) << from.profile << " -> " << to.profile;
   }
 }
 
