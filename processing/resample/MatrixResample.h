@@ -243,6 +243,19 @@ private:
       m_Hr = h;
     }
     m_stride = w;
+    // The grid as floats, converted once per tile instead of once per tap.
+    if constexpr (ResampleTraits<T>::kIsFloat) {
+      m_samples = m_buffer.data();
+    } else {
+      const size_t n = size_t(m_n), rowLength = size_t(m_Wr) * n;
+      m_floats.resize(size_t(m_stride) * size_t(m_Hr) * n);
+      for (int j = 0; j < m_Hr; ++j) {
+        const T* from = m_buffer.data() + size_t(j) * size_t(m_stride) * n;
+        float* to = m_floats.data() + size_t(j) * size_t(m_stride) * n;
+        for (size_t e = 0; e < rowLength; ++e) to[e] = static_cast<float>(from[e]);
+      }
+      m_samples = m_floats.data();
+    }
   }
 
   static constexpr int kTaps = Mode::kTaps;
@@ -269,7 +282,7 @@ private:
       float w[kTaps * kTaps];
       for (int r = 0; r < kTaps; ++r)
         for (int c = 0; c < kTaps; ++c) w[r * kTaps + c] = cw[c] * rw[r];
-      const T* origin = m_buffer.data() + size_t(j + Mode::kFirst) * rowStride + size_t(i + Mode::kFirst) * pixelStride;
+      const float* origin = m_samples + size_t(j + Mode::kFirst) * rowStride + size_t(i + Mode::kFirst) * pixelStride;
       float v[kMaxChannels];
       switch (m_n) {
         case 1: tapSums<1>(origin, rowStride, w, v); break;
@@ -324,17 +337,22 @@ private:
   // from 0. Channels innermost, so that the independent sums overlap; a
   // fixed count N keeps them in registers (0: any count).
   template <int N>
-  void tapSums(const T* origin, size_t rowStride, const float* w, float* out) const {
+  void tapSums(const float* origin, size_t rowStride, const float* w, float* out) const {
     const int n = N > 0 ? N : m_n;
     const size_t pixelStride = size_t(n);
     float v[N > 0 ? N : kMaxChannels];
+#pragma GCC unroll 4
     for (int k = 0; k < n; ++k) v[k] = 0.0f;
+#pragma GCC unroll 4
     for (int r = 0; r < kTaps; ++r)
+#pragma GCC unroll 4
       for (int c = 0; c < kTaps; ++c) {
         const float wt = w[r * kTaps + c];
-        const T* px = origin + size_t(r) * rowStride + size_t(c) * pixelStride;
-        for (int k = 0; k < n; ++k) v[k] = v[k] + static_cast<float>(px[k]) * wt;
+        const float* px = origin + size_t(r) * rowStride + size_t(c) * pixelStride;
+#pragma GCC unroll 4
+        for (int k = 0; k < n; ++k) v[k] = v[k] + px[k] * wt;
       }
+#pragma GCC unroll 4
     for (int k = 0; k < n; ++k) out[k] = v[k];
   }
 
@@ -398,8 +416,8 @@ private:
         std::fill(m_acc.begin(), m_acc.end(), 0.0f);
         for (int r = 0; r < kTaps; ++r)
           for (int c = 0; c < kTaps; ++c) {
-            const T* px = m_buffer.data() + (size_t(row[r]) * size_t(m_stride) + size_t(col[c])) * size_t(m_n);
-            for (int k = 0; k < m_n; ++k) m_acc[size_t(k)] += static_cast<float>(px[k]) * w[r * kTaps + c];
+            const float* px = m_samples + (size_t(row[r]) * size_t(m_stride) + size_t(col[c])) * size_t(m_n);
+            for (int k = 0; k < m_n; ++k) m_acc[size_t(k)] += px[k] * w[r * kTaps + c];
           }
         const float wsum = Mode::weightSum(w, border, m_alphaRead);
         float coverage = 1.0f;
@@ -472,6 +490,8 @@ private:
   int m_Wr = 0, m_Hr = 0, m_stride = 0;
   Rect m_srcRect;
   std::vector<T> m_buffer, m_alphaBuffer, m_indexBuffer;
+  std::vector<float> m_floats;
+  const float* m_samples = nullptr;
   std::vector<BlockSum<T>> m_sums;
   std::vector<float> m_fsums, m_weights, m_acc;
   std::vector<DataChannel*> m_channels;
