@@ -2,6 +2,7 @@
 
 #include "storage/PixelPacking.h"
 #include "storage/PlaneCopy.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 
@@ -15,19 +16,9 @@ using Point = Tavro::Detail::PointT<int>;
 constexpr ChannelSet kExtraIds = 0x7FFFE000;
 constexpr ChannelSet kAllIds = 0x7FFFFFFE;
 
-Rect clipTo(const Rect& r, int w, int h) {
-  return Rect(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h));
-}
-
-struct Span {
-  int first, last;
-};
-Span tileSpan(int lo, int hi) {
-  const int first = lo >> 6;
-  int last = (hi + 63) >> 6;
-  if (last <= first) last = first + 1;
-  return {first, last};
-}
+using TileGrid::Span;
+using TileGrid::tileSpan;
+using TileGrid::clipTo;
 
 }  // namespace
 
