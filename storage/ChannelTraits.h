@@ -39,24 +39,24 @@ constexpr double kScaleU16ToF64 = 1.0 / 65535.0;
 template <ChannelType T>
 struct ChannelTraits;
 
-template <>
-struct ChannelTraits<kTypeU8> {
-  using Element = std::uint8_t;
-  static constexpr int kType = kTypeU8;
+// What the two integer types share: samples 0 .. full stand for 0 .. 1.
+template <class E, std::uint32_t Full>
+struct IntegerChannelTraits {
+  using Element = E;
   static constexpr bool kIsFloat = false;
-  static constexpr std::uint32_t kFull = 255;
-  static constexpr std::uint32_t fullScale = kFull;
-  static constexpr float kFullF = 255.0f;
+  static constexpr std::uint32_t kFull = Full;
+  static constexpr std::uint32_t fullScale = Full;
+  static constexpr float kFullF = static_cast<float>(Full);
+};
+
+template <>
+struct ChannelTraits<kTypeU8> : IntegerChannelTraits<std::uint8_t, 255> {
+  static constexpr int kType = kTypeU8;
   static constexpr float kScale = kC8;
 };
 template <>
-struct ChannelTraits<kTypeU16> {
-  using Element = std::uint16_t;
+struct ChannelTraits<kTypeU16> : IntegerChannelTraits<std::uint16_t, 65535> {
   static constexpr int kType = kTypeU16;
-  static constexpr bool kIsFloat = false;
-  static constexpr std::uint32_t kFull = 65535;
-  static constexpr std::uint32_t fullScale = kFull;
-  static constexpr float kFullF = 65535.0f;
   static constexpr float kScale = kC16;
 };
 template <>
