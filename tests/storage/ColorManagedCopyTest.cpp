@@ -1,6 +1,7 @@
 #include "storage/ColorManagedCopy.h"
 
 #include "tests/storage/CMMTestDouble.h"
+#include "tests/storage/ChannelSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,10 @@ using Rect = Tavro::Detail::RectT<int>;
 using Point = Tavro::Detail::PointT<int>;
 using Tavro::Test::InvertingProcessing;
 
+using Tavro::Test::at8;
+using Tavro::Test::put8;
+
 namespace {
-
-uint8_t at8(const DataChannel& c, int x, int y) {
-  DataChannel::TileReadOnly r(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  return r.as<uint8_t>()[(x & 63) + 64 * (y & 63)];
-}
-
-void put8(DataChannel& c, int x, int y, uint8_t v) {
-  DataChannel::TileReadWrite w(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  w.as<uint8_t>()[(x & 63) + 64 * (y & 63)] = v;
-}
 
 PixelPlane rgbaPattern(int w, int h, const Tavro::CMM::ProfilePtr& profile = {}) {
   PixelPlane p(0x201C, -1, w, h, profile);
