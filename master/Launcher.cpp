@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -311,6 +312,7 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   RunOutcome outcome;
   int runsDone = 0;
   int channelsSent = 0, channelsReceived = 0;
+  uint32_t tallestBand = 0;
   try {
     broker = std::make_unique<TVB::Broker>(linkDir + "/link", true, std::string());
     bool started;
@@ -339,6 +341,7 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
       outcome = session.run(order);
       channelsSent += outcome.channelsSent;
       channelsReceived += outcome.channelsReceived;
+      for (const BandRecord& band : outcome.bands) tallestBand = std::max(tallestBand, band.rows());
       if (outcome.end != RunOutcome::End::Done) break;
       ++runsDone;
       // As a host does: the next run starts from the text the engine returned.
@@ -374,7 +377,8 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     if (channelsSent == 0 && channelsReceived == 0)
       line << "; the engine fetched no pixels and sent none back, so the image is unchanged";
     else
-      line << "; " << channelsSent << " channel bands sent, " << channelsReceived << " came back";
+      line << "; " << channelsSent << " channel bands sent, " << channelsReceived << " came back (bands of up to "
+           << tallestBand << " rows)";
   }
 
   if (outcome.result == 0 && !o.paramsFile.empty() && params != fileParams) {

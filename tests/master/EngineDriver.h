@@ -39,7 +39,9 @@ inline HostHeader testHeader(const char* product = "Brisel") {
   std::memset(&h, 0, sizeof h);
   h.width = 4;
   h.height = 3;
-  h.batch = 1;
+  // Interactive: the engine answers without asking for the image's
+  // channels, so a test can speak the request protocol alone.
+  h.batch = 0;
   h.colorMode = HostRGB;
   h.bytesPerChannel = 1;
   std::strncpy(h.productName, product, sizeof h.productName - 1);

@@ -102,7 +102,7 @@ TEST(Launcher, SamplePortraitRunsAndComesBackUnchanged) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("brisel: result 0 (done) for portrait-512.png (512x512 RGB 8-bit)"));
   EXPECT_THAT(r.out, HasSubstr("no parameter text came back"));
-  EXPECT_THAT(r.out, HasSubstr("the image is unchanged"));
+  EXPECT_THAT(r.out, HasSubstr("3 channel bands sent, 3 came back (bands of up to 512 rows)"));
   EXPECT_THAT(r.out, HasSubstr("written to " + out));
   QImage a(QString::fromStdString(sample())), b(QString::fromStdString(out));
   ASSERT_FALSE(b.isNull());
