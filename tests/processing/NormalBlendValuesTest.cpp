@@ -174,3 +174,25 @@ TEST(NormalBlend, LoopsAndKernelsAgreeForAll81) {
     });
   });
 }
+
+// How the mode-4 weight goes from the working to the colour precision:
+// unchanged, narrowed (16-bit weight, 8-bit colours) or its unit value
+// (float colours with an integer mask); both paths.
+TEST(NormalBlend, UniformWeightPrecisionRows) {
+  for (int width : {1, 16}) {
+    // Float colours, 8-bit mask: w = 128 * kC8; 16-bit mask: w = 32768 * kC16.
+    EXPECT_EQ((run<-3, -3, -3, -1>(1.0f, 4, 0.0f, 1.0f, 1.0f, 128, width)), 128 * kC8);
+    EXPECT_EQ((run<-3, -3, -3, -2>(1.0f, 4, 0.0f, 1.0f, 1.0f, 32768, width)), 32768 * kC16);
+    EXPECT_EQ((run<-3, -3, -3, -3>(1.0f, 4, 0.0f, 1.0f, 1.0f, 0.3f, width)), 0.3f);
+    // 8-bit colours: an 8-bit or float mask weighs unchanged, a 16-bit one narrowed.
+    EXPECT_EQ((run<-1, -1, -1, -1>(1.0f, 4, 0, 255, 255, 77, width)), 77);
+    EXPECT_EQ((run<-1, -1, -1, -3>(1.0f, 4, 0, 255, 255, 77 * kC8, width)), 77);
+    EXPECT_EQ((run<-1, -1, -1, -2>(1.0f, 4, 0, 255, 255, 77 * 257 + 128, width)), 77);
+    // 16-bit colours: every mask at 16 bits.
+    EXPECT_EQ((run<-2, -2, -2, -1>(1.0f, 4, 0, 65535, 65535, 77, width)), 77 * 257);
+    EXPECT_EQ((run<-2, -2, -2, -2>(1.0f, 4, 0, 65535, 65535, 1234, width)), 1234);
+    // At a partial opacity the weight is q(m0 * o) in the working precision.
+    EXPECT_EQ((run<-1, -1, -1, -1>(0.5f, 4, 0, 255, 255, 200, width)), 100);
+    EXPECT_EQ((run<-2, -2, -2, -2>(0.5f, 4, 0, 65535, 65535, 1000, width)), 500);
+  }
+}
