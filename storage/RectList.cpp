@@ -1,5 +1,6 @@
 #include "storage/RectList.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Tavro::DataStorage::Detail {
@@ -45,19 +46,31 @@ bool clipRects(Region& region, const Rect& r) {
   return changed;
 }
 
-void offsetRects(Region& region, int left, int top, int right, int bottom) {
-  const Rect b = region.bounds();
-  const Rect clip{b.left + left, b.top + top, b.right + right, b.bottom + bottom};
+Region& offsetRects(Region& region, int dl, int dt, int dr, int db) {
   std::vector<Rect>& list = region.rectList();
-  std::vector<Rect> kept;
-  kept.reserve(list.size());
-  for (const Rect& m : list) {
-    const Rect c = m.intersected(clip);
-    if (!c.isEmpty()) kept.push_back(c);
+  if (list.empty()) return region;
+  if (list.size() == 1) {
+    // A lone rectangle moves edge by edge and stays, even when it empties.
+    Rect& m = list.front();
+    m = Rect{m.left + dl, m.top + dt, m.right + dr, m.bottom + db};
+    region.setBounds(m);
+    return region;
   }
-  list.swap(kept);
-  region.markStale();
-  region.bounds();
+  if (dl > 0 || dt > 0 || dr < 0 || db < 0) {
+    const Rect b = region.bounds();
+    region.intersect(Rect{b.left + dl, b.top + dt, b.right + dr, b.bottom + db});
+    dl = std::min(dl, 0);
+    dt = std::min(dt, 0);
+    dr = std::max(dr, 0);
+    db = std::max(db, 0);
+  }
+  if (dl < 0 || dt < 0 || dr > 0 || db > 0) {
+    Region grown;
+    for (const Rect& m : region.rects()) grown.add(Rect{m.left + dl, m.top + dt, m.right + dr, m.bottom + db});
+    region.swap(grown);
+    region.markStale();
+  }
+  return region;
 }
 
 int subtractRect(const Rect& a, const Rect& b, Rect out[4]) {

@@ -10,8 +10,10 @@ namespace Tavro::DataStorage::Detail {
 // Removes r from every member of the region's list; true when anything changed.
 bool clipRects(Tavro::Detail::Region& region, const Tavro::Detail::RectT<int>& r);
 
-// Clips the members to the bounding box moved edge by edge by the margins.
-void offsetRects(Tavro::Detail::Region& region, int left, int top, int right, int bottom);
+// Moves the region's outline by one margin per side: positive left/top and
+// negative right/bottom shrink (clipping to the moved bounding box), the
+// opposite signs grow every member. A lone member just moves its edges.
+Tavro::Detail::Region& offsetRects(Tavro::Detail::Region& region, int left, int top, int right, int bottom);
 
 // a minus b as up to four bands (top, left, right, bottom) written to out.
 int subtractRect(const Tavro::Detail::RectT<int>& a, const Tavro::Detail::RectT<int>& b,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 using Tavro::DataStorage::ChannelRegions;
@@ -139,7 +141,10 @@ TEST(RectList, SubtractRect) {
 TEST(RectList, OffsetRectsShrinksToTheMovedBox) {
   Region r = regionOf({{0, 0, 10, 10}, {20, 0, 30, 10}});
   Tavro::DataStorage::Detail::offsetRects(r, 2, 1, -3, -1);
-  EXPECT_EQ(r.rects(), (Rects{{2, 1, 10, 9}, {20, 1, 27, 9}}));
+  // The members are rebuilt through add, which does not keep their order.
+  Rects got = r.rects();
+  std::sort(got.begin(), got.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
+  EXPECT_EQ(got, (Rects{{2, 1, 10, 9}, {20, 1, 27, 9}}));
   EXPECT_EQ(r.bounds(), Rect(2, 1, 27, 9));
 }
 

@@ -1,0 +1,19 @@
+#include "processing/ops/AlphaBlend.h"
+
+#include "processing/ops/AlphaBlendOp.h"
+
+namespace Tavro::DataStorage {
+
+BaseDataProcessing::ptr_t createAlphaBlend(int dst, int src1, int src2) {
+  if (!Ops::isChannelType(dst) || !Ops::isChannelType(src1) || !Ops::isChannelType(src2)) {
+    Ops::logUnsupported(dst, src1, src2);
+    return nullptr;
+  }
+  switch (dst) {
+    case -1: return Ops::newAlphaBlend<-1>(src1, src2);
+    case -2: return Ops::newAlphaBlend<-2>(src1, src2);
+    default: return Ops::newAlphaBlend<-3>(src1, src2);
+  }
+}
+
+}  // namespace Tavro::DataStorage

@@ -1,0 +1,90 @@
+#pragma once
+// What every pixel operation shares beside the contract: the sorting of
+// uniform values into zero, full and other, the two working-opacity forms,
+// the SSE2 gate, the factories' unsupported-type message and the walk over
+// the three channel types that generates a family's instances.
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "processing/ChannelTraits.h"
+#include "storage/Simd.h"
+
+namespace Tavro::DataStorage::Ops {
+
+template <int T>
+inline Sample<T> load(const void* p) {
+  Sample<T> v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Zero: integer 0 or float +-0.0 (an ordered comparison; NaN is not zero).
+template <int T>
+inline bool isZero(const void* p) {
+  return load<T>(p) == Sample<T>(0);
+}
+
+// Full: 255, 65535 or exactly 1.0.
+template <int T>
+inline bool isFull(const void* p) {
+  if constexpr (ChannelTraits<T>::kIsFloat)
+    return load<T>(p) == 1.0f;
+  else
+    return load<T>(p) == ChannelTraits<T>::kFull;
+}
+
+// The clamped float form of an opacity; + 0.0f turns a negative zero into +0.
+inline float clampedOpacity(float v) {
+  if (v < 0.0f) return 0.0f;
+  if (v > 1.0f) return 1.0f;
+  return v + 0.0f;
+}
+
+// The integer form: truncate(full * v + 0.5), the value selected before the
+// truncation (0.5 below zero, full + 0.5 above one). NaN counts as zero.
+template <int T>
+inline Sample<T> integerOpacity(float v) {
+  static_assert(!ChannelTraits<T>::kIsFloat, "integer channel types only");
+  constexpr float kFull = ChannelTraits<T>::kFullF;
+  const float t = v < 0.0f ? 0.5f : v > 1.0f ? kFull + 0.5f : kFull * v + 0.5f;
+  if (!(t >= 0.0f)) return 0;
+  return static_cast<Sample<T>>(static_cast<std::int32_t>(t));
+}
+
+// The working opacity of precision T: the integer form, or the clamped float.
+template <int T>
+inline Sample<T> workingOpacity(float v) {
+  if constexpr (ChannelTraits<T>::kIsFloat)
+    return clampedOpacity(v);
+  else
+    return integerOpacity<T>(v);
+}
+
+// A process call takes its vector kernel exactly when the width is at least
+// 2, the processor has SSE2 and the width is a multiple of 16, tested in
+// that order. Whole-tile-row runs (64 * height) always qualify.
+inline bool kernelGate(const std::int32_t* extent) {
+  return extent[0] >= 2 && Simd::cpuLevel() > 0 && (extent[0] & 15) == 0;
+}
+
+inline bool isChannelType(int t) { return t == -1 || t == -2 || t == -3; }
+
+// "( %d, %d, %d ) unsupported parameters type\n" on "lib.ds", only when the
+// category lets critical messages through.
+void logUnsupported(int t0, int t1, int t2);
+void logUnsupported(int t0, int t1);
+
+template <int T>
+using TypeTag = std::integral_constant<int, T>;
+
+// f(TypeTag<-1>), f(TypeTag<-2>), f(TypeTag<-3>).
+template <class F>
+inline void forEachChannelType(F&& f) {
+  f(TypeTag<-1>{});
+  f(TypeTag<-2>{});
+  f(TypeTag<-3>{});
+}
+
+}  // namespace Tavro::DataStorage::Ops

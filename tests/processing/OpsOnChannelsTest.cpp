@@ -1,0 +1,110 @@
+// The operations run by the channel drivers over real channels.
+#include <gtest/gtest.h>
+
+#include "OpsTestChannels.h"
+#include "processing/ops/ChannelDrivers.h"
+#include "processing/ops/AlphaBlend.h"
+#include "processing/ops/AlphaDissolve.h"
+#include "processing/ops/CopyNotZero.h"
+#include "processing/ops/Multiply.h"
+
+using namespace Tavro::DataStorage;
+using namespace OpsTest;
+using Rect = Tavro::Detail::RectT<int>;
+using Region = Tavro::Detail::Region;
+
+namespace {
+
+Region regionOf(const Rect& r) {
+  Region g;
+  g.add(r);
+  return g;
+}
+
+}  // namespace
+
+TEST(OpsOnChannels, MultiplyByUniformZeroGivesUniformTiles) {
+  DataChannel a(128, 64, -1), b(128, 64, -1), dst(128, 64, -2);
+  fillRandom<-1>(a, 1);
+  fillValue<-1>(b, 0);
+  fillRandom<-2>(dst, 2);
+  auto op = createMul(-2, -1, -1);
+  ChannelTarget t{&dst, regionOf({0, 0, 100, 64})};
+  applyToChannels2(op.get(), t, {&a, 0, 0}, {&b, 0, 0});
+  EXPECT_TRUE(dst.isTileUniform(0));
+  EXPECT_EQ(get<-2>(dst, 10, 10), 0);
+  EXPECT_FALSE(dst.isTileUniform(1));  // partial piece filled, the rest kept
+  EXPECT_EQ(get<-2>(dst, 99, 63), 0);
+  EXPECT_NE(get<-2>(dst, 100, 0) + get<-2>(dst, 101, 0) + get<-2>(dst, 127, 5), 0);
+}
+
+TEST(OpsOnChannels, MultiplyPerPixelThroughTheDriver) {
+  DataChannel a(100, 70, -1), b(100, 70, -2), dst(100, 70, -1);
+  fillRandom<-1>(a, 3);
+  fillRandom<-2>(b, 4);
+  auto op = createMul(-1, -1, -2);
+  ChannelTarget t{&dst, regionOf({0, 0, 100, 70})};
+  applyToChannels2(op.get(), t, {&a, 0, 0}, {&b, 0, 0});
+  for (int y = 0; y < 70; y += 3)
+    for (int x = 0; x < 100; ++x) {
+      const unsigned p = (unsigned(get<-1>(a, x, y)) * 257u * get<-2>(b, x, y) + 32767u) / 65535u;
+      ASSERT_EQ(get<-1>(dst, x, y), (p + 127) / 257) << x << "," << y;
+    }
+}
+
+TEST(OpsOnChannels, AlphaBlendUniformTilesStayUniform) {
+  DataChannel a(128, 64, -1), b(128, 64, -1), dst(128, 64, -1);
+  fillValue<-1>(a, 100);
+  fillValue<-1>(b, 200);
+  fillRandom<-1>(dst, 1);
+  auto op = createAlphaBlend(-1, -1, -1);
+  op->setOpacity(0.5f);
+  ChannelTarget t{&dst, regionOf({0, 0, 128, 64})};
+  applyToChannels2(op.get(), t, {&a, 0, 0}, {&b, 0, 0});
+  EXPECT_TRUE(dst.isTileUniform(0));
+  EXPECT_TRUE(dst.isTileUniform(1));
+  EXPECT_EQ(get<-1>(dst, 70, 9), 161);
+  // Per-pixel input 1 at opacity 0: the destination shares input 1's tiles.
+  DataChannel r(128, 64, -1);
+  fillRandom<-1>(r, 2);
+  op->setOpacity(0.0f);
+  ChannelTarget t2{&dst, regionOf({0, 0, 128, 64})};
+  applyToChannels2(op.get(), t2, {&r, 0, 0}, {&b, 0, 0});
+  EXPECT_EQ(dst.tileIdentity(0), r.tileIdentity(0));
+}
+
+TEST(OpsOnChannels, CopyNotZeroThroughAMask) {
+  DataChannel src(128, 64, -2), mask(128, 64, -1), dst(128, 64, -1);
+  fillRandom<-2>(src, 1);
+  fillValue<-1>(dst, 9);
+  fillWith<-1>(mask, [](int x, int y) { return std::uint8_t(x < 64 ? 0 : (x + y) % 2); });
+  const std::uint8_t zero = 0;
+  mask.fillTile(0, &zero);  // a uniform zero mask leaves the tile alone
+  auto op = createCopyNotZero(-1, -2, -1);
+  ChannelTarget t{&dst, regionOf({0, 0, 128, 64})};
+  applyToChannels2(op.get(), t, {&src, 0, 0}, {&mask, 0, 0});
+  EXPECT_EQ(get<-1>(dst, 5, 5), 9);
+  for (int x = 64; x < 128; ++x) {
+    const unsigned s = get<-2>(src, x, 3);
+    ASSERT_EQ(get<-1>(dst, x, 3), (x + 3) % 2 ? (s + 127) / 257 : 9u) << x;
+  }
+}
+
+TEST(OpsOnChannels, DissolveUsesTheDestinationTileNumber) {
+  DataChannel src(128, 128, -1), dst(128, 128, -2);
+  fillValue<-1>(src, 200);
+  auto op = createAlphaDissolve(-2, -1, 0);
+  op->setOpacity(1.0f);
+  ChannelTarget t{&dst, regionOf({0, 0, 128, 128})};
+  applyToChannels1(op.get(), t, {&src, 0, 0});
+  // Tiles 0 and 3 differ, each one run of 4096 (R = 1, x = 64 y + column).
+  int differ = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) differ += get<-2>(dst, x, y) != get<-2>(dst, 64 + x, 64 + y);
+  EXPECT_GT(differ, 0);
+  // A uniform full source at full opacity is copied, converted.
+  fillValue<-1>(src, 255);
+  applyToChannels1(op.get(), t, {&src, 0, 0});
+  EXPECT_TRUE(dst.isTileUniform(3));
+  EXPECT_EQ(get<-2>(dst, 100, 100), 65535);
+}
