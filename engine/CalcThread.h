@@ -13,6 +13,7 @@
 #include <QThread>
 
 class CalcThread : public QThread {
+  Q_OBJECT
 public:
   explicit CalcThread(QObject* parent = nullptr);
   // Runs the given stages instead of the pipeline's (tests put spies in).
@@ -36,6 +37,8 @@ public:
   // their own.
   void calculate();
 
+
+public slots:
   // Asks the run to stop at its next check; any thread may call it.
   void setCancel();
 
