@@ -111,8 +111,12 @@ TEST(VintageMask, DefaultGeometryIsZeroInsideAndFullOutside) {
       const double dx = x + 0.5 - W / 2.0, dy = y + 0.5 - H / 2.0;
       const double inner = std::pow(dx / (0.64 * W / 2), 2) + std::pow(dy / (0.64 * H / 2), 2);
       const double outer = std::pow(dx / (1.36 * W / 2), 2) + std::pow(dy / (1.36 * H / 2), 2);
-      if (inner < 0.999) ASSERT_EQ(at<uint8_t>(mask, x, y), 0) << x << "," << y;
-      if (outer > 1.001) ASSERT_EQ(at<uint8_t>(mask, x, y), 255) << x << "," << y;
+      if (inner < 0.999) {
+        ASSERT_EQ(at<uint8_t>(mask, x, y), 0) << x << "," << y;
+      }
+      if (outer > 1.001) {
+        ASSERT_EQ(at<uint8_t>(mask, x, y), 255) << x << "," << y;
+      }
     }
 }
 
