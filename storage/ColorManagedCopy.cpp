@@ -1,0 +1,139 @@
+#include "storage/ColorManagedCopy.h"
+
+#include "storage/PixelPacking.h"
+#include "storage/PlaneCopy.h"
+
+#include <algorithm>
+
+namespace Tavro::DataStorage {
+
+namespace {
+
+using Rect = Tavro::Detail::RectT<int>;
+using Point = Tavro::Detail::PointT<int>;
+
+constexpr ChannelSet kExtraIds = 0x7FFFE000;
+constexpr ChannelSet kAllIds = 0x7FFFFFFE;
+
+Rect clipTo(const Rect& r, int w, int h) {
+  return Rect(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h));
+}
+
+struct Span {
+  int first, last;
+};
+Span tileSpan(int lo, int hi) {
+  const int first = lo >> 6;
+  int last = (hi + 63) >> 6;
+  if (last <= first) last = first + 1;
+  return {first, last};
+}
+
+}  // namespace
+
+namespace Detail {
+
+void copyConverted(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& x, const Rect& r, const Point& p) {
+  if (r.isEmpty()) return;
+  const Rect rc = clipTo(r, s.width(), s.height());
+  if (rc.isEmpty()) return;
+  const Point pc(p.x + rc.left - r.left, p.y + rc.top - r.top);
+  const Rect dr = clipTo(Rect(pc.x, pc.y, pc.x + rc.width(), pc.y + rc.height()), d.width(), d.height());
+  if (dr.isEmpty()) return;
+  const int dx = pc.x - rc.left, dy = pc.y - rc.top;  // source to destination
+  const Rect sr = dr.translated(-dx, -dy);
+
+  const PixelFormat in = pixelFormatFromCMM(x.inputFormat());
+  const PixelFormat out = pixelFormatFromCMM(x.outputFormat());
+  if (in.count == 0 || out.count == 0) return;
+  uint8_t* bufIn = scratchBuffer1(size_t(in.pixelSize) * 4096, false);
+  uint8_t* bufOut = scratchBuffer2(size_t(out.pixelSize) * 4096, false);
+  DataChannel::TileReadOnly readers[PixelFormat::kMaxEntries];
+  DataChannel::TileReadWrite writers[PixelFormat::kMaxEntries];
+
+  const Span rows = tileSpan(sr.top, sr.bottom), cols = tileSpan(sr.left, sr.right);
+  for (int ty = rows.first; ty < rows.last; ++ty)
+    for (int tx = cols.first; tx < cols.last; ++tx) {
+      const Rect piece = sr.intersected(Rect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64));
+      if (piece.isEmpty()) continue;
+      const uint32_t srcTile = uint32_t(ty * s.tilesX() + tx);
+      int uniform = 0, k = 0;
+      for (int i = 0; i < in.count; ++i) {
+        const int id = in.channels[i].id;
+        if (id == 0) {
+          ++uniform;
+          continue;
+        }
+        const DataChannel* ch = id < PixelPlane::kSlots ? s.channel(id) : nullptr;
+        readers[k] = ch ? DataChannel::TileReadOnly(ch, srcTile) : DataChannel::TileReadOnly();
+        if (readers[k].uniformState() != 0) ++uniform;
+        ++k;
+      }
+      const Rect moved = piece.translated(dx, dy);
+      const Span drows = tileSpan(moved.top, moved.bottom), dcols = tileSpan(moved.left, moved.right);
+      for (int uy = drows.first; uy < drows.last; ++uy)
+        for (int ux = dcols.first; ux < dcols.last; ++ux) {
+          const Rect dp = moved.intersected(Rect(64 * ux, 64 * uy, 64 * ux + 64, 64 * uy + 64));
+          if (dp.isEmpty()) continue;
+          const uint32_t dstTile = uint32_t(uy * d.tilesX() + ux);
+          openWriteCursors(writers, d, out, dstTile, 0);
+          if (uniform == in.count) {
+            packPixels(bufIn, readers, in, 0, 1);
+            x.Process(bufIn, bufOut, 1);
+            int w = 0;
+            for (int i = 0; i < out.count; ++i) {
+              const int id = out.channels[i].id;
+              if (id == 0) continue;
+              writers[w++].release();
+              if (DataChannel* ch = d.writableChannel(id))
+                ch->fill(dp, bufOut + out.offsets[out.position(id)]);
+            }
+            // Later destination tiles of this source tile take the general
+            // path, which gives the same pixels.
+            uniform = 0;
+          } else {
+            const int sx = dp.left - dx, sy = dp.top - dy;
+            int srcStart = (sx & 63) + 64 * (sy & 63);
+            int dstStart = (dp.left & 63) + 64 * (dp.top & 63);
+            if (dp.width() == 64) {
+              const uint32_t n = uint32_t(64 * dp.height());
+              packPixels(bufIn, readers, in, srcStart, n);
+              x.Process(bufIn, bufOut, int32_t(n));
+              unpackPixels(writers, bufOut, out, dstStart, n);
+            } else {
+              for (int row = 0; row < dp.height(); ++row, srcStart += 64, dstStart += 64) {
+                packPixels(bufIn, readers, in, srcStart, uint32_t(dp.width()));
+                x.Process(bufIn, bufOut, dp.width());
+                unpackPixels(writers, bufOut, out, dstStart, uint32_t(dp.width()));
+              }
+            }
+          }
+        }
+    }
+}
+
+}  // namespace Detail
+
+void copy(PixelPlane& d, const PixelPlane& s, const Rect& r, const Point& p) {
+  CMM::cProcessing::ptr_t x = Detail::makePlaneConversion(s, d);
+  if (!x) {
+    copy(d, s, s.channelMask(kAllIds), r, p);
+    return;
+  }
+  Detail::copyConverted(d, s, *x, r, p);
+  const ChannelSet extras = s.channelMask(kExtraIds);
+  if (extras) copy(d, s, extras, r, p);
+}
+
+void copy(PixelPlane& d, const PixelPlane& s, const Tavro::Detail::Region& region, const Point& o) {
+  CMM::cProcessing::ptr_t x = Detail::makePlaneConversion(s, d);
+  if (!x) {
+    copy(d, s, s.channelMask(kAllIds), region, o);
+    return;
+  }
+  for (const Rect& r : region) Detail::copyConverted(d, s, *x, r, Point(r.left + o.x, r.top + o.y));
+  const ChannelSet extras = s.channelMask(kExtraIds);
+  if (extras) copy(d, s, extras, region, o);
+}
+
+}  // namespace Tavro::DataStorage

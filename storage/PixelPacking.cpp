@@ -1,0 +1,149 @@
+#include "storage/PixelPacking.h"
+
+#include "storage/PixelPlane.h"
+
+#include <QThreadStorage>
+#include <cstring>
+
+namespace Tavro::DataStorage::Detail {
+
+namespace {
+
+// One tile (4,096 pixels) of 16-byte pixels fits without growing.
+constexpr size_t kInitialScratch = 65536;
+
+struct ScratchRecord {
+  uint64_t capacity1 = kInitialScratch;
+  uint64_t capacity2 = kInitialScratch;
+  uint8_t* buffer1 = new uint8_t[kInitialScratch];
+  uint8_t* buffer2 = new uint8_t[kInitialScratch];
+  ~ScratchRecord() {
+    delete[] buffer1;
+    delete[] buffer2;
+  }
+};
+
+// Deletes each thread's record when that thread ends.
+QThreadStorage<ScratchRecord*> g_scratch;
+
+ScratchRecord& record() {
+  if (!g_scratch.hasLocalData()) g_scratch.setLocalData(new ScratchRecord);
+  return *g_scratch.localData();
+}
+
+uint8_t* buffer(uint8_t*& buf, uint64_t& capacity, size_t size, bool zero) {
+  if (capacity < size) {
+    uint8_t* fresh = new uint8_t[size];
+    delete[] buf;
+    buf = fresh;
+    capacity = size;
+  }
+  if (zero) std::memset(buf, 0, size);
+  return buf;
+}
+
+}  // namespace
+
+uint8_t* scratchBuffer1(size_t size, bool zero) {
+  ScratchRecord& r = record();
+  return buffer(r.buffer1, r.capacity1, size, zero);
+}
+
+uint8_t* scratchBuffer2(size_t size, bool zero) {
+  ScratchRecord& r = record();
+  return buffer(r.buffer2, r.capacity2, size, zero);
+}
+
+namespace {
+
+int commonWidth(const PixelFormat& f) {
+  switch (f.commonType) {
+    case -1: return 1;
+    case -2: return 2;
+    case -3: return 4;
+    default: return 0;
+  }
+}
+
+// One component of count pixels; the width is a constant per instance so
+// the copies stay single moves.
+template <int W>
+void gather(uint8_t* dst, const uint8_t* src, int32_t pixelSize, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) std::memcpy(dst + size_t(i) * pixelSize, src + size_t(i) * W, W);
+}
+template <int W>
+void scatter(uint8_t* dst, const uint8_t* src, int32_t pixelSize, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) std::memcpy(dst + size_t(i) * W, src + size_t(i) * pixelSize, W);
+}
+
+}  // namespace
+
+void packPixels(void* dst, const DataChannel::TileReadOnly* cursors, const PixelFormat& format, int32_t start,
+                uint32_t count) {
+  const int w = commonWidth(format);
+  if (w == 0) return;
+  int k = 0;
+  for (int i = 0; i < format.count; ++i) {
+    if (format.channels[i].id == 0) continue;
+    const auto* src = static_cast<const uint8_t*>(cursors[k++].data());
+    if (!src) continue;
+    src += size_t(start) * w;
+    uint8_t* d = static_cast<uint8_t*>(dst) + format.offsets[i];
+    if (w == 1)
+      gather<1>(d, src, format.pixelSize, count);
+    else if (w == 2)
+      gather<2>(d, src, format.pixelSize, count);
+    else
+      gather<4>(d, src, format.pixelSize, count);
+  }
+}
+
+void unpackPixels(DataChannel::TileReadWrite* cursors, const void* src, const PixelFormat& format, int32_t start,
+                  uint32_t count) {
+  const int w = commonWidth(format);
+  if (w == 0) return;
+  int k = 0;
+  for (int i = 0; i < format.count; ++i) {
+    if (format.channels[i].id == 0) continue;
+    auto* d = static_cast<uint8_t*>(cursors[k++].data());
+    if (!d) continue;
+    d += size_t(start) * w;
+    const uint8_t* s = static_cast<const uint8_t*>(src) + format.offsets[i];
+    if (w == 1)
+      scatter<1>(d, s, format.pixelSize, count);
+    else if (w == 2)
+      scatter<2>(d, s, format.pixelSize, count);
+    else
+      scatter<4>(d, s, format.pixelSize, count);
+  }
+}
+
+bool openWriteCursors(DataChannel::TileReadWrite* cursors, PixelPlane& plane, const PixelFormat& format,
+                      uint32_t tileNumber, uint32_t flags) {
+  bool all = true;
+  int k = 0;
+  for (int i = 0; i < format.count; ++i) {
+    const int id = format.channels[i].id;
+    if (id == 0) continue;
+    DataChannel* ch = id < PixelPlane::kSlots ? plane.writableChannel(id) : nullptr;
+    if (ch)
+      cursors[k] = DataChannel::TileReadWrite(ch, tileNumber, flags);
+    else
+      cursors[k] = DataChannel::TileReadWrite(static_cast<DataChannel*>(nullptr));
+    all = all && ch;
+    ++k;
+  }
+  return all;
+}
+
+CMM::cProcessing::ptr_t makePlaneConversion(const PixelPlane& from, const PixelPlane& to) {
+  const PixelFormat f = from.pixelFormat(0x1FFE);
+  const PixelFormat t = to.pixelFormat(0x1FFE);
+  CMM::ProfilePtr fp = from.profile();
+  CMM::ProfilePtr tp = to.profile();
+  CMM::cProcessing::ptr_t result;
+  convertPixels(result, f, fp, t, tp, -1, -1, -1);
+  return result;
+}
+
+}  // namespace Tavro::DataStorage::Detail

@@ -1,0 +1,127 @@
+#include "storage/PixelFormat.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using Tavro::DataStorage::PixelFormat;
+
+namespace {
+
+struct Expect {
+  std::vector<int> ids;
+  std::vector<int> types;
+  std::vector<unsigned> offsets;
+  int pixelSize;
+  int commonType;
+};
+
+void expectLayout(const PixelFormat& f, const Expect& e) {
+  ASSERT_EQ(f.count, int(e.ids.size()));
+  for (int i = 0; i < f.count; ++i) {
+    EXPECT_EQ(f.channels[i].id, e.ids[i]) << i;
+    EXPECT_EQ(f.channels[i].type, e.types[i]) << i;
+    EXPECT_EQ(f.offsets[i], e.offsets[i]) << i;
+  }
+  EXPECT_EQ(f.pixelSize, e.pixelSize);
+  EXPECT_EQ(f.commonType, e.commonType);
+}
+
+TEST(PixelFormat, MaskConstructorRgbaLayoutAndPositions) {
+  PixelFormat f(0x201C, -1);
+  expectLayout(f, {{2, 3, 4, 13}, {-1, -1, -1, -1}, {0, 1, 2, 3}, 4, -1});
+  for (int id = 0; id <= 30; ++id) {
+    int want = id == 2 ? 0 : id == 3 ? 1 : id == 4 ? 2 : id == 13 ? 3 : -1;
+    EXPECT_EQ(f.positions[id], want) << id;
+  }
+  EXPECT_EQ(f.channelMask(), 0x201Cu);
+}
+
+TEST(PixelFormat, BuildersTable) {
+  PixelFormat::Entry pairs[] = {{2, -2}, {3, -2}, {13, -1}, {-1, 7}};
+  expectLayout(PixelFormat(0x1C, -3), {{2, 3, 4}, {-3, -3, -3}, {0, 4, 8}, 12, -3});
+  expectLayout(PixelFormat(pairs), {{2, 3, 13}, {-2, -2, -1}, {0, 2, 4}, 5, 0});
+  expectLayout(PixelFormat::qimageFormat(), {{4, 3, 2, 13}, {-1, -1, -1, -1}, {0, 1, 2, 3}, 4, -1});
+  int listEmpty[] = {-1};
+  expectLayout(PixelFormat(listEmpty, -1), {{}, {}, {}, 0, 0});
+  expectLayout(PixelFormat(static_cast<const int*>(nullptr), -1), {{}, {}, {}, 0, 0});
+  expectLayout(PixelFormat(static_cast<const PixelFormat::Entry*>(nullptr)), {{}, {}, {}, 0, 0});
+  expectLayout(PixelFormat(0u, -1), {{}, {}, {}, 0, 0});
+}
+
+TEST(PixelFormat, ListStopsAtSixteenEntries) {
+  std::vector<int> ids;
+  for (int i = 0; i < 20; ++i) ids.push_back(1 + i % 16);
+  ids.push_back(-1);
+  PixelFormat f(ids.data(), -1);
+  EXPECT_EQ(f.count, 16);
+  EXPECT_EQ(f.pixelSize, 16);
+}
+
+TEST(PixelFormat, BuildersRejectOutOfTableIdsAndOverflow) {
+  // More than 16 entries through the counted array and through append.
+  std::vector<int> ids(20, 1);
+  PixelFormat a(ids.data(), ids.size(), -3);
+  EXPECT_EQ(a.count, 16);
+  EXPECT_EQ(a.pixelSize, 64);
+  EXPECT_FALSE(a.append(2, -1));
+  EXPECT_EQ(a.count, 16);
+  // ChannelIds beyond the position table are dropped, never indexed.
+  int bad[] = {2, 31, 40, -5, 3};
+  PixelFormat b(bad, 5, -1);
+  expectLayout(b, {{2, 3}, {-1, -1}, {0, 1}, 2, -1});
+  PixelFormat c(0x80000004u, -1);  // bit 31 is no ChannelId
+  expectLayout(c, {{2}, {-1}, {0}, 1, -1});
+  PixelFormat d;
+  EXPECT_FALSE(d.append(31, -1));
+  EXPECT_EQ(d.count, 0);
+}
+
+TEST(PixelFormat, AppendPlaceholderLeavesCommonType) {
+  PixelFormat f;
+  f.append(1, -3);
+  f.append(0, -1);
+  EXPECT_EQ(f.pixelSize, 5);
+  EXPECT_EQ(f.commonType, -3);
+  EXPECT_EQ(f.offsets[1], 4u);
+  PixelFormat::Entry pairs[] = {{1, -3}, {0, -1}, {-1, 0}};
+  EXPECT_EQ(PixelFormat(pairs).commonType, 0);
+}
+
+TEST(PixelFormat, AppendRepeatedIdTakesLastPosition) {
+  PixelFormat f;
+  f.append(2, -1);
+  f.append(2, -1);
+  EXPECT_EQ(f.positions[2], 1);
+  // A full layout pass lets the first entry win.
+  int ids[] = {2, 2};
+  EXPECT_EQ(PixelFormat(ids, 2, -1).positions[2], 0);
+}
+
+TEST(PixelFormat, PlaceholderCopies) {
+  PixelFormat p = PixelFormat::withPlaceholders(PixelFormat::qimageFormat(), 0x2000);
+  expectLayout(p, {{4, 3, 2, 0}, {-1, -1, -1, -1}, {0, 1, 2, 3}, 4, -1});
+  EXPECT_EQ(p.positions[13], -1);
+  EXPECT_EQ(p.positions[0], 3);
+  expectLayout(PixelFormat::withoutPlaceholders(p), {{4, 3, 2}, {-1, -1, -1}, {0, 1, 2}, 3, -1});
+}
+
+TEST(PixelFormat, Remove) {
+  PixelFormat f = PixelFormat::qimageFormat();
+  f.remove(5);
+  EXPECT_EQ(f, PixelFormat::qimageFormat());
+  f.remove(13);
+  expectLayout(f, {{4, 3, 2}, {-1, -1, -1}, {0, 1, 2}, 3, -1});
+  EXPECT_EQ(f.positions[13], -1);
+}
+
+TEST(PixelFormat, Equality) {
+  int ids[] = {2, 3, 4, -1};
+  int other[] = {4, 3, 2, -1};
+  EXPECT_EQ(PixelFormat(0x1C, -1), PixelFormat(ids, -1));
+  EXPECT_NE(PixelFormat(0x1C, -1), PixelFormat(other, -1));
+  EXPECT_NE(PixelFormat(0x1C, -1), PixelFormat(0x1C, -2));
+  EXPECT_EQ(PixelFormat(), PixelFormat(0u, -2));
+  EXPECT_EQ(PixelFormat().channelMask(), 0u);
+}
+
+}  // namespace
