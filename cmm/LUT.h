@@ -71,6 +71,8 @@ public:
 
   bool isValid() const { return m_eval != nullptr && m_inputs != 0 && m_outputs != 0; }
   bool hasInterpolation() const { return m_interp != nullptr; }
+  // The grid interpolation alone, for callers that skip the stage dispatch.
+  auto interpolationRoutine() const { return m_interp; }
   uint32_t flags() const { return m_flags; }
   bool grayAxisCorrection() const { return m_grayAxis; }
   int inputChannels() const { return m_inputs; }

@@ -15,6 +15,9 @@ else()
   message(WARNING "No CMYK profile at ${BRISEL_CMYK_PROFILE}: the CMYK built-in will be missing")
 endif()
 
+find_package(X11 REQUIRED)
+target_link_libraries(${dir} PUBLIC X11::X11)
+
 # The fuzz target for the profile reader (clang only).
 include("${PROJECT_SOURCE_DIR}/fuzz/fuzz.cmake" OPTIONAL)
 

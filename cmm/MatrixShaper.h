@@ -1,0 +1,62 @@
+#pragma once
+// Tone curves plus a 3x3 matrix as one stage between 16-bit device values and
+// the 16-bit XYZ of the PCS, or (combined) between two RGB spaces. One
+// evaluation routine per combination of parts, chosen when it is set up.
+
+#include "cmm/ColorMath.h"
+#include "cmm/Curve.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Tavro::CMM {
+
+class cProfile;
+
+struct sMatrixShaper {
+  enum : uint32_t { kMatrix = 0x1, kCurves = 0x2, kPreCurves = 0x4, kInput = 0x8, kOutput = 0x10, kCombined = 0x18 };
+  using EvalFn = void (sMatrixShaper::*)(const uint16_t*, uint16_t*) const;
+
+  uint32_t flags = 0;
+  int32_t matrix[9] = {0x10000, 0, 0, 0, 0x10000, 0, 0, 0, 0x10000};
+  sCurveIndex curveIndex;
+  std::vector<uint16_t> curves[3];
+  sCurveIndex preIndex;
+  std::vector<uint16_t> preCurves[3];
+  EvalFn eval = nullptr;
+
+  void setUp(const sMat3& m, const sCurve* curves /* [3] or null */, uint32_t direction);
+  void setUpCombined(const sMat3& m, const sCurve* pre, const sCurve* curves, uint32_t direction);
+  void chooseEvaluation();
+  bool isValid() const { return eval != nullptr; }
+  void evaluate(const uint16_t* in, uint16_t* out) const { (this->*eval)(in, out); }
+  void swap(sMatrixShaper& o) noexcept;
+
+  template <uint32_t F>
+  void evalInput(const uint16_t* in, uint16_t* out) const;
+  template <uint32_t F>
+  void evalOutput(const uint16_t* in, uint16_t* out) const;
+  template <uint32_t F>
+  void evalCombined(const uint16_t* in, uint16_t* out) const;
+};
+
+sMatrixShaper inputShaperFrom(const cProfile& p);
+sMatrixShaper outputShaperFrom(const cProfile& p);
+sMatrixShaper greyInputShaperFrom(const cProfile& p);
+sMatrixShaper greyOutputShaperFrom(const cProfile& p);
+sMatrixShaper combinedShaperFrom(const cProfile& in, const cProfile& out);
+
+// Whether a float matrix is the identity within 1e-5.
+bool isNearIdentity(const sMat3& m);
+// value x 65536 rounded half away from zero.
+int32_t toFixed16(float v);
+// Each row: sum of three 64-bit products plus 0x8000, shifted right by 16.
+inline void fixedMatrixStep(const int32_t* m, const int32_t* v, int32_t* r) {
+  for (int i = 0; i < 3; ++i) {
+    const int64_t s = int64_t(m[3 * i]) * v[0] + int64_t(m[3 * i + 1]) * v[1] + int64_t(m[3 * i + 2]) * v[2];
+    r[i] = static_cast<int32_t>((s + 0x8000) >> 16);
+  }
+}
+inline uint16_t clamp16(int32_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); }
+
+}  // namespace Tavro::CMM
