@@ -1,26 +1,39 @@
 #include "engine/CalcStages.h"
 
-#include "storage/PlaneCopy.h"
+#include "retouch/ColorConversions.h"
+#include "retouch/RetouchTypes.h"
+#include "retouch/SkinSmoothing.h"
+#include "retouch/ToneMask.h"
+#include "storage/ColorManagedCopy.h"
 
 namespace Tavro {
 
-namespace {
-
-// Grey and RGB images are retouched in their own format and profile, so the
-// plain plane copy brings the result back; other models need a conversion.
-bool copyBackPlain(DataStorage::PixelPlane& image, const DataStorage::PixelPlane& rgb, const CalcStages::Rect& r) {
-  if (image.profile().get() != rgb.profile().get() || image.pixelFormat() != rgb.pixelFormat())
-    return false;
-  DataStorage::copy(image, rgb, image.channelMask(), r, r.topLeft());
-  return true;
-}
-
-}  // namespace
+namespace Filters = Document::Filters;
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
 
 CalcStages CalcStages::pipeline() {
-  CalcStages stages;
-  stages.copyBack = copyBackPlain;
-  return stages;
+  CalcStages s;
+  s.makeInnerRgb = Filters::makeInnerRgb;
+  s.convertRGBtoYUV = Filters::convertRGBtoYUV;
+  s.convertYUVtoRGB = Filters::convertYUVtoRGB;
+  s.convertRGBtoHSI = Filters::convertRGBtoHSI;
+  s.masking = [](const Rect& r, PixelPlane& hsi, PixelPlane& rgb, const Params& p, DataChannel& mask,
+                 ProgressData* progress, QString* error) {
+    return Filters::BriselMasking(nullptr, Filters::Point(r.left, r.top), Filters::Point(r.right, r.bottom), nullptr,
+                                  hsi, rgb, Filters::toneMaskParamsOf(p), mask, progress, *error);
+  };
+  s.highpass = [](const Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide, const DataChannel& mask,
+                  const Params& p, PixelPlane& dst, ProgressData* progress, QString* error) {
+    return Filters::BriselHighpass(r, size.width(), size.height(), nullptr, src, guide, mask, p, dst, progress,
+                                   *error);
+  };
+  s.copyBack = [](PixelPlane& image, const PixelPlane& rgb, const Rect& r) {
+    DataStorage::copy(image, rgb, r, r.topLeft());
+    return true;
+  };
+  return s;
 }
 
 }  // namespace Tavro

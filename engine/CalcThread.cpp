@@ -138,6 +138,9 @@ void CalcThread::calculate() {
     }
 
     if (smoothing) {
+      // Without a tone mask the smoothing gets an all-zero one of the image
+      // size, as in the interactive runs, and then leaves the image as it is.
+      if (mask.width() == 0) mask = DataChannel(size, Tavro::DataStorage::kTypeU8);
       DataChannel* guide = yuv.writableChannel(colour ? kLuminanceId : kGreyId);
       share("smooth");
       need(m_stages.highpass, "smooth");

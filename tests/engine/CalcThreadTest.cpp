@@ -84,7 +84,8 @@ struct Spy {
     s.highpass = [this](const CalcStages::Rect&, const QSize&, PixelPlane& src, DataChannel&, const DataChannel& mask,
                         const BriselParams&, PixelPlane& dst, ProgressData* p, QString* error) {
       EXPECT_EQ(&src, &dst);
-      maskWasEmpty = mask.width() == 0;
+      uint8_t m = 1;
+      maskWasEmpty = mask.width() == dst.width() && mask.isUniform(&m) && m == 0;
       // The smoothing visibly changes the working plane.
       const uint32_t first = dst.channelMask(0x1E) & 0x2 ? 1 : 2;
       const uint8_t v = 200;
@@ -202,7 +203,7 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
   }
 }
 
-TEST(CalcThread, ManualModeWithoutTonesSmoothsWithoutAMask) {
+TEST(CalcThread, ManualModeWithoutTonesSmoothsWithAnAllZeroMask) {
   PixelPlane image = makeImage(kRgb);
   BriselParams p = with([](BriselParams& q) {
     q.baseBlur = 10;
