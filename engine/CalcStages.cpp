@@ -1,9 +1,11 @@
 #include "engine/CalcStages.h"
 
 #include "retouch/ColorConversions.h"
+#include "retouch/Correction.h"
 #include "retouch/RetouchTypes.h"
 #include "retouch/SkinSmoothing.h"
 #include "retouch/ToneMask.h"
+#include "retouch/Vignette.h"
 #include "storage/ColorManagedCopy.h"
 
 namespace Tavro {
@@ -29,6 +31,11 @@ CalcStages CalcStages::pipeline() {
     return Filters::BriselHighpass(r, size.width(), size.height(), nullptr, src, guide, mask, p, dst, progress,
                                    *error);
   };
+  s.correct = [](const Rect& r, PixelPlane& source, const Params& p, PixelPlane& output, ProgressData* progress) {
+    return Filters::MakeCorrection(r, source, p, output, progress);
+  };
+  s.makeVignetteMask = Filters::makeVintageMask;
+  s.blendColorThroughMask = Filters::blendColorThroughMask;
   s.copyBack = [](PixelPlane& image, const PixelPlane& rgb, const Rect& r) {
     DataStorage::copy(image, rgb, r, r.topLeft());
     return true;
