@@ -2,6 +2,7 @@
 
 #include "retouch/ColorConversions.h"
 #include "retouch/Correction.h"
+#include "retouch/Glow.h"
 #include "retouch/RetouchTypes.h"
 #include "retouch/SkinSmoothing.h"
 #include "retouch/ToneMask.h"
@@ -34,6 +35,7 @@ CalcStages CalcStages::pipeline() {
   s.correct = [](const Rect& r, PixelPlane& source, const Params& p, PixelPlane& output, ProgressData* progress) {
     return Filters::MakeCorrection(r, source, p, output, progress);
   };
+  s.glow = Filters::MakeGlow;
   s.makeVignetteMask = Filters::makeVintageMask;
   s.blendColorThroughMask = Filters::blendColorThroughMask;
   s.copyBack = [](PixelPlane& image, const PixelPlane& rgb, const Rect& r) {
