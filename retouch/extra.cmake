@@ -2,3 +2,18 @@
 # linked once every library exists, since it needs the presets' reader.
 add_executable(brisel-retouch-harness ${PROJECT_SOURCE_DIR}/tools/RetouchHarness.cpp)
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brisel_link_all brisel-retouch-harness)
+
+# The retouch benchmark compares the guided filter with OpenCV's when its
+# contrib modules are installed (optional; nothing else uses OpenCV).
+function(brisel_retouch_bench_peer)
+  if(NOT TARGET bench_RetouchBench)
+    return()
+  endif()
+  find_package(OpenCV QUIET COMPONENTS core ximgproc)
+  if(OpenCV_FOUND)
+    target_include_directories(bench_RetouchBench SYSTEM PRIVATE ${OpenCV_INCLUDE_DIRS})
+    target_link_libraries(bench_RetouchBench PRIVATE ${OpenCV_LIBS})
+    target_compile_definitions(bench_RetouchBench PRIVATE BRISEL_HAVE_OPENCV_XIMGPROC=1)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brisel_retouch_bench_peer)
