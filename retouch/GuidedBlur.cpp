@@ -201,18 +201,35 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
   ry = ry < h / 2 ? ry : h / 2 - 1;
   rx = std::max(rx, 0);
   ry = std::max(ry, 0);
-  const int capacity = (4 * std::max(rx, ry) + 1 + 63) / 64 + 1;
-  StripCache in(const_cast<DataChannel&>(src), capacity, false);
-  StripCache out(dst, capacity, true);
   int total = 0;
   for (const Rect& r : region) total += r.height();
   if (progress) {
     progress->pushRange();
     progress->beginSteps(total);
   }
+  // A rectangle whose windows see one value gets that value exactly, as
+  // uniform tiles; running sums would wobble in the last bits.
+  std::vector<Rect> rects;
+  for (const Rect& r : region) {
+    const Rect reach = Rect(r.left - rx, r.top - ry, r.right + rx, r.bottom + ry).intersected(src.bounds());
+    float value = 0.0f;
+    if (src.isUniform(reach, &value)) {
+      dst.fill(r, &value);
+      if (progress) progress->step(r.height());
+    } else {
+      rects.push_back(r);
+    }
+  }
+  if (rects.empty()) {
+    if (progress) progress->popRange();
+    return;
+  }
+  const int capacity = (4 * std::max(rx, ry) + 1 + 63) / 64 + 1;
+  StripCache in(const_cast<DataChannel&>(src), capacity, false);
+  StripCache out(dst, capacity, true);
   std::vector<float> cols(static_cast<size_t>(w));
   bool stop = false;
-  for (const Rect& r : region) {
+  for (const Rect& r : rects) {
     if (stop) break;
     const int cl = std::max(r.left - rx, 0), cr = std::min(r.right + rx, w);
     const int first = std::max(r.top - ry, 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <cmath>
 
 using namespace Tavro::Document::Filters;
@@ -211,6 +213,42 @@ TEST(MakeInnerRgb, RgbAndGreySourcesAreSharedWithoutProfile) {
   makeInnerRgb(grey, working, holder);
   EXPECT_EQ(working.channel(1), grey.channel(1));
   EXPECT_FALSE(bool(holder));
+}
+
+}  // namespace
+
+namespace {
+
+QStringList g_messages;
+// Only this stage's own line; the colour engine logs its own.
+void collect(QtMsgType, const QMessageLogContext&, const QString& m) {
+  if (m.startsWith(QStringLiteral("profile '"))) g_messages << m;
+}
+
+// The working-space profile is loaded into the holder once (logged once with
+// "loaded" or "failed"), and the copy runs either way.
+TEST(MakeInnerRgb, CmykSourceGetsAFloatWorkingPlane) {
+  PixelPlane cmyk(0x21E0u, -2, 70, 40);
+  const uint16_t opaque = 65535, ink = 20000;
+  cmyk.writableChannel(13)->fill(Rect(0, 0, 70, 40), &opaque);
+  for (int id : {5, 6, 7, 8}) cmyk.writableChannel(id)->fill(Rect(0, 0, 70, 40), &ink);
+  Tavro::CMM::ProfilePtr holder;
+  PixelPlane working;
+  g_messages.clear();
+  const auto previous = qInstallMessageHandler(collect);
+  makeInnerRgb(cmyk, working, holder);
+  const QStringList first = g_messages;
+  g_messages.clear();
+  PixelPlane again;
+  makeInnerRgb(cmyk, again, holder);
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(first.size(), 1);
+  EXPECT_TRUE(first[0].startsWith(QStringLiteral("profile ':/profiles/Resources/AdobeRGB1998.icc' ")));
+  EXPECT_TRUE(g_messages.isEmpty());
+  EXPECT_TRUE(bool(holder));
+  EXPECT_EQ(working.channelMask(), 0x1Cu);  // the uniform alpha is dropped
+  EXPECT_EQ(working.channelType(0), -3);
+  EXPECT_EQ(working.width(), 70);
 }
 
 }  // namespace
