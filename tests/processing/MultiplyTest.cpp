@@ -221,3 +221,50 @@ TEST(Multiply, KernelsMatchTheirReferenceForEveryTriple) {
     });
   });
 }
+
+// Every pair of 8-bit grid values in every type triple (16-bit inputs as
+// x * 257, floats as x * kC8): the kernel and the element loop give the same
+// bits, except where a float product lands on a tie of the integer scale.
+template <int T0, int T1, int T2>
+void gridPathsAgree() {
+  auto grid = [](auto tag, unsigned x) {
+    using S = decltype(tag);
+    if constexpr (std::is_same_v<S, float>)
+      return float(x) * kC8;
+    else if constexpr (std::is_same_v<S, std::uint16_t>)
+      return S(x * 257u);
+    else
+      return S(x);
+  };
+  std::vector<Sample<T1>> a(4096);
+  std::vector<Sample<T2>> b(4096);
+  std::vector<Sample<T0>> kernel(4096), loop(4096);
+  DataProcessing_mul<T0, T1, T2> op;
+  for (unsigned a0 = 0; a0 < 256; a0 += 16) {
+    for (unsigned i = 0; i < 4096; ++i) a[i] = grid(Sample<T1>{}, a0 + (i >> 8)), b[i] = grid(Sample<T2>{}, i & 255);
+    const int run[2] = {4096, 1}, col[2] = {1, 64};
+    op.process(kernel.data(), a.data(), b.data(), run, 0);
+    for (int c = 0; c < 64; ++c) op.process(loop.data() + c, a.data() + c, b.data() + c, col, 0);
+    for (int i = 0; i < 4096; ++i) {
+      if (std::memcmp(&kernel[i], &loop[i], sizeof kernel[i]) == 0) continue;
+      // Only a float product scaled onto a tie may round apart.
+      if constexpr (T1 == -3 && T2 == -3 && T0 != -3) {
+        const float scaled = (a[i] * b[i]) * ChannelTraits<T0>::kFullF;
+        ASSERT_EQ(scaled - std::floor(scaled), 0.5f) << T0 << " " << a[i] << " " << b[i];
+        ASSERT_EQ(int(loop[i]) - int(kernel[i]), 1);
+      } else {
+        FAIL() << T0 << T1 << T2 << " element " << i << " of block " << a0;
+      }
+    }
+  }
+}
+
+TEST(Multiply, ExhaustiveGridKernelEqualsLoopForAll27) {
+  Ops::forEachChannelType([](auto t0) {
+    Ops::forEachChannelType([&](auto t1) {
+      Ops::forEachChannelType([&](auto t2) {
+        gridPathsAgree<decltype(t0)::value, decltype(t1)::value, decltype(t2)::value>();
+      });
+    });
+  });
+}

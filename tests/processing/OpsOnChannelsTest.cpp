@@ -3,6 +3,8 @@
 
 #include "OpsTestChannels.h"
 #include "processing/ops/ChannelDrivers.h"
+#include "storage/PlaneDrivers.h"
+#include "processing/blend/NormalBlend.h"
 #include "processing/ops/AlphaBlend.h"
 #include "processing/ops/AlphaDissolve.h"
 #include "processing/ops/CopyNotZero.h"
@@ -107,4 +109,31 @@ TEST(OpsOnChannels, DissolveUsesTheDestinationTileNumber) {
   applyToChannels1(op.get(), t, {&src, 0, 0});
   EXPECT_TRUE(dst.isTileUniform(3));
   EXPECT_EQ(get<-2>(dst, 100, 100), 65535);
+}
+
+TEST(OpsOnChannels, NormalBlendThroughThePlaneDriver) {
+  // Backdrop opaque in tile 0, transparent in tile 1, per pixel in tile 2;
+  // the mask uniform 128 everywhere.
+  DataChannel x1(192, 64, -1), a1(192, 64, -1), x2(192, 64, -1), a2(192, 64, -1), dst(192, 64, -1);
+  fillValue<-1>(x1, 200);
+  fillValue<-1>(x2, 50);
+  fillValue<-1>(a2, 128);
+  fillWith<-1>(a1, [](int x, int y) { return std::uint8_t(x < 64 ? 255 : x < 128 ? 0 : (x + y) % 256); });
+  const std::uint8_t full = 255, zero = 0;
+  a1.fillTile(0, &full);
+  a1.fillTile(1, &zero);
+  auto op = createBlend(-1, -1, -1, -1, -1);
+  ProcessTarget t{dst, regionOf({0, 0, 192, 64})};
+  applyToPlanes4(*op, t, {x1, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}});
+  // Tile 0: mode 4, one value (200 -> 50 by 128): q255(127 * 200 + 128 * 50) = 125.
+  EXPECT_TRUE(dst.isTileUniform(0));
+  EXPECT_EQ(get<-1>(dst, 10, 10), 125);
+  // Tile 1: transparent backdrop, a copy of x2 (shared uniform value).
+  EXPECT_TRUE(dst.isTileUniform(1));
+  EXPECT_EQ(get<-1>(dst, 100, 10), 50);
+  // Tile 2: mode 1 per pixel, one element against the formula.
+  const float a = float((140 + 3) % 256) * 0.003921569f, k = 128 * 0.003921569f;
+  const float ar = (a + k) - a * k;
+  const float v = (50 * 0.003921569f * k + (a * (200 * 0.003921569f)) * (1 - k)) / ar;
+  EXPECT_NEAR(get<-1>(dst, 140, 3), v * 255.0f, 0.51f);
 }
