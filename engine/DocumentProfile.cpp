@@ -1,14 +1,11 @@
 #include "engine/DocumentProfile.h"
 
 #include "TVB/BrokerLog.h"
-#include "cmm/BuiltinProfiles.h"
-#include "cmm/ColorMath.h"
-#include "cmm/Curve.h"
 #include "cmm/IccTags.h"
 #include "engine/HostExchange.h"
 #include "engine/RequestHeader.h"
-
-#include <mutex>
+#include "storage/CMMInterface.h"
+#include "storage/ColorExchange.h"
 
 namespace Tavro {
 
@@ -29,16 +26,6 @@ void forgetDocumentProfile() {
   g_decided = false;
 }
 
-int colorModelOfSpace(uint32_t signature) {
-  switch (signature) {
-    case CMM::kSigGray: return 1;
-    case CMM::kSigRgb: return 2;
-    case CMM::kSigCmyk: return 3;
-    case CMM::kSigLab: return 4;
-    default: return 0;
-  }
-}
-
 // A profile whose description marks it as the master's stand-in for "the
 // model's default" is replaced by the engine's own default of the model.
 bool isVirtualProfile(const cProfile& profile, int model) {
@@ -51,23 +38,6 @@ bool isVirtualProfile(const cProfile& profile, int model) {
     case 3: return *text == QLatin1String("CMYK virtual profile");
     case 4: return *text == QLatin1String("Lab D50 identity");
     default: return false;
-  }
-}
-
-cProfile::ptr_t makeBuiltin(int model) {
-  const CMM::sxyY d50 = CMM::xyzToXyY(CMM::kD50);
-  switch (model) {
-    case 1: {
-      CMM::sCurve curve;
-      const float gamma = 2.2f;
-      CMM::buildParametric(curve, 256, 1, &gamma);
-      return CMM::createGrayProfile(&d50, &curve);
-    }
-    case 2:
-    case 5: return CMM::createSRGBProfile();
-    case 3: return CMM::createCMYKProfile();
-    case 4: return CMM::createLabProfile(&d50);
-    default: return {};
   }
 }
 
@@ -89,13 +59,8 @@ RequestText requestFileName() { return g_fileName; }
 RequestText requestProfileBytes() { return g_profileBytes; }
 
 cProfile::ptr_t builtinModelProfile(int model) {
-  static std::once_flag once;
-  static cProfile::ptr_t profiles[6];
-  std::call_once(once, [] {
-    for (int m = 1; m <= 4; ++m) profiles[m] = makeBuiltin(m);
-    profiles[5] = profiles[2];
-  });
-  return model >= 1 && model <= 5 ? profiles[model] : cProfile::ptr_t();
+  const QString name = DataStorage::cManagerCMM_Profile::builtinProfileName(model);
+  return name.isEmpty() ? cProfile::ptr_t() : DataStorage::cManagerCMM_Profile::instance().profile(name);
 }
 
 cProfile::ptr_t DocumentProfile() {
@@ -112,7 +77,7 @@ cProfile::ptr_t DocumentProfile() {
   // decision to keep: nothing is stored.
   if (model == 2 && !profile) return {};
 
-  if (model != 0 && (!profile || colorModelOfSpace(profile->colorSpace) != model))
+  if (model != 0 && (!profile || DataStorage::ColorExchange::colorModelFromSignature(profile->colorSpace) != model))
     profile = builtinModelProfile(model);
   if (profile && model != 0 && isVirtualProfile(*profile, model)) profile = builtinModelProfile(model);
 

@@ -39,8 +39,8 @@ RequestText requestProfileBytes();
 CMM::cProfile::ptr_t DocumentProfile();
 
 // The built-in profile of a colour model (1 grey, 2 RGB, 3 CMYK, 4 Lab,
-// 5 indexed as RGB), one object per model for the life of the process; null
-// for any other model.
+// 5 indexed as RGB) as the profile manager registers it: one object per
+// model for the life of the process; null for any other model.
 CMM::cProfile::ptr_t builtinModelProfile(int model);
 
 }  // namespace Tavro

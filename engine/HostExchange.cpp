@@ -237,7 +237,9 @@ bool putChannel(const DataChannel& source, int id, Rect rect) {
 
 bool getFromHost(PixelPlane& plane, Rect rect, bool withAlpha) {
   const PixelFormat format = dsChannelType(withAlpha);
-  if (format.count == 0) return false;
+  // An unknown sample size would make channels of no element size; the
+  // fetch would refuse them anyway, so no plane is made of them.
+  if (format.count == 0 || format.commonType == 0) return false;
   rect = clipToImage(rect);
   // A plane of no size cannot hold the fetch; getChannel refuses it below.
   PixelPlane fresh(format, std::max(rect.width(), 0), std::max(rect.height(), 0), DocumentProfile());

@@ -98,8 +98,8 @@ QSize reducedSize(int width, int height, double maxMegapixels) {
 bool hostLoad(PixelPlane& full, PixelPlane& preview, const HostTransferOptions& options, ProgressData* progress) {
   const int width = int(hostHeader.width);
   const int height = int(hostHeader.height);
-  const QSize reduced = reducedSize(width, height, options.maxMegapixels);
-  const bool reduce = reduced != QSize(width, height);
+  const double megapixels = double(width) * double(height) / kMegapixel;
+  const bool reduce = options.maxMegapixels > 0 && options.maxMegapixels < megapixels;
   const bool convert = options.colorModel != 0 || options.channelType != 0;
 
   Stages stages(progress, "load", reduce, convert);
@@ -132,6 +132,7 @@ bool hostLoad(PixelPlane& full, PixelPlane& preview, const HostTransferOptions& 
   if (reduce) {
     qWarning("hostLoad(): rescaling...\n");
     stages.enter("rescale");
+    const QSize reduced = reducedSize(width, height, options.maxMegapixels);
     preview.resize(reduced.width(), reduced.height(), false);
     if (!DataStorage::rescalePlane(full, preview, progress, true) || stages.cancelled()) return false;
   }

@@ -303,3 +303,56 @@ TEST(HostTransfer, CancelStopsAtTheNextCheck) {
   EXPECT_EQ(o.bands.size(), 6u);  // three fetched, three sent by the last save
   EXPECT_EQ(putBands(o), 3u);
 }
+
+TEST(HostTransfer, LoadConvertsBeforeReducing) {
+  // Paper white above, full black ink below.
+  HostImage source = uniformImage(HostCMYK, 1, false, 1000, 800, 0);
+  for (int y = 400; y < 800; ++y) std::memset(source.row(Master::HostBlack, y), 255, source.rowBytes());
+  PixelPlane full, preview;
+  bool ok = false;
+  QStringList messages;
+  runWithEngine(source, [&] {
+    MessageCapture capture;
+    ProgressData progress;
+    HostTransferOptions options;
+    options.maxMegapixels = 0.25;
+    options.colorModel = 2;
+    ok = hostLoad(full, preview, options, &progress);
+    messages = g_messages;
+  });
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(stageMessages(messages),
+            QStringList({"hostLoad(): loading...", "hostLoad(): converting...", "hostLoad(): rescaling..."}));
+  EXPECT_EQ(full.channelMask(), 0x201Cu);
+  EXPECT_EQ(QSize(full.width(), full.height()), QSize(1000, 800));
+  // The preview is reduced from the converted image.
+  EXPECT_EQ(preview.channelMask(), 0x201Cu);
+  EXPECT_EQ(QSize(preview.width(), preview.height()), QSize(572, 458));
+  EXPECT_EQ(preview.profile().get(), builtinModelProfile(2).get());
+  for (int id : {2, 3, 4}) {
+    const std::vector<uint8_t> f = planeBytes(full, id);
+    const std::vector<uint8_t> p = planeBytes(preview, id);
+    EXPECT_GE(f[10 * 1000 + 10], 240) << id;
+    EXPECT_LE(f[700 * 1000 + 10], 80) << id;
+    EXPECT_GE(p[10 * 572 + 10], 240) << id;
+    EXPECT_LE(p[400 * 572 + 10], 80) << id;
+  }
+}
+
+TEST(HostTransfer, SaveConvertsToTheHostsModel) {
+  // A white RGB plane saved to a CMYK host lands as (almost) no ink.
+  const HostImage source = uniformImage(HostCMYK, 1, false, 32, 32, 128);
+  HostImage target = source;
+  Master::RunOrder order;
+  order.batch = true;
+  bool ok = false;
+  runWithEngine(source, target, order, [&] {
+    PixelPlane white(DataStorage::ChannelSet(0x1C), DataStorage::kTypeU8, 32, 32, builtinModelProfile(2));
+    const uint8_t full = 255;
+    for (int id : {2, 3, 4}) white.writableChannel(id)->fill(Rect(0, 0, 32, 32), &full);
+    ok = hostSave(white, HostTransferOptions(), nullptr);
+  });
+  EXPECT_TRUE(ok);
+  for (uint8_t code : source.channels())
+    for (uint8_t v : hostBytes(target, code, Rect(0, 0, 32, 32))) ASSERT_LE(v, 15) << int(code);
+}

@@ -112,6 +112,18 @@ TEST(Launcher, SamplePortraitRunsAndComesBackUnchanged) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(Launcher, EngineRunsWithoutADisplay) {
+  TempDir dir;
+  // The engine's widget application needs a platform; the launcher picks
+  // the offscreen one when there is no display.
+  const std::string cmd = "env -u DISPLAY -u QT_QPA_PLATFORM " + quote(buildPath("brisel")) + " --batch " +
+                          quote(sample()) + " >" + quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr"));
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << readTextFile(dir.file("stderr"));
+  EXPECT_THAT(readTextFile(dir.file("stdout")), HasSubstr("3 channel bands sent, 3 came back"));
+}
+
 TEST(Launcher, HelpListsTheBuiltInPresets) {
   TempDir dir;
   const LaunchResult r = launch(dir, {"--help"});

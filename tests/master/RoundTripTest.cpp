@@ -153,3 +153,23 @@ TEST(RoundTripBands, EngineFetchesThenSendsEveryChannelInOrder) {
   d.post(TVB::M2S_Quit);
   EXPECT_EQ(d.waitExit(), 0);
 }
+
+// A batch run whose image cannot be fetched gives no reply: the engine ends
+// with code 3 after its quit notice.
+TEST(RoundTripBands, ImageThatCannotBeFetchedEndsTheEngine) {
+  const struct {
+    int8_t mode;
+    int8_t bytes;
+  } cases[] = {{HostRGB, 3}, {9, 1}, {HostGrey, 0}};
+  for (const auto& c : cases) {
+    EngineDriver d;
+    ASSERT_TRUE(d.startAndConnect());
+    HostHeader h = testHeader();
+    h.batch = 1;
+    h.colorMode = c.mode;
+    h.bytesPerChannel = c.bytes;
+    ASSERT_TRUE(d.sendRun(runPayload(h, "", "", "")));
+    EXPECT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Quit)) << int(c.mode) << "/" << int(c.bytes);
+    EXPECT_EQ(d.waitExit(), 3) << int(c.mode) << "/" << int(c.bytes);
+  }
+}

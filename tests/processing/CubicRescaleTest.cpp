@@ -235,3 +235,32 @@ TEST(CubicRescale, SameResultWithOneAndSixteenWorkers) {
 }
 
 }  // namespace
+
+namespace {
+
+// 400 x 400 to 100 x 100: whole factors of 4, so every sample is the
+// rounded mean of its 4 x 4 block, for each sample type.
+template <class T>
+void expectBlockMeans() {
+  PixelPlane src = randomPlane<T>(0x2, 400, 400, 17), dst(0x2, typeOf<T>(), 100, 100);
+  rescaleBSpline<T>(&src, &dst, nullptr, false);
+  const auto in = channelData<T>(src, 1), out = channelData<T>(dst, 1);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      double sum = 0;
+      for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) sum += double(in[size_t(4 * y + j) * 400 + size_t(4 * x + i)]);
+      if constexpr (std::is_floating_point_v<T>)
+        ASSERT_FLOAT_EQ(out[size_t(y) * 100 + x], float(sum / 16)) << x << "," << y;
+      else
+        ASSERT_EQ(out[size_t(y) * 100 + x], T((uint64_t(sum) + 8) / 16)) << x << "," << y;
+    }
+}
+
+TEST(CubicRescale, FourfoldReductionIsTheBlockAverage) {
+  expectBlockMeans<uint8_t>();
+  expectBlockMeans<uint16_t>();
+  expectBlockMeans<float>();
+}
+
+}  // namespace
