@@ -9,9 +9,14 @@
 #include "tests/cmm/MessageCapture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -180,10 +185,21 @@ namespace {
 
 // Sets (or with null clears) the root window's profile property of screen 0.
 // The connection stays open while the test runs: an X server resets, and
-// drops root-window properties, when its last client leaves.
+// drops root-window properties, when its last client leaves. Tests running
+// in parallel share the display, so the property is held under a file lock.
 class RootProperty {
 public:
-  explicit RootProperty(const QByteArray* value) : m_display(XOpenDisplay(nullptr)) {
+  explicit RootProperty(const QByteArray* value) {
+    const QByteArray lockPath = QDir::tempPath().toLocal8Bit() + "/brisel-icc-property" +
+                                qgetenv("DISPLAY").replace(':', '_').replace('/', '_') + ".lock";
+    m_lock = ::open(lockPath.constData(), O_CREAT | O_RDWR, 0600);
+    if (m_lock >= 0) ::flock(m_lock, LOCK_EX);
+    // The shared server may be resetting after another test's last client
+    // left; it accepts connections again a moment later.
+    for (int attempt = 0; attempt < 100 && !m_display; ++attempt) {
+      m_display = XOpenDisplay(nullptr);
+      if (!m_display) ::usleep(20000);
+    }
     if (!m_display) return;
     const Atom atom = XInternAtom(m_display, "_ICC_PROFILE", False);
     if (value)
@@ -195,11 +211,13 @@ public:
   }
   ~RootProperty() {
     if (m_display) XCloseDisplay(m_display);
+    if (m_lock >= 0) ::close(m_lock);  // releases the lock
   }
   bool ok() const { return m_display != nullptr; }
 
 private:
-  Display* m_display;
+  int m_lock = -1;
+  Display* m_display = nullptr;
 };
 
 struct GuiApp {
