@@ -161,6 +161,9 @@ TEST(RoundTripBands, ImageThatCannotBeFetchedEndsTheEngine) {
     int8_t mode;
     int8_t bytes;
   } cases[] = {{HostRGB, 3}, {9, 1}, {HostGrey, 0}};
+  // With a display the engine would wait for its message box to be
+  // answered; without one the message goes to the log.
+  ScopedEnv noDisplay("QT_QPA_PLATFORM", "offscreen");
   for (const auto& c : cases) {
     EngineDriver d;
     ASSERT_TRUE(d.startAndConnect());
