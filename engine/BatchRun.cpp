@@ -95,7 +95,6 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
     }
     status = -128;
   } else {
-    if (window) window->setValue(kDisplayRange);
     status = host.put(plane) ? 0 : -128;
   }
   if (window) window->hide();
