@@ -238,6 +238,28 @@ void makeVintageMask(const BriselParams& params, DataChannel& mask, const QSize&
   VintageMask_PP(params, mask, Rect(0, 0, size.width(), size.height()));
 }
 
+void makeVintagePyramid(const BriselParams& params, DataStorage::DataPyramid& pyramid, const QSize& size) {
+  if (size.width() < 1 || size.height() < 1) return;
+  constexpr int kMaskId = 14;
+  const DataStorage::PixelFormat maskFormat(DataStorage::ChannelSet(1u << kMaskId), DataStorage::kTypeU8);
+  if (pyramid.levelCount() == 0 || pyramid.level(0).pixelFormat(DataStorage::DataPyramid::kIdMask) != maskFormat) {
+    DataStorage::DataPyramid fresh(maskFormat, size, {});
+    pyramid.swap(fresh);
+  } else if (pyramid.level(0).size() != size) {
+    pyramid.resize(size);
+  }
+  DataChannel* mask = pyramid.updateLevel(kMaskId);
+  if (!mask) return;
+  const QSize whole = pyramid.level(0).size();
+  if (params.vignetteAmount != 0) {
+    VintageMask_PP(params, *mask, Rect(0, 0, whole.width(), whole.height()));
+  } else {
+    const uint8_t zero[8] = {};
+    mask->fill(mask->bounds(), zero);
+  }
+  pyramid.clearDirty();
+}
+
 void blendColorThroughMask(DataStorage::PixelPlane& image, const DataChannel& mask, const QColor& colour) {
   const int W = image.width(), H = image.height();
   if (W <= 0 || H <= 0 || mask.width() < W || mask.height() < H) return;

@@ -5,6 +5,7 @@
 
 #include "presets/BriselParams.h"
 #include "storage/DataChannel.h"
+#include "storage/DataPyramid.h"
 #include "storage/Geometry.h"
 #include "storage/PixelPlane.h"
 
@@ -19,6 +20,11 @@ namespace Tavro::Document::Filters {
 // keeping its content when its size differs) and fills it. Nothing happens
 // for an empty size.
 void makeVintageMask(const BriselParams& params, DataStorage::DataChannel& mask, const QSize& size);
+
+// The same mask for the panel's preview, in ChannelId 14 of an 8-bit
+// one-channel pyramid (replaced by one when its format differs, resized
+// when its size does); observers learn of it through the pyramid's update.
+void makeVintagePyramid(const BriselParams& params, DataStorage::DataPyramid& pyramid, const QSize& size);
 
 // Fills the mask over rect for its channel type; false for an empty channel
 // or a type other than 8-bit, 16-bit or float.

@@ -152,6 +152,30 @@ TEST(VintageMask, NoAmountGivesZerosAndOtherTypesScale) {
   EXPECT_FALSE(F::VintageMask_PP(vignette(50), empty, Rect(0, 0, 1, 1)));
 }
 
+TEST(VintagePyramid, HoldsTheSameMaskAndAnnouncesIt) {
+  Tavro::DataStorage::DataPyramid pyramid(Tavro::DataStorage::ChannelSet(0x1C), Tavro::DataStorage::kTypeU16, QSize(20, 20), {});
+  int updates = 0;
+  QObject::connect(&pyramid, &Tavro::DataStorage::DataPyramid::Updated, [&](int) { ++updates; });
+  const BriselParams p = vignette(-60, 40, 20, 50);
+  F::makeVintagePyramid(p, pyramid, QSize(200, 150));
+  ASSERT_GE(pyramid.levelCount(), 1);
+  EXPECT_EQ(pyramid.level(0).size(), QSize(200, 150));
+  EXPECT_EQ(pyramid.level(0).channelMask(0x7FFFFFFF), 1u << 14);
+  EXPECT_EQ(pyramid.level(0).channelType(14), Tavro::DataStorage::kTypeU8);
+  DataChannel expected;
+  F::makeVintageMask(p, expected, QSize(200, 150));
+  const DataChannel& got = *pyramid.channel(14);
+  for (int y = 0; y < 150; y += 5)
+    for (int x = 0; x < 200; x += 3) ASSERT_EQ(at<uint8_t>(got, x, y), at<uint8_t>(expected, x, y)) << x << "," << y;
+
+  F::makeVintagePyramid(vignette(0), pyramid, QSize(100, 50));
+  EXPECT_EQ(pyramid.level(0).size(), QSize(100, 50));
+  uint8_t v = 1;
+  EXPECT_TRUE(pyramid.channel(14)->isUniform(&v));
+  EXPECT_EQ(v, 0);
+  EXPECT_GE(updates, 1);
+}
+
 TEST(BlendColorThroughMask, OpaqueImageMixesTowardTheColour) {
   PixelPlane image(0x1C, Tavro::DataStorage::kTypeU8, 70, 3);
   const uint8_t v = 200;
