@@ -137,3 +137,20 @@ TEST(StageFrame, CancelledRunLeavesTheOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The named shares add up: a run with the default parameters ends its
+// progress at the end of the range and never goes back.
+TEST(StageFrame, ProgressMovesForwardToTheEnd) {
+  const PixelPlane input = portraitLike(300, 200);
+  PixelPlane out(0x1Cu, -1, 300, 200);
+  Tavro::CMM::ProfilePtr profile;
+  Tavro::DataStorage::ProgressData progress;
+  QString error;
+  ASSERT_TRUE(runRetouchStages(input, BriselParams(), out, profile, nullptr, &progress, error));
+  EXPECT_EQ(progress.depth(), 0u);
+  EXPECT_NEAR(progress.position(), 1.0, 1e-9);
+}
+
+}  // namespace
