@@ -2,6 +2,7 @@
 
 #include "cmm/BuiltinProfiles.h"
 #include "cmm/CmmLog.h"
+#include "cmm/X11Access.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -19,7 +20,7 @@ namespace Tavro::CMM {
 namespace {
 
 // Made by a static initializer, so it exists before any thread asks.
-QRecursiveMutex g_mutex;
+std::recursive_mutex g_mutex;
 
 bool g_profileManagerAlive = false;
 bool g_xformManagerAlive = false;
@@ -29,7 +30,7 @@ constexpr qint64 kMaxMonitorProfileFile = 64 * 1024 * 1024;
 
 }  // namespace
 
-QRecursiveMutex& managerMutex() { return g_mutex; }
+std::recursive_mutex& managerMutex() { return g_mutex; }
 
 // ---- profile manager ------------------------------------------------------
 
@@ -37,7 +38,7 @@ cManagerCMM_Profile::cManagerCMM_Profile() { g_profileManagerAlive = true; }
 cManagerCMM_Profile::~cManagerCMM_Profile() { g_profileManagerAlive = false; }
 
 cManagerCMM_Profile* cManagerCMM_Profile::instance() {
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   static bool destroyedOnce = false;
   if (destroyedOnce) return nullptr;
   static cManagerCMM_Profile manager;
@@ -73,7 +74,7 @@ cManagerCMM_Profile* cManagerCMM_Profile::instance() {
 }
 
 void cManagerCMM_Profile::setProfile(const char* name, const cProfile::ptr_t& profile) {
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   const QString key = QString::fromUtf8(name);
   auto it = m_registry.find(key);
   if (it == m_registry.end()) {
@@ -89,13 +90,13 @@ void cManagerCMM_Profile::setProfile(const char* name, const cProfile::ptr_t& pr
 
 cProfile::ptr_t cManagerCMM_Profile::profile(const QString& name) {
   if (name.isEmpty()) return {};
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   auto it = m_registry.find(name);
   if (it != m_registry.end()) return it->second.profile;
   if (name.startsWith(QLatin1Char('*'))) {
     if (name.contains(QLatin1String("*SCREEN")) && name.size() > 7 && name.at(7) != QLatin1Char('0'))
       return profile(QStringLiteral("*SCREEN0"));
-    qCCritical(lcCmm) << "Constant profile" << name << "not found\n";
+    qCCritical(lcCmm).noquote().nospace() << "Constant profile" << name << "not found\n";
     return {};
   }
   cProfile::ptr_t p(new cProfile);
@@ -106,7 +107,7 @@ cProfile::ptr_t cManagerCMM_Profile::profile(const QString& name) {
 }
 
 void cManagerCMM_Profile::Cleanup() {
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   for (;;) {
     auto it = std::find_if(m_registry.begin(), m_registry.end(), [](const auto& e) {
       return !e.second.pinned && (!e.second.profile || e.second.profile->refCount() < 2);
@@ -117,12 +118,12 @@ void cManagerCMM_Profile::Cleanup() {
 }
 
 int cManagerCMM_Profile::entryCount() const {
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   return int(m_registry.size());
 }
 
 bool cManagerCMM_Profile::isRegistered(const QString& name) const {
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   return m_registry.count(name) != 0;
 }
 
@@ -155,25 +156,23 @@ cProfile::ptr_t monitorProfileFromProperty(const QByteArray& value) {
   const QString path = QString::fromUtf8(text);
   const QFileInfo info(path);
   if (path.isEmpty() || !info.isAbsolute() || !info.isFile() || info.size() > kMaxMonitorProfileFile) return {};
-  qCDebug(lcCmm) << "profileName: '" << path << "'";
+  qCDebug(lcCmm).noquote().nospace() << "profileName: '" << path << "'";
   if (p->load(path)) return p;
   return {};
 }
 
 void cManagerCMM_Profile::NotifyDisplayChanged() {
   const QList<QScreen*> screens = QGuiApplication::screens();
-  const bool x11 = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-                   QGuiApplication::platformName() == QLatin1String("xcb");
-  Display* display = x11 ? XOpenDisplay(nullptr) : nullptr;
   for (int i = 0; i < screens.size(); ++i) {
+    QScreen* screen = screens[i];
     const QString name = QStringLiteral("*SCREEN%1").arg(i);
+    const int n = DataStorage::x11ScreenNumber(screen);
+    Display* display = DataStorage::x11ScreenDisplay(screen);
+    const Window root = Window(DataStorage::x11RootWindow(screen));
     bool present = false;
     cProfile::ptr_t found;
-    // Qt's screens on one X screen share its root window.
-    const int n = display && i < ScreenCount(display) && ScreenCount(display) > 1 ? i : 0;
-    if (display) {
+    if (display && root) {
       const QByteArray atomName = n == 0 ? QByteArray("_ICC_PROFILE") : "_ICC_PROFILE_" + QByteArray::number(n);
-      const Window root = RootWindow(display, n);
       const Atom atom = XInternAtom(display, atomName.constData(), True);
       if (atom != None) {
         int count = 0;
@@ -192,6 +191,7 @@ void cManagerCMM_Profile::NotifyDisplayChanged() {
           if (XGetWindowProperty(display, root, atom, 0, length, False, AnyPropertyType, &type, &format, &items,
                                  &after, &data) == Success) {
             if (type != None && after > 0) {
+              // Longer than the first read: read it again in full.
               if (data) XFree(data);
               data = nullptr;
               length += long((after + 3) / 4);
@@ -200,8 +200,8 @@ void cManagerCMM_Profile::NotifyDisplayChanged() {
                 data = nullptr;
             }
             if (data) {
-              const int unit = format == 32 ? int(sizeof(long)) : format / 8;
-              QByteArray bytes(reinterpret_cast<const char*>(data), int(items) * (unit > 0 ? unit : 1));
+              const int unit = format == 32 ? int(sizeof(long)) : format == 16 ? 2 : 1;
+              const QByteArray bytes(reinterpret_cast<const char*>(data), int(items) * unit);
               XFree(data);
               found = monitorProfileFromProperty(bytes);
             }
@@ -213,17 +213,16 @@ void cManagerCMM_Profile::NotifyDisplayChanged() {
       setProfile(name.toUtf8().constData(), found);
       continue;
     }
-    if (present) qCWarning(lcCmm) << "Profile for " << name << " not found, use sRGB";
+    if (present) qCWarning(lcCmm).noquote().nospace() << "Profile for " << name << " not found, use sRGB";
     setProfile(name.toUtf8().constData(), profile(QStringLiteral("*sRGB")));
   }
-  if (display) XCloseDisplay(display);
 }
 
 // ---- transform manager ----------------------------------------------------
 
 cManagerCMM_XForm::cManagerCMM_XForm() {
   g_xformManagerAlive = true;
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   if (cManagerCMM_Profile* pm = cManagerCMM_Profile::instance())
     connect(pm, &cManagerCMM_Profile::ProfileChanged, this, &cManagerCMM_XForm::ProfileChanged);
 }
@@ -234,7 +233,7 @@ cManagerCMM_XForm::~cManagerCMM_XForm() {
 }
 
 cManagerCMM_XForm* cManagerCMM_XForm::instance() {
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   static bool destroyedOnce = false;
   if (destroyedOnce) return nullptr;
   static cManagerCMM_XForm manager;
@@ -249,7 +248,7 @@ cXForm::ptr_t cManagerCMM_XForm::xform(const cProfile::ptr_t& input, uint32_t in
                                        const cProfile::ptr_t& output, uint32_t outputFormat,
                                        const cProfile::ptr_t& proofing, uint32_t intent, uint32_t proofingIntent,
                                        uint32_t flags) {
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   uint32_t mask = 0;
   if (intent == 0xFFFFFFFFu) intent = m_defaultIntent, mask |= 1;
   if (proofingIntent == 0xFFFFFFFFu || !proofing) proofingIntent = m_defaultProofingIntent, mask |= 2;
@@ -269,12 +268,12 @@ cXForm::ptr_t cManagerCMM_XForm::xform(const cProfile::ptr_t& input, uint32_t in
 }
 
 int cManagerCMM_XForm::entryCount() const {
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   return int(m_cache.size());
 }
 
 void cManagerCMM_XForm::Cleanup() {
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   for (;;) {
     auto it = std::find_if(m_cache.begin(), m_cache.end(),
                            [](const sEntry& e) { return !e.xform || e.xform->refCount() < 2; });
@@ -322,7 +321,7 @@ void cManagerCMM_XForm::updateEntry(sEntry& e, const cProfile::ptr_t& np, const 
 }
 
 void cManagerCMM_XForm::ProfileChanged(cProfile::ptr_t np, cProfile::ptr_t op) {
-  QMutexLocker lock(&g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   for (sEntry& e : m_cache) updateEntry(e, np, op);
   Cleanup();
 }

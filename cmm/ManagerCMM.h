@@ -6,9 +6,9 @@
 
 #include <QMetaType>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QString>
 #include <map>
+#include <mutex>
 #include <vector>
 
 class QWidget;
@@ -18,8 +18,9 @@ Q_DECLARE_METATYPE(Tavro::CMM::cXForm::ptr_t)
 
 namespace Tavro::CMM {
 
-// The lock of registry and cache.
-QRecursiveMutex& managerMutex();
+// The lock of registry and cache (recursive: the signals it emits reach
+// slots that take it again). A standard mutex, so the race checker sees it.
+std::recursive_mutex& managerMutex();
 
 class cManagerCMM_Profile : public QObject {
   Q_OBJECT

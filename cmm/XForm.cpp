@@ -224,7 +224,7 @@ void chooseStage(sPcsStage& stage, bool absolute, const sStageSide& in, const sS
 bool cXForm::isIntentSupported(const cProfile& p, uint32_t intent, uint32_t direction) {
   if (p.deviceClass == kSigLink) return p.renderingIntent == intent;
   if (direction >= 3) {
-    qCCritical(lcCmm) << "Unexpected direction " << direction;
+    qCCritical(lcCmm).nospace() << "Unexpected direction " << direction;
     return false;
   }
   if (intent < 4 && hasTag(p, kTagTables[direction][intent])) return true;

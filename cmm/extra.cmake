@@ -1,22 +1,36 @@
-# The CMYK built-in profile is compiled in from the CMYK output profile that
-# Debian's libgs-common ships (the build depends on that package).
-set(BRISEL_CMYK_PROFILE "/usr/share/color/icc/ghostscript/default_cmyk.icc" CACHE FILEPATH
-    "CMYK output profile compiled in as :/profile/cmyk.icc")
-if(EXISTS "${BRISEL_CMYK_PROFILE}")
-  set(_cmm_qrc_dir "${PROJECT_BINARY_DIR}/generated/cmm")
-  file(MAKE_DIRECTORY "${_cmm_qrc_dir}")
-  configure_file("${BRISEL_CMYK_PROFILE}" "${_cmm_qrc_dir}/cmyk.icc" COPYONLY)
-  file(WRITE "${_cmm_qrc_dir}/cmm_profiles.qrc.in"
-    "<RCC>\n  <qresource prefix=\"/profile\">\n    <file>cmyk.icc</file>\n  </qresource>\n</RCC>\n")
-  configure_file("${_cmm_qrc_dir}/cmm_profiles.qrc.in" "${_cmm_qrc_dir}/cmm_profiles.qrc" COPYONLY)
-  target_sources(${dir} PRIVATE "${_cmm_qrc_dir}/cmm_profiles.qrc")
-  target_compile_definitions(${dir} PRIVATE BRISEL_CMM_HAS_CMYK_RESOURCE)
-else()
-  message(WARNING "No CMYK profile at ${BRISEL_CMYK_PROFILE}: the CMYK built-in will be missing")
-endif()
+# The CMYK built-in profile is made at build time by a small tool of ours (a
+# simple printing model sampled into LUT tags) and compiled in as
+# :/profile/cmyk.icc.
+set(_cmm_gen_dir "${PROJECT_BINARY_DIR}/generated/cmm")
+file(MAKE_DIRECTORY "${_cmm_gen_dir}")
+add_executable(brisel_cmyk_profile
+  "${PROJECT_SOURCE_DIR}/cmm/tools/cmyk_profile/main.cpp"
+  "${PROJECT_SOURCE_DIR}/cmm/ColorMath.cpp"
+  "${PROJECT_SOURCE_DIR}/cmm/CmmLog.cpp")
+target_include_directories(brisel_cmyk_profile PRIVATE "${PROJECT_SOURCE_DIR}")
+target_link_libraries(brisel_cmyk_profile PRIVATE Qt5::Core)
+file(WRITE "${_cmm_gen_dir}/cmm_profiles.qrc.in"
+  "<RCC>\n  <qresource prefix=\"/profile\">\n    <file>cmyk.icc</file>\n  </qresource>\n</RCC>\n")
+configure_file("${_cmm_gen_dir}/cmm_profiles.qrc.in" "${_cmm_gen_dir}/cmm_profiles.qrc" COPYONLY)
+add_custom_command(
+  OUTPUT "${_cmm_gen_dir}/cmyk.icc"
+  COMMAND brisel_cmyk_profile "${_cmm_gen_dir}/cmyk.icc"
+  DEPENDS brisel_cmyk_profile
+  COMMENT "Generating the CMYK built-in profile")
+add_custom_command(
+  OUTPUT "${_cmm_gen_dir}/qrc_cmm_profiles.cpp"
+  COMMAND Qt5::rcc --name cmm_profiles -o "${_cmm_gen_dir}/qrc_cmm_profiles.cpp" "${_cmm_gen_dir}/cmm_profiles.qrc"
+  DEPENDS "${_cmm_gen_dir}/cmyk.icc" "${_cmm_gen_dir}/cmm_profiles.qrc"
+  WORKING_DIRECTORY "${_cmm_gen_dir}")
+set_source_files_properties("${_cmm_gen_dir}/qrc_cmm_profiles.cpp" PROPERTIES GENERATED TRUE SKIP_AUTOGEN TRUE)
+target_sources(${dir} PRIVATE "${_cmm_gen_dir}/qrc_cmm_profiles.cpp")
+target_compile_definitions(${dir} PRIVATE BRISEL_CMM_HAS_CMYK_RESOURCE)
 
+# The monitor profile is read from the X11 root window of each screen,
+# reached through Qt's platform native interface.
 find_package(X11 REQUIRED)
 target_link_libraries(${dir} PUBLIC X11::X11)
+target_include_directories(${dir} PRIVATE ${Qt5Gui_PRIVATE_INCLUDE_DIRS})
 
 # The fuzz target for the profile reader (clang only).
 include("${PROJECT_SOURCE_DIR}/fuzz/fuzz.cmake" OPTIONAL)
@@ -32,7 +46,7 @@ function(brisel_cmm_link_oracle)
   if(NOT TARGET PkgConfig::LCMS2)
     return()
   endif()
-  foreach(t test_cmm test_cmm_slow bench_icc_load bench_lut_eval)
+  foreach(t test_cmm test_cmm_slow bench_icc_load bench_lut_eval bench_xform)
     if(TARGET ${t})
       target_link_libraries(${t} PRIVATE PkgConfig::LCMS2)
       target_compile_definitions(${t} PRIVATE BRISEL_HAVE_LCMS2)

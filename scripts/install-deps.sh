@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qtbase5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
+  qtbase5-dev qtbase5-private-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   libboost-dev libboost-date-time-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-dev libpng-dev liblcms2-dev
