@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -82,6 +84,18 @@ private:
 }  // namespace Detail
 
 namespace {
+
+// Column sums move by one row: element by element, four at a time.
+void addRow(float* c, const float* row, int from, int to) {
+  int x = from;
+  for (; x + 4 <= to; x += 4) _mm_storeu_ps(c + x, _mm_add_ps(_mm_loadu_ps(c + x), _mm_loadu_ps(row + x)));
+  for (; x < to; ++x) c[x] += row[x];
+}
+void subRow(float* c, const float* row, int from, int to) {
+  int x = from;
+  for (; x + 4 <= to; x += 4) _mm_storeu_ps(c + x, _mm_sub_ps(_mm_loadu_ps(c + x), _mm_loadu_ps(row + x)));
+  for (; x < to; ++x) c[x] -= row[x];
+}
 
 float uniformValue(const DataChannel& c, uint32_t t) {
   float v = 0.0f;
@@ -227,40 +241,81 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
   const int capacity = (4 * std::max(rx, ry) + 1 + 63) / 64 + 1;
   StripCache in(const_cast<DataChannel&>(src), capacity, false);
   StripCache out(dst, capacity, true);
-  std::vector<float> cols(static_cast<size_t>(w));
+  // Up to four output rows at a time: each keeps its own column sums and
+  // its own running row sum, in the same order as one row at a time, so the
+  // four dependency chains overlap without changing a bit of the result.
+  constexpr int kRows = 4;
+  std::vector<float> cols(size_t(kRows) * size_t(w));
+  std::vector<float> outRows(size_t(kRows) * size_t(w));
   bool stop = false;
   for (const Rect& r : rects) {
     if (stop) break;
     const int cl = std::max(r.left - rx, 0), cr = std::min(r.right + rx, w);
     const int first = std::max(r.top - ry, 0);
-    std::fill(cols.begin(), cols.end(), 0.0f);
+    float* current = cols.data();
+    std::fill(current, current + w, 0.0f);
     for (int y = first; y < std::min(r.top + ry, h); ++y) {
-      const float* row = in.row(y);
-      for (int x = cl; x < cr; ++x) cols[size_t(x)] += row[x];
+      addRow(current, in.row(y), cl, cr);
     }
-    for (int y = r.top; y < r.bottom; ++y) {
-      if (y - ry - 1 >= first) {
-        const float* row = in.row(y - ry - 1);
-        for (int x = cl; x < cr; ++x) cols[size_t(x)] -= row[x];
+    for (int y0 = r.top; y0 < r.bottom && !stop; y0 += kRows) {
+      const int k = std::min(kRows, r.bottom - y0);
+      float* c[kRows];
+      int cy[kRows];
+      for (int j = 0; j < k; ++j) {
+        c[j] = cols.data() + size_t(j) * size_t(w);
+        if (c[j] != current) std::copy(current + cl, current + cr, c[j] + cl);
+        const int y = y0 + j;
+        if (y - ry - 1 >= first) subRow(c[j], in.row(y - ry - 1), cl, cr);
+        if (y + ry < h) addRow(c[j], in.row(y + ry), cl, cr);
+        current = c[j];
+        cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
       }
-      if (y + ry < h) {
-        const float* row = in.row(y + ry);
-        for (int x = cl; x < cr; ++x) cols[size_t(x)] += row[x];
+      float sum[kRows] = {0.0f, 0.0f, 0.0f, 0.0f};
+      for (int j = 0; j < k; ++j)
+        for (int x = std::max(r.left - rx, cl); x < std::min(r.left + rx, cr); ++x) sum[j] += c[j][x];
+      if (k == kRows) {
+        float s0 = sum[0], s1 = sum[1], s2 = sum[2], s3 = sum[3];
+        float* o0 = outRows.data();
+        float* o1 = o0 + w;
+        float* o2 = o1 + w;
+        float* o3 = o2 + w;
+        for (int x = r.left; x < r.right; ++x) {
+          const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
+          if (x - rx - 1 >= cl) {
+            const int i = x - rx - 1;
+            s0 -= c[0][i], s1 -= c[1][i], s2 -= c[2][i], s3 -= c[3][i];
+          }
+          if (x + rx < cr) {
+            const int i = x + rx;
+            s0 += c[0][i], s1 += c[1][i], s2 += c[2][i], s3 += c[3][i];
+          }
+          o0[x] = s0 / float(cx * cy[0]);
+          o1[x] = s1 / float(cx * cy[1]);
+          o2[x] = s2 / float(cx * cy[2]);
+          o3[x] = s3 / float(cx * cy[3]);
+        }
+      } else {
+        for (int x = r.left; x < r.right; ++x) {
+          const bool leaving = x - rx - 1 >= cl, entering = x + rx < cr;
+          const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
+          for (int j = 0; j < k; ++j) {
+            if (leaving) sum[j] -= c[j][x - rx - 1];
+            if (entering) sum[j] += c[j][x + rx];
+            outRows[size_t(j) * size_t(w) + size_t(x)] = sum[j] / float(cx * cy[j]);
+          }
+        }
       }
-      const int cy = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
-      float sum = 0.0f;
-      for (int x = std::max(r.left - rx, cl); x < std::min(r.left + rx, cr); ++x) sum += cols[size_t(x)];
-      float* o = out.writableRow(y);
-      for (int x = r.left; x < r.right; ++x) {
-        if (x - rx - 1 >= cl) sum -= cols[size_t(x - rx - 1)];
-        if (x + rx < cr) sum += cols[size_t(x + rx)];
-        const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
-        o[x] = sum / float(cx * cy);
-      }
-      if (progress) progress->step();
-      if (isCancelled(progress)) {
-        stop = true;
-        break;
+      // The last state continues as the first of the next group.
+      if (current != cols.data()) std::copy(current + cl, current + cr, cols.data() + cl);
+      current = cols.data();
+      for (int j = 0; j < k; ++j) {
+        const float* src = outRows.data() + size_t(j) * size_t(w);
+        std::copy(src + r.left, src + r.right, out.writableRow(y0 + j) + r.left);
+        if (progress) progress->step();
+        if (isCancelled(progress)) {
+          stop = true;
+          break;
+        }
       }
     }
   }

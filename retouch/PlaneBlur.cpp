@@ -163,6 +163,9 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
             for (int i = ty * 64, e = std::min(ty * 64 + 64, length); i < e; ++i)
               std::fill(out + i * 64, out + i * 64 + countPad, v);
           }
+          // Counted like a computed tile, so the bar reaches its end over
+          // flat areas too.
+          if (progress) progress->step();
           continue;
         }
         if (!started) {

@@ -150,6 +150,13 @@ bool BriselMasking(void* gpu, const Point& topLeft, const Point& bottomRight, co
   begin("make");
   if (!grey && automatic && tones[0].hue == 0.0f && tones[0].saturation == 0.0f && tones[0].intensity == 0.0f) {
     working.fill(work, nullptr);
+    if (progress) {
+      // One step for the whole area, so the share is used up.
+      progress->pushRange();
+      progress->beginSteps(1);
+      progress->step();
+      progress->popRange();
+    }
   } else if (!grey) {
     const DataChannel* ch = hsi.channel(kChannelHue);
     DataChannel::TileReadOnly rh(ch), rs(hsi.channel(kChannelSaturation)), ri(hsi.channel(kChannelIntensity));

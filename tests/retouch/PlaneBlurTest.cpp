@@ -153,6 +153,28 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Runs of uniform tiles with different values, a lone textured tile and
+// sigmas whose reach spans one or several tiles: the tiles skipped as
+// settled or deep must not change the result.
+TEST(BlurChannel, UniformRunsOfDifferentValues) {
+  const int w = 200, h = 1100;
+  std::vector<float> v(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int band = y / 64;
+      float value = band < 4 ? 0.2f : band < 9 ? 0.8f : band == 9 ? 0.5f : 0.3f;
+      if (band == 12 && x >= 64 && x < 128) value = float((x * 31 + y * 17) % 97) / 97.0f;
+      v[size_t(y) * w + x] = value;
+    }
+  for (float sigma : {1.0f, 6.0f, 25.0f, 60.0f}) {
+    DataChannel src(w, h, -3), dst(w, h, -3);
+    writeAll(src, v);
+    blurChannel(src, dst, sigma * 0.5f, sigma, src.bounds(), src.bounds(), nullptr, false);
+    const auto ref = referenceBlur(std::vector<double>(v.begin(), v.end()), w, h, sigma * 0.5f, sigma);
+    EXPECT_LT(maxDiff(readAll<float>(dst), ref), 2e-5) << sigma;
+  }
+}
+
 TEST(BlurChannel, ZeroSigmaCopiesOrLeavesAlone) {
   DataChannel src(100, 80, -1), dst(100, 80, -1);
   auto v = randomValues<uint8_t>(8000, 3, 0, 255);
@@ -262,8 +284,12 @@ TEST(BlurChannelWeighted, DividesByTheBlurredWeightAndNeverByZero) {
   const auto out = readAll<float>(dst);
   for (size_t i = 0; i < out.size(); ++i) {
     ASSERT_FALSE(std::isnan(out[i]));
-    if (std::fabs(den[i]) > 1e-3f) EXPECT_NEAR(out[i], std::min(1.0, num[i] / den[i]), 1e-3) << i;
-    if (i % size_t(w) < 40) EXPECT_EQ(out[i], 0.0f);  // no weight, no value
+    if (std::fabs(den[i]) > 1e-3f) {
+      EXPECT_NEAR(out[i], std::min(1.0, num[i] / den[i]), 1e-3) << i;
+    }
+    if (i % size_t(w) < 40) {
+      EXPECT_EQ(out[i], 0.0f);  // no weight, no value
+    }
   }
 }
 

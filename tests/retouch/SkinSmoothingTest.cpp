@@ -140,7 +140,9 @@ TEST(BriselHighpass, CacheAndOwnBlursAgreeAndSourceStays) {
   const auto out = readAll<uint8_t>(*own.channel(2)), in = readAll<uint8_t>(*src.channel(2));
   int changed = 0;
   for (size_t k = 0; k < m.size(); ++k) {
-    if (m[k] == 0) EXPECT_EQ(out[k], in[k]);
+    if (m[k] == 0) {
+      EXPECT_EQ(out[k], in[k]);
+    }
     changed += out[k] != in[k];
   }
   EXPECT_GT(changed, int(m.size() / 4));

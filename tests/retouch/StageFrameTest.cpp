@@ -137,3 +137,40 @@ TEST(StageFrame, CancelledRunLeavesTheOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The named shares add up: a run with the default parameters ends its
+// progress at the end of the range and never goes back.
+TEST(StageFrame, ProgressMovesForwardToTheEnd) {
+  const PixelPlane input = portraitLike(300, 200);
+  PixelPlane out(0x1Cu, -1, 300, 200);
+  Tavro::CMM::ProfilePtr profile;
+  Tavro::DataStorage::ProgressData progress;
+  QString error;
+  ASSERT_TRUE(runRetouchStages(input, BriselParams(), out, profile, nullptr, &progress, error));
+  EXPECT_EQ(progress.depth(), 0u);
+  EXPECT_NEAR(progress.position(), 1.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// Images thinner than the windows and the grain's warp: the stages cut
+// their radii and skip the warp instead of reading outside the image.
+TEST(StageFrame, TinyImagesRunToTheEnd) {
+  const int sizes[][2] = {{1, 1}, {2, 1}, {1, 5}, {3, 3}, {2, 70}, {65, 2}};
+  for (const auto& s : sizes) {
+    const PixelPlane input = rgbPlane(s[0], s[1], [](int x, int y) { return 0xE0B8A0u + uint32_t(x + y); });
+    PixelPlane out(0x1Cu, -1, s[0], s[1]);
+    Tavro::CMM::ProfilePtr profile;
+    BriselParams p;
+    p.noiseAmount = 30;
+    p.bigSpotBlur = 40;
+    QString error;
+    EXPECT_TRUE(runRetouchStages(input, p, out, profile, nullptr, nullptr, error)) << s[0] << "x" << s[1];
+  }
+}
+
+}  // namespace

@@ -42,7 +42,9 @@ TEST(RetouchStagesRace, CancelFromAnotherThread) {
     running.store(false);
     canceller.join();
     // A run fails only when it was cancelled.
-    if (!done) EXPECT_TRUE(progress.isCancelled());
+    if (!done) {
+      EXPECT_TRUE(progress.isCancelled());
+    }
   }
 }
 
