@@ -44,6 +44,7 @@ PixelPlane& source() {
 // range(0): destination size in percent of the source.
 void BM_Rescale(benchmark::State& state, bool bicubic) {
   const int w = int(kWidth * state.range(0) / 100), h = int(kHeight * state.range(0) / 100);
+  source();
   for (auto _ : state) {
     PixelPlane dst(kRGB, -1, w, h);
     benchmark::DoNotOptimize(rescalePlane(source(), dst, nullptr, bicubic));
@@ -53,6 +54,7 @@ void BM_Rescale(benchmark::State& state, bool bicubic) {
 
 void BM_CubicRescale(benchmark::State& state) {
   const int w = int(kWidth * state.range(0) / 100), h = int(kHeight * state.range(0) / 100);
+  source();
   for (auto _ : state) {
     PixelPlane dst(kRGB, -1, w, h);
     rescaleBSpline<uint8_t>(&source(), &dst, nullptr, false);

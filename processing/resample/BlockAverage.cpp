@@ -42,7 +42,13 @@ void sumCells(int kx, int ky, int w, int h, const T* data, int n, int c, std::ve
   for (int y = 0; y < h; ++y) {
     BlockSum<T>* row = sums.data() + static_cast<std::size_t>(y / ky) * ow;
     const T* src = data + static_cast<std::size_t>(y) * w * n + c;
-    for (int x = 0; x < w; ++x) row[x / kx] += src[static_cast<std::size_t>(x) * n];
+    // Cell by cell along the row: no division per sample.
+    for (int x0 = 0, cell = 0; x0 < w; x0 += kx, ++cell) {
+      BlockSum<T> s = row[cell];
+      const int x1 = std::min(x0 + kx, w);
+      for (int x = x0; x < x1; ++x) s += src[static_cast<std::size_t>(x) * n];
+      row[cell] = s;
+    }
   }
 }
 
@@ -53,11 +59,17 @@ void sumCellsWeighted(int kx, int ky, int w, int h, const T* data, const T* alph
     const std::size_t cellRow = static_cast<std::size_t>(y / ky) * ow;
     const T* src = data + static_cast<std::size_t>(y) * w * n + c;
     const T* a = alpha + static_cast<std::size_t>(y) * w;
-    for (int x = 0; x < w; ++x) {
-      const float wt = ResampleTraits<T>::alphaWeight(a[x]);
-      const std::size_t cell = cellRow + x / kx;
-      sums[cell] += static_cast<float>(src[static_cast<std::size_t>(x) * n]) * wt;
-      weights[cell] += wt;
+    for (int x0 = 0, cx = 0; x0 < w; x0 += kx, ++cx) {
+      const std::size_t cell = cellRow + std::size_t(cx);
+      float s = sums[cell], ws = weights[cell];
+      const int x1 = std::min(x0 + kx, w);
+      for (int x = x0; x < x1; ++x) {
+        const float wt = ResampleTraits<T>::alphaWeight(a[x]);
+        s += static_cast<float>(src[static_cast<std::size_t>(x) * n]) * wt;
+        ws += wt;
+      }
+      sums[cell] = s;
+      weights[cell] = ws;
     }
   }
 }

@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace Tavro::DataStorage::Detail {
@@ -243,9 +242,24 @@ private:
       m_Hr = h;
     }
     m_stride = w;
+    // The grid as floats, converted once per tile instead of once per tap.
+    if constexpr (ResampleTraits<T>::kIsFloat) {
+      m_samples = m_buffer.data();
+    } else {
+      const size_t n = size_t(m_n), rowLength = size_t(m_Wr) * n;
+      m_floats.resize(size_t(m_stride) * size_t(m_Hr) * n);
+      for (int j = 0; j < m_Hr; ++j) {
+        const T* from = m_buffer.data() + size_t(j) * size_t(m_stride) * n;
+        float* to = m_floats.data() + size_t(j) * size_t(m_stride) * n;
+        for (size_t e = 0; e < rowLength; ++e) to[e] = static_cast<float>(from[e]);
+      }
+      m_samples = m_floats.data();
+    }
   }
 
   static constexpr int kTaps = Mode::kTaps;
+  // ChannelIds 1 to 16 but alpha.
+  static constexpr int kMaxChannels = 16;
 
   // Row-major over the taps from (i + kFirst, j + kFirst), every product
   // added to a sum that starts at 0.
@@ -262,7 +276,42 @@ private:
       ey = {(p01.x - p00.x) / (tr.height() - 1), (p01.y - p00.y) / (tr.height() - 1)};
     }
     const size_t pixelStride = size_t(m_n), rowStride = size_t(m_stride) * size_t(m_n);
-    float cw[kTaps], rw[kTaps], w[kTaps * kTaps];
+    // One pixel from its grid cell (i, j) and the tap weights of both axes.
+    auto draw = [&](size_t offset, int i, int j, const float* cw, const float* rw) {
+      float w[kTaps * kTaps];
+      for (int r = 0; r < kTaps; ++r)
+        for (int c = 0; c < kTaps; ++c) w[r * kTaps + c] = cw[c] * rw[r];
+      const float* origin = m_samples + size_t(j + Mode::kFirst) * rowStride + size_t(i + Mode::kFirst) * pixelStride;
+      float v[kMaxChannels];
+      switch (m_n) {
+        case 1: tapSums<1>(origin, rowStride, w, v); break;
+        case 2: tapSums<2>(origin, rowStride, w, v); break;
+        case 3: tapSums<3>(origin, rowStride, w, v); break;
+        case 4: tapSums<4>(origin, rowStride, w, v); break;
+        default: tapSums<0>(origin, rowStride, w, v); break;
+      }
+      for (int k = 0; k < m_n; ++k) m_cursors[size_t(k)].template as<T>()[offset] = Mode::template store<T>(v[k]);
+    };
+    auto cell = [](float f, int& index, float* weights) {
+      index = static_cast<int>(f);
+      Mode::weights(f - static_cast<float>(index), weights);
+    };
+    if (m_affine && ex.y == 0.0 && ey.x == 0.0) {
+      // No rotation: the walk gives every row the same columns and every
+      // column the same rows, so each axis' cells and weights are found once.
+      int ci[64], rj[64];
+      float cws[64][kTaps], rws[64][kTaps];
+      double qx = p00.x, qy = p00.y;
+      for (int x = 0; x < tr.width(); ++x, qx += ex.x)
+        cell(static_cast<float>((qx - m_srcRect.left) / m_kx), ci[x], cws[x]);
+      for (int y = 0; y < tr.height(); ++y, qy += ey.y)
+        cell(static_cast<float>((qy - m_srcRect.top) / m_ky), rj[y], rws[y]);
+      for (int y = 0; y < tr.height(); ++y)
+        for (int x = 0; x < tr.width(); ++x)
+          draw(size_t(tr.top + y - tile.top) * 64 + size_t(tr.left + x - tile.left), ci[x], rj[y], cws[x], rws[y]);
+      return;
+    }
+    float cw[kTaps], rw[kTaps];
     Position rowStart = p00;
     for (int y = tr.top; y < tr.bottom; ++y) {
       Position q = rowStart;
@@ -270,28 +319,40 @@ private:
         if (!m_affine) q = p(x, y);
         const float fx = static_cast<float>((q.x - m_srcRect.left) / m_kx);
         const float fy = static_cast<float>((q.y - m_srcRect.top) / m_ky);
-        const size_t offset = size_t(y - tile.top) * 64 + size_t(x - tile.left);
         // Only a perspective mapped pixel by pixel can leave the grid.
         if (m_affine || tapsInside(fx, fy)) {
-          const int i = static_cast<int>(fx), j = static_cast<int>(fy);
-          Mode::weights(fx - static_cast<float>(i), cw);
-          Mode::weights(fy - static_cast<float>(j), rw);
-          for (int r = 0; r < kTaps; ++r)
-            for (int c = 0; c < kTaps; ++c) w[r * kTaps + c] = cw[c] * rw[r];
-          const T* origin = m_buffer.data() + size_t(j + Mode::kFirst) * rowStride + size_t(i + Mode::kFirst) * pixelStride;
-          for (int k = 0; k < m_n; ++k) {
-            float v = 0.0f;
-            for (int r = 0; r < kTaps; ++r) {
-              const T* row = origin + size_t(r) * rowStride + size_t(k);
-              for (int c = 0; c < kTaps; ++c) v = v + static_cast<float>(row[size_t(c) * pixelStride]) * w[r * kTaps + c];
-            }
-            m_cursors[size_t(k)].template as<T>()[offset] = Mode::template store<T>(v);
-          }
+          int i, j;
+          cell(fx, i, cw);
+          cell(fy, j, rw);
+          draw(size_t(y - tile.top) * 64 + size_t(x - tile.left), i, j, cw, rw);
         }
         if (m_affine) q = {q.x + ex.x, q.y + ex.y};
       }
       if (m_affine) rowStart = {rowStart.x + ey.x, rowStart.y + ey.y};
     }
+  }
+
+  // Each channel's sum of sample x weight over the taps in row-major order
+  // from 0. Channels innermost, so that the independent sums overlap; a
+  // fixed count N keeps them in registers (0: any count).
+  template <int N>
+  void tapSums(const float* origin, size_t rowStride, const float* w, float* out) const {
+    const int n = N > 0 ? N : m_n;
+    const size_t pixelStride = size_t(n);
+    float v[N > 0 ? N : kMaxChannels];
+#pragma GCC unroll 4
+    for (int k = 0; k < n; ++k) v[k] = 0.0f;
+#pragma GCC unroll 4
+    for (int r = 0; r < kTaps; ++r)
+#pragma GCC unroll 4
+      for (int c = 0; c < kTaps; ++c) {
+        const float wt = w[r * kTaps + c];
+        const float* px = origin + size_t(r) * rowStride + size_t(c) * pixelStride;
+#pragma GCC unroll 4
+        for (int k = 0; k < n; ++k) v[k] = v[k] + px[k] * wt;
+      }
+#pragma GCC unroll 4
+    for (int k = 0; k < n; ++k) out[k] = v[k];
   }
 
   bool tapsInside(float fx, float fy) const {
@@ -354,8 +415,8 @@ private:
         std::fill(m_acc.begin(), m_acc.end(), 0.0f);
         for (int r = 0; r < kTaps; ++r)
           for (int c = 0; c < kTaps; ++c) {
-            const T* px = m_buffer.data() + (size_t(row[r]) * size_t(m_stride) + size_t(col[c])) * size_t(m_n);
-            for (int k = 0; k < m_n; ++k) m_acc[size_t(k)] += static_cast<float>(px[k]) * w[r * kTaps + c];
+            const float* px = m_samples + (size_t(row[r]) * size_t(m_stride) + size_t(col[c])) * size_t(m_n);
+            for (int k = 0; k < m_n; ++k) m_acc[size_t(k)] += px[k] * w[r * kTaps + c];
           }
         const float wsum = Mode::weightSum(w, border, m_alphaRead);
         float coverage = 1.0f;
@@ -428,6 +489,8 @@ private:
   int m_Wr = 0, m_Hr = 0, m_stride = 0;
   Rect m_srcRect;
   std::vector<T> m_buffer, m_alphaBuffer, m_indexBuffer;
+  std::vector<float> m_floats;
+  const float* m_samples = nullptr;
   std::vector<BlockSum<T>> m_sums;
   std::vector<float> m_fsums, m_weights, m_acc;
   std::vector<DataChannel*> m_channels;

@@ -33,6 +33,10 @@ PixelPlane randomPlane(int w, int h) {
 }
 
 TEST(ResampleRace, PoolStagesShareChannelsAndProgress) {
+  // The shared zero tiles enter the uniform-tile cache here, before the pool
+  // starts: the cache's lock lives in the uninstrumented Qt library, where
+  // the race checker cannot see it order the first insertions.
+  for (int type : {-1, -2, -3}) DataChannel warm(64, 64, type);
   const int32_t saved = Tavro::MT::workerCount;
   Tavro::MT::workerCount = 8;
   PixelPlane src = randomPlane(400, 300);
