@@ -1,22 +1,30 @@
 #include "engine/RunImage.h"
 
+#include "engine/BatchRun.h"
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
-#include "storage/PixelPlane.h"
+#include "presets/BriselParams.h"
+
+#include <stdexcept>
 
 namespace Tavro {
 
-// Until the retouch stages exist, a batch run fetches the image and sends it
-// back as it came; an interactive run is accepted as it stands. The
-// parameters go back unchanged.
 int processImage(const HostHeader& header, const std::string& fileName, const std::string& profile,
-                 boost::property_tree::ptree&) {
+                 boost::property_tree::ptree& tree) {
+  Document::Filters::BriselParams params;
+  Document::Filters::readParams(params, tree);
   RequestTextsScope texts(fileName, profile);
+  // Until the product window exists an interactive request is accepted as
+  // it stands: nothing is fetched and the parameters go back unchanged.
   if (!header.batch) return 0;
 
-  DataStorage::PixelPlane plane;
-  if (!getFromHost(plane, hostImageRect(), false)) throw HostFetchFailure();
-  return putToHost(plane, hostImageRect()) ? 0 : 1;
+  BatchHost host;
+  host.fetch = [](DataStorage::PixelPlane& plane) { return getFromHost(plane, hostImageRect(), false); };
+  host.put = [](const DataStorage::PixelPlane& plane) { return putToHost(plane, hostImageRect()); };
+  QString error;
+  const int result = runBatch(host, params, CalcStages::pipeline(), error);
+  if (result == 2) throw std::runtime_error(error.toStdString());
+  return result;
 }
 
 }  // namespace Tavro

@@ -98,10 +98,12 @@ TEST(Launcher, UnreadableImagesAreRefusedWithAMessage) {
 TEST(Launcher, SamplePortraitRunsAndComesBackUnchanged) {
   TempDir dir;
   const std::string out = dir.file("out.png");
-  const LaunchResult r = launch(dir, {"--batch", sample(), "-o", out});
+  // All-neutral parameters: the retouch changes nothing.
+  writeText(dir.file("neutral.info"), "z\n{\n    n kSSm\n    v 0\n}\n");
+  const LaunchResult r = launch(dir, {"--batch", sample(), "-o", out, "-p", dir.file("neutral.info")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("brisel: result 0 (done) for portrait-512.png (512x512 RGB 8-bit)"));
-  EXPECT_THAT(r.out, HasSubstr("no parameter text came back"));
+  EXPECT_THAT(r.out, HasSubstr("parameters unchanged"));
   EXPECT_THAT(r.out, HasSubstr("3 channel bands sent, 3 came back (bands of up to 512 rows)"));
   EXPECT_THAT(r.out, HasSubstr("written to " + out));
   QImage a(QString::fromStdString(sample())), b(QString::fromStdString(out));

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -95,8 +96,10 @@ TEST_P(RoundTrip, LauncherGetsTheImageBackByteForByte) {
   // What the file holds is what the launcher sends.
   const HostImage sent = readImageFile(dir.file("in.tif"));
 
+  // All-neutral parameters: the retouch changes nothing.
+  std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
   std::string cmd = quote(buildPath("brisel")) + " --batch " + quote(dir.file("in.tif")) + " -o " +
-                    quote(dir.file("out.tif"));
+                    quote(dir.file("out.tif")) + " -p " + quote(dir.file("neutral.info"));
   if (alpha == Alpha::Locked) cmd += " --alpha-locked";
   cmd += " >" + quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr"));
   const int raw = std::system(cmd.c_str());
@@ -133,6 +136,7 @@ TEST(RoundTripBands, EngineFetchesThenSendsEveryChannelInOrder) {
   ASSERT_TRUE(d.startAndConnect());
   RunOrder order;
   order.batch = true;
+  order.params = "z { n kSSm v 0 }";  // all neutral: the image comes back as it went
   HostSession session(*d.master, source, target);
   const RunOutcome o = session.run(order);
   ASSERT_EQ(o.end, RunOutcome::End::Done) << o.problem;
@@ -157,6 +161,9 @@ TEST(RoundTripBands, ImageThatCannotBeFetchedEndsTheEngine) {
     int8_t mode;
     int8_t bytes;
   } cases[] = {{HostRGB, 3}, {9, 1}, {HostGrey, 0}};
+  // With a display the engine would wait for its message box to be
+  // answered; without one the message goes to the log.
+  ScopedEnv noDisplay("QT_QPA_PLATFORM", "offscreen");
   for (const auto& c : cases) {
     EngineDriver d;
     ASSERT_TRUE(d.startAndConnect());

@@ -42,6 +42,7 @@ TEST_P(WideImage, BandsFollowThePayloadRule) {
   ASSERT_TRUE(d.startAndConnect());
   RunOrder order;
   order.batch = true;
+  order.params = "z { n kSSm v 0 }";  // all neutral: the image comes back as it went
   HostSession session(*d.master, source, target);
   const RunOutcome o = session.run(order);
   ASSERT_EQ(o.end, RunOutcome::End::Done) << o.problem;
