@@ -1,5 +1,7 @@
 #include "engine/Locations.h"
 
+#include "engine/Product.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,7 +15,6 @@ namespace {
 
 // Fixed sizes of the root texts.
 constexpr int kMaxRootLength = 1023;
-const char* const kProductName = "Brisel";
 
 struct LocationState {
   bool detected = false;
@@ -56,7 +57,7 @@ bool detectRoot(LocationState& s) {
 void build(LocationState& s) {
   detectRoot(s);
   s.home = QDir::homePath();
-  const QString product = QString::fromLatin1(kProductName);
+  const QString product = QString::fromLatin1(productName);
   s.systemData = Locations::join(Locations::join(s.installRoot, QStringLiteral("share/TAVRO")), product);
   s.userData = Locations::join(Locations::join(s.home, QStringLiteral(".local/share/TAVRO")), product);
   s.variableData = s.relocationRoot.isEmpty() ? QStringLiteral("/var/lib/TAVRO")
@@ -109,7 +110,7 @@ QStringList Locations::dirs(int kind) {
     case Config: return {join(s.home, QStringLiteral(".config/TAVRO")), QStringLiteral("/etc/xdg/TAVRO")};
     case NN: return {s.installRoot + QStringLiteral("/share/TAVRO/nn")};
     case Cache:
-      return {join(join(s.home, QStringLiteral(".cache/TAVRO")), QString::fromLatin1(kProductName))};
+      return {join(join(s.home, QStringLiteral(".cache/TAVRO")), QString::fromLatin1(productName))};
     case Textures: return {s.systemData};
     case Presets: return dirs(UserPresets) + dirs(TavroPresets);
     case UserPresets: return {join(s.userData, QStringLiteral("Presets"))};

@@ -1,5 +1,7 @@
 #include "engine/LogRules.h"
 
+#include "engine/Product.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -8,8 +10,6 @@
 namespace Tavro {
 
 namespace {
-
-const char* const kProductName = "Brisel";
 
 // Severity order, which is not the order of the toolkit's values.
 int severity(int32_t level) {
@@ -128,7 +128,7 @@ FileRules readFile(const QString& path, QString& errors) {
     if (QFileInfo::exists(path)) errors += QStringLiteral("Error opening \"") + path + QStringLiteral("\"\n");
     return result;
   }
-  const QString product = QString::fromLatin1(kProductName).toLower().remove(QLatin1Char(' '));
+  const QString product = QString::fromLatin1(productName).toLower().remove(QLatin1Char(' '));
   enum { None, Common, Product } section = None;
   while (!file.atEnd()) {
     QByteArray line = file.readLine();

@@ -1,6 +1,7 @@
 #include "engine/Logger.h"
 
 #include "engine/Locations.h"
+#include "engine/Product.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,7 +25,6 @@ namespace Tavro {
 
 namespace {
 
-const char* const kProductFullVersion = "1.0.0.1 tvb";
 const QByteArray kStars(40, '*');
 
 // Trivially destructible, so still valid for categories made by exit
@@ -205,7 +205,7 @@ QByteArray Logger::buildHeader(const LogRules& rules, quintptr mainThreadId) {
   h += kStars;
   h += "\nStarted  : " + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
   h += "\nProcess  : " + executablePath();
-  h += "\nVersion  : " + QCoreApplication::applicationVersion().toUtf8() + " / " + kProductFullVersion;
+  h += "\nVersion  : " + QCoreApplication::applicationVersion().toUtf8() + " / " + productFullVersion;
   h += "\nOS       : " + QSysInfo::prettyProductName().toUtf8();
   h += "\nCPU      : " + cpuFeatures();
   h += "\nPID      : " + QByteArray::number(qint64(::getpid()));

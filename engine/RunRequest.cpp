@@ -4,6 +4,7 @@
 #include "TVB/TVBBroker.h"
 #include "engine/InfoText.h"
 #include "engine/RunImage.h"
+#include "engine/TavroApplication.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,8 +16,6 @@ namespace Tavro {
 HostHeader hostHeader{};
 
 namespace {
-
-QString g_settingsPrefix;
 
 using TVB::log_error;
 using TVB::log_trace;
@@ -38,15 +37,7 @@ void checkRequest(const HostHeader& header, uint64_t messageSize, uint64_t padLi
   }
 }
 
-struct PrefixScope {
-  explicit PrefixScope(const QString& prefix) { setCurrentSettingsPrefix(prefix); }
-  ~PrefixScope() { setCurrentSettingsPrefix(QString()); }
-};
-
 }  // namespace
-
-QString currentSettingsPrefix() { return g_settingsPrefix; }
-void setCurrentSettingsPrefix(const QString& prefix) { g_settingsPrefix = prefix; }
 
 std::string normalizedProductName(const char* field, size_t fieldSize) {
   const size_t length = strnlen(field, fieldSize);
@@ -102,7 +93,7 @@ void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix, const I
     log_trace("Before processImage()\n");
     // Cleared on every way out: between requests no setting lives under the
     // product's prefix.
-    PrefixScope prefix(settingsPrefix);
+    TavroApplication::ScopedSettingsPrefix prefix(TavroApplication::instance(), settingsPrefix);
     result = run(header, fileName, profile, params);
   } catch (const TVB::silent_exception&) {
     log_trace("Silent exception\n");

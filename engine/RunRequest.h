@@ -2,6 +2,7 @@
 // One M2S_Run request: takes the payload apart, checks it is well formed and
 // meant for this product, runs the image and answers with S2M_Done.
 
+#include "engine/Product.h"
 #include "engine/RequestHeader.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -17,29 +18,18 @@ namespace TVB {
 class Broker;
 }
 
-// The product's identity texts.
-inline constexpr char productName[] = "Brisel";
-inline constexpr char productVersion[] = "8.0";
-inline constexpr char productFullVersion[] = "1.0.0.1 tvb";
-inline constexpr char organizationName[] = "TAVRO";
-inline constexpr int productKind = 1;
-
 // The image run a request hands its texts and tree to (processImage in the
 // engine; tests put their own in its place).
 using ImageRun = std::function<int(const HostHeader&, const std::string& fileName, const std::string& profile,
                                    boost::property_tree::ptree& params)>;
 
 // Serves the M2S_Run now in the broker's pad; returns when S2M_Done has
-// been sent and the master's next message is in the pad. Throws
+// been sent and the master's next message is in the pad. While the run
+// lasts, the application object's settings prefix is settingsPrefix. Throws
 // "request mismatch", "bad request data", the INFO reader's errors and
 // "Failed to send S2M_Done".
 void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix, const ImageRun& run);
 void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix);
-
-// The settings prefix of the running request, empty between requests. It
-// lives here until the application object holds it.
-QString currentSettingsPrefix();
-void setCurrentSettingsPrefix(const QString& prefix);
 
 // The header's product name as the check compares it: read up to the first
 // zero byte of the 44-byte field, lower-cased, blanks removed.

@@ -3,6 +3,7 @@
 #include "engine/Language.h"
 #include "engine/Locations.h"
 #include "engine/Logger.h"
+#include "engine/Product.h"
 #include "resources/CommonResources.h"
 
 #include <QComboBox>
@@ -23,20 +24,19 @@ using Tavro::logCategory;
 
 namespace {
 
-const char* const kProductName = "Brisel";
-const char* const kOrganizationName = "TAVRO";
 const char* const kTranslationsDir = ":/translate/Translations/";
 const char* const kLanguageList = ":/translate/Translations/lang.txt";
 const char* const kIconDir = ":/appicon/Resources";
 
-QString productName() { return QString::fromLatin1(kProductName); }
+QString productText() { return QString::fromLatin1(Tavro::productName); }
+QString makerAndProduct() { return QString::fromLatin1(Tavro::organizationName) + QLatin1Char(' ') + productText(); }
 
 }  // namespace
 
 TavroApplication::TavroApplication(int& argc, char** argv, const QString& settingsName)
     : QApplication(argc, argv),
       m_availableLanguages(Tavro::Language::defaultAvailable()),
-      m_settingsStore(QSettings::UserScope, QString::fromLatin1(kOrganizationName), settingsName),
+      m_settingsStore(QSettings::UserScope, QString::fromLatin1(Tavro::organizationName), settingsName),
       m_settingsInterface(&m_settingsStore) {
   // These two come before the logger and reach only the toolkit's output.
   qCDebug(logCategory, "TavroApplication ctor\n");
@@ -64,12 +64,12 @@ TavroApplication::TavroApplication(int& argc, char** argv, const QString& settin
   switchLanguage(code.toLower());
   qCDebug(logCategory, "TavroApplication ctor: lang done\n");
 
-  setOrganizationName(QString::fromLatin1(kOrganizationName));
+  setOrganizationName(QString::fromLatin1(Tavro::organizationName));
   setOrganizationDomain(QStringLiteral(BRISEL_ORGANIZATION_DOMAIN));
-  setApplicationName(productName());
+  setApplicationName(productText());
   setQuitOnLastWindowClosed(false);
 
-  m_windowIcon = buildWindowIcon(QString::fromLatin1(kIconDir), productName());
+  m_windowIcon = buildWindowIcon(QString::fromLatin1(kIconDir), productText());
   setWindowIcon(m_windowIcon);
   qCDebug(logCategory, "TavroApplication ctor: icon done\n");
 
@@ -140,7 +140,7 @@ void TavroApplication::quit() {
 // ---- Interface language --------------------------------------------------------
 
 void TavroApplication::readLanguageSettings() {
-  QSettings system(QSettings::SystemScope, QString::fromLatin1(kOrganizationName), productName());
+  QSettings system(QSettings::SystemScope, QString::fromLatin1(Tavro::organizationName), productText());
   m_forcedLanguage = system.value(QStringLiteral("ForceLang")).toString().toLower();
   if (!m_forcedLanguage.isEmpty()) {
     m_availableLanguages = m_forcedLanguage;
@@ -191,7 +191,7 @@ void TavroApplication::switchLanguage(const QString& requested) {
   const QString dir = QString::fromLatin1(kTranslationsDir);
   loadToolkitTranslator(code);
   loadTranslator(m_sharedTranslator, dir + QStringLiteral("tavrolib_") + code + QStringLiteral(".qm"));
-  loadTranslator(m_productTranslator, dir + Tavro::Language::catalogueName(productName()) + QLatin1Char('_') + code +
+  loadTranslator(m_productTranslator, dir + Tavro::Language::catalogueName(productText()) + QLatin1Char('_') + code +
                                           QStringLiteral(".qm"));
   m_settingsStore.setValue(QStringLiteral("LangNo"), code);
   m_currentLanguage = code;
@@ -277,13 +277,13 @@ namespace MacMenu {
 QString apply() { return QCoreApplication::translate("MacMenu", "Apply"); }
 QString run() { return QCoreApplication::translate("MacMenu", "&Run"); }
 QString help() {
-  return QStringLiteral("TAVRO ") + productName() + QLatin1Char(' ') + QCoreApplication::translate("MacMenu", "&help...");
+  return makerAndProduct() + QLatin1Char(' ') + QCoreApplication::translate("MacMenu", "&help...");
 }
 QString webSite() { return QCoreApplication::translate("MacMenu", "TAVRO web-site"); }
 QString preferences() { return QCoreApplication::translate("MacMenu", "Preferences..."); }
 QString cancel() { return QCoreApplication::translate("MacMenu", "Cancel"); }
 QString homePage() {
-  return QCoreApplication::translate("MacMenu", "%1 home page...").arg(QStringLiteral("TAVRO ") + productName());
+  return QCoreApplication::translate("MacMenu", "%1 home page...").arg(makerAndProduct());
 }
 
 }  // namespace MacMenu

@@ -2,12 +2,11 @@
 
 #include "TVB/BrokerLog.h"
 #include "TVB/TVBBroker.h"
+#include "engine/Product.h"
 #include "engine/RunRequest.h"
-
-#include <QCoreApplication>
+#include "engine/TavroApplication.h"
 
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 
 namespace Tavro {
@@ -22,16 +21,6 @@ using TVB::log_trace;
 constexpr char kLinkOption[] = "--master-link=";
 constexpr size_t kLinkOptionLength = sizeof kLinkOption - 1;
 
-// The application object of the process; the full application object with
-// its logger, settings and translations takes this place.
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, const QString& settingsApplication) {
-  auto app = std::make_unique<QCoreApplication>(argc, argv);
-  QCoreApplication::setOrganizationName(organizationName);
-  QCoreApplication::setApplicationName(productName);
-  Q_UNUSED(settingsApplication);
-  return app;
-}
-
 struct CurrentBrokerScope {
   explicit CurrentBrokerScope(TVB::Broker* broker) { currentBroker = broker; }
   ~CurrentBrokerScope() { currentBroker = nullptr; }
@@ -41,8 +30,10 @@ struct CurrentBrokerScope {
 
 int mainTVB(int argc, char** argv) {
   log_trace("[S] mainTVB start\n");
-  auto app = makeApplication(argc, argv, QStringLiteral("Quenwick"));
-  const QString settingsPrefix = QStringLiteral("Filters/TVB/") + QString::fromLatin1(productName);
+  // Brings up the logger, settings, resources and language; the toolkit
+  // takes its own options out of argv before the link option is looked for.
+  TavroApplication app(argc, argv, QStringLiteral("Quenwick"));
+  const QString settingsPrefix = TavroApplication::runSettingsPrefix(QString::fromLatin1(productName));
 
   int exitCode = 0;
   try {

@@ -145,6 +145,7 @@ bool HostSession::serveGet(RunOutcome& outcome) {
   m_source.readBand(code, rect, band.data());
   // The first block answers the request; the engine's answer to the last
   // block is its next request.
+  outcome.bands.push_back({false, code, rect});
   if (!m_broker.send_data_block(band.data(), band.size())) {
     outcome.problem = "the engine ended while receiving a channel";
     return false;
@@ -171,6 +172,7 @@ bool HostSession::servePut(RunOutcome& outcome) {
     return false;
   }
   m_target.writeBand(code, rect, band.data());
+  outcome.bands.push_back({true, code, rect});
   ++outcome.channelsReceived;
   // Answer the last block; the engine's answer is its next request.
   if (!m_broker.send_message(TVB::M2S_ClearToSend, nullptr, 0, 0)) {

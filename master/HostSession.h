@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Tavro::TVB {
 class Broker;
@@ -21,6 +22,15 @@ struct RunOrder {
   std::string productName = "Brisel";
   bool batch = false;
   bool alphaLocked = false;
+};
+
+// One channel request the engine made: which band of which channel, and
+// whether it fetched (S2M_GetChannel) or sent (S2M_PutChannel) it.
+struct BandRecord {
+  bool put = false;
+  uint8_t code = 0;
+  HostRect rect;
+  uint32_t rows() const { return rect.bottom - rect.top; }
 };
 
 struct RunOutcome {
@@ -37,6 +47,7 @@ struct RunOutcome {
   int channelsSent = 0;      // bands served to the engine
   int channelsReceived = 0;  // bands stored from the engine
   std::string problem;       // why the run did not end with S2M_Done
+  std::vector<BandRecord> bands;  // every channel request served, in order
 };
 
 // The 80-byte header for the image and order.

@@ -4,12 +4,15 @@
 #include "engine/InfoText.h"
 #include "master/HostSession.h"
 #include "master/ImageFile.h"
+#include "presets/BuiltInPresets.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -127,9 +131,39 @@ bool sameParameters(const std::string& a, const std::string& b) {
 
 std::string baseName(const std::string& path) { return fs::path(path).filename().string(); }
 
+// Points standard error at /dev/null while a child is started, so the child
+// inherits that, and puts it back afterwards.
+class QuietChildOutput {
+public:
+  explicit QuietChildOutput(bool active) {
+    if (!active) return;
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    m_saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (m_saved >= 0) ::dup2(null, 2);
+    ::close(null);
+  }
+  ~QuietChildOutput() {
+    if (m_saved < 0) return;
+    ::dup2(m_saved, 2);
+    ::close(m_saved);
+  }
+  QuietChildOutput(const QuietChildOutput&) = delete;
+  QuietChildOutput& operator=(const QuietChildOutput&) = delete;
+
+private:
+  int m_saved = -1;
+};
+
 }  // namespace
 
 std::string launcherUsage() {
+  std::string presets;
+  try {
+    for (const QString& name : XmlTools::builtInPresetNames()) presets += "  " + name.toStdString() + "\n";
+  } catch (const std::exception& e) {
+    presets = std::string("  (the built-in presets cannot be read: ") + e.what() + ")\n";
+  }
   return "Usage: brisel [options] IMAGE\n"
          "\n"
          "Plays the host for the Brisel engine: reads IMAGE (PNG or JPEG, 8- or 16-bit\n"
@@ -143,17 +177,25 @@ std::string launcherUsage() {
          "                      written only when the run ends with result 0\n"
          "  -p, --params FILE   parameter text (Boost INFO) to start from; the text the\n"
          "                      engine returns is stored back into FILE for the next run\n"
+         "      --preset NAME   send the parameter text of the built-in preset NAME\n"
+         "                      (it replaces the text of --params; the returned text\n"
+         "                      is still stored there)\n"
          "      --batch         batch run with a progress window (default: interactive)\n"
          "      --runs N        send N run requests to the same engine, each starting\n"
          "                      from the parameters the previous one returned\n"
          "      --alpha-locked  tell the engine not to send the alpha channel back\n"
          "      --engine PATH   the engine to start (default: brisel-engine beside brisel)\n"
+         "      --engine-output let the engine's own messages through to standard error\n"
+         "                      (they are always in its log file)\n"
          "      --product NAME  product name in the request (default: Brisel)\n"
          "  -h, --help          show this text\n"
          "\n"
          "Exit status: the run's result code (0 done, 1 cancelled or not saved, 2 error);\n"
          "3 when the engine stopped without answering or the link failed; 4 for bad\n"
-         "arguments and files that cannot be read or written.\n";
+         "arguments and files that cannot be read or written.\n"
+         "\n"
+         "Built-in presets:\n" +
+         presets;
 }
 
 bool parseLauncherArguments(int argc, char** argv, LauncherOptions& o, std::string& error) {
@@ -175,6 +217,9 @@ bool parseLauncherArguments(int argc, char** argv, LauncherOptions& o, std::stri
     } else if (a == "-p" || a == "--params") {
       if (!(v = value(i, a))) return false;
       o.paramsFile = v;
+    } else if (a == "--preset") {
+      if (!(v = value(i, a))) return false;
+      o.preset = v;
     } else if (a == "--engine") {
       if (!(v = value(i, a))) return false;
       o.enginePath = v;
@@ -192,6 +237,8 @@ bool parseLauncherArguments(int argc, char** argv, LauncherOptions& o, std::stri
       o.runs = int(n);
     } else if (a == "--batch") {
       o.batch = true;
+    } else if (a == "--engine-output") {
+      o.engineOutput = true;
     } else if (a == "--alpha-locked") {
       o.alphaLocked = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -237,6 +284,15 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     err << "brisel: " << error << "\n";
     return StatusBadUse;
   }
+  const std::string fileParams = params;
+  if (!o.preset.empty()) {
+    const std::optional<std::string> text = XmlTools::builtInPresetParamText(QString::fromStdString(o.preset));
+    if (!text) {
+      err << "brisel: no built-in preset is called \"" << o.preset << "\" (see brisel --help)\n";
+      return StatusBadUse;
+    }
+    params = *text;
+  }
   const std::string sentParams = params;
 
   const std::string linkDir = makeLinkDirectory(error);
@@ -245,15 +301,27 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     return StatusEngineFailed;
   }
 
+  // The engine builds a widget application; without an X display it runs on
+  // the offscreen platform.
+  const char* display = std::getenv("DISPLAY");
+  if ((!display || !*display) && !std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
   HostImage target = source;
   std::unique_ptr<TVB::Broker> broker;
   pid_t enginePid = 0;
   RunOutcome outcome;
   int runsDone = 0;
   int channelsSent = 0, channelsReceived = 0;
+  uint32_t tallestBand = 0;
   try {
     broker = std::make_unique<TVB::Broker>(linkDir + "/link", true, std::string());
-    const bool started = broker->initChild(enginePath);
+    bool started;
+    {
+      // The engine logs every line to standard error as well as to its log
+      // file; the launcher's own report is one line.
+      QuietChildOutput quiet(!o.engineOutput);
+      started = broker->initChild(enginePath);
+    }
     enginePid = broker->childPid();
     if (!started) throw std::runtime_error("initChild failed");
     if (!broker->connectToChild()) throw std::runtime_error("the engine did not answer the handshake");
@@ -273,6 +341,7 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
       outcome = session.run(order);
       channelsSent += outcome.channelsSent;
       channelsReceived += outcome.channelsReceived;
+      for (const BandRecord& band : outcome.bands) tallestBand = std::max(tallestBand, band.rows());
       if (outcome.end != RunOutcome::End::Done) break;
       ++runsDone;
       // As a host does: the next run starts from the text the engine returned.
@@ -308,10 +377,11 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     if (channelsSent == 0 && channelsReceived == 0)
       line << "; the engine fetched no pixels and sent none back, so the image is unchanged";
     else
-      line << "; " << channelsSent << " channel bands sent, " << channelsReceived << " came back";
+      line << "; " << channelsSent << " channel bands sent, " << channelsReceived << " came back (bands of up to "
+           << tallestBand << " rows)";
   }
 
-  if (outcome.result == 0 && !o.paramsFile.empty() && params != sentParams) {
+  if (outcome.result == 0 && !o.paramsFile.empty() && params != fileParams) {
     if (!writeTextFile(o.paramsFile, params, error)) {
       err << "brisel: " << error << "\n";
       return StatusBadUse;

@@ -17,10 +17,12 @@ struct LauncherOptions {
   std::string input;
   std::string output;
   std::string paramsFile;
+  std::string preset;  // name of a built-in preset whose parameter text is sent
   std::string enginePath;  // empty: brisel-engine beside the launcher
   std::string productName = "Brisel";
   bool batch = false;
   bool alphaLocked = false;
+  bool engineOutput = false;  // let the engine's standard error through
   int runs = 1;
   bool help = false;
 };

@@ -1,53 +1,20 @@
 #pragma once
 // Everything that depends on a channel type (-1 8-bit, -2 16-bit, -3 float):
-// element types, full scales, the conversions between types and the two
-// float-to-integer roundings. Every pixel family takes its type knowledge
-// from here, so no formula switches on a type code.
+// the element types and full scales (shared with the storage), the
+// conversions between types and the two float-to-integer roundings. Every
+// pixel family takes its type knowledge from here, so no formula switches on
+// a type code.
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
+// The per-type traits themselves (element types, full scales, kC8/kC16)
+// are shared with the storage.
+#include "storage/ChannelTraits.h"
+
 namespace Tavro::DataStorage {
-
-// The float nearest 1/255 (bits 0x3B808081) and nearest 1/65535
-// (bits 0x37800080, exactly 2^-16 + 2^-32). Samples become fractions by one
-// multiplication with these, never by a division: 255 * kC8 and
-// 65535 * kC16 round to exactly 1.0.
-constexpr float kC8 = 0x1.010102p-8f;
-constexpr float kC16 = 0x1.0001p-16f;
-
-template <int T>
-struct ChannelTraits;
-
-template <>
-struct ChannelTraits<-1> {
-  using Element = std::uint8_t;
-  static constexpr int kType = -1;
-  static constexpr bool kIsFloat = false;
-  static constexpr std::uint32_t kFull = 255;
-  static constexpr float kFullF = 255.0f;
-  static constexpr float kScale = kC8;
-};
-
-template <>
-struct ChannelTraits<-2> {
-  using Element = std::uint16_t;
-  static constexpr int kType = -2;
-  static constexpr bool kIsFloat = false;
-  static constexpr std::uint32_t kFull = 65535;
-  static constexpr float kFullF = 65535.0f;
-  static constexpr float kScale = kC16;
-};
-
-template <>
-struct ChannelTraits<-3> {
-  using Element = float;
-  static constexpr int kType = -3;
-  static constexpr bool kIsFloat = true;
-  static constexpr float kFullF = 1.0f;
-};
 
 template <int T>
 using Sample = typename ChannelTraits<T>::Element;

@@ -22,33 +22,55 @@ constexpr bool isNumericType(ChannelType t) { return t >= kTypeF64 && t <= kType
 constexpr uint32_t elementSizeOf(ChannelType t) { return t < 0 ? (1u << ~t) : uint32_t(t); }
 
 // Single-precision numbers nearest to 1/255 and 1/65535 (bit patterns
-// 0x3B808081 and 0x37800080): integer samples become floats by multiplying
-// with them, never by dividing, so vector and scalar paths agree.
+// 0x3B808081 and 0x37800080, the latter exactly 2^-16 + 2^-32): integer
+// samples become floats by multiplying with them, never by dividing, so
+// vector and scalar paths agree; 255 * kC8 and 65535 * kC16 round to exactly
+// 1.0. The pixel families call them kC8/kC16; both names are one value.
 constexpr float kScaleU8ToF32 = 0x1.010102p-8f;
 constexpr float kScaleU16ToF32 = 0x1.0001p-16f;
+constexpr float kC8 = kScaleU8ToF32;
+constexpr float kC16 = kScaleU16ToF32;
 constexpr double kScaleU8ToF64 = 1.0 / 255.0;
 constexpr double kScaleU16ToF64 = 1.0 / 65535.0;
 
+// The one definition of the per-type traits, shared by the storage and the
+// pixel families (processing/ChannelTraits.h adds the conversions on top).
+// fullScale and kFull are the same number under the two sides' names.
 template <ChannelType T>
 struct ChannelTraits;
 
+// What the two integer types share: samples 0 .. full stand for 0 .. 1.
+template <class E, std::uint32_t Full>
+struct IntegerChannelTraits {
+  using Element = E;
+  static constexpr bool kIsFloat = false;
+  static constexpr std::uint32_t kFull = Full;
+  static constexpr std::uint32_t fullScale = Full;
+  static constexpr float kFullF = static_cast<float>(Full);
+};
+
 template <>
-struct ChannelTraits<kTypeU8> {
-  using Element = uint8_t;
-  static constexpr uint32_t fullScale = 255;
+struct ChannelTraits<kTypeU8> : IntegerChannelTraits<std::uint8_t, 255> {
+  static constexpr int kType = kTypeU8;
+  static constexpr float kScale = kC8;
 };
 template <>
-struct ChannelTraits<kTypeU16> {
-  using Element = uint16_t;
-  static constexpr uint32_t fullScale = 65535;
+struct ChannelTraits<kTypeU16> : IntegerChannelTraits<std::uint16_t, 65535> {
+  static constexpr int kType = kTypeU16;
+  static constexpr float kScale = kC16;
 };
 template <>
 struct ChannelTraits<kTypeF32> {
   using Element = float;
+  static constexpr int kType = kTypeF32;
+  static constexpr bool kIsFloat = true;
+  static constexpr float kFullF = 1.0f;
 };
 template <>
 struct ChannelTraits<kTypeF64> {
   using Element = double;
+  static constexpr int kType = kTypeF64;
+  static constexpr bool kIsFloat = true;
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "storage/PixelPacking.h"
 #include "storage/PlaneCopy.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 
@@ -15,19 +16,9 @@ using Point = Tavro::Detail::PointT<int>;
 constexpr ChannelSet kExtraIds = 0x7FFFE000;
 constexpr ChannelSet kAllIds = 0x7FFFFFFE;
 
-Rect clipTo(const Rect& r, int w, int h) {
-  return Rect(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h));
-}
-
-struct Span {
-  int first, last;
-};
-Span tileSpan(int lo, int hi) {
-  const int first = lo >> 6;
-  int last = (hi + 63) >> 6;
-  if (last <= first) last = first + 1;
-  return {first, last};
-}
+using TileGrid::Span;
+using TileGrid::tileSpan;
+using TileGrid::clipTo;
 
 }  // namespace
 
@@ -57,18 +48,7 @@ void copyConverted(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& x, cons
       const Rect piece = sr.intersected(Rect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64));
       if (piece.isEmpty()) continue;
       const uint32_t srcTile = uint32_t(ty * s.tilesX() + tx);
-      int uniform = 0, k = 0;
-      for (int i = 0; i < in.count; ++i) {
-        const int id = in.channels[i].id;
-        if (id == 0) {
-          ++uniform;
-          continue;
-        }
-        const DataChannel* ch = id < PixelPlane::kSlots ? s.channel(id) : nullptr;
-        readers[k] = ch ? DataChannel::TileReadOnly(ch, srcTile) : DataChannel::TileReadOnly();
-        if (readers[k].uniformState() != 0) ++uniform;
-        ++k;
-      }
+      int uniform = openReadCursors(readers, s, in, srcTile);
       const Rect moved = piece.translated(dx, dy);
       const Span drows = tileSpan(moved.top, moved.bottom), dcols = tileSpan(moved.left, moved.right);
       for (int uy = drows.first; uy < drows.last; ++uy)

@@ -6,6 +6,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/RectList.h"
 #include "storage/Reduction.h"
+#include "storage/TileGrid.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -25,19 +26,9 @@ Rect alignOut(const Rect& r) {
   return Rect(r.left & -64, r.top & -64, (r.right + 63) & -64, (r.bottom + 63) & -64);
 }
 
-Rect clipTo(const Rect& r, int w, int h) {
-  return Rect(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h));
-}
-
-struct Span {
-  int first, last;
-};
-Span tileSpan(int lo, int hi) {
-  const int first = lo >> 6;
-  int last = (hi + 63) >> 6;
-  if (last <= first) last = first + 1;
-  return {first, last};
-}
+using TileGrid::Span;
+using TileGrid::tileSpan;
+using TileGrid::clipTo;
 
 // Level lock then source level lock; released in reverse.
 class LevelLock {

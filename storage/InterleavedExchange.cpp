@@ -181,17 +181,7 @@ bool getDataCMM(const PixelPlane& plane, const Rect& r, void* memory, uint32_t s
   for (uint32_t ty = job.row0; ty < job.row1; ++ty)
     for (uint32_t tx = job.col0; tx < job.col1; ++tx) {
       const Piece pc = pieceOf(job, tx, ty);
-      int uniform = 0, k = 0;
-      for (int i = 0; i < in.count; ++i) {
-        const int id = in.channels[i].id;
-        if (id == 0) {
-          ++uniform;
-          continue;
-        }
-        cursors[k] = DataChannel::TileReadOnly(plane.channel(id), pc.tile);
-        if (cursors[k].uniformState() != 0) ++uniform;
-        ++k;
-      }
+      const int uniform = Detail::openReadCursors(cursors, plane, in, pc.tile);
       uint8_t* out = memoryAt(job, pc.x0, pc.y0);
       if (uniform == in.count) {
         Detail::packPixels(work.data(), cursors, in, 0, 1);

@@ -118,6 +118,23 @@ void unpackPixels(DataChannel::TileReadWrite* cursors, const void* src, const Pi
   }
 }
 
+int openReadCursors(DataChannel::TileReadOnly* cursors, const PixelPlane& plane, const PixelFormat& format,
+                    uint32_t tileNumber) {
+  int uniform = 0, k = 0;
+  for (int i = 0; i < format.count; ++i) {
+    const int id = format.channels[i].id;
+    if (id == 0) {
+      ++uniform;
+      continue;
+    }
+    const DataChannel* ch = id < PixelPlane::kSlots ? plane.channel(id) : nullptr;
+    cursors[k] = ch ? DataChannel::TileReadOnly(ch, tileNumber) : DataChannel::TileReadOnly();
+    if (cursors[k].uniformState() != 0) ++uniform;
+    ++k;
+  }
+  return uniform;
+}
+
 bool openWriteCursors(DataChannel::TileReadWrite* cursors, PixelPlane& plane, const PixelFormat& format,
                       uint32_t tileNumber, uint32_t flags) {
   bool all = true;

@@ -24,6 +24,12 @@ void packPixels(void* dst, const DataChannel::TileReadOnly* cursors, const Pixel
 void unpackPixels(DataChannel::TileReadWrite* cursors, const void* src, const PixelFormat& format, int32_t start,
                   uint32_t count);
 
+// One read cursor per entry with a ChannelId, on that tile of the plane's
+// channel; a missing channel leaves its cursor on no tile. Returns how many
+// entries are uniform: those without a ChannelId and those whose tile is.
+int openReadCursors(DataChannel::TileReadOnly* cursors, const PixelPlane& plane, const PixelFormat& format,
+                    uint32_t tileNumber);
+
 // One write cursor per entry with a ChannelId, on that tile of the plane's
 // channel; shared channels are replaced by private copies first. A missing
 // channel leaves its cursor on no tile. Returns false when one is missing.

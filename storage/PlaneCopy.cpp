@@ -2,6 +2,7 @@
 
 #include "storage/ChannelCopy.h"
 #include "storage/ConvertMemory.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 
@@ -13,9 +14,7 @@ using Rect = PlaneRect;
 using Point = PlanePoint;
 using Region = Tavro::Detail::Region;
 
-Rect clipTo(const Rect& r, int w, int h) {
-  return Rect(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h));
-}
+using TileGrid::clipTo;
 
 Point moved(const Point& a, const Point& o) {
   return Point(a.x + o.x, a.y + o.y);

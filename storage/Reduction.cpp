@@ -1,6 +1,7 @@
 #include "storage/Reduction.h"
 
 #include "engine/ProgressData.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,16 +15,8 @@ namespace {
 
 using Rect = Tavro::Detail::RectT<int>;
 
-// Tile columns or rows [first, last) that [lo, hi) touches, at least one.
-struct Span {
-  int first, last;
-};
-Span tileSpan(int lo, int hi) {
-  const int first = lo >> 6;
-  int last = (hi + 63) >> 6;
-  if (last <= first) last = first + 1;
-  return {first, last};
-}
+using TileGrid::Span;
+using TileGrid::tileSpan;
 
 // ---- the per-type formulas ----
 

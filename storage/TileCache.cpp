@@ -2,8 +2,8 @@
 
 #include "storage/FillKernels.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
+#include <mutex>
+
 
 #include <cstring>
 #include <map>
@@ -19,8 +19,10 @@ struct Entry {
 
 using Map = std::multimap<uint32_t, Entry>;
 
-QRecursiveMutex& cacheMutex() {
-  static QRecursiveMutex m;
+// A standard mutex: Qt's own locks bypass pthreads, so ThreadSanitizer
+// cannot see them and reports the guarded cache as racy.
+std::recursive_mutex& cacheMutex() {
+  static std::recursive_mutex m;
   return m;
 }
 
@@ -40,7 +42,7 @@ uint32_t TileCache::keyOf(uint32_t elementSize, const void* value) {
 }
 
 bool TileCache::find(TilePtr& out, uint32_t& key, uint32_t elementSize, const void* value) {
-  QMutexLocker lock(&cacheMutex());
+  std::lock_guard<std::recursive_mutex> lock(cacheMutex());
   key = keyOf(elementSize, value);
   Map& m = entries();
   for (auto it = m.lower_bound(key); it != m.end() && it->first == key; ++it) {
@@ -67,7 +69,7 @@ bool TileCache::find(TilePtr& out, uint32_t& key, uint32_t elementSize, const vo
 }
 
 void TileCache::uniformTile(TilePtr& out, uint32_t elementSize, const void* value) {
-  QMutexLocker lock(&cacheMutex());
+  std::lock_guard<std::recursive_mutex> lock(cacheMutex());
   if (!value) value = kZero;
   uint32_t key;
   if (find(out, key, elementSize, value)) return;
@@ -81,7 +83,7 @@ void TileCache::uniformTile(TilePtr& out, uint32_t elementSize, const void* valu
 }
 
 void TileCache::share(TilePtr& slot, uint32_t elementSize) {
-  QMutexLocker lock(&cacheMutex());
+  std::lock_guard<std::recursive_mutex> lock(cacheMutex());
   uint8_t value[256];
   slot->value(value);
   uint32_t key;
@@ -91,7 +93,7 @@ void TileCache::share(TilePtr& slot, uint32_t elementSize) {
 }
 
 std::size_t TileCache::prune() {
-  QMutexLocker lock(&cacheMutex());
+  std::lock_guard<std::recursive_mutex> lock(cacheMutex());
   Map& m = entries();
   std::size_t removed = 0;
   for (auto it = m.begin(); it != m.end();) {
@@ -107,7 +109,7 @@ std::size_t TileCache::prune() {
 }
 
 std::size_t TileCache::size() {
-  QMutexLocker lock(&cacheMutex());
+  std::lock_guard<std::recursive_mutex> lock(cacheMutex());
   return entries().size();
 }
 

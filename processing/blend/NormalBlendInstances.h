@@ -7,18 +7,13 @@
 
 namespace Tavro::DataStorage::Ops {
 
+// The Normal blend's two base operands share one type.
+template <int T0, int T1, int T3, int T4>
+using NormalBlendClass = DataProcessing_blend<T0, T1, T1, T3, T4>;
+
 template <int T0>
 BaseDataProcessing* newBlendFor(int x1, int x2, int a2) {
-  BaseDataProcessing* op = nullptr;
-  forEachChannelType([&](auto b) {
-    forEachChannelType([&](auto s) {
-      forEachChannelType([&](auto m) {
-        constexpr int T1 = decltype(b)::value, T3 = decltype(s)::value, T4 = decltype(m)::value;
-        if (x1 == T1 && x2 == T3 && a2 == T4) op = new DataProcessing_blend<T0, T1, T1, T3, T4>();
-      });
-    });
-  });
-  return op;
+  return ChannelTypeDispatch<NormalBlendClass, T0>::make(x1, x2, a2);
 }
 
 }  // namespace Tavro::DataStorage::Ops

@@ -40,16 +40,7 @@ public:
     m_op = Ops::workingOpacity<W>(v);
   }
 
-  int argType(int i) const override {
-    switch (i) {
-      case 0: return T0;
-      case 1: return T1;
-      case 2: return T2;
-      case 3: return T3;
-      case 4: return T4;
-      default: return 0;
-    }
-  }
+  int argType(int i) const override { return Ops::argTypeOf<T0, T1, T2, T3, T4>(i); }
 
   bool isTrivial() const override { return opacityZero() || opacityFull(); }
 

@@ -1,20 +1,4 @@
 // Members of blendUniform with 8-bit destinations.
-#include "processing/kernels/CompositeKernels.h"
-#include "processing/kernels/KernelInstances.h"
+#include "processing/kernels/BlendUniformInstances.h"
 
-namespace Tavro::DataStorage::Simd {
-
-#define TAVRO_BLEND_UNIFORM(D, B, S, M)                                                            \
-  template void blendUniform<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,                 \
-                                         const Sample<B>*, const Sample<S>*, const Sample<M>*,     \
-                                         float);                                                   \
-  template void blendUniformRows<D, B, S, M>(const int*, int, Sample<D>*, const Sample<B>*,        \
-                                             const Sample<B>*, const Sample<S>*, const Sample<M>*, \
-                                             float);                                               \
-  template void Reference::blendUniform<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,      \
-                                                    const Sample<B>*, const Sample<S>*,            \
-                                                    const Sample<M>*, float);
-
-TAVRO_KERNEL_EACH_ABM(TAVRO_BLEND_UNIFORM, -1)
-
-}  // namespace Tavro::DataStorage::Simd
+TAVRO_BLEND_UNIFORM_INSTANCES(-1)

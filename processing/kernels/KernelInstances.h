@@ -3,6 +3,12 @@
 // codes, so each translation unit instantiates one (family, destination
 // type) slice without spelling out a combination by hand.
 
+// X(D, A) for every A in -1, -2, -3; X(D, A, B) for every A, B (B fastest).
+#define TAVRO_KERNEL_EACH_A(X, D) X(D, -1) X(D, -2) X(D, -3)
+#define TAVRO_KERNEL_EACH_AB(X, D)                                                      \
+  X(D, -1, -1) X(D, -1, -2) X(D, -1, -3) X(D, -2, -1) X(D, -2, -2) X(D, -2, -3) X(D, -3, -1) \
+      X(D, -3, -2) X(D, -3, -3)
+
 // X(D, A, B, M) for every A, B, M in -1, -2, -3 (M fastest).
 #define TAVRO_KERNEL_EACH_M(X, D, A, B) X(D, A, B, -1) X(D, A, B, -2) X(D, A, B, -3)
 #define TAVRO_KERNEL_EACH_BM(X, D, A) \

@@ -2,6 +2,7 @@
 // The nine alpha-blend classes of one destination type T0 with their
 // union kernels, and the three alphaScale kernels of T0.
 
+#include "processing/kernels/KernelInstances.h"
 #include "processing/ops/AlphaBlendKernelsImpl.h"
 #include "processing/ops/AlphaBlendOp.h"
 
@@ -9,14 +10,7 @@ namespace Tavro::DataStorage::Ops {
 
 template <int T0>
 BaseDataProcessing* newAlphaBlendFor(int t1, int t2) {
-  BaseDataProcessing* op = nullptr;
-  forEachChannelType([&](auto a) {
-    forEachChannelType([&](auto b) {
-      constexpr int T1 = decltype(a)::value, T2 = decltype(b)::value;
-      if (t1 == T1 && t2 == T2) op = new DataProcessing_alpha_blend<T0, T1, T2>();
-    });
-  });
-  return op;
+  return ChannelTypeDispatch<DataProcessing_alpha_blend, T0>::make(t1, t2);
 }
 
 }  // namespace Tavro::DataStorage::Ops
@@ -32,18 +26,8 @@ BaseDataProcessing* newAlphaBlendFor(int t1, int t2) {
   template void Tavro::DataStorage::Simd::alphaScale<T0, T2>(const int*, Tavro::DataStorage::Sample<T0>*, \
                                                              const Tavro::DataStorage::Sample<T2>*, float);
 #define TAVRO_ALPHA_BLEND_INSTANCES(T0)                                                                  \
-  TAVRO_ALPHA_UNION(T0, -1, -1)                                                                          \
-  TAVRO_ALPHA_UNION(T0, -1, -2)                                                                          \
-  TAVRO_ALPHA_UNION(T0, -1, -3)                                                                          \
-  TAVRO_ALPHA_UNION(T0, -2, -1)                                                                          \
-  TAVRO_ALPHA_UNION(T0, -2, -2)                                                                          \
-  TAVRO_ALPHA_UNION(T0, -2, -3)                                                                          \
-  TAVRO_ALPHA_UNION(T0, -3, -1)                                                                          \
-  TAVRO_ALPHA_UNION(T0, -3, -2)                                                                          \
-  TAVRO_ALPHA_UNION(T0, -3, -3)                                                                          \
-  TAVRO_ALPHA_SCALE(T0, -1)                                                                              \
-  TAVRO_ALPHA_SCALE(T0, -2)                                                                              \
-  TAVRO_ALPHA_SCALE(T0, -3)                                                                              \
+  TAVRO_KERNEL_EACH_AB(TAVRO_ALPHA_UNION, T0)                                                            \
+  TAVRO_KERNEL_EACH_A(TAVRO_ALPHA_SCALE, T0)                                                             \
   template <>                                                                                            \
   Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newAlphaBlend<T0>(int t1, int t2) {   \
     return newAlphaBlendFor<T0>(t1, t2);                                                                 \

@@ -25,14 +25,7 @@ public:
     m_k = Ops::clampedOpacity(v);
   }
 
-  int argType(int i) const override {
-    switch (i) {
-      case 0: return T0;
-      case 1: return T1;
-      case 2: return T2;
-      default: return 0;
-    }
-  }
+  int argType(int i) const override { return Ops::argTypeOf<T0, T1, T2>(i); }
 
   bool isTrivial() const override { return m_k == 0.0f || m_k == 1.0f; }
 

@@ -37,13 +37,7 @@ public:
     m_op = Ops::workingOpacity<T1>(v);
   }
 
-  int argType(int i) const override {
-    switch (i) {
-      case 0: return T0;
-      case 1: return T1;
-      default: return 0;
-    }
-  }
+  int argType(int i) const override { return Ops::argTypeOf<T0, T1>(i); }
 
   bool isTrivial() const override { return m_op == Sample<T1>(0); }
 

@@ -23,14 +23,7 @@ class DataProcessing_copy_if : public BaseDataProcessing {
 public:
   DataProcessing_copy_if() { opacity = 0.0f; }
 
-  int argType(int i) const override {
-    switch (i) {
-      case 0: return T0;
-      case 1: return T1;
-      case 2: return T2;
-      default: return 0;
-    }
-  }
+  int argType(int i) const override { return Ops::argTypeOf<T0, T1, T2>(i); }
 
   // The source's uniform value is never consulted.
   int classify(const void*, const void* mask) override {

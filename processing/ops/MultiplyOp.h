@@ -13,14 +13,7 @@ class DataProcessing_mul : public BaseDataProcessing {
 public:
   DataProcessing_mul() { opacity = 0.0f; }
 
-  int argType(int i) const override {
-    switch (i) {
-      case 0: return T0;
-      case 1: return T1;
-      case 2: return T2;
-      default: return 0;
-    }
-  }
+  int argType(int i) const override { return Ops::argTypeOf<T0, T1, T2>(i); }
 
   // A uniform zero input settles the piece (the output is that input);
   // two uniform inputs make one product.

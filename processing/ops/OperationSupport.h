@@ -1,8 +1,9 @@
 #pragma once
 // What every pixel operation shares beside the contract: the sorting of
 // uniform values into zero, full and other, the two working-opacity forms,
-// the SSE2 gate, the factories' unsupported-type message and the walk over
-// the three channel types that generates a family's instances.
+// the SSE2 gate, the factories' unsupported-type message, the walk over
+// the three channel types that generates a family's instances and the
+// argument-type answer of a class instantiated for its channel types.
 
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,10 @@
 
 #include "processing/ChannelTraits.h"
 #include "storage/Simd.h"
+
+namespace Tavro::DataStorage {
+class BaseDataProcessing;
+}
 
 namespace Tavro::DataStorage::Ops {
 
@@ -85,6 +90,31 @@ inline void forEachChannelType(F&& f) {
   f(TypeTag<-1>{});
   f(TypeTag<-2>{});
   f(TypeTag<-3>{});
+}
+
+// new Op<Known..., T...> for the channel type codes t... given at run time,
+// or nullptr when one of them is not a channel type. Every combination is
+// instantiated, so the translation unit that calls it holds the whole slice.
+template <template <int...> class Op, int... Known>
+struct ChannelTypeDispatch {
+  static BaseDataProcessing* make() { return new Op<Known...>(); }
+
+  template <class... Rest>
+  static BaseDataProcessing* make(int t, Rest... rest) {
+    BaseDataProcessing* op = nullptr;
+    forEachChannelType([&](auto tag) {
+      constexpr int T = decltype(tag)::value;
+      if (t == T) op = ChannelTypeDispatch<Op, Known..., T>::make(rest...);
+    });
+    return op;
+  }
+};
+
+// Argument i's channel type of a class over the types Ts..., 0 past the end.
+template <int... Ts>
+constexpr int argTypeOf(int i) {
+  constexpr int types[] = {Ts...};
+  return i >= 0 && i < static_cast<int>(sizeof...(Ts)) ? types[i] : 0;
 }
 
 }  // namespace Tavro::DataStorage::Ops

@@ -247,6 +247,24 @@ protected:
   // The "fast" style forks the test process as it is, so the child writes
   // to this fixture's log; no other thread runs when it forks.
   void SetUp() override { ::testing::FLAGS_gtest_death_test_style = "fast"; }
+
+  // The engine waits for an 8-byte stream; the master sends it as one block
+  // with this number and size (data zeroed first when asked).
+  static void streamIntoEightBytes(uint32_t block, uint32_t size, bool zeroData) {
+    LinkPair link;
+    uint8_t buf[8];
+    link.startEngine([&](Broker& engine) {
+      engine.send_message(S2M_GetChannel, nullptr, 0, 0);
+      engine.receive_data_block(buf, 8);
+    });
+    link.connect();
+    link.master->send_message(M2S_Run, nullptr, 0, 0);
+    link.master->pad()->msg_block_ = block;
+    if (zeroData) std::memset(link.master->msg_data(), 0, 8);
+    link.master->send_prepared_message(M2S_DataStream, size, 0);
+    link.joinEngine();
+  }
+
   TempDir dir;
   std::string log = dir.file("tvb.log");
 };
@@ -283,42 +301,13 @@ TEST_F(BrokerContract, PayloadWithoutLengthAborts) {
 
 TEST_F(BrokerContract, StreamStartingWithBlockOneAborts) {
   ScopedEnv env("TAVRO_RPC_LOG_FILE", log.c_str());
-  EXPECT_EXIT(
-      {
-        LinkPair link;
-        uint8_t buf[8];
-        link.startEngine([&](Broker& engine) {
-          engine.send_message(S2M_GetChannel, nullptr, 0, 0);
-          engine.receive_data_block(buf, 8);
-        });
-        link.connect();
-        link.master->send_message(M2S_Run, nullptr, 0, 0);
-        link.master->pad()->msg_block_ = 1;
-        std::memset(link.master->msg_data(), 0, 8);
-        link.master->send_prepared_message(M2S_DataStream, 8, 0);
-        link.joinEngine();
-      },
-      ::testing::KilledBySignal(SIGABRT), "");
+  EXPECT_EXIT(streamIntoEightBytes(1, 8, true), ::testing::KilledBySignal(SIGABRT), "");
   EXPECT_THAT(readFile(log), ::testing::HasSubstr("receive_data_block: pad()->msg_block_ == block_number"));
 }
 
 TEST_F(BrokerContract, BlockLargerThanTheRestAborts) {
   ScopedEnv env("TAVRO_RPC_LOG_FILE", log.c_str());
-  EXPECT_EXIT(
-      {
-        LinkPair link;
-        uint8_t buf[8];
-        link.startEngine([&](Broker& engine) {
-          engine.send_message(S2M_GetChannel, nullptr, 0, 0);
-          engine.receive_data_block(buf, 8);
-        });
-        link.connect();
-        link.master->send_message(M2S_Run, nullptr, 0, 0);
-        link.master->pad()->msg_block_ = 0;
-        link.master->send_prepared_message(M2S_DataStream, 9, 0);
-        link.joinEngine();
-      },
-      ::testing::KilledBySignal(SIGABRT), "");
+  EXPECT_EXIT(streamIntoEightBytes(0, 9, false), ::testing::KilledBySignal(SIGABRT), "");
   const std::string text = readFile(log);
   EXPECT_THAT(text, ::testing::HasSubstr("receive_data_block: expected 8 bytes of 8, block_size 9\n"));
   EXPECT_THAT(text, ::testing::HasSubstr("receive_data_block: block_size <= size"));

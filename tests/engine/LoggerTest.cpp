@@ -1,5 +1,6 @@
 #include "engine/Logger.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,15 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 using Tavro::Logger;
 using Tavro::Test::TempDir;
@@ -189,54 +184,17 @@ struct ChildResult {
 
 ChildResult runChild(const char* scenario, const std::vector<std::pair<std::string, const char*>>& env,
                      const TempDir& dir) {
-  std::map<std::string, std::string> vars;
-  for (char** e = environ; *e; ++e) {
-    std::string kv = *e;
-    const auto eq = kv.find('=');
-    if (eq != std::string::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
-  }
-  for (const char* name : {"TAVRO_LOG_RULES", "QT_LOGGING_RULES", "container", "FLATPAK_ID", "FLATPAK_SANDBOX_DIR",
-                           "SNAP", "QT_MESSAGE_PATTERN"})
-    vars.erase(name);
-  vars["BRISEL_LOGGER_SCENARIO"] = scenario;
-  for (const auto& [name, value] : env) {
-    if (value)
-      vars[name] = value;
-    else
-      vars.erase(name);
-  }
-  std::vector<std::string> flat;
-  for (const auto& [k, v] : vars) flat.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& s : flat) envp.push_back(s.data());
-  envp.push_back(nullptr);
-
-  const std::string errPath = dir.file("child-stderr-" + std::string(scenario));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::string exe = QFileInfo("/proc/self/exe").symLinkTarget().toStdString();
-  std::string filter = "--gtest_filter=LoggerChild.DISABLED_Run";
-  std::string disabled = "--gtest_also_run_disabled_tests";
-  char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-  pid_t pid = -1;
+  Tavro::Test::ChildSpec spec;
+  spec.test = "LoggerChild.DISABLED_Run";
+  spec.unset = {"TAVRO_LOG_RULES", "QT_LOGGING_RULES", "container", "FLATPAK_ID", "FLATPAK_SANDBOX_DIR",
+                "SNAP", "QT_MESSAGE_PATTERN"};
+  spec.env = {{"BRISEL_LOGGER_SCENARIO", scenario}};
+  spec.env.insert(spec.env.end(), env.begin(), env.end());
+  spec.errPath = dir.file("child-stderr-" + std::string(scenario));
+  spec.timeoutMs = 30000;  // a deadlocked child is killed rather than hanging the suite
   ChildResult result;
-  const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return result;
-  // A deadlocked child is killed rather than hanging the suite.
-  for (int waited = 0;; waited += 10) {
-    const pid_t done = ::waitpid(pid, &result.status, WNOHANG);
-    if (done == pid) break;
-    if (waited > 30000) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &result.status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  result.err = readFile(errPath);
+  result.status = Tavro::Test::runTestChild(spec);
+  if (result.status != -1) result.err = readFile(spec.errPath);
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/TavroApplication.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,15 @@
 #include <QSettings>
 #include <QTextStream>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 // Readable failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -88,59 +81,28 @@ public:
 
   // Runs TavroApplicationChild.DISABLED_<test> with the environment.
   ChildResult run(const char* test, const Env& extra) {
-    std::map<std::string, std::string> vars;
-    for (char** e = environ; *e; ++e) {
-      const std::string kv = *e;
-      const auto eq = kv.find('=');
-      if (eq != std::string::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
-    for (const char* name : {"TAVRO_LOG_RULES", "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "container", "FLATPAK_ID",
-                             "FLATPAK_SANDBOX_DIR", "SNAP", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                             "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
-      vars.erase(name);
-    vars["HOME"] = home();
-    vars["APPDIR"] = m_dir.path() + "/app";
-    vars["QT_QPA_PLATFORM"] = "offscreen";
-    vars["BRISEL_APP_SYSTEM_CONF"] = systemDir();
-    vars["BRISEL_APP_OUT"] = file("values.txt");
-    vars["BRISEL_APP_DATA"] = m_dir.path();
-    for (const auto& [name, value] : extra) {
-      if (value)
-        vars[name] = value;
-      else
-        vars.erase(name);
-    }
-    std::vector<std::string> flat;
-    for (const auto& [k, v] : vars) flat.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (auto& s : flat) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
+    const std::string home = this->home(), appDir = m_dir.path() + "/app", systemDir = this->systemDir(),
+                      out = file("values.txt");
+    Tavro::Test::ChildSpec spec;
+    spec.test = std::string("TavroApplicationChild.DISABLED_") + test;
+    spec.unset = {"TAVRO_LOG_RULES", "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "container", "FLATPAK_ID",
+                  "FLATPAK_SANDBOX_DIR", "SNAP", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                  "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    spec.env = {{"HOME", home.c_str()},
+                {"APPDIR", appDir.c_str()},
+                {"QT_QPA_PLATFORM", "offscreen"},
+                {"BRISEL_APP_SYSTEM_CONF", systemDir.c_str()},
+                {"BRISEL_APP_OUT", out.c_str()},
+                {"BRISEL_APP_DATA", m_dir.path().c_str()}};
+    spec.env.insert(spec.env.end(), extra.begin(), extra.end());
     const std::string outPath = file("child-stdout"), errPath = file("child-stderr");
-    QFile::remove(QString::fromStdString(file("values.txt")));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string exe = QFileInfo("/proc/self/exe").symLinkTarget().toStdString();
-    std::string filter = std::string("--gtest_filter=TavroApplicationChild.DISABLED_") + test;
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-    pid_t pid = -1;
+    spec.outPath = outPath;
+    spec.errPath = errPath;
+    spec.timeoutMs = 60000;  // a hung child is killed rather than hanging the suite
+    QFile::remove(QString::fromStdString(out));
     ChildResult result;
-    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return result;
-    // A hung child is killed rather than hanging the suite.
-    for (int waited = 0;; waited += 10) {
-      if (::waitpid(pid, &result.status, WNOHANG) == pid) break;
-      if (waited > 60000) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &result.status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    result.status = Tavro::Test::runTestChild(spec);
+    if (result.status == -1) return result;
     result.out = readFile(outPath);
     result.err = readFile(errPath);
     for (const QString& line : QString::fromUtf8(readFile(file("values.txt"))).split('\n', Qt::SkipEmptyParts)) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -22,12 +23,25 @@
 
 namespace Tavro::Test {
 
+// Every engine a test starts builds a widget application: without an X
+// display it runs on the offscreen platform, and its settings store lives in
+// a directory of the test process instead of the user's own.
+inline const bool kEngineEnvironment = [] {
+  const char* display = std::getenv("DISPLAY");
+  if ((!display || !*display) && !std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static TempDir config;
+  ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  return true;
+}();
+
 inline HostHeader testHeader(const char* product = "Brisel") {
   HostHeader h;
   std::memset(&h, 0, sizeof h);
   h.width = 4;
   h.height = 3;
-  h.batch = 1;
+  // Interactive: the engine answers without asking for the image's
+  // channels, so a test can speak the request protocol alone.
+  h.batch = 0;
   h.colorMode = HostRGB;
   h.bytesPerChannel = 1;
   std::strncpy(h.productName, product, sizeof h.productName - 1);

@@ -2,7 +2,9 @@
 // sample portrait against the real engine, parameter text kept between runs,
 // and the engine's refusals mirrored in the exit status.
 
+#include "engine/InfoText.h"
 #include "master/ImageFile.h"
+#include "presets/BuiltInPresets.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -96,16 +98,68 @@ TEST(Launcher, UnreadableImagesAreRefusedWithAMessage) {
 TEST(Launcher, SamplePortraitRunsAndComesBackUnchanged) {
   TempDir dir;
   const std::string out = dir.file("out.png");
-  const LaunchResult r = launch(dir, {"--batch", sample(), "-o", out});
+  // All-neutral parameters: the retouch changes nothing.
+  writeText(dir.file("neutral.info"), "z\n{\n    n kSSm\n    v 0\n}\n");
+  const LaunchResult r = launch(dir, {"--batch", sample(), "-o", out, "-p", dir.file("neutral.info")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("brisel: result 0 (done) for portrait-512.png (512x512 RGB 8-bit)"));
-  EXPECT_THAT(r.out, HasSubstr("no parameter text came back"));
-  EXPECT_THAT(r.out, HasSubstr("the image is unchanged"));
+  EXPECT_THAT(r.out, HasSubstr("parameters unchanged"));
+  EXPECT_THAT(r.out, HasSubstr("3 channel bands sent, 3 came back (bands of up to 512 rows)"));
   EXPECT_THAT(r.out, HasSubstr("written to " + out));
   QImage a(QString::fromStdString(sample())), b(QString::fromStdString(out));
   ASSERT_FALSE(b.isNull());
   EXPECT_EQ(a.convertToFormat(QImage::Format_RGBA8888), b.convertToFormat(QImage::Format_RGBA8888));
   EXPECT_EQ(r.err, "");
+}
+
+TEST(Launcher, EngineRunsWithoutADisplay) {
+  TempDir dir;
+  // The engine's widget application needs a platform; the launcher picks
+  // the offscreen one when there is no display.
+  const std::string cmd = "env -u DISPLAY -u QT_QPA_PLATFORM " + quote(buildPath("brisel")) + " --batch " +
+                          quote(sample()) + " >" + quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr"));
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << readTextFile(dir.file("stderr"));
+  EXPECT_THAT(readTextFile(dir.file("stdout")), HasSubstr("3 channel bands sent, 3 came back"));
+}
+
+TEST(Launcher, HelpListsTheBuiltInPresets) {
+  TempDir dir;
+  const LaunchResult r = launch(dir, {"--help"});
+  EXPECT_EQ(r.status, 0);
+  const QStringList names = XmlTools::builtInPresetNames();
+  ASSERT_FALSE(names.isEmpty());
+  const size_t heading = r.out.find("Built-in presets:\n");
+  ASSERT_NE(heading, std::string::npos);
+  for (const QString& name : names) EXPECT_THAT(r.out.substr(heading), HasSubstr("\n  " + name.toStdString() + "\n"));
+}
+
+TEST(Launcher, PresetSendsItsParameterText) {
+  const QStringList names = XmlTools::builtInPresetNames();
+  ASSERT_GE(names.size(), 2);
+  // The engine returns the tree it was sent, so the stored text is the
+  // preset's own; it replaces what the parameter file held before.
+  for (const QString& name : {names.first(), names.last()}) {
+    TempDir dir;
+    const std::string params = dir.file("params.info");
+    writeText(params, "kSSm { v 1 }\n");
+    const LaunchResult r = launch(dir, {"--batch", sample(), "--preset", name.toStdString(), "-p", params});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::optional<std::string> text = XmlTools::builtInPresetParamText(name);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(readInfoText(readTextFile(params)), readInfoText(*text)) << name.toStdString();
+  }
+}
+
+TEST(Launcher, UnknownPresetIsRefused) {
+  TempDir dir;
+  const LaunchResult r = launch(dir, {"--batch", sample(), "--preset", "No Such Preset"});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_THAT(r.err, HasSubstr("no built-in preset is called \"No Such Preset\""));
+  const LaunchResult missing = launch(dir, {sample(), "--preset"});
+  EXPECT_EQ(missing.status, 4);
+  EXPECT_THAT(missing.err, HasSubstr("option --preset needs a value"));
 }
 
 TEST(Launcher, ParameterTextIsStoredForTheNextRun) {

@@ -4,6 +4,7 @@
 
 #include "TVB/TVBBroker.h"
 #include "engine/RunRequest.h"
+#include "engine/TavroApplication.h"
 #include "tests/TVB/LinkPair.h"
 #include "tests/master/EngineDriver.h"
 
@@ -30,8 +31,22 @@ struct ReplySeen {
   uint32_t size = 0;
 };
 
+// The process's application object, made on first use; the settings prefix
+// of a run lives in it.
+TavroApplication& application() {
+  static int argc = 1;
+  static char arg0[] = "test_master";
+  static char* argv[] = {arg0, nullptr};
+  // Never destroyed: the toolkit's own statics may be gone at exit.
+  static TavroApplication* app = new TavroApplication(argc, argv, QStringLiteral("Quenwick"));
+  return *app;
+}
+
+QString currentSettingsPrefix() { return application().settingsPrefix(); }
+
 // Serves one request with run and returns the master's view of the reply.
 ReplySeen serveOne(const std::vector<uint8_t>& payload, const ImageRun& run, std::string* engineError = nullptr) {
+  application();  // on this thread, before the engine's thread asks for it
   LinkPair link;
   link.startEngine([&](TVB::Broker& engine) {
     serveRunRequest(engine, QStringLiteral("Filters/TVB/Brisel"), run);
@@ -53,6 +68,7 @@ ReplySeen serveOne(const std::vector<uint8_t>& payload, const ImageRun& run, std
   if (engineError) *engineError = link.engineErrorText();
   return r;
 }
+
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/InfoText.h"
 #include "presets/BriselParams.h"
 #include "presets/ParamTree.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,7 @@ namespace {
 using namespace Tavro::Document::Filters;
 namespace pt = boost::property_tree;
 
-// Collects what is logged while it lives.
-class LogCapture {
-public:
-  struct Line {
-    QtMsgType type;
-    std::string category;
-    std::string text;
-  };
-  LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handler); s_lines.clear(); }
-  ~LogCapture() { qInstallMessageHandler(m_previous); }
-  const std::vector<Line>& lines() const { return s_lines; }
-
-private:
-  static void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-    s_lines.push_back({type, ctx.category ? ctx.category : "", msg.toStdString()});
-  }
-  static inline std::vector<Line> s_lines;
-  QtMessageHandler m_previous;
-};
+using Tavro::Test::LogCapture;
 
 pt::ptree item(const std::string& n, const std::string& v) {
   pt::ptree i;

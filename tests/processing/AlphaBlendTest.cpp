@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OpsMessages.h"
+#include "OpsTestChannels.h"
 #include "processing/ops/AlphaBlend.h"
 #include "processing/ops/AlphaBlendOp.h"
 
@@ -251,15 +252,7 @@ TEST(AlphaBlend, ExtentsWriteOnlyTheirArea) {
 // k = 1 makes alphaUnionOpacity equal alphaUnion.
 template <int T0, int T1, int T2>
 void kernelsMatch(std::mt19937& rng) {
-  auto gen = [&](auto tag) {
-    using S = decltype(tag);
-    if constexpr (std::is_same_v<S, float>) {
-      const unsigned r = rng() % 100;
-      return r < 3 ? float(int(rng() % 7) - 3) * 0.75f : r < 5 ? NAN : float(rng() % 100001) / 100000.0f;
-    } else {
-      return S(rng());
-    }
-  };
+  auto gen = [&](auto tag) { return OpsTest::randomOperand<decltype(tag)>(rng, 100, 3, 5); };
   alignas(16) Sample<T1> a[64 * 4 + 1];
   alignas(16) Sample<T2> b[64 * 4 + 1];
   alignas(16) Sample<T0> d[64 * 4 + 1], r[64 * 4 + 1];

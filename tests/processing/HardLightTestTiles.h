@@ -49,34 +49,42 @@ Sample<T> sample(double v)
 
 using OneFn = double (*)(double x1, double a1, double x2, double a2, float opacity);
 
+// The four inputs at one value each, and a destination holding 7 so that
+// elements left alone show.
+template <int T0, int T1, int T3, int T4>
+struct OneValueTiles {
+    Tile<T1> x1, a1;
+    Tile<T3> x2;
+    Tile<T4> a2;
+    Tile<T0> d{sample<T0>(7)};
+    OneValueTiles(double x1v, double a1v, double x2v, double a2v)
+        : x1(sample<T1>(x1v)), a1(sample<T1>(a1v)), x2(sample<T3>(x2v)), a2(sample<T4>(a2v))
+    {
+    }
+};
+
 template <int T0, int T1, int T3, int T4>
 double oneScalar(double x1, double a1, double x2, double a2, float opacity)
 {
-    Tile<T1> tx1(sample<T1>(x1)), ta1(sample<T1>(a1));
-    Tile<T3> tx2(sample<T3>(x2));
-    Tile<T4> ta2(sample<T4>(a2));
-    Tile<T0> td(sample<T0>(7));
+    OneValueTiles<T0, T1, T3, T4> t(x1, a1, x2, a2);
     const int extent[2] = {1, 1};
-    hardLightLoops<T0, T1, T1, T3, T4>(extent, opacity, td.p(), tx1.p(), ta1.p(), tx2.p(), ta2.p());
-    EXPECT_EQ(bitsOf(td.v[1]), bitsOf(sample<T0>(7))) << "one element only";
-    return static_cast<double>(td.v[0]);
+    hardLightLoops<T0, T1, T1, T3, T4>(extent, opacity, t.d.p(), t.x1.p(), t.a1.p(), t.x2.p(), t.a2.p());
+    EXPECT_EQ(bitsOf(t.d.v[1]), bitsOf(sample<T0>(7))) << "one element only";
+    return static_cast<double>(t.d.v[0]);
 }
 
 template <int T0, int T1, int T3, int T4>
 double oneKernel(double x1, double a1, double x2, double a2, float opacity)
 {
-    Tile<T1> tx1(sample<T1>(x1)), ta1(sample<T1>(a1));
-    Tile<T3> tx2(sample<T3>(x2));
-    Tile<T4> ta2(sample<T4>(a2));
-    Tile<T0> td(sample<T0>(7));
+    OneValueTiles<T0, T1, T3, T4> t(x1, a1, x2, a2);
     const int extent[2] = {32, 2};
-    Simd::hardLight<T0, T1, T1, T3, T4>(extent, false, td.p(), tx1.p(), ta1.p(), tx2.p(), ta2.p(),
+    Simd::hardLight<T0, T1, T1, T3, T4>(extent, false, t.d.p(), t.x1.p(), t.a1.p(), t.x2.p(), t.a2.p(),
                                         opacity);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 32; ++x)
-            EXPECT_EQ(bitsOf(td.v[y * 64 + x]), bitsOf(td.v[0])) << "lane " << x << " row " << y;
-    EXPECT_EQ(bitsOf(td.v[32]), bitsOf(sample<T0>(7))) << "past the width";
-    return static_cast<double>(td.v[0]);
+            EXPECT_EQ(bitsOf(t.d.v[y * 64 + x]), bitsOf(t.d.v[0])) << "lane " << x << " row " << y;
+    EXPECT_EQ(bitsOf(t.d.v[32]), bitsOf(sample<T0>(7))) << "past the width";
+    return static_cast<double>(t.d.v[0]);
 }
 
 struct Runners {

@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "processing/kernels/Kernels.h"
@@ -44,6 +45,14 @@ struct Params {
   int weightForm = -1;  // lerpUniform: -1, -2 or -3
 };
 
+// The five operand pointers at their offsets; dstOverride, when given,
+// stands for the destination.
+template <int D, int T1, int T2, int T3, int T4>
+auto pointersOf(Operands<D, T1, T2, T3, T4>& t, const Offsets& f, Sample<D>* dstOverride) {
+  return std::make_tuple(dstOverride ? dstOverride : t.dst->at(f.o[0]), t.in1->at(f.o[1]), t.in2->at(f.o[2]),
+                         t.in3->at(f.o[3]), t.in4->at(f.o[4]));
+}
+
 // Family tags: call(ops, reference?, extent, offsets, params).
 struct LerpMaskedFamily {
   static constexpr const char* kName = "lerpMasked";
@@ -52,10 +61,7 @@ struct LerpMaskedFamily {
   template <int D, int A, int B, int M>
   static void call(Ops<D, A, B, M>& t, bool ref, const int* e, const Offsets& f, const Params&,
                    Sample<D>* dstOverride = nullptr) {
-    auto* d = dstOverride ? dstOverride : t.dst->at(f.o[0]);
-    auto* a = t.in1->at(f.o[1]);
-    auto* b = t.in2->at(f.o[2]);
-    auto* m = t.in3->at(f.o[3]);
+    auto [d, a, b, m, unused] = pointersOf(t, f, dstOverride);
     if (ref)
       Simd::Reference::lerpMasked<D, A, B, M>(e, d, a, b, m);
     else
@@ -70,10 +76,7 @@ struct LerpMaskedOpacityFamily {
   template <int D, int A, int B, int M>
   static void call(Ops<D, A, B, M>& t, bool ref, const int* e, const Offsets& f, const Params& p,
                    Sample<D>* dstOverride = nullptr) {
-    auto* d = dstOverride ? dstOverride : t.dst->at(f.o[0]);
-    auto* a = t.in1->at(f.o[1]);
-    auto* b = t.in2->at(f.o[2]);
-    auto* m = t.in3->at(f.o[3]);
+    auto [d, a, b, m, unused] = pointersOf(t, f, dstOverride);
     Simd::OpacityArg<A, B, M> o;
     if constexpr (Simd::workingPrecision(A, B, M) == -3)
       o = p.opacityF;
@@ -95,11 +98,9 @@ struct LerpUniformFamily {
   template <int D, int A, int B, int M>
   static void call(Ops<D, A, B, M>& t, bool ref, const int* e, const Offsets& f, const Params& p,
                    Sample<D>* dstOverride = nullptr) {
-    auto* d = dstOverride ? dstOverride : t.dst->at(f.o[0]);
-    auto* a = t.in1->at(f.o[1]);
-    auto* b = t.in2->at(f.o[2]);
+    auto [d, a, b, unusedM, unused] = pointersOf(t, f, dstOverride);
     constexpr int P = Simd::colourPrecision(A, B);
-    auto run = [&](auto w) {
+    auto run = [&, d = d, a = a, b = b](auto w) {
       if (ref)
         Simd::Reference::lerpUniform<D, A, B>(e, w, d, a, b);
       else
@@ -122,11 +123,7 @@ struct BlendMaskedFamilyT {
   template <int D, int B, int S, int M>
   static void call(Ops<D, B, S, M>& t, bool ref, const int* e, const Offsets& f, const Params& p,
                    Sample<D>* dstOverride = nullptr) {
-    auto* d = dstOverride ? dstOverride : t.dst->at(f.o[0]);
-    auto* x1 = t.in1->at(f.o[1]);
-    auto* a1 = t.in2->at(f.o[2]);
-    auto* x2 = t.in3->at(f.o[3]);
-    auto* a2 = t.in4->at(f.o[4]);
+    auto [d, x1, a1, x2, a2] = pointersOf(t, f, dstOverride);
     if constexpr (kOpacity) {
       if (ref)
         Simd::Reference::blendMaskedOpacity<D, B, S, M>(e, d, x1, a1, x2, a2, p.opacityF);
@@ -150,11 +147,7 @@ struct BlendUniformFamily {
   template <int D, int B, int S, int M>
   static void call(Ops<D, B, S, M>& t, bool ref, const int* e, const Offsets& f, const Params& p,
                    Sample<D>* dstOverride = nullptr) {
-    auto* d = dstOverride ? dstOverride : t.dst->at(f.o[0]);
-    auto* x1 = t.in1->at(f.o[1]);
-    auto* a1 = t.in2->at(f.o[2]);
-    auto* x2 = t.in3->at(f.o[3]);
-    auto* a2 = t.in4->at(f.o[4]);
+    auto [d, x1, a1, x2, a2] = pointersOf(t, f, dstOverride);
     if (ref)
       Simd::Reference::blendUniform<D, B, S, M>(e, d, x1, a1, x2, a2, p.k);
     else

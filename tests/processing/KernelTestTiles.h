@@ -82,80 +82,84 @@ Sample<D> uniformResult(const Tile<D>& dst, const Tile<D>& ref) {
   return first;
 }
 
-template <int D, int A, int B, int M>
-Sample<D> lerpMaskedOne(Sample<A> a, Sample<B> b, Sample<M> m) {
-  auto ta = makeTile<A>(a);
-  auto tb = makeTile<B>(b);
-  auto tm = makeTile<M>(m);
+// Runs run(reference?, dst, inputs...) once for the entry and once for its
+// reference, each into its own destination tile, over the given input
+// tiles; returns the one value both wrote everywhere.
+template <int D, class Run, class... Inputs>
+Sample<D> entryAndReference(Run run, const Inputs&... inputs) {
   auto td = makeTile<D>();
   auto tr = makeTile<D>();
-  Simd::lerpMasked<D, A, B, M>(kRunExtent, td->v, ta->v, tb->v, tm->v);
-  Simd::Reference::lerpMasked<D, A, B, M>(kRunExtent, tr->v, ta->v, tb->v, tm->v);
+  run(false, td->v, inputs->v...);
+  run(true, tr->v, inputs->v...);
   return uniformResult<D>(*td, *tr);
+}
+
+template <int D, int A, int B, int M>
+Sample<D> lerpMaskedOne(Sample<A> a, Sample<B> b, Sample<M> m) {
+  auto run = [](bool ref, auto* d, auto* ta, auto* tb, auto* tm) {
+    if (ref)
+      Simd::Reference::lerpMasked<D, A, B, M>(kRunExtent, d, ta, tb, tm);
+    else
+      Simd::lerpMasked<D, A, B, M>(kRunExtent, d, ta, tb, tm);
+  };
+  return entryAndReference<D>(run, makeTile<A>(a), makeTile<B>(b), makeTile<M>(m));
 }
 
 template <int D, int A, int B, class W>
 Sample<D> lerpUniformOne(W w, Sample<A> a, Sample<B> b) {
-  auto ta = makeTile<A>(a);
-  auto tb = makeTile<B>(b);
-  auto td = makeTile<D>();
-  auto tr = makeTile<D>();
-  Simd::lerpUniform<D, A, B>(kRunExtent, w, td->v, ta->v, tb->v);
-  Simd::Reference::lerpUniform<D, A, B>(kRunExtent, w, tr->v, ta->v, tb->v);
-  return uniformResult<D>(*td, *tr);
+  auto run = [w](bool ref, auto* d, auto* ta, auto* tb) {
+    if (ref)
+      Simd::Reference::lerpUniform<D, A, B>(kRunExtent, w, d, ta, tb);
+    else
+      Simd::lerpUniform<D, A, B>(kRunExtent, w, d, ta, tb);
+  };
+  return entryAndReference<D>(run, makeTile<A>(a), makeTile<B>(b));
 }
 
 template <int D, int A, int B, int M>
 Sample<D> lerpMaskedOpacityOne(Simd::OpacityArg<A, B, M> o, Sample<A> a, Sample<B> b, Sample<M> m) {
-  auto ta = makeTile<A>(a);
-  auto tb = makeTile<B>(b);
-  auto tm = makeTile<M>(m);
-  auto td = makeTile<D>();
-  auto tr = makeTile<D>();
-  Simd::lerpMaskedOpacity<D, A, B, M>(kRunExtent, o, td->v, ta->v, tb->v, tm->v);
-  Simd::Reference::lerpMaskedOpacity<D, A, B, M>(kRunExtent, o, tr->v, ta->v, tb->v, tm->v);
-  return uniformResult<D>(*td, *tr);
+  auto run = [o](bool ref, auto* d, auto* ta, auto* tb, auto* tm) {
+    if (ref)
+      Simd::Reference::lerpMaskedOpacity<D, A, B, M>(kRunExtent, o, d, ta, tb, tm);
+    else
+      Simd::lerpMaskedOpacity<D, A, B, M>(kRunExtent, o, d, ta, tb, tm);
+  };
+  return entryAndReference<D>(run, makeTile<A>(a), makeTile<B>(b), makeTile<M>(m));
 }
 
 template <int D, int B, int S, int M>
 Sample<D> blendMaskedOne(Sample<B> x1, Sample<B> a1, Sample<S> x2, Sample<M> a2) {
-  auto tx1 = makeTile<B>(x1);
-  auto ta1 = makeTile<B>(a1);
-  auto tx2 = makeTile<S>(x2);
-  auto ta2 = makeTile<M>(a2);
-  auto td = makeTile<D>();
-  auto tr = makeTile<D>();
-  Simd::blendMasked<D, B, S, M>(kRunExtent, td->v, tx1->v, ta1->v, tx2->v, ta2->v);
-  Simd::Reference::blendMasked<D, B, S, M>(kRunExtent, tr->v, tx1->v, ta1->v, tx2->v, ta2->v);
-  return uniformResult<D>(*td, *tr);
+  auto run = [](bool ref, auto* d, auto* tx1, auto* ta1, auto* tx2, auto* ta2) {
+    if (ref)
+      Simd::Reference::blendMasked<D, B, S, M>(kRunExtent, d, tx1, ta1, tx2, ta2);
+    else
+      Simd::blendMasked<D, B, S, M>(kRunExtent, d, tx1, ta1, tx2, ta2);
+  };
+  return entryAndReference<D>(run, makeTile<B>(x1), makeTile<B>(a1), makeTile<S>(x2), makeTile<M>(a2));
 }
 
 template <int D, int B, int S, int M>
 Sample<D> blendMaskedOpacityOne(float opacity, Sample<B> x1, Sample<B> a1, Sample<S> x2,
                                 Sample<M> a2) {
-  auto tx1 = makeTile<B>(x1);
-  auto ta1 = makeTile<B>(a1);
-  auto tx2 = makeTile<S>(x2);
-  auto ta2 = makeTile<M>(a2);
-  auto td = makeTile<D>();
-  auto tr = makeTile<D>();
-  Simd::blendMaskedOpacity<D, B, S, M>(kRunExtent, td->v, tx1->v, ta1->v, tx2->v, ta2->v, opacity);
-  Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRunExtent, tr->v, tx1->v, ta1->v, tx2->v, ta2->v,
-                                                  opacity);
-  return uniformResult<D>(*td, *tr);
+  auto run = [opacity](bool ref, auto* d, auto* tx1, auto* ta1, auto* tx2, auto* ta2) {
+    if (ref)
+      Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRunExtent, d, tx1, ta1, tx2, ta2, opacity);
+    else
+      Simd::blendMaskedOpacity<D, B, S, M>(kRunExtent, d, tx1, ta1, tx2, ta2, opacity);
+  };
+  return entryAndReference<D>(run, makeTile<B>(x1), makeTile<B>(a1), makeTile<S>(x2), makeTile<M>(a2));
 }
 
+// a2 is never read in this mode: its tile keeps makeTile's contents.
 template <int D, int B, int S, int M>
 Sample<D> blendUniformOne(float k, Sample<B> x1, Sample<B> a1, Sample<S> x2) {
-  auto tx1 = makeTile<B>(x1);
-  auto ta1 = makeTile<B>(a1);
-  auto tx2 = makeTile<S>(x2);
-  auto ta2 = makeTile<M>();
-  auto td = makeTile<D>();
-  auto tr = makeTile<D>();
-  Simd::blendUniform<D, B, S, M>(kRunExtent, td->v, tx1->v, ta1->v, tx2->v, ta2->v, k);
-  Simd::Reference::blendUniform<D, B, S, M>(kRunExtent, tr->v, tx1->v, ta1->v, tx2->v, ta2->v, k);
-  return uniformResult<D>(*td, *tr);
+  auto run = [k](bool ref, auto* d, auto* tx1, auto* ta1, auto* tx2, auto* ta2) {
+    if (ref)
+      Simd::Reference::blendUniform<D, B, S, M>(kRunExtent, d, tx1, ta1, tx2, ta2, k);
+    else
+      Simd::blendUniform<D, B, S, M>(kRunExtent, d, tx1, ta1, tx2, ta2, k);
+  };
+  return entryAndReference<D>(run, makeTile<B>(x1), makeTile<B>(a1), makeTile<S>(x2), makeTile<M>());
 }
 
 }  // namespace Tavro::KernelTest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OpsMessages.h"
+#include "OpsTestChannels.h"
 #include "processing/ops/Multiply.h"
 #include "processing/ops/MultiplyOp.h"
 
@@ -188,15 +189,7 @@ TEST(Multiply, ExhaustiveIntegerTriplesBothPaths) {
 template <int T0, int T1, int T2>
 void kernelMatchesReference(unsigned seed) {
   std::mt19937 rng(seed);
-  auto gen = [&](auto tag) {
-    using S = decltype(tag);
-    if constexpr (std::is_same_v<S, float>) {
-      const unsigned r = rng() % 1000;
-      return r < 10 ? float(int(rng() % 7) - 3) * 0.75f : r < 20 ? NAN : float(rng() % 100001) / 100000.0f;
-    } else {
-      return S(rng());
-    }
-  };
+  auto gen = [&](auto tag) { return OpsTest::randomOperand<decltype(tag)>(rng, 1000, 10, 20); };
   alignas(16) Sample<T1> a[64 * 8 + 1];
   alignas(16) Sample<T2> b[64 * 8 + 1];
   alignas(16) Sample<T0> d[64 * 8 + 1], r[64 * 8 + 1];

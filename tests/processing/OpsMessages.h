@@ -6,29 +6,18 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "tests/support/LogCapture.h"
+
 namespace OpsTest {
 
 class DsMessages {
 public:
-  DsMessages() {
-    s_current = this;
-    m_previous = qInstallMessageHandler(&DsMessages::handler);
-  }
-  ~DsMessages() {
-    qInstallMessageHandler(m_previous);
-    s_current = nullptr;
-    QLoggingCategory::setFilterRules(QString());
-  }
-  const QStringList& messages() const { return m_messages; }
+  // The tests may narrow the category's rules; they end with this object.
+  ~DsMessages() { QLoggingCategory::setFilterRules(QString()); }
+  QStringList messages() const { return m_capture.texts(QtCriticalMsg, "lib.ds"); }
 
 private:
-  static void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-    if (s_current && type == QtCriticalMsg && ctx.category && QString::fromLatin1(ctx.category) == "lib.ds")
-      s_current->m_messages << msg;
-  }
-  static inline DsMessages* s_current = nullptr;
-  QtMessageHandler m_previous = nullptr;
-  QStringList m_messages;
+  Tavro::Test::LogCapture m_capture;
 };
 
 }  // namespace OpsTest

@@ -3,23 +3,24 @@
 // position, filling tiles with a pattern, and an operation that records
 // what a driver hands it.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <random>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "processing/ChannelTraits.h"
 #include "storage/BaseDataProcessing.h"
 #include "storage/DataChannel.h"
+#include "tests/storage/ChannelSamples.h"
 
 namespace OpsTest {
 
 using Tavro::DataStorage::DataChannel;
-// The storage's own element types: this header goes with DataChannel, whose
-// traits header cannot share a translation unit with the processing one.
-template <int T>
-using Sample = typename Tavro::DataStorage::ChannelTraits<T>::Element;
+using Tavro::DataStorage::Sample;
 
 inline std::uint32_t tileOf(const DataChannel& c, int x, int y) {
   return std::uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6));
@@ -27,14 +28,12 @@ inline std::uint32_t tileOf(const DataChannel& c, int x, int y) {
 
 template <int T>
 Sample<T> get(const DataChannel& c, int x, int y) {
-  DataChannel::TileReadOnly r(c, tileOf(c, x, y));
-  return r.as<Sample<T>>()[(x & 63) + 64 * (y & 63)];
+  return Tavro::Test::at<Sample<T>>(c, x, y);
 }
 
 template <int T>
 void set(DataChannel& c, int x, int y, Sample<T> v) {
-  DataChannel::TileReadWrite w(c, tileOf(c, x, y), 0);
-  w.as<Sample<T>>()[(x & 63) + 64 * (y & 63)] = v;
+  Tavro::Test::put<Sample<T>>(c, x, y, v);
 }
 
 // Every element set from f(x, y), tile by tile.
@@ -45,6 +44,19 @@ void fillWith(DataChannel& c, F f) {
     const int x0 = int(t % c.tilesAcross()) * 64, y0 = int(t / c.tilesAcross()) * 64;
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x) w.as<Sample<T>>()[x + 64 * y] = f(x0 + x, y0 + y);
+  }
+}
+
+// A random operand of element type S: integers take the raw draw; floats,
+// out of `scale` cases, are below `special` one of -2.25 .. 2.25 in steps
+// of 0.75, below `nan` a NaN, else a fraction in steps of 1/100000.
+template <class S>
+S randomOperand(std::mt19937& rng, unsigned scale, unsigned special, unsigned nan) {
+  if constexpr (std::is_same_v<S, float>) {
+    const unsigned r = rng() % scale;
+    return r < special ? float(int(rng() % 7) - 3) * 0.75f : r < nan ? NAN : float(rng() % 100001) / 100000.0f;
+  } else {
+    return S(rng());
   }
 }
 

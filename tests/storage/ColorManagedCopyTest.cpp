@@ -2,6 +2,7 @@
 
 #include "storage/InterleavedExchange.h"
 #include "storage/PixelPacking.h"
+#include "tests/storage/ChannelSamples.h"
 #include "tests/storage/CmmFixtures.h"
 #include "tests/storage/CmmOracle.h"
 
@@ -22,16 +23,6 @@ const char* const kAdobe = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc"
 const char* const kColordAdobe = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
 const char* const kGreyFile = "/usr/share/color/icc/Gray.icc";
 const char* const kGsSrgb = "/usr/share/color/icc/ghostscript/srgb.icc";
-
-uint8_t at8(const DataChannel& c, int x, int y) {
-  DataChannel::TileReadOnly r(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  return r.as<uint8_t>()[(x & 63) + 64 * (y & 63)];
-}
-
-void put8(DataChannel& c, int x, int y, uint8_t v) {
-  DataChannel::TileReadWrite w(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  w.as<uint8_t>()[(x & 63) + 64 * (y & 63)] = v;
-}
 
 PixelPlane rgbaPattern(int w, int h, const Tavro::CMM::ProfilePtr& profile = {}) {
   PixelPlane p(0x201C, -1, w, h, profile);

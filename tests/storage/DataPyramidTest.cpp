@@ -2,6 +2,7 @@
 
 #include "storage/PixelPlane.h"
 
+#include "tests/storage/ChannelSamples.h"
 #include "tests/storage/CmmFixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,10 @@ using Rect = Tavro::Detail::RectT<int>;
 using Point = Tavro::Detail::PointT<int>;
 using Region = Tavro::Detail::Region;
 
+using Tavro::Test::at;
+using Tavro::Test::put;
+
 namespace {
-
-template <class T>
-T at(const DataChannel& c, int x, int y) {
-  DataChannel::TileReadOnly r(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  return r.as<T>()[(x & 63) + 64 * (y & 63)];
-}
-
-template <class T>
-void put(DataChannel& c, int x, int y, T v) {
-  DataChannel::TileReadWrite w(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  w.as<T>()[(x & 63) + 64 * (y & 63)] = v;
-}
 
 std::vector<Rect> rectsOf(const Region& r) {
   return std::vector<Rect>(r.begin(), r.end());

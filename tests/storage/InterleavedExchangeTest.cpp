@@ -1,6 +1,7 @@
 #include "storage/InterleavedExchange.h"
 
 #include "storage/PixelPacking.h"
+#include "tests/storage/ChannelSamples.h"
 #include "tests/storage/CmmFixtures.h"
 #include "tests/storage/CmmOracle.h"
 
@@ -14,19 +15,10 @@ using Rect = Tavro::Detail::RectT<int>;
 using Tavro::Test::InvertingProcessing;
 using Tavro::Test::cmmWord;
 
+using Tavro::Test::at;
+using Tavro::Test::put;
+
 namespace {
-
-template <class T>
-T at(const DataChannel& c, int x, int y) {
-  DataChannel::TileReadOnly r(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  return r.as<T>()[(x & 63) + 64 * (y & 63)];
-}
-
-template <class T>
-void put(DataChannel& c, int x, int y, T v) {
-  DataChannel::TileReadWrite w(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  w.as<T>()[(x & 63) + 64 * (y & 63)] = v;
-}
 
 TEST(PixelPacking, PackRgbRunAndMixedFormats) {
   PixelPlane p(0x1C, -1, 64, 64);

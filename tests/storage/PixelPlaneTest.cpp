@@ -2,6 +2,7 @@
 
 #include "storage/ChannelCopy.h"
 
+#include "tests/storage/ChannelSamples.h"
 #include "tests/storage/CmmFixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,10 @@ using Rect = Tavro::Detail::RectT<int>;
 using Tavro::CMM::cProfile;
 using Tavro::CMM::ProfilePtr;
 
+using Tavro::Test::at8;
+using Tavro::Test::put8;
+
 namespace {
-
-uint8_t at8(const DataChannel& c, int x, int y) {
-  DataChannel::TileReadOnly r(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  return r.as<uint8_t>()[(x & 63) + 64 * (y & 63)];
-}
-
-void put8(DataChannel& c, int x, int y, uint8_t v) {
-  DataChannel::TileReadWrite w(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  w.as<uint8_t>()[(x & 63) + 64 * (y & 63)] = v;
-}
 
 TEST(PixelPlane, MaskConstructorAndFormat) {
   PixelPlane p(0x201C, -1, 100, 70);

@@ -1,5 +1,7 @@
 #include "storage/PlaneCopy.h"
 
+#include "tests/storage/ChannelSamples.h"
+
 #include <gtest/gtest.h>
 
 using namespace Tavro::DataStorage;
@@ -7,17 +9,10 @@ using Rect = Tavro::Detail::RectT<int>;
 using Point = Tavro::Detail::PointT<int>;
 using Region = Tavro::Detail::Region;
 
+using Tavro::Test::at8;
+using Tavro::Test::put8;
+
 namespace {
-
-uint8_t at8(const DataChannel& c, int x, int y) {
-  DataChannel::TileReadOnly r(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  return r.as<uint8_t>()[(x & 63) + 64 * (y & 63)];
-}
-
-void put8(DataChannel& c, int x, int y, uint8_t v) {
-  DataChannel::TileReadWrite w(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  w.as<uint8_t>()[(x & 63) + 64 * (y & 63)] = v;
-}
 
 // Source plane whose channel id holds id * 10 + x + y at (x, y).
 PixelPlane pattern(ChannelSet mask, int w, int h) {

@@ -2,6 +2,8 @@
 
 #include "engine/ProgressData.h"
 
+#include "tests/storage/ChannelSamples.h"
+
 #include <gtest/gtest.h>
 #include <random>
 #include <utility>
@@ -11,6 +13,8 @@ using namespace Tavro::DataStorage;
 using Rect = Tavro::Detail::RectT<int>;
 using Point = Tavro::Detail::PointT<int>;
 using Region = Tavro::Detail::Region;
+
+using Tavro::Test::at8;
 
 namespace {
 
@@ -59,11 +63,6 @@ DataChannel randomChannel(int w, int h, unsigned seed) {
     for (int i = 0; i < 4096; ++i) wc.as<uint8_t>()[i] = uint8_t(rng());
   }
   return c;
-}
-
-uint8_t at8(const DataChannel& c, int x, int y) {
-  DataChannel::TileReadOnly r(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  return r.as<uint8_t>()[(x & 63) + 64 * (y & 63)];
 }
 
 Region regionOf(const Rect& r) {

@@ -1,25 +1,20 @@
 #include "storage/PlaneUpdatePyramid.h"
 
+#include "tests/storage/ChannelSamples.h"
+
 #include <gtest/gtest.h>
 
 using namespace Tavro::DataStorage;
 using Rect = Tavro::Detail::RectT<int>;
 using Region = Tavro::Detail::Region;
 
+using Tavro::Test::at8;
+using Tavro::Test::put8;
+
 namespace {
 
 std::vector<Rect> rectsOf(const Region& r) {
   return std::vector<Rect>(r.begin(), r.end());
-}
-
-void put8(DataChannel& c, int x, int y, uint8_t v) {
-  DataChannel::TileReadWrite w(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  w.as<uint8_t>()[(x & 63) + 64 * (y & 63)] = v;
-}
-
-uint8_t at8(const DataChannel& c, int x, int y) {
-  DataChannel::TileReadOnly r(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  return r.as<uint8_t>()[(x & 63) + 64 * (y & 63)];
 }
 
 TEST(PlaneUpdatePyramid, LevelsWithLimit) {

@@ -1,5 +1,6 @@
 #include "storage/QImageConversion.h"
 
+#include "tests/storage/ChannelSamples.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace Tavro::DataStorage;
+
+using Tavro::Test::put;
 
 namespace {
 
@@ -143,6 +146,7 @@ TEST_F(CursorTest, FindsCursorUnderResourcesFolder) {
 }  // namespace
 
 #include "storage/PixelPlane.h"
+#include "tests/storage/ChannelSamples.h"
 #include "tests/storage/CmmFixtures.h"
 
 #include <lcms2.h>
@@ -151,12 +155,6 @@ TEST_F(CursorTest, FindsCursorUnderResourcesFolder) {
 namespace {
 
 using Rect = Tavro::Detail::RectT<int>;
-
-template <class T>
-void putT(DataChannel& c, int x, int y, T v) {
-  DataChannel::TileReadWrite w(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  w.as<T>()[(x & 63) + 64 * (y & 63)] = v;
-}
 
 TEST(QImageConversion, PlaneThumbnailSizes) {
   PixelPlane p(0x1C, -1, 300, 200);
@@ -178,7 +176,7 @@ TEST(QImageConversion, PlaneThumbnailSizes) {
 
 TEST(QImageConversion, SingleChannelPlaneGivesGrey) {
   PixelPlane p(0x2000, -1, 10, 10);
-  putT<uint8_t>(*p.writableChannel(13), 3, 4, 77);
+  put<uint8_t>(*p.writableChannel(13), 3, 4, 77);
   QImage out;
   ASSERT_TRUE(planeThumbnail(out, p, 64));
   EXPECT_EQ(out.pixel(3, 4), qRgb(77, 77, 77));
@@ -187,9 +185,9 @@ TEST(QImageConversion, SingleChannelPlaneGivesGrey) {
 
 TEST(QImageConversion, ChannelSamplesToTableEntries) {
   DataChannel c16(4, 1, -2);
-  putT<uint16_t>(c16, 0, 0, 65535);
-  putT<uint16_t>(c16, 1, 0, 256);
-  putT<uint16_t>(c16, 2, 0, 257);
+  put<uint16_t>(c16, 0, 0, 65535);
+  put<uint16_t>(c16, 1, 0, 256);
+  put<uint16_t>(c16, 2, 0, 257);
   QImage out;
   channelToImage(out, c16, Qt::black, Qt::white);
   EXPECT_EQ(out.format(), QImage::Format_RGB32);
@@ -197,14 +195,14 @@ TEST(QImageConversion, ChannelSamplesToTableEntries) {
   EXPECT_EQ(qRed(out.pixel(1, 0)), 0);
   EXPECT_EQ(qRed(out.pixel(2, 0)), 1);
   DataChannel cf(2, 1, -3);
-  putT<float>(cf, 0, 0, 1.2f);
-  putT<float>(cf, 1, 0, -0.3f);
+  put<float>(cf, 0, 0, 1.2f);
+  put<float>(cf, 1, 0, -0.3f);
   channelToImage(out, cf, Qt::black, Qt::white);
   EXPECT_EQ(qRed(out.pixel(0, 0)), 255);
   EXPECT_EQ(qRed(out.pixel(1, 0)), 0);
   // The ramp: entry i = (a x 255 + 127 + i x (b - a)) / 255.
   DataChannel c8(1, 1, -1);
-  putT<uint8_t>(c8, 0, 0, 100);
+  put<uint8_t>(c8, 0, 0, 100);
   channelToImage(out, c8, QColor(10, 200, 0), QColor(250, 0, 0));
   EXPECT_EQ(qRed(out.pixel(0, 0)), (10 * 255 + 127 + 100 * 240) / 255);
   EXPECT_EQ(qGreen(out.pixel(0, 0)), (200 * 255 + 127 + 100 * -200) / 255);

@@ -2,6 +2,8 @@
 
 #include "engine/ProgressData.h"
 
+#include "tests/storage/ChannelSamples.h"
+
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -9,19 +11,10 @@
 using namespace Tavro::DataStorage;
 using Rect = Tavro::Detail::RectT<int>;
 
+using Tavro::Test::at;
+using Tavro::Test::put;
+
 namespace {
-
-template <class T>
-void put(DataChannel& c, int x, int y, T v) {
-  DataChannel::TileReadWrite w(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  w.as<T>()[(x & 63) + 64 * (y & 63)] = v;
-}
-
-template <class T>
-T get(const DataChannel& c, int x, int y) {
-  DataChannel::TileReadOnly r(c, uint32_t((y >> 6) * int(c.tilesAcross()) + (x >> 6)));
-  return r.as<T>()[(x & 63) + 64 * (y & 63)];
-}
 
 TEST(Reduction, EightBitBlocksAndPairs) {
   struct Row {
@@ -34,14 +27,14 @@ TEST(Reduction, EightBitBlocksAndPairs) {
     put<uint8_t>(s, 0, 1, r.bl);
     put<uint8_t>(s, 1, 1, r.br);
     ASSERT_TRUE(Detail::reduceHalf(d, s, Rect(0, 0, 1, 1), Rect(0, 0, 2, 2)));
-    EXPECT_EQ(get<uint8_t>(d, 0, 0), r.want) << int(r.tl) << "," << int(r.tr) << "," << int(r.bl) << "," << int(r.br);
+    EXPECT_EQ(at<uint8_t>(d, 0, 0), r.want) << int(r.tl) << "," << int(r.tr) << "," << int(r.bl) << "," << int(r.br);
   }
   // A pair 1, 2 gives 2 (last column of an odd-wide rectangle).
   DataChannel s(1, 2, kTypeU8), d(1, 1, kTypeU8);
   put<uint8_t>(s, 0, 0, 1);
   put<uint8_t>(s, 0, 1, 2);
   ASSERT_TRUE(Detail::reduceHalf(d, s, Rect(0, 0, 1, 1), Rect(0, 0, 1, 2)));
-  EXPECT_EQ(get<uint8_t>(d, 0, 0), 2);
+  EXPECT_EQ(at<uint8_t>(d, 0, 0), 2);
 }
 
 TEST(Reduction, OddRectangleEdges) {
@@ -50,10 +43,10 @@ TEST(Reduction, OddRectangleEdges) {
     for (int x = 0; x < 5; ++x) put<uint16_t>(s, x, y, uint16_t(1000 * y + 10 * x));
   ASSERT_TRUE(Detail::reduceHalf(d, s, Rect(0, 0, 3, 2), Rect(0, 0, 5, 3)));
   auto sv = [&](int x, int y) { return uint32_t(1000 * y + 10 * x); };
-  EXPECT_EQ(get<uint16_t>(d, 0, 0), (sv(0, 0) + sv(1, 0) + sv(0, 1) + sv(1, 1) + 2) >> 2);
-  EXPECT_EQ(get<uint16_t>(d, 2, 0), (sv(4, 0) + sv(4, 1) + 1) >> 1);  // right column: rows paired
-  EXPECT_EQ(get<uint16_t>(d, 1, 1), (sv(2, 2) + sv(3, 2) + 1) >> 1);  // bottom row: columns paired
-  EXPECT_EQ(get<uint16_t>(d, 2, 1), sv(4, 2));                        // corner copied
+  EXPECT_EQ(at<uint16_t>(d, 0, 0), (sv(0, 0) + sv(1, 0) + sv(0, 1) + sv(1, 1) + 2) >> 2);
+  EXPECT_EQ(at<uint16_t>(d, 2, 0), (sv(4, 0) + sv(4, 1) + 1) >> 1);  // right column: rows paired
+  EXPECT_EQ(at<uint16_t>(d, 1, 1), (sv(2, 2) + sv(3, 2) + 1) >> 1);  // bottom row: columns paired
+  EXPECT_EQ(at<uint16_t>(d, 2, 1), sv(4, 2));                        // corner copied
 }
 
 TEST(Reduction, FloatAverageInPartOrder) {
@@ -67,14 +60,14 @@ TEST(Reduction, FloatAverageInPartOrder) {
   volatile float sum = v[0] + v[1];
   sum = sum + v[2];
   sum = sum + v[3];
-  EXPECT_EQ(get<float>(d, 0, 0), sum * 0.25f);
+  EXPECT_EQ(at<float>(d, 0, 0), sum * 0.25f);
 }
 
 TEST(Reduction, RefusesMismatchedRectangleAndType) {
   DataChannel s(5, 5, kTypeU8), d(3, 3, kTypeU8);
   put<uint8_t>(s, 0, 0, 9);
   EXPECT_FALSE(Detail::reduceHalf(d, s, Rect(0, 0, 2, 2), Rect(0, 0, 5, 5)));
-  EXPECT_EQ(get<uint8_t>(d, 0, 0), 0);
+  EXPECT_EQ(at<uint8_t>(d, 0, 0), 0);
   DataChannel u(4, 4, 3), ud(2, 2, 3);
   EXPECT_FALSE(Detail::reduceHalf(ud, u, Rect(0, 0, 2, 2), Rect(0, 0, 4, 4)));
   EXPECT_FALSE(copyScaled(ud, u, Rect(0, 0, 2, 2), Rect(0, 0, 4, 4)));
@@ -88,12 +81,12 @@ TEST(Reduction, PickRule) {
   put<uint16_t>(s, 0, 1, 33);
   put<uint16_t>(s, 1, 1, 44);
   ASSERT_TRUE(Detail::reduceHalfPick(d, s, Rect(0, 0, 1, 1), Rect(0, 0, 2, 2)));
-  EXPECT_EQ(get<uint16_t>(d, 0, 0), 22);
+  EXPECT_EQ(at<uint16_t>(d, 0, 0), 22);
   // Float top-left in [65536, 131072), others 0: ((t >> 16) & 3) ^ 1 = 0.
   DataChannel f(2, 2, kTypeF32), fd(1, 1, kTypeF32);
   put(f, 0, 0, 70000.5f);
   ASSERT_TRUE(Detail::reduceHalfPick(fd, f, Rect(0, 0, 1, 1), Rect(0, 0, 2, 2)));
-  EXPECT_EQ(get<float>(fd, 0, 0), 70000.5f);
+  EXPECT_EQ(at<float>(fd, 0, 0), 70000.5f);
 }
 
 TEST(Reduction, UniformSourceTileGivesUniformQuarter) {
@@ -123,7 +116,7 @@ TEST(Reduction, RandomAgainstModelAcrossTiles) {
         for (int xx : xs)
           if (xx < 301 && yy < 157) sum += m[yy * 301 + xx], ++n;
       const uint32_t want = n == 4 ? (sum + 2) >> 2 : n == 2 ? (sum + 1) >> 1 : sum;
-      ASSERT_EQ(get<uint8_t>(d, x, y), want) << x << "," << y;
+      ASSERT_EQ(at<uint8_t>(d, x, y), want) << x << "," << y;
     }
 }
 
@@ -132,15 +125,15 @@ TEST(Reduction, ScaledCopyPositions) {
   DataChannel s(3, 1, kTypeU8), d(2, 1, kTypeU8);
   for (int x = 0; x < 3; ++x) put<uint8_t>(s, x, 0, uint8_t(10 + x));
   ASSERT_TRUE(copyScaled(d, s, Rect(0, 0, 2, 1), Rect(0, 0, 3, 1)));
-  EXPECT_EQ(get<uint8_t>(d, 0, 0), 10);
-  EXPECT_EQ(get<uint8_t>(d, 1, 0), 12);
+  EXPECT_EQ(at<uint8_t>(d, 0, 0), 10);
+  EXPECT_EQ(at<uint8_t>(d, 1, 0), 12);
   // Enlarge by 2: 2k and 2k + 1 take k. Reduce by 2: k takes 2k + 1.
   DataChannel e(6, 1, kTypeU8);
   ASSERT_TRUE(copyScaled(e, s, Rect(0, 0, 6, 1), Rect(0, 0, 3, 1)));
-  for (int x = 0; x < 6; ++x) EXPECT_EQ(get<uint8_t>(e, x, 0), 10 + x / 2);
+  for (int x = 0; x < 6; ++x) EXPECT_EQ(at<uint8_t>(e, x, 0), 10 + x / 2);
   DataChannel h(3, 1, kTypeU8);
   ASSERT_TRUE(copyScaled(h, e, Rect(0, 0, 3, 1), Rect(0, 0, 6, 1)));
-  for (int x = 0; x < 3; ++x) EXPECT_EQ(get<uint8_t>(h, x, 0), 10 + x);
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(at<uint8_t>(h, x, 0), 10 + x);
 }
 
 TEST(Reduction, ScaledCopyLeavesOutsideSourceUntouched) {
@@ -150,7 +143,7 @@ TEST(Reduction, ScaledCopyLeavesOutsideSourceUntouched) {
   d.fill(d.bounds(), &nine);
   // The source rectangle reaches 4 past the channel on the right.
   ASSERT_TRUE(copyScaled(d, s, Rect(0, 0, 8, 8), Rect(0, 0, 8, 8)));
-  for (int x = 0; x < 8; ++x) EXPECT_EQ(get<uint8_t>(d, x, 3), x < 4 ? 1 : 9) << x;
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(at<uint8_t>(d, x, 3), x < 4 ? 1 : 9) << x;
 }
 
 TEST(Reduction, ScaledCopyLargeDestinationUsesWidePositions) {
@@ -158,8 +151,8 @@ TEST(Reduction, ScaledCopyLargeDestinationUsesWidePositions) {
   DataChannel s(70000, 1, kTypeU8), d(70000, 1, kTypeU8);
   put<uint8_t>(s, 69999, 0, 200);
   ASSERT_TRUE(copyScaled(d, s, Rect(0, 0, 70000, 1), Rect(0, 0, 70000, 1)));
-  EXPECT_EQ(get<uint8_t>(d, 69999, 0), 200);
-  EXPECT_EQ(get<uint8_t>(d, 69998, 0), 0);
+  EXPECT_EQ(at<uint8_t>(d, 69999, 0), 200);
+  EXPECT_EQ(at<uint8_t>(d, 69998, 0), 0);
 }
 
 TEST(Reduction, CancelledProgressStopsAfterFirstTile) {

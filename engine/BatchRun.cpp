@@ -1,0 +1,105 @@
+#include "engine/BatchRun.h"
+
+#include "engine/CalcThread.h"
+#include "engine/Product.h"
+#include "engine/RunImage.h"
+#include "gui/TavroProgressWindow.h"
+#include "retouch/GpuHooks.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace Tavro {
+
+namespace {
+
+constexpr int kDisplayRange = 10000;
+constexpr unsigned long kPollMs = 25;
+
+bool widgetsAvailable() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The offscreen and minimal platforms draw nowhere: a modal box there would
+// wait for an answer that never comes.
+bool someoneCanAnswer() {
+  if (!widgetsAvailable()) return false;
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+QString runTitle() {
+  return QStringLiteral("%1 %2 v.%3")
+      .arg(QLatin1String(organizationName), QLatin1String(productName), QLatin1String(productVersion));
+}
+
+}  // namespace
+
+void criticalMessage(const QString& title, const QString& text) {
+  if (!someoneCanAnswer()) {
+    qCritical("%s: %s", qPrintable(title), qPrintable(text));
+    return;
+  }
+  QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+}
+
+int runBatch(const BatchHost& host, const Document::Filters::BriselParams& params, const CalcStages& stages,
+             QString& errorText) {
+  const QString title = runTitle();
+  int16_t status = 0;
+  DataStorage::PixelPlane plane;
+  if (!host.fetch(plane)) {
+    criticalMessage(title, QCoreApplication::translate("QObject", "Error loading image data from host application"));
+    throw HostFetchFailure();
+  }
+
+  std::unique_ptr<TavroProgressWindow> window;
+  if (widgetsAvailable()) {
+    window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Brisel processing image"),
+                                                   title, 0, kDisplayRange, nullptr);
+    window->show();
+    window->setValue(0);
+  }
+
+  CalcThread thread(stages);
+  thread.progress.setDisplayRange(0, kDisplayRange);
+  thread.progress.reset();
+  if (window) QObject::connect(window.get(), &QDialog::finished, &thread, &CalcThread::setCancel);
+
+  do {
+    thread.image = &plane;
+    thread.params = &params;
+    thread.start(QThread::InheritPriority);
+    qWarning("Launch of thread\n");
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (!thread.wait(kPollMs)) {
+      if (window) window->setValue(thread.progress.displayValue());
+      QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  } while (Document::Filters::Gpu::takeErrorFlag());
+
+  bool failed = false;
+  if (!thread.succeeded || thread.isCancelled()) {
+    if (thread.failed()) {
+      // A stage gave up on its own: an error of the run, not a cancellation.
+      failed = true;
+      errorText = thread.errorText;
+    } else {
+      if (window) window->hide();
+      criticalMessage(title, QCoreApplication::translate("QObject", "Canceled by user"));
+    }
+    status = -128;
+  } else {
+    status = host.put(plane) ? 0 : -128;
+  }
+  if (window) window->hide();
+  if (failed) return 2;
+  return status == 0 ? 0 : status == -128 ? 1 : 2;
+}
+
+}  // namespace Tavro

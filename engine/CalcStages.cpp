@@ -1,0 +1,48 @@
+#include "engine/CalcStages.h"
+
+#include "retouch/ColorConversions.h"
+#include "retouch/Correction.h"
+#include "retouch/Glow.h"
+#include "retouch/RetouchTypes.h"
+#include "retouch/SkinSmoothing.h"
+#include "retouch/ToneMask.h"
+#include "retouch/Vignette.h"
+#include "storage/ColorManagedCopy.h"
+
+namespace Tavro {
+
+namespace Filters = Document::Filters;
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+
+CalcStages CalcStages::pipeline() {
+  CalcStages s;
+  s.makeInnerRgb = Filters::makeInnerRgb;
+  s.convertRGBtoYUV = Filters::convertRGBtoYUV;
+  s.convertYUVtoRGB = Filters::convertYUVtoRGB;
+  s.convertRGBtoHSI = Filters::convertRGBtoHSI;
+  s.masking = [](const Rect& r, PixelPlane& hsi, PixelPlane& rgb, const Params& p, DataChannel& mask,
+                 ProgressData* progress, QString* error) {
+    return Filters::BriselMasking(nullptr, Filters::Point(r.left, r.top), Filters::Point(r.right, r.bottom), nullptr,
+                                  hsi, rgb, Filters::toneMaskParamsOf(p), mask, progress, *error);
+  };
+  s.highpass = [](const Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide, const DataChannel& mask,
+                  const Params& p, PixelPlane& dst, ProgressData* progress, QString* error) {
+    return Filters::BriselHighpass(r, size.width(), size.height(), nullptr, src, guide, mask, p, dst, progress,
+                                   *error);
+  };
+  s.correct = [](const Rect& r, PixelPlane& source, const Params& p, PixelPlane& output, ProgressData* progress) {
+    return Filters::MakeCorrection(r, source, p, output, progress);
+  };
+  s.glow = Filters::MakeGlow;
+  s.makeVignetteMask = Filters::makeVintageMask;
+  s.blendColorThroughMask = Filters::blendColorThroughMask;
+  s.copyBack = [](PixelPlane& image, const PixelPlane& rgb, const Rect& r) {
+    DataStorage::copy(image, rgb, r, r.topLeft());
+    return true;
+  };
+  return s;
+}
+
+}  // namespace Tavro

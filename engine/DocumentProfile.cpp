@@ -1,0 +1,89 @@
+#include "engine/DocumentProfile.h"
+
+#include "TVB/BrokerLog.h"
+#include "cmm/IccTags.h"
+#include "engine/HostExchange.h"
+#include "engine/RequestHeader.h"
+#include "storage/CMMInterface.h"
+#include "storage/ColorExchange.h"
+
+namespace Tavro {
+
+namespace {
+
+using CMM::cProfile;
+
+RequestText g_fileName;
+RequestText g_profileBytes;
+// The profile decided for the running request. Per request, not per
+// process: a grey request after an RGB one, or an RGB request with another
+// profile, must not inherit the first request's profile.
+cProfile::ptr_t g_documentProfile;
+bool g_decided = false;
+
+void forgetDocumentProfile() {
+  g_documentProfile.reset();
+  g_decided = false;
+}
+
+// A profile whose description marks it as the master's stand-in for "the
+// model's default" is replaced by the engine's own default of the model.
+bool isVirtualProfile(const cProfile& profile, int model) {
+  const QString* text = profile.tagAs<QString>(CMM::iccSig("desc"));
+  // Without a description it is an ordinary profile of its own.
+  if (!text) return false;
+  switch (model) {
+    case 1: return *text == QLatin1String("Gray D50 virtual profile");
+    case 2: return text->left(4) == QLatin1String("sRGB");
+    case 3: return *text == QLatin1String("CMYK virtual profile");
+    case 4: return *text == QLatin1String("Lab D50 identity");
+    default: return false;
+  }
+}
+
+}  // namespace
+
+RequestTextsScope::RequestTextsScope(const std::string& fileName, const std::string& profileBytes) {
+  g_fileName = {fileName.data(), fileName.size()};
+  g_profileBytes = {profileBytes.data(), profileBytes.size()};
+  forgetDocumentProfile();
+}
+
+RequestTextsScope::~RequestTextsScope() {
+  g_fileName = {};
+  g_profileBytes = {};
+  forgetDocumentProfile();
+}
+
+RequestText requestFileName() { return g_fileName; }
+RequestText requestProfileBytes() { return g_profileBytes; }
+
+cProfile::ptr_t builtinModelProfile(int model) {
+  const QString name = DataStorage::cManagerCMM_Profile::builtinProfileName(model);
+  return name.isEmpty() ? cProfile::ptr_t() : DataStorage::cManagerCMM_Profile::instance().profile(name);
+}
+
+cProfile::ptr_t DocumentProfile() {
+  TVB::log_trace("DocumentProfile()\n");
+  if (g_decided) return g_documentProfile;
+
+  cProfile::ptr_t profile;
+  if (g_profileBytes.size) {
+    profile = cProfile::ptr_t(new cProfile);
+    if (!profile->loadFromMemory(g_profileBytes.data, g_profileBytes.size)) profile.reset();
+  }
+  const int model = colorModelFromHostMode(hostHeader.colorMode);
+  // Without a profile an RGB document is left unmanaged, and that is not a
+  // decision to keep: nothing is stored.
+  if (model == 2 && !profile) return {};
+
+  if (model != 0 && (!profile || DataStorage::ColorExchange::colorModelFromSignature(profile->colorSpace) != model))
+    profile = builtinModelProfile(model);
+  if (profile && model != 0 && isVirtualProfile(*profile, model)) profile = builtinModelProfile(model);
+
+  g_documentProfile = profile;
+  g_decided = true;
+  return profile;
+}
+
+}  // namespace Tavro

@@ -1,0 +1,266 @@
+#include "engine/HostExchange.h"
+
+#include "TVB/BrokerLog.h"
+#include "TVB/TVBBroker.h"
+#include "engine/DocumentProfile.h"
+#include "engine/RequestHeader.h"
+#include "engine/mainTVB.h"
+#include "storage/ChannelCopy.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <vector>
+
+namespace Tavro {
+
+namespace {
+
+using DataStorage::ChannelSet;
+using DataStorage::DataChannel;
+using DataStorage::PixelFormat;
+using DataStorage::PixelPlane;
+using Rect = Tavro::Detail::RectT<int>;
+
+constexpr int kAlphaId = 13;
+constexpr int kSecondAlphaId = 14;
+// Bands are whole tile rows.
+constexpr int kTileRows = 64;
+
+bool isAlphaId(int id) { return id == kAlphaId || id == kSecondAlphaId; }
+
+// An empty request stays as it is (and fails later); any other is cut to
+// the image.
+Rect clipToImage(Rect r) {
+  if (r.isEmpty()) return r;
+  const Rect image = hostImageRect();
+  return {std::max(r.left, image.left), std::max(r.top, image.top), std::min(r.right, image.right),
+          std::min(r.bottom, image.bottom)};
+}
+
+void fillOpaque(DataChannel& channel) {
+  const uint8_t u8 = 255;
+  const uint16_t u16 = 65535;
+  const float f32 = 1.0f;
+  const void* value = channel.type() == DataStorage::kTypeU8    ? static_cast<const void*>(&u8)
+                      : channel.type() == DataStorage::kTypeU16 ? static_cast<const void*>(&u16)
+                                                                : static_cast<const void*>(&f32);
+  channel.fill(channel.bounds(), value);
+}
+
+HostChannelRequest makeRequest(const Rect& band, uint8_t code) {
+  HostChannelRequest r;
+  r.left = uint32_t(band.left);
+  r.top = uint32_t(band.top);
+  r.right = uint32_t(band.right);
+  r.bottom = uint32_t(band.bottom);
+  r.channel = code;
+  return r;
+}
+
+}  // namespace
+
+uint8_t channel_ds2tvb(int id) {
+  switch (id) {
+    case 1: return 10;
+    case 2: return 4;
+    case 3: return 5;
+    case 4: return 6;
+    case 5: return 11;
+    case 6: return 12;
+    case 7: return 13;
+    case 8: return 14;
+    case 9: return 7;
+    case 10: return 8;
+    case 11: return 9;
+    case 13: return 1;
+    case 14: return 2;
+    case 15: return 3;
+    default:
+      qCritical("channel_ds2tvb() - unknown channel: %d\n", id);
+      return 0;
+  }
+}
+
+int colorModelFromHostMode(int mode) {
+  switch (mode) {
+    case HostRGB: return 2;
+    case HostLab: return 4;
+    case HostGrey: return 1;
+    case HostCMYK: return 3;
+    default: return 0;
+  }
+}
+
+ChannelSet channelSetOfModel(int model, bool withAlpha) {
+  const ChannelSet alpha = withAlpha ? ChannelSet(1u << kAlphaId) : 0;
+  switch (model) {
+    case 1: return 0x2 | alpha;
+    case 2: return 0x1C | alpha;
+    case 3: return 0x1E0 | alpha;
+    case 4: return 0xE00 | alpha;
+    case 5: return 0x1000;
+    default: return 0;
+  }
+}
+
+int channelTypeFromHostBytes(int bytes) {
+  switch (bytes) {
+    case 1: return DataStorage::kTypeU8;
+    case 2: return DataStorage::kTypeU16;
+    case 4: return DataStorage::kTypeF32;
+    default: return 0;
+  }
+}
+
+int hostStripHeight(int width, int bytes, int rectHeight) {
+  const uint64_t rowBytes = uint64_t(std::max(width, 1)) * uint64_t(std::max(bytes, 1));
+  const uint64_t q = TVB::TVBDataPad::MaxDataSize / rowBytes;
+  uint64_t s = q >= 65 ? q : kTileRows;
+  s = (s + kTileRows - 1) / kTileRows * kTileRows;
+  return int(std::min<uint64_t>(s, uint64_t(std::max(rectHeight, 0))));
+}
+
+Rect hostImageRect() { return {0, 0, int(hostHeader.width), int(hostHeader.height)}; }
+
+QString documentFileName() {
+  const RequestText name = requestFileName();
+  return name.size ? QString::fromUtf8(name.data, int(name.size)) : QString();
+}
+
+PixelFormat dsChannelType(bool withAlpha) {
+  int type = channelTypeFromHostBytes(hostHeader.bytesPerChannel);
+  if (!type) qCritical("dsChannelType() : Unknown host channel size: %d\n", int(hostHeader.bytesPerChannel));
+  const ChannelSet set =
+      channelSetOfModel(colorModelFromHostMode(hostHeader.colorMode), withAlpha || hostHeader.hasAlpha != 0);
+  PixelFormat format;
+  for (int id = 1; id <= PixelFormat::kMaxChannelId; ++id)
+    if (set & (1u << id)) format.append(id, type);
+  return format;
+}
+
+bool getChannel(DataChannel& target, int id, Rect rect) {
+  TVB::log_trace("getChannel( %d, [%d,%d,%d,%d] )\n", id, rect.left, rect.top, rect.right, rect.bottom);
+  const int bytes = hostHeader.bytesPerChannel;
+  const int type = channelTypeFromHostBytes(bytes);
+  if (!type) {
+    qCritical("getChannel() : Unknown host channel size: %d\n", bytes);
+    return false;
+  }
+  rect = clipToImage(rect);
+  if (rect.width() <= 0 || rect.height() <= 0) {
+    qDebug("Empty rect in getChannel()\n");
+    return false;
+  }
+
+  DataChannel received(rect.width(), rect.height(), type);
+  const uint8_t code = channel_ds2tvb(id);
+  if (isAlphaId(id) && hostHeader.hasAlpha == 0) {
+    // The host has no alpha to send: the image is opaque.
+    fillOpaque(received);
+    swap(target, received);
+    qDebug("getChannel: no alpha, filled as opaque\n");
+    TVB::log_trace("getChannel: no alpha, filled as opaque\n");
+    return true;
+  }
+
+  if (!currentBroker) return false;
+  const size_t rowBytes = size_t(rect.width()) * size_t(bytes);
+  const int strip = hostStripHeight(rect.width(), bytes, rect.height());
+  std::vector<uint8_t> buffer(size_t(strip) * rowBytes);
+  for (int y = rect.top; y < rect.bottom; y += strip) {
+    const int rows = std::min(strip, rect.bottom - y);
+    const HostChannelRequest request = makeRequest(Rect(rect.left, y, rect.right, y + rows), code);
+    if (!currentBroker->send_message(TVB::S2M_GetChannel, &request, sizeof request, 0)) return false;
+    if (!currentBroker->receive_data_block(buffer.data(), uint64_t(rows) * rowBytes)) return false;
+    DataStorage::setData(received, Rect(0, y - rect.top, rect.width(), y - rect.top + rows), buffer.data(),
+                         int32_t(rowBytes));
+  }
+
+  if (target.type() == type) {
+    swap(target, received);
+  } else {
+    target.resize(received.size(), false);
+    DataStorage::copy(target, received, received.bounds(), {0, 0});
+  }
+  qDebug("getChannel: done\n");
+  TVB::log_trace("getChannel: done\n");
+  return true;
+}
+
+bool putChannel(const DataChannel& source, int id, Rect rect) {
+  TVB::log_trace("putChannel( %d, [%d,%d,%d,%d] )\n", id, rect.left, rect.top, rect.right, rect.bottom);
+  if (isAlphaId(id) && hostHeader.alphaLocked != 0) {
+    TVB::log_trace("putChannel: alpha locked\n");
+    return true;
+  }
+  const int bytes = hostHeader.bytesPerChannel;
+  const int type = channelTypeFromHostBytes(bytes);
+  if (!type) {
+    qCritical("dsChannelType() : Unknown host channel size: %d\n", bytes);
+    return false;
+  }
+  rect = clipToImage(rect);
+  int width = rect.width();
+  int height = rect.height();
+  if (width > 0 && height > 0) {
+    width = std::min(width, source.width());
+    height = std::min(height, source.height());
+  }
+  if (width <= 0 || height <= 0) return false;
+
+  if (!currentBroker) return false;
+  DataChannel converted;
+  const DataChannel* from = &source;
+  if (source.type() != type) {
+    converted = DataChannel(source.width(), source.height(), type);
+    DataStorage::copy(converted, source, source.bounds(), {0, 0});
+    from = &converted;
+  }
+
+  const uint8_t code = channel_ds2tvb(id);
+  const size_t rowBytes = size_t(width) * size_t(bytes);
+  const int strip = hostStripHeight(width, bytes, height);
+  std::vector<uint8_t> buffer(size_t(strip) * rowBytes);
+  for (int y = 0; y < height; y += strip) {
+    const int rows = std::min(strip, height - y);
+    DataStorage::getData(*from, Rect(0, y, width, y + rows), buffer.data(), int32_t(rowBytes));
+    const HostChannelRequest request =
+        makeRequest(Rect(rect.left, rect.top + y, rect.left + width, rect.top + y + rows), code);
+    if (!currentBroker->send_message(TVB::S2M_PutChannel, &request, sizeof request, 0)) return false;
+    if (!currentBroker->send_data_block(buffer.data(), uint64_t(rows) * rowBytes)) return false;
+  }
+  qDebug("putChannel: done\n");
+  TVB::log_trace("putChannel: done\n");
+  return true;
+}
+
+bool getFromHost(PixelPlane& plane, Rect rect, bool withAlpha) {
+  const PixelFormat format = dsChannelType(withAlpha);
+  // An unknown sample size would make channels of no element size; the
+  // fetch would refuse them anyway, so no plane is made of them.
+  if (format.count == 0 || format.commonType == 0) return false;
+  rect = clipToImage(rect);
+  // A plane of no size cannot hold the fetch; getChannel refuses it below.
+  PixelPlane fresh(format, std::max(rect.width(), 0), std::max(rect.height(), 0), DocumentProfile());
+  plane.swap(fresh);
+  for (int i = 0; i < format.count; ++i) {
+    const int id = format.channels[i].id;
+    DataChannel* channel = plane.writableChannel(id);
+    if (!channel || !getChannel(*channel, id, rect)) return false;
+  }
+  return true;
+}
+
+bool putToHost(const PixelPlane& plane, Rect rect) {
+  const ChannelSet mask = plane.channelMask(0x7FFFFFFEu);
+  if (!mask) return true;
+  for (int id = 1; id <= PixelFormat::kMaxChannelId; ++id) {
+    if (!(mask & (1u << id))) continue;
+    const DataChannel* channel = plane.channel(id);
+    if (!channel || !putChannel(*channel, id, rect)) return false;
+  }
+  return true;
+}
+
+}  // namespace Tavro

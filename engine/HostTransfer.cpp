@@ -1,0 +1,179 @@
+#include "engine/HostTransfer.h"
+
+#include "engine/DocumentProfile.h"
+#include "engine/HostExchange.h"
+#include "engine/RequestHeader.h"
+#include "engine/StageWeights.h"
+#include "processing/resample/PlaneRescale.h"
+#include "storage/ColorManagedCopy.h"
+
+#include <QMutexLocker>
+#include <QtGlobal>
+
+#include <cmath>
+
+namespace Tavro {
+
+namespace {
+
+using DataStorage::ChannelSet;
+using DataStorage::PixelFormat;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+
+constexpr ChannelSet kAlphaBit = 1u << 13;
+constexpr ChannelSet kColourIds = 0x1FFE;  // ChannelIds 1 to 12
+constexpr ChannelSet kImageIds = 0x7FFFFFFE;  // ChannelIds 1 to 30
+constexpr double kMegapixel = 1048576.0;
+
+// Weights of the stages that run; the others weigh nothing.
+constexpr double kLoadWeight = 4;
+constexpr double kRescaleWeight = 3;
+constexpr double kConvertWeight = 2;
+
+// The stages of one load or save on its progress object (null allowed).
+class Stages {
+public:
+  Stages(ProgressData* progress, const char* transfer, bool rescale, bool convert)
+      : m_progress(progress), m_range(progress) {
+    m_weights.add(QString::fromLatin1(transfer), kLoadWeight);
+    m_weights.add(QStringLiteral("rescale"), rescale ? kRescaleWeight : 0);
+    m_weights.add(QStringLiteral("convert"), convert ? kConvertWeight : 0);
+  }
+
+  // The next stage's share of the whole; the stage counts its own steps.
+  void enter(const char* stage) {
+    if (m_progress) m_progress->setProgress(m_weights.fraction(QString::fromLatin1(stage)));
+  }
+  // A stage of one step.
+  void enterOneStep(const char* stage) {
+    enter(stage);
+    if (!m_progress) return;
+    QMutexLocker lock(&m_progress->mutex);
+    m_progress->total = 1;
+    m_progress->done = 0;
+  }
+  // After a one-step stage: false when cancelled, else the step is counted.
+  bool leaveOneStep() {
+    if (!m_progress) return true;
+    if (m_progress->isCancelled()) return false;
+    m_progress->step();
+    return true;
+  }
+  bool cancelled() const { return m_progress && m_progress->isCancelled(); }
+
+private:
+  ProgressData* m_progress;
+  ProgressData::RangeScope m_range;
+  DataStorage::StageWeights m_weights;
+};
+
+PixelFormat formatOf(ChannelSet set, int type) {
+  PixelFormat f;
+  for (int id = 1; id <= PixelFormat::kMaxChannelId; ++id)
+    if (set & (1u << id)) f.append(id, type);
+  return f;
+}
+
+}  // namespace
+
+int colorModelOfChannels(ChannelSet mask) {
+  switch (mask & kColourIds) {
+    case 0x2: return 1;
+    case 0x1C: return 2;
+    case 0x1E0: return 3;
+    case 0xE00: return 4;
+    case 0x1000: return 5;
+    default: return 0;
+  }
+}
+
+QSize reducedSize(int width, int height, double maxMegapixels) {
+  const double megapixels = double(width) * double(height) / kMegapixel;
+  if (!(maxMegapixels > 0 && maxMegapixels < megapixels)) return QSize(width, height);
+  const float f = std::sqrt(float(maxMegapixels / megapixels));
+  return QSize(int(std::lround(float(width) * f)), int(std::lround(float(height) * f)));
+}
+
+bool hostLoad(PixelPlane& full, PixelPlane& preview, const HostTransferOptions& options, ProgressData* progress) {
+  const int width = int(hostHeader.width);
+  const int height = int(hostHeader.height);
+  const double megapixels = double(width) * double(height) / kMegapixel;
+  const bool reduce = options.maxMegapixels > 0 && options.maxMegapixels < megapixels;
+  const bool convert = options.colorModel != 0 || options.channelType != 0;
+
+  Stages stages(progress, "load", reduce, convert);
+  qWarning("hostLoad(): loading...\n");
+  stages.enterOneStep("load");
+  if (!getFromHost(full, hostImageRect(), true)) return false;
+  if (!stages.leaveOneStep()) return false;
+
+  if (convert) {
+    qWarning("hostLoad(): converting...\n");
+    stages.enterOneStep("convert");
+    const ChannelSet mask = full.channelMask(kImageIds);
+    const int type = full.channelType(0);
+    ChannelSet set = mask;
+    CMM::cProfile::ptr_t profile = full.profile();
+    if (options.colorModel != 0 && !options.acceptedModels.contains(colorModelOfChannels(mask))) {
+      set = channelSetOfModel(options.colorModel, (mask & kAlphaBit) != 0);
+      profile = builtinModelProfile(options.colorModel);
+    }
+    const int newType =
+        options.channelType == 0 || options.acceptedTypes.contains(type) ? type : options.channelType;
+    PixelPlane converted(formatOf(set, newType), full.width(), full.height(), profile);
+    DataStorage::copy(converted, full, Tavro::Detail::RectT<int>(0, 0, full.width(), full.height()), {0, 0});
+    if (!stages.leaveOneStep()) return false;
+    full.swap(converted);
+  }
+
+  preview = full;
+
+  if (reduce) {
+    qWarning("hostLoad(): rescaling...\n");
+    stages.enter("rescale");
+    const QSize reduced = reducedSize(width, height, options.maxMegapixels);
+    preview.resize(reduced.width(), reduced.height(), false);
+    if (!DataStorage::rescalePlane(full, preview, progress, true) || stages.cancelled()) return false;
+  }
+  return true;
+}
+
+bool hostSave(const PixelPlane& plane, const HostTransferOptions& options, ProgressData* progress) {
+  const int width = int(hostHeader.width);
+  const int height = int(hostHeader.height);
+  const PixelFormat hostFormat = dsChannelType(false);
+  const CMM::cProfile::ptr_t documentProfile = DocumentProfile();
+
+  const bool rescale = plane.width() != width || plane.height() != height;
+  bool convert = true;
+  if (options.colorModel == 0 && options.channelType == 0 && plane.pixelFormat(kImageIds) == hostFormat)
+    convert = plane.profile().get() != documentProfile.get();
+
+  Stages stages(progress, "save", rescale, convert);
+  PixelPlane work(plane);
+
+  if (convert) {
+    qWarning("hostSave(): converting...\n");
+    stages.enterOneStep("convert");
+    PixelPlane converted(hostFormat, work.width(), work.height(), documentProfile);
+    DataStorage::copy(converted, work, Tavro::Detail::RectT<int>(0, 0, work.width(), work.height()), {0, 0});
+    if (!stages.leaveOneStep()) return false;
+    work.swap(converted);
+  }
+
+  if (rescale) {
+    qWarning("hostSave(): rescaling...\n");
+    stages.enter("rescale");
+    PixelPlane rescaled(work.pixelFormat(kImageIds), width, height, work.profile());
+    if (!DataStorage::rescalePlane(work, rescaled, progress, true) || stages.cancelled()) return false;
+    work.swap(rescaled);
+  }
+
+  qWarning("hostSave(): saving...\n");
+  stages.enterOneStep("save");
+  if (!putToHost(work, hostImageRect())) return false;
+  return stages.leaveOneStep();
+}
+
+}  // namespace Tavro

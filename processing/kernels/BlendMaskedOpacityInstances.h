@@ -1,0 +1,23 @@
+#pragma once
+// The explicit members of blendMaskedOpacity for one destination type D: each
+// BlendMaskedOpacity<type>.cpp names its own D with
+// TAVRO_BLEND_MASKED_OPACITY_INSTANCES(D), so every (family, destination type)
+// stays its own translation unit and the build spreads over cores.
+#include "processing/kernels/CompositeKernels.h"
+#include "processing/kernels/KernelInstances.h"
+
+#define TAVRO_BLEND_MASKED_OPACITY(D, B, S, M)                                                    \
+  template void blendMaskedOpacity<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,          \
+                                               const Sample<B>*, const Sample<S>*,                \
+                                               const Sample<M>*, float);                          \
+  template void blendMaskedOpacityRows<D, B, S, M>(const int*, int, Sample<D>*, const Sample<B>*, \
+                                                   const Sample<B>*, const Sample<S>*,            \
+                                                   const Sample<M>*, float);                      \
+  template void Reference::blendMaskedOpacity<D, B, S, M>(                                        \
+      const int*, Sample<D>*, const Sample<B>*, const Sample<B>*, const Sample<S>*,               \
+      const Sample<M>*, float);
+
+#define TAVRO_BLEND_MASKED_OPACITY_INSTANCES(D)        \
+  namespace Tavro::DataStorage::Simd {                 \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_BLEND_MASKED_OPACITY, D) \
+  }

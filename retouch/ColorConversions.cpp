@@ -1,0 +1,301 @@
+#include "retouch/ColorConversions.h"
+
+#include "cmm/Profile.h"
+#include "retouch/TileJob.h"
+#include "storage/ChannelCopy.h"
+#include "storage/ColorManagedCopy.h"
+
+#include <QtGlobal>
+
+#include <emmintrin.h>
+
+#include <atomic>
+#include <cmath>
+
+namespace Tavro::Document::Filters {
+
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+using namespace Detail;
+
+const char* const kWorkingProfileCmyk = ":/profiles/Resources/AdobeRGB1998.icc";
+const char* const kWorkingProfileLab = ":/profiles/Resources/ProPhoto.icm";
+
+namespace {
+
+constexpr double kTwoPiD = 6.283185307179586;
+constexpr double kTwoThirdsPiD = 2.0943951023931953;
+constexpr double kFourThirdsPiD = 4.1887902047863905;
+constexpr float kTwoThirdsPiF = 2.0943952f;
+constexpr float kFourThirdsPiF = 4.1887903f;
+constexpr double kThirdPiD = 1.0471975511965976;
+
+std::atomic<bool> g_yuvSse{true};
+
+template <class T>
+void readFractions(const DataChannel::TileReadOnly& c, int x0, int x1, int y, float* out) {
+  const T* p = c.as<T>();
+  for (int x = x0; x < x1; ++x) out[x - x0] = fraction<T>(p[tileIndex(x, y)]);
+}
+
+// Alpha of the output over the rectangle: the input's alpha when it has one,
+// else opaque.
+void alphaStep(const PixelPlane& in, PixelPlane& out, const Rect& rect) {
+  if (!out.hasChannel(kChannelAlpha)) return;
+  DataChannel* dst = out.writableChannel(kChannelAlpha);
+  if (const DataChannel* a = in.channel(kChannelAlpha)) {
+    DataStorage::copy(*dst, *a, rect, rect.topLeft());
+  } else {
+    const float one = 1.0f;
+    dst->fill(rect, &one);
+  }
+}
+
+template <class T>
+bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, ProgressData* progress) {
+  DataChannel::TileReadOnly cr(rgb.channel(kChannelRed)), cg(rgb.channel(kChannelGreen)), cb(rgb.channel(kChannelBlue));
+  DataChannel* oy = yuv.writableChannel(kChannelY);
+  DataChannel* ou = yuv.writableChannel(kChannelU);
+  DataChannel* ov = yuv.writableChannel(kChannelV);
+  DataChannel::TileReadWrite wy(oy), wu(ou), wv(ov);
+  const bool sse = g_yuvSse.load();
+  const DataChannel& ref = *rgb.channel(kChannelRed);
+  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+    if (part.isEmpty()) return;
+    const uint32_t t = tileNumber(ref, tx, ty);
+    cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
+    wy.switchTo(t), wu.switchTo(t), wv.switchTo(t);
+    alignas(16) float r[64], g[64], b[64];
+    for (int y = part.top; y < part.bottom; ++y) {
+      readFractions<T>(cr, part.left, part.right, y, r);
+      readFractions<T>(cg, part.left, part.right, y, g);
+      readFractions<T>(cb, part.left, part.right, y, b);
+      const int i = tileIndex(part.left, y);
+      rgbToYuvRow(r, g, b, wy.as<float>() + i, wu.as<float>() + i, wv.as<float>() + i, part.width(), sse);
+    }
+  });
+}
+
+template <class T>
+bool yuvToRgbTiles(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, ProgressData* progress) {
+  DataChannel::TileReadOnly cy(yuv.channel(kChannelY)), cu(yuv.channel(kChannelU)), cv(yuv.channel(kChannelV));
+  DataChannel* orr = rgb.writableChannel(kChannelRed);
+  DataChannel* og = rgb.writableChannel(kChannelGreen);
+  DataChannel* ob = rgb.writableChannel(kChannelBlue);
+  DataChannel::TileReadWrite wr(orr), wg(og), wb(ob);
+  const bool sse = g_yuvSse.load();
+  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+    if (part.isEmpty()) return;
+    const uint32_t t = tileNumber(*orr, tx, ty);
+    cy.switchTo(t), cu.switchTo(t), cv.switchTo(t);
+    wr.switchTo(t), wg.switchTo(t), wb.switchTo(t);
+    alignas(16) float r[64], g[64], b[64];
+    for (int y = part.top; y < part.bottom; ++y) {
+      const int i = tileIndex(part.left, y);
+      yuvToRgbRow(cy.as<float>() + i, cu.as<float>() + i, cv.as<float>() + i, r, g, b, part.width(), sse);
+      T* pr = wr.as<T>() + i;
+      T* pg = wg.as<T>() + i;
+      T* pb = wb.as<T>() + i;
+      for (int k = 0; k < part.width(); ++k) {
+        if constexpr (std::is_same_v<T, float>) {
+          pr[k] = std::min(std::max(r[k], 0.0f), 1.0f);
+          pg[k] = std::min(std::max(g[k], 0.0f), 1.0f);
+          pb[k] = std::min(std::max(b[k], 0.0f), 1.0f);
+        } else {
+          pr[k] = fromFraction<T>(r[k]);
+          pg[k] = fromFraction<T>(g[k]);
+          pb[k] = fromFraction<T>(b[k]);
+        }
+      }
+    }
+  });
+}
+
+template <class T>
+bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, ProgressData* progress) {
+  DataChannel::TileReadOnly cr(rgb.channel(kChannelRed)), cg(rgb.channel(kChannelGreen)), cb(rgb.channel(kChannelBlue));
+  const DataChannel* alpha = rgb.channel(kChannelAlpha);
+  DataChannel::TileReadOnly ca(alpha);
+  const int alphaType = alpha ? alpha->type() : 0;
+  DataChannel* oh = hsi.writableChannel(kChannelHue);
+  DataChannel* os = hsi.writableChannel(kChannelSaturation);
+  DataChannel* oi = hsi.writableChannel(kChannelIntensity);
+  DataChannel::TileReadWrite wh(oh), ws(os), wi(oi);
+  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+    if (part.isEmpty()) return;
+    const uint32_t t = tileNumber(*oh, tx, ty);
+    cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
+    if (alpha) ca.switchTo(t);
+    wh.switchTo(t), ws.switchTo(t), wi.switchTo(t);
+    for (int y = part.top; y < part.bottom; ++y) {
+      for (int x = part.left; x < part.right; ++x) {
+        const int i = tileIndex(x, y);
+        bool transparent = false;
+        if (alpha) {
+          if (alphaType == -1) transparent = ca.as<uint8_t>()[i] == 0;
+          else if (alphaType == -2) transparent = ca.as<uint16_t>()[i] == 0;
+          else if (alphaType == -3) transparent = ca.as<float>()[i] == 0.0f;
+        }
+        float r = 0.0f, g = 0.0f, b = 0.0f;
+        if (!transparent) {
+          r = fraction<T>(cr.as<T>()[i]);
+          g = fraction<T>(cg.as<T>()[i]);
+          b = fraction<T>(cb.as<T>()[i]);
+        }
+        rgbToHsi(wh.as<float>() + i, ws.as<float>() + i, wi.as<float>() + i, r, g, b);
+      }
+    }
+  });
+}
+
+}  // namespace
+
+namespace Detail {
+
+void setYuvSse(bool on) { g_yuvSse.store(on); }
+
+void rgbToYuvRow(const float* r, const float* g, const float* b, float* y, float* u, float* v, int n, bool sse) {
+  int k = 0;
+  if (sse) {
+    const __m128 kYr = _mm_set1_ps(0.299f), kYg = _mm_set1_ps(0.587f), kYb = _mm_set1_ps(0.114f);
+    const __m128 kUr = _mm_set1_ps(-0.16874f), kUg = _mm_set1_ps(0.33126f), kUb = _mm_set1_ps(0.5f);
+    const __m128 kVr = _mm_set1_ps(0.5f), kVg = _mm_set1_ps(0.41869f), kVb = _mm_set1_ps(-0.08131f);
+    for (; k + 4 <= n; k += 4) {
+      const __m128 R = _mm_loadu_ps(r + k), G = _mm_loadu_ps(g + k), B = _mm_loadu_ps(b + k);
+      _mm_storeu_ps(y + k, _mm_add_ps(_mm_mul_ps(kYb, B), _mm_add_ps(_mm_mul_ps(kYr, R), _mm_mul_ps(kYg, G))));
+      _mm_storeu_ps(u + k, _mm_add_ps(_mm_mul_ps(kUb, B), _mm_sub_ps(_mm_mul_ps(kUr, R), _mm_mul_ps(kUg, G))));
+      _mm_storeu_ps(v + k, _mm_add_ps(_mm_mul_ps(kVb, B), _mm_sub_ps(_mm_mul_ps(kVr, R), _mm_mul_ps(kVg, G))));
+    }
+  }
+  for (; k < n; ++k) {
+    const float R = r[k], G = g[k], B = b[k];
+    y[k] = 0.114f * B + (0.299f * R + 0.587f * G);
+    u[k] = 0.5f * B + (-0.16874f * R - 0.33126f * G);
+    v[k] = -0.08131f * B + (0.5f * R - 0.41869f * G);
+  }
+}
+
+void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float* g, float* b, int n, bool sse) {
+  int k = 0;
+  if (sse) {
+    const __m128 kRv = _mm_set1_ps(1.402f), kGu = _mm_set1_ps(0.34414f), kGv = _mm_set1_ps(0.71414f),
+                 kBu = _mm_set1_ps(1.772f);
+    for (; k + 4 <= n; k += 4) {
+      const __m128 Y = _mm_loadu_ps(y + k), U = _mm_loadu_ps(u + k), V = _mm_loadu_ps(v + k);
+      _mm_storeu_ps(r + k, _mm_add_ps(Y, _mm_mul_ps(kRv, V)));
+      _mm_storeu_ps(g + k, _mm_sub_ps(_mm_sub_ps(Y, _mm_mul_ps(kGu, U)), _mm_mul_ps(kGv, V)));
+      _mm_storeu_ps(b + k, _mm_add_ps(Y, _mm_mul_ps(kBu, U)));
+    }
+  }
+  for (; k < n; ++k) {
+    const float Y = y[k], U = u[k], V = v[k];
+    r[k] = Y + 1.402f * V;
+    g[k] = (Y - 0.34414f * U) - 0.71414f * V;
+    b[k] = Y + 1.772f * U;
+  }
+}
+
+}  // namespace Detail
+
+void rgbToHsi(float* h, float* s, float* i, float r, float g, float b) {
+  const float I = ((r + b) + g) / 3.0f;
+  const float m = std::min(std::min(r, g), b);
+  *i = I;
+  *s = m > 0.0f ? 1.0f - m / I : 1.0f;
+  const float rg = r - g, rb = r - b, gb = g - b;
+  const float d = 2.0f * ((rg * rg + rb * rb) + gb * gb);
+  if (d == 0.0f) {
+    *h = -2.0f;
+    return;
+  }
+  float k = ((2.0f * r - g) - b) / std::sqrt(d);
+  k = std::min(std::max(k, -1.0f), 1.0f);
+  const float theta = std::acos(k);
+  *h = b <= g ? theta : float(kTwoPiD - double(theta));
+}
+
+void hsiToRgb(float* r, float* g, float* b, float h, float s, float i) {
+  if (h < 0.0f) {
+    *r = *g = *b = i;
+    return;
+  }
+  const double hd = h;
+  auto lift = [&](float x) { return (s * std::cos(x) / std::cos(float(kThirdPiD - double(x))) + 1.0f) * i; };
+  if (hd <= kTwoThirdsPiD) {
+    *b = (1.0f - s) * i;
+    *r = lift(h);
+    *g = 3.0f * i - *r - *b;
+  } else if (hd <= kFourThirdsPiD) {
+    const float x = h - kTwoThirdsPiF;
+    *r = (1.0f - s) * i;
+    *g = lift(x);
+    *b = 3.0f * i - *r - *g;
+  } else {
+    // Everything above 4π/3 falls here, also the float 2π that lies just
+    // above the double 2π: the result is always written.
+    const float x = h - kFourThirdsPiF;
+    *g = (1.0f - s) * i;
+    *b = lift(x);
+    *r = 3.0f * i - *g - *b;
+  }
+}
+
+bool convertRGBtoYUV(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, ProgressData* progress) {
+  bool done = false;
+  switch (rgb.channelType(kChannelRed)) {
+    case -1: done = rgbToYuvTiles<uint8_t>(rgb, yuv, rect, progress); break;
+    case -2: done = rgbToYuvTiles<uint16_t>(rgb, yuv, rect, progress); break;
+    case -3: done = rgbToYuvTiles<float>(rgb, yuv, rect, progress); break;
+    default: return false;
+  }
+  if (!done) return false;
+  alphaStep(rgb, yuv, rect);
+  return true;
+}
+
+bool convertYUVtoRGB(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, ProgressData* progress) {
+  switch (rgb.channelType(kChannelRed)) {
+    case -1: return yuvToRgbTiles<uint8_t>(yuv, rgb, rect, progress);
+    case -2: return yuvToRgbTiles<uint16_t>(yuv, rgb, rect, progress);
+    case -3: return yuvToRgbTiles<float>(yuv, rgb, rect, progress);
+    default: return false;
+  }
+}
+
+bool convertRGBtoHSI(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, ProgressData* progress) {
+  bool done = false;
+  switch (rgb.channelType(kChannelRed)) {
+    case -1: done = rgbToHsiTiles<uint8_t>(rgb, hsi, rect, progress); break;
+    case -2: done = rgbToHsiTiles<uint16_t>(rgb, hsi, rect, progress); break;
+    case -3: done = rgbToHsiTiles<float>(rgb, hsi, rect, progress); break;
+    default: return false;
+  }
+  if (!done) return false;
+  alphaStep(rgb, hsi, rect);
+  return true;
+}
+
+void makeInnerRgb(const PixelPlane& source, PixelPlane& working, CMM::ProfilePtr& profile) {
+  const uint32_t colours = source.channelMask() & kColourChannels;
+  if (colours == kGreyOnly || colours == kRgbOnly) {
+    working = source;
+    return;
+  }
+  DataStorage::PixelFormat format;
+  format.append(kChannelRed, -3);
+  format.append(kChannelGreen, -3);
+  format.append(kChannelBlue, -3);
+  if (const DataChannel* a = source.channel(kChannelAlpha); a && !a->isUniform(nullptr)) format.append(kChannelAlpha, -3);
+  if (!profile && (colours == kCmykOnly || colours == kLabOnly)) {
+    const char* path = colours == kCmykOnly ? kWorkingProfileCmyk : kWorkingProfileLab;
+    profile = CMM::ProfilePtr(new CMM::cProfile);
+    const bool loaded = profile->load(QString::fromLatin1(path));
+    qWarning("profile '%s' %s\n", path, loaded ? "loaded" : "failed");
+  }
+  PixelPlane plane(format, source.width(), source.height(), profile);
+  DataStorage::copy(plane, source, Rect(0, 0, source.width(), source.height()), Point(0, 0));
+  working = plane;
+}
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,36 @@
+#pragma once
+// The working RGB plane and its HSI and YUV forms.
+#include "engine/ProgressData.h"
+#include "retouch/RetouchTypes.h"
+#include "storage/PixelPlane.h"
+
+namespace Tavro::Document::Filters {
+
+// Grey and RGB sources become the working plane as they are (tiles shared);
+// CMYK and Lab sources are converted into a float RGB working space whose
+// profile is loaded into the holder the first time.
+void makeInnerRgb(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& working, CMM::ProfilePtr& profile);
+
+bool convertRGBtoHSI(const DataStorage::PixelPlane& rgb, DataStorage::PixelPlane& hsi, const Rect& rect,
+                     DataStorage::ProgressData* progress);
+bool convertRGBtoYUV(const DataStorage::PixelPlane& rgb, DataStorage::PixelPlane& yuv, const Rect& rect,
+                     DataStorage::ProgressData* progress);
+bool convertYUVtoRGB(const DataStorage::PixelPlane& yuv, DataStorage::PixelPlane& rgb, const Rect& rect,
+                     DataStorage::ProgressData* progress);
+
+void rgbToHsi(float* h, float* s, float* i, float r, float g, float b);
+void hsiToRgb(float* r, float* g, float* b, float h, float s, float i);
+
+// Resource paths of the working spaces for CMYK and Lab sources.
+extern const char* const kWorkingProfileCmyk;
+extern const char* const kWorkingProfileLab;
+
+namespace Detail {
+// n pixels of fractions; the SSE2 and the plain form give identical values.
+void rgbToYuvRow(const float* r, const float* g, const float* b, float* y, float* u, float* v, int n, bool sse);
+void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float* g, float* b, int n, bool sse);
+// Chooses the SSE2 form in the plane conversions (tests switch it off).
+void setYuvSse(bool on);
+}  // namespace Detail
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,204 @@
+#include "retouch/Glow.h"
+
+#include "processing/blend/HardLightFactory.h"
+#include "processing/ops/AlphaBlend.h"
+#include "processing/ops/ChannelDrivers.h"
+#include "retouch/PlaneBlur.h"
+#include "retouch/TileJob.h"
+#include "storage/ChannelCopy.h"
+#include "storage/PlaneCopy.h"
+#include "storage/PlaneDrivers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Tavro::Document::Filters {
+
+using DataStorage::ChannelSet;
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+
+namespace {
+
+constexpr ChannelSet kAlphaBit = 1u << kChannelAlpha;
+
+bool cancelled(const ProgressData* p) {
+  return Detail::isCancelled(p);
+}
+
+void fillFull(DataChannel& c) {
+  switch (c.type()) {
+    case -1: {
+      const uint8_t v = 255;
+      c.fill(c.bounds(), &v);
+      break;
+    }
+    case -2: {
+      const uint16_t v = 65535;
+      c.fill(c.bounds(), &v);
+      break;
+    }
+    default: {
+      const float v = 1.0f;
+      c.fill(c.bounds(), &v);
+      break;
+    }
+  }
+}
+
+bool uniformIn(const DataChannel& c, const Rect& r) {
+  uint8_t value[8];
+  return c.isUniform(r, value);
+}
+
+template <class F>
+void forEachId(ChannelSet mask, F f) {
+  for (int id = 0; id < 32; ++id)
+    if (mask & (1u << id)) f(id);
+}
+
+}  // namespace
+
+bool blurPlane(const PixelPlane& source, PixelPlane& destination, float sigmaX, float sigmaY, const Rect& area,
+               ChannelSet mask, const Rect& bounds, ProgressData* progress, bool clamp, bool weighted) {
+  ProgressData::RangeScope range(progress);
+  if (sigmaX <= 0.0f && sigmaY <= 0.0f) {
+    DataStorage::copy(destination, source, mask, area, area.topLeft());
+    return true;
+  }
+  const Rect clipped = bounds.isEmpty() ? area : area.intersected(bounds);
+  if (clipped.isEmpty()) return true;
+
+  DataStorage::BoxParams params[2];
+  DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
+  const BlurArea reach = blurArea(clipped, bounds, params);
+  const Rect R = reach.aligned;
+  DataChannel scratch(R.height(), R.width(), -3);
+
+  const DataChannel* sourceAlpha = source.channel(kChannelAlpha);
+  bool weighting = false;
+  bool alphaDropped = false;
+  if (sourceAlpha && mask != kAlphaBit && destination.hasChannel(kChannelAlpha) && weighted) {
+    if (uniformIn(*sourceAlpha, R)) {
+      mask &= ~kAlphaBit;
+      alphaDropped = true;
+    } else {
+      weighting = true;
+    }
+  }
+
+  const int steps = __builtin_popcount(mask) + (weighting ? 1 : 0);
+  const double share = steps > 0 ? 1.0 / steps : 0.0;
+  DataChannel W;
+  if (weighting) {
+    if (progress) progress->setProgress(share);
+    if (cancelled(progress)) return false;
+    W = DataChannel(sourceAlpha->size(), -3);
+    DataStorage::copy(W, *sourceAlpha, R, R.topLeft());
+    blurChannel(W, W, sigmaX, sigmaY, clipped, bounds, progress, clamp);
+  }
+
+  Detail::BlurWorkspace workspace(std::max(bounds.width(), bounds.height()));
+  bool stopped = false;
+  forEachId(mask, [&](int id) {
+    if (stopped) return;
+    if (progress) progress->setProgress(share);
+    if (cancelled(progress)) {
+      stopped = true;
+      return;
+    }
+    if (!source.hasChannel(id) || !destination.hasChannel(id)) return;
+    const DataChannel* from = source.channel(id);
+    DataChannel* to = destination.writableChannel(id);
+    blurChannelWeighted(*from, *to, weighting ? sourceAlpha : nullptr, weighting ? &W : nullptr, scratch, params,
+                        workspace, clipped, bounds, progress, clamp);
+  });
+  if (stopped) return false;
+
+  if (weighting) {
+    DataStorage::copy(*destination.writableChannel(kChannelAlpha), W, clipped, clipped.topLeft());
+  } else if (alphaDropped && &source != &destination) {
+    DataStorage::copy(*destination.writableChannel(kChannelAlpha), *sourceAlpha, clipped, clipped.topLeft());
+  }
+  return !cancelled(progress);
+}
+
+bool MakeGlow(const Rect& area, const BriselParams& params, PixelPlane& plane, ProgressData* progress) {
+  const int amount = params.glowIntensity;
+  if (amount <= 0) return true;
+  ProgressData::RangeScope range(progress);
+
+  const int W = plane.width(), H = plane.height();
+  const Rect bounds(0, 0, W, H);
+  const ChannelSet all = plane.channelMask();
+  const ChannelSet colours = all & kColourChannels;
+  const bool hasAlpha = plane.hasChannel(kChannelAlpha);
+  const bool alphaUniform = !hasAlpha || uniformIn(*plane.channel(kChannelAlpha), bounds);
+  const float sigma = float(params.glowRadius);
+  const float opacity = float(amount) / 100.0f;
+
+  // The blurred copy, always float and always with an alpha of its own.
+  PixelPlane G(all | kAlphaBit, -3, W, H);
+  const int margin = int(std::lround(4.0f * sigma));
+  Rect grown(area.left - margin, area.top - margin, area.right + margin, area.bottom + margin);
+  if (!grown.isEmpty()) grown = grown.intersected(bounds);
+  DataStorage::copy(G, plane, all, grown, grown.topLeft());
+  if (!hasAlpha) {
+    DataChannel opaque(QSize(W, H), -3);
+    fillFull(opaque);
+    G.setChannel(kChannelAlpha, opaque);
+  }
+
+  if (progress) progress->setProgress(0.8);
+  const ChannelSet blurMask = alphaUniform ? colours : (all | kAlphaBit);
+  if (!blurPlane(G, G, sigma, sigma, area, blurMask, bounds, progress, true, !alphaUniform)) return false;
+  if (cancelled(progress)) return false;
+
+  // The backdrop alpha as it was before the glow.
+  DataChannel A;
+  if (hasAlpha) {
+    A = *plane.channel(kChannelAlpha);
+  } else {
+    A = DataChannel(QSize(W, H), plane.colorChannelType());
+    fillFull(A);
+  }
+
+  const int type = plane.colorChannelType();
+  DataStorage::BaseDataProcessing::ptr_t hardLight = DataStorage::createHardLight(type, type, A.type(), -3, -3);
+  if (!hardLight) return false;
+  hardLight->setOpacity(opacity);
+
+  const int channels = __builtin_popcount(all);
+  const double share = 0.2 / channels;
+  const DataChannel& glowAlpha = *G.channel(kChannelAlpha);
+  bool stopped = false;
+  forEachId(colours, [&](int id) {
+    if (stopped) return;
+    DataChannel* channel = plane.writableChannel(id);
+    if (progress) progress->setProgress(share);
+    DataStorage::ProcessTarget target{*channel, {}};
+    target.region = area;
+    DataStorage::applyToPlanes4(*hardLight, target, {*channel, {0, 0}}, {A, {0, 0}}, {*G.channel(id), {0, 0}},
+                                {glowAlpha, {0, 0}}, progress);
+    stopped = cancelled(progress);
+  });
+  if (stopped) return false;
+
+  if (hasAlpha) {
+    DataChannel* alpha = plane.writableChannel(kChannelAlpha);
+    DataStorage::BaseDataProcessing::ptr_t blend = DataStorage::createAlphaBlend(alpha->type(), A.type(), -3);
+    if (!blend) return false;
+    blend->setOpacity(opacity);
+    if (progress) progress->setProgress(share);
+    DataStorage::ChannelTarget target;
+    target.channel = alpha;
+    target.region = area;
+    DataStorage::applyToChannels2(blend.get(), target, {&A, 0, 0}, {&glowAlpha, 0, 0}, progress);
+    if (cancelled(progress)) return false;
+  }
+  return true;
+}
+
+}  // namespace Tavro::Document::Filters

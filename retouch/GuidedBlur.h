@@ -1,0 +1,35 @@
+#pragma once
+// The three edge-preserving blurs the skin smoothing recombines (guided
+// filters over box means, ε = 0.01) and the grain beside them.
+#include "engine/ProgressData.h"
+#include "retouch/RetouchTypes.h"
+#include "storage/Region.h"
+
+namespace Tavro::Document::Filters {
+
+struct GuidedRadii {
+  int r, s, M;
+};
+// From the smaller side of the whole image.
+GuidedRadii guidedRadii(int width, int height);
+
+bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const DataStorage::PixelPlane& src,
+                       const DataStorage::DataChannel& guide, DataStorage::PixelPlane& A, DataStorage::PixelPlane& B,
+                       DataStorage::PixelPlane& C, DataStorage::DataChannel& D, DataStorage::ProgressData* progress);
+
+bool guidedFilter(const DataStorage::PixelPlane& input, DataStorage::PixelPlane& output,
+                  const DataStorage::DataChannel& guide, int radius, const Rect& rect,
+                  DataStorage::ProgressData* progress);
+
+// Mean of src over the (2rx + 1) x (2ry + 1) window cut to the channel, into
+// every pixel of the region of dst (float channels of one size).
+void boxMean(DataStorage::DataChannel& dst, const DataStorage::DataChannel& src, int rx, int ry,
+             const Tavro::Detail::Region& region, DataStorage::ProgressData* progress);
+
+// 0.299 R + 0.587 G + 0.114 B of the plane's fractions, as float.
+bool MakeLum_PP(int type, const Rect& rect, DataStorage::ProgressData* progress, const DataStorage::PixelPlane& src,
+                DataStorage::DataChannel& dst);
+
+constexpr float kGuidedEpsilon = 0.0100000007f;
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,247 @@
+#include "retouch/NoiseField.h"
+
+#include "engine/StageWeights.h"
+#include "retouch/PlaneBlur.h"
+#include "retouch/TileJob.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tavro::Document::Filters {
+
+using DataStorage::DataChannel;
+using DataStorage::ProgressData;
+using namespace Detail;
+
+namespace {
+constexpr int32_t kSeed = 11;
+constexpr float kDepth = 0.5f;
+constexpr float kStretch = 8.0f;
+constexpr float kBlurSigma = 0.6f;
+constexpr float kWarpFrequency = 0.25f;
+constexpr float kWarpDepthX = 0.5f;
+constexpr float kWarpDepthY = 1.5f;
+constexpr float kWarpAmplitude = 12.0f;
+
+struct Axis {
+  int b0, b1;
+  float r0, r1, s;
+};
+Axis lattice(float t) {
+  Axis a;
+  const int k = int(t);
+  a.b0 = k & 255;
+  a.b1 = (k + 1) & 255;
+  a.r0 = t - float(k);
+  a.r1 = a.r0 - 1.0f;
+  a.s = a.r0 * a.r0 * (3.0f - 2.0f * a.r0);
+  return a;
+}
+inline float dot(const float* g, float x, float y, float z) { return x * g[0] + y * g[1] + z * g[2]; }
+}  // namespace
+
+PerlinNoiseGen::PerlinNoiseGen(int32_t seed) {
+  m_state = 1;
+  init(seed);
+  m_alpha = 2.0f;
+  m_beta = 2.0f;
+  m_octaves = 1;
+}
+
+void PerlinNoiseGen::setSeed(int32_t seed) { m_state = uint32_t(seed); }
+
+int32_t PerlinNoiseGen::random() {
+  m_state = m_state * 214013u + 2531011u;
+  return int32_t((m_state >> 16) & 0x7FFF);
+}
+
+int32_t PerlinNoiseGen::random(int32_t n) { return random() % n; }
+
+void PerlinNoiseGen::init(int32_t seed) {
+  setSeed(seed);
+  for (int i = 0; i < 256; ++i) {
+    m_permutation[i] = i;
+    const int gx = random(513) - 256;
+    const int gy = random(513) - 256;
+    const int gz = random(513) - 256;
+    double len = std::sqrt(double(gx) * gx + double(gy) * gy + double(gz) * gz);
+    if (len == 0.0) len = 1.0;
+    m_gradients[i][0] = float(gx / len);
+    m_gradients[i][1] = float(gy / len);
+    m_gradients[i][2] = float(gz / len);
+  }
+  for (int i = 0; i < 256; ++i) {
+    const int j = random(256);
+    std::swap(m_permutation[i], m_permutation[j]);
+  }
+  for (int i = 0; i < 256; ++i) m_permutation[256 + i] = m_permutation[i];
+}
+
+void PerlinNoiseGen::setParams(float alpha, float beta, int32_t octaves) {
+  m_alpha = alpha;
+  m_beta = beta;
+  m_octaves = octaves;
+}
+
+float PerlinNoiseGen::noise3(float x, float y, float z) const {
+  const Axis ax = lattice(x), ay = lattice(y), az = lattice(z);
+  const int i = m_permutation[ax.b0];
+  const int j = m_permutation[ax.b1];
+  const int b00 = m_permutation[i + ay.b0];
+  const int b10 = m_permutation[j + ay.b0];
+  const int b01 = m_permutation[i + ay.b1];
+  const int b11 = m_permutation[j + ay.b1];
+  auto grad = [&](int bxy, int bz) { return m_gradients[m_permutation[bxy + bz]]; };
+  auto layer = [&](int bz, float rz) {
+    float u = dot(grad(b00, bz), ax.r0, ay.r0, rz);
+    float v = dot(grad(b10, bz), ax.r1, ay.r0, rz);
+    const float a = u + ax.s * (v - u);
+    u = dot(grad(b01, bz), ax.r0, ay.r1, rz);
+    v = dot(grad(b11, bz), ax.r1, ay.r1, rz);
+    const float b = u + ax.s * (v - u);
+    return a + ay.s * (b - a);
+  };
+  const float c = layer(az.b0, az.r0);
+  const float d = layer(az.b1, az.r1);
+  return c + az.s * (d - c);
+}
+
+float PerlinNoiseGen::noise(float x, float y, float z) const {
+  float sum = noise3(x, y, z);
+  float w = m_alpha;
+  for (int o = 1; o < m_octaves; ++o) {
+    x *= m_beta;
+    y *= m_beta;
+    z *= m_beta;
+    sum += noise3(x, y, z) / w;
+    w *= m_alpha;
+  }
+  return sum;
+}
+
+float noiseScale(int width, int height) {
+  const float m = float(std::min(width, height));
+  return 1.0f / (3.0f * m / std::min(m, 1000.0f));
+}
+
+namespace Detail {
+
+TileSampler::TileSampler(const DataChannel& channel) : m_channel(channel) {
+  for (Slot& s : m_slots) s.cursor.reset(&channel);
+}
+
+const float* TileSampler::at(int x, int y) {
+  auto holds = [&](const Slot& s) { return s.placed && x >= s.x0 && x < s.x0 + 64 && y >= s.y0 && y < s.y0 + 64; };
+  auto place = [&](int k) {
+    Slot& s = m_slots[k];
+    s.x0 = x & ~63;
+    s.y0 = y & ~63;
+    s.cursor.switchTo(tileNumber(m_channel, x >> 6, y >> 6));
+    s.placed = true;
+    m_last = k;
+    return s.cursor.as<float>() + tileIndex(x, y);
+  };
+  if (holds(m_slots[m_last])) return m_slots[m_last].cursor.as<float>() + tileIndex(x, y);
+  for (int k = 0; k < 6; ++k) {
+    if (holds(m_slots[k])) {
+      m_last = k;
+      return m_slots[k].cursor.as<float>() + tileIndex(x, y);
+    }
+    if (!m_slots[k].placed) return place(k);
+  }
+  return place((m_last + 1) % 6);
+}
+
+}  // namespace Detail
+
+bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, ProgressData* progress) {
+  qWarning("MakeNoiseData() started");
+  DataStorage::StageWeights weights;
+  weights.add(QStringLiteral("makeNoise"), 1.0);
+  weights.add(QStringLiteral("blurNoise"), 1.0);
+  weights.add(QStringLiteral("distortion"), 1.0);
+  if (progress) progress->pushRange();
+  auto share = [&](const char* name) {
+    if (progress) progress->setProgress(weights.fraction(QString::fromLatin1(name)));
+  };
+  auto cancelled = [&]() {
+    qWarning("MakeNoiseData() canceled");
+    if (progress) progress->popRange();
+    return false;
+  };
+
+  share("makeNoise");
+  {
+    PerlinNoiseGen gen(kSeed);
+    gen.setParams(2.0f, 2.0f, 1);
+    const float scale = noiseScale(width, height);
+    DataChannel::TileReadWrite w(grain);
+    forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+      if (part.isEmpty()) return;
+      w.switchTo(tileNumber(grain, tx, ty));
+      float* d = w.as<float>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x)
+          d[tileIndex(x, y)] = gen.noise(float(x) * scale, float(y) * scale * kStretch, kDepth);
+    });
+  }
+  if (isCancelled(progress)) return cancelled();
+
+  share("blurNoise");
+  blurChannel(grain, grain, kBlurSigma, kBlurSigma, rect, grain.bounds(), progress, false);
+  if (isCancelled(progress)) return cancelled();
+
+  share("distortion");
+  // A rectangle thinner than 2 pixels has no room to warp in; its grain
+  // stays as blurred.
+  if (rect.width() >= 2 && rect.height() >= 2) {
+    PerlinNoiseGen gen(kSeed);
+    gen.setParams(2.0f, 2.0f, 1);
+    const int W = rect.width(), H = rect.height();
+    const DataChannel snapshot(grain);
+    TileSampler sampler(snapshot);
+    DataChannel::TileReadWrite w(grain);
+    const float limX = float(W - 2), limY = float(H - 2);
+    forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+      if (part.isEmpty()) return;
+      w.switchTo(tileNumber(grain, tx, ty));
+      float* d = w.as<float>();
+      for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = part.left; x < part.right; ++x) {
+          const float u = float(x - rect.left), v = float(y - rect.top);
+          const float wx = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthX);
+          const float wy = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthY);
+          float dx = std::min(std::max(kWarpAmplitude * wx, -kWarpAmplitude), kWarpAmplitude);
+          float dy = std::min(std::max(kWarpAmplitude * wy, -kWarpAmplitude), kWarpAmplitude);
+          dx = std::min(std::max(dx, -limX), limX);
+          dy = std::min(std::max(dy, -limY), limY);
+          float px = u + dx, py = v + dy;
+          if (px >= limX) px = 2.0f * limX - px;
+          px = std::fabs(px);
+          if (py >= limY) py = 2.0f * limY - py;
+          py = std::fabs(py);
+          const int ix0 = int(px), iy0 = int(py);
+          const float fx = px - float(ix0), fy = py - float(iy0);
+          const int ix = std::min(std::max(ix0, 0), W - 2);
+          const int iy = std::min(std::max(iy0, 0), H - 2);
+          const int sx = rect.left + ix, sy = rect.top + iy;
+          const float s00 = *sampler.at(sx, sy);
+          const float s10 = *sampler.at(sx + 1, sy);
+          const float s01 = *sampler.at(sx, sy + 1);
+          const float s11 = *sampler.at(sx + 1, sy + 1);
+          d[tileIndex(x, y)] = (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 +
+                               fx * fy * s11;
+        }
+      }
+    });
+  }
+  if (isCancelled(progress)) return cancelled();
+
+  qWarning("MakeNoiseData() finished");
+  if (progress) progress->popRange();
+  return true;
+}
+
+}  // namespace Tavro::Document::Filters

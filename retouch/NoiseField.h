@@ -1,0 +1,64 @@
+#pragma once
+// The grain the skin smoothing lays over the skin: lattice gradient noise
+// with a fixed seed, softened and warped by a second noise field.
+#include "engine/ProgressData.h"
+#include "retouch/RetouchTypes.h"
+
+#include <cstdint>
+
+namespace Tavro::Document::Filters {
+
+class PerlinNoiseGen {
+public:
+  explicit PerlinNoiseGen(int32_t seed);
+  virtual void setSeed(int32_t seed);
+  virtual int32_t random(int32_t n);
+  virtual int32_t random();
+
+  void setParams(float alpha, float beta, int32_t octaves);
+  float noise3(float x, float y, float z) const;
+  float noise(float x, float y, float z) const;
+
+  const float* gradient(int i) const { return m_gradients[i]; }
+  int32_t permutation(int i) const { return m_permutation[i]; }
+  uint32_t state() const { return m_state; }
+
+private:
+  void init(int32_t seed);
+
+  uint32_t m_state = 1;
+  float m_gradients[256][3];
+  int32_t m_permutation[512];
+  float m_alpha = 2.0f;
+  float m_beta = 2.0f;
+  int32_t m_octaves = 1;
+};
+
+// Writes the grain of the rectangle into grain (a float channel of the image
+// size); false when cancelled.
+bool MakeNoiseData(const Rect& rect, int width, int height, DataStorage::DataChannel& grain,
+                   DataStorage::ProgressData* progress);
+
+// 1/3 up to a smaller image side of 1,000 pixels, then shrinking with it.
+float noiseScale(int width, int height);
+
+namespace Detail {
+// Random access to a float channel through six tile cursors.
+class TileSampler {
+public:
+  explicit TileSampler(const DataStorage::DataChannel& channel);
+  const float* at(int x, int y);
+
+private:
+  struct Slot {
+    DataStorage::DataChannel::TileReadOnly cursor;
+    int x0 = 0, y0 = 0;
+    bool placed = false;
+  };
+  const DataStorage::DataChannel& m_channel;
+  Slot m_slots[6];
+  int m_last = 0;
+};
+}  // namespace Detail
+
+}  // namespace Tavro::Document::Filters

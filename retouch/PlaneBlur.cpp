@@ -1,0 +1,295 @@
+#include "retouch/PlaneBlur.h"
+
+#include "processing/blur/ErodeBitRuns.h"
+#include "processing/blur/SimdSupport.h"
+#include "retouch/TileJob.h"
+#include "storage/ChannelCopy.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <type_traits>
+
+namespace Tavro::Document::Filters {
+
+using DataStorage::BoxParams;
+using DataStorage::DataChannel;
+using DataStorage::ProgressData;
+using namespace Detail;
+
+namespace Detail {
+
+namespace {
+std::atomic<bool> g_blurSse{true};
+}
+
+void setBlurSse(bool on) { g_blurSse.store(on); }
+
+BlurWorkspace::BlurWorkspace(int side) : bands(side), sums(64), longerSide(side) {
+  const size_t tiles = size_t(side + 63) / 64 + 1;
+  uniform.resize((tiles + 63) / 64);
+  settled.resize(uniform.size());
+  deep.resize(uniform.size());
+  values.resize(tiles);
+}
+
+}  // namespace Detail
+
+namespace {
+
+inline bool bit(const std::vector<uint64_t>& b, int i) { return (b[size_t(i) >> 6] >> (i & 63)) & 1u; }
+inline void setBit(std::vector<uint64_t>& b, int i) { b[size_t(i) >> 6] |= uint64_t(1) << (i & 63); }
+
+template <class T>
+float elementValue(const DataChannel& c, uint32_t tile) {
+  T v{};
+  c.tileValue(tile, &v);
+  return float(v);
+}
+
+template <class T>
+T storeValue(float v, bool clamp) {
+  if constexpr (std::is_same_v<T, float>) {
+    if (clamp) v = std::min(std::max(v, 0.0f), 1.0f);
+    return v;
+  } else {
+    return storeRounded<T>(v);
+  }
+}
+
+// One direction: always down the columns of the source, written transposed:
+// source (x, y) lands on destination (y + ox, x + oy).
+struct Direction {
+  const DataChannel& src;
+  Rect area;  // source rectangle; left and top on the tile grid
+  DataChannel& dst;
+  Rect out;   // destination rectangle to write
+  int ox, oy;
+  const DataChannel* weightIn;
+  const DataChannel* weightOut;
+  const BoxParams& axis;
+  bool clamp;
+};
+
+template <class TS, class TD>
+bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress) {
+  const int length = d.area.height();
+  const int m = (length + 63) / 64;
+  const int bands0 = d.area.left / 64;
+  const int bands1 = (d.area.right + 63) / 64;
+  const int tileRow0 = d.area.top / 64;
+  const bool sse = g_blurSse.load() && DataStorage::Simd::hasSSE();
+  const int stride = ws.bands.rowStride();
+  float* buffers[2] = {ws.bands.first, ws.bands.second};
+  const int passes = d.axis.passes;
+  const int reachAll = d.axis.bandsAllPasses;
+  const int reachOne = d.axis.bandsPerPass;
+
+  if (progress) {
+    progress->pushRange();
+    progress->beginSteps((bands1 - bands0) * m);
+  }
+  DataChannel::TileReadOnly rs(&d.src), rw(d.weightIn), ro(d.weightOut);
+  DataChannel::TileReadWrite wd(&d.dst);
+  std::vector<uint64_t> scratchBits(ws.uniform.size());
+  bool finished = true;
+
+  for (int bx = bands0; bx < bands1 && finished; ++bx) {
+    const int x0 = bx * 64;
+    const int count = std::min(64, d.area.right - x0);
+    const int countPad = (count + 3) & ~3;
+    float* A = buffers[0];
+
+    // Load: classify the tiles and read those that need reading.
+    std::fill(ws.uniform.begin(), ws.uniform.end(), 0);
+    std::fill(ws.settled.begin(), ws.settled.end(), 0);
+    std::fill(ws.deep.begin(), ws.deep.end(), 0);
+    bool anyUniform = false;
+    for (int ty = 0; ty < m; ++ty) {
+      const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
+      bool uni = d.src.isTileUniform(t);
+      float value = 0.0f;
+      if (d.weightIn) {
+        const bool wUni = d.weightIn->isTileUniform(t);
+        float w = wUni ? elementValue<float>(*d.weightIn, t) : 0.0f;
+        uni = wUni && (w == 0.0f || uni);
+        if (uni) value = w == 0.0f ? 0.0f : elementValue<TS>(d.src, t) * w;
+      } else if (uni) {
+        value = elementValue<TS>(d.src, t);
+      }
+      if (uni && (ty == 0 || !bit(ws.uniform, ty - 1) || std::fabs(value - ws.values[size_t(ty - 1)]) <= 1e-6f)) {
+        setBit(ws.uniform, ty);
+        ws.values[size_t(ty)] = value;
+        anyUniform = true;
+      }
+    }
+    if (anyUniform) {
+      DataStorage::Detail::erodeBitRuns(ws.settled.data(), ws.uniform.data(), m, reachAll);
+      DataStorage::Detail::erodeBitRuns(ws.deep.data(), ws.settled.data(), m, reachOne);
+    } else {
+      std::fill(ws.uniform.begin(), ws.uniform.end(), 0);
+    }
+    for (int ty = 0; ty < m; ++ty) {
+      const int i0 = ty * 64, i1 = std::min(i0 + 64, length);
+      if (bit(ws.uniform, ty)) {
+        if (bit(ws.deep, ty)) continue;
+        const float v = ws.values[size_t(ty)];
+        for (int i = i0; i < i1; ++i) std::fill(A + i * 64, A + i * 64 + countPad, v);
+        continue;
+      }
+      const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
+      rs.switchTo(t);
+      if (d.weightIn) rw.switchTo(t);
+      const TS* p = rs.as<TS>();
+      const float* w = d.weightIn ? rw.as<float>() : nullptr;
+      for (int i = i0; i < i1; ++i) {
+        const int row = (i & 63) << 6;
+        float* a = A + i * 64;
+        for (int c = 0; c < count; ++c) a[c] = w ? float(p[row + c]) * w[row + c] : float(p[row + c]);
+        for (int c = count; c < countPad; ++c) a[c] = a[count - 1];
+      }
+    }
+
+    // The passes.
+    for (int p = 0; p < passes && finished; ++p) {
+      const float* in = buffers[p & 1];
+      float* out = buffers[(p + 1) & 1];
+      const bool last = p == passes - 1;
+      bool started = false;
+      for (int ty = 0; ty < m; ++ty) {
+        if (bit(ws.settled, ty)) {
+          if (!last && !bit(ws.deep, ty)) {
+            const float v = ws.values[size_t(ty)];
+            for (int i = ty * 64, e = std::min(ty * 64 + 64, length); i < e; ++i)
+              std::fill(out + i * 64, out + i * 64 + countPad, v);
+          }
+          // Counted like a computed tile, so the bar reaches its end over
+          // flat areas too.
+          if (progress) progress->step();
+          continue;
+        }
+        if (!started) {
+          // Rows above the first computed tile count as its first row.
+          DataStorage::Detail::extBoxStartSum(in + ty * 64 * 64, ws.sums.data(), d.axis, length - ty * 64, countPad,
+                                              64);
+          started = true;
+        }
+        if (sse)
+          DataStorage::Detail::extBoxPass(in, out, ws.sums.data(), d.axis, ty, length, countPad, 64,
+                                          last ? stride : 64, last);
+        else
+          DataStorage::Detail::extBoxPassAlt(in, out, ws.sums.data(), d.axis, ty, length, countPad, 64,
+                                             last ? stride : 64, last);
+        if (isCancelled(progress)) {
+          finished = false;
+          break;
+        }
+        if (progress) progress->step();
+      }
+    }
+    if (!finished) break;
+
+    // Store: tile row ty of the band is a row of destination tiles.
+    const float* result = buffers[passes & 1];
+    for (int ty = 0; ty < m; ++ty) {
+      const int dx0 = d.area.top + ty * 64 + d.ox;
+      const int dy0 = x0 + d.oy;
+      const Rect tileRect(dx0, dy0, dx0 + 64, dy0 + 64);
+      const Rect part = tileRect.intersected(d.out).intersected(d.dst.bounds());
+      if (part.isEmpty()) continue;
+      const uint32_t t = tileNumber(d.dst, dx0 >> 6, dy0 >> 6);
+      const bool weightUniform = !d.weightOut || d.weightOut->isTileUniform(t);
+      if (bit(ws.settled, ty) && weightUniform) {
+        float v = ws.values[size_t(ty)];
+        if (d.weightOut) {
+          const float w = elementValue<float>(*d.weightOut, t);
+          if (std::fabs(w) > 1e-6f) v = v / w;
+        }
+        const TD value = storeValue<TD>(v, d.clamp);
+        if (d.out.contains(d.dst.tileRect(t))) d.dst.fillTile(t, &value);
+        else d.dst.fill(part, &value);
+        continue;
+      }
+      const bool settled = bit(ws.settled, ty);
+      wd.switchTo(t);
+      if (d.weightOut) ro.switchTo(t);
+      TD* q = wd.as<TD>();
+      const float* w = d.weightOut ? ro.as<float>() : nullptr;
+      for (int yd = part.top; yd < part.bottom; ++yd) {
+        const int c = yd - d.oy - x0;
+        for (int xd = part.left; xd < part.right; ++xd) {
+          const int k = tileIndex(xd, yd);
+          float v = settled ? ws.values[size_t(ty)] : result[c * stride + (xd - d.ox - d.area.top)];
+          if (w && std::fabs(w[k]) > 1e-6f) v = v / w[k];
+          q[k] = storeValue<TD>(v, d.clamp);
+        }
+      }
+      wd.release();
+    }
+  }
+  if (progress) progress->popRange();
+  return finished;
+}
+
+template <class T>
+void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn, const DataChannel* weightOut,
+               DataChannel& scratch, const BoxParams params[2], BlurWorkspace& ws, const BlurArea& area,
+               ProgressData* progress, bool clamp) {
+  if (progress) progress->pushRange();
+  if (!isCancelled(progress)) {
+    if (progress) progress->setProgress(0.5);
+    const Direction down{src, area.aligned, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
+                         weightIn, nullptr, params[1], false};
+    if (blurDirection<T, float>(down, ws, progress) && !isCancelled(progress)) {
+      if (progress) progress->setProgress(0.5);
+      const Direction across{scratch, scratch.bounds(), dst, area.written, area.aligned.left, area.aligned.top,
+                             nullptr, weightOut, params[0], clamp};
+      blurDirection<float, T>(across, ws, progress);
+    }
+  }
+  if (progress) progress->popRange();
+}
+
+}  // namespace
+
+BlurArea blurArea(const Rect& rect, const Rect& bounds, const BoxParams params[2]) {
+  BlurArea a;
+  a.written = rect.intersected(bounds);
+  const int gx = params[0].passes * params[0].radius;
+  const int gy = params[1].passes * params[1].radius;
+  const Rect g =
+      Rect(a.written.left - gx, a.written.top - gy, a.written.right + gx, a.written.bottom + gy).intersected(bounds);
+  const TileSpan span(g);
+  a.aligned = Rect(span.col0 * 64, span.row0 * 64, span.col1 * 64, span.row1 * 64).intersected(bounds);
+  return a;
+}
+
+void blurChannel(const DataChannel& src, DataChannel& dst, float sigmaX, float sigmaY, const Rect& rect,
+                 const Rect& bounds, ProgressData* progress, bool clamp) {
+  if (sigmaX <= 0.0f && sigmaY <= 0.0f) {
+    if (&src != &dst) DataStorage::copy(dst, src, rect, rect.topLeft());
+    return;
+  }
+  if (rect.intersected(bounds).isEmpty()) return;
+  BoxParams params[2];
+  DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
+  const BlurArea area = blurArea(rect, bounds, params);
+  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+  BlurWorkspace ws(std::max(bounds.width(), bounds.height()));
+  switch (src.type()) {
+    case -1: blurTyped<uint8_t>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp); break;
+    case -2: blurTyped<uint16_t>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp); break;
+    case -3: blurTyped<float>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp); break;
+    default: break;
+  }
+}
+
+void blurChannelWeighted(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn,
+                         const DataChannel* weightOut, DataChannel& scratch, const BoxParams params[2],
+                         BlurWorkspace& ws, const Rect& rect, const Rect& bounds, ProgressData* progress, bool clamp) {
+  const BlurArea area = blurArea(rect, bounds, params);
+  if (area.written.isEmpty()) return;
+  blurTyped<float>(src, dst, weightIn, weightOut, scratch, params, ws, area, progress, clamp);
+}
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,56 @@
+#pragma once
+// The pipeline's one blur: three extended-box passes per axis (an
+// approximation of a Gaussian), down the columns and then along the rows,
+// over the 64x64 tiles of a channel. Outside the bounds the edge pixels
+// repeat; tiles whose result is known because everything they can reach is
+// one value are neither read nor computed.
+#include "engine/ProgressData.h"
+#include "processing/blur/BlurBuffers.h"
+#include "processing/blur/ExtBox.h"
+#include "retouch/RetouchTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Tavro::DataStorage {
+using BoxParams = Detail::sExtBoxAxis;
+}
+
+namespace Tavro::Document::Filters {
+
+namespace Detail {
+// Buffers of one blur call, sized once for the larger side of the bounds.
+struct BlurWorkspace {
+  explicit BlurWorkspace(int longerSide);
+  DataStorage::Detail::sBlurBuffers bands;
+  std::vector<float> sums;
+  std::vector<uint64_t> uniform, settled, deep;
+  std::vector<float> values;
+  int longerSide;
+};
+// Forces the plain pass instead of the SSE one (tests compare both).
+void setBlurSse(bool on);
+}  // namespace Detail
+
+// src and dst have the same channel type (8-bit, 16-bit or float) and may be
+// the same channel. Only the part of rect inside bounds is written; bounds
+// start on a tile corner.
+void blurChannel(const DataStorage::DataChannel& src, DataStorage::DataChannel& dst, float sigmaX, float sigmaY,
+                 const Rect& rect, const Rect& bounds, DataStorage::ProgressData* progress, bool clamp);
+
+// Float channels: blurs src x weightIn and divides by weightOut (already
+// blurred with the same sigmas) where |weightOut| > 1e-6.
+void blurChannelWeighted(const DataStorage::DataChannel& src, DataStorage::DataChannel& dst,
+                         const DataStorage::DataChannel* weightIn, const DataStorage::DataChannel* weightOut,
+                         DataStorage::DataChannel& scratch, const DataStorage::BoxParams params[2],
+                         Detail::BlurWorkspace& workspace, const Rect& rect, const Rect& bounds,
+                         DataStorage::ProgressData* progress, bool clamp);
+
+// The transposed scratch channel and its area for a blur of rect.
+struct BlurArea {
+  Rect written;  // rect ∩ bounds
+  Rect aligned;  // grown by the passes' reach, snapped to tiles, within bounds
+};
+BlurArea blurArea(const Rect& rect, const Rect& bounds, const DataStorage::BoxParams params[2]);
+
+}  // namespace Tavro::Document::Filters

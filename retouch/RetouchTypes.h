@@ -1,0 +1,123 @@
+#pragma once
+// What the retouch stages share: the channel ids of the pipeline's own float
+// planes, the tone colour, the parameter snapshots that tell which cached
+// results are stale, and the whole-image processing cache.
+#include "presets/BriselParams.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace Tavro::Document::Filters {
+
+using Rect = Tavro::Detail::RectT<int>;
+using Point = Tavro::Detail::PointT<int>;
+
+// Float planes built by the pipeline: hue, saturation, intensity of the HSI
+// plane, or Y, U, V of the YUV plane.
+constexpr int kChannelHue = 17;
+constexpr int kChannelSaturation = 18;
+constexpr int kChannelIntensity = 19;
+constexpr int kChannelY = 17;
+constexpr int kChannelU = 18;
+constexpr int kChannelV = 19;
+constexpr int kChannelGrey = 1;
+constexpr int kChannelRed = 2;
+constexpr int kChannelGreen = 3;
+constexpr int kChannelBlue = 4;
+constexpr int kChannelAlpha = 13;
+// Colour and index channels (ChannelIds 1..12).
+constexpr uint32_t kColourChannels = 0x1FFEu;
+constexpr uint32_t kGreyOnly = 1u << kChannelGrey;
+constexpr uint32_t kRgbOnly = (1u << kChannelRed) | (1u << kChannelGreen) | (1u << kChannelBlue);
+constexpr uint32_t kCmykOnly = 0x1E0u;
+constexpr uint32_t kLabOnly = 0xE00u;
+constexpr uint32_t kHsiChannels = (1u << 17) | (1u << 18) | (1u << 19);
+
+// Hue in radians (negative: undefined), saturation and intensity 0..1.
+struct ToneColour {
+  float hue = 0.0f;
+  float saturation = 0.0f;
+  float intensity = 0.0f;
+};
+
+struct ToneMaskParams {
+  float kMFu = 0.0f;
+  float kMLa = 0.0f;
+  float kMFe = 0.0f;
+  int32_t kMAu = 0;
+  uint32_t kMC1 = 0;
+  uint32_t kMC2 = 0;
+  uint32_t kMC3 = 0;
+};
+
+struct ToneMaskState {
+  ToneMaskParams params;
+  int32_t includeVersion = -1;
+};
+
+struct CellState {
+  int32_t kSSm = 0, kSDe = 0, kSBi = 0, kSNs = 0;
+  uint8_t toneMaskOn = 0;
+  float kSMO = 0.0f;
+  int32_t kESh = 0, kEBr = 0, kECo = 0, kEHu = 0, kESa = 0;
+  ToneMaskParams mask;
+  int32_t includeVersion = -1;
+};
+
+struct GlowState {
+  int32_t kGOp = 0;
+  int32_t size = 0;
+};
+
+// What is computed once per image.
+struct s_briselPrecalc {
+  s_briselPrecalc() = default;
+  s_briselPrecalc(const s_briselPrecalc&) = delete;
+  s_briselPrecalc& operator=(const s_briselPrecalc&) = delete;
+  virtual ~s_briselPrecalc();
+
+  bool isInit = false;
+  bool isReady = false;
+  DataStorage::PixelPlane source;
+  CMM::ProfilePtr workProfile;
+  DataStorage::PixelPlane rgb;
+  DataStorage::PixelPlane hsi;
+  DataStorage::PixelPlane yuv;
+  ToneColour autoTone{-1.0f, -1.0f, -1.0f};
+  DataStorage::PixelPlane blurFine, blurMedium, blurCoarse;
+  DataStorage::DataChannel grain;
+};
+
+// What the interactive runs keep beside it (the start-up thread object is
+// added with the start-up cache).
+struct s_briselCache : s_briselPrecalc {
+  ~s_briselCache() override;
+
+  DataStorage::DataChannel toneMask;
+  DataStorage::DataChannel mergedMask;
+  DataStorage::PixelPlane result;
+  ToneMaskState maskState;
+  CellState coreState;
+  GlowState glowState{0, 15};
+  int32_t cellBounds[4] = {0, 0, 0, 0};
+  std::vector<Rect> cellRects;
+  std::vector<ToneMaskState> cellMaskStates;
+  std::vector<CellState> cellStates;
+  std::vector<GlowState> cellGlowStates;
+};
+
+ToneMaskParams toneMaskParamsOf(const BriselParams& p);
+// Which stages a parameter record switches on.
+bool smoothingOn(const BriselParams& p);
+// Manual mode whose colour set is empty.
+bool isManualWithoutColours(const ToneMaskParams& t);
+bool toneMaskOn(const BriselParams& p);
+bool correctionOn(const BriselParams& p);
+bool glowOn(const BriselParams& p);
+bool vignetteOn(const BriselParams& p);
+
+}  // namespace Tavro::Document::Filters

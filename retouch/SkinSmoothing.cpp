@@ -1,0 +1,149 @@
+#include "retouch/SkinSmoothing.h"
+
+#include "retouch/GuidedBlur.h"
+#include "retouch/TileJob.h"
+#include "storage/PlaneCopy.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace Tavro::Document::Filters {
+
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+using namespace Detail;
+
+namespace {
+
+template <class T>
+bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs& args, const DataChannel& mask,
+                   const DataChannel& src, const DataChannel& A, const DataChannel& B, const DataChannel& C,
+                   const DataChannel& D, DataChannel& dst) {
+  DataChannel::TileReadOnly rm(&mask), rs(&src), ra(&A), rb(&B), rc(&C), rd(&D);
+  DataChannel::TileReadWrite w(dst);
+  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+    if (part.isEmpty()) return;
+    const uint32_t t = tileNumber(dst, tx, ty);
+    bool everyPixel = false;
+    if (mask.isTileUniform(t)) {
+      uint8_t v = 0;
+      mask.tileValue(t, &v);
+      if (v == 0) return;
+      everyPixel = true;
+    }
+    rm.switchTo(t), rs.switchTo(t), ra.switchTo(t), rb.switchTo(t), rc.switchTo(t), rd.switchTo(t);
+    w.switchTo(t);
+    const uint8_t* m8 = rm.as<uint8_t>();
+    const T* s = rs.as<T>();
+    const float* a = ra.as<float>();
+    const float* b = rb.as<float>();
+    const float* c = rc.as<float>();
+    const float* n = rd.as<float>();
+    T* o = w.as<T>();
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x) {
+        const int i = tileIndex(x, y);
+        if (!everyPixel && m8[i] == 0) continue;
+        const float m = float(m8[i]) / 255.0f;
+        o[i] = fromFraction<T>(highpassPixel(args, float(fraction<T>(s[i])), m, a[i], b[i], c[i], n[i]));
+      }
+    w.release();
+  });
+}
+
+}  // namespace
+
+HighpassArgs highpassArgsOf(const BriselParams& p) {
+  HighpassArgs a;
+  a.detailKeep = 1.0f - float(p.detailBlur) / 100.0f;
+  a.smoothFactor = 1.0f - float(p.baseBlur) / 10.0f;
+  a.opacity = p.smoothFade;
+  a.bigSpot = float(p.bigSpotBlur) / 100.0f;
+  a.noiseAmount = p.noiseAmount;
+  return a;
+}
+
+float highpassPixel(const HighpassArgs& g, float s, float m, float a, float b, float c, float n) {
+  const float bm = g.bigSpot * m;
+  float v = (s - a) * g.detailKeep + (a - b) * g.smoothFactor + bm * c + (1.0f - bm) * b;
+  v = std::min(std::max(v, 0.0f), 1.0f);
+  const float om = g.opacity * m;
+  float r = v * om + (1.0f - om) * s;
+  if (g.noiseAmount > 0) {
+    float t = (2.0f * float(g.noiseAmount) * n + 128.0f) / 255.0f;
+    t = std::min(std::max(t, 0.0f), 1.0f);
+    const float o = r <= 0.5f ? 2.0f * r * t : 1.0f - 2.0f * (1.0f - r) * (1.0f - t);
+    r = o * m + (1.0f - m) * r;
+  }
+  return r;
+}
+
+bool Highpass_PP(int type, const Rect& rect, ProgressData* progress, const HighpassArgs& args, const DataChannel& mask,
+                 const DataChannel& src, const DataChannel& A, const DataChannel& B, const DataChannel& C,
+                 const DataChannel& D, DataChannel& dst) {
+  switch (type) {
+    case -1: return highpassTiles<uint8_t>(rect, progress, args, mask, src, A, B, C, D, dst);
+    case -2: return highpassTiles<uint16_t>(rect, progress, args, mask, src, A, B, C, D, dst);
+    case -3: return highpassTiles<float>(rect, progress, args, mask, src, A, B, C, D, dst);
+    case -4: return highpassTiles<double>(rect, progress, args, mask, src, A, B, C, D, dst);
+    default: return true;
+  }
+}
+
+bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPrecalc* cache, const PixelPlane& src,
+                    const DataChannel& guide, const DataChannel& mask, const BriselParams& params, PixelPlane& dst,
+                    ProgressData* progress, QString& /*error*/) {
+  if (&src != &dst) DataStorage::copy(dst, src, dst.channelMask(), rect, rect.topLeft());
+  if (!smoothingOn(params)) return true;
+  uint8_t maskValue = 0;
+  if (mask.isUniform(rect, &maskValue) && maskValue == 0) return true;
+
+  qWarning("BriselHighpass() started");
+  if (progress) progress->pushRange();
+  const HighpassArgs args = highpassArgsOf(params);
+  const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
+  int n = 0;
+  for (int id = 1; id < 31; ++id)
+    if (ids & (1u << id)) ++n;
+
+  PixelPlane ownA, ownB, ownC;
+  DataChannel ownD;
+  const PixelPlane *A = &ownA, *B = &ownB, *C = &ownC;
+  const DataChannel* D = &ownD;
+  bool ok = true;
+  if (!cache) {
+    ownA = PixelPlane(ids, -3, src.width(), src.height());
+    ownB = PixelPlane(ids, -3, src.width(), src.height());
+    ownC = PixelPlane(ids, -3, src.width(), src.height());
+    ownD = DataChannel(src.width(), src.height(), -3);
+    if (progress) progress->setProgress(0.8);
+    ok = MakeBlurViaGuided(rect, width, height, true, src, guide, ownA, ownB, ownC, ownD, progress) &&
+         !isCancelled(progress);
+  } else {
+    A = &cache->blurFine;
+    B = &cache->blurMedium;
+    C = &cache->blurCoarse;
+    D = &cache->grain;
+  }
+  const double w = cache ? 1.0 : 0.2;
+  const int type = dst.channelType(0);
+  for (int id = 1; id < 31 && ok; ++id) {
+    if (!(ids & (1u << id))) continue;
+    if (progress) progress->setProgress(w / double(n));
+    DataChannel* out = dst.writableChannel(id);
+    // dst may be src itself: the source channel is read from what src held
+    // before, shared tiles keep the unchanged values for the reads.
+    const DataChannel source(*src.channel(id));
+    ok = Highpass_PP(type, rect, progress, args, mask, source, *A->channel(id), *B->channel(id), *C->channel(id), *D,
+                     *out) &&
+         !isCancelled(progress);
+  }
+  if (ok) qWarning("BriselHighpass() finished");
+  else qWarning("BriselHighpass() canceled");
+  if (progress) progress->popRange();
+  return ok;
+}
+
+}  // namespace Tavro::Document::Filters

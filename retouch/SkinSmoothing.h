@@ -1,0 +1,33 @@
+#pragma once
+// Skin smoothing: the source recombined with three guided blurs under the
+// panel's smoothing parameters, mixed in by the tone mask and the opacity,
+// with a grain laid over it in overlay mode.
+#include "engine/ProgressData.h"
+#include "retouch/RetouchTypes.h"
+
+namespace Tavro::Document::Filters {
+
+struct HighpassArgs {
+  float detailKeep;
+  float smoothFactor;
+  float opacity;
+  float bigSpot;
+  int32_t noiseAmount;
+};
+HighpassArgs highpassArgsOf(const BriselParams& p);
+
+// One pixel: s the source fraction, m the mask fraction, a, b, c the blurs
+// and n the grain.
+float highpassPixel(const HighpassArgs& args, float s, float m, float a, float b, float c, float n);
+
+bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPrecalc* cache,
+                    const DataStorage::PixelPlane& src, const DataStorage::DataChannel& guide,
+                    const DataStorage::DataChannel& mask, const BriselParams& params, DataStorage::PixelPlane& dst,
+                    DataStorage::ProgressData* progress, QString& error);
+
+bool Highpass_PP(int type, const Rect& rect, DataStorage::ProgressData* progress, const HighpassArgs& args,
+                 const DataStorage::DataChannel& mask, const DataStorage::DataChannel& src,
+                 const DataStorage::DataChannel& A, const DataStorage::DataChannel& B,
+                 const DataStorage::DataChannel& C, const DataStorage::DataChannel& D, DataStorage::DataChannel& dst);
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,90 @@
+#pragma once
+// The shape every per-pixel step of the pipeline shares: walk the 64x64
+// tiles a rectangle touches row by row, one progress step per tile, and stop
+// after the tile when the cancel flag is set. Also the float roundings the
+// steps store integer samples with.
+#include "engine/ProgressData.h"
+#include "storage/DataChannel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+namespace Tavro::Document::Filters::Detail {
+
+using Rect = Tavro::Detail::RectT<int>;
+
+inline bool isCancelled(const DataStorage::ProgressData* p) { return p && p->isCancelled(); }
+
+// Tile columns left/64 .. ceil(right/64) and rows likewise, at least one each.
+struct TileSpan {
+  int col0, col1, row0, row1;
+  explicit TileSpan(const Rect& r) {
+    col0 = r.left >> 6;
+    row0 = r.top >> 6;
+    col1 = std::max(col0 + 1, (r.right + 63) >> 6);
+    row1 = std::max(row0 + 1, (r.bottom + 63) >> 6);
+  }
+  int count() const { return (col1 - col0) * (row1 - row0); }
+};
+
+// f(tileColumn, tileRow, part) with part the tile's piece of r (possibly
+// empty at the edges). Returns false when the cancel flag stopped the walk.
+template <class F>
+bool forEachTile(const Rect& r, DataStorage::ProgressData* progress, F&& f) {
+  const TileSpan span(r);
+  if (progress) {
+    progress->pushRange();
+    progress->beginSteps(span.count());
+  }
+  bool finished = true;
+  for (int ty = span.row0; ty < span.row1 && finished; ++ty) {
+    for (int tx = span.col0; tx < span.col1; ++tx) {
+      if (progress) progress->step();
+      const Rect part = Rect(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64).intersected(r);
+      f(tx, ty, part);
+      if (isCancelled(progress)) {
+        finished = false;
+        break;
+      }
+    }
+  }
+  if (progress) progress->popRange();
+  return finished;
+}
+
+inline uint32_t tileNumber(const DataStorage::DataChannel& c, int tx, int ty) {
+  return uint32_t(ty) * c.tilesAcross() + uint32_t(tx);
+}
+inline int tileIndex(int x, int y) { return ((y & 63) << 6) + (x & 63); }
+
+// Float to an integer sample: half away from zero, then limited to the type.
+template <class T>
+inline T storeRounded(float x) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return T(x);
+  } else {
+    const float full = std::is_same_v<T, uint8_t> ? 255.0f : 65535.0f;
+    const float t = x + (x >= 0.0f ? 0.5f : -0.5f);
+    if (!(t > 0.0f)) return 0;  // NaN too
+    if (t >= full) return T(full);
+    return T(int32_t(t));
+  }
+}
+
+// Sample to fraction: single-precision division for integer samples.
+template <class T>
+inline float fraction(T v) {
+  if constexpr (std::is_same_v<T, uint8_t>) return float(v) / 255.0f;
+  else if constexpr (std::is_same_v<T, uint16_t>) return float(v) / 65535.0f;
+  else return float(v);
+}
+template <class T>
+inline T fromFraction(float r) {
+  if constexpr (std::is_same_v<T, uint8_t>) return storeRounded<uint8_t>(r * 255.0f);
+  else if constexpr (std::is_same_v<T, uint16_t>) return storeRounded<uint16_t>(r * 65535.0f);
+  else return T(r);
+}
+
+}  // namespace Tavro::Document::Filters::Detail

@@ -1,0 +1,243 @@
+#include "retouch/ToneMask.h"
+
+#include "engine/StageWeights.h"
+#include "processing/blur/ExtBox.h"
+#include "retouch/ColorConversions.h"
+#include "retouch/PlaneBlur.h"
+#include "retouch/TileJob.h"
+#include "retouch/ToneScan.h"
+#include "storage/ChannelCopy.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+
+namespace Tavro::Document::Filters {
+
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+using namespace Detail;
+
+namespace {
+constexpr double kPiD = 3.141592653589793;
+constexpr float kTwoPiF = 6.2831855f;
+constexpr float kGreyAutoTone = 0.78431374f;  // 200 / 255
+
+bool colourSet(uint32_t c) { return c >= 0x1000000u; }
+
+template <class T>
+void makeLumTile(const DataChannel::TileReadOnly& src, uint8_t* out, const Rect& part, const std::vector<float>& tones,
+                 float k, float latitude) {
+  const T* p = src.as<T>();
+  for (int y = part.top; y < part.bottom; ++y)
+    for (int x = part.left; x < part.right; ++x) {
+      const int i = tileIndex(x, y);
+      const float v = float(fraction<T>(p[i]));
+      float maskVal = 0.0f;
+      for (float c : tones) {
+        float m = std::exp(-k * std::fabs(v - c));
+        if (m < 1.0f - latitude) m = 0.0f;
+        maskVal = std::max(maskVal, m);
+      }
+      out[i] = storeRounded<uint8_t>(255.0f * maskVal);
+    }
+}
+
+}  // namespace
+
+MaskShape maskShapeOf(const ToneMaskParams& p) {
+  MaskShape s;
+  s.fuzziness = (2.0f - p.kMFu) * (p.kMAu == 1 ? 0.7f : 1.0f);
+  s.latitude = std::sqrt(p.kMLa);
+  s.feather = p.kMFe;
+  const float m = 3.0f * s.feather;
+  s.margin = int(m + (m >= 0.0f ? 0.5f : -0.5f));
+  if (s.feather > 0.0f) {
+    // The blur reaches n·r1 pixels; a smaller margin would let a cell's
+    // mask differ from the whole image's at its border.
+    DataStorage::Detail::sExtBoxAxis axes[2];
+    DataStorage::extBoxParams(axes, 3, s.feather, s.feather);
+    s.margin = std::max(s.margin, axes[0].passes * axes[0].radius);
+  }
+  return s;
+}
+
+ToneColour toneOfColour(uint32_t argb) {
+  const float r = float((argb >> 16) & 255) / 255.0f;
+  const float g = float((argb >> 8) & 255) / 255.0f;
+  const float b = float(argb & 255) / 255.0f;
+  ToneColour c;
+  rgbToHsi(&c.hue, &c.saturation, &c.intensity, r, g, b);
+  return c;
+}
+
+float toneMembership(float H, float S, float I, const std::vector<ToneColour>& tones, float k, float latitude) {
+  if (H < 0.0f) return 0.0f;
+  float maskVal = 0.0f;
+  for (const ToneColour& t : tones) {
+    float dh = std::fabs(H - t.hue);
+    if (!(double(dh) < kPiD)) dh = kTwoPiF - dh;
+    // Rounding can take the radicand a hair below zero for equal colours.
+    const float radicand = std::max(S + t.saturation - 2.0f * std::sqrt(S * t.saturation) * std::cos(dh), 0.0f);
+    const float ds = S - t.saturation, di = I - t.intensity;
+    const float spacing = 8.5f * std::sqrt(radicand) + 0.12f * (ds * ds) + 0.3f * (di * di);
+    float m = std::exp(-k * spacing);
+    if (m < 1.0f - latitude) m = 0.0f;
+    maskVal = std::max(maskVal, m);
+  }
+  return maskVal;
+}
+
+bool BriselMasking(void* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,
+                   const PixelPlane& hsi, const PixelPlane& source, const ToneMaskParams& params, DataChannel& mask,
+                   ProgressData* progress, QString& /*error*/) {
+  const Rect rect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+  if (isManualWithoutColours(params)) {
+    const uint8_t full = 255;
+    mask.fill(rect, &full);
+    return true;
+  }
+  qWarning("BriselMasking() started, %s GPU", gpu ? "use" : "no");
+  const MaskShape shape = maskShapeOf(params);
+  const bool grey = (source.channelMask() & kColourChannels) == kGreyOnly;
+  const bool automatic = params.kMAu == 1;
+  const DataChannel* alpha = source.channel(kChannelAlpha);
+  const bool clip = alpha && !alpha->isUniform(nullptr) && shape.feather > 0.0f;
+
+  if (progress) progress->pushRange();
+  DataStorage::StageWeights weights;
+  weights.add(QStringLiteral("scan"), !grey && automatic && !cache ? 1.0 : 0.0);
+  weights.add(QStringLiteral("make"), 1.0);
+  weights.add(QStringLiteral("blur"), shape.feather > 0.0f ? 1.0 : 0.0);
+  weights.add(QStringLiteral("clip"), clip ? 0.5 : 0.0);
+  auto begin = [&](const char* name) {
+    if (progress) progress->setProgress(weights.fraction(QString::fromLatin1(name)));
+  };
+  auto cancelled = [&]() {
+    qWarning("BriselMasking() canceled");
+    if (progress) progress->popRange();
+    return false;
+  };
+
+  Rect work(rect.left - shape.margin, rect.top - shape.margin, rect.right + shape.margin, rect.bottom + shape.margin);
+  if (!work.isEmpty()) work = work.intersected(Rect(0, 0, source.width(), source.height()));
+  DataChannel working(mask);
+
+  std::vector<ToneColour> tones;
+  std::vector<float> lums;
+  const uint32_t colours[3] = {params.kMC1, params.kMC2, params.kMC3};
+  if (grey) {
+    if (automatic) {
+      lums.push_back(kGreyAutoTone);
+    } else {
+      for (uint32_t c : colours)
+        if (colourSet(c))
+          lums.push_back((0.299f * float((c >> 16) & 255) + 0.587f * float((c >> 8) & 255) + 0.114f * float(c & 255)) /
+                         255.0f);
+    }
+  } else if (!automatic) {
+    for (uint32_t c : colours)
+      if (colourSet(c)) tones.push_back(toneOfColour(c));
+  } else if (cache) {
+    tones.push_back(cache->autoTone);
+  } else {
+    begin("scan");
+    tones.push_back(ScanAuto_PP(hsi, Rect(0, 0, hsi.width(), hsi.height()), progress));
+    if (isCancelled(progress)) return cancelled();
+  }
+
+  begin("make");
+  if (!grey && automatic && tones[0].hue == 0.0f && tones[0].saturation == 0.0f && tones[0].intensity == 0.0f) {
+    working.fill(work, nullptr);
+    if (progress) {
+      // One step for the whole area, so the share is used up.
+      progress->pushRange();
+      progress->beginSteps(1);
+      progress->step();
+      progress->popRange();
+    }
+  } else if (!grey) {
+    const DataChannel* ch = hsi.channel(kChannelHue);
+    DataChannel::TileReadOnly rh(ch), rs(hsi.channel(kChannelSaturation)), ri(hsi.channel(kChannelIntensity));
+    DataChannel::TileReadWrite w(working);
+    forEachTile(work, progress, [&](int tx, int ty, const Rect& part) {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(working, tx, ty);
+      rh.switchTo(t), rs.switchTo(t), ri.switchTo(t), w.switchTo(t);
+      const float* H = rh.as<float>();
+      const float* S = rs.as<float>();
+      const float* I = ri.as<float>();
+      uint8_t* out = w.as<uint8_t>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = tileIndex(x, y);
+          out[i] = storeRounded<uint8_t>(
+              255.0f * toneMembership(H[i], S[i], I[i], tones, shape.fuzziness, shape.latitude));
+        }
+    });
+  } else {
+    const DataChannel* g = source.channel(kChannelGrey);
+    DataChannel::TileReadOnly rg(g);
+    DataChannel::TileReadWrite w(working);
+    const int type = g->type();
+    forEachTile(work, progress, [&](int tx, int ty, const Rect& part) {
+      if (part.isEmpty() || type < -4 || type > -1) return;
+      const uint32_t t = tileNumber(working, tx, ty);
+      rg.switchTo(t), w.switchTo(t);
+      uint8_t* out = w.as<uint8_t>();
+      switch (type) {
+        case -1: makeLumTile<uint8_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+        case -2: makeLumTile<uint16_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+        case -3: makeLumTile<float>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+        case -4: makeLumTile<double>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+      }
+    });
+  }
+  if (isCancelled(progress)) return cancelled();
+
+  if (shape.feather <= 0.0f) {
+    DataStorage::copy(mask, working, rect, rect.topLeft());
+  } else {
+    begin("blur");
+    blurChannel(working, mask, shape.feather, shape.feather, rect, mask.bounds(), progress, true);
+    if (isCancelled(progress)) return cancelled();
+    if (clip) {
+      begin("clip");
+      DataChannel::TileReadOnly ra(alpha);
+      DataChannel::TileReadWrite w(mask);
+      const int type = alpha->type();
+      forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+        if (part.isEmpty()) return;
+        const uint32_t t = tileNumber(mask, tx, ty);
+        if (alpha->isTileUniform(t)) {
+          double zero = 0.0;
+          uint8_t value[8] = {};
+          alpha->tileValue(t, value);
+          if (std::memcmp(value, &zero, alpha->elementSize()) == 0) {
+            mask.fillTile(t, nullptr);
+            return;
+          }
+        }
+        ra.switchTo(t), w.switchTo(t);
+        uint8_t* out = w.as<uint8_t>();
+        for (int y = part.top; y < part.bottom; ++y)
+          for (int x = part.left; x < part.right; ++x) {
+            const int i = tileIndex(x, y);
+            bool zero = false;
+            if (type == -1) zero = ra.as<uint8_t>()[i] == 0;
+            else if (type == -2) zero = ra.as<uint16_t>()[i] == 0;
+            else if (type == -3) zero = ra.as<float>()[i] == 0.0f;
+            if (zero) out[i] = 0;
+          }
+        w.release();
+      });
+      if (isCancelled(progress)) return cancelled();
+    }
+  }
+  qWarning("BriselMasking() finished");
+  if (progress) progress->popRange();
+  return true;
+}
+
+}  // namespace Tavro::Document::Filters

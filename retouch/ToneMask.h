@@ -1,0 +1,31 @@
+#pragma once
+// The tone (skin) mask: per pixel, how close its colour is to the nearest
+// tone colour, softened by the feathering blur and cleared where the image
+// is fully transparent.
+#include "engine/ProgressData.h"
+#include "retouch/RetouchTypes.h"
+
+#include <vector>
+
+namespace Tavro::Document::Filters {
+
+struct MaskShape {
+  float fuzziness;  // k
+  float latitude;   // L
+  float feather;    // f, the blur sigma
+  int margin;       // how far outside the rectangle the mask is made
+};
+MaskShape maskShapeOf(const ToneMaskParams& p);
+
+// Membership of one HSI pixel to the nearest of the tones, 0..1.
+float toneMembership(float hue, float saturation, float intensity, const std::vector<ToneColour>& tones, float k,
+                     float latitude);
+// The HSI of a 0xAARRGGBB colour.
+ToneColour toneOfColour(uint32_t argb);
+
+bool BriselMasking(void* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,
+                   const DataStorage::PixelPlane& hsi, const DataStorage::PixelPlane& source,
+                   const ToneMaskParams& params, DataStorage::DataChannel& mask, DataStorage::ProgressData* progress,
+                   QString& error);
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,28 @@
+#pragma once
+// The automatic skin tone: the mean of the pixels whose hue lies between -5°
+// and 30° and whose intensity is above 0.35.
+#include "engine/ProgressData.h"
+#include "retouch/RetouchTypes.h"
+
+namespace Tavro::Document::Filters {
+
+// The sums of one scan. They are kept in double precision, so the tone of a
+// large image is not pulled by rounding as the sums grow.
+struct ToneScanSums {
+  double sumSin = 0.0;
+  double sumCos = 0.0;
+  double sumI = 0.0;
+  int32_t count = 0;
+};
+
+// Adds the counted pixels of the rectangle of the HSI plane to the sums;
+// false when the cancel flag stopped the walk.
+bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStorage::ProgressData* progress,
+                  ToneScanSums& sums);
+ToneColour finishToneScan(const ToneScanSums& sums);
+// Whether one HSI pixel enters the tone sums.
+bool isToneCandidate(float hue, float intensity);
+
+ToneColour ScanAuto_PP(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStorage::ProgressData* progress);
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,329 @@
+// The batch calculation thread over spy stages: which stages run for which
+// parameters, in what order, with which progress shares, and what reaches
+// the image on success, cancellation and failure.
+#include "engine/CalcThread.h"
+
+#include "storage/ChannelTraits.h"
+#include "storage/PlaneCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tavro::CalcStages;
+using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::PixelPlane;
+using Tavro::DataStorage::ProgressData;
+using Tavro::Document::Filters::BriselParams;
+
+constexpr uint32_t kRgb = 0x1C;
+constexpr uint32_t kGrey = 0x2;
+
+struct Call {
+  std::string name;
+  double share;  // the segment width the stage was given
+};
+
+uint8_t pixel(const PixelPlane& plane, int id, int x, int y) {
+  uint8_t v = 0;
+  const DataChannel* c = plane.channel(id);
+  DataChannel::TileReadOnly t(*c, uint32_t((y / 64) * c->tilesAcross() + x / 64));
+  v = t.as<uint8_t>()[(x % 64) + 64 * (y % 64)];
+  return v;
+}
+
+// Every spy behaves like a real stage towards the progress object: it enters
+// its own sub-range, steps through it and leaves it.
+struct Spy {
+  std::vector<Call> calls;
+  QString cancelAfter;  // sets the cancel flag at the end of this stage
+  QString failIn;       // returns false from this stage
+  bool maskWasEmpty = false;
+  bool hsiWasImage = false;
+  QColor vignetteColour;
+  CalcThread* thread = nullptr;
+
+  bool enter(const char* name, ProgressData* progress) {
+    calls.push_back({name, progress ? progress->segmentWidth() : -1.0});
+    if (progress) {
+      ProgressData::RangeScope scope(progress);
+      progress->beginSteps(2);
+      progress->step();
+      progress->step();
+    }
+    if (cancelAfter == name)
+      thread->setCancel();
+    return failIn != name;
+  }
+
+  CalcStages stages(const PixelPlane* image) {
+    CalcStages s;
+    s.makeInnerRgb = [this](const PixelPlane& in, PixelPlane& rgb, Tavro::CMM::ProfilePtr&) {
+      calls.push_back({"rgb", 0});
+      rgb = in;
+    };
+    s.convertRGBtoYUV = [this](const PixelPlane&, PixelPlane& yuv, const CalcStages::Rect&, ProgressData* p) {
+      return enter(p ? "rgb2yuv" : "rgb2yuv-again", p);
+    };
+    s.convertYUVtoRGB = [this](const PixelPlane&, PixelPlane&, const CalcStages::Rect&, ProgressData* p) {
+      return enter("yuv2rgb", p);
+    };
+    s.convertRGBtoHSI = [this](const PixelPlane&, PixelPlane&, const CalcStages::Rect&, ProgressData* p) {
+      return enter("rgb2hsi", p);
+    };
+    s.masking = [this, image](const CalcStages::Rect&, PixelPlane& hsi, PixelPlane&, const BriselParams&,
+                              DataChannel& mask, ProgressData* p, QString*) {
+      hsiWasImage = hsi.channel(1) && hsi.channel(1)->tileIdentity(0) == image->channel(1)->tileIdentity(0);
+      EXPECT_EQ(mask.width(), image->width());
+      EXPECT_EQ(mask.type(), Tavro::DataStorage::kTypeU8);
+      return enter("masking", p);
+    };
+    s.highpass = [this](const CalcStages::Rect&, const QSize&, PixelPlane& src, DataChannel&, const DataChannel& mask,
+                        const BriselParams&, PixelPlane& dst, ProgressData* p, QString* error) {
+      EXPECT_EQ(&src, &dst);
+      uint8_t m = 1;
+      maskWasEmpty = mask.width() == dst.width() && mask.isUniform(&m) && m == 0;
+      // The smoothing visibly changes the working plane.
+      const uint32_t first = dst.channelMask(0x1E) & 0x2 ? 1 : 2;
+      const uint8_t v = 200;
+      dst.writableChannel(first)->fill(CalcStages::Rect(0, 0, 8, 8), &v);
+      if (failIn == "smooth")
+        *error = "smoothing gave up";
+      return enter("smooth", p);
+    };
+    s.correct = [this](const CalcStages::Rect&, PixelPlane& in, const BriselParams&, PixelPlane& out,
+                       ProgressData* p) {
+      EXPECT_EQ(&in, &out);
+      return enter("correct", p);
+    };
+    s.glow = [this](const CalcStages::Rect&, const BriselParams&, PixelPlane&, ProgressData* p) {
+      return enter("glow", p);
+    };
+    s.makeVignetteMask = [this](const BriselParams&, DataChannel& mask, const QSize& size) {
+      calls.push_back({"vignette-mask", 0});
+      EXPECT_EQ(mask.size(), size);
+    };
+    s.blendColorThroughMask = [this](PixelPlane&, const DataChannel&, const QColor& c) {
+      calls.push_back({"vignette-blend", 0});
+      vignetteColour = c;
+    };
+    s.copyBack = [](PixelPlane& image, const PixelPlane& rgb, const CalcStages::Rect& r) {
+      Tavro::DataStorage::copy(image, rgb, image.channelMask(), r, r.topLeft());
+      return true;
+    };
+    return s;
+  }
+};
+
+BriselParams neutral() {
+  BriselParams p;
+  p.baseBlur = 0;
+  return p;
+}
+
+std::vector<std::string> names(const std::vector<Call>& calls) {
+  std::vector<std::string> out;
+  for (const auto& c : calls) out.push_back(c.name);
+  return out;
+}
+
+PixelPlane makeImage(uint32_t mask) {
+  PixelPlane image(mask, Tavro::DataStorage::kTypeU8, 70, 40);
+  const uint8_t v = 50;
+  for (int id = 1; id <= 4; ++id)
+    if (image.hasChannel(id)) image.writableChannel(id)->fill(CalcStages::Rect(0, 0, 70, 40), &v);
+  return image;
+}
+
+struct WeightCase {
+  const char* what;
+  uint32_t model;
+  BriselParams params;
+  std::vector<Call> expected;
+};
+
+BriselParams with(void (*f)(BriselParams&)) {
+  BriselParams p = neutral();
+  f(p);
+  return p;
+}
+
+TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
+  const std::vector<WeightCase> cases = {
+      {"all neutral", kRgb, neutral(), {{"rgb", 0}, {"rgb2yuv", 1.0}}},
+      {"default smoothing", kRgb, BriselParams(),
+       {{"rgb", 0}, {"rgb2yuv", 1 / 16.0}, {"rgb2hsi", 1 / 16.0}, {"masking", 5 / 16.0}, {"smooth", 9 / 16.0}}},
+      {"manual mode without tones", kRgb, with([](BriselParams& p) {
+         p.baseBlur = 10;
+         p.maskingMethod = 2;
+         p.maskingToneColor1 = 0;
+       }),
+       {{"rgb", 0}, {"rgb2yuv", 1 / 10.0}, {"smooth", 9 / 10.0}}},
+      {"grey image, smoothing", kGrey, BriselParams(), {{"masking", 5 / 14.0}, {"smooth", 9 / 14.0}}},
+      {"grey image, correction", kGrey, with([](BriselParams& p) { p.correctBrightness = 10; }),
+       {{"correct", 1.0}}},
+      {"everything", kRgb, with([](BriselParams& p) {
+         p.baseBlur = 1;
+         p.correctHue = 5;
+         p.glowIntensity = 30;
+         p.vignetteAmount = -40;
+       }),
+       {{"rgb", 0},
+        {"rgb2yuv", 1 / 22.0},
+        {"rgb2hsi", 1 / 22.0},
+        {"masking", 5 / 22.0},
+        {"smooth", 9 / 22.0},
+        {"rgb2yuv-again", -1},
+        {"correct", 5 / 22.0},
+        {"yuv2rgb", -1},
+        {"glow", 1 / 22.0},
+        {"vignette-mask", 0},
+        {"vignette-blend", 0}}},
+      {"vignette alone has no weight", kRgb, with([](BriselParams& p) { p.vignetteAmount = 40; }),
+       {{"rgb", 0}, {"rgb2yuv", 1.0}, {"vignette-mask", 0}, {"vignette-blend", 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PixelPlane image = makeImage(c.model);
+    Spy spy;
+    CalcThread thread(spy.stages(&image));
+    spy.thread = &thread;
+    thread.image = &image;
+    thread.params = &c.params;
+    thread.calculate();
+    EXPECT_TRUE(thread.succeeded);
+    EXPECT_FALSE(thread.failed());
+    ASSERT_EQ(names(spy.calls), names(c.expected));
+    for (size_t i = 0; i < c.expected.size(); ++i)
+      if (c.expected[i].share != 0) EXPECT_NEAR(spy.calls[i].share, c.expected[i].share, 1e-12) << c.expected[i].name;
+    EXPECT_EQ(thread.progress.depth(), 0u);
+  }
+}
+
+TEST(CalcThread, ManualModeWithoutTonesSmoothsWithAnAllZeroMask) {
+  PixelPlane image = makeImage(kRgb);
+  BriselParams p = with([](BriselParams& q) {
+    q.baseBlur = 10;
+    q.maskingMethod = 2;
+    q.maskingToneColor1 = 0;
+  });
+  Spy spy;
+  CalcThread thread(spy.stages(&image));
+  thread.image = &image;
+  thread.params = &p;
+  thread.calculate();
+  EXPECT_TRUE(spy.maskWasEmpty);
+}
+
+TEST(CalcThread, GreyImageMasksOnTheImageItselfAndWritesTheResultBack) {
+  PixelPlane image = makeImage(kGrey);
+  BriselParams p;
+  Spy spy;
+  CalcThread thread(spy.stages(&image));
+  thread.image = &image;
+  thread.params = &p;
+  thread.calculate();
+  ASSERT_TRUE(thread.succeeded);
+  EXPECT_TRUE(spy.hsiWasImage);
+  EXPECT_EQ(pixel(image, 1, 3, 3), 200);
+  EXPECT_EQ(pixel(image, 1, 30, 30), 50);
+}
+
+TEST(CalcThread, VignetteColourAndOpacityFollowTheAmount) {
+  for (int amount : {-40, 40}) {
+    PixelPlane image = makeImage(kRgb);
+    BriselParams p = neutral();
+    p.vignetteAmount = amount;
+    p.vignetteColor = QColor(10, 20, 30);
+    Spy spy;
+    CalcThread thread(spy.stages(&image));
+    thread.image = &image;
+    thread.params = &p;
+    thread.calculate();
+    const QColor expected = amount < 0 ? QColor(0, 0, 0) : QColor(10, 20, 30);
+    EXPECT_EQ(spy.vignetteColour.rgb(), expected.rgb()) << amount;
+    EXPECT_NEAR(spy.vignetteColour.alphaF(), 0.4, 1e-4) << amount;
+  }
+}
+
+TEST(CalcThread, CancelAfterSmoothStopsTheRunAndLeavesTheImage) {
+  PixelPlane image = makeImage(kRgb);
+  BriselParams p;
+  p.correctBrightness = 20;
+  p.glowIntensity = 10;
+  p.vignetteAmount = 30;
+  Spy spy;
+  spy.cancelAfter = "smooth";
+  CalcThread thread(spy.stages(&image));
+  spy.thread = &thread;
+  thread.image = &image;
+  thread.params = &p;
+  thread.start();
+  thread.wait();
+  EXPECT_FALSE(thread.succeeded);
+  EXPECT_TRUE(thread.isCancelled());
+  EXPECT_FALSE(thread.failed());
+  EXPECT_EQ(names(spy.calls).back(), "smooth");
+  EXPECT_EQ(pixel(image, 2, 3, 3), 50);  // the smoothing's change never reached the image
+}
+
+TEST(CalcThread, AStageFailingWithoutCancelIsAnErrorWithItsText) {
+  struct Case {
+    const char* stage;
+    const char* text;
+  };
+  for (const Case& c : {Case{"smooth", "smoothing gave up"}, Case{"rgb2yuv", "The \"rgb2yuv\" stage failed"},
+                        Case{"masking", "The \"masking\" stage failed"}}) {
+    PixelPlane image = makeImage(kRgb);
+    BriselParams p;
+    Spy spy;
+    spy.failIn = c.stage;
+    CalcThread thread(spy.stages(&image));
+    thread.image = &image;
+    thread.params = &p;
+    thread.calculate();
+    EXPECT_FALSE(thread.succeeded);
+    EXPECT_FALSE(thread.isCancelled());
+    EXPECT_TRUE(thread.failed());
+    EXPECT_EQ(thread.errorText, c.text);
+    EXPECT_EQ(pixel(image, 2, 3, 3), 50);
+  }
+}
+
+TEST(CalcThread, AMissingStageIsReportedNotSkipped) {
+  PixelPlane image = makeImage(kRgb);
+  BriselParams p;
+  p.glowIntensity = 20;
+  p.baseBlur = 0;
+  Spy spy;
+  CalcStages stages = spy.stages(&image);
+  stages.glow = nullptr;
+  CalcThread thread(stages);
+  thread.image = &image;
+  thread.params = &p;
+  thread.calculate();
+  EXPECT_TRUE(thread.failed());
+  EXPECT_EQ(thread.errorText, "The \"glow\" stage is not available");
+}
+
+TEST(CalcThread, ProgressReachesTheEndAndResetsForTheNextRun) {
+  PixelPlane image = makeImage(kRgb);
+  BriselParams p;
+  p.correctSharpness = 10;
+  p.glowIntensity = 10;
+  Spy spy;
+  CalcThread thread(spy.stages(&image));
+  thread.image = &image;
+  thread.params = &p;
+  thread.progress.setDisplayRange(0, 10000);
+  thread.calculate();
+  EXPECT_EQ(thread.progress.displayValue(), 10000);
+  thread.setCancel();
+  thread.calculate();  // a new run starts uncancelled
+  EXPECT_TRUE(thread.succeeded);
+}
+
+}  // namespace

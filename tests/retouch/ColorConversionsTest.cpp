@@ -1,0 +1,254 @@
+#include "retouch/ColorConversions.h"
+
+#include "tests/retouch/RetouchFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Tavro::Document::Filters;
+using namespace Tavro::Test;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct HsiRow {
+  const char* name;
+  float r, g, b;
+  float h, s, i;
+};
+
+TEST(RgbToHsi, WorkedValues) {
+  const HsiRow rows[] = {
+      {"grey", 0.5f, 0.5f, 0.5f, -2.0f, 0.0f, 0.5f},
+      {"black", 0.0f, 0.0f, 0.0f, -2.0f, 1.0f, 0.0f},
+      {"red", 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f / 3.0f},
+      {"green", 0.0f, 1.0f, 0.0f, 2.0f * kPi / 3.0f, 1.0f, 1.0f / 3.0f},
+      {"blue", 0.0f, 0.0f, 1.0f, 4.0f * kPi / 3.0f, 1.0f, 1.0f / 3.0f},
+  };
+  for (const HsiRow& row : rows) {
+    float h, s, i;
+    rgbToHsi(&h, &s, &i, row.r, row.g, row.b);
+    EXPECT_NEAR(h, row.h, 1e-6f) << row.name;
+    EXPECT_NEAR(s, row.s, 1e-6f) << row.name;
+    EXPECT_NEAR(i, row.i, 1e-6f) << row.name;
+  }
+}
+
+TEST(HsiToRgb, WithoutHueGivesGrey) {
+  float r = -1, g = -1, b = -1;
+  hsiToRgb(&r, &g, &b, -2.0f, 0.7f, 0.4f);
+  EXPECT_EQ(r, 0.4f);
+  EXPECT_EQ(g, 0.4f);
+  EXPECT_EQ(b, 0.4f);
+}
+
+TEST(HsiToRgb, RoundTripsSaturatedColours) {
+  const float colours[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.8f, 0.5f, 0.3f}, {0.2f, 0.4f, 0.9f}, {0.6f, 0.1f, 0.7f}};
+  for (const auto& c : colours) {
+    float h, s, i, r, g, b;
+    rgbToHsi(&h, &s, &i, c[0], c[1], c[2]);
+    hsiToRgb(&r, &g, &b, h, s, i);
+    EXPECT_NEAR(r, c[0], 2e-5f);
+    EXPECT_NEAR(g, c[1], 2e-5f);
+    EXPECT_NEAR(b, c[2], 2e-5f);
+  }
+}
+
+// The float nearest 2π lies above the double 2π that bounds the sectors; a
+// hue there must still give a colour (it is the red end of the circle).
+TEST(HsiToRgb, FloatTwoPiIsWritten) {
+  const float twoPi = 6.2831855f;
+  ASSERT_GT(double(twoPi), 6.283185307179586);
+  float r = NAN, g = NAN, b = NAN;
+  hsiToRgb(&r, &g, &b, twoPi, 0.01f, 0.5f);
+  EXPECT_FALSE(std::isnan(r) || std::isnan(g) || std::isnan(b));
+  float r0, g0, b0;
+  hsiToRgb(&r0, &g0, &b0, 0.0f, 0.01f, 0.5f);
+  EXPECT_NEAR(r, r0, 1e-4f);
+  EXPECT_NEAR(g, g0, 1e-4f);
+  EXPECT_NEAR(b, b0, 1e-4f);
+
+  // The 8-bit colours that reach that hue after a YUV round trip.
+  int reached = 0;
+  for (int R = 0; R < 256; ++R)
+    for (int G = 0; G < 256; ++G)
+      for (int B : {G - 1, G, G + 1}) {
+        if (B < 0 || B > 255) continue;
+        float fr = R / 255.0f, fg = G / 255.0f, fb = B / 255.0f, y, u, v, h, s, i;
+        Detail::rgbToYuvRow(&fr, &fg, &fb, &y, &u, &v, 1, false);
+        Detail::yuvToRgbRow(&y, &u, &v, &fr, &fg, &fb, 1, false);
+        rgbToHsi(&h, &s, &i, fr, fg, fb);
+        if (double(h) > 6.283185307179586) {
+          ++reached;
+          float o[3] = {NAN, NAN, NAN};
+          hsiToRgb(&o[0], &o[1], &o[2], h, s, i);
+          EXPECT_FALSE(std::isnan(o[0]) || std::isnan(o[1]) || std::isnan(o[2]));
+        }
+      }
+  EXPECT_GT(reached, 0);
+  std::printf("8-bit colours reaching the float 2pi hue: %d\n", reached);
+}
+
+TEST(YuvRows, SseAndPlainAgreeBitForBit) {
+  const int n = 1003;
+  auto r = randomValues<float>(n, 1, -0.2, 1.2), g = randomValues<float>(n, 2, -0.2, 1.2),
+       b = randomValues<float>(n, 3, -0.2, 1.2);
+  std::vector<float> y1(n), u1(n), v1(n), y2(n), u2(n), v2(n);
+  Detail::rgbToYuvRow(r.data(), g.data(), b.data(), y1.data(), u1.data(), v1.data(), n, true);
+  Detail::rgbToYuvRow(r.data(), g.data(), b.data(), y2.data(), u2.data(), v2.data(), n, false);
+  EXPECT_EQ(0, std::memcmp(y1.data(), y2.data(), n * 4));
+  EXPECT_EQ(0, std::memcmp(u1.data(), u2.data(), n * 4));
+  EXPECT_EQ(0, std::memcmp(v1.data(), v2.data(), n * 4));
+  Detail::yuvToRgbRow(y1.data(), u1.data(), v1.data(), r.data(), g.data(), b.data(), n, true);
+  Detail::yuvToRgbRow(y1.data(), u1.data(), v1.data(), y2.data(), u2.data(), v2.data(), n, false);
+  EXPECT_EQ(0, std::memcmp(r.data(), y2.data(), n * 4));
+  EXPECT_EQ(0, std::memcmp(g.data(), u2.data(), n * 4));
+  EXPECT_EQ(0, std::memcmp(b.data(), v2.data(), n * 4));
+}
+
+TEST(YuvRows, Constants) {
+  float r = 1, g = 1, b = 1, y, u, v;
+  Detail::rgbToYuvRow(&r, &g, &b, &y, &u, &v, 1, false);
+  EXPECT_NEAR(y, 1.0f, 1e-6f);
+  EXPECT_NEAR(u, 0.0f, 1e-6f);
+  EXPECT_NEAR(v, 0.0f, 1e-6f);
+  // Pure red: Y = 0.299, U = -0.16874, V = 0.5.
+  r = 1, g = 0, b = 0;
+  Detail::rgbToYuvRow(&r, &g, &b, &y, &u, &v, 1, false);
+  EXPECT_FLOAT_EQ(y, 0.299f);
+  EXPECT_FLOAT_EQ(u, -0.16874f);
+  EXPECT_FLOAT_EQ(v, 0.5f);
+}
+
+class PlaneConversions : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override { Detail::setYuvSse(GetParam()); }
+  void TearDown() override { Detail::setYuvSse(true); }
+};
+
+TEST_P(PlaneConversions, WhiteRoundTripAndClamps) {
+  PixelPlane rgb = rgbPlane(70, 66, [](int x, int) { return x < 35 ? 0xFFFFFFu : 0x204080u; });
+  const PixelPlane before(rgb);
+  PixelPlane yuv(kHsiChannels, -3, 70, 66);
+  ASSERT_TRUE(convertRGBtoYUV(rgb, yuv, Rect(0, 0, 70, 66), nullptr));
+  const auto Y = readAll<float>(*yuv.channel(kChannelY));
+  EXPECT_NEAR(Y[0], 1.0f, 1e-6f);
+  // Float destination: Y = 1, V = 0.5 gives R = 1 (limited).
+  yuv.writableChannel(kChannelV)->fill(Rect(0, 0, 70, 66), nullptr);
+  const float half = 0.5f;
+  yuv.writableChannel(kChannelV)->fill(Rect(0, 0, 1, 1), &half);
+  PixelPlane f(0x1Cu, -3, 70, 66);
+  ASSERT_TRUE(convertYUVtoRGB(yuv, f, Rect(0, 0, 70, 66), nullptr));
+  EXPECT_EQ(readAll<float>(*f.channel(kChannelRed))[0], 1.0f);
+  PixelPlane out8(0x1Cu, -1, 70, 66);
+  ASSERT_TRUE(convertYUVtoRGB(yuv, out8, Rect(0, 0, 70, 66), nullptr));
+  EXPECT_EQ(readAll<uint8_t>(*out8.channel(kChannelRed))[0], 255);
+  EXPECT_EQ(readAll<uint8_t>(*out8.channel(kChannelGreen))[1], 255);
+  // The source planes are never written.
+  EXPECT_EQ(readAll<uint8_t>(*rgb.channel(2)), readAll<uint8_t>(*before.channel(2)));
+}
+
+TEST_P(PlaneConversions, EightBitRoundTripIsExact) {
+  PixelPlane rgb = rgbPlane(130, 70, [](int x, int y) { return uint32_t(x * 2 + y * 65536 * 3 + (x ^ y) * 256); });
+  PixelPlane yuv(kHsiChannels, -3, 130, 70);
+  ASSERT_TRUE(convertRGBtoYUV(rgb, yuv, Rect(0, 0, 130, 70), nullptr));
+  PixelPlane back(0x1Cu, -1, 130, 70);
+  ASSERT_TRUE(convertYUVtoRGB(yuv, back, Rect(0, 0, 130, 70), nullptr));
+  for (int id : {2, 3, 4}) EXPECT_EQ(readAll<uint8_t>(*back.channel(id)), readAll<uint8_t>(*rgb.channel(id)));
+}
+
+INSTANTIATE_TEST_SUITE_P(SseOrPlain, PlaneConversions, ::testing::Bool());
+
+TEST(RgbToHsiPlane, TransparentPixelsConvertLikeBlackAndAlphaIsCopied) {
+  PixelPlane rgb = rgbPlane(10, 10, [](int, int) { return 0xC08040u; });
+  rgb = PixelPlane(rgb);
+  PixelPlane withAlpha(0x201Cu, -1, 10, 10);
+  for (int id : {2, 3, 4}) withAlpha.setChannel(id, *rgb.channel(id));
+  std::vector<uint8_t> a(100, 255);
+  a[0] = 0;
+  writeAll(*withAlpha.writableChannel(kChannelAlpha), a);
+  PixelPlane hsi(kHsiChannels | (1u << 13), -3, 10, 10);
+  ASSERT_TRUE(convertRGBtoHSI(withAlpha, hsi, Rect(0, 0, 10, 10), nullptr));
+  EXPECT_EQ(readAll<float>(*hsi.channel(kChannelHue))[0], -2.0f);
+  EXPECT_EQ(readAll<float>(*hsi.channel(kChannelSaturation))[0], 1.0f);
+  EXPECT_EQ(readAll<float>(*hsi.channel(kChannelIntensity))[0], 0.0f);
+  EXPECT_GT(readAll<float>(*hsi.channel(kChannelHue))[1], 0.0f);
+  const auto alphaOut = readAll<float>(*hsi.channel(kChannelAlpha));
+  EXPECT_EQ(alphaOut[0], 0.0f);
+  EXPECT_EQ(alphaOut[1], 1.0f);
+}
+
+TEST(PlaneConversionsFail, UnsupportedTypeGivesFalse) {
+  PixelPlane rgb(0x1Cu, -4, 8, 8);
+  PixelPlane out(kHsiChannels, -3, 8, 8);
+  EXPECT_FALSE(convertRGBtoYUV(rgb, out, Rect(0, 0, 8, 8), nullptr));
+  EXPECT_FALSE(convertRGBtoHSI(rgb, out, Rect(0, 0, 8, 8), nullptr));
+  EXPECT_FALSE(convertYUVtoRGB(out, rgb, Rect(0, 0, 8, 8), nullptr));
+}
+
+TEST(PlaneConversionsCancel, StopsAfterTheFirstTile) {
+  PixelPlane rgb = rgbPlane(200, 64, [](int, int) { return 0xFFFFFFu; });
+  PixelPlane yuv(kHsiChannels | (1u << 13), -3, 200, 64);
+  Tavro::DataStorage::ProgressData progress;
+  progress.cancel();
+  EXPECT_FALSE(convertRGBtoYUV(rgb, yuv, Rect(0, 0, 200, 64), &progress));
+  const auto Y = readAll<float>(*yuv.channel(kChannelY));
+  EXPECT_NEAR(Y[0], 1.0f, 1e-6f);   // first tile converted
+  EXPECT_EQ(Y[100], 0.0f);          // the rest not
+  EXPECT_EQ(readAll<float>(*yuv.channel(13))[0], 0.0f);  // no alpha step
+}
+
+TEST(MakeInnerRgb, RgbAndGreySourcesAreSharedWithoutProfile) {
+  PixelPlane rgb = rgbPlane(20, 20, [](int, int) { return 0x123456u; });
+  PixelPlane working;
+  Tavro::CMM::ProfilePtr holder;
+  makeInnerRgb(rgb, working, holder);
+  EXPECT_FALSE(bool(holder));
+  EXPECT_EQ(working.channel(2), rgb.channel(2));
+  PixelPlane grey(0x2u, -2, 20, 20);
+  makeInnerRgb(grey, working, holder);
+  EXPECT_EQ(working.channel(1), grey.channel(1));
+  EXPECT_FALSE(bool(holder));
+}
+
+}  // namespace
+
+namespace {
+
+QStringList g_messages;
+// Only this stage's own line; the colour engine logs its own.
+void collect(QtMsgType, const QMessageLogContext&, const QString& m) {
+  if (m.startsWith(QStringLiteral("profile '"))) g_messages << m;
+}
+
+// The working-space profile is loaded into the holder once (logged once with
+// "loaded" or "failed"), and the copy runs either way.
+TEST(MakeInnerRgb, CmykSourceGetsAFloatWorkingPlane) {
+  PixelPlane cmyk(0x21E0u, -2, 70, 40);
+  const uint16_t opaque = 65535, ink = 20000;
+  cmyk.writableChannel(13)->fill(Rect(0, 0, 70, 40), &opaque);
+  for (int id : {5, 6, 7, 8}) cmyk.writableChannel(id)->fill(Rect(0, 0, 70, 40), &ink);
+  Tavro::CMM::ProfilePtr holder;
+  PixelPlane working;
+  g_messages.clear();
+  const auto previous = qInstallMessageHandler(collect);
+  makeInnerRgb(cmyk, working, holder);
+  const QStringList first = g_messages;
+  g_messages.clear();
+  PixelPlane again;
+  makeInnerRgb(cmyk, again, holder);
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(first.size(), 1);
+  EXPECT_TRUE(first[0].startsWith(QStringLiteral("profile ':/profiles/Resources/AdobeRGB1998.icc' ")));
+  EXPECT_TRUE(g_messages.isEmpty());
+  EXPECT_TRUE(bool(holder));
+  EXPECT_EQ(working.channelMask(), 0x1Cu);  // the uniform alpha is dropped
+  EXPECT_EQ(working.channelType(0), -3);
+  EXPECT_EQ(working.width(), 70);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Glow against the hard-light formula over its blurred copy, for an opaque
+// image and for one with varying alpha, and what it leaves alone.
+#include "retouch/Glow.h"
+
+#include "retouch/PlaneBlur.h"
+#include "tests/retouch/RetouchFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace Tavro::Test;
+namespace F = Tavro::Document::Filters;
+using Tavro::Document::Filters::BriselParams;
+using Tavro::DataStorage::ProgressData;
+
+// The hard-light composite as the blend defines it, values 0..1.
+double hardLight(double x1, double a1, double x2, double a2, double k) {
+  const double as = a2 * k;
+  const double ar = a1 + as - a1 * as;
+  if (ar == 0) return x1;
+  const double P = a1 * x1, S = as * x2;
+  const double term = as >= 2 * S ? 2 * P * S : a1 * as - 2 * (as - S) * (a1 - P);
+  const double co = P * (1 - as) + S * (1 - a1) + term;
+  return co >= ar ? 1.0 : co / ar;
+}
+
+BriselParams glow(int amount) {
+  BriselParams p;
+  p.glowIntensity = amount;
+  return p;
+}
+
+std::vector<float> blurred(const std::vector<float>& values, int w, int h) {
+  DataChannel c(QSize(w, h), -3);
+  writeAll(c, values);
+  DataChannel out(QSize(w, h), -3);
+  F::blurChannel(c, out, 15.0f, 15.0f, Rect(0, 0, w, h), Rect(0, 0, w, h), nullptr, true);
+  return readAll<float>(out);
+}
+
+TEST(MakeGlow, NoIntensityLeavesThePlaneAndTheProgress) {
+  PixelPlane image = rgbPlane(70, 70, [](int x, int y) { return uint32_t(x * 3 + y); });
+  PixelPlane before(image);
+  ProgressData progress;
+  EXPECT_TRUE(F::MakeGlow(Rect(0, 0, 70, 70), glow(0), image, &progress));
+  for (int id = 2; id <= 4; ++id) EXPECT_EQ(image.channel(id)->tileIdentity(0), before.channel(id)->tileIdentity(0));
+  EXPECT_EQ(progress.depth(), 0u);
+  EXPECT_EQ(progress.segmentWidth(), 1.0);
+}
+
+TEST(MakeGlow, OpaqueImageFollowsTheClosedFormula) {
+  const int w = 150, h = 110;
+  PixelPlane image = rgbPlane(w, h, [](int x, int y) {
+    return uint32_t(((x * 7) & 255) << 16 | ((y * 5) & 255) << 8 | ((x + y) & 255));
+  });
+  const PixelPlane original(image);
+  const double k = 0.6;
+  ASSERT_TRUE(F::MakeGlow(Rect(0, 0, w, h), glow(60), image, nullptr));
+  EXPECT_FALSE(image.hasChannel(13));
+  for (int id = 2; id <= 4; ++id) {
+    const std::vector<uint8_t> cb = readAll<uint8_t>(*original.channel(id));
+    std::vector<float> asFloat(cb.size());
+    for (size_t i = 0; i < cb.size(); ++i) asFloat[i] = float(cb[i]) * (1.0f / 255.0f);
+    const std::vector<float> cs = blurred(asFloat, w, h);
+    const std::vector<uint8_t> out = readAll<uint8_t>(*image.channel(id));
+    for (size_t i = 0; i < cb.size(); ++i) {
+      const double c = cb[i] / 255.0;
+      // Opaque: cb (1 - k) + k HardLight(cb, cs).
+      const double hl = cs[i] <= 0.5 ? 2 * c * cs[i] : 1 - 2 * (1 - c) * (1 - cs[i]);
+      const double want = (c * (1 - k) + k * hl) * 255;
+      ASSERT_NEAR(out[i], want, 1.0) << "channel " << id << " element " << i;
+    }
+  }
+}
+
+TEST(MakeGlow, VaryingAlphaBlursWeightedAndBlendsTheAlpha) {
+  const int w = 100, h = 90;
+  PixelPlane image((1u << 2) | (1u << 3) | (1u << 4) | (1u << 13), -3, w, h);
+  const std::vector<float> alpha = randomValues<float>(size_t(w) * h, 11, 0.0, 1.0);
+  writeAll(*image.writableChannel(13), alpha);
+  std::vector<std::vector<float>> colour(5);
+  for (int id = 2; id <= 4; ++id) {
+    colour[size_t(id)] = randomValues<float>(size_t(w) * h, uint32_t(id), 0.0, 1.0);
+    writeAll(*image.writableChannel(id), colour[size_t(id)]);
+  }
+  const double k = 0.35;
+  ASSERT_TRUE(F::MakeGlow(Rect(0, 0, w, h), glow(35), image, nullptr));
+
+  const std::vector<float> b = blurred(alpha, w, h);
+  const std::vector<float> outAlpha = readAll<float>(*image.channel(13));
+  for (size_t i = 0; i < alpha.size(); ++i)
+    ASSERT_NEAR(outAlpha[i], alpha[i] + k * b[i] - k * alpha[i] * b[i], 1e-5) << i;
+
+  for (int id = 2; id <= 4; ++id) {
+    std::vector<float> weighted(alpha.size());
+    for (size_t i = 0; i < alpha.size(); ++i) weighted[i] = colour[size_t(id)][i] * alpha[i];
+    const std::vector<float> num = blurred(weighted, w, h);
+    const std::vector<float> out = readAll<float>(*image.channel(id));
+    for (size_t i = 0; i < alpha.size(); ++i) {
+      const double cs = std::fabs(b[i]) > 1e-6 ? num[i] / b[i] : num[i];
+      const double want = hardLight(colour[size_t(id)][i], alpha[i], cs, b[i], k);
+      ASSERT_NEAR(out[i], want, 1e-4) << "channel " << id << " element " << i;
+    }
+  }
+}
+
+TEST(MakeGlow, UniformAlphaIsBlendedWithItself) {
+  PixelPlane image((1u << 1) | (1u << 13), -3, 80, 80);
+  const float grey = 0.3f, a = 0.5f;
+  image.writableChannel(1)->fill(Rect(0, 0, 80, 80), &grey);
+  image.writableChannel(13)->fill(Rect(0, 0, 80, 80), &a);
+  ASSERT_TRUE(F::MakeGlow(Rect(0, 0, 80, 80), glow(40), image, nullptr));
+  const std::vector<float> out = readAll<float>(*image.channel(13));
+  for (float v : out) ASSERT_NEAR(v, 0.5f + 0.4f * 0.5f - 0.4f * 0.25f, 1e-6f);
+}
+
+TEST(MakeGlow, OnlyTheAreaChangesAndCancelStops) {
+  PixelPlane image = rgbPlane(140, 100, [](int x, int y) { return uint32_t((x * 9 + y * 3) & 0xFFFFFF); });
+  const PixelPlane original(image);
+  ASSERT_TRUE(F::MakeGlow(Rect(20, 20, 60, 50), glow(80), image, nullptr));
+  const std::vector<uint8_t> before = readAll<uint8_t>(*original.channel(3));
+  const std::vector<uint8_t> after = readAll<uint8_t>(*image.channel(3));
+  int changedInside = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 140; ++x) {
+      const size_t i = size_t(y) * 140 + x;
+      const bool inside = x >= 20 && x < 60 && y >= 20 && y < 50;
+      if (!inside) ASSERT_EQ(after[i], before[i]) << x << "," << y;
+      else changedInside += after[i] != before[i];
+    }
+  EXPECT_GT(changedInside, 0);
+
+  PixelPlane other(original);
+  ProgressData progress;
+  progress.cancel();
+  EXPECT_FALSE(F::MakeGlow(Rect(0, 0, 140, 100), glow(80), other, &progress));
+  EXPECT_EQ(progress.depth(), 0u);
+}
+
+}  // namespace

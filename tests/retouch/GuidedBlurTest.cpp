@@ -1,0 +1,169 @@
+#include "retouch/GuidedBlur.h"
+
+#include "tests/retouch/RetouchFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Tavro::Document::Filters;
+using namespace Tavro::Test;
+
+namespace {
+
+int cutRadius(int r, int n) { return r < n / 2 ? r : n / 2 - 1; }
+
+// Window mean cut to the image, in double precision.
+std::vector<double> naiveMean(const std::vector<double>& v, int w, int h, int rx, int ry) {
+  rx = cutRadius(rx, w);
+  ry = cutRadius(ry, h);
+  std::vector<double> out(v.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double s = 0;
+      int n = 0;
+      for (int j = std::max(0, y - ry); j <= std::min(h - 1, y + ry); ++j)
+        for (int i = std::max(0, x - rx); i <= std::min(w - 1, x + rx); ++i) s += v[size_t(j) * w + i], ++n;
+      out[size_t(y) * w + x] = s / n;
+    }
+  return out;
+}
+
+// The textbook guided filter with the same windows and ε, in double.
+std::vector<double> naiveGuided(const std::vector<double>& p, const std::vector<double>& I, int w, int h, int r) {
+  const size_t n = p.size();
+  std::vector<double> II(n), Ip(n);
+  for (size_t k = 0; k < n; ++k) II[k] = I[k] * I[k], Ip[k] = I[k] * p[k];
+  const auto mI = naiveMean(I, w, h, r, r), mp = naiveMean(p, w, h, r, r), mII = naiveMean(II, w, h, r, r),
+             mIp = naiveMean(Ip, w, h, r, r);
+  std::vector<double> a(n), b(n);
+  for (size_t k = 0; k < n; ++k) {
+    const double var = std::max(mII[k] - mI[k] * mI[k], 0.0) + double(kGuidedEpsilon);
+    a[k] = (mIp[k] - mp[k] * mI[k]) / var;
+    b[k] = mp[k] - a[k] * mI[k];
+  }
+  const auto ma = naiveMean(a, w, h, r, r), mb = naiveMean(b, w, h, r, r);
+  std::vector<double> q(n);
+  for (size_t k = 0; k < n; ++k) q[k] = std::min(std::max(ma[k] * I[k] + mb[k], 0.0), 1.0);
+  return q;
+}
+
+TEST(GuidedRadii, FromTheSmallerSide) {
+  struct Row {
+    int w, h, r, s, M;
+  } rows[] = {{500, 900, 3, 1, 7}, {501, 600, 3, 1, 7}, {1500, 4000, 6, 5, 26}, {2500, 2600, 8, 8, 40},
+              {9000, 6000, 8, 8, 40}, {100, 50, 3, 1, 7}};
+  for (const Row& r : rows) {
+    const GuidedRadii g = guidedRadii(r.w, r.h);
+    EXPECT_EQ(g.r, r.r) << r.w << "x" << r.h;
+    EXPECT_EQ(g.s, r.s) << r.w << "x" << r.h;
+    EXPECT_EQ(g.M, r.M) << r.w << "x" << r.h;
+  }
+}
+
+TEST(BoxMean, MatchesTheNaiveWindowedMean) {
+  struct Row {
+    int w, h, rx, ry;
+    Rect region;
+  } rows[] = {{100, 80, 3, 3, Rect(0, 0, 100, 80)},   {150, 200, 7, 2, Rect(10, 70, 140, 190)},
+              {40, 300, 25, 40, Rect(0, 0, 40, 300)}, {70, 9, 2, 9, Rect(0, 0, 70, 9)},
+              {300, 150, 40, 40, Rect(20, 5, 280, 149)}};
+  for (const Row& r : rows) {
+    const auto v = randomValues<float>(size_t(r.w) * r.h, uint32_t(r.w + r.h), 0, 1);
+    DataChannel src(r.w, r.h, -3), dst(r.w, r.h, -3);
+    writeAll(src, v);
+    const float seven = 7.0f;
+    dst.fill(dst.bounds(), &seven);
+    Tavro::Detail::Region region;
+    region = r.region;
+    boxMean(dst, src, r.rx, r.ry, region, nullptr);
+    const auto ref = naiveMean(std::vector<double>(v.begin(), v.end()), r.w, r.h, r.rx, r.ry);
+    const auto out = readAll<float>(dst);
+    double worst = 0;
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x) {
+        const size_t k = size_t(y) * r.w + x;
+        if (x >= r.region.left && x < r.region.right && y >= r.region.top && y < r.region.bottom)
+          worst = std::max(worst, std::fabs(out[k] - ref[k]));
+        else
+          ASSERT_EQ(out[k], 7.0f);
+      }
+    EXPECT_LT(worst, 2e-5) << r.w << "x" << r.h;
+  }
+}
+
+TEST(GuidedFilter, MatchesADoublePrecisionGuidedFilter) {
+  const int w = 180, h = 140;
+  for (int r : {3, 8, 16}) {
+    auto guideValues = randomValues<float>(size_t(w) * h, 21, 0, 1);
+    auto pv = randomValues<float>(size_t(w) * h, 22, 0, 1);
+    // Some structure, so a and b vary.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t k = size_t(y) * w + x;
+        guideValues[k] = 0.5f * guideValues[k] + (x > 90 ? 0.5f : 0.0f);
+        pv[k] = 0.3f * pv[k] + 0.7f * guideValues[k];
+      }
+    PixelPlane in(1u << 2, -3, w, h), out(1u << 2, -3, w, h);
+    writeAll(*in.writableChannel(2), pv);
+    DataChannel guide(w, h, -3);
+    writeAll(guide, guideValues);
+    ASSERT_TRUE(guidedFilter(in, out, guide, r, Rect(0, 0, w, h), nullptr));
+    const auto ref = naiveGuided(std::vector<double>(pv.begin(), pv.end()),
+                                 std::vector<double>(guideValues.begin(), guideValues.end()), w, h, r);
+    const auto got = readAll<float>(*out.channel(2));
+    double worst = 0;
+    for (size_t k = 0; k < got.size(); ++k) worst = std::max(worst, std::fabs(got[k] - ref[k]));
+    EXPECT_LT(worst, 1e-4) << "radius " << r;
+  }
+}
+
+TEST(GuidedFilter, UniformImageStaysUniform) {
+  PixelPlane in(0x1Cu, -1, 200, 130), out(0x1Cu, -3, 200, 130);
+  const uint8_t v = 153;
+  for (int id : {2, 3, 4}) in.writableChannel(id)->fill(Rect(0, 0, 200, 130), &v);
+  DataChannel guide(200, 130, -3);
+  const float g = 0.4f;
+  guide.fill(guide.bounds(), &g);
+  ASSERT_TRUE(guidedFilter(in, out, guide, 7, Rect(0, 0, 200, 130), nullptr));
+  for (int id : {2, 3, 4}) {
+    const DataChannel& c = *out.channel(id);
+    for (uint32_t t = 0; t < c.tileCount(); ++t) {
+      ASSERT_TRUE(c.isTileUniform(t));
+      float got = 0;
+      c.tileValue(t, &got);
+      EXPECT_NEAR(got, 153.0f / 255.0f, 1e-6f);
+    }
+  }
+}
+
+TEST(MakeBlurViaGuided, GivesThreeBlursAndGrainAndLeavesTheSourceAlone) {
+  const int w = 160, h = 120;
+  PixelPlane src = rgbPlane(w, h, [](int x, int y) { return uint32_t((x * 7) ^ (y * 13)) * 0x010203u; });
+  const PixelPlane before(src);
+  DataChannel guide(w, h, -3);
+  ASSERT_TRUE(MakeLum_PP(-1, Rect(0, 0, w, h), nullptr, src, guide));
+  const auto r = readAll<uint8_t>(*src.channel(2)), g = readAll<uint8_t>(*src.channel(3)),
+             b = readAll<uint8_t>(*src.channel(4));
+  const auto lum = readAll<float>(guide);
+  for (size_t k = 0; k < lum.size(); k += 97)
+    EXPECT_FLOAT_EQ(lum[k], 0.299f * (r[k] / 255.0f) + 0.587f * (g[k] / 255.0f) + 0.114f * (b[k] / 255.0f));
+  PixelPlane A(0x1Cu, -3, w, h), B(0x1Cu, -3, w, h), C(0x1Cu, -3, w, h);
+  DataChannel D(w, h, -3);
+  ASSERT_TRUE(MakeBlurViaGuided(Rect(0, 0, w, h), w, h, true, src, guide, A, B, C, D, nullptr));
+  // Each blur is smoother than the one before.
+  auto roughness = [&](const DataChannel& c) {
+    const auto v = readAll<float>(c);
+    double s = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 1; x < w; ++x) s += std::fabs(v[size_t(y) * w + x] - v[size_t(y) * w + x - 1]);
+    return s;
+  };
+  const double ra = roughness(*A.channel(2)), rb = roughness(*B.channel(2)), rc = roughness(*C.channel(2));
+  EXPECT_LT(rb, ra);
+  EXPECT_LT(rc, rb);
+  EXPECT_GT(roughness(D), 0.0);
+  EXPECT_EQ(readAll<uint8_t>(*src.channel(2)), readAll<uint8_t>(*before.channel(2)));
+}
+
+}  // namespace

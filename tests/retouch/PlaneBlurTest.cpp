@@ -1,0 +1,296 @@
+#include "retouch/PlaneBlur.h"
+
+#include "tests/retouch/RetouchFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Tavro::Document::Filters;
+using namespace Tavro::Test;
+using Tavro::DataStorage::BoxParams;
+
+namespace {
+
+// The three-pass kernel of one axis in double precision, from the pass's
+// definition: α + c at offsets -r..r, c at ±(r + 1).
+std::vector<double> threePassKernel(const BoxParams& p) {
+  const int r1 = p.radius;
+  std::vector<double> one(size_t(2 * r1 + 1), double(p.inner));
+  one.front() = one.back() = double(p.outer);
+  std::vector<double> k{1.0};
+  for (int pass = 0; pass < 3; ++pass) {
+    std::vector<double> n(k.size() + one.size() - 1, 0.0);
+    for (size_t i = 0; i < k.size(); ++i)
+      for (size_t j = 0; j < one.size(); ++j) n[i + j] += k[i] * one[j];
+    k.swap(n);
+  }
+  return k;
+}
+
+// One pass's kernel: α + c at offsets -r..r, c at ±(r + 1).
+std::vector<double> passKernel(const BoxParams& p) {
+  std::vector<double> one(size_t(2 * p.radius + 1), double(p.inner));
+  one.front() = one.back() = double(p.outer);
+  return one;
+}
+
+// The blur's rule in double precision: three passes per axis, each of which
+// repeats the edge sample of its own input outside the image; down the
+// columns first, then along the rows.
+std::vector<double> referenceBlur(std::vector<double> v, int w, int h, float sx, float sy) {
+  BoxParams p[2];
+  Tavro::DataStorage::extBoxParams(p, 3, sx, sy);
+  const auto kx = passKernel(p[0]), ky = passKernel(p[1]);
+  const int hx = int(kx.size() / 2), hy = int(ky.size() / 2);
+  std::vector<double> t(v.size());
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double s = 0;
+        for (int k = -hy; k <= hy; ++k) s += ky[size_t(k + hy)] * v[size_t(std::clamp(y + k, 0, h - 1)) * w + x];
+        t[size_t(y) * w + x] = s;
+      }
+    v.swap(t);
+  }
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double s = 0;
+        for (int k = -hx; k <= hx; ++k) s += kx[size_t(k + hx)] * v[size_t(y) * w + std::clamp(x + k, 0, w - 1)];
+        t[size_t(y) * w + x] = s;
+      }
+    v.swap(t);
+  }
+  return v;
+}
+
+double maxDiff(const std::vector<float>& a, const std::vector<double>& b) {
+  double m = 0;
+  for (size_t i = 0; i < a.size(); ++i) m = std::max(m, std::fabs(double(a[i]) - b[i]));
+  return m;
+}
+
+TEST(ExtBoxParamsForBlur, WorkedValues) {
+  struct Row {
+    float sigma;
+    int r1;
+    float alpha, c;
+    int reachOne, reachAll;
+  } rows[] = {
+      {4.0f, 4, 1.0f / 14.0f, 1.0f / 18.0f, 1, 1},
+      {1.2f, 1, 0.28f, 0.24f, 1, 1},
+      {15.0f, 15, 5.0f / 290.0f, 0.5f / 31.0f, 1, 1},
+      {0.6f, 1, 0.82f, 0.06f, 1, 1},
+      {30.0f, 30, 0, 0, 1, 2},
+  };
+  for (const Row& r : rows) {
+    BoxParams p[2];
+    Tavro::DataStorage::extBoxParams(p, 3, r.sigma, r.sigma);
+    EXPECT_EQ(p[0].radius, r.r1) << r.sigma;
+    EXPECT_EQ(p[0].passes, 3);
+    if (r.alpha > 0) {
+      EXPECT_NEAR(p[0].innerExtra, r.alpha, 1e-6f) << r.sigma;
+      EXPECT_NEAR(p[0].outer, r.c, 1e-6f) << r.sigma;
+      EXPECT_NEAR(p[0].inner, r.alpha + r.c, 1e-6f) << r.sigma;
+    }
+    EXPECT_EQ(p[0].bandsPerPass, r.reachOne) << r.sigma;
+    EXPECT_EQ(p[0].bandsAllPasses, r.reachAll) << r.sigma;
+    // Three passes have variance σ².
+    const auto k = threePassKernel(p[0]);
+    double sum = 0, var = 0;
+    const int half = int(k.size() / 2);
+    for (int i = -half; i <= half; ++i) sum += k[size_t(i + half)], var += k[size_t(i + half)] * i * i;
+    EXPECT_NEAR(sum, 1.0, 1e-5);
+    EXPECT_NEAR(var, double(r.sigma) * r.sigma, 1e-3 * r.sigma * r.sigma);
+  }
+}
+
+struct Case {
+  const char* name;
+  int w, h;
+  float sx, sy;
+};
+
+class BlurAgainstReference : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BlurAgainstReference, FloatMatchesConvolution) {
+  const Case c = GetParam();
+  auto v = randomValues<float>(size_t(c.w) * c.h, 7, 0.0, 1.0);
+  // A uniform block so that settled and deep tiles occur beside computed ones.
+  for (int y = 0; y < c.h / 2; ++y)
+    for (int x = 0; x < c.w; ++x) v[size_t(y) * c.w + x] = 0.25f;
+  DataChannel src(c.w, c.h, -3), dst(c.w, c.h, -3);
+  writeAll(src, v);
+  const auto before = readAll<float>(src);
+  blurChannel(src, dst, c.sx, c.sy, src.bounds(), src.bounds(), nullptr, false);
+  const std::vector<double> in(v.begin(), v.end());
+  EXPECT_LT(maxDiff(readAll<float>(dst), referenceBlur(in, c.w, c.h, c.sx, c.sy)), 2e-5) << c.name;
+  EXPECT_EQ(readAll<float>(src), before);
+
+  // The plain pass gives the same bits.
+  DataChannel plain(c.w, c.h, -3);
+  Detail::setBlurSse(false);
+  blurChannel(src, plain, c.sx, c.sy, src.bounds(), src.bounds(), nullptr, false);
+  Detail::setBlurSse(true);
+  const auto a = readAll<float>(dst), b = readAll<float>(plain);
+  EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * 4)) << c.name;
+
+  // In place.
+  blurChannel(src, src, c.sx, c.sy, src.bounds(), src.bounds(), nullptr, false);
+  EXPECT_EQ(readAll<float>(src), a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, BlurAgainstReference,
+    ::testing::Values(Case{"small", 37, 29, 1.2f, 0.6f}, Case{"tiles", 300, 520, 4.0f, 2.0f},
+                      Case{"wide", 700, 130, 15.0f, 3.0f}, Case{"xOnly", 150, 150, 3.0f, 0.0f},
+                      Case{"yOnly", 150, 150, 0.0f, 5.0f}, Case{"large sigma", 200, 700, 30.0f, 30.0f}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+// Runs of uniform tiles with different values, a lone textured tile and
+// sigmas whose reach spans one or several tiles: the tiles skipped as
+// settled or deep must not change the result.
+TEST(BlurChannel, UniformRunsOfDifferentValues) {
+  const int w = 200, h = 1100;
+  std::vector<float> v(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int band = y / 64;
+      float value = band < 4 ? 0.2f : band < 9 ? 0.8f : band == 9 ? 0.5f : 0.3f;
+      if (band == 12 && x >= 64 && x < 128) value = float((x * 31 + y * 17) % 97) / 97.0f;
+      v[size_t(y) * w + x] = value;
+    }
+  for (float sigma : {1.0f, 6.0f, 25.0f, 60.0f}) {
+    DataChannel src(w, h, -3), dst(w, h, -3);
+    writeAll(src, v);
+    blurChannel(src, dst, sigma * 0.5f, sigma, src.bounds(), src.bounds(), nullptr, false);
+    const auto ref = referenceBlur(std::vector<double>(v.begin(), v.end()), w, h, sigma * 0.5f, sigma);
+    EXPECT_LT(maxDiff(readAll<float>(dst), ref), 2e-5) << sigma;
+  }
+}
+
+TEST(BlurChannel, ZeroSigmaCopiesOrLeavesAlone) {
+  DataChannel src(100, 80, -1), dst(100, 80, -1);
+  auto v = randomValues<uint8_t>(8000, 3, 0, 255);
+  writeAll(src, v);
+  blurChannel(src, dst, 0.0f, -1.0f, Rect(10, 10, 50, 50), src.bounds(), nullptr, true);
+  const auto out = readAll<uint8_t>(dst);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const bool in = x >= 10 && x < 50 && y >= 10 && y < 50;
+      EXPECT_EQ(out[size_t(y) * 100 + x], in ? v[size_t(y) * 100 + x] : 0);
+    }
+  blurChannel(src, src, 0.0f, 0.0f, src.bounds(), src.bounds(), nullptr, true);
+  EXPECT_EQ(readAll<uint8_t>(src), v);
+}
+
+TEST(BlurChannel, UniformChannelGivesUniformTiles) {
+  DataChannel src(300, 200, -2), dst(300, 200, -2);
+  const uint16_t v = 40000;
+  src.fill(src.bounds(), &v);
+  blurChannel(src, dst, 7.0f, 7.0f, src.bounds(), src.bounds(), nullptr, true);
+  for (uint32_t t = 0; t < dst.tileCount(); ++t) {
+    ASSERT_TRUE(dst.isTileUniform(t));
+    uint16_t got = 0;
+    dst.tileValue(t, &got);
+    EXPECT_EQ(got, v);
+  }
+}
+
+TEST(BlurChannel, RectangleIsTheSameAsTheWholeAndWritesOnlyItself) {
+  const int w = 260, h = 190;
+  DataChannel src(w, h, -3), whole(w, h, -3), part(w, h, -3);
+  writeAll(src, randomValues<float>(size_t(w) * h, 11, 0, 1));
+  const float seven = 7.0f;
+  part.fill(part.bounds(), &seven);
+  const Rect r(70, 45, 200, 150);
+  blurChannel(src, whole, 4.0f, 4.0f, src.bounds(), src.bounds(), nullptr, false);
+  blurChannel(src, part, 4.0f, 4.0f, Rect(70, 45, 400, 150), src.bounds(), nullptr, false);
+  const auto a = readAll<float>(whole), b = readAll<float>(part);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * w + x;
+      if (x >= r.left && y >= r.top && y < r.bottom) EXPECT_NEAR(b[i], a[i], 1e-5f);
+      else EXPECT_EQ(b[i], 7.0f);
+    }
+}
+
+TEST(BlurChannel, StepAtTheBoundsRepeatsTheEdge) {
+  // Inside bounds the channel is 1; outside it 0, which must not leak in.
+  DataChannel src(128, 128, -3), dst(128, 128, -3);
+  const float one = 1.0f;
+  src.fill(Rect(0, 0, 64, 64), &one);
+  blurChannel(src, dst, 5.0f, 5.0f, Rect(0, 0, 64, 64), Rect(0, 0, 64, 64), nullptr, false);
+  for (float v : readAll<float>(dst)) EXPECT_TRUE(v == 0.0f || std::fabs(v - 1.0f) < 1e-6f);
+  EXPECT_NEAR(readAll<float>(dst)[63 * 128 + 63], 1.0f, 1e-6f);
+}
+
+TEST(BlurChannel, EightBitRoundsHalfAwayFromZero) {
+  const int w = 90, h = 70;
+  DataChannel src(w, h, -1), dst(w, h, -1);
+  auto v = randomValues<uint8_t>(size_t(w) * h, 5, 0, 255.99);
+  writeAll(src, v);
+  blurChannel(src, dst, 2.5f, 1.5f, src.bounds(), src.bounds(), nullptr, true);
+  const auto ref = referenceBlur(std::vector<double>(v.begin(), v.end()), w, h, 2.5f, 1.5f);
+  const auto out = readAll<uint8_t>(dst);
+  int near = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double expected = std::floor(ref[i] + 0.5);
+    if (std::fabs(ref[i] - std::floor(ref[i]) - 0.5) < 1e-3) {
+      ++near;
+      continue;
+    }
+    EXPECT_EQ(out[i], expected) << i;
+  }
+  EXPECT_LT(near, int(out.size() / 50));
+}
+
+TEST(BlurChannel, CancelInTheFirstDirectionLeavesTheDestination) {
+  DataChannel src(200, 200, -3), dst(200, 200, -3);
+  writeAll(src, randomValues<float>(40000, 2, 0, 1));
+  Tavro::DataStorage::ProgressData progress;
+  progress.cancel();
+  blurChannel(src, dst, 3.0f, 3.0f, src.bounds(), src.bounds(), &progress, false);
+  for (float v : readAll<float>(dst)) ASSERT_EQ(v, 0.0f);
+}
+
+TEST(BlurChannelWeighted, DividesByTheBlurredWeightAndNeverByZero) {
+  const int w = 200, h = 130;
+  DataChannel src(w, h, -3), weight(w, h, -3), weightOut(w, h, -3), dst(w, h, -3);
+  writeAll(src, randomValues<float>(size_t(w) * h, 9, 0, 1));
+  auto wv = randomValues<float>(size_t(w) * h, 10, 0.2, 1);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < 64; ++x) wv[size_t(y) * w + x] = 0.0f;  // a column of zero-weight tiles
+  writeAll(weight, wv);
+  blurChannel(weight, weightOut, 3.0f, 3.0f, weight.bounds(), weight.bounds(), nullptr, false);
+  BoxParams p[2];
+  Tavro::DataStorage::extBoxParams(p, 3, 3.0f, 3.0f);
+  const BlurArea area = blurArea(src.bounds(), src.bounds(), p);
+  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+  Detail::BlurWorkspace ws(std::max(w, h));
+  blurChannelWeighted(src, dst, &weight, &weightOut, scratch, p, ws, src.bounds(), src.bounds(), nullptr, true);
+
+  std::vector<double> prod(wv.size());
+  const auto sv = readAll<float>(src);
+  for (size_t i = 0; i < prod.size(); ++i) prod[i] = double(sv[i]) * wv[i];
+  const auto num = referenceBlur(prod, w, h, 3.0f, 3.0f);
+  const auto den = readAll<float>(weightOut);
+  const auto out = readAll<float>(dst);
+  for (size_t i = 0; i < out.size(); ++i) {
+    ASSERT_FALSE(std::isnan(out[i]));
+    if (std::fabs(den[i]) > 1e-3f) {
+      EXPECT_NEAR(out[i], std::min(1.0, num[i] / den[i]), 1e-3) << i;
+    }
+    if (i % size_t(w) < 40) {
+      EXPECT_EQ(out[i], 0.0f);  // no weight, no value
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "retouch/SkinSmoothing.h"
+
+#include "retouch/ColorConversions.h"
+#include "retouch/GuidedBlur.h"
+#include "tests/retouch/RetouchFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Tavro::Document::Filters;
+using namespace Tavro::Test;
+
+namespace {
+
+TEST(HighpassArgs, FromTheParameterRecord) {
+  BriselParams p;
+  p.baseBlur = 30;
+  p.detailBlur = 50;
+  p.bigSpotBlur = 100;
+  p.noiseAmount = 40;
+  p.smoothFade = 0.25f;
+  const HighpassArgs a = highpassArgsOf(p);
+  EXPECT_FLOAT_EQ(a.smoothFactor, -2.0f);
+  EXPECT_FLOAT_EQ(a.detailKeep, 0.5f);
+  EXPECT_FLOAT_EQ(a.bigSpot, 1.0f);
+  EXPECT_EQ(a.noiseAmount, 40);
+  EXPECT_FLOAT_EQ(a.opacity, 0.25f);
+}
+
+// v = (s − a)·detail + (a − b)·smooth + (big·m)·c + (1 − big·m)·b, limited;
+// r = v·(op·m) + (1 − op·m)·s; grain overlay t = (2·N·n + 128)/255.
+TEST(HighpassPixel, FormulaTable) {
+  struct Row {
+    const char* name;
+    HighpassArgs args;
+    float s, m, a, b, c, n;
+    float expected;
+  } rows[] = {
+      {"identity", {1, 1, 1, 0, 0}, 0.3f, 1, 0.2f, 0.1f, 0.9f, 0, 0.3f},
+      {"full smooth to b", {0, 0, 1, 0, 0}, 0.3f, 1, 0.2f, 0.1f, 0.9f, 0, 0.1f},
+      {"big spot to c", {0, 0, 1, 1, 0}, 0.3f, 1, 0.2f, 0.1f, 0.9f, 0, 0.9f},
+      {"half mask", {0, 0, 1, 0, 0}, 0.5f, 0.5f, 0.2f, 0.1f, 0.9f, 0, 0.5f * 0.1f + 0.5f * 0.5f},
+      {"opacity 0", {0, 0, 0, 0, 0}, 0.3f, 1, 0.2f, 0.1f, 0.9f, 0, 0.3f},
+      {"mask 0", {0, -2, 1, 1, 20}, 0.3f, 0, 0.2f, 0.1f, 0.9f, 1, 0.3f},
+      {"overshoot clamps", {1, -2, 1, 0, 0}, 0.9f, 1, 0.1f, 0.9f, 0, 0, 1.0f},
+      {"undershoot clamps", {1, -2, 1, 0, 0}, 0.1f, 1, 0.9f, 0.1f, 0, 0, 0.0f},
+      {"grain zero is grey overlay", {1, 1, 1, 0, 10}, 0.3f, 1, 0.3f, 0.3f, 0, 0, 2 * 0.3f * (128.0f / 255.0f)},
+      {"grain bright", {1, 1, 1, 0, 40}, 0.75f, 1, 0.75f, 0.75f, 0, 2, 1.0f},
+  };
+  for (const Row& r : rows)
+    EXPECT_NEAR(highpassPixel(r.args, r.s, r.m, r.a, r.b, r.c, r.n), r.expected, 1e-6f) << r.name;
+}
+
+struct Layers {
+  PixelPlane src;
+  PixelPlane A, B, C;
+  DataChannel D;
+  DataChannel mask;
+  Layers(int w, int h) : A(0x1Cu, -3, w, h), B(0x1Cu, -3, w, h), C(0x1Cu, -3, w, h), D(w, h, -3), mask(w, h, -1) {
+    src = rgbPlane(w, h, [](int x, int y) { return uint32_t(x * 3 + y * 5) * 0x010101u; });
+    const float a = 0.2f, b = 0.5f, c = 0.6f;
+    for (int id : {2, 3, 4}) {
+      A.writableChannel(id)->fill(Rect(0, 0, w, h), &a);
+      B.writableChannel(id)->fill(Rect(0, 0, w, h), &b);
+      C.writableChannel(id)->fill(Rect(0, 0, w, h), &c);
+    }
+  }
+};
+
+TEST(HighpassPP, EightBitStoresRoundedAndSkipsZeroMask) {
+  Layers s(150, 100);
+  std::vector<uint8_t> m(150 * 100, 0);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 70; x < 150; ++x) m[size_t(y) * 150 + x] = 255;
+  writeAll(s.mask, m);
+  HighpassArgs args{0, 0, 1, 0, 0};  // r = b = 0.5 inside the mask
+  PixelPlane dst(s.src);
+  const Rect rect(10, 10, 140, 90);
+  ASSERT_TRUE(Highpass_PP(-1, rect, nullptr, args, s.mask, *s.src.channel(2), *s.A.channel(2), *s.B.channel(2),
+                          *s.C.channel(2), s.D, *dst.writableChannel(2)));
+  const auto in = readAll<uint8_t>(*s.src.channel(2)), out = readAll<uint8_t>(*dst.channel(2));
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 150; ++x) {
+      const size_t k = size_t(y) * 150 + x;
+      const bool changed = x >= 70 && x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+      EXPECT_EQ(out[k], changed ? 128 : in[k]) << x << "," << y;  // 127.5 rounds away from zero
+    }
+}
+
+TEST(BriselHighpass, NothingToDoCopiesOnly) {
+  Layers s(100, 70);
+  const uint8_t full = 255;
+  s.mask.fill(s.mask.bounds(), &full);
+  BriselParams p;
+  p.baseBlur = p.detailBlur = p.bigSpotBlur = p.noiseAmount = 0;
+  PixelPlane dst(0x1Cu, -1, 100, 70);
+  QString error;
+  DataChannel guide(100, 70, -3);
+  ASSERT_TRUE(BriselHighpass(Rect(0, 0, 100, 70), 100, 70, nullptr, s.src, guide, s.mask, p, dst, nullptr, error));
+  EXPECT_EQ(readAll<uint8_t>(*dst.channel(3)), readAll<uint8_t>(*s.src.channel(3)));
+  // A zero mask also ends it before any blur.
+  p.baseBlur = 15;
+  s.mask.fill(s.mask.bounds(), nullptr);
+  PixelPlane dst2(0x1Cu, -1, 100, 70);
+  ASSERT_TRUE(BriselHighpass(Rect(0, 0, 100, 70), 100, 70, nullptr, s.src, guide, s.mask, p, dst2, nullptr, error));
+  EXPECT_EQ(readAll<uint8_t>(*dst2.channel(3)), readAll<uint8_t>(*s.src.channel(3)));
+}
+
+TEST(BriselHighpass, CacheAndOwnBlursAgreeAndSourceStays) {
+  const int w = 180, h = 130;
+  PixelPlane src = rgbPlane(w, h, [](int x, int y) { return 0xC09070u + uint32_t(((x * 13) ^ (y * 7)) & 15) * 0x010101u; });
+  const PixelPlane before(src);
+  PixelPlane yuv(kHsiChannels, -3, w, h);
+  ASSERT_TRUE(convertRGBtoYUV(src, yuv, Rect(0, 0, w, h), nullptr));
+  DataChannel mask(w, h, -1);
+  std::vector<uint8_t> m(size_t(w) * h);
+  for (size_t k = 0; k < m.size(); ++k) m[k] = uint8_t(k % 256);
+  writeAll(mask, m);
+  BriselParams p;
+  p.noiseAmount = 20;
+  p.bigSpotBlur = 30;
+  QString error;
+  PixelPlane own(src);
+  ASSERT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, own, *yuv.channel(kChannelY), mask, p, own, nullptr, error));
+  s_briselPrecalc cache;
+  cache.blurFine = PixelPlane(0x1Cu, -3, w, h);
+  cache.blurMedium = PixelPlane(0x1Cu, -3, w, h);
+  cache.blurCoarse = PixelPlane(0x1Cu, -3, w, h);
+  cache.grain = DataChannel(w, h, -3);
+  ASSERT_TRUE(MakeBlurViaGuided(Rect(0, 0, w, h), w, h, true, src, *yuv.channel(kChannelY), cache.blurFine,
+                                cache.blurMedium, cache.blurCoarse, cache.grain, nullptr));
+  PixelPlane cached(0x1Cu, -1, w, h);
+  ASSERT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, &cache, src, *yuv.channel(kChannelY), mask, p, cached, nullptr, error));
+  for (int id : {2, 3, 4}) {
+    EXPECT_EQ(readAll<uint8_t>(*own.channel(id)), readAll<uint8_t>(*cached.channel(id)));
+    EXPECT_EQ(readAll<uint8_t>(*src.channel(id)), readAll<uint8_t>(*before.channel(id)));
+  }
+  // Pixels outside the mask keep their values exactly, grain or not.
+  const auto out = readAll<uint8_t>(*own.channel(2)), in = readAll<uint8_t>(*src.channel(2));
+  int changed = 0;
+  for (size_t k = 0; k < m.size(); ++k) {
+    if (m[k] == 0) {
+      EXPECT_EQ(out[k], in[k]);
+    }
+    changed += out[k] != in[k];
+  }
+  EXPECT_GT(changed, int(m.size() / 4));
+}
+
+TEST(BriselHighpass, CancelledReportsFalse) {
+  Layers s(100, 70);
+  const uint8_t full = 255;
+  s.mask.fill(s.mask.bounds(), &full);
+  BriselParams p;
+  PixelPlane dst(0x1Cu, -1, 100, 70);
+  DataChannel guide(100, 70, -3);
+  Tavro::DataStorage::ProgressData progress;
+  progress.cancel();
+  QString error;
+  EXPECT_FALSE(BriselHighpass(Rect(0, 0, 100, 70), 100, 70, nullptr, s.src, guide, s.mask, p, dst, &progress, error));
+}
+
+}  // namespace

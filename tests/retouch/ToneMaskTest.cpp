@@ -1,0 +1,207 @@
+#include "retouch/ToneMask.h"
+
+#include "retouch/ColorConversions.h"
+#include "tests/retouch/RetouchFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Tavro::Document::Filters;
+using namespace Tavro::Test;
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+ToneMaskParams manual(uint32_t c1, float density = 0.85f, float range = 0.7f, float feather = 0.0f) {
+  ToneMaskParams p;
+  p.kMFu = density;
+  p.kMLa = range;
+  p.kMFe = feather;
+  p.kMAu = 0;
+  p.kMC1 = c1;
+  return p;
+}
+
+PixelPlane hsiOf(const PixelPlane& rgb) {
+  PixelPlane hsi(kHsiChannels, -3, rgb.width(), rgb.height());
+  convertRGBtoHSI(rgb, hsi, Rect(0, 0, rgb.width(), rgb.height()), nullptr);
+  return hsi;
+}
+
+TEST(MaskShape, DerivedValues) {
+  ToneMaskParams p = manual(0xFF808080u, 0.0f, 0.49f, 4.0f);
+  MaskShape s = maskShapeOf(p);
+  EXPECT_FLOAT_EQ(s.fuzziness, 2.0f);  // density 0, manual
+  EXPECT_FLOAT_EQ(s.latitude, 0.7f);
+  EXPECT_EQ(s.margin, 12);
+  p.kMAu = 1;
+  p.kMFu = 1.0f;
+  EXPECT_FLOAT_EQ(maskShapeOf(p).fuzziness, 0.7f);
+  // Feathering 0.5: round(1.5) = 2, but the blur reaches 3 pixels.
+  p.kMFe = 0.5f;
+  EXPECT_EQ(maskShapeOf(p).margin, 3);
+}
+
+TEST(ToneMembership, Table) {
+  const ToneColour skin{float(20 * kDeg), 0.4f, 0.6f};
+  const std::vector<ToneColour> one{skin};
+  struct Row {
+    const char* name;
+    float h, s, i, latitude;
+    float expected;  // negative: just check (0, 1)
+  } rows[] = {
+      {"exact match", skin.hue, skin.saturation, skin.intensity, 0.7f, 1.0f},
+      {"grey pixel", -2.0f, 0.0f, 0.6f, 1.0f, 0.0f},
+      {"far hue, range 0", float(200 * kDeg), 0.4f, 0.6f, 0.0f, 0.0f},
+      {"near, range 0", float(21 * kDeg), 0.4f, 0.6f, 0.0f, 0.0f},
+      {"far hue, range 1", float(200 * kDeg), 0.4f, 0.6f, 1.0f, -1.0f},
+  };
+  for (const Row& r : rows) {
+    const float m = toneMembership(r.h, r.s, r.i, one, 1.0f, r.latitude);
+    if (r.expected >= 0) EXPECT_EQ(m, r.expected) << r.name;
+    else EXPECT_TRUE(m > 0.0f && m < 1.0f) << r.name;
+  }
+  // Hues 350° and 10° are 20° apart, the same as 10° and 30°.
+  const std::vector<ToneColour> at10{{float(10 * kDeg), 0.4f, 0.6f}};
+  EXPECT_NEAR(toneMembership(float(350 * kDeg), 0.4f, 0.6f, at10, 1.0f, 1.0f),
+              toneMembership(float(30 * kDeg), 0.4f, 0.6f, at10, 1.0f, 1.0f), 1e-5f);
+  // The nearest of several tones counts.
+  const std::vector<ToneColour> two{{float(200 * kDeg), 0.4f, 0.6f}, skin};
+  EXPECT_EQ(toneMembership(skin.hue, skin.saturation, skin.intensity, two, 1.0f, 0.7f), 1.0f);
+}
+
+// Saturations one float apart make the radicand of the colour distance,
+// (√S − √s)² in exact arithmetic, come out a hair below zero in single
+// precision; it must count as 0, so the pixel is a full member, never NaN.
+TEST(ToneMembership, NegativeRadicandIsZero) {
+  int seen = 0;
+  for (int k = 1; k < 20000; ++k) {
+    const float S = float(k) / 20000.0f;
+    const float s = std::nextafter(S, 1.0f);
+    const float rad = S + s - 2.0f * std::sqrt(S * s) * std::cos(0.0f);
+    if (!(rad < 0.0f)) continue;
+    ++seen;
+    const std::vector<ToneColour> t{{0.3f, s, 0.5f}};
+    ASSERT_EQ(toneMembership(0.3f, S, 0.5f, t, 1.0f, 0.7f), 1.0f) << S;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST(BriselMasking, ManualWithoutColoursFillsTheRectangle) {
+  const PixelPlane rgb = rgbPlane(100, 100, [](int, int) { return 0x808080u; });
+  DataChannel mask(100, 100, -1);
+  ToneMaskParams p = manual(0);
+  p.kMAu = 2;
+  QString error;
+  ASSERT_TRUE(BriselMasking(nullptr, {10, 10}, {50, 60}, nullptr, hsiOf(rgb), rgb, p, mask, nullptr, error));
+  const auto m = readAll<uint8_t>(mask);
+  EXPECT_EQ(m[10 * 100 + 10], 255);
+  EXPECT_EQ(m[59 * 100 + 49], 255);
+  EXPECT_EQ(m[60 * 100 + 49], 0);
+  // Manual mode 0 without colours: an empty list gives 0.
+  p.kMAu = 0;
+  ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {100, 100}, nullptr, hsiOf(rgb), rgb, p, mask, nullptr, error));
+  for (uint8_t v : readAll<uint8_t>(mask)) ASSERT_EQ(v, 0);
+}
+
+TEST(BriselMasking, ExactColourAndGreyPixelsBeforeTheBlur) {
+  const uint32_t skin = 0xE6C8B4u;
+  const PixelPlane rgb = rgbPlane(70, 40, [&](int x, int) { return x < 30 ? skin : 0x777777u; });
+  DataChannel mask(70, 40, -1);
+  QString error;
+  ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {70, 40}, nullptr, hsiOf(rgb), rgb, manual(0xFF000000u | skin), mask,
+                            nullptr, error));
+  const auto m = readAll<uint8_t>(mask);
+  EXPECT_EQ(m[5], 255);
+  EXPECT_EQ(m[50], 0);
+  EXPECT_TRUE(error.isEmpty());
+}
+
+TEST(BriselMasking, CachedZeroToneGivesAnEmptyMask) {
+  const PixelPlane rgb = rgbPlane(80, 80, [](int, int) { return 0xE6C8B4u; });
+  DataChannel mask(80, 80, -1);
+  const uint8_t seven = 7;
+  mask.fill(mask.bounds(), &seven);
+  s_briselPrecalc cache;
+  cache.autoTone = {0.0f, 0.0f, 0.0f};
+  ToneMaskParams p = manual(0, 0.85f, 0.7f, 4.0f);
+  p.kMAu = 1;
+  QString error;
+  ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {80, 80}, &cache, hsiOf(rgb), rgb, p, mask, nullptr, error));
+  for (uint8_t v : readAll<uint8_t>(mask)) ASSERT_EQ(v, 0);
+  // Scanning itself finds the skin colour of this plane.
+  ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {80, 80}, nullptr, hsiOf(rgb), rgb, p, mask, nullptr, error));
+  for (uint8_t v : readAll<uint8_t>(mask)) ASSERT_EQ(v, 255);
+}
+
+TEST(BriselMasking, GreyImagesUseLuminance) {
+  PixelPlane grey(0x2u, -1, 64, 64);
+  std::vector<uint8_t> g(64 * 64);
+  for (size_t i = 0; i < g.size(); ++i) g[i] = (i % 64) < 32 ? 200 : 20;
+  writeAll(*grey.writableChannel(1), g);
+  DataChannel mask(64, 64, -1);
+  ToneMaskParams p = manual(0, 0.85f, 0.01f, 0.0f);
+  p.kMAu = 1;
+  QString error;
+  ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {64, 64}, nullptr, grey, grey, p, mask, nullptr, error));
+  const auto m = readAll<uint8_t>(mask);
+  EXPECT_EQ(m[0], 255);  // 200/255 is the automatic grey tone
+  EXPECT_EQ(m[40], 0);
+}
+
+// Mask cells made one by one must equal the whole-image mask.
+TEST(BriselMasking, CellsAgreeWithTheWholeImage) {
+  const int w = 300, h = 260;
+  const PixelPlane rgb = rgbPlane(w, h, [](int x, int y) {
+    const int k = (x / 7 + y / 5) % 3;
+    return k == 0 ? 0xE6C8B4u : k == 1 ? 0xD0A080u : 0x3060A0u;
+  });
+  const PixelPlane hsi = hsiOf(rgb);
+  for (float feather : {0.5f, 2.0f, 5.5f}) {
+    ToneMaskParams p = manual(0xFFE6C8B4u, 0.85f, 0.7f, feather);
+    DataChannel whole(w, h, -1), cells(w, h, -1);
+    QString error;
+    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {w, h}, nullptr, hsi, rgb, p, whole, nullptr, error));
+    for (int y = 0; y < h; y += 128)
+      for (int x = 0; x < w; x += 128)
+        ASSERT_TRUE(BriselMasking(nullptr, {x, y}, {std::min(x + 128, w), std::min(y + 128, h)}, nullptr, hsi, rgb, p,
+                                  cells, nullptr, error));
+    EXPECT_EQ(readAll<uint8_t>(whole), readAll<uint8_t>(cells)) << feather;
+  }
+}
+
+TEST(BriselMasking, TransparentTilesAreCleared) {
+  const int w = 200, h = 100;
+  PixelPlane rgba(0x201Cu, -1, w, h);
+  const PixelPlane rgb = rgbPlane(w, h, [](int, int) { return 0xE6C8B4u; });
+  for (int id : {2, 3, 4}) rgba.setChannel(id, *rgb.channel(id));
+  std::vector<uint8_t> a(size_t(w) * h, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < 64; ++x) a[size_t(y) * w + x] = 0;  // a transparent tile column
+  a[size_t(10) * w + 150] = 0;                              // and one pixel
+  writeAll(*rgba.writableChannel(13), a);
+  DataChannel mask(w, h, -1);
+  QString error;
+  ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {w, h}, nullptr, hsiOf(rgba), rgba, manual(0xFFE6C8B4u, 0.85f, 0.7f, 2.0f),
+                            mask, nullptr, error));
+  EXPECT_TRUE(mask.isTileUniform(0));
+  const auto m = readAll<uint8_t>(mask);
+  EXPECT_EQ(m[0], 0);
+  EXPECT_EQ(m[size_t(10) * w + 150], 0);
+  EXPECT_EQ(m[size_t(10) * w + 180], 255);
+}
+
+TEST(BriselMasking, CancelledReportsFalse) {
+  const PixelPlane rgb = rgbPlane(80, 80, [](int, int) { return 0xE6C8B4u; });
+  DataChannel mask(80, 80, -1);
+  Tavro::DataStorage::ProgressData progress;
+  progress.cancel();
+  QString error;
+  EXPECT_FALSE(BriselMasking(nullptr, {0, 0}, {80, 80}, nullptr, hsiOf(rgb), rgb, manual(0xFFE6C8B4u), mask, &progress,
+                             error));
+  for (uint8_t v : readAll<uint8_t>(mask)) ASSERT_EQ(v, 0);
+}
+
+}  // namespace
