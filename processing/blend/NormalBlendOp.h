@@ -15,6 +15,7 @@
 
 #include "processing/ChannelTraits.h"
 #include "processing/blend/NormalBlendMath.h"
+#include "processing/blend/NormalLerp.h"
 #include "processing/kernels/Kernels.h"
 #include "processing/ops/OperationSupport.h"
 #include "storage/BaseDataProcessing.h"
@@ -27,8 +28,9 @@ class DataProcessing_blend : public BaseDataProcessing {
 
 public:
   // Working precision (x1, x2 and a2 together) and colour precision (x1, x2).
-  static constexpr int W = Simd::workingPrecision(T1, T3, T4);
-  static constexpr int CP = Simd::colourPrecision(T1, T3);
+  using Lerp = NormalLerp<T0, T1, T3, T4>;
+  static constexpr int W = Lerp::W;
+  static constexpr int CP = Lerp::L;
 
   DataProcessing_blend() {
     opacity = 1.0f;
@@ -81,9 +83,9 @@ public:
     switch (mode) {
       case 1: uniformAlpha(extent, d, cb, ab, cs, m); return;
       case 2: fullOpacity(extent, d, cb, ab, cs, m); return;
-      case 3: masked(extent, d, cb, cs, m); return;
-      case 4: uniformLerp(extent, d, cb, cs, m); return;
-      case 5: maskedOpacity(extent, d, cb, cs, m); return;
+      case 3: Lerp::masked(extent, d, cb, cs, m); return;
+      case 4: Lerp::uniform(extent, d, cb, cs, m, m_op); return;
+      case 5: Lerp::maskedOpacity(extent, d, cb, cs, m, m_op); return;
       default: general(extent, d, cb, ab, cs, m); return;
     }
   }
@@ -104,30 +106,17 @@ public:
   }
 
   // Mode 4's weight at the working precision.
-  Sample<W> uniformWeight(Sample<T4> m0) const { return NormalBlendMath::maskTimesOpacity<W, T4>(m0, m_op); }
+  Sample<W> uniformWeight(Sample<T4> m0) const { return Lerp::uniformWeight(m0, m_op); }
 
 private:
   bool opacityZero() const { return m_op == Sample<W>(0); }
-  bool opacityFull() const {
-    if constexpr (W == -3)
-      return m_op == 1.0f;
-    else
-      return m_op == ChannelTraits<W>::kFull;
-  }
-
-  // Rows of w elements, every operand pointer one tile row (64) further.
-  template <class F>
-  static void rows(const int32_t* extent, F&& f) {
-    const int w = extent[0], h = extent[1];
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) f(std::ptrdiff_t(64) * y + x);
-  }
+  bool opacityFull() const { return Ops::isFullValue<W>(m_op); }
 
   void general(const int32_t* e, Sample<T0>* d, const Sample<T1>* cb, const Sample<T2>* ab, const Sample<T3>* cs,
                const Sample<T4>* m) const {
     const float o = opacity;
     if (Ops::kernelGate(e)) return Simd::blendMaskedOpacity<T0, T1, T3, T4>(e, d, cb, ab, cs, m, o);
-    rows(e, [&](std::ptrdiff_t i) {
+    Ops::forEachTileElement(e, [&](std::ptrdiff_t i) {
       const float k = Channel::toUnit<T4>(m[i]) * o;
       d[i] = NormalBlendMath::composite<T0, T1, T3>(cb[i], ab[i], cs + i, k);
     });
@@ -138,40 +127,15 @@ private:
     if (e[0] < 1 || e[1] < 1) return;
     const float k = tileWeight(m[0]);
     if (Ops::kernelGate(e)) return Simd::blendUniform<T0, T1, T3, T4>(e, d, cb, ab, cs, m, k);
-    rows(e, [&](std::ptrdiff_t i) { d[i] = NormalBlendMath::composite<T0, T1, T3>(cb[i], ab[i], cs + i, k); });
+    Ops::forEachTileElement(
+        e, [&](std::ptrdiff_t i) { d[i] = NormalBlendMath::composite<T0, T1, T3>(cb[i], ab[i], cs + i, k); });
   }
 
   void fullOpacity(const int32_t* e, Sample<T0>* d, const Sample<T1>* cb, const Sample<T2>* ab, const Sample<T3>* cs,
                    const Sample<T4>* m) const {
     if (Ops::kernelGate(e)) return Simd::blendMasked<T0, T1, T3, T4>(e, d, cb, ab, cs, m);
-    rows(e, [&](std::ptrdiff_t i) {
+    Ops::forEachTileElement(e, [&](std::ptrdiff_t i) {
       d[i] = NormalBlendMath::composite<T0, T1, T3>(cb[i], ab[i], cs + i, Channel::toUnit<T4>(m[i]));
-    });
-  }
-
-  void masked(const int32_t* e, Sample<T0>* d, const Sample<T1>* cb, const Sample<T3>* cs, const Sample<T4>* m) const {
-    if (Ops::kernelGate(e)) return Simd::lerpMasked<T0, T1, T3, T4>(e, d, cb, cs, m);
-    rows(e, [&](std::ptrdiff_t i) {
-      d[i] = NormalBlendMath::interpolate<T0, CP, T1, T3>(cb[i], cs[i], Channel::convertSampleLoop<CP, T4>(m[i]));
-    });
-  }
-
-  void uniformLerp(const int32_t* e, Sample<T0>* d, const Sample<T1>* cb, const Sample<T3>* cs,
-                   const Sample<T4>* m) const {
-    if (e[0] < 1 || e[1] < 1) return;
-    const Sample<W> k = uniformWeight(m[0]);
-    if (Ops::kernelGate(e)) return Simd::lerpUniform<T0, T1, T3>(e, k, d, cb, cs);
-    const Sample<CP> w = Channel::convertSample<CP, W>(k);
-    rows(e, [&](std::ptrdiff_t i) { d[i] = NormalBlendMath::interpolate<T0, CP, T1, T3>(cb[i], cs[i], w); });
-  }
-
-  void maskedOpacity(const int32_t* e, Sample<T0>* d, const Sample<T1>* cb, const Sample<T3>* cs,
-                     const Sample<T4>* m) const {
-    if (Ops::kernelGate(e))
-      return Simd::lerpMaskedOpacity<T0, T1, T3, T4>(e, Simd::OpacityArg<T1, T3, T4>(m_op), d, cb, cs, m);
-    const Sample<W> o = m_op;
-    rows(e, [&](std::ptrdiff_t i) {
-      d[i] = NormalBlendMath::interpolate<T0, W, T1, T3>(cb[i], cs[i], NormalBlendMath::maskTimesOpacity<W, T4>(m[i], o));
     });
   }
 

@@ -1,29 +1,26 @@
 #pragma once
 // DataProcessing_ipol3<D, A, B, M>: a moved towards b by the weight m times
-// the opacity. The arithmetic is the Normal blend's interpolating modes:
-//   mode 0 weight times opacity, in the opacity type W (A, B and M decide)
-//   mode 1 weight at full opacity, in the lerp type L (A and B decide)
-//   mode 2 one uniform weight for the block, kept in W, interpolated in L
+// the opacity. The arithmetic is the Normal blend's interpolating modes
+// (NormalLerp.h):
+//   mode 0 weight times opacity (maskedOpacity)
+//   mode 1 weight at full opacity (masked)
+//   mode 2 one uniform weight for the block (uniform)
 // classify picks the mode for the process call that follows; process runs
-// the mode's SSE2 kernel when the gate passes, else its element loop, and
-// sets the mode back to 0. Every element is read before the destination
-// element at the same place is written, so dst may be the block of a.
+// it and sets the mode back to 0. dst may be the block of a.
 
 #include "processing/ChannelTraits.h"
-#include "processing/blend/NormalBlendMath.h"
-#include "processing/kernels/Kernels.h"
+#include "processing/blend/NormalLerp.h"
 #include "processing/ops/OperationSupport.h"
 #include "storage/BaseDataProcessing.h"
-
-#include <cstddef>
 
 namespace Tavro::DataStorage {
 
 template <int D, int A, int B, int M>
 class DataProcessing_ipol3 : public BaseDataProcessing {
 public:
-  static constexpr int W = Simd::workingPrecision(A, B, M);
-  static constexpr int L = Simd::colourPrecision(A, B);
+  using Lerp = NormalLerp<D, A, B, M>;
+  static constexpr int W = Lerp::W;
+  static constexpr int L = Lerp::L;
 
   DataProcessing_ipol3() { setOpacity(1.0f); }
 
@@ -34,15 +31,7 @@ public:
     m_op = Ops::workingOpacity<W>(v >= 0.0f ? v : 0.0f);
   }
 
-  int argType(int i) const override {
-    switch (i) {
-      case 0: return D;
-      case 1: return A;
-      case 2: return B;
-      case 3: return M;
-      default: return 0;
-    }
-  }
+  int argType(int i) const override { return Ops::argTypeOf<D, A, B, M>(i); }
 
   bool isTrivial() const override { return opacityZero() || opacityFull(); }
 
@@ -66,9 +55,9 @@ public:
     auto* pb = static_cast<const Sample<B>*>(b);
     auto* pm = static_cast<const Sample<M>*>(m);
     switch (mode) {
-      case 1: masked(extent, d, pa, pb, pm); return;
-      case 2: uniform(extent, d, pa, pb, pm); return;
-      default: maskedOpacity(extent, d, pa, pb, pm); return;
+      case 1: Lerp::masked(extent, d, pa, pb, pm); return;
+      case 2: Lerp::uniform(extent, d, pa, pb, pm, m_op); return;
+      default: Lerp::maskedOpacity(extent, d, pa, pb, pm, m_op); return;
     }
   }
 
@@ -77,43 +66,7 @@ public:
 
 private:
   bool opacityZero() const { return m_op == Sample<W>(0); }
-  bool opacityFull() const {
-    if constexpr (W == -3)
-      return m_op == 1.0f;
-    else
-      return m_op == ChannelTraits<W>::kFull;
-  }
-
-  template <class F>
-  static void rows(const int32_t* extent, F&& f) {
-    const int w = extent[0], h = extent[1];
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) f(std::ptrdiff_t(64) * y + x);
-  }
-
-  void masked(const int32_t* e, Sample<D>* d, const Sample<A>* a, const Sample<B>* b, const Sample<M>* m) const {
-    if (Ops::kernelGate(e)) return Simd::lerpMasked<D, A, B, M>(e, d, a, b, m);
-    rows(e, [&](std::ptrdiff_t i) {
-      d[i] = NormalBlendMath::interpolate<D, L, A, B>(a[i], b[i], Channel::convertSampleLoop<L, M>(m[i]));
-    });
-  }
-
-  void uniform(const int32_t* e, Sample<D>* d, const Sample<A>* a, const Sample<B>* b, const Sample<M>* m) const {
-    if (e[0] < 1 || e[1] < 1) return;
-    const Sample<W> k = NormalBlendMath::maskTimesOpacity<W, M>(m[0], m_op);
-    if (Ops::kernelGate(e)) return Simd::lerpUniform<D, A, B>(e, k, d, a, b);
-    const Sample<L> w = Channel::convertSampleLoop<L, W>(k);
-    rows(e, [&](std::ptrdiff_t i) { d[i] = NormalBlendMath::interpolate<D, L, A, B>(a[i], b[i], w); });
-  }
-
-  void maskedOpacity(const int32_t* e, Sample<D>* d, const Sample<A>* a, const Sample<B>* b,
-                     const Sample<M>* m) const {
-    if (Ops::kernelGate(e)) return Simd::lerpMaskedOpacity<D, A, B, M>(e, Simd::OpacityArg<A, B, M>(m_op), d, a, b, m);
-    const Sample<W> o = m_op;
-    rows(e, [&](std::ptrdiff_t i) {
-      d[i] = NormalBlendMath::interpolate<D, W, A, B>(a[i], b[i], NormalBlendMath::maskTimesOpacity<W, M>(m[i], o));
-    });
-  }
+  bool opacityFull() const { return Ops::isFullValue<W>(m_op); }
 
   Sample<W> m_op{};
   int m_mode = 0;
@@ -126,16 +79,7 @@ BaseDataProcessing* newIpol3(int a, int b, int m);
 
 template <int D>
 BaseDataProcessing* newIpol3For(int a, int b, int m) {
-  BaseDataProcessing* op = nullptr;
-  forEachChannelType([&](auto ta) {
-    forEachChannelType([&](auto tb) {
-      forEachChannelType([&](auto tm) {
-        constexpr int A = decltype(ta)::value, B = decltype(tb)::value, M = decltype(tm)::value;
-        if (a == A && b == B && m == M) op = new DataProcessing_ipol3<D, A, B, M>();
-      });
-    });
-  });
-  return op;
+  return ChannelTypeDispatch<DataProcessing_ipol3, D>::make(a, b, m);
 }
 }  // namespace Ops
 

@@ -131,12 +131,7 @@ public:
     auto* pa2 = static_cast<const Sample<P2>*>(a2);
     auto* pw2 = static_cast<const Sample<P2>*>(w2);
     auto* pm = static_cast<const Sample<M>*>(m);
-    const int w = extent[0], h = extent[1];
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const std::ptrdiff_t i = std::ptrdiff_t(64) * y + x;
-        d[i] = pixel(pa1[i], pw1[i], pa2[i], pw2[i], pm[i]);
-      }
+    Ops::forEachTileElement(extent, [&](std::ptrdiff_t i) { d[i] = pixel(pa1[i], pw1[i], pa2[i], pw2[i], pm[i]); });
   }
 
   std::uint32_t opacity16() const { return m_op16; }
@@ -173,16 +168,7 @@ BaseDataProcessing* newIpol5(int p1, int p2, int m);
 
 template <int D>
 BaseDataProcessing* newIpol5For(int p1, int p2, int m) {
-  BaseDataProcessing* op = nullptr;
-  forEachChannelType([&](auto t1) {
-    forEachChannelType([&](auto t2) {
-      forEachChannelType([&](auto tm) {
-        constexpr int P1 = decltype(t1)::value, P2 = decltype(t2)::value, M = decltype(tm)::value;
-        if (p1 == P1 && p2 == P2 && m == M) op = new DataProcessing_ipol5<D, P1, P2, M>();
-      });
-    });
-  });
-  return op;
+  return ChannelTypeDispatch<DataProcessing_ipol5, D>::make(p1, p2, m);
 }
 }  // namespace Ops
 

@@ -5,6 +5,7 @@
 // the three channel types that generates a family's instances and the
 // argument-type answer of a class instantiated for its channel types.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -33,11 +34,16 @@ inline bool isZero(const void* p) {
 
 // Full: 255, 65535 or exactly 1.0.
 template <int T>
-inline bool isFull(const void* p) {
+inline bool isFullValue(Sample<T> v) {
   if constexpr (ChannelTraits<T>::kIsFloat)
-    return load<T>(p) == 1.0f;
+    return v == 1.0f;
   else
-    return load<T>(p) == ChannelTraits<T>::kFull;
+    return v == ChannelTraits<T>::kFull;
+}
+
+template <int T>
+inline bool isFull(const void* p) {
+  return isFullValue<T>(load<T>(p));
 }
 
 // The clamped float form of an opacity; + 0.0f turns a negative zero into +0.
@@ -72,6 +78,15 @@ inline Sample<T> workingOpacity(float v) {
 // that order. Whole-tile-row runs (64 * height) always qualify.
 inline bool kernelGate(const std::int32_t* extent) {
   return extent[0] >= 2 && Simd::cpuLevel() > 0 && (extent[0] & 15) == 0;
+}
+
+// f(i) for every element of a piece of extent[0] by extent[1] elements,
+// i counting from the piece's first element in tile rows of 64.
+template <class F>
+inline void forEachTileElement(const std::int32_t* extent, F&& f) {
+  const int w = extent[0], h = extent[1];
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) f(std::ptrdiff_t(64) * y + x);
 }
 
 inline bool isChannelType(int t) { return t == -1 || t == -2 || t == -3; }
