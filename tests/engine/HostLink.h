@@ -12,6 +12,7 @@
 #include "storage/ChannelCopy.h"
 #include "storage/DataChannel.h"
 #include "tests/TVB/LinkPair.h"
+#include "tests/master/HostImages.h"
 
 #include <gtest/gtest.h>
 
@@ -69,17 +70,8 @@ inline std::vector<uint8_t> channelBytes(const DataStorage::DataChannel& c, Rect
 inline uint8_t sampleByte(uint8_t code, int x, int y, int b) { return uint8_t(code * 41 + x * 3 + y * 7 + b * 101); }
 
 inline HostImage makeImage(int8_t mode, int bytes, bool alpha, int width, int height) {
-  HostImage img;
-  img.width = width;
-  img.height = height;
-  img.colorMode = mode;
-  img.bytesPerChannel = bytes;
-  img.hasAlpha = alpha;
-  img.allocate();
-  for (uint8_t code : img.channels())
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        for (int b = 0; b < bytes; ++b) img.row(code, y)[x * bytes + b] = sampleByte(code, x, y, b);
+  HostImage img = blankHostImage(mode, bytes, alpha, width, height);
+  fillHostSamples(img, sampleByte);
   return img;
 }
 

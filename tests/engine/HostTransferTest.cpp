@@ -20,13 +20,7 @@ using Tavro::DataStorage::ProgressData;
 namespace {
 
 HostImage uniformImage(int8_t mode, int bytes, bool alpha, int width, int height, uint8_t value) {
-  HostImage img;
-  img.width = width;
-  img.height = height;
-  img.colorMode = mode;
-  img.bytesPerChannel = bytes;
-  img.hasAlpha = alpha;
-  img.allocate();
+  HostImage img = blankHostImage(mode, bytes, alpha, width, height);
   for (uint8_t code : img.channels())
     for (int y = 0; y < height; ++y) std::memset(img.row(code, y), value, img.rowBytes());
   return img;

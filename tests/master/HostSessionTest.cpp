@@ -5,6 +5,7 @@
 #include "TVB/TVBBroker.h"
 #include "master/HostSession.h"
 #include "tests/master/EngineDriver.h"
+#include "tests/master/HostImages.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +38,9 @@ static_assert(sizeof(ChannelRequest) == 20);
 uint8_t sourceByte(uint8_t code, int x, int y, int b) { return uint8_t(code * 31 + x * 7 + y * 13 + b * 3); }
 
 HostImage makeImage(int8_t mode, int bytes, bool alpha) {
-  HostImage img;
-  img.width = 9;
-  img.height = 5;
-  img.colorMode = mode;
-  img.bytesPerChannel = bytes;
-  img.hasAlpha = alpha;
+  HostImage img = blankHostImage(mode, bytes, alpha, 9, 5);
   img.iccProfile = std::string("profile\0bytes", 13);
-  img.allocate();
-  for (uint8_t code : img.channels())
-    for (int y = 0; y < img.height; ++y)
-      for (int x = 0; x < img.width; ++x)
-        for (int b = 0; b < bytes; ++b) img.row(code, y)[x * bytes + b] = sourceByte(code, x, y, b);
+  fillHostSamples(img, sourceByte);
   return img;
 }
 

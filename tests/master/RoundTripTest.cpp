@@ -5,6 +5,7 @@
 #include "master/HostSession.h"
 #include "master/ImageFile.h"
 #include "tests/master/EngineDriver.h"
+#include "tests/master/HostImages.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -36,13 +37,7 @@ std::string quote(const std::string& s) {
 // Random samples; float samples stay finite and mostly within [0, 1] with
 // some outside, as hosts allow.
 HostImage randomImage(int8_t mode, int bytes, bool alpha, int width, int height, unsigned seed) {
-  HostImage img;
-  img.width = width;
-  img.height = height;
-  img.colorMode = mode;
-  img.bytesPerChannel = bytes;
-  img.hasAlpha = alpha;
-  img.allocate();
+  HostImage img = blankHostImage(mode, bytes, alpha, width, height);
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> unit(-0.25f, 1.25f);
   for (uint8_t code : img.channels())
@@ -134,11 +129,8 @@ TEST(RoundTripBands, EngineFetchesThenSendsEveryChannelInOrder) {
   target.allocate();
   EngineDriver d;
   ASSERT_TRUE(d.startAndConnect());
-  RunOrder order;
-  order.batch = true;
-  order.params = "z { n kSSm v 0 }";  // all neutral: the image comes back as it went
   HostSession session(*d.master, source, target);
-  const RunOutcome o = session.run(order);
+  const RunOutcome o = session.run(neutralBatchOrder());
   ASSERT_EQ(o.end, RunOutcome::End::Done) << o.problem;
   EXPECT_EQ(o.result, 0u);
   const uint8_t codes[] = {HostLabL, HostLabA, HostLabB, HostAlpha};

@@ -4,6 +4,7 @@
 
 #include "master/HostSession.h"
 #include "tests/master/EngineDriver.h"
+#include "tests/master/HostImages.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,7 @@ class WideImage : public ::testing::TestWithParam<WideCase> {};
 
 TEST_P(WideImage, BandsFollowThePayloadRule) {
   const WideCase& c = GetParam();
-  HostImage source;
-  source.width = c.width;
-  source.height = c.height;
-  source.colorMode = HostGrey;
-  source.bytesPerChannel = c.bytes;
-  source.allocate();
+  HostImage source = blankHostImage(HostGrey, c.bytes, false, c.width, c.height);
   for (int y = 0; y < c.height; ++y) std::memset(source.row(HostGreyChannel, y), y & 0xFF, source.rowBytes());
   HostImage target = source;
   // Other bytes where the result must land, so the test sees it arrive.
@@ -40,11 +36,8 @@ TEST_P(WideImage, BandsFollowThePayloadRule) {
 
   EngineDriver d;
   ASSERT_TRUE(d.startAndConnect());
-  RunOrder order;
-  order.batch = true;
-  order.params = "z { n kSSm v 0 }";  // all neutral: the image comes back as it went
   HostSession session(*d.master, source, target);
-  const RunOutcome o = session.run(order);
+  const RunOutcome o = session.run(neutralBatchOrder());
   ASSERT_EQ(o.end, RunOutcome::End::Done) << o.problem;
   EXPECT_EQ(o.result, 0u);
 

@@ -1,0 +1,42 @@
+#pragma once
+// Host images as the launcher tests build them: an allocated image of one
+// description, samples set by a rule, and the batch order whose all-neutral
+// parameters bring the image back as it went.
+
+#include "master/HostImage.h"
+#include "master/HostSession.h"
+
+#include <cstdint>
+
+namespace Tavro::Test {
+
+// Zero-filled planes for every channel of the description.
+inline Master::HostImage blankHostImage(int8_t mode, int bytes, bool alpha, int width, int height) {
+  Master::HostImage img;
+  img.width = width;
+  img.height = height;
+  img.colorMode = mode;
+  img.bytesPerChannel = bytes;
+  img.hasAlpha = alpha;
+  img.allocate();
+  return img;
+}
+
+// Every sample byte b of channel code at (x, y) set to byteAt(code, x, y, b).
+template <class F>
+inline void fillHostSamples(Master::HostImage& img, F&& byteAt) {
+  const int bytes = img.bytesPerChannel;
+  for (uint8_t code : img.channels())
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        for (int b = 0; b < bytes; ++b) img.row(code, y)[x * bytes + b] = byteAt(code, x, y, b);
+}
+
+inline Master::RunOrder neutralBatchOrder() {
+  Master::RunOrder order;
+  order.batch = true;
+  order.params = "z { n kSSm v 0 }";  // all neutral: the image comes back as it went
+  return order;
+}
+
+}  // namespace Tavro::Test
