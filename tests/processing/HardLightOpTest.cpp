@@ -10,8 +10,10 @@
 #include "OpsMessages.h"
 #include "processing/blend/HardLightFactory.h"
 #include "processing/blend/HardLightOp.h"
+#include "tests/processing/HardLightReference.h"
 
 using namespace Tavro::DataStorage;
+using Tavro::Test::hardLight;
 
 namespace {
 
@@ -133,17 +135,6 @@ TEST(HardLightOp, ClassifyLooksAtOpacityAndSourceAlphaOnly) {
   auto op = createHardLight(-1, -1, -1, -1, -1);
   op->setOpacity(0.5f);
   EXPECT_EQ(op->classify(&v8, &z8, &v8, &v8), -1);
-}
-
-// The closed formula in double precision, values as 0..1.
-double hardLight(double x1, double a1, double x2, double a2, double k) {
-  const double as = a2 * k;
-  const double ar = a1 + as - a1 * as;
-  if (ar == 0) return x1;
-  const double P = a1 * x1, S = as * x2;
-  const double term = as >= 2 * S ? 2 * P * S : a1 * as - 2 * (as - S) * (a1 - P);
-  const double co = P * (1 - as) + S * (1 - a1) + term;
-  return co >= ar ? 1.0 : co / ar;
 }
 
 template <int T>

@@ -3,6 +3,7 @@
 #include "retouch/Glow.h"
 
 #include "retouch/PlaneBlur.h"
+#include "tests/processing/HardLightReference.h"
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,6 @@ using namespace Tavro::Test;
 namespace F = Tavro::Document::Filters;
 using Tavro::Document::Filters::BriselParams;
 using Tavro::DataStorage::ProgressData;
-
-// The hard-light composite as the blend defines it, values 0..1.
-double hardLight(double x1, double a1, double x2, double a2, double k) {
-  const double as = a2 * k;
-  const double ar = a1 + as - a1 * as;
-  if (ar == 0) return x1;
-  const double P = a1 * x1, S = as * x2;
-  const double term = as >= 2 * S ? 2 * P * S : a1 * as - 2 * (as - S) * (a1 - P);
-  const double co = P * (1 - as) + S * (1 - a1) + term;
-  return co >= ar ? 1.0 : co / ar;
-}
 
 BriselParams glow(int amount) {
   BriselParams p;
