@@ -12,6 +12,27 @@ using Detail::Tile;
 using Detail::TileCache;
 using Detail::TilePtr;
 
+namespace {
+
+// Whether a cursor may enter tileNumber of ch; a number past the channel's
+// tiles is logged with the cursor's name and the tile it left (old).
+bool tileWithin(const DataChannel* ch, uint32_t tileNumber, uint32_t old, const char* cursor) {
+  if (tileNumber == ~0u || !ch) return false;
+  const uint32_t count = ch->tileCount();
+  if (int64_t(int32_t(tileNumber)) >= int64_t(count) || int32_t(tileNumber) < 0) {
+    qCDebug(logCategory, "DataChannel::%s::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n", cursor,
+            int32_t(old), int32_t(tileNumber), long(count));
+    return false;
+  }
+  return true;
+}
+
+uint32_t tileAt(const DataChannel* ch, DataChannel::Point tile) {
+  return uint32_t(tile.y) * (ch ? ch->tilesAcross() : 0) + uint32_t(tile.x);
+}
+
+}  // namespace
+
 // ---- TileReadOnly ---------------------------------------------------------
 
 DataChannel::TileReadOnly::TileReadOnly(const DataChannel* channel, uint32_t tileNumber) : m_channel(channel) {
@@ -58,19 +79,10 @@ void DataChannel::TileReadOnly::switchTo(uint32_t tileNumber) {
   leave();
   const uint32_t old = m_tileNumber;
   m_tileNumber = ~0u;
-  if (tileNumber == ~0u || !m_channel) return;
-  const uint32_t count = m_channel->tileCount();
-  if (int64_t(int32_t(tileNumber)) >= int64_t(count) || int32_t(tileNumber) < 0) {
-    qCDebug(logCategory, "DataChannel::TileReadOnly::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n",
-            int32_t(old), int32_t(tileNumber), long(count));
-    return;
-  }
-  enter(tileNumber);
+  if (tileWithin(m_channel, tileNumber, old, "TileReadOnly")) enter(tileNumber);
 }
 
-void DataChannel::TileReadOnly::switchTo(Point tile) {
-  switchTo(uint32_t(tile.y) * (m_channel ? m_channel->tilesAcross() : 0) + uint32_t(tile.x));
-}
+void DataChannel::TileReadOnly::switchTo(Point tile) { switchTo(tileAt(m_channel, tile)); }
 
 void DataChannel::TileReadOnly::reset(const DataChannel* channel) { *this = TileReadOnly(channel); }
 
@@ -208,19 +220,10 @@ void DataChannel::TileReadWrite::switchTo(uint32_t tileNumber) {
   release();
   const uint32_t old = m_tileNumber;
   m_tileNumber = ~0u;
-  if (tileNumber == ~0u || !m_channel) return;
-  const uint32_t count = m_channel->tileCount();
-  if (int64_t(int32_t(tileNumber)) >= int64_t(count) || int32_t(tileNumber) < 0) {
-    qCDebug(logCategory, "DataChannel::TileReadWrite::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n",
-            int32_t(old), int32_t(tileNumber), long(count));
-    return;
-  }
-  enter(tileNumber);
+  if (tileWithin(m_channel, tileNumber, old, "TileReadWrite")) enter(tileNumber);
 }
 
-void DataChannel::TileReadWrite::switchTo(Point tile) {
-  switchTo(uint32_t(tile.y) * (m_channel ? m_channel->tilesAcross() : 0) + uint32_t(tile.x));
-}
+void DataChannel::TileReadWrite::switchTo(Point tile) { switchTo(tileAt(m_channel, tile)); }
 
 void DataChannel::TileReadWrite::reset(DataChannel* channel) { *this = TileReadWrite(channel); }
 
