@@ -804,7 +804,8 @@ void DataPyramid::setData(const PixelPlane& plane, ChannelSet mask, const Region
   }
 }
 
-void DataPyramid::setData(const DataChannel& ch, int id, const Region& region, const Point& offset) {
+void DataPyramid::setChannelRegion(const DataChannel& ch, int id, const Region& region, const Point& offset,
+                                   bool regionInLevel) {
   if (m_levels.empty()) return;
   if (channelFastPath(ch, id) && offset == Point(0, 0)) {
     replaceChannel(id, ch, region);
@@ -813,29 +814,26 @@ void DataPyramid::setData(const DataChannel& ch, int id, const Region& region, c
   if (!(channelMask() & (1u << id))) return;
   Level& lc = level(m_current);
   for (const Rect& r : region) {
-    const Rect d = clipTo(r.translated(offset.x, offset.y), lc.width(), lc.height());
+    Rect d;
+    if (regionInLevel) {
+      Rect s = r.translated(-offset.x, -offset.y);
+      if (!r.isEmpty()) s = clipTo(s, ch.width(), ch.height());
+      d = s.translated(offset.x, offset.y);
+    } else {
+      d = clipTo(r.translated(offset.x, offset.y), lc.width(), lc.height());
+    }
     if (d.isEmpty()) continue;
     DataChannel* w = lc.writableChannel(d, id);
     copy(*w, ch, d.translated(-offset.x, -offset.y), d.topLeft());
   }
 }
 
+void DataPyramid::setData(const DataChannel& ch, int id, const Region& region, const Point& offset) {
+  setChannelRegion(ch, id, region, offset, false);
+}
+
 void DataPyramid::setData(const Region& region, const DataChannel& ch, int id, const Point& offset) {
-  if (m_levels.empty()) return;
-  if (channelFastPath(ch, id) && offset == Point(0, 0)) {
-    replaceChannel(id, ch, region);
-    return;
-  }
-  if (!(channelMask() & (1u << id))) return;
-  Level& lc = level(m_current);
-  for (const Rect& r : region) {
-    Rect s = r.translated(-offset.x, -offset.y);
-    if (!r.isEmpty()) s = clipTo(s, ch.width(), ch.height());
-    if (s.isEmpty()) continue;
-    const Rect d = s.translated(offset.x, offset.y);
-    DataChannel* w = lc.writableChannel(d, id);
-    copy(*w, ch, s, d.topLeft());
-  }
+  setChannelRegion(ch, id, region, offset, true);
 }
 
 void DataPyramid::fill(const Region& region, const void* pixel, const PixelFormat& format) {

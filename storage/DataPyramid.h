@@ -165,6 +165,12 @@ private:
   bool planeFastPath(const PixelPlane& plane, ChannelSet mask, const Rect& src, const Point& dst) const;
   bool channelFastPath(const DataChannel& channel, int id) const;
   void placeAndCopy(const DataChannel& src, int id, const Rect& srcRect, const Point& dst);
+  // The region's pieces of channel into the current level's channel id at
+  // offset, unless the whole channel is taken over. The pieces are clipped to
+  // the channel when the region is given in the level's coordinates, else
+  // to the level.
+  void setChannelRegion(const DataChannel& channel, int id, const Region& region, const Point& offset,
+                        bool regionInLevel);
 
   Region m_changed;
   int32_t m_current = 0;
