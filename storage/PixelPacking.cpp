@@ -65,15 +65,29 @@ int commonWidth(const PixelFormat& f) {
   }
 }
 
-// One component of count pixels; the width is a constant per instance so
-// the copies stay single moves.
+// count samples of w bytes (1, 2 or 4), dstStep and srcStep bytes apart;
+// the width is a constant per instance so the copies stay single moves.
 template <int W>
-void gather(uint8_t* dst, const uint8_t* src, int32_t pixelSize, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) std::memcpy(dst + size_t(i) * pixelSize, src + size_t(i) * W, W);
+void moveSamples(uint8_t* dst, size_t dstStep, const uint8_t* src, size_t srcStep, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) std::memcpy(dst + size_t(i) * dstStep, src + size_t(i) * srcStep, W);
 }
-template <int W>
-void scatter(uint8_t* dst, const uint8_t* src, int32_t pixelSize, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) std::memcpy(dst + size_t(i) * W, src + size_t(i) * pixelSize, W);
+
+void moveSamples(int w, uint8_t* dst, size_t dstStep, const uint8_t* src, size_t srcStep, uint32_t count) {
+  if (w == 1)
+    moveSamples<1>(dst, dstStep, src, srcStep, count);
+  else if (w == 2)
+    moveSamples<2>(dst, dstStep, src, srcStep, count);
+  else
+    moveSamples<4>(dst, dstStep, src, srcStep, count);
+}
+
+// f(cursor, the channel's offset in the pixel) for each channel of the
+// format that has a cursor (every id but 0, in order).
+template <class Cursor, class F>
+void forEachCursor(Cursor* cursors, const PixelFormat& format, F&& f) {
+  int k = 0;
+  for (int i = 0; i < format.count; ++i)
+    if (format.channels[i].id != 0) f(cursors[k++], format.offsets[i]);
 }
 
 }  // namespace
@@ -82,40 +96,24 @@ void packPixels(void* dst, const DataChannel::TileReadOnly* cursors, const Pixel
                 uint32_t count) {
   const int w = commonWidth(format);
   if (w == 0) return;
-  int k = 0;
-  for (int i = 0; i < format.count; ++i) {
-    if (format.channels[i].id == 0) continue;
-    const auto* src = static_cast<const uint8_t*>(cursors[k++].data());
-    if (!src) continue;
-    src += size_t(start) * w;
-    uint8_t* d = static_cast<uint8_t*>(dst) + format.offsets[i];
-    if (w == 1)
-      gather<1>(d, src, format.pixelSize, count);
-    else if (w == 2)
-      gather<2>(d, src, format.pixelSize, count);
-    else
-      gather<4>(d, src, format.pixelSize, count);
-  }
+  forEachCursor(cursors, format, [&](const DataChannel::TileReadOnly& c, uint32_t offset) {
+    const auto* src = static_cast<const uint8_t*>(c.data());
+    if (!src) return;
+    moveSamples(w, static_cast<uint8_t*>(dst) + offset, size_t(format.pixelSize), src + size_t(start) * w, size_t(w),
+                count);
+  });
 }
 
 void unpackPixels(DataChannel::TileReadWrite* cursors, const void* src, const PixelFormat& format, int32_t start,
                   uint32_t count) {
   const int w = commonWidth(format);
   if (w == 0) return;
-  int k = 0;
-  for (int i = 0; i < format.count; ++i) {
-    if (format.channels[i].id == 0) continue;
-    auto* d = static_cast<uint8_t*>(cursors[k++].data());
-    if (!d) continue;
-    d += size_t(start) * w;
-    const uint8_t* s = static_cast<const uint8_t*>(src) + format.offsets[i];
-    if (w == 1)
-      scatter<1>(d, s, format.pixelSize, count);
-    else if (w == 2)
-      scatter<2>(d, s, format.pixelSize, count);
-    else
-      scatter<4>(d, s, format.pixelSize, count);
-  }
+  forEachCursor(cursors, format, [&](DataChannel::TileReadWrite& c, uint32_t offset) {
+    auto* d = static_cast<uint8_t*>(c.data());
+    if (!d) return;
+    moveSamples(w, d + size_t(start) * w, size_t(w), static_cast<const uint8_t*>(src) + offset,
+                size_t(format.pixelSize), count);
+  });
 }
 
 int openReadCursors(DataChannel::TileReadOnly* cursors, const PixelPlane& plane, const PixelFormat& format,
