@@ -145,6 +145,14 @@ QString comboText(const QComboBox& combo) {
 
 bool inChild() { return std::getenv("BRISEL_APP_OUT") != nullptr; }
 
+// The command line a child builds its application from; it outlives the
+// application, which keeps argc and argv.
+struct ChildCommandLine {
+  char arg0[sizeof "brisel-engine"] = "brisel-engine";
+  char* argv[2] = {arg0, nullptr};
+  int argc = 1;
+};
+
 // Builds the application and records the language state, then what a later
 // switch to $BRISEL_APP_SWITCH does.
 TEST(TavroApplicationChild, DISABLED_Language) {
@@ -152,10 +160,8 @@ TEST(TavroApplicationChild, DISABLED_Language) {
   prepareChild();
   Recorder r;
   {
-    char arg0[] = "brisel-engine";
-    char* argv[] = {arg0, nullptr};
-    int argc = 1;
-    TavroApplication app(argc, argv, "Quenwick");
+    ChildCommandLine cmd;
+    TavroApplication app(cmd.argc, cmd.argv, "Quenwick");
     QStringList signalled;
     QObject::connect(&app, &TavroApplication::languageChanged, [&](const QString& code) { signalled << code; });
     r.set("lang", app.currentLanguage());
@@ -183,10 +189,8 @@ TEST(TavroApplicationChild, DISABLED_Language) {
 TEST(TavroApplicationChild, DISABLED_StartUp) {
   if (!inChild()) return;
   prepareChild();
-  char arg0[] = "brisel-engine";
-  char* argv[] = {arg0, nullptr};
-  int argc = 1;
-  TavroApplication app(argc, argv, "Quenwick");
+  ChildCommandLine cmd;
+  TavroApplication app(cmd.argc, cmd.argv, "Quenwick");
 }
 
 // The services of a built application, checked in the child itself.
@@ -331,10 +335,8 @@ TEST(TavroApplicationChild, DISABLED_FileOpen) {
   if (!inChild()) return;
   prepareChild();
   const QString data = QString::fromLocal8Bit(std::getenv("BRISEL_APP_DATA"));
-  char arg0[] = "brisel-engine";
-  char* argv[] = {arg0, nullptr};
-  int argc = 1;
-  TavroApplication app(argc, argv, "Quenwick");
+  ChildCommandLine cmd;
+  TavroApplication app(cmd.argc, cmd.argv, "Quenwick");
   const QString present = data + "/present.tif";
   const QString missing = data + "/missing.tif";
   QFile(present).open(QIODevice::WriteOnly);
@@ -376,11 +378,9 @@ TEST(TavroApplicationChild, DISABLED_FileOpen) {
 TEST(TavroApplicationChild, DISABLED_Resources) {
   if (!inChild()) return;
   prepareChild();
-  char arg0[] = "brisel-engine";
-  char* argv[] = {arg0, nullptr};
-  int argc = 1;
+  ChildCommandLine cmd;
   {
-    TavroApplication app(argc, argv, "Quenwick");
+    TavroApplication app(cmd.argc, cmd.argv, "Quenwick");
     EXPECT_TRUE(QFile::exists(":/translate/Translations/lang.txt"));
     EXPECT_TRUE(QFile::exists(":/translate/Translations/brisel_de.qm"));
     EXPECT_TRUE(QFile::exists(":/appicon/Resources/Brisel_16x16.png"));
@@ -388,8 +388,8 @@ TEST(TavroApplicationChild, DISABLED_Resources) {
   EXPECT_FALSE(QFile::exists(":/translate/Translations/lang.txt"));
   EXPECT_FALSE(QFile::exists(":/appicon/Resources/Brisel_16x16.png"));
   {
-    int argc2 = 1;
-    TavroApplication app(argc2, argv, "Quenwick");
+    ChildCommandLine again;
+    TavroApplication app(again.argc, again.argv, "Quenwick");
     EXPECT_TRUE(QFile::exists(":/translate/Translations/lang.txt"));
     EXPECT_EQ(app.availableLanguages(), "en de fr es it pt jp ru cn");
   }
