@@ -301,8 +301,7 @@ TEST(HostExchangeLink, MissingAlphaIsOpaqueWithoutAsking) {
 TEST(HostExchangeLink, SendsClipConvertAndRespectLockedAlpha) {
   const HostImage source = makeImage(HostRGB, 1, true, 130, 70);
   HostImage target = source;
-  Master::RunOrder order;
-  order.batch = true;
+  Master::RunOrder order = batchOrder();
   order.alphaLocked = true;
   bool ok[4] = {};
   const RunOutcome o = runWithEngine(source, target, order, [&] {
@@ -352,8 +351,7 @@ TEST(HostExchangeLink, SmallImageTravelsAsOneBandPerChannel) {
   const HostImage source = makeImage(HostCMYK, 2, true, 100, 100);
   HostImage target = source;
   target.allocate();  // zero, so the round trip must bring every byte back
-  Master::RunOrder order;
-  order.batch = true;
+  Master::RunOrder order = batchOrder();
   PixelPlane plane;
   bool ok = false;
   const RunOutcome o = runWithEngine(source, target, order, [&] {

@@ -115,8 +115,7 @@ inline RunOutcome runWithEngine(const HostImage& source, HostImage& target, cons
 
 inline RunOutcome runWithEngine(const HostImage& source, const std::function<void()>& body, bool alphaLocked = false) {
   HostImage target = source;
-  Master::RunOrder order;
-  order.batch = true;
+  Master::RunOrder order = batchOrder();
   order.alphaLocked = alphaLocked;
   return runWithEngine(source, target, order, body);
 }

@@ -195,8 +195,7 @@ TEST(HostTransfer, SaveOfTheLoadedImageOnlySends) {
   const HostImage source = makeImage(HostRGB, 2, true, 60, 40);
   HostImage target = source;
   target.allocate();
-  Master::RunOrder order;
-  order.batch = true;
+  Master::RunOrder order = batchOrder();
   bool ok = false;
   QStringList messages;
   double position = -1;
@@ -222,8 +221,7 @@ TEST(HostTransfer, SaveConvertsThenRescalesToTheHost) {
   // host's 8-bit grey and the document profile, then brought to its size.
   const HostImage source = uniformImage(HostGrey, 1, false, 64, 48, 0);
   HostImage target = source;
-  Master::RunOrder order;
-  order.batch = true;
+  Master::RunOrder order = batchOrder();
   bool ok = false;
   QStringList messages;
   double position = -1;
@@ -251,8 +249,7 @@ TEST(HostTransfer, SaveConvertsThenRescalesToTheHost) {
 TEST(HostTransfer, AnotherProfileObjectIsConvertedEvenWithTheSameFormat) {
   const HostImage source = uniformImage(HostGrey, 1, false, 16, 16, 9);
   HostImage target = source;
-  Master::RunOrder order;
-  order.batch = true;
+  Master::RunOrder order = batchOrder();
   QStringList messages;
   runWithEngine(source, target, order, [&] {
     PixelPlane full, preview;
@@ -275,8 +272,7 @@ TEST(HostTransfer, AnotherProfileObjectIsConvertedEvenWithTheSameFormat) {
 TEST(HostTransfer, CancelStopsAtTheNextCheck) {
   const HostImage source = makeImage(HostRGB, 1, false, 40, 30);
   HostImage target = source;
-  Master::RunOrder order;
-  order.batch = true;
+  Master::RunOrder order = batchOrder();
   bool results[3] = {true, true, true};
   const RunOutcome o = runWithEngine(source, target, order, [&] {
     ProgressData progress;
@@ -337,8 +333,7 @@ TEST(HostTransfer, SaveConvertsToTheHostsModel) {
   // A white RGB plane saved to a CMYK host lands as (almost) no ink.
   const HostImage source = uniformImage(HostCMYK, 1, false, 32, 32, 128);
   HostImage target = source;
-  Master::RunOrder order;
-  order.batch = true;
+  Master::RunOrder order = batchOrder();
   bool ok = false;
   runWithEngine(source, target, order, [&] {
     PixelPlane white(DataStorage::ChannelSet(0x1C), DataStorage::kTypeU8, 32, 32, builtinModelProfile(2));

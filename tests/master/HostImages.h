@@ -32,9 +32,14 @@ inline void fillHostSamples(Master::HostImage& img, F&& byteAt) {
         for (int b = 0; b < bytes; ++b) img.row(code, y)[x * bytes + b] = byteAt(code, x, y, b);
 }
 
-inline Master::RunOrder neutralBatchOrder() {
+inline Master::RunOrder batchOrder() {
   Master::RunOrder order;
   order.batch = true;
+  return order;
+}
+
+inline Master::RunOrder neutralBatchOrder() {
+  Master::RunOrder order = batchOrder();
   order.params = "z { n kSSm v 0 }";  // all neutral: the image comes back as it went
   return order;
 }
