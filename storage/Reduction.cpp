@@ -34,28 +34,22 @@ template <>
 struct Average<uint8_t> : IntegerAverage<uint8_t> {};
 template <>
 struct Average<uint16_t> : IntegerAverage<uint16_t> {};
-template <>
-struct Average<float> {
-  static float block(float tl, float tr, float bl, float br) {
-    const float s = ((tl + tr) + bl) + br;
-    return s * 0.25f;
+// Floating types: the sum in reading order, then one exact scaling.
+template <class T>
+struct FloatAverage {
+  static T block(T tl, T tr, T bl, T br) {
+    const T s = ((tl + tr) + bl) + br;
+    return s * T(0.25);
   }
-  static float pair(float a, float b) {
-    const float s = a + b;
-    return s * 0.5f;
-  }
-};
-template <>
-struct Average<double> {
-  static double block(double tl, double tr, double bl, double br) {
-    const double s = ((tl + tr) + bl) + br;
-    return s * 0.25;
-  }
-  static double pair(double a, double b) {
-    const double s = a + b;
-    return s * 0.5;
+  static T pair(T a, T b) {
+    const T s = a + b;
+    return s * T(0.5);
   }
 };
+template <>
+struct Average<float> : FloatAverage<float> {};
+template <>
+struct Average<double> : FloatAverage<double> {};
 
 // v truncated toward zero, low 32 bits.
 template <class T>
