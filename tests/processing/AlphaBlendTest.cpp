@@ -22,14 +22,10 @@ std::pair<int, double> blend(float opacity, const Sample<T1>* a, const Sample<T2
   DataProcessing_alpha_blend<T0, T1, T2> op;
   op.setOpacity(opacity);
   const int res = classify ? op.classify(a, b) : 0;
-  alignas(16) Sample<T1> pa[64];
-  alignas(16) Sample<T2> pb[64];
-  alignas(16) Sample<T0> d[64];
-  for (int i = 0; i < 64; ++i) pa[i] = a ? *a : Sample<T1>(0), pb[i] = b ? *b : Sample<T2>(0), d[i] = Sample<T0>(3);
-  const int e[2] = {width, 1};
-  op.process(d, pa, pb, e, 0);
+  OpsTest::UniformRow<T0, T1, T2> row(a ? *a : Sample<T1>(0), b ? *b : Sample<T2>(0), Sample<T0>(3));
+  row.run(op, width);
   EXPECT_EQ(op.mode(), 0);
-  return {res, double(d[0])};
+  return {res, double(row.d[0])};
 }
 
 // Per-pixel inputs (classify told nothing is uniform).
@@ -38,13 +34,9 @@ double pixels(float opacity, Sample<T1> a, Sample<T2> b, int width) {
   DataProcessing_alpha_blend<T0, T1, T2> op;
   op.setOpacity(opacity);
   if (op.isTrivial()) op.classify(nullptr, nullptr);
-  alignas(16) Sample<T1> pa[64];
-  alignas(16) Sample<T2> pb[64];
-  alignas(16) Sample<T0> d[64];
-  for (int i = 0; i < 64; ++i) pa[i] = a, pb[i] = b, d[i] = Sample<T0>(3);
-  const int e[2] = {width, 1};
-  op.process(d, pa, pb, e, 0);
-  return double(d[0]);
+  OpsTest::UniformRow<T0, T1, T2> row(a, b, Sample<T0>(3));
+  row.run(op, width);
+  return double(row.d[0]);
 }
 
 }  // namespace

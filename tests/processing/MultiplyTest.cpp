@@ -19,12 +19,9 @@ namespace {
 template <int T0, int T1, int T2>
 Sample<T0> run(Sample<T1> a, Sample<T2> b, int width) {
   DataProcessing_mul<T0, T1, T2> op;
-  alignas(16) Sample<T1> pa[64];
-  alignas(16) Sample<T2> pb[64];
-  alignas(16) Sample<T0> d[64];
-  for (int i = 0; i < 64; ++i) pa[i] = a, pb[i] = b, d[i] = Sample<T0>(7);
-  const int e[2] = {width, 1};
-  op.process(d, pa, pb, e, 0);
+  OpsTest::UniformRow<T0, T1, T2> row(a, b, Sample<T0>(7));
+  row.run(op, width);
+  const Sample<T0>* d = row.d;
   for (int i = 1; i < width; ++i) EXPECT_EQ(std::memcmp(&d[i], &d[0], sizeof d[0]), 0);
   if (width < 64) EXPECT_EQ(d[width], Sample<T0>(7));
   return d[0];

@@ -119,4 +119,21 @@ private:
   bool m_trivial;
 };
 
+// One tile row for a two-operand process: 64 elements of a and of b, the
+// destination filled with fill; run processes the first width elements.
+template <int T0, int T1, int T2>
+struct UniformRow {
+  alignas(16) Sample<T1> a[64];
+  alignas(16) Sample<T2> b[64];
+  alignas(16) Sample<T0> d[64];
+
+  UniformRow(Sample<T1> va, Sample<T2> vb, Sample<T0> fill) {
+    for (int i = 0; i < 64; ++i) a[i] = va, b[i] = vb, d[i] = fill;
+  }
+  void run(Tavro::DataStorage::BaseDataProcessing& op, int width) {
+    const int e[2] = {width, 1};
+    op.process(d, a, b, e, 0);
+  }
+};
+
 }  // namespace OpsTest
