@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Tavro::DataStorage {
 
@@ -51,38 +52,24 @@ template <>
 struct Rule<double, uint16_t> {
   static double apply(uint16_t v) { return double(v) * kScaleU16ToF64; }
 };
-template <>
-struct Rule<uint8_t, float> {
-  static uint8_t apply(float v) {
-    const float p = clampUnit(v) * 255.0f;
-    const float t = p + 0.5f;
-    return uint8_t(truncToInt(t));
+// Float to integer in the source's own precision; full (255 or 65535) is
+// exact in either.
+template <class D, class S>
+struct FractionToInteger {
+  static D apply(S v) {
+    const S p = clampUnit(v) * S(std::numeric_limits<D>::max());
+    const S t = p + S(0.5);
+    return D(truncToInt(t));
   }
 };
 template <>
-struct Rule<uint16_t, float> {
-  static uint16_t apply(float v) {
-    const float p = clampUnit(v) * 65535.0f;
-    const float t = p + 0.5f;
-    return uint16_t(truncToInt(t));
-  }
-};
+struct Rule<uint8_t, float> : FractionToInteger<uint8_t, float> {};
 template <>
-struct Rule<uint8_t, double> {
-  static uint8_t apply(double v) {
-    const double p = clampUnit(v) * 255.0;
-    const double t = p + 0.5;
-    return uint8_t(truncToInt(t));
-  }
-};
+struct Rule<uint16_t, float> : FractionToInteger<uint16_t, float> {};
 template <>
-struct Rule<uint16_t, double> {
-  static uint16_t apply(double v) {
-    const double p = clampUnit(v) * 65535.0;
-    const double t = p + 0.5;
-    return uint16_t(truncToInt(t));
-  }
-};
+struct Rule<uint8_t, double> : FractionToInteger<uint8_t, double> {};
+template <>
+struct Rule<uint16_t, double> : FractionToInteger<uint16_t, double> {};
 // Adding zero turns a negative zero into a positive one.
 template <>
 struct Rule<double, float> {
