@@ -50,13 +50,7 @@ inline void compositeMaskedRows(const int* extent, int step, Sample<D>* dst, con
         if constexpr (kWithOpacity) k = k * opacity;
         dst[j] = compositeSample<D, B, S>(x1[j], a1[j], x2[j], k);
       },
-      [&] {
-        dst += kTileRow;
-        x1 += kTileRow;
-        a1 += kTileRow;
-        x2 += kTileRow;
-        a2 += kTileRow;
-      });
+      [&] { nextTileRow(dst, x1, a1, x2, a2); });
 }
 
 // Mode 1: one k for every sample; a2 is neither read nor advanced.
@@ -66,12 +60,7 @@ inline void compositeUniformRows(const int* extent, int step, Sample<D>* dst, co
   walkRows(
       extent, step,
       [&](std::int64_t j) { dst[j] = compositeSample<D, B, S>(x1[j], a1[j], x2[j], k); },
-      [&] {
-        dst += kTileRow;
-        x1 += kTileRow;
-        a1 += kTileRow;
-        x2 += kTileRow;
-      });
+      [&] { nextTileRow(dst, x1, a1, x2); });
 }
 
 }  // namespace Detail

@@ -37,6 +37,12 @@ inline void walkRows(const int* extent, int step, Sample&& sample, Advance&& adv
   }
 }
 
+// Moves every operand pointer one tile row on.
+template <class... P>
+inline void nextTileRow(P*&... ptrs) {
+  ((ptrs += kTileRow), ...);
+}
+
 template <Lanes::Access A>
 using AccessTag = std::integral_constant<Lanes::Access, A>;
 

@@ -69,11 +69,7 @@ inline void referenceRows2(const int* extent, int step, const Op& op, TD* dst, c
                            const TB* b) {
   walkRows(
       extent, step, [&](std::int64_t j) { dst[j] = op(a[j], b[j]); },
-      [&] {
-        dst += kTileRow;
-        a += kTileRow;
-        b += kTileRow;
-      });
+      [&] { nextTileRow(dst, a, b); });
 }
 
 template <class Op, class TD, class TA, class TB, class TM>
@@ -81,12 +77,7 @@ inline void referenceRows3(const int* extent, int step, const Op& op, TD* dst, c
                            const TB* b, const TM* m) {
   walkRows(
       extent, step, [&](std::int64_t j) { dst[j] = op(a[j], b[j], m[j]); },
-      [&] {
-        dst += kTileRow;
-        a += kTileRow;
-        b += kTileRow;
-        m += kTileRow;
-      });
+      [&] { nextTileRow(dst, a, b, m); });
 }
 
 }  // namespace Detail
