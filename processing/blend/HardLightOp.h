@@ -56,18 +56,13 @@ namespace Ops {
 template <int T0>
 BaseDataProcessing* newHardLight(int x1, int x2, int a2);
 
+// The backdrop colour and alpha share one type.
+template <int T0, int B, int S, int M>
+using HardLightClass = DataProcessing_hard_light<T0, B, B, S, M>;
+
 template <int T0>
 BaseDataProcessing* newHardLightFor(int x1, int x2, int a2) {
-  BaseDataProcessing* op = nullptr;
-  forEachChannelType([&](auto b) {
-    forEachChannelType([&](auto s) {
-      forEachChannelType([&](auto m) {
-        constexpr int B = decltype(b)::value, S = decltype(s)::value, M = decltype(m)::value;
-        if (x1 == B && x2 == S && a2 == M) op = new DataProcessing_hard_light<T0, B, B, S, M>();
-      });
-    });
-  });
-  return op;
+  return ChannelTypeDispatch<HardLightClass, T0>::make(x1, x2, a2);
 }
 }  // namespace Ops
 
