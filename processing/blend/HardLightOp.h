@@ -59,11 +59,6 @@ BaseDataProcessing* newHardLight(int x1, int x2, int a2);
 // The backdrop colour and alpha share one type.
 template <int T0, int B, int S, int M>
 using HardLightClass = DataProcessing_hard_light<T0, B, B, S, M>;
-
-template <int T0>
-BaseDataProcessing* newHardLightFor(int x1, int x2, int a2) {
-  return ChannelTypeDispatch<HardLightClass, T0>::make(x1, x2, a2);
-}
 }  // namespace Ops
 
 }  // namespace Tavro::DataStorage
@@ -71,5 +66,5 @@ BaseDataProcessing* newHardLightFor(int x1, int x2, int a2) {
 #define TAVRO_HARD_LIGHT_OPS(T0)                                                                      \
   template <>                                                                                         \
   Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newHardLight<T0>(int x1, int x2, int a2) { \
-    return newHardLightFor<T0>(x1, x2, a2);                                                           \
+    return ChannelTypeDispatch<HardLightClass, T0>::make(x1, x2, a2);                                 \
   }

@@ -11,15 +11,10 @@ namespace Tavro::DataStorage::Ops {
 template <int T0, int T1, int T3, int T4>
 using NormalBlendClass = DataProcessing_blend<T0, T1, T1, T3, T4>;
 
-template <int T0>
-BaseDataProcessing* newBlendFor(int x1, int x2, int a2) {
-  return ChannelTypeDispatch<NormalBlendClass, T0>::make(x1, x2, a2);
-}
-
 }  // namespace Tavro::DataStorage::Ops
 
 #define TAVRO_NORMAL_BLEND_INSTANCES(T0)                                                                       \
   template <>                                                                                                  \
   Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newBlend<T0>(int x1, int x2, int a2) {      \
-    return newBlendFor<T0>(x1, x2, a2);                                                                        \
+    return ChannelTypeDispatch<NormalBlendClass, T0>::make(x1, x2, a2);                                        \
   }

@@ -76,11 +76,6 @@ namespace Ops {
 // The 27 instances with destination D (one translation unit each).
 template <int D>
 BaseDataProcessing* newIpol3(int a, int b, int m);
-
-template <int D>
-BaseDataProcessing* newIpol3For(int a, int b, int m) {
-  return ChannelTypeDispatch<DataProcessing_ipol3, D>::make(a, b, m);
-}
 }  // namespace Ops
 
 }  // namespace Tavro::DataStorage
@@ -88,5 +83,5 @@ BaseDataProcessing* newIpol3For(int a, int b, int m) {
 #define TAVRO_IPOL3_INSTANCES(D)                                                                               \
   template <>                                                                                                  \
   Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newIpol3<D>(int a, int b, int m) {          \
-    return newIpol3For<D>(a, b, m);                                                                            \
+    return ChannelTypeDispatch<DataProcessing_ipol3, D>::make(a, b, m);                                        \
   }

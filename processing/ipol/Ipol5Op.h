@@ -165,11 +165,6 @@ private:
 namespace Ops {
 template <int D>
 BaseDataProcessing* newIpol5(int p1, int p2, int m);
-
-template <int D>
-BaseDataProcessing* newIpol5For(int p1, int p2, int m) {
-  return ChannelTypeDispatch<DataProcessing_ipol5, D>::make(p1, p2, m);
-}
 }  // namespace Ops
 
 }  // namespace Tavro::DataStorage
@@ -177,5 +172,5 @@ BaseDataProcessing* newIpol5For(int p1, int p2, int m) {
 #define TAVRO_IPOL5_INSTANCES(D)                                                                               \
   template <>                                                                                                  \
   Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newIpol5<D>(int p1, int p2, int m) {        \
-    return newIpol5For<D>(p1, p2, m);                                                                          \
+    return ChannelTypeDispatch<DataProcessing_ipol5, D>::make(p1, p2, m);                                      \
   }

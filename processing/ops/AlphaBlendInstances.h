@@ -6,15 +6,6 @@
 #include "processing/ops/AlphaBlendKernelsImpl.h"
 #include "processing/ops/AlphaBlendOp.h"
 
-namespace Tavro::DataStorage::Ops {
-
-template <int T0>
-BaseDataProcessing* newAlphaBlendFor(int t1, int t2) {
-  return ChannelTypeDispatch<DataProcessing_alpha_blend, T0>::make(t1, t2);
-}
-
-}  // namespace Tavro::DataStorage::Ops
-
 #define TAVRO_ALPHA_UNION(T0, T1, T2)                                                                    \
   template void Tavro::DataStorage::Simd::alphaUnion<T0, T1, T2>(                                        \
       const int*, Tavro::DataStorage::Sample<T0>*, const Tavro::DataStorage::Sample<T1>*,                \
@@ -30,5 +21,5 @@ BaseDataProcessing* newAlphaBlendFor(int t1, int t2) {
   TAVRO_KERNEL_EACH_A(TAVRO_ALPHA_SCALE, T0)                                                             \
   template <>                                                                                            \
   Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newAlphaBlend<T0>(int t1, int t2) {   \
-    return newAlphaBlendFor<T0>(t1, t2);                                                                 \
+    return ChannelTypeDispatch<DataProcessing_alpha_blend, T0>::make(t1, t2);                            \
   }

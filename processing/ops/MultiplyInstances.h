@@ -5,15 +5,6 @@
 #include "processing/ops/MultiplyKernelsImpl.h"
 #include "processing/ops/MultiplyOp.h"
 
-namespace Tavro::DataStorage::Ops {
-
-template <int T0>
-BaseDataProcessing* newMulFor(int t1, int t2) {
-  return ChannelTypeDispatch<DataProcessing_mul, T0>::make(t1, t2);
-}
-
-}  // namespace Tavro::DataStorage::Ops
-
 #define TAVRO_MUL_KERNEL(T0, T1, T2)                                                                   \
   template void Tavro::DataStorage::Simd::mul<T0, T1, T2>(const int*, Tavro::DataStorage::Sample<T0>*, \
                                                           const Tavro::DataStorage::Sample<T1>*,       \
@@ -22,5 +13,5 @@ BaseDataProcessing* newMulFor(int t1, int t2) {
   TAVRO_KERNEL_EACH_AB(TAVRO_MUL_KERNEL, T0)                                                           \
   template <>                                                                                          \
   Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newMul<T0>(int t1, int t2) {        \
-    return newMulFor<T0>(t1, t2);                                                                      \
+    return ChannelTypeDispatch<DataProcessing_mul, T0>::make(t1, t2);                                  \
   }
