@@ -264,3 +264,16 @@ INSTANTIATE_TEST_SUITE_P(Spaces, WorkingProfiles, ::testing::ValuesIn(kSpaces), 
 });
 
 }  // namespace
+
+// The header's PCS illuminant is D50 at bytes 68 to 79; a shifted header
+// once put (0, 0.9642, 1.0) there and broke black compensation.
+TEST(WorkingProfilesHeader, IlluminantIsD50AtItsPlace) {
+  for (const Space& s : kSpaces) {
+    const QByteArray icc = resourceBytes(s.resource);
+    ASSERT_GE(icc.size(), 128) << s.resource;
+    EXPECT_EQ(icc.mid(36, 4), QByteArray("acsp")) << s.resource;
+    EXPECT_EQ(be32(icc, 68), 0x0000F6D6u) << s.resource;
+    EXPECT_EQ(be32(icc, 72), 0x00010000u) << s.resource;
+    EXPECT_EQ(be32(icc, 76), 0x0000D32Du) << s.resource;
+  }
+}
