@@ -26,6 +26,36 @@ set_source_files_properties("${_cmm_gen_dir}/qrc_cmm_profiles.cpp" PROPERTIES GE
 target_sources(${dir} PRIVATE "${_cmm_gen_dir}/qrc_cmm_profiles.cpp")
 target_compile_definitions(${dir} PRIVATE BRISEL_CMM_HAS_CMYK_RESOURCE)
 
+# The RGB working spaces of CMYK and Lab images, made at build time by
+# another tool of ours from the spaces' published primaries, white and gamma,
+# and compiled in under the names the retouch pipeline loads them by. The
+# resource is registered with Q_INIT_RESOURCE(cmm_working_profiles).
+add_executable(brisel_working_profiles
+  "${PROJECT_SOURCE_DIR}/cmm/tools/working_profiles/main.cpp"
+  "${PROJECT_SOURCE_DIR}/cmm/ColorMath.cpp"
+  "${PROJECT_SOURCE_DIR}/cmm/CmmLog.cpp")
+target_include_directories(brisel_working_profiles PRIVATE "${PROJECT_SOURCE_DIR}")
+target_link_libraries(brisel_working_profiles PRIVATE Qt5::Core)
+file(WRITE "${_cmm_gen_dir}/cmm_working_profiles.qrc.in"
+  "<RCC>\n  <qresource prefix=\"/profiles/Resources\">\n"
+  "    <file alias=\"AdobeRGB1998.icc\">wide-rgb-1998.icc</file>\n"
+  "    <file alias=\"ProPhoto.icm\">romm-rgb.icc</file>\n"
+  "  </qresource>\n</RCC>\n")
+configure_file("${_cmm_gen_dir}/cmm_working_profiles.qrc.in" "${_cmm_gen_dir}/cmm_working_profiles.qrc" COPYONLY)
+add_custom_command(
+  OUTPUT "${_cmm_gen_dir}/wide-rgb-1998.icc" "${_cmm_gen_dir}/romm-rgb.icc"
+  COMMAND brisel_working_profiles "${_cmm_gen_dir}/wide-rgb-1998.icc" "${_cmm_gen_dir}/romm-rgb.icc"
+  DEPENDS brisel_working_profiles
+  COMMENT "Generating the RGB working-space profiles")
+add_custom_command(
+  OUTPUT "${_cmm_gen_dir}/qrc_cmm_working_profiles.cpp"
+  COMMAND Qt5::rcc --name cmm_working_profiles -o "${_cmm_gen_dir}/qrc_cmm_working_profiles.cpp"
+          "${_cmm_gen_dir}/cmm_working_profiles.qrc"
+  DEPENDS "${_cmm_gen_dir}/wide-rgb-1998.icc" "${_cmm_gen_dir}/romm-rgb.icc" "${_cmm_gen_dir}/cmm_working_profiles.qrc"
+  WORKING_DIRECTORY "${_cmm_gen_dir}")
+set_source_files_properties("${_cmm_gen_dir}/qrc_cmm_working_profiles.cpp" PROPERTIES GENERATED TRUE SKIP_AUTOGEN TRUE)
+target_sources(${dir} PRIVATE "${_cmm_gen_dir}/qrc_cmm_working_profiles.cpp")
+
 # The monitor profile is read from the X11 root window of each screen,
 # reached through Qt's platform native interface.
 find_package(X11 REQUIRED)

@@ -7,7 +7,7 @@
 #include "processing/resample/PlaneRescale.h"
 #include "storage/ColorManagedCopy.h"
 
-#include <QMutexLocker>
+#include <mutex>
 #include <QtGlobal>
 
 #include <cmath>
@@ -49,7 +49,7 @@ public:
   void enterOneStep(const char* stage) {
     enter(stage);
     if (!m_progress) return;
-    QMutexLocker lock(&m_progress->mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_progress->mutex);
     m_progress->total = 1;
     m_progress->done = 0;
   }

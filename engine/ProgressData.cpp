@@ -1,6 +1,6 @@
 #include "engine/ProgressData.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ void BaseProgressData::step() { done.fetch_add(1); }
 void BaseProgressData::step(int n) { done.fetch_add(n); }
 
 void BaseProgressData::beginSteps(int32_t n) {
-  QMutexLocker lock(&mutex);
+  std::lock_guard<std::recursive_mutex> lock(mutex);
   total = n;
   done.store(0);
 }
@@ -55,7 +55,7 @@ void ProgressData::updatePosition() {
 
 void ProgressData::setProgress(double w) {
   if (m_flat) return;
-  QMutexLocker lock(&mutex);
+  std::lock_guard<std::recursive_mutex> lock(mutex);
   const int32_t d = done.load();
   if (d > 0 && total > 0) {
     m_segmentStart += std::min(1.0, double(d) / double(total)) * m_segmentWidth;
@@ -67,7 +67,7 @@ void ProgressData::setProgress(double w) {
 
 void ProgressData::pushRange() {
   if (m_flat) return;
-  QMutexLocker lock(&mutex);
+  std::lock_guard<std::recursive_mutex> lock(mutex);
   const int32_t d = done.load();
   if (d > 0 && total > 0) m_segmentStart += std::min(1.0, double(d) / double(total)) * m_segmentWidth;
   m_frames.push_back({total, m_rangeStart, m_segmentStart, m_segmentWidth, m_rangeWidth, m_frameFlag});
@@ -80,7 +80,7 @@ void ProgressData::pushRange() {
 
 void ProgressData::popRange() {
   if (m_flat) return;
-  QMutexLocker lock(&mutex);
+  std::lock_guard<std::recursive_mutex> lock(mutex);
   if (m_frames.empty()) return;  // unbalanced pop: nothing to return to
   const Frame f = m_frames.back();
   done.store(0);
@@ -96,7 +96,7 @@ void ProgressData::popRange() {
 
 void ProgressData::reset() {
   if (m_flat) return;
-  QMutexLocker lock(&mutex);
+  std::lock_guard<std::recursive_mutex> lock(mutex);
   total = 0;
   done.store(0);
   cancelled.exchange(0);
@@ -114,13 +114,13 @@ int32_t ProgressData::displayValue() const {
 }
 
 void ProgressData::setDisplayRange(int32_t minimum, int32_t range) {
-  QMutexLocker lock(&mutex);
+  std::lock_guard<std::recursive_mutex> lock(mutex);
   m_displayMinimum = minimum;
   m_displayRange = range;
 }
 
 void ProgressData::setFlat(bool flat) {
-  QMutexLocker lock(&mutex);
+  std::lock_guard<std::recursive_mutex> lock(mutex);
   m_flat = flat ? 1 : 0;
 }
 

@@ -2,7 +2,7 @@
 // Nested progress reporting with a cancel flag, shared between one worker
 // (and the pool threads it feeds) and the interface that shows the position.
 
-#include <QMutex>
+#include <mutex>
 
 #include <atomic>
 #include <cstdint>
@@ -31,7 +31,8 @@ public:
   // Steps of the current segment; owners change it under the mutex.
   int32_t total = 0;
   std::atomic<int32_t> done{0};
-  QMutex mutex{QMutex::Recursive};
+  // A standard lock, so ThreadSanitizer sees it (Qt's bypass pthreads).
+  std::recursive_mutex mutex;
   std::atomic<uint8_t> cancelled{0};
   std::atomic<uint8_t> auxFlag{0};
 };

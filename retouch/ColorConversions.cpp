@@ -11,6 +11,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <stdexcept>
+#include <string>
+
+// The working profiles are compiled into the colour engine's static library;
+// Q_INIT_RESOURCE must be called from outside any namespace.
+static void registerWorkingProfiles() { Q_INIT_RESOURCE(cmm_working_profiles); }
 
 namespace Tavro::Document::Filters {
 
@@ -32,6 +38,8 @@ constexpr float kFourThirdsPiF = 4.1887903f;
 constexpr double kThirdPiD = 1.0471975511965976;
 
 std::atomic<bool> g_yuvSse{true};
+std::atomic<const char*> g_profileCmyk{kWorkingProfileCmyk};
+std::atomic<const char*> g_profileLab{kWorkingProfileLab};
 
 template <class T>
 void readFractions(const DataChannel::TileReadOnly& c, int x0, int x1, int y, float* out) {
@@ -152,6 +160,11 @@ bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, Pro
 }  // namespace
 
 namespace Detail {
+
+void setWorkingProfilePaths(const char* cmyk, const char* lab) {
+  g_profileCmyk = cmyk ? cmyk : kWorkingProfileCmyk;
+  g_profileLab = lab ? lab : kWorkingProfileLab;
+}
 
 void setYuvSse(bool on) { g_yuvSse.store(on); }
 
@@ -287,11 +300,19 @@ void makeInnerRgb(const PixelPlane& source, PixelPlane& working, CMM::ProfilePtr
   format.append(kChannelGreen, -3);
   format.append(kChannelBlue, -3);
   if (const DataChannel* a = source.channel(kChannelAlpha); a && !a->isUniform(nullptr)) format.append(kChannelAlpha, -3);
-  if (!profile && (colours == kCmykOnly || colours == kLabOnly)) {
-    const char* path = colours == kCmykOnly ? kWorkingProfileCmyk : kWorkingProfileLab;
-    profile = CMM::ProfilePtr(new CMM::cProfile);
-    const bool loaded = profile->load(QString::fromLatin1(path));
-    qWarning("profile '%s' %s\n", path, loaded ? "loaded" : "failed");
+  if (colours == kCmykOnly || colours == kLabOnly) {
+    const char* path = colours == kCmykOnly ? g_profileCmyk.load() : g_profileLab.load();
+    if (!profile) {
+      static const bool registered = (registerWorkingProfiles(), true);
+      (void)registered;
+      profile = CMM::ProfilePtr(new CMM::cProfile);
+      const bool loaded = profile->load(QString::fromLatin1(path));
+      qWarning("profile '%s' %s\n", path, loaded ? "loaded" : "failed");
+    }
+    // Without its working space the image would reach the stages unconverted
+    // and come back unchanged while the run reported success.
+    if (profile->tags().empty())
+      throw std::runtime_error(std::string("The working colour profile '") + path + "' could not be loaded");
   }
   PixelPlane plane(format, source.width(), source.height(), profile);
   DataStorage::copy(plane, source, Rect(0, 0, source.width(), source.height()), Point(0, 0));

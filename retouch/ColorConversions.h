@@ -8,7 +8,9 @@ namespace Tavro::Document::Filters {
 
 // Grey and RGB sources become the working plane as they are (tiles shared);
 // CMYK and Lab sources are converted into a float RGB working space whose
-// profile is loaded into the holder the first time.
+// profile is loaded into the holder the first time. Throws
+// std::runtime_error when that profile cannot be loaded (the empty profile
+// object stays in the holder, and later calls with it throw as well).
 void makeInnerRgb(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& working, CMM::ProfilePtr& profile);
 
 bool convertRGBtoHSI(const DataStorage::PixelPlane& rgb, DataStorage::PixelPlane& hsi, const Rect& rect,
@@ -29,6 +31,9 @@ namespace Detail {
 // n pixels of fractions; the SSE2 and the plain form give identical values.
 void rgbToYuvRow(const float* r, const float* g, const float* b, float* y, float* u, float* v, int n, bool sse);
 void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float* g, float* b, int n, bool sse);
+// Loads the working profiles from other paths (null: the built-in ones);
+// tests point it at a missing resource.
+void setWorkingProfilePaths(const char* cmyk, const char* lab);
 // Chooses the SSE2 form in the plane conversions (tests switch it off).
 void setYuvSse(bool on);
 }  // namespace Detail

@@ -2,6 +2,9 @@
 // portrait retouched with built-in presets (pinned by checksum and written
 // as PNGs into the build tree for a person to look at), and CMYK and Lab
 // images through the working-space conversion and back.
+#include "cmm/BuiltinProfiles.h"
+#include "cmm/InternalProcessing.h"
+#include "cmm/XForm.h"
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
 #include "tests/support/TestSupport.h"
@@ -16,7 +19,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -25,6 +30,7 @@
 
 namespace {
 
+using namespace Tavro::CMM;
 using Tavro::Master::HostImage;
 using Tavro::Test::buildPath;
 using Tavro::Test::sourcePath;
@@ -156,18 +162,145 @@ double distance(const HostImage& a, const HostImage& b, int x, int y) {
   return d;
 }
 
+// Pixels in the colour engine's interleaved 8-bit forms, to and from a host
+// image of the mode.
+constexpr uint32_t kRgb8 = 393241, kCmyk8 = 524321, kLab8 = 262169, kCmyk16 = 524322, kLab16 = 262170;
+
+cProfile::ptr_t modeProfile(int8_t mode) {
+  if (mode == Tavro::HostCMYK) return createCMYKProfile();
+  const sxyY d50 = xyzToXyY(kD50);
+  return createLabProfile(&d50);
+}
+
+// The portrait converted from sRGB into the built-in CMYK or into Lab (the
+// models' default profiles, the ones the engine assumes without a profile).
+HostImage portraitIn(int8_t mode) {
+  const HostImage rgb = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
+  HostImage out;
+  out.width = rgb.width;
+  out.height = rgb.height;
+  out.colorMode = mode;
+  out.bytesPerChannel = 1;
+  out.allocate();
+  cProfile::ptr_t srgb = createSRGBProfile(), target = modeProfile(mode);
+  cXForm x(srgb.get(), kRgb8, target.get(), mode == Tavro::HostCMYK ? kCmyk8 : kLab8, 0, 0);
+  cInternalProcessing to(x);
+  const std::vector<uint8_t> in = HostImage::colorChannels(rgb.colorMode), codes = HostImage::colorChannels(mode);
+  std::vector<uint8_t> src(size_t(rgb.width) * 3), dst(size_t(rgb.width) * codes.size());
+  for (int y = 0; y < rgb.height; ++y) {
+    for (int x = 0; x < rgb.width; ++x)
+      for (size_t c = 0; c < 3; ++c) src[size_t(x) * 3 + c] = rgb.row(in[c], y)[x];
+    to.Process(src.data(), dst.data(), rgb.width);
+    for (int x = 0; x < rgb.width; ++x)
+      for (size_t c = 0; c < codes.size(); ++c) out.row(codes[c], y)[x] = dst[size_t(x) * codes.size() + c];
+  }
+  return out;
+}
+
+// CIE Lab of every pixel through the mode's default profile (Lab images are
+// read as they are), for telling colour differences from ink splits.
+std::vector<sCIELab> labOf(const HostImage& img) {
+  cProfile::ptr_t from = modeProfile(img.colorMode), lab = modeProfile(Tavro::HostLab);
+  const bool cmyk = img.colorMode == Tavro::HostCMYK;
+  cXForm x(from.get(), cmyk ? kCmyk16 : kLab16, lab.get(), kLab16, 1, 0);
+  cInternalProcessing conv(x);
+  const std::vector<uint8_t> codes = HostImage::colorChannels(img.colorMode);
+  std::vector<sCIELab> out;
+  std::vector<uint16_t> in(codes.size());
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      for (size_t c = 0; c < codes.size(); ++c) in[c] = uint16_t(std::lround(sample(img, codes[c], x, y) * 65535));
+      uint16_t o[3];
+      if (cmyk) {
+        conv.Process(in.data(), o, 1);
+      } else {
+        o[0] = in[0], o[1] = in[1], o[2] = in[2];
+      }
+      out.push_back(encoded16ToLab(o));
+    }
+  return out;
+}
+
+struct Spread {
+  double mean = 0, p99 = 0, max = 0;
+};
+
+Spread colourDifference(const HostImage& a, const HostImage& b) {
+  const std::vector<sCIELab> la = labOf(a), lb = labOf(b);
+  std::vector<double> d(la.size());
+  Spread s;
+  for (size_t i = 0; i < la.size(); ++i) {
+    d[i] = deltaE(la[i], lb[i]);
+    s.mean += d[i] / double(la.size());
+  }
+  std::sort(d.begin(), d.end());
+  s.p99 = d[d.size() * 99 / 100];
+  s.max = d.back();
+  return s;
+}
+
+// Mean absolute change of the colour channels over a rectangle, in fractions.
+double meanChange(const HostImage& a, const HostImage& b, int x0, int y0, int x1, int y1) {
+  double sum = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) sum += distance(a, b, x, y);
+  return sum / double((x1 - x0) * (y1 - y0));
+}
+
+// CMYK and Lab images are retouched in an RGB working space and converted
+// back. The way there and back is not exact (for CMYK the ink split can
+// change while the colour stays), so neutral parameters are checked as
+// colour differences; the default preset must reach the skin.
 TEST(BatchRetouch, CmykAndLabGoThroughTheWorkingSpaceAndBack) {
-  // The working spaces of CMYK and Lab images are profiles compiled into the
-  // engine; without them there is no way into the working space.
-  for (const char* profile : {":/profiles/Resources/AdobeRGB1998.icc", ":/profiles/Resources/ProPhoto.icm"})
-    if (!QFile::exists(profile)) GTEST_SKIP() << "the working profile " << profile << " is not among the resources";
   struct Case {
     int8_t mode;
-    int bytes;
+    double meanDeltaE, p99DeltaE, maxDeltaE;
   };
-  for (const Case& c : {Case{Tavro::HostCMYK, 1}, Case{Tavro::HostCMYK, 2}, Case{Tavro::HostLab, 1},
-                        Case{Tavro::HostLab, 2}}) {
-    const HostImage in = ramp(c.mode, c.bytes, 300, 200);
+  // Bounds in dE76. CMYK: the built-in printer profile's coarse tables (11
+  // points per ink) and its inversion at the ink limit, worst in dark
+  // saturated reds. Lab: one 8-bit step of a or b (1.0), more only near
+  // black.
+  for (const Case& c : {Case{Tavro::HostCMYK, 1.0, 5.0, 8.0}, Case{Tavro::HostLab, 0.3, 1.5, 3.5}}) {
+    const HostImage in = portraitIn(c.mode);
+    SCOPED_TRACE(in.describe());
+    TempDir dir;
+    Tavro::Master::writeImageFile(in, dir.file("in.tif"));
+    std::ofstream(dir.file("neutral.info")) << kNeutral;
+    Launch r = brisel(dir, "--batch " + quote(dir.file("in.tif")) + " -p " + quote(dir.file("neutral.info")) + " -o " +
+                            quote(dir.file("neutral.tif")));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
+    r = brisel(dir, "--batch " + quote(dir.file("in.tif")) + " --preset 'TAVRO Default' -o " +
+                        quote(dir.file("default.tif")));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
+    const HostImage neutral = Tavro::Master::readImageFile(dir.file("neutral.tif"));
+    const HostImage retouched = Tavro::Master::readImageFile(dir.file("default.tif"));
+    ASSERT_EQ(neutral.describe(), in.describe());
+    ASSERT_EQ(retouched.describe(), in.describe());
+
+    const Spread round = colourDifference(neutral, in);
+    EXPECT_LT(round.mean, c.meanDeltaE);
+    EXPECT_LT(round.p99, c.p99DeltaE);
+    EXPECT_LT(round.max, c.maxDeltaE);
+    std::printf("%s neutral round trip: dE76 mean %.3f, 99th percentile %.3f, max %.3f\n", in.describe().c_str(),
+                round.mean, round.p99, round.max);
+    // The cheeks and forehead are smoothed; the plain wall beside the head
+    // hardly changes.
+    const double skin = meanChange(retouched, neutral, 190, 95, 260, 160);
+    EXPECT_GT(skin, 0.01);
+    const double wall = meanChange(retouched, neutral, 300, 20, 370, 85);
+    EXPECT_GT(skin, 3 * wall);
+    std::printf("%s default preset: mean change over the face %.4f, over the wall %.4f\n", in.describe().c_str(), skin,
+                wall);
+  }
+}
+
+// 16-bit images take the same way; the vignette darkens the corners and
+// leaves the centre.
+TEST(BatchRetouch, CmykAndLabRampsIn16BitsTakeTheVignette) {
+  for (const int8_t mode : {Tavro::HostCMYK, Tavro::HostLab}) {
+    const HostImage in = ramp(mode, 2, 300, 200);
     SCOPED_TRACE(in.describe());
     TempDir dir;
     Tavro::Master::writeImageFile(in, dir.file("in.tif"));
@@ -182,10 +315,9 @@ TEST(BatchRetouch, CmykAndLabGoThroughTheWorkingSpaceAndBack) {
     const HostImage dark = Tavro::Master::readImageFile(dir.file("dark.tif"));
     ASSERT_EQ(neutral.describe(), in.describe());
     ASSERT_EQ(dark.describe(), in.describe());
-    // The way there and back keeps the colours (to the working space's
-    // precision); the vignette changes the corners and not the centre.
-    EXPECT_LT(distance(neutral, in, 150, 100), 0.02);
-    EXPECT_LT(distance(neutral, in, 2, 2), 0.02);
+    const Spread round = colourDifference(neutral, in);
+    EXPECT_LT(round.max, mode == Tavro::HostCMYK ? 1.5 : 0.5);
+    std::printf("%s neutral round trip: dE76 mean %.3f, max %.3f\n", in.describe().c_str(), round.mean, round.max);
     EXPECT_LT(distance(dark, neutral, 150, 100), 0.02);
     EXPECT_GT(distance(dark, neutral, 2, 2), 0.05);
     EXPECT_GT(distance(dark, neutral, 297, 197), 0.05);

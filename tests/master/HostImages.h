@@ -1,7 +1,6 @@
 #pragma once
 // Host images as the launcher tests build them: an allocated image of one
-// description, samples set by a rule, and the batch order whose all-neutral
-// parameters bring the image back as it went.
+// description, samples set by a rule, and the batch orders the tests run.
 
 #include "master/HostImage.h"
 #include "master/HostSession.h"
@@ -38,9 +37,10 @@ inline Master::RunOrder batchOrder() {
   return order;
 }
 
+// All-neutral parameters: the retouch itself changes nothing.
 inline Master::RunOrder neutralBatchOrder() {
   Master::RunOrder order = batchOrder();
-  order.params = "z { n kSSm v 0 }";  // all neutral: the image comes back as it went
+  order.params = "z { n kSSm v 0 }";
   return order;
 }
 

@@ -1,5 +1,6 @@
 #include "retouch/ColorConversions.h"
 
+#include "cmm/Profile.h"
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>
@@ -225,8 +226,8 @@ void collect(QtMsgType, const QMessageLogContext&, const QString& m) {
   if (m.startsWith(QStringLiteral("profile '"))) g_messages << m;
 }
 
-// The working-space profile is loaded into the holder once (logged once with
-// "loaded" or "failed"), and the copy runs either way.
+// The working-space profile is loaded into the holder once (logged once),
+// from the profiles compiled in.
 TEST(MakeInnerRgb, CmykSourceGetsAFloatWorkingPlane) {
   PixelPlane cmyk(0x21E0u, -2, 70, 40);
   const uint16_t opaque = 65535, ink = 20000;
@@ -243,9 +244,10 @@ TEST(MakeInnerRgb, CmykSourceGetsAFloatWorkingPlane) {
   makeInnerRgb(cmyk, again, holder);
   qInstallMessageHandler(previous);
   ASSERT_EQ(first.size(), 1);
-  EXPECT_TRUE(first[0].startsWith(QStringLiteral("profile ':/profiles/Resources/AdobeRGB1998.icc' ")));
+  EXPECT_EQ(first[0], QStringLiteral("profile ':/profiles/Resources/AdobeRGB1998.icc' loaded\n"));
   EXPECT_TRUE(g_messages.isEmpty());
-  EXPECT_TRUE(bool(holder));
+  ASSERT_TRUE(bool(holder));
+  EXPECT_FALSE(holder->tags().empty());
   EXPECT_EQ(working.channelMask(), 0x1Cu);  // the uniform alpha is dropped
   EXPECT_EQ(working.channelType(0), -3);
   EXPECT_EQ(working.width(), 70);

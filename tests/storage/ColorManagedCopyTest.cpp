@@ -228,11 +228,11 @@ TEST_F(ColorManagedCopyReal, ColoursAgreeWithLittleCmsAlphaPassesUnchanged) {
 
 // The plane copies take the default, perceptual intent. Between the CMYK
 // built-in (version 2, LUT tags) and a version-4 matrix-shaper RGB profile
-// the engine's perceptual transform is far from Little CMS's in both
-// directions (CMYK 43876 37862 43604 15675 into colord's sRGB gives
-// 0 47369 26996, Little CMS 34826 34619 31970), while the relative intent
-// and version-2 RGB profiles agree. Enabled once the engine agrees.
-TEST_F(ColorManagedCopyReal, DISABLED_PerceptualBetweenCmykBuiltinAndVersion4Rgb) {
+// that intent compensates black in XYZ and so reads both profiles'
+// illuminants; a misplaced illuminant in the built-in once turned CMYK
+// 43876 37862 43604 15675 into 0 47369 26996 in colord's sRGB (Little CMS:
+// 34826 34619 31970).
+TEST_F(ColorManagedCopyReal, PerceptualBetweenCmykBuiltinAndVersion4Rgb) {
   for (const auto& [from, to] : {std::pair<Leg, Leg>{{kColordSrgb, kRgb, -2}, {"*CMYK", kCmyk, -2}},
                                  std::pair<Leg, Leg>{{"*CMYK", kCmyk, -2}, {kColordSrgb, kRgb, -2}}}) {
     const Rect r(0, 0, 100, 70);

@@ -13,6 +13,7 @@
 // Usage: cmyk_profile <output file>
 
 #include "cmm/ColorMath.h"
+#include "cmm/tools/IccWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include <vector>
 
 using namespace Tavro::CMM;
+using namespace Tavro::CMM::Tools;
 
 namespace {
 
@@ -118,41 +120,7 @@ sCIELab cmykToLab(const double* cmyk) {
   return xyzToLab(bandsToXyz(r));
 }
 
-// ---- a minimal ICC writer ---------------------------------------------------
-
-struct Bytes {
-  std::vector<uint8_t> b;
-  Bytes& u8(uint32_t v) { b.push_back(uint8_t(v)); return *this; }
-  Bytes& u16(uint32_t v) { return u8(v >> 8).u8(v); }
-  Bytes& u32(uint32_t v) { return u16(v >> 16).u16(v); }
-  Bytes& sig(const char* s) { for (int i = 0; i < 4; ++i) u8(uint8_t(s[i])); return *this; }
-  Bytes& s15(double v) { return u32(uint32_t(int32_t(std::lround(v * 65536.0)))); }
-  Bytes& str(const std::string& s) { for (char c : s) u8(uint8_t(c)); return *this; }
-  void pad() { while (b.size() % 4) b.push_back(0); }
-};
-
 uint16_t word(double v) { return uint16_t(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0)); }
-
-std::vector<uint8_t> textElement(const std::string& s) {
-  Bytes e;
-  e.sig("text").u32(0).str(s).u8(0);
-  return e.b;
-}
-
-std::vector<uint8_t> descElement(const std::string& s) {
-  Bytes e;
-  e.sig("desc").u32(0).u32(uint32_t(s.size() + 1)).str(s).u8(0);
-  e.u32(0).u32(0);             // no Unicode description
-  e.u16(0).u8(0);              // no ScriptCode description
-  for (int i = 0; i < 67; ++i) e.u8(0);
-  return e.b;
-}
-
-std::vector<uint8_t> xyzElement(const sXYZ& c) {
-  Bytes e;
-  e.sig("XYZ ").u32(0).s15(c.X).s15(c.Y).s15(c.Z);
-  return e.b;
-}
 
 // 'mft2' with identity matrix, two-entry identity curves and the grid.
 std::vector<uint8_t> mft2(int in, int out, int grid, const std::vector<uint16_t>& clut) {
@@ -202,44 +170,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <output.icc>\n", argv[0]);
     return 2;
   }
-  struct Tag {
-    const char* sig;
-    int element;
-  };
-  std::vector<std::vector<uint8_t>> elements = {
+  const std::vector<std::vector<uint8_t>> elements = {
       descElement("Tavro generic CMYK (coated, GCR, 300% ink)"),
       textElement("No copyright, use freely"),
       xyzElement(bandsToXyz(kPaper)),
       mft2(4, 3, kA2BGrid, deviceToLab()),
       mft2(3, 4, kB2AGrid, labToDevice()),
   };
-  const Tag tags[] = {{"desc", 0}, {"cprt", 1}, {"wtpt", 2}, {"A2B0", 3}, {"A2B1", 3},
-                      {"A2B2", 3}, {"B2A0", 4}, {"B2A1", 4}, {"B2A2", 4}};
-  const int nTags = int(sizeof(tags) / sizeof(tags[0]));
-  std::vector<uint32_t> offset(elements.size());
-  uint32_t pos = 128 + 4 + 12 * uint32_t(nTags);
-  for (size_t i = 0; i < elements.size(); ++i) {
-    pos = (pos + 3) & ~3u;
-    offset[i] = pos;
-    pos += uint32_t(elements[i].size());
-  }
-  const uint32_t size = (pos + 3) & ~3u;
-  Bytes f;
-  f.u32(size).sig("TVRO").u32(0x02100000).sig("prtr").sig("CMYK").sig("Lab ");
-  f.u16(2026).u16(1).u16(1).u16(0).u16(0).u16(0);
-  f.sig("acsp").u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
-  f.s15(0.9642).s15(1.0).s15(0.8249).sig("TVRO");
-  while (f.b.size() < 128) f.u8(0);
-  f.u32(uint32_t(nTags));
-  for (const Tag& t : tags)
-    f.sig(t.sig).u32(offset[size_t(t.element)]).u32(uint32_t(elements[size_t(t.element)].size()));
-  for (size_t i = 0; i < elements.size(); ++i) {
-    f.pad();
-    f.b.insert(f.b.end(), elements[i].begin(), elements[i].end());
-  }
-  f.pad();
-  FILE* out = std::fopen(argv[1], "wb");
-  if (!out || std::fwrite(f.b.data(), 1, f.b.size(), out) != f.b.size() || std::fclose(out) != 0) {
+  const std::vector<TagEntry> tags = {{"desc", 0}, {"cprt", 1}, {"wtpt", 2}, {"A2B0", 3}, {"A2B1", 3},
+                                      {"A2B2", 3}, {"B2A0", 4}, {"B2A1", 4}, {"B2A2", 4}};
+  if (!writeFile(assemble({0x02100000, "prtr", "CMYK", "Lab "}, tags, elements), argv[1])) {
     std::fprintf(stderr, "cannot write %s\n", argv[1]);
     return 1;
   }

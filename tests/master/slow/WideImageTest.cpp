@@ -37,6 +37,7 @@ TEST_P(WideImage, BandsFollowThePayloadRule) {
   EngineDriver d;
   ASSERT_TRUE(d.startAndConnect());
   HostSession session(*d.master, source, target);
+  // All neutral: the grey image comes back as it went.
   const RunOutcome o = session.run(neutralBatchOrder());
   ASSERT_EQ(o.end, RunOutcome::End::Done) << o.problem;
   EXPECT_EQ(o.result, 0u);
