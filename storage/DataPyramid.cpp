@@ -81,6 +81,21 @@ void opaqueValue(int type, void* out) {
   convertMemory(out, &full, type, kTypeU8, 1);
 }
 
+// f(tile number, piece) for every tile of a level tilesX tiles across that
+// c touches, row by row, the piece being c within that tile; stops when f
+// returns false.
+template <class F>
+void forEachTilePiece(const Rect& c, int tilesX, F&& f) {
+  const Span cols = tileSpan(c.left, c.right);
+  const Span rows = tileSpan(c.top, c.bottom);
+  for (int ty = rows.first; ty < rows.last; ++ty)
+    for (int tx = cols.first; tx < cols.last; ++tx) {
+      const Rect p = c.intersected(Rect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64));
+      if (p.isEmpty()) continue;
+      if (!f(uint32_t(ty * tilesX + tx), p)) return;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Level
@@ -290,47 +305,41 @@ void DataPyramid::Level::readInto(const Rect& r, void* memory, int stride, const
   const Rect c = clipTo(r, m_width, m_height);
   if (c.isEmpty()) return;
   auto* base = static_cast<uint8_t*>(memory);
-  const Span cols = tileSpan(c.left, c.right);
-  const Span rows = tileSpan(c.top, c.bottom);
   DataChannel::TileReadOnly cursor;
   uint8_t value[8], converted[8];
-  for (int ty = rows.first; ty < rows.last; ++ty) {
-    for (int tx = cols.first; tx < cols.last; ++tx) {
-      const Rect p = c.intersected(Rect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64));
-      if (p.isEmpty()) continue;
-      const uint32_t tile = uint32_t(ty * m_tilesX + tx);
-      for (int i = 0; i < format.count; ++i) {
-        const int id = format.channels[i].id;
-        const int type = format.channels[i].type;
-        if (id == 0) continue;
-        uint8_t* dst = base + ptrdiff_t(p.top - r.top) * stride + ptrdiff_t(p.left - r.left) * format.pixelSize +
-                       format.offsets[i];
-        const uint32_t esize = elementSizeOf(type);
-        DataChannel* ch = id < kLevelSlots ? channel(p, id) : nullptr;
-        if (ch) {
-          if (ch->isTileUniform(tile)) {
-            ch->tileValue(tile, value);
-            const void* v = value;
-            if (ch->type() != type) {
-              convertMemory(converted, value, type, ch->type(), 1);
-              v = converted;
-            }
-            fillPixelsStrided(dst, v, esize, uint32_t(p.width()), uint32_t(p.height()), format.pixelSize, stride);
-          } else {
-            cursor.reset(ch);
-            cursor.switchTo(tile);
-            const uint32_t es = ch->elementSize();
-            const auto* src = static_cast<const uint8_t*>(cursor.data()) + ((p.left & 63) + 64 * (p.top & 63)) * es;
-            convertMemoryStrided(dst, src, type, ch->type(), p.width(), p.height(), format.pixelSize, int32_t(es),
-                                 stride, int32_t(64 * es));
+  forEachTilePiece(c, m_tilesX, [&](uint32_t tile, const Rect& p) {
+    for (int i = 0; i < format.count; ++i) {
+      const int id = format.channels[i].id;
+      const int type = format.channels[i].type;
+      if (id == 0) continue;
+      uint8_t* dst = base + ptrdiff_t(p.top - r.top) * stride + ptrdiff_t(p.left - r.left) * format.pixelSize +
+                     format.offsets[i];
+      const uint32_t esize = elementSizeOf(type);
+      DataChannel* ch = id < kLevelSlots ? channel(p, id) : nullptr;
+      if (ch) {
+        if (ch->isTileUniform(tile)) {
+          ch->tileValue(tile, value);
+          const void* v = value;
+          if (ch->type() != type) {
+            convertMemory(converted, value, type, ch->type(), 1);
+            v = converted;
           }
-        } else if (id == 13) {
-          opaqueValue(type, value);
-          fillPixelsStrided(dst, value, esize, uint32_t(p.width()), uint32_t(p.height()), format.pixelSize, stride);
+          fillPixelsStrided(dst, v, esize, uint32_t(p.width()), uint32_t(p.height()), format.pixelSize, stride);
+        } else {
+          cursor.reset(ch);
+          cursor.switchTo(tile);
+          const uint32_t es = ch->elementSize();
+          const auto* src = static_cast<const uint8_t*>(cursor.data()) + ((p.left & 63) + 64 * (p.top & 63)) * es;
+          convertMemoryStrided(dst, src, type, ch->type(), p.width(), p.height(), format.pixelSize, int32_t(es),
+                               stride, int32_t(64 * es));
         }
+      } else if (id == 13) {
+        opaqueValue(type, value);
+        fillPixelsStrided(dst, value, esize, uint32_t(p.width()), uint32_t(p.height()), format.pixelSize, stride);
       }
     }
-  }
+    return true;
+  });
 }
 
 void DataPyramid::Level::getPaletteData(const Rect& r, void* memory, int stride, const DataPalette& palette) {
@@ -339,36 +348,31 @@ void DataPyramid::Level::getPaletteData(const Rect& r, void* memory, int stride,
   const Rect c = clipTo(r, m_width, m_height);
   if (c.isEmpty()) return;
   auto* base = static_cast<uint8_t*>(memory);
-  const Span cols = tileSpan(c.left, c.right);
-  const Span rows = tileSpan(c.top, c.bottom);
   DataChannel::TileReadOnly cursor;
-  for (int ty = rows.first; ty < rows.last; ++ty)
-    for (int tx = cols.first; tx < cols.last; ++tx) {
-      const Rect p = c.intersected(Rect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64));
-      if (p.isEmpty()) continue;
-      DataChannel* ch = channel(p, 12);
-      if (!ch) return;
-      const uint32_t tile = uint32_t(ty * m_tilesX + tx);
-      uint8_t* dst = base + ptrdiff_t(p.top - r.top) * stride + ptrdiff_t(p.left - r.left) * 4;
-      if (ch->isTileUniform(tile)) {
-        uint8_t index = 0;
-        ch->tileValue(tile, &index);
-        const uint32_t colour = palette.color(index);
-        fillPixels(dst, &colour, 4, uint32_t(p.width()), uint32_t(p.height()), stride);
-      } else {
-        cursor.reset(ch);
-        cursor.switchTo(tile);
-        const auto* idx = cursor.as<uint8_t>();
-        for (int y = p.top; y < p.bottom; ++y) {
-          auto* row = reinterpret_cast<uint32_t*>(dst + ptrdiff_t(y - p.top) * stride);
-          const uint8_t* s = idx + (p.left & 63) + 64 * (y & 63);
-          for (int x = 0; x < p.width(); ++x) {
-            const uint32_t colour = palette.color(s[x]);
-            std::memcpy(row + x, &colour, 4);
-          }
+  forEachTilePiece(c, m_tilesX, [&](uint32_t tile, const Rect& p) {
+    DataChannel* ch = channel(p, 12);
+    if (!ch) return false;
+    uint8_t* dst = base + ptrdiff_t(p.top - r.top) * stride + ptrdiff_t(p.left - r.left) * 4;
+    if (ch->isTileUniform(tile)) {
+      uint8_t index = 0;
+      ch->tileValue(tile, &index);
+      const uint32_t colour = palette.color(index);
+      fillPixels(dst, &colour, 4, uint32_t(p.width()), uint32_t(p.height()), stride);
+    } else {
+      cursor.reset(ch);
+      cursor.switchTo(tile);
+      const auto* idx = cursor.as<uint8_t>();
+      for (int y = p.top; y < p.bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(dst + ptrdiff_t(y - p.top) * stride);
+        const uint8_t* s = idx + (p.left & 63) + 64 * (y & 63);
+        for (int x = 0; x < p.width(); ++x) {
+          const uint32_t colour = palette.color(s[x]);
+          std::memcpy(row + x, &colour, 4);
         }
       }
     }
+    return true;
+  });
 }
 
 int DataPyramid::Level::tileCursors(DataChannel::TileReadOnly* cursors, const Rect& r, const PixelFormat& format,
