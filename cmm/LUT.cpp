@@ -65,15 +65,33 @@ void interpLinear(const cLUT::InterpParams& p, const uint16_t* in, const uint16_
   for (int k = 0; k < p.outputs; ++k) out[k] = linearStep(n0[k], n1[k], px.rest);
 }
 
+// The grid cell of a three-input lookup: the position inside the cell along
+// each axis, the step to the far corner (0 at the last node, which has no
+// neighbour) and the cell's first node.
+struct Cell3 {
+  Position px, py, pz;
+  uint32_t sx, sy, sz;
+  const uint16_t* n000;
+};
+
+inline Cell3 locateCell3(const cLUT::InterpParams& p, const uint16_t* in, const uint16_t* base, int axis) {
+  Cell3 c;
+  c.px = axisPosition(in[0], p.range[axis]);
+  c.py = axisPosition(in[1], p.range[axis + 1]);
+  c.pz = axisPosition(in[2], p.range[axis + 2]);
+  c.sx = in[0] == 65535 ? 0 : p.stride[axis];
+  c.sy = in[1] == 65535 ? 0 : p.stride[axis + 1];
+  c.sz = in[2] == 65535 ? 0 : p.stride[axis + 2];
+  c.n000 = base + c.px.cell * p.stride[axis] + c.py.cell * p.stride[axis + 1] + c.pz.cell * p.stride[axis + 2];
+  return c;
+}
+
 void interpTrilinear(const cLUT::InterpParams& p, const uint16_t* in, const uint16_t* base, uint16_t* out,
                      int axis) {
-  const Position px = axisPosition(in[0], p.range[axis]);
-  const Position py = axisPosition(in[1], p.range[axis + 1]);
-  const Position pz = axisPosition(in[2], p.range[axis + 2]);
-  const uint32_t sx = in[0] == 65535 ? 0 : p.stride[axis];
-  const uint32_t sy = in[1] == 65535 ? 0 : p.stride[axis + 1];
-  const uint32_t sz = in[2] == 65535 ? 0 : p.stride[axis + 2];
-  const uint16_t* n000 = base + px.cell * p.stride[axis] + py.cell * p.stride[axis + 1] + pz.cell * p.stride[axis + 2];
+  const Cell3 c = locateCell3(p, in, base, axis);
+  const Position &px = c.px, &py = c.py, &pz = c.pz;
+  const uint32_t sx = c.sx, sy = c.sy, sz = c.sz;
+  const uint16_t* n000 = c.n000;
   for (int k = 0; k < p.outputs; ++k) {
     const uint16_t* n = n000 + k;
     const uint16_t x00 = linearStep(n[0], n[sx], px.rest);
@@ -88,14 +106,11 @@ void interpTrilinear(const cLUT::InterpParams& p, const uint16_t* in, const uint
 
 void interpTetrahedral(const cLUT::InterpParams& p, const uint16_t* in, const uint16_t* base, uint16_t* out,
                        int axis) {
-  const Position px = axisPosition(in[0], p.range[axis]);
-  const Position py = axisPosition(in[1], p.range[axis + 1]);
-  const Position pz = axisPosition(in[2], p.range[axis + 2]);
-  const uint32_t sx = in[0] == 65535 ? 0 : p.stride[axis];
-  const uint32_t sy = in[1] == 65535 ? 0 : p.stride[axis + 1];
-  const uint32_t sz = in[2] == 65535 ? 0 : p.stride[axis + 2];
+  const Cell3 c = locateCell3(p, in, base, axis);
+  const Position &px = c.px, &py = c.py, &pz = c.pz;
+  const uint32_t sx = c.sx, sy = c.sy, sz = c.sz;
   const int64_t rx = px.rest, ry = py.rest, rz = pz.rest;
-  const uint16_t* n000 = base + px.cell * p.stride[axis] + py.cell * p.stride[axis + 1] + pz.cell * p.stride[axis + 2];
+  const uint16_t* n000 = c.n000;
   for (int k = 0; k < p.outputs; ++k) {
     const uint16_t* n = n000 + k;
     auto N = [&](int i, int j, int l) -> int64_t { return n[(i ? sx : 0) + (j ? sy : 0) + (l ? sz : 0)]; };
