@@ -3,6 +3,7 @@
 // the scale constants of the conversions between them.
 
 #include <cstdint>
+#include <type_traits>
 #include <cstring>
 
 namespace Tavro::DataStorage {
@@ -72,6 +73,19 @@ struct ChannelTraits<kTypeF64> {
   static constexpr int kType = kTypeF64;
   static constexpr bool kIsFloat = true;
 };
+
+// The channel type whose samples are of element type E, for code that is
+// templated on the element rather than on the type code.
+template <class E>
+constexpr ChannelType channelTypeOf() {
+  static_assert(std::is_same_v<E, std::uint8_t> || std::is_same_v<E, std::uint16_t> ||
+                    std::is_same_v<E, float> || std::is_same_v<E, double>,
+                "not a channel element type");
+  if constexpr (std::is_same_v<E, std::uint8_t>) return kTypeU8;
+  else if constexpr (std::is_same_v<E, std::uint16_t>) return kTypeU16;
+  else if constexpr (std::is_same_v<E, float>) return kTypeF32;
+  else return kTypeF64;
+}
 
 template <class T>
 inline T loadElement(const void* p) {

@@ -4,6 +4,8 @@
 // background, the type of block sums, and the ways a computed float value
 // is stored back into a sample.
 
+#include "storage/ChannelTraits.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,40 +13,21 @@
 
 namespace Tavro::DataStorage {
 
+// Built on the channel traits, so the scale of each type is stated once.
 template <class T>
-struct ResampleTraits;
-
-template <>
-struct ResampleTraits<std::uint8_t> {
-  static constexpr bool kIsFloat = false;
-  static constexpr int kType = -1;
-  static constexpr std::uint8_t kOpaque = 255;
-  static constexpr float kOpaqueF = 255.0f;
-  static constexpr double kMax = 255.0;
-  // Block sums are 64-bit: a large box of 16-bit samples overflows 32 bits.
-  using BlockSum = std::uint64_t;
-  static float alphaWeight(std::uint8_t a) { return static_cast<float>(a) / 255.0f; }
-};
-
-template <>
-struct ResampleTraits<std::uint16_t> {
-  static constexpr bool kIsFloat = false;
-  static constexpr int kType = -2;
-  static constexpr std::uint16_t kOpaque = 65535;
-  static constexpr float kOpaqueF = 65535.0f;
-  static constexpr double kMax = 65535.0;
-  using BlockSum = std::uint64_t;
-  static float alphaWeight(std::uint16_t a) { return static_cast<float>(a) / 65535.0f; }
-};
-
-template <>
-struct ResampleTraits<float> {
-  static constexpr bool kIsFloat = true;
-  static constexpr int kType = -3;
-  static constexpr float kOpaque = 1.0f;
-  static constexpr float kOpaqueF = 1.0f;
-  using BlockSum = float;
-  static float alphaWeight(float a) { return a; }
+struct ResampleTraits : ChannelTraits<channelTypeOf<T>()> {
+  using Base = ChannelTraits<channelTypeOf<T>()>;
+  static constexpr float kOpaqueF = Base::kFullF;
+  static constexpr T kOpaque = static_cast<T>(kOpaqueF);
+  static constexpr double kMax = kOpaqueF;
+  // Integer block sums are 64-bit: a large box of 16-bit samples overflows 32 bits.
+  using BlockSum = std::conditional_t<Base::kIsFloat, float, std::uint64_t>;
+  static float alphaWeight(T a) {
+    if constexpr (Base::kIsFloat)
+      return a;
+    else
+      return static_cast<float>(a) / kOpaqueF;
+  }
 };
 
 template <class T>
