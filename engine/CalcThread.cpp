@@ -72,6 +72,17 @@ void CalcThread::calculate() {
   const int vignette = p.vignetteAmount;
   const bool gpu = gpuEnabled();
 
+  // With every stage off the image goes back as it came, as the neutral
+  // preview shows it: the way into the working RGB space and back is not
+  // exact for CMYK and Lab. The progress still reaches its end.
+  if (!smoothing && !correction && glow < 1 && vignette == 0) {
+    progress.setProgress(1.0);
+    progress.beginSteps(1);
+    progress.step();
+    succeeded = true;
+    return;
+  }
+
   StageWeights weights;
   weights.add("rgb2yuv", colour ? 1 : 0);
   weights.add("rgb2hsi", colour && masking && !gpu ? 1 : 0);

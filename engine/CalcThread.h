@@ -2,7 +2,8 @@
 // The batch run's calculation thread: runs the retouch stages over the
 // master's image in their fixed order, each only when the parameters ask for
 // it, with weighted progress and a cancel flag, and writes the result back
-// into the same plane only when every stage finished.
+// into the same plane only when every stage finished. With no stage on it
+// leaves the plane untouched.
 
 #include "engine/CalcStages.h"
 #include "engine/ProgressData.h"

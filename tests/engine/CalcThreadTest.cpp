@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct Spy {
   QString failIn;       // returns false from this stage
   bool maskWasEmpty = false;
   bool hsiWasImage = false;
+  bool copiedBack = false;
   QColor vignetteColour;
   CalcThread* thread = nullptr;
 
@@ -110,7 +112,8 @@ struct Spy {
       calls.push_back({"vignette-blend", 0});
       vignetteColour = c;
     };
-    s.copyBack = [](PixelPlane& image, const PixelPlane& rgb, const CalcStages::Rect& r) {
+    s.copyBack = [this](PixelPlane& image, const PixelPlane& rgb, const CalcStages::Rect& r) {
+      copiedBack = true;
       Tavro::DataStorage::copy(image, rgb, image.channelMask(), r, r.topLeft());
       return true;
     };
@@ -153,7 +156,7 @@ BriselParams with(void (*f)(BriselParams&)) {
 
 TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
   const std::vector<WeightCase> cases = {
-      {"all neutral", kRgb, neutral(), {{"rgb", 0}, {"rgb2yuv", 1.0}}},
+      {"all neutral", kRgb, neutral(), {}},
       {"default smoothing", kRgb, BriselParams(),
        {{"rgb", 0}, {"rgb2yuv", 1 / 16.0}, {"rgb2hsi", 1 / 16.0}, {"masking", 5 / 16.0}, {"smooth", 9 / 16.0}}},
       {"manual mode without tones", kRgb, with([](BriselParams& p) {
@@ -197,9 +200,104 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
     EXPECT_TRUE(thread.succeeded);
     EXPECT_FALSE(thread.failed());
     ASSERT_EQ(names(spy.calls), names(c.expected));
-    for (size_t i = 0; i < c.expected.size(); ++i)
-      if (c.expected[i].share != 0) EXPECT_NEAR(spy.calls[i].share, c.expected[i].share, 1e-12) << c.expected[i].name;
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      if (c.expected[i].share != 0) {
+        EXPECT_NEAR(spy.calls[i].share, c.expected[i].share, 1e-12) << c.expected[i].name;
+      }
+    }
     EXPECT_EQ(thread.progress.depth(), 0u);
+  }
+}
+
+// Every channel of the model with a real (not uniform) first tile, so any
+// write into it shows as a new tile.
+PixelPlane patternedImage(uint32_t mask) {
+  PixelPlane image(mask, Tavro::DataStorage::kTypeU8, 70, 40);
+  for (int id = 1; id <= 13; ++id) {
+    if (!image.hasChannel(id)) continue;
+    const uint8_t v = uint8_t(15 * id), corner = 7;
+    image.writableChannel(id)->fill(CalcStages::Rect(0, 0, 70, 40), &v);
+    image.writableChannel(id)->fill(CalcStages::Rect(0, 0, 3, 3), &corner);
+  }
+  return image;
+}
+
+constexpr uint32_t kCmyk = 0x1E0;
+constexpr uint32_t kLab = 0xE00;
+constexpr uint32_t kAlpha = 0x2000;
+
+// With every stage off no stage runs, not even the way into the working
+// space and back: the image keeps its very tiles, and the progress still
+// reaches its end.
+TEST(CalcThread, NoStageOnLeavesTheImageAsItCame) {
+  const BriselParams smoothingFlagOnly = with([](BriselParams& p) {
+    p.smoothingOn = true;
+    p.maskingMethod = 1;
+    p.smoothFade = 0.5f;
+  });
+  const struct {
+    const char* what;
+    uint32_t model;
+    BriselParams params;
+  } cases[] = {
+      {"grey", kGrey, neutral()},
+      {"RGB", kRgb, neutral()},
+      {"CMYK", kCmyk, neutral()},
+      {"Lab with alpha", kLab | kAlpha, neutral()},
+      {"CMYK, tone-mask settings without smoothing", kCmyk, smoothingFlagOnly},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PixelPlane image = patternedImage(c.model);
+    const PixelPlane before = image;
+    Spy spy;
+    CalcThread thread(spy.stages(&image));
+    thread.image = &image;
+    thread.params = &c.params;
+    thread.progress.setDisplayRange(0, 10000);
+    thread.calculate();
+    EXPECT_TRUE(thread.succeeded);
+    EXPECT_FALSE(thread.failed());
+    EXPECT_EQ(names(spy.calls), std::vector<std::string>());
+    EXPECT_FALSE(spy.copiedBack);
+    EXPECT_EQ(thread.progress.displayValue(), 10000);
+    EXPECT_EQ(thread.progress.depth(), 0u);
+    for (int id = 1; id <= 13; ++id) {
+      if (!before.hasChannel(id)) continue;
+      ASSERT_TRUE(image.hasChannel(id)) << id;
+      EXPECT_EQ(image.channel(id)->tileIdentity(0), before.channel(id)->tileIdentity(0)) << id;
+      EXPECT_EQ(pixel(image, id, 1, 1), 7) << id;
+      EXPECT_EQ(pixel(image, id, 40, 30), 15 * id) << id;
+    }
+  }
+}
+
+// Any one stage on takes the whole way: working space, the stage, copy back.
+TEST(CalcThread, OneStageOnConvertsAndCopiesBack) {
+  const struct {
+    const char* what;
+    BriselParams params;
+    const char* stage;
+  } cases[] = {
+      {"smoothing", with([](BriselParams& p) { p.noiseAmount = 5; }), "smooth"},
+      {"correction", with([](BriselParams& p) { p.correctSaturation = -10; }), "correct"},
+      {"glow", with([](BriselParams& p) { p.glowIntensity = 1; }), "glow"},
+      {"vignette", with([](BriselParams& p) { p.vignetteAmount = -1; }), "vignette-blend"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PixelPlane image = makeImage(kRgb);
+    Spy spy;
+    CalcThread thread(spy.stages(&image));
+    thread.image = &image;
+    thread.params = &c.params;
+    thread.calculate();
+    EXPECT_TRUE(thread.succeeded);
+    const std::vector<std::string> called = names(spy.calls);
+    ASSERT_FALSE(called.empty());
+    EXPECT_EQ(called.front(), "rgb");
+    EXPECT_NE(std::find(called.begin(), called.end(), c.stage), called.end());
+    EXPECT_TRUE(spy.copiedBack);
   }
 }
 

@@ -1,7 +1,7 @@
 // The main job end to end through the real launcher and engine: the sample
 // portrait retouched with built-in presets (pinned by checksum and written
 // as PNGs into the build tree for a person to look at), and CMYK and Lab
-// images through the working-space conversion and back.
+// images through the working-space conversion and back when a stage is on.
 #include "cmm/BuiltinProfiles.h"
 #include "cmm/InternalProcessing.h"
 #include "cmm/XForm.h"
@@ -197,9 +197,10 @@ HostImage portraitIn(int8_t mode) {
   return out;
 }
 
-// CIE Lab of every pixel through the mode's default profile (Lab images are
-// read as they are), for telling colour differences from ink splits.
-std::vector<sCIELab> labOf(const HostImage& img) {
+// CIE Lab of every pixel of a rectangle through the mode's default profile
+// (Lab images are read as they are), for telling colour differences from
+// ink splits.
+std::vector<sCIELab> labOf(const HostImage& img, int x0, int y0, int x1, int y1) {
   cProfile::ptr_t from = modeProfile(img.colorMode), lab = modeProfile(Tavro::HostLab);
   const bool cmyk = img.colorMode == Tavro::HostCMYK;
   cXForm x(from.get(), cmyk ? kCmyk16 : kLab16, lab.get(), kLab16, 1, 0);
@@ -207,8 +208,8 @@ std::vector<sCIELab> labOf(const HostImage& img) {
   const std::vector<uint8_t> codes = HostImage::colorChannels(img.colorMode);
   std::vector<sCIELab> out;
   std::vector<uint16_t> in(codes.size());
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
       for (size_t c = 0; c < codes.size(); ++c) in[c] = uint16_t(std::lround(sample(img, codes[c], x, y) * 65535));
       uint16_t o[3];
       if (cmyk) {
@@ -225,8 +226,8 @@ struct Spread {
   double mean = 0, p99 = 0, max = 0;
 };
 
-Spread colourDifference(const HostImage& a, const HostImage& b) {
-  const std::vector<sCIELab> la = labOf(a), lb = labOf(b);
+Spread colourDifference(const HostImage& a, const HostImage& b, int x0, int y0, int x1, int y1) {
+  const std::vector<sCIELab> la = labOf(a, x0, y0, x1, y1), lb = labOf(b, x0, y0, x1, y1);
   std::vector<double> d(la.size());
   Spread s;
   for (size_t i = 0; i < la.size(); ++i) {
@@ -239,6 +240,16 @@ Spread colourDifference(const HostImage& a, const HostImage& b) {
   return s;
 }
 
+// Empty when both hold the same samples in every channel; else the first
+// difference.
+std::string samplesDiffer(const HostImage& a, const HostImage& b) {
+  for (uint8_t code : a.channels())
+    for (int y = 0; y < a.height; ++y)
+      if (std::memcmp(a.row(code, y), b.row(code, y), a.rowBytes()) != 0)
+        return "channel " + std::to_string(code) + " differs in row " + std::to_string(y);
+  return {};
+}
+
 // Mean absolute change of the colour channels over a rectangle, in fractions.
 double meanChange(const HostImage& a, const HostImage& b, int x0, int y0, int x1, int y1) {
   double sum = 0;
@@ -248,9 +259,11 @@ double meanChange(const HostImage& a, const HostImage& b, int x0, int y0, int x1
 }
 
 // CMYK and Lab images are retouched in an RGB working space and converted
-// back. The way there and back is not exact (for CMYK the ink split can
-// change while the colour stays), so neutral parameters are checked as
-// colour differences; the default preset must reach the skin.
+// back; with every stage off they do not take that way and come back as
+// they went. The default preset must reach the skin. The way there and back
+// is not exact (for CMYK the ink split can change while the colour stays):
+// it is bounded as colour differences over the plain wall beside the head,
+// which the retouch hardly changes.
 TEST(BatchRetouch, CmykAndLabGoThroughTheWorkingSpaceAndBack) {
   struct Case {
     int8_t mode;
@@ -279,17 +292,18 @@ TEST(BatchRetouch, CmykAndLabGoThroughTheWorkingSpaceAndBack) {
     ASSERT_EQ(neutral.describe(), in.describe());
     ASSERT_EQ(retouched.describe(), in.describe());
 
-    const Spread round = colourDifference(neutral, in);
-    EXPECT_LT(round.mean, c.meanDeltaE);
-    EXPECT_LT(round.p99, c.p99DeltaE);
-    EXPECT_LT(round.max, c.maxDeltaE);
-    std::printf("%s neutral round trip: dE76 mean %.3f, 99th percentile %.3f, max %.3f\n", in.describe().c_str(),
-                round.mean, round.p99, round.max);
+    EXPECT_EQ(samplesDiffer(neutral, in), "");
     // The cheeks and forehead are smoothed; the plain wall beside the head
     // hardly changes.
     const double skin = meanChange(retouched, neutral, 190, 95, 260, 160);
     EXPECT_GT(skin, 0.01);
     const double wall = meanChange(retouched, neutral, 300, 20, 370, 85);
+    const Spread round = colourDifference(retouched, in, 300, 20, 370, 85);
+    EXPECT_LT(round.mean, c.meanDeltaE);
+    EXPECT_LT(round.p99, c.p99DeltaE);
+    EXPECT_LT(round.max, c.maxDeltaE);
+    std::printf("%s default preset over the wall: dE76 mean %.3f, 99th percentile %.3f, max %.3f\n",
+                in.describe().c_str(), round.mean, round.p99, round.max);
     EXPECT_GT(skin, 3 * wall);
     std::printf("%s default preset: mean change over the face %.4f, over the wall %.4f\n", in.describe().c_str(), skin,
                 wall);
@@ -297,7 +311,7 @@ TEST(BatchRetouch, CmykAndLabGoThroughTheWorkingSpaceAndBack) {
 }
 
 // 16-bit images take the same way; the vignette darkens the corners and
-// leaves the centre.
+// leaves the centre, and neutral parameters leave the ramp as it was.
 TEST(BatchRetouch, CmykAndLabRampsIn16BitsTakeTheVignette) {
   for (const int8_t mode : {Tavro::HostCMYK, Tavro::HostLab}) {
     const HostImage in = ramp(mode, 2, 300, 200);
@@ -315,9 +329,7 @@ TEST(BatchRetouch, CmykAndLabRampsIn16BitsTakeTheVignette) {
     const HostImage dark = Tavro::Master::readImageFile(dir.file("dark.tif"));
     ASSERT_EQ(neutral.describe(), in.describe());
     ASSERT_EQ(dark.describe(), in.describe());
-    const Spread round = colourDifference(neutral, in);
-    EXPECT_LT(round.max, mode == Tavro::HostCMYK ? 1.5 : 0.5);
-    std::printf("%s neutral round trip: dE76 mean %.3f, max %.3f\n", in.describe().c_str(), round.mean, round.max);
+    EXPECT_EQ(samplesDiffer(neutral, in), "");
     EXPECT_LT(distance(dark, neutral, 150, 100), 0.02);
     EXPECT_GT(distance(dark, neutral, 2, 2), 0.05);
     EXPECT_GT(distance(dark, neutral, 297, 197), 0.05);

@@ -56,14 +56,11 @@ HostImage randomImage(int8_t mode, int bytes, bool alpha, int width, int height,
 }
 
 // Empty when both hold the same description and bytes; else the first
-// difference. CMYK and Lab colours go through the RGB working space and back
-// even with neutral parameters, which is not exact (the retouch tests bound
-// that colour error): only their alpha is compared there.
+// difference. With every stage off no colour mode takes the way through the
+// RGB working space, so every channel must come back as it went.
 std::string difference(const HostImage& a, const HostImage& b) {
   if (a.describe() != b.describe()) return a.describe() + " against " + b.describe();
-  const bool exactColours = a.colorMode == HostGrey || a.colorMode == HostRGB;
   for (uint8_t code : a.channels()) {
-    if (!exactColours && code != HostAlpha) continue;
     for (int y = 0; y < a.height; ++y)
       if (std::memcmp(a.row(code, y), b.row(code, y), a.rowBytes()) != 0)
         return "channel " + std::to_string(code) + " differs in row " + std::to_string(y);
