@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace Tavro::CMM {
@@ -525,41 +526,84 @@ bool sampleThrough(const uint16_t* in, uint16_t* out, void* cargo) {
   return true;
 }
 
+enum class ePrelinearization { kNone, kLabCurves, kChainCurves };
+
+// Grey levels of the prelinearisation ramp.
+constexpr int kRampSamples = 4096;
+
 // Input curves for grey and RGB chains whose tone response is far from
 // linear, so the grid spends its nodes where the response changes.
-void prelinearize(cLUT& table, cInternalProcessing& proc, uint32_t entry, uint32_t exit) {
+ePrelinearization prelinearize(cLUT& table, cInternalProcessing& proc, uint32_t entry, uint32_t exit) {
   const int nIn = table.inputChannels();
   if (entry == kSigLab && exit != kSigLab) {
     sCurve c[3];
     labInputCurves(c);
     table.setCurveStage(cLUT::kStageInput, c);
-    return;
+    return ePrelinearization::kLabCurves;
   }
-  if (!((entry == kSigGray || entry == kSigRgb) && (exit == kSigRgb || exit == kSigGray))) return;
+  if (!((entry == kSigGray || entry == kSigRgb) && (exit == kSigRgb || exit == kSigGray)))
+    return ePrelinearization::kNone;
   // Different channel counts on the two sides give no curve per input.
-  if (channelsOf(entry) != channelsOf(exit)) return;
+  if (channelsOf(entry) != channelsOf(exit)) return ePrelinearization::kNone;
   sCurve curves[kMaxLutChannels];
-  for (int k = 0; k < nIn; ++k) curves[k].samples.resize(4096);
+  for (int k = 0; k < nIn; ++k) curves[k].samples.resize(kRampSamples);
   uint16_t in[kMaxLutChannels], out[kMaxLutChannels];
-  for (int i = 0; i < 4096; ++i) {
-    const uint16_t v = uint16_t(std::floor(i * 65535.0 / 4095.0 + 0.5));
+  for (int i = 0; i < kRampSamples; ++i) {
+    const uint16_t v = uint16_t(std::floor(i * 65535.0 / (kRampSamples - 1) + 0.5));
     for (int k = 0; k < kMaxLutChannels; ++k) in[k] = v;
     proc.Process(in, out, 1);
     for (int k = 0; k < nIn; ++k) curves[k].samples[size_t(i)] = out[k];
   }
   for (int k = 0; k < nIn; ++k) {
     bool farEnough = false;
-    for (int i = 5; i < 4096 && !farEnough; ++i) {
-      const int ideal = int(std::floor(i * 65535.0 / 4095.0 + 0.5));
+    for (int i = 5; i < kRampSamples && !farEnough; ++i) {
+      const int ideal = int(std::floor(i * 65535.0 / (kRampSamples - 1) + 0.5));
       if (std::abs(int(curves[k].samples[size_t(i)]) - ideal) >= 769) farEnough = true;
     }
-    if (!farEnough || !isNonDecreasing(curves[k]) || !spansFullRange(curves[k])) return;
+    if (!farEnough || !isNonDecreasing(curves[k]) || !spansFullRange(curves[k])) return ePrelinearization::kNone;
   }
   for (int k = 0; k < nIn; ++k) {
     linearizeToe(curves[k]);
     updateHash(curves[k]);
   }
   table.setCurveStage(cLUT::kStageInput, curves);
+  return ePrelinearization::kChainCurves;
+}
+
+// Largest differences, in 16-bit steps, that a table sampled behind the
+// chain's own curves may show against the chain. The corners are grid nodes,
+// sampled exactly where a sound table claims: 1/256 of the range. Between the
+// nodes the grid's straight lines cut across colours that clip, and a sound
+// table misses the grey ramp by up to about a quarter of a cell: half a cell.
+constexpr int kCornerTolerance = 256;
+int rampTolerance(const cLUT& table) { return int(65535 / (table.gridPoints() - 1) / 2); }
+
+// Curves taken from the grey ramp describe the input side only while every
+// output channel follows the ramp to the same end; when the channels saturate
+// at different grey levels, the top nodes are sampled at colours that are not
+// grey. Such a table misses the chain at its corners or along the ramp.
+bool tableFollowsChain(const cLUT& table, cInternalProcessing& proc) {
+  const int nIn = table.inputChannels(), nOut = table.outputChannels();
+  uint16_t in[kMaxLutChannels] = {}, viaChain[kMaxLutChannels] = {}, viaTable[kMaxLutChannels] = {};
+  auto agrees = [&](int tolerance) {
+    proc.Process(in, viaChain, 1);
+    table.evaluate(in, viaTable);
+    for (int k = 0; k < nOut; ++k)
+      if (std::abs(int(viaChain[k]) - int(viaTable[k])) > tolerance) return false;
+    return true;
+  };
+  for (uint32_t corner = 0; corner < (1u << nIn); ++corner) {
+    for (int k = 0; k < nIn; ++k) in[k] = (corner >> k) & 1u ? 0xFFFF : 0;
+    if (!agrees(kCornerTolerance)) return false;
+  }
+  // The toe was straightened on purpose (samples below n / 50 of the curves);
+  // the ramp is compared from where the curves are the chain's own.
+  for (int i = kRampSamples / 50; i < kRampSamples; ++i) {
+    const uint16_t v = uint16_t(std::floor(i * 65535.0 / (kRampSamples - 1) + 0.5));
+    for (int k = 0; k < nIn; ++k) in[k] = v;
+    if (!agrees(rampTolerance(table))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -579,9 +623,16 @@ void cXForm::sampleIntoTable(cLUT& table, uint32_t flags) {
   m_outputFormat = anyWord16(nOut);
   {
     cInternalProcessing proc(*this);
-    if (!(flags & kNoPrelinearization)) prelinearize(table, proc, m_entrySpace, m_exitSpace);
+    const ePrelinearization pre = (flags & kNoPrelinearization)
+                                      ? ePrelinearization::kNone
+                                      : prelinearize(table, proc, m_entrySpace, m_exitSpace);
     sProcCargo cargo{&proc, nIn, nOut};
-    if (!table.sampleClut(&sampleThrough, &cargo, table.flags() & 0xAu)) table = cLUT();
+    if (!table.sampleClut(&sampleThrough, &cargo, table.flags() & 0xAu)) {
+      table = cLUT();
+    } else if (pre == ePrelinearization::kChainCurves && !tableFollowsChain(table, proc)) {
+      table = cLUT(gridPointsFor(m_entrySpace, flags), nIn, nOut, false);
+      if (!table.sampleClut(&sampleThrough, &cargo, table.flags() & 0xAu)) table = cLUT();
+    }
   }
   m_inputFormat = savedIn;
   m_outputFormat = savedOut;
