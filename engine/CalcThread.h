@@ -4,8 +4,8 @@
 // it, with weighted progress and a cancel flag, and writes the result back
 // into the same plane only when every stage finished.
 
+#include "core/ProgressData.h"
 #include "engine/CalcStages.h"
-#include "engine/ProgressData.h"
 #include "presets/BriselParams.h"
 #include "storage/PixelPlane.h"
 
