@@ -4,8 +4,8 @@
 // stage table timed as the thread calls it) and the process's peak resident
 // memory in MiB.
 
+#include "core/InfoText.h"
 #include "engine/CalcThread.h"
-#include "engine/InfoText.h"
 #include "presets/BriselParams.h"
 #include "presets/BuiltInPresets.h"
 #include "storage/ChannelCopy.h"

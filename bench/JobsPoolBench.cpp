@@ -1,7 +1,7 @@
 // The job pool beside plain std::thread loops doing the same work: the cost
 // of one parallel loop with empty chunks, and of a loop over 1024 chunks.
 
-#include "engine/JobsPool.h"
+#include "core/JobsPool.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,17 @@
 # Build conventions shared by every folder.
 #
 # Libraries: every *.cpp below a top-level folder (except files named main.cpp)
-# goes into one static library named after the folder. The libraries link each
-# other freely, so executables link them all as one rescanned group.
+# goes into one static library named after the folder. A library links only
+# the libraries it names with DEPS, which must already exist: the libraries
+# form a graph without cycles, declared bottom-up, and a call that runs the
+# wrong way does not link. scripts/check-includes.sh holds the same order for
+# the includes.
 #
 # Tests: tests/<folder>/*.cpp -> test_<folder>; tests/<folder>/slow/*.cpp ->
 # test_<folder>_slow (label "slow"); tests/<folder>/tsan/*.cpp ->
 # test_<folder>_tsan (label "tsan", meant for the ThreadSanitizer build).
-# A folder's main.cpp, when present, replaces gtest_main.
+# A folder's main.cpp, when present, replaces gtest_main. A suite links its
+# folder's library and whatever brisel_test_uses() adds for that folder.
 
 add_library(brisel_common INTERFACE)
 target_include_directories(brisel_common INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
@@ -16,10 +20,17 @@ target_link_libraries(brisel_common INTERFACE
 
 set(BRISEL_LIBRARIES "" CACHE INTERNAL "")
 
+# brisel_add_library(<folder> [DEPS <library>...])
 function(brisel_add_library dir)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPS")
   if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir})
-    return()
+    message(FATAL_ERROR "brisel_add_library: no folder ${dir}")
   endif()
+  foreach(dep ${arg_DEPS})
+    if(NOT dep IN_LIST BRISEL_LIBRARIES)
+      message(FATAL_ERROR "brisel_add_library(${dir}): ${dep} must be declared before it")
+    endif()
+  endforeach()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c
     ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.qrc)
@@ -31,10 +42,10 @@ function(brisel_add_library dir)
     endif()
   endforeach()
   if(NOT has_code)
-    return()
+    message(FATAL_ERROR "brisel_add_library: no sources in ${dir}")
   endif()
   add_library(${dir} STATIC ${srcs})
-  target_link_libraries(${dir} PUBLIC brisel_common)
+  target_link_libraries(${dir} PUBLIC brisel_common ${arg_DEPS})
   # A header added to the folder changes this list, which makes moc look again.
   list(FILTER srcs INCLUDE REGEX "\\.h$")
   set_property(TARGET ${dir} PROPERTY AUTOGEN_TARGET_DEPENDS ${srcs})
@@ -44,32 +55,28 @@ function(brisel_add_library dir)
   set(BRISEL_LIBRARIES ${BRISEL_LIBRARIES} ${dir} CACHE INTERNAL "")
 endfunction()
 
-function(brisel_link_all target)
-  if(BRISEL_LIBRARIES)
-    list(JOIN BRISEL_LIBRARIES "," libs)
-    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
-  endif()
-  target_link_libraries(${target} PRIVATE brisel_common)
+# The libraries a folder's test suites link besides the folder's own.
+function(brisel_test_uses folder)
+  set(BRISEL_TEST_USES_${folder} ${ARGN} CACHE INTERNAL "")
 endfunction()
 
 function(brisel_add_executables)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/engine/main.cpp)
-    add_executable(brisel-engine ${PROJECT_SOURCE_DIR}/engine/main.cpp)
-    brisel_link_all(brisel-engine)
-  endif()
-  if(EXISTS ${PROJECT_SOURCE_DIR}/master/main.cpp)
-    add_executable(brisel ${PROJECT_SOURCE_DIR}/master/main.cpp)
-    brisel_link_all(brisel)
-  endif()
+  add_executable(brisel-engine ${PROJECT_SOURCE_DIR}/engine/main.cpp)
+  target_link_libraries(brisel-engine PRIVATE engine)
+  add_executable(brisel ${PROJECT_SOURCE_DIR}/master/main.cpp)
+  target_link_libraries(brisel PRIVATE master)
 endfunction()
 
-function(brisel_test_target name dir label)
+function(brisel_test_target name dir label folder)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  brisel_link_all(${name})
+  if(folder IN_LIST BRISEL_LIBRARIES)
+    target_link_libraries(${name} PRIVATE ${folder})
+  endif()
+  target_link_libraries(${name} PRIVATE ${BRISEL_TEST_USES_${folder}})
   target_link_libraries(${name} PRIVATE brisel_testsupport GTest::gmock)
   if(NOT EXISTS ${dir}/main.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
@@ -92,10 +99,10 @@ function(brisel_add_tests)
     get_filename_component(n ${d} NAME)
     if(IS_DIRECTORY ${d} AND NOT n STREQUAL "support" AND NOT n STREQUAL "data")
       if(NOT BRISEL_SANITIZE)
-        brisel_test_target(test_${n} ${d} "fast")
-        brisel_test_target(test_${n}_slow ${d}/slow "slow")
+        brisel_test_target(test_${n} ${d} "fast" ${n})
+        brisel_test_target(test_${n}_slow ${d}/slow "slow" ${n})
       endif()
-      brisel_test_target(test_${n}_tsan ${d}/tsan "tsan")
+      brisel_test_target(test_${n}_tsan ${d}/tsan "tsan" ${n})
     endif()
   endforeach()
 endfunction()
@@ -105,7 +112,7 @@ function(brisel_add_benchmarks)
   foreach(s ${srcs})
     get_filename_component(n ${s} NAME_WE)
     add_executable(bench_${n} ${s})
-    brisel_link_all(bench_${n})
-    target_link_libraries(bench_${n} PRIVATE benchmark::benchmark_main)
+    # The top library brings every other one; only what a program calls is linked in.
+    target_link_libraries(bench_${n} PRIVATE master benchmark::benchmark_main)
   endforeach()
 endfunction()

@@ -4,8 +4,10 @@
 // converters whose unpack and pack are fixed by their two words. Both use
 // the same per-sample arithmetic (PixelFormatters.h).
 
+#include "cmm/ManagerCMM.h"
 #include "cmm/PixelFormatters.h"
-#include "storage/CMMInterface.h"
+#include "cmm/Processing.h"
+#include "cmm/XForm.h"
 
 namespace Tavro::DataStorage::Detail {
 
@@ -141,10 +143,3 @@ namespace Tavro::CMM {
 cProcessing::ptr_t createCMMProcessing(const cXForm::ptr_t& xf);
 
 }  // namespace Tavro::CMM
-
-namespace Tavro::DataStorage {
-// The word of a storage format; 0 when it has none.
-uint32_t cmmFromPixelFormat(const PixelFormat& f);
-// The colour model of a format: 1 grey, 2 RGB, 3 CMYK, 4 Lab, 5 index, 0 none.
-int colorModelOf(const PixelFormat& f);
-}  // namespace Tavro::DataStorage

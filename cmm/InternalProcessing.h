@@ -4,7 +4,8 @@
 // transform for samplers, black points and proofing tables.
 
 #include "cmm/PixelFormatters.h"
-#include "storage/CMMInterface.h"
+#include "cmm/Processing.h"
+#include "cmm/XForm.h"
 
 namespace Tavro::CMM {
 

@@ -5,7 +5,7 @@
 
 #include "cmm/ColorMath.h"
 #include "cmm/IccTags.h"
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 
 #include <QDateTime>
 #include <QString>

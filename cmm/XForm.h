@@ -7,7 +7,7 @@
 #include "cmm/LUT.h"
 #include "cmm/MatrixShaper.h"
 #include "cmm/Profile.h"
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 
 #include <cstdint>
 

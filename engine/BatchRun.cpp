@@ -1,7 +1,7 @@
 #include "engine/BatchRun.h"
 
+#include "core/Product.h"
 #include "engine/CalcThread.h"
-#include "engine/Product.h"
 #include "engine/RunImage.h"
 #include "gui/TavroProgressWindow.h"
 #include "retouch/GpuHooks.h"

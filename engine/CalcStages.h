@@ -3,7 +3,7 @@
 // callables, so the thread's order, conditions and progress weights can be
 // checked with spies and the pipeline's own functions are bound in one place.
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "presets/BriselParams.h"
 #include "storage/CMMInterface.h"
 #include "storage/DataChannel.h"

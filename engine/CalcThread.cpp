@@ -1,6 +1,6 @@
 #include "engine/CalcThread.h"
 
-#include "engine/StageWeights.h"
+#include "core/StageWeights.h"
 #include "storage/PlaneCopy.h"
 
 #include <QDebug>

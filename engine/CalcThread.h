@@ -5,8 +5,8 @@
 // into the same plane only when every stage finished. With no stage on it
 // leaves the plane untouched.
 
+#include "core/ProgressData.h"
 #include "engine/CalcStages.h"
-#include "engine/ProgressData.h"
 #include "presets/BriselParams.h"
 #include "storage/PixelPlane.h"
 

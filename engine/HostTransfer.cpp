@@ -1,9 +1,9 @@
 #include "engine/HostTransfer.h"
 
+#include "core/StageWeights.h"
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
 #include "engine/RequestHeader.h"
-#include "engine/StageWeights.h"
 #include "processing/resample/PlaneRescale.h"
 #include "storage/ColorManagedCopy.h"
 

@@ -6,7 +6,7 @@
 // large image; a save brings the image back to the host's format, profile
 // and size. Conversion always comes before any change of size.
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "storage/PixelPlane.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "TVB/BrokerLog.h"
 #include "TVB/TVBBroker.h"
-#include "engine/InfoText.h"
+#include "core/InfoText.h"
 #include "engine/RunImage.h"
 #include "engine/TavroApplication.h"
 

@@ -2,7 +2,7 @@
 // One M2S_Run request: takes the payload apart, checks it is well formed and
 // meant for this product, runs the image and answers with S2M_Done.
 
-#include "engine/Product.h"
+#include "core/Product.h"
 #include "engine/RequestHeader.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,9 +1,9 @@
 #include "engine/TavroApplication.h"
 
+#include "core/Locations.h"
+#include "core/Logger.h"
+#include "core/Product.h"
 #include "engine/Language.h"
-#include "engine/Locations.h"
-#include "engine/Logger.h"
-#include "engine/Product.h"
 #include "resources/CommonResources.h"
 
 #include <QComboBox>
@@ -38,6 +38,7 @@ TavroApplication::TavroApplication(int& argc, char** argv, const QString& settin
       m_availableLanguages(Tavro::Language::defaultAvailable()),
       m_settingsStore(QSettings::UserScope, QString::fromLatin1(Tavro::organizationName), settingsName),
       m_settingsInterface(&m_settingsStore) {
+  registerServices(this);
   // These two come before the logger and reach only the toolkit's output.
   qCDebug(logCategory, "TavroApplication ctor\n");
   qCDebug(logCategory, "TavroApplication ctor: init logger\n");
@@ -80,6 +81,7 @@ TavroApplication::TavroApplication(int& argc, char** argv, const QString& settin
 }
 
 TavroApplication::~TavroApplication() {
+  withdrawServices(this);
   qCDebug(logCategory, "TavroApplication dtor.0\n");
   removeTranslator(&m_productTranslator);
   removeTranslator(&m_sharedTranslator);

@@ -9,9 +9,13 @@
 //
 // The toolkit's statics are reachable through it as well:
 // TavroApplication::clipboard() and TavroApplication::mouseButtons().
+//
+// It is also the Tavro::AppServices of the process: the libraries below the
+// engine reach its style scale, icon and settings through that interface.
 
-#include "engine/SettingsGroup.h"
-#include "engine/TSettings.h"
+#include "core/AppServices.h"
+#include "core/SettingsGroup.h"
+#include "core/TSettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -23,7 +27,7 @@
 
 class QComboBox;
 
-class TavroApplication : public QApplication {
+class TavroApplication : public QApplication, public Tavro::AppServices {
   Q_OBJECT
 
 public:
@@ -42,7 +46,7 @@ public:
   // ---- Settings ----
   // A writable view under the settings prefix: "prefix/sub", or whichever of
   // the two is not empty. The prefix is read now; the view keeps its path.
-  Tavro::SettingsGroupRW settings(const QString& sub = QString());
+  Tavro::SettingsGroupRW settings(const QString& sub = QString()) override;
   const QString& settingsPrefix() const { return m_settingsPrefix; }
   void setSettingsPrefix(const QString& prefix) { m_settingsPrefix = prefix; }
   // The prefix while a run request lasts: "Filters/TVB/" and the product name.
@@ -67,7 +71,7 @@ public:
   };
 
   // ---- Visual styles ----
-  double styleScale() const { return m_styleScale; }
+  double styleScale() const override { return m_styleScale; }
   // Emits styleChanged; the visual styles call it after a style switch.
   void notifyStyleChanged();
 
@@ -87,7 +91,7 @@ public:
   // ---- Start-up results ----
   // The command-line arguments the toolkit left, from index 0 on.
   const QStringList& parameters() const { return m_parameters; }
-  const QIcon& applicationIcon() const { return m_windowIcon; }
+  const QIcon& applicationIcon() const override { return m_windowIcon; }
   // The icon made of the files "<product>_<n>x<n>.png" in the directory.
   static QIcon buildWindowIcon(const QString& dir, const QString& productName);
   // The square size a file name gives for the product's icon, or 0 when the

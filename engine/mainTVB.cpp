@@ -2,7 +2,7 @@
 
 #include "TVB/BrokerLog.h"
 #include "TVB/TVBBroker.h"
-#include "engine/Product.h"
+#include "core/Product.h"
 #include "engine/RunRequest.h"
 #include "engine/TavroApplication.h"
 

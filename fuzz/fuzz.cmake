@@ -8,7 +8,7 @@ if(BRISEL_FUZZ)
   # Coverage feedback from the reader itself.
   target_compile_options(cmm PRIVATE -fsanitize=fuzzer-no-link)
   add_executable(fuzz_icc_profile "${PROJECT_SOURCE_DIR}/fuzz/IccProfileFuzz.cpp")
-  target_link_libraries(fuzz_icc_profile PRIVATE cmm engine brisel_common)
+  target_link_libraries(fuzz_icc_profile PRIVATE cmm)
   target_compile_options(fuzz_icc_profile PRIVATE -fsanitize=fuzzer)
   target_link_options(fuzz_icc_profile PRIVATE -fsanitize=fuzzer)
 endif()

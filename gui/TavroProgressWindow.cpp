@@ -1,6 +1,6 @@
 #include "gui/TavroProgressWindow.h"
 
-#include "engine/TavroApplication.h"
+#include "core/AppServices.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -19,13 +19,13 @@ constexpr int kHeight = 56;
 constexpr int kIconSize = 32;
 
 double interfaceScale() {
-  if (TavroApplication* app = TavroApplication::instance())
+  if (const Tavro::AppServices* app = Tavro::AppServices::current())
     return app->styleScale();
   return 1.0;
 }
 
 QIcon applicationIcon() {
-  if (TavroApplication* app = TavroApplication::instance())
+  if (const Tavro::AppServices* app = Tavro::AppServices::current())
     if (!app->applicationIcon().isNull())
       return app->applicationIcon();
   return QApplication::windowIcon();

@@ -1,7 +1,7 @@
 #include "master/Launcher.h"
 
 #include "TVB/TVBBroker.h"
-#include "engine/InfoText.h"
+#include "core/InfoText.h"
 #include "master/HostSession.h"
 #include "master/ImageFile.h"
 #include "presets/BuiltInPresets.h"

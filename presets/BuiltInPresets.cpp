@@ -1,6 +1,6 @@
 #include "presets/BuiltInPresets.h"
 
-#include "engine/InfoText.h"
+#include "core/InfoText.h"
 #include "presets/BriselOptionLibrary.h"
 #include "presets/ParamTree.h"
 #include "presets/PresetListReader.h"

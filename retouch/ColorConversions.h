@@ -1,6 +1,6 @@
 #pragma once
 // The working RGB plane and its HSI and YUV forms.
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "retouch/RetouchTypes.h"
 #include "storage/PixelPlane.h"
 

@@ -1,6 +1,6 @@
 #include "retouch/Correction.h"
 
-#include "engine/StageWeights.h"
+#include "core/StageWeights.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/PlaneBlur.h"
 #include "retouch/TileJob.h"

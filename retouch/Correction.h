@@ -3,7 +3,7 @@
 // hue and saturation on the colour of each pixel, over the float YUV plane
 // of a colour image or over a grey plane in its own channel type.
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "presets/BriselParams.h"
 #include "retouch/RetouchTypes.h"
 #include "storage/DataChannel.h"

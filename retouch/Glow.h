@@ -2,7 +2,7 @@
 // Glow: the image combined with a strongly blurred copy of itself in the
 // Hard Light mode at the glow intensity, and the plane blur it is made with.
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "presets/BriselParams.h"
 #include "retouch/RetouchTypes.h"
 #include "storage/PixelPlane.h"

@@ -1,6 +1,6 @@
 #include "retouch/GuidedBlur.h"
 
-#include "engine/StageWeights.h"
+#include "core/StageWeights.h"
 #include "retouch/GpuHooks.h"
 #include "retouch/NoiseField.h"
 #include "retouch/TileJob.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The three edge-preserving blurs the skin smoothing recombines (guided
 // filters over box means, ε = 0.01) and the grain beside them.
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "retouch/RetouchTypes.h"
 #include "storage/Region.h"
 

@@ -1,6 +1,6 @@
 #include "retouch/NoiseField.h"
 
-#include "engine/StageWeights.h"
+#include "core/StageWeights.h"
 #include "retouch/PlaneBlur.h"
 #include "retouch/TileJob.h"
 

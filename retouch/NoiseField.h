@@ -1,7 +1,7 @@
 #pragma once
 // The grain the skin smoothing lays over the skin: lattice gradient noise
 // with a fixed seed, softened and warped by a second noise field.
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "retouch/RetouchTypes.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // over the 64x64 tiles of a channel. Outside the bounds the edge pixels
 // repeat; tiles whose result is known because everything they can reach is
 // one value are neither read nor computed.
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "processing/blur/BlurBuffers.h"
 #include "processing/blur/ExtBox.h"
 #include "retouch/RetouchTypes.h"

@@ -1,6 +1,6 @@
 #include "retouch/RetouchHarness.h"
 
-#include "engine/InfoText.h"
+#include "core/InfoText.h"
 #include "storage/ChannelCopy.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -2,7 +2,7 @@
 // Skin smoothing: the source recombined with three guided blurs under the
 // panel's smoothing parameters, mixed in by the tone mask and the opacity,
 // with a grain laid over it in overlay mode.
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "retouch/RetouchTypes.h"
 
 namespace Tavro::Document::Filters {

@@ -2,8 +2,8 @@
 // The canonical order of the retouch stages over a whole image, as the batch
 // run performs them: working RGB plane, YUV and HSI planes, tone mask,
 // smoothing, then the copy back into the image's own format.
-#include "engine/ProgressData.h"
-#include "engine/StageWeights.h"
+#include "core/ProgressData.h"
+#include "core/StageWeights.h"
 #include "retouch/RetouchTypes.h"
 
 namespace Tavro::Document::Filters {

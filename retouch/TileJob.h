@@ -3,7 +3,7 @@
 // tiles a rectangle touches row by row, one progress step per tile, and stop
 // after the tile when the cancel flag is set. Also the float roundings the
 // steps store integer samples with.
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "storage/DataChannel.h"
 
 #include <algorithm>

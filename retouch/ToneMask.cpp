@@ -1,6 +1,6 @@
 #include "retouch/ToneMask.h"
 
-#include "engine/StageWeights.h"
+#include "core/StageWeights.h"
 #include "processing/blur/ExtBox.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/PlaneBlur.h"

@@ -2,7 +2,7 @@
 // The tone (skin) mask: per pixel, how close its colour is to the nearest
 // tone colour, softened by the feathering blur and cleared where the image
 // is fully transparent.
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "retouch/RetouchTypes.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The automatic skin tone: the mean of the pixels whose hue lies between -5°
 // and 30° and whose intensity is above 0.35.
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "retouch/RetouchTypes.h"
 
 namespace Tavro::Document::Filters {

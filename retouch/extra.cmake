@@ -1,7 +1,6 @@
-# The test-only harness that runs the retouch stages on an image file. It is
-# linked once every library exists, since it needs the presets' reader.
+# The test-only harness that runs the retouch stages on an image file.
 add_executable(brisel-retouch-harness ${PROJECT_SOURCE_DIR}/tools/RetouchHarness.cpp)
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brisel_link_all brisel-retouch-harness)
+target_link_libraries(brisel-retouch-harness PRIVATE retouch)
 
 # The retouch benchmark compares the guided filter with OpenCV's when its
 # contrib modules are installed (optional; nothing else uses OpenCV).

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (under a virtual X
-# display with Mesa's software GL), then the ThreadSanitizer build's tests.
+# Checks the libraries' includes, installs what is missing, builds, and runs
+# every test (under a virtual X display with Mesa's software GL), then the
+# ThreadSanitizer build's tests.
 # BRISEL_SKIP_SLOW=1 leaves out the tests labelled "slow" (CI runs them all).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Includes that run against the libraries' order fail the run at once.
+"$root/scripts/check-includes.sh"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 

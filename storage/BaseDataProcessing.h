@@ -15,7 +15,7 @@
 // classify may leave per-piece state for the process call that follows on
 // the same thread, so one object serves one driver run at a time.
 
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 
 #include "cmm/ColorFormat.h"
 #include "cmm/ManagerCMM.h"
+#include "cmm/Processing.h"
 #include "cmm/Profile.h"
-#include "engine/RefCounted.h"
 #include "storage/PixelFormat.h"
 
 #include <QString>
@@ -21,21 +21,14 @@ inline uint32_t profileColorSpace(const cProfile& p) {
   return p.colorSpace;
 }
 
-// A counted converter of runs of interleaved pixels from the layout of its
-// input pixel-format word to the layout of its output word. Input and output
-// may be the same memory when both words have the same pixel size. The
-// colour engine's converters (cmm/CMMProcessing.h) derive from it.
-class cProcessing : public Tavro::RefCounted<Tavro::MultiThreadedLocks> {
-public:
-  using ptr_t = Tavro::Ptr<cProcessing>;
-  virtual void Process(const void* input, void* output, int32_t count) = 0;
-  virtual uint32_t inputFormat() const = 0;
-  virtual uint32_t outputFormat() const = 0;
-};
-
 }  // namespace Tavro::CMM
 
 namespace Tavro::DataStorage {
+
+// The word of a storage format; 0 when it has none.
+uint32_t cmmFromPixelFormat(const PixelFormat& f);
+// The colour model of a format: 1 grey, 2 RGB, 3 CMYK, 4 Lab, 5 index, 0 none.
+int colorModelOf(const PixelFormat& f);
 
 // Layout of a colour-management pixel-format word; the empty format for a
 // word that has no layout here.

@@ -4,7 +4,7 @@
 // shared profile (none means the model's built-in one).
 
 #include "cmm/ColorMath.h"
-#include "engine/SettingsGroup.h"
+#include "core/SettingsGroup.h"
 #include "storage/CMMInterface.h"
 #include "storage/PixelFormat.h"
 

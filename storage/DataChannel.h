@@ -2,7 +2,7 @@
 // One channel of samples of one channel type, stored as a grid of 64x64
 // copy-on-write tiles, and the cursors through which pixel loops reach them.
 
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 #include "storage/ChannelTraits.h"
 #include "storage/Geometry.h"
 #include "storage/Region.h"

@@ -2,7 +2,7 @@
 // The shared colour table of an index image: up to 256 32-bit colours and
 // one attribute byte.
 
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "storage/FlipCopy.h"
 
-#include "engine/JobsPool.h"
+#include "core/JobsPool.h"
 #include "storage/ChannelCopy.h"
 #include "storage/ConvertMemory.h"
 #include "storage/FillKernels.h"

@@ -1,6 +1,6 @@
 #include "storage/InterleavedExchange.h"
 
-#include "engine/JobsPool.h"
+#include "core/JobsPool.h"
 #include "storage/ConvertMemory.h"
 #include "storage/FillKernels.h"
 #include "storage/PixelPacking.h"

@@ -3,7 +3,7 @@
 // Copies share channels; a shared channel is replaced by a private copy
 // before the plane writes into it.
 
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 #include "storage/CMMInterface.h"
 #include "storage/DataChannel.h"
 #include "storage/DataPalette.h"

@@ -1,6 +1,6 @@
 #include "storage/PlaneDrivers.h"
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "storage/ConvertMemory.h"
 #include "storage/FillKernels.h"
 #include "storage/RectList.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "processing/ops/RectList.h"
 #include "storage/ConvertMemory.h"
 #include "storage/FillKernels.h"

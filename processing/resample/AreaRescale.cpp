@@ -1,7 +1,7 @@
 #include "processing/resample/AreaRescale.h"
 
-#include "engine/JobsPool.h"
-#include "engine/ProgressData.h"
+#include "core/JobsPool.h"
+#include "core/ProgressData.h"
 #include "processing/resample/ResampleTraits.h"
 #include "storage/Reduction.h"
 

@@ -1,7 +1,7 @@
 #include "processing/resample/CubicRescale.h"
 
-#include "engine/JobsPool.h"
-#include "engine/ProgressData.h"
+#include "core/JobsPool.h"
+#include "core/ProgressData.h"
 #include "processing/resample/AreaRescale.h"
 #include "processing/resample/BoxReduction.h"
 #include "processing/resample/ResampleTraits.h"

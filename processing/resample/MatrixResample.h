@@ -12,7 +12,7 @@
 // source sample under each mapped pixel centre. A transform that is singular
 // or not finite draws nothing.
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "processing/resample/BlockAverage.h"
 #include "processing/resample/ResampleTraits.h"
 #include "processing/resample/SamplingGeometry.h"

@@ -1,6 +1,6 @@
 #include "processing/resample/PlaneRescale.h"
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "processing/resample/BicubicResample.h"
 #include "processing/resample/BilinearResample.h"
 #include "storage/PlaneCopy.h"

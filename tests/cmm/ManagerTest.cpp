@@ -6,6 +6,7 @@
 #include "cmm/CMMProcessing.h"
 #include "cmm/ManagerCMM.h"
 #include "cmm/X11Access.h"
+#include "storage/CMMInterface.h"
 #include "tests/cmm/MessageCapture.h"
 #include "tests/support/TestSupport.h"
 

@@ -6,6 +6,7 @@
 #include "cmm/CMMProcessing.h"
 #include "cmm/ManagerCMM.h"
 #include "cmm/StaticConverters.h"
+#include "storage/CMMInterface.h"
 #include "tests/cmm/MessageCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "engine/TavroApplication.h"
 
+#include "core/AppServices.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -330,6 +331,28 @@ TEST(TavroApplicationChild, DISABLED_Services) {
   EXPECT_EQ(MacMenu::apply(), "Apply");
 }
 
+// The libraries below the engine reach the application only through the
+// services interface: registered while the object lives, its state seen
+// through it.
+TEST(TavroApplicationChild, DISABLED_AppServices) {
+  if (!inChild()) return;
+  prepareChild();
+  EXPECT_EQ(Tavro::AppServices::current(), nullptr);
+  {
+    ChildCommandLine cmd;
+    TavroApplication app(cmd.argc, cmd.argv, "Quenwick");
+    Tavro::AppServices* services = Tavro::AppServices::current();
+    ASSERT_EQ(services, static_cast<Tavro::AppServices*>(&app));
+    app.setStyleScale(1.5);
+    EXPECT_EQ(services->styleScale(), 1.5);
+    EXPECT_EQ(services->applicationIcon().availableSizes().size(), 9);
+    app.setSettingsPrefix("Filters/TVB/Brisel");
+    EXPECT_EQ(services->settings("Tools").path(), "Filters/TVB/Brisel/Tools");
+    app.setSettingsPrefix(QString());
+  }
+  EXPECT_EQ(Tavro::AppServices::current(), nullptr);
+}
+
 // Desktop file-open requests, with and without a receiver.
 TEST(TavroApplicationChild, DISABLED_FileOpen) {
   if (!inChild()) return;
@@ -554,6 +577,12 @@ TEST(TavroApplication, MissingCatalogueIsLoggedAndStillChosen) {
 TEST(TavroApplication, Services) {
   Child child;
   const ChildResult r = child.run("Services", {});
+  EXPECT_TRUE(r.ok()) << r.out.toStdString() << r.err.toStdString();
+}
+
+TEST(TavroApplication, LowerLibrariesReachItThroughAppServices) {
+  Child child;
+  const ChildResult r = child.run("AppServices", {});
   EXPECT_TRUE(r.ok()) << r.out.toStdString() << r.err.toStdString();
 }
 

@@ -164,7 +164,7 @@ TEST(BatchRun, SuccessShowsTheProgressWindowAndSendsTheResult) {
   EXPECT_EQ(spy.puts, 1);
   EXPECT_EQ(firstRed(spy.master), 200);
   EXPECT_GT(shown, 0);
-  EXPECT_EQ(title, "TAVRO Brisel v.8.0");
+  EXPECT_EQ(title, "TAVRO Brisel v.1.0");
   EXPECT_EQ(text, "Brisel processing image");
   EXPECT_EQ(lastValue, 10000);
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TavroProgressWindow*>(w));

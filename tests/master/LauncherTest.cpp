@@ -2,7 +2,7 @@
 // sample portrait against the real engine, parameter text kept between runs,
 // and the engine's refusals mirrored in the exit status.
 
-#include "engine/InfoText.h"
+#include "core/InfoText.h"
 #include "master/ImageFile.h"
 #include "presets/BuiltInPresets.h"
 #include "tests/master/EngineDriver.h"

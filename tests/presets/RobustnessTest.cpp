@@ -2,7 +2,7 @@
 // mutated at random: parsing gives an error or a record inside the panel
 // ranges, never a crash or an out-of-range value.
 
-#include "engine/InfoText.h"
+#include "core/InfoText.h"
 #include "presets/BriselOptionLibrary.h"
 #include "presets/BriselParams.h"
 #include "presets/BuiltInPresets.h"

@@ -4,7 +4,7 @@
 #include "processing/resample/AreaRescale.h"
 
 #include "ResampleTestPlanes.h"
-#include "engine/JobsPool.h"
+#include "core/JobsPool.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "processing/resample/BoxReduction.h"
 
-#include "engine/JobsPool.h"
-#include "engine/ProgressData.h"
+#include "core/JobsPool.h"
+#include "core/ProgressData.h"
 #include "storage/ChannelCopy.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "OpsTestChannels.h"
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 
 using namespace Tavro::DataStorage;
 using namespace OpsTest;

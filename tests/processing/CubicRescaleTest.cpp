@@ -6,8 +6,8 @@
 #include "processing/resample/CubicRescale.h"
 
 #include "ResampleTestPlanes.h"
-#include "engine/JobsPool.h"
-#include "engine/ProgressData.h"
+#include "core/JobsPool.h"
+#include "core/ProgressData.h"
 #include "processing/resample/AreaRescale.h"
 #include "processing/resample/BoxReduction.h"
 

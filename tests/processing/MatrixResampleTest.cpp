@@ -10,7 +10,7 @@
 #include "processing/resample/ResampleTraits.h"
 
 #include "ResampleTestPlanes.h"
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "storage/ColorExchange.h"
 
-#include "engine/SettingsMap.h"
+#include "core/SettingsMap.h"
 #include "tests/storage/CmmFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "storage/Reduction.h"
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 
 #include "tests/storage/ChannelSamples.h"
 

@@ -1,4 +1,4 @@
-#include "engine/InfoText.h"
+#include "core/InfoText.h"
 #include "presets/BriselParams.h"
 #include "presets/BuiltInPresets.h"
 

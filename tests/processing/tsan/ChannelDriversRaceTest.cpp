@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../OpsTestChannels.h"
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "processing/ops/AlphaBlend.h"
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/Multiply.h"

@@ -6,8 +6,8 @@
 #include "processing/resample/BoxReduction.h"
 #include "processing/resample/CubicRescale.h"
 
-#include "engine/JobsPool.h"
-#include "engine/ProgressData.h"
+#include "core/JobsPool.h"
+#include "core/ProgressData.h"
 #include "storage/ChannelCopy.h"
 #include "storage/PixelPlane.h"
 

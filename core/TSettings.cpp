@@ -1,0 +1,7 @@
+#include "core/TSettings.h"
+
+namespace Tavro {
+
+template class TSettings<QSettings>;
+
+}  // namespace Tavro

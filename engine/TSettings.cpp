@@ -1,7 +1,0 @@
-#include "engine/TSettings.h"
-
-namespace Tavro {
-
-template class TSettings<QSettings>;
-
-}  // namespace Tavro

@@ -1,0 +1,76 @@
+#include "cmm/CmmLog.h"
+#include "storage/CMMInterface.h"
+
+namespace Tavro::DataStorage {
+
+namespace {
+
+struct sModel {
+  uint32_t mask;
+  int model;
+  uint32_t code;
+  int first, last;
+};
+constexpr sModel kModels[] = {
+    {0x2, 1, CMM::Word::kCsGray, 1, 1},
+    {0x1C, 2, CMM::Word::kCsRgb, 2, 4},
+    {0x1E0, 3, CMM::Word::kCsCmyk, 5, 8},
+    {0xE00, 4, CMM::Word::kCsLab, 9, 11},
+};
+
+bool isExtraId(int id) { return id < 1 || id > 12; }
+
+}  // namespace
+
+int colorModelOf(const PixelFormat& f) {
+  const uint32_t m = f.channelMask() & 0x1FFEu;
+  for (const sModel& s : kModels)
+    if (m == s.mask) return s.model;
+  return m == 0x1000u ? 5 : 0;
+}
+
+uint32_t cmmFromPixelFormat(const PixelFormat& f) {
+  if (f.count > 0 && f.commonType == 0) {
+    qCCritical(lcCmm, "Not identical pixel type in Tavro pixel format not supported\n");
+    return 0;
+  }
+  const uint32_t m = f.channelMask() & 0x1FFEu;
+  const sModel* model = nullptr;
+  for (const sModel& s : kModels)
+    if (m == s.mask) model = &s;
+  if (!model) return 0;
+  const int colours = model->last - model->first + 1;
+  bool reversed = false;
+  if (colours > 1) {
+    bool up = true, down = true;
+    for (int id = model->first; id < model->last; ++id) {
+      const int a = f.position(id), b = f.position(id + 1);
+      if (b != a + 1) up = false;
+      if (b != a - 1) down = false;
+    }
+    if (!up && !down) return 0;
+    reversed = !up;
+  }
+  uint32_t size;
+  switch (f.commonType) {
+    case -1: size = 1; break;
+    case -2: size = 2; break;
+    case -3: size = 0; break;
+    default: return 0;
+  }
+  const int extras = f.count - colours;
+  uint32_t word = model->code * 65536u + uint32_t(colours) * 8u + size + (reversed ? CMM::Word::kReverse : 0u);
+  if (extras <= 0) return word;
+  if (extras > 7) return 0;
+  word += uint32_t(extras) * 128u;
+  if (isExtraId(f.channels[f.count - 1].id)) {
+    for (int i = f.count - extras; i < f.count; ++i)
+      if (!isExtraId(f.channels[i].id)) return 0;
+    return word + (reversed ? CMM::Word::kLastFirst : 0u);
+  }
+  for (int i = 0; i < extras; ++i)
+    if (!isExtraId(f.channels[i].id)) return 0;
+  return word + (reversed ? 0u : CMM::Word::kLastFirst);
+}
+
+}  // namespace Tavro::DataStorage
