@@ -46,19 +46,27 @@ make_seeds() {
   esac
 }
 
-# Options per target: the longest input, and the cap on one allocation.
-# An ICC profile is at most a few hundred kilobytes; a parameter text, a
-# preset file or string some tens; the image reader's own cap on pixels
-# (1 Mpixel in the fuzz target) bounds what it may legitimately allocate;
-# a channel request is five bytes of image and twenty of request.
-options() {
+# The cap on one allocation per target: an ICC profile is at most a few
+# hundred kilobytes, a parameter text, a preset file or string some tens;
+# the image reader's own cap on pixels (1 Mpixel in the fuzz target) bounds
+# what it may legitimately allocate.
+cap() {
   case $1 in
-    icc_profile) echo "-max_len=524288 -malloc_limit_mb=64" ;;
-    info_params|run_request) echo "-max_len=65536 -malloc_limit_mb=64" ;;
-    preset_list) echo "-max_len=131072 -malloc_limit_mb=64" ;;
-    preset_string) echo "-max_len=16384 -malloc_limit_mb=64" ;;
-    image_file) echo "-max_len=262144 -malloc_limit_mb=160" ;;
-    channel_request) echo "-max_len=64 -malloc_limit_mb=64" ;;
+    image_file) echo "-malloc_limit_mb=160" ;;
+    *) echo "-malloc_limit_mb=64" ;;
+  esac
+}
+
+# The longest input the fuzzer makes (a kept input runs whole, whatever its
+# length); a channel request is five bytes of image and twenty of request.
+max_len() {
+  case $1 in
+    icc_profile) echo "-max_len=524288" ;;
+    info_params|run_request) echo "-max_len=65536" ;;
+    preset_list) echo "-max_len=131072" ;;
+    preset_string) echo "-max_len=16384" ;;
+    image_file) echo "-max_len=262144" ;;
+    channel_request) echo "-max_len=64" ;;
   esac
 }
 
@@ -72,11 +80,12 @@ cd "$build"
 for t in $targets; do
   exe=$build/fuzz_$t
   regressions=$root/fuzz/regressions/$t
-  # Every input that once failed runs again, as it is.
+  # Every input that once failed runs again, as it is; some are large (deep
+  # nesting, many pixels), hence the longer time-out.
   if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
     echo "fuzz.sh: $t: $(ls "$regressions" | wc -l) regression inputs"
     # shellcheck disable=SC2046
-    if ! "$exe" -timeout=10 -rss_limit_mb=2048 $(options "$t") "$regressions"/*; then
+    if ! "$exe" -timeout=60 -rss_limit_mb=2048 $(cap "$t") "$regressions"/*; then
       echo "fuzz.sh: $t: a regression input fails again"
       status=1
       continue
@@ -89,7 +98,7 @@ for t in $targets; do
   mkdir -p "$corpus" "$artifacts"
   echo "fuzz.sh: $t: $(ls "$build/fuzz-seeds/$t" | wc -l) seeds, ${share} s"
   # shellcheck disable=SC2046
-  if ! "$exe" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 $(options "$t") -print_final_stats=1 \
+  if ! "$exe" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 $(cap "$t") $(max_len "$t") -print_final_stats=1 \
       -artifact_prefix="$artifacts/" "$corpus" "$build/fuzz-seeds/$t"; then
     mkdir -p "$regressions"
     for f in "$artifacts"/*; do

@@ -11,6 +11,7 @@ import shutil
 import struct
 import subprocess
 import xml.etree.ElementTree as ET
+import zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.dirname(os.path.dirname(here))
@@ -88,6 +89,39 @@ with open(os.path.join(root, "resources/presets/presets.brisel"), encoding="utf-
 first = document.index("<preset ")
 second = document.index("<preset ", first + 1)
 out("preset_list", "one-preset.brisel", document[:second] + "</preset_list>\n")
+
+# Inputs of findings made by reading rather than by fuzzing, kept with the
+# fuzzers' own under fuzz/regressions/<target>/: parameter text nested deeper
+# than the stack takes to free, and image files claiming more pixels than
+# memory holds.
+regressions = os.path.join(root, "fuzz/regressions")
+
+
+def regression(target, name, data):
+    os.makedirs(os.path.join(regressions, target), exist_ok=True)
+    with open(os.path.join(regressions, target, name), "wb") as f:
+        f.write(data)
+
+
+deep = b"a\n{\n" * 100000
+regression("info_params", "deep-nesting.info", deep)
+regression("run_request", "deep-nesting.bin", header(8, 8, b"", b"", deep) + deep)
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+ihdr = struct.pack(">IIBBBBB", 40000, 40000, 8, 0, 0, 0, 0)
+regression("image_file", "huge-grey.png", b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr) +
+           png_chunk(b"IDAT", zlib.compress(bytes(40001 * 4))) + png_chunk(b"IEND", b""))
+# Little-endian TIFF, one directory of nine entries, then a 16-byte strip.
+entries = [(256, 4, 100000), (257, 4, 100000), (258, 3, 8), (259, 3, 1), (262, 3, 1), (273, 4, 8 + 2 + 9 * 12 + 4),
+           (277, 3, 1), (278, 4, 100000), (279, 4, 16)]
+ifd = struct.pack("<H", len(entries)) + b"".join(
+    struct.pack("<HHI", tag, kind, 1) + (struct.pack("<HH", value, 0) if kind == 3 else struct.pack("<I", value))
+    for tag, kind, value in entries) + struct.pack("<I", 0)
+regression("image_file", "huge.tif", b"II*\0" + struct.pack("<I", 8) + ifd + bytes(16))
 
 convert = os.environ.get("CONVERT") or shutil.which("convert")
 if convert:
