@@ -32,12 +32,13 @@ void installHandlers() {
   TIFFSetWarningHandler(tiffWarningHandler);
 }
 
-// libtiff's largest single allocation: its own bookkeeping, plus per pixel
-// the reader admits enough for a whole uncompressed float RGBA image in one
-// strip.
+// The largest single buffer, libtiff's or the reader's: bookkeeping, plus
+// per pixel the reader admits enough for a whole uncompressed float RGBA
+// image in one strip.
 constexpr uint64_t kTiffBookkeepingBudget = uint64_t(1) << 24;
 constexpr uint64_t kTiffBytesPerPixelBudget = 16;
-// Samples per pixel beyond any colour model plus alpha and spot channels.
+// More samples per pixel than any colour model with alpha and spot
+// channels has.
 constexpr uint16_t kMaxTiffSamples = 64;
 
 struct TiffOptionsFree {
@@ -87,8 +88,9 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
   t_lastTiffError.clear();
   std::unique_ptr<TIFFOpenOptions, TiffOptionsFree> options(TIFFOpenOptionsAlloc());
   if (!options) fail(path, "cannot open as TIFF (out of memory)");
-  const uint64_t perPixel = std::min<uint64_t>(maxPixels, uint64_t(INT64_MAX) / kTiffBytesPerPixelBudget / 2);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(kTiffBookkeepingBudget + perPixel * kTiffBytesPerPixelBudget));
+  const uint64_t pixels = std::min<uint64_t>(maxPixels, uint64_t(INT64_MAX) / kTiffBytesPerPixelBudget / 2);
+  const uint64_t bufferBudget = kTiffBookkeepingBudget + pixels * kTiffBytesPerPixelBudget;
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(bufferBudget));
   TiffPtr tif(TIFFOpenExt(path.c_str(), "r", options.get()));
   if (!tif) fail(path, "cannot open as TIFF" + (t_lastTiffError.empty() ? "" : " (" + t_lastTiffError + ")"));
   TIFF* t = tif.get();
@@ -181,7 +183,8 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
     TIFFGetField(t, TIFFTAG_TILEWIDTH, &tw);
     TIFFGetField(t, TIFFTAG_TILELENGTH, &th);
     const tmsize_t tileSize = TIFFTileSize(t);
-    if (tw == 0 || th == 0 || uint64_t(tw) * th > maxPixels || tileSize < tmsize_t(uint64_t(tw) * th * stride * bpc))
+    if (tw == 0 || th == 0 || uint64_t(tw) * th > maxPixels || uint64_t(tileSize) > bufferBudget ||
+        tileSize < tmsize_t(uint64_t(tw) * th * stride * bpc))
       fail(path, "bad TIFF tiles");
     std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
     for (size_t p = 0; p < planes; ++p)
@@ -199,6 +202,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
   } else {
     const tmsize_t scanline = TIFFScanlineSize(t);
     if (scanline < tmsize_t(size_t(width) * stride * bpc)) fail(path, "TIFF scanline shorter than its width");
+    if (uint64_t(scanline) > bufferBudget) fail(path, "TIFF rows too long to read");
     std::vector<uint8_t> line(static_cast<size_t>(scanline));
     for (size_t p = 0; p < planes; ++p)
       for (uint32_t y = 0; y < height; ++y) {

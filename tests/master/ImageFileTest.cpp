@@ -485,6 +485,11 @@ TEST(ImageFileLimits, TiffBuffersStayWithinTheCap) {
   EXPECT_THAT(readError(dir.file("tile.tif"), 1000), ::testing::HasSubstr("bad TIFF tiles"));
   writeTiffHeader(dir.file("samples.tif"), 2, 2, 65);
   EXPECT_THAT(readError(dir.file("samples.tif")), ::testing::HasSubstr("TIFF with 65 samples per pixel"));
+  // One row of 400000 pixels of 64 samples: 25.6 MB of row buffer for an
+  // image admitted at 400000 pixels, which reads within 16 MB + 16 bytes a
+  // pixel.
+  writeTiffHeader(dir.file("row.tif"), 400000, 1, 64);
+  EXPECT_THAT(readError(dir.file("row.tif"), 400000), ::testing::HasSubstr("TIFF rows too long to read"));
 }
 
 TEST(ImageFileLimits, OnlyPngJpegAndTiffAreRead) {
