@@ -1,5 +1,6 @@
 #include "master/ImageFile.h"
 
+#include "master/PngChunks.h"
 #include "master/PngGrey.h"
 #include "master/TiffFile.h"
 
@@ -67,6 +68,10 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
   // Only the decoders the launcher means to use: the toolkit would otherwise
   // take any format it has a plug-in for.
   if (!png.isPng && !looksLikeJpeg(head)) fail(path, "not a PNG, JPEG or TIFF file");
+  if (png.isPng) {
+    const std::string problem = pngChunkProblem(path);
+    if (!problem.empty()) fail(path, problem);
+  }
   QImageReader reader(QString::fromStdString(path), png.isPng ? QByteArray("png") : QByteArray("jpeg"));
   reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);

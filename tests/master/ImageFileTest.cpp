@@ -3,6 +3,7 @@
 // libtiff itself, so neither side of a check is the reader under test.
 
 #include "master/ImageFile.h"
+#include "master/PngChunks.h"
 #include "master/PngGrey.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/support/TestSupport.h"
@@ -412,12 +413,12 @@ std::string deflated(const std::string& raw) {
 }
 
 // An 8-bit grey PNG of the given size whose rows are all zero, with any
-// chunks placed before the image data.
-std::string greyPng(uint32_t width, uint32_t height, const std::string& before = "") {
+// chunks placed before and after the image data.
+std::string greyPng(uint32_t width, uint32_t height, const std::string& before = "", const std::string& after = "") {
   const std::string ihdr = be32(width) + be32(height) + std::string("\x08\x00\x00\x00\x00", 5);
   const std::string rows(size_t(width + 1) * std::min<uint32_t>(height, 4), '\0');
   return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + before + pngChunk("IDAT", deflated(rows)) +
-         pngChunk("IEND", "");
+         after + pngChunk("IEND", "");
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
@@ -500,6 +501,34 @@ TEST(ImageFileLimits, OnlyPngJpegAndTiffAreRead) {
     const std::string path = dir.file(std::string("x.") + format);
     ASSERT_TRUE(image.save(QString::fromStdString(path), format));
     EXPECT_EQ(readError(path), path + ": not a PNG, JPEG or TIFF file") << format;
+  }
+}
+
+TEST(ImageFileLimits, PngChunksMustLieWithinTheFileAndTextInflateWithinTheCap) {
+  TempDir dir;
+  // A text chunk after the image data claiming 1.2 GB, of which the file
+  // holds 44 bytes: the decoder set the 1.2 GB aside before reading.
+  const std::string text("Comment\0written by a fuzzer, cut short here", 44);
+  const std::string cut = be32(1212437029u) + "tEXt" + text;
+  const std::string zipped = deflated(std::string(kMaxPngTextBytes + 1, 'x'));
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* error;  // nullptr: the image reads
+  };
+  const Case cases[] = {
+      {"chunk past the end", greyPng(2, 2, "", cut), "damaged PNG (chunk 1212437029 bytes long past the end of the file)"},
+      {"zTXt bomb", greyPng(2, 2, "", pngChunk("zTXt", std::string("Comment\0\0", 9) + zipped)),
+       "PNG text chunk inflates beyond 16777216 bytes"},
+      {"iTXt bomb", greyPng(2, 2, pngChunk("iTXt", std::string("Comment\0\1\0en\0\0", 14) + zipped)),
+       "PNG text chunk inflates beyond 16777216 bytes"},
+      {"text within the cap", greyPng(2, 2, pngChunk("zTXt", std::string("Comment\0\0", 9) + deflated("short"))),
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("t.png");
+    writeBytes(path, c.file);
+    EXPECT_EQ(readError(path), c.error ? path + ": " + c.error : "") << c.what;
   }
 }
 
