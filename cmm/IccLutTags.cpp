@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Tavro::CMM {
 
@@ -91,7 +92,10 @@ void scaleMainMatrixForLab(cLUT& lut) {
   if (lut.flags() & cLUT::kMainMatrix) {
     for (int i = 0; i < 9; ++i) {
       const double v = lut.mainMatrix()[i] * kLab8BitFactor;
-      m[i] = static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+      const double rounded = v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5);
+      // Entries near the ends of the s15Fixed16 range scale past them; the
+      // file's extreme value stays the extreme value.
+      m[i] = static_cast<int32_t>(std::clamp(rounded, double(INT32_MIN), double(INT32_MAX)));
     }
   } else {
     const int32_t d = 65792;

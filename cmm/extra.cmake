@@ -62,9 +62,6 @@ find_package(X11 REQUIRED)
 target_link_libraries(${dir} PUBLIC X11::X11)
 target_include_directories(${dir} PRIVATE ${Qt5Gui_PRIVATE_INCLUDE_DIRS})
 
-# The fuzz target for the profile reader (clang only).
-include("${PROJECT_SOURCE_DIR}/fuzz/fuzz.cmake" OPTIONAL)
-
 # Little CMS serves tests and benchmarks as an independent oracle; it is never
 # linked into the colour engine itself. Their targets exist only after every
 # library is made, hence the deferred call.

@@ -1,7 +1,10 @@
 #include "core/InfoText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace Tavro {
 
@@ -27,13 +30,56 @@ void rejectIncludes(const std::string& text) {
   }
 }
 
+using boost::property_tree::ptree;
+
+// Frees a tree level by level. A tree's own destructor recurses once per
+// level, so a deep enough tree would overflow the stack.
+void dismantle(ptree& tree) {
+  std::vector<ptree> pending(1);
+  pending.back().swap(tree);
+  while (!pending.empty()) {
+    ptree node;
+    node.swap(pending.back());
+    pending.pop_back();
+    for (auto& child : node) {
+      pending.emplace_back();
+      pending.back().swap(child.second);
+    }
+  }
+}
+
+size_t depthOf(const ptree& tree) {
+  size_t deepest = 0;
+  std::vector<std::pair<const ptree*, size_t>> pending{{&tree, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    for (const auto& child : *node) pending.emplace_back(&child.second, depth + 1);
+  }
+  return deepest;
+}
+
 }  // namespace
 
 boost::property_tree::ptree readInfoText(const std::string& text) {
   rejectIncludes(text);
   std::istringstream in(text);
-  boost::property_tree::ptree tree;
-  boost::property_tree::read_info(in, tree);
+  // read_info() would parse into a tree of its own and, on a parse error,
+  // free it recursively; the parser's worker leaves the tree to the caller
+  // (it keeps its place with a stack of its own, not by recursion), so
+  // any depth of text parses and is freed here without recursion.
+  ptree tree;
+  try {
+    boost::property_tree::info_parser::read_info_internal(in, tree, std::string(), 0);
+  } catch (...) {
+    dismantle(tree);
+    throw;
+  }
+  if (depthOf(tree) > kMaxInfoTextDepth) {
+    dismantle(tree);
+    throw boost::property_tree::info_parser_error("parameter text nested too deeply", "", 0);
+  }
   return tree;
 }
 

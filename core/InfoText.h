@@ -7,12 +7,19 @@
 #include <boost/property_tree/info_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace Tavro {
 
+// Levels of nesting a parameter text may have. The filter's own trees have
+// two; deeper trees are refused, since every consumer of a tree (copy,
+// writer, destructor) recurses once per level.
+constexpr size_t kMaxInfoTextDepth = 64;
+
 // Parses INFO text; throws boost::property_tree::info_parser_error on bad
-// text, an "#include" directive among it.
+// text, an "#include" directive among it, and on a tree nested deeper than
+// kMaxInfoTextDepth ("parameter text nested too deeply").
 boost::property_tree::ptree readInfoText(const std::string& text);
 
 // Writes a tree as INFO text with four spaces of indentation per level.

@@ -4,10 +4,10 @@
 #include "TVB/TVBBroker.h"
 #include "core/InfoText.h"
 #include "engine/RunImage.h"
+#include "engine/RunPayload.h"
 #include "engine/TavroApplication.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -20,35 +20,7 @@ namespace {
 using TVB::log_error;
 using TVB::log_trace;
 
-// Everything the header claims is checked against the message before a byte
-// of the texts is read, so a bad header can never lead outside the pad.
-void checkRequest(const HostHeader& header, uint64_t messageSize, uint64_t padLimit) {
-  const uint64_t limit = std::min<uint64_t>(padLimit, TVB::TVBDataPad::MaxDataSize);
-  const uint64_t needed = uint64_t(sizeof(HostHeader)) + header.fileNameLength + header.profileLength +
-                          header.paramLength;
-  bool ok = messageSize <= limit && needed <= messageSize;
-  // The image rectangle must be non-empty and fit signed 32-bit coordinates.
-  ok = ok && header.width != 0 && header.height != 0 && header.width <= INT32_MAX && header.height <= INT32_MAX;
-  if (!ok) {
-    log_error("bad run request: size %llu, lengths %u/%u/%u, image %ux%u\n",
-              static_cast<unsigned long long>(messageSize), header.fileNameLength, header.profileLength,
-              header.paramLength, header.width, header.height);
-    throw std::runtime_error("bad request data");
-  }
-}
-
 }  // namespace
-
-std::string normalizedProductName(const char* field, size_t fieldSize) {
-  const size_t length = strnlen(field, fieldSize);
-  std::string out;
-  for (size_t i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(field[i]);
-    if (c == ' ') continue;
-    out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c));
-  }
-  return out;
-}
 
 void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix) {
   serveRunRequest(broker, settingsPrefix, processImage);
@@ -56,34 +28,13 @@ void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix) {
 
 void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix, const ImageRun& run) {
   const uint8_t* payload = broker.msg_data();
-  HostHeader header;
-  std::memcpy(&header, payload, sizeof header);
-  hostHeader = header;
-  checkRequest(header, broker.msg_size(), broker.pad()->max_data_size_);
-
-  const char* texts = reinterpret_cast<const char*>(payload) + sizeof(HostHeader);
-  std::string fileName;
-  std::string profile;
-  std::string paramText;
-  if (header.fileNameLength) {
-    fileName.assign(texts, header.fileNameLength);
-    log_trace("   filename = %s\n", fileName.c_str());
-  }
-  texts += header.fileNameLength;
-  if (header.profileLength) {
-    profile.assign(texts, header.profileLength);
-    log_trace("   profile size = %d\n", static_cast<int>(header.profileLength));
-  }
-  texts += header.profileLength;
-  if (header.paramLength) {
-    paramText.assign(texts, header.paramLength);
-    log_trace("   param_bytes = %d\n", static_cast<int>(header.paramLength));
-    log_trace("   params = %s\n", paramText.c_str());
-  }
-
-  if (normalizedProductName(header.productName, sizeof header.productName) !=
-      normalizedProductName(productName, sizeof productName))
-    throw std::runtime_error("request mismatch");
+  // The pad always holds a whole header, whatever the message's size.
+  std::memcpy(&hostHeader, payload, sizeof hostHeader);
+  RunPayload request = readRunPayload(payload, broker.msg_size(), broker.pad()->max_data_size_);
+  const HostHeader& header = request.header;
+  const std::string& fileName = request.fileName;
+  const std::string& profile = request.profile;
+  const std::string& paramText = request.paramText;
 
   boost::property_tree::ptree params = readInfoText(paramText);
 

@@ -1,9 +1,10 @@
 #pragma once
-// One M2S_Run request: takes the payload apart, checks it is well formed and
-// meant for this product, runs the image and answers with S2M_Done.
+// One M2S_Run request: takes the payload apart (readRunPayload), runs the
+// image and answers with S2M_Done.
 
 #include "core/Product.h"
 #include "engine/RequestHeader.h"
+#include "engine/RunPayload.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -30,9 +31,5 @@ using ImageRun = std::function<int(const HostHeader&, const std::string& fileNam
 // "Failed to send S2M_Done".
 void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix, const ImageRun& run);
 void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix);
-
-// The header's product name as the check compares it: read up to the first
-// zero byte of the 44-byte field, lower-cased, blanks removed.
-std::string normalizedProductName(const char* field, size_t fieldSize);
 
 }  // namespace Tavro

@@ -1,14 +1,30 @@
-# libFuzzer target for the ICC profile reader; needs clang. Built by
-# scripts/fuzz.sh in its own build tree (with AddressSanitizer).
+# libFuzzer targets, one per input that comes from outside; needs clang.
+# Built by scripts/fuzz.sh in its own build tree (with AddressSanitizer and
+# UndefinedBehaviorSanitizer). Included once every library exists.
 option(BRISEL_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 if(BRISEL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "BRISEL_FUZZ needs clang as the C++ compiler")
   endif()
-  # Coverage feedback from the reader itself.
-  target_compile_options(cmm PRIVATE -fsanitize=fuzzer-no-link)
-  add_executable(fuzz_icc_profile "${PROJECT_SOURCE_DIR}/fuzz/IccProfileFuzz.cpp")
-  target_link_libraries(fuzz_icc_profile PRIVATE cmm)
-  target_compile_options(fuzz_icc_profile PRIVATE -fsanitize=fuzzer)
-  target_link_options(fuzz_icc_profile PRIVATE -fsanitize=fuzzer)
+  # Coverage feedback from the readers themselves.
+  foreach(lib core cmm storage engine TVB presets master)
+    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+
+  # fuzz_<name> from fuzz/<Source>.cpp, linked with the libraries it calls
+  # (each brings the libraries it uses).
+  function(brisel_add_fuzzer name source)
+    add_executable(fuzz_${name} "${PROJECT_SOURCE_DIR}/fuzz/${source}")
+    target_link_libraries(fuzz_${name} PRIVATE ${ARGN} brisel_common)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  endfunction()
+
+  brisel_add_fuzzer(icc_profile IccProfileFuzz.cpp cmm)
+  brisel_add_fuzzer(info_params InfoParamsFuzz.cpp presets core)
+  brisel_add_fuzzer(run_request RunRequestFuzz.cpp engine)
+  brisel_add_fuzzer(preset_list PresetListFuzz.cpp presets)
+  brisel_add_fuzzer(preset_string PresetStringFuzz.cpp presets)
+  brisel_add_fuzzer(image_file ImageFileFuzz.cpp master)
+  brisel_add_fuzzer(channel_request ChannelRequestFuzz.cpp master)
 endif()

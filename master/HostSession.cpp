@@ -1,6 +1,7 @@
 #include "master/HostSession.h"
 
 #include "TVB/TVBBroker.h"
+#include "master/HostBandRequest.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,8 +12,6 @@
 namespace Tavro::Master {
 
 namespace {
-
-constexpr uint32_t kChannelRequestSize = 20;
 
 std::string hex(uint32_t v) {
   char b[16];
@@ -114,26 +113,14 @@ void HostSession::stopEngine(RunOutcome& outcome, const std::string& why) {
 bool HostSession::readRequest(uint32_t id, uint8_t& code, HostRect& rect, const HostImage& image,
                               RunOutcome& outcome) {
   const char* what = id == TVB::S2M_GetChannel ? "S2M_GetChannel" : "S2M_PutChannel";
-  if (m_broker.msg_size() < kChannelRequestSize) {
-    stopEngine(outcome, std::string(what) + " with a short request");
+  HostBandRequest request;
+  const std::string why = readHostBandRequest(m_broker.msg_data(), m_broker.msg_size(), image, request);
+  if (!why.empty()) {
+    stopEngine(outcome, std::string(what) + " " + why);
     return false;
   }
-  const uint8_t* p = m_broker.msg_data();
-  std::memcpy(&rect.left, p, 4);
-  std::memcpy(&rect.top, p + 4, 4);
-  std::memcpy(&rect.right, p + 8, 4);
-  std::memcpy(&rect.bottom, p + 12, 4);
-  code = p[16];
-  if (!image.hasChannel(code)) {
-    stopEngine(outcome, std::string(what) + " for channel " + std::to_string(code) + ", which the image does not have");
-    return false;
-  }
-  if (!image.contains(rect) || image.bandBytes(rect) > TVB::TVBDataPad::MaxDataStreamSize) {
-    stopEngine(outcome, std::string(what) + " for a band outside the image [" + std::to_string(rect.left) + "," +
-                            std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
-                            std::to_string(rect.bottom) + "]");
-    return false;
-  }
+  code = request.code;
+  rect = request.rect;
   return true;
 }
 

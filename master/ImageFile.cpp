@@ -1,5 +1,6 @@
 #include "master/ImageFile.h"
 
+#include "master/PngChunks.h"
 #include "master/PngGrey.h"
 #include "master/TiffFile.h"
 
@@ -60,13 +61,30 @@ PngKind pngKind(const std::string& head) {
   return k;
 }
 
-HostImage readQtImage(const std::string& path, const std::string& head) {
-  QImageReader reader(QString::fromStdString(path));
+bool looksLikeJpeg(const std::string& head) { return head.size() >= 3 && head.compare(0, 3, "\xFF\xD8\xFF", 3) == 0; }
+
+HostImage readQtImage(const std::string& path, const std::string& head, uint64_t maxPixels) {
+  const PngKind png = pngKind(head);
+  // Only the decoders the launcher means to use: the toolkit would otherwise
+  // take any format it has a plug-in for.
+  if (!png.isPng && !looksLikeJpeg(head)) fail(path, "not a PNG, JPEG or TIFF file");
+  if (png.isPng) {
+    const std::string problem = pngChunkProblem(path);
+    if (!problem.empty()) fail(path, problem);
+  }
+  QImageReader reader(QString::fromStdString(path), png.isPng ? QByteArray("png") : QByteArray("jpeg"));
+  reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty())
+    fail(path, "cannot read the image (" + reader.errorString().toStdString() + ")");
+  if (uint64_t(size.width()) * uint64_t(size.height()) > maxPixels)
+    fail(path, "image too large (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                   " pixels; at most " + std::to_string(maxPixels) + " are read)");
   QImage img = reader.read();
   if (img.isNull()) fail(path, "cannot read the image (" + reader.errorString().toStdString() + ")");
+  if (img.size() != size) fail(path, "cannot read the image (its size changed while decoding)");
 
-  const PngKind png = pngKind(head);
   HostImage image;
   image.width = img.width();
   image.height = img.height();
@@ -218,11 +236,11 @@ std::string whyNotWritable(const HostImage& image, ImageFileKind kind) {
   return {};
 }
 
-HostImage readImageFile(const std::string& path) {
+HostImage readImageFile(const std::string& path, uint64_t maxPixels) {
   const std::string head = fileHead(path);
   if (head.empty()) fail(path, "empty file");
-  if (looksLikeTiff(head)) return readTiffFile(path);
-  return readQtImage(path, head);
+  if (looksLikeTiff(head)) return readTiffFile(path, maxPixels);
+  return readQtImage(path, head, maxPixels);
 }
 
 void writeImageFile(const HostImage& image, const std::string& path) {

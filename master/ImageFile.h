@@ -4,6 +4,7 @@
 
 #include "master/HostImage.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Tavro::Master {
@@ -13,7 +14,14 @@ enum class ImageFileKind { Png, Jpeg, Tiff, Unknown };
 // By the name's ending, for output files.
 ImageFileKind imageKindForName(const std::string& path);
 
-HostImage readImageFile(const std::string& path);
+// The most pixels an image file may have: a file claiming more is refused
+// before anything is decoded, whatever its size on disk (a compressed file
+// of a few kilobytes can claim gigabytes of pixels).
+constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
+
+// Reads a PNG, JPEG or TIFF file (by its content, not its name); anything
+// else, or an image of more than maxPixels pixels, is refused.
+HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImagePixels);
 void writeImageFile(const HostImage& image, const std::string& path);
 
 // Empty when the image can be written as that kind; else why not.

@@ -74,7 +74,9 @@ void writeGreyPng(const HostImage& image, const std::string& path) {
 }
 
 std::string readPngIccProfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff fileSize = in.tellg();
+  in.seekg(0);
   char signature[8];
   if (!in.read(signature, 8) || std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0) return {};
   // The profile chunk must come before the image data.
@@ -83,7 +85,9 @@ std::string readPngIccProfile(const std::string& path) {
     if (!in.read(reinterpret_cast<char*>(head), 8)) return {};
     const uint32_t length = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
     const std::string type(reinterpret_cast<char*>(head + 4), 4);
-    if (type == "IDAT" || type == "IEND" || length > (1u << 26)) return {};
+    // A chunk cannot be longer than what is left of the file; nothing is
+    // set aside for one that claims more.
+    if (type == "IDAT" || type == "IEND" || std::streamoff(length) > fileSize - in.tellg()) return {};
     if (type != "iCCP") {
       in.seekg(std::streamoff(length) + 4, std::ios::cur);
       continue;
@@ -100,14 +104,16 @@ std::string readPngIccProfile(const std::string& path) {
     std::string profile;
     char buffer[16384];
     int status = Z_OK;
-    while (status == Z_OK && profile.size() < (1u << 26)) {
+    // A few compressed bytes can inflate to any size: past the cap the
+    // profile is dropped like one that does not decompress.
+    while (status == Z_OK && profile.size() <= kMaxPngProfileBytes) {
       z.next_out = reinterpret_cast<Bytef*>(buffer);
       z.avail_out = sizeof buffer;
       status = inflate(&z, Z_NO_FLUSH);
       profile.append(buffer, sizeof buffer - z.avail_out);
     }
     inflateEnd(&z);
-    return status == Z_STREAM_END ? profile : std::string();
+    return status == Z_STREAM_END && profile.size() <= kMaxPngProfileBytes ? profile : std::string();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "master/HostImage.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Tavro::Master {
@@ -13,8 +14,11 @@ namespace Tavro::Master {
 // type 0 or 4 with its ICC profile. Throws std::runtime_error on failure.
 void writeGreyPng(const HostImage& image, const std::string& path);
 
-// The ICC profile of a PNG's iCCP chunk; empty when there is none or it
-// cannot be decompressed.
+// The largest embedded profile read; real profiles stay far below it.
+constexpr size_t kMaxPngProfileBytes = size_t(1) << 24;
+
+// The ICC profile of a PNG's iCCP chunk; empty when there is none, it cannot
+// be decompressed or it inflates beyond kMaxPngProfileBytes.
 std::string readPngIccProfile(const std::string& path);
 
 }  // namespace Tavro::Master

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -30,6 +31,19 @@ void installHandlers() {
   TIFFSetErrorHandler(tiffErrorHandler);
   TIFFSetWarningHandler(tiffWarningHandler);
 }
+
+// The largest single buffer, libtiff's or the reader's: bookkeeping, plus
+// per pixel the reader admits enough for a whole uncompressed float RGBA
+// image in one strip.
+constexpr uint64_t kTiffBookkeepingBudget = uint64_t(1) << 24;
+constexpr uint64_t kTiffBytesPerPixelBudget = 16;
+// More samples per pixel than any colour model with alpha and spot
+// channels has.
+constexpr uint16_t kMaxTiffSamples = 64;
+
+struct TiffOptionsFree {
+  void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
+};
 
 struct TiffCloser {
   void operator()(TIFF* t) const { TIFFClose(t); }
@@ -69,10 +83,15 @@ bool looksLikeTiff(const std::string& head) {
                               (head.compare(0, 4, "II+\0", 4) == 0) || (head.compare(0, 4, "MM\0+", 4) == 0));
 }
 
-HostImage readTiffFile(const std::string& path) {
+HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
   installHandlers();
   t_lastTiffError.clear();
-  TiffPtr tif(TIFFOpen(path.c_str(), "r"));
+  std::unique_ptr<TIFFOpenOptions, TiffOptionsFree> options(TIFFOpenOptionsAlloc());
+  if (!options) fail(path, "cannot open as TIFF (out of memory)");
+  const uint64_t pixels = std::min<uint64_t>(maxPixels, uint64_t(INT64_MAX) / kTiffBytesPerPixelBudget / 2);
+  const uint64_t bufferBudget = kTiffBookkeepingBudget + pixels * kTiffBytesPerPixelBudget;
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(bufferBudget));
+  TiffPtr tif(TIFFOpenExt(path.c_str(), "r", options.get()));
   if (!tif) fail(path, "cannot open as TIFF" + (t_lastTiffError.empty() ? "" : " (" + t_lastTiffError + ")"));
   TIFF* t = tif.get();
 
@@ -87,6 +106,10 @@ HostImage readTiffFile(const std::string& path) {
   if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric)) fail(path, "TIFF without a photometric interpretation");
 
   if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) fail(path, "bad TIFF image size");
+  if (uint64_t(width) * height > maxPixels)
+    fail(path, "image too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels; at most " +
+                   std::to_string(maxPixels) + " are read)");
+  if (samples > kMaxTiffSamples) fail(path, "TIFF with " + std::to_string(samples) + " samples per pixel");
 
   HostImage image;
   image.width = int(width);
@@ -160,7 +183,9 @@ HostImage readTiffFile(const std::string& path) {
     TIFFGetField(t, TIFFTAG_TILEWIDTH, &tw);
     TIFFGetField(t, TIFFTAG_TILELENGTH, &th);
     const tmsize_t tileSize = TIFFTileSize(t);
-    if (tw == 0 || th == 0 || tileSize < tmsize_t(uint64_t(tw) * th * stride * bpc)) fail(path, "bad TIFF tiles");
+    if (tw == 0 || th == 0 || uint64_t(tw) * th > maxPixels || uint64_t(tileSize) > bufferBudget ||
+        tileSize < tmsize_t(uint64_t(tw) * th * stride * bpc))
+      fail(path, "bad TIFF tiles");
     std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
     for (size_t p = 0; p < planes; ++p)
       for (uint32_t ty = 0; ty < height; ty += th)
@@ -177,6 +202,7 @@ HostImage readTiffFile(const std::string& path) {
   } else {
     const tmsize_t scanline = TIFFScanlineSize(t);
     if (scanline < tmsize_t(size_t(width) * stride * bpc)) fail(path, "TIFF scanline shorter than its width");
+    if (uint64_t(scanline) > bufferBudget) fail(path, "TIFF rows too long to read");
     std::vector<uint8_t> line(static_cast<size_t>(scanline));
     for (size_t p = 0; p < planes; ++p)
       for (uint32_t y = 0; y < height; ++y) {

@@ -4,12 +4,15 @@
 
 #include "master/HostImage.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Tavro::Master {
 
 bool looksLikeTiff(const std::string& head);
-HostImage readTiffFile(const std::string& path);
+// Refuses an image of more than maxPixels pixels before reading its samples,
+// and keeps libtiff's own buffers within a budget of the same scale.
+HostImage readTiffFile(const std::string& path, uint64_t maxPixels);
 void writeTiffFile(const HostImage& image, const std::string& path);
 
 }  // namespace Tavro::Master

@@ -19,7 +19,7 @@ cd "$root/build"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure -j "$(nproc)" --timeout 600 "${exclude[@]}"
 
-# The ICC profile reader under libFuzzer for a bounded time (clang only).
+# Every reader of outside input under libFuzzer for a bounded time (clang only).
 "$root/scripts/fuzz.sh"
 
 # Threaded code again under ThreadSanitizer.

@@ -201,6 +201,20 @@ TEST(Mft1, LabCorrections) {
   EXPECT_EQ(xyz.lut("A2B0")->clut()[0], 0x1212);
 }
 
+TEST(Mft1, LabScalingSaturatesAtTheEndsOfTheMatrixRange) {
+  Mft m;
+  // 2139095040 * 1.00390625 = 2147450880 still fits; the ends do not.
+  m.matrix = {INT32_MIN, INT32_MAX, 0, 0, 65536, 0, 0, 0, 2139095040};
+  m.clut = corners3();
+  Result r = load({{"A2B0", m.bytes()}}, "Lab ", "Lab ");
+  ASSERT_TRUE(r.ok) << r.messages;
+  const int32_t* matrix = r.lut("A2B0")->mainMatrix();
+  EXPECT_EQ(matrix[0], INT32_MIN);
+  EXPECT_EQ(matrix[1], INT32_MAX);
+  EXPECT_EQ(matrix[4], 65792);
+  EXPECT_EQ(matrix[8], 2147450880);
+}
+
 TEST(Mft1, NonIdentityMatrixIsKeptForThreeInputs) {
   Mft m;
   m.matrix = {65536, 0, 0, 0, 65536, 0, 0, 0, 65536 / 2};

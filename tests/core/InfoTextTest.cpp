@@ -35,6 +35,31 @@ TEST(InfoText, HashInsideValuesIsNotADirective) {
   EXPECT_EQ(tree.get<std::string>("k"), "#include x");
 }
 
+std::string nestedText(size_t levels, bool closed) {
+  std::string text;
+  for (size_t i = 0; i < levels; ++i) text += "a\n{\n";
+  if (closed)
+    for (size_t i = 0; i < levels; ++i) text += "}\n";
+  return text;
+}
+
+TEST(InfoText, RefusesTreesNestedBeyondTheLimit) {
+  EXPECT_EQ(Tavro::readInfoText(nestedText(Tavro::kMaxInfoTextDepth, true)).size(), 1u);
+  try {
+    Tavro::readInfoText(nestedText(Tavro::kMaxInfoTextDepth + 1, true));
+    ADD_FAILURE() << "accepted";
+  } catch (const info_parser_error& e) {
+    EXPECT_EQ(e.message(), "parameter text nested too deeply");
+  }
+}
+
+TEST(InfoText, DeepTextGivesAnErrorNotAStackOverflow) {
+  // Half a million levels fit one request's parameter text (2 MB); freeing such a
+  // tree recursively overflows the stack, whether it parsed or not.
+  constexpr size_t kLevels = 500000;
+  for (bool closed : {true, false}) EXPECT_THROW(Tavro::readInfoText(nestedText(kLevels, closed)), info_parser_error);
+}
+
 TEST(InfoText, MalformedTextThrows) {
   EXPECT_THROW(Tavro::readInfoText("a {\n"), info_parser_error);
   EXPECT_THROW(Tavro::readInfoText("}\n"), info_parser_error);

@@ -3,6 +3,8 @@
 // libtiff itself, so neither side of a check is the reader under test.
 
 #include "master/ImageFile.h"
+#include "master/PngChunks.h"
+#include "master/PngGrey.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +15,7 @@
 #include <QImage>
 
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -383,4 +386,162 @@ TEST(ImageFileErrors, PngAndJpegRefuseWhatTheyCannotHold) {
   EXPECT_EQ(imageKindForName("a/B.TIFF"), ImageFileKind::Tiff);
   EXPECT_EQ(imageKindForName("x.jpeg"), ImageFileKind::Jpeg);
   EXPECT_EQ(imageKindForName("x.gif"), ImageFileKind::Unknown);
+}
+
+// ---- Limits: what a file claims is checked before memory is set aside.
+
+namespace {
+
+std::string be32(uint32_t v) {
+  const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  return std::string(b, 4);
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+  const std::string body = type + data;
+  return be32(uint32_t(data.size())) + body +
+         be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+std::string deflated(const std::string& raw) {
+  uLongf size = compressBound(uLong(raw.size()));
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()),
+            9);
+  out.resize(size);
+  return out;
+}
+
+// An 8-bit grey PNG of the given size whose rows are all zero, with any
+// chunks placed before and after the image data.
+std::string greyPng(uint32_t width, uint32_t height, const std::string& before = "", const std::string& after = "") {
+  const std::string ihdr = be32(width) + be32(height) + std::string("\x08\x00\x00\x00\x00", 5);
+  const std::string rows(size_t(width + 1) * std::min<uint32_t>(height, 4), '\0');
+  return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + before + pngChunk("IDAT", deflated(rows)) +
+         after + pngChunk("IEND", "");
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string readError(const std::string& path, uint64_t maxPixels = kMaxImagePixels) {
+  try {
+    readImageFile(path, maxPixels);
+    return "";
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+}
+
+// A TIFF with the given fields and a single strip or tile of a few raw
+// bytes, far fewer than the fields claim.
+void writeTiffHeader(const std::string& path, uint32_t width, uint32_t height, uint16_t samples,
+                     uint32_t tileSide = 0) {
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(t, nullptr);
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISBLACK));
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+  if (samples > 1) {
+    std::vector<uint16_t> extra(samples - 1u, EXTRASAMPLE_UNSPECIFIED);
+    TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(extra.size()), extra.data());
+  }
+  if (tileSide) {
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, tileSide);
+    TIFFSetField(t, TIFFTAG_TILELENGTH, tileSide);
+  } else {
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, height);
+  }
+  uint8_t raw[16] = {};
+  ASSERT_GE(tileSide ? TIFFWriteRawTile(t, 0, raw, sizeof raw) : TIFFWriteRawStrip(t, 0, raw, sizeof raw), 0);
+  TIFFClose(t);
+}
+
+}  // namespace
+
+TEST(ImageFileLimits, ImagesBeyondThePixelCapAreRefusedBeforeDecoding) {
+  TempDir dir;
+  // A few hundred bytes that claim 40000 x 40000 grey pixels, 1.6 GB once
+  // decoded.
+  writeBytes(dir.file("huge.png"), greyPng(40000, 40000));
+  EXPECT_THAT(readError(dir.file("huge.png")), ::testing::HasSubstr("image too large (40000x40000 pixels"));
+  writeTiffHeader(dir.file("huge.tif"), 100000, 100000, 1);
+  EXPECT_THAT(readError(dir.file("huge.tif")), ::testing::HasSubstr("image too large (100000x100000 pixels"));
+
+  // The cap itself is admitted (the fixture is 3 x 2).
+  EXPECT_EQ(readError(fixture("rgb8.png"), 6), "");
+  EXPECT_THAT(readError(fixture("rgb8.png"), 5), ::testing::HasSubstr("image too large (3x2 pixels"));
+  writeTiffHeader(dir.file("small.tif"), 3, 2, 1);
+  EXPECT_THAT(readError(dir.file("small.tif"), 5), ::testing::HasSubstr("image too large (3x2 pixels"));
+}
+
+TEST(ImageFileLimits, TiffBuffersStayWithinTheCap) {
+  TempDir dir;
+  // One 256 x 256 tile for a 2 x 2 image, read with a cap of 1000 pixels.
+  writeTiffHeader(dir.file("tile.tif"), 2, 2, 1, 256);
+  EXPECT_THAT(readError(dir.file("tile.tif"), 1000), ::testing::HasSubstr("bad TIFF tiles"));
+  writeTiffHeader(dir.file("samples.tif"), 2, 2, 65);
+  EXPECT_THAT(readError(dir.file("samples.tif")), ::testing::HasSubstr("TIFF with 65 samples per pixel"));
+  // One row of 400000 pixels of 64 samples: 25.6 MB of row buffer for an
+  // image admitted at 400000 pixels, which reads within 16 MB + 16 bytes a
+  // pixel.
+  writeTiffHeader(dir.file("row.tif"), 400000, 1, 64);
+  EXPECT_THAT(readError(dir.file("row.tif"), 400000), ::testing::HasSubstr("TIFF rows too long to read"));
+}
+
+TEST(ImageFileLimits, OnlyPngJpegAndTiffAreRead) {
+  TempDir dir;
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  for (const char* format : {"bmp", "ppm", "xpm"}) {
+    const std::string path = dir.file(std::string("x.") + format);
+    ASSERT_TRUE(image.save(QString::fromStdString(path), format));
+    EXPECT_EQ(readError(path), path + ": not a PNG, JPEG or TIFF file") << format;
+  }
+}
+
+TEST(ImageFileLimits, PngChunksMustLieWithinTheFileAndTextInflateWithinTheCap) {
+  TempDir dir;
+  // A text chunk after the image data claiming 1.2 GB, of which the file
+  // holds 44 bytes: the decoder set the 1.2 GB aside before reading.
+  const std::string text("Comment\0written by a fuzzer, cut short here", 44);
+  const std::string cut = be32(1212437029u) + "tEXt" + text;
+  const std::string zipped = deflated(std::string(kMaxPngTextBytes + 1, 'x'));
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* error;  // nullptr: the image reads
+  };
+  const Case cases[] = {
+      {"chunk past the end", greyPng(2, 2, "", cut), "damaged PNG (chunk 1212437029 bytes long past the end of the file)"},
+      {"zTXt bomb", greyPng(2, 2, "", pngChunk("zTXt", std::string("Comment\0\0", 9) + zipped)),
+       "PNG text chunk inflates beyond 16777216 bytes"},
+      {"iTXt bomb", greyPng(2, 2, pngChunk("iTXt", std::string("Comment\0\1\0en\0\0", 14) + zipped)),
+       "PNG text chunk inflates beyond 16777216 bytes"},
+      {"text within the cap", greyPng(2, 2, pngChunk("zTXt", std::string("Comment\0\0", 9) + deflated("short"))),
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("t.png");
+    writeBytes(path, c.file);
+    EXPECT_EQ(readError(path), c.error ? path + ": " + c.error : "") << c.what;
+  }
+}
+
+TEST(ImageFileLimits, EmbeddedPngProfileIsCapped) {
+  TempDir dir;
+  const auto iccp = [](size_t bytes) {
+    return pngChunk("iCCP", std::string("ICC profile\0\0", 13) + deflated(std::string(bytes, 'p')));
+  };
+  writeBytes(dir.file("fits.png"), greyPng(2, 2, iccp(1000)));
+  EXPECT_EQ(readImageFile(dir.file("fits.png")).iccProfile, std::string(1000, 'p'));
+  // A few kilobytes that inflate past the cap: read as no profile.
+  writeBytes(dir.file("bomb.png"), greyPng(2, 2, iccp(kMaxPngProfileBytes + 1)));
+  const HostImage img = readImageFile(dir.file("bomb.png"));
+  EXPECT_EQ(img.describe(), "2x2 grey 8-bit");
+  EXPECT_EQ(img.iccProfile, "");
 }

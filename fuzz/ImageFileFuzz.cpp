@@ -1,0 +1,62 @@
+// libFuzzer target: an image file the launcher is asked to read (PNG, JPEG
+// or TIFF), through the launcher's own reader. The bytes go to a file of
+// this process, since the reader (like libtiff and the toolkit's) reads by
+// path. The pixel cap is lower than the launcher's, so that the fuzz run's
+// cap on one allocation stays meaningful.
+
+#include "master/ImageFile.h"
+
+#include <QtGlobal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+using namespace Tavro::Master;
+
+namespace {
+
+constexpr uint64_t kFuzzMaxPixels = uint64_t(1) << 20;
+
+std::string g_path;
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+void removeFile() { ::unlink(g_path.c_str()); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  qInstallMessageHandler(quiet);
+  const char* dir = std::getenv("TMPDIR");
+  g_path = std::string(dir && *dir ? dir : "/tmp") + "/brisel-fuzz-image-" + std::to_string(::getpid());
+  std::atexit(removeFile);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const int fd = ::open(g_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) std::abort();
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n <= 0) std::abort();
+    done += size_t(n);
+  }
+  ::close(fd);
+  try {
+    const HostImage image = readImageFile(g_path, kFuzzMaxPixels);
+    if (image.width <= 0 || image.height <= 0 || uint64_t(image.width) * uint64_t(image.height) > kFuzzMaxPixels)
+      std::abort();
+    // Every channel the image says it has is there in full.
+    for (uint8_t code : image.channels())
+      if (!image.hasChannel(code)) std::abort();
+    (void)image.row(image.channels().front(), image.height - 1)[image.rowBytes() - 1];
+  } catch (const std::runtime_error&) {
+  }
+  return 0;
+}

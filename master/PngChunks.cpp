@@ -1,0 +1,88 @@
+#include "master/PngChunks.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace Tavro::Master {
+
+namespace {
+
+constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu;  // the format's own limit
+constexpr size_t kSignatureBytes = 8;
+constexpr size_t kCrcBytes = 4;
+constexpr size_t kPiece = 16384;
+
+// Bytes the zlib stream in data inflates to, counted without keeping them;
+// stops once past cap.
+uint64_t inflatedSize(const unsigned char* data, size_t size, uint64_t cap) {
+  z_stream z;
+  std::memset(&z, 0, sizeof z);
+  if (inflateInit(&z) != Z_OK) return 0;
+  std::vector<unsigned char> output(kPiece);
+  z.next_in = const_cast<unsigned char*>(data);
+  z.avail_in = uInt(size);
+  uint64_t produced = 0;
+  int status = Z_OK;
+  while (status == Z_OK && produced <= cap) {
+    z.next_out = output.data();
+    z.avail_out = uInt(output.size());
+    status = inflate(&z, Z_NO_FLUSH);
+    produced += output.size() - z.avail_out;
+    if (z.avail_out != 0 && status == Z_OK) break;  // input used up
+  }
+  inflateEnd(&z);
+  return produced;
+}
+
+// Bytes before the compressed text of a zTXt or iTXt chunk, or 0 when its
+// text is not compressed.
+size_t compressedTextStart(const std::string& type, const std::string& head) {
+  const size_t keywordEnd = head.find('\0');
+  if (keywordEnd == std::string::npos) return 0;
+  if (type == "zTXt") return keywordEnd + 2;  // compression method
+  // iTXt: compression flag and method, language, translated keyword.
+  if (keywordEnd + 2 >= head.size() || head[keywordEnd + 1] != 1) return 0;
+  const size_t languageEnd = head.find('\0', keywordEnd + 3);
+  if (languageEnd == std::string::npos) return 0;
+  const size_t translatedEnd = head.find('\0', languageEnd + 1);
+  return translatedEnd == std::string::npos ? 0 : translatedEnd + 1;
+}
+
+}  // namespace
+
+std::string pngChunkProblem(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return "cannot open";
+  const uint64_t fileSize = uint64_t(in.tellg());
+  uint64_t at = kSignatureBytes;
+  while (at + 8 <= fileSize) {
+    in.seekg(std::streamoff(at));
+    unsigned char head[8];
+    if (!in.read(reinterpret_cast<char*>(head), 8)) return "damaged PNG (cannot read a chunk)";
+    const uint32_t length = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
+    const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+    const uint64_t body = at + 8;
+    if (length > kMaxChunkLength || body + length + kCrcBytes > fileSize)
+      return "damaged PNG (chunk " + std::to_string(length) + " bytes long past the end of the file)";
+    if (type == "IEND") return {};
+    if (type == "zTXt" || type == "iTXt") {
+      // The decoder holds the whole chunk too; it lies within the file.
+      std::string chunk(length, '\0');
+      if (!in.read(chunk.data(), std::streamsize(length))) return "damaged PNG (cannot read a chunk)";
+      const size_t skip = compressedTextStart(type, chunk);
+      if (skip && skip < chunk.size() &&
+          inflatedSize(reinterpret_cast<const unsigned char*>(chunk.data()) + skip, chunk.size() - skip,
+                       kMaxPngTextBytes) > kMaxPngTextBytes)
+        return "PNG text chunk inflates beyond " + std::to_string(kMaxPngTextBytes) + " bytes";
+    }
+    at = body + length + kCrcBytes;
+  }
+  return {};
+}
+
+}  // namespace Tavro::Master
