@@ -124,15 +124,18 @@ inline Lanes::Step<T> merge(const __m128 (&mask)[4], const Lanes::Step<T>& a, co
   return r;
 }
 
-template <class Kernel, int T0, int T1, int T3, int T4>
+// kInverted: the flag, fixed per call so that the plain groups carry no
+// complement at all.
+template <class Kernel, bool kInverted, int T0, int T1, int T3, int T4>
 inline void group(Sample<T0>* dst, const Sample<T1>* x1, const Sample<T1>* a1, const Sample<T3>* x2,
-                  const Sample<T4>* a2, bool inverted, __m128 opacity) {
+                  const Sample<T4>* a2, __m128 opacity) {
   constexpr auto U = Lanes::Access::Unaligned;
   const Lanes::Step<-3> ab = Lanes::convert<-3, T1>(Lanes::load<T1>(a1, U));
   Lanes::Step<-3> as = Lanes::convert<-3, T4>(Lanes::load<T4>(a2, U));
   Lanes::Step<-3> abas, ar;
   __m128 bare[4];
   int bareBits = 0;
+#pragma GCC unroll 4
   for (int g = 0; g < 4; ++g) {
     as.f[g] = _mm_mul_ps(as.f[g], opacity);
     abas.f[g] = _mm_mul_ps(ab.f[g], as.f[g]);
@@ -142,19 +145,22 @@ inline void group(Sample<T0>* dst, const Sample<T1>* x1, const Sample<T1>* a1, c
   }
 
   Lanes::Step<T1> b = Lanes::load<T1>(x1, U);
-  if (inverted) b = complement<T1>(b);
+  if constexpr (kInverted) b = complement<T1>(b);
   if (bareBits == 0xFFFF) {
-    const Lanes::Step<T0> copy = Lanes::convert<T0, T1>(b);
-    Lanes::store<T0>(dst, inverted ? complement<T0>(copy) : copy, U);
+    if constexpr (kInverted)
+      Lanes::store<T0>(dst, complement<T0>(Lanes::convert<T0, T1>(b)), U);
+    else
+      Lanes::store<T0>(dst, Lanes::convert<T0, T1>(b), U);
     return;
   }
 
   Lanes::Step<T3> s = Lanes::load<T3>(x2, U);
-  if (inverted) s = complement<T3>(s);
+  if constexpr (kInverted) s = complement<T3>(s);
   const Lanes::Step<-3> cb = Lanes::convert<-3, T1>(b);
   const Lanes::Step<-3> cs = Lanes::convert<-3, T3>(s);
   const __m128 full = _mm_set1_ps(ChannelTraits<T0>::kFullF);
   Lanes::Step<-3> v;
+#pragma GCC unroll 4
   for (int g = 0; g < 4; ++g) {
     Quarter q;
     q.ab = ab.f[g];
@@ -181,7 +187,8 @@ inline void group(Sample<T0>* dst, const Sample<T1>* x1, const Sample<T1>* a1, c
   else
     out = Lanes::packScaled<T0>(v);
   if (bareBits != 0) out = merge<T0>(bare, Lanes::convert<T0, T1>(b), out);
-  Lanes::store<T0>(dst, inverted ? complement<T0>(out) : out, U);
+  if constexpr (kInverted) out = complement<T0>(out);
+  Lanes::store<T0>(dst, out, U);
 }
 
 // Func is the mode's scalar term, for the tail only.
@@ -189,9 +196,13 @@ template <class Kernel, class Func, int T0, int T1, int T3, int T4>
 void rows(const int* extent, int step, bool inverted, Sample<T0>* dst, const Sample<T1>* x1,
           const Sample<T1>* a1, const Sample<T3>* x2, const Sample<T4>* a2, float opacity) {
   const __m128 o = _mm_set1_ps(opacity);
-  auto groupAt = [&](std::int64_t i, auto, auto, Sample<T0>* d, const Sample<T1>* b, const Sample<T1>* ba,
-                     const Sample<T3>* s, const Sample<T4>* sa) {
-    group<Kernel, T0, T1, T3, T4>(d + i, b + i, ba + i, s + i, sa + i, inverted, o);
+  auto plain = [&](std::int64_t i, auto, auto, Sample<T0>* d, const Sample<T1>* b, const Sample<T1>* ba,
+                   const Sample<T3>* s, const Sample<T4>* sa) {
+    group<Kernel, false, T0, T1, T3, T4>(d + i, b + i, ba + i, s + i, sa + i, o);
+  };
+  auto complemented = [&](std::int64_t i, auto, auto, Sample<T0>* d, const Sample<T1>* b, const Sample<T1>* ba,
+                          const Sample<T3>* s, const Sample<T4>* sa) {
+    group<Kernel, true, T0, T1, T3, T4>(d + i, b + i, ba + i, s + i, sa + i, o);
   };
   // Outside the contract (a width that is not a multiple of 16): the rest of
   // the row by the scalar arithmetic, never past the row.
@@ -200,8 +211,11 @@ void rows(const int* extent, int step, bool inverted, Sample<T0>* dst, const Sam
     const std::int32_t one[2] = {1, 1};
     Combiner::scalarLoops<Func, T0, T1, T3, T4>(one, inverted, opacity, d + j, b + j, ba + j, s + j, sa + j);
   };
-  Detail::simdWalk<Lanes::Access::Unaligned, Lanes::Access::Unaligned>(extent, step, groupAt, tail, dst, x1, a1,
-                                                                       x2, a2);
+  constexpr auto U = Lanes::Access::Unaligned;
+  if (inverted)
+    Detail::simdWalk<U, U>(extent, step, complemented, tail, dst, x1, a1, x2, a2);
+  else
+    Detail::simdWalk<U, U>(extent, step, plain, tail, dst, x1, a1, x2, a2);
 }
 
 }  // namespace CombinerSse
