@@ -12,8 +12,6 @@
 #include <QtGlobal>
 
 namespace Tavro::DataStorage {
-
-
 namespace Ops {
 
 // The members of Family with destination T0; defined and instantiated in
