@@ -1,8 +1,10 @@
 #pragma once
-// The element loops of the hard-light blend: dst is the hard-light composite
-// of the source x2 (alpha a2, weighted by the opacity) over the backdrop x1
-// (alpha a1), written as colour only. One member per combination of the
-// five channel types (dst, x1, a1, x2, a2), a1 always of x1's type.
+// Direct entries to the hard-light blend's two paths, beside the operation
+// (HardLightOp.h): dst is the hard-light composite of the source x2 (alpha
+// a2, weighted by the opacity) over the backdrop x1 (alpha a1), written as
+// colour only. One member per combination of the five channel types (dst,
+// x1, a1, x2, a2), a1 always of x1's type. Both are the separable blend
+// frame's (CombinerFn.h) with the hard-light term.
 //
 // Every operand points at the block's first element inside its 64 x 64
 // tile; the element at row r, column c lies r * 64 + c elements further on.
@@ -12,8 +14,8 @@
 // dst may be the memory of x1.
 //
 // The loops are the reference arithmetic. HardLightKernels.h has the SSE2
-// form for widths that are a multiple of 16, with its differences listed
-// there. blendHardLight picks between the two as a block's process does.
+// form for widths that are a multiple of 16. blendHardLight picks between
+// the two as a block's process does.
 
 #include "processing/ChannelTraits.h"
 

@@ -1,8 +1,6 @@
-// Members of the hard-light element loops with float destinations.
-#include "processing/blend/HardLightLoops.h"
+// Hard-light members and their direct entries with float destinations.
+#include "processing/blend/CombinerInstances.h"
+#include "processing/blend/HardLightEntries.h"
 
-namespace Tavro::DataStorage {
-
-TAVRO_KERNEL_EACH_ABM(TAVRO_HARD_LIGHT_LOOPS, -3)
-
-} // namespace Tavro::DataStorage
+TAVRO_HARD_LIGHT_INSTANCES(-3)
+TAVRO_KERNEL_EACH_ABM(TAVRO_HARD_LIGHT_ENTRIES, -3)

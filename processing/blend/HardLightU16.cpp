@@ -1,8 +1,6 @@
-// Members of the hard-light element loops with 16-bit destinations.
-#include "processing/blend/HardLightLoops.h"
+// Hard-light members and their direct entries with 16-bit destinations.
+#include "processing/blend/CombinerInstances.h"
+#include "processing/blend/HardLightEntries.h"
 
-namespace Tavro::DataStorage {
-
-TAVRO_KERNEL_EACH_ABM(TAVRO_HARD_LIGHT_LOOPS, -2)
-
-} // namespace Tavro::DataStorage
+TAVRO_HARD_LIGHT_INSTANCES(-2)
+TAVRO_KERNEL_EACH_ABM(TAVRO_HARD_LIGHT_ENTRIES, -2)

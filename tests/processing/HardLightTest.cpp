@@ -90,11 +90,11 @@ TEST(HardLight, BackdropCopiedWhereNothingCovers)
         {"8 into 16", runners<-2, -1, -1, -1>(), 200, 0, 9, 0, 1.0f, 51400},
         {"8 into float", runners<-3, -1, -1, -1>(), 128, 0, 9, 0, 1.0f, 0.50196081},
         {"a1 zero at opacity 0", runners<-2, -1, -1, -1>(), 3, 0, 9, 255, 0.0f, 771},
-        // Outside [0, 1] the low bits of the truncated integer remain.
-        {"float 1.5 into 8", runners<-1, -3, -1, -1>(), 1.5, 0, 9, 0, 1.0f, 127, 126},
-        {"float -0.5 into 8", runners<-1, -3, -1, -1>(), -0.5, 0, 9, 0, 1.0f, 129, 128},
-        {"float 1.5 into 16", runners<-2, -3, -1, -1>(), 1.5, 0, 9, 0, 1.0f, 32767, 32766},
-        {"float 2.0 into 16", runners<-2, -3, -1, -1>(), 2.0, 0, 9, 0, 1.0f, 65534},
+        // Outside [0, 1] both paths saturate.
+        {"float 1.5 into 8", runners<-1, -3, -1, -1>(), 1.5, 0, 9, 0, 1.0f, 255},
+        {"float -0.5 into 8", runners<-1, -3, -1, -1>(), -0.5, 0, 9, 0, 1.0f, 0},
+        {"float 1.5 into 16", runners<-2, -3, -1, -1>(), 1.5, 0, 9, 0, 1.0f, 65535},
+        {"float 2.0 into 16", runners<-2, -3, -1, -1>(), 2.0, 0, 9, 0, 1.0f, 65535},
         // Halves: the loops round up, the kernel to even.
         {"float 0.5/255 into 8", runners<-1, -3, -1, -1>(), 0.5f / 255, 0, 9, 0, 1.0f, 1, 0},
         {"float 2.5/255 into 8", runners<-1, -3, -1, -1>(), 2.5f / 255, 0, 9, 0, 1.0f, 3, 2},
@@ -111,8 +111,8 @@ TEST(HardLight, TransparentSourceComputesTheBackdrop)
         {"16 into 8 with a1 full", runners<-1, -2, -1, -1>(), 129, 65535, 9, 0, 1.0f, 1},
         {"float 2.5/65535 into 16", runners<-2, -3, -3, -3>(), 0.0000381475547f, 1.0, 0.7, 0,
          1.0f, 3, 2},
-        {"float -1.0 into 16", runners<-2, -3, -3, -3>(), -1.0, 1.0, 0.7, 0, 1.0f, 2, 1},
-        {"float -0.5 into 16", runners<-2, -3, -3, -3>(), -0.5, 1.0, 0.7, 0, 1.0f, 32769, 32768},
+        {"float -1.0 into 16", runners<-2, -3, -3, -3>(), -1.0, 1.0, 0.7, 0, 1.0f, 0},
+        {"float -0.5 into 16", runners<-2, -3, -3, -3>(), -0.5, 1.0, 0.7, 0, 1.0f, 0},
     };
     check(rows, std::size(rows));
 

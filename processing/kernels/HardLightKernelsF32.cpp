@@ -1,8 +1,0 @@
-// Members of the hard-light SSE2 kernels with float destinations.
-#include "processing/kernels/HardLightKernelsImpl.h"
-
-namespace Tavro::DataStorage::Simd {
-
-TAVRO_KERNEL_EACH_ABM(TAVRO_HARD_LIGHT_KERNEL, -3)
-
-} // namespace Tavro::DataStorage::Simd
