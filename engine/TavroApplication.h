@@ -10,6 +10,7 @@
 // The toolkit's statics are reachable through it as well:
 // TavroApplication::clipboard() and TavroApplication::mouseButtons().
 
+#include "core/StyleHost.h"
 #include "engine/SettingsGroup.h"
 #include "engine/TSettings.h"
 
@@ -23,7 +24,7 @@
 
 class QComboBox;
 
-class TavroApplication : public QApplication {
+class TavroApplication : public QApplication, public Tavro::StyleHost {
   Q_OBJECT
 
 public:
@@ -69,7 +70,9 @@ public:
   // ---- Visual styles ----
   double styleScale() const { return m_styleScale; }
   // Emits styleChanged; the visual styles call it after a style switch.
-  void notifyStyleChanged();
+  void notifyStyleChanged() override;
+  QVariant styleSetting(const QString& key, const QVariant& defaultValue) const override;
+  QIcon productIcon() const override { return m_windowIcon; }
 
   // ---- Interface language ----
   // Reads the forced language from the system-wide settings and sets the
@@ -113,7 +116,7 @@ public slots:
   // code as the current one does nothing.
   void switchLanguage(const QString& code);
   // Stores the scale and emits styleScaleChanged when it differs.
-  void setStyleScale(double scale);
+  void setStyleScale(double scale) override;
   // Emits quitting, then ends the event loop.
   void quit();
 
