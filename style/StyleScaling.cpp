@@ -265,6 +265,10 @@ void updateLayouts(QWidget* widget) {
 }
 
 void fillScaleCombo(QComboBox* combo) {
+  fillScaleCombo(combo, screenScaleLimit());
+}
+
+void fillScaleCombo(QComboBox* combo, double limit) {
   if (!combo)
     return;
   combo->clear();
@@ -272,7 +276,6 @@ void fillScaleCombo(QComboBox* combo) {
   const double current = storedScale();
   combo->addItem(QApplication::translate("QApplication", "Auto"), 0.0);
   combo->insertSeparator(1);
-  const double limit = screenScaleLimit();
   if (limit >= 1.0) {
     const double first[] = {1.0, 1.25, 1.5, 1.75};
     const double second[] = {2.0, 2.5, 3.0};

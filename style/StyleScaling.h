@@ -45,6 +45,8 @@ void relayout(QLayout* layout);
 // widget's own.
 void updateLayouts(QWidget* widget);
 void fillScaleCombo(QComboBox* combo);
+// The same for a given screen limit.
+void fillScaleCombo(QComboBox* combo, double limit);
 // Gives the application style a new scale in place.
 void setApplicationScale(double scale);
 
