@@ -84,6 +84,8 @@ public:
 
 protected:
   void timerEvent(QTimerEvent* event) override;
+  // The busy phase, which the timer advances; tests set it directly.
+  void setAnimationStep(int step) { m_animationStep = step; }
 
 private:
   mutable std::unique_ptr<QPalette> m_standardPaletteCache;
