@@ -48,7 +48,9 @@ public:
   }
   ~AppStyle() {
     QPixmapCache::clear();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    QApplication::setPalette(fusion->standardPalette());
+    QApplication::setStyle(fusion);
   }
   AppStyle(const AppStyle&) = delete;
   AppStyle& operator=(const AppStyle&) = delete;
