@@ -13,6 +13,7 @@
 #include <QTimerEvent>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <stdexcept>
 
 // Static libraries drop resource initialisers that nothing references; this
@@ -173,7 +174,11 @@ bool TavroStyle::eventFilter(QObject* watched, QEvent* event) {
   case QEvent::Hide:
   case QEvent::Destroy:
     if (!m_animatedBars.isEmpty()) {
-      m_animatedBars.removeAll(static_cast<QProgressBar*>(watched));
+      m_animatedBars.erase(std::remove_if(m_animatedBars.begin(), m_animatedBars.end(),
+                                          [watched](const QPointer<QProgressBar>& bar) {
+                                            return !bar || bar.data() == watched;
+                                          }),
+                           m_animatedBars.end());
       if (m_animatedBars.isEmpty() && m_animationTimerId) {
         killTimer(m_animationTimerId);
         m_animationTimerId = 0;
@@ -189,8 +194,8 @@ bool TavroStyle::eventFilter(QObject* watched, QEvent* event) {
 void TavroStyle::timerEvent(QTimerEvent* event) {
   if (event->timerId() == m_animationTimerId && m_animationTimerId) {
     m_animationStep = m_animationStart.elapsed() / kAnimationIntervalMs;
-    for (QProgressBar* bar : qAsConst(m_animatedBars))
-      if (bar->minimum() == 0 && bar->maximum() == 0)
+    for (const QPointer<QProgressBar>& bar : qAsConst(m_animatedBars))
+      if (bar && bar->minimum() == 0 && bar->maximum() == 0)
         bar->update();
   }
   event->ignore();

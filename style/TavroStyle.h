@@ -9,6 +9,7 @@
 #include "style/StylePalette.h"
 
 #include <QList>
+#include <QPointer>
 #include <QTime>
 
 #include <memory>
@@ -91,7 +92,8 @@ private:
   mutable std::unique_ptr<QPalette> m_standardPaletteCache;
   mutable std::unique_ptr<ExtendedPalette> m_extendedPaletteCache;
   double m_scale = 1.0;
-  QList<QProgressBar*> m_animatedBars;
+  // Guarded: a bar destroyed while its filter was off never reports it.
+  QList<QPointer<QProgressBar>> m_animatedBars;
   int m_animationTimerId = 0;
   QTime m_animationStart;
   int m_animationStep = 0;
