@@ -237,3 +237,38 @@ TEST(ClassicMetrics, SliderGeometryAndHitTest) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Tavro::Style;
+
+TEST(ClassicMetrics, ToolBarHandleStripSitsInsideTheWidgetsMargins) {
+  TavroStyle style;
+  QWidget palette;
+  palette.setContentsMargins(2, 3, 4, 5);
+  ToolPaletteStyleOption option;
+  option.rect = QRect(0, 0, 100, 30);
+  option.state |= QStyle::State_Horizontal;
+  // e = 9: R(l, t, l + e − 1, t + h − 1 − b).
+  EXPECT_EQ(style.subElementRect(QStyle::SE_ToolBarHandle, &option, &palette), QRect(QPoint(2, 3), QPoint(10, 27)));
+  option.state &= ~QStyle::State_Horizontal;
+  EXPECT_EQ(style.subElementRect(QStyle::SE_ToolBarHandle, &option, &palette), QRect(QPoint(2, 3), QPoint(97, 11)));
+  QStyleOption versionZero(0);
+  EXPECT_TRUE(style.subElementRect(QStyle::SE_ToolBarHandle, &versionZero, &palette).isNull());
+}
+
+TEST(ClassicMetrics, ExactFormatPicturesHaveTheirFormats) {
+  TavroStyle style;  // registers the resources
+  for (auto [name, side] : {std::pair{"toolbar-handle.png", RS::kToolBarHandleSide},
+                            {"toolbar-handle-simple.png", RS::kSplitterGripSide}}) {
+    const QImage image(QStringLiteral(":/Styles/TavroStyle/skin/") + QLatin1String(name));
+    EXPECT_EQ(image.size(), QSize(side, side)) << name;
+    EXPECT_EQ(image.format(), QImage::Format_Indexed8) << name;
+    EXPECT_EQ(image.colorCount(), 4) << name;
+    EXPECT_EQ(qAlpha(image.color(0)), 0) << name;
+  }
+  EXPECT_EQ(QImage(QStringLiteral(":/Styles/TavroStyle/skin/statusbar-resizeico.png")).size(),
+            QSize(RS::kSizeGripWidth, RS::kSizeGripHeight));
+}
+
+}  // namespace

@@ -115,6 +115,18 @@ TEST(StyleIcons, MissingIconsWarnOnceWithTheirOwnTexts) {
     EXPECT_EQ(log.messages[0], QStringLiteral("Style::iconByPrefixAbs(':/nothing/here-normal.*') is failed\n"));
     EXPECT_EQ(log.types[0], QtWarningMsg);
   }
+  {
+    IconFiles files;
+    QFile broken(files.prefix() + "-normal.svg");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an svg");
+    broken.close();
+    StyleTest::MessageCatcher log;
+    EXPECT_TRUE(iconByPrefix(files.prefix(), QSize()).isNull());
+    ASSERT_FALSE(log.messages.isEmpty());
+    EXPECT_EQ(log.messages.last(),
+              QStringLiteral("Style::iconByPrefixAbsSvg('%1-normal.svg') is failed\n").arg(files.prefix()));
+  }
   StyleTest::MessageCatcher log;
   EXPECT_TRUE(iconByPrefix(QStringLiteral("nothing/here"), QSize()).isNull());
   ASSERT_EQ(log.messages.size(), 1);
