@@ -162,6 +162,7 @@ QIcon pngFamily(const StateFiles& files, const QPixmap& n) {
 }  // namespace
 
 QIcon iconByPrefixAbs(const QString& prefix, const QSize& size, bool warn) {
+  registerStyleResources();
   if (prefix.isEmpty())
     return QIcon();
   const StateFiles files(prefix, size, uiScale());
@@ -233,6 +234,7 @@ QPixmap loadScaledPixmap(const QString& path, const QSize& size, double scale) {
 }
 
 bool loadPixmap(QPixmap* out, const QString& path, const QSize& size, bool) {
+  registerStyleResources();
   const double factor = isInvalidSize(size) ? uiScale() : 1.0;
   if (path.right(4).compare(QLatin1String(".svg"), Qt::CaseInsensitive) == 0) {
     QSvgRenderer renderer(path);

@@ -191,8 +191,12 @@ int main(int argc, char** argv) {
   const char* stdIcons[] = {"MessageBoxInformation", "MessageBoxWarning", "MessageBoxCritical", "MessageBoxQuestion",
                             "to_parent", "new_folder", "view_detail", "view_thumb", "view_list", "arrow_back",
                             "arrow_forward"};
-  for (const char* name : stdIcons)
-    writeIcon(QString("std_%1.svg").arg(name), QString("Styles/TavroStyle/std/%1").arg(name), RS::kStdIconSide, "#505050");
+  // The dark and mid roots hold light glyphs of their own.
+  const std::map<QString, const char*> glyphInk = {
+      {"TavroStyle", "#505050"}, {"DarkStyle", "#d2d2d2"}, {"MidStyle", "#e0e0e0"}};
+  for (const auto& [style, ink] : glyphInk)
+    for (const char* name : stdIcons)
+      writeIcon(QString("std_%1.svg").arg(name), QString("Styles/%1/std/%2").arg(style, name), RS::kStdIconSide, ink);
   for (const char* name : {"close", "expander", "menu_c"})
     writeIcon(QString("Docking_%1.svg").arg(name), QString("Styles/TavroStyle/Docking/%1").arg(name),
               RS::kDockingIconSide, "#404040");

@@ -315,7 +315,7 @@ TEST(TavroApplicationChild, DISABLED_Services) {
     EXPECT_EQ(host->styleSetting("Style", "none").toString(), "none");
     app.settings().remove(QString());
   }
-  EXPECT_FALSE(host->productIcon().isNull() && !app.applicationIcon().isNull());
+  EXPECT_EQ(host->productIcon().cacheKey(), app.applicationIcon().cacheKey());
   app.quit();
   EXPECT_EQ(quits, 1);
 
