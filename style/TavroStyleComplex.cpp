@@ -127,18 +127,18 @@ void drawScrollBar(const TavroStyle* style, const QStyleOptionSlider* bar, QPain
   if (bar->minimum == bar->maximum)
     copy.state &= ~QStyle::State_Enabled;
   const QStyle::State base = copy.state;
-  struct Part {
+  struct ScrollPart {
     QStyle::SubControl control;
     QStyle::ControlElement element;
   };
-  const Part parts[] = {{QStyle::SC_ScrollBarSubLine, QStyle::CE_ScrollBarSubLine},
+  const ScrollPart parts[] = {{QStyle::SC_ScrollBarSubLine, QStyle::CE_ScrollBarSubLine},
                         {QStyle::SC_ScrollBarAddLine, QStyle::CE_ScrollBarAddLine},
                         {QStyle::SC_ScrollBarSubPage, QStyle::CE_ScrollBarSubPage},
                         {QStyle::SC_ScrollBarAddPage, QStyle::CE_ScrollBarAddPage},
                         {QStyle::SC_ScrollBarFirst, QStyle::CE_ScrollBarFirst},
                         {QStyle::SC_ScrollBarLast, QStyle::CE_ScrollBarLast},
                         {QStyle::SC_ScrollBarSlider, QStyle::CE_ScrollBarSlider}};
-  for (const Part& part : parts) {
+  for (const ScrollPart& part : parts) {
     if (!(bar->subControls & part.control))
       continue;
     QStyleOptionSlider piece(copy);

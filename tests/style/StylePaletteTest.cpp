@@ -101,7 +101,7 @@ TEST(StylePalette, ExtendedRoleNamesKeepTheirSpellingAndIds) {
   EXPECT_EQ(extendedRoleId("TabTextColor"), -1);
 }
 
-// Standard palettes of the family, active group, against the Part's table.
+// Standard palettes of the family, active group, with the family's published colours.
 TEST(StylePalette, CompiledStandardPalettesHoldTheFamilysColours) {
   struct Row {
     QPalette::ColorRole role;
