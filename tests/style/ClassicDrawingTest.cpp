@@ -287,3 +287,60 @@ TEST(ClassicDrawing, OldStyleGreyGrooveRunsToTheGroovesEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Tavro::Style;
+using StyleTest::paint;
+
+const QColor kPaper(1, 2, 3);
+
+TEST(ClassicDrawing, SpinBoxAtItsMaximumDrawsTheUpButtonDisabled) {
+  TavroStyle style;
+  QStyleOptionSpinBox spin;
+  spin.rect = QRect(0, 0, 80, 20);
+  spin.palette = style.standardPalette();
+  spin.state = QStyle::State_Enabled;
+  spin.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+  spin.stepEnabled = QAbstractSpinBox::StepDownEnabled;
+  const QImage image = paint({80, 20}, kPaper, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_SpinBox, &spin, &p); });
+  const QRect up = style.subControlRect(QStyle::CC_SpinBox, &spin, QStyle::SC_SpinBoxUp);
+  const QRect down = style.subControlRect(QStyle::CC_SpinBox, &spin, QStyle::SC_SpinBoxDown);
+  const QColor shadow = spin.palette.color(QPalette::Shadow);
+  EXPECT_EQ(image.pixel(up.left() + 2, up.top() + 2), shadow.darker(120).rgb());
+  EXPECT_EQ(image.pixel(down.left() + 2, down.bottom() - 2), shadow.rgb());
+}
+
+TEST(ClassicDrawing, FlatPushButtonGetsATintOnlyWhileHovered) {
+  TavroStyle style;
+  QStyleOptionButton button;
+  button.rect = QRect(0, 0, 60, 20);
+  button.palette = style.standardPalette();
+  button.features = QStyleOptionButton::Flat;
+  button.state = QStyle::State_Enabled | QStyle::State_MouseOver;
+  const QColor white(255, 255, 255);
+  auto centre = [&] {
+    return paint({60, 20}, white, [&](QPainter& p) { style.drawControl(QStyle::CE_PushButtonBevel, &button, &p); })
+        .pixel(30, 10);
+  };
+  EXPECT_NE(centre(), white.rgb());
+  button.state &= ~QStyle::State_MouseOver;
+  EXPECT_EQ(centre(), white.rgb());
+}
+
+TEST(ClassicDrawing, MenuSeparatorLineKeepsItsInsetFromBothEnds) {
+  TavroStyle style;
+  QStyleOptionMenuItem item;
+  item.rect = QRect(0, 0, 100, 6);
+  item.palette = style.standardPalette();
+  item.menuItemType = QStyleOptionMenuItem::Separator;
+  const QImage image = paint({100, 6}, kPaper, [&](QPainter& p) { style.drawControl(QStyle::CE_MenuItem, &item, &p); });
+  const QRgb line = image.pixel(50, 2);
+  EXPECT_NE(line, image.pixel(50, 0));
+  EXPECT_EQ(image.pixel(5, 2), line);
+  EXPECT_EQ(image.pixel(94, 2), line);  // x2 − 5
+  EXPECT_NE(image.pixel(4, 2), line);
+  EXPECT_NE(image.pixel(95, 2), line);
+}
+
+}  // namespace
