@@ -77,14 +77,15 @@ function(brisel_test_target name dir label folder)
     target_link_libraries(${name} PRIVATE ${folder})
   endif()
   target_link_libraries(${name} PRIVATE ${BRISEL_TEST_USES_${folder}})
-  target_link_libraries(${name} PRIVATE brisel_testsupport GTest::gmock)
+  target_link_libraries(${name} PRIVATE brisel_testsupport GTest::gmock Qt5::Test)
   if(NOT EXISTS ${dir}/main.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest)
   endif()
   set(props LABELS "${label}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Prefixed with the executable, so that "ctest -R test_<folder>" picks a folder.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
     PROPERTIES ${props} ENVIRONMENT "BRISEL_BUILD_DIR=${PROJECT_BINARY_DIR};BRISEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 

@@ -74,6 +74,8 @@ TavroApplication::TavroApplication(int& argc, char** argv, const QString& settin
   setWindowIcon(m_windowIcon);
   qCDebug(logCategory, "TavroApplication ctor: icon done\n");
 
+  Tavro::StyleHost::setCurrent(this);
+
   m_parameters.clear();
   for (int i = 0; i < argc; ++i) m_parameters << QString::fromUtf8(argv[i]);
   qCDebug(logCategory, "TavroApplication ctor: params done\n");
@@ -83,6 +85,7 @@ TavroApplication::TavroApplication(int& argc, char** argv, const QString& settin
 TavroApplication::~TavroApplication() {
   withdrawServices(this);
   qCDebug(logCategory, "TavroApplication dtor.0\n");
+  if (Tavro::StyleHost::current() == this) Tavro::StyleHost::setCurrent(nullptr);
   removeTranslator(&m_productTranslator);
   removeTranslator(&m_sharedTranslator);
   removeTranslator(&m_toolkitTranslator);
@@ -133,6 +136,10 @@ void TavroApplication::setStyleScale(double scale) {
 }
 
 void TavroApplication::notifyStyleChanged() { emit styleChanged(); }
+
+QVariant TavroApplication::styleSetting(const QString& key, const QVariant& defaultValue) const {
+  return const_cast<TavroApplication*>(this)->settings().value(key, defaultValue);
+}
 
 void TavroApplication::quit() {
   emit quitting();

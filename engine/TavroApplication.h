@@ -10,11 +10,13 @@
 // The toolkit's statics are reachable through it as well:
 // TavroApplication::clipboard() and TavroApplication::mouseButtons().
 //
-// It is also the Tavro::AppServices of the process: the libraries below the
-// engine reach its style scale, icon and settings through that interface.
+// It is also the Tavro::AppServices and the Tavro::StyleHost of the process:
+// the libraries below the engine reach its style scale, icon and settings
+// through those interfaces.
 
 #include "core/AppServices.h"
 #include "core/SettingsGroup.h"
+#include "core/StyleHost.h"
 #include "core/TSettings.h"
 
 #include <QApplication>
@@ -27,7 +29,7 @@
 
 class QComboBox;
 
-class TavroApplication : public QApplication, public Tavro::AppServices {
+class TavroApplication : public QApplication, public Tavro::AppServices, public Tavro::StyleHost {
   Q_OBJECT
 
 public:
@@ -73,7 +75,9 @@ public:
   // ---- Visual styles ----
   double styleScale() const override { return m_styleScale; }
   // Emits styleChanged; the visual styles call it after a style switch.
-  void notifyStyleChanged();
+  void notifyStyleChanged() override;
+  QVariant styleSetting(const QString& key, const QVariant& defaultValue) const override;
+  QIcon productIcon() const override { return m_windowIcon; }
 
   // ---- Interface language ----
   // Reads the forced language from the system-wide settings and sets the
@@ -117,7 +121,7 @@ public slots:
   // code as the current one does nothing.
   void switchLanguage(const QString& code);
   // Stores the scale and emits styleScaleChanged when it differs.
-  void setStyleScale(double scale);
+  void setStyleScale(double scale) override;
   // Emits quitting, then ends the event loop.
   void quit();
 

@@ -16,11 +16,12 @@ resources: core
 cmm: core
 storage: core cmm
 processing: core cmm storage
-gui: core resources cmm storage
-presets: core resources cmm storage gui
-retouch: core resources cmm storage processing gui presets
-engine: core TVB resources cmm storage processing gui presets retouch
-master: core TVB resources cmm storage processing gui presets retouch engine
+style: core resources cmm storage
+gui: core resources cmm storage style
+presets: core resources cmm storage style gui
+retouch: core resources cmm storage style processing gui presets
+engine: core TVB resources cmm storage style processing gui presets retouch
+master: core TVB resources cmm storage style processing gui presets retouch engine
 '
 # Top-level folders that are no library: they may use every library.
 not_libraries=" tests bench fuzz tools cmake scripts samples "

@@ -301,6 +301,22 @@ TEST(TavroApplicationChild, DISABLED_Services) {
   EXPECT_EQ(app.styleScale(), 1.25);
   app.notifyStyleChanged();
   EXPECT_EQ(styleChanges, 1);
+
+  // The styles reach the same services through the host interface.
+  Tavro::StyleHost* host = Tavro::StyleHost::current();
+  ASSERT_EQ(host, static_cast<Tavro::StyleHost*>(&app));
+  host->setStyleScale(1.5);
+  EXPECT_EQ(scales, std::vector<double>({1.25, 1.5}));
+  host->notifyStyleChanged();
+  EXPECT_EQ(styleChanges, 2);
+  {
+    TavroApplication::ScopedSettingsPrefix prefix(&app, "StyleHostProbe");
+    app.settings().setValue("UIScale", 1.75);
+    EXPECT_EQ(host->styleSetting("UIScale", 0.0).toDouble(), 1.75);
+    EXPECT_EQ(host->styleSetting("Style", "none").toString(), "none");
+    app.settings().remove(QString());
+  }
+  EXPECT_EQ(host->productIcon().cacheKey(), app.applicationIcon().cacheKey());
   app.quit();
   EXPECT_EQ(quits, 1);
 

@@ -1,0 +1,7 @@
+#include "style/BaseStyle.h"
+
+namespace Tavro::Style {
+
+BaseStyle::~BaseStyle() = default;
+
+}  // namespace Tavro::Style

@@ -1,0 +1,92 @@
+#include "style/StyleHelpers.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QVarLengthArray>
+#include <QWidget>
+
+namespace Tavro::Style {
+
+namespace {
+bool isAbsoluteName(const QString& name) {
+  if (name.isEmpty())
+    return true;
+  const QChar c = name.at(0);
+  if (c == QLatin1Char('$') || c == QLatin1Char('/') || c == QLatin1Char(':') || c == QLatin1Char('\\'))
+    return true;
+  return name.size() > 1 && name.at(1) == QLatin1Char(':');
+}
+}  // namespace
+
+QString resolveResourcePath(const QString& name) {
+  if (isAbsoluteName(name))
+    return name;
+  const QStyle* style = QApplication::style();
+  const QString root = style ? style->property("ResourcePath").toString() : QString();
+  return root + name;
+}
+
+QString pixmapCacheKey(const QString& name, const QStyleOption* option, const QSize& size) {
+  int subControls = 0;
+  if (option->version >= 1 && option->type >= QStyleOption::SO_Complex)
+    subControls = int(static_cast<const QStyleOptionComplex*>(option)->activeSubControls);
+  return QString::asprintf("%s-%d-%d-%d-%lld-%dx%d", name.toLatin1().constData(), int(option->state),
+                           int(option->direction), subControls, qlonglong(option->palette.cacheKey()),
+                           size.width(), size.height());
+}
+
+QColor mergedColors(const QColor& a, const QColor& b, int f) {
+  QColor result = a;
+  result.setRed((a.red() * f + b.red() * (100 - f)) / 100);
+  result.setGreen((a.green() * f + b.green() * (100 - f)) / 100);
+  result.setBlue((a.blue() * f + b.blue() * (100 - f)) / 100);
+  return result;
+}
+
+void drawLineTriangle(QPainter* painter, const QPoint& centre, int count, int offset, int direction) {
+  if (count <= 0)
+    return;
+  QVarLengthArray<QLine, 32> lines;
+  const int cx = centre.x();
+  const int cy = centre.y();
+  for (int i = 0; i < count; ++i) {
+    switch (direction) {
+    case TriangleLeft:
+      lines.append(QLine(cx - offset + i, cy - i, cx - offset + i, cy + i));
+      break;
+    case TriangleRight:
+      lines.append(QLine(cx + offset - i, cy - i, cx + offset - i, cy + i));
+      break;
+    case TriangleUp:
+      lines.append(QLine(cx - i, cy - offset + i, cx + i, cy - offset + i));
+      break;
+    default:
+      lines.append(QLine(cx - i, cy + offset - i, cx + i, cy + offset - i));
+      break;
+    }
+  }
+  painter->drawLines(lines.constData(), lines.size());
+}
+
+QWindow* windowHandleOf(const QWidget* widget) {
+  return widget ? widget->window()->windowHandle() : nullptr;
+}
+
+bool isFakeDisabled(const QWidget* widget, bool) {
+  bool marked = false;
+  for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    if (w->property("FakeDisabled").isValid())
+      marked = true;
+    else if (w->testAttribute(Qt::WA_ForceDisabled))
+      return false;
+  }
+  return marked;
+}
+
+QString widgetShape(const QWidget* widget) {
+  return widget ? widget->property("tavroShape").toString() : QString();
+}
+
+}  // namespace Tavro::Style

@@ -1,0 +1,239 @@
+// Build tool: writes the compiled-in style resources into a directory with
+// the resource collection file that lists them. Pictures are our own SVG
+// templates, filled in per style and state; pictures that must be raster
+// images are rendered at the sizes of StyleResourceSizes.h, and the two grip
+// pictures are written as indexed images with four colours.
+#include "style/StyleResourceSizes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTextStream>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+namespace RS = Tavro::Style::ResourceSize;
+
+QString g_src, g_out;
+QStringList g_files;
+
+QString readTemplate(const QString& name) {
+  QFile f(g_src + "/templates/" + name);
+  if (!f.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "missing template %s\n", qPrintable(name));
+    std::exit(1);
+  }
+  return QString::fromUtf8(f.readAll());
+}
+
+QString fill(QString text, const std::map<QString, QString>& values) {
+  for (const auto& [key, value] : values)
+    text.replace("{{" + key + "}}", value);
+  return text;
+}
+
+void writeFile(const QString& relative, const QByteArray& bytes) {
+  const QString path = g_out + "/" + relative;
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    std::exit(1);
+  }
+  g_files << relative;
+}
+
+void copyFile(const QString& from, const QString& relative) {
+  QFile f(from);
+  if (!f.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "missing %s\n", qPrintable(from));
+    std::exit(1);
+  }
+  writeFile(relative, f.readAll());
+}
+
+void writePng(const QString& relative, const QImage& image) {
+  const QString path = g_out + "/" + relative;
+  QDir().mkpath(QFileInfo(path).path());
+  if (!image.save(path, "PNG")) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    std::exit(1);
+  }
+  g_files << relative;
+}
+
+QImage renderSvg(const QString& svg, int w, int h) {
+  QSvgRenderer renderer(svg.toUtf8());
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter);
+  return image;
+}
+
+QString sized(const QString& svg, int w, int h) {
+  return fill(svg, {{"W", QString::number(w)}, {"H", QString::number(h)}});
+}
+
+struct IndicatorColours {
+  const char* border;
+  const char* fill;
+  const char* hovered;
+  const char* clicked;
+  const char* ink;
+  const char* disabledBorder;
+  const char* disabledFill;
+  const char* disabledInk;
+};
+
+const std::map<QString, IndicatorColours> kIndicators = {
+    {"TavroStyle", {"#7d7d7d", "#f6f6f6", "#ffffff", "#dcdcdc", "#0a0a0a", "#b4b4b4", "#e6e6e6", "#8c8c8c"}},
+    {"DarkStyle", {"#818284", "#424242", "#505050", "#2d2d2d", "#ffffff", "#47484a", "#2d2d2d", "#6e6e6e"}},
+    {"MidStyle", {"#767676", "#6a6a6a", "#787878", "#5a5a5a", "#ffffff", "#575757", "#4a4a4a", "#828282"}},
+};
+
+void writeIndicators(const QString& style, const IndicatorColours& c) {
+  const int side = RS::kIndicatorSide;
+  const QString checkbox = sized(readTemplate("checkbox.svg"), side, side);
+  const QString radio = sized(readTemplate("radiobutton.svg"), side, side);
+  const char* states[] = {"", "-hovered", "-clicked", "-disabled"};
+  for (const char* state : states) {
+    const QString s = state;
+    const bool disabled = s == "-disabled";
+    const QString border = disabled ? c.disabledBorder : c.border;
+    const QString fillColour = disabled ? c.disabledFill : s == "-hovered" ? c.hovered : s == "-clicked" ? c.clicked : c.fill;
+    const QString ink = disabled ? c.disabledInk : c.ink;
+    const std::map<QString, QString> marks = {
+        {"normal", ""},
+        {"checked", "<path d=\"M3 6.5 L5.5 9 L10 3.5\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"1.8\"/>"},
+        {"partial", "<rect x=\"3\" y=\"5.5\" width=\"7\" height=\"2\" fill=\"" + ink + "\"/>"}};
+    for (const auto& [value, mark] : marks) {
+      writeFile("Styles/" + style + "/skin/checkbox-" + value + s + ".svg",
+                fill(checkbox, {{"FILL", fillColour}, {"BORDER", border}, {"MARK", mark}}).toUtf8());
+      if (value == "partial")
+        continue;
+      const QString dot = value == "checked" ? "<circle cx=\"6.5\" cy=\"6.5\" r=\"2.5\" fill=\"" + ink + "\"/>" : "";
+      writeFile("Styles/" + style + "/skin/radiobutton-" + value + s + ".svg",
+                fill(radio, {{"FILL", fillColour}, {"BORDER", border}, {"MARK", dot}}).toUtf8());
+    }
+  }
+}
+
+// An icon prefix with its normal and hovered pictures.
+void writeIcon(const QString& templ, const QString& prefix, int side, const char* ink) {
+  const QString svg = sized(readTemplate(templ), side, side);
+  writeFile(prefix + "-normal.svg", fill(svg, {{"HI", "0"}, {"INK", ink}}).toUtf8());
+  writeFile(prefix + "-normal-hovered.svg", fill(svg, {{"HI", "0.35"}, {"INK", ink}}).toUtf8());
+}
+
+// A grip picture: four colour entries, 0 transparent; the style replaces
+// entries 1 to 3 with palette colours when it draws.
+QImage gripImage(int side) {
+  QImage image(side, side, QImage::Format_Indexed8);
+  image.setColorCount(4);
+  image.setColor(0, qRgba(0, 0, 0, 0));
+  image.setColor(1, qRgb(90, 90, 90));
+  image.setColor(2, qRgb(160, 160, 160));
+  image.setColor(3, qRgb(245, 245, 245));
+  image.fill(0);
+  // A raised dot: dark lower right, light upper left.
+  const int last = side - 1;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      if (side == RS::kToolBarHandleSide && (x >= side / 2 || y >= side / 2))
+        continue;  // one dot in the upper left quarter of the 6 x 6 tile
+      const int lx = side == RS::kToolBarHandleSide ? last / 2 : last;
+      if (x == lx || y == lx)
+        image.setPixel(x, y, 1);
+      else if (x == 0 || y == 0)
+        image.setPixel(x, y, 3);
+      else
+        image.setPixel(x, y, 2);
+    }
+  return image;
+}
+
+void writeQrc() {
+  QString qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n";
+  for (const QString& f : g_files)
+    qrc += "    <file>" + f + "</file>\n";
+  qrc += "  </qresource>\n</RCC>\n";
+  QFile out(g_out + "/tavrostyles.qrc");
+  if (!out.open(QIODevice::WriteOnly) || out.write(qrc.toUtf8()) < 0)
+    std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <resource sources> <output directory>\n", argv[0]);
+    return 2;
+  }
+  g_src = QString::fromLocal8Bit(argv[1]);
+  g_out = QString::fromLocal8Bit(argv[2]);
+
+  for (const auto& [style, colours] : kIndicators) {
+    copyFile(g_src + "/palettes/" + style + "/Standard.palette", "Styles/" + style + "/Standard.palette");
+    copyFile(g_src + "/palettes/" + style + "/Extended.palette", "Styles/" + style + "/Extended.palette");
+    writeIndicators(style, colours);
+  }
+
+  const char* stdIcons[] = {"MessageBoxInformation", "MessageBoxWarning", "MessageBoxCritical", "MessageBoxQuestion",
+                            "to_parent", "new_folder", "view_detail", "view_thumb", "view_list", "arrow_back",
+                            "arrow_forward"};
+  // The dark and mid roots hold light glyphs of their own.
+  const std::map<QString, const char*> glyphInk = {
+      {"TavroStyle", "#505050"}, {"DarkStyle", "#d2d2d2"}, {"MidStyle", "#e0e0e0"}};
+  for (const auto& [style, ink] : glyphInk)
+    for (const char* name : stdIcons)
+      writeIcon(QString("std_%1.svg").arg(name), QString("Styles/%1/std/%2").arg(style, name), RS::kStdIconSide, ink);
+  for (const char* name : {"close", "expander", "menu_c"})
+    writeIcon(QString("Docking_%1.svg").arg(name), QString("Styles/TavroStyle/Docking/%1").arg(name),
+              RS::kDockingIconSide, "#404040");
+  for (const char* name : {"top-icon-closew", "top-icon-maxw", "top-icon-restoresize", "top-icon-minw"})
+    writeIcon(QString("%1.svg").arg(name), QString("Styles/TavroStyle/skin/%1").arg(name), RS::kTitleIconSide,
+              "#303030");
+  for (const char* name : {"split_hor_cursor.svg", "split_ver_cursor.svg"})
+    writeFile(QString("cursors/%1").arg(name), sized(readTemplate(name), RS::kCursorSide, RS::kCursorSide).toUtf8());
+
+  const QString grip = sized(readTemplate("statusbar-resizeico.svg"), RS::kSizeGripWidth, RS::kSizeGripHeight);
+  const std::map<QString, QString> gripStates = {
+      {"", "#7d7d7d"}, {"-hover", "#505050"}, {"-clicked", "#202020"}, {"-disabled", "#c0c0c0"}};
+  for (const auto& [suffix, ink] : gripStates)
+    writePng("Styles/TavroStyle/skin/statusbar-resizeico" + suffix + ".png",
+             renderSvg(fill(grip, {{"INK", ink}}), RS::kSizeGripWidth, RS::kSizeGripHeight));
+  writePng("Styles/TavroStyle/skin/toolbar-handle.png", gripImage(RS::kToolBarHandleSide));
+  writePng("Styles/TavroStyle/skin/toolbar-handle-simple.png", gripImage(RS::kSplitterGripSide));
+
+  struct OldPicture {
+    const char* name;
+    int w, h;
+  };
+  const OldPicture old[] = {
+      {"slider_blue_brush", RS::kOldGrooveWidth, RS::kOldGrooveHeight},
+      {"slider_grey_brush", RS::kOldGrooveWidth, RS::kOldGrooveHeight},
+      {"slider_left_brush", RS::kOldCapWidth, RS::kOldGrooveHeight},
+      {"slider_right_brush", RS::kOldCapWidth, RS::kOldGrooveHeight},
+      {"slider_brush", RS::kOldHandleWidth, RS::kOldHandleHeight},
+      {"progress_bar_bar", RS::kOldProgressWidth, RS::kOldProgressHeight},
+      {"progress_bar_left", RS::kOldProgressWidth, RS::kOldProgressHeight},
+      {"progress_bar_right", RS::kOldProgressWidth, RS::kOldProgressHeight},
+      {"progress_bar_no_bar", RS::kOldProgressWidth, RS::kOldProgressHeight},
+  };
+  for (const OldPicture& p : old)
+    writePng(QString("OldStyle/skin/%1.png").arg(p.name),
+             renderSvg(sized(readTemplate(QString("%1.svg").arg(p.name)), p.w, p.h), p.w, p.h));
+
+  writeQrc();
+  return 0;
+}
