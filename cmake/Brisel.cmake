@@ -113,7 +113,7 @@ function(brisel_add_benchmarks)
   foreach(s ${srcs})
     get_filename_component(n ${s} NAME_WE)
     add_executable(bench_${n} ${s})
-    # The top library brings every other one; only what a program calls is linked in.
-    target_link_libraries(bench_${n} PRIVATE master benchmark::benchmark_main)
+    # Every library is offered; only what a program calls is linked in.
+    target_link_libraries(bench_${n} PRIVATE ${BRISEL_LIBRARIES} benchmark::benchmark_main)
   endforeach()
 endfunction()
