@@ -295,8 +295,11 @@ TEST_F(LoggerRun, DefaultsShowCriticalOnlyAndQtInfo) {
   const auto t = QRegularExpression(kLinePattern).match(line("from-thread"));
   ASSERT_TRUE(t.hasMatch());
   EXPECT_NE(t.captured(2), "main");
+  // Every logger line on standard error is in the file too; lines in another
+  // form were written before the logger was installed (the test program's
+  // own application object may warn at start-up).
   for (const QString& l : m_err) {
-    if (l.startsWith("APPDIR=")) continue;
+    if (!QRegularExpression(kLinePattern).match(l).hasMatch()) continue;
     EXPECT_TRUE(m_log.contains((l + "\n").toUtf8())) << l.toStdString();
   }
   EXPECT_FALSE(m_log.contains("def-crt\n\n"));  // no second newline
