@@ -85,6 +85,10 @@ public:
   Clock clock = &ThreadCpuMicroseconds;
 
   sNodeInfo& node(int c, int r) { return nodes[std::size_t(r) * columns + c]; }
+  // The layout step alone, for tests of node reuse.
+  void Layout_ForTest(const Rect& r, const double s[2], const double t[9], int l, uint32_t mn, uint32_t mg) {
+    Layout(r, s, t, l, mn, mg);
+  }
   // Number of entries in the process-wide registry.
   static std::size_t RegistrySize();
 
