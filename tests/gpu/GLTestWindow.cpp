@@ -60,7 +60,7 @@ QImage GLTestWindow::paintAndRead() {
 void pixelProjection(int w, int h) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, w, h, 0, 0, -1);
+  glOrtho(0, w, h, 0, 0, 1);  // z 0 at depth 0, z -1 at depth 1
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }
