@@ -12,6 +12,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -294,6 +295,9 @@ TEST(GPUCaps, CardWithoutMultitextureIsRejected) {
   const int status = Tavro::Test::runTestChild(spec);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  QFile out(QString::fromStdString(spec.outPath));
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(out.readAll().contains("[  PASSED  ] 1 test."));
 }
 
 }  // namespace
