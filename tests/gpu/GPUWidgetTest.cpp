@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QExposeEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,35 @@ TEST(GPUWidget, CursorStackRestoresWhatWasPushed) {
   EXPECT_EQ(w.cursor().shape(), Qt::CrossCursor);
   w.PopCursor();
   EXPECT_FALSE(w.testAttribute(Qt::WA_SetCursor));
+}
+
+}  // namespace
+}  // namespace Tavro::GPU
+
+namespace Tavro::GPU {
+namespace {
+
+TEST(GPUWidget, ExposeForcesAFullRepaintButRequestedUpdatesDoNot) {
+  std::vector<bool> forced;  // the flag each cycle was asked with
+  Tavro::Test::GLTestWindow win;
+  QObject::connect(win.widget(), &GPUWidget::TestPaintGPU, [&](bool force, int*, int*) { forced.push_back(force); });
+  ASSERT_TRUE(win.showAndWait());
+  win.paintAndRead();
+  ASSERT_FALSE(win.widget()->forceRepaint);
+  forced.clear();
+  win.widget()->RequestUpdate();
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  win.paintAndRead();
+  ASSERT_FALSE(forced.empty());
+  for (bool f : forced) EXPECT_FALSE(f);
+  // What covered the single-buffered window is gone with an expose.
+  forced.clear();
+  QExposeEvent expose(QRegion(0, 0, 10, 10));
+  QCoreApplication::sendEvent(win.widget()->windowHandle(), &expose);
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  if (forced.empty()) win.paintAndRead();
+  ASSERT_FALSE(forced.empty());
+  EXPECT_TRUE(forced.front());
 }
 
 }  // namespace
