@@ -403,6 +403,14 @@ void cTextureGrid::InvalidateRects(const std::vector<Rect>& rects) {
   }
 }
 
+void cTextureGrid::AddUndrawn(Tavro::Detail::Region& region, const Rect& clip) const {
+  for (const sNodeInfo& n : nodes) {
+    const Rect box(n.box[0], n.box[1], n.box[2], n.box[3]);
+    if (box.isEmpty() || (n.flags & kDrawn)) continue;
+    region.add(box.intersected(clip));
+  }
+}
+
 void cTextureGrid::Reset(int newTransaction) {
   recheck = true;
   transaction = newTransaction;

@@ -6,6 +6,7 @@
 #include "gpu/Texture.h"
 #include "storage/CMMInterface.h"
 #include "storage/Geometry.h"
+#include "storage/Region.h"
 
 #include <cstdint>
 #include <memory>
@@ -61,6 +62,9 @@ public:
   uint32_t TextureFormat() const;
   bool HasTextures() const;
   void InvalidateRects(const std::vector<Rect>& rects);
+  // Adds the clipped box of every laid-out node not drawn since it became
+  // up to date.
+  void AddUndrawn(Tavro::Detail::Region& region, const Rect& clip) const;
 
   // The budget rule after a partial pass of k tiles in t microseconds.
   static int AdaptBudget(int budget, int k, int64_t t);

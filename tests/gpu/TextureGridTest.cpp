@@ -69,6 +69,14 @@ TEST_F(TextureGridGL, LevelOf300x200GivesThreeByTwoNodes) {
   const float corners[8] = {256, 128, 300, 128, 300, 200, 256, 200};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(g.node(2, 1).corners[i], corners[i]) << i;
   EXPECT_EQ(std::vector<int>(g.node(2, 1).box, g.node(2, 1).box + 4), (std::vector<int>{256, 128, 300, 200}));
+  Tavro::Detail::Region undrawn;
+  g.AddUndrawn(undrawn, Rect(0, 0, 290, 300));
+  EXPECT_EQ(undrawn.bounds(), Rect(0, 0, 290, 200));
+  g.node(0, 0).flags |= 2;  // drawn
+  Tavro::Detail::Region rest;
+  g.AddUndrawn(rest, Rect(0, 0, 128, 128));
+  EXPECT_TRUE(rest.isEmpty());
+  g.node(0, 0).flags = 1;
   for (const auto& n : g.nodes) {
     EXPECT_EQ(n.flags, 1u);
     EXPECT_TRUE(HasTextureName(*n.texture));
