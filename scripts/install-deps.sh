@@ -9,7 +9,7 @@ packages=(
   libboost-dev libboost-date-time-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-dev libpng-dev liblcms2-dev
-  xvfb xauth libgl1-mesa-dri libglx-mesa0
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libgl-dev libx11-dev
   clang libclang-rt-14-dev
   icc-profiles-free colord-data libgs-common
 )

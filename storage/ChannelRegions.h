@@ -32,6 +32,8 @@ public:
   uint32_t mask() const { return m_mask; }
   // The region of a ChannelId; ids outside 1 to 16 get an always-empty region.
   const Region& region(int channelId) const;
+  // The same region for in-place work (grid snapping); null outside 1 to 16.
+  Region* editableRegion(int channelId) { return regionOf(channelId); }
 
 private:
   Region* regionOf(int channelId);

@@ -124,6 +124,11 @@ public:
   const Region& changedRegion() const { return m_changed; }
   bool smoothing() const { return m_smoothing != 0; }
   void setSmoothing(bool on) { m_smoothing = on ? 1 : 0; }
+  // The smoothing flags word: any bit smooths when reduced, bit 1 (value 2)
+  // also when magnified.
+  static constexpr uint32_t kSmoothMagnified = 0x2;
+  uint32_t smoothingFlags() const { return uint32_t(m_smoothing); }
+  void setSmoothingFlags(uint32_t flags) { m_smoothing = int32_t(flags); }
   ChannelSet channelMask(ChannelSet mask = kIdMask) const;
   int levelForScale(double& scale) const { return Tavro::DataStorage::levelForScale(levelCount(), scale); }
 

@@ -81,7 +81,20 @@ bool Region::intersects(const Rect& r) {
   return false;
 }
 
+namespace {
+// By division, so grids that are not powers of two (the coarsened dirty
+// grids reach 6400) snap right too.
+int floorToGrid(int v, int grid) {
+  const int q = v / grid;
+  return (q - ((v % grid) < 0 ? 1 : 0)) * grid;
+}
+int ceilToGrid(int v, int grid) {
+  return -floorToGrid(-v, grid);
+}
+}  // namespace
+
 void Region::alignToGrid(int grid, bool clipToBounds) {
+  if (grid <= 0) return;
   if (m_rects.empty()) return;
   const Rect b = bounds();
   std::vector<Rect> old;
@@ -89,7 +102,7 @@ void Region::alignToGrid(int grid, bool clipToBounds) {
   m_bounds = Rect();
   m_stale = false;
   for (const Rect& m : old) {
-    Rect s{m.left & -grid, m.top & -grid, (m.right + grid - 1) & -grid, (m.bottom + grid - 1) & -grid};
+    Rect s{floorToGrid(m.left, grid), floorToGrid(m.top, grid), ceilToGrid(m.right, grid), ceilToGrid(m.bottom, grid)};
     if (clipToBounds && !s.isEmpty()) s = s.intersected(b);
     add(s);
   }

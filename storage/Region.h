@@ -20,7 +20,7 @@ public:
   Region& operator=(const Rect& r);
   void intersect(const Rect& clip);
   bool intersects(const Rect& r);
-  // Snaps every member outward to a power-of-two grid.
+  // Snaps every member outward to the grid.
   void alignToGrid(int grid, bool clipToBounds);
 
   bool isEmpty() const { return m_rects.empty(); }

@@ -493,3 +493,13 @@ TEST(DataPyramid, CurrentLevelWithoutKeepMarksEverythingStale) {
 }
 
 }  // namespace
+
+TEST(DataPyramid, SmoothingFlagsWord) {
+  DataPyramid p;
+  EXPECT_EQ(p.smoothingFlags(), 1u);  // reduced smoothing only
+  p.setSmoothingFlags(DataPyramid::kSmoothMagnified | 1u);
+  EXPECT_TRUE(p.smoothing());
+  EXPECT_EQ(p.smoothingFlags() & DataPyramid::kSmoothMagnified, DataPyramid::kSmoothMagnified);
+  p.setSmoothing(false);
+  EXPECT_EQ(p.smoothingFlags(), 0u);
+}

@@ -103,6 +103,16 @@ TEST(Region, AlignToGrid) {
   EXPECT_EQ(two.rects(), (Rects{{10, 10, 64, 64}, {128, 128, 150, 150}}));
 }
 
+TEST(Region, AlignToGridThatIsNoPowerOfTwo) {
+  // The coarsest dirty grid is 6400; negative edges snap down too.
+  Region r = regionOf({{6500, 10, 6600, 20}});
+  r.alignToGrid(6400, false);
+  EXPECT_EQ(r.rects(), Rects{Rect(6400, 0, 12800, 6400)});
+  Region n = regionOf({{-10, -70, 5, 1}});
+  n.alignToGrid(96, false);
+  EXPECT_EQ(n.rects(), Rects{Rect(-96, -96, 96, 96)});
+}
+
 TEST(RectList, ClipRectsOrderAndReplacement) {
   Region r = regionOf({{0, 0, 10, 10}, {20, 0, 30, 10}});
   const Rect other(100, 100, 110, 110);

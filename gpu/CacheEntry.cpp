@@ -1,0 +1,341 @@
+#include "gpu/CacheEntry.h"
+
+#include "cmm/CMMProcessing.h"
+#include "cmm/ColorFormat.h"
+#include "gpu/GPULog.h"
+#include "gpu/InvertedCopy.h"
+#include "storage/DataPyramid.h"
+#include "storage/InterleavedExchange.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Tavro::GPU {
+
+namespace {
+using DataStorage::PixelFormat;
+
+constexpr uint32_t kGrey = 0x2;
+constexpr uint32_t kRgb = 0x1C;
+constexpr uint32_t kCmyk = 0x1E0;
+constexpr uint32_t kLab = 0xE00;
+constexpr uint32_t kIndex = 0x1000;
+constexpr uint32_t kColourIndex = 0x1FFE;
+constexpr uint32_t kAlpha = 13;
+constexpr int kU8 = -1, kU16 = -2, kF32 = -3, kF64 = -4;
+constexpr int kSourceTile = 64;
+constexpr int kModelRgb = 2, kModelCmyk = 3, kModelLab = 4;
+
+PixelFormat formatOf(std::initializer_list<int> ids) {
+  std::vector<int> v(ids);
+  v.push_back(-1);
+  return PixelFormat(v.data(), kU8);
+}
+
+int countBits(uint32_t m) {
+  int n = 0;
+  for (; m; m &= m - 1) ++n;
+  return n;
+}
+int lowestBit(uint32_t m) {
+  for (int i = 0; i < 32; ++i)
+    if (m & (1u << i)) return i;
+  return -1;
+}
+int typeBytes(int type) {
+  switch (type) {
+    case kU8: return 1;
+    case kU16: return 2;
+    case kF32: return 4;
+    case kF64: return 8;
+    default: return 0;
+  }
+}
+
+CMM::ProfilePtr builtinProfile(int model) {
+  auto& lookup = DataStorage::ProfileLookup::instance();
+  return lookup.profile(DataStorage::ProfileLookup::builtinProfileName(model));
+}
+
+// Calls f for every piece of r cut at the 64-pixel tiles of the source.
+template <class F>
+void forEachSourceTile(const Tavro::Detail::RectT<int>& r, F f) {
+  for (int ty = r.top - (r.top % kSourceTile); ty < r.bottom; ty += kSourceTile)
+    for (int tx = r.left - (r.left % kSourceTile); tx < r.right; tx += kSourceTile) {
+      const Tavro::Detail::RectT<int> piece =
+          r.intersected({tx, ty, tx + kSourceTile, ty + kSourceTile});
+      if (!piece.isEmpty()) f(piece);
+    }
+}
+}  // namespace
+
+CMM::cProcessing::ptr_t MakeDisplayConverter(const CMM::cXForm::ptr_t& transform) {
+  if (!transform) return nullptr;
+  return DataStorage::createDisplayProcessing(transform);
+}
+
+cTextureGrid::sCacheEntry::sCacheEntry(DataStorage::DataPyramid* src, uint32_t set, const CMM::ProfilePtr& monitor)
+    : source(src) {
+  SetupFormats(0, set, monitor);
+}
+
+void cTextureGrid::sCacheEntry::SetupFormats(int transaction, uint32_t set, const CMM::ProfilePtr& monitor) {
+  setupTransaction = transaction;
+  channels = set;
+  partialColours = false;
+  PixelFormat working;
+  if (source && source->levelCount() > 0) working = source->level(0).pixelFormat(0x1FFFE);
+  // Only the lowest of the alpha and extra channels is shown.
+  bool seenExtra = false;
+  for (int id = 13; id <= 16; ++id) {
+    if (!working.has(id)) continue;
+    if (seenExtra) working.remove(id);
+    seenExtra = true;
+  }
+  const uint32_t m = working.channelMask() & kColourIndex;
+  sourceFormat = working;
+  bool hidden = false;
+  if (m != (set & kColourIndex)) {
+    const uint32_t hide = m & ~set;
+    if (hide) {
+      sourceFormat = PixelFormat::withPlaceholders(working, hide);
+      hidden = true;
+    }
+  }
+  const bool alpha = working.has(kAlpha);
+  sourceCMM = monitorCMM = 0;
+  textureFormat = 8;
+  uploadFormat = PixelFormat();
+  convertedFormat = PixelFormat();
+  const uint32_t shown = set & kColourIndex;
+  bool wantTransform = false;
+  if (m == kGrey) {
+    textureFormat = alpha ? 2 : 1;
+    uploadFormat = alpha ? formatOf({1, 13}) : formatOf({1});
+  } else if (m == kRgb || m == kCmyk || m == kLab) {
+    sourceCMM = DataStorage::cmmFromPixelFormat(working);
+    if (sourceCMM != 0) {
+      if (countBits(shown & m) == 1) {
+        const int k = lowestBit(shown & m);
+        textureFormat = alpha ? 2 : 1;
+        uploadFormat = alpha ? formatOf({k, 13}) : formatOf({k});
+        sourceCMM = 0;
+      } else {
+        const PixelFormat bgra = DataStorage::pixelFormatFromCMM(CMM::Word::kDisplayBGRA);
+        if (alpha) {
+          textureFormat = 7;
+          monitorCMM = CMM::Word::kDisplayBGRA;
+          uploadFormat = convertedFormat = bgra;
+        } else {
+          textureFormat = 6;
+          monitorCMM = CMM::Word::kDisplayBGR;
+          uploadFormat = PixelFormat::withPlaceholders(bgra, 1u << kAlpha);
+          convertedFormat = DataStorage::pixelFormatFromCMM(CMM::Word::kDisplayBGR);
+        }
+        wantTransform = true;
+      }
+    }
+  } else if (m == kIndex) {
+    textureFormat = 7;
+    sourceCMM = monitorCMM = CMM::Word::kDisplayBGRA;
+    uploadFormat = working;
+    wantTransform = true;
+  } else if (working.count == 1 && working.channels[0].id >= 13 && working.channels[0].id <= 16) {
+    textureFormat = 0;
+    uploadFormat = formatOf({working.channels[0].id});
+  }
+
+  if (textureFormat == 8) {
+    mode = kDirect;
+    planes.Clear();
+    sourceCMM = monitorCMM = 0;
+    uploadFormat = PixelFormat();
+    transform.reset();
+    converter.reset();
+    qCCritical(DataView::logCategory(), "Unsupported channel set format\n");
+    return;
+  }
+
+  CMM::ProfilePtr srcProfile = source ? source->profile() : CMM::ProfilePtr();
+  CMM::ProfilePtr dstProfile = monitor;
+  bool transformIt = false;
+  if (wantTransform && sourceCMM) {
+    if (m == kCmyk || m == kLab) {
+      // CMYK and Lab have no blue, green and red to show directly: always
+      // through a transform, from the model's own profile when the source
+      // has none, to sRGB without a monitor profile.
+      if (!srcProfile) srcProfile = builtinProfile(m == kCmyk ? kModelCmyk : kModelLab);
+      if (!dstProfile) dstProfile = builtinProfile(kModelRgb);
+      transformIt = srcProfile && dstProfile;
+    } else {
+      transformIt = srcProfile && dstProfile && srcProfile != dstProfile;
+    }
+  }
+  if (transformIt) {
+    CMM::cXForm::ptr_t xf = DataStorage::cManagerCMM_XForm::instance()->xform(
+        srcProfile, sourceCMM, dstProfile, monitorCMM, nullptr, uint32_t(-1), uint32_t(-1), uint32_t(-1));
+    if (xf != transform || !converter) {
+      transform = xf;
+      converter = MakeDisplayConverter(xf);
+    }
+  } else {
+    converter.reset();
+    transform.reset();
+  }
+
+  if (!converter) {
+    partialColours = m == kRgb && hidden && (textureFormat == 6 || textureFormat == 7);
+    mode = kDirect;
+    paletteDirty = source && source->palette();
+    planes.Clear();
+    convertedFormat = uploadFormat;
+    return;
+  }
+  if (source->palette()) {
+    mode = kPalette;
+    paletteDirty = true;
+    planes.Clear();
+    convertedFormat = working;
+    return;
+  }
+  const PixelFormat planeFormat = PixelFormat::withoutPlaceholders(uploadFormat);
+  const DataStorage::DataPyramid::Level& l0 = source->level(0);
+  if (planes.LevelCount() > 0 && planes.level(0).width() == l0.width() && planes.level(0).height() == l0.height() &&
+      planes.level(0).plane.pixelFormat() == planeFormat) {
+    planes.SetDirtyAll(planeFormat.channelMask());
+  } else {
+    mode = kTransformed;
+    paletteDirty = false;
+    planes.Init(l0.width(), l0.height(), planeFormat, nullptr, -1);
+  }
+  mode = kTransformed;
+}
+
+bool cTextureGrid::sCacheEntry::UpdateTile(int level, const Rect& r, uint8_t* buffer, int stride) {
+  if (textureFormat == 8) return false;
+  if (mode == kPalette) {
+    readPalette(level, r, buffer, stride);
+  } else if (mode == kTransformed) {
+    readTransformed(level, r, buffer, stride);
+  } else if (partialColours) {
+    readPartial(level, r, buffer, stride);
+  } else if (source->palette()) {
+    source->level(level).getPaletteData(r, buffer, stride, *source->palette());
+  } else if ((channels & kColourIndex) != 0 && (channels & kColourIndex & ~kCmyk) == 0) {
+    readCmyk(level, r, buffer, stride);
+  } else {
+    readDirect(*source, level, r, buffer, stride);
+  }
+  return true;
+}
+
+void cTextureGrid::sCacheEntry::readDirect(DataStorage::DataPyramid& src, int level, const Rect& r, uint8_t* buffer,
+                                           int stride) {
+  src.level(level).getData(r, buffer, stride, uploadFormat);
+}
+
+void cTextureGrid::sCacheEntry::readPartial(int level, const Rect& r, uint8_t* buffer, int stride) {
+  const int bpp = uploadFormat.pixelSize;
+  for (int i = 0; i < uploadFormat.count; ++i) {
+    const int k = uploadFormat.channels[i].id;
+    if (k == 0) continue;
+    const int off = int(uploadFormat.offsets[i]);
+    const bool blanked = source->level(0).hasChannel(k) && !sourceFormat.has(k);
+    if (blanked || (!source->level(level).hasChannel(k) && k == int(kAlpha))) {
+      const uint8_t v = blanked ? 0 : 255;
+      for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) buffer[size_t(y) * stride + size_t(x) * bpp + off] = v;
+      continue;
+    }
+    if (!source->level(level).hasChannel(k)) continue;
+    // Only this channel: every other slot of the layout is a placeholder.
+    const PixelFormat one = PixelFormat::withPlaceholders(uploadFormat, ~(1u << k));
+    source->level(level).getData(r, buffer, stride, one);
+  }
+}
+
+void cTextureGrid::sCacheEntry::readCmyk(int level, const Rect& r, uint8_t* buffer, int stride) {
+  DataStorage::DataPyramid::Level& l = source->level(level);
+  const int bpp = uploadFormat.pixelSize;
+  std::vector<uint8_t> work;
+  for (int i = 0; i < uploadFormat.count; ++i) {
+    const int k = uploadFormat.channels[i].id;
+    if (k == 0 || !l.hasChannel(k)) continue;
+    const int off = int(uploadFormat.offsets[i]);
+    if (k < 5 || k > 8) {
+      l.getData(r, buffer, stride, PixelFormat::withPlaceholders(uploadFormat, ~(1u << k)));
+      continue;
+    }
+    const int type = l.channelType(k);
+    const int tb = typeBytes(type);
+    if (tb == 0) {
+      qCCritical(DataView::logCategory(), "can't convert memory for src type: %d, dst type: %d\n", type, kU8);
+      continue;
+    }
+    forEachSourceTile(r, [&](const Rect& piece) {
+      const int w = piece.width(), h = piece.height();
+      work.resize(size_t(w) * h * tb);
+      const int ids[] = {k, -1};
+      l.getData(piece, work.data(), w * tb, PixelFormat(ids, type));
+      uint8_t* dst = buffer + size_t(piece.top - r.top) * stride + size_t(piece.left - r.left) * bpp + off;
+      switch (type) {
+        case kU8: CopyInverted8(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+        case kU16: CopyInverted16(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+        case kF32: CopyInvertedFloat(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+        default: CopyInvertedDouble(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+      }
+    });
+  }
+}
+
+void cTextureGrid::sCacheEntry::readTransformed(int level, const Rect& r, uint8_t* buffer, int stride) {
+  PlanePyramid::Level& pl = planes.level(level);
+  const uint32_t planeIds = pl.plane.channelMask(PlanePyramid::kIdBits);
+  const int groupId = lowestBit(planeIds);
+  const Tavro::Detail::Region& dirty = pl.dirty.region(groupId);
+  std::vector<Rect> pieces;
+  for (const Rect& d : dirty) {
+    const Rect c = d.intersected(r);
+    if (!c.isEmpty()) pieces.push_back(c);
+  }
+  if (!pieces.empty()) {
+    std::vector<uint8_t> work, converted;
+    const int sp = sourceFormat.pixelSize, cp = convertedFormat.pixelSize;
+    for (const Rect& d : pieces) {
+      forEachSourceTile(d, [&](const Rect& piece) {
+        const int n = piece.width() * piece.height();
+        work.assign(size_t(n) * sp, 0);
+        converted.resize(size_t(n) * cp);
+        source->level(level).getData(piece, work.data(), piece.width() * sp, sourceFormat);
+        converter->Process(work.data(), converted.data(), n);
+        DataStorage::tSetData(pl.plane, piece, converted.data(), uint32_t(piece.width() * cp), convertedFormat);
+      });
+    }
+    pl.MarkClean(planeIds, r);
+  }
+  DataStorage::tGetData(pl.plane, r, buffer, uint32_t(stride), uploadFormat);
+}
+
+void cTextureGrid::sCacheEntry::readPalette(int level, const Rect& r, uint8_t* buffer, int stride) {
+  const DataStorage::DataPalette::ptr_t& src = source->palette();
+  if (!src) return;
+  if (paletteDirty || !palette) {
+    std::vector<uint32_t> colours(src->entries(), src->entries() + src->count());
+    if (converter && !colours.empty()) converter->Process(colours.data(), colours.data(), int32_t(colours.size()));
+    palette = makePtr<DataStorage::DataPalette>(colours.data(), src->count(), src->attribute());
+    paletteDirty = false;
+  }
+  source->level(level).getPaletteData(r, buffer, stride, *palette);
+}
+
+void cTextureGrid::sCacheEntry::NoteUpdate(int newTransaction) {
+  if (newTransaction == setupTransaction) return;
+  setupTransaction = newTransaction;
+  if (mode != kTransformed || planes.LevelCount() == 0) return;
+  const uint32_t ids = planes.level(0).plane.channelMask(PlanePyramid::kIdBits);
+  const uint32_t group = (1u << lowestBit(ids));
+  for (const Rect& m : source->changedRegion()) planes.AddDirtyRect(m, group);
+}
+
+}  // namespace Tavro::GPU

@@ -1,0 +1,65 @@
+#pragma once
+// How one source pyramid shown with one channel set becomes texture pixels:
+// the texture format, the source channels read, the monitor transform and
+// the cache of transformed pixels. Shared by all grids that show the same.
+
+#include "gpu/PlanePyramid.h"
+#include "gpu/TextureGrid.h"
+#include "engine/RefCounted.h"
+#include "storage/CMMInterface.h"
+#include "storage/DataPalette.h"
+#include "storage/PixelFormat.h"
+
+#include <cstdint>
+
+namespace Tavro::DataStorage {
+class DataPyramid;
+}
+
+namespace Tavro::GPU {
+
+struct cTextureGrid::sCacheEntry : public Tavro::RefCounted<Tavro::MultiThreadedLocks> {
+  using ptr_t = Tavro::Ptr<sCacheEntry>;
+  using Rect = Tavro::Detail::RectT<int>;
+
+  enum : uint32_t { kDirect = 0, kTransformed = 1, kPalette = 2 };
+
+  sCacheEntry(DataStorage::DataPyramid* source, uint32_t channels, const CMM::ProfilePtr& monitor);
+  ~sCacheEntry() override = default;
+
+  void SetupFormats(int transaction, uint32_t channels, const CMM::ProfilePtr& monitor);
+  // Fills buffer rows (stride bytes apart) of the upload format with the
+  // rectangle of a level; false only when the channel set has no format.
+  bool UpdateTile(int level, const Rect& r, uint8_t* buffer, int stride);
+  void NoteUpdate(int transaction);
+
+  DataStorage::DataPyramid* source = nullptr;
+  uint32_t channels = 0;
+  uint32_t textureFormat = 8;
+  DataStorage::PixelFormat uploadFormat;
+  uint32_t sourceCMM = 0;
+  uint32_t monitorCMM = 0;
+  CMM::cXForm::ptr_t transform;
+  CMM::cProcessing::ptr_t converter;
+  DataStorage::PixelFormat sourceFormat;
+  DataStorage::PixelFormat convertedFormat;
+  uint32_t mode = kDirect;
+  int32_t setupTransaction = -1;
+  PlanePyramid planes;
+  DataStorage::DataPalette::ptr_t palette;
+  bool paletteDirty = false;
+  bool partialColours = false;
+
+private:
+  void readDirect(DataStorage::DataPyramid& src, int level, const Rect& r, uint8_t* buffer, int stride);
+  void readPartial(int level, const Rect& r, uint8_t* buffer, int stride);
+  void readCmyk(int level, const Rect& r, uint8_t* buffer, int stride);
+  void readTransformed(int level, const Rect& r, uint8_t* buffer, int stride);
+  void readPalette(int level, const Rect& r, uint8_t* buffer, int stride);
+};
+
+// The display converter of a transform, chosen by its input word; null for
+// an unsupported one.
+CMM::cProcessing::ptr_t MakeDisplayConverter(const CMM::cXForm::ptr_t& transform);
+
+}  // namespace Tavro::GPU

@@ -1,0 +1,105 @@
+#pragma once
+// The widget all GL drawing of the view happens on: it owns one GL context,
+// made when shown and destroyed when hidden, drives each repaint through the
+// ask / paint / present signals, keeps GL work on its own thread, and shows
+// the reason in its area when the card falls short.
+
+#include "gpu/OGL.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Tavro::GPU {
+
+class GPUCaps;
+struct sTexture;
+
+struct sCursorEntry {
+  bool hadCursor = false;
+  QCursor cursor;
+};
+
+// The widget's private data: its context record, null while there is none.
+struct GPUWidgetPrivate {
+  std::unique_ptr<OGL> ogl;
+  // Set while the native window is re-created for the context's visual: the
+  // hide and show that this causes must not touch the context.
+  bool recreatingWindow = false;
+  // Creates the context of the record and brings the native window in line
+  // with its visual; the record is dropped when creation fails.
+  void CreateContext(GPUWidget* q, std::unique_ptr<OGL> record);
+};
+
+class GPUWidget : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit GPUWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+  ~GPUWidget() override;
+
+  bool MakeCurrent();
+  void DoneCurrent();
+  bool HasGLContext() const;
+  GPUCaps* Caps() const;
+  int ScreenNumber() const;
+  void RequestUpdate();
+  void SetAnimationTime(int64_t ms) { animationTime = ms; }
+  bool CheckRequiredCaps();
+  void CleanupGPUObjects(bool onlyVRAM);
+  void PushCursor();
+  void PopCursor();
+  void RestoreCursor();
+  void SetCursor(const QCursor& c) { setCursor(c); }
+  void SetBlankCursor();
+  void EnablePaintOnScreen();
+  void DisablePaintOnScreen();
+  // The X window id the context draws on; 0 without a native window.
+  unsigned long NativeWindowId() const;
+  // The context record; null while there is none.
+  OGL* Context() const { return d->ogl.get(); }
+  // Runs one ask / paint / present cycle with the context current.
+  void PaintFrame();
+
+  QPaintEngine* paintEngine() const override { return nullptr; }
+
+  sGLPixelFormat format;
+  bool forceRepaint = true;
+  OGL* currentContext = nullptr;
+  GPUCaps* currentCaps = nullptr;
+  int64_t animationTime = 0;
+  sTexture* programPattern = nullptr;
+  QColor programColour;
+  float fillDepth = 0.0f;
+  std::vector<sCursorEntry> cursorStack;
+
+signals:
+  void ResizeGPU(int w, int h);
+  void VisibleChanged(bool show);
+  void ScreenChanged();
+  void CleanupGPU(bool onlyVRAM_Objects);
+  void TestPaintGPU(bool forceRepaint, int* paints, int* present);
+  void PaintGPU();
+
+protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  virtual void RepaintGPU();
+
+private:
+  friend struct GPUWidgetPrivate;
+  void handleShow();
+  void handleHide();
+  std::unique_ptr<GPUWidgetPrivate> d;
+  bool m_exposedRepaint = false;
+};
+
+// The fixed-function default state every drawing routine starts from.
+void ResetGLState(GPUWidget* widget, bool ignored);
+
+}  // namespace Tavro::GPU

@@ -1,0 +1,213 @@
+// Format choice, transforms and tile filling of texture cache entries, and
+// the inverted copies of CMYK channels.
+#include "gpu/CacheEntry.h"
+#include "gpu/InvertedCopy.h"
+#include "gpu/TextureGrid.h"
+
+#include "cmm/CMMProcessing.h"
+#include "cmm/ColorFormat.h"
+#include "cmm/Profile.h"
+#include "storage/DataPyramid.h"
+#include "storage/InterleavedExchange.h"
+#include "storage/PixelPlane.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Tavro::GPU {
+namespace {
+
+using DataStorage::DataPyramid;
+using DataStorage::PixelFormat;
+using DataStorage::PixelPlane;
+using Entry = cTextureGrid::sCacheEntry;
+using Rect = Tavro::Detail::RectT<int>;
+constexpr int kU8 = -1, kU16 = -2, kF32 = -3;
+
+CMM::ProfilePtr loadProfile(const char* path) {
+  auto p = makePtr<CMM::cProfile>();
+  return p->load(QString::fromLatin1(path)) ? p : CMM::ProfilePtr();
+}
+CMM::ProfilePtr srgb() {
+  static CMM::ProfilePtr p = DataStorage::ProfileLookup::instance().profile(
+      DataStorage::ProfileLookup::builtinProfileName(2));
+  return p;
+}
+CMM::ProfilePtr adobe() {
+  static CMM::ProfilePtr p = loadProfile("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+  return p;
+}
+
+// A pyramid of the format whose every 8-bit sample of channel id is
+// value(id, x, y).
+std::unique_ptr<DataPyramid> pyramidOf(const PixelFormat& f, int w, int h, const CMM::ProfilePtr& profile,
+                                       int (*value)(int id, int x, int y)) {
+  PixelPlane plane(f, w, h, profile);
+  for (int i = 0; value && i < f.count; ++i) {
+    const int id = f.channels[i].id;
+    const int ids[] = {id, -1};
+    std::vector<uint8_t> data(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) data[size_t(y) * w + x] = uint8_t(value(id, x, y));
+    DataStorage::tSetData(plane, Rect(0, 0, w, h), data.data(), uint32_t(w), PixelFormat(ids, kU8));
+  }
+  return std::make_unique<DataPyramid>(plane);
+}
+
+PixelFormat ids(std::initializer_list<int> list, int type = kU8) {
+  std::vector<int> v(list);
+  v.push_back(-1);
+  return PixelFormat(v.data(), type);
+}
+
+int sample(int id, int x, int y) {
+  return (id * 40 + x * 3 + y) & 0xFF;
+}
+
+struct FormatCase {
+  const char* name;
+  PixelFormat source;
+  bool profile;       // the source carries Adobe RGB
+  bool sameMonitor;   // the monitor profile is the source's own
+  uint32_t channels;
+  uint32_t format;
+  uint32_t mode;
+  uint32_t monitorCMM;
+  bool partial;
+};
+
+TEST(CacheEntry, SetupFormatsTable) {
+  ASSERT_TRUE(adobe());
+  ASSERT_TRUE(srgb());
+  const FormatCase cases[] = {
+      {"RGB with alpha, profiles differ", ids({2, 3, 4, 13}), true, false, 0x201C, 7, 1, CMM::Word::kDisplayBGRA,
+       false},
+      {"RGB, profiles differ", ids({2, 3, 4}), true, false, 0x1C, 6, 1, CMM::Word::kDisplayBGR, false},
+      {"RGB, equal profiles", ids({2, 3, 4}), true, true, 0x1C, 6, 0, CMM::Word::kDisplayBGR, false},
+      {"green only", ids({2, 3, 4}), true, false, 0x8, 1, 0, 0, false},
+      {"green only with alpha", ids({2, 3, 4, 13}), true, false, 0x8, 2, 0, 0, false},
+      {"red and green without colour management", ids({2, 3, 4}), false, false, 0xC, 6, 0, CMM::Word::kDisplayBGR,
+       true},
+      {"grey", ids({1}), true, false, 0x2, 1, 0, 0, false},
+      {"alpha only", ids({13}), false, false, 0x2000, 0, 0, 0, false},
+      {"CMYK cyan only", ids({5, 6, 7, 8}), false, false, 0x20, 1, 0, 0, false},
+      {"CMYK without profile is still transformed", ids({5, 6, 7, 8}), false, false, 0x1E0, 6, 1,
+       CMM::Word::kDisplayBGR, false},
+  };
+  for (const FormatCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto src = pyramidOf(k.source, 70, 40, k.profile ? adobe() : CMM::ProfilePtr(), sample);
+    const CMM::ProfilePtr monitor = k.sameMonitor ? adobe() : srgb();
+    Entry e(src.get(), k.channels, monitor);
+    EXPECT_EQ(e.textureFormat, k.format);
+    EXPECT_EQ(e.mode, k.mode);
+    EXPECT_EQ(e.monitorCMM, k.monitorCMM);
+    EXPECT_EQ(e.partialColours, k.partial);
+    EXPECT_EQ(bool(e.converter), k.mode != 0);
+  }
+}
+
+TEST(CacheEntry, UnsupportedChannelSetIsLogged) {
+  // Red, green and cyan belong to no colour model.
+  auto src = pyramidOf(ids({2, 3, 5}), 8, 8, nullptr, nullptr);
+  Tavro::Test::LogCapture log;
+  Entry e(src.get(), 0x1C, srgb());
+  EXPECT_EQ(e.textureFormat, 8u);
+  EXPECT_EQ(log.texts(QtCriticalMsg, "lib.dv"), QStringList{"Unsupported channel set format\n"});
+  std::vector<uint8_t> buf(64);
+  EXPECT_FALSE(e.UpdateTile(0, Rect(0, 0, 4, 4), buf.data(), 16));
+}
+
+TEST(CacheEntry, DirectTilesCarryTheSourceBytes) {
+  auto src = pyramidOf(ids({2, 3, 4}), 70, 40, nullptr, sample);
+  Entry e(src.get(), 0x1C, srgb());
+  ASSERT_EQ(e.mode, 0u);
+  std::vector<uint8_t> buf(10 * 4 * 3, 0);
+  ASSERT_TRUE(e.UpdateTile(0, Rect(60, 30, 70, 33), buf.data(), 40));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const uint8_t* p = &buf[size_t(y) * 40 + x * 4];
+      EXPECT_EQ(p[0], sample(4, 60 + x, 30 + y));
+      EXPECT_EQ(p[1], sample(3, 60 + x, 30 + y));
+      EXPECT_EQ(p[2], sample(2, 60 + x, 30 + y));
+    }
+}
+
+TEST(CacheEntry, HiddenBlueIsWrittenAsZero) {
+  auto src = pyramidOf(ids({2, 3, 4}), 70, 40, nullptr, sample);
+  Entry e(src.get(), 0xC, srgb());
+  ASSERT_TRUE(e.partialColours);
+  std::vector<uint8_t> buf(4 * 4 * 4, 0xEE);
+  ASSERT_TRUE(e.UpdateTile(0, Rect(62, 0, 66, 4), buf.data(), 16));
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(buf[x * 4 + 0], 0);
+    EXPECT_EQ(buf[x * 4 + 1], sample(3, 62 + x, 0));
+    EXPECT_EQ(buf[x * 4 + 2], sample(2, 62 + x, 0));
+  }
+}
+
+TEST(CacheEntry, CmykChannelShowsInverted) {
+  auto src = pyramidOf(ids({5, 6, 7, 8}), 70, 40, nullptr, sample);
+  Entry e(src.get(), 0x20, srgb());
+  std::vector<uint8_t> buf(6 * 2);
+  ASSERT_TRUE(e.UpdateTile(0, Rect(61, 10, 67, 12), buf.data(), 6));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(buf[size_t(y) * 6 + x], 255 - sample(5, 61 + x, 10 + y));
+}
+
+TEST(CacheEntry, TransformedTilesMatchTheColourEngine) {
+  auto src = pyramidOf(ids({2, 3, 4}), 70, 40, adobe(), sample);
+  Entry e(src.get(), 0x1C, srgb());
+  ASSERT_EQ(e.mode, 1u);
+  ASSERT_TRUE(e.converter);
+  std::vector<uint8_t> buf(70 * 40 * 4);
+  ASSERT_TRUE(e.UpdateTile(0, Rect(0, 0, 70, 40), buf.data(), 70 * 4));
+  // The same pixels through the same transform, directly.
+  std::vector<uint8_t> in(70 * 40 * 3), out(70 * 40 * 3);
+  src->level(0).getData(Rect(0, 0, 70, 40), in.data(), 70 * 3, ids({2, 3, 4}));
+  auto conv = DataStorage::createDisplayProcessing(e.transform);
+  conv->Process(in.data(), out.data(), 70 * 40);
+  for (int i = 0; i < 70 * 40; ++i)
+    for (int c = 0; c < 3; ++c) ASSERT_NEAR(buf[size_t(i) * 4 + c], out[size_t(i) * 3 + c], 1) << i;
+  // The level plane is clean afterwards for the tile.
+  EXPECT_TRUE(e.planes.level(0).dirty.region(2).isEmpty());
+}
+
+TEST(CacheEntry, CopyInverted16Table) {
+  const uint16_t src[] = {0, 1, 128, 129, 257, 32767, 65407, 65534, 65535};
+  uint8_t dst[9] = {};
+  CopyInverted16(dst, src, 9, 1, 1, 2, 9, 18);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(dst[i], (65662 - src[i]) / 257) << src[i];
+  EXPECT_EQ(dst[0], 255);
+  EXPECT_EQ(dst[8], 0);
+  // Strided: every second destination byte, two rows.
+  const uint16_t two[4] = {0, 65535, 65535, 0};
+  uint8_t d2[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  CopyInverted16(d2, two, 2, 2, 2, 2, 4, 4);
+  EXPECT_EQ(std::vector<uint8_t>(d2, d2 + 8), (std::vector<uint8_t>{255, 1, 0, 1, 0, 1, 255, 1}));
+}
+
+TEST(CacheEntry, CopyInvertedOtherTypes) {
+  const uint8_t s8[3] = {0, 1, 255};
+  uint8_t d[3] = {};
+  CopyInverted8(d, s8, 3, 1, 1, 1, 3, 3);
+  EXPECT_EQ(std::vector<uint8_t>(d, d + 3), (std::vector<uint8_t>{255, 254, 0}));
+  const float sf[4] = {0.0f, 1.0f, 0.5f, 2.0f};
+  uint8_t df[4] = {};
+  CopyInvertedFloat(df, sf, 4, 1, 1, 4, 4, 16);
+  EXPECT_EQ(df[0], 255);
+  EXPECT_EQ(df[1], 0);
+  EXPECT_EQ(df[2], 128);  // 127.5 + 0.5 truncated
+  EXPECT_EQ(df[3], 0);    // out of range saturates instead of wrapping
+  const double sd[2] = {0.25, 1.0};
+  uint8_t dd[2] = {};
+  CopyInvertedDouble(dd, sd, 2, 1, 1, 8, 2, 16);
+  EXPECT_EQ(dd[0], 191);
+  EXPECT_EQ(dd[1], 0);
+}
+
+}  // namespace
+}  // namespace Tavro::GPU

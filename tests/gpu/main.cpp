@@ -1,0 +1,15 @@
+// The GL tests need one application on the xcb platform (Xvfb with Mesa's
+// software renderer); GL needs a display, so there is no offscreen fallback.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
