@@ -5,7 +5,7 @@
 
 #include "gpu/PlanePyramid.h"
 #include "gpu/TextureGrid.h"
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 #include "storage/CMMInterface.h"
 #include "storage/DataPalette.h"
 #include "storage/PixelFormat.h"

@@ -2,7 +2,7 @@
 // What the graphics driver of one screen offers, found once per screen by a
 // throw-away context and kept for the life of the process.
 
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 
 #include <QString>
 

@@ -17,11 +17,12 @@ cmm: core
 storage: core cmm
 processing: core cmm storage
 style: core resources cmm storage
-gui: core resources cmm storage style
-presets: core resources cmm storage style gui
-retouch: core resources cmm storage style processing gui presets
-engine: core TVB resources cmm storage style processing gui presets retouch
-master: core TVB resources cmm storage style processing gui presets retouch engine
+gpu: core resources cmm storage style
+gui: core resources cmm storage style gpu
+presets: core resources cmm storage style gpu gui
+retouch: core resources cmm storage style gpu processing gui presets
+engine: core TVB resources cmm storage style gpu processing gui presets retouch
+master: core TVB resources cmm storage style gpu processing gui presets retouch engine
 '
 # Top-level folders that are no library: they may use every library.
 not_libraries=" tests bench fuzz tools cmake scripts samples "
