@@ -291,10 +291,12 @@ void UndoRedoTree::EndIsolationGroup(int groupId, bool keep) {
   if (!keep) {
     const int saved = group->savedPosition;
     UndoRedo::ptr_t backup = group->backup;
+    const int32_t parentId = path[gi - 1]->id;
     group->savedPosition = -1;
     group->backup.reset();
+    // The lists on the path belong to the tree this releases.
     m_working.root = backup;
-    m_working.nodeId = path[gi - 1]->id;
+    m_working.nodeId = parentId;
     UndoRedo* list = CurrentNode(m_working);
     if (list->current != saved) {
       if (saved < -1 || saved > list->last())
