@@ -1,0 +1,16 @@
+#include "document/SignalRelay.h"
+
+namespace Tavro::Document {
+
+SignalRelay::SignalRelay(QObject* receiver, const QMetaMethod& slot) : m_receiver(receiver), m_slot(slot) {
+  moveToThread(receiver->thread());
+}
+
+void SignalRelay::Deliver(int tag, const void* userData) {
+  if (!m_receiver) return;
+  ++m_delivering;
+  m_slot.invoke(m_receiver.data(), Qt::DirectConnection, Q_ARG(int, tag), Q_ARG(const void*, userData));
+  --m_delivering;
+}
+
+}  // namespace Tavro::Document
