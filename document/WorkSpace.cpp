@@ -1,7 +1,9 @@
 #include "document/WorkSpace.h"
 
 #include "document/Guides.h"
+#include "document/DocumentLog.h"
 #include "document/LayerNaming.h"
+#include "document/ProxyWorkSpaceFilter.h"
 #include "document/cSceneGraph.h"
 #include "view/ImageWindow.h"
 
@@ -52,6 +54,7 @@ WorkSpace::WorkSpace(int sceneThreadPriority, bool thumbnails)
 
 WorkSpace::~WorkSpace() {
   m_sceneGraph->StopThread();
+  m_filter.reset();
   delete m_sceneGraph;
   disconnect(this, nullptr, this, nullptr);
 }
@@ -268,6 +271,11 @@ void WorkSpace::NotifyChanges(uint32_t changes) {
   }
   if (merged & kHistoryChanged) m_sceneGraph->NotifyHistoryChanged();
   if (merged & 0xC) m_pendingView |= (merged >> 2) & 0x3;
+  if (m_filter) {
+    constexpr uint32_t kFilterInWindow = 0x408010;
+    const uint32_t forFilter = merged & (m_filter->ImageWindow() ? kFilterInWindow : kCurrentNodeChanged);
+    if (forFilter) m_filter->OnWorkSpaceChanges(int(forFilter));
+  }
   emit WorkSpaceChanges(int(merged));
 }
 
@@ -353,7 +361,34 @@ void WorkSpace::SG_Validated(const DocumentData* forDoc) {
 }
 
 void WorkSpace::EmitRemove_NIG_Filter() {
-  // No filter can be attached before the filter bases exist.
+  if (m_filter) emit WorkSpaceChanges(int(kRemoveFilter));
+}
+
+void WorkSpace::ConnectFilterToWindow(WorkSpaceFilter* filter, Tavro::DataView::ImageWindow* window) {
+  if (window) window->SetFilter(filter ? filter->Proxy() : nullptr);
+}
+
+void WorkSpace::SetFilter(const WorkSpaceFilter::ptr_t& filter) {
+  qCDebug(logCategory) << "SetFilter( old:" << m_filter.get() << ", new:" << filter.get();
+  if (filter == m_filter) return;
+  const bool wasAttaching = m_attaching;
+  m_attaching = true;
+  if (m_filter) {
+    Detail::ProxyWorkSpaceFilter* proxy = m_filter->Proxy();
+    if (proxy->GetWorkSpace() && proxy->Window()) {
+      proxy->Window()->SetFilter(nullptr);
+      m_filter->OnDisconnectWorkSpace();
+    }
+    proxy->SetWorkSpace(nullptr);
+  }
+  WorkSpaceFilter::ptr_t keep = filter;
+  m_filter = filter;
+  if (m_filter) {
+    WorkSpace* other = m_filter->Proxy()->GetWorkSpace();
+    if (other && other != this) other->SetFilter(WorkSpaceFilter::ptr_t());
+    m_filter->Proxy()->SetWorkSpace(this);
+  }
+  m_attaching = wasAttaching;
 }
 
 QString WorkSpace::MakeDefaultLayerName(uint32_t kind) const {
@@ -376,8 +411,10 @@ void WorkSpace::syncResolution() {
 
 void WorkSpace::SetImageWindow(Tavro::DataView::ImageWindow* window) {
   if (window == m_imageWindow) return;
+  if (m_imageWindow && m_filter) ConnectFilterToWindow(nullptr, m_imageWindow);
   m_imageWindow = window;
   if (!window) return;
+  if (m_filter) ConnectFilterToWindow(m_filter.get(), window);
   syncResolution();
   std::vector<Tavro::DataView::Guideline> guides;
   LoadGuides(guides);

@@ -9,6 +9,7 @@
 
 #include "document/DocumentData.h"
 #include "document/UndoRedoTree.h"
+#include "document/WorkSpaceFilter.h"
 #include "engine/RefCounted.h"
 #include "view/Guideline.h"
 
@@ -79,6 +80,11 @@ public:
   // Attaches the window that shows the document (null detaches); the view
   // parts come with the image view.
   void SetImageWindow(Tavro::DataView::ImageWindow* window);
+  Tavro::DataView::ImageWindow* GetImageWindow() const { return m_imageWindow; }
+  // Attaches the filter (empty detaches) in the fixed order of its hooks.
+  void SetFilter(const WorkSpaceFilter::ptr_t& filter);
+  const WorkSpaceFilter::ptr_t& Filter() const { return m_filter; }
+  static void ConnectFilterToWindow(WorkSpaceFilter* filter, Tavro::DataView::ImageWindow* window);
 
   const DocumentData::ptr_t& Document() const { return m_document; }
   const UndoRedoTree& History() const { return m_undo; }
@@ -120,6 +126,7 @@ private:
   uint32_t m_pendingChanges = 0;
   uint32_t m_pendingView = 0;
   Tavro::DataView::ImageWindow* m_imageWindow = nullptr;
+  WorkSpaceFilter::ptr_t m_filter;
   Detail::cSceneGraph* m_sceneGraph;
 };
 

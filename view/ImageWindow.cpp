@@ -1,5 +1,8 @@
 #include "view/ImageWindow.h"
 
+#include "view/AbstractFilter.h"
+#include "view/Navigator.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +28,17 @@ void ImageWindow::SetProgressWidget(QWidget* widget, int delayMs) {
   QTimer::singleShot(delayMs, this, [guard, this] {
     if (guard && guard == m_progress) guard->show();
   });
+}
+
+void ImageWindow::SetFilter(AbstractFilter* filter) {
+  if (m_filter) {
+    if (m_filter->KnownNavigator()) m_filter->NavigatorWithdrawn();
+    m_filter->Detach();
+  }
+  m_filter = filter;
+  if (!filter) return;
+  filter->Attach(this);
+  if (m_navigator && m_navigator->shown) filter->NavigatorKnown(m_navigator);
 }
 
 }  // namespace Tavro::DataView

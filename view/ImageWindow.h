@@ -11,6 +11,9 @@ class QVBoxLayout;
 
 namespace Tavro::DataView {
 
+class AbstractFilter;
+class Navigator;
+
 class ImageWindow : public QWidget {
   Q_OBJECT
 public:
@@ -23,6 +26,13 @@ public:
   void SetProgressWidget(QWidget* widget, int delayMs);
   QWidget* ProgressWidget() const { return m_progress; }
 
+  // Detaches the previous filter (withdrawing the navigator it was told),
+  // attaches the new one and tells it a shown navigator.
+  void SetFilter(AbstractFilter* filter);
+  AbstractFilter* Filter() const { return m_filter; }
+  void SetNavigator(Navigator* navigator) { m_navigator = navigator; }
+  Navigator* GetNavigator() const { return m_navigator; }
+
 signals:
   void EffectSchemeChanged(int effect);
   void SetBaseImage();
@@ -32,6 +42,8 @@ private:
   InternalAssistant m_assistant;
   QVBoxLayout* m_layout;
   QWidget* m_progress = nullptr;
+  AbstractFilter* m_filter = nullptr;
+  Navigator* m_navigator = nullptr;
 };
 
 }  // namespace Tavro::DataView
