@@ -360,6 +360,8 @@ void WorkSpace::SG_Validated(const DocumentData* forDoc) {
   if ((m_pendingView & kPostValidation) && !m_undo.TransactionOpen()) updateAfterValidation(forDoc);
 }
 
+uint32_t WorkSpace::CurrentChannelSet() const { return m_sceneGraph->channelWord; }
+
 void WorkSpace::EmitRemove_NIG_Filter() {
   if (m_filter) emit WorkSpaceChanges(int(kRemoveFilter));
 }

@@ -86,6 +86,8 @@ public:
   const WorkSpaceFilter::ptr_t& Filter() const { return m_filter; }
   static void ConnectFilterToWindow(WorkSpaceFilter* filter, Tavro::DataView::ImageWindow* window);
 
+  // The scene graph's working channel-set word.
+  uint32_t CurrentChannelSet() const;
   const DocumentData::ptr_t& Document() const { return m_document; }
   const UndoRedoTree& History() const { return m_undo; }
   UndoRedoTree& History() { return m_undo; }
