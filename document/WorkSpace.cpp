@@ -4,6 +4,8 @@
 #include "document/DocumentLog.h"
 #include "document/LayerNaming.h"
 #include "document/ProxyWorkSpaceFilter.h"
+#include "document/ThumbnailThread.h"
+#include "document/layers/RasterLayer.h"
 #include "document/cSceneGraph.h"
 #include "view/ImageWindow.h"
 
@@ -12,6 +14,8 @@
 #include <cmath>
 
 namespace Tavro::Document {
+
+using DS_PlanePtr = Tavro::DataStorage::PixelPlane::ptr_t;
 
 namespace {
 
@@ -48,12 +52,16 @@ bool resolutionsDiffer(const DocumentData* a, const DocumentData* b) {
 }  // namespace
 
 WorkSpace::WorkSpace(int sceneThreadPriority, bool thumbnails)
-    : m_sceneGraph(new Detail::cSceneGraph(sceneThreadPriority, thumbnails)) {
+    : m_sceneGraph(new Detail::cSceneGraph(sceneThreadPriority, thumbnails)),
+      m_thumbnails(new Detail::ThumbnailThread) {
+  m_thumbnails->StartThread(this, "1SignalFromThumbnailThread( int, const void* )", false, QThread::LowPriority);
   connect(m_sceneGraph, &Detail::cSceneGraph::Validated, this, &WorkSpace::SG_Validated);
 }
 
 WorkSpace::~WorkSpace() {
+  m_thumbnails->StopThread();
   m_sceneGraph->StopThread();
+  delete m_thumbnails;
   m_filter.reset();
   delete m_sceneGraph;
   disconnect(this, nullptr, this, nullptr);
@@ -203,7 +211,7 @@ void WorkSpace::TransactionCommit() {
   }
   NotifyChanges(kHistoryChanged);
   if (m_sceneGraph->state == Detail::cSceneGraph::kIdle)
-    updateAfterValidation(m_document.get());
+    UpdateAfterValidation(m_document.get());
   else
     m_pendingView |= kPostValidation;
   removeNewestBusy();
@@ -213,7 +221,7 @@ void WorkSpace::TransactionRollback() {
   DocumentData::ptr_t held = m_document;
   m_undo.RollbackStep(m_document);
   if (m_document == held) {
-    if (m_pendingView & kPostValidation) updateAfterValidation(m_document.get());
+    if (m_pendingView & kPostValidation) UpdateAfterValidation(m_document.get());
   } else {
     const uint32_t word = kRollbackWord | viewDifferences(held.get(), m_document.get());
     loadSelectionFromDocument();
@@ -346,10 +354,112 @@ void WorkSpace::applyHistoryState() {
   NotifyChanges(word);
 }
 
-void WorkSpace::updateAfterValidation(const DocumentData*) {
-  // Thumbnail requests are served by the thumbnail renderer, which comes
-  // with the workspace's view; until then the requests stay queued.
-  if (m_sceneGraph->requests.empty()) m_pendingView &= ~kPostValidation;
+void WorkSpace::UpdateAfterValidation(const DocumentData* doc) {
+  constexpr int kMaskId = 14, kChannelId = 15;
+  auto& requests = m_sceneGraph->requests;
+  std::vector<Detail::ThumbnailRequest> kept;
+  bool posted = false;
+  bool docWaiting = false;
+  auto post = [&](Detail::ThumbnailJob* job) {
+    m_thumbnails->StartJob(job);
+    posted = true;
+  };
+  for (const Detail::ThumbnailRequest& r : requests) {
+    const DocumentData* owner = r.document.data();
+    if (!owner) continue;
+    const bool ready = owner == doc && m_sceneGraph->state != 1;
+    auto job = std::make_unique<Detail::ThumbnailJob>();
+    job->type = int(r.type);
+    job->id = r.id;
+    job->document = owner;
+    if (r.type == 0 && r.id == 0) {
+      if (!ready) {
+        if (owner == doc || docWaiting) kept.push_back(r);
+        continue;
+      }
+      // The stand-in scene graph composes the bottom raster layer.
+      const RasterLayer* bottom = nullptr;
+      for (const Layer::ptr_t& c : owner->RootGroup()->children())
+        if (c && c->Kind() == Layer::kRaster) bottom = static_cast<const RasterLayer*>(c.get());
+      job->object = owner->RootGroup();
+      if (bottom) job->source = bottom->PlaneHolder();
+      job->key = owner->MakeThumbnailKey(*owner->Root());
+      post(job.release());
+      continue;
+    }
+    if (r.type == 2) {
+      const ChannelItem::ptr_t& item = owner->FindChannel(r.id, false);
+      if (!item) continue;
+      if (!ready) {
+        kept.push_back(r);
+        docWaiting = docWaiting || owner == doc;
+        continue;
+      }
+      job->object = item.get();
+      job->origin = item->origin();
+      if (item->channel())
+        job->source = DS_PlanePtr(new Tavro::DataStorage::PixelPlane(*item->channel(), kChannelId));
+      job->key = owner->MakeThumbnailKey(*item);
+      post(job.release());
+      continue;
+    }
+    const Layer::ptr_t& layer = owner->FindLayer(r.id);
+    if (!layer || (r.type == 0 && layer->Kind() != Layer::kRaster && layer->Kind() != Layer::kShapes)) continue;
+    if (!ready) {
+      kept.push_back(r);
+      docWaiting = docWaiting || owner == doc;
+      continue;
+    }
+    job->object = layer.get();
+    if (r.type == 1) {
+      job->origin = layer->maskOffset();
+      if (layer->mask()) job->source = DS_PlanePtr(new Tavro::DataStorage::PixelPlane(*layer->mask(), kMaskId));
+    } else {
+      job->origin = layer->dataOrigin();
+      if (layer->Plane().channelCount()) job->source = DS_PlanePtr(new Tavro::DataStorage::PixelPlane(layer->Plane()));
+    }
+    if (!job->source) {
+      layer->SetThumbnail(QImage(), r.type == 1, QString());
+      emit ThumbnailReady(int(r.type), int(r.id));
+      continue;
+    }
+    job->key = owner->MakeThumbnailKey(*layer);
+    post(job.release());
+  }
+  if (posted) m_thumbnails->SetActive(true);
+  requests.swap(kept);
+  if (requests.empty()) m_pendingView &= ~kPostValidation;
+}
+
+void WorkSpace::SignalFromThumbnailThread(int, const void* data) {
+  const auto* job = static_cast<const Detail::ThumbnailJob*>(data);
+  if (!job->object) return;
+  const DocumentData* doc = job->document ? job->document.data() : m_document.get();
+  if (!doc) return;
+  const uint32_t serial = DocumentData::ThumbnailSerial(job->key);
+  std::vector<DocumentData::ptr_t> later;
+  m_undo.StatesAfter(later, doc);
+  if (job->type == 2) {
+    static_cast<ChannelItem*>(job->object.data())->SetThumbnail(job->image, job->key);
+    for (const DocumentData::ptr_t& v : later) {
+      const ChannelItem::ptr_t& item = v ? v->FindChannel(job->id, false) : ChannelItem::ptr_t();
+      if (!item) break;
+      const QString key = item->thumbnails().empty() ? QString() : item->thumbnails().front().text(QStringLiteral("Thumbnail"));
+      if (!key.isEmpty() && DocumentData::ThumbnailSerial(key) >= serial) break;
+      item->SetThumbnail(job->image, job->key);
+    }
+  } else {
+    const bool mask = job->type == 1;
+    static_cast<Layer*>(job->object.data())->SetThumbnail(job->image, mask, job->key);
+    for (const DocumentData::ptr_t& v : later) {
+      Layer* layer = !v ? nullptr : job->id == 0 ? v->Root().get() : v->FindLayer(job->id).get();
+      if (!layer) break;
+      const QString key = layer->ThumbnailText(mask);
+      if (!key.isEmpty() && DocumentData::ThumbnailSerial(key) >= serial) break;
+      layer->SetThumbnail(job->image, mask, job->key);
+    }
+  }
+  emit ThumbnailReady(job->type, int(job->id));
 }
 
 void WorkSpace::SG_Validated(const DocumentData* forDoc) {
@@ -357,7 +467,7 @@ void WorkSpace::SG_Validated(const DocumentData* forDoc) {
     m_pendingView &= ~0x3u;
   else if (m_pendingView & 0x2)
     m_pendingView &= ~0x2u;
-  if ((m_pendingView & kPostValidation) && !m_undo.TransactionOpen()) updateAfterValidation(forDoc);
+  if ((m_pendingView & kPostValidation) && !m_undo.TransactionOpen()) UpdateAfterValidation(forDoc);
 }
 
 uint32_t WorkSpace::CurrentChannelSet() const { return m_sceneGraph->channelWord; }

@@ -28,6 +28,7 @@ namespace Tavro::Document {
 
 namespace Detail {
 class cSceneGraph;
+class ThumbnailThread;
 }
 
 class WorkSpace : public QObject, public Tavro::RefCounted<Tavro::MultiThreadedLocks>, public Tavro::Tagged {
@@ -104,10 +105,15 @@ signals:
 public slots:
   void EmitRemove_NIG_Filter();
   void SG_Validated(const Tavro::Document::DocumentData* forDoc);
+  void SignalFromThumbnailThread(int tag, const void* job);
+
+public:
+  // Serves the scene graph's thumbnail requests that are ready for doc.
+  void UpdateAfterValidation(const DocumentData* doc);
+  Detail::ThumbnailThread* Thumbnails() const { return m_thumbnails; }
 
 private:
   void applyHistoryState();
-  void updateAfterValidation(const DocumentData* doc);
   void loadSelectionFromDocument();
   // 0x800000 and 0x1000000 for two versions, with an image window only.
   uint32_t viewDifferences(const DocumentData* a, const DocumentData* b) const;
@@ -130,6 +136,7 @@ private:
   Tavro::DataView::ImageWindow* m_imageWindow = nullptr;
   WorkSpaceFilter::ptr_t m_filter;
   Detail::cSceneGraph* m_sceneGraph;
+  Detail::ThumbnailThread* m_thumbnails;
 };
 
 }  // namespace Tavro::Document

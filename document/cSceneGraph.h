@@ -9,6 +9,7 @@
 #include "document/WorkJobContext.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,7 @@ namespace Tavro::Document::Detail {
 
 struct ThumbnailRequest {
   uint32_t type = 0;  // 0 image, 1 mask, 2 channel
-  const DocumentData* document = nullptr;
+  QPointer<const DocumentData> document;  // weak: a request dies with its version
   uint32_t id = 0;
 };
 
