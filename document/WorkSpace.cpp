@@ -470,6 +470,42 @@ void WorkSpace::SG_Validated(const DocumentData* forDoc) {
   if ((m_pendingView & kPostValidation) && !m_undo.TransactionOpen()) UpdateAfterValidation(forDoc);
 }
 
+void WorkSpace::RegisterLayerChange(uint32_t layerId, Layer* layer, bool replaced, DocumentData::ptr_t& doc,
+                                    uint32_t changeKind) {
+  m_sceneGraph->RegisterLayerChange(layerId, layer, replaced, doc, changeKind);
+}
+
+const Tavro::DataStorage::PixelPlane::ptr_t& WorkSpace::RasterLayerData(uint32_t id) const {
+  static const Tavro::DataStorage::PixelPlane::ptr_t none;
+  if (!m_document) return none;
+  const Layer::ptr_t& layer = m_document->FindLayer(id);
+  if (!layer || layer->Kind() != Layer::kRaster) return none;
+  return static_cast<const RasterLayer*>(layer.get())->PlaneHolder();
+}
+
+void WorkSpace::UpdateLayerNode(uint32_t id, uint32_t parameter, uint32_t value) {
+  m_sceneGraph->UpdateNode(id, parameter, value);
+}
+
+void WorkSpace::UpdateLayerNodeFlags(uint32_t id, uint32_t parameter) {
+  const Layer* layer = m_document ? m_document->FindLayer(id).get() : nullptr;
+  m_sceneGraph->UpdateNode(id, parameter, layer ? layer->flags() : 0);
+}
+
+void WorkSpace::UpdateLayerRegion(uint32_t id, uint32_t changeKind, const Tavro::Detail::Region& region,
+                                  bool dropThumbnails) {
+  constexpr uint32_t kMaskKind = 0x4000, kImageKind = 0x2000;
+  if (dropThumbnails && m_document) {
+    if (Layer* layer = m_document->FindLayer(id).get()) {
+      if (changeKind & kMaskKind) layer->DropMaskThumbnails();
+      if (changeKind & kImageKind) layer->DropImageThumbnails();
+    }
+  }
+  m_sceneGraph->UpdateNodes(id, changeKind, region);
+}
+
+void WorkSpace::SetThumbnailsEnabled(bool enabled) { m_sceneGraph->thumbnailsEnabled = enabled; }
+
 uint32_t WorkSpace::CurrentChannelSet() const { return m_sceneGraph->channelWord; }
 
 void WorkSpace::EmitRemove_NIG_Filter() {

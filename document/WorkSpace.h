@@ -67,6 +67,15 @@ public:
   // An editable slot for the layer (document, root and path detached); a
   // process-wide empty slot for an id the document lacks.
   Layer::ptr_t& ChangeLayer(DocumentData::ptr_t& doc, uint32_t layerId, uint32_t changeKind);
+  // Hands a layer change to the scene graph without detaching anything.
+  void RegisterLayerChange(uint32_t layerId, Layer* layer, bool replaced, DocumentData::ptr_t& doc,
+                           uint32_t changeKind);
+  // The plane holder of the raster layer with that id, or an empty holder.
+  const Tavro::DataStorage::PixelPlane::ptr_t& RasterLayerData(uint32_t id) const;
+  void UpdateLayerNode(uint32_t id, uint32_t parameter, uint32_t value);
+  void UpdateLayerNodeFlags(uint32_t id, uint32_t parameter);
+  void UpdateLayerRegion(uint32_t id, uint32_t changeKind, const Tavro::Detail::Region& region, bool dropThumbnails);
+  void SetThumbnailsEnabled(bool enabled);
   void NotifyChanges(uint32_t changes);
   int CreateIsolationGroup(const QString& name, const QString& iconPath, const char* tag, uint32_t kind);
   void EndIsolationGroup(int groupId, bool keep);

@@ -7,6 +7,7 @@
 #include "document/DocumentData.h"
 #include "document/DocumentSelection.h"
 #include "document/WorkJobContext.h"
+#include "storage/Region.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,6 +42,10 @@ public:
   void NotifyHistoryChanged() { ++historyNotices; }
   void SetHistoryDocument(const DocumentData* document) { m_document = document; }
   bool ChangeWorkingChannels(uint32_t word);
+  void UpdateNode(uint32_t id, uint32_t parameter, uint32_t value) { nodeUpdates.push_back({id, parameter, value}); }
+  void UpdateNodes(uint32_t id, uint32_t changeKind, const Tavro::Detail::Region& region) {
+    regionUpdates.push_back({id, changeKind, uint32_t(region.size())});
+  }
 
   int state = kIdle;
   int viewMode = 1;
@@ -51,6 +56,11 @@ public:
   std::vector<int> buildModes;
   int historyNotices = 0;
   int registeredChanges = 0;
+  struct Update {
+    uint32_t id, a, b;
+  };
+  std::vector<Update> nodeUpdates;
+  std::vector<Update> regionUpdates;
 
 signals:
   void Validated(const Tavro::Document::DocumentData* forDoc);

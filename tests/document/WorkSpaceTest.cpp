@@ -266,3 +266,44 @@ TEST_F(Space, UnnamedLayersNamedInWalkOrderOnOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Tavro::Document;
+
+TEST(WorkSpaceLayers, ForwardingOperations) {
+  WorkSpace ws(3, false);
+  DocumentData::ptr_t d(new DocumentData);
+  RasterLayer::ptr_t r(new RasterLayer);
+  r->SetId(1);
+  Tavro::DataStorage::PixelPlane::ptr_t plane(new Tavro::DataStorage::PixelPlane(0x201C, -1, 8, 8));
+  r->SetPlane(plane);
+  LayerGroup::ptr_t g(new LayerGroup);
+  g->SetId(2);
+  d->RootGroup()->children() = {r, g};
+  ws.OpenDocument({{d, QString()}}, -1, QString(), 1);
+  // Opening refits the plane to the document (it gains the profile).
+  ASSERT_NE(ws.RasterLayerData(1).get(), nullptr);
+  EXPECT_EQ(ws.RasterLayerData(1).get(),
+            static_cast<RasterLayer*>(ws.Document()->FindLayer(1).get())->PlaneHolder().get());
+  EXPECT_EQ(ws.RasterLayerData(2).get(), nullptr);
+  EXPECT_EQ(ws.RasterLayerData(9).get(), nullptr);
+
+  Layer* layer = ws.Document()->FindLayer(1).get();
+  QImage img(4, 4, QImage::Format_RGB32);
+  layer->SetThumbnail(img, false, QStringLiteral("k"));
+  Tavro::Detail::Region region;
+  region.add({0, 0, 4, 4});
+  ws.UpdateLayerRegion(1, 0x4000, region, true);
+  EXPECT_EQ(layer->thumbnails().size(), 1u);  // only the mask ones go for 0x4000
+  ws.UpdateLayerRegion(1, 0x2000, region, true);
+  EXPECT_TRUE(layer->thumbnails().empty());
+  ASSERT_EQ(ws.SceneGraph()->regionUpdates.size(), 2u);
+  EXPECT_EQ(ws.SceneGraph()->regionUpdates[0].a, 0x4000u);
+
+  ws.UpdateLayerNodeFlags(1, 7);
+  ASSERT_EQ(ws.SceneGraph()->nodeUpdates.size(), 1u);
+  EXPECT_EQ(ws.SceneGraph()->nodeUpdates[0].b, layer->flags());
+}
+
+}  // namespace
