@@ -64,18 +64,17 @@ struct BoundsCase {
   Rect added;      // content painted afterwards
   Rect changed;    // rectangle reported as changed
   Rect expected;
-  bool dirtyAfter;
 };
 
 // The six ways UpdateBoundsFromChannel handles a changed rectangle.
 TEST(Layer, UpdateBoundsFromChannelCases) {
   const BoundsCase cases[] = {
-      {"full recompute without rectangle", Rect(10, 10, 50, 50), Rect(60, 60, 70, 70), Rect(), Rect(10, 10, 70, 70), false},
-      {"empty bounds take the changed area", Rect(), Rect(5, 5, 8, 8), Rect(0, 0, 20, 20), Rect(5, 5, 8, 8), false},
-      {"strictly inside keeps the bounds", Rect(10, 10, 50, 50), Rect(20, 20, 30, 30), Rect(20, 20, 30, 30), Rect(10, 10, 50, 50), false},
-      {"touching an edge recomputes the union", Rect(10, 10, 50, 50), Rect(40, 40, 60, 55), Rect(40, 40, 60, 55), Rect(10, 10, 60, 55), false},
-      {"disjoint content is united", Rect(10, 10, 20, 20), Rect(80, 80, 90, 90), Rect(70, 70, 95, 95), Rect(10, 10, 90, 90), false},
-      {"disjoint empty area changes nothing", Rect(10, 10, 20, 20), Rect(), Rect(70, 70, 95, 95), Rect(10, 10, 20, 20), true},
+      {"full recompute without rectangle", Rect(10, 10, 50, 50), Rect(60, 60, 70, 70), Rect(), Rect(10, 10, 70, 70)},
+      {"empty bounds take the changed area", Rect(), Rect(5, 5, 8, 8), Rect(0, 0, 20, 20), Rect(5, 5, 8, 8)},
+      {"strictly inside keeps the bounds", Rect(10, 10, 50, 50), Rect(20, 20, 30, 30), Rect(20, 20, 30, 30), Rect(10, 10, 50, 50)},
+      {"touching an edge recomputes the union", Rect(10, 10, 50, 50), Rect(40, 40, 60, 55), Rect(40, 40, 60, 55), Rect(10, 10, 60, 55)},
+      {"disjoint content is united", Rect(10, 10, 20, 20), Rect(80, 80, 90, 90), Rect(70, 70, 95, 95), Rect(10, 10, 90, 90)},
+      {"disjoint empty area changes nothing", Rect(10, 10, 20, 20), Rect(), Rect(70, 70, 95, 95), Rect(10, 10, 20, 20)},
   };
   for (const BoundsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,8 +87,7 @@ TEST(Layer, UpdateBoundsFromChannelCases) {
     r->SetFlags(r->flags() | Layer::kBoundsDirty);
     r->UpdateBoundsFromChannel(alpha, c.changed.isEmpty() ? nullptr : &c.changed);
     EXPECT_EQ(r->Bounds(), c.expected);
-    EXPECT_EQ(bool(r->flags() & Layer::kBoundsDirty), false);
-    (void)c.dirtyAfter;
+    EXPECT_FALSE(r->flags() & Layer::kBoundsDirty);
   }
 }
 
