@@ -7,9 +7,14 @@ SignalRelay::SignalRelay(QObject* receiver, const QMetaMethod& slot) : m_receive
 }
 
 void SignalRelay::Deliver(int tag, const void* userData) {
-  if (!m_receiver) return;
+  if (!m_receiver) {
+    done.fetch_add(1, std::memory_order_release);
+    return;
+  }
   ++m_delivering;
+  sent.load(std::memory_order_acquire);
   m_slot.invoke(m_receiver.data(), Qt::DirectConnection, Q_ARG(int, tag), Q_ARG(const void*, userData));
+  done.fetch_add(1, std::memory_order_release);
   --m_delivering;
 }
 

@@ -18,6 +18,13 @@ public:
 
   bool Delivering() const { return m_delivering.load() > 0; }
 
+  // The job's data crosses threads through Qt's queued call, whose waits the
+  // race checker cannot see; these counters state the same order in atomics
+  // it does see: everything before the emit happens before the slot, and
+  // the slot happens before the emit returns.
+  std::atomic<uint64_t> sent{0};
+  std::atomic<uint64_t> done{0};
+
 public slots:
   void Deliver(int tag, const void* userData);
 

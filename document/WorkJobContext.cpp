@@ -34,6 +34,7 @@ WorkJobContext::~WorkJobContext() {
     if (m_relay) m_relay->deleteLater();
     return;
   }
+  if (m_thread) m_thread->m_exited.load(std::memory_order_acquire);
   delete m_thread;
   delete m_relay;
 }
@@ -62,6 +63,7 @@ void WorkJobContext::StartThread(QObject* receiver, const char* slot, bool activ
   }
   if (!m_thread->isRunning()) {
     m_thread->m_quit.store(false);
+    m_thread->m_exited.store(false);
     m_thread->start(priority);
   }
 }
@@ -122,12 +124,16 @@ void WorkJobContext::waitWhileRunning(QEventLoop::ProcessEventsFlags flags, bool
     QThread::msleep(kPollMs);
     QCoreApplication::processEvents(flags);
   }
+  if (guard && m_thread && !untilIdle) m_thread->m_exited.load(std::memory_order_acquire);
 }
 
 void WorkJobContext::WaitForIdle(QEventLoop::ProcessEventsFlags flags) { waitWhileRunning(flags, true); }
 
 void WorkJobContext::SignalToGUI(int tag, const void* userData) {
-  if (m_thread) emit m_thread->SignalToGUI(tag, userData);
+  if (!m_thread) return;
+  if (m_relay) m_relay->sent.fetch_add(1, std::memory_order_release);
+  emit m_thread->SignalToGUI(tag, userData);
+  if (m_relay) m_relay->done.load(std::memory_order_acquire);
 }
 
 std::mutex* WorkJobContext::ThreadMutex() { return m_thread ? &m_thread->m_mutex : nullptr; }

@@ -20,6 +20,11 @@ void WorkThread::sleepUntilPosted(std::unique_lock<std::mutex>& lock) {
 }
 
 void WorkThread::run() {
+  loop();
+  m_exited.store(true, std::memory_order_release);
+}
+
+void WorkThread::loop() {
   if (m_quit.load()) return;
   for (;;) {
     m_busy.store(false);

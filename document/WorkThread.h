@@ -34,6 +34,7 @@ private:
   // holds it), so the marks are looked at again at short intervals rather
   // than trusting every notification to arrive after the wait began.
   void sleepUntilPosted(std::unique_lock<std::mutex>& lock);
+  void loop();
 
   WorkJobContext* m_context;
   std::atomic<bool> m_quit{false};
@@ -41,6 +42,10 @@ private:
   std::atomic<bool> m_pending{false};
   std::atomic<bool> m_active{false};
   std::atomic<bool> m_busy{false};
+  // Set as the loop's last act: an owner that saw the thread stop reads it
+  // before it destroys the object, an order the race checker can see (it
+  // cannot see Qt's own bookkeeping of the thread's end).
+  std::atomic<bool> m_exited{false};
   std::mutex m_mutex;
   std::condition_variable m_condition;
 };
