@@ -35,6 +35,9 @@ public:
   std::recursive_mutex mutex;
   std::atomic<uint8_t> cancelled{0};
   std::atomic<uint8_t> auxFlag{0};
+  // Set while the amount of work cannot be told; displays show a busy
+  // indicator instead of a position.
+  std::atomic<uint8_t> busy{0};
 };
 
 class ProgressData : public BaseProgressData {

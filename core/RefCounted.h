@@ -57,6 +57,11 @@ public:
   T& operator*() const noexcept { return *m_p; }
   explicit operator bool() const noexcept { return m_p != nullptr; }
   void reset() noexcept { Ptr().swap(*this); }
+  // Copy-on-write: a holder of an object that others hold too takes a
+  // private Clone() of it, so the change cannot be seen through them.
+  void detach() {
+    if (m_p && m_p->refCount() >= 2) Ptr(static_cast<T*>(m_p->Clone())).swap(*this);
+  }
   void swap(Ptr& o) noexcept { std::swap(m_p, o.m_p); }
 
   friend bool operator==(const Ptr& a, const Ptr& b) noexcept { return a.m_p == b.m_p; }

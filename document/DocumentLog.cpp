@@ -1,0 +1,5 @@
+#include "document/DocumentLog.h"
+
+namespace Tavro::Document {
+Q_LOGGING_CATEGORY(logCategory, "lib.doc")
+}

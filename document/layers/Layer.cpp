@@ -1,0 +1,399 @@
+#include "document/layers/Layer.h"
+
+#include "document/DocumentData.h"
+#include "document/layers/LayerVisitor.h"
+#include "storage/ChannelCopy.h"
+#include "storage/NonZeroBounds.h"
+#include "storage/QImageConversion.h"
+
+#include <algorithm>
+
+namespace Tavro::Document {
+
+namespace DS = Tavro::DataStorage;
+
+namespace {
+
+const QString kThumbnailKey = QStringLiteral("Thumbnail");
+
+// Non-zero content of a channel inside r; (0, 0, 0, 0) when there is none.
+Layer::Rect contentBounds(const DS::DataChannel& channel, const Layer::Rect& r) {
+  const Layer::Rect b = DS::nonZeroBounds(channel, r);
+  return b.isEmpty() ? Layer::Rect() : b;
+}
+
+bool hasArea(const DS::DataChannel* c) { return c && c->width() > 0 && c->height() > 0; }
+
+// Moves an origin down onto the tile grid (-1 becomes -64); size and copy
+// offset grow by the same amount so the content stays where it was.
+void alignToGrid(Layer::Fit& fit) {
+  const int ax = fit.origin.x & ~(Layer::kTileGrid - 1);
+  const int ay = fit.origin.y & ~(Layer::kTileGrid - 1);
+  const int dx = fit.origin.x - ax, dy = fit.origin.y - ay;
+  fit.origin = {ax, ay};
+  fit.size = QSize(fit.size.width() + dx, fit.size.height() + dy);
+  fit.copyOffset = {fit.copyOffset.x + dx, fit.copyOffset.y + dy};
+}
+
+// Origin and size of the union of content (document coordinates) with the
+// document rectangle; the content's own when the document has no area.
+void uniteWithDocument(const Layer::Rect& doc, const QSize& document, Layer::Fit& fit) {
+  if (!doc.isEmpty() && document.width() > 0 && document.height() > 0) {
+    fit.origin = {std::min(doc.left, 0), std::min(doc.top, 0)};
+    fit.size = QSize(std::max(document.width(), doc.right) - fit.origin.x,
+                     std::max(document.height(), doc.bottom) - fit.origin.y);
+  } else {
+    fit.origin = {doc.left, doc.top};
+    fit.size = QSize(doc.width(), doc.height());
+  }
+}
+
+}  // namespace
+
+Layer::Layer() = default;
+
+Layer::Layer(const Layer& other)
+    : Scriptable(other),
+      m_id(other.m_id),
+      m_name(other.m_name),
+      m_flags(other.m_flags.load()),
+      m_locks(other.m_locks),
+      m_dataOrigin(other.m_dataOrigin),
+      m_maskOffset(other.m_maskOffset),
+      m_mask(other.m_mask),
+      m_combiner(other.m_combiner),
+      m_channels(other.m_channels),
+      m_combinerFilter(other.m_combinerFilter),
+      m_effects(other.m_effects),
+      m_thumbnails(other.m_thumbnails),
+      m_maskThumbnails(other.m_maskThumbnails) {
+  std::lock_guard<std::recursive_mutex> lock(other.m_cacheLock);
+  m_flags.store(other.m_flags.load());
+  m_bounds = other.m_bounds;
+  m_maskRect = other.m_maskRect;
+}
+
+Layer::~Layer() = default;
+
+bool Layer::IsVisible() const { return (flags() & kVisible) && m_channels != 0; }
+
+void Layer::MoveData(const Point& offset, const QSize&, Context*, uint32_t) {
+  m_dataOrigin = {m_dataOrigin.x + offset.x, m_dataOrigin.y + offset.y};
+  setFlags(kDataMoved);
+}
+
+LayerTransform Layer::DataTransform(Context*, bool withOrigin) {
+  LayerTransform t;
+  const Rect b = Bounds();
+  if (b.isEmpty()) return t;
+  const DS::PixelPlane& plane = Plane();
+  t.SetSource(withOrigin ? m_dataOrigin : Point(), QSize(plane.width(), plane.height()));
+  return t;
+}
+
+void Layer::TransformData(const Layer&, const LayerTransform&, const QSize&, Context*) {}
+
+const DS::PixelPlane& Layer::Plane() const {
+  static const DS::PixelPlane empty;
+  return empty;
+}
+
+LayerTransform Layer::MaskTransform(bool withOffset) {
+  LayerTransform t;
+  if (!m_mask) return t;
+  if (MaskRect().isEmpty()) return t;
+  t.SetSource(withOffset ? m_maskOffset : Point(), m_mask->size());
+  return t;
+}
+
+void Layer::ApplyMaskToData() {}
+
+void Layer::SetCombiner(const LayerCombiner::ptr_t& combiner) { m_combiner = combiner; }
+
+void Layer::SetChannels(uint32_t channels) { m_channels = channels; }
+
+void Layer::SetCombinerFilter(const LayerCombinerFilter::ptr_t& filter) { m_combinerFilter = filter; }
+
+const Layer::ptr_t& Layer::FindLayer(uint32_t) const {
+  static const ptr_t none;
+  return none;
+}
+
+Layer::ptr_t& Layer::FindLayerForEdit(uint32_t) {
+  static ptr_t none;
+  none.reset();  // nobody may write through it; never let a write stick
+  return none;
+}
+
+void Layer::Accept(LayerVisitor& visitor) { visitor.VisitLayer(this); }
+
+void Layer::SetDataOrigin(const Point& origin) {
+  m_dataOrigin = origin;
+  setFlags(kBoundsDirty | kDataMoved);
+}
+
+void Layer::SetMaskOffset(const Point& offset) {
+  m_maskOffset = offset;
+  setFlags(kMaskRectDirty | kMaskFitPending);
+}
+
+void Layer::SetMask(const ChannelPtr& mask) {
+  setFlags(kMaskRectDirty | kMaskFitPending);
+  m_mask = hasArea(mask.get()) ? mask : ChannelPtr();
+}
+
+Layer::Rect Layer::maskRectLocked() const {
+  const uint32_t f = flags();
+  if (!(f & (kMaskRectEmpty | kMaskRectDirty))) return m_maskRect;
+  if (hasArea(m_mask.get())) {
+    m_maskRect = contentBounds(*m_mask, m_mask->bounds());
+    // An all-zero mask is known empty, like no mask at all.
+    const_cast<Layer*>(this)->clearFlags(kMaskRectDirty | kMaskRectEmpty);
+    if (m_maskRect.isEmpty()) const_cast<Layer*>(this)->setFlags(kMaskRectEmpty);
+  } else if (!(f & kMaskRectEmpty)) {
+    const_cast<Layer*>(this)->setFlags(kMaskRectEmpty);
+    const_cast<Layer*>(this)->clearFlags(kMaskRectDirty);
+    m_maskRect = Rect();
+  }
+  return m_maskRect;
+}
+
+Layer::Rect Layer::MaskRect() const {
+  std::lock_guard<std::recursive_mutex> lock(m_cacheLock);
+  return maskRectLocked();
+}
+
+void Layer::SetMaskRect(const Rect& rect, bool valid) {
+  std::lock_guard<std::recursive_mutex> lock(m_cacheLock);
+  m_maskRect = rect;
+  if (valid) clearFlags(kMaskRectEmpty | kMaskRectDirty);
+}
+
+Layer::Rect Layer::Bounds() const {
+  std::lock_guard<std::recursive_mutex> lock(m_cacheLock);
+  if (flags() & (kBoundsEmpty | kBoundsDirty)) const_cast<Layer*>(this)->UpdateBounds(nullptr);
+  return m_bounds;
+}
+
+void Layer::SetBounds(const Rect& rect, bool valid) {
+  std::lock_guard<std::recursive_mutex> lock(m_cacheLock);
+  m_bounds = rect;
+  if (valid) clearFlags(kBoundsEmpty | kBoundsDirty);
+}
+
+Layer::Rect Layer::MaskPlacement() const {
+  const Rect r = MaskRect();
+  if (!m_mask || r.isEmpty()) return Rect();
+  return r.translated(m_maskOffset.x, m_maskOffset.y);
+}
+
+void Layer::UpdateBoundsFromChannel(const DS::DataChannel* channel, const Rect* changed) {
+  std::lock_guard<std::recursive_mutex> lock(m_cacheLock);
+  updateBoundsLocked(channel, changed);
+}
+
+void Layer::updateBoundsLocked(const DS::DataChannel* channel, const Rect* changed) {
+  const uint32_t f = flags();
+  if (!hasArea(channel)) {
+    if (f & kBoundsEmpty) return;
+    setFlags(kBoundsEmpty);
+    clearFlags(kBoundsDirty);
+    m_bounds = Rect();
+    return;
+  }
+  const Rect b = m_bounds;
+  if (!changed || changed->isEmpty() || (f & kBoundsEmpty)) {
+    m_bounds = contentBounds(*channel, channel->bounds());
+  } else if (b.isEmpty()) {
+    m_bounds = contentBounds(*channel, *changed);
+  } else if (changed->left > b.left && changed->top > b.top && changed->right < b.right && changed->bottom < b.bottom) {
+    clearFlags(kBoundsDirty);
+    return;
+  } else if (changed->right > b.left && changed->bottom > b.top && b.right > changed->left &&
+             b.bottom > changed->top) {
+    m_bounds = contentBounds(*channel, b.united(*changed));
+  } else {
+    const Rect c = contentBounds(*channel, *changed);
+    if (c.isEmpty()) return;
+    m_bounds = b.united(c);
+  }
+  clearFlags(kBoundsEmpty | kBoundsDirty);
+}
+
+int Layer::CountEffects(int kind) const {
+  constexpr int kAllEffects = 3;
+  if (kind == kAllEffects) return int(m_effects.size());
+  return int(std::count_if(m_effects.begin(), m_effects.end(),
+                           [kind](const LayerEffect::ptr_t& e) { return e && e->Kind() == kind; }));
+}
+
+int Layer::InsertEffect(const LayerEffect::ptr_t& effect, int position) {
+  const int count = int(m_effects.size());
+  if (position >= 0 && position < count) {
+    m_effects.insert(m_effects.begin() + position, effect);
+    return position;
+  }
+  m_effects.push_back(effect);
+  return count;
+}
+
+QString Layer::ThumbnailText(bool mask) const {
+  const std::vector<QImage>& list = mask ? m_maskThumbnails : m_thumbnails;
+  return list.empty() ? QString() : list.front().text(kThumbnailKey);
+}
+
+bool Layer::Thumbnail(QImage& out, bool mask, int size) {
+  std::vector<QImage>& list = mask ? m_maskThumbnails : m_thumbnails;
+  if (list.empty() || (mask && !m_mask)) {
+    out = QImage();
+    return false;
+  }
+  if (size < 0) {
+    out = list.front();
+    return true;
+  }
+  for (const QImage& image : list) {
+    if (image.isNull() || std::max(image.width(), image.height()) == size) {
+      out = image;
+      return true;
+    }
+  }
+  QImage scaled = DS::scaleImageToMaxSide(list.front(), size);
+  scaled.setText(kThumbnailKey, list.front().text(kThumbnailKey));
+  list.push_back(scaled);
+  out = scaled;
+  return true;
+}
+
+void Layer::SetThumbnail(const QImage& image, bool mask, const QString& text) {
+  std::vector<QImage>& list = mask ? m_maskThumbnails : m_thumbnails;
+  list.clear();
+  if (mask && !m_mask) return;
+  if (image.isNull() && text.isEmpty()) return;
+  QImage stored = std::max(image.width(), image.height()) > kThumbnailMaxSide
+                      ? DS::scaleImageToMaxSide(image, kThumbnailMaxSide)
+                      : image;
+  stored.setText(kThumbnailKey, text);
+  list.push_back(stored);
+}
+
+void Layer::CompleteThumbnailKeys(const DocumentData& document) {
+  for (std::vector<QImage>* list : {&m_maskThumbnails, &m_thumbnails}) {
+    if (list->empty() || !list->front().text(kThumbnailKey).isEmpty()) continue;
+    const QString key = document.MakeThumbnailKey(*this);
+    for (QImage& image : *list) image.setText(kThumbnailKey, key);
+  }
+}
+
+int Layer::ColorModel(uint32_t channels) {
+  const uint32_t c = channels & kColourChannels;
+  if (!(c & 0x1FE2)) return 2;
+  if (!(c & 0x11FE)) return 4;
+  if (!(c & 0x1E1E)) return 3;
+  if (c == 0x2) return 1;
+  if (c == 0x1000) return 5;
+  return 0;
+}
+
+Layer::Fit Layer::FitRect(const Rect& content, const QSize& channelSize, const Point& origin, const QSize& document,
+                          bool pinned) {
+  const Rect c = content.isEmpty() ? Rect(0, 0, channelSize.width(), channelSize.height()) : content;
+  const Rect doc = c.translated(origin.x, origin.y);
+  Fit fit;
+  if (pinned) {
+    fit.origin = {0, 0};
+    fit.size = channelSize;
+  } else {
+    uniteWithDocument(doc, document, fit);
+  }
+  fit.copyOffset = {doc.left - fit.origin.x, doc.top - fit.origin.y};
+  alignToGrid(fit);
+  return fit;
+}
+
+Layer::Fit Layer::MoveFit(const Rect& content, const Point& origin, const Point& delta, const QSize& canvas,
+                          bool crop) {
+  const Rect doc = content.translated(origin.x + delta.x, origin.y + delta.y);
+  Fit fit;
+  if (crop) {
+    fit.origin = {0, 0};
+    fit.size = canvas;
+  } else {
+    uniteWithDocument(doc.isEmpty() ? Rect(0, 0, canvas.width(), canvas.height()) : doc, canvas, fit);
+  }
+  fit.copyOffset = {doc.left - fit.origin.x, doc.top - fit.origin.y};
+  alignToGrid(fit);
+  return fit;
+}
+
+void Layer::FitMask(const DocumentData& document, bool onlyIfPending) {
+  if (onlyIfPending && !(flags() & kMaskFitPending)) return;
+  const QSize docSize(document.Width(), document.Height());
+  if (m_mask) {
+    const Rect mr = MaskRect();
+    const Fit fit = FitRect(mr, m_mask->size(), m_maskOffset, docSize, false);
+    const Point expected = mr.isEmpty() ? Point() : mr.topLeft();
+    if (!(fit.size == m_mask->size() && fit.origin == m_maskOffset && fit.copyOffset == expected)) {
+      ChannelPtr fresh(new DS::DataChannel(fit.size, DS::kTypeU8));
+      if (!mr.isEmpty()) DS::copy(*fresh, *m_mask, mr, fit.copyOffset);
+      SetMask(fresh);
+      SetMaskOffset(fit.origin);
+      if (mr.isEmpty()) {
+        SetMaskRect(Rect(), true);
+        setFlags(kMaskRectEmpty);
+      } else {
+        SetMaskRect(Rect(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + mr.width(),
+                         fit.copyOffset.y + mr.height()),
+                    true);
+      }
+    }
+  }
+  clearFlags(kMaskFitPending);
+  if (onlyIfPending) return;
+
+  AdoptProfile(document.Profile());
+
+  const uint32_t d = document.Channels();
+  uint32_t l = m_channels;
+  const bool maskBitBefore = l & kMaskChannel;
+  if (l & kColourChannels) {
+    const int docModel = (d & kColourChannels) ? ColorModel(d) : 0;
+    if (ColorModel(l) != docModel) l = d;
+  } else if ((d & kColourChannels) && ColorModel(d) != 0) {
+    if (l & ~(kMaskChannel | kAlphaChannel)) l = d;
+  }
+  if (maskBitBefore) l = m_mask ? (l | kMaskChannel) : (l & ~kMaskChannel);
+  l |= kAlphaChannel;
+  m_channels = l;
+
+  CompleteThumbnailKeys(document);
+}
+
+void Layer::AdoptProfile(const CMM::ProfilePtr&) {}
+
+void Layer::MoveMask(const Point& offset, const QSize& canvas, Context*, uint32_t mode) {
+  if ((mode & 3) == kModeShift) {
+    m_maskOffset = {m_maskOffset.x + offset.x, m_maskOffset.y + offset.y};
+    setFlags(kMaskFitPending);
+    return;
+  }
+  if (!m_mask) return;
+  const Rect content = MaskRect();
+  const bool crop = mode & kModeCrop;
+  const Fit fit = MoveFit(content, m_maskOffset, offset, canvas, crop);
+  if (fit.size == m_mask->size() && fit.origin == m_maskOffset && fit.copyOffset == content.topLeft()) {
+    clearFlags(kMaskFitPending);
+    return;
+  }
+  ChannelPtr fresh(new DS::DataChannel(fit.size, DS::kTypeU8));
+  if (!content.isEmpty()) DS::copy(*fresh, *m_mask, content, fit.copyOffset);
+  SetMask(fresh);
+  SetMaskOffset(fit.origin);
+  Rect r(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + content.width(), fit.copyOffset.y + content.height());
+  if (crop && content.width() > 0 && content.height() > 0) r = r.intersected(Rect(0, 0, canvas.width(), canvas.height()));
+  SetMaskRect(r.isEmpty() ? Rect() : r, true);
+  if (r.isEmpty()) setFlags(kMaskRectEmpty);
+  clearFlags(kMaskFitPending);
+}
+
+}  // namespace Tavro::Document

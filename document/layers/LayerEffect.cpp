@@ -1,0 +1,1 @@
+#include "document/layers/LayerEffect.h"

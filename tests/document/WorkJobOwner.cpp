@@ -1,0 +1,2 @@
+// Compiled once so the owner's meta-object is generated.
+#include "WorkJobOwner.h"

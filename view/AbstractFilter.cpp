@@ -1,0 +1,7 @@
+#include "view/AbstractFilter.h"
+
+namespace Tavro::DataView {
+
+AbstractFilter::~AbstractFilter() = default;
+
+}  // namespace Tavro::DataView
