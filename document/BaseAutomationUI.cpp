@@ -1,8 +1,8 @@
 #include "document/BaseAutomationUI.h"
 
 #include "document/Scriptable.h"
-#include "engine/SettingsGroup.h"
-#include "engine/SettingsMap.h"
+#include "core/SettingsGroup.h"
+#include "core/SettingsMap.h"
 
 namespace Tavro::Document {
 

@@ -1,7 +1,7 @@
 #include "document/CreateDocument.h"
 
-#include "engine/SettingsGroup.h"
-#include "engine/TavroApplication.h"
+#include "core/SettingsGroup.h"
+#include "core/AppServices.h"
 #include "storage/ConvertMemory.h"
 
 #include <QCoreApplication>
@@ -38,8 +38,8 @@ RasterLayer* CreateDocument(UndoRedoTree::States& states, int& currentIndex, DS:
                             const QImage& preview, int screenResolution, const Tavro::SettingsGroupRO* settings) {
   const QDateTime now = QDateTime::currentDateTime();
   std::unique_ptr<Tavro::SettingsGroupRW> appSettings;
-  if (!settings && TavroApplication::instance()) {
-    appSettings = std::make_unique<Tavro::SettingsGroupRW>(TavroApplication::instance()->settings());
+  if (!settings && Tavro::AppServices::current()) {
+    appSettings = std::make_unique<Tavro::SettingsGroupRW>(Tavro::AppServices::current()->settings());
     settings = appSettings.get();
   }
   if (screenResolution < 1)

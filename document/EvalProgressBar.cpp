@@ -1,6 +1,6 @@
 #include "document/EvalProgressBar.h"
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

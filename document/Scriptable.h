@@ -5,7 +5,7 @@
 // Scriptables hold no connections or timers: the last holder may release
 // one on any thread.
 
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 
 #include <QObject>
 

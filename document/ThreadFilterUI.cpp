@@ -3,10 +3,10 @@
 #include "document/EvalProgressBar.h"
 #include "document/WorkSpace.h"
 #include "document/cSceneGraph.h"
-#include "engine/TavroApplication.h"
 #include "view/ImageWindow.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QThread>
 #include <QTimerEvent>
 #include <QWidget>
@@ -23,8 +23,14 @@ QString text(const char* source) { return QCoreApplication::translate("DocumentF
 }  // namespace
 
 ThreadFilterUI::ThreadFilterUI(int layerKind) : m_layerKind(layerKind) {
-  if (TavroApplication* app = TavroApplication::instance())
-    connect(app, &TavroApplication::languageChanged, this, &ThreadFilterUI::Retranslate);
+  // The application object announces a new interface language; it is found
+  // by its signal, as this library sits below the application.
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    const int signal = app->metaObject()->indexOfSignal("languageChanged(QString)");
+    const int slot = metaObject()->indexOfMethod("Retranslate()");
+    if (signal >= 0 && slot >= 0)
+      connect(app, app->metaObject()->method(signal), this, metaObject()->method(slot));
+  }
 }
 
 ThreadFilterUI::~ThreadFilterUI() {

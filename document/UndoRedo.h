@@ -4,7 +4,7 @@
 // copying a list shares its entries' states and groups.
 
 #include "document/DocumentData.h"
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // slot has run on the interface thread. The interface thread never blocks
 // on the work thread: it waits only in loops that keep processing events.
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -10,7 +10,7 @@
 #include "document/DocumentData.h"
 #include "document/UndoRedoTree.h"
 #include "document/WorkSpaceFilter.h"
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 #include "view/Guideline.h"
 
 #include <QObject>

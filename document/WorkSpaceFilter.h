@@ -4,7 +4,7 @@
 // workspace, and the hooks through which the workspace and the image view
 // drive it. The view reaches it through its proxy.
 
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 #include "processing/resample/DAffineTransform.h"
 
 #include <QObject>

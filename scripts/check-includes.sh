@@ -19,10 +19,12 @@ processing: core cmm storage
 style: core resources cmm storage
 gpu: core resources cmm storage style
 gui: core resources cmm storage style gpu
+view: core resources cmm storage processing style gpu gui
+document: core resources cmm storage processing style gpu gui view
 presets: core resources cmm storage style gpu gui
-retouch: core resources cmm storage style gpu processing gui presets
-engine: core TVB resources cmm storage style gpu processing gui presets retouch
-master: core TVB resources cmm storage style gpu processing gui presets retouch engine
+retouch: core resources cmm storage style gpu processing gui view document presets
+engine: core TVB resources cmm storage style gpu processing gui view document presets retouch
+master: core TVB resources cmm storage style gpu processing gui view document presets retouch engine
 '
 # Top-level folders that are no library: they may use every library.
 not_libraries=" tests bench fuzz tools cmake scripts samples "

@@ -1,7 +1,7 @@
 #pragma once
 // A layer's "Blend If" ranges: two 4-byte ranges, full = 0, 0, 255, 255.
 
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 
 #include <array>
 #include <cstdint>

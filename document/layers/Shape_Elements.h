@@ -2,7 +2,7 @@
 // One outline element of a shape list, held by counted reference; a shared
 // element is replaced by a copy before it changes. The vector layers fill it.
 
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 
 namespace Tavro::Document {
 

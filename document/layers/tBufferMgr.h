@@ -3,7 +3,7 @@
 // operations so layers can keep costly intermediate results between calls.
 // Used by one thread at a time.
 
-#include "engine/RefCounted.h"
+#include "core/RefCounted.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "document/BaseAutomationUI.h"
 #include "document/Scriptable.h"
 #include "document/WorkSpace.h"
-#include "engine/SettingsGroup.h"
+#include "core/SettingsGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "document/CreateDocument.h"
-#include "engine/SettingsGroup.h"
-#include "engine/SettingsMap.h"
+#include "core/SettingsGroup.h"
+#include "core/SettingsMap.h"
 #include "storage/ChannelCopy.h"
 
 #include <gtest/gtest.h>

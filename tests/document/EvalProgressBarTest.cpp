@@ -1,5 +1,5 @@
 #include "document/EvalProgressBar.h"
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 
 #include "WorkJobOwner.h"
 
