@@ -11,6 +11,7 @@ namespace {
 using Rect = Tavro::Detail::RectT<int>;
 constexpr int kTile = 64;
 constexpr uint32_t kAllChannels = 0x7FFFFFFFu;
+constexpr double kHalf = 0.5;
 
 int floorTile(int v) { return v / kTile * kTile; }
 int ceilTile(int v) { return (v + kTile - 1) / kTile * kTile; }
@@ -27,12 +28,14 @@ void warpCloneSource(const Rect& rect, const CloneParams& p, const DataStorage::
   const double fx = (p.flips & kFlipHorizontal) ? -1.0 : 1.0;
   const double fy = (p.flips & kFlipVertical) ? -1.0 : 1.0;
   const double s = double(p.scale);
-  // translate(S) * scale(fx / s, fy / s) * translate(-A)
+  // translate(S) * scale(fx / s, fy / s) * translate(-A) maps pixel
+  // positions; the resampler maps pixel centres, so both ends move by half
+  // a pixel.
   DAffineTransform m;
   m.m[0] = fx / s;
   m.m[4] = fy / s;
-  m.m[6] = double(p.source.x()) - fx / s * double(p.anchor.x());
-  m.m[7] = double(p.source.y()) - fy / s * double(p.anchor.y());
+  m.m[6] = double(p.source.x()) + kHalf - fx / s * (double(p.anchor.x()) + kHalf);
+  m.m[7] = double(p.source.y()) + kHalf - fy / s * (double(p.anchor.y()) + kHalf);
   switch (effect.colorChannelType()) {
     case DataStorage::kTypeU8:
       DataStorage::resamplePlane<unsigned char>(base, effect, rect, m, nullptr, nullptr);
