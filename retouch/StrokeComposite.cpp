@@ -1,6 +1,7 @@
 #include "retouch/StrokeComposite.h"
 
 #include "processing/blend/NormalBlend.h"
+#include "processing/blur/GaussianKernel.h"
 #include "processing/ipol/Ipol3.h"
 #include "processing/ipol/Ipol5.h"
 #include "processing/ops/AlphaBlend.h"
@@ -27,6 +28,8 @@ constexpr int kMaxColourId = 12;
 constexpr uint32_t kCoverageStep = 257;
 constexpr int kMaxBlurMargin = 30;
 constexpr float kMarginPerRadius = 0.6f;
+constexpr int kKernelCount = 255;
+constexpr int kKernelMaxLength = 30;
 
 template <class T>
 struct SampleMax;
@@ -192,6 +195,15 @@ void composeNormal(StrokeContext& ctx, const Rect& rect, float opacity) {
   }
 }
 }  // namespace
+
+std::vector<std::vector<float>> makeBlurKernels(int radius) {
+  std::vector<std::vector<float>> kernels(kKernelCount + 1);
+  for (int k = 1; k <= kKernelCount; ++k) {
+    const double sigma = double(k) * (double(radius) / 10.0) / double(kKernelCount);
+    Tavro::DataStorage::gaussianKernel(kernels[size_t(k)], kKernelMaxLength, float(sigma));
+  }
+  return kernels;
+}
 
 void markChangedPixels(const DataChannel& previous, const DataChannel& current, const Rect& rect,
                        std::vector<uint8_t>& changed) {

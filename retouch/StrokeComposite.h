@@ -10,6 +10,10 @@
 
 namespace Tavro::Document::Filters {
 
+// The blur tool's 255 kernels for a radius: kernel k has deviation
+// k * (radius / 10) / 255 and at most 31 taps; index 0 stays empty.
+std::vector<std::vector<float>> makeBlurKernels(int radius);
+
 void composeStrokeRegion(StrokeContext& ctx, int32_t strokeId, const Tavro::Detail::RectT<int>& rect);
 
 // One byte per pixel of rect: 1 where the two 16-bit channels differ.
