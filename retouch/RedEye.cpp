@@ -1,5 +1,7 @@
 #include "retouch/RedEye.h"
 
+#include "retouch/BoxSum.h"
+
 #include "storage/ChannelCopy.h"
 #include "storage/ColorManagedCopy.h"
 
@@ -204,19 +206,19 @@ bool correctRedEye(PixelPlane& image, int strength, Tavro::Detail::Region& chang
         if (s.M[size_t(s.at(i, j))] && s.D[size_t(s.at(i, j))] == 0) grow.spread(i, j);
   }
 
-  // Smoothing over 3x3 neighbourhoods through a summed-area table.
-  std::vector<int> sat(size_t(w + 1) * size_t(h + 1), 0);
-  auto S_ = [&](int i, int j) -> int& { return sat[size_t(j) * size_t(w + 1) + size_t(i)]; };
-  for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i)
-      S_(i + 1, j + 1) = s.D[size_t(s.at(i, j))] + S_(i, j + 1) + S_(i + 1, j) - S_(i, j);
-  for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i) {
-      const int a0 = std::max(0, i - 1), a1 = std::min(w, i + 2), b0 = std::max(0, j - 1), b1 = std::min(h, j + 2);
-      const int sum = S_(a1, b1) - S_(a0, b1) - S_(a1, b0) + S_(a0, b0);
-      const bool marked = s.D[size_t(s.at(i, j))] != 0;
-      s.M[size_t(s.at(i, j))] = sum >= 4 || (sum == 3 && marked) ? 1 : 0;
-    }
+  // Smoothing over 3x3 neighbourhoods.
+  {
+    std::vector<uint32_t> marks(s.D.size()), sums(s.D.size());
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) marks[size_t(j) * size_t(w) + size_t(i)] = uint32_t(s.D[size_t(s.at(i, j))]);
+    boxSum(w, h, 1, marks.data(), sums.data());
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const int sum = int(sums[size_t(j) * size_t(w) + size_t(i)]);
+        const bool marked = s.D[size_t(s.at(i, j))] != 0;
+        s.M[size_t(s.at(i, j))] = sum >= 4 || (sum == 3 && marked) ? 1 : 0;
+      }
+  }
   std::fill(s.D.begin(), s.D.end(), 0);
 
   // Holes: background not reachable from a corner and smaller than an

@@ -1,0 +1,103 @@
+#include "retouch/CloneTransfer.h"
+
+#include "processing/resample/BicubicResample.h"
+#include "storage/PlaneCopy.h"
+
+#include <algorithm>
+
+namespace Tavro::Document::Filters {
+
+namespace {
+using Rect = Tavro::Detail::RectT<int>;
+constexpr int kTile = 64;
+constexpr uint32_t kAllChannels = 0x7FFFFFFFu;
+constexpr double kHalf = 0.5;
+
+int floorTile(int v) { return v / kTile * kTile; }
+int ceilTile(int v) { return (v + kTile - 1) / kTile * kTile; }
+int tilesAcross(int width) { return (width + kTile - 1) / kTile; }
+}  // namespace
+
+void beginCloneStroke(StrokeContext& ctx, int width, int height) {
+  ctx.clonePrepared = false;
+  ctx.cloneDone.assign(size_t(tilesAcross(width)) * size_t(tilesAcross(height)), 0);
+}
+
+void warpCloneSource(const Rect& rect, const CloneParams& p, const DataStorage::PixelPlane& base,
+                     DataStorage::PixelPlane& effect) {
+  const double fx = (p.flips & kFlipHorizontal) ? -1.0 : 1.0;
+  const double fy = (p.flips & kFlipVertical) ? -1.0 : 1.0;
+  const double s = double(p.scale);
+  // translate(S) * scale(fx / s, fy / s) * translate(-A) maps pixel
+  // positions; the resampler maps pixel centres, so both ends move by half
+  // a pixel.
+  DAffineTransform m;
+  m.m[0] = fx / s;
+  m.m[4] = fy / s;
+  m.m[6] = double(p.source.x()) + kHalf - fx / s * (double(p.anchor.x()) + kHalf);
+  m.m[7] = double(p.source.y()) + kHalf - fy / s * (double(p.anchor.y()) + kHalf);
+  switch (effect.colorChannelType()) {
+    case DataStorage::kTypeU8:
+      DataStorage::resamplePlane<unsigned char>(base, effect, rect, m, nullptr, nullptr);
+      break;
+    case DataStorage::kTypeU16:
+      DataStorage::resamplePlane<unsigned short>(base, effect, rect, m, nullptr, nullptr);
+      break;
+    case DataStorage::kTypeF32:
+      DataStorage::resamplePlane<float>(base, effect, rect, m, nullptr, nullptr);
+      break;
+    default:
+      break;
+  }
+}
+
+void CloneSourceTransfer(StrokeContext& ctx, int32_t strokeId, QPoint topLeft, QPoint bottomRight,
+                         const DataStorage::PixelPlane& base, DataStorage::PixelPlane& effect) {
+  const Rect bounds(0, 0, effect.width(), effect.height());
+  const Rect rect = Rect(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()).intersected(bounds);
+  if (rect.isEmpty()) return;
+
+  CloneParams p;
+  bool restore = false;
+  {
+    std::lock_guard<std::mutex> lock(ctx.paramsMutex);
+    const auto it = ctx.params.find(strokeId);
+    const StrokeParams map = it == ctx.params.end() ? StrokeParams() : it->second;
+    if (map.value(kKeyTool, 0).toInt() != kToolClone) return;
+    p.scale = map.value(kKeyCloneScale, 0.0).toFloat();
+    restore = map.value(kKeyCloneRestore, false).toBool();
+    p.flips = map.value(kKeyCloneFlip, 0).toInt();
+    p.source = map.value(kKeyCloneSource, QPoint()).toPoint();
+    p.anchor = map.value(kKeyCloneAnchor, QPoint()).toPoint();
+  }
+  if (restore) return;
+
+  if (p.scale == 1.0f && p.flips == 0) {
+    const int dx = p.source.x() - p.anchor.x(), dy = p.source.y() - p.anchor.y();
+    DataStorage::copy(effect, base, effect.channelMask(kAllChannels), rect.translated(dx, dy), rect.topLeft());
+    return;
+  }
+
+  const Rect grown =
+      Rect(floorTile(rect.left), floorTile(rect.top), ceilTile(rect.right), ceilTile(rect.bottom)).intersected(bounds);
+  const int across = tilesAcross(effect.width());
+  const size_t tiles = size_t(across) * size_t(tilesAcross(effect.height()));
+  if (ctx.cloneDone.size() != tiles) ctx.cloneDone.assign(tiles, 0);
+  if (!ctx.clonePrepared) {
+    warpCloneSource(grown, p, base, effect);
+    for (int ty = grown.top / kTile; ty * kTile < grown.bottom; ++ty)
+      for (int tx = grown.left / kTile; tx * kTile < grown.right; ++tx) ctx.cloneDone[size_t(ty * across + tx)] = 1;
+    ctx.clonePrepared = true;
+    return;
+  }
+  for (int ty = grown.top / kTile; ty * kTile < grown.bottom; ++ty)
+    for (int tx = grown.left / kTile; tx * kTile < grown.right; ++tx) {
+      uint8_t& done = ctx.cloneDone[size_t(ty * across + tx)];
+      if (done) continue;
+      const Rect tile = Rect(tx * kTile, ty * kTile, (tx + 1) * kTile, (ty + 1) * kTile).intersected(bounds);
+      warpCloneSource(tile, p, base, effect);
+      done = 1;
+    }
+}
+
+}  // namespace Tavro::Document::Filters

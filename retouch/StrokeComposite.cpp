@@ -1,0 +1,312 @@
+#include "retouch/StrokeComposite.h"
+
+#include "processing/blend/NormalBlend.h"
+#include "processing/blur/GaussianKernel.h"
+#include "processing/ipol/Ipol3.h"
+#include "processing/ipol/Ipol5.h"
+#include "processing/ops/AlphaBlend.h"
+#include "processing/ops/ChannelDrivers.h"
+#include "processing/ops/Multiply.h"
+#include "storage/ChannelCopy.h"
+#include "storage/PlaneDrivers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tavro::Document::Filters {
+
+namespace {
+using Rect = Tavro::Detail::RectT<int>;
+using Tavro::DataStorage::ChannelSource;
+using Tavro::DataStorage::ChannelTarget;
+using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::PixelPlane;
+
+constexpr int kAlphaId = 13;
+constexpr int kMaxColourId = 12;
+// Coverage per kernel step: 65535 / 255.
+constexpr uint32_t kCoverageStep = 257;
+constexpr int kMaxBlurMargin = 30;
+constexpr float kMarginPerRadius = 0.6f;
+constexpr int kKernelCount = 255;
+constexpr int kKernelMaxLength = 30;
+
+template <class T>
+struct SampleMax;
+template <>
+struct SampleMax<uint8_t> {
+  static constexpr float value = 255.0f;
+};
+template <>
+struct SampleMax<uint16_t> {
+  static constexpr float value = 65535.0f;
+};
+template <>
+struct SampleMax<float> {
+  static constexpr float value = 1.0f;
+};
+
+template <class T>
+T storeRounded(float v) {
+  if constexpr (std::is_same_v<T, float>) {
+    return v;
+  } else {
+    return T(std::clamp(std::floor(v + 0.5f), 0.0f, SampleMax<T>::value));
+  }
+}
+
+template <class T>
+std::vector<T> readWindow(const DataChannel& ch, const Rect& r) {
+  std::vector<T> v(size_t(r.width()) * size_t(r.height()));
+  Tavro::DataStorage::getData(ch, r, v.data(), int32_t(sizeof(T)) * r.width());
+  return v;
+}
+
+template <class T>
+void writeWindow(DataChannel& ch, const Rect& r, const std::vector<T>& v) {
+  Tavro::DataStorage::setData(ch, r, v.data(), int32_t(sizeof(T)) * r.width());
+}
+
+std::vector<int> colourIds(const PixelPlane& p) {
+  std::vector<int> ids;
+  for (int id = 1; id <= kMaxColourId; ++id)
+    if (p.channel(id)) ids.push_back(id);
+  return ids;
+}
+
+template <class T>
+void blurChannelT(StrokeContext& ctx, int id, const Rect& srcRect, const Rect& rect, const std::vector<uint16_t>& cov,
+                  const std::vector<uint8_t>& changed, const std::vector<T>* srcAlpha,
+                  const std::vector<T>* blurredAlpha) {
+  const auto src = readWindow<T>(*ctx.base->channel(id), srcRect);
+  DataChannel* effectCh = ctx.effect->writableChannel(id);
+  auto eff = readWindow<T>(*effectCh, rect);
+  blurByCoverage<T>(ctx.blurKernels, srcRect, src.data(), rect, eff.data(), cov.data(), changed.data(),
+                    srcAlpha ? srcAlpha->data() : nullptr, blurredAlpha ? blurredAlpha->data() : nullptr);
+  writeWindow<T>(*effectCh, rect, eff);
+  Tavro::DataStorage::copy(*ctx.output->writableChannel(id), *effectCh, rect, rect.topLeft());
+}
+
+template <class T>
+void composeBlur(StrokeContext& ctx, const Rect& rect, int radius) {
+  const int margin = std::min((std::max(int(std::floor(kMarginPerRadius * float(radius) + 0.5f)), 2) + 1) / 2,
+                              kMaxBlurMargin);
+  const Rect srcRect =
+      Rect(rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin).intersected(ctx.imageRect);
+  std::vector<uint8_t> changed;
+  markChangedPixels(*ctx.previousCoverage, *ctx.coverage, rect, changed);
+  const auto cov = readWindow<uint16_t>(*ctx.coverage, rect);
+  const auto ids = colourIds(*ctx.output);
+
+  const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform && ctx.base->channel(kAlphaId) &&
+                           ctx.effect->channel(kAlphaId);
+  if (!usableAlpha) {
+    for (int id : ids) blurChannelT<T>(ctx, id, srcRect, rect, cov, changed, nullptr, nullptr);
+  } else {
+    const auto srcAlpha = readWindow<T>(*ctx.base->channel(kAlphaId), srcRect);
+    auto blurred = readWindow<T>(*ctx.effect->channel(kAlphaId), rect);
+    blurByCoverage<T>(ctx.blurKernels, srcRect, srcAlpha.data(), rect, blurred.data(), cov.data(), changed.data(),
+                      nullptr, nullptr);
+    if (ctx.lockFlags != kLockAlpha) {
+      DataChannel* effAlpha = ctx.effect->writableChannel(kAlphaId);
+      writeWindow<T>(*effAlpha, rect, blurred);
+      Tavro::DataStorage::copy(*ctx.output->writableChannel(kAlphaId), *effAlpha, rect, rect.topLeft());
+    }
+    for (int id : ids) blurChannelT<T>(ctx, id, srcRect, rect, cov, changed, &srcAlpha, &blurred);
+  }
+  Tavro::DataStorage::copy(*ctx.previousCoverage, *ctx.coverage, rect, rect.topLeft());
+}
+
+void runIpol3(DataChannel& dst, const DataChannel& a, const DataChannel& b, const DataChannel& m, float opacity,
+              const Rect& rect) {
+  auto op = Tavro::DataStorage::createIpol3(dst.type(), a.type(), b.type(), m.type());
+  if (!op) return;
+  op->setOpacity(opacity);
+  ChannelTarget target;
+  target.channel = &dst;
+  target.region = rect;
+  Tavro::DataStorage::applyToChannels3(op.get(), target, {&a}, {&b}, {&m});
+}
+
+void composeHistory(StrokeContext& ctx, const Rect& rect, float opacity) {
+  const DataChannel& baseAlpha = *ctx.base->channel(kAlphaId);
+  const DataChannel* effAlpha = ctx.effect->channel(kAlphaId);
+  const bool effectHasColour = !colourIds(*ctx.effect).empty();
+  const DataChannel& effWeight = (effAlpha && effectHasColour) ? *effAlpha : *ctx.fullAlpha;
+  for (int id : colourIds(*ctx.output)) {
+    const DataChannel* effCh = ctx.effect->channel(id);
+    if (!effCh) continue;
+    DataChannel& dst = *ctx.output->writableChannel(id);
+    auto op = Tavro::DataStorage::createIpol5(dst.type(), ctx.base->channel(id)->type(), effCh->type(),
+                                              ctx.coverage->type());
+    if (!op) continue;
+    op->setOpacity(opacity);
+    Tavro::DataStorage::ProcessTarget target{dst, Tavro::Detail::Region()};
+    target.region = rect;
+    Tavro::DataStorage::applyToPlanes5(*op, target, {*ctx.base->channel(id), {}}, {baseAlpha, {}}, {*effCh, {}},
+                                       {effWeight, {}}, {*ctx.coverage, {}});
+  }
+  if (ctx.lockFlags != kLockAlpha)
+    runIpol3(*ctx.output->writableChannel(kAlphaId), baseAlpha, effAlpha ? *effAlpha : *ctx.fullAlpha,
+             *ctx.coverage, opacity, rect);
+}
+
+void composeNormal(StrokeContext& ctx, const Rect& rect, float opacity) {
+  const DataChannel& baseAlpha = *ctx.base->channel(kAlphaId);
+  const DataChannel* effAlpha = ctx.effect->channel(kAlphaId);
+  const bool effectHasColour = !colourIds(*ctx.effect).empty();
+  // Effect alpha times coverage goes into a channel of its own: the shared
+  // full-alpha channel must keep standing for full alpha for later strokes.
+  DataChannel weighted;
+  const DataChannel* sourceAlpha = ctx.coverage;
+  if (effAlpha && effectHasColour) {
+    weighted = DataChannel(ctx.coverage->size(), effAlpha->type());
+    auto mul = Tavro::DataStorage::createMul(weighted.type(), effAlpha->type(), ctx.coverage->type());
+    if (mul) {
+      ChannelTarget target;
+      target.channel = &weighted;
+      target.region = rect;
+      Tavro::DataStorage::applyToChannels2(mul.get(), target, {effAlpha}, {ctx.coverage});
+      sourceAlpha = &weighted;
+    }
+  }
+  for (int id : colourIds(*ctx.output)) {
+    const DataChannel* effCh = ctx.effect->channel(id);
+    if (!effCh) continue;
+    DataChannel& dst = *ctx.output->writableChannel(id);
+    const DataChannel& baseCh = *ctx.base->channel(id);
+    auto op = Tavro::DataStorage::createBlend(dst.type(), baseCh.type(), baseAlpha.type(), effCh->type(),
+                                              sourceAlpha->type());
+    if (!op) continue;
+    op->setOpacity(opacity);
+    Tavro::DataStorage::ProcessTarget target{dst, Tavro::Detail::Region()};
+    target.region = rect;
+    Tavro::DataStorage::applyToPlanes4(*op, target, {baseCh, {}}, {baseAlpha, {}}, {*effCh, {}}, {*sourceAlpha, {}});
+  }
+  if (ctx.lockFlags != kLockAlpha) {
+    DataChannel& dst = *ctx.output->writableChannel(kAlphaId);
+    auto op = Tavro::DataStorage::createAlphaBlend(dst.type(), baseAlpha.type(), sourceAlpha->type());
+    if (!op) return;
+    op->setOpacity(opacity);
+    ChannelTarget target;
+    target.channel = &dst;
+    target.region = rect;
+    Tavro::DataStorage::applyToChannels2(op.get(), target, {&baseAlpha}, {sourceAlpha});
+  }
+}
+}  // namespace
+
+std::vector<std::vector<float>> makeBlurKernels(int radius) {
+  std::vector<std::vector<float>> kernels(kKernelCount + 1);
+  for (int k = 1; k <= kKernelCount; ++k) {
+    const double sigma = double(k) * (double(radius) / 10.0) / double(kKernelCount);
+    Tavro::DataStorage::gaussianKernel(kernels[size_t(k)], kKernelMaxLength, float(sigma));
+  }
+  return kernels;
+}
+
+void markChangedPixels(const DataChannel& previous, const DataChannel& current, const Rect& rect,
+                       std::vector<uint8_t>& changed) {
+  const auto a = readWindow<uint16_t>(previous, rect);
+  const auto b = readWindow<uint16_t>(current, rect);
+  changed.resize(a.size());
+  for (size_t i = 0; i < a.size(); ++i) changed[i] = a[i] != b[i] ? 1 : 0;
+}
+
+template <class T>
+void blurByCoverage(const std::vector<std::vector<float>>& kernels, const Rect& srcRect, const T* src, const Rect& rect,
+                    T* effect, const uint16_t* coverage, const uint8_t* changed, const T* srcAlpha,
+                    const T* blurredAlpha) {
+  const float max = SampleMax<T>::value;
+  const int sw = srcRect.width();
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) {
+      const size_t k = size_t(y - rect.top) * size_t(rect.width()) + size_t(x - rect.left);
+      const uint32_t c = coverage[k];
+      if (!changed[k] || c < kCoverageStep) continue;
+      const uint32_t level = c / kCoverageStep;
+      if (level >= kernels.size() || kernels[level].empty()) continue;
+      const std::vector<float>& w = kernels[level];
+      const int h = int(w.size()) / 2;
+      float a = 0.0f;
+      if (srcAlpha && blurredAlpha) {
+        a = float(blurredAlpha[k]);
+        if (a == 0.0f) continue;
+      }
+      float S = 0.0f, Z = 0.0f;
+      for (int dy = -h; dy <= h; ++dy) {
+        const int sy = y + dy;
+        if (sy < srcRect.top || sy >= srcRect.bottom) continue;
+        for (int dx = -h; dx <= h; ++dx) {
+          const int sx = x + dx;
+          if (sx < srcRect.left || sx >= srcRect.right) continue;
+          const size_t s = size_t(sy - srcRect.top) * size_t(sw) + size_t(sx - srcRect.left);
+          const float ww = w[size_t(dy + h)] * w[size_t(dx + h)];
+          if (srcAlpha && blurredAlpha)
+            S += ww * (float(srcAlpha[s]) / max) * float(src[s]);
+          else
+            S += ww * float(src[s]);
+          Z += ww;
+        }
+      }
+      if (Z == 0.0f) Z = 1.0f;
+      if (srcAlpha && blurredAlpha) {
+        const float v = S / Z * max / a;
+        if constexpr (std::is_same_v<T, float>)
+          effect[k] = std::clamp(v, 0.0f, 1.0f);
+        else
+          effect[k] = storeRounded<T>(v);
+      } else {
+        effect[k] = storeRounded<T>(S / Z);
+      }
+    }
+}
+
+template void blurByCoverage<uint8_t>(const std::vector<std::vector<float>>&, const Rect&, const uint8_t*, const Rect&,
+                                      uint8_t*, const uint16_t*, const uint8_t*, const uint8_t*, const uint8_t*);
+template void blurByCoverage<uint16_t>(const std::vector<std::vector<float>>&, const Rect&, const uint16_t*,
+                                       const Rect&, uint16_t*, const uint16_t*, const uint8_t*, const uint16_t*,
+                                       const uint16_t*);
+template void blurByCoverage<float>(const std::vector<std::vector<float>>&, const Rect&, const float*, const Rect&,
+                                    float*, const uint16_t*, const uint8_t*, const float*, const float*);
+
+void composeStrokeRegion(StrokeContext& ctx, int32_t strokeId, const Rect& rectIn) {
+  if (!ctx.output || !ctx.base || !ctx.effect || !ctx.coverage) return;
+  const Rect rect = rectIn.intersected(ctx.imageRect);
+  if (rect.isEmpty()) return;
+  const StrokeParams params = ctx.strokeParams(strokeId);
+  const int tool = params.value(kKeyTool, 0).toInt();
+  const float opacity = params.contains(kKeyOpacity) ? params.value(kKeyOpacity).toFloat() : 1.0f;
+
+  if (tool == kToolBlur) {
+    const int radius = params.value(kKeyBlurRadius, 0).toInt();
+    if (radius <= 0 || !ctx.previousCoverage) return;
+    switch (ctx.output->colorChannelType()) {
+      case Tavro::DataStorage::kTypeU8: composeBlur<uint8_t>(ctx, rect, radius); break;
+      case Tavro::DataStorage::kTypeU16: composeBlur<uint16_t>(ctx, rect, radius); break;
+      case Tavro::DataStorage::kTypeF32: composeBlur<float>(ctx, rect, radius); break;
+      default: break;
+    }
+    return;
+  }
+
+  const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform && ctx.base->channel(kAlphaId) &&
+                           ctx.output->channel(kAlphaId);
+  if (!usableAlpha) {
+    for (int id : colourIds(*ctx.output)) {
+      const DataChannel* baseCh = ctx.base->channel(id);
+      const DataChannel* effCh = ctx.effect->channel(id);
+      if (!baseCh || !effCh) continue;
+      runIpol3(*ctx.output->writableChannel(id), *baseCh, *effCh, *ctx.coverage, opacity, rect);
+    }
+    return;
+  }
+  if (!ctx.fullAlpha) return;
+  const bool restoreClone = tool == kToolClone && params.value(kKeyCloneRestore, false).toBool();
+  if (tool == kToolHistory || restoreClone)
+    composeHistory(ctx, rect, opacity);
+  else
+    composeNormal(ctx, rect, opacity);
+}
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,169 @@
+// The stroke-region composite on tiny planes: interpolation, the blur by
+// coverage, the alpha paths and the alpha lock.
+#include "processing/blur/GaussianKernel.h"
+#include "retouch/StrokeComposite.h"
+#include "RetouchFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+using namespace Tavro::Document::Filters;
+using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::PixelPlane;
+using Tavro::Test::readAll;
+using Tavro::Test::writeAll;
+using Rect = Tavro::Detail::RectT<int>;
+
+constexpr int kStroke = 3;
+
+struct CompositeFixture {
+  PixelPlane base, effect, output;
+  DataChannel coverage, previous, fullAlpha;
+  StrokeContext ctx;
+  CompositeFixture(int w, int h, uint32_t baseColour, uint32_t effectColour, bool alpha)
+      : base(Tavro::Test::rgbPlane(w, h, [=](int, int) { return baseColour; })),
+        effect(Tavro::Test::rgbPlane(w, h, [=](int, int) { return effectColour; })),
+        coverage(w, h, -2), previous(w, h, -2), fullAlpha(w, h, -1) {
+    const uint8_t full = 255;
+    fullAlpha.fill(fullAlpha.bounds(), &full);
+    if (alpha) {
+      base.setChannel(13, fullAlpha);
+      effect.setChannel(13, fullAlpha);
+      ctx.documentHasAlpha = true;
+    }
+    output = base;
+    ctx.base = &base;
+    ctx.effect = &effect;
+    ctx.output = &output;
+    ctx.coverage = &coverage;
+    ctx.previousCoverage = &previous;
+    ctx.fullAlpha = &fullAlpha;
+    ctx.imageRect = Rect(0, 0, w, h);
+  }
+  void params(int tool, double opacity, bool withOpacity = true) {
+    StrokeParams p;
+    p[kKeyTool] = tool;
+    if (withOpacity) p[kKeyOpacity] = opacity;
+    ctx.params[kStroke] = p;
+  }
+  void cover(int x, int y, uint16_t v) {
+    auto c = readAll<uint16_t>(coverage);
+    c[size_t(y) * coverage.width() + x] = v;
+    writeAll(coverage, c);
+  }
+  int out(int id, int x, int y) const { return readAll<uint8_t>(*output.channel(id))[size_t(y) * output.width() + x]; }
+};
+
+TEST(composeStrokeRegion, InterpolatesThroughCoverageWithOpacity) {
+  struct Case {
+    int tool;
+    bool withOpacity;
+    double opacity;
+    int full, half;
+  };
+  const Case cases[] = {
+      {kToolHistory, true, 0.5, 110, 60},
+      {kToolTeeth, false, 0.0, 210, 110},   // no key 5: opacity 1
+      {kToolClone, true, 1.0, 210, 110},
+  };
+  for (const auto& c : cases) {
+    CompositeFixture f(8, 4, 0x0A0A0A, 0xD2D2D2, false);
+    f.params(c.tool, c.opacity, c.withOpacity);
+    f.cover(0, 0, 65535);
+    f.cover(2, 0, 32768);
+    composeStrokeRegion(f.ctx, kStroke, Rect(0, 0, 8, 4));
+    EXPECT_NEAR(f.out(2, 0, 0), c.full, 1) << c.tool;
+    EXPECT_NEAR(f.out(3, 2, 0), c.half, 1) << c.tool;
+    EXPECT_EQ(f.out(4, 1, 0), 10) << c.tool;
+  }
+}
+
+TEST(composeStrokeRegion, BlurFollowsCoverageOnceWithMargin) {
+  const int w = 40, h = 30;
+  CompositeFixture f(w, h, 0, 0, false);
+  f.base = Tavro::Test::rgbPlane(w, h, [](int x, int) { return x < 20 ? 0u : 0xC8C8C8u; });
+  f.effect = f.base;
+  f.output = f.base;
+  StrokeParams p;
+  p[kKeyTool] = kToolBlur;
+  p[kKeyBlurRadius] = 10;
+  f.ctx.params[kStroke] = p;
+  f.ctx.blurKernels = makeBlurKernels(10);
+  const uint16_t full = 65535;
+  f.coverage.fill(Rect(18, 10, 24, 20), &full);
+  f.cover(25, 12, 256);
+  composeStrokeRegion(f.ctx, kStroke, Rect(20, 8, 28, 22));
+
+  // Kernel 255 has deviation 1: pixel 20 mixes in the dark columns left of
+  // the rectangle, read through the margin.
+  std::vector<float> kernel;
+  Tavro::DataStorage::gaussianKernel(kernel, 30, 1.0f);
+  const int half = int(kernel.size()) / 2;
+  double right = 0;
+  for (int dx = 0; dx <= half; ++dx) right += kernel[size_t(half + dx)];
+  EXPECT_NEAR(f.out(2, 20, 15), 200 * right, 1.0);
+  EXPECT_EQ(f.out(2, 25, 12), 200);  // coverage below 257
+  EXPECT_EQ(f.out(2, 18, 15), 0);    // outside the rectangle
+  const auto prev = readAll<uint16_t>(f.previous);
+  EXPECT_EQ(prev[15 * w + 21], 65535);  // copied over the rectangle
+  EXPECT_EQ(prev[15 * w + 18], 0);      // and only there
+
+  // The same coverage again blurs nothing a second time.
+  const auto once = readAll<uint8_t>(*f.output.channel(2));
+  composeStrokeRegion(f.ctx, kStroke, Rect(20, 8, 28, 22));
+  EXPECT_EQ(readAll<uint8_t>(*f.output.channel(2)), once);
+
+  StrokeParams none;
+  none[kKeyTool] = kToolBlur;
+  f.ctx.params[kStroke] = none;  // radius 0 ends the call
+  f.cover(21, 15, 1000);
+  composeStrokeRegion(f.ctx, kStroke, Rect(20, 8, 28, 22));
+  EXPECT_EQ(readAll<uint8_t>(*f.output.channel(2)), once);
+}
+
+void makeAlphaNonUniform(CompositeFixture& f) {
+  auto a = readAll<uint8_t>(f.fullAlpha);
+  a[3 * 8 + 3] = 0;
+  a[3 * 8 + 4] = 100;
+  DataChannel alpha(8, 4, -1);
+  writeAll(alpha, a);
+  f.base.setChannel(13, alpha);
+  f.output.setChannel(13, alpha);
+}
+
+TEST(composeStrokeRegion, AlphaPathsBlendAndLockKeepsAlpha) {
+  for (const int tool : {kToolTeeth, kToolHistory})
+    for (const int lock : {0, kLockAlpha}) {
+      CompositeFixture f(8, 4, 0x0A0A0A, 0xD2D2D2, true);
+      makeAlphaNonUniform(f);
+      f.ctx.lockFlags = lock;
+      f.params(tool, 1.0);
+      f.cover(0, 0, 65535);
+      f.cover(3, 3, 65535);
+      const auto alphaBefore = readAll<uint8_t>(*f.output.channel(13));
+      composeStrokeRegion(f.ctx, kStroke, Rect(0, 0, 8, 4));
+      EXPECT_NEAR(f.out(2, 0, 0), 210, 1) << tool;
+      EXPECT_NEAR(f.out(2, 3, 3), 210, 1) << tool << " transparent backdrop takes the effect";
+      EXPECT_EQ(f.out(2, 1, 0), 10) << tool;
+      if (lock == kLockAlpha)
+        EXPECT_EQ(readAll<uint8_t>(*f.output.channel(13)), alphaBefore) << tool;
+      else
+        EXPECT_EQ(f.out(13, 3, 3), 255) << tool;
+      EXPECT_EQ(f.out(13, 4, 3), 100) << tool << " uncovered alpha stays";
+      // The shared full-alpha channel still stands for full alpha.
+      const auto full = readAll<uint8_t>(f.fullAlpha);
+      EXPECT_EQ(*std::min_element(full.begin(), full.end()), 255) << tool;
+    }
+}
+
+TEST(markChangedPixels, OneWhereCoverageDiffers) {
+  DataChannel a(5, 2, -2), b(5, 2, -2);
+  writeAll(b, std::vector<uint16_t>{0, 1, 0, 0, 9, 0, 0, 0, 0, 65535});
+  std::vector<uint8_t> changed;
+  markChangedPixels(a, b, Rect(1, 0, 5, 2), changed);
+  EXPECT_EQ(changed, (std::vector<uint8_t>{1, 0, 0, 1, 0, 0, 0, 1}));
+}
+
+}  // namespace
