@@ -62,14 +62,16 @@ void alphaStep(const PixelPlane& in, PixelPlane& out, const Rect& rect) {
 
 template <class T>
 bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, ProgressData* progress) {
-  DataChannel::TileReadOnly cr(rgb.channel(kChannelRed)), cg(rgb.channel(kChannelGreen)), cb(rgb.channel(kChannelBlue));
   DataChannel* oy = yuv.writableChannel(kChannelY);
   DataChannel* ou = yuv.writableChannel(kChannelU);
   DataChannel* ov = yuv.writableChannel(kChannelV);
-  DataChannel::TileReadWrite wy(oy), wu(ou), wv(ov);
   const bool sse = g_yuvSse.load();
   const DataChannel& ref = *rgb.channel(kChannelRed);
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+  return forEachTileParallel(rect, progress, [&]() {
+    return [&, cr = DataChannel::TileReadOnly(rgb.channel(kChannelRed)),
+            cg = DataChannel::TileReadOnly(rgb.channel(kChannelGreen)),
+            cb = DataChannel::TileReadOnly(rgb.channel(kChannelBlue)), wy = DataChannel::TileReadWrite(oy),
+            wu = DataChannel::TileReadWrite(ou), wv = DataChannel::TileReadWrite(ov)](int tx, int ty, const Rect& part) mutable {
     if (part.isEmpty()) return;
     const uint32_t t = tileNumber(ref, tx, ty);
     cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
@@ -82,18 +84,21 @@ bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, Pro
       const int i = tileIndex(part.left, y);
       rgbToYuvRow(r, g, b, wy.as<float>() + i, wu.as<float>() + i, wv.as<float>() + i, part.width(), sse);
     }
+    };
   });
 }
 
 template <class T>
 bool yuvToRgbTiles(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, ProgressData* progress) {
-  DataChannel::TileReadOnly cy(yuv.channel(kChannelY)), cu(yuv.channel(kChannelU)), cv(yuv.channel(kChannelV));
   DataChannel* orr = rgb.writableChannel(kChannelRed);
   DataChannel* og = rgb.writableChannel(kChannelGreen);
   DataChannel* ob = rgb.writableChannel(kChannelBlue);
-  DataChannel::TileReadWrite wr(orr), wg(og), wb(ob);
   const bool sse = g_yuvSse.load();
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+  return forEachTileParallel(rect, progress, [&]() {
+    return [&, cy = DataChannel::TileReadOnly(yuv.channel(kChannelY)),
+            cu = DataChannel::TileReadOnly(yuv.channel(kChannelU)),
+            cv = DataChannel::TileReadOnly(yuv.channel(kChannelV)), wr = DataChannel::TileReadWrite(orr),
+            wg = DataChannel::TileReadWrite(og), wb = DataChannel::TileReadWrite(ob)](int tx, int ty, const Rect& part) mutable {
     if (part.isEmpty()) return;
     const uint32_t t = tileNumber(*orr, tx, ty);
     cy.switchTo(t), cu.switchTo(t), cv.switchTo(t);
@@ -117,20 +122,23 @@ bool yuvToRgbTiles(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, Pro
         }
       }
     }
+    };
   });
 }
 
 template <class T>
 bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, ProgressData* progress) {
-  DataChannel::TileReadOnly cr(rgb.channel(kChannelRed)), cg(rgb.channel(kChannelGreen)), cb(rgb.channel(kChannelBlue));
   const DataChannel* alpha = rgb.channel(kChannelAlpha);
-  DataChannel::TileReadOnly ca(alpha);
   const int alphaType = alpha ? alpha->type() : 0;
   DataChannel* oh = hsi.writableChannel(kChannelHue);
   DataChannel* os = hsi.writableChannel(kChannelSaturation);
   DataChannel* oi = hsi.writableChannel(kChannelIntensity);
-  DataChannel::TileReadWrite wh(oh), ws(os), wi(oi);
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+  return forEachTileParallel(rect, progress, [&]() {
+    return [&, cr = DataChannel::TileReadOnly(rgb.channel(kChannelRed)),
+            cg = DataChannel::TileReadOnly(rgb.channel(kChannelGreen)),
+            cb = DataChannel::TileReadOnly(rgb.channel(kChannelBlue)), ca = DataChannel::TileReadOnly(alpha),
+            wh = DataChannel::TileReadWrite(oh), ws = DataChannel::TileReadWrite(os),
+            wi = DataChannel::TileReadWrite(oi)](int tx, int ty, const Rect& part) mutable {
     if (part.isEmpty()) return;
     const uint32_t t = tileNumber(*oh, tx, ty);
     cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
@@ -154,6 +162,7 @@ bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, Pro
         rgbToHsi(wh.as<float>() + i, ws.as<float>() + i, wi.as<float>() + i, r, g, b);
       }
     }
+    };
   });
 }
 

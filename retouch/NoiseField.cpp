@@ -177,14 +177,15 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     PerlinNoiseGen gen(kSeed);
     gen.setParams(2.0f, 2.0f, 1);
     const float scale = noiseScale(width, height);
-    DataChannel::TileReadWrite w(grain);
-    forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-      if (part.isEmpty()) return;
-      w.switchTo(tileNumber(grain, tx, ty));
-      float* d = w.as<float>();
-      for (int y = part.top; y < part.bottom; ++y)
-        for (int x = part.left; x < part.right; ++x)
-          d[tileIndex(x, y)] = gen.noise(float(x) * scale, float(y) * scale * kStretch, kDepth);
+    forEachTileParallel(rect, progress, [&]() {
+      return [&, w = DataChannel::TileReadWrite(grain)](int tx, int ty, const Rect& part) mutable {
+        if (part.isEmpty()) return;
+        w.switchTo(tileNumber(grain, tx, ty));
+        float* d = w.as<float>();
+        for (int y = part.top; y < part.bottom; ++y)
+          for (int x = part.left; x < part.right; ++x)
+            d[tileIndex(x, y)] = gen.noise(float(x) * scale, float(y) * scale * kStretch, kDepth);
+      };
     });
   }
   if (isCancelled(progress)) return cancelled();
@@ -201,10 +202,10 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     gen.setParams(2.0f, 2.0f, 1);
     const int W = rect.width(), H = rect.height();
     const DataChannel snapshot(grain);
-    TileSampler sampler(snapshot);
-    DataChannel::TileReadWrite w(grain);
     const float limX = float(W - 2), limY = float(H - 2);
-    forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+    forEachTileParallel(rect, progress, [&]() {
+      return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain)](int tx, int ty,
+                                                                                       const Rect& part) mutable {
       if (part.isEmpty()) return;
       w.switchTo(tileNumber(grain, tx, ty));
       float* d = w.as<float>();
@@ -235,6 +236,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
                                fx * fy * s11;
         }
       }
+      };
     });
   }
   if (isCancelled(progress)) return cancelled();

@@ -21,9 +21,10 @@ template <class T>
 bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs& args, const DataChannel& mask,
                    const DataChannel& src, const DataChannel& A, const DataChannel& B, const DataChannel& C,
                    const DataChannel& D, DataChannel& dst) {
-  DataChannel::TileReadOnly rm(&mask), rs(&src), ra(&A), rb(&B), rc(&C), rd(&D);
-  DataChannel::TileReadWrite w(dst);
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
+  return forEachTileParallel(rect, progress, [&]() {
+    return [&, rm = DataChannel::TileReadOnly(&mask), rs = DataChannel::TileReadOnly(&src),
+            ra = DataChannel::TileReadOnly(&A), rb = DataChannel::TileReadOnly(&B), rc = DataChannel::TileReadOnly(&C),
+            rd = DataChannel::TileReadOnly(&D), w = DataChannel::TileReadWrite(dst)](int tx, int ty, const Rect& part) mutable {
     if (part.isEmpty()) return;
     const uint32_t t = tileNumber(dst, tx, ty);
     bool everyPixel = false;
@@ -50,6 +51,7 @@ bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs&
         o[i] = fromFraction<T>(highpassPixel(args, float(fraction<T>(s[i])), m, a[i], b[i], c[i], n[i]));
       }
     w.release();
+    };
   });
 }
 
