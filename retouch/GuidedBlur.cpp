@@ -24,7 +24,12 @@ using namespace Detail;
 namespace {
 
 constexpr int kTileRows = 64;
-// Rows one job of a box mean's running row sums takes.
+// A box mean goes in bands of this many rows (whole tile rows); a job takes
+// this many columns of the band's column sums and of its writing into the
+// tiles, or this many of its rows' running sums, four interleaved at a time.
+constexpr int kBandRows = 256;
+constexpr int kBandColumns = 256;
+constexpr int kBandSumRows = 16;
 constexpr int kSumRows = 4;
 
 float uniformValue(const DataChannel& c, uint32_t t) {
@@ -229,26 +234,31 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
   // job, each in the order of a single pass; then the band into the tiles.
   const uint32_t across = src.tilesAcross();
   std::vector<float> cols(static_cast<size_t>(w));
-  std::vector<float> colBand(size_t(kTileRows) * size_t(w));
-  std::vector<float> outBand(size_t(kTileRows) * size_t(w));
+  std::vector<float> colBand(size_t(kBandRows) * size_t(w));
+  std::vector<float> outBand(size_t(kBandRows) * size_t(w));
+  auto groups = [](int from, int to, int per) { return (to - from + per - 1) / per; };
   bool stop = false;
   for (const Rect& r : rects) {
     if (stop) break;
     const int cl = std::max(r.left - rx, 0), cr = std::min(r.right + rx, w);
     const int first = std::max(r.top - ry, 0);
     const int primeEnd = std::min(r.top + ry, h);
+    // Column pieces start on tile columns so a piece reads whole tile rows.
+    const int pieceLeft = cl / kTileRows * kTileRows;
     bool primed = false;
     for (int y0 = r.top; y0 < r.bottom && !stop;) {
-      const int y1 = std::min(r.bottom, (y0 / kTileRows + 1) * kTileRows);
+      const int y1 = std::min(r.bottom, (y0 / kBandRows + 1) * kBandRows);
       const int k = y1 - y0;
-      runTileRows(cl / kTileRows, (cr + kTileRows - 1) / kTileRows, [&](uint32_t a, uint32_t b) {
+      runTileRows(0, groups(pieceLeft, cr, kBandColumns), [&](uint32_t a, uint32_t b) {
         DataChannel::TileReadOnly leaving(&src), entering(&src);
-        auto row = [&](DataChannel::TileReadOnly& cursor, int y, uint32_t tc) {
-          cursor.switchTo(uint32_t(y / kTileRows) * across + tc);
+        auto row = [&](DataChannel::TileReadOnly& cursor, int y, int tc) {
+          cursor.switchTo(uint32_t(y / kTileRows) * across + uint32_t(tc));
           return cursor.as<float>() + size_t(y % kTileRows) * size_t(kTileRows) - size_t(tc) * size_t(kTileRows);
         };
-        for (uint32_t tc = a; tc < b; ++tc) {
-          const int x0 = std::max(cl, int(tc) * kTileRows), x1 = std::min(cr, int(tc) * kTileRows + kTileRows);
+        for (int tc = pieceLeft / kTileRows + int(a) * (kBandColumns / kTileRows);
+             tc < std::min(pieceLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (cr + kTileRows - 1) / kTileRows);
+             ++tc) {
+          const int x0 = std::max(cl, tc * kTileRows), x1 = std::min(cr, tc * kTileRows + kTileRows);
           float* c = cols.data();
           if (!primed) {
             std::fill(c + x0, c + x1, 0.0f);
@@ -272,22 +282,27 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
         }
       });
       primed = true;
-      runTileRows(0, (k + kSumRows - 1) / kSumRows, [&](uint32_t a, uint32_t b) {
-        for (uint32_t g = a; g < b; ++g) {
-          const int j0 = int(g) * kSumRows;
+      runTileRows(0, groups(0, k, kBandSumRows), [&](uint32_t a, uint32_t b) {
+        for (int j0 = int(a) * kBandSumRows; j0 < std::min(k, int(b) * kBandSumRows); j0 += kSumRows) {
           runningRowSums(colBand.data() + size_t(j0) * size_t(w), outBand.data() + size_t(j0) * size_t(w), w,
                          std::min(kSumRows, k - j0), y0 + j0, r.left, r.right, cl, cr, rx, ry, h);
         }
       });
-      runTileRows(r.left / kTileRows, (r.right + kTileRows - 1) / kTileRows, [&](uint32_t a, uint32_t b) {
-        for (uint32_t tc = a; tc < b; ++tc) {
-          const int x0 = std::max(r.left, int(tc) * kTileRows), x1 = std::min(r.right, int(tc) * kTileRows + kTileRows);
-          DataChannel::TileReadWrite out(dst, uint32_t(y0 / kTileRows) * across + tc);
-          float* q = out.as<float>();
-          for (int j = 0; j < k; ++j)
-            std::copy(outBand.data() + size_t(j) * size_t(w) + size_t(x0),
-                      outBand.data() + size_t(j) * size_t(w) + size_t(x1),
-                      q + size_t((y0 + j) % kTileRows) * size_t(kTileRows) + size_t(x0 - int(tc) * kTileRows));
+      const int outLeft = r.left / kTileRows * kTileRows;
+      runTileRows(0, groups(outLeft, r.right, kBandColumns), [&](uint32_t a, uint32_t b) {
+        for (int tc = outLeft / kTileRows + int(a) * (kBandColumns / kTileRows);
+             tc < std::min(outLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (r.right + kTileRows - 1) / kTileRows);
+             ++tc) {
+          const int x0 = std::max(r.left, tc * kTileRows), x1 = std::min(r.right, tc * kTileRows + kTileRows);
+          for (int ya = y0; ya < y1; ya = (ya / kTileRows + 1) * kTileRows) {
+            const int yb = std::min(y1, (ya / kTileRows + 1) * kTileRows);
+            DataChannel::TileReadWrite out(dst, uint32_t(ya / kTileRows) * across + uint32_t(tc));
+            float* q = out.as<float>();
+            for (int y = ya; y < yb; ++y) {
+              const float* from = outBand.data() + size_t(y - y0) * size_t(w);
+              std::copy(from + x0, from + x1, q + size_t(y % kTileRows) * size_t(kTileRows) + size_t(x0 - tc * kTileRows));
+            }
+          }
         }
       });
       if (progress) {
