@@ -1,8 +1,6 @@
 #include "storage/Tile.h"
 
 #include <cstring>
-#include <mutex>
-#include <vector>
 
 namespace Tavro::DataStorage::Detail {
 
@@ -32,74 +30,14 @@ bool rectUniform(const uint8_t* data, int l, int t, int r, int b) {
   return true;
 }
 
-// Freed tile buffers of the common element sizes (1, 2, 4 and 8 bytes) are
-// kept for the next tiles of that size: a run makes and drops whole planes
-// stage after stage, and reusing their pages spares the allocator and the
-// page faults of fresh memory. Beyond kKeptBytes buffers go back at once.
-constexpr size_t kKeptBytes = size_t(768) << 20;
-constexpr int kKeptSizes = 4;
-
-struct KeptBuffers {
-  std::mutex mutex;
-  std::vector<uint8_t*> free[kKeptSizes];
-  size_t bytes = 0;
-};
-
-KeptBuffers& keptBuffers() {
-  // Never destroyed: tiles may still be freed while the process ends.
-  static KeptBuffers* kept = new KeptBuffers;
-  return *kept;
-}
-
-int keptIndex(uint32_t elementSize) {
-  switch (elementSize) {
-    case 1: return 0;
-    case 2: return 1;
-    case 4: return 2;
-    case 8: return 3;
-    default: return -1;
-  }
-}
-
-uint8_t* takeBuffer(uint32_t elementSize) {
-  const int k = keptIndex(elementSize);
-  if (k >= 0) {
-    KeptBuffers& kept = keptBuffers();
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    if (!kept.free[k].empty()) {
-      uint8_t* b = kept.free[k].back();
-      kept.free[k].pop_back();
-      kept.bytes -= size_t(kTileElements) * elementSize;
-      return b;
-    }
-  }
-  return new uint8_t[kTileElements * elementSize];
-}
-
-void giveBuffer(uint8_t* b, uint32_t elementSize) {
-  if (!b) return;
-  const int k = keptIndex(elementSize);
-  if (k >= 0) {
-    KeptBuffers& kept = keptBuffers();
-    const size_t n = size_t(kTileElements) * elementSize;
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    if (kept.bytes + n <= kKeptBytes) {
-      kept.free[k].push_back(b);
-      kept.bytes += n;
-      return;
-    }
-  }
-  delete[] b;
-}
-
 }  // namespace
 
-Tile::Tile(uint32_t elementSize) : m_data(takeBuffer(elementSize)), m_elementSize(elementSize) {}
+Tile::Tile(uint32_t elementSize) : m_data(new uint8_t[kTileElements * elementSize]), m_elementSize(elementSize) {}
 
 Tile::~Tile() { freeData(); }
 
 void Tile::freeData() {
-  giveBuffer(m_data, m_elementSize);
+  delete[] m_data;
   m_data = nullptr;
 }
 
