@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -141,12 +142,20 @@ bool HostSession::serveGet(RunOutcome& outcome) {
   uint8_t code;
   HostRect rect;
   if (!readRequest(TVB::S2M_GetChannel, code, rect, m_source, outcome)) return false;
-  std::vector<uint8_t> band(m_source.bandBytes(rect));
-  m_source.readBand(code, rect, band.data());
+  // A band of whole rows goes straight from the image; any other is packed
+  // first.
+  const uint64_t bytes = m_source.bandBytes(rect);
+  const uint8_t* data = m_source.packedBand(code, rect);
+  std::unique_ptr<uint8_t[]> packed;
+  if (!data) {
+    packed.reset(new uint8_t[bytes]);
+    m_source.readBand(code, rect, packed.get());
+    data = packed.get();
+  }
   // The first block answers the request; the engine's answer to the last
   // block is its next request.
   outcome.bands.push_back({false, code, rect});
-  if (!m_broker.send_data_block(band.data(), band.size())) {
+  if (!m_broker.send_data_block(data, bytes)) {
     outcome.problem = "the engine ended while receiving a channel";
     return false;
   }
@@ -158,7 +167,10 @@ bool HostSession::servePut(RunOutcome& outcome) {
   uint8_t code;
   HostRect rect;
   if (!readRequest(TVB::S2M_PutChannel, code, rect, m_target, outcome)) return false;
-  std::vector<uint8_t> band(m_target.bandBytes(rect));
+  // Kept apart until every byte came, so a broken stream leaves the image
+  // as it was; not zeroed, since the stream fills all of it.
+  const uint64_t bytes = m_target.bandBytes(rect);
+  std::unique_ptr<uint8_t[]> band(new uint8_t[bytes]);
   if (!m_broker.send_message(TVB::M2S_ClearToSend, nullptr, 0, 0)) {
     outcome.problem = "the engine ended while sending a channel";
     return false;
@@ -167,11 +179,11 @@ bool HostSession::servePut(RunOutcome& outcome) {
     stopEngine(outcome, "S2M_PutChannel not followed by its pixels (message " + hex(m_broker.msg_id()) + ")");
     return false;
   }
-  if (!m_broker.receive_data_block(band.data(), band.size())) {
+  if (!m_broker.receive_data_block(band.get(), bytes)) {
     outcome.problem = "the engine ended while sending a channel";
     return false;
   }
-  m_target.writeBand(code, rect, band.data());
+  m_target.writeBand(code, rect, band.get());
   outcome.bands.push_back({true, code, rect});
   ++outcome.channelsReceived;
   // Answer the last block; the engine's answer is its next request.
