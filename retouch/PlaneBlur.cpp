@@ -37,6 +37,9 @@ BlurWorkspace::BlurWorkspace(int side) : bands(side), sums(64), longerSide(side)
 
 namespace {
 
+// Tile columns of a blur direction one job takes.
+constexpr int kBandsPerJob = 4;
+
 inline bool bit(const std::vector<uint64_t>& b, int i) { return (b[size_t(i) >> 6] >> (i & 63)) & 1u; }
 inline void setBit(std::vector<uint64_t>& b, int i) { b[size_t(i) >> 6] |= uint64_t(1) << (i & 63); }
 
@@ -79,8 +82,6 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
   const int bands1 = (d.area.right + 63) / 64;
   const int tileRow0 = d.area.top / 64;
   const bool sse = g_blurSse.load() && DataStorage::Simd::hasSSE();
-  const int stride = ws.bands.rowStride();
-  float* buffers[2] = {ws.bands.first, ws.bands.second};
   const int passes = d.axis.passes;
   const int reachAll = d.axis.bandsAllPasses;
   const int reachOne = d.axis.bandsPerPass;
@@ -89,12 +90,20 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
     progress->pushRange();
     progress->beginSteps((bands1 - bands0) * m);
   }
+  // Bands are independent: a few per job, each job with its own buffers.
+  std::atomic<bool> stop{false};
+  const int longerSide = ws.longerSide;
+  runTileRows(0, (bands1 - bands0 + kBandsPerJob - 1) / kBandsPerJob, [&](uint32_t g0, uint32_t g1) {
+  BlurWorkspace ws(longerSide);
+  const int stride = ws.bands.rowStride();
+  float* buffers[2] = {ws.bands.first, ws.bands.second};
   DataChannel::TileReadOnly rs(&d.src), rw(d.weightIn), ro(d.weightOut);
   DataChannel::TileReadWrite wd(&d.dst);
-  std::vector<uint64_t> scratchBits(ws.uniform.size());
-  bool finished = true;
-
-  for (int bx = bands0; bx < bands1 && finished; ++bx) {
+  bool finished = !stop.load();
+  const int first = bands0 + int(g0) * kBandsPerJob;
+  const int last = std::min(bands1, bands0 + int(g1) * kBandsPerJob);
+  for (int bx = first; bx < last && finished; ++bx) {
+    if (stop.load(std::memory_order_relaxed)) break;
     const int x0 = bx * 64;
     const int count = std::min(64, d.area.right - x0);
     const int countPad = (count + 3) & ~3;
@@ -227,8 +236,10 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
       wd.release();
     }
   }
+  if (!finished) stop.store(true);
+  });
   if (progress) progress->popRange();
-  return finished;
+  return !stop.load();
 }
 
 template <class T>
