@@ -375,10 +375,11 @@ bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, 
     next();
     boxMean(meanP, p, r, r, reg1, progress);
     if (cancelled()) return leave(false);
-    DataStorage::copy(X, p, R2, R2.topLeft());
     next();
     {
-      const DataChannel* in[2] = {&G, &X};
+      // I x p straight from p into X: X keeps its own tiles, so they are
+      // written in place instead of first sharing p's and copying them back.
+      const DataChannel* in[2] = {&G, &p};
       if (!floatJob(R2, progress, in, X, [](const float* v) { return v[0] * v[1]; })) return leave(false);
     }
     next();
