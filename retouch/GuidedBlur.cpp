@@ -325,8 +325,34 @@ bool MakeLum_PP(int type, const Rect& rect, ProgressData* progress, const PixelP
   }
 }
 
+namespace {
+
+// The float channels of one guided filter. The calls of one blur share them:
+// each call writes every pixel it later reads, so nothing is cleared between
+// calls, and the channels' own tiles are written in place instead of being
+// allocated and faulted in again.
+struct GuidedChannels {
+  GuidedChannels(int w, int h)
+      : G(w, h, -3), meanI(w, h, -3), X(w, h, -3), corrI(w, h, -3), V(w, h, -3), p(w, h, -3), meanP(w, h, -3),
+        corrIp(w, h, -3) {}
+  DataChannel G, meanI, X, corrI, V, p, meanP, corrIp;
+};
+
+bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
+                      ProgressData* progress, GuidedChannels& channels);
+
+}  // namespace
+
 bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
                   ProgressData* progress) {
+  GuidedChannels channels(P.width(), P.height());
+  return guidedFilterWith(P, O, guide, r, R, progress, channels);
+}
+
+namespace {
+
+bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
+                      ProgressData* progress, GuidedChannels& channels) {
   const int w = P.width(), h = P.height();
   const Rect R1 = grow(R, r, w, h);
   const Rect R2 = grow(R1, r, w, h);
@@ -348,8 +374,15 @@ bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, 
   reg1 = R1;
   reg = R;
 
-  DataChannel G(w, h, -3), meanI(w, h, -3), X(w, h, -3), corrI(w, h, -3), V(w, h, -3);
-  DataChannel p(w, h, -3), meanP(w, h, -3), corrIp(w, h, -3);
+  if (channels.G.width() != w || channels.G.height() != h) channels = GuidedChannels(w, h);
+  DataChannel& G = channels.G;
+  DataChannel& meanI = channels.meanI;
+  DataChannel& X = channels.X;
+  DataChannel& corrI = channels.corrI;
+  DataChannel& V = channels.V;
+  DataChannel& p = channels.p;
+  DataChannel& meanP = channels.meanP;
+  DataChannel& corrIp = channels.corrIp;
   DataStorage::copy(G, guide, R2, R2.topLeft());
   next();
   boxMean(meanI, G, r, r, reg1, progress);
@@ -416,6 +449,8 @@ bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, 
   return leave(true);
 }
 
+}  // namespace
+
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        const DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress) {
@@ -446,10 +481,12 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
   if (!gpuForbidden) (void)Gpu::isGPUEnabled();  // never on: the processor path below runs
   do {
     const Rect ext = grow(rect, 2 * radii.M, width, height);
+    GuidedChannels channels(src.width(), src.height());
     begin("structure1");
-    if (!guidedFilter(src, A, guide, radii.r, ext, progress) || isCancelled(progress)) return fail();
+    if (!guidedFilterWith(src, A, guide, radii.r, ext, progress, channels) || isCancelled(progress)) return fail();
     begin("structure2");
-    if (!guidedFilter(A, B, guide, radii.s + radii.r, ext, progress) || isCancelled(progress)) return fail();
+    if (!guidedFilterWith(A, B, guide, radii.s + radii.r, ext, progress, channels) || isCancelled(progress))
+      return fail();
     begin("makeLum");
     DataChannel L(guide.width(), guide.height(), -3);
     if (B.hasChannel(kChannelGrey)) {
@@ -467,7 +504,7 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
     }
     if (isCancelled(progress)) return fail();
     begin("structure3");
-    if (!guidedFilter(B, C, L, radii.M, rect, progress) || isCancelled(progress)) return fail();
+    if (!guidedFilterWith(B, C, L, radii.M, rect, progress, channels) || isCancelled(progress)) return fail();
   } while (Gpu::takeErrorFlag());
   begin("makeNoise");
   if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
