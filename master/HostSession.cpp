@@ -167,10 +167,16 @@ bool HostSession::servePut(RunOutcome& outcome) {
   uint8_t code;
   HostRect rect;
   if (!readRequest(TVB::S2M_PutChannel, code, rect, m_target, outcome)) return false;
-  // Kept apart until every byte came, so a broken stream leaves the image
-  // as it was; not zeroed, since the stream fills all of it.
+  // A band of whole rows is received straight into the image: a broken
+  // stream ends the session, and the image is then never written out. Any
+  // other band is gathered first (not zeroed: the stream fills all of it).
   const uint64_t bytes = m_target.bandBytes(rect);
-  std::unique_ptr<uint8_t[]> band(new uint8_t[bytes]);
+  uint8_t* into = m_target.packedBand(code, rect);
+  std::unique_ptr<uint8_t[]> band;
+  if (!into) {
+    band.reset(new uint8_t[bytes]);
+    into = band.get();
+  }
   if (!m_broker.send_message(TVB::M2S_ClearToSend, nullptr, 0, 0)) {
     outcome.problem = "the engine ended while sending a channel";
     return false;
@@ -179,11 +185,11 @@ bool HostSession::servePut(RunOutcome& outcome) {
     stopEngine(outcome, "S2M_PutChannel not followed by its pixels (message " + hex(m_broker.msg_id()) + ")");
     return false;
   }
-  if (!m_broker.receive_data_block(band.get(), bytes)) {
+  if (!m_broker.receive_data_block(into, bytes)) {
     outcome.problem = "the engine ended while sending a channel";
     return false;
   }
-  m_target.writeBand(code, rect, band.get());
+  if (band) m_target.writeBand(code, rect, band.get());
   outcome.bands.push_back({true, code, rect});
   ++outcome.channelsReceived;
   // Answer the last block; the engine's answer is its next request.
