@@ -81,59 +81,59 @@ bool resultJob(const Rect& rect, ProgressData* progress, const DataChannel& mean
                const DataChannel& G, DataChannel& out) {
   auto q = [](float a, float b, float g) { return std::min(std::max(a * g + b, 0.0f), 1.0f); };
   return forEachTileParallel(rect, progress, [&]() {
-  return [&, ra = DataChannel::TileReadOnly(&meanA), rb = DataChannel::TileReadOnly(&meanB),
-          rg = DataChannel::TileReadOnly(&G), w = DataChannel::TileReadWrite(out)](int tx, int ty,
-                                                                                 const Rect& part) mutable {
-    if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(out, tx, ty);
-    if (meanA.isTileUniform(t) && meanB.isTileUniform(t) && G.isTileUniform(t)) {
-      const T v = fromFraction<T>(q(uniformValue(meanA, t), uniformValue(meanB, t), uniformValue(G, t)));
-      w.release();
-      out.fillTile(t, &v);
-      return;
-    }
-    ra.switchTo(t), rb.switchTo(t), rg.switchTo(t), w.switchTo(t);
-    const float* a = ra.as<float>();
-    const float* b = rb.as<float>();
-    const float* g = rg.as<float>();
-    T* o = w.as<T>();
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = tileIndex(x, y);
-        o[i] = fromFraction<T>(q(a[i], b[i], g[i]));
+    return [&, ra = DataChannel::TileReadOnly(&meanA), rb = DataChannel::TileReadOnly(&meanB),
+            rg = DataChannel::TileReadOnly(&G),
+            w = DataChannel::TileReadWrite(out)](int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(out, tx, ty);
+      if (meanA.isTileUniform(t) && meanB.isTileUniform(t) && G.isTileUniform(t)) {
+        const T v = fromFraction<T>(q(uniformValue(meanA, t), uniformValue(meanB, t), uniformValue(G, t)));
+        w.release();
+        out.fillTile(t, &v);
+        return;
       }
-  };
+      ra.switchTo(t), rb.switchTo(t), rg.switchTo(t), w.switchTo(t);
+      const float* a = ra.as<float>();
+      const float* b = rb.as<float>();
+      const float* g = rg.as<float>();
+      T* o = w.as<T>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = tileIndex(x, y);
+          o[i] = fromFraction<T>(q(a[i], b[i], g[i]));
+        }
+    };
   });
 }
 
 template <class T>
 bool lumJob(const Rect& rect, ProgressData* progress, const PixelPlane& src, DataChannel& dst) {
   return forEachTileParallel(rect, progress, [&]() {
-  return [&, cr = DataChannel::TileReadOnly(src.channel(kChannelRed)),
-          cg = DataChannel::TileReadOnly(src.channel(kChannelGreen)),
-          cb = DataChannel::TileReadOnly(src.channel(kChannelBlue)),
-          w = DataChannel::TileReadWrite(dst)](int tx, int ty, const Rect& part) mutable {
-    if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(dst, tx, ty);
-    cr.switchTo(t), cg.switchTo(t), cb.switchTo(t), w.switchTo(t);
-    float* o = w.as<float>();
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = tileIndex(x, y);
-        const float r = float(fraction<T>(cr.as<T>()[i]));
-        const float g = float(fraction<T>(cg.as<T>()[i]));
-        const float b = float(fraction<T>(cb.as<T>()[i]));
-        o[i] = 0.299f * r + 0.587f * g + 0.114f * b;
-      }
-  };
+    return [&, cr = DataChannel::TileReadOnly(src.channel(kChannelRed)),
+            cg = DataChannel::TileReadOnly(src.channel(kChannelGreen)),
+            cb = DataChannel::TileReadOnly(src.channel(kChannelBlue)),
+            w = DataChannel::TileReadWrite(dst)](int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(dst, tx, ty);
+      cr.switchTo(t), cg.switchTo(t), cb.switchTo(t), w.switchTo(t);
+      float* o = w.as<float>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = tileIndex(x, y);
+          const float r = float(fraction<T>(cr.as<T>()[i]));
+          const float g = float(fraction<T>(cg.as<T>()[i]));
+          const float b = float(fraction<T>(cb.as<T>()[i]));
+          o[i] = 0.299f * r + 0.587f * g + 0.114f * b;
+        }
+    };
   });
 }
 
 // Rows of a box mean from their column sums: each row keeps its own running
 // sum across, up to four rows interleaved so their dependency chains
 // overlap; every row sees the same additions in the same order as alone.
-void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl,
-                    int cr, int rx, int ry, int h) {
+void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
+                    int rx, int ry, int h) {
   const float* c[kSumRows];
   int cy[kSumRows];
   for (int j = 0; j < k; ++j) {
@@ -256,7 +256,8 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
           return cursor.as<float>() + size_t(y % kTileRows) * size_t(kTileRows) - size_t(tc) * size_t(kTileRows);
         };
         for (int tc = pieceLeft / kTileRows + int(a) * (kBandColumns / kTileRows);
-             tc < std::min(pieceLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (cr + kTileRows - 1) / kTileRows);
+             tc <
+             std::min(pieceLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (cr + kTileRows - 1) / kTileRows);
              ++tc) {
           const int x0 = std::max(cl, tc * kTileRows), x1 = std::min(cr, tc * kTileRows + kTileRows);
           float* c = cols.data();
@@ -291,7 +292,8 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
       const int outLeft = r.left / kTileRows * kTileRows;
       runTileRows(0, groups(outLeft, r.right, kBandColumns), [&](uint32_t a, uint32_t b) {
         for (int tc = outLeft / kTileRows + int(a) * (kBandColumns / kTileRows);
-             tc < std::min(outLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (r.right + kTileRows - 1) / kTileRows);
+             tc <
+             std::min(outLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (r.right + kTileRows - 1) / kTileRows);
              ++tc) {
           const int x0 = std::max(r.left, tc * kTileRows), x1 = std::min(r.right, tc * kTileRows + kTileRows);
           for (int ya = y0; ya < y1; ya = (ya / kTileRows + 1) * kTileRows) {
@@ -300,7 +302,8 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
             float* q = out.as<float>();
             for (int y = ya; y < yb; ++y) {
               const float* from = outBand.data() + size_t(y - y0) * size_t(w);
-              std::copy(from + x0, from + x1, q + size_t(y % kTileRows) * size_t(kTileRows) + size_t(x0 - tc * kTileRows));
+              std::copy(from + x0, from + x1,
+                        q + size_t(y % kTileRows) * size_t(kTileRows) + size_t(x0 - tc * kTileRows));
             }
           }
         }
@@ -333,7 +336,13 @@ namespace {
 // allocated and faulted in again.
 struct GuidedChannels {
   GuidedChannels(int w, int h)
-      : G(w, h, -3), meanI(w, h, -3), X(w, h, -3), corrI(w, h, -3), V(w, h, -3), p(w, h, -3), meanP(w, h, -3),
+      : G(w, h, -3),
+        meanI(w, h, -3),
+        X(w, h, -3),
+        corrI(w, h, -3),
+        V(w, h, -3),
+        p(w, h, -3),
+        meanP(w, h, -3),
         corrIp(w, h, -3) {}
   DataChannel G, meanI, X, corrI, V, p, meanP, corrIp;
 };

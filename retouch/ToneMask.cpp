@@ -175,8 +175,8 @@ bool BriselMasking(void* gpu, const Point& topLeft, const Point& bottomRight, co
         for (int y = part.top; y < part.bottom; ++y)
           for (int x = part.left; x < part.right; ++x) {
             const int i = tileIndex(x, y);
-            out[i] = storeRounded<uint8_t>(
-                255.0f * toneMembership(H[i], S[i], I[i], tones, shape.fuzziness, shape.latitude));
+            out[i] = storeRounded<uint8_t>(255.0f *
+                                           toneMembership(H[i], S[i], I[i], tones, shape.fuzziness, shape.latitude));
           }
       };
     });
