@@ -233,9 +233,27 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
   // tile column per job; then every row's running sum across, a few rows per
   // job, each in the order of a single pass; then the band into the tiles.
   const uint32_t across = src.tilesAcross();
-  std::vector<float> cols(static_cast<size_t>(w));
-  std::vector<float> colBand(size_t(kBandRows) * size_t(w));
-  std::vector<float> outBand(size_t(kBandRows) * size_t(w));
+  // A run makes dozens of box means on one thread: their band buffers stay
+  // with the thread instead of being allocated and faulted in each time.
+  // Every element is written before it is read, so nothing is cleared.
+  // A box mean that starts while this thread waits inside another (a pool
+  // job run meanwhile) takes buffers of its own.
+  thread_local std::vector<float> t_buffers;
+  thread_local bool t_buffersInUse = false;
+  std::vector<float> own;
+  const bool nested = t_buffersInUse;
+  std::vector<float>& buffers = nested ? own : t_buffers;
+  struct InUse {
+    bool& flag;
+    bool was;
+    ~InUse() { flag = was; }
+  } inUse{t_buffersInUse, t_buffersInUse};
+  t_buffersInUse = true;
+  const size_t bandFloats = size_t(kBandRows) * size_t(w);
+  if (buffers.size() < 2 * bandFloats + size_t(w)) buffers.resize(2 * bandFloats + size_t(w));
+  float* const colBandData = buffers.data();
+  float* const outBandData = colBandData + bandFloats;
+  float* const colsData = outBandData + bandFloats;
   auto groups = [](int from, int to, int per) { return (to - from + per - 1) / per; };
   bool stop = false;
   for (const Rect& r : rects) {
@@ -260,7 +278,7 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
              std::min(pieceLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (cr + kTileRows - 1) / kTileRows);
              ++tc) {
           const int x0 = std::max(cl, tc * kTileRows), x1 = std::min(cr, tc * kTileRows + kTileRows);
-          float* c = cols.data();
+          float* c = colsData;
           if (!primed) {
             std::fill(c + x0, c + x1, 0.0f);
             for (int y = first; y < primeEnd; ++y) {
@@ -278,14 +296,14 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
               const float* in = row(entering, y + ry, tc);
               for (int x = x0; x < x1; ++x) c[x] += in[x];
             }
-            std::copy(c + x0, c + x1, colBand.data() + size_t(j) * size_t(w) + size_t(x0));
+            std::copy(c + x0, c + x1, colBandData + size_t(j) * size_t(w) + size_t(x0));
           }
         }
       });
       primed = true;
       runTileRows(0, groups(0, k, kBandSumRows), [&](uint32_t a, uint32_t b) {
         for (int j0 = int(a) * kBandSumRows; j0 < std::min(k, int(b) * kBandSumRows); j0 += kSumRows) {
-          runningRowSums(colBand.data() + size_t(j0) * size_t(w), outBand.data() + size_t(j0) * size_t(w), w,
+          runningRowSums(colBandData + size_t(j0) * size_t(w), outBandData + size_t(j0) * size_t(w), w,
                          std::min(kSumRows, k - j0), y0 + j0, r.left, r.right, cl, cr, rx, ry, h);
         }
       });
@@ -301,7 +319,7 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
             DataChannel::TileReadWrite out(dst, uint32_t(ya / kTileRows) * across + uint32_t(tc));
             float* q = out.as<float>();
             for (int y = ya; y < yb; ++y) {
-              const float* from = outBand.data() + size_t(y - y0) * size_t(w);
+              const float* from = outBandData + size_t(y - y0) * size_t(w);
               std::copy(from + x0, from + x1,
                         q + size_t(y % kTileRows) * size_t(kTileRows) + size_t(x0 - tc * kTileRows));
             }
@@ -413,7 +431,13 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
   }
   for (int id = 1; id < 31; ++id) {
     if (!(ids & (1u << id))) continue;
-    DataStorage::copy(p, *P.channel(id), R2, R2.topLeft());
+    // Converted a tile at a time on the pool: the same conversion, in pieces.
+    const DataChannel& source = *P.channel(id);
+    forEachTileParallel(R2, nullptr, [&]() {
+      return [&](int, int, const Rect& part) {
+        if (!part.isEmpty()) DataStorage::copy(p, source, part, part.topLeft());
+      };
+    });
     next();
     boxMean(meanP, p, r, r, reg1, progress);
     if (cancelled()) return leave(false);
