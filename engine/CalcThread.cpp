@@ -126,6 +126,13 @@ void CalcThread::calculate() {
       share("rgb2yuv");
       need(m_stages.convertRGBtoYUV, "rgb2yuv");
       check(m_stages.convertRGBtoYUV(rgb, yuv, whole, &progress), "rgb2yuv");
+      // Only Y guides the smoothing; the correction converts again from the
+      // smoothed image. Without a correction U and V are never read, so
+      // their planes go now rather than at the end of the run.
+      if (!correction) {
+        yuv.removeChannel(kLuminanceId + 1);
+        yuv.removeChannel(kLuminanceId + 2);
+      }
     } else {
       rgb = *image;
       yuv = *image;

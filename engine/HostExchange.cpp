@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace Tavro {
@@ -167,13 +168,14 @@ bool getChannel(DataChannel& target, int id, Rect rect) {
   if (!currentBroker) return false;
   const size_t rowBytes = size_t(rect.width()) * size_t(bytes);
   const int strip = hostStripHeight(rect.width(), bytes, rect.height());
-  std::vector<uint8_t> buffer(size_t(strip) * rowBytes);
+  // Not zeroed: every band is filled by the stream before it is read.
+  std::unique_ptr<uint8_t[]> buffer(new uint8_t[size_t(strip) * rowBytes]);
   for (int y = rect.top; y < rect.bottom; y += strip) {
     const int rows = std::min(strip, rect.bottom - y);
     const HostChannelRequest request = makeRequest(Rect(rect.left, y, rect.right, y + rows), code);
     if (!currentBroker->send_message(TVB::S2M_GetChannel, &request, sizeof request, 0)) return false;
-    if (!currentBroker->receive_data_block(buffer.data(), uint64_t(rows) * rowBytes)) return false;
-    DataStorage::setData(received, Rect(0, y - rect.top, rect.width(), y - rect.top + rows), buffer.data(),
+    if (!currentBroker->receive_data_block(buffer.get(), uint64_t(rows) * rowBytes)) return false;
+    DataStorage::setData(received, Rect(0, y - rect.top, rect.width(), y - rect.top + rows), buffer.get(),
                          int32_t(rowBytes));
   }
 
@@ -221,14 +223,14 @@ bool putChannel(const DataChannel& source, int id, Rect rect) {
   const uint8_t code = channel_ds2tvb(id);
   const size_t rowBytes = size_t(width) * size_t(bytes);
   const int strip = hostStripHeight(width, bytes, height);
-  std::vector<uint8_t> buffer(size_t(strip) * rowBytes);
+  std::unique_ptr<uint8_t[]> buffer(new uint8_t[size_t(strip) * rowBytes]);
   for (int y = 0; y < height; y += strip) {
     const int rows = std::min(strip, height - y);
-    DataStorage::getData(*from, Rect(0, y, width, y + rows), buffer.data(), int32_t(rowBytes));
+    DataStorage::getData(*from, Rect(0, y, width, y + rows), buffer.get(), int32_t(rowBytes));
     const HostChannelRequest request =
         makeRequest(Rect(rect.left, rect.top + y, rect.left + width, rect.top + y + rows), code);
     if (!currentBroker->send_message(TVB::S2M_PutChannel, &request, sizeof request, 0)) return false;
-    if (!currentBroker->send_data_block(buffer.data(), uint64_t(rows) * rowBytes)) return false;
+    if (!currentBroker->send_data_block(buffer.get(), uint64_t(rows) * rowBytes)) return false;
   }
   qDebug("putChannel: done\n");
   TVB::log_trace("putChannel: done\n");

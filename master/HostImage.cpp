@@ -68,6 +68,16 @@ void HostImage::readBand(uint8_t code, const HostRect& r, uint8_t* out) const {
     std::memcpy(out, row(code, int(y)) + size_t(r.left) * size_t(bytesPerChannel), n);
 }
 
+const uint8_t* HostImage::packedBand(uint8_t code, const HostRect& r) const {
+  if (r.left != 0 || r.right != uint32_t(width)) return nullptr;
+  return row(code, int(r.top));
+}
+
+uint8_t* HostImage::packedBand(uint8_t code, const HostRect& r) {
+  if (r.left != 0 || r.right != uint32_t(width)) return nullptr;
+  return row(code, int(r.top));
+}
+
 void HostImage::writeBand(uint8_t code, const HostRect& r, const uint8_t* in) {
   const size_t n = size_t(r.right - r.left) * size_t(bytesPerChannel);
   for (uint32_t y = r.top; y < r.bottom; ++y, in += n)

@@ -63,6 +63,10 @@ public:
   // Bytes of a band: its rows packed without padding.
   uint64_t bandBytes(const HostRect& rect) const;
   void readBand(uint8_t code, const HostRect& rect, uint8_t* out) const;
+  // The band's bytes in the plane itself when its rows lie back to back
+  // there (the band spans the whole width), else null.
+  const uint8_t* packedBand(uint8_t code, const HostRect& rect) const;
+  uint8_t* packedBand(uint8_t code, const HostRect& rect);
   void writeBand(uint8_t code, const HostRect& rect, const uint8_t* in);
 
   std::string describe() const;  // "512x512 RGB 8-bit"

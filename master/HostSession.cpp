@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -128,12 +129,20 @@ bool HostSession::serveGet(RunOutcome& outcome) {
   uint8_t code;
   HostRect rect;
   if (!readRequest(TVB::S2M_GetChannel, code, rect, m_source, outcome)) return false;
-  std::vector<uint8_t> band(m_source.bandBytes(rect));
-  m_source.readBand(code, rect, band.data());
+  // A band of whole rows goes straight from the image; any other is packed
+  // first.
+  const uint64_t bytes = m_source.bandBytes(rect);
+  const uint8_t* data = m_source.packedBand(code, rect);
+  std::unique_ptr<uint8_t[]> packed;
+  if (!data) {
+    packed.reset(new uint8_t[bytes]);
+    m_source.readBand(code, rect, packed.get());
+    data = packed.get();
+  }
   // The first block answers the request; the engine's answer to the last
   // block is its next request.
   outcome.bands.push_back({false, code, rect});
-  if (!m_broker.send_data_block(band.data(), band.size())) {
+  if (!m_broker.send_data_block(data, bytes)) {
     outcome.problem = "the engine ended while receiving a channel";
     return false;
   }
@@ -145,7 +154,16 @@ bool HostSession::servePut(RunOutcome& outcome) {
   uint8_t code;
   HostRect rect;
   if (!readRequest(TVB::S2M_PutChannel, code, rect, m_target, outcome)) return false;
-  std::vector<uint8_t> band(m_target.bandBytes(rect));
+  // A band of whole rows is received straight into the image: a broken
+  // stream ends the session, and the image is then never written out. Any
+  // other band is gathered first (not zeroed: the stream fills all of it).
+  const uint64_t bytes = m_target.bandBytes(rect);
+  uint8_t* into = m_target.packedBand(code, rect);
+  std::unique_ptr<uint8_t[]> band;
+  if (!into) {
+    band.reset(new uint8_t[bytes]);
+    into = band.get();
+  }
   if (!m_broker.send_message(TVB::M2S_ClearToSend, nullptr, 0, 0)) {
     outcome.problem = "the engine ended while sending a channel";
     return false;
@@ -154,11 +172,11 @@ bool HostSession::servePut(RunOutcome& outcome) {
     stopEngine(outcome, "S2M_PutChannel not followed by its pixels (message " + hex(m_broker.msg_id()) + ")");
     return false;
   }
-  if (!m_broker.receive_data_block(band.data(), band.size())) {
+  if (!m_broker.receive_data_block(into, bytes)) {
     outcome.problem = "the engine ended while sending a channel";
     return false;
   }
-  m_target.writeBand(code, rect, band.data());
+  if (band) m_target.writeBand(code, rect, band.get());
   outcome.bands.push_back({true, code, rect});
   ++outcome.channelsReceived;
   // Answer the last block; the engine's answer is its next request.

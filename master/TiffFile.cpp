@@ -76,6 +76,17 @@ void invertSamples(uint8_t* p, size_t count, int bytes) {
   }
 }
 
+// Sample `first` of every pixel of `stride` samples into a packed plane row,
+// and back: fixed-size copies the compiler turns into plain moves.
+template <size_t Bytes>
+void gather(const uint8_t* in, size_t first, size_t stride, size_t count, uint8_t* out) {
+  for (size_t x = 0; x < count; ++x) std::memcpy(out + x * Bytes, in + (x * stride + first) * Bytes, Bytes);
+}
+template <size_t Bytes>
+void scatter(const uint8_t* in, size_t first, size_t stride, size_t count, uint8_t* out) {
+  for (size_t x = 0; x < count; ++x) std::memcpy(out + (x * stride + first) * Bytes, in + x * Bytes, Bytes);
+}
+
 }  // namespace
 
 bool looksLikeTiff(const std::string& head) {
@@ -174,7 +185,12 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
   const bool contig = planar == PLANARCONFIG_CONTIG;
   const size_t stride = contig ? size_t(samples) : 1;
   auto take = [&](const uint8_t* in, size_t c, size_t count, uint8_t* out) {
-    for (size_t x = 0; x < count; ++x) std::memcpy(out + x * bpc, in + (x * stride + (contig ? c : 0)) * bpc, size_t(bpc));
+    const size_t first = contig ? c : 0;
+    switch (bpc) {
+      case 1: gather<1>(in, first, stride, count, out); break;
+      case 2: gather<2>(in, first, stride, count, out); break;
+      default: gather<4>(in, first, stride, count, out); break;
+    }
   };
   const size_t planes = contig ? 1 : codes.size();
 
@@ -272,8 +288,11 @@ void writeTiffFile(const HostImage& image, const std::string& path) {
   for (int y = 0; y < image.height; ++y) {
     for (size_t c = 0; c < codes.size(); ++c) {
       const uint8_t* in = image.row(codes[c], y);
-      for (int x = 0; x < image.width; ++x)
-        std::memcpy(line.data() + (size_t(x) * samples + c) * bpc, in + size_t(x) * bpc, size_t(bpc));
+      switch (bpc) {
+        case 1: scatter<1>(in, c, samples, size_t(image.width), line.data()); break;
+        case 2: scatter<2>(in, c, samples, size_t(image.width), line.data()); break;
+        default: scatter<4>(in, c, samples, size_t(image.width), line.data()); break;
+      }
       if (signedLab && (codes[c] == HostLabA || codes[c] == HostLabB)) {
         for (int x = 0; x < image.width; ++x) flipSignBit(line.data() + (size_t(x) * samples + c) * bpc, 1, bpc);
       }

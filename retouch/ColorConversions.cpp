@@ -62,98 +62,112 @@ void alphaStep(const PixelPlane& in, PixelPlane& out, const Rect& rect) {
 
 template <class T>
 bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, ProgressData* progress) {
-  DataChannel::TileReadOnly cr(rgb.channel(kChannelRed)), cg(rgb.channel(kChannelGreen)), cb(rgb.channel(kChannelBlue));
   DataChannel* oy = yuv.writableChannel(kChannelY);
   DataChannel* ou = yuv.writableChannel(kChannelU);
   DataChannel* ov = yuv.writableChannel(kChannelV);
-  DataChannel::TileReadWrite wy(oy), wu(ou), wv(ov);
   const bool sse = g_yuvSse.load();
   const DataChannel& ref = *rgb.channel(kChannelRed);
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(ref, tx, ty);
-    cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
-    wy.switchTo(t), wu.switchTo(t), wv.switchTo(t);
-    alignas(16) float r[64], g[64], b[64];
-    for (int y = part.top; y < part.bottom; ++y) {
-      readFractions<T>(cr, part.left, part.right, y, r);
-      readFractions<T>(cg, part.left, part.right, y, g);
-      readFractions<T>(cb, part.left, part.right, y, b);
-      const int i = tileIndex(part.left, y);
-      rgbToYuvRow(r, g, b, wy.as<float>() + i, wu.as<float>() + i, wv.as<float>() + i, part.width(), sse);
-    }
+  return forEachTileParallel(rect, progress, [&]() {
+    return [&, cr = DataChannel::TileReadOnly(rgb.channel(kChannelRed)),
+            cg = DataChannel::TileReadOnly(rgb.channel(kChannelGreen)),
+            cb = DataChannel::TileReadOnly(rgb.channel(kChannelBlue)), wy = DataChannel::TileReadWrite(oy),
+            wu = DataChannel::TileReadWrite(ou),
+            wv = DataChannel::TileReadWrite(ov)](int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(ref, tx, ty);
+      cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
+      wy.switchTo(t), wu.switchTo(t), wv.switchTo(t);
+      alignas(16) float r[64], g[64], b[64];
+      for (int y = part.top; y < part.bottom; ++y) {
+        readFractions<T>(cr, part.left, part.right, y, r);
+        readFractions<T>(cg, part.left, part.right, y, g);
+        readFractions<T>(cb, part.left, part.right, y, b);
+        const int i = tileIndex(part.left, y);
+        rgbToYuvRow(r, g, b, wy.as<float>() + i, wu.as<float>() + i, wv.as<float>() + i, part.width(), sse);
+      }
+    };
   });
 }
 
 template <class T>
 bool yuvToRgbTiles(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, ProgressData* progress) {
-  DataChannel::TileReadOnly cy(yuv.channel(kChannelY)), cu(yuv.channel(kChannelU)), cv(yuv.channel(kChannelV));
   DataChannel* orr = rgb.writableChannel(kChannelRed);
   DataChannel* og = rgb.writableChannel(kChannelGreen);
   DataChannel* ob = rgb.writableChannel(kChannelBlue);
-  DataChannel::TileReadWrite wr(orr), wg(og), wb(ob);
   const bool sse = g_yuvSse.load();
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(*orr, tx, ty);
-    cy.switchTo(t), cu.switchTo(t), cv.switchTo(t);
-    wr.switchTo(t), wg.switchTo(t), wb.switchTo(t);
-    alignas(16) float r[64], g[64], b[64];
-    for (int y = part.top; y < part.bottom; ++y) {
-      const int i = tileIndex(part.left, y);
-      yuvToRgbRow(cy.as<float>() + i, cu.as<float>() + i, cv.as<float>() + i, r, g, b, part.width(), sse);
-      T* pr = wr.as<T>() + i;
-      T* pg = wg.as<T>() + i;
-      T* pb = wb.as<T>() + i;
-      for (int k = 0; k < part.width(); ++k) {
-        if constexpr (std::is_same_v<T, float>) {
-          pr[k] = std::min(std::max(r[k], 0.0f), 1.0f);
-          pg[k] = std::min(std::max(g[k], 0.0f), 1.0f);
-          pb[k] = std::min(std::max(b[k], 0.0f), 1.0f);
-        } else {
-          pr[k] = fromFraction<T>(r[k]);
-          pg[k] = fromFraction<T>(g[k]);
-          pb[k] = fromFraction<T>(b[k]);
-        }
-      }
-    }
+  return forEachTileParallel(rect, progress, [&]() {
+    return
+        [&, cy = DataChannel::TileReadOnly(yuv.channel(kChannelY)),
+         cu = DataChannel::TileReadOnly(yuv.channel(kChannelU)), cv = DataChannel::TileReadOnly(yuv.channel(kChannelV)),
+         wr = DataChannel::TileReadWrite(orr), wg = DataChannel::TileReadWrite(og),
+         wb = DataChannel::TileReadWrite(ob)](int tx, int ty, const Rect& part) mutable {
+          if (part.isEmpty()) return;
+          const uint32_t t = tileNumber(*orr, tx, ty);
+          cy.switchTo(t), cu.switchTo(t), cv.switchTo(t);
+          wr.switchTo(t), wg.switchTo(t), wb.switchTo(t);
+          alignas(16) float r[64], g[64], b[64];
+          for (int y = part.top; y < part.bottom; ++y) {
+            const int i = tileIndex(part.left, y);
+            yuvToRgbRow(cy.as<float>() + i, cu.as<float>() + i, cv.as<float>() + i, r, g, b, part.width(), sse);
+            T* pr = wr.as<T>() + i;
+            T* pg = wg.as<T>() + i;
+            T* pb = wb.as<T>() + i;
+            for (int k = 0; k < part.width(); ++k) {
+              if constexpr (std::is_same_v<T, float>) {
+                pr[k] = std::min(std::max(r[k], 0.0f), 1.0f);
+                pg[k] = std::min(std::max(g[k], 0.0f), 1.0f);
+                pb[k] = std::min(std::max(b[k], 0.0f), 1.0f);
+              } else {
+                pr[k] = fromFraction<T>(r[k]);
+                pg[k] = fromFraction<T>(g[k]);
+                pb[k] = fromFraction<T>(b[k]);
+              }
+            }
+          }
+        };
   });
 }
 
 template <class T>
 bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, ProgressData* progress) {
-  DataChannel::TileReadOnly cr(rgb.channel(kChannelRed)), cg(rgb.channel(kChannelGreen)), cb(rgb.channel(kChannelBlue));
   const DataChannel* alpha = rgb.channel(kChannelAlpha);
-  DataChannel::TileReadOnly ca(alpha);
   const int alphaType = alpha ? alpha->type() : 0;
   DataChannel* oh = hsi.writableChannel(kChannelHue);
   DataChannel* os = hsi.writableChannel(kChannelSaturation);
   DataChannel* oi = hsi.writableChannel(kChannelIntensity);
-  DataChannel::TileReadWrite wh(oh), ws(os), wi(oi);
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(*oh, tx, ty);
-    cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
-    if (alpha) ca.switchTo(t);
-    wh.switchTo(t), ws.switchTo(t), wi.switchTo(t);
-    for (int y = part.top; y < part.bottom; ++y) {
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = tileIndex(x, y);
-        bool transparent = false;
-        if (alpha) {
-          if (alphaType == -1) transparent = ca.as<uint8_t>()[i] == 0;
-          else if (alphaType == -2) transparent = ca.as<uint16_t>()[i] == 0;
-          else if (alphaType == -3) transparent = ca.as<float>()[i] == 0.0f;
+  return forEachTileParallel(rect, progress, [&]() {
+    return [&, cr = DataChannel::TileReadOnly(rgb.channel(kChannelRed)),
+            cg = DataChannel::TileReadOnly(rgb.channel(kChannelGreen)),
+            cb = DataChannel::TileReadOnly(rgb.channel(kChannelBlue)), ca = DataChannel::TileReadOnly(alpha),
+            wh = DataChannel::TileReadWrite(oh), ws = DataChannel::TileReadWrite(os),
+            wi = DataChannel::TileReadWrite(oi)](int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(*oh, tx, ty);
+      cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
+      if (alpha) ca.switchTo(t);
+      wh.switchTo(t), ws.switchTo(t), wi.switchTo(t);
+      for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = tileIndex(x, y);
+          bool transparent = false;
+          if (alpha) {
+            if (alphaType == -1)
+              transparent = ca.as<uint8_t>()[i] == 0;
+            else if (alphaType == -2)
+              transparent = ca.as<uint16_t>()[i] == 0;
+            else if (alphaType == -3)
+              transparent = ca.as<float>()[i] == 0.0f;
+          }
+          float r = 0.0f, g = 0.0f, b = 0.0f;
+          if (!transparent) {
+            r = fraction<T>(cr.as<T>()[i]);
+            g = fraction<T>(cg.as<T>()[i]);
+            b = fraction<T>(cb.as<T>()[i]);
+          }
+          rgbToHsi(wh.as<float>() + i, ws.as<float>() + i, wi.as<float>() + i, r, g, b);
         }
-        float r = 0.0f, g = 0.0f, b = 0.0f;
-        if (!transparent) {
-          r = fraction<T>(cr.as<T>()[i]);
-          g = fraction<T>(cg.as<T>()[i]);
-          b = fraction<T>(cb.as<T>()[i]);
-        }
-        rgbToHsi(wh.as<float>() + i, ws.as<float>() + i, wi.as<float>() + i, r, g, b);
       }
-    }
+    };
   });
 }
 

@@ -9,9 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <emmintrin.h>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -22,80 +21,16 @@ using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 using namespace Detail;
 
-namespace Detail {
-
-// Strips of 64 whole rows of a float channel, read and written back through
-// packed buffers; the strip loaded longest ago makes room for a new one.
-class StripCache {
-public:
-  StripCache(DataChannel& channel, int capacity, bool writable)
-      : m_channel(channel), m_width(channel.width()), m_height(channel.height()),
-        m_strips((channel.height() + 63) / 64), m_writable(writable) {
-    capacity = std::max(1, std::min(capacity, m_strips));
-    m_slots.resize(size_t(capacity));
-    m_index.assign(size_t(m_strips), -1);
-  }
-  ~StripCache() { flush(); }
-
-  const float* row(int y) { return slot(y >> 6).data.data() + size_t(y & 63) * size_t(m_width); }
-  float* writableRow(int y) {
-    Slot& s = slot(y >> 6);
-    s.modified = true;
-    return s.data.data() + size_t(y & 63) * size_t(m_width);
-  }
-  void flush() {
-    for (Slot& s : m_slots) writeBack(s);
-  }
-
-private:
-  struct Slot {
-    int strip = -1;
-    bool modified = false;
-    std::vector<float> data;
-  };
-  Rect stripRect(int strip) const { return Rect(0, strip * 64, m_width, std::min(m_height, strip * 64 + 64)); }
-  void writeBack(Slot& s) {
-    if (s.strip >= 0 && s.modified && m_writable)
-      DataStorage::setData(m_channel, stripRect(s.strip), s.data.data(), m_width * 4);
-    s.modified = false;
-  }
-  Slot& slot(int strip) {
-    const int k = m_index[size_t(strip)];
-    if (k >= 0) return m_slots[size_t(k)];
-    Slot& s = m_slots[size_t(m_next)];
-    writeBack(s);
-    if (s.strip >= 0) m_index[size_t(s.strip)] = -1;
-    s.data.resize(size_t(m_width) * 64);
-    DataStorage::getData(m_channel, stripRect(strip), s.data.data(), m_width * 4);
-    s.strip = strip;
-    m_index[size_t(strip)] = m_next;
-    m_next = (m_next + 1) % int(m_slots.size());
-    return s;
-  }
-
-  DataChannel& m_channel;
-  int m_width, m_height, m_strips;
-  bool m_writable;
-  std::vector<Slot> m_slots;
-  std::vector<int> m_index;
-  int m_next = 0;
-};
-
-}  // namespace Detail
-
 namespace {
 
-// Column sums move by one row: element by element, four at a time.
-void addRow(float* c, const float* row, int from, int to) {
-  int x = from;
-  for (; x + 4 <= to; x += 4) _mm_storeu_ps(c + x, _mm_add_ps(_mm_loadu_ps(c + x), _mm_loadu_ps(row + x)));
-  for (; x < to; ++x) c[x] += row[x];
-}
-void subRow(float* c, const float* row, int from, int to) {
-  int x = from;
-  for (; x + 4 <= to; x += 4) _mm_storeu_ps(c + x, _mm_sub_ps(_mm_loadu_ps(c + x), _mm_loadu_ps(row + x)));
-  for (; x < to; ++x) c[x] -= row[x];
-}
+constexpr int kTileRows = 64;
+// A box mean goes in bands of this many rows (whole tile rows); a job takes
+// this many columns of the band's column sums and of its writing into the
+// tiles, or this many of its rows' running sums, four interleaved at a time.
+constexpr int kBandRows = 256;
+constexpr int kBandColumns = 256;
+constexpr int kBandSumRows = 16;
+constexpr int kSumRows = 4;
 
 float uniformValue(const DataChannel& c, uint32_t t) {
   float v = 0.0f;
@@ -107,85 +42,140 @@ float uniformValue(const DataChannel& c, uint32_t t) {
 // every input tile is uniform the output tile becomes uniform.
 template <size_t N, class F>
 bool floatJob(const Rect& rect, ProgressData* progress, const DataChannel* (&inputs)[N], DataChannel& out, F&& f) {
-  DataChannel::TileReadOnly cursors[N];
-  for (size_t k = 0; k < N; ++k) cursors[k].reset(inputs[k]);
-  DataChannel::TileReadWrite w(out);
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(out, tx, ty);
-    bool uniform = true;
-    for (size_t k = 0; k < N && uniform; ++k) uniform = inputs[k]->isTileUniform(t);
-    if (uniform) {
-      float v[N];
-      for (size_t k = 0; k < N; ++k) v[k] = uniformValue(*inputs[k], t);
-      const float r = f(v);
-      w.release();
-      out.fillTile(t, &r);
-      return;
-    }
-    const float* p[N];
-    for (size_t k = 0; k < N; ++k) {
-      cursors[k].switchTo(t);
-      p[k] = cursors[k].template as<float>();
-    }
-    w.switchTo(t);
-    float* q = w.as<float>();
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = tileIndex(x, y);
+  return forEachTileParallel(rect, progress, [&]() {
+    return [&, cursors = std::array<DataChannel::TileReadOnly, N>(), w = DataChannel::TileReadWrite(out)](
+               int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(out, tx, ty);
+      bool uniform = true;
+      for (size_t k = 0; k < N && uniform; ++k) uniform = inputs[k]->isTileUniform(t);
+      if (uniform) {
         float v[N];
-        for (size_t k = 0; k < N; ++k) v[k] = p[k][i];
-        q[i] = f(v);
+        for (size_t k = 0; k < N; ++k) v[k] = uniformValue(*inputs[k], t);
+        const float r = f(v);
+        w.release();
+        out.fillTile(t, &r);
+        return;
       }
+      const float* p[N];
+      for (size_t k = 0; k < N; ++k) {
+        if (!cursors[k].channel()) cursors[k].reset(inputs[k]);
+        cursors[k].switchTo(t);
+        p[k] = cursors[k].template as<float>();
+      }
+      w.switchTo(t);
+      float* q = w.as<float>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = tileIndex(x, y);
+          float v[N];
+          for (size_t k = 0; k < N; ++k) v[k] = p[k][i];
+          q[i] = f(v);
+        }
+    };
   });
 }
 
 template <class T>
 bool resultJob(const Rect& rect, ProgressData* progress, const DataChannel& meanA, const DataChannel& meanB,
                const DataChannel& G, DataChannel& out) {
-  DataChannel::TileReadOnly ra(&meanA), rb(&meanB), rg(&G);
-  DataChannel::TileReadWrite w(out);
   auto q = [](float a, float b, float g) { return std::min(std::max(a * g + b, 0.0f), 1.0f); };
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(out, tx, ty);
-    if (meanA.isTileUniform(t) && meanB.isTileUniform(t) && G.isTileUniform(t)) {
-      const T v = fromFraction<T>(q(uniformValue(meanA, t), uniformValue(meanB, t), uniformValue(G, t)));
-      w.release();
-      out.fillTile(t, &v);
-      return;
-    }
-    ra.switchTo(t), rb.switchTo(t), rg.switchTo(t), w.switchTo(t);
-    const float* a = ra.as<float>();
-    const float* b = rb.as<float>();
-    const float* g = rg.as<float>();
-    T* o = w.as<T>();
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = tileIndex(x, y);
-        o[i] = fromFraction<T>(q(a[i], b[i], g[i]));
+  return forEachTileParallel(rect, progress, [&]() {
+    return [&, ra = DataChannel::TileReadOnly(&meanA), rb = DataChannel::TileReadOnly(&meanB),
+            rg = DataChannel::TileReadOnly(&G),
+            w = DataChannel::TileReadWrite(out)](int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(out, tx, ty);
+      if (meanA.isTileUniform(t) && meanB.isTileUniform(t) && G.isTileUniform(t)) {
+        const T v = fromFraction<T>(q(uniformValue(meanA, t), uniformValue(meanB, t), uniformValue(G, t)));
+        w.release();
+        out.fillTile(t, &v);
+        return;
       }
+      ra.switchTo(t), rb.switchTo(t), rg.switchTo(t), w.switchTo(t);
+      const float* a = ra.as<float>();
+      const float* b = rb.as<float>();
+      const float* g = rg.as<float>();
+      T* o = w.as<T>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = tileIndex(x, y);
+          o[i] = fromFraction<T>(q(a[i], b[i], g[i]));
+        }
+    };
   });
 }
 
 template <class T>
 bool lumJob(const Rect& rect, ProgressData* progress, const PixelPlane& src, DataChannel& dst) {
-  DataChannel::TileReadOnly cr(src.channel(kChannelRed)), cg(src.channel(kChannelGreen)), cb(src.channel(kChannelBlue));
-  DataChannel::TileReadWrite w(dst);
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(dst, tx, ty);
-    cr.switchTo(t), cg.switchTo(t), cb.switchTo(t), w.switchTo(t);
-    float* o = w.as<float>();
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = tileIndex(x, y);
-        const float r = float(fraction<T>(cr.as<T>()[i]));
-        const float g = float(fraction<T>(cg.as<T>()[i]));
-        const float b = float(fraction<T>(cb.as<T>()[i]));
-        o[i] = 0.299f * r + 0.587f * g + 0.114f * b;
-      }
+  return forEachTileParallel(rect, progress, [&]() {
+    return [&, cr = DataChannel::TileReadOnly(src.channel(kChannelRed)),
+            cg = DataChannel::TileReadOnly(src.channel(kChannelGreen)),
+            cb = DataChannel::TileReadOnly(src.channel(kChannelBlue)),
+            w = DataChannel::TileReadWrite(dst)](int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(dst, tx, ty);
+      cr.switchTo(t), cg.switchTo(t), cb.switchTo(t), w.switchTo(t);
+      float* o = w.as<float>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = tileIndex(x, y);
+          const float r = float(fraction<T>(cr.as<T>()[i]));
+          const float g = float(fraction<T>(cg.as<T>()[i]));
+          const float b = float(fraction<T>(cb.as<T>()[i]));
+          o[i] = 0.299f * r + 0.587f * g + 0.114f * b;
+        }
+    };
   });
+}
+
+// Rows of a box mean from their column sums: each row keeps its own running
+// sum across, up to four rows interleaved so their dependency chains
+// overlap; every row sees the same additions in the same order as alone.
+void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
+                    int rx, int ry, int h) {
+  const float* c[kSumRows];
+  int cy[kSumRows];
+  for (int j = 0; j < k; ++j) {
+    c[j] = colRows + size_t(j) * size_t(w);
+    const int y = yFirst + j;
+    cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
+  }
+  float sum[kSumRows] = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int j = 0; j < k; ++j)
+    for (int x = std::max(left - rx, cl); x < std::min(left + rx, cr); ++x) sum[j] += c[j][x];
+  if (k == kSumRows) {
+    float s0 = sum[0], s1 = sum[1], s2 = sum[2], s3 = sum[3];
+    float* o0 = outRows;
+    float* o1 = o0 + w;
+    float* o2 = o1 + w;
+    float* o3 = o2 + w;
+    for (int x = left; x < right; ++x) {
+      const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
+      if (x - rx - 1 >= cl) {
+        const int i = x - rx - 1;
+        s0 -= c[0][i], s1 -= c[1][i], s2 -= c[2][i], s3 -= c[3][i];
+      }
+      if (x + rx < cr) {
+        const int i = x + rx;
+        s0 += c[0][i], s1 += c[1][i], s2 += c[2][i], s3 += c[3][i];
+      }
+      o0[x] = s0 / float(cx * cy[0]);
+      o1[x] = s1 / float(cx * cy[1]);
+      o2[x] = s2 / float(cx * cy[2]);
+      o3[x] = s3 / float(cx * cy[3]);
+    }
+    return;
+  }
+  for (int x = left; x < right; ++x) {
+    const bool leaving = x - rx - 1 >= cl, entering = x + rx < cr;
+    const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
+    for (int j = 0; j < k; ++j) {
+      if (leaving) sum[j] -= c[j][x - rx - 1];
+      if (entering) sum[j] += c[j][x + rx];
+      outRows[size_t(j) * size_t(w) + size_t(x)] = sum[j] / float(cx * cy[j]);
+    }
+  }
 }
 
 Rect grow(const Rect& r, int by, int width, int height) {
@@ -238,88 +228,111 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
     if (progress) progress->popRange();
     return;
   }
-  const int capacity = (4 * std::max(rx, ry) + 1 + 63) / 64 + 1;
-  StripCache in(const_cast<DataChannel&>(src), capacity, false);
-  StripCache out(dst, capacity, true);
-  // Up to four output rows at a time: each keeps its own column sums and
-  // its own running row sum, in the same order as one row at a time, so the
-  // four dependency chains overlap without changing a bit of the result.
-  constexpr int kRows = 4;
-  std::vector<float> cols(size_t(kRows) * size_t(w));
-  std::vector<float> outRows(size_t(kRows) * size_t(w));
+  // Bands of whole tile rows. Each column keeps one running sum from the
+  // top of the rectangle down, so the column sums of a band are computed one
+  // tile column per job; then every row's running sum across, a few rows per
+  // job, each in the order of a single pass; then the band into the tiles.
+  const uint32_t across = src.tilesAcross();
+  // A run makes dozens of box means on one thread: their band buffers stay
+  // with the thread instead of being allocated and faulted in each time.
+  // Every element is written before it is read, so nothing is cleared.
+  // A box mean that starts while this thread waits inside another (a pool
+  // job run meanwhile) takes buffers of its own.
+  thread_local std::vector<float> t_buffers;
+  thread_local bool t_buffersInUse = false;
+  std::vector<float> own;
+  const bool nested = t_buffersInUse;
+  std::vector<float>& buffers = nested ? own : t_buffers;
+  struct InUse {
+    bool& flag;
+    bool was;
+    ~InUse() { flag = was; }
+  } inUse{t_buffersInUse, t_buffersInUse};
+  t_buffersInUse = true;
+  const size_t bandFloats = size_t(kBandRows) * size_t(w);
+  if (buffers.size() < 2 * bandFloats + size_t(w)) buffers.resize(2 * bandFloats + size_t(w));
+  float* const colBandData = buffers.data();
+  float* const outBandData = colBandData + bandFloats;
+  float* const colsData = outBandData + bandFloats;
+  auto groups = [](int from, int to, int per) { return (to - from + per - 1) / per; };
   bool stop = false;
   for (const Rect& r : rects) {
     if (stop) break;
     const int cl = std::max(r.left - rx, 0), cr = std::min(r.right + rx, w);
     const int first = std::max(r.top - ry, 0);
-    float* current = cols.data();
-    std::fill(current, current + w, 0.0f);
-    for (int y = first; y < std::min(r.top + ry, h); ++y) {
-      addRow(current, in.row(y), cl, cr);
-    }
-    for (int y0 = r.top; y0 < r.bottom && !stop; y0 += kRows) {
-      const int k = std::min(kRows, r.bottom - y0);
-      float* c[kRows];
-      int cy[kRows];
-      for (int j = 0; j < k; ++j) {
-        c[j] = cols.data() + size_t(j) * size_t(w);
-        if (c[j] != current) std::copy(current + cl, current + cr, c[j] + cl);
-        const int y = y0 + j;
-        if (y - ry - 1 >= first) subRow(c[j], in.row(y - ry - 1), cl, cr);
-        if (y + ry < h) addRow(c[j], in.row(y + ry), cl, cr);
-        current = c[j];
-        cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
-      }
-      float sum[kRows] = {0.0f, 0.0f, 0.0f, 0.0f};
-      for (int j = 0; j < k; ++j)
-        for (int x = std::max(r.left - rx, cl); x < std::min(r.left + rx, cr); ++x) sum[j] += c[j][x];
-      if (k == kRows) {
-        float s0 = sum[0], s1 = sum[1], s2 = sum[2], s3 = sum[3];
-        float* o0 = outRows.data();
-        float* o1 = o0 + w;
-        float* o2 = o1 + w;
-        float* o3 = o2 + w;
-        for (int x = r.left; x < r.right; ++x) {
-          const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
-          if (x - rx - 1 >= cl) {
-            const int i = x - rx - 1;
-            s0 -= c[0][i], s1 -= c[1][i], s2 -= c[2][i], s3 -= c[3][i];
+    const int primeEnd = std::min(r.top + ry, h);
+    // Column pieces start on tile columns so a piece reads whole tile rows.
+    const int pieceLeft = cl / kTileRows * kTileRows;
+    bool primed = false;
+    for (int y0 = r.top; y0 < r.bottom && !stop;) {
+      const int y1 = std::min(r.bottom, (y0 / kBandRows + 1) * kBandRows);
+      const int k = y1 - y0;
+      runTileRows(0, groups(pieceLeft, cr, kBandColumns), [&](uint32_t a, uint32_t b) {
+        DataChannel::TileReadOnly leaving(&src), entering(&src);
+        auto row = [&](DataChannel::TileReadOnly& cursor, int y, int tc) {
+          cursor.switchTo(uint32_t(y / kTileRows) * across + uint32_t(tc));
+          return cursor.as<float>() + size_t(y % kTileRows) * size_t(kTileRows) - size_t(tc) * size_t(kTileRows);
+        };
+        for (int tc = pieceLeft / kTileRows + int(a) * (kBandColumns / kTileRows);
+             tc <
+             std::min(pieceLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (cr + kTileRows - 1) / kTileRows);
+             ++tc) {
+          const int x0 = std::max(cl, tc * kTileRows), x1 = std::min(cr, tc * kTileRows + kTileRows);
+          float* c = colsData;
+          if (!primed) {
+            std::fill(c + x0, c + x1, 0.0f);
+            for (int y = first; y < primeEnd; ++y) {
+              const float* in = row(entering, y, tc);
+              for (int x = x0; x < x1; ++x) c[x] += in[x];
+            }
           }
-          if (x + rx < cr) {
-            const int i = x + rx;
-            s0 += c[0][i], s1 += c[1][i], s2 += c[2][i], s3 += c[3][i];
-          }
-          o0[x] = s0 / float(cx * cy[0]);
-          o1[x] = s1 / float(cx * cy[1]);
-          o2[x] = s2 / float(cx * cy[2]);
-          o3[x] = s3 / float(cx * cy[3]);
-        }
-      } else {
-        for (int x = r.left; x < r.right; ++x) {
-          const bool leaving = x - rx - 1 >= cl, entering = x + rx < cr;
-          const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
           for (int j = 0; j < k; ++j) {
-            if (leaving) sum[j] -= c[j][x - rx - 1];
-            if (entering) sum[j] += c[j][x + rx];
-            outRows[size_t(j) * size_t(w) + size_t(x)] = sum[j] / float(cx * cy[j]);
+            const int y = y0 + j;
+            if (y - ry - 1 >= first) {
+              const float* in = row(leaving, y - ry - 1, tc);
+              for (int x = x0; x < x1; ++x) c[x] -= in[x];
+            }
+            if (y + ry < h) {
+              const float* in = row(entering, y + ry, tc);
+              for (int x = x0; x < x1; ++x) c[x] += in[x];
+            }
+            std::copy(c + x0, c + x1, colBandData + size_t(j) * size_t(w) + size_t(x0));
           }
         }
-      }
-      // The last state continues as the first of the next group.
-      if (current != cols.data()) std::copy(current + cl, current + cr, cols.data() + cl);
-      current = cols.data();
-      for (int j = 0; j < k; ++j) {
-        const float* src = outRows.data() + size_t(j) * size_t(w);
-        std::copy(src + r.left, src + r.right, out.writableRow(y0 + j) + r.left);
-        if (progress) progress->step();
-        if (isCancelled(progress)) {
-          stop = true;
-          break;
+      });
+      primed = true;
+      runTileRows(0, groups(0, k, kBandSumRows), [&](uint32_t a, uint32_t b) {
+        for (int j0 = int(a) * kBandSumRows; j0 < std::min(k, int(b) * kBandSumRows); j0 += kSumRows) {
+          runningRowSums(colBandData + size_t(j0) * size_t(w), outBandData + size_t(j0) * size_t(w), w,
+                         std::min(kSumRows, k - j0), y0 + j0, r.left, r.right, cl, cr, rx, ry, h);
         }
+      });
+      const int outLeft = r.left / kTileRows * kTileRows;
+      runTileRows(0, groups(outLeft, r.right, kBandColumns), [&](uint32_t a, uint32_t b) {
+        for (int tc = outLeft / kTileRows + int(a) * (kBandColumns / kTileRows);
+             tc <
+             std::min(outLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (r.right + kTileRows - 1) / kTileRows);
+             ++tc) {
+          const int x0 = std::max(r.left, tc * kTileRows), x1 = std::min(r.right, tc * kTileRows + kTileRows);
+          for (int ya = y0; ya < y1; ya = (ya / kTileRows + 1) * kTileRows) {
+            const int yb = std::min(y1, (ya / kTileRows + 1) * kTileRows);
+            DataChannel::TileReadWrite out(dst, uint32_t(ya / kTileRows) * across + uint32_t(tc));
+            float* q = out.as<float>();
+            for (int y = ya; y < yb; ++y) {
+              const float* from = outBandData + size_t(y - y0) * size_t(w);
+              std::copy(from + x0, from + x1,
+                        q + size_t(y % kTileRows) * size_t(kTileRows) + size_t(x0 - tc * kTileRows));
+            }
+          }
+        }
+      });
+      if (progress) {
+        progress->step(k);
+        if (isCancelled(progress)) stop = true;
       }
+      y0 = y1;
     }
   }
-  out.flush();
   if (progress) progress->popRange();
 }
 
@@ -333,8 +346,40 @@ bool MakeLum_PP(int type, const Rect& rect, ProgressData* progress, const PixelP
   }
 }
 
+namespace {
+
+// The float channels of one guided filter. The calls of one blur share them:
+// each call writes every pixel it later reads, so nothing is cleared between
+// calls, and the channels' own tiles are written in place instead of being
+// allocated and faulted in again.
+struct GuidedChannels {
+  GuidedChannels(int w, int h)
+      : G(w, h, -3),
+        meanI(w, h, -3),
+        X(w, h, -3),
+        corrI(w, h, -3),
+        V(w, h, -3),
+        p(w, h, -3),
+        meanP(w, h, -3),
+        corrIp(w, h, -3) {}
+  DataChannel G, meanI, X, corrI, V, p, meanP, corrIp;
+};
+
+bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
+                      ProgressData* progress, GuidedChannels& channels);
+
+}  // namespace
+
 bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
                   ProgressData* progress) {
+  GuidedChannels channels(P.width(), P.height());
+  return guidedFilterWith(P, O, guide, r, R, progress, channels);
+}
+
+namespace {
+
+bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
+                      ProgressData* progress, GuidedChannels& channels) {
   const int w = P.width(), h = P.height();
   const Rect R1 = grow(R, r, w, h);
   const Rect R2 = grow(R1, r, w, h);
@@ -356,8 +401,15 @@ bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, 
   reg1 = R1;
   reg = R;
 
-  DataChannel G(w, h, -3), meanI(w, h, -3), X(w, h, -3), corrI(w, h, -3), V(w, h, -3);
-  DataChannel p(w, h, -3), meanP(w, h, -3), corrIp(w, h, -3);
+  if (channels.G.width() != w || channels.G.height() != h) channels = GuidedChannels(w, h);
+  DataChannel& G = channels.G;
+  DataChannel& meanI = channels.meanI;
+  DataChannel& X = channels.X;
+  DataChannel& corrI = channels.corrI;
+  DataChannel& V = channels.V;
+  DataChannel& p = channels.p;
+  DataChannel& meanP = channels.meanP;
+  DataChannel& corrIp = channels.corrIp;
   DataStorage::copy(G, guide, R2, R2.topLeft());
   next();
   boxMean(meanI, G, r, r, reg1, progress);
@@ -379,14 +431,21 @@ bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, 
   }
   for (int id = 1; id < 31; ++id) {
     if (!(ids & (1u << id))) continue;
-    DataStorage::copy(p, *P.channel(id), R2, R2.topLeft());
+    // Converted a tile at a time on the pool: the same conversion, in pieces.
+    const DataChannel& source = *P.channel(id);
+    forEachTileParallel(R2, nullptr, [&]() {
+      return [&](int, int, const Rect& part) {
+        if (!part.isEmpty()) DataStorage::copy(p, source, part, part.topLeft());
+      };
+    });
     next();
     boxMean(meanP, p, r, r, reg1, progress);
     if (cancelled()) return leave(false);
-    DataStorage::copy(X, p, R2, R2.topLeft());
     next();
     {
-      const DataChannel* in[2] = {&G, &X};
+      // I x p straight from p into X: X keeps its own tiles, so they are
+      // written in place instead of first sharing p's and copying them back.
+      const DataChannel* in[2] = {&G, &p};
       if (!floatJob(R2, progress, in, X, [](const float* v) { return v[0] * v[1]; })) return leave(false);
     }
     next();
@@ -423,6 +482,8 @@ bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, 
   return leave(true);
 }
 
+}  // namespace
+
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        const DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress) {
@@ -453,10 +514,12 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
   if (!gpuForbidden) (void)Gpu::isGPUEnabled();  // never on: the processor path below runs
   do {
     const Rect ext = grow(rect, 2 * radii.M, width, height);
+    GuidedChannels channels(src.width(), src.height());
     begin("structure1");
-    if (!guidedFilter(src, A, guide, radii.r, ext, progress) || isCancelled(progress)) return fail();
+    if (!guidedFilterWith(src, A, guide, radii.r, ext, progress, channels) || isCancelled(progress)) return fail();
     begin("structure2");
-    if (!guidedFilter(A, B, guide, radii.s + radii.r, ext, progress) || isCancelled(progress)) return fail();
+    if (!guidedFilterWith(A, B, guide, radii.s + radii.r, ext, progress, channels) || isCancelled(progress))
+      return fail();
     begin("makeLum");
     DataChannel L(guide.width(), guide.height(), -3);
     if (B.hasChannel(kChannelGrey)) {
@@ -474,7 +537,7 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
     }
     if (isCancelled(progress)) return fail();
     begin("structure3");
-    if (!guidedFilter(B, C, L, radii.M, rect, progress) || isCancelled(progress)) return fail();
+    if (!guidedFilterWith(B, C, L, radii.M, rect, progress, channels) || isCancelled(progress)) return fail();
   } while (Gpu::takeErrorFlag());
   begin("makeNoise");
   if (!MakeNoiseData(rect, width, height, D, progress)) return fail();

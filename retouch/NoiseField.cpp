@@ -177,14 +177,15 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     PerlinNoiseGen gen(kSeed);
     gen.setParams(2.0f, 2.0f, 1);
     const float scale = noiseScale(width, height);
-    DataChannel::TileReadWrite w(grain);
-    forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-      if (part.isEmpty()) return;
-      w.switchTo(tileNumber(grain, tx, ty));
-      float* d = w.as<float>();
-      for (int y = part.top; y < part.bottom; ++y)
-        for (int x = part.left; x < part.right; ++x)
-          d[tileIndex(x, y)] = gen.noise(float(x) * scale, float(y) * scale * kStretch, kDepth);
+    forEachTileParallel(rect, progress, [&]() {
+      return [&, w = DataChannel::TileReadWrite(grain)](int tx, int ty, const Rect& part) mutable {
+        if (part.isEmpty()) return;
+        w.switchTo(tileNumber(grain, tx, ty));
+        float* d = w.as<float>();
+        for (int y = part.top; y < part.bottom; ++y)
+          for (int x = part.left; x < part.right; ++x)
+            d[tileIndex(x, y)] = gen.noise(float(x) * scale, float(y) * scale * kStretch, kDepth);
+      };
     });
   }
   if (isCancelled(progress)) return cancelled();
@@ -201,40 +202,41 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     gen.setParams(2.0f, 2.0f, 1);
     const int W = rect.width(), H = rect.height();
     const DataChannel snapshot(grain);
-    TileSampler sampler(snapshot);
-    DataChannel::TileReadWrite w(grain);
     const float limX = float(W - 2), limY = float(H - 2);
-    forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-      if (part.isEmpty()) return;
-      w.switchTo(tileNumber(grain, tx, ty));
-      float* d = w.as<float>();
-      for (int y = part.top; y < part.bottom; ++y) {
-        for (int x = part.left; x < part.right; ++x) {
-          const float u = float(x - rect.left), v = float(y - rect.top);
-          const float wx = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthX);
-          const float wy = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthY);
-          float dx = std::min(std::max(kWarpAmplitude * wx, -kWarpAmplitude), kWarpAmplitude);
-          float dy = std::min(std::max(kWarpAmplitude * wy, -kWarpAmplitude), kWarpAmplitude);
-          dx = std::min(std::max(dx, -limX), limX);
-          dy = std::min(std::max(dy, -limY), limY);
-          float px = u + dx, py = v + dy;
-          if (px >= limX) px = 2.0f * limX - px;
-          px = std::fabs(px);
-          if (py >= limY) py = 2.0f * limY - py;
-          py = std::fabs(py);
-          const int ix0 = int(px), iy0 = int(py);
-          const float fx = px - float(ix0), fy = py - float(iy0);
-          const int ix = std::min(std::max(ix0, 0), W - 2);
-          const int iy = std::min(std::max(iy0, 0), H - 2);
-          const int sx = rect.left + ix, sy = rect.top + iy;
-          const float s00 = *sampler.at(sx, sy);
-          const float s10 = *sampler.at(sx + 1, sy);
-          const float s01 = *sampler.at(sx, sy + 1);
-          const float s11 = *sampler.at(sx + 1, sy + 1);
-          d[tileIndex(x, y)] = (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 +
-                               fx * fy * s11;
+    forEachTileParallel(rect, progress, [&]() {
+      return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain)](int tx, int ty,
+                                                                                         const Rect& part) mutable {
+        if (part.isEmpty()) return;
+        w.switchTo(tileNumber(grain, tx, ty));
+        float* d = w.as<float>();
+        for (int y = part.top; y < part.bottom; ++y) {
+          for (int x = part.left; x < part.right; ++x) {
+            const float u = float(x - rect.left), v = float(y - rect.top);
+            const float wx = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthX);
+            const float wy = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthY);
+            float dx = std::min(std::max(kWarpAmplitude * wx, -kWarpAmplitude), kWarpAmplitude);
+            float dy = std::min(std::max(kWarpAmplitude * wy, -kWarpAmplitude), kWarpAmplitude);
+            dx = std::min(std::max(dx, -limX), limX);
+            dy = std::min(std::max(dy, -limY), limY);
+            float px = u + dx, py = v + dy;
+            if (px >= limX) px = 2.0f * limX - px;
+            px = std::fabs(px);
+            if (py >= limY) py = 2.0f * limY - py;
+            py = std::fabs(py);
+            const int ix0 = int(px), iy0 = int(py);
+            const float fx = px - float(ix0), fy = py - float(iy0);
+            const int ix = std::min(std::max(ix0, 0), W - 2);
+            const int iy = std::min(std::max(iy0, 0), H - 2);
+            const int sx = rect.left + ix, sy = rect.top + iy;
+            const float s00 = *sampler.at(sx, sy);
+            const float s10 = *sampler.at(sx + 1, sy);
+            const float s01 = *sampler.at(sx, sy + 1);
+            const float s11 = *sampler.at(sx + 1, sy + 1);
+            d[tileIndex(x, y)] =
+                (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 + fx * fy * s11;
+          }
         }
-      }
+      };
     });
   }
   if (isCancelled(progress)) return cancelled();

@@ -37,6 +37,9 @@ BlurWorkspace::BlurWorkspace(int side) : bands(side), sums(64), longerSide(side)
 
 namespace {
 
+// Tile columns of a blur direction one job takes.
+constexpr int kBandsPerJob = 4;
+
 inline bool bit(const std::vector<uint64_t>& b, int i) { return (b[size_t(i) >> 6] >> (i & 63)) & 1u; }
 inline void setBit(std::vector<uint64_t>& b, int i) { b[size_t(i) >> 6] |= uint64_t(1) << (i & 63); }
 
@@ -79,8 +82,6 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
   const int bands1 = (d.area.right + 63) / 64;
   const int tileRow0 = d.area.top / 64;
   const bool sse = g_blurSse.load() && DataStorage::Simd::hasSSE();
-  const int stride = ws.bands.rowStride();
-  float* buffers[2] = {ws.bands.first, ws.bands.second};
   const int passes = d.axis.passes;
   const int reachAll = d.axis.bandsAllPasses;
   const int reachOne = d.axis.bandsPerPass;
@@ -89,146 +90,158 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
     progress->pushRange();
     progress->beginSteps((bands1 - bands0) * m);
   }
-  DataChannel::TileReadOnly rs(&d.src), rw(d.weightIn), ro(d.weightOut);
-  DataChannel::TileReadWrite wd(&d.dst);
-  std::vector<uint64_t> scratchBits(ws.uniform.size());
-  bool finished = true;
+  // Bands are independent: a few per job, each job with its own buffers.
+  std::atomic<bool> stop{false};
+  const int longerSide = ws.longerSide;
+  runTileRows(0, (bands1 - bands0 + kBandsPerJob - 1) / kBandsPerJob, [&](uint32_t g0, uint32_t g1) {
+    BlurWorkspace ws(longerSide);
+    const int stride = ws.bands.rowStride();
+    float* buffers[2] = {ws.bands.first, ws.bands.second};
+    DataChannel::TileReadOnly rs(&d.src), rw(d.weightIn), ro(d.weightOut);
+    DataChannel::TileReadWrite wd(&d.dst);
+    bool finished = !stop.load();
+    const int first = bands0 + int(g0) * kBandsPerJob;
+    const int last = std::min(bands1, bands0 + int(g1) * kBandsPerJob);
+    for (int bx = first; bx < last && finished; ++bx) {
+      if (stop.load(std::memory_order_relaxed)) break;
+      const int x0 = bx * 64;
+      const int count = std::min(64, d.area.right - x0);
+      const int countPad = (count + 3) & ~3;
+      float* A = buffers[0];
 
-  for (int bx = bands0; bx < bands1 && finished; ++bx) {
-    const int x0 = bx * 64;
-    const int count = std::min(64, d.area.right - x0);
-    const int countPad = (count + 3) & ~3;
-    float* A = buffers[0];
-
-    // Load: classify the tiles and read those that need reading.
-    std::fill(ws.uniform.begin(), ws.uniform.end(), 0);
-    std::fill(ws.settled.begin(), ws.settled.end(), 0);
-    std::fill(ws.deep.begin(), ws.deep.end(), 0);
-    bool anyUniform = false;
-    for (int ty = 0; ty < m; ++ty) {
-      const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
-      bool uni = d.src.isTileUniform(t);
-      float value = 0.0f;
-      if (d.weightIn) {
-        const bool wUni = d.weightIn->isTileUniform(t);
-        float w = wUni ? elementValue<float>(*d.weightIn, t) : 0.0f;
-        uni = wUni && (w == 0.0f || uni);
-        if (uni) value = w == 0.0f ? 0.0f : elementValue<TS>(d.src, t) * w;
-      } else if (uni) {
-        value = elementValue<TS>(d.src, t);
-      }
-      if (uni && (ty == 0 || !bit(ws.uniform, ty - 1) || std::fabs(value - ws.values[size_t(ty - 1)]) <= 1e-6f)) {
-        setBit(ws.uniform, ty);
-        ws.values[size_t(ty)] = value;
-        anyUniform = true;
-      }
-    }
-    if (anyUniform) {
-      DataStorage::Detail::erodeBitRuns(ws.settled.data(), ws.uniform.data(), m, reachAll);
-      DataStorage::Detail::erodeBitRuns(ws.deep.data(), ws.settled.data(), m, reachOne);
-    } else {
+      // Load: classify the tiles and read those that need reading.
       std::fill(ws.uniform.begin(), ws.uniform.end(), 0);
-    }
-    for (int ty = 0; ty < m; ++ty) {
-      const int i0 = ty * 64, i1 = std::min(i0 + 64, length);
-      if (bit(ws.uniform, ty)) {
-        if (bit(ws.deep, ty)) continue;
-        const float v = ws.values[size_t(ty)];
-        for (int i = i0; i < i1; ++i) std::fill(A + i * 64, A + i * 64 + countPad, v);
-        continue;
-      }
-      const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
-      rs.switchTo(t);
-      if (d.weightIn) rw.switchTo(t);
-      const TS* p = rs.as<TS>();
-      const float* w = d.weightIn ? rw.as<float>() : nullptr;
-      for (int i = i0; i < i1; ++i) {
-        const int row = (i & 63) << 6;
-        float* a = A + i * 64;
-        for (int c = 0; c < count; ++c) a[c] = w ? float(p[row + c]) * w[row + c] : float(p[row + c]);
-        for (int c = count; c < countPad; ++c) a[c] = a[count - 1];
-      }
-    }
-
-    // The passes.
-    for (int p = 0; p < passes && finished; ++p) {
-      const float* in = buffers[p & 1];
-      float* out = buffers[(p + 1) & 1];
-      const bool last = p == passes - 1;
-      bool started = false;
+      std::fill(ws.settled.begin(), ws.settled.end(), 0);
+      std::fill(ws.deep.begin(), ws.deep.end(), 0);
+      bool anyUniform = false;
       for (int ty = 0; ty < m; ++ty) {
-        if (bit(ws.settled, ty)) {
-          if (!last && !bit(ws.deep, ty)) {
-            const float v = ws.values[size_t(ty)];
-            for (int i = ty * 64, e = std::min(ty * 64 + 64, length); i < e; ++i)
-              std::fill(out + i * 64, out + i * 64 + countPad, v);
-          }
-          // Counted like a computed tile, so the bar reaches its end over
-          // flat areas too.
-          if (progress) progress->step();
+        const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
+        bool uni = d.src.isTileUniform(t);
+        float value = 0.0f;
+        if (d.weightIn) {
+          const bool wUni = d.weightIn->isTileUniform(t);
+          float w = wUni ? elementValue<float>(*d.weightIn, t) : 0.0f;
+          uni = wUni && (w == 0.0f || uni);
+          if (uni) value = w == 0.0f ? 0.0f : elementValue<TS>(d.src, t) * w;
+        } else if (uni) {
+          value = elementValue<TS>(d.src, t);
+        }
+        if (uni && (ty == 0 || !bit(ws.uniform, ty - 1) || std::fabs(value - ws.values[size_t(ty - 1)]) <= 1e-6f)) {
+          setBit(ws.uniform, ty);
+          ws.values[size_t(ty)] = value;
+          anyUniform = true;
+        }
+      }
+      if (anyUniform) {
+        DataStorage::Detail::erodeBitRuns(ws.settled.data(), ws.uniform.data(), m, reachAll);
+        DataStorage::Detail::erodeBitRuns(ws.deep.data(), ws.settled.data(), m, reachOne);
+      } else {
+        std::fill(ws.uniform.begin(), ws.uniform.end(), 0);
+      }
+      for (int ty = 0; ty < m; ++ty) {
+        const int i0 = ty * 64, i1 = std::min(i0 + 64, length);
+        if (bit(ws.uniform, ty)) {
+          if (bit(ws.deep, ty)) continue;
+          const float v = ws.values[size_t(ty)];
+          for (int i = i0; i < i1; ++i) std::fill(A + i * 64, A + i * 64 + countPad, v);
           continue;
         }
-        if (!started) {
-          // Rows above the first computed tile count as its first row.
-          DataStorage::Detail::extBoxStartSum(in + ty * 64 * 64, ws.sums.data(), d.axis, length - ty * 64, countPad,
-                                              64);
-          started = true;
+        const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
+        rs.switchTo(t);
+        if (d.weightIn) rw.switchTo(t);
+        const TS* p = rs.as<TS>();
+        const float* w = d.weightIn ? rw.as<float>() : nullptr;
+        for (int i = i0; i < i1; ++i) {
+          const int row = (i & 63) << 6;
+          float* a = A + i * 64;
+          for (int c = 0; c < count; ++c) a[c] = w ? float(p[row + c]) * w[row + c] : float(p[row + c]);
+          for (int c = count; c < countPad; ++c) a[c] = a[count - 1];
         }
-        if (sse)
-          DataStorage::Detail::extBoxPass(in, out, ws.sums.data(), d.axis, ty, length, countPad, 64,
-                                          last ? stride : 64, last);
-        else
-          DataStorage::Detail::extBoxPassAlt(in, out, ws.sums.data(), d.axis, ty, length, countPad, 64,
-                                             last ? stride : 64, last);
-        if (isCancelled(progress)) {
-          finished = false;
-          break;
-        }
-        if (progress) progress->step();
       }
-    }
-    if (!finished) break;
 
-    // Store: tile row ty of the band is a row of destination tiles.
-    const float* result = buffers[passes & 1];
-    for (int ty = 0; ty < m; ++ty) {
-      const int dx0 = d.area.top + ty * 64 + d.ox;
-      const int dy0 = x0 + d.oy;
-      const Rect tileRect(dx0, dy0, dx0 + 64, dy0 + 64);
-      const Rect part = tileRect.intersected(d.out).intersected(d.dst.bounds());
-      if (part.isEmpty()) continue;
-      const uint32_t t = tileNumber(d.dst, dx0 >> 6, dy0 >> 6);
-      const bool weightUniform = !d.weightOut || d.weightOut->isTileUniform(t);
-      if (bit(ws.settled, ty) && weightUniform) {
-        float v = ws.values[size_t(ty)];
-        if (d.weightOut) {
-          const float w = elementValue<float>(*d.weightOut, t);
-          if (std::fabs(w) > 1e-6f) v = v / w;
+      // The passes.
+      for (int p = 0; p < passes && finished; ++p) {
+        const float* in = buffers[p & 1];
+        float* out = buffers[(p + 1) & 1];
+        const bool last = p == passes - 1;
+        bool started = false;
+        for (int ty = 0; ty < m; ++ty) {
+          if (bit(ws.settled, ty)) {
+            if (!last && !bit(ws.deep, ty)) {
+              const float v = ws.values[size_t(ty)];
+              for (int i = ty * 64, e = std::min(ty * 64 + 64, length); i < e; ++i)
+                std::fill(out + i * 64, out + i * 64 + countPad, v);
+            }
+            // Counted like a computed tile, so the bar reaches its end over
+            // flat areas too.
+            if (progress) progress->step();
+            continue;
+          }
+          if (!started) {
+            // Rows above the first computed tile count as its first row.
+            DataStorage::Detail::extBoxStartSum(in + ty * 64 * 64, ws.sums.data(), d.axis, length - ty * 64, countPad,
+                                                64);
+            started = true;
+          }
+          if (sse)
+            DataStorage::Detail::extBoxPass(in, out, ws.sums.data(), d.axis, ty, length, countPad, 64,
+                                            last ? stride : 64, last);
+          else
+            DataStorage::Detail::extBoxPassAlt(in, out, ws.sums.data(), d.axis, ty, length, countPad, 64,
+                                               last ? stride : 64, last);
+          if (isCancelled(progress)) {
+            finished = false;
+            break;
+          }
+          if (progress) progress->step();
         }
-        const TD value = storeValue<TD>(v, d.clamp);
-        if (d.out.contains(d.dst.tileRect(t))) d.dst.fillTile(t, &value);
-        else d.dst.fill(part, &value);
-        continue;
       }
-      const bool settled = bit(ws.settled, ty);
-      wd.switchTo(t);
-      if (d.weightOut) ro.switchTo(t);
-      TD* q = wd.as<TD>();
-      const float* w = d.weightOut ? ro.as<float>() : nullptr;
-      for (int yd = part.top; yd < part.bottom; ++yd) {
-        const int c = yd - d.oy - x0;
-        for (int xd = part.left; xd < part.right; ++xd) {
-          const int k = tileIndex(xd, yd);
-          float v = settled ? ws.values[size_t(ty)] : result[c * stride + (xd - d.ox - d.area.top)];
-          if (w && std::fabs(w[k]) > 1e-6f) v = v / w[k];
-          q[k] = storeValue<TD>(v, d.clamp);
+      if (!finished) break;
+
+      // Store: tile row ty of the band is a row of destination tiles.
+      const float* result = buffers[passes & 1];
+      for (int ty = 0; ty < m; ++ty) {
+        const int dx0 = d.area.top + ty * 64 + d.ox;
+        const int dy0 = x0 + d.oy;
+        const Rect tileRect(dx0, dy0, dx0 + 64, dy0 + 64);
+        const Rect part = tileRect.intersected(d.out).intersected(d.dst.bounds());
+        if (part.isEmpty()) continue;
+        const uint32_t t = tileNumber(d.dst, dx0 >> 6, dy0 >> 6);
+        const bool weightUniform = !d.weightOut || d.weightOut->isTileUniform(t);
+        if (bit(ws.settled, ty) && weightUniform) {
+          float v = ws.values[size_t(ty)];
+          if (d.weightOut) {
+            const float w = elementValue<float>(*d.weightOut, t);
+            if (std::fabs(w) > 1e-6f) v = v / w;
+          }
+          const TD value = storeValue<TD>(v, d.clamp);
+          if (d.out.contains(d.dst.tileRect(t)))
+            d.dst.fillTile(t, &value);
+          else
+            d.dst.fill(part, &value);
+          continue;
         }
+        const bool settled = bit(ws.settled, ty);
+        wd.switchTo(t);
+        if (d.weightOut) ro.switchTo(t);
+        TD* q = wd.as<TD>();
+        const float* w = d.weightOut ? ro.as<float>() : nullptr;
+        for (int yd = part.top; yd < part.bottom; ++yd) {
+          const int c = yd - d.oy - x0;
+          for (int xd = part.left; xd < part.right; ++xd) {
+            const int k = tileIndex(xd, yd);
+            float v = settled ? ws.values[size_t(ty)] : result[c * stride + (xd - d.ox - d.area.top)];
+            if (w && std::fabs(w[k]) > 1e-6f) v = v / w[k];
+            q[k] = storeValue<TD>(v, d.clamp);
+          }
+        }
+        wd.release();
       }
-      wd.release();
     }
-  }
+    if (!finished) stop.store(true);
+  });
   if (progress) progress->popRange();
-  return finished;
+  return !stop.load();
 }
 
 template <class T>

@@ -21,35 +21,38 @@ template <class T>
 bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs& args, const DataChannel& mask,
                    const DataChannel& src, const DataChannel& A, const DataChannel& B, const DataChannel& C,
                    const DataChannel& D, DataChannel& dst) {
-  DataChannel::TileReadOnly rm(&mask), rs(&src), ra(&A), rb(&B), rc(&C), rd(&D);
-  DataChannel::TileReadWrite w(dst);
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(dst, tx, ty);
-    bool everyPixel = false;
-    if (mask.isTileUniform(t)) {
-      uint8_t v = 0;
-      mask.tileValue(t, &v);
-      if (v == 0) return;
-      everyPixel = true;
-    }
-    rm.switchTo(t), rs.switchTo(t), ra.switchTo(t), rb.switchTo(t), rc.switchTo(t), rd.switchTo(t);
-    w.switchTo(t);
-    const uint8_t* m8 = rm.as<uint8_t>();
-    const T* s = rs.as<T>();
-    const float* a = ra.as<float>();
-    const float* b = rb.as<float>();
-    const float* c = rc.as<float>();
-    const float* n = rd.as<float>();
-    T* o = w.as<T>();
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = tileIndex(x, y);
-        if (!everyPixel && m8[i] == 0) continue;
-        const float m = float(m8[i]) / 255.0f;
-        o[i] = fromFraction<T>(highpassPixel(args, float(fraction<T>(s[i])), m, a[i], b[i], c[i], n[i]));
+  return forEachTileParallel(rect, progress, [&]() {
+    return [&, rm = DataChannel::TileReadOnly(&mask), rs = DataChannel::TileReadOnly(&src),
+            ra = DataChannel::TileReadOnly(&A), rb = DataChannel::TileReadOnly(&B), rc = DataChannel::TileReadOnly(&C),
+            rd = DataChannel::TileReadOnly(&D),
+            w = DataChannel::TileReadWrite(dst)](int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(dst, tx, ty);
+      bool everyPixel = false;
+      if (mask.isTileUniform(t)) {
+        uint8_t v = 0;
+        mask.tileValue(t, &v);
+        if (v == 0) return;
+        everyPixel = true;
       }
-    w.release();
+      rm.switchTo(t), rs.switchTo(t), ra.switchTo(t), rb.switchTo(t), rc.switchTo(t), rd.switchTo(t);
+      w.switchTo(t);
+      const uint8_t* m8 = rm.as<uint8_t>();
+      const T* s = rs.as<T>();
+      const float* a = ra.as<float>();
+      const float* b = rb.as<float>();
+      const float* c = rc.as<float>();
+      const float* n = rd.as<float>();
+      T* o = w.as<T>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = tileIndex(x, y);
+          if (!everyPixel && m8[i] == 0) continue;
+          const float m = float(m8[i]) / 255.0f;
+          o[i] = fromFraction<T>(highpassPixel(args, float(fraction<T>(s[i])), m, a[i], b[i], c[i], n[i]));
+        }
+      w.release();
+    };
   });
 }
 

@@ -7,8 +7,10 @@
 #include "storage/DataChannel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 
 namespace Tavro::Document::Filters::Detail {
@@ -52,6 +54,40 @@ bool forEachTile(const Rect& r, DataStorage::ProgressData* progress, F&& f) {
   }
   if (progress) progress->popRange();
   return finished;
+}
+
+// Runs rows(first, last) over tile rows [row0, row1), one tile row per job
+// on the job pool, and returns when all are done (rethrowing the first
+// exception). The pieces do not depend on the number of workers.
+void runTileRows(int row0, int row1, const std::function<void(uint32_t, uint32_t)>& rows);
+
+// forEachTile for steps whose tiles are independent of each other (each
+// writes only its own tile and reads nothing another tile writes). Tile rows
+// run at once on the job pool; makeBody() is called once per tile row and
+// gives that row its own f(tileColumn, tileRow, part) with its own cursors.
+// Returns false when the cancel flag stopped the walk.
+template <class MakeBody>
+bool forEachTileParallel(const Rect& r, DataStorage::ProgressData* progress, MakeBody&& makeBody) {
+  const TileSpan span(r);
+  if (progress) {
+    progress->pushRange();
+    progress->beginSteps(span.count());
+  }
+  std::atomic<bool> stop{false};
+  runTileRows(span.row0, span.row1, [&](uint32_t first, uint32_t last) {
+    for (uint32_t ty = first; ty < last; ++ty) {
+      auto f = makeBody();
+      for (int tx = span.col0; tx < span.col1; ++tx) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        if (progress) progress->step();
+        const Rect part = Rect(tx * 64, int(ty) * 64, tx * 64 + 64, int(ty) * 64 + 64).intersected(r);
+        f(tx, int(ty), part);
+        if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
+      }
+    }
+  });
+  if (progress) progress->popRange();
+  return !stop.load();
 }
 
 inline uint32_t tileNumber(const DataStorage::DataChannel& c, int tx, int ty) {

@@ -159,22 +159,26 @@ bool BriselMasking(void* gpu, const Point& topLeft, const Point& bottomRight, co
     }
   } else if (!grey) {
     const DataChannel* ch = hsi.channel(kChannelHue);
-    DataChannel::TileReadOnly rh(ch), rs(hsi.channel(kChannelSaturation)), ri(hsi.channel(kChannelIntensity));
-    DataChannel::TileReadWrite w(working);
-    forEachTile(work, progress, [&](int tx, int ty, const Rect& part) {
-      if (part.isEmpty()) return;
-      const uint32_t t = tileNumber(working, tx, ty);
-      rh.switchTo(t), rs.switchTo(t), ri.switchTo(t), w.switchTo(t);
-      const float* H = rh.as<float>();
-      const float* S = rs.as<float>();
-      const float* I = ri.as<float>();
-      uint8_t* out = w.as<uint8_t>();
-      for (int y = part.top; y < part.bottom; ++y)
-        for (int x = part.left; x < part.right; ++x) {
-          const int i = tileIndex(x, y);
-          out[i] = storeRounded<uint8_t>(
-              255.0f * toneMembership(H[i], S[i], I[i], tones, shape.fuzziness, shape.latitude));
-        }
+    const DataChannel* sat = hsi.channel(kChannelSaturation);
+    const DataChannel* intensity = hsi.channel(kChannelIntensity);
+    forEachTileParallel(work, progress, [&]() {
+      return [&, rh = DataChannel::TileReadOnly(ch), rs = DataChannel::TileReadOnly(sat),
+              ri = DataChannel::TileReadOnly(intensity),
+              w = DataChannel::TileReadWrite(working)](int tx, int ty, const Rect& part) mutable {
+        if (part.isEmpty()) return;
+        const uint32_t t = tileNumber(working, tx, ty);
+        rh.switchTo(t), rs.switchTo(t), ri.switchTo(t), w.switchTo(t);
+        const float* H = rh.as<float>();
+        const float* S = rs.as<float>();
+        const float* I = ri.as<float>();
+        uint8_t* out = w.as<uint8_t>();
+        for (int y = part.top; y < part.bottom; ++y)
+          for (int x = part.left; x < part.right; ++x) {
+            const int i = tileIndex(x, y);
+            out[i] = storeRounded<uint8_t>(255.0f *
+                                           toneMembership(H[i], S[i], I[i], tones, shape.fuzziness, shape.latitude));
+          }
+      };
     });
   } else {
     const DataChannel* g = source.channel(kChannelGrey);

@@ -118,18 +118,27 @@ void DataChannel::TileReadWrite::enter(uint32_t tileNumber) {
   DataChannel& ch = *m_channel;
   const uint32_t es = ch.m_elementSize;
   ch.lock();
-  TilePtr& slot = ch.m_tiles[tileNumber];
-  Tile* t = slot.get();
-  t->acquire(1);
-  if (t->ownerCount() >= 2) {
-    // Shared with other slots or the cache: write into a private copy.
-    TilePtr keep = slot;
-    slot = TilePtr(new Tile(es));
-    slot->acquire(1);
-    std::memcpy(slot->data(), t->data(), size_t(kTileElements) * es);
-    t->release(1);
-    keep.reset();
+  for (;;) {
+    Tile* t = ch.m_tiles[tileNumber].get();
+    if (t->ownerCount() < 2) {
+      t->acquire(1);
+      break;
+    }
+    // Shared with other slots or the cache: write into a private copy. The
+    // copy is made outside the lock, since a fresh tile faults its pages in
+    // and every other cursor of the channel would wait for that.
+    TilePtr keep = ch.m_tiles[tileNumber];
+    ch.unlock();
+    TilePtr fresh(new Tile(es));
+    std::memcpy(fresh->data(), t->data(), size_t(kTileElements) * es);
+    ch.lock();
+    // Another writer may have replaced the slot meanwhile: then look again.
+    if (ch.m_tiles[tileNumber].get() != t) continue;
+    fresh->acquire(1);
+    ch.m_tiles[tileNumber].swap(fresh);
+    break;
   }
+  TilePtr& slot = ch.m_tiles[tileNumber];
   slot->setState(Tile::NotUniform);
   m_tile = slot.get();
   ch.unlock();

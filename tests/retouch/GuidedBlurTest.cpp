@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -48,6 +50,37 @@ std::vector<double> naiveGuided(const std::vector<double>& p, const std::vector<
   return q;
 }
 
+// The running sums in single precision, in their one-pass order: each
+// column's sum moves down a row at a time from the first summed row, and each
+// output row's sum moves across a column at a time. Pixels outside the
+// region keep `outside`.
+std::vector<float> runningMean(const std::vector<float>& v, int w, int h, int rx, int ry, const Rect& r,
+                               float outside) {
+  rx = std::max(cutRadius(rx, w), 0);
+  ry = std::max(cutRadius(ry, h), 0);
+  std::vector<float> out(v.size(), outside);
+  const int cl = std::max(r.left - rx, 0), cr = std::min(r.right + rx, w), first = std::max(r.top - ry, 0);
+  std::vector<float> c(size_t(w), 0.0f);
+  for (int y = first; y < std::min(r.top + ry, h); ++y)
+    for (int x = cl; x < cr; ++x) c[size_t(x)] += v[size_t(y) * w + x];
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = cl; x < cr; ++x) {
+      if (y - ry - 1 >= first) c[size_t(x)] -= v[size_t(y - ry - 1) * w + x];
+      if (y + ry < h) c[size_t(x)] += v[size_t(y + ry) * w + x];
+    }
+    const int cy = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
+    float s = 0.0f;
+    for (int x = std::max(r.left - rx, cl); x < std::min(r.left + rx, cr); ++x) s += c[size_t(x)];
+    for (int x = r.left; x < r.right; ++x) {
+      const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
+      if (x - rx - 1 >= cl) s -= c[size_t(x - rx - 1)];
+      if (x + rx < cr) s += c[size_t(x + rx)];
+      out[size_t(y) * w + x] = s / float(cx * cy);
+    }
+  }
+  return out;
+}
+
 TEST(GuidedRadii, FromTheSmallerSide) {
   struct Row {
     int w, h, r, s, M;
@@ -89,6 +122,33 @@ TEST(BoxMean, MatchesTheNaiveWindowedMean) {
           ASSERT_EQ(out[k], 7.0f);
       }
     EXPECT_LT(worst, 2e-5) << r.w << "x" << r.h;
+  }
+}
+
+// The box mean is cut into pieces that run on the job pool; every output
+// must still be bit for bit the one-pass running sum, across piece and tile
+// borders, for regions that start and end anywhere.
+TEST(BoxMean, KeepsTheOnePassSummationOrderBitForBit) {
+  struct Row {
+    int w, h, rx, ry;
+    Rect region;
+  } rows[] = {{700, 600, 8, 8, Rect(0, 0, 700, 600)},      {650, 530, 3, 40, Rect(33, 250, 617, 529)},
+              {300, 900, 40, 5, Rect(1, 255, 299, 770)},   {1100, 70, 26, 26, Rect(250, 3, 1090, 70)},
+              {129, 513, 0, 7, Rect(64, 256, 129, 513)}};
+  for (const Row& r : rows) {
+    const auto v = randomValues<float>(size_t(r.w) * r.h, uint32_t(3 * r.w + r.h), 0, 1);
+    DataChannel src(r.w, r.h, -3), dst(r.w, r.h, -3);
+    writeAll(src, v);
+    const float seven = 7.0f;
+    dst.fill(dst.bounds(), &seven);
+    Tavro::Detail::Region region;
+    region = r.region;
+    boxMean(dst, src, r.rx, r.ry, region, nullptr);
+    const auto ref = runningMean(v, r.w, r.h, r.rx, r.ry, r.region, 7.0f);
+    const auto out = readAll<float>(dst);
+    size_t differ = 0;
+    for (size_t k = 0; k < out.size(); ++k) differ += std::memcmp(&out[k], &ref[k], sizeof(float)) != 0;
+    EXPECT_EQ(differ, 0u) << r.w << "x" << r.h << " r " << r.rx << "," << r.ry;
   }
 }
 

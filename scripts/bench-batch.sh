@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Times the batch run end to end through the launcher on a 24-megapixel
+# portrait (8-bit and 16-bit RGB TIFF made from the sample portrait), with
+# neutral parameters and with "TAVRO Default", on one worker and on all.
+# One line per run: wall and CPU seconds, peak resident memory (the larger
+# of launcher and engine; the engine is the launcher's child) and the MD5 of
+# the written image. Also times the launcher's own read and write of the
+# image (a run the engine answers without fetching pixels) for comparison.
+#
+# Usage: scripts/bench-batch.sh [--size WxH] [--repeat N] [--keep]
+# Environment: BRISEL_BUILD_DIR (default build/), BENCH_DIR (default a temp dir).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BRISEL_BUILD_DIR:-$root/build}
+width=6000 height=4000 repeat=1 keep=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --size) width=${2%x*}; height=${2#*x}; shift 2 ;;
+    --repeat) repeat=$2; shift 2 ;;
+    --keep) keep=1; shift ;;
+    *) echo "usage: $0 [--size WxH] [--repeat N] [--keep]" >&2; exit 4 ;;
+  esac
+done
+
+for tool in brisel brisel-engine brisel-bench-image; do
+  if [ ! -x "$build/$tool" ]; then
+    echo "bench-batch: $build/$tool is missing; build with scripts/build.sh first" >&2
+    exit 4
+  fi
+done
+if [ ! -x /usr/bin/time ]; then
+  echo "bench-batch: /usr/bin/time (GNU time) is needed" >&2
+  exit 4
+fi
+sample=$root/../shared/samples/portrait-512.png
+[ -f "$sample" ] || sample=$root/samples/portrait-512.png
+
+work=${BENCH_DIR:-$(mktemp -d)}
+mkdir -p "$work"
+[ "$keep" = 1 ] || [ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+
+printf 'z\n{\n    n kSSm\n    v 0\n}\n' >"$work/neutral.info"
+for bits in 8 16; do
+  image=$work/portrait-${width}x${height}-$bits.tif
+  [ -f "$image" ] || "$build/brisel-bench-image" "$sample" "$width" "$height" "$bits" "$image"
+done
+
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+echo "# $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg), image ${width}x${height}"
+printf '%-7s %-14s %-7s %8s %8s %9s  %s\n' image params workers wall_s cpu_s peak_MB output_md5
+
+# run LABEL PARAMS-LABEL WORKERS -- launcher arguments...
+run() {
+  local image=$1 label=$2 workers=$3
+  shift 3
+  local out=$work/out.tif stats=$work/time.txt
+  rm -f "$out"
+  local env=()
+  case $workers in all | -) ;; *) env=(TAVRO_OVERRIDE_THREADS="$workers") ;; esac
+  if ! env "${env[@]}" /usr/bin/time -o "$stats" -f '%e %U %S %M' "$build/brisel" "$@" "$image" -o "$out" \
+      >"$work/launcher.txt" 2>&1; then
+    echo "bench-batch: the run failed:" >&2
+    cat "$work/launcher.txt" >&2
+    exit 3
+  fi
+  local sum=-
+  [ -f "$out" ] && sum=$(md5sum "$out" | cut -d' ' -f1)
+  read -r wall user sys rss <"$stats"
+  printf '%-7s %-14s %-7s %8.2f %8.2f %9.0f  %s\n' "$(basename "$image" .tif | sed 's/.*-//')-bit" "$label" \
+    "$workers" "$wall" "$(echo "$user + $sys" | bc)" "$(echo "$rss / 1024" | bc)" "$sum"
+}
+
+for ((i = 0; i < repeat; ++i)); do
+  for bits in 8 16; do
+    image=$work/portrait-${width}x${height}-$bits.tif
+    # Interactive requests fetch nothing: this is the launcher's own reading
+    # and writing of the image.
+    run "$image" "launcher-only" - -p "$work/neutral.info"
+    for workers in 1 all; do
+      run "$image" neutral "$workers" --batch -p "$work/neutral.info"
+      run "$image" "TAVRO Default" "$workers" --batch --preset "TAVRO Default"
+    done
+  done
+done
