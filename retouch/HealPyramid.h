@@ -4,7 +4,7 @@
 // level. Gauss-Seidel passes visit pixels in row order inside 64x64 tiles
 // and tiles in row order, the order of a tiled channel walk.
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // per colour channel, a Poisson solve whose guidance is the clone and whose
 // boundary values are the pixels around the stroke as they were before it.
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
 #include "storage/PixelPlane.h"

@@ -4,7 +4,7 @@
 // between dabs. The retouch filter owns one; the pixel functions of the
 // brushes take it by reference, so they run without the filter.
 
-#include "engine/ProgressData.h"
+#include "core/ProgressData.h"
 #include "retouch/BrushDab.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"

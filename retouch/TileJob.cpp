@@ -1,6 +1,6 @@
 #include "retouch/TileJob.h"
 
-#include "engine/JobsPool.h"
+#include "core/JobsPool.h"
 
 namespace Tavro::Document::Filters::Detail {
 
