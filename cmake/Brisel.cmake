@@ -78,6 +78,12 @@ function(brisel_test_target name dir label folder)
   endif()
   target_link_libraries(${name} PRIVATE ${BRISEL_TEST_USES_${folder}})
   target_link_libraries(${name} PRIVATE brisel_testsupport GTest::gmock Qt5::Test)
+  if(BRISEL_PCH)
+    target_precompile_headers(${name} REUSE_FROM brisel_testsupport)
+    # Loading the header costs more than the nearly empty moc unit saves.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   if(NOT EXISTS ${dir}/main.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   else()
@@ -95,6 +101,19 @@ function(brisel_add_tests)
   target_link_libraries(brisel_testsupport PUBLIC brisel_common GTest::gtest)
   target_compile_definitions(brisel_testsupport PUBLIC
     BRISEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" BRISEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Every suite's sources start with GoogleTest and the toolkit's string
+  # classes (through the libraries' headers): parsed once for all suites, the
+  # suites reuse this target's precompiled header. -Winvalid-pch reports a
+  # suite whose flags make it fall back to parsing the text.
+  if(BRISEL_PCH)
+    target_precompile_headers(brisel_testsupport PRIVATE
+      <gtest/gtest.h> <QByteArray> <QString> <QStringList> <QVariant>
+      <algorithm> <atomic> <cmath> <cstdint> <cstring> <random> <string> <thread> <vector>)
+    target_compile_options(brisel_testsupport PUBLIC -Winvalid-pch)
+  endif()
+  # The ThreadSanitizer pass builds this target alone: the tsan suites and
+  # the libraries they link, no other test, tool or benchmark.
+  add_custom_target(brisel_tsan_tests)
   file(GLOB dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
   foreach(d ${dirs})
     get_filename_component(n ${d} NAME)
@@ -104,6 +123,9 @@ function(brisel_add_tests)
         brisel_test_target(test_${n}_slow ${d}/slow "slow" ${n})
       endif()
       brisel_test_target(test_${n}_tsan ${d}/tsan "tsan" ${n})
+      if(TARGET test_${n}_tsan)
+        add_dependencies(brisel_tsan_tests test_${n}_tsan)
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -20,6 +20,9 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/brisel-ccache}
+export CCACHE_BASEDIR=$root
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 mkdir -p "$CCACHE_DIR"
 # Undefined behaviour stops the run like a crash does.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -18,7 +18,9 @@ namespace {
 // kernel (every element the same).
 template <int T0, int T1, int T2>
 Sample<T0> run(Sample<T1> a, Sample<T2> b, int width) {
-  DataProcessing_mul<T0, T1, T2> op;
+  // The factory's instance: the test does not compile the family again.
+  BaseDataProcessing::ptr_t made(Ops::newMul<T0>(T1, T2));
+  BaseDataProcessing& op = *made;
   OpsTest::UniformRow<T0, T1, T2> row(a, b, Sample<T0>(7));
   row.run(op, width);
   const Sample<T0>* d = row.d;
@@ -134,7 +136,8 @@ void exhaustiveIntegers() {
   std::vector<Sample<T1>> a(4096);
   std::vector<Sample<T2>> b(4096);
   std::vector<Sample<T0>> kernel(4096), loop(4096), ref(4096);
-  DataProcessing_mul<T0, T1, T2> op;
+  BaseDataProcessing::ptr_t made(Ops::newMul<T0>(T1, T2));
+  BaseDataProcessing& op = *made;
   for (int a0 = 0; a0 < 256; a0 += 16) {
     for (int i = 0; i < 4096; ++i) {
       const unsigned x = unsigned(a0 + (i >> 8)), y = unsigned(i & 255);
@@ -229,7 +232,8 @@ void gridPathsAgree() {
   std::vector<Sample<T1>> a(4096);
   std::vector<Sample<T2>> b(4096);
   std::vector<Sample<T0>> kernel(4096), loop(4096);
-  DataProcessing_mul<T0, T1, T2> op;
+  BaseDataProcessing::ptr_t made(Ops::newMul<T0>(T1, T2));
+  BaseDataProcessing& op = *made;
   for (unsigned a0 = 0; a0 < 256; a0 += 16) {
     for (unsigned i = 0; i < 4096; ++i) a[i] = grid(Sample<T1>{}, a0 + (i >> 8)), b[i] = grid(Sample<T2>{}, i & 255);
     const int run[2] = {4096, 1}, col[2] = {1, 64};

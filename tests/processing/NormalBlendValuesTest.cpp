@@ -136,13 +136,15 @@ void pathsAgree(std::mt19937& rng) {
   constexpr bool intOnly = B != -3 && S != -3 && M != -3;
   for (float o : {0.37f, 1.0f})
     for (int mode = 0; mode < 6; ++mode) {
-      DataProcessing_blend<D, B, B, S, M> op;
+      NormalBlendTest::Made<D, B, S, M> made;
+      ASSERT_TRUE(made.base) << D << B << S << M;
+      BaseDataProcessing& op = made.op();
       op.setOpacity(o);
       const int e16[2] = {64, 2}, e1[2] = {1, 1};
-      op.setMode(mode);
+      made.concrete().setMode(mode);
       op.process(k, cb, ab, cs, m, e16, 0);
       for (int i = 0; i < 128; ++i) {
-        op.setMode(mode);
+        made.concrete().setMode(mode);
         // Modes 1 and 4 read the first mask element of their area.
         op.process(l + i, cb + i, ab + i, cs + i, (mode == 1 || mode == 4) ? m : m + i, e1, 0);
       }
