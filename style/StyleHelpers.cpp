@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOption>
 #include <QVarLengthArray>
@@ -9,8 +10,7 @@
 
 namespace Tavro::Style {
 
-namespace {
-bool isAbsoluteName(const QString& name) {
+bool isAbsoluteResourceName(const QString& name) {
   if (name.isEmpty())
     return true;
   const QChar c = name.at(0);
@@ -18,10 +18,9 @@ bool isAbsoluteName(const QString& name) {
     return true;
   return name.size() > 1 && name.at(1) == QLatin1Char(':');
 }
-}  // namespace
 
 QString resolveResourcePath(const QString& name) {
-  if (isAbsoluteName(name))
+  if (isAbsoluteResourceName(name))
     return name;
   const QStyle* style = QApplication::style();
   const QString root = style ? style->property("ResourcePath").toString() : QString();
@@ -87,6 +86,17 @@ bool isFakeDisabled(const QWidget* widget, bool) {
 
 QString widgetShape(const QWidget* widget) {
   return widget ? widget->property("tavroShape").toString() : QString();
+}
+
+QSize sliderSizeFromContents(const QStyle* style, const QStyleOptionSlider* slider, const QSize& contentsSize,
+                             const QWidget* widget) {
+  int v = style->pixelMetric(QStyle::PM_SliderThickness, slider, widget);
+  const int offset = style->pixelMetric(QStyle::PM_SliderTickmarkOffset, slider, widget);
+  if (slider->tickPosition & QSlider::TicksAbove)
+    v += offset;
+  if (slider->tickPosition & QSlider::TicksBelow)
+    v += offset;
+  return slider->orientation == Qt::Horizontal ? QSize(contentsSize.width(), v) : QSize(v, contentsSize.height());
 }
 
 }  // namespace Tavro::Style

@@ -3,15 +3,21 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStyleOption>
 
 class QPainter;
-class QStyleOption;
+class QStyle;
 class QWidget;
 class QWindow;
 
 namespace Tavro::Style {
+
+// True for names used as they stand: empty, first character '$', '/', ':'
+// or '\', or a drive name (second character ':').
+bool isAbsoluteResourceName(const QString& name);
 
 // A relative resource name prefixed with the application style's resource
 // root; empty, absolute (first character '$', '/', ':' or '\') and drive
@@ -43,5 +49,25 @@ bool isFakeDisabled(const QWidget* widget, bool inherited = false);
 
 // The widget's "tavroShape" property as a string, empty without one.
 QString widgetShape(const QWidget* widget);
+
+// The rectangle with the corners (x1, y1) and (x2, y2), both inside.
+inline QRect corners(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
+
+// The option as T when it has the type and at least the version; else null.
+template <class T>
+const T* optionOf(const QStyleOption* o, int type, int version) {
+  return o && o->type == type && o->version >= version ? static_cast<const T*>(o) : nullptr;
+}
+
+inline const QStyleOptionSlider* sliderOption(const QStyleOption* o) {
+  return optionOf<QStyleOptionSlider>(o, QStyleOption::SO_Slider, 1);
+}
+
+// A slider's size for its contents: the style's thickness plus the tick-mark
+// offset for each side that carries tick marks, across the orientation.
+QSize sliderSizeFromContents(const QStyle* style, const QStyleOptionSlider* slider, const QSize& contentsSize,
+                             const QWidget* widget);
 
 }  // namespace Tavro::Style

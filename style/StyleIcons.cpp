@@ -2,6 +2,7 @@
 
 #include "core/StyleHost.h"
 #include "core/ToolkitLayer.h"
+#include "style/StyleHelpers.h"
 #include "style/StyleIconEngine.h"
 #include "style/StyleScaling.h"
 #include "style/TavroStyle.h"
@@ -21,15 +22,6 @@ namespace {
 
 bool isInvalidSize(const QSize& size) {
   return size.width() < 1 || size.height() < 1;
-}
-
-bool isAbsolutePrefix(const QString& prefix) {
-  if (prefix.isEmpty())
-    return true;
-  const QChar c = prefix.at(0);
-  if (c == QLatin1Char('$') || c == QLatin1Char('/') || c == QLatin1Char(':') || c == QLatin1Char('\\'))
-    return true;
-  return prefix.size() > 1 && prefix.at(1) == QLatin1Char(':');
 }
 
 // Builds the icon of one prefix from its state files at one size and scale.
@@ -65,6 +57,50 @@ void warnFailed(const char* format, const QString& text) {
   qWarning(format, text.toUtf8().constData());
 }
 
+// The pictures of one icon state: missing hovered falls back to normal,
+// missing clicked to hovered.
+struct StatePixmaps {
+  QPixmap normal;
+  QPixmap hovered;
+  QPixmap clicked;
+  QPixmap disabled;
+};
+
+// A missing SVG disabled picture is the normal one faded.
+constexpr double kDisabledOpacity = 0.25;
+
+StatePixmaps svgStates(const StateFiles& files, const QPixmap& normal, const char* hovered, const char* clicked,
+                       const char* disabled) {
+  StatePixmaps states{normal, normal, QPixmap(), QPixmap()};
+  files.svg(hovered, &states.hovered);
+  states.clicked = states.hovered;
+  files.svg(clicked, &states.clicked);
+  if (!files.svg(disabled, &states.disabled))
+    states.disabled = pixmapWithOpacity(normal, kDisabledOpacity);
+  return states;
+}
+
+// A missing PNG disabled picture stays null.
+StatePixmaps pngStates(const StateFiles& files, const QPixmap& normal, const char* hovered, const char* clicked,
+                       const char* disabled) {
+  StatePixmaps states{normal, files.png(hovered), QPixmap(), QPixmap()};
+  if (states.hovered.isNull())
+    states.hovered = normal;
+  states.clicked = files.png(clicked);
+  if (states.clicked.isNull())
+    states.clicked = states.hovered;
+  states.disabled = files.png(disabled);
+  return states;
+}
+
+void addStates(QIcon& icon, const StatePixmaps& states, QIcon::State state) {
+  icon.addPixmap(states.normal, QIcon::Normal, state);
+  icon.addPixmap(states.hovered, QIcon::Active, state);
+  icon.addPixmap(states.clicked, QIcon::Selected, state);
+  if (!states.disabled.isNull())
+    icon.addPixmap(states.disabled, QIcon::Disabled, state);
+}
+
 QIcon svgFamily(const StateFiles& files, bool warn) {
   QIcon icon;
   QPixmap n;
@@ -73,89 +109,49 @@ QIcon svgFamily(const StateFiles& files, bool warn) {
       warnFailed("Style::iconByPrefixAbsSvg('%s') is failed\n", files.name("-normal.svg"));
     return QIcon();
   }
-  QPixmap h = n, c, d;
-  files.svg("-normal-hovered.svg", &h);
-  c = h;
-  files.svg("-normal-clicked.svg", &c);
-  if (!files.svg("-normal-disabled.svg", &d))
-    d = pixmapWithOpacity(n, 0.25);
-  icon.addPixmap(n, QIcon::Normal, QIcon::Off);
-  icon.addPixmap(h, QIcon::Active, QIcon::Off);
-  icon.addPixmap(c, QIcon::Selected, QIcon::Off);
-  icon.addPixmap(d, QIcon::Disabled, QIcon::Off);
+  const StatePixmaps off = svgStates(files, n, "-normal-hovered.svg", "-normal-clicked.svg", "-normal-disabled.svg");
+  addStates(icon, off, QIcon::Off);
 
   QPixmap k;
   if (!files.svgExists("-checked.svg")) {
-    icon.addPixmap(c, QIcon::Active, QIcon::On);
+    icon.addPixmap(off.clicked, QIcon::Active, QIcon::On);
     return icon;
   }
   if (!files.svg("-checked.svg", &k)) {
-    icon.addPixmap(c, QIcon::Active, QIcon::On);
+    icon.addPixmap(off.clicked, QIcon::Active, QIcon::On);
     if (warn)
       warnFailed("Style::iconByPrefixAbsSvg('%s') is failed\n", files.name("-checked.svg"));
     return icon;
   }
-  QPixmap kh = k, kc, kd;
-  files.svg("-checked-hovered.svg", &kh);
-  kc = kh;
-  files.svg("-checked-clicked.svg", &kc);
-  if (!files.svg("-checked-disabled.svg", &kd))
-    kd = pixmapWithOpacity(k, 0.25);
-  icon.addPixmap(k, QIcon::Normal, QIcon::On);
-  icon.addPixmap(kh, QIcon::Active, QIcon::On);
-  icon.addPixmap(kc, QIcon::Selected, QIcon::On);
-  icon.addPixmap(kd, QIcon::Disabled, QIcon::On);
+  addStates(icon, svgStates(files, k, "-checked-hovered.svg", "-checked-clicked.svg", "-checked-disabled.svg"),
+            QIcon::On);
   return icon;
 }
 
+// The plain family has no checked pictures: its clicked picture stands for
+// the hovered checked state.
 QIcon plainPngFamily(const StateFiles& files, const QPixmap& n) {
   QIcon icon;
-  QPixmap h = files.png("-hover.png");
-  if (h.isNull())
-    h = n;
-  QPixmap c = files.png("-clicked.png");
-  if (c.isNull())
-    c = h;
-  const QPixmap d = files.png("-disabled.png");
-  icon.addPixmap(n, QIcon::Normal, QIcon::Off);
-  icon.addPixmap(h, QIcon::Active, QIcon::Off);
-  icon.addPixmap(c, QIcon::Active, QIcon::On);
-  if (!d.isNull())
-    icon.addPixmap(d, QIcon::Disabled, QIcon::Off);
+  const StatePixmaps states = pngStates(files, n, "-hover.png", "-clicked.png", "-disabled.png");
+  icon.addPixmap(states.normal, QIcon::Normal, QIcon::Off);
+  icon.addPixmap(states.hovered, QIcon::Active, QIcon::Off);
+  icon.addPixmap(states.clicked, QIcon::Active, QIcon::On);
+  if (!states.disabled.isNull())
+    icon.addPixmap(states.disabled, QIcon::Disabled, QIcon::Off);
   return icon;
 }
 
 QIcon pngFamily(const StateFiles& files, const QPixmap& n) {
   QIcon icon;
-  QPixmap h = files.png("-normal-hovered.png");
-  if (h.isNull())
-    h = n;
-  QPixmap c = files.png("-normal-clicked.png");
-  if (c.isNull())
-    c = h;
-  const QPixmap d = files.png("-normal-disabled.png");
-  icon.addPixmap(n, QIcon::Normal, QIcon::Off);
-  icon.addPixmap(h, QIcon::Active, QIcon::Off);
-  icon.addPixmap(c, QIcon::Selected, QIcon::Off);
-  if (!d.isNull())
-    icon.addPixmap(d, QIcon::Disabled, QIcon::Off);
+  const StatePixmaps off = pngStates(files, n, "-normal-hovered.png", "-normal-clicked.png", "-normal-disabled.png");
+  addStates(icon, off, QIcon::Off);
   const QPixmap k = files.png("-checked.png");
   if (k.isNull()) {
-    icon.addPixmap(c, QIcon::Active, QIcon::On);
+    icon.addPixmap(off.clicked, QIcon::Active, QIcon::On);
     return icon;
   }
-  QPixmap kh = files.png("-checked-hovered.png");
-  if (kh.isNull())
-    kh = k;
-  QPixmap kc = files.png("-checked-clicked.png");
-  if (kc.isNull())
-    kc = kh;
-  const QPixmap kd = files.png("-checked-disabled.png");
-  icon.addPixmap(k, QIcon::Normal, QIcon::On);
-  icon.addPixmap(kh, QIcon::Active, QIcon::On);
-  icon.addPixmap(kc, QIcon::Selected, QIcon::On);
-  if (!kd.isNull())
-    icon.addPixmap(kd, QIcon::Disabled, QIcon::On);
+  addStates(icon, pngStates(files, k, "-checked-hovered.png", "-checked-clicked.png", "-checked-disabled.png"),
+            QIcon::On);
   return icon;
 }
 
@@ -202,7 +198,7 @@ QIcon loadIconForEngine(const QString& prefix, const QSize& size) {
 }
 
 QIcon iconByPrefix(const QString& prefix, const QSize& size) {
-  if (isAbsolutePrefix(prefix))
+  if (isAbsoluteResourceName(prefix))
     return iconByPrefixAbs(prefix, size, true);
   auto* engine = new StyleIconEngine(prefix, size);
   if (engine->icon().isNull()) {

@@ -1,5 +1,6 @@
 #include "style/TavroOldStyle.h"
 
+#include "style/StyleHelpers.h"
 #include "style/TavroStyle.h"
 
 #include <QPainter>
@@ -16,11 +17,6 @@ const char* const kGrey = "skin/slider_grey_brush.png";
 const char* const kLeft = "skin/slider_left_brush.png";
 const char* const kRight = "skin/slider_right_brush.png";
 const char* const kHandle = "skin/slider_brush.png";
-
-const QStyleOptionSlider* sliderOption(const QStyleOption* o) {
-  return o && o->type == QStyleOption::SO_Slider && o->version >= 1 ? static_cast<const QStyleOptionSlider*>(o)
-                                                                     : nullptr;
-}
 
 }  // namespace
 
@@ -129,13 +125,7 @@ QSize TavroOldStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
   const QStyleOptionSlider* slider = type == CT_Slider ? sliderOption(option) : nullptr;
   if (!slider)
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
-  int v = pixelMetric(PM_SliderThickness, option, widget);
-  const int offset = pixelMetric(PM_SliderTickmarkOffset, option, widget);
-  if (slider->tickPosition & QSlider::TicksAbove)
-    v += offset;
-  if (slider->tickPosition & QSlider::TicksBelow)
-    v += offset;
-  return slider->orientation == Qt::Horizontal ? QSize(contentsSize.width(), v) : QSize(v, contentsSize.height());
+  return sliderSizeFromContents(this, slider, contentsSize, widget);
 }
 
 int TavroOldStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -20,19 +20,10 @@ namespace Tavro::Style {
 
 namespace {
 
-QRect corners(int x1, int y1, int x2, int y2) {
-  return QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
-
 const QStyleOptionProgressBar* progressOption(const QStyleOption* o) {
   return o && o->type == QStyleOption::SO_ProgressBar && o->version >= 2
              ? static_cast<const QStyleOptionProgressBar*>(o)
              : nullptr;
-}
-
-const QStyleOptionSlider* sliderOption(const QStyleOption* o) {
-  return o && o->type == QStyleOption::SO_Slider && o->version >= 1 ? static_cast<const QStyleOptionSlider*>(o)
-                                                                     : nullptr;
 }
 
 constexpr int kBusyBlockMetric = 27;

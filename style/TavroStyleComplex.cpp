@@ -27,15 +27,6 @@ namespace {
 constexpr int kInkAlpha = 21;
 constexpr double kGlowPeakAlpha = 128.0;
 
-QRect corners(int x1, int y1, int x2, int y2) {
-  return QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
-
-template <class T>
-const T* optionOf(const QStyleOption* o, int type, int version) {
-  return o && o->type == type && o->version >= version ? static_cast<const T*>(o) : nullptr;
-}
-
 // Fill of a spin-box or combo-box button: darker when disabled, lighter when
 // pressed or hovered.
 QColor buttonFill(const QColor& shadow, bool disabled, bool pressed, bool hover) {

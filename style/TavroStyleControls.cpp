@@ -21,15 +21,6 @@ namespace Tavro::Style {
 
 namespace {
 
-QRect corners(int x1, int y1, int x2, int y2) {
-  return QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
-
-template <class T>
-const T* optionOf(const QStyleOption* o, int type, int version) {
-  return o && o->type == type && o->version >= version ? static_cast<const T*>(o) : nullptr;
-}
-
 bool isTriangular(QTabBar::Shape shape) {
   return shape >= QTabBar::TriangularNorth && shape <= QTabBar::TriangularEast;
 }

@@ -24,10 +24,6 @@ namespace Tavro::Style {
 
 namespace {
 
-QRect corners(int x1, int y1, int x2, int y2) {
-  return QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
-
 const QPalette& widgetPalette(const QWidget* widget, const QStyleOption* option) {
   return widget ? widget->palette() : option->palette;
 }

@@ -29,15 +29,6 @@ int odd(int x) {
   return x | 1;
 }
 
-QRect rectFromCorners(int x1, int y1, int x2, int y2) {
-  return QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
-
-template <class T>
-const T* optionOf(const QStyleOption* o, int type, int version) {
-  return o && o->type == type && o->version >= version ? static_cast<const T*>(o) : nullptr;
-}
-
 bool isComplexOption(const QStyleOption* o) {
   return o && o->version >= 1 && o->type >= QStyleOption::SO_Complex;
 }
@@ -222,8 +213,8 @@ QRect TavroStyle::subElementRect(SubElement element, const QStyleOption* option,
     const int e = pixelMetric(PM_ToolBarHandleExtent);
     const int l = m.left(), t = m.top();
     if (option->state & State_Horizontal)
-      return rectFromCorners(l, t, l + e - 1, t + rect.height() - 1 - m.bottom());
-    return rectFromCorners(l, t, l + rect.width() - 1 - m.right(), t + e - 1);
+      return corners(l, t, l + e - 1, t + rect.height() - 1 - m.bottom());
+    return corners(l, t, l + rect.width() - 1 - m.right(), t + e - 1);
   }
   default:
     break;
@@ -256,15 +247,15 @@ QRect TavroStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
     const bool noButtons = spin->buttonSymbols == QAbstractSpinBox::NoButtons;
     switch (subControl) {
     case SC_SpinBoxEditField:
-      return visualRect(option->direction, rect, rectFromCorners(x1 + fw, y1 + fw, x2 - (noButtons ? fw : bw), y2 - fw));
+      return visualRect(option->direction, rect, corners(x1 + fw, y1 + fw, x2 - (noButtons ? fw : bw), y2 - fw));
     case SC_SpinBoxUp:
       if (noButtons)
         return QRect();
-      return visualRect(option->direction, rect, rectFromCorners(x2 - bw + 1, y1, x2, y1 + h / 2 - 1));
+      return visualRect(option->direction, rect, corners(x2 - bw + 1, y1, x2, y1 + h / 2 - 1));
     case SC_SpinBoxDown:
       if (noButtons)
         return QRect();
-      return visualRect(option->direction, rect, rectFromCorners(x2 - bw + 1, y1 + h / 2, x2, y2));
+      return visualRect(option->direction, rect, corners(x2 - bw + 1, y1 + h / 2, x2, y2));
     default:
       return rect;
     }
@@ -275,10 +266,10 @@ QRect TavroStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
     const int a = odd(scaledInt(19));
     if (subControl == SC_ComboBoxEditField) {
       const int f = pixelMetric(PM_DefaultFrameWidth);
-      return visualRect(option->direction, rect, rectFromCorners(x1 + f, y1 + f, x2 - a - f, y2 - f));
+      return visualRect(option->direction, rect, corners(x1 + f, y1 + f, x2 - a - f, y2 - f));
     }
     if (subControl == SC_ComboBoxArrow)
-      return visualRect(option->direction, rect, rectFromCorners(x2 - a + 1, y1, x2, y2));
+      return visualRect(option->direction, rect, corners(x2 - a + 1, y1, x2, y2));
     return r0;
   }
   case CC_ScrollBar: {
@@ -314,7 +305,7 @@ QRect TavroStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
     const int a1 = horizontal ? x1 : y1;
     const int a2 = horizontal ? x2 : y2;
     auto along = [&](int from, int to) {
-      return horizontal ? rectFromCorners(from, y1, to, y2) : rectFromCorners(x1, from, x2, to);
+      return horizontal ? corners(from, y1, to, y2) : corners(x1, from, x2, to);
     };
     QRect result;
     switch (subControl) {
@@ -346,8 +337,8 @@ QRect TavroStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
       a += d / 2;
     if (subControl == SC_SliderGroove) {
       const int off = t != 0 ? t : half;
-      return horizontal ? rectFromCorners(x1, a + off, x2, a + off + c - 1)
-                        : rectFromCorners(a + off, y1, a + off + c - 1, y2);
+      return horizontal ? corners(x1, a + off, x2, a + off + c - 1)
+                        : corners(a + off, y1, a + off + c - 1, y2);
     }
     if (subControl == SC_SliderHandle) {
       const int len = pixelMetric(PM_SliderLength, option, widget);
@@ -371,7 +362,7 @@ QRect TavroStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
       const int fh = fm.height();
       const int tw = fm.size(Qt::TextShowMnemonic, box->text + QLatin1Char(' ')).width();
       const int m = scaledInt(8);
-      const QRect band = rectFromCorners(x1 + m, y1, x2 - m, y1 + fh - 1);
+      const QRect band = corners(x1 + m, y1, x2 - m, y1 + fh - 1);
       const bool checkable = box->subControls & SC_GroupBoxCheckBox;
       const int iw = proxy()->pixelMetric(PM_IndicatorWidth, option, widget);
       const int cw = checkable ? iw + proxy()->pixelMetric(PM_CheckBoxLabelSpacing, option, widget) - 1 : 0;
@@ -384,8 +375,8 @@ QRect TavroStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
         return QRect(x, rr.top() + (fh - ih) / 2, iw, ih);
       }
       if (option->direction == Qt::LeftToRight)
-        return rectFromCorners(rr.left() + cw - 2, rr.top(), rr.right() - 2, rr.bottom());
-      return rectFromCorners(rr.left(), rr.top(), rr.right() - cw, rr.bottom());
+        return corners(rr.left() + cw - 2, rr.top(), rr.right() - 2, rr.bottom());
+      return corners(rr.left(), rr.top(), rr.right() - cw, rr.bottom());
     }
     case SC_GroupBoxFrame:
     case SC_GroupBoxContents: {
@@ -396,11 +387,11 @@ QRect TavroStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
         topMargin = (va & Qt::AlignVCenter) ? th / 2 : (va & Qt::AlignTop) ? th : 0;
       }
       if (subControl == SC_GroupBoxFrame)
-        return rectFromCorners(x1, topMargin, x2, y2);
+        return corners(x1, topMargin, x2, y2);
       int fw = 0;
       if (!(widget && widget->inherits("Q3GroupBox")) && !(box->features & QStyleOptionFrame::Flat))
         fw = proxy()->pixelMetric(PM_DefaultFrameWidth, option, widget);
-      return rectFromCorners(x1 + fw, th + fw, x2 - fw, y2 - fw);
+      return corners(x1 + fw, th + fw, x2 - fw, y2 - fw);
     }
     default:
       return r0;
@@ -519,13 +510,7 @@ QSize TavroStyle::sizeFromContents(ContentsType type, const QStyleOption* option
     const auto* slider = optionOf<QStyleOptionSlider>(option, QStyleOption::SO_Slider, 1);
     if (!slider)
       return s0;
-    int v = pixelMetric(PM_SliderThickness, option, widget);
-    const int offset = pixelMetric(PM_SliderTickmarkOffset, option, widget);
-    if (slider->tickPosition & QSlider::TicksAbove)
-      v += offset;
-    if (slider->tickPosition & QSlider::TicksBelow)
-      v += offset;
-    return slider->orientation == Qt::Horizontal ? QSize(w0, v) : QSize(v, h0);
+    return sliderSizeFromContents(this, slider, s0, widget);
   }
   case CT_ScrollBar: {
     const auto* bar = optionOf<QStyleOptionSlider>(option, QStyleOption::SO_Slider, 1);

@@ -19,10 +19,6 @@ namespace Tavro::Style {
 
 namespace {
 
-QRect corners(int x1, int y1, int x2, int y2) {
-  return QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
-
 bool isIconMenu(const QWidget* widget) {
   const QString shape = widgetShape(widget);
   return widget && (shape == QLatin1String(Shape::ToolType) || shape == QLatin1String(Shape::ToolButton) ||

@@ -45,11 +45,6 @@ int odd(int x) {
   return x | 1;
 }
 
-const QStyleOptionSlider* sliderOption(const QStyleOption* o) {
-  return o && o->type == QStyleOption::SO_Slider && o->version >= 1 ? static_cast<const QStyleOptionSlider*>(o)
-                                                                     : nullptr;
-}
-
 const QStyleOptionTab* tabOption(const QStyleOption* o) {
   return o && o->type == QStyleOption::SO_Tab && o->version >= 3 ? static_cast<const QStyleOptionTab*>(o) : nullptr;
 }

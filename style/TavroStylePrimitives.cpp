@@ -25,15 +25,6 @@ namespace Tavro::Style {
 
 namespace {
 
-QRect corners(int x1, int y1, int x2, int y2) {
-  return QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
-
-template <class T>
-const T* optionOf(const QStyleOption* o, int type, int version) {
-  return o && o->type == type && o->version >= version ? static_cast<const T*>(o) : nullptr;
-}
-
 // The tool-bar handle and splitter grip pictures: a small indexed image whose
 // colour entries 1 to 3 take the palette's colours.
 QImage recolouredGrip(const char* name, const ClassicColors& colors, const QPalette& palette) {
