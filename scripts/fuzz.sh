@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISEL_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${BRISEL_FUZZ_SECONDS:-90}
-all_targets="icc_profile info_params run_request preset_list preset_string image_file channel_request"
+all_targets="icc_profile info_params run_request preset_list preset_string image_file channel_request palette"
 targets=${BRISEL_FUZZ_TARGETS:-$all_targets}
 
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -46,6 +46,11 @@ make_seeds() {
       cp "$root/resources/presets/presets.brisel" "$dir/" ;;
     image_file)
       cp "$root/tests/master/data/"*.png "$dir/" ;;
+    palette)
+      local f
+      for f in "$root"/style/resources/palettes/*/*.palette; do
+        cp "$f" "$dir/$(basename "$(dirname "$f")")-$(basename "$f")"
+      done ;;
   esac
 }
 
@@ -70,6 +75,7 @@ max_len() {
     preset_string) echo "-max_len=16384" ;;
     image_file) echo "-max_len=262144" ;;
     channel_request) echo "-max_len=64" ;;
+    palette) echo "-max_len=65536" ;;
   esac
 }
 
