@@ -67,6 +67,32 @@ function(brisel_add_executables)
   target_link_libraries(brisel PRIVATE master)
 endfunction()
 
+# Sets out to TRUE when target links lib, directly or through the project's
+# libraries it links.
+function(brisel_links_library target lib out)
+  set(found FALSE)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t STREQUAL lib)
+      set(found TRUE)
+      break()
+    endif()
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(deps ${t} LINK_LIBRARIES)
+    foreach(d ${deps})
+      if(d IN_LIST BRISEL_LIBRARIES)
+        list(APPEND todo ${d})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 function(brisel_test_target name dir label folder)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
@@ -78,6 +104,10 @@ function(brisel_test_target name dir label folder)
   endif()
   target_link_libraries(${name} PRIVATE ${BRISEL_TEST_USES_${folder}})
   target_link_libraries(${name} PRIVATE brisel_testsupport GTest::gmock Qt5::Test)
+  brisel_links_library(${name} storage links_storage)
+  if(links_storage)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:brisel_toqimage_double>)
+  endif()
   if(BRISEL_PCH)
     target_precompile_headers(${name} REUSE_FROM brisel_testsupport)
     # Loading the header costs more than the nearly empty moc unit saves.
@@ -97,6 +127,14 @@ endfunction()
 
 function(brisel_add_tests)
   file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  # The storage library calls a plane-to-image conversion that no library
+  # defines yet. Its stand-in must be seen after that library on the link
+  # line, which an archive linked before it is not: the suites that link
+  # storage get it as an object instead.
+  set(to_qimage ${PROJECT_SOURCE_DIR}/tests/support/ToQImageTestDouble.cpp)
+  list(REMOVE_ITEM support ${to_qimage})
+  add_library(brisel_toqimage_double OBJECT ${to_qimage})
+  target_link_libraries(brisel_toqimage_double PRIVATE brisel_common)
   add_library(brisel_testsupport STATIC ${support} ${PROJECT_SOURCE_DIR}/tests/support/TestSupport.h)
   target_link_libraries(brisel_testsupport PUBLIC brisel_common GTest::gtest)
   target_compile_definitions(brisel_testsupport PUBLIC

@@ -4,9 +4,8 @@
 // path. The pixel cap is lower than the launcher's, so that the fuzz run's
 // cap on one allocation stays meaningful.
 
+#include "FuzzSupport.h"
 #include "master/ImageFile.h"
-
-#include <QtGlobal>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,18 +24,15 @@ constexpr uint64_t kFuzzMaxPixels = uint64_t(1) << 20;
 
 std::string g_path;
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 void removeFile() { ::unlink(g_path.c_str()); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qInstallMessageHandler(quiet);
   const char* dir = std::getenv("TMPDIR");
   g_path = std::string(dir && *dir ? dir : "/tmp") + "/brisel-fuzz-image-" + std::to_string(::getpid());
   std::atexit(removeFile);
-  return 0;
+  return Tavro::Fuzz::silenceMessages();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

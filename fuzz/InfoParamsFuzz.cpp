@@ -1,10 +1,9 @@
 // libFuzzer target: the parameter text of a run request, as the engine reads
 // it into the filter's settings and writes the tree back with its reply.
 
+#include "FuzzSupport.h"
 #include "core/InfoText.h"
 #include "presets/BriselParams.h"
-
-#include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,24 +13,12 @@
 using namespace Tavro;
 using namespace Tavro::Document::Filters;
 
-namespace {
-// Malformed items are logged by the million here.
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qInstallMessageHandler(quiet);
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return Fuzz::silenceMessages(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   boost::property_tree::ptree tree;
-  try {
-    tree = readInfoText(text);
-  } catch (const boost::property_tree::info_parser_error&) {
-    return 0;
-  }
+  if (!Fuzz::readParamText(text, tree)) return 0;
   BriselParams params;
   readParams(params, tree);
   // Whatever was read stays within the panel's ranges.

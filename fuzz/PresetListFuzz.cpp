@@ -2,6 +2,7 @@
 // list) read as the filter reads it, each preset then turned into the
 // parameter text a run request carries.
 
+#include "FuzzSupport.h"
 #include "core/InfoText.h"
 #include "presets/BriselOptionLibrary.h"
 #include "presets/BuiltInPresets.h"
@@ -9,21 +10,13 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace Tavro::XmlTools;
 
-namespace {
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qInstallMessageHandler(quiet);
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return Tavro::Fuzz::silenceMessages(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QByteArray bytes(reinterpret_cast<const char*>(data), int(size));

@@ -1,26 +1,19 @@
 // libFuzzer target: a user preset's string as it comes back from the
 // settings store, read, written again and turned into parameter text.
 
+#include "FuzzSupport.h"
 #include "core/InfoText.h"
 #include "presets/BuiltInPresets.h"
 #include "presets/Preset.h"
 
 #include <QString>
-#include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace Tavro::XmlTools;
 
-namespace {
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qInstallMessageHandler(quiet);
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return Tavro::Fuzz::silenceMessages(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));

@@ -2,12 +2,10 @@
 // the run: header and lengths, file name, profile and parameter text, the
 // product check, then the parameter text into the filter's settings.
 
+#include "FuzzSupport.h"
 #include "TVB/TVBDataPad.h"
-#include "core/InfoText.h"
 #include "engine/RunPayload.h"
 #include "presets/BriselParams.h"
-
-#include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,15 +15,10 @@
 using namespace Tavro;
 using namespace Tavro::Document::Filters;
 
-namespace {
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qInstallMessageHandler(quiet);
   // Every refused request is logged; the link's log is not this run's.
   setenv("TAVRO_RPC_LOG_FILE", "/dev/null", 1);
-  return 0;
+  return Fuzz::silenceMessages();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -40,11 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       h.width == 0 || h.height == 0)
     std::abort();
   boost::property_tree::ptree tree;
-  try {
-    tree = readInfoText(request.paramText);
-  } catch (const boost::property_tree::info_parser_error&) {
-    return 0;
-  }
+  if (!Fuzz::readParamText(request.paramText, tree)) return 0;
   BriselParams params;
   readParams(params, tree);
   return 0;
