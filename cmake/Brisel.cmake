@@ -137,8 +137,11 @@ function(brisel_add_tests)
   target_link_libraries(brisel_toqimage_double PRIVATE brisel_common)
   add_library(brisel_testsupport STATIC ${support} ${PROJECT_SOURCE_DIR}/tests/support/TestSupport.h)
   target_link_libraries(brisel_testsupport PUBLIC brisel_common GTest::gtest)
-  target_compile_definitions(brisel_testsupport PUBLIC
-    BRISEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" BRISEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # The tree's absolute paths reach one file only (the suites ask it through
+  # sourcePath and buildPath), so a clone elsewhere still hits the compiler
+  # cache for every other unit.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/TestSupport.cpp PROPERTIES COMPILE_DEFINITIONS
+    "BRISEL_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\";BRISEL_BINARY_DIR=\"${PROJECT_BINARY_DIR}\"")
   # Every suite's sources start with GoogleTest and the toolkit's string
   # classes (through the libraries' headers): parsed once for all suites, the
   # suites reuse this target's precompiled header. -Winvalid-pch reports a

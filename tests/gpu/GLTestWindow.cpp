@@ -1,5 +1,7 @@
 #include "GLTestWindow.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,7 +79,9 @@ QImage readFrontBuffer(GPU::GPUWidget* w) {
 
 std::string saveScreenshot(const QImage& image, const std::string& name) {
   const char* build = std::getenv("BRISEL_BUILD_DIR");
-  const QString dir = QString::fromLocal8Bit(build ? build : BRISEL_BINARY_DIR) + "/screenshots";
+  const QString dir =
+      (build ? QString::fromLocal8Bit(build) : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1)) +
+      "/screenshots";
   QDir().mkpath(dir);
   const QString path = dir + "/" + QString::fromStdString(name);
   image.save(path);

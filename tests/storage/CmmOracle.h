@@ -6,6 +6,7 @@
 
 #include "storage/PixelFormat.h"
 #include "tests/storage/CmmFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QByteArray>
 #include <lcms2.h>
@@ -30,7 +31,7 @@ inline int coloursOf(Tavro::DataStorage::ChannelSet colour) {
 // The CMYK built-in is generated at build time into this file.
 inline std::string cmykBuiltinFile() {
   const char* b = std::getenv("BRISEL_BUILD_DIR");
-  return std::string(b ? b : BRISEL_BINARY_DIR) + "/generated/cmm/cmyk.icc";
+  return b ? std::string(b) + "/generated/cmm/cmyk.icc" : Tavro::Test::buildPath("generated/cmm/cmyk.icc");
 }
 
 // The oracle's copy of a profile named as the tests name ours: the

@@ -5,6 +5,7 @@
 #include "style/StyleOptions.h"
 #include "style/StyleRegistry.h"
 #include "style/StyleScaling.h"
+#include "tests/support/TestSupport.h"
 #include "style/TavroStyle.h"
 
 #include "StyleTestSupport.h"
@@ -417,7 +418,8 @@ void restoreDefault() {
 
 QString screenshotDir() {
   const char* build = std::getenv("BRISEL_BUILD_DIR");
-  const QString root = build ? QString::fromLocal8Bit(build) : QStringLiteral(BRISEL_BINARY_DIR);
+  const QString root =
+      build ? QString::fromLocal8Bit(build) : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1);
   return root + QStringLiteral("/screenshots/styles");
 }
 
