@@ -80,7 +80,9 @@ if [ "${BRISEL_SKIP_SLOW:-0}" = 1 ]; then exclude=(-LE slow); fi
 
 run_tests() {
   cd "$root/build"
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  # Start the search for a free display at a number of our own, so runs that
+  # start at the same moment on one machine do not race for the same one.
+  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24" \
     ctest --output-on-failure -j "$(nproc)" --timeout 600 "${exclude[@]}"
 }
 step "tests" run_tests
