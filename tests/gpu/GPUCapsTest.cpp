@@ -257,7 +257,7 @@ TEST(GPUCaps, InvalidScreenNumberFallsBackToThePrimary) {
 // no context and shows the rejection text.
 TEST(GPUCapsChild, DISABLED_RejectedCardShowsTheReason) {
   Tavro::Test::LogCapture log;
-  Tavro::Test::GLTestWindow win(360, 140);
+  Tavro::Test::GLTestWindow win(560, 220);
   ASSERT_TRUE(win.showAndWait());
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_FALSE(win.widget()->HasGLContext());
@@ -279,6 +279,11 @@ TEST(GPUCapsChild, DISABLED_RejectedCardShowsTheReason) {
     }
   EXPECT_GT(blue, shot.width() * shot.height() / 2);
   EXPECT_GT(white, 50);
+  // The whole text fits: the bottom rows are background only.
+  int whiteAtBottom = 0;
+  for (int y = shot.height() - 10; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) whiteAtBottom += shot.pixelColor(x, y) == QColor(255, 255, 255);
+  EXPECT_EQ(whiteAtBottom, 0);
   // A second widget on the rejected screen is refused at once, silently.
   Tavro::Test::LogCapture again;
   GPUWidget second;
