@@ -20,6 +20,14 @@ constexpr uint32_t kGrey = 0x2;
 constexpr uint32_t kRgb = 0x1C;
 constexpr uint32_t kCmyk = 0x1E0;
 constexpr uint32_t kLab = 0xE00;
+constexpr int kLabL = 9, kLabB = 11;
+// L 50, a 0 and b 0 in the colour engine's Lab sample encodings: 8-bit
+// samples map 0..255 to L 0..100 and a, b -128..127 (128 is both middles);
+// 16-bit samples are the 8-bit ones times 257; float ones 0..1 for L and
+// 128/255 for a, b = 0.
+constexpr uint8_t kLabMid8 = 128;
+constexpr uint16_t kLabMidL16 = 32768, kLabZeroAb16 = 128 * 257;
+constexpr float kLabMidLFloat = 0.5f, kLabZeroAbFloat = 128.0f / 255.0f;
 constexpr uint32_t kIndex = 0x1000;
 constexpr uint32_t kColourIndex = 0x1FFE;
 constexpr uint32_t kAlpha = 13;
@@ -96,11 +104,18 @@ void cTextureGrid::sCacheEntry::SetupFormats(int transaction, uint32_t set, cons
   const uint32_t m = working.channelMask() & kColourIndex;
   sourceFormat = working;
   bool hidden = false;
+  labFillCount = 0;
   if (m != (set & kColourIndex)) {
     const uint32_t hide = m & ~set;
     if (hide) {
       sourceFormat = PixelFormat::withPlaceholders(working, hide);
       hidden = true;
+      if (m == kLab)
+        for (int i = 0; i < working.count; ++i) {
+          const int id = working.channels[i].id;
+          if (id >= kLabL && id <= kLabB && (hide & (1u << id)))
+            labFill[labFillCount++] = {sourceFormat.offsets[i], working.channels[i].type, id};
+        }
     }
   }
   const bool alpha = working.has(kAlpha);
@@ -308,6 +323,7 @@ void cTextureGrid::sCacheEntry::readTransformed(int level, const Rect& r, uint8_
         work.assign(size_t(n) * sp, 0);
         converted.resize(size_t(n) * cp);
         source->level(level).getData(piece, work.data(), piece.width() * sp, sourceFormat);
+        if (labFillCount) fillHiddenLab(work.data(), n);
         converter->Process(work.data(), converted.data(), n);
         DataStorage::tSetData(pl.plane, piece, converted.data(), uint32_t(piece.width() * cp), convertedFormat);
       });
@@ -315,6 +331,43 @@ void cTextureGrid::sCacheEntry::readTransformed(int level, const Rect& r, uint8_
     pl.MarkClean(planeIds, r);
   }
   DataStorage::tGetData(pl.plane, r, buffer, uint32_t(stride), uploadFormat);
+}
+
+// A hidden Lab component reads as the neutral middle (L 50, a 0, b 0) in
+// the source's own encoding, so that showing L alone or a and b alone keeps
+// the other components neutral instead of at their encoded minimum.
+void cTextureGrid::sCacheEntry::fillHiddenLab(uint8_t* pixels, int count) const {
+  const size_t stride = size_t(sourceFormat.pixelSize);
+  for (int f = 0; f < labFillCount; ++f) {
+    const LabFill& fill = labFill[f];
+    const bool lightness = fill.id == kLabL;
+    uint8_t value[8];
+    size_t bytes = 0;
+    switch (fill.type) {
+      case kU8: {
+        const uint8_t v = kLabMid8;
+        std::memcpy(value, &v, bytes = sizeof v);
+        break;
+      }
+      case kU16: {
+        const uint16_t v = lightness ? kLabMidL16 : kLabZeroAb16;
+        std::memcpy(value, &v, bytes = sizeof v);
+        break;
+      }
+      case kF32: {
+        const float v = lightness ? kLabMidLFloat : kLabZeroAbFloat;
+        std::memcpy(value, &v, bytes = sizeof v);
+        break;
+      }
+      default: {
+        const double v = lightness ? double(kLabMidLFloat) : double(kLabZeroAbFloat);
+        std::memcpy(value, &v, bytes = sizeof v);
+        break;
+      }
+    }
+    uint8_t* p = pixels + fill.offset;
+    for (int i = 0; i < count; ++i, p += stride) std::memcpy(p, value, bytes);
+  }
 }
 
 void cTextureGrid::sCacheEntry::readPalette(int level, const Rect& r, uint8_t* buffer, int stride) {

@@ -50,7 +50,18 @@ struct cTextureGrid::sCacheEntry : public Tavro::RefCounted<Tavro::MultiThreaded
   bool paletteDirty = false;
   bool partialColours = false;
 
+  // Lab components hidden from a transformed Lab source: the slot in the
+  // source format, its channel type and ChannelId (L 9, a 10, b 11).
+  struct LabFill {
+    uint32_t offset;
+    int32_t type;
+    int32_t id;
+  };
+  LabFill labFill[3] = {};
+  int labFillCount = 0;
+
 private:
+  void fillHiddenLab(uint8_t* pixels, int count) const;
   void readDirect(DataStorage::DataPyramid& src, int level, const Rect& r, uint8_t* buffer, int stride);
   void readPartial(int level, const Rect& r, uint8_t* buffer, int stride);
   void readCmyk(int level, const Rect& r, uint8_t* buffer, int stride);

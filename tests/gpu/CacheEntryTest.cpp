@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Tavro::GPU {
@@ -174,6 +175,50 @@ TEST(CacheEntry, TransformedTilesMatchTheColourEngine) {
     for (int c = 0; c < 3; ++c) ASSERT_NEAR(buf[size_t(i) * 4 + c], out[size_t(i) * 3 + c], 1) << i;
   // The level plane is clean afterwards for the tile.
   EXPECT_TRUE(e.planes.level(0).dirty.region(2).isEmpty());
+}
+
+int labSample(int id, int x, int y) {
+  switch (id) {
+    case 9: return (x * 3 + y) & 0xFF;  // L ramp
+    case 10: return 128;                // a = 0
+    default: return 20;                 // b far into blue
+  }
+}
+
+int neutralLabSample(int id, int x, int y) { return id == 9 ? labSample(id, x, y) : 128; }
+
+// A Lab source shown without one of L, a and b reads the hidden component as
+// the neutral middle (L 50, a = b = 0), in every sample type.
+TEST(CacheEntry, HiddenLabComponentsReadAsNeutral) {
+  struct Case {
+    const char* name;
+    uint32_t shown;
+    int (*value)(int, int, int);
+    bool midGrey;  // only a and b shown: the picture is the grey of L = 50
+  };
+  const Case cases[] = {
+      {"b hidden over a blue source", 0x600, labSample, false},
+      {"L hidden", 0xC00, neutralLabSample, true},
+  };
+  // sRGB of L* = 50: Y = 0.18419, encoded 0.46633 -> 118.9
+  const int kMidGreySrgb = 119;
+  for (int type : {kU8, kU16, kF32})
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.name) + " type " + std::to_string(type));
+      auto src = pyramidOf(ids({9, 10, 11}, type), 70, 40, nullptr, k.value);
+      Entry e(src.get(), k.shown, srgb());
+      ASSERT_EQ(e.mode, 1u);
+      std::vector<uint8_t> buf(70 * 40 * 4);
+      ASSERT_TRUE(e.UpdateTile(0, Rect(0, 0, 70, 40), buf.data(), 70 * 4));
+      for (int i = 0; i < 70 * 40; ++i) {
+        const uint8_t* p = &buf[size_t(i) * 4];
+        ASSERT_NEAR(p[0], p[1], 1) << i;
+        ASSERT_NEAR(p[1], p[2], 1) << i;
+        if (k.midGrey) {
+          ASSERT_NEAR(p[1], kMidGreySrgb, 2) << i;
+        }
+      }
+    }
 }
 
 TEST(CacheEntry, CopyInverted16Table) {
