@@ -20,6 +20,28 @@ target_link_libraries(brisel_common INTERFACE
 
 set(BRISEL_LIBRARIES "" CACHE INTERNAL "")
 
+# One precompiled header of the toolkit's widget, painting and event classes
+# (and the standard headers nearly every unit takes), built once and reused
+# by every library named in BRISEL_QT_PCH_LIBRARIES.
+function(brisel_add_qt_pch)
+  if(NOT BRISEL_PCH)
+    return()
+  endif()
+  set(stub ${PROJECT_BINARY_DIR}/generated/brisel_qt_pch.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// Holds the shared precompiled header of the widget libraries.\n")
+  endif()
+  add_library(brisel_qt_pch STATIC ${stub})
+  target_link_libraries(brisel_qt_pch PUBLIC brisel_common)
+  set_target_properties(brisel_qt_pch PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+  target_precompile_headers(brisel_qt_pch PRIVATE
+    <QApplication> <QCoreApplication> <QObject> <QPointer> <QTimer> <QThread> <QEvent>
+    <QWidget> <QPainter> <QStyleOption> <QImage> <QPixmap> <QColor> <QIcon>
+    <QString> <QStringList> <QVariant>
+    <algorithm> <atomic> <cmath> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <string> <utility> <vector>)
+endfunction()
+
 # brisel_add_library(<folder> [DEPS <library>...])
 function(brisel_add_library dir)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPS")
@@ -46,6 +68,11 @@ function(brisel_add_library dir)
   endif()
   add_library(${dir} STATIC ${srcs})
   target_link_libraries(${dir} PUBLIC brisel_common ${arg_DEPS})
+  if(BRISEL_PCH AND dir IN_LIST BRISEL_QT_PCH_LIBRARIES)
+    target_precompile_headers(${dir} REUSE_FROM brisel_qt_pch)
+    # A unit whose flags make the header unusable says so instead of parsing slowly.
+    target_compile_options(${dir} PRIVATE -Winvalid-pch)
+  endif()
   # A header added to the folder changes this list, which makes moc look again.
   list(FILTER srcs INCLUDE REGEX "\\.h$")
   set_property(TARGET ${dir} PROPERTY AUTOGEN_TARGET_DEPENDS ${srcs})
