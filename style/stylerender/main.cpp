@@ -305,7 +305,7 @@ int main(int argc, char** argv) {
     writeModernRoot(style, ink, stdList);
   // A dark-root skin the other classic roots lack; the grey style finds it
   // through its dark fallback.
-  writeFile("Styles/DarkStyle/skin/panel-grip.svg",
+  writeFile("Styles/DarkStyle/skin/panel-grip-normal.svg",
             fill(sized(readTemplate("Docking_menu_c.svg"), RS::kDockingIconSide, RS::kDockingIconSide),
                  {{"HI", "0"}, {"INK", "#c8c8c8"}})
                 .toUtf8());
