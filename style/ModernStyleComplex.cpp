@@ -154,7 +154,9 @@ void drawScrollBar(const ModernStyle* style, const QStyleOptionSlider* bar, QPai
     copy.state &= ~QStyle::State_Enabled;
   if (!(bar->subControls & QStyle::SC_ScrollBarSlider))
     return;
-  copy.rect = style->subControlRect(QStyle::CC_ScrollBar, &copy, QStyle::SC_ScrollBarSlider, widget);
+  // The slider's place comes from the bar as given: a bar without a range
+  // still shows its (disabled) slider over the whole groove.
+  copy.rect = style->subControlRect(QStyle::CC_ScrollBar, bar, QStyle::SC_ScrollBarSlider, widget);
   if (!copy.rect.isValid())
     return;
   if (!(bar->activeSubControls & QStyle::SC_ScrollBarSlider))

@@ -363,6 +363,25 @@ TEST(ModernDrawing, ScrollBarSliderLightensWhenHoveredAndPressed) {
   EXPECT_TRUE(untouched(paint({100, 12}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ScrollBarAddLine, &bar, &p); })));
 }
 
+TEST(ModernDrawing, ScrollBarWithoutARangeStillShowsItsSlider) {
+  auto* style = new ModernStyle;
+  AppStyle scope(style);
+  QStyleOptionSlider bar;
+  bar.rect = QRect(0, 0, 100, 12);
+  bar.orientation = Qt::Horizontal;
+  bar.palette = style->standardPalette();
+  bar.state = QStyle::State_Enabled;
+  bar.subControls = QStyle::SC_All;
+  const QRgb slider = style->extColor(ScrollSliderColor, QColor()).rgb();
+  const QRgb window = bar.palette.color(QPalette::Window).rgb();
+  QImage image = paint({100, 12}, kBackground, [&](QPainter& p) { style->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p); });
+  EXPECT_EQ(image.pixel(50, 6), slider);
+  EXPECT_EQ(image.pixel(50, 0), bar.palette.color(QPalette::Active, QPalette::Midlight).rgb());
+  bar.subControls = QStyle::SC_ScrollBarGroove;
+  image = paint({100, 12}, kBackground, [&](QPainter& p) { style->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p); });
+  EXPECT_EQ(image.pixel(50, 6), window);
+}
+
 TEST(ModernDrawing, RangeSliderMiddleLightensWithHoverAndPress) {
   auto* style = new ModernStyle;
   AppStyle scope(style);
