@@ -893,6 +893,7 @@ void cSceneGraph::SignalFromWorkThread(int pass, const void* userData) {
     const Region u = UnionOfRegions(*regions, kIdBits);
     reportedPasses.push_back(u);
     copyToComposite(L, u);
+    if (onPassReported) onPassReported(pass);
   }
   if (pass != passes.load()) return;
   if (pass == 0 && L < output.LevelCount()) {

@@ -158,8 +158,10 @@ public:
   };
   std::vector<Update> nodeUpdates;
   std::vector<Update> regionUpdates;
-  // Passes reported, for tests of the visible-first order.
+  // Passes reported, for tests of the visible-first order, and a hook run
+  // on the interface thread while the work thread waits for each report.
   std::vector<Region> reportedPasses;
+  std::function<void(int)> onPassReported;
 
 signals:
   void DeferredValidate();
