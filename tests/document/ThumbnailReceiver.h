@@ -1,0 +1,31 @@
+#pragma once
+// Receives finished thumbnail jobs the way the workspace does.
+
+#include "document/DocumentData.h"
+#include "document/scenegraph/ThumbnailThread.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <vector>
+
+namespace Tavro::Test {
+
+class ThumbnailReceiver : public QObject {
+  Q_OBJECT
+public:
+  struct Seen {
+    int type;
+    uint32_t id;
+    QImage image;
+  };
+  std::vector<Seen> seen;
+
+public slots:
+  void SignalFromThumbnailThread(int, const void* data) {
+    const auto* job = static_cast<const Tavro::Document::Detail::ThumbnailJob*>(data);
+    seen.push_back({job->type, job->id, job->image});
+  }
+};
+
+}  // namespace Tavro::Test
