@@ -70,10 +70,18 @@ void cBaseRasterLayerSG::DiffContent(cBaseNodeSG* previous) {
   if (&now == &before) return;
   const Point origin = cur->dataOrigin();
   for (int c = 1; c <= 30; ++c) {
-    if (!now.hasChannel(c)) continue;
     Region region;
     const DataChannel* a = now.channel(c);
     const DataChannel* b = before.channel(c);
+    if (!a && !b) continue;
+    if (!a) {
+      // A channel the new plane lost (an emptied layer) changes where it was.
+      region = b->bounds();
+      TranslateRegion(region, old->dataOrigin());
+      region = ClippedTo(region, Level0());
+      AddRegionToChannel(pending, c, region);
+      continue;
+    }
     if (!b || a->width() != b->width() || a->height() != b->height())
       region = a->bounds();
     else
