@@ -165,7 +165,13 @@ void cClippingMaskSG::Compose(Level& target, const ChannelRegions& request, bool
   SubtractRegions(own.dirty, R);
   const Region area = ClippedTo(request.region(1), box);
   LayerCombiner* finalCombiner = baseCombiner.get();
-  if (finalCombiner && finalCombiner->mode == LayerCombiner::kModePassThrough) finalCombiner = plain.get();
+  LayerCombiner::ptr_t asNormal;
+  if (finalCombiner && finalCombiner->mode == LayerCombiner::kModePassThrough) {
+    // A pass-through base has no combine of its own: the set lands as Normal.
+    asNormal = LayerCombiner::ptr_t(new LayerCombiner);
+    asNormal->SetOpacity(finalCombiner->opacity);
+    finalCombiner = asNormal.get();
+  }
   if (!area.isEmpty() && finalCombiner && finalCombiner->opacity > 0.0f && request.mask()) {
     const Point origin;
     finalCombiner->Combine(target.plane, area, request.mask(), ownPlane, ownPlane.channel(kAlphaId), &origin, false,

@@ -237,6 +237,23 @@ TEST(SceneGraph, PlaceAnchor) {
   EXPECT_EQ(graph.anchors[0].node.get(), graph.anchors[1].node.get());
 }
 
+TEST(SceneGraph, AnchorPlaneRequests) {
+  DocumentData::ptr_t d = makeDocument(128, 128, -1);
+  add(*d, solid(128, 128, 0.2, 0.4, 0.6, 1));
+  Composed c(d);
+  {
+    LogCapture log;
+    c.graph.RequestAnchorPlane({}, R(0, 0, 8, 8));  // nobody to hand the plane to
+    EXPECT_TRUE(c.graph.anchorRequests.empty());
+    EXPECT_EQ(log.messages().size(), 1);
+  }
+  const PixelPlane* served = nullptr;
+  c.graph.RequestAnchorPlane([&](const PixelPlane& p) { served = &p; }, R(0, 0, 8, 8));
+  c.graph.ServeAnchorRequests(c.out());
+  EXPECT_EQ(served, &c.out());
+  EXPECT_TRUE(c.graph.anchorRequests.empty());
+}
+
 TEST(SceneGraph, CompositingOffEndsAfterCollection) {
   DocumentData::ptr_t d = makeDocument(128, 128, -1);
   add(*d, solid(64, 64, 1, 0, 0, 1));

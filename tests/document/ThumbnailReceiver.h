@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 namespace Tavro::Test {
@@ -20,11 +21,18 @@ public:
     QImage image;
   };
   std::vector<Seen> seen;
+  // Runs inside the slot, while the thread waits for the report.
+  std::function<void()> onJob;
 
 public slots:
   void SignalFromThumbnailThread(int, const void* data) {
     const auto* job = static_cast<const Tavro::Document::Detail::ThumbnailJob*>(data);
     seen.push_back({job->type, job->id, job->image});
+    if (onJob) {
+      auto f = std::move(onJob);
+      onJob = nullptr;
+      f();
+    }
   }
 };
 

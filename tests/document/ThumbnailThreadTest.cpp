@@ -102,6 +102,21 @@ TEST(ThumbnailThread, PlaceholdersAndFraming) {
   EXPECT_EQ(image.pixel(0, 0), 0x00FFFFFFu);
 }
 
+TEST(ThumbnailThread, ARequestForTheJobBeingRenderedBecomesANewJob) {
+  Fixture f;
+  f.post(0, 0, red(64, 64));
+  // While the thread waits for the first report, the same layer asks again:
+  // the request must neither touch the job being rendered nor get lost.
+  f.receiver.onJob = [&] {
+    f.post(0, 0, red(32, 32));
+    EXPECT_EQ(f.thread.QueuedJobs(), 2u);
+  };
+  f.runAll(2);
+  ASSERT_EQ(f.receiver.seen.size(), 2u);
+  EXPECT_EQ(f.receiver.seen[0].image.size(), QSize(64, 64));
+  EXPECT_EQ(f.receiver.seen[1].image.size(), QSize(32, 32));
+}
+
 TEST(ThumbnailThread, JobOfADeletedLayerIsDropped) {
   Fixture f;
   f.post(0, 0, red(64, 64));
