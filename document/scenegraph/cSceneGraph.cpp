@@ -709,7 +709,6 @@ Rect cSceneGraph::visibleImageRect() const {
 void cSceneGraph::Validate(int mode) {
   if (state < 3) return;
   validatePending = false;
-  startNode = -1;
   const bool background = (mode == 0 || mode == 1) && CompareCompositeFormat() == 0 && imageViewport;
   if (state == 4) {
     const bool now = mode == 2 || mode == 3 || !anchorRequests.empty();
@@ -727,6 +726,8 @@ void cSceneGraph::Validate(int mode) {
     }
   }
   asyncJob = background;
+  // The running job reads the starting node: it is reset only once no job runs.
+  startNode = -1;
   ChannelRegions C;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     bool flag = false;

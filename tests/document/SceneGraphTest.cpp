@@ -368,6 +368,28 @@ TEST(SceneGraphCompose, AdjustmentInPlaceAndThroughWorkPyramid) {
   }
 }
 
+TEST(SceneGraphCompose, AdjustmentThatProcessesAlpha) {
+  DocumentData::ptr_t d = makeDocument(128, 128, -1);
+  add(*d, pattern(128, 128, {0, 0}, 1.0f));
+  auto* al = new AdjustLayer;
+  Layer::ptr_t layer(al);
+  al->SetAdjustment(Adjustment::ptr_t(new InvertAdjustment(true, 0)));
+  al->SetCombiner(combiner(1.0f));
+  al->SetChannels(kRGBA);
+  add(*d, layer);
+  DocumentData::ptr_t below = makeDocument(128, 128, -1);
+  add(*below, pattern(128, 128, {0, 0}, 1.0f));
+  Composed c(d), b(below);
+  for (int y = 0; y < 128; y += 7)
+    for (int x = 0; x < 128; x += 5) {
+      // The inverted copy (alpha inverted too) over the composite below.
+      const double ab = sample(*b.out().channel(13), x, y), cb = sample(*b.out().channel(2), x, y);
+      const double as = 1.0 - ab, ar = ab + as - ab * as;
+      EXPECT_NEAR(sample(*c.out().channel(13), x, y), ar, 1.0 / 255 + 1e-9);
+      if (ar > 0) EXPECT_NEAR(sample(*c.out().channel(2), x, y), ((1 - cb) * as + ab * cb * (1 - as)) / ar, 2.0 / 255);
+    }
+}
+
 // --- the background job -----------------------------------------------------
 
 struct Background {
