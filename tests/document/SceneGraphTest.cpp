@@ -390,6 +390,28 @@ TEST(SceneGraphCompose, AdjustmentThatProcessesAlpha) {
     }
 }
 
+// Dissolve shows its opacity as coverage: about half of the pixels at 0.5,
+// for a layer and for an isolated group alike.
+TEST(SceneGraphCompose, DissolveCoverageFollowsOpacity) {
+  for (bool group : {false, true}) {
+    DocumentData::ptr_t d = makeDocument(128, 128, -1);
+    Layer::ptr_t l = solid(128, 128, 1, 1, 1, 1);
+    uint32_t parent = 0;
+    if (group) {
+      parent = add(*d, makeGroup(combiner(0.5f, LayerCombiner::kModeDissolve)));
+    } else {
+      l->SetCombiner(combiner(0.5f, LayerCombiner::kModeDissolve));
+    }
+    add(*d, l, parent);
+    Composed c(d);
+    int covered = 0;
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) covered += sample(*c.out().channel(13), x, y) > 0 ? 1 : 0;
+    EXPECT_GT(covered, 128 * 128 * 4 / 10) << (group ? "group" : "layer");
+    EXPECT_LT(covered, 128 * 128 * 6 / 10) << (group ? "group" : "layer");
+  }
+}
+
 // --- the background job -----------------------------------------------------
 
 struct Background {
