@@ -377,12 +377,18 @@ void WorkSpace::UpdateAfterValidation(const DocumentData* doc) {
         if (owner == doc || docWaiting) kept.push_back(r);
         continue;
       }
-      // The stand-in scene graph composes the bottom raster layer.
-      const RasterLayer* bottom = nullptr;
-      for (const Layer::ptr_t& c : owner->RootGroup()->children())
-        if (c && c->Kind() == Layer::kRaster) bottom = static_cast<const RasterLayer*>(c.get());
+      // The whole document previews the composite; before anything is
+      // composed, the bottom raster layer stands in.
       job->object = owner->RootGroup();
-      if (bottom) job->source = bottom->PlaneHolder();
+      if (m_sceneGraph->output.LevelCount() && m_sceneGraph->composite.levelCount() &&
+          m_sceneGraph->composite.currentLevel() == 0) {
+        job->source = DS_PlanePtr(new Tavro::DataStorage::PixelPlane(m_sceneGraph->output.level(0).plane));
+      } else {
+        const RasterLayer* bottom = nullptr;
+        for (const Layer::ptr_t& c : owner->RootGroup()->children())
+          if (c && c->Kind() == Layer::kRaster) bottom = static_cast<const RasterLayer*>(c.get());
+        if (bottom) job->source = bottom->PlaneHolder();
+      }
       job->key = owner->MakeThumbnailKey(*owner->Root());
       post(job.release());
       continue;

@@ -1,0 +1,216 @@
+#include "document/scenegraph/cAdjustLayerSG.h"
+
+#include "document/layers/AdjustLayer.h"
+#include "processing/ops/AlphaDissolve.h"
+#include "processing/ops/ChannelDrivers.h"
+#include "processing/ops/Multiply.h"
+#include "storage/PlaneCopy.h"
+
+namespace Tavro::Document::Detail {
+
+using namespace Tavro::DataStorage;
+
+namespace {
+constexpr int kAlphaId = 13;
+constexpr int kMaskId = 14;
+constexpr int kExtraId = 16;
+constexpr uint8_t kOpaque = 255;
+
+Adjustment* adjustmentOf(Layer* l) {
+  auto* a = dynamic_cast<AdjustLayer*>(l);
+  return a ? a->adjustment().get() : nullptr;
+}
+
+void fillOpaqueExtra(Tavro::GPU::PlanePyramid& p) {
+  for (int i = 0; i < p.LevelCount(); ++i) {
+    auto& l = p.level(i);
+    if (!l.plane.hasChannel(kExtraId)) continue;
+    DataChannel* c = l.plane.writableChannel(kExtraId);
+    const PixelFormat f(1u << kExtraId, -1);
+    fill(l.plane, l.bounds(), &kOpaque, f);
+    (void)c;
+    l.dirty.clear(1u << kExtraId);
+  }
+}
+}  // namespace
+
+cAdjustLayerSG::~cAdjustLayerSG() = default;
+
+void cAdjustLayerSG::SetFormat(const Format& format, const QSize& size, const ProfilePtr& profile,
+                               cBaseNodeSG* previous, int shift) {
+  if (!previous) {
+    Format f = format;
+    Adjustment* a = adjustmentOf(currentLayer.data());
+    if (!(a && a->ProcessesAlpha()) && format.has(kAlphaId))
+      f.append(kExtraId, format.channels[format.position(kAlphaId)].type);
+    ResetPyramid(f, size, profile);
+    fillOpaqueExtra(pyramid);
+    return;
+  }
+  if (previous != this) SwapState(*previous);
+  const int r = CompareLayers(previous, shift != 0);
+  if (r == 0) {
+    Layer* prev = previous == this ? validatedLayer.data() : previous->currentLayer.data();
+    Adjustment* now = adjustmentOf(currentLayer.data());
+    Adjustment* before = adjustmentOf(prev);
+    if (now == before) return;
+    if (now && currentLayer && now->SameResultAs(before, *currentLayer, prev)) return;
+    MarkAllChanged();
+  } else if (r == -1 && shift != 0) {
+    MarkAllChanged();
+  }
+}
+
+void cAdjustLayerSG::SwapState(cBaseNodeSG& other) {
+  cBaseNodeSG::SwapState(other);
+  if (auto* a = dynamic_cast<cAdjustLayerSG*>(&other)) {
+    workPyramid.swap(a->workPyramid);
+    std::swap(adjustmentState, a->adjustmentState);
+  }
+}
+
+void cAdjustLayerSG::CollectChanges(ChannelRegions& changes, bool visibleArg, bool, bool&) {
+  adjustment = adjustmentOf(currentLayer.data());
+  TakeBlendState();
+  ChannelRegions own = changes;
+  UpdateMaskLevels(pending);
+  bounds = Level0();
+  own.unite(pending);
+  pending = ChannelRegions();
+  if (own.mask() && adjustment && pyramid.LevelCount()) {
+    uint32_t M = PyramidChannels();
+    int t = pyramid.level(0).plane.channelType(0);
+    ProfilePtr P = PyramidProfile(pyramid);
+    adjustment->WorkingFormat(M, t, P);
+    if (adjustment->MixesChannels() || M != PyramidChannels() || (own.mask() & kAlphaBit)) {
+      uint32_t M2 = pyramid.level(0).plane.channelMask(kColourBits);
+      if (adjustment->ProcessesAlpha()) M2 |= kAlphaBit;
+      AddToChannels(own, M2, own.region(1));
+    }
+  }
+  CollectCommon(changes, own, visibleArg);
+  bounds = Rect();
+}
+
+void cAdjustLayerSG::Compose(Level& target, const ChannelRegions& request, bool, Rect& painted,
+                             const Cancel& cancel, WorkingCaches& cache) {
+  if (!visible || !adjustment) return;
+  const int L = int(target.index);
+  if (L >= pyramid.LevelCount()) return;
+  ++composeCount;
+  const Rect maskRectL = ScaleToLevel(maskRect, L);
+  ChannelRegions Q = request;
+  if (hasMask) Q.intersect(maskRectL);
+  Level& ownLevel = pyramid.level(L);
+  ChannelRegions R = ownLevel.dirty;
+  IntersectRegions(R, Q);
+  R.clear(kExtraBit);
+  PixelPlane& ownPlane = ownLevel.plane;
+  PixelPlane& targetPlane = target.plane;
+  if (R.mask()) {
+    const Region alphaArea = (R.mask() & kAlphaBit) ? R.region(kAlphaId) : Region();
+    if (!alphaArea.isEmpty() && !maskRectL.isEmpty() && hasMask && L < maskLevels.levelCount()) {
+      PixelPlane& maskPlane = maskLevels.level(L).validate(alphaArea, kMaskId, true);
+      BaseDataProcessing::ptr_t op = createMul(ownPlane.channelType(kAlphaId), targetPlane.channelType(kAlphaId),
+                                               maskPlane.channelType(kMaskId));
+      if (op) {
+        ChannelTarget t;
+        t.channel = ownPlane.writableChannel(kAlphaId);
+        t.region = alphaArea;
+        applyToChannels2(op.get(), t, ChannelSource{targetPlane.channel(kAlphaId)},
+                         ChannelSource{maskPlane.channel(kMaskId)});
+      }
+      if (cancel.load()) return;
+      R.clear(kAlphaBit);
+    }
+    copyRegion(ownPlane, R, targetPlane, Point());
+    if (cancel.load()) return;
+    // Dissolve honours opacity also when the adjustment keeps alpha: the
+    // source alpha (own 13, or the opaque 16) is dithered first.
+    if (combiner && combiner->mode == LayerCombiner::kModeDissolve) {
+      const bool pa = adjustment->ProcessesAlpha();
+      const int id = (pa || (hasMask && !maskRectL.isEmpty())) ? kAlphaId : kExtraId;
+      const Region area = alphaArea.isEmpty() ? R.region(1) : alphaArea;
+      BaseDataProcessing::ptr_t op = ownPlane.hasChannel(id)
+                                         ? createAlphaDissolve(ownPlane.channelType(id), ownPlane.channelType(id), 0)
+                                         : BaseDataProcessing::ptr_t();
+      if (op && !area.isEmpty()) {
+        op->setOpacity(combiner->opacity);
+        ChannelTarget t;
+        t.channel = ownPlane.writableChannel(id);
+        t.region = area;
+        const DataChannel in(*t.channel);
+        applyToChannels1(op.get(), t, ChannelSource{&in});
+      }
+      if (cancel.load()) return;
+    }
+    if (!(R.mask() & kAlphaBit) && !alphaArea.isEmpty()) R.addRegion(kAlphaBit, alphaArea);
+    uint32_t M = PyramidChannels();
+    int t = ownPlane.channelType(0);
+    ProfilePtr P = ownPlane.profile();
+    adjustment->WorkingFormat(M, t, P);
+    if (ownPlane.channelType(0) == t && M == PyramidChannels() && ownPlane.profile() == P) {
+      if (workPyramid.LevelCount()) workPyramid.Clear();
+      adjustment->Apply(ownPlane, ownPlane, R, L, 0, adjustmentState);
+    } else {
+      const PixelPlane& l0 = pyramid.level(0).plane;
+      bool rebuild = !workPyramid.LevelCount();
+      if (!rebuild) {
+        const PixelPlane& w0 = workPyramid.level(0).plane;
+        rebuild = w0.width() != l0.width() || w0.height() != l0.height() || w0.channelType(0) != t ||
+                  w0.channelMask(kIdBits) != M;
+      }
+      if (rebuild)
+        workPyramid = Tavro::GPU::PlanePyramid(M, t, l0.width(), l0.height(), P, kMinimumLevelSize);
+      else if (workPyramid.level(0).plane.profile() != P)
+        workPyramid.SetProfile(P);
+      PixelPlane& workPlane = workPyramid.level(L).plane;
+      if (M == PyramidChannels()) {
+        copyRegion(workPlane, R, ownPlane, Point());
+        if (cancel.load()) return;
+        adjustment->Apply(workPlane, workPlane, R, L, 0, adjustmentState);
+        if (cancel.load()) return;
+        copyRegion(ownPlane, R, workPlane, Point());
+      } else {
+        const Region area = R.region(1);
+        ChannelRegions R2;
+        AddToChannels(R2, workPlane.channelMask(kIdBits), area);
+        copy(workPlane, area, ownPlane, kIdBits, Point());
+        if (cancel.load()) return;
+        adjustment->Apply(workPlane, workPlane, R2, L, 0, adjustmentState);
+        if (cancel.load()) return;
+        AddToChannels(R, PyramidChannels(), area);
+        copy(ownPlane, area, workPlane, kIdBits, Point());
+      }
+    }
+    if (cancel.load()) return;
+    SubtractRegions(ownLevel.dirty, R);
+  }
+  const Region area = ClippedTo(Q.region(1), painted);
+  if (area.isEmpty() || !combiner) return;
+  const bool pa = adjustment->ProcessesAlpha();
+  uint32_t channels = channelMask & request.mask();
+  if (!pa) channels &= ~kAlphaBit;
+  if (!(combiner->opacity > 0.0f) || !channels) return;
+  const int alphaId = pa || (!maskRectL.isEmpty() && hasMask) ? kAlphaId : kExtraId;
+  DataChannel* sourceAlpha = ownPlane.channel(alphaId);
+  if (!sourceAlpha) return;
+  // While the adjustment keeps alpha, the blend sees an opaque backdrop.
+  struct Guard {
+    PixelPlane& a;
+    PixelPlane& b;
+    bool on;
+    ~Guard() {
+      if (on) a.swapChannels(kAlphaId, b, kExtraId);
+    }
+  } guard{targetPlane, ownPlane, false};
+  if (!pa && ownPlane.hasChannel(kExtraId)) {
+    targetPlane.swapChannels(kAlphaId, ownPlane, kExtraId);
+    guard.on = true;
+    if (alphaId == kExtraId) sourceAlpha = targetPlane.channel(kAlphaId);
+  }
+  const Point origin;
+  combiner->Combine(targetPlane, area, channels, ownPlane, sourceAlpha, &origin, false, &cache.planes);
+}
+
+}  // namespace Tavro::Document::Detail

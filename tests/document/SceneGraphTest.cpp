@@ -1,0 +1,506 @@
+// The scene graph as the workspace drives it: states, rebuilds, anchors,
+// thumbnail requests, working channels, node compositing and the
+// background job under a viewport.
+
+#include "LogCapture.h"
+#include "SceneGraphSupport.h"
+#include "document/layers/AdjustLayer.h"
+#include "document/scenegraph/cAdjustLayerSG.h"
+#include "document/scenegraph/cAnchorBgrSG.h"
+#include "document/scenegraph/cGroupLayerSG.h"
+#include "document/scenegraph/cSceneGraph.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace Tavro::Test::SG {
+namespace {
+
+using namespace Tavro::Document::Detail;
+using R = Tavro::Detail::RectT<int>;
+
+Fn constant(double v) {
+  return [v](int, int) { return v; };
+}
+
+Layer::ptr_t solid(int w, int h, double r, double g, double b, double a, Layer::Point origin = {0, 0},
+                   float opacity = 1.0f, int type = -1) {
+  return makeRaster(makePlane(w, h, type, constant(r), constant(g), constant(b), constant(a)), origin, opacity);
+}
+
+Layer::ptr_t pattern(int w, int h, Layer::Point origin, float opacity, int type = -1) {
+  return makeRaster(makePlane(w, h, type, [](int x, int) { return (x % 97) / 96.0; },
+                              [](int, int y) { return (y % 61) / 60.0; }, constant(0.3),
+                              [](int x, int y) { return ((x + 2 * y) % 50) / 49.0; }),
+                    origin, opacity);
+}
+
+double maxDiff(const PixelPlane& a, const PixelPlane& b, uint32_t ids = 0x201C) {
+  double worst = 0;
+  for (int id = 1; id <= 16; ++id) {
+    if (!(ids & (1u << id))) continue;
+    for (int y = 0; y < a.height(); y += 3)
+      for (int x = 0; x < a.width(); x += 3)
+        worst = std::max(worst, std::fabs(sample(*a.channel(id), x, y) - sample(*b.channel(id), x, y)));
+  }
+  return worst;
+}
+
+// Composes a document now, at full resolution.
+struct Composed {
+  cSceneGraph graph{3, true};
+  explicit Composed(const DocumentData::ptr_t& d, std::vector<uint32_t> ids = {}) {
+    graph.Build(d, 0, ids, 1);
+    graph.Validate(kValidateNowLevel0);
+  }
+  const PixelPlane& out() const { return graph.output.level(0).plane; }
+};
+
+TEST(SceneGraph, StatesFastPathAndValidated) {
+  cSceneGraph graph(3, true);
+  EXPECT_EQ(graph.state, 0);
+  DocumentData::ptr_t empty = makeDocument(128, 128, -1);
+  graph.Build(empty, 0, std::vector<uint32_t>{}, 1);
+  EXPECT_EQ(graph.state, 1);
+  DocumentData::ptr_t d = makeDocument(128, 128, -1);
+  add(*d, solid(128, 128, 1, 0, 0, 1));
+  graph.Build(d, 0, std::vector<uint32_t>{}, 4);  // below state 2 every mode rebuilds
+  EXPECT_EQ(graph.state, 3);
+  EXPECT_EQ(graph.nodes.size(), 1u);
+  QSignalSpy validated(&graph, &cSceneGraph::Validated);
+  graph.Validate(kValidateNowLevel0);
+  EXPECT_EQ(graph.state, 4);
+  ASSERT_EQ(validated.count(), 1);
+  EXPECT_EQ(graph.validatedTag, d->tag());
+  EXPECT_EQ(graph.Build(d, 0, std::vector<uint32_t>{}, 1), 0u);  // fast path
+  EXPECT_EQ(graph.state, 4);
+  graph.Validate(kValidateNowLevel0);  // validated, nothing to do
+  EXPECT_EQ(validated.count(), 1);
+  EXPECT_NEAR(sample(*graph.output.level(0).plane.channel(2), 5, 5), 1.0, 1e-9);
+}
+
+TEST(SceneGraph, RebuildKeepsCachesOfUnchangedLayersAndReorderDirtiesAll) {
+  DocumentData::ptr_t d = makeDocument(300, 200, -1);
+  const uint32_t a = add(*d, pattern(300, 200, {0, 0}, 1.0f));
+  const uint32_t b = add(*d, pattern(100, 100, {64, 64}, 0.6f));
+  cSceneGraph graph(3, true);
+  graph.Build(d, 0, std::vector<uint32_t>{}, 1);
+  graph.Validate(kValidateNowLevel0);
+  const DataChannel* keptA = graph.FindNode(a)->pyramid.level(0).plane.channel(2);
+
+  // A content-only change of b: a's node keeps its pyramid.
+  DocumentData::ptr_t d2(d->Clone());
+  d2->RootForEdit().detach();
+  Layer::ptr_t& slot = d2->RootForEdit()->FindLayerForEdit(b);
+  slot.detach();
+  auto* rb = static_cast<RasterLayer*>(slot.get());
+  PixelPlane::ptr_t& p = rb->PlaneForEdit();
+  p = PixelPlane::ptr_t(new PixelPlane(*p));
+  DataChannel::TileReadWrite t(*p->writableChannel(3), 1);
+  static_cast<uint8_t*>(t.data())[5] = 9;
+  t.release();
+  graph.Build(d2, 0, std::vector<uint32_t>{}, 1);
+  EXPECT_EQ(graph.FindNode(a)->pyramid.level(0).plane.channel(2), keptA);
+  // Only b's edited tile is pending, at its document place.
+  const auto& pending = graph.FindNode(b)->pending;
+  EXPECT_EQ(pending.mask(), 0x8u);
+  ASSERT_EQ(pending.region(3).rects().size(), 1u);
+  EXPECT_EQ(pending.region(3).rects()[0], R(128, 64, 164, 128));
+  graph.Validate(kValidateNowLevel0);
+  EXPECT_EQ(graph.state, 4);
+
+  // Reordering the two layers makes the whole output dirty.
+  DocumentData::ptr_t d3(d2->Clone());
+  d3->RootForEdit().detach();
+  auto& kids = static_cast<LayerGroup*>(d3->RootForEdit().get())->children();
+  std::swap(kids[0], kids[1]);
+  graph.Build(d3, 0, std::vector<uint32_t>{}, 1);
+  const auto& dirty = graph.output.level(0).dirty;
+  EXPECT_EQ(dirty.mask(), 0x201Cu);
+  long covered = 0;
+  for (const auto& r : dirty.region(2)) covered += long(r.width()) * r.height();
+  EXPECT_GE(covered, 300L * 200);
+}
+
+TEST(SceneGraph, LayerDetachedPointsNodesAtTheEditedVersion) {
+  DocumentData::ptr_t d = makeDocument(128, 128, -1);
+  const uint32_t g = add(*d, makeGroup({}));
+  const uint32_t id = add(*d, solid(64, 64, 1, 1, 1, 1), g);
+  cSceneGraph graph(3, true);
+  graph.Build(d, 0, std::vector<uint32_t>{}, 1);
+  graph.Validate(kValidateNowLevel0);
+  const uint32_t tag = graph.rootTag;
+  DocumentData::ptr_t d2(d->Clone());
+  d2->RootForEdit().detach();
+  Layer::ptr_t& gs = d2->RootForEdit()->FindLayerForEdit(g);
+  gs.detach();
+  Layer::ptr_t& ls = gs->FindLayerForEdit(id);
+  ls.detach();
+  graph.LayerDetached(id, ls.get(), true, d2.get(), 1);
+  EXPECT_EQ(graph.FindNode(id)->currentLayer.data(), ls.get());
+  EXPECT_EQ(graph.FindNode(g)->currentLayer.data(), gs.get());
+  EXPECT_NE(graph.rootTag, 0u);
+  EXPECT_NE(graph.rootTag, tag);
+  graph.LayerDetached(id, ls.get(), false, d2.get(), -1);
+  EXPECT_EQ(graph.rootTag, 0u);
+  EXPECT_EQ(graph.thumbnailRequests.size(), 2u);
+}
+
+TEST(SceneGraph, RequestThumbnails) {
+  DocumentData::ptr_t d = makeDocument(64, 64, -1);
+  struct Case {
+    int code;
+    std::vector<std::pair<uint32_t, uint32_t>> expected;  // kind, id
+  };
+  const Case cases[] = {{-3, {{0, 0}, {0, 7}, {1, 7}}}, {-1, {{0, 0}, {0, 7}}}, {-2, {{0, 0}, {1, 7}}},
+                        {-4, {{0, 0}}},                 {0, {{0, 0}}},          {1, {}}};
+  for (const Case& c : cases) {
+    cSceneGraph graph(3, true);
+    graph.RequestThumbnails(d.get(), 7, c.code);
+    graph.RequestThumbnails(d.get(), 7, c.code);
+    ASSERT_EQ(graph.thumbnailRequests.size(), c.expected.size()) << c.code;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(graph.thumbnailRequests[i].type, c.expected[i].first) << c.code;
+      EXPECT_EQ(graph.thumbnailRequests[i].id, c.expected[i].second) << c.code;
+    }
+  }
+  cSceneGraph off(2, false);
+  off.RequestThumbnails(d.get(), 7, -3);
+  off.RequestThumbnail2(d.get(), 7);
+  EXPECT_TRUE(off.thumbnailRequests.empty());
+}
+
+TEST(SceneGraph, SetWorkingChannelsRefusesWithMessages) {
+  DocumentData::ptr_t d = makeDocument(64, 64, -1);
+  const uint32_t id = add(*d, solid(64, 64, 1, 1, 1, 1));
+  Composed c(d);
+  struct Case {
+    uint32_t channels;
+    bool answer;
+    uint32_t mode;
+    uint32_t working;
+    const char* message;
+  };
+  c.graph.workingChannels = 0x2000;
+  const Case cases[] = {
+      {0x1C, true, 1, 0x1C, nullptr},
+      {0x1C, false, 1, 0x1C, nullptr},
+      {0x4, true, 1, 0x4, nullptr},
+      {0x2, false, 1, 0x4, "Set working channels from different color space ( old:2, new:1"},
+      {0x6000, false, 1, 0x4, "Working extra channels must be one\n"},
+      {0x0, false, 1, 0x4, "Set empty working channels\n"},
+      {0x4000, true, 1, 0x201C, nullptr},  // no focused layer with a mask
+  };
+  for (const Case& k : cases) {
+    LogCapture log;
+    EXPECT_EQ(c.graph.SetWorkingChannels(k.channels), k.answer) << std::hex << k.channels;
+    EXPECT_EQ(c.graph.viewMode, k.mode) << std::hex << k.channels;
+    EXPECT_EQ(c.graph.workingChannels, k.working) << std::hex << k.channels;
+    if (k.message) {
+      ASSERT_EQ(log.messages().size(), 1) << std::hex << k.channels;
+      EXPECT_TRUE(log.messages()[0].startsWith(QString::fromLatin1(k.message))) << log.joined();
+    } else {
+      EXPECT_TRUE(log.messages().empty()) << log.joined();
+    }
+  }
+  c.graph.SetFocusLayer(d->FindLayer(id).get(), false, false);
+  EXPECT_TRUE(c.graph.SetWorkingChannels(0x2000));
+  EXPECT_EQ(c.graph.viewMode, 2u);
+  EXPECT_EQ(c.graph.DisplayKind(), 4u);
+  c.graph.Validate(kValidateNowLevel0);
+  EXPECT_NEAR(sample(*c.graph.singleView.channel(13), 3, 3), 1.0, 1e-9);
+}
+
+TEST(SceneGraph, PlaceAnchor) {
+  DocumentData::ptr_t d = makeDocument(128, 128, -1);
+  const uint32_t a = add(*d, solid(64, 64, 1, 0, 0, 1));
+  const uint32_t b = add(*d, solid(64, 64, 0, 1, 0, 1));
+  const uint32_t c = add(*d, solid(64, 64, 0, 0, 1, 1));
+  cSceneGraph graph(3, true);
+  graph.Build(d, 0, std::vector<uint32_t>{a}, 1);
+  EXPECT_EQ(graph.nodes.size(), 3u);  // the first layer gets no anchor
+  EXPECT_FALSE(graph.anchors[0].node);
+  graph.SetFocusLayer(d->FindLayer(c).get(), false, true);
+  ASSERT_EQ(graph.nodes.size(), 4u);
+  EXPECT_EQ(graph.nodes[2]->kind, cBaseNodeSG::kAnchor);
+  EXPECT_EQ(graph.nodes[2]->layerId, c | cAnchorBgrSG::kBelowMarker);
+  graph.SetFocusLayer(d->FindLayer(b).get(), false, true);  // moves: the old anchor leaves
+  ASSERT_EQ(graph.nodes.size(), 4u);
+  EXPECT_EQ(graph.nodes[1]->layerId, b | cAnchorBgrSG::kBelowMarker);
+  // Slot 1 placed above b (mode 3) shares nothing; slot 0 for c shares it.
+  graph.PlaceAnchor(1, b, 3, graph.nodes);
+  ASSERT_EQ(graph.nodes.size(), 5u);
+  EXPECT_EQ(graph.nodes[3]->layerId, c | cAnchorBgrSG::kBelowMarker);
+  graph.SetFocusLayer(d->FindLayer(c).get(), false, true);
+  EXPECT_EQ(graph.anchors[0].node.get(), graph.anchors[1].node.get());
+}
+
+TEST(SceneGraph, AnchorPlaneRequests) {
+  DocumentData::ptr_t d = makeDocument(128, 128, -1);
+  add(*d, solid(128, 128, 0.2, 0.4, 0.6, 1));
+  Composed c(d);
+  {
+    LogCapture log;
+    c.graph.RequestAnchorPlane({}, R(0, 0, 8, 8));  // nobody to hand the plane to
+    EXPECT_TRUE(c.graph.anchorRequests.empty());
+    EXPECT_EQ(log.messages().size(), 1);
+  }
+  const PixelPlane* served = nullptr;
+  c.graph.RequestAnchorPlane([&](const PixelPlane& p) { served = &p; }, R(0, 0, 8, 8));
+  c.graph.ServeAnchorRequests(c.out());
+  EXPECT_EQ(served, &c.out());
+  EXPECT_TRUE(c.graph.anchorRequests.empty());
+}
+
+TEST(SceneGraph, CompositingOffEndsAfterCollection) {
+  DocumentData::ptr_t d = makeDocument(128, 128, -1);
+  add(*d, solid(64, 64, 1, 0, 0, 1));
+  cSceneGraph graph(2, false);
+  graph.Build(d, 0, std::vector<uint32_t>{}, 1);
+  QSignalSpy validated(&graph, &cSceneGraph::Validated);
+  graph.Validate(kValidateView);
+  EXPECT_EQ(validated.count(), 1);
+  EXPECT_EQ(graph.state, 4);
+  EXPECT_NE(graph.output.level(0).dirty.mask(), 0u);  // nothing composed
+}
+
+// --- node compositing -------------------------------------------------------
+
+TEST(SceneGraphCompose, PassThroughGroupEqualsItsChildrenAsSiblings) {
+  DocumentData::ptr_t grouped = makeDocument(300, 200, -1);
+  DocumentData::ptr_t flat = makeDocument(300, 200, -1);
+  for (auto* d : {grouped.get(), flat.get()}) add(*d, pattern(300, 200, {0, 0}, 1.0f));
+  const uint32_t g = add(*grouped, makeGroup(combiner(1.0f, LayerCombiner::kModePassThrough)));
+  add(*grouped, pattern(150, 120, {30, 17}, 0.6f), g);
+  add(*grouped, pattern(140, 100, {120, 70}, 1.0f), g);
+  add(*flat, pattern(150, 120, {30, 17}, 0.6f));
+  add(*flat, pattern(140, 100, {120, 70}, 1.0f));
+  Composed a(grouped), b(flat);
+  EXPECT_EQ(maxDiff(a.out(), b.out()), 0.0);
+}
+
+TEST(SceneGraphCompose, MaskedPassThroughGroup) {
+  auto make = [](double maskValue, bool group) {
+    DocumentData::ptr_t d = makeDocument(256, 192, -1);
+    add(*d, pattern(256, 192, {0, 0}, 1.0f));
+    uint32_t parent = 0;
+    if (group)
+      parent = add(*d, makeGroup(combiner(1.0f, LayerCombiner::kModePassThrough),
+                                 makeMask(256, 192, constant(maskValue))));
+    add(*d, pattern(150, 120, {30, 17}, 0.6f), parent);
+    return d;
+  };
+  DocumentData::ptr_t bottomOnly = makeDocument(256, 192, -1);
+  add(*bottomOnly, pattern(256, 192, {0, 0}, 1.0f));
+  Composed zero(make(0.0, true)), full(make(1.0, true)), flat(make(0, false)), none(bottomOnly);
+  EXPECT_EQ(maxDiff(zero.out(), none.out()), 0.0);
+  EXPECT_LE(maxDiff(full.out(), flat.out()), 1.0 / 255.0 + 1e-9);
+}
+
+TEST(SceneGraphCompose, IsolatedGroupAtOpacityZero) {
+  DocumentData::ptr_t d = makeDocument(256, 192, -1);
+  DocumentData::ptr_t bottomOnly = makeDocument(256, 192, -1);
+  add(*d, pattern(256, 100, {0, 0}, 1.0f));
+  add(*bottomOnly, pattern(256, 100, {0, 0}, 1.0f));
+  const uint32_t g = add(*d, makeGroup(combiner(0.0f)));
+  add(*d, solid(64, 64, 1, 1, 1, 1, {100, 120}), g);
+  Composed c(d), b(bottomOnly);
+  EXPECT_EQ(maxDiff(c.out(), b.out()), 0.0);
+  EXPECT_EQ(c.graph.painted[0], R(0, 0, 256, 184));  // grown by the children's bounds
+  auto* gn = static_cast<cGroupLayerSG*>(c.graph.FindNode(g));
+  EXPECT_NEAR(sample(*gn->pyramid.level(0).plane.channel(2), 110, 130), 1.0, 1e-9);
+}
+
+// Inverts the colour channels (and alpha when asked); may ask for float.
+class InvertAdjustment : public Adjustment {
+public:
+  InvertAdjustment(bool alpha, int workingType) : alpha(alpha), workingType(workingType) {}
+  InvertAdjustment* Clone() const override { return new InvertAdjustment(*this); }
+  bool SupportsColorSpace(int) const override { return true; }
+  bool ProcessesAlpha() const override { return alpha; }
+  void Reset() override {}
+  void WorkingFormat(uint32_t&, int& type, Tavro::CMM::ProfilePtr&) const override {
+    if (workingType) type = workingType;
+  }
+  void Apply(PixelPlane& dst, const PixelPlane&, const Tavro::DataStorage::ChannelRegions& regions, int, int,
+             WorkingCaches&) const override {
+    ++calls;
+    for (int id = 1; id <= 13; ++id) {
+      if (!(regions.mask() & (1u << id)) || (id == 13 && !alpha) || !dst.hasChannel(id)) continue;
+      DataChannel* c = dst.writableChannel(id);
+      for (const auto& r : regions.region(id))
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; ++x) {
+            const uint32_t t = uint32_t(y / 64) * c->tilesAcross() + uint32_t(x / 64);
+            DataChannel::TileReadWrite w(*c, t);
+            void* e = static_cast<uint8_t*>(w.data()) + ((y % 64) * 64 + x % 64) * c->elementSize();
+            storeUnit(e, c->type(), 1.0 - unitOf(e, c->type()));
+          }
+    }
+  }
+  bool alpha;
+  int workingType;
+  mutable int calls = 0;
+};
+
+TEST(SceneGraphCompose, AdjustmentInPlaceAndThroughWorkPyramid) {
+  for (int workingType : {0, -3}) {
+    DocumentData::ptr_t d = makeDocument(128, 128, -1);
+    add(*d, pattern(128, 128, {0, 0}, 1.0f));
+    auto* al = new AdjustLayer;
+    Layer::ptr_t layer(al);
+    al->SetAdjustment(Adjustment::ptr_t(new InvertAdjustment(false, workingType)));
+    al->SetCombiner(combiner(1.0f));
+    al->SetChannels(kRGBA);
+    const uint32_t id = add(*d, layer);
+    DocumentData::ptr_t below = makeDocument(128, 128, -1);
+    add(*below, pattern(128, 128, {0, 0}, 1.0f));
+    Composed c(d), b(below);
+    for (int y = 0; y < 128; y += 7)
+      for (int x = 0; x < 128; x += 5) {
+        EXPECT_NEAR(sample(*c.out().channel(2), x, y), 1.0 - sample(*b.out().channel(2), x, y), 1.0 / 255 + 1e-9);
+        EXPECT_EQ(sample(*c.out().channel(13), x, y), sample(*b.out().channel(13), x, y));  // alpha left alone
+      }
+    auto* node = static_cast<cAdjustLayerSG*>(c.graph.FindNode(id));
+    EXPECT_EQ(node->workPyramid.LevelCount() > 0, workingType != 0) << workingType;
+  }
+}
+
+TEST(SceneGraphCompose, AdjustmentThatProcessesAlpha) {
+  DocumentData::ptr_t d = makeDocument(128, 128, -1);
+  add(*d, pattern(128, 128, {0, 0}, 1.0f));
+  auto* al = new AdjustLayer;
+  Layer::ptr_t layer(al);
+  al->SetAdjustment(Adjustment::ptr_t(new InvertAdjustment(true, 0)));
+  al->SetCombiner(combiner(1.0f));
+  al->SetChannels(kRGBA);
+  add(*d, layer);
+  DocumentData::ptr_t below = makeDocument(128, 128, -1);
+  add(*below, pattern(128, 128, {0, 0}, 1.0f));
+  Composed c(d), b(below);
+  for (int y = 0; y < 128; y += 7)
+    for (int x = 0; x < 128; x += 5) {
+      // The inverted copy (alpha inverted too) over the composite below.
+      const double ab = sample(*b.out().channel(13), x, y), cb = sample(*b.out().channel(2), x, y);
+      const double as = 1.0 - ab, ar = ab + as - ab * as;
+      EXPECT_NEAR(sample(*c.out().channel(13), x, y), ar, 1.0 / 255 + 1e-9);
+      if (ar > 0) EXPECT_NEAR(sample(*c.out().channel(2), x, y), ((1 - cb) * as + ab * cb * (1 - as)) / ar, 2.0 / 255);
+    }
+}
+
+// Dissolve shows its opacity as coverage: about half of the pixels at 0.5,
+// for a layer and for an isolated group alike.
+TEST(SceneGraphCompose, DissolveCoverageFollowsOpacity) {
+  for (bool group : {false, true}) {
+    DocumentData::ptr_t d = makeDocument(128, 128, -1);
+    Layer::ptr_t l = solid(128, 128, 1, 1, 1, 1);
+    uint32_t parent = 0;
+    if (group) {
+      parent = add(*d, makeGroup(combiner(0.5f, LayerCombiner::kModeDissolve)));
+    } else {
+      l->SetCombiner(combiner(0.5f, LayerCombiner::kModeDissolve));
+    }
+    add(*d, l, parent);
+    Composed c(d);
+    int covered = 0;
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) covered += sample(*c.out().channel(13), x, y) > 0 ? 1 : 0;
+    EXPECT_GT(covered, 128 * 128 * 4 / 10) << (group ? "group" : "layer");
+    EXPECT_LT(covered, 128 * 128 * 6 / 10) << (group ? "group" : "layer");
+  }
+}
+
+// --- the background job -----------------------------------------------------
+
+struct Background {
+  DocumentData::ptr_t doc;
+  uint32_t top = 0;
+  cSceneGraph graph{3, true};
+  Tavro::GPU::FastViewport view;
+  explicit Background(int w = 2048, int h = 1536) {
+    doc = makeDocument(w, h, -1);
+    for (int i = 0; i < 4; ++i) top = add(*doc, pattern(w - 100 * i, h - 80 * i, {13 * i, 7 * i}, 0.6f));
+    view.SetImageZoom(1.0);
+    view.SetVisibleImageRect({0, 0, double(w), double(h)});
+    graph.SetImageViewport(&view);
+    graph.Build(doc, 0, std::vector<uint32_t>{}, 1);
+    graph.Validate(kValidateNowLevel0);  // makes the composite the view draws
+    graph.reportedPasses.clear();
+  }
+  void touchAll() { graph.InvalidateNode(top, 0x201C); }
+};
+
+TEST(SceneGraphJob, ValidateNowDuringABackgroundJob) {
+  Background b;
+  b.touchAll();
+  QSignalSpy validated(&b.graph, &cSceneGraph::Validated);
+  b.graph.Validate(kValidateView);
+  EXPECT_TRUE(b.graph.asyncJob);
+  b.graph.Validate(kValidateNowLevel0);
+  EXPECT_GE(validated.count(), 1);
+  EXPECT_EQ(b.graph.state, 4);
+  EXPECT_EQ(b.graph.output.level(0).dirty.mask(), 0u);
+}
+
+TEST(SceneGraphJob, VisibleFirstThenTheRest) {
+  Background b;
+  b.view.SetVisibleImageRect({100, 100, 600, 500});
+  b.touchAll();
+  QSignalSpy validated(&b.graph, &cSceneGraph::Validated);
+  b.graph.Validate(kValidateView);
+  ASSERT_TRUE(validated.wait(20000));
+  ASSERT_EQ(b.graph.reportedPasses.size(), 2u);
+  auto first = b.graph.reportedPasses[0];
+  EXPECT_EQ(first.bounds(), R(64, 64, 640, 512));
+  EXPECT_EQ(b.graph.output.level(0).dirty.mask(), 0u);
+  // A view showing more than half the image gets one pass.
+  b.view.SetVisibleImageRect({0, 0, 1600, 1200});
+  b.graph.reportedPasses.clear();
+  b.touchAll();
+  ASSERT_TRUE(validated.wait(20000));
+  EXPECT_EQ(b.graph.reportedPasses.size(), 1u);
+}
+
+TEST(SceneGraphJob, ChangeDuringTheVisiblePassRestarts) {
+  Background b;
+  b.view.SetVisibleImageRect({100, 100, 600, 500});
+  b.touchAll();
+  QSignalSpy validated(&b.graph, &cSceneGraph::Validated);
+  bool changed = false;
+  b.graph.onPassReported = [&](int pass) {
+    if (pass == 1 && !changed) {
+      changed = true;
+      b.graph.visiblePass.store(true);  // the report of the first of two passes
+      b.graph.InvalidateNode(b.top, 0x201C);
+    }
+  };
+  b.graph.Validate(kValidateView);
+  ASSERT_TRUE(validated.wait(20000));
+  EXPECT_TRUE(changed);
+  // The visible pass was stopped, and a new validation composed the change.
+  EXPECT_EQ(validated.count(), 1);
+  EXPECT_EQ(b.graph.state, 4);
+  EXPECT_EQ(b.graph.output.level(0).dirty.mask(), 0u);
+  EXPECT_GE(b.graph.reportedPasses.size(), 3u);
+}
+
+TEST(SceneGraphJob, ZoomedOutComposesACoarseLevelAndZoomInAsksFiner) {
+  Background b;
+  b.view.SetImageZoom(0.25);
+  b.touchAll();
+  QSignalSpy validated(&b.graph, &cSceneGraph::Validated);
+  b.graph.Validate(kValidateView);
+  ASSERT_TRUE(validated.wait(20000));
+  EXPECT_EQ(b.graph.level, 2);
+  EXPECT_EQ(b.graph.composite.currentLevel(), 2);
+  EXPECT_NE(b.graph.output.level(0).dirty.mask(), 0u);  // finer levels wait for a view
+  b.view.SetImageZoom(1.0);
+  b.graph.ViewportZoomed(1.0);
+  ASSERT_TRUE(validated.wait(20000));
+  EXPECT_EQ(b.graph.composite.currentLevel(), 0);
+}
+
+}  // namespace
+}  // namespace Tavro::Test::SG
