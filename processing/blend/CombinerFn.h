@@ -16,8 +16,9 @@
 // none. T5 is the type of a fifth input x3 that a family's term reads (the
 // precomputed result of DataProcessingHSL, always float), or 0 for the
 // four-input families; a five-input member answers only the five-input
-// classify and process (the four-input ones keep the base's defaults). Members are instantiated in one translation unit per (family,
-// destination type) with CombinerInstances.h; this header only declares.
+// classify and process (the four-input ones keep the base's defaults).
+// Members are instantiated in one translation unit per (family, destination
+// type) with CombinerInstances.h; this header only declares.
 
 #include "processing/ChannelTraits.h"
 #include "processing/kernels/CombinerKernels.h"
