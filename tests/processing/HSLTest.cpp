@@ -119,8 +119,9 @@ TEST(HSL, GoldenModel) { goldenSweeps(Mode::HSL); }
 
 TEST(HSL, Reference) { referenceSweep(Mode::HSL); }
 
-// Tile 0 with a non-uniform x3, tile 1 with a uniform one; then a tile with
-// both alphas uniformly zero takes x1 as it is.
+// Tile 0 with a non-uniform x3, tile 1 with a uniform one; then tile 1 with
+// all five inputs uniform; then, with both alphas uniformly zero, tile 1
+// takes x1 as it is.
 TEST(HSL, ThroughTheFivePlaneDriver) {
   DataChannel x1(128, 64, -1), a1(128, 64, -1), x2(128, 64, -2), a2(128, 64, -1), x3(128, 64, -3), dst(128, 64, -1);
   OpsTest::fillRandom<-1>(x1, 1);
@@ -145,7 +146,20 @@ TEST(HSL, ThroughTheFivePlaneDriver) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 128; ++x) ASSERT_EQ(OpsTest::get<-1>(dst, x, y), model(x, y)) << x << ',' << y;
 
+  // All five uniform in tile 1: one computed value fills it.
+  const std::uint8_t cb = 90, ab = 200, as = 150;
+  const std::uint16_t cs = 30000;
+  x1.fillTile(1, &cb);
+  a1.fillTile(1, &ab);
+  x2.fillTile(1, &cs);
+  a2.fillTile(1, &as);
+  applyToPlanes5(*op, t, {x1, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}}, {x3, {0, 0}});
+  const std::uint32_t one = model(64, 0);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 64; x < 128; ++x) ASSERT_EQ(OpsTest::get<-1>(dst, x, y), one) << x << ',' << y;
+
   const std::uint8_t zero = 0;
+  OpsTest::fillRandom<-1>(x1, 6);
   a1.fillTile(1, &zero);
   a2.fillTile(1, &zero);
   applyToPlanes5(*op, t, {x1, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}}, {x3, {0, 0}});
