@@ -13,6 +13,8 @@ namespace Tavro::DataStorage::Combiner {
 // P = cb * ab and S = cs * as, and the product ab * as of the result alpha.
 struct Pixel {
   float ab, as, cb, cs, P, S, abas;
+  // The fifth input as stored, for the families that have one.
+  float x3;
 };
 
 // co = W + T: the parts of source and backdrop outside each other, then the

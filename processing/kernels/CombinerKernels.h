@@ -35,6 +35,11 @@ namespace Tavro::DataStorage::Simd {
                           const Sample<T4>* a2, float opacity);                                       \
   };
 
+TAVRO_COMBINER_KERNEL_TAG(PlusFn)
+TAVRO_COMBINER_KERNEL_TAG(SubtractFn)
+TAVRO_COMBINER_KERNEL_TAG(DivideFn)
+TAVRO_COMBINER_KERNEL_TAG(DifferenceFn)
+TAVRO_COMBINER_KERNEL_TAG(ExclusionFn)
 TAVRO_COMBINER_KERNEL_TAG(OverlayFn)
 TAVRO_COMBINER_KERNEL_TAG(SoftLightFn)
 TAVRO_COMBINER_KERNEL_TAG(HardLightFn)

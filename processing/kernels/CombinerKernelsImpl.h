@@ -54,6 +54,63 @@ inline __m128 overlayTerm(__m128 x, __m128 X, __m128 y, __m128 Y, __m128 xy) {
 template <class Kernel>
 struct Term;
 
+// The arithmetic modes. Where a lane's term can differ from the scalar
+// tag's (processing/blend), the comment says how.
+
+// B = min(cb + cs, 1): no lower bound (a negative float sum stays), NaN
+// gives 1.
+template <>
+struct Term<PlusFn> {
+  static __m128 co(const Quarter& q) {
+    const __m128 b = _mm_min_ps(_mm_add_ps(q.cs, q.cb), _mm_set1_ps(1.0f));
+    return wPlusT(q, _mm_mul_ps(_mm_mul_ps(b, q.ab), q.as));
+  }
+};
+
+// B = cb - cs where that difference is above 0, else 0 (the same lanes as
+// the scalar cs < cb).
+template <>
+struct Term<SubtractFn> {
+  static __m128 co(const Quarter& q) {
+    const __m128 d = _mm_sub_ps(q.cb, q.cs);
+    const __m128 b = _mm_and_ps(_mm_cmpgt_ps(d, _mm_setzero_ps()), d);
+    return wPlusT(q, _mm_mul_ps(_mm_mul_ps(b, q.ab), q.as));
+  }
+};
+
+// B = cb / cs where cb < cs, else 1: the quotient is formed in every lane and
+// dropped elsewhere, so a NaN colour gives 1 (the scalar tag divides).
+template <>
+struct Term<DivideFn> {
+  static __m128 co(const Quarter& q) {
+    const __m128 b = select(_mm_cmplt_ps(q.cb, q.cs), _mm_div_ps(q.cb, q.cs), _mm_set1_ps(1.0f));
+    return wPlusT(q, _mm_mul_ps(_mm_mul_ps(b, q.ab), q.as));
+  }
+};
+
+// co = (S + P) - 2m, m = as'P where as'P < ab S, else ab S (minps: a NaN
+// product gives ab S; the scalar tag picks as'P on a tie or NaN).
+template <>
+struct Term<DifferenceFn> {
+  static __m128 co(const Quarter& q) {
+    const __m128 m = _mm_min_ps(_mm_mul_ps(q.as, q.P), _mm_mul_ps(q.ab, q.S));
+    return _mm_sub_ps(_mm_add_ps(q.S, q.P), _mm_add_ps(m, m));
+  }
+};
+
+// co = L + (M - D) with D = PS + PS (the scalar tag doubles S first: the
+// two differ only where PS is subnormal).
+template <>
+struct Term<ExclusionFn> {
+  static __m128 co(const Quarter& q) {
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 L = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, q.as), q.P), _mm_mul_ps(_mm_sub_ps(one, q.ab), q.S));
+    const __m128 M = _mm_add_ps(_mm_mul_ps(q.ab, q.S), _mm_mul_ps(q.as, q.P));
+    const __m128 ps = _mm_mul_ps(q.P, q.S);
+    return _mm_add_ps(L, _mm_sub_ps(M, _mm_add_ps(ps, ps)));
+  }
+};
+
 template <>
 struct Term<OverlayFn> {
   static __m128 co(const Quarter& q) { return wPlusT(q, overlayTerm(q.ab, q.P, q.as, q.S, q.abas)); }
