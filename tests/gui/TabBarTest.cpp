@@ -2,6 +2,8 @@
 #include "style/StyleRegistry.h"
 #include "style/TavroStyle.h"
 
+#include "WidgetTestSupport.h"
+
 #include <QApplication>
 #include <QMovie>
 #include <QSignalSpy>
@@ -13,18 +15,6 @@ namespace {
 
 using Tavro::GUI::TabBar;
 
-// The product's style at a scale for the life of the scope.
-class ScaledStyle {
-public:
-  explicit ScaledStyle(double scale) {
-    QStyle* style = Tavro::Style::createStyle(QStringLiteral("TavroStyle"));
-    if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style))
-      own->setScale(scale);
-    QApplication::setStyle(style);
-  }
-  ~ScaledStyle() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
-};
-
 TEST(TabBar, InsetFollowsTheScale) {
   EXPECT_EQ(TabBar::inset(), 4);
   const struct {
@@ -32,7 +22,7 @@ TEST(TabBar, InsetFollowsTheScale) {
     int inset;
   } rows[] = {{1.0, 4}, {1.5, 6}, {1.75, 7}, {2.0, 8}};
   for (const auto& r : rows) {
-    ScaledStyle style(r.scale);
+    WidgetTest::ProductStyle style(r.scale);
     EXPECT_EQ(TabBar::inset(), r.inset) << r.scale;
   }
 }

@@ -3,7 +3,11 @@
 // test library's moves carry none), and stepping a rest timer through its
 // ticks without waiting.
 
+#include "style/StyleRegistry.h"
+#include "style/TavroStyle.h"
+
 #include <QApplication>
+#include <QStyleFactory>
 #include <QMouseEvent>
 #include <QTimerEvent>
 #include <QWidget>
@@ -35,5 +39,25 @@ inline void tick(QObject* owner, int timerId, int n = 1) {
     QApplication::sendEvent(owner, &e);
   }
 }
+
+// The product's style (the classic one unless named) at a scale, as the
+// application style for the life of the scope; Fusion afterwards.
+class ProductStyle {
+public:
+  explicit ProductStyle(double scale, const QString& name = QStringLiteral("TavroStyle")) {
+    QStyle* style = Tavro::Style::createStyle(name);
+    if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style))
+      own->setScale(scale);
+    QApplication::setPalette(style->standardPalette());
+    QApplication::setStyle(style);
+  }
+  ~ProductStyle() {
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    QApplication::setPalette(fusion->standardPalette());
+    QApplication::setStyle(fusion);
+  }
+  ProductStyle(const ProductStyle&) = delete;
+  ProductStyle& operator=(const ProductStyle&) = delete;
+};
 
 }  // namespace WidgetTest
