@@ -138,3 +138,46 @@ TEST(TavroStyledPushBTab, TakesTheApplicationPaletteOnStyleChange) {
 }
 
 }  // namespace
+
+#include "style/StyleOptions.h"
+
+#include <QProxyStyle>
+
+namespace {
+
+// Records what the tab button hands to the style.
+class RecordingStyle : public QProxyStyle {
+public:
+  RecordingStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == ControlElement(Tavro::Style::CE_PushButtonTab)) {
+      if (const auto* tab = Tavro::Style::customOption<Tavro::Style::PushButtonTabStyleOption>(option))
+        seen.push_back(*tab);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+  mutable std::vector<Tavro::Style::PushButtonTabStyleOption> seen;
+};
+
+TEST(TavroStyledPushBTab, StyleGetsStateAndTextWithEveryPaint) {
+  RecordingStyle style;
+  TavroStyledPushBTab tab;
+  tab.setStyle(&style);
+  tab.setText(QStringLiteral("After"));
+  tab.resize(60, 20);
+  tab.setChecked(true);
+  tab.grab();
+  tab.setEnabled(false);
+  tab.grab();
+  ASSERT_EQ(style.seen.size(), 2u);
+  EXPECT_TRUE(style.seen[0].checked);
+  EXPECT_TRUE(style.seen[0].enabled);
+  EXPECT_EQ(style.seen[0].text, QStringLiteral("After"));
+  EXPECT_TRUE(style.seen[0].QStyleOptionToolButton::text.isEmpty());
+  EXPECT_FALSE(style.seen[1].enabled);
+  tab.setStyle(nullptr);
+}
+
+}  // namespace

@@ -162,3 +162,18 @@ TEST(RangeGradientSlider, HandlesAreDrawnWithTheirTipsAtTheirPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// An upper handle lying at 0 on the next pair's lower handle hands the press
+// over to it, which can move.
+TEST(RangeGradientSlider, PressHandsOverAtTheEnds) {
+  RangeFixture f({0, 0, 0, 1});
+  press(&f.slider, f.x(2), Qt::ControlModifier);
+  EXPECT_EQ(f.slider.activeHandle(), 2);
+  drag(&f.slider, f.x(42), Qt::ControlModifier);
+  EXPECT_FLOAT_EQ(f.slider.position(2), 0.2f);
+  EXPECT_FLOAT_EQ(f.slider.position(1), 0.0f);
+}
+
+}  // namespace
