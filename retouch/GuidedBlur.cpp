@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace Tavro::Document::Filters {
@@ -198,8 +199,54 @@ GuidedRadii guidedRadii(int width, int height) {
   return g;
 }
 
-void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tavro::Detail::Region& region,
-             ProgressData* progress) {
+namespace {
+
+// Whether src x factor, as the float products a per-pixel step would store,
+// holds one value over r (bit for bit, as DataChannel::isUniform compares);
+// value gets it. Stops at the first pixel that differs.
+bool productUniform(const DataChannel& src, const DataChannel& factor, const Rect& r, float* value) {
+  if (r.isEmpty()) return true;
+  const Rect clipped = r.intersected(src.bounds());
+  if (clipped.isEmpty()) return true;
+  bool known = false;
+  uint32_t ref = 0;
+  auto same = [&](float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (!known) {
+      ref = bits;
+      known = true;
+      return true;
+    }
+    return bits == ref;
+  };
+  const DataChannel::TileRange range = DataChannel::tileRange(clipped);
+  DataChannel::TileReadOnly a(&src), b(&factor);
+  for (uint32_t ty = range.row0; ty < range.row1; ++ty)
+    for (uint32_t tx = range.col0; tx < range.col1; ++tx) {
+      const uint32_t t = ty * src.tilesAcross() + tx;
+      if (src.isTileUniform(t) && factor.isTileUniform(t)) {
+        if (!same(uniformValue(src, t) * uniformValue(factor, t))) return false;
+        continue;
+      }
+      a.switchTo(t), b.switchTo(t);
+      const float* pa = a.as<float>();
+      const float* pb = b.as<float>();
+      const Rect part = src.tileRect(t).intersected(clipped);
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = tileIndex(x, y);
+          if (!same(pa[i] * pb[i])) return false;
+        }
+    }
+  if (value) std::memcpy(value, &ref, sizeof ref);
+  return true;
+}
+
+// boxMean of src, or with a factor of src x factor: the products are formed
+// as the column sums read them, so no plane of them is stored.
+void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* factor, int rx, int ry,
+               const Tavro::Detail::Region& region, ProgressData* progress) {
   const int w = src.width(), h = src.height();
   rx = rx < w / 2 ? rx : w / 2 - 1;
   ry = ry < h / 2 ? ry : h / 2 - 1;
@@ -217,7 +264,7 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
   for (const Rect& r : region) {
     const Rect reach = Rect(r.left - rx, r.top - ry, r.right + rx, r.bottom + ry).intersected(src.bounds());
     float value = 0.0f;
-    if (src.isUniform(reach, &value)) {
+    if (factor ? productUniform(src, *factor, reach, &value) : src.isUniform(reach, &value)) {
       dst.fill(r, &value);
       if (progress) progress->step(r.height());
     } else {
@@ -268,10 +315,22 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
       const int y1 = std::min(r.bottom, (y0 / kBandRows + 1) * kBandRows);
       const int k = y1 - y0;
       runTileRows(0, groups(pieceLeft, cr, kBandColumns), [&](uint32_t a, uint32_t b) {
-        DataChannel::TileReadOnly leaving(&src), entering(&src);
-        auto row = [&](DataChannel::TileReadOnly& cursor, int y, int tc) {
-          cursor.switchTo(uint32_t(y / kTileRows) * across + uint32_t(tc));
-          return cursor.as<float>() + size_t(y % kTileRows) * size_t(kTileRows) - size_t(tc) * size_t(kTileRows);
+        DataChannel::TileReadOnly leaving(&src), entering(&src), leavingFactor(factor), enteringFactor(factor);
+        float products[kTileRows];
+        // Row y of tile column tc, indexed by x; with a factor the row's
+        // products, formed for x0 <= x < x1.
+        auto row = [&](DataChannel::TileReadOnly& cursor, DataChannel::TileReadOnly& factorCursor, int y, int tc,
+                       int x0, int x1) -> const float* {
+          const uint32_t t = uint32_t(y / kTileRows) * across + uint32_t(tc);
+          const size_t offset = size_t(y % kTileRows) * size_t(kTileRows);
+          cursor.switchTo(t);
+          const float* in = cursor.as<float>() + offset - size_t(tc) * size_t(kTileRows);
+          if (!factor) return in;
+          factorCursor.switchTo(t);
+          const float* f = factorCursor.as<float>() + offset - size_t(tc) * size_t(kTileRows);
+          float* q = products - size_t(tc) * size_t(kTileRows);
+          for (int x = x0; x < x1; ++x) q[x] = in[x] * f[x];
+          return q;
         };
         for (int tc = pieceLeft / kTileRows + int(a) * (kBandColumns / kTileRows);
              tc <
@@ -282,18 +341,18 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
           if (!primed) {
             std::fill(c + x0, c + x1, 0.0f);
             for (int y = first; y < primeEnd; ++y) {
-              const float* in = row(entering, y, tc);
+              const float* in = row(entering, enteringFactor, y, tc, x0, x1);
               for (int x = x0; x < x1; ++x) c[x] += in[x];
             }
           }
           for (int j = 0; j < k; ++j) {
             const int y = y0 + j;
             if (y - ry - 1 >= first) {
-              const float* in = row(leaving, y - ry - 1, tc);
+              const float* in = row(leaving, leavingFactor, y - ry - 1, tc, x0, x1);
               for (int x = x0; x < x1; ++x) c[x] -= in[x];
             }
             if (y + ry < h) {
-              const float* in = row(entering, y + ry, tc);
+              const float* in = row(entering, enteringFactor, y + ry, tc, x0, x1);
               for (int x = x0; x < x1; ++x) c[x] += in[x];
             }
             std::copy(c + x0, c + x1, colBandData + size_t(j) * size_t(w) + size_t(x0));
@@ -336,6 +395,13 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
   if (progress) progress->popRange();
 }
 
+}  // namespace
+
+void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tavro::Detail::Region& region,
+             ProgressData* progress) {
+  boxMeanOf(dst, src, nullptr, rx, ry, region, progress);
+}
+
 bool MakeLum_PP(int type, const Rect& rect, ProgressData* progress, const PixelPlane& src, DataChannel& dst) {
   switch (type) {
     case -1: return lumJob<uint8_t>(rect, progress, src, dst);
@@ -351,18 +417,15 @@ namespace {
 // The float channels of one guided filter. The calls of one blur share them:
 // each call writes every pixel it later reads, so nothing is cleared between
 // calls, and the channels' own tiles are written in place instead of being
-// allocated and faulted in again.
+// allocated and faulted in again. The products I x I and I x p are formed
+// inside their box means, and a, b and the variance are written over the
+// box means they come from, so five planes serve where eight were.
 struct GuidedChannels {
-  GuidedChannels(int w, int h)
-      : G(w, h, -3),
-        meanI(w, h, -3),
-        X(w, h, -3),
-        corrI(w, h, -3),
-        V(w, h, -3),
-        p(w, h, -3),
-        meanP(w, h, -3),
-        corrIp(w, h, -3) {}
-  DataChannel G, meanI, X, corrI, V, p, meanP, corrIp;
+  GuidedChannels(int w, int h) : G(w, h, -3), meanI(w, h, -3), V(w, h, -3), meanP(w, h, -3), corrIp(w, h, -3), meanA(w, h, -3) {}
+  // G shares the guide's tiles.
+  DataChannel G, meanI, V, meanP, corrIp, meanA;
+  // The float copy of an integer input channel, only while a call needs it.
+  DataChannel p;
 };
 
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
@@ -392,6 +455,16 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
   auto next = [&]() {
     if (progress) progress->setProgress(share);
   };
+  // The products once had steps of their own; they are inside the box means
+  // now, and their shares pass at once.
+  auto skip = [&]() {
+    if (progress) {
+      progress->pushRange();
+      progress->beginSteps(1);
+      progress->step();
+      progress->popRange();
+    }
+  };
   auto cancelled = [&]() { return isCancelled(progress); };
   auto leave = [&](bool ok) {
     if (progress) progress->popRange();
@@ -404,77 +477,80 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
   if (channels.G.width() != w || channels.G.height() != h) channels = GuidedChannels(w, h);
   DataChannel& G = channels.G;
   DataChannel& meanI = channels.meanI;
-  DataChannel& X = channels.X;
-  DataChannel& corrI = channels.corrI;
   DataChannel& V = channels.V;
-  DataChannel& p = channels.p;
   DataChannel& meanP = channels.meanP;
   DataChannel& corrIp = channels.corrIp;
+  DataChannel& meanA = channels.meanA;
   DataStorage::copy(G, guide, R2, R2.topLeft());
   next();
   boxMean(meanI, G, r, r, reg1, progress);
   if (cancelled()) return leave(false);
   next();
-  {
-    const DataChannel* in[1] = {&G};
-    if (!floatJob(R2, progress, in, X, [](const float* v) { return v[0] * v[0]; })) return leave(false);
-  }
+  skip();
   next();
-  boxMean(corrI, X, r, r, reg1, progress);
+  // The mean of I x I, then the variance over it.
+  boxMeanOf(V, G, &G, r, r, reg1, progress);
   if (cancelled()) return leave(false);
   next();
   {
-    const DataChannel* in[2] = {&corrI, &meanI};
+    const DataChannel* in[2] = {&V, &meanI};
     if (!floatJob(R1, progress, in, V,
                   [](const float* v) { return std::max(v[0] - v[1] * v[1], 0.0f) + kGuidedEpsilon; }))
       return leave(false);
   }
+  struct DropCopy {
+    DataChannel& p;
+    ~DropCopy() { p = DataChannel(); }
+  } dropCopy{channels.p};
   for (int id = 1; id < 31; ++id) {
     if (!(ids & (1u << id))) continue;
-    // Converted a tile at a time on the pool: the same conversion, in pieces.
-    const DataChannel& source = *P.channel(id);
-    forEachTileParallel(R2, nullptr, [&]() {
-      return [&](int, int, const Rect& part) {
-        if (!part.isEmpty()) DataStorage::copy(p, source, part, part.topLeft());
-      };
-    });
-    next();
-    boxMean(meanP, p, r, r, reg1, progress);
-    if (cancelled()) return leave(false);
-    next();
-    {
-      // I x p straight from p into X: X keeps its own tiles, so they are
-      // written in place instead of first sharing p's and copying them back.
-      const DataChannel* in[2] = {&G, &p};
-      if (!floatJob(R2, progress, in, X, [](const float* v) { return v[0] * v[1]; })) return leave(false);
+    // A float input is read as it is; any other is converted a tile at a
+    // time on the pool: the same conversion, in pieces.
+    const DataChannel source(*P.channel(id));
+    const DataChannel* input = &source;
+    if (source.type() != DataStorage::kTypeF32) {
+      DataChannel& p = channels.p;
+      if (p.width() != w || p.height() != h) p = DataChannel(w, h, DataStorage::kTypeF32);
+      forEachTileParallel(R2, nullptr, [&]() {
+        return [&](int, int, const Rect& part) {
+          if (!part.isEmpty()) DataStorage::copy(p, source, part, part.topLeft());
+        };
+      });
+      input = &p;
     }
     next();
-    boxMean(corrIp, X, r, r, reg1, progress);
+    boxMean(meanP, *input, r, r, reg1, progress);
+    if (cancelled()) return leave(false);
+    next();
+    skip();
+    next();
+    boxMeanOf(corrIp, G, input, r, r, reg1, progress);
     if (cancelled()) return leave(false);
     next();
     {
-      // a into X, then b into the corrI channel; a is computed from the
-      // same four inputs the b step reads, so both use one job per tile.
+      // a over the mean of I x p, then b over the mean of p; both from the
+      // same inputs, one job per tile each.
       const DataChannel* in[4] = {&corrIp, &meanP, &meanI, &V};
-      if (!floatJob(R1, progress, in, X, [](const float* v) { return (v[0] - v[1] * v[2]) / v[3]; }))
+      if (!floatJob(R1, progress, in, corrIp, [](const float* v) { return (v[0] - v[1] * v[2]) / v[3]; }))
         return leave(false);
-      const DataChannel* in2[3] = {&meanP, &X, &meanI};
-      if (!floatJob(R1, nullptr, in2, corrI, [](const float* v) { return v[0] - v[1] * v[2]; })) return leave(false);
+      const DataChannel* in2[3] = {&meanP, &corrIp, &meanI};
+      if (!floatJob(R1, nullptr, in2, meanP, [](const float* v) { return v[0] - v[1] * v[2]; })) return leave(false);
     }
     next();
-    boxMean(meanP, X, r, r, reg, progress);
+    boxMean(meanA, corrIp, r, r, reg, progress);
     if (cancelled()) return leave(false);
     next();
-    boxMean(p, corrI, r, r, reg, progress);
+    // The mean of b goes where a was.
+    boxMean(corrIp, meanP, r, r, reg, progress);
     if (cancelled()) return leave(false);
     next();
     DataChannel* out = O.detachChannel(0, id);
     bool ok = true;
     switch (out->type()) {
-      case -1: ok = resultJob<uint8_t>(R, progress, meanP, p, G, *out); break;
-      case -2: ok = resultJob<uint16_t>(R, progress, meanP, p, G, *out); break;
-      case -3: ok = resultJob<float>(R, progress, meanP, p, G, *out); break;
-      case -4: ok = resultJob<double>(R, progress, meanP, p, G, *out); break;
+      case -1: ok = resultJob<uint8_t>(R, progress, meanA, corrIp, G, *out); break;
+      case -2: ok = resultJob<uint16_t>(R, progress, meanA, corrIp, G, *out); break;
+      case -3: ok = resultJob<float>(R, progress, meanA, corrIp, G, *out); break;
+      case -4: ok = resultJob<double>(R, progress, meanA, corrIp, G, *out); break;
       default: break;
     }
     if (!ok || cancelled()) return leave(false);
