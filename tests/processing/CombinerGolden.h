@@ -145,7 +145,8 @@ struct Trace {
   float ar = 0, co = 0;     // the composite and the result alpha
   float scaled = 0;         // integer destination: the value rounded
   bool threshold = false;   // on a branch threshold of the mode term
-  bool subnormal = false;   // a first-branch product below the normal range
+  bool subnormal = false;   // a first-branch product below the normal range,
+                            // or dodge's ab cb underflowing to 0
   bool nanOperand = false;  // lighten, darken: a NaN product (the paths pick
                             // opposite operands of the comparison)
 };
@@ -372,7 +373,18 @@ inline std::uint32_t kernel(Mode mode, const Pixel& p, bool inverted, float opac
 }
 
 inline bool hasKernel(Mode mode) {
-  return mode != Mode::LinearLight && mode != Mode::HardMix && mode != Mode::VividLight && mode != Mode::PinLight;
+  switch (mode) {
+    case Mode::Overlay:
+    case Mode::SoftLight:
+    case Mode::HardLight:
+    case Mode::Lighten:
+    case Mode::Darken:
+    case Mode::Screen:
+    case Mode::Multiply:
+    case Mode::ColorDodge:
+    case Mode::ColorBurn: return true;
+    default: return false;
+  }
 }
 
 // Where the two paths may write different samples for one pixel: integer
