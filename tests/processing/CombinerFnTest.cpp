@@ -1,4 +1,4 @@
-// The separable blend frame, once over all seven families: the object, the
+// The separable blend frame, once over all its families: the object, the
 // factory, the gate, the backdrop copy, the extents; then every family's
 // samples against the independent model (CombinerGolden.h), the two paths
 // against each other, and a double-precision reference of the general
@@ -41,6 +41,12 @@ const float* effectiveOpacity(Mode m, BaseDataProcessing* op) {
     case Mode::HardMix: return effectiveOf<internalFuncHardMix, Simd::VoidFn>(op);
     case Mode::VividLight: return effectiveOf<internalFuncVividLight, Simd::VoidFn>(op);
     case Mode::PinLight: return effectiveOf<internalFuncPinLight, Simd::VoidFn>(op);
+    case Mode::Lighten: return effectiveOf<internalFuncLighten, Simd::LightenFn>(op);
+    case Mode::Darken: return effectiveOf<internalFuncDarken, Simd::DarkenFn>(op);
+    case Mode::Screen: return effectiveOf<internalFuncScreen, Simd::ScreenFn>(op);
+    case Mode::Multiply: return effectiveOf<internalFuncMultiply, Simd::MultiplyFn>(op);
+    case Mode::ColorDodge: return effectiveOf<internalFuncColorDodge, Simd::ColorDodgeFn>(op);
+    case Mode::ColorBurn: return effectiveOf<internalFuncColorBurn, Simd::ColorBurnFn>(op);
   }
   return nullptr;
 }
@@ -442,6 +448,9 @@ TEST(CombinerFn, GeneralFormulaReference) {
                 const double cb = exact(b, in.x1.get(i)), ab = exact(b, in.a1.get(i));
                 const double cs = exact(s, in.x2.get(i)), as = exact(m, in.a2.get(i));
                 if (f.mode == Mode::HardMix && std::fabs(cb + cs - 1) < 1e-4) continue;
+                // The dodge and burn quotients, steep there.
+                if (f.mode == Mode::ColorDodge && std::fabs(cs - 1) < 1e-4) continue;
+                if (f.mode == Mode::ColorBurn && std::fabs(cs) < 1e-4) continue;
                 const double want = G::reference(f.mode, cb, ab, cs, as, double(opacity));
                 const double scale = d == -3 ? 1.0 : G::fullOf(d);
                 const double tol = d == -3 ? 2e-6 : 1.0;

@@ -12,7 +12,21 @@
 
 namespace CombinerGolden {
 
-enum class Mode { Overlay, SoftLight, HardLight, LinearLight, HardMix, VividLight, PinLight };
+enum class Mode {
+  Overlay,
+  SoftLight,
+  HardLight,
+  LinearLight,
+  HardMix,
+  VividLight,
+  PinLight,
+  Lighten,
+  Darken,
+  Screen,
+  Multiply,
+  ColorDodge,
+  ColorBurn,
+};
 
 inline float bitsToFloat(std::uint32_t u) {
   float f;
@@ -131,7 +145,10 @@ struct Trace {
   float ar = 0, co = 0;     // the composite and the result alpha
   float scaled = 0;         // integer destination: the value rounded
   bool threshold = false;   // on a branch threshold of the mode term
-  bool subnormal = false;   // a first-branch product below the normal range
+  bool subnormal = false;   // a first-branch product below the normal range,
+                            // or dodge's ab cb underflowing to 0
+  bool nanOperand = false;  // lighten, darken: a NaN product (the paths pick
+                            // opposite operands of the comparison)
 };
 
 struct Pixel {
@@ -187,6 +204,47 @@ inline float scalarComposite(Mode mode, float ab, float as, float cb, float cs, 
       const float T = (as * P) + term;
       return ((((1.0f - ab) * S) + ((1.0f - as) * P)) + 0.0f) + T;
     }
+    case Mode::Lighten:
+    case Mode::Darken: {
+      const float P = cb * ab, S = cs * as;
+      const float t0 = P * as + 0.0f, t1 = S * ab + 0.0f;
+      tr.nanOperand = std::isnan(t0) || std::isnan(t1);
+      const float m = mode == Mode::Lighten ? (t1 > t0 ? t1 : t0) : (t1 < t0 ? t1 : t0);
+      return ((S * (1.0f - ab) + P * (1.0f - as)) + 0.0f) + m;
+    }
+    case Mode::Screen: {
+      const float P = ab * cb, S = as * cs;
+      return (P + S) - (P * S);
+    }
+    case Mode::Multiply: {
+      const float P = ab * cb, S = as * cs;
+      return (S * (1.0f - ab) + P * (1.0f - as)) + S * P;
+    }
+    case Mode::ColorDodge: {
+      const float P = ab * cb, S = as * cs;
+      // The kernels test P == 0 first: apart only where ab cb underflows.
+      tr.subnormal = P == 0.0f && cb != 0.0f && ab != 0.0f;
+      if (as > S) {
+        const float d = cb / (1.0f - cs);
+        const float B = 1.0f < d ? 1.0f : d;
+        return (S * (1.0f - ab) + P * (1.0f - as)) + ((ab * as) * B + 0.0f);
+      }
+      // A NaN P is not zero.
+      if (P != 0.0f) return (ab * as) + (S * (1.0f - ab) + P * (1.0f - as));
+      return (1.0f - ab) * S + 0.0f;
+    }
+    case Mode::ColorBurn: {
+      const float Q = ab * as;
+      const float P = cb * ab, S = cs * as;
+      if (S == 0.0f) {
+        float co = (1.0f - as) * P;
+        if (P == ab) co = co + Q;
+        return co;
+      }
+      const float q = (1.0f - cb) / cs;
+      const float m = 1.0f < q ? 1.0f : q;
+      return ((S * (1.0f - ab) + P * (1.0f - as)) + Q) - m * Q;
+    }
     default: {
       float B;
       if (mode == Mode::LinearLight)
@@ -205,11 +263,35 @@ inline float scalarComposite(Mode mode, float ab, float as, float cb, float cs, 
   }
 }
 
-// The mode's composite in the kernels (overlay, soft light, hard light).
+// The mode's composite in the kernels.
 inline float kernelComposite(Mode mode, float ab, float as, float cb, float cs) {
   const float P = cb * ab, S = cs * as;
   float T;
-  if (mode == Mode::Overlay) {
+  if (mode == Mode::Screen) return (P + S) - P * S;
+  if (mode == Mode::ColorDodge) {
+    if (P == 0.0f) return (1.0f - ab) * S;
+    float B = 1.0f;
+    if (S < as) {
+      const float d = cb / (1.0f - cs);
+      B = d < 1.0f ? d : 1.0f;  // a NaN d gives 1
+    }
+    return ((1.0f - as) * P + (1.0f - ab) * S) + (ab * as) * B;
+  }
+  if (mode == Mode::ColorBurn) {
+    const float K = ab * as, t = (1.0f - as) * P;
+    const float c0 = (P == ab ? K : 0.0f) + t;
+    if (S == 0.0f) return c0;
+    const float q = (1.0f - cb) / cs;
+    const float m = q < 1.0f ? q : 1.0f;  // a NaN q gives 1
+    return ((t + (1.0f - ab) * S) + K) - m * K;
+  }
+  if (mode == Mode::Lighten || mode == Mode::Darken) {
+    const float t0 = as * P, t1 = ab * S;
+    // The maximum and minimum give the second operand on ties and NaN.
+    T = mode == Mode::Lighten ? (t0 > t1 ? t0 : t1) : (t0 < t1 ? t0 : t1);
+  } else if (mode == Mode::Multiply) {
+    T = S * P;
+  } else if (mode == Mode::Overlay) {
     const float D = P + P;
     if (D < ab) {
       T = S * D;
@@ -290,13 +372,27 @@ inline std::uint32_t kernel(Mode mode, const Pixel& p, bool inverted, float opac
   return inverted ? fullOf(p.t0) - t : t;
 }
 
-inline bool hasKernel(Mode mode) { return mode == Mode::Overlay || mode == Mode::SoftLight || mode == Mode::HardLight; }
+inline bool hasKernel(Mode mode) {
+  switch (mode) {
+    case Mode::Overlay:
+    case Mode::SoftLight:
+    case Mode::HardLight:
+    case Mode::Lighten:
+    case Mode::Darken:
+    case Mode::Screen:
+    case Mode::Multiply:
+    case Mode::ColorDodge:
+    case Mode::ColorBurn: return true;
+    default: return false;
+  }
+}
 
 // Where the two paths may write different samples for one pixel: integer
 // rounding at exact halves and where x + 0.5 rounds up in single
 // precision; NaN in co or ar (the kernels write the maximum); a zero
 // result in a float destination (its sign); a pixel on a branch threshold;
-// a first-branch product below the normal range.
+// a first-branch product below the normal range; a NaN product of lighten
+// or darken; dodge's ab cb underflowing to 0.
 inline bool pathsMayDiffer(Mode mode, const Pixel& p, bool inverted, float opacity) {
   Trace tr;
   scalar(mode, p, inverted, opacity, &tr);
@@ -306,7 +402,7 @@ inline bool pathsMayDiffer(Mode mode, const Pixel& p, bool inverted, float opaci
     return x - std::floor(x) == 0.5f || double(x + 0.5f) != double(x) + 0.5;
   }
   if (std::isnan(tr.co) || std::isnan(tr.ar)) return true;
-  if (tr.threshold || tr.subnormal) return true;
+  if (tr.threshold || tr.subnormal || tr.nanOperand) return true;
   if (p.t0 == -3) {
     const float r = tr.co / tr.ar;
     return r == 0.0f;
@@ -340,6 +436,18 @@ inline double referenceBlend(Mode mode, double cb, double cs) {
       const double b = cs > 0.5 ? std::fmax(2 * cs - 1, cb) : std::fmin(2 * cs, cb);
       return std::fmin(1.0, std::fmax(0.0, b));
     }
+    case Mode::Lighten: return std::fmax(cb, cs);
+    case Mode::Darken: return std::fmin(cb, cs);
+    case Mode::Screen: return cb + cs - cb * cs;
+    case Mode::Multiply: return cb * cs;
+    case Mode::ColorDodge:
+      if (cb == 0) return 0;
+      if (cs == 1) return 1;
+      return std::fmin(1.0, cb / (1 - cs));
+    case Mode::ColorBurn:
+      if (cb == 1) return 1;
+      if (cs == 0) return 0;
+      return 1 - std::fmin(1.0, (1 - cb) / cs);
   }
   return 0;
 }

@@ -13,11 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "processing/blend/ColorBurn.h"
+#include "processing/blend/ColorDodge.h"
+#include "processing/blend/Darken.h"
 #include "processing/blend/HardLightFactory.h"
 #include "processing/blend/HardMix.h"
+#include "processing/blend/Lighten.h"
 #include "processing/blend/LinearLight.h"
+#include "processing/blend/Multiply.h"
 #include "processing/blend/Overlay.h"
 #include "processing/blend/PinLight.h"
+#include "processing/blend/Screen.h"
 #include "processing/blend/SoftLight.h"
 #include "processing/blend/VividLight.h"
 #include "storage/BaseDataProcessing.h"
@@ -44,6 +50,12 @@ inline const Family kFamilies[] = {
     {"hard mix", Mode::HardMix, Tavro::DataStorage::createHardMix},
     {"vivid light", Mode::VividLight, Tavro::DataStorage::createVividLight},
     {"pin light", Mode::PinLight, Tavro::DataStorage::createPinLight},
+    {"lighten", Mode::Lighten, Tavro::DataStorage::createLighten},
+    {"darken", Mode::Darken, Tavro::DataStorage::createDarken},
+    {"screen", Mode::Screen, Tavro::DataStorage::createScreen},
+    {"multiply", Mode::Multiply, Tavro::DataStorage::createMultiply},
+    {"color dodge", Mode::ColorDodge, Tavro::DataStorage::createColorDodge},
+    {"color burn", Mode::ColorBurn, Tavro::DataStorage::createColorBurn},
 };
 
 inline const Family& family(Mode m) {

@@ -1,0 +1,6 @@
+// Lighten members with float destinations.
+#include "processing/blend/CombinerInstances.h"
+#include "processing/blend/Lighten.h"
+#include "processing/kernels/LightenKernel.h"
+
+TAVRO_LIGHTEN_INSTANCES(-3)
