@@ -1,5 +1,7 @@
 #include "document/combiner/LayerCombiner.h"
 
+#include "document/combiner/CombinerUI.h"
+
 #include "core/SettingsGroup.h"
 
 #include <QComboBox>
@@ -71,6 +73,10 @@ void LayerCombiner::Load(const Tavro::SettingsGroupRO& group) {
   // Out-of-range values stay (the blend operations clamp); a value that is
   // not a finite number would poison every blend, so it reads as opaque.
   opacity = ok && std::isfinite(value) ? value : kDefaultOpacity;
+}
+
+BaseAutomationUI* LayerCombiner::CreateAutomationUI(Layer* layer) const {
+  return layer ? new CombinerUI(layer, nullptr) : nullptr;
 }
 
 void LayerCombiner::Combine(Plane& dst, const Tavro::Detail::Region& region,

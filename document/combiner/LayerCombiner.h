@@ -15,6 +15,9 @@ class QComboBox;
 
 namespace Tavro::Document {
 
+class BaseAutomationUI;
+class Layer;
+
 class LayerCombiner : public Scriptable {
   Q_OBJECT
 public:
@@ -33,6 +36,9 @@ public:
   LayerCombiner* Clone() const override;
   void Save(Tavro::SettingsGroupRW& group) const override;
   void Load(const Tavro::SettingsGroupRO& group) override;
+  // The blending panel of the layer that holds this combiner, without a
+  // parent; the caller owns it.
+  BaseAutomationUI* CreateAutomationUI(Layer* layer) const;
 
   // Blends source onto dst in place (dst is also the backdrop; it must hold
   // an alpha channel). The source alpha lies at sourceOffset when
