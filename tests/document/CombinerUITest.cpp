@@ -142,12 +142,19 @@ TEST_F(Panel, ShowsTheLayersBlendState) {
   EXPECT_EQ(child<QComboBox>(b.get(), "cbBlendMode")->currentData().toInt(), 2);
   EXPECT_EQ(child<Tavro::GUI::Param>(b.get(), "slOpacity")->value(), 100);
 
-  // The picture of the panel for review.
+}
+
+// The picture of the started panel, for review.
+TEST_F(Panel, Screenshot) {
+  open();
+  auto p = panelFor(kRasterId);
   p->show();
+  p->resize(p->sizeHint().expandedTo(p->size()));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
   const QString path = QString::fromStdString(Tavro::Test::buildPath("combiner/blending-panel.png"));
   QDir().mkpath(QFileInfo(path).path());
   EXPECT_TRUE(p->grab().save(path));
+  p->accept(false);
 }
 
 TEST_F(Panel, ChannelBoxesFollowTheDocument) {
