@@ -4,13 +4,16 @@
 #include "document/combiner/LayerCombiner.h"
 
 #include "core/SettingsGroup.h"
+#include "resources/CommonResources.h"
 #include "core/SettingsMap.h"
 #include "core/TSettings.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
 #include <QSettings>
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -350,4 +353,25 @@ TEST(LayerCombiner, FillModeComboSignalsOnlyTheFinalSelection) {
   LayerCombiner::FillModeCombo(&combo, false, 21);
   EXPECT_EQ(changed.count(), 0);
   EXPECT_EQ(combo.currentData().toInt(), 21);
+}
+
+// The English catalogue gives every title as its name and every hint as an
+// HTML fragment: the title in bold in the hint colour, two breaks, one
+// paragraph.
+TEST(LayerCombiner, EnglishCatalogueHoldsTitlesAndHints) {
+  Tavro::initCommonTranslations();
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(":/translate/Translations/tavrolib_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  for (const Row& r : kRows) {
+    const QString name = QString::fromLatin1(r.name);
+    EXPECT_EQ(LayerCombiner::ModeTitle(r.id), name);
+    const QString hint = LayerCombiner::ModeHint(r.id);
+    const QString head = QStringLiteral("<font color=\"#18115A\"><b>%1</b></font><br><br><p>").arg(name);
+    EXPECT_TRUE(hint.startsWith(head)) << hint.toStdString();
+    EXPECT_TRUE(hint.endsWith("</p>")) << hint.toStdString();
+    EXPECT_GT(hint.size(), head.size() + 20) << r.hint;
+  }
+  QCoreApplication::removeTranslator(&translator);
+  EXPECT_EQ(LayerCombiner::ModeHint(2), "Normal_HINT");
 }
