@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -353,5 +354,35 @@ TEST(CombinerUIChannels, SaveChannelSetNames) {
   for (const auto& c : cases) {
     CombinerUI::SaveChannelSet(c.set, g);
     EXPECT_EQ(map.value("G/Set").toString(), c.text) << c.set;
+  }
+}
+
+// Each control's change word reaches the workspace's listeners with the step.
+TEST_F(Panel, ChangeWordsPerControl) {
+  struct Case {
+    const char* what;
+    std::function<void(CombinerUI*)> edit;
+    uint32_t word;
+  } const cases[] = {
+      {"mode",
+       [](CombinerUI* p) {
+         auto* c = child<QComboBox>(p, "cbBlendMode");
+         c->setCurrentIndex(c->findData(11));
+       },
+       0x80},
+      {"opacity", [](CombinerUI* p) { child<Tavro::GUI::Param>(p, "slOpacity")->setValue(80); }, 0x80},
+      {"channels", [](CombinerUI* p) { child<QCheckBox>(p, "checkBoxCh3")->click(); }, 0xC0},
+      {"Blend If",
+       [](CombinerUI* p) { moveStops(child<Tavro::GUI::RangeGradientSlider>(p, "slThisLayer"), {0, 0.1f, 1, 1}); },
+       0x80},
+  };
+  for (const Case& k : cases) {
+    open();
+    auto p = panelFor(kRasterId);
+    k.edit(p.get());
+    words.clear();
+    p->accept(true);
+    ASSERT_FALSE(words.empty()) << k.what;
+    EXPECT_EQ(words.back() & 0xC0, k.word) << k.what;
   }
 }
