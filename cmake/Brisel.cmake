@@ -163,7 +163,8 @@ function(brisel_add_tests)
   add_library(brisel_toqimage_double OBJECT ${to_qimage})
   target_link_libraries(brisel_toqimage_double PRIVATE brisel_common)
   add_library(brisel_testsupport STATIC ${support} ${PROJECT_SOURCE_DIR}/tests/support/TestSupport.h)
-  target_link_libraries(brisel_testsupport PUBLIC brisel_common GTest::gtest)
+  find_package(X11 REQUIRED)
+  target_link_libraries(brisel_testsupport PUBLIC brisel_common GTest::gtest X11::X11)
   # The tree's absolute paths reach one file only (the suites ask it through
   # sourcePath and buildPath), so a clone elsewhere still hits the compiler
   # cache for every other unit.

@@ -82,7 +82,7 @@ run_tests() {
   cd "$root/build"
   # Start the search for a free display at a number of our own, so runs that
   # start at the same moment on one machine do not race for the same one.
-  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24" \
+  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24 -noreset" \
     ctest --output-on-failure -j "$(nproc)" --timeout 600 "${exclude[@]}"
 }
 step "tests" run_tests

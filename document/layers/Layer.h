@@ -6,8 +6,8 @@
 // before changing anything.
 
 #include "document/Scriptable.h"
-#include "document/layers/LayerCombiner.h"
-#include "document/layers/LayerCombinerFilter.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/combiner/LayerCombinerFilter.h"
 #include "document/layers/LayerEffect.h"
 #include "document/layers/LayerTransform.h"
 #include "document/layers/tBufferMgr.h"

@@ -4,6 +4,7 @@
 // decide. Not locked: one pass uses them at a time.
 
 #include "core/RefCounted.h"
+#include "document/combiner/WorkingPlane.h"
 #include "storage/PixelPlane.h"
 
 #include <QString>
@@ -12,7 +13,6 @@
 
 namespace Tavro::Document {
 
-using WorkingPlaneCache = std::map<QString, Tavro::DataStorage::PixelPlane::ptr_t>;
 using SharedObject = Tavro::Ptr<Tavro::RefCounted<Tavro::MultiThreadedLocks>>;
 
 struct WorkingCaches {

@@ -280,7 +280,7 @@ int cBaseNodeSG::CollectCommon(ChannelRegions& changes, ChannelRegions& own, boo
 }
 
 bool cBaseNodeSG::IsFullRange(const LayerCombinerFilter& f) {
-  return f.own == LayerCombinerFilter::kFull && f.below == LayerCombinerFilter::kFull;
+  return f.IsNeutral();
 }
 
 const cBaseNodeSG::ProfilePtr& cBaseNodeSG::PyramidProfile(const Tavro::GPU::PlanePyramid& p) {

@@ -1,4 +1,231 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>Combiners</name>
+    <message>
+        <source>Pass Through</source>
+        <translation>Pass Through</translation>
+    </message>
+    <message>
+        <source>PassThrough_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Pass Through&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Only for a group: its layers blend with each other and with the layers below as if they were not grouped.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Normal_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Normal&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;No interaction between the layers: the upper layer shows unchanged and blends with the lower one only through its opacity.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Dissolve</source>
+        <translation>Dissolve</translation>
+    </message>
+    <message>
+        <source>Dissolve_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Dissolve&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Below full opacity, pixels of the upper layer are hidden at random so that the lower layer shows through them.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Darken</source>
+        <translation>Darken</translation>
+    </message>
+    <message>
+        <source>Darken_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Darken&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;The darker of the two layers wins in each channel. White on the upper layer has no effect.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>Multiply</translation>
+    </message>
+    <message>
+        <source>Multiply_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Multiply&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;The upper layer darkens the lower one, like two slides stacked on a light box. White has no effect.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Color Burn</source>
+        <translation>Color Burn</translation>
+    </message>
+    <message>
+        <source>ColorBurn_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Color Burn&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Darkens the lower layer by raising its contrast towards the upper colour. White has no effect; the shadows become deeper than with Multiply.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Linear Burn</source>
+        <translation>Linear Burn</translation>
+    </message>
+    <message>
+        <source>LinearBurn_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Linear Burn&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Like Color Burn, with a softer result: the lower layer is darkened by the brightness of the upper one.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Darker Color</source>
+        <translation>Darker Color</translation>
+    </message>
+    <message>
+        <source>DarkerColor_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Darker Color&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Shows whichever of the two pixels is darker, as a whole pixel rather than channel by channel.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Lighten</source>
+        <translation>Lighten</translation>
+    </message>
+    <message>
+        <source>Lighten_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Lighten&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;The lighter of the two layers wins in each channel. Black on the upper layer has no effect.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>Screen_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Screen&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;The upper layer lightens the lower one according to its brightness, like two projectors on one screen. Black has no effect.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Color Dodge</source>
+        <translation>Color Dodge</translation>
+    </message>
+    <message>
+        <source>ColorDodge_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Color Dodge&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Lightens the lower layer by lowering its contrast towards the upper colour. Black has no effect; light areas become stronger than with Screen.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Linear Dodge</source>
+        <translation>Linear Dodge</translation>
+    </message>
+    <message>
+        <source>LinearDodge_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Linear Dodge&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Like Color Dodge, with a weaker result: the brightness of the upper layer is added to the lower one.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Lighter Color</source>
+        <translation>Lighter Color</translation>
+    </message>
+    <message>
+        <source>LighterColor_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Lighter Color&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Shows whichever of the two pixels is lighter, as a whole pixel rather than channel by channel.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
+        <source>Overlay_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Overlay&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Multiply or Screen depending on the brightness of the lower layer: its shadows and highlights keep their depth while the upper layer colours them.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Soft Light</source>
+        <translation>Soft Light</translation>
+    </message>
+    <message>
+        <source>SoftLight_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Soft Light&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Upper pixels lighter than mid-grey lighten the image softly, darker ones darken it. Mid-grey has no effect.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Hard Light</source>
+        <translation>Hard Light</translation>
+    </message>
+    <message>
+        <source>HardLight_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Hard Light&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Multiply where the upper layer is darker than mid-grey, Screen where it is lighter, with more contrast than Soft Light. Mid-grey has no effect.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Linear Light</source>
+        <translation>Linear Light</translation>
+    </message>
+    <message>
+        <source>LinearLight_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Linear Light&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Upper pixels lighter than mid-grey raise the brightness, darker ones lower it. Mid-grey has no effect.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Vivid Light</source>
+        <translation>Vivid Light</translation>
+    </message>
+    <message>
+        <source>VividLight_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Vivid Light&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Upper pixels darker than mid-grey raise the contrast and darken, lighter ones lower the contrast and lighten. Mid-grey has no effect.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Pin Light</source>
+        <translation>Pin Light</translation>
+    </message>
+    <message>
+        <source>PinLight_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Pin Light&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Depending on whether the upper pixel is lighter or darker than mid-grey, darker or lighter pixels of the lower layer are replaced by it.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Hard Mix</source>
+        <translation>Hard Mix</translation>
+    </message>
+    <message>
+        <source>HardMix_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Hard Mix&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Each channel of the sum of the layers becomes full or zero, which posterises the image to eight pure colours.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Difference_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Difference&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Shows the tonal difference of the two layers. White inverts the lower layer, black leaves it unchanged.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Exclusion</source>
+        <translation>Exclusion</translation>
+    </message>
+    <message>
+        <source>Exclusion_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Exclusion&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Like Difference with lower contrast. White inverts the lower layer, black leaves it unchanged.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Subtract</translation>
+    </message>
+    <message>
+        <source>Subtract_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Subtract&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;The values of the upper layer are subtracted from those of the lower one; negative results become black.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation>Divide</translation>
+    </message>
+    <message>
+        <source>Divide_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Divide&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;The values of the lower layer are divided by those of the upper one; a layer divided by itself becomes white.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>Hue_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Hue&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Keeps the brightness and the saturation of the lower layer and takes the hue of the upper layer.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Saturation_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Saturation&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Keeps the brightness and the hue of the lower layer and takes the saturation of the upper layer.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Color_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Color&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Keeps the brightness of the lower layer and takes the hue and the saturation of the upper layer.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Luminosity</source>
+        <translation>Luminosity</translation>
+    </message>
+    <message>
+        <source>Luminosity_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Luminosity&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;&lt;p&gt;Keeps the hue and the saturation of the lower layer and takes the brightness of the upper layer.&lt;/p&gt;</translation>
+    </message>
+</context>
 </TS>

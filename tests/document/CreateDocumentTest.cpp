@@ -91,7 +91,7 @@ TEST(CreateDocument, StateLayerAndSelection) {
   EXPECT_EQ(m.layer->PlaneHolder().get(), plane.get());
   ASSERT_TRUE(m.layer->combiner());
   EXPECT_EQ(m.layer->combiner()->opacity, 1.0f);
-  EXPECT_EQ(m.layer->combiner()->mode, 2u);
+  EXPECT_EQ(m.layer->combiner()->mode, 2);
   EXPECT_EQ(m.doc().FindLayer(1).get(), m.layer);
   EXPECT_EQ(m.doc().selection.layerIds, std::vector<uint32_t>{1});
 

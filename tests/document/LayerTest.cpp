@@ -185,7 +185,7 @@ TEST(Layer, CopySharesHeavyMembers) {
   EXPECT_EQ(c->combiner().get(), r->combiner().get());
   EXPECT_EQ(c->effects()[0]->refCount(), 2);
   EXPECT_EQ(c->combiner()->opacity, 1.0f);
-  EXPECT_EQ(c->combiner()->mode, 2u);
+  EXPECT_EQ(c->combiner()->mode, 2);
   copy.reset();
   EXPECT_EQ(r->PlaneHolder()->refCount(), 1);
   EXPECT_EQ(r->mask()->refCount(), 1);

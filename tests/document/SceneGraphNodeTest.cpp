@@ -198,7 +198,7 @@ TEST(SceneGraphNode, CompareLayers) {
     EXPECT_EQ(v.node.CompareLayers(&v.node, false), 0);
     EXPECT_EQ(v.node.staleOwn, 0u);
     LayerCombinerFilter::ptr_t f(new LayerCombinerFilter);
-    f->own = {10, 20, 255, 255};
+    f->ThisLayer = {10, 20, 255, 255};
     v.after->SetCombinerFilter(f);
     EXPECT_EQ(v.node.CompareLayers(&v.node, false), 0);
     EXPECT_EQ(v.node.staleOwn, 0x201Cu);

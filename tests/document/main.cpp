@@ -3,6 +3,8 @@
 // on the offscreen platform.
 #include <QApplication>
 
+#include "tests/support/DisplayWait.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 int main(int argc, char** argv) {
   if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  Tavro::Test::waitForDisplay();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   // Work threads run in this process: a death test must not fork it.

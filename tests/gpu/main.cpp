@@ -2,6 +2,8 @@
 // software renderer); GL needs a display, so there is no offscreen fallback.
 #include <QApplication>
 
+#include "tests/support/DisplayWait.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  Tavro::Test::waitForDisplay();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

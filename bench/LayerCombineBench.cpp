@@ -1,0 +1,149 @@
+// The layer combiner's costs, each beside its reference:
+// - Combine in Normal of a 4096 x 4096 RGBA 8-bit layer onto an RGBA 8-bit
+//   backdrop, beside memcpy of the bytes the blend writes (three colour
+//   channels and the alpha) and, when built with it, pixman's OVER of the
+//   same size (premultiplied a8r8g8b8). Counter MB/s: destination bytes.
+// - Blend If over the same layer (RGB tested, both soft edges), GB/s of the
+//   alpha and colour bytes read.
+// - The Hue pass into the float x3 plane, ns per pixel.
+
+#include <benchmark/benchmark.h>
+
+#include "document/combiner/ApplyBlendIf.h"
+#include "document/combiner/ComponentPasses.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/combiner/WorkingPlane.h"
+
+#include "ToQImageStandIn.h"
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#ifdef BRISEL_HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
+namespace {
+
+using namespace Tavro::Document;
+using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::PixelPlane;
+
+constexpr int kSize = 4096;
+constexpr int kAlphaId = 13;
+constexpr uint32_t kRgba = 0x201C;
+
+void randomise(DataChannel& c, unsigned seed) {
+  std::mt19937 rng(seed);
+  for (uint32_t t = 0; t < c.tileCount(); ++t) {
+    DataChannel::TileReadWrite w(c, t, 0);
+    if (c.type() == -3) {
+      for (int k = 0; k < 4096; ++k) w.as<float>()[k] = float(rng() % 1000) / 1000.0f;
+    } else {
+      for (int k = 0; k < 4096; ++k) w.as<uint8_t>()[k] = uint8_t(rng());
+    }
+  }
+}
+
+PixelPlane randomPlane(uint32_t mask, int type, int size, unsigned seed) {
+  PixelPlane p(mask, type, size, size);
+  for (int id = 1; id < 16; ++id)
+    if (p.hasChannel(id)) randomise(*p.writableChannel(id), seed + unsigned(id));
+  return p;
+}
+
+Tavro::Detail::Region whole(int size) {
+  Tavro::Detail::Region r;
+  r.add({0, 0, size, size});
+  return r;
+}
+
+void BM_CombineNormal(benchmark::State& state) {
+  PixelPlane dst = randomPlane(kRgba, -1, kSize, 1);
+  const PixelPlane source = randomPlane(kRgba, -1, kSize, 20);
+  LayerCombiner c;
+  c.SetOpacity(float(state.range(0)) / 100.0f);
+  const Tavro::Detail::Region region = whole(kSize);
+  const Tavro::Detail::PointT<int> zero;
+  WorkingPlaneCache cache;
+  for (auto _ : state) {
+    c.Combine(dst, region, kRgba, source, source.channel(kAlphaId), &zero, true, &cache);
+    benchmark::ClobberMemory();
+  }
+  state.counters["MB/s"] =
+      benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_CombineNormal)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyOfTheBytesWritten(benchmark::State& state) {
+  std::vector<uint8_t> from(size_t(4) * kSize * kSize, 7), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::ClobberMemory();
+  }
+  state.counters["MB/s"] =
+      benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MemcpyOfTheBytesWritten)->Unit(benchmark::kMillisecond);
+
+#ifdef BRISEL_HAVE_PIXMAN
+void BM_PixmanOver(benchmark::State& state) {
+  std::vector<uint32_t> src(size_t(kSize) * kSize), dst(src.size());
+  std::mt19937 rng(3);
+  for (uint32_t& p : src) {
+    const uint32_t a = rng() & 0xFF;
+    const uint32_t r = (rng() & 0xFF) * a / 255, g = (rng() & 0xFF) * a / 255, b = (rng() & 0xFF) * a / 255;
+    p = a << 24 | r << 16 | g << 8 | b;  // premultiplied
+  }
+  for (uint32_t& p : dst) p = rng() | 0xFF000000u;
+  pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, src.data(), kSize * 4);
+  pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, dst.data(), kSize * 4);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kSize, kSize);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  state.counters["MB/s"] =
+      benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMillisecond);
+#endif
+
+void BM_BlendIf(benchmark::State& state) {
+  const PixelPlane layer = randomPlane(kRgba, -1, kSize, 40);
+  const PixelPlane under = randomPlane(kRgba, -1, kSize, 50);
+  LayerCombinerFilter f;
+  f.ThisLayer = {20, 60, 200, 240};
+  const Tavro::Detail::Region region = whole(kSize);
+  for (auto _ : state) {
+    state.PauseTiming();
+    DataChannel alpha(*layer.channel(kAlphaId));  // shares tiles; written copies them
+    state.ResumeTiming();
+    Detail::ApplyBlendIf(f, &alpha, region, layer, {0, 0}, under, {0, 0});
+    benchmark::ClobberMemory();
+  }
+  state.counters["GB/s"] =
+      benchmark::Counter(4.0 * kSize * kSize / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BlendIf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HuePass(benchmark::State& state) {
+  constexpr int kPass = 1024;
+  const int type = int(state.range(0));
+  const PixelPlane backdrop = randomPlane(0x1C, type, kPass, 60);
+  const PixelPlane source = randomPlane(0x1C, type, kPass, 70);
+  WorkingPlaneCache cache;
+  PixelPlane* x3 = WorkingPlane(cache, QStringLiteral("CmbFn_HSL"), -3, QSize(kPass, kPass), 0x1C, true);
+  const Tavro::Detail::Region region = whole(kPass);
+  for (auto _ : state) {
+    Combiner::HuePass(Combiner::Model::Rgb, type, *x3, region, backdrop, source);
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns/px"] = benchmark::Counter(double(kPass) * kPass, benchmark::Counter::kIsIterationInvariantRate |
+                                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HuePass)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
