@@ -1,0 +1,16 @@
+#include "gui/docking/PanelTabBar.h"
+
+#include <QStyle>
+#include <QTabBar>
+
+namespace Tavro::GUI {
+
+QTabBar* createPanelTabBar(QWidget* parent) {
+  auto* bar = new QTabBar(parent);
+  bar->setMovable(true);
+  const int icon = bar->style()->pixelMetric(QStyle::PM_TabBarIconSize, nullptr, bar);
+  bar->setIconSize(QSize(icon, icon));
+  return bar;
+}
+
+}  // namespace Tavro::GUI
