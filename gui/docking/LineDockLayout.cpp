@@ -292,7 +292,12 @@ void LineDockLayout::calculateSizes() const {
   }
   int crossHint;
   if (requestFlags || m_hint.width() < 0 || m_hint.height() < 0) {
-    crossHint = geometry().isValid() ? across(geometry().size()) : 0;
+    // The toolkit empties the layout's rectangle on every invalidation; the
+    // strip's own contents rectangle is then the current one.
+    QRect current = geometry();
+    if (!current.isValid() && dock && requestFlags)
+      current = dock->contentsRect();
+    crossHint = current.isValid() ? across(current.size()) : 0;
     for (const Record& r : qAsConst(records))
       crossHint = std::max(crossHint, across(r.hint));
   } else {
@@ -369,13 +374,15 @@ void LineDockLayout::setGeometry(const QRect& r) {
   const bool measured = m_scrollBar->isHidden() && old.isValid();
   const bool widthChanged = measured && r.width() != old.width();
   const bool heightChanged = measured && r.height() != old.height();
+  // The new rectangle is the current one for the sizes computed now, so
+  // that a size given from outside becomes the strip's hint at once.
+  QLayout::setGeometry(r);
   if (m_dirty)
     calculateSizes();
   if (m_records.isEmpty())
     return;
   QVector<Record> recs = m_records;
   m_inPass = true;
-  QLayout::setGeometry(r);
   QWidget* dock = parentWidget();
   const bool floating = isFloating();
   const bool vertical = orientation() == Qt::Vertical;

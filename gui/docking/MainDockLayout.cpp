@@ -199,13 +199,13 @@ void MainDockLayout::setGeometry(const QRect& rect) {
         g = side == Left ? QRect(x1, y1, extent, len) : QRect(x2 - extent + 1, y1, extent, len);
         if (resizable)
           m_handles[side][line] = side == Left ? corners(x1 + extent, y1, x1 + extent + hs - 1, g.bottom())
-                                               : corners(x2 - extent - s, y1, x2 - extent - s + hs - 1, g.bottom());
+                                               : corners(x2 - extent - hs + 1, y1, x2 - extent, g.bottom());
       } else {
         const int len = std::min(x2 - x1 + 1, mx.width());
         g = side == Top ? QRect(x1, y1, len, extent) : QRect(x1, y2 - extent + 1, len, extent);
         if (resizable)
           m_handles[side][line] = side == Top ? corners(x1, y1 + extent, g.right(), y1 + extent + hs - 1)
-                                              : corners(x1, y2 - extent - s, g.right(), y2 - extent - s + hs - 1);
+                                              : corners(x1, y2 - extent - hs + 1, g.right(), y2 - extent);
       }
       item->setGeometry(g);
       if (QWidget* w = item->widget()) {
