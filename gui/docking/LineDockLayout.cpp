@@ -615,7 +615,12 @@ void LineDockLayout::setGeometry(const QRect& r) {
         w->lower();
       }
     }
-    item->setGeometry(rect);
+    // Placed directly: the toolkit's item keeps a widget scrolled to a
+    // negative position where it was.
+    if (w)
+      w->setGeometry(rect);
+    else
+      item->setGeometry(rect);
     if (group)
       group->resizeRequest = 0;
   }
