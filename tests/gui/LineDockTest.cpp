@@ -192,8 +192,9 @@ TEST_F(Strip, TheLastWidgetLeavingHidesTheStripAndDeletesItLater) {
 
 TEST_F(Strip, AddWidgetShowsOnlyWidgetsThatWereNotHidden) {
   place(300);
-  auto* shown = new Box(QSize(60, 50));
-  auto* hidden = new Box(QSize(60, 50));
+  auto* shown = new Box(QSize(60, 50), QSize(0, 0), &host);
+  auto* hidden = new Box(QSize(60, 50), QSize(0, 0), &host);
+  shown->show();
   hidden->hide();
   dock->addWidget(shown);
   dock->addWidget(hidden);
