@@ -37,7 +37,11 @@ bool containsDragged(QWidget* candidate, QWidget* dragged) {
 
 DockList* DockList::instance() {
   // Lives until the process ends; docks may outlive the application object.
-  static DockList* list = new DockList;
+  static DockList* list = [] {
+    qRegisterMetaType<fDockArea>("Tavro::GUI::fDockArea");
+    qRegisterMetaType<fDockType>("Tavro::GUI::fDockType");
+    return new DockList;
+  }();
   return list;
 }
 

@@ -81,9 +81,10 @@ DockPanelGroupLayout::DockPanelGroupLayout(DockPanelGroup* owner) : QLayout(owne
 }
 
 DockPanelGroupLayout::~DockPanelGroupLayout() {
-  qDeleteAll(m_items);
-  m_items.clear();
   m_visibleItems.clear();
+  QList<DockPanelItem*> items;
+  items.swap(m_items);
+  qDeleteAll(items);
 }
 
 DockPanelGroup* DockPanelGroupLayout::group() const { return static_cast<DockPanelGroup*>(parentWidget()); }

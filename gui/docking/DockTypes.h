@@ -3,6 +3,7 @@
 // window a dock may go to, and the kinds of content a dock carries or takes.
 
 #include <QFlags>
+#include <QMetaType>
 
 namespace Tavro::GUI {
 
@@ -40,3 +41,6 @@ bool isDockingEnabled();
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Tavro::GUI::fDockArea)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Tavro::GUI::fDockType)
+
+Q_DECLARE_METATYPE(Tavro::GUI::fDockArea)
+Q_DECLARE_METATYPE(Tavro::GUI::fDockType)

@@ -73,8 +73,9 @@ LineDockLayout::LineDockLayout(int area, QWidget* dock)
 
 LineDockLayout::~LineDockLayout() {
   m_inPass = true;
-  qDeleteAll(m_items);
-  m_items.clear();
+  QList<QLayoutItem*> items;
+  items.swap(m_items);
+  qDeleteAll(items);
 }
 
 Qt::Orientation LineDockLayout::orientation() const {

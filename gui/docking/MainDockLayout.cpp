@@ -280,9 +280,12 @@ void MainDockLayout::addDock(int area, QWidget* widget, int line, int position) 
     chosen->insertWidget(position, widget, true, false);
     return;
   }
-  auto* strip = new LineDock(area);
+  // Made a child of the window at once, so that showing the widget never
+  // shows the strip as a window of its own.
+  auto* strip = new LineDock(area, parentWidget());
   strip->insertWidget(position, widget, true, false);
   insertLine(line, area, strip);
+  strip->show();
 }
 
 void MainDockLayout::insertInto(Lines& lines, int line, int side, QLayoutItem* item) {
@@ -308,7 +311,7 @@ void MainDockLayout::insertLine(int line, int area, LineDock* dock) {
   const int side = sideOf(area);
   if (side < 0 || !dock)
     return;
-  if (parentWidget())
+  if (parentWidget() && dock->parentWidget() != parentWidget())
     dock->setParent(parentWidget());
   dock->setSideSizes(m_sideData[side]);
   insertInto(m_dockLines, line, side, new MainWindowItem(dock));
@@ -319,7 +322,7 @@ void MainDockLayout::insertFixed(int line, int area, QWidget* widget) {
   const int side = sideOf(area);
   if (side < 0 || !widget)
     return;
-  if (parentWidget())
+  if (parentWidget() && widget->parentWidget() != parentWidget())
     widget->setParent(parentWidget());
   insertInto(m_widgetLines, line, side, new MainWindowItem(widget));
   invalidate();

@@ -206,7 +206,7 @@ void TavroMainWindow::takeDock(QWidget* dock, const PDockOptions& options) {
     return;
   }
   const int n = floating->count();
-  auto* strip = new LineDock(placement->area);
+  auto* strip = new LineDock(placement->area, this);
   for (int i = 0; i < n; ++i)
     if (QWidget* w = floating->takeWidget(0))
       strip->addWidget(w);

@@ -49,6 +49,10 @@ ToolPalette::ToolPalette(const char* idString, QWidget* parent)
   setContentsMargins(frame, frame, frame, frame);
 }
 
+// The items delete their widgets, which must happen while the palette is
+// still whole.
+ToolPalette::~ToolPalette() { delete m_layout; }
+
 void ToolPalette::addAction(QAction* action) {
   QWidget::addAction(action);
   m_layout->insertAction(-1, action);

@@ -22,6 +22,7 @@ class ToolPalette : public QWidget {
   Q_OBJECT
 public:
   explicit ToolPalette(const char* idString, QWidget* parent = nullptr);
+  ~ToolPalette() override;
 
   void addAction(QAction* action);
   QAction* addSpacer();

@@ -21,8 +21,11 @@ ToolPaletteLayout::ToolPaletteLayout(ToolPalette* palette) : QLayout(palette), m
 }
 
 ToolPaletteLayout::~ToolPaletteLayout() {
-  qDeleteAll(m_items);
-  m_items.clear();
+  // Deleting a separator deletes its widget, which tells the palette; the
+  // list must no longer hold the items by then.
+  QList<QLayoutItem*> items;
+  items.swap(m_items);
+  qDeleteAll(items);
 }
 
 void ToolPaletteLayout::insertAction(int index, QAction* action) {
