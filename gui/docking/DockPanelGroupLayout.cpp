@@ -159,7 +159,10 @@ void DockPanelGroupLayout::showPanel(DockPanel* panel) {
   DockPanelGroup* g = group();
   auto* strip = qobject_cast<LineDock*>(g->parentWidget());
   const auto* stripLayout = strip ? qobject_cast<LineDockLayout*>(strip->layout()) : nullptr;
-  g->setVisible(!(stripLayout && stripLayout->isGroupHidden(this)));
+  // A group without a container is shown by the container that takes it,
+  // never as a window of its own.
+  if (g->parentWidget())
+    g->setVisible(!(stripLayout && stripLayout->isGroupHidden(this)));
   invalidate();
   if (strip)
     strip->show();

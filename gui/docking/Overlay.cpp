@@ -15,7 +15,7 @@ constexpr int kEdgePen = 2;
 }  // namespace
 
 Overlay::Overlay(QWidget* dock)
-    : QWidget(dock, Qt::FramelessWindowHint | Qt::MSWindowsOwnDC), rect(QRect()) {
+    : QWidget(dock, Qt::FramelessWindowHint), rect(QRect()) {
   setAttribute(Qt::WA_NoSystemBackground);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setGeometry(QRect());

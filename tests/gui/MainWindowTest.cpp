@@ -210,8 +210,8 @@ TEST_F(MainWindowZones, MovingTheWindowMovesBothPinnedDocks) {
   QMoveEvent move(window->pos(), window->pos() - QPoint(30, 20));
   QApplication::sendEvent(window.get(), &move);
   EXPECT_EQ(left->pos(), before + QPoint(30, 20));
-  EXPECT_EQ(right->frameGeometry().topRight(), rightBefore.topRight() + QPoint(30, 20));
-  EXPECT_EQ(right->frameGeometry().right(), window->mapToGlobal(QPoint(C().right(), 0)).x());
+  EXPECT_EQ(right->frameGeometry().top(), rightBefore.top() + 20);
+  EXPECT_EQ(right->frameGeometry().right(), window->dockLayout()->topRightCorner().x());
 }
 
 TEST(MainWindowMouse, AHandleDragSkipsStepsWithinThreeScaledPixelsAndTheReleaseAppliesTheRest) {

@@ -31,11 +31,11 @@ DockPanel* panel(const char* id, DockPanelGroup* owner, const QSize& size = QSiz
 
 class Group : public ::testing::Test {
 protected:
-  Group() : style("TavroStyle", 1.0), group(new DockPanelGroup) {}
-  ~Group() override { delete group; }
+  Group() : style("TavroStyle", 1.0), group(new DockPanelGroup(&host)) {}
   DockPanelGroupLayout* layout() { return group->panelLayout(); }
   QTabBar* bar() { return layout()->tabBar(); }
   DockingTest::StyleScope style;
+  QWidget host;
   DockPanelGroup* group;
 };
 
