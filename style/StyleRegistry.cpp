@@ -3,6 +3,8 @@
 #include "core/StyleHost.h"
 #include "style/DarkStyle.h"
 #include "style/MidStyle.h"
+#include "style/ModernGray.h"
+#include "style/ModernStyle.h"
 #include "style/StylePalette.h"
 #include "style/StyleScaling.h"
 #include "style/TavroOldStyle.h"
@@ -40,6 +42,10 @@ QStyle* createStyle(const QString& name) {
     return new DarkStyle;
   if (name == QLatin1String("TavroOldStyle"))
     return new TavroOldStyle;
+  if (name == QLatin1String("ModernStyle"))
+    return new ModernStyle;
+  if (name == QLatin1String("ModernGray"))
+    return new ModernGray;
   return new TavroStyle;
 }
 

@@ -30,5 +30,10 @@ constexpr int kStdIconSide = 32;
 constexpr int kDockingIconSide = 12;
 constexpr int kTitleIconSide = 16;
 constexpr int kCursorSide = 24;
+// The modern roots: the drop-down arrows "components/arrow_down-*.svg" and
+// the tool, top-bar, split-mode and component glyphs.
+constexpr int kDropDownArrowWidth = 8;
+constexpr int kDropDownArrowHeight = 5;
+constexpr int kGlyphSide = 24;
 
 }  // namespace Tavro::Style::ResourceSize

@@ -20,6 +20,7 @@
 // reference keeps the style bundle and registers it.
 static void initStyleBundle() {
   Q_INIT_RESOURCE(tavrostyles);
+  Q_INIT_RESOURCE(tavrostyles_more);
 }
 
 namespace Tavro::Style {

@@ -21,7 +21,16 @@ namespace {
 namespace RS = Tavro::Style::ResourceSize;
 
 QString g_src, g_out;
-QStringList g_files;
+// The first bundle holds what every style needs at once; the second the tool,
+// top-bar, split-mode and component pictures.
+QStringList g_files, g_moreFiles;
+
+bool inSecondBundle(const QString& relative) {
+  if (relative.contains(QLatin1String("/components/arrow_down-")))
+    return false;
+  return relative.contains(QLatin1String("/components/")) || relative.contains(QLatin1String("/tools/")) ||
+         relative.contains(QLatin1String("/topbar/")) || relative.contains(QLatin1String("/splitmodes/"));
+}
 
 QString readTemplate(const QString& name) {
   QFile f(g_src + "/templates/" + name);
@@ -46,7 +55,7 @@ void writeFile(const QString& relative, const QByteArray& bytes) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     std::exit(1);
   }
-  g_files << relative;
+  (inSecondBundle(relative) ? g_moreFiles : g_files) << relative;
 }
 
 void copyFile(const QString& from, const QString& relative) {
@@ -97,11 +106,18 @@ const std::map<QString, IndicatorColours> kIndicators = {
     {"TavroStyle", {"#7d7d7d", "#f6f6f6", "#ffffff", "#dcdcdc", "#0a0a0a", "#b4b4b4", "#e6e6e6", "#8c8c8c"}},
     {"DarkStyle", {"#818284", "#424242", "#505050", "#2d2d2d", "#ffffff", "#47484a", "#2d2d2d", "#6e6e6e"}},
     {"MidStyle", {"#767676", "#6a6a6a", "#787878", "#5a5a5a", "#ffffff", "#575757", "#4a4a4a", "#828282"}},
+    {"ModernStyle", {"#969696", "#e4e4e4", "#f2f2f2", "#bcbcbc", "#333333", "#bcbcbc", "#d7d7d7", "#9a9a9a"}},
+    {"ModernGray", {"#979797", "#767676", "#848484", "#5d5d5d", "#f0f0f0", "#606060", "#4a4a4a", "#8a8a8a"}},
 };
+
+bool isModernRoot(const QString& style) {
+  return style.startsWith(QLatin1String("Modern"));
+}
 
 void writeIndicators(const QString& style, const IndicatorColours& c) {
   const int side = RS::kIndicatorSide;
-  const QString checkbox = sized(readTemplate("checkbox.svg"), side, side);
+  const QString checkbox =
+      sized(readTemplate(isModernRoot(style) ? "modern_checkbox.svg" : "checkbox.svg"), side, side);
   const QString radio = sized(readTemplate("radiobutton.svg"), side, side);
   const char* states[] = {"", "-hovered", "-clicked", "-disabled"};
   for (const char* state : states) {
@@ -133,6 +149,54 @@ void writeIcon(const QString& templ, const QString& prefix, int side, const char
   writeFile(prefix + "-normal-hovered.svg", fill(svg, {{"HI", "0.35"}, {"INK", ink}}).toUtf8());
 }
 
+// An icon prefix in the four states the modern roots carry.
+void writeStateIcon(const QString& svg, const QString& prefix, const char* ink, const char* disabledInk) {
+  writeFile(prefix + "-normal.svg", fill(svg, {{"HI", "0"}, {"INK", ink}}).toUtf8());
+  writeFile(prefix + "-normal-hovered.svg", fill(svg, {{"HI", "0.35"}, {"INK", ink}}).toUtf8());
+  writeFile(prefix + "-normal-clicked.svg", fill(svg, {{"HI", "0.6"}, {"INK", ink}}).toUtf8());
+  writeFile(prefix + "-normal-disabled.svg", fill(svg, {{"HI", "0"}, {"INK", disabledInk}}).toUtf8());
+}
+
+struct ModernInks {
+  const char* glyph;
+  const char* disabled;
+  const char* arrowNormal;
+  const char* arrowChecked;
+  const char* arrowDisabled;
+};
+
+const std::map<QString, ModernInks> kModernInks = {
+    {"ModernStyle", {"#404040", "#a0a0a0", "#505050", "#ffffff", "#a8a8a8"}},
+    {"ModernGray", {"#dcdcdc", "#808080", "#b4b4b4", "#ffffff", "#7a7a7a"}},
+};
+
+// The pictures of a modern root beyond its indicators: title-bar buttons,
+// standard icons, dock buttons, the drop-down arrows and the glyphs the
+// product looks up by name.
+void writeModernRoot(const QString& style, const ModernInks& ink, const QStringList& stdIcons) {
+  const QString root = "Styles/" + style + "/";
+  for (const char* name : {"top-icon-closew", "top-icon-maxw", "top-icon-restoresize", "top-icon-minw"})
+    writeStateIcon(sized(readTemplate(QString("%1.svg").arg(name)), RS::kTitleIconSide, RS::kTitleIconSide),
+                   root + "skin/" + name, ink.glyph, ink.disabled);
+  for (const QString& name : stdIcons)
+    writeIcon(QString("std_%1.svg").arg(name), root + "std/" + name, RS::kStdIconSide, ink.glyph);
+  for (const char* name : {"close", "expander", "menu_c"})
+    writeStateIcon(sized(readTemplate(QString("Docking_%1.svg").arg(name)), RS::kDockingIconSide, RS::kDockingIconSide),
+                   root + "Docking/" + name, ink.glyph, ink.disabled);
+  const QString arrow = sized(readTemplate("arrow_down.svg"), RS::kDropDownArrowWidth, RS::kDropDownArrowHeight);
+  writeFile(root + "components/arrow_down-normal.svg", fill(arrow, {{"INK", ink.arrowNormal}}).toUtf8());
+  writeFile(root + "components/arrow_down-checked.svg", fill(arrow, {{"INK", ink.arrowChecked}}).toUtf8());
+  writeFile(root + "components/arrow_down-disabled.svg", fill(arrow, {{"INK", ink.arrowDisabled}}).toUtf8());
+  const QString glyph = sized(readTemplate("glyph.svg"), RS::kGlyphSide, RS::kGlyphSide);
+  for (const QString& line : readTemplate("glyphs.txt").split('\n', Qt::SkipEmptyParts)) {
+    const int bar = line.indexOf('|');
+    if (bar < 0)
+      continue;
+    const QString body = fill(line.mid(bar + 1), {{"INK", ink.glyph}});
+    writeStateIcon(fill(glyph, {{"BODY", body}}), root + line.left(bar), ink.glyph, ink.disabled);
+  }
+}
+
 // A grip picture: four colour entries, 0 transparent; the style replaces
 // entries 1 to 3 with palette colours when it draws.
 QImage gripImage(int side) {
@@ -160,12 +224,12 @@ QImage gripImage(int side) {
   return image;
 }
 
-void writeQrc() {
+void writeQrc(const QString& name, const QStringList& files) {
   QString qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n";
-  for (const QString& f : g_files)
+  for (const QString& f : files)
     qrc += "    <file>" + f + "</file>\n";
   qrc += "  </qresource>\n</RCC>\n";
-  QFile out(g_out + "/tavrostyles.qrc");
+  QFile out(g_out + "/" + name);
   if (!out.open(QIODevice::WriteOnly) || out.write(qrc.toUtf8()) < 0)
     std::exit(1);
 }
@@ -234,6 +298,19 @@ int main(int argc, char** argv) {
     writePng(QString("OldStyle/skin/%1.png").arg(p.name),
              renderSvg(sized(readTemplate(QString("%1.svg").arg(p.name)), p.w, p.h), p.w, p.h));
 
-  writeQrc();
+  QStringList stdList;
+  for (const char* name : stdIcons)
+    stdList << name;
+  for (const auto& [style, ink] : kModernInks)
+    writeModernRoot(style, ink, stdList);
+  // A dark-root skin the other classic roots lack; the grey style finds it
+  // through its dark fallback.
+  writeFile("Styles/DarkStyle/skin/panel-grip-normal.svg",
+            fill(sized(readTemplate("Docking_menu_c.svg"), RS::kDockingIconSide, RS::kDockingIconSide),
+                 {{"HI", "0"}, {"INK", "#c8c8c8"}})
+                .toUtf8());
+
+  writeQrc("tavrostyles.qrc", g_files);
+  writeQrc("tavrostyles_more.qrc", g_moreFiles);
   return 0;
 }

@@ -220,6 +220,9 @@ protected:
     range.highHandleOffset = range.handleWidth / 2;
     range.topInset = 2;
     range.hovered = true;
+    // Transparent brushes take the modern palette's track and range colours.
+    range.trackBrush = QBrush(Qt::transparent);
+    range.rangeBrush = QBrush(Qt::transparent);
     s->drawComplexControl(QStyle::ComplexControl(CC_RangeSlider), &range, &p, this);
 
     const struct {
@@ -425,7 +428,7 @@ QString screenshotDir() {
 
 TEST(StyleGallery, EveryStyleDrawsTheGalleryAtBothScales) {
   ASSERT_TRUE(QDir().mkpath(screenshotDir()));
-  for (const char* name : {"TavroStyle", "DarkStyle", "MidStyle", "TavroOldStyle"}) {
+  for (const char* name : {"TavroStyle", "DarkStyle", "MidStyle", "TavroOldStyle", "ModernStyle", "ModernGray"}) {
     for (double scale : {1.0, 1.5}) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(scale));
       install(QString::fromLatin1(name), scale);
@@ -442,6 +445,8 @@ TEST(StyleGallery, EveryStyleDrawsTheGalleryAtBothScales) {
       // The window takes the style's palette.
       if (QLatin1String(name) == QLatin1String("DarkStyle"))
         EXPECT_EQ(shot.pixel(2, 2), qRgb(45, 45, 45));
+      if (QLatin1String(name) == QLatin1String("ModernGray"))
+        EXPECT_EQ(shot.pixel(2, 2), qRgb(74, 74, 74));
       gallery.reset();
       restoreDefault();
     }
@@ -531,6 +536,8 @@ TEST(StyleGallery, TextFreeElementRendersArePinned) {
       {"TavroStyle", 0x198d9391c8f6accfull},
       {"DarkStyle", 0x7f5e8d4ed057c57cull},
       {"MidStyle", 0xf24b8a418a27f197ull},
+      {"ModernStyle", 0x54b41b3daca4c2dfull},
+      {"ModernGray", 0x27e79bb262caa982ull},
   };
   for (const auto& row : rows) {
     install(QString::fromLatin1(row.name), 1.0);

@@ -142,6 +142,8 @@ QRgb interior(const QPixmap& pixmap) {
 const QRgb kTavroFill = qRgb(0xf6, 0xf6, 0xf6);
 const QRgb kDarkFill = qRgb(0x42, 0x42, 0x42);
 const QRgb kMidFill = qRgb(0x6a, 0x6a, 0x6a);
+const QRgb kModernFill = qRgb(0xe4, 0xe4, 0xe4);
+const QRgb kGreyFill = qRgb(0x76, 0x76, 0x76);
 
 TEST(StyleIcons, IconPrefixesFallBackThroughTheRootsOfTheApplicationStyle) {
   const struct {
@@ -152,8 +154,8 @@ TEST(StyleIcons, IconPrefixesFallBackThroughTheRootsOfTheApplicationStyle) {
       {"TavroStyle", ":/Styles/TavroStyle/", kTavroFill},
       {"DarkStyle", ":/Styles/DarkStyle/", kDarkFill},
       {"MidStyle", ":/Styles/MidStyle/", kMidFill},
-      {"ModernGray", ":/Styles/ModernGray/", kDarkFill},   // then Mid, then Tavro
-      {"ModernStyle", ":/Styles/ModernStyle/", kTavroFill},
+      {"ModernGray", ":/Styles/ModernGray/", kGreyFill},
+      {"ModernStyle", ":/Styles/ModernStyle/", kModernFill},
       {"SomeStyle", ":/Styles/SomeStyle/", kTavroFill},
   };
   for (const auto& row : rows) {
@@ -161,6 +163,14 @@ TEST(StyleIcons, IconPrefixesFallBackThroughTheRootsOfTheApplicationStyle) {
     const QIcon icon = loadIconForEngine(QStringLiteral("skin/checkbox"), QSize(13, 13));
     ASSERT_FALSE(icon.isNull()) << row.name;
     EXPECT_EQ(interior(icon.pixmap(QSize(13, 13))), row.expected) << row.name;
+    // A picture only the dark root holds: the grey and mid styles search the
+    // dark root after their own, the modern style only its own and the
+    // classic one.
+    const QIcon grip = loadIconForEngine(QStringLiteral("skin/panel-grip"), QSize(12, 12));
+    const QString name = QString::fromLatin1(row.name);
+    EXPECT_EQ(!grip.isNull(), name == QLatin1String("DarkStyle") || name == QLatin1String("ModernGray") ||
+                                  name == QLatin1String("MidStyle"))
+        << row.name;
   }
 }
 
@@ -170,16 +180,19 @@ TEST(StyleIcons, SkinPicturesFallBackAndAreCachedUnderTheStylesOwnKey) {
     AppStyle scope(style);
     QPixmap picture;
     ASSERT_TRUE(style->resourcePixmap("skin/checkbox-checked.svg", &picture));
-    EXPECT_EQ(interior(picture), kDarkFill);
+    EXPECT_EQ(interior(picture), kGreyFill);
+    ASSERT_TRUE(style->resourcePixmap("skin/panel-grip-normal.svg", &picture));  // from the dark root
     QPixmap cached;
-    EXPECT_TRUE(QPixmapCache::find(QStringLiteral(":/Styles/ModernGray/skin/checkbox-checked.svg"), &cached));
+    EXPECT_TRUE(QPixmapCache::find(QStringLiteral(":/Styles/ModernGray/skin/panel-grip-normal.svg"), &cached));
     EXPECT_FALSE(style->resourcePixmap("skin/no-such-picture.png", &picture));
   }
   auto* style = new NamedStyle("ModernStyle", ":/Styles/ModernStyle/");
   AppStyle scope(style);
   QPixmap picture;
   ASSERT_TRUE(style->resourcePixmap("skin/checkbox-checked.svg", &picture));
-  EXPECT_EQ(interior(picture), kTavroFill);
+  EXPECT_EQ(interior(picture), kModernFill);
+  EXPECT_FALSE(style->resourcePixmap("skin/panel-grip-normal.svg", &picture));
+  ASSERT_TRUE(style->resourcePixmap("skin/statusbar-resizeico.png", &picture));  // from the classic root
 }
 
 TEST(StyleIcons, EngineIconsFollowAStyleChange) {

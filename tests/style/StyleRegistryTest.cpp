@@ -2,6 +2,7 @@
 // style list and installing a style with its scale.
 #include "style/DarkStyle.h"
 #include "style/MidStyle.h"
+#include "style/ModernGray.h"
 #include "style/StyleRegistry.h"
 #include "style/StyleScaling.h"
 #include "style/TavroOldStyle.h"
@@ -38,7 +39,8 @@ TEST(StyleRegistry, NamesGiveTheirStylesAndEverythingElseTheClassicOne) {
   } rows[] = {
       {"TavroStyle", "TavroStyle"}, {"DarkStyle", "DarkStyle"}, {"MidStyle", "MidStyle"},
       {"", "TavroStyle"},           {"modernstyle", "TavroStyle"}, {"ModernNothing", "TavroStyle"},
-      {"darkstyle", "TavroStyle"},  {"TavroOldStyle", "TavroOldStyle"},
+      {"darkstyle", "TavroStyle"},  {"TavroOldStyle", "TavroOldStyle"}, {"ModernStyle", "ModernStyle"},
+      {"ModernGray", "ModernGray"},
   };
   for (const auto& row : rows) {
     std::unique_ptr<QStyle> style(createStyle(QString::fromLatin1(row.name)));
@@ -76,6 +78,15 @@ TEST(StyleRegistry, StartUpRuleKeepsOnlyModernNamesUnlessOldStylesAreShown) {
     EXPECT_EQ(startupStyleName(), QString::fromLatin1(row.expected))
         << row.style.toString().toStdString() << " / " << row.showOld.toString().toStdString();
   }
+}
+
+TEST(StyleRegistry, AnEmptySettingsStoreStartsInModernGray) {
+  RestoreStyle restore;
+  FakeHost host;
+  EXPECT_TRUE(applyStartupStyle());
+  EXPECT_EQ(QApplication::style()->objectName(), QStringLiteral("ModernGray"));
+  EXPECT_TRUE(qobject_cast<ModernGray*>(QApplication::style()));
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(74, 74, 74));
 }
 
 TEST(StyleRegistry, StartUpAppliesAChangedStyleOnceAndThenNothing) {
