@@ -1,0 +1,5 @@
+#include "gui/TavroSpinBoxDbl.h"
+
+TavroSpinBoxDbl::TavroSpinBoxDbl(QWidget* parent) : tTavroSpinBox(parent) {}
+
+TavroSpinBoxDbl::~TavroSpinBoxDbl() = default;
