@@ -1,12 +1,13 @@
 #include "gui/docking/PanelTabBar.h"
 
+#include "gui/TabBar.h"
+
 #include <QStyle>
-#include <QTabBar>
 
 namespace Tavro::GUI {
 
 QTabBar* createPanelTabBar(QWidget* parent) {
-  auto* bar = new QTabBar(parent);
+  auto* bar = new TabBar(parent);
   bar->setMovable(true);
   const int icon = bar->style()->pixelMetric(QStyle::PM_TabBarIconSize, nullptr, bar);
   bar->setIconSize(QSize(icon, icon));

@@ -1,7 +1,6 @@
 #pragma once
-// The tab bar of a panel group: movable tabs with the style's tab icon size.
-// One place makes it, so that the group does not depend on which tab-bar
-// class of the widget set provides it.
+// The tab bar of a panel group: the widget set's tab bar, movable, with the
+// style's tab icon size.
 
 class QTabBar;
 class QWidget;

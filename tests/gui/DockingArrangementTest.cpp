@@ -47,6 +47,7 @@ QLabel* label(const QString& text, const QSize& hint, const QColor& fill) {
   l->setAutoFillBackground(true);
   QPalette pal = l->palette();
   pal.setColor(QPalette::Window, fill);
+  pal.setColor(QPalette::WindowText, Qt::black);
   l->setPalette(pal);
   l->setMinimumSize(40, 30);
   l->resize(hint);
