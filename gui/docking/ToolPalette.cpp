@@ -211,6 +211,14 @@ void ToolPalette::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
 }
 
+// A press on the handle that did not tear the palette off is forgotten, so
+// that a later drag starting elsewhere does not tear it off.
+void ToolPalette::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    m_layout->pressPos.reset();
+  event->ignore();
+}
+
 void ToolPalette::tearOff(const QPoint& g) {
   auto* strip = qobject_cast<LineDock*>(parentWidget());
   const QPoint P = mapToGlobal(QPoint(0, 0));

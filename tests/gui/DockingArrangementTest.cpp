@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstdlib>
 
 using namespace Tavro::GUI;
@@ -235,6 +237,7 @@ TEST_P(Arrangement, ScriptedDragsBuildTheWindowAndItsKeysMatch) {
   EXPECT_EQ(key("FloatingDock/SavedWidth").toInt(), d->sizeHint().width());
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, Arrangement, ::testing::Values("TavroStyle", "ModernGray"));
+INSTANTIATE_TEST_SUITE_P(Styles, Arrangement, ::testing::Values("TavroStyle", "ModernGray"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

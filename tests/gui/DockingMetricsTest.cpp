@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace Tavro::GUI;
 using DockingTest::Box;
 
@@ -79,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Families, Metrics,
                          ::testing::Values(Family{"TavroStyle", QMargins(0, 1, 0, 1), QMargins(1, 0, 1, 0),
                                                   QMargins(2, 1, 2, 1), 0, 0},
                                            Family{"ModernGray", QMargins(0, 0, 0, 0), QMargins(0, 0, 0, 0),
-                                                  QMargins(1, 1, 1, 3), 2, 2}));
+                                                  QMargins(1, 1, 1, 3), 2, 2}),
+                         [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.style); });
 
 }  // namespace

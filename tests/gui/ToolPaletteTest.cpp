@@ -177,6 +177,31 @@ TEST_F(Palette, AHorizontalPaletteTornOffTurnsUprightAboutThePointer) {
   EXPECT_FALSE(floating->isMoving());
 }
 
+TEST_F(Palette, AHandlePressWithoutADragIsForgottenOnRelease) {
+  TavroMainWindow window;
+  window.setCentralWidget(new Box(QSize(200, 200), QSize(100, 100)));
+  ToolPalette* palette = make(3);
+  window.addDock(LeftArea, palette);
+  window.resize(600, 500);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  DockingTest::settle(20);
+  QWindow* win = window.windowHandle();
+  const QPoint handle = palette->mapTo(&window, QPoint(palette->width() / 2, 5));
+  QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, handle);
+  ASSERT_TRUE(palette->paletteLayout()->pressPos);
+  QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, handle);
+  EXPECT_FALSE(palette->paletteLayout()->pressPos);
+  // A later drag that starts on the palette's frame, off the handle, leaves
+  // the palette where it is.
+  const QPoint on = palette->mapTo(&window, QPoint(1, palette->height() / 2));
+  ASSERT_EQ(window.childAt(on), palette);
+  QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, on);
+  QTest::mouseMove(win, on + QPoint(60, 40));
+  EXPECT_TRUE(qobject_cast<LineDock*>(palette->parentWidget()));
+  QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, on + QPoint(60, 40));
+}
+
 TEST_F(Palette, HoldingAButtonOpensItsMenuAfterTheDelayAndAShortPressTriggers) {
   std::unique_ptr<ToolPalette> palette(make(0));
   QMenu menu;
