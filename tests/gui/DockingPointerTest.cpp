@@ -1,6 +1,7 @@
 // The docking drag with real pointer input: the X server keeps its grab on
 // the window the press began in, so the rest of the press must be handed to
 // the torn-off window by the toolkit layer.
+#include "DisplayLock.h"
 #include "DockingTestSupport.h"
 
 #include "gui/docking/DockList.h"
@@ -76,6 +77,8 @@ TEST(DockingPointer, ATornOffPaletteFollowsThePointerAndDocksAtTheMarkedZone) {
 #else
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     GTEST_SKIP() << "needs the xcb platform";
+  // Alone on the display: the real pointer reaches every window under it.
+  DockingTest::lockDisplayExclusive();
   Pointer pointer;
   if (!pointer.ok())
     GTEST_SKIP() << "no XTEST on this display";
