@@ -12,7 +12,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libgl-dev libx11-dev
   clang libclang-rt-14-dev
   icc-profiles-free colord-data libgs-common
-  libpixman-1-dev
+  libpixman-1-dev libxtst-dev
 )
 
 missing=()

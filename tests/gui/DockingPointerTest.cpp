@@ -1,0 +1,157 @@
+// The docking drag with real pointer input: the X server keeps its grab on
+// the window the press began in, so the rest of the press must be handed to
+// the torn-off window by the toolkit layer.
+#include "DisplayLock.h"
+#include "DockingTestSupport.h"
+
+#include "gui/docking/DockList.h"
+#include "gui/docking/FloatingDock.h"
+#include "gui/docking/LineDock.h"
+#include "gui/docking/LineDockLayout.h"
+#include "gui/docking/MainDockLayout.h"
+#include "gui/docking/Overlay.h"
+#include "gui/docking/TavroMainWindow.h"
+#include "gui/docking/ToolPalette.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#ifdef BRISEL_HAVE_XTEST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#endif
+
+using namespace Tavro::GUI;
+using DockingTest::Box;
+
+namespace {
+
+#ifdef BRISEL_HAVE_XTEST
+// A pointer of the X server, moved and pressed as a user would.
+class Pointer {
+public:
+  Pointer() : m_display(XOpenDisplay(nullptr)) {}
+  ~Pointer() {
+    if (m_display)
+      XCloseDisplay(m_display);
+  }
+  bool ok() const {
+    int a, b, c, d;
+    return m_display && XTestQueryExtension(m_display, &a, &b, &c, &d);
+  }
+  void moveTo(const QPoint& p) {
+    XTestFakeMotionEvent(m_display, -1, p.x(), p.y(), 0);
+    XFlush(m_display);
+    QTest::qWait(40);
+  }
+  void button(bool down) {
+    XTestFakeButtonEvent(m_display, 1, down ? True : False, 0);
+    XFlush(m_display);
+    QTest::qWait(60);
+  }
+  // Moves in steps, as a hand would.
+  void glide(const QPoint& from, const QPoint& to, int steps) {
+    for (int i = 1; i <= steps; ++i)
+      moveTo(from + (to - from) * i / steps);
+  }
+
+private:
+  Display* m_display;
+};
+#endif
+
+ToolPalette* palette(const char* id, int buttons) {
+  auto* p = new ToolPalette(id);
+  for (int i = 0; i < buttons; ++i)
+    p->addAction(new QAction(QStringLiteral("t%1").arg(i), p));
+  return p;
+}
+
+TEST(DockingPointer, ATornOffPaletteFollowsThePointerAndDocksAtTheMarkedZone) {
+#ifndef BRISEL_HAVE_XTEST
+  GTEST_SKIP() << "built without XTEST";
+#else
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs the xcb platform";
+  // Alone on the display: the real pointer reaches every window under it.
+  DockingTest::lockDisplayExclusive();
+  Pointer pointer;
+  if (!pointer.ok())
+    GTEST_SKIP() << "no XTEST on this display";
+  DockingTest::StyleScope style("TavroStyle", 1.0);
+  TavroMainWindow window;
+  window.setCentralWidget(new Box(QSize(300, 300), QSize(100, 100)));
+  ToolPalette* first = palette("first", 4);
+  ToolPalette* second = palette("second", 3);
+  window.addDock(LeftArea, first);
+  window.addDock(LeftArea, second);
+  window.setGeometry(100, 80, 900, 700);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  DockingTest::settle(100);
+  auto* strip = qobject_cast<LineDock*>(first->parentWidget());
+  ASSERT_TRUE(strip);
+  ASSERT_EQ(second->parentWidget(), strip);
+  ASSERT_EQ(strip->count(), 2);
+
+  // Press on the second palette's handle and pull it out to the right.
+  const QPoint handle = second->mapToGlobal(QPoint(second->width() / 2, 5));
+  pointer.moveTo(handle);
+  pointer.button(true);
+  const QPoint out = handle + QPoint(250, 40);
+  pointer.glide(handle, out, 8);
+  auto* floating = qobject_cast<FloatingDock*>(second->parentWidget());
+  ASSERT_TRUE(floating) << "the palette was not torn off";
+  EXPECT_TRUE(floating->isMoving());
+  EXPECT_NEAR(floating->windowOpacity(), 0.75, 0.01);
+  EXPECT_EQ(strip->count(), 1);
+
+  // The window follows the pointer step by step.
+  const QPoint before = floating->pos();
+  pointer.moveTo(out + QPoint(30, 20));
+  EXPECT_EQ(floating->pos(), before + QPoint(30, 20));
+
+  // Over the band at the first palette's start the strip marks its zone.
+  const QPoint band = first->mapToGlobal(QPoint(first->width() / 2, 4));
+  pointer.glide(out + QPoint(30, 20), band, 8);
+  auto target = DockList::instance()->target();
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->dock, strip);
+  EXPECT_TRUE(strip->overlay()->isVisible());
+  auto* options = dynamic_cast<LineDock::Options*>(target->options.get());
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->index, 0);
+
+  // The release docks it there, before the first palette.
+  pointer.button(false);
+  DockingTest::settle(100);
+  EXPECT_EQ(second->parentWidget(), strip);
+  ASSERT_EQ(strip->count(), 2);
+  EXPECT_EQ(strip->lineLayout()->itemAt(0)->widget(), second);
+  EXPECT_EQ(strip->lineLayout()->itemAt(1)->widget(), first);
+  EXPECT_FALSE(strip->overlay()->isVisible());
+  EXPECT_FALSE(DockList::instance()->target());
+
+  // A dock pinned to the top-right corner follows the window.
+  auto* pinned = new FloatingDock(&window);
+  pinned->addWidget(palette("pinned", 2));
+  pinned->show();
+  window.setTopRightCorner(pinned);
+  DockingTest::settle(50);
+  const QPoint corner = window.dockLayout()->topRightCorner();
+  EXPECT_EQ(pinned->frameGeometry().right(), corner.x());
+  EXPECT_EQ(pinned->frameGeometry().top(), corner.y());
+  window.move(window.pos() + QPoint(40, 30));
+  DockingTest::settle(150);
+  EXPECT_EQ(pinned->frameGeometry().right(), window.dockLayout()->topRightCorner().x());
+  EXPECT_EQ(pinned->frameGeometry().top(), window.dockLayout()->topRightCorner().y());
+  EXPECT_NE(window.dockLayout()->topRightCorner(), corner);
+#endif
+}
+
+}  // namespace
