@@ -144,6 +144,8 @@ void cAdjustLayerSG::Compose(Level& target, const ChannelRegions& request, bool,
       }
       if (cancel.load()) return;
     }
+    ApplyOwnBlendIf(ownPlane, R, targetPlane);
+    if (cancel.load()) return;
     if (!(R.mask() & kAlphaBit) && !alphaArea.isEmpty()) R.addRegion(kAlphaBit, alphaArea);
     uint32_t M = PyramidChannels();
     int t = ownPlane.channelType(0);

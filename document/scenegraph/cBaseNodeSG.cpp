@@ -1,5 +1,7 @@
 #include "document/scenegraph/cBaseNodeSG.h"
 
+#include "document/combiner/ApplyBlendIf.h"
+
 #include "document/DocumentData.h"
 #include "storage/PlaneCopy.h"
 
@@ -277,6 +279,11 @@ int cBaseNodeSG::CollectCommon(ChannelRegions& changes, ChannelRegions& own, boo
   pyramid.Update(own);
   changes.unite(own);
   return enabled;
+}
+
+void cBaseNodeSG::ApplyOwnBlendIf(PixelPlane& ownPlane, const ChannelRegions& R, const PixelPlane& underlying) const {
+  if (!blendIf || !ownPlane.hasChannel(kAlphaId)) return;
+  ApplyBlendIf(*blendIf, ownPlane.writableChannel(kAlphaId), R.region(1), ownPlane, Point(), underlying, Point());
 }
 
 bool cBaseNodeSG::IsFullRange(const LayerCombinerFilter& f) {

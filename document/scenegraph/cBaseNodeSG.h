@@ -111,6 +111,11 @@ public:
   LayerCombiner::ptr_t combiner;
   LayerCombinerFilter::ptr_t blendIf;
 
+  // "Blend If" of the node's layer over R's colour region: the own alpha
+  // drops where the own or the underlying pixels fall outside the ranges.
+  void ApplyOwnBlendIf(Tavro::DataStorage::PixelPlane& ownPlane, const ChannelRegions& R,
+                       const Tavro::DataStorage::PixelPlane& underlying) const;
+
   // How many times Compose ran on this node, for the tests that prove a
   // node below a valid anchor is left alone.
   std::atomic<int> composeCount{0};

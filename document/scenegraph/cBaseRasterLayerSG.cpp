@@ -153,6 +153,8 @@ void cBaseRasterLayerSG::Compose(Level& target, const ChannelRegions& request, b
       }
       if (cancel.load()) return;
     }
+    ApplyOwnBlendIf(ownPlane, R, targetPlane);
+    if (cancel.load()) return;
     (void)alphaMade;
     const bool wasSwapped = kindOneLayerAlpha(*this) && ownPlane.hasChannel(kExtraId);
     swapped.Restore();

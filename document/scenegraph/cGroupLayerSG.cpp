@@ -263,6 +263,8 @@ void cGroupLayerSG::Compose(Level& target, const ChannelRegions& request, bool, 
         }
         if (cancel.load()) return;
       }
+      ApplyOwnBlendIf(ownPlane, R, target.plane);
+      if (cancel.load()) return;
       if (guard.on) {
         ownPlane.swapChannels(kAlphaId, ownPlane, kExtraId);
         guard.on = false;

@@ -412,6 +412,32 @@ TEST(SceneGraphCompose, DissolveCoverageFollowsOpacity) {
   }
 }
 
+// A layer brighter than 100 (of 255) is hidden by its own "Blend If" range,
+// so the grey backdrop shows there; darker parts keep covering it. The same
+// for an isolated group that carries the filter.
+TEST(SceneGraphCompose, BlendIfHidesWhatFallsOutsideTheRange) {
+  for (bool group : {false, true}) {
+    DocumentData::ptr_t d = makeDocument(128, 64, -1);
+    add(*d, solid(128, 64, 0.5, 0.5, 0.5, 1));
+    const Fn ramp = [](int x, int) { return x / 127.0; };
+    Layer::ptr_t top = makeRaster(makePlane(128, 64, -1, ramp, ramp, ramp, constant(1)), {0, 0}, 1.0f);
+    LayerCombinerFilter::ptr_t filter(new LayerCombinerFilter);
+    filter->ThisLayer = {0, 0, 100, 100};
+    uint32_t parent = 0;
+    if (group) {
+      Layer::ptr_t g = makeGroup(combiner(1.0f, LayerCombiner::kModeNormal));
+      g->SetCombinerFilter(filter);
+      parent = add(*d, g);
+    } else {
+      top->SetCombinerFilter(filter);
+    }
+    add(*d, top, parent);
+    Composed c(d);
+    for (int x : {5, 30, 45}) EXPECT_NEAR(sample(*c.out().channel(2), x, 10), x / 127.0, 0.01) << x << " group " << group;
+    for (int x : {60, 90, 127}) EXPECT_NEAR(sample(*c.out().channel(2), x, 10), 0.5, 0.01) << x << " group " << group;
+  }
+}
+
 // --- the background job -----------------------------------------------------
 
 struct Background {

@@ -328,7 +328,7 @@ TEST(TavroApplicationChild, DISABLED_Services) {
   EXPECT_EQ(MacMenu::webSite(), "TAVRO web-site");
   EXPECT_EQ(MacMenu::preferences(), "Preferences...");
   EXPECT_EQ(MacMenu::cancel(), "Cancel");
-  EXPECT_EQ(MacMenu::homePage(), "TAVRO Brisel home page...");
+  EXPECT_EQ(MacMenu::homePage(), "Go to TAVRO Brisel Home Page");  // the English catalogue's text
   QStringList switched;
   QObject::connect(&app, &TavroApplication::languageChanged, [&](const QString& code) { switched << code; });
   app.switchLanguage("en");
