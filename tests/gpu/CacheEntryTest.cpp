@@ -294,6 +294,31 @@ TEST(CacheEntry, PaletteSourceIsShownThroughTheTransformedPalette) {
     }
 }
 
+TEST(CacheEntry, PaletteChangeShowsAfterTheNextSetup) {
+  const uint32_t before[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu, 0xFF000000u};
+  const uint32_t after[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu};
+  auto src = paletteSource(before, 4);
+  Entry e(src.get(), 0x1000, srgb());
+  ASSERT_EQ(e.mode, 2u);
+  std::vector<uint8_t> buf(70 * 40 * 4);
+  ASSERT_TRUE(e.UpdateTile(0, Rect(0, 0, 70, 40), buf.data(), 70 * 4));
+  EXPECT_NEAR(buf[0], 255, 1);
+
+  std::vector<int> announced;
+  QObject::connect(src.get(), &DataPyramid::PaletteChanged, [&](int t) { announced.push_back(t); });
+  *src = *paletteSource(after, 4);
+  ASSERT_EQ(announced.size(), 1u);
+  e.SetupFormats(announced[0], 0x1000, srgb());
+  ASSERT_EQ(e.mode, 2u);
+  ASSERT_TRUE(e.UpdateTile(0, Rect(0, 0, 70, 40), buf.data(), 70 * 4));
+  // White and black are shared by both profiles: the swap shows exactly.
+  for (int y = 0; y < 40; y += 13)
+    for (int x = 0; x < 70; x += 17) {
+      const int want = (after[quadrantOf(x, y)] & 0xFF) ? 255 : 0;
+      for (int c = 0; c < 3; ++c) ASSERT_NEAR(buf[(size_t(y) * 70 + x) * 4 + c], want, 1) << x << "," << y;
+    }
+}
+
 // A source update announced with a new transaction marks its area, snapped
 // to 64 and scaled per level, dirty in the transformed planes; the same
 // transaction again does nothing; the next tile read transforms the new
