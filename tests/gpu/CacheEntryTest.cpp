@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QSize>
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +223,162 @@ TEST(CacheEntry, HiddenLabComponentsReadAsNeutral) {
         }
       }
     }
+}
+
+// An index source in Adobe RGB: four quadrants of the indices 0 to 3.
+std::unique_ptr<DataPyramid> paletteSource(const uint32_t* colours, int count) {
+  auto pal = makePtr<DataStorage::DataPalette>(colours, count);
+  auto src = std::make_unique<DataPyramid>(pal, QSize(70, 40), adobe());
+  const Rect quadrants[4] = {Rect(0, 0, 35, 20), Rect(35, 0, 70, 20), Rect(0, 20, 35, 40), Rect(35, 20, 70, 40)};
+  for (uint8_t i = 0; i < 4; ++i) {
+    Tavro::Detail::Region r;
+    r = quadrants[i];
+    src->fill(r, &i, ids({12}));
+  }
+  src->clearDirty();
+  return src;
+}
+int quadrantOf(int x, int y) {
+  return (x >= 35 ? 1 : 0) + (y >= 20 ? 2 : 0);
+}
+
+TEST(CacheEntry, PaletteSourceIsShownThroughTheTransformedPalette) {
+  // 0xAARRGGBB: white, black, a red and a translucent blue.
+  const uint32_t colours[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFFC81E3Cu, 0x80206090u};
+  auto src = paletteSource(colours, 4);
+  Entry e(src.get(), 0x1000, srgb());
+  ASSERT_EQ(e.textureFormat, 7u);
+  ASSERT_EQ(e.mode, 2u);
+  // The colour engine's own transform of the four colours (bytes B, G, R, A).
+  const uint32_t bgra = CMM::Word::kDisplayBGRA;
+  auto xf = DataStorage::cManagerCMM_XForm::instance()->xform(adobe(), bgra, srgb(), bgra, nullptr, uint32_t(-1),
+                                                            uint32_t(-1), uint32_t(-1));
+  ASSERT_TRUE(xf);
+  uint32_t expected[4];
+  std::copy(colours, colours + 4, expected);
+  DataStorage::createDisplayProcessing(xf)->Process(expected, expected, 4);
+  // Both profiles share white and black, and alpha is no colour.
+  EXPECT_NEAR(int(expected[0] & 0xFF), 255, 1);
+  EXPECT_NEAR(int(expected[1] & 0xFF), 0, 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(expected[i] >> 24, colours[i] >> 24) << i;
+
+  std::vector<uint8_t> buf(70 * 40 * 4);
+  ASSERT_TRUE(e.UpdateTile(0, Rect(0, 0, 70, 40), buf.data(), 70 * 4));
+  EXPECT_FALSE(e.paletteDirty);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 70; ++x) {
+      const uint32_t want = expected[quadrantOf(x, y)];
+      const uint8_t* p = &buf[(size_t(y) * 70 + x) * 4];
+      for (int c = 0; c < 4; ++c) ASSERT_NEAR(p[c], (want >> (8 * c)) & 0xFF, 1) << x << "," << y << " byte " << c;
+    }
+  // A rectangle of a coarser level, away from the mixed column of the odd
+  // quadrant edge, reads the same colours.
+  std::vector<uint8_t> small(4 * 8 * 4);
+  ASSERT_TRUE(e.UpdateTile(1, Rect(12, 6, 16, 14), small.data(), 16));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const uint32_t want = expected[quadrantOf(2 * (12 + x), 2 * (6 + y))];
+        EXPECT_NEAR(small[(size_t(y) * 4 + x) * 4 + c], (want >> (8 * c)) & 0xFF, 1) << x << "," << y;
+      }
+
+  // On a monitor with the source's own profile the palette is read as it is.
+  Entry same(src.get(), 0x1000, adobe());
+  ASSERT_EQ(same.mode, 0u);
+  ASSERT_TRUE(same.UpdateTile(0, Rect(30, 15, 40, 25), buf.data(), 10 * 4));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      uint32_t got;
+      std::memcpy(&got, &buf[(size_t(y) * 10 + x) * 4], 4);
+      ASSERT_EQ(got, colours[quadrantOf(30 + x, 15 + y)]) << x << "," << y;
+    }
+}
+
+TEST(CacheEntry, PaletteChangeShowsAfterTheNextSetup) {
+  const uint32_t before[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu, 0xFF000000u};
+  const uint32_t after[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu};
+  auto src = paletteSource(before, 4);
+  Entry e(src.get(), 0x1000, srgb());
+  ASSERT_EQ(e.mode, 2u);
+  std::vector<uint8_t> buf(70 * 40 * 4);
+  ASSERT_TRUE(e.UpdateTile(0, Rect(0, 0, 70, 40), buf.data(), 70 * 4));
+  EXPECT_NEAR(buf[0], 255, 1);
+
+  std::vector<int> announced;
+  QObject::connect(src.get(), &DataPyramid::PaletteChanged, [&](int t) { announced.push_back(t); });
+  *src = *paletteSource(after, 4);
+  ASSERT_EQ(announced.size(), 1u);
+  e.SetupFormats(announced[0], 0x1000, srgb());
+  ASSERT_EQ(e.mode, 2u);
+  ASSERT_TRUE(e.UpdateTile(0, Rect(0, 0, 70, 40), buf.data(), 70 * 4));
+  // White and black are shared by both profiles: the swap shows exactly.
+  for (int y = 0; y < 40; y += 13)
+    for (int x = 0; x < 70; x += 17) {
+      const int want = (after[quadrantOf(x, y)] & 0xFF) ? 255 : 0;
+      for (int c = 0; c < 3; ++c) ASSERT_NEAR(buf[(size_t(y) * 70 + x) * 4 + c], want, 1) << x << "," << y;
+    }
+}
+
+// A source update announced with a new transaction marks its area, snapped
+// to 64 and scaled per level, dirty in the transformed planes; the same
+// transaction again does nothing; the next tile read transforms the new
+// pixels.
+TEST(CacheEntry, NoteUpdateMarksTheChangedAreaOncePerTransaction) {
+  auto src = pyramidOf(ids({2, 3, 4}), 300, 200, adobe(), sample);
+  src->clearDirty();  // the construction's announcement
+  Entry e(src.get(), 0x1C, srgb());
+  ASSERT_EQ(e.mode, 1u);
+  ASSERT_GT(e.planes.LevelCount(), 2);
+  for (int i = 0; i < e.planes.LevelCount(); ++i) {
+    const Rect b = e.planes.level(i).bounds();
+    std::vector<uint8_t> buf(size_t(b.width()) * b.height() * 4);
+    ASSERT_TRUE(e.UpdateTile(i, b, buf.data(), b.width() * 4));
+    ASSERT_TRUE(e.planes.level(i).dirty.region(2).isEmpty()) << i;
+  }
+  // An old transaction number changes nothing.
+  e.NoteUpdate(e.setupTransaction);
+
+  std::vector<int> seen;
+  bool repeatChanged = true;
+  QObject::connect(src.get(), &DataPyramid::Updated, [&](int t) {
+    seen.push_back(t);
+    e.NoteUpdate(t);
+    // What a second note of the same transaction would add shows on clean planes.
+    PlanePyramid marked = e.planes;
+    e.planes.ClearDirty();
+    e.NoteUpdate(t);
+    repeatChanged = false;
+    for (int i = 0; i < e.planes.LevelCount(); ++i) repeatChanged |= !e.planes.level(i).dirty.region(2).isEmpty();
+    e.planes = marked;
+  });
+  const uint8_t pixel[3] = {10, 200, 90};
+  Tavro::Detail::Region changed;
+  changed = Rect(70, 10, 80, 20);
+  src->fill(changed, pixel, ids({2, 3, 4}));
+  src->clearDirty();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(e.setupTransaction, seen[0]);
+  EXPECT_FALSE(repeatChanged);
+
+  // (70, 10, 80, 20) snaps to (64, 0, 128, 64); level i holds it with the
+  // start divided by 2^i and the end divided upward.
+  for (int i = 0; i < e.planes.LevelCount(); ++i) {
+    const int d = 1 << i;
+    const Rect want(64 / d, 0, (128 + d - 1) / d, (64 + d - 1) / d);
+    const auto& rects = e.planes.level(i).dirty.region(2).rects();
+    ASSERT_EQ(rects.size(), 1u) << i;
+    EXPECT_EQ(rects[0], want) << i;
+  }
+
+  // The next read of the area brings the new pixel through the transform.
+  std::vector<uint8_t> buf(10 * 10 * 4);
+  ASSERT_TRUE(e.UpdateTile(0, Rect(70, 10, 80, 20), buf.data(), 40));
+  uint8_t out[3];
+  DataStorage::createDisplayProcessing(e.transform)->Process(pixel, out, 1);
+  for (int i = 0; i < 100; ++i)
+    for (int c = 0; c < 3; ++c) ASSERT_NEAR(buf[size_t(i) * 4 + c], out[c], 1) << i;
+  Tavro::Detail::Region left = e.planes.level(0).dirty.region(2);
+  EXPECT_FALSE(left.intersects(Rect(70, 10, 80, 20)));
 }
 
 TEST(CacheEntry, CopyInverted16Table) {

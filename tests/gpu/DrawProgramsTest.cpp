@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <GL/gl.h>
 
@@ -30,12 +32,14 @@ protected:
   }
 
   // A 2x2 texture of the format holding the bytes (row by row).
-  void makeTile(sTexture& t, uint32_t format, const std::vector<uint8_t>& bytes) {
+  void makeTile(sTexture& t, uint32_t format, const std::vector<uint8_t>& bytes, int width = 2, int height = 2,
+                uint32_t wrap = kWrapClamp) {
     ASSERT_TRUE(win.widget()->MakeCurrent());
-    SetupTexture(t, 2, 2, format, kWrapClamp, false, 0, 0);
+    SetupTexture(t, width, height, format, wrap, false, 0, 0);
     sTextureLock lock;
     ASSERT_TRUE(LockTexture(t, lock, false));
-    std::memcpy(lock.buffer, bytes.data(), bytes.size());
+    const std::size_t row = bytes.size() / std::size_t(height);
+    for (int y = 0; y < height; ++y) std::memcpy(lock.buffer + std::size_t(y) * lock.stride, &bytes[y * row], row);
     CreateTexture(t, lock);
     win.widget()->DoneCurrent();
   }
@@ -114,6 +118,170 @@ TEST_F(DrawProgramsGL, Program1OpacityAndSkippedClearTiles) {
   });
   expectPixel(img, 0, 0, 0, 0, 0);
   tile.uniform = 0;
+}
+
+// src over dst with coverage a, both 0..255, rounded.
+int over(int src, double a, int dst) {
+  return int(std::lround(src * a + dst * (1.0 - a)));
+}
+
+// A 2x2 pattern of distinct opaque colours and a tile of alphas 255, 128,
+// 0 and 64, drawn over a background that shows wherever coverage is short.
+constexpr int kPattern[4][3] = {{200, 40, 10}, {30, 220, 90}, {0, 0, 250}, {120, 120, 120}};
+constexpr int kTileAlpha[4] = {255, 128, 0, 64};
+const QColor kBackground(10, 60, 110);
+
+std::vector<uint8_t> patternBytes() {
+  std::vector<uint8_t> b;
+  for (const auto& p : kPattern) b.insert(b.end(), {uint8_t(p[2]), uint8_t(p[1]), uint8_t(p[0]), 255});
+  return b;
+}
+std::vector<uint8_t> tileAlphaBytes() {
+  return {uint8_t(kTileAlpha[0]), uint8_t(kTileAlpha[1]), uint8_t(kTileAlpha[2]), uint8_t(kTileAlpha[3])};
+}
+
+TEST_F(DrawProgramsGL, Program2ShowsThePatternThroughTheTileAlpha) {
+  makeTile(tile, 0, tileAlphaBytes());
+  makeTile(pattern, 7, patternBytes());
+  for (float o : {1.0f, 0.5f}) {
+    SCOPED_TRACE(o);
+    const QImage img = draw(kBackground, [&](GPUWidget* w) {
+      ASSERT_TRUE(SetupImageDraw2(w, &pattern, o));
+      DrawImageTile2(w, kQuad, kOrigin, kContent, &tile);
+      FinishImageDraw2(w);
+      EXPECT_EQ(w->programPattern, nullptr);
+    });
+    for (int i = 0; i < 4; ++i) {
+      const double a = kTileAlpha[i] / 255.0 * o;
+      expectPixel(img, i % 2, i / 2, over(kPattern[i][0], a, kBackground.red()),
+                  over(kPattern[i][1], a, kBackground.green()), over(kPattern[i][2], a, kBackground.blue()));
+    }
+    expectPixel(img, 5, 5, kBackground.red(), kBackground.green(), kBackground.blue());
+  }
+  // Invisible opacity draws nothing; a wholly transparent tile is skipped.
+  QImage img = draw(kBackground, [&](GPUWidget* w) { EXPECT_FALSE(SetupImageDraw2(w, &pattern, 0.000005f)); });
+  expectPixel(img, 0, 0, kBackground.red(), kBackground.green(), kBackground.blue());
+  tile.uniform = -1;
+  img = draw(kBackground, [&](GPUWidget* w) {
+    ASSERT_TRUE(SetupImageDraw2(w, &pattern, 1.0f));
+    DrawImageTile2(w, kQuad, kOrigin, kContent, &tile);
+    FinishImageDraw2(w);
+  });
+  tile.uniform = 0;
+  expectPixel(img, 0, 0, kBackground.red(), kBackground.green(), kBackground.blue());
+}
+
+TEST_F(DrawProgramsGL, Program5ColourOrPatternOverTheCoverage) {
+  makeTile(tile, 0, tileAlphaBytes());
+  makeTile(pattern, 7, patternBytes());
+  struct Case {
+    const char* name;
+    QColor colour;
+    bool useAlpha;
+  } cases[] = {
+      {"opaque red over the alpha", QColor(255, 0, 0, 255), true},
+      {"half blue over the transparency", QColor(0, 0, 255, 128), false},
+      {"clear colour: pattern over the transparency", QColor(0, 0, 0, 0), false},
+      {"clear colour: pattern over the alpha", QColor(0, 0, 0, 0), true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const QImage img = draw(kBackground, [&](GPUWidget* w) {
+      ASSERT_TRUE(SetupImageDraw5(w, &pattern, k.colour, k.useAlpha));
+      DrawImageTile5(w, kQuad, kOrigin, kContent, &tile);
+      FinishImageDraw5(w);
+      EXPECT_EQ(w->programPattern, nullptr);
+    });
+    const bool patternForm = k.colour.alpha() == 0;
+    for (int i = 0; i < 4; ++i) {
+      const double ia = kTileAlpha[i] / 255.0;
+      const double c = k.useAlpha ? ia : 1.0 - ia;
+      const double a = patternForm ? c : k.colour.alpha() / 255.0 * c;
+      const int r = patternForm ? kPattern[i][0] : k.colour.red();
+      const int g = patternForm ? kPattern[i][1] : k.colour.green();
+      const int b = patternForm ? kPattern[i][2] : k.colour.blue();
+      expectPixel(img, i % 2, i / 2, over(r, a, kBackground.red()), over(g, a, kBackground.green()),
+                  over(b, a, kBackground.blue()));
+    }
+  }
+}
+
+// A 4x1 repeating texture drawn along a horizontal line: pixel x shows texel
+// x mod 4 (its centre is 0.125 past the offset vertex), tinted by a colour
+// that is neither white nor black, shifted by the animation time.
+TEST_F(DrawProgramsGL, TexturedShapeTintsAndMovesWithTime) {
+  constexpr int kTexel[4][3] = {{200, 100, 50}, {20, 40, 60}, {250, 250, 0}, {0, 128, 255}};
+  std::vector<uint8_t> bytes;
+  for (const auto& t : kTexel) bytes.insert(bytes.end(), {uint8_t(t[2]), uint8_t(t[1]), uint8_t(t[0]), 255});
+  makeTile(tile, 7, bytes, 4, 1, kWrapRepeat);
+  struct Case {
+    const char* name;
+    QColor colour;
+    int64_t time;
+    int shift;  // texels
+    bool redOnly;
+  } cases[] = {
+      {"white", Qt::white, 0, 0, false},
+      {"black draws untinted", Qt::black, 0, 0, false},
+      {"red keeps the red channel", QColor(255, 0, 0), 0, 0, true},
+      {"12.5 s shifts by a quarter", Qt::white, 12500, 1, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const QImage img = draw(QColor(1, 2, 3), [&](GPUWidget* w) {
+      w->animationTime = k.time;
+      const float line[4] = {0, 5, 30, 5};
+      DrawTexturedShape(w, line, 2, false, &tile, k.colour);
+      w->animationTime = 0;
+      // The unit and its texture matrix are back to their defaults.
+      GLfloat m[16];
+      glMatrixMode(GL_TEXTURE);
+      glGetFloatv(GL_TEXTURE_MATRIX, m);
+      glMatrixMode(GL_MODELVIEW);
+      EXPECT_EQ(m[12], 0.0f);
+      EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    });
+    for (int x = 0; x < 24; ++x) {
+      const auto& t = kTexel[(x - k.shift + 4) % 4];
+      SCOPED_TRACE(x);
+      expectPixel(img, x, 5, t[0], k.redOnly ? 0 : t[1], k.redOnly ? 0 : t[2]);
+    }
+    expectPixel(img, 3, 6, 1, 2, 3);
+  }
+}
+
+TEST_F(DrawProgramsGL, PieBlendsAtTheFillDepth) {
+  const float centre[2] = {10, 10};
+  const float rim[10] = {4, 4, 16, 4, 16, 16, 4, 16, 4, 4};
+  const QColor back(0, 0, 255);
+  // Blending is on for every pie: half red over blue mixes; alpha 0 draws nothing.
+  QImage img = draw(back, [&](GPUWidget* w) {
+    DrawPie(w, centre, rim, 5, QColor(255, 0, 0, 128));
+    const float other[2] = {25, 25};
+    const float otherRim[8] = {20, 20, 30, 20, 30, 30, 20, 20};
+    DrawPie(w, other, otherRim, 4, QColor(255, 0, 0, 0));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+  });
+  const double a = 128 / 255.0;
+  for (int p : {4, 10, 15}) expectPixel(img, p, p, over(255, a, 0), 0, over(0, a, 255));
+  expectPixel(img, 2, 2, 0, 0, 255);
+  expectPixel(img, 16, 16, 0, 0, 255);
+  expectPixel(img, 27, 24, 0, 0, 255);
+  // As a mask shape on a mask cleared to 0 the pie lies at depth 1, so what
+  // is drawn through the mask shows only outside it.
+  img = draw(back, [&](GPUWidget* w) {
+    BeginClipMask(w, true, 0.0f);
+    EXPECT_EQ(w->fillDepth, -1.0f);
+    DrawPie(w, centre, rim, 5, Qt::white);
+    EndClipMask(w);
+    const float all[8] = {0, 0, kSize, 0, kSize, kSize, 0, kSize};
+    DrawArea(w, all, QColor(0, 255, 0));
+    DisableDepthTest(w);
+  });
+  expectPixel(img, 10, 10, 0, 0, 255);
+  expectPixel(img, 2, 2, 0, 255, 0);
+  expectPixel(img, 20, 20, 0, 255, 0);
 }
 
 TEST_F(DrawProgramsGL, Program3ShowsTheAlphaAsGrey) {

@@ -138,6 +138,15 @@ TEST(GPUWidget, CursorStackRestoresWhatWasPushed) {
 namespace Tavro::GPU {
 namespace {
 
+class ExposeCounter : public QObject {
+public:
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (dynamic_cast<QExposeEvent*>(e)) ++count;  // X11 defines Expose as a macro
+    return false;
+  }
+};
+
 TEST(GPUWidget, ExposeForcesAFullRepaintButRequestedUpdatesDoNot) {
   std::vector<bool> forced;  // the flag each cycle was asked with
   Tavro::Test::GLTestWindow win;
@@ -145,10 +154,21 @@ TEST(GPUWidget, ExposeForcesAFullRepaintButRequestedUpdatesDoNot) {
   ASSERT_TRUE(win.showAndWait());
   win.paintAndRead();
   ASSERT_FALSE(win.widget()->forceRepaint);
-  forced.clear();
-  win.widget()->RequestUpdate();
-  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  win.paintAndRead();
+  // Windows of test processes running beside this one on the same display
+  // may cover this one and expose it for real; such a round proves nothing
+  // about requested updates and is run again.
+  ExposeCounter exposes;
+  win.widget()->windowHandle()->installEventFilter(&exposes);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    forced.clear();
+    exposes.count = 0;
+    win.widget()->RequestUpdate();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    win.paintAndRead();
+    if (exposes.count == 0) break;
+  }
+  win.widget()->windowHandle()->removeEventFilter(&exposes);
+  ASSERT_EQ(exposes.count, 0);
   ASSERT_FALSE(forced.empty());
   for (bool f : forced) EXPECT_FALSE(f);
   // What covered the single-buffered window is gone with an expose.
