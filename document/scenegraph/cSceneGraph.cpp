@@ -61,7 +61,7 @@ bool hasDirty(const Tavro::GPU::PlanePyramid& p, int L) { return L < p.LevelCoun
 }  // namespace
 
 cSceneGraph::cSceneGraph(int priority, bool compositingOn) : compositing(compositingOn) {
-  connect(this, &cSceneGraph::DeferredValidate, this, qOverload<>(&cSceneGraph::Validate), Qt::QueuedConnection);
+  connect(this, &cSceneGraph::DeferredValidate, this, &cSceneGraph::validateDeferred, Qt::QueuedConnection);
   StartThread(this, "1SignalFromWorkThread( int, const void* )", false, QThread::Priority(priority));
 }
 
@@ -766,6 +766,12 @@ void cSceneGraph::Validate(int mode) {
   Run();
 }
 
+void cSceneGraph::validateDeferred() {
+  // A direct Validate since the request has served it; running it again
+  // would count a restart of that validation's job for nothing.
+  if (validatePending) Validate();
+}
+
 void cSceneGraph::PrepareJob(const void*) {
   jobDocument = document;
   if (requestedLevel >= 0) {
@@ -800,9 +806,14 @@ void cSceneGraph::Run() {
     return;
   }
   auto& E = output.level(L);
+  // The report numbered like the job's pass count ends the job on the
+  // interface thread, which may post the next job at once into the same
+  // fields: the count is kept here, and nothing shared is touched after the
+  // ending report.
+  const int count = passes.load();
   int p = 0;
   const bool direct = !asyncJob;
-  for (; p < passes.load(); ++p) {
+  for (; p < count; ++p) {
     if (jobFlags.load() != 0) break;
     ChannelRegions D;
     if (E.dirty.mask()) {
@@ -847,31 +858,31 @@ void cSceneGraph::Run() {
       if (jobFlags.load() != 0) break;
       SubtractRegions(E.dirty, K);
       ChannelRegions* report = new ChannelRegions(D);
+      const bool last = p + 1 == count;
+      if (last) visiblePass.store(false);
       if (direct)
         SignalFromWorkThread(p + 1, report);
       else
         SignalToGUI(p + 1, report);
-      if (passes.load() == -1) {
-        visiblePass.store(false);
-        return;
-      }
+      if (last) return;
     }
     if (jobFlags.load() != 0) break;
-    visiblePass.store(passes.load() >= 2);
+    visiblePass.store(count >= 2);
   }
   visiblePass.store(false);
-  if (passes.load() == -1) return;
   const uint32_t flags = jobFlags.load();
   if (flags & kCancelBit) {
     passes.store(-1);
-  } else {
-    passes.store(p);
-    if (direct)
-      SignalFromWorkThread(p, nullptr);
-    else
-      SignalToGUI(p, nullptr);
+    restarts.store(0);
+    return;
   }
-  if (flags != 0) restarts.store(0);
+  // A restart is answered by the interface thread when this report ends the
+  // job: clearing the count here could drop a change made after that.
+  passes.store(p);
+  if (direct)
+    SignalFromWorkThread(p, nullptr);
+  else
+    SignalToGUI(p, nullptr);
 }
 
 void cSceneGraph::copyToComposite(int L, const Region& region) {

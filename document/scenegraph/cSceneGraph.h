@@ -186,6 +186,9 @@ public:
   uint32_t ApplyFormat(const Tavro::DataStorage::PixelFormat& format, const QSize& size,
                        const Tavro::CMM::ProfilePtr& profile, List* reference);
 
+private slots:
+  void validateDeferred();
+
 private:
   void addThumbnailRequest(uint32_t kind, const DocumentData* doc, uint32_t id);
   void markOutputDirty();

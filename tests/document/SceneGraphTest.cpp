@@ -505,11 +505,14 @@ TEST(SceneGraphJob, ChangeDuringTheVisiblePassRestarts) {
   b.graph.Validate(kValidateView);
   ASSERT_TRUE(validated.wait(20000));
   EXPECT_TRUE(changed);
-  // The visible pass was stopped, and a new validation composed the change.
+  // The job stopped before the rest of the image, and a new validation
+  // composed the change, the visible part first again.
   EXPECT_EQ(validated.count(), 1);
   EXPECT_EQ(b.graph.state, 4);
   EXPECT_EQ(b.graph.output.level(0).dirty.mask(), 0u);
-  EXPECT_GE(b.graph.reportedPasses.size(), 3u);
+  ASSERT_EQ(b.graph.reportedPasses.size(), 3u);
+  EXPECT_EQ(b.graph.reportedPasses[1].bounds(), b.graph.reportedPasses[0].bounds());
+  EXPECT_EQ(b.graph.reportedPasses[2].bounds(), R(0, 0, 2048, 1536));
 }
 
 TEST(SceneGraphJob, ZoomedOutComposesACoarseLevelAndZoomInAsksFiner) {
