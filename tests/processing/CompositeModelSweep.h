@@ -1,0 +1,124 @@
+#pragma once
+// Random tiles through a compositing member, held sample by sample to the
+// test-side model: entry and scalar reference, all pointers aligned and each
+// pointer one sample off, at extents 16 x 1, 32 x 7, 48 x 64 from column 16
+// and 4096 x 1. Samples outside the extent must keep their previous bits.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "tests/processing/CompositeModel.h"
+#include "tests/processing/KernelMembers.h"
+
+namespace Tavro::CompositeModel {
+
+using Tavro::KernelTest::bitsOf;
+using Tavro::KernelTest::memberName;
+using Tavro::KernelTest::Offsets;
+using Tavro::KernelTest::Params;
+
+struct SweepArea {
+  int width, height, column;
+};
+inline constexpr SweepArea kSweepAreas[] = {{16, 1, 0}, {32, 7, 0}, {48, 64, 16}, {4096, 1, 0}};
+
+// Family: a KernelTest family tag; Weight::k<M>(params, a2) gives k for the model.
+template <class Family, class Weight>
+struct ModelSweep {
+  Params params;
+  std::mt19937 rng{41101};
+
+  template <int D, int B, int S, int M>
+  void run() {
+    using Ops = typename Family::template Ops<D, B, S, M>;
+    Ops t;
+    t.randomise(rng);
+    // Transparent samples scattered, and whole runs of them, so mixed and
+    // wholly transparent groups both occur.
+    for (int i = 0; i < 4096 + 64; ++i) {
+      const bool run = (i / 16) % 5 == 3;
+      if (run || rng() % 4 == 0) t.in2->v[i] = Sample<B>{};
+      if (run || rng() % 4 == 0) t.in4->v[i] = Sample<M>{};
+    }
+    const std::string name = memberName(Family::kName, D, B, S, M);
+    auto before = Tavro::KernelTest::makeTile<D>();
+    for (const SweepArea& area : kSweepAreas) {
+      const int extent[2] = {area.width, area.height};
+      for (int off = -1; off < 5; ++off) {
+        Offsets f;
+        for (int& o : f.o) o = area.column;
+        if (off >= 0) f.o[off] += 1;
+        for (bool ref : {false, true}) {
+          for (auto& v : before->v) v = Tavro::KernelTest::randomSample<D>(rng);
+          std::copy(std::begin(before->v), std::end(before->v), std::begin(t.dst->v));
+          Family::template call<D, B, S, M>(t, ref, extent, f, params);
+          int bad = 0;
+          for (int i = 0; i < 4096 + 64 && bad < 3; ++i) {
+            const int rel = i - f.o[0];
+            const int row = rel >= 0 ? rel / 64 : -1;
+            const int col = rel >= 0 ? rel % 64 : -1;
+            // A single row may run past 64 samples (whole tiles come as 4096 x 1).
+            const bool inside = rel >= 0 && (area.height == 1
+                                                 ? rel < area.width
+                                                 : row < area.height && col < area.width);
+            Sample<D> want = before->v[i];
+            if (inside) {
+              const int at = rel;  // every operand shares the area's layout
+              const auto x1 = t.in1->v[f.o[1] + at];
+              const auto a1 = t.in2->v[f.o[2] + at];
+              const auto x2 = t.in3->v[f.o[3] + at];
+              const auto a2 = t.in4->v[f.o[4] + at];
+              want = composite<D, B, S>(x1, a1, x2, Weight::template k<M>(params, a2));
+            }
+            if (bitsOf(t.dst->v[i]) != bitsOf(want)) {
+              ++bad;
+              ADD_FAILURE() << name << (ref ? " reference" : " entry") << " extent "
+                            << area.width << 'x' << area.height << " misaligned operand " << off
+                            << " sample " << i << ": got " << +bitsOf(t.dst->v[i]) << " want "
+                            << +bitsOf(want);
+            }
+          }
+        }
+      }
+    }
+  }
+};
+
+}  // namespace Tavro::CompositeModel
+
+namespace Tavro::CompositeModel {
+
+// One worked value through a family: every operand tile holds one value; the
+// model, the entry (aligned, then with the destination one sample off) and
+// the reference must all give want over a 32 x 2 area.
+template <class Family, class Weight, int D, int B, int S, int M>
+void expectModeValue(const Params& p, Sample<B> x1, Sample<B> a1, Sample<S> x2, Sample<M> a2,
+                     Sample<D> want) {
+  const std::string what = memberName(Family::kName, D, B, S, M) + " x1 " + std::to_string(+x1) +
+                           " a1 " + std::to_string(+a1) + " x2 " + std::to_string(+x2) + " a2 " +
+                           std::to_string(+a2);
+  EXPECT_EQ(+bitsOf(composite<D, B, S>(x1, a1, x2, Weight::template k<M>(p, a2))), +bitsOf(want))
+      << "model, " << what;
+  typename Family::template Ops<D, B, S, M> t;
+  t.in1->fill(x1);
+  t.in2->fill(a1);
+  t.in3->fill(x2);
+  t.in4->fill(a2);
+  const int extent[2] = {32, 2};
+  for (int run = 0; run < 3; ++run) {
+    Offsets f;
+    f.o[0] = run == 1 ? 1 : 0;
+    std::memset(t.dst->v, 0xA5, sizeof t.dst->v);  // no worked value has these bits
+    Family::template call<D, B, S, M>(t, run == 2, extent, f, p);
+    const Sample<D>* out = t.dst->at(f.o[0]);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 32; x += 31)
+        EXPECT_EQ(+bitsOf(out[y * 64 + x]), +bitsOf(want))
+            << (run == 2 ? "reference, " : run == 1 ? "unaligned entry, " : "entry, ") << what;
+  }
+}
+
+}  // namespace Tavro::CompositeModel
