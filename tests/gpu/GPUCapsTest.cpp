@@ -268,15 +268,23 @@ TEST(GPUCapsChild, DISABLED_RejectedCardShowsTheReason) {
   bool logged = false;
   for (const QString& t : log.texts(QtCriticalMsg, "lib.dv")) logged |= t.contains("not supported required caps");
   EXPECT_TRUE(logged);
-  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(win.widget()->winId()).toImage();
-  Tavro::Test::saveScreenshot(shot, "gpu-rejected.png");
+  // On a loaded machine the server may show the window before its first
+  // paint has reached it: grab again until the background is there.
+  QImage shot;
   int blue = 0, white = 0;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) {
-      const QColor p = shot.pixelColor(x, y);
-      blue += p == QColor(0, 0, 255);
-      white += p == QColor(255, 255, 255);
-    }
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    shot = QGuiApplication::primaryScreen()->grabWindow(win.widget()->winId()).toImage();
+    blue = white = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor p = shot.pixelColor(x, y);
+        blue += p == QColor(0, 0, 255);
+        white += p == QColor(255, 255, 255);
+      }
+    if (blue > shot.width() * shot.height() / 2 && white > 50) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  Tavro::Test::saveScreenshot(shot, "gpu-rejected.png");
   EXPECT_GT(blue, shot.width() * shot.height() / 2);
   EXPECT_GT(white, 50);
   // The whole text fits: the bottom rows are background only.
