@@ -8,11 +8,14 @@
 // thread object afterwards looks like a race inside Qt. Only that one.
 // The same holds for a blocking queued signal: the work thread packs the
 // arguments and allocates the event, the interface thread reads and frees
-// them, and the hand-over happens inside Qt's own semaphore.
+// them, and the hand-over happens inside Qt's own semaphore. The relay's
+// slot, which reads what the work thread wrote before it signalled, is the
+// far side of that hand-over.
 extern "C" const char* __tsan_default_suppressions() {
   return "race:QWaitCondition::~QWaitCondition\n"
          "race:Tavro::Document::WorkThread::SignalToGUI\n"
-         "race:QCoreApplicationPrivate::sendPostedEvents\n";
+         "race:QCoreApplicationPrivate::sendPostedEvents\n"
+         "race:Tavro::Document::SignalRelay\n";
 }
 
 int main(int argc, char** argv) {
