@@ -76,13 +76,16 @@ inline bool aligned16(const void* p) { return (reinterpret_cast<std::uintptr_t>(
 // All pointers 16-byte aligned: aligned loads and the given store kind
 // (streaming for most destinations); otherwise unaligned throughout. The
 // pointers given here are the ones the walk advances; the alignment test is
-// the caller's, as it may include a pointer that is never read.
+// the caller's, as it may include a pointer that is never read. Streaming
+// stores are weakly ordered: the fence orders them before whatever store
+// later publishes the tile to another thread.
 template <Lanes::Access kAlignedStore, class Group, class Tail, class... P>
 inline void simdRows(const int* extent, int step, bool aligned, Group&& group, Tail&& tail,
                      P*... ptrs) {
-  if (aligned)
+  if (aligned) {
     simdWalk<Lanes::Access::Aligned, kAlignedStore>(extent, step, group, tail, ptrs...);
-  else
+    if constexpr (kAlignedStore == Lanes::Access::Stream) _mm_sfence();
+  } else
     simdWalk<Lanes::Access::Unaligned, Lanes::Access::Unaligned>(extent, step, group, tail,
                                                                  ptrs...);
 }
