@@ -15,10 +15,6 @@ namespace {
 using namespace Tavro::Document::Detail;
 using R = Tavro::Detail::RectT<int>;
 
-Fn constant(double v) {
-  return [v](int, int) { return v; };
-}
-
 // Paints the layer's alpha, moved by an offset, in one colour: a shadow
 // under the layer (kind 0), a tint of its own image (kind 1) or a copy over
 // it (kind 2).

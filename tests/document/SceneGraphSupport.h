@@ -20,6 +20,11 @@ using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
 using Fn = std::function<double(int, int)>;
 
+// The same value everywhere.
+inline Fn constant(double v) {
+  return [v](int, int) { return v; };
+}
+
 constexpr uint32_t kRGB = 0x1C;
 constexpr uint32_t kRGBA = 0x201C;
 

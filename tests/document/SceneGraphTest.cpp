@@ -21,10 +21,6 @@ namespace {
 using namespace Tavro::Document::Detail;
 using R = Tavro::Detail::RectT<int>;
 
-Fn constant(double v) {
-  return [v](int, int) { return v; };
-}
-
 Layer::ptr_t solid(int w, int h, double r, double g, double b, double a, Layer::Point origin = {0, 0},
                    float opacity = 1.0f, int type = -1) {
   return makeRaster(makePlane(w, h, type, constant(r), constant(g), constant(b), constant(a)), origin, opacity);
