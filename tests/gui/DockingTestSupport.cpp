@@ -42,4 +42,17 @@ void settle(int ms) {
   QCoreApplication::processEvents();
 }
 
+void settlePlacement(const QWidget& window) {
+  constexpr int kQuietRounds = 3;
+  constexpr int kMaxRounds = 100;
+  QPoint last = window.mapToGlobal(QPoint(0, 0));
+  int quiet = 0;
+  for (int round = 0; round < kMaxRounds && quiet < kQuietRounds; ++round) {
+    settle(20);
+    const QPoint now = window.mapToGlobal(QPoint(0, 0));
+    quiet = now == last ? quiet + 1 : 0;
+    last = now;
+  }
+}
+
 }  // namespace DockingTest

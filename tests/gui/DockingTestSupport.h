@@ -49,4 +49,9 @@ private:
 // Spins the event loop until the queued layout work has run.
 void settle(int ms = 0);
 
+// Spins until the window's place on the screen has stopped changing: the X
+// server may still move a freshly shown window after it is exposed, and a
+// test that maps points to global coordinates must not straddle that move.
+void settlePlacement(const QWidget& window);
+
 }  // namespace DockingTest

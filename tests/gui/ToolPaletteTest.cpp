@@ -148,6 +148,7 @@ TEST_F(Palette, AHorizontalPaletteTornOffTurnsUprightAboutThePointer) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   DockingTest::settle(20);
+  DockingTest::settlePlacement(window);
   ASSERT_EQ(palette->paletteLayout()->orientation(), Qt::Horizontal);
   const QPoint P = palette->mapToGlobal(QPoint(0, 0));
   const int w = palette->width(), h = palette->height();
