@@ -232,6 +232,14 @@ struct GuiApp {
   QGuiApplication* app;
 };
 
+// The manager reads the screens once per process; a test that set its own
+// root property asks it to read them again.
+cManagerCMM_Profile* managerReadingScreens() {
+  cManagerCMM_Profile* m = cManagerCMM_Profile::instance();
+  m->NotifyDisplayChanged();
+  return m;
+}
+
 }  // namespace
 
 TEST(MonitorProfile, FromRootWindowBytes) {
@@ -242,7 +250,7 @@ TEST(MonitorProfile, FromRootWindowBytes) {
   RootProperty prop(&bytes);
   ASSERT_TRUE(prop.ok());
   GuiApp app;
-  cManagerCMM_Profile* m = cManagerCMM_Profile::instance();  // reads the screens once, on this thread
+  cManagerCMM_Profile* m = managerReadingScreens();
   cProfile::ptr_t p = m->profile(QStringLiteral("*SCREEN0"));
   ASSERT_TRUE(p);
   EXPECT_EQ(p->colorSpace, kSigGray);
@@ -267,7 +275,7 @@ TEST(MonitorProfile, NoPropertyGivesSrgbSilently) {
   RootProperty prop(nullptr);
   GuiApp app;
   Tavro::Test::MessageCapture cap;
-  cManagerCMM_Profile* m = cManagerCMM_Profile::instance();
+  cManagerCMM_Profile* m = managerReadingScreens();
   EXPECT_EQ(m->profile(QStringLiteral("*SCREEN0")), m->profile(QStringLiteral("*sRGB")));
   EXPECT_FALSE(cap.joined().find("not found, use sRGB") != std::string::npos);
 }
@@ -281,7 +289,7 @@ TEST(MonitorProfile, PathPropertyLoadsTheFile) {
   EXPECT_NE(DataStorage::x11Display(), nullptr);
   EXPECT_EQ(DataStorage::x11ScreenNumber(QGuiApplication::primaryScreen()), 0);
   EXPECT_NE(DataStorage::x11RootWindow(QGuiApplication::primaryScreen()), 0u);
-  cProfile::ptr_t p = cManagerCMM_Profile::instance()->profile(QStringLiteral("*SCREEN0"));
+  cProfile::ptr_t p = managerReadingScreens()->profile(QStringLiteral("*SCREEN0"));
   ASSERT_TRUE(p);
   EXPECT_EQ(p->colorSpace, kSigGray);
 }
@@ -292,7 +300,7 @@ TEST(MonitorProfile, UnusablePropertyWarnsAndGivesSrgb) {
   RootProperty prop(&junk);
   GuiApp app;
   Tavro::Test::MessageCapture cap;
-  cManagerCMM_Profile* m = cManagerCMM_Profile::instance();
+  cManagerCMM_Profile* m = managerReadingScreens();
   EXPECT_EQ(m->profile(QStringLiteral("*SCREEN0")), m->profile(QStringLiteral("*sRGB")));
   EXPECT_TRUE(cap.contains("Profile for *SCREEN0 not found, use sRGB")) << cap.joined();
 }
