@@ -157,6 +157,18 @@ void writeStateIcon(const QString& svg, const QString& prefix, const char* ink, 
   writeFile(prefix + "-normal-disabled.svg", fill(svg, {{"HI", "0"}, {"INK", disabledInk}}).toUtf8());
 }
 
+// The roll-up arrows, one picture per side the arrow points to; the hovered
+// picture is a shade stronger.
+void writeExpandArrows(const QString& root, const char* ink) {
+  const std::pair<const char*, const char*> sides[] = {{"right", "0"}, {"bottom", "90"}, {"left", "180"}, {"top", "270"}};
+  const QString arrow = sized(readTemplate("expand_to.svg"), RS::kExpandArrowSide, RS::kExpandArrowSide);
+  for (const auto& [word, angle] : sides) {
+    const QString prefix = root + "png/expand_to_" + word;
+    writeFile(prefix + "-normal.svg", fill(arrow, {{"ANGLE", angle}, {"INK", ink}, {"OPACITY", "0.75"}}).toUtf8());
+    writeFile(prefix + "-normal-hovered.svg", fill(arrow, {{"ANGLE", angle}, {"INK", ink}, {"OPACITY", "1"}}).toUtf8());
+  }
+}
+
 struct ModernInks {
   const char* glyph;
   const char* disabled;
@@ -183,6 +195,7 @@ void writeModernRoot(const QString& style, const ModernInks& ink, const QStringL
   for (const char* name : {"close", "expander", "menu_c"})
     writeStateIcon(sized(readTemplate(QString("Docking_%1.svg").arg(name)), RS::kDockingIconSide, RS::kDockingIconSide),
                    root + "Docking/" + name, ink.glyph, ink.disabled);
+  writeExpandArrows(root, ink.glyph);
   const QString arrow = sized(readTemplate("arrow_down.svg"), RS::kDropDownArrowWidth, RS::kDropDownArrowHeight);
   writeFile(root + "components/arrow_down-normal.svg", fill(arrow, {{"INK", ink.arrowNormal}}).toUtf8());
   writeFile(root + "components/arrow_down-checked.svg", fill(arrow, {{"INK", ink.arrowChecked}}).toUtf8());
@@ -261,6 +274,8 @@ int main(int argc, char** argv) {
   for (const auto& [style, ink] : glyphInk)
     for (const char* name : stdIcons)
       writeIcon(QString("std_%1.svg").arg(name), QString("Styles/%1/std/%2").arg(style, name), RS::kStdIconSide, ink);
+  for (const auto& [style, ink] : glyphInk)
+    writeExpandArrows("Styles/" + style + "/", ink);
   for (const char* name : {"close", "expander", "menu_c"})
     writeIcon(QString("Docking_%1.svg").arg(name), QString("Styles/TavroStyle/Docking/%1").arg(name),
               RS::kDockingIconSide, "#404040");

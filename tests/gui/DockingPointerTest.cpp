@@ -94,6 +94,7 @@ TEST(DockingPointer, ATornOffPaletteFollowsThePointerAndDocksAtTheMarkedZone) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.activateWindow();
   DockingTest::settle(100);
+  DockingTest::settlePlacement(window);
   auto* strip = qobject_cast<LineDock*>(first->parentWidget());
   ASSERT_TRUE(strip);
   ASSERT_EQ(second->parentWidget(), strip);

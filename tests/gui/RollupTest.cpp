@@ -66,6 +66,43 @@ TEST(RollupBar, ExternalButtonsFollowTheState) {
   EXPECT_TRUE(bar->isExpanded());
 }
 
+// Expanded and collapsed, the header's arrow points to opposite sides: the
+// two pictures are mirror images across the bar's axis.
+TEST(RollupBar, HeaderArrowTurnsAroundWhenTheBarCollapses) {
+  struct Row {
+    Qt::DockWidgetArea side;
+    bool horizontalMirror;
+  };
+  for (const Row& row : {Row{Qt::LeftDockWidgetArea, true}, Row{Qt::RightDockWidgetArea, true},
+                         Row{Qt::TopDockWidgetArea, false}, Row{Qt::BottomDockWidgetArea, false}}) {
+    SCOPED_TRACE(row.side);
+    QWidget window;
+    auto* bar = new RollupBar(&window, row.side, new QLabel(QStringLiteral("content")));
+    const QSize size(10, 10);
+    bar->setExpanded(true);
+    const QImage expanded = bar->headerButton()->icon().pixmap(size).toImage();
+    bar->setExpanded(false);
+    const QImage collapsed = bar->headerButton()->icon().pixmap(size).toImage();
+    ASSERT_FALSE(expanded.isNull());
+    ASSERT_FALSE(collapsed.isNull());
+    const QImage a = collapsed.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = expanded.mirrored(row.horizontalMirror, !row.horizontalMirror).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(a.size(), b.size());
+    // Antialiased edges of the turned drawing may differ by a rounding step.
+    int largest = 0, inked = 0, differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const int d = std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y)));
+        largest = std::max(largest, d);
+        inked += qAlpha(a.pixel(x, y)) > 128;
+        differing += qAlpha(a.pixel(x, y)) != qAlpha(expanded.convertToFormat(QImage::Format_ARGB32).pixel(x, y));
+      }
+    EXPECT_LE(largest, 3);
+    EXPECT_GT(inked, 4);
+    EXPECT_GT(differing, 4);  // an arrow, not a symmetric blot
+  }
+}
+
 TEST(RollupBar, SameContentAgainChangesNothing) {
   QWidget window;
   auto* label = new QLabel(QStringLiteral("content"));
