@@ -104,7 +104,7 @@ uint32_t cSceneGraph::Build(DocumentData::ptr_t& d, uint32_t channelObject, cons
   return Build(static_cast<const DocumentData::ptr_t&>(d), channelObject, selection.layerIds, mode);
 }
 
-uint32_t cSceneGraph::Build(const DocumentData::ptr_t& d, uint32_t channelObject, const std::vector<uint32_t>& ids,
+uint32_t cSceneGraph::Build(const DocumentData::ptr_t& d, uint32_t objectId, const std::vector<uint32_t>& ids,
                             int mode) {
   if (mode & 8) {
     rootTag = 0;
@@ -115,7 +115,6 @@ uint32_t cSceneGraph::Build(const DocumentData::ptr_t& d, uint32_t channelObject
   if (!d) return 0;
   const Tavro::CMM::ProfilePtr profile = d->Profile();
   const uint32_t candidate = ids.size() == 1 ? ids[0] : 0;
-  channelObjectId = channelObject;
   const uint32_t rootId = d->Root() ? d->Root()->tag() : 0;
   const QSize size(d->Width(), d->Height());
   const uint32_t docMask = d->Channels() & kIdBits;
@@ -128,7 +127,7 @@ uint32_t cSceneGraph::Build(const DocumentData::ptr_t& d, uint32_t channelObject
     outputMatches = size.isEmpty() && d->ChannelType() == 0 && docMask == 0;
   }
   if (rootTag == rootId && state >= 3 && outputMatches) {
-    uint32_t bits = 0;
+    uint32_t bits = takeChannelObject(*d, objectId, true);
     if (viewMode == 2 && candidate != focusLayerId) {
       const Layer::ptr_t& l = d->FindLayer(candidate);
       bits |= SetFocusLayer(l.get(), false, false);
@@ -139,15 +138,17 @@ uint32_t cSceneGraph::Build(const DocumentData::ptr_t& d, uint32_t channelObject
   if (viewMode == 2 && candidate != focusLayerId) singleDirty = singleView.levelCount() ? singleView.level(0).bounds() : Rect();
   focusLayerId = candidate;
   focusLayer = candidate ? d->FindLayer(candidate).get() : nullptr;
+  const uint32_t overlay = takeChannelObject(*d, objectId, false);
+  if (state == 4 && !channelDirty.isEmpty()) state = 3;
   // The output always holds alpha, so every combine has a backdrop alpha.
   const PixelFormat format((docMask | 0x2000) & kIdBits, d->ChannelType());
   if (mode == 4) {
     for (auto& n : nodes) n->RebindLayer(*d);
-    return ApplyFormat(format, size, profile, &nodes);
+    return overlay | ApplyFormat(format, size, profile, &nodes);
   }
   if (mode == 2) {
     SetActive(false);
-    return ApplyFormat(format, size, profile, &nodes);
+    return overlay | ApplyFormat(format, size, profile, &nodes);
   }
   List fresh;
   if (size.width() >= 1 && size.height() >= 1 && d->Root()) {
@@ -155,11 +156,11 @@ uint32_t cSceneGraph::Build(const DocumentData::ptr_t& d, uint32_t channelObject
     d->Root()->Accept(builder);
   }
   SetActive(false);
-  uint32_t bits = 0;
+  uint32_t bits = overlay;
   if (fresh.empty()) {
     if (nodes.empty()) {
       state = 1;
-      return 0;
+      return bits;
     }
     nodes.clear();
     SetActive(false);
@@ -400,7 +401,7 @@ bool cSceneGraph::SetWorkingChannels(uint32_t channels) {
       return false;
     }
     Layer* f = focusLayer.data();
-    if (extra == 0x8000 && doc() && doc()->FindChannel(channelObjectId, false)) {
+    if (extra == 0x8000 && channelObject && channelObject->channel()) {
       mode = 3;
     } else if (extra == 0x4000 && f && f->mask()) {
       mode = 2;
@@ -476,14 +477,24 @@ uint32_t cSceneGraph::DisplayKind() const {
 }
 
 void cSceneGraph::refreshSingleView() {
-  if (viewMode != 2 || !singleView.levelCount()) return;
-  cBaseNodeSG* n = FindNode(focusLayerId);
-  const bool mask = workingChannels & 0x4000;
-  PlaneUpdatePyramid* set = n ? (mask ? &n->maskLevels : &n->contentLevels) : nullptr;
-  const int id = mask ? 14 : 13;
-  if (set && set->levelCount()) UniteRegion(singleDirty, set->level(0).dirty().region(id));
+  if ((viewMode != 2 && viewMode != 3) || !singleView.levelCount()) return;
+  const DataChannel* src = nullptr;
+  Rect B;
+  if (viewMode == 3) {
+    src = channelView.levelCount() ? channelView.channel(15) : nullptr;
+    B = channelRect;
+  } else {
+    cBaseNodeSG* n = FindNode(focusLayerId);
+    const bool mask = workingChannels & 0x4000;
+    PlaneUpdatePyramid* set = n ? (mask ? &n->maskLevels : &n->contentLevels) : nullptr;
+    const int id = mask ? 14 : 13;
+    if (set && set->levelCount()) {
+      UniteRegion(singleDirty, set->level(0).dirty().region(id));
+      src = set->level(0).plane().channel(id);
+    }
+    if (n) B = mask ? n->maskRect : n->bounds;
+  }
   if (singleDirty.isEmpty()) return;
-  const Rect B = n ? (mask ? n->maskRect : n->bounds) : Rect();
   const Rect previous = singleRect;
   singleRect = B;
   if (!previous.isEmpty()) {
@@ -497,7 +508,6 @@ void cSceneGraph::refreshSingleView() {
     }
   }
   Region r = ClippedTo(singleDirty, B);
-  const DataChannel* src = set && set->levelCount() ? set->level(0).plane().channel(id) : nullptr;
   if (!r.isEmpty() && src) {
     r.alignToGrid(kTile, false);
     r = ClippedTo(r, singleView.level(0).bounds());
@@ -505,6 +515,122 @@ void cSceneGraph::refreshSingleView() {
   }
   singleDirty.clear();
   singleView.clearDirty();
+}
+
+// --- channel overlay --------------------------------------------------------
+
+uint32_t cSceneGraph::takeChannelObject(const DocumentData& d, uint32_t id, bool fastPath) {
+  ChannelItem* const previous = channelObject.data();
+  const uint32_t previousId = channelObjectId;
+  ChannelItem* const current = d.FindChannel(id, false).get();
+  const QSize outputSize = output.LevelCount() ? QSize(output.level(0).width(), output.level(0).height()) : QSize();
+  if (fastPath && viewMode == 3 && (id != previousId || current != previous)) {
+    uint32_t answer = 0;
+    channelObject = current;
+    if (id != previousId) {
+      channelObjectId = id;
+      if (!current || !current->channel()) {
+        SetWorkingChannels(output.LevelCount() ? output.level(0).plane.channelMask(kIdBits) : 0);
+        answer = kChangedViews;
+      } else {
+        answer = updateOverlayGeometry(outputSize, previous, previousId);
+      }
+    } else {
+      updateOverlayDirty(current, previous);
+    }
+    ScheduleValidation();
+    return answer;
+  }
+  channelObjectId = id;
+  channelObject = current;
+  const uint32_t answer = updateOverlayGeometry(QSize(d.Width(), d.Height()), previous, previousId);
+  // An unchanged layer tree validates nothing else: an edited or moved
+  // object must still reach the overlay.
+  if (fastPath && !channelDirty.isEmpty()) {
+    if (state == 4) state = 3;
+    ScheduleValidation();
+  }
+  return answer;
+}
+
+uint32_t cSceneGraph::updateOverlayGeometry(const QSize& size, ChannelItem* previous, uint32_t previousId) {
+  ChannelItem* const current = channelObject.data();
+  if (!current) return previous ? kChangedOverlay : 0;
+  if (channelView.levelCount() && channelView.level(0).size() == size) {
+    if (!previous) {
+      updateOverlayDirty(current, nullptr);
+      return kChangedOverlay;
+    }
+    updateOverlayDirty(current, previousId == channelObjectId ? previous : nullptr);
+    return 0;
+  }
+  DataPyramid fresh(PixelFormat(0x8000, -1), size, Tavro::CMM::ProfilePtr());
+  channelView.swap(fresh);
+  channelRect = Rect();
+  updateOverlayDirty(current, nullptr);
+  return previous ? 0 : kChangedOverlay;
+}
+
+void cSceneGraph::markWholeOverlayDirty() {
+  channelDirty = channelView.levelCount() ? channelView.level(0).bounds() : Rect();
+}
+
+void cSceneGraph::updateOverlayDirty(ChannelItem* current, ChannelItem* previous) {
+  if (!current && !previous) return;
+  if (current && current == previous) {
+    if (current->origin() != m_channelOrigin) markWholeOverlayDirty();
+    m_channelOrigin = current->origin();
+    return;
+  }
+  if (current && previous && current->origin() == previous->origin()) {
+    const DataChannel::ptr_t& a = current->channel();
+    const DataChannel::ptr_t& b = previous->channel();
+    if (!a || !b) {
+      markWholeOverlayDirty();
+    } else if (a != b) {
+      Region tiles;
+      changedTiles(*a, *b, tiles);
+      TranslateRegion(tiles, current->origin());
+      if (output.LevelCount()) tiles = ClippedTo(tiles, Rect(0, 0, output.level(0).width(), output.level(0).height()));
+      UniteRegion(channelDirty, tiles);
+    }
+    m_channelOrigin = current->origin();
+    return;
+  }
+  markWholeOverlayDirty();
+  if (current) m_channelOrigin = current->origin();
+}
+
+void cSceneGraph::refreshOverlay() {
+  ChannelItem* const object = channelObject.data();
+  if (!object || channelDirty.isEmpty() || !channelView.levelCount()) return;
+  if (viewMode == 3) UniteRegion(singleDirty, channelDirty);
+  const Rect level0 = channelView.level(0).bounds();
+  const Point at = object->origin();
+  Rect covered = object->Bounds().translated(at.x, at.y);
+  covered = covered.intersected(level0);
+  const Rect previous = channelRect;
+  channelRect = covered;
+  if (!previous.isEmpty()) {
+    Region gone;
+    gone = previous;
+    SubtractRect(gone, covered);
+    if (!gone.isEmpty()) {
+      const uint8_t zero = 0;
+      channelView.fill(gone, &zero, PixelFormat(0x8000, -1));
+      for (const Rect& r : gone) SubtractRect(channelDirty, r);
+    }
+  }
+  Region r = ClippedTo(channelDirty, covered);
+  if (!r.isEmpty() && object->channel()) {
+    // An object on the tile grid is copied by whole tiles, which the
+    // pyramid can share instead of copying.
+    if (at.x % kTile == 0 && at.y % kTile == 0) r.alignToGrid(kTile, false);
+    r = ClippedTo(r, level0);
+    channelView.setData(r, *object->channel(), 15, at);
+  }
+  channelDirty.clear();
+  channelView.clearDirty();
 }
 
 // --- anchors ----------------------------------------------------------------
@@ -737,6 +863,7 @@ void cSceneGraph::Validate(int mode) {
   output.Update(C);
   if (anchorPlane.width() > 0 && output.LevelCount())
     UniteRegion(anchorDirty, UnionOfRegions(output.level(0).dirty, kIdBits));
+  refreshOverlay();
   if (viewMode == 2 || viewMode == 3) refreshSingleView();
   const uint32_t kind = DisplayKind();
   if (!compositing && (viewMode == 1 || kind == 4 || kind == 5)) {

@@ -117,6 +117,12 @@ public:
   Tavro::GPU::FastViewport* imageViewport = nullptr;
   Tavro::GPU::FastViewport* viewViewport = nullptr;
   uint32_t channelObjectId = 0;
+  // The document's current channel object and its overlay: one 8-bit
+  // ChannelId 15 at the document size that the view draws over the image.
+  QPointer<ChannelItem> channelObject;
+  Region channelDirty;
+  Rect channelRect;
+  Tavro::DataStorage::DataPyramid channelView;
   uint32_t validatedTag = 0;
   uint32_t validatedRootTag = 0;
   uint32_t alphaDisplay = 4;
@@ -194,10 +200,17 @@ private:
   void markOutputDirty();
   void prepareSingleView();
   void refreshSingleView();
+  uint32_t takeChannelObject(const DocumentData& document, uint32_t id, bool fastPath);
+  uint32_t updateOverlayGeometry(const QSize& size, ChannelItem* previous, uint32_t previousId);
+  void updateOverlayDirty(ChannelItem* current, ChannelItem* previous);
+  void markWholeOverlayDirty();
+  void refreshOverlay();
   Rect visibleImageRect() const;
   void copyToComposite(int L, const Region& region);
   const DocumentData* doc() const { return document.data(); }
   DocumentData::ptr_t m_holdDocument;
+  // Where the overlay last placed the channel object, to see it move.
+  Point m_channelOrigin;
 };
 
 }  // namespace Tavro::Document::Detail

@@ -3,12 +3,15 @@
 // background job under a viewport.
 
 #include "LogCapture.h"
+#include "document/ChannelItem.h"
 #include "SceneGraphSupport.h"
 #include "document/layers/AdjustLayer.h"
 #include "document/scenegraph/cAdjustLayerSG.h"
 #include "document/scenegraph/cAnchorBgrSG.h"
 #include "document/scenegraph/cGroupLayerSG.h"
 #include "document/scenegraph/cSceneGraph.h"
+
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -207,6 +210,119 @@ TEST(SceneGraph, SetWorkingChannelsRefusesWithMessages) {
   EXPECT_EQ(c.graph.DisplayKind(), 4u);
   c.graph.Validate(kValidateNowLevel0);
   EXPECT_NEAR(sample(*c.graph.singleView.channel(13), 3, 3), 1.0, 1e-9);
+}
+
+// A document channel object (a stored selection) and the overlay that
+// mirrors it: 128 x 128 with a 64 x 64 square of 200 at (32, 32) in its own
+// coordinates, placed at (64, 0) in a 256 x 192 document.
+struct OverlayFixture {
+  static constexpr uint32_t kId = 7;
+  static constexpr double kInk = 200.0 / 255.0;
+  DocumentData::ptr_t doc = makeDocument(256, 192, -1);
+  cSceneGraph graph{3, true};
+  OverlayFixture() {
+    add(*doc, solid(256, 192, 0.5, 0.5, 0.5, 1));
+    ChannelItem::ptr_t item(new ChannelItem);
+    item->SetId(kId);
+    item->SetChannel(makeMask(128, 128, square(32, 32, 96, 96)));
+    item->SetOrigin({64, 0});
+    doc->ChannelItems().push_back(item);
+  }
+  static Fn square(int l, int t, int r, int b) {
+    return [=](int x, int y) { return x >= l && x < r && y >= t && y < b ? kInk : 0.0; };
+  }
+  // A new version of the document whose channel object is edited.
+  DocumentData::ptr_t edited(const std::function<void(ChannelItem&)>& edit) const {
+    DocumentData::ptr_t d(doc->Clone());
+    ChannelItem::ptr_t& item = d->ChannelItems().front();
+    item.detach();
+    edit(*item);
+    return d;
+  }
+  double overlay(int x, int y) const { return sample(*const_cast<cSceneGraph&>(graph).channelView.channel(15), x, y); }
+};
+
+TEST(SceneGraph, ChannelOverlayMirrorsTheChannelObjectAndFeedsViewModeThree) {
+  OverlayFixture f;
+  EXPECT_EQ(f.graph.Build(f.doc, OverlayFixture::kId, std::vector<uint32_t>{}, 1) & 8u, 8u);  // an overlay appeared
+  f.graph.Validate(kValidateNowLevel0);
+  ASSERT_EQ(f.graph.channelView.levelCount() > 0, true);
+  EXPECT_EQ(f.graph.channelView.level(0).size(), QSize(256, 192));
+  EXPECT_EQ(f.graph.channelRect, R(96, 32, 160, 96));
+  EXPECT_TRUE(f.graph.channelDirty.isEmpty());
+  EXPECT_NEAR(f.overlay(96, 32), OverlayFixture::kInk, 1e-9);
+  EXPECT_NEAR(f.overlay(159, 95), OverlayFixture::kInk, 1e-9);
+  EXPECT_EQ(f.overlay(95, 32), 0.0);
+  EXPECT_EQ(f.overlay(160, 95), 0.0);
+  // The same object again: nothing to refresh, no overlay news.
+  EXPECT_EQ(f.graph.Build(f.doc, OverlayFixture::kId, std::vector<uint32_t>{}, 1), 0u);
+  EXPECT_TRUE(f.graph.channelDirty.isEmpty());
+
+  ASSERT_TRUE(f.graph.ChangeWorkingChannels(0x8000));
+  EXPECT_EQ(f.graph.viewMode, 3u);
+  EXPECT_EQ(f.graph.DisplayKind(), f.graph.channelDisplay);
+  f.graph.Validate(kValidateNowLevel0);
+  EXPECT_NEAR(sample(*f.graph.singleView.channel(13), 100, 40), OverlayFixture::kInk, 1e-9);
+  EXPECT_EQ(sample(*f.graph.singleView.channel(13), 60, 40), 0.0);
+
+  // In view mode 3 a different, missing object returns the view to the composite.
+  EXPECT_EQ(f.graph.Build(f.doc, 99, std::vector<uint32_t>{}, 1), 4u);
+  EXPECT_EQ(f.graph.viewMode, 1u);
+  EXPECT_EQ(f.graph.workingChannels, 0x201Cu);
+}
+
+TEST(SceneGraph, ChannelOverlayFollowsEditsOfTheObject) {
+  struct Case {
+    const char* name;
+    std::function<void(ChannelItem&)> edit;
+    R dirtyBeforeValidation;  // what the edit marks in the overlay
+    R square;                 // where the square shows afterwards
+  };
+  const Case cases[] = {
+      {"one tile repainted",
+       [](ChannelItem& item) {
+         DataChannel::ptr_t c(new DataChannel(*item.channel()));
+         DataChannel::TileReadWrite w(*c, 1);  // channel tile (64, 0)-(128, 64)
+         std::memset(w.data(), 0, 64 * 64);
+         item.SetChannel(c);
+       },
+       R(128, 0, 192, 64), R(96, 32, 160, 96)},
+      {"moved by a tile", [](ChannelItem& item) { item.SetOrigin({128, 64}); }, R(0, 0, 256, 192),
+       R(160, 96, 224, 160)},
+      {"moved off the grid", [](ChannelItem& item) { item.SetOrigin({101, 37}); }, R(0, 0, 256, 192),
+       R(133, 69, 197, 133)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    OverlayFixture f;
+    f.graph.Build(f.doc, OverlayFixture::kId, std::vector<uint32_t>{}, 1);
+    f.graph.Validate(kValidateNowLevel0);
+    const DocumentData::ptr_t d2 = f.edited(k.edit);
+    EXPECT_EQ(f.graph.Build(d2, OverlayFixture::kId, std::vector<uint32_t>{}, 1), 0u);
+    EXPECT_EQ(f.graph.channelDirty.bounds(), k.dirtyBeforeValidation);
+    // The tree is unchanged, yet the overlay is refreshed.
+    EXPECT_EQ(f.graph.state, 3);
+    f.graph.Validate(kValidateNowLevel0);
+    EXPECT_TRUE(f.graph.channelDirty.isEmpty());
+    for (int y = 0; y < 192; y += 3)
+      for (int x = 0; x < 256; x += 3) {
+        const bool in = x >= k.square.left && x < k.square.right && y >= k.square.top && y < k.square.bottom;
+        const bool cut = k.name[0] == 'o' && x >= 128 && y < 64;  // the repainted tile
+        ASSERT_NEAR(f.overlay(x, y), in && !cut ? OverlayFixture::kInk : 0.0, 1e-9) << x << "," << y;
+      }
+  }
+}
+
+TEST(SceneGraph, ChannelOverlayGoneIsReported) {
+  OverlayFixture f;
+  f.graph.Build(f.doc, OverlayFixture::kId, std::vector<uint32_t>{}, 1);
+  f.graph.Validate(kValidateNowLevel0);
+  DocumentData::ptr_t d2(f.doc->Clone());
+  d2->ChannelItems().clear();
+  EXPECT_EQ(f.graph.Build(d2, OverlayFixture::kId, std::vector<uint32_t>{}, 1), 8u);
+  EXPECT_FALSE(f.graph.channelObject);
+  // With no object the overlay cannot be the view.
+  EXPECT_FALSE(f.graph.SetWorkingChannels(0x8000) && f.graph.viewMode == 3);
 }
 
 TEST(SceneGraph, PlaceAnchor) {
