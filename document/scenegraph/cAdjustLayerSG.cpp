@@ -4,6 +4,7 @@
 #include "processing/ops/AlphaDissolve.h"
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/Multiply.h"
+#include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 
 namespace Tavro::Document::Detail {
@@ -177,12 +178,14 @@ void cAdjustLayerSG::Compose(Level& target, const ChannelRegions& request, bool,
         const Region area = R.region(1);
         ChannelRegions R2;
         AddToChannels(R2, workPlane.channelMask(kIdBits), area);
-        copy(workPlane, area, ownPlane, kIdBits, Point());
+        // Into the adjustment's own colour space and back, through the
+        // colour engine (the layouts differ).
+        copy(workPlane, ownPlane, area, Point());
         if (cancel.load()) return;
         adjustment->Apply(workPlane, workPlane, R2, L, 0, adjustmentState);
         if (cancel.load()) return;
         AddToChannels(R, PyramidChannels(), area);
-        copy(ownPlane, area, workPlane, kIdBits, Point());
+        copy(ownPlane, workPlane, area, Point());
       }
     }
     if (cancel.load()) return;

@@ -3,6 +3,7 @@
 #include "document/combiner/ApplyBlendIf.h"
 
 #include "document/DocumentData.h"
+#include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 
 #include <algorithm>
@@ -26,6 +27,27 @@ Layer* oldLayerOf(cBaseNodeSG* self, cBaseNodeSG* previous) {
 }
 
 float levelScale(int level) { return level == 0 ? 1.0f : 1.0f / float(1 << level); }
+
+// A layer plane in another profile than the document's is converted on its
+// way into the content levels; alpha and the extra channels are copied as
+// they are, each over its own region.
+void copyContent(PixelPlane& level0, const ChannelRegions& pending, const PixelPlane& plane, const Point& origin) {
+  if (plane.profile() == level0.profile()) {
+    copyRegion(level0, pending, plane, origin);
+    return;
+  }
+  const uint32_t colours = pending.mask() & cBaseNodeSG::kColourBits;
+  if (colours) {
+    Region source = pending.region(__builtin_ctz(colours));
+    TranslateRegion(source, Point(-origin.x, -origin.y));
+    source.intersect(Rect(0, 0, plane.width(), plane.height()));
+    copy(level0, plane, source, origin);
+  }
+  ChannelRegions extras;
+  for (int id = kAlphaId; id <= kExtraId; ++id)
+    if (pending.mask() & (1u << id)) extras.addRegion(1u << id, pending.region(id));
+  if (extras.mask()) copyRegion(level0, extras, plane, origin);
+}
 
 }  // namespace
 
@@ -523,7 +545,7 @@ void cBaseNodeSG::UpdateContentLevels(const Plane& plane, ChannelRegions& own) {
     pending.intersect(Rect(0, 0, contentLevels.level(0).plane().width(), contentLevels.level(0).plane().height()));
     // The pending areas are in document coordinates; the plane's pixel
     // (0, 0) lies at the data origin.
-    copyRegion(contentLevels.level(0).plane(), pending, plane, origin);
+    copyContent(contentLevels.level(0).plane(), pending, plane, origin);
   }
   pending = ChannelRegions();
   contentLevels.markDirty(c, true);

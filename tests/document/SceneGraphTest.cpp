@@ -10,10 +10,13 @@
 #include "document/scenegraph/cAnchorBgrSG.h"
 #include "document/scenegraph/cGroupLayerSG.h"
 #include "document/scenegraph/cSceneGraph.h"
+#include "cmm/ManagerCMM.h"
+#include "storage/ColorManagedCopy.h"
 
 #include <cstring>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -393,6 +396,43 @@ TEST(SceneGraphCompose, PassThroughGroupEqualsItsChildrenAsSiblings) {
   EXPECT_EQ(maxDiff(a.out(), b.out()), 0.0);
 }
 
+Tavro::CMM::ProfilePtr profileFile(const char* path) {
+  QFile f(QString::fromLatin1(path));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray b = f.readAll();
+  Tavro::CMM::ProfilePtr p(new Tavro::CMM::cProfile);
+  return p->loadFromMemory(b.constData(), size_t(b.size())) ? p : Tavro::CMM::ProfilePtr();
+}
+
+// A layer whose pixels are in another profile than the document's composes
+// as the same layer converted into the document's profile beforehand.
+TEST(SceneGraphCompose, ALayerInAnotherProfileComposesAsIfConvertedFirst) {
+  const Tavro::CMM::ProfilePtr srgb = profileFile("/usr/share/color/icc/colord/sRGB.icc");
+  const Tavro::CMM::ProfilePtr wide = profileFile("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+  if (!srgb || !wide) GTEST_SKIP() << "colord's profiles are not installed";
+  for (int type : {-1, -3}) {
+    SCOPED_TRACE(type);
+    const int w = 150, h = 120;
+    const Layer::Point origin{37, 21};  // off the tile grid
+    PixelPlane::ptr_t foreign = makePlane(w, h, type, [](int x, int) { return (x % 97) / 96.0; },
+                                          [](int, int y) { return (y % 61) / 60.0; }, constant(0.3),
+                                          [](int x, int y) { return ((x + 2 * y) % 50) / 49.0; });
+    foreign->setProfile(wide);
+    PixelPlane::ptr_t converted(new PixelPlane(kRGBA, type, w, h, srgb));
+    Tavro::DataStorage::copy(*converted, *foreign, R(0, 0, w, h), Layer::Point{0, 0});
+    ASSERT_GT(maxDiff(*foreign, *converted, kRGB), 0.02);  // the profiles really differ
+    DocumentData::ptr_t a = makeDocument(256, 192, type), b = makeDocument(256, 192, type);
+    for (auto* d : {a.get(), b.get()}) {
+      d->SetProfile(srgb);
+      add(*d, solid(256, 192, 0.2, 0.4, 0.6, 1, {0, 0}, 1.0f, type));
+    }
+    add(*a, makeRaster(foreign, origin, 0.8f));
+    add(*b, makeRaster(converted, origin, 0.8f));
+    Composed ca(a), cb(b);
+    EXPECT_EQ(maxDiff(ca.out(), cb.out()), 0.0);
+  }
+}
+
 TEST(SceneGraphCompose, MaskedPassThroughGroup) {
   auto make = [](double maskValue, bool group) {
     DocumentData::ptr_t d = makeDocument(256, 192, -1);
@@ -478,6 +518,52 @@ TEST(SceneGraphCompose, AdjustmentInPlaceAndThroughWorkPyramid) {
     auto* node = static_cast<cAdjustLayerSG*>(c.graph.FindNode(id));
     EXPECT_EQ(node->workPyramid.LevelCount() > 0, workingType != 0) << workingType;
   }
+}
+
+// Works in 8-bit Lab and makes every colour neutral (a = b = 128).
+class NeutralLabAdjustment : public Adjustment {
+public:
+  NeutralLabAdjustment* Clone() const override { return new NeutralLabAdjustment(*this); }
+  bool SupportsColorSpace(int) const override { return true; }
+  bool ProcessesAlpha() const override { return false; }
+  void Reset() override {}
+  void WorkingFormat(uint32_t& channels, int& type, Tavro::CMM::ProfilePtr& profile) const override {
+    channels = 0x0E00;
+    type = -1;
+    profile = Tavro::CMM::cManagerCMM_Profile::instance()->profile(QStringLiteral("*Lab"));
+  }
+  void Apply(PixelPlane& dst, const PixelPlane&, const Tavro::DataStorage::ChannelRegions& regions, int, int,
+             WorkingCaches&) const override {
+    const uint8_t neutral = 128;
+    for (int id : {10, 11})
+      if (regions.mask() & (1u << id))
+        for (const auto& r : regions.region(id)) dst.writableChannel(id)->fill(r, &neutral);
+  }
+};
+
+// An adjustment in another colour space sees the layers below converted
+// into it, and its result converted back.
+TEST(SceneGraphCompose, AdjustmentInAnotherColourSpaceGoesThroughTheColourEngine) {
+  DocumentData::ptr_t d = makeDocument(128, 128, -1);
+  d->SetProfile(Tavro::CMM::cManagerCMM_Profile::instance()->profile(QStringLiteral("*sRGB")));
+  add(*d, pattern(128, 128, {0, 0}, 1.0f));
+  auto* al = new AdjustLayer;
+  Layer::ptr_t layer(al);
+  al->SetAdjustment(Adjustment::ptr_t(new NeutralLabAdjustment));
+  al->SetCombiner(combiner(1.0f));
+  al->SetChannels(kRGBA);
+  add(*d, layer);
+  Composed c(d);
+  int coloured = 0;
+  for (int y = 0; y < 128; y += 3)
+    for (int x = 0; x < 128; x += 3) {
+      const double r = sample(*c.out().channel(2), x, y), g = sample(*c.out().channel(3), x, y),
+                   b = sample(*c.out().channel(4), x, y);
+      ASSERT_NEAR(r, g, 3.0 / 255) << x << "," << y;
+      ASSERT_NEAR(g, b, 3.0 / 255) << x << "," << y;
+      coloured += std::fabs((x % 97) / 96.0 - 0.3) > 0.3;
+    }
+  EXPECT_GT(coloured, 100);  // the pattern below was far from grey there
 }
 
 TEST(SceneGraphCompose, AdjustmentThatProcessesAlpha) {
