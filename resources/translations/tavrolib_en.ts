@@ -342,4 +342,11 @@
         <translation>Go to %1 Home Page</translation>
     </message>
 </context>
+<context>
+    <name>ColorComponentClass</name>
+    <message>
+        <source>ColorComponent_Sliders_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Color Components&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;Change the components of the selected color. Move the sliders or type values into the fields. The color models are Grayscale, RGB, CMYK and Lab. Right-click to choose the color model.</translation>
+    </message>
+</context>
 </TS>
