@@ -6,11 +6,14 @@
 #include "gui/colorButton.h"
 
 #include "ColorTestSupport.h"
+#include "WidgetTestSupport.h"
 #include "cmm/ManagerCMM.h"
 #include "cmm/X11Access.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -86,6 +89,28 @@ TEST(ColorMonitorChild, DISABLED_SwatchesAreConvertedForTheMonitor) {
   Tavro::DataStorage::ColorExchange picked;
   ASSERT_TRUE(palette.colorAt(10, 10, &picked));
   EXPECT_TRUE(ColorTest::same(picked, ColorTest::rgb(1, 1, 0)));
+
+  // The swatches as this monitor shows them, for review beside the gallery.
+  WidgetTest::ProductStyle modern(1.0, QStringLiteral("ModernGray"));
+  QWidget sheet;
+  auto* row = new QHBoxLayout(&sheet);
+  auto* shownButton = new colorButton;
+  shownButton->setColor(QColor(sample));
+  shownButton->setFixedSize(40, 24);
+  auto* shownWell = new Tavro::GUI::ColorWidget;
+  shownWell->setColor(ColorTest::rgb(200 / 255.0f, 50 / 255.0f, 30 / 255.0f));
+  shownWell->setFixedSize(40, 40);
+  auto* shownPalette = new Tavro::GUI::ColorPalette;
+  shownPalette->setFixedSize(240, 60);
+  row->addWidget(shownButton);
+  row->addWidget(shownWell);
+  row->addWidget(shownPalette);
+  const char* build = std::getenv("BRISEL_BUILD_DIR");
+  const QString dir = (build ? QString::fromLocal8Bit(build)
+                             : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1)) +
+                      QStringLiteral("/screenshots/colour");
+  QDir().mkpath(dir);
+  EXPECT_TRUE(sheet.grab().save(dir + QStringLiteral("/monitor-profile.png")));
 
   cmsDeleteTransform(t);
   cmsCloseProfile(monitor);
