@@ -342,4 +342,74 @@
         <translation>Go to %1 Home Page</translation>
     </message>
 </context>
+<context>
+    <name>ColorComponentClass</name>
+    <message>
+        <source>ColorComponent_Sliders_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Color Components&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;Change the components of the selected color. Move the sliders or type values into the fields. The color models are Grayscale, RGB, CMYK and Lab. Right-click to choose the color model.</translation>
+    </message>
+</context>
+<context>
+    <name>ShapesLayerUIClass</name>
+    <message>
+        <source>Font Color</source>
+        <translation>Font Color</translation>
+    </message>
+    <message>
+        <source>ComponentCurrentColor_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Current Color&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;The color in use. Click to choose another one in the color dialog.</translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation>Dither</translation>
+    </message>
+    <message>
+        <source>Align with Layer</source>
+        <translation>Align with Layer</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Intend First Line</source>
+        <translation>Intend First Line</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>MotionAngle_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Angle&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;The direction of the gradient, in degrees counter-clockwise.</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation>Smooth</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>Shape Fill</source>
+        <translation>Shape Fill</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>Stroke Color</translation>
+    </message>
+</context>
 </TS>

@@ -276,6 +276,17 @@ int main(int argc, char** argv) {
       writeIcon(QString("std_%1.svg").arg(name), QString("Styles/%1/std/%2").arg(style, name), RS::kStdIconSide, ink);
   for (const auto& [style, ink] : glyphInk)
     writeExpandArrows("Styles/" + style + "/", ink);
+  // The shapes panel's pictures exist in every root, the classic ones too.
+  const QString panelGlyph = sized(readTemplate("glyph.svg"), RS::kGlyphSide, RS::kGlyphSide);
+  for (const auto& [style, ink] : glyphInk)
+    for (const QString& line : readTemplate("glyphs.txt").split('\n', Qt::SkipEmptyParts)) {
+      const int bar = line.indexOf('|');
+      if (bar < 0 || !line.startsWith(QLatin1String("DocumentFilters/")))
+        continue;
+      const QString body = fill(line.mid(bar + 1), {{"INK", ink}});
+      writeStateIcon(fill(panelGlyph, {{"BODY", body}}), QString("Styles/%1/").arg(style) + line.left(bar), ink,
+                     "#9a9a9a");
+    }
   for (const char* name : {"close", "expander", "menu_c"})
     writeIcon(QString("Docking_%1.svg").arg(name), QString("Styles/TavroStyle/Docking/%1").arg(name),
               RS::kDockingIconSide, "#404040");

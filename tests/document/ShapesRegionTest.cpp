@@ -33,10 +33,10 @@ TEST(Shapes, CopySharesElementsAndNullEntries) {
     EXPECT_EQ(a->refCount(), 3);
     EXPECT_EQ(b->refCount(), 3);
     copy->angle = 1.0f;
-    copy->offset = {5.0, 6.0};
+    copy->perspective = {5.0, 6.0};
     copy->elements.pop_back();
     EXPECT_EQ(source->angle, 12.5f);
-    EXPECT_EQ(source->offset.x, 0.0);
+    EXPECT_EQ(source->perspective.x, 0.0);
     EXPECT_EQ(source->elements.size(), 3u);
   }
   EXPECT_EQ(a->refCount(), 2);

@@ -1,0 +1,77 @@
+// One change in the shapes panel applied to a 4000 × 3000 shapes layer with
+// a gradient fill: the record written into the transaction's layer, the
+// layer redrawn and the region published, measured against the 16 ms of one
+// frame at 60 Hz.
+
+#include "document/ShapesLayerUI.h"
+#include "document/WorkSpace.h"
+#include "document/layers/ShapesLayer.h"
+
+#include "ToQImageStandIn.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace Tavro::Document;
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr double kFrameSeconds = 0.016;
+
+QApplication* application() {
+  static int argc = 1;
+  static char name[] = "bench_ShapesPanelBench";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication app(argc, argv);
+  return &app;
+}
+
+Shape_Elements::ptr_t rectList(double l, double t, double r, double b) {
+  Shape_Elements::ptr_t list(new Shape_Elements);
+  const QPointF pts[] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
+  for (int i = 0; i < 5; ++i)
+    list->points.push_back({pts[i].x(), pts[i].y(), i == 0 ? 0u : 1u});
+  list->elementFlags |= Shape_Elements::kWinding;
+  list->SetChanged(true);
+  return list;
+}
+
+void BM_ShapesPanelChange_GradientLayer(benchmark::State& state) {
+  application();
+  WorkSpace ws(3, false);
+  ShapeDrawContext ctx;
+  ShapesLayer::ptr_t layer(new ShapesLayer);
+  layer->SetId(1);
+  ShapesLayer::sDataHolder::ptr_t h(new ShapesLayer::sDataHolder);
+  h->shapes->elements = {rectList(0, 0, kWidth, kHeight)};
+  h->style.fillMode = sShapesStyle::kFillGradient;
+  h->style.gradientType = 1;
+  layer->SetData(h);
+  ShapesLayer::NormalizeShapes(*h, *layer, h->shapes->Placement(&ctx, ShapesLayer::Point(), 0), &ctx);
+  ShapesLayer::drawShapes(*h, QSize(kWidth, kHeight), layer->dataOrigin(), &ctx, nullptr);
+  DocumentData::ptr_t d(new DocumentData);
+  d->SetSize(kWidth, kHeight);
+  d->RootGroup()->children() = {layer};
+  ws.OpenDocument({{d, QString()}}, -1, QStringLiteral("doc"), 1);
+  auto* source = static_cast<ShapesLayer*>(ws.Document()->FindLayer(1).get());
+  ShapesLayerUI panel(source);
+  panel.start(&ws);
+  int opacity = 100;
+  for (auto _ : state) {
+    opacity = opacity == 100 ? 99 : 100;
+    panel.OnOpacityChanged(opacity);
+  }
+  panel.accept(false);
+  // The share of one 60 Hz frame a change takes is read off the time per
+  // iteration against this budget.
+  state.counters["frame_budget_ms"] = kFrameSeconds * 1000;
+}
+BENCHMARK(BM_ShapesPanelChange_GradientLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

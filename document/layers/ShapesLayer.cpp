@@ -1,0 +1,567 @@
+#include "document/layers/ShapesLayer.h"
+
+#include "document/DocumentData.h"
+#include "document/layers/CombineIntoPlane.h"
+#include "document/layers/FillGradient.h"
+#include "document/layers/LayerVisitor.h"
+#include "document/layers/ScratchImage.h"
+#include "document/layers/sGradientGeometry.h"
+#include "processing/ops/ChannelDrivers.h"
+#include "processing/ops/CopyNotZero.h"
+#include "processing/ops/Multiply.h"
+#include "storage/ChannelCopy.h"
+#include "storage/ColorManagedCopy.h"
+#include "storage/CMMInterface.h"
+#include "storage/InterleavedExchange.h"
+#include "storage/NonZeroBounds.h"
+#include "storage/PlaneCopy.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Tavro::Document {
+
+namespace DS = Tavro::DataStorage;
+using Rect = Layer::Rect;
+using Point = Layer::Point;
+
+namespace {
+
+constexpr int kGrid = 64;
+constexpr uint32_t kColourIds = 0x1FFE;  // ChannelIds 1 to 12
+constexpr uint32_t kPlaneIds = 0x7FFFFFFE;  // ChannelIds 1 to 30
+constexpr uint32_t kDocumentIds = 0x1FFFE;  // ChannelIds 1 to 16
+constexpr int kNormalMode = 2;
+constexpr uint32_t kAlphaBit = 1u << ShapesLayer::kAlphaId;
+// Byte of the alpha in a 32-bit ARGB pixel in memory.
+constexpr int kArgbAlphaByte = 3;
+constexpr int kArgbPixelSize = 4;
+
+int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
+
+int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+
+bool hasArea(const Rect& r) { return r.right > r.left && r.bottom > r.top; }
+
+Rect intersect(const Rect& a, const Rect& b) {
+  return Rect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom));
+}
+
+// r minus f, as up to four bands.
+void subtract(const Rect& r, const Rect& f, std::vector<Rect>& out) {
+  const Rect i = intersect(r, f);
+  if (!hasArea(i)) {
+    if (hasArea(r)) out.push_back(r);
+    return;
+  }
+  if (i.top > r.top) out.push_back(Rect(r.left, r.top, r.right, i.top));
+  if (i.left > r.left) out.push_back(Rect(r.left, i.top, i.left, i.bottom));
+  if (i.right < r.right) out.push_back(Rect(i.right, i.top, r.right, i.bottom));
+  if (i.bottom < r.bottom) out.push_back(Rect(r.left, i.bottom, r.right, r.bottom));
+}
+
+void clearAlpha(DS::PixelPlane& plane, const Rect& r) {
+  if (!plane.hasChannel(ShapesLayer::kAlphaId)) return;
+  const Rect c = intersect(r, Rect(0, 0, plane.width(), plane.height()));
+  if (!hasArea(c)) return;
+  DS::DataChannel* a = plane.writableChannel(ShapesLayer::kAlphaId);
+  const double zero = 0.0;  // all-zero bytes are zero in every type
+  a->fill(c, &zero);
+}
+
+QTransform toQTransform(const DAffineTransform& m) {
+  return QTransform(m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8]);
+}
+
+QColor withOpacity(QColor c, int percent) {
+  c.setAlphaF(percent / 100.0);
+  return c;
+}
+
+// The scratch image's pixels into the plane's format: the straight BGRA
+// bytes first (which also carries alpha), then the colours again through the
+// colour conversion when the plane is not in the scratch image's space.
+void storeTile(DS::PixelPlane& plane, const Rect& target, const QImage& image, Tavro::CMM::cProcessing* conversion) {
+  DS::tSetData(plane, target, image.constBits(), uint32_t(image.bytesPerLine()), DS::PixelFormat::qimageFormat());
+  if (conversion) DS::setDataCMM(plane, target, image.constBits(), uint32_t(image.bytesPerLine()), *conversion);
+}
+
+}  // namespace
+
+ShapesLayer::sDataHolder::sDataHolder() : shapes(new Shapes("ShapesLayer")) {}
+
+ShapesLayer::sDataHolder::sDataHolder(const sDataHolder& other)
+    : base_data_holder_t(other), shapes(other.shapes), style(other.style), plane(other.plane) {}
+
+ShapesLayer::sDataHolder::~sDataHolder() = default;
+
+ShapesLayer::ShapesLayer() { setObjectName(QStringLiteral("ShapesLayer")); }
+
+ShapesLayer::ShapesLayer(const ShapesLayer& other) : Layer(other), m_data(other.m_data) {}
+
+ShapesLayer::~ShapesLayer() = default;
+
+ShapesLayer* ShapesLayer::Clone() const { return new ShapesLayer(*this); }
+
+void ShapesLayer::Accept(LayerVisitor& visitor) { visitor.VisitShapes(this); }
+
+const DS::PixelPlane& ShapesLayer::Plane() const {
+  if (m_data) return m_data->plane;
+  return Layer::Plane();
+}
+
+void ShapesLayer::UpdateBounds(const Rect* changed) {
+  if (m_data && m_data->plane.width() > 0 && m_data->plane.height() > 0 && m_data->plane.hasChannel(kAlphaId))
+    UpdateBoundsFromChannel(m_data->plane.channel(kAlphaId), changed);
+  else
+    UpdateBoundsFromChannel(nullptr, nullptr);
+}
+
+void ShapesLayer::SetData(const sDataHolder::ptr_t& holder) {
+  m_data = holder;
+  MarkDataMoved();
+}
+
+ShapesLayer::sDataHolder::ptr_t& ShapesLayer::DataForEdit() {
+  MarkDataMoved();
+  return m_data;
+}
+
+ShapesLayer::sDataHolder* ShapesLayer::DetachData() {
+  if (!m_data) m_data = sDataHolder::ptr_t(new sDataHolder);
+  else if (m_data->refCount() > 1) m_data = sDataHolder::ptr_t(m_data->clone());
+  return m_data.get();
+}
+
+Rect ShapesLayer::PaddedBounds(sDataHolder& holder, ShapeDrawContext* context) {
+  const Rect b = holder.shapes ? holder.shapes->Bounds(context) : Rect();
+  if (!hasArea(b)) return b;
+  const int m = PenMargin(holder);
+  return Rect(b.left - m, b.top - m, b.right + m, b.bottom + m);
+}
+
+Rect ShapesLayer::ShapeBounds(ShapeDrawContext* context, bool withOrigin) const {
+  if (!m_data) return Rect();
+  Rect r = PaddedBounds(*m_data, context);
+  if (withOrigin && hasArea(r)) {
+    r.left += dataOrigin().x;
+    r.right += dataOrigin().x;
+    r.top += dataOrigin().y;
+    r.bottom += dataOrigin().y;
+  }
+  return r;
+}
+
+LayerTransform ShapesLayer::Placement(sDataHolder& holder, ShapeDrawContext* context, const Point& origin) {
+  return holder.shapes->Placement(context, origin, PenMargin(holder));
+}
+
+LayerTransform ShapesLayer::DataTransform(Context* context, bool withOrigin) {
+  if (!m_data) return LayerTransform();
+  return Placement(*m_data, context, withOrigin ? dataOrigin() : Point());
+}
+
+void ShapesLayer::NormalizeShapes(sDataHolder& holder, ShapesLayer& layer, const LayerTransform& placement,
+                                  ShapeDrawContext* context) {
+  const Rect b = holder.shapes->Bounds(context);
+  if (!hasArea(b)) {
+    layer.SetDataOrigin(Point());
+    return;
+  }
+  const int m = PenMargin(holder);
+  if (b.left != m || b.top != m) {
+    if (holder.shapes->refCount() > 1) holder.shapes = Shapes::ptr_t(new Shapes(*holder.shapes));
+    DAffineTransform shift;
+    shift.m[6] = double(m - b.left);
+    shift.m[7] = double(m - b.top);
+    holder.shapes->Transform(shift);
+  }
+  const double rect[4] = {double(b.left - m), double(b.top - m), double(b.right + m), double(b.bottom + m)};
+  double out[4];
+  placement.MapRect(rect, out);
+  const Point origin(roundHalfAway(out[0]), roundHalfAway(out[1]));
+  if (!(origin == layer.dataOrigin())) layer.SetDataOrigin(origin);
+}
+
+void ShapesLayer::FitToOutset(sDataHolder& holder, ShapesLayer& layer, const Rect& previousBounds,
+                              ShapeDrawContext* context) {
+  const Rect b = holder.shapes->Bounds(context);
+  if (!hasArea(b)) {
+    layer.SetDataOrigin(Point());
+    return;
+  }
+  const int m = PenMargin(holder);
+  const int dx = m - b.left, dy = m - b.top;
+  if (dx != 0 || dy != 0) {
+    if (holder.shapes->refCount() > 1) holder.shapes = Shapes::ptr_t(new Shapes(*holder.shapes));
+    DAffineTransform shift;
+    shift.m[6] = double(dx);
+    shift.m[7] = double(dy);
+    holder.shapes->Transform(shift);
+  }
+  // The outline keeps its document position: the padded box now starts the
+  // outline's offset less the new margin away from where it started.
+  const Point origin(previousBounds.left - dx, previousBounds.top - dy);
+  if (!(origin == layer.dataOrigin())) layer.SetDataOrigin(origin);
+  layer.MarkDataMoved();
+}
+
+Tavro::Ptr<Private::sShapesLayerFillCache> ShapesLayer::FillCache(ShapeDrawContext* context) {
+  return context->Cache<Private::sShapesLayerFillCache>(QStringLiteral("ShapesLayerFillCache"), true);
+}
+
+void ShapesLayer::PrepareFillMasks(const sShapesStyle& style, ShapeDrawContext* context, DS::PixelPlane& plane,
+                                   DS::DataChannel*& fillMask, DS::DataChannel*& penMask) {
+  fillMask = nullptr;
+  penMask = nullptr;
+  if (style.fillMode != sShapesStyle::kFillGradient) return;
+  if (!plane.hasChannel(kAlphaId)) return;
+  fillMask = plane.writableChannel(kAlphaId);
+  if (!style.penMode) return;
+  Tavro::Ptr<Private::sShapesLayerFillCache> cache = FillCache(context);
+  DS::PixelPlane& pen = cache->penPlane;
+  const uint32_t colours = plane.channelMask(kColourIds);
+  if (pen.width() != plane.width() || pen.height() != plane.height() ||
+      pen.channelMask() != (colours | kAlphaBit) || pen.profile() != plane.profile()) {
+    pen = DS::PixelPlane(colours | kAlphaBit, DS::kTypeU8, plane.width(), plane.height(), plane.profile());
+    cache->penColorValid = false;
+  }
+  penMask = pen.writableChannel(kAlphaId);
+  if (!cache->penColorValid || !DS::ColorExchange::isEqual(cache->penColor, style.penColor, false)) {
+    const DS::PixelFormat format = pen.pixelFormat(colours);
+    std::vector<uint8_t> pixel(size_t(std::max(1, format.pixelSize)), 0);
+    style.penColor.convert(format, plane.profile(), pixel.data());
+    for (int i = 0; i < format.count; ++i) {
+      const int id = format.channels[i].id;
+      pen.writableChannel(id)->fill(Rect(0, 0, pen.width(), pen.height()), &pixel[format.offsets[i]]);
+    }
+    cache->penColor = style.penColor;
+    cache->penColorValid = true;
+  }
+}
+
+void ShapesLayer::WriteMask(DS::DataChannel& mask, const QImage& image, const Rect& area, int byte, int pixelSize) {
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  if (w <= 0 || h <= 0) return;
+  std::vector<uint8_t> bytes(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const uchar* row = image.constScanLine(y);
+    for (int x = 0; x < w; ++x) bytes[size_t(y) * size_t(w) + size_t(x)] = row[x * pixelSize + byte];
+  }
+  DS::setData(mask, area, bytes.data(), w);
+}
+
+void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, const sShapesStyle& style,
+                                   ShapeDrawContext* context, DS::DataChannel* penMask, DS::PixelPlane& plane,
+                                   DS::DataChannel* fillMask) {
+  Tavro::Ptr<Private::sShapesLayerFillCache> cache = FillCache(context);
+  if (fillMask) {
+    const bool aligned = style.alignWithLayer != 0;
+    Private::sShapesLayerFillCache::Slot& slot =
+        cache->frames[aligned ? Private::sShapesLayerFillCache::kAligned : Private::sShapesLayerFillCache::kFixed];
+    const Rect content = DS::nonZeroBounds(*fillMask, Rect(0, 0, fillMask->width(), fillMask->height()));
+    const QSize extent = aligned ? QSize(content.right - content.left, content.bottom - content.top) : canvas;
+    if (hasArea(content) && extent.width() > 0 && extent.height() > 0) {
+      const uint32_t colours = plane.channelMask(kColourIds);
+      const int type = plane.channelType(0);
+      const bool reuse = slot.rendered && slot.plane.width() == extent.width() &&
+                         slot.plane.height() == extent.height() && slot.plane.channelType(0) == type &&
+                         slot.plane.channelMask() == (colours | kAlphaBit) && slot.plane.profile() == plane.profile() &&
+                         slot.gradient == style.gradient &&
+                         slot.settings.sameAs(static_cast<const sGradientSettings&>(style));
+      if (!reuse) {
+        slot.gradient = style.gradient;
+        slot.settings = static_cast<const sGradientSettings&>(style);
+        // The gradient plane carries alpha too, so the stops' opacities
+        // shape the fill's transparency.
+        slot.plane = DS::PixelPlane(colours | kAlphaBit, type, extent.width(), extent.height(), plane.profile());
+        Private::sGradientGeometry geometry;
+        const Rect frame(0, 0, extent.width(), extent.height());
+        MakeGradientGeometry(geometry, slot.settings, frame);
+        Region region;
+        region = frame;
+        FillGradient(slot.plane, slot.gradient, geometry, region, nullptr, 0, nullptr);
+        slot.rendered = true;
+      }
+      const Point offset = aligned ? Point(content.left, content.top) : Point(-origin.x, -origin.y);
+      for (int id = 1; id <= 12; ++id) {
+        if (!plane.hasChannel(id) || !slot.plane.hasChannel(id)) continue;
+        DS::DataChannel* dst = plane.writableChannel(id);
+        const DS::DataChannel* src = slot.plane.channel(id);
+        DS::BaseDataProcessing::ptr_t op = DS::createCopyNotZero(dst->type(), src->type(), fillMask->type());
+        if (!op) continue;
+        DS::ChannelTarget target;
+        target.channel = dst;
+        target.region = content;
+        DS::ChannelSource in1{src, offset.x, offset.y};
+        DS::ChannelSource in2{fillMask, 0, 0};
+        DS::applyToChannels2(op.get(), target, in1, in2);
+      }
+      // Coverage × the gradient's own opacity.
+      const DS::DataChannel* gradientAlpha = slot.plane.channel(kAlphaId);
+      DS::BaseDataProcessing::ptr_t mul = DS::createMul(fillMask->type(), fillMask->type(), gradientAlpha->type());
+      if (mul) {
+        DS::DataChannel coverage(*fillMask);
+        DS::ChannelTarget target;
+        target.channel = fillMask;
+        target.region = content;
+        target.fillOutside = true;
+        DS::ChannelSource in1{&coverage, 0, 0};
+        DS::ChannelSource in2{gradientAlpha, offset.x, offset.y};
+        DS::applyToChannels2(mul.get(), target, in1, in2);
+      }
+    }
+  }
+  if (penMask) {
+    Region region;
+    region = Rect(0, 0, cache->penPlane.width(), cache->penPlane.height());
+    CombineIntoPlane(plane, region, plane.channelMask(), cache->penPlane, penMask, Point(), Point(), kNormalMode,
+                     true, cache->working, 0, 1.0f);
+  }
+}
+
+void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Point& origin,
+                             ShapeDrawContext* context, Region* changed) {
+  const sShapesStyle& style = holder.style;
+  DS::PixelPlane& plane0 = holder.plane;
+  const Rect b = PaddedBounds(holder, context);
+  const bool noFill = style.fillMode == sShapesStyle::kFillNone || style.opacity == 0;
+  if (!hasArea(b) || (noFill && style.penMode == 0)) {
+    if (plane0.width() > 0 && plane0.height() > 0) {
+      const Rect all(0, 0, plane0.width(), plane0.height());
+      clearAlpha(plane0, all);
+      if (changed) *changed = all;
+    } else if (changed) {
+      changed->clear();
+    }
+    return;
+  }
+
+  QBrush brush(Qt::NoBrush);
+  if (style.fillMode != sShapesStyle::kFillNone) {
+    const QColor c = style.fillMode == sShapesStyle::kFillGradient ? QColor(Qt::white) : style.fillColor.toQColor();
+    brush = QBrush(withOpacity(c, style.opacity));
+  }
+  QPen colourPen(Qt::NoPen), maskPen(Qt::NoPen);
+  if (style.penMode) {
+    QPen pen;
+    pen.setStyle(Qt::PenStyle(style.penStyle));
+    pen.setCapStyle(Qt::PenCapStyle(style.capStyle));
+    pen.setJoinStyle(Qt::PenJoinStyle(style.joinStyle));
+    pen.setWidth(std::max(style.penWidth < 2 ? 1 : style.penWidth, 1));
+    pen.setMiterLimit(sShapesStyle::kMiterLimit);
+    if (style.penStyle == Qt::CustomDashLine) {
+      QVector<qreal> dashes;
+      for (float d : style.dashPattern) dashes.append(double(d));
+      pen.setDashPattern(dashes);
+    }
+    pen.setColor(style.fillMode == sShapesStyle::kFillGradient ? QColor(Qt::white) : style.penColor.toQColor());
+    if (style.fillMode == sShapesStyle::kFillGradient) maskPen = pen;
+    else colourPen = pen;
+  }
+
+  const LayerTransform placement = Placement(holder, context, Point());
+  const bool neutral = placement.IsNeutral();
+  Rect f(0, 0, b.right - b.left, b.bottom - b.top);
+  if (!neutral) {
+    const double r[4] = {0.0, 0.0, double(f.right), double(f.bottom)};
+    double out[4];
+    placement.MapRect(r, out);
+    f = Rect(roundHalfAway(out[0]), roundHalfAway(out[1]), roundHalfAway(out[2]), roundHalfAway(out[3]));
+  }
+
+  // Plane size: kept while the content still fills enough of it.
+  std::vector<Rect> clearList;
+  subtract(Rect(0, 0, plane0.width(), plane0.height()), f, clearList);
+  int w = f.right, h = f.bottom;
+  const double planeArea = double(plane0.width()) * double(plane0.height());
+  const double contentArea = double(f.right - f.left) * double(f.bottom - f.top);
+  if (f.right <= plane0.width() && f.bottom <= plane0.height() && planeArea / contentArea < kKeepPlaneRatio) {
+    w = plane0.width();
+    h = plane0.height();
+  }
+  w = roundUpToGrid(w);
+  h = roundUpToGrid(h);
+  if (w != plane0.width() || h != plane0.height()) {
+    uint32_t ids = plane0.channelMask(kPlaneIds);
+    int type = plane0.channelType(0);
+    if (!ids) {
+      ids = kDefaultPlaneChannels;
+      type = DS::kTypeU8;
+    }
+    if (!DS::isNumericType(type)) type = DS::kTypeU8;
+    DS::PixelPlane fresh(ids, type, w, h, plane0.profile());
+    plane0.swap(fresh);
+  }
+  DS::PixelPlane& plane = plane0;
+  const Rect planeRect(0, 0, plane.width(), plane.height());
+
+  DS::DataChannel* fillMask = nullptr;
+  DS::DataChannel* penMask = nullptr;
+  PrepareFillMasks(style, context, plane, fillMask, penMask);
+  const bool masks = fillMask || penMask;
+  Tavro::CMM::cProcessing::ptr_t conversion;
+  if (!masks) {
+    Tavro::CMM::ProfilePtr srcProfile;
+    Tavro::CMM::ProfilePtr dstProfile = plane.profile();
+    DS::convertPixels(conversion, DS::PixelFormat::qimageFormat(), srcProfile, plane.pixelFormat(kColourIds),
+                      dstProfile, -1, -1, -1);
+  }
+
+  const QPainterPath& path = holder.shapes->Path(context);
+  QImage& scratch = ScratchImage(QSize(f.right - f.left, f.bottom - f.top), false);
+  const int tileW = std::min(scratch.width(), f.right - f.left);
+  const int tileH = std::min(scratch.height(), f.bottom - f.top);
+  const int margin = PenMargin(holder);
+  const QTransform forward = toQTransform(placement.matrix);
+
+  const QRectF pathBox = neutral ? path.controlPointRect() : forward.map(path).controlPointRect();
+  std::vector<Rect> drawn;
+  {
+    QPainter painter(&scratch);
+    painter.setPen(colourPen);
+    painter.setBrush(brush);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int columns = (f.right - f.left + tileW - 1) / tileW;
+    const int rows = (f.bottom - f.top + tileH - 1) / tileH;
+    for (int ty = 0; ty < rows; ++ty) {
+      for (int tx = 0; tx < columns; ++tx) {
+        const Rect t = intersect(Rect(f.left + tx * tileW, f.top + ty * tileH, f.left + (tx + 1) * tileW,
+                                      f.top + (ty + 1) * tileH),
+                                 f);
+        // Only what lies on the plane can be stored.
+        const Rect target = intersect(t, planeRect);
+        const QRectF reach(t.left - margin, t.top - margin, t.right - t.left + 2 * margin,
+                           t.bottom - t.top + 2 * margin);
+        if (!hasArea(target) || path.isEmpty() || !pathBox.intersects(reach)) {
+          if (hasArea(t)) clearList.push_back(t);
+          continue;
+        }
+        const QTransform toTile = QTransform::fromTranslate(-t.left, -t.top);
+        const QRect area(0, 0, target.right - target.left, target.bottom - target.top);
+        auto paint = [&]() {
+          painter.resetTransform();
+          painter.setClipping(false);
+          painter.setCompositionMode(QPainter::CompositionMode_Source);
+          painter.fillRect(area, Qt::transparent);
+          painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+          painter.setTransform(neutral ? toTile : forward * toTile);
+          painter.drawPath(path);
+        };
+        paint();
+        if (!masks) {
+          painter.end();
+          storeTile(plane, target, scratch, conversion.get());
+          painter.begin(&scratch);
+          painter.setPen(colourPen);
+          painter.setBrush(brush);
+          painter.setRenderHint(QPainter::Antialiasing);
+        } else {
+          painter.end();
+          if (fillMask) WriteMask(*fillMask, scratch, target, kArgbAlphaByte, kArgbPixelSize);
+          painter.begin(&scratch);
+          painter.setRenderHint(QPainter::Antialiasing);
+          if (penMask) {
+            painter.setPen(maskPen);
+            painter.setBrush(Qt::NoBrush);
+            paint();
+            painter.end();
+            WriteMask(*penMask, scratch, target, kArgbAlphaByte, kArgbPixelSize);
+            painter.begin(&scratch);
+            painter.setRenderHint(QPainter::Antialiasing);
+          }
+          painter.setPen(colourPen);
+          painter.setBrush(brush);
+        }
+        drawn.push_back(target);
+      }
+    }
+  }
+  if (masks) FillThroughMasks(canvas, origin, style, context, penMask, plane, fillMask);
+
+  Region result;
+  for (const Rect& r : drawn) result.add(r);
+  for (const Rect& r : clearList) {
+    std::vector<Rect> rest{intersect(r, planeRect)};
+    for (const Rect& d : drawn) {
+      std::vector<Rect> next;
+      for (const Rect& piece : rest) subtract(piece, d, next);
+      rest.swap(next);
+    }
+    for (const Rect& piece : rest) {
+      if (!hasArea(piece)) continue;
+      clearAlpha(plane, piece);
+      result.add(piece);
+    }
+  }
+  if (changed) changed->swap(result);
+}
+
+void ShapesLayer::MoveData(const Point& offset, const QSize& canvas, Context* context, uint32_t) {
+  SetDataOrigin(Point(dataOrigin().x + offset.x, dataOrigin().y + offset.y));
+  if (!m_data) return;
+  // A gradient fixed in the document must be drawn again under the moved
+  // shapes.
+  if (m_data->style.fillMode == sShapesStyle::kFillGradient && m_data->style.alignWithLayer == 0) {
+    MarkDataMoved();
+    sDataHolder* holder = DetachData();
+    drawShapes(*holder, canvas, dataOrigin(), context, nullptr);
+  }
+}
+
+void ShapesLayer::TransformData(const Layer& source, const LayerTransform& transform, const QSize& canvas,
+                                Context* context) {
+  if (transform.IsNull()) return;
+  if (source.Kind() != kShapes) return;
+  auto& src = const_cast<ShapesLayer&>(static_cast<const ShapesLayer&>(source));
+  if (!src.m_data) return;
+  MarkDataMoved();
+  const LayerTransform s = src.DataTransform(context, true);
+  // Read the source's points before this layer's lists are made private:
+  // when both layers share them, the source must not see the new points.
+  const Shapes::ptr_t sourceShapes = src.m_data->shapes;
+  sDataHolder* holder = DetachData();
+  holder->shapes = Shapes::ptr_t(new Shapes(*sourceShapes));
+  std::vector<Shape_Elements::ptr_t>& lists = holder->shapes->elements;
+  for (size_t i = 0; i < lists.size(); ++i) {
+    if (!lists[i]) continue;
+    Shape_Elements::ptr_t copy(lists[i]->Clone());
+    for (ShapePoint& p : copy->points) {
+      const DPoint doc = s.matrix.map(p.x, p.y);
+      const DPoint moved =
+          transform.matrix.map(doc.x - double(transform.source.left), doc.y - double(transform.source.top));
+      p.x = moved.x;
+      p.y = moved.y;
+    }
+    copy->SetChanged(true);
+    lists[i] = copy;
+  }
+  NormalizeShapes(*holder, *this, s, context);
+  drawShapes(*holder, canvas, dataOrigin(), context, nullptr);
+}
+
+void ShapesLayer::FitMask(const DocumentData& document, bool onlyIfPending) {
+  Layer::FitMask(document, onlyIfPending);
+  if (onlyIfPending || !m_data) return;
+  const DS::PixelPlane& plane = m_data->plane;
+  if (plane.channelType(0) == document.ChannelType() &&
+      plane.channelMask(kDocumentIds) == (document.Channels() & kDocumentIds) &&
+      plane.profile() == document.Profile())
+    return;
+  DS::PixelPlane fresh(document.Channels() & kDocumentIds, document.ChannelType(), plane.width(), plane.height(),
+                       document.Profile());
+  if (plane.width() > 0 && plane.height() > 0)
+    DS::copy(fresh, plane, Rect(0, 0, plane.width(), plane.height()), Point());
+  MarkDataMoved();
+  sDataHolder* holder = DetachData();
+  holder->plane.swap(fresh);
+}
+
+}  // namespace Tavro::Document
