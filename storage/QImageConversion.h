@@ -13,8 +13,9 @@
 
 namespace Tavro::DataStorage {
 
-// The filter panel's plane-to-image conversion (ARGB32 with alpha asked and
-// present, else RGB32; null for an empty plane).
+// A plane for display: ARGB32 with alpha asked and present, else RGB32
+// (opaque); null for an empty plane. Colour spaces other than RGB, and RGB
+// in a profile of its own, are converted into the default RGB profile.
 bool toQImage(QImage& out, const PixelPlane& plane, bool alpha);
 
 // Bounded by the longest side; smaller sources are not enlarged.

@@ -14,6 +14,7 @@
 using namespace Tavro::DataStorage;
 
 using Tavro::Test::put;
+using Tavro::Test::put8;
 
 namespace {
 
@@ -181,6 +182,44 @@ TEST(QImageConversion, SingleChannelPlaneGivesGrey) {
   ASSERT_TRUE(planeThumbnail(out, p, 64));
   EXPECT_EQ(out.pixel(3, 4), qRgb(77, 77, 77));
   EXPECT_EQ(out.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+// What the display sees of each kind of plane: samples in blue, green, red,
+// alpha order, alpha only when asked and present.
+TEST(QImageConversion, PlaneToImage) {
+  QImage out;
+  ASSERT_TRUE(toQImage(out, PixelPlane(0x201C, -1, 0, 0), true));
+  EXPECT_TRUE(out.isNull());
+
+  PixelPlane rgba(0x201C, -1, 3, 2);
+  put8(*rgba.writableChannel(2), 1, 1, 10);
+  put8(*rgba.writableChannel(3), 1, 1, 20);
+  put8(*rgba.writableChannel(4), 1, 1, 30);
+  put8(*rgba.writableChannel(13), 1, 1, 40);
+  ASSERT_TRUE(toQImage(out, rgba, true));
+  EXPECT_EQ(out.format(), QImage::Format_ARGB32);
+  EXPECT_EQ(out.pixel(1, 1), qRgba(10, 20, 30, 40));
+  ASSERT_TRUE(toQImage(out, rgba, false));
+  EXPECT_EQ(out.format(), QImage::Format_RGB32);
+  EXPECT_EQ(out.pixel(1, 1), qRgba(10, 20, 30, 255));
+
+  PixelPlane grey(0x2002, -1, 3, 2);
+  put8(*grey.writableChannel(1), 2, 0, 99);
+  put8(*grey.writableChannel(13), 2, 0, 128);
+  ASSERT_TRUE(toQImage(out, grey, true));
+  EXPECT_EQ(out.pixel(2, 0), qRgba(99, 99, 99, 128));
+  ASSERT_TRUE(toQImage(out, grey, false));
+  EXPECT_EQ(out.pixel(2, 0), qRgba(99, 99, 99, 255));
+
+  // Lab 50/0/0 is the sRGB grey 119 (CIE L* 50 is 18.42 % luminance).
+  PixelPlane lab(0x0E00, -1, 2, 2);
+  const uint8_t L = 128, ab = 128;
+  lab.writableChannel(9)->fill(Rect(0, 0, 2, 2), &L);
+  lab.writableChannel(10)->fill(Rect(0, 0, 2, 2), &ab);
+  lab.writableChannel(11)->fill(Rect(0, 0, 2, 2), &ab);
+  ASSERT_TRUE(toQImage(out, lab, true));
+  EXPECT_EQ(out.format(), QImage::Format_RGB32);
+  for (int c : {qRed(out.pixel(1, 1)), qGreen(out.pixel(1, 1)), qBlue(out.pixel(1, 1))}) EXPECT_NEAR(c, 119, 2);
 }
 
 TEST(QImageConversion, ChannelSamplesToTableEntries) {
