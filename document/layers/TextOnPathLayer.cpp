@@ -109,7 +109,9 @@ QTextCharFormat TextOnPathLayer::sDataHolder::CharFormat() const {
 int TextOnPathLayer::sDataHolder::StrokeMargin() const {
   if (!style.penMode || style.penWidth < 2) return 0;
   const int half = pointSize / 2;
-  return style.joinStyle == 0 ? int(sShapesStyle::kMiterLimit * half) : half;
+  const int bySize = style.joinStyle == 0 ? int(sShapesStyle::kMiterLimit * half) : half;
+  // A pen wider than the glyphs' size would otherwise be cut at the plane.
+  return std::max(bySize, style.StrokeOutset());
 }
 
 bool TextOnPathLayer::sDataHolder::syncPath(PathCache& cache) const {

@@ -131,7 +131,8 @@ TEST(PlaceGlyphs, FlipsAndTurns) {
 TEST(TextOnPathLayer, StrokeMarginFollowsThePointSize) {
   struct Case {
     int pen, width, join, points, margin;
-  } cases[] = {{1, 3, 0, 20, 20}, {1, 3, 128, 20, 10}, {1, 1, 0, 20, 0}, {0, 5, 0, 20, 0}, {1, 2, 0, 13, 12}};
+  } cases[] = {{1, 3, 0, 20, 20}, {1, 3, 128, 20, 10}, {1, 1, 0, 20, 0}, {0, 5, 0, 20, 0}, {1, 2, 0, 13, 12},
+               {1, 30, 0, 10, 60}, {1, 30, 64, 10, 15}};
   for (const Case& c : cases) {
     TextOnPathLayer::sDataHolder h;
     h.style.penMode = c.pen;

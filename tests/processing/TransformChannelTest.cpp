@@ -292,7 +292,8 @@ TEST(transformChannel, NearestShiftsAndTies) {
     double shift;
     int x;
     int expected;
-  } cases[] = {{0.5, 0, 11}, {0.5, 5, 16}, {-0.5, 0, 0}, {-0.5, 1, 11}, {-0.4, 0, 10}, {0.0, 63, 73}};
+  } cases[] = {{0.5, 0, 11}, {0.5, 5, 16}, {-0.5, 0, 0}, {-0.5, 1, 11}, {-0.4, 0, 10}, {0.0, 63, 73},
+               {-3.0, 5, 12}, {-3.0, 2, 0}, {2.0, 61, 73}, {2.0, 62, 0}};
   for (const Case& c : cases) {
     DataChannel dst(64, 1, kTypeU8);
     transformChannel(src, dst, src.bounds(), dst.bounds(), translate(c.shift, 0), 0, nullptr);
