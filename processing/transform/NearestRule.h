@@ -79,9 +79,36 @@ struct NearestRule {
 
 namespace Tavro::DataStorage::Detail {
 
+// A whole-element shift: every destination element takes the source
+// element at the same offset, so the samples are copied (aligned tiles
+// shared) instead of stepped one by one.
+inline bool isWholeShift(const DAffineTransform& m) {
+  constexpr double kLimit = 1 << 30;
+  return m.m[0] == 1.0 && m.m[1] == 0.0 && m.m[2] == 0.0 && m.m[3] == 0.0 && m.m[4] == 1.0 && m.m[5] == 0.0 &&
+         m.m[8] == 1.0 && std::fabs(m.m[6]) < kLimit && std::fabs(m.m[7]) < kLimit && m.m[6] == std::floor(m.m[6]) &&
+         m.m[7] == std::floor(m.m[7]);
+}
+
 template <class T>
 bool transformNearest(const DataChannel& source, DataChannel& destination, const TRect& srcClip, const TRect& dstRect,
                       const DAffineTransform& m, ProgressData* progress, T outside) {
+  if (isWholeShift(m)) {
+    if (dstRect.isEmpty()) return true;
+    const TRect r = intersectRects(dstRect, destination.bounds());
+    if (r.isEmpty()) return true;
+    FrameProgress prog{progress};
+    if (progress) progress->pushRange();
+    prog.begin(areaOf(r));
+    destination.fill(r, &outside);
+    const int tx = int(m.m[6]), ty = int(m.m[7]);
+    const TRect from = intersectRects(TRect(r.left + tx, r.top + ty, r.right + tx, r.bottom + ty), source.bounds());
+    if (!from.isEmpty())
+      Tavro::DataStorage::copy(destination, source, from, Tavro::Detail::PointT<int>(from.left - tx, from.top - ty));
+    const bool cancelled = prog.cancelled();
+    if (!cancelled) prog.advance(areaOf(r));
+    if (progress) progress->popRange();
+    return !cancelled;
+  }
   NearestRule<T> rule;
   return runTransformFrame<T>(source, destination, srcClip, dstRect, m, progress, outside, rule);
 }
