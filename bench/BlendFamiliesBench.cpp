@@ -229,7 +229,8 @@ Planes& planes(int t) {
         ch.fillTile(k, full.data());
       } else if (i == 6) {
         ch.fillTile(k, half.data());
-      } else if (i > 0) {
+      } else {
+        // The destination too, so that its tiles exist before the timing.
         DataChannel::TileReadWrite w(ch, k, 0);
         randomFill(t, w.as<unsigned char>(), 4096, rng);
       }
