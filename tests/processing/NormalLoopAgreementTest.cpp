@@ -1,6 +1,7 @@
 // The compositing kernels against the blend's own element loop on random
 // tiles (out-of-range floats, NaN and signed zeros included), for every
-// member of the general mode. They must agree bit for bit except where the
+// member of the three compositing modes (general, uniform weight, full
+// opacity). They must agree bit for bit except where the
 // two are meant to differ: a scaled value exactly halfway between integers
 // (kernel to even, loop half up), a colour sum at or above the result alpha
 // (kernel exactly full, loop the quotient), NaN, and a negative zero.
@@ -22,6 +23,8 @@ namespace Model = Tavro::CompositeModel;
 
 bool isHalf(float scaled) { return scaled - std::floor(scaled) == 0.5f; }
 
+// Mode 0: k = a2 * opacity; mode 1: one k for the tile; mode 2: k = a2.
+template <int kMode>
 struct AgreeWithLoop {
   Params params;
   std::mt19937 rng{41};
@@ -35,10 +38,17 @@ struct AgreeWithLoop {
       t.in4->v[i] = Sample<M>{};
     }
     const int whole[2] = {4096, 1};
-    BlendMaskedOpacityFamily::call<D, B, S, M>(t, false, whole, Offsets{}, params);
+    if constexpr (kMode == 0)
+      BlendMaskedOpacityFamily::call<D, B, S, M>(t, false, whole, Offsets{}, params);
+    else if constexpr (kMode == 1)
+      BlendUniformFamily::call<D, B, S, M>(t, false, whole, Offsets{}, params);
+    else
+      BlendMaskedFamily::call<D, B, S, M>(t, false, whole, Offsets{}, params);
     int bad = 0;
     for (int i = 0; i < 4096 && bad < 3; ++i) {
-      const float k = Model::weightMaskedOpacity<M>(t.in4->v[i], params.opacityF);
+      const float k = kMode == 0   ? Model::weightMaskedOpacity<M>(t.in4->v[i], params.opacityF)
+                      : kMode == 1 ? params.k
+                                   : Model::weightMasked<M>(t.in4->v[i]);
       const Sample<D> loop =
           NormalBlendMath::composite<D, B, S>(t.in1->v[i], t.in2->v[i], t.in3->v + i, k);
       const Sample<D> kernel = t.dst->v[i];
@@ -64,7 +74,7 @@ struct AgreeWithLoop {
       }
       if (!predicted) {
         ++bad;
-        ADD_FAILURE() << memberName("blendMaskedOpacity", D, B, S, M) << " sample " << i
+        ADD_FAILURE() << memberName("compositing", D, B, S, M) << " mode " << kMode << " sample " << i
                       << ": kernel " << +bitsOf(kernel) << " loop " << +bitsOf(loop);
       }
     }
@@ -73,10 +83,25 @@ struct AgreeWithLoop {
 
 TEST(NormalLoopAgreement, GeneralModeDiffersOnlyWherePredicted) {
   for (float opacity : {0.5f, 0.3f, 0.99f}) {
-    AgreeWithLoop check;
+    AgreeWithLoop<0> check;
     check.params.opacityF = opacity;
     forEachMember(check);
   }
+}
+
+TEST(NormalLoopAgreement, UniformWeightModeDiffersOnlyWherePredicted) {
+  // Weights of the uniform mode: ends, a middle, a value whose products
+  // often land on halves, and one just below full.
+  for (float k : {0.4f, 1.0f, 0.0f, 0.5f, 0.99999994f}) {
+    AgreeWithLoop<1> check;
+    check.params.k = k;
+    forEachMember(check);
+  }
+}
+
+TEST(NormalLoopAgreement, FullOpacityModeDiffersOnlyWherePredicted) {
+  AgreeWithLoop<2> check;
+  forEachMember(check);
 }
 
 }  // namespace

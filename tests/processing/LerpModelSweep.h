@@ -1,0 +1,120 @@
+#pragma once
+// Random tiles through an interpolation member, held sample by sample to the
+// test-side model: entry and scalar reference, all pointers aligned and each
+// pointer one sample off, at extents 16 x 1, 32 x 7, 48 x 64 from column 16
+// and 4096 x 1. Samples outside the extent must keep their previous bits.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "tests/processing/KernelMembers.h"
+#include "tests/processing/LerpModel.h"
+
+namespace Tavro::LerpModel {
+
+using Tavro::KernelTest::bitsOf;
+using Tavro::KernelTest::memberName;
+using Tavro::KernelTest::Offsets;
+using Tavro::KernelTest::Params;
+
+// Equal bits, or NaN on both sides: which NaN a float lerp gives is left open.
+template <class V>
+bool sameSample(V got, V want) {
+  if constexpr (std::is_same_v<V, float>)
+    if (std::isnan(got) && std::isnan(want)) return true;
+  return bitsOf(got) == bitsOf(want);
+}
+
+struct SweepArea {
+  int width, height, column;
+};
+inline constexpr SweepArea kSweepAreas[] = {{16, 1, 0}, {32, 7, 0}, {48, 64, 16}, {4096, 1, 0}};
+
+// The integer opacity as the family tags pass it, in the member's precision.
+inline int integerOpacity(const Params& p, int precision) {
+  return precision == -1 ? (p.opacityI & 0xFF) : p.opacityI * 257;
+}
+
+// What the model says for one sample of each family, with the same weight
+// form and opacity the family tags of KernelMembers.h pass.
+struct MaskedRule {
+  template <int D, int A, int B, int M>
+  static S<D> want(const Params&, S<A> a, S<B> b, S<M> m) {
+    return masked<D, A, B, M>(a, b, m);
+  }
+};
+
+struct UniformRule {
+  template <int D, int A, int B, int M>
+  static S<D> want(const Params& p, S<A> a, S<B> b, S<M>) {
+    constexpr int P = colourPrecision(A, B);
+    if constexpr (M == -1 && P != -2)
+      return uniform<D, A, B, -1>(p.w8, a, b);
+    else if constexpr (M == -3 && P == -3)
+      return uniform<D, A, B, -3>(p.wF, a, b);
+    else
+      return uniform<D, A, B, -2>(p.w16, a, b);
+  }
+};
+
+struct MaskedOpacityRule {
+  template <int D, int A, int B, int M>
+  static S<D> want(const Params& p, S<A> a, S<B> b, S<M> m) {
+    constexpr int P = opacityPrecision(A, B, M);
+    if constexpr (P == -3)
+      return maskedOpacity<D, A, B, M>(p.opacityF, a, b, m);
+    else
+      return maskedOpacity<D, A, B, M>(integerOpacity(p, P), a, b, m);
+  }
+};
+
+template <class Family, class Rule>
+struct ModelSweep {
+  Params params;
+  std::mt19937 rng{43101};
+
+  template <int D, int A, int B, int M>
+  void run() {
+    typename Family::template Ops<D, A, B, M> t;
+    t.randomise(rng);
+    const std::string name = memberName(Family::kName, D, A, B, M);
+    auto before = Tavro::KernelTest::makeTile<D>();
+    for (const SweepArea& area : kSweepAreas) {
+      const int extent[2] = {area.width, area.height};
+      for (int off = -1; off < 4; ++off) {
+        Offsets f;
+        for (int& o : f.o) o = area.column;
+        if (off >= 0) f.o[off] += 1;
+        for (bool ref : {false, true}) {
+          for (auto& v : before->v) v = Tavro::KernelTest::randomSample<D>(rng);
+          std::copy(std::begin(before->v), std::end(before->v), std::begin(t.dst->v));
+          Family::template call<D, A, B, M>(t, ref, extent, f, params);
+          int bad = 0;
+          for (int i = 0; i < 4096 + 64 && bad < 3; ++i) {
+            const int rel = i - f.o[0];
+            const int row = rel >= 0 ? rel / 64 : -1;
+            const int col = rel >= 0 ? rel % 64 : -1;
+            // A single row may run past 64 samples (whole tiles come as 4096 x 1).
+            const bool inside = rel >= 0 && (area.height == 1 ? rel < area.width
+                                                              : row < area.height && col < area.width);
+            S<D> want = before->v[i];
+            if (inside)
+              want = Rule::template want<D, A, B, M>(params, t.in1->v[f.o[1] + rel], t.in2->v[f.o[2] + rel],
+                                                     t.in3->v[f.o[3] + rel]);
+            if (inside ? !sameSample(t.dst->v[i], want) : bitsOf(t.dst->v[i]) != bitsOf(want)) {
+              ++bad;
+              ADD_FAILURE() << name << (ref ? " reference" : " entry") << " extent " << area.width << 'x'
+                            << area.height << " misaligned operand " << off << " sample " << i << ": got "
+                            << +bitsOf(t.dst->v[i]) << " want " << +bitsOf(want);
+            }
+          }
+        }
+      }
+    }
+  }
+};
+
+}  // namespace Tavro::LerpModel
