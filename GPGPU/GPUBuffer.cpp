@@ -67,7 +67,7 @@ bool GPUBuffer::allocate(cl_context context_, cl_mem_flags flags_, int width, in
   height = height_;
   pitch = newPitch;
   elementSize = elementSize_;
-  if (bytes <= capacity && int32_t(flags_) == currentFlags && memory) return true;
+  if (bytes <= capacity && int32_t(flags_) == currentFlags) return true;
   capacity = bytes;
   if (stagingOn) staging.resize(std::min(bytes, kStagingLimit));
   if (memory) clStatus(api().releaseMemObject, memory);
@@ -77,6 +77,7 @@ bool GPUBuffer::allocate(cl_context context_, cl_mem_flags flags_, int width, in
   memory = clCreate(api().createBuffer, &status, context_, flags_, capacity, (void*)nullptr);
   if (status != CL_SUCCESS) {
     memory = nullptr;
+    capacity = 0;
     return false;
   }
   return true;

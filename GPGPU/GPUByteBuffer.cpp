@@ -22,7 +22,10 @@ bool GPUByteBuffer::create(cl_context context, size_t bytes, cl_mem_flags flags)
   cl_int status = CL_SUCCESS;
   memory = clCreate(api().createBuffer, &status, context, flags, bytes, (void*)nullptr);
   if (status != CL_SUCCESS) {
+    // Nothing is held: a later request of the same size must try again
+    // instead of finding a buffer without memory large enough.
     memory = nullptr;
+    capacity = 0;
     return false;
   }
   return true;
