@@ -45,7 +45,14 @@ struct Runtime {
     return entry != nullptr;
   }
 
+  // The runtime keeps its kernel cache here: each test's home directory
+  // goes with the test, and the runtime looks its cache up only once.
+  Tavro::Test::TempDir runtimeCache;
+  decltype(&::clRetainContext) retainContext = nullptr;
+  decltype(&::clRetainCommandQueue) retainQueue = nullptr;
+
   Runtime() {
+    ::setenv("POCL_CACHE_DIR", runtimeCache.path().c_str(), 1);
     library = ::dlopen("libOpenCL.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
       why = "no OpenCL loader (libOpenCL.so.1; install pocl-opencl-icd)";
@@ -70,7 +77,8 @@ struct Runtime {
     decltype(&::clCreateContext) createContext = nullptr;
     decltype(&::clCreateCommandQueue) createQueue = nullptr;
     if (!bind(platforms, "clGetPlatformIDs") || !bind(devices, "clGetDeviceIDs") ||
-        !bind(createContext, "clCreateContext") || !bind(createQueue, "clCreateCommandQueue"))
+        !bind(createContext, "clCreateContext") || !bind(createQueue, "clCreateCommandQueue") ||
+        !bind(retainContext, "clRetainContext") || !bind(retainQueue, "clRetainCommandQueue"))
       return;
     cl_platform_id platform[4];
     cl_uint n = 0;
@@ -112,16 +120,26 @@ struct Runtime {
   }
 };
 
+// Opened before any test moves HOME and TMPDIR: the runtime takes its
+// temporary and cache folders from them once.
+const Runtime& kOpenedAtStart = Runtime::get();
+
 class PoclKernels : public Tavro::Test::GpgpuTest {
 protected:
   void SetUp() override {
     Runtime& r = Runtime::get();
     if (!r.ready()) GTEST_SKIP() << "skipped: " << r.why;
     Binder::installTable(r.table);
-    // The test owns the context and queue; the layer only borrows them.
+    // The layer releases what it holds when a build fails or at the end; it
+    // gets a reference of its own, so the next test still has a device.
+    r.retainContext(r.context);
+    r.retainQueue(r.queue);
     Binder::open(r.context, r.queue, r.device, r.maxWorkGroup, r.maxItems, r.localMem);
   }
-  void TearDown() override { Binder::restore(); }
+  void TearDown() override {
+    if (layer().isAvailable()) layer().release();
+    Binder::restore();
+  }
 
   // Registers a source's kernels for all types and builds its programs.
   void buildAll(const std::string& path, const std::string& name, std::initializer_list<const char*> kernels,
@@ -294,6 +312,28 @@ TEST_F(PoclKernels, ClassicBlurMatchesTheGaussian) {
   }
 }
 
+// The third-order recursion as the filter defines it (forward from the
+// first sample, backward from the last, each starting with the shortened
+// first steps), in double.
+std::vector<double> recursive(const std::vector<double>& x, const Tavro::GPGPU::RecursiveCoefficients& k) {
+  const double B = k.B, c1 = k.c1, c2 = k.c2, c3 = k.c3;
+  const size_t n = x.size();
+  std::vector<double> w(n), y(n);
+  for (size_t i = 0; i < n; ++i)
+    w[i] = i == 0   ? x[0]
+           : i == 1 ? B * x[1] + (c1 + c2 + c3) * w[0]
+           : i == 2 ? B * x[2] + c1 * w[1] + (c2 + c3) * w[0]
+                    : B * x[i] + c1 * w[i - 1] + c2 * w[i - 2] + c3 * w[i - 3];
+  for (size_t j = 0; j < n; ++j) {
+    const size_t i = n - 1 - j;
+    y[i] = j == 0   ? w[i]
+           : j == 1 ? B * w[i] + (c1 + c2 + c3) * y[i + 1]
+           : j == 2 ? B * w[i] + c1 * y[i + 1] + (c2 + c3) * y[i + 2]
+                    : B * w[i] + c1 * y[i + 1] + c2 * y[i + 2] + c3 * y[i + 3];
+  }
+  return y;
+}
+
 TEST_F(PoclKernels, RecursiveBlurApproximatesTheGaussian) {
   buildAll(":/Resources/Blur.cl", "Blur", {"BlurClassicRow", "BlurClassicCol", "BlurFastRow", "BlurFastCol"});
   const int W = 160, H = 120;
@@ -316,11 +356,29 @@ TEST_F(PoclKernels, RecursiveBlurApproximatesTheGaussian) {
   ASSERT_TRUE(in.upload(layer().queue(), src, 0, 0, W, H, 0, 0, 0));
   blur.run(in, outBuf, 2, 0, true);
   ASSERT_TRUE(outBuf.download(layer().queue(), dst, out.left, out.top, out.right, out.bottom, 0, 0, 0));
-  const auto want = gaussReference(valuesOf(src, Rect(0, 0, W, H)), W, H, sigma, 4 * radius, out);
+  const std::vector<double> input = valuesOf(src, Rect(0, 0, W, H));
   const auto got = valuesOf(dst, out);
+  // The recursion itself: columns over all rows, then rows over all columns.
+  std::vector<double> columns(size_t(W) * H);
+  for (int x = 0; x < W; ++x) {
+    std::vector<double> c(static_cast<size_t>(H));
+    for (int y = 0; y < H; ++y) c[size_t(y)] = input[size_t(y) * W + x];
+    const auto f = recursive(c, blur.coefficients());
+    for (int y = 0; y < H; ++y) columns[size_t(y) * W + x] = f[size_t(y)];
+  }
+  double worstModel = 0;
+  size_t i = 0;
+  for (int y = out.top; y < out.bottom; ++y) {
+    const auto f = recursive(std::vector<double>(columns.begin() + y * W, columns.begin() + (y + 1) * W),
+                             blur.coefficients());
+    for (int x = out.left; x < out.right; ++x, ++i) worstModel = std::max(worstModel, std::abs(got[i] - f[size_t(x)]));
+  }
+  EXPECT_LE(worstModel, 1e-4);
+  // And the recursion is a Gaussian to within its few-percent fit.
+  const auto gauss = gaussReference(input, W, H, sigma, 4 * radius, out);
   double worst = 0;
-  for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - want[i]));
-  EXPECT_LE(worst, 0.01);
+  for (size_t k = 0; k < got.size(); ++k) worst = std::max(worst, std::abs(got[k] - gauss[k]));
+  EXPECT_LE(worst, 0.03);
 }
 
 }  // namespace
