@@ -111,7 +111,9 @@ protected:
       PixelPlane plane = rgbPlane(-3, 20, 20);
       float result[3] = {-1.0f, -1.0f, -1.0f};
       const bool ok = gpu.scanAuto(plane, result, Point(0, 0), Point(20, 20), progress);
-      if (!ok) EXPECT_EQ(result[0], -1.0f);  // untouched on failure
+      if (!ok) {
+        EXPECT_EQ(result[0], -1.0f);  // untouched on failure
+      }
       return ok;
     }
     if (stage == "blurChannel") {
