@@ -9,7 +9,9 @@
 #
 # Tests: tests/<folder>/*.cpp -> test_<folder>; tests/<folder>/slow/*.cpp ->
 # test_<folder>_slow (label "slow"); tests/<folder>/tsan/*.cpp ->
-# test_<folder>_tsan (label "tsan", meant for the ThreadSanitizer build).
+# test_<folder>_tsan (label "tsan", meant for the ThreadSanitizer build);
+# tests/<folder>/pocl/*.cpp -> test_<folder>_pocl (label "pocl": runs on an
+# installed OpenCL runtime, skips without one).
 # A folder's main.cpp, when present, replaces gtest_main. A suite links its
 # folder's library and whatever brisel_test_uses() adds for that folder.
 
@@ -152,6 +154,8 @@ function(brisel_add_tests)
       if(NOT BRISEL_SANITIZE)
         brisel_test_target(test_${n} ${d} "fast" ${n})
         brisel_test_target(test_${n}_slow ${d}/slow "slow" ${n})
+        # Suites that need an OpenCL runtime installed (and skip without one).
+        brisel_test_target(test_${n}_pocl ${d}/pocl "pocl" ${n})
       endif()
       brisel_test_target(test_${n}_tsan ${d}/tsan "tsan" ${n})
       if(TARGET test_${n}_tsan)

@@ -4,7 +4,8 @@
 #include "engine/CalcThread.h"
 #include "engine/RunImage.h"
 #include "gui/TavroProgressWindow.h"
-#include "retouch/GpuHooks.h"
+#include "GPGPU/OpenCLlayout.h"
+#include "retouch/BriselGPUFilter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -64,6 +65,8 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
     window->show();
     window->setValue(0);
   }
+  Document::Filters::initGPU();
+  GPGPU::OpenCLlayout* layer = GPGPU::OpenCLlayout::instance();
 
   CalcThread thread(stages);
   thread.progress.setDisplayRange(0, kDisplayRange);
@@ -81,7 +84,8 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
       QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  } while (Document::Filters::Gpu::takeErrorFlag());
+  } while (layer->takeErrorFlag());
+  layer->release();
 
   bool failed = false;
   if (!thread.succeeded || thread.isCancelled()) {

@@ -1,5 +1,6 @@
 #include "engine/CalcStages.h"
 
+#include "retouch/BriselGPUFilter.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/Correction.h"
 #include "retouch/Glow.h"
@@ -41,6 +42,23 @@ CalcStages CalcStages::pipeline() {
   s.copyBack = [](PixelPlane& image, const PixelPlane& rgb, const Rect& r) {
     DataStorage::copy(image, rgb, r, r.topLeft());
     return true;
+  };
+  s.gpuMasking = [](const Rect& r, PixelPlane& rgb, const Params& p, DataChannel& mask, ProgressData* progress,
+                   QString* error) {
+    Filters::BriselGPUFilter gpu;
+    const PixelPlane noHsi;
+    return Filters::BriselMasking(&gpu, Filters::Point(r.left, r.top), Filters::Point(r.right, r.bottom), nullptr,
+                                  noHsi, rgb, Filters::toneMaskParamsOf(p), mask, progress, *error);
+  };
+  s.gpuCorrect = [](const Rect& r, PixelPlane& yuv, const Params& p, PixelPlane* rgb, ProgressData* progress) {
+    Filters::BriselGPUFilter gpu;
+    Filters::BriselGPUFilter::CorrectionValues v;
+    v.sharpness = p.correctSharpness;
+    v.brightness = p.correctBrightness;
+    v.contrast = p.correctContrast;
+    v.hue = p.correctHue;
+    v.saturation = p.correctSaturation;
+    return gpu.correct(Filters::Point(r.left, r.top), Filters::Point(r.right, r.bottom), &yuv, v, &yuv, rgb, progress);
   };
   return s;
 }

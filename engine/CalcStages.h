@@ -45,6 +45,13 @@ struct CalcStages {
   // The working plane back into the image's own format and profile.
   std::function<bool(Plane& image, const Plane& rgb, const Rect&)> copyBack;
 
+  // The GPU variants, taken when GPU processing is on at the start of a run.
+  // The mask is made from the RGB plane (no HSI plane); the correction of a
+  // colour image writes its RGB result itself (rgb is null for grey). A GPU
+  // failure ends the step as cancelled and raises the layer's error flag.
+  std::function<bool(const Rect&, Plane& rgb, const Params&, Channel& mask, Progress*, QString* error)> gpuMasking;
+  std::function<bool(const Rect&, Plane& yuv, const Params&, Plane* rgb, Progress*)> gpuCorrect;
+
   // The pipeline's stages. A stage the build does not have yet stays empty;
   // the thread then reports it as a failed stage instead of skipping it.
   static CalcStages pipeline();

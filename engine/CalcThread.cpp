@@ -1,5 +1,6 @@
 #include "engine/CalcThread.h"
 
+#include "GPGPU/OpenCLlayout.h"
 #include "core/StageWeights.h"
 #include "storage/PlaneCopy.h"
 
@@ -28,10 +29,10 @@ constexpr int kGreyId = 1;
 // never leaves the thread.
 struct StopRun {};
 
+// Asked once per pass: a pass that fails on the GPU is repeated by the
+// batch run after the layer has switched GPU processing off.
 bool gpuEnabled() {
-  // The compute layer never becomes available, so every stage takes its
-  // processor path.
-  return false;
+  return Tavro::GPGPU::OpenCLlayout::instance()->isGPUEnabled();
 }
 
 }  // namespace
@@ -71,6 +72,8 @@ void CalcThread::calculate() {
   const int glow = p.glowIntensity;
   const int vignette = p.vignetteAmount;
   const bool gpu = gpuEnabled();
+  const bool gpuMask = gpu && bool(m_stages.gpuMasking);
+  const bool gpuCorrect = gpu && bool(m_stages.gpuCorrect);
 
   // With every stage off the image goes back as it came, as the neutral
   // preview shows it: the way into the working RGB space and back is not
@@ -85,7 +88,7 @@ void CalcThread::calculate() {
 
   StageWeights weights;
   weights.add("rgb2yuv", colour ? 1 : 0);
-  weights.add("rgb2hsi", colour && masking && !gpu ? 1 : 0);
+  weights.add("rgb2hsi", colour && masking && !gpuMask ? 1 : 0);
   weights.add("masking", masking ? 5 : 0);
   weights.add("smooth", smoothing ? 9 : 0);
   weights.add("correct", correction ? 5 : 0);
@@ -143,7 +146,7 @@ void CalcThread::calculate() {
       PixelPlane hsi;
       if (!colour) {
         hsi = *image;
-      } else if (!gpu) {
+      } else if (!gpuMask) {
         hsi = PixelPlane(kTripleIds, Tavro::DataStorage::kTypeF32, rgb.width(), rgb.height());
         share("rgb2hsi");
         need(m_stages.convertRGBtoHSI, "rgb2hsi");
@@ -151,8 +154,12 @@ void CalcThread::calculate() {
       }
       mask = DataChannel(size, Tavro::DataStorage::kTypeU8);
       share("masking");
-      need(m_stages.masking, "masking");
-      check(m_stages.masking(R, hsi, rgb, p, mask, &progress, &errorText), "masking");
+      if (gpuMask) {
+        check(m_stages.gpuMasking(R, rgb, p, mask, &progress, &errorText), "masking");
+      } else {
+        need(m_stages.masking, "masking");
+        check(m_stages.masking(R, hsi, rgb, p, mask, &progress, &errorText), "masking");
+      }
     }
 
     if (smoothing) {
@@ -176,9 +183,15 @@ void CalcThread::calculate() {
         Tavro::DataStorage::copy(yuv, rgb, yuv.channelMask(), R, R.topLeft());
       }
       share("correct");
-      need(m_stages.correct, "correct");
-      check(m_stages.correct(R, yuv, p, yuv, &progress), "correct");
-      if (colour) {
+      if (gpuCorrect) {
+        check(m_stages.gpuCorrect(R, yuv, p, colour ? &rgb : nullptr, &progress), "correct");
+      } else {
+        need(m_stages.correct, "correct");
+        check(m_stages.correct(R, yuv, p, yuv, &progress), "correct");
+      }
+      if (colour && gpuCorrect) {
+        // The GPU correction wrote the RGB plane itself.
+      } else if (colour) {
         need(m_stages.convertYUVtoRGB, "yuv2rgb");
         m_stages.convertYUVtoRGB(yuv, rgb, R, nullptr);
       } else {

@@ -1,7 +1,8 @@
 #include "retouch/GuidedBlur.h"
 
 #include "core/StageWeights.h"
-#include "retouch/GpuHooks.h"
+#include "GPGPU/OpenCLlayout.h"
+#include "retouch/BriselGPUFilter.h"
 #include "retouch/NoiseField.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
@@ -24,6 +25,8 @@ using namespace Detail;
 
 namespace {
 
+// The regularisation the GPU guided filter is given.
+constexpr float kGpuGuidedEpsilon = 0.01f;
 constexpr int kTileRows = 64;
 // A box mean goes in bands of this many rows (whole tile rows); a job takes
 // this many columns of the band's column sums and of its writing into the
@@ -587,15 +590,19 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
     if (progress) progress->popRange();
     return false;
   };
-  if (!gpuForbidden) (void)Gpu::isGPUEnabled();  // never on: the processor path below runs
+  GPGPU::OpenCLlayout* layer = GPGPU::OpenCLlayout::instance();
   do {
+    const bool gpu = !gpuForbidden && layer->isGPUEnabled();
     const Rect ext = grow(rect, 2 * radii.M, width, height);
     GuidedChannels channels(src.width(), src.height());
+    auto structure = [&](const PixelPlane& in, PixelPlane& out, const DataChannel& g, int r, const Rect& area) {
+      if (gpu) return BriselGPUFilter::guidedBlur(&in, &out, &g, r, kGpuGuidedEpsilon, area, progress);
+      return guidedFilterWith(in, out, g, r, area, progress, channels);
+    };
     begin("structure1");
-    if (!guidedFilterWith(src, A, guide, radii.r, ext, progress, channels) || isCancelled(progress)) return fail();
+    if (!structure(src, A, guide, radii.r, ext) || isCancelled(progress)) return fail();
     begin("structure2");
-    if (!guidedFilterWith(A, B, guide, radii.s + radii.r, ext, progress, channels) || isCancelled(progress))
-      return fail();
+    if (!structure(A, B, guide, radii.s + radii.r, ext) || isCancelled(progress)) return fail();
     begin("makeLum");
     DataChannel L(guide.width(), guide.height(), -3);
     if (B.hasChannel(kChannelGrey)) {
@@ -613,8 +620,8 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
     }
     if (isCancelled(progress)) return fail();
     begin("structure3");
-    if (!guidedFilterWith(B, C, L, radii.M, rect, progress, channels) || isCancelled(progress)) return fail();
-  } while (Gpu::takeErrorFlag());
+    if (!structure(B, C, L, radii.M, rect) || isCancelled(progress)) return fail();
+  } while (layer->takeErrorFlag());
   begin("makeNoise");
   if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
   qWarning("MakeBlurViaGuided(%s) finished", label.constData());

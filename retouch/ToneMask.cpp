@@ -2,6 +2,7 @@
 
 #include "core/StageWeights.h"
 #include "processing/blur/ExtBox.h"
+#include "retouch/BriselGPUFilter.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/PlaneBlur.h"
 #include "retouch/TileJob.h"
@@ -89,7 +90,7 @@ float toneMembership(float H, float S, float I, const std::vector<ToneColour>& t
   return maskVal;
 }
 
-bool BriselMasking(void* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,
+bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,
                    const PixelPlane& hsi, const PixelPlane& source, const ToneMaskParams& params, DataChannel& mask,
                    ProgressData* progress, QString& /*error*/) {
   const Rect rect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
@@ -143,7 +144,14 @@ bool BriselMasking(void* gpu, const Point& topLeft, const Point& bottomRight, co
     tones.push_back(cache->autoTone);
   } else {
     begin("scan");
-    tones.push_back(ScanAuto_PP(hsi, Rect(0, 0, hsi.width(), hsi.height()), progress));
+    if (gpu) {
+      float found[3];
+      if (!gpu->scanAuto(source, found, Point(0, 0), Point(source.width(), source.height()), progress))
+        return cancelled();
+      tones.push_back(ToneColour{found[0], found[1], found[2]});
+    } else {
+      tones.push_back(ScanAuto_PP(hsi, Rect(0, 0, hsi.width(), hsi.height()), progress));
+    }
     if (isCancelled(progress)) return cancelled();
   }
 
@@ -157,6 +165,16 @@ bool BriselMasking(void* gpu, const Point& topLeft, const Point& bottomRight, co
       progress->step();
       progress->popRange();
     }
+  } else if (gpu && !grey) {
+    std::vector<float> triples;
+    for (const ToneColour& t : tones) triples.insert(triples.end(), {t.hue, t.saturation, t.intensity});
+    if (!gpu->makeMask(source, working, triples, work.topLeft(), Point(work.right, work.bottom), progress,
+                       shape.fuzziness, shape.latitude))
+      return cancelled();
+  } else if (gpu) {
+    if (!gpu->makeMaskLum(*source.channel(kChannelGrey), working, lums, work.topLeft(), Point(work.right, work.bottom),
+                          progress, shape.fuzziness, shape.latitude))
+      return cancelled();
   } else if (!grey) {
     const DataChannel* ch = hsi.channel(kChannelHue);
     const DataChannel* sat = hsi.channel(kChannelSaturation);
@@ -204,7 +222,11 @@ bool BriselMasking(void* gpu, const Point& topLeft, const Point& bottomRight, co
     DataStorage::copy(mask, working, rect, rect.topLeft());
   } else {
     begin("blur");
-    blurChannel(working, mask, shape.feather, shape.feather, rect, mask.bounds(), progress, true);
+    if (gpu) {
+      if (!gpu->blurChannel(working, mask, rect, progress, shape.feather)) return cancelled();
+    } else {
+      blurChannel(working, mask, shape.feather, shape.feather, rect, mask.bounds(), progress, true);
+    }
     if (isCancelled(progress)) return cancelled();
     if (clip) {
       begin("clip");

@@ -9,6 +9,8 @@
 
 namespace Tavro::Document::Filters {
 
+class BriselGPUFilter;
+
 struct MaskShape {
   float fuzziness;  // k
   float latitude;   // L
@@ -23,7 +25,10 @@ float toneMembership(float hue, float saturation, float intensity, const std::ve
 // The HSI of a 0xAARRGGBB colour.
 ToneColour toneOfColour(uint32_t argb);
 
-bool BriselMasking(void* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,
+// With a GPU filter the scan, the mask and its blur run on the device (from
+// the RGB source; hsi is not read) and a GPU failure ends the stage as
+// cancelled.
+bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,
                    const DataStorage::PixelPlane& hsi, const DataStorage::PixelPlane& source,
                    const ToneMaskParams& params, DataStorage::DataChannel& mask, DataStorage::ProgressData* progress,
                    QString& error);

@@ -16,15 +16,16 @@ resources: core
 cmm: core
 storage: core cmm
 processing: core cmm storage
+GPGPU: core cmm storage
 style: core resources cmm storage
 gpu: core resources cmm storage style
 gui: core resources cmm storage style gpu
 view: core resources cmm storage processing style gpu gui
 document: core resources cmm storage processing style gpu gui view
 presets: core resources cmm storage style gpu gui
-retouch: core resources cmm storage style gpu processing gui view document presets
-engine: core TVB resources cmm storage style gpu processing gui view document presets retouch
-master: core TVB resources cmm storage style gpu processing gui view document presets retouch engine
+retouch: core resources cmm storage style gpu processing GPGPU gui view document presets
+engine: core TVB resources cmm storage style gpu processing GPGPU gui view document presets retouch
+master: core TVB resources cmm storage style gpu processing GPGPU gui view document presets retouch engine
 '
 # Top-level folders that are no library: they may use every library.
 not_libraries=" tests bench fuzz tools cmake scripts samples "

@@ -14,6 +14,7 @@ packages=(
   icc-profiles-free colord-data libgs-common
   libpixman-1-dev libxtst-dev
   fonts-dejavu-core
+  opencl-headers
 )
 
 missing=()

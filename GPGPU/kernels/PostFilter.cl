@@ -1,0 +1,1 @@
+// Placeholder: no program is built from this source.
