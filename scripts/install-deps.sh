@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   icc-profiles-free colord-data libgs-common
   libpixman-1-dev libxtst-dev
+  libopencv-imgproc-dev
 )
 
 missing=()
