@@ -50,8 +50,10 @@ uint8_t noise(std::size_t i) {
   return uint8_t((i * 2654435761u) >> 24);
 }
 
+// Lives to the end of the process, like the viewport that shows it: a source
+// must not go while a viewport still holds it.
 DataStorage::DataPyramid* image() {
-  static std::unique_ptr<DataStorage::DataPyramid> p = [] {
+  static DataStorage::DataPyramid* p = [] {
     const int ids[] = {2, 3, 4, -1};
     const DataStorage::PixelFormat f(ids, DataStorage::kTypeU8);
     DataStorage::PixelPlane plane(f, kImageW, kImageH);
@@ -60,11 +62,11 @@ DataStorage::DataPyramid* image() {
       for (std::size_t i = 0; i < row.size(); ++i) row[i] = noise(i + std::size_t(y) * 7919);
       DataStorage::tSetData(plane, Rect(0, y, kImageW, y + 1), row.data(), uint32_t(row.size()), f);
     }
-    auto pyramid = std::make_unique<DataStorage::DataPyramid>(plane);
+    auto* pyramid = new DataStorage::DataPyramid(plane);
     pyramid->clearDirty();
     return pyramid;
   }();
-  return p.get();
+  return p;
 }
 
 // A shown 1920x1080 drawing widget with one viewport over the image.
