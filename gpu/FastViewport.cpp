@@ -54,6 +54,9 @@ FastViewport::~FastViewport() {
   // otherwise the widget's own clean-up frees them with the context.
   const bool current = m_widget && m_widget->HasGLContext() && m_widget->MakeCurrent();
   if (current) OnCleanupGPU(false);
+  // The caption decoration is a member and goes after this body: nothing of
+  // it may reach the viewport's slots any more.
+  disconnect(&m_caption, nullptr, this, nullptr);
   if (IsConnected(&m_caption)) {
     m_decorations.erase(std::remove(m_decorations.begin(), m_decorations.end(), &m_caption), m_decorations.end());
     m_caption.SetConnected(false);
