@@ -1,26 +1,310 @@
 #pragma once
-// The view of an image window as the compositor reads it: the zoom of the
-// image and the visible part of the image in image pixels. Minimal recording
-// form until the viewport arrives: owners set both values.
+// One rectangular view on a drawing widget: connected pyramids drawn through
+// draw items, connected decorations on top, the view geometry (pivot, scale,
+// whole-pixel offset), the effect scheme of patterns and colours, the
+// monitor profile, a caption, and repaints coalesced on 32-ms quanta.
+
+#include "gpu/Decoration.h"
+#include "gpu/ClipperItem.h"
+#include "gpu/Texture.h"
+#include "gpu/ViewTypes.h"
+#include "storage/CMMInterface.h"
+#include "storage/ChannelTraits.h"
+#include "storage/Region.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTimerEvent;
+
+namespace Tavro::DataStorage {
+class DataPyramid;
+}
 
 namespace Tavro::GPU {
 
-class FastViewport {
+class GPUWidget;
+class DrawItemWO;
+
+class FastViewport : public QObject {
+  Q_OBJECT
+
 public:
-  struct RectD {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  using Region = Tavro::Detail::Region;
+  using DataPyramid = DataStorage::DataPyramid;
+
+  struct sSchemePattern {
+    QColor a;
+    QColor b;
+    int size = 0;
+    bool valid = false;
+    sTexture texture;
+    bool sameLook(const sSchemePattern& o) const { return a == o.a && b == o.b && size == o.size; }
   };
 
-  double ImageZoom() const { return m_zoom; }
-  // The visible area in image pixels; empty (x1 <= x0) when nothing shows.
-  RectD MapViewportToImage() const { return m_visible; }
+  struct sCaptionStyle {
+    int alignment = Qt::AlignHCenter | Qt::AlignTop;
+    int marginX = 10;
+    int marginY = 2;
+    QColor color;
+    QFont font;
+    bool operator==(const sCaptionStyle& o) const {
+      return alignment == o.alignment && marginX == o.marginX && marginY == o.marginY && color == o.color &&
+             font == o.font;
+    }
+  };
 
-  void SetImageZoom(double zoom) { m_zoom = zoom; }
-  void SetVisibleImageRect(const RectD& r) { m_visible = r; }
+  struct sPaintEntry {
+    DrawItemGPU* item = nullptr;
+    ClipperItem* clipper = nullptr;
+    IRect rect;
+  };
+
+  // The repaint region as a clip shape in the depth buffer.
+  class sPartialDrawMask : public ClipperItem {
+  public:
+    sPartialDrawMask();
+    void SetRegion(const Region& region);
+    void ClipRect(IRect* accumulated, const IRect& fallback) override;
+    void DrawClipShape(FastViewport* viewport, const Region& region) override;
+    Region region;
+  };
+
+  // Milliseconds since an arbitrary start; replaceable so that scheduling
+  // can be driven exactly.
+  using Clock = std::function<int64_t()>;
+
+  static constexpr int kQuantumMs = 32;
+  static constexpr int kNavigatorDelayMs = 500;
+  static constexpr int kUnknownBase = -666;
+
+  explicit FastViewport(QObject* parent = nullptr);
+  ~FastViewport() override;
+
+  // Widget and visibility.
+  void SetGPUWidget(GPUWidget* w);
+  GPUWidget* Widget() const { return m_widget; }
+  bool IsVisible() const;
+  bool IsHidden() const { return !m_visible; }
+  void SetViewportRect(const IRect& r);
+  const IRect& ViewportRect() const { return m_rect; }
+  ISize ViewportSize() const { return {m_rect.width(), m_rect.height()}; }
+  QRect LocalRect() const { return QRect(0, 0, m_rect.width(), m_rect.height()); }
+
+  // Sources.
+  void ConnectDataSource(DataPyramid* source, const DPoint& offset, int drawMode, int placement = 1,
+                         DataPyramid* reference = nullptr, float opacity = 1.0f);
+  void DisconnectDataSource(DataPyramid* source);
+  bool IsConnected(DataPyramid* source) const;
+  void SetSourceVisible(DataPyramid* source, bool visible, bool repaint);
+  void SetSourceDrawMode(DataPyramid* source, int drawMode, bool repaint);
+  void SetSourceChannels(DataPyramid* source, DataStorage::ChannelSet channels, bool repaint);
+  // The draw item of a connected source; null otherwise.
+  DrawItemWO* ItemOf(DataPyramid* source) const;
+  const std::vector<DrawItemWO*>& Items() const { return m_items; }
+
+  // Decorations.
+  void ConnectDecoration(Decoration* d, int placement = 1, Decoration* reference = nullptr);
+  void DisconnectDecoration(Decoration* d);
+  bool IsConnected(Decoration* d) const;
+  const std::vector<Decoration*>& Decorations() const { return m_decorations; }
+
+  // View.
+  void SetImagePivot(const DPoint& pivot, bool testPivotChange);
+  void SetImagePivotScale(const DPoint& pivot, const DPoint& scale, bool testZoomRange);
+  void FitImage(bool testZoomRange);
+  void FitRect(const IRect& rect, bool testZoomRange);
+  void ResetView();
+  void StorePivot(const DPoint& p);
+  void StorePivotScale(const DPoint& pivot, const DPoint& scale);
+  void StoreScale(const DPoint& scale);
+  void ApplyStoredPivotScale();
+  bool StoredDiffers() const;
+  void SetSplitSign(int sign) { m_splitSign = sign; }
+  int SplitSign() const { return m_splitSign; }
+
+  DPoint ImageScale() const { return m_scale; }
+  double ImageZoom() const { return m_scale.x; }
+  ISize BaseImageSize() const;
+  DPoint ScaledImageSize() const;
+  DAffineTransform ImageToViewportTransform() const;
+  DPoint ScaleToImage(const DPoint& v) const { return {v.x / m_scale.x, v.y / m_scale.y}; }
+  DRect SelectionBounds() const;
+  DPoint ImagePivot() const { return m_pivot; }
+  DPoint RequestedPivot() const { return m_requestedPivot; }
+  DPoint RequestedScale() const { return m_requestedScale; }
+  DPoint ViewportOffset() const { return {m_offsetX, m_offsetY}; }
+  int Readiness() const { return m_readiness; }
+
+  // Mapping; a null source means the base image.
+  DPoint MapImageToViewport(const DPoint& p, DataPyramid* source = nullptr) const;
+  DPoint MapViewportToImage(const DPoint& v, DataPyramid* source = nullptr) const;
+  DPoint MapViewportToImage(const IPoint& v, DataPyramid* source = nullptr) const;
+  DRect MapImageToViewport(const DRect& r, DataPyramid* source = nullptr) const;
+  DRect MapImageToViewportNonEmpty(const DRect& r, DataPyramid* source = nullptr) const;
+  DRect MapViewportToImage(const DRect& r, DataPyramid* source = nullptr) const;
+  DRect MapViewportToImageNonEmpty(const DRect& r, DataPyramid* source = nullptr) const;
+  IRect MapImageToViewport(const IRect& r, DataPyramid* source = nullptr) const;
+  DRect VisibleImageRect(DataPyramid* source = nullptr, bool clipToImage = true) const;
+  QPoint MapFromGlobal(const QPoint& p) const;
+  void SetCursor(const QCursor& c);
+  void HideCursor();
+
+  // Effect scheme.
+  QColor BackgroundColor() const { return m_background; }
+  void SetBackgroundColor(const QColor& c);
+  const sSchemePattern& TransparencyGrid() const { return m_grid; }
+  void SetTransparencyGrid(const sSchemePattern& p);
+  const sSchemePattern& SchemePattern2() const { return m_pattern2; }
+  void SetSchemePattern2(const sSchemePattern& p);
+  QColor MaskColor() const { return m_maskColor; }
+  void SetMaskColor(const QColor& c);
+  const sSchemePattern& SchemePattern4() const { return m_pattern4; }
+  void SetSchemePattern4(const sSchemePattern& p);
+  sTexture* TransparencyGridTexture() { return &m_grid.texture; }
+  sTexture* Pattern2Texture() { return &m_pattern2.texture; }
+  sTexture* Pattern4Texture() { return &m_pattern4.texture; }
+  const CMM::ProfilePtr& MonitorProfile() const { return m_monitor; }
+
+  // Caption.
+  void SetCaption(const QString& text);
+  QString Caption() const { return m_captionText; }
+  sCaptionStyle CaptionStyle() const { return m_captionStyle; }
+  void SetCaptionStyle(const sCaptionStyle& style);
+  void PlaceCaption();
+  Decoration& CaptionDecoration() { return m_caption; }
+
+  // Scheduling state, read by tests and owners.
+  int RepaintRequests() const { return m_requests; }
+  int RepaintInterval() const { return m_interval; }
+  bool TimerActive() const { return m_timer != 0; }
+  int64_t TickCounter() const { return m_ticks; }
+  bool TickFlag() const { return m_tickFlag; }
+  int64_t ReferenceTime() const { return m_reference; }
+  bool FullRepaintPending() const { return m_fullRepaint; }
+  void SetClock(Clock clock);
+  // Runs the timer's work as if its event had arrived now.
+  void TimerTick();
+  // Paint bookkeeping of the last test paint.
+  const Region& RepaintRegion() const { return m_region; }
+  const IRect& ImageRect() const { return m_imageRect; }
+  bool ClearsBackground() const { return m_clearBackground; }
+  bool WholeFrame() const { return m_wholeFrame; }
+  bool BasePresent() const { return m_basePresent; }
+  bool ImageSmaller() const { return m_imageSmaller; }
+  const std::vector<sPaintEntry>& ItemPaintList() const { return m_itemList; }
+  const std::vector<sPaintEntry>& DecorationPaintList() const { return m_decoList; }
+
+signals:
+  void SetBaseImage();
+  void ImageZoomed(double imageZoom);
+  void ViewportMoved(DPoint imagePivot);
+  void ViewportSized(ISize viewportSize);
+  void EffectSchemeChanged(int effect);
+
+public slots:
+  void Repaint(int deferMS);
+  void Repaint();
+  void setVisible(bool set);
+  void show();
+  void hide();
+  void OnScreenChanged();
+  void OnVisibleChanged(bool show);
+  void OnCleanupGPU(bool onlyVRAM_Objects);
+  void OnTestPaintGPU(bool forceRepaint, int* paints, int* present);
+  void OnPaintGPU();
+  void DecorationDestroyed(QObject* pObject);
+  void SourceDestroyed(QObject* pObject);
+  void SourceRecreated(int transaction);
+  void SourceUpdated(int transaction);
+  void SourceFullRepaint(int transaction);
+  void MonitorProfileChanged(Tavro::CMM::cProfile::ptr_t rNewProfile, Tavro::CMM::cProfile::ptr_t rOldProfile);
+  void DecorationUpdated(bool fullRepaint);
+
+protected:
+  void timerEvent(QTimerEvent* event) override;
 
 private:
-  double m_zoom = 1.0;
-  RectD m_visible;
+  static int RankOf(int mode);
+  DrawItemWO* MakeItem(DataPyramid* source, const DPoint& offset, int mode, float opacity);
+  int IndexOf(DataPyramid* source) const;
+  DrawItemWO* BaseItem() const;
+  DrawItemWO* FirstOfMode0(DrawItemWO* except) const;
+  DrawItemWO* FirstVisibleBase(DrawItemWO* except) const;
+  void ReleaseItemGPU(DrawItemGPU* item);
+  void UpdateBaseImage();
+  void ApplyPivotScaleInternal();
+  double OffsetAxis(double pivot, double scale, int viewSize, double scaledSize, bool free) const;
+  double SourceOffsetX(DataPyramid* source) const;
+  double SourceOffsetY(DataPyramid* source) const;
+  void StartTimer(int ms);
+  void KillTimer();
+  void PaintDone();
+  void CollectPaintEntry(std::vector<sPaintEntry>& list, DrawItemGPU* item, const IRect& clip);
+  void DrawPaintList(const std::vector<sPaintEntry>& list, ClipperItem*& current);
+  void BuildPatterns();
+  void SchemeChanged(sSchemePattern* pattern, int item);
+  void InitCaption();
+  void UpdateCaptionImage();
+  bool CanPaint() const;
+
+  GPUWidget* m_widget = nullptr;
+  IRect m_rect;
+  bool m_visible = false;
+  bool m_fullRepaint = true;
+  int m_readiness = 0;
+  int m_requests = 0;
+  int m_interval = kQuantumMs;
+  int m_timer = 0;
+  int64_t m_reference = 0;
+  int64_t m_ticks = 0;
+  bool m_tickFlag = false;
+  bool m_waitingForExpose = false;
+  Clock m_clock;
+  QElapsedTimer m_elapsed;
+  QColor m_background{136, 136, 136};
+  sCaptionStyle m_captionStyle;
+  QString m_captionText;
+  Decoration m_caption;
+  sSchemePattern m_pattern4;
+  sSchemePattern m_pattern2;
+  sSchemePattern m_grid;
+  QColor m_maskColor{255, 0, 0, 128};
+  CMM::ProfilePtr m_monitor;
+  int m_splitSign = 0;
+  DPoint m_pivot{0, 0};
+  DPoint m_lastPivot{-1, -1};
+  DPoint m_requestedPivot{0, 0};
+  DPoint m_requestedScale{1, 1};
+  ISize m_knownBase{kUnknownBase, kUnknownBase};
+  DPoint m_scale{1, 1};
+  double m_offsetX = 0;
+  double m_offsetY = 0;
+  std::vector<DrawItemWO*> m_items;
+  std::vector<Decoration*> m_decorations;
+  IRect m_localRect;
+  IRect m_imageRect;
+  Region m_region;
+  bool m_clearBackground = false;
+  bool m_wholeFrame = false;
+  bool m_basePresent = false;
+  bool m_imageSmaller = false;
+  std::vector<sPaintEntry> m_itemList;
+  std::vector<sPaintEntry> m_decoList;
 };
 
 }  // namespace Tavro::GPU
+
+Q_DECLARE_METATYPE(DPoint)
+Q_DECLARE_METATYPE(ISize)

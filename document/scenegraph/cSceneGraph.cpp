@@ -825,11 +825,11 @@ void cSceneGraph::ServeAnchorRequests(const PixelPlane& plane) {
 
 Rect cSceneGraph::visibleImageRect() const {
   if (!imageViewport) return Rect();
-  const auto v = imageViewport->MapViewportToImage();
-  if (!(v.x1 > v.x0) || !(v.y1 > v.y0)) return Rect();
+  const auto v = imageViewport->VisibleImageRect(nullptr, true);
+  if (!(v.right > v.left) || !(v.bottom > v.top)) return Rect();
   auto down = [](double x) { return int(std::floor(x)) & ~(kTile - 1); };
   auto up = [](double x) { return (int(std::ceil(x)) + kTile - 1) & ~(kTile - 1); };
-  return Rect(down(v.x0), down(v.y0), up(v.x1), up(v.y1));
+  return Rect(down(v.left), down(v.top), up(v.right), up(v.bottom));
 }
 
 void cSceneGraph::Validate(int mode) {
@@ -911,8 +911,8 @@ void cSceneGraph::PrepareJob(const void*) {
   if (level >= output.LevelCount()) level = std::max(0, output.LevelCount() - 1);
   visibleRect = Rect();
   if (imageViewport && output.LevelCount()) {
-    const auto v = imageViewport->MapViewportToImage();
-    const double area = (v.x1 > v.x0 && v.y1 > v.y0) ? (v.x1 - v.x0) * (v.y1 - v.y0) : 0.0;
+    const auto v = imageViewport->VisibleImageRect(nullptr, true);
+    const double area = (v.right > v.left && v.bottom > v.top) ? (v.right - v.left) * (v.bottom - v.top) : 0.0;
     const int64_t whole = int64_t(output.level(0).width()) * int64_t(output.level(0).height());
     if (!(area > 0.5 * double(whole))) visibleRect = visibleImageRect();
   }

@@ -1,6 +1,7 @@
 // The whole layer stack composed by the scene graph against a compositor
 // written straight from the blend formulas in double precision.
 
+#include "ImageViewFixture.h"
 #include "SceneGraphSupport.h"
 #include "document/scenegraph/cGroupLayerSG.h"
 #include "document/scenegraph/cSceneGraph.h"
@@ -176,10 +177,9 @@ TEST_P(SceneGraphComposite, MatchesReferenceBeforeAndAfterATileEdit) {
   const TypeCase tc = GetParam();
   Scene s = buildScene(tc.type);
   cSceneGraph graph(3, true);
-  Tavro::GPU::FastViewport view;
-  view.SetImageZoom(1.0);
-  view.SetVisibleImageRect({0, 0, double(kW), double(kH)});
-  graph.SetImageViewport(&view);
+  Tavro::Test::ImageViewFixture image(kW, kH);
+  image.show(0, 0, kW, kH);
+  graph.SetImageViewport(&image.view);
   graph.Build(s.doc, 0, std::vector<uint32_t>{s.topId}, 1);
   ASSERT_EQ(graph.state, 3);
   graph.Validate(Tavro::Document::Detail::kValidateNowLevel0);

@@ -3,6 +3,7 @@
 // background job under a viewport.
 
 #include "LogCapture.h"
+#include "ImageViewFixture.h"
 #include "document/ChannelItem.h"
 #include "SceneGraphSupport.h"
 #include "document/layers/AdjustLayer.h"
@@ -642,13 +643,12 @@ struct Background {
   DocumentData::ptr_t doc;
   uint32_t top = 0;
   cSceneGraph graph{3, true};
-  Tavro::GPU::FastViewport view;
-  explicit Background(int w = 2048, int h = 1536) {
+  Tavro::Test::ImageViewFixture image;
+  explicit Background(int w = 2048, int h = 1536) : image(w, h) {
     doc = makeDocument(w, h, -1);
     for (int i = 0; i < 4; ++i) top = add(*doc, pattern(w - 100 * i, h - 80 * i, {13 * i, 7 * i}, 0.6f));
-    view.SetImageZoom(1.0);
-    view.SetVisibleImageRect({0, 0, double(w), double(h)});
-    graph.SetImageViewport(&view);
+    image.show(0, 0, w, h);
+    graph.SetImageViewport(&image.view);
     graph.Build(doc, 0, std::vector<uint32_t>{}, 1);
     graph.Validate(kValidateNowLevel0);  // makes the composite the view draws
     graph.reportedPasses.clear();
@@ -670,7 +670,7 @@ TEST(SceneGraphJob, ValidateNowDuringABackgroundJob) {
 
 TEST(SceneGraphJob, VisibleFirstThenTheRest) {
   Background b;
-  b.view.SetVisibleImageRect({100, 100, 600, 500});
+  b.image.show(100, 100, 600, 500);
   b.touchAll();
   QSignalSpy validated(&b.graph, &cSceneGraph::Validated);
   b.graph.Validate(kValidateView);
@@ -680,7 +680,7 @@ TEST(SceneGraphJob, VisibleFirstThenTheRest) {
   EXPECT_EQ(first.bounds(), R(64, 64, 640, 512));
   EXPECT_EQ(b.graph.output.level(0).dirty.mask(), 0u);
   // A view showing more than half the image gets one pass.
-  b.view.SetVisibleImageRect({0, 0, 1600, 1200});
+  b.image.show(0, 0, 1600, 1200);
   b.graph.reportedPasses.clear();
   b.touchAll();
   ASSERT_TRUE(validated.wait(20000));
@@ -689,7 +689,7 @@ TEST(SceneGraphJob, VisibleFirstThenTheRest) {
 
 TEST(SceneGraphJob, ChangeDuringTheVisiblePassRestarts) {
   Background b;
-  b.view.SetVisibleImageRect({100, 100, 600, 500});
+  b.image.show(100, 100, 600, 500);
   b.touchAll();
   QSignalSpy validated(&b.graph, &cSceneGraph::Validated);
   bool changed = false;
@@ -715,7 +715,7 @@ TEST(SceneGraphJob, ChangeDuringTheVisiblePassRestarts) {
 
 TEST(SceneGraphJob, ZoomedOutComposesACoarseLevelAndZoomInAsksFiner) {
   Background b;
-  b.view.SetImageZoom(0.25);
+  b.image.zoom(0.25);
   b.touchAll();
   QSignalSpy validated(&b.graph, &cSceneGraph::Validated);
   b.graph.Validate(kValidateView);
@@ -723,7 +723,7 @@ TEST(SceneGraphJob, ZoomedOutComposesACoarseLevelAndZoomInAsksFiner) {
   EXPECT_EQ(b.graph.level, 2);
   EXPECT_EQ(b.graph.composite.currentLevel(), 2);
   EXPECT_NE(b.graph.output.level(0).dirty.mask(), 0u);  // finer levels wait for a view
-  b.view.SetImageZoom(1.0);
+  b.image.zoom(1.0);
   b.graph.ViewportZoomed(1.0);
   ASSERT_TRUE(validated.wait(20000));
   EXPECT_EQ(b.graph.composite.currentLevel(), 0);

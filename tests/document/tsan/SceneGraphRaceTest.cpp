@@ -2,6 +2,7 @@
 // while its work thread composes.
 
 #include "document/scenegraph/cSceneGraph.h"
+#include "tests/document/ImageViewFixture.h"
 #include "tests/document/SceneGraphSupport.h"
 
 #include <QCoreApplication>
@@ -51,10 +52,9 @@ TEST(SceneGraphRace, EditsRebuildsAndDestructionWhileComposing) {
     for (int i = 0; i < 4; ++i)
       ids.push_back(add(*versions[0], layer(1536 - 100 * i, 1024 - 60 * i, {11 * i, 5 * i}, 0.7f), i == 2 ? g : 0));
     auto graph = std::make_unique<cSceneGraph>(3, true);
-    Tavro::GPU::FastViewport view;
-    view.SetImageZoom(1.0);
-    view.SetVisibleImageRect({0, 0, 600, 400});
-    graph->SetImageViewport(&view);
+    Tavro::Test::ImageViewFixture image(1536, 1024);
+    image.show(0, 0, 600, 400);
+    graph->SetImageViewport(&image.view);
     graph->Build(versions.back(), 0, std::vector<uint32_t>{ids[3]}, 1);
     graph->Validate(kValidateNowLevel0);
     for (int step = 0; step < 12; ++step) {
@@ -68,8 +68,8 @@ TEST(SceneGraphRace, EditsRebuildsAndDestructionWhileComposing) {
         case 2: graph->SetFocusLayer(versions.back()->FindLayer(id).get(), false, true); break;
         case 3:
           graph->UpdateNode(id, -2, 0x201C);
-          view.SetImageZoom(step % 8 == 3 ? 0.5 : 1.0);
-          graph->ViewportZoomed(view.ImageZoom());
+          image.zoom(step % 8 == 3 ? 0.5 : 1.0);
+          graph->ViewportZoomed(image.view.ImageZoom());
           break;
       }
       graph->Validate(kValidateView);

@@ -1,0 +1,352 @@
+#include "gpu/Decoration.h"
+
+#include "gpu/ClipperItem.h"
+#include "gpu/FastViewport.h"
+#include "gpu/ShapeArea.h"
+#include "gpu/ShapeDots.h"
+#include "gpu/ShapeImage.h"
+#include "gpu/ShapeLine.h"
+#include "gpu/ShapeLines.h"
+#include "gpu/ShapePie.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tavro::GPU {
+
+namespace {
+
+constexpr uint32_t kStripeStyle = 8;
+constexpr int kCell = 8;
+
+bool emptyD(const double r[4]) {
+  return r[0] >= r[2] || r[1] >= r[3];
+}
+
+const int kTransformType = qRegisterMetaType<DAffineTransform>("DAffineTransform");
+
+}  // namespace
+
+Decoration::Decoration() {
+  (void)kTransformType;
+}
+
+Decoration::~Decoration() = default;
+
+void Decoration::Reset(uint32_t style, bool visible, int32_t key, float o) {
+  state = kResetPending | kBoundsDirty | kShapesDirty | (visible ? kVisible : 0);
+  orderKey = key;
+  std::fill(bounds, bounds + 4, 0.0);
+  drawStyle = style;
+  opacity = o;
+  color = QColor(0, 0, 0);
+  stipple = kSolidStipple;
+  width = 1.0;
+  shapes.clear();
+  transform = DAffineTransform();
+}
+
+bool Decoration::AnyShapeVisible() const {
+  for (const auto& s : shapes)
+    if (s->visible) return true;
+  return false;
+}
+
+void Decoration::RecomputeBounds() {
+  std::fill(bounds, bounds + 4, 0.0);
+  for (const auto& s : shapes) {
+    const DRect b = s->Bounds();
+    if (b.isEmpty()) continue;
+    if (emptyD(bounds)) {
+      bounds[0] = b.left;
+      bounds[1] = b.top;
+      bounds[2] = b.right;
+      bounds[3] = b.bottom;
+    } else {
+      bounds[0] = std::min(bounds[0], b.left);
+      bounds[1] = std::min(bounds[1], b.top);
+      bounds[2] = std::max(bounds[2], b.right);
+      bounds[3] = std::max(bounds[3], b.bottom);
+    }
+  }
+}
+
+void Decoration::UpdateBounds() {
+  state &= ~kHasVisibleShapes;
+  if ((state & kVisible) && shapes.empty()) {
+    std::fill(bounds, bounds + 4, 0.0);
+    state &= ~kResetPending;
+    return;
+  }
+  if ((state & kVisible) && AnyShapeVisible()) state |= kHasVisibleShapes;
+  RecomputeBounds();
+  state &= ~kResetPending;
+}
+
+void Decoration::BeginUpdate() {
+  state |= kInUpdate;
+}
+
+void Decoration::EndUpdate() {
+  state &= ~(kInUpdate | kHasVisibleShapes);
+  if ((state & kVisible) && AnyShapeVisible()) state |= kHasVisibleShapes;
+  if (state & kBoundsDirty) RecomputeBounds();
+  if (state & kConnected) emit Repaint(paintedRect.isEmpty());
+}
+
+void Decoration::SetVisible(bool visible) {
+  if (bool(state & kVisible) == visible) return;
+  if (visible) {
+    state |= kVisible | kBoundsDirty;
+    if (AnyShapeVisible())
+      state |= kHasVisibleShapes;
+    else
+      state &= ~kHasVisibleShapes;
+  } else {
+    state &= ~(kVisible | kHasVisibleShapes);
+    state |= kBoundsDirty;
+  }
+  if ((state & kConnected) && !(state & kInUpdate)) emit Repaint(true);
+}
+
+void Decoration::SetTransform(DAffineTransform t) {
+  const bool signal = (state & kHasVisibleShapes) && !(state & kInUpdate);
+  transform = t;
+  MarkDirty();
+  if ((state & kConnected) && signal) emit Repaint(false);
+}
+
+void Decoration::SetConnected(bool connected) {
+  if (connected)
+    state |= kConnected;
+  else
+    state &= ~kConnected;
+}
+
+void Decoration::ClipperDestroyed(QObject* pObject) {
+  if (clipper && pObject == static_cast<QObject*>(clipper))
+    qFatal("Clipper Item destroyed before disconnect from decoration\n");
+}
+
+void Decoration::ClipperItemUpdated() {
+  if ((state & kConnected) && !(state & (kInUpdate | kResetPending))) emit Repaint(true);
+}
+
+void Decoration::AddDots(const DPoint* points, std::size_t count, bool visible, uint32_t id) {
+  shapes.push_back(std::make_unique<cShapeDots>(this, id, visible, points, count));
+}
+
+void Decoration::AddLine(bool visible, uint32_t id, double x1, double y1, double x2, double y2) {
+  shapes.push_back(std::make_unique<cShapeLine>(this, id, visible, x1, y1, x2, y2));
+}
+
+void Decoration::AddLines(const DPoint* points, std::size_t count, bool visible, uint32_t id) {
+  shapes.push_back(std::make_unique<cShapeLines>(this, id, visible, points, count));
+}
+
+void Decoration::AddArea(bool filled, bool visible, uint32_t id, double l, double t, double r, double b) {
+  shapes.push_back(std::make_unique<cShapeArea>(this, id, visible, filled, l, t, r + 1, b + 1));
+}
+
+void Decoration::AddPie(const DPoint& c, uint32_t filled, bool visible, uint32_t id, double radius, double aspect,
+                        double s, double e) {
+  shapes.push_back(std::make_unique<cShapePie>(this, id, visible, c, filled, radius, aspect, s, e));
+}
+
+void Decoration::AddImage(const DataStorage::PixelPlane& plane, const IRect& rect, const DPoint& offset, bool visible,
+                          uint32_t id) {
+  shapes.push_back(std::make_unique<cShapeImage>(this, id, visible, plane, rect, offset));
+}
+
+cDecoShape* Decoration::FindShape(uint32_t id, int kind) const {
+  if (id == 0) return nullptr;
+  for (const auto& s : shapes)
+    if (s->id == id && (kind == 0 || s->Type() == kind)) return s.get();
+  return nullptr;
+}
+
+void Decoration::SetLine(uint32_t id, double x1, double y1, double x2, double y2) {
+  if (auto* s = static_cast<cShapeLine*>(FindShape(id, cDecoShape::kLine))) {
+    s->x1 = x1, s->y1 = y1, s->x2 = x2, s->y2 = y2;
+    MarkDirty();
+  }
+}
+
+void Decoration::SetLines(uint32_t id, const DPoint* points, std::size_t count) {
+  if (auto* s = static_cast<cShapeLines*>(FindShape(id, cDecoShape::kLines))) {
+    if (points && count)
+      s->points.assign(points, points + count);
+    else
+      s->points.clear();
+    MarkDirty();
+  }
+}
+
+void Decoration::SetArea(uint32_t id, bool filled, double l, double t, double r, double b) {
+  if (auto* s = static_cast<cShapeArea*>(FindShape(id, cDecoShape::kArea))) {
+    s->filled = filled;
+    s->x0 = l, s->y0 = t, s->x1 = r + 1, s->y1 = b + 1;
+    MarkDirty();
+  }
+}
+
+void Decoration::SetPie(uint32_t id, const DPoint& c, uint32_t filled, double radius, double aspect, double s0,
+                        double e) {
+  if (auto* s = static_cast<cShapePie*>(FindShape(id, cDecoShape::kPie))) {
+    s->centre = c;
+    s->filled = filled;
+    s->radius = radius, s->aspect = aspect, s->startAngle = s0, s->endAngle = e;
+    s->vertexCount = 0;
+    MarkDirty();
+  }
+}
+
+void Decoration::SetImage(uint32_t id, const DataStorage::PixelPlane& plane, const IRect& rect, const DPoint& offset) {
+  if (auto* s = static_cast<cShapeImage*>(FindShape(id, cDecoShape::kImage))) {
+    s->SetImage(plane, rect, offset);
+    MarkDirty();
+  }
+}
+
+void Decoration::SetShapeVisible(uint32_t id, bool visible) {
+  if (cDecoShape* s = FindShape(id); s && s->visible != visible) {
+    s->visible = visible;
+    MarkDirty();
+  }
+}
+
+void Decoration::SetShapeColor(uint32_t id, const QColor& c) {
+  if (cDecoShape* s = FindShape(id); s && s->color != c) s->color = c;
+}
+
+void Decoration::SetShapeStipple(uint32_t id, uint32_t st) {
+  if (cDecoShape* s = FindShape(id)) s->stipple = st;
+}
+
+void Decoration::SetShapeOpacity(uint32_t id, float o) {
+  if (cDecoShape* s = FindShape(id)) s->opacity = o;
+}
+
+void Decoration::RefreshMapped() {
+  if (!(state & kBoundsDirty)) return;
+  state &= ~kBoundsDirty;
+  if (emptyD(bounds)) {
+    std::fill(mappedBounds, mappedBounds + 4, 0.0);
+    return;
+  }
+  const DPoint c[4] = {transform.map(bounds[0], bounds[1]), transform.map(bounds[2], bounds[1]),
+                       transform.map(bounds[2], bounds[3]), transform.map(bounds[0], bounds[3])};
+  mappedBounds[0] = mappedBounds[2] = c[0].x;
+  mappedBounds[1] = mappedBounds[3] = c[0].y;
+  for (const DPoint& p : c) {
+    mappedBounds[0] = std::min(mappedBounds[0], p.x);
+    mappedBounds[1] = std::min(mappedBounds[1], p.y);
+    mappedBounds[2] = std::max(mappedBounds[2], p.x);
+    mappedBounds[3] = std::max(mappedBounds[3], p.y);
+  }
+}
+
+const double* Decoration::MappedBounds() {
+  RefreshMapped();
+  return mappedBounds;
+}
+
+bool Decoration::ProfileChanged() {
+  bool any = false;
+  for (const auto& s : shapes) any = s->ProfileChanged() || any;
+  if (any) MarkDirty();
+  return any;
+}
+
+bool Decoration::TestPaint(FastViewport* vp, Region& dirty, const IRect& clip, bool, int* requests) {
+  auto vanish = [&]() {
+    if (paintedRect.isEmpty()) return false;
+    paintedRect = paintedRect.intersected(clip);
+    if (paintedRect.isEmpty()) return false;
+    dirty.add(paintedRect);
+    paintedRect = IRect();
+    return true;
+  };
+  if (!(state & kHasVisibleShapes)) return vanish();
+  RefreshMapped();
+  if (emptyD(mappedBounds)) return vanish();
+  if (state & kShapesDirty) {
+    bool pending = false;
+    for (const auto& s : shapes) {
+      if (s->Type() == cDecoShape::kImage)
+        pending = static_cast<cShapeImage*>(s.get())->PreparePaint(vp, dirty, clip) || pending;
+      else
+        s->Prepare();
+    }
+    if (pending)
+      vp->Repaint(1);
+    else
+      state &= ~kShapesDirty;
+    RefreshMapped();
+  }
+  const int L = int(std::floor(mappedBounds[0])) - 1, T = int(std::floor(mappedBounds[1])) - 1;
+  const int R = int(std::ceil(mappedBounds[2])), B = int(std::ceil(mappedBounds[3]));
+  IRect N;
+  if (!(clip.right <= L || clip.bottom <= T || clip.left > R || clip.top > B))
+    N = IRect(L & ~(kCell - 1), T & ~(kCell - 1), (R & ~(kCell - 1)) + kCell, (B & ~(kCell - 1)) + kCell);
+  if (!paintedRect.isEmpty()) {
+    if (!N.isEmpty()) paintedRect = paintedRect.united(N);
+  } else {
+    paintedRect = N;
+  }
+  if (requests)
+    for (const auto& s : shapes)
+      if (s->drawStyle == kStripeStyle) ++*requests;
+  bool result;
+  if (!paintedRect.isEmpty()) {
+    const IRect c = paintedRect.intersected(clip);
+    if (!c.isEmpty()) dirty.add(c);
+    result = !c.isEmpty() || !N.isEmpty();
+  } else {
+    result = !N.isEmpty();
+  }
+  paintedRect = N;
+  return result;
+}
+
+bool Decoration::Intersects(const Region& region) {
+  if (!(state & kHasVisibleShapes)) return false;
+  RefreshMapped();
+  if (emptyD(mappedBounds)) return false;
+  return RegionMeets(region, IRect(int(std::floor(mappedBounds[0])) - 1, int(std::floor(mappedBounds[1])) - 1,
+                                   int(std::ceil(mappedBounds[2])) + 1, int(std::ceil(mappedBounds[3])) + 1));
+}
+
+void Decoration::Draw(FastViewport* vp, const Region& region) {
+  for (const auto& s : shapes) s->Draw(vp, region);
+}
+
+bool Decoration::HasGPUObjects() {
+  for (const auto& s : shapes)
+    if (s->HasGPUObjects()) return true;
+  return false;
+}
+
+void Decoration::ReleaseGPUObjects(FastViewport* vp) {
+  for (const auto& s : shapes) s->ReleaseGPUObjects(vp);
+  MarkDirty();
+  paintedRect = IRect();
+}
+
+std::vector<uint32_t> Decoration::ShapesAt(const DPoint& p, bool edge) {
+  std::vector<uint32_t> ids;
+  if (!(state & kHasVisibleShapes)) return ids;
+  RefreshMapped();
+  if (emptyD(mappedBounds)) return ids;
+  if (!(mappedBounds[0] <= p.x && p.x < mappedBounds[2] && mappedBounds[1] <= p.y && p.y < mappedBounds[3]))
+    return ids;
+  const DPoint q = transform.inverted().map(p.x, p.y);
+  for (const auto& s : shapes) {
+    const std::size_t before = ids.size();
+    s->HitTest(q, edge, ids);
+    if (ids.size() > before + 1) ids.resize(before + 1);
+  }
+  return ids;
+}
+
+}  // namespace Tavro::GPU

@@ -1,0 +1,379 @@
+// Repaint scheduling on 32-ms quanta and the paint cycle of a fast
+// viewport: collecting the repaint region, then drawing background, items
+// and decorations inside it.
+#include "gpu/FastViewport.h"
+
+#include "gpu/DrawItemWO.h"
+#include "gpu/DrawPrograms.h"
+#include "gpu/GPUWidget.h"
+#include "storage/DataPyramid.h"
+#include "storage/RectList.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QThread>
+#include <QTimerEvent>
+#include <QWindow>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tavro::GPU {
+
+namespace {
+const char* const kNavigatorName = "NavigatorViewport";
+constexpr int kIdleSleepMs = 16;
+constexpr int kAnimationTimerMs = 16;
+constexpr int kAnimationIntervalMax = 64;
+constexpr uint32_t kSolidStipple = 0x1FFFF;
+constexpr float kColourScale = 0.003921569f;
+// The frame around a smaller image is drawn only when the item list is
+// clipped to the image itself.
+constexpr int kFrameVertices = 5;
+}  // namespace
+
+FastViewport::sPartialDrawMask::sPartialDrawMask() {
+  state = kInside | kSharedMask;
+}
+
+void FastViewport::sPartialDrawMask::SetRegion(const Region& r) {
+  region = r;
+  IRect box;
+  if (r.isStale()) {
+    for (const IRect& m : r)
+      if (!m.isEmpty()) box = box.isEmpty() ? m : box.united(m);
+    region.setBounds(box);
+  } else {
+    box = region.bounds();
+  }
+  bounds[0] = mappedBounds[0] = box.left;
+  bounds[1] = mappedBounds[1] = box.top;
+  bounds[2] = mappedBounds[2] = box.right;
+  bounds[3] = mappedBounds[3] = box.bottom;
+}
+
+void FastViewport::sPartialDrawMask::ClipRect(IRect*, const IRect&) {}
+
+void FastViewport::sPartialDrawMask::DrawClipShape(FastViewport* vp, const Region&) {
+  std::vector<sMaskRect> rects;
+  rects.reserve(region.size());
+  for (const IRect& r : region) rects.push_back({r.left, r.top, r.right, r.bottom});
+  DrawMaskRects(vp->Widget(), rects);
+}
+
+// ---- scheduling ----
+
+bool FastViewport::CanPaint() const {
+  if (!m_widget || !m_widget->HasGLContext()) return false;
+  const QWindow* w = m_widget->windowHandle();
+  if (!w) w = m_widget->window()->windowHandle();
+  return w && w->isExposed();
+}
+
+void FastViewport::StartTimer(int ms) {
+  m_timer = startTimer(ms, Qt::CoarseTimer);
+}
+
+void FastViewport::KillTimer() {
+  if (m_timer) killTimer(m_timer);
+  m_timer = 0;
+}
+
+void FastViewport::Repaint() {
+  Repaint(0);
+}
+
+void FastViewport::Repaint(int deferMS) {
+  if (!IsVisible()) return;
+  if (m_widget->HasGLContext() && deferMS < kQuantumMs && !QApplication::activeWindow()) {
+    m_widget->RequestUpdate();
+    return;
+  }
+  ++m_requests;
+  if (m_timer) {
+    if (2 * deferMS >= m_interval) return;
+    KillTimer();
+  } else {
+    m_reference = m_clock();
+  }
+  m_interval = deferMS;
+  StartTimer(deferMS / 2);
+}
+
+void FastViewport::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != m_timer || m_timer == 0) {
+    QObject::timerEvent(event);
+    return;
+  }
+  TimerTick();
+}
+
+void FastViewport::TimerTick() {
+  const int64_t e = m_clock() - m_reference;
+  if (e < m_interval) return;
+  m_reference += (e / kQuantumMs) * kQuantumMs;
+  m_ticks += e / kQuantumMs;
+  m_tickFlag = true;
+  if (!CanPaint()) {
+    // Nothing can draw until the widget has a context and its window is
+    // exposed: stop ticking and keep the requests for the next expose or
+    // visibility change, rather than waking up for nothing.
+    KillTimer();
+    m_waitingForExpose = true;
+    return;
+  }
+  if (QApplication::activeWindow()) {
+    m_widget->RequestUpdate();
+    return;
+  }
+  const QPoint p = MapFromGlobal(QCursor::pos());
+  if (p.x() >= 0 && p.y() >= 0 && p.x() < m_rect.width() && p.y() < m_rect.height())
+    m_widget->RequestUpdate();
+  else
+    QThread::msleep(kIdleSleepMs);
+}
+
+void FastViewport::PaintDone() {
+  m_tickFlag = false;
+  m_waitingForExpose = false;
+  if (m_requests == 0) {
+    KillTimer();
+    return;
+  }
+  if (m_timer && m_interval >= kQuantumMs && m_interval <= kAnimationIntervalMax) return;
+  if (m_timer)
+    KillTimer();
+  else
+    m_reference = m_clock();
+  m_interval = kQuantumMs;
+  StartTimer(kAnimationTimerMs);
+}
+
+// ---- visibility and clean-up ----
+
+void FastViewport::OnVisibleChanged(bool show) {
+  if (!m_visible) return;
+  if (show) {
+    m_fullRepaint = true;
+    if (m_readiness == -1) UpdateBaseImage();
+    if (m_waitingForExpose) {
+      m_waitingForExpose = false;
+      Repaint(1);
+    }
+  } else {
+    m_readiness = -1;
+    KillTimer();
+  }
+}
+
+void FastViewport::OnScreenChanged() {
+  m_fullRepaint = true;
+}
+
+void FastViewport::OnCleanupGPU(bool onlyVRAM_Objects) {
+  if (onlyVRAM_Objects) return;
+  if (!m_widget || !m_widget->HasGLContext()) return;
+  for (DrawItemWO* i : m_items) i->ReleaseGPUObjects(this);
+  for (Decoration* d : m_decorations) d->ReleaseGPUObjects(this);
+  for (sSchemePattern* p : {&m_pattern4, &m_pattern2, &m_grid}) {
+    ReleaseTextureName(p->texture);
+    p->valid = false;
+  }
+}
+
+void FastViewport::BuildPatterns() {
+  if (!m_pattern4.valid) {
+    MakeStripeTexture(m_pattern4.texture, m_pattern4.size, m_pattern4.a, m_pattern4.b);
+    m_pattern4.valid = true;
+  }
+  if (!m_pattern2.valid) {
+    MakeCheckerTexture(m_pattern2.texture, m_pattern2.size, m_pattern2.a, m_pattern2.b);
+    m_pattern2.valid = true;
+  }
+  if (!m_grid.valid) {
+    MakeCheckerTexture(m_grid.texture, m_grid.size, m_grid.a, m_grid.b);
+    m_grid.valid = true;
+  }
+}
+
+// ---- paint cycle ----
+
+void FastViewport::CollectPaintEntry(std::vector<sPaintEntry>& list, DrawItemGPU* item, const IRect& clip) {
+  Region dirty;
+  if (!item->TestPaint(this, dirty, clip, m_tickFlag, &m_requests)) return;
+  sPaintEntry entry;
+  entry.item = item;
+  ClipperItem* c = item->Clipper();
+  if (c && !(c->bounds[0] >= c->bounds[2] || c->bounds[1] >= c->bounds[3])) {
+    IRect r;
+    c->ClipRect(&r, clip);
+    const IRect box = dirty.bounds();
+    if (!(c->state & ClipperItem::kInside)) {
+      if (!r.isEmpty()) {
+        entry.rect = r.intersected(box);
+        if (!entry.rect.isEmpty()) entry.clipper = c;
+      }
+    } else {
+      const bool overlap = r.left < box.right && box.left < r.right && r.top < box.bottom && box.top < r.bottom;
+      if (r.isEmpty() || !overlap) return;
+      entry.clipper = c;
+      entry.rect = r;
+    }
+  }
+  if (m_region.isEmpty())
+    m_region = dirty;
+  else
+    for (const IRect& r : dirty) m_region.add(r);
+  list.push_back(entry);
+}
+
+void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) {
+  if (forceRepaint) m_fullRepaint = true;
+  m_region.clear();
+  m_clearBackground = m_wholeFrame = m_basePresent = m_imageSmaller = false;
+  m_itemList.clear();
+  m_decoList.clear();
+  if (!m_widget || !m_widget->isVisible() || !m_visible || m_rect.isEmpty()) return;
+  m_requests = 0;
+  BuildPatterns();
+  const int W = m_rect.width(), H = m_rect.height();
+  m_localRect = IRect(0, 0, W, H);
+  DrawItemWO* base = BaseItem();
+  DataPyramid* bs = base ? base->Source() : nullptr;
+  const bool hasBase = bs && bs->levelCount() > 0 && bs->level(0).width() >= 1 && bs->level(0).height() >= 1;
+  if (hasBase) {
+    const int iw = bs->level(0).width(), ih = bs->level(0).height();
+    double l = -m_offsetX, t = -m_offsetY, r = iw * m_scale.x - m_offsetX, b = ih * m_scale.y - m_offsetY;
+    if (r == l) r += kMinExtent;
+    if (b == t) b += kMinExtent;
+    m_imageRect = IRect(RoundHalfAway(l), RoundHalfAway(t), RoundHalfAway(r), RoundHalfAway(b));
+    if (!m_imageRect.isEmpty()) m_imageRect = m_imageRect.intersected(m_localRect);
+  } else {
+    m_imageRect = m_localRect;
+  }
+  m_clearBackground = true;
+  if (!m_imageRect.isEmpty() && hasBase) {
+    m_basePresent = true;
+    m_imageSmaller = m_imageRect.width() < W || m_imageRect.height() < H;
+    if (objectName() != QLatin1String(kNavigatorName)) {
+      if (!m_imageSmaller)
+        m_clearBackground = m_fullRepaint;
+      else if (int64_t(W) * H < 9 * int64_t(m_imageRect.width()) * m_imageRect.height())
+        m_wholeFrame = m_fullRepaint;
+    }
+    if (m_clearBackground && !m_imageSmaller && !m_wholeFrame) m_wholeFrame = true;
+  } else {
+    m_wholeFrame = true;
+  }
+  if (m_fullRepaint || (m_clearBackground && m_wholeFrame)) m_region.add(m_localRect);
+  if (m_basePresent) {
+    for (DrawItemWO* i : m_items) CollectPaintEntry(m_itemList, i, m_imageRect);
+    for (Decoration* d : m_decorations) CollectPaintEntry(m_decoList, d, m_localRect);
+  }
+  if (!m_region.isEmpty() && m_itemList.empty() && m_decoList.empty() && !m_fullRepaint) m_region.clear();
+  m_fullRepaint = false;
+  if (!m_region.isEmpty()) {
+    ++*paints;
+    ++*present;
+    return;
+  }
+  PaintDone();
+  ++*present;
+}
+
+void FastViewport::DrawPaintList(const std::vector<sPaintEntry>& list, ClipperItem*& current) {
+  for (const sPaintEntry& e : list) {
+    if (!e.item->Intersects(m_region)) continue;
+    if (e.clipper != current) {
+      if (!e.clipper) {
+        DisableDepthTest(m_widget);
+      } else {
+        const bool shared = current && (current->state & ClipperItem::kSharedMask) &&
+                            (e.clipper->state & ClipperItem::kSharedMask);
+        BeginClipMask(m_widget, !shared, (e.clipper->state & ClipperItem::kInside) ? 1.0f : 0.0f);
+        Region only;
+        only.add(e.rect);
+        e.clipper->DrawClipShape(this, only);
+        EndClipMask(m_widget);
+      }
+      current = e.clipper;
+    }
+    e.item->Draw(this, m_region);
+  }
+}
+
+void FastViewport::OnPaintGPU() {
+  if (m_region.isEmpty() || !m_widget) return;
+  const int ratio = std::max(1, m_widget->devicePixelRatio());
+  const int Hpx = m_widget->height() * ratio;
+  const int W = m_rect.width(), H = m_rect.height();
+  auto device = [&](const IRect& r) {
+    return IRect((r.left + m_rect.left) * ratio, (r.top + m_rect.top) * ratio, (r.right + m_rect.left) * ratio,
+                 (r.bottom + m_rect.top) * ratio);
+  };
+  const IRect D = device(m_localRect), DI = device(m_imageRect);
+  glViewport(D.left, Hpx - D.bottom, D.width(), D.height());
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, W, H, 0, 0, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  auto scissor = [&](const IRect& r) { glScissor(r.left, Hpx - r.bottom, r.width(), r.height()); };
+  if (m_clearBackground) {
+    glClearColor(m_background.red() * kColourScale, m_background.green() * kColourScale,
+                 m_background.blue() * kColourScale, m_background.alpha() * kColourScale);
+    if (m_wholeFrame) {
+      if (m_rect == IRect(0, 0, m_widget->width(), m_widget->height())) {
+        glClear(GL_COLOR_BUFFER_BIT);
+      } else {
+        glEnable(GL_SCISSOR_TEST);
+        scissor(D);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+    } else {
+      IRect bands[4];
+      const int n = DataStorage::Detail::subtractRect(D, DI, bands);
+      glEnable(GL_SCISSOR_TEST);
+      for (int i = 0; i < n; ++i) {
+        scissor(bands[i]);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  m_widget->SetAnimationTime(m_ticks * kQuantumMs);
+  sPartialDrawMask itemMask, decoMask;
+  std::vector<sPaintEntry> items = m_itemList, decos = m_decoList;
+  if (!(m_clearBackground && m_wholeFrame)) {
+    itemMask.SetRegion(m_region);
+    decoMask.SetRegion(m_region);
+    for (sPaintEntry& e : items)
+      if (!e.clipper) e.clipper = &itemMask;
+    for (sPaintEntry& e : decos)
+      if (!e.clipper) e.clipper = &decoMask;
+  }
+  ClipperItem* current = nullptr;
+  if (m_basePresent) {
+    bool scissored = false;
+    if (m_imageSmaller) {
+      const IRect& r = m_imageRect;
+      const float frame[kFrameVertices * 2] = {float(r.left - 1), float(r.top - 1), float(r.right), float(r.top - 1),
+                                               float(r.right),    float(r.bottom),  float(r.left - 1), float(r.bottom),
+                                               float(r.left - 1), float(r.top - 1)};
+      DrawLines(m_widget, frame, kFrameVertices, true, QColor(0, 0, 0), kSolidStipple, 1.0f);
+      glEnable(GL_SCISSOR_TEST);
+      scissor(DI);
+      scissored = true;
+    }
+    DrawPaintList(items, current);
+    if (scissored) glDisable(GL_SCISSOR_TEST);
+  }
+  DrawPaintList(decos, current);
+  if (current) DisableDepthTest(m_widget);
+  PaintDone();
+  m_region.clear();
+}
+
+}  // namespace Tavro::GPU

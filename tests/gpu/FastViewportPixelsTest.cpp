@@ -1,0 +1,350 @@
+// Fast viewports drawn by the software renderer: the draw modes over a base
+// image, a small image in its frame, decorations, a selection outline, a
+// caption and a partial redraw. Pixels are checked against the drawing
+// formulas of the image programs (within one level).
+#include "GLTestWindow.h"
+#include "ViewportSupport.h"
+
+#include "gpu/Decoration.h"
+#include "gpu/FastViewport.h"
+#include "gpu/GPUWidget.h"
+#include "gpu/SelectionDI.h"
+#include "gpu/VirtualImage.h"
+#include "storage/ChannelTraits.h"
+#include "storage/PixelPlane.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Tavro::GPU {
+namespace {
+
+using Tavro::Test::colourPyramid;
+using Tavro::Test::maskPyramid;
+using Tavro::Test::solidPyramid;
+
+constexpr int kCell = 64;
+
+int over(int src, double a, int dst) {
+  return int(std::lround(src * a + dst * (1.0 - a)));
+}
+
+void expectPixel(const QImage& img, int x, int y, int r, int g, int b) {
+  const QColor c = img.pixelColor(x, y);
+  EXPECT_NEAR(c.red(), r, 1) << x << "," << y;
+  EXPECT_NEAR(c.green(), g, 1) << x << "," << y;
+  EXPECT_NEAR(c.blue(), b, 1) << x << "," << y;
+}
+
+// Viewports on one shown, active window.
+class FastViewportPixels : public ::testing::Test {
+protected:
+  void open(int w, int h) {
+    win = std::make_unique<Tavro::Test::GLTestWindow>(w, h);
+    ASSERT_TRUE(win->showAndWait());
+    win->top()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(win->top()));
+  }
+  FastViewport& addViewport(const IRect& r) {
+    views.push_back(std::make_unique<FastViewport>());
+    FastViewport& vp = *views.back();
+    vp.SetGPUWidget(win->widget());
+    vp.SetViewportRect(r);
+    vp.show();
+    return vp;
+  }
+  // Paints until no viewport waits for tiles or stripes; the last frame.
+  QImage paint(int frames = 12) {
+    QImage img;
+    for (int i = 0; i < frames; ++i) {
+      img = win->paintAndRead();
+      bool busy = false;
+      for (auto& v : views) busy = busy || v->TimerActive();
+      if (!busy && i > 0) break;
+    }
+    return img;
+  }
+  // Sources and decorations live as long as the fixture, past the viewports.
+  DataStorage::DataPyramid* keep(std::unique_ptr<DataStorage::DataPyramid> p) {
+    sources.push_back(std::move(p));
+    return sources.back().get();
+  }
+  Decoration& decoration() {
+    decorations.push_back(std::make_unique<Decoration>());
+    return *decorations.back();
+  }
+
+  std::unique_ptr<Tavro::Test::GLTestWindow> win;
+  std::vector<std::unique_ptr<DataStorage::DataPyramid>> sources;
+  std::vector<std::unique_ptr<Decoration>> decorations;
+  std::vector<std::unique_ptr<FastViewport>> views;
+};
+
+// Blue with alpha rising from 0 at the left to 255 at the right.
+int rampAlpha(int x) {
+  return int(std::lround(x * 255.0 / (kCell - 1)));
+}
+
+TEST_F(FastViewportPixels, DrawModesOverABaseImage) {
+  const int modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 9};
+  const int n = int(std::size(modes));
+  open(n * kCell, kCell);
+  const QColor baseColour(200, 180, 40);
+  auto* ramp = keep(colourPyramid(kCell, kCell, [](int x, int) { return QColor(0, 0, 255, rampAlpha(x)); }, true));
+  auto* base = keep(solidPyramid(kCell, kCell, baseColour));
+  for (int i = 0; i < n; ++i) {
+    FastViewport& vp = addViewport(IRect(i * kCell, 0, (i + 1) * kCell, kCell));
+    if (modes[i] == 0) {
+      vp.ConnectDataSource(ramp, {0, 0}, 0);
+    } else {
+      vp.ConnectDataSource(base, {0, 0}, 0);
+      vp.ConnectDataSource(ramp, {0, 0}, modes[i]);
+    }
+  }
+  const QImage img = paint();
+  Tavro::Test::saveViewShot(img, "viewport-draw-modes.png");
+  const int R = baseColour.red(), G = baseColour.green(), B = baseColour.blue();
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(modes[i]);
+    const int x0 = i * kCell;
+    // Checker colour of a cell, its phase read where the image is clear.
+    const int phase0 = img.pixelColor(x0, 0).red();
+    for (int x = 0; x < kCell; x += 7)
+      for (int y = 0; y < kCell; y += 9) {
+        const double a = rampAlpha(x) / 255.0;
+        const bool even = ((x / 8) + (y / 8)) % 2 == 0;
+        switch (modes[i]) {
+          case 0: {
+            ASSERT_TRUE(phase0 == 214 || phase0 == 255);
+            const int c = even ? phase0 : (phase0 == 214 ? 255 : 214);
+            expectPixel(img, x0 + x, y, over(0, a, c), over(0, a, c), over(255, a, c));
+            break;
+          }
+          case 2:
+          case 7: expectPixel(img, x0 + x, y, over(0, a, R), over(0, a, G), over(255, a, B)); break;
+          case 3: expectPixel(img, x0 + x, y, rampAlpha(x), rampAlpha(x), rampAlpha(x)); break;
+          case 4: {
+            const int v = rampAlpha(x) == 0 ? 0 : rampAlpha(x) == 255 ? 255 : 128;
+            expectPixel(img, x0 + x, y, v, v, v);
+            break;
+          }
+          case 5: expectPixel(img, x0 + x, y, over(255, 128 / 255.0 * (1 - a), R), over(0, 128 / 255.0 * (1 - a), G),
+                              over(0, 128 / 255.0 * (1 - a), B));
+            break;
+          case 6: expectPixel(img, x0 + x, y, over(255, 128 / 255.0 * a, R), over(0, 128 / 255.0 * a, G),
+                              over(0, 128 / 255.0 * a, B));
+            break;
+          default: break;
+        }
+      }
+    if (modes[i] == 1) {
+      // The light and dark colours of pattern 2 where the ramp is opaque.
+      const QColor c = img.pixelColor(x0 + kCell - 1, 0);
+      const bool light = c == QColor(240, 240, 200), dark = c == QColor(15, 15, 15);
+      EXPECT_TRUE(light || dark) << c.red() << "," << c.green() << "," << c.blue();
+      expectPixel(img, x0, 0, R, G, B);  // clear: the base shows
+    }
+    if (modes[i] == 9) {
+      // Full alpha over the base: 1 - min(1, 2d)^256 per channel.
+      expectPixel(img, x0 + kCell - 1, 5, 0, 0, 255);
+      expectPixel(img, x0, 5, R, G, B);
+    }
+  }
+}
+
+TEST_F(FastViewportPixels, SmallImageSitsCentredInABlackFrame) {
+  open(100, 80);
+  FastViewport& vp = addViewport(IRect(0, 0, 100, 80));
+  auto* base = keep(solidPyramid(40, 30, QColor(20, 120, 220)));
+  vp.ConnectDataSource(base, {0, 0}, 0);
+  const QImage img = paint();
+  Tavro::Test::saveViewShot(img, "viewport-small-image.png");
+  // Offsets (20 - 50, 15 - 40): the image covers (30, 25)-(70, 55).
+  EXPECT_EQ(vp.ImageRect(), IRect(30, 25, 70, 55));
+  expectPixel(img, 30, 25, 20, 120, 220);
+  expectPixel(img, 69, 54, 20, 120, 220);
+  for (auto p : {std::pair{29, 40}, {70, 40}, {50, 24}, {50, 55}, {29, 24}, {70, 55}})
+    expectPixel(img, p.first, p.second, 0, 0, 0);
+  for (auto p : {std::pair{28, 40}, {71, 40}, {50, 23}, {50, 56}, {0, 0}, {99, 79}})
+    expectPixel(img, p.first, p.second, 136, 136, 136);
+}
+
+TEST_F(FastViewportPixels, Decorations) {
+  open(200, 120);
+  FastViewport& vp = addViewport(IRect(0, 0, 200, 120));
+  // White, black and grey bands under the contrast lines.
+  auto* base = keep(colourPyramid(200, 120,
+                            [](int x, int) {
+                              return x < 140 ? QColor(255, 255, 255) : x < 170 ? QColor(0, 0, 0) : QColor(128, 128, 128);
+                            },
+                            false));
+  vp.ConnectDataSource(base, {0, 0}, 0);
+  Decoration& d = decoration();
+  d.Reset(2, true, 0, 1.0f);
+  d.SetColor(QColor(255, 0, 0));
+  d.AddLine(true, 1, 10, 10, 100, 10);
+  d.SetStipple(0x1F0F0);
+  d.AddLine(true, 2, 10, 20, 100, 20);
+  d.SetStipple(Decoration::kSolidStipple);
+  d.SetColor(QColor(0, 0, 255));
+  d.AddArea(false, true, 3, 10, 30, 49, 59);
+  d.SetColor(QColor(0, 160, 0));
+  d.AddPie({90, 50}, 1, true, 4, 15, 1.0, 0, 2 * M_PI);
+  d.SetDrawStyle(9);
+  d.AddLine(true, 5, 120, 100, 190, 100);
+  d.SetDrawStyle(8);
+  d.SetColor(QColor(255, 255, 255));
+  d.AddArea(false, true, 6, 10, 70, 79, 109);
+  d.UpdateBounds();
+  vp.ConnectDecoration(&d);
+  const QImage img = paint();
+  Tavro::Test::saveViewShot(img, "viewport-decorations.png");
+  // GL leaves out the last pixel of a line.
+  for (int x = 10; x < 100; x += 10) expectPixel(img, x, 10, 255, 0, 0);
+  expectPixel(img, 99, 10, 255, 0, 0);
+  int red = 0;
+  for (int x = 10; x < 90; ++x) red += img.pixelColor(x, 20) == QColor(255, 0, 0);
+  EXPECT_NEAR(red, 40, 4);  // four on, four off
+  // The frame covers the outermost pixels of (10, 30)-(49, 59) and nothing inside.
+  for (auto p : {std::pair{10, 30}, {49, 30}, {49, 59}, {10, 59}, {30, 30}, {49, 45}})
+    expectPixel(img, p.first, p.second, 0, 0, 255);
+  expectPixel(img, 30, 45, 255, 255, 255);
+  expectPixel(img, 50, 45, 255, 255, 255);
+  expectPixel(img, 9, 45, 255, 255, 255);
+  expectPixel(img, 90, 50, 0, 160, 0);
+  expectPixel(img, 95, 55, 0, 160, 0);
+  // Contrast lines show against white, black and grey.
+  EXPECT_LT(img.pixelColor(130, 100).lightness(), 64);
+  EXPECT_GT(img.pixelColor(155, 100).lightness(), 192);
+  EXPECT_NE(img.pixelColor(180, 100), QColor(128, 128, 128));
+  // Stripes: both colours of pattern 4 along the frame.
+  int white = 0, black = 0;
+  for (int x = 10; x < 80; ++x) {
+    const QColor c = img.pixelColor(x, 70);
+    white += c == QColor(255, 255, 255);
+    black += c == QColor(0, 0, 0);
+  }
+  EXPECT_GT(white, 10);
+  EXPECT_GT(black, 10);
+}
+
+TEST_F(FastViewportPixels, SelectionStripesFollowTheContourAndMove) {
+  open(128, 128);
+  FastViewport& vp = addViewport(IRect(0, 0, 128, 128));
+  Tavro::Test::ManualClock clock;
+  vp.SetClock(clock.function());
+  const QColor grey(100, 140, 180);
+  auto* base = keep(solidPyramid(128, 128, grey));
+  // Above the threshold inside (30, 40)-(90, 100); 127 is not above it.
+  auto* mask = keep(maskPyramid(128, 128, [](int x, int y) {
+    if (x >= 30 && x < 90 && y >= 40 && y < 100) return 200;
+    return x < 10 ? 127 : 0;
+  }));
+  vp.ConnectDataSource(base, {0, 0}, 0);
+  vp.ConnectDataSource(mask, {0, 0}, 8);
+  const QImage first = paint(3);
+  Tavro::Test::saveViewShot(first, "viewport-selection.png");
+  auto striped = [](const QColor& c) { return c == QColor(255, 255, 255) || c == QColor(0, 0, 0); };
+  int on = 0, total = 0;
+  for (int x = 30; x < 90; ++x)
+    for (int y : {40, 99}) {
+      ++total;
+      on += striped(first.pixelColor(x, y));
+    }
+  for (int y = 40; y < 100; ++y)
+    for (int x : {30, 89}) {
+      ++total;
+      on += striped(first.pixelColor(x, y));
+    }
+  EXPECT_EQ(on, total);
+  for (auto p : {std::pair{60, 70}, {31, 41}, {29, 70}, {5, 5}, {100, 100}})
+    expectPixel(first, p.first, p.second, grey.red(), grey.green(), grey.blue());
+  // The outline keeps the timer running; a second later the stripes moved.
+  EXPECT_TRUE(vp.TimerActive());
+  clock.now += 1000;
+  vp.TimerTick();
+  const QImage second = win->paintAndRead();
+  Tavro::Test::saveViewShot(second, "viewport-selection-later.png");
+  int changed = 0;
+  for (int x = 30; x < 90; ++x) changed += first.pixelColor(x, 40) != second.pixelColor(x, 40);
+  EXPECT_GT(changed, 10);
+  expectPixel(second, 60, 70, grey.red(), grey.green(), grey.blue());
+}
+
+TEST_F(FastViewportPixels, CaptionWithHaloAtTheBottomRight) {
+  open(320, 120);
+  FastViewport& vp = addViewport(IRect(0, 0, 320, 120));
+  const QColor grey(100, 100, 100);
+  auto* base = keep(solidPyramid(320, 120, grey));
+  vp.ConnectDataSource(base, {0, 0}, 0);
+  FastViewport::sCaptionStyle style = vp.CaptionStyle();
+  style.alignment = Qt::AlignRight | Qt::AlignBottom;
+  vp.SetCaptionStyle(style);
+  vp.SetCaption(QStringLiteral("After"));
+  const QImage img = paint();
+  Tavro::Test::saveViewShot(img, "viewport-caption.png");
+  const double* b = vp.CaptionDecoration().MappedBounds();
+  const int bw = int(b[2] - b[0]), bh = int(b[3] - b[1]);
+  EXPECT_EQ(int(b[0]), 320 - 10 - bw);
+  EXPECT_EQ(int(b[1]), 120 - 2 - bh);
+  int bright = 0, dark = 0, outside = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const QColor c = img.pixelColor(x, y);
+      const bool in = x >= b[0] && x < b[2] && y >= b[1] && y < b[3];
+      if (!in) {
+        outside += c != grey;
+        continue;
+      }
+      bright += c.lightness() > 150;
+      dark += c.lightness() < 80;
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(bright, 20);  // the text
+  EXPECT_GT(dark, 20);    // its halo
+}
+
+TEST_F(FastViewportPixels, SourceUpdateRedrawsOnlyItsTiles) {
+  open(256, 256);
+  FastViewport& vp = addViewport(IRect(0, 0, 256, 256));
+  auto* base = keep(colourPyramid(256, 256, [](int x, int y) { return QColor(x, y, 128); }, false));
+  vp.ConnectDataSource(base, {0, 0}, 0);
+  const QImage before = paint();
+  Tavro::Test::saveViewShot(before, "viewport-partial-before.png");
+  const int rgb[] = {2, 3, 4, -1};
+  DataStorage::PixelPlane patch(DataStorage::PixelFormat(rgb, DataStorage::kTypeU8), 10, 10);
+  base->setData(patch, DataStorage::ChannelSet(0x1C), Tavro::Detail::RectT<int>(0, 0, 10, 10), {150, 20});
+  base->clearDirty();
+  ASSERT_TRUE(win->widget()->MakeCurrent());
+  int paints = 0, present = 0;
+  vp.OnTestPaintGPU(false, &paints, &present);
+  win->widget()->DoneCurrent();
+  EXPECT_FALSE(vp.ClearsBackground());
+  EXPECT_FALSE(vp.WholeFrame());
+  ASSERT_FALSE(vp.RepaintRegion().isEmpty());
+  // Only the 128-pixel tile that holds the patch.
+  EXPECT_EQ(const_cast<Tavro::Detail::Region&>(vp.RepaintRegion()).bounds(), IRect(128, 0, 256, 128));
+  const QImage after = paint();
+  Tavro::Test::saveViewShot(after, "viewport-partial-after.png");
+  int changedOutside = 0, changedPatch = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      if (before.pixel(x, y) == after.pixel(x, y)) continue;
+      if (x >= 150 && x < 160 && y >= 20 && y < 30)
+        ++changedPatch;
+      else
+        ++changedOutside;
+    }
+  EXPECT_EQ(changedPatch, 100);
+  EXPECT_EQ(changedOutside, 0);
+  expectPixel(after, 155, 25, 0, 0, 0);
+}
+
+}  // namespace
+}  // namespace Tavro::GPU
