@@ -433,7 +433,10 @@ void ImageWindowLayout::SetProgressWidget(QWidget* widget) {
     return;
   }
   if (widget != m_progressWidget) ReleaseProgress();
-  if (QLayout* l = widget->layout(); l && l->parentWidget() && l->parentWidget() != widget) {
+  // A widget another widget's layout manages cannot float over the view.
+  QWidget* parent = widget->parentWidget();
+  const bool managed = parent && parent->layout() && parent->layout()->indexOf(widget) >= 0;
+  if (QLayout* l = widget->layout(); managed || (l && l->parentWidget() && l->parentWidget() != widget)) {
     qCCritical(logCategory(), "ProgressWidget has parent layout\n");
     return;
   }

@@ -126,8 +126,8 @@ TEST(AbstractTool, DefaultMaskGetsNoInputOverTheSlave) {
     FastViewport* v = c.overMaster ? shown.window.MasterViewport() : shown.window.SlaveViewport();
     const QPoint pos = shown.WidgetPos(v, QPoint(40, 40));
     QCursor::setPos(shown.gpu()->mapToGlobal(pos));
-    QTest::mouseMove(shown.gpu(), pos);
-    QTest::mouseMove(shown.gpu(), pos + QPoint(3, 2));
+    SendMove(shown.gpu(), pos);
+    SendMove(shown.gpu(), pos + QPoint(3, 2));
     EXPECT_EQ(shown.window.ActiveViewportIndex(), c.overMaster ? 0 : 1);
     const auto moves = tool.Named("move");
     EXPECT_EQ(!moves.empty(), c.expectMoves) << c.mask << " " << c.overMaster;
@@ -138,6 +138,7 @@ TEST(AbstractTool, DefaultMaskGetsNoInputOverTheSlave) {
 
 TEST(AbstractTool, MayShowCursorFollowsTheWindowsCounters) {
   ShownWindow shown;
+  PointerAway();
   RecordingTool tool, temporary;
   EXPECT_FALSE(tool.MayShowCursor());
   shown.window.SetTool(&tool);

@@ -132,6 +132,7 @@ TEST(ImageWindow, HeldAndAddedButtonsAroundTheSpaceHand) {
   ShownWindow shown;
   shown.window.MasterViewport()->ShowImage(Ramp(400, 300));
   RecordingTool tool, hand;
+  tool.interruptible = true;
   shown.window.SetTool(&tool);
   shown.window.SetSpaceTool(&hand);
   QWindow* native = shown.window.windowHandle();
@@ -152,7 +153,7 @@ TEST(ImageWindow, HeldAndAddedButtonsAroundTheSpaceHand) {
   QTest::keyRelease(shown.gpu(), Qt::Key_Space);
   EXPECT_FALSE(shown.window.IsTemporaryToolActive());
   EXPECT_EQ(shown.window.HeldButtons(), uint32_t(Qt::LeftButton));
-  QTest::mouseMove(native, inWindow + QPoint(2, 0));
+  SendMove(shown.gpu(), shown.WidgetPos(master, QPoint(52, 60)));
   ASSERT_FALSE(tool.Named("move").empty());
   EXPECT_TRUE(tool.Named("move").back().buttons & Qt::LeftButton);
   QTest::mousePress(native, Qt::LeftButton, Qt::NoModifier, inWindow);

@@ -187,7 +187,7 @@ TEST(ImageWindow, PenInProximityGivesTheDefaultRecord) {
   QApplication::sendEvent(qApp, &enter);
   EXPECT_EQ(shown.window.DefaultTablet().device, int(QTabletEvent::Stylus));
   const QPoint at = shown.WidgetPos(shown.master, {30, 40});
-  QTest::mouseMove(shown.gpu(), at);
+  SendMove(shown.gpu(), at);
   const auto moves = tool.Named("move");
   ASSERT_FALSE(moves.empty());
   ASSERT_TRUE(moves.back().tablet.has_value());
@@ -203,7 +203,7 @@ TEST(ImageWindow, PenInProximityGivesTheDefaultRecord) {
                      0, 0, 0, 0, 0, 0, Qt::NoModifier, 9, Qt::NoButton, Qt::NoButton);
   QApplication::sendEvent(qApp, &leave);
   tool.calls.clear();
-  QTest::mouseMove(shown.gpu(), at + QPoint(1, 1));
+  SendMove(shown.gpu(), at + QPoint(1, 1));
   ASSERT_FALSE(tool.Named("move").empty());
   EXPECT_FALSE(tool.Named("move").back().tablet.has_value());
   shown.window.SetTool(nullptr);
@@ -228,7 +228,7 @@ TEST(ImageWindow, PointerInTheInnerAreaTakesTheFocus) {
     edit->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), edit);
-    QTest::mouseMove(shown.gpu(), c.pos);
+    SendMove(shown.gpu(), c.pos);
     EXPECT_EQ(QApplication::focusWidget() == shown.gpu(), c.focused) << c.pos.x() << "," << c.pos.y();
   }
 }

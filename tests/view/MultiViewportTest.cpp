@@ -84,10 +84,10 @@ TEST(MultiViewport, SplitHalvesShowOneContinuousPicture) {
   shown.window.SetImagePivotZoom({1500, 1000}, 1.0, false);
   FastViewport* slave = shown.window.SlaveViewport();   // left
   FastViewport* master = shown.window.MasterViewport();  // right
-  // The column after the slave's last continues beyond the line in the master.
+  // The picture goes on under the three-pixel line into the master.
   const double slaveRight = slave->MapViewportToImage(DPoint{double(slave->ViewportSize().width), 0}).x;
   const double masterLeft = master->MapViewportToImage(DPoint{0, 0}).x;
-  EXPECT_DOUBLE_EQ(masterLeft, slaveRight);
+  EXPECT_DOUBLE_EQ(masterLeft, slaveRight + 3);
   EXPECT_DOUBLE_EQ(master->MapViewportToImage(DPoint{0, 0}).y, slave->MapViewportToImage(DPoint{0, 0}).y);
   EXPECT_NEAR(shown.window.ImagePivot().x, 1500, 0.5);
 }

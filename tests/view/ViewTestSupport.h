@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ class RecordingTool : public AbstractTool {
 public:
   explicit RecordingTool(uint32_t mask = 1, bool accept = false) : mask(mask), accept(accept) {}
   uint32_t ViewportMask() override { return mask; }
+  bool IsInterruptible() override { return interruptible; }
   void UpdateCursor(int state) override { cursorCodes.push_back(state); }
   void OnDefferedUpdate() override { ++deferred; }
   void OnEnter(const QPoint& pos) override {
@@ -90,6 +92,7 @@ public:
   uint32_t mask;
   bool accept;
   bool acceptWheel = false;
+  bool interruptible = false;
   int deferred = 0;
   std::vector<int> cursorCodes;
   std::vector<Call> calls;
@@ -120,6 +123,18 @@ inline QImage Ramp(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (x * 3 + y * 11) & 255, (x + y) & 255));
   return img;
+}
+
+// A pointer move delivered at once (a real pointer move arrives later).
+inline void SendMove(QWidget* w, const QPoint& pos, Qt::MouseButtons buttons = Qt::NoButton) {
+  QMouseEvent e(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// Puts the real pointer outside every window.
+inline void PointerAway() {
+  QCursor::setPos(2, 2);
+  QApplication::processEvents();
 }
 
 // A shown image window at a fixed place on the screen.
