@@ -172,9 +172,10 @@ TEST(ImageWindowLayout, ProgressWidgetInAnotherLayoutIsRefused) {
   static QStringList messages;
   messages.clear();
   auto previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtCriticalMsg) messages << QString(context.category) + "|" + text;
+    if (type == QtCriticalMsg && text.startsWith("ProgressWidget")) messages << QString(context.category) + "|" + text;
   });
   ShownWindow shown;
+  QTest::qWait(50);  // the drawing widget's own start-up messages are not ours
   HintedWidget placed(30);
   shown.window.SetProgressWidget(&placed, 0);
   QWidget host;

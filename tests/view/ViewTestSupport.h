@@ -10,11 +10,17 @@
 #include "view/MultiViewport.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -133,14 +139,39 @@ inline void SendMove(QWidget* w, const QPoint& pos, Qt::MouseButtons buttons = Q
 
 // Puts the real pointer outside every window.
 inline void PointerAway() {
-  QCursor::setPos(2, 2);
+  QCursor::setPos(QGuiApplication::primaryScreen()->geometry().right() - 2, 2);
   QApplication::processEvents();
 }
+
+// The test processes share one X display and its pointer: a window that reads
+// the pointer or the screen holds this lock while it is shown, and sits in the
+// bottom-right corner, away from the other suites' windows at the origin.
+class ScreenLock {
+public:
+  ScreenLock() {
+    if (s_count++ == 0) {
+      s_fd = ::open("/tmp/brisel-view-screen.lock", O_CREAT | O_RDWR, 0666);
+      if (s_fd >= 0) ::flock(s_fd, LOCK_EX);
+    }
+  }
+  ~ScreenLock() {
+    if (--s_count == 0 && s_fd >= 0) {
+      ::flock(s_fd, LOCK_UN);
+      ::close(s_fd);
+      s_fd = -1;
+    }
+  }
+
+private:
+  static inline int s_count = 0;
+  static inline int s_fd = -1;
+};
 
 // A shown image window at a fixed place on the screen.
 struct ShownWindow {
   explicit ShownWindow(int w = 800, int h = 600) {
-    window.move(20, 20);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    window.move(screen.right() - w - 8, screen.bottom() - h - 8);
     window.resize(w, h);
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -157,6 +188,7 @@ struct ShownWindow {
   QPoint WidgetPos(FastViewport* v, QPoint local) {
     return local + QPoint(v->ViewportRect().left, v->ViewportRect().top);
   }
+  ScreenLock lock;
   ImageWindow window;
 };
 
