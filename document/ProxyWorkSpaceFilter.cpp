@@ -16,24 +16,28 @@ void ProxyWorkSpaceFilter::Detach() {
   AbstractFilter::Detach();
 }
 
-void ProxyWorkSpaceFilter::NavigatorKnown(Tavro::DataView::Navigator* navigator) {
-  AbstractFilter::NavigatorKnown(navigator);
+void ProxyWorkSpaceFilter::SetNavigator(Tavro::DataView::Navigator* navigator) {
+  AbstractFilter::SetNavigator(navigator);
   m_filter->OnAttachNavigator(navigator);
 }
 
-void ProxyWorkSpaceFilter::NavigatorWithdrawn() {
+void ProxyWorkSpaceFilter::ResetNavigator() {
   m_filter->OnDetachNavigator();
-  AbstractFilter::NavigatorWithdrawn();
+  AbstractFilter::ResetNavigator();
 }
 
-int ProxyWorkSpaceFilter::CursorState(int state) { return m_filter->UpdateCursor(state); }
-void ProxyWorkSpaceFilter::SplitModeChanged(int mode) { m_filter->OnSplitModeChanged(mode); }
-void ProxyWorkSpaceFilter::SplitTabChanged(int index) { m_filter->OnSplitTabbedIndexChanged(index); }
-void ProxyWorkSpaceFilter::DeferredUpdate() { m_filter->OnDeferredUpdate(); }
-void ProxyWorkSpaceFilter::ImageZoomed(double zoom) { m_filter->OnImageZoomed(zoom); }
-void ProxyWorkSpaceFilter::ViewportMoved(const DPoint& pivot) { m_filter->OnViewportMoved(pivot); }
-void ProxyWorkSpaceFilter::ViewportSized(const QSize& size) { m_filter->OnViewportSized(size); }
-void ProxyWorkSpaceFilter::NavigatorSized(const QSize& size) { m_filter->OnNavigatorSized(size); }
+void ProxyWorkSpaceFilter::UpdateCursor(int state) { m_filter->UpdateCursor(state); }
+void ProxyWorkSpaceFilter::OnSplitModeChanged(int mode) { m_filter->OnSplitModeChanged(mode); }
+void ProxyWorkSpaceFilter::OnSplitTabbedIndexChanged(int index) { m_filter->OnSplitTabbedIndexChanged(index); }
+void ProxyWorkSpaceFilter::OnDefferedUpdate() { m_filter->OnDeferredUpdate(); }
+void ProxyWorkSpaceFilter::OnImageZoomed(double zoom) { m_filter->OnImageZoomed(zoom); }
+void ProxyWorkSpaceFilter::OnViewportMoved(const DPoint& pivot) { m_filter->OnViewportMoved(pivot); }
+void ProxyWorkSpaceFilter::OnViewportSized(const Tavro::DataView::ISize& size) {
+  m_filter->OnViewportSized(QSize(size.width, size.height));
+}
+void ProxyWorkSpaceFilter::OnNavigatorSized(const Tavro::DataView::ISize& size) {
+  m_filter->OnNavigatorSized(QSize(size.width, size.height));
+}
 
 void ProxyWorkSpaceFilter::SetWorkSpace(WorkSpace* workSpace) {
   if (workSpace == m_workSpace) return;

@@ -17,16 +17,16 @@ public:
 
   void Attach(Tavro::DataView::ImageWindow* window) override;
   void Detach() override;
-  void NavigatorKnown(Tavro::DataView::Navigator* navigator) override;
-  void NavigatorWithdrawn() override;
-  int CursorState(int state) override;
-  void SplitModeChanged(int mode) override;
-  void SplitTabChanged(int index) override;
-  void DeferredUpdate() override;
-  void ImageZoomed(double zoom) override;
-  void ViewportMoved(const DPoint& pivot) override;
-  void ViewportSized(const QSize& size) override;
-  void NavigatorSized(const QSize& size) override;
+  void SetNavigator(Tavro::DataView::Navigator* navigator) override;
+  void ResetNavigator() override;
+  void UpdateCursor(int state) override;
+  void OnSplitModeChanged(int mode) override;
+  void OnSplitTabbedIndexChanged(int index) override;
+  void OnDefferedUpdate() override;
+  void OnImageZoomed(double zoom) override;
+  void OnViewportMoved(const DPoint& pivot) override;
+  void OnViewportSized(const Tavro::DataView::ISize& size) override;
+  void OnNavigatorSized(const Tavro::DataView::ISize& size) override;
 
   // Called by WorkSpace::SetFilter only.
   void SetWorkSpace(WorkSpace* workSpace);

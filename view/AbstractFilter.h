@@ -1,11 +1,11 @@
 #pragma once
-// What an image window holds beside its tool: an object told about the
-// window's life and view changes. The defaults of the notifications do
-// nothing.
+// A view filter: beside the tool, it gets the window's view notifications
+// and the key input the tool leaves, and owns the cursor when there is no
+// tool. The defaults of the notifications do nothing.
 
-#include "processing/resample/DAffineTransform.h"
+#include "view/ViewportPane.h"
 
-#include <QSize>
+#include <QtGlobal>
 
 namespace Tavro::DataView {
 
@@ -15,25 +15,27 @@ class Navigator;
 class AbstractFilter {
 public:
   virtual ~AbstractFilter();
-  virtual void Attach(ImageWindow* window) { m_window = window; }
-  virtual void Detach() { m_window = nullptr; }
-  virtual void NavigatorKnown(Navigator* navigator) { m_navigator = navigator; }
-  virtual void NavigatorWithdrawn() { m_navigator = nullptr; }
-  virtual int CursorState(int state) { return state; }
-  virtual void SplitModeChanged(int) {}
-  virtual void SplitTabChanged(int) {}
-  virtual void DeferredUpdate() {}
-  virtual void ImageZoomed(double) {}
-  virtual void ViewportMoved(const DPoint&) {}
-  virtual void ViewportSized(const QSize&) {}
-  virtual void NavigatorSized(const QSize&) {}
+  virtual void Attach(ImageWindow* window);
+  virtual void Detach();
+  virtual void SetNavigator(Navigator* nav) { navigator = nav; }
+  virtual void ResetNavigator() { navigator = nullptr; }
+  virtual void UpdateCursor(int) {}
+  virtual void OnSplitModeChanged(int) {}
+  virtual void OnSplitTabbedIndexChanged(int) {}
+  virtual void OnDefferedUpdate() {}
+  virtual void OnImageZoomed(double) {}
+  virtual void OnViewportMoved(const DPoint&) {}
+  virtual void OnViewportSized(const ISize&) {}
+  virtual void OnNavigatorSized(const ISize&) {}
+  virtual void OnKeyPress(int, Qt::KeyboardModifiers, bool, bool*, qint64) {}
+  virtual void OnKeyRelease(int, Qt::KeyboardModifiers, bool, bool*, qint64) {}
 
-  ImageWindow* Window() const { return m_window; }
-  Navigator* KnownNavigator() const { return m_navigator; }
+  FastViewport* MasterViewport() const;
+  FastViewport* NavigatorViewport() const;
+  ImageWindow* Window() const { return window; }
 
-private:
-  Navigator* m_navigator = nullptr;
-  ImageWindow* m_window = nullptr;
+  Navigator* navigator = nullptr;
+  ImageWindow* window = nullptr;
 };
 
 }  // namespace Tavro::DataView

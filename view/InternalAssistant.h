@@ -4,14 +4,40 @@
 // workspace uses; the view brings the drawing and snapping.
 
 #include "view/Guideline.h"
+#include "view/ViewGeometry.h"
+
+#include <QPoint>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace Tavro::DataView {
 
+class ViewportPane;
+
 class InternalAssistant {
 public:
+  // Snapping: no targets yet, so nothing snaps.
+  bool CanSnap(uint32_t, ViewportPane*) const { return false; }
+  uint32_t EnabledSnapKinds() const { return m_snapKinds; }
+  void SetEnabledSnapKinds(uint32_t kinds) { m_snapKinds = kinds; }
+  DPoint Snap(const DPoint&, int32_t axes[2], uint32_t) {
+    axes[0] = axes[1] = 0;
+    return {0, 0};
+  }
+  void HideSnapIndicator() {}
+
+  // The window's view hooks; rulers, grid and guidelines draw nothing yet.
+  void UpdateAll() {}
+  void SetPointerPosition(const QPoint&) {}
+  void SplitModeChanged(int) {}
+  void Retranslate() {}
+  bool RulersShown() const { return false; }
+  int RulerThickness() const { return 0; }
+  // Places rulers inside (x0, y0, x1, y1) and shrinks the rectangle by them.
+  void PlaceRulers(int&, int&, int&, int&) {}
+
   using Bounds = std::array<double, 4>;
 
   void SetGuidelines(const std::vector<Guideline>& guides) { m_guides = guides; }
@@ -32,6 +58,7 @@ private:
   double m_resX = 72.0;
   double m_resY = 72.0;
   std::vector<Bounds> m_bounds;
+  uint32_t m_snapKinds = 0;
 };
 
 }  // namespace Tavro::DataView

@@ -1,16 +1,14 @@
 #pragma once
 // The navigator window beside an image window. Stand-in: whether it is
-// shown; the view brings its viewport.
-
-namespace Tavro::GPU {
-class FastViewport;
-}
+// shown; the view tools bring its viewport.
 
 namespace Tavro::DataView {
 
+class ViewportPane;
+
 class Navigator {
 public:
-  Tavro::GPU::FastViewport* Viewport() const { return nullptr; }
+  ViewportPane* Viewport() const { return nullptr; }
   bool shown = true;
 };
 

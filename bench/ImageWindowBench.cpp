@@ -1,0 +1,133 @@
+// From a synthetic Alt-wheel zoom step or a scroll-bar step over a
+// 24-megapixel picture in a 1280x1024 window to the end of the next paint
+// cycle, beside the view's 32-ms repaint quantum. Needs an X display (Xvfb
+// with Mesa's software renderer, a screen of at least 1280x1024).
+#include "gpu/GPUWidget.h"
+#include "view/ImageWindow.h"
+#include "view/ImageWindowLayout.h"
+#include "view/MultiViewport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Tavro::DataView;
+constexpr int kWidth = 6000, kHeight = 4000;  // 24 megapixels
+constexpr int kRuns = 50;
+constexpr int kNotch = 120;
+constexpr int kQuantumMs = 32;
+
+QApplication* app() {
+  static int argc = 1;
+  static char name[] = "bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a = [] {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    return new QApplication(argc, argv);
+  }();
+  return a;
+}
+
+struct Scene {
+  Scene() {
+    app();
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < kWidth; ++x) row[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    window = std::make_unique<ImageWindow>();
+    window->move(0, 0);
+    window->resize(1280, 1024);
+    window->show();
+    window->MasterViewport()->ShowImage(picture);
+    window->Fit2Viewport();
+    QObject::connect(window->GPUWidget(), &Tavro::GPU::GPUWidget::PaintGPU, [this] { painted = true; });
+    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+
+  // Runs the event loop until the paint cycle after the change has ended.
+  double Until(const std::function<void()>& change) {
+    painted = false;
+    QElapsedTimer clock;
+    clock.start();
+    change();
+    while (!painted && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 1);
+    return clock.nsecsElapsed() / 1e9;
+  }
+
+  std::unique_ptr<ImageWindow> window;
+  bool painted = false;
+};
+
+Scene& scene() {
+  static Scene s;
+  return s;
+}
+
+void BM_AltWheelStepToPaint(benchmark::State& state) {
+  Scene& s = scene();
+  Tavro::GPU::GPUWidget* gpu = s.window->GPUWidget();
+  const QPoint at(gpu->width() / 3, gpu->height() / 3);
+  // Repetitions call again: keep stepping up and down across them.
+  static int step = 0;
+  for (auto _ : state) {
+    const int delta = (step++ % 2) ? -kNotch : kNotch;
+    state.SetIterationTime(s.Until([&] {
+      QWheelEvent e(QPointF(at), QPointF(gpu->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::AltModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(gpu, &e);
+    }));
+  }
+  state.counters["quantum_ms"] = kQuantumMs;
+}
+
+void BM_ScrollBarStepToPaint(benchmark::State& state) {
+  Scene& s = scene();
+  QScrollBar* bar = s.window->Layout()->HorizontalScrollBar();
+  static int step = 0;
+  if (step == 0) {
+    s.window->SetImageZoom(1.0);
+    bar->setValue(bar->maximum() / 2);
+    QApplication::processEvents();
+  }
+  for (auto _ : state) {
+    const auto action = (step++ % 2) ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd;
+    state.SetIterationTime(s.Until([&] { bar->triggerAction(action); }));
+  }
+  state.counters["quantum_ms"] = kQuantumMs;
+}
+
+double Worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+}  // namespace
+
+BENCHMARK(BM_AltWheelStepToPaint)
+    ->Name("altWheelStepToPaint/24MP/1280x1024")
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("max", Worst)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScrollBarStepToPaint)
+    ->Name("scrollBarStepToPaint/24MP/1280x1024")
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("max", Worst)
+    ->ReportAggregatesOnly(true);

@@ -1,0 +1,147 @@
+// Split viewports: the two views kept in step across image sizes, the clamp
+// of the combined picture, fits with and without the zoom range, and the
+// signals heard while a change is applied.
+#include "tests/view/ViewTestSupport.h"
+
+#include <QSignalSpy>
+
+#include <cmath>
+
+namespace Tavro::DataView::Test {
+namespace {
+
+TEST(MultiViewport, TwoViewsOfDifferentSizesStayInStep) {
+  ShownWindow shown;
+  shown.window.MasterViewport()->ShowImage(Ramp(2000, 1000));
+  shown.window.SetSplitMode(3, 0);
+  shown.window.SlaveViewport()->ShowImage(Ramp(1000, 500));
+  struct Case {
+    DPoint pivot;
+    double zoom;
+  } cases[] = {{{800, 400}, 0.5}, {{1000, 500}, 1.0}, {{1200, 600}, 2.0}};
+  for (const Case& c : cases) {
+    shown.window.SetImagePivotZoom(c.pivot, c.zoom, false);
+    FastViewport* master = shown.window.MasterViewport();
+    FastViewport* slave = shown.window.SlaveViewport();
+    EXPECT_EQ(master->ImageZoom(), c.zoom);
+    EXPECT_EQ(slave->ImageScale().x, 2 * master->ImageScale().x) << c.zoom;
+    EXPECT_EQ(slave->ImageScale().y, 2 * master->ImageScale().y) << c.zoom;
+    // Each view rounds its offset to whole screen pixels.
+    EXPECT_NEAR(slave->ImagePivot().x, master->ImagePivot().x / 2, 0.5 / slave->ImageZoom()) << c.zoom;
+    EXPECT_NEAR(slave->ImagePivot().y, master->ImagePivot().y / 2, 0.5 / slave->ImageZoom()) << c.zoom;
+  }
+}
+
+TEST(MultiViewport, TabsHandTheViewOverScaledByTheImageSizes) {
+  ShownWindow shown;
+  shown.window.MasterViewport()->ShowImage(Ramp(2000, 1000));
+  shown.window.SetSplitMode(1, 0);
+  shown.window.SlaveViewport()->ShowImage(Ramp(1000, 500));
+  shown.window.SetImagePivotZoom({900, 450}, 1.0, false);
+  shown.window.SetSplitTabbedIndex(1, true);
+  FastViewport* slave = shown.window.SlaveViewport();
+  EXPECT_EQ(shown.views()->ReferenceIndex(), 1);
+  EXPECT_EQ(slave->ImageZoom(), 2.0);
+  EXPECT_NEAR(slave->ImagePivot().x, 450, 0.25);
+  // Requests now go to the visible tab.
+  shown.window.SetImageZoom(4.0);
+  EXPECT_EQ(slave->ImageZoom(), 4.0);
+  EXPECT_EQ(shown.window.MasterViewport()->ImageZoom(), 1.0);
+}
+
+TEST(MultiViewport, SplitPictureIsClampedToTheImage) {
+  struct Case {
+    int iw, ih;
+    DPoint request;
+    bool low;  // expect the lower bound, else the upper one
+  } cases[] = {
+      {3000, 2000, {-500, -500}, true},
+      {3000, 2000, {9000, 9000}, false},
+      {100, 80, {-500, -500}, true},  // smaller than the view: centred
+      {100, 80, {9000, 9000}, false},
+  };
+  for (const Case& c : cases) {
+    ShownWindow shown;
+    shown.window.MasterViewport()->ShowImage(Ramp(c.iw, c.ih));
+    shown.window.SetSplitMode(2, 0);
+    shown.window.SlaveViewport()->ShowImage(Ramp(c.iw, c.ih));
+    shown.window.SetImageZoom(1.0, false);
+    shown.window.SetImagePivot(c.request);
+    const ISize area = shown.views()->ViewSize();
+    const double lowerX = std::min<double>(c.iw, area.width) / 2, lowerY = std::min<double>(c.ih, area.height) / 2;
+    const DPoint expected = c.low ? DPoint{lowerX, lowerY} : DPoint{c.iw - lowerX, c.ih - lowerY};
+    EXPECT_DOUBLE_EQ(shown.window.ImagePivot().x, expected.x) << c.iw << " " << c.low;
+    EXPECT_DOUBLE_EQ(shown.window.ImagePivot().y, expected.y) << c.iw << " " << c.low;
+    if (c.iw < area.width) EXPECT_DOUBLE_EQ(shown.window.ImagePivot().x, c.iw / 2.0);
+  }
+}
+
+TEST(MultiViewport, SplitHalvesShowOneContinuousPicture) {
+  ShownWindow shown;
+  shown.window.MasterViewport()->ShowImage(Ramp(3000, 2000));
+  shown.window.SetSplitMode(2, 0);
+  shown.window.SlaveViewport()->ShowImage(Ramp(3000, 2000));
+  shown.window.SetImagePivotZoom({1500, 1000}, 1.0, false);
+  FastViewport* slave = shown.window.SlaveViewport();   // left
+  FastViewport* master = shown.window.MasterViewport();  // right
+  // The picture goes on under the three-pixel line into the master.
+  const double slaveRight = slave->MapViewportToImage(DPoint{double(slave->ViewportSize().width), 0}).x;
+  const double masterLeft = master->MapViewportToImage(DPoint{0, 0}).x;
+  EXPECT_DOUBLE_EQ(masterLeft, slaveRight + 3);
+  EXPECT_DOUBLE_EQ(master->MapViewportToImage(DPoint{0, 0}).y, slave->MapViewportToImage(DPoint{0, 0}).y);
+  EXPECT_NEAR(shown.window.ImagePivot().x, 1500, 0.5);
+}
+
+TEST(MultiViewport, FitsWithAndWithoutTheZoomRange) {
+  ShownWindow shown;
+  shown.window.MasterViewport()->ShowImage(Ramp(7, 7));
+  const ISize view = shown.views()->ViewSize();
+  const double quotient = std::min(view.width / 7.0, view.height / 7.0);
+  ASSERT_GT(quotient, 64.0);
+  shown.window.FitRect2Viewport(IRect(0, 0, 7, 7));  // tests the range
+  EXPECT_EQ(shown.window.ImageZoom(), 64.0);
+  shown.window.Fit2Viewport();  // does not
+  EXPECT_EQ(shown.window.ImageZoom(), std::trunc(quotient * 1e6) / 1e6);
+  shown.window.SetImageZoom(1.0);
+  shown.window.FitFilled2Viewport(true);  // never range-tested
+  const double fill = std::max(view.width / 7.0, view.height / 7.0);
+  EXPECT_EQ(shown.window.ImageZoom(), std::trunc(fill * 1e6) / 1e6);
+  shown.window.Fit2Viewport(true);
+  EXPECT_EQ(shown.window.ImageZoom(), 64.0);
+
+  shown.window.MasterViewport()->ShowImage(Ramp(3000, 3000));
+  shown.window.Fit2Viewport(true);
+  const double z = std::min(view.width / 3000.0, view.height / 3000.0);
+  EXPECT_EQ(shown.window.ImageZoom(), std::round(z * 1000) / 1000);
+  EXPECT_NEAR(shown.window.ImagePivot().x, 1500, 0.5 / z);
+}
+
+TEST(MultiViewport, SlaveSignalDuringAMasterChangeIsDropped) {
+  ShownWindow shown;
+  shown.window.MasterViewport()->ShowImage(Ramp(2000, 1000));
+  shown.window.SetSplitMode(3, 0);
+  shown.window.SlaveViewport()->ShowImage(Ramp(1000, 500));
+  QSignalSpy zoomed(shown.views(), SIGNAL(ImageZoomed(double)));
+  shown.window.SetImageZoom(2.0);
+  ASSERT_EQ(zoomed.count(), 1);
+  EXPECT_EQ(zoomed.at(0).at(0).toDouble(), 2.0);
+  EXPECT_EQ(shown.window.SlaveViewport()->ImageZoom(), 4.0);
+  // A request arriving while a change is applied is refused.
+  EXPECT_EQ(shown.views()->ApplyingIndex(), MultiViewport::kNone);
+}
+
+TEST(MultiViewport, IndexesAndNeutralValues) {
+  MultiViewport views;
+  EXPECT_EQ(views.Viewport(2), nullptr);
+  EXPECT_EQ(views.IndexOf(nullptr), MultiViewport::kNone);
+  EXPECT_EQ(views.ImageZoom(), 1.0);
+  EXPECT_EQ(views.ImageScale().x, 1.0);
+  EXPECT_EQ(views.ViewSize(), ISize());
+  EXPECT_TRUE(views.VisibleImageRect(true).isEmpty());
+  EXPECT_FALSE(views.HasImage());
+  views.SetImageZoom(2.0);  // no reference viewport: nothing happens
+  EXPECT_EQ(views.ImageZoom(), 1.0);
+}
+
+}  // namespace
+}  // namespace Tavro::DataView::Test

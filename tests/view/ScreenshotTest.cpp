@@ -1,0 +1,202 @@
+// The window on screen: a portrait fitted, zoomed around an eye, panned by
+// wheel and scroll bar, and split; each picture is read back from the X
+// server, checked against the portrait's own pixels and kept as a PNG under
+// the build tree's view/ folder.
+#include "tests/support/TestSupport.h"
+#include "tests/view/ViewTestSupport.h"
+
+#include "gpu/Zoom.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace Tavro::DataView::Test {
+namespace {
+
+constexpr int kNotch = 120;
+constexpr int kBackground = 136;  // the viewports' default background grey
+const QPoint kEye(205, 108);      // the portrait's right eye (left in the picture)
+
+void Save(const QImage& image, const QString& name) {
+  const QString dir = QString::fromStdString(Tavro::Test::buildPath("view"));
+  QDir().mkpath(dir);
+  image.save(dir + "/" + name);
+}
+
+// The whole window once two reads in a row agree (the paint has landed).
+QImage Grab(ShownWindow& shown) {
+  QImage last;
+  for (int i = 0; i < 60; ++i) {
+    shown.gpu()->RequestUpdate();
+    QTest::qWait(50);
+    QImage now = QGuiApplication::primaryScreen()->grabWindow(shown.window.winId()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+    if (!last.isNull() && now == last) return now;
+    last = now;
+  }
+  return last;
+}
+
+QImage GpuPart(ShownWindow& shown, const QImage& window) { return window.copy(shown.gpu()->geometry()); }
+
+QImage Portrait() {
+  QImage p(QString::fromStdString(Tavro::Test::sourcePath("samples/portrait-512.png")));
+  return p.convertToFormat(QImage::Format_RGB32);
+}
+
+bool Near(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
+         std::abs(qBlue(a) - qBlue(b)) <= 1;
+}
+
+void SendWheel(ShownWindow& shown, const QPoint& widgetPos, int delta, Qt::KeyboardModifiers modifiers) {
+  QWheelEvent e(QPointF(widgetPos), QPointF(shown.gpu()->mapToGlobal(widgetPos)), QPoint(), QPoint(0, delta),
+                Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(shown.gpu(), &e);
+}
+
+TEST(ImageWindow, PortraitFitsTheWindow) {
+  ShownWindow shown(800, 600);
+  const QImage portrait = Portrait();
+  ASSERT_FALSE(portrait.isNull());
+  shown.window.MasterViewport()->ShowImage(portrait);
+  shown.window.Fit2Viewport();
+  const int W = shown.gpu()->width(), H = shown.gpu()->height();
+  const double s = std::trunc(std::min(W / 512.0, H / 512.0) * 1e6) / 1e6;
+  ASSERT_EQ(shown.window.ImageZoom(), s);
+  const QImage window = Grab(shown);
+  Save(window, "image-window-portrait-fit.png");
+  const QImage view = GpuPart(shown, window);
+  // Centred on both axes, at whole pixels.
+  const double ox = std::floor(512 * s / 2 - W / 2.0 + 0.5), oy = std::floor(512 * s / 2 - H / 2.0 + 0.5);
+  int off = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const int ix = int(std::floor((x + ox) / s)), iy = int(std::floor((y + oy) / s));
+      const bool inside = ix >= 0 && iy >= 0 && ix < 512 && iy < 512;
+      const QRgb expected = inside ? portrait.pixel(ix, iy) : qRgb(kBackground, kBackground, kBackground);
+      if (!Near(view.pixel(x, y), expected)) ++off;
+    }
+  EXPECT_EQ(off, 0);
+}
+
+TEST(ImageWindow, PortraitZoomsAroundAnEyeAndPans) {
+  // Small enough that the zoomed portrait overfills the view both ways, so
+  // neither the zoom nor the pan is held back at an image edge.
+  ShownWindow shown(500, 450);
+  const QImage portrait = Portrait();
+  shown.window.MasterViewport()->ShowImage(portrait);
+  shown.window.Fit2Viewport();
+  FastViewport* master = shown.window.MasterViewport();
+  const DPoint eyeOnScreen = shown.window.MapImageToViewport(DPoint{double(kEye.x()), double(kEye.y())});
+  const QPoint local(int(eyeOnScreen.x), int(eyeOnScreen.y));
+  const DPoint before = shown.window.MapViewportToImage(DPoint{double(local.x()), double(local.y())});
+  SendWheel(shown, shown.WidgetPos(master, local), kNotch, Qt::AltModifier);
+  SendWheel(shown, shown.WidgetPos(master, local), kNotch, Qt::AltModifier);
+  const double z = shown.window.ImageZoom();
+  EXPECT_EQ(z, Tavro::Zoom::next(Tavro::Zoom::next(std::trunc(std::min(shown.gpu()->width(), shown.gpu()->height()) / 512.0 * 1e6) / 1e6)));
+  const DPoint after = shown.window.MapViewportToImage(DPoint{double(local.x()), double(local.y())});
+  EXPECT_NEAR(after.x, before.x, 1.0 / z);
+  EXPECT_NEAR(after.y, before.y, 1.0 / z);
+  const QImage zoomedWindow = Grab(shown);
+  Save(zoomedWindow, "image-window-portrait-zoomed.png");
+  const QImage zoomed = GpuPart(shown, zoomedWindow);
+  // The eye's pixel is still under the pointer.
+  EXPECT_TRUE(Near(zoomed.pixel(local), portrait.pixel(int(after.x), int(after.y))));
+
+  // Two notches down move the picture up by 40 screen pixels; a scroll-bar
+  // drag of 20 pixels moves it left by 20.
+  SendWheel(shown, shown.WidgetPos(master, local), -kNotch, Qt::NoModifier);
+  SendWheel(shown, shown.WidgetPos(master, local), -kNotch, Qt::NoModifier);
+  QScrollBar* h = shown.layout()->HorizontalScrollBar();
+  h->setSliderDown(true);
+  h->setSliderPosition(h->value() + 20 * ImageWindow::kScrollUnits);
+  h->setSliderDown(false);
+  const QImage pannedWindow = Grab(shown);
+  Save(pannedWindow, "image-window-portrait-panned.png");
+  const QImage panned = GpuPart(shown, pannedWindow);
+  const int dx = 20, dy = 40;
+  int off = 0, compared = 0;
+  for (int y = 0; y + dy < panned.height(); ++y)
+    for (int x = 0; x + dx < panned.width(); ++x) {
+      ++compared;
+      if (!Near(panned.pixel(x, y), zoomed.pixel(x + dx, y + dy))) ++off;
+    }
+  EXPECT_GT(compared, 0);
+  EXPECT_EQ(off, 0);
+}
+
+TEST(ImageWindow, SplitSideBySideShowsOneContinuousPicture) {
+  // Two halves of equal width: the views' offsets then round alike.
+  ShownWindow shown(799, 600);
+  const QImage portrait = Portrait();
+  shown.window.MasterViewport()->ShowImage(portrait);
+  shown.window.SetSplitMode(2, 0);
+  shown.window.SlaveViewport()->ShowImage(portrait);
+  shown.window.SetImagePivotZoom({256, 256}, 1.0, false);
+  const QImage window = Grab(shown);
+  Save(window, "image-window-split.png");
+  const QImage view = GpuPart(shown, window);
+  FastViewport* slave = shown.window.SlaveViewport();
+  FastViewport* master = shown.window.MasterViewport();
+  const int c = slave->ViewportRect().right;
+  EXPECT_EQ(shown.views()->SplitLine()->ViewportRect(), IRect(c, 0, c + 3, shown.gpu()->height()));
+  // Both halves sample the one picture the slave starts: the master goes on
+  // three pixels later, under the line.
+  const double ox = slave->ViewportOffset().x, oy = slave->ViewportOffset().y;
+  int off = 0, compared = 0;
+  const int H = shown.gpu()->height();
+  for (int y = 0; y < H - 40; ++y)  // the captions sit at the bottom
+    for (int x = 0; x < view.width(); ++x) {
+      if (x >= c && x < c + 3) continue;
+      const int ix = x + int(ox), iy = y + int(oy);
+      if (ix < 0 || iy < 0 || ix >= 512 || iy >= 512) continue;
+      ++compared;
+      if (!Near(view.pixel(x, y), portrait.pixel(ix, iy))) ++off;
+    }
+  EXPECT_GT(compared, 100000);
+  EXPECT_EQ(off, 0);
+  EXPECT_EQ(master->ViewportRect().left, c + 3);
+  // The middle of the line differs from the background beside it.
+  EXPECT_NE(view.pixel(c + 1, 10), view.pixel(c, 10));
+  // Captions: light text in the slave's bottom-left and the master's bottom-right corner.
+  auto lightIn = [&view](QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (qGray(view.pixel(x, y)) > 240) ++n;
+    return n;
+  };
+  EXPECT_GT(lightIn(QRect(5, H - 25, 70, 24)), 20);
+  EXPECT_GT(lightIn(QRect(view.width() - 75, H - 25, 70, 24)), 20);
+  EXPECT_EQ(master->Caption(), "After");
+  EXPECT_EQ(slave->Caption(), "Before");
+}
+
+TEST(ImageWindow, SingleTabbedAndSideBySidePictures) {
+  ShownWindow shown(800, 600);
+  const QImage portrait = Portrait();
+  shown.window.MasterViewport()->ShowImage(portrait);
+  shown.window.Fit2Viewport();
+  Save(Grab(shown), "image-window-single.png");
+  shown.window.SetSplitMode(1, 0);
+  shown.window.SlaveViewport()->ShowImage(portrait.convertToFormat(QImage::Format_Grayscale8));
+  shown.window.SetSplitTabbedIndex(1, true);
+  const QImage tabbed = Grab(shown);
+  Save(tabbed, "image-window-tabbed.png");
+  EXPECT_TRUE(shown.layout()->TabButton(0)->isVisible());
+  EXPECT_EQ(shown.gpu()->geometry().top(), shown.layout()->TabButton(1)->sizeHint().height() + 1);
+  shown.window.SetSplitMode(3, 0);
+  shown.window.Fit2Viewport();
+  const QImage sideBySide = Grab(shown);
+  Save(sideBySide, "image-window-side-by-side.png");
+  EXPECT_EQ(shown.window.SlaveViewport()->ImageZoom(), shown.window.MasterViewport()->ImageZoom());
+}
+
+}  // namespace
+}  // namespace Tavro::DataView::Test
