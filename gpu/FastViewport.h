@@ -306,5 +306,3 @@ private:
 
 }  // namespace Tavro::GPU
 
-Q_DECLARE_METATYPE(DPoint)
-Q_DECLARE_METATYPE(ISize)

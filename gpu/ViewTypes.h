@@ -5,6 +5,8 @@
 #include "core/DAffineTransform.h"
 #include "storage/Geometry.h"
 
+#include <QMetaType>
+
 #include <cstdint>
 
 struct IPoint {
@@ -35,3 +37,6 @@ inline int RoundHalfAway(double v) {
 }
 
 }  // namespace Tavro::GPU
+
+Q_DECLARE_METATYPE(DPoint)
+Q_DECLARE_METATYPE(ISize)

@@ -2,22 +2,17 @@
 // Geometry records of the image view: integer sizes, integer and double
 // rectangles, and the view's rounding of halves away from zero.
 
+#include "gpu/ViewTypes.h"
 #include "processing/resample/DAffineTransform.h"
 #include "storage/Geometry.h"
-
-#include <QMetaType>
 
 #include <cmath>
 #include <cstdint>
 
 namespace Tavro::DataView {
 
-struct ISize {
-  int32_t width = 0;
-  int32_t height = 0;
-  friend bool operator==(const ISize& a, const ISize& b) { return a.width == b.width && a.height == b.height; }
-  friend bool operator!=(const ISize& a, const ISize& b) { return !(a == b); }
-};
+// The viewport's own size record, so sizes pass between the two unchanged.
+using ISize = ::ISize;
 
 using IRect = Tavro::Detail::RectT<int>;
 using DRect = Tavro::Detail::RectT<double>;
@@ -32,5 +27,3 @@ inline int RoundHalfAwayInt(double v) { return int(RoundHalfAway(v)); }
 
 }  // namespace Tavro::DataView
 
-Q_DECLARE_METATYPE(DPoint)
-Q_DECLARE_METATYPE(Tavro::DataView::ISize)
