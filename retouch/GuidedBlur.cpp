@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace Tavro::Document::Filters {
@@ -428,8 +429,12 @@ struct GuidedChannels {
   DataChannel p;
 };
 
+// after, when given, runs once a channel's output is complete, before the
+// next channel starts; false from it stops the filter.
+using ChannelDone = std::function<bool(int id)>;
+
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
-                      ProgressData* progress, GuidedChannels& channels);
+                      ProgressData* progress, GuidedChannels& channels, const ChannelDone& after = {});
 
 }  // namespace
 
@@ -442,7 +447,7 @@ bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, 
 namespace {
 
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
-                      ProgressData* progress, GuidedChannels& channels) {
+                      ProgressData* progress, GuidedChannels& channels, const ChannelDone& after) {
   const int w = P.width(), h = P.height();
   const Rect R1 = grow(R, r, w, h);
   const Rect R2 = grow(R1, r, w, h);
@@ -545,6 +550,10 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
     if (cancelled()) return leave(false);
     next();
     DataChannel* out = O.detachChannel(0, id);
+    // A caller that takes each channel at once gets the result in the tiles
+    // of the mean of p, no longer read, rather than in fresh ones; outside R
+    // the channel holds what those tiles held.
+    if (after && out->type() == DataStorage::kTypeF32 && out->size() == meanP.size()) swap(*out, meanP);
     bool ok = true;
     switch (out->type()) {
       case -1: ok = resultJob<uint8_t>(R, progress, meanA, corrIp, G, *out); break;
@@ -554,15 +563,38 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
       default: break;
     }
     if (!ok || cancelled()) return leave(false);
+    if (after && (!after(id) || cancelled())) return leave(false);
   }
   return leave(true);
 }
 
 }  // namespace
 
+namespace {
+
+bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
+               const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone);
+
+}  // namespace
+
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        const DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress) {
+  return makeBlurs(rect, width, height, gpuForbidden, src, guide, nullptr, A, B, C, D, progress, {});
+}
+
+bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
+                       DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
+                       ProgressData* progress, const std::function<bool(int id)>& coarseDone) {
+  return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone);
+}
+
+namespace {
+
+bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
+               const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone) {
   const QString what = QStringLiteral("(%1,%2,%3,%4), %5 GPU")
                            .arg(rect.left)
                            .arg(rect.top)
@@ -588,6 +620,11 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
     return false;
   };
   if (!gpuForbidden) (void)Gpu::isGPUEnabled();  // never on: the processor path below runs
+  // The grain comes first: a caller that uses each coarse channel as soon
+  // as it is done finds it ready, and its passes run while the blurs' planes
+  // are not yet held.
+  begin("makeNoise");
+  if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
   do {
     const Rect ext = grow(rect, 2 * radii.M, width, height);
     GuidedChannels channels(src.width(), src.height());
@@ -596,8 +633,14 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
     begin("structure2");
     if (!guidedFilterWith(A, B, guide, radii.s + radii.r, ext, progress, channels) || isCancelled(progress))
       return fail();
+    if (spentGuide) {
+      // G shares the guide's tiles until the coarse blur copies L over it;
+      // both let go now, so L takes their memory.
+      *spentGuide = DataChannel();
+      channels.G = DataChannel(src.width(), src.height(), -3);
+    }
     begin("makeLum");
-    DataChannel L(guide.width(), guide.height(), -3);
+    DataChannel L(src.width(), src.height(), -3);
     if (B.hasChannel(kChannelGrey)) {
       if (progress) {
         progress->pushRange();
@@ -613,13 +656,14 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
     }
     if (isCancelled(progress)) return fail();
     begin("structure3");
-    if (!guidedFilterWith(B, C, L, radii.M, rect, progress, channels) || isCancelled(progress)) return fail();
+    if (!guidedFilterWith(B, C, L, radii.M, rect, progress, channels, coarseDone) || isCancelled(progress))
+      return fail();
   } while (Gpu::takeErrorFlag());
-  begin("makeNoise");
-  if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
   qWarning("MakeBlurViaGuided(%s) finished", label.constData());
   if (progress) progress->popRange();
   return true;
 }
+
+}  // namespace
 
 }  // namespace Tavro::Document::Filters
