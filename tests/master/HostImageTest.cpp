@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryWayOfWriting, HostImageCopy,
     ::testing::Values(
         WriteCase{"one sample through row()", [](HostImage& t) { t.row(HostGreen, 1)[0] = 0xEE; }, 1, 2, false},
-        WriteCase{"a band of rows", [](HostImage& t) { t.writeBand(HostGreen, HostRect{0, 1, kWidth, 3}, kBand.data()); },
-                  1, 3, true},
+        WriteCase{"a band of rows",
+                  [](HostImage& t) { t.writeBand(HostGreen, HostRect{0, 1, kWidth, 3}, kBand.data()); }, 1, 3, true},
         WriteCase{"part of the plane received in place",
                   [](HostImage& t) {
                     uint8_t* into = t.packedBand(HostGreen, HostRect{0, 2, kWidth, 4});
