@@ -388,11 +388,19 @@ bool Broker::receive_data_block(void* buff, uint64_t size) {
   if (size > TVBDataPad::MaxDataStreamSize)
     throw std::runtime_error("Broker: data size > TVBDataPad::MaxDataStreamSize");
   if (!buff && size != 0) return false;
+  uint8_t* out = static_cast<uint8_t*>(buff);
+  return receive_data_stream(size, [out](const uint8_t* block, uint64_t offset, uint32_t n) {
+    std::memcpy(out + offset, block, n);
+  });
+}
+
+bool Broker::receive_data_stream(uint64_t size, const BlockTaker& take) {
+  if (size > TVBDataPad::MaxDataStreamSize)
+    throw std::runtime_error("Broker: data size > TVBDataPad::MaxDataStreamSize");
   log_trace("receiving data stream (size:%d)\n", static_cast<int>(size));
 
   const uint32_t streamId = master() ? S2M_DataStream : M2S_DataStream;
   const uint32_t clearToSend = master() ? M2S_ClearToSend : S2M_ClearToSend;
-  uint8_t* out = static_cast<uint8_t*>(buff);
   uint64_t remaining = size;
   uint32_t block_number = 0;
   m_lastStreamBlocks = 0;
@@ -411,11 +419,10 @@ bool Broker::receive_data_block(void* buff, uint64_t size) {
                static_cast<int>(size), static_cast<int>(block_size));
       contractBroken(__LINE__, "receive_data_block", "block_size <= size");
     }
-    if (block_size) std::memcpy(out, p->data, block_size);
+    if (block_size) take(p->data, size - remaining, block_size);
     ++m_lastStreamBlocks;
     if (block_size == remaining) return true;
     remaining -= block_size;
-    out += block_size;
     ++block_number;
     if (!send_message(clearToSend, nullptr, 0, 0)) return false;
   }
@@ -423,13 +430,19 @@ bool Broker::receive_data_block(void* buff, uint64_t size) {
 
 bool Broker::send_data_block(const void* buff, uint64_t size) {
   if (!buff && size != 0) return false;
+  const uint8_t* in = static_cast<const uint8_t*>(buff);
+  return send_data_stream(size, [in](uint8_t* block, uint64_t offset, uint32_t n) {
+    std::memcpy(block, in + offset, n);
+  });
+}
+
+bool Broker::send_data_stream(uint64_t size, const BlockFiller& fill) {
   if (size > TVBDataPad::MaxDataStreamSize)
     throw std::runtime_error("Broker: data size > RpcMsgPad::MaxDataStreamSize");
   log_trace("sending data stream (size:%d)\n", static_cast<int>(size));
 
   const uint32_t streamId = master() ? M2S_DataStream : S2M_DataStream;
   const uint32_t clearToSend = master() ? S2M_ClearToSend : M2S_ClearToSend;
-  const uint8_t* in = static_cast<const uint8_t*>(buff);
   uint64_t remaining = size;
   m_lastStreamBlocks = 0;
   for (uint32_t block = 0;; ++block) {
@@ -440,9 +453,11 @@ bool Broker::send_data_block(const void* buff, uint64_t size) {
     storeShared(pad()->msg_block_, block);
     log_trace("data stream : block # %d size %d\n", static_cast<int>(block), static_cast<int>(n));
     ++m_lastStreamBlocks;
-    if (!send_message(streamId, n ? in : nullptr, n, 0)) return false;
+    TVB_CHECK(msg_in_range(streamId, master()), "send_data_stream", "msg_in_range( streamId, master() )");
+    TVB_CHECK(n <= loadShared(pad()->max_data_size_), "send_data_stream", "n <= p->pad->max_data_size_");
+    if (n) fill(msg_data(), size - remaining, n);
+    if (!send_prepared_message(streamId, n, 0)) return false;
     remaining -= n;
-    in += n;
     if (remaining == 0) return true;
   }
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,13 @@ public:
   bool send_prepared_message(uint32_t id, uint32_t size, uint32_t timeout = 0);
   bool receive_data_block(void* buff, uint64_t size);
   bool send_data_block(const void* buff, uint64_t size);
+  // The same streams with the pad itself as the only buffer: take gets each
+  // block where it arrived, fill writes each block where it is sent from;
+  // offset is the block's place in the stream.
+  using BlockTaker = std::function<void(const uint8_t* block, uint64_t offset, uint32_t size)>;
+  using BlockFiller = std::function<void(uint8_t* block, uint64_t offset, uint32_t size)>;
+  bool receive_data_stream(uint64_t size, const BlockTaker& take);
+  bool send_data_stream(uint64_t size, const BlockFiller& fill);
   bool other_side_still_running();
 
   uint32_t msg_id() const;

@@ -30,8 +30,9 @@ CalcStages CalcStages::pipeline() {
   };
   s.highpass = [](const Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide, const DataChannel& mask,
                   const Params& p, PixelPlane& dst, ProgressData* progress, QString* error) {
+    // The run's guide is Y, which nothing reads after the smoothing.
     return Filters::BriselHighpass(r, size.width(), size.height(), nullptr, src, guide, mask, p, dst, progress,
-                                   *error);
+                                   *error, &guide);
   };
   s.correct = [](const Rect& r, PixelPlane& source, const Params& p, PixelPlane& output, ProgressData* progress) {
     return Filters::MakeCorrection(r, source, p, output, progress);

@@ -33,7 +33,8 @@ struct CalcStages {
   // Tone (skin) mask into the 8-bit mask channel.
   std::function<bool(const Rect&, Plane& hsi, Plane& rgb, const Params&, Channel& mask, Progress*, QString* error)>
       masking;
-  // Skin smoothing from source into destination (one plane in the batch run).
+  // Skin smoothing from source into destination (one plane in the batch run);
+  // the guide is the caller's to give up and may come back empty.
   std::function<bool(const Rect&, const QSize&, Plane& source, Channel& guide, const Channel& mask, const Params&,
                      Plane& destination, Progress*, QString* error)>
       highpass;

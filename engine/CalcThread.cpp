@@ -23,6 +23,7 @@ constexpr ChannelSet kGreyOnly = 0x2;
 // The pipeline's own float planes: Y, U, V or H, S, I.
 constexpr ChannelSet kTripleIds = (1u << 17) | (1u << 18) | (1u << 19);
 constexpr int kLuminanceId = 17;
+constexpr ChannelSet kLuminanceBit = 1u << kLuminanceId;
 constexpr int kGreyId = 1;
 
 // Thrown inside calculate() when a stage gives up or the run is cancelled;
@@ -125,17 +126,13 @@ void CalcThread::calculate() {
       need(m_stages.makeInnerRgb, "rgb");
       m_stages.makeInnerRgb(*image, rgb, workingProfile);
       check(true, "rgb");
-      yuv = PixelPlane(kTripleIds, Tavro::DataStorage::kTypeF32, rgb.width(), rgb.height());
+      // Only Y guides the smoothing; the correction converts again from the
+      // smoothed image, so U and V of this conversion are never read and
+      // get no planes.
+      yuv = PixelPlane(kLuminanceBit, Tavro::DataStorage::kTypeF32, rgb.width(), rgb.height());
       share("rgb2yuv");
       need(m_stages.convertRGBtoYUV, "rgb2yuv");
       check(m_stages.convertRGBtoYUV(rgb, yuv, whole, &progress), "rgb2yuv");
-      // Only Y guides the smoothing; the correction converts again from the
-      // smoothed image. Without a correction U and V are never read, so
-      // their planes go now rather than at the end of the run.
-      if (!correction) {
-        yuv.removeChannel(kLuminanceId + 1);
-        yuv.removeChannel(kLuminanceId + 2);
-      }
     } else {
       rgb = *image;
       yuv = *image;
@@ -166,11 +163,24 @@ void CalcThread::calculate() {
       // Without a tone mask the smoothing gets an all-zero one of the image
       // size, as in the interactive runs, and then leaves the image as it is.
       if (mask.width() == 0) mask = DataChannel(size, Tavro::DataStorage::kTypeU8);
+      // The smoothing may empty the guide it gets once its blurs no longer
+      // read it: a colour run hands Y over (nothing else reads it), a grey
+      // one a copy sharing the grey channel's tiles.
+      DataChannel handed;
       DataChannel* guide = yuv.writableChannel(colour ? kLuminanceId : kGreyId);
+      const bool guided = guide != nullptr;
+      if (guided) {
+        if (colour) {
+          swap(handed, *guide);
+          yuv = PixelPlane();
+        } else {
+          handed = *guide;
+        }
+      }
       share("smooth");
       need(m_stages.highpass, "smooth");
-      check(guide != nullptr, "smooth");
-      check(m_stages.highpass(R, QSize(rgb.width(), rgb.height()), rgb, *guide, mask, p, rgb, &progress,
+      check(guided, "smooth");
+      check(m_stages.highpass(R, QSize(rgb.width(), rgb.height()), rgb, handed, mask, p, rgb, &progress,
                               &errorText),
             "smooth");
     }
@@ -178,6 +188,8 @@ void CalcThread::calculate() {
     if (correction) {
       if (colour) {
         need(m_stages.convertRGBtoYUV, "rgb2yuv");
+        if (yuv.channelMask(kTripleIds) != kTripleIds)
+          yuv = PixelPlane(kTripleIds, Tavro::DataStorage::kTypeF32, rgb.width(), rgb.height());
         m_stages.convertRGBtoYUV(rgb, yuv, R, nullptr);
       } else {
         Tavro::DataStorage::copy(yuv, rgb, yuv.channelMask(), R, R.topLeft());

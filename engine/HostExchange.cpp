@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -168,15 +169,26 @@ bool getChannel(DataChannel& target, int id, Rect rect) {
   if (!currentBroker) return false;
   const size_t rowBytes = size_t(rect.width()) * size_t(bytes);
   const int strip = hostStripHeight(rect.width(), bytes, rect.height());
-  // Not zeroed: every band is filled by the stream before it is read.
-  std::unique_ptr<uint8_t[]> buffer(new uint8_t[size_t(strip) * rowBytes]);
+  // A band that arrives in one block goes from the pad into the tiles; one
+  // split over blocks is gathered first (not zeroed: the stream fills all of
+  // it before it is read).
+  std::unique_ptr<uint8_t[]> buffer;
   for (int y = rect.top; y < rect.bottom; y += strip) {
     const int rows = std::min(strip, rect.bottom - y);
+    const uint64_t bandBytes = uint64_t(rows) * rowBytes;
+    const Rect band(0, y - rect.top, rect.width(), y - rect.top + rows);
     const HostChannelRequest request = makeRequest(Rect(rect.left, y, rect.right, y + rows), code);
     if (!currentBroker->send_message(TVB::S2M_GetChannel, &request, sizeof request, 0)) return false;
-    if (!currentBroker->receive_data_block(buffer.get(), uint64_t(rows) * rowBytes)) return false;
-    DataStorage::setData(received, Rect(0, y - rect.top, rect.width(), y - rect.top + rows), buffer.get(),
-                         int32_t(rowBytes));
+    auto take = [&](const uint8_t* block, uint64_t offset, uint32_t n) {
+      if (offset == 0 && n == bandBytes) {
+        DataStorage::setData(received, band, block, int32_t(rowBytes));
+        return;
+      }
+      if (!buffer) buffer.reset(new uint8_t[size_t(strip) * rowBytes]);
+      std::memcpy(buffer.get() + offset, block, n);
+      if (offset + n == bandBytes) DataStorage::setData(received, band, buffer.get(), int32_t(rowBytes));
+    };
+    if (!currentBroker->receive_data_stream(bandBytes, take)) return false;
   }
 
   if (target.type() == type) {
@@ -223,14 +235,28 @@ bool putChannel(const DataChannel& source, int id, Rect rect) {
   const uint8_t code = channel_ds2tvb(id);
   const size_t rowBytes = size_t(width) * size_t(bytes);
   const int strip = hostStripHeight(width, bytes, height);
-  std::unique_ptr<uint8_t[]> buffer(new uint8_t[size_t(strip) * rowBytes]);
+  // A band that fits one block goes from the tiles into the pad; one split
+  // over blocks is gathered first.
+  std::unique_ptr<uint8_t[]> buffer;
   for (int y = 0; y < height; y += strip) {
     const int rows = std::min(strip, height - y);
-    DataStorage::getData(*from, Rect(0, y, width, y + rows), buffer.get(), int32_t(rowBytes));
+    const uint64_t bandBytes = uint64_t(rows) * rowBytes;
+    const Rect band(0, y, width, y + rows);
     const HostChannelRequest request =
         makeRequest(Rect(rect.left, rect.top + y, rect.left + width, rect.top + y + rows), code);
     if (!currentBroker->send_message(TVB::S2M_PutChannel, &request, sizeof request, 0)) return false;
-    if (!currentBroker->send_data_block(buffer.get(), uint64_t(rows) * rowBytes)) return false;
+    auto fill = [&](uint8_t* block, uint64_t offset, uint32_t n) {
+      if (offset == 0 && n == bandBytes) {
+        DataStorage::getData(*from, band, block, int32_t(rowBytes));
+        return;
+      }
+      if (offset == 0) {
+        if (!buffer) buffer.reset(new uint8_t[size_t(strip) * rowBytes]);
+        DataStorage::getData(*from, band, buffer.get(), int32_t(rowBytes));
+      }
+      std::memcpy(block, buffer.get() + offset, n);
+    };
+    if (!currentBroker->send_data_stream(bandBytes, fill)) return false;
   }
   qDebug("putChannel: done\n");
   TVB::log_trace("putChannel: done\n");

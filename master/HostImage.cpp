@@ -45,13 +45,20 @@ bool HostImage::hasChannel(uint8_t code) const { return m_planes.count(code) != 
 
 void HostImage::allocate() {
   m_planes.clear();
-  for (uint8_t code : channels()) m_planes[code].assign(rowBytes() * size_t(height), 0);
+  for (uint8_t code : channels()) m_planes[code] = std::make_shared<Plane>(rowBytes() * size_t(height), 0);
 }
 
-uint8_t* HostImage::row(uint8_t code, int y) { return m_planes.at(code).data() + rowBytes() * size_t(y); }
+HostImage::Plane& HostImage::writable(uint8_t code, bool wholePlane) {
+  std::shared_ptr<Plane>& plane = m_planes.at(code);
+  if (plane.use_count() > 1)
+    plane = wholePlane ? std::make_shared<Plane>(plane->size()) : std::make_shared<Plane>(*plane);
+  return *plane;
+}
+
+uint8_t* HostImage::row(uint8_t code, int y) { return writable(code, false).data() + rowBytes() * size_t(y); }
 
 const uint8_t* HostImage::row(uint8_t code, int y) const {
-  return m_planes.at(code).data() + rowBytes() * size_t(y);
+  return m_planes.at(code)->data() + rowBytes() * size_t(y);
 }
 
 bool HostImage::contains(const HostRect& r) const {
@@ -75,7 +82,8 @@ const uint8_t* HostImage::packedBand(uint8_t code, const HostRect& r) const {
 
 uint8_t* HostImage::packedBand(uint8_t code, const HostRect& r) {
   if (r.left != 0 || r.right != uint32_t(width)) return nullptr;
-  return row(code, int(r.top));
+  const bool whole = r.top == 0 && r.bottom == uint32_t(height);
+  return writable(code, whole).data() + rowBytes() * size_t(r.top);
 }
 
 void HostImage::writeBand(uint8_t code, const HostRect& r, const uint8_t* in) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,21 @@ public:
   // The band's bytes in the plane itself when its rows lie back to back
   // there (the band spans the whole width), else null.
   const uint8_t* packedBand(uint8_t code, const HostRect& rect) const;
+  // Writing: the plane becomes this image's own first.
   uint8_t* packedBand(uint8_t code, const HostRect& rect);
   void writeBand(uint8_t code, const HostRect& rect, const uint8_t* in);
 
   std::string describe() const;  // "512x512 RGB 8-bit"
 
 private:
-  std::map<uint8_t, std::vector<uint8_t>> m_planes;
+  using Plane = std::vector<uint8_t>;
+  // A copy of the image shares its planes; a plane is copied when first
+  // written through one of the holders (not at all when the write covers
+  // it whole), so a target made from the source costs nothing until the
+  // engine sends a channel back.
+  Plane& writable(uint8_t code, bool wholePlane);
+
+  std::map<uint8_t, std::shared_ptr<Plane>> m_planes;
 };
 
 }  // namespace Tavro::Master

@@ -92,11 +92,13 @@ std::string makeLinkDirectory(std::string& error) {
 int reapEngine(pid_t pid) {
   if (pid <= 0) return -1;
   int status = 0;
-  for (int i = 0; i < 100; ++i) {
+  // Short looks: the engine usually ends at once, and every run waits for
+  // this one.
+  for (int i = 0; i < 1000; ++i) {
     pid_t r = ::waitpid(pid, &status, WNOHANG);
     if (r == pid) return status;
     if (r < 0) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ::kill(pid, SIGKILL);
   ::waitpid(pid, &status, 0);

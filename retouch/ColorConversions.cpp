@@ -65,6 +65,7 @@ bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, Pro
   DataChannel* oy = yuv.writableChannel(kChannelY);
   DataChannel* ou = yuv.writableChannel(kChannelU);
   DataChannel* ov = yuv.writableChannel(kChannelV);
+  if (!ou || !ov) ou = ov = nullptr;
   const bool sse = g_yuvSse.load();
   const DataChannel& ref = *rgb.channel(kChannelRed);
   return forEachTileParallel(rect, progress, [&]() {
@@ -76,14 +77,18 @@ bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, Pro
       if (part.isEmpty()) return;
       const uint32_t t = tileNumber(ref, tx, ty);
       cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
-      wy.switchTo(t), wu.switchTo(t), wv.switchTo(t);
+      wy.switchTo(t);
+      if (ou) wu.switchTo(t), wv.switchTo(t);
       alignas(16) float r[64], g[64], b[64];
+      // A plane of Y alone: U and V are formed as always and dropped.
+      alignas(16) float spareU[64], spareV[64];
       for (int y = part.top; y < part.bottom; ++y) {
         readFractions<T>(cr, part.left, part.right, y, r);
         readFractions<T>(cg, part.left, part.right, y, g);
         readFractions<T>(cb, part.left, part.right, y, b);
         const int i = tileIndex(part.left, y);
-        rgbToYuvRow(r, g, b, wy.as<float>() + i, wu.as<float>() + i, wv.as<float>() + i, part.width(), sse);
+        rgbToYuvRow(r, g, b, wy.as<float>() + i, ou ? wu.as<float>() + i : spareU, ov ? wv.as<float>() + i : spareV,
+                    part.width(), sse);
       }
     };
   });

@@ -15,6 +15,7 @@ void makeInnerRgb(const DataStorage::PixelPlane& source, DataStorage::PixelPlane
 
 bool convertRGBtoHSI(const DataStorage::PixelPlane& rgb, DataStorage::PixelPlane& hsi, const Rect& rect,
                      DataStorage::ProgressData* progress);
+// A yuv plane without U and V gets Y alone.
 bool convertRGBtoYUV(const DataStorage::PixelPlane& rgb, DataStorage::PixelPlane& yuv, const Rect& rect,
                      DataStorage::ProgressData* progress);
 bool convertYUVtoRGB(const DataStorage::PixelPlane& yuv, DataStorage::PixelPlane& rgb, const Rect& rect,

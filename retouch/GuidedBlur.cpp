@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace Tavro::Document::Filters {
@@ -431,8 +432,12 @@ struct GuidedChannels {
   DataChannel p;
 };
 
+// after, when given, runs once a channel's output is complete, before the
+// next channel starts; false from it stops the filter.
+using ChannelDone = std::function<bool(int id)>;
+
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
-                      ProgressData* progress, GuidedChannels& channels);
+                      ProgressData* progress, GuidedChannels& channels, const ChannelDone& after = {});
 
 }  // namespace
 
@@ -445,7 +450,7 @@ bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, 
 namespace {
 
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
-                      ProgressData* progress, GuidedChannels& channels) {
+                      ProgressData* progress, GuidedChannels& channels, const ChannelDone& after) {
   const int w = P.width(), h = P.height();
   const Rect R1 = grow(R, r, w, h);
   const Rect R2 = grow(R1, r, w, h);
@@ -548,6 +553,10 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
     if (cancelled()) return leave(false);
     next();
     DataChannel* out = O.detachChannel(0, id);
+    // A caller that takes each channel at once gets the result in the tiles
+    // of the mean of p, no longer read, rather than in fresh ones; outside R
+    // the channel holds what those tiles held.
+    if (after && out->type() == DataStorage::kTypeF32 && out->size() == meanP.size()) swap(*out, meanP);
     bool ok = true;
     switch (out->type()) {
       case -1: ok = resultJob<uint8_t>(R, progress, meanA, corrIp, G, *out); break;
@@ -557,15 +566,38 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
       default: break;
     }
     if (!ok || cancelled()) return leave(false);
+    if (after && (!after(id) || cancelled())) return leave(false);
   }
   return leave(true);
 }
 
 }  // namespace
 
+namespace {
+
+bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
+               const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone);
+
+}  // namespace
+
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        const DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress) {
+  return makeBlurs(rect, width, height, gpuForbidden, src, guide, nullptr, A, B, C, D, progress, {});
+}
+
+bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
+                       DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
+                       ProgressData* progress, const std::function<bool(int id)>& coarseDone) {
+  return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone);
+}
+
+namespace {
+
+bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
+               const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone) {
   const QString what = QStringLiteral("(%1,%2,%3,%4), %5 GPU")
                            .arg(rect.left)
                            .arg(rect.top)
@@ -591,6 +623,11 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
     return false;
   };
   GPGPU::OpenCLlayout* layer = GPGPU::OpenCLlayout::instance();
+  // The grain comes first: a caller that uses each coarse channel as soon
+  // as it is done finds it ready, and its passes run while the blurs' planes
+  // are not yet held.
+  begin("makeNoise");
+  if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
   do {
     const bool gpu = !gpuForbidden && layer->isGPUEnabled();
     const Rect ext = grow(rect, 2 * radii.M, width, height);
@@ -603,8 +640,15 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
     if (!structure(src, A, guide, radii.r, ext) || isCancelled(progress)) return fail();
     begin("structure2");
     if (!structure(A, B, guide, radii.s + radii.r, ext) || isCancelled(progress)) return fail();
+    if (spentGuide && !gpu) {
+      // G shares the guide's tiles until the coarse blur copies L over it;
+      // both let go now, so L takes their memory. (A device run may fail and
+      // be repeated on the processor, which needs the guide again.)
+      *spentGuide = DataChannel();
+      channels.G = DataChannel(src.width(), src.height(), -3);
+    }
     begin("makeLum");
-    DataChannel L(guide.width(), guide.height(), -3);
+    DataChannel L(src.width(), src.height(), -3);
     if (B.hasChannel(kChannelGrey)) {
       if (progress) {
         progress->pushRange();
@@ -620,13 +664,21 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
     }
     if (isCancelled(progress)) return fail();
     begin("structure3");
-    if (!structure(B, C, L, radii.M, rect) || isCancelled(progress)) return fail();
+    if (gpu) {
+      if (!structure(B, C, L, radii.M, rect) || isCancelled(progress)) return fail();
+      // The device blurs every channel at once: the caller hears of each after.
+      if (coarseDone)
+        for (int id = 1; id < 32; ++id)
+          if (C.hasChannel(id) && !coarseDone(id)) return fail();
+    } else if (!guidedFilterWith(B, C, L, radii.M, rect, progress, channels, coarseDone) || isCancelled(progress)) {
+      return fail();
+    }
   } while (layer->takeErrorFlag());
-  begin("makeNoise");
-  if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
   qWarning("MakeBlurViaGuided(%s) finished", label.constData());
   if (progress) progress->popRange();
   return true;
 }
+
+}  // namespace
 
 }  // namespace Tavro::Document::Filters

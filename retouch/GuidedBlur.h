@@ -5,6 +5,8 @@
 #include "retouch/RetouchTypes.h"
 #include "storage/Region.h"
 
+#include <functional>
+
 namespace Tavro::Document::Filters {
 
 struct GuidedRadii {
@@ -16,6 +18,15 @@ GuidedRadii guidedRadii(int width, int height);
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const DataStorage::PixelPlane& src,
                        const DataStorage::DataChannel& guide, DataStorage::PixelPlane& A, DataStorage::PixelPlane& B,
                        DataStorage::PixelPlane& C, DataStorage::DataChannel& D, DataStorage::ProgressData* progress);
+// The same, calling coarseDone(id) as soon as channel id of every blur and
+// the grain are complete and before the next channel's coarse blur starts;
+// the callee may then drop that channel of A, B and C, and C's channel is
+// only defined inside rect. False from it stops the run. The guide is
+// emptied once the blurs no longer read it (the caller gives it up).
+bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const DataStorage::PixelPlane& src,
+                       DataStorage::DataChannel& guide, DataStorage::PixelPlane& A, DataStorage::PixelPlane& B,
+                       DataStorage::PixelPlane& C, DataStorage::DataChannel& D, DataStorage::ProgressData* progress,
+                       const std::function<bool(int id)>& coarseDone);
 
 bool guidedFilter(const DataStorage::PixelPlane& input, DataStorage::PixelPlane& output,
                   const DataStorage::DataChannel& guide, int radius, const Rect& rect,

@@ -97,7 +97,7 @@ bool Highpass_PP(int type, const Rect& rect, ProgressData* progress, const Highp
 
 bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPrecalc* cache, const PixelPlane& src,
                     const DataChannel& guide, const DataChannel& mask, const BriselParams& params, PixelPlane& dst,
-                    ProgressData* progress, QString& /*error*/) {
+                    ProgressData* progress, QString& /*error*/, DataChannel* spentGuide) {
   if (&src != &dst) DataStorage::copy(dst, src, dst.channelMask(), rect, rect.topLeft());
   if (!smoothingOn(params)) return true;
   uint8_t maskValue = 0;
@@ -116,15 +116,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
   const PixelPlane *A = &ownA, *B = &ownB, *C = &ownC;
   const DataChannel* D = &ownD;
   bool ok = true;
-  if (!cache) {
-    ownA = PixelPlane(ids, -3, src.width(), src.height());
-    ownB = PixelPlane(ids, -3, src.width(), src.height());
-    ownC = PixelPlane(ids, -3, src.width(), src.height());
-    ownD = DataChannel(src.width(), src.height(), -3);
-    if (progress) progress->setProgress(0.8);
-    ok = MakeBlurViaGuided(rect, width, height, true, src, guide, ownA, ownB, ownC, ownD, progress) &&
-         !isCancelled(progress);
-  } else {
+  if (cache) {
     A = &cache->blurFine;
     B = &cache->blurMedium;
     C = &cache->blurCoarse;
@@ -132,16 +124,50 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
   }
   const double w = cache ? 1.0 : 0.2;
   const int type = dst.channelType(0);
+  // dst may be src itself: the source channel is read from what src held
+  // before, shared tiles keep the unchanged values for the reads.
+  auto recombine = [&](int id, ProgressData* steps) {
+    const DataChannel source(*src.channel(id));
+    return Highpass_PP(type, rect, steps, args, mask, source, *A->channel(id), *B->channel(id), *C->channel(id), *D,
+                       *dst.writableChannel(id)) &&
+           !isCancelled(progress);
+  };
+  if (!cache) {
+    // Each channel is recombined as soon as its coarse blur is done, and its
+    // three blurs go then: the run never holds all of them for every
+    // channel. Only the fine and medium blurs of the source read src, and
+    // they are complete before the first channel of dst is written.
+    ownA = PixelPlane(ids, -3, src.width(), src.height());
+    ownB = PixelPlane(ids, -3, src.width(), src.height());
+    ownC = PixelPlane(ids, -3, src.width(), src.height());
+    ownD = DataChannel(src.width(), src.height(), -3);
+    if (progress) progress->setProgress(0.8);
+    // A copy shares the guide's tiles; the caller's own guide is emptied
+    // only when it gives it up.
+    DataChannel ownGuide;
+    DataChannel& spent = spentGuide ? *spentGuide : (ownGuide = guide);
+    ok = MakeBlurViaGuided(rect, width, height, true, src, spent, ownA, ownB, ownC, ownD, progress,
+                           [&](int id) {
+                             if (!recombine(id, nullptr)) return false;
+                             ownA.removeChannel(id);
+                             ownB.removeChannel(id);
+                             ownC.removeChannel(id);
+                             return true;
+                           }) &&
+         !isCancelled(progress);
+  }
   for (int id = 1; id < 31 && ok; ++id) {
     if (!(ids & (1u << id))) continue;
     if (progress) progress->setProgress(w / double(n));
-    DataChannel* out = dst.writableChannel(id);
-    // dst may be src itself: the source channel is read from what src held
-    // before, shared tiles keep the unchanged values for the reads.
-    const DataChannel source(*src.channel(id));
-    ok = Highpass_PP(type, rect, progress, args, mask, source, *A->channel(id), *B->channel(id), *C->channel(id), *D,
-                     *out) &&
-         !isCancelled(progress);
+    if (cache) {
+      ok = recombine(id, progress);
+    } else if (progress) {
+      // Recombined already; its share of the bar passes at once.
+      progress->pushRange();
+      progress->beginSteps(1);
+      progress->step();
+      progress->popRange();
+    }
   }
   if (ok) qWarning("BriselHighpass() finished");
   else qWarning("BriselHighpass() canceled");

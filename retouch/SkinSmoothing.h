@@ -20,10 +20,13 @@ HighpassArgs highpassArgsOf(const BriselParams& p);
 // and n the grain.
 float highpassPixel(const HighpassArgs& args, float s, float m, float a, float b, float c, float n);
 
+// spentGuide, when given, is the guide itself, which the caller gives up:
+// it is emptied as soon as the blurs no longer read it.
 bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPrecalc* cache,
                     const DataStorage::PixelPlane& src, const DataStorage::DataChannel& guide,
                     const DataStorage::DataChannel& mask, const BriselParams& params, DataStorage::PixelPlane& dst,
-                    DataStorage::ProgressData* progress, QString& error);
+                    DataStorage::ProgressData* progress, QString& error,
+                    DataStorage::DataChannel* spentGuide = nullptr);
 
 bool Highpass_PP(int type, const Rect& rect, DataStorage::ProgressData* progress, const HighpassArgs& args,
                  const DataStorage::DataChannel& mask, const DataStorage::DataChannel& src,

@@ -11,11 +11,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 using namespace Tavro;
@@ -130,6 +132,49 @@ TEST_P(BrokerStream, EngineToMaster) {
   link.joinEngine();
   EXPECT_EQ(link.engineErrorText(), "");
   EXPECT_EQ(engineBlocks, c.blocks);
+  EXPECT_TRUE(got == data);
+}
+
+// Both sides work in the pad itself: the filler writes each block where it
+// is sent from and the taker reads it where it arrived, block by block in
+// stream order, each block as large as the pad allows.
+TEST_P(BrokerStream, StraightThroughThePad) {
+  const StreamCase c = GetParam();
+  const auto data = pattern(c.size, 13);
+  using Piece = std::pair<uint64_t, uint32_t>;
+  std::vector<Piece> filled, taken, expected;
+  for (uint64_t at = 0; at < c.size; at += TVBDataPad::MaxDataSize)
+    expected.emplace_back(at, uint32_t(std::min<uint64_t>(TVBDataPad::MaxDataSize, c.size - at)));
+  std::vector<uint8_t> got(c.size, 0);
+  bool sent = false;
+  LinkPair link;
+  link.startEngine([&](Broker& engine) {
+    engine.send_message(S2M_PutChannel, nullptr, 0, 0);
+    sent = engine.send_data_stream(c.size, [&](uint8_t* block, uint64_t offset, uint32_t n) {
+      filled.emplace_back(offset, n);
+      std::memcpy(block, data.data() + offset, n);
+    });
+    engine.send_message(S2M_Done, nullptr, 0, 0);
+  });
+  ASSERT_TRUE(link.connect());
+  ASSERT_TRUE(link.master->send_message(M2S_Run, nullptr, 0, 0));
+  ASSERT_EQ(link.master->msg_id(), uint32_t(S2M_PutChannel));
+  ASSERT_TRUE(link.master->send_message(M2S_ClearToSend, nullptr, 0, 0));
+  ASSERT_TRUE(link.master->receive_data_stream(c.size, [&](const uint8_t* block, uint64_t offset, uint32_t n) {
+    taken.emplace_back(offset, n);
+    std::memcpy(got.data() + offset, block, n);
+  }));
+  EXPECT_EQ(link.master->lastStreamBlocks(), c.blocks);
+  ASSERT_TRUE(link.master->send_message(M2S_ClearToSend, nullptr, 0, 0));
+  EXPECT_EQ(link.master->msg_id(), uint32_t(S2M_Done));
+  link.master->pad()->msgId = M2S_Quit;
+  sem_post(&link.master->pad()->engineSemaphore);
+  link.joinEngine();
+  EXPECT_EQ(link.engineErrorText(), "");
+  EXPECT_TRUE(sent);
+  // An empty stream is one empty block that neither side touches.
+  EXPECT_EQ(filled, expected);
+  EXPECT_EQ(taken, expected);
   EXPECT_TRUE(got == data);
 }
 

@@ -162,6 +162,30 @@ TEST_P(PlaneConversions, EightBitRoundTripIsExact) {
   for (int id : {2, 3, 4}) EXPECT_EQ(readAll<uint8_t>(*back.channel(id)), readAll<uint8_t>(*rgb.channel(id)));
 }
 
+// A plane of Y alone (the run's guide) gets the luma of every pixel, the
+// same bits as the Y of a full conversion, and no U or V.
+TEST_P(PlaneConversions, YAloneIsTheLumaOfEveryPixel) {
+  const int w = 130, h = 70;
+  auto colour = [](int x, int y) {
+    return uint32_t((x * 37 + y) % 256) << 16 | uint32_t((y * 11) % 256) << 8 | uint32_t((x ^ y) % 256);
+  };
+  const PixelPlane rgb = rgbPlane(w, h, colour);
+  PixelPlane alone(1u << kChannelY, -3, w, h);
+  ASSERT_TRUE(convertRGBtoYUV(rgb, alone, Rect(0, 0, w, h), nullptr));
+  EXPECT_EQ(alone.channelMask(), 1u << kChannelY);
+  const auto Y = readAll<float>(*alone.channel(kChannelY));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = colour(x, y);
+      const double luma =
+          (0.299 * double(c >> 16) + 0.587 * double((c >> 8) & 0xFF) + 0.114 * double(c & 0xFF)) / 255.0;
+      ASSERT_NEAR(Y[size_t(y) * w + x], luma, 1e-6) << x << "," << y;
+    }
+  PixelPlane full(kHsiChannels, -3, w, h);
+  ASSERT_TRUE(convertRGBtoYUV(rgb, full, Rect(0, 0, w, h), nullptr));
+  EXPECT_EQ(Y, readAll<float>(*full.channel(kChannelY)));
+}
+
 INSTANTIATE_TEST_SUITE_P(SseOrPlain, PlaneConversions, ::testing::Bool());
 
 TEST(RgbToHsiPlane, TransparentPixelsConvertLikeBlackAndAlphaIsCopied) {

@@ -1,0 +1,119 @@
+// A copy of a host image shares its planes until one side writes: every way
+// of writing gives the writer its own plane and leaves the other image's
+// samples as they were.
+
+#include "master/HostImage.h"
+#include "tests/master/HostImages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace Tavro;
+using namespace Tavro::Master;
+using namespace Tavro::Test;
+
+namespace {
+
+constexpr int kWidth = 5;
+constexpr int kHeight = 4;
+
+uint8_t sourceByte(uint8_t code, int x, int y, int b) { return uint8_t(code * 50 + y * 10 + x * 2 + b); }
+
+// Every sample byte of the image, channel after channel.
+std::vector<uint8_t> samples(const HostImage& img) {
+  std::vector<uint8_t> all;
+  for (uint8_t code : img.channels())
+    for (int y = 0; y < img.height; ++y) {
+      const uint8_t* row = static_cast<const HostImage&>(img).row(code, y);
+      all.insert(all.end(), row, row + img.rowBytes());
+    }
+  return all;
+}
+
+struct WriteCase {
+  const char* what;
+  // Writes 0xEE into some samples of the green channel.
+  std::function<void(HostImage&)> write;
+  // Rows of green the write covers, [top, bottom), over the whole width
+  // unless only the first sample is written.
+  int top, bottom;
+  bool wholeRows;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
+
+class HostImageCopy : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(HostImageCopy, WritingOneCopyLeavesTheOtherAlone) {
+  const WriteCase& c = GetParam();
+  HostImage source = blankHostImage(HostRGB, 2, true, kWidth, kHeight);
+  fillHostSamples(source, sourceByte);
+  const std::vector<uint8_t> before = samples(source);
+
+  HostImage target = source;
+  c.write(target);
+  EXPECT_EQ(samples(source), before) << c.what;
+
+  // The target: the written samples changed, every other sample as copied.
+  for (uint8_t code : target.channels())
+    for (int y = 0; y < kHeight; ++y)
+      for (int i = 0; i < int(target.rowBytes()); ++i) {
+        const bool written = code == HostGreen && y >= c.top && y < c.bottom && (c.wholeRows || i == 0);
+        const uint8_t expected = written ? 0xEE : sourceByte(code, i / 2, y, i % 2);
+        ASSERT_EQ(static_cast<const HostImage&>(target).row(code, y)[i], expected)
+            << c.what << ": channel " << int(code) << " row " << y << " byte " << i;
+      }
+
+  // And the source may be written in turn without reaching the target.
+  const std::vector<uint8_t> written = samples(target);
+  source.row(HostRed, 0)[0] = 0x11;
+  EXPECT_EQ(samples(target), written) << c.what;
+}
+
+const std::vector<uint8_t> kBand(size_t(kWidth) * 2 * kHeight, 0xEE);
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayOfWriting, HostImageCopy,
+    ::testing::Values(
+        WriteCase{"one sample through row()", [](HostImage& t) { t.row(HostGreen, 1)[0] = 0xEE; }, 1, 2, false},
+        WriteCase{"a band of rows",
+                  [](HostImage& t) { t.writeBand(HostGreen, HostRect{0, 1, kWidth, 3}, kBand.data()); }, 1, 3, true},
+        WriteCase{"part of the plane received in place",
+                  [](HostImage& t) {
+                    uint8_t* into = t.packedBand(HostGreen, HostRect{0, 2, kWidth, 4});
+                    ASSERT_NE(into, nullptr);
+                    std::fill(into, into + t.bandBytes(HostRect{0, 2, kWidth, 4}), uint8_t(0xEE));
+                  },
+                  2, 4, true},
+        WriteCase{"the whole plane received in place",
+                  [](HostImage& t) {
+                    const HostRect all{0, 0, kWidth, kHeight};
+                    uint8_t* into = t.packedBand(HostGreen, all);
+                    ASSERT_NE(into, nullptr);
+                    std::fill(into, into + t.bandBytes(all), uint8_t(0xEE));
+                  },
+                  0, kHeight, true}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p)
+        if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')) name += *p;
+      return name;
+    });
+
+// Reading a shared plane through a const image gives the very bytes of the
+// source: nothing was copied for it.
+TEST(HostImageCopy, ReadingSharesTheSourcePlane) {
+  HostImage source = blankHostImage(HostGrey, 1, false, kWidth, kHeight);
+  const HostImage target = source;
+  EXPECT_EQ(target.row(HostGreyChannel, 0), static_cast<const HostImage&>(source).row(HostGreyChannel, 0));
+  EXPECT_EQ(target.packedBand(HostGreyChannel, HostRect{0, 0, kWidth, kHeight}),
+            static_cast<const HostImage&>(source).row(HostGreyChannel, 0));
+}
+
+}  // namespace
