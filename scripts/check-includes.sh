@@ -21,7 +21,7 @@ gpu: core resources cmm storage style
 gui: core resources cmm storage style gpu
 view: core resources cmm storage processing style gpu gui
 document: core resources cmm storage processing style gpu gui view
-presets: core resources cmm storage style gpu gui
+presets: core resources cmm storage processing style gpu gui
 retouch: core resources cmm storage style gpu processing gui view document presets
 engine: core TVB resources cmm storage style gpu processing gui view document presets retouch
 master: core TVB resources cmm storage style gpu processing gui view document presets retouch engine
