@@ -120,6 +120,7 @@ void PresetsComboUI::buildForm() {
   retranslateForm();
 
   Style::setButtonIcon(m_btnLiked, "components/gallery/liked", "None");
+  PresetPictures::ensureIcon(m_btnLiked, QStringLiteral("liked"));
   m_heart = PresetPictures::heart();
   m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   m_combo->setDuplicatesEnabled(true);

@@ -142,7 +142,9 @@ void PresetsComboUI::startRender() {
 
 void PresetsComboUI::presetRendered(int resultIndex) {
   if (m_mode != Render || m_presets.isEmpty() || m_combo->count() == 0 || m_progress.isCancelled()) return;
-  if (resultIndex < 0 || resultIndex >= m_future.resultCount()) return;
+  // Results of a mapped run arrive in any order: resultCount() counts only
+  // the unbroken run from the first.
+  if (resultIndex < 0 || !m_future.isResultReadyAt(resultIndex)) return;
   const CalcItem result = m_future.resultAt(resultIndex);
   int index = -1;
   for (int i = 0; i < m_presets.size() && index < 0; ++i)

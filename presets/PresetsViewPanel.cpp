@@ -1,5 +1,6 @@
 #include "presets/PresetsViewPanel.h"
 
+#include "presets/PresetPictures.h"
 #include "presets/PresetsLog.h"
 #include "style/StyleIcons.h"
 #include "style/StyleScaling.h"
@@ -27,7 +28,10 @@ QToolButton* makeButton(QWidget* parent, const char* name, const char* icon, int
   b->setObjectName(QString::fromLatin1(name));
   b->setFixedSize(side, side);
   b->setFocusPolicy(Qt::NoFocus);
+  // Only the icon shows over the picture.
+  b->setAutoRaise(true);
   Style::setButtonIcon(b, icon, "None", QSize(kIconSide, kIconSide));
+  PresetPictures::ensureIcon(b, QString::fromLatin1(icon).section(QLatin1Char('/'), -1));
   return b;
 }
 

@@ -54,6 +54,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, const char* icon, boo
   b->setObjectName(QString::fromLatin1(name));
   b->setCheckable(checkable);
   Style::setButtonIcon(b, icon, "None");
+  PresetPictures::ensureIcon(b, QString::fromLatin1(icon).section(QLatin1Char('/'), -1));
   return b;
 }
 

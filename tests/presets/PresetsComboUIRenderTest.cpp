@@ -110,6 +110,17 @@ TEST_F(PresetsComboUIRender, ResultsFindTheirEntryById) {
   expectTintsMatchIds();
 }
 
+TEST_F(PresetsComboUIRender, ResultsArrivingOutOfOrderAreAllShown) {
+  FakeRender render;
+  render.delay = std::chrono::milliseconds(300);
+  render.slowId = ui.presets()[0].id;  // the first job finishes last
+  ui.setRenderFunction(render);
+  ui.queueRenders();
+  ASSERT_TRUE(settle());
+  for (int i : {0, 1, 2, 4, 5, 6}) EXPECT_TRUE(hasImage(i)) << i;
+  expectTintsMatchIds();
+}
+
 TEST_F(PresetsComboUIRender, StoppingASlowRunDropsItsResults) {
   FakeRender render;
   render.delay = std::chrono::milliseconds(400);

@@ -104,13 +104,15 @@ inline QColor tintOf(int id) { return QColor(QColor::fromHsv((id * 47) % 360, 20
 struct FakeRender {
   QSize size{40, 30};
   std::chrono::milliseconds delay{0};
+  int slowId = 0;  // when set, only this preset's render takes the delay
   const std::atomic<uint8_t>* cancel = nullptr;
   std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
 
   Tavro::XmlTools::CalcItem operator()(const Tavro::XmlTools::CalcItem& job) const {
     ++*calls;
     Tavro::XmlTools::CalcItem out = job;
-    const auto until = std::chrono::steady_clock::now() + delay;
+    const auto wait = slowId == 0 || slowId == job.preset.id ? delay : std::chrono::milliseconds(0);
+    const auto until = std::chrono::steady_clock::now() + wait;
     while (std::chrono::steady_clock::now() < until) {
       if (cancel && (cancel->load() & 1)) return out;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
