@@ -140,7 +140,7 @@ TEST_F(PresetsComboUIRender, StoppingASlowRunDropsItsResults) {
 
 TEST_F(PresetsComboUIRender, SavingDuringARunRendersThatPresetNext) {
   FakeRender render;
-  render.delay = std::chrono::milliseconds(150);
+  render.gate = std::make_shared<std::atomic<bool>>(false);
   ui.setRenderFunction(render);
   ui.queueRenders();
   ASSERT_TRUE(ui.isRendering());
@@ -149,6 +149,7 @@ TEST_F(PresetsComboUIRender, SavingDuringARunRendersThatPresetNext) {
   ui.comboBox()->lineEdit()->setText("u1");
   ASSERT_TRUE(ui.savePreset(preset("u1")));
   EXPECT_EQ(ui.pendingCount(), 1);
+  render.gate->store(true);
   ASSERT_TRUE(settle());
   EXPECT_TRUE(hasImage(4));
   EXPECT_EQ(render.calls->load(), 7);
@@ -161,6 +162,8 @@ TEST_F(PresetsComboUIRender, PreparationHandsTheReducedImageOverThenRenders) {
   auto got = std::make_shared<QSize>();
   ui.startMakeCalcData(PixelPlane(kColours, -1, 4000, 3000),
                        [got](PixelPlane& p, ProgressData*) { *got = QSize(p.width(), p.height()); }, 400, 400);
+  // The thread's end reaches the panel as an event: wait for the renders it queues.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return render.calls->load() == 6; }, 20000));
   ASSERT_TRUE(settle());
   EXPECT_EQ(*got, QSize(462, 346));
   EXPECT_EQ(render.calls->load(), 6);
@@ -170,6 +173,7 @@ TEST_F(PresetsComboUIRender, PreparationHandsTheReducedImageOverThenRenders) {
     *got = QSize(p.width(), p.height());
   }, 400, 400);
   for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return render.calls->load() == 12; }, 20000));
   ASSERT_TRUE(settle());
   EXPECT_EQ(*got, QSize(200, 100));
   EXPECT_EQ(ui.thumbSize(), QSize(200, 100));
@@ -184,7 +188,10 @@ TEST_F(PresetsComboUIRender, ACancelledPreparationQueuesNothing) {
                        400);
   ui.progress().cancel();
   ASSERT_TRUE(settle());
+  // Let the thread's end arrive as an event before looking.
+  QTest::qWait(200);
   EXPECT_EQ(render.calls->load(), 0);
+  EXPECT_FALSE(ui.isRendering());
 }
 
 class PresetsComboUIPopup : public PresetsComboUIRender {};

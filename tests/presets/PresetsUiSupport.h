@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -106,11 +107,16 @@ struct FakeRender {
   std::chrono::milliseconds delay{0};
   int slowId = 0;  // when set, only this preset's render takes the delay
   const std::atomic<uint8_t>* cancel = nullptr;
+  // When set, every render waits until it opens (at most ten seconds).
+  std::shared_ptr<std::atomic<bool>> gate;
   std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
 
   Tavro::XmlTools::CalcItem operator()(const Tavro::XmlTools::CalcItem& job) const {
     ++*calls;
     Tavro::XmlTools::CalcItem out = job;
+    const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (gate && !gate->load() && std::chrono::steady_clock::now() < latest)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto wait = slowId == 0 || slowId == job.preset.id ? delay : std::chrono::milliseconds(0);
     const auto until = std::chrono::steady_clock::now() + wait;
     while (std::chrono::steady_clock::now() < until) {
