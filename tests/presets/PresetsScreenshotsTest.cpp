@@ -63,7 +63,7 @@ QImage composite(const QList<QWidget*>& windows) {
   QRect area;
   for (QWidget* w : windows) area |= w->frameGeometry();
   QImage out(area.size(), QImage::Format_ARGB32);
-  out.fill(QColor(90, 90, 96));
+  out.fill(QColor(236, 236, 238));
   QPainter p(&out);
   for (QWidget* w : windows) p.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
   return out;
@@ -165,7 +165,8 @@ TEST_F(PresetsScreenshots, ImportSelection) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.presetList()->count() == 4; }, 3000));
   dialog.presetList()->item(2)->setCheckState(Qt::Unchecked);
   QTest::qWait(30);
-  EXPECT_TRUE(dialog.grab().toImage().save(shotPath("screenshots", "PresetsDialog-import.png")));
+  // Over an opaque ground: the dialog's own background is see-through.
+  EXPECT_TRUE(composite({&dialog}).save(shotPath("screenshots", "PresetsDialog-import.png")));
 }
 
 }  // namespace
