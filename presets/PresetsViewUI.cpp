@@ -483,7 +483,7 @@ bool PresetsViewUI::movePresetRow(const QModelIndex& from, const QModelIndex& to
 void PresetsViewUI::selectInPanel(const QModelIndex& index) {
   if (!m_combo || !index.isValid()) return;
   const int row = sourceRow(index);
-  if (row != m_combo->currentIndex() || m_combo->isChanged()) m_combo->selectPreset(row, true);
+  if (row != m_combo->currentIndex()) m_combo->selectPreset(row, true);
 }
 
 void PresetsViewUI::listView_areaClicked(int areaId, const QModelIndex& index) {
