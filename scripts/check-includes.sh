@@ -22,7 +22,7 @@ gpu: core resources cmm storage style
 gui: core resources cmm storage style gpu
 view: core resources cmm storage processing style gpu gui
 document: core resources cmm storage processing style gpu gui view
-presets: core resources cmm storage style gpu gui
+presets: core resources cmm storage processing style gpu gui
 retouch: core resources cmm storage style gpu processing GPGPU gui view document presets
 engine: core TVB resources cmm storage style gpu processing GPGPU gui view document presets retouch
 master: core TVB resources cmm storage style gpu processing GPGPU gui view document presets retouch engine

@@ -1,0 +1,113 @@
+// The thumbnails' source image: its size from the area limit, a plane that
+// fits passed on with its channels shared, the reduced plane's format and
+// profile, and the hand-over skipped after a cancel.
+
+#include "presets/MakeCalcDataThread.h"
+
+#include "core/ProgressData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Tavro::MakeCalcDataThread;
+using Tavro::DataStorage::PixelPlane;
+using Tavro::DataStorage::ProgressData;
+
+constexpr uint32_t kColours = 0x1C;
+constexpr int kAlphaId = 13;
+
+// The size by exact arithmetic: s = sqrt(m^2 / (w h)), each side w s + 0.5
+// truncated; the single-precision rule only differs next to a half.
+QSize exactSize(int64_t w, int64_t h, int64_t m) {
+  if (m * m >= w * h) return QSize(int(w), int(h));
+  const long double s = std::sqrt((long double)(m * m) / (long double)(w * h));
+  return QSize(int(w * s + 0.5L), int(h * s + 0.5L));
+}
+
+TEST(MakeCalcDataThread, ReducedSizeKeepsTheAreaWithinTheSquare) {
+  struct Row {
+    int w, h;
+    uint32_t m;
+    QSize expected;
+  };
+  const Row rows[] = {
+      {4000, 3000, 400, {462, 346}}, {300, 200, 400, {300, 200}},  {400, 400, 400, {400, 400}},
+      {1000, 1000, 400, {400, 400}}, {6000, 4000, 400, {490, 327}}, {100000, 100, 400, {12649, 13}},
+      {65536, 65536, 400, {400, 400}},  // the area needs 64 bits
+  };
+  for (const Row& r : rows) {
+    const QSize got = MakeCalcDataThread::reducedSize(r.w, r.h, r.m);
+    EXPECT_EQ(got, r.expected) << r.w << "x" << r.h;
+    EXPECT_EQ(got, exactSize(r.w, r.h, r.m)) << r.w << "x" << r.h;
+    EXPECT_LE(int64_t(got.width()) * got.height(), int64_t(r.m) * r.m + got.width() + got.height());
+  }
+}
+
+struct Received {
+  int calls = 0;
+  PixelPlane plane;
+  ProgressData* progress = nullptr;
+};
+
+void runThread(MakeCalcDataThread& t, Received& got) {
+  t.onReady = [&got](PixelPlane& p, ProgressData* progress) {
+    ++got.calls;
+    got.plane = p;
+    got.progress = progress;
+  };
+  t.start(QThread::LowPriority);
+  ASSERT_TRUE(t.wait(60000));
+}
+
+TEST(MakeCalcDataThread, AFittingImageIsPassedOnWithSharedChannels) {
+  MakeCalcDataThread t;
+  t.source = PixelPlane(kColours, -1, 300, 200);
+  t.maxSide = 400;
+  Received got;
+  runThread(t, got);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(got.plane.width(), 300);
+  EXPECT_EQ(got.plane.height(), 200);
+  for (int id : {2, 3, 4}) EXPECT_EQ(got.plane.channel(id), t.source.channel(id)) << id;
+}
+
+TEST(MakeCalcDataThread, ALargeImageIsReducedInItsOwnFormat) {
+  for (int type : {-1, -2, -3}) {
+    MakeCalcDataThread t;
+    t.source = PixelPlane(kColours | (1u << kAlphaId), type, 4000, 3000);
+    t.maxSide = 400;
+    ProgressData progress;
+    t.progress = &progress;
+    Received got;
+    runThread(t, got);
+    ASSERT_EQ(got.calls, 1);
+    EXPECT_EQ(got.progress, &progress);
+    EXPECT_EQ(got.plane.width(), 462);
+    EXPECT_EQ(got.plane.height(), 346);
+    EXPECT_EQ(got.plane.channelMask(), t.source.channelMask());
+    for (int id : {2, 3, 4, kAlphaId}) EXPECT_EQ(got.plane.channelType(id), type);
+  }
+}
+
+TEST(MakeCalcDataThread, ACancelledRunSkipsTheCallback) {
+  struct Row {
+    bool withProgress, cancelled;
+    int calls;
+  };
+  for (const Row& r : {Row{true, true, 0}, Row{true, false, 1}, Row{false, false, 1}}) {
+    MakeCalcDataThread t;
+    t.source = PixelPlane(kColours, -1, 1200, 900);
+    t.maxSide = 400;
+    ProgressData progress;
+    if (r.cancelled) progress.cancel();
+    t.progress = r.withProgress ? &progress : nullptr;
+    Received got;
+    runThread(t, got);
+    EXPECT_EQ(got.calls, r.calls) << r.withProgress << r.cancelled;
+  }
+}
+
+}  // namespace

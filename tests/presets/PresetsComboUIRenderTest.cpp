@@ -1,0 +1,258 @@
+// Preset thumbnails: the thumbnail size, which presets are queued, results
+// found by preset id, cancelling a slow run, re-rendering a saved preset,
+// the preparation stage, and the preview popup beside the image window.
+
+#include "presets/PresetsComboUI.h"
+
+#include "PresetsUiSupport.h"
+#include "gui/TavroComboBox.h"
+#include "storage/PixelPlane.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace PresetsUiTest;
+namespace XT = Tavro::XmlTools;
+using Tavro::DataStorage::PixelPlane;
+using Tavro::DataStorage::ProgressData;
+
+const QString kGroup = QStringLiteral("Brisel/Presets");
+constexpr uint32_t kColours = 0x1C;
+
+class PresetsComboUIRender : public ::testing::Test {
+protected:
+  void SetUp() override {
+    services.setValue(kGroup + "/UserPresetCount", 3);
+    for (int i = 1; i <= 3; ++i) {
+      QString text;
+      preset(QStringLiteral("u%1").arg(i)).toString(text);
+      services.setValue(kGroup + QStringLiteral("/Preset%1").arg(i), text);
+    }
+    ui.loadPresets(kGroup, builtIns({"A", "B", "C"}), nullptr);
+  }
+  // Pumps events until no run is active and nothing waits.
+  bool settle(int ms = 20000) {
+    return QTest::qWaitFor([this] { return !ui.isRendering() && !ui.isPreparing() && ui.pendingCount() == 0; }, ms) &&
+           (QTest::qWait(20), true);
+  }
+  QImage imageOf(int i) const { return ui.comboBox()->itemData(i, XT::PresetsComboUI::kImageRole).value<QImage>(); }
+  bool hasImage(int i) const { return ui.comboBox()->itemData(i, XT::PresetsComboUI::kImageRole).isValid(); }
+  // Every item with an image carries the tint of its own preset's id.
+  void expectTintsMatchIds() const {
+    for (int i = 0; i < ui.presets().size(); ++i) {
+      if (hasImage(i)) {
+        EXPECT_EQ(imageOf(i).pixelColor(0, 0), tintOf(ui.presets()[i].id)) << i;
+      }
+    }
+  }
+
+  TestServices services;
+  ScriptedPrompts prompts;
+  XT::PresetsComboUI ui;
+};
+
+TEST_F(PresetsComboUIRender, ThumbnailSizeFromTheSourceArea) {
+  struct Row {
+    int w, h, size;
+    QSize expected;
+  };
+  const Row rows[] = {{4000, 3000, 400, {462, 346}}, {300, 200, 400, {300, 200}}, {3000, 4000, 400, {346, 462}},
+                      {1000, 1000, 50, {100, 100}},  // at least 100
+                      {60000, 60000, 400, {400, 400}}};
+  ui.setRenderFunction(FakeRender{});
+  for (const Row& r : rows) {
+    ui.startMakeCalcData(PixelPlane(kColours, -1, r.w, r.h), {}, r.size, r.size);
+    EXPECT_EQ(ui.thumbSize(), r.expected) << r.w << "x" << r.h;
+    EXPECT_FALSE(ui.isHiRes());
+    ASSERT_TRUE(settle());
+  }
+}
+
+TEST_F(PresetsComboUIRender, OnlyPresetsWithIdAndWithoutImageAreQueued) {
+  FakeRender render;
+  ui.setRenderFunction(render);
+  QImage own(4, 4, QImage::Format_ARGB32);
+  own.fill(tintOf(ui.presets()[1].id));
+  ui.comboBox()->setItemData(1, own, XT::PresetsComboUI::kImageRole);
+  ui.queueRenders();
+  ASSERT_TRUE(settle());
+  // A, C and the three user presets; B had an image, the separator has id 0.
+  EXPECT_EQ(render.calls->load(), 5);
+  for (int i : {0, 2, 4, 5, 6}) {
+    ASSERT_TRUE(hasImage(i)) << i;
+    EXPECT_EQ(imageOf(i).size(), render.size);
+  }
+  EXPECT_FALSE(hasImage(3));
+  EXPECT_EQ(imageOf(1).size(), QSize(4, 4));
+  expectTintsMatchIds();
+}
+
+TEST_F(PresetsComboUIRender, ResultsFindTheirEntryById) {
+  FakeRender render;
+  render.delay = std::chrono::milliseconds(60);
+  render.cancel = &ui.progress().cancelled;
+  ui.setRenderFunction(render);
+  ui.queueRenders();
+  // Reorder and delete while the run is busy: results follow the ids.
+  ASSERT_TRUE(ui.movePreset(4, 6));
+  ui.deletePreset(5);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(ui.presets().size(), 6);
+  for (int i : {0, 1, 2, 4, 5}) EXPECT_TRUE(hasImage(i)) << i;
+  expectTintsMatchIds();
+}
+
+TEST_F(PresetsComboUIRender, ResultsArrivingOutOfOrderAreAllShown) {
+  FakeRender render;
+  render.delay = std::chrono::milliseconds(300);
+  render.slowId = ui.presets()[0].id;  // the first job finishes last
+  ui.setRenderFunction(render);
+  ui.queueRenders();
+  ASSERT_TRUE(settle());
+  for (int i : {0, 1, 2, 4, 5, 6}) EXPECT_TRUE(hasImage(i)) << i;
+  expectTintsMatchIds();
+}
+
+TEST_F(PresetsComboUIRender, StoppingASlowRunDropsItsResults) {
+  FakeRender render;
+  render.delay = std::chrono::milliseconds(400);
+  render.cancel = &ui.progress().cancelled;
+  ui.setRenderFunction(render);
+  ui.queueRenders();
+  ASSERT_TRUE(ui.isRendering());
+  ui.stopRendering();
+  EXPECT_FALSE(ui.isRendering());
+  EXPECT_EQ(ui.mode(), XT::PresetsComboUI::NoRender);
+  QTest::qWait(50);
+  for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
+  // Outside render mode nothing is queued.
+  ui.queueRenders();
+  EXPECT_FALSE(ui.isRendering());
+}
+
+TEST_F(PresetsComboUIRender, SavingDuringARunRendersThatPresetNext) {
+  FakeRender render;
+  render.gate = std::make_shared<std::atomic<bool>>(false);
+  ui.setRenderFunction(render);
+  ui.queueRenders();
+  ASSERT_TRUE(ui.isRendering());
+  ui.selectPreset(4, false);
+  ui.setModified();
+  ui.comboBox()->lineEdit()->setText("u1");
+  ASSERT_TRUE(ui.savePreset(preset("u1")));
+  EXPECT_EQ(ui.pendingCount(), 1);
+  render.gate->store(true);
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(hasImage(4));
+  EXPECT_EQ(render.calls->load(), 7);
+  expectTintsMatchIds();
+}
+
+TEST_F(PresetsComboUIRender, PreparationHandsTheReducedImageOverThenRenders) {
+  FakeRender render;
+  ui.setRenderFunction(render);
+  auto got = std::make_shared<QSize>();
+  ui.startMakeCalcData(PixelPlane(kColours, -1, 4000, 3000),
+                       [got](PixelPlane& p, ProgressData*) { *got = QSize(p.width(), p.height()); }, 400, 400);
+  // The thread's end reaches the panel as an event: wait for the renders it queues.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return render.calls->load() == 6; }, 20000));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(*got, QSize(462, 346));
+  EXPECT_EQ(render.calls->load(), 6);
+
+  // Starting again clears every thumbnail and starts over.
+  ui.startMakeCalcData(PixelPlane(kColours, -1, 200, 100), [got](PixelPlane& p, ProgressData*) {
+    *got = QSize(p.width(), p.height());
+  }, 400, 400);
+  for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return render.calls->load() == 12; }, 20000));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(*got, QSize(200, 100));
+  EXPECT_EQ(ui.thumbSize(), QSize(200, 100));
+  EXPECT_EQ(render.calls->load(), 12);
+}
+
+TEST_F(PresetsComboUIRender, ACancelledPreparationQueuesNothing) {
+  FakeRender render;
+  ui.setRenderFunction(render);
+  auto calls = std::make_shared<int>(0);
+  ui.startMakeCalcData(PixelPlane(kColours, -1, 4000, 3000), [calls](PixelPlane&, ProgressData*) { ++*calls; }, 400,
+                       400);
+  ui.progress().cancel();
+  ASSERT_TRUE(settle());
+  // Let the thread's end arrive as an event before looking.
+  QTest::qWait(200);
+  EXPECT_EQ(render.calls->load(), 0);
+  EXPECT_FALSE(ui.isRendering());
+}
+
+class PresetsComboUIPopup : public PresetsComboUIRender {};
+
+TEST_F(PresetsComboUIPopup, ShowsBesideTheScrollBarCornerOrLeftOfThePanel) {
+  QWidget window;
+  window.setGeometry(300, 200, 600, 500);
+  QWidget* joint = new QWidget(&window);
+  joint->setObjectName("ScrollBarsJoint");
+  joint->setGeometry(560, 460, 16, 16);
+  ui.setParent(&window);
+  // The window must not delete the fixture's panel.
+  struct Unparent {
+    QWidget* w;
+    ~Unparent() { w->setParent(nullptr); }
+  } unparent{&ui};
+  ui.move(10, 10);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  ui.setRenderFunction(FakeRender{});
+  ui.startMakeCalcData(PixelPlane(kColours, -1, 800, 600), {}, 100, 100);
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(ui.thumbSize(), QSize(115, 87));
+  ui.comboBox()->showPopup();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.comboBox()->view()->isVisible(); }, 5000));
+
+  // m = 5 and gap = 10 at scale 1: the popup is the thumbnail plus 10.
+  const QSize popupSize(125, 97);
+  struct Row {
+    bool withView;
+    QPoint expected;
+  };
+  const Row rows[] = {
+      {false, ui.mapToGlobal(ui.rect().bottomLeft()) - QPoint(125 + 10, 97)},
+      {true, joint->mapToGlobal(QPoint(0, 0)) - QPoint(125 + 10, 97 + 10)},
+  };
+  for (const Row& r : rows) {
+    ui.setViewWidget(r.withView ? &window : nullptr);
+    ui.showPreviewPopup(4);
+    ASSERT_NE(ui.previewPopup(), nullptr);
+    EXPECT_TRUE(ui.previewPopup()->isVisible());
+    EXPECT_EQ(ui.previewIndex(), 4);
+    EXPECT_EQ(ui.previewPopup()->size(), popupSize);
+    EXPECT_EQ(ui.previewPopup()->pos(), r.expected) << r.withView;
+    const QPixmap shown = ui.previewLabel()->pixmap(Qt::ReturnByValue);
+    EXPECT_EQ(shown.size(), QSize(115, 87)) << "the render's 40 x 30 is scaled to the thumbnail size";
+    EXPECT_EQ(shown.toImage().pixelColor(50, 40), tintOf(ui.presets()[4].id));
+    ui.OnComboPresetsPopupHided();
+    EXPECT_FALSE(ui.previewPopup()->isVisible());
+    EXPECT_EQ(ui.previewIndex(), -1);
+    ui.comboBox()->showPopup();
+  }
+
+  // An item without a thumbnail shows the clock at its own size.
+  ui.comboBox()->setItemData(5, QVariant(), XT::PresetsComboUI::kImageRole);
+  ui.showPreviewPopup(5);
+  EXPECT_NE(ui.previewLabel()->pixmap(Qt::ReturnByValue).size(), QSize(115, 87));
+  // Closing the list hides the popup through the event filter.
+  ui.comboBox()->hidePopup();
+  EXPECT_FALSE(ui.previewPopup()->isVisible());
+}
+
+}  // namespace
