@@ -24,15 +24,31 @@ if(BRISEL_FUZZ)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   endfunction()
 
+  # The readers are a few units of libraries whose other units bring the
+  # widget, drawing and processing libraries: compiled here alone, they spare
+  # the fuzz build everything above them. The preset records, their text
+  # form and the built-in list; the launcher's image files and band requests.
+  set(preset_readers BriselOptionLibrary BriselParams BuiltInPresets OptionLibrary ParamTree Preset
+      PresetListReader PresetListWriter PresetsLog)
+  list(TRANSFORM preset_readers PREPEND "${PROJECT_SOURCE_DIR}/presets/")
+  list(TRANSFORM preset_readers APPEND ".cpp")
+  add_library(brisel_fuzz_presets OBJECT ${preset_readers})
+  target_link_libraries(brisel_fuzz_presets PUBLIC brisel_common core resources)
+  target_compile_options(brisel_fuzz_presets PRIVATE -fsanitize=fuzzer-no-link)
+  set(host_readers HostBandRequest HostImage ImageFile PngChunks PngGrey TiffFile)
+  list(TRANSFORM host_readers PREPEND "${PROJECT_SOURCE_DIR}/master/")
+  list(TRANSFORM host_readers APPEND ".cpp")
+  add_library(brisel_fuzz_host OBJECT ${host_readers})
+  target_link_libraries(brisel_fuzz_host PUBLIC brisel_common brisel_fuzz_presets TVB core TIFF::TIFF PNG::PNG)
+  target_compile_options(brisel_fuzz_host PRIVATE -fsanitize=fuzzer-no-link)
+
   brisel_add_fuzzer(icc_profile IccProfileFuzz.cpp cmm)
-  brisel_add_fuzzer(info_params InfoParamsFuzz.cpp presets core)
-  # The run request's reader is one unit of the engine; compiled here alone,
-  # it spares the fuzz build the whole engine and the libraries under it.
-  brisel_add_fuzzer(run_request RunRequestFuzz.cpp TVB presets core)
+  brisel_add_fuzzer(info_params InfoParamsFuzz.cpp brisel_fuzz_presets core)
+  brisel_add_fuzzer(run_request RunRequestFuzz.cpp TVB brisel_fuzz_presets core)
   target_sources(fuzz_run_request PRIVATE "${PROJECT_SOURCE_DIR}/engine/RunPayload.cpp")
-  brisel_add_fuzzer(preset_list PresetListFuzz.cpp presets)
-  brisel_add_fuzzer(preset_string PresetStringFuzz.cpp presets)
-  brisel_add_fuzzer(image_file ImageFileFuzz.cpp master)
-  brisel_add_fuzzer(channel_request ChannelRequestFuzz.cpp master)
+  brisel_add_fuzzer(preset_list PresetListFuzz.cpp brisel_fuzz_presets)
+  brisel_add_fuzzer(preset_string PresetStringFuzz.cpp brisel_fuzz_presets)
+  brisel_add_fuzzer(image_file ImageFileFuzz.cpp brisel_fuzz_host)
+  brisel_add_fuzzer(channel_request ChannelRequestFuzz.cpp brisel_fuzz_host)
   brisel_add_fuzzer(palette PaletteFuzz.cpp style)
 endif()
