@@ -1,6 +1,9 @@
 #include "presets/PresetsPrompts.h"
 
+#include "gui/WarningDlg.h"
+
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 
 #include <utility>
@@ -50,8 +53,13 @@ QString showFileDialog(bool save, QWidget* parent, const QString& title, const Q
 }  // namespace
 
 QMessageBox::StandardButton PresetsPrompts::question(QWidget* parent, const QString& title, const QString& text) {
-  const QMessageBox::StandardButton answer = showBox(Kind::Question, parent, title, text);
-  return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
+  if (messageHook()) {
+    const QMessageBox::StandardButton answer = messageHook()(Kind::Question, parent, title, text);
+    return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
+  }
+  // The product's own message box, without a parent, like every question
+  // of the presets.
+  return WarningDlg::question(nullptr, text, title) == QDialogButtonBox::Yes ? QMessageBox::Yes : QMessageBox::No;
 }
 
 void PresetsPrompts::warning(QWidget* parent, const QString& title, const QString& text) {
