@@ -15,7 +15,7 @@
 #include <vector>
 
 // The ring of the fixture above, checked by eye against its sectors once.
-#define RING_PIN "unpinned"
+#define RING_PIN "5e614e0fb0d2889f5c21c18499c51463"
 
 namespace {
 
