@@ -1,5 +1,6 @@
 #include "view/ViewportPane.h"
 
+#include "gpu/Decoration.h"
 #include "gpu/GPUWidget.h"
 #include "gpu/Zoom.h"
 
@@ -335,6 +336,31 @@ void ViewportPane::OnPaintGPU() {
   glPixelZoom(1.0f, 1.0f);
   glRasterPos2i(m_rect.left, wh - m_rect.bottom);
   glDrawPixels(w, h, GL_BGRA, GL_UNSIGNED_BYTE, upright.constBits());
+}
+
+void ViewportPane::ConnectDecoration(Tavro::GPU::Decoration* d, int, Tavro::GPU::Decoration*) {
+  if (!d || IsConnected(d)) return;
+  m_decorations.push_back(d);
+  d->SetConnected(true);
+}
+
+void ViewportPane::DisconnectDecoration(Tavro::GPU::Decoration* d) {
+  auto f = std::find(m_decorations.begin(), m_decorations.end(), d);
+  if (f == m_decorations.end()) return;
+  m_decorations.erase(f);
+  d->SetConnected(false);
+}
+
+bool ViewportPane::IsConnected(Tavro::GPU::Decoration* d) const {
+  return d && std::find(m_decorations.begin(), m_decorations.end(), d) != m_decorations.end();
+}
+
+void ViewportPane::SetCursor(const QCursor& c) {
+  if (m_widget) m_widget->SetCursor(c);
+}
+
+void ViewportPane::HideCursor() {
+  if (m_widget) m_widget->SetBlankCursor();
 }
 
 }  // namespace Tavro::DataView

@@ -13,8 +13,14 @@
 #include <QPoint>
 #include <QString>
 
+#include <QCursor>
+#include <QRect>
+
+#include <vector>
+
 namespace Tavro::GPU {
 class GPUWidget;
+class Decoration;
 }
 
 namespace Tavro::DataView {
@@ -46,6 +52,7 @@ public:
   void SetViewportRect(const IRect& r);
   const IRect& ViewportRect() const { return m_rect; }
   ISize ViewportSize() const { return {m_rect.width(), m_rect.height()}; }
+  QRect LocalRect() const { return QRect(0, 0, m_rect.width(), m_rect.height()); }
 
   // The picture shown, in the monitor's colours; a null image means none.
   void ShowImage(const QImage& image);
@@ -79,6 +86,16 @@ public:
 
   QColor BackgroundColor() const { return m_background; }
   void SetBackgroundColor(const QColor& c);
+
+  // Tool overlays and the pointer shape, with the same calls as the GPU
+  // viewport so that tools need not know which one they talk to. The pane
+  // keeps the overlays' order but does not draw them.
+  void ConnectDecoration(Tavro::GPU::Decoration* d, int placement = 1, Tavro::GPU::Decoration* reference = nullptr);
+  void DisconnectDecoration(Tavro::GPU::Decoration* d);
+  bool IsConnected(Tavro::GPU::Decoration* d) const;
+  const std::vector<Tavro::GPU::Decoration*>& Decorations() const { return m_decorations; }
+  void SetCursor(const QCursor& c);
+  void HideCursor();
 
   void SetCaption(const QString& text);
   QString Caption() const { return m_caption; }
@@ -130,6 +147,7 @@ private:
   sCaptionStyle m_captionStyle;
   int m_captionPlacements = 0;
   sLine m_line;
+  std::vector<Tavro::GPU::Decoration*> m_decorations;
 };
 
 using FastViewport = ViewportPane;
