@@ -3,6 +3,7 @@
 // planes, the tone colour, the parameter snapshots that tell which cached
 // results are stale, and the whole-image processing cache.
 #include "presets/BriselParams.h"
+#include "retouch/CacheThread.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 
@@ -92,9 +93,11 @@ struct s_briselPrecalc {
   DataStorage::DataChannel grain;
 };
 
-// What the interactive runs keep beside it (the start-up thread object is
-// added with the start-up cache).
+// What the interactive runs keep beside it, with the thread that fills the
+// precalc part in the background.
 struct s_briselCache : s_briselPrecalc {
+  s_briselCache();
+  // Stops the start-up thread before anything goes.
   ~s_briselCache() override;
 
   DataStorage::DataChannel toneMask;
@@ -108,6 +111,7 @@ struct s_briselCache : s_briselPrecalc {
   std::vector<ToneMaskState> cellMaskStates;
   std::vector<CellState> cellStates;
   std::vector<GlowState> cellGlowStates;
+  cacheThread thread;
 };
 
 ToneMaskParams toneMaskParamsOf(const BriselParams& p);
@@ -119,5 +123,16 @@ bool toneMaskOn(const BriselParams& p);
 bool correctionOn(const BriselParams& p);
 bool glowOn(const BriselParams& p);
 bool vignetteOn(const BriselParams& p);
+
+// The snapshot of the parameters a cell is computed with.
+CellState cellStateOf(const BriselParams& p, int32_t includeVersion);
+// Manual mode without colours equals only itself; otherwise the three
+// floats (NaN never equal) and the mode, and for manual mode the colours.
+bool toneParamsEqual(const ToneMaskParams& a, const ToneMaskParams& b);
+bool smoothingGroupEqual(const CellState& a, const CellState& b);
+bool correctionGroupEqual(const CellState& a, const CellState& b);
+// Neutral states (nothing on) are all equal; otherwise group by group.
+bool operator==(const CellState& a, const CellState& b);
+inline bool operator!=(const CellState& a, const CellState& b) { return !(a == b); }
 
 }  // namespace Tavro::Document::Filters

@@ -17,6 +17,11 @@ namespace Tavro::DataStorage {
 // (opaque); null for an empty plane. Colour spaces other than RGB, and RGB
 // in a profile of its own, are converted into the default RGB profile.
 bool toQImage(QImage& out, const PixelPlane& plane, bool alpha);
+// The same plane in the narrowest fitting image: without forceRgb an index
+// plane, a grey plane whose alpha is absent or uniform, and a one-channel
+// plane become Format_Indexed8 (palette or grey table); everything else is
+// RGB32, or ARGB32 with an alpha channel. Null for an empty plane.
+QImage toQImage(const PixelPlane& plane, bool forceRgb);
 
 // Bounded by the longest side; smaller sources are not enlarged.
 bool planeThumbnail(QImage& out, const PixelPlane& plane, int side);

@@ -16,6 +16,24 @@ constexpr ChannelSet kGrey = 0x2;
 constexpr ChannelSet kColourIds = 0x1FFE;
 constexpr int kAlphaId = 13;
 constexpr ChannelSet kAllIds = 0x7FFFFFFE;
+constexpr ChannelSet kImageIds = 0x1FFFE;  // ChannelIds 1..16
+constexpr int kIndexId = 12;
+constexpr int kGreyId = 1;
+constexpr int kTableSize = 256;
+
+QVector<QRgb> greyTable() {
+  QVector<QRgb> table(kTableSize);
+  for (int i = 0; i < kTableSize; ++i) table[i] = qRgb(i, i, i);
+  return table;
+}
+
+// The one channel id as 8-bit samples, one byte per pixel.
+QImage indexedOf(const PixelPlane& plane, int id) {
+  QImage out(plane.width(), plane.height(), QImage::Format_Indexed8);
+  tGetData(plane, Tavro::Detail::RectT<int>(0, 0, plane.width(), plane.height()), out.bits(),
+           uint32_t(out.bytesPerLine()), PixelFormat(ChannelSet(1u << id), -1));
+  return out;
+}
 
 void opaque(QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
@@ -74,6 +92,36 @@ bool toQImage(QImage& out, const PixelPlane& plane, bool alpha) {
   }
   if (!withAlpha) opaque(out);
   return true;
+}
+
+QImage toQImage(const PixelPlane& plane, bool forceRgb) {
+  if (plane.width() < 1 || plane.height() < 1) return QImage();
+  const ChannelSet ids = plane.channelMask(kImageIds);
+  if (!forceRgb) {
+    if (ids & (1u << kIndexId)) {
+      QImage out = indexedOf(plane, kIndexId);
+      QVector<QRgb> table;
+      if (plane.palette())
+        for (int i = 0; i < plane.palette()->count(); ++i) table.push_back(plane.palette()->entries()[i]);
+      out.setColorTable(table);
+      return out;
+    }
+    if ((ids & kColourIds) == kGrey) {
+      const DataChannel* alpha = plane.channel(kAlphaId);
+      if (!alpha || alpha->isUniform(nullptr)) {
+        QImage out = indexedOf(plane, kGreyId);
+        out.setColorTable(greyTable());
+        return out;
+      }
+    } else if (plane.channelCount() == 1 && ids != 0) {
+      QImage out = indexedOf(plane, __builtin_ctz(ids));
+      out.setColorTable(greyTable());
+      return out;
+    }
+  }
+  QImage out;
+  toQImage(out, plane, true);
+  return out;
 }
 
 }  // namespace Tavro::DataStorage

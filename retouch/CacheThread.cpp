@@ -1,0 +1,41 @@
+#include "retouch/CacheThread.h"
+
+#include "retouch/RetouchTypes.h"
+#include "retouch/StartupCache.h"
+
+#include <QtGlobal>
+
+namespace Tavro::Document::Filters {
+
+namespace {
+constexpr int32_t kConstructedBarRange = 100;
+constexpr int32_t kRunBarRange = 10000;
+}  // namespace
+
+cacheThread::cacheThread(s_briselCache* owner) : record(owner) {
+  progress.setDisplayRange(0, kConstructedBarRange);
+}
+
+cacheThread::~cacheThread() = default;
+
+void cacheThread::run() {
+  s_briselCache& c = *record;
+  if (!c.isInit || c.source.width() <= 0 || c.source.height() <= 0) {
+    qWarning("cacheThread: run() - cache is NOT init!\n");
+    progress.cancel();
+    return;
+  }
+  qWarning("cacheThread: run() start\n");
+  // The progress object was reset by whoever started the thread, so a cancel
+  // set between the start and this point is not lost.
+  progress.setDisplayRange(0, kRunBarRange);
+  makeStartup(c, &progress);
+  if (c.isReady) {
+    c.result = c.rgb;
+    qWarning("cacheThread: run() complete\n");
+  } else {
+    qWarning("cacheThread: run() failed\n");
+  }
+}
+
+}  // namespace Tavro::Document::Filters

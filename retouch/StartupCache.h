@@ -1,0 +1,27 @@
+#pragma once
+// The start-up cache: the working, HSI and YUV planes, the automatic tone,
+// the three guided blurs and the grain of one image, made once and reused
+// by every interactive run and preset preview.
+#include "core/ProgressData.h"
+#include "retouch/RetouchTypes.h"
+
+namespace Tavro::Document::Filters {
+
+// Success shows as isReady; only the cancel flag stops it.
+void makeStartup(s_briselPrecalc& record, DataStorage::ProgressData* progress);
+
+bool isCacheValid(const s_briselCache& cache);
+
+// Starts the record's thread when it has nothing yet (or was cancelled),
+// waits for it when asked (a cancelled waiter returns at once, the thread
+// goes on), and answers isCacheValid.
+bool startCache(s_briselCache& cache, bool wait, DataStorage::ProgressData* progress);
+
+// Stops and waits for the thread, then empties everything the record holds
+// except the automatic tone.
+void clearCache(s_briselCache& cache);
+
+// Empty planes, no profile, flags clear; the automatic tone stays.
+void resetPrecalc(s_briselPrecalc& record);
+
+}  // namespace Tavro::Document::Filters
