@@ -86,6 +86,17 @@ QImage Displayed(const QImage& portrait, FastViewport* v) {
   return out;
 }
 
+// The image columns (or rows) a sample at u may come from.
+std::vector<int> Candidates(double u) {
+  constexpr double kEdge = 1.0 / 16;
+  const int i = int(std::floor(u));
+  const double f = u - i;
+  std::vector<int> out{i};
+  if (f < kEdge) out.push_back(i - 1);
+  if (f > 1 - kEdge) out.push_back(i + 1);
+  return out;
+}
+
 bool Near(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
          std::abs(qBlue(a) - qBlue(b)) <= 1;
@@ -125,13 +136,37 @@ TEST(ImageWindow, PortraitFitsTheWindow) {
   const QImage view = GpuPart(shown, window);
   // Centred on both axes, at whole pixels.
   const double ox = std::floor(512 * s / 2 - W / 2.0 + 0.5), oy = std::floor(512 * s / 2 - H / 2.0 + 0.5);
+  // A picture smaller than the view gets a one-pixel black frame just
+  // outside its rectangle.
+  const int l = int(-ox), t = int(-oy), r = int(std::floor(512 * s - ox + 0.5)), b = int(std::floor(512 * s - oy + 0.5));
+  auto onFrame = [&](int x, int y) {
+    const bool column = (x == l - 1 || x == r) && y >= t - 1 && y <= b;
+    const bool row = (y == t - 1 || y == b) && x >= l - 1 && x <= r;
+    return column || row;
+  };
   int off = 0;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      const int ix = int(std::floor((x + ox) / s)), iy = int(std::floor((y + oy) / s));
-      const bool inside = ix >= 0 && iy >= 0 && ix < 512 && iy < 512;
-      const QRgb expected = inside ? portrait.pixel(ix, iy) : qRgb(kBackground, kBackground, kBackground);
-      if (!Near(view.pixel(x, y), expected)) ++off;
+      // The image pixel under the screen pixel's centre; a centre within a
+      // sixteenth of a pixel of an image pixel's edge may take either side
+      // (the texture unit's coordinates are not exact).
+      const double u = (x + 0.5 + ox) / s, v = (y + 0.5 + oy) / s;
+      const bool inside = x >= l && x < r && y >= t && y < b;
+      if (inside) {
+        bool matched = false;
+        for (int ix : Candidates(u))
+          for (int iy : Candidates(v))
+            if (ix >= 0 && iy >= 0 && ix < 512 && iy < 512 && Near(view.pixel(x, y), portrait.pixel(ix, iy)))
+              matched = true;
+        if (!matched && off++ < 3)
+          ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << view.pixel(x, y) << " for "
+                        << portrait.pixel(int(u), int(v));
+        continue;
+      }
+      const QRgb expected = onFrame(x, y) ? qRgb(0, 0, 0) : qRgb(kBackground, kBackground, kBackground);
+      if (Near(view.pixel(x, y), expected)) continue;
+      if (off++ < 3)
+        ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << view.pixel(x, y) << " for " << expected;
     }
   EXPECT_EQ(off, 0);
 }
@@ -222,7 +257,7 @@ TEST(ImageWindow, SplitSideBySideShowsOneContinuousPicture) {
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x)
-        if (qGray(view.pixel(x, y)) > 240) ++n;
+        if (qGray(view.pixel(x, y)) > kBackground + 60) ++n;
     return n;
   };
   EXPECT_GT(lightIn(QRect(5, H - 25, 70, 24)), 20);
