@@ -3,6 +3,9 @@
 // cycle, beside the view's 32-ms repaint quantum. Needs an X display (Xvfb
 // with Mesa's software renderer, a screen of at least 1280x1024).
 #include "gpu/GPUWidget.h"
+#include "storage/DataPyramid.h"
+#include "storage/InterleavedExchange.h"
+#include "storage/PixelPlane.h"
 #include "view/ImageWindow.h"
 #include "view/ImageWindowLayout.h"
 #include "view/MultiViewport.h"
@@ -44,16 +47,25 @@ QApplication* app() {
 struct Scene {
   Scene() {
     app();
-    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y) {
-      auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-      for (int x = 0; x < kWidth; ++x) row[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-    }
+    const int ids[] = {2, 3, 4, -1};
+    const Tavro::DataStorage::PixelFormat rgb(ids, Tavro::DataStorage::kTypeU8);
+    std::vector<uint8_t> bytes(std::size_t(kWidth) * kHeight * 3);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        uint8_t* p = &bytes[(std::size_t(y) * kWidth + x) * 3];
+        p[0] = uint8_t(x & 255);
+        p[1] = uint8_t(y & 255);
+        p[2] = uint8_t((x ^ y) & 255);
+      }
+    Tavro::DataStorage::PixelPlane plane(rgb, kWidth, kHeight);
+    Tavro::DataStorage::tSetData(plane, IRect(0, 0, kWidth, kHeight), bytes.data(), uint32_t(kWidth * 3), rgb);
+    picture = std::make_unique<Tavro::DataStorage::DataPyramid>(plane);
+    picture->clearDirty();
     window = std::make_unique<ImageWindow>();
     window->move(0, 0);
     window->resize(1280, 1024);
     window->show();
-    window->MasterViewport()->ShowImage(picture);
+    window->MasterViewport()->ConnectDataSource(picture.get(), DPoint{0, 0}, 0);
     window->Fit2Viewport();
     QObject::connect(window->GPUWidget(), &Tavro::GPU::GPUWidget::PaintGPU, [this] { painted = true; });
     for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -69,6 +81,7 @@ struct Scene {
     return clock.nsecsElapsed() / 1e9;
   }
 
+  std::unique_ptr<Tavro::DataStorage::DataPyramid> picture;
   std::unique_ptr<ImageWindow> window;
   bool painted = false;
 };

@@ -268,10 +268,11 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
     m_wholeFrame = true;
   }
   if (m_fullRepaint || (m_clearBackground && m_wholeFrame)) m_region.add(m_localRect);
-  if (m_basePresent) {
+  if (m_basePresent)
     for (DrawItemWO* i : m_items) CollectPaintEntry(m_itemList, i, m_imageRect);
-    for (Decoration* d : m_decorations) CollectPaintEntry(m_decoList, d, m_localRect);
-  }
+  // Decorations need no image under them: a viewport that only shows a line
+  // (the split line between two views) still draws it.
+  for (Decoration* d : m_decorations) CollectPaintEntry(m_decoList, d, m_localRect);
   if (!m_region.isEmpty() && m_itemList.empty() && m_decoList.empty() && !m_fullRepaint) m_region.clear();
   m_fullRepaint = false;
   if (!m_region.isEmpty()) {

@@ -3,7 +3,8 @@
 // and the key input the tool leaves, and owns the cursor when there is no
 // tool. The defaults of the notifications do nothing.
 
-#include "view/ViewportPane.h"
+#include "gpu/FastViewport.h"
+#include "view/ViewGeometry.h"
 
 #include <QtGlobal>
 

@@ -5,7 +5,8 @@
 
 #include "view/SnappingBase.h"
 #include "view/TabletInfo.h"
-#include "view/ViewportPane.h"
+#include "gpu/FastViewport.h"
+#include "view/ViewGeometry.h"
 
 #include <QPoint>
 #include <QtGlobal>

@@ -647,7 +647,7 @@ void ImageWindow::timerEvent(QTimerEvent* event) {
     return;
   }
   const DPoint scale = v->ImageScale();
-  const DRect visible = v->VisibleImageRect(true);
+  const DRect visible = v->VisibleImageRect(nullptr, true);
   if (v == m_lastViewport && scale.x == m_lastScale.x && scale.y == m_lastScale.y && visible == m_lastVisibleRect)
     return;
   m_lastViewport = v;
@@ -1045,7 +1045,7 @@ bool ImageWindow::Wheel(QWheelEvent* e) {
       m_tool->OnWheel(vpos, MaskedButtons(e->buttons()), modifiers, delta, orientation, &accepted, now);
     if (accepted) return true;
   }
-  if (!active->HasBaseImage()) return true;
+  if (!HasBaseImage(active)) return true;
   if (modifiers & Qt::AltModifier) {
     const double z = ImageZoom();
     const double z2 = delta >= 0 ? Tavro::Zoom::next(z) : Tavro::Zoom::previous(z);

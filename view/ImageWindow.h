@@ -7,7 +7,8 @@
 
 #include "view/InternalAssistant.h"
 #include "view/TabletInfo.h"
-#include "view/ViewportPane.h"
+#include "gpu/FastViewport.h"
+#include "view/ViewGeometry.h"
 
 #include <QEvent>
 #include <QFrame>

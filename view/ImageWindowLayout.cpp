@@ -154,15 +154,14 @@ void ImageWindowLayout::setGeometry(const QRect& rect) {
     if (slave) slave->SetViewportRect(slaveRect);
     if (master) master->SetViewportRect(masterRect);
     m_multiViewport->SplitLine()->SetViewportRect(line);
-    ViewportPane::sLine& l = m_multiViewport->LineDecoration();
-    if (!stacked) {
-      l.a = {1, 0};
-      l.b = {1, double(H)};
-    } else {
-      l.a = {0, 1};
-      l.b = {double(W), 1};
-    }
-    m_multiViewport->SplitLine()->Repaint(1);
+    // The middle of the three-pixel line.
+    GPU::Decoration& l = m_multiViewport->LineDecoration();
+    l.BeginUpdate();
+    if (!stacked)
+      l.SetLine(MultiViewport::kLineShape, 1, 0, 1, H);
+    else
+      l.SetLine(MultiViewport::kLineShape, 0, 1, W, 1);
+    l.EndUpdate();
   }
   if (m_progressWidget && m_progressWidget->isVisible()) PlaceProgress();
 }
@@ -276,7 +275,7 @@ void ImageWindowLayout::SetCaptionsShown(bool on) {
     }
     UpdateCaptionAlignment();
     m_multiViewport->SplitLine()->setVisible(on);
-    m_multiViewport->LineDecoration().visible = on;
+    m_multiViewport->LineDecoration().SetVisible(on);
     if (on) UpdateSplitterColor();
   } else if (on) {
     UpdateCaptionAlignment();
@@ -299,7 +298,7 @@ void ImageWindowLayout::UpdateCaptionAlignment() {
       const bool bottom = master != swapped;
       a = Qt::AlignLeft | (bottom ? Qt::AlignBottom : Qt::AlignTop);
     }
-    ViewportPane::sCaptionStyle style = v->CaptionStyle();
+    FastViewport::sCaptionStyle style = v->CaptionStyle();
     if (style.alignment == a) {
       v->PlaceCaption();
     } else {
@@ -484,8 +483,10 @@ void ImageWindowLayout::UpdateSplitterColor() {
   QWidget* w = Window();
   m_multiViewport->SplitLine()->SetBackgroundColor(w->palette().color(QPalette::Window));
   const int role = m_multiViewport->SplitMode() == 2 ? kSplitLineRoleSplit : kSplitLineRoleOther;
-  m_multiViewport->LineDecoration().color = Tavro::Style::extendedColor(role, QColor());
-  m_multiViewport->SplitLine()->Repaint(1);
+  GPU::Decoration& l = m_multiViewport->LineDecoration();
+  l.BeginUpdate();
+  l.SetShapeColor(MultiViewport::kLineShape, Tavro::Style::extendedColor(role, QColor()));
+  l.EndUpdate();
 }
 
 }  // namespace Tavro::DataView

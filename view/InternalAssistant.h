@@ -14,12 +14,10 @@
 
 namespace Tavro::DataView {
 
-class ViewportPane;
-
 class InternalAssistant {
 public:
   // Snapping: no targets yet, so nothing snaps.
-  bool CanSnap(uint32_t, ViewportPane*) const { return false; }
+  bool CanSnap(uint32_t, FastViewport*) const { return false; }
   uint32_t EnabledSnapKinds() const { return m_snapKinds; }
   void SetEnabledSnapKinds(uint32_t kinds) { m_snapKinds = kinds; }
   DPoint Snap(const DPoint&, int32_t axes[2], uint32_t) {

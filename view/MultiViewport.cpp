@@ -22,15 +22,16 @@ double& Across(DPoint& p, bool stacked) { return stacked ? p.x : p.y; }
 MultiViewport::MultiViewport(QObject* parent) : QObject(parent), m_splitLine(new FastViewport) {
   m_splitLine->setObjectName("SplitterLine");
   m_splitLine->hide();
-  ViewportPane::sLine& line = m_splitLine->Line();
-  line.visible = false;
-  line.a = {0, 0};
-  line.b = {0, 0};
+  m_lineDecoration.Reset(2, false, 4, 1.0f);
+  m_lineDecoration.AddLine(true, kLineShape, 0, 0, 0, 0);
+  m_lineDecoration.UpdateBounds();
+  m_splitLine->ConnectDecoration(&m_lineDecoration);
 }
 
 MultiViewport::~MultiViewport() {
   delete m_viewports[kMaster];
   delete m_viewports[kSlave];
+  m_splitLine->DisconnectDecoration(&m_lineDecoration);
   delete m_splitLine;
 }
 
@@ -103,7 +104,7 @@ FastViewport* MultiViewport::ViewportAt(const QPoint& globalPos, bool withSplitL
 
 bool MultiViewport::ShowsImage(int index) const {
   const FastViewport* v = Viewport(index);
-  return v && v->HasBaseImage();
+  return v && HasBaseImage(v);
 }
 
 int MultiViewport::ImageViewportIndex() const {
@@ -243,7 +244,7 @@ DRect MultiViewport::MapViewportToImage(const DRect& r, bool pointerViewport) co
 DRect MultiViewport::VisibleImageRect(bool clip) const {
   const FastViewport* v = ReferenceViewport();
   if (!v) return {};
-  if (m_splitMode != 2) return v->VisibleImageRect(clip);
+  if (m_splitMode != 2) return v->VisibleImageRect(nullptr, clip);
   const SplitGeometry g = Geometry();
   const DPoint o = g.offset[ReferenceIndex()];
   DRect r = v->MapViewportToImageNonEmpty({o.x, o.y, o.x + g.area.x, o.y + g.area.y});
@@ -260,7 +261,7 @@ DRect MultiViewport::VisibleImageRect(bool clip) const {
 void MultiViewport::Sync(int source, int target, bool stored) {
   if (source == target) return;
   FastViewport* src = Viewport(source);
-  if (!src || !src->HasBaseImage()) return;
+  if (!src || !HasBaseImage(src)) return;
   const DPoint P = stored ? src->RequestedPivot() : src->ImagePivot();
   const DPoint K = stored ? src->RequestedScale() : src->ImageScale();
   const ISize srcSize = src->BaseImageSize();
@@ -269,7 +270,7 @@ void MultiViewport::Sync(int source, int target, bool stored) {
     if ((target != kNone && i != target) || i == source) continue;
     FastViewport* t = m_viewports[i];
     if (!t) continue;
-    if (!t->HasBaseImage()) {
+    if (!HasBaseImage(t)) {
       t->StorePivotScale(P, K);
       continue;
     }
@@ -300,7 +301,7 @@ void MultiViewport::Sync(int source, int target, bool stored) {
 void MultiViewport::EnterSplit(int prev) {
   FastViewport* master = m_viewports[kMaster];
   FastViewport* slave = m_viewports[kSlave];
-  if (prev == kSlave && slave && slave->HasBaseImage() && master && master->HasBaseImage()) {
+  if (prev == kSlave && slave && HasBaseImage(slave) && master && HasBaseImage(master)) {
     const ISize ss = slave->BaseImageSize(), ms = master->BaseImageSize();
     const DPoint r{double(ss.width) / ms.width, double(ss.height) / ms.height};
     const DPoint k{slave->ImageScale().x * r.x, slave->ImageScale().y * r.y};
@@ -320,7 +321,7 @@ void MultiViewport::LeaveSplit() {
   }
   if (slave) {
     slave->SetSplitSign(0);
-    if (master && master->HasBaseImage() && slave->HasBaseImage()) {
+    if (master && HasBaseImage(master) && HasBaseImage(slave)) {
       const ISize ms = master->BaseImageSize(), ss = slave->BaseImageSize();
       const DPoint r{double(ms.width) / ss.width, double(ms.height) / ss.height};
       slave->StorePivotScale({m_commonPivot.x / r.x, m_commonPivot.y / r.y},
@@ -333,7 +334,7 @@ void MultiViewport::RePlace(int index, const SplitGeometry& g) {
   FastViewport* v = Viewport(index);
   if (!v) return;
   FastViewport* master = m_viewports[kMaster];
-  if (index == kSlave && v->HasBaseImage() && master && master->HasBaseImage()) {
+  if (index == kSlave && HasBaseImage(v) && master && HasBaseImage(master)) {
     const ISize ms = master->BaseImageSize(), ss = v->BaseImageSize();
     const DPoint r{double(ms.width) / ss.width, double(ms.height) / ss.height};
     const DPoint M = master->RequestedScale();
@@ -346,7 +347,7 @@ void MultiViewport::RePlace(int index, const SplitGeometry& g) {
 
 void MultiViewport::ApplyStored() {
   for (FastViewport* v : m_viewports)
-    if (v && v->HasBaseImage() && v->StoredDiffers()) v->ApplyStoredPivotScale();
+    if (v && HasBaseImage(v) && v->StoredDiffers()) v->ApplyStoredPivotScale();
 }
 
 void MultiViewport::Reset() {

@@ -4,7 +4,9 @@
 // three-pixel split line. Forwards pivot, zoom and fit requests to the
 // reference viewport and keeps the other one in step.
 
-#include "view/ViewportPane.h"
+#include "gpu/Decoration.h"
+#include "gpu/FastViewport.h"
+#include "view/ViewGeometry.h"
 
 #include <QObject>
 
@@ -16,6 +18,12 @@ class GPUWidget;
 
 namespace Tavro::DataView {
 
+// True while the viewport shows a base image of at least one pixel.
+inline bool HasBaseImage(const FastViewport* v) {
+  const ISize b = v->BaseImageSize();
+  return b.width > 0 && b.height > 0;
+}
+
 class MultiViewport : public QObject {
   Q_OBJECT
 
@@ -24,6 +32,7 @@ public:
   static constexpr int kSlave = 1;
   static constexpr int kNone = 2;
   static constexpr int kLineWidth = 3;
+  static constexpr uint32_t kLineShape = 1;
   static constexpr uint32_t kFlagBase = 1;
   static constexpr uint32_t kFlagZoom = 2;
   static constexpr uint32_t kFlagPivot = 4;
@@ -48,7 +57,8 @@ public:
   FastViewport* ReferenceViewport() const { return Viewport(ReferenceIndex()); }
   int ReferenceIndex() const;
   FastViewport* SplitLine() const { return m_splitLine; }
-  ViewportPane::sLine& LineDecoration() { return m_splitLine->Line(); }
+  // The split line drawn in the split line viewport; its line shape has id 1.
+  GPU::Decoration& LineDecoration() { return m_lineDecoration; }
 
   int SplitMode() const { return int(m_splitMode); }
   void SetSplitModeValue(int mode) { m_splitMode = uint32_t(mode); }
@@ -156,6 +166,7 @@ private:
   Tavro::GPU::GPUWidget* m_gpuWidget = nullptr;
   FastViewport* m_viewports[2] = {nullptr, nullptr};
   FastViewport* m_splitLine;
+  GPU::Decoration m_lineDecoration;
 };
 
 }  // namespace Tavro::DataView

@@ -2,13 +2,13 @@
 // The navigator window beside an image window. Stand-in: whether it is
 // shown; the view tools bring its viewport.
 
-namespace Tavro::DataView {
+#include "view/ViewGeometry.h"
 
-class ViewportPane;
+namespace Tavro::DataView {
 
 class Navigator {
 public:
-  ViewportPane* Viewport() const { return nullptr; }
+  FastViewport* Viewport() const { return nullptr; }
   bool shown = true;
 };
 

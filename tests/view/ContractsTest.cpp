@@ -100,7 +100,7 @@ TEST(AbstractTool, DefaultTabReactionFollowsTheMask) {
 
 TEST(AbstractTool, DefaultMaskGivesUpTheCursorOnASwitchToTheSlaveTab) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(300, 200));
+  shown.Show(shown.window.MasterViewport(), Ramp(300, 200));
   shown.window.SetSplitMode(1, 0);
   RecordingTool tool;
   shown.window.SetTool(&tool);
@@ -113,9 +113,9 @@ TEST(AbstractTool, DefaultMaskGivesUpTheCursorOnASwitchToTheSlaveTab) {
 
 TEST(AbstractTool, DefaultMaskGetsNoInputOverTheSlave) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(600, 400));
+  shown.Show(shown.window.MasterViewport(), Ramp(600, 400));
   shown.window.SetSplitMode(3, 0);
-  shown.window.SlaveViewport()->ShowImage(Ramp(600, 400));
+  shown.Show(shown.window.SlaveViewport(), Ramp(600, 400));
   struct Case {
     uint32_t mask;
     bool overMaster, expectMoves;

@@ -1,5 +1,6 @@
 // The window layout: the split cut, dragging and swapping the line, caption
 // corners, the progress widget's place, and the layout's size.
+#include "gpu/ShapeLine.h"
 #include "tests/view/ViewTestSupport.h"
 
 #include <QScrollBar>
@@ -32,7 +33,7 @@ TEST(ImageWindowLayout, SplitCutsTheViewAroundAThreePixelLine) {
     shown.window.resize(WindowWidthFor(shown, c.extent), 600);
     QApplication::processEvents();
     ASSERT_EQ(shown.gpu()->width(), c.extent);
-    shown.window.MasterViewport()->ShowImage(Ramp(800, 600));
+    shown.Show(shown.window.MasterViewport(), Ramp(800, 600));
     shown.window.SetSplitMode(2, c.direction);
     shown.window.SetSplitSwapped(c.swapped);
     shown.layout()->SetSplitPosition(c.position);
@@ -49,16 +50,20 @@ TEST(ImageWindowLayout, SplitCutsTheViewAroundAThreePixelLine) {
 
 TEST(ImageWindowLayout, StackedSplitCutsAcrossTheHeight) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(800, 600));
+  shown.Show(shown.window.MasterViewport(), Ramp(800, 600));
   shown.window.SetSplitMode(2, 1);
   const int W = shown.gpu()->width(), H = shown.gpu()->height();
   const int c = int(std::floor(0.5 * (H - 3) + 0.5));
   EXPECT_EQ(shown.window.SlaveViewport()->ViewportRect(), IRect(0, 0, W, c));
   EXPECT_EQ(shown.views()->SplitLine()->ViewportRect(), IRect(0, c, W, c + 3));
   EXPECT_EQ(shown.window.MasterViewport()->ViewportRect(), IRect(0, c + 3, W, H));
-  const ViewportPane::sLine& line = shown.views()->LineDecoration();
-  EXPECT_EQ(line.a.y, 1.0);
-  EXPECT_EQ(line.b.x, double(W));
+  // The line shape runs along the middle of the three pixels.
+  auto* line = dynamic_cast<GPU::cShapeLine*>(shown.views()->LineDecoration().FindShape(MultiViewport::kLineShape));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->x1, 0.0);
+  EXPECT_EQ(line->y1, 1.0);
+  EXPECT_EQ(line->x2, double(W));
+  EXPECT_EQ(line->y2, 1.0);
 }
 
 TEST(ImageWindowLayout, DraggingTheLineIsClamped) {
@@ -76,7 +81,7 @@ TEST(ImageWindowLayout, DraggingTheLineIsClamped) {
   };
   for (const Case& c : cases) {
     ShownWindow shown;
-    shown.window.MasterViewport()->ShowImage(Ramp(800, 600));
+    shown.Show(shown.window.MasterViewport(), Ramp(800, 600));
     shown.window.SetSplitMode(2, c.direction);
     shown.window.SetSplitSwapped(c.swapped);
     shown.layout()->BeginSplitDrag({200, 200});
@@ -92,7 +97,7 @@ TEST(ImageWindowLayout, DragFollowsThePointerByItsShareOfTheWidth) {
   shown.window.resize(WindowWidthFor(shown, 1000), 600);
   QApplication::processEvents();
   ASSERT_EQ(shown.gpu()->width(), 1000);
-  shown.window.MasterViewport()->ShowImage(Ramp(800, 600));
+  shown.Show(shown.window.MasterViewport(), Ramp(800, 600));
   shown.window.SetSplitMode(2, 0);
   shown.layout()->BeginSplitDrag({500, 10});
   shown.layout()->DragSplit({600, 10});
@@ -101,7 +106,7 @@ TEST(ImageWindowLayout, DragFollowsThePointerByItsShareOfTheWidth) {
 
 TEST(ImageWindowLayout, SwapKeepsTheLineInPlace) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(800, 600));
+  shown.Show(shown.window.MasterViewport(), Ramp(800, 600));
   shown.window.SetSplitMode(2, 0);
   shown.layout()->SetSplitPosition(0.3);
   const IRect line = shown.views()->SplitLine()->ViewportRect();
@@ -124,7 +129,7 @@ TEST(ImageWindowLayout, CaptionCorners) {
   };
   for (const Case& c : cases) {
     ShownWindow shown;
-    shown.window.MasterViewport()->ShowImage(Ramp(400, 300));
+    shown.Show(shown.window.MasterViewport(), Ramp(400, 300));
     shown.window.SetSplitMode(c.mode, c.direction);
     shown.window.SetSplitSwapped(c.swapped);
     EXPECT_EQ(shown.window.MasterViewport()->CaptionStyle().alignment, c.master)
@@ -138,6 +143,7 @@ TEST(ImageWindowLayout, CaptionCorners) {
   shown.window.SetSplitMode(1, 0);
   EXPECT_EQ(shown.window.MasterViewport()->Caption(), "");
   EXPECT_FALSE(shown.views()->SplitLine()->IsVisible());
+  EXPECT_FALSE(shown.views()->LineDecoration().state & GPU::Decoration::kVisible);
 }
 
 class HintedWidget : public QWidget {

@@ -28,7 +28,7 @@ TEST(ImageWindow, BuildsItsObjectTree) {
 
 TEST(ImageWindow, OneDeferredUpdatePerBurstAndNoneForAnUnchangedView) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(2000, 1500));
+  shown.Show(shown.window.MasterViewport(), Ramp(2000, 1500));
   RecordingTool tool;
   RecordingFilter filter;
   shown.window.SetFilter(&filter);
@@ -89,7 +89,7 @@ TEST(ImageWindow, TemporaryToolStartsOnceAndEndsOnlyWhenRunning) {
 
 TEST(ImageWindow, SplitAndTabChangesAreRefusedDuringATemporaryTool) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(400, 300));
+  shown.Show(shown.window.MasterViewport(), Ramp(400, 300));
   shown.window.SetSplitMode(1, 0);
   QSignalSpy modes(&shown.window, SIGNAL(SplitModeChanged(int)));
   QSignalSpy tabs(&shown.window, SIGNAL(SplitTabbedIndexChanged(int)));
@@ -113,7 +113,7 @@ TEST(ImageWindow, SplitAndTabChangesAreRefusedDuringATemporaryTool) {
 
 TEST(ImageWindow, SameModeChangesOnlyTheDirection) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(400, 300));
+  shown.Show(shown.window.MasterViewport(), Ramp(400, 300));
   shown.window.SetSplitMode(2, 0);
   QSignalSpy modes(&shown.window, SIGNAL(SplitModeChanged(int)));
   QSignalSpy directions(&shown.window, SIGNAL(SplitDirectionChanged(int)));
@@ -130,7 +130,7 @@ TEST(ImageWindow, SameModeChangesOnlyTheDirection) {
 // reaches the tool.
 TEST(ImageWindow, HeldAndAddedButtonsAroundTheSpaceHand) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(400, 300));
+  shown.Show(shown.window.MasterViewport(), Ramp(400, 300));
   RecordingTool tool, hand;
   tool.interruptible = true;
   shown.window.SetTool(&tool);
@@ -189,7 +189,7 @@ TEST(ImageWindow, ScrollBarsFollowTheView) {
       {100, 80, 1.0, {50, 40}},  // smaller than the view: nothing to scroll
   };
   for (const Case& c : cases) {
-    shown.window.MasterViewport()->ShowImage(Ramp(c.iw, c.ih));
+    shown.Show(shown.window.MasterViewport(), Ramp(c.iw, c.ih));
     shown.window.SetImagePivotZoom(c.pivot, c.zoom, false);
     const ISize view = shown.views()->ViewSize();
     const double s = shown.window.ImageScale().x;
@@ -212,14 +212,14 @@ TEST(ImageWindow, ScrollBarsFollowTheView) {
     const int single = int(std::lround(100 * s));
     EXPECT_EQ(h->singleStep(), single < 2 ? 1 : single) << c.zoom;
   }
-  shown.window.MasterViewport()->ShowImage(QImage());
+  shown.Show(shown.window.MasterViewport(), QImage());
   EXPECT_EQ(h->maximum(), 0);
   EXPECT_EQ(v->maximum(), 0);
 }
 
 TEST(ImageWindow, ScrollBarValueMovesThePivot) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(3000, 2000));
+  shown.Show(shown.window.MasterViewport(), Ramp(3000, 2000));
   shown.window.SetImagePivotZoom({1500, 1000}, 2.0, false);
   const ISize view = shown.views()->ViewSize();
   QScrollBar* h = shown.layout()->HorizontalScrollBar();

@@ -42,7 +42,7 @@ void SendTablet(GPU::GPUWidget* gpu, QEvent::Type type, const QPoint& widgetPos,
 
 struct ImageShown : ShownWindow {
   explicit ImageShown(int iw = 2000, int ih = 1500) {
-    window.MasterViewport()->ShowImage(Ramp(iw, ih));
+    Show(window.MasterViewport(), Ramp(iw, ih));
     master = window.MasterViewport();
   }
   FastViewport* master;

@@ -12,9 +12,9 @@ namespace {
 
 TEST(MultiViewport, TwoViewsOfDifferentSizesStayInStep) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(2000, 1000));
+  shown.Show(shown.window.MasterViewport(), Ramp(2000, 1000));
   shown.window.SetSplitMode(3, 0);
-  shown.window.SlaveViewport()->ShowImage(Ramp(1000, 500));
+  shown.Show(shown.window.SlaveViewport(), Ramp(1000, 500));
   struct Case {
     DPoint pivot;
     double zoom;
@@ -34,9 +34,9 @@ TEST(MultiViewport, TwoViewsOfDifferentSizesStayInStep) {
 
 TEST(MultiViewport, TabsHandTheViewOverScaledByTheImageSizes) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(2000, 1000));
+  shown.Show(shown.window.MasterViewport(), Ramp(2000, 1000));
   shown.window.SetSplitMode(1, 0);
-  shown.window.SlaveViewport()->ShowImage(Ramp(1000, 500));
+  shown.Show(shown.window.SlaveViewport(), Ramp(1000, 500));
   shown.window.SetImagePivotZoom({900, 450}, 1.0, false);
   shown.window.SetSplitTabbedIndex(1, true);
   FastViewport* slave = shown.window.SlaveViewport();
@@ -62,9 +62,9 @@ TEST(MultiViewport, SplitPictureIsClampedToTheImage) {
   };
   for (const Case& c : cases) {
     ShownWindow shown;
-    shown.window.MasterViewport()->ShowImage(Ramp(c.iw, c.ih));
+    shown.Show(shown.window.MasterViewport(), Ramp(c.iw, c.ih));
     shown.window.SetSplitMode(2, 0);
-    shown.window.SlaveViewport()->ShowImage(Ramp(c.iw, c.ih));
+    shown.Show(shown.window.SlaveViewport(), Ramp(c.iw, c.ih));
     shown.window.SetImageZoom(1.0, false);
     shown.window.SetImagePivot(c.request);
     const ISize area = shown.views()->ViewSize();
@@ -78,9 +78,9 @@ TEST(MultiViewport, SplitPictureIsClampedToTheImage) {
 
 TEST(MultiViewport, SplitHalvesShowOneContinuousPicture) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(3000, 2000));
+  shown.Show(shown.window.MasterViewport(), Ramp(3000, 2000));
   shown.window.SetSplitMode(2, 0);
-  shown.window.SlaveViewport()->ShowImage(Ramp(3000, 2000));
+  shown.Show(shown.window.SlaveViewport(), Ramp(3000, 2000));
   shown.window.SetImagePivotZoom({1500, 1000}, 1.0, false);
   FastViewport* slave = shown.window.SlaveViewport();   // left
   FastViewport* master = shown.window.MasterViewport();  // right
@@ -94,7 +94,7 @@ TEST(MultiViewport, SplitHalvesShowOneContinuousPicture) {
 
 TEST(MultiViewport, FitsWithAndWithoutTheZoomRange) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(7, 7));
+  shown.Show(shown.window.MasterViewport(), Ramp(7, 7));
   const ISize view = shown.views()->ViewSize();
   const double quotient = std::min(view.width / 7.0, view.height / 7.0);
   ASSERT_GT(quotient, 64.0);
@@ -109,7 +109,7 @@ TEST(MultiViewport, FitsWithAndWithoutTheZoomRange) {
   shown.window.Fit2Viewport(true);
   EXPECT_EQ(shown.window.ImageZoom(), 64.0);
 
-  shown.window.MasterViewport()->ShowImage(Ramp(3000, 3000));
+  shown.Show(shown.window.MasterViewport(), Ramp(3000, 3000));
   shown.window.Fit2Viewport(true);
   const double z = std::min(view.width / 3000.0, view.height / 3000.0);
   EXPECT_EQ(shown.window.ImageZoom(), std::round(z * 1000) / 1000);
@@ -118,9 +118,9 @@ TEST(MultiViewport, FitsWithAndWithoutTheZoomRange) {
 
 TEST(MultiViewport, SlaveSignalDuringAMasterChangeIsDropped) {
   ShownWindow shown;
-  shown.window.MasterViewport()->ShowImage(Ramp(2000, 1000));
+  shown.Show(shown.window.MasterViewport(), Ramp(2000, 1000));
   shown.window.SetSplitMode(3, 0);
-  shown.window.SlaveViewport()->ShowImage(Ramp(1000, 500));
+  shown.Show(shown.window.SlaveViewport(), Ramp(1000, 500));
   QSignalSpy zoomed(shown.views(), SIGNAL(ImageZoomed(double)));
   shown.window.SetImageZoom(2.0);
   ASSERT_EQ(zoomed.count(), 1);

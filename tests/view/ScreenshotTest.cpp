@@ -1,10 +1,15 @@
 // The window on screen: a portrait fitted, zoomed around an eye, panned by
 // wheel and scroll bar, and split; each picture is read back from the X
-// server, checked against the portrait's own pixels and kept as a PNG under
-// the build tree's view/ folder.
+// server, checked against the portrait's pixels as the colour engine turns
+// them into the monitor's colours, and kept as a PNG under the build tree's
+// view/ folder.
 #include "tests/support/TestSupport.h"
 #include "tests/view/ViewTestSupport.h"
 
+#include "cmm/CMMProcessing.h"
+#include "cmm/ColorFormat.h"
+#include "cmm/ManagerCMM.h"
+#include "cmm/Profile.h"
 #include "gpu/Zoom.h"
 
 #include <QDir>
@@ -49,6 +54,49 @@ QImage Portrait() {
   return p.convertToFormat(QImage::Format_RGB32);
 }
 
+constexpr const char* kMonitorProfile = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
+
+CMM::ProfilePtr Srgb() {
+  return DataStorage::ProfileLookup::instance().profile(DataStorage::ProfileLookup::builtinProfileName(2));
+}
+
+// The portrait in sRGB as the viewport should show it: turned into the
+// monitor profile by the colour engine when the viewport has one that
+// differs, unchanged otherwise.
+QImage Displayed(const QImage& portrait, FastViewport* v) {
+  const CMM::ProfilePtr monitor = v->MonitorProfile();
+  const CMM::ProfilePtr srgb = Srgb();
+  if (!monitor || monitor == srgb) return portrait;
+  CMM::cXForm::ptr_t xf = CMM::cManagerCMM_XForm::instance()->xform(
+      srgb, CMM::Word::canonical(CMM::Word::kCsRgb, 0, 1), monitor, CMM::Word::kDisplayBGR, nullptr, uint32_t(-1),
+      uint32_t(-1), uint32_t(-1));
+  EXPECT_TRUE(xf);
+  if (!xf) return portrait;
+  auto conv = DataStorage::createDisplayProcessing(xf);
+  EXPECT_TRUE(conv);
+  if (!conv) return portrait;
+  const QImage in = portrait.convertToFormat(QImage::Format_RGB888);
+  QImage out(in.size(), QImage::Format_RGB32);
+  std::vector<uint8_t> bgr(std::size_t(in.width()) * 3);
+  for (int y = 0; y < in.height(); ++y) {
+    conv->Process(in.constScanLine(y), bgr.data(), in.width());
+    QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < in.width(); ++x) row[x] = qRgb(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]);
+  }
+  return out;
+}
+
+// The image columns (or rows) a sample at u may come from.
+std::vector<int> Candidates(double u) {
+  constexpr double kEdge = 1.0 / 16;
+  const int i = int(std::floor(u));
+  const double f = u - i;
+  std::vector<int> out{i};
+  if (f < kEdge) out.push_back(i - 1);
+  if (f > 1 - kEdge) out.push_back(i + 1);
+  return out;
+}
+
 bool Near(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
          std::abs(qBlue(a) - qBlue(b)) <= 1;
@@ -62,9 +110,23 @@ void SendWheel(ShownWindow& shown, const QPoint& widgetPos, int delta, Qt::Keybo
 
 TEST(ImageWindow, PortraitFitsTheWindow) {
   ShownWindow shown(800, 600);
-  const QImage portrait = Portrait();
-  ASSERT_FALSE(portrait.isNull());
-  shown.window.MasterViewport()->ShowImage(portrait);
+  const QImage original = Portrait();
+  ASSERT_FALSE(original.isNull());
+  // A monitor whose profile differs from the picture's, so every shown
+  // pixel has been through the colour engine.
+  auto monitor = makePtr<CMM::cProfile>();
+  ASSERT_TRUE(monitor->load(QString::fromLatin1(kMonitorProfile)));
+  FastViewport* master = shown.window.MasterViewport();
+  master->MonitorProfileChanged(monitor, master->MonitorProfile());
+  ASSERT_EQ(master->MonitorProfile(), monitor);
+  shown.Show(master, original, Srgb());
+  const QImage portrait = Displayed(original, master);
+  // The profiles really differ: most pixels change on the way.
+  int changed = 0;
+  for (int y = 0; y < original.height(); ++y)
+    for (int x = 0; x < original.width(); ++x)
+      if (!Near(portrait.pixel(x, y), original.pixel(x, y))) ++changed;
+  EXPECT_GT(changed, original.width() * original.height() / 2);
   shown.window.Fit2Viewport();
   const int W = shown.gpu()->width(), H = shown.gpu()->height();
   const double s = std::trunc(std::min(W / 512.0, H / 512.0) * 1e6) / 1e6;
@@ -74,13 +136,37 @@ TEST(ImageWindow, PortraitFitsTheWindow) {
   const QImage view = GpuPart(shown, window);
   // Centred on both axes, at whole pixels.
   const double ox = std::floor(512 * s / 2 - W / 2.0 + 0.5), oy = std::floor(512 * s / 2 - H / 2.0 + 0.5);
+  // A picture smaller than the view gets a one-pixel black frame just
+  // outside its rectangle.
+  const int l = int(-ox), t = int(-oy), r = int(std::floor(512 * s - ox + 0.5)), b = int(std::floor(512 * s - oy + 0.5));
+  auto onFrame = [&](int x, int y) {
+    const bool column = (x == l - 1 || x == r) && y >= t - 1 && y <= b;
+    const bool row = (y == t - 1 || y == b) && x >= l - 1 && x <= r;
+    return column || row;
+  };
   int off = 0;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      const int ix = int(std::floor((x + ox) / s)), iy = int(std::floor((y + oy) / s));
-      const bool inside = ix >= 0 && iy >= 0 && ix < 512 && iy < 512;
-      const QRgb expected = inside ? portrait.pixel(ix, iy) : qRgb(kBackground, kBackground, kBackground);
-      if (!Near(view.pixel(x, y), expected)) ++off;
+      // The image pixel under the screen pixel's centre; a centre within a
+      // sixteenth of a pixel of an image pixel's edge may take either side
+      // (the texture unit's coordinates are not exact).
+      const double u = (x + 0.5 + ox) / s, v = (y + 0.5 + oy) / s;
+      const bool inside = x >= l && x < r && y >= t && y < b;
+      if (inside) {
+        bool matched = false;
+        for (int ix : Candidates(u))
+          for (int iy : Candidates(v))
+            if (ix >= 0 && iy >= 0 && ix < 512 && iy < 512 && Near(view.pixel(x, y), portrait.pixel(ix, iy)))
+              matched = true;
+        if (!matched && off++ < 3)
+          ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << view.pixel(x, y) << " for "
+                        << portrait.pixel(int(u), int(v));
+        continue;
+      }
+      const QRgb expected = onFrame(x, y) ? qRgb(0, 0, 0) : qRgb(kBackground, kBackground, kBackground);
+      if (Near(view.pixel(x, y), expected)) continue;
+      if (off++ < 3)
+        ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << view.pixel(x, y) << " for " << expected;
     }
   EXPECT_EQ(off, 0);
 }
@@ -89,8 +175,9 @@ TEST(ImageWindow, PortraitZoomsAroundAnEyeAndPans) {
   // Small enough that the zoomed portrait overfills the view both ways, so
   // neither the zoom nor the pan is held back at an image edge.
   ShownWindow shown(500, 450);
-  const QImage portrait = Portrait();
-  shown.window.MasterViewport()->ShowImage(portrait);
+  const QImage original = Portrait();
+  shown.Show(shown.window.MasterViewport(), original, Srgb());
+  const QImage portrait = Displayed(original, shown.window.MasterViewport());
   shown.window.Fit2Viewport();
   FastViewport* master = shown.window.MasterViewport();
   const DPoint eyeOnScreen = shown.window.MapImageToViewport(DPoint{double(kEye.x()), double(kEye.y())});
@@ -134,10 +221,11 @@ TEST(ImageWindow, PortraitZoomsAroundAnEyeAndPans) {
 TEST(ImageWindow, SplitSideBySideShowsOneContinuousPicture) {
   // Two halves of equal width: the views' offsets then round alike.
   ShownWindow shown(799, 600);
-  const QImage portrait = Portrait();
-  shown.window.MasterViewport()->ShowImage(portrait);
+  const QImage original = Portrait();
+  shown.Show(shown.window.MasterViewport(), original, Srgb());
   shown.window.SetSplitMode(2, 0);
-  shown.window.SlaveViewport()->ShowImage(portrait);
+  shown.Show(shown.window.SlaveViewport(), original, Srgb());
+  const QImage portrait = Displayed(original, shown.window.MasterViewport());
   shown.window.SetImagePivotZoom({256, 256}, 1.0, false);
   const QImage window = Grab(shown);
   Save(window, "image-window-split.png");
@@ -169,7 +257,7 @@ TEST(ImageWindow, SplitSideBySideShowsOneContinuousPicture) {
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x)
-        if (qGray(view.pixel(x, y)) > 240) ++n;
+        if (qGray(view.pixel(x, y)) > kBackground + 60) ++n;
     return n;
   };
   EXPECT_GT(lightIn(QRect(5, H - 25, 70, 24)), 20);
@@ -181,11 +269,11 @@ TEST(ImageWindow, SplitSideBySideShowsOneContinuousPicture) {
 TEST(ImageWindow, SingleTabbedAndSideBySidePictures) {
   ShownWindow shown(800, 600);
   const QImage portrait = Portrait();
-  shown.window.MasterViewport()->ShowImage(portrait);
+  shown.Show(shown.window.MasterViewport(), portrait, Srgb());
   shown.window.Fit2Viewport();
   Save(Grab(shown), "image-window-single.png");
   shown.window.SetSplitMode(1, 0);
-  shown.window.SlaveViewport()->ShowImage(portrait.convertToFormat(QImage::Format_Grayscale8));
+  shown.Show(shown.window.SlaveViewport(), portrait.convertToFormat(QImage::Format_Grayscale8), Srgb());
   shown.window.SetSplitTabbedIndex(1, true);
   const QImage tabbed = Grab(shown);
   Save(tabbed, "image-window-tabbed.png");

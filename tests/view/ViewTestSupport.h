@@ -2,6 +2,8 @@
 // Recording tools and filters and a shown image window for the view tests.
 
 #include "gpu/GPUWidget.h"
+#include "storage/CMMInterface.h"
+#include "storage/DataPyramid.h"
 #include "gui/TavroStyledPushBTab.h"
 #include "view/AbstractFilter.h"
 #include "view/AbstractTool.h"
@@ -22,6 +24,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,6 +135,19 @@ inline QImage Ramp(int w, int h) {
   return img;
 }
 
+// The picture's red, green and blue as a pyramid in the given profile (none:
+// drawn as it is).
+std::unique_ptr<DataStorage::DataPyramid> PyramidOf(const QImage& picture, const CMM::ProfilePtr& profile = {});
+
+// Pyramids shown as the viewports' base images; they outlive the windows
+// that show them.
+struct Sources {
+  // Replaces the viewport's base image; a null picture leaves it without one.
+  void Show(FastViewport* v, const QImage& picture, const CMM::ProfilePtr& profile = {});
+  std::vector<std::unique_ptr<DataStorage::DataPyramid>> owned;
+  std::map<FastViewport*, DataStorage::DataPyramid*> shown;
+};
+
 // A pointer move delivered at once (a real pointer move arrives later).
 inline void SendMove(QWidget* w, const QPoint& pos, Qt::MouseButtons buttons = Qt::NoButton) {
   QMouseEvent e(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
@@ -188,7 +205,11 @@ struct ShownWindow {
   QPoint WidgetPos(FastViewport* v, QPoint local) {
     return local + QPoint(v->ViewportRect().left, v->ViewportRect().top);
   }
+  void Show(FastViewport* v, const QImage& picture, const CMM::ProfilePtr& profile = {}) {
+    sources.Show(v, picture, profile);
+  }
   ScreenLock lock;
+  Sources sources;
   ImageWindow window;
 };
 
