@@ -102,7 +102,8 @@ step "TSan build" tsan_build
 
 tsan_tests() {
   cd "$root/build-tsan"
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  # No display here: the suites that need an application draw offscreen.
+  QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j "$(nproc)" --timeout 600 -L tsan
 }
 step "TSan tests" tsan_tests

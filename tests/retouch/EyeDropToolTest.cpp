@@ -187,7 +187,7 @@ class EyeDropWindowTest : public EyeDropToolTest {
 protected:
   void SetUp() override {
     shown = std::make_unique<ShownWindow>();
-    shown->window.MasterViewport()->ShowImage(Ramp(100, 80));
+    shown->Show(shown->window.MasterViewport(), Ramp(100, 80));
     QApplication::processEvents();
     tool.setSources(&pic.pyramid, nullptr);
     QObject::connect(&tool, &EyeDropTool::colorSelected, [this](QColor c) { colours.push_back(c); });

@@ -55,7 +55,7 @@ protected:
 
   void SetUp() override {
     shown = std::make_unique<ShownWindow>();
-    vp()->ShowImage(Ramp(300, 200));
+    shown->Show(vp(), Ramp(300, 200));
     QApplication::processEvents();
     tool.setFilter(&state);
     tool.setCloneMode(true);
