@@ -32,6 +32,7 @@ public:
 
   // The window's view hooks; rulers, grid and guidelines draw nothing yet.
   void UpdateAll() {}
+  void DrawGrid(int) {}
   void SetPointerPosition(const QPoint&) {}
   void SplitModeChanged(int) {}
   void Retranslate() {}

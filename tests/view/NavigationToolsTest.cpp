@@ -181,6 +181,23 @@ TEST(MoveTool, SpaceHandDragsWithTheLeftButtonHeld) {
   PointerAway();
 }
 
+// The pictures are compiled in: a missing one would leave Qt's arrow.
+TEST(MoveTool, CursorsAreOurPicturesWithTheirHotSpots) {
+  MoveTool move;
+  ZoomTool zoom;
+  struct Case {
+    const QCursor* cursor;
+    QPoint hot;
+  } cases[] = {{&move.handOpen, {12, 12}}, {&move.handClosed, {12, 12}}, {&move.zoomIn, {6, 6}},
+               {&move.zoomOut, {6, 6}},    {&move.zoomNone, {6, 6}},    {&zoom.zoomOutCursor, {6, 6}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.cursor->pixmap().size(), QSize(24, 24));
+    EXPECT_EQ(c.cursor->hotSpot(), c.hot);
+  }
+  EXPECT_NE(CursorImage(move.zoomIn), CursorImage(move.zoomOut));
+  EXPECT_NE(CursorImage(move.handOpen), CursorImage(move.handClosed));
+}
+
 const GPU::cShapeArea* FrameArea(ZoomTool& tool) {
   return static_cast<const GPU::cShapeArea*>(tool.frame.FindShape(ZoomTool::kFrameArea, GPU::cDecoShape::kArea));
 }

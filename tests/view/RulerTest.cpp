@@ -2,6 +2,7 @@
 // its unit menu.
 #include "tests/view/ViewTestSupport.h"
 
+#include "view/CornerWidget.h"
 #include "view/InternalAssistant.h"
 #include "view/MeasureUnit.h"
 #include "view/Ruler.h"
@@ -141,6 +142,45 @@ TEST(Ruler, ResolutionThatIsNotPositiveAndFiniteIsKept) {
   }
   shown.ruler->dirty = true;
   EXPECT_FALSE(shown.BlackColumns(kLabelRow).empty());
+}
+
+}  // namespace
+}  // namespace Tavro::DataView::Test
+
+namespace Tavro::DataView::Test {
+namespace {
+
+TEST(CornerWidget, DoubleClickPutsTheOriginBackOnce) {
+  RulerWindow shown(3000, 2000, 1.0, kUnitPixels);
+  CornerWidget corner(shown.window.Assistant(), &shown.window);
+  corner.window = &shown.window;
+  corner.resize(kThickness, kThickness);
+  corner.show();
+  struct Case {
+    int x, y;
+  } cases[] = {{5, 7}, {0, 0}, {-3, 0}};
+  for (const Case& c : cases) {
+    shown.window.Assistant()->origin[0] = c.x;
+    shown.window.Assistant()->origin[1] = c.y;
+    shown.ruler->grab();
+    ASSERT_FALSE(shown.ruler->dirty);
+    QTest::mouseDClick(&corner, Qt::LeftButton);
+    EXPECT_EQ(shown.window.Assistant()->origin[0], 0);
+    EXPECT_EQ(shown.window.Assistant()->origin[1], 0);
+    EXPECT_EQ(shown.ruler->dirty, c.x != 0 || c.y != 0) << c.x << "," << c.y;
+  }
+}
+
+// The origin moves the labels: left of it positions count up again.
+TEST(Ruler, LabelsCountFromTheOrigin) {
+  RulerWindow shown(3000, 2000, 1.0, kUnitPixels);
+  ASSERT_EQ(shown.ImageStart(), 0);
+  shown.window.Assistant()->origin[0] = 30;
+  shown.ruler->dirty = true;
+  std::set<int> first;
+  for (int x : shown.BlackColumns(kLabelRow))
+    if (x < 220) first.insert(x);
+  EXPECT_EQ(first, (std::set<int>{31, 81, 131, 181}));
 }
 
 }  // namespace
