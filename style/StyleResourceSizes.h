@@ -30,6 +30,8 @@ constexpr int kStdIconSide = 32;
 constexpr int kDockingIconSide = 12;
 constexpr int kTitleIconSide = 16;
 constexpr int kCursorSide = 24;
+// "cursors/move_select_16x16.png".
+constexpr int kSmallCursorSide = 16;
 // The roll-up bars' arrows "png/expand_to_<side>".
 constexpr int kExpandArrowSide = 10;
 // The modern roots: the drop-down arrows "components/arrow_down-*.svg" and

@@ -6,6 +6,7 @@
 #include "view/AbstractFilter.h"
 #include "view/AbstractTool.h"
 #include "view/ImageWindowLayout.h"
+#include "view/MoveTool.h"
 #include "view/MultiViewport.h"
 #include "view/Navigator.h"
 
@@ -96,6 +97,8 @@ ImageWindow::ImageWindow(QWidget* parent) : QFrame(parent), m_tabletTrack(new Ta
   m_multiViewport->SetViewport(MultiViewport::kMaster, master);
 
   m_layout = new ImageWindowLayout(this, m_multiViewport);
+  m_moveTool = new MoveTool;
+  m_spaceTool = m_moveTool;
   m_assistant = new InternalAssistant;
   m_layout->SetAssistant(m_assistant);
 
@@ -143,6 +146,14 @@ ImageWindow::~ImageWindow() {
   m_assistant = nullptr;
   m_layout->SetAssistant(nullptr);
   SetNavigator(nullptr);
+  if (m_temporaryActive && m_temporaryTool == m_moveTool) {
+    m_moveTool->Detach();
+    m_temporaryActive = false;
+    m_temporaryTool = nullptr;
+  }
+  m_spaceTool = nullptr;
+  delete m_moveTool;
+  m_moveTool = nullptr;
   MultiViewport* viewports = m_multiViewport;
   m_multiViewport = nullptr;
   delete viewports;

@@ -31,6 +31,7 @@ namespace Tavro::DataView {
 class AbstractFilter;
 class AbstractTool;
 class ImageWindowLayout;
+class MoveTool;
 class MultiViewport;
 class Navigator;
 
@@ -70,9 +71,10 @@ public:
   AbstractFilter* Filter() const { return m_filter; }
   void SetFilter(AbstractFilter* filter);
   void SetTemporaryTool(AbstractTool* tool);
-  // The hand that runs as temporary tool while Space is held; none until
-  // the move tool is given.
+  // The hand that runs as temporary tool while Space is held: the window's
+  // own move tool unless another is given (none switches the hand off).
   void SetSpaceTool(AbstractTool* tool) { m_spaceTool = tool; }
+  MoveTool* SpaceHand() const { return m_moveTool; }
   bool IsTemporaryToolActive() const { return m_temporaryActive; }
   AbstractTool* TemporaryTool() const { return m_temporaryTool; }
   void EnableCursor(bool enable, bool byTemporaryTool);
@@ -241,6 +243,7 @@ private:
   int32_t m_tabSwitchState = 0;
   QButtonGroup* m_tabGroup = nullptr;
   AbstractTool* m_spaceTool = nullptr;
+  MoveTool* m_moveTool = nullptr;
 };
 
 // Milliseconds of the wall clock for an input event; 0 when it cannot be read.

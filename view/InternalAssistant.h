@@ -4,11 +4,13 @@
 // workspace uses; the view brings the drawing and snapping.
 
 #include "view/Guideline.h"
+#include "view/RulerScheme.h"
 #include "view/ViewGeometry.h"
 
 #include <QPoint>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +30,7 @@ public:
 
   // The window's view hooks; rulers, grid and guidelines draw nothing yet.
   void UpdateAll() {}
+  void DrawGrid(int) {}
   void SetPointerPosition(const QPoint&) {}
   void SplitModeChanged(int) {}
   void Retranslate() {}
@@ -44,12 +47,18 @@ public:
     x = m_resX;
     y = m_resY;
   }
+  // A resolution that is not positive and finite keeps the one before: the
+  // rulers and the grid divide by it.
   void SetResolution(double x, double y) {
+    if (!(x > 0) || !(y > 0) || !std::isfinite(x) || !std::isfinite(y)) return;
     m_resX = x;
     m_resY = y;
   }
   void SetLayersBounds(const std::vector<Bounds>& bounds) { m_bounds = bounds; }
   const std::vector<Bounds>& LayersBounds() const { return m_bounds; }
+
+  RulerScheme rulerScheme;
+  int origin[2] = {0, 0};
 
 private:
   std::vector<Guideline> m_guides;

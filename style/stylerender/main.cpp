@@ -295,6 +295,14 @@ int main(int argc, char** argv) {
               "#303030");
   for (const char* name : {"split_hor_cursor.svg", "split_ver_cursor.svg"})
     writeFile(QString("cursors/%1").arg(name), sized(readTemplate(name), RS::kCursorSide, RS::kCursorSide).toUtf8());
+  // The view tools' cursors are raster pictures the tools load by name.
+  for (const char* name : {"HandOpen", "HandClose", "ZoomIn", "ZoomOut", "ZoomNone"})
+    writePng(QString("cursors/%1.png").arg(name),
+             renderSvg(sized(readTemplate(QString("%1.svg").arg(name)), RS::kCursorSide, RS::kCursorSide),
+                       RS::kCursorSide, RS::kCursorSide));
+  writePng("cursors/move_select_16x16.png",
+           renderSvg(sized(readTemplate("move_select.svg"), RS::kSmallCursorSide, RS::kSmallCursorSide),
+                     RS::kSmallCursorSide, RS::kSmallCursorSide));
 
   const QString grip = sized(readTemplate("statusbar-resizeico.svg"), RS::kSizeGripWidth, RS::kSizeGripHeight);
   const std::map<QString, QString> gripStates = {

@@ -1,0 +1,187 @@
+// The ruler's painted scale read back from the widget, its pointer mark and
+// its unit menu.
+#include "tests/view/ViewTestSupport.h"
+
+#include "view/CornerWidget.h"
+#include "view/InternalAssistant.h"
+#include "view/MeasureUnit.h"
+#include "view/Ruler.h"
+
+#include <QAction>
+#include <QSignalSpy>
+
+#include <cmath>
+#include <set>
+
+namespace Tavro::DataView::Test {
+namespace {
+
+constexpr int kThickness = 24;
+constexpr int kLabelRow = 14;  // below the text, above the mid ticks
+
+struct RulerWindow : ShownWindow {
+  RulerWindow(int iw, int ih, double zoom, int unit) {
+    window.MasterViewport()->ShowImage(Ramp(iw, ih));
+    const ISize view = window.MasterViewport()->ViewportSize();
+    // The image's left edge at viewport 0 whenever the image is wider.
+    window.SetImagePivotZoom({view.width / 2.0 / zoom, view.height / 2.0 / zoom}, zoom, false);
+    window.Assistant()->rulerScheme = RulerScheme();
+    window.Assistant()->rulerScheme.units = unit;
+    window.Assistant()->SetResolution(72, 72);
+    ruler = new Ruler(Qt::Horizontal, window.Assistant(), &window);
+    ruler->window = &window;
+    ruler->resize(view.width, kThickness);
+    ruler->show();
+  }
+  std::set<int> BlackColumns(int row) {
+    const QImage img = ruler->grab().toImage();
+    std::set<int> out;
+    for (int x = 1; x < img.width(); ++x)  // column 0 holds the faint border
+      if (qGray(img.pixel(x, row)) < 64) out.insert(x);
+    return out;
+  }
+  double ImageStart() { return std::round(window.MasterViewport()->MapImageToViewport(DPoint{0, 0}).x); }
+  Ruler* ruler;
+};
+
+// Labelled ticks run the full height one pixel after each multiple of the
+// label spacing from the image's left edge.
+TEST(Ruler, LabelledTicksReadFromThePaintedRuler) {
+  struct Case {
+    int unit;
+    double zoom;
+    int imageWidth;
+    double labelPixels;  // M: pixels per unit times units per label
+  } cases[] = {
+      {kUnitPixels, 1.0, 3000, 50.0},       {kUnitPixels, 4.0, 3000, 40.0},   {kUnitPixels, 0.1, 3000, 50.0},
+      {kUnitInches, 1.0, 3000, 72.0},       {kUnitMillimetres, 1.0, 3000, 20 * 72.0 / 25.4},
+      {kUnitPoints, 1.0, 3000, 36.0},       {kUnitPercent, 0.5, 2000, 50.0},
+  };
+  for (const Case& c : cases) {
+    RulerWindow shown(c.imageWidth, 2000, c.zoom, c.unit);
+    const double g = shown.ImageStart();
+    const int L = shown.ruler->width();
+    std::set<int> expected;
+    const int k0 = -int(std::ceil(g / c.labelPixels)) - 2;
+    for (int k = k0; k < 100; ++k) {
+      const int t = int(g + 1.0 + k * c.labelPixels);
+      if (t >= 1 && t < std::min(L, 400)) expected.insert(t);
+    }
+    std::set<int> seen;
+    for (int x : shown.BlackColumns(kLabelRow))
+      if (x < 400) seen.insert(x);
+    EXPECT_EQ(seen, expected) << "unit " << c.unit << " zoom " << c.zoom << " start " << g;
+  }
+}
+
+// Mid ticks every 10 and small every 5 pixels at zoom 1; at zoom 4 mid every
+// 20 and small every 4 screen pixels.
+TEST(Ruler, MidAndSmallTicksInThePixelScale) {
+  struct Case {
+    double zoom;
+    std::set<int> midOrLabel, anyTick;  // within the first 45 columns
+  } cases[] = {
+      {1.0, {1, 11, 21, 31, 41}, {1, 6, 11, 16, 21, 26, 31, 36, 41}},
+      {4.0, {1, 21, 41}, {1, 5, 9, 13, 17, 21, 25, 29, 33, 37, 41}},
+  };
+  for (const Case& c : cases) {
+    RulerWindow shown(3000, 2000, c.zoom, kUnitPixels);
+    ASSERT_EQ(shown.ImageStart(), 0);
+    auto first = [](const std::set<int>& s) {
+      std::set<int> out;
+      for (int x : s)
+        if (x < 45) out.insert(x);
+      return out;
+    };
+    EXPECT_EQ(first(shown.BlackColumns(kThickness - 4)), c.midOrLabel) << c.zoom;
+    EXPECT_EQ(first(shown.BlackColumns(kThickness - 2)), c.anyTick) << c.zoom;
+  }
+}
+
+TEST(Ruler, PointerMarkAndNoMarkAtZero) {
+  RulerWindow shown(3000, 2000, 1.0, kUnitPixels);
+  shown.window.Assistant()->rulerScheme.mouseMark = QColor(255, 0, 0);
+  auto redColumns = [&]() {
+    const QImage img = shown.ruler->grab().toImage();
+    std::set<int> out;
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, kLabelRow) == qRgb(255, 0, 0)) out.insert(x);
+    return out;
+  };
+  EXPECT_TRUE(redColumns().empty());
+  shown.ruler->mousePos = shown.ruler->mapToGlobal(QPoint(123, 5));
+  EXPECT_EQ(redColumns(), std::set<int>{123});
+  shown.ruler->mousePos = QPoint(0, 300);
+  EXPECT_TRUE(redColumns().empty());
+}
+
+TEST(Ruler, ChoosingAUnitRepaintsAndAnnouncesOnce) {
+  RulerWindow shown(3000, 2000, 1.0, kUnitPixels);
+  QSignalSpy spy(&shown.window, &ImageWindow::InternalAssistantChanged);
+  shown.ruler->grab();
+  ASSERT_FALSE(shown.ruler->dirty);
+  EXPECT_EQ(shown.ruler->unitActions[kUnitMillimetres]->text(), "mm");
+  shown.ruler->unitActions[kUnitMillimetres]->trigger();
+  EXPECT_EQ(shown.window.Assistant()->rulerScheme.units, kUnitMillimetres);
+  EXPECT_TRUE(shown.ruler->dirty);
+  EXPECT_EQ(spy.count(), 1);
+  shown.ruler->grab();
+  shown.ruler->unitActions[kUnitMillimetres]->trigger();  // already the unit
+  EXPECT_EQ(spy.count(), 1);
+  EXPECT_FALSE(shown.ruler->dirty);
+}
+
+TEST(Ruler, ResolutionThatIsNotPositiveAndFiniteIsKept) {
+  RulerWindow shown(3000, 2000, 1.0, kUnitInches);
+  for (double bad : {0.0, -72.0, std::nan(""), HUGE_VAL}) {
+    shown.window.Assistant()->SetResolution(bad, bad);
+    double x = 0, y = 0;
+    shown.window.Assistant()->Resolution(x, y);
+    EXPECT_EQ(x, 72.0);
+    EXPECT_EQ(y, 72.0);
+  }
+  shown.ruler->dirty = true;
+  EXPECT_FALSE(shown.BlackColumns(kLabelRow).empty());
+}
+
+}  // namespace
+}  // namespace Tavro::DataView::Test
+
+namespace Tavro::DataView::Test {
+namespace {
+
+TEST(CornerWidget, DoubleClickPutsTheOriginBackOnce) {
+  RulerWindow shown(3000, 2000, 1.0, kUnitPixels);
+  CornerWidget corner(shown.window.Assistant(), &shown.window);
+  corner.window = &shown.window;
+  corner.resize(kThickness, kThickness);
+  corner.show();
+  struct Case {
+    int x, y;
+  } cases[] = {{5, 7}, {0, 0}, {-3, 0}};
+  for (const Case& c : cases) {
+    shown.window.Assistant()->origin[0] = c.x;
+    shown.window.Assistant()->origin[1] = c.y;
+    shown.ruler->grab();
+    ASSERT_FALSE(shown.ruler->dirty);
+    QTest::mouseDClick(&corner, Qt::LeftButton);
+    EXPECT_EQ(shown.window.Assistant()->origin[0], 0);
+    EXPECT_EQ(shown.window.Assistant()->origin[1], 0);
+    EXPECT_EQ(shown.ruler->dirty, c.x != 0 || c.y != 0) << c.x << "," << c.y;
+  }
+}
+
+// The origin moves the labels: left of it positions count up again.
+TEST(Ruler, LabelsCountFromTheOrigin) {
+  RulerWindow shown(3000, 2000, 1.0, kUnitPixels);
+  ASSERT_EQ(shown.ImageStart(), 0);
+  shown.window.Assistant()->origin[0] = 30;
+  shown.ruler->dirty = true;
+  std::set<int> first;
+  for (int x : shown.BlackColumns(kLabelRow))
+    if (x < 220) first.insert(x);
+  EXPECT_EQ(first, (std::set<int>{31, 81, 131, 181}));
+}
+
+}  // namespace
+}  // namespace Tavro::DataView::Test

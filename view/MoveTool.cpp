@@ -1,0 +1,163 @@
+#include "view/MoveTool.h"
+
+#include "gpu/GPUWidget.h"
+#include "gpu/Zoom.h"
+#include "style/StyleIcons.h"
+#include "view/ImageWindow.h"
+#include "view/ViewZoomStep.h"
+
+#include <algorithm>
+
+namespace Tavro::DataView {
+
+namespace {
+constexpr int kLensHot = 6;
+}
+
+void TruncatedVisibleRect(const ImageWindow* window, int32_t out[4]) {
+  const DRect r = window->VisibleImageRect(true);
+  out[0] = int32_t(r.left);
+  out[1] = int32_t(r.top);
+  out[2] = int32_t(r.right);
+  out[3] = int32_t(r.bottom);
+}
+
+MoveTool::MoveTool()
+    : handOpen(Style::loadCursor("HandOpen.png", -1, -1)),
+      handClosed(Style::loadCursor("HandClose.png", -1, -1)),
+      zoomNone(Style::loadCursor("ZoomNone.png", kLensHot, kLensHot)),
+      zoomIn(Style::loadCursor("ZoomIn.png", kLensHot, kLensHot)),
+      zoomOut(Style::loadCursor("ZoomOut.png", kLensHot, kLensHot)) {}
+
+void MoveTool::UpdateCursor(int state) {
+  if (state == 0 && !MayShowCursor()) return;
+  if (!window || !GPUWidget()) return;
+  if (state == 2) {
+    GPUWidget()->RestoreCursor();
+    return;
+  }
+  const double z = window->ImageZoom();
+  if (zoomMode == -1)
+    GPUWidget()->SetCursor(z <= Tavro::Zoom::minimum() ? zoomNone : zoomOut);
+  else if (zoomMode == 1)
+    GPUWidget()->SetCursor(z >= Tavro::Zoom::maximum() ? zoomNone : zoomIn);
+  else
+    GPUWidget()->SetCursor(pressed ? handClosed : handOpen);
+}
+
+void MoveTool::Attach(ImageWindow* w) {
+  AbstractTool::Attach(w);
+  UpdateCursor(0);
+}
+
+void MoveTool::Detach() {
+  zoomMode = 0;
+  pressed = false;
+  AbstractTool::Detach();
+}
+
+void MoveTool::OnImageZoomed(double) {
+  if (zoomMode != 0) UpdateCursor(0);
+}
+
+void MoveTool::OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton button,
+                            bool* accepted, qint64, const TabletInfo*) {
+  if (button != Qt::LeftButton || !window || !window->HasImage()) return;
+  pressed = true;
+  *accepted = true;
+  if (zoomMode != 0) return;
+  lastPos = pressPos = pos;
+  pivotAtPress = window->ImagePivot();
+  TruncatedVisibleRect(window, rectAtPress);
+  UpdateCursor(0);
+}
+
+void MoveTool::OnMouseDblClick(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                               Qt::MouseButton button, bool* accepted, qint64 time, const TabletInfo* tablet) {
+  OnMousePress(pos, buttons, modifiers, button, accepted, time, tablet);
+}
+
+void MoveTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers, bool* accepted, qint64,
+                           const TabletInfo*) {
+  if (!pressed || zoomMode != 0 || !window) return;
+  *accepted = true;
+  const DPoint scale = window->ImageScale();
+  // Always from the press, so the grabbed image point stays under the pointer.
+  const DPoint pivot{pivotAtPress.x + (pressPos.x() - pos.x()) / scale.x,
+                     pivotAtPress.y + (pressPos.y() - pos.y()) / scale.y};
+  window->SetImagePivot(pivot, true);
+  lastPos = pos;
+}
+
+void MoveTool::OnMouseRelease(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers modifiers,
+                              Qt::MouseButton button, bool* accepted, qint64 time, const TabletInfo* tablet) {
+  if (button != Qt::LeftButton || !pressed) return;
+  if (pos != lastPos) OnMouseMove(pos, Qt::LeftButton, modifiers, accepted, time, tablet);
+  pressed = false;
+  *accepted = true;
+  if (zoomMode == -1)
+    ZoomOutAt(pos, false);
+  else if (zoomMode == 1)
+    ZoomInAt(pos, false);
+  else
+    EndPan();
+}
+
+void MoveTool::EndPan() {
+  if (!window) return;
+  int32_t now[4];
+  TruncatedVisibleRect(window, now);
+  if (std::equal(now, now + 4, rectAtPress)) {
+    UpdateCursor(0);
+    return;
+  }
+  window->EmitDefferedUpdate(false);
+  std::fill(rectAtPress, rectAtPress + 4, 0);
+  UpdateCursor(0);
+}
+
+void MoveTool::OnWheel(const QPoint&, Qt::MouseButtons, Qt::KeyboardModifiers, int, Qt::Orientation, bool* accepted,
+                       qint64) {
+  // The window's wheel zoom and scroll wait until the drag ends.
+  if (pressed) *accepted = true;
+}
+
+void MoveTool::OnKeyPress(int key, Qt::KeyboardModifiers, bool autoRepeat, bool* accepted, qint64) {
+  if (autoRepeat) return;
+  if (key == Qt::Key_Escape) {
+    *accepted = true;
+    zoomMode = 0;
+    pressed = false;
+    UpdateCursor(0);
+    return;
+  }
+  if (pressed) return;
+  if (key == Qt::Key_Control || key == Qt::Key_Alt) {
+    *accepted = true;
+    zoomMode = key == Qt::Key_Control ? 1 : -1;
+    UpdateCursor(0);
+  }
+}
+
+void MoveTool::OnKeyRelease(int key, Qt::KeyboardModifiers, bool autoRepeat, bool* accepted, qint64) {
+  if (autoRepeat) return;
+  if (key == Qt::Key_Escape) {
+    *accepted = true;
+    return;
+  }
+  if ((key == Qt::Key_Control || key == Qt::Key_Alt) && zoomMode != 0) {
+    *accepted = true;
+    zoomMode = 0;
+    UpdateCursor(0);
+  }
+}
+
+void MoveTool::ZoomInAt(const QPoint& pos, bool clickOperation) {
+  if (window && ZoomStepAt(window, pos, true, clickOperation)) UpdateCursor(0);
+}
+
+void MoveTool::ZoomOutAt(const QPoint& pos, bool clickOperation) {
+  if (window && ZoomStepAt(window, pos, false, clickOperation)) UpdateCursor(0);
+}
+
+}  // namespace Tavro::DataView
