@@ -67,18 +67,28 @@ TEST(TransformedFit, WorkedRectangles) {
   }
 }
 
-TEST(TransformedFit, ProjectiveTransformOnlyStaysOnTheDocument) {
+TEST(TransformedFit, ProjectiveTransformOnlyIsClippedToTheDocument) {
   DAffineTransform m = matrix(1, 0, 0, 1, 0, 0);
-  m.m[2] = 0.004;  // the far side shrinks toward a horizon
+  m.m[2] = 0.001;  // w = 1 + x / 1000
   const double rect[4] = {-100, 0, 400, 150};
   Rect destination;
   const Layer::Fit f = Layer::TransformedFit(rect, m, true, QSize(300, 200), destination);
-  ASSERT_FALSE(destination.isEmpty());
-  EXPECT_GE(destination.left, 0);
-  EXPECT_GE(destination.top, 0);
-  EXPECT_LE(destination.right, 300);
-  EXPECT_LE(destination.bottom, 200);
+  // What lands on the document is the part x >= 0: its corners go to
+  // (0, 0), (400 / 1.4, 0), (400 / 1.4, 150 / 1.4) and (0, 150).
+  // The clipping helper pads its far edges by 1e-5, which can reach the
+  // next whole pixel.
+  EXPECT_EQ(destination.left, 0);
+  EXPECT_EQ(destination.top, 0);
+  EXPECT_EQ(destination.right, 286);
+  EXPECT_GE(destination.bottom, 150);
+  EXPECT_LE(destination.bottom, 151);
   EXPECT_EQ(f.size, QSize(300, 200));
+  EXPECT_EQ(f.origin, Point(0, 0));
+  EXPECT_EQ(f.copyOffset, Point(0, 0));
+  // Without the switch the whole area counts, unclipped: x from -100 / 0.9.
+  const Layer::Fit g = Layer::TransformedFit(rect, m, false, QSize(300, 200), destination);
+  EXPECT_EQ(destination, Rect(-112, 0, 286, 167));
+  EXPECT_EQ(g.origin, Point(-128, 0));
 }
 
 // An RGBA plane whose every byte tells its position: red x, green y, blue
