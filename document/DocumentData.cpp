@@ -2,6 +2,8 @@
 
 #include "document/DocumentLog.h"
 #include "document/layers/QueryVisitors.h"
+#include "document/layers/LayerGroup.h"
+#include "document/layers/TextOnPathLayer.h"
 
 #include <algorithm>
 
@@ -62,6 +64,48 @@ void DocumentData::GetParentsToLayer(uint32_t id, std::vector<Layer*>& out, bool
   m_root->Accept(v);
   out = std::move(v.parents);
   if (!innermostFirst) std::reverse(out.begin(), out.end());
+}
+
+std::vector<uint32_t> DocumentData::FindObserversForPath(uint32_t layerId) const {
+  FnFindObserverForPath walk(layerId);
+  if (m_root) m_root->Accept(walk);
+  return walk.ids;
+}
+
+namespace {
+
+bool contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+void collectPathDependents(const DocumentData& doc, const Layer* layer, const std::vector<uint32_t>& listed,
+                           bool includeObservers, std::vector<uint32_t>& collected) {
+  if (!layer) return;
+  switch (layer->Kind()) {
+    case Layer::kShapes:
+      if (!includeObservers) return;
+      for (uint32_t observer : doc.FindObserversForPath(layer->id()))
+        if (!contains(listed, observer) && !contains(collected, observer)) collected.push_back(observer);
+      return;
+    case Layer::kTextOnPath: {
+      const auto& data = static_cast<const TextOnPathLayer*>(layer)->Data();
+      const uint32_t source = data ? data->pathLayerId : 0;
+      if (source != 0 && !contains(listed, source) && !contains(collected, source)) collected.push_back(source);
+      return;
+    }
+    case Layer::kGroup:
+      for (const Layer::ptr_t& child : static_cast<const LayerGroup*>(layer)->children())
+        collectPathDependents(doc, child.get(), listed, includeObservers, collected);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+void DocumentData::AddPathDependents(std::vector<uint32_t>& ids, bool includeObservers) const {
+  std::vector<uint32_t> collected;
+  for (uint32_t id : ids) collectPathDependents(*this, FindLayer(id).get(), ids, includeObservers, collected);
+  ids.insert(ids.end(), collected.begin(), collected.end());
 }
 
 uint32_t DocumentData::MakeLayerId() const {

@@ -83,6 +83,13 @@ public:
   // in both for a missing id.
   Layer* LockInfo(uint32_t id, uint32_t& parentLocks, uint32_t& ownLocks) const;
   void NormalizeSelection(DocumentSelection& selection, uint32_t focusId) const;
+  // Ids of the text-on-path layers whose path source is the layer, in tree
+  // order.
+  std::vector<uint32_t> FindObserversForPath(uint32_t layerId) const;
+  // Appends to ids the layers the listed ones depend on through a path: the
+  // path source of a text-on-path layer and, with includeObservers, the
+  // text-on-path layers following a shapes layer; groups are searched.
+  void AddPathDependents(std::vector<uint32_t>& ids, bool includeObservers) const;
   const ChannelItem::ptr_t& FindChannel(uint32_t id, bool onlyWithContent) const;
 
   const MetaDataSection::ptr_t& MetaSection(const char* path) const;

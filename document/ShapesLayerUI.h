@@ -83,6 +83,7 @@ public:
   const Form& form() const { return m_ui; }
   const sShapesStyle& editedStyle() const { return m_editStyle; }
   ShapesLayer* transactionLayer() const { return m_layer; }
+  ShapesLayer* sourceLayer() const { return m_sourceLayer; }
 
 signals:
   void DefferedUpdate();

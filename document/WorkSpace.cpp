@@ -2,10 +2,16 @@
 
 #include "document/Guides.h"
 #include "document/DocumentLog.h"
+#include "document/DocumentMetaTypes.h"
 #include "document/LayerNaming.h"
 #include "document/ProxyWorkSpaceFilter.h"
 #include "document/ThumbnailThread.h"
+#include "document/layers/LayerGroup.h"
 #include "document/layers/RasterLayer.h"
+#include "document/layers/ShapesLayer.h"
+#include "document/layers/Shape_Elements.h"
+#include "document/layers/TextOnPathLayer.h"
+#include "document/layers/sTextOnPathLayerCache.h"
 #include "document/cSceneGraph.h"
 #include "view/ImageWindow.h"
 
@@ -30,6 +36,10 @@ constexpr int kValidateNow = 2;
 constexpr int kDocumentThumbnail = -4;
 constexpr double kResolutionTolerance = 1e-6;
 constexpr uint32_t kModelChannels = 0x1FFE;
+// How closely a shapes outline is followed when it becomes a text path.
+constexpr double kPathTolerance = 0.5;
+constexpr uint32_t kMaskChanges = 0x4000;
+constexpr uint32_t kImageChanges = 0x2000;
 
 int colorModel(uint32_t channels) {
   switch (channels & kModelChannels) {
@@ -54,6 +64,7 @@ bool resolutionsDiffer(const DocumentData* a, const DocumentData* b) {
 WorkSpace::WorkSpace(int sceneThreadPriority, bool thumbnails)
     : m_sceneGraph(new Detail::cSceneGraph(sceneThreadPriority, thumbnails)),
       m_thumbnails(new Detail::ThumbnailThread) {
+  registerDocumentMetaTypes();
   m_thumbnails->StartThread(this, "1SignalFromThumbnailThread( int, const void* )", false, QThread::LowPriority);
   connect(m_sceneGraph, &Detail::cSceneGraph::Validated, this, &WorkSpace::SG_Validated);
 }
@@ -139,6 +150,9 @@ void WorkSpace::OpenDocument(States states, int currentIndex, const QString& nam
     // Names are numbered against the state being opened.
     std::swap(doc, m_document);
     for (Layer* layer : checks.unnamed) layer->SetName(MakeDefaultLayerName(layer->Kind()));
+    std::vector<uint32_t> followers;
+    for (Layer* layer : checks.textOnPath) followers.push_back(layer->id());
+    for (uint32_t id : followers) rebindTextOnPath(id);
     std::swap(doc, m_document);
     if (!m_sceneGraph->requests.empty() && !doc->Root()->thumbnails().empty()) {
       auto& r = m_sceneGraph->requests;
@@ -186,6 +200,81 @@ void WorkSpace::TransactionBegin(const QString& stepName, const QString& iconPat
 DocumentData::ptr_t& WorkSpace::ChangeData() {
   if (!m_undo.TransactionOpen()) qFatal("Attempt change document outside transaction\n");
   return m_document;
+}
+
+Layer::ptr_t& WorkSpace::ChangeShapesLayer(DocumentData::ptr_t& doc, uint32_t id, uint32_t changeKind) {
+  static Layer::ptr_t none;
+  none.reset();
+  if (!doc) return none;
+  const Layer::ptr_t& found = doc->FindLayer(id);
+  if (!found || found->Kind() != Layer::kShapes) return none;
+  return ChangeLayer(doc, id, changeKind);
+}
+
+namespace {
+
+// Integer document rectangle covering the text outline and its stroke.
+Layer::Rect outlineArea(const QPainterPath& outline, const Layer::Point& origin, int margin) {
+  if (outline.isEmpty()) return Layer::Rect();
+  const QRectF b = outline.controlPointRect();
+  return Layer::Rect(int(std::floor(b.left())) - margin + origin.x, int(std::floor(b.top())) - margin + origin.y,
+                     int(std::ceil(b.right())) + margin + origin.x, int(std::ceil(b.bottom())) + margin + origin.y);
+}
+
+}  // namespace
+
+void WorkSpace::rebindTextOnPath(uint32_t id) {
+  if (!m_document || !m_document->FindLayer(id)) return;
+  // The layer may be shared with other versions: make it this version's own.
+  m_document->RootForEdit().detach();
+  Layer::ptr_t& slot = m_document->RootGroup()->FindLayerForEdit(id);
+  slot.detach();
+  if (!slot || slot->Kind() != Layer::kTextOnPath) return;
+  auto& layer = static_cast<TextOnPathLayer&>(*slot);
+  if (!layer.Data()) return;
+  TextOnPathLayer::sDataHolder& holder = *layer.DetachData();
+  Layer::Context context;
+
+  holder.UpdateOrigin(layer, &context);
+  const Layer::Rect before = outlineArea(TextOnPathLayer::sDataHolder::Cache(&context)->outline, layer.dataOrigin(), holder.StrokeMargin());
+
+  const Layer::ptr_t& source = m_document->FindLayer(holder.pathLayerId);
+  if (holder.pathLayerId != 0 && source && source->Kind() == Layer::kShapes) {
+    auto& shapes = static_cast<ShapesLayer&>(*source);
+    std::vector<QPointF> points;
+    if (shapes.Data() && shapes.Data()->shapes) {
+      const DAffineTransform m = shapes.DataTransform(&context, true).matrix;
+      std::vector<QPolygonF> lines;
+      for (const Shape_Elements::ptr_t& element : shapes.Data()->shapes->elements) {
+        if (!element) continue;
+        lines.clear();
+        Flatten(*element, lines, kPathTolerance);
+        for (const QPolygonF& line : lines)
+          for (const QPointF& p : line) {
+            // map divides by the perspective term only for a projective matrix.
+            const DPoint q = m.map(p.x(), p.y());
+            points.emplace_back(q.x, q.y);
+          }
+      }
+    }
+    holder.SetPath(holder.pathLayerId, points, &context);
+  } else {
+    holder.pathLayerId = 0;
+  }
+
+  holder.UpdateOrigin(layer, &context);
+  const Layer::Rect after = outlineArea(TextOnPathLayer::sDataHolder::Cache(&context)->outline, layer.dataOrigin(), holder.StrokeMargin());
+  if (holder.needsRender)
+    holder.Render(QSize(m_document->Width(), m_document->Height()), layer.dataOrigin(), &context, nullptr);
+  layer.UpdateBounds(nullptr);
+
+  Tavro::Detail::Region changed;
+  if (before.width() > 0 && before.height() > 0) changed.add(before);
+  if (after.width() > 0 && after.height() > 0) changed.add(after);
+  const uint32_t channels = m_sceneGraph->channelWord;
+  if (channels & kMaskChanges) layer.DropMaskThumbnails();
+  if (channels & kImageChanges) layer.DropImageThumbnails();
+  m_sceneGraph->UpdateNodes(id, channels, changed);
 }
 
 Layer::ptr_t& WorkSpace::ChangeLayer(DocumentData::ptr_t& doc, uint32_t layerId, uint32_t changeKind) {

@@ -67,6 +67,9 @@ public:
   // An editable slot for the layer (document, root and path detached); a
   // process-wide empty slot for an id the document lacks.
   Layer::ptr_t& ChangeLayer(DocumentData::ptr_t& doc, uint32_t layerId, uint32_t changeKind);
+  // ChangeLayer for a shapes layer only: the empty slot for a missing id or
+  // a layer of another kind.
+  Layer::ptr_t& ChangeShapesLayer(DocumentData::ptr_t& doc, uint32_t id, uint32_t changeKind);
   // Hands a layer change to the scene graph without detaching anything.
   void RegisterLayerChange(uint32_t layerId, Layer* layer, bool replaced, DocumentData::ptr_t& doc,
                            uint32_t changeKind);
@@ -128,6 +131,10 @@ private:
   uint32_t viewDifferences(const DocumentData* a, const DocumentData* b) const;
   void syncResolution();
   void removeNewestBusy();
+  // Gives a text-on-path layer of the current document the outline of its
+  // path layer again (or clears a path source that is gone), lays the text
+  // out and renders it, and tells the scene graph what moved.
+  void rebindTextOnPath(uint32_t id);
 
   DocumentData::ptr_t m_document;
   uint32_t m_savedTag = 0;

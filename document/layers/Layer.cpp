@@ -7,6 +7,8 @@
 #include "storage/QImageConversion.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Tavro::Document {
 
@@ -307,6 +309,67 @@ Layer::Fit Layer::FitRect(const Rect& content, const QSize& channelSize, const P
     uniteWithDocument(doc, document, fit);
   }
   fit.copyOffset = {doc.left - fit.origin.x, doc.top - fit.origin.y};
+  alignToGrid(fit);
+  return fit;
+}
+
+namespace {
+
+// Within this distance of an integer, a mapped edge counts as that integer.
+constexpr double kSnap = 1e-6;
+// A side of zero extent still covers one pixel.
+constexpr double kMinExtent = 1e-5;
+
+double snapped(double v) {
+  const double n = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+  return std::fabs(v - n) <= kSnap ? n : v;
+}
+
+}  // namespace
+
+Layer::Fit Layer::TransformedFit(const double rect[4], const DAffineTransform& m, bool transformOnly,
+                                 const QSize& document, Rect& destination) {
+  destination = Rect();
+  for (double v : m.m)
+    if (!std::isfinite(v)) return Fit();
+  double box[4];
+  if (m.hasPerspective() && transformOnly) {
+    const double clip[4] = {0.0, 0.0, double(document.width()), double(document.height())};
+    DAffineTransform::MapRectClipped(m, m.inverted(), rect, clip, box);
+    // Nothing of the content lands on the document.
+    if (!(box[2] > box[0]) && !(box[3] > box[1])) return Fit();
+  } else {
+    const double xs[4] = {rect[0], rect[2], rect[2], rect[0]};
+    const double ys[4] = {rect[1], rect[1], rect[3], rect[3]};
+    for (int i = 0; i < 4; ++i) {
+      const DPoint p = m.map(xs[i], ys[i]);
+      if (i == 0) {
+        box[0] = box[2] = p.x;
+        box[1] = box[3] = p.y;
+      } else {
+        box[0] = std::min(box[0], p.x);
+        box[1] = std::min(box[1], p.y);
+        box[2] = std::max(box[2], p.x);
+        box[3] = std::max(box[3], p.y);
+      }
+    }
+  }
+  for (double& v : box) {
+    // A corner behind the horizon: nothing sensible to cover.
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<int>::max() / 2)) return Fit();
+    v = snapped(v);
+  }
+  if (box[2] == box[0]) box[2] += kMinExtent;
+  if (box[3] == box[1]) box[3] += kMinExtent;
+  destination = Rect(int(std::floor(box[0])), int(std::floor(box[1])), int(std::ceil(box[2])), int(std::ceil(box[3])));
+  Fit fit;
+  if (transformOnly) {
+    fit.origin = {0, 0};
+    fit.size = document;
+  } else {
+    uniteWithDocument(destination, document, fit);
+  }
+  fit.copyOffset = {destination.left - fit.origin.x, destination.top - fit.origin.y};
   alignToGrid(fit);
   return fit;
 }

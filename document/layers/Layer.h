@@ -146,6 +146,13 @@ public:
   // The placement of content moved to a document position, cropped or
   // grown to hold the canvas, aligned on the tile grid.
   static Fit MoveFit(const Rect& content, const Point& origin, const Point& delta, const QSize& canvas, bool crop);
+  // Where content (rect in source channel coordinates) mapped forward by m
+  // goes: destination gets the integer document rectangle it covers. With
+  // transformOnly the placement starts at (0, 0) with the document's size,
+  // otherwise it grows to hold the document; both on the tile grid. A
+  // matrix with a non-finite entry gives an empty fit.
+  static Fit TransformedFit(const double rect[4], const DAffineTransform& m, bool transformOnly, const QSize& document,
+                            Rect& destination);
   // Colour model of a channel set: 1 grey, 2 RGB, 3 CMYK, 4 Lab, 5 indexed,
   // 0 mixed.
   static int ColorModel(uint32_t channels);

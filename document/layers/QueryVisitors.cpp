@@ -1,11 +1,18 @@
 #include "document/layers/QueryVisitors.h"
 
+#include "document/layers/TextOnPathLayer.h"
+
 #include "document/layers/Layer.h"
 
 namespace Tavro::Document {
 
 void FnMakeLayerId::VisitLayer(Layer* layer) {
   if (layer->id() != 0) ids.push_back(layer->id());
+}
+
+void FnFindObserverForPath::VisitTextOnPath(TextOnPathLayer* layer) {
+  const TextOnPathLayer::sDataHolder::ptr_t& data = layer->Data();
+  if (data && data->pathLayerId == pathSource) ids.push_back(layer->id());
 }
 
 namespace Helpers {

@@ -19,6 +19,16 @@ public:
   std::vector<uint32_t> ids;
 };
 
+// Collects, in tree order, the ids of the text-on-path layers that follow
+// the outline of the layer with the given id.
+class FnFindObserverForPath : public LayerVisitor {
+public:
+  explicit FnFindObserverForPath(uint32_t pathSource) : LayerVisitor(true, true), pathSource(pathSource) {}
+  void VisitTextOnPath(TextOnPathLayer* layer) override;
+  uint32_t pathSource;
+  std::vector<uint32_t> ids;
+};
+
 namespace Helpers {
 
 class FindParentVisitor : public LayerVisitor {

@@ -4,6 +4,10 @@
 #include "document/layers/LayerVisitor.h"
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/Multiply.h"
+#include "processing/resample/BicubicResample.h"
+#include "processing/resample/BilinearResample.h"
+#include "processing/transform/TransformPlaneNearest.h"
+#include "core/ProgressData.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 
@@ -93,6 +97,94 @@ void RasterLayer::MoveData(const Point& offset, const QSize& canvas, Context* co
   if (crop && content.width() > 0 && content.height() > 0) r = r.intersected(Rect(0, 0, canvas.width(), canvas.height()));
   SetBounds(r.isEmpty() ? Rect() : r, true);
   clearFlags(kDataMoved);
+}
+
+namespace {
+
+// a, then b (points as row vectors).
+DAffineTransform then(const DAffineTransform& a, const DAffineTransform& b) {
+  DAffineTransform c;
+  for (int col = 0; col < 3; ++col)
+    for (int row = 0; row < 3; ++row) {
+      double v = 0.0;
+      for (int k = 0; k < 3; ++k) v += b.m[k * 3 + row] * a.m[col * 3 + k];
+      c.m[col * 3 + row] = v;
+    }
+  return c;
+}
+
+DAffineTransform translation(double dx, double dy) {
+  DAffineTransform t;
+  t.m[6] = dx;
+  t.m[7] = dy;
+  return t;
+}
+
+template <class T>
+bool renderPlane(const DS::PixelPlane& source, DS::PixelPlane& destination, const Layer::Rect& rect,
+                 const DAffineTransform& m, DS::ProgressData* progress, int mode) {
+  if (mode == 2) return DS::resamplePlane<T>(source, destination, rect, m, progress, nullptr);
+  return DS::resampleBilinear<T>(source, destination, rect, m, progress, nullptr);
+}
+
+}  // namespace
+
+void RasterLayer::TransformData(const Layer& source, const LayerTransform& transform, const QSize& canvas,
+                                Context*) {
+  TransformPlane(source, transform, canvas, 0, nullptr);
+}
+
+bool RasterLayer::TransformPlane(const Layer& source, const LayerTransform& transform, const QSize& canvas,
+                                 uint32_t flags, DS::ProgressData* progress) {
+  if (transform.IsNull() || source.Kind() != kRaster) return false;
+  const DS::PixelPlane::ptr_t& sourcePlane = static_cast<const RasterLayer&>(source).m_plane;
+  if (!sourcePlane || sourcePlane->width() < 1 || sourcePlane->height() < 1) return false;
+  // Source plane pixels to document, to the record's content, through it.
+  const Point so = source.dataOrigin();
+  const DAffineTransform forward =
+      then(translation(double(so.x) - transform.source.left, double(so.y) - transform.source.top), transform.matrix);
+  // A singular or non-finite map would turn into NaN positions.
+  if (!forward.isInvertible()) return false;
+  Rect content = source.Bounds();
+  if (content.isEmpty()) content = Rect(0, 0, sourcePlane->width(), sourcePlane->height());
+  const double rect[4] = {double(content.left), double(content.top), double(content.right), double(content.bottom)};
+  Rect destination;
+  const Fit fit = TransformedFit(rect, forward, flags & kTransformOnly, canvas, destination);
+  if (destination.isEmpty()) return false;
+  if (fit.size.width() < 1 || fit.size.height() < 1) {
+    SetDataOrigin(fit.origin);
+    clearFlags(kDataMoved);
+    return true;
+  }
+  const int mode = !(flags & kNotSmooth) ? 2 : ((flags & kBilinear) ? 1 : 0);
+  // Always a fresh plane: a cancelled render must leave the old one intact.
+  DS::PixelPlane::ptr_t fresh(new DS::PixelPlane(sourcePlane->pixelFormat(), fit.size.width(), fit.size.height(),
+                                                 sourcePlane->profile()));
+  // Destination pixels (relative to the new origin) back to source pixels.
+  const DAffineTransform inverse = then(translation(fit.origin.x, fit.origin.y), forward.inverted());
+  const Rect target = Rect(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + destination.width(),
+                           fit.copyOffset.y + destination.height())
+                          .intersected(Rect(0, 0, fit.size.width(), fit.size.height()));
+  bool done = true;
+  if (!target.isEmpty()) {
+    if (mode == 0) {
+      done = DS::transformPlaneNearest(*sourcePlane, *fresh, target, inverse, progress);
+    } else {
+      switch (sourcePlane->channelType(0)) {
+        case -1: done = renderPlane<unsigned char>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
+        case -2: done = renderPlane<unsigned short>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
+        case -3: done = renderPlane<float>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
+        default: return false;
+      }
+    }
+  }
+  if (!done || (progress && progress->isCancelled())) return false;
+  SetPlane(fresh);
+  SetDataOrigin(fit.origin);
+  MarkDataMoved();
+  UpdateBounds(nullptr);
+  clearFlags(kDataMoved);
+  return true;
 }
 
 void RasterLayer::FitMask(const DocumentData& document, bool onlyIfPending) {

@@ -4,6 +4,10 @@
 
 #include "document/layers/Layer.h"
 
+namespace Tavro::DataStorage {
+class ProgressData;
+}
+
 namespace Tavro::Document {
 
 class RasterLayer : public Layer {
@@ -25,6 +29,21 @@ public:
   void UpdateBounds(const Rect* changed) override;
   const Tavro::DataStorage::PixelPlane& Plane() const override;
   void MoveData(const Point& offset, const QSize& canvas, Context* context, uint32_t mode) override;
+  // Smooth (bicubic) resampling of the source's plane, fitted around the
+  // document.
+  void TransformData(const Layer& source, const LayerTransform& transform, const QSize& canvas,
+                     Context* context) override;
+  // Flag bits of TransformPlane.
+  static constexpr uint32_t kTransformOnly = 0x1;
+  static constexpr uint32_t kNotSmooth = 0x2;
+  static constexpr uint32_t kBilinear = 0x800;
+  // The source raster layer's content through the transform: bicubic
+  // without kNotSmooth, bilinear with kNotSmooth | kBilinear, nearest with
+  // kNotSmooth alone. A null, singular or non-finite transform, a source
+  // that is no raster layer, or a cancel through progress leaves this layer
+  // as it was; false then.
+  bool TransformPlane(const Layer& source, const LayerTransform& transform, const QSize& canvas, uint32_t flags,
+                      Tavro::DataStorage::ProgressData* progress);
   void FitMask(const DocumentData& document, bool onlyIfPending) override;
   void ApplyMaskToData() override;
   void Accept(LayerVisitor& visitor) override;

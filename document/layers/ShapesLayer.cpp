@@ -1,6 +1,7 @@
 #include "document/layers/ShapesLayer.h"
 
 #include "document/DocumentData.h"
+#include "document/ShapesLayerUI.h"
 #include "document/layers/CombineIntoPlane.h"
 #include "document/layers/FillGradient.h"
 #include "document/layers/LayerVisitor.h"
@@ -161,6 +162,8 @@ Rect ShapesLayer::ShapeBounds(ShapeDrawContext* context, bool withOrigin) const 
 LayerTransform ShapesLayer::Placement(sDataHolder& holder, ShapeDrawContext* context, const Point& origin) {
   return holder.shapes->Placement(context, origin, PenMargin(holder));
 }
+
+BaseAutomationUI* ShapesLayer::CreatePropertyUI() { return new ShapesLayerUI(this); }
 
 LayerTransform ShapesLayer::DataTransform(Context* context, bool withOrigin) {
   if (!m_data) return LayerTransform();

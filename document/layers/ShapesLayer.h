@@ -62,6 +62,8 @@ public:
   const Plane_t& Plane() const override;
   void FitMask(const DocumentData& document, bool onlyIfPending) override;
   void Accept(LayerVisitor& visitor) override;
+  // A new shapes panel for this layer, without a parent; the caller owns it.
+  BaseAutomationUI* CreatePropertyUI() override;
 
   const sDataHolder::ptr_t& Data() const { return m_data; }
   void SetData(const sDataHolder::ptr_t& holder);

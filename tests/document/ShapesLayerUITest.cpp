@@ -81,6 +81,23 @@ protected:
   std::unique_ptr<ShapesLayerUI> panel;
 };
 
+TEST_F(ShapesPanel, TheLayerMakesItsOwnUnparentedPanel) {
+  open();
+  panel->accept(false);
+  std::unique_ptr<BaseAutomationUI> made(source->CreatePropertyUI());
+  auto* shapesPanel = qobject_cast<ShapesLayerUI*>(made.get());
+  ASSERT_NE(shapesPanel, nullptr);
+  EXPECT_EQ(shapesPanel->parentWidget(), nullptr);
+  EXPECT_EQ(shapesPanel->sourceLayer(), source);
+  // The panel works on the layer it was made for.
+  shapesPanel->start(&ws);
+  EXPECT_TRUE(ws.InTransaction());
+  shapesPanel->OnOpacityChanged(40);
+  shapesPanel->accept(true);
+  EXPECT_EQ(steps(), std::vector<QString>{QStringLiteral("Shapes Layer Property")});
+  EXPECT_EQ(static_cast<ShapesLayer*>(ws.Document()->FindLayer(kLayerId).get())->Data()->style.opacity, 40);
+}
+
 TEST_F(ShapesPanel, NoChangeLeavesNoUndoStep) {
   open();
   EXPECT_TRUE(ws.InTransaction());
