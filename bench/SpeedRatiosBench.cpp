@@ -1,6 +1,7 @@
 // Our hot paths against their references, side by side in one run; each
 // benchmark times both in alternation and reports
-//   ours_ms, ref_ms  the best time of one pass of each,
+//   ours_ms, ref_ms  the best time of one pass of each (wall time for the
+//                    link's two threads, thread CPU time otherwise),
 //   ratio            ref_ms / ours_ms (our throughput as a fraction of the
 //                    reference's: 1.0 is as fast, 0.25 a quarter as fast).
 // The rows:
@@ -31,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,23 +59,36 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kPasses = 3;  // passes of each side per benchmark iteration
 
-double secondsOf(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
+// Which clock a row is timed by: wall time where work spans threads (the
+// link's two ends), the calling thread's CPU time where both sides run on
+// one thread, so that other load on the machine does not fall on the ratio.
+enum class Clock { Wall, ThreadCpu };
+
+double now(Clock c) {
+  if (c == Clock::Wall)
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+double secondsOf(Clock c, const std::function<void()>& f) {
+  const double t0 = now(c);
   f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return now(c) - t0;
 }
 
 // Times both sides in alternation (so drift in the machine's load falls on
 // both alike) and keeps the best pass of each.
-void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& ref,
-             int64_t bytes) {
+void compare(benchmark::State& state, Clock clock, const std::function<void()>& ours,
+             const std::function<void()>& ref, int64_t bytes) {
   double bestOurs = 1e30, bestRef = 1e30;
   ours();  // warm caches and first-touch pages outside the timing
   ref();
   for (auto _ : state) {
     for (int i = 0; i < kPasses; ++i) {
-      bestOurs = std::min(bestOurs, secondsOf(ours));
-      bestRef = std::min(bestRef, secondsOf(ref));
+      bestOurs = std::min(bestOurs, secondsOf(clock, ours));
+      bestRef = std::min(bestRef, secondsOf(clock, ref));
     }
     state.SetIterationTime(bestOurs);
   }
@@ -163,7 +178,7 @@ void hostExchange(benchmark::State& state, Work work) {
   if (work == Work::Send && !p.run(Work::Fetch)) state.SkipWithError("fetch failed");
   bool ok = true;
   compare(
-      state, [&] { ok = p.run(work) && ok; },
+      state, Clock::Wall, [&] { ok = p.run(work) && ok; },
       [&] {
         std::memcpy(to.data(), from.data(), from.size());
         benchmark::ClobberMemory();
@@ -219,7 +234,7 @@ void BM_Rgb8Transform(benchmark::State& state) {
       src[3 * i + size_t(k)] = photo ? uint8_t((i / 4096 * (k + 1) + (i % 4096) / 16 + size_t(k) * 40) & 0xFF)
                                      : uint8_t(rng());
   compare(
-      state, [&] { ours->Process(src.data(), dst.data(), kTransformPixels); },
+      state, Clock::ThreadCpu, [&] { ours->Process(src.data(), dst.data(), kTransformPixels); },
       [&] { cmsDoTransform(t, src.data(), ref.data(), kTransformPixels); }, int64_t(src.size()));
   cmsDeleteTransform(t);
   cmsCloseProfile(lin);
@@ -271,7 +286,7 @@ void BM_GuidedFilter(benchmark::State& state) {
   cv::setNumThreads(1);
   PixelPlane out(0x1Cu, -3, kWidth, kHeight);
   compare(
-      state,
+      state, Clock::ThreadCpu,
       [&] {
         guidedFilter(rgb, out, *yuv.channel(kChannelY), kGuidedRadius, all, nullptr);
         benchmark::DoNotOptimize(out.channel(2));
