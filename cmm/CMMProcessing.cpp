@@ -1,6 +1,7 @@
 #include "cmm/CMMProcessing.h"
 
 #include "cmm/CmmLog.h"
+#include "cmm/Rgb8Processing.h"
 #include "cmm/StaticConverters.h"
 
 namespace Tavro::DataStorage {
@@ -92,8 +93,10 @@ cProcessing::ptr_t createCMMProcessing(const cXForm::ptr_t& xf) {
   // Only words that are exactly canonical take a static converter: any other
   // extra-channel count would meet a converter with the wrong pixel stride.
   if (!Word::orderBits(in) && !Word::orderBits(out) && DataStorage::hasStaticProcessing(in, out) &&
-      out != Word::kDisplayBGR && out != Word::kDisplayBGRA)
+      out != Word::kDisplayBGR && out != Word::kDisplayBGRA) {
+    if (cProcessing* fast = DataStorage::cRgb8Processing::create(xf)) return cProcessing::ptr_t(fast);
     return cProcessing::ptr_t(DataStorage::createStaticProcessing(in, out, xf));
+  }
   return cProcessing::ptr_t(new DataStorage::cDefCMMProcessing(xf));
 }
 

@@ -1,0 +1,155 @@
+// The 8-bit RGB converter of precalculated transforms must give, for a
+// lattice through every grid cell, every byte value on each axis, a million
+// random colours and runs of repeated pixels, exactly the bytes of the
+// general per-pixel converter of the same transform; and it is only chosen
+// for the transforms whose arithmetic it repeats.
+
+#include "cmm/CMMProcessing.h"
+#include "cmm/BuiltinProfiles.h"
+#include "cmm/Rgb8Processing.h"
+#include "cmm/XForm.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Tavro::CMM;
+using Tavro::DataStorage::cRgb8Processing;
+
+namespace {
+
+constexpr uint32_t kRgb8 = 393241;
+constexpr int kRandomColours = 1 << 20;
+constexpr int kLatticeStep = 5;  // 0, 5, ..., 255: several points in every grid cell
+
+cProfile::ptr_t fileProfile(const std::string& name) {
+  QFile f(QString::fromStdString("/usr/share/color/icc/colord/" + name));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray b = f.readAll();
+  cProfile::ptr_t p(new cProfile);
+  if (!p->loadFromMemory(b.constData(), size_t(b.size()))) return {};
+  return p;
+}
+
+cProfile::ptr_t profileNamed(const std::string& name) {
+  return name == "*sRGB" ? createSRGBProfile() : fileProfile(name);
+}
+
+// The general converter with the same two words, built directly.
+cProcessing::ptr_t generalOf(const cXForm::ptr_t& xf) {
+  return cProcessing::ptr_t(new Tavro::DataStorage::tDefCMMProcessing<kRgb8, kRgb8>(xf));
+}
+
+struct Pair {
+  const char* in;
+  const char* out;
+  uint32_t intent;
+  uint32_t flags;
+};
+
+// Matrix-shaper pairs with and without the grid's input curves, a wide
+// gamut that clips, a table-based profile and a relative intent with black
+// point compensation.
+const Pair kPairs[] = {
+    {"*sRGB", "AdobeRGB1998.icc", 0, 0},
+    {"sRGB.icc", "AdobeRGB1998.icc", 0, 0},
+    {"AdobeRGB1998.icc", "sRGB.icc", 0, 0},
+    {"ProPhotoRGB.icc", "sRGB.icc", 1, XFormFlags::kBlackPointCompensation},
+    {"sRGB.icc", "ProPhotoRGB.icc", 0, XFormFlags::kNoPrelinearization},
+    {"WideGamutRGB.icc", "Rec709.icc", 3, 0},
+    {"sRGB.icc", "AdobeRGB1998.icc", 0, XFormFlags::kHighResolution},
+    {"SwappedRedAndGreen.icc", "sRGB.icc", 0, 0},
+};
+
+void PrintTo(const Pair& p, std::ostream* os) {
+  *os << p.in << " -> " << p.out << " intent " << p.intent << " flags " << p.flags;
+}
+
+class Rgb8Fast : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(Rgb8Fast, ColoursAsTheGeneralPath) {
+  const Pair& c = GetParam();
+  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  if (!in || !out) GTEST_SKIP() << "profile files missing";
+  cXForm::ptr_t xf(new cXForm(in.get(), kRgb8, out.get(), kRgb8, c.intent, c.flags));
+  ASSERT_TRUE(xf->isValid());
+  cProcessing::ptr_t fast = createCMMProcessing(xf);
+  ASSERT_NE(dynamic_cast<cRgb8Processing*>(fast.get()), nullptr) << "the fast converter was not chosen";
+  cProcessing::ptr_t general = generalOf(xf);
+
+  std::vector<uint8_t> src;
+  auto add = [&](int r, int g, int b) { src.insert(src.end(), {uint8_t(r), uint8_t(g), uint8_t(b)}); };
+  for (int r = 0; r <= 255; r += kLatticeStep)
+    for (int g = 0; g <= 255; g += kLatticeStep)
+      for (int b = 0; b <= 255; b += kLatticeStep) add(r, g, b);
+  // Every value of each axis, against both ends and the middle of the others.
+  for (int v = 0; v <= 255; ++v)
+    for (int o : {0, 128, 255}) add(v, o, o), add(o, v, o), add(o, o, v), add(v, v, o);
+  std::mt19937 rng(5);
+  for (int i = 0; i < kRandomColours; ++i) add(int(rng() & 0xFF), int(rng() & 0xFF), int(rng() & 0xFF));
+
+  const size_t count = src.size() / 3;
+  std::vector<uint8_t> a(src.size()), b(src.size());
+  fast->Process(src.data(), a.data(), int32_t(count));
+  general->Process(src.data(), b.data(), int32_t(count));
+  for (size_t i = 0; i < count; ++i)
+    if (std::memcmp(&a[3 * i], &b[3 * i], 3) != 0) {
+      ADD_FAILURE() << "colour " << int(src[3 * i]) << ' ' << int(src[3 * i + 1]) << ' ' << int(src[3 * i + 2])
+                    << ": " << int(a[3 * i]) << ' ' << int(a[3 * i + 1]) << ' ' << int(a[3 * i + 2]) << " against "
+                    << int(b[3 * i]) << ' ' << int(b[3 * i + 1]) << ' ' << int(b[3 * i + 2]);
+      break;
+    }
+}
+
+// Runs of equal pixels, broken by single different ones, and a run that
+// starts a call: a kept result must never leak into a different pixel or
+// across calls.
+TEST_P(Rgb8Fast, RepeatedPixelsAsTheGeneralPath) {
+  const Pair& c = GetParam();
+  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  if (!in || !out) GTEST_SKIP() << "profile files missing";
+  cXForm::ptr_t xf(new cXForm(in.get(), kRgb8, out.get(), kRgb8, c.intent, c.flags));
+  cProcessing::ptr_t fast = createCMMProcessing(xf), general = generalOf(xf);
+  std::mt19937 rng(11);
+  std::vector<uint8_t> src;
+  uint8_t px[3] = {0, 0, 0};
+  for (int run = 0; run < 4000; ++run) {
+    if (run % 3 != 2)
+      for (uint8_t& v : px) v = uint8_t(rng());
+    else
+      px[rng() % 3] ^= 1;  // a neighbour differing in one channel only
+    for (int n = int(rng() % 5); n >= 0; --n) src.insert(src.end(), px, px + 3);
+  }
+  const int count = int(src.size() / 3);
+  std::vector<uint8_t> a(src.size()), b(src.size());
+  // In two calls split inside a run.
+  const int half = count / 2;
+  fast->Process(src.data(), a.data(), half);
+  fast->Process(src.data() + 3 * size_t(half), a.data() + 3 * size_t(half), count - half);
+  general->Process(src.data(), b.data(), count);
+  EXPECT_EQ(a, b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Rgb8Fast, ::testing::ValuesIn(kPairs));
+
+// Transforms whose pixel is not one grid lookup, and other words, keep the
+// general converters.
+TEST(Rgb8FastChoice, OnlyPlainGridLookupsBetween8BitRgb) {
+  cProfile::ptr_t srgb = createSRGBProfile(), adobe = fileProfile("AdobeRGB1998.icc");
+  if (!adobe) GTEST_SKIP() << "profile files missing";
+  auto chosen = [](const cXForm::ptr_t& xf) {
+    return dynamic_cast<cRgb8Processing*>(createCMMProcessing(xf).get()) != nullptr;
+  };
+  EXPECT_FALSE(chosen(cXForm::ptr_t(new cXForm(srgb.get(), kRgb8, adobe.get(), kRgb8, 0, XFormFlags::kNoPrecalculation))));
+  EXPECT_FALSE(chosen(cXForm::ptr_t(new cXForm(srgb.get(), 393242, adobe.get(), 393242, 0, 0))));  // 16-bit
+  EXPECT_FALSE(chosen(cXForm::ptr_t(new cXForm(srgb.get(), 393369, adobe.get(), 393369, 0, 0))));  // with alpha
+  EXPECT_FALSE(chosen(cXForm::ptr_t(new cXForm(srgb.get(), kRgb8, adobe.get(), 393242, 0, 0))));   // 8 to 16
+  EXPECT_FALSE(chosen(cXForm::ptr_t(new cXForm(srgb.get(), kRgb8, srgb.get(), kRgb8, 0, XFormFlags::kNoPrecalculation))));
+}
+
+}  // namespace
