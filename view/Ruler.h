@@ -5,7 +5,7 @@
 // unit the whole view shares.
 
 #include "view/RulerScheme.h"
-#include "view/ViewportPane.h"
+#include "view/ViewGeometry.h"
 
 #include <QCursor>
 #include <QPixmap>

@@ -17,7 +17,7 @@ constexpr int kDeferredSettleMs = 80;
 
 struct ToolWindow : ShownWindow {
   explicit ToolWindow(AbstractTool* tool, int iw = 2000, int ih = 1500) {
-    window.MasterViewport()->ShowImage(Ramp(iw, ih));
+    Show(window.MasterViewport(), Ramp(iw, ih));
     window.SetImagePivotZoom({iw / 2.0, ih / 2.0}, 1.0, false);
     window.SetTool(tool);
   }
@@ -148,7 +148,7 @@ TEST(MoveTool, WheelHeldOffOnlyDuringADragAndNoImageNoPress) {
   EXPECT_TRUE(a);
   Release(tool, {5, 5});
   EXPECT_FALSE(Press(tool, {5, 5}, Qt::RightButton));
-  shown.window.MasterViewport()->ShowImage(QImage());
+  shown.Show(shown.window.MasterViewport(), QImage());
   EXPECT_FALSE(Press(tool, {5, 5}));
   EXPECT_FALSE(tool.pressed);
 }
