@@ -21,7 +21,7 @@ constexpr int kLabelRow = 14;  // below the text, above the mid ticks
 
 struct RulerWindow : ShownWindow {
   RulerWindow(int iw, int ih, double zoom, int unit) {
-    window.MasterViewport()->ShowImage(Ramp(iw, ih));
+    Show(window.MasterViewport(), Ramp(iw, ih));
     const ISize view = window.MasterViewport()->ViewportSize();
     // The image's left edge at viewport 0 whenever the image is wider.
     window.SetImagePivotZoom({view.width / 2.0 / zoom, view.height / 2.0 / zoom}, zoom, false);
