@@ -1,5 +1,6 @@
 #include "document/layers/ShapesLayer.h"
 
+#include "document/layers/LayerRects.h"
 #include "document/DocumentData.h"
 #include "document/ShapesLayerUI.h"
 #include "document/layers/CombineIntoPlane.h"
@@ -31,6 +32,11 @@ namespace DS = Tavro::DataStorage;
 using Rect = Layer::Rect;
 using Point = Layer::Point;
 
+using Detail::clearAlpha;
+using Detail::hasArea;
+using Detail::intersect;
+using Detail::subtract;
+
 namespace {
 
 constexpr int kGrid = 64;
@@ -47,34 +53,6 @@ int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 
 int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
-bool hasArea(const Rect& r) { return r.right > r.left && r.bottom > r.top; }
-
-Rect intersect(const Rect& a, const Rect& b) {
-  return Rect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom));
-}
-
-// r minus f, as up to four bands.
-void subtract(const Rect& r, const Rect& f, std::vector<Rect>& out) {
-  const Rect i = intersect(r, f);
-  if (!hasArea(i)) {
-    if (hasArea(r)) out.push_back(r);
-    return;
-  }
-  if (i.top > r.top) out.push_back(Rect(r.left, r.top, r.right, i.top));
-  if (i.left > r.left) out.push_back(Rect(r.left, i.top, i.left, i.bottom));
-  if (i.right < r.right) out.push_back(Rect(i.right, i.top, r.right, i.bottom));
-  if (i.bottom < r.bottom) out.push_back(Rect(r.left, i.bottom, r.right, r.bottom));
-}
-
-void clearAlpha(DS::PixelPlane& plane, const Rect& r) {
-  if (!plane.hasChannel(ShapesLayer::kAlphaId)) return;
-  const Rect c = intersect(r, Rect(0, 0, plane.width(), plane.height()));
-  if (!hasArea(c)) return;
-  DS::DataChannel* a = plane.writableChannel(ShapesLayer::kAlphaId);
-  const double zero = 0.0;  // all-zero bytes are zero in every type
-  a->fill(c, &zero);
-}
 
 QTransform toQTransform(const DAffineTransform& m) {
   return QTransform(m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8]);

@@ -1,5 +1,6 @@
 #include "document/layers/TextLayer.h"
 
+#include "document/layers/LayerRects.h"
 #include "document/DocumentData.h"
 #include "document/layers/LayerVisitor.h"
 #include "document/layers/ScratchImage.h"
@@ -25,6 +26,11 @@ namespace DS = Tavro::DataStorage;
 using Rect = Layer::Rect;
 using Point = Layer::Point;
 
+using Detail::clearAlpha;
+using Detail::hasArea;
+using Detail::intersect;
+using Detail::subtract;
+
 namespace {
 
 constexpr double kNeutral = static_cast<double>(1e-6f);
@@ -37,22 +43,6 @@ constexpr double kDefaultDpi = 72.0;
 
 int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
-bool hasArea(const Rect& r) { return r.right > r.left && r.bottom > r.top; }
-Rect intersect(const Rect& a, const Rect& b) {
-  return Rect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom));
-}
-void subtract(const Rect& r, const Rect& f, std::vector<Rect>& out) {
-  const Rect i = intersect(r, f);
-  if (!hasArea(i)) {
-    if (hasArea(r)) out.push_back(r);
-    return;
-  }
-  if (i.top > r.top) out.push_back(Rect(r.left, r.top, r.right, i.top));
-  if (i.left > r.left) out.push_back(Rect(r.left, i.top, i.left, i.bottom));
-  if (i.right < r.right) out.push_back(Rect(i.right, i.top, r.right, i.bottom));
-  if (i.bottom < r.bottom) out.push_back(Rect(r.left, i.bottom, r.right, r.bottom));
-}
 std::vector<Rect> subtractAll(std::vector<Rect> pieces, const std::vector<Rect>& cut) {
   for (const Rect& c : cut) {
     std::vector<Rect> next;
@@ -66,13 +56,6 @@ Rect mappedBox(const LayerTransform& t, const Rect& r) {
   double out[4];
   t.MapRect(in, out);
   return Rect(roundHalfAway(out[0]), roundHalfAway(out[1]), roundHalfAway(out[2]), roundHalfAway(out[3]));
-}
-void clearAlpha(DS::PixelPlane& plane, const Rect& r) {
-  if (!plane.hasChannel(TextLayer::sDataHolder::kAlphaId)) return;
-  const Rect c = intersect(r, Rect(0, 0, plane.width(), plane.height()));
-  if (!hasArea(c)) return;
-  const double zero = 0.0;
-  plane.writableChannel(TextLayer::sDataHolder::kAlphaId)->fill(c, &zero);
 }
 QTransform toQTransform(const DAffineTransform& m) {
   return QTransform(m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8]);

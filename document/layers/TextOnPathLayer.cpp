@@ -1,5 +1,6 @@
 #include "document/layers/TextOnPathLayer.h"
 
+#include "document/layers/LayerRects.h"
 #include "document/DocumentData.h"
 #include "document/layers/LayerVisitor.h"
 #include "document/layers/ScratchImage.h"
@@ -21,6 +22,11 @@ using Rect = Layer::Rect;
 using Point = Layer::Point;
 using PathCache = Private::sTextOnPathLayerCache;
 
+using Detail::clearAlpha;
+using Detail::hasArea;
+using Detail::intersect;
+using Detail::subtract;
+
 namespace {
 
 constexpr double kCentimetresPerInch = 2.54;
@@ -37,29 +43,6 @@ constexpr int kArgbPixelSize = 4;
 
 int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 int dotsPerMetre(double dpi) { return roundHalfAway(dpi * kCentimetresPerMetre / kCentimetresPerInch); }
-bool hasArea(const Rect& r) { return r.right > r.left && r.bottom > r.top; }
-Rect intersect(const Rect& a, const Rect& b) {
-  return Rect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom));
-}
-void subtract(const Rect& r, const Rect& f, std::vector<Rect>& out) {
-  const Rect i = intersect(r, f);
-  if (!hasArea(i)) {
-    if (hasArea(r)) out.push_back(r);
-    return;
-  }
-  if (i.top > r.top) out.push_back(Rect(r.left, r.top, r.right, i.top));
-  if (i.left > r.left) out.push_back(Rect(r.left, i.top, i.left, i.bottom));
-  if (i.right < r.right) out.push_back(Rect(i.right, i.top, r.right, i.bottom));
-  if (i.bottom < r.bottom) out.push_back(Rect(r.left, i.bottom, r.right, r.bottom));
-}
-void clearAlpha(DS::PixelPlane& plane, const Rect& r) {
-  if (!plane.hasChannel(13)) return;
-  const Rect c = intersect(r, Rect(0, 0, plane.width(), plane.height()));
-  if (!hasArea(c)) return;
-  const double zero = 0.0;
-  plane.writableChannel(13)->fill(c, &zero);
-}
 
 }  // namespace
 
