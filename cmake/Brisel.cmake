@@ -13,7 +13,8 @@
 # tests/<folder>/pocl/*.cpp -> test_<folder>_pocl (label "pocl": runs on an
 # installed OpenCL runtime, skips without one).
 # A folder's main.cpp, when present, replaces gtest_main. A suite links its
-# folder's library and whatever brisel_test_uses() adds for that folder.
+# folder's library and whatever brisel_test_uses() adds for that folder; a
+# race suite (tsan) links its folder's library alone.
 
 add_library(brisel_common INTERFACE)
 target_include_directories(brisel_common INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
@@ -22,26 +23,30 @@ target_link_libraries(brisel_common INTERFACE
 
 set(BRISEL_LIBRARIES "" CACHE INTERNAL "")
 
-# One precompiled header of the toolkit's widget, painting and event classes
-# (and the standard headers nearly every unit takes), built once and reused
-# by every library named in BRISEL_QT_PCH_LIBRARIES.
-function(brisel_add_qt_pch)
+# brisel_add_pch(<name> LIBRARIES <folder>... HEADERS <header>...): one
+# precompiled header, built once in brisel_<name>_pch and reused by the named
+# libraries (declared after this call). Headers of the toolkit and the
+# standard library only: a header of this tree in it would recompile every
+# unit of those libraries whenever it changed.
+set(BRISEL_PCH_TARGETS "" CACHE INTERNAL "")
+function(brisel_add_pch name)
   if(NOT BRISEL_PCH)
     return()
   endif()
-  set(stub ${PROJECT_BINARY_DIR}/generated/brisel_qt_pch.cpp)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARIES;HEADERS")
+  set(target brisel_${name}_pch)
+  set(stub ${PROJECT_BINARY_DIR}/generated/${target}.cpp)
   if(NOT EXISTS ${stub})
-    file(WRITE ${stub} "// Holds the shared precompiled header of the widget libraries.\n")
+    file(WRITE ${stub} "// Holds a shared precompiled header.\n")
   endif()
-  add_library(brisel_qt_pch STATIC ${stub})
-  target_link_libraries(brisel_qt_pch PUBLIC brisel_common)
-  set_target_properties(brisel_qt_pch PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
-  target_precompile_headers(brisel_qt_pch PRIVATE
-    <QApplication> <QCoreApplication> <QObject> <QPointer> <QTimer> <QThread> <QEvent>
-    <QWidget> <QPainter> <QStyleOption> <QImage> <QPixmap> <QColor> <QIcon>
-    <QString> <QStringList> <QVariant>
-    <algorithm> <atomic> <cmath> <cstdint> <cstring> <functional> <map> <memory> <mutex>
-    <string> <utility> <vector>)
+  add_library(${target} STATIC ${stub})
+  target_link_libraries(${target} PUBLIC brisel_common)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+  target_precompile_headers(${target} PRIVATE ${arg_HEADERS})
+  foreach(lib ${arg_LIBRARIES})
+    set_property(GLOBAL PROPERTY BRISEL_PCH_OF_${lib} ${target})
+  endforeach()
+  set(BRISEL_PCH_TARGETS ${BRISEL_PCH_TARGETS} ${target} CACHE INTERNAL "")
 endfunction()
 
 # brisel_add_library(<folder> [DEPS <library>...])
@@ -70,8 +75,9 @@ function(brisel_add_library dir)
   endif()
   add_library(${dir} STATIC ${srcs})
   target_link_libraries(${dir} PUBLIC brisel_common ${arg_DEPS})
-  if(BRISEL_PCH AND dir IN_LIST BRISEL_QT_PCH_LIBRARIES)
-    target_precompile_headers(${dir} REUSE_FROM brisel_qt_pch)
+  get_property(pch GLOBAL PROPERTY BRISEL_PCH_OF_${dir})
+  if(BRISEL_PCH AND pch)
+    target_precompile_headers(${dir} REUSE_FROM ${pch})
     # A unit whose flags make the header unusable says so instead of parsing slowly.
     target_compile_options(${dir} PRIVATE -Winvalid-pch)
   endif()
@@ -102,10 +108,18 @@ function(brisel_test_target name dir label folder)
     return()
   endif()
   add_executable(${name} ${srcs})
+  # The code under test is the libraries', built -O2; the suites' own units
+  # (fixtures, tables, models) compile a third faster at -O1 and run about
+  # as fast, their time going to the libraries, windows and waits.
+  target_compile_options(${name} PRIVATE -O1)
   if(folder IN_LIST BRISEL_LIBRARIES)
     target_link_libraries(${name} PRIVATE ${folder})
   endif()
-  target_link_libraries(${name} PRIVATE ${BRISEL_TEST_USES_${folder}})
+  # The race suites call their own folder only: linking the suites' extra
+  # libraries would make the ThreadSanitizer pass compile them too.
+  if(NOT label STREQUAL "tsan")
+    target_link_libraries(${name} PRIVATE ${BRISEL_TEST_USES_${folder}})
+  endif()
   target_link_libraries(${name} PRIVATE brisel_testsupport GTest::gmock Qt5::Test)
   if(BRISEL_PCH)
     target_precompile_headers(${name} REUSE_FROM brisel_testsupport)
@@ -129,6 +143,8 @@ function(brisel_add_tests)
   add_library(brisel_testsupport STATIC ${support} ${PROJECT_SOURCE_DIR}/tests/support/TestSupport.h)
   find_package(X11 REQUIRED)
   target_link_libraries(brisel_testsupport PUBLIC brisel_common GTest::gtest X11::X11)
+  # As the suites (below), whose units load this target's precompiled header.
+  target_compile_options(brisel_testsupport PRIVATE -O1)
   # The tree's absolute paths reach one file only (the suites ask it through
   # sourcePath and buildPath), so a clone elsewhere still hits the compiler
   # cache for every other unit.

@@ -7,9 +7,9 @@ if(BRISEL_FUZZ)
     message(FATAL_ERROR "BRISEL_FUZZ needs clang as the C++ compiler")
   endif()
   # Coverage feedback from the readers themselves. Every library and the
-  # shared precompiled header get the same flag: clang refuses a header
+  # shared precompiled headers get the same flag: clang refuses a header
   # built with other sanitizer options.
-  foreach(lib ${BRISEL_LIBRARIES} brisel_qt_pch)
+  foreach(lib ${BRISEL_LIBRARIES} ${BRISEL_PCH_TARGETS})
     if(TARGET ${lib})
       target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
