@@ -3,7 +3,9 @@
 #include "gui/PowerParam.h"
 #include "gui/TavroParam.h"
 #include "gui/TavroParamDouble.h"
+#include "gui/colorButton.h"
 #include "gui/docking/ToolPalette.h"
+#include "retouch/TonePalette.h"
 #include "retouch/ui_BriselUI.h"
 #include "style/StyleIcons.h"
 
@@ -235,16 +237,27 @@ QVariant readBindingControl(const OptionBinding& b) {
   return QVariant();
 }
 
-void writeBindingControl(const OptionBinding& b, const QVariant& value) {
-  QWidget* c = b.control;
+void writeControlValue(QWidget* c, const QVariant& value) {
   if (!c) return;
   const QByteArray cls = c->metaObject()->className();
+  const auto asColor = [&value] { return value.canConvert<QColor>() ? value.value<QColor>() : QColor(); };
+  c->blockSignals(true);
   if (cls == "TavroParam") static_cast<TavroParam*>(c)->setIntValue(value.toInt());
-  else if (cls == "QSpinBox") static_cast<QSpinBox*>(c)->setValue(value.toInt());
   else if (cls == "TavroParamDouble") static_cast<TavroParamDouble*>(c)->setDoubleValue(value.toDouble());
-  else if (cls == "PowerParam") static_cast<PowerParam*>(c)->setValue(value.toInt());
   else if (cls == "QCheckBox") static_cast<QCheckBox*>(c)->setChecked(value.toBool());
+  else if (cls == "QSpinBox") static_cast<QSpinBox*>(c)->setValue(value.toInt());
   else if (cls == "QComboBox") static_cast<QComboBox*>(c)->setCurrentIndex(value.toInt());
+  else if (cls == "TonePalette") static_cast<TonePalette*>(c)->setColor(asColor());
+  else if (cls == "colorButton") static_cast<colorButton*>(c)->setColor(asColor());
+  else if (cls == "PowerParam") static_cast<PowerParam*>(c)->setValue(value.toInt());
+  c->blockSignals(false);
+}
+
+bool restoreToolDefaults(ToolEntry& entry) {
+  if (entry.options.isEmpty()) return false;
+  for (OptionBinding& b : entry.options) b.value = b.defaultValue;
+  for (const OptionBinding& b : entry.options) writeControlValue(b.control, b.value);
+  return true;
 }
 
 }  // namespace Tavro::Document::Filters

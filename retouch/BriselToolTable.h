@@ -138,9 +138,16 @@ void retranslateToolEntry(const ToolEntry& entry);
 GUI::ToolPalette* makeToolPalette(const ToolTable& table, QObject* receiver);
 
 // The control operations by the control's class name: the binding's range,
-// the control's value as the binding keeps it, and writing a value back.
+// the control's value as the binding keeps it, and writing a value into a
+// control with its signals blocked (unblocked afterwards). Controls of other
+// classes are left alone.
 void applyBindingRange(const OptionBinding& binding);
 QVariant readBindingControl(const OptionBinding& binding);
-void writeBindingControl(const OptionBinding& binding, const QVariant& value);
+void writeControlValue(QWidget* control, const QVariant& value);
+
+// The tool's Defaults: every binding's value becomes its default and is
+// written into its control. False (nothing done) for a tool without bindings;
+// the filter then re-reads the tool state when this answers true.
+bool restoreToolDefaults(ToolEntry& entry);
 
 }  // namespace Tavro::Document::Filters
