@@ -97,3 +97,83 @@ TEST(HistoryContext, Table) {
 }
 
 }  // namespace
+
+#include "retouch/HistoryCommand.h"
+
+namespace {
+
+using namespace Tavro::Document::Filters;
+
+// Strokes stand for their area's left edge; masks and images for their step.
+struct Histories {
+  Histories(int strokeCount, int snapshots, int maskCount) {
+    for (int i = 0; i < strokeCount; ++i) strokes.push(i * 10);
+    for (int i = 0; i < snapshots; ++i) images.push(i);
+    for (int i = 0; i < maskCount; ++i) masks.push(i);
+    act.applyMask = [this] { log << QStringLiteral("mask %1").arg(masks.current()); };
+    act.applySnapshot = [this](const QRect& r) { log << QStringLiteral("snapshot %1 at %2").arg(images.current()).arg(r.left()); };
+    act.resultReady = [this] { return ready; };
+    act.askForResult = [this] { log << QStringLiteral("ask"); };
+    act.postRedo = [this](int index) { log << QStringLiteral("redo job %1").arg(index); };
+  }
+  int run(HistoryContext c, int command) {
+    return runHistoryCommand<int, int, int>(c, command, masks, strokes, images,
+                                            [](const int& s) { return QRect(s, 0, 1, 1); }, act);
+  }
+  HistoryStack<int> masks, strokes, images;
+  HistoryActions act;
+  bool ready = true;
+  QStringList log;
+};
+
+TEST(runHistoryCommand, UndoAndRedoFromSnapshots) {
+  Histories h(3, 3, 0);
+  EXPECT_EQ(h.run(HistoryContext::Stroke, kUndoBit), 1);
+  EXPECT_EQ(h.strokes.index, 1);
+  EXPECT_EQ(h.images.index, 1);
+  // The undone stroke's area is restored from the snapshot before it.
+  EXPECT_EQ(h.log, QStringList{"snapshot 1 at 20"});
+  EXPECT_EQ(h.run(HistoryContext::Stroke, kRedoBit), 1);
+  EXPECT_EQ(h.strokes.index, 2);
+  EXPECT_EQ(h.log.last(), "snapshot 2 at 20");
+  EXPECT_EQ(h.run(HistoryContext::Stroke, kRedoBit), 0);
+  h.strokes.index = 0;
+  h.images.index = 0;
+  EXPECT_EQ(h.run(HistoryContext::Stroke, kUndoBit), 0);
+}
+
+TEST(runHistoryCommand, RedoWithoutSnapshotNeedsAResult) {
+  // A whole-image run left one snapshot and every stroke a redo entry.
+  Histories h(3, 1, 0);
+  h.strokes.index = 0;
+  h.ready = false;
+  EXPECT_EQ(h.run(HistoryContext::Stroke, kRedoBit), 0);
+  EXPECT_EQ(h.strokes.index, 0);
+  EXPECT_EQ(h.log, QStringList{"ask"});
+  h.ready = true;
+  EXPECT_EQ(h.run(HistoryContext::Stroke, kRedoBit), 1);
+  EXPECT_EQ(h.strokes.index, 1);
+  EXPECT_EQ(h.log.last(), "redo job 1");
+}
+
+TEST(runHistoryCommand, MaskThenStroke) {
+  Histories h(2, 2, 3);
+  EXPECT_EQ(historyAvailability(h.masks.index, h.masks.count()) | historyAvailability(h.strokes.index, h.strokes.count()),
+            kUndoBit);
+  EXPECT_EQ(h.run(HistoryContext::MaskThenStroke, kUndoBit), 1);
+  EXPECT_EQ(h.masks.index, 1);
+  EXPECT_EQ(h.strokes.index, 0);
+  EXPECT_EQ(h.log, (QStringList{"mask 1", "snapshot 0 at 10"}));
+  // The mask alone still moves when the strokes are at their start.
+  EXPECT_EQ(h.run(HistoryContext::MaskThenStroke, kUndoBit), 1);
+  EXPECT_EQ(h.masks.index, 0);
+  EXPECT_EQ(h.run(HistoryContext::MaskThenStroke, kUndoBit), 0);
+  EXPECT_EQ(historyAvailability(h.masks.index, h.masks.count()) | historyAvailability(h.strokes.index, h.strokes.count()),
+            kRedoBit);
+  // Mask only: the strokes stay.
+  EXPECT_EQ(h.run(HistoryContext::Mask, kRedoBit), 1);
+  EXPECT_EQ(h.strokes.index, 0);
+  EXPECT_EQ(h.run(HistoryContext::None, kRedoBit | kUndoBit), 0);
+}
+
+}  // namespace
