@@ -282,6 +282,8 @@ TEST(BriselUIPanel, RetranslateContextsAndStrengthCaption) {
 }
 
 TEST(BriselUIPanel, Screenshot) {
+  // The style needs the application object.
+  Tavro::Test::EnsureApplication();
   WidgetTest::ProductStyle style(1.0);
   BuiltPanel p;
   p.panel->resize(260, p.panel->sizeHint().height());

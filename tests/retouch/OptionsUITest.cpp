@@ -170,6 +170,8 @@ TEST(OptionsUI, DefaultResetsAllButLanguageAndHints) {
 }
 
 TEST(OptionsUI, Screenshot) {
+  // The style needs the application object.
+  Tavro::Test::EnsureApplication();
   WidgetTest::ProductStyle style(1.0);
   Fixture f;
   OptionsUI dialog(nullptr, f.host(false));

@@ -196,6 +196,8 @@ TEST(TonePalette, PatchesSwatchesAndCell) {
 }
 
 TEST(TonePalette, Screenshots) {
+  // The style needs the application object.
+  Tavro::Test::EnsureApplication();
   WidgetTest::ProductStyle style(1.0);
   Palette p;
   QList<ToneSet> sets;
