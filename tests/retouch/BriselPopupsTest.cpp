@@ -227,4 +227,28 @@ TEST(vignetteParams, ReadsThePanel) {
   EXPECT_EQ(vignetteShift(0.994), 99);
 }
 
+TEST(vignetteParams, OverlayAndStaleMask) {
+  VignetteRecord built;
+  built.colour = QColor(200, 100, 50);
+  built.amount = 40;
+  const QColor overlay = vignetteOverlayColour(built);
+  EXPECT_EQ(overlay.rgb(), QColor(200, 100, 50).rgb());
+  EXPECT_NEAR(overlay.alphaF(), 0.40, 1.0 / 255);
+  VignetteRecord dark = built;
+  dark.amount = -25;
+  EXPECT_EQ(vignetteOverlayColour(dark).rgb(), QColor(Qt::black).rgb());
+  EXPECT_NEAR(vignetteOverlayColour(dark).alphaF(), 0.25, 1.0 / 255);
+  // Colour and amount repaint; the shape rebuilds.
+  VignetteRecord w = built;
+  w.colour = Qt::green;
+  w.amount = 90;
+  EXPECT_FALSE(vignetteMaskStale(w, built));
+  for (int field = 0; field < 5; ++field) {
+    VignetteRecord s = built;
+    int* values[] = {&s.feather, &s.midpoint, &s.roundness, &s.shiftX, &s.shiftY};
+    *values[field] += 1;
+    EXPECT_TRUE(vignetteMaskStale(s, built)) << field;
+  }
+}
+
 }  // namespace
