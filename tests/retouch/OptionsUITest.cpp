@@ -74,6 +74,9 @@ TEST(OptionsUI, ReadsTheSettings) {
   EXPECT_TRUE(dialog.widgetRecent->isHidden());
   EXPECT_TRUE(dialog.chkUseGPU->isChecked());
   EXPECT_TRUE(dialog.btnOk->isDefault());
+  // The title bar sits over the top of the outer layout.
+  EXPECT_EQ(dialog.verticalLayout->contentsMargins().top(), Tavro::GUI::FileOptionsDialog::kTitleBarHeight);
+  EXPECT_EQ(dialog.verticalLayout_2->contentsMargins(), QMargins(9, 9, 9, 4));
 }
 
 TEST(OptionsUI, UnknownHintsPlaceSelectsNothing) {
