@@ -261,6 +261,12 @@ TEST(BriselToolTable, RangesAndValuesByClass) {
   EXPECT_EQ(ui.toolsFromCombo->currentIndex(), 1);
   EXPECT_EQ(ui.toolsPenHard->value(), 33);
   EXPECT_EQ(ui.tonePaletteW->color(), QColor(10, 20, 30));
+  OptionBinding tone;
+  tone.control = ui.tonePaletteW;
+  EXPECT_EQ(readBindingControl(tone), QVariant(QColor(10, 20, 30)));
+  OptionBinding box;
+  box.control = ui.toolsFlipH;
+  EXPECT_EQ(readBindingControl(box), QVariant(true));
   EXPECT_EQ(ui.effVintColor->color(), QColor(16, 32, 48));
   EXPECT_FALSE(ui.toolsFlipH->signalsBlocked());
   ui.toolsFlipH->toggle();
