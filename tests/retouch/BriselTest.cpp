@@ -10,8 +10,9 @@
 #include "document/WorkSpace.h"
 #include "document/cSceneGraph.h"
 #include "retouch/EffectMaskMerge.h"
+#include "retouch/ui_BriselUI.h"
 #include "storage/ChannelTraits.h"
-#include "tests/retouch/RetouchFixtures.h"
+#include "tests/retouch/RunFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
 
 #include <QCoreApplication>
@@ -267,14 +268,37 @@ TEST_F(Brisel, ConstructorConnectsThePensOnce) {
   EXPECT_EQ(f.m_previewTool.viewportIndex, 1);
 }
 
-TEST_F(Brisel, SetRunModeWithoutPanelOnlyStoresTheMode) {
+int receiversOf(QObject* sender, const char* signal) {
+  struct Peek : QObject {
+    using QObject::receivers;
+  };
+  return static_cast<Peek*>(sender)->receivers(signal);
+}
+
+TEST_F(Brisel, SetRunModeConnections) {
   Filter& f = *makeFilter();
-  if (f.PropertyUI()) GTEST_SKIP() << "the panel exists";
+  ASSERT_NE(f.PropertyUI(), nullptr);  // the constructor builds the panel
+  const Ui::BriselUIClass& ui = *f.m_ui;
+  const struct {
+    QObject* sender;
+    const char* signal;
+  } pairs[] = {{ui.btnRun, SIGNAL(clicked())}, {ui.buttonBox, SIGNAL(accepted())}, {ui.buttonBox, SIGNAL(rejected())}};
+  struct Step {
+    int mode;
+    int connections;
+    bool stripShown;
+  };
+  const Step steps[] = {{1, 1, true}, {2, 0, false}, {2, 0, false}, {1, 1, true}, {1, 1, true}};
+  for (const Step& step : steps) {
+    f.setRunMode(step.mode);
+    EXPECT_EQ(f.runMode(), step.mode);
+    for (const auto& p : pairs) EXPECT_EQ(receiversOf(p.sender, p.signal), step.connections) << p.signal;
+    EXPECT_EQ(!ui.widgetInnerCtrl->isHidden(), step.stripShown) << step.mode;
+  }
+  // Without the panel only the mode is stored.
+  delete f.PropertyUI();
   f.setRunMode(2);
   EXPECT_EQ(f.runMode(), 2);
-  f.setRunMode(2);
-  f.setRunMode(1);
-  EXPECT_EQ(f.runMode(), 1);
 }
 
 // --- contract ---
@@ -345,7 +369,7 @@ TEST_F(Brisel, ConnectionPreparesImageHistoriesAndCache) {
   EXPECT_EQ(f.m_cache.coreState.includeVersion, f.m_includeMaskStep);
   EXPECT_EQ(f.m_cache.toneMask.size(), QSize(300, 200));
   EXPECT_EQ(f.m_maskPyramid.level(0).size(), QSize(300, 200));
-  EXPECT_FALSE(f.m_hasAlpha);
+  EXPECT_TRUE(f.m_hasAlpha);  // the document adds an opaque alpha channel
   EXPECT_TRUE(f.m_alphaOpaque);
   EXPECT_TRUE(f.IsActive());
   EXPECT_EQ(f.m_resultParams.baseBlur, 0);
@@ -355,12 +379,16 @@ TEST_F(Brisel, ConnectionPreparesImageHistoriesAndCache) {
   EXPECT_TRUE(log->contains("updatePreviewSize() exec"));
   // The cache thread is posted, not started at once.
   ASSERT_TRUE(waitFor([&] { return f.m_cache.isReady; }));
-  ws->SetFilter(WorkSpaceFilter::ptr_t());
+  // The workspace disconnects a filter through its image window; called
+  // here as the workspace would.
+  f.OnDisconnectWorkSpace();
   EXPECT_EQ(f.m_isolationGroup, 0);
   EXPECT_EQ(f.m_sourcePyramid.levelCount(), 0);
+  EXPECT_EQ(f.m_resultPlane.width(), 0);
   EXPECT_EQ(f.m_maskHistory.count(), 0);
+  EXPECT_EQ(f.m_strokeHistory.count(), 0);
   EXPECT_FALSE(f.m_cache.isReady);
-  filter = WorkSpaceFilter::ptr_t();
+  EXPECT_FALSE(f.IsActive());
 }
 
 TEST_F(Brisel, UpdatePreviewSizeGeometry) {
