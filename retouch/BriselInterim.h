@@ -43,14 +43,15 @@ namespace Tavro::Document::Filters {
 
 class StampTool;
 
-#ifndef BRISEL_HAVE_HISTORY_STACK
-// One recorded retouching stroke.
+// One recorded retouching stroke (the history stack's header has none).
 struct StrokeRecord {
   int tool = 0;
   QMap<int, QVariant> options;
   Tavro::Detail::RectT<int> area{0, 0, 0, 0};
   Tavro::DataStorage::DataChannel mask;
 };
+
+#ifndef BRISEL_HAVE_HISTORY_STACK
 
 // An undo stack whose entries carry step ids that are never reused.
 template <class T>

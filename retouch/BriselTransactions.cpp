@@ -38,13 +38,8 @@ constexpr int kProgressDelayMs = 500;
 constexpr int kProgressHideMs = 1000;
 constexpr int kOptRestoreSource = 9;
 constexpr int kOptColour = 12;
-constexpr int kOptBlurRadius = 16;
 constexpr int kOptCloneFromOriginal = 22;
-constexpr int kToolHistoryBrush = 12;
-constexpr int kToolVexlar = 10;
 constexpr int kToolVexlarAlt = 9;
-constexpr int kToolBlur = 11;
-constexpr int kToolTeeth = 6;
 
 int floorTo(int v, int step) { return v >= 0 ? v / step * step : -((-v + step - 1) / step) * step; }
 int ceilTo(int v, int step) { return -floorTo(-v, step); }
