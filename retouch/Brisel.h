@@ -12,6 +12,8 @@
 #include "retouch/BriselGPUFilter.h"
 #include "retouch/BriselToolTable.h"
 #include "retouch/BriselRunState.h"
+#include "retouch/BriselStrokes.h"
+#include "retouch/BriselThumbnails.h"
 #include "retouch/EyeDropTool.h"
 #include "retouch/HistoryStack.h"
 #include "retouch/PenToolStandIn.h"
@@ -114,19 +116,7 @@ public:
   };
 
   // The current tool's options as the strokes use them.
-  struct BrushState {
-    float pressure = 1.0f;
-    float opacity = 1.0f;
-    int edgeSmooth = 5;
-    int tolerance = 50;
-    int mode = 1;
-    int source = 0;
-    int pupilSize = 50;
-    bool lipGloss = false;
-    int blurRadius = 20;  // tenths of the shown radius
-    QColor colour = QColor(Qt::red);
-    QColor teethColour = QColor(241, 244, 246);
-  };
+  using BrushState = Filters::BrushState;
 
   // Clone-tile flags (one byte per 64x64 tile) and the clone region.
   struct StrokeBuffers {
@@ -144,13 +134,7 @@ public:
   };
 
   // Working data of the preset thumbnails.
-  struct PresetPreviewContext {
-    DataStorage::PixelPlane plane;
-    DataStorage::ProgressData* progress = nullptr;
-    s_briselPrecalc precalc;
-    std::shared_ptr<void> calc;
-    CMM::ProfilePtr monitorProfile;
-  };
+  using PresetPreviewContext = Filters::PresetPreviewContext;
 
   // The clone tool writes its source and anchor here; the filter's clone
   // members are views of these fields.
@@ -433,6 +417,18 @@ public:
   DataStorage::DataPyramid& m_overlayPyramid = m_run.vignettePyramid;
   QString m_presetPreviewKey;
   PresetPreviewContext m_presetPreview;
+
+  // ---- parameter, stroke and preset glue (BriselParamsGlue.cpp, BriselStrokes.cpp) ----
+  // Applies a parameter text (setParamValue id 2); false when it does not parse.
+  bool applyParamText(const QString& text);
+  // Shows the compact or the full panel (setParamValue id 3).
+  void setExpressMode(bool on);
+  // Points m_strokeCtx at the planes and one stroke's options for a dab or a blend.
+  class StrokeBinding;
+  // What the brushes' pixel functions work on; keeps their dab kernels and
+  // scratch between dabs.
+  StrokeContext m_strokeCtx;
+  // ---- end of the glue block ----
 
 private:
   Tavro::DataView::Navigator* m_navigator = nullptr;
