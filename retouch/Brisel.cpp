@@ -194,6 +194,9 @@ void Brisel::stopPickAnimation(QAbstractButton* button) {
 
 Brisel::~Brisel() {
   qWarning("~Brisel() exec\n");
+  // The panel outlives the members by a deferred delete: its thumbnail
+  // work reads the preset-preview context and must end first.
+  if (panelExists()) stopThumbnails();
   // The cache thread reads the image the members below hold.
   m_cache.thread.progress.cancel();
   if (m_cache.thread.isRunning()) m_cache.thread.wait();

@@ -11,6 +11,7 @@
 #include "document/cSceneGraph.h"
 #include "retouch/EffectMaskMerge.h"
 #include "retouch/ui_BriselUI.h"
+#include "gui/TavroParam.h"
 #include "storage/ChannelTraits.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
@@ -446,8 +447,12 @@ TEST_F(Brisel, RequestsWithoutAWindowOrDocumentAreDropped) {
 
 TEST_F(Brisel, WholeImageRunLogsItsTaskAndCommits) {
   Filter& f = *attach(Tavro::Test::skinPlane(96, 64));
+  BriselParams strong;
+  strong.baseBlur = 30;
+  f.toScreenFrom(strong);  // the run reads the panel
   log->clear();
   f.OnCalcResult();
+  EXPECT_EQ(f.m_params.baseBlur, 30);
   EXPECT_TRUE(log->contains("OnCalcResult(): m_threadTask = eTaskRun"));
   ASSERT_TRUE(idle());
   ASSERT_TRUE(waitFor([&] { return log->contains("SignalFromWorkThread( ST_Commit ): m_threadTask = eTaskNone"); }));
