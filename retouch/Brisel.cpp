@@ -17,6 +17,7 @@
 #include "gui/colorButton.h"
 #include "gui/TavroParam.h"
 #include "gui/docking/ToolPalette.h"
+#include "retouch/BriselParamsGlue.h"
 #include "retouch/BriselUIPanel.h"
 #include "retouch/ui_BriselUI.h"
 
@@ -475,7 +476,7 @@ void Brisel::OnSplitTabbedIndexChanged(int index) {
   const int task = m_threadTask.load();
   if (index != 0 || !hasDocument() || m_resultReady || task == eTaskRun || task == eTaskRunAndRedo) return;
   fromScreenTo(m_params);
-  if (m_params == m_resultParams) {
+  if (paramsEqual(m_params, m_resultParams)) {
     const bool noSmoothing = m_params.baseBlur + m_params.detailBlur + m_params.bigSpotBlur + m_params.noiseAmount == 0;
     if (noSmoothing || !m_params.smoothingOn || m_cache.coreState.includeVersion == m_includeMaskStep) return;
   }
