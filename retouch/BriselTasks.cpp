@@ -68,7 +68,7 @@ void Brisel::OnCalcPreview() {
 void Brisel::recalcPreview() {
   if (!hasDocument() || !ImageWindow()) return;
   qWarning("recalcPreview() exec");
-  m_previewRect = m_previewTool.EffectRect();
+  m_previewRect = m_previewTool.effectRect;
   stopRunning();
   startTask(eTaskRunPreview, "recalcPreview(): m_threadTask = eTaskRunPreview");
 }
@@ -173,7 +173,7 @@ void Brisel::updatePreviewSize(bool centre, bool recalc) {
   const int h = image.height();
   const int pw = std::min(m_previewSize, w);
   const int ph = std::min(m_previewSize, h);
-  const Rect old = m_previewTool.EffectRect();
+  const Rect old = m_previewTool.effectRect;
   int left = 0;
   int top = 0;
   if (centre) {
@@ -189,7 +189,7 @@ void Brisel::updatePreviewSize(bool centre, bool recalc) {
   }
   m_previewTool.SetEffectRect(Rect(left, top, left + pw, top + ph), true);
   Tavro::DataView::ImageWindow* window = ImageWindow();
-  if (recalc && window && window->Tool() == &m_previewTool && m_previewTool.RectVisible()) recalcPreview();
+  if (recalc && window && window->Tool() == &m_previewTool && m_previewTool.rectVisible) recalcPreview();
 }
 
 void Brisel::startStartup() {

@@ -376,7 +376,7 @@ TEST_F(Brisel, ConnectionPreparesImageHistoriesAndCache) {
   EXPECT_EQ(f.m_resultParams.baseBlur, 0);
   EXPECT_EQ(f.m_resultParams.vignetteDistance, 1000);
   // The preview rectangle is centred: min(600, w) x min(600, h).
-  EXPECT_EQ(f.m_previewTool.EffectRect(), Rect(0, 0, 300, 200));
+  EXPECT_EQ(f.m_previewTool.effectRect, Rect(0, 0, 300, 200));
   EXPECT_TRUE(log->contains("updatePreviewSize() exec"));
   // The cache thread is posted, not started at once.
   ASSERT_TRUE(waitFor([&] { return f.m_cache.isReady; }));
@@ -414,7 +414,7 @@ TEST_F(Brisel, UpdatePreviewSizeGeometry) {
     f.m_previewTool.SetEffectRect(c.old, false);
     f.m_previewSize = c.size;
     f.updatePreviewSize(c.centre, true);
-    EXPECT_EQ(f.m_previewTool.EffectRect(), c.expected) << c.name;
+    EXPECT_EQ(f.m_previewTool.effectRect, c.expected) << c.name;
   }
   // Without an image window no preview job is started.
   EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
