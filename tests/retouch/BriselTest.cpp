@@ -420,6 +420,55 @@ TEST_F(Brisel, UpdatePreviewSizeGeometry) {
   EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
 }
 
+TEST_F(Brisel, ToolOptionsRoundTripThroughTheSettings) {
+  Filter& f = *makeFilter();
+  ASSERT_FALSE(f.m_tools.empty());
+  // Every tool with bindings keeps its values under its untranslated text.
+  std::vector<std::pair<std::string, std::string>> keys;
+  for (auto& kv : f.m_tools) {
+    Tavro::Document::Filters::ToolEntry& e = kv.second;
+    if (e.id == 0 || e.options.isEmpty()) continue;
+    for (Tavro::Document::Filters::OptionBinding& b : e.options) {
+      b.value = QVariant(int(100 * e.id + b.optionId));
+      keys.emplace_back(e.text, b.control->objectName().toStdString());
+    }
+  }
+  ASSERT_FALSE(keys.empty());
+  Tavro::SettingsMap store;
+  Tavro::SettingsGroupRW group(&store, QString());
+  f.SaveOptions(group, false);
+  for (const auto& k : keys)
+    EXPECT_TRUE(store.contains(QString::fromStdString("Brisel/Tools/" + k.first + "/" + k.second))) << k.first;
+  for (auto& kv : f.m_tools)
+    for (Tavro::Document::Filters::OptionBinding& b : kv.second.options) b.value = QVariant();
+  f.LoadOptions(Tavro::SettingsGroupRO(&store, QString()), false);
+  for (auto& kv : f.m_tools)
+    for (const Tavro::Document::Filters::OptionBinding& b : kv.second.options)
+      EXPECT_EQ(b.value.toInt(), 100 * kv.second.id + b.optionId) << kv.second.text;
+}
+
+TEST_F(Brisel, ExitSlotsCloseTheIsolationGroup) {
+  {
+    Filter& f = *attach(Tavro::Test::skinPlane(64, 48));
+    ASSERT_NE(f.m_isolationGroup, 0);
+    f.OnExitAccepted();  // runs the whole image and waits for it
+    EXPECT_EQ(f.m_isolationGroup, 0);
+    EXPECT_TRUE(f.m_resultReady);
+    EXPECT_FALSE(f.PropertyUI()->isEnabled());
+    EXPECT_TRUE(log->contains("OnCalcResult(): m_threadTask = eTaskRun"));
+  }
+  {
+    Filter& f = *attach(Tavro::Test::skinPlane(64, 48));
+    log->clear();
+    f.OnExitCanceled();
+    EXPECT_EQ(f.m_isolationGroup, 0);
+    EXPECT_FALSE(f.m_resultReady);
+    // Without a group only the job is stopped.
+    f.OnExitCanceled();
+    EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
+  }
+}
+
 // --- task machine ---
 
 TEST_F(Brisel, RequestsWithoutAWindowOrDocumentAreDropped) {
