@@ -216,4 +216,62 @@ TEST(pen_key_pressed, AReleaseWithoutATransactionIsDropped) {
   EXPECT_EQ(t.f->threadTask(), Brisel::eTaskNone);
 }
 
+TEST(runStrokeJob, AHistoryBrushStrokePaintsTheRestoreSourceAlongItsPathAndCommitsOnce) {
+  Filter t;
+  const int w = 200, h = 120;
+  t.bind(texture(w, h));
+  const uint32_t solid = 0x10F020u;
+  t.f->m_originalPlane = Tavro::Test::rgbPlane(w, h, [=](int, int) { return solid; });
+  const PixelPlane before(t.f->m_resultPlane);
+  // The History Brush's entry with its bindings: restore source, size,
+  // hardness, opacity.
+  ToolEntry entry;
+  entry.id = 12;
+  entry.task = Brisel::eTaskRunPen;
+  for (int id : {9, 2, 3, 5}) {
+    OptionBinding b;
+    b.optionId = id;
+    entry.options.append(b);
+  }
+  t.f->m_tools[12] = entry;
+  t.f->m_currentTool = 12;
+  t.f->m_resultReady = true;
+  t.f->m_brushState.source = 1;  // the retouched image without strokes
+  t.f->m_brushState.opacity = 1.0f;
+  t.f->m_retouchPen.size = 20;
+  t.f->m_retouchPen.innerRatio = 1.0f;
+  t.f->StartThread(t.f, "1SignalFromWorkThread( int, const void* )", true, QThread::NormalPriority);
+
+  LogCapture log;
+  emit t.f->m_retouchPen.key_pressed(true, QPointF(30.0, 60.0));
+  for (int i = 1; i <= 14; ++i) {
+    emit t.f->m_retouchPen.mouse_moved(QPointF(30.0 + 10.0 * (i - 1), 60.0), QPointF(30.0 + 10.0 * i, 60.0));
+    if (i % 5 == 0) t.f->WaitForIdle(QEventLoop::AllEvents);  // several batches
+  }
+  t.f->WaitForIdle(QEventLoop::AllEvents);
+  emit t.f->m_retouchPen.key_pressed(false, QPointF(170.0, 60.0));
+  t.f->WaitForIdle(QEventLoop::AllEvents);
+  t.f->StopThread();
+
+  EXPECT_FALSE(t.f->m_inTransaction.load());
+  EXPECT_EQ(t.f->m_strokeHistory.count(), 1);
+  EXPECT_TRUE(logged(log, "pen_key_pressed( yes ): m_threadTask = eTaskRunPen"));
+  EXPECT_TRUE(logged(log, "pen_key_pressed( no ): m_threadTask = eTaskRunPen"));
+  // A hard brush of radius 10 along y = 60 from x = 30 to 170: the path's
+  // core takes the restore source; far from it nothing changed.
+  using Tavro::Test::readAll;
+  const auto r = readAll<uint8_t>(*t.f->m_resultPlane.channel(2));
+  const auto g = readAll<uint8_t>(*t.f->m_resultPlane.channel(3));
+  const auto r0 = readAll<uint8_t>(*before.channel(2));
+  for (int x = 30; x <= 170; x += 7)
+    for (int y = 55; y <= 65; ++y) {
+      EXPECT_EQ(r[size_t(y) * w + x], 0x10) << x << "," << y;
+      EXPECT_EQ(g[size_t(y) * w + x], 0xF0) << x << "," << y;
+    }
+  for (int x = 0; x < w; x += 9)
+    for (int y : {0, 30, 90, 119}) EXPECT_EQ(r[size_t(y) * w + x], r0[size_t(y) * w + x]) << x << "," << y;
+  // The stroke's option map went with the commit.
+  EXPECT_TRUE(t.f->m_strokeOptions.isEmpty());
+}
+
 }  // namespace
