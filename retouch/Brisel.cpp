@@ -14,10 +14,11 @@
 #include "view/ImageWindow.h"
 #include "view/Navigator.h"
 
-#if __has_include("retouch/BriselUI.ui")
+#include "gui/colorButton.h"
+#include "gui/TavroParam.h"
+#include "gui/docking/ToolPalette.h"
+#include "retouch/BriselUIPanel.h"
 #include "retouch/ui_BriselUI.h"
-#define BRISEL_HAVE_FORM 1
-#endif
 
 #include <QAbstractButton>
 #include <QAction>
@@ -92,16 +93,14 @@ Brisel::Brisel() : ThreadFilterUI(kRasterLayers) {
   setUnreachableVignette(m_resultParams);
   m_brushState.colour = QColor(Qt::red);
   m_brushState.teethColour = QColor(241, 244, 246);
-#ifdef BRISEL_HAVE_TONE_SETS
   makeToneSets(14, m_toneColors[0]);
   makeToneSets(15, m_toneColors[1]);
   makeToneSets(16, m_toneColors[2]);
-#endif
   MakePropertyUI();
-#ifdef BRISEL_HAVE_FORM
-  if (m_ui && m_ui->grpRunOption) Tavro::Style::setIgnoreScale(m_ui->grpRunOption, true, false);
-  if (m_ui && m_ui->grpToolOption) Tavro::Style::setIgnoreScale(m_ui->grpToolOption, true, false);
-#endif
+  if (panelExists()) {
+    Tavro::Style::setIgnoreScale(m_ui->grpRunOption, true, false);
+    Tavro::Style::setIgnoreScale(m_ui->grpToolOption, true, false);
+  }
   buildTools();
 
   connect(&m_previewTool, SIGNAL(effectRectChanged(QRect)), this, SLOT(my_effectRectChanged(QRect)));
@@ -128,22 +127,76 @@ void Brisel::setRunMode(int mode) {
   if (mode == m_runMode) return;
   m_runMode = mode;
   if (!panelExists()) return;
-#ifdef BRISEL_HAVE_FORM
-  m_ui->widgetInnerCtrl->setVisible(mode == 1);
-  if (mode == 1) {
-    connect(m_ui->btnRun, SIGNAL(clicked()), this, SLOT(OnCheckAndCalcResult()));
-    connect(m_ui->buttonBox, SIGNAL(accepted()), this, SLOT(OnExitAccepted()));
-    connect(m_ui->buttonBox, SIGNAL(rejected()), this, SLOT(OnExitCanceled()));
-  } else {
-    disconnect(m_ui->btnRun, SIGNAL(clicked()), this, SLOT(OnCheckAndCalcResult()));
-    disconnect(m_ui->buttonBox, SIGNAL(accepted()), this, SLOT(OnExitAccepted()));
-    disconnect(m_ui->buttonBox, SIGNAL(rejected()), this, SLOT(OnExitCanceled()));
-  }
-#endif
+  setInnerControlStrip(*m_ui, this, mode == 1);
+}
+
+QWidget* Brisel::MakePropertyUI() {
+  if (panelExists()) return m_propertyPanel;
+  m_ui.reset(new Ui::BriselUIClass());
+  BriselPanelSetup setup;
+  setup.filter = this;
+  setup.eyeDropTool = &m_eyeDropTool;
+  setup.showMask = m_showMask;
+  setup.brushMode = m_brushState.mode;
+  setup.restoreSource = m_brushState.source;
+  setup.previewSize = m_previewSize;
+  setup.runMode = m_runMode;
+  setup.expressMode = m_expressMode;
+  setup.presetToScreen = [this](const Tavro::XmlTools::Preset& p) { toScreenFrom(p); };
+  setup.presetFromScreen = [this](Tavro::XmlTools::Preset& p) { fromScreenTo(p); };
+  setup.loadPresets = [this] { loadBuiltInPresets(); };
+  m_propertyPanel = buildBriselPanel(*m_ui, setup, m_pickGroups);
+  return m_propertyPanel;
+}
+
+void Brisel::buildTools() {
+  if (!panelExists()) return;
+  ToolTableTools tools;
+  tools.previewTool = &m_previewTool;
+  tools.maskPenTool = &m_maskPen;
+  tools.retouchPenTool = &m_retouchPen;
+  tools.spotPenTool = &m_spotPen;
+  tools.cloneToolFace = &m_cloneTool;
+  tools.cloneTool = &m_cloneTool;
+  tools.handTool = &m_handTool;
+  tools.zoomTool = &m_zoomTool;
+  buildToolTable(m_tools, *m_ui, tools, this);
+}
+
+QWidget* Brisel::MakeToolPalette() {
+  if (m_toolPalette) return m_toolPalette;
+  if (m_tools.empty()) return nullptr;
+  m_toolPalette = makeToolPalette(m_tools, this);
+  return m_toolPalette;
+}
+
+void Brisel::retranslatePanel() {
+  if (!panelExists()) return;
+  retranslateBriselPanel(*m_ui, m_propertyPanel, m_currentTool);
+  retranslateToolTable(m_tools);
+}
+
+void Brisel::showPreviewSize() {
+  if (!panelExists()) return;
+  const bool blocked = m_ui->previewSize->blockSignals(true);
+  m_ui->previewSize->setIntValue(m_previewSize);
+  m_ui->previewSize->blockSignals(blocked);
+}
+
+void Brisel::writeToolControls(const ToolEntry& entry) {
+  for (const OptionBinding& b : entry.options)
+    if (b.control) writeControlValue(b.control, b.value);
+}
+
+void Brisel::stopPickAnimation(QAbstractButton* button) {
+  if (auto* cell = qobject_cast<colorButton*>(button)) cell->setAnimated(false);
 }
 
 Brisel::~Brisel() {
   qWarning("~Brisel() exec\n");
+  // The panel outlives the members by a deferred delete: its thumbnail
+  // work reads the preset-preview context and must end first.
+  if (panelExists()) stopThumbnails();
   // The cache thread reads the image the members below hold.
   m_cache.thread.progress.cancel();
   if (m_cache.thread.isRunning()) m_cache.thread.wait();
@@ -168,11 +221,9 @@ bool Brisel::composeResult(DataStorage::PixelPlane& out, const VintageState& vig
 }
 
 void Brisel::fixPanelHeights() {
-#ifdef BRISEL_HAVE_FORM
   if (!panelExists()) return;
   m_ui->grpRunOption->setFixedHeight(m_ui->grpRunOption->sizeHint().height());
   m_ui->grpToolOption->setFixedHeight(m_ui->grpToolOption->sizeHint().height());
-#endif
 }
 
 QString Brisel::NotApplicableReason(const WorkSpace* workSpace) const {
@@ -511,12 +562,6 @@ QString Brisel::CloneLink::MessageTitle() const { return QString::fromLatin1("Br
 
 bool Brisel::panelExists() const { return m_propertyPanel && m_ui; }
 
-void Brisel::FormDeleter::operator()(Ui::BriselUIClass* form) const {
-#ifdef BRISEL_HAVE_FORM
-  delete form;
-#else
-  (void)form;
-#endif
-}
+void Brisel::FormDeleter::operator()(Ui::BriselUIClass* form) const { delete form; }
 
 }  // namespace Tavro::Document::Filters

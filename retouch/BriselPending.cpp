@@ -7,13 +7,6 @@
 namespace Tavro::Document::Filters {
 
 // ---- panel and tool table (waits for the form) ----
-QWidget* Brisel::MakePropertyUI() { return nullptr; }
-QWidget* Brisel::MakeToolPalette() { return nullptr; }
-void Brisel::buildTools() {}
-void Brisel::retranslatePanel() {}
-void Brisel::showPreviewSize() {}
-void Brisel::writeToolControls(const ToolEntry&) {}
-void Brisel::stopPickAnimation(QAbstractButton*) {}
 
 // ---- tool switching, history, popups and vignette (tool table, history) ----
 void Brisel::syncToolState() {}

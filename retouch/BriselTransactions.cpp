@@ -36,9 +36,10 @@ constexpr int kBlurLevels = 255;
 constexpr int kBlurTaps = 30;
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressHideMs = 1000;
-constexpr int kOptRestoreSource = 9;
+// Stroke options beside those the tool table binds.
 constexpr int kOptColour = 12;
 constexpr int kOptCloneFromOriginal = 22;
+// A clone tool id without a palette entry.
 constexpr int kToolVexlarAlt = 9;
 
 int floorTo(int v, int step) { return v >= 0 ? v / step * step : -((-v + step - 1) / step) * step; }
@@ -117,7 +118,7 @@ bool Brisel::TransactionBegin(const StrokeJob* job, int flags) {
       options = m_strokeOptions.value(job->serial);
     }
     if (tool == kToolHistoryBrush) {
-      if (options.value(kOptRestoreSource).toInt() == 0)
+      if (options.value(kOptRestoreFrom).toInt() == 0)
         m_txSource = m_sourcePyramid.levelCount() ? DataStorage::PixelPlane(m_sourcePyramid.level(0))
                                                   : DataStorage::PixelPlane();
       else
