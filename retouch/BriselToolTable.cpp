@@ -234,6 +234,8 @@ QVariant readBindingControl(const OptionBinding& b) {
   if (cls == "PowerParam") return static_cast<PowerParam*>(c)->value();
   if (cls == "QCheckBox") return static_cast<QCheckBox*>(c)->isChecked();
   if (cls == "QComboBox") return static_cast<QComboBox*>(c)->currentIndex();
+  if (cls == "TonePalette") return static_cast<TonePalette*>(c)->color();
+  if (cls == "colorButton") return static_cast<colorButton*>(c)->color();
   return QVariant();
 }
 

@@ -14,6 +14,12 @@
 #include <algorithm>
 #include <cmath>
 
+// The swatch frame and the eye-dropper cursor live in this library's own
+// bundle; a static library keeps its initialiser only when someone calls it.
+static void initPictures() {
+  Q_INIT_RESOURCE(retouch_pictures);
+}
+
 namespace {
 
 constexpr const char* kFramePath = ":/png/Resources/ToneFrame.png";
@@ -53,6 +59,7 @@ QColor mix(const QColor& a, const QColor& b, double u) {
 }  // namespace
 
 TonePalette::TonePalette(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TonePaletteClass>()) {
+  initPictures();
   Tavro::DataStorage::registerColorExchangeMetaType();
   m_ui->setupUi(this);
   m_ui->toneListW->viewport()->setBackgroundRole(QPalette::Window);

@@ -3,11 +3,13 @@
 #include "retouch/ui_BriselUI.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace Tavro::Document::Filters {
 
 namespace {
 constexpr double kShiftScale = 100.0;
+constexpr double kAmountScale = 100.0;
 }
 
 int vignetteShift(double value) {
@@ -25,6 +27,17 @@ VignetteRecord vignetteParams(const Ui::BriselUIClass& ui) {
   r.shiftX = vignetteShift(ui.vintageShift_X->value());
   r.shiftY = vignetteShift(ui.vintageShift_Y->value());
   return r;
+}
+
+bool vignetteMaskStale(const VignetteRecord& wanted, const VignetteRecord& built) {
+  return wanted.feather != built.feather || wanted.midpoint != built.midpoint || wanted.roundness != built.roundness ||
+         wanted.shiftX != built.shiftX || wanted.shiftY != built.shiftY;
+}
+
+QColor vignetteOverlayColour(const VignetteRecord& r) {
+  QColor c = r.amount < 0 ? QColor(Qt::black) : r.colour;
+  c.setAlphaF(std::abs(r.amount) / kAmountScale);
+  return c;
 }
 
 }  // namespace Tavro::Document::Filters

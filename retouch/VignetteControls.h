@@ -28,4 +28,12 @@ int vignetteShift(double value);
 // is not built.
 VignetteRecord vignetteParams(const Ui::BriselUIClass& ui);
 
+// The mask over the result must be built again: the shape changed (feather,
+// midpoint, roundness or a shift). Colour and amount only repaint it.
+bool vignetteMaskStale(const VignetteRecord& wanted, const VignetteRecord& built);
+
+// The colour the viewport lays over the result: black for a negative
+// amount, the vignette colour otherwise, with alpha |amount| / 100.
+QColor vignetteOverlayColour(const VignetteRecord& r);
+
 }  // namespace Tavro::Document::Filters

@@ -23,7 +23,7 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brisel_retouch_bench_p
 # every library and suite has on its include path (the filter embeds the
 # panel's form, so its header reaches the suites and the engine).
 find_package(Qt5 REQUIRED COMPONENTS Widgets)
-foreach(form BriselUI TonePalette)
+foreach(form BriselUI TonePalette OptionsUI)
   set(ui_in ${PROJECT_SOURCE_DIR}/retouch/${form}.ui)
   set(ui_out ${PROJECT_BINARY_DIR}/generated/retouch/ui_${form}.h)
   add_custom_command(OUTPUT ${ui_out}
@@ -32,4 +32,5 @@ foreach(form BriselUI TonePalette)
     COMMENT "uic ${form}.ui")
   target_sources(retouch PRIVATE ${ui_in} ${ui_out})
 endforeach()
-set_source_files_properties(${PROJECT_SOURCE_DIR}/retouch/BriselUI.ui ${PROJECT_SOURCE_DIR}/retouch/TonePalette.ui PROPERTIES HEADER_FILE_ONLY ON)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/retouch/BriselUI.ui ${PROJECT_SOURCE_DIR}/retouch/TonePalette.ui
+  ${PROJECT_SOURCE_DIR}/retouch/OptionsUI.ui PROPERTIES HEADER_FILE_ONLY ON)
