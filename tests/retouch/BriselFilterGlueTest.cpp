@@ -4,6 +4,9 @@
 #include "presets/ParamTree.h"
 #include "retouch/Brisel.h"
 #include "retouch/BriselParamsGlue.h"
+#include "retouch/ui_BriselUI.h"
+#include "presets/BuiltInPresets.h"
+#include "presets/PresetsComboUI.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -94,21 +97,98 @@ TEST(setParamValue, AcceptsEachIdOnlyWithItsValueType) {
   EXPECT_TRUE(t.f->paramValue(6).toBool());
   EXPECT_FALSE(t.f->paramValue(5).toBool());
   EXPECT_FALSE(t.f->paramValue(4).isValid());
-  EXPECT_EQ(t.f->paramValue(8).toStringList(), QStringList());
+  // The combo's presets, the built-in ones first.
+  const QStringList names = t.f->paramValue(8).toStringList();
+  ASSERT_GE(names.size(), 8);
+  const QStringList builtIn = {"TAVRO Default", "TAVRO Aphrodite", "TAVRO Baby Skin", "TAVRO Beautify",
+                               "TAVRO Charming", "TAVRO Nymph",     "TAVRO Satin",     "TAVRO Smoothing"};
+  EXPECT_EQ(names.mid(0, 8), builtIn);
+  EXPECT_EQ(t.f->paramValue(9).toInt(), t.f->presetsCombo()->currentIndex());
 }
 
-TEST(setParamValue, AParameterTextWithoutAPanelKeepsTheJobsParameters) {
+TEST(setParamValue, AParameterTextReachesThePanelOrSelectsItsPreset) {
   Filter t;
+  Tavro::XmlTools::PresetsComboUI* combo = t.f->presetsCombo();
+  ASSERT_NE(combo, nullptr);
   BriselParams wanted;
-  wanted.baseBlur = 45;  // clamped to 30 on the way in
+  wanted.detailBlur = 7;
   Tavro::XmlTools::Preset p;
   toPreset(wanted, p);
-  p.setInt(kSSm, 45);
+  p.setInt(kSSm, 45);  // beyond the panel: shown as 30
   QString text;
   p.toString(text);
   EXPECT_EQ(t.f->setParamValue(2, text), 1);
-  // Without a panel nothing reads the text into the parameters.
-  EXPECT_EQ(t.f->m_params.baseBlur, 15);
+  EXPECT_EQ(t.f->m_ui->smoothAmount->value(), 30);
+  EXPECT_EQ(t.f->m_ui->smoothAmount_2->value(), 30);
+  EXPECT_EQ(t.f->m_ui->smoothDetail->value(), 7);
+  EXPECT_EQ(t.f->m_params.baseBlur, 30);
+  EXPECT_TRUE(combo->isChanged());
+
+  // The text of a preset in the list selects that preset.
+  BriselParams satin;
+  fromPreset(combo->presets().at(6), satin);
+  EXPECT_EQ(t.f->setParamValue(2, paramsToText(satin)), 1);
+  EXPECT_EQ(combo->currentIndex(), 6);
+  EXPECT_EQ(t.f->m_ui->smoothAmount->value(), 15);
+}
+
+TEST(toScreenFrom, APresetFillsTheSmoothingAndMaskRows) {
+  Filter t;
+  Ui::BriselUIClass& ui = *t.f->m_ui;
+  Tavro::XmlTools::Preset p;
+  p.setInt(kSSm, 45);
+  p.setInt(kSDe, -5);
+  p.setInt(kSMO, 60);
+  p.setInt(kMFe, 30);
+  p.setInt(kMAu, 2);  // not applied to the panel
+  LogCapture log;
+  t.f->toScreenFrom(p);
+  EXPECT_TRUE(logged(log, "toScreenFrom() exec"));
+  EXPECT_EQ(ui.smoothAmount->value(), 30);
+  EXPECT_EQ(ui.smoothAmount_2->value(), 30);
+  EXPECT_EQ(ui.smoothDetail->value(), 0);
+  EXPECT_EQ(ui.smoothDetail_2->value(), 0);
+  EXPECT_EQ(ui.smoothBigSpot->value(), 0);  // absent
+  EXPECT_EQ(ui.smoothNoised->value(), 0);   // absent
+  EXPECT_EQ(ui.smoothOpacity->value(), 60);
+  EXPECT_EQ(ui.briselFuzziness->value(), 100);  // absent
+  EXPECT_EQ(ui.briselLatitude->value(), 50);    // absent
+  EXPECT_EQ(ui.briselFeathering->value(), 30);
+  EXPECT_FALSE(ui.briselManual->isChecked());
+  // The jobs' parameters follow the panel.
+  EXPECT_EQ(t.f->m_params.baseBlur, 30);
+  EXPECT_EQ(t.f->m_params.maskingFeathering, 2.0f);
+  EXPECT_FLOAT_EQ(t.f->m_params.smoothFade, 0.6f);
+
+  // The panel back into a preset: the eight codes, nothing else.
+  Tavro::XmlTools::Preset out;
+  out.setInt(kGOp, 12);
+  t.f->fromScreenTo(out);
+  EXPECT_EQ(out.options.size(), 9);
+  EXPECT_EQ(out.intValue(kSSm, -1), 30);
+  EXPECT_EQ(out.intValue(kSMO, -1), 60);
+  EXPECT_EQ(out.intValue(kMFe, -1), 30);
+  EXPECT_EQ(out.intValue(kGOp, -1), 12);
+}
+
+TEST(my_comboPresets_changed, LockedColoursTakeOverWhenTheyDiffer) {
+  Filter t;
+  Ui::BriselUIClass& ui = *t.f->m_ui;
+  t.f->m_resultReady = true;
+  ui.briselLockMode->blockSignals(true);
+  ui.briselLockMode->setChecked(true);
+  ui.briselLockMode->blockSignals(false);
+  ui.lockedColor_1->setColor(QColor(10, 20, 30));
+  EXPECT_FALSE(t.f->lockedColoursMatch());
+  t.f->my_comboPresets_changed(1);
+  EXPECT_TRUE(ui.briselManual->isChecked());
+  EXPECT_EQ(ui.briselColor_1->color(), QColor(10, 20, 30));
+  EXPECT_TRUE(t.f->lockedColoursMatch());
+  EXPECT_EQ(t.f->m_params.maskingMethod, 2);
+  EXPECT_EQ(t.f->m_params.maskingToneColor1, QColor(10, 20, 30).rgba());
+  // Matching colours: the choice only stales the result.
+  t.f->my_comboPresets_changed(2);
+  EXPECT_FALSE(t.f->m_resultReady);
 }
 
 TEST(paramValue, TheParameterTextIsThatOfTheShownResult) {
