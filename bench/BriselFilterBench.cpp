@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -198,12 +199,14 @@ size_t g_touchedBytes[2] = {0, 0};
 void BM_Stroke(benchmark::State& state) {
   const int size = int(state.range(0));
   size_t bytes = 0;
+  double seconds = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     auto bench = std::make_unique<StrokeBench>(image());
     float carry = 0.0f;
     bytes = 0;
     state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
     StrokeJob previous = strokePoint(0, size);
     bytes += bench->batch(previous, previous, carry);
     for (int i = 1; i <= kMoves; ++i) {
@@ -211,14 +214,14 @@ void BM_Stroke(benchmark::State& state) {
       bytes += bench->batch(previous, current, carry);
       previous = current;
     }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.PauseTiming();
     bench.reset();
     state.ResumeTiming();
   }
   g_touchedBytes[size == 100 ? 0 : 1] = bytes;
-  state.counters["ms_per_batch"] =
-      benchmark::Counter(double(kMoves + 1) * double(state.iterations()) / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // The press and every move is one batch.
+  state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
   state.counters["touched_MiB"] = double(bytes) / (1024.0 * 1024.0);
 }
 
@@ -229,15 +232,16 @@ void BM_StrokeMemcpy(benchmark::State& state) {
   if (bytes == 0) bytes = size_t(kMoves) * size_t(size) * size_t(size) * 5;
   constexpr size_t kChunk = size_t(64) << 20;
   std::vector<uint8_t> a(std::min(bytes, kChunk), 1), b(a.size());
+  double seconds = 0.0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     for (size_t done = 0; done < bytes; done += a.size()) {
       std::memcpy(b.data(), a.data(), std::min(a.size(), bytes - done));
       benchmark::ClobberMemory();
     }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  state.counters["ms_per_batch"] =
-      benchmark::Counter(double(kMoves + 1) * double(state.iterations()) / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
 }
 
 BENCHMARK(BM_StartupCache)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -6,6 +6,7 @@
 #include "presets/ParamTree.h"
 #include "presets/PresetsComboUI.h"
 #include "retouch/Brisel.h"
+#include "retouch/BriselUIPanel.h"
 #include "retouch/ui_BriselUI.h"
 #include "view/ImageWindow.h"
 
@@ -383,8 +384,7 @@ bool Brisel::applyParamText(const QString& text) {
 void Brisel::setExpressMode(bool on) {
   m_expressMode = on;
   if (panelExists()) {
-    m_ui->tabSmooth->setVisible(!on);
-    m_ui->grpSmoothing_2->setVisible(on);
+    setPanelExpressMode(*m_ui, on);
     m_ui->grpRunOption->setFixedHeight(m_ui->grpRunOption->sizeHint().height());
     if (on && m_ui->briselShowMask->currentIndex() > 0) m_ui->briselShowMask->setCurrentIndex(0);
   }

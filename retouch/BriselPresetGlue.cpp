@@ -122,11 +122,9 @@ constexpr int kThumbnailSide = 400;
 }  // namespace
 
 void Brisel::loadBuiltInPresets() {
-  XmlTools::PresetsComboUI* combo = presetsCombo();
-  if (!combo) return;
-  combo->setCallbacks([this](const XmlTools::Preset& preset) { toScreenFrom(preset); },
-                      [this](XmlTools::Preset& preset) { fromScreenTo(preset); });
-  Filters::loadBuiltInPresets(*combo, PropertyUI());
+  // Runs while the panel is being built: the form exists, the panel not yet.
+  if (!m_ui || !m_ui->framePresets) return;
+  Filters::loadBuiltInPresets(*m_ui->framePresets, m_ui->framePresets->window());
 }
 
 XmlTools::PresetsComboUI* Brisel::presetsCombo() const { return panelExists() ? m_ui->framePresets : nullptr; }

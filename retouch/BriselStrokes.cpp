@@ -10,6 +10,7 @@
 #include "retouch/StrokeDabs.h"
 #include "retouch/TeethDab.h"
 #include "storage/ChannelCopy.h"
+#include "storage/ChannelTraits.h"
 #include "view/ImageWindow.h"
 
 #include <QCoreApplication>
@@ -130,25 +131,6 @@ void layStrokeSegment(const StrokeJob& previous, const StrokeJob& current, float
   carry = a;
 }
 
-void restoreStrokeArea(DataStorage::PixelPlane& painted, const DataStorage::PixelPlane& before,
-                       const Tavro::Detail::Region& region) {
-  if (region.isEmpty()) return;
-  const DataStorage::ChannelSet ids = painted.channelMask() & before.channelMask();
-  for (int id = 0; id < 32; ++id) {
-    if (!((ids >> id) & 1u)) continue;
-    const DataStorage::DataChannel* from = before.channel(id);
-    DataStorage::DataChannel* to = painted.writableChannel(id);
-    if (from && to) DataStorage::copy(*to, region, *from, {0, 0});
-  }
-}
-
-void restoreStrokeArea(DataStorage::DataChannel& painted, const DataStorage::DataChannel& before,
-                       const Tavro::Detail::Region& region) {
-  if (region.isEmpty() || before.width() <= 0 || before.height() <= 0) return;
-  DataStorage::copy(painted, region, before, {0, 0});
-}
-
-
 // ---- the filter's stroke handling ----
 
 namespace {
@@ -157,6 +139,19 @@ constexpr int kTileEdge = 64;
 constexpr int32_t kKeyPupil = kKeyPupilSize;
 constexpr int kDefaultPupil = 50;
 constexpr QEventLoop::ProcessEventsFlags kWaitFlags = QEventLoop::ExcludeUserInputEvents;
+
+// The blend weighs an effect without alpha by a channel at the full value
+// of the result's type; the transaction's working channel serves as that.
+void fillFullValue(DataStorage::DataChannel& channel) {
+  if (channel.width() <= 0 || channel.height() <= 0) return;
+  const uint8_t u8 = 0xFF;
+  const uint16_t u16 = 0xFFFF;
+  const float f32 = 1.0f;
+  const void* full = channel.type() == DataStorage::kTypeU8    ? static_cast<const void*>(&u8)
+                     : channel.type() == DataStorage::kTypeU16 ? static_cast<const void*>(&u16)
+                                                               : static_cast<const void*>(&f32);
+  channel.fill(channel.bounds(), full);
+}
 
 Rect widenedToTiles(const Rect& r) {
   const auto down = [](int v) { return v >= 0 ? v / kTileEdge * kTileEdge : -((-v + kTileEdge - 1) / kTileEdge) * kTileEdge; };
@@ -179,6 +174,7 @@ public:
     m_ctx.output = &f.m_resultPlane;
     m_ctx.base = &f.m_txResult;
     m_ctx.effect = &f.m_txSource;
+    m_ctx.fullAlpha = &f.m_txMask;
     m_ctx.imageRect = f.m_layerGeometry.clip();
     m_ctx.documentHasAlpha = f.m_hasAlpha;
     m_ctx.documentAlphaUniform = f.m_alphaOpaque;
@@ -516,6 +512,7 @@ void Brisel::applyStroke(const StrokeJob& job, bool withProgress, bool force) {
       break;
     }
     case StrokeKind::ImageBrush: {
+      fillFullValue(m_txMask);
       StrokeBinding bind(*this, job.serial);
       StrokeContext& ctx = bind.ctx();
       if (job.tool == kToolBlur) {

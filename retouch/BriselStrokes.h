@@ -70,12 +70,4 @@ float dabSpacing(float theta, int32_t brushSize);
 void layStrokeSegment(const StrokeJob& previous, const StrokeJob& current, float& carry,
                       const std::function<bool()>& active, const std::function<void(const StrokeJob&)>& dab);
 
-// A rolled-back stroke leaves nothing behind: over the region, the painted
-// plane's channels (or the painted channel) take the values from before the
-// stroke, so that display and history agree.
-void restoreStrokeArea(DataStorage::PixelPlane& painted, const DataStorage::PixelPlane& before,
-                       const Tavro::Detail::Region& region);
-void restoreStrokeArea(DataStorage::DataChannel& painted, const DataStorage::DataChannel& before,
-                       const Tavro::Detail::Region& region);
-
 }  // namespace Tavro::Document::Filters

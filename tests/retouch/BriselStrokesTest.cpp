@@ -2,10 +2,6 @@
 // the option map each tool's press keeps for the replay.
 #include "retouch/BriselStrokes.h"
 
-#include "retouch/StrokeComposite.h"
-#include "retouch/StrokeDabs.h"
-#include "tests/retouch/RetouchFixtures.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,80 +168,6 @@ TEST(strokeKind, SortsTheToolIds) {
                {12, StrokeKind::ImageBrush}, {13, StrokeKind::None},     {16, StrokeKind::ImageBrush},
                {17, StrokeKind::None},      {18, StrokeKind::None}};
   for (const auto& c : cases) EXPECT_EQ(strokeKind(c.tool), c.kind) << c.tool;
-}
-
-// A stroke across a textured image, as the stroke job lays it: a dab at
-// the press, dabs along the moves, and what each batch touches.
-struct PaintedStroke {
-  Tavro::DataStorage::PixelPlane output, base, effect;
-  Tavro::DataStorage::DataChannel include, coverage, previous, fullAlpha;
-  StrokeContext ctx;
-  Tavro::Detail::Region touched;
-  PaintedStroke()
-      : output(Tavro::Test::rgbPlane(96, 80, [](int x, int y) { return uint32_t((x * 7) << 16 | (y * 3) << 8 | (x ^ y)); })),
-        base(output), effect(Tavro::Test::rgbPlane(96, 80, [](int, int) { return 0x20E040u; })),
-        include(96, 80, -2), coverage(96, 80, -2), previous(96, 80, -2), fullAlpha(96, 80, -1) {
-    const uint8_t full = 255;
-    fullAlpha.fill(fullAlpha.bounds(), &full);
-    const uint16_t neutral = kIncludeNeutral;
-    include.fill(include.bounds(), &neutral);
-    ctx.output = &output;
-    ctx.base = &base;
-    ctx.effect = &effect;
-    ctx.includeMask = &include;
-    ctx.coverage = &coverage;
-    ctx.previousCoverage = &previous;
-    ctx.fullAlpha = &fullAlpha;
-    ctx.imageRect = Tavro::Detail::RectT<int>(0, 0, 96, 80);
-    StrokeParams p;
-    p.insert(kKeyTool, int(kToolHistory));
-    ctx.params[1] = p;
-  }
-  void paint(bool mask) {
-    float carry = 0.0f;
-    StrokeJob previous = at(10, 10, 24);
-    const auto dab = [&](const StrokeJob& j) {
-      if (mask)
-        paintIncludeMaskDab(ctx, kIncludeFull, float(j.x), float(j.y), float(j.brushSize) * 0.5f, 0.5f, 1.0f);
-      else
-        paintCoverageDab(ctx, float(j.x), float(j.y), float(j.brushSize) * 0.5f, 0.5f, 1.0f);
-    };
-    dab(previous);
-    for (int i = 1; i <= 6; ++i) {
-      const StrokeJob current = at(10 + 12 * i, 10 + 9 * i, 24);
-      layStrokeSegment(previous, current, carry, [] { return true; }, dab);
-      previous = current;
-      for (const auto& r : ctx.updateRegion.rects()) {
-        const auto part = r.intersected(ctx.strokeRect).intersected(ctx.imageRect);
-        if (!mask && !part.isEmpty()) composeStrokeRegion(ctx, 1, part);
-        touched.add(r);
-      }
-      ctx.updateRegion.clear();
-    }
-  }
-};
-
-TEST(TransactionRollback, ARolledBackImageStrokeRestoresThePixelsBeforeIt) {
-  PaintedStroke s;
-  const Tavro::DataStorage::PixelPlane before(s.output);
-  const auto original = Tavro::Test::readAll<uint8_t>(*before.channel(2));
-  s.paint(false);
-  ASSERT_NE(Tavro::Test::readAll<uint8_t>(*s.output.channel(2)), original);  // the stroke painted
-  // The transaction's copy of the result is what the pixels were.
-  restoreStrokeArea(s.output, s.base, s.touched);
-  for (int id = 2; id <= 4; ++id)
-    EXPECT_EQ(Tavro::Test::readAll<uint8_t>(*s.output.channel(id)), Tavro::Test::readAll<uint8_t>(*before.channel(id)))
-        << id;
-}
-
-TEST(TransactionRollback, ARolledBackMaskStrokeRestoresTheMaskBeforeIt) {
-  PaintedStroke s;
-  const Tavro::DataStorage::DataChannel before(s.include);
-  const auto original = Tavro::Test::readAll<uint16_t>(before);
-  s.paint(true);
-  ASSERT_NE(Tavro::Test::readAll<uint16_t>(s.include), original);
-  restoreStrokeArea(s.include, before, s.touched);
-  EXPECT_EQ(Tavro::Test::readAll<uint16_t>(s.include), original);
 }
 
 }  // namespace
