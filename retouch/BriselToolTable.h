@@ -5,6 +5,8 @@
 // the option controls of the settings panel with their ranges and defaults.
 // The filter owns the table; these functions build, translate and show it.
 
+#include "retouch/StrokeContext.h"
+
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -69,17 +71,13 @@ struct ToolEntry {
 using ToolTable = std::map<int, ToolEntry>;
 
 // Tool ids of the table.
+// The brushes' ids (Effect Area, No Effect Area, Eraser, Bleaching of a
+// teeth, Spot Remover, Blur Tool) come with the brushes' own header.
 enum BriselToolId {
   kToolPreviewBox = 1,
-  kToolEffectArea = 2,
-  kToolNoEffectArea = 3,
-  kToolEraser = 4,
   kToolSeparator1 = 5,
-  kToolTeeth = 6,
   kToolRedEye = 7,
-  kToolSpotRemover = 8,
   kToolVexlar = 10,
-  kToolBlur = 11,
   kToolHistoryBrush = 12,
   kToolSeparator2 = 13,
   kToolHand = 18,
