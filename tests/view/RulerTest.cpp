@@ -159,15 +159,16 @@ TEST(CornerWidget, DoubleClickPutsTheOriginBackOnce) {
   struct Case {
     int x, y;
   } cases[] = {{5, 7}, {0, 0}, {-3, 0}};
+  // The assistant's own pair of rulers repaint.
+  Ruler* rulers[2] = {shown.window.Assistant()->horizontalRuler, shown.window.Assistant()->verticalRuler};
   for (const Case& c : cases) {
     shown.window.Assistant()->origin[0] = c.x;
     shown.window.Assistant()->origin[1] = c.y;
-    shown.ruler->grab();
-    ASSERT_FALSE(shown.ruler->dirty);
+    for (Ruler* r : rulers) r->dirty = false;
     QTest::mouseDClick(&corner, Qt::LeftButton);
     EXPECT_EQ(shown.window.Assistant()->origin[0], 0);
     EXPECT_EQ(shown.window.Assistant()->origin[1], 0);
-    EXPECT_EQ(shown.ruler->dirty, c.x != 0 || c.y != 0) << c.x << "," << c.y;
+    for (Ruler* r : rulers) EXPECT_EQ(r->dirty, c.x != 0 || c.y != 0) << c.x << "," << c.y;
   }
 }
 
