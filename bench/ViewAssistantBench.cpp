@@ -82,7 +82,10 @@ Scene& scene() {
 void BM_Grid(benchmark::State& state) {
   Scene& s = scene();
   s.Zoom(state.range(0) / 100.0);
-  for (auto _ : state) s.window->Assistant()->DrawGrid(0);
+  InternalAssistant* a = s.window->Assistant();
+  for (auto _ : state) a->DrawGrid(0);
+  state.counters["lines"] = double(a->points.size() + a->minorPoints.size()) / 2;
+  if (a->points.empty()) state.SkipWithError("no grid drawn: the viewport is not shown");
   state.SetLabel("zoom " + std::to_string(state.range(0)) + "%, quantum 32000 us");
 }
 BENCHMARK(BM_Grid)->Arg(100)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -90,7 +93,9 @@ BENCHMARK(BM_Grid)->Arg(100)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_PixelGrid(benchmark::State& state) {
   Scene& s = scene();
   s.Zoom(64.0);
-  for (auto _ : state) s.window->Assistant()->DrawPixelGrid(0);
+  InternalAssistant* a = s.window->Assistant();
+  for (auto _ : state) a->DrawPixelGrid(0);
+  state.counters["lines"] = double(a->points.size()) / 2;
   state.SetLabel("zoom 6400%, quantum 32000 us");
 }
 BENCHMARK(BM_PixelGrid)->Unit(benchmark::kMicrosecond);
@@ -99,7 +104,9 @@ void BM_Guidelines(benchmark::State& state) {
   Scene& s = scene();
   s.Zoom(0.25);
   // Every pan step changes the clip rectangle: all segments are clipped again.
-  for (auto _ : state) s.window->Assistant()->UpdateGuidelines(true);
+  InternalAssistant* a = s.window->Assistant();
+  for (auto _ : state) a->UpdateGuidelines(true);
+  state.counters["lines"] = double(a->points.size()) / 2;
   state.SetLabel("100 guidelines, quantum 32000 us");
 }
 BENCHMARK(BM_Guidelines)->Unit(benchmark::kMicrosecond);

@@ -218,6 +218,12 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
 }
 
 Navigator::~Navigator() {
+  // The drawing widget goes with the child widgets, after this body: it
+  // must not call back into a navigator that is gone.
+  if (gpu) {
+    disconnect(gpu, nullptr, this, nullptr);
+    gpu->removeEventFilter(this);
+  }
   if (viewport->IsConnected(&shadeLayer)) viewport->DisconnectDecoration(&shadeLayer);
   if (viewport->IsConnected(&frameLayer)) viewport->DisconnectDecoration(&frameLayer);
   if (views) disconnect(views, nullptr, this, nullptr);
