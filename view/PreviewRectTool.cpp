@@ -34,7 +34,9 @@ bool HasBase(FastViewport* v) {
 PreviewRectTool::PreviewRectTool(int index, QObject* parent)
     : QObject(parent),
       viewportIndex(uint8_t(index)),
-      moveCursor(Style::loadCursor("move_select_16x16.png", kMoveCursorHot, kMoveCursorHot)) {
+      moveCursor(Style::loadCursor("move_select_16x16.png", kMoveCursorHot, kMoveCursorHot)),
+      mask(DataStorage::ChannelSet(1u << kMaskChannel), DataStorage::kTypeU8, QSize(kMaskStartSide, kMaskStartSide),
+           {}) {
   rectDecoration.Reset(kVectorStyle, true, kOrderKey, 1.0f);
   rectDecoration.SetColor(Qt::white);
   rectDecoration.AddImage(DataStorage::PixelPlane(), IRect(0, 0, 0, 0), DPoint{0, 0}, false, kPreview);
@@ -57,6 +59,10 @@ PreviewRectTool::PreviewRectTool(int index, QObject* parent)
 
 PreviewRectTool::~PreviewRectTool() {
   if (FastViewport* v = ToolViewport(); v && v->IsConnected(&rectDecoration)) v->DisconnectDecoration(&rectDecoration);
+  if (FastViewport* v = ToolViewport(); v && v->IsConnected(&mask)) {
+    v->SetMaskColor(savedMaskColor);
+    v->DisconnectDataSource(&mask);
+  }
   if (FastViewport* n = NavigatorViewport(); n && n->IsConnected(&navDecoration))
     n->DisconnectDecoration(&navDecoration);
 }
@@ -115,7 +121,13 @@ void PreviewRectTool::SetEffectRect(const IRect& rect, bool showImage) {
   }
   if (hasPreview) rectDecoration.SetShapeVisible(kPreview, showImage);
   rectDecoration.EndUpdate();
-  if (v) UpdateFrame(v, rectDecoration, v->ImageScale());
+  if (v) {
+    UpdateFrame(v, rectDecoration, v->ImageScale());
+    if (hasPreview && showImage)
+      RebuildMask();
+    else
+      ShowMask(false);
+  }
   navDecoration.BeginUpdate();
   navDecoration.SetArea(kFrame, false, 0, 0, w - 1, h - 1);
   navDecoration.EndUpdate();
@@ -154,13 +166,44 @@ void PreviewRectTool::SetPreviewImage(const DataStorage::PixelPlane& plane) {
   const bool old = hasPreview;
   hasPreview = v;
   if (!old && !v) return;
+  if (hasPreview && dragState == 0)
+    RebuildMask();
+  else
+    ShowMask(false);
   rectDecoration.BeginUpdate();
   rectDecoration.SetImage(kPreview, plane, IRect(0, 0, plane.width(), plane.height()), DPoint{0, 0});
   rectDecoration.SetShapeVisible(kPreview, v && dragState == 0);
   rectDecoration.EndUpdate();
 }
 
+bool PreviewRectTool::MaskConnected() const {
+  FastViewport* v = ToolViewport();
+  return maskShown && v && v->IsConnected(const_cast<DataStorage::DataPyramid*>(&mask));
+}
+
+void PreviewRectTool::RebuildMask() {
+  if (!MaskConnected()) return;
+  FastViewport* v = ToolViewport();
+  const ISize b = v->BaseImageSize();
+  const QSize size(b.width, b.height);
+  if (size.isEmpty()) return;
+  if (mask.level(0).size() != size) mask.resize(size);
+  if (DataStorage::DataChannel* alpha = mask.updateLevel(kMaskChannel)) {
+    const uint8_t opaque = 255, clear = 0;
+    alpha->fill(DataStorage::DataChannel::Rect(0, 0, b.width, b.height), &opaque);
+    const IRect inside = effectRect.intersected(IRect(0, 0, b.width, b.height));
+    if (!inside.isEmpty()) alpha->fill(inside, &clear);
+  }
+  mask.clearDirty();
+  v->SetSourceVisible(&mask, true, true);
+}
+
+void PreviewRectTool::ShowMask(bool shown) {
+  if (MaskConnected()) ToolViewport()->SetSourceVisible(&mask, shown, true);
+}
+
 void PreviewRectTool::ShowPreview(bool shown) {
+  ShowMask(shown);
   rectDecoration.BeginUpdate();
   rectDecoration.SetShapeVisible(kPreview, shown);
   rectDecoration.EndUpdate();
@@ -179,6 +222,13 @@ void PreviewRectTool::Attach(ImageWindow* w) {
   AbstractTool::Attach(w);
   FastViewport* v = ToolViewport();
   if (!v) return;
+  if (maskShown && !v->IsConnected(&mask)) {
+    v->ConnectDataSource(&mask, DPoint{0, 0}, kMaskDrawMode, 1, nullptr, 1.0f);
+    v->SetSourceVisible(&mask, false, true);
+    // Draw mode 5 shows the transparency grid where the mask is clear.
+    savedMaskColor = v->MaskColor();
+    v->SetMaskColor(Qt::transparent);
+  }
   rectDecoration.SetVisible(false);
   if (!v->IsConnected(&rectDecoration)) v->ConnectDecoration(&rectDecoration, 1, nullptr);
   if (rectVisible && HasBase(v)) {
@@ -192,7 +242,12 @@ void PreviewRectTool::Detach() {
   scrollTimer.stop();
   pressActive = false;
   dragState = 0;
-  if (FastViewport* v = ToolViewport(); v && v->IsConnected(&rectDecoration)) v->DisconnectDecoration(&rectDecoration);
+  FastViewport* v = ToolViewport();
+  if (v && v->IsConnected(&rectDecoration)) v->DisconnectDecoration(&rectDecoration);
+  if (v && v->IsConnected(&mask)) {
+    v->SetMaskColor(savedMaskColor);
+    v->DisconnectDataSource(&mask);
+  }
   AbstractTool::Detach();
 }
 

@@ -7,6 +7,7 @@
 // drag ends.
 
 #include "gpu/Decoration.h"
+#include "storage/DataPyramid.h"
 #include "view/AbstractTool.h"
 
 #include <QCursor>
@@ -36,6 +37,9 @@ public:
   static constexpr double kCornerMinimum = 10.0;  // screen pixels
   static constexpr double kScrollStep = 6.0;       // image pixels per tick
   static constexpr int kScrollMs = 25;
+  static constexpr int kMaskChannel = 13;  // alpha
+  static constexpr int kMaskDrawMode = 5;
+  static constexpr int kMaskStartSide = 64;
 
   explicit PreviewRectTool(int viewportIndex, QObject* parent = nullptr);
   ~PreviewRectTool() override;
@@ -86,6 +90,11 @@ public:
   IPoint scrollStep;
   IRect effectRect;
   IRect emittedRect;
+  QColor savedMaskColor;
+  DataStorage::DataPyramid mask;
+  // Shades the image outside the rectangle while the preview shows; nothing
+  // in the system turns it on.
+  bool maskShown = false;
   bool keepInside = true;
 
 signals:
@@ -103,6 +112,9 @@ private:
   void DecideScroll(const QPoint& pos);
   void ShowPreview(bool shown);
   void EmitIfMoved();
+  bool MaskConnected() const;
+  void RebuildMask();
+  void ShowMask(bool shown);
 };
 
 }  // namespace Tavro::DataView

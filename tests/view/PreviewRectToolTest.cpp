@@ -162,3 +162,42 @@ TEST(PreviewRectTool, HiddenRectangleTakesNoInput) {
 
 }  // namespace
 }  // namespace Tavro::DataView::Test
+
+#include "storage/DataChannel.h"
+
+namespace Tavro::DataView::Test {
+namespace {
+
+// The optional mask: connected while attached with the viewport's mask
+// colour cleared, opaque outside the rectangle and clear inside it while the
+// preview shows; the colour comes back on Detach.
+TEST(PreviewRectTool, MaskModeShadesOutsideTheRectangle) {
+  ShownWindow shown;
+  shown.Show(shown.window.MasterViewport(), Ramp(400, 300));
+  FastViewport* v = shown.window.MasterViewport();
+  const QColor before = v->MaskColor();
+  PreviewRectTool tool(0);
+  tool.maskShown = true;
+  shown.window.SetTool(&tool);
+  ASSERT_TRUE(v->IsConnected(&tool.mask));
+  EXPECT_EQ(v->MaskColor(), QColor(Qt::transparent));
+  tool.SetEffectRect(IRect(100, 100, 200, 160), true);
+  const int ids[] = {2, 3, 4, -1};
+  tool.SetPreviewImage(DataStorage::PixelPlane(DataStorage::PixelFormat(ids, DataStorage::kTypeU8), 100, 60));
+  EXPECT_EQ(tool.mask.level(0).size(), QSize(400, 300));
+  DataStorage::DataChannel* alpha = tool.mask.channel(PreviewRectTool::kMaskChannel);
+  ASSERT_NE(alpha, nullptr);
+  uint8_t inside = 1, above = 0, right = 0;
+  EXPECT_TRUE(alpha->isUniform(DataStorage::DataChannel::Rect(100, 100, 200, 160), &inside));
+  EXPECT_TRUE(alpha->isUniform(DataStorage::DataChannel::Rect(0, 0, 400, 100), &above));
+  EXPECT_TRUE(alpha->isUniform(DataStorage::DataChannel::Rect(200, 100, 400, 300), &right));
+  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(above, 255);
+  EXPECT_EQ(right, 255);
+  shown.window.SetTool(nullptr);
+  EXPECT_FALSE(v->IsConnected(&tool.mask));
+  EXPECT_EQ(v->MaskColor(), before);
+}
+
+}  // namespace
+}  // namespace Tavro::DataView::Test
