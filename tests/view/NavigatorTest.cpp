@@ -194,3 +194,34 @@ TEST(Navigator, ClickOutsideCentresAndDragInsideKeepsTheOffset) {
 
 }  // namespace
 }  // namespace Tavro::DataView::Test
+
+namespace Tavro::DataView::Test {
+namespace {
+
+// The window hands its navigator to the tool and the filter while the
+// navigator is shown, and takes it back when it is hidden or goes away.
+TEST(Navigator, ToolsHoldTheNavigatorWhileItIsShown) {
+  RecordingTool tool;
+  RecordingFilter filter;
+  auto* shown = new NavigatorWindow;
+  shown->window.SetFilter(&filter);
+  shown->window.SetTool(&tool);
+  EXPECT_EQ(tool.navigator, &shown->nav);
+  EXPECT_EQ(filter.navigator, &shown->nav);
+  EXPECT_EQ(tool.NavigatorViewport(), shown->nav.Viewport());
+  shown->nav.hide();
+  EXPECT_EQ(tool.navigator, nullptr);
+  EXPECT_EQ(filter.navigator, nullptr);
+  shown->nav.show();
+  EXPECT_EQ(tool.navigator, &shown->nav);
+  EXPECT_EQ(filter.navigator, &shown->nav);
+  shown->window.SetNavigator(nullptr);
+  EXPECT_EQ(tool.navigator, nullptr);
+  EXPECT_EQ(shown->window.GetNavigator(), nullptr);
+  shown->window.SetTool(nullptr);
+  shown->window.SetFilter(nullptr);
+  delete shown;
+}
+
+}  // namespace
+}  // namespace Tavro::DataView::Test
