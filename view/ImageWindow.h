@@ -118,6 +118,8 @@ public:
   bool ClickSwitchesTab() const { return m_clickSwitchesTab; }
   void SetClickSwitchesTab(bool on) { m_clickSwitchesTab = on; }
   void EmitDefferedUpdate(bool clickOperation);
+  // Restarts the coalesced view update (the navigator's slider ends a drag).
+  void RestartDeferredUpdate(int ms) { RestartDeferred(ms); }
   void NotifyAssistantChanged() { emit InternalAssistantChanged(); }
   QWidget* ProgressWidget() const;
   void SetProgressWidget(QWidget* widget, int delayMs);

@@ -114,6 +114,9 @@ TEST(WorkSpaceFilter, HookOrderWhenReplacing) {
   WorkSpace ws(3, false);
   Tavro::DataView::ImageWindow window;
   Tavro::DataView::Navigator navigator;
+  // Tools and filters get the navigator while it is shown.
+  navigator.setAttribute(Qt::WA_DontShowOnScreen);
+  navigator.show();
   window.SetNavigator(&navigator);
   ws.SetImageWindow(&window);
   WorkSpaceFilter::ptr_t a(new Trace("A", &log));
