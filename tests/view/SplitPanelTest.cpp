@@ -130,6 +130,14 @@ protected:
     QApplication::processEvents();
   }
 
+  // A closed dialog may leave no window active, and an inactive
+  // application closes a popup as soon as it opens.
+  void activate() {
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+  }
+
   QToolButton* onPalette(QAction* action) const {
     return qobject_cast<QToolButton*>(palette->widgetForAction(action));
   }
@@ -138,6 +146,7 @@ protected:
   // inside it; a menu the click leaves open is noted and closed.
   bool pick(QAction* paletteAction, QToolButton* inMenu) {
     menuLeftOpen = false;
+    activate();
     return whilePopupShown([&] { QTest::mouseClick(onPalette(paletteAction), Qt::LeftButton); },
                            [&](QMenu* menu) {
                              QTest::mouseClick(inMenu, Qt::LeftButton);
@@ -276,12 +285,6 @@ TEST_F(SplitControls, CustomColourComesFromTheDialogAndACancelChecksWhatTheViewS
   EXPECT_EQ(control->palette().color(QPalette::Button), chosen);
   EXPECT_TRUE(control->autoFillBackground());
   EXPECT_EQ(panel->colorButton(SplitPanel::kCustom)->palette().color(QPalette::Inactive, QPalette::Window), chosen);
-  ASSERT_TRUE(whilePopupShown([&] { QTest::mouseClick(control, Qt::LeftButton); },
-                              [](QMenu* menu) {
-                                QTest::qWait(50);
-                                EXPECT_TRUE(menu->grab().save(screenshot("colour-menu")));
-                                menu->close();
-                              }));
   ASSERT_TRUE(screenOf(main.get()).save(screenshot("custom-colour")));
 
   // Back to white, then a cancelled dialog: the view still shows white.
@@ -292,6 +295,13 @@ TEST_F(SplitControls, CustomColourComesFromTheDialogAndACancelChecksWhatTheViewS
   EXPECT_EQ(panel->checkedColor(), SplitPanel::kWhite);
   EXPECT_EQ(window->MasterBackgroundColor(), QColor(Qt::white));
   EXPECT_EQ(panel->customColor(), chosen);
+
+  ASSERT_TRUE(whilePopupShown([&] { QTest::mouseClick(control, Qt::LeftButton); },
+                              [](QMenu* menu) {
+                                QTest::qWait(50);
+                                EXPECT_TRUE(menu->grab().save(screenshot("colour-menu")));
+                                QTest::keyClick(menu, Qt::Key_Escape);
+                              }));
 }
 
 TEST_F(SplitControls, ButtonsFollowTheWindowWhenItChangesByItself) {
