@@ -24,7 +24,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -84,6 +90,28 @@ void answerColorDialog(QTimer& poll, const QColor& answer) {
   });
   poll.start();
 }
+
+// The widget suites' display lock, held shared: the palette suites that
+// drive the real pointer take it alone, and the menus here grab the pointer.
+class SharedDisplayLock {
+public:
+  SharedDisplayLock() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display) return;
+    std::string name = "/tmp/brisel-display-lock-";
+    for (const char* c = display; *c; ++c) name += (*c == '/' ? '_' : *c);
+    m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_fd >= 0) ::flock(m_fd, LOCK_SH);
+  }
+  ~SharedDisplayLock() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  SharedDisplayLock(const SharedDisplayLock&) = delete;
+  SharedDisplayLock& operator=(const SharedDisplayLock&) = delete;
+
+private:
+  int m_fd = -1;
+};
 
 // What the screen shows of a window: the views draw through GL, which a
 // widget grab does not see.
@@ -156,6 +184,7 @@ protected:
   }
   bool menuLeftOpen = false;
 
+  SharedDisplayLock displayLock;
   Tavro::DataView::Test::ScreenLock lock;
   ColorTest::TempServices services;
   QStyle* style;
