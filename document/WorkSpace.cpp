@@ -560,7 +560,7 @@ void WorkSpace::SignalFromThumbnailThread(int, const void* data) {
 
 void WorkSpace::SG_Validated(const DocumentData* forDoc) {
   if (m_pendingView & 0x1)
-    m_pendingView &= ~0x3u;
+    UpdateViewSources();
   else if (m_pendingView & 0x2)
     m_pendingView &= ~0x2u;
   if ((m_pendingView & kPostValidation) && !m_undo.TransactionOpen()) UpdateAfterValidation(forDoc);

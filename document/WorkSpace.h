@@ -105,6 +105,9 @@ public:
   void ApplyViewBackground();
   // The pyramid the view shows; mode 2 or more validates the graph first.
   Tavro::DataStorage::DataPyramid* DisplayPyramid(int mode);
+  // Brings the view in step with the scene graph's view mode: the
+  // background kind outside the plain mode, the composed image in it.
+  void UpdateViewSources();
   uint32_t ViewBackgroundKind() const { return m_backgroundKind; }
   Tavro::DataView::ImageWindow* GetImageWindow() const { return m_imageWindow; }
   // Attaches the filter (empty detaches) in the fixed order of its hooks.

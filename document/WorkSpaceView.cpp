@@ -160,6 +160,22 @@ void WorkSpace::ApplyViewBackground() {
   v->SetSourceVisible(display, true, true);
 }
 
+void WorkSpace::UpdateViewSources() {
+  m_pendingView &= ~0x3u;
+  FastViewport* v = m_imageWindow ? m_imageWindow->MasterViewport() : nullptr;
+  if (!v) return;
+  if (m_sceneGraph->viewMode != kPlainViewMode) {
+    ApplyViewBackground();
+    return;
+  }
+  if (v->IsConnected(&m_sceneGraph->composite)) {
+    m_backgroundKind = kNoBackground;
+    restoreViewColors();
+    v->SetSourceVisible(&m_sceneGraph->composite, true, true);
+  }
+  if (v->IsConnected(&m_sceneGraph->singleView)) v->SetSourceVisible(&m_sceneGraph->singleView, false, true);
+}
+
 // The user changed the grid or the mask colour: that choice is saved, and a
 // forced black or white look is put back over it.
 void WorkSpace::ImageWindowEffectSchemeChanged(int effect) {

@@ -162,6 +162,21 @@ TEST_F(WorkSpaceView, ForcedLooksByKindAndChannels) {
   }
 }
 
+TEST_F(WorkSpaceView, BackToThePlainViewTheUsersColoursReturn) {
+  ws.SetImageWindow(&window);
+  showAlpha(kGrey, 3);
+  ws.UpdateViewSources();
+  EXPECT_EQ(ws.ViewBackgroundKind(), 3u);
+  EXPECT_TRUE(sameGrid(v->TransparencyGrid(), Qt::white, Qt::white, 64));
+
+  ws.SceneGraph()->viewMode = 1;
+  ws.UpdateViewSources();
+  EXPECT_EQ(ws.ViewBackgroundKind(), 4u);
+  EXPECT_TRUE(sameGrid(v->TransparencyGrid(), userA, userB, 12));
+  EXPECT_EQ(v->MaskColor(), userMask);
+  EXPECT_TRUE(v->IsConnected(&ws.SceneGraph()->composite));
+}
+
 TEST_F(WorkSpaceView, AttachingTheSameWindowTwiceKeepsTheFirstSavedColours) {
   ws.SetImageWindow(&window);
   EXPECT_TRUE(v->IsConnected(&ws.SceneGraph()->composite));
