@@ -10,9 +10,12 @@
 #include "document/DocumentData.h"
 #include "document/UndoRedoTree.h"
 #include "document/WorkSpaceFilter.h"
+#include "document/WorkSpaceTool.h"
 #include "core/RefCounted.h"
 #include "view/Guideline.h"
+#include "gpu/ViewTypes.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -22,6 +25,9 @@
 
 namespace Tavro::DataView {
 class ImageWindow;
+}
+namespace Tavro::DataStorage {
+class DataPyramid;
 }
 
 namespace Tavro::Document {
@@ -90,14 +96,29 @@ public:
   QString MakeDefaultLayerName(uint32_t kind) const;
   void LoadGuides(std::vector<Tavro::DataView::Guideline>& out) const;
 
-  // Attaches the window that shows the document (null detaches); the view
-  // parts come with the image view.
+  // Attaches the window that shows the document (null detaches): the
+  // composed image goes to its master viewport, whose mask colour and
+  // transparency grid are saved here and put back on detach.
   void SetImageWindow(Tavro::DataView::ImageWindow* window);
+  // Shows the scene graph's background kind in the view: kinds 2 and 3 force
+  // black or white over the user's colours, which stay saved.
+  void ApplyViewBackground();
+  // The pyramid the view shows; mode 2 or more validates the graph first.
+  Tavro::DataStorage::DataPyramid* DisplayPyramid(int mode);
+  // Brings the view in step with the scene graph's view mode: the
+  // background kind outside the plain mode, the composed image in it.
+  void UpdateViewSources();
+  uint32_t ViewBackgroundKind() const { return m_backgroundKind; }
   Tavro::DataView::ImageWindow* GetImageWindow() const { return m_imageWindow; }
   // Attaches the filter (empty detaches) in the fixed order of its hooks.
   void SetFilter(const WorkSpaceFilter::ptr_t& filter);
   const WorkSpaceFilter::ptr_t& Filter() const { return m_filter; }
   static void ConnectFilterToWindow(WorkSpaceFilter* filter, Tavro::DataView::ImageWindow* window);
+  // The second attachment slot, for a workspace tool, with the filters'
+  // protocol; attaching a filter empties it.
+  void SetTool(const WorkSpaceTool::ptr_t& tool);
+  const WorkSpaceTool::ptr_t& Tool() const { return m_tool; }
+  static void ConnectToolToWindow(WorkSpaceTool* tool, Tavro::DataView::ImageWindow* window);
 
   // The scene graph's working channel-set word.
   uint32_t CurrentChannelSet() const;
@@ -116,6 +137,11 @@ signals:
 
 public slots:
   void EmitRemove_NIG_Filter();
+  void ImageWindowEffectSchemeChanged(int effect);
+  void ImageWindowSetBaseImage();
+  void ImageWindowZoomed(double imageZoom);
+  void ImageWindowMoved(const DPoint& imagePivot);
+  void ImageWindowSized(const ISize& viewportSize);
   void SG_Validated(const Tavro::Document::DocumentData* forDoc);
   void SignalFromThumbnailThread(int tag, const void* job);
 
@@ -131,6 +157,8 @@ private:
   uint32_t viewDifferences(const DocumentData* a, const DocumentData* b) const;
   void syncResolution();
   void removeNewestBusy();
+  void detachImageWindow();
+  void restoreViewColors();
   // Gives a text-on-path layer of the current document the outline of its
   // path layer again (or clears a path source that is gone), lays the text
   // out and renders it, and tells the scene graph what moved.
@@ -150,6 +178,16 @@ private:
   uint32_t m_pendingChanges = 0;
   uint32_t m_pendingView = 0;
   Tavro::DataView::ImageWindow* m_imageWindow = nullptr;
+  // The background kind last applied to the view, and the user's
+  // mask colour and transparency grid saved when the window was attached.
+  struct GridScheme {
+    QColor a, b;
+    int size = 0;
+  };
+  uint32_t m_backgroundKind = 4;
+  GridScheme m_grid;
+  QColor m_maskColor;
+  WorkSpaceTool::ptr_t m_tool;
   WorkSpaceFilter::ptr_t m_filter;
   Detail::cSceneGraph* m_sceneGraph;
   Detail::ThumbnailThread* m_thumbnails;

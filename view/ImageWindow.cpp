@@ -256,6 +256,18 @@ void ImageWindow::SetBackgroundColor(const QColor& color) {
   if (FastViewport* s = SlaveViewport()) s->SetBackgroundColor(color);
 }
 
+QColor ImageWindow::MasterBackgroundColor() const {
+  const FastViewport* m = MasterViewport();
+  return m ? m->BackgroundColor() : QColor();
+}
+
+void ImageWindow::SetInteractionLock(int on, bool) {
+  if (on)
+    ++m_interactionLock;
+  else if (m_interactionLock > 0)
+    --m_interactionLock;
+}
+
 // ---- view requests --------------------------------------------------------
 
 void ImageWindow::RestartDeferred(int ms) {
