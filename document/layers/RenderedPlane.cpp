@@ -20,8 +20,9 @@ constexpr double kCentimetresPerInch = 2.54;
 constexpr double kCentimetresPerMetre = 100.0;
 
 int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
-int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 }  // namespace
+
+int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 const DS::DataChannel* boundsChannel(const DS::PixelPlane& plane) {
   if (plane.width() < 1 || plane.height() < 1 || !plane.hasChannel(kAlphaId)) return nullptr;
@@ -91,6 +92,16 @@ void clearUndrawn(DS::PixelPlane& plane, const std::vector<Rect>& clearList, con
     }
   }
   if (changed) changed->swap(result);
+}
+
+void clearWhole(DS::PixelPlane& plane, Tavro::Detail::Region* changed) {
+  if (plane.width() > 0 && plane.height() > 0) {
+    const Rect all(0, 0, plane.width(), plane.height());
+    clearAlpha(plane, all);
+    if (changed) *changed = all;
+  } else if (changed) {
+    changed->clear();
+  }
 }
 
 int dotsPerMetre(double dpi) { return roundHalfAway(dpi * kCentimetresPerMetre / kCentimetresPerInch); }

@@ -46,7 +46,12 @@ Tavro::DataStorage::PixelPlane documentPlane(const Tavro::DataStorage::PixelPlan
 // cleared.
 void clearUndrawn(Tavro::DataStorage::PixelPlane& plane, const std::vector<Layer::Rect>& clearList,
                   const std::vector<Layer::Rect>& drawn, Tavro::Detail::Region* changed);
+// Nothing left to show: the alpha of the whole plane cleared; changed
+// (when given) gets the plane's area, empty without a plane.
+void clearWhole(Tavro::DataStorage::PixelPlane& plane, Tavro::Detail::Region* changed);
 // The layout device's resolution for a number of dots per inch.
 int dotsPerMetre(double dpi);
+// Halves away from zero.
+int roundHalfAway(double v);
 
 }  // namespace Tavro::Document::Detail

@@ -33,9 +33,9 @@ namespace DS = Tavro::DataStorage;
 using Rect = Layer::Rect;
 using Point = Layer::Point;
 
-using Detail::clearAlpha;
 using Detail::hasArea;
 using Detail::intersect;
+using Detail::roundHalfAway;
 using Detail::subtract;
 
 namespace {
@@ -50,7 +50,6 @@ constexpr int kArgbPixelSize = 4;
 
 int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 
-int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 
 QTransform toQTransform(const DAffineTransform& m) {
@@ -310,13 +309,7 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
   const Rect b = PaddedBounds(holder, context);
   const bool noFill = style.fillMode == sShapesStyle::kFillNone || style.opacity == 0;
   if (!hasArea(b) || (noFill && style.penMode == 0)) {
-    if (plane0.width() > 0 && plane0.height() > 0) {
-      const Rect all(0, 0, plane0.width(), plane0.height());
-      clearAlpha(plane0, all);
-      if (changed) *changed = all;
-    } else if (changed) {
-      changed->clear();
-    }
+    Detail::clearWhole(plane0, changed);
     return;
   }
 

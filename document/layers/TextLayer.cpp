@@ -27,10 +27,10 @@ namespace DS = Tavro::DataStorage;
 using Rect = Layer::Rect;
 using Point = Layer::Point;
 
-using Detail::clearAlpha;
 using Detail::dotsPerMetre;
 using Detail::hasArea;
 using Detail::intersect;
+using Detail::roundHalfAway;
 using Detail::subtract;
 
 namespace {
@@ -40,7 +40,6 @@ constexpr int kGrid = 64;
 constexpr uint32_t kDocumentIds = 0x1FFFE;
 constexpr double kDefaultDpi = 72.0;
 
-int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 std::vector<Rect> subtractAll(std::vector<Rect> pieces, const std::vector<Rect>& cut) {
   for (const Rect& c : cut) {
@@ -138,11 +137,7 @@ LayerTransform TextLayer::sDataHolder::Placement(const Point& origin) const {
 void TextLayer::sDataHolder::Render(Region& dirty, PaintContext& context, Region* changed) {
   const QSize box = TextBox();
   if (box.isEmpty()) {
-    if (plane.width() > 0 && plane.height() > 0) {
-      const Rect all(0, 0, plane.width(), plane.height());
-      clearAlpha(plane, all);
-      if (changed) *changed = all;
-    }
+    Detail::clearWhole(plane, changed);
     return;
   }
   const bool identity = IsIdentity();

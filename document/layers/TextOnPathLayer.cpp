@@ -23,10 +23,10 @@ using Rect = Layer::Rect;
 using Point = Layer::Point;
 using PathCache = Private::sTextOnPathLayerCache;
 
-using Detail::clearAlpha;
 using Detail::dotsPerMetre;
 using Detail::hasArea;
 using Detail::intersect;
+using Detail::roundHalfAway;
 using Detail::subtract;
 
 namespace {
@@ -36,7 +36,6 @@ constexpr uint32_t kColourIds = 0x1FFE;
 constexpr int kArgbAlphaByte = 3;
 constexpr int kArgbPixelSize = 4;
 
-int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 }  // namespace
 
@@ -227,11 +226,7 @@ void TextOnPathLayer::sDataHolder::Render(const QSize& canvas, const Point& laye
   const Rect f(0, 0, cache.pixelBounds.width(), cache.pixelBounds.height());
   const bool noFill = style.fillMode == sShapesStyle::kFillNone || style.opacity == 0;
   if (!hasArea(cache.pixelBounds) || (noFill && !style.penMode)) {
-    if (plane.width() > 0 && plane.height() > 0) {
-      const Rect all(0, 0, plane.width(), plane.height());
-      clearAlpha(plane, all);
-      if (changed) *changed = all;
-    }
+    Detail::clearWhole(plane, changed);
     return;
   }
   QBrush brush(Qt::NoBrush);
