@@ -116,15 +116,11 @@ bool Layer::TransformMask(const Layer& source, const LayerTransform& transform, 
   // Held here: this layer may be the source and drop its mask below.
   const ChannelPtr sourceMask = source.mask();
   if (!hasArea(sourceMask.get())) return false;
-  const DAffineTransform forward = PlacementMatrix(source.maskOffset(), transform);
-  // A singular or non-finite map would turn into NaN positions.
-  if (!forward.isInvertible()) return false;
   const Rect maskRect = source.MaskRect();
   const Rect content = maskRect.isEmpty() ? Rect(0, 0, sourceMask->width(), sourceMask->height()) : maskRect;
-  const double rect[4] = {double(content.left), double(content.top), double(content.right), double(content.bottom)};
-  Rect destination;
-  const Fit fit = TransformedFit(rect, forward, flags & kTransformOnly, canvas, destination);
-  if (destination.isEmpty()) return false;
+  TransformPlan plan;
+  if (!PlanTransform(source.maskOffset(), content, transform, flags, canvas, plan)) return false;
+  const Fit& fit = plan.fit;
   if (fit.size.width() < 1 || fit.size.height() < 1) {
     SetMaskOffset(fit.origin);
     clearFlags(kMaskFitPending);
@@ -133,14 +129,9 @@ bool Layer::TransformMask(const Layer& source, const LayerTransform& transform, 
   // Always a fresh channel: a cancelled render must leave the old mask
   // intact.
   ChannelPtr fresh(new DS::DataChannel(fit.size, DS::kTypeU8));
-  // Destination mask pixels (relative to the new offset) back to source
-  // mask pixels.
-  const DAffineTransform inverse = Then(Translation(fit.origin.x, fit.origin.y), forward.inverted());
-  const Rect target = Rect(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + destination.width(),
-                           fit.copyOffset.y + destination.height())
-                          .intersected(Rect(0, 0, fit.size.width(), fit.size.height()));
-  if (!target.isEmpty()) {
-    const bool done = DS::transformChannel(*sourceMask, *fresh, content, target, inverse, TransformMode(flags), progress);
+  if (!plan.target.isEmpty()) {
+    const bool done =
+        DS::transformChannel(*sourceMask, *fresh, content, plan.target, plan.inverse, TransformMode(flags), progress);
     if (!done || (progress && progress->isCancelled())) return false;
   }
   SetMask(fresh);
@@ -149,27 +140,37 @@ bool Layer::TransformMask(const Layer& source, const LayerTransform& transform, 
   return true;
 }
 
-DAffineTransform Layer::Then(const DAffineTransform& a, const DAffineTransform& b) {
-  DAffineTransform c;
-  for (int col = 0; col < 3; ++col)
-    for (int row = 0; row < 3; ++row) {
-      double v = 0.0;
-      for (int k = 0; k < 3; ++k) v += b.m[k * 3 + row] * a.m[col * 3 + k];
-      c.m[col * 3 + row] = v;
-    }
-  return c;
-}
-
-DAffineTransform Layer::Translation(double dx, double dy) {
+namespace {
+DAffineTransform translation(double dx, double dy) {
   DAffineTransform t;
   t.m[6] = dx;
   t.m[7] = dy;
   return t;
 }
+}  // namespace
 
 DAffineTransform Layer::PlacementMatrix(const Point& origin, const LayerTransform& transform) {
-  return Then(Translation(double(origin.x) - transform.source.left, double(origin.y) - transform.source.top),
-              transform.matrix);
+  return LayerTransform::Product(
+      translation(double(origin.x) - transform.source.left, double(origin.y) - transform.source.top),
+      transform.matrix);
+}
+
+bool Layer::PlanTransform(const Point& origin, const Rect& content, const LayerTransform& transform, uint32_t flags,
+                          const QSize& canvas, TransformPlan& plan) {
+  const DAffineTransform forward = PlacementMatrix(origin, transform);
+  // A singular or non-finite map would turn into NaN positions.
+  if (!forward.isInvertible()) return false;
+  const double rect[4] = {double(content.left), double(content.top), double(content.right), double(content.bottom)};
+  Rect destination;
+  plan.fit = TransformedFit(rect, forward, flags & kTransformOnly, canvas, destination);
+  if (destination.isEmpty()) return false;
+  const Fit& fit = plan.fit;
+  // New channel pixels (relative to the new origin) back to source pixels.
+  plan.inverse = LayerTransform::Product(translation(fit.origin.x, fit.origin.y), forward.inverted());
+  plan.target = Rect(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + destination.width(),
+                     fit.copyOffset.y + destination.height())
+                    .intersected(Rect(0, 0, fit.size.width(), fit.size.height()));
+  return true;
 }
 
 int Layer::TransformMode(uint32_t flags) {

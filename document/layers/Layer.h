@@ -176,9 +176,19 @@ public:
   // The interpolation mode the flag word asks for: 2 bicubic, 1 bilinear,
   // 0 nearest.
   static int TransformMode(uint32_t flags);
-  // a, then b (points as row vectors).
-  static DAffineTransform Then(const DAffineTransform& a, const DAffineTransform& b);
-  static DAffineTransform Translation(double dx, double dy);
+  // Where a channel's content goes through a transform: its fit, the
+  // rectangle to render in the new channel and the map from the new
+  // channel's pixels back to the source channel's.
+  struct TransformPlan {
+    Fit fit;
+    Rect target;
+    DAffineTransform inverse;
+  };
+  // content: in the source channel, whose pixel (0, 0) lies at origin.
+  // False when the transform cannot be rendered (singular, non-finite) or
+  // the content lands nowhere.
+  static bool PlanTransform(const Point& origin, const Rect& content, const LayerTransform& transform, uint32_t flags,
+                            const QSize& canvas, TransformPlan& plan);
   // Colour model of a channel set: 1 grey, 2 RGB, 3 CMYK, 4 Lab, 5 indexed,
   // 0 mixed.
   static int ColorModel(uint32_t channels);

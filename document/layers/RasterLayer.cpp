@@ -120,15 +120,13 @@ bool RasterLayer::TransformPlane(const Layer& source, const LayerTransform& tran
   if (transform.IsNull() || source.Kind() != kRaster) return false;
   const DS::PixelPlane::ptr_t& sourcePlane = static_cast<const RasterLayer&>(source).m_plane;
   if (!sourcePlane || sourcePlane->width() < 1 || sourcePlane->height() < 1) return false;
-  const DAffineTransform forward = PlacementMatrix(source.dataOrigin(), transform);
-  // A singular or non-finite map would turn into NaN positions.
-  if (!forward.isInvertible()) return false;
   Rect content = source.Bounds();
   if (content.isEmpty()) content = Rect(0, 0, sourcePlane->width(), sourcePlane->height());
-  const double rect[4] = {double(content.left), double(content.top), double(content.right), double(content.bottom)};
-  Rect destination;
-  const Fit fit = TransformedFit(rect, forward, flags & kTransformOnly, canvas, destination);
-  if (destination.isEmpty()) return false;
+  TransformPlan plan;
+  if (!PlanTransform(source.dataOrigin(), content, transform, flags, canvas, plan)) return false;
+  const Fit& fit = plan.fit;
+  const Rect& target = plan.target;
+  const DAffineTransform& inverse = plan.inverse;
   if (fit.size.width() < 1 || fit.size.height() < 1) {
     SetDataOrigin(fit.origin);
     clearFlags(kDataMoved);
@@ -138,11 +136,6 @@ bool RasterLayer::TransformPlane(const Layer& source, const LayerTransform& tran
   // Always a fresh plane: a cancelled render must leave the old one intact.
   DS::PixelPlane::ptr_t fresh(new DS::PixelPlane(sourcePlane->pixelFormat(), fit.size.width(), fit.size.height(),
                                                  sourcePlane->profile()));
-  // Destination pixels (relative to the new origin) back to source pixels.
-  const DAffineTransform inverse = Then(Translation(fit.origin.x, fit.origin.y), forward.inverted());
-  const Rect target = Rect(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + destination.width(),
-                           fit.copyOffset.y + destination.height())
-                          .intersected(Rect(0, 0, fit.size.width(), fit.size.height()));
   bool done = true;
   if (!target.isEmpty()) {
     if (mode == 0) {

@@ -303,17 +303,8 @@ void TextLayer::TransformData(const Layer& source, const LayerTransform& transfo
   DAffineTransform shift;
   shift.m[6] = -double(transform.source.left);
   shift.m[7] = -double(transform.source.top);
-  auto multiply = [](const DAffineTransform& a, const DAffineTransform& b) {
-    DAffineTransform r;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) {
-        double v = 0.0;
-        for (int k = 0; k < 3; ++k) v += a.m[i * 3 + k] * b.m[k * 3 + j];
-        r.m[i * 3 + j] = v;
-      }
-    return r;
-  };
-  const DAffineTransform combined = multiply(multiply(s.matrix, shift), transform.matrix);
+  const DAffineTransform combined =
+      LayerTransform::Product(LayerTransform::Product(s.matrix, shift), transform.matrix);
   double lx = INFINITY, ly = INFINITY;
   const double w = s.source.right - s.source.left, h = s.source.bottom - s.source.top;
   for (const DPoint c : {DPoint{0, 0}, DPoint{w, 0}, DPoint{w, h}, DPoint{0, h}}) {
@@ -338,7 +329,7 @@ void TextLayer::TransformData(const Layer& source, const LayerTransform& transfo
     pivot.m[7] = s.center.y;
     double parts[LayerTransform::kParts] = {0, 0, 0, 1, 1, 0, 0, 0, 0};
     // A matrix that does not decompose keeps the placement the layer has.
-    if (LayerTransform::Decompose(parts, multiply(pivot, combined))) {
+    if (LayerTransform::Decompose(parts, LayerTransform::Product(pivot, combined))) {
       holder->angle = float(parts[LayerTransform::kAngle]);
       holder->scaleX = parts[LayerTransform::kScaleX];
       holder->scaleY = parts[LayerTransform::kScaleY];
