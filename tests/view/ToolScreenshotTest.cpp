@@ -24,7 +24,7 @@ namespace {
 void Save(const QImage& image, const char* name) {
   const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots"));
   QDir().mkpath(dir);
-  EXPECT_TRUE(image.save(dir + "/view-tools-" + name));
+  EXPECT_TRUE(image.save(dir + "/" + name));
 }
 
 // A widget's window once two reads in a row agree (the paint has landed).
