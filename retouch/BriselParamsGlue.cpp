@@ -514,10 +514,11 @@ void Brisel::OnShowMaskChanged() {
   if (!hasDocument() || !window) return;
   Tavro::GPU::FastViewport* slave = window->SlaveViewport();
   if (!slave) return;
-  if (m_showMask == 0 || m_maskPyramid.levelCount() == 0) {
+  if (m_showMask == 0) {
     if (slave->IsConnected(&m_maskPyramid)) slave->SetSourceVisible(&m_maskPyramid, false, true);
     return;
   }
+  if (m_maskPyramid.levelCount() == 0) return;
   slave->SetSourceVisible(&m_maskPyramid, true, true);
   slave->SetMaskColor(m_showMask == 1 ? QColor(Qt::white) : m_showMask == 2 ? QColor(Qt::black) : QColor(Qt::transparent));
 }

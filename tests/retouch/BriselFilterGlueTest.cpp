@@ -6,7 +6,12 @@
 #include "retouch/BriselParamsGlue.h"
 #include "retouch/ui_BriselUI.h"
 #include "presets/BuiltInPresets.h"
+#include "presets/BriselPresetsDialog.h"
 #include "presets/PresetsComboUI.h"
+#include "presets/PresetsPrompts.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDialog>
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -352,6 +357,55 @@ TEST(runStrokeJob, AHistoryBrushStrokePaintsTheRestoreSourceAlongItsPathAndCommi
     for (int y : {0, 30, 90, 119}) EXPECT_EQ(r[size_t(y) * w + x], r0[size_t(y) * w + x]) << x << "," << y;
   // The stroke's option map went with the commit.
   EXPECT_TRUE(t.f->m_strokeOptions.isEmpty());
+}
+
+// Reads a preset file back the way the import does.
+QStringList presetNamesIn(const QString& path) {
+  Tavro::XmlTools::BriselPresetsDialog reader(nullptr);
+  if (!reader.loadPresetsFromFile(path)) return {QStringLiteral("<unreadable>")};
+  QStringList names;
+  for (const auto& p : reader.presets) names.append(p.name);
+  return names;
+}
+
+TEST(OnSavePresetsClicked, ExportsTheUserPresetsOnlyAndTheImportAddsThem) {
+  using Tavro::XmlTools::PresetsPrompts;
+  Filter t;
+  Tavro::Test::TempDir dir;
+  const QString mine = QString::fromStdString(dir.file("mine.brisel"));
+  const QString exported = QString::fromStdString(dir.file("out.brisel"));
+  {
+    Tavro::XmlTools::BriselPresetsDialog writer(nullptr);
+    Tavro::XmlTools::Preset p;
+    p.name = QStringLiteral("Mine");
+    p.setInt(kSSm, 5);
+    writer.presets = {p};
+    ASSERT_TRUE(writer.savePresetsToFile(mine));
+  }
+  QString fileAnswer;
+  PresetsPrompts::setFileHook([&](bool, QWidget*, const QString&, const QString&, const QString&) { return fileAnswer; });
+  PresetsPrompts::setDialogHook([](QDialog&) { return int(QDialog::Accepted); });
+  PresetsPrompts::setMessageHook([](auto, QWidget*, const QString&, const QString&) { return QMessageBox::Ok; });
+  const int before = t.f->presetsCombo()->presets().size();
+
+  // Only the built-in presets: the export holds none of them.
+  fileAnswer = exported;
+  t.f->OnSavePresetsClicked();
+  EXPECT_EQ(presetNamesIn(exported), QStringList());
+
+  fileAnswer = mine;
+  t.f->OnLoadPresetsClicked();
+  const auto& list = t.f->presetsCombo()->presets();
+  ASSERT_EQ(list.size(), before + 1);
+  EXPECT_EQ(list.last().name, QStringLiteral("Mine"));
+
+  fileAnswer = exported;
+  t.f->OnSavePresetsClicked();
+  EXPECT_EQ(presetNamesIn(exported), QStringList{QStringLiteral("Mine")});
+
+  PresetsPrompts::setFileHook({});
+  PresetsPrompts::setDialogHook({});
+  PresetsPrompts::setMessageHook({});
 }
 
 }  // namespace
