@@ -200,7 +200,7 @@ Brisel::~Brisel() {
   if (panelExists()) stopThumbnails();
   // The cache thread reads the image the members below hold.
   m_cache.thread.progress.cancel();
-  if (m_cache.thread.isRunning()) m_cache.thread.wait();
+  m_cache.thread.waitIdle();
   if (m_contextPopup) delete m_contextPopup.data();
 }
 
@@ -368,7 +368,7 @@ void Brisel::OnDisconnectWorkSpace() {
   WorkSpace* ws = GetWorkSpace();
   if (ws && ws->Document()) {
     m_cache.thread.progress.cancel();
-    if (m_cache.thread.isRunning()) m_cache.thread.wait();
+    m_cache.thread.waitIdle();
     CancelEval();
     if (panelExists()) stopThumbnails();
     if (m_isolationGroup != 0) {

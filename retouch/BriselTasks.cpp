@@ -193,7 +193,7 @@ void Brisel::updatePreviewSize(bool centre, bool recalc) {
 }
 
 void Brisel::startStartup() {
-  if (m_cache.thread.isRunning()) return;
+  if (m_cache.thread.busy()) return;
   startCache(m_cache, false, nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QMetaClassInfo>
 #include <QMutexLocker>
 #include <QTimer>
 
@@ -150,8 +151,12 @@ bool Brisel::TransactionBegin(const StrokeJob* job, int flags) {
     qWarning("TransactionBegin( eToolPen-after ).-\n");
     return true;
   }
-  if (WorkSpace* ws = GetWorkSpace())
-    ws->TransactionBegin(FilterName(), FilterIcon(), flags);
+  if (WorkSpace* ws = GetWorkSpace()) {
+    // The undo step carries the untranslated name; the history translates it.
+    const QMetaObject* mo = metaObject();
+    const QString name = QString::fromLatin1(mo->classInfo(mo->indexOfClassInfo("FilterName")).value());
+    ws->TransactionBegin(name, FilterIcon(), flags);
+  }
   qWarning("TransactionBegin().-\n");
   return true;
 }
