@@ -155,8 +155,11 @@ void Brisel::buildTools() {
   ToolTableTools tools;
   tools.previewTool = &m_previewTool;
   tools.maskPenTool = &m_maskPen;
+  tools.maskPen = &m_maskPen;
   tools.retouchPenTool = &m_retouchPen;
+  tools.retouchPen = &m_retouchPen;
   tools.spotPenTool = &m_spotPen;
+  tools.spotPen = &m_spotPen;
   tools.cloneToolFace = &m_cloneTool;
   tools.cloneTool = &m_cloneTool;
   tools.handTool = &m_handTool;

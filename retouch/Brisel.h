@@ -16,8 +16,6 @@
 #include "retouch/BriselThumbnails.h"
 #include "retouch/EyeDropTool.h"
 #include "retouch/HistoryStack.h"
-#include "retouch/PenToolStandIn.h"
-#include "retouch/PreviewToolStandIn.h"
 #include "retouch/RetouchTypes.h"
 #include "retouch/StampCloneState.h"
 #include "retouch/StampTool.h"
@@ -28,6 +26,8 @@
 #include "storage/DataPyramid.h"
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
+#include "view/PenTool.h"
+#include "view/PreviewRectTool.h"
 #include "view/MoveTool.h"
 #include "view/ZoomTool.h"
 
@@ -67,10 +67,9 @@ class PresetsComboUI;
 
 namespace Tavro::Document::Filters {
 
-// The view tools the filter drives. The view library's pen and preview
-// rectangle take these names' place once they are in the tree.
-using BriselPenTool = PenToolStandIn;
-using BriselPreviewTool = PreviewToolStandIn;
+// The view tools the filter drives.
+using BriselPenTool = DataView::PenTool;
+using BriselPreviewTool = DataView::PreviewRectTool;
 
 class Brisel : public ThreadFilterUI {
   Q_OBJECT
