@@ -1,0 +1,104 @@
+// The interactive run end to end: the real launcher starts the test engine
+// (the real engine entry plus a script that drives the product window), on
+// the test's X display.
+
+#include "master/HostImage.h"
+#include "master/ImageFile.h"
+#include "tests/master/EngineDriver.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+using namespace Tavro::Test;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Launch {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+Launch launchScripted(const TempDir& dir, const char* script, const std::string& extra) {
+  const std::string cmd = "env BRISEL_SCRIPT=" + std::string(script) +
+                          " BRISEL_SCREENSHOTS=" + quoted(buildPath("screenshots/interactive-" + std::string(script))) +
+                          " " + quoted(buildPath("brisel")) + " --engine " +
+                          quoted(buildPath("brisel-scripted-engine")) + " " +
+                          quoted(sourcePath("samples/portrait-512.png")) + " " + extra + " >" +
+                          quoted(dir.file("stdout")) + " 2>" + quoted(dir.file("stderr")) + " </dev/null";
+  Launch r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = readTextFile(dir.file("stdout"));
+  r.err = readTextFile(dir.file("stderr"));
+  return r;
+}
+
+bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+class Interactive : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  }
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndWritesTheImage) {
+  const std::string out = dir.file("out.png");
+  const Launch r = launchScripted(dir, "apply", "-o " + quoted(out));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("result 0 (done) for portrait-512.png"));
+  ASSERT_TRUE(exists(out));
+  // The window sends back what it shows; untouched, that is the image.
+  const Tavro::Master::HostImage in = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
+  const Tavro::Master::HostImage back = Tavro::Master::readImageFile(out);
+  ASSERT_EQ(back.width, in.width);
+  ASSERT_EQ(back.height, in.height);
+  for (uint8_t code : in.channels())
+    for (int y = 0; y < in.height; y += 37)
+      EXPECT_EQ(0, std::memcmp(in.row(code, y), back.row(code, y), in.rowBytes())) << int(code) << "/" << y;
+}
+
+TEST_F(Interactive, ClosingTheWindowGivesResultOneAndWritesNothing) {
+  const std::string out = dir.file("out.png");
+  const Launch r = launchScripted(dir, "close", "-o " + quoted(out));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("result 1 (cancelled or not saved)"));
+  EXPECT_FALSE(exists(out));
+}
+
+TEST_F(Interactive, SecondRunOpensASecondWindowThatAppliesToo) {
+  const std::string out = dir.file("out.png");
+  const Launch r = launchScripted(dir, "apply", "--runs 2 -o " + quoted(out));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("after 2 runs"));
+  EXPECT_TRUE(exists(out));
+}
+
+TEST_F(Interactive, FailedFetchShowsTheBoxAndEndsWithoutAResult) {
+  const std::string out = dir.file("out.png");
+  const Launch r = launchScripted(dir, "fail", "-o " + quoted(out));
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("the engine gave no result"));
+  EXPECT_THAT(r.err, HasSubstr("exit status 3"));
+  EXPECT_FALSE(exists(out));
+  EXPECT_TRUE(exists(buildPath("screenshots/interactive-fail/PluginUI-load-failed-box.png")));
+}
