@@ -7,7 +7,10 @@
 #include "gui/RollupBar.h"
 #include "gui/RollupBox.h"
 #include "gui/docking/StandardButtonText.h"
+#include "presets/Preset.h"
 #include "presets/PresetsViewUI.h"
+#include "retouch/Brisel.h"
+#include "retouch/BriselParamsGlue.h"
 #include "retouch/ProductActions.h"
 #include "style/ExtendedRole.h"
 #include "style/StyleIcons.h"
@@ -53,6 +56,13 @@ constexpr char kModernPrefix[] = "Modern";
 constexpr char kDefaultStyle[] = "ModernGray";
 constexpr char kHintColour[] = "<FONT COLOR=\"#18115A\">";
 constexpr char kHintColourShown[] = "<FONT COLOR=\"white\">";
+// The filter's parameter interface.
+constexpr int kParamText = 2;
+constexpr int kParamExpress = 3;
+constexpr int kParamResultReady = 5;
+constexpr int kParamResultStale = 6;
+constexpr int kParamUndoRedo = 7;
+constexpr int kProductPanelMode = 2;
 
 }  // namespace
 
@@ -145,11 +155,21 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
                           PLtextInfo_2->verticalScrollBar()})
     Tavro::Style::setButtonShape(bar, "ScrollMidi");
 
+  m_brisel = new Tavro::Document::Filters::Brisel;
+  m_filter = Tavro::Document::WorkSpaceFilter::ptr_t(m_brisel);
+  m_brisel->setRunMode(kProductPanelMode);
   connect(pageGallery, SIGNAL(DoCloseView()), this, SLOT(OnDoCloseView()));
   connect(pageGallery, SIGNAL(DoRunFilter()), this, SLOT(OnDoRunFilter()));
   connect(pageGallery, SIGNAL(DoWarningShow(int)), this, SLOT(OnDoWarningShow(int)));
   connect(pageGallery, SIGNAL(DoExpandView(bool)), this, SLOT(OnDoExpandView(bool)));
   qWarning("PU.4\n");
+  m_toolPalette = m_brisel->MakeToolPalette();
+  if (m_toolPalette) {
+    Tavro::Style::setButtonShape(m_toolPalette, "ToolBar");
+    m_toolPalette->setContextMenuPolicy(Qt::PreventContextMenu);
+    addDock(kLeftArea, m_toolPalette);
+  }
+  if (Tavro::AppServices* services = Tavro::AppServices::current()) m_brisel->LoadOptions(services->settings(), false);
 
   qWarning("PU.5\n");
   auto* modes = new FlowLayout(0, 1, 1);
@@ -223,6 +243,9 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   m_workSpace->SetImageWindow(mainView);
 
   qWarning("PU.9\n");
+  connect(m_brisel, SIGNAL(stackStateChanged()), this, SLOT(checkUndoRedo()));
+  connect(btnLoadPresets, SIGNAL(clicked()), m_brisel, SLOT(OnLoadPresetsClicked()));
+  connect(btnSavePresets, SIGNAL(clicked()), m_brisel, SLOT(OnSavePresetsClicked()));
   connect(m_workSpace.get(), SIGNAL(WorkSpaceBusyChanged()), this, SLOT(OnWorkSpaceBusyChanged()));
   checkUndoRedo();
 
@@ -245,6 +268,10 @@ PluginUI::~PluginUI() {
   qWarning("PU.!1\n");
   qApp->removeEventFilter(this);
   if (m_port) m_port->stop();
+  if (Tavro::AppServices* services = Tavro::AppServices::current()) {
+    Tavro::SettingsGroupRW group = services->settings();
+    m_brisel->SaveOptions(group, false);
+  }
   writeSetting(QStringLiteral("geometry"), saveGeometry());
   writeSetting(QStringLiteral("isGallery"), m_mode == ModePresets);
   writeSetting(QStringLiteral("Topbar/isExpanded"), topRollup->isExpanded());
@@ -253,6 +280,8 @@ PluginUI::~PluginUI() {
   m_workSpace->SetImageWindow(nullptr);
   m_workSpace.reset();
   m_port.reset();
+  m_brisel = nullptr;
+  m_filter = Tavro::Document::WorkSpaceFilter::ptr_t();
   qWarning("PU.!2\n");
 }
 
@@ -265,9 +294,17 @@ void PluginUI::writeSetting(const QString& key, const QVariant& value) {
   if (Tavro::AppServices* services = Tavro::AppServices::current()) services->settings().setValue(key, value);
 }
 
-void PluginUI::setParameters(const Tavro::Document::Filters::BriselParams& params) { m_params = params; }
+void PluginUI::setParameters(const Tavro::Document::Filters::BriselParams& params) {
+  m_params = params;
+  m_brisel->setParamValue(kParamText, Tavro::Document::Filters::paramsToText(params));
+}
 
-void PluginUI::parameters(Tavro::Document::Filters::BriselParams& params) const { params = m_params; }
+void PluginUI::parameters(Tavro::Document::Filters::BriselParams& params) const {
+  params = m_params;
+  Tavro::XmlTools::Preset preset;
+  if (Tavro::Document::Filters::presetFromText(m_brisel->paramValue(kParamText).toString(), preset))
+    Tavro::Document::Filters::fromPreset(preset, params);
+}
 
 bool PluginUI::hasDocument() const { return m_workSpace && m_workSpace->Document(); }
 
@@ -290,6 +327,7 @@ void PluginUI::setMode(int mode) {
     m_zoomPending = false;
     QTimer::singleShot(0, this, SLOT(zoomInit()));
   }
+  m_brisel->setParamValue(kParamExpress, mode == ModeExpress);
 }
 
 void PluginUI::applyHints() {
@@ -422,12 +460,24 @@ void PluginUI::contextMenuEvent(QContextMenuEvent*) {}
 void PluginUI::showOption() {}
 void PluginUI::showBatch() {}
 
-void PluginUI::doUndo() {}
-void PluginUI::doRedo() {}
+void PluginUI::doUndo() {
+  frameUndoRedo->setEnabled(false);
+  waitFilterIdle(false);
+  m_brisel->setParamValue(kParamUndoRedo, 1);
+  frameUndoRedo->setEnabled(true);
+}
+
+void PluginUI::doRedo() {
+  frameUndoRedo->setEnabled(false);
+  waitFilterIdle(false);
+  m_brisel->setParamValue(kParamUndoRedo, 2);
+  frameUndoRedo->setEnabled(true);
+}
 
 void PluginUI::checkUndoRedo() {
-  btnUndo->setEnabled(false);
-  btnRedo->setEnabled(false);
+  const int state = m_brisel ? m_brisel->paramValue(kParamUndoRedo).toInt() : 0;
+  btnUndo->setEnabled(state & 1);
+  btnRedo->setEnabled(state & 2);
 }
 
 void PluginUI::runFilter() {
@@ -435,8 +485,9 @@ void PluginUI::runFilter() {
   m_actions->runAction()->setCheckable(true);
   m_actions->runAction()->setChecked(true);
   qWarning("PUI.R.12\n");
-  // Without a filter object the loaded image is the result.
-  m_actions->runAction()->setChecked(false);
+  bool ok = false;
+  m_brisel->OnCheckAndCalcResult(&ok);
+  if (!ok) m_actions->runAction()->setChecked(false);
 }
 
 void PluginUI::keyBraceLeft() {}
@@ -553,13 +604,32 @@ void PluginUI::setControlsEnabled(bool enable, bool parts, bool cursor) {
   m_keptTool = nullptr;
 }
 
-void PluginUI::initSetFilter() {}
+void PluginUI::initSetFilter() {
+  if (m_workSpace->Filter().get() == m_brisel) return;
+  QWidget* panel = m_brisel->MakePropertyUI();
+  if (panel) {
+    if (QLayoutItem* old = verticalLayout_8->itemAt(0); old && old->widget() && old->widget() != panel) {
+      old->widget()->hide();
+      verticalLayout_8->removeWidget(old->widget());
+    }
+    verticalLayout_8->insertWidget(0, panel);
+  }
+  const QString reason = m_brisel->NotApplicableReason(m_workSpace.get());
+  m_workSpace->SetFilter(m_filter);
+  if (panel) panel->setEnabled(reason.isEmpty());
+}
 
-bool PluginUI::filterBusy() const { return false; }
+bool PluginUI::filterBusy() const {
+  return m_brisel && (m_brisel->IsWorking() || m_brisel->m_inTransaction.load());
+}
 
-bool PluginUI::resultReady() const { return hasDocument(); }
+bool PluginUI::resultReady() const {
+  return hasDocument() && m_brisel && m_brisel->paramValue(kParamResultReady).toBool();
+}
 
-bool PluginUI::changesPending() const { return false; }
+bool PluginUI::changesPending() const {
+  return m_brisel && !m_brisel->paramValue(kParamResultStale).toBool();
+}
 
 void PluginUI::waitFilterIdle(bool) {
   if (!hasDocument() || !filterBusy()) return;

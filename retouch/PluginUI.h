@@ -27,6 +27,9 @@ class AbstractTool;
 namespace Tavro::Document {
 class EvalProgressBar;
 }
+namespace Tavro::Document::Filters {
+class Brisel;
+}
 
 class PluginUI : public Tavro::GUI::TavroMainWindow, public Ui::PluginUIClass {
   Q_OBJECT
@@ -62,6 +65,7 @@ public:
   // The plane Apply sends: the filter's result over the document's image.
   Tavro::DataStorage::PixelPlane resultPlane() const;
   int saveRequests() const { return m_saveRequests; }
+  Tavro::Document::Filters::Brisel* filter() const { return m_brisel; }
 
   // "%1 %2 v.%3 - %4 (%7/%8, %5x%6)"; without a name the short form.
   static QString titleText(const QString& documentName, uint32_t channelSet, int channelType, int width,
@@ -134,6 +138,9 @@ private:
   QVariant setting(const QString& key, const QVariant& fallback) const;
   void writeSetting(const QString& key, const QVariant& value);
 
+  Tavro::Document::WorkSpaceFilter::ptr_t m_filter;
+  Tavro::Document::Filters::Brisel* m_brisel = nullptr;
+  QWidget* m_toolPalette = nullptr;
   int16_t* m_status;
   int m_hintsPlace = HintsRight;
   Tavro::Document::EvalProgressBar* m_progressBar = nullptr;

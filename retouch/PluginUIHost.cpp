@@ -7,6 +7,7 @@
 #include "core/Product.h"
 #include "document/EvalProgressBar.h"
 #include "document/layers/RasterLayer.h"
+#include "retouch/Brisel.h"
 #include "presets/PresetsViewUI.h"
 #include "view/ImageWindow.h"
 
@@ -42,6 +43,8 @@ DocumentData::ptr_t documentOf(const PixelPlane& plane, uint32_t locks) {
   layer->SetPlane(PixelPlane::ptr_t(new PixelPlane(plane)));
   layer->SetLocks(locks);
   doc->RootGroup()->children().push_back(Layer::ptr_t(layer));
+  // The filter works on the one selected layer.
+  doc->selection.layerIds = {kLayerId};
   return doc;
 }
 
@@ -101,6 +104,8 @@ void PluginUI::onLoaded(bool ok, Tavro::HostDocumentInfo& info, PixelPlane& plan
 
 PixelPlane PluginUI::resultPlane() const {
   if (!hasDocument()) return PixelPlane();
+  PixelPlane result;
+  if (m_brisel && m_brisel->composeResult(result, m_brisel->m_vignetteState) && result.width() > 0) return result;
   const PixelPlane::ptr_t& plane = m_workSpace->RasterLayerData(kLayerId);
   return plane ? PixelPlane(*plane) : PixelPlane();
 }

@@ -12,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -61,20 +62,40 @@ protected:
 
 }  // namespace
 
-TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndWritesTheImage) {
+TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
   const std::string out = dir.file("out.png");
-  const Launch r = launchScripted(dir, "apply", "-o " + quoted(out));
+  const std::string params = dir.file("params.info");
+  const Launch r = launchScripted(dir, "apply", "-o " + quoted(out) + " -p " + quoted(params));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("result 0 (done) for portrait-512.png"));
   ASSERT_TRUE(exists(out));
-  // The window sends back what it shows; untouched, that is the image.
+  ASSERT_TRUE(exists(params));
+  // A batch run of the parameter text the window returned gives the pixels
+  // the window sent back, within one step.
+  const std::string batch = dir.file("batch.png");
+  const std::string cmd = "env QT_QPA_PLATFORM=offscreen " + quoted(buildPath("brisel")) + " --batch -p " +
+                          quoted(params) + " " + quoted(sourcePath("samples/portrait-512.png")) + " -o " +
+                          quoted(batch) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
   const Tavro::Master::HostImage in = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
   const Tavro::Master::HostImage back = Tavro::Master::readImageFile(out);
-  ASSERT_EQ(back.width, in.width);
-  ASSERT_EQ(back.height, in.height);
-  for (uint8_t code : in.channels())
-    for (int y = 0; y < in.height; y += 37)
-      EXPECT_EQ(0, std::memcmp(in.row(code, y), back.row(code, y), in.rowBytes())) << int(code) << "/" << y;
+  const Tavro::Master::HostImage oracle = Tavro::Master::readImageFile(batch);
+  ASSERT_EQ(back.width, oracle.width);
+  ASSERT_EQ(back.height, oracle.height);
+  int worst = 0;
+  bool changed = false;
+  for (uint8_t code : oracle.channels())
+    for (int y = 0; y < oracle.height; ++y) {
+      const uint8_t* a = back.row(code, y);
+      const uint8_t* b = oracle.row(code, y);
+      const uint8_t* c = in.row(code, y);
+      for (size_t i = 0; i < oracle.rowBytes(); ++i) {
+        worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+        changed = changed || a[i] != c[i];
+      }
+    }
+  EXPECT_LE(worst, 1);
+  EXPECT_TRUE(changed);  // the retouch did something
 }
 
 TEST_F(Interactive, ClosingTheWindowGivesResultOneAndWritesNothing) {
