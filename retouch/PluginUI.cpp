@@ -628,7 +628,7 @@ bool PluginUI::resultReady() const {
 }
 
 bool PluginUI::changesPending() const {
-  return m_brisel && !m_brisel->paramValue(kParamResultStale).toBool();
+  return resultReady() && !m_brisel->paramValue(kParamResultStale).toBool();
 }
 
 void PluginUI::waitFilterIdle(bool) {

@@ -123,7 +123,8 @@ protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
-  // Whether the filter holds a result that differs from what was applied.
+  // Whether the filter holds a result not applied yet (its result is ready
+  // and not marked stale).
   virtual bool changesPending() const;
 
 private:

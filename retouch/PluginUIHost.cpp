@@ -172,7 +172,7 @@ bool PluginUI::closeQuest() {
     bool& flag;
     ~Clear() { flag = false; }
   } clear{m_inCloseQuest};
-  const bool modified = (!m_status || *m_status != kApplied) && resultReady() && changesPending();
+  const bool modified = (!m_status || *m_status != kApplied) && changesPending();
   setControlsEnabled(false, true, false);
   const bool may = m_port->confirmClose(this, modified, [this] {
     saveHostImage();

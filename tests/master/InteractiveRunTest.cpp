@@ -8,6 +8,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -96,6 +97,22 @@ TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
     }
   EXPECT_LE(worst, 1);
   EXPECT_TRUE(changed);  // the retouch did something
+  // The parameter text carries the slider's smoothing.
+  const std::string text = readTextFile(params);
+  const size_t code = text.find("kSSm");
+  ASSERT_NE(code, std::string::npos) << text;
+  const size_t open = text.rfind('{', code);
+  ASSERT_NE(open, std::string::npos);
+  EXPECT_NE(text.substr(open, code - open).find("v 25"), std::string::npos) << text.substr(open, code - open);
+  // The view (left of the panel, below the top bar and the tabs) showed
+  // something else once the slider moved.
+  const QImage before(QString::fromStdString(buildPath("screenshots/interactive-apply/PluginUI-run1-loaded.png")));
+  const QImage after(QString::fromStdString(buildPath("screenshots/interactive-apply/PluginUI-run1-smooth25.png")));
+  ASSERT_FALSE(before.isNull());
+  ASSERT_EQ(before.size(), after.size());
+  const QRect view(40, 80, 380, 480);
+  ASSERT_TRUE(before.rect().contains(view));
+  EXPECT_NE(before.copy(view), after.copy(view));
 }
 
 TEST_F(Interactive, ClosingTheWindowGivesResultOneAndWritesNothing) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMessageBox>
 #include <QStackedWidget>
@@ -119,6 +120,12 @@ HostDocumentInfo portraitInfo() {
   return info;
 }
 
+// Closes every modal box that shows within the next seconds.
+void closeBoxesSoon(int tries = 200) {
+  if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  if (tries > 0) QTimer::singleShot(50, [tries] { closeBoxesSoon(tries - 1); });
+}
+
 void settle(int ms = 50) {
   QElapsedTimer t;
   t.start();
@@ -212,10 +219,10 @@ TEST_F(Window, ModesAndStatusTipsInTheHints) {
   EXPECT_EQ(w->mode(), PluginUI::ModeAdvanced);
   w->btnGallery->click();
   EXPECT_EQ(w->mode(), PluginUI::ModePresets);
-  EXPECT_EQ(w->frameRight->currentWidget(), w->pageGallery);
+  EXPECT_EQ(w->frameRight->currentIndex(), 1);
   w->OnDoCloseView();  // Presets was not entered from Express
   EXPECT_EQ(w->mode(), PluginUI::ModeAdvanced);
-  EXPECT_EQ(w->frameRight->currentWidget(), w->pageBasePanel);
+  EXPECT_EQ(w->frameRight->currentIndex(), 0);
   w->setMode(PluginUI::ModeExpress);
   w->setMode(PluginUI::ModePresets);
   w->OnDoCloseView();
@@ -248,9 +255,7 @@ TEST_F(Window, ApplyTwiceSavesOnceThenClosesWithStatusZero) {
 TEST_F(Window, FailedSaveKeepsTheWindowOpen) {
   shared->saveOk = false;
   auto w = open();
-  QTimer::singleShot(200, [] {
-    if (QWidget* box = QApplication::activeModalWidget()) box->close();
-  });
+  closeBoxesSoon();
   w->saveChanges();
   EXPECT_EQ(status, PluginUI::kNothingApplied);
   EXPECT_TRUE(w->isVisible());
@@ -307,9 +312,7 @@ TEST_F(Window, NothingIsAskedWithoutChangesOrDocument) {
 
 TEST_F(Window, FailedLoadLeavesTheLoopWithoutAResult) {
   auto w = open(false);
-  QTimer::singleShot(200, [] {
-    if (QWidget* box = QApplication::activeModalWidget()) box->close();
-  });
+  closeBoxesSoon();
   static_cast<FakePort&>(w->port()).finishLoad(false, PixelPlane(), HostDocumentInfo());
   EXPECT_TRUE(w->loadFailed());
   EXPECT_FALSE(w->hasDocument());

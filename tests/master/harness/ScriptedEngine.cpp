@@ -1,7 +1,8 @@
 // A test-only engine: the real engine entry, plus a script that drives each
 // product window once it shows, as a user would. The master suites start it
 // through the real launcher (--engine). BRISEL_SCRIPT chooses the script:
-//   apply  wait for the image, screenshot, Ctrl+S
+//   apply  wait for the image, screenshot, move smoothAmount, wait for the
+//          preview, screenshot again, Ctrl+S
 //   close  wait for the image, close the window
 //   fail   the load is cancelled under the window; the error box is shot
 //          and closed
@@ -12,8 +13,10 @@
 #include "engine/mainTVB.h"
 #include "retouch/PluginUI.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -31,8 +34,15 @@ void shoot(QWidget* w, const QString& name) {
   const QString dir = QString::fromLocal8Bit(std::getenv("BRISEL_SCREENSHOTS"));
   if (dir.isEmpty() || !w) return;
   QDir().mkpath(dir);
-  w->grab().save(dir + QStringLiteral("/PluginUI-%1.png").arg(name));
+  // The screen's pixels: the image view draws through GL, which a widget
+  // grab does not see.
+  QScreen* screen = w->screen();
+  const QPixmap shot = screen ? screen->grabWindow(w->winId()) : w->grab();
+  shot.save(dir + QStringLiteral("/PluginUI-%1.png").arg(name));
 }
+
+constexpr int kSmoothValue = 25;
+constexpr int kPreviewWaitMs = 2500;
 
 int g_window = 0;
 
@@ -78,10 +88,17 @@ void drive(PluginUI* window) {
   whenLoaded(w, [what, n](PluginUI* w) {
     shoot(w, QStringLiteral("run%1-loaded").arg(n));
     if (what == QLatin1String("apply")) {
-      // Shortcuts reach the active window only; Xvfb has no window manager
-      // to activate it.
-      QApplication::setActiveWindow(w);
-      QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+      QWidget* smooth = w->findChild<QWidget*>(QStringLiteral("smoothAmount"));
+      if (auto* slider = smooth ? smooth->findChild<QAbstractSlider*>() : nullptr) slider->setValue(kSmoothValue);
+      QPointer<PluginUI> guard(w);
+      QTimer::singleShot(kPreviewWaitMs, [guard, n] {
+        if (!guard) return;
+        shoot(guard, QStringLiteral("run%1-smooth%2").arg(n).arg(kSmoothValue));
+        // Shortcuts reach the active window only; Xvfb has no window
+        // manager to activate it.
+        QApplication::setActiveWindow(guard);
+        QTest::keyClick(guard, Qt::Key_S, Qt::ControlModifier);
+      });
     }
     else
       w->close();
