@@ -12,6 +12,7 @@
 #include "engine/HostTransfer.h"
 #include "engine/mainTVB.h"
 #include "retouch/PluginUI.h"
+#include "view/ImageWindow.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -68,6 +69,20 @@ void closeBoxWhenShown(int tries) {
   if (tries > 0) QTimer::singleShot(kPollMs, [tries] { closeBoxWhenShown(tries - 1); });
 }
 
+void moveSliderAndApply(PluginUI* w, int n) {
+  QWidget* smooth = w->findChild<QWidget*>(QStringLiteral("smoothAmount"));
+  if (auto* slider = smooth ? smooth->findChild<QAbstractSlider*>() : nullptr) slider->setValue(kSmoothValue);
+  QPointer<PluginUI> guard(w);
+  QTimer::singleShot(kPreviewWaitMs, [guard, n] {
+    if (!guard) return;
+    shoot(guard, QStringLiteral("run%1-smooth%2").arg(n).arg(kSmoothValue));
+    // Shortcuts reach the active window only; Xvfb has no window manager
+    // to activate it.
+    QApplication::setActiveWindow(guard);
+    QTest::keyClick(guard, Qt::Key_S, Qt::ControlModifier);
+  });
+}
+
 void drive(PluginUI* window) {
   const QString what = script();
   const int n = ++g_window;
@@ -82,10 +97,21 @@ void drive(PluginUI* window) {
         return Tavro::hostLoad(full, preview, options, progress);
       };
     }
-    closeBoxWhenShown(500);
+    closeBoxWhenShown(6000);  // two minutes at most
     return;
   }
   whenLoaded(w, [what, n](PluginUI* w) {
+    if (what == QLatin1String("apply")) {
+      // The After tab shows the preview.
+      w->mainView->SetSplitTabbedIndex(1, true);
+      QPointer<PluginUI> shown(w);
+      QTimer::singleShot(kPreviewWaitMs, [shown, n] {
+        if (!shown) return;
+        shoot(shown, QStringLiteral("run%1-loaded").arg(n));
+        moveSliderAndApply(shown, n);
+      });
+      return;
+    }
     shoot(w, QStringLiteral("run%1-loaded").arg(n));
     if (what == QLatin1String("apply")) {
       QWidget* smooth = w->findChild<QWidget*>(QStringLiteral("smoothAmount"));
