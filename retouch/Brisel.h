@@ -226,6 +226,8 @@ public:
 
   // --- Tool switching and history ---
   void syncToolState();
+  // Ends a stroke still open before the tool changes (ToolSwitching.cpp).
+  void endOpenStroke();
   void updateToolVisibility();
   int undoRedo(int bits);
   int undoRedoState() const;

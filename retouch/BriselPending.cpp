@@ -9,15 +9,10 @@ namespace Tavro::Document::Filters {
 // ---- panel and tool table (waits for the form) ----
 
 // ---- tool switching, history, popups and vignette (tool table, history) ----
-void Brisel::syncToolState() {}
-void Brisel::updateToolVisibility() {}
 int Brisel::undoRedo(int) { return 0; }
 int Brisel::undoRedoState() const { return 0; }
-void Brisel::OnToolValueChanged() {}
-void Brisel::OnToolPaletteTriggered(QAction*) {}
 void Brisel::OnToolDefaultsClicked() {}
 void Brisel::my_effectRectChanged(QRect) {}
-void Brisel::switchToPreview() {}
 void Brisel::prepareVintage() {}
 void Brisel::vintageChanged() {}
 void Brisel::my_shiftChanged(QPointF) {}

@@ -29,7 +29,7 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
 // Runs one request and leaves the engine waiting for the next message.
 void runOnce(EngineDriver& d) {
   ASSERT_TRUE(d.startAndConnect());
-  ASSERT_TRUE(d.sendRun(runPayload(testHeader(), "p.png", "", "kSSm { v 1 }")));
+  ASSERT_TRUE(d.serveRun(runPayload(testHeader(), "p.png", "", "kSSm { v 1 }")));
   ASSERT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Done));
 }
 
