@@ -25,6 +25,7 @@
 
 namespace Tavro::DataView {
 class ImageWindow;
+class Navigator;
 }
 namespace Tavro::DataStorage {
 class DataPyramid;
@@ -108,6 +109,23 @@ public:
   // Brings the view in step with the scene graph's view mode: the
   // background kind outside the plain mode, the composed image in it.
   void UpdateViewSources();
+  // Attaches the navigator (null detaches); the image window gets it too.
+  void SetViewWindow(Tavro::DataView::Navigator* navigator);
+  Tavro::DataView::Navigator* GetViewWindow() const { return m_navigator; }
+  // Picks the channels the composed image is drawn with from the scene
+  // graph's working channels, keeping the current choice while the kind of
+  // colour set stays the same unless forced.
+  void UpdateViewChannelSet(bool force);
+  uint32_t ViewChannels() const { return m_viewChannels; }
+  // Shows the active channel item over the image, or hides it.
+  void UpdateChannelOverlay();
+  // Hands the document's resolution to the window's rulers.
+  void SyncResolution() { syncResolution(); }
+  // Gives the view the visible layers' rectangles to snap to.
+  void PublishLayersBounds(const DocumentSelection& omitted);
+  // The kind of a channel-set word: 0 none, 1 grey, 2 RGB, 3 CMYK, 4 Lab,
+  // 5 indexed.
+  static int ChannelSetClass(uint32_t word);
   uint32_t ViewBackgroundKind() const { return m_backgroundKind; }
   Tavro::DataView::ImageWindow* GetImageWindow() const { return m_imageWindow; }
   // Attaches the filter (empty detaches) in the fixed order of its hooks.
@@ -178,6 +196,11 @@ private:
   uint32_t m_pendingChanges = 0;
   uint32_t m_pendingView = 0;
   Tavro::DataView::ImageWindow* m_imageWindow = nullptr;
+  Tavro::DataView::Navigator* m_navigator = nullptr;
+  // Channels the composed image is drawn with (bit 13, alpha, always set
+  // once chosen) and the draw mode of the channel overlay.
+  uint32_t m_viewChannels = 0;
+  int m_overlayDrawMode = 8;
   // The background kind last applied to the view, and the user's
   // mask colour and transparency grid saved when the window was attached.
   struct GridScheme {

@@ -3,11 +3,15 @@
 // notifications the window sends back, and the tool slot.
 #include "document/WorkSpace.h"
 
+#include "document/LayersBounds.h"
+#include "document/layers/LayerGroup.h"
+
 #include "document/ProxyWorkSpaceTool.h"
 #include "document/cSceneGraph.h"
 #include "gpu/FastViewport.h"
 #include "storage/DataPyramid.h"
 #include "view/ImageWindow.h"
+#include "view/Navigator.h"
 
 #include <QSignalBlocker>
 
@@ -54,6 +58,26 @@ FastViewport::sSchemePattern plainGrid(int grey) {
   return p;
 }
 
+// The working channels the view can show: colour channels, the extra
+// channels 14 to 16, and alpha which the view always draws with.
+constexpr uint32_t kExtraChannelBits = 0x1C000;
+constexpr uint32_t kAlphaBit = 0x2000;
+constexpr uint32_t kSourceIdMask = 0x1FFFE;
+constexpr int32_t kSceneBusyState = 1;
+constexpr int kChannelOverlayMode = 3;
+
+// The kind of colour set a pyramid's channels make up.
+int sourceChannelClass(uint32_t mask) {
+  switch (mask & kSourceIdMask & kColorChannelBits) {
+    case 0x2: return 1;
+    case 0x1C: return 2;
+    case 0x1E0: return 3;
+    case 0xE00: return 4;
+    case 0x1000: return 5;
+    default: return 0;
+  }
+}
+
 int colorChannelCount(uint32_t word) { return __builtin_popcount(word & kColorChannelBits); }
 
 }  // namespace
@@ -78,8 +102,15 @@ void WorkSpace::SetImageWindow(Tavro::DataView::ImageWindow* window) {
     m_sceneGraph->SetImageViewport(v);
     m_sceneGraph->Validate(kValidateNow);
     v->ConnectDataSource(&m_sceneGraph->composite, DPoint{0, 0}, 0, 1, nullptr, 1.0f);
-    if (m_document && m_sceneGraph->viewMode != kPlainViewMode) ApplyViewBackground();
+    if (m_document) {
+      UpdateViewChannelSet(true);
+      m_sceneGraph->Validate(kValidateNow);
+      v->SetSourceChannels(&m_sceneGraph->composite, m_viewChannels, true);
+      if (m_sceneGraph->viewMode != kPlainViewMode) ApplyViewBackground();
+      UpdateChannelOverlay();
+    }
   }
+  window->SetNavigator(m_navigator);
   if (m_filter)
     ConnectFilterToWindow(m_filter.get(), window);
   else if (m_tool)
@@ -88,6 +119,7 @@ void WorkSpace::SetImageWindow(Tavro::DataView::ImageWindow* window) {
   std::vector<Tavro::DataView::Guideline> guides;
   LoadGuides(guides);
   window->Assistant()->SetGuidelines(guides);
+  PublishLayersBounds(DocumentSelection());
 }
 
 void WorkSpace::detachImageWindow() {
@@ -102,6 +134,7 @@ void WorkSpace::detachImageWindow() {
   m_backgroundKind = kNoBackground;
   if (v) {
     restoreViewColors();
+    if (v->IsConnected(&m_sceneGraph->channelView)) v->DisconnectDataSource(&m_sceneGraph->channelView);
     if (v->IsConnected(&m_sceneGraph->singleView)) v->DisconnectDataSource(&m_sceneGraph->singleView);
     if (v->IsConnected(&m_sceneGraph->composite)) {
       v->DisconnectDataSource(&m_sceneGraph->composite);
@@ -109,7 +142,96 @@ void WorkSpace::detachImageWindow() {
     }
   }
   m_sceneGraph->SetImageViewport(nullptr);
+  window->SetNavigator(nullptr);
   m_imageWindow = nullptr;
+}
+
+void WorkSpace::SetViewWindow(Tavro::DataView::Navigator* navigator) {
+  if (navigator == m_navigator) return;
+  if (m_navigator) {
+    if (FastViewport* v = m_navigator->Viewport()) {
+      if (v->IsConnected(&m_sceneGraph->composite)) {
+        v->DisconnectDataSource(&m_sceneGraph->composite);
+        disconnect(this, nullptr, v, nullptr);
+      }
+    }
+    m_sceneGraph->SetViewViewport(nullptr);
+    if (m_imageWindow) m_imageWindow->SetNavigator(nullptr);
+  }
+  m_navigator = navigator;
+  if (!navigator) return;
+  if (FastViewport* v = navigator->Viewport()) {
+    m_sceneGraph->SetViewViewport(v);
+    m_sceneGraph->Validate(kValidateNow);
+    v->ConnectDataSource(&m_sceneGraph->composite, DPoint{0, 0}, 0, 1, nullptr, 1.0f);
+  }
+  if (m_imageWindow) m_imageWindow->SetNavigator(navigator);
+}
+
+int WorkSpace::ChannelSetClass(uint32_t word) {
+  const uint32_t m = word & kColorChannelBits;
+  if (m == 0) return 0;
+  if (!(m & 0x1FE2)) return 2;
+  if (!(m & 0x11FE)) return 4;
+  if (m == 0x2) return 1;
+  if (m == 0x1000) return 5;
+  if (!(m & 0x1E1E)) return 3;
+  return 0;
+}
+
+void WorkSpace::UpdateViewChannelSet(bool force) {
+  if (!m_document || m_sceneGraph->state == kSceneBusyState) return;
+  const uint32_t w = m_sceneGraph->channelWord;
+  const uint32_t c = w & kColorChannelBits;
+  const uint32_t e = w & kExtraChannelBits;
+  bool sameClass = false;
+  if (c) {
+    if (m_viewChannels == 0 || force || ChannelSetClass(c) != ChannelSetClass(m_viewChannels)) {
+      m_viewChannels = e | c | kAlphaBit;
+      return;
+    }
+  } else {
+    const Tavro::DataStorage::DataPyramid& source = m_sceneGraph->composite;
+    const uint32_t mask = source.levelCount() > 0 ? source.level(0).channelMask(kSourceIdMask) : 0;
+    sameClass = sourceChannelClass(mask) == ChannelSetClass(m_viewChannels);
+  }
+  const uint32_t own = m_viewChannels & kColorChannelBits;
+  if ((c || sameClass) && own)
+    m_viewChannels = e | own | kAlphaBit;
+  else
+    m_viewChannels = e | (m_document->Channels() & kColorChannelBits) | kAlphaBit;
+}
+
+void WorkSpace::UpdateChannelOverlay() {
+  m_pendingView &= ~0x2u;
+  FastViewport* v = m_imageWindow ? m_imageWindow->MasterViewport() : nullptr;
+  if (!v) return;
+  Tavro::DataStorage::DataPyramid* overlay = &m_sceneGraph->channelView;
+  const bool shown = m_document && m_activeChannel != 0 && m_document->FindChannel(m_activeChannel, false) &&
+                     m_sceneGraph->viewMode != kChannelOverlayMode;
+  if (shown) {
+    if (!v->IsConnected(overlay))
+      v->ConnectDataSource(overlay, DPoint{0, 0}, m_overlayDrawMode, 1, nullptr, 1.0f);
+    v->SetSourceVisible(overlay, true, true);
+  } else if (v->IsConnected(overlay)) {
+    v->SetSourceVisible(overlay, false, true);
+  }
+}
+
+void WorkSpace::PublishLayersBounds(const DocumentSelection& omitted) {
+  if (!m_imageWindow || !m_document) return;
+  LayersBounds bounds;
+  bounds.clipToMask = true;
+  bounds.omitted = omitted;
+  if (const Layer::ptr_t& root = m_document->Root()) root->Accept(bounds);
+  if (bounds.rects.size() == 1) {
+    const Tavro::GPU::DRect& r = bounds.rects.front();
+    if (r.left == 0 && r.top == 0 && r.right == m_document->Width() && r.bottom == m_document->Height())
+      bounds.rects.clear();
+  }
+  Tavro::DataView::InternalAssistant* assistant = m_imageWindow->Assistant();
+  if (bounds.rects.empty() && assistant->SnapRects().empty()) return;
+  assistant->SetSnapRects(bounds.rects);
 }
 
 // Puts the user's colours saved at attach time back, without telling anyone:
@@ -163,17 +285,23 @@ void WorkSpace::ApplyViewBackground() {
 void WorkSpace::UpdateViewSources() {
   m_pendingView &= ~0x3u;
   FastViewport* v = m_imageWindow ? m_imageWindow->MasterViewport() : nullptr;
-  if (!v) return;
   if (m_sceneGraph->viewMode != kPlainViewMode) {
-    ApplyViewBackground();
+    if (v) ApplyViewBackground();
     return;
   }
+  if (m_navigator) {
+    FastViewport* nv = m_navigator->Viewport();
+    if (nv && nv->IsConnected(&m_sceneGraph->composite)) nv->SetSourceVisible(&m_sceneGraph->composite, true, true);
+  }
+  if (!v) return;
   if (v->IsConnected(&m_sceneGraph->composite)) {
     m_backgroundKind = kNoBackground;
     restoreViewColors();
     v->SetSourceVisible(&m_sceneGraph->composite, true, true);
   }
+  if (v->IsConnected(&m_sceneGraph->composite)) v->SetSourceChannels(&m_sceneGraph->composite, m_viewChannels, true);
   if (v->IsConnected(&m_sceneGraph->singleView)) v->SetSourceVisible(&m_sceneGraph->singleView, false, true);
+  UpdateChannelOverlay();
 }
 
 // The user changed the grid or the mask colour: that choice is saved, and a

@@ -92,6 +92,7 @@ public:
   DPoint Snap(const DPoint& point, int32_t axes[2], uint32_t mask);
   void HideSnapIndicator() { snapIndicator.SetVisible(false); }
   void SetSnapRects(const std::vector<DRect>& rects) { snapRects = rects; }
+  const std::vector<DRect>& SnapRects() const { return snapRects; }
 
   // Rulers, grid and the window's notifications.
   void SetResolution(const DPoint& dpi);

@@ -117,8 +117,10 @@ TEST(WorkSpaceFilter, HookOrderWhenReplacing) {
   // Tools and filters get the navigator while it is shown.
   navigator.setAttribute(Qt::WA_DontShowOnScreen);
   navigator.show();
-  window.SetNavigator(&navigator);
+  // The workspace hands its navigator to the window it attaches.
+  ws.SetViewWindow(&navigator);
   ws.SetImageWindow(&window);
+  EXPECT_EQ(window.GetNavigator(), &navigator);
   WorkSpaceFilter::ptr_t a(new Trace("A", &log));
   WorkSpaceFilter::ptr_t b(new Trace("B", &log));
   ws.SetFilter(a);
@@ -137,6 +139,8 @@ TEST(WorkSpaceFilter, HookOrderWhenReplacing) {
   log.clear();
   ws.SetFilter(WorkSpaceFilter::ptr_t());
   EXPECT_EQ(log, (Log{"B.OnDetachNavigator", "B.OnDetachImageWindow", "B.OnDisconnectWorkSpace"}));
+  ws.SetImageWindow(nullptr);
+  ws.SetViewWindow(nullptr);
 }
 
 TEST(WorkSpaceFilter, WithoutWindowAndMovingBetweenWorkSpaces) {
