@@ -2,6 +2,7 @@
 // 32-ms repaint quantum: the grid at 100 % and 1 %, the pixel grid at
 // 6400 %, 100 guidelines clipped again, and one snap against 1000 object
 // rectangles. Needs an X display (Xvfb with Mesa's software renderer).
+#include "BenchApplication.h"
 #include "storage/DataPyramid.h"
 #include "storage/InterleavedExchange.h"
 #include "storage/PixelPlane.h"
@@ -23,17 +24,7 @@ constexpr int kWidth = 4000, kHeight = 3000;
 constexpr int kGuidelines = 100;
 constexpr int kObjects = 1000;
 
-QApplication* app() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = [] {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
+QApplication* app() { return Tavro::Bench::glApplication(); }
 
 struct Scene {
   Scene() {
