@@ -83,20 +83,27 @@ void moveSliderAndApply(PluginUI* w, int n) {
   });
 }
 
+// Runs when the window is first shown, before the event loop starts the
+// load it queued while it was built: a load replaced later could already be
+// running.
+void prepare(PluginUI* window) {
+  if (script() != QLatin1String("fail")) return;
+  // The load runs as always, but sees its cancel flag at its first check.
+  if (auto* port = dynamic_cast<Tavro::DataPort*>(&window->port())) {
+    port->loadThread()->work = [](Tavro::DataStorage::PixelPlane& full, Tavro::DataStorage::PixelPlane& preview,
+                                  const Tavro::HostTransferOptions& options,
+                                  Tavro::DataStorage::ProgressData* progress) {
+      progress->cancel();
+      return Tavro::hostLoad(full, preview, options, progress);
+    };
+  }
+}
+
 void drive(PluginUI* window) {
   const QString what = script();
   const int n = ++g_window;
   QPointer<PluginUI> w(window);
   if (what == QLatin1String("fail")) {
-    // The load runs as always, but sees its cancel flag at its first check.
-    if (auto* port = dynamic_cast<Tavro::DataPort*>(&window->port())) {
-      port->loadThread()->work = [](Tavro::DataStorage::PixelPlane& full, Tavro::DataStorage::PixelPlane& preview,
-                                    const Tavro::HostTransferOptions& options,
-                                    Tavro::DataStorage::ProgressData* progress) {
-        progress->cancel();
-        return Tavro::hostLoad(full, preview, options, progress);
-      };
-    }
     closeBoxWhenShown(6000);  // two minutes at most
     return;
   }
@@ -137,6 +144,7 @@ public:
     if (e->type() == QEvent::Show) {
       if (auto* w = qobject_cast<PluginUI*>(watched); w && !m_seen.contains(w)) {
         m_seen.append(w);
+        prepare(w);
         QTimer::singleShot(0, w, [w] { drive(w); });
       }
     }
