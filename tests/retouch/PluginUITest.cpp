@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMessageBox>
@@ -155,10 +157,14 @@ protected:
   int16_t status = 99;
 };
 
-void screenshot(QWidget& w, const char* name) {
+// From the screen: a widget grab leaves the OpenGL view black.
+QImage screenshot(QWidget& w, const char* name) {
   const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots"));
   QDir().mkpath(dir);
-  w.grab().save(dir + QStringLiteral("/PluginUI-%1.png").arg(QLatin1String(name)));
+  QScreen* screen = w.screen();
+  const QImage shot = (screen ? screen->grabWindow(w.winId()) : w.grab()).toImage();
+  shot.save(dir + QStringLiteral("/PluginUI-%1.png").arg(QLatin1String(name)));
+  return shot;
 }
 
 }  // namespace
@@ -211,7 +217,10 @@ TEST_F(Window, OpensOnTheLoadedImageWithItsTitle) {
   EXPECT_TRUE(w->PLtextInfo->isVisible());
   EXPECT_FALSE(w->frameHints_2->isVisible());
   settle(300);
-  screenshot(*w, "loaded");
+  const QImage shot = screenshot(*w, "loaded");
+  // The portrait shows in the view, not a black area.
+  const QPoint centre = w->mainView->mapTo(w.get(), w->mainView->rect().center());
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) EXPECT_GT(qGray(shot.pixel(centre)), 40);
 }
 
 TEST_F(Window, ModesAndStatusTipsInTheHints) {
