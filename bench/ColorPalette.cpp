@@ -7,7 +7,6 @@
 
 #include "gui/ColorPalette.h"
 
-#include "ToQImageStandIn.h"
 
 #include "cmm/Profile.h"
 #include "storage/CMMInterface.h"

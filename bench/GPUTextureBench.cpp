@@ -1,6 +1,7 @@
 // Tile production of the GL view: cache-entry reads beside a plain copy and
 // beside Little CMS, a texture commit beside a raw upload, and the cold fill
 // of a large view. The GL cases need an X display (Xvfb with Mesa).
+#include "BenchApplication.h"
 #include "cmm/ColorFormat.h"
 #include "cmm/ManagerCMM.h"
 #include "cmm/Profile.h"
@@ -57,17 +58,7 @@ std::unique_ptr<DataStorage::DataPyramid> source(int w, int h, const CMM::Profil
   return std::make_unique<DataStorage::DataPyramid>(plane);
 }
 
-QApplication* app() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = [] {
-    setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
+QApplication* app() { return Tavro::Bench::glApplication(); }
 
 void BM_UpdateTileDirect(benchmark::State& state) {
   app();

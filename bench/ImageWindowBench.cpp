@@ -2,6 +2,7 @@
 // 24-megapixel picture in a 1280x1024 window to the end of the next paint
 // cycle, beside the view's 32-ms repaint quantum. Needs an X display (Xvfb
 // with Mesa's software renderer, a screen of at least 1280x1024).
+#include "BenchApplication.h"
 #include "gpu/GPUWidget.h"
 #include "storage/DataPyramid.h"
 #include "storage/InterleavedExchange.h"
@@ -32,17 +33,7 @@ constexpr int kRuns = 50;
 constexpr int kNotch = 120;
 constexpr int kQuantumMs = 32;
 
-QApplication* app() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = [] {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
+QApplication* app() { return Tavro::Bench::glApplication(); }
 
 struct Scene {
   Scene() {

@@ -14,7 +14,6 @@
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/WorkingPlane.h"
 
-#include "ToQImageStandIn.h"
 
 #include <cstring>
 #include <random>

@@ -12,7 +12,6 @@
 #include <random>
 #include <vector>
 
-#include "ToQImageStandIn.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "document/scenegraph/RegionOps.h"
 #include "document/scenegraph/cSceneGraph.h"
 
-#include "ToQImageStandIn.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,6 @@
 #include "document/WorkSpace.h"
 #include "document/layers/ShapesLayer.h"
 
-#include "ToQImageStandIn.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

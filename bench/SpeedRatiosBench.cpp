@@ -15,14 +15,9 @@
 //                        ximgproc::guidedFilter (same r and ε, one thread
 //                        each), when OpenCV's ximgproc was found at build time.
 
-#include "TVB/TVBBroker.h"
+#include "HostPair.h"
 #include "cmm/CMMProcessing.h"
 #include "cmm/XForm.h"
-#include "engine/DocumentProfile.h"
-#include "engine/HostExchange.h"
-#include "engine/RunRequest.h"
-#include "engine/mainTVB.h"
-#include "master/HostSession.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/GuidedBlur.h"
 #include "storage/ChannelCopy.h"
@@ -100,82 +95,13 @@ void compare(benchmark::State& state, Clock clock, const std::function<void()>& 
 
 // ---- host exchange ----------------------------------------------------------
 
-enum class Work { Fetch, Send };
+using Bench::HostWork;
 
-// The engine end on its own thread, serving run requests until M2S_Quit;
-// the master end on the benchmark's thread.
-struct HostPair {
-  std::string dir;
-  std::unique_ptr<TVB::Broker> master;
-  std::thread engineThread;
-  Master::HostImage source, target;
-  Work work = Work::Fetch;
-  DataStorage::PixelPlane plane;
-  bool ok = true;
-
-  explicit HostPair(int bytesPerChannel) {
-    char templ[] = "/tmp/brisel-bench-XXXXXX";
-    dir = mkdtemp(templ);
-    const std::string path = dir + "/link";
-    master = std::make_unique<TVB::Broker>(path, true, std::string());
-    __atomic_store_n(&master->pad()->enginePid, __atomic_load_n(&master->pad()->masterPid, __ATOMIC_ACQUIRE),
-                     __ATOMIC_RELEASE);
-    engineThread = std::thread([this, path] {
-      TVB::Broker engine(path, false, std::string());
-      currentBroker = &engine;
-      while (engine.msg_id() == TVB::M2S_Run) {
-        serveRunRequest(engine, QString(), [this](const HostHeader&, const std::string& name,
-                                                  const std::string& profile, boost::property_tree::ptree&) {
-          RequestTextsScope texts(name, profile);
-          if (work == Work::Fetch)
-            ok = getFromHost(plane, hostImageRect(), false) && ok;
-          else
-            ok = putToHost(plane, hostImageRect()) && ok;
-          return 0;
-        });
-      }
-      currentBroker = nullptr;
-    });
-    master->connectToChild();
-
-    source.width = kWidth;
-    source.height = kHeight;
-    source.colorMode = HostRGB;
-    source.bytesPerChannel = bytesPerChannel;
-    source.allocate();
-    for (uint8_t code : source.channels())
-      for (int y = 0; y < kHeight; ++y) {
-        uint8_t* row = source.row(code, y);
-        for (size_t i = 0; i < source.rowBytes(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 3 + code);
-      }
-    target = source;
-  }
-
-  ~HostPair() {
-    master->pad()->msgId = TVB::M2S_Quit;
-    sem_post(&master->pad()->engineSemaphore);
-    engineThread.join();
-    master.reset();
-    rmdir(dir.c_str());
-  }
-
-  int64_t imageBytes() const { return int64_t(source.rowBytes()) * kHeight * int64_t(source.channels().size()); }
-
-  bool run(Work w) {
-    work = w;
-    Master::RunOrder order;
-    order.batch = true;
-    Master::HostSession session(*master, source, target);
-    const Master::RunOutcome o = session.run(order);
-    return o.end == Master::RunOutcome::End::Done && ok;
-  }
-};
-
-void hostExchange(benchmark::State& state, Work work) {
-  HostPair p(int(state.range(0)));
+void hostExchange(benchmark::State& state, HostWork work) {
+  Bench::HostPair p(kWidth, kHeight, int(state.range(0)));
   const int64_t bytes = p.imageBytes();
   std::vector<uint8_t> from(size_t(bytes), 1), to(size_t(bytes), 2);
-  if (work == Work::Send && !p.run(Work::Fetch)) state.SkipWithError("fetch failed");
+  if (work == HostWork::Send && !p.run(HostWork::Fetch)) state.SkipWithError("fetch failed");
   bool ok = true;
   compare(
       state, Clock::Wall, [&] { ok = p.run(work) && ok; },
@@ -187,8 +113,8 @@ void hostExchange(benchmark::State& state, Work work) {
   if (!ok) state.SkipWithError("exchange failed");
 }
 
-void BM_HostFetch(benchmark::State& state) { hostExchange(state, Work::Fetch); }
-void BM_HostPut(benchmark::State& state) { hostExchange(state, Work::Send); }
+void BM_HostFetch(benchmark::State& state) { hostExchange(state, HostWork::Fetch); }
+void BM_HostPut(benchmark::State& state) { hostExchange(state, HostWork::Send); }
 BENCHMARK(BM_HostFetch)->ArgName("bytes")->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HostPut)->ArgName("bytes")->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

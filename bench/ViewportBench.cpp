@@ -3,6 +3,7 @@
 // drawing the same area, a 64x64 partial repaint after a source change, and
 // the tracing of a 6000x4000 selection beside OpenCV when it is installed.
 // The GL cases need an X display (Xvfb with Mesa).
+#include "BenchApplication.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "gpu/SelectionOutline.h"
@@ -34,17 +35,7 @@ using Rect = Tavro::Detail::RectT<int>;
 constexpr int kImageW = 6000, kImageH = 4000;
 constexpr int kViewW = 1920, kViewH = 1080;
 
-QApplication* app() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = [] {
-    setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
+QApplication* app() { return Tavro::Bench::glApplication(); }
 
 uint8_t noise(std::size_t i) {
   return uint8_t((i * 2654435761u) >> 24);

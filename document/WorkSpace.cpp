@@ -74,6 +74,7 @@ WorkSpace::~WorkSpace() {
   m_sceneGraph->StopThread();
   delete m_thumbnails;
   m_filter.reset();
+  m_tool.reset();
   delete m_sceneGraph;
   disconnect(this, nullptr, this, nullptr);
 }
@@ -559,7 +560,7 @@ void WorkSpace::SignalFromThumbnailThread(int, const void* data) {
 
 void WorkSpace::SG_Validated(const DocumentData* forDoc) {
   if (m_pendingView & 0x1)
-    m_pendingView &= ~0x3u;
+    UpdateViewSources();
   else if (m_pendingView & 0x2)
     m_pendingView &= ~0x2u;
   if ((m_pendingView & kPostValidation) && !m_undo.TransactionOpen()) UpdateAfterValidation(forDoc);
@@ -624,6 +625,7 @@ void WorkSpace::SetFilter(const WorkSpaceFilter::ptr_t& filter) {
     }
     proxy->SetWorkSpace(nullptr);
   }
+  if (m_tool) SetTool(WorkSpaceTool::ptr_t());
   WorkSpaceFilter::ptr_t keep = filter;
   m_filter = filter;
   if (m_filter) {
@@ -650,18 +652,6 @@ void WorkSpace::syncResolution() {
   m_imageWindow->Assistant()->Resolution(ax, ay);
   if (std::fabs(x - ax) > kResolutionTolerance || std::fabs(y - ay) > kResolutionTolerance)
     m_imageWindow->Assistant()->SetResolution(x, y);
-}
-
-void WorkSpace::SetImageWindow(Tavro::DataView::ImageWindow* window) {
-  if (window == m_imageWindow) return;
-  if (m_imageWindow && m_filter) ConnectFilterToWindow(nullptr, m_imageWindow);
-  m_imageWindow = window;
-  if (!window) return;
-  if (m_filter) ConnectFilterToWindow(m_filter.get(), window);
-  syncResolution();
-  std::vector<Tavro::DataView::Guideline> guides;
-  LoadGuides(guides);
-  window->Assistant()->SetGuidelines(guides);
 }
 
 }  // namespace Tavro::Document

@@ -10,9 +10,12 @@
 #include "document/DocumentData.h"
 #include "document/UndoRedoTree.h"
 #include "document/WorkSpaceFilter.h"
+#include "document/WorkSpaceTool.h"
 #include "core/RefCounted.h"
 #include "view/Guideline.h"
+#include "gpu/ViewTypes.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -22,6 +25,10 @@
 
 namespace Tavro::DataView {
 class ImageWindow;
+class Navigator;
+}
+namespace Tavro::DataStorage {
+class DataPyramid;
 }
 
 namespace Tavro::Document {
@@ -90,14 +97,46 @@ public:
   QString MakeDefaultLayerName(uint32_t kind) const;
   void LoadGuides(std::vector<Tavro::DataView::Guideline>& out) const;
 
-  // Attaches the window that shows the document (null detaches); the view
-  // parts come with the image view.
+  // Attaches the window that shows the document (null detaches): the
+  // composed image goes to its master viewport, whose mask colour and
+  // transparency grid are saved here and put back on detach.
   void SetImageWindow(Tavro::DataView::ImageWindow* window);
+  // Shows the scene graph's background kind in the view: kinds 2 and 3 force
+  // black or white over the user's colours, which stay saved.
+  void ApplyViewBackground();
+  // The pyramid the view shows; mode 2 or more validates the graph first.
+  Tavro::DataStorage::DataPyramid* DisplayPyramid(int mode);
+  // Brings the view in step with the scene graph's view mode: the
+  // background kind outside the plain mode, the composed image in it.
+  void UpdateViewSources();
+  // Attaches the navigator (null detaches); the image window gets it too.
+  void SetViewWindow(Tavro::DataView::Navigator* navigator);
+  Tavro::DataView::Navigator* GetViewWindow() const { return m_navigator; }
+  // Picks the channels the composed image is drawn with from the scene
+  // graph's working channels, keeping the current choice while the kind of
+  // colour set stays the same unless forced.
+  void UpdateViewChannelSet(bool force);
+  uint32_t ViewChannels() const { return m_viewChannels; }
+  // Shows the active channel item over the image, or hides it.
+  void UpdateChannelOverlay();
+  // Hands the document's resolution to the window's rulers.
+  void SyncResolution() { syncResolution(); }
+  // Gives the view the visible layers' rectangles to snap to.
+  void PublishLayersBounds(const DocumentSelection& omitted);
+  // The kind of a channel-set word: 0 none, 1 grey, 2 RGB, 3 CMYK, 4 Lab,
+  // 5 indexed.
+  static int ChannelSetClass(uint32_t word);
+  uint32_t ViewBackgroundKind() const { return m_backgroundKind; }
   Tavro::DataView::ImageWindow* GetImageWindow() const { return m_imageWindow; }
   // Attaches the filter (empty detaches) in the fixed order of its hooks.
   void SetFilter(const WorkSpaceFilter::ptr_t& filter);
   const WorkSpaceFilter::ptr_t& Filter() const { return m_filter; }
   static void ConnectFilterToWindow(WorkSpaceFilter* filter, Tavro::DataView::ImageWindow* window);
+  // The second attachment slot, for a workspace tool, with the filters'
+  // protocol; attaching a filter empties it.
+  void SetTool(const WorkSpaceTool::ptr_t& tool);
+  const WorkSpaceTool::ptr_t& Tool() const { return m_tool; }
+  static void ConnectToolToWindow(WorkSpaceTool* tool, Tavro::DataView::ImageWindow* window);
 
   // The scene graph's working channel-set word.
   uint32_t CurrentChannelSet() const;
@@ -116,6 +155,11 @@ signals:
 
 public slots:
   void EmitRemove_NIG_Filter();
+  void ImageWindowEffectSchemeChanged(int effect);
+  void ImageWindowSetBaseImage();
+  void ImageWindowZoomed(double imageZoom);
+  void ImageWindowMoved(const DPoint& imagePivot);
+  void ImageWindowSized(const ISize& viewportSize);
   void SG_Validated(const Tavro::Document::DocumentData* forDoc);
   void SignalFromThumbnailThread(int tag, const void* job);
 
@@ -131,6 +175,8 @@ private:
   uint32_t viewDifferences(const DocumentData* a, const DocumentData* b) const;
   void syncResolution();
   void removeNewestBusy();
+  void detachImageWindow();
+  void restoreViewColors();
   // Gives a text-on-path layer of the current document the outline of its
   // path layer again (or clears a path source that is gone), lays the text
   // out and renders it, and tells the scene graph what moved.
@@ -150,6 +196,21 @@ private:
   uint32_t m_pendingChanges = 0;
   uint32_t m_pendingView = 0;
   Tavro::DataView::ImageWindow* m_imageWindow = nullptr;
+  Tavro::DataView::Navigator* m_navigator = nullptr;
+  // Channels the composed image is drawn with (bit 13, alpha, always set
+  // once chosen) and the draw mode of the channel overlay.
+  uint32_t m_viewChannels = 0;
+  int m_overlayDrawMode = 8;
+  // The background kind last applied to the view, and the user's
+  // mask colour and transparency grid saved when the window was attached.
+  struct GridScheme {
+    QColor a, b;
+    int size = 0;
+  };
+  uint32_t m_backgroundKind = 4;
+  GridScheme m_grid;
+  QColor m_maskColor;
+  WorkSpaceTool::ptr_t m_tool;
   WorkSpaceFilter::ptr_t m_filter;
   Detail::cSceneGraph* m_sceneGraph;
   Detail::ThumbnailThread* m_thumbnails;

@@ -1,22 +1,53 @@
 #include "engine/RunImage.h"
 
 #include "engine/BatchRun.h"
+#include "engine/DataPort.h"
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
 #include "presets/BriselParams.h"
+#include "retouch/PluginUI.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <memory>
 #include <stdexcept>
 
 namespace Tavro {
+
+namespace {
+
+// The product window over the data port: runs the event loop until the
+// window ends it. The window's load failure leaves the loop first and is
+// raised here, outside the toolkit's event dispatch.
+int runInteractive(Document::Filters::BriselParams& params, boost::property_tree::ptree& tree) {
+  int16_t status = 0;
+  bool loadFailed = false;
+  {
+    PluginUI window(nullptr, &status, std::make_unique<DataPort>());
+    window.setParameters(params);
+    window.show();
+    QApplication::exec();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    loadFailed = window.loadFailed();
+    if (!loadFailed && status == 0) {
+      window.parameters(params);
+      tree.clear();
+      Document::Filters::writeParams(params, tree);
+    }
+  }
+  if (loadFailed) throw HostFetchFailure();
+  return status == 0 ? 0 : status == PluginUI::kNothingApplied ? 1 : 2;
+}
+
+}  // namespace
 
 int processImage(const HostHeader& header, const std::string& fileName, const std::string& profile,
                  boost::property_tree::ptree& tree) {
   Document::Filters::BriselParams params;
   Document::Filters::readParams(params, tree);
   RequestTextsScope texts(fileName, profile);
-  // Until the product window exists an interactive request is accepted as
-  // it stands: nothing is fetched and the parameters go back unchanged.
-  if (!header.batch) return 0;
+  if (!header.batch) return runInteractive(params, tree);
 
   BatchHost host;
   host.fetch = [](DataStorage::PixelPlane& plane) { return getFromHost(plane, hostImageRect(), false); };

@@ -66,12 +66,25 @@ RunOutcome HostSession::run(const RunOrder& order) {
       outcome.problem = "the engine ended during the run";
       return outcome;
     }
+  } catch (const TVB::silent_exception&) {
+    outcome.problem = "the link was shut down";
+    return outcome;
+  } catch (const std::exception& e) {
+    outcome.problem = e.what();
+    return outcome;
+  }
+  serve(outcome);
+  return outcome;
+}
+
+void HostSession::serve(RunOutcome& outcome) {
+  try {
     for (;;) {
       const uint32_t id = m_broker.msg_id();
       if (id == TVB::S2M_GetChannel) {
-        if (!serveGet(outcome)) return outcome;
+        if (!serveGet(outcome)) return;
       } else if (id == TVB::S2M_PutChannel) {
-        if (!servePut(outcome)) return outcome;
+        if (!servePut(outcome)) return;
       } else if (id == TVB::S2M_Done) {
         const uint32_t msgSize = m_broker.msg_size();
         RunReplyHeader reply;
@@ -79,20 +92,20 @@ RunOutcome HostSession::run(const RunOrder& order) {
         if (msgSize < sizeof reply ||
             uint64_t(sizeof reply) + reply.errorLength + reply.paramLength > uint64_t(msgSize)) {
           stopEngine(outcome, "the engine's reply is malformed");
-          return outcome;
+          return;
         }
         const char* text = reinterpret_cast<const char*>(m_broker.msg_data()) + sizeof reply;
         outcome.end = RunOutcome::End::Done;
         outcome.result = reply.result;
         outcome.errorText.assign(text, reply.errorLength);
         outcome.params.assign(text + reply.errorLength, reply.paramLength);
-        return outcome;
+        return;
       } else if (id == TVB::S2M_Quit) {
         outcome.problem = "the engine stopped without answering the request";
-        return outcome;
+        return;
       } else {
         stopEngine(outcome, "unexpected message " + hex(id) + " from the engine");
-        return outcome;
+        return;
       }
     }
   } catch (const TVB::silent_exception&) {
@@ -100,7 +113,6 @@ RunOutcome HostSession::run(const RunOrder& order) {
   } catch (const std::exception& e) {
     outcome.problem = e.what();
   }
-  return outcome;
 }
 
 void HostSession::stopEngine(RunOutcome& outcome, const std::string& why) {

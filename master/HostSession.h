@@ -57,6 +57,9 @@ class HostSession {
 public:
   HostSession(TVB::Broker& broker, const HostImage& source, HostImage& target);
   RunOutcome run(const RunOrder& order);
+  // After the run request went out: serves the engine's channel requests
+  // until its reply, which stays in the link for the caller to read.
+  void serve(RunOutcome& outcome);
 
 private:
   bool readRequest(uint32_t id, uint8_t& code, HostRect& rect, const HostImage& image, RunOutcome& outcome);

@@ -182,7 +182,9 @@ std::string launcherUsage() {
          "      --preset NAME   send the parameter text of the built-in preset NAME\n"
          "                      (it replaces the text of --params; the returned text\n"
          "                      is still stored there)\n"
-         "      --batch         batch run with a progress window (default: interactive)\n"
+         "      --batch         batch run with a progress window (default: interactive:\n"
+         "                      the product window opens; Apply sends the result back,\n"
+         "                      closing without it gives result 1; needs a display)\n"
          "      --runs N        send N run requests to the same engine, each starting\n"
          "                      from the parameters the previous one returned\n"
          "      --alpha-locked  tell the engine not to send the alpha channel back\n"
@@ -194,7 +196,8 @@ std::string launcherUsage() {
          "\n"
          "Exit status: the run's result code (0 done, 1 cancelled or not saved, 2 error);\n"
          "3 when the engine stopped without answering or the link failed; 4 for bad\n"
-         "arguments and files that cannot be read or written.\n"
+         "arguments, files that cannot be read or written, and an interactive run\n"
+         "without a display.\n"
          "\n"
          "Built-in presets:\n" +
          presets;
@@ -264,8 +267,24 @@ bool parseLauncherArguments(int argc, char** argv, LauncherOptions& o, std::stri
   return true;
 }
 
+std::string whyNoWindow(bool batch) {
+  if (batch) return {};
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) return {};
+  // A caller who chose a platform (offscreen for a scripted window, say)
+  // knows what it does.
+  if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform) return {};
+  return "an interactive run opens a window, and there is no display (DISPLAY is not set); use --batch to run "
+         "without a window";
+}
+
 int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) {
   const std::string enginePath = o.enginePath.empty() ? defaultEnginePath() : o.enginePath;
+
+  if (const std::string why = whyNoWindow(o.batch); !why.empty()) {
+    err << "brisel: " << why << "\n";
+    return StatusBadUse;
+  }
 
   HostImage source;
   try {
@@ -303,8 +322,8 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     return StatusEngineFailed;
   }
 
-  // The engine builds a widget application; without an X display it runs on
-  // the offscreen platform.
+  // The engine builds a widget application; a batch run without an X display
+  // runs it on the offscreen platform.
   const char* display = std::getenv("DISPLAY");
   if ((!display || !*display) && !std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

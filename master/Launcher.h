@@ -32,6 +32,10 @@ struct LauncherOptions {
 bool parseLauncherArguments(int argc, char** argv, LauncherOptions& options, std::string& error);
 std::string launcherUsage();
 
+// Why the run cannot open its window: empty for a batch run, with a display
+// (DISPLAY) or with a platform the caller chose (QT_QPA_PLATFORM).
+std::string whyNoWindow(bool batch);
+
 // Runs the whole session and returns the exit status; writes its one-line
 // report to out and problems to err.
 int runLauncher(const LauncherOptions& options, std::ostream& out, std::ostream& err);

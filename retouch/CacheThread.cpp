@@ -18,7 +18,23 @@ cacheThread::cacheThread(s_briselCache* owner) : record(owner) {
 
 cacheThread::~cacheThread() = default;
 
+void cacheThread::startBusy(Priority priority) {
+  // A run that has just cleared its flag may still be leaving the thread.
+  if (isRunning()) wait();
+  m_busy.store(true, std::memory_order_relaxed);
+  start(priority);
+}
+
+void cacheThread::waitIdle() {
+  wait();
+  while (busy()) QThread::yieldCurrentThread();
+}
+
 void cacheThread::run() {
+  struct Done {
+    std::atomic<bool>& flag;
+    ~Done() { flag.store(false, std::memory_order_release); }
+  } done{m_busy};
   s_briselCache& c = *record;
   if (!c.isInit || c.source.width() <= 0 || c.source.height() <= 0) {
     qWarning("cacheThread: run() - cache is NOT init!\n");

@@ -6,6 +6,8 @@
 
 #include <QThread>
 
+#include <atomic>
+
 namespace Tavro::Document::Filters {
 
 struct s_briselCache;
@@ -15,6 +17,15 @@ public:
   explicit cacheThread(s_briselCache* owner);
   ~cacheThread() override;
 
+  // Set by the starter before start(), cleared with release as the last
+  // step of run(): whoever sees it clear also sees everything the run wrote
+  // (the toolkit's own running flag is a hand-over the race checker cannot
+  // see).
+  bool busy() const { return m_busy.load(std::memory_order_acquire); }
+  void startBusy(Priority priority);
+  // Waits until the run has ended and its writes are visible.
+  void waitIdle();
+
   s_briselCache* record;
   // Its cancel flag is how the owner stops a start-up; other threads read
   // the published position without its lock.
@@ -22,6 +33,9 @@ public:
 
 protected:
   void run() override;
+
+private:
+  std::atomic<bool> m_busy{false};
 };
 
 }  // namespace Tavro::Document::Filters

@@ -630,7 +630,9 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
   if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
   do {
     const bool gpu = !gpuForbidden && layer->isGPUEnabled();
-    const Rect ext = grow(rect, 2 * radii.M, width, height);
+    // The radii come from the whole image; a preview's plane is only a crop
+    // of it, so the margin also stays inside the plane.
+    const Rect ext = grow(rect, 2 * radii.M, width, height).intersected(Rect(0, 0, src.width(), src.height()));
     GuidedChannels channels(src.width(), src.height());
     auto structure = [&](const PixelPlane& in, PixelPlane& out, const DataChannel& g, int r, const Rect& area) {
       if (gpu) return BriselGPUFilter::guidedBlur(&in, &out, &g, r, kGpuGuidedEpsilon, area, progress);

@@ -38,6 +38,7 @@ public:
   int setBrushSize(int size);
   int brushSize() const { return m_brushSize; }
   void setInnerFactor(float factor) { m_innerFactor = factor; }
+  float innerFactor() const { return m_innerFactor; }
   void setCloneMode(bool on) { m_cloneMode = on; }
   void setInnerCircle(bool on) { m_innerCircle = on; }
   void setUseSlaveViewport(bool slave) { m_useSlave = slave; }

@@ -123,27 +123,29 @@ void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
 }
 
 bool isCacheValid(const s_briselCache& C) {
+  // The thread's state first: its acquire makes the run's writes visible.
+  if (C.thread.busy() || C.thread.progress.isCancelled()) return false;
   return C.source.width() > 0 && C.source.height() > 0 && C.isInit && C.isReady && C.result.width() > 0 &&
-         C.result.height() > 0 && !C.thread.isRunning() && !C.thread.progress.isCancelled();
+         C.result.height() > 0;
 }
 
 bool startCache(s_briselCache& C, bool wait, ProgressData* progress) {
   cacheThread& t = C.thread;
-  if (C.isInit && C.source.width() > 0 && C.source.height() > 0 && !t.isRunning() &&
+  if (!t.busy() && C.isInit && C.source.width() > 0 && C.source.height() > 0 &&
       (C.result.width() <= 0 || C.result.height() <= 0 || t.progress.isCancelled())) {
     // Reset here, not in the thread: a clear that cancels right after the
     // start must find its flag kept.
     t.progress.reset();
-    t.start(QThread::LowPriority);
+    t.startBusy(QThread::LowPriority);
   }
-  if (wait && t.isRunning()) {
+  if (wait && t.busy()) {
     if (progress) {
       progress->pushRange();
       std::lock_guard<std::recursive_mutex> lock(progress->mutex);
       progress->beginSteps(kWaitSteps);
     }
     int32_t last = 0;
-    while (t.isRunning()) {
+    while (t.busy()) {
       if (progress && progress->isCancelled()) break;
       const int32_t p = int32_t(std::lround(double(kWaitSteps) * t.progress.position()));
       if (progress && p > last) {
@@ -159,7 +161,7 @@ bool startCache(s_briselCache& C, bool wait, ProgressData* progress) {
 
 void clearCache(s_briselCache& C) {
   C.thread.progress.cancel();
-  if (C.thread.isRunning()) C.thread.wait();
+  C.thread.waitIdle();
   const ToneColour keep = C.autoTone;
   resetPrecalc(C);
   C.autoTone = keep;

@@ -18,3 +18,19 @@ function(brisel_retouch_bench_peer)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brisel_retouch_bench_peer)
+
+# The filter's forms: uic writes their classes below generated/retouch/, which
+# every library and suite has on its include path (the filter embeds the
+# panel's form, so its header reaches the suites and the engine).
+find_package(Qt5 REQUIRED COMPONENTS Widgets)
+foreach(form BriselUI TonePalette OptionsUI)
+  set(ui_in ${PROJECT_SOURCE_DIR}/retouch/${form}.ui)
+  set(ui_out ${PROJECT_BINARY_DIR}/generated/retouch/ui_${form}.h)
+  add_custom_command(OUTPUT ${ui_out}
+    COMMAND Qt5::uic ${ui_in} -o ${ui_out}
+    DEPENDS ${ui_in} Qt5::uic
+    COMMENT "uic ${form}.ui")
+  target_sources(retouch PRIVATE ${ui_in} ${ui_out})
+endforeach()
+set_source_files_properties(${PROJECT_SOURCE_DIR}/retouch/BriselUI.ui ${PROJECT_SOURCE_DIR}/retouch/TonePalette.ui
+  ${PROJECT_SOURCE_DIR}/retouch/OptionsUI.ui PROPERTIES HEADER_FILE_ONLY ON)

@@ -80,13 +80,23 @@ if [ "${BRISEL_SKIP_SLOW:-0}" = 1 ]; then exclude=(-LE slow); fi
 
 run_tests() {
   cd "$root/build"
+  local status=0
   # Start the search for a free display at a number of our own, so runs that
   # start at the same moment on one machine do not race for the same one.
   # A window test that loses a race for the shared display on a loaded
   # machine gets one more run; its first failure stays in the log.
   xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24 -noreset" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 "${exclude[@]}"
+    ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 -E "$pointer_tests" "${exclude[@]}" ||
+    status=$?
+  # The tests that drive the display's real pointer run alone afterwards: a
+  # window another program's test shows under the pointer takes its presses.
+  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24 -noreset" \
+    ctest --output-on-failure -j 1 --timeout 600 --repeat until-pass:2 -R "$pointer_tests" "${exclude[@]}" ||
+    status=$?
+  return $status
 }
+pointer_tests='^test_gui\.DockingPointer\.'
+
 step "tests" run_tests
 
 # Every reader of outside input under libFuzzer for a bounded time (clang only).

@@ -99,7 +99,7 @@ ImageWindow::ImageWindow(QWidget* parent) : QFrame(parent), m_tabletTrack(new Ta
   m_layout = new ImageWindowLayout(this, m_multiViewport);
   m_moveTool = new MoveTool;
   m_spaceTool = m_moveTool;
-  m_assistant = new InternalAssistant;
+  m_assistant = new InternalAssistant(this);
   m_layout->SetAssistant(m_assistant);
 
   setAutoFillBackground(true);
@@ -256,6 +256,18 @@ void ImageWindow::SetBackgroundColor(const QColor& color) {
   if (FastViewport* s = SlaveViewport()) s->SetBackgroundColor(color);
 }
 
+QColor ImageWindow::MasterBackgroundColor() const {
+  const FastViewport* m = MasterViewport();
+  return m ? m->BackgroundColor() : QColor();
+}
+
+void ImageWindow::SetInteractionLock(int on, bool) {
+  if (on)
+    ++m_interactionLock;
+  else if (m_interactionLock > 0)
+    --m_interactionLock;
+}
+
 // ---- view requests --------------------------------------------------------
 
 void ImageWindow::RestartDeferred(int ms) {
@@ -336,7 +348,7 @@ void ImageWindow::UpdateScrolls() {
     bars[0]->setRange(0, 0);
     bars[1]->setRange(0, 0);
   } else {
-    if (m_assistant) m_assistant->UpdateAll();
+    if (m_assistant) m_assistant->Update(true, true, true, true);
     const ISize view = m_multiViewport->ViewSize();
     const DPoint scaled = m_multiViewport->ScaledImageSize();
     const DPoint origin = m_multiViewport->MapImageToViewport(DPoint{0, 0}, false);
@@ -415,7 +427,7 @@ void ImageWindow::SetTool(AbstractTool* tool) {
   m_tool = tool;
   if (!tool) return;
   tool->Attach(this);
-  if (m_navigator && m_navigator->shown) tool->SetNavigator(m_navigator);
+  if (m_navigator && m_navigator->isVisible()) tool->SetNavigator(m_navigator);
 }
 
 void ImageWindow::SetFilter(AbstractFilter* filter) {
@@ -433,7 +445,7 @@ void ImageWindow::SetFilter(AbstractFilter* filter) {
   m_filter = filter;
   if (!filter) return;
   filter->Attach(this);
-  if (m_navigator && m_navigator->shown) filter->SetNavigator(m_navigator);
+  if (m_navigator && m_navigator->isVisible()) filter->SetNavigator(m_navigator);
 }
 
 void ImageWindow::SetTemporaryTool(AbstractTool* tool) {
@@ -531,9 +543,17 @@ void ImageWindow::SetNavigator(Navigator* navigator) {
   if (m_navigator) {
     if (m_tool && m_tool->navigator) m_tool->ResetNavigator();
     if (m_filter && m_filter->navigator) m_filter->ResetNavigator();
+    disconnect(m_navigator, nullptr, this, nullptr);
+    if (m_navigator->Viewport()) disconnect(m_navigator->Viewport(), nullptr, this, nullptr);
+    m_navigator->SetMultiViewport(nullptr);
   }
   m_navigator = navigator;
-  if (navigator && navigator->shown) {
+  if (!navigator) return;
+  connect(navigator, SIGNAL(destroyed(QObject*)), this, SLOT(NavigatorDestoryed(QObject*)));
+  if (FastViewport* v = navigator->Viewport())
+    connect(v, &FastViewport::ViewportSized, this, &ImageWindow::OnNavigatorSized);
+  navigator->SetMultiViewport(m_multiViewport);
+  if (navigator->isVisible()) {
     if (m_filter && !m_filter->navigator) m_filter->SetNavigator(navigator);
     if (m_tool && !m_tool->navigator) m_tool->SetNavigator(navigator);
   }
@@ -841,6 +861,16 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
   }
+  if (m_navigator && watched == static_cast<QObject*>(m_navigator)) {
+    if (type == QEvent::Show) {
+      if (m_filter && !m_filter->navigator) m_filter->SetNavigator(m_navigator);
+      if (m_tool && !m_tool->navigator) m_tool->SetNavigator(m_navigator);
+    } else if (type == QEvent::Hide) {
+      if (m_tool && m_tool->navigator) m_tool->ResetNavigator();
+      if (m_filter && m_filter->navigator) m_filter->ResetNavigator();
+    }
+    return false;
+  }
   if (!isVisible()) return false;
   if (watched == GPUWidget()) return DrawingWidgetEvent(event);
   if (type == QEvent::Show && IsPopupOrTool(watched)) {
@@ -903,7 +933,7 @@ bool ImageWindow::DrawingWidgetEvent(QEvent* event) {
       return false;
     }
     case QEvent::Leave:
-      if (m_assistant) m_assistant->SetPointerPosition(QPoint(0, 0));
+      if (m_assistant) m_assistant->SetRulerMousePos(QPoint(0, 0));
       LeaveHover();
       return false;
     case QEvent::TabletMove:
@@ -1020,7 +1050,7 @@ bool ImageWindow::MouseMove(QMouseEvent* e) {
     if (w - mx > mx && h - my > my && p.x() >= mx && p.x() < w - mx && p.y() >= my && p.y() < h - my)
       gpu->setFocus(Qt::MouseFocusReason);
   }
-  if (m_assistant) m_assistant->SetPointerPosition(e->globalPos());
+  if (m_assistant) m_assistant->SetRulerMousePos(e->globalPos());
   if (m_layout->IsSplitDragging()) {
     m_layout->DragSplit(e->pos());
     return true;

@@ -5,6 +5,7 @@
 // into one deferred-update signal; input reaches the tools through the
 // window's filter on the application object.
 
+#include "gui/ISplitViewWindow.h"
 #include "view/InternalAssistant.h"
 #include "view/TabletInfo.h"
 #include "gpu/FastViewport.h"
@@ -35,7 +36,7 @@ class MoveTool;
 class MultiViewport;
 class Navigator;
 
-class ImageWindow : public QFrame {
+class ImageWindow : public QFrame, public Tavro::GUI::ISplitViewWindow {
   Q_OBJECT
 
 public:
@@ -83,7 +84,12 @@ public:
   void SetNavigator(Navigator* navigator);
   Navigator* GetNavigator() const { return m_navigator; }
   InternalAssistant* Assistant() { return m_assistant; }
-  void SetBackgroundColor(const QColor& color);
+  void SetBackgroundColor(const QColor& color) override;
+  QColor MasterBackgroundColor() const override;
+  QWidget* SplitWidget() override { return this; }
+  // Colour picking over the window: 1 when it starts, 0 when it ends.
+  void SetInteractionLock(int on, bool which);
+  int InteractionLock() const { return m_interactionLock; }
 
   MultiViewport* Viewports() const { return m_multiViewport; }
   ImageWindowLayout* Layout() const { return m_layout; }
@@ -108,16 +114,18 @@ public:
   IRect MapImageToViewport(const IRect& r) const;
   IRect MapViewportToImage(const IRect& r) const;
   DRect VisibleImageRect(bool clip) const;
-  int SplitMode() const;
-  int SplitDirection() const;
-  bool IsSplitSwapped() const;
-  void SetSplitMode(int mode, int direction);
-  void SetSplitSwapped(bool swapped);
+  int SplitMode() const override;
+  int SplitDirection() const override;
+  bool IsSplitSwapped() const override;
+  void SetSplitMode(int mode, int direction) override;
+  void SetSplitSwapped(bool swapped) override;
   int SplitTabbedIndex() const;
   void SetSplitTabbedIndex(int index, bool emitSignal);
   bool ClickSwitchesTab() const { return m_clickSwitchesTab; }
   void SetClickSwitchesTab(bool on) { m_clickSwitchesTab = on; }
   void EmitDefferedUpdate(bool clickOperation);
+  // Restarts the coalesced view update (the navigator's slider ends a drag).
+  void RestartDeferredUpdate(int ms) { RestartDeferred(ms); }
   void NotifyAssistantChanged() { emit InternalAssistantChanged(); }
   QWidget* ProgressWidget() const;
   void SetProgressWidget(QWidget* widget, int delayMs);
@@ -222,6 +230,7 @@ private:
   AbstractTool* m_tool = nullptr;
   AbstractFilter* m_filter = nullptr;
   int32_t m_popupCount = 0;
+  int32_t m_interactionLock = 0;
   FastViewport* m_hoverViewport = nullptr;
   int32_t m_cursorEnable = 1;
   int32_t m_toolCursorEnable = 1;

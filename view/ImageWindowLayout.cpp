@@ -102,8 +102,8 @@ void ImageWindowLayout::setGeometry(const QRect& rect) {
   x0 += 1;
   int hb = m_horizontalScrollBar->sizeHint().height();
   int vb = m_verticalScrollBar->sizeHint().width();
-  const bool rulers = m_assistant && m_assistant->RulersShown();
-  const int thickness = rulers ? m_assistant->RulerThickness() : 0;
+  const bool rulers = m_assistant && m_assistant->rulersShown;
+  const int thickness = rulers ? InternalAssistant::RulerThickness() : 0;
   m_verticalScrollBar->setGeometry(QRect(QPoint(x1 - vb, y0 - 1 + thickness), QPoint(x1 - 1, y1 - hb)));
   m_corner->setGeometry(QRect(QPoint(x1 - vb, y1 - hb), QPoint(x1, y1 - 1)));
   if (!rulers) {
@@ -116,7 +116,12 @@ void ImageWindowLayout::setGeometry(const QRect& rect) {
     hb = 0;
   }
   y0 += 1;
-  if (m_assistant) m_assistant->PlaceRulers(x0, y0, x1, y1);
+  if (m_assistant) {
+    QRect area(QPoint(x0, y0), QPoint(x1 - vb, y1 - hb));
+    m_assistant->LayoutRulers(area);
+    x0 = area.left();
+    y0 = area.top();
+  }
   const int right = x1 - vb - 1, bottom = y1 - hb - 1;
   Tavro::GPU::GPUWidget* gpu = m_multiViewport->GPUWidget();
   if (gpu) gpu->setGeometry(QRect(QPoint(x0, y0), QPoint(right - 1, bottom - 1)));
@@ -177,9 +182,9 @@ QSize ImageWindowLayout::Measure(bool minimum) const {
   const QSize info = minimum ? m_infoBarLayout->minimumSize() : m_infoBarLayout->sizeHint();
   int w = (tabbed ? 2 * tab.width() : 0) + bar.width() + kSizeReserve;
   int h = (tabbed ? tab.height() + 1 : 0) + info.height() + kSizeReserve;
-  if (m_assistant && m_assistant->RulersShown()) {
-    w += m_assistant->RulerThickness();
-    h += m_assistant->RulerThickness();
+  if (m_assistant && m_assistant->rulersShown) {
+    w += InternalAssistant::RulerThickness();
+    h += InternalAssistant::RulerThickness();
   }
   return {w, h};
 }
@@ -228,7 +233,7 @@ void ImageWindowLayout::SetSplitMode(int mode, int direction) {
     m_tabButtons[1]->hide();
   }
   m_multiViewport->ApplyStored();
-  if (m_assistant) m_assistant->SplitModeChanged(mode);
+  if (m_assistant) m_assistant->OnSplitModeChanged();
   m_multiViewport->ResumeSignals();
   m_multiViewport->EmitSetBaseImage();
   m_multiViewport->EmitViewportMoved();
@@ -325,7 +330,7 @@ void ImageWindowLayout::SetDirection(int direction) {
   UpdateCaptionAlignment();
   if (changed && Window()->isVisible()) Relayout();
   m_multiViewport->ResumeSignals();
-  if (m_assistant) m_assistant->UpdateAll();
+  if (m_assistant) m_assistant->Update(true, true, true, true);
   m_multiViewport->EmitViewportMoved();
   m_multiViewport->EmitDefferedUpdate(false);
 }
@@ -351,7 +356,7 @@ void ImageWindowLayout::SetSplitSwapped(bool swapped) {
   if (Window()->isVisible()) Relayout();
   if (mode == 2) m_multiViewport->ApplyStored();
   m_multiViewport->ResumeSignals();
-  if (m_assistant) m_assistant->UpdateAll();
+  if (m_assistant) m_assistant->Update(true, true, true, true);
   m_multiViewport->EmitViewportMoved();
   m_multiViewport->EmitDefferedUpdate(false);
 }

@@ -2,6 +2,8 @@
 
 #include "style/StyleIcons.h"
 #include "style/StyleScaling.h"
+#include "view/ForwardedInput.h"
+#include "view/GuideTool.h"
 #include "view/ImageWindow.h"
 #include "view/InternalAssistant.h"
 #include "view/MeasureUnit.h"
@@ -9,6 +11,8 @@
 #include "view/RulerScale.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -76,16 +80,50 @@ void Ruler::OnActionUnits_triggered() {
   const int i = action->data().toInt();
   if (i == assistant->rulerScheme.units) return;
   assistant->rulerScheme.units = i;
-  // Every ruler of this view shows the new unit.
-  QWidget* host = parentWidget();
-  const QList<Ruler*> rulers = host ? host->findChildren<Ruler*>() : QList<Ruler*>{this};
-  for (Ruler* r : rulers)
-    if (r->assistant == assistant) {
-      r->dirty = true;
-      r->update();
-    }
-  if (host) host->update();
+  assistant->UpdateRulers();
+  // A ruler made apart from the assistant's pair repaints too.
+  dirty = true;
+  update();
   if (window) window->NotifyAssistantChanged();
+}
+
+void Ruler::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !window || !assistant || !assistant->guidesFromRulers) return;
+  GuideTool* tool = assistant->guideTool;
+  FastViewport* master = window->MasterViewport();
+  if (!tool || !tool->MayStart() || !master || !master->IsVisible()) return;
+  dragging = true;
+  setCursor(orientation == Qt::Vertical ? splitHorCursor : splitVerCursor);
+  // The vertical ruler pulls out a vertical guideline.
+  assistant->newGuideOrientation = orientation == Qt::Vertical ? 1 : 0;
+  if (window->IsTemporaryToolActive()) window->SetTemporaryTool(nullptr);
+  window->SetTemporaryTool(tool);
+  ForwardMouse(window, e);
+}
+
+void Ruler::mouseMoveEvent(QMouseEvent* e) {
+  if (dragging) ForwardMouse(window, e);
+}
+
+void Ruler::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !dragging) return;
+  dragging = false;
+  setCursor(Qt::ArrowCursor);
+  ForwardMouse(window, e);
+}
+
+void Ruler::leaveEvent(QEvent*) {
+  if (!dragging) return;
+  QMouseEvent release = MadeUpLeftRelease();
+  mouseReleaseEvent(&release);
+}
+
+void Ruler::keyPressEvent(QKeyEvent* e) {
+  if (window) ForwardKey(window, e);
+}
+
+void Ruler::keyReleaseEvent(QKeyEvent* e) {
+  if (window) ForwardKey(window, e);
 }
 
 void Ruler::showContextMenu(const QPoint& pos) {

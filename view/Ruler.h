@@ -2,7 +2,7 @@
 // A ruler along the top or left edge of the image view: image positions from
 // the ruler origin in the view's unit, one scale per visible half of a split
 // view, and a mark that follows the pointer. Its context menu chooses the
-// unit the whole view shares.
+// unit the whole view shares; a left drag from it pulls out a guideline.
 
 #include "view/RulerScheme.h"
 #include "view/ViewGeometry.h"
@@ -52,6 +52,12 @@ public slots:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 };
 
 }  // namespace Tavro::DataView

@@ -29,7 +29,7 @@ void SnappingBase::AdjustSnapOffset(int wheelDelta) {
 DPoint SnappingBase::SnapDelta(const DPoint& point) {
   if (!snapWindow) return {0, 0};
   InternalAssistant* assistant = snapWindow->Assistant();
-  const uint32_t mask = SnappingMask() & (assistant->EnabledSnapKinds() | kAlwaysSnapKinds);
+  const uint32_t mask = SnappingMask() & (assistant->SnapKinds() | kAlwaysSnapKinds);
   const DPoint delta = assistant->Snap(point, snapAxes, mask);
   snapOffset = {snapAxes[0] * snapOffset.x, snapAxes[1] * snapOffset.y};
   return {delta.x - snapOffset.x, delta.y - snapOffset.y};

@@ -2,6 +2,8 @@
 
 #include "document/DocumentData.h"
 #include "document/layers/LayerVisitor.h"
+#include "processing/transform/TransformChannel.h"
+#include "core/ProgressData.h"
 #include "storage/ChannelCopy.h"
 #include "storage/NonZeroBounds.h"
 #include "storage/QImageConversion.h"
@@ -106,6 +108,74 @@ LayerTransform Layer::MaskTransform(bool withOffset) {
   if (MaskRect().isEmpty()) return t;
   t.SetSource(withOffset ? m_maskOffset : Point(), m_mask->size());
   return t;
+}
+
+bool Layer::TransformMask(const Layer& source, const LayerTransform& transform, const QSize& canvas,
+                          uint32_t flags, DS::ProgressData* progress) {
+  if (transform.IsNull()) return false;
+  // Held here: this layer may be the source and drop its mask below.
+  const ChannelPtr sourceMask = source.mask();
+  if (!hasArea(sourceMask.get())) return false;
+  const Rect maskRect = source.MaskRect();
+  const Rect content = maskRect.isEmpty() ? Rect(0, 0, sourceMask->width(), sourceMask->height()) : maskRect;
+  TransformPlan plan;
+  if (!PlanTransform(source.maskOffset(), content, transform, flags, canvas, plan)) return false;
+  const Fit& fit = plan.fit;
+  if (fit.size.width() < 1 || fit.size.height() < 1) {
+    SetMaskOffset(fit.origin);
+    clearFlags(kMaskFitPending);
+    return true;
+  }
+  // Always a fresh channel: a cancelled render must leave the old mask
+  // intact.
+  ChannelPtr fresh(new DS::DataChannel(fit.size, DS::kTypeU8));
+  if (!plan.target.isEmpty()) {
+    const bool done =
+        DS::transformChannel(*sourceMask, *fresh, content, plan.target, plan.inverse, TransformMode(flags), progress);
+    if (!done || (progress && progress->isCancelled())) return false;
+  }
+  SetMask(fresh);
+  SetMaskOffset(fit.origin);
+  clearFlags(kMaskFitPending);
+  return true;
+}
+
+namespace {
+DAffineTransform translation(double dx, double dy) {
+  DAffineTransform t;
+  t.m[6] = dx;
+  t.m[7] = dy;
+  return t;
+}
+}  // namespace
+
+DAffineTransform Layer::PlacementMatrix(const Point& origin, const LayerTransform& transform) {
+  return LayerTransform::Product(
+      translation(double(origin.x) - transform.source.left, double(origin.y) - transform.source.top),
+      transform.matrix);
+}
+
+bool Layer::PlanTransform(const Point& origin, const Rect& content, const LayerTransform& transform, uint32_t flags,
+                          const QSize& canvas, TransformPlan& plan) {
+  const DAffineTransform forward = PlacementMatrix(origin, transform);
+  // A singular or non-finite map would turn into NaN positions.
+  if (!forward.isInvertible()) return false;
+  const double rect[4] = {double(content.left), double(content.top), double(content.right), double(content.bottom)};
+  Rect destination;
+  plan.fit = TransformedFit(rect, forward, flags & kTransformOnly, canvas, destination);
+  if (destination.isEmpty()) return false;
+  const Fit& fit = plan.fit;
+  // New channel pixels (relative to the new origin) back to source pixels.
+  plan.inverse = LayerTransform::Product(translation(fit.origin.x, fit.origin.y), forward.inverted());
+  plan.target = Rect(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + destination.width(),
+                     fit.copyOffset.y + destination.height())
+                    .intersected(Rect(0, 0, fit.size.width(), fit.size.height()));
+  return true;
+}
+
+int Layer::TransformMode(uint32_t flags) {
+  if (!(flags & kNotSmooth)) return DS::kTransformBicubic;
+  return (flags & kBilinear) ? DS::kTransformBilinear : DS::kTransformNearest;
 }
 
 void Layer::ApplyMaskToData() {}

@@ -24,6 +24,10 @@
 #include <mutex>
 #include <vector>
 
+namespace Tavro::DataStorage {
+class ProgressData;
+}
+
 namespace Tavro::Document {
 
 class DocumentData;
@@ -63,6 +67,13 @@ public:
   // MoveData / MoveMask: mode & 3 == 2 only shifts; bit 0 crops to the canvas.
   static constexpr uint32_t kModeShift = 2;
   static constexpr uint32_t kModeCrop = 1;
+  // Flag bits of the transform operations (TransformMask, the raster
+  // TransformPlane): the placement starts at (0, 0) with the document's
+  // size; bicubic unless kNotSmooth, then bilinear with kBilinear and
+  // nearest without.
+  static constexpr uint32_t kTransformOnly = 0x1;
+  static constexpr uint32_t kNotSmooth = 0x2;
+  static constexpr uint32_t kBilinear = 0x800;
 
   Layer();
   Layer(const Layer& other);
@@ -82,6 +93,12 @@ public:
   virtual void FitMask(const DocumentData& document, bool onlyIfPending);
   virtual void MoveMask(const Point& offset, const QSize& canvas, Context* context, uint32_t mode);
   virtual LayerTransform MaskTransform(bool withOffset);
+  // The source layer's mask through the transform into this layer's mask
+  // (the source may be this layer). A null, singular or non-finite
+  // transform, a source without mask, or a cancel through progress leaves
+  // this layer as it was; false then.
+  virtual bool TransformMask(const Layer& source, const LayerTransform& transform, const QSize& canvas,
+                             uint32_t flags, Tavro::DataStorage::ProgressData* progress);
   virtual void ApplyMaskToData();
   virtual void SetCombiner(const LayerCombiner::ptr_t& combiner);
   virtual void SetChannels(uint32_t channels);
@@ -153,6 +170,25 @@ public:
   // matrix with a non-finite entry gives an empty fit.
   static Fit TransformedFit(const double rect[4], const DAffineTransform& m, bool transformOnly, const QSize& document,
                             Rect& destination);
+  // Channel pixels (pixel (0, 0) at origin in the document) to the
+  // transform record's content space and through its matrix.
+  static DAffineTransform PlacementMatrix(const Point& origin, const LayerTransform& transform);
+  // The interpolation mode the flag word asks for: 2 bicubic, 1 bilinear,
+  // 0 nearest.
+  static int TransformMode(uint32_t flags);
+  // Where a channel's content goes through a transform: its fit, the
+  // rectangle to render in the new channel and the map from the new
+  // channel's pixels back to the source channel's.
+  struct TransformPlan {
+    Fit fit;
+    Rect target;
+    DAffineTransform inverse;
+  };
+  // content: in the source channel, whose pixel (0, 0) lies at origin.
+  // False when the transform cannot be rendered (singular, non-finite) or
+  // the content lands nowhere.
+  static bool PlanTransform(const Point& origin, const Rect& content, const LayerTransform& transform, uint32_t flags,
+                            const QSize& canvas, TransformPlan& plan);
   // Colour model of a channel set: 1 grey, 2 RGB, 3 CMYK, 4 Lab, 5 indexed,
   // 0 mixed.
   static int ColorModel(uint32_t channels);

@@ -7,8 +7,13 @@ namespace Tavro::Document {
 
 namespace {
 
-// Row-vector product: a point goes through a first, then b.
-DAffineTransform multiply(const DAffineTransform& a, const DAffineTransform& b) {
+bool near(double v, double target) { return std::fabs(v - target) <= LayerTransform::kEpsilon; }
+
+}  // namespace
+
+LayerTransform::LayerTransform() = default;
+
+DAffineTransform LayerTransform::Product(const DAffineTransform& a, const DAffineTransform& b) {
   DAffineTransform r;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
@@ -20,12 +25,6 @@ DAffineTransform multiply(const DAffineTransform& a, const DAffineTransform& b) 
   r.extra[1] = a.extra[1];
   return r;
 }
-
-bool near(double v, double target) { return std::fabs(v - target) <= LayerTransform::kEpsilon; }
-
-}  // namespace
-
-LayerTransform::LayerTransform() = default;
 
 bool LayerTransform::IsNull() const { return source.isEmpty() && (source.right < 0 || source.bottom < 0); }
 
@@ -42,19 +41,19 @@ DAffineTransform LayerTransform::linearPart() const {
     DAffineTransform s;
     s.m[0] = scale.x;
     s.m[4] = scale.y;
-    t = multiply(t, s);
+    t = Product(t, s);
   }
   if (!(near(shear.x, 0.0) && near(shear.y, 0.0))) {
     DAffineTransform h;
     h.m[3] = shear.x;
     h.m[1] = shear.y;
-    t = multiply(t, h);
+    t = Product(t, h);
   }
   if (!(near(perspective.x, 0.0) && near(perspective.y, 0.0))) {
     DAffineTransform p;
     p.m[2] = perspective.x;
     p.m[5] = perspective.y;
-    t = multiply(t, p);
+    t = Product(t, p);
   }
   if (!(std::fabs(angle) <= static_cast<float>(kEpsilon))) {
     const double a = double(angle) * kDegToRad;
@@ -63,7 +62,7 @@ DAffineTransform LayerTransform::linearPart() const {
     r.m[1] = std::sin(a);
     r.m[3] = -std::sin(a);
     r.m[4] = std::cos(a);
-    t = multiply(t, r);
+    t = Product(t, r);
   }
   return t;
 }
@@ -73,7 +72,7 @@ void LayerTransform::UpdateMatrices() {
   DAffineTransform p;
   p.m[6] = position.x;
   p.m[7] = position.y;
-  matrix = multiply(linearPart(), p);
+  matrix = Product(linearPart(), p);
   matrix.extra[0] = keep[0];
   matrix.extra[1] = keep[1];
   inverse = matrix.inverted();

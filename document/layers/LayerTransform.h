@@ -38,6 +38,8 @@ public:
   void MapRect(const double rect[4], double out[4]) const;
   // Parameters (Part order) that rebuild m; false for a degenerate m.
   static bool Decompose(double out[kParts], const DAffineTransform& m);
+  // a, then b (points as row vectors); the extra members come from a.
+  static DAffineTransform Product(const DAffineTransform& a, const DAffineTransform& b);
 
   // Every parameter neutral: the forward matrix is a translation.
   bool IsNeutral() const;

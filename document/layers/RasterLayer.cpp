@@ -101,25 +101,6 @@ void RasterLayer::MoveData(const Point& offset, const QSize& canvas, Context* co
 
 namespace {
 
-// a, then b (points as row vectors).
-DAffineTransform then(const DAffineTransform& a, const DAffineTransform& b) {
-  DAffineTransform c;
-  for (int col = 0; col < 3; ++col)
-    for (int row = 0; row < 3; ++row) {
-      double v = 0.0;
-      for (int k = 0; k < 3; ++k) v += b.m[k * 3 + row] * a.m[col * 3 + k];
-      c.m[col * 3 + row] = v;
-    }
-  return c;
-}
-
-DAffineTransform translation(double dx, double dy) {
-  DAffineTransform t;
-  t.m[6] = dx;
-  t.m[7] = dy;
-  return t;
-}
-
 template <class T>
 bool renderPlane(const DS::PixelPlane& source, DS::PixelPlane& destination, const Layer::Rect& rect,
                  const DAffineTransform& m, DS::ProgressData* progress, int mode) {
@@ -139,32 +120,22 @@ bool RasterLayer::TransformPlane(const Layer& source, const LayerTransform& tran
   if (transform.IsNull() || source.Kind() != kRaster) return false;
   const DS::PixelPlane::ptr_t& sourcePlane = static_cast<const RasterLayer&>(source).m_plane;
   if (!sourcePlane || sourcePlane->width() < 1 || sourcePlane->height() < 1) return false;
-  // Source plane pixels to document, to the record's content, through it.
-  const Point so = source.dataOrigin();
-  const DAffineTransform forward =
-      then(translation(double(so.x) - transform.source.left, double(so.y) - transform.source.top), transform.matrix);
-  // A singular or non-finite map would turn into NaN positions.
-  if (!forward.isInvertible()) return false;
   Rect content = source.Bounds();
   if (content.isEmpty()) content = Rect(0, 0, sourcePlane->width(), sourcePlane->height());
-  const double rect[4] = {double(content.left), double(content.top), double(content.right), double(content.bottom)};
-  Rect destination;
-  const Fit fit = TransformedFit(rect, forward, flags & kTransformOnly, canvas, destination);
-  if (destination.isEmpty()) return false;
+  TransformPlan plan;
+  if (!PlanTransform(source.dataOrigin(), content, transform, flags, canvas, plan)) return false;
+  const Fit& fit = plan.fit;
+  const Rect& target = plan.target;
+  const DAffineTransform& inverse = plan.inverse;
   if (fit.size.width() < 1 || fit.size.height() < 1) {
     SetDataOrigin(fit.origin);
     clearFlags(kDataMoved);
     return true;
   }
-  const int mode = !(flags & kNotSmooth) ? 2 : ((flags & kBilinear) ? 1 : 0);
+  const int mode = TransformMode(flags);
   // Always a fresh plane: a cancelled render must leave the old one intact.
   DS::PixelPlane::ptr_t fresh(new DS::PixelPlane(sourcePlane->pixelFormat(), fit.size.width(), fit.size.height(),
                                                  sourcePlane->profile()));
-  // Destination pixels (relative to the new origin) back to source pixels.
-  const DAffineTransform inverse = then(translation(fit.origin.x, fit.origin.y), forward.inverted());
-  const Rect target = Rect(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + destination.width(),
-                           fit.copyOffset.y + destination.height())
-                          .intersected(Rect(0, 0, fit.size.width(), fit.size.height()));
   bool done = true;
   if (!target.isEmpty()) {
     if (mode == 0) {

@@ -4,10 +4,6 @@
 
 #include "document/layers/Layer.h"
 
-namespace Tavro::DataStorage {
-class ProgressData;
-}
-
 namespace Tavro::Document {
 
 class RasterLayer : public Layer {
@@ -33,13 +29,8 @@ public:
   // document.
   void TransformData(const Layer& source, const LayerTransform& transform, const QSize& canvas,
                      Context* context) override;
-  // Flag bits of TransformPlane.
-  static constexpr uint32_t kTransformOnly = 0x1;
-  static constexpr uint32_t kNotSmooth = 0x2;
-  static constexpr uint32_t kBilinear = 0x800;
-  // The source raster layer's content through the transform: bicubic
-  // without kNotSmooth, bilinear with kNotSmooth | kBilinear, nearest with
-  // kNotSmooth alone. A null, singular or non-finite transform, a source
+  // The source raster layer's content through the transform, in the mode
+  // the flags ask for (Layer's transform flag bits). A null, singular or non-finite transform, a source
   // that is no raster layer, or a cancel through progress leaves this layer
   // as it was; false then.
   bool TransformPlane(const Layer& source, const LayerTransform& transform, const QSize& canvas, uint32_t flags,

@@ -6,6 +6,7 @@
 #include "document/layers/CombineIntoPlane.h"
 #include "document/layers/FillGradient.h"
 #include "document/layers/LayerVisitor.h"
+#include "document/layers/RenderedPlane.h"
 #include "document/layers/ScratchImage.h"
 #include "document/layers/sGradientGeometry.h"
 #include "processing/ops/ChannelDrivers.h"
@@ -32,17 +33,15 @@ namespace DS = Tavro::DataStorage;
 using Rect = Layer::Rect;
 using Point = Layer::Point;
 
-using Detail::clearAlpha;
 using Detail::hasArea;
 using Detail::intersect;
+using Detail::roundHalfAway;
 using Detail::subtract;
 
 namespace {
 
 constexpr int kGrid = 64;
 constexpr uint32_t kColourIds = 0x1FFE;  // ChannelIds 1 to 12
-constexpr uint32_t kPlaneIds = 0x7FFFFFFE;  // ChannelIds 1 to 30
-constexpr uint32_t kDocumentIds = 0x1FFFE;  // ChannelIds 1 to 16
 constexpr int kNormalMode = 2;
 constexpr uint32_t kAlphaBit = 1u << ShapesLayer::kAlphaId;
 // Byte of the alpha in a 32-bit ARGB pixel in memory.
@@ -51,7 +50,6 @@ constexpr int kArgbPixelSize = 4;
 
 int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 
-int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 
 QTransform toQTransform(const DAffineTransform& m) {
@@ -96,10 +94,7 @@ const DS::PixelPlane& ShapesLayer::Plane() const {
 }
 
 void ShapesLayer::UpdateBounds(const Rect* changed) {
-  if (m_data && m_data->plane.width() > 0 && m_data->plane.height() > 0 && m_data->plane.hasChannel(kAlphaId))
-    UpdateBoundsFromChannel(m_data->plane.channel(kAlphaId), changed);
-  else
-    UpdateBoundsFromChannel(nullptr, nullptr);
+  UpdateBoundsFromChannel(m_data ? Detail::boundsChannel(m_data->plane) : nullptr, changed);
 }
 
 void ShapesLayer::SetData(const sDataHolder::ptr_t& holder) {
@@ -314,13 +309,7 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
   const Rect b = PaddedBounds(holder, context);
   const bool noFill = style.fillMode == sShapesStyle::kFillNone || style.opacity == 0;
   if (!hasArea(b) || (noFill && style.penMode == 0)) {
-    if (plane0.width() > 0 && plane0.height() > 0) {
-      const Rect all(0, 0, plane0.width(), plane0.height());
-      clearAlpha(plane0, all);
-      if (changed) *changed = all;
-    } else if (changed) {
-      changed->clear();
-    }
+    Detail::clearWhole(plane0, changed);
     return;
   }
 
@@ -363,21 +352,14 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
   int w = f.right, h = f.bottom;
   const double planeArea = double(plane0.width()) * double(plane0.height());
   const double contentArea = double(f.right - f.left) * double(f.bottom - f.top);
-  if (f.right <= plane0.width() && f.bottom <= plane0.height() && planeArea / contentArea < kKeepPlaneRatio) {
+  if (f.right <= plane0.width() && f.bottom <= plane0.height() && planeArea / contentArea < Detail::kKeepPlaneRatio) {
     w = plane0.width();
     h = plane0.height();
   }
   w = roundUpToGrid(w);
   h = roundUpToGrid(h);
   if (w != plane0.width() || h != plane0.height()) {
-    uint32_t ids = plane0.channelMask(kPlaneIds);
-    int type = plane0.channelType(0);
-    if (!ids) {
-      ids = kDefaultPlaneChannels;
-      type = DS::kTypeU8;
-    }
-    if (!DS::isNumericType(type)) type = DS::kTypeU8;
-    DS::PixelPlane fresh(ids, type, w, h, plane0.profile());
+    DS::PixelPlane fresh = Detail::emptyLike(plane0, w, h);
     plane0.swap(fresh);
   }
   DS::PixelPlane& plane = plane0;
@@ -388,12 +370,7 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
   PrepareFillMasks(style, context, plane, fillMask, penMask);
   const bool masks = fillMask || penMask;
   Tavro::CMM::cProcessing::ptr_t conversion;
-  if (!masks) {
-    Tavro::CMM::ProfilePtr srcProfile;
-    Tavro::CMM::ProfilePtr dstProfile = plane.profile();
-    DS::convertPixels(conversion, DS::PixelFormat::qimageFormat(), srcProfile, plane.pixelFormat(kColourIds),
-                      dstProfile, -1, -1, -1);
-  }
+  if (!masks) conversion = Detail::scratchConversion(plane, kColourIds);
 
   const QPainterPath& path = holder.shapes->Path(context);
   QImage& scratch = ScratchImage(QSize(f.right - f.left, f.bottom - f.top), false);
@@ -467,22 +444,7 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
   }
   if (masks) FillThroughMasks(canvas, origin, style, context, penMask, plane, fillMask);
 
-  Region result;
-  for (const Rect& r : drawn) result.add(r);
-  for (const Rect& r : clearList) {
-    std::vector<Rect> rest{intersect(r, planeRect)};
-    for (const Rect& d : drawn) {
-      std::vector<Rect> next;
-      for (const Rect& piece : rest) subtract(piece, d, next);
-      rest.swap(next);
-    }
-    for (const Rect& piece : rest) {
-      if (!hasArea(piece)) continue;
-      clearAlpha(plane, piece);
-      result.add(piece);
-    }
-  }
-  if (changed) changed->swap(result);
+  Detail::clearUndrawn(plane, clearList, drawn, changed);
 }
 
 void ShapesLayer::MoveData(const Point& offset, const QSize& canvas, Context* context, uint32_t) {
@@ -531,15 +493,8 @@ void ShapesLayer::TransformData(const Layer& source, const LayerTransform& trans
 void ShapesLayer::FitMask(const DocumentData& document, bool onlyIfPending) {
   Layer::FitMask(document, onlyIfPending);
   if (onlyIfPending || !m_data) return;
-  const DS::PixelPlane& plane = m_data->plane;
-  if (plane.channelType(0) == document.ChannelType() &&
-      plane.channelMask(kDocumentIds) == (document.Channels() & kDocumentIds) &&
-      plane.profile() == document.Profile())
-    return;
-  DS::PixelPlane fresh(document.Channels() & kDocumentIds, document.ChannelType(), plane.width(), plane.height(),
-                       document.Profile());
-  if (plane.width() > 0 && plane.height() > 0)
-    DS::copy(fresh, plane, Rect(0, 0, plane.width(), plane.height()), Point());
+  if (Detail::suitsDocument(m_data->plane, document)) return;
+  DS::PixelPlane fresh = Detail::documentPlane(m_data->plane, document, true);
   MarkDataMoved();
   sDataHolder* holder = DetachData();
   holder->plane.swap(fresh);

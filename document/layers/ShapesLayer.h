@@ -42,10 +42,6 @@ public:
   };
 
   static constexpr int kAlphaId = 13;
-  // Plane channels made when the holder's plane has none yet: RGB, alpha.
-  static constexpr uint32_t kDefaultPlaneChannels = 0x201C;
-  // The plane keeps its size while content covers more than 1/1.6 of it.
-  static constexpr double kKeepPlaneRatio = 1.6;
 
   ShapesLayer();
   ShapesLayer(const ShapesLayer& other);

@@ -2,6 +2,7 @@
 
 #include "document/layers/LayerRects.h"
 #include "document/DocumentData.h"
+#include "document/layers/RenderedPlane.h"
 #include "document/layers/LayerVisitor.h"
 #include "document/layers/ScratchImage.h"
 #include "document/layers/Unpremultiply.h"
@@ -26,22 +27,19 @@ namespace DS = Tavro::DataStorage;
 using Rect = Layer::Rect;
 using Point = Layer::Point;
 
-using Detail::clearAlpha;
+using Detail::dotsPerMetre;
 using Detail::hasArea;
 using Detail::intersect;
+using Detail::roundHalfAway;
 using Detail::subtract;
 
 namespace {
 
 constexpr double kNeutral = static_cast<double>(1e-6f);
-constexpr double kCentimetresPerInch = 2.54;
-constexpr double kCentimetresPerMetre = 100.0;
 constexpr int kGrid = 64;
-constexpr uint32_t kPlaneIds = 0x7FFFFFFE;
 constexpr uint32_t kDocumentIds = 0x1FFFE;
 constexpr double kDefaultDpi = 72.0;
 
-int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 std::vector<Rect> subtractAll(std::vector<Rect> pieces, const std::vector<Rect>& cut) {
   for (const Rect& c : cut) {
@@ -60,7 +58,6 @@ Rect mappedBox(const LayerTransform& t, const Rect& r) {
 QTransform toQTransform(const DAffineTransform& m) {
   return QTransform(m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8]);
 }
-int dotsPerMetre(double dpi) { return roundHalfAway(dpi * kCentimetresPerMetre / kCentimetresPerInch); }
 
 }  // namespace
 
@@ -140,11 +137,7 @@ LayerTransform TextLayer::sDataHolder::Placement(const Point& origin) const {
 void TextLayer::sDataHolder::Render(Region& dirty, PaintContext& context, Region* changed) {
   const QSize box = TextBox();
   if (box.isEmpty()) {
-    if (plane.width() > 0 && plane.height() > 0) {
-      const Rect all(0, 0, plane.width(), plane.height());
-      clearAlpha(plane, all);
-      if (changed) *changed = all;
-    }
+    Detail::clearWhole(plane, changed);
     return;
   }
   const bool identity = IsIdentity();
@@ -172,29 +165,17 @@ void TextLayer::sDataHolder::Render(Region& dirty, PaintContext& context, Region
   // Plane size: kept while the text still fills enough of it.
   const int pw = plane.width(), ph = plane.height();
   const int fw = f.right - f.left, fh = f.bottom - f.top;
-  int w = fw, h = fh;
-  if (pw > 0 && ph > 0) {
-    if (boxSize.width() > 0 && boxSize.height() > 0) {
-      const Rect b = identity ? Rect(0, 0, boxSize.width(), boxSize.height())
-                              : mappedBox(placement, Rect(0, 0, boxSize.width(), boxSize.height()));
-      w = std::max(std::min(b.right - b.left, pw), fw);
-      h = std::max(std::min(b.bottom - b.top, ph), fh);
-    } else if (fw < pw && fh < ph && (double(pw) * ph) / (double(fw) * fh) < kKeepPlaneRatio) {
-      w = pw;
-      h = ph;
-    }
+  QSize size = Detail::keptPlaneSize(plane, fw, fh);
+  if (pw > 0 && ph > 0 && boxSize.width() > 0 && boxSize.height() > 0) {
+    // A fixed box: the plane holds as much of the box as it already does.
+    const Rect b = identity ? Rect(0, 0, boxSize.width(), boxSize.height())
+                            : mappedBox(placement, Rect(0, 0, boxSize.width(), boxSize.height()));
+    size = QSize(roundUpToGrid(std::max(std::min(b.right - b.left, pw), fw)),
+                 roundUpToGrid(std::max(std::min(b.bottom - b.top, ph), fh)));
   }
-  w = roundUpToGrid(w);
-  h = roundUpToGrid(h);
+  const int w = size.width(), h = size.height();
   if (w != pw || h != ph) {
-    uint32_t ids = plane.channelMask(kPlaneIds);
-    int type = plane.channelType(0);
-    if (!ids) {
-      ids = kDefaultPlaneChannels;
-      type = DS::kTypeU8;
-    }
-    if (!DS::isNumericType(type)) type = DS::kTypeU8;
-    DS::PixelPlane fresh(ids, type, w, h, plane.profile());
+    DS::PixelPlane fresh = Detail::emptyLike(plane, w, h);
     if (pw > 0 && ph > 0) {
       std::vector<Rect> keep = subtractAll({Rect(0, 0, pw, ph)}, {d});
       keep = subtractAll(keep, clearList);
@@ -205,13 +186,7 @@ void TextLayer::sDataHolder::Render(Region& dirty, PaintContext& context, Region
     plane.swap(fresh);
   }
 
-  Tavro::CMM::cProcessing::ptr_t conversion;
-  {
-    Tavro::CMM::ProfilePtr srcProfile;
-    Tavro::CMM::ProfilePtr dstProfile = plane.profile();
-    DS::convertPixels(conversion, DS::PixelFormat::qimageFormat(), srcProfile, plane.pixelFormat(kDocumentIds),
-                      dstProfile, -1, -1, -1);
-  }
+  const Tavro::CMM::cProcessing::ptr_t conversion = Detail::scratchConversion(plane, kDocumentIds);
 
   const QSize request(d.right - d.left, d.bottom - d.top + band);
   QImage& painted = ScratchImage(request, true);
@@ -281,11 +256,7 @@ void TextLayer::sDataHolder::Render(Region& dirty, PaintContext& context, Region
       }
     }
   }
-  Region result;
-  for (const Rect& r : drawn) result.add(r);
-  for (const Rect& r : clearList) result.add(intersect(r, Rect(0, 0, plane.width(), plane.height())));
-  for (const Rect& r : subtractAll(clearList, drawn)) clearAlpha(plane, r);
-  if (changed) changed->swap(result);
+  Detail::clearUndrawn(plane, clearList, drawn, changed);
 }
 
 TextLayer::TextLayer() { setObjectName(QStringLiteral("TextLayer")); }
@@ -307,9 +278,7 @@ void TextLayer::SetData(const sDataHolder::ptr_t& holder) {
 
 TextLayer::sDataHolder* TextLayer::DetachData() {
   MarkDataMoved();
-  if (!m_data) m_data = sDataHolder::ptr_t(new sDataHolder);
-  else if (m_data->refCount() > 1) m_data = sDataHolder::ptr_t(new sDataHolder(*m_data));
-  return m_data.get();
+  return DetachHolder(m_data);
 }
 
 void TextLayer::MoveData(const Point& offset, const QSize&, Context*, uint32_t) {
@@ -317,11 +286,7 @@ void TextLayer::MoveData(const Point& offset, const QSize&, Context*, uint32_t) 
 }
 
 void TextLayer::UpdateBounds(const Rect* changed) {
-  if (m_data && m_data->plane.width() > 0 && m_data->plane.height() > 0 &&
-      m_data->plane.hasChannel(sDataHolder::kAlphaId))
-    UpdateBoundsFromChannel(m_data->plane.channel(sDataHolder::kAlphaId), changed);
-  else
-    UpdateBoundsFromChannel(nullptr, nullptr);
+  UpdateBoundsFromChannel(m_data ? Detail::boundsChannel(m_data->plane) : nullptr, changed);
 }
 
 LayerTransform TextLayer::DataTransform(Context*, bool withOrigin) {
@@ -338,17 +303,8 @@ void TextLayer::TransformData(const Layer& source, const LayerTransform& transfo
   DAffineTransform shift;
   shift.m[6] = -double(transform.source.left);
   shift.m[7] = -double(transform.source.top);
-  auto multiply = [](const DAffineTransform& a, const DAffineTransform& b) {
-    DAffineTransform r;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) {
-        double v = 0.0;
-        for (int k = 0; k < 3; ++k) v += a.m[i * 3 + k] * b.m[k * 3 + j];
-        r.m[i * 3 + j] = v;
-      }
-    return r;
-  };
-  const DAffineTransform combined = multiply(multiply(s.matrix, shift), transform.matrix);
+  const DAffineTransform combined =
+      LayerTransform::Product(LayerTransform::Product(s.matrix, shift), transform.matrix);
   double lx = INFINITY, ly = INFINITY;
   const double w = s.source.right - s.source.left, h = s.source.bottom - s.source.top;
   for (const DPoint c : {DPoint{0, 0}, DPoint{w, 0}, DPoint{w, h}, DPoint{0, h}}) {
@@ -373,7 +329,7 @@ void TextLayer::TransformData(const Layer& source, const LayerTransform& transfo
     pivot.m[7] = s.center.y;
     double parts[LayerTransform::kParts] = {0, 0, 0, 1, 1, 0, 0, 0, 0};
     // A matrix that does not decompose keeps the placement the layer has.
-    if (LayerTransform::Decompose(parts, multiply(pivot, combined))) {
+    if (LayerTransform::Decompose(parts, LayerTransform::Product(pivot, combined))) {
       holder->angle = float(parts[LayerTransform::kAngle]);
       holder->scaleX = parts[LayerTransform::kScaleX];
       holder->scaleY = parts[LayerTransform::kScaleY];
@@ -401,12 +357,10 @@ void TextLayer::FitMask(const DocumentData& document, bool onlyIfPending) {
   Layer::FitMask(document, onlyIfPending);
   if (onlyIfPending || !m_data) return;
   const DS::PixelPlane& plane = m_data->plane;
+  if (Detail::suitsDocument(plane, document)) return;
   const uint32_t mine = plane.channelMask(kDocumentIds), theirs = document.Channels() & kDocumentIds;
-  if (mine == theirs && plane.channelType(0) == document.ChannelType() && plane.profile() == document.Profile())
-    return;
-  DS::PixelPlane fresh(theirs, document.ChannelType(), plane.width(), plane.height(), document.Profile());
-  if (mine == theirs && plane.width() > 0 && plane.height() > 0)
-    DS::copy(fresh, plane, Rect(0, 0, plane.width(), plane.height()), Point());
+  // Other channels are rendered again below rather than copied.
+  DS::PixelPlane fresh = Detail::documentPlane(plane, document, mine == theirs);
   sDataHolder* holder = DetachData();
   holder->plane.swap(fresh);
   if (mine != theirs) {

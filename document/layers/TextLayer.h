@@ -28,9 +28,6 @@ public:
     // Longest side of a text box taken from the laid-out document.
     static constexpr int kMaxTextSide = 16000;
     static constexpr int kAlphaId = 13;
-    // Plane channels made when the holder's plane has none yet: RGB, alpha.
-    static constexpr uint32_t kDefaultPlaneChannels = 0x201C;
-    static constexpr double kKeepPlaneRatio = 1.6;
 
     // An empty document laid out at 72 dots per inch.
     sDataHolder();

@@ -3,6 +3,7 @@
 #include "document/layers/LayerRects.h"
 #include "document/DocumentData.h"
 #include "document/layers/LayerVisitor.h"
+#include "document/layers/RenderedPlane.h"
 #include "document/layers/ScratchImage.h"
 #include "document/layers/ShapesLayer.h"
 #include "storage/CMMInterface.h"
@@ -22,27 +23,19 @@ using Rect = Layer::Rect;
 using Point = Layer::Point;
 using PathCache = Private::sTextOnPathLayerCache;
 
-using Detail::clearAlpha;
+using Detail::dotsPerMetre;
 using Detail::hasArea;
 using Detail::intersect;
+using Detail::roundHalfAway;
 using Detail::subtract;
 
 namespace {
 
-constexpr double kCentimetresPerInch = 2.54;
-constexpr double kCentimetresPerMetre = 100.0;
 constexpr double kNeutral = static_cast<double>(1e-6f);
-constexpr int kGrid = 64;
 constexpr uint32_t kColourIds = 0x1FFE;
-constexpr uint32_t kPlaneIds = 0x7FFFFFFE;
-constexpr uint32_t kDocumentIds = 0x1FFFE;
-constexpr uint32_t kDefaultPlaneChannels = 0x201C;
-constexpr double kKeepPlaneRatio = 1.6;
 constexpr int kArgbAlphaByte = 3;
 constexpr int kArgbPixelSize = 4;
 
-int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
-int dotsPerMetre(double dpi) { return roundHalfAway(dpi * kCentimetresPerMetre / kCentimetresPerInch); }
 
 }  // namespace
 
@@ -233,11 +226,7 @@ void TextOnPathLayer::sDataHolder::Render(const QSize& canvas, const Point& laye
   const Rect f(0, 0, cache.pixelBounds.width(), cache.pixelBounds.height());
   const bool noFill = style.fillMode == sShapesStyle::kFillNone || style.opacity == 0;
   if (!hasArea(cache.pixelBounds) || (noFill && !style.penMode)) {
-    if (plane.width() > 0 && plane.height() > 0) {
-      const Rect all(0, 0, plane.width(), plane.height());
-      clearAlpha(plane, all);
-      if (changed) *changed = all;
-    }
+    Detail::clearWhole(plane, changed);
     return;
   }
   QBrush brush(Qt::NoBrush);
@@ -269,23 +258,9 @@ void TextOnPathLayer::sDataHolder::Render(const QSize& canvas, const Point& laye
   }
   std::vector<Rect> clearList;
   subtract(Rect(0, 0, plane.width(), plane.height()), f, clearList);
-  int w = f.right, h = f.bottom;
-  const int pw = plane.width(), ph = plane.height();
-  if (f.right < pw && f.bottom < ph && (double(pw) * ph) / (double(f.right) * f.bottom) < kKeepPlaneRatio) {
-    w = pw;
-    h = ph;
-  }
-  w = (w + kGrid - 1) / kGrid * kGrid;
-  h = (h + kGrid - 1) / kGrid * kGrid;
-  if (w != pw || h != ph) {
-    uint32_t ids = plane.channelMask(kPlaneIds);
-    int type = plane.channelType(0);
-    if (!ids) {
-      ids = kDefaultPlaneChannels;
-      type = DS::kTypeU8;
-    }
-    if (!DS::isNumericType(type)) type = DS::kTypeU8;
-    DS::PixelPlane fresh(ids, type, w, h, plane.profile());
+  const QSize size = Detail::keptPlaneSize(plane, f.right, f.bottom);
+  if (size.width() != plane.width() || size.height() != plane.height()) {
+    DS::PixelPlane fresh = Detail::emptyLike(plane, size.width(), size.height());
     plane.swap(fresh);
   }
   DS::DataChannel* fillMask = nullptr;
@@ -293,12 +268,7 @@ void TextOnPathLayer::sDataHolder::Render(const QSize& canvas, const Point& laye
   ShapesLayer::PrepareFillMasks(style, context, plane, fillMask, penMask);
   const bool masks = fillMask || penMask;
   Tavro::CMM::cProcessing::ptr_t conversion;
-  if (!masks) {
-    Tavro::CMM::ProfilePtr srcProfile;
-    Tavro::CMM::ProfilePtr dstProfile = plane.profile();
-    DS::convertPixels(conversion, DS::PixelFormat::qimageFormat(), srcProfile, plane.pixelFormat(kColourIds),
-                      dstProfile, -1, -1, -1);
-  }
+  if (!masks) conversion = Detail::scratchConversion(plane, kColourIds);
   const int margin = StrokeMargin();
   QImage& scratch = ScratchImage(QSize(f.right, f.bottom), false);
   const int tileW = std::min(scratch.width(), f.right), tileH = std::min(scratch.height(), f.bottom);
@@ -306,7 +276,6 @@ void TextOnPathLayer::sDataHolder::Render(const QSize& canvas, const Point& laye
   const QPainterPath& outline = cache.outline;
   const QRectF outlineBox = outline.controlPointRect();
   std::vector<Rect> drawn;
-  const Rect planeRect(0, 0, plane.width(), plane.height());
   {
     QPainter painter(&scratch);
     auto setUp = [&](const QPen& pen, const QBrush& b) {
@@ -358,22 +327,7 @@ void TextOnPathLayer::sDataHolder::Render(const QSize& canvas, const Point& laye
     }
   }
   if (masks) ShapesLayer::FillThroughMasks(canvas, layerOrigin, style, context, penMask, plane, fillMask);
-  Region result;
-  for (const Rect& r : drawn) result.add(r);
-  for (const Rect& r : clearList) {
-    std::vector<Rect> rest{intersect(r, planeRect)};
-    for (const Rect& d : drawn) {
-      std::vector<Rect> next;
-      for (const Rect& piece : rest) subtract(piece, d, next);
-      rest.swap(next);
-    }
-    for (const Rect& piece : rest) {
-      if (!hasArea(piece)) continue;
-      clearAlpha(plane, piece);
-      result.add(piece);
-    }
-  }
-  if (changed) changed->swap(result);
+  Detail::clearUndrawn(plane, clearList, drawn, changed);
 }
 
 TextOnPathLayer::TextOnPathLayer() { setObjectName(QStringLiteral("TextOnPathLayer")); }
@@ -395,9 +349,7 @@ TextOnPathLayer::sDataHolder::ptr_t& TextOnPathLayer::HolderForEdit() {
 
 TextOnPathLayer::sDataHolder* TextOnPathLayer::DetachData() {
   MarkDataMoved();
-  if (!m_data) m_data = sDataHolder::ptr_t(new sDataHolder);
-  else if (m_data->refCount() > 1) m_data = sDataHolder::ptr_t(new sDataHolder(*m_data));
-  return m_data.get();
+  return DetachHolder(m_data);
 }
 
 void TextOnPathLayer::MoveData(const Point& offset, const QSize&, Context*, uint32_t) {
@@ -410,10 +362,7 @@ LayerTransform TextOnPathLayer::DataTransform(Context* context, bool withOrigin)
 }
 
 void TextOnPathLayer::UpdateBounds(const Rect* changed) {
-  if (m_data && m_data->plane.width() > 0 && m_data->plane.height() > 0 && m_data->plane.hasChannel(13))
-    UpdateBoundsFromChannel(m_data->plane.channel(13), changed);
-  else
-    UpdateBoundsFromChannel(nullptr, nullptr);
+  UpdateBoundsFromChannel(m_data ? Detail::boundsChannel(m_data->plane) : nullptr, changed);
 }
 
 void TextOnPathLayer::TransformData(const Layer& source, const LayerTransform& transform, const QSize& canvas,
@@ -446,13 +395,8 @@ void TextOnPathLayer::TransformData(const Layer& source, const LayerTransform& t
 void TextOnPathLayer::FitMask(const DocumentData& document, bool onlyIfPending) {
   Layer::FitMask(document, onlyIfPending);
   if (onlyIfPending || !m_data) return;
-  const DS::PixelPlane& plane = m_data->plane;
-  if (plane.channelType(0) == document.ChannelType() &&
-      plane.channelMask(kDocumentIds) == (document.Channels() & kDocumentIds) && plane.profile() == document.Profile())
-    return;
-  DS::PixelPlane fresh(document.Channels() & kDocumentIds, document.ChannelType(), plane.width(), plane.height(),
-                       document.Profile());
-  if (plane.width() >= 1 && plane.height() >= 1) DS::copy(fresh, plane, Rect(0, 0, plane.width(), plane.height()), Point());
+  if (Detail::suitsDocument(m_data->plane, document)) return;
+  DS::PixelPlane fresh = Detail::documentPlane(m_data->plane, document, true);
   sDataHolder* holder = DetachData();
   holder->plane.swap(fresh);
 }

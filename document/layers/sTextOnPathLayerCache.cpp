@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPolygonF>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
@@ -21,6 +22,38 @@ constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kNeutralAngle = 1e-6;
 constexpr double kScriptDivisor = 3.0;
+
+// Twice the signed area of every closed contour of a path, flattened.
+double signedArea(const QPainterPath& path) {
+  double sum = 0.0;
+  for (const QPolygonF& poly : path.toSubpathPolygons()) {
+    const int n = poly.size();
+    for (int i = 0; i < n; ++i) {
+      const QPointF& a = poly[i];
+      const QPointF& b = poly[(i + 1) % n];
+      sum += a.x() * b.y() - b.x() * a.y();
+    }
+  }
+  return sum;
+}
+
+// A decoration bar turned like the glyphs' outer contours, so that where it
+// crosses a glyph the winding numbers add instead of cancelling.
+void addBar(QPainterPath& path, const QRectF& r, bool positive) {
+  if (!(r.width() > 0.0) || !(r.height() > 0.0)) return;
+  path.moveTo(r.topLeft());
+  if (positive) {
+    path.lineTo(r.topRight());
+    path.lineTo(r.bottomRight());
+    path.lineTo(r.bottomLeft());
+  } else {
+    path.lineTo(r.bottomLeft());
+    path.lineTo(r.bottomRight());
+    path.lineTo(r.topRight());
+  }
+  path.closeSubpath();
+}
+
 }  // namespace
 
 sTextOnPathLayerCache::sTextOnPathLayerCache() : layoutDevice(1, 1, QImage::Format_Mono) {}
@@ -58,25 +91,48 @@ void sTextOnPathLayerCache::LayoutGlyphs() {
   // on the line, its baseline the run position's y.
   struct Item {
     double x;
+    double lastAdvance;  // the font's advance, used after the last glyph
     Glyph glyph;
   };
   std::vector<Item> items;
+  double orientation = 0.0;
   for (const QGlyphRun& run : layout.glyphRuns()) {
     const QRawFont raw = run.rawFont();
     const QVector<quint32> indexes = run.glyphIndexes();
     const QVector<QPointF> positions = run.positions();
+    const QVector<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
     for (int i = 0; i < indexes.size(); ++i) {
       Glyph g;
       g.baseline = positions[i].y();
       QPainterPath p = raw.pathForGlyph(indexes[i]);
       p.translate(positions[i]);
       p.setFillRule(Qt::WindingFill);
+      orientation += signedArea(p);
       g.outline = p;
-      items.push_back({positions[i].x(), g});
+      items.push_back({positions[i].x(), i < advances.size() ? advances[i].x() : 0.0, g});
     }
   }
   // Visual order, left to right.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
+
+  // Underline, overline and strike-out: one bar per glyph across its
+  // advance, so that each follows its glyph along the path.
+  const bool underline = font.underline() || format.underlineStyle() != QTextCharFormat::NoUnderline;
+  const bool overline = font.overline() || format.fontOverline();
+  const bool strikeOut = font.strikeOut() || format.fontStrikeOut();
+  if (underline || overline || strikeOut) {
+    const double thickness = metrics.lineWidth();
+    const bool positive = orientation >= 0.0;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const double x = items[i].x;
+      const double advance = i + 1 < items.size() ? items[i + 1].x - x : items[i].lastAdvance;
+      const double base = items[i].glyph.baseline;
+      QPainterPath& p = items[i].glyph.outline;
+      if (underline) addBar(p, QRectF(x, base + metrics.underlinePos(), advance, thickness), positive);
+      if (overline) addBar(p, QRectF(x, base - metrics.overlinePos(), advance, thickness), positive);
+      if (strikeOut) addBar(p, QRectF(x, base - metrics.strikeOutPos(), advance, thickness), positive);
+    }
+  }
   for (size_t i = 0; i < items.size(); ++i) {
     items[i].glyph.character = i < size_t(text.size()) ? text.at(int(i)).unicode() : 0;
     glyphs.push_back(items[i].glyph);

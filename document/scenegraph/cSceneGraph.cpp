@@ -5,6 +5,7 @@
 #include "document/scenegraph/BuildSceneGraph.h"
 #include "document/scenegraph/cClippingMaskSG.h"
 #include "document/scenegraph/cGroupLayerSG.h"
+#include "processing/resample/BicubicResample.h"
 #include "storage/PlaneCopy.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,11 @@ constexpr int kTile = 64;
 constexpr uint32_t kChangedViews = 4;
 constexpr uint32_t kChangedOverlay = 8;
 constexpr double kIdentityEpsilon = 1e-6;
+constexpr double kDegToRad = 0.017453292519943295;
+// Anchor planes larger than this on a side are not made.
+constexpr int kMaxAnchorSide = 1 << 16;
+// How far, in image pixels, a bicubic sample reaches beside its position.
+constexpr double kAnchorTapReach = 3.0;
 
 int colourCodeOfNew(uint32_t c) {
   c &= kColourBits;
@@ -809,6 +815,34 @@ void cSceneGraph::RequestAnchorPlane(std::function<void(const PixelPlane&)> call
   anchorRequests.push_back({std::move(callback), area});
 }
 
+bool cSceneGraph::SetAnchorTransform(double scaleX, double scaleY, float angle, const Point& offset) {
+  if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || !std::isfinite(angle) || scaleX == 0.0 || scaleY == 0.0)
+    return false;
+  anchorScale[0] = scaleX;
+  anchorScale[1] = scaleY;
+  anchorAngle = angle;
+  anchorOffset = offset;
+  // Made again, whole, for the next request.
+  anchorPlane = PixelPlane();
+  anchorDirty.clear();
+  return true;
+}
+
+DAffineTransform cSceneGraph::AnchorToImage() const {
+  // Offset, then the turn back, then the inverse scales.
+  const double a = -double(anchorAngle) * kDegToRad, c = std::cos(a), s = std::sin(a);
+  const double ix = 1.0 / anchorScale[0], iy = 1.0 / anchorScale[1];
+  const double tx = -double(anchorOffset.x), ty = -double(anchorOffset.y);
+  DAffineTransform m;
+  m.m[0] = c * ix;
+  m.m[1] = s * iy;
+  m.m[3] = -s * ix;
+  m.m[4] = c * iy;
+  m.m[6] = (tx * c - ty * s) * ix;
+  m.m[7] = (tx * s + ty * c) * iy;
+  return m;
+}
+
 void cSceneGraph::ServeAnchorRequests(const PixelPlane& plane) {
   if (anchorRequests.empty()) return;
   std::vector<AnchorRequest> requestsNow;
@@ -816,9 +850,76 @@ void cSceneGraph::ServeAnchorRequests(const PixelPlane& plane) {
   const bool identity = std::fabs(anchorScale[0] - 1.0) <= kIdentityEpsilon &&
                         std::fabs(anchorScale[1] - 1.0) <= kIdentityEpsilon &&
                         std::fabs(double(anchorAngle)) <= kIdentityEpsilon && anchorOffset == Point();
-  if (!identity) qCWarning(logCategory) << "Anchor-plane transform other than identity served untransformed";
+  if (identity) {
+    for (auto& r : requestsNow)
+      if (r.callback) r.callback(plane);
+    return;
+  }
+  refreshAnchorPlane(plane, requestsNow);
   for (auto& r : requestsNow)
-    if (r.callback) r.callback(plane);
+    if (r.callback) r.callback(anchorPlane);
+}
+
+void cSceneGraph::refreshAnchorPlane(const PixelPlane& plane, const std::vector<AnchorRequest>& requests) {
+  const DAffineTransform toImage = AnchorToImage();
+  if (!toImage.isInvertible() || plane.width() < 1 || plane.height() < 1 || plane.channelCount() == 0) {
+    qCWarning(logCategory) << "Anchor plane cannot be made for this transform";
+    anchorPlane = PixelPlane();
+    return;
+  }
+  const DAffineTransform toAnchor = toImage.inverted();
+  // The anchor plane starts at its own (0, 0) and reaches the far corner of
+  // the turned and scaled image.
+  double far[2] = {0.0, 0.0};
+  for (const DPoint corner : {DPoint{0, 0}, DPoint{double(plane.width()), 0}, DPoint{0, double(plane.height())},
+                              DPoint{double(plane.width()), double(plane.height())}}) {
+    const DPoint p = toAnchor.map(corner.x, corner.y);
+    far[0] = std::max(far[0], p.x);
+    far[1] = std::max(far[1], p.y);
+  }
+  const int w = int(std::ceil(std::min(far[0], double(kMaxAnchorSide))));
+  const int h = int(std::ceil(std::min(far[1], double(kMaxAnchorSide))));
+  if (w < 1 || h < 1) {
+    anchorPlane = PixelPlane();
+    return;
+  }
+  const bool fresh = anchorPlane.width() != w || anchorPlane.height() != h ||
+                     !(anchorPlane.pixelFormat() == plane.pixelFormat()) || anchorPlane.profile() != plane.profile();
+  if (fresh) {
+    PixelPlane made(plane.pixelFormat(), w, h, plane.profile());
+    anchorPlane.swap(made);
+    anchorDirty = Rect(0, 0, plane.width(), plane.height());
+  }
+  Region wanted;
+  for (const auto& r : requests) wanted.add(r.area);
+  IntersectRegion(wanted, anchorDirty);
+  for (const Rect& r : wanted.rects()) SubtractRect(anchorDirty, r);
+  const Rect anchorArea(0, 0, w, h);
+  for (const Rect& r : wanted.rects()) {
+    // The anchor pixels whose samples reach into r: its mapped box, grown
+    // by the reach of the bicubic taps.
+    double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+    for (const DPoint corner : {DPoint{double(r.left), double(r.top)}, DPoint{double(r.right), double(r.top)},
+                                DPoint{double(r.left), double(r.bottom)}, DPoint{double(r.right), double(r.bottom)}}) {
+      const DPoint p = toAnchor.map(corner.x, corner.y);
+      lo[0] = std::min(lo[0], p.x);
+      lo[1] = std::min(lo[1], p.y);
+      hi[0] = std::max(hi[0], p.x);
+      hi[1] = std::max(hi[1], p.y);
+    }
+    const double reachX = kAnchorTapReach * std::max(1.0, std::fabs(anchorScale[0]));
+    const double reachY = kAnchorTapReach * std::max(1.0, std::fabs(anchorScale[1]));
+    const Rect target = Rect(int(std::floor(lo[0] - reachX)), int(std::floor(lo[1] - reachY)),
+                             int(std::ceil(hi[0] + reachX)), int(std::ceil(hi[1] + reachY)))
+                            .intersected(anchorArea);
+    if (target.isEmpty()) continue;
+    switch (plane.channelType(0)) {
+      case -1: Tavro::DataStorage::resamplePlane<unsigned char>(plane, anchorPlane, target, toImage, nullptr, nullptr); break;
+      case -2: Tavro::DataStorage::resamplePlane<unsigned short>(plane, anchorPlane, target, toImage, nullptr, nullptr); break;
+      case -3: Tavro::DataStorage::resamplePlane<float>(plane, anchorPlane, target, toImage, nullptr, nullptr); break;
+      default: break;
+    }
+  }
 }
 
 // --- validation -------------------------------------------------------------

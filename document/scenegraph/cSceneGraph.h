@@ -4,6 +4,7 @@
 // part of the output level the view needs on its own work thread (the
 // visible part first) and copies each pass into the pyramid the view draws.
 
+#include "core/DAffineTransform.h"
 #include "document/DocumentData.h"
 #include "document/DocumentSelection.h"
 #include "document/WorkJobContext.h"
@@ -93,7 +94,17 @@ public:
   void PlaceAnchor(int slot, uint32_t layerId, uint32_t mode, List& list);
   const Tavro::DataStorage::PixelPlane& AnchorPlane(uint32_t layerId, uint32_t mode, int validationMode);
   void RequestAnchorPlane(std::function<void(const Tavro::DataStorage::PixelPlane&)> callback, const Rect& area);
+  // With a transform other than the identity the requests get anchorPlane:
+  // the composite scaled, turned by the angle in degrees and moved by the
+  // offset, made over the requested areas (level-0 image coordinates) that
+  // changed since it was last made. It starts at its own (0, 0) and reaches
+  // the far corner of the moved image.
   void ServeAnchorRequests(const Tavro::DataStorage::PixelPlane& plane);
+  // False for a zero or non-finite scale or angle, which keeps the old
+  // transform.
+  bool SetAnchorTransform(double scaleX, double scaleY, float angle, const Point& offset);
+  // Anchor-plane pixels to level-0 image pixels.
+  DAffineTransform AnchorToImage() const;
   static bool FindNodeIndex(uint32_t layerId, List& list, List*& where, std::size_t& index);
   static bool FindNodePath(uint32_t layerId, List& list, std::vector<PathStep>& path);
 
@@ -197,6 +208,8 @@ private slots:
 
 private:
   void addThumbnailRequest(uint32_t kind, const DocumentData* doc, uint32_t id);
+  // anchorPlane brought up to date over the requested areas from plane.
+  void refreshAnchorPlane(const Tavro::DataStorage::PixelPlane& plane, const std::vector<AnchorRequest>& requests);
   void markOutputDirty();
   void prepareSingleView();
   void refreshSingleView();

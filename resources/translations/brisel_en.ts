@@ -2,6 +2,467 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>BriselUIClass</name>
+    <message>
+        <source>Smoothing</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>Base Blur</source>
+        <translation>Smooth Level</translation>
+    </message>
+    <message>
+        <source>Detail Blur</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Glow</source>
+        <translation>Glamour Glow</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Big Spots Blur</source>
+        <translation>Large Defects</translation>
+    </message>
+    <message>
+        <source>Noise Amount</source>
+        <translation>Skin Texture</translation>
+    </message>
+    <message>
+        <source>Fade</source>
+        <translation>Fade</translation>
+    </message>
+    <message>
+        <source>Tones Mask</source>
+        <translation>Tone Mask</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Making:</source>
+        <translation>Mode:</translation>
+    </message>
+    <message>
+        <source>Lock Colors</source>
+        <translation>Keep Colors</translation>
+    </message>
+    <message>
+        <source>Show Mask:</source>
+        <translation>Show Mask:</translation>
+    </message>
+    <message>
+        <source>Fuzziness</source>
+        <translation>Density</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Color Range</translation>
+    </message>
+    <message>
+        <source>Feathering</source>
+        <translation>Feathering</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Sharpness</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>Smoothness</source>
+        <translation>Smooth Transition</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Effects</translation>
+    </message>
+    <message>
+        <source>Restore from</source>
+        <translation>Mode:</translation>
+    </message>
+    <message>
+        <source>Brush Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Hardness</source>
+        <translation>Hardness</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>Edge Smooth</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Patch Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>Preview window size (pixels)</source>
+        <translation>Preview Window Size (pixels)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Invisible</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>White Background</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Black Background</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>Transparent Background</translation>
+    </message>
+    <message>
+        <source>Original image</source>
+        <translation>Restore to Original</translation>
+    </message>
+    <message>
+        <source>Result of processing</source>
+        <translation>Edit Brushes</translation>
+    </message>
+    <message>
+        <source>Run Options</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Tool Options</source>
+        <translation>Tool Options</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>correctBrightness_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Brightness&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter affects how the image is illuminated. At higher values the image is brighter while at lower values it is darker.</translation>
+    </message>
+    <message>
+        <source>correctContrast_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Contrast&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter increases (at values greater than 0) or decreases (at values less than 0) the difference between light and dark areas of the image.</translation>
+    </message>
+    <message>
+        <source>correctHue_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hue&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter  is used to change the color tone.</translation>
+    </message>
+    <message>
+        <source>correctSaturation_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Saturation&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter changes the intensity of color from a neutral gray to the brightest color.</translation>
+    </message>
+    <message>
+        <source>correctSharpness_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Sharpness&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the clarity of the image by changing the contrast of adjacent pixels. Values in the negative range smoothen the image while values in the postive range sharpen it.</translation>
+    </message>
+    <message>
+        <source>effectGlowAmount_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intensity&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter defines the strength of the glow effect.&lt;br&gt;The effect gives a feeling of elegance and grace, and even dreaminess.</translation>
+    </message>
+    <message>
+        <source>effectVintageAmount_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intensity&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The amount of color of the vignette.</translation>
+    </message>
+    <message>
+        <source>effectVintageColor_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Color&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Choose the color of the vignette.</translation>
+    </message>
+    <message>
+        <source>effectVintageFeather_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Smooth Transition&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the smoothness of the boundary between the shaded area and the central part. Increasing the value increases the fading effect.</translation>
+    </message>
+    <message>
+        <source>effectVintageMidpoint_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Distance&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The parameter determines how far from the center of the image shading will begin.</translation>
+    </message>
+    <message>
+        <source>effectVintageRoundness_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Shape&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter affects the form of the unshaded area of the image. At negatives values it takes the form of a rectangle with rounded edges, while at positive values it takes the form of a circle.</translation>
+    </message>
+    <message>
+        <source>effectVintageShift_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Position&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Move the white marker to shift the vignette. You can see the current coordinates of the center in the X and Y fields.</translation>
+    </message>
+    <message>
+        <source>grpSmoothing_HINT</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>grpTonesMask_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Tone Mask&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;There are two ways to create a tone mask: &lt;b&gt;Auto&lt;/b&gt; and &lt;b&gt;Manual&lt;/b&gt;.   In the first method the program will detect the area of the face automatically, while the second method requires you to manually select the skin color which the program will use as a basis for creating the mask.  You can adjust the Tone Mask parameters.</translation>
+    </message>
+    <message>
+        <source>hpassBase_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Smooth Level&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter evens the skin texture. Small details are preserved.</translation>
+    </message>
+    <message>
+        <source>hpassBigSpotsBlur_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Large Defects&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Increase the parameter to smooth large irregularities (works on the manually created tone mask).</translation>
+    </message>
+    <message>
+        <source>hpassDetail_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Blur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter sets the level of blurring. The higher its value, the blurrier the skin texture is and the less small details are kept.</translation>
+    </message>
+    <message>
+        <source>hpassNoiseAmount_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Skin Texture&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter adds some noise to the skin for a more natural look.</translation>
+    </message>
+    <message>
+        <source>briselAuto_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Auto Mask&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;When an image is loaded into the program a face mask is created automatically, which is used during the skin correction process. By default the mask is not visible. To view the mask on a white, black, or transparent background, select the appropriate option from the drop-down list. </translation>
+    </message>
+    <message>
+        <source>briselFeathering_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Feathering &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter  smoothes the edges of the mask to enhance the transition between treatment zones. </translation>
+    </message>
+    <message>
+        <source>briselFuzziness_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Density&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter affects the number of pixels stored in the mask.</translation>
+    </message>
+    <message>
+        <source>briselLatitude_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Color Range&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter changes the number of colors used in the mask.</translation>
+    </message>
+    <message>
+        <source>briselLockColors_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Keep Colors&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Enable the check-box to use this color set for all presets.</translation>
+    </message>
+    <message>
+        <source>briselManual_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Manual Correction&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;This mode requires you to select the skin color which the program will use as a basis for creating the mask. Show the mask, select the color, and adjust the parameters.</translation>
+    </message>
+    <message>
+        <source>briselShowMask_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Show Mask&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;When an image is loaded into the program a face mask is created automatically, which is used during the skin correction process. By default the mask is not visible.  To view the mask on a white, black, or transparent background, select the appropriate option from the drop-down list.</translation>
+    </message>
+    <message>
+        <source>briselTonesColors_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Select Color&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Left-click over one of three square cells. The cell will then contain a dotted selection, and when the cursor is dragged over the image it will take the form of a eyedropper. &lt;br&gt;To select a color just click with the eyedropper over the face. Double left-clicking over a cell opens the color selection dialog. Right-clicking a cell removes its color.</translation>
+    </message>
+    <message>
+        <source>maskOpacity_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Fade&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter blends the mask with the source image. The smaller the value, the more pronounced the original skin texture appears.</translation>
+    </message>
+    <message>
+        <source>toolBlurRadius_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Radius &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The intensity of the effect on an image. It specifies the area of the points for blurring: at higher values the blurring radius is larger. </translation>
+    </message>
+    <message>
+        <source>toolBrushSize_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Size&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; It changes the tool's diameter. </translation>
+    </message>
+    <message>
+        <source>toolDefaults_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Defaults&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Reset to default settings. </translation>
+    </message>
+    <message>
+        <source>toolEdgeSmooth_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Smoothing  &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; It affects the degree of the edge softness of the stroke. </translation>
+    </message>
+    <message>
+        <source>toolHardness_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hardness&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;It defines the blurriness of the tool's edges. The less the value the more blurry the tool's edges become. </translation>
+    </message>
+    <message>
+        <source>toolPatchSize_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Size&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; It changes the tool's diameter. </translation>
+    </message>
+    <message>
+        <source>toolPressure_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Pressure&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; It affects the force of the tool applied to the image.</translation>
+    </message>
+    <message>
+        <source>toolRestoreFrom_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Restoration Mode&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Choose between the restoration modes:  &lt;br&gt;&lt;b&gt;Restore to Original&lt;/b&gt;: it lets you return to the original state and  helps to edit the result without correcting a mask. &lt;br&gt;&lt;b&gt;Edit Brushes&lt;/b&gt;: this mode lets you correct the result of the post-processing brushes keeping the effect achieved at the initial stage. </translation>
+    </message>
+    <message>
+        <source>toolStrength_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Strength&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;  The intensity of the effect. </translation>
+    </message>
+    <message>
+        <source>toolTolerance_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Tolerance&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;It determines the sensitivity of the tool: the higher the value, the more areas are changed.</translation>
+    </message>
+</context>
+<context>
+    <name>BriselTools</name>
+    <message>
+        <source>Preview Box</source>
+        <translation>Quick Preview</translation>
+    </message>
+    <message>
+        <source>btnPreviewBox_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Quick Preview&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use the tool to show / hide the preview area.  Drag the frame  to analyze different parts of the photo.  &lt;br&gt;You can compare the result with the original image by left clicking in the preview area. &lt;br&gt; It's possible to change the size of the quick preview area in the program's &lt;b&gt;Preferences&lt;/b&gt;. </translation>
+    </message>
+    <message>
+        <source>Effect Area</source>
+        <translation>Keep Area</translation>
+    </message>
+    <message>
+        <source>btnEffectArea_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Keep Area&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The tool adds fragments to the tone mask. You can use it &lt;b&gt;only if the mask is visible&lt;/b&gt;.  Show the mask and use the tool.</translation>
+    </message>
+    <message>
+        <source>No Effect Area</source>
+        <translation>Drop Area</translation>
+    </message>
+    <message>
+        <source>btnNoEffectArea_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Drop Area&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The tool removes fragments from the tone mask.  You can use it &lt;b&gt;only if the mask is visible&lt;/b&gt;.  Show the mask and use the tool.</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>btnEraser_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Eraser&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The tool removes the manual corrections made in the mask, returning to its original form (the &lt;b&gt;auto-mask&lt;/b&gt;).   You can use it &lt;b&gt;only if the mask is visible&lt;/b&gt;.  Show the mask and use the tool.</translation>
+    </message>
+    <message>
+        <source>Bleaching of a teeth</source>
+        <translation>Teeth Whitening</translation>
+    </message>
+    <message>
+        <source>btnTeethBrush_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Teeth Whitening&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool  lets you make the teeth whiter. Apply the tool to the image, it will lighten the areas finding edges. The effect is increased with each successive brush stroke.  It can be also used to process the whites of eyes. &lt;br&gt;&lt;br&gt; The tool is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
+    </message>
+    <message>
+        <source>Red Eye Correction</source>
+        <translation>Red Eye Removal</translation>
+    </message>
+    <message>
+        <source>btnRedEyeTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Red Eye Removal&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The  tool  lets you correct the red eye defect.  &lt;br&gt;&lt;br&gt; It is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
+    </message>
+    <message>
+        <source>Spot Remover</source>
+        <translation>Spot Remover</translation>
+    </message>
+    <message>
+        <source>btnSpotRemover_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Spot Remover&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool removes small imperfections and "heals" skin problems. Just click with the tool on the defect to remove it.  &lt;br&gt;&lt;br&gt; This tool is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
+    </message>
+    <message>
+        <source>Blur Tool</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>BlurTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Blur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool reduces image sharpness by decreasing color contrast between neighboring pixels.</translation>
+    </message>
+    <message>
+        <source>History Brush</source>
+        <translation>History Brush</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;History Brush&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool restores areas to their original state. It lets you edit the result without correcting a mask. &lt;br&gt;&lt;br&gt; The tool is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Vexlar Brush</source>
+        <translation>Vexlar Brush</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Hand</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>VexlarBrush_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Vexlar Brush&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool copies a fragment of an image, while adapting the clone to the color palette, tone, texture, etc of the new background. &lt;br&gt;To define the image source, hold down the &lt;b&gt;Alt&lt;/b&gt;-key on Windows, &lt;b&gt;Option&lt;/b&gt; on Mac and left-click on the area to clone. </translation>
+    </message>
+    <message>
+        <source>HandTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hand&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Scroll the displayed area of the image in the window. To move the image, put the cursor onto the image, press the left button and, keeping it pressed, move the image in the window.&lt;br&gt;Also you can press the spacebar on the keyboard and drag the image with the left mouse button.</translation>
+    </message>
+    <message>
+        <source>ZoomTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Zoom&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool changes the image scale. Select the rectangular area while holding the left mouse button, and the scale of this area will increase to the size of the image window.</translation>
+    </message>
+</context>
+
+<context>
     <name>MacMenu</name>
     <message>
         <source>Apply</source>
@@ -56,6 +517,21 @@
     </message>
     <message>
         <source>Do you want to apply the changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SplitPanel</name>
+    <message>
+        <source>To set a tab mode or anything split mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To swap views in split mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To set a color of view background</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -59,4 +59,19 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>SplitPanel</name>
+    <message>
+        <source>To set a tab mode or anything split mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To swap views in split mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To set a color of view background</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -276,12 +276,14 @@ int main(int argc, char** argv) {
       writeIcon(QString("std_%1.svg").arg(name), QString("Styles/%1/std/%2").arg(style, name), RS::kStdIconSide, ink);
   for (const auto& [style, ink] : glyphInk)
     writeExpandArrows("Styles/" + style + "/", ink);
-  // The shapes panel's pictures exist in every root, the classic ones too.
+  // The shapes panel's and the split-view controls' pictures exist in every
+  // root, the classic ones too.
   const QString panelGlyph = sized(readTemplate("glyph.svg"), RS::kGlyphSide, RS::kGlyphSide);
   for (const auto& [style, ink] : glyphInk)
     for (const QString& line : readTemplate("glyphs.txt").split('\n', Qt::SkipEmptyParts)) {
       const int bar = line.indexOf('|');
-      if (bar < 0 || !line.startsWith(QLatin1String("DocumentFilters/")))
+      if (bar < 0 ||
+          !(line.startsWith(QLatin1String("DocumentFilters/")) || line.startsWith(QLatin1String("splitmodes/"))))
         continue;
       const QString body = fill(line.mid(bar + 1), {{"INK", ink}});
       writeStateIcon(fill(panelGlyph, {{"BODY", body}}), QString("Styles/%1/").arg(style) + line.left(bar), ink,

@@ -114,8 +114,13 @@ TEST(WorkSpaceFilter, HookOrderWhenReplacing) {
   WorkSpace ws(3, false);
   Tavro::DataView::ImageWindow window;
   Tavro::DataView::Navigator navigator;
-  window.SetNavigator(&navigator);
+  // Tools and filters get the navigator while it is shown.
+  navigator.setAttribute(Qt::WA_DontShowOnScreen);
+  navigator.show();
+  // The workspace hands its navigator to the window it attaches.
+  ws.SetViewWindow(&navigator);
   ws.SetImageWindow(&window);
+  EXPECT_EQ(window.GetNavigator(), &navigator);
   WorkSpaceFilter::ptr_t a(new Trace("A", &log));
   WorkSpaceFilter::ptr_t b(new Trace("B", &log));
   ws.SetFilter(a);
@@ -134,6 +139,8 @@ TEST(WorkSpaceFilter, HookOrderWhenReplacing) {
   log.clear();
   ws.SetFilter(WorkSpaceFilter::ptr_t());
   EXPECT_EQ(log, (Log{"B.OnDetachNavigator", "B.OnDetachImageWindow", "B.OnDisconnectWorkSpace"}));
+  ws.SetImageWindow(nullptr);
+  ws.SetViewWindow(nullptr);
 }
 
 TEST(WorkSpaceFilter, WithoutWindowAndMovingBetweenWorkSpaces) {

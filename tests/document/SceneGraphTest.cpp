@@ -370,6 +370,92 @@ TEST(SceneGraph, AnchorPlaneRequests) {
   EXPECT_TRUE(c.graph.anchorRequests.empty());
 }
 
+// A plane of 16 x 16 blocks, each one grey level, opaque.
+double blockValue(int x, int y) { return ((x / 16) * 5 + (y / 16) * 3) % 11 / 10.0; }
+
+TEST(SceneGraph, AnchorPlaneUnderATransform) {
+  // Opaque, so that every colour survives the alpha-weighted resampling.
+  DocumentData::ptr_t d = makeDocument(192, 128, -1);
+  add(*d, makeRaster(makePlane(192, 128, -1, [](int x, int) { return (x % 97) / 96.0; },
+                               [](int, int y) { return (y % 61) / 60.0; }, constant(0.3), constant(1.0)),
+                     {0, 0}, 1.0f));
+  Composed c(d);
+  const PixelPlane& image = c.out();
+  const PixelPlane* served = nullptr;
+  auto serve = [&](const R& area) {
+    served = nullptr;
+    c.graph.RequestAnchorPlane([&](const PixelPlane& p) { served = &p; }, area);
+    c.graph.ServeAnchorRequests(image);
+    return served;
+  };
+
+  // A quarter turn moved back onto the plane: image (x, y) goes to anchor
+  // (128 - y, x), so anchor pixel (i, j) shows image pixel (j, 127 - i).
+  ASSERT_TRUE(c.graph.SetAnchorTransform(1.0, 1.0, 90.0f, {128, 0}));
+  const PixelPlane* a = serve(R(0, 0, 192, 128));
+  ASSERT_EQ(a, &c.graph.anchorPlane);
+  ASSERT_EQ(a->width(), 128);
+  ASSERT_EQ(a->height(), 192);
+  int wrong = 0;
+  for (int id : {2, 3, 4, 13})
+    for (int j = 2; j < 190; ++j)
+      for (int i = 2; i < 126; ++i)
+        if (std::fabs(sample(*a->channel(id), i, j) - sample(*image.channel(id), j, 127 - i)) > 1e-9) ++wrong;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(c.graph.anchorDirty.isEmpty());
+
+  // Only what is both asked for and changed is made again.
+  PixelPlane edited(image);
+  fillChannel(*edited.writableChannel(2), [](int x, int y) { return x >= 64 && x < 128 && y < 64 ? 0.0 : 1.0; });
+  c.graph.anchorDirty = R(64, 0, 128, 64);
+  auto anchorRed = [&](int x, int y) { return sample(*c.graph.anchorPlane.channel(2), 127 - y, x); };
+  c.graph.RequestAnchorPlane([&](const PixelPlane& p) { served = &p; }, R(0, 64, 64, 128));
+  c.graph.ServeAnchorRequests(edited);
+  EXPECT_NEAR(anchorRed(90, 30), sample(*image.channel(2), 90, 30), 1e-9);  // not asked for: kept
+  EXPECT_FALSE(c.graph.anchorDirty.isEmpty());
+  c.graph.RequestAnchorPlane([&](const PixelPlane& p) { served = &p; }, R(0, 0, 192, 128));
+  c.graph.ServeAnchorRequests(edited);
+  EXPECT_NEAR(anchorRed(90, 30), 0.0, 1e-9);
+  // Outside the change the anchor keeps what it had, though the edited
+  // plane differs there.
+  EXPECT_NEAR(anchorRed(150, 100), sample(*image.channel(2), 150, 100), 1e-9);
+  EXPECT_TRUE(c.graph.anchorDirty.isEmpty());
+
+  // Zero or non-finite parameters are refused and change nothing.
+  EXPECT_FALSE(c.graph.SetAnchorTransform(0.0, 1.0, 0.0f, {}));
+  EXPECT_FALSE(c.graph.SetAnchorTransform(1.0, std::nan(""), 0.0f, {}));
+  EXPECT_EQ(c.graph.anchorAngle, 90.0f);
+}
+
+TEST(SceneGraph, AnchorPlaneEnlargedKeepsUniformBlocks) {
+  for (int type : {-1, -3}) {
+    SCOPED_TRACE(type);
+    cSceneGraph graph(3, true);
+    PixelPlane::ptr_t image = makePlane(128, 96, type, blockValue, blockValue, constant(0.5), constant(1.0));
+    ASSERT_TRUE(graph.SetAnchorTransform(2.0, 2.0, 0.0f, {}));
+    const PixelPlane* served = nullptr;
+    graph.RequestAnchorPlane([&](const PixelPlane& p) { served = &p; }, R(0, 0, 128, 96));
+    graph.ServeAnchorRequests(*image);
+    ASSERT_EQ(served, &graph.anchorPlane);
+    ASSERT_EQ(served->width(), 256);
+    ASSERT_EQ(served->height(), 192);
+    // Anchor pixel i samples the image at (i + 0.5) / 2; where all sixteen
+    // bicubic taps lie in one block the result is that block's stored value.
+    auto firstTap = [](int i) { return int(std::floor((i + 0.5) / 2.0 - 0.5)) - 1; };
+    int checked = 0, wrong = 0;
+    for (int j = 0; j < 192; ++j)
+      for (int i = 0; i < 256; ++i) {
+        const int tx = firstTap(i), ty = firstTap(j);
+        if (tx < 0 || ty < 0 || tx / 16 != (tx + 3) / 16 || ty / 16 != (ty + 3) / 16) continue;
+        ++checked;
+        if (std::fabs(sample(*served->channel(2), i, j) - sample(*image->channel(2), tx, ty)) > 1e-6) ++wrong;
+        if (std::fabs(sample(*served->channel(13), i, j) - 1.0) > 1e-6) ++wrong;
+      }
+    EXPECT_GT(checked, 256 * 192 / 2);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(SceneGraph, CompositingOffEndsAfterCollection) {
   DocumentData::ptr_t d = makeDocument(128, 128, -1);
   add(*d, solid(64, 64, 1, 0, 0, 1));

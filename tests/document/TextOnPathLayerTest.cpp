@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,114 @@ TEST(PlaceGlyphs, FlipsAndTurns) {
     };
     expect(0, -5, 0);
     expect(2, 5, -8);
+  }
+}
+
+// Decorations laid out without a path: the glyph outlines as on the line.
+struct Decorated {
+  enum Kind { kUnderline, kOverline, kStrikeOut };
+  Cache cache;
+  QFont font;
+  QPainterPath all;
+
+  Decorated(const QString& text, int kind, bool on) {
+    QTextCharFormat f;
+    f.setFontFamily(dejaVu());
+    f.setFontPointSize(20);
+    if (kind == kUnderline) f.setFontUnderline(on);
+    if (kind == kOverline) f.setFontOverline(on);
+    if (kind == kStrikeOut) f.setFontStrikeOut(on);
+    cache.format = f;
+    cache.text = text;
+    cache.LayoutGlyphs();
+    font = QFont(f.font(), &cache.layoutDevice);
+    all.setFillRule(Qt::WindingFill);
+    for (const Cache::Glyph& g : cache.glyphs) all.addPath(g.outline);
+  }
+  QFontMetricsF metrics() const { return QFontMetricsF(font, &cache.layoutDevice); }
+  double baseline() const { return cache.glyphs.front().baseline; }
+  // Centre line of the bar, from the font's own metrics.
+  double barMiddle(int kind) const {
+    const QFontMetricsF m = metrics();
+    const double top = kind == kUnderline ? baseline() + m.underlinePos()
+                       : kind == kOverline ? baseline() - m.overlinePos()
+                                           : baseline() - m.strikeOutPos();
+    return top + m.lineWidth() / 2;
+  }
+};
+
+TEST(ExtractGlyphOutlines, DecorationBarsRunUnbrokenAcrossTheLine) {
+  // Descenders cross the underline, every letter the strike-out, and the
+  // space has no outline of its own.
+  const QString text = QStringLiteral("pg yo qj");
+  for (int kind : {Decorated::kUnderline, Decorated::kOverline, Decorated::kStrikeOut}) {
+    SCOPED_TRACE(kind);
+    const Decorated on(text, kind, true), off(text, kind, false);
+    ASSERT_EQ(on.cache.glyphs.size(), size_t(text.size()));
+    const double width = on.metrics().horizontalAdvance(text);
+    const double y = on.barMiddle(kind);
+    int gaps = 0, plainGaps = 0;
+    for (double x = 0.25; x < width - 0.25; x += 0.5) {
+      if (!on.all.contains(QPointF(x, y))) ++gaps;
+      if (!off.all.contains(QPointF(x, y))) ++plainGaps;
+    }
+    EXPECT_EQ(gaps, 0);
+    // Without the decoration the same line is mostly empty.
+    EXPECT_GT(plainGaps, int(width));
+    // Nothing beyond the line's advance.
+    EXPECT_FALSE(on.all.contains(QPointF(width + 0.5, y)));
+    // The space now has a box, so it takes part in the placement.
+    const QRectF space = on.cache.glyphs[2].outline.boundingRect();
+    EXPECT_GT(space.width(), 0.0);
+    EXPECT_GT(space.height(), 0.0);
+    EXPECT_TRUE(off.cache.glyphs[2].outline.boundingRect().isEmpty());
+  }
+}
+
+// Rows in which ink covers most of [x0, x1).
+std::vector<int> fullRows(const QImage& image, int x0, int x1) {
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    int ink = 0;
+    for (int x = x0; x < x1; ++x) ink += qAlpha(image.pixel(x, y)) >= 128;
+    if (ink * 10 >= (x1 - x0) * 9) rows.push_back(y);
+  }
+  return rows;
+}
+
+TEST(ExtractGlyphOutlines, DecorationsSitWhereThePainterDrawsThem) {
+  // Capitals without bars between them leave no row full but the bar's.
+  const QString text = QStringLiteral("HOLLOW MINT");
+  for (int kind : {Decorated::kUnderline, Decorated::kOverline, Decorated::kStrikeOut}) {
+    SCOPED_TRACE(kind);
+    const Decorated d(text, kind, true);
+    const int width = int(std::ceil(d.metrics().horizontalAdvance(text)));
+    const int top = 10;
+    QImage painted(width + 20, 80, QImage::Format_ARGB32_Premultiplied);
+    painted.setDotsPerMeterX(d.cache.layoutDevice.dotsPerMeterX());
+    painted.setDotsPerMeterY(d.cache.layoutDevice.dotsPerMeterY());
+    QImage filled = painted;
+    painted.fill(Qt::transparent);
+    filled.fill(Qt::transparent);
+    {
+      QPainter p(&painted);
+      p.setFont(QFont(d.cache.format.font(), &painted));
+      p.setPen(Qt::black);
+      p.drawText(QPointF(0, top + d.baseline()), text);
+    }
+    {
+      QPainter p(&filled);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.translate(0, top);
+      p.fillPath(d.all, Qt::black);
+    }
+    const std::vector<int> a = fullRows(painted, 2, width - 2), b = fullRows(filled, 2, width - 2);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    // Within a pixel of each other: the painter strokes its bar centred on
+    // a rounded position.
+    EXPECT_LE(std::abs(a.front() - b.front()), 1);
+    EXPECT_LE(std::abs(a.back() - b.back()), 1);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "style/StyleRegistry.h"
 #include "style/StyleScaling.h"
 #include "style/TavroStyle.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDialogButtonBox>
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "GalleryGrid.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,52 +37,13 @@ namespace {
 using namespace Tavro::GUI;
 using ColorTest::rgb;
 
-QString screenshotDir() {
-  const char* build = std::getenv("BRISEL_BUILD_DIR");
-  const QString root =
-      build ? QString::fromLocal8Bit(build) : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1);
-  return root + QStringLiteral("/screenshots/colour");
-}
-
-QWidget* cell(const QString& caption, QWidget* content) {
-  auto* box = new QWidget;
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(4, 4, 4, 4);
-  auto* label = new QLabel(caption);
-  QFont small = label->font();
-  small.setItalic(true);
-  label->setFont(small);
-  layout->addWidget(label);
-  layout->addWidget(content);
-  layout->addStretch();
-  return box;
-}
-
-QLabel* picture(QWidget* window, const QSize& size) {
-  window->resize(size);
-  window->ensurePolished();
-  if (window->layout())
-    window->layout()->activate();
-  auto* label = new QLabel;
-  label->setPixmap(window->grab());
-  delete window;
-  return label;
-}
+QString screenshotDir() { return Tavro::Test::screenshotDir(QStringLiteral("colour")); }
 
 QWidget* buildGallery() {
-  auto* window = new QWidget;
-  auto* grid = new QGridLayout(window);
+  Tavro::Test::GalleryGrid gallery;
   const double s = Tavro::Style::uiScale();
   auto px = [s](int n) { return int(n * s); };
-  int row = 0, col = 0;
-  auto add = [&](const QString& caption, QWidget* w, int span = 1) {
-    grid->addWidget(cell(caption, w), row, col, 1, span);
-    col += span;
-    if (col >= 4) {
-      col = 0;
-      ++row;
-    }
-  };
+  auto add = [&gallery](const QString& caption, QWidget* w, int span = 1) { gallery.add(caption, w, span); };
 
   auto* buttons = new QWidget;
   auto* buttonRow = new QHBoxLayout(buttons);
@@ -185,8 +149,8 @@ QWidget* buildGallery() {
   warning->messageLabel()->setText(QStringLiteral("Delete this preset?"));
   warning->buttonBox()->setStandardButtons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
   warning->buttonBox()->setCenterButtons(true);
-  add(QStringLiteral("WarningDlg"), picture(warning, QSize(px(300), px(100))));
-  return window;
+  add(QStringLiteral("WarningDlg"), Tavro::Test::galleryPicture(warning, QSize(px(300), px(100))));
+  return gallery.window();
 }
 
 void install(const QString& name, double scale) {

@@ -1,6 +1,7 @@
 // A main window arranged by dragging floating docks onto its zones, its
 // picture, and the layout keys it writes for that arrangement.
 #include "DockingTestSupport.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 
 #include "core/SettingsGroup.h"
@@ -36,12 +37,7 @@ using namespace Tavro::GUI;
 
 namespace {
 
-QString screenshotDir() {
-  const char* build = std::getenv("BRISEL_BUILD_DIR");
-  const QString root =
-      build ? QString::fromLocal8Bit(build) : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1);
-  return root + QStringLiteral("/screenshots/docking");
-}
+QString screenshotDir() { return Tavro::Test::screenshotDir(QStringLiteral("docking")); }
 
 QLabel* label(const QString& text, const QSize& hint, const QColor& fill) {
   auto* l = new QLabel(text);

@@ -27,6 +27,7 @@
 #include "style/StyleRegistry.h"
 #include "style/StyleScaling.h"
 #include "style/TavroStyle.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "GalleryGrid.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,55 +49,13 @@ namespace {
 
 using namespace Tavro::GUI;
 
-QString screenshotDir() {
-  const char* build = std::getenv("BRISEL_BUILD_DIR");
-  const QString root =
-      build ? QString::fromLocal8Bit(build) : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1);
-  return root + QStringLiteral("/screenshots/widgets");
-}
-
-// A captioned cell of the gallery.
-QWidget* cell(const QString& caption, QWidget* content) {
-  auto* box = new QWidget;
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(4, 4, 4, 4);
-  auto* label = new QLabel(caption);
-  QFont small = label->font();
-  small.setItalic(true);
-  label->setFont(small);
-  layout->addWidget(label);
-  layout->addWidget(content);
-  layout->addStretch();
-  return box;
-}
-
-// A top-level widget drawn into a picture, so that dialogs sit in the
-// gallery beside the other widgets.
-QLabel* picture(QWidget* window, const QSize& size) {
-  window->resize(size);
-  window->ensurePolished();
-  if (window->layout())
-    window->layout()->activate();
-  auto* label = new QLabel;
-  label->setPixmap(window->grab());
-  delete window;
-  return label;
-}
+QString screenshotDir() { return Tavro::Test::screenshotDir(QStringLiteral("widgets")); }
 
 QWidget* buildGallery() {
-  auto* window = new QWidget;
-  auto* grid = new QGridLayout(window);
+  Tavro::Test::GalleryGrid gallery;
   const double s = Tavro::Style::uiScale();
   auto px = [s](int n) { return int(n * s); };
-  int row = 0, col = 0;
-  auto add = [&](const QString& caption, QWidget* w, int span = 1) {
-    grid->addWidget(cell(caption, w), row, col, 1, span);
-    col += span;
-    if (col >= 4) {
-      col = 0;
-      ++row;
-    }
-  };
+  auto add = [&gallery](const QString& caption, QWidget* w, int span = 1) { gallery.add(caption, w, span); };
 
   auto* general = new GeneralSlider;
   general->setOrientation(Qt::Horizontal);
@@ -262,18 +223,18 @@ QWidget* buildGallery() {
   buttons->addWidget(new QPushButton(QStringLiteral("&Apply")));
   roundedColumn->addLayout(buttons);
   rounded->setContentLayout(roundedColumn);
-  add(QStringLiteral("RoundedShadowdedDialog / quit question"), picture(rounded, QSize(px(330), px(110))), 2);
+  add(QStringLiteral("RoundedShadowdedDialog / quit question"), Tavro::Test::galleryPicture(rounded, QSize(px(330), px(110))), 2);
   auto* options = new FileOptionsDialog(nullptr, FileOptionsDialog::kProductDialog | FileOptionsDialog::MaximizeButton);
   options->setWindowTitle(QStringLiteral("Options"));
   auto* optionsColumn = new QVBoxLayout(options);
   FileOptionsDialog::reserveTitleBar(optionsColumn, FileOptionsDialog::TitleBarOnly);
   optionsColumn->addWidget(new QLabel(QStringLiteral("A frameless dialog")));
-  add(QStringLiteral("FileOptionsDialog"), picture(options, QSize(px(220), px(110))));
+  add(QStringLiteral("FileOptionsDialog"), Tavro::Test::galleryPicture(options, QSize(px(220), px(110))));
   auto* popup = new PopupDialog;
   auto* popupColumn = new QVBoxLayout(popup);
   popupColumn->addWidget(new QLabel(QStringLiteral("Popup content")));
-  add(QStringLiteral("PopupDialog"), picture(popup, QSize(px(160), px(60))));
-  return window;
+  add(QStringLiteral("PopupDialog"), Tavro::Test::galleryPicture(popup, QSize(px(160), px(60))));
+  return gallery.window();
 }
 
 void install(const QString& name, double scale) {

@@ -5,6 +5,8 @@
 
 #include "TVB/TVBBroker.h"
 #include "engine/RequestHeader.h"
+#include "master/HostSession.h"
+#include "tests/master/HostImages.h"
 #include "tests/support/TestSupport.h"
 
 #include <signal.h>
@@ -39,9 +41,9 @@ inline HostHeader testHeader(const char* product = "Brisel") {
   std::memset(&h, 0, sizeof h);
   h.width = 4;
   h.height = 3;
-  // Interactive: the engine answers without asking for the image's
-  // channels, so a test can speak the request protocol alone.
-  h.batch = 0;
+  // Batch: an interactive run opens the product window and waits for its
+  // user; serveRun answers the batch run's channel requests.
+  h.batch = 1;
   h.colorMode = HostRGB;
   h.bytesPerChannel = 1;
   std::strncpy(h.productName, product, sizeof h.productName - 1);
@@ -108,6 +110,19 @@ public:
 
   bool sendRun(const std::vector<uint8_t>& payload) {
     return master->send_message(TVB::M2S_Run, payload.data(), uint32_t(payload.size()), 0);
+  }
+
+  // Sends the run and serves its channel requests from a blank 4 x 3
+  // RGB image (the size testHeader gives) until the engine replies or stops;
+  // the reply stays in the link.
+  bool serveRun(const std::vector<uint8_t>& payload) {
+    if (!sendRun(payload)) return false;
+    static const Master::HostImage image = blankHostImage(HostRGB, 1, false, 4, 3);
+    Master::HostImage target = image;
+    Master::HostSession session(*master, image, target);
+    Master::RunOutcome outcome;
+    session.serve(outcome);
+    return true;
   }
 
   // Writes a message without waiting for an answer.

@@ -137,7 +137,7 @@ class EngineProduct : public ::testing::TestWithParam<ProductCase> {};
 TEST_P(EngineProduct, NameIsComparedWithoutCaseAndBlanks) {
   EngineDriver d;
   ASSERT_TRUE(d.startAndConnect());
-  ASSERT_TRUE(d.sendRun(runPayload(testHeader(GetParam().name), "", "", "")));
+  ASSERT_TRUE(d.serveRun(runPayload(testHeader(GetParam().name), "", "", "")));
   if (GetParam().matches) {
     EXPECT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Done));
     EXPECT_EQ(readReply(*d.master).header.result, 0u);
@@ -167,7 +167,7 @@ TEST(EngineRequest, ProductNameFillingTheWholeFieldIsReadAsFortyFourBytes) {
   // "Brisel" then 38 blanks and no zero byte: still the product.
   std::memset(h.productName, ' ', sizeof h.productName);
   std::memcpy(h.productName, "Brisel", 6);
-  ASSERT_TRUE(d.sendRun(runPayload(h, "", "", "")));
+  ASSERT_TRUE(d.serveRun(runPayload(h, "", "", "")));
   EXPECT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Done));
 }
 
@@ -265,7 +265,7 @@ TEST(EngineReply, DoneCarriesParameterTextOnlyForANonEmptyTree) {
 
   // A non-empty tree comes back as Boost writes it, however it was sent.
   const std::string params = "kSSm { v 40 }\nkGlw\n{\n  v \"0.5\"\n}\n";
-  ASSERT_TRUE(d.sendRun(runPayload(testHeader(), "portrait.png", std::string(300, '\x01'), params)));
+  ASSERT_TRUE(d.serveRun(runPayload(testHeader(), "portrait.png", std::string(300, '\x01'), params)));
   ASSERT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Done));
   Reply r = readReply(*d.master);
   EXPECT_EQ(r.header.result, 0u);
@@ -275,7 +275,7 @@ TEST(EngineReply, DoneCarriesParameterTextOnlyForANonEmptyTree) {
   EXPECT_EQ(r.size, 16u + r.params.size());
 
   // All three texts empty: an empty tree, nothing comes back.
-  ASSERT_TRUE(d.sendRun(runPayload(testHeader(), "", "", "")));
+  ASSERT_TRUE(d.serveRun(runPayload(testHeader(), "", "", "")));
   ASSERT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Done));
   r = readReply(*d.master);
   EXPECT_EQ(r.header.result, 0u);
@@ -283,7 +283,7 @@ TEST(EngineReply, DoneCarriesParameterTextOnlyForANonEmptyTree) {
   EXPECT_EQ(r.size, 16u);
 
   // Blank parameter text is an empty tree too.
-  ASSERT_TRUE(d.sendRun(runPayload(testHeader(), "", "", "\n\n")));
+  ASSERT_TRUE(d.serveRun(runPayload(testHeader(), "", "", "\n\n")));
   ASSERT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Done));
   EXPECT_EQ(readReply(*d.master).size, 16u);
 
@@ -297,7 +297,7 @@ TEST(EngineTrace, TraceLinesAppearOnlyWithTheSwitch) {
     ScopedEnv trace("TAVRO_RPC_LOG", "");  // an empty value switches tracing on
     EngineDriver d;
     ASSERT_TRUE(d.startAndConnect());
-    ASSERT_TRUE(d.sendRun(runPayload(testHeader(), "p.png", "", "kSSm { v 1 }")));
+    ASSERT_TRUE(d.serveRun(runPayload(testHeader(), "p.png", "", "kSSm { v 1 }")));
     d.post(TVB::M2S_Quit);
     EXPECT_EQ(d.waitExit(), 0);
     const std::string log = d.log();

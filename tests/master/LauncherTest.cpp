@@ -21,6 +21,7 @@
 using namespace Tavro;
 using namespace Tavro::Test;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -124,6 +125,26 @@ TEST(Launcher, EngineRunsWithoutADisplay) {
   EXPECT_THAT(readTextFile(dir.file("stdout")), HasSubstr("3 channel bands sent, 3 came back"));
 }
 
+TEST(Launcher, InteractiveRunNeedsADisplayOrAChosenPlatform) {
+  TempDir dir;
+  const auto run = [&](const std::string& env) {
+    const std::string cmd = "env -u DISPLAY -u QT_QPA_PLATFORM " + env + " " + quote(buildPath("brisel")) +
+                            " --engine " + quote(dir.file("no-engine")) + " " + quote(sample()) + " >" +
+                            quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr")) + " </dev/null";
+    const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  // Refused before any engine is started: the missing engine is not noticed.
+  EXPECT_EQ(run(""), 4);
+  EXPECT_THAT(readTextFile(dir.file("stderr")), HasSubstr("--batch"));
+  EXPECT_THAT(readTextFile(dir.file("stderr")), Not(HasSubstr("no-engine")));
+  EXPECT_EQ(readTextFile(dir.file("stdout")), "");
+  // A platform chosen by the caller lets the run go ahead (to the missing
+  // engine here).
+  EXPECT_EQ(run("QT_QPA_PLATFORM=offscreen"), 3);
+  EXPECT_THAT(readTextFile(dir.file("stderr")), HasSubstr("no-engine"));
+}
+
 TEST(Launcher, HelpListsTheBuiltInPresets) {
   TempDir dir;
   const LaunchResult r = launch(dir, {"--help"});
@@ -204,7 +225,7 @@ TEST(Launcher, EngineRefusalsAreReportedWithTheEngineStatus) {
 
 TEST(Launcher, MissingEngineIsReported) {
   TempDir dir;
-  const LaunchResult r = launch(dir, {"--engine", dir.file("no-engine"), sample()});
+  const LaunchResult r = launch(dir, {"--batch", "--engine", dir.file("no-engine"), sample()});
   EXPECT_EQ(r.status, 3);
   EXPECT_THAT(r.err, HasSubstr("Main module '" + dir.file("no-engine") + "' not found!"));
 }

@@ -21,13 +21,6 @@ using namespace Tavro::DataStorage;
 using namespace ResampleTest;
 using Detail::CubicWeight;
 
-double keys(double t) {
-  t = std::fabs(t);
-  if (t < 1) return 1.25 * t * t * t - 2.25 * t * t + 1;
-  if (t < 2) return -0.75 * t * t * t + 3.75 * t * t - 6 * t + 3;
-  return 0;
-}
-
 TEST(CubicRescale, WeightsFollowTheKernel) {
   struct Row {
     int n, m, i, index;
@@ -58,31 +51,6 @@ TEST(CubicRescale, WeightsFollowTheKernel) {
     EXPECT_EQ(c.weight[2], 1.0f);
     EXPECT_EQ(c.weight[1] + c.weight[3] + c.weight[4], 0.0f);
   }
-}
-
-// Separable convolution in double precision with clamped taps.
-std::vector<double> cubicModel(const std::vector<uint8_t>& s, int W, int H, int w, int h) {
-  auto pos = [](int i, int n, int m) { return std::max(0.0, (i + 0.5) * n / m - 0.5); };
-  std::vector<double> mid(size_t(W) * h), out(size_t(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const double p = pos(y, H, h);
-    const int i = int(p);
-    for (int x = 0; x < W; ++x) {
-      double v = 0;
-      for (int t = -2; t <= 2; ++t) v += keys(p - (i + t)) * s[size_t(std::clamp(i + t, 0, H - 1)) * W + x];
-      mid[size_t(y) * W + x] = v;
-    }
-  }
-  for (int x = 0; x < w; ++x) {
-    const double p = pos(x, W, w);
-    const int i = int(p);
-    for (int y = 0; y < h; ++y) {
-      double v = 0;
-      for (int t = -2; t <= 2; ++t) v += keys(p - (i + t)) * mid[size_t(y) * W + std::clamp(i + t, 0, W - 1)];
-      out[size_t(y) * w + x] = std::clamp(v, 0.0, 255.0);
-    }
-  }
-  return out;
 }
 
 enum class Method { Cubic, Box, Summing, SummingThenCubic };

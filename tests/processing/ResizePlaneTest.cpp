@@ -21,12 +21,6 @@ using namespace ResampleTest;
 constexpr int kAlphaId = 13;
 constexpr uint32_t kColours = 0x1C;  // ChannelIds 2, 3, 4
 
-double keys(double t) {
-  t = std::fabs(t);
-  if (t < 1) return 1.25 * t * t * t - 2.25 * t * t + 1;
-  if (t < 2) return -0.75 * t * t * t + 3.75 * t * t - 6 * t + 3;
-  return 0;
-}
 
 // Every destination sample as the mean over its footprint, each source
 // sample weighted by the overlap.
@@ -47,30 +41,6 @@ std::vector<double> areaModel(const std::vector<uint8_t>& s, int W, int H, int w
         }
       out[size_t(y) * w + x] = sum / area;
     }
-  return out;
-}
-
-std::vector<double> cubicModel(const std::vector<uint8_t>& s, int W, int H, int w, int h) {
-  auto pos = [](int i, int n, int m) { return std::max(0.0, (i + 0.5) * n / m - 0.5); };
-  std::vector<double> mid(size_t(W) * h), out(size_t(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const double p = pos(y, H, h);
-    const int i = int(p);
-    for (int x = 0; x < W; ++x) {
-      double v = 0;
-      for (int t = -2; t <= 2; ++t) v += keys(p - (i + t)) * s[size_t(std::clamp(i + t, 0, H - 1)) * W + x];
-      mid[size_t(y) * W + x] = v;
-    }
-  }
-  for (int x = 0; x < w; ++x) {
-    const double p = pos(x, W, w);
-    const int i = int(p);
-    for (int y = 0; y < h; ++y) {
-      double v = 0;
-      for (int t = -2; t <= 2; ++t) v += keys(p - (i + t)) * mid[size_t(y) * W + std::clamp(i + t, 0, W - 1)];
-      out[size_t(y) * w + x] = std::clamp(v, 0.0, 255.0);
-    }
-  }
   return out;
 }
 

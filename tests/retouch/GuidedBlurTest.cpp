@@ -226,4 +226,18 @@ TEST(MakeBlurViaGuided, GivesThreeBlursAndGrainAndLeavesTheSourceAlone) {
   EXPECT_EQ(readAll<uint8_t>(*src.channel(2)), readAll<uint8_t>(*before.channel(2)));
 }
 
+TEST(MakeBlurViaGuided, APreviewCropOfALargerImageStaysInsideItsPlane) {
+  // A 96 x 80 preview of a 3000 x 2000 image: the radii are the image's, the
+  // margin around the rectangle must not leave the crop.
+  const int w = 96, h = 80;
+  PixelPlane src = rgbPlane(w, h, [](int x, int y) { return uint32_t((x * 7) ^ (y * 13)) * 0x010203u; });
+  DataChannel guide(w, h, -3);
+  ASSERT_TRUE(MakeLum_PP(-1, Rect(0, 0, w, h), nullptr, src, guide));
+  PixelPlane A(0x1Cu, -3, w, h), B(0x1Cu, -3, w, h), C(0x1Cu, -3, w, h);
+  DataChannel D(w, h, -3);
+  ASSERT_TRUE(MakeBlurViaGuided(Rect(0, 0, w, h), 3000, 2000, true, src, guide, A, B, C, D, nullptr));
+  const auto a = readAll<float>(*A.channel(2));
+  for (float v : a) ASSERT_TRUE(v >= 0.0f && v <= 1.0f);
+}
+
 }  // namespace

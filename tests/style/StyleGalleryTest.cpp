@@ -5,6 +5,7 @@
 #include "style/StyleOptions.h"
 #include "style/StyleRegistry.h"
 #include "style/StyleScaling.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 #include "style/TavroStyle.h"
 
@@ -419,12 +420,7 @@ void restoreDefault() {
   QApplication::setStyle(fusion);
 }
 
-QString screenshotDir() {
-  const char* build = std::getenv("BRISEL_BUILD_DIR");
-  const QString root =
-      build ? QString::fromLocal8Bit(build) : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1);
-  return root + QStringLiteral("/screenshots/styles");
-}
+QString screenshotDir() { return Tavro::Test::screenshotDir(QStringLiteral("styles")); }
 
 TEST(StyleGallery, EveryStyleDrawsTheGalleryAtBothScales) {
   ASSERT_TRUE(QDir().mkpath(screenshotDir()));

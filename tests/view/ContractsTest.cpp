@@ -50,8 +50,10 @@ TEST(SnappingBase, AnAxisThatDoesNotSnapLosesItsOffset) {
   shown.window.SetTool(&tool);
   tool.snapAxes[0] = 1;
   tool.snapOffset = {3.0, 0.0};
-  // Nothing snaps in this window, so the routine clears both axes.
-  const DPoint d = tool.SnapDelta({5, 5});
+  // Nothing lies within five pixels of the point in this window (the image
+  // edges of a window without image are at 0), so the routine clears both
+  // axes.
+  const DPoint d = tool.SnapDelta({50, 50});
   EXPECT_EQ(tool.snapOffset.x, 0.0);
   EXPECT_EQ(d.x, 0.0);
   shown.window.SetTool(nullptr);

@@ -13,7 +13,6 @@
 namespace Tavro::DataView::Test {
 namespace {
 
-constexpr int kDeferredSettleMs = 80;
 
 struct ToolWindow : ShownWindow {
   explicit ToolWindow(AbstractTool* tool, int iw = 2000, int ih = 1500) {
@@ -130,7 +129,8 @@ TEST(MoveTool, PanKeepsTheGrabbedPointAndAnnouncesOnlyRealMoves) {
     EXPECT_DOUBLE_EQ(shown.window.ImagePivot().y, pivot.y + d.y() / 2.0);
     // The view changes' own deferred update runs out first; then only the
     // release can start another.
-    QTest::qWait(kDeferredSettleMs);
+    // (the viewports report a move, which restarts it for 100 ms).
+    for (int i = 0; i < 100 && shown.window.DeferredTimerRunning(); ++i) QTest::qWait(10);
     ASSERT_FALSE(shown.window.DeferredTimerRunning());
     EXPECT_TRUE(Release(tool, c.path.back()));
     EXPECT_EQ(shown.window.DeferredTimerRunning(), c.updates == 1) << c.updates;

@@ -159,15 +159,16 @@ TEST(CornerWidget, DoubleClickPutsTheOriginBackOnce) {
   struct Case {
     int x, y;
   } cases[] = {{5, 7}, {0, 0}, {-3, 0}};
+  // The assistant's own pair of rulers repaint.
+  Ruler* rulers[2] = {shown.window.Assistant()->horizontalRuler, shown.window.Assistant()->verticalRuler};
   for (const Case& c : cases) {
     shown.window.Assistant()->origin[0] = c.x;
     shown.window.Assistant()->origin[1] = c.y;
-    shown.ruler->grab();
-    ASSERT_FALSE(shown.ruler->dirty);
+    for (Ruler* r : rulers) r->dirty = false;
     QTest::mouseDClick(&corner, Qt::LeftButton);
     EXPECT_EQ(shown.window.Assistant()->origin[0], 0);
     EXPECT_EQ(shown.window.Assistant()->origin[1], 0);
-    EXPECT_EQ(shown.ruler->dirty, c.x != 0 || c.y != 0) << c.x << "," << c.y;
+    for (Ruler* r : rulers) EXPECT_EQ(r->dirty, c.x != 0 || c.y != 0) << c.x << "," << c.y;
   }
 }
 
@@ -181,6 +182,90 @@ TEST(Ruler, LabelsCountFromTheOrigin) {
   for (int x : shown.BlackColumns(kLabelRow))
     if (x < 220) first.insert(x);
   EXPECT_EQ(first, (std::set<int>{31, 81, 131, 181}));
+}
+
+}  // namespace
+}  // namespace Tavro::DataView::Test
+
+#include "view/GuideTool.h"
+
+namespace Tavro::DataView::Test {
+namespace {
+
+// A guide tool that records what the rulers hand it.
+class RecordingGuideTool : public GuideTool {
+public:
+  bool MayStart() override { return mayStart; }
+  void OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton, bool* accepted,
+                    qint64, const TabletInfo*) override {
+    calls.push_back({"press", pos});
+    *accepted = true;
+  }
+  void OnMouseMove(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers, bool* accepted, qint64,
+                   const TabletInfo*) override {
+    calls.push_back({"move", pos});
+    *accepted = true;
+  }
+  void OnMouseRelease(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton, bool* accepted,
+                      qint64, const TabletInfo*) override {
+    calls.push_back({"release", pos});
+    *accepted = true;
+  }
+  void OnKeyPress(int key, Qt::KeyboardModifiers, bool autoRepeat, bool* accepted, qint64) override {
+    calls.push_back({"key", QPoint(key, autoRepeat)});
+    *accepted = true;
+  }
+  bool mayStart = true;
+  std::vector<std::pair<std::string, QPoint>> calls;
+};
+
+// A left press on a ruler pulls a guideline out: the guide tool becomes the
+// window's temporary tool and gets the press, moves and release as its own
+// input, in viewport coordinates.
+TEST(Ruler, PressPullsAGuidelineOutThroughTheGuideTool) {
+  RulerWindow shown(3000, 2000, 1.0, kUnitPixels);
+  InternalAssistant* a = shown.window.Assistant();
+  RecordingGuideTool guide;
+  a->SetGuideTool(&guide);
+  struct Case {
+    bool fromRulers, mayStart;
+    bool starts;
+  } cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+  for (const Case& c : cases) {
+    a->guidesFromRulers = c.fromRulers;
+    guide.mayStart = c.mayStart;
+    guide.calls.clear();
+    QTest::mousePress(shown.ruler, Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+    EXPECT_EQ(shown.window.IsTemporaryToolActive(), c.starts) << c.fromRulers << c.mayStart;
+    EXPECT_EQ(shown.ruler->dragging, c.starts);
+    if (!c.starts) continue;
+    EXPECT_EQ(shown.window.TemporaryTool(), &guide);
+    EXPECT_EQ(a->NewGuideOrientation(), 0);  // a horizontal guideline from the top ruler
+    FastViewport* m = shown.window.MasterViewport();
+    const QPoint target = shown.Global(m, QPoint(60, 120));
+    QMouseEvent move(QEvent::MouseMove, shown.ruler->mapFromGlobal(target), target, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(shown.ruler, &move);
+    QTest::keyPress(shown.ruler, Qt::Key_Shift);
+    QMouseEvent release(QEvent::MouseButtonRelease, shown.ruler->mapFromGlobal(target), target, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(shown.ruler, &release);
+    EXPECT_FALSE(shown.ruler->dragging);
+    ASSERT_EQ(guide.calls.size(), 4u);
+    EXPECT_EQ(guide.calls[0].first, "press");
+    EXPECT_EQ(guide.calls[0].second, m->MapFromGlobal(shown.ruler->mapToGlobal(QPoint(40, 5))));
+    EXPECT_EQ(guide.calls[1], std::make_pair(std::string("move"), QPoint(60, 120)));
+    EXPECT_EQ(guide.calls[2], std::make_pair(std::string("key"), QPoint(Qt::Key_Shift, 0)));
+    EXPECT_EQ(guide.calls[3], std::make_pair(std::string("release"), QPoint(60, 120)));
+    shown.window.SetTemporaryTool(nullptr);
+  }
+  // The left ruler pulls out a vertical one.
+  a->guidesFromRulers = true;
+  QTest::mousePress(a->verticalRuler, Qt::LeftButton, Qt::NoModifier, QPoint(3, 40));
+  EXPECT_EQ(a->NewGuideOrientation(), 1);
+  QTest::mouseRelease(a->verticalRuler, Qt::LeftButton, Qt::NoModifier, QPoint(3, 40));
+  shown.window.SetTemporaryTool(nullptr);
+  a->SetGuideTool(nullptr);
 }
 
 }  // namespace

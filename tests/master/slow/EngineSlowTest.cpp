@@ -29,7 +29,7 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
 // Runs one request and leaves the engine waiting for the next message.
 void runOnce(EngineDriver& d) {
   ASSERT_TRUE(d.startAndConnect());
-  ASSERT_TRUE(d.sendRun(runPayload(testHeader(), "p.png", "", "kSSm { v 1 }")));
+  ASSERT_TRUE(d.serveRun(runPayload(testHeader(), "p.png", "", "kSSm { v 1 }")));
   ASSERT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Done));
 }
 
@@ -50,8 +50,16 @@ TEST(EngineSlow, MasterKilledDuringARunEndsTheEngineWithOne) {
     try {
       TVB::Broker b(dir.file("link"), true, buildPath("brisel-engine"));
       const auto payload = runPayload(testHeader(), "", "", "");
-      if (b.send_message(TVB::M2S_Run, payload.data(), uint32_t(payload.size()), 0) &&
-          b.msg_id() == TVB::S2M_Done) {
+      bool sent = b.send_message(TVB::M2S_Run, payload.data(), uint32_t(payload.size()), 0);
+      if (sent) {
+        // The run fetches its image and sends its result: serve both.
+        const Master::HostImage image = blankHostImage(HostRGB, 1, false, 4, 3);
+        Master::HostImage target = image;
+        Master::HostSession session(b, image, target);
+        Master::RunOutcome outcome;
+        session.serve(outcome);
+      }
+      if (sent && b.msg_id() == TVB::S2M_Done) {
         const int64_t pid = b.childPid();
         if (write(fds[1], &pid, sizeof pid) == sizeof pid) pause();
       }

@@ -1,0 +1,255 @@
+// The retouch filter's interactive work on a 24-megapixel RGB image, each
+// beside its reference: the start-up cache; a whole-image run after a
+// smoothing change beside the batch run of the same parameters; a run after
+// a glow-only change; a warm 600x600 preview; and a 200-move History Brush
+// stroke at brush sizes 100 and 500 (dabs and blend per batch) beside a
+// memcpy of the bytes each batch touches.
+
+#include "core/InfoText.h"
+#include "engine/CalcThread.h"
+#include "presets/BriselParams.h"
+#include "presets/BuiltInPresets.h"
+#include "retouch/BriselRunState.h"
+#include "retouch/BriselStrokes.h"
+#include "retouch/InteractiveRuns.h"
+#include "retouch/StartupCache.h"
+#include "retouch/StrokeComposite.h"
+#include "retouch/StrokeDabs.h"
+#include "storage/ChannelCopy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::PixelPlane;
+using namespace Tavro::Document::Filters;
+
+constexpr int kWidth = 6000, kHeight = 4000;  // 24 megapixels
+constexpr int kMoves = 200;
+constexpr int kPreviewEdge = 600;
+
+// A skin-toned ramp with soft structure, so every stage has work.
+PixelPlane testImage() {
+  PixelPlane plane(0x1C, -1, kWidth, kHeight);
+  const double base[3] = {0.90, 0.72, 0.62};
+  std::vector<uint8_t> all(size_t(kWidth) * size_t(kHeight));
+  for (int c = 0; c < 3; ++c) {
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const double v = base[c] * (0.75 + 0.2 * std::sin(x * 0.01 + c) * std::cos(y * 0.013)) +
+                         0.03 * std::sin(x * 0.7 + y * 1.3);
+        all[size_t(y) * kWidth + size_t(x)] = uint8_t(std::fmin(1.0, std::fmax(0.0, v)) * 255.0 + 0.5);
+      }
+    Tavro::DataStorage::setData(*plane.writableChannel(2 + c), plane.channel(2 + c)->bounds(), all.data(), kWidth);
+  }
+  return plane;
+}
+
+const PixelPlane& image() {
+  static const PixelPlane plane = testImage();
+  return plane;
+}
+
+BriselParams presetParams(const char* name) {
+  BriselParams p;
+  const auto text = Tavro::XmlTools::builtInPresetParamText(QString::fromLatin1(name));
+  if (text) readParams(p, Tavro::readInfoText(*text));
+  return p;
+}
+
+// A bound run state with its start-up cache made and one whole-image run
+// done, as the filter has it once the user starts changing parameters.
+std::unique_ptr<BriselRunState> warmState(const BriselParams& params) {
+  auto F = std::make_unique<BriselRunState>();
+  bindImage(*F, image());
+  F->params = params;
+  startCache(F->cache, true, nullptr);
+  RunCore(*F, Rect(0, 0, kWidth, kHeight), nullptr);
+  return F;
+}
+
+void BM_StartupCache(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    s_briselPrecalc record;
+    record.source = image();
+    record.isInit = true;
+    state.ResumeTiming();
+    makeStartup(record, nullptr);
+    if (!record.isReady) state.SkipWithError("start-up failed");
+  }
+}
+
+void BM_RunCoreSmoothingChange(benchmark::State& state) {
+  auto F = warmState(presetParams("TAVRO Default"));
+  int amount = 20;
+  for (auto _ : state) {
+    amount = amount == 20 ? 21 : 20;  // every run sees a changed smoothing
+    F->params.baseBlur = amount;
+    if (!RunCore(*F, Rect(0, 0, kWidth, kHeight), nullptr)) state.SkipWithError("RunCore failed");
+  }
+}
+
+void BM_BatchSameParameters(benchmark::State& state) {
+  BriselParams params = presetParams("TAVRO Default");
+  params.baseBlur = 21;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PixelPlane copy(image());
+    state.ResumeTiming();
+    CalcThread thread;
+    thread.image = &copy;
+    thread.params = &params;
+    thread.calculate();
+    if (!thread.succeeded) state.SkipWithError("batch run failed");
+  }
+}
+
+void BM_RunCoreGlowOnlyChange(benchmark::State& state) {
+  BriselParams params = presetParams("TAVRO Default");
+  params.glowIntensity = 30;
+  auto F = warmState(params);
+  int glow = 30;
+  for (auto _ : state) {
+    glow = glow == 30 ? 31 : 30;
+    F->params.glowIntensity = glow;
+    if (!RunCore(*F, Rect(0, 0, kWidth, kHeight), nullptr)) state.SkipWithError("RunCore failed");
+  }
+}
+
+void BM_RunPreviewWarm(benchmark::State& state) {
+  auto F = warmState(presetParams("TAVRO Default"));
+  const Rect r((kWidth - kPreviewEdge) / 2, (kHeight - kPreviewEdge) / 2, (kWidth + kPreviewEdge) / 2,
+               (kHeight + kPreviewEdge) / 2);
+  PixelPlane out;
+  RunPreview(*F, r, out, nullptr);  // the output plane and vignette are made once
+  for (auto _ : state)
+    if (!RunPreview(*F, r, out, nullptr)) state.SkipWithError("RunPreview failed");
+}
+
+// The stroke's path: a slow diagonal wave across the middle of the image.
+StrokeJob strokePoint(int i, int size) {
+  StrokeJob j;
+  j.tool = kToolHistory;
+  j.action = i == 0 ? StrokeJob::kPress : StrokeJob::kMove;
+  j.x = 1500.0 + 12.0 * i;
+  j.y = 2000.0 + 300.0 * std::sin(i * 0.05);
+  j.brushSize = size;
+  j.hardness = 0.5f;
+  j.pressure = 1.0f;
+  j.serial = 1;
+  return j;
+}
+
+// What a History Brush stroke works on: coverage, output, base and source.
+struct StrokeBench {
+  PixelPlane output, base, effect;
+  DataChannel coverage, previous, fullAlpha;
+  StrokeContext ctx;
+  explicit StrokeBench(const PixelPlane& source)
+      : output(source), base(source), effect(source), coverage(kWidth, kHeight, -2), previous(kWidth, kHeight, -2),
+        fullAlpha(kWidth, kHeight, -1) {
+    const uint8_t full = 255;
+    fullAlpha.fill(fullAlpha.bounds(), &full);
+    ctx.output = &output;
+    ctx.base = &base;
+    ctx.effect = &effect;
+    ctx.coverage = &coverage;
+    ctx.previousCoverage = &previous;
+    ctx.fullAlpha = &fullAlpha;
+    ctx.imageRect = Rect(0, 0, kWidth, kHeight);
+    StrokeParams p;
+    p.insert(kKeyTool, int(kToolHistory));
+    p.insert(kKeyOpacity, 1.0f);
+    ctx.params[1] = p;
+  }
+  // One move as the work thread runs a batch: the dabs of the segment, then
+  // the blend over the touched rectangles. Answers the bytes touched.
+  size_t batch(const StrokeJob& previous, const StrokeJob& current, float& carry) {
+    ctx.updateRegion.clear();
+    ctx.strokeRect = Rect();
+    const auto dab = [&](const StrokeJob& j) {
+      paintCoverageDab(ctx, float(j.x), float(j.y), float(j.brushSize) * 0.5f, j.hardness, j.pressure);
+    };
+    if (current.action == StrokeJob::kPress)
+      dab(current);
+    else
+      layStrokeSegment(previous, current, carry, [] { return true; }, dab);
+    size_t bytes = 0;
+    for (const Rect& r : ctx.updateRegion.rects()) {
+      const Rect part = r.intersected(ctx.strokeRect).intersected(ctx.imageRect);
+      if (part.isEmpty()) continue;
+      composeStrokeRegion(ctx, 1, part);
+      // Coverage (2 bytes) and three 8-bit colour samples per pixel.
+      bytes += size_t(part.width()) * size_t(part.height()) * 5;
+    }
+    return bytes;
+  }
+};
+
+size_t g_touchedBytes[2] = {0, 0};
+
+void BM_Stroke(benchmark::State& state) {
+  const int size = int(state.range(0));
+  size_t bytes = 0;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto bench = std::make_unique<StrokeBench>(image());
+    float carry = 0.0f;
+    bytes = 0;
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    StrokeJob previous = strokePoint(0, size);
+    bytes += bench->batch(previous, previous, carry);
+    for (int i = 1; i <= kMoves; ++i) {
+      const StrokeJob current = strokePoint(i, size);
+      bytes += bench->batch(previous, current, carry);
+      previous = current;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.PauseTiming();
+    bench.reset();
+    state.ResumeTiming();
+  }
+  g_touchedBytes[size == 100 ? 0 : 1] = bytes;
+  // The press and every move is one batch.
+  state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
+  state.counters["touched_MiB"] = double(bytes) / (1024.0 * 1024.0);
+}
+
+// The reference: copying as many bytes as the stroke's batches touched.
+void BM_StrokeMemcpy(benchmark::State& state) {
+  const int size = int(state.range(0));
+  size_t bytes = g_touchedBytes[size == 100 ? 0 : 1];
+  if (bytes == 0) bytes = size_t(kMoves) * size_t(size) * size_t(size) * 5;
+  constexpr size_t kChunk = size_t(64) << 20;
+  std::vector<uint8_t> a(std::min(bytes, kChunk), 1), b(a.size());
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (size_t done = 0; done < bytes; done += a.size()) {
+      std::memcpy(b.data(), a.data(), std::min(a.size(), bytes - done));
+      benchmark::ClobberMemory();
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
+}
+
+BENCHMARK(BM_StartupCache)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchSameParameters)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RunCoreSmoothingChange)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RunCoreGlowOnlyChange)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RunPreviewWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stroke)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StrokeMemcpy)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "gui/ISplitViewWindow.h"
+
+namespace Tavro::GUI {
+
+ISplitViewWindow::~ISplitViewWindow() = default;
+
+}  // namespace Tavro::GUI

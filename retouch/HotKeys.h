@@ -1,0 +1,55 @@
+#pragma once
+// The keyboard shortcuts of one product window: each entry becomes a
+// window-wide action, the shortcut is kept out of the buttons themselves,
+// and the first shortcut is written in parentheses behind the tool tips
+// whenever the interface language changes. The window owns its list, so a
+// second window in the same process starts from an empty one.
+
+#include <QByteArray>
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QWidget;
+
+namespace Tavro::Document::Filters {
+
+class HotKeys {
+public:
+  struct Entry {
+    QPointer<QObject> object;
+    QPointer<QAction> action;
+    // Untranslated command name (context "HotkeysUI").
+    const char* name = nullptr;
+    QList<QKeySequence> keys;
+    QList<QKeySequence> defaultKeys;
+    QPointer<QObject> receiver;
+    // A slot in its string form ("1zoomIn()").
+    QByteArray slot;
+  };
+
+  // A button and the action that fires its command; the keys are the action's.
+  void add(const char* name, QObject* object, QAction* action);
+  // An object (or none) whose command is a receiver's slot, with its keys.
+  void add(const char* name, QObject* object, const QList<QKeySequence>& keys, QObject* receiver, const char* slot);
+
+  // Makes every entry's action window-wide (at the end of the window's construction).
+  void apply(QWidget* window);
+  // Tool tips with their shortcut, and the names of created actions.
+  void retranslate();
+  void clear() { m_entries.clear(); }
+
+  const QList<Entry>& entries() const { return m_entries; }
+
+  // The text without an earlier shortcut suffix, then " (<first key>)"
+  // when there is a key.
+  static QString toolTipWithShortcut(const QString& text, const QList<QKeySequence>& keys);
+
+private:
+  QList<Entry> m_entries;
+};
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,642 @@
+#include "retouch/PluginUI.h"
+
+#include "core/AppServices.h"
+#include "core/Product.h"
+#include "document/EvalProgressBar.h"
+#include "gui/FlowLayout.h"
+#include "gui/RollupBar.h"
+#include "gui/RollupBox.h"
+#include "gui/docking/StandardButtonText.h"
+#include "presets/Preset.h"
+#include "presets/PresetsViewUI.h"
+#include "retouch/Brisel.h"
+#include "retouch/BriselParamsGlue.h"
+#include "retouch/ProductActions.h"
+#include "style/ExtendedRole.h"
+#include "style/StyleIcons.h"
+#include "style/StylePalette.h"
+#include "style/StyleRegistry.h"
+#include "style/StyleScaling.h"
+#include "view/ImageWindow.h"
+#include "view/ViewZoomStep.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+using Tavro::DataStorage::ChannelSet;
+
+constexpr uint32_t kColourIds = 0x1FFE;  // ChannelIds 1 to 12
+constexpr int kTopArea = 4;
+constexpr int kLeftArea = 1;
+constexpr int kModeFontPx = 15;
+constexpr int kTopBarMetric = 19;
+constexpr int kModeSpacer = 20;
+constexpr uint32_t kBusyLocked = 1u << 3;
+constexpr uint32_t kBusyWorking = 1u << 2;
+constexpr unsigned long kFilterWaitMs = 50;
+constexpr char kModernPrefix[] = "Modern";
+constexpr char kDefaultStyle[] = "ModernGray";
+constexpr char kHintColour[] = "<FONT COLOR=\"#18115A\">";
+constexpr char kHintColourShown[] = "<FONT COLOR=\"white\">";
+// The filter's parameter interface.
+constexpr int kParamText = 2;
+constexpr int kParamExpress = 3;
+constexpr int kParamResultReady = 5;
+constexpr int kParamResultStale = 6;
+constexpr int kParamUndoRedo = 7;
+constexpr int kProductPanelMode = 2;
+
+}  // namespace
+
+// ---- Tables -----------------------------------------------------------------
+
+QString PluginUI::titleText(const QString& documentName, uint32_t channelSet, int channelType, int width,
+                            int height) {
+  const QString head = QStringLiteral("%1 %2 v.%3")
+                           .arg(QLatin1String(Tavro::organizationName), QLatin1String(Tavro::productName),
+                                QLatin1String(Tavro::productVersion));
+  if (documentName.isNull()) return head;
+  QString model;
+  switch (channelSet & kColourIds) {
+    case 0x2: model = QStringLiteral("Gray"); break;
+    case 0x1C: model = QStringLiteral("RGB"); break;
+    case 0x1E0: model = QStringLiteral("CMYK"); break;
+    case 0xE00: model = QStringLiteral("Lab"); break;
+    default: model = QStringLiteral("Unknown"); break;
+  }
+  QString type;
+  switch (channelType) {
+    case -1: type = QStringLiteral("8"); break;
+    case -2: type = QStringLiteral("16"); break;
+    case -3: type = QStringLiteral("32"); break;
+    default: type = QStringLiteral("Unknown"); break;
+  }
+  return head + QStringLiteral(" - %1 (%2/%3, %4x%5)").arg(documentName, model, type).arg(width).arg(height);
+}
+
+QString PluginUI::styleNameFor(const QString& saved, bool showOldStyles) {
+  if (saved.startsWith(QLatin1String(kModernPrefix)) || showOldStyles) return saved;
+  return QLatin1String(kDefaultStyle);
+}
+
+int PluginUI::hintsPlaceFor(const QString& setting) {
+  if (setting == QLatin1String("right")) return HintsRight;
+  if (setting == QLatin1String("left")) return HintsLeft;
+  return HintsHidden;
+}
+
+QString PluginUI::hintsText(const QString& statusTip) {
+  QString text = statusTip;
+  return text.replace(QLatin1String(kHintColour), QLatin1String(kHintColourShown));
+}
+
+// ---- Construction -----------------------------------------------------------
+
+PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::HostExchangePort> port)
+    : TavroMainWindow(parent), m_status(status), m_port(std::move(port)),
+      m_workSpace(new Tavro::Document::WorkSpace(3, true)) {
+  m_actions = new TBriselActionSet(this);
+  if (m_status) *m_status = kNothingApplied;
+  qWarning("PU.1\n");
+  const QString style =
+      styleNameFor(setting(QStringLiteral("Style"), QString()).toString(),
+                   setting(QStringLiteral("Preferences/ShowOldStyle"), false).toBool());
+  if (!style.isEmpty() && QApplication::style() && style != QApplication::style()->objectName())
+    Tavro::Style::installStyle(Tavro::Style::createStyle(style));
+
+  setupUi(this);
+  setCentralWidget(centralWidget_plugin);
+  qWarning("PU.2\n");
+  if (setting(QStringLiteral("geometry"), QVariant()).isValid())
+    restoreGeometry(setting(QStringLiteral("geometry"), QByteArray()).toByteArray());
+
+  m_hintsPlace = hintsPlaceFor(setting(QStringLiteral("showHints"), QStringLiteral("right")).toString());
+  applyHints();
+
+  for (QFrame* f : {line_3, line_4, lineMiddle}) {
+    f->setFrameShadow(QFrame::Plain);
+    f->setLineWidth(1);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(line_3), static_cast<QWidget*>(line_4), static_cast<QWidget*>(lineMiddle),
+                     static_cast<QWidget*>(topLine), static_cast<QWidget*>(line_under_nav)})
+    Tavro::Style::setIgnoreScale(w, true, false);
+  Tavro::Style::setButtonShape(serviceTopPanel, "TopBar");
+  const bool locked = setting(QStringLiteral("Topbar/LockPanel"), true).toBool();
+  verticalLayout_3->removeWidget(topRollup);
+  verticalLayout_3->removeWidget(topLine);
+  topRollup->setContent(serviceTopPanel);
+  topRollup->setExternalButtons(btnTopbarMini, btnTopbarMaxi);
+  topRollup->setActive(!locked);
+  topRollup->setExpanded(locked || setting(QStringLiteral("Topbar/isExpanded"), true).toBool());
+  addDock(kTopArea, topRollup);
+  addDock(kTopArea, topLine);
+
+  m_workSpace->SetThumbnailsEnabled(false);
+  boxNavigator->setText(QCoreApplication::translate("Tavro::DataView::Navigator", "Navigator"));
+  for (QScrollBar* bar : {scrollArea->verticalScrollBar(), PLtextInfo->verticalScrollBar(),
+                          PLtextInfo_2->verticalScrollBar()})
+    Tavro::Style::setButtonShape(bar, "ScrollMidi");
+
+  m_brisel = new Tavro::Document::Filters::Brisel;
+  m_filter = Tavro::Document::WorkSpaceFilter::ptr_t(m_brisel);
+  m_brisel->setRunMode(kProductPanelMode);
+  connect(pageGallery, SIGNAL(DoCloseView()), this, SLOT(OnDoCloseView()));
+  connect(pageGallery, SIGNAL(DoRunFilter()), this, SLOT(OnDoRunFilter()));
+  connect(pageGallery, SIGNAL(DoWarningShow(int)), this, SLOT(OnDoWarningShow(int)));
+  connect(pageGallery, SIGNAL(DoExpandView(bool)), this, SLOT(OnDoExpandView(bool)));
+  qWarning("PU.4\n");
+  m_toolPalette = m_brisel->MakeToolPalette();
+  if (m_toolPalette) {
+    Tavro::Style::setButtonShape(m_toolPalette, "ToolBar");
+    m_toolPalette->setContextMenuPolicy(Qt::PreventContextMenu);
+    addDock(kLeftArea, m_toolPalette);
+  }
+  if (Tavro::AppServices* services = Tavro::AppServices::current()) m_brisel->LoadOptions(services->settings(), false);
+
+  qWarning("PU.5\n");
+  auto* modes = new FlowLayout(0, 1, 1);
+  modes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* group = new QButtonGroup(this);
+  group->setExclusive(true);
+  for (QToolButton* b : {btnExpress, btnAdvanced, btnGallery}) {
+    Tavro::Style::setButtonShape(b, "None");
+    rightButtonsLayout->removeWidget(b);
+    modes->addWidget(b);
+    group->addButton(b);
+  }
+  rightButtonsLayout->insertLayout(0, modes);
+  rightButtonsLayout->insertSpacing(1, kModeSpacer);
+  btnExpress->hide();
+  connect(btnAdvanced, SIGNAL(clicked()), this, SLOT(my_btnAdvanced_clicked()));
+  connect(btnGallery, SIGNAL(clicked()), this, SLOT(my_btnGallery_clicked()));
+
+  const bool gallery = setting(QStringLiteral("isGallery"), false).toBool();
+
+  qWarning("PU.5-a\n");
+  const QSize iconSize(24, 24);
+  const struct {
+    QToolButton* button;
+    const char* icon;
+  } icons[] = {{btnLink, "topbar/click_me"},        {btnFileLoad, "topbar/open"},
+               {btnFileSave, "topbar/save"},        {btnPrint, "topbar/print"},
+               {btnLoadPresets, "topbar/load_preset"}, {btnSavePresets, "topbar/save_preset"},
+               {btnBatch, "topbar/batch"},          {btnUndo, "topbar/undo"},
+               {btnRedo, "topbar/redo"},            {btnRun, "topbar/run"},
+               {btnOK, "topbar/ok"},                {btnHelp, "topbar/help"},
+               {btnInfo, "topbar/info"},            {btnOption, "topbar/settings"}};
+  for (const auto& i : icons) Tavro::Style::setButtonIcon(i.button, i.icon, "None", iconSize);
+
+  connect(btnLink, SIGNAL(clicked()), m_actions->productPageAction(), SLOT(trigger()));
+  m_actions->bindButton(btnOK, m_actions->applyAction(), this, SLOT(saveChanges()));
+  m_actions->bindButton(btnRun, m_actions->runAction(), this, SLOT(runFilter()));
+  m_actions->bindButton(btnHelp, m_actions->helpAction());
+  m_actions->bindButton(btnOption, m_actions->preferencesAction(), this, SLOT(showOption()));
+  fileButtonsFrame->hide();
+  TBriselActionSet::enableAction(m_actions->runAction());
+  TBriselActionSet::enableAction(m_actions->applyAction());
+  connect(btnUndo, SIGNAL(clicked()), this, SLOT(doUndo()));
+  connect(btnRedo, SIGNAL(clicked()), this, SLOT(doRedo()));
+
+  qWarning("PU.6\n");
+  // Window-wide shortcuts; the buttons keep none of their own.
+  for (QAction* a : {m_actions->helpAction(), m_actions->runAction(), m_actions->applyAction()}) addAction(a);
+  const struct {
+    const char* keys;
+    const char* slot;
+  } keys[] = {{"+", SLOT(zoomIn())},        {"Ctrl++", SLOT(zoomIn())},      {"=", SLOT(zoomIn())},
+              {"Ctrl+=", SLOT(zoomIn())},   {"-", SLOT(zoomOut())},          {"Ctrl+-", SLOT(zoomOut())},
+              {"_", SLOT(zoomOut())},       {"Ctrl+_", SLOT(zoomOut())},     {"[", SLOT(keyBraceLeft())},
+              {"{", SLOT(keyBraceLeft())},  {"]", SLOT(keyBraceRight())},    {"}", SLOT(keyBraceRight())},
+              {"Ctrl+Z", SLOT(doUndo())},   {"Ctrl+Y", SLOT(doRedo())}};
+  for (const auto& k : keys) {
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(QLatin1String(k.keys)));
+    connect(action, SIGNAL(triggered()), this, k.slot);
+    addAction(action);
+  }
+  btnInfo->hide();
+
+  qWarning("PU.7\n");
+  m_progressBar = new Tavro::Document::EvalProgressBar(nullptr, mainView);
+  m_progressBar->hide();
+  connect(m_progressBar, SIGNAL(Canceled()), this, SLOT(stopCancel()));
+
+  qWarning("PU.8\n");
+  m_workSpace->SetImageWindow(mainView);
+
+  qWarning("PU.9\n");
+  connect(m_brisel, SIGNAL(stackStateChanged()), this, SLOT(checkUndoRedo()));
+  connect(btnLoadPresets, SIGNAL(clicked()), m_brisel, SLOT(OnLoadPresetsClicked()));
+  connect(btnSavePresets, SIGNAL(clicked()), m_brisel, SLOT(OnSavePresetsClicked()));
+  connect(m_workSpace.get(), SIGNAL(WorkSpaceBusyChanged()), this, SLOT(OnWorkSpaceBusyChanged()));
+  checkUndoRedo();
+
+  qWarning("PU.10\n");
+  qWarning("PU.11\n");
+  QTimer::singleShot(0, this, SLOT(loadHostImage()));
+
+  qWarning("PU.12\n");
+  setLang(m_port ? m_port->interfaceLanguage() : QStringLiteral("en"));
+  if (QCoreApplication::instance() && QCoreApplication::instance()->metaObject()->indexOfSignal(
+                                          "languageChanged(QString)") >= 0)
+    connect(QCoreApplication::instance(), SIGNAL(languageChanged(const QString&)), this, SLOT(setLang(const QString&)));
+  updateStyle();
+  setMode(gallery ? ModePresets : ModeAdvanced);
+  qApp->installEventFilter(this);
+  qWarning("PU.99\n");
+}
+
+PluginUI::~PluginUI() {
+  qWarning("PU.!1\n");
+  qApp->removeEventFilter(this);
+  if (m_port) m_port->stop();
+  if (Tavro::AppServices* services = Tavro::AppServices::current()) {
+    Tavro::SettingsGroupRW group = services->settings();
+    m_brisel->SaveOptions(group, false);
+  }
+  writeSetting(QStringLiteral("geometry"), saveGeometry());
+  writeSetting(QStringLiteral("isGallery"), m_mode == ModePresets);
+  writeSetting(QStringLiteral("Topbar/isExpanded"), topRollup->isExpanded());
+  writeSetting(QStringLiteral("boxNavgExpanded"), boxNavigator->isExpanded());
+  m_workSpace->SetFilter(Tavro::Document::WorkSpaceFilter::ptr_t());
+  m_workSpace->SetImageWindow(nullptr);
+  m_workSpace.reset();
+  m_port.reset();
+  m_brisel = nullptr;
+  m_filter = Tavro::Document::WorkSpaceFilter::ptr_t();
+  qWarning("PU.!2\n");
+}
+
+QVariant PluginUI::setting(const QString& key, const QVariant& fallback) const {
+  Tavro::AppServices* services = Tavro::AppServices::current();
+  return services ? services->settings().value(key, fallback) : fallback;
+}
+
+void PluginUI::writeSetting(const QString& key, const QVariant& value) {
+  if (Tavro::AppServices* services = Tavro::AppServices::current()) services->settings().setValue(key, value);
+}
+
+void PluginUI::setParameters(const Tavro::Document::Filters::BriselParams& params) {
+  m_params = params;
+  m_brisel->setParamValue(kParamText, Tavro::Document::Filters::paramsToText(params));
+}
+
+void PluginUI::parameters(Tavro::Document::Filters::BriselParams& params) const {
+  params = m_params;
+  Tavro::XmlTools::Preset preset;
+  if (Tavro::Document::Filters::presetFromText(m_brisel->paramValue(kParamText).toString(), preset))
+    Tavro::Document::Filters::fromPreset(preset, params);
+}
+
+bool PluginUI::hasDocument() const { return m_workSpace && m_workSpace->Document(); }
+
+// ---- Modes, hints, title, style ---------------------------------------------
+
+void PluginUI::setMode(int mode) {
+  const int old = m_mode;
+  m_mode = mode;
+  QToolButton* button = mode == ModePresets ? btnGallery : mode == ModeExpress ? btnExpress : btnAdvanced;
+  button->setChecked(true);
+  for (QToolButton* b : {btnGallery, btnExpress, btnAdvanced}) SetButtonModePalette(b);
+  if (mode == ModePresets) {
+    m_cameFromExpress = old == ModeExpress;
+    frameRight->setCurrentWidget(pageGallery);
+    QTimer::singleShot(0, pageGallery, SLOT(do_restoreCurrent()));
+    return;
+  }
+  frameRight->setCurrentWidget(pageBasePanel);
+  if (old == ModePresets && m_zoomPending) {
+    m_zoomPending = false;
+    QTimer::singleShot(0, this, SLOT(zoomInit()));
+  }
+  m_brisel->setParamValue(kParamExpress, mode == ModeExpress);
+}
+
+void PluginUI::applyHints() {
+  PLtextInfo->setVisible(m_hintsPlace == HintsRight);
+  frameHints->setVisible(m_hintsPlace == HintsRight);
+  frameHints_2->setVisible(m_hintsPlace == HintsLeft);
+}
+
+void PluginUI::updateTitle() {
+  const Tavro::Document::DocumentData* doc = m_workSpace ? m_workSpace->Document().get() : nullptr;
+  if (!doc) {
+    setWindowTitle(titleText(QString(), 0, 0, 0, 0));
+    return;
+  }
+  setWindowTitle(titleText(m_workSpace->Name().isNull() ? QStringLiteral("") : m_workSpace->Name(), doc->Channels(),
+                           doc->ChannelType(), doc->Width(), doc->Height()));
+}
+
+void PluginUI::updateStyle() {
+  const QPalette standard = style() ? style()->standardPalette() : palette();
+  const QBrush top(Tavro::Style::extendedColor(Tavro::Style::TopBarBackground, standard.color(QPalette::Window)));
+  topRollup->setBrushes(top, top);
+  QPalette linePalette = topLine->palette();
+  linePalette.setColor(QPalette::Dark, standard.color(QPalette::Active, QPalette::Midlight));
+  linePalette.setColor(QPalette::Light, standard.color(QPalette::Window));
+  topLine->setPalette(linePalette);
+  for (QTextEdit* t : {PLtextInfo, PLtextInfo_2}) {
+    QPalette p = t->palette();
+    p.setColor(QPalette::Base, Tavro::Style::extendedColor(Tavro::Style::HintBackground, QColor(136, 136, 136)));
+    p.setColor(QPalette::Text, Tavro::Style::extendedColor(Tavro::Style::HintText, Qt::white));
+    t->setPalette(p);
+  }
+  for (QToolButton* b : {btnGallery, btnExpress, btnAdvanced}) {
+    QFont f = b->font();
+    f.setPixelSize(int(std::lround(kModeFontPx * Tavro::Style::uiScale())));
+    b->setFont(f);
+    SetButtonModePalette(b);
+  }
+  if (style()) {
+    const int height = style()->pixelMetric(QStyle::PixelMetric(QStyle::PM_CustomBase + kTopBarMetric), nullptr, this);
+    if (height > 0) serviceTopPanel->setFixedHeight(height);
+  }
+  click_me_off->show();
+}
+
+void PluginUI::SetButtonModePalette(QToolButton* button) {
+  if (!button) return;
+  QPalette p = button->palette();
+  const QColor active = Tavro::Style::extendedColor(Tavro::Style::ProductModeActiveColor, p.color(QPalette::ButtonText));
+  const QColor selected =
+      Tavro::Style::extendedColor(Tavro::Style::ProductModeSelectedColor, p.color(QPalette::Highlight));
+  p.setColor(QPalette::Active, QPalette::ButtonText, button->isChecked() ? selected : active);
+  p.setColor(QPalette::Inactive, QPalette::ButtonText, active);
+  button->setPalette(p);
+}
+
+void PluginUI::setLang(const QString& code) {
+  qWarning("PUI.sl+\n");
+  if (code.isEmpty()) return;
+  retranslateUi(this);
+  updateTitle();
+  m_actions->setInterfaceLanguage(code);
+  m_actions->retranslate();
+  btnLoadPresets->setToolTip(QCoreApplication::translate("PluginUIClass", "Import presets"));
+  btnLoadPresets->setStatusTip(QCoreApplication::translate("PluginUIClass", "BTN_LOAD_PRESET_HINT"));
+  btnSavePresets->setToolTip(QCoreApplication::translate("PluginUIClass", "Export presets"));
+  btnSavePresets->setStatusTip(QCoreApplication::translate("PluginUIClass", "BTN_SAVE_PRESET_HINT"));
+  const struct {
+    QToolButton* button;
+    int id;
+  } commands[] = {{btnFileLoad, 1}, {btnFileSave, 2}, {btnPrint, 3}, {btnHelp, 4},  {btnInfo, 5},   {btnOK, 6},
+                  {btnOption, 7},   {btnRun, 8},      {btnUndo, 10}, {btnRedo, 11}, {btnLink, 12}, {btnBatch, 13}};
+  for (const auto& c : commands) Tavro::GUI::setStandardButtonText(c.button, c.id);
+  const QString start = hintsText(QCoreApplication::translate("PluginUI", "startTEXT"));
+  PLtextInfo->setHtml(start);
+  PLtextInfo_2->setHtml(start);
+  boxNavigator->setText(QCoreApplication::translate("Tavro::DataView::Navigator", "Navigator"));
+  boxNavigator->setStatusTip(QCoreApplication::translate("Tavro::DataView::Navigator", "NAVIGATOR_HINT"));
+  btnAdvanced->setText(QCoreApplication::translate("PluginUIClass", "Parameters"));
+  btnAdvanced->setStatusTip(QCoreApplication::translate("PluginUIClass", "Parameters_HINT"));
+  if (m_progressBar) m_progressBar->retranslateUi();
+  qWarning("PUI.sl-\n");
+}
+
+// ---- Events -----------------------------------------------------------------
+
+bool PluginUI::event(QEvent* e) {
+  if (e->type() == QEvent::StatusTip) {
+    const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+    if (!tip.isEmpty()) {
+      const QString text = hintsText(tip);
+      PLtextInfo->setHtml(text);
+      PLtextInfo_2->setHtml(text);
+    }
+    return true;
+  }
+  return TavroMainWindow::event(e);
+}
+
+bool PluginUI::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick) {
+    if (auto* button = qobject_cast<QToolButton*>(watched); button && !button->actions().isEmpty()) {
+      const QVariant data = button->actions().first()->data();
+      if (data == 18) {
+        QTimer::singleShot(0, this, SLOT(zoomFitToView()));
+        return true;
+      }
+      if (data == 19) {
+        QTimer::singleShot(0, this, SLOT(zoomScaleToOne()));
+        return true;
+      }
+    }
+  }
+  return TavroMainWindow::eventFilter(watched, e);
+}
+
+void PluginUI::showEvent(QShowEvent* e) {
+  TavroMainWindow::showEvent(e);
+  if (m_firstShowDone) return;
+  m_firstShowDone = true;
+  qWarning("PU.sE.!initScale\n");
+  QTimer::singleShot(0, this, SLOT(initSplitPanel()));
+  boxNavigator->doExpand(setting(QStringLiteral("boxNavgExpanded"), true).toBool(), false);
+}
+
+void PluginUI::contextMenuEvent(QContextMenuEvent*) {}
+
+// ---- Commands ---------------------------------------------------------------
+
+void PluginUI::showOption() {}
+void PluginUI::showBatch() {}
+
+void PluginUI::doUndo() {
+  frameUndoRedo->setEnabled(false);
+  waitFilterIdle(false);
+  m_brisel->setParamValue(kParamUndoRedo, 1);
+  frameUndoRedo->setEnabled(true);
+}
+
+void PluginUI::doRedo() {
+  frameUndoRedo->setEnabled(false);
+  waitFilterIdle(false);
+  m_brisel->setParamValue(kParamUndoRedo, 2);
+  frameUndoRedo->setEnabled(true);
+}
+
+void PluginUI::checkUndoRedo() {
+  const int state = m_brisel ? m_brisel->paramValue(kParamUndoRedo).toInt() : 0;
+  btnUndo->setEnabled(state & 1);
+  btnRedo->setEnabled(state & 2);
+}
+
+void PluginUI::runFilter() {
+  qWarning("PUI.R+\n");
+  m_actions->runAction()->setCheckable(true);
+  m_actions->runAction()->setChecked(true);
+  qWarning("PUI.R.12\n");
+  bool ok = false;
+  m_brisel->OnCheckAndCalcResult(&ok);
+  if (!ok) m_actions->runAction()->setChecked(false);
+}
+
+void PluginUI::keyBraceLeft() {}
+void PluginUI::keyBraceRight() {}
+
+void PluginUI::zoomIn() {
+  if (mainView->HasImage()) Tavro::DataView::ZoomStepAt(mainView, mainView->rect().center(), true, false);
+}
+
+void PluginUI::zoomOut() {
+  if (mainView->HasImage()) Tavro::DataView::ZoomStepAt(mainView, mainView->rect().center(), false, false);
+}
+
+void PluginUI::zoomFitToView() {
+  if (mainView->HasImage() && mainView->ImageExceedsViewport())
+    mainView->Fit2Viewport(false);
+  else
+    mainView->Reset();
+  mainView->EmitDefferedUpdate(false);
+}
+
+void PluginUI::zoomScaleToOne() {
+  mainView->Reset();
+  mainView->EmitDefferedUpdate(false);
+}
+
+void PluginUI::zoomInit() {
+  if (setting(QStringLiteral("InitZoom"), false).toBool()) {
+    zoomScaleToOne();
+    return;
+  }
+  zoomFitToView();
+}
+
+void PluginUI::my_btnFileLoad_clicked() {}
+void PluginUI::my_btnFileSave_clicked() {}
+void PluginUI::my_btnPrint_clicked() {}
+void PluginUI::my_PrintDlg_called() {}
+void PluginUI::initSplitPanel() {}
+void PluginUI::OnOpenRecentTriggered() {}
+void PluginUI::splitModeChanged() {}
+void PluginUI::execCropTool() {}
+void PluginUI::onNotificationsPressed() {}
+void PluginUI::OnDoWarningShow(int) {}
+
+void PluginUI::OnStopActionTriggered(bool) {
+  auto* bar = qobject_cast<Tavro::Document::EvalProgressBar*>(mainView->ProgressWidget());
+  if (!bar) return;
+  if (bar->Mode() == Tavro::Document::EvalProgressBar::kCancel) emit bar->Canceled();
+  if (bar->Mode() == Tavro::Document::EvalProgressBar::kStop) emit bar->Commited();
+}
+
+void PluginUI::my_btnGallery_clicked() { setMode(ModePresets); }
+void PluginUI::my_btnExpress_clicked() { setMode(ModeExpress); }
+void PluginUI::my_btnAdvanced_clicked() { setMode(ModeAdvanced); }
+
+void PluginUI::OnDoCloseView() { setMode(m_cameFromExpress ? ModeExpress : ModeAdvanced); }
+
+void PluginUI::OnDoRunFilter() { QTimer::singleShot(0, this, SLOT(runFilter())); }
+
+void PluginUI::OnDoExpandView(bool expand) {
+  if (expand) {
+    frameLeft->hide();
+    frameRight->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return;
+  }
+  frameRight->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  frameLeft->show();
+  if (m_zoomPending) {
+    m_zoomPending = false;
+    QTimer::singleShot(0, this, SLOT(zoomInit()));
+  }
+}
+
+void PluginUI::OnWorkSpaceBusyChanged() {
+  const uint32_t state = m_workSpace->BusyState();
+  const bool locked = (state & kBusyLocked) != 0;
+  if (locked != m_lastLocked) {
+    m_lastLocked = locked;
+    setControlsEnabled(!locked, true, false);
+  }
+  if (!(state & (kBusyLocked | kBusyWorking)) && m_actions->runAction()->isChecked()) {
+    m_actions->runAction()->setChecked(false);
+    activateWindow();
+  }
+}
+
+void PluginUI::setControlsEnabled(bool enable, bool parts, bool cursor) {
+  if (cursor) {
+    if (enable)
+      unsetCursor();
+    else
+      setCursor(Qt::WaitCursor);
+  }
+  if (!parts) {
+    setEnabled(enable);
+    return;
+  }
+  for (QWidget* w : {static_cast<QWidget*>(serviceTopPanel), static_cast<QWidget*>(frameParams),
+                     static_cast<QWidget*>(pageGallery)})
+    w->setEnabled(enable);
+  if (!enable) {
+    mainView->setCursor(Qt::ArrowCursor);
+    mainNavigator->setCursor(Qt::ArrowCursor);
+    if (cursor) {
+      m_keptTool = mainView->Tool();
+      mainView->SetTool(nullptr);
+    }
+    return;
+  }
+  mainView->unsetCursor();
+  mainNavigator->unsetCursor();
+  if (cursor && m_keptTool) mainView->SetTool(m_keptTool);
+  m_keptTool = nullptr;
+}
+
+void PluginUI::initSetFilter() {
+  if (m_workSpace->Filter().get() == m_brisel) return;
+  QWidget* panel = m_brisel->MakePropertyUI();
+  if (panel) {
+    if (QLayoutItem* old = verticalLayout_8->itemAt(0); old && old->widget() && old->widget() != panel) {
+      old->widget()->hide();
+      verticalLayout_8->removeWidget(old->widget());
+    }
+    verticalLayout_8->insertWidget(0, panel);
+  }
+  const QString reason = m_brisel->NotApplicableReason(m_workSpace.get());
+  m_workSpace->SetFilter(m_filter);
+  if (panel) panel->setEnabled(reason.isEmpty());
+}
+
+bool PluginUI::filterBusy() const {
+  return m_brisel && (m_brisel->IsWorking() || m_brisel->m_inTransaction.load());
+}
+
+bool PluginUI::resultReady() const {
+  return hasDocument() && m_brisel && m_brisel->paramValue(kParamResultReady).toBool();
+}
+
+bool PluginUI::changesPending() const {
+  return resultReady() && !m_brisel->paramValue(kParamResultStale).toBool();
+}
+
+void PluginUI::waitFilterIdle(bool) {
+  if (!hasDocument() || !filterBusy()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  while (filterBusy()) {
+    QThread::msleep(kFilterWaitMs);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  QApplication::restoreOverrideCursor();
+}

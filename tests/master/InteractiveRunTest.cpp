@@ -1,0 +1,135 @@
+// The interactive run end to end: the real launcher starts the test engine
+// (the real engine entry plus a script that drives the product window), on
+// the test's X display.
+
+#include "master/HostImage.h"
+#include "master/ImageFile.h"
+#include "tests/master/EngineDriver.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+using namespace Tavro::Test;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Launch {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+Launch launchScripted(const TempDir& dir, const char* script, const std::string& extra) {
+  const std::string cmd = "env BRISEL_SCRIPT=" + std::string(script) +
+                          " BRISEL_SCREENSHOTS=" + quoted(buildPath("screenshots/interactive-" + std::string(script))) +
+                          " " + quoted(buildPath("brisel")) + " --engine " +
+                          quoted(buildPath("brisel-scripted-engine")) + " " +
+                          quoted(sourcePath("samples/portrait-512.png")) + " " + extra + " >" +
+                          quoted(dir.file("stdout")) + " 2>" + quoted(dir.file("stderr")) + " </dev/null";
+  Launch r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = readTextFile(dir.file("stdout"));
+  r.err = readTextFile(dir.file("stderr"));
+  return r;
+}
+
+bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+class Interactive : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  }
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
+  const std::string out = dir.file("out.png");
+  const std::string params = dir.file("params.info");
+  const Launch r = launchScripted(dir, "apply", "-o " + quoted(out) + " -p " + quoted(params));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("result 0 (done) for portrait-512.png"));
+  ASSERT_TRUE(exists(out));
+  ASSERT_TRUE(exists(params));
+  // A batch run of the parameter text the window returned gives the pixels
+  // the window sent back, within one step.
+  const std::string batch = dir.file("batch.png");
+  const std::string cmd = "env QT_QPA_PLATFORM=offscreen " + quoted(buildPath("brisel")) + " --batch -p " +
+                          quoted(params) + " " + quoted(sourcePath("samples/portrait-512.png")) + " -o " +
+                          quoted(batch) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const Tavro::Master::HostImage in = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
+  const Tavro::Master::HostImage back = Tavro::Master::readImageFile(out);
+  const Tavro::Master::HostImage oracle = Tavro::Master::readImageFile(batch);
+  ASSERT_EQ(back.width, oracle.width);
+  ASSERT_EQ(back.height, oracle.height);
+  int worst = 0;
+  bool changed = false;
+  for (uint8_t code : oracle.channels())
+    for (int y = 0; y < oracle.height; ++y) {
+      const uint8_t* a = back.row(code, y);
+      const uint8_t* b = oracle.row(code, y);
+      const uint8_t* c = in.row(code, y);
+      for (size_t i = 0; i < oracle.rowBytes(); ++i) {
+        worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+        changed = changed || a[i] != c[i];
+      }
+    }
+  EXPECT_LE(worst, 1);
+  EXPECT_TRUE(changed);  // the retouch did something
+  // The parameter text carries the slider's smoothing.
+  const std::string text = readTextFile(params);
+  const size_t code = text.find("kSSm");
+  ASSERT_NE(code, std::string::npos) << text;
+  const size_t open = text.rfind('{', code);
+  ASSERT_NE(open, std::string::npos);
+  EXPECT_NE(text.substr(open, code - open).find("v 25"), std::string::npos) << text.substr(open, code - open);
+  // Screenshots of the window before and after the slider moved.
+  EXPECT_TRUE(exists(buildPath("screenshots/interactive-apply/PluginUI-run1-loaded.png")));
+  EXPECT_TRUE(exists(buildPath("screenshots/interactive-apply/PluginUI-run1-smooth25.png")));
+}
+
+TEST_F(Interactive, ClosingTheWindowGivesResultOneAndWritesNothing) {
+  const std::string out = dir.file("out.png");
+  const Launch r = launchScripted(dir, "close", "-o " + quoted(out));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("result 1 (cancelled or not saved)"));
+  EXPECT_FALSE(exists(out));
+}
+
+TEST_F(Interactive, SecondRunOpensASecondWindowThatAppliesToo) {
+  const std::string out = dir.file("out.png");
+  const Launch r = launchScripted(dir, "apply", "--runs 2 -o " + quoted(out));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("after 2 runs"));
+  EXPECT_TRUE(exists(out));
+}
+
+TEST_F(Interactive, FailedFetchShowsTheBoxAndEndsWithoutAResult) {
+  const std::string out = dir.file("out.png");
+  const Launch r = launchScripted(dir, "fail", "-o " + quoted(out));
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("the engine gave no result"));
+  EXPECT_THAT(r.err, HasSubstr("exit status 3"));
+  EXPECT_FALSE(exists(out));
+  EXPECT_TRUE(exists(buildPath("screenshots/interactive-fail/PluginUI-load-failed-box.png")));
+}
