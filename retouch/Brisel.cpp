@@ -424,6 +424,9 @@ void Brisel::OnAttachImageWindow() {
     }
     if (auto* master = window->MasterViewport()) {
       master->ConnectDataSource(&m_resultPyramid, DPoint{}, 0);
+      // The workspace's composite is the master's base image already, and a
+      // second base connects hidden: the result takes its place.
+      master->SetSourceVisible(&m_resultPyramid, true, false);
       master->ConnectDataSource(&m_overlayPyramid, DPoint{}, 6);
       master->SetSourceVisible(&m_overlayPyramid, false, false);
     }

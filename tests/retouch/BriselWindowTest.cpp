@@ -330,4 +330,106 @@ TEST_F(BriselWindow, TabbedBeforeShowsTheSourceWithThePreviewInTheBox) {
   EXPECT_EQ(mismatches(picture, before, Rect(0, box.bottom + 3, 512, 512), outside), 0);
 }
 
+TEST_F(BriselWindow, AWholeImageRunShowsTheResultOnTheAfterTab) {
+  Tavro::DataView::ImageWindow& window = shown->window;
+  actualPixels();
+  raw->OnCalcResult();
+  ASSERT_TRUE(idle());
+  QCoreApplication::processEvents();
+  // The committed run selects the After tab, which shows the result.
+  EXPECT_EQ(window.SplitTabbedIndex(), kAfterTab);
+  EXPECT_TRUE(raw->m_resultReady);
+  FastViewport* after = window.TabViewport();
+  ASSERT_EQ(after, window.MasterViewport());
+  const QImage picture = grab();
+  save(picture, "Brisel-after-result.png");
+  const QImage result = toImage(Tavro::Test::batchRun(image, raw->m_params));
+  const QImage source = toImage(image);
+  int changed = 0;
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) changed += !near(result.pixel(x, y), source.pixel(x, y));
+  EXPECT_GT(changed, 10000);
+  int n = 0;
+  EXPECT_EQ(mismatches(picture, after, Rect(0, 0, 512, 512), [&](int x, int y) { return result.pixel(x, y); }, &n),
+            0);
+  EXPECT_GT(n, 500 * 500);
+
+  // Back on the Before tab the source shows again, with the preview box.
+  window.SetSplitTabbedIndex(kBeforeTab, true);
+  ASSERT_TRUE(idle());
+  const QImage beforePicture = grab();
+  EXPECT_EQ(window.TabViewport(), window.SlaveViewport());
+  const Rect box = raw->m_previewTool.effectRect;
+  EXPECT_EQ(mismatches(beforePicture, window.SlaveViewport(), Rect(0, 0, 512, box.top - 3),
+                       [&](int x, int y) { return source.pixel(x, y); }),
+            0);
+}
+
+TEST_F(BriselWindow, TheMaskDisplayShowsTheToneMaskInWhite) {
+  Tavro::DataView::ImageWindow& window = shown->window;
+  actualPixels();
+  {
+    const QSignalBlocker quiet(raw->m_ui->briselShowMask);
+    raw->m_ui->briselShowMask->setCurrentIndex(kMaskWhite);
+  }
+  raw->OnShowMaskChanged();
+  raw->recalcMask();
+  ASSERT_TRUE(idle());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(raw->m_showMask, kMaskWhite);
+  EXPECT_TRUE(raw->m_maskViewReady);
+  EXPECT_EQ(window.SplitTabbedIndex(), kBeforeTab);
+  FastViewport* before = window.SlaveViewport();
+  EXPECT_EQ(before->MaskColor(), QColor(Qt::white));
+  // The preview box is not part of this picture.
+  raw->m_previewTool.SetRectVisible(false, false);
+  const QImage picture = grab();
+  save(picture, "Brisel-mask-white.png");
+
+  const QImage source = toImage(image);
+  const std::vector<uint8_t> mask = Tavro::Test::readAll<uint8_t>(maskOracle(image, raw->m_params));
+  // Mask colour where the mask is clear: white over the source with weight
+  // 1 - m / 255.
+  const auto shownPixel = [&](int x, int y) {
+    const double m = mask[size_t(y) * 512 + size_t(x)] / 255.0;
+    const QRgb s = source.pixel(x, y);
+    const auto mix = [&](int c) { return int(std::lround(255.0 * (1.0 - m) + c * m)); };
+    return qRgb(mix(qRed(s)), mix(qGreen(s)), mix(qBlue(s)));
+  };
+  int partial = 0;
+  for (uint8_t m : mask) partial += m > 20 && m < 235;
+  EXPECT_GT(partial, 1000);
+  EXPECT_EQ(mismatches(picture, before, Rect(0, 0, 512, 512), shownPixel), 0);
+}
+
+TEST_F(BriselWindow, SideBySideComputesTheVisibleAreaBesideTheSource) {
+  Tavro::DataView::ImageWindow& window = shown->window;
+  window.SetSplitMode(kSideBySide, window.SplitDirection());
+  actualPixels();
+  raw->OnViewAreaChanged();
+  ASSERT_TRUE(idle());
+  FastViewport* after = window.MasterViewport();
+  FastViewport* before = window.SlaveViewport();
+  // The visible area is what the After view shows, and no more than that.
+  const DPoint tl = after->MapViewportToImage(DPoint{0.0, 0.0});
+  const DPoint br = after->MapViewportToImage(DPoint{double(after->LocalRect().width()), double(after->LocalRect().height())});
+  const Rect visible = Rect(int(std::trunc(tl.x)), int(std::trunc(tl.y)), int(std::trunc(br.x)), int(std::trunc(br.y)));
+  EXPECT_EQ(raw->m_viewAreaRect, visible);
+  const Rect area = visible.intersected(Rect(0, 0, 512, 512));
+  ASSERT_FALSE(area.isEmpty());
+  EXPECT_LT(area.width(), 512);
+  EXPECT_FALSE(raw->m_resultReady);
+
+  const QImage picture = grab();
+  save(picture, "Brisel-side-by-side.png");
+  const QImage result = toImage(Tavro::Test::batchRun(image, raw->m_params));
+  const QImage source = toImage(image);
+  int n = 0;
+  EXPECT_EQ(mismatches(picture, after, area, [&](int x, int y) { return result.pixel(x, y); }, &n), 0);
+  EXPECT_GT(n, (area.width() - 2) * (area.height() - 2) / 2);
+  EXPECT_EQ(mismatches(picture, before, Rect(0, 0, 512, 512), [&](int x, int y) { return source.pixel(x, y); }, &n),
+            0);
+  EXPECT_GT(n, 1000);
+}
+
 }  // namespace
