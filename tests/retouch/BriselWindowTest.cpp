@@ -234,9 +234,12 @@ protected:
   }
 
   // The window as the X server shows it, once two reads in a row agree.
+  // Other suites' windows share the display: ours is raised above them
+  // before every read.
   QImage grab() {
     QImage last;
     for (int i = 0; i < 60; ++i) {
+      shown->window.raise();
       shown->gpu()->RequestUpdate();
       QTest::qWait(50);
       QImage now = QGuiApplication::primaryScreen()->grabWindow(shown->window.winId()).toImage().convertToFormat(
