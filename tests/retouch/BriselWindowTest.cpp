@@ -22,12 +22,14 @@
 #include "tests/retouch/RunFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QThread>
@@ -433,6 +435,61 @@ TEST_F(BriselWindow, SideBySideComputesTheVisibleAreaBesideTheSource) {
   EXPECT_EQ(mismatches(picture, before, Rect(0, 0, 512, 512), [&](int x, int y) { return source.pixel(x, y); }, &n),
             0);
   EXPECT_GT(n, 1000);
+}
+
+// A left-button drag of the widget from one point to another, in steps.
+void drag(QWidget* w, QPoint from, QPoint to) {
+  const auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QCoreApplication::processEvents();
+  };
+  send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i)
+    send(QEvent::MouseMove, from + (to - from) * i / kSteps, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(BriselWindow, MovingThePreviewBoxPreviewsTheNewArea) {
+  Tavro::DataView::ImageWindow& window = shown->window;
+  ASSERT_EQ(window.Tool(), &raw->m_previewTool);
+  actualPixels();
+  raw->m_previewSize = 200;
+  raw->updatePreviewSize(true, false);
+  raw->recalcPreview();
+  ASSERT_TRUE(idle());
+  FastViewport* before = window.SlaveViewport();
+  // From the middle of the box at (156, 156) to the face.
+  const QPoint grip = shown->WidgetPos(before, QPoint(0, 0)) +
+                      QPoint(int(std::lround(before->MapImageToViewport(DPoint{256.0, 256.0}).x)),
+                             int(std::lround(before->MapImageToViewport(DPoint{256.0, 256.0}).y)));
+  const QPoint shift(-30, -140);
+  drag(shown->gpu(), grip, grip + shift);
+  ASSERT_TRUE(idle());
+  const Rect moved(126, 16, 326, 216);
+  EXPECT_EQ(raw->m_previewTool.effectRect, moved);
+  // The drag's end asked for a preview of the new area, which shows in it.
+  EXPECT_EQ(raw->m_previewRect, moved);
+  EXPECT_EQ(raw->m_previewPlane.width(), 200);
+  const QImage picture = grab();
+  save(picture, "Brisel-preview-moved.png");
+  const QImage preview = toImage(previewOracle(image, moved, raw->m_params));
+  const QImage source = toImage(image);
+  int changed = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) changed += !near(preview.pixel(x, y), source.pixel(moved.left + x, moved.top + y));
+  EXPECT_GT(changed, 2000);
+  int n = 0;
+  EXPECT_EQ(mismatches(picture, before, moved,
+                       [&](int x, int y) { return preview.pixel(x - moved.left, y - moved.top); }, &n),
+            0);
+  EXPECT_GT(n, 190 * 190);
+  // Where the box was and is no more, the source shows again.
+  EXPECT_EQ(mismatches(picture, before, Rect(156, moved.bottom + 3, 356, 356),
+                       [&](int x, int y) { return source.pixel(x, y); }),
+            0);
 }
 
 }  // namespace
