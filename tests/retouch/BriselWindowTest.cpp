@@ -63,6 +63,7 @@ constexpr int kBeforeTab = 1;
 constexpr int kTabbed = 1;
 constexpr int kSideBySide = 2;
 constexpr int kMaskWhite = 1;
+constexpr int kCaptionBand = 48;  // screen pixels at the bottom of a side-by-side view
 
 // Lines logged from any thread; "QObject::connect:" warnings fail the test.
 class Lines {
@@ -489,6 +490,89 @@ TEST_F(BriselWindow, MovingThePreviewBoxPreviewsTheNewArea) {
   // Where the box was and is no more, the source shows again.
   EXPECT_EQ(mismatches(picture, before, Rect(156, moved.bottom + 3, 356, 356),
                        [&](int x, int y) { return source.pixel(x, y); }),
+            0);
+}
+
+// The visible area of the viewport in image pixels, each side truncated.
+Rect visibleArea(FastViewport* v) {
+  const DPoint tl = v->MapViewportToImage(DPoint{0.0, 0.0});
+  const DPoint br = v->MapViewportToImage(DPoint{double(v->LocalRect().width()), double(v->LocalRect().height())});
+  return Rect(int(std::trunc(tl.x)), int(std::trunc(tl.y)), int(std::trunc(br.x)), int(std::trunc(br.y)));
+}
+
+// A change of the panel as the control reports it.
+void changeSmoothing(Filter& f, int amount) {
+  TavroParam* row = f.m_ui->smoothAmount;
+  {
+    const QSignalBlocker quiet(row);
+    row->setIntValue(amount);
+  }
+  emit row->valueChanged(amount);
+}
+
+TEST_F(BriselWindow, SideBySideAParameterChangeAndAResizeComputeWhatIsVisible) {
+  Tavro::DataView::ImageWindow& window = shown->window;
+  window.SetSplitMode(kSideBySide, window.SplitDirection());
+  // Small enough that each view shows only part of the image.
+  window.resize(460, 420);
+  QTest::qWait(300);
+  actualPixels();
+  raw->OnViewAreaChanged();
+  ASSERT_TRUE(idle());
+  FastViewport* after = window.MasterViewport();
+  // The views' captions sit over the bottom of each view.
+  const auto aboveCaption = [&](const Rect& r) {
+    const DPoint bottom = after->MapViewportToImage(DPoint{0.0, double(after->LocalRect().height() - kCaptionBand)});
+    return Rect(r.left, r.top, r.right, std::min(r.bottom, int(bottom.y)));
+  };
+
+  // A smoothing change clears the shown result and runs the visible area
+  // again with the new value.
+  changeSmoothing(*raw, 30);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(raw->m_params.baseBlur, 30);
+  EXPECT_FALSE(raw->m_resultReady);
+  const Rect first = visibleArea(after).intersected(Rect(0, 0, 512, 512));
+  EXPECT_EQ(raw->m_viewAreaRect.intersected(Rect(0, 0, 512, 512)), first);
+  const QImage result = toImage(Tavro::Test::batchRun(image, raw->m_params));
+  QImage picture = grab();
+  EXPECT_EQ(mismatches(picture, after, aboveCaption(first), [&](int x, int y) { return result.pixel(x, y); }), 0);
+
+  // A larger window shows parts of the image never shown: the resize alone
+  // computes them.
+  const int runs = lines->count("OnViewAreaChanged(): m_threadTask = eTaskRunVArea");
+  window.resize(900, 700);
+  QTest::qWait(300);
+  ASSERT_TRUE(idle());
+  EXPECT_GT(lines->count("OnViewAreaChanged(): m_threadTask = eTaskRunVArea"), runs);
+  const Rect second = visibleArea(after).intersected(Rect(0, 0, 512, 512));
+  ASSERT_LT(second.top, first.top);
+  EXPECT_EQ(raw->m_viewAreaRect.intersected(Rect(0, 0, 512, 512)), second);
+  picture = grab();
+  save(picture, "Brisel-side-by-side-resized.png");
+  int n = 0;
+  EXPECT_EQ(mismatches(picture, after, aboveCaption(second), [&](int x, int y) { return result.pixel(x, y); }, &n), 0);
+  EXPECT_GT(n, (second.width() - 2) * (first.top - second.top));
+}
+
+TEST_F(BriselWindow, TabbedAParameterChangePreviewsTheBoxAgain) {
+  Tavro::DataView::ImageWindow& window = shown->window;
+  actualPixels();
+  raw->m_previewSize = 200;
+  raw->updatePreviewSize(true, false);
+  raw->recalcPreview();
+  ASSERT_TRUE(idle());
+  const int previews = lines->count("RunPreview() finished");
+  changeSmoothing(*raw, 5);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(raw->m_params.baseBlur, 5);
+  EXPECT_GT(lines->count("RunPreview() finished"), previews);
+  EXPECT_EQ(window.SplitTabbedIndex(), kBeforeTab);
+  const Rect box(156, 156, 356, 356);
+  const QImage preview = toImage(previewOracle(image, box, raw->m_params));
+  const QImage picture = grab();
+  EXPECT_EQ(mismatches(picture, window.SlaveViewport(), box,
+                       [&](int x, int y) { return preview.pixel(x - box.left, y - box.top); }),
             0);
 }
 
