@@ -63,6 +63,7 @@ constexpr int kBeforeTab = 1;
 constexpr int kTabbed = 1;
 constexpr int kSideBySide = 2;
 constexpr int kMaskWhite = 1;
+constexpr int kMaskBlack = 2;
 constexpr int kCaptionBand = 48;  // screen pixels at the bottom of a side-by-side view
 
 // Lines logged from any thread; "QObject::connect:" warnings fail the test.
@@ -179,6 +180,23 @@ std::vector<int> candidates(double u) {
   if (f < kEdge) out.push_back(i - 1);
   if (f > 1 - kEdge) out.push_back(i + 1);
   return out;
+}
+
+// The visible area of the viewport in image pixels, each side truncated.
+Rect visibleArea(FastViewport* v) {
+  const DPoint tl = v->MapViewportToImage(DPoint{0.0, 0.0});
+  const DPoint br = v->MapViewportToImage(DPoint{double(v->LocalRect().width()), double(v->LocalRect().height())});
+  return Rect(int(std::trunc(tl.x)), int(std::trunc(tl.y)), int(std::trunc(br.x)), int(std::trunc(br.y)));
+}
+
+// A change of the panel as the control reports it.
+void changeSmoothing(Filter& f, int amount) {
+  TavroParam* row = f.m_ui->smoothAmount;
+  {
+    const QSignalBlocker quiet(row);
+    row->setIntValue(amount);
+  }
+  emit row->valueChanged(amount);
 }
 
 class BriselWindow : public ::testing::Test {
@@ -371,41 +389,84 @@ TEST_F(BriselWindow, AWholeImageRunShowsTheResultOnTheAfterTab) {
             0);
 }
 
-TEST_F(BriselWindow, TheMaskDisplayShowsTheToneMaskInWhite) {
+TEST_F(BriselWindow, TheMaskDisplayShowsTheToneMaskInItsColour) {
   Tavro::DataView::ImageWindow& window = shown->window;
   actualPixels();
-  {
-    const QSignalBlocker quiet(raw->m_ui->briselShowMask);
-    raw->m_ui->briselShowMask->setCurrentIndex(kMaskWhite);
-  }
-  raw->OnShowMaskChanged();
-  raw->recalcMask();
-  ASSERT_TRUE(idle());
-  QCoreApplication::processEvents();
-  EXPECT_EQ(raw->m_showMask, kMaskWhite);
-  EXPECT_TRUE(raw->m_maskViewReady);
-  EXPECT_EQ(window.SplitTabbedIndex(), kBeforeTab);
-  FastViewport* before = window.SlaveViewport();
-  EXPECT_EQ(before->MaskColor(), QColor(Qt::white));
-  // The preview box is not part of this picture.
-  raw->m_previewTool.SetRectVisible(false, false);
-  const QImage picture = grab();
-  save(picture, "Brisel-mask-white.png");
-
   const QImage source = toImage(image);
   const std::vector<uint8_t> mask = Tavro::Test::readAll<uint8_t>(maskOracle(image, raw->m_params));
-  // Mask colour where the mask is clear: white over the source with weight
-  // 1 - m / 255.
-  const auto shownPixel = [&](int x, int y) {
-    const double m = mask[size_t(y) * 512 + size_t(x)] / 255.0;
-    const QRgb s = source.pixel(x, y);
-    const auto mix = [&](int c) { return int(std::lround(255.0 * (1.0 - m) + c * m)); };
-    return qRgb(mix(qRed(s)), mix(qGreen(s)), mix(qBlue(s)));
-  };
   int partial = 0;
   for (uint8_t m : mask) partial += m > 20 && m < 235;
   EXPECT_GT(partial, 1000);
-  EXPECT_EQ(mismatches(picture, before, Rect(0, 0, 512, 512), shownPixel), 0);
+  struct Case {
+    int index;
+    QColor colour;
+    const char* file;
+  };
+  for (const Case& c : {Case{kMaskWhite, QColor(Qt::white), "Brisel-mask-white.png"},
+                        Case{kMaskBlack, QColor(Qt::black), "Brisel-mask-black.png"}}) {
+    SCOPED_TRACE(c.file);
+    {
+      const QSignalBlocker quiet(raw->m_ui->briselShowMask);
+      raw->m_ui->briselShowMask->setCurrentIndex(c.index);
+    }
+    raw->OnShowMaskChanged();
+    raw->recalcMask();
+    ASSERT_TRUE(idle());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(raw->m_showMask, c.index);
+    EXPECT_TRUE(raw->m_maskViewReady);
+    EXPECT_EQ(window.SplitTabbedIndex(), kBeforeTab);
+    FastViewport* before = window.SlaveViewport();
+    EXPECT_EQ(before->MaskColor(), c.colour);
+    // The preview box is not part of this picture.
+    raw->m_previewTool.SetRectVisible(false, false);
+    const QImage picture = grab();
+    save(picture, c.file);
+    // The mask colour where the mask is clear: the colour over the source
+    // with weight 1 - m / 255.
+    const int k = c.colour.red();
+    const auto shownPixel = [&](int x, int y) {
+      const double m = mask[size_t(y) * 512 + size_t(x)] / 255.0;
+      const QRgb s = source.pixel(x, y);
+      const auto mix = [&](int v) { return int(std::lround(k * (1.0 - m) + v * m)); };
+      return qRgb(mix(qRed(s)), mix(qGreen(s)), mix(qBlue(s)));
+    };
+    EXPECT_EQ(mismatches(picture, before, Rect(0, 0, 512, 512), shownPixel), 0);
+  }
+}
+
+TEST_F(BriselWindow, APreviewRequestCancelsTheWholeImageRunFirst) {
+  Tavro::DataView::ImageWindow& window = shown->window;
+  actualPixels();
+  raw->m_previewSize = 200;
+  raw->updatePreviewSize(true, false);
+  // Other smoothing than the start-up computed, so the run has cells to do.
+  changeSmoothing(*raw, 28);
+  ASSERT_TRUE(idle());
+  const auto index = [&](const std::string& text) {
+    const std::vector<std::string> all = lines->all();
+    for (size_t i = all.size(); i-- > 0;)
+      if (all[i] == text) return int(i);
+    return -1;
+  };
+  changeSmoothing(*raw, 26);
+  raw->OnCalcResult();
+  ASSERT_TRUE(waitFor([&] { return index("RunCore() started") >= 0; }));
+  raw->recalcPreview();
+  ASSERT_TRUE(idle());
+  // The run's end came before the preview began, and it was rolled back.
+  const int cancelled = index("RunCore() canceled");
+  ASSERT_GE(cancelled, 0);
+  EXPECT_LT(cancelled, index("RunPreview() started"));
+  EXPECT_FALSE(raw->m_resultReady);
+  EXPECT_EQ(window.SplitTabbedIndex(), kBeforeTab);
+  const Rect box(156, 156, 356, 356);
+  EXPECT_EQ(raw->m_previewRect, box);
+  const QImage preview = toImage(previewOracle(image, box, raw->m_params));
+  const QImage picture = grab();
+  EXPECT_EQ(mismatches(picture, window.SlaveViewport(), box,
+                       [&](int x, int y) { return preview.pixel(x - box.left, y - box.top); }),
+            0);
 }
 
 TEST_F(BriselWindow, SideBySideComputesTheVisibleAreaBesideTheSource) {
@@ -491,23 +552,6 @@ TEST_F(BriselWindow, MovingThePreviewBoxPreviewsTheNewArea) {
   EXPECT_EQ(mismatches(picture, before, Rect(156, moved.bottom + 3, 356, 356),
                        [&](int x, int y) { return source.pixel(x, y); }),
             0);
-}
-
-// The visible area of the viewport in image pixels, each side truncated.
-Rect visibleArea(FastViewport* v) {
-  const DPoint tl = v->MapViewportToImage(DPoint{0.0, 0.0});
-  const DPoint br = v->MapViewportToImage(DPoint{double(v->LocalRect().width()), double(v->LocalRect().height())});
-  return Rect(int(std::trunc(tl.x)), int(std::trunc(tl.y)), int(std::trunc(br.x)), int(std::trunc(br.y)));
-}
-
-// A change of the panel as the control reports it.
-void changeSmoothing(Filter& f, int amount) {
-  TavroParam* row = f.m_ui->smoothAmount;
-  {
-    const QSignalBlocker quiet(row);
-    row->setIntValue(amount);
-  }
-  emit row->valueChanged(amount);
 }
 
 TEST_F(BriselWindow, SideBySideAParameterChangeAndAResizeComputeWhatIsVisible) {
