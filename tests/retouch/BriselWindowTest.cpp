@@ -620,4 +620,30 @@ TEST_F(BriselWindow, TabbedAParameterChangePreviewsTheBoxAgain) {
             0);
 }
 
+TEST_F(BriselWindow, WhileTheWholeResultShowsAViewChangeComputesNothing) {
+  Tavro::DataView::ImageWindow& window = shown->window;
+  window.SetSplitMode(kSideBySide, window.SplitDirection());
+  window.resize(460, 420);
+  QTest::qWait(300);
+  actualPixels();
+  raw->OnCalcResult();
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(raw->m_resultReady);
+  const int runs = lines->count("OnViewAreaChanged() exec");
+  window.resize(900, 700);
+  QTest::qWait(300);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(lines->count("OnViewAreaChanged() exec"), runs);
+  // The whole result is there already: the newly shown part is the batch run.
+  FastViewport* after = window.MasterViewport();
+  const Rect area = visibleArea(after).intersected(Rect(0, 0, 512, 512));
+  const DPoint bottom = after->MapViewportToImage(DPoint{0.0, double(after->LocalRect().height() - kCaptionBand)});
+  const QImage result = toImage(Tavro::Test::batchRun(image, raw->m_params));
+  int n = 0;
+  EXPECT_EQ(mismatches(grab(), after, Rect(area.left, area.top, area.right, std::min(area.bottom, int(bottom.y))),
+                       [&](int x, int y) { return result.pixel(x, y); }, &n),
+            0);
+  EXPECT_GT(n, 10000);
+}
+
 }  // namespace
