@@ -289,7 +289,11 @@ void WorkSpace::UpdateViewSources() {
     if (v) ApplyViewBackground();
     return;
   }
-  if (m_navigator) {
+  // An attached filter shows its own pictures in place of the document's
+  // and gives the document's back when it leaves: a validation meanwhile
+  // must not take the view from it.
+  const bool filterShows = bool(m_filter);
+  if (m_navigator && !filterShows) {
     FastViewport* nv = m_navigator->Viewport();
     if (nv && nv->IsConnected(&m_sceneGraph->composite)) nv->SetSourceVisible(&m_sceneGraph->composite, true, true);
   }
@@ -297,7 +301,7 @@ void WorkSpace::UpdateViewSources() {
   if (v->IsConnected(&m_sceneGraph->composite)) {
     m_backgroundKind = kNoBackground;
     restoreViewColors();
-    v->SetSourceVisible(&m_sceneGraph->composite, true, true);
+    if (!filterShows) v->SetSourceVisible(&m_sceneGraph->composite, true, true);
   }
   if (v->IsConnected(&m_sceneGraph->composite)) v->SetSourceChannels(&m_sceneGraph->composite, m_viewChannels, true);
   if (v->IsConnected(&m_sceneGraph->singleView)) v->SetSourceVisible(&m_sceneGraph->singleView, false, true);
