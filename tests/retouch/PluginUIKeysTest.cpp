@@ -344,6 +344,7 @@ TEST_F(WindowKeys, ToolSwitchEndsTheOpenStroke) {
   idle();
   EXPECT_EQ(f.m_strokeHistory.count(), strokes + 1);
   EXPECT_FALSE(f.m_inTransaction.load());
+  choose(11);
   EXPECT_EQ(f.paramValue(7).toInt(), 1);  // the new stroke can be undone
 }
 
