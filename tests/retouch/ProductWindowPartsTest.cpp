@@ -3,7 +3,6 @@
 // the built-in presets, and the words its controls show (no bare keys).
 
 #include "presets/PresetsComboUI.h"
-#include "presets/PresetsProxyModel.h"
 #include "presets/PresetsViewUI.h"
 #include "resources/CommonResources.h"
 #include "retouch/Brisel.h"
@@ -163,7 +162,7 @@ TEST_F(ProductWindow, NavigatorShowsThePortraitAndFollowsTheView) {
 
   const QImage shot = screenshot(*w, "navigator");
   if (!onScreen()) return;
-  // The portrait's middle (the face's chin area) shows in the navigator
+  // The portrait's middle (the dark collar) shows in the navigator
   // with about the source's colour.
   const QWidget* picture = w->mainNavigator->gpu;
   ASSERT_NE(picture, nullptr);
