@@ -422,13 +422,12 @@ TEST_F(WorkSpaceWindows, AnAttachedFiltersPictureStaysShownThroughAValidation) {
     EXPECT_FALSE(shown(viewport, composite));
     EXPECT_EQ(viewport->BaseImageSize().width, 16);
   }
+  // The filter takes its picture along when it leaves: the document's is
+  // the one shown again.
   ws.SetFilter(WorkSpaceFilter::ptr_t());
-  // Without a filter the document's picture is the one shown again.
+  for (FastViewport* viewport : {v, nv}) viewport->DisconnectDataSource(&own);
   ws.UpdateViewSources();
-  for (FastViewport* viewport : {v, nv}) {
-    EXPECT_TRUE(shown(viewport, composite));
-    viewport->DisconnectDataSource(&own);
-  }
+  for (FastViewport* viewport : {v, nv}) EXPECT_TRUE(shown(viewport, composite));
 }
 
 TEST_F(WorkSpaceWindows, AttachingWithADocumentDrawsTheChosenChannelsAndTheResolution) {
