@@ -424,9 +424,8 @@ void Brisel::OnAttachImageWindow() {
     }
     if (auto* master = window->MasterViewport()) {
       master->ConnectDataSource(&m_resultPyramid, DPoint{}, 0);
-      // The workspace's composite is the master's base image already, and a
-      // second base connects hidden: the result takes its place.
-      master->SetSourceVisible(&m_resultPyramid, true, false);
+      // The workspace's picture of the layer gives way to the result.
+      master->SetSourceVisible(&m_resultPyramid, true, true);
       master->ConnectDataSource(&m_overlayPyramid, DPoint{}, 6);
       master->SetSourceVisible(&m_overlayPyramid, false, false);
     }
@@ -460,7 +459,8 @@ void Brisel::OnAttachNavigator(Tavro::DataView::Navigator* navigator) {
   auto* vp = navigator ? navigator->Viewport() : nullptr;
   if (vp && m_layerImage) {
     vp->ConnectDataSource(&m_sourcePyramid, DPoint{}, 0);
-    vp->SetSourceVisible(&m_sourcePyramid, true, false);
+    // Shown with a repaint, so the navigator fits the new picture.
+    vp->SetSourceVisible(&m_sourcePyramid, true, true);
   }
   m_navigator = navigator;
 }

@@ -6,6 +6,8 @@
 #include "gui/FlowLayout.h"
 #include "gui/RollupBar.h"
 #include "gui/RollupBox.h"
+#include "gui/SplitPanel.h"
+#include "gui/docking/ToolPalette.h"
 #include "gui/docking/StandardButtonText.h"
 #include "presets/Preset.h"
 #include "presets/PresetsViewUI.h"
@@ -18,6 +20,7 @@
 #include "style/StyleRegistry.h"
 #include "style/StyleScaling.h"
 #include "view/ImageWindow.h"
+#include "view/Navigator.h"
 #include "view/ViewZoomStep.h"
 
 #include <QApplication>
@@ -151,6 +154,7 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
 
   m_workSpace->SetThumbnailsEnabled(false);
   boxNavigator->setText(QCoreApplication::translate("Tavro::DataView::Navigator", "Navigator"));
+  mainNavigator->SetCaptionVisible(false);
   for (QScrollBar* bar : {scrollArea->verticalScrollBar(), PLtextInfo->verticalScrollBar(),
                           PLtextInfo_2->verticalScrollBar()})
     Tavro::Style::setButtonShape(bar, "ScrollMidi");
@@ -158,6 +162,10 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   m_brisel = new Tavro::Document::Filters::Brisel;
   m_filter = Tavro::Document::WorkSpaceFilter::ptr_t(m_brisel);
   m_brisel->setRunMode(kProductPanelMode);
+  // The gallery shows the panel's preset list (built-ins first); the panel
+  // is built here so the list exists before the image arrives.
+  m_brisel->MakePropertyUI();
+  pageGallery->setPresetsCombo(m_brisel->presetsCombo());
   connect(pageGallery, SIGNAL(DoCloseView()), this, SLOT(OnDoCloseView()));
   connect(pageGallery, SIGNAL(DoRunFilter()), this, SLOT(OnDoRunFilter()));
   connect(pageGallery, SIGNAL(DoWarningShow(int)), this, SLOT(OnDoWarningShow(int)));
@@ -168,6 +176,10 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
     Tavro::Style::setButtonShape(m_toolPalette, "ToolBar");
     m_toolPalette->setContextMenuPolicy(Qt::PreventContextMenu);
     addDock(kLeftArea, m_toolPalette);
+    if (auto* palette = qobject_cast<Tavro::GUI::ToolPalette*>(m_toolPalette)) {
+      m_splitPanel = new Tavro::GUI::SplitPanel(palette);
+      m_splitPanel->SetupInToolPalette(palette, mainView, QString());
+    }
   }
   if (Tavro::AppServices* services = Tavro::AppServices::current()) m_brisel->LoadOptions(services->settings(), false);
 
@@ -227,6 +239,7 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
 
   qWarning("PU.8\n");
   m_workSpace->SetImageWindow(mainView);
+  m_workSpace->SetViewWindow(mainNavigator);
 
   qWarning("PU.9\n");
   connect(m_brisel, SIGNAL(stackStateChanged()), this, SLOT(checkUndoRedo()));
@@ -262,7 +275,9 @@ PluginUI::~PluginUI() {
   writeSetting(QStringLiteral("isGallery"), m_mode == ModePresets);
   writeSetting(QStringLiteral("Topbar/isExpanded"), topRollup->isExpanded());
   writeSetting(QStringLiteral("boxNavgExpanded"), boxNavigator->isExpanded());
+  if (m_splitPanel) m_splitPanel->SaveSettings();
   m_workSpace->SetFilter(Tavro::Document::WorkSpaceFilter::ptr_t());
+  m_workSpace->SetViewWindow(nullptr);
   m_workSpace->SetImageWindow(nullptr);
   m_workSpace.reset();
   m_port.reset();
@@ -373,6 +388,7 @@ void PluginUI::SetButtonModePalette(QToolButton* button) {
 void PluginUI::setLang(const QString& code) {
   qWarning("PUI.sl+\n");
   if (code.isEmpty()) return;
+  m_texts.install(code);
   retranslateUi(this);
   updateTitle();
   m_actions->setInterfaceLanguage(code);
@@ -509,7 +525,9 @@ void PluginUI::my_btnFileLoad_clicked() {}
 void PluginUI::my_btnFileSave_clicked() {}
 void PluginUI::my_btnPrint_clicked() {}
 void PluginUI::my_PrintDlg_called() {}
-void PluginUI::initSplitPanel() {}
+void PluginUI::initSplitPanel() {
+  if (m_splitPanel) m_splitPanel->LoadSettings();
+}
 void PluginUI::OnOpenRecentTriggered() {}
 void PluginUI::splitModeChanged() {}
 void PluginUI::execCropTool() {}

@@ -11,6 +11,7 @@
 #include "retouch/HostExchangePort.h"
 #include "retouch/HotKeys.h"
 #include "retouch/PluginUIForm.h"
+#include "retouch/PluginUITexts.h"
 #include "gui/docking/TavroMainWindow.h"
 
 #include <QPointer>
@@ -31,6 +32,9 @@ class EvalProgressBar;
 }
 namespace Tavro::Document::Filters {
 class Brisel;
+}
+namespace Tavro::GUI {
+class SplitPanel;
 }
 
 class PluginUI : public Tavro::GUI::TavroMainWindow, public Ui::PluginUIClass {
@@ -69,6 +73,7 @@ public:
   int saveRequests() const { return m_saveRequests; }
   Tavro::Document::Filters::Brisel* filter() const { return m_brisel; }
   const Tavro::Document::Filters::HotKeys& hotKeys() const { return m_hotKeys; }
+  Tavro::GUI::SplitPanel* splitPanel() const { return m_splitPanel; }
 
   // "%1 %2 v.%3 - %4 (%7/%8, %5x%6)"; without a name the short form.
   static QString titleText(const QString& documentName, uint32_t channelSet, int channelType, int width,
@@ -150,6 +155,7 @@ private:
   Tavro::Document::WorkSpaceFilter::ptr_t m_filter;
   Tavro::Document::Filters::Brisel* m_brisel = nullptr;
   QWidget* m_toolPalette = nullptr;
+  Tavro::GUI::SplitPanel* m_splitPanel = nullptr;
   int16_t* m_status;
   int m_hintsPlace = HintsRight;
   Tavro::Document::EvalProgressBar* m_progressBar = nullptr;
@@ -162,6 +168,7 @@ private:
   bool m_cameFromExpress = false;
   bool m_zoomPending = false;
   Tavro::Document::Filters::BriselParams m_params;
+  PluginUITexts m_texts;
 
   // Per window, never per process: a second run behaves like the first.
   bool m_lastLocked = false;

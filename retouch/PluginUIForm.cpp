@@ -4,6 +4,7 @@
 #include "gui/RollupBox.h"
 #include "presets/PresetsViewUI.h"
 #include "view/ImageWindow.h"
+#include "view/Navigator.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -223,7 +224,7 @@ void PluginUIClass::setupUi(QWidget* window) {
   boxNavigator = new Tavro::GUI::RollupBox(pageBasePanel);
   boxNavigator->setObjectName(QStringLiteral("boxNavigator"));
   boxNavigator->setMinimumHeight(kNavigatorBoxMinHeight);
-  mainNavigator = new QWidget;
+  mainNavigator = new Tavro::DataView::Navigator;
   mainNavigator->setObjectName(QStringLiteral("mainNavigator"));
   mainNavigator->setMinimumSize(kNavigatorMin, kNavigatorMin);
   boxNavigator->setContent(mainNavigator, false);

@@ -19,6 +19,7 @@ class PresetsViewUI;
 
 namespace Tavro::DataView {
 class ImageWindow;
+class Navigator;
 }
 namespace Tavro::GUI {
 class RollupBar;
@@ -75,7 +76,7 @@ public:
   QStackedWidget* frameRight;
   QWidget* pageBasePanel;
   Tavro::GUI::RollupBox* boxNavigator;
-  QWidget* mainNavigator;
+  Tavro::DataView::Navigator* mainNavigator;
   QFrame* line_under_nav;
   QScrollArea* scrollArea;
   QWidget* scrollAreaWidgetContents;
