@@ -11,7 +11,6 @@
 #include "retouch/ProductActions.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QMetaObject>
 
 namespace {
@@ -24,17 +23,14 @@ constexpr const char* kUseGpuKey = "Brisel/Option/UseGPU";
 QList<QPair<QString, QString>> offeredLanguages() {
   const struct {
     const char* code;
-    QLocale::Language language;
-  } languages[] = {{"en", QLocale::English}, {"de", QLocale::German},   {"fr", QLocale::French},
-                   {"es", QLocale::Spanish}, {"it", QLocale::Italian},  {"pt", QLocale::Portuguese},
-                   {"jp", QLocale::Japanese}, {"cn", QLocale::Chinese}, {"ru", QLocale::Russian}};
+    const char* name;  // UTF-8
+  } languages[] = {{"en", "English"},          {"de", "Deutsch"},           {"fr", "Fran\u00e7ais"},
+                   {"es", "Espa\u00f1ol"},     {"it", "Italiano"},          {"pt", "Portugu\u00eas"},
+                   {"jp", "\u65e5\u672c\u8a9e"}, {"cn", "\u4e2d\u6587"},       {"ru", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439"}};
   QList<QPair<QString, QString>> out;
   for (const auto& l : languages) {
     const QString code = QLatin1String(l.code);
-    if (!TBriselActionSet::isListedLanguage(code)) continue;
-    QString name = QLocale(l.language).nativeLanguageName();
-    if (!name.isEmpty()) name[0] = name[0].toUpper();
-    out.append(qMakePair(name.isEmpty() ? code : name, code));
+    if (TBriselActionSet::isListedLanguage(code)) out.append(qMakePair(QString::fromUtf8(l.name), code));
   }
   return out;
 }

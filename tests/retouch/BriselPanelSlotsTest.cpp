@@ -72,10 +72,6 @@ class PanelSlots : public Tavro::Test::ProductWindow {
 protected:
   Ui::BriselUIClass& ui() { return *filter().m_ui; }
   Tavro::DataView::ImageWindow& view() { return *window->mainView; }
-  void activate() {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
   int availability() { return filter().paramValue(kParamUndoRedo).toInt(); }
 };
 
@@ -84,10 +80,13 @@ protected:
 TEST_F(PanelSlots, StrokeUndoRestoresItsSnapshotAndRedoNeedsAResult) {
   open();
   Filter& f = filter();
-  activate();
   ASSERT_EQ(view().SplitMode(), 1);
   view().SetSplitTabbedIndex(0, true);  // tab 0: the stroke history
   choose(11);
+  // Tab 0 shows the result: the switch made one, and that run must not
+  // commit over the histories set up below.
+  idle();
+  ASSERT_TRUE(f.m_resultReady);
   const PixelPlane before = f.m_imageHistory.current();
   ASSERT_EQ(before.width(), 512);
 
@@ -113,7 +112,7 @@ TEST_F(PanelSlots, StrokeUndoRestoresItsSnapshotAndRedoNeedsAResult) {
   EXPECT_TRUE(window->btnUndo->isEnabled());
   EXPECT_FALSE(window->btnRedo->isEnabled());
 
-  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  pressShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
   EXPECT_EQ(f.m_strokeHistory.index, 0);
   EXPECT_EQ(f.m_imageHistory.index, 0);
   EXPECT_EQ(redOver(f.m_resultPlane, area), redOver(before, area));
@@ -124,7 +123,7 @@ TEST_F(PanelSlots, StrokeUndoRestoresItsSnapshotAndRedoNeedsAResult) {
   EXPECT_FALSE(window->btnUndo->isEnabled());
   EXPECT_TRUE(window->btnRedo->isEnabled());
 
-  QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+  pressShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
   EXPECT_EQ(f.m_strokeHistory.index, 1);
   EXPECT_EQ(redOver(f.m_resultPlane, area), std::vector<uint8_t>(size_t(area.width() * area.height()), 255));
 
@@ -134,7 +133,7 @@ TEST_F(PanelSlots, StrokeUndoRestoresItsSnapshotAndRedoNeedsAResult) {
   f.m_imageHistory.push(before);
   QStringList messages;
   f.setMessageHook([&](QWidget*, const QString& title, const QString& text) { messages << title << text; });
-  ASSERT_FALSE(f.m_resultReady);
+  f.m_resultReady = false;  // as after a mask edit
   EXPECT_EQ(f.undoRedo(2), 0);
   EXPECT_EQ(messages, (QStringList{"Warning", "Result must be ready. Press 'Run', please."}));
   EXPECT_EQ(f.m_strokeHistory.index, 0);
@@ -165,6 +164,7 @@ TEST_F(PanelSlots, MaskUndoRestoresTheIncludeMaskAndItsView) {
   ui().briselShowMask->setCurrentIndex(1);
   idle();
   choose(2);  // Effect Area: the mask history, then the stroke history
+  idle();
   const DataChannel neutral = f.m_includeMask;
   const int neutralStep = f.m_includeMaskStep;
   ASSERT_EQ(f.m_cache.toneMask.type(), Tavro::DataStorage::kTypeU8);
@@ -240,6 +240,7 @@ TEST_F(PanelSlots, ToolDefaultsRestoreTheToolsOptions) {
   Filter& f = filter();
   view().SetSplitTabbedIndex(0, true);
   choose(11);  // Blur Tool: size 100, hardness 50, blur radius 2.0
+  idle();
   ui().toolsPenSize->setValue(37);
   ui().toolsPenHard->setIntValue(80);
   f.syncToolState();
@@ -263,9 +264,9 @@ TEST_F(PanelSlots, ToolDefaultsRestoreTheToolsOptions) {
 TEST_F(PanelSlots, ContextPopupCopiesTheToolsControls) {
   open();
   Filter& f = filter();
-  activate();
   view().SetSplitTabbedIndex(0, true);
   choose(12);  // History Brush
+  idle();
   QWidget* drawing = view().GPUWidget();
   const QPoint local = drawing->rect().center();
   QCursor::setPos(drawing->mapToGlobal(local));

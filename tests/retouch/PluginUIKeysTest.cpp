@@ -80,15 +80,6 @@ class WindowKeys : public Tavro::Test::ProductWindow {
 protected:
   Ui::BriselUIClass& ui() { return *filter().m_ui; }
   QWidget* drawing() { return window->mainView->GPUWidget(); }
-  void activate() {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    drawing()->setFocus();
-  }
-  void press(int key) {
-    QTest::keyClick(drawing(), Qt::Key(key));
-    settle(20);
-  }
 };
 
 // --- hot keys -------------------------------------------------------------------
@@ -134,16 +125,15 @@ TEST_F(WindowKeys, ShortcutListAndToolTips) {
   // The created actions take their translated names.
   EXPECT_EQ(entries[3].action->text(), QStringLiteral("Zoom In"));
 
-  activate();
-  press(Qt::Key_Z);
+  pressShortcut(QKeySequence(Qt::Key_Z));
   EXPECT_EQ(filter().m_currentTool, 19);
 }
 
 TEST_F(WindowKeys, BrushSizeKeys) {
   PluginUI& w = open();
-  activate();
   Filter& f = filter();
   w.mainView->SetSplitTabbedIndex(0, true);
+  idle();  // the result the tab shows is made first
   PowerParam* size = ui().toolsPenSize;
   TavroParam* patch = ui().toolsPatchSize;
   const struct {
@@ -165,14 +155,13 @@ TEST_F(WindowKeys, BrushSizeKeys) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     choose(c.tool);
-    activate();
-    if (c.tool == 8) {
+      if (c.tool == 8) {
       patch->setIntValue(c.start);
     } else {
       size->setValue(c.start);
     }
     f.syncToolState();
-    press(c.key);
+    pressShortcut(QKeySequence(c.key));
     if (c.tool == 8) {
       EXPECT_EQ(patch->value(), c.expected);
       EXPECT_EQ(f.m_spotPen.size, c.expected);
@@ -183,9 +172,8 @@ TEST_F(WindowKeys, BrushSizeKeys) {
   }
   // A tool without a size leaves the rows alone.
   choose(18);
-  activate();
   size->setValue(100);
-  press(Qt::Key_BracketRight);
+  pressShortcut(QKeySequence(Qt::Key_BracketRight));
   EXPECT_EQ(size->value(), 100);
 }
 
@@ -195,6 +183,10 @@ TEST_F(WindowKeys, OptionsOkWritesAndTheWindowFollows) {
   PluginUI& w = open();
   ASSERT_EQ(w.hintsPlace(), PluginUI::HintsRight);
   whenModal<OptionsUI>([](OptionsUI& d) {
+    // The nine interface languages, the window's own selected.
+    EXPECT_EQ(d.langCombo->count(), 9);
+    EXPECT_EQ(d.langCombo->currentData().toString(), QStringLiteral("en"));
+    EXPECT_EQ(d.langCombo->currentText(), QStringLiteral("English"));
     d.previewSize->setIntValue(350);
     d.hintsCombo->setCurrentIndex(d.hintsCombo->findData(QStringLiteral("left")));
     d.chkLockTopPanel->setChecked(false);
@@ -298,9 +290,7 @@ TEST_F(WindowKeys, HelpOpensTheInstalledPages) {
     Tavro::Test::ScopedEnv appdir("APPDIR", root.path().c_str());
     Tavro::Locations::redetect();
     PluginUI& w = open();
-    activate();
-    QTest::keyClick(drawing(), Qt::Key_F1);
-    settle();
+      pressShortcut(QKeySequence::keyBindings(QKeySequence::HelpContents).value(0));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(helpDir + "/index.html")));
     w.btnHelp->click();
@@ -319,7 +309,6 @@ TEST_F(WindowKeys, ToolSwitchEndsTheOpenStroke) {
   w.runFilter();
   idle();
   ASSERT_TRUE(f.m_resultReady);
-  activate();
   w.mainView->SetSplitMode(0, w.mainView->SplitDirection());  // the result alone
   choose(11);
   ASSERT_EQ(w.mainView->Tool(), f.m_tools.at(11).tool);

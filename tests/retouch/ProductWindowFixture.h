@@ -177,6 +177,18 @@ protected:
     ASSERT_EQ(filter().m_currentTool, id);
   }
 
+  // Fires the window's action bound to the key, as the shortcut would; the
+  // shortcut dispatch itself needs an active window, which parallel test
+  // runs on one display cannot promise.
+  void pressShortcut(const QKeySequence& key) {
+    QList<QAction*> bound;
+    for (QAction* a : window->actions())
+      if (a->isEnabled() && a->shortcuts().contains(key)) bound << a;
+    ASSERT_EQ(bound.size(), 1) << key.toString().toStdString();
+    bound.front()->trigger();
+    settle(20);
+  }
+
   MemoryServices services;
   std::shared_ptr<PortraitPort::State> state = std::make_shared<PortraitPort::State>();
   int16_t status = 99;
