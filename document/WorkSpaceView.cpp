@@ -8,6 +8,7 @@
 
 #include "document/ProxyWorkSpaceTool.h"
 #include "document/cSceneGraph.h"
+#include "gpu/DrawItemWO.h"
 #include "gpu/FastViewport.h"
 #include "storage/DataPyramid.h"
 #include "view/ImageWindow.h"
@@ -79,6 +80,19 @@ int sourceChannelClass(uint32_t mask) {
 }
 
 int colorChannelCount(uint32_t word) { return __builtin_popcount(word & kColorChannelBits); }
+
+bool shownIn(const FastViewport* v, Tavro::DataStorage::DataPyramid* source) {
+  Tavro::GPU::DrawItemWO* item = v->ItemOf(source);
+  return item && item->IsVisible();
+}
+
+// Someone else's picture (an attached filter's) is the one the viewport
+// shows in place of the document's: a validation leaves it there, the
+// filter gives the document's back when it leaves.
+bool othersPictureShown(const FastViewport* v, Tavro::DataStorage::DataPyramid* composite,
+                        Tavro::DataStorage::DataPyramid* single) {
+  return !shownIn(v, composite) && !shownIn(v, single) && v->BaseImageSize().width > 0;
+}
 
 }  // namespace
 
@@ -289,19 +303,18 @@ void WorkSpace::UpdateViewSources() {
     if (v) ApplyViewBackground();
     return;
   }
-  // An attached filter shows its own pictures in place of the document's
-  // and gives the document's back when it leaves: a validation meanwhile
-  // must not take the view from it.
-  const bool filterShows = bool(m_filter);
-  if (m_navigator && !filterShows) {
+  Tavro::DataStorage::DataPyramid* composite = &m_sceneGraph->composite;
+  Tavro::DataStorage::DataPyramid* single = &m_sceneGraph->singleView;
+  if (m_navigator) {
     FastViewport* nv = m_navigator->Viewport();
-    if (nv && nv->IsConnected(&m_sceneGraph->composite)) nv->SetSourceVisible(&m_sceneGraph->composite, true, true);
+    if (nv && nv->IsConnected(composite) && !othersPictureShown(nv, composite, single))
+      nv->SetSourceVisible(composite, true, true);
   }
   if (!v) return;
   if (v->IsConnected(&m_sceneGraph->composite)) {
     m_backgroundKind = kNoBackground;
     restoreViewColors();
-    if (!filterShows) v->SetSourceVisible(&m_sceneGraph->composite, true, true);
+    if (!othersPictureShown(v, composite, single)) v->SetSourceVisible(composite, true, true);
   }
   if (v->IsConnected(&m_sceneGraph->composite)) v->SetSourceChannels(&m_sceneGraph->composite, m_viewChannels, true);
   if (v->IsConnected(&m_sceneGraph->singleView)) v->SetSourceVisible(&m_sceneGraph->singleView, false, true);

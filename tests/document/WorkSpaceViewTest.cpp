@@ -5,6 +5,7 @@
 #include "document/ProxyWorkSpaceTool.h"
 #include "document/WorkSpace.h"
 #include "document/WorkSpaceColorPiker.h"
+#include "document/WorkSpaceFilter.h"
 #include "document/WorkSpaceTool.h"
 #include "document/cSceneGraph.h"
 #include "document/layers/LayerGroup.h"
@@ -395,6 +396,38 @@ TEST_F(WorkSpaceWindows, TheNavigatorIsSharedWithTheImageWindowAndLetGoOnDetach)
   EXPECT_EQ(sg->viewViewport, nullptr);
   EXPECT_FALSE(nv->IsConnected(&sg->composite));
   EXPECT_TRUE(v->IsConnected(&sg->composite)) << "the image window keeps its own";
+}
+
+// A filter that shows a picture of its own in place of the document's.
+class OwnPictureFilter : public WorkSpaceFilter {};
+
+TEST_F(WorkSpaceWindows, AnAttachedFiltersPictureStaysShownThroughAValidation) {
+  navigator.setAttribute(Qt::WA_DontShowOnScreen);
+  navigator.show();
+  ws.SetViewWindow(&navigator);
+  ws.SetImageWindow(&window);
+  FastViewport* nv = navigator.Viewport();
+  DS::DataPyramid* composite = &ws.SceneGraph()->composite;
+  DS::DataPyramid own(DS::PixelPlane(0x201C, DS::kTypeU8, 16, 8));
+  WorkSpaceFilter::ptr_t filter(new OwnPictureFilter);
+  ws.SetFilter(filter);
+  for (FastViewport* viewport : {v, nv}) {
+    viewport->ConnectDataSource(&own, DPoint{}, 0);
+    viewport->SetSourceVisible(&own, true, true);
+    ASSERT_FALSE(shown(viewport, composite));
+  }
+  ws.UpdateViewSources();  // what a validation ends with
+  for (FastViewport* viewport : {v, nv}) {
+    EXPECT_TRUE(shown(viewport, &own));
+    EXPECT_FALSE(shown(viewport, composite));
+    EXPECT_EQ(viewport->BaseImageSize().width, 16);
+  }
+  // The filter takes its picture along when it leaves: the document's is
+  // the one shown again.
+  ws.SetFilter(WorkSpaceFilter::ptr_t());
+  for (FastViewport* viewport : {v, nv}) viewport->DisconnectDataSource(&own);
+  ws.UpdateViewSources();
+  for (FastViewport* viewport : {v, nv}) EXPECT_TRUE(shown(viewport, composite));
 }
 
 TEST_F(WorkSpaceWindows, AttachingWithADocumentDrawsTheChosenChannelsAndTheResolution) {

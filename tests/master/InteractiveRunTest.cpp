@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace Tavro::Test;
 using ::testing::HasSubstr;
@@ -34,9 +36,15 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
-Launch launchScripted(const TempDir& dir, const char* script, const std::string& extra) {
+// Each case shoots into its own folder, screenshots/interactive-<subject>.
+Launch launchScripted(const TempDir& dir, const char* script, const std::string& extra,
+                      const std::string& subject = std::string()) {
+  const std::string shots = buildPath("screenshots/interactive-" + (subject.empty() ? std::string(script) : subject));
+  // Pictures and titles of an earlier run must not stand in for this one's.
+  std::error_code ignored;
+  std::filesystem::remove_all(shots, ignored);
   const std::string cmd = "env BRISEL_SCRIPT=" + std::string(script) +
-                          " BRISEL_SCREENSHOTS=" + quoted(buildPath("screenshots/interactive-" + std::string(script))) +
+                          " BRISEL_SCREENSHOTS=" + quoted(shots) +
                           " " + quoted(buildPath("brisel")) + " --engine " +
                           quoted(buildPath("brisel-scripted-engine")) + " " +
                           quoted(sourcePath("samples/portrait-512.png")) + " " + extra + " >" +
@@ -50,6 +58,24 @@ Launch launchScripted(const TempDir& dir, const char* script, const std::string&
 }
 
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The share of pixels whose colour moved by more than a couple of levels in
+// some component between two pictures of the same size (skin smoothing
+// moves most skin pixels by a few levels only).
+constexpr int kChangedLevels = 2;
+
+double changedShare(const Tavro::Master::HostImage& a, const Tavro::Master::HostImage& b) {
+  if (a.width != b.width || a.height != b.height || a.width == 0 || a.height == 0) return -1;
+  std::vector<uint8_t> moved(size_t(a.width) * size_t(a.height), 0);
+  for (uint8_t code : Tavro::Master::HostImage::colorChannels(a.colorMode))
+    for (int y = 0; y < a.height; ++y) {
+      const uint8_t* p = a.row(code, y);
+      const uint8_t* q = b.row(code, y);
+      for (int x = 0; x < a.width; ++x)
+        if (std::abs(int(p[x]) - int(q[x])) > kChangedLevels) moved[size_t(y) * size_t(a.width) + size_t(x)] = 1;
+    }
+  return double(std::count(moved.begin(), moved.end(), 1)) / double(moved.size());
+}
 
 class Interactive : public ::testing::Test {
 protected:
@@ -68,6 +94,8 @@ TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
   const Launch r = launchScripted(dir, "apply", "-o " + quoted(out) + " -p " + quoted(params));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("result 0 (done) for portrait-512.png"));
+  EXPECT_EQ(readTextFile(buildPath("screenshots/interactive-apply/PluginUI-run1-title.txt")),
+            "TAVRO Brisel v.1.0 - portrait-512.png (RGB/8, 512x512)");
   ASSERT_TRUE(exists(out));
   ASSERT_TRUE(exists(params));
   // A batch run of the parameter text the window returned gives the pixels
@@ -103,9 +131,17 @@ TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
   const size_t open = text.rfind('{', code);
   ASSERT_NE(open, std::string::npos);
   EXPECT_NE(text.substr(open, code - open).find("v 25"), std::string::npos) << text.substr(open, code - open);
-  // Screenshots of the window before and after the slider moved.
+  // Screenshots of the window before and after the slider moved; the After
+  // view, shot alone, shows the smoothing on the skin.
   EXPECT_TRUE(exists(buildPath("screenshots/interactive-apply/PluginUI-run1-loaded.png")));
   EXPECT_TRUE(exists(buildPath("screenshots/interactive-apply/PluginUI-run1-smooth25.png")));
+  const Tavro::Master::HostImage viewBefore =
+      Tavro::Master::readImageFile(buildPath("screenshots/interactive-apply/PluginUI-run1-loaded-after.png"));
+  const Tavro::Master::HostImage viewAfter =
+      Tavro::Master::readImageFile(buildPath("screenshots/interactive-apply/PluginUI-run1-smooth25-after.png"));
+  ASSERT_GT(viewBefore.width, 100);
+  ASSERT_GT(viewBefore.height, 100);
+  EXPECT_GT(changedShare(viewBefore, viewAfter), 0.03);
 }
 
 TEST_F(Interactive, ClosingTheWindowGivesResultOneAndWritesNothing) {
@@ -118,9 +154,11 @@ TEST_F(Interactive, ClosingTheWindowGivesResultOneAndWritesNothing) {
 
 TEST_F(Interactive, SecondRunOpensASecondWindowThatAppliesToo) {
   const std::string out = dir.file("out.png");
-  const Launch r = launchScripted(dir, "apply", "--runs 2 -o " + quoted(out));
+  const Launch r = launchScripted(dir, "apply", "--runs 2 -o " + quoted(out), "apply-runs2");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("after 2 runs"));
+  EXPECT_EQ(readTextFile(buildPath("screenshots/interactive-apply-runs2/PluginUI-run2-title.txt")),
+            "TAVRO Brisel v.1.0 - portrait-512.png (RGB/8, 512x512)");
   EXPECT_TRUE(exists(out));
 }
 

@@ -208,7 +208,12 @@ TEST(PluginUI, StyleRuleAndHintsPlace) {
 }
 
 TEST_F(Window, OpensOnTheLoadedImageWithItsTitle) {
+  // It reads the screen: in the corner the screen-reading suites share,
+  // under their lock, so no other suite's window covers it.
+  Tavro::DataView::Test::ScreenLock lock;
   auto w = open();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  w->move(screen.right() - w->width() - 8, screen.bottom() - w->height() - 8);
   EXPECT_EQ(status, PluginUI::kNothingApplied);
   EXPECT_EQ(shared->loads, 1);
   ASSERT_TRUE(w->hasDocument());

@@ -3,7 +3,6 @@
 // the built-in presets, and the words its controls show (no bare keys).
 
 #include "presets/PresetsComboUI.h"
-#include "presets/PresetsProxyModel.h"
 #include "presets/PresetsViewUI.h"
 #include "resources/CommonResources.h"
 #include "retouch/Brisel.h"
@@ -13,6 +12,7 @@
 #include "tests/gui/ColorTestSupport.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "gui/RollupBox.h"
 #include "gui/SplitPanel.h"
@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -161,7 +162,7 @@ TEST_F(ProductWindow, NavigatorShowsThePortraitAndFollowsTheView) {
 
   const QImage shot = screenshot(*w, "navigator");
   if (!onScreen()) return;
-  // The portrait's middle (the face's chin area) shows in the navigator
+  // The portrait's middle (the dark collar) shows in the navigator
   // with about the source's colour.
   const QWidget* picture = w->mainNavigator->gpu;
   ASSERT_NE(picture, nullptr);
@@ -308,4 +309,72 @@ TEST(PluginUITexts, ALanguageWithoutItsOwnCatalogueGetsTheEnglishOne) {
     texts.remove();
     EXPECT_EQ(QCoreApplication::translate("PluginUI", "startTEXT"), QLatin1String("startTEXT")) << language;
   }
+}
+
+namespace {
+
+// The share of pixels inside a rectangle that differ by more than a couple
+// of levels in some colour component between two screenshots (skin
+// smoothing moves most skin pixels by a few levels only).
+constexpr int kChangedLevels = 2;
+
+double changedShare(const QImage& a, const QImage& b, const QRect& area) {
+  int changed = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) >
+          kChangedLevels)
+        ++changed;
+    }
+  return area.isEmpty() ? 0 : double(changed) / (double(area.width()) * area.height());
+}
+
+// Where a viewport of the image window lies in the window.
+QRect viewportArea(PluginUI& w, const Tavro::GPU::FastViewport* v) {
+  const auto& r = v->ViewportRect();
+  const QPoint topLeft = w.mainView->GPUWidget()->mapTo(&w, QPoint(r.left, r.top));
+  return QRect(topLeft, QSize(r.right - r.left, r.bottom - r.top));
+}
+
+// The skin covers a good part of the After view; the Before view keeps
+// the original.
+constexpr double kAfterChanged = 0.03;
+constexpr double kBeforeChanged = 0.002;
+
+}  // namespace
+
+TEST_F(ProductWindow, MovingTheSmoothingSliderChangesTheResultView) {
+  if (!onScreen()) GTEST_SKIP() << "reads the screen";
+  auto w = open();
+  // Before and After side by side: a change shows in the After view at once.
+  w->splitPanel()->modeButton(Tavro::GUI::SplitPanel::kVertical2)->click();
+  settle(1500);
+  ASSERT_EQ(w->mainView->SplitMode(), 3);
+  const auto row = [&](const char* name) {
+    QWidget* widget = w->findChild<QWidget*>(QLatin1String(name));
+    return widget ? widget->findChild<QAbstractSlider*>() : nullptr;
+  };
+  ASSERT_NE(row("smoothAmount"), nullptr);
+  ASSERT_NE(row("smoothOpacity"), nullptr);
+  row("smoothAmount")->setValue(row("smoothAmount")->minimum());
+  settle(3000);
+  const QImage before = screenshot(*w, "smooth-before");
+  // Full strength, so the change is plain on the skin.
+  row("smoothOpacity")->setValue(row("smoothOpacity")->maximum());
+  row("smoothAmount")->setValue(row("smoothAmount")->maximum());
+  const QRect afterArea = viewportArea(*w, w->mainView->MasterViewport());
+  const QRect beforeArea = viewportArea(*w, w->mainView->SlaveViewport());
+  ASSERT_FALSE(afterArea.intersects(beforeArea));
+  double changed = 0;
+  QImage shot;
+  waitFor(
+      [&] {
+        shot = screenshot(*w, "smooth-after");
+        changed = changedShare(before, shot, afterArea);
+        return changed > kAfterChanged;
+      },
+      15000);
+  EXPECT_GT(changed, kAfterChanged);
+  EXPECT_LT(changedShare(before, shot, beforeArea), kBeforeChanged);  // the original stays
 }

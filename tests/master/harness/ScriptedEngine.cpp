@@ -1,8 +1,10 @@
 // A test-only engine: the real engine entry, plus a script that drives each
 // product window once it shows, as a user would. The master suites start it
 // through the real launcher (--engine). BRISEL_SCRIPT chooses the script:
-//   apply  wait for the image, screenshot, move smoothAmount, wait for the
-//          preview, screenshot again, Ctrl+S
+//   apply  wait for the image, show Before and After side by side, set the
+//          smoothing to none at full strength, screenshot, move
+//          smoothAmount, wait for the preview, screenshot again, Ctrl+S;
+//          the After view is also shot on its own both times
 //   close  wait for the image, close the window
 //   fail   the load is cancelled under the window; the error box is shot
 //          and closed
@@ -11,16 +13,21 @@
 #include "engine/DataPort.h"
 #include "engine/HostTransfer.h"
 #include "engine/mainTVB.h"
+#include "gpu/FastViewport.h"
+#include "gpu/GPUWidget.h"
+#include "gui/SplitPanel.h"
 #include "retouch/PluginUI.h"
 #include "view/ImageWindow.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdlib>
 
@@ -31,15 +38,43 @@ constexpr int kSettleMs = 400;
 
 QString script() { return QString::fromLocal8Bit(std::getenv("BRISEL_SCRIPT")); }
 
-void shoot(QWidget* w, const QString& name) {
+// The screen's pixels of a widget, or of a rectangle inside it: the image
+// view draws through GL, which a widget grab does not see.
+void shoot(QWidget* w, const QString& name, const QRect& area = QRect()) {
   const QString dir = QString::fromLocal8Bit(std::getenv("BRISEL_SCREENSHOTS"));
   if (dir.isEmpty() || !w) return;
   QDir().mkpath(dir);
-  // The screen's pixels: the image view draws through GL, which a widget
-  // grab does not see.
   QScreen* screen = w->screen();
-  const QPixmap shot = screen ? screen->grabWindow(w->winId()) : w->grab();
+  const QRect r = area.isNull() ? w->rect() : area;
+  const QPixmap shot = screen ? screen->grabWindow(w->winId(), r.x(), r.y(), r.width(), r.height()) : w->grab(r);
   shot.save(dir + QStringLiteral("/PluginUI-%1.png").arg(name));
+}
+
+void writeTitle(QWidget* w, int n) {
+  const QString dir = QString::fromLocal8Bit(std::getenv("BRISEL_SCREENSHOTS"));
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  QFile file(dir + QStringLiteral("/PluginUI-run%1-title.txt").arg(n));
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(w->windowTitle().toUtf8());
+}
+
+// The After view's place in the window.
+QRect afterView(PluginUI* w) {
+  const Tavro::GPU::FastViewport* v = w->mainView->MasterViewport();
+  if (!v) return QRect();
+  const auto& r = v->ViewportRect();
+  return QRect(w->mainView->GPUWidget()->mapTo(w, QPoint(r.left, r.top)), QSize(r.right - r.left, r.bottom - r.top));
+}
+
+QAbstractSlider* slider(PluginUI* w, const char* row) {
+  QWidget* widget = w->findChild<QWidget*>(QLatin1String(row));
+  return widget ? widget->findChild<QAbstractSlider*>() : nullptr;
+}
+
+// Both pictures of a step: the window, and the After view alone.
+void shootStep(PluginUI* w, const QString& name) {
+  shoot(w, name);
+  shoot(w, name + QStringLiteral("-after"), afterView(w));
 }
 
 constexpr int kSmoothValue = 25;
@@ -70,12 +105,11 @@ void closeBoxWhenShown(int tries) {
 }
 
 void moveSliderAndApply(PluginUI* w, int n) {
-  QWidget* smooth = w->findChild<QWidget*>(QStringLiteral("smoothAmount"));
-  if (auto* slider = smooth ? smooth->findChild<QAbstractSlider*>() : nullptr) slider->setValue(kSmoothValue);
+  if (QAbstractSlider* smooth = slider(w, "smoothAmount")) smooth->setValue(kSmoothValue);
   QPointer<PluginUI> guard(w);
   QTimer::singleShot(kPreviewWaitMs, [guard, n] {
     if (!guard) return;
-    shoot(guard, QStringLiteral("run%1-smooth%2").arg(n).arg(kSmoothValue));
+    shootStep(guard, QStringLiteral("run%1-smooth%2").arg(n).arg(kSmoothValue));
     // Shortcuts reach the active window only; Xvfb has no window manager
     // to activate it.
     QApplication::setActiveWindow(guard);
@@ -108,33 +142,27 @@ void drive(PluginUI* window) {
     return;
   }
   whenLoaded(w, [what, n](PluginUI* w) {
+    // The suites read the title the window shows beside the screenshots.
+    writeTitle(w, n);
     if (what == QLatin1String("apply")) {
-      // The After tab shows the preview.
-      w->mainView->SetSplitTabbedIndex(1, true);
+      // Before and After side by side, as the split button on the tool
+      // palette offers: a change shows in the After view while the user
+      // moves a slider (the tabs would go back to the preview box).
+      if (Tavro::GUI::SplitPanel* split = w->splitPanel())
+        split->modeButton(Tavro::GUI::SplitPanel::kVertical2)->click();
+      // No smoothing yet, at full strength once it comes.
+      if (QAbstractSlider* fade = slider(w, "smoothOpacity")) fade->setValue(fade->maximum());
+      if (QAbstractSlider* smooth = slider(w, "smoothAmount")) smooth->setValue(smooth->minimum());
       QPointer<PluginUI> shown(w);
       QTimer::singleShot(kPreviewWaitMs, [shown, n] {
         if (!shown) return;
-        shoot(shown, QStringLiteral("run%1-loaded").arg(n));
+        shootStep(shown, QStringLiteral("run%1-loaded").arg(n));
         moveSliderAndApply(shown, n);
       });
       return;
     }
     shoot(w, QStringLiteral("run%1-loaded").arg(n));
-    if (what == QLatin1String("apply")) {
-      QWidget* smooth = w->findChild<QWidget*>(QStringLiteral("smoothAmount"));
-      if (auto* slider = smooth ? smooth->findChild<QAbstractSlider*>() : nullptr) slider->setValue(kSmoothValue);
-      QPointer<PluginUI> guard(w);
-      QTimer::singleShot(kPreviewWaitMs, [guard, n] {
-        if (!guard) return;
-        shoot(guard, QStringLiteral("run%1-smooth%2").arg(n).arg(kSmoothValue));
-        // Shortcuts reach the active window only; Xvfb has no window
-        // manager to activate it.
-        QApplication::setActiveWindow(guard);
-        QTest::keyClick(guard, Qt::Key_S, Qt::ControlModifier);
-      });
-    }
-    else
-      w->close();
+    w->close();
   });
 }
 
