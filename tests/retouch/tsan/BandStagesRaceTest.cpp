@@ -1,10 +1,11 @@
 // Steps whose tiles or tile rows run at once on the job pool: the tone scan
 // (terms formed in parallel, summed in order), the correction's sharpening
-// and colour passes. Each runs on several workers
+// and colour passes, the vignette mask and its colour blend. Each runs on several workers
 // over a plane of many tile rows and must give the same result every time.
 #include "core/JobsPool.h"
 #include "retouch/Correction.h"
 #include "retouch/ToneScan.h"
+#include "retouch/Vignette.h"
 #include "storage/ChannelCopy.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,32 @@ TEST(BandStagesRace, CorrectionPassesGiveTheSamePlaneEveryTime) {
       const std::vector<float> v = readAll(*out.channel(id));
       if (k == 0) first.push_back(v);
       else EXPECT_EQ(v, first[size_t(id - kChannelY)]) << "channel " << id;
+    }
+  }
+}
+
+TEST(BandStagesRace, VignetteGivesTheSameMaskAndBlendEveryTime) {
+  BriselParams params;
+  params.vignetteAmount = -60;
+  params.vignetteShiftX = 12;  // off centre: the whole mask is computed
+  const QSize size(kW, kH);
+  std::vector<float> firstMask, firstBlend;
+  for (int k = 0; k < 3; ++k) {
+    DataChannel mask(size, Tavro::DataStorage::kTypeF32);
+    makeVintageMask(params, mask, size);
+    PixelPlane image = floatPlane(0x1Cu, 21, 0.0f, 1.0f);
+    const std::vector<float> before = readAll(*image.channel(3));
+    QColor tint(Qt::black);
+    tint.setAlphaF(0.6);
+    blendColorThroughMask(image, mask, tint);
+    const std::vector<float> m = readAll(mask), b = readAll(*image.channel(3));
+    if (k == 0) {
+      // The corners darken: the blend did change the plane.
+      ASSERT_NE(b, before);
+      firstMask = m, firstBlend = b;
+    } else {
+      EXPECT_EQ(m, firstMask);
+      EXPECT_EQ(b, firstBlend);
     }
   }
 }
