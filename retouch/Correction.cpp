@@ -31,24 +31,26 @@ constexpr int32_t fullScale() {
 template <class T>
 void sharpenTiles(const Rect& area, ProgressData* progress, DataChannel& target, const DataChannel& blurred,
                   const CorrectionFactors& f, bool& finished) {
-  finished = Detail::forEachTile(area, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    DataChannel::TileReadWrite out(target, Detail::tileNumber(target, tx, ty), 0);
-    DataChannel::TileReadOnly blur(blurred, Detail::tileNumber(blurred, tx, ty));
-    T* px = out.as<T>();
-    const T* pb = blur.as<T>();
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = Detail::tileIndex(x, y);
-        if constexpr (std::is_floating_point_v<T>) {
-          const float v = px[i] + 2.0f * f.sharpness * (px[i] - pb[i]);
-          px[i] = clamp01(v);
-        } else {
-          const int32_t xv = px[i], bv = pb[i];
-          const int32_t v = 1000 * xv + 2 * f.sharpnessI * (xv - bv);
-          px[i] = v < -1499 ? T(0) : T(std::min((v + 500) / 1000, fullScale<T>()));
+  finished = Detail::forEachTileParallel(area, progress, [&]() {
+    return [&](int tx, int ty, const Rect& part) {
+      if (part.isEmpty()) return;
+      DataChannel::TileReadWrite out(target, Detail::tileNumber(target, tx, ty), 0);
+      DataChannel::TileReadOnly blur(blurred, Detail::tileNumber(blurred, tx, ty));
+      T* px = out.as<T>();
+      const T* pb = blur.as<T>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = Detail::tileIndex(x, y);
+          if constexpr (std::is_floating_point_v<T>) {
+            const float v = px[i] + 2.0f * f.sharpness * (px[i] - pb[i]);
+            px[i] = clamp01(v);
+          } else {
+            const int32_t xv = px[i], bv = pb[i];
+            const int32_t v = 1000 * xv + 2 * f.sharpnessI * (xv - bv);
+            px[i] = v < -1499 ? T(0) : T(std::min((v + 500) / 1000, fullScale<T>()));
+          }
         }
-      }
+    };
   });
 }
 
@@ -94,23 +96,25 @@ void correctColourPixel(const CorrectionFactors& f, float& y, float& u, float& v
 
 template <class T>
 bool correctGrey(const Rect& area, ProgressData* progress, DataChannel& grey, const CorrectionFactors& f) {
-  return Detail::forEachTile(area, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    DataChannel::TileReadWrite out(grey, Detail::tileNumber(grey, tx, ty), 0);
-    T* p = out.as<T>();
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = Detail::tileIndex(x, y);
-        float v = Detail::fraction<T>(p[i]);
-        if (f.brightness != 0.0f) v = correctBright(v, f.brightness);
-        if (f.contrast != 0.0f) v = correctContrast(v, f.contrast);
-        if constexpr (std::is_floating_point_v<T>) {
-          p[i] = clamp01(v);
-        } else {
-          const float s = v * float(fullScale<T>()) + 0.5f;
-          p[i] = T(std::min<int32_t>(fullScale<T>(), std::max<int32_t>(0, int32_t(s))));
+  return Detail::forEachTileParallel(area, progress, [&]() {
+    return [&](int tx, int ty, const Rect& part) {
+      if (part.isEmpty()) return;
+      DataChannel::TileReadWrite out(grey, Detail::tileNumber(grey, tx, ty), 0);
+      T* p = out.as<T>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = Detail::tileIndex(x, y);
+          float v = Detail::fraction<T>(p[i]);
+          if (f.brightness != 0.0f) v = correctBright(v, f.brightness);
+          if (f.contrast != 0.0f) v = correctContrast(v, f.contrast);
+          if constexpr (std::is_floating_point_v<T>) {
+            p[i] = clamp01(v);
+          } else {
+            const float s = v * float(fullScale<T>()) + 0.5f;
+            p[i] = T(std::min<int32_t>(fullScale<T>(), std::max<int32_t>(0, int32_t(s))));
+          }
         }
-      }
+    };
   });
 }
 
@@ -119,18 +123,20 @@ bool correctYuv(const Rect& area, ProgressData* progress, PixelPlane& plane, con
   DataChannel* cu = plane.writableChannel(kChannelU);
   DataChannel* cv = plane.writableChannel(kChannelV);
   if (!cy || !cu || !cv) return false;
-  return Detail::forEachTile(area, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    const uint32_t n = Detail::tileNumber(*cy, tx, ty);
-    DataChannel::TileReadWrite wy(*cy, n, 0), wu(*cu, n, 0), wv(*cv, n, 0);
-    float* py = wy.as<float>();
-    float* pu = wu.as<float>();
-    float* pv = wv.as<float>();
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = Detail::tileIndex(x, y);
-        correctColourPixel(f, py[i], pu[i], pv[i]);
-      }
+  return Detail::forEachTileParallel(area, progress, [&]() {
+    return [&](int tx, int ty, const Rect& part) {
+      if (part.isEmpty()) return;
+      const uint32_t n = Detail::tileNumber(*cy, tx, ty);
+      DataChannel::TileReadWrite wy(*cy, n, 0), wu(*cu, n, 0), wv(*cv, n, 0);
+      float* py = wy.as<float>();
+      float* pu = wu.as<float>();
+      float* pv = wv.as<float>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = Detail::tileIndex(x, y);
+          correctColourPixel(f, py[i], pu[i], pv[i]);
+        }
+    };
   });
 }
 

@@ -200,20 +200,21 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
     });
   } else {
     const DataChannel* g = source.channel(kChannelGrey);
-    DataChannel::TileReadOnly rg(g);
-    DataChannel::TileReadWrite w(working);
     const int type = g->type();
-    forEachTile(work, progress, [&](int tx, int ty, const Rect& part) {
-      if (part.isEmpty() || type < -4 || type > -1) return;
-      const uint32_t t = tileNumber(working, tx, ty);
-      rg.switchTo(t), w.switchTo(t);
-      uint8_t* out = w.as<uint8_t>();
-      switch (type) {
-        case -1: makeLumTile<uint8_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-        case -2: makeLumTile<uint16_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-        case -3: makeLumTile<float>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-        case -4: makeLumTile<double>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-      }
+    forEachTileParallel(work, progress, [&]() {
+      return [&, rg = DataChannel::TileReadOnly(g), w = DataChannel::TileReadWrite(working)](
+                 int tx, int ty, const Rect& part) mutable {
+        if (part.isEmpty() || type < -4 || type > -1) return;
+        const uint32_t t = tileNumber(working, tx, ty);
+        rg.switchTo(t), w.switchTo(t);
+        uint8_t* out = w.as<uint8_t>();
+        switch (type) {
+          case -1: makeLumTile<uint8_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+          case -2: makeLumTile<uint16_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+          case -3: makeLumTile<float>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+          case -4: makeLumTile<double>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+        }
+      };
     });
   }
   if (isCancelled(progress)) return cancelled();
@@ -230,33 +231,34 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
     if (isCancelled(progress)) return cancelled();
     if (clip) {
       begin("clip");
-      DataChannel::TileReadOnly ra(alpha);
-      DataChannel::TileReadWrite w(mask);
       const int type = alpha->type();
-      forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-        if (part.isEmpty()) return;
-        const uint32_t t = tileNumber(mask, tx, ty);
-        if (alpha->isTileUniform(t)) {
-          double zero = 0.0;
-          uint8_t value[8] = {};
-          alpha->tileValue(t, value);
-          if (std::memcmp(value, &zero, alpha->elementSize()) == 0) {
-            mask.fillTile(t, nullptr);
-            return;
+      forEachTileParallel(rect, progress, [&]() {
+        return [&, ra = DataChannel::TileReadOnly(alpha), w = DataChannel::TileReadWrite(mask)](
+                   int tx, int ty, const Rect& part) mutable {
+          if (part.isEmpty()) return;
+          const uint32_t t = tileNumber(mask, tx, ty);
+          if (alpha->isTileUniform(t)) {
+            double zero = 0.0;
+            uint8_t value[8] = {};
+            alpha->tileValue(t, value);
+            if (std::memcmp(value, &zero, alpha->elementSize()) == 0) {
+              mask.fillTile(t, nullptr);
+              return;
+            }
           }
-        }
-        ra.switchTo(t), w.switchTo(t);
-        uint8_t* out = w.as<uint8_t>();
-        for (int y = part.top; y < part.bottom; ++y)
-          for (int x = part.left; x < part.right; ++x) {
-            const int i = tileIndex(x, y);
-            bool zero = false;
-            if (type == -1) zero = ra.as<uint8_t>()[i] == 0;
-            else if (type == -2) zero = ra.as<uint16_t>()[i] == 0;
-            else if (type == -3) zero = ra.as<float>()[i] == 0.0f;
-            if (zero) out[i] = 0;
-          }
-        w.release();
+          ra.switchTo(t), w.switchTo(t);
+          uint8_t* out = w.as<uint8_t>();
+          for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x) {
+              const int i = tileIndex(x, y);
+              bool zero = false;
+              if (type == -1) zero = ra.as<uint8_t>()[i] == 0;
+              else if (type == -2) zero = ra.as<uint16_t>()[i] == 0;
+              else if (type == -3) zero = ra.as<float>()[i] == 0.0f;
+              if (zero) out[i] = 0;
+            }
+          w.release();
+        };
       });
       if (isCancelled(progress)) return cancelled();
     }

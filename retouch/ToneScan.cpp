@@ -2,7 +2,10 @@
 
 #include "retouch/TileJob.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -25,30 +28,84 @@ bool isToneCandidate(float hue, float intensity) {
   return ((h >= 0.0f && h < kBandTop) || (h <= 0.0f && h > kBandBottom)) && intensity > kMinIntensity;
 }
 
+namespace {
+
+// The terms of one counted pixel, as the sums take them.
+struct ToneTerms {
+  float intensity, sine, cosine;
+};
+
+// Tile rows whose terms are formed at once on the job pool before they are
+// added in order; a fixed number, so the pieces never depend on the workers.
+constexpr int kScanBandTileRows = 8;
+
+}  // namespace
+
 bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStorage::ProgressData* progress,
                   ToneScanSums& sums) {
   const DataChannel* ch = hsi.channel(kChannelHue);
-  DataChannel::TileReadOnly ch_(ch), cs(hsi.channel(kChannelSaturation)), ci(hsi.channel(kChannelIntensity));
-  return forEachTile(rect, progress, [&](int tx, int ty, const Rect& part) {
-    if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(*ch, tx, ty);
-    ch_.switchTo(t), cs.switchTo(t), ci.switchTo(t);
-    const float* H = ch_.as<float>();
-    const float* S = cs.as<float>();
-    const float* I = ci.as<float>();
-    for (int y = part.top; y < part.bottom; ++y) {
-      for (int x = part.left; x < part.right; ++x) {
-        const int i = tileIndex(x, y);
-        if (!isToneCandidate(H[i], I[i])) continue;
-        const float h = signedHue(H[i]);
-        const float q = std::sqrt(S[i]);
-        sums.sumI += I[i];
-        sums.sumSin += std::sin(h) * q;
-        sums.sumCos += std::cos(h) * q;
-        ++sums.count;
+  const DataChannel* sat = hsi.channel(kChannelSaturation);
+  const DataChannel* in = hsi.channel(kChannelIntensity);
+  const TileSpan span(rect);
+  if (progress) {
+    progress->pushRange();
+    progress->beginSteps(span.count());
+  }
+  // The sine and cosine are the expensive part: each tile row forms the
+  // terms of its counted pixels on the pool, in the order of a walk over the
+  // tiles; the sums then take them in that order on this thread, so every
+  // addition is the one a single walk would make.
+  std::vector<std::vector<ToneTerms>> rows(size_t(std::min(kScanBandTileRows, span.row1 - span.row0)));
+  std::atomic<bool> stop{false};
+  ToneScanSums total = sums;
+  for (int band = span.row0; band < span.row1 && !stop.load();) {
+    const int bandEnd = std::min(span.row1, band + kScanBandTileRows);
+    runTileRows(band, bandEnd, [&](uint32_t first, uint32_t last) {
+      for (uint32_t ty = first; ty < last; ++ty) {
+        std::vector<ToneTerms>& terms = rows[size_t(int(ty) - band)];
+        terms.clear();
+        DataChannel::TileReadOnly rh(ch), rs(sat), ri(in);
+        for (int tx = span.col0; tx < span.col1; ++tx) {
+          if (stop.load(std::memory_order_relaxed)) return;
+          if (progress) progress->step();
+          const Rect part = Rect(tx * 64, int(ty) * 64, tx * 64 + 64, int(ty) * 64 + 64).intersected(rect);
+          if (!part.isEmpty()) {
+            const uint32_t t = tileNumber(*ch, tx, int(ty));
+            rh.switchTo(t), rs.switchTo(t), ri.switchTo(t);
+            const float* H = rh.as<float>();
+            const float* S = rs.as<float>();
+            const float* I = ri.as<float>();
+            for (int y = part.top; y < part.bottom; ++y) {
+              for (int x = part.left; x < part.right; ++x) {
+                const int i = tileIndex(x, y);
+                if (!isToneCandidate(H[i], I[i])) continue;
+                const float h = signedHue(H[i]);
+                const float q = std::sqrt(S[i]);
+                const float sine = std::sin(h) * q;
+                const float cosine = std::cos(h) * q;
+                terms.push_back(ToneTerms{I[i], sine, cosine});
+              }
+            }
+          }
+          if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
+        }
+      }
+    });
+    if (stop.load()) break;
+    for (int ty = band; ty < bandEnd; ++ty) {
+      for (const ToneTerms& t : rows[size_t(ty - band)]) {
+        total.sumI += t.intensity;
+        total.sumSin += t.sine;
+        total.sumCos += t.cosine;
+        ++total.count;
       }
     }
-  });
+    band = bandEnd;
+  }
+  if (progress) progress->popRange();
+  if (stop.load()) return false;
+  sums = total;
+  return true;
 }
 
 ToneColour finishToneScan(const ToneScanSums& sums) {

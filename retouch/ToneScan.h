@@ -15,8 +15,9 @@ struct ToneScanSums {
   int32_t count = 0;
 };
 
-// Adds the counted pixels of the rectangle of the HSI plane to the sums;
-// false when the cancel flag stopped the walk.
+// Adds the counted pixels of the rectangle of the HSI plane to the sums, in
+// the order of a walk over its tiles row by row; false, with the sums left
+// as they were, when the cancel flag stopped the walk.
 bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStorage::ProgressData* progress,
                   ToneScanSums& sums);
 ToneColour finishToneScan(const ToneScanSums& sums);

@@ -1,5 +1,6 @@
 #include "retouch/Vignette.h"
 
+#include "retouch/TileJob.h"
 #include "storage/ChannelTraits.h"
 #include "storage/ColorExchange.h"
 #include "storage/FlipCopy.h"
@@ -102,56 +103,59 @@ void computeRect(DataChannel& mask, const Geometry& g, const Rect& rect) {
 
   const int c0 = rect.left / kTile, c1 = std::max(c0 + 1, (rect.right + kTile - 1) / kTile);
   const int r0 = rect.top / kTile, r1 = std::max(r0 + 1, (rect.bottom + kTile - 1) / kTile);
-  for (int tr = r0; tr < r1; ++tr)
-    for (int tc = c0; tc < c1; ++tc) {
-      const Rect tile(tc * kTile, tr * kTile, (tc + 1) * kTile, (tr + 1) * kTile);
-      const Rect part = tile.intersected(rect);
-      if (part.isEmpty()) continue;
-      const int x0 = part.left, x1 = part.right, y0 = part.top, y1 = part.bottom;
-      const float cX[2] = {X[x0 - rect.left], X[x1 - 1 - rect.left]};
-      const float cY[2] = {Y[y0 - rect.top], Y[y1 - 1 - rect.top]};
-      bool allInner = true, allOuter = true;
-      for (float a : cX)
-        for (float b : cY) {
-          allInner = allInner && inside(a, b) <= 1.0f;
-          allOuter = allOuter && outside(a, b) > 1.0f;
-        }
-      const bool spansCentre = (x0 < g.centreX && g.centreX <= x1 - 1) || (y0 < g.centreY && g.centreY <= y1 - 1);
-      const uint32_t number = uint32_t(tr) * mask.tilesAcross() + uint32_t(tc);
-      if (allInner) {
-        if (part == tile)
-          mask.fillTile(number, &zero);
-        else
-          mask.fill(part, &zero);
-        continue;
-      }
-      if (allOuter && !spansCentre) continue;
-      DataChannel::TileReadWrite cursor(mask, number, 0);
-      Element<T>* data = cursor.as<Element<T>>();
-      for (int y = y0; y < y1; ++y) {
-        const float Yv = Y[y - rect.top];
-        const int dy = y - g.centreY;
-        for (int x = x0; x < x1; ++x) {
-          const float Xv = X[x - rect.left];
-          if (outside(Xv, Yv) >= 1.0f) continue;
-          Element<T>& out = data[(x - tile.left) + kTile * (y - tile.top)];
-          if (inside(Xv, Yv) <= 1.0f) {
-            out = zero;
-            continue;
+  // Tiles are independent: a row of tiles per job on the pool.
+  Detail::runTileRows(r0, r1, [&](uint32_t first, uint32_t last) {
+    for (int tr = int(first); tr < int(last); ++tr)
+      for (int tc = c0; tc < c1; ++tc) {
+        const Rect tile(tc * kTile, tr * kTile, (tc + 1) * kTile, (tr + 1) * kTile);
+        const Rect part = tile.intersected(rect);
+        if (part.isEmpty()) continue;
+        const int x0 = part.left, x1 = part.right, y0 = part.top, y1 = part.bottom;
+        const float cX[2] = {X[x0 - rect.left], X[x1 - 1 - rect.left]};
+        const float cY[2] = {Y[y0 - rect.top], Y[y1 - 1 - rect.top]};
+        bool allInner = true, allOuter = true;
+        for (float a : cX)
+          for (float b : cY) {
+            allInner = allInner && inside(a, b) <= 1.0f;
+            allOuter = allOuter && outside(a, b) > 1.0f;
           }
-          const int dx = x - g.centreX;
-          float t;
-          if (float(std::abs(dx)) * g.ay >= float(std::abs(dy)) * g.ax) {
-            const float rho = std::pow(Xv + g.K * Yv, invP);
-            t = (rho - g.ix) / (g.ox - g.ix);
-          } else {
-            const float rho = std::pow(Yv + Xv / g.K, invP);
-            t = (rho - g.iy) / (g.oy - g.iy);
+        const bool spansCentre = (x0 < g.centreX && g.centreX <= x1 - 1) || (y0 < g.centreY && g.centreY <= y1 - 1);
+        const uint32_t number = uint32_t(tr) * mask.tilesAcross() + uint32_t(tc);
+        if (allInner) {
+          if (part == tile)
+            mask.fillTile(number, &zero);
+          else
+            mask.fill(part, &zero);
+          continue;
+        }
+        if (allOuter && !spansCentre) continue;
+        DataChannel::TileReadWrite cursor(mask, number, 0);
+        Element<T>* data = cursor.as<Element<T>>();
+        for (int y = y0; y < y1; ++y) {
+          const float Yv = Y[y - rect.top];
+          const int dy = y - g.centreY;
+          for (int x = x0; x < x1; ++x) {
+            const float Xv = X[x - rect.left];
+            if (outside(Xv, Yv) >= 1.0f) continue;
+            Element<T>& out = data[(x - tile.left) + kTile * (y - tile.top)];
+            if (inside(Xv, Yv) <= 1.0f) {
+              out = zero;
+              continue;
+            }
+            const int dx = x - g.centreX;
+            float t;
+            if (float(std::abs(dx)) * g.ay >= float(std::abs(dy)) * g.ax) {
+              const float rho = std::pow(Xv + g.K * Yv, invP);
+              t = (rho - g.ix) / (g.ox - g.ix);
+            } else {
+              const float rho = std::pow(Yv + Xv / g.K, invP);
+              t = (rho - g.iy) / (g.oy - g.iy);
+            }
+            out = maskValue<T>(t);
           }
-          out = maskValue<T>(t);
         }
       }
-    }
+  });
 }
 
 template <int T>
@@ -206,6 +210,16 @@ void storeUnit(void* data, int type, int index, float v) {
     case DataStorage::kTypeU16: static_cast<uint16_t*>(data)[index] = fromUnit<-2>(v); break;
     default: static_cast<float*>(data)[index] = fromUnit<-3>(v); break;
   }
+}
+
+// f(tile) for every tile of the channel, a row of tiles per job on the pool;
+// for steps whose tiles are independent.
+template <class F>
+void forEachTileOf(const DataChannel& channel, F&& f) {
+  const uint32_t across = channel.tilesAcross();
+  Detail::runTileRows(0, int(channel.tilesDown()), [&](uint32_t first, uint32_t last) {
+    for (uint32_t t = first * across; t < last * across; ++t) f(t);
+  });
 }
 
 bool uniformZero(const DataChannel& mask, uint32_t tile) {
@@ -284,32 +298,32 @@ void blendColorThroughMask(DataStorage::PixelPlane& image, const DataChannel& ma
     const int type = channel->type();
     const uint8_t* element = pixel.data() + format.offsets[format.position(id)];
     const float target = unitAt(element, type, 0);
-    for (uint32_t t = 0; t < channel->tileCount(); ++t) {
-      if (uniformZero(mask, t)) continue;  // keeps the tile shared
-      DataChannel::TileReadOnly m(mask, t);
-      DataChannel::TileReadOnly a(hasAlpha ? &alphaBefore : nullptr, t);
-      DataChannel::TileReadWrite c(*channel, t, 0);
-      void* data = c.data();
-      for (int i = 0; i < kTile * kTile; ++i) {
-        const float weight = unitAt(m.data(), maskType, i);
-        if (weight == 0.0f) continue;  // nothing of the colour here
-        const float cb = unitAt(data, type, i);
-        float out;
-        if (!hasAlpha) {
-          out = cb + (target - cb) * weight * k;
-        } else {
-          const float ab = unitAt(a.data(), alphaType, i);
-          const float as = weight * k;
-          const float ar = ab + as - ab * as;
-          out = ar == 0.0f ? cb : (cb * ab * (1.0f - as) + target * as) / ar;
-        }
-        storeUnit(data, type, i, out);
-      }
-    }
+    forEachTileOf(*channel, [&](uint32_t t) {
+      if (uniformZero(mask, t)) return;  // keeps the tile shared
+          DataChannel::TileReadOnly m(mask, t);
+          DataChannel::TileReadOnly a(hasAlpha ? &alphaBefore : nullptr, t);
+          DataChannel::TileReadWrite c(*channel, t, 0);
+          void* data = c.data();
+          for (int i = 0; i < kTile * kTile; ++i) {
+            const float weight = unitAt(m.data(), maskType, i);
+            if (weight == 0.0f) continue;  // nothing of the colour here
+            const float cb = unitAt(data, type, i);
+            float out;
+            if (!hasAlpha) {
+              out = cb + (target - cb) * weight * k;
+            } else {
+              const float ab = unitAt(a.data(), alphaType, i);
+              const float as = weight * k;
+              const float ar = ab + as - ab * as;
+              out = ar == 0.0f ? cb : (cb * ab * (1.0f - as) + target * as) / ar;
+            }
+            storeUnit(data, type, i, out);
+          }
+      });
   }
   if (hasAlpha) {
     DataChannel* a = image.writableChannel(kAlphaId);
-    for (uint32_t t = 0; t < a->tileCount(); ++t) {
+    forEachTileOf(*a, [&](uint32_t t) {
       DataChannel::TileReadOnly m(mask, t);
       DataChannel::TileReadOnly before(alphaBefore, t);
       DataChannel::TileReadWrite out(*a, t, 0);
@@ -318,7 +332,7 @@ void blendColorThroughMask(DataStorage::PixelPlane& image, const DataChannel& ma
         const float mv = unitAt(m.data(), maskType, i);
         storeUnit(out.data(), alphaType, i, av + k * mv - k * av * mv);
       }
-    }
+    });
   }
 }
 

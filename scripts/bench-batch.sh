@@ -5,20 +5,26 @@
 # One line per run: wall and CPU seconds, peak resident memory (the larger
 # of launcher and engine; the engine is the launcher's child) and the MD5 of
 # the written image. Also times the launcher's own read and write of the
-# image (a run the engine answers without fetching pixels) for comparison.
+# image for comparison (--launcher-only; an interactive run, which opens the
+# product window and so only ends once a window is closed for it).
 #
-# Usage: scripts/bench-batch.sh [--size WxH] [--repeat N] [--keep]
+# Usage: scripts/bench-batch.sh [--size WxH] [--repeat N] [--keep] [--bits 8|16|both]
+#                               [--default-only] [--launcher-only]
 # Environment: BRISEL_BUILD_DIR (default build/), BENCH_DIR (default a temp dir).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISEL_BUILD_DIR:-$root/build}
-width=6000 height=4000 repeat=1 keep=0
+width=6000 height=4000 repeat=1 keep=0 depths="8 16" neutral=1 launcherOnly=0
 while [ $# -gt 0 ]; do
   case $1 in
     --size) width=${2%x*}; height=${2#*x}; shift 2 ;;
     --repeat) repeat=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    *) echo "usage: $0 [--size WxH] [--repeat N] [--keep]" >&2; exit 4 ;;
+    --bits) depths=${2/both/8 16}; shift 2 ;;
+    --default-only) neutral=0; shift ;;
+    --launcher-only) launcherOnly=1; shift ;;
+    *) echo "usage: $0 [--size WxH] [--repeat N] [--keep] [--bits 8|16|both] [--default-only] [--launcher-only]" >&2
+       exit 4 ;;
   esac
 done
 
@@ -71,13 +77,13 @@ run() {
 }
 
 for ((i = 0; i < repeat; ++i)); do
-  for bits in 8 16; do
+  for bits in $depths; do
     image=$work/portrait-${width}x${height}-$bits.tif
     # Interactive requests fetch nothing: this is the launcher's own reading
-    # and writing of the image.
-    run "$image" "launcher-only" - -p "$work/neutral.info"
+    # and writing of the image, but the product window has to be closed.
+    [ "$launcherOnly" = 0 ] || run "$image" "launcher-only" - -p "$work/neutral.info"
     for workers in 1 all; do
-      run "$image" neutral "$workers" --batch -p "$work/neutral.info"
+      [ "$neutral" = 0 ] || run "$image" neutral "$workers" --batch -p "$work/neutral.info"
       run "$image" "TAVRO Default" "$workers" --batch --preset "TAVRO Default"
     done
   done

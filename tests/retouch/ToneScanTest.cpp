@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -86,8 +88,58 @@ TEST(ToneScan, ReportsOneStepPerTileAndCancels) {
   Tavro::DataStorage::ProgressData progress;
   progress.cancel();
   ToneScanSums sums;
+  sums.count = 5;
+  sums.sumI = 1.5;
   EXPECT_FALSE(scanToneSums(p, Rect(0, 0, 130, 130), &progress, sums));
-  EXPECT_EQ(sums.count, 64 * 64);
+  // A stopped scan leaves the sums as they were.
+  EXPECT_EQ(sums.count, 5);
+  EXPECT_EQ(sums.sumI, 1.5);
+  // Uncancelled, every tile is one step and the bar reaches its end.
+  Tavro::DataStorage::ProgressData fresh;
+  ASSERT_TRUE(scanToneSums(p, Rect(0, 0, 130, 130), &fresh, sums));
+  EXPECT_DOUBLE_EQ(fresh.position(), 1.0);
+  EXPECT_EQ(sums.count, 5 + 130 * 130);
+}
+
+// The sums of a large, irregular plane are exactly those of one walk over
+// the tiles, row of tiles by row of tiles, each tile row by row: however
+// the work is spread, every double addition comes in that order.
+TEST(ToneScan, SumsFollowTheTileWalkExactly) {
+  const int w = 1000, h = 1100;
+  PixelPlane p(kHsiChannels, -3, w, h);
+  const size_t n = size_t(w) * size_t(h);
+  std::vector<float> hue = randomValues<float>(n, 11, -0.6, 6.2831);
+  for (size_t i = 0; i < n; i += 7) hue[i] = -1.0f;  // grey pixels have no hue
+  const std::vector<float> sat = randomValues<float>(n, 12, 0.0, 1.0);
+  const std::vector<float> inten = randomValues<float>(n, 13, 0.0, 1.0);
+  writeAll(*p.writableChannel(kChannelHue), hue);
+  writeAll(*p.writableChannel(kChannelSaturation), sat);
+  writeAll(*p.writableChannel(kChannelIntensity), inten);
+  for (const Rect r : {Rect(0, 0, w, h), Rect(37, 21, 990, 1090)}) {
+    double sumSin = 0.0, sumCos = 0.0, sumI = 0.0;
+    int32_t count = 0;
+    for (int ty = r.top / 64; ty * 64 < r.bottom; ++ty)
+      for (int tx = r.left / 64; tx * 64 < r.right; ++tx)
+        for (int y = std::max(r.top, ty * 64); y < std::min(r.bottom, ty * 64 + 64); ++y)
+          for (int x = std::max(r.left, tx * 64); x < std::min(r.right, tx * 64 + 64); ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (!isToneCandidate(hue[i], inten[i])) continue;
+            // Hues above π count from below zero.
+            const float signedHue = double(hue[i]) > 3.141592653589793 ? hue[i] - 6.2831855f : hue[i];
+            const float q = std::sqrt(sat[i]);
+            sumI += inten[i];
+            sumSin += std::sin(signedHue) * q;
+            sumCos += std::cos(signedHue) * q;
+            ++count;
+          }
+    ToneScanSums sums;
+    ASSERT_TRUE(scanToneSums(p, r, nullptr, sums));
+    EXPECT_GT(count, 40000);
+    EXPECT_EQ(sums.count, count);
+    EXPECT_EQ(sums.sumI, sumI);
+    EXPECT_EQ(sums.sumSin, sumSin);
+    EXPECT_EQ(sums.sumCos, sumCos);
+  }
 }
 
 }  // namespace

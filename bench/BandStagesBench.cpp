@@ -1,0 +1,103 @@
+// Per-pixel steps that run in pieces of a fixed size on the job pool, on a
+// 24-megapixel plane (6000 x 4000): the automatic tone scan and the
+// correction (sharpening, brightness, contrast, hue and saturation). Each
+// row reports wall time and, as "cores", the process's CPU time over its wall
+// time. Run once with TAVRO_OVERRIDE_THREADS=1 and once without: the ratio of
+// the two wall times is the step's parallel speed-up on this machine.
+
+#include "core/JobsPool.h"
+#include "retouch/ColorConversions.h"
+#include "retouch/Correction.h"
+#include "retouch/ToneScan.h"
+#include "storage/ChannelCopy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using namespace Tavro::Document::Filters;
+using Tavro::DataStorage::PixelPlane;
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Skin-like colours with texture, as HSI and as YUV.
+struct Planes {
+  PixelPlane rgb{0x1Cu, -1, kWidth, kHeight};
+  PixelPlane hsi{kHsiChannels, -3, kWidth, kHeight};
+  PixelPlane yuv{kHsiChannels, -3, kWidth, kHeight};
+  Planes() {
+    std::vector<uint8_t> v(size_t(kWidth) * kHeight);
+    for (int k = 0; k < 3; ++k) {
+      uint32_t s = 777u + uint32_t(k);
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          s = s * 1664525u + 1013904223u;
+          const int base = (x / 600 + y / 450) % 2 ? 215 - 35 * k : 120 + 10 * k;
+          v[size_t(y) * kWidth + x] = uint8_t(std::min(255, std::max(0, base + int((s >> 24) & 31) - 16)));
+        }
+      Tavro::DataStorage::setData(*rgb.writableChannel(2 + k), Rect(0, 0, kWidth, kHeight), v.data(), kWidth);
+    }
+    convertRGBtoHSI(rgb, hsi, Rect(0, 0, kWidth, kHeight), nullptr);
+    convertRGBtoYUV(rgb, yuv, Rect(0, 0, kWidth, kHeight), nullptr);
+  }
+  static Planes& get() {
+    static Planes planes;
+    return planes;
+  }
+};
+
+template <class F>
+void timed(benchmark::State& state, F&& f) {
+  double cpu = 0.0, wall = 0.0;
+  for (auto _ : state) {
+    const double c0 = processCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += processCpuSeconds() - c0;
+  }
+  state.counters["cores"] = wall > 0.0 ? cpu / wall : 0.0;
+  state.counters["workers"] = Tavro::MT::JobsPool::instance().threadCount();
+  state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
+
+void BM_ToneScan(benchmark::State& state) {
+  Planes& p = Planes::get();
+  timed(state, [&] {
+    ToneScanSums sums;
+    scanToneSums(p.hsi, Rect(0, 0, kWidth, kHeight), nullptr, sums);
+    benchmark::DoNotOptimize(sums.sumI);
+  });
+}
+BENCHMARK(BM_ToneScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_Correction(benchmark::State& state) {
+  Planes& p = Planes::get();
+  BriselParams params;
+  params.correctSharpness = 30;
+  params.correctBrightness = 10;
+  params.correctContrast = 15;
+  params.correctHue = 5;
+  params.correctSaturation = 20;
+  timed(state, [&] {
+    PixelPlane out;
+    MakeCorrection(Rect(0, 0, kWidth, kHeight), p.yuv, params, out, nullptr);
+    benchmark::DoNotOptimize(out.channel(kChannelY));
+  });
+}
+BENCHMARK(BM_Correction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace

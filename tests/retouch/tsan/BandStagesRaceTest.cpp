@@ -1,0 +1,114 @@
+// Steps whose tiles or tile rows run at once on the job pool: the tone scan
+// (terms formed in parallel, summed in order), the correction's sharpening
+// and colour passes, the vignette mask and its colour blend. Each runs on several workers
+// over a plane of many tile rows and must give the same result every time.
+#include "core/JobsPool.h"
+#include "retouch/Correction.h"
+#include "retouch/ToneScan.h"
+#include "retouch/Vignette.h"
+#include "storage/ChannelCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace Tavro::Document::Filters;
+using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::PixelPlane;
+
+namespace {
+
+constexpr int kW = 700, kH = 650;
+
+std::vector<float> noise(uint32_t seed, float lo, float hi) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<float> d(lo, hi);
+  std::vector<float> v(size_t(kW) * kH);
+  for (float& x : v) x = d(gen);
+  return v;
+}
+
+PixelPlane floatPlane(uint32_t ids, uint32_t seed, float lo, float hi) {
+  PixelPlane p(ids, -3, kW, kH);
+  for (int id = 1; id < 31; ++id) {
+    if (!(ids & (1u << id))) continue;
+    const std::vector<float> v = noise(seed + uint32_t(id), lo, hi);
+    Tavro::DataStorage::setData(*p.writableChannel(id), Rect(0, 0, kW, kH), v.data(), int(sizeof(float)) * kW);
+  }
+  return p;
+}
+
+std::vector<float> readAll(const DataChannel& c) {
+  std::vector<float> v(size_t(c.width()) * size_t(c.height()));
+  Tavro::DataStorage::getData(c, c.bounds(), v.data(), int(sizeof(float)) * c.width());
+  return v;
+}
+
+TEST(BandStagesRace, PoolHasSeveralWorkers) { EXPECT_GT(Tavro::MT::JobsPool::instance().threadCount(), 1); }
+
+TEST(BandStagesRace, ToneScanGivesTheSameSumsEveryTime) {
+  const PixelPlane hsi = floatPlane(kHsiChannels, 5, 0.0f, 1.0f);
+  ToneScanSums first;
+  ASSERT_TRUE(scanToneSums(hsi, Rect(0, 0, kW, kH), nullptr, first));
+  ASSERT_GT(first.count, 0);
+  for (int k = 0; k < 3; ++k) {
+    ToneScanSums again;
+    ASSERT_TRUE(scanToneSums(hsi, Rect(3, 5, kW, kH - 1), nullptr, again));
+    ToneScanSums whole;
+    ASSERT_TRUE(scanToneSums(hsi, Rect(0, 0, kW, kH), nullptr, whole));
+    EXPECT_EQ(std::memcmp(&whole.sumSin, &first.sumSin, sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(&whole.sumCos, &first.sumCos, sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(&whole.sumI, &first.sumI, sizeof(double)), 0);
+    EXPECT_EQ(whole.count, first.count);
+  }
+}
+
+TEST(BandStagesRace, CorrectionPassesGiveTheSamePlaneEveryTime) {
+  const PixelPlane yuv = floatPlane(kHsiChannels, 9, 0.0f, 1.0f);
+  BriselParams params;
+  params.correctSharpness = 40;
+  params.correctBrightness = 20;
+  params.correctContrast = -15;
+  params.correctHue = 10;
+  params.correctSaturation = 25;
+  std::vector<std::vector<float>> first;
+  for (int k = 0; k < 3; ++k) {
+    PixelPlane out;
+    ASSERT_TRUE(MakeCorrection(Rect(0, 0, kW, kH), yuv, params, out, nullptr));
+    for (int id : {kChannelY, kChannelU, kChannelV}) {
+      const std::vector<float> v = readAll(*out.channel(id));
+      if (k == 0) first.push_back(v);
+      else EXPECT_EQ(v, first[size_t(id - kChannelY)]) << "channel " << id;
+    }
+  }
+}
+
+TEST(BandStagesRace, VignetteGivesTheSameMaskAndBlendEveryTime) {
+  BriselParams params;
+  params.vignetteAmount = -60;
+  params.vignetteShiftX = 12;  // off centre: the whole mask is computed
+  const QSize size(kW, kH);
+  std::vector<float> firstMask, firstBlend;
+  for (int k = 0; k < 3; ++k) {
+    DataChannel mask(size, Tavro::DataStorage::kTypeF32);
+    makeVintageMask(params, mask, size);
+    PixelPlane image = floatPlane(0x1Cu, 21, 0.0f, 1.0f);
+    const std::vector<float> before = readAll(*image.channel(3));
+    QColor tint(Qt::black);
+    tint.setAlphaF(0.6);
+    blendColorThroughMask(image, mask, tint);
+    const std::vector<float> m = readAll(mask), b = readAll(*image.channel(3));
+    if (k == 0) {
+      // The corners darken: the blend did change the plane.
+      ASSERT_NE(b, before);
+      firstMask = m, firstBlend = b;
+    } else {
+      EXPECT_EQ(m, firstMask);
+      EXPECT_EQ(b, firstBlend);
+    }
+  }
+}
+
+}  // namespace
