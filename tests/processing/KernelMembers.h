@@ -46,11 +46,21 @@ struct Params {
 };
 
 // The five operand pointers at their offsets; dstOverride, when given,
-// stands for the destination.
+// stands for the destination. A plain struct: a tuple per member of every
+// family cost the sweeps' units much of their compile time.
 template <int D, int T1, int T2, int T3, int T4>
-auto pointersOf(Operands<D, T1, T2, T3, T4>& t, const Offsets& f, Sample<D>* dstOverride) {
-  return std::make_tuple(dstOverride ? dstOverride : t.dst->at(f.o[0]), t.in1->at(f.o[1]), t.in2->at(f.o[2]),
-                         t.in3->at(f.o[3]), t.in4->at(f.o[4]));
+struct Pointers {
+  Sample<D>* d;
+  Sample<T1>* p1;
+  Sample<T2>* p2;
+  Sample<T3>* p3;
+  Sample<T4>* p4;
+};
+
+template <int D, int T1, int T2, int T3, int T4>
+Pointers<D, T1, T2, T3, T4> pointersOf(Operands<D, T1, T2, T3, T4>& t, const Offsets& f, Sample<D>* dstOverride) {
+  return {dstOverride ? dstOverride : t.dst->at(f.o[0]), t.in1->at(f.o[1]), t.in2->at(f.o[2]), t.in3->at(f.o[3]),
+          t.in4->at(f.o[4])};
 }
 
 // Family tags: call(ops, reference?, extent, offsets, params).
