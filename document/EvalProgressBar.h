@@ -29,6 +29,7 @@ public:
   ~EvalProgressBar() override;
 
   void SetProgressData(Tavro::DataStorage::ProgressData* progress);
+  Tavro::DataStorage::ProgressData* Progress() const { return m_progress; }
   void SetMode(int mode);
   int Mode() const { return m_mode; }
   // Shows or hides the commit button.

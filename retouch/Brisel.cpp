@@ -201,6 +201,12 @@ Brisel::~Brisel() {
   // The panel outlives the members by a deferred delete: its thumbnail
   // work reads the preset-preview context and must end first.
   if (panelExists()) stopThumbnails();
+  // A job still on the work thread reads and writes the members below (the
+  // base class would stop the thread only after they are gone): cancel it,
+  // let its last report be handled while the members still stand, and wait
+  // until the thread has ended.
+  CancelEval();
+  StopThread();
   // The cache thread reads the image the members below hold.
   m_cache.thread.progress.cancel();
   m_cache.thread.waitIdle();
@@ -418,6 +424,9 @@ void Brisel::OnAttachImageWindow() {
     }
     if (auto* master = window->MasterViewport()) {
       master->ConnectDataSource(&m_resultPyramid, DPoint{}, 0);
+      // The workspace's composite is the master's base image already, and a
+      // second base connects hidden: the result takes its place.
+      master->SetSourceVisible(&m_resultPyramid, true, false);
       master->ConnectDataSource(&m_overlayPyramid, DPoint{}, 6);
       master->SetSourceVisible(&m_overlayPyramid, false, false);
     }

@@ -10,6 +10,7 @@
 #include "document/ThreadFilterUI.h"
 #include "presets/BriselParams.h"
 #include "retouch/BriselGPUFilter.h"
+#include "retouch/BriselPopups.h"
 #include "retouch/BriselToolTable.h"
 #include "retouch/BriselRunState.h"
 #include "retouch/BriselStrokes.h"
@@ -389,6 +390,8 @@ public:
   HistoryStack<StrokeRecord> m_strokeHistory;
   HistoryStack<DataStorage::PixelPlane> m_imageHistory;
   QPointer<QWidget> m_contextPopup;
+  // The context popup's rows, saved values and event filter (BriselContext.cpp).
+  BriselPopups m_popups;
   Tavro::EyeDropTool m_eyeDropTool;
   QButtonGroup* m_pickGroups[2] = {nullptr, nullptr};
   QAbstractButton* m_pickButton = nullptr;

@@ -7,12 +7,14 @@
 #include "retouch/Brisel.h"
 #include "retouch/ui_BriselUI.h"
 #include "view/ImageWindow.h"
+#include "cmm/ManagerCMM.h"
 #include "document/WorkSpace.h"
 #include "presets/BuiltInPresets.h"
 #include "presets/PresetsComboUI.h"
 #include "resources/PresetsResource.h"
 #include "retouch/BriselParamsGlue.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTimer>
@@ -204,6 +206,13 @@ void Brisel::connectThumbnails() {
   const QString name = QString::number(quintptr(ws->Document().get()), 16);
   if (name == m_presetPreviewKey) return;
   m_presetPreviewKey = name;
+  // The thumbnails are drawn as they are, so they are made for the screen
+  // that shows the window; its profile is read once.
+  if (!m_presetPreview.monitorProfile) {
+    if (CMM::cManagerCMM_Profile* profiles = CMM::cManagerCMM_Profile::instance())
+      m_presetPreview.monitorProfile =
+          profiles->profile(CMM::cManagerCMM_Profile::screenProfileName(QApplication::activeWindow()));
+  }
   const DataStorage::PixelPlane source(m_sourcePyramid.level(0));
   combo->startMakeCalcData(
       source,

@@ -216,23 +216,9 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   connect(btnRedo, SIGNAL(clicked()), this, SLOT(doRedo()));
 
   qWarning("PU.6\n");
-  // Window-wide shortcuts; the buttons keep none of their own.
-  for (QAction* a : {m_actions->helpAction(), m_actions->runAction(), m_actions->applyAction()}) addAction(a);
-  const struct {
-    const char* keys;
-    const char* slot;
-  } keys[] = {{"+", SLOT(zoomIn())},        {"Ctrl++", SLOT(zoomIn())},      {"=", SLOT(zoomIn())},
-              {"Ctrl+=", SLOT(zoomIn())},   {"-", SLOT(zoomOut())},          {"Ctrl+-", SLOT(zoomOut())},
-              {"_", SLOT(zoomOut())},       {"Ctrl+_", SLOT(zoomOut())},     {"[", SLOT(keyBraceLeft())},
-              {"{", SLOT(keyBraceLeft())},  {"]", SLOT(keyBraceRight())},    {"}", SLOT(keyBraceRight())},
-              {"Ctrl+Z", SLOT(doUndo())},   {"Ctrl+Y", SLOT(doRedo())}};
-  for (const auto& k : keys) {
-    auto* action = new QAction(this);
-    action->setShortcut(QKeySequence(QLatin1String(k.keys)));
-    connect(action, SIGNAL(triggered()), this, k.slot);
-    addAction(action);
-  }
+  registerHotKeys();
   btnInfo->hide();
+  m_hotKeys.apply(this);
 
   qWarning("PU.7\n");
   m_progressBar = new Tavro::Document::EvalProgressBar(nullptr, mainView);
@@ -408,6 +394,7 @@ void PluginUI::setLang(const QString& code) {
   boxNavigator->setStatusTip(QCoreApplication::translate("Tavro::DataView::Navigator", "NAVIGATOR_HINT"));
   btnAdvanced->setText(QCoreApplication::translate("PluginUIClass", "Parameters"));
   btnAdvanced->setStatusTip(QCoreApplication::translate("PluginUIClass", "Parameters_HINT"));
+  m_hotKeys.retranslate();
   if (m_progressBar) m_progressBar->retranslateUi();
   qWarning("PUI.sl-\n");
 }
@@ -457,7 +444,6 @@ void PluginUI::contextMenuEvent(QContextMenuEvent*) {}
 
 // ---- Commands ---------------------------------------------------------------
 
-void PluginUI::showOption() {}
 void PluginUI::showBatch() {}
 
 void PluginUI::doUndo() {
@@ -489,9 +475,6 @@ void PluginUI::runFilter() {
   m_brisel->OnCheckAndCalcResult(&ok);
   if (!ok) m_actions->runAction()->setChecked(false);
 }
-
-void PluginUI::keyBraceLeft() {}
-void PluginUI::keyBraceRight() {}
 
 void PluginUI::zoomIn() {
   if (mainView->HasImage()) Tavro::DataView::ZoomStepAt(mainView, mainView->rect().center(), true, false);

@@ -9,6 +9,7 @@
 #include "document/WorkSpace.h"
 #include "presets/BriselParams.h"
 #include "retouch/HostExchangePort.h"
+#include "retouch/HotKeys.h"
 #include "retouch/PluginUIForm.h"
 #include "gui/docking/TavroMainWindow.h"
 
@@ -20,6 +21,7 @@
 
 class QToolButton;
 class TBriselActionSet;
+struct OptionsHost;
 
 namespace Tavro::DataView {
 class AbstractTool;
@@ -66,6 +68,7 @@ public:
   Tavro::DataStorage::PixelPlane resultPlane() const;
   int saveRequests() const { return m_saveRequests; }
   Tavro::Document::Filters::Brisel* filter() const { return m_brisel; }
+  const Tavro::Document::Filters::HotKeys& hotKeys() const { return m_hotKeys; }
 
   // "%1 %2 v.%3 - %4 (%7/%8, %5x%6)"; without a name the short form.
   static QString titleText(const QString& documentName, uint32_t channelSet, int channelType, int width,
@@ -138,6 +141,11 @@ private:
   void criticalBox(const QString& text);
   QVariant setting(const QString& key, const QVariant& fallback) const;
   void writeSetting(const QString& key, const QVariant& value);
+  // PluginUIKeys.cpp: the window's shortcuts and the brush-size keys.
+  void registerHotKeys();
+  void stepBrushSize(int delta);
+  // PluginUIOptions.cpp: what the options dialog asks of the application.
+  OptionsHost optionsHost() const;
 
   Tavro::Document::WorkSpaceFilter::ptr_t m_filter;
   Tavro::Document::Filters::Brisel* m_brisel = nullptr;
@@ -164,4 +172,5 @@ private:
   int m_saveRequests = 0;
   // The view's tool, taken away while the window is busy.
   Tavro::DataView::AbstractTool* m_keptTool = nullptr;
+  Tavro::Document::Filters::HotKeys m_hotKeys;
 };

@@ -192,6 +192,10 @@ void PluginUI::closeEvent(QCloseEvent* e) {
 }
 
 void PluginUI::stopCancel() {
-  // The port attaches its transfers to the bar without a Cancel button;
-  // the filter's own runs are cancelled by the filter.
+  // Only a host transfer is cancelled here; the filter cancels its own runs.
+  auto* bar = qobject_cast<Tavro::Document::EvalProgressBar*>(mainView->ProgressWidget());
+  if (!bar || !bar->Progress()) return;
+  const Tavro::Document::EvalProgressBar* own = m_brisel ? m_brisel->ProgressBar() : nullptr;
+  if (own && own->Progress() == bar->Progress()) return;
+  bar->Progress()->cancel();
 }

@@ -2,6 +2,8 @@
 // desktop's URL handlers instead of a browser.
 
 #include "retouch/ProductActions.h"
+#include "core/Locations.h"
+#include "core/Product.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -126,17 +128,26 @@ TEST_F(Actions, OnlyAnHttpsBaseIsUsed) {
 
 TEST_F(Actions, InstalledHelpOpensAsALocalFile) {
   Tavro::Test::TempDir root;
-  const std::string helpDir = root.path() + "/usr/share/doc/brisel";
+  // An installation under APPDIR keeps its help in share/TAVRO/<product>/Help.
+  const std::string helpDir = root.path() + "/usr/share/TAVRO/" + Tavro::productName + "/Help";
   ASSERT_EQ(std::system(("mkdir -p '" + helpDir + "'").c_str()), 0);
   std::ofstream(helpDir + "/index.html") << "<html></html>";
-  Tavro::Test::ScopedEnv appdir("APPDIR", root.path().c_str());
-  const QUrl help = set.helpUrl();
-  if (!help.isLocalFile()) GTEST_SKIP() << "the help location is elsewhere: " << help.toString().toStdString();
-  EXPECT_TRUE(help.toLocalFile().endsWith(QLatin1String("index.html")));
+  {
+    Tavro::Test::ScopedEnv appdir("APPDIR", root.path().c_str());
+    Tavro::Locations::redetect();
+    const QUrl expected = QUrl::fromLocalFile(QString::fromStdString(helpDir + "/index.html"));
+    EXPECT_EQ(set.helpUrl(), expected);
+    catcher.urls.clear();
+    set.helpAction()->trigger();
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], expected);
+  }
+  Tavro::Locations::redetect();
+  // Without the installed pages the help is the tutorial on the web site.
   catcher.urls.clear();
-  set.showHelp();
+  set.helpAction()->trigger();
   ASSERT_EQ(catcher.urls.size(), 1);
-  EXPECT_EQ(catcher.urls[0].scheme(), QStringLiteral("file"));
+  EXPECT_EQ(catcher.urls[0].scheme(), QStringLiteral("https"));
 }
 
 #include "ProductActionsTest.moc"

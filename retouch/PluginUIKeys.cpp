@@ -1,0 +1,72 @@
+// The product window's keyboard: its shortcut list and the keys that make
+// the brush of the current tool smaller or larger.
+
+#include "retouch/PluginUI.h"
+
+#include "gui/PowerParam.h"
+#include "gui/TavroParam.h"
+#include "retouch/Brisel.h"
+#include "retouch/ProductActions.h"
+#include "retouch/ui_BriselUI.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QSpinBox>
+
+namespace {
+// One press of a brush-size key changes the size by this much.
+constexpr int kBrushSizeStep = 4;
+}  // namespace
+
+void PluginUI::registerHotKeys() {
+  using Keys = QList<QKeySequence>;
+  m_hotKeys.clear();
+  m_hotKeys.add("Help", btnHelp, m_actions->helpAction());
+  m_hotKeys.add("Run", btnRun, m_actions->runAction());
+  m_hotKeys.add("Apply Image", btnOK, m_actions->applyAction());
+  m_hotKeys.add("Zoom In", nullptr,
+                Keys{QKeySequence(QStringLiteral("+")), QKeySequence(QStringLiteral("Ctrl++")),
+                     QKeySequence(QStringLiteral("=")), QKeySequence(QStringLiteral("Ctrl+="))},
+                this, SLOT(zoomIn()));
+  m_hotKeys.add("Zoom Out", nullptr,
+                Keys{QKeySequence(QStringLiteral("-")), QKeySequence(QStringLiteral("Ctrl+-")),
+                     QKeySequence(QStringLiteral("_")), QKeySequence(QStringLiteral("Ctrl+_"))},
+                this, SLOT(zoomOut()));
+  m_hotKeys.add("Size down", nullptr, Keys{QKeySequence(QStringLiteral("[")), QKeySequence(QStringLiteral("{"))},
+                this, SLOT(keyBraceLeft()));
+  m_hotKeys.add("Size up", nullptr, Keys{QKeySequence(QStringLiteral("]")), QKeySequence(QStringLiteral("}"))},
+                this, SLOT(keyBraceRight()));
+  m_hotKeys.add("Undo", btnUndo, Keys{QKeySequence(QStringLiteral("Ctrl+Z"))}, this, SLOT(doUndo()));
+  m_hotKeys.add("Redo", btnRedo, Keys{QKeySequence(QStringLiteral("Ctrl+Y"))}, this, SLOT(doRedo()));
+  const auto zoom = m_brisel->m_tools.find(Tavro::Document::Filters::kToolZoom);
+  if (zoom != m_brisel->m_tools.end() && zoom->second.action) {
+    QAction* action = zoom->second.action;
+    action->setShortcut(QKeySequence(Qt::Key_Z));
+    m_hotKeys.add("Zoom", action, action);
+  }
+}
+
+void PluginUI::keyBraceLeft() { stepBrushSize(-kBrushSizeStep); }
+
+void PluginUI::keyBraceRight() { stepBrushSize(kBrushSizeStep); }
+
+void PluginUI::stepBrushSize(int delta) {
+  if (!m_brisel || !m_brisel->m_ui) return;
+  const Tavro::Document::Filters::ToolEntry* tool = m_brisel->checkedTool();
+  if (!tool) return;
+  const Ui::BriselUIClass& ui = *m_brisel->m_ui;
+  for (const Tavro::Document::Filters::OptionBinding& b : tool->options) {
+    if (b.control != ui.toolsPenSize && b.control != ui.toolsPatchSize) continue;
+    auto* power = qobject_cast<PowerParam*>(b.control);
+    auto* param = qobject_cast<TavroParam*>(b.control);
+    QSpinBox* spin = power ? power->spinBox() : param ? param->spinBox() : nullptr;
+    if (!spin) return;
+    const int size = spin->value();
+    if (delta < 0 ? size <= spin->minimum() : size >= spin->maximum()) return;
+    spin->setValue(size + delta);  // the spin box clamps to its range
+    // The row reports the new size as at the end of typing.
+    if (power) power->ParamBoxEndEditing();
+    if (param) param->ParamBoxEndEditing();
+    return;
+  }
+}

@@ -1,0 +1,83 @@
+// The product window's options: runs the dialog and applies what changed.
+
+#include "retouch/PluginUI.h"
+
+#include "GPGPU/OpenCLlayout.h"
+#include "core/AppServices.h"
+#include "gui/RollupBar.h"
+#include "presets/PresetsViewUI.h"
+#include "retouch/Brisel.h"
+#include "retouch/OptionsUI.h"
+#include "retouch/ProductActions.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMetaObject>
+
+namespace {
+
+constexpr int kParamPreviewSize = 1;
+constexpr int kPreviewSizeDefault = 600;
+constexpr const char* kUseGpuKey = "Brisel/Option/UseGPU";
+
+// The languages the window offers, as their own speakers name them.
+QList<QPair<QString, QString>> offeredLanguages() {
+  const struct {
+    const char* code;
+    QLocale::Language language;
+  } languages[] = {{"en", QLocale::English}, {"de", QLocale::German},   {"fr", QLocale::French},
+                   {"es", QLocale::Spanish}, {"it", QLocale::Italian},  {"pt", QLocale::Portuguese},
+                   {"jp", QLocale::Japanese}, {"cn", QLocale::Chinese}, {"ru", QLocale::Russian}};
+  QList<QPair<QString, QString>> out;
+  for (const auto& l : languages) {
+    const QString code = QLatin1String(l.code);
+    if (!TBriselActionSet::isListedLanguage(code)) continue;
+    QString name = QLocale(l.language).nativeLanguageName();
+    if (!name.isEmpty()) name[0] = name[0].toUpper();
+    out.append(qMakePair(name.isEmpty() ? code : name, code));
+  }
+  return out;
+}
+
+}  // namespace
+
+OptionsHost PluginUI::optionsHost() const {
+  OptionsHost host;
+  host.languages = offeredLanguages();
+  host.currentLanguage = m_actions->interfaceLanguage();
+  // The application announces the switch; the window retranslates on it.
+  host.switchLanguage = [](const QString& code) {
+    QObject* app = QCoreApplication::instance();
+    if (app && app->metaObject()->indexOfSlot("switchLanguage(QString)") >= 0)
+      QMetaObject::invokeMethod(app, "switchLanguage", Q_ARG(QString, code));
+  };
+  return host;
+}
+
+void PluginUI::showOption() {
+  const bool lock = setting(QStringLiteral("Topbar/LockPanel"), true).toBool();
+  const QString hints = setting(QStringLiteral("showHints"), QStringLiteral("right")).toString();
+  const QString style = setting(QStringLiteral("Style"), QStringLiteral("Unknown")).toString();
+  const double scale = setting(QStringLiteral("UIScale"), 0.0).toDouble();
+
+  OptionsUI dialog(this, optionsHost());
+  if (dialog.exec() != QDialog::Accepted) return;
+
+  const bool newLock = setting(QStringLiteral("Topbar/LockPanel"), true).toBool();
+  const QString newHints = setting(QStringLiteral("showHints"), QStringLiteral("right")).toString();
+  const QString newStyle = setting(QStringLiteral("Style"), QStringLiteral("Unknown")).toString();
+  const double newScale = setting(QStringLiteral("UIScale"), 0.0).toDouble();
+  if (newLock != lock) topRollup->setActive(!newLock);
+  if (newStyle != style || newScale != scale) updateStyle();
+  if (newScale != scale) {
+    m_brisel->fixPanelHeights();
+    pageGallery->updateSpacing();
+  }
+  if (newHints != hints) {
+    m_hintsPlace = hintsPlaceFor(newHints);
+    applyHints();
+  }
+  const int preview = setting(QStringLiteral("Brisel/Option/PreviewSize"), kPreviewSizeDefault).toInt();
+  if (preview != m_brisel->paramValue(kParamPreviewSize).toInt()) m_brisel->setParamValue(kParamPreviewSize, preview);
+  Tavro::GPGPU::OpenCLlayout::instance()->setOption(QLatin1String(kUseGpuKey));
+}

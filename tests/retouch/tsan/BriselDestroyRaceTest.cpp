@@ -1,0 +1,117 @@
+// The filter destroyed with its workspace while the work thread runs a
+// whole-image job: the job is cancelled and awaited before the members it
+// uses go, so nothing reads or writes freed memory.
+#include "retouch/Brisel.h"
+
+#include "core/SettingsGroup.h"
+#include "core/SettingsMap.h"
+#include "document/CreateDocument.h"
+#include "document/WorkSpace.h"
+#include "gui/TavroParam.h"
+#include "presets/PresetsComboUI.h"
+#include "retouch/StartupCache.h"
+#include "retouch/ui_BriselUI.h"
+#include "storage/ChannelCopy.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QSignalBlocker>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Tavro::DataStorage::PixelPlane;
+using Tavro::Document::WorkSpace;
+using Tavro::Document::WorkSpaceFilter;
+using Filter = Tavro::Document::Filters::Brisel;
+using Rect = Tavro::Detail::RectT<int>;
+
+void ensureApplication() {
+  if (qApp) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "test_retouch_tsan";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+// Skin-like tones with grain, so the smoothing has work to do.
+PixelPlane skin(int w, int h) {
+  PixelPlane p(0x1Cu, -1, w, h);
+  std::vector<uint8_t> v(size_t(w) * h);
+  for (int k = 0; k < 3; ++k) {
+    for (size_t i = 0; i < v.size(); ++i)
+      v[i] = uint8_t(150 + 25 * (2 - k) + ((i * 2654435761u) >> 27) + (i / size_t(w)) % 13);
+    Tavro::DataStorage::setData(*p.writableChannel(2 + k), Rect(0, 0, w, h), v.data(), w);
+  }
+  return p;
+}
+
+// The job's begin and end as the log shows them.
+std::atomic<int> g_started{0};
+std::atomic<int> g_cancelled{0};
+std::atomic<int> g_finished{0};
+
+void handler(QtMsgType, const QMessageLogContext&, const QString& msg) {
+  if (msg == QLatin1String("RunCore() started")) g_started.fetch_add(1);
+  if (msg == QLatin1String("RunCore() canceled")) g_cancelled.fetch_add(1);
+  if (msg == QLatin1String("RunCore() finished")) g_finished.fetch_add(1);
+}
+
+template <class P>
+bool waitFor(P done, int ms = 300000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+TEST(BriselDestroyRace, TheFilterGoesWithItsWorkspaceWhileAJobRuns) {
+  ensureApplication();
+  const QtMessageHandler previous = qInstallMessageHandler(&handler);
+  for (bool cacheReady : {false, true}) {
+    SCOPED_TRACE(cacheReady ? "computing cells" : "waiting for the start-up");
+    g_started = g_cancelled = g_finished = 0;
+    auto ws = std::make_unique<WorkSpace>(3, false);
+    {
+      PixelPlane::ptr_t plane(new PixelPlane(skin(640, 480)));
+      Tavro::Document::UndoRedoTree::States states;
+      int index = 0;
+      Tavro::SettingsMap store;
+      Tavro::SettingsGroupRO settings(&store, QString());
+      Tavro::Document::CreateDocument(states, index, plane, QImage(), -1, &settings);
+      ws->OpenDocument(states, index, QStringLiteral("skin"), 1);
+      ws->Selection().layerIds = {1};
+    }
+    auto* raw = new Filter;
+    ws->SetFilter(WorkSpaceFilter::ptr_t(raw));
+    // Only the work thread is under test here: the preset thumbnails, whose
+    // workers share one progress object, are stopped before they start.
+    raw->presetsCombo()->stopRendering();
+    if (cacheReady) ASSERT_TRUE(waitFor([&] { return Tavro::Document::Filters::isCacheValid(raw->m_cache); }));
+    {
+      const QSignalBlocker quiet(raw->m_ui->smoothAmount);
+      raw->m_ui->smoothAmount->setIntValue(25);
+    }
+    raw->OnCalcResult();
+    ASSERT_TRUE(waitFor([&] { return g_started.load() > 0; }));
+    ws.reset();
+    // The job saw the cancel before the filter was gone; nothing ran on.
+    EXPECT_EQ(g_cancelled.load() + g_finished.load(), 1);
+  }
+  qInstallMessageHandler(previous);
+}
+
+}  // namespace
