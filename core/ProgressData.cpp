@@ -17,8 +17,10 @@ void BaseProgressData::step(int n) { done.fetch_add(n); }
 
 void BaseProgressData::beginSteps(int32_t n) {
   std::lock_guard<std::recursive_mutex> lock(mutex);
+  openSegmentWrite();
   total = n;
   done.store(0);
+  closeSegmentWrite();
 }
 
 ProgressData::RangeScope::RangeScope(ProgressData* progress) : m_progress(progress) {
@@ -40,63 +42,88 @@ void ProgressData::step(int n) {
 }
 
 void ProgressData::updatePosition() {
-  const int32_t t = total;
-  if (m_flat) {
+  if (m_flat.load()) {
+    const int32_t t = total.load();
     m_position.exchange(t >= 1 ? double(done.load()) / double(t) : 0.0);
     return;
   }
+  // Read the segment state as one snapshot: while another worker pushes or
+  // pops a range the fields change together, and a mix of old and new ones
+  // would place the position anywhere. A torn read drops this update, as a
+  // lost compare-and-swap does; the next step writes again.
+  const uint32_t version = m_segmentVersion.load();
+  if (version & 1u) return;
   double p = m_position.load();
-  const double f = t >= 1 ? double(done.load()) / double(t) : 0.0;
-  const double x = m_segmentStart + m_segmentWidth * f;
-  const double next = std::min(1.0, x) * m_rangeWidth + m_rangeStart;
+  const int32_t t = total.load();
+  const int32_t d = done.load();
+  const double segmentStart = m_segmentStart.load();
+  const double segmentWidth = m_segmentWidth.load();
+  const double rangeWidth = m_rangeWidth.load();
+  const double rangeStart = m_rangeStart.load();
+  if (m_segmentVersion.load() != version) return;
+  const double f = t >= 1 ? double(d) / double(t) : 0.0;
+  const double x = segmentStart + segmentWidth * f;
+  const double next = std::min(1.0, x) * rangeWidth + rangeStart;
   // No retry: a concurrent writer wins and the next step writes again.
   m_position.compare_exchange_strong(p, next);
 }
 
 void ProgressData::setProgress(double w) {
-  if (m_flat) return;
+  if (m_flat.load()) return;
   std::lock_guard<std::recursive_mutex> lock(mutex);
+  openSegmentWrite();
   const int32_t d = done.load();
-  if (d > 0 && total > 0) {
-    m_segmentStart += std::min(1.0, double(d) / double(total)) * m_segmentWidth;
+  const int32_t t = total.load();
+  double segmentStart = m_segmentStart.load();
+  if (d > 0 && t > 0) {
+    segmentStart += std::min(1.0, double(d) / double(t)) * m_segmentWidth.load();
+    m_segmentStart = segmentStart;
     done.store(0);
   }
-  m_segmentWidth = w;
-  if (m_segmentStart + w > 1.0) m_segmentWidth = 1.0 - m_segmentStart;
+  m_segmentWidth = segmentStart + w > 1.0 ? 1.0 - segmentStart : w;
+  closeSegmentWrite();
 }
 
 void ProgressData::pushRange() {
-  if (m_flat) return;
+  if (m_flat.load()) return;
   std::lock_guard<std::recursive_mutex> lock(mutex);
+  openSegmentWrite();
   const int32_t d = done.load();
-  if (d > 0 && total > 0) m_segmentStart += std::min(1.0, double(d) / double(total)) * m_segmentWidth;
-  m_frames.push_back({total, m_rangeStart, m_segmentStart, m_segmentWidth, m_rangeWidth, m_frameFlag});
-  m_rangeWidth = m_segmentWidth * m_rangeWidth;
+  const int32_t t = total.load();
+  const double segmentWidth = m_segmentWidth.load();
+  double segmentStart = m_segmentStart.load();
+  if (d > 0 && t > 0) segmentStart += std::min(1.0, double(d) / double(t)) * segmentWidth;
+  m_frames.push_back({t, m_rangeStart.load(), segmentStart, segmentWidth, m_rangeWidth.load(), m_frameFlag});
+  m_rangeWidth = segmentWidth * m_rangeWidth.load();
   done.store(0);
   m_rangeStart = m_position.load();
   m_segmentStart = 0.0;
   m_segmentWidth = 1.0;
+  closeSegmentWrite();
 }
 
 void ProgressData::popRange() {
-  if (m_flat) return;
+  if (m_flat.load()) return;
   std::lock_guard<std::recursive_mutex> lock(mutex);
   if (m_frames.empty()) return;  // unbalanced pop: nothing to return to
   const Frame f = m_frames.back();
+  openSegmentWrite();
   done.store(0);
   total = f.total;
   m_rangeStart = f.rangeStart;
-  m_segmentStart = f.segmentStart + f.segmentWidth;
+  const double segmentStart = f.segmentStart + f.segmentWidth;
   m_segmentWidth = f.segmentWidth;
   m_rangeWidth = f.rangeWidth;
   m_frameFlag = f.frameFlag;
-  if (f.segmentWidth == 1.0 && m_segmentStart == 1.0) m_segmentStart = 0.0;
+  m_segmentStart = f.segmentWidth == 1.0 && segmentStart == 1.0 ? 0.0 : segmentStart;
+  closeSegmentWrite();
   m_frames.pop_back();
 }
 
 void ProgressData::reset() {
-  if (m_flat) return;
+  if (m_flat.load()) return;
   std::lock_guard<std::recursive_mutex> lock(mutex);
+  openSegmentWrite();
   total = 0;
   done.store(0);
   cancelled.exchange(0);
@@ -106,11 +133,12 @@ void ProgressData::reset() {
   m_segmentStart = 0.0;
   m_segmentWidth = 1.0;
   m_rangeWidth = 1.0;
+  closeSegmentWrite();
   m_frames.clear();
 }
 
 int32_t ProgressData::displayValue() const {
-  return static_cast<int32_t>(std::lround(double(m_displayMinimum) + m_position.load() * double(m_displayRange)));
+  return static_cast<int32_t>(std::lround(double(m_displayMinimum.load()) + m_position.load() * double(m_displayRange.load())));
 }
 
 void ProgressData::setDisplayRange(int32_t minimum, int32_t range) {

@@ -28,8 +28,9 @@ public:
   void cancel() { cancelled.exchange(1); }
   bool isCancelled() const { return cancelled.load() & 1; }
 
-  // Steps of the current segment; owners change it under the mutex.
-  int32_t total = 0;
+  // Steps of the current segment; owners change it under the mutex. Atomic
+  // because steps on other threads read it without the lock.
+  std::atomic<int32_t> total{0};
   std::atomic<int32_t> done{0};
   // A standard lock, so ThreadSanitizer sees it (Qt's bypass pthreads).
   std::recursive_mutex mutex;
@@ -38,6 +39,15 @@ public:
   // Set while the amount of work cannot be told; displays show a busy
   // indicator instead of a position.
   std::atomic<uint8_t> busy{0};
+
+protected:
+  // Odd while a change of the segment state (total, done and the range
+  // fields below) is being written under the mutex, bumped again after it;
+  // lock-free readers use it to tell a consistent snapshot from a torn one.
+  std::atomic<uint32_t> m_segmentVersion{0};
+  // Bracket such a change; the mutex must be held.
+  void openSegmentWrite() { m_segmentVersion.fetch_add(1); }
+  void closeSegmentWrite() { m_segmentVersion.fetch_add(1); }
 };
 
 class ProgressData : public BaseProgressData {
@@ -86,26 +96,28 @@ public:
 
   // Flat: ranges and weights are ignored and the position is done / total.
   void setFlat(bool flat);
-  bool isFlat() const { return m_flat; }
+  bool isFlat() const { return m_flat.load() != 0; }
 
-  double rangeStart() const { return m_rangeStart; }
-  double rangeWidth() const { return m_rangeWidth; }
-  double segmentStart() const { return m_segmentStart; }
-  double segmentWidth() const { return m_segmentWidth; }
+  double rangeStart() const { return m_rangeStart.load(); }
+  double rangeWidth() const { return m_rangeWidth.load(); }
+  double segmentStart() const { return m_segmentStart.load(); }
+  double segmentWidth() const { return m_segmentWidth.load(); }
   size_t depth() const { return m_frames.size(); }
 
 private:
   void updatePosition();
 
   std::atomic<double> m_position{0.0};
-  double m_rangeStart = 0.0;
-  double m_segmentStart = 0.0;
-  double m_segmentWidth = 1.0;
-  double m_rangeWidth = 1.0;
+  // Written under the mutex; atomic because every step reads them without it
+  // (several pool threads step while another worker may push or pop a range).
+  std::atomic<double> m_rangeStart{0.0};
+  std::atomic<double> m_segmentStart{0.0};
+  std::atomic<double> m_segmentWidth{1.0};
+  std::atomic<double> m_rangeWidth{1.0};
   std::vector<Frame> m_frames;
-  int32_t m_displayMinimum = 0;
-  int32_t m_displayRange = 100;
-  uint8_t m_flat = 0;
+  std::atomic<int32_t> m_displayMinimum{0};
+  std::atomic<int32_t> m_displayRange{100};
+  std::atomic<uint8_t> m_flat{0};
   uint8_t m_frameFlag = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using Tavro::DataStorage::ProgressData;
 
@@ -35,6 +36,54 @@ TEST(ProgressDataRace, StepsFromPoolThreadsWhileReading) {
   EXPECT_TRUE(p.isCancelled());
   p.step(0);  // a last step writes the exact position
   EXPECT_EQ(p.position(), 0.5);
+}
+
+// Preset-thumbnail workers share one progress object: pool threads step
+// (reading the segment state without the lock) while another worker enters
+// and leaves ranges under it. The race checker flags any field the two
+// sides do not agree on; afterwards the object still works as before.
+TEST(ProgressDataRace, StepsWhileAnotherThreadPushesAndPopsRanges) {
+  constexpr int kSteppers = 3;
+  constexpr int kSteps = 20000;
+  constexpr int kRounds = 2000;
+  ProgressData p;
+  p.beginSteps(kSteppers * kSteps);
+  std::atomic<bool> go{false};
+  std::vector<std::thread> steppers;
+  for (int s = 0; s < kSteppers; ++s) {
+    steppers.emplace_back([&] {
+      while (!go) std::this_thread::yield();
+      for (int i = 0; i < kSteps; ++i) {
+        p.step();
+        (void)p.position();
+      }
+    });
+  }
+  std::thread nester([&] {
+    while (!go) std::this_thread::yield();
+    for (int r = 0; r < kRounds; ++r) {
+      p.setProgress(0.5);
+      p.pushRange();
+      p.beginSteps(8);
+      p.setProgress(0.25);
+      {
+        const ProgressData::RangeScope inner(&p);
+        (void)p.rangeStart();
+      }
+      p.popRange();
+    }
+    p.reset();
+  });
+  go = true;
+  for (auto& t : steppers) t.join();
+  nester.join();
+  EXPECT_EQ(p.depth(), 0u);
+  // Quiet again: one worker's steps land exactly where they should.
+  p.reset();
+  p.setProgress(0.5);
+  p.beginSteps(4);
+  p.step();
+  EXPECT_EQ(p.position(), 0.125);
 }
 
 }  // namespace
