@@ -89,6 +89,7 @@ QButtonGroup* makeCellGroup(QWidget* panel, colorButton* const cells[3]) {
 QWidget* buildBriselPanel(Ui::BriselUIClass& ui, const BriselPanelSetup& setup, QButtonGroup* pickGroups[2]) {
   QObject* filter = setup.filter;
   auto* panel = new QWidget();
+  if (setup.adoptPanel) setup.adoptPanel(panel);
   ui.setupUi(panel);
   if (filter) QTimer::singleShot(0, filter, SLOT(Retranslate()));
 
