@@ -132,6 +132,10 @@ TEST_F(PresetStart, ApplyRightAfterOpeningGivesThePresetsParameterText) {
     const PresetControl& c = kControls[i];
     EXPECT_EQ(text.intValue(c.code, -1), expectedValue(wanted, c)) << c.name;
   }
+  // The tone mask as the preset has it, not the form's cell colours.
+  EXPECT_EQ(text.intValue(kMAu, -1), wanted.intValue(kMAu, -1));
+  for (uint32_t code : {kMC1, kMC2, kMC3})
+    EXPECT_EQ(text.value(code, QStringLiteral("?")), wanted.value(code, QStringLiteral("!")));
   Tavro::Document::Filters::BriselParams back;
   window->parameters(back);
   EXPECT_EQ(back.baseBlur, wanted.intValue(kSSm, -1));
