@@ -112,6 +112,9 @@ PixelPlane PluginUI::resultPlane() const {
 
 void PluginUI::saveHostImage() {
   if (!m_port || !hasDocument()) return;
+  // The vignette controls are read when they are needed: Apply sends the
+  // vignette the panel shows now, not the one of the last preset choice.
+  if (m_brisel) m_brisel->prepareVintage();
   const PixelPlane plane = resultPlane();
   Tavro::DataView::AbstractTool* tool = mainView->Tool();
   m_port->startSave(

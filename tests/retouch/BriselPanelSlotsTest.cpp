@@ -483,6 +483,25 @@ TEST_F(PanelSlots, VignetteOverlayFollowsTheControls) {
   EXPECT_EQ(redOver(composed, Rect(0, 0, 512, 512)), redOver(plain, Rect(0, 0, 512, 512)));
 }
 
+TEST_F(PanelSlots, ApplySendsTheVignetteThePanelShows) {
+  open();
+  Filter& f = filter();
+  const PixelPlane plain(f.m_resultPyramid.level(0));
+  // Moved without telling the filter: the vignette rows have no connection.
+  ui().effVintColor->setColor(QColor(255, 255, 255));
+  ui().effVintAmount->setIntValue(60);
+  window->saveHostImage();
+  ASSERT_EQ(state->saves, 1);
+  const PixelPlane& sent = state->saved;
+  ASSERT_EQ(sent.width(), 512);
+  // White laid over the edges, nothing over the centre.
+  const Rect corner(0, 0, 8, 8), centre(252, 252, 260, 260);
+  const std::vector<uint8_t> sentCorner = redOver(sent, corner), plainCorner = redOver(plain, corner);
+  for (size_t i = 0; i < sentCorner.size(); ++i)
+    if (plainCorner[i] < 250) EXPECT_GT(sentCorner[i], plainCorner[i]) << i;
+  EXPECT_EQ(redOver(sent, centre), redOver(plain, centre));
+}
+
 TEST_F(PanelSlots, VignetteShiftBetweenFrameAndSpinBoxes) {
   open();
   Filter& f = filter();

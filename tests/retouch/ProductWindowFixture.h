@@ -59,6 +59,9 @@ public:
     bool busy = false;
     LoadedCallback loaded;
     Tavro::DataStorage::ProgressData progress;
+    // What Apply handed over; the save itself never ends.
+    Tavro::DataStorage::PixelPlane saved;
+    int saves = 0;
   };
   explicit PortraitPort(std::shared_ptr<State> s) : m(std::move(s)) {}
 
@@ -76,7 +79,10 @@ public:
     if (!m->holdLoad) finishLoad();
   }
   void startSave(StartedCallback, SavedCallback, Tavro::Document::EvalProgressBar*,
-                 const Tavro::DataStorage::PixelPlane&) override {}
+                 const Tavro::DataStorage::PixelPlane& image) override {
+    m->saved = image;
+    ++m->saves;
+  }
   bool waitForSave() override { return true; }
   bool confirmClose(QWidget*, bool, const std::function<bool()>&) override { return true; }
   void stop() override {}
