@@ -145,6 +145,10 @@ QWidget* Brisel::MakePropertyUI() {
   setup.expressMode = m_expressMode;
   setup.presetToScreen = [this](const Tavro::XmlTools::Preset& p) { toScreenFrom(p); };
   setup.presetFromScreen = [this](Tavro::XmlTools::Preset& p) { fromScreenTo(p); };
+  // The combo applies its selected preset while the panel is built; the
+  // panel must already count as existing then, or the preset never reaches
+  // the controls and the parameter record.
+  setup.adoptPanel = [this](QWidget* panel) { m_propertyPanel = panel; };
   setup.loadPresets = [this] { loadBuiltInPresets(); };
   m_propertyPanel = buildBriselPanel(*m_ui, setup, m_pickGroups);
   return m_propertyPanel;

@@ -89,6 +89,7 @@ QButtonGroup* makeCellGroup(QWidget* panel, colorButton* const cells[3]) {
 QWidget* buildBriselPanel(Ui::BriselUIClass& ui, const BriselPanelSetup& setup, QButtonGroup* pickGroups[2]) {
   QObject* filter = setup.filter;
   auto* panel = new QWidget();
+  if (setup.adoptPanel) setup.adoptPanel(panel);
   ui.setupUi(panel);
   if (filter) QTimer::singleShot(0, filter, SLOT(Retranslate()));
 
@@ -104,9 +105,14 @@ QWidget* buildBriselPanel(Ui::BriselUIClass& ui, const BriselPanelSetup& setup, 
   colorButton* const lockedCells[3] = {ui.lockedColor_1, ui.lockedColor_2, ui.lockedColor_3};
   pickGroups[0] = makeCellGroup(panel, autoCells);
   pickGroups[1] = makeCellGroup(panel, lockedCells);
-  ui.lockedColor_1->setColor(kLockedStartColor);
-  ui.lockedColor_2->setColor(QColor(Qt::transparent));
-  ui.lockedColor_3->setColor(QColor(Qt::transparent));
+  // Both rows start with the parameter record's tone colours: the panel is
+  // read back into the record as soon as the first preset is applied, and
+  // the form's own cell colour must not reach the run.
+  for (colorButton* const* row : {autoCells, lockedCells}) {
+    row[0]->setColor(kLockedStartColor);
+    row[1]->setColor(QColor(Qt::transparent));
+    row[2]->setColor(QColor(Qt::transparent));
+  }
   ui.briselLockMode->setChecked(false);
   ui.stackedColors->setCurrentIndex(0);
 

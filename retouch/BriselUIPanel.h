@@ -38,6 +38,10 @@ struct BriselPanelSetup {
   // Put a preset's values into the panel, and read the panel into a preset.
   std::function<void(const XmlTools::Preset&)> presetToScreen;
   std::function<void(XmlTools::Preset&)> presetFromScreen;
+  // Receives the new panel before anything is put into it, so that the
+  // filter counts its panel as existing while the presets combo applies the
+  // selected preset during the build.
+  std::function<void(QWidget*)> adoptPanel;
   // Fills the presets combo (the built-in list and the stored ones).
   std::function<void()> loadPresets;
 };

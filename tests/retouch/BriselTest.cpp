@@ -12,6 +12,7 @@
 #include "retouch/EffectMaskMerge.h"
 #include "retouch/ui_BriselUI.h"
 #include "gui/TavroParam.h"
+#include "presets/PresetsComboUI.h"
 #include "storage/ChannelTraits.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
@@ -219,9 +220,32 @@ TEST_F(Brisel, MemberDefaultsAfterConstruction) {
   EXPECT_EQ(f.m_maskHistory.count(), 0);
   EXPECT_EQ(f.m_strokeHistory.index, -1);
   EXPECT_EQ(f.m_imageHistory.index, -1);
-  // The jobs' parameters are the record's defaults; the shown result's
-  // vignette part is out of reach so the first comparison differs.
-  EXPECT_TRUE(f.m_params == BriselParams());
+  // Building the panel applies the combo's selected preset, "TAVRO Default"
+  // from the built-in file, to the panel and from there to the jobs'
+  // parameters; every field the panel does not carry keeps its default.
+  ASSERT_NE(f.presetsCombo(), nullptr);
+  ASSERT_EQ(f.presetsCombo()->currentIndex(), 0);
+  EXPECT_EQ(f.presetsCombo()->presets().at(0).name, QStringLiteral("TAVRO Default"));
+  BriselParams expected;
+  expected.baseBlur = 20;
+  expected.detailBlur = 29;
+  expected.bigSpotBlur = 55;
+  expected.noiseAmount = 10;
+  EXPECT_FLOAT_EQ(f.m_params.smoothFade, 0.70f);
+  EXPECT_FLOAT_EQ(f.m_params.maskingFuzziness, 0.85f);
+  EXPECT_FLOAT_EQ(f.m_params.maskingLatitude, 0.70f);
+  EXPECT_FLOAT_EQ(f.m_params.maskingFeathering, 70.0f / 100.0f * 5.0f + 0.5f);
+  expected.smoothFade = f.m_params.smoothFade;
+  expected.maskingFuzziness = f.m_params.maskingFuzziness;
+  expected.maskingLatitude = f.m_params.maskingLatitude;
+  expected.maskingFeathering = f.m_params.maskingFeathering;
+  EXPECT_TRUE(f.m_params == expected);
+  // The tone colours too: the file's RGB(230;200;180) and two empty cells.
+  EXPECT_EQ(f.m_params.maskingToneColor1, qRgb(230, 200, 180));
+  EXPECT_EQ(qAlpha(f.m_params.maskingToneColor2), 0);
+  EXPECT_EQ(qAlpha(f.m_params.maskingToneColor3), 0);
+  // The shown result's vignette part is out of reach so the first
+  // comparison differs.
   EXPECT_EQ(f.m_resultParams.vignetteColor, QColor(Qt::transparent));
   EXPECT_EQ(f.m_resultParams.vignetteAmount, 0);
   EXPECT_EQ(f.m_resultParams.vignetteDistance, 1000);

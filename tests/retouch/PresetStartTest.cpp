@@ -1,0 +1,210 @@
+// What the product window shows and computes right after it opens: the
+// selected preset's values in every panel control and in the parameters a
+// run uses, a preset chosen in the combo taking over the panel, and a
+// parameter record handed over by the master winning over the preset.
+
+#include "gui/TavroComboBox.h"
+#include "gui/TavroParam.h"
+#include "presets/BriselParams.h"
+#include "presets/BuiltInPresets.h"
+#include "presets/ParamTree.h"
+#include "presets/PresetsComboUI.h"
+#include "retouch/BriselParamsGlue.h"
+#include "retouch/ProductActions.h"
+#include "retouch/ui_BriselUI.h"
+#include "tests/retouch/ProductWindowFixture.h"
+
+#include <QAction>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using Tavro::XmlTools::Preset;
+using namespace Tavro::Document::Filters;  // the four-character codes
+using Tavro::XmlTools::builtInPresets;
+using Tavro::XmlTools::PresetsComboUI;
+
+constexpr int kParamText = 2;
+
+// A panel control the presets fill, its code, the value it shows for a
+// preset without that code and the range the control keeps it in.
+struct PresetControl {
+  TavroParam* Ui::BriselUIClass::*control;
+  const char* name;
+  uint32_t code;
+  int missing;
+  int lo;
+  int hi;
+};
+
+const PresetControl kControls[] = {
+    {&Ui::BriselUIClass::smoothAmount, "smoothAmount", kSSm, 15, 0, 30},
+    {&Ui::BriselUIClass::smoothDetail, "smoothDetail", kSDe, 0, 0, 50},
+    {&Ui::BriselUIClass::smoothBigSpot, "smoothBigSpot", kSBi, 0, 0, 100},
+    {&Ui::BriselUIClass::smoothNoised, "smoothNoised", kSNs, 0, 0, 40},
+    {&Ui::BriselUIClass::smoothOpacity, "smoothOpacity", kSMO, 100, 10, 100},
+    {&Ui::BriselUIClass::briselFuzziness, "briselFuzziness", kMFu, 100, 0, 100},
+    {&Ui::BriselUIClass::briselLatitude, "briselLatitude", kMLa, 50, 0, 100},
+    {&Ui::BriselUIClass::briselFeathering, "briselFeathering", kMFe, 30, 0, 100},
+    {&Ui::BriselUIClass::smoothAmount_2, "smoothAmount_2", kSSm, 15, 0, 30},
+    {&Ui::BriselUIClass::smoothDetail_2, "smoothDetail_2", kSDe, 0, 0, 50},
+};
+
+// The value a preset puts into a control, straight from the preset file.
+int expectedValue(const Preset& preset, const PresetControl& c) {
+  return std::clamp(int(preset.intValue(c.code, c.missing)), c.lo, c.hi);
+}
+
+// The preset of that name as the built-in file holds it.
+Preset fromFile(const QString& name) {
+  for (const Preset& p : builtInPresets())
+    if (p.name == name) return p;
+  ADD_FAILURE() << "no built-in preset " << name.toStdString();
+  return Preset();
+}
+
+}  // namespace
+
+class PresetStart : public Tavro::Test::ProductWindow {
+protected:
+  Ui::BriselUIClass& ui() { return *filter().m_ui; }
+  PresetsComboUI& combo() { return *filter().presetsCombo(); }
+
+  // The run request's order: construct, hand over the master's record, show.
+  void openWith(const Tavro::Document::Filters::BriselParams& params) {
+    window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<Tavro::Test::PortraitPort>(state));
+    window->setParameters(params);
+    window->resize(1100, 760);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Tavro::Test::settle(100);
+    idle();
+  }
+
+  void expectPanelShows(const Preset& preset) {
+    for (const PresetControl& c : kControls) {
+      const TavroParam* control = ui().*c.control;
+      ASSERT_NE(control, nullptr) << c.name;
+      EXPECT_EQ(control->value(), expectedValue(preset, c)) << preset.name.toStdString() << " / " << c.name;
+    }
+  }
+
+  // The parameter text the filter reports for its last whole-image result.
+  Preset resultText() {
+    Preset text;
+    EXPECT_TRUE(Tavro::Document::Filters::presetFromText(filter().paramValue(kParamText).toString(), text));
+    return text;
+  }
+
+  // Apply as the user presses it, then wait for the whole-image result.
+  void applyAndWait() {
+    window->actionSet()->applyAction()->trigger();
+    ASSERT_TRUE(Tavro::Test::waitUntil([&] { return filter().m_resultReady && !filter().IsWorking(); }));
+    idle();
+  }
+};
+
+TEST_F(PresetStart, OpeningShowsTheSelectedPresetInEveryControl) {
+  const Preset first = fromFile(QStringLiteral("TAVRO Default"));
+  open();
+  ASSERT_EQ(combo().currentIndex(), 0);
+  EXPECT_FALSE(combo().isChanged());
+  EXPECT_EQ(combo().presets().at(0).name, QStringLiteral("TAVRO Default"));
+  EXPECT_EQ(combo().comboBox()->currentText(), QStringLiteral("TAVRO Default"));
+  expectPanelShows(first);
+
+  // The record the jobs read holds the same values as the controls.
+  const Tavro::Document::Filters::BriselParams& p = filter().m_params;
+  EXPECT_EQ(p.baseBlur, first.intValue(kSSm, -1));
+  EXPECT_EQ(p.detailBlur, first.intValue(kSDe, -1));
+  EXPECT_EQ(p.bigSpotBlur, first.intValue(kSBi, -1));
+  EXPECT_EQ(p.noiseAmount, first.intValue(kSNs, -1));
+}
+
+TEST_F(PresetStart, ApplyRightAfterOpeningGivesThePresetsParameterText) {
+  const Preset wanted = fromFile(QStringLiteral("TAVRO Default"));
+  open();
+  applyAndWait();
+  const Preset text = resultText();
+  for (size_t i = 0; i < 8; ++i) {
+    const PresetControl& c = kControls[i];
+    EXPECT_EQ(text.intValue(c.code, -1), expectedValue(wanted, c)) << c.name;
+  }
+  // The tone mask as the preset has it, not the form's cell colours.
+  EXPECT_EQ(text.intValue(kMAu, -1), wanted.intValue(kMAu, -1));
+  for (uint32_t code : {kMC1, kMC2, kMC3})
+    EXPECT_EQ(text.value(code, QStringLiteral("?")), wanted.value(code, QStringLiteral("!")));
+  Tavro::Document::Filters::BriselParams back;
+  window->parameters(back);
+  EXPECT_EQ(back.baseBlur, wanted.intValue(kSSm, -1));
+  EXPECT_EQ(back.bigSpotBlur, wanted.intValue(kSBi, -1));
+}
+
+TEST_F(PresetStart, ChoosingAPresetInTheComboLoadsItsValues) {
+  open();
+  // The combo offers the file's plain smoothing presets, the separator
+  // after them.
+  const int builtIns = combo().firstUserIndex() - 1;
+  ASSERT_EQ(builtIns, 8);
+  // Backwards, so that every choice differs from the one before.
+  for (int i = builtIns - 1; i >= 0; --i) {
+    const Preset inFile = fromFile(combo().presets().at(i).name);
+    combo().OnComboPresetsActivated(i);
+    idle();
+    EXPECT_EQ(combo().currentIndex(), i);
+    expectPanelShows(inFile);
+  }
+  // A run after the last choice computes with that preset.
+  combo().OnComboPresetsActivated(1);
+  idle();
+  applyAndWait();
+  const Preset text = resultText();
+  const Preset inFile = fromFile(combo().presets().at(1).name);
+  for (size_t k = 0; k < 8; ++k)
+    EXPECT_EQ(text.intValue(kControls[k].code, -1), expectedValue(inFile, kControls[k])) << kControls[k].name;
+}
+
+TEST_F(PresetStart, ParametersFromTheMasterWinOverThePreset) {
+  Tavro::Document::Filters::BriselParams params;
+  params.baseBlur = 7;
+  params.detailBlur = 12;
+  params.bigSpotBlur = 33;
+  params.noiseAmount = 5;
+  params.smoothFade = 0.4f;
+  params.maskingFuzziness = 0.6f;
+  params.maskingLatitude = 0.25f;
+  openWith(params);
+
+  // No built-in preset holds these values: the panel shows them and the
+  // combo is marked modified.
+  Preset shown;
+  shown.setInt(kSSm, 7);
+  shown.setInt(kSDe, 12);
+  shown.setInt(kSBi, 33);
+  shown.setInt(kSNs, 5);
+  shown.setInt(kSMO, 40);
+  shown.setInt(kMFu, 60);
+  shown.setInt(kMLa, 25);
+  shown.setInt(kMFe, 30);  // the record's feathering 2.0
+  expectPanelShows(shown);
+  EXPECT_TRUE(combo().isChanged());
+
+  applyAndWait();
+  const Preset text = resultText();
+  for (size_t k = 0; k < 8; ++k)
+    EXPECT_EQ(text.intValue(kControls[k].code, -1), expectedValue(shown, kControls[k])) << kControls[k].name;
+}
+
+TEST_F(PresetStart, MasterRecordEqualToABuiltInPresetSelectsIt) {
+  // The second preset of the combo, as the master would have stored it.
+  const Preset second = fromFile(QStringLiteral("TAVRO Aphrodite"));
+  Tavro::Document::Filters::BriselParams params;
+  Tavro::Document::Filters::fromPreset(second, params);
+  openWith(params);
+  EXPECT_EQ(combo().currentIndex(), 1);
+  EXPECT_EQ(combo().presets().at(1).name, second.name);
+  EXPECT_FALSE(combo().isChanged());
+  expectPanelShows(second);
+}
