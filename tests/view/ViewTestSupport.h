@@ -24,6 +24,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -167,7 +168,11 @@ class ScreenLock {
 public:
   ScreenLock() {
     if (s_count++ == 0) {
-      s_fd = ::open("/tmp/brisel-view-screen.lock", O_CREAT | O_RDWR, 0666);
+      // One lock per display: runs on other displays do not wait for it.
+      std::string name = "/tmp/brisel-view-screen";
+      if (const char* display = std::getenv("DISPLAY"))
+        for (const char* c = display; *c; ++c) name += (*c == '/' || *c == ':' ? '_' : *c);
+      s_fd = ::open((name + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
       if (s_fd >= 0) ::flock(s_fd, LOCK_EX);
     }
   }
