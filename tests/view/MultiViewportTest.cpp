@@ -135,9 +135,9 @@ TEST(MultiViewport, AResizeKeepsBothViewsInStep) {
         m = {m.x + mr.left, m.y + mr.top};
         s = {s.x + sr.left, s.y + sr.top};
       }
-      // Mode 3's two halves may differ by one pixel, and each view centres
-      // the image within its own half.
-      const double tolerance = c.mode == 3 ? 1.0 : 0.0;
+      // Each view rounds its own offset to whole pixels (and mode 3's halves
+      // may differ by one pixel), so the views agree to within one pixel.
+      const double tolerance = 1.0;
       EXPECT_NEAR(s.x, m.x, tolerance) << name << " at " << p.x << "," << p.y;
       EXPECT_NEAR(s.y, m.y, tolerance) << name << " at " << p.x << "," << p.y;
     }
