@@ -151,6 +151,9 @@ void ImageWindowLayout::setGeometry(const QRect& rect) {
     const IRect slaveRect = swapped ? second : first;
     FastViewport* master = m_multiViewport->Viewport(MultiViewport::kMaster);
     FastViewport* slave = m_multiViewport->Viewport(MultiViewport::kSlave);
+    // The first viewport to get its rectangle would otherwise bring the
+    // other into step against that one's old rectangle.
+    m_multiViewport->BeginPlacement();
     if (mode == 2) {
       const MultiViewport::SplitGeometry g = m_multiViewport->Geometry(masterRect, slaveRect);
       m_multiViewport->RePlace(MultiViewport::kSlave, g);
@@ -158,6 +161,7 @@ void ImageWindowLayout::setGeometry(const QRect& rect) {
     }
     if (slave) slave->SetViewportRect(slaveRect);
     if (master) master->SetViewportRect(masterRect);
+    m_multiViewport->EndPlacement();
     m_multiViewport->SplitLine()->SetViewportRect(line);
     // The middle of the three-pixel line.
     GPU::Decoration& l = m_multiViewport->LineDecoration();

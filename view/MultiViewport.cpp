@@ -489,8 +489,12 @@ bool MultiViewport::Filter(uint32_t flag) {
   }
   if (m_pendingSource != kMaster) m_pendingSource = uint32_t(source);
   m_pendingFlags |= flag;
-  ApplyPending();
+  if (m_placementCount == 0) ApplyPending();
   return false;
+}
+
+void MultiViewport::EndPlacement() {
+  if (--m_placementCount == 0) ApplyPending();
 }
 
 void MultiViewport::ApplyPending() {

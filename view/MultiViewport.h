@@ -105,6 +105,12 @@ public:
   void LeaveSplit();
   void RePlace(int index, const SplitGeometry& g);
   void ApplyStored();
+  // Bracket the layout's placing of both viewports: until both have their
+  // new rectangles the split geometry is half old, so their change signals
+  // wait and the pair is brought into step once at the end, from the master
+  // when it changed.
+  void BeginPlacement() { ++m_placementCount; }
+  void EndPlacement();
 
 signals:
   void SetBaseImage();
@@ -159,6 +165,7 @@ private:
   uint32_t m_activeIndex = 0;
   uint32_t m_applyingIndex = kNone;
   int32_t m_suspendCount = 0;
+  int32_t m_placementCount = 0;
   double m_splitPosition[2] = {0.5, 0.5};
   DPoint m_commonPivot;
   uint32_t m_pendingFlags = 0;

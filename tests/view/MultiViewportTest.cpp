@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <string>
 
 namespace Tavro::DataView::Test {
 namespace {
@@ -90,6 +91,57 @@ TEST(MultiViewport, SplitHalvesShowOneContinuousPicture) {
   EXPECT_DOUBLE_EQ(masterLeft, slaveRight + 3);
   EXPECT_DOUBLE_EQ(master->MapViewportToImage(DPoint{0, 0}).y, slave->MapViewportToImage(DPoint{0, 0}).y);
   EXPECT_NEAR(shown.window.ImagePivot().x, 1500, 0.5);
+}
+
+// Growing or shrinking the window re-places both views; the second one to
+// get its rectangle must not keep the position the first one left behind.
+// Side by side in mode 3 both views show the same picture, so an image point
+// lands on the same spot of each; in mode 2 they form one picture, so it
+// lands on the same spot of the drawing widget. The sizes make the image
+// cross from larger than the view to smaller along an axis, which moves the
+// picture (it is centred once it fits).
+TEST(MultiViewport, AResizeKeepsBothViewsInStep) {
+  struct Case {
+    int mode, direction;
+    bool swapped;
+    QSize from, to;
+  } cases[] = {
+      {2, 0, false, {460, 420}, {900, 700}}, {2, 0, true, {460, 420}, {900, 700}},
+      {2, 1, false, {460, 420}, {900, 700}}, {2, 0, false, {900, 700}, {460, 420}},
+      {3, 0, false, {460, 420}, {900, 700}}, {3, 1, false, {460, 420}, {900, 700}},
+      {3, 0, false, {900, 700}, {460, 420}},
+  };
+  const DPoint points[] = {{0, 0}, {128, 96}, {256, 256}, {511, 380}};
+  for (const Case& c : cases) {
+    const std::string name = "mode " + std::to_string(c.mode) + " direction " + std::to_string(c.direction) +
+                             (c.swapped ? " swapped" : "") + " to " + std::to_string(c.to.width());
+    ShownWindow shown(c.from.width(), c.from.height());
+    shown.Show(shown.window.MasterViewport(), Ramp(512, 512));
+    shown.window.SetSplitMode(c.mode, c.direction);
+    if (c.swapped) shown.window.SetSplitSwapped(true);
+    shown.Show(shown.window.SlaveViewport(), Ramp(512, 512));
+    shown.window.SetImagePivotZoom({180, 140}, 1.0, false);
+    const ISize before = shown.window.MasterViewport()->ViewportSize();
+    shown.window.resize(c.to);
+    QTest::qWait(100);
+    QApplication::processEvents();
+    FastViewport* master = shown.window.MasterViewport();
+    FastViewport* slave = shown.window.SlaveViewport();
+    ASSERT_FALSE(master->ViewportSize() == before) << name;  // the resize reached the views
+    const IRect mr = master->ViewportRect(), sr = slave->ViewportRect();
+    for (const DPoint& p : points) {
+      DPoint m = master->MapImageToViewport(p), s = slave->MapImageToViewport(p);
+      if (c.mode == 2) {
+        m = {m.x + mr.left, m.y + mr.top};
+        s = {s.x + sr.left, s.y + sr.top};
+      }
+      // Each view rounds its own offset to whole pixels (and mode 3's halves
+      // may differ by one pixel), so the views agree to within one pixel.
+      const double tolerance = 1.0;
+      EXPECT_NEAR(s.x, m.x, tolerance) << name << " at " << p.x << "," << p.y;
+      EXPECT_NEAR(s.y, m.y, tolerance) << name << " at " << p.x << "," << p.y;
+    }
+  }
 }
 
 TEST(MultiViewport, FitsWithAndWithoutTheZoomRange) {
