@@ -6,7 +6,6 @@
 
 #include "core/SettingsGroup.h"
 #include "core/SettingsMap.h"
-#include "document/CreateDocument.h"
 #include "document/WorkSpace.h"
 #include "document/cSceneGraph.h"
 #include "retouch/EffectMaskMerge.h"
@@ -14,6 +13,7 @@
 #include "gui/TavroParam.h"
 #include "presets/PresetsComboUI.h"
 #include "storage/ChannelTraits.h"
+#include "tests/retouch/FilterTestSupport.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
 
@@ -31,8 +31,8 @@
 
 namespace {
 
-using Tavro::Document::CreateDocument;
-using Tavro::Document::UndoRedoTree;
+using MessageLog = Tavro::Test::FilterLog;
+using Tavro::Test::waitFor;
 using Tavro::Document::WorkSpace;
 using Tavro::Document::WorkSpaceFilter;
 using Tavro::Document::Filters::BriselParams;
@@ -42,67 +42,6 @@ using Tavro::Document::Filters::StrokeRecord;
 using Filter = Tavro::Document::Filters::Brisel;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
-
-// Every message of the test, with the trace lines kept in order; a
-// "QObject::connect:" warning fails the test that caused it.
-class MessageLog {
-public:
-  MessageLog() {
-    s_current = this;
-    m_previous = qInstallMessageHandler(&MessageLog::handler);
-  }
-  ~MessageLog() {
-    qInstallMessageHandler(m_previous);
-    s_current = nullptr;
-  }
-  std::vector<std::string> lines() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lines;
-  }
-  bool contains(const std::string& line) {
-    for (const std::string& l : lines())
-      if (l == line) return true;
-    return false;
-  }
-  int count(const std::string& line) {
-    int n = 0;
-    for (const std::string& l : lines()) n += l == line;
-    return n;
-  }
-  void clear() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_lines.clear();
-  }
-  std::vector<std::string> connectWarnings() {
-    std::vector<std::string> out;
-    for (const std::string& l : lines())
-      if (l.rfind("QObject::connect:", 0) == 0 || l.rfind("QObject::disconnect:", 0) == 0) out.push_back(l);
-    return out;
-  }
-
-private:
-  static void handler(QtMsgType, const QMessageLogContext&, const QString& msg) {
-    if (!s_current) return;
-    std::lock_guard<std::mutex> lock(s_current->m_mutex);
-    s_current->m_lines.push_back(msg.toStdString());
-  }
-  static inline MessageLog* s_current = nullptr;
-  QtMessageHandler m_previous = nullptr;
-  std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-};
-
-template <class F>
-bool waitFor(F done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 constexpr uint32_t kLayerId = 1;
 
@@ -127,17 +66,7 @@ protected:
   }
 
   // A workspace whose document holds one RGB layer of the plane.
-  void openDocument(const PixelPlane& image) {
-    ws = std::make_unique<WorkSpace>(3, false);
-    PixelPlane::ptr_t plane(new PixelPlane(image));
-    UndoRedoTree::States states;
-    int index = 0;
-    Tavro::SettingsMap store;
-    Tavro::SettingsGroupRO settings(&store, QString());
-    CreateDocument(states, index, plane, QImage(), -1, &settings);
-    ws->OpenDocument(states, index, QStringLiteral("skin"), 1);
-    ws->Selection().layerIds = {kLayerId};
-  }
+  void openDocument(const PixelPlane& image) { ws = Tavro::Test::openPlaneDocument(image, QStringLiteral("skin")); }
 
   Filter* makeFilter() {
     raw = new Filter;

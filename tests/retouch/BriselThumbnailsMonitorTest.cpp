@@ -9,9 +9,9 @@
 #include "cmm/Profile.h"
 #include "core/SettingsGroup.h"
 #include "core/SettingsMap.h"
-#include "document/CreateDocument.h"
 #include "document/WorkSpace.h"
 #include "presets/PresetsComboUI.h"
+#include "tests/retouch/FilterTestSupport.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
 
@@ -35,9 +35,8 @@
 #ifdef BRISEL_HAVE_LCMS2
 namespace {
 
+using Tavro::Test::waitFor;
 using Tavro::DataStorage::PixelPlane;
-using Tavro::Document::CreateDocument;
-using Tavro::Document::UndoRedoTree;
 using Tavro::Document::WorkSpace;
 using Tavro::Document::WorkSpaceFilter;
 using Tavro::Document::Filters::CalcItemFn;
@@ -46,18 +45,6 @@ using Filter = Tavro::Document::Filters::Brisel;
 
 constexpr const char* kMonitorFile = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
 constexpr const char* kScreen = "*SCREEN0";
-
-template <class P>
-bool waitFor(P done, int ms = 60000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // Counts the end lines of the thumbnail renders.
 class RenderEnds {
@@ -97,17 +84,7 @@ TEST(BriselThumbnailsMonitor, ThumbnailsAreConvertedIntoTheScreensProfile) {
   profiles->setProfile(kScreen, monitor);
 
   RenderEnds ends;
-  auto ws = std::make_unique<WorkSpace>(3, false);
-  {
-    PixelPlane::ptr_t plane(new PixelPlane(Tavro::Test::portraitPlane()));
-    UndoRedoTree::States states;
-    int index = 0;
-    Tavro::SettingsMap store;
-    Tavro::SettingsGroupRO settings(&store, QString());
-    CreateDocument(states, index, plane, QImage(), -1, &settings);
-    ws->OpenDocument(states, index, QStringLiteral("portrait"), 1);
-    ws->Selection().layerIds = {1};
-  }
+  auto ws = Tavro::Test::openPlaneDocument(Tavro::Test::portraitPlane(), QStringLiteral("portrait"));
   auto* raw = new Filter;
   ws->SetFilter(WorkSpaceFilter::ptr_t(raw));
   // The screen's profile is what the thumbnails are made for.

@@ -8,7 +8,6 @@
 
 #include "core/SettingsGroup.h"
 #include "core/SettingsMap.h"
-#include "document/CreateDocument.h"
 #include "document/WorkSpace.h"
 #include "gui/TavroParam.h"
 #include "retouch/ColorConversions.h"
@@ -19,6 +18,7 @@
 #include "retouch/ui_BriselUI.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
+#include "tests/retouch/FilterTestSupport.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
 
@@ -45,11 +45,11 @@
 
 namespace {
 
+using Lines = Tavro::Test::FilterLog;
+using Tavro::Test::waitFor;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::DataView::Test::ShownWindow;
-using Tavro::Document::CreateDocument;
-using Tavro::Document::UndoRedoTree;
 using Tavro::Document::WorkSpace;
 using Tavro::Document::WorkSpaceFilter;
 using Tavro::Document::Filters::BriselParams;
@@ -65,57 +65,6 @@ constexpr int kSideBySide = 2;
 constexpr int kMaskWhite = 1;
 constexpr int kMaskBlack = 2;
 constexpr int kCaptionBand = 48;  // screen pixels at the bottom of a side-by-side view
-
-// Lines logged from any thread; "QObject::connect:" warnings fail the test.
-class Lines {
-public:
-  Lines() {
-    s_current = this;
-    m_previous = qInstallMessageHandler(&Lines::handler);
-  }
-  ~Lines() {
-    qInstallMessageHandler(m_previous);
-    s_current = nullptr;
-  }
-  std::vector<std::string> all() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lines;
-  }
-  int count(const std::string& text) {
-    int n = 0;
-    for (const std::string& l : all()) n += l == text;
-    return n;
-  }
-  std::vector<std::string> connectWarnings() {
-    std::vector<std::string> out;
-    for (const std::string& l : all())
-      if (l.rfind("QObject::connect:", 0) == 0) out.push_back(l);
-    return out;
-  }
-
-private:
-  static void handler(QtMsgType, const QMessageLogContext&, const QString& msg) {
-    if (!s_current) return;
-    std::lock_guard<std::mutex> lock(s_current->m_mutex);
-    s_current->m_lines.push_back(msg.toStdString());
-  }
-  static inline Lines* s_current = nullptr;
-  QtMessageHandler m_previous = nullptr;
-  std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-};
-
-template <class P>
-bool waitFor(P done, int ms = 60000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // The portrait's 8-bit samples as one QImage per plane, for the oracles.
 QImage toImage(const PixelPlane& p) {
@@ -206,15 +155,7 @@ protected:
     lines = std::make_unique<Lines>();
     shown = std::make_unique<ShownWindow>(900, 700);
     image = Tavro::Test::portraitPlane();
-    ws = std::make_unique<WorkSpace>(3, false);
-    PixelPlane::ptr_t plane(new PixelPlane(image));
-    UndoRedoTree::States states;
-    int index = 0;
-    Tavro::SettingsMap store;
-    Tavro::SettingsGroupRO settings(&store, QString());
-    CreateDocument(states, index, plane, QImage(), -1, &settings);
-    ws->OpenDocument(states, index, QStringLiteral("portrait"), 1);
-    ws->Selection().layerIds = {1};
+    ws = Tavro::Test::openPlaneDocument(image, QStringLiteral("portrait"));
     ws->SetImageWindow(&shown->window);
     raw = new Filter;
     filter = WorkSpaceFilter::ptr_t(raw);
@@ -444,19 +385,27 @@ TEST_F(BriselWindow, APreviewRequestCancelsTheWholeImageRunFirst) {
   changeSmoothing(*raw, 28);
   ASSERT_TRUE(idle());
   const auto index = [&](const std::string& text) {
-    const std::vector<std::string> all = lines->all();
+    const std::vector<std::string> all = lines->lines();
     for (size_t i = all.size(); i-- > 0;)
       if (all[i] == text) return int(i);
     return -1;
   };
   changeSmoothing(*raw, 26);
+  // The work thread waits at the run's start until the preview is asked for
+  // (the request itself may wait for the job: the hold then times out).
+  lines->holdAt("RunCore() started", 1000);
   raw->OnCalcResult();
   ASSERT_TRUE(waitFor([&] { return index("RunCore() started") >= 0; }));
   raw->recalcPreview();
+  lines->release();
   ASSERT_TRUE(idle());
-  // The run's end came before the preview began, and it was rolled back.
   const int cancelled = index("RunCore() canceled");
-  ASSERT_GE(cancelled, 0);
+  // The run's end came before the preview began, and it was rolled back.
+  ASSERT_GE(cancelled, 0) << [&] {
+    std::string all;
+    for (const std::string& l : lines->lines()) all += l + "\n";
+    return all;
+  }();
   EXPECT_LT(cancelled, index("RunPreview() started"));
   EXPECT_FALSE(raw->m_resultReady);
   EXPECT_EQ(window.SplitTabbedIndex(), kBeforeTab);
