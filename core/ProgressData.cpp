@@ -1,6 +1,7 @@
 #include "core/ProgressData.h"
 
 #include <mutex>
+#include <thread>
 
 #include <algorithm>
 #include <cmath>
@@ -49,18 +50,27 @@ void ProgressData::updatePosition() {
   }
   // Read the segment state as one snapshot: while another worker pushes or
   // pops a range the fields change together, and a mix of old and new ones
-  // would place the position anywhere. A torn read drops this update, as a
-  // lost compare-and-swap does; the next step writes again.
-  const uint32_t version = m_segmentVersion.load();
-  if (version & 1u) return;
-  double p = m_position.load();
-  const int32_t t = total.load();
-  const int32_t d = done.load();
-  const double segmentStart = m_segmentStart.load();
-  const double segmentWidth = m_segmentWidth.load();
-  const double rangeWidth = m_rangeWidth.load();
-  const double rangeStart = m_rangeStart.load();
-  if (m_segmentVersion.load() != version) return;
+  // would place the position anywhere. A torn read is read again (writers
+  // hold the state only for a few stores): dropping it could lose the last
+  // step of a run, leaving the position short of its end.
+  double p = 0.0;
+  int32_t t = 0, d = 0;
+  double segmentStart = 0.0, segmentWidth = 0.0, rangeWidth = 0.0, rangeStart = 0.0;
+  for (;;) {
+    const uint32_t version = m_segmentVersion.load();
+    if (version & 1u) {
+      std::this_thread::yield();
+      continue;
+    }
+    p = m_position.load();
+    t = total.load();
+    d = done.load();
+    segmentStart = m_segmentStart.load();
+    segmentWidth = m_segmentWidth.load();
+    rangeWidth = m_rangeWidth.load();
+    rangeStart = m_rangeStart.load();
+    if (m_segmentVersion.load() == version) break;
+  }
   const double f = t >= 1 ? double(d) / double(t) : 0.0;
   const double x = segmentStart + segmentWidth * f;
   const double next = std::min(1.0, x) * rangeWidth + rangeStart;
