@@ -5,6 +5,7 @@
 #include "core/AppServices.h"
 #include "core/SettingsMap.h"
 #include "retouch/OptionsUI.h"
+#include "tests/retouch/MemoryServices.h"
 #include "tests/gui/WidgetTestSupport.h"
 
 #include <QTest>
@@ -13,22 +14,7 @@
 
 namespace {
 
-class Services : public Tavro::AppServices {
-public:
-  Services() { registerServices(this); }
-  ~Services() override { withdrawServices(this); }
-  double styleScale() const override { return 1.0; }
-  const QIcon& applicationIcon() const override { return m_icon; }
-  Tavro::SettingsGroupRW settings(const QString& sub = QString()) override {
-    return Tavro::SettingsGroupRW(&store, sub.isEmpty() ? QStringLiteral("P") : QStringLiteral("P/") + sub);
-  }
-  QVariant value(const char* key) const { return store.value(QStringLiteral("P/") + QLatin1String(key)); }
-  void set(const char* key, const QVariant& v) { store.setValue(QStringLiteral("P/") + QLatin1String(key), v); }
-  Tavro::SettingsMap store;
-
-private:
-  QIcon m_icon;
-};
+using Services = Tavro::Test::MemoryServices;
 
 struct Fixture {
   Fixture() { Tavro::Test::EnsureApplication(); }

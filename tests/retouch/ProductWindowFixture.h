@@ -11,6 +11,7 @@
 #include "retouch/Brisel.h"
 #include "retouch/PluginUI.h"
 #include "retouch/RetouchHarness.h"
+#include "tests/retouch/MemoryServices.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
@@ -32,25 +33,6 @@
 #include <memory>
 
 namespace Tavro::Test {
-
-// The application's settings in a map: what the window and its dialogs
-// read and write.
-class MemoryServices : public Tavro::AppServices {
-public:
-  MemoryServices() { registerServices(this); }
-  ~MemoryServices() override { withdrawServices(this); }
-  double styleScale() const override { return 1.0; }
-  const QIcon& applicationIcon() const override { return m_icon; }
-  Tavro::SettingsGroupRW settings(const QString& sub = QString()) override {
-    return Tavro::SettingsGroupRW(&store, sub.isEmpty() ? QStringLiteral("P") : QStringLiteral("P/") + sub);
-  }
-  QVariant value(const char* key) const { return store.value(QStringLiteral("P/") + QLatin1String(key)); }
-  void set(const char* key, const QVariant& v) { store.setValue(QStringLiteral("P/") + QLatin1String(key), v); }
-  Tavro::SettingsMap store;
-
-private:
-  QIcon m_icon;
-};
 
 class PortraitPort : public Tavro::HostExchangePort {
 public:
