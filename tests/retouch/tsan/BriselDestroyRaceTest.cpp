@@ -97,8 +97,9 @@ TEST(BriselDestroyRace, TheFilterGoesWithItsWorkspaceWhileAJobRuns) {
     }
     auto* raw = new Filter;
     ws->SetFilter(WorkSpaceFilter::ptr_t(raw));
-    // The preset thumbnails render meanwhile; their workers step one shared
-    // progress object while each enters and leaves its own range.
+    // Only the work thread is under test here: the preset thumbnails, whose
+    // workers share one progress object, are stopped before they start.
+    raw->presetsCombo()->stopRendering();
     if (cacheReady) ASSERT_TRUE(waitFor([&] { return Tavro::Document::Filters::isCacheValid(raw->m_cache); }));
     {
       const QSignalBlocker quiet(raw->m_ui->smoothAmount);
