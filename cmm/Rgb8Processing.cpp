@@ -1,8 +1,12 @@
 #include "cmm/Rgb8Processing.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
-#include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 namespace Tavro::DataStorage {
 
@@ -10,32 +14,84 @@ namespace {
 
 constexpr uint32_t kRgb8 = CMM::Word::canonical(CMM::Word::kCsRgb, 0, 1);
 constexpr int kChannels = 3;
+constexpr uint32_t kNoPixel = 0xFFFFFFFFu;  // no three bytes pack to this
 
-// Axes 0, 1, 2 in the order of falling rest.
-struct sAxisOrder {
-  uint8_t first, second, third;
+// The tetrahedron of a grid cell holding one position: its first node, the
+// index steps to its second, third and far node, and the weight of each of
+// the four nodes as 16-bit fields (first node lowest). With the rests of the
+// three axes sorted r1 >= r2 >= r3, the general lookup sums
+// (c1 - c0) r1 + (c2 - c1) r2 + (cf - c2) r3 in a 32-bit register; the same
+// products grouped by node, -c0 r1 + c1 (r1 - r2) + c2 (r2 - r3) + cf r3,
+// give the same sum modulo 2^32, and a node whose weight is 0 (where rests
+// tie, the only case in which the general lookup's choice of tetrahedron is
+// not the one here) adds nothing.
+struct sCell {
+  const uint16_t* n;
+  uint32_t second, third, far;
+  uint64_t weights;
 };
 
-// The order for each outcome of the six comparisons rx >= ry, ry >= rz,
-// rx >= rz, rz >= ry, rz >= rx, ry >= rx (bits 0 to 5), taken in the order
-// the general lookup tests its six tetrahedra.
-constexpr sAxisOrder orderFor(unsigned code) {
-  const bool xy = code & 1u, yz = code & 2u, xz = code & 4u, zy = code & 8u, zx = code & 16u, yx = code & 32u;
-  if (xy && yz) return {0, 1, 2};
-  if (xz && zy) return {0, 2, 1};
-  if (zx && xy) return {2, 0, 1};
-  if (yx && xz) return {1, 0, 2};
-  if (yz && zx) return {1, 2, 0};
-  return {2, 1, 0};
+// The 16-bit result of the general lookup for one output: the first node's
+// value plus the wrapped sum divided by 65535, rounded half up in magnitude.
+inline uint16_t rounded(int32_t c0, uint32_t sum) {
+  const int64_t s = static_cast<int32_t>(sum);
+  return static_cast<uint16_t>(c0 + (s + 32767) / 65535);
 }
-
-template <unsigned... I>
-constexpr std::array<sAxisOrder, sizeof...(I)> ordersOf(std::integer_sequence<unsigned, I...>) {
-  return {{orderFor(I)...}};
-}
-constexpr std::array<sAxisOrder, 64> kOrders = ordersOf(std::make_integer_sequence<unsigned, 64>());
 
 inline uint8_t to8(uint16_t w) { return CMM::Detail::SampleArith<CMM::Detail::kU8>::out(w, 0); }
+
+#ifdef __SSE2__
+// One pixel's three outputs in the lanes of a register (the fourth lane is
+// the nodes' unused sample): the products of 16-bit node values and 16-bit
+// weights widened from their low and high halves and their sum wrapped to 32
+// bits; the division truncated toward zero in double precision, exact: the
+// quotient of an integer below 2^32 in magnitude by 65535 is either whole or
+// at least 1/65535 from the next whole number, so a reciprocal enlarged by
+// 2^-40 (the error it adds stays below 2^-22) truncates to the integer
+// quotient; then the 16-bit value narrowed to 8 bits as (w + 127) / 257 =
+// (min(w + 127, 65535) * 65281) >> 24.
+constexpr double kInvDivisor = (1.0 / 65535.0) * (1.0 + 0x1p-40);
+
+[[gnu::always_inline]] inline uint32_t convertCell(const sCell& c) {
+  const auto node = [&c](uint32_t at) { return reinterpret_cast<const __m64*>(c.n + at); };
+  const auto nodes = [&node](uint32_t low, uint32_t high) {
+    return _mm_castps_si128(_mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(node(low)))),
+                                         node(high)));
+  };
+  const __m128i c01 = nodes(0, c.second), c2f = nodes(c.third, c.far);
+  __m128i w = _mm_cvtsi64_si128(static_cast<long long>(c.weights));
+  w = _mm_unpacklo_epi16(w, w);
+  const __m128i w01 = _mm_unpacklo_epi32(w, w), w2f = _mm_unpackhi_epi32(w, w);
+  const __m128i lo01 = _mm_mullo_epi16(c01, w01), hi01 = _mm_mulhi_epu16(c01, w01);
+  const __m128i lo2f = _mm_mullo_epi16(c2f, w2f), hi2f = _mm_mulhi_epu16(c2f, w2f);
+  const __m128i p0 = _mm_unpacklo_epi16(lo01, hi01), p1 = _mm_unpackhi_epi16(lo01, hi01);
+  const __m128i p2 = _mm_unpacklo_epi16(lo2f, hi2f), pf = _mm_unpackhi_epi16(lo2f, hi2f);
+  const __m128i s = _mm_sub_epi32(_mm_add_epi32(_mm_add_epi32(p1, p2), pf), p0);
+
+  const __m128d half = _mm_set1_pd(32767.0), inv = _mm_set1_pd(kInvDivisor);
+  const __m128d t01 = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(s), half), inv);
+  const __m128d t23 = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(s, s)), half), inv);
+  const __m128i q = _mm_unpacklo_epi64(_mm_cvttpd_epi32(t01), _mm_cvttpd_epi32(t23));
+  // The quotient's low 16 bits, added to the first node's value modulo 2^16.
+  const __m128i q16 = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(q, 16), 16), _mm_setzero_si128());
+  const __m128i out16 = _mm_add_epi16(c01, q16);
+  const __m128i t = _mm_adds_epu16(out16, _mm_set1_epi16(127));
+  const __m128i out8 = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<short>(65281))), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out8, out8)));
+}
+#else
+[[gnu::always_inline]] inline uint32_t convertCell(const sCell& c) {
+  const uint32_t w0 = uint32_t(c.weights & 0xFFFF), w1 = uint32_t(c.weights >> 16 & 0xFFFF),
+                 w2 = uint32_t(c.weights >> 32 & 0xFFFF), wf = uint32_t(c.weights >> 48);
+  uint32_t out = 0;
+  for (int k = 0; k < kChannels; ++k) {
+    const uint32_t c0 = c.n[k];
+    const uint32_t sum = c.n[c.second + k] * w1 + c.n[c.third + k] * w2 + c.n[c.far + k] * wf - c0 * w0;
+    out |= uint32_t(to8(rounded(int32_t(c0), sum))) << (8 * k);
+  }
+  return out;
+}
+#endif
 
 }  // namespace
 
@@ -61,61 +117,78 @@ cRgb8Processing::cRgb8Processing(const CMM::cXForm::ptr_t& xf) : cOwningProcessi
   const bool curves = (link.flags() & CMM::cLUT::kInputCurves) != 0;
   const CMM::sCurve* c = curves ? link.curves(CMM::cLUT::kStageInput) : nullptr;
   const CMM::sCurveIndex index = curves ? link.curveIndex(CMM::cLUT::kStageInput) : CMM::sCurveIndex{};
-  for (int k = 0; k < kChannels; ++k)
+  for (int k = 0; k < kChannels; ++k) {
+    // The table's stride counts three samples a node, ours four.
+    const uint32_t stride = ip.stride[k] / kChannels * kNodeSamples;
     for (int v = 0; v < kLevels; ++v) {
       uint16_t w = CMM::Detail::SampleArith<CMM::Detail::kU8>::in(static_cast<uint8_t>(v), k);
       if (c && !c[k].samples.empty()) w = CMM::eval16(index, w, c[k].samples.data());
       // The grid position of the word, as the general lookup takes it.
       const int64_t xd = static_cast<int64_t>(w) * ip.range[k];
       const int64_t p = xd + (xd + 32767) / 65535;
-      m_axis[k][v] = {static_cast<uint32_t>(p >> 16) * ip.stride[k], static_cast<uint32_t>(p & 0xFFFF),
-                      w == 65535 ? 0u : ip.stride[k]};
+      const uint64_t rest = static_cast<uint64_t>(p & 0xFFFF);
+      m_key[k][v] = rest << 32 | (w == 65535 ? 0u : stride);
+      m_offset[k][v] = static_cast<uint32_t>(p >> 16) * stride;
     }
-  m_clut = link.clut().data();
+  }
+  const std::vector<uint16_t>& clut = link.clut();
+  const size_t nodes = clut.size() / kChannels;
+  m_grid.assign(nodes * kNodeSamples, 0);
+  for (size_t i = 0; i < nodes; ++i)
+    std::copy_n(clut.data() + i * kChannels, kChannels, m_grid.data() + i * kNodeSamples);
+}
+
+// Inlined into both store variants of the loop: a call per pixel costs a fifth.
+[[gnu::always_inline]] inline uint32_t cRgb8Processing::convert(uint32_t r, uint32_t g, uint32_t b) const {
+  const uint64_t kx = m_key[0][r], ky = m_key[1][g], kz = m_key[2][b];
+  // The axes of the largest and the smallest rest, by value (selected with
+  // conditional moves): noise would mispredict branches.
+  const uint64_t hxy = kx > ky ? kx : ky, lxy = kx > ky ? ky : kx;
+  const uint64_t hi = hxy > kz ? hxy : kz, lo = lxy < kz ? lxy : kz;
+  // Rests and steps are below 2^16 and 2^31: the halves add apart.
+  const uint64_t all = kx + ky + kz;
+  const uint32_t r1 = uint32_t(hi >> 32), r3 = uint32_t(lo >> 32), r2 = uint32_t(all >> 32) - r1 - r3;
+  const uint32_t far = uint32_t(all);
+  const sCell cell{m_grid.data() + m_offset[0][r] + m_offset[1][g] + m_offset[2][b], uint32_t(hi),
+                   far - uint32_t(lo), far,
+                   uint64_t(r1) | uint64_t(r1 - r2) << 16 | uint64_t(r2 - r3) << 32 | uint64_t(r3) << 48};
+  return convertCell(cell);
+}
+
+template <bool wholeStores>
+void cRgb8Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) const {
+  // Photographs repeat their neighbour often: the last result is kept.
+  uint32_t last = kNoPixel, out = 0;
+  for (int32_t i = 0; i < count; ++i, src += kChannels, dst += kChannels) {
+    uint32_t px;
+    if (i + 1 < count) {
+      std::memcpy(&px, src, sizeof px);  // the next pixel's first byte is there to read
+      px &= 0xFFFFFFu;
+    } else {
+      px = uint32_t(src[0]) | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
+    }
+    if (px != last) {
+      out = convert(px & 0xFF, px >> 8 & 0xFF, px >> 16);
+      last = px;
+    }
+    if (wholeStores && i + 1 < count)
+      std::memcpy(dst, &out, sizeof out);
+    else
+      dst[0] = uint8_t(out), dst[1] = uint8_t(out >> 8), dst[2] = uint8_t(out >> 16);
+  }
 }
 
 void cRgb8Processing::Process(const void* input, void* output, int32_t count) {
   const uint8_t* src = static_cast<const uint8_t*>(input);
   uint8_t* dst = static_cast<uint8_t*>(output);
-  // Photographs repeat their neighbour often: the last result is kept.
-  uint8_t last[kChannels] = {};
-  uint8_t lastOut[kChannels] = {};
-  bool haveLast = false;
-  for (int32_t i = 0; i < count; ++i, src += kChannels, dst += kChannels) {
-    if (haveLast && src[0] == last[0] && src[1] == last[1] && src[2] == last[2]) {
-      dst[0] = lastOut[0], dst[1] = lastOut[1], dst[2] = lastOut[2];
-      continue;
-    }
-    const sAxisStep& ax = m_axis[0][src[0]];
-    const sAxisStep& ay = m_axis[1][src[1]];
-    const sAxisStep& az = m_axis[2][src[2]];
-    const uint16_t* n = m_clut + ax.offset + ay.offset + az.offset;
-    const uint32_t rest[kChannels] = {ax.rest, ay.rest, az.rest};
-    const uint32_t step[kChannels] = {ax.step, ay.step, az.step};
-    // The tetrahedron of the cell holding the position: the axes by falling
-    // rest, ties broken as the general lookup breaks them. A table instead of
-    // branches, which photographs' noise would mispredict.
-    const uint32_t rx = rest[0], ry = rest[1], rz = rest[2];
-    const unsigned code = unsigned(rx >= ry) | unsigned(ry >= rz) << 1 | unsigned(rx >= rz) << 2 |
-                          unsigned(rz >= ry) << 3 | unsigned(rz >= rx) << 4 | unsigned(ry >= rx) << 5;
-    const sAxisOrder& o = kOrders[code];
-    const uint32_t a = step[o.first], b = a + step[o.second];  // index steps to the second and third corner
-    const uint32_t r1 = rest[o.first], r2 = rest[o.second], r3 = rest[o.third];
-    const uint32_t sx = step[0], sy = step[1], sz = step[2];
-    const uint32_t far = sx + sy + sz;
-    for (int k = 0; k < kChannels; ++k) {
-      const int32_t c0 = n[k], ca = n[a + k], cb = n[b + k], cf = n[far + k];
-      // The sum wraps like a 32-bit register; the weights count 65535 as a
-      // whole cell.
-      const uint32_t sum = static_cast<uint32_t>(ca - c0) * r1 + static_cast<uint32_t>(cb - ca) * r2 +
-                           static_cast<uint32_t>(cf - cb) * r3;
-      const int64_t s = static_cast<int32_t>(sum);
-      dst[k] = to8(static_cast<uint16_t>(c0 + (s + 32767) / 65535));
-    }
-    std::memcpy(last, src, kChannels);
-    std::memcpy(lastOut, dst, kChannels);
-    haveLast = true;
-  }
+  if (count <= 0) return;
+  const size_t bytes = size_t(count) * kChannels;
+  // In place (or overlapping), a fourth byte written would be an input byte
+  // not read yet.
+  if (dst + bytes <= src || src + bytes <= dst)
+    run<true>(src, dst, count);
+  else
+    run<false>(src, dst, count);
 }
 
 }  // namespace Tavro::DataStorage

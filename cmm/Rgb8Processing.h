@@ -7,6 +7,8 @@
 
 #include "cmm/CMMProcessing.h"
 
+#include <vector>
+
 namespace Tavro::DataStorage {
 
 class cRgb8Processing : public cOwningProcessing {
@@ -20,18 +22,24 @@ public:
 
 private:
   explicit cRgb8Processing(const CMM::cXForm::ptr_t& xf);
+  // wholeStores: the output does not overlap the input, so a pixel may be
+  // written as four bytes, the fourth overwritten by the next pixel.
+  template <bool wholeStores>
+  void run(const uint8_t* src, uint8_t* dst, int32_t count) const;
+  uint32_t convert(uint32_t r, uint32_t g, uint32_t b) const;
 
-  // Where one input byte falls on its grid axis: the index step to the
-  // cell's first node, the 16.16 position inside the cell and the step to
-  // the far node (0 at the last node, which has no neighbour).
-  struct sAxisStep {
-    uint32_t offset;
-    uint32_t rest;
-    uint32_t step;
-  };
+  // Where one input byte falls on its grid axis: the position inside the
+  // cell (16.16 rest) in the high half of its key beside the step to the far
+  // node (0 at the last node, which has no neighbour) in the low half, so that
+  // the larger key is the axis of the larger rest; and the index step to the
+  // cell's first node. Steps count samples of m_grid.
   static constexpr int kLevels = 256;
-  sAxisStep m_axis[3][kLevels];
-  const uint16_t* m_clut = nullptr;
+  // The grid's nodes with a fourth, unused sample each, so that one 8-byte
+  // load reads a node whole and never straddles a cache line.
+  static constexpr int kNodeSamples = 4;
+  uint64_t m_key[3][kLevels];
+  uint32_t m_offset[3][kLevels];
+  std::vector<uint16_t> m_grid;
 };
 
 }  // namespace Tavro::DataStorage

@@ -1,6 +1,6 @@
 // The 8-bit RGB converter of precalculated transforms must give, for a
 // lattice through every grid cell, every byte value on each axis, a million
-// random colours and runs of repeated pixels, exactly the bytes of the
+// random colours and runs of repeated pixels, in place or not, exactly the bytes of the
 // general per-pixel converter of the same transform; and it is only chosen
 // for the transforms whose arithmetic it repeats.
 
@@ -104,6 +104,10 @@ TEST_P(Rgb8Fast, ColoursAsTheGeneralPath) {
                     << int(b[3 * i]) << ' ' << int(b[3 * i + 1]) << ' ' << int(b[3 * i + 2]);
       break;
     }
+  // In place, each pixel's bytes are read before they are overwritten.
+  std::vector<uint8_t> inPlace = src;
+  fast->Process(inPlace.data(), inPlace.data(), int32_t(count));
+  EXPECT_TRUE(inPlace == b) << "in place";
 }
 
 // Runs of equal pixels, broken by single different ones, and a run that
