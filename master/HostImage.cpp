@@ -45,7 +45,7 @@ bool HostImage::hasChannel(uint8_t code) const { return m_planes.count(code) != 
 
 void HostImage::allocate() {
   m_planes.clear();
-  for (uint8_t code : channels()) m_planes[code] = std::make_shared<Plane>(rowBytes() * size_t(height), 0);
+  for (uint8_t code : channels()) m_planes[code] = std::make_shared<Plane>(rowBytes() * size_t(height));
 }
 
 HostImage::Plane& HostImage::writable(uint8_t code, bool wholePlane) {

@@ -3,6 +3,7 @@
 // samples per host channel, rows top to bottom, samples little-endian.
 
 #include "engine/RequestHeader.h"
+#include "master/PlaneBuffer.h"
 
 #include <cstdint>
 #include <map>
@@ -74,7 +75,7 @@ public:
   std::string describe() const;  // "512x512 RGB 8-bit"
 
 private:
-  using Plane = std::vector<uint8_t>;
+  using Plane = PlaneBuffer;
   // A copy of the image shares its planes; a plane is copied when first
   // written through one of the holders (not at all when the write covers
   // it whole), so a target made from the source costs nothing until the

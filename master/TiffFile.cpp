@@ -2,13 +2,19 @@
 
 #include <tiffio.h>
 
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
-#include <algorithm>
-#include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Tavro::Master {
@@ -87,12 +93,173 @@ void scatter(const uint8_t* in, size_t first, size_t stride, size_t count, uint8
   for (size_t x = 0; x < count; ++x) std::memcpy(out + (x * stride + first) * Bytes, in + x * Bytes, Bytes);
 }
 
+
+// Strips are decoded and encoded on several threads when the image is
+// large enough to pay for the threads and the extra file handles, and a
+// strip is small enough that a buffer per thread costs little.
+constexpr uint64_t kParallelFromBytes = uint64_t(1) << 20;
+constexpr uint64_t kLargestParallelStrip = uint64_t(4) << 20;
+constexpr unsigned kMostCoderThreads = 8;
+constexpr uint32_t kStripsPerTask = 16;
+
+unsigned coderThreads() {
+  cpu_set_t set;
+  unsigned n = 0;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) n = unsigned(CPU_COUNT(&set));
+  if (n == 0) n = std::thread::hardware_concurrency();
+  return std::max(1u, std::min(n, kMostCoderThreads));
+}
+
+// Runs task(worker, k) for k in [0, count) on `threads` threads (worker
+// 0 is the caller), in rising k per worker; returns when all are done.
+template <class Task>
+void runTasks(uint32_t count, unsigned threads, const Task& task) {
+  std::atomic<uint32_t> next{0};
+  auto worker = [&](unsigned w) {
+    for (uint32_t k; (k = next.fetch_add(1)) < count;) task(w, k);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned w = 1; w < threads; ++w) pool.emplace_back(worker, w);
+  worker(0);
+  for (std::thread& t : pool) t.join();
+}
+
+// The first failure in file order among several threads: the lowest strip
+// that failed, its first row and the text.
+class FirstFailure {
+public:
+  void note(uint32_t strip, uint32_t row, const std::string& why) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (strip < m_strip.load(std::memory_order_relaxed)) {
+      m_strip.store(strip, std::memory_order_relaxed);
+      m_row = row;
+      m_why = why;
+    }
+  }
+  // Whether a strip before this one failed: then this one need not be read.
+  bool before(uint32_t strip) const { return m_strip.load(std::memory_order_relaxed) < strip; }
+  bool any() const { return m_strip.load(std::memory_order_relaxed) != kNone; }
+  uint32_t row() const { return m_row; }
+  const std::string& why() const { return m_why; }
+
+private:
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  std::mutex m_mutex;
+  std::atomic<uint32_t> m_strip{kNone};
+  uint32_t m_row = 0;
+  std::string m_why;
+};
+
+// A TIFF file in memory, for encoding strips apart from the file they go to.
+struct MemoryFile {
+  std::vector<uint8_t> bytes;
+  uint64_t position = 0;
+
+  static tmsize_t read(thandle_t h, void* buf, tmsize_t n) {
+    auto* f = static_cast<MemoryFile*>(h);
+    const uint64_t end = std::min<uint64_t>(f->bytes.size(), f->position + uint64_t(n));
+    const uint64_t got = end > f->position ? end - f->position : 0;
+    std::memcpy(buf, f->bytes.data() + f->position, size_t(got));
+    f->position += got;
+    return tmsize_t(got);
+  }
+  static tmsize_t write(thandle_t h, void* buf, tmsize_t n) {
+    auto* f = static_cast<MemoryFile*>(h);
+    if (f->position + uint64_t(n) > f->bytes.size()) f->bytes.resize(size_t(f->position + uint64_t(n)));
+    std::memcpy(f->bytes.data() + f->position, buf, size_t(n));
+    f->position += uint64_t(n);
+    return n;
+  }
+  static toff_t seek(thandle_t h, toff_t off, int whence) {
+    auto* f = static_cast<MemoryFile*>(h);
+    const uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->position : f->bytes.size();
+    f->position = base + off;
+    return f->position;
+  }
+  static int close(thandle_t) { return 0; }
+  static toff_t size(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes.size(); }
+  static int map(thandle_t, void**, toff_t*) { return 0; }
+  static void unmap(thandle_t, void*, toff_t) {}
+};
+
 }  // namespace
 
 bool looksLikeTiff(const std::string& head) {
   return head.size() >= 4 && ((head.compare(0, 4, "II*\0", 4) == 0) || (head.compare(0, 4, "MM\0*", 4) == 0) ||
                               (head.compare(0, 4, "II+\0", 4) == 0) || (head.compare(0, 4, "MM\0+", 4) == 0));
 }
+
+namespace {
+
+// take(decoded row, sample c, pixels, plane row) copies one sample of every
+// pixel of a decoded row into the plane of colour channel c.
+template <class Take>
+void readRowByRow(TIFF* t, const std::string& path, HostImage& image, size_t planes, size_t scanline,
+                  const Take& take) {
+  const auto codes = image.channels();
+  const bool contig = planes == 1;
+  std::vector<uint8_t> line(scanline);
+  for (size_t p = 0; p < planes; ++p)
+    for (uint32_t y = 0; y < uint32_t(image.height); ++y) {
+      if (TIFFReadScanline(t, line.data(), y, uint16_t(p)) < 0)
+        fail(path, "cannot read TIFF row " + std::to_string(y) + " (" + t_lastTiffError + ")");
+      for (size_t c = contig ? 0 : p; c < (contig ? codes.size() : p + 1); ++c)
+        take(line.data(), c, size_t(image.width), image.row(codes[c], int(y)));
+    }
+}
+
+// The same, strips decoded on several threads, each with its own handle on
+// the file (libtiff keeps one decoder state per handle). A failure reports
+// the first row of the lowest strip that failed.
+template <class Take>
+void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, HostImage& image, uint32_t rowsPerStrip,
+                          size_t planes, unsigned threads, const Take& take) {
+  const auto codes = image.channels();
+  const bool contig = planes == 1;
+  const uint32_t height = uint32_t(image.height);
+  const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
+  const uint32_t strips = stripsPerPlane * uint32_t(planes);
+  const uint32_t tasks = (strips + kStripsPerTask - 1) / kStripsPerTask;
+  // Rows are found before the threads start: the planes are not shared, so
+  // these pointers stay valid.
+  std::vector<uint8_t*> planeBase;
+  for (uint8_t code : codes) planeBase.push_back(image.row(code, 0));
+  const size_t rowBytes = image.rowBytes();
+  FirstFailure failure;
+  std::vector<TiffPtr> handles(std::max(1u, std::min<unsigned>(threads, tasks)));
+  runTasks(tasks, unsigned(handles.size()), [&](unsigned w, uint32_t k) {
+    if (!handles[w]) {
+      t_lastTiffError.clear();
+      handles[w].reset(TIFFOpenExt(path.c_str(), "r", options));
+    }
+    TIFF* handle = handles[w].get();
+    const uint32_t first = k * kStripsPerTask, last = std::min(strips, first + kStripsPerTask);
+    if (!handle) {
+      failure.note(first, first % stripsPerPlane * rowsPerStrip, t_lastTiffError);
+      return;
+    }
+    std::vector<uint8_t> buffer(size_t(TIFFStripSize(handle)));
+    // Strips before a failure are still read, so that the failure reported
+    // is the first in the file whichever thread meets which first.
+    for (uint32_t strip = first; strip < last && !failure.before(strip); ++strip) {
+      const uint32_t p = strip / stripsPerPlane, y0 = strip % stripsPerPlane * rowsPerStrip;
+      const uint32_t rows = std::min(rowsPerStrip, height - y0);
+      const tmsize_t scanline = TIFFScanlineSize(handle);
+      const uint32_t index = TIFFComputeStrip(handle, y0, uint16_t(p));
+      if (TIFFReadEncodedStrip(handle, index, buffer.data(), tmsize_t(rows) * scanline) < tmsize_t(rows) * scanline) {
+        failure.note(strip, y0, t_lastTiffError);
+        return;
+      }
+      for (uint32_t r = 0; r < rows; ++r)
+        for (size_t c = contig ? 0 : p; c < (contig ? codes.size() : p + 1); ++c)
+          take(buffer.data() + size_t(r) * size_t(scanline), c, size_t(image.width),
+               planeBase[c] + size_t(y0 + r) * rowBytes);
+    }
+  });
+  if (failure.any()) fail(path, "cannot read TIFF row " + std::to_string(failure.row()) + " (" + failure.why() + ")");
+}
+
+}  // namespace
 
 HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
   installHandlers();
@@ -219,14 +386,18 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
     const tmsize_t scanline = TIFFScanlineSize(t);
     if (scanline < tmsize_t(size_t(width) * stride * bpc)) fail(path, "TIFF scanline shorter than its width");
     if (uint64_t(scanline) > bufferBudget) fail(path, "TIFF rows too long to read");
-    std::vector<uint8_t> line(static_cast<size_t>(scanline));
-    for (size_t p = 0; p < planes; ++p)
-      for (uint32_t y = 0; y < height; ++y) {
-        if (TIFFReadScanline(t, line.data(), y, uint16_t(p)) < 0)
-          fail(path, "cannot read TIFF row " + std::to_string(y) + " (" + t_lastTiffError + ")");
-        for (size_t c = contig ? 0 : p; c < (contig ? codes.size() : p + 1); ++c)
-          take(line.data(), c, width, image.row(codes[c], int(y)));
-      }
+    uint32_t rowsPerStrip = height;
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
+    const uint64_t stripBytes = uint64_t(rowsPerStrip) * uint64_t(scanline);
+    const uint64_t imageBytes = uint64_t(width) * height * codes.size() * uint64_t(bpc);
+    const unsigned threads = coderThreads();
+    if (threads > 1 && rowsPerStrip < height && imageBytes >= kParallelFromBytes &&
+        stripBytes <= kLargestParallelStrip) {
+      readStripsInParallel(path, options.get(), image, rowsPerStrip, planes, threads, take);
+    } else {
+      readRowByRow(t, path, image, planes, size_t(scanline), take);
+    }
   }
 
   for (int y = 0; y < image.height; ++y) {
@@ -238,6 +409,107 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
   }
   return image;
 }
+
+namespace {
+
+// The strips of a file being written, encoded on several threads and
+// written in order by the caller's thread as they become ready. Each task
+// encodes its strips into a TIFF of its own in memory with the same layout
+// and compression (each strip is compressed on its own, so its bytes are the
+// ones the file would get row by row) and the caller copies them into the
+// file as raw strips, which leaves the file as a row-by-row write would.
+template <class Interleave>
+void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& image, uint32_t rowsPerStrip,
+                           size_t lineBytes, unsigned threads, const Interleave& interleave) {
+  const uint32_t width = uint32_t(image.width), height = uint32_t(image.height);
+  const uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+  const uint32_t tasks = (strips + kStripsPerTask - 1) / kStripsPerTask;
+  uint16_t bits = 8, format = SAMPLEFORMAT_UINT, samples = 1, photometric = PHOTOMETRIC_RGB, compression = 1;
+  TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetField(t, TIFFTAG_SAMPLEFORMAT, &format);
+  TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
+
+  struct Encoded {
+    MemoryFile file;
+    std::vector<std::pair<uint64_t, uint64_t>> strips;  // offset and size in file
+    bool done = false;
+    std::string why;  // empty when it went well
+  };
+  std::vector<Encoded> encoded(tasks);
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::atomic<bool> stop{false};
+
+  auto encode = [&](unsigned, uint32_t k) {
+    Encoded& e = encoded[k];
+    const uint32_t first = k * kStripsPerTask, last = std::min(strips, first + kStripsPerTask);
+    const uint32_t y0 = first * rowsPerStrip, rows = std::min(height, last * rowsPerStrip) - y0;
+    if (!stop.load()) {
+      t_lastTiffError.clear();
+      TIFF* m = TIFFClientOpen("strips", "w", &e.file, MemoryFile::read, MemoryFile::write, MemoryFile::seek,
+                               MemoryFile::close, MemoryFile::size, MemoryFile::map, MemoryFile::unmap);
+      if (!m) {
+        e.why = "cannot encode row " + std::to_string(y0) + " (" + t_lastTiffError + ")";
+      } else {
+        TIFFSetField(m, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(m, TIFFTAG_IMAGELENGTH, rows);
+        TIFFSetField(m, TIFFTAG_BITSPERSAMPLE, bits);
+        TIFFSetField(m, TIFFTAG_SAMPLEFORMAT, format);
+        TIFFSetField(m, TIFFTAG_SAMPLESPERPIXEL, samples);
+        TIFFSetField(m, TIFFTAG_PHOTOMETRIC, photometric);
+        TIFFSetField(m, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+        TIFFSetField(m, TIFFTAG_COMPRESSION, compression);
+        TIFFSetField(m, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+        std::vector<uint8_t> buffer(size_t(rowsPerStrip) * lineBytes);
+        for (uint32_t s = first; s < last && e.why.empty(); ++s) {
+          const uint32_t sy = s * rowsPerStrip, n = std::min(rowsPerStrip, height - sy);
+          for (uint32_t r = 0; r < n; ++r) interleave(int(sy + r), buffer.data() + size_t(r) * lineBytes);
+          if (TIFFWriteEncodedStrip(m, s - first, buffer.data(), tmsize_t(n) * tmsize_t(lineBytes)) < 0)
+            e.why = "cannot write TIFF row " + std::to_string(sy) + " (" + t_lastTiffError + ")";
+        }
+        for (uint32_t s = first; s < last && e.why.empty(); ++s)
+          e.strips.emplace_back(TIFFGetStrileOffset(m, s - first), TIFFGetStrileByteCount(m, s - first));
+        TIFFCleanup(m);  // no directory: only the strips are wanted
+      }
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    e.done = true;
+    ready.notify_all();
+  };
+
+  std::string why;
+  {
+    std::vector<std::thread> pool;
+    std::atomic<uint32_t> next{0};
+    for (unsigned w = 0; w < std::min<unsigned>(threads, tasks); ++w)
+      pool.emplace_back([&, w] {
+        for (uint32_t k; (k = next.fetch_add(1)) < tasks;) encode(w, k);
+      });
+    for (uint32_t k = 0; k < tasks && why.empty(); ++k) {
+      Encoded& e = encoded[k];
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        ready.wait(lock, [&] { return e.done; });
+      }
+      why = e.why;
+      for (uint32_t i = 0; i < e.strips.size() && why.empty(); ++i) {
+        const auto [offset, size] = e.strips[i];
+        const uint32_t s = k * kStripsPerTask + i;
+        if (offset + size > e.file.bytes.size() ||
+            TIFFWriteRawStrip(t, s, e.file.bytes.data() + offset, tmsize_t(size)) < 0)
+          why = "cannot write TIFF row " + std::to_string(s * rowsPerStrip) + " (" + t_lastTiffError + ")";
+      }
+      e.file = MemoryFile();
+    }
+    if (!why.empty()) stop = true;
+    for (std::thread& th : pool) th.join();
+  }
+  if (!why.empty()) fail(path, why);
+}
+
+}  // namespace
 
 void writeTiffFile(const HostImage& image, const std::string& path) {
   installHandlers();
@@ -284,21 +556,35 @@ void writeTiffFile(const HostImage& image, const std::string& path) {
     TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(image.iccProfile.size()), image.iccProfile.data());
 
   const bool signedLab = image.colorMode == HostLab && bpc != 4;
-  std::vector<uint8_t> line(size_t(image.width) * samples * size_t(bpc));
-  for (int y = 0; y < image.height; ++y) {
+  const size_t lineBytes = size_t(image.width) * samples * size_t(bpc);
+  // One row of the file: the planes' samples interleaved.
+  auto interleave = [&](int y, uint8_t* line) {
     for (size_t c = 0; c < codes.size(); ++c) {
       const uint8_t* in = image.row(codes[c], y);
       switch (bpc) {
-        case 1: scatter<1>(in, c, samples, size_t(image.width), line.data()); break;
-        case 2: scatter<2>(in, c, samples, size_t(image.width), line.data()); break;
-        default: scatter<4>(in, c, samples, size_t(image.width), line.data()); break;
+        case 1: scatter<1>(in, c, samples, size_t(image.width), line); break;
+        case 2: scatter<2>(in, c, samples, size_t(image.width), line); break;
+        default: scatter<4>(in, c, samples, size_t(image.width), line); break;
       }
       if (signedLab && (codes[c] == HostLabA || codes[c] == HostLabB)) {
-        for (int x = 0; x < image.width; ++x) flipSignBit(line.data() + (size_t(x) * samples + c) * bpc, 1, bpc);
+        for (int x = 0; x < image.width; ++x) flipSignBit(line + (size_t(x) * samples + c) * bpc, 1, bpc);
       }
     }
-    if (TIFFWriteScanline(t, line.data(), uint32_t(y), 0) < 0)
-      fail(path, "cannot write TIFF row " + std::to_string(y) + " (" + t_lastTiffError + ")");
+  };
+  uint32_t rowsPerStrip = 0;
+  TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  const uint32_t height = uint32_t(image.height);
+  const unsigned threads = coderThreads();
+  if (threads > 1 && rowsPerStrip > 0 && rowsPerStrip < height && lineBytes * height >= kParallelFromBytes &&
+      uint64_t(rowsPerStrip) * lineBytes <= kLargestParallelStrip) {
+    writeStripsInParallel(t, path, image, rowsPerStrip, lineBytes, threads, interleave);
+  } else {
+    std::vector<uint8_t> line(lineBytes);
+    for (int y = 0; y < image.height; ++y) {
+      interleave(y, line.data());
+      if (TIFFWriteScanline(t, line.data(), uint32_t(y), 0) < 0)
+        fail(path, "cannot write TIFF row " + std::to_string(y) + " (" + t_lastTiffError + ")");
+    }
   }
   if (!TIFFFlush(t)) fail(path, "cannot finish the TIFF file (" + t_lastTiffError + ")");
 }

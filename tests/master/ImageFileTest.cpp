@@ -57,9 +57,11 @@ struct TiffCase {
 
 double tiffValue(int x, int y, int s) { return double((x * 3 + y * 7 + s * 11) % 16) / 15.0; }
 
-void writeRawTiff(const std::string& path, const TiffCase& c, const std::string& icc, int w = 3, int h = 2) {
+void writeRawTiff(const std::string& path, const TiffCase& c, const std::string& icc, int w = 3, int h = 2,
+                  uint16_t compression = COMPRESSION_NONE) {
   TIFF* t = TIFFOpen(path.c_str(), "w");
   ASSERT_NE(t, nullptr);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
   const int samples = c.colors + (c.alpha ? 1 : 0);
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(w));
   TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(h));
@@ -105,6 +107,8 @@ void writeRawTiff(const std::string& path, const TiffCase& c, const std::string&
     TIFFClose(t);
     return;
   }
+  // Strips of about 8 KB, as libtiff writes by default.
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
   for (int p = 0; p < planes; ++p)
     for (int y = 0; y < h; ++y) {
       std::vector<uint8_t> line(size_t(w * perLine * bytes));
@@ -307,6 +311,109 @@ TEST_P(ImageFileTiff, ReadsSamplesAndProfileAndWritesThemBack) {
     uint16_t p2, s2;
     std::string i2;
     EXPECT_TRUE(readRawTiff(dir.file("ref.tif"), p2, s2, i2) == raw);
+  }
+}
+
+// Images of megabytes are decoded and encoded strip by strip on several
+// threads: the samples must be libtiff's, and every encoded strip must hold
+// exactly the bytes libtiff's own row-by-row writer gives it.
+TEST(ImageFileTiffLarge, StripsDecodeAndEncodeAsLibtiffDoesRowByRow) {
+  constexpr int kW = 700, kH = 600;  // above a megabyte in every case
+  const TiffCase cases[] = {{8, PHOTOMETRIC_RGB, 3, false},        {16, PHOTOMETRIC_RGB, 3, true, true},
+                            {8, PHOTOMETRIC_CIELAB, 3, true},      {32, PHOTOMETRIC_MINISBLACK, 1, false},
+                            {16, PHOTOMETRIC_SEPARATED, 4, false}};
+  for (const TiffCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c) + (c.planar ? " planar" : ""));
+    TempDir dir;
+    writeRawTiff(dir.file("in.tif"), c, "profile", kW, kH, COMPRESSION_LZW);
+    const HostImage img = readImageFile(dir.file("in.tif"));
+    const auto codes = channelCodes(c.photometric, c.alpha);
+    ASSERT_EQ(img.channels(), codes);
+    int wrong = 0;
+    for (int y = 0; y < kH && wrong < 5; ++y)
+      for (int x = 0; x < kW && wrong < 5; ++x)
+        for (size_t s = 0; s < codes.size(); ++s) {
+          const double v = tiffValue(x, y, int(s));
+          const bool signedAB = c.photometric == PHOTOMETRIC_CIELAB && (s == 1 || s == 2);
+          uint32_t want;
+          if (c.bits == 8) {
+            const uint8_t raw = uint8_t(v * 255 + 0.5);
+            want = signedAB ? uint8_t(int8_t(raw) + 128) : raw;
+          } else if (c.bits == 16) {
+            const uint16_t raw = uint16_t(v * 65535 + 0.5);
+            want = signedAB ? uint16_t(int16_t(raw) + 32768) : raw;
+          } else {
+            const float f = float(v);
+            std::memcpy(&want, &f, 4);
+          }
+          uint32_t got = 0;
+          std::memcpy(&got, img.row(codes[s], y) + size_t(x) * size_t(img.bytesPerChannel),
+                      size_t(img.bytesPerChannel));
+          if (got != want) {
+            ++wrong;
+            ADD_FAILURE() << "sample " << s << " at " << x << "," << y << ": " << got << " against " << want;
+          }
+        }
+
+    writeImageFile(img, dir.file("out.tif"));
+    // The reference: the same samples written row by row by libtiff, in
+    // strips of the same height (libtiff's default for the row size) with
+    // the same compression.
+    TiffCase contig = c;
+    contig.planar = false;
+    writeRawTiff(dir.file("ref.tif"), contig, "", kW, kH, COMPRESSION_LZW);
+    TIFF* out = TIFFOpen(dir.file("out.tif").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    uint16_t compression = 0;
+    TIFFGetField(out, TIFFTAG_COMPRESSION, &compression);
+    EXPECT_EQ(compression, COMPRESSION_LZW);
+    TIFF* back = TIFFOpen(dir.file("ref.tif").c_str(), "r");
+    ASSERT_NE(back, nullptr);
+    ASSERT_GT(TIFFNumberOfStrips(out), 16u);  // several strips per thread's share
+    ASSERT_EQ(TIFFNumberOfStrips(out), TIFFNumberOfStrips(back));
+    for (uint32_t k = 0; k < TIFFNumberOfStrips(out); ++k) {
+      ASSERT_EQ(TIFFRawStripSize(out, k), TIFFRawStripSize(back, k)) << "strip " << k;
+      std::vector<uint8_t> a(size_t(TIFFRawStripSize(out, k))), b(a.size());
+      TIFFReadRawStrip(out, k, a.data(), tmsize_t(a.size()));
+      TIFFReadRawStrip(back, k, b.data(), tmsize_t(b.size()));
+      ASSERT_TRUE(a == b) << "strip " << k;
+    }
+    TIFFClose(back);
+    TIFFClose(out);
+  }
+}
+
+// A strip that cannot be decoded ends the read with the first row of the
+// first such strip in the file, whichever thread met which first.
+TEST(ImageFileTiffLarge, BrokenStripNamesItsFirstRow) {
+  TempDir dir;
+  const TiffCase c{8, PHOTOMETRIC_RGB, 3, false};
+  writeRawTiff(dir.file("in.tif"), c, "", 700, 600, COMPRESSION_LZW);
+  TIFF* t = TIFFOpen(dir.file("in.tif").c_str(), "r");
+  ASSERT_NE(t, nullptr);
+  uint32_t rowsPerStrip = 0;
+  TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  const uint32_t strips = TIFFNumberOfStrips(t);
+  ASSERT_GT(strips, 40u);
+  // The second half broken, so that several threads fail at once; codes
+  // beyond the table are an error.
+  std::vector<std::pair<uint64_t, uint64_t>> spans;
+  for (uint32_t k = strips / 2; k < strips; ++k)
+    spans.emplace_back(TIFFGetStrileOffset(t, k), TIFFGetStrileByteCount(t, k));
+  TIFFClose(t);
+  {
+    std::fstream f(dir.file("in.tif"), std::ios::in | std::ios::out | std::ios::binary);
+    for (const auto& [offset, size] : spans) {
+      f.seekp(std::streamoff(offset));
+      const std::string junk(size_t(size), '\xFF');
+      f.write(junk.data(), std::streamsize(junk.size()));
+    }
+  }
+  try {
+    readImageFile(dir.file("in.tif"));
+    FAIL() << "a broken strip was read";
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("cannot read TIFF row " + std::to_string(strips / 2 * rowsPerStrip) + " "));
   }
 }
 

@@ -1,0 +1,119 @@
+// The launcher's own reading and writing of a 24-megapixel RGB TIFF (8-bit
+// and 16-bit), the yardstick of the batch run's end-to-end time: a run with
+// neutral parameters should cost no more than a few times this.
+//
+// The image is made as the batch benchmark script makes it (the sample
+// portrait mirrored to 6000x4000 and written as TIFF), unless
+// BRISEL_BENCH_TIFF8 / BRISEL_BENCH_TIFF16 name a file to use instead.
+// Rows (wall time, best of the iterations):
+//   Read   readImageFile of the TIFF,
+//   Write  writeImageFile of the image read,
+//   ReadWrite  both, as the launcher does around a run.
+
+#include "master/HostImage.h"
+#include "master/ImageFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace Tavro::Master;
+
+namespace {
+
+constexpr int kWidth = 6000, kHeight = 4000;
+
+int mirrored(int i, int n) {
+  const int period = 2 * n;
+  const int k = i % period;
+  return k < n ? k : period - 1 - k;
+}
+
+std::string sourceDir() {
+  std::string f = __FILE__;
+  return f.substr(0, f.rfind('/')) + "/..";
+}
+
+// The bench image of the given depth, made once per process.
+const std::string& imagePath(int bits) {
+  static std::string paths[2];
+  std::string& path = paths[bits == 16];
+  if (!path.empty()) return path;
+  if (const char* given = std::getenv(bits == 8 ? "BRISEL_BENCH_TIFF8" : "BRISEL_BENCH_TIFF16")) return path = given;
+  const HostImage source = readImageFile(sourceDir() + "/samples/portrait-512.png");
+  HostImage target;
+  target.width = kWidth;
+  target.height = kHeight;
+  target.colorMode = source.colorMode;
+  target.hasAlpha = source.hasAlpha;
+  target.iccProfile = source.iccProfile;
+  target.bytesPerChannel = bits / 8;
+  target.allocate();
+  for (uint8_t code : target.channels())
+    for (int y = 0; y < kHeight; ++y) {
+      const uint8_t* in = source.row(code, mirrored(y, source.height));
+      uint8_t* out = target.row(code, y);
+      for (int x = 0; x < kWidth; ++x) {
+        const uint32_t v = in[mirrored(x, source.width)] * (bits == 16 ? 257u : 1u);
+        if (bits == 8) {
+          out[x] = uint8_t(v);
+        } else {
+          out[2 * x] = uint8_t(v);
+          out[2 * x + 1] = uint8_t(v >> 8);
+        }
+      }
+    }
+  path = "/tmp/brisel-launcher-bench-" + std::to_string(getpid()) + "-" + std::to_string(bits) + ".tif";
+  writeImageFile(target, path);
+  return path;
+}
+
+double seconds(const std::chrono::steady_clock::time_point& t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+enum class Work { Read, Write, ReadWrite };
+
+void launcherFile(benchmark::State& state, Work work) {
+  const int bits = int(state.range(0));
+  const std::string& in = imagePath(bits);
+  const std::string out = in + ".out.tif";
+  HostImage image = readImageFile(in);
+  double best = 1e30;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (work != Work::Write) image = readImageFile(in);
+    if (work != Work::Read) writeImageFile(image, out);
+    const double s = seconds(t0);
+    best = std::min(best, s);
+    state.SetIterationTime(s);
+  }
+  state.counters["best_ms"] = best * 1e3;
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.rowBytes()) * image.height * 3);
+  std::remove(out.c_str());
+}
+
+void BM_LauncherRead(benchmark::State& s) { launcherFile(s, Work::Read); }
+void BM_LauncherWrite(benchmark::State& s) { launcherFile(s, Work::Write); }
+void BM_LauncherReadWrite(benchmark::State& s) { launcherFile(s, Work::ReadWrite); }
+
+#define LAUNCHER_ROW(f) \
+  BENCHMARK(f)->ArgName("bits")->Arg(8)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+LAUNCHER_ROW(BM_LauncherRead);
+LAUNCHER_ROW(BM_LauncherWrite);
+LAUNCHER_ROW(BM_LauncherReadWrite);
+
+// The made images go with the process.
+struct Cleanup {
+  ~Cleanup() {
+    if (!std::getenv("BRISEL_BENCH_TIFF8")) std::remove(("/tmp/brisel-launcher-bench-" + std::to_string(getpid()) + "-8.tif").c_str());
+    if (!std::getenv("BRISEL_BENCH_TIFF16")) std::remove(("/tmp/brisel-launcher-bench-" + std::to_string(getpid()) + "-16.tif").c_str());
+  }
+} cleanup;
+
+}  // namespace
