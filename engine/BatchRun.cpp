@@ -65,7 +65,9 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
     window->show();
     window->setValue(0);
   }
-  Document::Filters::initGPU();
+  // The graphics device is only opened for a run with work to do: its
+  // kernels take a while to prepare.
+  if (!CalcThread::leavesImageAsItIs(params)) Document::Filters::initGPU();
   GPGPU::OpenCLlayout* layer = GPGPU::OpenCLlayout::instance();
 
   CalcThread thread(stages);

@@ -52,6 +52,13 @@ void CalcThread::run() {
   calculate();
 }
 
+bool CalcThread::leavesImageAsItIs(const Tavro::Document::Filters::BriselParams& p) {
+  const bool smoothing = p.baseBlur + p.detailBlur + p.bigSpotBlur + p.noiseAmount != 0;
+  const bool correction = p.correctSharpness != 0 || p.correctBrightness != 0 || p.correctContrast != 0 ||
+                          p.correctHue != 0 || p.correctSaturation != 0;
+  return !smoothing && !correction && p.glowIntensity < 1 && p.vignetteAmount == 0;
+}
+
 void CalcThread::calculate() {
   errorText.clear();
   succeeded = false;
@@ -79,7 +86,7 @@ void CalcThread::calculate() {
   // With every stage off the image goes back as it came, as the neutral
   // preview shows it: the way into the working RGB space and back is not
   // exact for CMYK and Lab. The progress still reaches its end.
-  if (!smoothing && !correction && glow < 1 && vignette == 0) {
+  if (leavesImageAsItIs(p)) {
     progress.setProgress(1.0);
     progress.beginSteps(1);
     progress.step();

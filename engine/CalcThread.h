@@ -38,6 +38,10 @@ public:
   // their own.
   void calculate();
 
+  // True when the parameters switch every stage off: the run then hands the
+  // image back untouched, and nothing needs to be prepared for it.
+  static bool leavesImageAsItIs(const Tavro::Document::Filters::BriselParams& p);
+
 
 public slots:
   // Asks the run to stop at its next check; any thread may call it.

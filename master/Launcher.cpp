@@ -375,13 +375,19 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   }
   broker.reset();  // M2S_Quit, then the link file goes
   ::rmdir(linkDir.c_str());
-  const int engineStatus = reapEngine(enginePid);
 
   if (outcome.end != RunOutcome::End::Done) {
+    const int engineStatus = reapEngine(enginePid);
     err << "brisel: the engine gave no result for " << baseName(o.input) << ": " << outcome.problem << " (engine "
         << describeStatus(engineStatus) << ")\n";
     return outcome.end == RunOutcome::End::Refused ? StatusBadUse : StatusEngineFailed;
   }
+  // The engine winds down while the results are written; it is reaped on
+  // the way out, whichever way that is.
+  struct EngineReaper {
+    pid_t pid;
+    ~EngineReaper() { reapEngine(pid); }
+  } reaper{enginePid};
 
   std::ostringstream line;
   line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for "

@@ -199,6 +199,9 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
     thread.calculate();
     EXPECT_TRUE(thread.succeeded);
     EXPECT_FALSE(thread.failed());
+    // The batch run prepares nothing (no graphics device) exactly when no
+    // stage will run.
+    EXPECT_EQ(CalcThread::leavesImageAsItIs(c.params), c.expected.empty());
     ASSERT_EQ(names(spy.calls), names(c.expected));
     for (size_t i = 0; i < c.expected.size(); ++i) {
       if (c.expected[i].share != 0) {
