@@ -60,6 +60,15 @@ void pause100ms() {
   }
 }
 
+// Looks at an ending engine process: 40 of 5 ms, the 200 ms the engine was
+// always given.
+constexpr int kQuitPolls = 40;
+void pauseQuitPoll() {
+  timespec left{0, 5 * 1000 * 1000};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- BrokerBase
@@ -204,15 +213,27 @@ Broker::~Broker() {
   check_marks("Broker dtor 3");
 }
 
-void Broker::disconnectFromChild() {
-  log_trace("Broker::disconnectFromChild()...started\n");
+void Broker::askChildToQuit() {
+  if (m_quitSent) return;
+  m_quitSent = true;
   TVBDataPad* p = pad();
   p->msgSize = 0;
   storeShared(p->msgId, static_cast<uint32_t>(M2S_Quit));
   ::sem_post(&p->engineSemaphore);
-  pause100ms();
+}
+
+void Broker::disconnectFromChild() {
+  log_trace("Broker::disconnectFromChild()...started\n");
+  askChildToQuit();
+  // The engine is given a moment to let go of the pad before its semaphores
+  // go; an engine process of ours that has ended needs none.
+  if (m_childPid > 0) {
+    for (int i = 0; i < kQuitPolls && processIsRunning(m_childPid); ++i) pauseQuitPoll();
+  } else {
+    pause100ms();
+    pause100ms();
+  }
   log_trace("Broker::disconnectFromChild()...finished\n");
-  pause100ms();
 }
 
 void Broker::closeMasterPad() {

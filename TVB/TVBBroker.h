@@ -80,6 +80,9 @@ public:
   // Tells the master's waits to stop the engine: sets the pad's shutdown
   // byte and wakes the engine.
   void requestShutdown();
+  // Sends M2S_Quit once, without waiting: the engine winds down while the
+  // master goes on. Destroying the broker sends it too, if not yet sent.
+  void askChildToQuit();
 
   // Blocks of the last data stream sent or received.
   uint32_t lastStreamBlocks() const { return m_lastStreamBlocks; }
@@ -95,6 +98,7 @@ private:
 
   std::unique_ptr<BrokerBase> m_base;
   pid_t m_childPid = 0;
+  bool m_quitSent = false;
   uint32_t m_lastStreamBlocks = 0;
 };
 

@@ -373,21 +373,29 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     outcome = RunOutcome();
     outcome.problem = e.what();
   }
-  broker.reset();  // M2S_Quit, then the link file goes
-  ::rmdir(linkDir.c_str());
+  if (broker) broker->askChildToQuit();
 
   if (outcome.end != RunOutcome::End::Done) {
+    broker.reset();  // the link file goes
+    ::rmdir(linkDir.c_str());
     const int engineStatus = reapEngine(enginePid);
     err << "brisel: the engine gave no result for " << baseName(o.input) << ": " << outcome.problem << " (engine "
         << describeStatus(engineStatus) << ")\n";
     return outcome.end == RunOutcome::End::Refused ? StatusBadUse : StatusEngineFailed;
   }
-  // The engine winds down while the results are written; it is reaped on
-  // the way out, whichever way that is.
+  // The engine winds down while the results are written; on the way out,
+  // whichever way that is, it is reaped and then the link goes (with the
+  // engine gone, at once).
   struct EngineReaper {
     pid_t pid;
-    ~EngineReaper() { reapEngine(pid); }
-  } reaper{enginePid};
+    std::unique_ptr<TVB::Broker>& broker;
+    const std::string& linkDir;
+    ~EngineReaper() {
+      reapEngine(pid);
+      broker.reset();
+      ::rmdir(linkDir.c_str());
+    }
+  } reaper{enginePid, broker, linkDir};
 
   std::ostringstream line;
   line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for "

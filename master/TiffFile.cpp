@@ -101,6 +101,7 @@ constexpr uint64_t kParallelFromBytes = uint64_t(1) << 20;
 constexpr uint64_t kLargestParallelStrip = uint64_t(4) << 20;
 constexpr unsigned kMostCoderThreads = 8;
 constexpr uint32_t kStripsPerTask = 16;
+constexpr uint32_t kTasksAheadPerThread = 4;
 
 unsigned coderThreads() {
   cpu_set_t set;
@@ -483,9 +484,19 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
   {
     std::vector<std::thread> pool;
     std::atomic<uint32_t> next{0};
+    // Encoding runs at most a few tasks per thread ahead of the writing, so
+    // that the encoded strips waiting in memory stay few.
+    const uint32_t lead = kTasksAheadPerThread * threads;
+    uint32_t written = 0;
     for (unsigned w = 0; w < std::min<unsigned>(threads, tasks); ++w)
       pool.emplace_back([&, w] {
-        for (uint32_t k; (k = next.fetch_add(1)) < tasks;) encode(w, k);
+        for (uint32_t k; (k = next.fetch_add(1)) < tasks;) {
+          {
+            std::unique_lock<std::mutex> lock(mutex);
+            ready.wait(lock, [&] { return k < written + lead || stop.load(); });
+          }
+          encode(w, k);
+        }
       });
     for (uint32_t k = 0; k < tasks && why.empty(); ++k) {
       Encoded& e = encoded[k];
@@ -502,8 +513,15 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
           why = "cannot write TIFF row " + std::to_string(s * rowsPerStrip) + " (" + t_lastTiffError + ")";
       }
       e.file = MemoryFile();
+      std::lock_guard<std::mutex> lock(mutex);
+      written = k + 1;
+      ready.notify_all();
     }
-    if (!why.empty()) stop = true;
+    if (!why.empty()) {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+      ready.notify_all();
+    }
     for (std::thread& th : pool) th.join();
   }
   if (!why.empty()) fail(path, why);
