@@ -269,6 +269,12 @@ bool getFromHost(PixelPlane& plane, Rect rect, bool withAlpha) {
   // fetch would refuse them anyway, so no plane is made of them.
   if (format.count == 0 || format.commonType == 0) return false;
   rect = clipToImage(rect);
+  {
+    // The plane's old image goes first: its memory then serves the new one,
+    // and the two never need room at once.
+    PixelPlane none;
+    plane.swap(none);
+  }
   // A plane of no size cannot hold the fetch; getChannel refuses it below.
   PixelPlane fresh(format, std::max(rect.width(), 0), std::max(rect.height(), 0), DocumentProfile());
   plane.swap(fresh);
