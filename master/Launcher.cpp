@@ -286,65 +286,90 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     return StatusBadUse;
   }
 
+  // The engine process starts first and boots while the image is read;
+  // anything that goes wrong in starting it is reported only once the image
+  // and the parameters have passed, as if it had been started after them,
+  // and an engine that is not needed after all is stopped unused.
+  std::string linkError;
+  const std::string linkDir = makeLinkDirectory(linkError);
+  // The engine builds a widget application; a batch run without an X display
+  // runs it on the offscreen platform.
+  const char* display = std::getenv("DISPLAY");
+  if ((!display || !*display) && !std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::unique_ptr<TVB::Broker> broker;
+  pid_t enginePid = 0;
+  std::string startProblem;
+  if (!linkDir.empty()) {
+    try {
+      broker = std::make_unique<TVB::Broker>(linkDir + "/link", true, std::string());
+      bool started;
+      {
+        // The engine logs every line to standard error as well as to its
+        // log file; the launcher's own report is one line.
+        QuietChildOutput quiet(!o.engineOutput);
+        started = broker->initChild(enginePath);
+      }
+      enginePid = broker->childPid();
+      if (!started) startProblem = "initChild failed";
+    } catch (const std::exception& e) {
+      startProblem = e.what();
+    }
+  }
+  auto refuse = [&](int status) {
+    if (enginePid > 0) {
+      ::kill(enginePid, SIGKILL);
+      ::waitpid(enginePid, nullptr, 0);
+    }
+    broker.reset();
+    if (!linkDir.empty()) {
+      ::unlink((linkDir + "/link").c_str());
+      ::rmdir(linkDir.c_str());
+    }
+    return status;
+  };
+
   HostImage source;
   try {
     source = readImageFile(o.input);
   } catch (const std::exception& e) {
     err << "brisel: " << e.what() << "\n";
-    return StatusBadUse;
+    return refuse(StatusBadUse);
   }
   if (!o.output.empty()) {
     const std::string why = whyNotWritable(source, imageKindForName(o.output));
     if (!why.empty()) {
       err << "brisel: " << o.output << ": " << why << "\n";
-      return StatusBadUse;
+      return refuse(StatusBadUse);
     }
   }
   std::string params, error;
   if (!o.paramsFile.empty() && !readTextFile(o.paramsFile, params, error)) {
     err << "brisel: " << error << "\n";
-    return StatusBadUse;
+    return refuse(StatusBadUse);
   }
   const std::string fileParams = params;
   if (!o.preset.empty()) {
     const std::optional<std::string> text = XmlTools::builtInPresetParamText(QString::fromStdString(o.preset));
     if (!text) {
       err << "brisel: no built-in preset is called \"" << o.preset << "\" (see brisel --help)\n";
-      return StatusBadUse;
+      return refuse(StatusBadUse);
     }
     params = *text;
   }
   const std::string sentParams = params;
 
-  const std::string linkDir = makeLinkDirectory(error);
   if (linkDir.empty()) {
-    err << "brisel: " << error << "\n";
+    err << "brisel: " << linkError << "\n";
     return StatusEngineFailed;
   }
 
-  // The engine builds a widget application; a batch run without an X display
-  // runs it on the offscreen platform.
-  const char* display = std::getenv("DISPLAY");
-  if ((!display || !*display) && !std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-
   HostImage target = source;
-  std::unique_ptr<TVB::Broker> broker;
-  pid_t enginePid = 0;
   RunOutcome outcome;
   int runsDone = 0;
   int channelsSent = 0, channelsReceived = 0;
   uint32_t tallestBand = 0;
   try {
-    broker = std::make_unique<TVB::Broker>(linkDir + "/link", true, std::string());
-    bool started;
-    {
-      // The engine logs every line to standard error as well as to its log
-      // file; the launcher's own report is one line.
-      QuietChildOutput quiet(!o.engineOutput);
-      started = broker->initChild(enginePath);
-    }
-    enginePid = broker->childPid();
-    if (!started) throw std::runtime_error("initChild failed");
+    if (!startProblem.empty()) throw std::runtime_error(startProblem);
     if (!broker->connectToChild()) throw std::runtime_error("the engine did not answer the handshake");
     // Both sides have the pad mapped now; without its name nothing is left
     // behind even if the launcher is killed.

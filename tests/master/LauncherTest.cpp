@@ -254,8 +254,21 @@ TEST(Launcher, LeavesNoLinkFilesBehind) {
   TempDir dir;
   TempDir runtime;
   ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().c_str());
-  const LaunchResult r = launch(dir, {"--batch", sample()});
-  EXPECT_EQ(r.status, 0) << r.err;
-  std::error_code ec;
-  EXPECT_TRUE(std::filesystem::is_empty(runtime.path(), ec));
+  writeText(dir.file("garbage.png"), "this is not an image at all");
+  // A run, and refusals that come after the engine was started (it boots
+  // while the image is read) and is stopped unused.
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {{{"--batch", sample()}, 0},
+                        {{"--batch", dir.file("garbage.png")}, 4},
+                        {{"--batch", "--preset", "No Such Preset", sample()}, 4},
+                        {{"--batch", sample(), "-o", dir.file("out.bmp")}, 4}};
+  for (const Case& c : cases) {
+    const LaunchResult r = launch(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[1] << ": " << r.err;
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(runtime.path(), ec)) << c.args[1];
+  }
 }
