@@ -2,10 +2,13 @@
 
 #include <sys/mman.h>
 
-#include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace Tavro::DataStorage::Detail {
 
@@ -14,33 +17,41 @@ namespace {
 constexpr std::size_t kSmallestSlot = 4096;
 constexpr int kClasses = 3;  // 4, 8 and 16 KiB
 
-// Slot 0 of every slab holds its header; slabs are aligned to their size,
-// so a tile's slab is its address rounded down.
+// The header of a slab lives on the heap, not in the slab: every slot of the
+// slab holds samples (a slot given to a header would cost 0.2-0.8 % of all
+// tile memory).
 struct Slab {
-  Slab* prev;
-  Slab* next;
+  uint8_t* base;
   uint8_t* freeSlots;  // linked through the first bytes of each free slot
   uint32_t used;
-  uint32_t touched;  // slots 1 .. touched have been handed out at least once
+  uint32_t touched;  // slots 0 .. touched - 1 have been handed out at least once
   uint32_t capacity;
-  bool listed;  // in its class's list of slabs with a free slot
+  int cls;
 };
-static_assert(sizeof(Slab) <= kSmallestSlot);
 
-// A standard mutex, which ThreadSanitizer sees.
-struct SizeClass {
+struct LowerBase {
+  bool operator()(const Slab* a, const Slab* b) const { return a->base < b->base; }
+};
+
+// One lock for all sizes (a standard mutex, which ThreadSanitizer sees):
+// taking and giving back a slot is a few pointer moves, far less than the
+// work on a tile, and empty slabs move between sizes.
+struct Pool {
   std::mutex lock;
-  Slab* head = nullptr;  // slabs with a free slot; the oldest first, so the newer ones can empty
-  Slab* tail = nullptr;
-  Slab* spare = nullptr;  // one empty slab kept against mapping and unmapping in turn
+  // Slabs with a free slot and at least one used, lowest address first:
+  // new tiles fill the lowest slabs, so the others empty and go back to the
+  // system rather than each keeping a few live tiles resident.
+  std::set<Slab*, LowerBase> open[kClasses];
+  // Every mapped slab by its base, spares included.
+  std::unordered_map<uintptr_t, Slab*> slabs;
+  // Empty slabs kept resident for whichever size needs one next.
+  std::vector<Slab*> spares;
 };
 
-SizeClass& sizeClass(int i) {
-  static SizeClass classes[kClasses];
-  return classes[i];
+Pool& pool() {
+  static Pool* p = new Pool;  // outlives static channels destroyed at exit
+  return *p;
 }
-
-std::atomic<std::size_t> g_slabs{0};
 
 int classOf(std::size_t bytes) {
   for (int i = 0; i < kClasses; ++i)
@@ -50,37 +61,11 @@ int classOf(std::size_t bytes) {
 
 std::size_t slotBytes(int cls) { return kSmallestSlot << cls; }
 
-Slab* slabOf(const uint8_t* p) {
-  return reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(TileMemory::kSlabBytes - 1));
-}
-
-void link(SizeClass& c, Slab* s) {
-  s->prev = c.tail;
-  s->next = nullptr;
-  if (c.tail)
-    c.tail->next = s;
-  else
-    c.head = s;
-  c.tail = s;
-  s->listed = true;
-}
-
-void unlink(SizeClass& c, Slab* s) {
-  if (s->prev)
-    s->prev->next = s->next;
-  else
-    c.head = s->next;
-  if (s->next)
-    s->next->prev = s->prev;
-  else
-    c.tail = s->prev;
-  s->prev = s->next = nullptr;
-  s->listed = false;
-}
+uintptr_t baseOf(const uint8_t* p) { return reinterpret_cast<uintptr_t>(p) & ~uintptr_t(TileMemory::kSlabBytes - 1); }
 
 // A slab aligned to its size with every page resident: mapping twice the
 // size and cutting off both ends gives the alignment.
-Slab* mapSlab(int cls) {
+uint8_t* mapSlab() {
   const std::size_t size = TileMemory::kSlabBytes;
   void* raw = ::mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) throw std::bad_alloc();
@@ -97,23 +82,18 @@ Slab* mapSlab(int cls) {
 #ifdef MADV_POPULATE_WRITE
   ::madvise(base, size, MADV_POPULATE_WRITE);
 #endif
-  Slab* s = static_cast<Slab*>(base);
-  s->prev = s->next = nullptr;
+  return static_cast<uint8_t*>(base);
+}
+
+void format(Slab* s, int cls) {
   s->freeSlots = nullptr;
   s->used = 0;
   s->touched = 0;
-  s->capacity = uint32_t(size / slotBytes(cls)) - 1;
-  s->listed = false;
-  g_slabs.fetch_add(1, std::memory_order_relaxed);
-  return s;
+  s->capacity = uint32_t(TileMemory::kSlabBytes / slotBytes(cls));
+  s->cls = cls;
 }
 
-void unmapSlab(Slab* s) {
-  ::munmap(s, TileMemory::kSlabBytes);
-  g_slabs.fetch_sub(1, std::memory_order_relaxed);
-}
-
-uint8_t* takeSlot(Slab* s, std::size_t slot) {
+uint8_t* takeSlot(Slab* s) {
   uint8_t* p;
   if (s->freeSlots) {
     p = s->freeSlots;
@@ -121,8 +101,8 @@ uint8_t* takeSlot(Slab* s, std::size_t slot) {
     std::memcpy(&next, p, sizeof next);
     s->freeSlots = next;
   } else {
+    p = s->base + slotBytes(s->cls) * s->touched;
     ++s->touched;
-    p = reinterpret_cast<uint8_t*>(s) + slot * s->touched;
   }
   ++s->used;
   return p;
@@ -132,30 +112,40 @@ uint8_t* takeSlot(Slab* s, std::size_t slot) {
 
 bool TileMemory::isPooled(std::size_t bytes) { return classOf(bytes) >= 0; }
 
-std::size_t TileMemory::slabCount() { return g_slabs.load(std::memory_order_relaxed); }
+std::size_t TileMemory::slabCount() {
+  Pool& p = pool();
+  std::lock_guard<std::mutex> hold(p.lock);
+  return p.slabs.size();
+}
 
 uint8_t* TileMemory::allocate(std::size_t bytes) {
   const int cls = classOf(bytes);
   if (cls < 0) return new uint8_t[bytes];
-  SizeClass& c = sizeClass(cls);
-  const std::size_t slot = slotBytes(cls);
-  std::unique_lock<std::mutex> hold(c.lock);
-  Slab* s = c.head;
-  if (!s) {
-    s = c.spare;
-    c.spare = nullptr;
-    if (!s) {
+  Pool& p = pool();
+  std::unique_lock<std::mutex> hold(p.lock);
+  std::set<Slab*, LowerBase>& open = p.open[cls];
+  if (open.empty()) {
+    Slab* s;
+    if (!p.spares.empty()) {
+      s = p.spares.back();
+      p.spares.pop_back();
+    } else {
       // Mapping and populating take a while: other threads may meanwhile
       // take and give back slots of the slabs there are.
       hold.unlock();
-      s = mapSlab(cls);
+      auto header = std::make_unique<Slab>();
+      header->base = mapSlab();
       hold.lock();
+      s = header.release();
+      p.slabs.emplace(reinterpret_cast<uintptr_t>(s->base), s);
     }
-    link(c, s);
+    format(s, cls);
+    open.insert(s);
   }
-  uint8_t* p = takeSlot(s, slot);
-  if (s->used == s->capacity) unlink(c, s);
-  return p;
+  Slab* s = *open.begin();
+  uint8_t* data = takeSlot(s);
+  if (s->used == s->capacity) open.erase(open.begin());
+  return data;
 }
 
 void TileMemory::release(uint8_t* data, std::size_t bytes) noexcept {
@@ -165,28 +155,31 @@ void TileMemory::release(uint8_t* data, std::size_t bytes) noexcept {
     delete[] data;
     return;
   }
-  SizeClass& c = sizeClass(cls);
-  Slab* s = slabOf(data);
+  Pool& p = pool();
   Slab* drop = nullptr;
   {
-    std::lock_guard<std::mutex> hold(c.lock);
+    std::lock_guard<std::mutex> hold(p.lock);
+    Slab* s = p.slabs.find(baseOf(data))->second;
+    const bool wasFull = s->used == s->capacity;
     std::memcpy(data, &s->freeSlots, sizeof s->freeSlots);
     s->freeSlots = data;
     --s->used;
     if (s->used == 0) {
-      if (s->listed) unlink(c, s);
-      // Its slots start afresh, so a spare hands them out in address order.
-      s->freeSlots = nullptr;
-      s->touched = 0;
-      if (c.spare)
+      if (!wasFull) p.open[cls].erase(s);
+      if (p.spares.size() < kSpareSlabs) {
+        p.spares.push_back(s);
+      } else {
+        p.slabs.erase(reinterpret_cast<uintptr_t>(s->base));
         drop = s;
-      else
-        c.spare = s;
-    } else if (!s->listed) {
-      link(c, s);
+      }
+    } else if (wasFull) {
+      p.open[cls].insert(s);
     }
   }
-  if (drop) unmapSlab(drop);
+  if (drop) {
+    ::munmap(drop->base, kSlabBytes);
+    delete drop;
+  }
 }
 
 }  // namespace Tavro::DataStorage::Detail

@@ -3,9 +3,10 @@
 // element) come from 2 MiB slabs whose pages are made resident in one call
 // when the slab is mapped: a fresh image of tiles then costs a few dozen
 // system calls instead of one page fault per tile, and freed tiles are
-// handed out again before any new memory is mapped. A slab whose tiles are
-// all free goes back to the system (one empty slab per size is kept), so a
-// run's peak stays that of its live tiles. Any other size uses the heap.
+// handed out again before any new memory is mapped, lowest slab first. A
+// slab whose tiles are all free goes back to the system (a few empty slabs
+// are kept for any size), so a run's peak stays that of its live tiles.
+// Any other size uses the heap.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,8 @@ namespace Tavro::DataStorage::Detail {
 class TileMemory {
 public:
   static constexpr std::size_t kSlabBytes = std::size_t(2) << 20;
+  // Empty slabs kept resident against mapping and unmapping in turn.
+  static constexpr std::size_t kSpareSlabs = 2;
 
   // Uninitialised memory for one tile's samples; throws std::bad_alloc.
   static uint8_t* allocate(std::size_t bytes);

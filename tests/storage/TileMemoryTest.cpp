@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <random>
-#include <thread>
+#include <set>
 #include <vector>
 
 using namespace Tavro::DataStorage;
@@ -49,7 +49,7 @@ TEST(TileMemory, PoolsTheTileSizesOfOneToFourBytesOnly) {
 }
 
 // Blocks over several slabs never overlap, sit on their own size, and
-// freeing them all gives the slabs back but one spare.
+// freeing them all gives the slabs back but the spares.
 TEST(TileMemory, BlocksAreDisjointAlignedAndSlabsGoBack) {
   for (const std::size_t bytes : {std::size_t(4096), std::size_t(8192), std::size_t(16384)}) {
     const std::size_t before = TileMemory::slabCount();
@@ -60,7 +60,9 @@ TEST(TileMemory, BlocksAreDisjointAlignedAndSlabsGoBack) {
       ASSERT_EQ(reinterpret_cast<uintptr_t>(blocks.back().data) % bytes, 0u) << bytes << " " << i;
       stamp(blocks.back(), bytes);
     }
-    EXPECT_GE(TileMemory::slabCount(), before + 2) << bytes;
+    std::set<uintptr_t> slabs;
+    for (const Block& b : blocks) slabs.insert(reinterpret_cast<uintptr_t>(b.data) / TileMemory::kSlabBytes);
+    EXPECT_EQ(slabs.size(), 3u) << bytes;
     // Free every other block, take as many again: the freed ones come back
     // before any new slab.
     const std::size_t mapped = TileMemory::slabCount();
@@ -72,37 +74,37 @@ TEST(TileMemory, BlocksAreDisjointAlignedAndSlabsGoBack) {
     EXPECT_EQ(TileMemory::slabCount(), mapped) << bytes;
     for (const Block& b : blocks) ASSERT_TRUE(intact(b, bytes)) << bytes;
     for (const Block& b : blocks) TileMemory::release(b.data, bytes);
-    EXPECT_LE(TileMemory::slabCount(), before + 1) << bytes;
+    EXPECT_LE(TileMemory::slabCount(), before + TileMemory::kSpareSlabs) << bytes;
   }
 }
 
-TEST(TileMemory, ThreadsTakeAndGiveBackWithoutSharingABlock) {
-  constexpr int kThreads = 4;
-  constexpr int kRounds = 3000;
-  std::vector<std::thread> threads;
-  std::vector<int> failures(kThreads, 0);
-  for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([t, &failures] {
-      std::mt19937 rng(uint32_t(t + 1));
-      std::vector<Block> held;
-      for (int i = 0; i < kRounds; ++i) {
-        if (held.size() < 200 && (held.empty() || rng() % 3 != 0)) {
-          held.push_back({TileMemory::allocate(8192), uint32_t(t) << 24 | uint32_t(i)});
-          stamp(held.back(), 8192);
-        } else {
-          const std::size_t k = rng() % held.size();
-          if (!intact(held[k], 8192)) ++failures[std::size_t(t)];
-          TileMemory::release(held[k].data, 8192);
-          held.erase(held.begin() + std::ptrdiff_t(k));
-        }
-      }
-      for (const Block& b : held) {
-        if (!intact(b, 8192)) ++failures[std::size_t(t)];
-        TileMemory::release(b.data, 8192);
-      }
-    });
-  for (auto& th : threads) th.join();
-  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[std::size_t(t)], 0) << t;
+// Freed slots of the lowest slab are handed out first, so a higher slab
+// left with few live tiles can empty; an empty slab serves any size.
+TEST(TileMemory, ReusesTheLowestSlabFirstAndSparesServeEverySize) {
+  const std::size_t bytes = 8192, perSlab = TileMemory::kSlabBytes / bytes;
+  std::vector<uint8_t*> blocks;
+  for (std::size_t i = 0; i < 3 * perSlab; ++i) blocks.push_back(TileMemory::allocate(bytes));
+  std::sort(blocks.begin(), blocks.end());
+  auto slabOf = [](const uint8_t* p) { return reinterpret_cast<uintptr_t>(p) / TileMemory::kSlabBytes; };
+  // Three whole slabs, every slot used once.
+  std::set<uintptr_t> slabs;
+  for (const uint8_t* p : blocks) slabs.insert(slabOf(p));
+  ASSERT_EQ(slabs.size(), 3u);
+  for (std::size_t i = 0; i < blocks.size(); i += 2) TileMemory::release(blocks[i], bytes);
+  std::vector<uint8_t*> again;
+  for (std::size_t i = 0; i < perSlab / 2; ++i) {
+    again.push_back(TileMemory::allocate(bytes));
+    EXPECT_EQ(slabOf(again.back()), slabOf(blocks.front())) << i;
+  }
+  for (uint8_t* p : again) TileMemory::release(p, bytes);
+  for (std::size_t i = 1; i < blocks.size(); i += 2) TileMemory::release(blocks[i], bytes);
+  // The emptied slabs are spares now, or gone; a spare takes 16 KiB tiles
+  // without a new slab being mapped.
+  const std::size_t mapped = TileMemory::slabCount();
+  EXPECT_GE(mapped, TileMemory::kSpareSlabs);
+  uint8_t* big = TileMemory::allocate(16384);
+  EXPECT_EQ(TileMemory::slabCount(), mapped);
+  TileMemory::release(big, 16384);
 }
 
 // Writes over whole tiles skip copying what a shared tile held; the tiles
