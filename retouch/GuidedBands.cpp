@@ -1,14 +1,14 @@
 #include "retouch/GuidedBands.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "retouch/GuidedBlur.h"
 #include "retouch/RetouchTypes.h"
 #include "retouch/RowSums.h"
 #include "retouch/TileJob.h"
 #include "storage/ConvertMemory.h"
-
-#include <algorithm>
-#include <cstring>
-#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -22,7 +22,7 @@ namespace {
 constexpr int kTile = 64;
 // Output rows per band: whole tile rows, the same for any number of
 // workers.
-constexpr int kBandRows = 128;
+constexpr int kBandRows = 64;
 // Columns per job of the column sums and of the writing into tiles.
 constexpr int kPieceColumns = 256;
 // Rows per job of the running sums across.
@@ -40,7 +40,7 @@ Rect grow(const Rect& r, int by, int width, int height) {
 // Pieces of rows of a channel, as floats converted the way a copy into a
 // float channel converts them; the pointer is indexed by image column.
 class FloatRows {
-public:
+ public:
   explicit FloatRows(const DataChannel* c = nullptr) : m_cursor(c), m_channel(c) {}
   // Columns x0..x1 of row y, inside one tile column.
   const float* piece(int y, int x0, int x1) {
@@ -50,7 +50,8 @@ public:
     const std::size_t offset = std::size_t(y % kTile) * kTile;
     if (c.type() == DataStorage::kTypeF32) return m_cursor.as<float>() + offset - std::size_t(tc) * kTile;
     const int from = x0 - tc * kTile;
-    DataStorage::convertMemoryStrided(m_scratch + from, m_cursor.as<uint8_t>() + (offset + std::size_t(from)) * c.elementSize(),
+    DataStorage::convertMemoryStrided(m_scratch + from,
+                                      m_cursor.as<uint8_t>() + (offset + std::size_t(from)) * c.elementSize(),
                                       DataStorage::kTypeF32, c.type(), x1 - x0, 1, 4, int32_t(c.elementSize()), 0, 0);
     return m_scratch - std::size_t(tc) * kTile;
   }
@@ -63,7 +64,7 @@ public:
     }
   }
 
-private:
+ private:
   DataChannel::TileReadOnly m_cursor;
   const DataChannel* m_channel;
   float m_scratch[kTile];
@@ -103,17 +104,26 @@ void resultRow(const float* meanA, const float* meanB, const float* g, int x0, i
 
 void resultRowOf(int type, const float* meanA, const float* meanB, const float* g, int x0, int x1, uint8_t* out) {
   switch (type) {
-    case -1: resultRow<uint8_t>(meanA, meanB, g, x0, x1, out); break;
-    case -2: resultRow<uint16_t>(meanA, meanB, g, x0, x1, out); break;
-    case -3: resultRow<float>(meanA, meanB, g, x0, x1, out); break;
-    case -4: resultRow<double>(meanA, meanB, g, x0, x1, out); break;
-    default: break;
+    case -1:
+      resultRow<uint8_t>(meanA, meanB, g, x0, x1, out);
+      break;
+    case -2:
+      resultRow<uint16_t>(meanA, meanB, g, x0, x1, out);
+      break;
+    case -3:
+      resultRow<float>(meanA, meanB, g, x0, x1, out);
+      break;
+    case -4:
+      resultRow<double>(meanA, meanB, g, x0, x1, out);
+      break;
+    default:
+      break;
   }
 }
 
 // A float array that keeps its memory between filters.
 class Floats {
-public:
+ public:
   float* get(std::size_t n) {
     if (n > m_size) {
       m_data.reset(new float[n]);
@@ -122,7 +132,7 @@ public:
     return m_data.get();
   }
 
-private:
+ private:
   std::unique_ptr<float[]> m_data;
   std::size_t m_size = 0;
 };
@@ -179,21 +189,26 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
   const int first2 = std::max(R.top - ry, 0), primeEnd2 = std::min(R.top + ry, h);
   const int ringRows = kBandRows + 2 * ry + 2;
   const std::size_t W = std::size_t(w);
-  // Stage 1 makes at most a band and the window's rows more per step.
-  const int band1Rows = kBandRows + 2 * ry + 2;
+  // Stage 1 makes at most a band of rows per step (fewer than the ring holds).
+  const int band1Rows = kBandRows;
   float* const cols1 = m_buffers->columns1.get(std::size_t(q1) * W);
   float* const band1 = m_buffers->band1.get(std::size_t(q1) * std::size_t(band1Rows) * W);
   float* const cols2 = m_buffers->columns2.get(std::size_t(q2) * W);
   float* const band2 = m_buffers->band2.get(std::size_t(q2) * std::size_t(kBandRows) * W);
   float* const ring = m_buffers->ring.get(std::size_t(q2) * std::size_t(ringRows) * W);
-  // Result rows in the channels' own types, up to 8 bytes a sample.
-  uint8_t* const outBand =
-      reinterpret_cast<uint8_t*>(m_buffers->out.get(std::size_t(nc) * std::size_t(kBandRows) * W * 2));
+  // Result rows in the channels' own types.
+  std::size_t outBytes = 1;
+  for (const DataChannel* o : outs) outBytes = std::max<std::size_t>(outBytes, o->elementSize());
+  const std::size_t outRowBytes = W * outBytes;
+  uint8_t* const outBand = reinterpret_cast<uint8_t*>(
+      m_buffers->out.get((std::size_t(nc) * std::size_t(kBandRows) * outRowBytes + sizeof(float) - 1) / sizeof(float)));
   auto col1 = [&](int q, int j) { return band1 + (std::size_t(q) * std::size_t(band1Rows) + std::size_t(j)) * W; };
   auto col2 = [&](int q, int j) { return band2 + (std::size_t(q) * std::size_t(kBandRows) + std::size_t(j)) * W; };
-  auto ringRow = [&](int q, int y) { return ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * W; };
+  auto ringRow = [&](int q, int y) {
+    return ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * W;
+  };
   auto outRow = [&](int c, int j) {
-    return outBand + (std::size_t(c) * std::size_t(kBandRows) + std::size_t(j)) * W * 8;
+    return outBand + (std::size_t(c) * std::size_t(kBandRows) + std::size_t(j)) * outRowBytes;
   };
 
   // Whether each row of a and b inside the second reach holds one value,
@@ -203,65 +218,68 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
 
   bool primed1 = false, primed2 = false;
   // Column sums of stage 1 for rows ya..yb.
-  auto stage1Columns = [&](int ya, int yb) {
-    const int pieceLeft = cl1 / kTile * kTile;
-    runTileRows(0, groups(pieceLeft, cr1, kPieceColumns), [&](uint32_t a, uint32_t b) {
-      FloatRows gOut(&guide), gIn(&guide);
-      std::vector<FloatRows> pOut, pIn;
-      for (const DataChannel& c : inputs) pOut.emplace_back(&c), pIn.emplace_back(&c);
-      float prod[kTile * kMaxChannels];
-      const float* in[2 + 2 * kMaxChannels];
-      // The row's quantities, each indexed by image column.
-      auto load = [&](FloatRows& g, std::vector<FloatRows>& p, int y, int tc, int x0, int x1) {
-        const float* gv = g.piece(y, x0, x1);
-        in[0] = gv;
-        float* gg = prod - std::size_t(tc) * kTile;
-        for (int x = x0; x < x1; ++x) gg[x] = gv[x] * gv[x];
-        in[1] = gg;
-        for (int c = 0; c < nc; ++c) {
-          const float* pv = p[std::size_t(c)].piece(y, x0, x1);
-          float* gp = prod + std::size_t(c + 1) * kTile - std::size_t(tc) * kTile;
-          for (int x = x0; x < x1; ++x) gp[x] = gv[x] * pv[x];
-          in[2 + 2 * c] = pv;
-          in[3 + 2 * c] = gp;
-        }
-      };
-      const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
-      const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr1 + kTile - 1) / kTile);
-      for (int tc = tc0; tc < tc1; ++tc) {
-        const int x0 = std::max(cl1, tc * kTile), x1 = std::min(cr1, tc * kTile + kTile);
-        if (!primed1) {
-          for (int q = 0; q < q1; ++q) std::fill(cols1 + std::size_t(q) * W + x0, cols1 + std::size_t(q) * W + x1, 0.0f);
-          for (int y = first1; y < primeEnd1; ++y) {
-            load(gIn, pIn, y, tc, x0, x1);
-            for (int q = 0; q < q1; ++q) {
-              float* c = cols1 + std::size_t(q) * W;
-              for (int x = x0; x < x1; ++x) c[x] += in[q][x];
-            }
-          }
-        }
-        for (int y = ya; y < yb; ++y) {
-          if (y - ry - 1 >= first1) {
-            load(gOut, pOut, y - ry - 1, tc, x0, x1);
-            for (int q = 0; q < q1; ++q) {
-              float* c = cols1 + std::size_t(q) * W;
-              for (int x = x0; x < x1; ++x) c[x] -= in[q][x];
-            }
-          }
-          if (y + ry < h) {
-            load(gIn, pIn, y + ry, tc, x0, x1);
-            for (int q = 0; q < q1; ++q) {
-              float* c = cols1 + std::size_t(q) * W;
-              for (int x = x0; x < x1; ++x) c[x] += in[q][x];
-            }
-          }
+  const int pieceLeft1 = cl1 / kTile * kTile;
+  const int columns1Jobs = groups(pieceLeft1, cr1, kPieceColumns);
+  auto columns1 = [&](int ya, int yb, uint32_t a, uint32_t b) {
+    const int pieceLeft = pieceLeft1;
+    FloatRows gOut(&guide), gIn(&guide);
+    std::vector<FloatRows> pOut, pIn;
+    for (const DataChannel& c : inputs) pOut.emplace_back(&c), pIn.emplace_back(&c);
+    float prod[kTile * kMaxChannels];
+    const float* in[2 + 2 * kMaxChannels];
+    // The row's quantities, each indexed by image column.
+    auto load = [&](FloatRows& g, std::vector<FloatRows>& p, int y, int tc, int x0, int x1) {
+      const float* gv = g.piece(y, x0, x1);
+      in[0] = gv;
+      float* gg = prod - std::size_t(tc) * kTile;
+      for (int x = x0; x < x1; ++x) gg[x] = gv[x] * gv[x];
+      in[1] = gg;
+      for (int c = 0; c < nc; ++c) {
+        const float* pv = p[std::size_t(c)].piece(y, x0, x1);
+        float* gp = prod + std::size_t(c + 1) * kTile - std::size_t(tc) * kTile;
+        for (int x = x0; x < x1; ++x) gp[x] = gv[x] * pv[x];
+        in[2 + 2 * c] = pv;
+        in[3 + 2 * c] = gp;
+      }
+    };
+    const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
+    const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr1 + kTile - 1) / kTile);
+    for (int tc = tc0; tc < tc1; ++tc) {
+      const int x0 = std::max(cl1, tc * kTile), x1 = std::min(cr1, tc * kTile + kTile);
+      if (!primed1) {
+        for (int q = 0; q < q1; ++q) std::fill(cols1 + std::size_t(q) * W + x0, cols1 + std::size_t(q) * W + x1, 0.0f);
+        for (int y = first1; y < primeEnd1; ++y) {
+          load(gIn, pIn, y, tc, x0, x1);
           for (int q = 0; q < q1; ++q) {
-            const float* c = cols1 + std::size_t(q) * W;
-            std::copy(c + x0, c + x1, col1(q, y - ya) + x0);
+            float* c = cols1 + std::size_t(q) * W;
+            for (int x = x0; x < x1; ++x) c[x] += in[q][x];
           }
         }
       }
-    });
+      for (int y = ya; y < yb; ++y) {
+        if (y - ry - 1 >= first1) {
+          load(gOut, pOut, y - ry - 1, tc, x0, x1);
+          for (int q = 0; q < q1; ++q) {
+            float* c = cols1 + std::size_t(q) * W;
+            for (int x = x0; x < x1; ++x) c[x] -= in[q][x];
+          }
+        }
+        if (y + ry < h) {
+          load(gIn, pIn, y + ry, tc, x0, x1);
+          for (int q = 0; q < q1; ++q) {
+            float* c = cols1 + std::size_t(q) * W;
+            for (int x = x0; x < x1; ++x) c[x] += in[q][x];
+          }
+        }
+        for (int q = 0; q < q1; ++q) {
+          const float* c = cols1 + std::size_t(q) * W;
+          std::copy(c + x0, c + x1, col1(q, y - ya) + x0);
+        }
+      }
+    }
+  };
+  auto stage1Columns = [&](int ya, int yb) {
+    runTileRows(0, columns1Jobs, [&](uint32_t a, uint32_t b) { columns1(ya, yb, a, b); });
     primed1 = true;
   };
   // Means of stage 1 for rows ya..yb, then the variance, a and b.
@@ -362,29 +380,45 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
     });
   };
   // The result rows ya..yb into the channels' tiles.
-  auto writeOut = [&](int ya, int yb) {
-    const int pieceLeft = R.left / kTile * kTile;
-    runTileRows(0, groups(pieceLeft, R.right, kPieceColumns), [&](uint32_t a, uint32_t b) {
-      const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
-      const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (R.right + kTile - 1) / kTile);
-      for (int c = 0; c < nc; ++c) {
-        DataChannel& dst = *outs[std::size_t(c)];
-        const std::size_t es = dst.elementSize();
-        for (int tc = tc0; tc < tc1; ++tc) {
-          const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
-          for (int y0 = ya; y0 < yb; y0 = (y0 / kTile + 1) * kTile) {
-            const int y1 = std::min(yb, (y0 / kTile + 1) * kTile);
-            const bool whole = x1 - x0 == kTile && y1 - y0 == kTile;
-            DataChannel::TileReadWrite out(dst, uint32_t(y0 / kTile) * dst.tilesAcross() + uint32_t(tc),
-                                           whole ? DataChannel::TileReadWrite::kOverwrite : 0);
-            uint8_t* q = out.as<uint8_t>();
-            for (int y = y0; y < y1; ++y)
-              std::memcpy(q + (std::size_t(y % kTile) * kTile + std::size_t(x0 - tc * kTile)) * es,
-                          outRow(c, y - ya) + std::size_t(x0) * es, std::size_t(x1 - x0) * es);
-          }
+  const int pieceLeftOut = R.left / kTile * kTile;
+  const int writeJobs = groups(pieceLeftOut, R.right, kPieceColumns);
+  auto writeOutJob = [&](int ya, int yb, uint32_t a, uint32_t b) {
+    const int pieceLeft = pieceLeftOut;
+    const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
+    const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (R.right + kTile - 1) / kTile);
+    for (int c = 0; c < nc; ++c) {
+      DataChannel& dst = *outs[std::size_t(c)];
+      const std::size_t es = dst.elementSize();
+      for (int tc = tc0; tc < tc1; ++tc) {
+        const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
+        for (int y0 = ya; y0 < yb; y0 = (y0 / kTile + 1) * kTile) {
+          const int y1 = std::min(yb, (y0 / kTile + 1) * kTile);
+          const bool whole = x1 - x0 == kTile && y1 - y0 == kTile;
+          DataChannel::TileReadWrite out(dst, uint32_t(y0 / kTile) * dst.tilesAcross() + uint32_t(tc),
+                                         whole ? DataChannel::TileReadWrite::kOverwrite : 0);
+          uint8_t* q = out.as<uint8_t>();
+          for (int y = y0; y < y1; ++y)
+            std::memcpy(q + (std::size_t(y % kTile) * kTile + std::size_t(x0 - tc * kTile)) * es,
+                        outRow(c, y - ya) + std::size_t(x0) * es, std::size_t(x1 - x0) * es);
         }
       }
+    }
+  };
+  auto writeOut = [&](int ya, int yb) {
+    runTileRows(0, writeJobs, [&](uint32_t a, uint32_t b) { writeOutJob(ya, yb, a, b); });
+  };
+  // The result rows ya..yb into the tiles and, at the same time, stage 1's
+  // column sums of rows ca..cb: one wait fewer per band.
+  auto writeOutAndColumns = [&](int ya, int yb, int ca, int cb) {
+    runTileRows(0, writeJobs + columns1Jobs, [&](uint32_t a, uint32_t b) {
+      for (uint32_t j = a; j < b; ++j) {
+        if (j < uint32_t(writeJobs))
+          writeOutJob(ya, yb, j, j + 1);
+        else
+          columns1(ca, cb, j - uint32_t(writeJobs), j - uint32_t(writeJobs) + 1);
+      }
     });
+    primed1 = true;
   };
 
   int bands = 0;
@@ -397,21 +431,30 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
     if (progress) progress->popRange();
     return o;
   };
-  // Stage 1 has made its rows R1.top .. done1.
-  int done1 = R1.top;
+  // Stage 1 has made its rows R1.top .. done1, and the column sums of its
+  // rows up to columnsDone.
+  int done1 = R1.top, columnsDone = R1.top;
+  // Stage 2 reads a and b up to row y1 - 1 + ry.
+  auto needed = [&](int y1) { return std::min(R1.bottom, y1 + ry); };
   for (int y0 = R.top; y0 < R.bottom;) {
     const int y1 = std::min(R.bottom, (y0 / kBandRows + 1) * kBandRows);
-    // Stage 2 reads a and b up to row y1 - 1 + ry.
-    const int need = std::min(R1.bottom, y1 + ry);
+    const int need = needed(y1);
     while (done1 < need) {
       const int to = std::min(need, done1 + band1Rows);
-      stage1Columns(done1, to);
+      if (columnsDone != to) stage1Columns(done1, to);
+      columnsDone = to;
       stage1Rows(done1, to);
       done1 = to;
     }
     stage2Columns(y0, y1);
     stage2Rows(y0, y1);
-    writeOut(y0, y1);
+    const int next = std::min(needed(std::min(R.bottom, (y1 / kBandRows + 1) * kBandRows)), done1 + band1Rows);
+    if (y1 < R.bottom && done1 < next) {
+      writeOutAndColumns(y0, y1, done1, next);
+      columnsDone = next;
+    } else {
+      writeOut(y0, y1);
+    }
     if (progress) progress->step();
     if (isCancelled(progress)) return leave(Outcome::Cancelled);
     y0 = y1;
@@ -423,7 +466,8 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
     for (int k = 0; k < 2; ++k) {
       const std::size_t base = std::size_t(2 * c + k) * std::size_t(h);
       for (int y = reach2.top; y < reach2.bottom && one[k]; ++y)
-        one[k] = rowSame[base + std::size_t(y)] && sameBits(rowValue[base + std::size_t(y)], rowValue[base + std::size_t(reach2.top)]);
+        one[k] = rowSame[base + std::size_t(y)] &&
+                 sameBits(rowValue[base + std::size_t(y)], rowValue[base + std::size_t(reach2.top)]);
     }
     if (one[0] || one[1]) *planeIds |= 1u << channelIds[std::size_t(c)];
   }

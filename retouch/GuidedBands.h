@@ -5,17 +5,17 @@
 // is the one the filter over whole planes gives, bit for bit; but only a
 // band of means and a ring of coefficient rows are held, never a plane.
 // Its buffers stay for the next filter of a run.
+#include <cstdint>
+#include <memory>
+
 #include "core/ProgressData.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 
-#include <cstdint>
-#include <memory>
-
 namespace Tavro::Document::Filters {
 
 class GuidedBands {
-public:
+ public:
   using Rect = Tavro::Detail::RectT<int>;
 
   enum class Outcome { Done, Cancelled };
@@ -34,7 +34,7 @@ public:
   Outcome run(const DataStorage::PixelPlane& P, DataStorage::PixelPlane& O, const DataStorage::DataChannel& guide,
               int r, const Rect& R, uint32_t ids, DataStorage::ProgressData* progress, uint32_t* planeIds);
 
-private:
+ private:
   struct Buffers;
   std::unique_ptr<Buffers> m_buffers;
 };
