@@ -118,6 +118,12 @@ std::size_t TileMemory::slabCount() {
   return p.slabs.size();
 }
 
+std::size_t TileMemory::spareSlabCount() {
+  Pool& p = pool();
+  std::lock_guard<std::mutex> hold(p.lock);
+  return p.spares.size();
+}
+
 uint8_t* TileMemory::allocate(std::size_t bytes) {
   const int cls = classOf(bytes);
   if (cls < 0) return new uint8_t[bytes];

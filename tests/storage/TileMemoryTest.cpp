@@ -49,11 +49,12 @@ TEST(TileMemory, PoolsTheTileSizesOfOneToFourBytesOnly) {
 }
 
 // Blocks over several slabs never overlap, sit on their own size, and
-// freeing them all gives the slabs back but the spares.
+// freeing them all gives back every slab beyond the spares kept.
 TEST(TileMemory, BlocksAreDisjointAlignedAndSlabsGoBack) {
   for (const std::size_t bytes : {std::size_t(4096), std::size_t(8192), std::size_t(16384)}) {
-    const std::size_t before = TileMemory::slabCount();
-    const std::size_t count = 3 * TileMemory::kSlabBytes / bytes;
+    const std::size_t slabsUsed = TileMemory::kSpareSlabs + 6;
+    const std::size_t liveBefore = TileMemory::slabCount() - TileMemory::spareSlabCount();
+    const std::size_t count = slabsUsed * TileMemory::kSlabBytes / bytes;
     std::vector<Block> blocks;
     for (std::size_t i = 0; i < count; ++i) {
       blocks.push_back({TileMemory::allocate(bytes), uint32_t(0x9E3779B9u * (i + 1))});
@@ -62,7 +63,7 @@ TEST(TileMemory, BlocksAreDisjointAlignedAndSlabsGoBack) {
     }
     std::set<uintptr_t> slabs;
     for (const Block& b : blocks) slabs.insert(reinterpret_cast<uintptr_t>(b.data) / TileMemory::kSlabBytes);
-    EXPECT_EQ(slabs.size(), 3u) << bytes;
+    EXPECT_GE(slabs.size(), slabsUsed) << bytes;
     // Free every other block, take as many again: the freed ones come back
     // before any new slab.
     const std::size_t mapped = TileMemory::slabCount();
@@ -74,7 +75,8 @@ TEST(TileMemory, BlocksAreDisjointAlignedAndSlabsGoBack) {
     EXPECT_EQ(TileMemory::slabCount(), mapped) << bytes;
     for (const Block& b : blocks) ASSERT_TRUE(intact(b, bytes)) << bytes;
     for (const Block& b : blocks) TileMemory::release(b.data, bytes);
-    EXPECT_LE(TileMemory::slabCount(), before + TileMemory::kSpareSlabs) << bytes;
+    EXPECT_EQ(TileMemory::spareSlabCount(), TileMemory::kSpareSlabs) << bytes;
+    EXPECT_EQ(TileMemory::slabCount(), liveBefore + TileMemory::kSpareSlabs) << bytes;
   }
 }
 
@@ -101,7 +103,7 @@ TEST(TileMemory, ReusesTheLowestSlabFirstAndSparesServeEverySize) {
   // The emptied slabs are spares now, or gone; a spare takes 16 KiB tiles
   // without a new slab being mapped.
   const std::size_t mapped = TileMemory::slabCount();
-  EXPECT_GE(mapped, TileMemory::kSpareSlabs);
+  EXPECT_GE(TileMemory::spareSlabCount(), 1u);
   uint8_t* big = TileMemory::allocate(16384);
   EXPECT_EQ(TileMemory::slabCount(), mapped);
   TileMemory::release(big, 16384);

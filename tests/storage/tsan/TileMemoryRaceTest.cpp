@@ -88,7 +88,7 @@ private:
 // threads.
 TEST(TileMemoryRace, TakeWriteFreeAndReuseAcrossThreads) {
   constexpr int kRounds = 2500;
-  const std::size_t slabsBefore = TileMemory::slabCount();
+  const std::size_t liveBefore = TileMemory::slabCount() - TileMemory::spareSlabCount();
   std::vector<Handoff> handoffs(kThreads);
   std::atomic<int> damaged{0};
   std::atomic<int> done{0};
@@ -136,7 +136,7 @@ TEST(TileMemoryRace, TakeWriteFreeAndReuseAcrossThreads) {
   });
   EXPECT_EQ(damaged.load(), 0);
   // Everything was freed: only the spare slabs stay mapped.
-  EXPECT_LE(TileMemory::slabCount(), slabsBefore + TileMemory::kSpareSlabs * 3);
+  EXPECT_LE(TileMemory::slabCount(), liveBefore + TileMemory::kSpareSlabs);
 }
 
 // Several threads replace whole tiles of copies that share their tiles with
