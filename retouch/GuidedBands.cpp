@@ -147,7 +147,8 @@ GuidedBands::GuidedBands() : m_buffers(std::make_unique<Buffers>()) {}
 GuidedBands::~GuidedBands() = default;
 
 GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
-                                      const Rect& R, uint32_t ids, ProgressData* progress, uint32_t* planeIds) {
+                                      const Rect& R, uint32_t ids, ProgressData* progress, uint32_t* planeIds,
+                                      const std::function<bool(const Rect& rows)>& bandDone) {
   *planeIds = 0;
   const int w = P.width(), h = P.height();
   const int rx = std::max(r < w / 2 ? r : w / 2 - 1, 0);
@@ -431,6 +432,22 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
     if (progress) progress->popRange();
     return o;
   };
+  // Whether a and b of every channel are known to vary over the second
+  // reach, from the rows stage 1 has made: only then are the bands final.
+  bool varied = false;
+  auto knownToVary = [&](int madeTo) {
+    const int end = std::min(madeTo, reach2.bottom);
+    for (int q = 0; q < q2; ++q) {
+      const std::size_t base = std::size_t(q) * std::size_t(h);
+      const float first = rowValue[base + std::size_t(reach2.top)];
+      bool differs = false;
+      for (int y = reach2.top; y < end && !differs; ++y)
+        differs = !rowSame[base + std::size_t(y)] || !sameBits(rowValue[base + std::size_t(y)], first);
+      if (!differs) return false;
+    }
+    return true;
+  };
+  std::vector<Rect> pending;
   // Stage 1 has made its rows R1.top .. done1, and the column sums of its
   // rows up to columnsDone.
   int done1 = R1.top, columnsDone = R1.top;
@@ -454,6 +471,15 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
       columnsDone = next;
     } else {
       writeOut(y0, y1);
+    }
+    if (bandDone) {
+      pending.push_back(Rect(R.left, y0, R.right, y1));
+      if (!varied) varied = knownToVary(done1);
+      if (varied) {
+        for (const Rect& rows : pending)
+          if (!bandDone(rows)) return leave(Outcome::Cancelled);
+        pending.clear();
+      }
     }
     if (progress) progress->step();
     if (isCancelled(progress)) return leave(Outcome::Cancelled);

@@ -6,6 +6,7 @@
 // band of means and a ring of coefficient rows are held, never a plane.
 // Its buffers stay for the next filter of a run.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/ProgressData.h"
@@ -31,8 +32,13 @@ class GuidedBands {
   // value exactly in the filter over planes, where running sums would
   // wobble in the last bits: the channels where that happens are left in
   // *planeIds for that filter, unfinished here.
+  // bandDone(rows), when given, hears of each band of R whose results are
+  // in O's tiles, top to bottom, as soon as they are known to be the final
+  // ones; when a channel is left for the planes it hears of none. False
+  // from it stops the run.
   Outcome run(const DataStorage::PixelPlane& P, DataStorage::PixelPlane& O, const DataStorage::DataChannel& guide,
-              int r, const Rect& R, uint32_t ids, DataStorage::ProgressData* progress, uint32_t* planeIds);
+              int r, const Rect& R, uint32_t ids, DataStorage::ProgressData* progress, uint32_t* planeIds,
+              const std::function<bool(const Rect& rows)>& bandDone = {});
 
  private:
   struct Buffers;

@@ -396,8 +396,13 @@ struct GuidedWork {
   GuidedBands bands;
 };
 
+// band(id, rows), when given, hears of the rows of channel id as they are
+// complete, before after(id).
+using ChannelBand = std::function<bool(int id, const Rect& rows)>;
+
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
-                      ProgressData* progress, GuidedWork& work, const ChannelDone& after = {});
+                      ProgressData* progress, GuidedWork& work, const ChannelDone& after = {},
+                      const ChannelBand& band = {});
 
 }  // namespace
 
@@ -418,7 +423,7 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
 // planes. after(id), when given, runs as soon as channel id is complete, and
 // the channels then go one at a time.
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
-                      ProgressData* progress, GuidedWork& work, const ChannelDone& after) {
+                      ProgressData* progress, GuidedWork& work, const ChannelDone& after, const ChannelBand& band) {
   const uint32_t ids = P.channelMask() & ~(1u << kChannelAlpha);
   int n = 0;
   for (int id = 1; id < 31; ++id)
@@ -428,17 +433,22 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
     if (progress) progress->popRange();
     return ok;
   };
-  auto part = [&](uint32_t some, double share) {
+  auto part = [&](uint32_t some, double share, const std::function<bool(const Rect&)>& bandDone) {
     if (progress) progress->setProgress(share);
     uint32_t planeIds = 0;
-    if (work.bands.run(P, O, guide, r, R, some, progress, &planeIds) == GuidedBands::Outcome::Cancelled) return false;
+    if (work.bands.run(P, O, guide, r, R, some, progress, &planeIds, bandDone) == GuidedBands::Outcome::Cancelled)
+      return false;
     if (planeIds && !planeGuided(P, O, guide, r, R, nullptr, work.channels, planeIds)) return false;
+    // Through the planes the rows come all at once.
+    if (planeIds && bandDone && !bandDone(R)) return false;
     return !isCancelled(progress);
   };
-  if (!after) return leave(part(ids, 1.0));
+  if (!after) return leave(part(ids, 1.0, {}));
   for (int id = 1; id < 31; ++id) {
     if (!(ids & (1u << id))) continue;
-    if (!part(1u << id, 1.0 / double(n))) return leave(false);
+    std::function<bool(const Rect&)> bandDone;
+    if (band) bandDone = [&](const Rect& rows) { return band(id, rows); };
+    if (!part(1u << id, 1.0 / double(n), bandDone)) return leave(false);
     if (!after(id) || isCancelled(progress)) return leave(false);
   }
   return leave(true);
@@ -566,27 +576,29 @@ namespace {
 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone);
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand);
 
 }  // namespace
 
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        const DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress) {
-  return makeBlurs(rect, width, height, gpuForbidden, src, guide, nullptr, A, B, C, D, progress, {});
+  return makeBlurs(rect, width, height, gpuForbidden, src, guide, nullptr, A, B, C, D, progress, {}, {});
 }
 
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
-                       ProgressData* progress, const std::function<bool(int id)>& coarseDone) {
-  return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone);
+                       ProgressData* progress, const std::function<bool(int id)>& coarseDone,
+                       const std::function<bool(int id, const Rect& rows)>& coarseBand) {
+  return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone,
+                   coarseBand);
 }
 
 namespace {
 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone) {
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand) {
   const QString what = QStringLiteral("(%1,%2,%3,%4), %5 GPU")
                            .arg(rect.left)
                            .arg(rect.top)
@@ -660,8 +672,9 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       // The device blurs every channel at once: the caller hears of each after.
       if (coarseDone)
         for (int id = 1; id < 32; ++id)
-          if (C.hasChannel(id) && !coarseDone(id)) return fail();
-    } else if (!guidedFilterWith(B, C, L, radii.M, rect, progress, work, coarseDone) || isCancelled(progress)) {
+          if (C.hasChannel(id) && ((coarseBand && !coarseBand(id, rect)) || !coarseDone(id))) return fail();
+    } else if (!guidedFilterWith(B, C, L, radii.M, rect, progress, work, coarseDone, coarseBand) ||
+               isCancelled(progress)) {
       return fail();
     }
   } while (layer->takeErrorFlag());
