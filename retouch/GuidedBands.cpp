@@ -40,7 +40,7 @@ Rect grow(const Rect& r, int by, int width, int height) {
 // Pieces of rows of a channel, as floats converted the way a copy into a
 // float channel converts them; the pointer is indexed by image column.
 class FloatRows {
- public:
+public:
   explicit FloatRows(const DataChannel* c = nullptr) : m_cursor(c), m_channel(c) {}
   // Columns x0..x1 of row y, inside one tile column.
   const float* piece(int y, int x0, int x1) {
@@ -64,7 +64,7 @@ class FloatRows {
     }
   }
 
- private:
+private:
   DataChannel::TileReadOnly m_cursor;
   const DataChannel* m_channel;
   float m_scratch[kTile];
@@ -121,18 +121,21 @@ void resultRowOf(int type, const float* meanA, const float* meanB, const float* 
   }
 }
 
-// A float array that keeps its memory between filters.
+// A float array that keeps its memory between filters, unless a filter
+// needs at most half of it (the coarse blur's one channel after the three
+// of the finer blurs).
 class Floats {
- public:
+public:
   float* get(std::size_t n) {
-    if (n > m_size) {
+    if (n > m_size || n <= m_size / 2) {
+      m_data.reset();
       m_data.reset(new float[n]);
       m_size = n;
     }
     return m_data.get();
   }
 
- private:
+private:
   std::unique_ptr<float[]> m_data;
   std::size_t m_size = 0;
 };

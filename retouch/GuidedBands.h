@@ -16,7 +16,7 @@
 namespace Tavro::Document::Filters {
 
 class GuidedBands {
- public:
+public:
   using Rect = Tavro::Detail::RectT<int>;
 
   enum class Outcome { Done, Cancelled };
@@ -40,7 +40,7 @@ class GuidedBands {
               int r, const Rect& R, uint32_t ids, DataStorage::ProgressData* progress, uint32_t* planeIds,
               const std::function<bool(const Rect& rows)>& bandDone = {});
 
- private:
+private:
   struct Buffers;
   std::unique_ptr<Buffers> m_buffers;
 };
