@@ -70,6 +70,24 @@ private:
   float m_scratch[kTile];
 };
 
+// The next row of running column sums: prev less the leaving row, then
+// plus the entering one (either may be absent), rounded at each step as
+// a sum kept in memory would be.
+void nextSums(float* out, const float* prev, const float* leaving, const float* entering, int x0, int x1) {
+  if (leaving && entering) {
+    for (int x = x0; x < x1; ++x) {
+      const float kept = prev[x] - leaving[x];
+      out[x] = kept + entering[x];
+    }
+  } else if (leaving) {
+    for (int x = x0; x < x1; ++x) out[x] = prev[x] - leaving[x];
+  } else if (entering) {
+    for (int x = x0; x < x1; ++x) out[x] = prev[x] + entering[x];
+  } else {
+    std::copy(prev + x0, prev + x1, out + x0);
+  }
+}
+
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Whether the product of two channels (or one channel, when b is null) is
@@ -229,21 +247,22 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
     FloatRows gOut(&guide), gIn(&guide);
     std::vector<FloatRows> pOut, pIn;
     for (const DataChannel& c : inputs) pOut.emplace_back(&c), pIn.emplace_back(&c);
-    float prod[kTile * kMaxChannels];
-    const float* in[2 + 2 * kMaxChannels];
-    // The row's quantities, each indexed by image column.
-    auto load = [&](FloatRows& g, std::vector<FloatRows>& p, int y, int tc, int x0, int x1) {
+    // The quantities of a leaving and of an entering row, each indexed by
+    // image column.
+    float prod[2][kTile * kMaxChannels];
+    const float* in[2][2 + 2 * kMaxChannels];
+    auto load = [&](int k, FloatRows& g, std::vector<FloatRows>& p, int y, int tc, int x0, int x1) {
       const float* gv = g.piece(y, x0, x1);
-      in[0] = gv;
-      float* gg = prod - std::size_t(tc) * kTile;
+      in[k][0] = gv;
+      float* gg = prod[k] - std::size_t(tc) * kTile;
       for (int x = x0; x < x1; ++x) gg[x] = gv[x] * gv[x];
-      in[1] = gg;
+      in[k][1] = gg;
       for (int c = 0; c < nc; ++c) {
         const float* pv = p[std::size_t(c)].piece(y, x0, x1);
-        float* gp = prod + std::size_t(c + 1) * kTile - std::size_t(tc) * kTile;
+        float* gp = prod[k] + std::size_t(c + 1) * kTile - std::size_t(tc) * kTile;
         for (int x = x0; x < x1; ++x) gp[x] = gv[x] * pv[x];
-        in[2 + 2 * c] = pv;
-        in[3 + 2 * c] = gp;
+        in[k][2 + 2 * c] = pv;
+        in[k][3 + 2 * c] = gp;
       }
     };
     const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
@@ -253,33 +272,27 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
       if (!primed1) {
         for (int q = 0; q < q1; ++q) std::fill(cols1 + std::size_t(q) * W + x0, cols1 + std::size_t(q) * W + x1, 0.0f);
         for (int y = first1; y < primeEnd1; ++y) {
-          load(gIn, pIn, y, tc, x0, x1);
+          load(1, gIn, pIn, y, tc, x0, x1);
           for (int q = 0; q < q1; ++q) {
             float* c = cols1 + std::size_t(q) * W;
-            for (int x = x0; x < x1; ++x) c[x] += in[q][x];
+            for (int x = x0; x < x1; ++x) c[x] += in[1][q][x];
           }
         }
       }
+      // Each row of sums is written from the one above it, straight into
+      // the band.
       for (int y = ya; y < yb; ++y) {
-        if (y - ry - 1 >= first1) {
-          load(gOut, pOut, y - ry - 1, tc, x0, x1);
-          for (int q = 0; q < q1; ++q) {
-            float* c = cols1 + std::size_t(q) * W;
-            for (int x = x0; x < x1; ++x) c[x] -= in[q][x];
-          }
-        }
-        if (y + ry < h) {
-          load(gIn, pIn, y + ry, tc, x0, x1);
-          for (int q = 0; q < q1; ++q) {
-            float* c = cols1 + std::size_t(q) * W;
-            for (int x = x0; x < x1; ++x) c[x] += in[q][x];
-          }
-        }
+        const bool leaving = y - ry - 1 >= first1, entering = y + ry < h;
+        if (leaving) load(0, gOut, pOut, y - ry - 1, tc, x0, x1);
+        if (entering) load(1, gIn, pIn, y + ry, tc, x0, x1);
         for (int q = 0; q < q1; ++q) {
-          const float* c = cols1 + std::size_t(q) * W;
-          std::copy(c + x0, c + x1, col1(q, y - ya) + x0);
+          const float* prev = y == ya ? cols1 + std::size_t(q) * W : col1(q, y - ya - 1);
+          nextSums(col1(q, y - ya), prev, leaving ? in[0][q] : nullptr, entering ? in[1][q] : nullptr, x0, x1);
         }
       }
+      if (yb > ya)
+        for (int q = 0; q < q1; ++q)
+          std::copy(col1(q, yb - ya - 1) + x0, col1(q, yb - ya - 1) + x1, cols1 + std::size_t(q) * W + x0);
     }
   };
   auto stage1Columns = [&](int ya, int yb) {
@@ -346,17 +359,11 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
             for (int x = x0; x < x1; ++x) c[x] += in[x];
           }
         }
-        for (int y = ya; y < yb; ++y) {
-          if (y - ry - 1 >= first2) {
-            const float* in = ringRow(q, y - ry - 1);
-            for (int x = x0; x < x1; ++x) c[x] -= in[x];
-          }
-          if (y + ry < h) {
-            const float* in = ringRow(q, y + ry);
-            for (int x = x0; x < x1; ++x) c[x] += in[x];
-          }
-          std::copy(c + x0, c + x1, col2(q, y - ya) + x0);
-        }
+        for (int y = ya; y < yb; ++y)
+          nextSums(col2(q, y - ya), y == ya ? c : col2(q, y - ya - 1),
+                   y - ry - 1 >= first2 ? ringRow(q, y - ry - 1) : nullptr, y + ry < h ? ringRow(q, y + ry) : nullptr,
+                   x0, x1);
+        if (yb > ya) std::copy(col2(q, yb - ya - 1) + x0, col2(q, yb - ya - 1) + x1, c + x0);
       }
     });
     primed2 = true;
