@@ -1,7 +1,5 @@
 #include "storage/Tile.h"
 
-#include "storage/TileMemory.h"
-
 #include <cstring>
 
 namespace Tavro::DataStorage::Detail {
@@ -34,13 +32,12 @@ bool rectUniform(const uint8_t* data, int l, int t, int r, int b) {
 
 }  // namespace
 
-Tile::Tile(uint32_t elementSize)
-    : m_data(TileMemory::allocate(std::size_t(kTileElements) * elementSize)), m_elementSize(elementSize) {}
+Tile::Tile(uint32_t elementSize) : m_data(new uint8_t[kTileElements * elementSize]), m_elementSize(elementSize) {}
 
 Tile::~Tile() { freeData(); }
 
 void Tile::freeData() {
-  TileMemory::release(m_data, std::size_t(kTileElements) * m_elementSize);
+  delete[] m_data;
   m_data = nullptr;
 }
 
