@@ -3,7 +3,9 @@
 #include "core/StageWeights.h"
 #include "GPGPU/OpenCLlayout.h"
 #include "retouch/BriselGPUFilter.h"
+#include "retouch/GuidedBands.h"
 #include "retouch/NoiseField.h"
+#include "retouch/RowSums.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
 
@@ -35,7 +37,6 @@ constexpr int kTileRows = 64;
 constexpr int kBandRows = 256;
 constexpr int kBandColumns = 256;
 constexpr int kBandSumRows = 16;
-constexpr int kSumRows = 4;
 
 float uniformValue(const DataChannel& c, uint32_t t) {
   float v = 0.0f;
@@ -132,55 +133,6 @@ bool lumJob(const Rect& rect, ProgressData* progress, const PixelPlane& src, Dat
         }
     };
   });
-}
-
-// Rows of a box mean from their column sums: each row keeps its own running
-// sum across, up to four rows interleaved so their dependency chains
-// overlap; every row sees the same additions in the same order as alone.
-void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
-                    int rx, int ry, int h) {
-  const float* c[kSumRows];
-  int cy[kSumRows];
-  for (int j = 0; j < k; ++j) {
-    c[j] = colRows + size_t(j) * size_t(w);
-    const int y = yFirst + j;
-    cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
-  }
-  float sum[kSumRows] = {0.0f, 0.0f, 0.0f, 0.0f};
-  for (int j = 0; j < k; ++j)
-    for (int x = std::max(left - rx, cl); x < std::min(left + rx, cr); ++x) sum[j] += c[j][x];
-  if (k == kSumRows) {
-    float s0 = sum[0], s1 = sum[1], s2 = sum[2], s3 = sum[3];
-    float* o0 = outRows;
-    float* o1 = o0 + w;
-    float* o2 = o1 + w;
-    float* o3 = o2 + w;
-    for (int x = left; x < right; ++x) {
-      const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
-      if (x - rx - 1 >= cl) {
-        const int i = x - rx - 1;
-        s0 -= c[0][i], s1 -= c[1][i], s2 -= c[2][i], s3 -= c[3][i];
-      }
-      if (x + rx < cr) {
-        const int i = x + rx;
-        s0 += c[0][i], s1 += c[1][i], s2 += c[2][i], s3 += c[3][i];
-      }
-      o0[x] = s0 / float(cx * cy[0]);
-      o1[x] = s1 / float(cx * cy[1]);
-      o2[x] = s2 / float(cx * cy[2]);
-      o3[x] = s3 / float(cx * cy[3]);
-    }
-    return;
-  }
-  for (int x = left; x < right; ++x) {
-    const bool leaving = x - rx - 1 >= cl, entering = x + rx < cr;
-    const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
-    for (int j = 0; j < k; ++j) {
-      if (leaving) sum[j] -= c[j][x - rx - 1];
-      if (entering) sum[j] += c[j][x + rx];
-      outRows[size_t(j) * size_t(w) + size_t(x)] = sum[j] / float(cx * cy[j]);
-    }
-  }
 }
 
 Rect grow(const Rect& r, int by, int width, int height) {
@@ -436,25 +388,77 @@ struct GuidedChannels {
 // next channel starts; false from it stops the filter.
 using ChannelDone = std::function<bool(int id)>;
 
+// The working memory of a run's guided filters: their band buffers, and
+// the planes of the rare filter that needs them.
+struct GuidedWork {
+  GuidedWork(int w, int h) : channels(w, h) {}
+  GuidedChannels channels;
+  GuidedBands bands;
+};
+
+// band(id, rows), when given, hears of the rows of channel id as they are
+// complete, before after(id).
+using ChannelBand = std::function<bool(int id, const Rect& rows)>;
+
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
-                      ProgressData* progress, GuidedChannels& channels, const ChannelDone& after = {});
+                      ProgressData* progress, GuidedWork& work, const ChannelDone& after = {},
+                      const ChannelBand& band = {});
 
 }  // namespace
 
 bool guidedFilter(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
                   ProgressData* progress) {
-  GuidedChannels channels(P.width(), P.height());
-  return guidedFilterWith(P, O, guide, r, R, progress, channels);
+  GuidedWork work(P.width(), P.height());
+  return guidedFilterWith(P, O, guide, r, R, progress, work);
 }
 
 namespace {
 
+// The filter over whole planes, for the channels ids: the box means of a
+// window whose input holds one value get that value exactly.
+bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
+                 ProgressData* progress, GuidedChannels& channels, uint32_t ids);
+
+// Band by band; a channel the bands leave unfinished goes through the
+// planes. after(id), when given, runs as soon as channel id is complete, and
+// the channels then go one at a time.
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
-                      ProgressData* progress, GuidedChannels& channels, const ChannelDone& after) {
+                      ProgressData* progress, GuidedWork& work, const ChannelDone& after, const ChannelBand& band) {
+  const uint32_t ids = P.channelMask() & ~(1u << kChannelAlpha);
+  int n = 0;
+  for (int id = 1; id < 31; ++id)
+    if (ids & (1u << id)) ++n;
+  if (progress) progress->pushRange();
+  auto leave = [&](bool ok) {
+    if (progress) progress->popRange();
+    return ok;
+  };
+  auto part = [&](uint32_t some, double share, const std::function<bool(const Rect&)>& bandDone) {
+    if (progress) progress->setProgress(share);
+    uint32_t planeIds = 0;
+    if (work.bands.run(P, O, guide, r, R, some, progress, &planeIds, bandDone) == GuidedBands::Outcome::Cancelled)
+      return false;
+    if (planeIds && !planeGuided(P, O, guide, r, R, nullptr, work.channels, planeIds)) return false;
+    // Through the planes the rows come all at once.
+    if (planeIds && bandDone && !bandDone(R)) return false;
+    return !isCancelled(progress);
+  };
+  if (!after) return leave(part(ids, 1.0, {}));
+  for (int id = 1; id < 31; ++id) {
+    if (!(ids & (1u << id))) continue;
+    std::function<bool(const Rect&)> bandDone;
+    if (band) bandDone = [&](const Rect& rows) { return band(id, rows); };
+    if (!part(1u << id, 1.0 / double(n), bandDone)) return leave(false);
+    if (!after(id) || isCancelled(progress)) return leave(false);
+  }
+  return leave(true);
+}
+
+bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
+                 ProgressData* progress, GuidedChannels& channels, uint32_t ids) {
   const int w = P.width(), h = P.height();
   const Rect R1 = grow(R, r, w, h);
   const Rect R2 = grow(R1, r, w, h);
-  const uint32_t ids = P.channelMask() & ~(1u << kChannelAlpha);
   int n = 0;
   for (int id = 1; id < 31; ++id)
     if (ids & (1u << id)) ++n;
@@ -553,10 +557,6 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
     if (cancelled()) return leave(false);
     next();
     DataChannel* out = O.detachChannel(0, id);
-    // A caller that takes each channel at once gets the result in the tiles
-    // of the mean of p, no longer read, rather than in fresh ones; outside R
-    // the channel holds what those tiles held.
-    if (after && out->type() == DataStorage::kTypeF32 && out->size() == meanP.size()) swap(*out, meanP);
     bool ok = true;
     switch (out->type()) {
       case -1: ok = resultJob<uint8_t>(R, progress, meanA, corrIp, G, *out); break;
@@ -566,7 +566,6 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
       default: break;
     }
     if (!ok || cancelled()) return leave(false);
-    if (after && (!after(id) || cancelled())) return leave(false);
   }
   return leave(true);
 }
@@ -577,27 +576,29 @@ namespace {
 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone);
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand);
 
 }  // namespace
 
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        const DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress) {
-  return makeBlurs(rect, width, height, gpuForbidden, src, guide, nullptr, A, B, C, D, progress, {});
+  return makeBlurs(rect, width, height, gpuForbidden, src, guide, nullptr, A, B, C, D, progress, {}, {});
 }
 
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
-                       ProgressData* progress, const std::function<bool(int id)>& coarseDone) {
-  return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone);
+                       ProgressData* progress, const std::function<bool(int id)>& coarseDone,
+                       const std::function<bool(int id, const Rect& rows)>& coarseBand) {
+  return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone,
+                   coarseBand);
 }
 
 namespace {
 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone) {
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand) {
   const QString what = QStringLiteral("(%1,%2,%3,%4), %5 GPU")
                            .arg(rect.left)
                            .arg(rect.top)
@@ -633,10 +634,10 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
     // The radii come from the whole image; a preview's plane is only a crop
     // of it, so the margin also stays inside the plane.
     const Rect ext = grow(rect, 2 * radii.M, width, height).intersected(Rect(0, 0, src.width(), src.height()));
-    GuidedChannels channels(src.width(), src.height());
+    GuidedWork work(src.width(), src.height());
     auto structure = [&](const PixelPlane& in, PixelPlane& out, const DataChannel& g, int r, const Rect& area) {
       if (gpu) return BriselGPUFilter::guidedBlur(&in, &out, &g, r, kGpuGuidedEpsilon, area, progress);
-      return guidedFilterWith(in, out, g, r, area, progress, channels);
+      return guidedFilterWith(in, out, g, r, area, progress, work);
     };
     begin("structure1");
     if (!structure(src, A, guide, radii.r, ext) || isCancelled(progress)) return fail();
@@ -647,7 +648,7 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       // both let go now, so L takes their memory. (A device run may fail and
       // be repeated on the processor, which needs the guide again.)
       *spentGuide = DataChannel();
-      channels.G = DataChannel(src.width(), src.height(), -3);
+      work.channels.G = DataChannel(src.width(), src.height(), -3);
     }
     begin("makeLum");
     DataChannel L(src.width(), src.height(), -3);
@@ -671,8 +672,9 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       // The device blurs every channel at once: the caller hears of each after.
       if (coarseDone)
         for (int id = 1; id < 32; ++id)
-          if (C.hasChannel(id) && !coarseDone(id)) return fail();
-    } else if (!guidedFilterWith(B, C, L, radii.M, rect, progress, channels, coarseDone) || isCancelled(progress)) {
+          if (C.hasChannel(id) && ((coarseBand && !coarseBand(id, rect)) || !coarseDone(id))) return fail();
+    } else if (!guidedFilterWith(B, C, L, radii.M, rect, progress, work, coarseDone, coarseBand) ||
+               isCancelled(progress)) {
       return fail();
     }
   } while (layer->takeErrorFlag());

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <iterator>
 
 namespace Tavro::Document::Filters {
 
@@ -16,6 +17,9 @@ using DataStorage::ProgressData;
 using namespace Detail;
 
 namespace {
+
+// Columns per job of a band's recombination.
+constexpr int kBandColumns = 256;
 
 template <class T>
 bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs& args, const DataChannel& mask,
@@ -126,12 +130,13 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
   const int type = dst.channelType(0);
   // dst may be src itself: the source channel is read from what src held
   // before, shared tiles keep the unchanged values for the reads.
-  auto recombine = [&](int id, ProgressData* steps) {
+  auto recombineIn = [&](int id, const Rect& rows, ProgressData* steps) {
     const DataChannel source(*src.channel(id));
-    return Highpass_PP(type, rect, steps, args, mask, source, *A->channel(id), *B->channel(id), *C->channel(id), *D,
+    return Highpass_PP(type, rows, steps, args, mask, source, *A->channel(id), *B->channel(id), *C->channel(id), *D,
                        *dst.writableChannel(id)) &&
            !isCancelled(progress);
   };
+  auto recombine = [&](int id, ProgressData* steps) { return recombineIn(id, rect, steps); };
   if (!cache) {
     // Each channel is recombined as soon as its coarse blur is done, and its
     // three blurs go then: the run never holds all of them for every
@@ -146,14 +151,47 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     // only when it gives it up.
     DataChannel ownGuide;
     DataChannel& spent = spentGuide ? *spentGuide : (ownGuide = guide);
-    ok = MakeBlurViaGuided(rect, width, height, true, src, spent, ownA, ownB, ownC, ownD, progress,
-                           [&](int id) {
-                             if (!recombine(id, nullptr)) return false;
-                             ownA.removeChannel(id);
-                             ownB.removeChannel(id);
-                             ownC.removeChannel(id);
-                             return true;
-                           }) &&
+    // Each band of a channel is recombined as soon as its coarse blur is
+    // done, and its tiles of the fine and the coarse blur go at once; the
+    // medium blur is still read by the coarse blur's later rows.
+    int recombinedTo[31];
+    std::fill(std::begin(recombinedTo), std::end(recombinedTo), rect.top);
+    const float zero = 0.0f;
+    auto coarseBand = [&](int id, const Rect& rows) {
+      // A band is a tile row or two: its pieces of columns go to the pool.
+      const DataChannel source(*src.channel(id));
+      const DataChannel &a = *A->channel(id), &b = *B->channel(id), &c = *C->channel(id);
+      DataChannel& out = *dst.writableChannel(id);
+      const int first = rows.left / kBandColumns, pieces = (rows.right + kBandColumns - 1) / kBandColumns - first;
+      runTileRows(0, pieces, [&](uint32_t p0, uint32_t p1) {
+        for (uint32_t k = p0; k < p1; ++k) {
+          const int x0 = std::max(rows.left, (first + int(k)) * kBandColumns);
+          const int x1 = std::min(rows.right, (first + int(k) + 1) * kBandColumns);
+          Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, source, a, b, c, *D, out);
+        }
+      });
+      if (isCancelled(progress)) return false;
+      recombinedTo[id] = rows.bottom;
+      // Whole tile rows only: a tile a later band shares must stay.
+      const int top = (rows.top + 63) / 64 * 64;
+      const int bottom = rows.bottom == src.height() ? rows.bottom : rows.bottom / 64 * 64;
+      if (top < bottom && rows.left == 0 && rows.right == src.width()) {
+        ownA.writableChannel(id)->fill(Rect(0, top, src.width(), bottom), &zero);
+        ownC.writableChannel(id)->fill(Rect(0, top, src.width(), bottom), &zero);
+      }
+      return true;
+    };
+    ok = MakeBlurViaGuided(
+             rect, width, height, true, src, spent, ownA, ownB, ownC, ownD, progress,
+             [&](int id) {
+               const Rect rest(rect.left, recombinedTo[id], rect.right, rect.bottom);
+               if (!rest.isEmpty() && !recombineIn(id, rest, nullptr)) return false;
+               ownA.removeChannel(id);
+               ownB.removeChannel(id);
+               ownC.removeChannel(id);
+               return true;
+             },
+             coarseBand) &&
          !isCancelled(progress);
   }
   for (int id = 1; id < 31 && ok; ++id) {

@@ -34,7 +34,9 @@ void copyPiece(DataChannel& dst, const DataChannel& src, const Rect& a, int ox, 
     return;
   }
   const uint32_t des = dst.elementSize(), ses = src.elementSize();
-  DataChannel::TileReadWrite out(dst, dIndex);
+  // A piece of a whole tile replaces everything the tile held.
+  const bool whole = a.width() == kTileSize && a.height() == kTileSize;
+  DataChannel::TileReadWrite out(dst, dIndex, whole ? DataChannel::TileReadWrite::kOverwrite : 0);
   auto* d = out.as<uint8_t>() + size_t((a.left - dtx * kTileSize) + kTileSize * (a.top - dty * kTileSize)) * des;
   const DataChannel::TileReadOnly in(src, sIndex);
   if (in.tile()->state() == Tile::Uniform) {
@@ -96,10 +98,11 @@ void copy(DataChannel& dst, const Tavro::Detail::Region& region, const DataChann
 
 namespace {
 
-// Calls perTile(tileNumber, rows y0..y1, columns x0..x1) for each tile of rect
-// on the job pool, one job per tile.
+// Calls perTile(cursor, columns x0..x1, rows y0..y1) for each tile of rect
+// on the job pool, one job per tile. Tiles that rect covers whole are
+// entered with wholeFlags, the others with flags.
 template <class Cursor, class Channel, class PerTile>
-void forEachTile(Channel& channel, const Rect& rect, uint32_t flags, const PerTile& perTile) {
+void forEachTile(Channel& channel, const Rect& rect, uint32_t flags, uint32_t wholeFlags, const PerTile& perTile) {
   if (rect.isEmpty()) return;
   const DataChannel::TileRange range = DataChannel::tileRange(rect);
   const uint32_t columns = range.columns();
@@ -107,12 +110,14 @@ void forEachTile(Channel& channel, const Rect& rect, uint32_t flags, const PerTi
   MT::parallelFor(
       0, jobs,
       [&](uint32_t begin, uint32_t end) {
-        Cursor cursor(&channel, ~0u, flags);
+        Cursor part(&channel, ~0u, flags);
+        Cursor whole(&channel, ~0u, wholeFlags);
         for (uint32_t k = begin; k < end; ++k) {
           const int col = int(range.col0 + k % columns), row = int(range.row0 + k / columns);
-          cursor.switchTo(uint32_t(row) * channel.tilesAcross() + uint32_t(col));
           const int y0 = std::max(row * kTileSize, rect.top), y1 = std::min(rect.bottom, row * kTileSize + kTileSize);
           const int x0 = std::max(rect.left, col * kTileSize), x1 = std::min(rect.right, col * kTileSize + kTileSize);
+          Cursor& cursor = x1 - x0 == kTileSize && y1 - y0 == kTileSize ? whole : part;
+          cursor.switchTo(uint32_t(row) * channel.tilesAcross() + uint32_t(col));
           perTile(cursor, x0, x1, y0, y1);
         }
       },
@@ -130,6 +135,7 @@ void setData(DataChannel& channel, const Rect& rect, const void* data, int32_t s
   const auto* base = static_cast<const uint8_t*>(data);
   forEachTile<DataChannel::TileReadWrite>(
       channel, rect, DataChannel::TileReadWrite::kFullTest,
+      DataChannel::TileReadWrite::kFullTest | DataChannel::TileReadWrite::kOverwrite,
       [&](DataChannel::TileReadWrite& cursor, int x0, int x1, int y0, int y1) {
         auto* tile = cursor.as<uint8_t>();
         for (int y = y0; y < y1; ++y)
@@ -141,7 +147,7 @@ void setData(DataChannel& channel, const Rect& rect, const void* data, int32_t s
 void getData(const DataChannel& channel, const Rect& rect, void* data, int32_t stride) {
   const uint32_t es = channel.elementSize();
   auto* base = static_cast<uint8_t*>(data);
-  forEachTile<ReadCursor>(channel, rect, 0, [&](ReadCursor& cursor, int x0, int x1, int y0, int y1) {
+  forEachTile<ReadCursor>(channel, rect, 0, 0, [&](ReadCursor& cursor, int x0, int x1, int y0, int y1) {
     const auto* tile = cursor.as<uint8_t>();
     for (int y = y0; y < y1; ++y)
       std::memcpy(base + intptr_t(y - rect.top) * stride + intptr_t(x0 - rect.left) * es,

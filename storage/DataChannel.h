@@ -135,6 +135,9 @@ class DataChannel::TileReadWrite {
 public:
   // Test the whole tile for uniformity when the last writer leaves it.
   static constexpr uint32_t kFullTest = 1;
+  // The caller writes every element of each tile it enters: a shared tile
+  // is replaced by a fresh one without copying what it held.
+  static constexpr uint32_t kOverwrite = 2;
 
   explicit TileReadWrite(DataChannel* channel = nullptr) : m_channel(channel) {}
   explicit TileReadWrite(DataChannel& channel) : m_channel(&channel) {}

@@ -1,5 +1,7 @@
 #include "storage/Tile.h"
 
+#include "storage/TileMemory.h"
+
 #include <cstring>
 
 namespace Tavro::DataStorage::Detail {
@@ -32,12 +34,13 @@ bool rectUniform(const uint8_t* data, int l, int t, int r, int b) {
 
 }  // namespace
 
-Tile::Tile(uint32_t elementSize) : m_data(new uint8_t[kTileElements * elementSize]), m_elementSize(elementSize) {}
+Tile::Tile(uint32_t elementSize)
+    : m_data(TileMemory::allocate(std::size_t(kTileElements) * elementSize)), m_elementSize(elementSize) {}
 
 Tile::~Tile() { freeData(); }
 
 void Tile::freeData() {
-  delete[] m_data;
+  TileMemory::release(m_data, std::size_t(kTileElements) * m_elementSize);
   m_data = nullptr;
 }
 

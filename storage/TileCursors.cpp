@@ -130,7 +130,7 @@ void DataChannel::TileReadWrite::enter(uint32_t tileNumber) {
     TilePtr keep = ch.m_tiles[tileNumber];
     ch.unlock();
     TilePtr fresh(new Tile(es));
-    std::memcpy(fresh->data(), t->data(), size_t(kTileElements) * es);
+    if (!(m_flags & kOverwrite)) std::memcpy(fresh->data(), t->data(), size_t(kTileElements) * es);
     ch.lock();
     // Another writer may have replaced the slot meanwhile: then look again.
     if (ch.m_tiles[tileNumber].get() != t) continue;

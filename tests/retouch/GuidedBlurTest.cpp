@@ -178,6 +178,72 @@ TEST(GuidedFilter, MatchesADoublePrecisionGuidedFilter) {
   }
 }
 
+// The filter from the formulas with every box mean as the one-pass running
+// sum over its rectangle (R grown by r for the first means, R for the means
+// of a and b), in single precision: the filter goes in bands and pieces, but
+// each value must be this one bit for bit.
+std::vector<float> onePassGuided(const std::vector<float>& p, const std::vector<float>& I, int w, int h, int r,
+                                 const Rect& R) {
+  const Rect R1 = Rect(R.left - r, R.top - r, R.right + r, R.bottom + r).intersected(Rect(0, 0, w, h));
+  const size_t n = p.size();
+  std::vector<float> II(n), Ip(n);
+  for (size_t k = 0; k < n; ++k) II[k] = I[k] * I[k], Ip[k] = I[k] * p[k];
+  const auto mI = runningMean(I, w, h, r, r, R1, 0.0f), mII = runningMean(II, w, h, r, r, R1, 0.0f),
+             mp = runningMean(p, w, h, r, r, R1, 0.0f), mIp = runningMean(Ip, w, h, r, r, R1, 0.0f);
+  std::vector<float> a(n, 0.0f), b(n, 0.0f);
+  for (int y = R1.top; y < R1.bottom; ++y)
+    for (int x = R1.left; x < R1.right; ++x) {
+      const size_t k = size_t(y) * w + x;
+      const float var = std::max(mII[k] - mI[k] * mI[k], 0.0f) + kGuidedEpsilon;
+      a[k] = (mIp[k] - mp[k] * mI[k]) / var;
+      b[k] = mp[k] - a[k] * mI[k];
+    }
+  const auto ma = runningMean(a, w, h, r, r, R, 0.0f), mb = runningMean(b, w, h, r, r, R, 0.0f);
+  std::vector<float> q(n, 0.0f);
+  for (int y = R.top; y < R.bottom; ++y)
+    for (int x = R.left; x < R.right; ++x) {
+      const size_t k = size_t(y) * w + x;
+      q[k] = std::min(std::max(ma[k] * I[k] + mb[k], 0.0f), 1.0f);
+    }
+  return q;
+}
+
+// Sizes and rectangles that cross band, tile and piece borders, radii cut
+// to a small image, and a window taller than a band.
+TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
+  struct Row {
+    int w, h, r;
+    Rect R;
+  } rows[] = {{330, 300, 8, Rect(0, 0, 330, 300)},   {600, 420, 40, Rect(0, 0, 600, 420)},
+              {300, 520, 16, Rect(37, 130, 290, 401)}, {50, 40, 26, Rect(0, 0, 50, 40)},
+              {700, 90, 3, Rect(65, 1, 640, 89)},     {260, 800, 150, Rect(0, 0, 260, 800)}};
+  for (const Row& t : rows) {
+    auto guideValues = randomValues<float>(size_t(t.w) * t.h, uint32_t(t.w), 0, 1);
+    PixelPlane in(0x1Cu, -3, t.w, t.h), out(0x1Cu, -3, t.w, t.h);
+    std::vector<std::vector<float>> inputs;
+    for (int id : {2, 3, 4}) {
+      auto v = randomValues<float>(size_t(t.w) * t.h, uint32_t(t.h + id), 0, 1);
+      for (size_t k = 0; k < v.size(); ++k) v[k] = 0.4f * v[k] + 0.6f * guideValues[k] * float(id) / 4.0f;
+      writeAll(*in.writableChannel(id), v);
+      inputs.push_back(v);
+    }
+    DataChannel guide(t.w, t.h, -3);
+    writeAll(guide, guideValues);
+    ASSERT_TRUE(guidedFilter(in, out, guide, t.r, t.R, nullptr));
+    for (int id : {2, 3, 4}) {
+      const auto ref = onePassGuided(inputs[size_t(id - 2)], guideValues, t.w, t.h, t.r, t.R);
+      const auto got = readAll<float>(*out.channel(id));
+      size_t differ = 0;
+      for (int y = t.R.top; y < t.R.bottom; ++y)
+        for (int x = t.R.left; x < t.R.right; ++x) {
+          const size_t k = size_t(y) * t.w + x;
+          differ += std::memcmp(&got[k], &ref[k], sizeof(float)) != 0;
+        }
+      EXPECT_EQ(differ, 0u) << t.w << "x" << t.h << " r " << t.r << " channel " << id;
+    }
+  }
+}
+
 TEST(GuidedFilter, UniformImageStaysUniform) {
   PixelPlane in(0x1Cu, -1, 200, 130), out(0x1Cu, -3, 200, 130);
   const uint8_t v = 153;

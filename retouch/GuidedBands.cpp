@@ -1,0 +1,513 @@
+#include "retouch/GuidedBands.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "retouch/GuidedBlur.h"
+#include "retouch/RetouchTypes.h"
+#include "retouch/RowSums.h"
+#include "retouch/TileJob.h"
+#include "storage/ConvertMemory.h"
+
+namespace Tavro::Document::Filters {
+
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+using namespace Detail;
+
+namespace {
+
+constexpr int kTile = 64;
+// Output rows per band: whole tile rows, the same for any number of
+// workers.
+constexpr int kBandRows = 64;
+// Columns per job of the column sums and of the writing into tiles.
+constexpr int kPieceColumns = 256;
+// Rows per job of the running sums across.
+constexpr int kJobRows = 8;
+constexpr int kMaxChannels = 31;
+
+int groups(int from, int to, int per) { return (to - from + per - 1) / per; }
+
+Rect grow(const Rect& r, int by, int width, int height) {
+  Rect g(r.left - by, r.top - by, r.right + by, r.bottom + by);
+  if (!g.isEmpty()) g = g.intersected(Rect(0, 0, width, height));
+  return g;
+}
+
+// Pieces of rows of a channel, as floats converted the way a copy into a
+// float channel converts them; the pointer is indexed by image column.
+class FloatRows {
+public:
+  explicit FloatRows(const DataChannel* c = nullptr) : m_cursor(c), m_channel(c) {}
+  // Columns x0..x1 of row y, inside one tile column.
+  const float* piece(int y, int x0, int x1) {
+    const DataChannel& c = *m_channel;
+    const int tc = x0 / kTile;
+    m_cursor.switchTo(uint32_t(y / kTile) * c.tilesAcross() + uint32_t(tc));
+    const std::size_t offset = std::size_t(y % kTile) * kTile;
+    if (c.type() == DataStorage::kTypeF32) return m_cursor.as<float>() + offset - std::size_t(tc) * kTile;
+    const int from = x0 - tc * kTile;
+    DataStorage::convertMemoryStrided(m_scratch + from,
+                                      m_cursor.as<uint8_t>() + (offset + std::size_t(from)) * c.elementSize(),
+                                      DataStorage::kTypeF32, c.type(), x1 - x0, 1, 4, int32_t(c.elementSize()), 0, 0);
+    return m_scratch - std::size_t(tc) * kTile;
+  }
+  // Columns x0..x1 of row y into out (indexed by image column).
+  void row(int y, int x0, int x1, float* out) {
+    for (int a = x0; a < x1; a = (a / kTile + 1) * kTile) {
+      const int b = std::min(x1, (a / kTile + 1) * kTile);
+      const float* p = piece(y, a, b);
+      std::copy(p + a, p + b, out + a);
+    }
+  }
+
+private:
+  DataChannel::TileReadOnly m_cursor;
+  const DataChannel* m_channel;
+  float m_scratch[kTile];
+};
+
+// The next row of running column sums: prev less the leaving row, then
+// plus the entering one (either may be absent), rounded at each step as
+// a sum kept in memory would be.
+void nextSums(float* out, const float* prev, const float* leaving, const float* entering, int x0, int x1) {
+  if (leaving && entering) {
+    for (int x = x0; x < x1; ++x) {
+      const float kept = prev[x] - leaving[x];
+      out[x] = kept + entering[x];
+    }
+  } else if (leaving) {
+    for (int x = x0; x < x1; ++x) out[x] = prev[x] - leaving[x];
+  } else if (entering) {
+    for (int x = x0; x < x1; ++x) out[x] = prev[x] + entering[x];
+  } else {
+    std::copy(prev + x0, prev + x1, out + x0);
+  }
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Whether the product of two channels (or one channel, when b is null) is
+// one value over rect, bit for bit; stops at the first pixel that differs.
+bool uniformOver(const DataChannel& a, const DataChannel* b, const Rect& rect) {
+  FloatRows ra(&a), rb(b);
+  bool known = false;
+  float ref = 0.0f;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x0 = rect.left; x0 < rect.right; x0 = (x0 / kTile + 1) * kTile) {
+      const int x1 = std::min(rect.right, (x0 / kTile + 1) * kTile);
+      const float* pa = ra.piece(y, x0, x1);
+      const float* pb = b ? rb.piece(y, x0, x1) : nullptr;
+      for (int x = x0; x < x1; ++x) {
+        const float v = pb ? pa[x] * pb[x] : pa[x];
+        if (!known) {
+          ref = v;
+          known = true;
+        } else if (!sameBits(v, ref)) {
+          return false;
+        }
+      }
+    }
+  return true;
+}
+
+template <class T>
+void resultRow(const float* meanA, const float* meanB, const float* g, int x0, int x1, uint8_t* out) {
+  T* o = reinterpret_cast<T*>(out);
+  for (int x = x0; x < x1; ++x) o[x] = fromFraction<T>(std::min(std::max(meanA[x] * g[x] + meanB[x], 0.0f), 1.0f));
+}
+
+void resultRowOf(int type, const float* meanA, const float* meanB, const float* g, int x0, int x1, uint8_t* out) {
+  switch (type) {
+    case -1:
+      resultRow<uint8_t>(meanA, meanB, g, x0, x1, out);
+      break;
+    case -2:
+      resultRow<uint16_t>(meanA, meanB, g, x0, x1, out);
+      break;
+    case -3:
+      resultRow<float>(meanA, meanB, g, x0, x1, out);
+      break;
+    case -4:
+      resultRow<double>(meanA, meanB, g, x0, x1, out);
+      break;
+    default:
+      break;
+  }
+}
+
+// A float array that keeps its memory between filters, unless a filter
+// needs at most half of it (the coarse blur's one channel after the three
+// of the finer blurs).
+class Floats {
+public:
+  float* get(std::size_t n) {
+    if (n > m_size || n <= m_size / 2) {
+      m_data.reset();
+      m_data.reset(new float[n]);
+      m_size = n;
+    }
+    return m_data.get();
+  }
+
+private:
+  std::unique_ptr<float[]> m_data;
+  std::size_t m_size = 0;
+};
+
+}  // namespace
+
+struct GuidedBands::Buffers {
+  Floats columns1, band1, columns2, band2, ring, out;
+};
+
+GuidedBands::GuidedBands() : m_buffers(std::make_unique<Buffers>()) {}
+GuidedBands::~GuidedBands() = default;
+
+GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
+                                      const Rect& R, uint32_t ids, ProgressData* progress, uint32_t* planeIds,
+                                      const std::function<bool(const Rect& rows)>& bandDone) {
+  *planeIds = 0;
+  const int w = P.width(), h = P.height();
+  const int rx = std::max(r < w / 2 ? r : w / 2 - 1, 0);
+  const int ry = std::max(r < h / 2 ? r : h / 2 - 1, 0);
+  const Rect R1 = grow(R, r, w, h);
+  if (R.isEmpty() || R1.isEmpty() || ids == 0) return Outcome::Done;
+  const Rect reach1 = Rect(R1.left - rx, R1.top - ry, R1.right + rx, R1.bottom + ry).intersected(Rect(0, 0, w, h));
+  const Rect reach2 = Rect(R.left - rx, R.top - ry, R.right + rx, R.bottom + ry).intersected(Rect(0, 0, w, h));
+
+  // The inputs, sharing tiles with P: O may be P itself.
+  std::vector<int> channelIds;
+  std::vector<DataChannel> inputs;
+  if (uniformOver(guide, nullptr, reach1) || uniformOver(guide, &guide, reach1)) {
+    *planeIds = ids;
+    return Outcome::Done;
+  }
+  for (int id = 1; id < kMaxChannels; ++id) {
+    if (!(ids & (1u << id))) continue;
+    const DataChannel& p = *P.channel(id);
+    if (uniformOver(p, nullptr, reach1) || uniformOver(guide, &p, reach1)) {
+      *planeIds |= 1u << id;
+      continue;
+    }
+    channelIds.push_back(id);
+    inputs.emplace_back(p);
+  }
+  const int nc = int(channelIds.size());
+  if (nc == 0) return Outcome::Done;
+  std::vector<DataChannel*> outs;
+  for (int id : channelIds) outs.push_back(O.detachChannel(0, id));
+
+  // Stage 1: means of I, I x I, and of p and I x p per channel, over R1;
+  // their variance, a and b into a ring of rows. Stage 2: means of a and b
+  // per channel over R, and the result.
+  const int q1 = 2 + 2 * nc, q2 = 2 * nc;
+  const int cl1 = std::max(R1.left - rx, 0), cr1 = std::min(R1.right + rx, w);
+  const int first1 = std::max(R1.top - ry, 0), primeEnd1 = std::min(R1.top + ry, h);
+  const int cl2 = std::max(R.left - rx, 0), cr2 = std::min(R.right + rx, w);
+  const int first2 = std::max(R.top - ry, 0), primeEnd2 = std::min(R.top + ry, h);
+  const int ringRows = kBandRows + 2 * ry + 2;
+  const std::size_t W = std::size_t(w);
+  // Stage 1 makes at most a band of rows per step (fewer than the ring holds).
+  const int band1Rows = kBandRows;
+  float* const cols1 = m_buffers->columns1.get(std::size_t(q1) * W);
+  float* const band1 = m_buffers->band1.get(std::size_t(q1) * std::size_t(band1Rows) * W);
+  float* const cols2 = m_buffers->columns2.get(std::size_t(q2) * W);
+  float* const band2 = m_buffers->band2.get(std::size_t(q2) * std::size_t(kBandRows) * W);
+  float* const ring = m_buffers->ring.get(std::size_t(q2) * std::size_t(ringRows) * W);
+  // Result rows in the channels' own types.
+  std::size_t outBytes = 1;
+  for (const DataChannel* o : outs) outBytes = std::max<std::size_t>(outBytes, o->elementSize());
+  const std::size_t outRowBytes = W * outBytes;
+  uint8_t* const outBand = reinterpret_cast<uint8_t*>(
+      m_buffers->out.get((std::size_t(nc) * std::size_t(kBandRows) * outRowBytes + sizeof(float) - 1) / sizeof(float)));
+  auto col1 = [&](int q, int j) { return band1 + (std::size_t(q) * std::size_t(band1Rows) + std::size_t(j)) * W; };
+  auto col2 = [&](int q, int j) { return band2 + (std::size_t(q) * std::size_t(kBandRows) + std::size_t(j)) * W; };
+  auto ringRow = [&](int q, int y) {
+    return ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * W;
+  };
+  auto outRow = [&](int c, int j) {
+    return outBand + (std::size_t(c) * std::size_t(kBandRows) + std::size_t(j)) * outRowBytes;
+  };
+
+  // Whether each row of a and b inside the second reach holds one value,
+  // and which: the means of a one-valued plane are that value exactly.
+  std::vector<uint8_t> rowSame(std::size_t(q2) * std::size_t(h), 1);
+  std::vector<float> rowValue(std::size_t(q2) * std::size_t(h), 0.0f);
+
+  bool primed1 = false, primed2 = false;
+  // Column sums of stage 1 for rows ya..yb.
+  const int pieceLeft1 = cl1 / kTile * kTile;
+  const int columns1Jobs = groups(pieceLeft1, cr1, kPieceColumns);
+  auto columns1 = [&](int ya, int yb, uint32_t a, uint32_t b) {
+    const int pieceLeft = pieceLeft1;
+    FloatRows gOut(&guide), gIn(&guide);
+    std::vector<FloatRows> pOut, pIn;
+    for (const DataChannel& c : inputs) pOut.emplace_back(&c), pIn.emplace_back(&c);
+    // The quantities of a leaving and of an entering row, each indexed by
+    // image column.
+    float prod[2][kTile * kMaxChannels];
+    const float* in[2][2 + 2 * kMaxChannels];
+    auto load = [&](int k, FloatRows& g, std::vector<FloatRows>& p, int y, int tc, int x0, int x1) {
+      const float* gv = g.piece(y, x0, x1);
+      in[k][0] = gv;
+      float* gg = prod[k] - std::size_t(tc) * kTile;
+      for (int x = x0; x < x1; ++x) gg[x] = gv[x] * gv[x];
+      in[k][1] = gg;
+      for (int c = 0; c < nc; ++c) {
+        const float* pv = p[std::size_t(c)].piece(y, x0, x1);
+        float* gp = prod[k] + std::size_t(c + 1) * kTile - std::size_t(tc) * kTile;
+        for (int x = x0; x < x1; ++x) gp[x] = gv[x] * pv[x];
+        in[k][2 + 2 * c] = pv;
+        in[k][3 + 2 * c] = gp;
+      }
+    };
+    const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
+    const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr1 + kTile - 1) / kTile);
+    for (int tc = tc0; tc < tc1; ++tc) {
+      const int x0 = std::max(cl1, tc * kTile), x1 = std::min(cr1, tc * kTile + kTile);
+      if (!primed1) {
+        for (int q = 0; q < q1; ++q) std::fill(cols1 + std::size_t(q) * W + x0, cols1 + std::size_t(q) * W + x1, 0.0f);
+        for (int y = first1; y < primeEnd1; ++y) {
+          load(1, gIn, pIn, y, tc, x0, x1);
+          for (int q = 0; q < q1; ++q) {
+            float* c = cols1 + std::size_t(q) * W;
+            for (int x = x0; x < x1; ++x) c[x] += in[1][q][x];
+          }
+        }
+      }
+      // Each row of sums is written from the one above it, straight into
+      // the band.
+      for (int y = ya; y < yb; ++y) {
+        const bool leaving = y - ry - 1 >= first1, entering = y + ry < h;
+        if (leaving) load(0, gOut, pOut, y - ry - 1, tc, x0, x1);
+        if (entering) load(1, gIn, pIn, y + ry, tc, x0, x1);
+        for (int q = 0; q < q1; ++q) {
+          const float* prev = y == ya ? cols1 + std::size_t(q) * W : col1(q, y - ya - 1);
+          nextSums(col1(q, y - ya), prev, leaving ? in[0][q] : nullptr, entering ? in[1][q] : nullptr, x0, x1);
+        }
+      }
+      if (yb > ya)
+        for (int q = 0; q < q1; ++q)
+          std::copy(col1(q, yb - ya - 1) + x0, col1(q, yb - ya - 1) + x1, cols1 + std::size_t(q) * W + x0);
+    }
+  };
+  auto stage1Columns = [&](int ya, int yb) {
+    runTileRows(0, columns1Jobs, [&](uint32_t a, uint32_t b) { columns1(ya, yb, a, b); });
+    primed1 = true;
+  };
+  // Means of stage 1 for rows ya..yb, then the variance, a and b.
+  auto stage1Rows = [&](int ya, int yb) {
+    runTileRows(0, groups(ya, yb, kJobRows), [&](uint32_t a, uint32_t b) {
+      thread_local std::vector<float> t_means;
+      if (t_means.size() < std::size_t(q1) * kSumRows * W) t_means.resize(std::size_t(q1) * kSumRows * W);
+      float* means = t_means.data();
+      auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * W; };
+      for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
+        const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
+        for (int q = 0; q < q1; ++q)
+          runningRowSums(col1(q, j0 - ya), mean(q, 0), w, k, j0, R1.left, R1.right, cl1, cr1, rx, ry, h);
+        for (int j = 0; j < k; ++j) {
+          const int y = j0 + j;
+          const float* mI = mean(0, j);
+          const float* mII = mean(1, j);
+          const bool tracked = y >= reach2.top && y < reach2.bottom;
+          for (int c = 0; c < nc; ++c) {
+            const float* mp = mean(2 + 2 * c, j);
+            const float* mIp = mean(3 + 2 * c, j);
+            float* ar = ringRow(2 * c, y);
+            float* br = ringRow(2 * c + 1, y);
+            for (int x = R1.left; x < R1.right; ++x) {
+              const float var = std::max(mII[x] - mI[x] * mI[x], 0.0f) + kGuidedEpsilon;
+              const float av = (mIp[x] - mp[x] * mI[x]) / var;
+              ar[x] = av;
+              br[x] = mp[x] - av * mI[x];
+            }
+            if (tracked) {
+              for (int q = 2 * c; q < 2 * c + 2; ++q) {
+                const float* v = q == 2 * c ? ar : br;
+                const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
+                rowValue[at] = v[reach2.left];
+                for (int x = reach2.left; x < reach2.right; ++x)
+                  if (!sameBits(v[x], v[reach2.left])) {
+                    rowSame[at] = 0;
+                    break;
+                  }
+              }
+            }
+          }
+        }
+      }
+    });
+  };
+  // Column sums of stage 2 for output rows ya..yb.
+  auto stage2Columns = [&](int ya, int yb) {
+    const int pieceLeft = cl2 / kTile * kTile;
+    runTileRows(0, groups(pieceLeft, cr2, kPieceColumns), [&](uint32_t a, uint32_t b) {
+      const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
+      const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr2 + kTile - 1) / kTile);
+      const int x0 = std::max(cl2, tc0 * kTile), x1 = std::min(cr2, tc1 * kTile);
+      for (int q = 0; q < q2; ++q) {
+        float* c = cols2 + std::size_t(q) * W;
+        if (!primed2) {
+          std::fill(c + x0, c + x1, 0.0f);
+          for (int y = first2; y < primeEnd2; ++y) {
+            const float* in = ringRow(q, y);
+            for (int x = x0; x < x1; ++x) c[x] += in[x];
+          }
+        }
+        for (int y = ya; y < yb; ++y)
+          nextSums(col2(q, y - ya), y == ya ? c : col2(q, y - ya - 1),
+                   y - ry - 1 >= first2 ? ringRow(q, y - ry - 1) : nullptr, y + ry < h ? ringRow(q, y + ry) : nullptr,
+                   x0, x1);
+        if (yb > ya) std::copy(col2(q, yb - ya - 1) + x0, col2(q, yb - ya - 1) + x1, c + x0);
+      }
+    });
+    primed2 = true;
+  };
+  // Means of a and b for output rows ya..yb, and the result rows.
+  auto stage2Rows = [&](int ya, int yb) {
+    runTileRows(0, groups(ya, yb, kJobRows), [&](uint32_t a, uint32_t b) {
+      thread_local std::vector<float> t_means;
+      if (t_means.size() < std::size_t(q2 + 1) * kSumRows * W) t_means.resize(std::size_t(q2 + 1) * kSumRows * W);
+      float* means = t_means.data();
+      auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * W; };
+      FloatRows g(&guide);
+      for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
+        const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
+        for (int q = 0; q < q2; ++q)
+          runningRowSums(col2(q, j0 - ya), mean(q, 0), w, k, j0, R.left, R.right, cl2, cr2, rx, ry, h);
+        for (int j = 0; j < k; ++j) {
+          float* gRow = mean(q2, 0);
+          g.row(j0 + j, R.left, R.right, gRow);
+          for (int c = 0; c < nc; ++c)
+            resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gRow, R.left, R.right,
+                        outRow(c, j0 + j - ya));
+        }
+      }
+    });
+  };
+  // The result rows ya..yb into the channels' tiles.
+  const int pieceLeftOut = R.left / kTile * kTile;
+  const int writeJobs = groups(pieceLeftOut, R.right, kPieceColumns);
+  auto writeOutJob = [&](int ya, int yb, uint32_t a, uint32_t b) {
+    const int pieceLeft = pieceLeftOut;
+    const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
+    const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (R.right + kTile - 1) / kTile);
+    for (int c = 0; c < nc; ++c) {
+      DataChannel& dst = *outs[std::size_t(c)];
+      const std::size_t es = dst.elementSize();
+      for (int tc = tc0; tc < tc1; ++tc) {
+        const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
+        for (int y0 = ya; y0 < yb; y0 = (y0 / kTile + 1) * kTile) {
+          const int y1 = std::min(yb, (y0 / kTile + 1) * kTile);
+          const bool whole = x1 - x0 == kTile && y1 - y0 == kTile;
+          DataChannel::TileReadWrite out(dst, uint32_t(y0 / kTile) * dst.tilesAcross() + uint32_t(tc),
+                                         whole ? DataChannel::TileReadWrite::kOverwrite : 0);
+          uint8_t* q = out.as<uint8_t>();
+          for (int y = y0; y < y1; ++y)
+            std::memcpy(q + (std::size_t(y % kTile) * kTile + std::size_t(x0 - tc * kTile)) * es,
+                        outRow(c, y - ya) + std::size_t(x0) * es, std::size_t(x1 - x0) * es);
+        }
+      }
+    }
+  };
+  auto writeOut = [&](int ya, int yb) {
+    runTileRows(0, writeJobs, [&](uint32_t a, uint32_t b) { writeOutJob(ya, yb, a, b); });
+  };
+  // The result rows ya..yb into the tiles and, at the same time, stage 1's
+  // column sums of rows ca..cb: one wait fewer per band.
+  auto writeOutAndColumns = [&](int ya, int yb, int ca, int cb) {
+    runTileRows(0, writeJobs + columns1Jobs, [&](uint32_t a, uint32_t b) {
+      for (uint32_t j = a; j < b; ++j) {
+        if (j < uint32_t(writeJobs))
+          writeOutJob(ya, yb, j, j + 1);
+        else
+          columns1(ca, cb, j - uint32_t(writeJobs), j - uint32_t(writeJobs) + 1);
+      }
+    });
+    primed1 = true;
+  };
+
+  int bands = 0;
+  for (int y0 = R.top; y0 < R.bottom; y0 = (y0 / kBandRows + 1) * kBandRows) ++bands;
+  if (progress) {
+    progress->pushRange();
+    progress->beginSteps(bands);
+  }
+  auto leave = [&](Outcome o) {
+    if (progress) progress->popRange();
+    return o;
+  };
+  // Whether a and b of every channel are known to vary over the second
+  // reach, from the rows stage 1 has made: only then are the bands final.
+  bool varied = false;
+  auto knownToVary = [&](int madeTo) {
+    const int end = std::min(madeTo, reach2.bottom);
+    for (int q = 0; q < q2; ++q) {
+      const std::size_t base = std::size_t(q) * std::size_t(h);
+      const float first = rowValue[base + std::size_t(reach2.top)];
+      bool differs = false;
+      for (int y = reach2.top; y < end && !differs; ++y)
+        differs = !rowSame[base + std::size_t(y)] || !sameBits(rowValue[base + std::size_t(y)], first);
+      if (!differs) return false;
+    }
+    return true;
+  };
+  std::vector<Rect> pending;
+  // Stage 1 has made its rows R1.top .. done1, and the column sums of its
+  // rows up to columnsDone.
+  int done1 = R1.top, columnsDone = R1.top;
+  // Stage 2 reads a and b up to row y1 - 1 + ry.
+  auto needed = [&](int y1) { return std::min(R1.bottom, y1 + ry); };
+  for (int y0 = R.top; y0 < R.bottom;) {
+    const int y1 = std::min(R.bottom, (y0 / kBandRows + 1) * kBandRows);
+    const int need = needed(y1);
+    while (done1 < need) {
+      const int to = std::min(need, done1 + band1Rows);
+      if (columnsDone != to) stage1Columns(done1, to);
+      columnsDone = to;
+      stage1Rows(done1, to);
+      done1 = to;
+    }
+    stage2Columns(y0, y1);
+    stage2Rows(y0, y1);
+    const int next = std::min(needed(std::min(R.bottom, (y1 / kBandRows + 1) * kBandRows)), done1 + band1Rows);
+    if (y1 < R.bottom && done1 < next) {
+      writeOutAndColumns(y0, y1, done1, next);
+      columnsDone = next;
+    } else {
+      writeOut(y0, y1);
+    }
+    if (bandDone) {
+      pending.push_back(Rect(R.left, y0, R.right, y1));
+      if (!varied) varied = knownToVary(done1);
+      if (varied) {
+        for (const Rect& rows : pending)
+          if (!bandDone(rows)) return leave(Outcome::Cancelled);
+        pending.clear();
+      }
+    }
+    if (progress) progress->step();
+    if (isCancelled(progress)) return leave(Outcome::Cancelled);
+    y0 = y1;
+  }
+  // A one-valued a or b over the second reach: the filter over planes
+  // gives its mean exactly.
+  for (int c = 0; c < nc; ++c) {
+    bool one[2] = {true, true};
+    for (int k = 0; k < 2; ++k) {
+      const std::size_t base = std::size_t(2 * c + k) * std::size_t(h);
+      for (int y = reach2.top; y < reach2.bottom && one[k]; ++y)
+        one[k] = rowSame[base + std::size_t(y)] &&
+                 sameBits(rowValue[base + std::size_t(y)], rowValue[base + std::size_t(reach2.top)]);
+    }
+    if (one[0] || one[1]) *planeIds |= 1u << channelIds[std::size_t(c)];
+  }
+  return leave(Outcome::Done);
+}
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,17 @@
+#pragma once
+// Rows of a box mean from their column sums.
+
+namespace Tavro::Document::Filters::Detail {
+
+// Rows interleaved by runningRowSums, so their dependency chains overlap.
+constexpr int kSumRows = 4;
+
+// k (at most kSumRows) rows of means, row j from the column sums at
+// colRows + j * w into outRows + j * w, columns left..right: each row keeps
+// its own running sum across from its first summed column (sums of columns
+// cl..cr only), divided by the window's size cut to the w x h image at row
+// yFirst + j. Every row sees the same additions in the same order as alone.
+void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
+                    int rx, int ry, int h);
+
+}  // namespace Tavro::Document::Filters::Detail
