@@ -1,6 +1,7 @@
 #include "master/HostSession.h"
 
 #include "TVB/TVBBroker.h"
+#include "core/JobsPool.h"
 #include "master/HostBandRequest.h"
 
 #include <algorithm>
@@ -18,6 +19,27 @@ std::string hex(uint32_t v) {
   char b[16];
   std::snprintf(b, sizeof b, "0x%X", v);
   return b;
+}
+
+// A band moves between the image and the link in pieces of a fixed size on
+// a few threads: one thread alone cannot fill the memory bandwidth, more
+// than three gain nothing.
+constexpr uint64_t kPieceBytes = uint64_t(1) << 20;
+constexpr uint32_t kCopyThreads = 3;
+
+void spreadCopy(uint8_t* to, const uint8_t* from, uint64_t n) {
+  const uint64_t pieces = (n + kPieceBytes - 1) / kPieceBytes;
+  if (pieces <= 1) {
+    std::memcpy(to, from, size_t(n));
+    return;
+  }
+  MT::parallelFor(
+      0, uint32_t(pieces),
+      [&](uint32_t begin, uint32_t end) {
+        const uint64_t a = uint64_t(begin) * kPieceBytes, b = std::min(n, uint64_t(end) * kPieceBytes);
+        std::memcpy(to + a, from + a, size_t(b - a));
+      },
+      1, kCopyThreads);
 }
 
 }  // namespace
@@ -154,7 +176,9 @@ bool HostSession::serveGet(RunOutcome& outcome) {
   // The first block answers the request; the engine's answer to the last
   // block is its next request.
   outcome.bands.push_back({false, code, rect});
-  if (!m_broker.send_data_block(data, bytes)) {
+  const bool sent = m_broker.send_data_stream(
+      bytes, [data](uint8_t* block, uint64_t offset, uint32_t n) { spreadCopy(block, data + offset, n); });
+  if (!sent) {
     outcome.problem = "the engine ended while receiving a channel";
     return false;
   }
@@ -184,7 +208,9 @@ bool HostSession::servePut(RunOutcome& outcome) {
     stopEngine(outcome, "S2M_PutChannel not followed by its pixels (message " + hex(m_broker.msg_id()) + ")");
     return false;
   }
-  if (!m_broker.receive_data_block(into, bytes)) {
+  const bool received = m_broker.receive_data_stream(
+      bytes, [into](const uint8_t* block, uint64_t offset, uint32_t n) { spreadCopy(into + offset, block, n); });
+  if (!received) {
     outcome.problem = "the engine ended while sending a channel";
     return false;
   }

@@ -98,27 +98,30 @@ void copy(DataChannel& dst, const Tavro::Detail::Region& region, const DataChann
 
 namespace {
 
-// Calls perTile(cursor, columns x0..x1, rows y0..y1) for each tile of rect
-// on the job pool, one job per tile. Tiles that rect covers whole are
-// entered with wholeFlags, the others with flags.
+// Calls perTile(cursor, columns x0..x1, rows y0..y1) for each tile of rect.
+// Each job is one row of tiles (a fixed piece, whatever the worker count),
+// walked left to right so that the band's rows are read or written in
+// order. Tiles that rect covers whole are entered with wholeFlags, the
+// others with flags.
 template <class Cursor, class Channel, class PerTile>
 void forEachTile(Channel& channel, const Rect& rect, uint32_t flags, uint32_t wholeFlags, const PerTile& perTile) {
   if (rect.isEmpty()) return;
   const DataChannel::TileRange range = DataChannel::tileRange(rect);
-  const uint32_t columns = range.columns();
-  const uint32_t jobs = columns * range.rows();
   MT::parallelFor(
-      0, jobs,
+      range.row0, range.row1,
       [&](uint32_t begin, uint32_t end) {
         Cursor part(&channel, ~0u, flags);
         Cursor whole(&channel, ~0u, wholeFlags);
-        for (uint32_t k = begin; k < end; ++k) {
-          const int col = int(range.col0 + k % columns), row = int(range.row0 + k / columns);
+        for (uint32_t r = begin; r < end; ++r) {
+          const int row = int(r);
           const int y0 = std::max(row * kTileSize, rect.top), y1 = std::min(rect.bottom, row * kTileSize + kTileSize);
-          const int x0 = std::max(rect.left, col * kTileSize), x1 = std::min(rect.right, col * kTileSize + kTileSize);
-          Cursor& cursor = x1 - x0 == kTileSize && y1 - y0 == kTileSize ? whole : part;
-          cursor.switchTo(uint32_t(row) * channel.tilesAcross() + uint32_t(col));
-          perTile(cursor, x0, x1, y0, y1);
+          for (uint32_t c = range.col0; c < range.col1; ++c) {
+            const int col = int(c);
+            const int x0 = std::max(rect.left, col * kTileSize), x1 = std::min(rect.right, col * kTileSize + kTileSize);
+            Cursor& cursor = x1 - x0 == kTileSize && y1 - y0 == kTileSize ? whole : part;
+            cursor.switchTo(uint32_t(row) * channel.tilesAcross() + c);
+            perTile(cursor, x0, x1, y0, y1);
+          }
         }
       },
       1, kTransferThreads);
@@ -128,19 +131,42 @@ struct ReadCursor : DataChannel::TileReadOnly {
   ReadCursor(const DataChannel* c, uint32_t n, uint32_t) : TileReadOnly(c, n) {}
 };
 
+// Copies rows y0..y1 of `bytes` bytes each between strided memory; a whole
+// tile row of a known element size is one fixed-size move, which the
+// compiler turns into a few vector moves instead of a library call.
+template <uint32_t kElement>
+void copyRows(uint8_t* d, intptr_t dStride, const uint8_t* s, intptr_t sStride, int rows, size_t bytes) {
+  if (kElement && bytes == size_t(kTileSize) * kElement) {
+    for (int y = 0; y < rows; ++y, d += dStride, s += sStride) std::memcpy(d, s, size_t(kTileSize) * kElement);
+    return;
+  }
+  for (int y = 0; y < rows; ++y, d += dStride, s += sStride) std::memcpy(d, s, bytes);
+}
+
+void copyRowsOf(uint32_t es, uint8_t* d, intptr_t dStride, const uint8_t* s, intptr_t sStride, int rows,
+                size_t bytes) {
+  switch (es) {
+    case 1: copyRows<1>(d, dStride, s, sStride, rows, bytes); break;
+    case 2: copyRows<2>(d, dStride, s, sStride, rows, bytes); break;
+    case 4: copyRows<4>(d, dStride, s, sStride, rows, bytes); break;
+    default: copyRows<0>(d, dStride, s, sStride, rows, bytes); break;
+  }
+}
+
 }  // namespace
 
 void setData(DataChannel& channel, const Rect& rect, const void* data, int32_t stride) {
   const uint32_t es = channel.elementSize();
   const auto* base = static_cast<const uint8_t*>(data);
+  // A tile covered whole replaces what it held (a shared tile, such as a
+  // new channel's zero tile, is not copied first).
   forEachTile<DataChannel::TileReadWrite>(
       channel, rect, DataChannel::TileReadWrite::kFullTest,
       DataChannel::TileReadWrite::kFullTest | DataChannel::TileReadWrite::kOverwrite,
       [&](DataChannel::TileReadWrite& cursor, int x0, int x1, int y0, int y1) {
-        auto* tile = cursor.as<uint8_t>();
-        for (int y = y0; y < y1; ++y)
-          std::memcpy(tile + size_t((x0 % kTileSize) + kTileSize * (y % kTileSize)) * es,
-                      base + intptr_t(y - rect.top) * stride + intptr_t(x0 - rect.left) * es, size_t(x1 - x0) * es);
+        auto* tile = cursor.as<uint8_t>() + size_t((x0 % kTileSize) + kTileSize * (y0 % kTileSize)) * es;
+        const uint8_t* from = base + intptr_t(y0 - rect.top) * stride + intptr_t(x0 - rect.left) * es;
+        copyRowsOf(es, tile, intptr_t(kTileSize) * es, from, stride, y1 - y0, size_t(x1 - x0) * es);
       });
 }
 
@@ -148,10 +174,9 @@ void getData(const DataChannel& channel, const Rect& rect, void* data, int32_t s
   const uint32_t es = channel.elementSize();
   auto* base = static_cast<uint8_t*>(data);
   forEachTile<ReadCursor>(channel, rect, 0, 0, [&](ReadCursor& cursor, int x0, int x1, int y0, int y1) {
-    const auto* tile = cursor.as<uint8_t>();
-    for (int y = y0; y < y1; ++y)
-      std::memcpy(base + intptr_t(y - rect.top) * stride + intptr_t(x0 - rect.left) * es,
-                  tile + size_t((x0 % kTileSize) + kTileSize * (y % kTileSize)) * es, size_t(x1 - x0) * es);
+    const auto* tile = cursor.as<uint8_t>() + size_t((x0 % kTileSize) + kTileSize * (y0 % kTileSize)) * es;
+    uint8_t* to = base + intptr_t(y0 - rect.top) * stride + intptr_t(x0 - rect.left) * es;
+    copyRowsOf(es, to, stride, tile, intptr_t(kTileSize) * es, y1 - y0, size_t(x1 - x0) * es);
   });
 }
 

@@ -149,6 +149,32 @@ TEST(RoundTripBands, EngineFetchesThenSendsEveryChannelInOrder) {
   EXPECT_EQ(d.waitExit(), 0);
 }
 
+// Bands of several megabytes, whose bytes the launcher moves in pieces on
+// several threads and the engine in rows of tiles, come back byte for byte,
+// the last short piece and the last partial tiles included.
+TEST(RoundTripBands, BandsOfManyPiecesComeBackWhole) {
+  const struct {
+    int8_t bytes;
+    bool alpha;
+    int width, height;
+  } cases[] = {{1, false, 1500, 1000}, {2, true, 1100, 530}, {4, false, 700, 451}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.bytes) << " bytes " << c.width << "x" << c.height);
+    const HostImage source = randomImage(HostRGB, c.bytes, c.alpha, c.width, c.height, unsigned(c.width));
+    HostImage target = source;
+    target.allocate();
+    EngineDriver d;
+    ASSERT_TRUE(d.startAndConnect());
+    HostSession session(*d.master, source, target);
+    const RunOutcome o = session.run(neutralBatchOrder());
+    ASSERT_EQ(o.end, RunOutcome::End::Done) << o.problem;
+    EXPECT_EQ(o.result, 0u);
+    EXPECT_EQ(difference(source, target), "");
+    d.post(TVB::M2S_Quit);
+    EXPECT_EQ(d.waitExit(), 0);
+  }
+}
+
 // A batch run whose image cannot be fetched gives no reply: the engine ends
 // with code 3 after its quit notice.
 TEST(RoundTripBands, ImageThatCannotBeFetchedEndsTheEngine) {

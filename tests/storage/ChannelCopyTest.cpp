@@ -141,3 +141,55 @@ TEST(ChannelTransfer, SubRectanglesUseTheCallersLayout) {
   EXPECT_EQ(at(all, c, 36, 61), float(37 * 7 + 61 * 13 + 1));
   EXPECT_EQ(at(all, c, 250, 61), float(250 * 7 + 61 * 13 + 1));
 }
+
+// A band written over a channel of one shared non-zero value: tiles it
+// covers whole take only the band, tiles it covers in part keep the old
+// value outside it; reading back any rectangle gives exactly what was
+// written, for every sample size and for rectangles that start and end
+// inside tiles.
+TEST(ChannelTransfer, BandsOverASharedTileKeepWhatLiesOutside) {
+  struct Case {
+    ChannelType type;
+    Rect rect;
+  };
+  const Case cases[] = {
+      {kTypeU8, Rect(0, 0, 200, 150)},    {kTypeU8, Rect(3, 61, 197, 149)}, {kTypeU8, Rect(64, 64, 128, 128)},
+      {kTypeU16, Rect(10, 5, 190, 140)},  {kTypeU16, Rect(0, 64, 200, 65)}, {kTypeF32, Rect(63, 0, 129, 150)},
+      {kTypeF32, Rect(1, 1, 199, 149)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << int(k.type) << " rect " << k.rect.left << "," << k.rect.top << ","
+                                    << k.rect.right << "," << k.rect.bottom);
+    DataChannel c(200, 150, k.type);
+    const uint32_t es = c.elementSize();
+    const uint8_t old[4] = {0xA5, 0xA5, 0xA5, 0xA5};
+    c.fill(c.bounds(), old);
+    const Rect& r = k.rect;
+    // Byte b of element (x, y): a hash that never repeats along a tile row.
+    auto byteAt = [es](int x, int y, uint32_t b) { return uint8_t((x * 31 + y * 17 + int(b) * 101 + 7) % 251); };
+    const int stride = r.width() * int(es) + 5;
+    std::vector<uint8_t> band(size_t(stride) * r.height(), 0);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        for (uint32_t b = 0; b < es; ++b)
+          band[size_t(y - r.top) * stride + size_t(x - r.left) * es + b] = byteAt(x, y, b);
+    setData(c, r, band.data(), stride);
+
+    const int all = c.width() * int(es);
+    std::vector<uint8_t> back(size_t(all) * c.height());
+    getData(c, c.bounds(), back.data(), all);
+    for (int y = 0; y < c.height(); ++y)
+      for (int x = 0; x < c.width(); ++x)
+        for (uint32_t b = 0; b < es; ++b) {
+          const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+          ASSERT_EQ(back[size_t(y) * all + size_t(x) * es + b], inside ? byteAt(x, y, b) : old[b])
+              << x << "," << y << " byte " << b;
+        }
+
+    std::vector<uint8_t> again(band.size(), 0);
+    getData(c, r, again.data(), stride);
+    for (int y = 0; y < r.height(); ++y)
+      ASSERT_EQ(std::memcmp(&again[size_t(y) * stride], &band[size_t(y) * stride], size_t(r.width()) * es), 0)
+          << "row " << y;
+  }
+}
