@@ -37,7 +37,7 @@ set(BRISEL_LIBRARIES "" CACHE INTERNAL "")
 # their own.
 function(brisel_unity_sources out name)
   set(srcs ${ARGN})
-  if(NOT BRISEL_UNITY)
+  if(NOT BRISEL_UNITY OR name IN_LIST BRISEL_UNITY_EXCLUDE)
     set(${out} ${srcs} PARENT_SCOPE)
     return()
   endif()
