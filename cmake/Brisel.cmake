@@ -23,6 +23,69 @@ target_link_libraries(brisel_common INTERFACE
 
 set(BRISEL_LIBRARIES "" CACHE INTERNAL "")
 
+# brisel_unity_sources(<out> <name> <source>...): the sources as compiled.
+# With BRISEL_UNITY, the .cpp files go in batches of BRISEL_UNITY_BATCH into
+# generated units that include them (by a path relative to that unit, so a
+# clone elsewhere hits the compiler cache too): each batch parses the
+# toolkit's and the standard library's headers once instead of once per
+# file. A file with SKIP_UNITY_BUILD_INCLUSION set, one that has moc look at
+# its own classes (it includes its .moc), and a family's instantiation unit
+# (it includes the family's *Impl.h or *Instances.h: those units spend their
+# time instantiating, not parsing, and their headers are made to be included
+# once per unit), and one that includes the X11 or GL headers (their macros,
+# Status, None, Bool, would reach the next files of its batch) compile on
+# their own.
+function(brisel_unity_sources out name)
+  set(srcs ${ARGN})
+  if(NOT BRISEL_UNITY OR name IN_LIST BRISEL_UNITY_EXCLUDE)
+    set(${out} ${srcs} PARENT_SCOPE)
+    return()
+  endif()
+  set(kept "")
+  set(batch "")
+  set(units "")
+  set(dir ${PROJECT_BINARY_DIR}/unity)
+  foreach(s ${srcs})
+    set(alone OFF)
+    if(NOT s MATCHES "\\.cpp$")
+      set(alone ON)
+    else()
+      get_source_file_property(skip ${s} SKIP_UNITY_BUILD_INCLUSION)
+      if(skip)
+        set(alone ON)
+      else()
+        file(STRINGS ${s} moc_include REGEX "^#include [<\"]([^>\"]*(\\.moc|Impl\\.h|Instances\\.h|Op\\.h)[>\"]|X11/|GL/|gpu/GLEntryPoints\\.h)")
+        if(moc_include)
+          set(alone ON)
+        endif()
+      endif()
+    endif()
+    if(alone)
+      list(APPEND kept ${s})
+    else()
+      list(APPEND batch ${s})
+    endif()
+  endforeach()
+  list(LENGTH batch n)
+  set(i 0)
+  set(k 0)
+  set(text "")
+  foreach(s ${batch})
+    file(RELATIVE_PATH rel ${dir} ${s})
+    string(APPEND text "#include \"${rel}\"\n")
+    math(EXPR i "${i} + 1")
+    math(EXPR rest "${i} % ${BRISEL_UNITY_BATCH}")
+    if(rest EQUAL 0 OR i EQUAL n)
+      set(unit ${dir}/${name}_${k}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+      list(APPEND units ${unit})
+      set(text "")
+      math(EXPR k "${k} + 1")
+    endif()
+  endforeach()
+  set(${out} ${kept} ${units} PARENT_SCOPE)
+endfunction()
+
 # brisel_add_pch(<name> LIBRARIES <folder>... HEADERS <header>...): one
 # precompiled header, built once in brisel_<name>_pch and reused by the named
 # libraries (declared after this call). Headers of the toolkit and the
@@ -73,7 +136,8 @@ function(brisel_add_library dir)
   if(NOT has_code)
     message(FATAL_ERROR "brisel_add_library: no sources in ${dir}")
   endif()
-  add_library(${dir} STATIC ${srcs})
+  brisel_unity_sources(compiled ${dir} ${srcs})
+  add_library(${dir} STATIC ${compiled})
   target_link_libraries(${dir} PUBLIC brisel_common ${arg_DEPS})
   get_property(pch GLOBAL PROPERTY BRISEL_PCH_OF_${dir})
   if(BRISEL_PCH AND pch)
@@ -107,7 +171,11 @@ function(brisel_test_target name dir label folder)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  # The suites' headers are listed for moc, which no longer sees them beside
+  # their sources when those are compiled in batches.
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  brisel_unity_sources(compiled ${name} ${srcs})
+  add_executable(${name} ${compiled} ${headers})
   # The code under test is the libraries', built -O2; the suites' own units
   # (fixtures, tables, models) compile a third faster at -O1 and run about
   # as fast, their time going to the libraries, windows and waits.

@@ -26,7 +26,7 @@ struct LocationState {
   QString variableData;
 };
 
-LocationState& state() {
+LocationState& locationState() {
   static LocationState s;
   return s;
 }
@@ -65,7 +65,7 @@ void build(LocationState& s) {
 }
 
 const LocationState& detected() {
-  LocationState& s = state();
+  LocationState& s = locationState();
   if (!s.detected) build(s);
   return s;
 }
@@ -152,6 +152,6 @@ QString Locations::root() { return detected().installRoot; }
 
 bool Locations::isRelocated() { return !detected().relocationRoot.isEmpty(); }
 
-void Locations::redetect() { build(state()); }
+void Locations::redetect() { build(locationState()); }
 
 }  // namespace Tavro

@@ -47,7 +47,7 @@ struct LoggerState {
   std::atomic<uint8_t> lock{0};
 };
 
-LoggerState& state() {
+LoggerState& loggerState() {
   static LoggerState s;
   return s;
 }
@@ -81,7 +81,7 @@ void categoryFilter(QLoggingCategory* category) {
     if (previousFilter) previousFilter(category);
     return;
   }
-  if (!LogRuleText::apply(state().rules, category) && previousFilter) previousFilter(category);
+  if (!LogRuleText::apply(loggerState().rules, category) && previousFilter) previousFilter(category);
 }
 
 void initLogFile(LoggerState& s) {
@@ -101,7 +101,7 @@ void initLogFile(LoggerState& s) {
 }
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  LoggerState& s = state();
+  LoggerState& s = loggerState();
   if (inHandler) {
     writeAll(STDERR_FILENO, Logger::formatLine(s.processPrefix, QTime::currentTime(), currentThreadId(),
                                                s.mainThreadId, type, context, message));
@@ -146,14 +146,14 @@ QByteArray cpuFeatures() {
 
 // Closes the log at process exit.
 struct ShutdownAtExit {
-  ShutdownAtExit() { state(); }  // the state outlives this object
+  ShutdownAtExit() { loggerState(); }  // the state outlives this object
   ~ShutdownAtExit() { Logger::shutdown(); }
 } shutdownAtExit;
 
 }  // namespace
 
 void Logger::init() {
-  LoggerState& s = state();
+  LoggerState& s = loggerState();
   if (s.initialised) return;
   s.initialised = true;
 
@@ -180,7 +180,7 @@ void Logger::init() {
 }
 
 void Logger::shutdown() {
-  LoggerState& s = state();
+  LoggerState& s = loggerState();
   if (!s.initialised || loggerShutDown.load()) return;
   while (s.lock.exchange(1, std::memory_order_acquire)) {
   }
@@ -197,7 +197,7 @@ void Logger::shutdown() {
   qInstallMessageHandler(s.previousHandler);
 }
 
-LogRules Logger::activeRules() { return state().rules; }
+LogRules Logger::activeRules() { return loggerState().rules; }
 
 QByteArray Logger::buildHeader(const LogRules& rules, quintptr mainThreadId) {
   QByteArray h;
