@@ -47,6 +47,7 @@ set(brisel_unity_alone
   retouch/BriselHistory.cpp
   retouch/BriselPresetGlue.cpp
   retouch/EffectMaskMerge.cpp
+  retouch/GuidedBands.cpp
   retouch/HealPyramid.cpp
   retouch/StrokeComposite.cpp
   retouch/StrokeDabs.cpp
@@ -129,6 +130,7 @@ set(brisel_unity_alone
   tests/retouch/ProductWindowPartsTest.cpp
   tests/retouch/StrokeScreenshotTest.cpp
   tests/retouch/ToneScanTest.cpp
+  tests/retouch/tsan/GuidedBandsRaceTest.cpp
   tests/storage/DataPyramidTest.cpp
   tests/storage/NonZeroBoundsTest.cpp
   tests/style/ModernDrawingTest.cpp
