@@ -430,9 +430,11 @@ TEST(StyleGallery, EveryStyleDrawsTheGalleryAtBothScales) {
       install(QString::fromLatin1(name), scale);
       std::unique_ptr<QWidget> gallery(buildGallery());
       scaleWidget(gallery.get(), true, scale);
+      // Drawn off screen: the gallery is read with grab(), and a window this
+      // large would cover the other suites' windows whose screen they read.
+      gallery->setAttribute(Qt::WA_DontShowOnScreen);
       gallery->show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(gallery.get()));
-      QTest::qWait(50);
+      QApplication::processEvents();
       const QImage shot = gallery->grab().toImage();
       const QString file = QStringLiteral("%1/%2-%3.png").arg(screenshotDir(), QLatin1String(name),
                                                                scale == 1.0 ? QStringLiteral("1.0") : QStringLiteral("1.5"));
