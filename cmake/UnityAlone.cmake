@@ -133,6 +133,7 @@ set(brisel_unity_alone
   tests/retouch/tsan/GuidedBandsRaceTest.cpp
   tests/storage/DataPyramidTest.cpp
   tests/storage/NonZeroBoundsTest.cpp
+  tests/storage/tsan/WholeTileWriteRaceTest.cpp
   tests/style/ModernDrawingTest.cpp
   view/ImageWindowLayout.cpp
 )
