@@ -31,12 +31,6 @@ constexpr int kMaxChannels = 31;
 
 int groups(int from, int to, int per) { return (to - from + per - 1) / per; }
 
-Rect grow(const Rect& r, int by, int width, int height) {
-  Rect g(r.left - by, r.top - by, r.right + by, r.bottom + by);
-  if (!g.isEmpty()) g = g.intersected(Rect(0, 0, width, height));
-  return g;
-}
-
 // Pieces of rows of a channel, as floats converted the way a copy into a
 // float channel converts them; the pointer is indexed by image column.
 class FloatRows {

@@ -135,12 +135,6 @@ bool lumJob(const Rect& rect, ProgressData* progress, const PixelPlane& src, Dat
   });
 }
 
-Rect grow(const Rect& r, int by, int width, int height) {
-  Rect g(r.left - by, r.top - by, r.right + by, r.bottom + by);
-  if (!g.isEmpty()) g = g.intersected(Rect(0, 0, width, height));
-  return g;
-}
-
 }  // namespace
 
 GuidedRadii guidedRadii(int width, int height) {

@@ -19,6 +19,13 @@ using Rect = Tavro::Detail::RectT<int>;
 
 inline bool isCancelled(const DataStorage::ProgressData* p) { return p && p->isCancelled(); }
 
+// r grown by `by` on every side, cut to a width x height image.
+inline Rect grow(const Rect& r, int by, int width, int height) {
+  Rect g(r.left - by, r.top - by, r.right + by, r.bottom + by);
+  if (!g.isEmpty()) g = g.intersected(Rect(0, 0, width, height));
+  return g;
+}
+
 // Tile columns left/64 .. ceil(right/64) and rows likewise, at least one each.
 struct TileSpan {
   int col0, col1, row0, row1;
