@@ -88,16 +88,17 @@ run_tests() {
   xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24 -noreset" \
     ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 -E "$pointer_tests" "${exclude[@]}" ||
     status=$?
-  # The tests that drive the display's real pointer, and the tool pictures
-  # read back from the screen, run alone afterwards: a window another
-  # program's test shows under the pointer takes its presses, and one shown
-  # over a tool's window gets into its picture.
+  # The tests that drive the display's real pointer, the tool pictures read
+  # back from the screen, and the tests that ask the display which window lies
+  # under a point run alone afterwards: a window another program's test shows
+  # under the pointer takes its presses, one shown over a tool's window gets
+  # into its picture, and one over the picked point hides the image from it.
   xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24 -noreset" \
     ctest --output-on-failure -j 1 --timeout 600 --repeat until-pass:2 -R "$pointer_tests" "${exclude[@]}" ||
     status=$?
   return $status
 }
-pointer_tests='^test_gui\.DockingPointer\.|^test_view\.[A-Za-z]*\.Screenshot'
+pointer_tests='^test_gui\.DockingPointer\.|^test_view\.[A-Za-z]*\.Screenshot|^test_document\.WorkSpaceView\.PickColor'
 
 step "tests" run_tests
 
