@@ -153,4 +153,27 @@ private:
   bool m_reaped = false;
 };
 
+// One all-neutral batch run on a fresh engine: started, served from source
+// into target and told to quit. An engine that will not start, or that does
+// not exit with 0 after the run, reads as a run that did not end, with the
+// reason in problem.
+inline Master::RunOutcome runNeutralOnEngine(const Master::HostImage& source, Master::HostImage& target) {
+  EngineDriver d;
+  Master::RunOutcome o;
+  if (!d.startAndConnect()) {
+    o.problem = "the engine did not start";
+    return o;
+  }
+  Master::HostSession session(*d.master, source, target);
+  o = session.run(neutralBatchOrder());
+  if (o.end != Master::RunOutcome::End::Done) return o;
+  d.post(TVB::M2S_Quit);
+  const int code = d.waitExit();
+  if (code != 0) {
+    o.end = Master::RunOutcome::End::EngineStopped;
+    o.problem = "the engine exited with " + std::to_string(code) + " after the run";
+  }
+  return o;
+}
+
 }  // namespace Tavro::Test

@@ -180,10 +180,7 @@ TEST(NeutralBatch, MasterGetsItsChannelsAndTheParameterTextBack) {
   source.iccProfile = embeddedProfile(HostCMYK).bytes;
   HostImage target = source;
   target.allocate();
-  EngineDriver d;
-  ASSERT_TRUE(d.startAndConnect());
-  HostSession session(*d.master, source, target);
-  const RunOutcome o = session.run(neutralBatchOrder());
+  const RunOutcome o = runNeutralOnEngine(source, target);
   ASSERT_EQ(o.end, RunOutcome::End::Done) << o.problem;
   EXPECT_EQ(o.result, 0u);
   EXPECT_EQ(o.channelsSent, 5);
@@ -191,8 +188,6 @@ TEST(NeutralBatch, MasterGetsItsChannelsAndTheParameterTextBack) {
   EXPECT_EQ(difference(source, target), "");
   // The tree as it came, in INFO form.
   EXPECT_EQ(o.params, kNeutralText);
-  d.post(TVB::M2S_Quit);
-  EXPECT_EQ(d.waitExit(), 0);
 }
 
 struct StageCase {

@@ -129,11 +129,8 @@ TEST(RoundTripBands, EngineFetchesThenSendsEveryChannelInOrder) {
   const HostImage source = randomImage(HostLab, 2, true, 90, 40, 7);
   HostImage target = source;
   target.allocate();
-  EngineDriver d;
-  ASSERT_TRUE(d.startAndConnect());
-  HostSession session(*d.master, source, target);
   // All neutral: the alpha comes back as it went.
-  const RunOutcome o = session.run(neutralBatchOrder());
+  const RunOutcome o = runNeutralOnEngine(source, target);
   ASSERT_EQ(o.end, RunOutcome::End::Done) << o.problem;
   EXPECT_EQ(o.result, 0u);
   const uint8_t codes[] = {HostLabL, HostLabA, HostLabB, HostAlpha};
@@ -145,8 +142,6 @@ TEST(RoundTripBands, EngineFetchesThenSendsEveryChannelInOrder) {
     EXPECT_EQ(o.bands[i].rows(), 40u);
   }
   EXPECT_EQ(difference(source, target), "");
-  d.post(TVB::M2S_Quit);
-  EXPECT_EQ(d.waitExit(), 0);
 }
 
 // Bands of several megabytes, whose bytes the launcher moves in pieces on
@@ -163,15 +158,10 @@ TEST(RoundTripBands, BandsOfManyPiecesComeBackWhole) {
     const HostImage source = randomImage(HostRGB, c.bytes, c.alpha, c.width, c.height, unsigned(c.width));
     HostImage target = source;
     target.allocate();
-    EngineDriver d;
-    ASSERT_TRUE(d.startAndConnect());
-    HostSession session(*d.master, source, target);
-    const RunOutcome o = session.run(neutralBatchOrder());
+    const RunOutcome o = runNeutralOnEngine(source, target);
     ASSERT_EQ(o.end, RunOutcome::End::Done) << o.problem;
     EXPECT_EQ(o.result, 0u);
     EXPECT_EQ(difference(source, target), "");
-    d.post(TVB::M2S_Quit);
-    EXPECT_EQ(d.waitExit(), 0);
   }
 }
 

@@ -34,11 +34,8 @@ TEST_P(WideImage, BandsFollowThePayloadRule) {
   // Other bytes where the result must land, so the test sees it arrive.
   for (int y = 0; y < c.height; ++y) std::memset(target.row(HostGreyChannel, y), 0xEE, target.rowBytes());
 
-  EngineDriver d;
-  ASSERT_TRUE(d.startAndConnect());
-  HostSession session(*d.master, source, target);
   // All neutral: the grey image comes back as it went.
-  const RunOutcome o = session.run(neutralBatchOrder());
+  const RunOutcome o = runNeutralOnEngine(source, target);
   ASSERT_EQ(o.end, RunOutcome::End::Done) << o.problem;
   EXPECT_EQ(o.result, 0u);
 
@@ -58,8 +55,6 @@ TEST_P(WideImage, BandsFollowThePayloadRule) {
   for (int y = 0; y < c.height; ++y)
     ASSERT_EQ(std::memcmp(source.row(HostGreyChannel, y), target.row(HostGreyChannel, y), source.rowBytes()), 0)
         << "row " << y;
-  d.post(TVB::M2S_Quit);
-  EXPECT_EQ(d.waitExit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, WideImage,

@@ -6,12 +6,12 @@
 #include "storage/DataChannel.h"
 #include "storage/FlipCopy.h"
 #include "storage/TileCache.h"
+#include "tests/support/RaceSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 using namespace Tavro::DataStorage;
@@ -21,13 +21,9 @@ using Rect = Tavro::Detail::RectT<int>;
 
 namespace {
 
-constexpr int kThreads = 6;
+using Tavro::Test::runThreads;
 
-void runThreads(int n, const std::function<void(int)>& body) {
-  std::vector<std::thread> threads;
-  for (int i = 0; i < n; ++i) threads.emplace_back(body, i);
-  for (auto& t : threads) t.join();
-}
+constexpr int kThreads = 6;
 
 uint8_t expected(int x, int y) { return uint8_t((x * 3 + y * 5) % 251 + 1); }
 

@@ -5,13 +5,12 @@
 
 #include "storage/ChannelCopy.h"
 #include "storage/DataChannel.h"
+#include "tests/support/RaceSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
-#include <thread>
 #include <vector>
 
 using namespace Tavro::DataStorage;
@@ -19,13 +18,9 @@ using Rect = Tavro::Detail::RectT<int>;
 
 namespace {
 
-constexpr int kThreads = 6;
+using Tavro::Test::runThreads;
 
-void runThreads(int n, const std::function<void(int)>& body) {
-  std::vector<std::thread> threads;
-  for (int i = 0; i < n; ++i) threads.emplace_back(body, i);
-  for (auto& t : threads) t.join();
-}
+constexpr int kThreads = 6;
 
 }  // namespace
 
