@@ -10,12 +10,12 @@
 # of it.
 #
 # Usage: scripts/bench-batch.sh [--size WxH] [--repeat N] [--keep] [--bits 8|16|both]
-#                               [--default-only] [--launcher-only]
+#                               [--default-only | --neutral-only] [--launcher-only]
 # Environment: BRISEL_BUILD_DIR (default build/), BENCH_DIR (default a temp dir).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISEL_BUILD_DIR:-$root/build}
-width=6000 height=4000 repeat=1 keep=0 depths="8 16" neutral=1 launcherOnly=0
+width=6000 height=4000 repeat=1 keep=0 depths="8 16" neutral=1 default=1 launcherOnly=0
 while [ $# -gt 0 ]; do
   case $1 in
     --size) width=${2%x*}; height=${2#*x}; shift 2 ;;
@@ -23,8 +23,9 @@ while [ $# -gt 0 ]; do
     --keep) keep=1; shift ;;
     --bits) depths=${2/both/8 16}; shift 2 ;;
     --default-only) neutral=0; shift ;;
+    --neutral-only) default=0; shift ;;
     --launcher-only) launcherOnly=1; shift ;;
-    *) echo "usage: $0 [--size WxH] [--repeat N] [--keep] [--bits 8|16|both] [--default-only] [--launcher-only]" >&2
+    *) echo "usage: $0 [--size WxH] [--repeat N] [--keep] [--bits 8|16|both] [--default-only | --neutral-only] [--launcher-only]" >&2
        exit 4 ;;
   esac
 done
@@ -108,7 +109,7 @@ for ((i = 0; i < repeat; ++i)); do
     fi
     for workers in 1 all; do
       [ "$neutral" = 0 ] || run "$image" neutral "$workers" --batch -p "$work/neutral.info"
-      run "$image" "TAVRO Default" "$workers" --batch --preset "TAVRO Default"
+      [ "$default" = 0 ] || run "$image" "TAVRO Default" "$workers" --batch --preset "TAVRO Default"
     done
   done
 done
