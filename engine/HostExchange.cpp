@@ -5,6 +5,7 @@
 #include "engine/DocumentProfile.h"
 #include "engine/RequestHeader.h"
 #include "engine/mainTVB.h"
+#include "core/JobsPool.h"
 #include "storage/ChannelCopy.h"
 
 #include <QtGlobal>
@@ -143,6 +144,45 @@ PixelFormat dsChannelType(bool withAlpha) {
 
 namespace {
 
+// Readies a band's tiles on the pool while the master fills the pad with it:
+// the two sides' first touches of fresh memory then overlap instead of
+// taking turns.
+class BandPreparation {
+public:
+  BandPreparation(DataChannel& channel, const Rect& band, uint64_t bandBytes) : m_pool(MT::JobsPool::instance()) {
+    const DataChannel::TileRange range = DataChannel::tileRange(band);
+    TVB::Broker* broker = currentBroker;
+    m_group = m_pool.enqueueRange(
+        [&channel, band, range, broker, bandBytes](uint32_t begin, uint32_t end) {
+          // The pad's pages that the band will come in, mapped meanwhile too.
+          if (begin == range.row0 && broker) broker->preparePayload(bandBytes);
+          DataStorage::prepareWrite(channel, band, begin, end);
+        },
+        range.row0, range.row1, 1);
+  }
+  ~BandPreparation() {
+    try {
+      finish();
+    } catch (...) {
+      // The band is not written after all; what failed there no longer matters.
+    }
+  }
+  BandPreparation(const BandPreparation&) = delete;
+  BandPreparation& operator=(const BandPreparation&) = delete;
+
+  // Returns once the tiles are ready; rethrows what the preparation threw.
+  void finish() {
+    if (m_group < 0) return;
+    const int32_t group = m_group;
+    m_group = -1;
+    m_pool.wait(group);
+  }
+
+private:
+  MT::JobsPool& m_pool;
+  int32_t m_group = -1;
+};
+
 // Receives rect (already clipped) of the channel with the given code from the
 // master into channel, which has the rectangle's size and the host's channel
 // type: each band goes from the pad into the channel's tiles.
@@ -159,8 +199,10 @@ bool receiveBands(DataChannel& channel, uint8_t code, const Rect& rect, int byte
     const uint64_t bandBytes = uint64_t(rows) * rowBytes;
     const Rect band(0, y - rect.top, rect.width(), y - rect.top + rows);
     const HostChannelRequest request = makeRequest(Rect(rect.left, y, rect.right, y + rows), code);
+    BandPreparation ready(channel, band, bandBytes);
     if (!currentBroker->send_message(TVB::S2M_GetChannel, &request, sizeof request, 0)) return false;
     auto take = [&](const uint8_t* block, uint64_t offset, uint32_t n) {
+      ready.finish();
       if (offset == 0 && n == bandBytes) {
         DataStorage::setData(channel, band, block, int32_t(rowBytes));
         return;
