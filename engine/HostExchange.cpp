@@ -2,10 +2,10 @@
 
 #include "TVB/BrokerLog.h"
 #include "TVB/TVBBroker.h"
+#include "core/JobsPool.h"
 #include "engine/DocumentProfile.h"
 #include "engine/RequestHeader.h"
 #include "engine/mainTVB.h"
-#include "core/JobsPool.h"
 #include "storage/ChannelCopy.h"
 
 #include <QtGlobal>
