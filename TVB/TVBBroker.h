@@ -87,6 +87,13 @@ public:
   // Blocks of the last data stream sent or received.
   uint32_t lastStreamBlocks() const { return m_lastStreamBlocks; }
 
+  // Maps the first bytes of the payload area into this process ahead of
+  // their use (the kernel's populate, where it has one), so that a large
+  // message costs one call instead of a page fault per page. The pad's
+  // contents stay as they are, so it may run while the peer writes there;
+  // from any one thread at a time.
+  void preparePayload(uint64_t bytes);
+
 private:
   void check_marks(const char* place) const;
   bool peerGone();
@@ -100,6 +107,7 @@ private:
   pid_t m_childPid = 0;
   bool m_quitSent = false;
   uint32_t m_lastStreamBlocks = 0;
+  uint64_t m_preparedPayload = 0;
 };
 
 }  // namespace Tavro::TVB

@@ -12,6 +12,7 @@
 #include "engine/RunRequest.h"
 #include "engine/mainTVB.h"
 #include "master/HostSession.h"
+#include "master/Launcher.h"
 #include "storage/PixelPlane.h"
 
 #include <semaphore.h>
@@ -37,8 +38,9 @@ struct HostPair {
   bool ok = true;
 
   HostPair(int width, int height, int bytesPerChannel) {
-    char templ[] = "/tmp/brisel-bench-XXXXXX";
-    dir = mkdtemp(templ);
+    // Where the launcher makes its link.
+    std::string templ = Master::linkFileBase() + "/brisel-bench-XXXXXX";
+    dir = mkdtemp(templ.data());
     const std::string path = dir + "/link";
     master = std::make_unique<TVB::Broker>(path, true, std::string());
     __atomic_store_n(&master->pad()->enginePid, __atomic_load_n(&master->pad()->masterPid, __ATOMIC_ACQUIRE),

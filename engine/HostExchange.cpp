@@ -2,6 +2,7 @@
 
 #include "TVB/BrokerLog.h"
 #include "TVB/TVBBroker.h"
+#include "core/JobsPool.h"
 #include "engine/DocumentProfile.h"
 #include "engine/RequestHeader.h"
 #include "engine/mainTVB.h"
@@ -141,7 +142,84 @@ PixelFormat dsChannelType(bool withAlpha) {
   return format;
 }
 
-bool getChannel(DataChannel& target, int id, Rect rect) {
+namespace {
+
+// Readies a band's tiles on the pool while the master fills the pad with it:
+// the two sides' first touches of fresh memory then overlap instead of
+// taking turns.
+class BandPreparation {
+public:
+  BandPreparation(DataChannel& channel, const Rect& band, uint64_t bandBytes) : m_pool(MT::JobsPool::instance()) {
+    const DataChannel::TileRange range = DataChannel::tileRange(band);
+    TVB::Broker* broker = currentBroker;
+    m_group = m_pool.enqueueRange(
+        [&channel, band, range, broker, bandBytes](uint32_t begin, uint32_t end) {
+          // The pad's pages that the band will come in, mapped meanwhile too.
+          if (begin == range.row0 && broker) broker->preparePayload(bandBytes);
+          DataStorage::prepareWrite(channel, band, begin, end);
+        },
+        range.row0, range.row1, 1);
+  }
+  ~BandPreparation() {
+    try {
+      finish();
+    } catch (...) {
+      // The band is not written after all; what failed there no longer matters.
+    }
+  }
+  BandPreparation(const BandPreparation&) = delete;
+  BandPreparation& operator=(const BandPreparation&) = delete;
+
+  // Returns once the tiles are ready; rethrows what the preparation threw.
+  void finish() {
+    if (m_group < 0) return;
+    const int32_t group = m_group;
+    m_group = -1;
+    m_pool.wait(group);
+  }
+
+private:
+  MT::JobsPool& m_pool;
+  int32_t m_group = -1;
+};
+
+// Receives rect (already clipped) of the channel with the given code from the
+// master into channel, which has the rectangle's size and the host's channel
+// type: each band goes from the pad into the channel's tiles.
+bool receiveBands(DataChannel& channel, uint8_t code, const Rect& rect, int bytes) {
+  if (!currentBroker) return false;
+  const size_t rowBytes = size_t(rect.width()) * size_t(bytes);
+  const int strip = hostStripHeight(rect.width(), bytes, rect.height());
+  // A band that arrives in one block goes from the pad into the tiles; one
+  // split over blocks is gathered first (not zeroed: the stream fills all of
+  // it before it is read).
+  std::unique_ptr<uint8_t[]> buffer;
+  for (int y = rect.top; y < rect.bottom; y += strip) {
+    const int rows = std::min(strip, rect.bottom - y);
+    const uint64_t bandBytes = uint64_t(rows) * rowBytes;
+    const Rect band(0, y - rect.top, rect.width(), y - rect.top + rows);
+    const HostChannelRequest request = makeRequest(Rect(rect.left, y, rect.right, y + rows), code);
+    BandPreparation ready(channel, band, bandBytes);
+    if (!currentBroker->send_message(TVB::S2M_GetChannel, &request, sizeof request, 0)) return false;
+    auto take = [&](const uint8_t* block, uint64_t offset, uint32_t n) {
+      ready.finish();
+      if (offset == 0 && n == bandBytes) {
+        DataStorage::setData(channel, band, block, int32_t(rowBytes));
+        return;
+      }
+      if (!buffer) buffer.reset(new uint8_t[size_t(strip) * rowBytes]);
+      std::memcpy(buffer.get() + offset, block, n);
+      if (offset + n == bandBytes) DataStorage::setData(channel, band, buffer.get(), int32_t(rowBytes));
+    };
+    if (!currentBroker->receive_data_stream(bandBytes, take)) return false;
+  }
+  return true;
+}
+
+// getChannel; with inPlace, a target of the clipped size and the host's
+// type receives the pixels into its own tiles (a failure then leaves it
+// partly written).
+bool fetchChannel(DataChannel& target, int id, Rect rect, bool inPlace) {
   TVB::log_trace("getChannel( %d, [%d,%d,%d,%d] )\n", id, rect.left, rect.top, rect.right, rect.bottom);
   const int bytes = hostHeader.bytesPerChannel;
   const int type = channelTypeFromHostBytes(bytes);
@@ -155,10 +233,10 @@ bool getChannel(DataChannel& target, int id, Rect rect) {
     return false;
   }
 
-  DataChannel received(rect.width(), rect.height(), type);
   const uint8_t code = channel_ds2tvb(id);
   if (isAlphaId(id) && hostHeader.hasAlpha == 0) {
     // The host has no alpha to send: the image is opaque.
+    DataChannel received(rect.width(), rect.height(), type);
     fillOpaque(received);
     swap(target, received);
     qDebug("getChannel: no alpha, filled as opaque\n");
@@ -166,41 +244,26 @@ bool getChannel(DataChannel& target, int id, Rect rect) {
     return true;
   }
 
-  if (!currentBroker) return false;
-  const size_t rowBytes = size_t(rect.width()) * size_t(bytes);
-  const int strip = hostStripHeight(rect.width(), bytes, rect.height());
-  // A band that arrives in one block goes from the pad into the tiles; one
-  // split over blocks is gathered first (not zeroed: the stream fills all of
-  // it before it is read).
-  std::unique_ptr<uint8_t[]> buffer;
-  for (int y = rect.top; y < rect.bottom; y += strip) {
-    const int rows = std::min(strip, rect.bottom - y);
-    const uint64_t bandBytes = uint64_t(rows) * rowBytes;
-    const Rect band(0, y - rect.top, rect.width(), y - rect.top + rows);
-    const HostChannelRequest request = makeRequest(Rect(rect.left, y, rect.right, y + rows), code);
-    if (!currentBroker->send_message(TVB::S2M_GetChannel, &request, sizeof request, 0)) return false;
-    auto take = [&](const uint8_t* block, uint64_t offset, uint32_t n) {
-      if (offset == 0 && n == bandBytes) {
-        DataStorage::setData(received, band, block, int32_t(rowBytes));
-        return;
-      }
-      if (!buffer) buffer.reset(new uint8_t[size_t(strip) * rowBytes]);
-      std::memcpy(buffer.get() + offset, block, n);
-      if (offset + n == bandBytes) DataStorage::setData(received, band, buffer.get(), int32_t(rowBytes));
-    };
-    if (!currentBroker->receive_data_stream(bandBytes, take)) return false;
-  }
-
-  if (target.type() == type) {
-    swap(target, received);
+  if (inPlace && target.type() == type && target.width() == rect.width() && target.height() == rect.height()) {
+    if (!receiveBands(target, code, rect, bytes)) return false;
   } else {
-    target.resize(received.size(), false);
-    DataStorage::copy(target, received, received.bounds(), {0, 0});
+    DataChannel received(rect.width(), rect.height(), type);
+    if (!receiveBands(received, code, rect, bytes)) return false;
+    if (target.type() == type) {
+      swap(target, received);
+    } else {
+      target.resize(received.size(), false);
+      DataStorage::copy(target, received, received.bounds(), {0, 0});
+    }
   }
   qDebug("getChannel: done\n");
   TVB::log_trace("getChannel: done\n");
   return true;
 }
+
+}  // namespace
+
+bool getChannel(DataChannel& target, int id, Rect rect) { return fetchChannel(target, id, rect, false); }
 
 bool putChannel(const DataChannel& source, int id, Rect rect) {
   TVB::log_trace("putChannel( %d, [%d,%d,%d,%d] )\n", id, rect.left, rect.top, rect.right, rect.bottom);
@@ -269,19 +332,28 @@ bool getFromHost(PixelPlane& plane, Rect rect, bool withAlpha) {
   // fetch would refuse them anyway, so no plane is made of them.
   if (format.count == 0 || format.commonType == 0) return false;
   rect = clipToImage(rect);
-  {
-    // The plane's old image goes first: its memory then serves the new one,
-    // and the two never need room at once.
-    PixelPlane none;
-    plane.swap(none);
-  }
   // A plane of no size cannot hold the fetch; getChannel refuses it below.
   PixelPlane fresh(format, std::max(rect.width(), 0), std::max(rect.height(), 0), DocumentProfile());
+  {
+    // The new image is written over the tiles of the old one where it has
+    // the same channel of the same size: the tiles change hands instead of
+    // being freed and allocated (and first touched) anew. A tile the old
+    // image still shares with anyone else is copied on write as always.
+    PixelPlane old;
+    plane.swap(old);
+    for (int i = 0; i < format.count; ++i) {
+      const int id = format.channels[i].id;
+      const DataChannel* was = old.channel(id);
+      DataChannel* into = fresh.writableChannel(id);
+      if (was && into && was->type() == into->type() && was->size() == into->size())
+        DataStorage::copy(*into, *was, was->bounds(), {0, 0});
+    }
+  }
   plane.swap(fresh);
   for (int i = 0; i < format.count; ++i) {
     const int id = format.channels[i].id;
     DataChannel* channel = plane.writableChannel(id);
-    if (!channel || !getChannel(*channel, id, rect)) return false;
+    if (!channel || !fetchChannel(*channel, id, rect, true)) return false;
   }
   return true;
 }

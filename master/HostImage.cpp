@@ -92,6 +92,20 @@ void HostImage::writeBand(uint8_t code, const HostRect& r, const uint8_t* in) {
     std::memcpy(row(code, int(y)) + size_t(r.left) * size_t(bytesPerChannel), in, n);
 }
 
+std::vector<uint8_t> HostImage::sharedPlanes() const {
+  std::vector<uint8_t> codes;
+  for (const auto& [code, plane] : m_planes)
+    if (plane.use_count() > 1) codes.push_back(code);
+  return codes;
+}
+
+void HostImage::takeSpare(uint8_t code, std::shared_ptr<PlaneBuffer> spare, bool wholePlane) {
+  const auto it = m_planes.find(code);
+  if (it == m_planes.end() || !spare || it->second.use_count() < 2 || spare->size() != it->second->size()) return;
+  if (!wholePlane) std::memcpy(spare->data(), it->second->data(), spare->size());
+  it->second = std::move(spare);
+}
+
 std::string HostImage::describe() const {
   std::string depth = bytesPerChannel == 4 ? "float" : std::to_string(bytesPerChannel * 8) + "-bit";
   return std::to_string(width) + "x" + std::to_string(height) + " " + colorModeName(colorMode) + " " + depth +

@@ -74,6 +74,16 @@ public:
 
   std::string describe() const;  // "512x512 RGB 8-bit"
 
+  // The channels whose planes this image still shares with another image.
+  std::vector<uint8_t> sharedPlanes() const;
+  // Gives a channel whose plane is still shared the memory of spare (a
+  // buffer of the plane's size whose bytes no one needs) ahead of a write:
+  // the plane's samples are copied into it first unless the write will
+  // cover the whole plane. The spare is dropped when the plane is the
+  // image's own already or the sizes differ.
+  void takeSpare(uint8_t code, std::shared_ptr<PlaneBuffer> spare, bool wholePlane);
+  size_t planeBytes() const { return rowBytes() * size_t(height); }
+
 private:
   using Plane = PlaneBuffer;
   // A copy of the image shares its planes; a plane is copied when first

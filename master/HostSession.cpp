@@ -26,6 +26,9 @@ std::string hex(uint32_t v) {
 // than three gain nothing.
 constexpr uint64_t kPieceBytes = uint64_t(1) << 20;
 constexpr uint32_t kCopyThreads = 3;
+// Planes from this size on get their memory ready ahead of a batch run's
+// result.
+constexpr size_t kSpareFrom = size_t(2) << 20;
 
 void spreadCopy(uint8_t* to, const uint8_t* from, uint64_t n) {
   const uint64_t pieces = (n + kPieceBytes - 1) / kPieceBytes;
@@ -64,6 +67,37 @@ HostHeader makeHostHeader(const HostImage& image, const RunOrder& order) {
 HostSession::HostSession(TVB::Broker& broker, const HostImage& source, HostImage& target)
     : m_broker(broker), m_source(source), m_target(target) {}
 
+HostSession::~HostSession() {
+  if (m_spareMaker.joinable()) m_spareMaker.join();
+}
+
+void HostSession::makeSpares() {
+  if (m_spareMaker.joinable()) m_spareMaker.join();
+  const std::vector<uint8_t> codes = m_target.sharedPlanes();
+  const size_t bytes = m_target.planeBytes();
+  // Small planes cost little to fault in when they arrive.
+  if (codes.empty() || bytes < kSpareFrom) return;
+  m_spareMaker = std::thread([this, codes, bytes] {
+    try {
+      for (uint8_t code : codes) {
+        auto spare = std::make_shared<PlaneBuffer>(bytes);
+        spare->touch();
+        m_spares[code] = std::move(spare);
+      }
+    } catch (const std::bad_alloc&) {
+      // No spares: the planes are made when the channels come back.
+    }
+  });
+}
+
+void HostSession::takeSpare(uint8_t code, bool wholePlane) {
+  if (m_spareMaker.joinable()) m_spareMaker.join();
+  const auto it = m_spares.find(code);
+  if (it == m_spares.end()) return;
+  m_target.takeSpare(code, std::move(it->second), wholePlane);
+  m_spares.erase(it);
+}
+
 RunOutcome HostSession::run(const RunOrder& order) {
   RunOutcome outcome;
   const uint64_t size = uint64_t(sizeof(HostHeader)) + order.fileName.size() + m_source.iccProfile.size() +
@@ -95,6 +129,7 @@ RunOutcome HostSession::run(const RunOrder& order) {
     outcome.problem = e.what();
     return outcome;
   }
+  m_sparesWanted = order.batch;
   serve(outcome);
   return outcome;
 }
@@ -176,8 +211,16 @@ bool HostSession::serveGet(RunOutcome& outcome) {
   // The first block answers the request; the engine's answer to the last
   // block is its next request.
   outcome.bands.push_back({false, code, rect});
-  const bool sent = m_broker.send_data_stream(
-      bytes, [data](uint8_t* block, uint64_t offset, uint32_t n) { spreadCopy(block, data + offset, n); });
+  m_broker.preparePayload(bytes);
+  const bool sent = m_broker.send_data_stream(bytes, [this, data](uint8_t* block, uint64_t offset, uint32_t n) {
+    spreadCopy(block, data + offset, n);
+    // Begun once the first band is on its way, so as not to compete with its
+    // copy; the engine takes a while over its bands.
+    if (m_sparesWanted) {
+      m_sparesWanted = false;
+      makeSpares();
+    }
+  });
   if (!sent) {
     outcome.problem = "the engine ended while receiving a channel";
     return false;
@@ -194,6 +237,8 @@ bool HostSession::servePut(RunOutcome& outcome) {
   // stream ends the session, and the image is then never written out. Any
   // other band is gathered first (not zeroed: the stream fills all of it).
   const uint64_t bytes = m_target.bandBytes(rect);
+  takeSpare(code, rect.left == 0 && rect.top == 0 && rect.right == uint32_t(m_target.width) &&
+                      rect.bottom == uint32_t(m_target.height));
   uint8_t* into = m_target.packedBand(code, rect);
   std::unique_ptr<uint8_t[]> band;
   if (!into) {

@@ -7,7 +7,10 @@
 #include "master/HostImage.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Tavro::TVB {
@@ -56,6 +59,9 @@ HostHeader makeHostHeader(const HostImage& image, const RunOrder& order);
 class HostSession {
 public:
   HostSession(TVB::Broker& broker, const HostImage& source, HostImage& target);
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
   RunOutcome run(const RunOrder& order);
   // After the run request went out: serves the engine's channel requests
   // until its reply, which stays in the link for the caller to read.
@@ -66,6 +72,14 @@ private:
   bool serveGet(RunOutcome& outcome);
   bool servePut(RunOutcome& outcome);
   void stopEngine(RunOutcome& outcome, const std::string& why);
+  void makeSpares();
+  void takeSpare(uint8_t code, bool wholePlane);
+
+  // A batch run sends the whole image back: memory for the target's planes
+  // is made ready on a thread of its own while the engine fetches and works.
+  bool m_sparesWanted = false;
+  std::thread m_spareMaker;
+  std::map<uint8_t, std::shared_ptr<PlaneBuffer>> m_spares;
 
   TVB::Broker& m_broker;
   const HostImage& m_source;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,15 +72,9 @@ bool writeTextFile(const std::string& path, const std::string& text, std::string
   return true;
 }
 
-// A private directory (0700) for the link file, with an unpredictable name,
-// in the user's runtime directory when there is one.
+// A private directory (0700) for the link file, with an unpredictable name.
 std::string makeLinkDirectory(std::string& error) {
-  std::string base;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-    struct stat st;
-    if (*runtime && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && ::access(runtime, W_OK) == 0) base = runtime;
-  }
-  if (base.empty()) base = fs::temp_directory_path().string();
+  const std::string base = linkFileBase();
   std::string templ = base + "/brisel-link-XXXXXX";
   if (!::mkdtemp(templ.data())) {
     error = "cannot create a link directory in " + base + ": " + std::strerror(errno);
@@ -158,6 +153,31 @@ private:
 };
 
 }  // namespace
+
+std::string linkFileBase(const char* runtimeDir, const FreeBytes& freeBytes) {
+  // A directory in memory spares the pad the file system's work on every
+  // page the two processes first write, but a memory file system that runs
+  // out of pages while the pad is in use kills both processes (SIGBUS): it
+  // is taken only with room for the whole pad to spare.
+  auto usable = [&](const std::string& dir) {
+    struct stat st;
+    if (dir.empty() || ::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(dir.c_str(), W_OK) != 0)
+      return false;
+    const std::optional<uint64_t> room = freeBytes(dir);
+    return room && *room >= kLinkRoom;
+  };
+  if (runtimeDir && usable(runtimeDir)) return runtimeDir;
+  if (usable(kSharedMemoryDir)) return kSharedMemoryDir;
+  return fs::temp_directory_path().string();
+}
+
+std::string linkFileBase() {
+  return linkFileBase(std::getenv("XDG_RUNTIME_DIR"), [](const std::string& dir) -> std::optional<uint64_t> {
+    struct statvfs v;
+    if (::statvfs(dir.c_str(), &v) != 0) return std::nullopt;
+    return uint64_t(v.f_bavail) * uint64_t(v.f_frsize);
+  });
+}
 
 std::string launcherUsage() {
   std::string presets;

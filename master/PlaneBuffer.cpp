@@ -14,6 +14,13 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // Below this a plane is an ordinary allocation: huge pages would only waste
 // memory.
 constexpr size_t kMappedFrom = kHugePage;
+constexpr size_t kSmallPage = 4096;
+// madvise's populate-for-writing (Linux 5.14); older kernels refuse it.
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;
+#endif
 
 }  // namespace
 
@@ -45,6 +52,12 @@ PlaneBuffer::PlaneBuffer(const PlaneBuffer& other) : PlaneBuffer(other.m_size) {
 }
 
 PlaneBuffer::~PlaneBuffer() { release(); }
+
+void PlaneBuffer::touch() {
+  if (m_mapping && ::madvise(m_mapping, m_mappingSize, kPopulateWrite) == 0) return;
+  volatile uint8_t* p = m_data;
+  for (size_t i = 0; i < m_size; i += kSmallPage) p[i] = 0;
+}
 
 void PlaneBuffer::release() {
   if (m_mapping)

@@ -18,6 +18,12 @@ public:
   PlaneBuffer& operator=(const PlaneBuffer&) = delete;
   ~PlaneBuffer();
 
+  // Has every page of the buffer in memory (the kernel's populate where it
+  // has one, else one write of the zero already there per page), so the
+  // first real write pays no page faults. Only for a buffer no one else
+  // uses yet.
+  void touch();
+
   size_t size() const { return m_size; }
   uint8_t* data() { return m_data; }
   const uint8_t* data() const { return m_data; }

@@ -4,17 +4,18 @@
 # neutral parameters and with "TAVRO Default", on one worker and on all.
 # One line per run: wall and CPU seconds, peak resident memory (the larger
 # of launcher and engine; the engine is the launcher's child) and the MD5 of
-# the written image. Also times the launcher's own read and write of the
-# image for comparison (--launcher-only; an interactive run, which opens the
-# product window and so only ends once a window is closed for it).
+# the written image. With --launcher-only it first times the launcher's own
+# read and write of the same TIFF (bench_LauncherFileBench, best of three, no
+# engine and no window) and prints each neutral run's wall time as a multiple
+# of it.
 #
 # Usage: scripts/bench-batch.sh [--size WxH] [--repeat N] [--keep] [--bits 8|16|both]
-#                               [--default-only] [--launcher-only]
+#                               [--default-only | --neutral-only] [--launcher-only]
 # Environment: BRISEL_BUILD_DIR (default build/), BENCH_DIR (default a temp dir).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISEL_BUILD_DIR:-$root/build}
-width=6000 height=4000 repeat=1 keep=0 depths="8 16" neutral=1 launcherOnly=0
+width=6000 height=4000 repeat=1 keep=0 depths="8 16" neutral=1 default=1 launcherOnly=0
 while [ $# -gt 0 ]; do
   case $1 in
     --size) width=${2%x*}; height=${2#*x}; shift 2 ;;
@@ -22,13 +23,16 @@ while [ $# -gt 0 ]; do
     --keep) keep=1; shift ;;
     --bits) depths=${2/both/8 16}; shift 2 ;;
     --default-only) neutral=0; shift ;;
+    --neutral-only) default=0; shift ;;
     --launcher-only) launcherOnly=1; shift ;;
-    *) echo "usage: $0 [--size WxH] [--repeat N] [--keep] [--bits 8|16|both] [--default-only] [--launcher-only]" >&2
+    *) echo "usage: $0 [--size WxH] [--repeat N] [--keep] [--bits 8|16|both] [--default-only | --neutral-only] [--launcher-only]" >&2
        exit 4 ;;
   esac
 done
 
-for tool in brisel brisel-engine brisel-bench-image; do
+tools="brisel brisel-engine brisel-bench-image"
+[ "$launcherOnly" = 0 ] || tools="$tools bench_LauncherFileBench"
+for tool in $tools; do
   if [ ! -x "$build/$tool" ]; then
     echo "bench-batch: $build/$tool is missing; build with scripts/build.sh first" >&2
     exit 4
@@ -55,6 +59,20 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 echo "# $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg), image ${width}x${height}"
 printf '%-7s %-14s %-7s %8s %8s %9s  %s\n' image params workers wall_s cpu_s peak_MB output_md5
 
+# The launcher's read and write of IMAGE with BITS per sample, in seconds
+# (best of the benchmark's iterations).
+launcherSeconds() {
+  local image=$1 bits=$2 json=$work/launcher.json
+  if ! env "BRISEL_BENCH_TIFF$bits=$image" "$build/bench_LauncherFileBench" \
+      --benchmark_filter="^BM_LauncherReadWrite/bits:$bits/" --benchmark_format=json >"$json" 2>"$work/launcher.txt"; then
+    echo "bench-batch: bench_LauncherFileBench failed:" >&2
+    cat "$work/launcher.txt" >&2
+    exit 3
+  fi
+  python3 -c 'import json, sys; print("%.3f" % (json.load(open(sys.argv[1]))["benchmarks"][0]["best_ms"] / 1000))' "$json"
+}
+
+declare -A launcherWall
 # run LABEL PARAMS-LABEL WORKERS -- launcher arguments...
 run() {
   local image=$1 label=$2 workers=$3
@@ -72,19 +90,26 @@ run() {
   local sum=-
   [ -f "$out" ] && sum=$(md5sum "$out" | cut -d' ' -f1)
   read -r wall user sys rss <"$stats"
-  printf '%-7s %-14s %-7s %8.2f %8.2f %9.0f  %s\n' "$(basename "$image" .tif | sed 's/.*-//')-bit" "$label" \
-    "$workers" "$wall" "$(echo "$user + $sys" | bc)" "$(echo "$rss / 1024" | bc)" "$sum"
+  local bits
+  bits=$(basename "$image" .tif | sed 's/.*-//')
+  local ratio=
+  [ "$label" != neutral ] || [ -z "${launcherWall[$bits]:-}" ] ||
+    ratio=$(printf '  (%.1fx the launcher'"'"'s read+write)' "$(echo "$wall / ${launcherWall[$bits]}" | bc -l)")
+  printf '%-7s %-14s %-7s %8.2f %8.2f %9.0f  %s%s\n' "$bits-bit" "$label" \
+    "$workers" "$wall" "$(echo "$user + $sys" | bc)" "$(echo "$rss / 1024" | bc)" "$sum" "$ratio"
 }
 
 for ((i = 0; i < repeat; ++i)); do
   for bits in $depths; do
     image=$work/portrait-${width}x${height}-$bits.tif
-    # Interactive requests fetch nothing: this is the launcher's own reading
-    # and writing of the image, but the product window has to be closed.
-    [ "$launcherOnly" = 0 ] || run "$image" "launcher-only" - -p "$work/neutral.info"
+    if [ "$launcherOnly" = 1 ]; then
+      launcherWall[$bits]=$(launcherSeconds "$image" "$bits")
+      printf '%-7s %-14s %-7s %8.2f %8s %9s  %s\n' "$bits-bit" "launcher-only" - "${launcherWall[$bits]}" - - \
+        "(read+write of the TIFF, no engine)"
+    fi
     for workers in 1 all; do
       [ "$neutral" = 0 ] || run "$image" neutral "$workers" --batch -p "$work/neutral.info"
-      run "$image" "TAVRO Default" "$workers" --batch --preset "TAVRO Default"
+      [ "$default" = 0 ] || run "$image" "TAVRO Default" "$workers" --batch --preset "TAVRO Default"
     done
   done
 done

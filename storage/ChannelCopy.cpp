@@ -180,4 +180,27 @@ void getData(const DataChannel& channel, const Rect& rect, void* data, int32_t s
   });
 }
 
+void prepareWrite(DataChannel& channel, const Rect& rect, uint32_t row0, uint32_t row1) {
+  const Rect r = rect.intersected(channel.bounds());
+  if (r.isEmpty()) return;
+  const DataChannel::TileRange range = DataChannel::tileRange(r);
+  const size_t tileBytes = size_t(Detail::kTileElements) * channel.elementSize();
+  DataChannel::TileReadWrite cursor(&channel, ~0u, DataChannel::TileReadWrite::kOverwrite);
+  for (uint32_t row = std::max(row0, range.row0); row < std::min(row1, range.row1); ++row) {
+    if (int(row) * kTileSize < r.top || int(row) * kTileSize + kTileSize > r.bottom) continue;
+    for (uint32_t col = range.col0; col < range.col1; ++col) {
+      if (int(col) * kTileSize < r.left || int(col) * kTileSize + kTileSize > r.right) continue;
+      const uint32_t n = tileIndex(channel, int(col), int(row));
+      {
+        const DataChannel::TileReadOnly look(&channel, n);
+        if (look.tile()->ownerCount() < 2) continue;
+      }
+      // Zeros, as the shared tile of a new channel holds: what the tile
+      // reads as only changes with the write that follows.
+      cursor.switchTo(n);
+      std::memset(cursor.as<uint8_t>(), 0, tileBytes);
+    }
+  }
+}
+
 }  // namespace Tavro::DataStorage

@@ -25,4 +25,14 @@ void copy(DataChannel& dst, const Tavro::Detail::Region& region, const DataChann
 void setData(DataChannel& channel, const Tavro::Detail::RectT<int>& rect, const void* data, int32_t stride);
 void getData(const DataChannel& channel, const Tavro::Detail::RectT<int>& rect, void* data, int32_t stride);
 
+// Readies the channel for a setData over all of rect, for the tile rows
+// row0..row1 (of DataChannel::tileRange(rect)): each tile that rect covers
+// whole and that the channel shares with others (a new channel's zero tile)
+// is replaced by a private tile of zeros, so that the write finds its memory
+// allocated and first touched. What those tiles held is lost (a new
+// channel's read the same before): only ahead of a write of all of rect.
+// Meant to run on other threads while the data is still on its way; no one
+// else may use the channel meanwhile.
+void prepareWrite(DataChannel& channel, const Tavro::Detail::RectT<int>& rect, uint32_t row0, uint32_t row1);
+
 }  // namespace Tavro::DataStorage

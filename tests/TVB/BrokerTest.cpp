@@ -357,3 +357,32 @@ TEST_F(BrokerContract, BlockLargerThanTheRestAborts) {
   EXPECT_THAT(text, ::testing::HasSubstr("receive_data_block: expected 8 bytes of 8, block_size 9\n"));
   EXPECT_THAT(text, ::testing::HasSubstr("receive_data_block: block_size <= size"));
 }
+
+// Mapping the payload area ahead changes nothing in it, on either side, for
+// any size up to and past the payload's end.
+TEST(Broker, PreparingThePayloadKeepsWhatIsThere) {
+  const uint64_t written = uint64_t(3) << 20;
+  const auto data = pattern(written, 29);
+  bool same = false;
+  LinkPair link;
+  link.startEngine([&](Broker& engine) {
+    for (uint64_t n : {uint64_t(0), uint64_t(1), uint64_t(5000), written, uint64_t(TVBDataPad::MaxDataSize) * 2})
+      engine.preparePayload(n);
+    same = std::memcmp(engine.msg_data(), data.data(), data.size()) == 0 &&
+           engine.pad()->endMark == TVBDataPad::EndMark;
+    engine.send_message(S2M_Done, nullptr, 0, 0);
+  });
+  ASSERT_TRUE(link.connect());
+  link.master->preparePayload(written / 2);
+  std::memcpy(link.master->msg_data(), data.data(), data.size());
+  link.master->preparePayload(written);
+  link.master->preparePayload(uint64_t(TVBDataPad::MaxDataSize) + 1);
+  ASSERT_TRUE(link.master->send_prepared_message(M2S_Run, uint32_t(written), 0));
+  EXPECT_EQ(link.master->msg_id(), uint32_t(S2M_Done));
+  link.master->pad()->msgId = M2S_Quit;
+  sem_post(&link.master->pad()->engineSemaphore);
+  link.joinEngine();
+  EXPECT_EQ(link.engineErrorText(), "");
+  EXPECT_TRUE(same);
+  EXPECT_EQ(std::memcmp(link.master->msg_data(), data.data(), data.size()), 0);
+}

@@ -371,3 +371,58 @@ TEST(HostExchangeLink, SmallImageTravelsAsOneBandPerChannel) {
   EXPECT_EQ(plane.channelMask(), 0x21E0u);
   EXPECT_EQ(plane.channelType(0), -2);
 }
+
+// A fetch into a plane that holds an older image writes over that image's
+// tiles: the result is the host's image whatever the plane held, and a copy
+// of the old plane made before keeps the old pixels.
+TEST(HostExchangeLink, FetchOverAnOldImageLeavesItsCopiesAlone) {
+  struct Case {
+    int bytes, width, height;
+    int oldWidth, oldHeight, oldType;  // the old image's size and type (0: the host's)
+  };
+  const Case cases[] = {
+      {1, 130, 70, 130, 70, 0},    // edge tiles cut on both sides
+      {2, 200, 128, 200, 128, 0},  // 16-bit, whole tile rows
+      {1, 128, 64, 128, 64, 0},    // whole tiles only
+      {1, 130, 70, 64, 64, 0},     // old image of another size
+      {1, 130, 70, 130, 70, DataStorage::kTypeU16},  // old image of another type
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bytes << "-byte " << c.width << "x" << c.height << " over "
+                                      << c.oldWidth << "x" << c.oldHeight << " type " << c.oldType);
+    // Green is one value everywhere: every tile of the result is uniform.
+    HostImage source = makeImage(HostRGB, c.bytes, false, c.width, c.height);
+    for (int y = 0; y < c.height; ++y) std::memset(source.row(Master::HostGreen, y), 77, source.rowBytes());
+    std::vector<std::vector<uint8_t>> fetched, kept, keptExpected;
+    bool ok = true, greenUniform = false;
+    const RunOutcome o = runWithEngine(source, [&] {
+      const PixelFormat format = dsChannelType(false);
+      PixelPlane plane(0x1C, c.oldType ? c.oldType : channelTypeFromHostBytes(c.bytes), c.oldWidth, c.oldHeight);
+      for (int i = 0; i < format.count; ++i) {
+        DataChannel* ch = plane.writableChannel(format.channels[i].id);
+        std::vector<uint8_t> junk(size_t(c.oldWidth) * c.oldHeight * ch->elementSize());
+        for (size_t k = 0; k < junk.size(); ++k) junk[k] = uint8_t(k * 13 + i * 5 + 1);
+        DataStorage::setData(*ch, ch->bounds(), junk.data(), int32_t(size_t(c.oldWidth) * ch->elementSize()));
+        keptExpected.push_back(junk);
+      }
+      const PixelPlane copy = plane;
+      ok = getFromHost(plane, hostImageRect(), false);
+      for (int i = 0; i < format.count; ++i) {
+        const int id = format.channels[i].id;
+        fetched.push_back(channelBytes(*plane.channel(id), plane.channel(id)->bounds()));
+        kept.push_back(channelBytes(*copy.channel(id), copy.channel(id)->bounds()));
+      }
+      uint8_t value[4] = {};
+      greenUniform = plane.channel(3)->isUniform(value);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(o.bands.size(), 3u);
+    const Rect all(0, 0, c.width, c.height);
+    ASSERT_EQ(fetched.size(), 3u);
+    EXPECT_EQ(fetched[0], hostBytes(source, Master::HostRed, all));
+    EXPECT_EQ(fetched[1], hostBytes(source, Master::HostGreen, all));
+    EXPECT_EQ(fetched[2], hostBytes(source, Master::HostBlue, all));
+    EXPECT_EQ(kept, keptExpected);
+    EXPECT_TRUE(greenUniform);
+  }
+}

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -78,6 +79,14 @@ TEST_P(HostImageCopy, WritingOneCopyLeavesTheOtherAlone) {
 
 const std::vector<uint8_t> kBand(size_t(kWidth) * 2 * kHeight, 0xEE);
 
+// Memory for a plane of the test images whose bytes are not zero, as a
+// spare's may be after use elsewhere.
+std::shared_ptr<PlaneBuffer> junkSpare(size_t bytes = size_t(kWidth) * 2 * kHeight) {
+  auto spare = std::make_shared<PlaneBuffer>(bytes);
+  std::fill(spare->data(), spare->data() + spare->size(), uint8_t(0x5A));
+  return spare;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOfWriting, HostImageCopy,
     ::testing::Values(
@@ -98,7 +107,35 @@ INSTANTIATE_TEST_SUITE_P(
                     ASSERT_NE(into, nullptr);
                     std::fill(into, into + t.bandBytes(all), uint8_t(0xEE));
                   },
-                  0, kHeight, true}),
+                  0, kHeight, true},
+        WriteCase{"a band of rows into a spare",
+                  [](HostImage& t) {
+                    t.takeSpare(HostGreen, junkSpare(), false);
+                    t.writeBand(HostGreen, HostRect{0, 1, kWidth, 3}, kBand.data());
+                  },
+                  1, 3, true},
+        WriteCase{"the whole plane into a spare",
+                  [](HostImage& t) {
+                    const HostRect all{0, 0, kWidth, kHeight};
+                    t.takeSpare(HostGreen, junkSpare(), true);
+                    uint8_t* into = t.packedBand(HostGreen, all);
+                    ASSERT_NE(into, nullptr);
+                    std::fill(into, into + t.bandBytes(all), uint8_t(0xEE));
+                  },
+                  0, kHeight, true},
+        WriteCase{"a spare of another size is not taken",
+                  [](HostImage& t) {
+                    t.takeSpare(HostGreen, junkSpare(16), false);
+                    t.row(HostGreen, 1)[0] = 0xEE;
+                  },
+                  1, 2, false},
+        WriteCase{"a plane of its own takes no spare",
+                  [](HostImage& t) {
+                    t.row(HostGreen, 1)[0] = 0xEE;
+                    t.takeSpare(HostGreen, junkSpare(), false);
+                    t.takeSpare(HostGreen, junkSpare(), true);
+                  },
+                  1, 2, false}),
     [](const ::testing::TestParamInfo<WriteCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p; ++p)
@@ -114,6 +151,16 @@ TEST(HostImageCopy, ReadingSharesTheSourcePlane) {
   EXPECT_EQ(target.row(HostGreyChannel, 0), static_cast<const HostImage&>(source).row(HostGreyChannel, 0));
   EXPECT_EQ(target.packedBand(HostGreyChannel, HostRect{0, 0, kWidth, kHeight}),
             static_cast<const HostImage&>(source).row(HostGreyChannel, 0));
+}
+
+// The planes still shared are the ones neither side has written yet.
+TEST(HostImageCopy, SharedPlanesAreTheOnesNotYetWritten) {
+  HostImage source = blankHostImage(HostRGB, 1, false, kWidth, kHeight);
+  HostImage target = source;
+  EXPECT_EQ(target.sharedPlanes(), (std::vector<uint8_t>{HostRed, HostGreen, HostBlue}));
+  target.row(HostGreen, 0)[0] = 1;
+  source.row(HostBlue, 0)[0] = 1;
+  EXPECT_EQ(target.sharedPlanes(), (std::vector<uint8_t>{HostRed}));
 }
 
 }  // namespace

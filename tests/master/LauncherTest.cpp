@@ -4,6 +4,7 @@
 
 #include "core/InfoText.h"
 #include "master/ImageFile.h"
+#include "master/Launcher.h"
 #include "presets/BuiltInPresets.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/support/TestSupport.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -270,5 +272,42 @@ TEST(Launcher, LeavesNoLinkFilesBehind) {
     EXPECT_EQ(r.status, c.status) << c.args[1] << ": " << r.err;
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_empty(runtime.path(), ec)) << c.args[1];
+  }
+}
+
+TEST(Launcher, LinkFileGoesToMemoryOnlyWithRoomForTheWholePad) {
+  if (::access(Master::kSharedMemoryDir, W_OK) != 0) GTEST_SKIP() << "no writable /dev/shm here";
+  TempDir runtime, dir;
+  writeText(dir.file("plain-file"), "not a directory");
+  const std::string temp = std::filesystem::temp_directory_path().string();
+  const uint64_t pad = 0x4001000;  // the largest pad file, rounded to pages
+  struct Case {
+    const char* what;
+    std::string runtimeDir;  // empty: XDG_RUNTIME_DIR not set
+    std::optional<uint64_t> runtimeRoom, sharedRoom;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"runtime directory with room", runtime.path(), uint64_t(1) << 30, uint64_t(1) << 30, runtime.path()},
+      {"runtime directory too small", runtime.path(), pad, uint64_t(1) << 30, Master::kSharedMemoryDir},
+      {"runtime directory of unknown room", runtime.path(), std::nullopt, uint64_t(1) << 30, Master::kSharedMemoryDir},
+      {"runtime directory is a file", dir.file("plain-file"), uint64_t(1) << 30, uint64_t(1) << 30,
+       Master::kSharedMemoryDir},
+      {"no runtime directory", "", std::nullopt, uint64_t(1) << 30, Master::kSharedMemoryDir},
+      {"small /dev/shm", "", std::nullopt, uint64_t(32) << 20, temp},
+      {"/dev/shm just big enough", "", std::nullopt, Master::kLinkRoom, Master::kSharedMemoryDir},
+      {"/dev/shm one byte short", "", std::nullopt, Master::kLinkRoom - 1, temp},
+      {"both too small", runtime.path(), pad, pad, temp},
+  };
+  EXPECT_GT(Master::kLinkRoom, pad);
+  for (const Case& c : cases) {
+    const auto freeBytes = [&](const std::string& d) -> std::optional<uint64_t> {
+      if (d == c.runtimeDir) return c.runtimeRoom;
+      if (d == Master::kSharedMemoryDir) return c.sharedRoom;
+      ADD_FAILURE() << c.what << ": asked about " << d;
+      return std::nullopt;
+    };
+    EXPECT_EQ(Master::linkFileBase(c.runtimeDir.empty() ? nullptr : c.runtimeDir.c_str(), freeBytes), c.expected)
+        << c.what;
   }
 }
