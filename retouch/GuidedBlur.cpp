@@ -6,6 +6,7 @@
 #include "retouch/GuidedBands.h"
 #include "retouch/NoiseField.h"
 #include "retouch/RowSums.h"
+#include "retouch/StageClock.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Tavro::Document::Filters {
@@ -121,7 +123,8 @@ bool lumJob(const Rect& rect, ProgressData* progress, const PixelPlane& src, Dat
             w = DataChannel::TileReadWrite(dst)](int tx, int ty, const Rect& part) mutable {
       if (part.isEmpty()) return;
       const uint32_t t = tileNumber(dst, tx, ty);
-      cr.switchTo(t), cg.switchTo(t), cb.switchTo(t), w.switchTo(t);
+      cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
+      enterToWrite(w, t, part);
       float* o = w.as<float>();
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
@@ -622,7 +625,10 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
   // as it is done finds it ready, and its passes run while the blurs' planes
   // are not yet held.
   begin("makeNoise");
-  if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
+  {
+    StageClock::Scope noiseTime("noise");
+    if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
+  }
   do {
     const bool gpu = !gpuForbidden && layer->isGPUEnabled();
     // The radii come from the whole image; a preview's plane is only a crop
@@ -634,8 +640,11 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       return guidedFilterWith(in, out, g, r, area, progress, work);
     };
     begin("structure1");
+    std::optional<StageClock::Scope> blurTime(std::in_place, "fine blur");
     if (!structure(src, A, guide, radii.r, ext) || isCancelled(progress)) return fail();
     begin("structure2");
+    blurTime.reset();
+    blurTime.emplace("medium blur");
     if (!structure(A, B, guide, radii.s + radii.r, ext) || isCancelled(progress)) return fail();
     if (spentGuide && !gpu) {
       // G shares the guide's tiles until the coarse blur copies L over it;
@@ -645,6 +654,8 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       work.channels.G = DataChannel(src.width(), src.height(), -3);
     }
     begin("makeLum");
+    blurTime.reset();
+    blurTime.emplace("luminance");
     DataChannel L(src.width(), src.height(), -3);
     if (B.hasChannel(kChannelGrey)) {
       if (progress) {
@@ -661,6 +672,8 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
     }
     if (isCancelled(progress)) return fail();
     begin("structure3");
+    blurTime.reset();
+    blurTime.emplace("coarse blur");
     if (gpu) {
       if (!structure(B, C, L, radii.M, rect) || isCancelled(progress)) return fail();
       // The device blurs every channel at once: the caller hears of each after.

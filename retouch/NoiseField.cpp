@@ -2,6 +2,7 @@
 
 #include "core/StageWeights.h"
 #include "retouch/PlaneBlur.h"
+#include "retouch/StageClock.h"
 #include "retouch/TileJob.h"
 
 #include <QtGlobal>
@@ -180,7 +181,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     forEachTileParallel(rect, progress, [&]() {
       return [&, w = DataChannel::TileReadWrite(grain)](int tx, int ty, const Rect& part) mutable {
         if (part.isEmpty()) return;
-        w.switchTo(tileNumber(grain, tx, ty));
+        enterToWrite(w, tileNumber(grain, tx, ty), part);
         float* d = w.as<float>();
         for (int y = part.top; y < part.bottom; ++y)
           for (int x = part.left; x < part.right; ++x)
@@ -190,10 +191,12 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   }
   if (isCancelled(progress)) return cancelled();
 
+  StageClock::mark("noise field made");
   share("blurNoise");
   blurChannel(grain, grain, kBlurSigma, kBlurSigma, rect, grain.bounds(), progress, false);
   if (isCancelled(progress)) return cancelled();
 
+  StageClock::mark("noise blurred");
   share("distortion");
   // A rectangle thinner than 2 pixels has no room to warp in; its grain
   // stays as blurred.
@@ -207,7 +210,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
       return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain)](int tx, int ty,
                                                                                          const Rect& part) mutable {
         if (part.isEmpty()) return;
-        w.switchTo(tileNumber(grain, tx, ty));
+        enterToWrite(w, tileNumber(grain, tx, ty), part);
         float* d = w.as<float>();
         for (int y = part.top; y < part.bottom; ++y) {
           for (int x = part.left; x < part.right; ++x) {
