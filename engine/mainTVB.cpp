@@ -80,6 +80,7 @@ int mainTVB(int argc, char** argv) {
   } catch (...) {
     exitCode = 3;
   }
+  Document::Filters::StageClock::mark("engine leaves main");
   return exitCode;
 }
 

@@ -25,8 +25,9 @@ constexpr int kTile = 64;
 constexpr int kBandRows = 64;
 // Columns per job of the column sums and of the writing into tiles.
 constexpr int kPieceColumns = 256;
-// Rows per job of the running sums across.
-constexpr int kJobRows = 8;
+// Rows per job of the running sums across: one interleaved group, so a
+// band makes sixteen jobs and keeps every worker of a machine busy.
+constexpr int kJobRows = kSumRows;
 constexpr int kMaxChannels = 31;
 
 int groups(int from, int to, int per) { return (to - from + per - 1) / per; }
