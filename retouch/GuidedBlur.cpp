@@ -393,9 +393,9 @@ struct GuidedWork {
   GuidedBands bands;
 };
 
-// band(id, rows), when given, hears of the rows of channel id as they are
-// complete, before after(id).
-using ChannelBand = std::function<bool(int id, const Rect& rows)>;
+// band(ids, rows), when given, hears of the rows of the channels ids as
+// they are complete, before after(id) of each.
+using ChannelBand = std::function<bool(uint32_t ids, const Rect& rows)>;
 
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
                       ProgressData* progress, GuidedWork& work, const ChannelDone& after = {},
@@ -417,14 +417,11 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
                  ProgressData* progress, GuidedChannels& channels, uint32_t ids);
 
 // Band by band; a channel the bands leave unfinished goes through the
-// planes. after(id), when given, runs as soon as channel id is complete, and
-// the channels then go one at a time.
+// planes. after(id), when given, runs for each channel once all are
+// complete.
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
                       ProgressData* progress, GuidedWork& work, const ChannelDone& after, const ChannelBand& band) {
   const uint32_t ids = P.channelMask() & ~(1u << kChannelAlpha);
-  int n = 0;
-  for (int id = 1; id < 31; ++id)
-    if (ids & (1u << id)) ++n;
   if (progress) progress->pushRange();
   auto leave = [&](bool ok) {
     if (progress) progress->popRange();
@@ -441,13 +438,20 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
     return !isCancelled(progress);
   };
   if (!after) return leave(part(ids, 1.0, {}));
-  for (int id = 1; id < 31; ++id) {
-    if (!(ids & (1u << id))) continue;
-    std::function<bool(const Rect&)> bandDone;
-    if (band) bandDone = [&](const Rect& rows) { return band(id, rows); };
-    if (!part(1u << id, 1.0 / double(n), bandDone)) return leave(false);
-    if (!after(id) || isCancelled(progress)) return leave(false);
-  }
+  // Every channel at once, so each band's jobs carry all of their work.
+  // While the bands run, the channels left for the planes are those
+  // known before the first band: the bands hear of the others only.
+  if (progress) progress->setProgress(1.0);
+  uint32_t planeIds = 0;
+  std::function<bool(const Rect&)> bandDone;
+  if (band) bandDone = [&](const Rect& rows) { return band(ids & ~planeIds, rows); };
+  if (work.bands.run(P, O, guide, r, R, ids, progress, &planeIds, bandDone) == GuidedBands::Outcome::Cancelled)
+    return leave(false);
+  if (planeIds && !planeGuided(P, O, guide, r, R, nullptr, work.channels, planeIds)) return leave(false);
+  if (planeIds && band && !band(planeIds, R)) return leave(false);
+  if (isCancelled(progress)) return leave(false);
+  for (int id = 1; id < 31; ++id)
+    if ((ids & (1u << id)) && (!after(id) || isCancelled(progress))) return leave(false);
   return leave(true);
 }
 
@@ -586,7 +590,7 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress, const std::function<bool(int id)>& coarseDone,
-                       const std::function<bool(int id, const Rect& rows)>& coarseBand) {
+                       const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand) {
   return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone,
                    coarseBand);
 }
@@ -679,7 +683,7 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       // The device blurs every channel at once: the caller hears of each after.
       if (coarseDone)
         for (int id = 1; id < 32; ++id)
-          if (C.hasChannel(id) && ((coarseBand && !coarseBand(id, rect)) || !coarseDone(id))) return fail();
+          if (C.hasChannel(id) && ((coarseBand && !coarseBand(1u << id, rect)) || !coarseDone(id))) return fail();
     } else if (!guidedFilterWith(B, C, L, radii.M, rect, progress, work, coarseDone, coarseBand) ||
                isCancelled(progress)) {
       return fail();
