@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <unistd.h>
+
 namespace Tavro::Document::Filters {
 
 namespace {
@@ -30,8 +32,14 @@ void StageClock::mark(const char* what) {
   if (!enabled()) return;
   // One write per line, so marks of several threads do not interleave.
   const double thread = seconds(CLOCK_THREAD_CPUTIME_ID);
-  std::fprintf(stderr, "stage %.3f cpu %.3f waits %ld serial %.3f %s\n", seconds(CLOCK_MONOTONIC),
-               seconds(CLOCK_PROCESS_CPUTIME_ID), g_waits.load(std::memory_order_relaxed), thread - t_inJobs, what);
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  std::fprintf(stderr, "stage %.3f cpu %.3f waits %ld serial %.3f rss %ld %s\n", seconds(CLOCK_MONOTONIC),
+               seconds(CLOCK_PROCESS_CPUTIME_ID), g_waits.load(std::memory_order_relaxed), thread - t_inJobs,
+               resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024, what);
 }
 
 void StageClock::countWait() {

@@ -3,7 +3,9 @@
 // goes: only when TAVRO_STAGE_TIMES is set in the environment, else one
 // relaxed load per mark. Each line holds the monotonic clock (the same in
 // every process of a machine, so the launcher's and the engine's marks line
-// up), the process's CPU seconds so far and the mark's text.
+// up), the process's CPU seconds so far, the pool waits so far, the
+// marking thread's CPU seconds outside pool jobs, the resident MiB and the
+// mark's text.
 
 namespace Tavro::Document::Filters {
 
