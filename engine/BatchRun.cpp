@@ -6,6 +6,7 @@
 #include "gui/TavroProgressWindow.h"
 #include "GPGPU/OpenCLlayout.h"
 #include "retouch/BriselGPUFilter.h"
+#include "retouch/StageClock.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 
 #include <memory>
+#include <optional>
 
 namespace Tavro {
 
@@ -53,11 +55,13 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
   const QString title = runTitle();
   int16_t status = 0;
   DataStorage::PixelPlane plane;
+  std::optional<Document::Filters::StageClock::Scope> fetchTime(std::in_place, "fetch");
   if (!host.fetch(plane)) {
     criticalMessage(title, QCoreApplication::translate("QObject", "Error loading image data from host application"));
     throw HostFetchFailure();
   }
 
+  fetchTime.reset();
   std::unique_ptr<TavroProgressWindow> window;
   if (widgetsAvailable()) {
     window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Brisel processing image"),
@@ -67,7 +71,10 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
   }
   // The graphics device is only opened for a run with work to do: its
   // kernels take a while to prepare.
-  if (!CalcThread::leavesImageAsItIs(params)) Document::Filters::initGPU();
+  if (!CalcThread::leavesImageAsItIs(params)) {
+    Document::Filters::StageClock::Scope gpuTime("initGPU");
+    Document::Filters::initGPU();
+  }
   GPGPU::OpenCLlayout* layer = GPGPU::OpenCLlayout::instance();
 
   CalcThread thread(stages);
@@ -101,6 +108,7 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
     }
     status = -128;
   } else {
+    Document::Filters::StageClock::Scope putTime("put");
     status = host.put(plane) ? 0 : -128;
   }
   if (window) window->hide();

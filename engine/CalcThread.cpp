@@ -2,6 +2,7 @@
 
 #include "GPGPU/OpenCLlayout.h"
 #include "core/StageWeights.h"
+#include "retouch/StageClock.h"
 #include "storage/PlaneCopy.h"
 
 #include <QDebug>
@@ -15,6 +16,7 @@ using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::DataStorage::ProgressData;
 using Tavro::DataStorage::StageWeights;
+using Clock = Tavro::Document::Filters::StageClock::Scope;
 
 namespace {
 
@@ -131,6 +133,7 @@ void CalcThread::calculate() {
 
     if (colour) {
       need(m_stages.makeInnerRgb, "rgb");
+      Clock rgbTime("rgb");
       m_stages.makeInnerRgb(*image, rgb, workingProfile);
       check(true, "rgb");
       // Only Y guides the smoothing; the correction converts again from the
@@ -139,6 +142,7 @@ void CalcThread::calculate() {
       yuv = PixelPlane(kLuminanceBit, Tavro::DataStorage::kTypeF32, rgb.width(), rgb.height());
       share("rgb2yuv");
       need(m_stages.convertRGBtoYUV, "rgb2yuv");
+      Clock yuvTime("rgb2yuv");
       check(m_stages.convertRGBtoYUV(rgb, yuv, whole, &progress), "rgb2yuv");
     } else {
       rgb = *image;
@@ -154,10 +158,12 @@ void CalcThread::calculate() {
         hsi = PixelPlane(kTripleIds, Tavro::DataStorage::kTypeF32, rgb.width(), rgb.height());
         share("rgb2hsi");
         need(m_stages.convertRGBtoHSI, "rgb2hsi");
+        Clock hsiTime("rgb2hsi");
         check(m_stages.convertRGBtoHSI(rgb, hsi, R, &progress), "rgb2hsi");
       }
       mask = DataChannel(size, Tavro::DataStorage::kTypeU8);
       share("masking");
+      Clock maskTime("masking");
       if (gpuMask) {
         check(m_stages.gpuMasking(R, rgb, p, mask, &progress, &errorText), "masking");
       } else {
@@ -185,6 +191,7 @@ void CalcThread::calculate() {
         }
       }
       share("smooth");
+      Clock smoothTime("smooth");
       need(m_stages.highpass, "smooth");
       check(guided, "smooth");
       check(m_stages.highpass(R, QSize(rgb.width(), rgb.height()), rgb, handed, mask, p, rgb, &progress,
@@ -236,6 +243,7 @@ void CalcThread::calculate() {
     }
 
     need(m_stages.copyBack, "copy");
+    Clock copyTime("copy");
     check(m_stages.copyBack(*image, rgb, whole), "copy");
     succeeded = true;
   } catch (const StopRun&) {

@@ -5,6 +5,7 @@
 #include "core/Product.h"
 #include "engine/RunRequest.h"
 #include "engine/TavroApplication.h"
+#include "retouch/StageClock.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -30,9 +31,11 @@ struct CurrentBrokerScope {
 
 int mainTVB(int argc, char** argv) {
   log_trace("[S] mainTVB start\n");
+  Document::Filters::StageClock::mark("engine main");
   // Brings up the logger, settings, resources and language; the toolkit
   // takes its own options out of argv before the link option is looked for.
   TavroApplication app(argc, argv, QStringLiteral("Quenwick"));
+  Document::Filters::StageClock::mark("engine application ready");
   const QString settingsPrefix = TavroApplication::runSettingsPrefix(QString::fromLatin1(productName));
 
   int exitCode = 0;
@@ -77,6 +80,7 @@ int mainTVB(int argc, char** argv) {
   } catch (...) {
     exitCode = 3;
   }
+  Document::Filters::StageClock::mark("engine leaves main");
   return exitCode;
 }
 

@@ -77,8 +77,8 @@ bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, Pro
       if (part.isEmpty()) return;
       const uint32_t t = tileNumber(ref, tx, ty);
       cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
-      wy.switchTo(t);
-      if (ou) wu.switchTo(t), wv.switchTo(t);
+      enterToWrite(wy, t, part);
+      if (ou) enterToWrite(wu, t, part), enterToWrite(wv, t, part);
       alignas(16) float r[64], g[64], b[64];
       // A plane of Y alone: U and V are formed as always and dropped.
       alignas(16) float spareU[64], spareV[64];
@@ -109,7 +109,7 @@ bool yuvToRgbTiles(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, Pro
           if (part.isEmpty()) return;
           const uint32_t t = tileNumber(*orr, tx, ty);
           cy.switchTo(t), cu.switchTo(t), cv.switchTo(t);
-          wr.switchTo(t), wg.switchTo(t), wb.switchTo(t);
+          enterToWrite(wr, t, part), enterToWrite(wg, t, part), enterToWrite(wb, t, part);
           alignas(16) float r[64], g[64], b[64];
           for (int y = part.top; y < part.bottom; ++y) {
             const int i = tileIndex(part.left, y);
@@ -150,7 +150,7 @@ bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, Pro
       const uint32_t t = tileNumber(*oh, tx, ty);
       cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
       if (alpha) ca.switchTo(t);
-      wh.switchTo(t), ws.switchTo(t), wi.switchTo(t);
+      enterToWrite(wh, t, part), enterToWrite(ws, t, part), enterToWrite(wi, t, part);
       for (int y = part.top; y < part.bottom; ++y) {
         for (int x = part.left; x < part.right; ++x) {
           const int i = tileIndex(x, y);

@@ -25,8 +25,9 @@ constexpr int kTile = 64;
 constexpr int kBandRows = 64;
 // Columns per job of the column sums and of the writing into tiles.
 constexpr int kPieceColumns = 256;
-// Rows per job of the running sums across.
-constexpr int kJobRows = 8;
+// Rows per job of the running sums across: one interleaved group, so a
+// band makes sixteen jobs and keeps every worker of a machine busy.
+constexpr int kJobRows = kSumRows;
 constexpr int kMaxChannels = 31;
 
 int groups(int from, int to, int per) { return (to - from + per - 1) / per; }
@@ -216,15 +217,19 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
   std::size_t outBytes = 1;
   for (const DataChannel* o : outs) outBytes = std::max<std::size_t>(outBytes, o->elementSize());
   const std::size_t outRowBytes = W * outBytes;
-  uint8_t* const outBand = reinterpret_cast<uint8_t*>(
-      m_buffers->out.get((std::size_t(nc) * std::size_t(kBandRows) * outRowBytes + sizeof(float) - 1) / sizeof(float)));
+  // Two bands of them: one band's rows are made while the one before goes
+  // into the tiles.
+  const std::size_t outBandBytes = std::size_t(nc) * std::size_t(kBandRows) * outRowBytes;
+  uint8_t* const outBands =
+      reinterpret_cast<uint8_t*>(m_buffers->out.get((2 * outBandBytes + sizeof(float) - 1) / sizeof(float)));
   auto col1 = [&](int q, int j) { return band1 + (std::size_t(q) * std::size_t(band1Rows) + std::size_t(j)) * W; };
   auto col2 = [&](int q, int j) { return band2 + (std::size_t(q) * std::size_t(kBandRows) + std::size_t(j)) * W; };
   auto ringRow = [&](int q, int y) {
     return ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * W;
   };
-  auto outRow = [&](int c, int j) {
-    return outBand + (std::size_t(c) * std::size_t(kBandRows) + std::size_t(j)) * outRowBytes;
+  auto outRow = [&](int half, int c, int j) {
+    return outBands + std::size_t(half) * outBandBytes +
+           (std::size_t(c) * std::size_t(kBandRows) + std::size_t(j)) * outRowBytes;
   };
 
   // Whether each row of a and b inside the second reach holds one value,
@@ -338,9 +343,10 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
     });
   };
   // Column sums of stage 2 for output rows ya..yb.
-  auto stage2Columns = [&](int ya, int yb) {
-    const int pieceLeft = cl2 / kTile * kTile;
-    runTileRows(0, groups(pieceLeft, cr2, kPieceColumns), [&](uint32_t a, uint32_t b) {
+  const int pieceLeft2 = cl2 / kTile * kTile;
+  const int columns2Jobs = groups(pieceLeft2, cr2, kPieceColumns);
+  auto columns2 = [&](int ya, int yb, uint32_t a, uint32_t b) {
+      const int pieceLeft = pieceLeft2;
       const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
       const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr2 + kTile - 1) / kTile);
       const int x0 = std::max(cl2, tc0 * kTile), x1 = std::min(cr2, tc1 * kTile);
@@ -359,12 +365,10 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
                    x0, x1);
         if (yb > ya) std::copy(col2(q, yb - ya - 1) + x0, col2(q, yb - ya - 1) + x1, c + x0);
       }
-    });
-    primed2 = true;
   };
-  // Means of a and b for output rows ya..yb, and the result rows.
-  auto stage2Rows = [&](int ya, int yb) {
-    runTileRows(0, groups(ya, yb, kJobRows), [&](uint32_t a, uint32_t b) {
+  // Means of a and b for output rows ya..yb, and the result rows into half
+  // of the result buffer.
+  auto rows2 = [&](int half, int ya, int yb, uint32_t a, uint32_t b) {
       thread_local std::vector<float> t_means;
       if (t_means.size() < std::size_t(q2 + 1) * kSumRows * W) t_means.resize(std::size_t(q2 + 1) * kSumRows * W);
       float* means = t_means.data();
@@ -379,15 +383,14 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
           g.row(j0 + j, R.left, R.right, gRow);
           for (int c = 0; c < nc; ++c)
             resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gRow, R.left, R.right,
-                        outRow(c, j0 + j - ya));
+                        outRow(half, c, j0 + j - ya));
         }
       }
-    });
   };
   // The result rows ya..yb into the channels' tiles.
   const int pieceLeftOut = R.left / kTile * kTile;
   const int writeJobs = groups(pieceLeftOut, R.right, kPieceColumns);
-  auto writeOutJob = [&](int ya, int yb, uint32_t a, uint32_t b) {
+  auto writeOutJob = [&](int half, int ya, int yb, uint32_t a, uint32_t b) {
     const int pieceLeft = pieceLeftOut;
     const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
     const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (R.right + kTile - 1) / kTile);
@@ -404,26 +407,42 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
           uint8_t* q = out.as<uint8_t>();
           for (int y = y0; y < y1; ++y)
             std::memcpy(q + (std::size_t(y % kTile) * kTile + std::size_t(x0 - tc * kTile)) * es,
-                        outRow(c, y - ya) + std::size_t(x0) * es, std::size_t(x1 - x0) * es);
+                        outRow(half, c, y - ya) + std::size_t(x0) * es, std::size_t(x1 - x0) * es);
         }
       }
     }
   };
-  auto writeOut = [&](int ya, int yb) {
-    runTileRows(0, writeJobs, [&](uint32_t a, uint32_t b) { writeOutJob(ya, yb, a, b); });
+  auto writeOut = [&](int half, int ya, int yb) {
+    runTileRows(0, writeJobs, [&](uint32_t a, uint32_t b) { writeOutJob(half, ya, yb, a, b); });
   };
-  // The result rows ya..yb into the tiles and, at the same time, stage 1's
-  // column sums of rows ca..cb: one wait fewer per band.
-  auto writeOutAndColumns = [&](int ya, int yb, int ca, int cb) {
-    runTileRows(0, writeJobs + columns1Jobs, [&](uint32_t a, uint32_t b) {
+  // Stage 2's column sums of output rows ya..yb and, at the same time when
+  // ca < cb, stage 1's of rows ca..cb for the next band: one wait for both.
+  auto stage2Columns = [&](int ya, int yb, int ca, int cb) {
+    const int more = ca < cb ? columns1Jobs : 0;
+    runTileRows(0, columns2Jobs + more, [&](uint32_t a, uint32_t b) {
       for (uint32_t j = a; j < b; ++j) {
-        if (j < uint32_t(writeJobs))
-          writeOutJob(ya, yb, j, j + 1);
+        if (j < uint32_t(columns2Jobs))
+          columns2(ya, yb, j, j + 1);
         else
-          columns1(ca, cb, j - uint32_t(writeJobs), j - uint32_t(writeJobs) + 1);
+          columns1(ca, cb, j - uint32_t(columns2Jobs), j - uint32_t(columns2Jobs) + 1);
       }
     });
-    primed1 = true;
+    primed2 = true;
+    if (more) primed1 = true;
+  };
+  // Stage 2's rows ya..yb into half of the result buffer and, at the same
+  // time when wa < wb, the rows wa..wb from the other half into the tiles.
+  auto stage2Rows = [&](int half, int ya, int yb, int wa, int wb) {
+    const int rowJobs = groups(ya, yb, kJobRows);
+    const int more = wa < wb ? writeJobs : 0;
+    runTileRows(0, rowJobs + more, [&](uint32_t a, uint32_t b) {
+      for (uint32_t j = a; j < b; ++j) {
+        if (j < uint32_t(rowJobs))
+          rows2(half, ya, yb, j, j + 1);
+        else
+          writeOutJob(half ^ 1, wa, wb, j - uint32_t(rowJobs), j - uint32_t(rowJobs) + 1);
+      }
+    });
   };
 
   int bands = 0;
@@ -457,6 +476,21 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
   int done1 = R1.top, columnsDone = R1.top;
   // Stage 2 reads a and b up to row y1 - 1 + ry.
   auto needed = [&](int y1) { return std::min(R1.bottom, y1 + ry); };
+  // The rows of a band go into the tiles while the next band's are made:
+  // rows writtenTop..writtenBottom wait in the half of the result buffer
+  // that the next band does not use.
+  int half = 0, writtenTop = 0, writtenBottom = 0;
+  // Rows ya..yb are in the tiles.
+  auto written = [&](int ya, int yb) {
+    if (!bandDone) return true;
+    pending.push_back(Rect(R.left, ya, R.right, yb));
+    if (!varied) varied = knownToVary(done1);
+    if (!varied) return true;
+    for (const Rect& rows : pending)
+      if (!bandDone(rows)) return false;
+    pending.clear();
+    return true;
+  };
   for (int y0 = R.top; y0 < R.bottom;) {
     const int y1 = std::min(R.bottom, (y0 / kBandRows + 1) * kBandRows);
     const int need = needed(y1);
@@ -467,27 +501,22 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
       stage1Rows(done1, to);
       done1 = to;
     }
-    stage2Columns(y0, y1);
-    stage2Rows(y0, y1);
     const int next = std::min(needed(std::min(R.bottom, (y1 / kBandRows + 1) * kBandRows)), done1 + band1Rows);
-    if (y1 < R.bottom && done1 < next) {
-      writeOutAndColumns(y0, y1, done1, next);
-      columnsDone = next;
-    } else {
-      writeOut(y0, y1);
-    }
-    if (bandDone) {
-      pending.push_back(Rect(R.left, y0, R.right, y1));
-      if (!varied) varied = knownToVary(done1);
-      if (varied) {
-        for (const Rect& rows : pending)
-          if (!bandDone(rows)) return leave(Outcome::Cancelled);
-        pending.clear();
-      }
-    }
+    const bool ahead = y1 < R.bottom && done1 < next;
+    stage2Columns(y0, y1, ahead ? done1 : 0, ahead ? next : 0);
+    if (ahead) columnsDone = next;
+    stage2Rows(half, y0, y1, writtenTop, writtenBottom);
+    if (writtenTop < writtenBottom && !written(writtenTop, writtenBottom)) return leave(Outcome::Cancelled);
+    writtenTop = y0;
+    writtenBottom = y1;
+    half ^= 1;
     if (progress) progress->step();
     if (isCancelled(progress)) return leave(Outcome::Cancelled);
     y0 = y1;
+  }
+  if (writtenTop < writtenBottom) {
+    writeOut(half ^ 1, writtenTop, writtenBottom);
+    if (!written(writtenTop, writtenBottom)) return leave(Outcome::Cancelled);
   }
   // A one-valued a or b over the second reach: the filter over planes
   // gives its mean exactly.

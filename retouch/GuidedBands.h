@@ -34,7 +34,9 @@ public:
   // *planeIds for that filter, unfinished here.
   // bandDone(rows), when given, hears of each band of R whose results are
   // in O's tiles, top to bottom, as soon as they are known to be the final
-  // ones; when a channel is left for the planes it hears of none. False
+  // ones, for every channel but those in *planeIds (which holds, while the
+  // bands run, the channels left for the planes from the start); when a
+  // channel is left for the planes at the end it hears of none. False
   // from it stops the run.
   Outcome run(const DataStorage::PixelPlane& P, DataStorage::PixelPlane& O, const DataStorage::DataChannel& guide,
               int r, const Rect& R, uint32_t ids, DataStorage::ProgressData* progress, uint32_t* planeIds,

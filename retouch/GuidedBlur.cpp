@@ -6,6 +6,7 @@
 #include "retouch/GuidedBands.h"
 #include "retouch/NoiseField.h"
 #include "retouch/RowSums.h"
+#include "retouch/StageClock.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Tavro::Document::Filters {
@@ -121,7 +123,8 @@ bool lumJob(const Rect& rect, ProgressData* progress, const PixelPlane& src, Dat
             w = DataChannel::TileReadWrite(dst)](int tx, int ty, const Rect& part) mutable {
       if (part.isEmpty()) return;
       const uint32_t t = tileNumber(dst, tx, ty);
-      cr.switchTo(t), cg.switchTo(t), cb.switchTo(t), w.switchTo(t);
+      cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
+      enterToWrite(w, t, part);
       float* o = w.as<float>();
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
@@ -390,9 +393,9 @@ struct GuidedWork {
   GuidedBands bands;
 };
 
-// band(id, rows), when given, hears of the rows of channel id as they are
-// complete, before after(id).
-using ChannelBand = std::function<bool(int id, const Rect& rows)>;
+// band(ids, rows), when given, hears of the rows of the channels ids as
+// they are complete, before after(id) of each.
+using ChannelBand = std::function<bool(uint32_t ids, const Rect& rows)>;
 
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
                       ProgressData* progress, GuidedWork& work, const ChannelDone& after = {},
@@ -414,14 +417,11 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
                  ProgressData* progress, GuidedChannels& channels, uint32_t ids);
 
 // Band by band; a channel the bands leave unfinished goes through the
-// planes. after(id), when given, runs as soon as channel id is complete, and
-// the channels then go one at a time.
+// planes. after(id), when given, runs for each channel once all are
+// complete.
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
                       ProgressData* progress, GuidedWork& work, const ChannelDone& after, const ChannelBand& band) {
   const uint32_t ids = P.channelMask() & ~(1u << kChannelAlpha);
-  int n = 0;
-  for (int id = 1; id < 31; ++id)
-    if (ids & (1u << id)) ++n;
   if (progress) progress->pushRange();
   auto leave = [&](bool ok) {
     if (progress) progress->popRange();
@@ -438,13 +438,20 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
     return !isCancelled(progress);
   };
   if (!after) return leave(part(ids, 1.0, {}));
-  for (int id = 1; id < 31; ++id) {
-    if (!(ids & (1u << id))) continue;
-    std::function<bool(const Rect&)> bandDone;
-    if (band) bandDone = [&](const Rect& rows) { return band(id, rows); };
-    if (!part(1u << id, 1.0 / double(n), bandDone)) return leave(false);
-    if (!after(id) || isCancelled(progress)) return leave(false);
-  }
+  // Every channel at once, so each band's jobs carry all of their work.
+  // While the bands run, the channels left for the planes are those
+  // known before the first band: the bands hear of the others only.
+  if (progress) progress->setProgress(1.0);
+  uint32_t planeIds = 0;
+  std::function<bool(const Rect&)> bandDone;
+  if (band) bandDone = [&](const Rect& rows) { return band(ids & ~planeIds, rows); };
+  if (work.bands.run(P, O, guide, r, R, ids, progress, &planeIds, bandDone) == GuidedBands::Outcome::Cancelled)
+    return leave(false);
+  if (planeIds && !planeGuided(P, O, guide, r, R, nullptr, work.channels, planeIds)) return leave(false);
+  if (planeIds && band && !band(planeIds, R)) return leave(false);
+  if (isCancelled(progress)) return leave(false);
+  for (int id = 1; id < 31; ++id)
+    if ((ids & (1u << id)) && (!after(id) || isCancelled(progress))) return leave(false);
   return leave(true);
 }
 
@@ -583,7 +590,7 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress, const std::function<bool(int id)>& coarseDone,
-                       const std::function<bool(int id, const Rect& rows)>& coarseBand) {
+                       const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand) {
   return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone,
                    coarseBand);
 }
@@ -622,7 +629,10 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
   // as it is done finds it ready, and its passes run while the blurs' planes
   // are not yet held.
   begin("makeNoise");
-  if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
+  {
+    StageClock::Scope noiseTime("noise");
+    if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
+  }
   do {
     const bool gpu = !gpuForbidden && layer->isGPUEnabled();
     // The radii come from the whole image; a preview's plane is only a crop
@@ -634,8 +644,11 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       return guidedFilterWith(in, out, g, r, area, progress, work);
     };
     begin("structure1");
+    std::optional<StageClock::Scope> blurTime(std::in_place, "fine blur");
     if (!structure(src, A, guide, radii.r, ext) || isCancelled(progress)) return fail();
     begin("structure2");
+    blurTime.reset();
+    blurTime.emplace("medium blur");
     if (!structure(A, B, guide, radii.s + radii.r, ext) || isCancelled(progress)) return fail();
     if (spentGuide && !gpu) {
       // G shares the guide's tiles until the coarse blur copies L over it;
@@ -645,6 +658,8 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       work.channels.G = DataChannel(src.width(), src.height(), -3);
     }
     begin("makeLum");
+    blurTime.reset();
+    blurTime.emplace("luminance");
     DataChannel L(src.width(), src.height(), -3);
     if (B.hasChannel(kChannelGrey)) {
       if (progress) {
@@ -661,12 +676,14 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
     }
     if (isCancelled(progress)) return fail();
     begin("structure3");
+    blurTime.reset();
+    blurTime.emplace("coarse blur");
     if (gpu) {
       if (!structure(B, C, L, radii.M, rect) || isCancelled(progress)) return fail();
       // The device blurs every channel at once: the caller hears of each after.
       if (coarseDone)
         for (int id = 1; id < 32; ++id)
-          if (C.hasChannel(id) && ((coarseBand && !coarseBand(id, rect)) || !coarseDone(id))) return fail();
+          if (C.hasChannel(id) && ((coarseBand && !coarseBand(1u << id, rect)) || !coarseDone(id))) return fail();
     } else if (!guidedFilterWith(B, C, L, radii.M, rect, progress, work, coarseDone, coarseBand) ||
                isCancelled(progress)) {
       return fail();

@@ -18,19 +18,18 @@ GuidedRadii guidedRadii(int width, int height);
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const DataStorage::PixelPlane& src,
                        const DataStorage::DataChannel& guide, DataStorage::PixelPlane& A, DataStorage::PixelPlane& B,
                        DataStorage::PixelPlane& C, DataStorage::DataChannel& D, DataStorage::ProgressData* progress);
-// The same, calling coarseDone(id) as soon as channel id of every blur and
-// the grain are complete and before the next channel's coarse blur starts;
-// the callee may then drop that channel of A, B and C, and C's channel is
-// only defined inside rect. Before it, coarseBand(id, rows), when given,
-// hears of bands of rows of rect, top to bottom, whose coarse blur of
-// channel id is complete (the callee may use and drop those rows of A and
-// C). False from either stops the run. The guide is emptied once the blurs
+// The same, calling coarseDone(id) for each channel once every blur and
+// the grain are complete; the callee may then drop that channel of A, B
+// and C, and C's channel is only defined inside rect. Before it,
+// coarseBand(ids, rows), when given, hears of bands of rows of rect, top to
+// bottom, whose coarse blur of the channels ids is complete (the callee may
+// use and drop those rows of A and C). False from either stops the run. The guide is emptied once the blurs
 // no longer read it (the caller gives it up).
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const DataStorage::PixelPlane& src,
                        DataStorage::DataChannel& guide, DataStorage::PixelPlane& A, DataStorage::PixelPlane& B,
                        DataStorage::PixelPlane& C, DataStorage::DataChannel& D, DataStorage::ProgressData* progress,
                        const std::function<bool(int id)>& coarseDone,
-                       const std::function<bool(int id, const Rect& rows)>& coarseBand = {});
+                       const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand = {});
 
 bool guidedFilter(const DataStorage::PixelPlane& input, DataStorage::PixelPlane& output,
                   const DataStorage::DataChannel& guide, int radius, const Rect& rect,

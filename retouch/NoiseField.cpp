@@ -2,12 +2,14 @@
 
 #include "core/StageWeights.h"
 #include "retouch/PlaneBlur.h"
+#include "retouch/StageClock.h"
 #include "retouch/TileJob.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -40,6 +42,27 @@ Axis lattice(float t) {
   return a;
 }
 inline float dot(const float* g, float x, float y, float z) { return x * g[0] + y * g[1] + z * g[2]; }
+
+// The warp repeats exactly every kWarpPeriod pixels across and down: its
+// lattice wraps after 256 cells, and with a power-of-two frequency
+// u * kWarpFrequency is exact, so 256 cells on it lands on the same cell
+// fraction bit for bit. A large rectangle takes its displacements from one
+// period of them.
+constexpr int kWarpPeriod = 1024;
+static_assert(float(kWarpPeriod) * kWarpFrequency == 256.0f, "one period is the lattice's 256 cells");
+// Beyond this the pixel offsets times the frequency are no longer exact.
+constexpr int kWarpExactSide = 1 << 22;
+
+// The displacement at (u, v) of a rectangle whose warp is limited to
+// (limX, limY).
+void warpAt(const PerlinNoiseGen& gen, float u, float v, float limX, float limY, float* dx, float* dy) {
+  const float wx = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthX);
+  const float wy = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthY);
+  float x = std::min(std::max(kWarpAmplitude * wx, -kWarpAmplitude), kWarpAmplitude);
+  float y = std::min(std::max(kWarpAmplitude * wy, -kWarpAmplitude), kWarpAmplitude);
+  *dx = std::min(std::max(x, -limX), limX);
+  *dy = std::min(std::max(y, -limY), limY);
+}
 }  // namespace
 
 PerlinNoiseGen::PerlinNoiseGen(int32_t seed) {
@@ -180,7 +203,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     forEachTileParallel(rect, progress, [&]() {
       return [&, w = DataChannel::TileReadWrite(grain)](int tx, int ty, const Rect& part) mutable {
         if (part.isEmpty()) return;
-        w.switchTo(tileNumber(grain, tx, ty));
+        enterToWrite(w, tileNumber(grain, tx, ty), part);
         float* d = w.as<float>();
         for (int y = part.top; y < part.bottom; ++y)
           for (int x = part.left; x < part.right; ++x)
@@ -190,10 +213,12 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   }
   if (isCancelled(progress)) return cancelled();
 
+  StageClock::mark("noise field made");
   share("blurNoise");
   blurChannel(grain, grain, kBlurSigma, kBlurSigma, rect, grain.bounds(), progress, false);
   if (isCancelled(progress)) return cancelled();
 
+  StageClock::mark("noise blurred");
   share("distortion");
   // A rectangle thinner than 2 pixels has no room to warp in; its grain
   // stays as blurred.
@@ -203,21 +228,38 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     const int W = rect.width(), H = rect.height();
     const DataChannel snapshot(grain);
     const float limX = float(W - 2), limY = float(H - 2);
+    // One period of displacements, (dx, dy) per pixel, when the rectangle
+    // is larger than a period.
+    const int tableW = std::min(W, kWarpPeriod), tableH = std::min(H, kWarpPeriod);
+    const bool periodic = (W > kWarpPeriod || H > kWarpPeriod) && W < kWarpExactSide && H < kWarpExactSide;
+    std::vector<float> table(periodic ? std::size_t(tableW) * std::size_t(tableH) * 2 : 0);
+    if (periodic)
+      runTileRows(0, (tableH + 63) / 64, [&](uint32_t first, uint32_t last) {
+        for (int v = int(first) * 64; v < std::min(tableH, int(last) * 64); ++v)
+          for (int u = 0; u < tableW; ++u) {
+            float* d = &table[(std::size_t(v) * std::size_t(tableW) + std::size_t(u)) * 2];
+            warpAt(gen, float(u), float(v), limX, limY, d, d + 1);
+          }
+      });
     forEachTileParallel(rect, progress, [&]() {
       return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain)](int tx, int ty,
                                                                                          const Rect& part) mutable {
         if (part.isEmpty()) return;
-        w.switchTo(tileNumber(grain, tx, ty));
+        enterToWrite(w, tileNumber(grain, tx, ty), part);
         float* d = w.as<float>();
         for (int y = part.top; y < part.bottom; ++y) {
           for (int x = part.left; x < part.right; ++x) {
             const float u = float(x - rect.left), v = float(y - rect.top);
-            const float wx = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthX);
-            const float wy = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthY);
-            float dx = std::min(std::max(kWarpAmplitude * wx, -kWarpAmplitude), kWarpAmplitude);
-            float dy = std::min(std::max(kWarpAmplitude * wy, -kWarpAmplitude), kWarpAmplitude);
-            dx = std::min(std::max(dx, -limX), limX);
-            dy = std::min(std::max(dy, -limY), limY);
+            float dx, dy;
+            if (periodic) {
+              const float* d = &table[(std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) +
+                                       std::size_t((x - rect.left) % kWarpPeriod)) *
+                                      2];
+              dx = d[0];
+              dy = d[1];
+            } else {
+              warpAt(gen, u, v, limX, limY, &dx, &dy);
+            }
             float px = u + dx, py = v + dy;
             if (px >= limX) px = 2.0f * limX - px;
             px = std::fabs(px);

@@ -222,7 +222,7 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
           continue;
         }
         const bool settled = bit(ws.settled, ty);
-        wd.switchTo(t);
+        enterToWrite(wd, t, part);
         if (d.weightOut) ro.switchTo(t);
         TD* q = wd.as<TD>();
         const float* w = d.weightOut ? ro.as<float>() : nullptr;

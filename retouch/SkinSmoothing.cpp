@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -138,10 +139,11 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
   };
   auto recombine = [&](int id, ProgressData* steps) { return recombineIn(id, rect, steps); };
   if (!cache) {
-    // Each channel is recombined as soon as its coarse blur is done, and its
-    // three blurs go then: the run never holds all of them for every
-    // channel. Only the fine and medium blurs of the source read src, and
-    // they are complete before the first channel of dst is written.
+    // Each band is recombined as soon as the coarse blur of its channels
+    // is done, and its rows of the fine and coarse blurs go then; the
+    // medium blur goes once every channel is done. Only the fine and medium
+    // blurs of the source read src, and they are complete before the first
+    // row of dst is written.
     ownA = PixelPlane(ids, -3, src.width(), src.height());
     ownB = PixelPlane(ids, -3, src.width(), src.height());
     ownC = PixelPlane(ids, -3, src.width(), src.height());
@@ -157,27 +159,42 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     int recombinedTo[31];
     std::fill(std::begin(recombinedTo), std::end(recombinedTo), rect.top);
     const float zero = 0.0f;
-    auto coarseBand = [&](int id, const Rect& rows) {
-      // A band is a tile row or two: its pieces of columns go to the pool.
-      const DataChannel source(*src.channel(id));
-      const DataChannel &a = *A->channel(id), &b = *B->channel(id), &c = *C->channel(id);
-      DataChannel& out = *dst.writableChannel(id);
+    auto coarseBand = [&](uint32_t bandIds, const Rect& rows) {
+      // A band is a tile row or two of each channel: its pieces of columns
+      // of all the channels go to the pool at once. The channels' sources
+      // and outputs are taken here, before any job writes.
+      struct Channel {
+        int id;
+        DataChannel source;
+        const DataChannel *a, *b, *c;
+        DataChannel* out;
+      };
+      std::vector<Channel> channels;
+      for (int id = 1; id < 31; ++id)
+        if (bandIds & (1u << id))
+          channels.push_back(Channel{id, DataChannel(*src.channel(id)), A->channel(id), B->channel(id),
+                                     C->channel(id), dst.writableChannel(id)});
       const int first = rows.left / kBandColumns, pieces = (rows.right + kBandColumns - 1) / kBandColumns - first;
-      runTileRows(0, pieces, [&](uint32_t p0, uint32_t p1) {
+      runTileRows(0, pieces * int(channels.size()), [&](uint32_t p0, uint32_t p1) {
         for (uint32_t k = p0; k < p1; ++k) {
-          const int x0 = std::max(rows.left, (first + int(k)) * kBandColumns);
-          const int x1 = std::min(rows.right, (first + int(k) + 1) * kBandColumns);
-          Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, source, a, b, c, *D, out);
+          const Channel& ch = channels[k / uint32_t(pieces)];
+          const int piece = first + int(k % uint32_t(pieces));
+          const int x0 = std::max(rows.left, piece * kBandColumns);
+          const int x1 = std::min(rows.right, (piece + 1) * kBandColumns);
+          Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, ch.source, *ch.a, *ch.b, *ch.c,
+                      *D, *ch.out);
         }
       });
       if (isCancelled(progress)) return false;
-      recombinedTo[id] = rows.bottom;
       // Whole tile rows only: a tile a later band shares must stay.
       const int top = (rows.top + 63) / 64 * 64;
       const int bottom = rows.bottom == src.height() ? rows.bottom : rows.bottom / 64 * 64;
-      if (top < bottom && rows.left == 0 && rows.right == src.width()) {
-        ownA.writableChannel(id)->fill(Rect(0, top, src.width(), bottom), &zero);
-        ownC.writableChannel(id)->fill(Rect(0, top, src.width(), bottom), &zero);
+      for (const Channel& ch : channels) {
+        recombinedTo[ch.id] = rows.bottom;
+        if (top < bottom && rows.left == 0 && rows.right == src.width()) {
+          ownA.writableChannel(ch.id)->fill(Rect(0, top, src.width(), bottom), &zero);
+          ownC.writableChannel(ch.id)->fill(Rect(0, top, src.width(), bottom), &zero);
+        }
       }
       return true;
     };

@@ -1,6 +1,7 @@
 #include "retouch/TileJob.h"
 
 #include "core/JobsPool.h"
+#include "retouch/StageClock.h"
 
 namespace Tavro::Document::Filters::Detail {
 
@@ -10,6 +11,8 @@ void runTileRows(int row0, int row1, const std::function<void(uint32_t, uint32_t
     rows(uint32_t(row0), uint32_t(row1));
     return;
   }
+  StageClock::countWait();
+  const StageClock::Jobs jobs;
   MT::JobsPool& pool = MT::JobsPool::instance();
   // Every row but the last goes to the pool; this thread takes the last and
   // then helps with the queue while it waits.

@@ -102,6 +102,14 @@ inline uint32_t tileNumber(const DataStorage::DataChannel& c, int tx, int ty) {
 }
 inline int tileIndex(int x, int y) { return ((y & 63) << 6) + (x & 63); }
 
+// Enters tile t for a step that writes every pixel of part: when part is
+// the whole tile, a tile shared with other slots (a fresh channel's tiles
+// all are) is replaced by a new one instead of being copied first.
+inline void enterToWrite(DataStorage::DataChannel::TileReadWrite& w, uint32_t t, const Rect& part) {
+  const bool whole = part.width() == 64 && part.height() == 64;
+  w.switchTo(t, whole ? DataStorage::DataChannel::TileReadWrite::kOverwrite : 0);
+}
+
 // Float to an integer sample: half away from zero, then limited to the type.
 template <class T>
 inline T storeRounded(float x) {

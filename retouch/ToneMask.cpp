@@ -5,6 +5,7 @@
 #include "retouch/BriselGPUFilter.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/PlaneBlur.h"
+#include "retouch/StageClock.h"
 #include "retouch/TileJob.h"
 #include "retouch/ToneScan.h"
 #include "storage/ChannelCopy.h"
@@ -155,6 +156,7 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
     if (isCancelled(progress)) return cancelled();
   }
 
+  StageClock::mark("mask scanned");
   begin("make");
   if (!grey && automatic && tones[0].hue == 0.0f && tones[0].saturation == 0.0f && tones[0].intensity == 0.0f) {
     working.fill(work, nullptr);
@@ -185,7 +187,8 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
               w = DataChannel::TileReadWrite(working)](int tx, int ty, const Rect& part) mutable {
         if (part.isEmpty()) return;
         const uint32_t t = tileNumber(working, tx, ty);
-        rh.switchTo(t), rs.switchTo(t), ri.switchTo(t), w.switchTo(t);
+        rh.switchTo(t), rs.switchTo(t), ri.switchTo(t);
+        enterToWrite(w, t, part);
         const float* H = rh.as<float>();
         const float* S = rs.as<float>();
         const float* I = ri.as<float>();
@@ -206,7 +209,8 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
                  int tx, int ty, const Rect& part) mutable {
         if (part.isEmpty() || type < -4 || type > -1) return;
         const uint32_t t = tileNumber(working, tx, ty);
-        rg.switchTo(t), w.switchTo(t);
+        rg.switchTo(t);
+        enterToWrite(w, t, part);
         uint8_t* out = w.as<uint8_t>();
         switch (type) {
           case -1: makeLumTile<uint8_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
@@ -219,6 +223,7 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
   }
   if (isCancelled(progress)) return cancelled();
 
+  StageClock::mark("mask made");
   if (shape.feather <= 0.0f) {
     DataStorage::copy(mask, working, rect, rect.topLeft());
   } else {

@@ -150,6 +150,8 @@ public:
 
   void switchTo(uint32_t tileNumber);
   void switchTo(Point tile);
+  // switchTo with the flags for this tile and the ones after it.
+  void switchTo(uint32_t tileNumber, uint32_t flags);
   void reset(DataChannel* channel);
   // Leaves the current tile.
   void release();

@@ -234,6 +234,14 @@ void DataChannel::TileReadWrite::switchTo(uint32_t tileNumber) {
 
 void DataChannel::TileReadWrite::switchTo(Point tile) { switchTo(tileAt(m_channel, tile)); }
 
+void DataChannel::TileReadWrite::switchTo(uint32_t tileNumber, uint32_t flags) {
+  if (tileNumber == m_tileNumber) return;
+  // The tile being left is let go under the flags it was entered with.
+  release();
+  m_flags = flags;
+  switchTo(tileNumber);
+}
+
 void DataChannel::TileReadWrite::reset(DataChannel* channel) { *this = TileReadWrite(channel); }
 
 // ---- TileCross ------------------------------------------------------------

@@ -1,9 +1,11 @@
 #include "retouch/NoiseField.h"
+#include "retouch/PlaneBlur.h"
 
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Tavro::Document::Filters;
@@ -93,6 +95,55 @@ TEST(MakeNoiseData, CancelledReportsFalse) {
   Tavro::DataStorage::ProgressData progress;
   progress.cancel();
   EXPECT_FALSE(MakeNoiseData(Rect(0, 0, 100, 100), 100, 100, a, &progress));
+}
+
+// The grain of a rectangle wider and taller than the warp's period of 1024
+// pixels, against the steps written out per pixel: the field, its blur, and
+// the warp formed from two noise draws at every pixel of the rectangle.
+TEST(MakeNoiseData, WarpOfALargeRectangleIsTheOnePerPixel) {
+  constexpr int w = 2200, h = 1100;
+  const Rect r(5, 3, 2180, 1090);
+  DataChannel grain(w, h, -3);
+  ASSERT_TRUE(MakeNoiseData(r, w, h, grain, nullptr));
+  const auto got = readAll<float>(grain);
+
+  PerlinNoiseGen gen(11);
+  gen.setParams(2.0f, 2.0f, 1);
+  const float scale = noiseScale(w, h);
+  DataChannel field(w, h, -3);
+  std::vector<float> f(size_t(w) * h, 0.0f);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      f[size_t(y) * w + x] = gen.noise(float(x) * scale, float(y) * scale * 8.0f, 0.5f);
+  writeAll(field, f);
+  blurChannel(field, field, 0.6f, 0.6f, r, field.bounds(), nullptr, false);
+  const auto blurred = readAll<float>(field);
+
+  const int W = r.width(), H = r.height();
+  const float limX = float(W - 2), limY = float(H - 2);
+  auto clamp = [](float v, float lo, float hi) { return std::min(std::max(v, lo), hi); };
+  size_t differing = 0;
+  for (int y = r.top; y < r.bottom; y += 7)
+    for (int x = r.left; x < r.right; ++x) {
+      const float u = float(x - r.left), v = float(y - r.top);
+      const float wx = gen.noise(u * 0.25f, v * 0.25f, 0.5f), wy = gen.noise(u * 0.25f, v * 0.25f, 1.5f);
+      const float dx = clamp(clamp(12.0f * wx, -12.0f, 12.0f), -limX, limX);
+      const float dy = clamp(clamp(12.0f * wy, -12.0f, 12.0f), -limY, limY);
+      float px = u + dx, py = v + dy;
+      if (px >= limX) px = 2.0f * limX - px;
+      px = std::fabs(px);
+      if (py >= limY) py = 2.0f * limY - py;
+      py = std::fabs(py);
+      const int ix0 = int(px), iy0 = int(py);
+      const float fx = px - float(ix0), fy = py - float(iy0);
+      const int sx = r.left + std::min(std::max(ix0, 0), W - 2), sy = r.top + std::min(std::max(iy0, 0), H - 2);
+      auto at = [&](int xx, int yy) { return blurred[size_t(yy) * w + xx]; };
+      const float expected = (1.0f - fx) * (1.0f - fy) * at(sx, sy) + fx * (1.0f - fy) * at(sx + 1, sy) +
+                             (1.0f - fx) * fy * at(sx, sy + 1) + fx * fy * at(sx + 1, sy + 1);
+      if (got[size_t(y) * w + x] != expected && ++differing <= 5)
+        ADD_FAILURE() << "at (" << x << ", " << y << "): " << got[size_t(y) * w + x] << " against " << expected;
+    }
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST(TileSampler, ReadsAcrossTiles) {
