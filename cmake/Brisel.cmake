@@ -256,5 +256,11 @@ function(brisel_add_benchmarks)
     add_executable(bench_${n} ${s})
     # Every library is offered; only what a program calls is linked in.
     target_link_libraries(bench_${n} PRIVATE ${BRISEL_LIBRARIES} benchmark::benchmark_main)
+    # moc has nothing to do for a program without classes of its own that
+    # declare signals; its scan and empty unit cost more than a second each.
+    file(STRINGS ${s} moc_needed REGEX "Q_OBJECT|Q_GADGET|^#include [<\"][^>\"]*\\.moc[>\"]")
+    if(NOT moc_needed)
+      set_target_properties(bench_${n} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+    endif()
   endforeach()
 endfunction()
