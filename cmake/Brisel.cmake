@@ -23,6 +23,8 @@ target_link_libraries(brisel_common INTERFACE
 
 set(BRISEL_LIBRARIES "" CACHE INTERNAL "")
 
+include(${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
+
 # brisel_unity_sources(<out> <name> <source>...): the sources as compiled.
 # With BRISEL_UNITY, the .cpp files go in batches of BRISEL_UNITY_BATCH into
 # generated units that include them (by a path relative to that unit, so a
@@ -200,10 +202,10 @@ function(brisel_test_target name dir label folder)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest)
   endif()
-  set(props LABELS "${label}")
-  # Prefixed with the executable, so that "ctest -R test_<folder>" picks a folder.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-    PROPERTIES ${props} ENVIRONMENT "BRISEL_BUILD_DIR=${PROJECT_BINARY_DIR};BRISEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # Prefixed with the executable, so that "ctest -R test_<folder>" picks a
+  # folder; one test per suite (cmake/SuiteTests.cmake).
+  brisel_suite_tests(${name} PREFIX "${name}." LABELS ${label}
+    ENVIRONMENT "BRISEL_BUILD_DIR=${PROJECT_BINARY_DIR}" "BRISEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(brisel_add_tests)
