@@ -26,7 +26,8 @@ set(BRISEL_LIBRARIES "" CACHE INTERNAL "")
 include(${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
 
 # brisel_unity_sources(<out> <name> <source>...): the sources as compiled.
-# With BRISEL_UNITY, the .cpp files go in batches of BRISEL_UNITY_BATCH into
+# With BRISEL_UNITY, the .cpp files go in batches of BRISEL_UNITY_BATCH
+# (BRISEL_SANITIZE_UNITY_BATCH in the checking builds) into
 # generated units that include them (by a path relative to that unit, so a
 # clone elsewhere hits the compiler cache too): each batch parses the
 # toolkit's and the standard library's headers once instead of once per
@@ -47,6 +48,10 @@ function(brisel_unity_sources out name)
   set(batch "")
   set(units "")
   set(dir ${PROJECT_BINARY_DIR}/unity)
+  set(size ${BRISEL_UNITY_BATCH})
+  if(BRISEL_SANITIZE)
+    set(size ${BRISEL_SANITIZE_UNITY_BATCH})
+  endif()
   foreach(s ${srcs})
     set(alone OFF)
     if(NOT s MATCHES "\\.cpp$")
@@ -76,7 +81,7 @@ function(brisel_unity_sources out name)
     file(RELATIVE_PATH rel ${dir} ${s})
     string(APPEND text "#include \"${rel}\"\n")
     math(EXPR i "${i} + 1")
-    math(EXPR rest "${i} % ${BRISEL_UNITY_BATCH}")
+    math(EXPR rest "${i} % ${size}")
     if(rest EQUAL 0 OR i EQUAL n)
       set(unit ${dir}/${name}_${k}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
