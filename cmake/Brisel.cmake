@@ -23,8 +23,11 @@ target_link_libraries(brisel_common INTERFACE
 
 set(BRISEL_LIBRARIES "" CACHE INTERNAL "")
 
+include(${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
+
 # brisel_unity_sources(<out> <name> <source>...): the sources as compiled.
-# With BRISEL_UNITY, the .cpp files go in batches of BRISEL_UNITY_BATCH into
+# With BRISEL_UNITY, the .cpp files go in batches of BRISEL_UNITY_BATCH
+# (BRISEL_SANITIZE_UNITY_BATCH in the checking builds) into
 # generated units that include them (by a path relative to that unit, so a
 # clone elsewhere hits the compiler cache too): each batch parses the
 # toolkit's and the standard library's headers once instead of once per
@@ -45,6 +48,10 @@ function(brisel_unity_sources out name)
   set(batch "")
   set(units "")
   set(dir ${PROJECT_BINARY_DIR}/unity)
+  set(size ${BRISEL_UNITY_BATCH})
+  if(BRISEL_SANITIZE)
+    set(size ${BRISEL_SANITIZE_UNITY_BATCH})
+  endif()
   foreach(s ${srcs})
     set(alone OFF)
     if(NOT s MATCHES "\\.cpp$")
@@ -74,7 +81,7 @@ function(brisel_unity_sources out name)
     file(RELATIVE_PATH rel ${dir} ${s})
     string(APPEND text "#include \"${rel}\"\n")
     math(EXPR i "${i} + 1")
-    math(EXPR rest "${i} % ${BRISEL_UNITY_BATCH}")
+    math(EXPR rest "${i} % ${size}")
     if(rest EQUAL 0 OR i EQUAL n)
       set(unit ${dir}/${name}_${k}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
@@ -200,10 +207,10 @@ function(brisel_test_target name dir label folder)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest)
   endif()
-  set(props LABELS "${label}")
-  # Prefixed with the executable, so that "ctest -R test_<folder>" picks a folder.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-    PROPERTIES ${props} ENVIRONMENT "BRISEL_BUILD_DIR=${PROJECT_BINARY_DIR};BRISEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # Prefixed with the executable, so that "ctest -R test_<folder>" picks a
+  # folder; one test per suite (cmake/SuiteTests.cmake).
+  brisel_suite_tests(${name} PREFIX "${name}." LABELS ${label}
+    ENVIRONMENT "BRISEL_BUILD_DIR=${PROJECT_BINARY_DIR}" "BRISEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(brisel_add_tests)
@@ -256,5 +263,11 @@ function(brisel_add_benchmarks)
     add_executable(bench_${n} ${s})
     # Every library is offered; only what a program calls is linked in.
     target_link_libraries(bench_${n} PRIVATE ${BRISEL_LIBRARIES} benchmark::benchmark_main)
+    # moc has nothing to do for a program without classes of its own that
+    # declare signals; its scan and empty unit cost more than a second each.
+    file(STRINGS ${s} moc_needed REGEX "Q_OBJECT|Q_GADGET|^#include [<\"][^>\"]*\\.moc[>\"]")
+    if(NOT moc_needed)
+      set_target_properties(bench_${n} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+    endif()
   endforeach()
 endfunction()

@@ -12,8 +12,8 @@ namespace Tavro::GPU {
 
 namespace {
 
-constexpr int kGrey = 1;
-constexpr int kAlpha = 13;
+constexpr int kPlaneGrey = 1;
+constexpr int kPlaneAlpha = 13;
 constexpr int kRgbModel = 2;
 
 bool identityTable(const QImage& image) {
@@ -33,7 +33,7 @@ void ImageToPlane(DataStorage::PixelPlane& plane, const QImage& source, bool con
   const void* bits = nullptr;
   uint32_t stride = 0;
   if (image.format() == QImage::Format_Indexed8 && image.isGrayscale()) {
-    const int ids[] = {kGrey, -1};
+    const int ids[] = {kPlaneGrey, -1};
     format = PixelFormat(ids, DataStorage::kTypeU8);
     const QVector<QRgb> table = image.colorTable();
     const bool identity = identityTable(image);
@@ -51,7 +51,7 @@ void ImageToPlane(DataStorage::PixelPlane& plane, const QImage& source, bool con
       image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     format = image.format() == QImage::Format_ARGB32
                  ? PixelFormat::qimageFormat()
-                 : PixelFormat::withPlaceholders(PixelFormat::qimageFormat(), DataStorage::ChannelSet(1) << kAlpha);
+                 : PixelFormat::withPlaceholders(PixelFormat::qimageFormat(), DataStorage::ChannelSet(1) << kPlaneAlpha);
     bits = image.constBits();
     stride = uint32_t(image.bytesPerLine());
   }
@@ -59,13 +59,13 @@ void ImageToPlane(DataStorage::PixelPlane& plane, const QImage& source, bool con
   const Tavro::Detail::RectT<int> all(0, 0, w, h);
   if (!convertIntoPlane) {
     PixelFormat planeFormat = PixelFormat::withoutPlaceholders(format);
-    const bool addAlpha = addOpaqueAlpha && !planeFormat.has(kAlpha);
-    if (addAlpha) planeFormat.append(kAlpha, DataStorage::kTypeU8);
+    const bool addAlpha = addOpaqueAlpha && !planeFormat.has(kPlaneAlpha);
+    if (addAlpha) planeFormat.append(kPlaneAlpha, DataStorage::kTypeU8);
     DataStorage::PixelPlane fresh(planeFormat, w, h);
     DataStorage::tSetData(fresh, all, bits, stride, format);
     if (addAlpha) {
       const uint8_t opaque = 255;
-      const int ids[] = {kAlpha, -1};
+      const int ids[] = {kPlaneAlpha, -1};
       DataStorage::fill(fresh, DataStorage::PlaneRect(all), &opaque, PixelFormat(ids, DataStorage::kTypeU8));
     }
     plane.swap(fresh);

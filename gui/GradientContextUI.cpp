@@ -30,7 +30,7 @@ constexpr QSize kPaletteMinimum(185, 53);
 constexpr QSize kRecentMinimum(83, 15);
 constexpr QSize kWellMinimum(57, 57);
 constexpr int kSpinMinimumWidth = 50;
-constexpr int kPercent = 100;
+constexpr int kStopPercent = 100;
 // The well opens the colour dialog on a left click.
 constexpr int kClickOpensDialog = 0;
 // The popup's height by the number of slider rows shown.
@@ -42,7 +42,7 @@ QString translated(const char* text) {
   return QCoreApplication::translate("GradientEditor", text);
 }
 
-int roundAway(double v) {
+int gradientRoundAway(double v) {
   return int(v < 0 ? v - 0.5 : v + 0.5);
 }
 
@@ -89,11 +89,11 @@ GradientContextUI::GradientContextUI(QWidget* parent) : QWidget(parent) {
   colorRow->addWidget(m_recent);
   grid->addLayout(colorRow, 0, 0, 1, 2);
   m_opacityCheck = new QCheckBox(this);
-  m_opacitySpin = makeSpin(this, 0, kPercent);
+  m_opacitySpin = makeSpin(this, 0, kStopPercent);
   grid->addWidget(m_opacityCheck, 1, 0);
   grid->addWidget(m_opacitySpin, 1, 1);
   m_positionLabel = new QLabel(this);
-  m_positionSpin = makeSpin(this, 1, kPercent - 1);
+  m_positionSpin = makeSpin(this, 1, kStopPercent - 1);
   grid->addWidget(m_positionLabel, 2, 0);
   grid->addWidget(m_positionSpin, 2, 1);
   middle->addLayout(grid);
@@ -160,15 +160,15 @@ void GradientContextUI::updateControls() {
   // A narrower range clamps the shown value; that is no user change.
   quietly(m_positionSpin, [&] {
     if (endStop)
-      m_positionSpin->setRange(0, kPercent);
+      m_positionSpin->setRange(0, kStopPercent);
     else
-      m_positionSpin->setRange(1, kPercent - 1);
+      m_positionSpin->setRange(1, kStopPercent - 1);
   });
   quietly(m_colorCheck, [&] { m_colorCheck->setChecked(colorFlag); });
   quietly(m_opacityCheck, [&] { m_opacityCheck->setChecked(opacityFlag); });
   quietly(m_well, [&] { m_well->setColor(color); });
   quietly(m_opacitySpin, [&] { m_opacitySpin->setValue(opacity); });
-  quietly(m_positionSpin, [&] { m_positionSpin->setValue(roundAway(double(position) * kPercent)); });
+  quietly(m_positionSpin, [&] { m_positionSpin->setValue(gradientRoundAway(double(position) * kStopPercent)); });
   quietly(m_sliders, [&] { m_sliders->setColor(color); });
   m_colorCheck->setEnabled(!endStop);
   m_opacityCheck->setEnabled(!endStop);

@@ -19,12 +19,12 @@ constexpr int kStripMaxHeight = 17;
 constexpr int kSwatchSide = 15;
 constexpr int kGap = 1;
 constexpr int kSwatchBackground = 180;
-constexpr int kCursorHotX = 2;
-constexpr int kCursorHotY = 15;
+constexpr int kEyeDropHotX = 2;
+constexpr int kEyeDropHotY = 15;
 // A press offers the colour; no dialog opens from a swatch.
 constexpr int kSelectOnlyClickMode = 2;
 
-const QString kGroup = QStringLiteral("Gradient/RecentColors");
+const QString kRecentColorsGroup = QStringLiteral("Gradient/RecentColors");
 const QString kCount = QStringLiteral("Count");
 const QString kEmpty = QStringLiteral("Empty");
 const QString kColor = QStringLiteral("Color");
@@ -41,7 +41,7 @@ RecentColors::RecentColors(int count, QWidget* parent) : QWidget(parent) {
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  setCursor(DataStorage::loadCursor("EyeDrop_32x32.png", kCursorHotX, kCursorHotY));
+  setCursor(DataStorage::loadCursor("EyeDrop_32x32.png", kEyeDropHotX, kEyeDropHotY));
   m_strip = new QWidget(this);
   m_strip->setMaximumSize(kStripMaxWidth, kStripMaxHeight);
   auto* row = new QHBoxLayout(m_strip);
@@ -96,7 +96,7 @@ void RecentColors::PushColor(DataStorage::ColorExchange c) {
 }
 
 void RecentColors::save(SettingsGroupRW& parent) const {
-  SettingsGroupRW group = parent.group(kGroup);
+  SettingsGroupRW group = parent.group(kRecentColorsGroup);
   group.setValue(kCount, m_used);
   for (int i = 0; i < m_used; ++i) {
     SettingsGroupRW item = group.group(itemName(i));
@@ -108,7 +108,7 @@ void RecentColors::save(SettingsGroupRW& parent) const {
 }
 
 void RecentColors::load(const SettingsGroupRO& parent) {
-  const SettingsGroupRO group(parent, kGroup);
+  const SettingsGroupRO group(parent, kRecentColorsGroup);
   m_used = std::min(group.value(kCount, 0).toInt(), int(m_swatches.size()));
   if (m_used < 1) {
     m_used = std::max(m_used, 0);

@@ -13,7 +13,7 @@ namespace Tavro::Document::Filters {
 
 namespace {
 
-constexpr int32_t kAutomaticMask = 1;
+constexpr int32_t kThumbnailAutomaticMask = 1;
 
 // Worker threads render at low priority so the interface stays responsive;
 // the priority comes back however the render ends.
@@ -71,7 +71,7 @@ BriselParams thumbnailParams(const XmlTools::Preset& preset) {
   BriselParams params;
   fromPreset(preset, params);
   const BriselParams fresh;
-  params.maskingMethod = kAutomaticMask;
+  params.maskingMethod = kThumbnailAutomaticMask;
   params.correctSharpness = 0;
   params.correctBrightness = 0;
   params.correctContrast = 0;

@@ -30,7 +30,7 @@
 namespace Tavro::Document::Filters {
 
 namespace {
-constexpr int kMaskChannel = 13;
+constexpr int kMergedMaskChannel = 13;
 constexpr uint32_t kPlaneChannels = 0x1FFFE;  // ChannelIds 1 to 16
 constexpr int kTile = 64;
 constexpr int kBlurLevels = 255;
@@ -171,7 +171,7 @@ void Brisel::TransactionUpdate(const StrokeJob* job) {
   const int tool = job->tool;
   if (isMaskBrush(tool)) {
     if (m_maskPyramid.levelCount() > 0) {
-      m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, m_dirtyRegion, Point(0, 0));
+      m_maskPyramid.setData(m_cache.mergedMask, kMergedMaskChannel, m_dirtyRegion, Point(0, 0));
       m_maskPyramid.clearDirty();
     }
   } else if (isImageBrush(tool) || isPointTool(tool)) {
@@ -277,7 +277,7 @@ void Brisel::TransactionRollback(const StrokeJob* job) {
         if (merged && !c.isEmpty()) mergeIncludeMask(c, m_cache.mergedMask, m_includeMask, m_cache.toneMask);
       }
       if (merged && m_maskPyramid.levelCount() > 0) {
-        m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, m_strokeRegion, Point(0, 0));
+        m_maskPyramid.setData(m_cache.mergedMask, kMergedMaskChannel, m_strokeRegion, Point(0, 0));
         m_maskPyramid.clearDirty();
       }
     }
@@ -304,7 +304,7 @@ const ToolEntry* Brisel::checkedTool() const {
 void Brisel::writeMaskView() {
   if (m_maskPyramid.levelCount() == 0 || m_cache.mergedMask.width() == 0) return;
   const QSize s = m_maskPyramid.level(0).size();
-  m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, Rect(0, 0, s.width(), s.height()), Point(0, 0));
+  m_maskPyramid.setData(m_cache.mergedMask, kMergedMaskChannel, Rect(0, 0, s.width(), s.height()), Point(0, 0));
   m_maskPyramid.clearDirty();
 }
 

@@ -84,11 +84,13 @@ share=$(( seconds / count ))
 [ "$share" -ge 5 ] || share=5
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-status=0
 cd "$build"
-for t in $targets; do
-  exe=$build/fuzz_$t
-  regressions=$root/fuzz/regressions/$t
+# fuzz_one <target>: its kept inputs, then fuzzing on its seeds. Returns
+# non-zero when an input fails.
+fuzz_one() {
+  local t=$1 status=0
+  local exe=$build/fuzz_$t
+  local regressions=$root/fuzz/regressions/$t
   # Every input that once failed runs again, as it is; some are large (deep
   # nesting, many pixels), hence the longer time-out.
   if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
@@ -96,13 +98,12 @@ for t in $targets; do
     # shellcheck disable=SC2046
     if ! "$exe" -timeout=60 -rss_limit_mb=2048 $(cap "$t") "$regressions"/*; then
       echo "fuzz.sh: $t: a regression input fails again"
-      status=1
-      continue
+      return 1
     fi
   fi
   make_seeds "$t"
-  corpus=$build/fuzz-corpus/$t
-  artifacts=$build/fuzz-artifacts/$t
+  local corpus=$build/fuzz-corpus/$t
+  local artifacts=$build/fuzz-artifacts/$t
   rm -rf "$artifacts"
   mkdir -p "$corpus" "$artifacts"
   echo "fuzz.sh: $t: $(ls "$build/fuzz-seeds/$t" | wc -l) seeds, ${share} s"
@@ -110,6 +111,7 @@ for t in $targets; do
   if ! "$exe" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 $(cap "$t") $(max_len "$t") -print_final_stats=1 \
       -artifact_prefix="$artifacts/" "$corpus" "$build/fuzz-seeds/$t"; then
     mkdir -p "$regressions"
+    local f
     for f in "$artifacts"/*; do
       [ -f "$f" ] || continue
       cp "$f" "$regressions/"
@@ -117,5 +119,28 @@ for t in $targets; do
     done
     status=1
   fi
+  return $status
+}
+
+# Each fuzzer runs on one core: as many run at once as there are cores, each
+# for its own share of the time. Their logs are printed whole, in order.
+jobs=${BRISEL_FUZZ_JOBS:-$(nproc)}
+logs=$build/fuzz-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+pids=()
+names=()
+status=0
+for t in $targets; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    sleep 0.2
+  done
+  fuzz_one "$t" >"$logs/$t.log" 2>&1 &
+  pids+=("$!")
+  names+=("$t")
+done
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then status=1; fi
+  cat "$logs/${names[$i]}.log"
 done
 exit $status

@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-dev libpng-dev liblcms2-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libgl-dev libx11-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   icc-profiles-free colord-data libgs-common
   libpixman-1-dev libxtst-dev
   fonts-dejavu-core

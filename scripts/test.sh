@@ -98,7 +98,7 @@ run_tests() {
     status=$?
   return $status
 }
-pointer_tests='^test_gui\.DockingPointer\.|^test_view\.[A-Za-z]*\.Screenshot|^test_document\.WorkSpaceView\.PickColor'
+pointer_tests='^test_gui\.DockingPointer$|^test_view\.(InternalAssistant|Navigator|PenTool|PreviewRectTool|ZoomTool)$|^test_document\.WorkSpaceView$'
 
 step "tests" run_tests
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr ChannelSet kRgb = 0x1C;
 constexpr ChannelSet kGrey = 0x2;
-constexpr ChannelSet kColourIds = 0x1FFE;
+constexpr ChannelSet kQImageColourIds = 0x1FFE;
 constexpr int kAlphaId = 13;
 constexpr ChannelSet kAllIds = 0x7FFFFFFE;
 constexpr ChannelSet kImageIds = 0x1FFFE;  // ChannelIds 1..16
@@ -53,7 +53,7 @@ bool toQImage(QImage& out, const PixelPlane& plane, bool alpha) {
   out = QImage(plane.width(), plane.height(), withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   const Tavro::Detail::RectT<int> all(0, 0, plane.width(), plane.height());
   const uint32_t stride = uint32_t(out.bytesPerLine());
-  const ChannelSet colours = plane.channelMask(kColourIds);
+  const ChannelSet colours = plane.channelMask(kQImageColourIds);
   const CMM::ProfilePtr srgb = cManagerCMM_Profile::instance().profile(QStringLiteral("*sRGB"));
   // One channel alone (a mask, say) shows as grey, opaque.
   const bool single = plane.channelCount() == 1;
@@ -106,7 +106,7 @@ QImage toQImage(const PixelPlane& plane, bool forceRgb) {
       out.setColorTable(table);
       return out;
     }
-    if ((ids & kColourIds) == kGrey) {
+    if ((ids & kQImageColourIds) == kGrey) {
       const DataChannel* alpha = plane.channel(kAlphaId);
       if (!alpha || alpha->isUniform(nullptr)) {
         QImage out = indexedOf(plane, kGreyId);

@@ -57,7 +57,7 @@ constexpr uint32_t kBlendOnly = uint32_t(-2);
 constexpr uint32_t kImageAndBlend = uint32_t(-3);
 constexpr uint32_t kChangeBlend = 0x80;
 constexpr uint32_t kChangeChannels = 0xC0;
-constexpr int kTransactionFlags = 0x12;
+constexpr int kBlendTransactionFlags = 0x12;
 const char kChannelProperty[] = "channelType";
 
 QString tr(const char* text) { return QCoreApplication::translate("CombinerUIClass", text); }
@@ -243,7 +243,7 @@ void CombinerUI::start(WorkSpace* ws) {
     connect(b, &QCheckBox::stateChanged, this, &CombinerUI::OnChannelsChanged);
   }
   for (; box < 4; ++box) m_ui->checkBoxCh[box]->hide();
-  ws->TransactionBegin(QStringLiteral("Blend Property"), QString(), kTransactionFlags);
+  ws->TransactionBegin(QStringLiteral("Blend Property"), QString(), kBlendTransactionFlags);
 }
 
 bool CombinerUI::EditCombiner() {
