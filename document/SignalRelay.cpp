@@ -9,6 +9,7 @@ SignalRelay::SignalRelay(QObject* receiver, const QMetaMethod& slot) : m_receive
 }
 
 bool SignalRelay::event(QEvent* e) {
+  m_sent.load(std::memory_order_acquire);
   if (e->type() != ReportEvent::kind()) return QObject::event(e);
   const auto* report = static_cast<const ReportEvent*>(e);
   report->receive();

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <cstdint>
 
 class QEvent;
 
@@ -19,6 +20,10 @@ public:
   SignalRelay(QObject* receiver, const QMetaMethod& slot);
 
   bool Delivering() const { return m_delivering.load() > 0; }
+  // On the sending thread, between building a report and posting it. The
+  // race checker cannot see the toolkit's queue: this states its order in
+  // an atomic it does see, read before an event's first field is.
+  void Announce() { m_sent.fetch_add(1, std::memory_order_release); }
   bool event(QEvent* e) override;
   // Runs the owner's slot on the calling thread.
   void Deliver(int tag, const void* userData);
@@ -27,6 +32,7 @@ private:
   QPointer<QObject> m_receiver;
   QMetaMethod m_slot;
   std::atomic<int> m_delivering{0};
+  std::atomic<uint64_t> m_sent{0};
 };
 
 }  // namespace Tavro::Document

@@ -148,7 +148,9 @@ void WorkJobContext::SignalToGUI(int tag, const void* userData) {
     return;
   }
   ReportEvent::Return ret;
-  QCoreApplication::postEvent(m_relay, new ReportEvent(tag, userData, &ret));
+  auto* report = new ReportEvent(tag, userData, &ret);
+  m_relay->Announce();
+  QCoreApplication::postEvent(m_relay, report);
   ReportQueued(tag);
   ret.gone.acquire();
   ret.back.load(std::memory_order_acquire);
