@@ -14,9 +14,8 @@ namespace Tavro::Document {
 class ReportEvent : public QEvent {
 public:
   // On the sender's stack while it waits. The race checker cannot see the
-  // toolkit's queue and semaphore; the two flags state the same order in
-  // atomics it does see: what the sender wrote before it reported happens
-  // before the slot, and the slot before the sender goes on.
+  // toolkit's semaphore; back states the same order in an atomic it does
+  // see: the slot, and the event's end, happen before the sender goes on.
   struct Return {
     QSemaphore gone;
     std::atomic<bool> back{false};
@@ -29,7 +28,8 @@ public:
   ReportEvent(const ReportEvent&) = delete;
   ReportEvent& operator=(const ReportEvent&) = delete;
 
-  // On the receiving thread, before the report is read.
+  // On the receiving thread, before the report is read: what the sender
+  // wrote before it built the event happens before.
   void receive() const { m_published.load(std::memory_order_acquire); }
   int tag() const { return m_tag; }
   const void* userData() const { return m_userData; }
