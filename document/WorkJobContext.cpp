@@ -1,6 +1,7 @@
 #include "document/WorkJobContext.h"
 
 #include "document/DocumentLog.h"
+#include "document/ReportEvent.h"
 #include "document/SignalRelay.h"
 #include "document/WorkThread.h"
 
@@ -52,8 +53,6 @@ void WorkJobContext::StartThread(QObject* receiver, const char* slot, bool activ
         qCCritical(logCategory) << "WorkJobContext: no slot" << signature.constData();
       } else {
         m_relay = new SignalRelay(receiver, receiver->metaObject()->method(index));
-        QObject::connect(m_thread, &WorkThread::SignalToGUI, m_relay, &SignalRelay::Deliver,
-                         Qt::BlockingQueuedConnection);
       }
     }
   } else if (m_thread->m_active.load() != active) {
@@ -122,6 +121,7 @@ void WorkJobContext::waitWhileRunning(QEventLoop::ProcessEventsFlags flags, bool
   QPointer<WorkThread> guard(m_thread);
   while (guard && m_thread && guard->isRunning() && (!untilIdle || IsWorking())) {
     QThread::msleep(kPollMs);
+    deliverQueuedReports();
     QCoreApplication::processEvents(flags);
   }
   if (guard && m_thread && !untilIdle) m_thread->m_exited.load(std::memory_order_acquire);
@@ -129,11 +129,31 @@ void WorkJobContext::waitWhileRunning(QEventLoop::ProcessEventsFlags flags, bool
 
 void WorkJobContext::WaitForIdle(QEventLoop::ProcessEventsFlags flags) { waitWhileRunning(flags, true); }
 
+// A wait that runs inside the handler of a posted event (a slot invoked
+// through a queued call, a zero timer) does not get, from processEvents, the
+// events posted before that handler's pass began: the glib dispatcher counts
+// them as the pass's own, to be sent once the handler has returned. The
+// job's report may be one of them, and the job ends only once its report has
+// been delivered, so the wait sends the relay's reports itself.
+void WorkJobContext::deliverQueuedReports() {
+  if (m_relay && QThread::currentThread() == m_relay->thread())
+    QCoreApplication::sendPostedEvents(m_relay, ReportEvent::kind());
+}
+
 void WorkJobContext::SignalToGUI(int tag, const void* userData) {
-  if (!m_thread) return;
-  if (m_relay) m_relay->sent.fetch_add(1, std::memory_order_release);
-  emit m_thread->SignalToGUI(tag, userData);
-  if (m_relay) m_relay->done.load(std::memory_order_acquire);
+  if (!m_thread || !m_relay) return;
+  if (QThread::currentThread() == m_relay->thread()) {
+    // Nobody to wait for on the owner's own thread: the slot runs now.
+    m_relay->Deliver(tag, userData);
+    return;
+  }
+  ReportEvent::Return ret;
+  auto* report = new ReportEvent(tag, userData, &ret);
+  m_relay->Announce();
+  QCoreApplication::postEvent(m_relay, report);
+  ReportQueued(tag);
+  ret.gone.acquire();
+  ret.back.load(std::memory_order_acquire);
 }
 
 std::mutex* WorkJobContext::ThreadMutex() { return m_thread ? &m_thread->m_mutex : nullptr; }

@@ -53,6 +53,9 @@ protected:
   virtual bool HasJob() = 0;
   // Called on the work thread without the mutex.
   virtual void DoJob() = 0;
+  // Called on the work thread from SignalToGUI once the report is queued for
+  // the interface thread, before the thread waits for its delivery.
+  virtual void ReportQueued(int tag) { (void)tag; }
 
 private:
   friend class WorkThread;
@@ -61,6 +64,8 @@ private:
   // waits in SignalToGUI: waiting for that job there could never end.
   bool insideBlockedSlot() const;
   void waitWhileRunning(QEventLoop::ProcessEventsFlags flags, bool untilIdle);
+  // On the owner's thread: sends the reports queued for it now.
+  void deliverQueuedReports();
 
   WorkThread* m_thread = nullptr;
   SignalRelay* m_relay = nullptr;

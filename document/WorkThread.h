@@ -1,8 +1,7 @@
 #pragma once
 // The thread behind a WorkJobContext: sleeps until work is posted, takes a
 // job from its context under the thread mutex, runs it without the mutex and
-// sleeps again. Jobs report through SignalToGUI, delivered to the owner's
-// slot with a blocking queued connection.
+// sleeps again. Jobs report through the context's SignalToGUI.
 
 #include <QThread>
 
@@ -19,9 +18,6 @@ class WorkThread : public QThread {
 public:
   explicit WorkThread(WorkJobContext* context);
   ~WorkThread() override;
-
-signals:
-  void SignalToGUI(int tag, const void* userData);
 
 protected:
   void run() override;

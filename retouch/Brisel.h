@@ -339,6 +339,10 @@ public:
   int m_isolationGroup = 0;
   int m_runMode = 1;
   std::atomic<int> m_threadTask{eTaskNone};
+  // Non-zero while a request waits for the running job to stop; a view
+  // change arriving meanwhile only marks m_viewAreaDeferred.
+  int m_stopDepth = 0;
+  bool m_viewAreaDeferred = false;
   bool m_savedClickSwitchesTab = false;
   bool m_splitForced = false;
   bool m_expressMode = false;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -36,10 +37,21 @@ Rect Brisel::imageRect() const {
 }
 
 void Brisel::stopRunning() {
-  if (IsWorking() || m_inTransaction.load()) CancelEval();
+  if (!IsWorking() && !m_inTransaction.load()) return;
+  ++m_stopDepth;
+  CancelEval();
+  --m_stopDepth;
 }
 
 void Brisel::startTask(int task, const char* line) {
+  if (m_viewAreaDeferred) {
+    m_viewAreaDeferred = false;
+    // A view change that came during the stop runs after this request,
+    // unless this run covers the view: the whole image, or a mask run,
+    // whose end asks for the view again.
+    const bool covered = task == eTaskRunVArea || task == eTaskRun || task == eTaskRunAndRedo || task == eTaskRunMask;
+    if (!covered) QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+  }
   m_threadTask.store(task);
   qWarning("%s", line);
   SetActive(true);
@@ -88,8 +100,16 @@ void Brisel::recalcMask() {
 void Brisel::OnViewAreaChanged() {
   Tavro::DataView::ImageWindow* window = ImageWindow();
   if (!hasDocument() || !window || m_resultReady) return;
+  // Arrived while a request waits for the running job to stop (from that
+  // wait's event processing): a second wait inside the first would only
+  // stack; the change is taken up once the stop has ended.
+  if (m_stopDepth > 0) {
+    m_viewAreaDeferred = true;
+    return;
+  }
   qWarning("OnViewAreaChanged() exec");
   stopRunning();
+  m_viewAreaDeferred = false;  // the view is mapped below, after the stop
   // The view may have moved while the old job was stopped: map it now.
   window = ImageWindow();
   Tavro::GPU::FastViewport* vp = window ? window->MasterViewport() : nullptr;
@@ -157,6 +177,7 @@ void Brisel::OnExitAccepted() {
 void Brisel::OnExitCanceled() {
   if (panelExists()) m_propertyPanel->setEnabled(false);
   stopRunning();
+  m_viewAreaDeferred = false;
   if (m_isolationGroup != 0) {
     const int group = m_isolationGroup;
     m_isolationGroup = 0;

@@ -52,6 +52,7 @@ public:
   std::atomic<int> started{0};
   std::atomic<int> finished{0};
   std::atomic<int> delivered{0};
+  std::atomic<int> reportsQueued{0};
   std::atomic<bool> waitReturned{false};
   int queued = 0;  // under the thread mutex
   int lastValue = -1;
@@ -80,6 +81,7 @@ protected:
     ++taken;
     return true;
   }
+  void ReportQueued(int) override { ++reportsQueued; }
   void DoJob() override {
     ++started;
     Progress().step();

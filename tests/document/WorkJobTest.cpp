@@ -1,10 +1,16 @@
 #include "WorkJobOwner.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -160,6 +166,138 @@ TEST(WorkJob, NoActivationIsLost) {
     ASSERT_TRUE(waitFor([&] { return o.delivered == round; }, 2000)) << "round " << round;
     o.SetActive(false);
   }
+}
+
+// Holds until the condition holds, processing no events; false after ms.
+bool holdUntil(const std::function<bool()>& done, int ms = 10000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Ends a wait that would never end by posting an event to the owner, which
+// lets the interface thread take up its queue again; the test then fails
+// instead of hanging.
+class Rescuer {
+public:
+  explicit Rescuer(QObject* target) : m_thread([this, target] {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_cv.wait_for(lock, std::chrono::seconds(30), [this] { return m_done; })) return;
+    rescued = true;
+    QCoreApplication::postEvent(target, new QEvent(QEvent::User));
+  }) {}
+  ~Rescuer() { finish(); }
+  void finish() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_done = true;
+    }
+    m_cv.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  std::atomic<bool> rescued{false};
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  bool m_done = false;
+  std::thread m_thread;
+};
+
+// The ways the interface thread waits for the running job.
+enum class Stop { Deactivate, WaitForIdle, StopThread };
+
+void stopBy(JobOwner& o, Stop how) {
+  switch (how) {
+    case Stop::Deactivate: o.SetActive(false); break;
+    case Stop::WaitForIdle: o.WaitForIdle(QEventLoop::ExcludeUserInputEvents); break;
+    case Stop::StopThread: o.StopThread(); break;
+  }
+}
+
+// A request handled from the queue (a queued call, a zero timer) waits for
+// the job while the job's report sits in the queue behind that request:
+// the wait delivers the report, and the job and the wait end.
+TEST(WorkJob, AWaitInsideAQueuedRequestDeliversTheReportQueuedBehindIt) {
+  for (Stop how : {Stop::Deactivate, Stop::WaitForIdle, Stop::StopThread}) {
+    SCOPED_TRACE(int(how));
+    JobOwner o;
+    o.start(true);
+    o.gate.close();
+    o.StartJob(nullptr);
+    ASSERT_TRUE(waitFor([&] { return o.started == 1; }));
+    bool returned = false;
+    int deliveredBeforeReturn = -1;
+    QMetaObject::invokeMethod(
+        &o,
+        [&] {
+          stopBy(o, how);
+          deliveredBeforeReturn = o.delivered;
+          returned = true;
+        },
+        Qt::QueuedConnection);
+    o.gate.open();
+    // The report is queued behind the request before events run again.
+    ASSERT_TRUE(holdUntil([&] { return o.reportsQueued == 1; }));
+    Rescuer rescuer(&o);
+    ASSERT_TRUE(waitFor([&] { return returned; }, 60000));
+    rescuer.finish();
+    EXPECT_FALSE(rescuer.rescued) << "the wait ended only when another event came";
+    EXPECT_EQ(deliveredBeforeReturn, 1);  // the report reached the slot within the wait
+    EXPECT_EQ(o.finished, 1);
+    EXPECT_FALSE(o.IsWorking());
+  }
+}
+
+// The same with a second request arriving during the first one's wait and
+// waiting in turn, the report queued behind the second: both waits end,
+// the inner one first, and the report is delivered once.
+TEST(WorkJob, NestedWaitsInsideQueuedRequestsAllEnd) {
+  JobOwner o;
+  o.start(true);
+  o.gate.close();
+  o.StartJob(nullptr);
+  ASSERT_TRUE(waitFor([&] { return o.started == 1; }));
+  std::string order;
+  QMetaObject::invokeMethod(
+      &o,
+      [&] {
+        QMetaObject::invokeMethod(
+            &o,
+            [&] {
+              o.WaitForIdle(QEventLoop::ExcludeUserInputEvents);
+              order += "inner ";
+            },
+            Qt::QueuedConnection);
+        o.gate.open();
+        // Queued behind the inner request, which is queued after this
+        // one's pass began: the wait below gets to the inner request.
+        EXPECT_TRUE(holdUntil([&] { return o.reportsQueued == 1; }));
+        o.WaitForIdle(QEventLoop::ExcludeUserInputEvents);
+        order += "outer";
+      },
+      Qt::QueuedConnection);
+  Rescuer rescuer(&o);
+  ASSERT_TRUE(waitFor([&] { return order == "inner outer"; }, 60000)) << order;
+  rescuer.finish();
+  EXPECT_FALSE(rescuer.rescued) << "the waits ended only when another event came";
+  EXPECT_EQ(o.delivered, 1);
+  EXPECT_EQ(o.finished, 1);
+}
+
+// A report sent from the owner's own thread runs the slot at once: there is
+// no other thread to deliver it.
+TEST(WorkJob, AReportFromTheOwnersThreadRunsTheSlotAtOnce) {
+  JobOwner o;
+  o.start(false);
+  const int value = 5;
+  o.SignalToGUI(1, &value);
+  EXPECT_EQ(o.delivered, 1);
+  EXPECT_EQ(o.lastValue, 6);
+  EXPECT_EQ(o.reportsQueued, 0);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -593,6 +594,48 @@ TEST_F(BriselWindow, WhileTheWholeResultShowsAViewChangeComputesNothing) {
                        [&](int x, int y) { return result.pixel(x, y); }, &n),
             0);
   EXPECT_GT(n, 10000);
+}
+
+// A view change that comes while another one waits for the running job to
+// stop (from that wait's event processing) is taken up by the waiting one:
+// one stop, one visible-area run, rather than a second wait inside the first.
+TEST_F(BriselWindow, AViewChangeDuringTheStopOfAnotherJoinsIt) {
+  Tavro::DataView::ImageWindow& window = shown->window;
+  window.SetSplitMode(kSideBySide, window.SplitDirection());
+  window.resize(460, 420);
+  QTest::qWait(300);
+  actualPixels();
+  ASSERT_TRUE(idle());
+  // A visible-area run held inside its computation.
+  const std::string held = "RunCore() started";
+  const int started = lines->count(held);
+  lines->holdAt(held, 120000);
+  raw->OnViewAreaChanged();
+  ASSERT_TRUE(waitFor([&] { return lines->count(held) > started; }));
+  const std::string exec = "OnViewAreaChanged() exec";
+  const std::string run = "OnViewAreaChanged(): m_threadTask = eTaskRunVArea";
+  const int execs = lines->count(exec);
+  const int runs = lines->count(run);
+  QMetaObject::invokeMethod(raw, "OnViewAreaChanged", Qt::QueuedConnection);
+  // Once the first change has begun to stop the job, a second one comes
+  // and the job is let go.
+  std::thread second([&] {
+    QElapsedTimer t;
+    t.start();
+    while (lines->count(exec) == execs && t.elapsed() < 60000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QMetaObject::invokeMethod(raw, "OnViewAreaChanged", Qt::QueuedConnection);
+    lines->release();
+  });
+  const bool ended = idle();
+  second.join();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(lines->count(exec), execs + 1);
+  EXPECT_EQ(lines->count(run), runs + 1);
+  EXPECT_FALSE(raw->m_viewAreaDeferred);
+  // The one run computed the area visible now.
+  EXPECT_EQ(raw->m_viewAreaRect.intersected(Rect(0, 0, 512, 512)),
+            visibleArea(window.MasterViewport()).intersected(Rect(0, 0, 512, 512)));
 }
 
 }  // namespace

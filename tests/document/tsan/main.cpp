@@ -6,16 +6,11 @@
 // Qt is not built for the race checker: a finished QThread wakes its own
 // wait condition under locks the checker cannot see, so destroying the
 // thread object afterwards looks like a race inside Qt. Only that one.
-// The same holds for a blocking queued signal: the work thread packs the
-// arguments and allocates the event, the interface thread reads and frees
-// them, and the hand-over happens inside Qt's own semaphore. The relay's
-// slot, which reads what the work thread wrote before it signalled, is the
-// far side of that hand-over.
+// The same holds for Qt's queue of posted events, whose entries one thread
+// writes and another reads and frees under Qt's own mutex.
 extern "C" const char* __tsan_default_suppressions() {
   return "race:QWaitCondition::~QWaitCondition\n"
-         "race:Tavro::Document::WorkThread::SignalToGUI\n"
-         "race:QCoreApplicationPrivate::sendPostedEvents\n"
-         "race:Tavro::Document::SignalRelay\n";
+         "race:QCoreApplicationPrivate::sendPostedEvents\n";
 }
 
 int main(int argc, char** argv) {
