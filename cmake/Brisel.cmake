@@ -200,6 +200,14 @@ function(brisel_test_target name dir label folder)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest)
   endif()
+  # Every test process goes through the display launcher, which gives it an
+  # X display of its own when scripts/test.sh has started a pool of them
+  # (and runs it unchanged otherwise). Discovery runs through it too.
+  if(CMAKE_VERSION VERSION_LESS 3.29)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/test-display.sh)
+  else()
+    set_property(TARGET ${name} PROPERTY TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/test-display.sh)
+  endif()
   set(props LABELS "${label}")
   # Prefixed with the executable, so that "ctest -R test_<folder>" picks a folder.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
