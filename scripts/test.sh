@@ -101,28 +101,33 @@ trap 'exit 143' TERM
 # file per display in $display_pool. Numbers are tried upwards from a start
 # of this run's own; a number another server holds (another run on this
 # machine) makes that Xvfb exit at once, and the next number is tried.
+display_ready=0
 start_displays() {
   local count=$1
   local n=${BRISEL_DISPLAY_BASE:-$((100 + $$ % 800))}
   local last=$((n + count + 200))
   display_pool=$(mktemp -d "${TMPDIR:-/tmp}/brisel-displays.XXXXXX")
   mkdir "$display_pool/locks"
+  # A server started with SIGUSR1 ignored signals its parent once it accepts
+  # clients.
+  trap 'display_ready=1' USR1
   while [ ${#xvfb_pids[@]} -lt "$count" ]; do
     if [ "$n" -gt "$last" ]; then
       echo "no free X display number up to $last" >&2
+      trap - USR1
       return 1
     fi
-    local ready="$display_pool/ready.$n"
-    : >"$ready"
-    Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp -displayfd 3 3>"$ready" \
-      >"$display_pool/xvfb.$n.log" 2>&1 &
+    display_ready=0
+    (
+      trap '' USR1
+      exec Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$display_pool/xvfb.$n.log" 2>&1
+    ) &
     local pid=$! waited=0
-    # The server writes its number to the descriptor once it accepts clients.
-    while [ ! -s "$ready" ] && kill -0 "$pid" 2>/dev/null && [ $waited -lt 200 ]; do
+    while [ "$display_ready" = 0 ] && kill -0 "$pid" 2>/dev/null && [ $waited -lt 400 ]; do
       sleep 0.05
       waited=$((waited + 1))
     done
-    if [ -s "$ready" ] && kill -0 "$pid" 2>/dev/null; then
+    if [ "$display_ready" = 1 ] && kill -0 "$pid" 2>/dev/null; then
       xvfb_pids+=("$pid")
       : >"$display_pool/locks/$n"
     else
@@ -131,6 +136,7 @@ start_displays() {
     fi
     n=$((n + 1))
   done
+  trap - USR1
 }
 
 # wanted <step>: whether BRISEL_STEPS (unset: every step) names the step.
