@@ -207,6 +207,14 @@ function(brisel_test_target name dir label folder)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest)
   endif()
+  # Every test process goes through the display launcher, which gives it an
+  # X display of its own when scripts/test.sh has started a pool of them
+  # (and runs it unchanged otherwise). Listing the tests runs through it too.
+  if(CMAKE_VERSION VERSION_LESS 3.29)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/test-display.sh)
+  else()
+    set_property(TARGET ${name} PROPERTY TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/test-display.sh)
+  endif()
   # Prefixed with the executable, so that "ctest -R test_<folder>" picks a
   # folder; one test per suite (cmake/SuiteTests.cmake).
   brisel_suite_tests(${name} PREFIX "${name}." LABELS ${label}

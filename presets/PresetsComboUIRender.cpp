@@ -174,6 +174,10 @@ void PresetsComboUI::cancelRenders() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_cancelling = false;
   }
+  // A run that has finished may still have results on their way to this
+  // thread; without its future they find nothing and are dropped, instead
+  // of giving the next image's items this one's pictures.
+  if (!m_cancelling) m_future = QFuture<CalcItem>();
 }
 
 void PresetsComboUI::stopRendering() {

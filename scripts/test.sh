@@ -4,7 +4,11 @@
 # pass, then the ThreadSanitizer build's tests. Prints how long each step
 # took and how often ccache hit, per step and in a summary at the end.
 # BRISEL_SKIP_SLOW=1 leaves out the tests labelled "slow" (CI runs them all);
-# BRISEL_SKIP_INSTALL=1 leaves out the package check.
+# BRISEL_SKIP_INSTALL=1 leaves out the package check; BRISEL_STEPS (a list of
+# includes, install, build, tests, fuzz, tsan-build, tsan-tests) runs only
+# those steps; BRISEL_TEST_JOBS sets how many tests run at once (default: as
+# many as there are processors), BRISEL_DISPLAY_BASE the first X display
+# number tried for the tests' virtual displays.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/brisel-ccache}
@@ -52,7 +56,7 @@ step() {
 }
 
 print_summary() {
-  local status=$?
+  local status=${1:-$?}
   echo
   echo "==== step timings (wall seconds) ===="
   local l
@@ -64,14 +68,88 @@ print_summary() {
   fi
   return $status
 }
-trap print_summary EXIT
+# The tests' virtual displays: the servers' process ids and the directory of
+# their lock files (see scripts/test-display.sh).
+xvfb_pids=()
+display_pool=
+ctest_pid=
+
+stop_displays() {
+  local p
+  if [ -n "$ctest_pid" ]; then
+    kill "$ctest_pid" 2>/dev/null || true
+    wait "$ctest_pid" 2>/dev/null || true
+    ctest_pid=
+  fi
+  for p in "${xvfb_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${xvfb_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  xvfb_pids=()
+  if [ -n "$display_pool" ]; then rm -rf "$display_pool"; fi
+  display_pool=
+}
+
+on_exit() {
+  local status=$?
+  stop_displays
+  print_summary "$status"
+}
+trap on_exit EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# start_displays <count>: starts that many Xvfb servers and makes one lock
+# file per display in $display_pool. Numbers are tried upwards from a start
+# of this run's own; a number another server holds (another run on this
+# machine) makes that Xvfb exit at once, and the next number is tried.
+display_ready=0
+start_displays() {
+  local count=$1
+  local n=${BRISEL_DISPLAY_BASE:-$((100 + $$ % 800))}
+  local last=$((n + count + 200))
+  display_pool=$(mktemp -d "${TMPDIR:-/tmp}/brisel-displays.XXXXXX")
+  mkdir "$display_pool/locks"
+  # A server started with SIGUSR1 ignored signals its parent once it accepts
+  # clients.
+  trap 'display_ready=1' USR1
+  while [ ${#xvfb_pids[@]} -lt "$count" ]; do
+    if [ "$n" -gt "$last" ]; then
+      echo "no free X display number up to $last" >&2
+      trap - USR1
+      return 1
+    fi
+    display_ready=0
+    (
+      trap '' USR1
+      exec Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$display_pool/xvfb.$n.log" 2>&1
+    ) &
+    local pid=$! waited=0
+    while [ "$display_ready" = 0 ] && kill -0 "$pid" 2>/dev/null && [ $waited -lt 400 ]; do
+      sleep 0.05
+      waited=$((waited + 1))
+    done
+    if [ "$display_ready" = 1 ] && kill -0 "$pid" 2>/dev/null; then
+      xvfb_pids+=("$pid")
+      : >"$display_pool/locks/$n"
+    else
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+    n=$((n + 1))
+  done
+  trap - USR1
+}
+
+# wanted <step>: whether BRISEL_STEPS (unset: every step) names the step.
+wanted() {
+  [ -z "${BRISEL_STEPS:-}" ] || [[ " ${BRISEL_STEPS//,/ } " == *" $1 "* ]]
+}
 
 # Includes that run against the libraries' order fail the run at once.
-step "include check" "$root/scripts/check-includes.sh"
-if [ "${BRISEL_SKIP_INSTALL:-0}" != 1 ]; then
+if wanted includes; then step "include check" "$root/scripts/check-includes.sh"; fi
+if [ "${BRISEL_SKIP_INSTALL:-0}" != 1 ] && wanted install; then
   step "install" "$root/scripts/install-deps.sh"
 fi
-step "build" "$root/scripts/build.sh"
+if wanted build; then step "build" "$root/scripts/build.sh"; fi
 
 export LIBGL_ALWAYS_SOFTWARE=1
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
@@ -80,30 +158,32 @@ if [ "${BRISEL_SKIP_SLOW:-0}" = 1 ]; then exclude=(-LE slow); fi
 
 run_tests() {
   cd "$root/build"
+  local jobs=${BRISEL_TEST_JOBS:-$(nproc)}
+  # Every test process runs on a virtual display of its own (the tests'
+  # launcher takes one from the pool), so no other test's window lies over its
+  # windows, takes the pointer it drives or gets into its screen captures.
+  # Listing the tests (before any runs) uses the first display.
+  start_displays "$jobs" || return 1
+  local first
+  first=$(ls "$display_pool/locks" | sort -n | head -n 1)
   local status=0
-  # Start the search for a free display at a number of our own, so runs that
-  # start at the same moment on one machine do not race for the same one.
-  # A window test that loses a race for the shared display on a loaded
-  # machine gets one more run; its first failure stays in the log.
-  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24 -noreset" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 -E "$pointer_tests" "${exclude[@]}" ||
-    status=$?
-  # The tests that drive the display's real pointer, the tool pictures read
-  # back from the screen, and the tests that ask the display which window lies
-  # under a point run alone afterwards: a window another program's test shows
-  # under the pointer takes its presses, one shown over a tool's window gets
-  # into its picture, and one over the picked point hides the image from it.
-  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24 -noreset" \
-    ctest --output-on-failure -j 1 --timeout 600 --repeat until-pass:2 -R "$pointer_tests" "${exclude[@]}" ||
-    status=$?
+  # A test that fails once more on a loaded machine gets one more run; its
+  # first failure stays in the log.
+  # In the background, so that an interrupt ends the run at once (the exit
+  # trap stops it and the displays) instead of after the last test.
+  DISPLAY=":$first" BRISEL_DISPLAY_POOL="$display_pool/locks" \
+    ctest --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 "${exclude[@]}" &
+  ctest_pid=$!
+  wait "$ctest_pid" || status=$?
+  ctest_pid=
+  stop_displays
   return $status
 }
-pointer_tests='^test_gui\.DockingPointer$|^test_view\.(InternalAssistant|Navigator|PenTool|PreviewRectTool|ZoomTool)$|^test_document\.WorkSpaceView$'
 
-step "tests" run_tests
+if wanted tests; then step "tests" run_tests; fi
 
 # Every reader of outside input under libFuzzer for a bounded time (clang only).
-step "fuzz build and run" "$root/scripts/fuzz.sh"
+if wanted fuzz; then step "fuzz build and run" "$root/scripts/fuzz.sh"; fi
 
 # Threaded code again under ThreadSanitizer: only the suites labelled tsan
 # and the libraries they link are built.
@@ -111,7 +191,7 @@ tsan_build() {
   BRISEL_BUILD_DIR="$root/build-tsan" BRISEL_BUILD_TARGETS="brisel_tsan_tests" \
     "$root/scripts/build.sh" -DBRISEL_SANITIZE=thread -DBRISEL_BENCH=OFF
 }
-step "TSan build" tsan_build
+if wanted tsan-build; then step "TSan build" tsan_build; fi
 
 tsan_tests() {
   cd "$root/build-tsan"
@@ -119,4 +199,4 @@ tsan_tests() {
   QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j "$(nproc)" --timeout 600 -L tsan
 }
-step "TSan tests" tsan_tests
+if wanted tsan-tests; then step "TSan tests" tsan_tests; fi

@@ -9,13 +9,17 @@
 #include "storage/PixelPlane.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -38,11 +42,27 @@ protected:
     }
     ui.loadPresets(kGroup, builtIns({"A", "B", "C"}), nullptr);
   }
-  // Pumps events until no run is active and nothing waits.
+  bool idle() const { return !ui.isRendering() && !ui.isPreparing() && ui.pendingCount() == 0; }
+  // Pumps events until no run is active and nothing waits, then hands the
+  // panel what the finished run and thread have posted. A result reaches the
+  // panel in two posted events (the watcher's, then the queued slot call);
+  // one pass of the event loop delivers only what was posted before it, and
+  // on a loaded machine a short timed wait may make one pass only. What the
+  // posted events start (the renders a finished preparation queues) is waited
+  // for in turn.
   bool settle(int ms = 20000) {
-    return QTest::qWaitFor([this] { return !ui.isRendering() && !ui.isPreparing() && ui.pendingCount() == 0; }, ms) &&
-           (QTest::qWait(20), true);
+    for (int round = 0; round < kSettleRounds; ++round) {
+      if (!QTest::qWaitFor([this] { return idle(); }, ms)) return false;
+      deliverPosted();
+      if (idle()) return true;
+    }
+    return false;
   }
+  static void deliverPosted() {
+    for (int pass = 0; pass < kPostedHops; ++pass) QCoreApplication::sendPostedEvents();
+  }
+  static constexpr int kSettleRounds = 20;
+  static constexpr int kPostedHops = 4;
   QImage imageOf(int i) const { return ui.comboBox()->itemData(i, XT::PresetsComboUI::kImageRole).value<QImage>(); }
   bool hasImage(int i) const { return ui.comboBox()->itemData(i, XT::PresetsComboUI::kImageRole).isValid(); }
   // Every item with an image carries the tint of its own preset's id.
@@ -132,6 +152,7 @@ TEST_F(PresetsComboUIRender, StoppingASlowRunDropsItsResults) {
   EXPECT_FALSE(ui.isRendering());
   EXPECT_EQ(ui.mode(), XT::PresetsComboUI::NoRender);
   QTest::qWait(50);
+  deliverPosted();
   for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
   // Outside render mode nothing is queued.
   ui.queueRenders();
@@ -190,8 +211,47 @@ TEST_F(PresetsComboUIRender, ACancelledPreparationQueuesNothing) {
   ASSERT_TRUE(settle());
   // Let the thread's end arrive as an event before looking.
   QTest::qWait(200);
+  deliverPosted();
   EXPECT_EQ(render.calls->load(), 0);
   EXPECT_FALSE(ui.isRendering());
+}
+
+TEST_F(PresetsComboUIRender, ALateResultOfTheLastImageIsNotShownForTheNext) {
+  // Renders of the first image are 40x30, of the next one 20x15.
+  auto next = std::make_shared<std::atomic<bool>>(false);
+  ui.setRenderFunction([next](const XT::CalcItem& job) {
+    XT::CalcItem out = job;
+    out.image = QImage(next->load() ? QSize(20, 15) : QSize(40, 30), QImage::Format_ARGB32);
+    out.image.fill(tintOf(job.preset.id));
+    return out;
+  });
+  // Only the first preset lacks a picture: a run of one result, which never
+  // waits for this thread to take it.
+  QImage own(4, 4, QImage::Format_ARGB32);
+  own.fill(Qt::black);
+  for (int i : {1, 2, 4, 5, 6}) ui.comboBox()->setItemData(i, own, XT::PresetsComboUI::kImageRole);
+  ui.queueRenders();
+  // The run ends while this thread handles no events, so its result is still
+  // on its way when the next image comes.
+  const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ui.isRendering() && std::chrono::steady_clock::now() < latest)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(ui.isRendering());
+  next->store(true);
+  // The preparation waits until the late result has been handed over.
+  auto open = std::make_shared<std::atomic<bool>>(false);
+  ui.startMakeCalcData(PixelPlane(kColours, -1, 200, 100), [open](PixelPlane&, ProgressData*) {
+    const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!open->load() && std::chrono::steady_clock::now() < latest)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }, 400, 400);
+  deliverPosted();
+  open->store(true);
+  ASSERT_TRUE(settle());
+  for (int i : {0, 1, 2, 4, 5, 6}) {
+    ASSERT_TRUE(hasImage(i)) << i;
+    EXPECT_EQ(imageOf(i).size(), QSize(20, 15)) << i;
+  }
 }
 
 class PresetsComboUIPopup : public PresetsComboUIRender {};

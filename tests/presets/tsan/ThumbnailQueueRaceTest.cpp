@@ -45,10 +45,31 @@ TEST(ThumbnailQueueRace, RestartsAndCancelsWhileRendering) {
   XT::PresetsComboUI panel;
   panel.loadPresets(QStringLiteral("Race/Presets"), builtIns, nullptr);
   const std::atomic<uint8_t>* cancel = &panel.progress().cancelled;
-  auto renders = std::make_shared<std::atomic<int>>(0);
-  panel.setRenderFunction([cancel, renders](const XT::CalcItem& job) {
-    ++*renders;
+  // While the runs churn, the even presets' renders wait for the cancel flag:
+  // every run is still rendering when the next start cancels it, whatever the
+  // machine's speed, and the odd presets' pictures meanwhile reach the items.
+  struct Counts {
+    std::atomic<bool> hold{true};
+    std::atomic<int> renders{0};
+    std::atomic<int> held{0};
+    std::atomic<int> cancelledWhileHeld{0};
+  };
+  auto counts = std::make_shared<Counts>();
+  panel.setRenderFunction([cancel, counts](const XT::CalcItem& job) {
+    ++counts->renders;
     XT::CalcItem out = job;
+    if (counts->hold.load() && job.preset.id % 2 == 0) {
+      ++counts->held;
+      // Bounded, so that a cancel that never comes fails the test instead of
+      // hanging it.
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (counts->hold.load() && !(cancel->load() & 1) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (cancel->load() & 1) {
+        ++counts->cancelledWhileHeld;
+        return out;
+      }
+    }
     for (int i = 0; i < 3 && !(cancel->load() & 1); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (cancel->load() & 1) return out;
     out.image = QImage(8, 6, QImage::Format_ARGB32);
@@ -58,15 +79,24 @@ TEST(ThumbnailQueueRace, RestartsAndCancelsWhileRendering) {
   // A later start or queue cancels most preparations; the count only gives
   // the callback something to write on the preparation thread.
   auto handed = std::make_shared<std::atomic<int>>(0);
-  for (int round = 0; round < 12; ++round) {
-    if (round % 3 == 0)
+  constexpr int kRounds = 12;
+  int heldRuns = 0;  // runs seen rendering before the next round cancels them
+  for (int round = 0; round < kRounds; ++round) {
+    const int heldBefore = counts->held.load();
+    if (round % 3 == 0) {
       panel.startMakeCalcData(PixelPlane(0x1C, -1, 1200, 900),
                               [handed](PixelPlane& p, ProgressData*) { handed->fetch_add(p.width() > 0); }, 100, 100);
-    else
+      QTest::qWait(2 + round % 4);
+    } else {
       panel.queueRenders();
-    QTest::qWait(2 + round % 4);
+      // The even presets never got a picture, so the run has held renders:
+      // wait until one is under way.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return counts->held.load() > heldBefore; }, 20000)) << round;
+      if (round + 1 < kRounds) ++heldRuns;
+    }
     if (round % 4 == 3) panel.queueRender(round);
   }
+  counts->hold.store(false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isRendering() && !panel.isPreparing() && panel.pendingCount() == 0; },
                               20000));
   QTest::qWait(50);
@@ -79,7 +109,10 @@ TEST(ThumbnailQueueRace, RestartsAndCancelsWhileRendering) {
     ASSERT_FALSE(image.isNull()) << i;
     EXPECT_EQ(image.pixelColor(0, 0).rgb(), QColor::fromHsv(panel.presets()[i].id * 13 % 360, 200, 200).rgb()) << i;
   }
-  EXPECT_GT(renders->load(), 24);
+  // Each run but the last was cancelled with a render under way, and those
+  // renders gave no picture: the pictures came from renders of their own.
+  EXPECT_GE(counts->cancelledWhileHeld.load(), heldRuns);
+  EXPECT_GE(counts->renders.load(), 24 + heldRuns);
   panel.stopRendering();
 }
 
