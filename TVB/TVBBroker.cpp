@@ -2,6 +2,7 @@
 
 #include "TVB/BrokerLog.h"
 #include "TVB/Process.h"
+#include "core/PageMemory.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -25,13 +26,6 @@ constexpr int64_t kOverallLimit = 30;
 constexpr int64_t kEngineSlice = 10;
 constexpr int64_t kMasterSlice = 1;
 
-constexpr uintptr_t kPageBytes = 4096;
-// madvise's populate-for-writing (Linux 5.14).
-#ifdef MADV_POPULATE_WRITE
-constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
-#else
-constexpr int kPopulateWrite = 23;
-#endif
 
 int64_t clockSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -494,10 +488,8 @@ bool Broker::send_data_stream(uint64_t size, const BlockFiller& fill) {
 void Broker::preparePayload(uint64_t bytes) {
   const uint64_t n = std::min<uint64_t>(bytes, TVBDataPad::MaxDataSize);
   if (n <= m_preparedPayload) return;
-  const uintptr_t begin = reinterpret_cast<uintptr_t>(msg_data() + m_preparedPayload) & ~uintptr_t(kPageBytes - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(msg_data() + n) + kPageBytes - 1) & ~uintptr_t(kPageBytes - 1);
   // Only advice: a kernel without it leaves the pages to be faulted in.
-  ::madvise(reinterpret_cast<void*>(begin), end - begin, kPopulateWrite);
+  MT::populatePagesForWriting(msg_data() + m_preparedPayload, std::size_t(n - m_preparedPayload));
   m_preparedPayload = n;
 }
 

@@ -1,5 +1,7 @@
 #include "master/PlaneBuffer.h"
 
+#include "core/PageMemory.h"
+
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -15,12 +17,6 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // memory.
 constexpr size_t kMappedFrom = kHugePage;
 constexpr size_t kSmallPage = 4096;
-// madvise's populate-for-writing (Linux 5.14); older kernels refuse it.
-#ifdef MADV_POPULATE_WRITE
-constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
-#else
-constexpr int kPopulateWrite = 23;
-#endif
 
 }  // namespace
 
@@ -54,7 +50,7 @@ PlaneBuffer::PlaneBuffer(const PlaneBuffer& other) : PlaneBuffer(other.m_size) {
 PlaneBuffer::~PlaneBuffer() { release(); }
 
 void PlaneBuffer::touch() {
-  if (m_mapping && ::madvise(m_mapping, m_mappingSize, kPopulateWrite) == 0) return;
+  if (m_mapping && MT::populatePagesForWriting(m_mapping, m_mappingSize)) return;
   volatile uint8_t* p = m_data;
   for (size_t i = 0; i < m_size; i += kSmallPage) p[i] = 0;
 }
