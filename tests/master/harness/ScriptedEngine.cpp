@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QScreen>
 #include <QPointer>
 #include <QTest>
@@ -121,9 +122,17 @@ void moveSliderAndApply(PluginUI* w, int n) {
 // load it queued while it was built: a load replaced later could already be
 // running.
 void prepare(PluginUI* window) {
+  auto* port = dynamic_cast<Tavro::DataPort*>(&window->port());
+  if (port && script() == QLatin1String("close")) {
+    // A result the window computed by itself before the close (the whole
+    // picture fits the view) makes it ask whether to save: the user
+    // answers no, as one who closes without applying does.
+    port->setQuestion([](QWidget*) { return int(QMessageBox::Discard); });
+    return;
+  }
   if (script() != QLatin1String("fail")) return;
   // The load runs as always, but sees its cancel flag at its first check.
-  if (auto* port = dynamic_cast<Tavro::DataPort*>(&window->port())) {
+  if (port) {
     port->loadThread()->work = [](Tavro::DataStorage::PixelPlane& full, Tavro::DataStorage::PixelPlane& preview,
                                   const Tavro::HostTransferOptions& options,
                                   Tavro::DataStorage::ProgressData* progress) {
