@@ -10,6 +10,8 @@
 # Tests: tests/<folder>/*.cpp -> test_<folder>; tests/<folder>/slow/*.cpp ->
 # test_<folder>_slow (label "slow"); tests/<folder>/tsan/*.cpp ->
 # test_<folder>_tsan (label "tsan", meant for the ThreadSanitizer build);
+# tests/<folder>/waits/*.cpp -> test_<folder>_waits (labels "slow" and
+# "waits", one test per case: cases that mostly wait out time limits);
 # tests/<folder>/pocl/*.cpp -> test_<folder>_pocl (label "pocl": runs on an
 # installed OpenCL runtime, skips without one).
 # A folder's main.cpp, when present, replaces gtest_main. A suite links its
@@ -174,6 +176,7 @@ function(brisel_add_executables)
 endfunction()
 
 function(brisel_test_target name dir label folder)
+  # Further arguments go to brisel_suite_tests (PER_CASE).
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -217,7 +220,7 @@ function(brisel_test_target name dir label folder)
   endif()
   # Prefixed with the executable, so that "ctest -R test_<folder>" picks a
   # folder; one test per suite (cmake/SuiteTests.cmake).
-  brisel_suite_tests(${name} PREFIX "${name}." LABELS ${label}
+  brisel_suite_tests(${name} PREFIX "${name}." ${ARGN} LABELS ${label}
     ENVIRONMENT "BRISEL_BUILD_DIR=${PROJECT_BINARY_DIR}" "BRISEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
@@ -253,6 +256,9 @@ function(brisel_add_tests)
       if(NOT BRISEL_SANITIZE)
         brisel_test_target(test_${n} ${d} "fast" ${n})
         brisel_test_target(test_${n}_slow ${d}/slow "slow" ${n})
+        # Cases that wait out the link's time limits, a case per process:
+        # scripts/test.sh runs them beside the others without taking a core.
+        brisel_test_target(test_${n}_waits ${d}/waits "slow;waits" ${n} PER_CASE)
         # Suites that need an OpenCL runtime installed (and skip without one).
         brisel_test_target(test_${n}_pocl ${d}/pocl "pocl" ${n})
       endif()

@@ -16,10 +16,14 @@
 # case beside a skipped one. A suite whose cases are all disabled is
 # registered disabled.
 #
-# brisel_suite_tests(<target> PREFIX <prefix> [LABELS <label>...]
+# PER_CASE registers one test per case instead, `<prefix><Suite>.<Case>`: for
+# cases that spend their time waiting out timers rather than computing, so
+# that they can wait side by side.
+#
+# brisel_suite_tests(<target> PREFIX <prefix> [PER_CASE] [LABELS <label>...]
 #                    [ENVIRONMENT <name>=<value>...])
 function(brisel_suite_tests target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "LABELS;ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PER_CASE" "PREFIX" "LABELS;ENVIRONMENT")
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites)
   set(tests_file ${base}_tests.cmake)
   set(include_file ${base}_include.cmake)
@@ -41,6 +45,7 @@ function(brisel_suite_tests target)
     "      LAUNCHER [==[${launcher}]==]\n"
     "      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n"
     "      PREFIX [==[${arg_PREFIX}]==]\n"
+    "      PER_CASE [==[${arg_PER_CASE}]==]\n"
     "      LABELS [==[${arg_LABELS}]==]\n"
     "      ENVIRONMENT [==[${arg_ENVIRONMENT}]==]\n"
     "      OUT [==[${tests_file}]==])\n"
@@ -64,7 +69,7 @@ endfunction()
 
 # Run by ctest: lists the program's tests and writes one add_test per suite.
 function(brisel_suite_tests_write)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "EXECUTABLE;WORKING_DIR;PREFIX;OUT;LABELS;ENVIRONMENT" "LAUNCHER")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "EXECUTABLE;WORKING_DIR;PREFIX;PER_CASE;OUT;LABELS;ENVIRONMENT" "LAUNCHER")
   execute_process(
     COMMAND ${arg_LAUNCHER} "${arg_EXECUTABLE}" --gtest_list_tests
     WORKING_DIRECTORY "${arg_WORKING_DIR}"
@@ -85,7 +90,9 @@ function(brisel_suite_tests_write)
       set(suite ${CMAKE_MATCH_1})
       list(APPEND suites ${suite})
       set(enabled_${suite} OFF)
+      set(cases_${suite} "")
     elseif(suite AND line MATCHES "^  ([A-Za-z0-9_/]+)")
+      list(APPEND cases_${suite} ${CMAKE_MATCH_1})
       if(NOT suite MATCHES "^DISABLED_|/DISABLED_" AND NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
         set(enabled_${suite} ON)
       endif()
@@ -110,6 +117,17 @@ function(brisel_suite_tests_write)
   brisel_suite_tests_quote(wd "${arg_WORKING_DIR}")
   set(script "")
   foreach(suite IN LISTS suites)
+    if(arg_PER_CASE)
+      foreach(case IN LISTS cases_${suite})
+        set(name "${arg_PREFIX}${suite}.${case}")
+        string(APPEND script "add_test(${name} ${launcher}${exe} --gtest_filter=${suite}.${case})\n")
+        string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${wd}${props})\n")
+        if(suite MATCHES "^DISABLED_|/DISABLED_" OR case MATCHES "^DISABLED_")
+          string(APPEND script "set_tests_properties(${name} PROPERTIES DISABLED TRUE)\n")
+        endif()
+      endforeach()
+      continue()
+    endif()
     set(name "${arg_PREFIX}${suite}")
     string(APPEND script "add_test(${name} ${launcher}${exe} --gtest_filter=${suite}.*)\n")
     string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${wd}${props})\n")

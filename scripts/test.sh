@@ -73,19 +73,22 @@ print_summary() {
 xvfb_pids=()
 display_pool=
 ctest_pid=
+waits_pid=
 
 stop_displays() {
   local p
-  if [ -n "$ctest_pid" ]; then
-    kill "$ctest_pid" 2>/dev/null || true
-    wait "$ctest_pid" 2>/dev/null || true
-    ctest_pid=
-  fi
+  for p in $ctest_pid $waits_pid; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+  ctest_pid=
+  waits_pid=
   for p in "${xvfb_pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${xvfb_pids[@]}"; do wait "$p" 2>/dev/null || true; done
   xvfb_pids=()
   if [ -n "$display_pool" ]; then rm -rf "$display_pool"; fi
   display_pool=
+  display_next=
 }
 
 on_exit() {
@@ -97,17 +100,21 @@ trap on_exit EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# start_displays <count>: starts that many Xvfb servers and makes one lock
-# file per display in $display_pool. Numbers are tried upwards from a start
-# of this run's own; a number another server holds (another run on this
-# machine) makes that Xvfb exit at once, and the next number is tried.
+# start_displays <count>: starts Xvfb servers until the pool has that many
+# and makes one lock file per display in $display_pool. Numbers are tried
+# upwards from a start of this run's own; a number another server holds
+# (another run on this machine) makes that Xvfb exit at once, and the next
+# number is tried.
 display_ready=0
+display_next=
 start_displays() {
   local count=$1
-  local n=${BRISEL_DISPLAY_BASE:-$((100 + $$ % 800))}
+  local n=${display_next:-${BRISEL_DISPLAY_BASE:-$((100 + $$ % 800))}}
   local last=$((n + count + 200))
-  display_pool=$(mktemp -d "${TMPDIR:-/tmp}/brisel-displays.XXXXXX")
-  mkdir "$display_pool/locks"
+  if [ -z "$display_pool" ]; then
+    display_pool=$(mktemp -d "${TMPDIR:-/tmp}/brisel-displays.XXXXXX")
+    mkdir "$display_pool/locks"
+  fi
   # A server started with SIGUSR1 ignored signals its parent once it accepts
   # clients.
   trap 'display_ready=1' USR1
@@ -136,6 +143,7 @@ start_displays() {
     fi
     n=$((n + 1))
   done
+  display_next=$n
   trap - USR1
 }
 
@@ -153,9 +161,6 @@ if wanted build; then step "build" "$root/scripts/build.sh"; fi
 
 export LIBGL_ALWAYS_SOFTWARE=1
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
-exclude=()
-if [ "${BRISEL_SKIP_SLOW:-0}" = 1 ]; then exclude=(-LE slow); fi
-
 run_tests() {
   cd "$root/build"
   local jobs=${BRISEL_TEST_JOBS:-$(nproc)}
@@ -166,16 +171,41 @@ run_tests() {
   start_displays "$jobs" || return 1
   local first
   first=$(ls "$display_pool/locks" | sort -n | head -n 1)
+  export DISPLAY=":$first"
+  # The cases labelled "waits" spend their time waiting out the link's time
+  # limits: they run all at once in a pass of their own beside the others
+  # (with displays of their own), instead of holding one of the cores' slots
+  # for a minute and a half. Without the slow tests, neither pass runs them.
+  local waiting=0 exclude=(-LE waits)
+  if [ "${BRISEL_SKIP_SLOW:-0}" = 1 ]; then
+    exclude=(-LE slow)
+  else
+    waiting=$(ctest -N -L waits | sed -n 's/^Total Tests: //p')
+    waiting=${waiting:-0}
+    start_displays $((jobs + waiting)) || return 1
+  fi
+  export BRISEL_DISPLAY_POOL="$display_pool/locks"
   local status=0
   # A test that fails once more on a loaded machine gets one more run; its
   # first failure stays in the log.
+  mkdir -p "$root/build/Testing"
+  if [ "$waiting" -gt 0 ]; then
+    ctest --output-on-failure -j "$waiting" --timeout 600 --repeat until-pass:2 -L waits \
+      >"$root/build/Testing/waits.log" 2>&1 &
+    waits_pid=$!
+  fi
   # In the background, so that an interrupt ends the run at once (the exit
   # trap stops it and the displays) instead of after the last test.
-  DISPLAY=":$first" BRISEL_DISPLAY_POOL="$display_pool/locks" \
-    ctest --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 "${exclude[@]}" &
+  ctest --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 "${exclude[@]}" &
   ctest_pid=$!
   wait "$ctest_pid" || status=$?
   ctest_pid=
+  if [ -n "$waits_pid" ]; then
+    wait "$waits_pid" || status=$?
+    waits_pid=
+    echo "---- the cases that wait out time limits, run beside the others:"
+    cat "$root/build/Testing/waits.log"
+  fi
   stop_displays
   return $status
 }
@@ -188,8 +218,14 @@ if wanted fuzz; then step "fuzz build and run" "$root/scripts/fuzz.sh"; fi
 # Threaded code again under ThreadSanitizer: only the suites labelled tsan
 # and the libraries they link are built.
 tsan_build() {
+  # The pixel family units, which this build compiles without instrumentation,
+  # come from the plain build when there is one (brought up to date first).
+  local lend=""
+  if [ -f "$root/build/build.ninja" ] && cmake --build "$root/build" --target processing >/dev/null; then
+    lend="$root/build"
+  fi
   BRISEL_BUILD_DIR="$root/build-tsan" BRISEL_BUILD_TARGETS="brisel_tsan_tests" \
-    "$root/scripts/build.sh" -DBRISEL_SANITIZE=thread -DBRISEL_BENCH=OFF
+    "$root/scripts/build.sh" -DBRISEL_SANITIZE=thread -DBRISEL_BENCH=OFF -DBRISEL_PIXEL_OBJECTS_FROM="$lend"
 }
 if wanted tsan-build; then step "TSan build" tsan_build; fi
 

@@ -35,7 +35,7 @@ void runOnce(EngineDriver& d) {
 
 }  // namespace
 
-TEST(EngineSlow, MasterKilledDuringARunEndsTheEngineWithOne) {
+TEST(EngineWaits, MasterKilledDuringARunEndsTheEngineWithOne) {
   // The engine outlives its master; as subreaper this test inherits it and
   // can read its exit code.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
@@ -83,7 +83,7 @@ TEST(EngineSlow, MasterKilledDuringARunEndsTheEngineWithOne) {
   EXPECT_EQ(readTextFile(log), "Slave: host is not running anymore\n");
 }
 
-TEST(EngineSlow, MasterThatNeverAnswersTimesOut) {
+TEST(EngineWaits, MasterThatNeverAnswersTimesOut) {
   EngineDriver d;
   runOnce(d);
   const auto t0 = std::chrono::steady_clock::now();
@@ -95,7 +95,7 @@ TEST(EngineSlow, MasterThatNeverAnswersTimesOut) {
   EXPECT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Quit));
 }
 
-TEST(EngineSlow, HandshakeThatNeverComesTimesOut) {
+TEST(EngineWaits, HandshakeThatNeverComesTimesOut) {
   EngineDriver d;
   ASSERT_TRUE(d.start());
   const auto t0 = std::chrono::steady_clock::now();
@@ -104,7 +104,7 @@ TEST(EngineSlow, HandshakeThatNeverComesTimesOut) {
   EXPECT_EQ(d.log(), "[S] Exception caught: Broker ctor: slave timeout\n");
 }
 
-TEST(EngineSlow, HostFatalFlagEndsTheWait) {
+TEST(EngineWaits, HostFatalFlagEndsTheWait) {
   EngineDriver d;
   runOnce(d);
   __atomic_store_n(&d.master->pad()->hostFatal, 1u, __ATOMIC_RELEASE);
@@ -112,7 +112,7 @@ TEST(EngineSlow, HostFatalFlagEndsTheWait) {
   EXPECT_EQ(d.log(), "[S] Exception caught: Fatal error in host process\nCan't continue\n");
 }
 
-TEST(EngineSlow, ShutdownFlagWithoutAPostEndsTheWaitSilently) {
+TEST(EngineWaits, ShutdownFlagWithoutAPostEndsTheWaitSilently) {
   EngineDriver d;
   runOnce(d);
   // Give the engine time to enter its wait, so the flag is seen at the end of
