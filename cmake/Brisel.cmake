@@ -213,10 +213,11 @@ function(brisel_test_target name dir label folder)
   # Every test process goes through the display launcher, which gives it an
   # X display of its own when scripts/test.sh has started a pool of them
   # (and runs it unchanged otherwise). Listing the tests runs through it too.
+  add_dependencies(${name} brisel-test-display)
   if(CMAKE_VERSION VERSION_LESS 3.29)
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/test-display.sh)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/brisel-test-display)
   else()
-    set_property(TARGET ${name} PROPERTY TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/test-display.sh)
+    set_property(TARGET ${name} PROPERTY TEST_LAUNCHER ${PROJECT_BINARY_DIR}/brisel-test-display)
   endif()
   # Prefixed with the executable, so that "ctest -R test_<folder>" picks a
   # folder; one test per suite (cmake/SuiteTests.cmake).
@@ -245,6 +246,16 @@ function(brisel_add_tests)
       <gtest/gtest.h> <QByteArray> <QString> <QStringList> <QVariant>
       <algorithm> <atomic> <cmath> <cstdint> <cstring> <random> <string> <thread> <vector>)
     target_compile_options(brisel_testsupport PUBLIC -Winvalid-pch)
+  endif()
+  # The tests' display launcher (every test process starts through it).
+  add_executable(brisel-test-display ${PROJECT_SOURCE_DIR}/tests/support/launcher/TestDisplayLauncher.cpp)
+  set_target_properties(brisel-test-display PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+  # Linked statically: loading and relocating the C++ runtime was most of
+  # its own time.
+  target_link_options(brisel-test-display PRIVATE -static)
+  if(BRISEL_SANITIZE)
+    target_compile_options(brisel-test-display PRIVATE -fno-sanitize=all)
+    target_link_options(brisel-test-display PRIVATE -fno-sanitize=all)
   endif()
   # The ThreadSanitizer pass builds this target alone: the tsan suites and
   # the libraries they link, no other test, tool or benchmark.

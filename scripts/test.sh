@@ -69,7 +69,7 @@ print_summary() {
   return $status
 }
 # The tests' virtual displays: the servers' process ids and the directory of
-# their lock files (see scripts/test-display.sh).
+# their lock files (see tests/support/launcher/TestDisplayLauncher.cpp).
 xvfb_pids=()
 display_pool=
 ctest_pid=
