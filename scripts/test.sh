@@ -6,9 +6,9 @@
 # BRISEL_SKIP_SLOW=1 leaves out the tests labelled "slow" (CI runs them all);
 # BRISEL_SKIP_INSTALL=1 leaves out the package check; BRISEL_STEPS (a list of
 # includes, install, build, tests, fuzz, tsan-build, tsan-tests) runs only
-# those steps; BRISEL_TEST_JOBS sets how many tests run at once (default: as
-# many as there are processors), BRISEL_DISPLAY_BASE the first X display
-# number tried for the tests' virtual displays.
+# those steps; BRISEL_TEST_JOBS sets how many tests run at once (default:
+# half again as many as there are processors), BRISEL_DISPLAY_BASE the first
+# X display number tried for the tests' virtual displays.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/brisel-ccache}
@@ -163,7 +163,13 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
 run_tests() {
   cd "$root/build"
-  local jobs=${BRISEL_TEST_JOBS:-$(nproc)}
+  # Half again as many tests as cores: a test spends part of its time
+  # waiting on the engine it started, the X server or a timer, and with one
+  # test per core the cores stood idle a fifth of the time (on 2 cores, 191
+  # s against 159 s for the whole pass).
+  local cores
+  cores=$(nproc)
+  local jobs=${BRISEL_TEST_JOBS:-$(((3 * cores + 1) / 2))}
   # Every test process runs on a virtual display of its own (the tests'
   # launcher takes one from the pool), so no other test's window lies over its
   # windows, takes the pointer it drives or gets into its screen captures.
