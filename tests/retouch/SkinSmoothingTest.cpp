@@ -1,8 +1,8 @@
 #include "retouch/SkinSmoothing.h"
 
 #include "retouch/ColorConversions.h"
-#include "retouch/GuidedBlur.h"
 #include "tests/retouch/RetouchFixtures.h"
+#include "tests/retouch/SmoothingFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -124,12 +124,7 @@ TEST(BriselHighpass, CacheAndOwnBlursAgreeAndSourceStays) {
   PixelPlane own(src);
   ASSERT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, own, *yuv.channel(kChannelY), mask, p, own, nullptr, error));
   s_briselPrecalc cache;
-  cache.blurFine = PixelPlane(0x1Cu, -3, w, h);
-  cache.blurMedium = PixelPlane(0x1Cu, -3, w, h);
-  cache.blurCoarse = PixelPlane(0x1Cu, -3, w, h);
-  cache.grain = DataChannel(w, h, -3);
-  ASSERT_TRUE(MakeBlurViaGuided(Rect(0, 0, w, h), w, h, true, src, *yuv.channel(kChannelY), cache.blurFine,
-                                cache.blurMedium, cache.blurCoarse, cache.grain, nullptr));
+  ASSERT_TRUE(makeGuidedCache(cache, src, *yuv.channel(kChannelY), w, h));
   PixelPlane cached(0x1Cu, -1, w, h);
   ASSERT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, &cache, src, *yuv.channel(kChannelY), mask, p, cached, nullptr, error));
   for (int id : {2, 3, 4}) {

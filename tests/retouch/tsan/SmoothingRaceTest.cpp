@@ -6,9 +6,9 @@
 // whole planes gives from the same blurs.
 #include "core/JobsPool.h"
 #include "retouch/ColorConversions.h"
-#include "retouch/GuidedBlur.h"
 #include "retouch/SkinSmoothing.h"
 #include "tests/retouch/RetouchFixtures.h"
+#include "tests/retouch/SmoothingFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +43,7 @@ TEST(SmoothingRace, SameImageOnEveryRunAndAsOverWholePlanes) {
   QString error;
 
   s_briselPrecalc cache;
-  cache.blurFine = PixelPlane(0x1Cu, -3, kW, kH);
-  cache.blurMedium = PixelPlane(0x1Cu, -3, kW, kH);
-  cache.blurCoarse = PixelPlane(0x1Cu, -3, kW, kH);
-  cache.grain = DataChannel(kW, kH, -3);
-  ASSERT_TRUE(MakeBlurViaGuided(Rect(0, 0, kW, kH), kW, kH, true, src, *yuv.channel(kChannelY), cache.blurFine,
-                                cache.blurMedium, cache.blurCoarse, cache.grain, nullptr));
+  ASSERT_TRUE(makeGuidedCache(cache, src, *yuv.channel(kChannelY), kW, kH));
   PixelPlane planes(0x1Cu, -1, kW, kH);
   ASSERT_TRUE(
       BriselHighpass(Rect(0, 0, kW, kH), kW, kH, &cache, src, *yuv.channel(kChannelY), mask, p, planes, nullptr, error));
