@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $BRISEL_BUILD_DIR) with Ninja and ccache.
-# BRISEL_BUILD_TARGETS (space-separated) builds only those targets.
+# BRISEL_BUILD_TARGETS (space-separated) builds only those targets;
+# BRISEL_BUILD_JOBS sets how many compilations run at once (default: one per
+# processor).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISEL_BUILD_DIR:-$root/build}
@@ -15,4 +17,4 @@ mkdir -p "$CCACHE_DIR"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 targets=()
 for t in ${BRISEL_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$build" -j "$(nproc)" "${targets[@]}"
+cmake --build "$build" -j "${BRISEL_BUILD_JOBS:-$(nproc)}" "${targets[@]}"
