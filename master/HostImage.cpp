@@ -108,8 +108,11 @@ void HostImage::takeSpare(uint8_t code, std::shared_ptr<PlaneBuffer> spare, bool
 
 std::string HostImage::describe() const {
   std::string depth = bytesPerChannel == 4 ? "float" : std::to_string(bytesPerChannel * 8) + "-bit";
-  return std::to_string(width) + "x" + std::to_string(height) + " " + colorModeName(colorMode) + " " + depth +
-         (hasAlpha ? " with alpha" : "");
+  std::string text = std::to_string(width) + "x" + std::to_string(height) + " " + colorModeName(colorMode) + " " +
+                     depth + (hasAlpha ? " with alpha" : "");
+  if (const size_t n = keptChannels.size(); n > 0)
+    text += (hasAlpha ? " and " : " with ") + std::to_string(n) + (n == 1 ? " extra channel" : " extra channels");
+  return text;
 }
 
 }  // namespace Tavro::Master

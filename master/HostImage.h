@@ -31,6 +31,13 @@ enum HostChannel : uint8_t {
   HostBlack = 14,
 };
 
+// A channel of the file that the engine is not given (a TIFF extra sample
+// other than the alpha): kept as it was read and written back in its place.
+struct KeptChannel {
+  uint16_t kind = 0;  // the file's own word for it (TIFF ExtraSamples)
+  std::shared_ptr<const PlaneBuffer> plane;
+};
+
 // A band of one channel: columns [left, right), rows [top, bottom).
 struct HostRect {
   uint32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -44,6 +51,14 @@ public:
   int bytesPerChannel = 1;  // 1, 2 or 4 (float)
   bool hasAlpha = false;
   std::string iccProfile;
+
+  // What the file says that the engine is not told, so that the written file
+  // says it again. The planes always hold straight (unassociated) colours;
+  // a file whose colours were multiplied by alpha gets them back so.
+  bool associatedAlpha = false;
+  bool iccLab = false;  // Lab in the ICC encoding rather than CIE's
+  std::vector<KeptChannel> keptChannels;  // in file order
+  size_t keptBeforeAlpha = 0;  // how many of them come before the alpha in the file
 
   // The colour channels of a colour mode, in order; empty for an unknown mode.
   static std::vector<uint8_t> colorChannels(int8_t mode);
@@ -72,7 +87,7 @@ public:
   uint8_t* packedBand(uint8_t code, const HostRect& rect);
   void writeBand(uint8_t code, const HostRect& rect, const uint8_t* in);
 
-  std::string describe() const;  // "512x512 RGB 8-bit"
+  std::string describe() const;  // "512x512 RGB 8-bit", "... with alpha and 1 extra channel"
 
   // The channels whose planes this image still shares with another image.
   std::vector<uint8_t> sharedPlanes() const;

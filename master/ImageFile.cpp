@@ -12,9 +12,12 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace Tavro::Master {
 
@@ -61,6 +64,52 @@ PngKind pngKind(const std::string& head) {
   return k;
 }
 
+// The decoder's own word on damaged data: the JPEG decoder carries on
+// after missing or corrupt data (filling the rest with grey) and only warns
+// through the toolkit's messages, so its warnings are watched while it reads.
+class DecoderWarnings {
+public:
+  DecoderWarnings() : m_lock(s_mutex), m_thread(std::this_thread::get_id()) {
+    s_current = this;
+    s_previous = qInstallMessageHandler(handler);
+  }
+  ~DecoderWarnings() {
+    qInstallMessageHandler(s_previous);
+    s_current = nullptr;
+  }
+  DecoderWarnings(const DecoderWarnings&) = delete;
+  DecoderWarnings& operator=(const DecoderWarnings&) = delete;
+
+  // The first warning that says the data is damaged; empty when none did.
+  const std::string& damage() const { return m_damage; }
+
+private:
+  static bool saysDamaged(const QString& text) {
+    return text.startsWith(QLatin1String("Corrupt JPEG data")) ||
+           text.startsWith(QLatin1String("Premature end of JPEG file"));
+  }
+  // Other messages, and those of other threads, go on as before.
+  static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    DecoderWarnings* self = s_current;
+    if (self && type == QtWarningMsg && std::this_thread::get_id() == self->m_thread && saysDamaged(text)) {
+      if (self->m_damage.empty()) self->m_damage = text.toStdString();
+      return;
+    }
+    if (const QtMessageHandler previous = s_previous) previous(type, context, text);
+  }
+
+  static std::mutex s_mutex;
+  static std::atomic<DecoderWarnings*> s_current;
+  static std::atomic<QtMessageHandler> s_previous;
+  std::lock_guard<std::mutex> m_lock;
+  std::thread::id m_thread;
+  std::string m_damage;
+};
+
+std::mutex DecoderWarnings::s_mutex;
+std::atomic<DecoderWarnings*> DecoderWarnings::s_current{nullptr};
+std::atomic<QtMessageHandler> DecoderWarnings::s_previous{nullptr};
+
 bool looksLikeJpeg(const std::string& head) { return head.size() >= 3 && head.compare(0, 3, "\xFF\xD8\xFF", 3) == 0; }
 
 HostImage readQtImage(const std::string& path, const std::string& head, uint64_t maxPixels) {
@@ -81,7 +130,13 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
   if (uint64_t(size.width()) * uint64_t(size.height()) > maxPixels)
     fail(path, "image too large (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                    " pixels; at most " + std::to_string(maxPixels) + " are read)");
-  QImage img = reader.read();
+  QImage img;
+  {
+    DecoderWarnings warnings;
+    img = reader.read();
+    if (!img.isNull() && !warnings.damage().empty())
+      fail(path, "the image data is damaged or incomplete (" + warnings.damage() + ")");
+  }
   if (img.isNull()) fail(path, "cannot read the image (" + reader.errorString().toStdString() + ")");
   if (img.size() != size) fail(path, "cannot read the image (its size changed while decoding)");
 
@@ -231,9 +286,33 @@ std::string whyNotWritable(const HostImage& image, ImageFileKind kind) {
       if (image.colorMode != HostGrey && image.colorMode != HostRGB)
         return std::string("a ") + HostImage::colorModeName(image.colorMode) + " image cannot be written as PNG or JPEG; name the file .tif";
       if (image.bytesPerChannel == 4) return "a float image cannot be written as PNG or JPEG; name the file .tif";
+      if (!image.keptChannels.empty())
+        return "an image with extra channels cannot be written as PNG or JPEG; name the file .tif";
+      if (kind == ImageFileKind::Jpeg && image.hasAlpha)
+        return "an image with alpha cannot be written as JPEG; name the file .png or .tif";
       return {};
   }
   return {};
+}
+
+std::string foreignProfileSpace(const HostImage& image) {
+  // Bytes 16 to 19 of an ICC profile's header: the colour space of its data.
+  constexpr size_t kSpaceAt = 16, kHeaderBytes = 128;
+  if (image.iccProfile.size() < kHeaderBytes) return {};
+  const std::string space = image.iccProfile.substr(kSpaceAt, 4);
+  const char* own = nullptr;
+  switch (image.colorMode) {
+    case HostGrey: own = "GRAY"; break;
+    case HostRGB: own = "RGB "; break;
+    case HostCMYK: own = "CMYK"; break;
+    case HostLab: own = "Lab "; break;
+    default: return {};
+  }
+  if (space == own) return {};
+  std::string shown;
+  for (char c : space) shown += (c >= 0x21 && c <= 0x7E) ? c : c == ' ' ? ' ' : '?';
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return shown.empty() ? "an unnamed colour space" : shown;
 }
 
 HostImage readImageFile(const std::string& path, uint64_t maxPixels) {
@@ -256,8 +335,7 @@ void writeImageFile(const HostImage& image, const std::string& path) {
     writeGreyPng(image, path);
     return;
   }
-  QImage out = toQImage(image, jpeg);
-  if (jpeg && out.hasAlphaChannel()) out = out.convertToFormat(QImage::Format_RGB888);  // JPEG has no alpha
+  const QImage out = toQImage(image, jpeg);
   QImageWriter writer(QString::fromStdString(path), jpeg ? "jpeg" : "png");
   if (jpeg) writer.setQuality(95);
   if (!writer.write(out)) fail(path, "cannot write the image (" + writer.errorString().toStdString() + ")");

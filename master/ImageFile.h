@@ -24,6 +24,11 @@ constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
 HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImagePixels);
 void writeImageFile(const HostImage& image, const std::string& path);
 
+// The colour space the embedded profile's header names ("RGB", "CMYK",
+// "GRAY", "Lab", ...) when it is not the image's colour mode; empty when the
+// image has no profile, one for its mode, or one too short to name any.
+std::string foreignProfileSpace(const HostImage& image);
+
 // Empty when the image can be written as that kind; else why not.
 std::string whyNotWritable(const HostImage& image, ImageFileKind kind);
 

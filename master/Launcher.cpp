@@ -128,6 +128,26 @@ bool sameParameters(const std::string& a, const std::string& b) {
 
 std::string baseName(const std::string& path) { return fs::path(path).filename().string(); }
 
+// Why the output file cannot be made where it is named (its folder is
+// missing or closed to the user, or the name is a folder's); empty when it
+// can. Asked before anything starts, so that no work is lost to it.
+std::string whyNoOutputFile(const std::string& path) {
+  const fs::path file(path);
+  const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? "the folder " + folder + " does not exist"
+                                                : "cannot reach the folder " + folder + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return "cannot write into the folder " + folder + ": " + std::strerror(errno);
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "this is a folder; name a file";
+    if (::access(path.c_str(), W_OK) != 0) return std::string("cannot write the file: ") + std::strerror(errno);
+  }
+  return {};
+}
+
 // Points standard error at /dev/null while a child is started, so the child
 // inherits that, and puts it back afterwards.
 class QuietChildOutput {
@@ -189,14 +209,16 @@ std::string launcherUsage() {
   return "Usage: brisel [options] IMAGE\n"
          "\n"
          "Plays the host for the Brisel engine: reads IMAGE (PNG or JPEG, 8- or 16-bit\n"
-         "grey or RGB; TIFF, 8-bit, 16-bit or float grey, RGB, CMYK or CIE Lab; with\n"
-         "or without alpha), starts brisel-engine over a private link, sends it one run\n"
-         "request with the image, its ICC profile and the parameter text, serves the\n"
-         "engine's channel requests, and reports the result on one line.\n"
+         "grey or RGB; TIFF, 8-bit, 16-bit or float grey, RGB, CMYK or Lab; with or\n"
+         "without alpha; a TIFF's further channels are kept as they are), starts\n"
+         "brisel-engine over a private link, sends it one run request with the image,\n"
+         "its ICC profile and the parameter text, serves the engine's channel\n"
+         "requests, and reports the result on one line.\n"
          "\n"
          "Options:\n"
-         "  -o, --output FILE   write the returned image to FILE (.png, .jpg or .tif);\n"
-         "                      written only when the run ends with result 0\n"
+         "  -o, --output FILE   write the returned image to FILE (.png, .jpg or .tif; its\n"
+         "                      folder must exist); written only when the run ends with\n"
+         "                      result 0. Without it nothing is written\n"
          "  -p, --params FILE   parameter text (Boost INFO) to start from; the text the\n"
          "                      engine returns is stored back into FILE for the next run\n"
          "      --preset NAME   send the parameter text of the built-in preset NAME\n"
@@ -305,6 +327,12 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     err << "brisel: " << why << "\n";
     return StatusBadUse;
   }
+  if (!o.output.empty()) {
+    if (const std::string why = whyNoOutputFile(o.output); !why.empty()) {
+      err << "brisel: " << o.output << ": " << why << "\n";
+      return StatusBadUse;
+    }
+  }
 
   // The engine process starts first and boots while the image is read;
   // anything that goes wrong in starting it is reported only once the image
@@ -355,6 +383,15 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     err << "brisel: " << e.what() << "\n";
     return refuse(StatusBadUse);
   }
+  // A profile made for another colour space would have the engine read the
+  // samples as something they are not; without it the engine takes its
+  // built-in profile for the mode, and the output carries none.
+  if (const std::string space = foreignProfileSpace(source); !space.empty()) {
+    err << "brisel: warning: " << o.input << ": the embedded profile is for " << space << " but the image is "
+        << HostImage::colorModeName(source.colorMode)
+        << "; the profile is left out (the engine uses its built-in one) and not written with the result\n";
+    source.iccProfile.clear();
+  }
   if (!o.output.empty()) {
     const std::string why = whyNotWritable(source, imageKindForName(o.output));
     if (!why.empty()) {
@@ -377,6 +414,8 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     params = *text;
   }
   const std::string sentParams = params;
+  if (!o.batch && o.output.empty())
+    err << "brisel: no output file given (-o): the result will not be written\n";
 
   if (linkDir.empty()) {
     err << "brisel: " << linkError << "\n";
@@ -445,7 +484,7 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   std::ostringstream line;
   line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for "
        << baseName(o.input) << " (" << source.describe() << ")";
-  if (o.runs > 1) line << " after " << runsDone << " runs";
+  if (o.runs > 1) line << " after " << runsDone << (runsDone == 1 ? " run" : " runs");
   if (!outcome.errorText.empty()) line << ": " << outcome.errorText;
   if (outcome.result == 0) {
     if (params == sentParams && outcome.params.empty())

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
@@ -91,6 +94,100 @@ void gather(const uint8_t* in, size_t first, size_t stride, size_t count, uint8_
 template <size_t Bytes>
 void scatter(const uint8_t* in, size_t first, size_t stride, size_t count, uint8_t* out) {
   for (size_t x = 0; x < count; ++x) std::memcpy(out + (x * stride + first) * Bytes, in + x * Bytes, Bytes);
+}
+
+// ---- Associated alpha: the file's colours are multiplied by its alpha, in
+// the file's own sample values (CIE Lab's a and b signed). Integers round
+// to the nearest, halves away from zero, so that premultiplying what
+// unpremultiplying gave returns the file's sample for every colour within
+// its alpha: a run that changes nothing writes the file's bytes back.
+
+// round(v × full / a), within [lo, hi]; 0 where a is 0.
+int64_t unpremultiplied(int64_t v, int64_t a, int64_t full, int64_t lo, int64_t hi) {
+  if (a <= 0) return 0;
+  const int64_t m = (std::llabs(v) * full * 2 + a) / (2 * a);
+  return std::clamp(v < 0 ? -m : m, lo, hi);
+}
+
+// round(c × a / full).
+int64_t premultiplied(int64_t c, int64_t a, int64_t full) {
+  const int64_t m = (std::llabs(c) * a * 2 + full) / (2 * full);
+  return c < 0 ? -m : m;
+}
+
+template <class T>
+int64_t loadInteger(const uint8_t* p, bool isSigned) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return isSigned ? int64_t(std::make_signed_t<T>(v)) : int64_t(v);
+}
+
+template <class T>
+void storeInteger(uint8_t* p, int64_t v) {
+  const T t = T(v);  // two's complement for the signed samples
+  std::memcpy(p, &t, sizeof t);
+}
+
+// One colour sample with its alpha, `step` bytes apart from the next pixel's.
+template <class T>
+void unpremultiplySamples(uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, bool isSigned) {
+  constexpr int64_t full = std::numeric_limits<T>::max();
+  const int64_t lo = isSigned ? -(full + 1) / 2 : 0, hi = isSigned ? full / 2 : full;
+  for (size_t x = 0; x < count; ++x, colour += step, alpha += step) {
+    const int64_t v = loadInteger<T>(colour, isSigned), a = loadInteger<T>(alpha, false);
+    storeInteger<T>(colour, unpremultiplied(v, a, full, lo, hi));
+  }
+}
+
+template <class T>
+void premultiplySamples(uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, bool isSigned) {
+  constexpr int64_t full = std::numeric_limits<T>::max();
+  for (size_t x = 0; x < count; ++x, colour += step, alpha += step) {
+    const int64_t c = loadInteger<T>(colour, isSigned), a = loadInteger<T>(alpha, false);
+    storeInteger<T>(colour, premultiplied(c, a, full));
+  }
+}
+
+template <>
+void unpremultiplySamples<float>(uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, bool) {
+  for (size_t x = 0; x < count; ++x, colour += step, alpha += step) {
+    float v, a;
+    std::memcpy(&v, colour, 4);
+    std::memcpy(&a, alpha, 4);
+    v = a != 0.0f ? v / a : 0.0f;
+    std::memcpy(colour, &v, 4);
+  }
+}
+
+template <>
+void premultiplySamples<float>(uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, bool) {
+  for (size_t x = 0; x < count; ++x, colour += step, alpha += step) {
+    float c, a;
+    std::memcpy(&c, colour, 4);
+    std::memcpy(&a, alpha, 4);
+    c = c * a;
+    std::memcpy(colour, &c, 4);
+  }
+}
+
+// Unpremultiplies (or premultiplies) the colour samples of count pixels by
+// their alpha samples; each pixel's pair lies `step` bytes after the last's.
+void associateAlpha(bool premultiply, uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, int bpc,
+                    bool isSigned) {
+  switch (bpc) {
+    case 1:
+      premultiply ? premultiplySamples<uint8_t>(colour, alpha, count, step, isSigned)
+                  : unpremultiplySamples<uint8_t>(colour, alpha, count, step, isSigned);
+      break;
+    case 2:
+      premultiply ? premultiplySamples<uint16_t>(colour, alpha, count, step, isSigned)
+                  : unpremultiplySamples<uint16_t>(colour, alpha, count, step, isSigned);
+      break;
+    default:
+      premultiply ? premultiplySamples<float>(colour, alpha, count, step, isSigned)
+                  : unpremultiplySamples<float>(colour, alpha, count, step, isSigned);
+      break;
+  }
 }
 
 
@@ -192,20 +289,28 @@ bool looksLikeTiff(const std::string& head) {
 
 namespace {
 
-// take(decoded row, sample c, pixels, plane row) copies one sample of every
-// pixel of a decoded row into the plane of colour channel c.
+// The image's planes in the file's sample order: base[s] is the first row
+// of the plane that sample s of every pixel goes to.
+struct SamplePlanes {
+  std::vector<uint8_t*> base;
+  size_t rowBytes = 0;
+  uint8_t* row(size_t s, uint32_t y) const { return base[s] + size_t(y) * rowBytes; }
+};
+
+// take(decoded row, sample s, pixels, plane row) copies one sample of every
+// pixel of a decoded row into its plane.
 template <class Take>
-void readRowByRow(TIFF* t, const std::string& path, HostImage& image, size_t planes, size_t scanline,
-                  const Take& take) {
-  const auto codes = image.channels();
+void readRowByRow(TIFF* t, const std::string& path, const SamplePlanes& planesOf, uint32_t width, uint32_t height,
+                  size_t planes, size_t scanline, const Take& take) {
+  const size_t samples = planesOf.base.size();
   const bool contig = planes == 1;
   std::vector<uint8_t> line(scanline);
   for (size_t p = 0; p < planes; ++p)
-    for (uint32_t y = 0; y < uint32_t(image.height); ++y) {
+    for (uint32_t y = 0; y < height; ++y) {
       if (TIFFReadScanline(t, line.data(), y, uint16_t(p)) < 0)
         fail(path, "cannot read TIFF row " + std::to_string(y) + " (" + t_lastTiffError + ")");
-      for (size_t c = contig ? 0 : p; c < (contig ? codes.size() : p + 1); ++c)
-        take(line.data(), c, size_t(image.width), image.row(codes[c], int(y)));
+      for (size_t s = contig ? 0 : p; s < (contig ? samples : p + 1); ++s)
+        take(line.data(), s, size_t(width), planesOf.row(s, y));
     }
 }
 
@@ -213,19 +318,14 @@ void readRowByRow(TIFF* t, const std::string& path, HostImage& image, size_t pla
 // the file (libtiff keeps one decoder state per handle). A failure reports
 // the first row of the lowest strip that failed.
 template <class Take>
-void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, HostImage& image, uint32_t rowsPerStrip,
-                          size_t planes, unsigned threads, const Take& take) {
-  const auto codes = image.channels();
+void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, const SamplePlanes& planesOf,
+                          uint32_t width, uint32_t height, uint32_t rowsPerStrip, size_t planes, unsigned threads,
+                          const Take& take) {
+  const size_t samples = planesOf.base.size();
   const bool contig = planes == 1;
-  const uint32_t height = uint32_t(image.height);
   const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
   const uint32_t strips = stripsPerPlane * uint32_t(planes);
   const uint32_t tasks = (strips + kStripsPerTask - 1) / kStripsPerTask;
-  // Rows are found before the threads start: the planes are not shared, so
-  // these pointers stay valid.
-  std::vector<uint8_t*> planeBase;
-  for (uint8_t code : codes) planeBase.push_back(image.row(code, 0));
-  const size_t rowBytes = image.rowBytes();
   FirstFailure failure;
   std::vector<TiffPtr> handles(std::max(1u, std::min<unsigned>(threads, tasks)));
   runTasks(tasks, unsigned(handles.size()), [&](unsigned w, uint32_t k) {
@@ -252,9 +352,8 @@ void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, Hos
         return;
       }
       for (uint32_t r = 0; r < rows; ++r)
-        for (size_t c = contig ? 0 : p; c < (contig ? codes.size() : p + 1); ++c)
-          take(buffer.data() + size_t(r) * size_t(scanline), c, size_t(image.width),
-               planeBase[c] + size_t(y0 + r) * rowBytes);
+        for (size_t s = contig ? 0 : p; s < (contig ? samples : p + 1); ++s)
+          take(buffer.data() + size_t(r) * size_t(scanline), s, size_t(width), planesOf.row(s, y0 + r));
     }
   });
   if (failure.any()) fail(path, "cannot read TIFF row " + std::to_string(failure.row()) + " (" + failure.why() + ")");
@@ -337,8 +436,22 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
                      "; grey, RGB, CMYK and CIE Lab are read");
   }
   if (samples < colorCount) fail(path, "TIFF has fewer samples than its colour model needs");
-  // The first extra sample is taken as alpha; any further ones are dropped.
-  image.hasAlpha = samples > colorCount;
+  image.iccLab = photometric == PHOTOMETRIC_ICCLAB;
+  // The first extra sample that is alpha goes to the engine as the alpha;
+  // the others (spot colours, masks, data the file leaves unspecified) are
+  // kept aside as they are.
+  const size_t extras = size_t(samples - colorCount);
+  uint16_t kindCount = 0;
+  uint16_t* kinds = nullptr;
+  TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &kindCount, &kinds);
+  std::vector<uint16_t> extraKinds(extras, EXTRASAMPLE_UNSPECIFIED);
+  for (size_t i = 0; i < extras && i < kindCount && kinds; ++i) extraKinds[i] = kinds[i];
+  const auto alphaAt = std::find_if(extraKinds.begin(), extraKinds.end(), [](uint16_t k) {
+    return k == EXTRASAMPLE_ASSOCALPHA || k == EXTRASAMPLE_UNASSALPHA;
+  });
+  image.hasAlpha = alphaAt != extraKinds.end();
+  image.associatedAlpha = image.hasAlpha && *alphaAt == EXTRASAMPLE_ASSOCALPHA;
+  image.keptBeforeAlpha = image.hasAlpha ? size_t(alphaAt - extraKinds.begin()) : 0;
 
   uint32_t iccLength = 0;
   void* iccData = nullptr;
@@ -348,6 +461,20 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
   image.allocate();
   const auto codes = image.channels();
   const int bpc = image.bytesPerChannel;
+  // Where each of the file's samples goes: colours, then the extra samples
+  // in file order.
+  SamplePlanes planesOf;
+  planesOf.rowBytes = image.rowBytes();
+  for (int c = 0; c < colorCount; ++c) planesOf.base.push_back(image.row(codes[size_t(c)], 0));
+  for (size_t i = 0; i < extras; ++i) {
+    if (image.hasAlpha && i == image.keptBeforeAlpha) {
+      planesOf.base.push_back(image.row(HostAlpha, 0));
+      continue;
+    }
+    auto plane = std::make_shared<PlaneBuffer>(image.planeBytes());
+    planesOf.base.push_back(plane->data());
+    image.keptChannels.push_back({extraKinds[i], std::move(plane)});
+  }
   // Sample c of pixel x in a buffer of interleaved (contig) or single-sample
   // (separate) pixels.
   const bool contig = planar == PLANARCONFIG_CONTIG;
@@ -360,7 +487,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
       default: gather<4>(in, first, stride, count, out); break;
     }
   };
-  const size_t planes = contig ? 1 : codes.size();
+  const size_t planes = contig ? 1 : size_t(samples);
 
   if (TIFFIsTiled(t)) {
     uint32_t tw = 0, th = 0;
@@ -379,8 +506,8 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
           const uint32_t w = std::min(tw, width - tx), h = std::min(th, height - ty);
           for (uint32_t y = 0; y < h; ++y) {
             const uint8_t* in = tile.data() + size_t(y) * tw * stride * bpc;
-            for (size_t c = contig ? 0 : p; c < (contig ? codes.size() : p + 1); ++c)
-              take(in, c, w, image.row(codes[c], int(ty + y)) + size_t(tx) * bpc);
+            for (size_t c = contig ? 0 : p; c < (contig ? size_t(samples) : p + 1); ++c)
+              take(in, c, w, planesOf.row(c, ty + y) + size_t(tx) * bpc);
           }
         }
   } else {
@@ -391,17 +518,21 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
     TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
     const uint64_t stripBytes = uint64_t(rowsPerStrip) * uint64_t(scanline);
-    const uint64_t imageBytes = uint64_t(width) * height * codes.size() * uint64_t(bpc);
+    const uint64_t imageBytes = uint64_t(width) * height * samples * uint64_t(bpc);
     const unsigned threads = coderThreads();
     if (threads > 1 && rowsPerStrip < height && imageBytes >= kParallelFromBytes &&
         stripBytes <= kLargestParallelStrip) {
-      readStripsInParallel(path, options.get(), image, rowsPerStrip, planes, threads, take);
+      readStripsInParallel(path, options.get(), planesOf, width, height, rowsPerStrip, planes, threads, take);
     } else {
-      readRowByRow(t, path, image, planes, size_t(scanline), take);
+      readRowByRow(t, path, planesOf, width, height, planes, size_t(scanline), take);
     }
   }
 
   for (int y = 0; y < image.height; ++y) {
+    if (image.associatedAlpha)
+      for (int c = 0; c < colorCount; ++c)
+        associateAlpha(false, image.row(codes[size_t(c)], y), image.row(HostAlpha, y), size_t(width), size_t(bpc), bpc,
+                       signedLab && c > 0);
     if (invert) invertSamples(image.row(HostGreyChannel, y), size_t(width), bpc);
     if (signedLab && bpc != 4) {
       flipSignBit(image.row(HostLabA, y), size_t(width), bpc);
@@ -431,6 +562,10 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
   TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
   TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
   TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
+  uint16_t extraCount = 0;
+  uint16_t* extraKinds = nullptr;
+  TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds);
+  const std::vector<uint16_t> extras(extraKinds, extraKinds + (extraKinds ? extraCount : 0));
 
   struct Encoded {
     MemoryFile file;
@@ -460,6 +595,7 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
         TIFFSetField(m, TIFFTAG_SAMPLEFORMAT, format);
         TIFFSetField(m, TIFFTAG_SAMPLESPERPIXEL, samples);
         TIFFSetField(m, TIFFTAG_PHOTOMETRIC, photometric);
+        if (!extras.empty()) TIFFSetField(m, TIFFTAG_EXTRASAMPLES, uint16_t(extras.size()), extras.data());
         TIFFSetField(m, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
         TIFFSetField(m, TIFFTAG_COMPRESSION, compression);
         TIFFSetField(m, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
@@ -536,9 +672,28 @@ void writeTiffFile(const HostImage& image, const std::string& path) {
   if (!tif) fail(path, "cannot create TIFF" + (t_lastTiffError.empty() ? "" : " (" + t_lastTiffError + ")"));
   TIFF* t = tif.get();
 
-  const auto codes = image.channels();
+  const auto colours = HostImage::colorChannels(image.colorMode);
   const int bpc = image.bytesPerChannel;
-  const uint16_t samples = uint16_t(codes.size());
+  // The file's samples in order: colours, then the extra samples as the
+  // read file had them, the alpha among them in its place.
+  std::vector<const uint8_t*> sampleBase;
+  for (uint8_t code : colours) sampleBase.push_back(image.row(code, 0));
+  std::vector<uint16_t> extraKinds;
+  const size_t alphaAt = std::min(image.keptBeforeAlpha, image.keptChannels.size());
+  for (size_t i = 0; i <= image.keptChannels.size(); ++i) {
+    if (image.hasAlpha && i == alphaAt) {
+      sampleBase.push_back(image.row(HostAlpha, 0));
+      extraKinds.push_back(image.associatedAlpha ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA);
+    }
+    if (i == image.keptChannels.size()) break;
+    const KeptChannel& kept = image.keptChannels[i];
+    if (!kept.plane || kept.plane->size() != image.planeBytes()) fail(path, "extra channel of another size");
+    sampleBase.push_back(kept.plane->data());
+    extraKinds.push_back(kept.kind);
+  }
+  if (sampleBase.size() > kMaxTiffSamples) fail(path, "too many channels for a TIFF file");
+  const uint16_t samples = uint16_t(sampleBase.size());
+  const size_t alphaSample = colours.size() + alphaAt;
   uint16_t photometric = PHOTOMETRIC_RGB;
   switch (image.colorMode) {
     case HostGrey:
@@ -551,7 +706,7 @@ void writeTiffFile(const HostImage& image, const std::string& path) {
       photometric = PHOTOMETRIC_SEPARATED;
       break;
     case HostLab:
-      photometric = PHOTOMETRIC_CIELAB;
+      photometric = image.iccLab ? PHOTOMETRIC_ICCLAB : PHOTOMETRIC_CIELAB;
       break;
     default:
       fail(path, "image without a colour model");
@@ -566,28 +721,33 @@ void writeTiffFile(const HostImage& image, const std::string& path) {
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
   TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
   TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
-  if (image.hasAlpha) {
-    uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-    TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
-  }
+  if (!extraKinds.empty()) TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(extraKinds.size()), extraKinds.data());
   if (!image.iccProfile.empty())
     TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(image.iccProfile.size()), image.iccProfile.data());
 
-  const bool signedLab = image.colorMode == HostLab && bpc != 4;
+  const bool signedLab = photometric == PHOTOMETRIC_CIELAB && bpc != 4;
+  const bool associated = image.hasAlpha && image.associatedAlpha;
+  const size_t rowBytes = image.rowBytes();
   const size_t lineBytes = size_t(image.width) * samples * size_t(bpc);
-  // One row of the file: the planes' samples interleaved.
+  const size_t pixelBytes = size_t(samples) * size_t(bpc);
+  // One row of the file: the planes' samples interleaved, CIE Lab's a and b
+  // signed, associated colours multiplied by their alpha.
   auto interleave = [&](int y, uint8_t* line) {
-    for (size_t c = 0; c < codes.size(); ++c) {
-      const uint8_t* in = image.row(codes[c], y);
+    for (size_t s = 0; s < samples; ++s) {
+      const uint8_t* in = sampleBase[s] + size_t(y) * rowBytes;
       switch (bpc) {
-        case 1: scatter<1>(in, c, samples, size_t(image.width), line); break;
-        case 2: scatter<2>(in, c, samples, size_t(image.width), line); break;
-        default: scatter<4>(in, c, samples, size_t(image.width), line); break;
+        case 1: scatter<1>(in, s, samples, size_t(image.width), line); break;
+        case 2: scatter<2>(in, s, samples, size_t(image.width), line); break;
+        default: scatter<4>(in, s, samples, size_t(image.width), line); break;
       }
-      if (signedLab && (codes[c] == HostLabA || codes[c] == HostLabB)) {
-        for (int x = 0; x < image.width; ++x) flipSignBit(line + (size_t(x) * samples + c) * bpc, 1, bpc);
+      if (signedLab && (s == 1 || s == 2)) {
+        for (int x = 0; x < image.width; ++x) flipSignBit(line + (size_t(x) * samples + s) * bpc, 1, bpc);
       }
     }
+    if (associated)
+      for (size_t c = 0; c < colours.size(); ++c)
+        associateAlpha(true, line + c * size_t(bpc), line + alphaSample * size_t(bpc), size_t(image.width),
+                       pixelBytes, bpc, signedLab && c > 0);
   };
   uint32_t rowsPerStrip = 0;
   TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);

@@ -6,6 +6,7 @@
 #include "master/PngChunks.h"
 #include "master/PngGrey.h"
 #include "tests/master/EngineDriver.h"
+#include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -71,7 +72,7 @@ void writeRawTiff(const std::string& path, const TiffCase& c, const std::string&
   TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.photometric);
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(c.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
   if (c.alpha) {
-    uint16_t extra[] = {EXTRASAMPLE_ASSOCALPHA};
+    uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
     TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
   }
   if (!icc.empty()) TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.data());
@@ -446,6 +447,201 @@ INSTANTIATE_TEST_SUITE_P(
                       TiffCase{8, PHOTOMETRIC_RGB, 3, true, true}),
     tiffCaseName);
 
+// ---- Associated alpha: the engine is given straight colours and the file
+// gets premultiplied ones back. The rules, in exact integers with halves
+// away from zero (CIE Lab's a and b signed): straight = round(p × full / a)
+// within the sample's range, 0 where a is 0; premultiplied =
+// round(c × a / full).
+
+namespace {
+
+int64_t roundedQuotient(int64_t num, int64_t den) {
+  const int64_t m = (std::llabs(num) * 2 + den) / (2 * den);
+  return num < 0 ? -m : m;
+}
+
+}  // namespace
+
+TEST(ImageFileTiffAlpha, AssociatedColoursAreStraightInTheImageAndPremultipliedInTheFile) {
+  struct Case {
+    uint16_t photometric;
+    int bits;
+  };
+  for (const Case c : {Case{PHOTOMETRIC_RGB, 8}, Case{PHOTOMETRIC_RGB, 16}, Case{PHOTOMETRIC_CIELAB, 8},
+                       Case{PHOTOMETRIC_MINISBLACK, 16}}) {
+    SCOPED_TRACE(std::to_string(c.photometric) + "/" + std::to_string(c.bits));
+    const int64_t full = c.bits == 8 ? 255 : 65535;
+    const int colours = tiffColourSamples(c.photometric);
+    TiffSpec spec;
+    spec.photometric = c.photometric;
+    spec.bits = c.bits;
+    spec.extras = {EXTRASAMPLE_ASSOCALPHA};
+    spec.width = 64;
+    spec.height = 9;
+    // Every alpha of the 8-bit range (spread over the 16-bit one) against
+    // colours from zero to past the alpha: invalid premultiplied colours
+    // above their alpha are clamped.
+    auto alpha = [&](int x, int y) -> int64_t {
+      const int64_t a8 = (x * 4 + y * 29) % 256;
+      return c.bits == 8 ? a8 : a8 * 257 - (a8 > 0 ? y % 2 : 0);
+    };
+    auto isSigned = [&](int s) { return c.photometric == PHOTOMETRIC_CIELAB && (s == 1 || s == 2); };
+    auto premultipliedSample = [&](int x, int y, int s) -> int64_t {
+      const int64_t a = alpha(x, y);
+      const int64_t top = isSigned(s) ? a / 2 : a;  // signed samples: within the half range
+      const int64_t v = std::min<int64_t>((x * 13 + y * 7 + s * 5) * 977 % (top + 3),  // a few past it
+                                          isSigned(s) ? full / 2 : full);
+      return isSigned(s) && (x + s) % 2 ? -v : v;
+    };
+    TempDir dir;
+    writeTiff(dir.file("in.tif"), spec, [&](int x, int y, int s) -> uint32_t {
+      if (s == colours) return uint32_t(alpha(x, y));
+      return uint32_t(premultipliedSample(x, y, s)) & uint32_t(full);
+    });
+    const HostImage img = readImageFile(dir.file("in.tif"));
+    ASSERT_TRUE(img.hasAlpha);
+    EXPECT_TRUE(img.associatedAlpha);
+    EXPECT_TRUE(img.keptChannels.empty());
+    const auto codes = HostImage::colorChannels(img.colorMode);
+    ASSERT_EQ(int(codes.size()), colours);
+    const int64_t half = (full + 1) / 2;
+    int wrong = 0;
+    for (int y = 0; y < spec.height; ++y)
+      for (int x = 0; x < spec.width; ++x) {
+        const int64_t a = alpha(x, y);
+        EXPECT_EQ(hostSample(img, HostAlpha, x, y), uint32_t(a));
+        for (int s = 0; s < colours; ++s) {
+          const int64_t p = premultipliedSample(x, y, s);
+          const int64_t lo = isSigned(s) ? -half : 0, hi = isSigned(s) ? half - 1 : full;
+          int64_t want = a == 0 ? 0 : std::clamp(roundedQuotient(p * full, a), lo, hi);
+          if (isSigned(s)) want += half;  // the image keeps a and b offset by half the range
+          const int64_t got = hostSample(img, codes[size_t(s)], x, y);
+          if (got != want && ++wrong <= 5)
+            ADD_FAILURE() << "straight sample " << s << " at " << x << "," << y << " (p " << p << ", a " << a
+                          << "): " << got << " against " << want;
+        }
+      }
+
+    writeImageFile(img, dir.file("out.tif"));
+    const TiffContents out = readTiff(dir.file("out.tif"));
+    EXPECT_EQ(out.extras, std::vector<uint16_t>{EXTRASAMPLE_ASSOCALPHA});
+    ASSERT_EQ(out.samples, colours + 1);
+    const int bytes = c.bits / 8;
+    int restored = 0;
+    for (int y = 0; y < spec.height; ++y)
+      for (int x = 0; x < spec.width; ++x)
+        for (int s = 0; s < colours; ++s) {
+          uint32_t raw = 0;
+          std::memcpy(&raw, out.pixels.data() + ((size_t(y) * spec.width + x) * size_t(colours + 1) + s) * bytes,
+                      size_t(bytes));
+          const int64_t fileValue = !isSigned(s) ? int64_t(raw) : c.bits == 8 ? int64_t(int8_t(raw)) : int64_t(int16_t(raw));
+          const int64_t straight = int64_t(hostSample(img, codes[size_t(s)], x, y)) - (isSigned(s) ? half : 0);
+          const int64_t a = alpha(x, y);
+          EXPECT_EQ(fileValue, roundedQuotient(straight * a, full)) << "sample " << s << " at " << x << "," << y;
+          // A colour within its alpha comes back as the file had it.
+          const int64_t p = premultipliedSample(x, y, s);
+          if (std::llabs(p) <= (isSigned(s) ? a / 2 : a)) {
+            EXPECT_EQ(fileValue, p) << "sample " << s << " at " << x << "," << y << ", alpha " << a;
+            ++restored;
+          }
+        }
+    EXPECT_GT(restored, spec.width * spec.height * colours / 2);
+  }
+}
+
+// Extra samples the engine does not take keep their kind, their place among
+// the file's samples and their bytes, whichever way the file is read.
+TEST(ImageFileTiffExtras, ExtraSamplesKeepKindPlaceAndBytesOnEveryReadingPath) {
+  const uint16_t unass = EXTRASAMPLE_UNASSALPHA, unspec = EXTRASAMPLE_UNSPECIFIED;
+  struct Case {
+    const char* what;
+    TiffSpec spec;
+    bool alpha;
+    std::vector<uint16_t> keptKinds;
+    std::vector<uint16_t> written;  // the ExtraSamples of the written file
+  };
+  auto spec = [](uint16_t photometric, int bits, std::vector<uint16_t> extras, int w, int h) {
+    TiffSpec t;
+    t.photometric = photometric;
+    t.bits = bits;
+    t.extras = std::move(extras);
+    t.width = w;
+    t.height = h;
+    return t;
+  };
+  TiffSpec planar = spec(PHOTOMETRIC_RGB, 16, {unass, unspec}, 9, 4);
+  planar.planar = true;
+  TiffSpec threaded = spec(PHOTOMETRIC_RGB, 8, {unass, unspec}, 700, 400);
+  threaded.rowsPerStrip = 4;
+  TiffSpec untagged = spec(PHOTOMETRIC_RGB, 8, {unspec}, 6, 2);
+  untagged.writeExtraSamplesTag = false;
+  const Case cases[] = {
+      {"rows, alpha between two others", spec(PHOTOMETRIC_RGB, 8, {unspec, unass, unspec}, 5, 3), true,
+       {unspec, unspec}, {unspec, unass, unspec}},
+      {"separate planes", planar, true, {unspec}, {unass, unspec}},
+      {"strips on several threads", threaded, true, {unspec}, {unass, unspec}},
+      {"no ExtraSamples tag: the sample is unspecified", untagged, false, {unspec}, {unspec}},
+      {"grey with an unspecified sample only", spec(PHOTOMETRIC_MINISBLACK, 16, {unspec}, 4, 4), false, {unspec},
+       {unspec}},
+      {"CMYK with two unspecified samples", spec(PHOTOMETRIC_SEPARATED, 8, {unspec, unspec}, 3, 3), false,
+       {unspec, unspec}, {unspec, unspec}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const uint32_t mask = c.spec.bits == 8 ? 0xFFu : 0xFFFFu;
+    const auto rule = [&](int x, int y, int s) -> uint32_t { return uint32_t(x * 31 + y * 17 + s * 101) * 2003u & mask; };
+    writeTiff(dir.file("in.tif"), c.spec, rule);
+    const HostImage img = readImageFile(dir.file("in.tif"));
+    EXPECT_EQ(img.hasAlpha, c.alpha);
+    EXPECT_FALSE(img.associatedAlpha);
+    std::vector<uint16_t> kinds;
+    for (const KeptChannel& k : img.keptChannels) kinds.push_back(k.kind);
+    EXPECT_EQ(kinds, c.keptKinds);
+
+    writeImageFile(img, dir.file("out.tif"));
+    const TiffContents out = readTiff(dir.file("out.tif"));
+    EXPECT_EQ(out.photometric, c.spec.photometric);
+    EXPECT_EQ(out.extras, c.written);
+    const int samples = tiffSamples(c.spec);
+    ASSERT_EQ(out.samples, samples);
+    const int bytes = c.spec.bits / 8;
+    int wrong = 0;
+    for (int y = 0; y < c.spec.height; ++y)
+      for (int x = 0; x < c.spec.width; ++x)
+        for (int s = 0; s < samples; ++s) {
+          uint32_t got = 0;
+          std::memcpy(&got, out.pixels.data() + ((size_t(y) * c.spec.width + x) * size_t(samples) + s) * bytes,
+                      size_t(bytes));
+          if (got != rule(x, y, s) && ++wrong <= 5)
+            ADD_FAILURE() << "sample " << s << " at " << x << "," << y << ": " << got << " against " << rule(x, y, s);
+        }
+  }
+}
+
+// An ICC-encoded Lab file is written back ICC-encoded, its samples as they
+// were; CIE Lab stays CIE Lab.
+TEST(ImageFileTiffLab, LabKeepsItsEncoding) {
+  for (const uint16_t photometric : {uint16_t(PHOTOMETRIC_ICCLAB), uint16_t(PHOTOMETRIC_CIELAB)})
+    for (const int bits : {8, 16}) {
+      SCOPED_TRACE(std::to_string(photometric) + "/" + std::to_string(bits));
+      TempDir dir;
+      TiffSpec spec;
+      spec.photometric = photometric;
+      spec.bits = bits;
+      spec.width = 7;
+      spec.height = 3;
+      writeTiff(dir.file("in.tif"), spec, [&](int x, int y, int s) { return uint32_t(x * 70 + y * 40 + s * 1000) * 37u; });
+      const HostImage img = readImageFile(dir.file("in.tif"));
+      EXPECT_EQ(img.colorMode, HostLab);
+      EXPECT_EQ(img.iccLab, photometric == PHOTOMETRIC_ICCLAB);
+      writeImageFile(img, dir.file("out.tif"));
+      const TiffContents in = readTiff(dir.file("in.tif")), out = readTiff(dir.file("out.tif"));
+      EXPECT_EQ(out.photometric, photometric);
+      EXPECT_TRUE(out.pixels == in.pixels);
+    }
+}
+
 TEST(ImageFileErrors, BadFilesGiveAClearError) {
   TempDir dir;
   const std::string notImage = dir.file("x.png");
@@ -476,6 +672,58 @@ TEST(ImageFileErrors, BadFilesGiveAClearError) {
   }
 }
 
+// A decoder that meets missing or corrupt data and carries on would hand
+// over a half-grey picture: the file is refused instead.
+TEST(ImageFileErrors, DamagedJpegAndPngAreRefused) {
+  TempDir dir;
+  const QImage portrait(QString::fromStdString(sourcePath("samples/portrait-512.png")));
+  ASSERT_FALSE(portrait.isNull());
+  ASSERT_TRUE(portrait.save(QString::fromStdString(dir.file("whole.jpg")), "jpeg", 90));
+  ASSERT_TRUE(portrait.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(dir.file("whole.png")), "png"));
+  const std::string jpeg = readTextFile(dir.file("whole.jpg")), png = readTextFile(dir.file("whole.png"));
+  std::ofstream(dir.file("half.jpg"), std::ios::binary) << jpeg.substr(0, jpeg.size() / 2);
+  std::ofstream(dir.file("tenth.jpg"), std::ios::binary) << jpeg.substr(0, jpeg.size() / 10);
+  std::ofstream(dir.file("half.png"), std::ios::binary) << png.substr(0, png.size() / 2);
+  EXPECT_EQ(readImageFile(dir.file("whole.jpg")).describe(), "512x512 RGB 8-bit");
+  EXPECT_EQ(readImageFile(dir.file("whole.png")).describe(), "512x512 RGB 8-bit");
+  for (const char* name : {"half.jpg", "tenth.jpg", "half.png"}) {
+    try {
+      readImageFile(dir.file(name));
+      ADD_FAILURE() << name << " was read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(), ::testing::StartsWith(dir.file(name) + ": ")) << name;
+      if (std::string(name).find(".jpg") != std::string::npos)
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("the image data is damaged or incomplete (")) << name;
+    }
+  }
+}
+
+TEST(ImageFileProfiles, ForeignProfileSpaceNamesAProfileForAnotherMode) {
+  auto profile = [](const char* space) {
+    std::string p(128, '\0');
+    std::memcpy(&p[16], space, 4);
+    std::memcpy(&p[36], "acsp", 4);
+    return p;
+  };
+  struct Case {
+    int8_t mode;
+    std::string icc;
+    const char* foreign;
+  };
+  const Case cases[] = {
+      {HostRGB, profile("RGB "), ""},       {HostCMYK, profile("CMYK"), ""},     {HostGrey, profile("GRAY"), ""},
+      {HostLab, profile("Lab "), ""},       {HostCMYK, profile("RGB "), "RGB"},  {HostRGB, profile("CMYK"), "CMYK"},
+      {HostGrey, profile("RGB "), "RGB"},   {HostRGB, profile("GRAY"), "GRAY"},  {HostLab, profile("RGB "), "RGB"},
+      {HostRGB, profile("\x01\x02  "), "??"}, {HostRGB, "", ""},                 {HostCMYK, profile("RGB ").substr(0, 127), ""},
+  };
+  for (const Case& c : cases) {
+    HostImage img;
+    img.colorMode = c.mode;
+    img.iccProfile = c.icc;
+    EXPECT_EQ(foreignProfileSpace(img), c.foreign) << HostImage::colorModeName(c.mode) << " " << c.icc.size();
+  }
+}
+
 TEST(ImageFileErrors, PngAndJpegRefuseWhatTheyCannotHold) {
   HostImage img;
   img.width = 1;
@@ -490,6 +738,16 @@ TEST(ImageFileErrors, PngAndJpegRefuseWhatTheyCannotHold) {
   EXPECT_NE(whyNotWritable(img, ImageFileKind::Jpeg), "");
   img.bytesPerChannel = 2;
   EXPECT_EQ(whyNotWritable(img, ImageFileKind::Png), "");
+  // JPEG holds no alpha; neither holds further channels.
+  img.hasAlpha = true;
+  EXPECT_EQ(whyNotWritable(img, ImageFileKind::Png), "");
+  EXPECT_EQ(whyNotWritable(img, ImageFileKind::Jpeg), "an image with alpha cannot be written as JPEG; name the file .png or .tif");
+  img.hasAlpha = false;
+  img.keptChannels.push_back({0, nullptr});
+  EXPECT_NE(whyNotWritable(img, ImageFileKind::Png), "");
+  EXPECT_NE(whyNotWritable(img, ImageFileKind::Jpeg), "");
+  EXPECT_EQ(whyNotWritable(img, ImageFileKind::Tiff), "");
+  img.keptChannels.clear();
   EXPECT_EQ(imageKindForName("a/B.TIFF"), ImageFileKind::Tiff);
   EXPECT_EQ(imageKindForName("x.jpeg"), ImageFileKind::Jpeg);
   EXPECT_EQ(imageKindForName("x.gif"), ImageFileKind::Unknown);

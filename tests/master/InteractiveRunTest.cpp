@@ -152,6 +152,15 @@ TEST_F(Interactive, ClosingTheWindowGivesResultOneAndWritesNothing) {
   EXPECT_FALSE(exists(out));
 }
 
+TEST_F(Interactive, RunsCutShortByClosingCountInTheSingular) {
+  const std::string out = dir.file("out.png");
+  const Launch r = launchScripted(dir, "close", "--runs 3 -o " + quoted(out), "close-runs3");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("result 1 (cancelled or not saved) for portrait-512.png (512x512 RGB 8-bit) after 1 run"));
+  EXPECT_THAT(r.out, ::testing::Not(HasSubstr("1 runs")));
+  EXPECT_FALSE(exists(out));
+}
+
 TEST_F(Interactive, SecondRunOpensASecondWindowThatAppliesToo) {
   const std::string out = dir.file("out.png");
   const Launch r = launchScripted(dir, "apply", "--runs 2 -o " + quoted(out), "apply-runs2");

@@ -7,6 +7,7 @@
 #include "master/Launcher.h"
 #include "presets/BuiltInPresets.h"
 #include "tests/master/EngineDriver.h"
+#include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -16,6 +17,8 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -250,6 +253,165 @@ TEST(Launcher, OutputFormatMustHoldTheImage) {
   r = launch(dir, {"--batch", dir.file("cmyk.tif"), "-o", dir.file("out.tif")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("(3x2 CMYK 8-bit)"));
+
+  // What the image has and the format cannot hold is refused before the
+  // engine is given anything: a missing engine is not even noticed.
+  TiffSpec extra;
+  extra.extras = {EXTRASAMPLE_UNSPECIFIED};
+  writeTiff(dir.file("extra.tif"), extra, [](int x, int y, int s) { return uint32_t(x + y + s); });
+  struct Case {
+    std::string in, out;
+    const char* message;
+  };
+  const Case cases[] = {
+      {sourcePath("tests/master/data/rgba8.png"), dir.file("rgba.jpg"),
+       "an image with alpha cannot be written as JPEG; name the file .png or .tif"},
+      {sourcePath("tests/master/data/greyalpha16.png"), dir.file("greyalpha.jpeg"),
+       "an image with alpha cannot be written as JPEG"},
+      {dir.file("extra.tif"), dir.file("extra.png"), "an image with extra channels cannot be written as PNG or JPEG"},
+      {dir.file("extra.tif"), dir.file("extra.jpg"), "an image with extra channels cannot be written as PNG or JPEG"},
+  };
+  for (const Case& c : cases) {
+    r = launch(dir, {"--batch", "--engine", dir.file("no-engine"), c.in, "-o", c.out});
+    EXPECT_EQ(r.status, 4) << c.out;
+    EXPECT_THAT(r.err, HasSubstr("brisel: " + c.out + ": " + c.message));
+    EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(c.out)) << c.out;
+  }
+}
+
+// The output file's folder is checked before anything starts: the engine
+// (a script that only leaves a mark) never runs.
+TEST(Launcher, OutputFolderMustBeUsableBeforeAnythingStarts) {
+  TempDir dir;
+  const std::string mark = dir.file("engine-ran");
+  const std::string engine = dir.file("engine.sh");
+  writeText(engine, "#!/bin/sh\ntouch '" + mark + "'\nexit 1\n");
+  ::chmod(engine.c_str(), 0755);
+  writeText(dir.file("plain-file"), "not a folder");
+  std::filesystem::create_directory(dir.file("a-folder"));
+  std::filesystem::create_directory(dir.file("closed"));
+  ::chmod(dir.file("closed").c_str(), 0555);
+  struct Case {
+    std::string out;
+    std::string message;
+    bool needsNonRoot;  // a folder closed to the user is open to root
+  };
+  const Case cases[] = {
+      {dir.file("missing/out.png"), "the folder " + dir.file("missing") + " does not exist", false},
+      {dir.file("missing/deeper/out.tif"), "the folder " + dir.file("missing/deeper") + " does not exist", false},
+      {dir.file("plain-file/out.png"), dir.file("plain-file") + " is not a folder", false},
+      {dir.file("a-folder"), "this is a folder; name a file", false},
+      {dir.file("closed/out.png"), "cannot write into the folder " + dir.file("closed") + ": Permission denied", true},
+  };
+  for (const Case& c : cases) {
+    if (c.needsNonRoot && ::geteuid() == 0) continue;
+    for (const bool batch : {true, false}) {
+      std::vector<std::string> args = {"--engine", engine, sample(), "-o", c.out};
+      if (batch) args.insert(args.begin(), "--batch");
+      const LaunchResult r = launch(dir, args);
+      EXPECT_EQ(r.status, 4) << c.out;
+      EXPECT_EQ(r.err, "brisel: " + c.out + ": " + c.message + "\n");
+      EXPECT_EQ(r.out, "");
+      EXPECT_FALSE(std::filesystem::exists(mark)) << c.out;
+    }
+  }
+  // The mark is the engine's: a run into a usable folder starts it (and
+  // finds it gone without a word).
+  const LaunchResult r = launch(dir, {"--batch", "--engine", engine, sample(), "-o", dir.file("a-folder/out.png")});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(mark));
+  ::chmod(dir.file("closed").c_str(), 0755);
+}
+
+TEST(Launcher, InteractiveRunWithoutOutputSaysItWritesNothing) {
+  TempDir dir;
+  // A platform of its own, so the run goes ahead with or without a display
+  // (to the missing engine here).
+  ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+  const std::string note = "brisel: no output file given (-o): the result will not be written\n";
+  struct Case {
+    std::vector<std::string> args;
+    bool noted;
+  };
+  const Case cases[] = {
+      {{sample()}, true},
+      {{sample(), "-o", dir.file("out.png")}, false},
+      {{"--batch", sample()}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--engine", dir.file("no-engine")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const LaunchResult r = launch(dir, args);
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.err.find(note) != std::string::npos, c.noted) << r.err;
+  }
+}
+
+TEST(Launcher, DamagedJpegOrPngIsRefused) {
+  TempDir dir;
+  const QImage portrait(QString::fromStdString(sample()));
+  ASSERT_TRUE(portrait.save(QString::fromStdString(dir.file("whole.jpg")), "jpeg", 90));
+  const std::string jpeg = readTextFile(dir.file("whole.jpg"));
+  const std::string png = readTextFile(sample());
+  writeText(dir.file("cut.jpg"), jpeg.substr(0, jpeg.size() * 2 / 3));
+  writeText(dir.file("cut.png"), png.substr(0, png.size() * 2 / 3));
+  for (const char* name : {"cut.jpg", "cut.png"}) {
+    const LaunchResult r = launch(dir, {"--batch", "--engine", dir.file("no-engine"), dir.file(name), "-o", dir.file("out.png")});
+    EXPECT_EQ(r.status, 4) << name;
+    EXPECT_THAT(r.err, HasSubstr("brisel: " + dir.file(name) + ": ")) << name;
+    EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
+  }
+  const LaunchResult whole = launch(dir, {"--batch", dir.file("whole.jpg")});
+  EXPECT_EQ(whole.status, 0) << whole.err;
+}
+
+// A profile made for another colour space than the image's is left out with
+// a warning (the engine then takes its built-in profile) and does not reach
+// the output; a matching one goes through untouched.
+TEST(Launcher, ProfileOfAnotherColourSpaceIsDroppedWithAWarning) {
+  TempDir dir;
+  const std::string rgbProfile = readTextFile(sourcePath("tests/master/data/portrait-512.icc"));
+  ASSERT_GE(rgbProfile.size(), 128u);
+  ASSERT_EQ(rgbProfile.substr(16, 4), "RGB ");
+  std::string cmykHeader = rgbProfile;
+  cmykHeader.replace(16, 4, "CMYK");
+  writeText(dir.file("neutral.info"), "z\n{\n    n kSSm\n    v 0\n}\n");
+  struct Case {
+    uint16_t photometric;
+    std::string icc;
+    const char* warning;  // empty: the profile is kept
+  };
+  const Case cases[] = {
+      {PHOTOMETRIC_SEPARATED, rgbProfile, "the embedded profile is for RGB but the image is CMYK; the profile is left out"},
+      {PHOTOMETRIC_MINISBLACK, rgbProfile, "the embedded profile is for RGB but the image is grey; the profile is left out"},
+      {PHOTOMETRIC_RGB, cmykHeader, "the embedded profile is for CMYK but the image is RGB; the profile is left out"},
+      {PHOTOMETRIC_RGB, rgbProfile, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    TiffSpec spec;
+    spec.photometric = c.photometric;
+    spec.icc = c.icc;
+    spec.width = 6;
+    spec.height = 4;
+    writeTiff(dir.file("in.tif"), spec, [](int x, int y, int s) { return uint32_t(x * 40 + y * 20 + s * 60); });
+    std::filesystem::remove(dir.file("out.tif"));
+    const LaunchResult r =
+        launch(dir, {"--batch", dir.file("in.tif"), "-p", dir.file("neutral.info"), "-o", dir.file("out.tif")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const TiffContents out = readTiff(dir.file("out.tif"));
+    EXPECT_EQ(out.pixels, readTiff(dir.file("in.tif")).pixels);
+    if (*c.warning) {
+      EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + dir.file("in.tif") + ": " + c.warning));
+      EXPECT_FALSE(out.hasIcc);
+    } else {
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(out.icc, c.icc);
+    }
+  }
 }
 
 TEST(Launcher, LeavesNoLinkFilesBehind) {

@@ -1,11 +1,13 @@
 // The whole way through the real launcher and engine: a batch run fetches
 // the image band by band and sends it back, and every colour mode, depth and
-// alpha state comes back byte for byte.
+// alpha state comes back byte for byte; a TIFF's alpha kind, extra channels
+// and Lab encoding come back as the file had them.
 
 #include "master/HostSession.h"
 #include "master/ImageFile.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/master/HostImages.h"
+#include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -68,6 +70,26 @@ std::string difference(const HostImage& a, const HostImage& b) {
   return {};
 }
 
+struct Launch {
+  int status = -1;
+  std::string out, err;
+};
+
+// A neutral batch run of the launcher from in to out.
+Launch runNeutral(const TempDir& dir, const std::string& in, const std::string& out,
+                  const std::string& extraArgs = std::string()) {
+  std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
+  const std::string cmd = quote(buildPath("brisel")) + " --batch " + quote(in) + " -o " + quote(out) + " -p " +
+                          quote(dir.file("neutral.info")) + " " + extraArgs + " >" + quote(dir.file("stdout")) +
+                          " 2>" + quote(dir.file("stderr")) + " </dev/null";
+  const int raw = std::system(cmd.c_str());
+  Launch r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = readTextFile(dir.file("stdout"));
+  r.err = readTextFile(dir.file("stderr"));
+  return r;
+}
+
 using Case = std::tuple<int8_t, int, Alpha>;
 
 class RoundTrip : public ::testing::TestWithParam<Case> {};
@@ -94,15 +116,10 @@ TEST_P(RoundTrip, LauncherGetsTheImageBackByteForByte) {
   const HostImage sent = readImageFile(dir.file("in.tif"));
 
   // All-neutral parameters: the retouch changes nothing.
-  std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
-  std::string cmd = quote(buildPath("brisel")) + " --batch " + quote(dir.file("in.tif")) + " -o " +
-                    quote(dir.file("out.tif")) + " -p " + quote(dir.file("neutral.info"));
-  if (alpha == Alpha::Locked) cmd += " --alpha-locked";
-  cmd += " >" + quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr"));
-  const int raw = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 0) << readTextFile(dir.file("stderr"));
-  const std::string report = readTextFile(dir.file("stdout"));
+  const Launch r =
+      runNeutral(dir, dir.file("in.tif"), dir.file("out.tif"), alpha == Alpha::Locked ? "--alpha-locked" : "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string report = r.out;
   EXPECT_THAT(report, HasSubstr("result 0 (done)"));
 
   const size_t colours = HostImage::colorChannels(mode).size();
@@ -185,5 +202,113 @@ TEST(RoundTripBands, ImageThatCannotBeFetchedEndsTheEngine) {
     ASSERT_TRUE(d.sendRun(runPayload(h, "", "", "")));
     EXPECT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Quit)) << int(c.mode) << "/" << int(c.bytes);
     EXPECT_EQ(d.waitExit(), 3) << int(c.mode) << "/" << int(c.bytes);
+  }
+}
+
+// ---- What a TIFF says about its extra samples and its Lab encoding comes
+// back as it was. The fixtures are written with libtiff; an associated
+// alpha's colours are premultiplied from straight ones by the file's rule,
+// round(colour × alpha / full) with halves away from zero (CIE Lab's a and
+// b signed), so that every colour lies within its alpha and a neutral run
+// gives the file's bytes back.
+
+namespace {
+
+// Alphas that cover none, the least, halves and full.
+uint32_t alphaAt(int x, int y, int bits) {
+  static const uint32_t a8[] = {0, 1, 2, 3, 64, 127, 128, 200, 254, 255};
+  static const uint32_t a16[] = {0, 1, 2, 3, 257, 32767, 32768, 51400, 65534, 65535};
+  const int i = (x + 3 * y) % 10;
+  return bits == 8 ? a8[i] : a16[i];
+}
+
+uint32_t straightAt(int x, int y, int s, int bits) {
+  if (bits == 8) return uint32_t(x * 37 + y * 91 + s * 53 + (x * y) % 7) & 0xFFu;
+  if (bits == 16) return uint32_t(x * 9001 + y * 17011 + s * 3001 + (x * y) % 13) & 0xFFFFu;
+  const float f = float((x * 7 + y * 5 + s * 3) % 23) / 17.0f - 0.125f;
+  uint32_t bitsOf;
+  std::memcpy(&bitsOf, &f, 4);
+  return bitsOf;
+}
+
+// round(v × a / full), halves away from zero.
+int64_t premultiply(int64_t v, int64_t a, int64_t full) {
+  const int64_t m = (std::llabs(v) * a * 2 + full) / (2 * full);
+  return v < 0 ? -m : m;
+}
+
+TiffSampleRule sampleRule(const TiffSpec& spec) {
+  const int colours = tiffColourSamples(spec.photometric);
+  int alpha = -1;
+  for (size_t i = 0; i < spec.extras.size() && alpha < 0; ++i)
+    if (spec.extras[i] == EXTRASAMPLE_ASSOCALPHA || spec.extras[i] == EXTRASAMPLE_UNASSALPHA) alpha = colours + int(i);
+  const bool associated = alpha >= 0 && spec.extras[size_t(alpha - colours)] == EXTRASAMPLE_ASSOCALPHA;
+  const int bits = spec.bits;
+  const bool signedAB = spec.photometric == PHOTOMETRIC_CIELAB;
+  return [=](int x, int y, int s) -> uint32_t {
+    if (s == alpha && bits != 32) return alphaAt(x, y, bits);
+    const uint32_t v = straightAt(x, y, s, bits);
+    if (!associated || s >= colours) return v;
+    const int64_t full = bits == 8 ? 255 : 65535;
+    const bool isSigned = signedAB && (s == 1 || s == 2);
+    const int64_t sv = !isSigned ? int64_t(v) : bits == 8 ? int64_t(int8_t(v)) : int64_t(int16_t(v));
+    return uint32_t(premultiply(sv, alphaAt(x, y, bits), full)) & uint32_t(full);
+  };
+}
+
+}  // namespace
+
+TEST(RoundTripTiffKinds, ExtraSamplesAndLabEncodingComeBackAsTheFileHadThem) {
+  struct Case {
+    const char* what;
+    TiffSpec spec;
+    int bandsSent;  // colour channels and alpha: what the engine takes
+    const char* described;
+  };
+  const uint16_t assoc = EXTRASAMPLE_ASSOCALPHA, unass = EXTRASAMPLE_UNASSALPHA, unspec = EXTRASAMPLE_UNSPECIFIED;
+  auto spec = [](uint16_t photometric, int bits, std::vector<uint16_t> extras) {
+    TiffSpec t;
+    t.photometric = photometric;
+    t.bits = bits;
+    t.extras = std::move(extras);
+    t.width = 23;
+    t.height = 7;
+    return t;
+  };
+  const Case cases[] = {
+      {"associated alpha, 8-bit RGB", spec(PHOTOMETRIC_RGB, 8, {assoc}), 4, "23x7 RGB 8-bit with alpha"},
+      {"associated alpha, 16-bit grey", spec(PHOTOMETRIC_MINISBLACK, 16, {assoc}), 2, "23x7 grey 16-bit with alpha"},
+      {"associated alpha, 8-bit CIE Lab (signed a and b)", spec(PHOTOMETRIC_CIELAB, 8, {assoc}), 4,
+       "23x7 Lab 8-bit with alpha"},
+      {"alpha and one more extra channel", spec(PHOTOMETRIC_RGB, 8, {unass, unspec}), 4,
+       "23x7 RGB 8-bit with alpha and 1 extra channel"},
+      {"two extra channels around an associated alpha", spec(PHOTOMETRIC_RGB, 16, {unspec, assoc, unspec}), 4,
+       "23x7 RGB 16-bit with alpha and 2 extra channels"},
+      {"an unspecified extra channel is no alpha", spec(PHOTOMETRIC_RGB, 8, {unspec}), 3,
+       "23x7 RGB 8-bit with 1 extra channel"},
+      {"CMYK with two unspecified extra channels", spec(PHOTOMETRIC_SEPARATED, 8, {unspec, unspec}), 4,
+       "23x7 CMYK 8-bit with 2 extra channels"},
+      {"float with alpha and an extra channel", spec(PHOTOMETRIC_RGB, 32, {unass, unspec}), 4,
+       "23x7 RGB float with alpha and 1 extra channel"},
+      {"ICC Lab, 8-bit", spec(PHOTOMETRIC_ICCLAB, 8, {}), 3, "23x7 Lab 8-bit"},
+      {"ICC Lab, 16-bit with alpha", spec(PHOTOMETRIC_ICCLAB, 16, {unass}), 4, "23x7 Lab 16-bit with alpha"},
+      {"CIE Lab, 16-bit", spec(PHOTOMETRIC_CIELAB, 16, {}), 3, "23x7 Lab 16-bit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeTiff(dir.file("in.tif"), c.spec, sampleRule(c.spec));
+    const Launch r = runNeutral(dir, dir.file("in.tif"), dir.file("out.tif"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr(std::string("(") + c.described + ")"));
+    EXPECT_THAT(r.out, HasSubstr(std::to_string(c.bandsSent) + " channel bands sent, " +
+                                 std::to_string(c.bandsSent) + " came back"));
+    const TiffContents in = readTiff(dir.file("in.tif"));
+    const TiffContents out = readTiff(dir.file("out.tif"));
+    EXPECT_EQ(out.photometric, c.spec.photometric);
+    EXPECT_EQ(out.bits, c.spec.bits);
+    EXPECT_EQ(out.samples, in.samples);
+    EXPECT_EQ(out.extras, c.spec.extras);
+    EXPECT_TRUE(out.pixels == in.pixels) << "the samples differ";
   }
 }
