@@ -2,6 +2,7 @@
 
 #include "cmm/CmmLog.h"
 #include "cmm/Rgb8Processing.h"
+#include "cmm/Shaper8Processing.h"
 #include "cmm/StaticConverters.h"
 
 namespace Tavro::DataStorage {
@@ -96,6 +97,11 @@ cProcessing::ptr_t createCMMProcessing(const cXForm::ptr_t& xf) {
       out != Word::kDisplayBGR && out != Word::kDisplayBGRA) {
     if (cProcessing* fast = DataStorage::cRgb8Processing::create(xf)) return cProcessing::ptr_t(fast);
     return cProcessing::ptr_t(DataStorage::createStaticProcessing(in, out, xf));
+  }
+  // The interface's own pixels (palettes, swatches, thumbnails on screen).
+  if (in == Word::kDisplayBGRA && out == Word::kDisplayBGRA) {
+    if (cProcessing* fast = DataStorage::cRgb8Processing::create(xf)) return cProcessing::ptr_t(fast);
+    if (cProcessing* fast = DataStorage::cShaper8Processing::create(xf)) return cProcessing::ptr_t(fast);
   }
   return cProcessing::ptr_t(new DataStorage::cDefCMMProcessing(xf));
 }

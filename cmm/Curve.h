@@ -44,7 +44,18 @@ int parametricParamCount(int type);
 bool buildParametric(sCurve& c, int n, int type, const float* params);
 
 // Forward and reverse 16-bit evaluation on a sample table.
-uint16_t eval16(const sCurveIndex& p, uint16_t x, const uint16_t* s);
+// Inline: the per-pixel converters evaluate several curves a pixel.
+inline uint16_t eval16(const sCurveIndex& p, uint16_t x, const uint16_t* s) {
+  const int64_t d = p.range;
+  if (x == 65535 || d == 0) return s[d];
+  const int64_t xd = static_cast<int64_t>(x) * d;
+  const int64_t pos = xd + (xd + 32767) / 65535;
+  const int64_t cell = pos >> 16;
+  const int64_t rest = pos & 0xFFFF;
+  const int64_t lo = s[cell];
+  const int64_t diff = static_cast<int64_t>(s[cell + 1]) - lo;
+  return static_cast<uint16_t>(lo + ((diff * rest + 32768) >> 16));
+}
 uint16_t reverseEval16(const sCurveIndex& p, uint16_t y, const uint16_t* s);
 
 inline uint16_t eval16(const sCurve& c, uint16_t x) {

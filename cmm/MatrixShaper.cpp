@@ -9,9 +9,6 @@ namespace Tavro::CMM {
 
 namespace {
 
-int32_t toFixedWord(uint16_t a) { return int32_t(a) + (a >> 15); }
-int32_t fromFixed(int32_t r) { return r - ((r + 0x7FFF) >> 16); }
-
 // Linear within 3 of the ideal ramp (an empty curve counts as linear).
 bool isLinear(const std::vector<uint16_t>& s) {
   const size_t n = s.size();
@@ -100,7 +97,7 @@ template <uint32_t F>
 void sMatrixShaper::evalInput(const uint16_t* in, uint16_t* out) const {
   int32_t v[3], r[3];
   for (int c = 0; c < 3; ++c)
-    v[c] = (F & kCurves) ? int32_t(eval16(curveIndex, in[c], curves[c].data())) : toFixedWord(in[c]);
+    v[c] = (F & kCurves) ? int32_t(eval16(curveIndex, in[c], curves[c].data())) : shaperToFixed(in[c]);
   if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);
   else for (int c = 0; c < 3; ++c) r[c] = v[c];
   for (int c = 0; c < 3; ++c) {
@@ -111,27 +108,15 @@ void sMatrixShaper::evalInput(const uint16_t* in, uint16_t* out) const {
 
 template <uint32_t F>
 void sMatrixShaper::evalOutput(const uint16_t* in, uint16_t* out) const {
-  int32_t v[3], r[3];
+  int32_t v[3];
   for (int c = 0; c < 3; ++c) v[c] = 2 * int32_t(in[c]);
-  if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);
-  else for (int c = 0; c < 3; ++c) r[c] = v[c];
-  for (int c = 0; c < 3; ++c) {
-    const uint16_t t = clamp16(fromFixed(r[c]));
-    out[c] = (F & kCurves) ? eval16(curveIndex, t, curves[c].data()) : t;
-  }
+  combinedExit<F>(v, out);
 }
 
 template <uint32_t F>
 void sMatrixShaper::evalCombined(const uint16_t* in, uint16_t* out) const {
-  int32_t v[3], r[3];
-  for (int c = 0; c < 3; ++c)
-    v[c] = (F & kPreCurves) ? int32_t(eval16(preIndex, in[c], preCurves[c].data())) : toFixedWord(in[c]);
-  if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);
-  else for (int c = 0; c < 3; ++c) r[c] = v[c];
-  for (int c = 0; c < 3; ++c) {
-    const uint16_t t = clamp16(fromFixed(r[c]));
-    out[c] = (F & kCurves) ? eval16(curveIndex, t, curves[c].data()) : t;
-  }
+  const int32_t v[3] = {combinedEntry<F>(0, in[0]), combinedEntry<F>(1, in[1]), combinedEntry<F>(2, in[2])};
+  combinedExit<F>(v, out);
 }
 
 void sMatrixShaper::chooseEvaluation() {

@@ -38,6 +38,13 @@ struct sMatrixShaper {
   void evalOutput(const uint16_t* in, uint16_t* out) const;
   template <uint32_t F>
   void evalCombined(const uint16_t* in, uint16_t* out) const;
+  // The combined evaluation's two halves: one channel's entry (its pre-curve,
+  // else the word as 1.15 fixed point), then the matrix and the curves (the
+  // output direction's whole evaluation after its entry).
+  template <uint32_t F>
+  int32_t combinedEntry(int c, uint16_t in) const;
+  template <uint32_t F>
+  void combinedExit(const int32_t* v, uint16_t* out) const;
 };
 
 sMatrixShaper inputShaperFrom(const cProfile& p);
@@ -58,5 +65,24 @@ inline void fixedMatrixStep(const int32_t* m, const int32_t* v, int32_t* r) {
   }
 }
 inline uint16_t clamp16(int32_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); }
+// A 16-bit word as 1.15 fixed point (65535 becomes 1.0), and back.
+inline int32_t shaperToFixed(uint16_t a) { return int32_t(a) + (a >> 15); }
+inline int32_t shaperFromFixed(int32_t r) { return r - ((r + 0x7FFF) >> 16); }
+
+template <uint32_t F>
+int32_t sMatrixShaper::combinedEntry(int c, uint16_t in) const {
+  return (F & kPreCurves) ? int32_t(eval16(preIndex, in, preCurves[c].data())) : shaperToFixed(in);
+}
+
+template <uint32_t F>
+void sMatrixShaper::combinedExit(const int32_t* v, uint16_t* out) const {
+  int32_t r[3];
+  if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);
+  else for (int c = 0; c < 3; ++c) r[c] = v[c];
+  for (int c = 0; c < 3; ++c) {
+    const uint16_t t = clamp16(shaperFromFixed(r[c]));
+    out[c] = (F & kCurves) ? eval16(curveIndex, t, curves[c].data()) : t;
+  }
+}
 
 }  // namespace Tavro::CMM

@@ -13,6 +13,7 @@ namespace Tavro::DataStorage {
 namespace {
 
 constexpr uint32_t kRgb8 = CMM::Word::canonical(CMM::Word::kCsRgb, 0, 1);
+constexpr uint32_t kBgra8 = CMM::Word::kDisplayBGRA;
 constexpr int kChannels = 3;
 constexpr uint32_t kNoPixel = 0xFFFFFFFFu;  // no three bytes pack to this
 
@@ -96,7 +97,8 @@ constexpr double kInvDivisor = (1.0 / 65535.0) * (1.0 + 0x1p-40);
 }  // namespace
 
 CMM::cProcessing* cRgb8Processing::create(const CMM::cXForm::ptr_t& xf) {
-  if (!xf || !xf->isValid() || xf->inputFormat() != kRgb8 || xf->outputFormat() != kRgb8) return nullptr;
+  if (!xf || !xf->isValid() || xf->inputFormat() != xf->outputFormat()) return nullptr;
+  if (xf->inputFormat() != kRgb8 && xf->inputFormat() != kBgra8) return nullptr;
   const CMM::cXForm::PixelFn pixel = xf->pixelRoutine();
   const CMM::cLUT& link = xf->deviceLink();
   const CMM::cLUT::InterpParams& ip = link.interpParams();
@@ -111,7 +113,8 @@ CMM::cProcessing* cRgb8Processing::create(const CMM::cXForm::ptr_t& xf) {
   return new cRgb8Processing(xf);
 }
 
-cRgb8Processing::cRgb8Processing(const CMM::cXForm::ptr_t& xf) : cOwningProcessing(xf) {
+cRgb8Processing::cRgb8Processing(const CMM::cXForm::ptr_t& xf)
+    : cOwningProcessing(xf), m_bgra(xf->inputFormat() == kBgra8) {
   const CMM::cLUT& link = xf->deviceLink();
   const CMM::cLUT::InterpParams& ip = link.interpParams();
   const bool curves = (link.flags() & CMM::cLUT::kInputCurves) != 0;
@@ -178,10 +181,32 @@ void cRgb8Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) const
   }
 }
 
+// A pixel is one aligned word: read whole, written whole after it was read,
+// so in place is safe; the alpha byte is kept as it came.
+void cRgb8Processing::runBgra(const uint8_t* src, uint8_t* dst, int32_t count) const {
+  uint32_t last = kNoPixel, out = 0;
+  for (int32_t i = 0; i < count; ++i, src += 4, dst += 4) {
+    uint32_t px;
+    std::memcpy(&px, src, sizeof px);
+    const uint32_t bgr = px & 0xFFFFFFu;
+    if (bgr != last) {
+      const uint32_t rgb = convert(px >> 16 & 0xFF, px >> 8 & 0xFF, px & 0xFF);
+      out = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+      last = bgr;
+    }
+    const uint32_t word = out | (px & 0xFF000000u);
+    std::memcpy(dst, &word, sizeof word);
+  }
+}
+
 void cRgb8Processing::Process(const void* input, void* output, int32_t count) {
   const uint8_t* src = static_cast<const uint8_t*>(input);
   uint8_t* dst = static_cast<uint8_t*>(output);
   if (count <= 0) return;
+  if (m_bgra) {
+    runBgra(src, dst, count);
+    return;
+  }
   const size_t bytes = size_t(count) * kChannels;
   // In place (or overlapping), a fourth byte written would be an input byte
   // not read yet.

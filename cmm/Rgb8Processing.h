@@ -3,7 +3,9 @@
 // same 16-bit arithmetic as the general per-pixel path, with everything that
 // depends on one input channel alone (the 8-to-16-bit widening, the table's
 // input curves and the grid cell and position along that axis) looked up per
-// byte value, and the three-output tetrahedral step written out.
+// byte value, and the three-output tetrahedral step written out. It also
+// serves the interface's 32-bit pixels (blue, green, red, alpha in memory),
+// whose alpha passes through as the general path passes it.
 
 #include "cmm/CMMProcessing.h"
 
@@ -13,7 +15,8 @@ namespace Tavro::DataStorage {
 
 class cRgb8Processing : public cOwningProcessing {
 public:
-  // Null unless both words are plain 8-bit RGB and the transform evaluates
+  // Null unless both words are plain 8-bit RGB, or both the 32-bit display
+  // word (blue, green, red, alpha), and the transform evaluates
   // a pixel as one tetrahedral grid lookup of three outputs, with or without
   // input curves before it.
   static CMM::cProcessing* create(const CMM::cXForm::ptr_t& xf);
@@ -26,6 +29,7 @@ private:
   // written as four bytes, the fourth overwritten by the next pixel.
   template <bool wholeStores>
   void run(const uint8_t* src, uint8_t* dst, int32_t count) const;
+  void runBgra(const uint8_t* src, uint8_t* dst, int32_t count) const;
   uint32_t convert(uint32_t r, uint32_t g, uint32_t b) const;
 
   // Where one input byte falls on its grid axis: the position inside the
@@ -40,6 +44,7 @@ private:
   uint64_t m_key[3][kLevels];
   uint32_t m_offset[3][kLevels];
   std::vector<uint16_t> m_grid;
+  bool m_bgra = false;
 };
 
 }  // namespace Tavro::DataStorage

@@ -139,6 +139,48 @@ TEST_P(Rgb8Fast, RepeatedPixelsAsTheGeneralPath) {
   EXPECT_EQ(a, b);
 }
 
+// The interface's 32-bit pixels (blue, green, red, alpha in memory): the
+// same colours as the general converter of the display word, alpha kept,
+// every alpha value met, in place and not.
+TEST_P(Rgb8Fast, BgraPixelsAsTheGeneralPath) {
+  const Pair& c = GetParam();
+  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  if (!in || !out) GTEST_SKIP() << "profile files missing";
+  cXForm::ptr_t xf(new cXForm(in.get(), Word::kDisplayBGRA, out.get(), Word::kDisplayBGRA, c.intent, c.flags));
+  ASSERT_TRUE(xf->isValid());
+  cProcessing::ptr_t fast = createCMMProcessing(xf);
+  ASSERT_NE(dynamic_cast<cRgb8Processing*>(fast.get()), nullptr) << "the fast converter was not chosen";
+  cProcessing::ptr_t general(new Tavro::DataStorage::cDefCMMProcessing(xf));
+
+  std::vector<uint8_t> src;
+  std::mt19937 rng(7);
+  auto add = [&](int r, int g, int b) {
+    src.insert(src.end(), {uint8_t(b), uint8_t(g), uint8_t(r), uint8_t(src.size() / 4 % 256)});
+  };
+  for (int r = 0; r <= 255; r += kLatticeStep)
+    for (int g = 0; g <= 255; g += kLatticeStep)
+      for (int b = 0; b <= 255; b += kLatticeStep) add(r, g, b);
+  for (int v = 0; v <= 255; ++v)
+    for (int o : {0, 128, 255}) add(v, o, o), add(o, v, o), add(o, o, v);
+  for (int i = 0; i < kRandomColours / 4; ++i) {
+    add(int(rng() & 0xFF), int(rng() & 0xFF), int(rng() & 0xFF));
+    if (i % 7 == 0) add(src[src.size() - 2], src[src.size() - 3], src[src.size() - 4]);  // a repeat, other alpha
+  }
+  const int count = int(src.size() / 4);
+  std::vector<uint8_t> a(src.size()), b(src.size());
+  fast->Process(src.data(), a.data(), count);
+  general->Process(src.data(), b.data(), count);
+  for (int i = 0; i < count; ++i)
+    if (std::memcmp(&a[4 * size_t(i)], &b[4 * size_t(i)], 4) != 0) {
+      ADD_FAILURE() << "pixel " << i << " (b g r a " << int(src[4 * i]) << ' ' << int(src[4 * i + 1]) << ' '
+                    << int(src[4 * i + 2]) << ' ' << int(src[4 * i + 3]) << ")";
+      break;
+    }
+  std::vector<uint8_t> inPlace = src;
+  fast->Process(inPlace.data(), inPlace.data(), count);
+  EXPECT_TRUE(inPlace == b) << "in place";
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, Rgb8Fast, ::testing::ValuesIn(kPairs));
 
 // Transforms whose pixel is not one grid lookup, and other words, keep the
