@@ -5,7 +5,9 @@
 // The fixtures are the sample portrait separated by Little CMS: into CMYK
 // through a real press profile, into Lab (D50) from sRGB.
 
+#include "retouch/BriselRunState.h"
 #include "retouch/ColorConversions.h"
+#include "retouch/InteractiveRuns.h"
 #include "retouch/WorkingCopyBack.h"
 #include "storage/ColorManagedCopy.h"
 #include "tests/retouch/RunFixtures.h"
@@ -296,6 +298,40 @@ TEST(WorkingCopyBack, DefaultPresetBatchKeepsUntouchedPixels) {
                    QString::number(double(changedInWorking) / n, 'f', 4).toStdString());
   }
   RecordProperty("rgb: changed", QString::number(rgbFraction, 'f', 4).toStdString());
+}
+
+// The interactive result of the whole image keeps the bytes of every pixel
+// whose working value the run left as the start-up made it.
+TEST(WorkingCopyBack, InteractiveResultKeepsUntouchedPixels) {
+#ifndef BRISEL_HAVE_LCMS2
+  GTEST_SKIP() << "Little CMS makes the fixtures";
+#endif
+  if (!fileExists(kPressProfile)) GTEST_SKIP() << "no press profile";
+  const PixelPlane source = portraitIn(kCmyk, -1, true, false, Rect(0, 0, 512, 512));
+  Filters::BriselRunState F;
+  Filters::bindImage(F, source);
+  F.params = presetParams("TAVRO Default");
+  const Rect whole(0, 0, source.width(), source.height());
+  Tavro::DataStorage::ProgressData progress;
+  ASSERT_TRUE(Filters::RunCore(F, whole, &progress));
+  const size_t n = size_t(whole.width()) * size_t(whole.height());
+  std::vector<float> before(n * 3), after(n * 3);
+  Tavro::DataStorage::tGetData(F.cache.rgb, whole, before.data(), uint32_t(whole.width() * 12), PixelFormat(0x1Cu, -3));
+  Tavro::DataStorage::tGetData(F.cache.result, whole, after.data(), uint32_t(whole.width() * 12),
+                               PixelFormat(0x1Cu, -3));
+  const std::vector<uint8_t> in = bytesOf(source), out = bytesOf(F.resultImage);
+  const size_t ps = in.size() / n;
+  size_t untouched = 0, altered = 0, changed = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const bool same = std::memcmp(&in[i * ps], &out[i * ps], ps) == 0;
+    changed += !same;
+    if (std::memcmp(&before[i * 3], &after[i * 3], 12) != 0) continue;
+    ++untouched;
+    altered += !same;
+  }
+  EXPECT_GT(untouched, n / 20);
+  EXPECT_EQ(altered, 0u);
+  EXPECT_GT(changed, n / 10);
 }
 
 }  // namespace
