@@ -1,22 +1,17 @@
-# The CMYK built-in profile is made at build time by a small tool of ours (a
-# simple printing model sampled into LUT tags) and compiled in as
+# The CMYK built-in profile is a press profile made from published press
+# measurements by cmm/tools/press_profile (which needs Argyll); the file is
+# checked in, copied next to the other generated profiles and compiled in as
 # :/profile/cmyk.icc.
 set(_cmm_gen_dir "${PROJECT_BINARY_DIR}/generated/cmm")
 file(MAKE_DIRECTORY "${_cmm_gen_dir}")
-add_executable(brisel_cmyk_profile
-  "${PROJECT_SOURCE_DIR}/cmm/tools/cmyk_profile/main.cpp"
-  "${PROJECT_SOURCE_DIR}/cmm/ColorMath.cpp"
-  "${PROJECT_SOURCE_DIR}/cmm/CmmLog.cpp")
-target_include_directories(brisel_cmyk_profile PRIVATE "${PROJECT_SOURCE_DIR}")
-target_link_libraries(brisel_cmyk_profile PRIVATE Qt5::Core)
 file(WRITE "${_cmm_gen_dir}/cmm_profiles.qrc.in"
   "<RCC>\n  <qresource prefix=\"/profile\">\n    <file>cmyk.icc</file>\n  </qresource>\n</RCC>\n")
 configure_file("${_cmm_gen_dir}/cmm_profiles.qrc.in" "${_cmm_gen_dir}/cmm_profiles.qrc" COPYONLY)
 add_custom_command(
   OUTPUT "${_cmm_gen_dir}/cmyk.icc"
-  COMMAND brisel_cmyk_profile "${_cmm_gen_dir}/cmyk.icc"
-  DEPENDS brisel_cmyk_profile
-  COMMENT "Generating the CMYK built-in profile")
+  COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/cmm/profiles/cmyk.icc" "${_cmm_gen_dir}/cmyk.icc"
+  DEPENDS "${PROJECT_SOURCE_DIR}/cmm/profiles/cmyk.icc"
+  COMMENT "Copying the CMYK built-in profile")
 add_custom_command(
   OUTPUT "${_cmm_gen_dir}/qrc_cmm_profiles.cpp"
   COMMAND Qt5::rcc --name cmm_profiles -o "${_cmm_gen_dir}/qrc_cmm_profiles.cpp" "${_cmm_gen_dir}/cmm_profiles.qrc"

@@ -90,10 +90,17 @@ const char* levelName(int32_t level) {
   }
 }
 
+const char* const kRepaintTraceCategories[] = {"qt.widgets.painting", "qt.qpa.backingstore"};
+
 LogRules defaults() {
   LogRules rules;
   rules.push_back({QByteArray(), QtCriticalMsg, LogRule::Prefix});
   rules.push_back({QByteArrayLiteral("qt"), QtInfoMsg, LogRule::Prefix});
+  // The toolkit's repaint trace logs a line per widget per repaint at info;
+  // under "qt" at info it grew the log by megabytes a session. Any later
+  // rule that matches these categories still decides for them.
+  for (const char* trace : kRepaintTraceCategories)
+    rules.push_back({QByteArray(trace), QtCriticalMsg, LogRule::Exact});
   return rules;
 }
 

@@ -33,7 +33,11 @@ using LogRules = std::vector<LogRule>;
 
 namespace LogRuleText {
 
-// The empty prefix at critical, then "qt" as prefix at info.
+// The toolkit's categories that trace every repaint at info.
+extern const char* const kRepaintTraceCategories[2];
+
+// The empty prefix at critical, "qt" as prefix at info, then each repaint
+// trace category exactly at critical.
 LogRules defaults();
 // Appends the rules of a rule text; each segment that fails to parse adds a
 // "Logger ERROR: LogRule::parse() failed on ..." note to errors.

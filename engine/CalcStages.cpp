@@ -8,6 +8,7 @@
 #include "retouch/SkinSmoothing.h"
 #include "retouch/ToneMask.h"
 #include "retouch/Vignette.h"
+#include "retouch/WorkingCopyBack.h"
 #include "storage/ColorManagedCopy.h"
 
 namespace Tavro {
@@ -41,7 +42,8 @@ CalcStages CalcStages::pipeline() {
   s.makeVignetteMask = Filters::makeVintageMask;
   s.blendColorThroughMask = Filters::blendColorThroughMask;
   s.copyBack = [](PixelPlane& image, const PixelPlane& rgb, const Rect& r) {
-    DataStorage::copy(image, rgb, r, r.topLeft());
+    // The image still holds its own pixels: the untouched ones stay as they are.
+    Filters::copyBackChanged(image, rgb, nullptr, image, r);
     return true;
   };
   s.gpuMasking = [](const Rect& r, PixelPlane& rgb, const Params& p, DataChannel& mask, ProgressData* progress,

@@ -2,13 +2,16 @@
 
 #include <QIODevice>
 
+#include <limits>
+
 namespace Tavro::XmlTools {
 
 namespace {
 
-// Optional groups are written when the preset holds one of this many of
-// their leading options.
-constexpr int32_t kPresenceProbe = 5;
+// An optional group is written when the preset holds any of its options:
+// testing only the leading ones lost the later ones (the vignette's
+// smoothing and shift) of a preset that held nothing else of the group.
+constexpr int32_t kPresenceProbe = std::numeric_limits<int32_t>::max();
 
 QString codeText(quint64 code) {
   QString s;

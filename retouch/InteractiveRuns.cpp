@@ -11,6 +11,7 @@
 #include "retouch/TileJob.h"
 #include "retouch/ToneMask.h"
 #include "retouch/Vignette.h"
+#include "retouch/WorkingCopyBack.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 
@@ -270,12 +271,12 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   if (progress) progress->popRange();
 
   if (p.glowIntensity <= 0) {
-    DataStorage::copy(F.resultImage, C.result, rect, rect.topLeft());
+    copyBackChanged(F.resultImage, C.result, &C.rgb, C.source, rect);
   } else {
     PixelPlane P = C.result;
     if (progress) progress->setProgress(kGlowShare);
     if (!MakeGlow(rect, p, P, progress) || isCancelled(progress)) return canceled();
-    DataStorage::copy(F.resultImage, P, rect, rect.topLeft());
+    copyBackChanged(F.resultImage, P, &C.rgb, C.source, rect);
   }
 
   const GlowState current{p.glowIntensity, p.glowRadius};

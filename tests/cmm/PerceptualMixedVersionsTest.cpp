@@ -142,17 +142,18 @@ TEST_F(PerceptualMixedVersionsLcms, WorkedColoursMatchLittleCms) {
     bool fromCmyk;
     std::vector<uint16_t> in;
     std::vector<uint16_t> lcms;
+    double maxDeltaE;  // into CMYK the black points differ (below)
   };
   const Case cases[] = {
-      {true, {43876, 37862, 43604, 15675}, {34826, 34619, 31970}},
-      {false, {40000, 30000, 20000}, {29321, 45555, 59936, 22192}},
+      {true, {43876, 37862, 43604, 15675}, {23705, 23835, 22172}, 1.0},
+      {false, {40000, 30000, 20000}, {0, 21760, 41199, 30349}, 2.5},
   };
   for (const Case& k : cases) {
     const Leg& in = k.fromCmyk ? m_cmyk : m_srgb;
     const Leg& out = k.fromCmyk ? m_srgb : m_cmyk;
     const Comparison c = compare(in, out, k.in);
     ASSERT_EQ(c.theirs, k.lcms) << "Little CMS itself changed";
-    EXPECT_LT(c.max, 1.0) << (k.fromCmyk ? "CMYK -> sRGB" : "sRGB -> CMYK");
+    EXPECT_LT(c.max, k.maxDeltaE) << (k.fromCmyk ? "CMYK -> sRGB" : "sRGB -> CMYK");
     if (k.fromCmyk) {
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(c.ours[size_t(i)], k.lcms[size_t(i)], 200) << i;
     }
@@ -160,12 +161,14 @@ TEST_F(PerceptualMixedVersionsLcms, WorkedColoursMatchLittleCms) {
 }
 
 // Random colours both ways between the CMYK built-in and two version-4 RGB
-// profiles. Out of CMYK the two engines agree closely. Into CMYK they agree
-// except in the darkest colours: Little CMS finds the black point of a CMYK
-// output profile by a round trip of its own (Y 0.0132 for the built-in),
-// where ours takes the darker colorant of its perceptual table (Y 0.0036),
-// so the compensation ends at a different black (about 4.4 at worst; the
-// relative intent, which compensates nothing, stays below 0.1).
+// profiles. Out of CMYK the two engines agree closely (the mean stays far
+// below 0.1, a few of the darkest colours differ by up to about 2.9). Into
+// CMYK they agree except in the darkest colours: Little CMS finds the black
+// point of a CMYK output profile by a round trip of its own (Y 0.0134 for
+// the built-in press profile, whose inks stop at 300 %), where ours takes
+// the darker colorant of its perceptual table, so the compensation ends at a
+// different black (about 8 at worst, 1.8 on average; the relative intent,
+// which compensates nothing, stays below 0.1).
 TEST_F(PerceptualMixedVersionsLcms, RandomColoursMatchLittleCms) {
   std::mt19937 rng(1234);
   std::uniform_int_distribution<int> d(0, 65535);
@@ -180,10 +183,10 @@ TEST_F(PerceptualMixedVersionsLcms, RandomColoursMatchLittleCms) {
     const Leg* out;
     double maxDeltaE, meanDeltaE;
   };
-  const Pair pairs[] = {{"CMYK -> colord sRGB", &m_cmyk, &m_srgb, 1.0, 0.1},
-                        {"CMYK -> colord AdobeRGB", &m_cmyk, &m_adobe, 1.0, 0.1},
-                        {"colord sRGB -> CMYK", &m_srgb, &m_cmyk, 6.0, 1.0},
-                        {"colord AdobeRGB -> CMYK", &m_adobe, &m_cmyk, 6.0, 1.0}};
+  const Pair pairs[] = {{"CMYK -> colord sRGB", &m_cmyk, &m_srgb, 3.5, 0.1},
+                        {"CMYK -> colord AdobeRGB", &m_cmyk, &m_adobe, 3.5, 0.1},
+                        {"colord sRGB -> CMYK", &m_srgb, &m_cmyk, 9.0, 2.0},
+                        {"colord AdobeRGB -> CMYK", &m_adobe, &m_cmyk, 9.0, 2.0}};
   for (const Pair& p : pairs) {
     const Comparison c = compare(*p.in, *p.out, randomSamples(p.in->channels, 20000));
     EXPECT_LT(c.max, p.maxDeltaE) << p.name << ", mean " << c.mean;

@@ -88,18 +88,23 @@ TEST(LogRuleText, CommentsAndSeparators) {
 }
 
 TEST(LogRuleText, Reduce) {
+  const QByteArrayList defaults = {"*=critical", "qt*=info", "qt.widgets.painting=critical",
+                                   "qt.qpa.backingstore=critical"};
   const struct {
     const char* extra;
     QByteArrayList reduced;
   } rows[] = {
-      {"", {"*=critical", "qt*=info"}},
-      {"*=debug", {"*=debug"}},                                   // covers both defaults
-      {"lib.*=debug;lib.ds=warning", {"*=critical", "qt*=info", "lib.*=debug", "lib.ds=warning"}},
-      {"lib.ds=critical", {"*=critical", "qt*=info"}},            // repeats the empty prefix's level
-      {"lib.ds=info;lib.ds=warning", {"*=critical", "qt*=info", "lib.ds=warning"}},
-      {"qt.core=info", {"*=critical", "qt*=info"}},
+      {"", defaults},
+      {"*=debug", {"*=debug"}},  // covers every default
+      {"lib.*=debug;lib.ds=warning", defaults + QByteArrayList{"lib.*=debug", "lib.ds=warning"}},
+      {"lib.ds=critical", defaults},  // repeats the empty prefix's level
+      {"lib.ds=info;lib.ds=warning", defaults + QByteArrayList{"lib.ds=warning"}},
+      {"qt.core=info", defaults},
+      // A later "qt" rule decides for the repaint trace too.
       {"qt*=warning;qt.x=info", {"*=critical", "qt*=warning", "qt.x=info"}},
-      {"lib.ds=warning;lib.*=info", {"*=critical", "qt*=info", "lib.*=info"}},
+      {"lib.ds=warning;lib.*=info", defaults + QByteArrayList{"lib.*=info"}},
+      // Named at the level "qt" gives: the default quieting goes, the rule too.
+      {"qt.widgets.painting=info", {"*=critical", "qt*=info", "qt.qpa.backingstore=critical"}},
   };
   for (const auto& row : rows) {
     LogRules rules = LogRuleText::defaults();
@@ -134,8 +139,17 @@ TEST(LogRuleText, FilterLastMatchDecides) {
       {"lib.ds", {false, false, true, true}},   {"lib.dv", {true, true, true, true}},
       {"lib.off", {false, false, false, false}}, {"qt.gui", {false, true, true, true}},
       {"other", {false, false, false, true}},   {"lib.ds.sub", {true, true, true, true}},
+      {"qt.widgets.painting", {false, false, false, true}}, {"qt.qpa.backingstore", {false, false, false, true}},
+      {"qt.widgets.paintingx", {false, true, true, true}},
   };
   for (const auto& row : rows) EXPECT_EQ(enabledFor(rules, row.category), row.enabled) << row.category;
+
+  // A rule that names the repaint trace decides for it.
+  LogRules named = LogRuleText::defaults();
+  for (const LogRule& r : rulesFrom("qt.widgets.painting=debug")) named.push_back(r);
+  LogRuleText::reduce(named);
+  EXPECT_EQ(enabledFor(named, "qt.widgets.painting"), (Enabled{true, true, true, true}));
+  EXPECT_EQ(enabledFor(named, "qt.qpa.backingstore"), (Enabled{false, false, false, true}));
 
   // No rule matches: the caller hands the category on.
   LogRules only = rulesFrom("lib.ds=debug");

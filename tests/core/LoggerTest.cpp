@@ -30,8 +30,13 @@ using Tavro::Test::TempDir;
 Q_LOGGING_CATEGORY(lcDs, "lib.ds")
 Q_LOGGING_CATEGORY(lcDv, "lib.dv")
 Q_LOGGING_CATEGORY(lcQt, "qt.brisel.test")
+// The name of the toolkit's repaint trace.
+Q_LOGGING_CATEGORY(lcPaint, "qt.widgets.painting")
 
 namespace {
+
+const QStringList kDefaultRules = {"*=critical", "qt*=info", "qt.widgets.painting=critical",
+                                   "qt.qpa.backingstore=critical"};
 
 const QString kLinePattern = QStringLiteral(R"(^\[(\d+)\] \[\d\d:\d\d:\d\d\] \[(main|[0-9a-f]+)\] )");
 
@@ -85,7 +90,7 @@ TEST(Logger, HeaderLayout) {
   const QByteArray header = Logger::buildHeader(rules, 0);
   ASSERT_TRUE(header.endsWith(QByteArray(40, '*') + "\n"));
   const QStringList lines = headerLines(header);
-  ASSERT_EQ(lines.size(), 14);
+  ASSERT_EQ(lines.size(), 16);
   EXPECT_EQ(lines[0], QString(40, '*'));
   EXPECT_TRUE(QRegularExpression(R"(^Started  : \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)").match(lines[1]).hasMatch()) << lines[1].toStdString();
   EXPECT_EQ(lines[2], "Process  : " + QFileInfo("/proc/self/exe").symLinkTarget());
@@ -100,8 +105,10 @@ TEST(Logger, HeaderLayout) {
   EXPECT_EQ(lines[9], "Active Log Rules:");
   EXPECT_EQ(lines[10], "*=critical");
   EXPECT_EQ(lines[11], "qt*=info");
-  EXPECT_EQ(lines[12], QString(40, '*'));
-  EXPECT_EQ(lines[13], "");
+  EXPECT_EQ(lines[12], "qt.widgets.painting=critical");
+  EXPECT_EQ(lines[13], "qt.qpa.backingstore=critical");
+  EXPECT_EQ(lines[14], QString(40, '*'));
+  EXPECT_EQ(lines[15], "");
 
   const QStringList withMain = headerLines(Logger::buildHeader({}, quintptr(QThread::currentThreadId())));
   EXPECT_EQ(withMain[7], "Thread ID: main - main");
@@ -227,6 +234,7 @@ TEST(LoggerChild, DISABLED_Run) {
   qCDebug(lcDv, "dv-dbg");
   qCDebug(lcQt, "qt-dbg");
   qCInfo(lcQt, "qt-inf");
+  qCInfo(lcPaint, "paint-inf");
   qWarning("def-wrn");
   qCritical("def-crt\n");
   std::thread([] { qCCritical(Tavro::logCategory, "from-thread"); }).join();
@@ -278,8 +286,8 @@ protected:
 TEST_F(LoggerRun, DefaultsShowCriticalOnlyAndQtInfo) {
   const ChildResult r = run("messages");
   ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.err.toStdString();
-  EXPECT_EQ(headerRules(), QStringList({"*=critical", "qt*=info"}));
-  for (const char* hidden : {"k-dbg", "k-inf", "k-wrn", "ds-dbg", "ds-wrn", "dv-dbg", "qt-dbg", "def-wrn"})
+  EXPECT_EQ(headerRules(), kDefaultRules);
+  for (const char* hidden : {"k-dbg", "k-inf", "k-wrn", "ds-dbg", "ds-wrn", "dv-dbg", "qt-dbg", "paint-inf", "def-wrn"})
     EXPECT_FALSE(shown(hidden)) << hidden;
   for (const char* visible : {"k-crt", "qt-inf", "def-crt", "from-thread", "after-second-init"})
     EXPECT_TRUE(shown(visible)) << visible;
@@ -306,13 +314,13 @@ TEST_F(LoggerRun, DefaultsShowCriticalOnlyAndQtInfo) {
 
   // The file: header, then the lines, then the closing line.
   const QStringList lines = QString::fromUtf8(m_log).split('\n');
-  ASSERT_GT(lines.size(), 14);
+  ASSERT_GT(lines.size(), 16);
   EXPECT_EQ(lines[0], QString(40, '*'));
   EXPECT_TRUE(lines[1].startsWith("Started  : "));
   EXPECT_EQ(lines[6], "PID      : " + pid);
   EXPECT_TRUE(QRegularExpression(R"(^Thread ID: [0-9a-f]+ - main$)").match(lines[7]).hasMatch());
-  EXPECT_EQ(lines[12], QString(40, '*'));
-  EXPECT_TRUE(lines[13].endsWith("] k-crt"));
+  EXPECT_EQ(lines[14], QString(40, '*'));
+  EXPECT_TRUE(lines[15].endsWith("] k-crt"));
   EXPECT_TRUE(m_log.endsWith(("[" + pid + "] *** Logger shutdown ***\n").toUtf8()));
   EXPECT_EQ(modeOf(logPath()) & 0022, 0u);  // never writable by others
 }
@@ -321,7 +329,7 @@ TEST_F(LoggerRun, CatchAllRuleReplacesTheDefaults) {
   const ChildResult r = run("messages", "*=debug");
   ASSERT_TRUE(WIFEXITED(r.status)) << r.err.toStdString();
   EXPECT_EQ(headerRules(), QStringList({"*=debug"}));
-  for (const char* visible : {"k-dbg", "k-inf", "k-wrn", "k-crt", "ds-dbg", "dv-dbg", "qt-dbg", "def-wrn"})
+  for (const char* visible : {"k-dbg", "k-inf", "k-wrn", "k-crt", "ds-dbg", "dv-dbg", "qt-dbg", "paint-inf", "def-wrn"})
     EXPECT_TRUE(shown(visible)) << visible;
   EXPECT_TRUE(QRegularExpression(kLinePattern + R"(\[dbg\] \[lib\.kernel\] k-dbg$)").match(line("k-dbg")).hasMatch());
   EXPECT_TRUE(QRegularExpression(kLinePattern + R"(\[inf\] \[lib\.kernel\] k-inf$)").match(line("k-inf")).hasMatch());
@@ -347,10 +355,10 @@ TEST_F(LoggerRun, BadRulesAreReportedFirst) {
   const ChildResult r = run("messages", "lib.ds=Debug;lib.kernel=info;*lib=info");
   ASSERT_TRUE(WIFEXITED(r.status)) << r.err.toStdString();
   EXPECT_TRUE(shown("k-inf"));
-  EXPECT_EQ(headerRules(), QStringList({"*=critical", "qt*=info", "lib.kernel=info"}));
+  EXPECT_EQ(headerRules(), kDefaultRules + QStringList({"lib.kernel=info"}));
   const QStringList lines = QString::fromUtf8(m_log).split('\n');
-  ASSERT_GT(lines.size(), 14);
-  const QString first = lines[14];
+  ASSERT_GT(lines.size(), 16);
+  const QString first = lines[16];
   EXPECT_TRUE(QRegularExpression(kLinePattern + R"(\[crt\] \[default\] Errors during Logger initialization: )")
                   .match(first).hasMatch()) << first.toStdString();
   EXPECT_TRUE(first.contains(R"(LogRule::parse() failed on \"lib.ds=Debug\")")) << first.toStdString();

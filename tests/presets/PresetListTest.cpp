@@ -231,14 +231,15 @@ TEST(PresetListWriter, WritesTheDocumentFormat) {
   EXPECT_TRUE(ok);
 }
 
-TEST(PresetListWriter, OptionalGroupsNeedOneOfTheirFirstFiveOptions) {
+TEST(PresetListWriter, OptionalGroupsNeedOneOfTheirOptions) {
   const BriselOptionLibrary lib;
   const struct {
     Preset preset;
     bool correct, effects;
   } cases[] = {
       {preset("smooth only", {{kSSm, "1"}, {kMFe, "30"}}), false, false},
-      {preset("late effects", {{kVFe, "1"}, {kVSH, "2"}, {kVSV, "3"}}), false, false},
+      {preset("late effects", {{kVFe, "1"}, {kVSH, "2"}, {kVSV, "3"}}), false, true},
+      {preset("last effect", {{kVSV, "3"}}), false, true},
       {preset("fifth effect", {{kVRn, "1"}, {kVSV, "3"}}), false, true},
       {preset("colour only", {{kVCo, "4294967295"}}), false, true},
       {preset("saturation", {{kESa, "0"}}), true, false},

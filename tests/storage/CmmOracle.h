@@ -38,7 +38,14 @@ inline std::string cmykBuiltinFile() {
 // built-ins by their definition, files by their bytes.
 inline cmsHPROFILE oracleProfile(const char* name) {
   const std::string n(name);
-  if (n == "*sRGB") return cmsCreate_sRGBProfile();
+  if (n == "*sRGB") {
+    // Ours is a version-2 profile; as version 4 it would make the oracle's
+    // perceptual transforms with version-2 LUT profiles compensate black,
+    // which ours rightly do not.
+    cmsHPROFILE p = cmsCreate_sRGBProfile();
+    cmsSetProfileVersion(p, 2.3);
+    return p;
+  }
   if (n == "*Lab") return cmsCreateLab4Profile(cmsD50_xyY());
   if (n == "*Gray22") {
     // D50 white, gamma 2.0 (the built-in's curve, despite its name).
