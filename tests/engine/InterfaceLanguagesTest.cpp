@@ -27,6 +27,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStatusTipEvent>
+#include <QToolButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QTextDocument>
@@ -406,7 +409,10 @@ void batchTexts(Recorder& r, const QString& code) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      poll.stop();
       boxText = box->text();
+      QTest::qWaitForWindowExposed(box);
+      Tavro::Test::settle(100);
       shoot(*box, code + QStringLiteral("-message"));
       box->accept();
     }
@@ -470,6 +476,12 @@ TEST(InterfaceLanguagesChild, DISABLED_Window) {
   Tavro::Test::waitUntil([&] { return window->hasDocument() && !window->filter()->IsWorking(); });
   Tavro::Test::settle(300);
   shoot(*window, code);
+  // A hint as the panel under the settings shows it.
+  QStatusTipEvent tip(window->btnGallery->statusTip());
+  QCoreApplication::sendEvent(window.get(), &tip);
+  window->scrollArea->ensureWidgetVisible(window->PLtextInfo);
+  Tavro::Test::settle(100);
+  shoot(*window, code + QStringLiteral("-hints"));
   {
     Screen screen(code);
     walkWindow(*window, screen);
