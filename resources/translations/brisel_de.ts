@@ -671,7 +671,7 @@
     </message>
     <message>
         <source>%1 home page...</source>
-        <translation>%1 Startseite...</translation>
+        <translation>%1-Startseite...</translation>
     </message>
 </context>
 <context>

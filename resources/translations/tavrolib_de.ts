@@ -483,7 +483,7 @@
     <name>MacMenu</name>
     <message>
         <source>%1 home page...</source>
-        <translation>%1 Startseite...</translation>
+        <translation>%1-Startseite...</translation>
     </message>
 </context>
 <context>

@@ -11,7 +11,7 @@ T = {
     "Preferences...": "Einstellungen...",
     "Preferences": "Einstellungen",
     "Cancel": "Abbrechen",
-    "%1 home page...": "%1 Startseite...",
+    "%1 home page...": "%1-Startseite...",
     "Go to %1 Home Page": "Zur Startseite von %1",
     "Brisel": "Brisel",
     "Load": "Laden",
