@@ -40,8 +40,11 @@ constexpr int kInfoSpacing = 6;
 const char* const kPresets[] = {"25%",  "50%",  "100%",  "150%",  "200%",  "300%",  "400%",
                                 "500%", "800%", "1000%", "1200%", "1600%", "3200%", "6400%"};
 constexpr char kContext[] = "Tavro::DataView::Navigator";
-// The status tip is a key: every catalogue, English included, gives its text.
-constexpr char kHint[] = QT_TRANSLATE_NOOP("Tavro::DataView::Navigator", "NAVIGATOR_HINT");
+// The navigator's own status tip (the product window puts its key on the
+// box around it).
+constexpr char kHint[] = QT_TRANSLATE_NOOP("Tavro::DataView::Navigator",
+                                           "Navigator: the whole image with a frame round the part in view. Click or "
+                                           "drag in it to move the view; type or choose a zoom below.");
 
 QString Tr(const char* text) { return QCoreApplication::translate(kContext, text); }
 

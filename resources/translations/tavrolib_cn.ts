@@ -948,8 +948,8 @@ Please send the log file "%1" to %2.
         <translation>适合窗口</translation>
     </message>
     <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;导航器&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;显示整幅图像；方框标出图像窗口中显示的部分。拖动方框可在图像中移动，用滑块或输入框改变缩放比例。</translation>
+        <source>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</source>
+        <translation>导航器：整幅图像，方框标出当前显示的部分。在其中单击或拖动可移动视图；在下方输入或选择缩放比例。</translation>
     </message>
 </context>
 <context>

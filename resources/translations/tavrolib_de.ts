@@ -948,8 +948,8 @@ Bitte senden Sie die Protokolldatei „%1“ an %2.
         <translation>Einpassen</translation>
     </message>
     <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navigator&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Zeigt das ganze Bild; der Rahmen markiert den Ausschnitt im Bildfenster. Ziehen Sie den Rahmen, um sich im Bild zu bewegen; mit dem Regler oder dem Feld ändern Sie den Maßstab.</translation>
+        <source>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</source>
+        <translation>Navigator: das ganze Bild mit einem Rahmen um den sichtbaren Ausschnitt. Klicken oder ziehen Sie darin, um die Ansicht zu verschieben; den Zoom geben Sie unten ein oder wählen ihn aus.</translation>
     </message>
 </context>
 <context>

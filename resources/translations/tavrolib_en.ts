@@ -948,8 +948,8 @@ Please send the log file "%1" to %2.
         <translation>Fit image</translation>
     </message>
     <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navigator&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Shows the whole image; the frame marks the part shown in the Image Window. Drag the frame to move through the image, use the slider or the field to change the scale.</translation>
+        <source>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</source>
+        <translation>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</translation>
     </message>
 </context>
 <context>

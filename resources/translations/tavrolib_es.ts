@@ -948,8 +948,8 @@ Envíe el archivo de registro «%1» a %2.
         <translation>Ajustar imagen</translation>
     </message>
     <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navegador&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Muestra toda la imagen; el marco indica la parte visible en la ventana de imagen. Arrastre el marco para recorrer la imagen; el regulador o el campo cambian la escala.</translation>
+        <source>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</source>
+        <translation>Navegador: toda la imagen, con un marco alrededor de la parte visible. Haga clic o arrastre en él para mover la vista; escriba o elija un zoom debajo.</translation>
     </message>
 </context>
 <context>

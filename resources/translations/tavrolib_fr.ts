@@ -948,8 +948,8 @@ Veuillez envoyer le fichier journal « %1 » à %2.
         <translation>Ajuster l'image</translation>
     </message>
     <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navigation&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Montre toute l'image ; le cadre indique la partie affichée dans la fenêtre d'image. Faites glisser le cadre pour parcourir l'image ; le curseur ou le champ changent l'échelle.</translation>
+        <source>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</source>
+        <translation>Navigation : toute l'image, avec un cadre autour de la partie affichée. Cliquez ou faites glisser dedans pour déplacer la vue ; saisissez ou choisissez un zoom en dessous.</translation>
     </message>
 </context>
 <context>

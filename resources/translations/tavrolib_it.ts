@@ -948,8 +948,8 @@ Invia il file di registro «%1» a %2.
         <translation>Adatta immagine</translation>
     </message>
     <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navigatore&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mostra l'intera immagine; la cornice indica la parte visibile nella finestra immagine. Trascina la cornice per spostarti; il cursore o il campo cambiano la scala.</translation>
+        <source>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</source>
+        <translation>Navigatore: l'intera immagine, con una cornice intorno alla parte visibile. Fai clic o trascina al suo interno per spostare la vista; digita o scegli uno zoom qui sotto.</translation>
     </message>
 </context>
 <context>

@@ -948,8 +948,8 @@ Please send the log file "%1" to %2.
         <translation>全体表示</translation>
     </message>
     <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ナビゲーター&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;画像全体を表示します。枠は画像ウィンドウに表示中の範囲です。枠をドラッグして表示範囲を移動し、スライダーか入力欄で倍率を変えます。</translation>
+        <source>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</source>
+        <translation>ナビゲーター: 画像全体と、表示中の範囲を囲む枠です。クリックまたはドラッグで表示範囲を移動し、下の欄で表示倍率を入力または選択します。</translation>
     </message>
 </context>
 <context>

@@ -948,8 +948,8 @@ Envie o ficheiro de registo «%1» para %2.
         <translation>Ajustar imagem</translation>
     </message>
     <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navegador&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mostra a imagem inteira; a moldura indica a parte visível na janela de imagem. Arraste a moldura para percorrer a imagem; o cursor ou o campo alteram a escala.</translation>
+        <source>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</source>
+        <translation>Navegador: a imagem inteira, com uma moldura à volta da parte visível. Clique ou arraste nela para mover a vista; escreva ou escolha um zoom por baixo.</translation>
     </message>
 </context>
 <context>

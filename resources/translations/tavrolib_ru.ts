@@ -948,8 +948,8 @@ Please send the log file "%1" to %2.
         <translation>Вписать изображение</translation>
     </message>
     <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Навигатор&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Показывает всё изображение; рамка отмечает часть, видимую в окне изображения. Перетаскивайте рамку, чтобы перемещаться по изображению; ползунок или поле меняют масштаб.</translation>
+        <source>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</source>
+        <translation>Навигатор: всё изображение с рамкой вокруг видимой части. Щёлкните или перетащите внутри, чтобы сдвинуть вид; масштаб введите или выберите ниже.</translation>
     </message>
 </context>
 <context>

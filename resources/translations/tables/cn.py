@@ -406,3 +406,6 @@ T.update({
     'Increase Scale': '放大',
     'Fit image': '适合窗口',
 })
+
+# The navigator's own status tip.
+T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = '导航器：整幅图像，方框标出当前显示的部分。在其中单击或拖动可移动视图；在下方输入或选择缩放比例。'

@@ -413,3 +413,6 @@ T.update({
     'Increase Scale': 'Vergrößern',
     'Fit image': 'Einpassen',
 })
+
+# The navigator's own status tip.
+T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = 'Navigator: das ganze Bild mit einem Rahmen um den sichtbaren Ausschnitt. Klicken oder ziehen Sie darin, um die Ansicht zu verschieben; den Zoom geben Sie unten ein oder wählen ihn aus.'

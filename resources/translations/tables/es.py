@@ -406,3 +406,6 @@ T.update({
     'Increase Scale': 'Acercar',
     'Fit image': 'Ajustar imagen',
 })
+
+# The navigator's own status tip.
+T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = 'Navegador: toda la imagen, con un marco alrededor de la parte visible. Haga clic o arrastre en él para mover la vista; escriba o elija un zoom debajo.'

@@ -406,3 +406,6 @@ T.update({
     'Increase Scale': 'Zoom avant',
     'Fit image': "Ajuster l'image",
 })
+
+# The navigator's own status tip.
+T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = "Navigation : toute l'image, avec un cadre autour de la partie affichée. Cliquez ou faites glisser dedans pour déplacer la vue ; saisissez ou choisissez un zoom en dessous."

@@ -406,3 +406,6 @@ T.update({
     'Increase Scale': 'Ingrandisci',
     'Fit image': 'Adatta immagine',
 })
+
+# The navigator's own status tip.
+T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = "Navigatore: l'intera immagine, con una cornice intorno alla parte visibile. Fai clic o trascina al suo interno per spostare la vista; digita o scegli uno zoom qui sotto."

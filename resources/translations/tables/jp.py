@@ -406,3 +406,6 @@ T.update({
     'Increase Scale': '拡大',
     'Fit image': '全体表示',
 })
+
+# The navigator's own status tip.
+T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = 'ナビゲーター: 画像全体と、表示中の範囲を囲む枠です。クリックまたはドラッグで表示範囲を移動し、下の欄で表示倍率を入力または選択します。'

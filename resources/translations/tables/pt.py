@@ -406,3 +406,6 @@ T.update({
     'Increase Scale': 'Ampliar',
     'Fit image': 'Ajustar imagem',
 })
+
+# The navigator's own status tip.
+T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = 'Navegador: a imagem inteira, com uma moldura à volta da parte visível. Clique ou arraste nela para mover a vista; escreva ou escolha um zoom por baixo.'

@@ -408,3 +408,6 @@ T.update({
     'Increase Scale': 'Увеличить',
     'Fit image': 'Вписать изображение',
 })
+
+# The navigator's own status tip.
+T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = 'Навигатор: всё изображение с рамкой вокруг видимой части. Щёлкните или перетащите внутри, чтобы сдвинуть вид; масштаб введите или выберите ниже.'
