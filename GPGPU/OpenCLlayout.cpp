@@ -161,7 +161,8 @@ void OpenCLlayout::removeCacheFiles() {
 void OpenCLlayout::slotShowErr() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     QMessageBox box(QMessageBox::Warning, QString::fromLatin1(productName),
-                    tr("Cannot to use a GPU, turn off it's in options dialog"), QMessageBox::Ok);
+                    QCoreApplication::translate("OpenCLlayout", "Cannot to use a GPU, turn off it's in options dialog"),
+                    QMessageBox::Ok);
     box.exec();
   }
   qWarning("OpenCL error\n");

@@ -71,9 +71,9 @@ compileprogressui::~compileprogressui() {
 }
 
 void compileprogressui::retranslateUi() {
-  setWindowTitle(QCoreApplication::translate(kContext, "Compilation Progress"));
-  m_label->setText(QCoreApplication::translate(kContext, "Preparing for GPU acceleration..."));
-  m_cancel->setText(QCoreApplication::translate(kContext, "Cancel"));
+  setWindowTitle(QCoreApplication::translate("compileprogressuiClass", "Compilation Progress"));
+  m_label->setText(QCoreApplication::translate("compileprogressuiClass", "Preparing for GPU acceleration..."));
+  m_cancel->setText(QCoreApplication::translate("compileprogressuiClass", "Cancel"));
 }
 
 void compileprogressui::setProgress(DataStorage::ProgressData* progress) {
@@ -112,9 +112,10 @@ void compileprogressui::processFinished() {
 }
 
 bool compileprogressui::confirmCancel() {
-  return QMessageBox::question(this, QCoreApplication::translate(kContext, "Warning"),
-                               QCoreApplication::translate(kContext, "Process will be canceled, you are assured ?"),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  return QMessageBox::question(
+             this, QCoreApplication::translate("compileprogressuiClass", "Warning"),
+             QCoreApplication::translate("compileprogressuiClass", "Process will be canceled, you are assured ?"),
+             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void compileprogressui::setCancel() {
@@ -126,7 +127,7 @@ void compileprogressui::setCancel() {
   if (!confirmCancel()) return;
   m_cancel->setEnabled(false);
   m_progress->cancel();
-  m_label->setText(QCoreApplication::translate(kContext, "Process is canceled, wait for end..."));
+  m_label->setText(QCoreApplication::translate("compileprogressuiClass", "Process is canceled, wait for end..."));
 }
 
 }  // namespace Tavro::GPGPU

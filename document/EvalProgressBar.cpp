@@ -17,9 +17,6 @@ constexpr int kMargin = 1;
 constexpr int kWidth = 395;
 constexpr int kHeight = 46;
 
-QString buttonText(const char* text) {
-  return QCoreApplication::translate("EvalProgressBar", text, "progress bar button");
-}
 }  // namespace
 
 EvalProgressBar::EvalProgressBar(Tavro::DataStorage::ProgressData* progress, QWidget* parent)
@@ -88,16 +85,16 @@ void EvalProgressBar::SetInnerVisible(bool visible) { m_form->commit->setVisible
 void EvalProgressBar::retranslateUi() {
   switch (m_mode) {
     case kCancel:
-      m_form->cancel->setText(buttonText("Cancel"));
+      m_form->cancel->setText(QCoreApplication::translate("EvalProgressBar", "Cancel", "progress bar button"));
       break;
     case kStop:
-      m_form->cancel->setText(buttonText("Stop"));
+      m_form->cancel->setText(QCoreApplication::translate("EvalProgressBar", "Stop", "progress bar button"));
       break;
     default:
       m_form->cancel->setText(QStringLiteral("???"));
       break;
   }
-  m_form->commit->setText(buttonText("Stop"));
+  m_form->commit->setText(QCoreApplication::translate("EvalProgressBar", "Stop", "progress bar button"));
 }
 
 void EvalProgressBar::buttonClick() {

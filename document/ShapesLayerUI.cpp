@@ -313,23 +313,23 @@ void ShapesLayerUI::retranslateUi() {
            u.rbPenSolidColor, u.btnPenCapStyle, u.btnPenJoinStyle, u.btnPenStyle})
     b->setText(QString());
   for (GUI::ColorWidget* w : {u.bnBgrSolidColor, u.bnPenSolidColor}) {
-    w->setToolTip(translated("Font Color"));
-    w->setStatusTip(translated("ComponentCurrentColor_HINT"));
+    w->setToolTip(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Font Color")));
+    w->setStatusTip(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "ComponentCurrentColor_HINT")));
   }
-  u.chBgrDither->setText(translated("Dither"));
-  u.chBgrLayerAlign->setText(translated("Align with Layer"));
-  u.sBgrGradientScale->setText(translated("Scale"));
-  u.vBgrGradientScale->setToolTip(translated("Intend First Line"));
-  u.vBgrGradientScale->setSuffix(translated("%"));
-  u.vBgrGradientRotate->setStatusTip(translated("MotionAngle_HINT"));
-  u.vBgrGradientRotate->setText(translated("Angle"));
-  u.vBgrOpacity->setText(translated("Opacity"));
-  u.vBgrSmooth->setText(translated("Smooth"));
-  u.vPenWidth->setText(translated("Width"));
-  u.btnDefaultsBgr->setText(translated("Defaults"));
-  u.btnDefaultsPen->setText(translated("Defaults"));
-  u.tbFillMode->setTabText(0, translated("Shape Fill"));
-  u.tbFillMode->setTabText(1, translated("Stroke Color"));
+  u.chBgrDither->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Dither")));
+  u.chBgrLayerAlign->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Align with Layer")));
+  u.sBgrGradientScale->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Scale")));
+  u.vBgrGradientScale->setToolTip(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Intend First Line")));
+  u.vBgrGradientScale->setSuffix(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "%")));
+  u.vBgrGradientRotate->setStatusTip(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "MotionAngle_HINT")));
+  u.vBgrGradientRotate->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Angle")));
+  u.vBgrOpacity->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Opacity")));
+  u.vBgrSmooth->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Smooth")));
+  u.vPenWidth->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Width")));
+  u.btnDefaultsBgr->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Defaults")));
+  u.btnDefaultsPen->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Defaults")));
+  u.tbFillMode->setTabText(0, translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Shape Fill")));
+  u.tbFillMode->setTabText(1, translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Stroke Color")));
 }
 
 void ShapesLayerUI::Retranslate() {

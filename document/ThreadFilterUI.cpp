@@ -49,21 +49,23 @@ QString ThreadFilterUI::NotApplicableReason(const WorkSpace* workSpace) const {
   if (!reason.isEmpty()) return reason;
   auto* ws = const_cast<WorkSpace*>(workSpace);
   const auto& ids = ws->Selection().layerIds;
-  if (ids.empty()) return text("No layer selected");
-  if (ids.size() > 1 || ids.front() == 0) return text("More than one layer selected");
+  if (ids.empty()) return text(QT_TRANSLATE_NOOP("DocumentFilters", "No layer selected"));
+  if (ids.size() > 1 || ids.front() == 0)
+    return text(QT_TRANSLATE_NOOP("DocumentFilters", "More than one layer selected"));
   const uint32_t id = ids.front();
   const DocumentData* doc = ws->Document().get();
-  if (!doc) return text("Layer inaccessible");
+  if (!doc) return text(QT_TRANSLATE_NOOP("DocumentFilters", "Layer inaccessible"));
   if (m_layerKind != kAnyLayerKind) {
     const Layer::ptr_t& layer = doc->FindLayer(id);
     if (layer && int(layer->Kind()) != m_layerKind) {
       const uint32_t set = ws->CurrentChannelSet();
       const bool single = set && !(set & (set - 1));
-      if (!(single && (set & kAlphaAndExtras))) return text("Layer data has non-raster type");
+      if (!(single && (set & kAlphaAndExtras)))
+        return text(QT_TRANSLATE_NOOP("DocumentFilters", "Layer data has non-raster type"));
     }
   }
-  if (!doc->IsLayerAccessible(id)) return text("Layer inaccessible");
-  if (doc->TotalLocks(id) & kLockAll) return text("All layer data locked");
+  if (!doc->IsLayerAccessible(id)) return text(QT_TRANSLATE_NOOP("DocumentFilters", "Layer inaccessible"));
+  if (doc->TotalLocks(id) & kLockAll) return text(QT_TRANSLATE_NOOP("DocumentFilters", "All layer data locked"));
   return QString();
 }
 

@@ -17,7 +17,7 @@ QString tr(const char* text) {
 }
 
 QString supportLine() {
-  return tr("\nPlease send the log file \"%1\" to %2.\n").arg(QStringLiteral("TAVRO.log"), SupportAddress());
+  return QWidget::tr("\nPlease send the log file \"%1\" to %2.\n").arg(QStringLiteral("TAVRO.log"), SupportAddress());
 }
 
 // Appends one line to both texts: the English one as is, the user one
@@ -44,35 +44,35 @@ sCapsVerdict EvaluateRequiredCaps(const GPUCaps& caps, bool initOk) {
   sCapsVerdict v;
   if (!initOk) {
     v.logText = QStringLiteral("No graphic 3d accelerator has been found.\n");
-    v.userText = tr("No graphic 3d accelerator has been found.\n") + supportLine();
+    v.userText = QWidget::tr("No graphic 3d accelerator has been found.\n") + supportLine();
     return v;
   }
   const QString card = caps.version.isEmpty()
                            ? QString()
                            : QStringLiteral(" %1 ( %2 : %3 ) ").arg(caps.vendor, caps.renderer, caps.version);
   TextPair t;
-  t.add("Videocard <%1> not supported required caps:\n", card);
+  t.add(QT_TRANSLATE_NOOP("QWidget", "Videocard <%1> not supported required caps:\n"), card);
   int failures = 0;
   if (caps.maxTextureSize < kMinTextureSize) {
-    t.add(" Too small texture size: %1x%1\n", caps.maxTextureSize);
+    t.add(QT_TRANSLATE_NOOP("QWidget", " Too small texture size: %1x%1\n"), caps.maxTextureSize);
     failures = 1;
   }
   if (caps.textureUnits < kMinTextureUnits) {
-    t.add(" Not enough blend stages: %1\n", caps.textureUnits);
+    t.add(QT_TRANSLATE_NOOP("QWidget", " Not enough blend stages: %1\n"), caps.textureUnits);
     failures += 1;
   }
   if (!caps.formatSupported[kTextureFormat32BGRA]) {
-    t.add(" Not supported texture format: %1\n", QStringLiteral("32BGRA"));
+    t.add(QT_TRANSLATE_NOOP("QWidget", " Not supported texture format: %1\n"), QStringLiteral("32BGRA"));
     failures = 1;
   }
   const uint32_t f = caps.flags;
   const bool combine = f & (kARB_texture_env_combine | kEXT_texture_env_combine);
   bool pass = false;
   if (!(f & kARB_multitexture)) {
-    t.add(" ARB_multitexture\n");
-    if (!combine) t.add(" XXX_texture_env_combine\n");
+    t.add(QT_TRANSLATE_NOOP("QWidget", " ARB_multitexture\n"));
+    if (!combine) t.add(QT_TRANSLATE_NOOP("QWidget", " XXX_texture_env_combine\n"));
   } else if (!combine) {
-    t.add(" XXX_texture_env_combine\n");
+    t.add(QT_TRANSLATE_NOOP("QWidget", " XXX_texture_env_combine\n"));
   } else {
     pass = failures == 0;
   }

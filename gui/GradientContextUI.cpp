@@ -142,9 +142,9 @@ DataStorage::ColorExchange GradientContextUI::asStored(const DataStorage::ColorE
 }
 
 void GradientContextUI::Retranslate() {
-  m_colorCheck->setText(translated("Color"));
-  m_opacityCheck->setText(translated("Opacity"));
-  m_positionLabel->setText(translated("Position"));
+  m_colorCheck->setText(translated(QT_TRANSLATE_NOOP("GradientEditor", "Color")));
+  m_opacityCheck->setText(translated(QT_TRANSLATE_NOOP("GradientEditor", "Opacity")));
+  m_positionLabel->setText(translated(QT_TRANSLATE_NOOP("GradientEditor", "Position")));
   if (layout())
     layout()->activate();
 }

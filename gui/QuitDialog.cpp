@@ -16,19 +16,18 @@ namespace {
 constexpr int kDontApplyGap = 20;
 constexpr int kSpacing = 9;
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("QuitDialog", text);
-}
 }  // namespace
 
 int quitDialog(QWidget* parent, const QString& documentName) {
   auto* dialog = new RoundedShadowdedDialog(parent, RoundedShadowdedDialog::CloseButton);
-  dialog->setWindowTitle(tr("Attention"));
-  auto* apply = new QPushButton(tr("&Apply"));
-  auto* dontApply = new QPushButton(tr("&Don't apply"));
-  auto* cancel = new QPushButton(tr("Cancel"));
-  auto* question = new QLabel(documentName.isEmpty() ? tr("Do you want to apply the changes?")
-                                                     : tr("Do you want to apply the changes to %1?").arg(documentName));
+  dialog->setWindowTitle(QCoreApplication::translate("QuitDialog", "Attention"));
+  auto* apply = new QPushButton(QCoreApplication::translate("QuitDialog", "&Apply"));
+  auto* dontApply = new QPushButton(QCoreApplication::translate("QuitDialog", "&Don't apply"));
+  auto* cancel = new QPushButton(QCoreApplication::translate("QuitDialog", "Cancel"));
+  auto* question = new QLabel(
+      documentName.isEmpty()
+          ? QCoreApplication::translate("QuitDialog", "Do you want to apply the changes?")
+          : QCoreApplication::translate("QuitDialog", "Do you want to apply the changes to %1?").arg(documentName));
   auto* row = new QHBoxLayout();
   row->addWidget(dontApply);
   row->addSpacing(kDontApplyGap);

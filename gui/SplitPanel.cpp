@@ -302,9 +302,9 @@ bool SplitPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void SplitPanel::customColorMenuExec(QPoint pt) {
   QMenu menu;
-  QAction* run = menu.addAction(QStringLiteral("Run color dialog"));
-  QAction* set = menu.addAction(QStringLiteral("Set custom color"));
-  QAction* reset = menu.addAction(QStringLiteral("Reset to default"));
+  QAction* run = menu.addAction(QCoreApplication::translate("SplitPanel", "Run color dialog"));
+  QAction* set = menu.addAction(QCoreApplication::translate("SplitPanel", "Set custom color"));
+  QAction* reset = menu.addAction(QCoreApplication::translate("SplitPanel", "Reset to default"));
   QAction* chosen = menu.exec(pt);
   QToolButton* custom = m_colorButtons[kCustom];
   if (!chosen || !custom) return;
@@ -322,9 +322,9 @@ void SplitPanel::customColorMenuExec(QPoint pt) {
 
 void SplitPanel::Retranslate() {
   if (!m_modeAction || !m_swapAction || !m_colorAction) return;
-  m_modeAction->setToolTip(tr("To set a tab mode or anything split mode"));
-  m_swapAction->setToolTip(tr("To swap views in split mode"));
-  m_colorAction->setToolTip(tr("To set a color of view background"));
+  m_modeAction->setToolTip(QCoreApplication::translate("SplitPanel", "To set a tab mode or anything split mode"));
+  m_swapAction->setToolTip(QCoreApplication::translate("SplitPanel", "To swap views in split mode"));
+  m_colorAction->setToolTip(QCoreApplication::translate("SplitPanel", "To set a color of view background"));
 }
 
 void SplitPanel::SaveSettings() const {

@@ -70,8 +70,8 @@ WarningDlg::WarningDlg(QWidget* parent) : QDialog(parent, Qt::Dialog) {
 WarningDlg::~WarningDlg() = default;
 
 void WarningDlg::retranslate() {
-  setWindowTitle(translated("WarningDlg"));
-  m_message->setText(translated("Question, Warning or Message"));
+  setWindowTitle(translated(QT_TRANSLATE_NOOP("WarningDlgClass", "WarningDlg")));
+  m_message->setText(translated(QT_TRANSLATE_NOOP("WarningDlgClass", "Question, Warning or Message")));
 }
 
 void WarningDlg::clickedButton(QAbstractButton* button) {

@@ -127,16 +127,15 @@ void PresetsComboUI::buildForm() {
 }
 
 void PresetsComboUI::retranslateForm() {
-  auto tr = [](const char* text) { return QCoreApplication::translate("PresetsComboUIClass", text); };
-  m_label->setText(tr("Presets"));
-  m_label->setStatusTip(tr("button preset list TEXT hint"));
-  m_combo->setStatusTip(tr("button preset list TEXT hint"));
-  m_btnSave->setText(tr("Save"));
-  m_btnSave->setStatusTip(tr("button save preset TEXT hint"));
-  m_btnDelete->setText(tr("Delete"));
-  m_btnDelete->setStatusTip(tr("button delete preset TEXT hint"));
-  m_btnReset->setText(tr("Reset"));
-  m_btnReset->setStatusTip(tr("button reset preset TEXT hint"));
+  m_label->setText(QCoreApplication::translate("PresetsComboUIClass", "Presets"));
+  m_label->setStatusTip(QCoreApplication::translate("PresetsComboUIClass", "button preset list TEXT hint"));
+  m_combo->setStatusTip(QCoreApplication::translate("PresetsComboUIClass", "button preset list TEXT hint"));
+  m_btnSave->setText(QCoreApplication::translate("PresetsComboUIClass", "Save"));
+  m_btnSave->setStatusTip(QCoreApplication::translate("PresetsComboUIClass", "button save preset TEXT hint"));
+  m_btnDelete->setText(QCoreApplication::translate("PresetsComboUIClass", "Delete"));
+  m_btnDelete->setStatusTip(QCoreApplication::translate("PresetsComboUIClass", "button delete preset TEXT hint"));
+  m_btnReset->setText(QCoreApplication::translate("PresetsComboUIClass", "Reset"));
+  m_btnReset->setStatusTip(QCoreApplication::translate("PresetsComboUIClass", "button reset preset TEXT hint"));
 }
 
 void PresetsComboUI::Retranslate() {

@@ -22,8 +22,6 @@ namespace {
 
 const char kPathKey[] = "presetsFilePath";
 
-QString tr(const char* text) { return QCoreApplication::translate("PresetsDialogUIClass", text); }
-
 void storePath(const QString& path) {
   if (AppServices* services = AppServices::current()) services->settings().setValue(QString::fromLatin1(kPathKey), path);
 }
@@ -47,7 +45,9 @@ QString PresetsDialog::lastPresetsPath() {
 }
 
 QString PresetsDialog::importFileName(const PresetsDialog& controller, QWidget* parent) {
-  QString name = PresetsPrompts::openFileName(parent, tr("Import presets"), lastPresetsPath(), controller.fileFilter());
+  QString name =
+      PresetsPrompts::openFileName(parent, QCoreApplication::translate("PresetsDialogUIClass", "Import presets"),
+                                   lastPresetsPath(), controller.fileFilter());
   if (name.isEmpty()) return name;
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
   storePath(name);
@@ -55,7 +55,9 @@ QString PresetsDialog::importFileName(const PresetsDialog& controller, QWidget* 
 }
 
 QString PresetsDialog::exportFileName(const PresetsDialog& controller, QWidget* parent) {
-  QString name = PresetsPrompts::saveFileName(parent, tr("Export presets"), lastPresetsPath(), controller.fileFilter());
+  QString name =
+      PresetsPrompts::saveFileName(parent, QCoreApplication::translate("PresetsDialogUIClass", "Export presets"),
+                                   lastPresetsPath(), controller.fileFilter());
   if (name.isEmpty()) return name;
   name = name.trimmed();
   while (name.endsWith(QLatin1Char('.'))) name.chop(1);
@@ -75,14 +77,15 @@ bool PresetsDialog::loadPresetsFromFile(const QString& fileName) {
   if (fileName.isEmpty()) return false;
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    message(tr("Cannot read file %1:\n%2.").arg(fileName, file.errorString()));
+    message(QCoreApplication::translate("PresetsDialogUIClass", "Cannot read file %1:\n%2.")
+                .arg(fileName, file.errorString()));
     return false;
   }
   QList<Preset> read;
   PresetListReader reader(library());
   const bool ok = reader.read(&file, read, mode, acceptUnknownMode, fallbackMode);
   if (!ok) {
-    message(tr("Parse error in file %1 at line %2, column %3:\n%4")
+    message(QCoreApplication::translate("PresetsDialogUIClass", "Parse error in file %1 at line %2, column %3:\n%4")
                 .arg(fileName)
                 .arg(reader.lineNumber())
                 .arg(reader.columnNumber())
@@ -99,13 +102,14 @@ bool PresetsDialog::savePresetsToFile(const QString& fileName) {
   // write never leaves a truncated file behind.
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-    message(tr("Error opening %1:\n%2").arg(fileName, file.errorString()));
+    message(
+        QCoreApplication::translate("PresetsDialogUIClass", "Error opening %1:\n%2").arg(fileName, file.errorString()));
     return false;
   }
   PresetListWriter writer(library());
   if (!writer.write(&file, presets, 0, mode) || !file.commit()) {
     file.cancelWriting();
-    message(tr("Error writing %1").arg(fileName));
+    message(QCoreApplication::translate("PresetsDialogUIClass", "Error writing %1").arg(fileName));
     return false;
   }
   return true;

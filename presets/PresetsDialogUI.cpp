@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kBoldWeight = 75;
 
-QString tr(const char* text) { return QCoreApplication::translate("PresetsDialogUIClass", text); }
-
 QFrame* plainLine(QWidget* parent, const char* name) {
   auto* line = new QFrame(parent);
   line->setObjectName(QString::fromLatin1(name));
@@ -48,8 +46,9 @@ PresetsDialogUI::PresetsDialogUI(bool import, QWidget* parent, const QList<Prese
   m_lbAlgorithm2->setVisible(showMode);
   m_lbAlgorithm->setVisible(showMode);
   m_lbAlgorithm->setText(modeText);
-  setWindowTitle(tr("User presets"));
-  m_btnOk->setText(import ? tr("Import") : tr("Export"));
+  setWindowTitle(QCoreApplication::translate("PresetsDialogUIClass", "User presets"));
+  m_btnOk->setText(import ? QCoreApplication::translate("PresetsDialogUIClass", "Import")
+                          : QCoreApplication::translate("PresetsDialogUIClass", "Export"));
   m_btnOk->setEnabled(false);
 }
 
@@ -71,7 +70,7 @@ void PresetsDialogUI::buildForm() {
   auto* modeRow = new QHBoxLayout();
   modeRow->setObjectName(QStringLiteral("horizontalLayout"));
   modeRow->setSpacing(0);
-  m_lbAlgorithm2 = new QLabel(tr("Mode: "), this);
+  m_lbAlgorithm2 = new QLabel(QCoreApplication::translate("PresetsDialogUIClass", "Mode: "), this);
   m_lbAlgorithm2->setObjectName(QStringLiteral("lbAlgorithm2"));
   QFont bold = m_lbAlgorithm2->font();
   bold.setWeight(kBoldWeight);
@@ -87,23 +86,24 @@ void PresetsDialogUI::buildForm() {
   m_list = new QListWidget(this);
   m_list->setObjectName(QStringLiteral("presetList"));
   inner->addWidget(m_list);
-  m_ckGlobal = new QCheckBox(tr("Select all"), this);
+  m_ckGlobal = new QCheckBox(QCoreApplication::translate("PresetsDialogUIClass", "Select all"), this);
   m_ckGlobal->setObjectName(QStringLiteral("ckGlobal"));
   inner->addWidget(m_ckGlobal);
   m_line2 = plainLine(this, "line_2");
   inner->addWidget(m_line2);
-  m_chkDeleteAll = new QCheckBox(tr("Delete all before import"), this);
+  m_chkDeleteAll = new QCheckBox(QCoreApplication::translate("PresetsDialogUIClass", "Delete all before import"), this);
   m_chkDeleteAll->setObjectName(QStringLiteral("chkDeleteAll"));
   inner->addWidget(m_chkDeleteAll);
-  m_grpAction = new QGroupBox(tr("If preset name already used, then"), this);
+  m_grpAction =
+      new QGroupBox(QCoreApplication::translate("PresetsDialogUIClass", "If preset name already used, then"), this);
   m_grpAction->setObjectName(QStringLiteral("grpAction"));
   auto* actionRow = new QHBoxLayout(m_grpAction);
   actionRow->setSpacing(2);
   actionRow->setContentsMargins(6, 2, 2, 2);
-  m_btnRename = new QRadioButton(tr("Rename And Add"), m_grpAction);
+  m_btnRename = new QRadioButton(QCoreApplication::translate("PresetsDialogUIClass", "Rename And Add"), m_grpAction);
   m_btnRename->setObjectName(QStringLiteral("btnRename"));
   m_btnRename->setChecked(true);
-  m_btnReplace = new QRadioButton(tr("Replace"), m_grpAction);
+  m_btnReplace = new QRadioButton(QCoreApplication::translate("PresetsDialogUIClass", "Replace"), m_grpAction);
   m_btnReplace->setObjectName(QStringLiteral("btnReplace"));
   actionRow->addWidget(m_btnRename);
   actionRow->addWidget(m_btnReplace);
@@ -120,7 +120,7 @@ void PresetsDialogUI::buildForm() {
   m_btnOk = new QPushButton(this);
   m_btnOk->setObjectName(QStringLiteral("btnOk"));
   m_btnOk->setAutoDefault(false);
-  m_btnCancel = new QPushButton(tr("Cancel"), this);
+  m_btnCancel = new QPushButton(QCoreApplication::translate("PresetsDialogUIClass", "Cancel"), this);
   m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
   m_btnCancel->setDefault(true);
   buttons->addWidget(m_btnOk);

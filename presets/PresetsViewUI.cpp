@@ -263,19 +263,19 @@ void PresetsViewUI::buildForm() {
 }
 
 void PresetsViewUI::retranslateForm() {
-  m_label->setText(trForm("Presets"));
-  m_btnShowTavro->setToolTip(trForm("Show TAVRO presets"));
-  m_btnShowUsers->setToolTip(trForm("Show My presets"));
-  m_btnOnlyLiked->setToolTip(trForm("Show liked presets only"));
-  m_btnViewTable->setToolTip(trForm("Simple name list"));
-  m_btnViewIcons->setToolTip(trForm("Preview's image list"));
-  m_btnViewThumb->setToolTip(trForm("Preview's image gallery"));
-  m_btnPresetRen->setToolTip(trForm("Rename preset"));
-  m_btnPresetUp->setToolTip(trForm("Move up"));
-  m_btnPresetDown->setToolTip(trForm("Move down"));
-  m_btnPresetDel->setToolTip(trForm("Delete preset"));
-  m_btnSelectCur->setToolTip(trForm("Select as current for filter"));
-  m_btnSelectOk->setToolTip(trForm("Show parameters"));
+  m_label->setText(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Presets")));
+  m_btnShowTavro->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Show TAVRO presets")));
+  m_btnShowUsers->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Show My presets")));
+  m_btnOnlyLiked->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Show liked presets only")));
+  m_btnViewTable->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Simple name list")));
+  m_btnViewIcons->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Preview's image list")));
+  m_btnViewThumb->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Preview's image gallery")));
+  m_btnPresetRen->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Rename preset")));
+  m_btnPresetUp->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Move up")));
+  m_btnPresetDown->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Move down")));
+  m_btnPresetDel->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Delete preset")));
+  m_btnSelectCur->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Select as current for filter")));
+  m_btnSelectOk->setToolTip(trForm(QT_TRANSLATE_NOOP("PresetsViewUIClass", "Show parameters")));
 }
 
 void PresetsViewUI::Retranslate() {

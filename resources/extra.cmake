@@ -37,20 +37,65 @@ add_custom_command(OUTPUT ${icon_files}
   DEPENDS brisel_iconrender ${res_src}/icons/brisel.svg
   COMMENT "Rendering the application icons")
 
-# Translations.
+# Translations. The catalogues are checked first (every language holds
+# every English message, finished), then compiled; the toolkit's own
+# catalogues (standard dialogs and buttons) come from the system's Qt
+# translations as "qt_<code>.qm".
 set(languages en de fr es it pt jp cn ru)
+add_executable(brisel_tscheck ${res_src}/tscheck/main.cpp)
+target_link_libraries(brisel_tscheck PRIVATE Qt5::Core)
+if(BRISEL_SANITIZE)
+  target_compile_options(brisel_tscheck PRIVATE -fno-sanitize=all)
+  target_link_options(brisel_tscheck PRIVATE -fno-sanitize=all)
+endif()
+
+get_target_property(qt_qmake Qt5::qmake IMPORTED_LOCATION)
+execute_process(COMMAND ${qt_qmake} -query QT_INSTALL_TRANSLATIONS
+  OUTPUT_VARIABLE qt_translations_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+# The system names a few languages differently from the product's codes;
+# Portuguese exists only in its Brazilian form.
+set(qt_code_en en)
+set(qt_code_de de)
+set(qt_code_fr fr)
+set(qt_code_es es)
+set(qt_code_it it)
+set(qt_code_pt pt_BR)
+set(qt_code_jp ja)
+set(qt_code_cn zh_CN)
+set(qt_code_ru ru)
+
 set(qm_files "")
+set(ts_checked ${res_gen}/translations/checked.stamp)
 set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/translate/Translations\">\n")
 string(APPEND qrc "    <file alias=\"lang.txt\">${res_src}/translations/lang.txt</file>\n")
 foreach(catalog tavrolib brisel)
+  set(others "")
+  foreach(lang ${languages})
+    if(NOT lang STREQUAL "en")
+      list(APPEND others ${res_src}/translations/${catalog}_${lang}.ts)
+    endif()
+  endforeach()
+  set(stamp ${res_gen}/translations/${catalog}.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND brisel_tscheck ${stamp} ${res_src}/translations/${catalog}_en.ts ${others}
+    DEPENDS brisel_tscheck ${res_src}/translations/${catalog}_en.ts ${others}
+    COMMENT "Checking the ${catalog} translation catalogues")
   foreach(lang ${languages})
     set(name ${catalog}_${lang})
     add_custom_command(OUTPUT ${res_gen}/translations/${name}.qm
       COMMAND Qt5::lrelease -silent ${res_src}/translations/${name}.ts -qm ${res_gen}/translations/${name}.qm
-      DEPENDS ${res_src}/translations/${name}.ts)
+      DEPENDS ${res_src}/translations/${name}.ts ${stamp})
     list(APPEND qm_files ${res_gen}/translations/${name}.qm)
     string(APPEND qrc "    <file alias=\"${name}.qm\">translations/${name}.qm</file>\n")
   endforeach()
+endforeach()
+foreach(lang ${languages})
+  set(qt_qm ${qt_translations_dir}/qtbase_${qt_code_${lang}}.qm)
+  if(NOT EXISTS ${qt_qm})
+    message(FATAL_ERROR "${qt_qm} is missing: install the system's Qt translations (scripts/install-deps.sh)")
+  endif()
+  list(APPEND qm_files ${qt_qm})
+  string(APPEND qrc "    <file alias=\"qt_${lang}.qm\">${qt_qm}</file>\n")
 endforeach()
 string(APPEND qrc "  </qresource>\n</RCC>\n")
 file(CONFIGURE OUTPUT ${res_gen}/translations.qrc CONTENT "${qrc}" @ONLY)

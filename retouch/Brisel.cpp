@@ -244,11 +244,11 @@ QString Brisel::NotApplicableReason(const WorkSpace* workSpace) const {
   const QString reason = ThreadFilterUI::NotApplicableReason(workSpace);
   if (!reason.isEmpty()) return reason;
   const uint32_t set = workSpace->CurrentChannelSet();
-  if (set & kMaskBit) return filterText("Not applicable to the mask");
+  if (set & kMaskBit) return filterText(QT_TRANSLATE_NOOP("DocumentFilters", "Not applicable to the mask"));
   const uint32_t colour = set & kColourBits;
   if (colour == kGreySet || colour == kRgbSet || colour == kCmykSet || colour == kLabSet || colour == kIndexSet)
     return QString();
-  return filterText("Not applicable to current channel set");
+  return filterText(QT_TRANSLATE_NOOP("DocumentFilters", "Not applicable to current channel set"));
 }
 
 void Brisel::SaveOptions(Tavro::SettingsGroupRW& settings, bool) {

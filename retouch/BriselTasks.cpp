@@ -140,8 +140,8 @@ void Brisel::OnCheckAndCalcResult(bool* pOk) {
     return;
   }
   QWidget* parent = ImageWindow();
-  const QString title = uiText("Warning");
-  const QString text = uiText("Repeat the changes made with Retouching Tools ?");
+  const QString title = uiText(QT_TRANSLATE_NOOP("BriselUIClass", "Warning"));
+  const QString text = uiText(QT_TRANSLATE_NOOP("BriselUIClass", "Repeat the changes made with Retouching Tools ?"));
   int answer;
   if (m_askHook) {
     answer = m_askHook(parent, title, text);

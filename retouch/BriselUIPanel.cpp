@@ -29,9 +29,13 @@ QString tr(const char* text) {
   return QCoreApplication::translate(kContext, text);
 }
 
-const char* const kShowMaskItems[] = {"None", "White", "Black", "Transparent"};
-const char* const kModeItems[] = {"Overlay", "Normal"};
-const char* const kFromItems[] = {"Original image", "Result of processing"};
+const char* const kShowMaskItems[] = {
+    QT_TRANSLATE_NOOP("BriselUIClass", "None"), QT_TRANSLATE_NOOP("BriselUIClass", "White"),
+    QT_TRANSLATE_NOOP("BriselUIClass", "Black"), QT_TRANSLATE_NOOP("BriselUIClass", "Transparent")};
+const char* const kModeItems[] = {QT_TRANSLATE_NOOP("BriselUIClass", "Overlay"),
+                                  QT_TRANSLATE_NOOP("BriselUIClass", "Normal")};
+const char* const kFromItems[] = {QT_TRANSLATE_NOOP("BriselUIClass", "Original image"),
+                                  QT_TRANSLATE_NOOP("BriselUIClass", "Result of processing")};
 
 void fillCombo(QComboBox* combo, const char* const* items, int count) {
   combo->clear();
@@ -197,12 +201,12 @@ QWidget* buildBriselPanel(Ui::BriselUIClass& ui, const BriselPanelSetup& setup, 
   ui.boxRunOptions->setContent(ui.grpRunOption, true);
   ui.boxRunOptions->setAnimated(false);
   ui.boxRunOptions->doExpand(true, false);
-  ui.boxRunOptions->setText(tr("Run Options"));
+  ui.boxRunOptions->setText(QCoreApplication::translate("BriselUIClass", "Run Options"));
   ui.boxRunOptions->body()->setContentsMargins(0, 2, 0, 2);
   ui.boxToolParams->setContent(ui.grpToolOption, true);
   ui.boxToolParams->setAnimated(false);
   ui.boxToolParams->doExpand(true, false);
-  ui.boxToolParams->setText(tr("Tool Options"));
+  ui.boxToolParams->setText(QCoreApplication::translate("BriselUIClass", "Tool Options"));
   ui.boxToolParams->hide();
   ui.toolBoxLine->hide();
 
@@ -238,24 +242,24 @@ void retranslateBriselPanel(Ui::BriselUIClass& ui, QWidget* panel, int currentTo
   ui.retranslateUi(panel);
   if (currentTool == kStrengthToolTeeth || currentTool == kStrengthToolHistory) {
     ui.toolsPenOpacity->setUnits(QStringLiteral("%"));
-    ui.toolsPenOpacity->setText(tr("Strength"));
-    ui.toolsPenOpacity->setStatusTip(tr("toolStrength_HINT"));
+    ui.toolsPenOpacity->setText(QCoreApplication::translate("BriselUIClass", "Strength"));
+    ui.toolsPenOpacity->setStatusTip(QCoreApplication::translate("BriselUIClass", "toolStrength_HINT"));
   }
-  ui.boxRunOptions->setText(tr("Run Options"));
-  ui.boxToolParams->setText(tr("Tool Options"));
+  ui.boxRunOptions->setText(QCoreApplication::translate("BriselUIClass", "Run Options"));
+  ui.boxToolParams->setText(QCoreApplication::translate("BriselUIClass", "Tool Options"));
   retitleCombo(ui.briselShowMask, kShowMaskItems, 4);
   ui.toolsModeCombo->setWindowTitle(ui.toolsModeLabel->text());
   retitleCombo(ui.toolsModeCombo, kModeItems, 2);
   ui.toolsFromCombo->setWindowTitle(ui.toolsFromLabel->text());
   retitleCombo(ui.toolsFromCombo, kFromItems, 2);
-  ui.toolsUselast->setText(QCoreApplication::translate(kBrushContext, "Aligned", "HealingBrush"));
-  ui.toolsUselast->setStatusTip(QCoreApplication::translate(kBrushContext, "HealingBrush_HINT_Aligned"));
-  ui.toolsFlipH->setText(QCoreApplication::translate(kBrushContext, "Horizontal Flip", "CloneStamp"));
-  ui.toolsFlipV->setText(QCoreApplication::translate(kBrushContext, "Vertical Flip", "CloneStamp"));
-  ui.toolsPenScale->setText(QCoreApplication::translate(kBrushContext, "Scaling, %", "CloneStamp"));
-  ui.toolsFlipH->setStatusTip(QCoreApplication::translate(kBrushContext, "CloneStamp_HINT_flipHor"));
-  ui.toolsFlipV->setStatusTip(QCoreApplication::translate(kBrushContext, "CloneStamp_HINT_flipVert"));
-  ui.toolsPenScale->setStatusTip(QCoreApplication::translate(kBrushContext, "CloneStamp_HINT_Scaling"));
+  ui.toolsUselast->setText(QCoreApplication::translate("Brushes", "Aligned", "HealingBrush"));
+  ui.toolsUselast->setStatusTip(QCoreApplication::translate("Brushes", "HealingBrush_HINT_Aligned"));
+  ui.toolsFlipH->setText(QCoreApplication::translate("Brushes", "Horizontal Flip", "CloneStamp"));
+  ui.toolsFlipV->setText(QCoreApplication::translate("Brushes", "Vertical Flip", "CloneStamp"));
+  ui.toolsPenScale->setText(QCoreApplication::translate("Brushes", "Scaling, %", "CloneStamp"));
+  ui.toolsFlipH->setStatusTip(QCoreApplication::translate("Brushes", "CloneStamp_HINT_flipHor"));
+  ui.toolsFlipV->setStatusTip(QCoreApplication::translate("Brushes", "CloneStamp_HINT_flipVert"));
+  ui.toolsPenScale->setStatusTip(QCoreApplication::translate("Brushes", "CloneStamp_HINT_Scaling"));
 }
 
 }  // namespace Tavro::Document::Filters

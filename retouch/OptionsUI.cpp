@@ -28,8 +28,9 @@ struct HintsPlace {
   const char* text;
   const char* data;
 };
-constexpr HintsPlace kHintsPlaces[] = {
-    {"Under Settings Panel", "right"}, {"Under Image Window", "left"}, {"Hide", "hide"}};
+constexpr HintsPlace kHintsPlaces[] = {{QT_TRANSLATE_NOOP("OptionsUIClass", "Under Settings Panel"), "right"},
+                                       {QT_TRANSLATE_NOOP("OptionsUIClass", "Under Image Window"), "left"},
+                                       {QT_TRANSLATE_NOOP("OptionsUIClass", "Hide"), "hide"}};
 
 QVariant setting(const char* key, const QVariant& fallback) {
   Tavro::AppServices* services = Tavro::AppServices::current();

@@ -388,7 +388,6 @@ void PluginUI::SetButtonModePalette(QToolButton* button) {
 void PluginUI::setLang(const QString& code) {
   qWarning("PUI.sl+\n");
   if (code.isEmpty()) return;
-  m_texts.install(code);
   retranslateUi(this);
   updateTitle();
   m_actions->setInterfaceLanguage(code);

@@ -11,7 +11,6 @@
 #include "retouch/HostExchangePort.h"
 #include "retouch/HotKeys.h"
 #include "retouch/PluginUIForm.h"
-#include "retouch/PluginUITexts.h"
 #include "gui/docking/TavroMainWindow.h"
 
 #include <QPointer>
@@ -168,7 +167,6 @@ private:
   bool m_cameFromExpress = false;
   bool m_zoomPending = false;
   Tavro::Document::Filters::BriselParams m_params;
-  PluginUITexts m_texts;
 
   // Per window, never per process: a second run behaves like the first.
   bool m_lastLocked = false;

@@ -80,7 +80,7 @@ void PluginUI::onLoaded(bool ok, Tavro::HostDocumentInfo& info, PixelPlane& plan
   setControlsEnabled(true, true, true);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (!ok) {
-    criticalBox(trPU("Error loading image data from host application"));
+    criticalBox(trPU(QT_TRANSLATE_NOOP("PluginUI", "Error loading image data from host application")));
     if (m_status) *m_status = kNothingApplied;
     qWarning("PU.10a\n");
     // The run raises the load failure once the event loop is left: nothing
@@ -163,7 +163,7 @@ void PluginUI::saveChanges() {
     return;
   }
   qWarning("PUI.K2\n");
-  criticalBox(trPU("Error saving image data back to host application"));
+  criticalBox(trPU(QT_TRANSLATE_NOOP("PluginUI", "Error saving image data back to host application")));
 }
 
 bool PluginUI::closeQuest() {

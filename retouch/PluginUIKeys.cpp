@@ -21,28 +21,31 @@ constexpr int kBrushSizeStep = 4;
 void PluginUI::registerHotKeys() {
   using Keys = QList<QKeySequence>;
   m_hotKeys.clear();
-  m_hotKeys.add("Help", btnHelp, m_actions->helpAction());
-  m_hotKeys.add("Run", btnRun, m_actions->runAction());
-  m_hotKeys.add("Apply Image", btnOK, m_actions->applyAction());
-  m_hotKeys.add("Zoom In", nullptr,
+  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Help"), btnHelp, m_actions->helpAction());
+  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Run"), btnRun, m_actions->runAction());
+  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Apply Image"), btnOK, m_actions->applyAction());
+  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Zoom In"), nullptr,
                 Keys{QKeySequence(QStringLiteral("+")), QKeySequence(QStringLiteral("Ctrl++")),
                      QKeySequence(QStringLiteral("=")), QKeySequence(QStringLiteral("Ctrl+="))},
                 this, SLOT(zoomIn()));
-  m_hotKeys.add("Zoom Out", nullptr,
+  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Zoom Out"), nullptr,
                 Keys{QKeySequence(QStringLiteral("-")), QKeySequence(QStringLiteral("Ctrl+-")),
                      QKeySequence(QStringLiteral("_")), QKeySequence(QStringLiteral("Ctrl+_"))},
                 this, SLOT(zoomOut()));
-  m_hotKeys.add("Size down", nullptr, Keys{QKeySequence(QStringLiteral("[")), QKeySequence(QStringLiteral("{"))},
-                this, SLOT(keyBraceLeft()));
-  m_hotKeys.add("Size up", nullptr, Keys{QKeySequence(QStringLiteral("]")), QKeySequence(QStringLiteral("}"))},
-                this, SLOT(keyBraceRight()));
-  m_hotKeys.add("Undo", btnUndo, Keys{QKeySequence(QStringLiteral("Ctrl+Z"))}, this, SLOT(doUndo()));
-  m_hotKeys.add("Redo", btnRedo, Keys{QKeySequence(QStringLiteral("Ctrl+Y"))}, this, SLOT(doRedo()));
+  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Size down"), nullptr,
+                Keys{QKeySequence(QStringLiteral("[")), QKeySequence(QStringLiteral("{"))}, this, SLOT(keyBraceLeft()));
+  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Size up"), nullptr,
+                Keys{QKeySequence(QStringLiteral("]")), QKeySequence(QStringLiteral("}"))}, this,
+                SLOT(keyBraceRight()));
+  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Undo"), btnUndo, Keys{QKeySequence(QStringLiteral("Ctrl+Z"))}, this,
+                SLOT(doUndo()));
+  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Redo"), btnRedo, Keys{QKeySequence(QStringLiteral("Ctrl+Y"))}, this,
+                SLOT(doRedo()));
   const auto zoom = m_brisel->m_tools.find(Tavro::Document::Filters::kToolZoom);
   if (zoom != m_brisel->m_tools.end() && zoom->second.action) {
     QAction* action = zoom->second.action;
     action->setShortcut(QKeySequence(Qt::Key_Z));
-    m_hotKeys.add("Zoom", action, action);
+    m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Zoom"), action, action);
   }
 }
 

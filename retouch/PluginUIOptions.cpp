@@ -24,9 +24,15 @@ QList<QPair<QString, QString>> offeredLanguages() {
   const struct {
     const char* code;
     const char* name;  // UTF-8
-  } languages[] = {{"en", "English"},          {"de", "Deutsch"},           {"fr", "Fran\u00e7ais"},
-                   {"es", "Espa\u00f1ol"},     {"it", "Italiano"},          {"pt", "Portugu\u00eas"},
-                   {"jp", "\u65e5\u672c\u8a9e"}, {"cn", "\u4e2d\u6587"},       {"ru", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439"}};
+  } languages[] = {{"en", "English"},
+                   {"de", "Deutsch"},
+                   {"fr", "Fran\u00e7ais"},
+                   {"es", "Espa\u00f1ol"},
+                   {"it", "Italiano"},
+                   {"pt", "Portugu\u00eas"},
+                   {"jp", "\u65e5\u672c\u8a9e"},
+                   {"cn", "\u7b80\u4f53\u4e2d\u6587"},
+                   {"ru", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439"}};
   QList<QPair<QString, QString>> out;
   for (const auto& l : languages) {
     const QString code = QLatin1String(l.code);

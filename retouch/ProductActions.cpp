@@ -53,13 +53,13 @@ TBriselActionSet::TBriselActionSet(QObject* parent) : QObject(parent), m_owner(p
 }
 
 void TBriselActionSet::retranslate() {
-  m_apply->setText(menuText("Apply"));
-  m_cancel->setText(menuText("Cancel"));
-  m_help->setText(makerAndProduct() + QLatin1Char(' ') + menuText("&help..."));
-  m_webSite->setText(menuText("TAVRO web-site"));
-  m_preferences->setText(menuText("Preferences..."));
-  m_run->setText(menuText("&Run"));
-  m_productPage->setText(menuText("%1 home page...").arg(makerAndProduct()));
+  m_apply->setText(menuText(QT_TRANSLATE_NOOP("MacMenu", "Apply")));
+  m_cancel->setText(menuText(QT_TRANSLATE_NOOP("MacMenu", "Cancel")));
+  m_help->setText(makerAndProduct() + QLatin1Char(' ') + menuText(QT_TRANSLATE_NOOP("MacMenu", "&help...")));
+  m_webSite->setText(menuText(QT_TRANSLATE_NOOP("MacMenu", "TAVRO web-site")));
+  m_preferences->setText(menuText(QT_TRANSLATE_NOOP("MacMenu", "Preferences...")));
+  m_run->setText(menuText(QT_TRANSLATE_NOOP("MacMenu", "&Run")));
+  m_productPage->setText(menuText(QT_TRANSLATE_NOOP("MacMenu", "%1 home page...")).arg(makerAndProduct()));
 }
 
 void TBriselActionSet::bindButton(QAbstractButton* button, QAction* action, QObject* receiver, const char* slot) {

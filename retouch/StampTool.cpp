@@ -192,10 +192,11 @@ QString StampTool::RestoreMismatch() const {
   const StampCloneState::ImageFacts restore = m_filter->RestoreImage();
   const StampCloneState::ImageFacts doc = m_filter->DocumentImage();
   if (restore.width <= 0 || restore.height <= 0 || restore.width != doc.width || restore.height != doc.height)
-    return QStringLiteral("Restore data not defined or not valid.");
+    return QString::fromLatin1(QT_TRANSLATE_NOOP("Brushes", "Restore data not defined or not valid."));
   if (ColorModelOf(restore.colorChannels) != ColorModelOf(doc.colorChannels))
-    return QStringLiteral("Restore data have different color mode.");
-  if (restore.channelType != doc.channelType) return QStringLiteral("Restore data have different bit depth.");
+    return QString::fromLatin1(QT_TRANSLATE_NOOP("Brushes", "Restore data have different color mode."));
+  if (restore.channelType != doc.channelType)
+    return QString::fromLatin1(QT_TRANSLATE_NOOP("Brushes", "Restore data have different bit depth."));
   return {};
 }
 
@@ -228,7 +229,8 @@ void StampTool::OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardMo
     }
   } else if (m_cloneMode) {
     if (!m_filter->sourceDefined) {
-      ShowCritical("Select an image source: hold down the Alt-key and then click on the area.");
+      ShowCritical(
+          QT_TRANSLATE_NOOP("Brushes", "Select an image source: hold down the Alt-key and then click on the area."));
       *accepted = true;
       return;
     }

@@ -27,9 +27,9 @@ const unsigned char kFace2[] = {
 };
 
 const ToneTableEntry kFaceSets[] = {
-    {"Toned face cream", kFace0, 11},
-    {"Liquid toned cream", kFace1, 7},
-    {"Blush", kFace2, 5},
+    {QT_TRANSLATE_NOOP("Tones", "Toned face cream"), kFace0, 11},
+    {QT_TRANSLATE_NOOP("Tones", "Liquid toned cream"), kFace1, 7},
+    {QT_TRANSLATE_NOOP("Tones", "Blush"), kFace2, 5},
 };
 
 const unsigned char kLips0[] = {
@@ -55,10 +55,10 @@ const unsigned char kLips3[] = {
 };
 
 const ToneTableEntry kLipsSets[] = {
-    {"Lipstick", kLips0, 14},
-    {"The sated lipstick", kLips1, 16},
-    {"Lipstick-lip gloss", kLips2, 22},
-    {"Pencil for lips", kLips3, 4},
+    {QT_TRANSLATE_NOOP("Tones", "Lipstick"), kLips0, 14},
+    {QT_TRANSLATE_NOOP("Tones", "The sated lipstick"), kLips1, 16},
+    {QT_TRANSLATE_NOOP("Tones", "Lipstick-lip gloss"), kLips2, 22},
+    {QT_TRANSLATE_NOOP("Tones", "Pencil for lips"), kLips3, 4},
 };
 
 const unsigned char kEyes0[] = {
@@ -88,11 +88,11 @@ const unsigned char kEyes4[] = {
 };
 
 const ToneTableEntry kEyesSets[] = {
-    {"Eye shadow", kEyes0, 29},
-    {"Stik-eye shadow", kEyes1, 9},
-    {"Liquid eye shadow", kEyes2, 10},
-    {"Liquid eye tone", kEyes3, 3},
-    {"Pencil for eyes", kEyes4, 17},
+    {QT_TRANSLATE_NOOP("Tones", "Eye shadow"), kEyes0, 29},
+    {QT_TRANSLATE_NOOP("Tones", "Stik-eye shadow"), kEyes1, 9},
+    {QT_TRANSLATE_NOOP("Tones", "Liquid eye shadow"), kEyes2, 10},
+    {QT_TRANSLATE_NOOP("Tones", "Liquid eye tone"), kEyes3, 3},
+    {QT_TRANSLATE_NOOP("Tones", "Pencil for eyes"), kEyes4, 17},
 };
 
 // Kind k holds k - 11 sets.

@@ -34,29 +34,3 @@ foreach(form BriselUI TonePalette OptionsUI)
 endforeach()
 set_source_files_properties(${PROJECT_SOURCE_DIR}/retouch/BriselUI.ui ${PROJECT_SOURCE_DIR}/retouch/TonePalette.ui
   ${PROJECT_SOURCE_DIR}/retouch/OptionsUI.ui PROPERTIES HEADER_FILE_ONLY ON)
-
-# The product window's own English texts (its hints and start text), compiled
-# by lrelease and bundled as ":/retouch/translations/<catalogue>.qm"; the
-# window loads them (PluginUITexts).
-find_package(Qt5 REQUIRED COMPONENTS LinguistTools)
-set(window_ts_dir ${PROJECT_SOURCE_DIR}/retouch/translations)
-set(window_qm_dir ${PROJECT_BINARY_DIR}/generated/retouch/translations)
-file(MAKE_DIRECTORY ${window_qm_dir})
-file(GLOB window_ts CONFIGURE_DEPENDS ${window_ts_dir}/*.ts)
-set(window_qm "")
-set(window_qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/retouch/translations\">\n")
-foreach(ts ${window_ts})
-  get_filename_component(name ${ts} NAME_WE)
-  add_custom_command(OUTPUT ${window_qm_dir}/${name}.qm
-    COMMAND Qt5::lrelease -silent ${ts} -qm ${window_qm_dir}/${name}.qm
-    DEPENDS ${ts})
-  list(APPEND window_qm ${window_qm_dir}/${name}.qm)
-  string(APPEND window_qrc "    <file alias=\"${name}.qm\">${name}.qm</file>\n")
-endforeach()
-string(APPEND window_qrc "  </qresource>\n</RCC>\n")
-file(CONFIGURE OUTPUT ${window_qm_dir}/retouch_texts.qrc CONTENT "${window_qrc}" @ONLY)
-add_custom_command(OUTPUT ${window_qm_dir}/qrc_retouch_texts.cpp
-  COMMAND Qt5::rcc --name retouch_texts -o ${window_qm_dir}/qrc_retouch_texts.cpp ${window_qm_dir}/retouch_texts.qrc
-  DEPENDS ${window_qm_dir}/retouch_texts.qrc ${window_qm})
-set_source_files_properties(${window_qm_dir}/qrc_retouch_texts.cpp PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
-target_sources(retouch PRIVATE ${window_qm_dir}/qrc_retouch_texts.cpp)

@@ -50,8 +50,11 @@ QStyle* createStyle(const QString& name) {
 }
 
 QStringList styleNames() {
-  return {QStringLiteral("TavroStyle"), QStringLiteral("MidStyle"), QStringLiteral("DarkStyle"),
-          QStringLiteral("ModernStyle"), QStringLiteral("ModernGray")};
+  return {QString::fromLatin1(QT_TRANSLATE_NOOP("StyleName", "TavroStyle")),
+          QString::fromLatin1(QT_TRANSLATE_NOOP("StyleName", "MidStyle")),
+          QString::fromLatin1(QT_TRANSLATE_NOOP("StyleName", "DarkStyle")),
+          QString::fromLatin1(QT_TRANSLATE_NOOP("StyleName", "ModernStyle")),
+          QString::fromLatin1(QT_TRANSLATE_NOOP("StyleName", "ModernGray"))};
 }
 
 QString defaultStyleName() {

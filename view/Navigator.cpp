@@ -40,10 +40,11 @@ constexpr int kInfoSpacing = 6;
 const char* const kPresets[] = {"25%",  "50%",  "100%",  "150%",  "200%",  "300%",  "400%",
                                 "500%", "800%", "1000%", "1200%", "1600%", "3200%", "6400%"};
 constexpr char kContext[] = "Tavro::DataView::Navigator";
-// The status tip; the translations key it as NAVIGATOR_HINT.
-constexpr char kHint[] =
-    "Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; "
-    "type or choose a zoom below.";
+// The navigator's own status tip (the product window puts its key on the
+// box around it).
+constexpr char kHint[] = QT_TRANSLATE_NOOP("Tavro::DataView::Navigator",
+                                           "Navigator: the whole image with a frame round the part in view. Click or "
+                                           "drag in it to move the view; type or choose a zoom below.");
 
 QString Tr(const char* text) { return QCoreApplication::translate(kContext, text); }
 
@@ -285,15 +286,15 @@ void Navigator::SetMultiViewport(MultiViewport* v) {
 
 void Navigator::Retranslate() {
   setStatusTip(Tr(kHint));
-  caption->setText(Tr("Navigator"));
-  caption->setToolTip(Tr("Navigator"));
-  zoomEdit->setToolTip(Tr("Scaling"));
-  zoomSlider->setToolTip(Tr("Scaling"));
-  zoomOut->setToolTip(Tr("Reduce Scale"));
-  zoomIn->setToolTip(Tr("Increase Scale"));
+  caption->setText(Tr(QT_TRANSLATE_NOOP("Tavro::DataView::Navigator", "Navigator")));
+  caption->setToolTip(Tr(QT_TRANSLATE_NOOP("Tavro::DataView::Navigator", "Navigator")));
+  zoomEdit->setToolTip(Tr(QT_TRANSLATE_NOOP("Tavro::DataView::Navigator", "Scaling")));
+  zoomSlider->setToolTip(Tr(QT_TRANSLATE_NOOP("Tavro::DataView::Navigator", "Scaling")));
+  zoomOut->setToolTip(Tr(QT_TRANSLATE_NOOP("Tavro::DataView::Navigator", "Reduce Scale")));
+  zoomIn->setToolTip(Tr(QT_TRANSLATE_NOOP("Tavro::DataView::Navigator", "Increase Scale")));
   const QString shown = zoomEdit->currentText();
   const bool blocked = zoomEdit->blockSignals(true);
-  const QString translated = Tr("Fit image");
+  const QString translated = Tr(QT_TRANSLATE_NOOP("Tavro::DataView::Navigator", "Fit image"));
   const int at = zoomEdit->findText(fitText, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (at >= 0) zoomEdit->setItemText(at, translated);
   fitText = translated;

@@ -60,8 +60,6 @@ constexpr uint32_t kChangeChannels = 0xC0;
 constexpr int kBlendTransactionFlags = 0x12;
 const char kChannelProperty[] = "channelType";
 
-QString tr(const char* text) { return QCoreApplication::translate("CombinerUIClass", text); }
-
 QString shortName(int id) {
   static const char* const names[] = {"?", "Gray", "R", "G", "B", "C", "M", "Y", "K", "L", "A", "B"};
   return QString::fromLatin1(id >= 1 && id <= 11 ? names[id] : names[0]);
@@ -127,13 +125,13 @@ CombinerUI::CombinerUI(Layer* layer, QWidget* parent) : BaseAutomationUI(parent)
   u.groupBox_General = new QGroupBox(this);
   u.groupBox_General->setObjectName(QStringLiteral("groupBox_General"));
   u.groupBox_General->setFlat(true);
-  u.groupBox_General->setTitle(tr("General"));
+  u.groupBox_General->setTitle(QCoreApplication::translate("CombinerUIClass", "General"));
   u.verticalLayout->addWidget(u.groupBox_General);
   u.gridLayout_2 = new QGridLayout(u.groupBox_General);
   u.gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
   u.gridLayout_2->setSpacing(kSpacing);
   u.gridLayout_2->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
-  u.label = makeLabel(u.groupBox_General, "label", tr("Blend Mode"));
+  u.label = makeLabel(u.groupBox_General, "label", QCoreApplication::translate("CombinerUIClass", "Blend Mode"));
   u.gridLayout_2->addWidget(u.label, 0, 0);
   u.cbBlendMode = new QComboBox(u.groupBox_General);
   u.cbBlendMode->setObjectName(QStringLiteral("cbBlendMode"));
@@ -144,14 +142,14 @@ CombinerUI::CombinerUI(Layer* layer, QWidget* parent) : BaseAutomationUI(parent)
   u.gridLayout_2->addWidget(u.cbBlendMode, 0, 1, 1, 6);
   u.slOpacity = new Tavro::GUI::Param(u.groupBox_General);
   u.slOpacity->setObjectName(QStringLiteral("slOpacity"));
-  u.slOpacity->setText(tr("Opacity"));
+  u.slOpacity->setText(QCoreApplication::translate("CombinerUIClass", "Opacity"));
   u.gridLayout_2->addWidget(u.slOpacity, 1, 0, 1, 7);
   u.line = new QFrame(u.groupBox_General);
   u.line->setObjectName(QStringLiteral("line"));
   u.line->setFrameShape(QFrame::HLine);
   u.line->setFrameShadow(QFrame::Sunken);
   u.gridLayout_2->addWidget(u.line, 2, 0, 1, 7);
-  u.label_3 = makeLabel(u.groupBox_General, "label_3", tr("Channels"));
+  u.label_3 = makeLabel(u.groupBox_General, "label_3", QCoreApplication::translate("CombinerUIClass", "Channels"));
   u.gridLayout_2->addWidget(u.label_3, 4, 0);
   for (int i = 0; i < 4; ++i) {
     u.checkBoxCh[i] = new QCheckBox(u.groupBox_General);
@@ -162,14 +160,14 @@ CombinerUI::CombinerUI(Layer* layer, QWidget* parent) : BaseAutomationUI(parent)
   u.groupBoxBlendIf = new QGroupBox(this);
   u.groupBoxBlendIf->setObjectName(QStringLiteral("groupBoxBlendIf"));
   u.groupBoxBlendIf->setFlat(true);
-  u.groupBoxBlendIf->setTitle(tr("Blend If"));
+  u.groupBoxBlendIf->setTitle(QCoreApplication::translate("CombinerUIClass", "Blend If"));
   u.verticalLayout->addWidget(u.groupBoxBlendIf);
   u.gridLayout = new QGridLayout(u.groupBoxBlendIf);
   u.gridLayout->setObjectName(QStringLiteral("gridLayout"));
   u.gridLayout->setSpacing(kSpacing);
   u.gridLayout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
   const QString unset = QStringLiteral("255 / 255");
-  u.label_4 = makeLabel(u.groupBoxBlendIf, "label_4", tr("This Layer"));
+  u.label_4 = makeLabel(u.groupBoxBlendIf, "label_4", QCoreApplication::translate("CombinerUIClass", "This Layer"));
   u.gridLayout->addWidget(u.label_4, 0, 0);
   u.vThisLayerMin = makeLabel(u.groupBoxBlendIf, "vThisLayerMin", unset);
   u.gridLayout->addWidget(u.vThisLayerMin, 0, 1);
@@ -177,7 +175,8 @@ CombinerUI::CombinerUI(Layer* layer, QWidget* parent) : BaseAutomationUI(parent)
   u.gridLayout->addWidget(u.vThisLayerMax, 0, 2);
   u.slThisLayer = makeRangeSlider(u.groupBoxBlendIf, "slThisLayer");
   u.gridLayout->addWidget(u.slThisLayer, 1, 0, 1, 3);
-  u.label_5 = makeLabel(u.groupBoxBlendIf, "label_5", tr("Underlying Layer"));
+  u.label_5 =
+      makeLabel(u.groupBoxBlendIf, "label_5", QCoreApplication::translate("CombinerUIClass", "Underlying Layer"));
   u.gridLayout->addWidget(u.label_5, 2, 0);
   u.vUnderLayerMin = makeLabel(u.groupBoxBlendIf, "vUnderLayerMin", unset);
   u.gridLayout->addWidget(u.vUnderLayerMin, 2, 1);

@@ -2,6 +2,81 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>BriselTools</name>
+    <message>
+        <source>Preview Box</source>
+        <translation>Quick Preview</translation>
+    </message>
+    <message>
+        <source>btnPreviewBox_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Quick Preview&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use the tool to show / hide the preview area.  Drag the frame  to analyze different parts of the photo.  &lt;br&gt;You can compare the result with the original image by left clicking in the preview area. &lt;br&gt; It's possible to change the size of the quick preview area in the program's &lt;b&gt;Preferences&lt;/b&gt;. </translation>
+    </message>
+    <message>
+        <source>Effect Area</source>
+        <translation>Keep Area</translation>
+    </message>
+    <message>
+        <source>btnEffectArea_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Keep Area&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The tool adds fragments to the tone mask. You can use it &lt;b&gt;only if the mask is visible&lt;/b&gt;.  Show the mask and use the tool.</translation>
+    </message>
+    <message>
+        <source>No Effect Area</source>
+        <translation>Drop Area</translation>
+    </message>
+    <message>
+        <source>btnNoEffectArea_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Drop Area&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The tool removes fragments from the tone mask.  You can use it &lt;b&gt;only if the mask is visible&lt;/b&gt;.  Show the mask and use the tool.</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>btnEraser_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Eraser&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The tool removes the manual corrections made in the mask, returning to its original form (the &lt;b&gt;auto-mask&lt;/b&gt;).   You can use it &lt;b&gt;only if the mask is visible&lt;/b&gt;.  Show the mask and use the tool.</translation>
+    </message>
+    <message>
+        <source>Bleaching of a teeth</source>
+        <translation>Teeth Whitening</translation>
+    </message>
+    <message>
+        <source>btnTeethBrush_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Teeth Whitening&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool  lets you make the teeth whiter. Apply the tool to the image, it will lighten the areas finding edges. The effect is increased with each successive brush stroke.  It can be also used to process the whites of eyes. &lt;br&gt;&lt;br&gt; The tool is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
+    </message>
+    <message>
+        <source>Red Eye Correction</source>
+        <translation>Red Eye Removal</translation>
+    </message>
+    <message>
+        <source>btnRedEyeTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Red Eye Removal&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The  tool  lets you correct the red eye defect.  &lt;br&gt;&lt;br&gt; It is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
+    </message>
+    <message>
+        <source>Spot Remover</source>
+        <translation>Spot Remover</translation>
+    </message>
+    <message>
+        <source>btnSpotRemover_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Spot Remover&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool removes small imperfections and "heals" skin problems. Just click with the tool on the defect to remove it.  &lt;br&gt;&lt;br&gt; This tool is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
+    </message>
+    <message>
+        <source>Blur Tool</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>BlurTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Blur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool reduces image sharpness by decreasing color contrast between neighboring pixels.</translation>
+    </message>
+    <message>
+        <source>History Brush</source>
+        <translation>History Brush</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;History Brush&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool restores areas to their original state. It lets you edit the result without correcting a mask. &lt;br&gt;&lt;br&gt; The tool is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
+    </message>
+</context>
+<context>
     <name>BriselUIClass</name>
     <message>
         <source>Smoothing</source>
@@ -160,8 +235,32 @@
         <translation>Mode</translation>
     </message>
     <message>
+        <source>Lip Gloss</source>
+        <translation>Lip Gloss</translation>
+    </message>
+    <message>
+        <source>Pupil Size</source>
+        <translation>Pupil Size</translation>
+    </message>
+    <message>
         <source>Radius</source>
         <translation>Radius</translation>
+    </message>
+    <message>
+        <source>Aligned</source>
+        <translation>Aligned</translation>
+    </message>
+    <message>
+        <source>Horizontal Flip</source>
+        <translation>Horizontal Flip</translation>
+    </message>
+    <message>
+        <source>Vertical Flip</source>
+        <translation>Vertical Flip</translation>
+    </message>
+    <message>
+        <source>Scaling, %</source>
+        <translation>Scaling, %</translation>
     </message>
     <message>
         <source>Defaults</source>
@@ -186,6 +285,14 @@
     <message>
         <source>Transparent</source>
         <translation>Transparent Background</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Original image</source>
@@ -355,95 +462,127 @@
         <source>toolTolerance_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Tolerance&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;It determines the sensitivity of the tool: the higher the value, the more areas are changed.</translation>
     </message>
-</context>
-<context>
-    <name>BriselTools</name>
     <message>
-        <source>Preview Box</source>
-        <translation>Quick Preview</translation>
+        <source>toolOpacity_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Opacity&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The strength of the brush stroke: at lower values the stroke changes the image less.</translation>
     </message>
     <message>
-        <source>btnPreviewBox_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Quick Preview&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use the tool to show / hide the preview area.  Drag the frame  to analyze different parts of the photo.  &lt;br&gt;You can compare the result with the original image by left clicking in the preview area. &lt;br&gt; It's possible to change the size of the quick preview area in the program's &lt;b&gt;Preferences&lt;/b&gt;. </translation>
+        <source>toolBrushMode_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Mode&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;How the colour is laid on the skin: &lt;b&gt;Overlay&lt;/b&gt; keeps the texture and shading, &lt;b&gt;Normal&lt;/b&gt; covers it.</translation>
     </message>
     <message>
-        <source>Effect Area</source>
-        <translation>Keep Area</translation>
+        <source>toolLipGloss_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Lip Gloss&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Adds a glossy shine to the lips.</translation>
     </message>
     <message>
-        <source>btnEffectArea_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Keep Area&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The tool adds fragments to the tone mask. You can use it &lt;b&gt;only if the mask is visible&lt;/b&gt;.  Show the mask and use the tool.</translation>
+        <source>toolPupilSize_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Pupil Size&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The size of the pupil the tool looks for, in percent of the selected area.</translation>
     </message>
     <message>
-        <source>No Effect Area</source>
-        <translation>Drop Area</translation>
+        <source>Result must be ready. Press 'Run', please.</source>
+        <translation>Result must be ready. Press 'Run', please.</translation>
     </message>
     <message>
-        <source>btnNoEffectArea_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Drop Area&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The tool removes fragments from the tone mask.  You can use it &lt;b&gt;only if the mask is visible&lt;/b&gt;.  Show the mask and use the tool.</translation>
+        <source>Warning</source>
+        <translation>Warning</translation>
     </message>
     <message>
-        <source>Eraser</source>
-        <translation>Eraser</translation>
-    </message>
-    <message>
-        <source>btnEraser_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Eraser&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The tool removes the manual corrections made in the mask, returning to its original form (the &lt;b&gt;auto-mask&lt;/b&gt;).   You can use it &lt;b&gt;only if the mask is visible&lt;/b&gt;.  Show the mask and use the tool.</translation>
-    </message>
-    <message>
-        <source>Bleaching of a teeth</source>
-        <translation>Teeth Whitening</translation>
-    </message>
-    <message>
-        <source>btnTeethBrush_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Teeth Whitening&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool  lets you make the teeth whiter. Apply the tool to the image, it will lighten the areas finding edges. The effect is increased with each successive brush stroke.  It can be also used to process the whites of eyes. &lt;br&gt;&lt;br&gt; The tool is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
-    </message>
-    <message>
-        <source>Red Eye Correction</source>
-        <translation>Red Eye Removal</translation>
-    </message>
-    <message>
-        <source>btnRedEyeTool_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Red Eye Removal&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The  tool  lets you correct the red eye defect.  &lt;br&gt;&lt;br&gt; It is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
-    </message>
-    <message>
-        <source>Spot Remover</source>
-        <translation>Spot Remover</translation>
-    </message>
-    <message>
-        <source>btnSpotRemover_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Spot Remover&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool removes small imperfections and "heals" skin problems. Just click with the tool on the defect to remove it.  &lt;br&gt;&lt;br&gt; This tool is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
-    </message>
-    <message>
-        <source>Blur Tool</source>
-        <translation>Blur</translation>
-    </message>
-    <message>
-        <source>BlurTool_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Blur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool reduces image sharpness by decreasing color contrast between neighboring pixels.</translation>
-    </message>
-    <message>
-        <source>History Brush</source>
-        <translation>History Brush</translation>
-    </message>
-    <message>
-        <source>HistoryBrush_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;History Brush&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool restores areas to their original state. It lets you edit the result without correcting a mask. &lt;br&gt;&lt;br&gt; The tool is active only on the &lt;strong&gt;After&lt;/strong&gt; tab.</translation>
+        <source>Repeat the changes made with Retouching Tools ?</source>
+        <translation>Repeat the changes made with Retouching Tools ?</translation>
     </message>
 </context>
 <context>
-    <name>UndoRedo</name>
+    <name>Brushes</name>
     <message>
-        <source>Vexlar Brush</source>
-        <translation>Vexlar Brush</translation>
+        <source>Aligned</source>
+        <comment>HealingBrush</comment>
+        <translation>Aligned</translation>
     </message>
     <message>
-        <source>Hand Tool</source>
-        <translation>Hand</translation>
+        <source>HealingBrush_HINT_Aligned</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Aligned&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;When the check-box is on, the source point follows the brush from stroke to stroke; when it is off, every stroke starts from the same source point.</translation>
     </message>
     <message>
-        <source>Zoom Tool</source>
-        <translation>Zoom</translation>
+        <source>Horizontal Flip</source>
+        <comment>CloneStamp</comment>
+        <translation>Horizontal Flip</translation>
+    </message>
+    <message>
+        <source>Vertical Flip</source>
+        <comment>CloneStamp</comment>
+        <translation>Vertical Flip</translation>
+    </message>
+    <message>
+        <source>Scaling, %</source>
+        <comment>CloneStamp</comment>
+        <translation>Scaling, %</translation>
+    </message>
+    <message>
+        <source>CloneStamp_HINT_flipHor</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Horizontal Flip&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mirrors the copied area from left to right.</translation>
+    </message>
+    <message>
+        <source>CloneStamp_HINT_flipVert</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Vertical Flip&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mirrors the copied area from top to bottom.</translation>
+    </message>
+    <message>
+        <source>CloneStamp_HINT_Scaling</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Scaling, %&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The size of the copied area in percent of the source.</translation>
+    </message>
+    <message>
+        <source>Point Sample</source>
+        <translation>Point Sample</translation>
+    </message>
+    <message>
+        <source>3 x 3 Average</source>
+        <translation>3 x 3 Average</translation>
+    </message>
+    <message>
+        <source>5 x 5 Average</source>
+        <translation>5 x 5 Average</translation>
+    </message>
+    <message>
+        <source>11 x 11 Average</source>
+        <translation>11 x 11 Average</translation>
+    </message>
+    <message>
+        <source>31 x 31 Average</source>
+        <translation>31 x 31 Average</translation>
+    </message>
+    <message>
+        <source>51 x 51 Average</source>
+        <translation>51 x 51 Average</translation>
+    </message>
+    <message>
+        <source>Show Sampling Ring</source>
+        <translation>Show Sampling Ring</translation>
+    </message>
+    <message>
+        <source>Restore data not defined or not valid.</source>
+        <translation>Restore data not defined or not valid.</translation>
+    </message>
+    <message>
+        <source>Restore data have different color mode.</source>
+        <translation>Restore data have different color mode.</translation>
+    </message>
+    <message>
+        <source>Restore data have different bit depth.</source>
+        <translation>Restore data have different bit depth.</translation>
+    </message>
+    <message>
+        <source>Select an image source: hold down the Alt-key and then click on the area.</source>
+        <translation>Select an image source: hold down the Alt-key and then click on the area.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>Not applicable to the mask</source>
+        <translation>Not applicable to the mask</translation>
+    </message>
+    <message>
+        <source>Not applicable to current channel set</source>
+        <translation>Not applicable to current channel set</translation>
     </message>
 </context>
 <context>
@@ -461,78 +600,343 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Zoom&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool changes the image scale. Select the rectangular area while holding the left mouse button, and the scale of this area will increase to the size of the image window.</translation>
     </message>
 </context>
-
+<context>
+    <name>HotkeysUI</name>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Apply Image</source>
+        <translation>Apply Image</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>Size down</source>
+        <translation>Size down</translation>
+    </message>
+    <message>
+        <source>Size up</source>
+        <translation>Size up</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+</context>
 <context>
     <name>MacMenu</name>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <source>&amp;Run</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Run</translation>
     </message>
     <message>
         <source>&amp;help...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;help...</translation>
     </message>
     <message>
         <source>TAVRO web-site</source>
-        <translation type="unfinished"></translation>
+        <translation>TAVRO web-site</translation>
     </message>
     <message>
         <source>Preferences...</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferences...</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>%1 home page...</source>
-        <translation type="unfinished"></translation>
+        <translation>Go to %1 Home Page</translation>
     </message>
 </context>
 <context>
-    <name>QuitDialog</name>
+    <name>OptionsUIClass</name>
     <message>
-        <source>Attention</source>
-        <translation type="unfinished"></translation>
+        <source>Options</source>
+        <translation>Options</translation>
     </message>
     <message>
-        <source>&amp;Apply</source>
-        <translation type="unfinished"></translation>
+        <source>Language</source>
+        <translation>Language</translation>
     </message>
     <message>
-        <source>&amp;Don&apos;t apply</source>
-        <translation type="unfinished"></translation>
+        <source>Interface Scale</source>
+        <translation>Interface Scale</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>Interface Theme</translation>
+    </message>
+    <message>
+        <source>Initial Scale:</source>
+        <translation>Initial Scale:</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>Fit to view</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Preview window size (pixels)</source>
+        <translation>Preview window size (pixels)</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>Hints Panel</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>Lock the Control Panel</translation>
+    </message>
+    <message>
+        <source>Use GPU</source>
+        <translation>Use GPU</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
-        <source>Do you want to apply the changes to %1?</source>
-        <translation type="unfinished"></translation>
+        <source>Default</source>
+        <translation>Default</translation>
     </message>
     <message>
-        <source>Do you want to apply the changes?</source>
-        <translation type="unfinished"></translation>
+        <source>Under Settings Panel</source>
+        <translation>Under Settings Panel</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>Under Image Window</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
     </message>
 </context>
 <context>
-    <name>SplitPanel</name>
+    <name>PluginUI</name>
     <message>
-        <source>To set a tab mode or anything split mode</source>
-        <translation type="unfinished"></translation>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Welcome&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Pick a tool on the left or change the parameters on the right; the &lt;b&gt;After&lt;/b&gt; tab shows the result. Rest the pointer on a control to read what it does here. Press &lt;b&gt;Apply&lt;/b&gt; to send the result back and close the window.</translation>
     </message>
     <message>
-        <source>To swap views in split mode</source>
-        <translation type="unfinished"></translation>
+        <source>Error loading image data from host application</source>
+        <translation>Error loading image data from host application</translation>
     </message>
     <message>
-        <source>To set a color of view background</source>
-        <translation type="unfinished"></translation>
+        <source>Error saving image data back to host application</source>
+        <translation>Error saving image data back to host application</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>MAINVIEW_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Image Window&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The &lt;b&gt;Before&lt;/b&gt; tab shows the original image, the &lt;b&gt;After&lt;/b&gt; tab the result. Scroll with the Hand tool, zoom with the Zoom tool or the mouse wheel.</translation>
+    </message>
+    <message>
+        <source>btnExpress_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Express&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Shows the short set of parameters for quick retouching.</translation>
+    </message>
+    <message>
+        <source>Brisel</source>
+        <translation>Brisel</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Express</source>
+        <translation>Express</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>btnAdvanced_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Parameters&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Shows all parameters of the retouching.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <comment>Top mode button</comment>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Parameters_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Parameters&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Shows all parameters of the retouching: smoothing, tone mask, correction and effects.</translation>
+    </message>
+    <message>
+        <source>Gallery_button_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Presets&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Opens the gallery of presets with a preview of each one on your image. Double-click a preset to apply it.</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Import presets</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Import presets&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Adds presets from a preset file to the list.</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Export presets</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Export presets&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Saves the chosen presets into a preset file.</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Error loading image data from host application</translation>
+    </message>
+    <message>
+        <source>Brisel processing image</source>
+        <translation>Brisel processing image</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Canceled by user</translation>
+    </message>
+</context>
+<context>
+    <name>Tavro::DataView::Navigator</name>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
+    <message>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navigator&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Shows the whole image; the frame marks the part shown in the Image Window. Drag the frame to move through the image, use the slider or the field to change the scale.</translation>
+    </message>
+</context>
+<context>
+    <name>TonePaletteClass</name>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+</context>
+<context>
+    <name>Tones</name>
+    <message>
+        <source>Toned face cream</source>
+        <translation>Toned face cream</translation>
+    </message>
+    <message>
+        <source>Liquid toned cream</source>
+        <translation>Liquid toned cream</translation>
+    </message>
+    <message>
+        <source>Blush</source>
+        <translation>Blush</translation>
+    </message>
+    <message>
+        <source>Lipstick</source>
+        <translation>Lipstick</translation>
+    </message>
+    <message>
+        <source>The sated lipstick</source>
+        <translation>The sated lipstick</translation>
+    </message>
+    <message>
+        <source>Lipstick-lip gloss</source>
+        <translation>Lipstick-lip gloss</translation>
+    </message>
+    <message>
+        <source>Pencil for lips</source>
+        <translation>Pencil for lips</translation>
+    </message>
+    <message>
+        <source>Eye shadow</source>
+        <translation>Eye shadow</translation>
+    </message>
+    <message>
+        <source>Stik-eye shadow</source>
+        <translation>Stik-eye shadow</translation>
+    </message>
+    <message>
+        <source>Liquid eye shadow</source>
+        <translation>Liquid eye shadow</translation>
+    </message>
+    <message>
+        <source>Liquid eye tone</source>
+        <translation>Liquid eye tone</translation>
+    </message>
+    <message>
+        <source>Pencil for eyes</source>
+        <translation>Pencil for eyes</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Vexlar Brush</source>
+        <translation>Vexlar Brush</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Hand</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Zoom</translation>
     </message>
 </context>
 </TS>

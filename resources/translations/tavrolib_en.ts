@@ -2,6 +2,58 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>Brisel</name>
+    <message>
+        <source>Brisel preset</source>
+        <translation>Brisel preset</translation>
+    </message>
+</context>
+<context>
+    <name>ColorComponentClass</name>
+    <message>
+        <source>ColorComponent_Sliders_HINT</source>
+        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Color Components&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;Change the components of the selected color. Move the sliders or type values into the fields. The color models are Grayscale, RGB, CMYK and Lab. Right-click to choose the color model.</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Select Color</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUIClass</name>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation>Blend Mode</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Blend If</source>
+        <translation>Blend If</translation>
+    </message>
+    <message>
+        <source>This Layer</source>
+        <translation>This Layer</translation>
+    </message>
+    <message>
+        <source>Underlying Layer</source>
+        <translation>Underlying Layer</translation>
+    </message>
+</context>
+<context>
     <name>Combiners</name>
     <message>
         <source>Pass Through</source>
@@ -336,6 +388,98 @@
     </message>
 </context>
 <context>
+    <name>Document</name>
+    <message>
+        <source>Layer %1</source>
+        <translation>Layer %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>copy</translation>
+    </message>
+    <message>
+        <source>Group %1</source>
+        <translation>Group %1</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>No layer selected</source>
+        <translation>No layer selected</translation>
+    </message>
+    <message>
+        <source>More than one layer selected</source>
+        <translation>More than one layer selected</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>Layer inaccessible</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>Layer data has non-raster type</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>All layer data locked</translation>
+    </message>
+    <message>
+        <source>Work Space not defined</source>
+        <translation>Work Space not defined</translation>
+    </message>
+    <message>
+        <source>Work Space in transaction</source>
+        <translation>Work Space in transaction</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>GradientEditor</name>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+</context>
+<context>
+    <name>Guidelines</name>
+    <message>
+        <source>Guidelines is locked</source>
+        <translation>Guidelines is locked</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>After</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Before</translation>
+    </message>
+</context>
+<context>
     <name>MacMenu</name>
     <message>
         <source>%1 home page...</source>
@@ -343,10 +487,329 @@
     </message>
 </context>
 <context>
-    <name>ColorComponentClass</name>
+    <name>Measure</name>
     <message>
-        <source>ColorComponent_Sliders_HINT</source>
-        <translation>&lt;font color="#18115A"&gt;&lt;b&gt;Color Components&lt;/b&gt;&lt;/font&gt;&lt;br&gt;&lt;br&gt;Change the components of the selected color. Move the sliders or type values into the fields. The color models are Grayscale, RGB, CMYK and Lab. Right-click to choose the color model.</translation>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>inches</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>points</source>
+        <translation>points</translation>
+    </message>
+    <message>
+        <source>picas</source>
+        <translation>picas</translation>
+    </message>
+    <message>
+        <source>percent</source>
+        <translation>percent</translation>
+    </message>
+</context>
+<context>
+    <name>OpenCLlayout</name>
+    <message>
+        <source>Cannot to use a GPU, turn off it's in options dialog</source>
+        <translation>Cannot to use a GPU, turn off it's in options dialog</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsComboUI</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>This name cannot be used for a preset.</source>
+        <translation>This name cannot be used for a preset.</translation>
+    </message>
+    <message>
+        <source>Overwrite this preset?</source>
+        <translation>Overwrite this preset?</translation>
+    </message>
+    <message>
+        <source>Delete this preset?</source>
+        <translation>Delete this preset?</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsComboUIClass</name>
+    <message>
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Presets&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Choose a preset from the list: its parameters are set at once.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Save&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Saves the current parameters as a preset under the name in the field.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Delete&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Deletes the chosen preset from the list.</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Reset&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Sets the parameters back to those of the chosen preset.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsDialogUIClass</name>
+    <message>
+        <source>Import presets</source>
+        <translation>Import presets</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Export presets</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation>Cannot read file %1:
+%2.</translation>
+    </message>
+    <message>
+        <source>Parse error in file %1 at line %2, column %3:
+%4</source>
+        <translation>Parse error in file %1 at line %2, column %3:
+%4</translation>
+    </message>
+    <message>
+        <source>Error opening %1:
+%2</source>
+        <translation>Error opening %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Error writing %1</source>
+        <translation>Error writing %1</translation>
+    </message>
+    <message>
+        <source>User presets</source>
+        <translation>User presets</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Mode: </source>
+        <translation>Mode: </translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Delete all before import</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>If preset name already used, then</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Rename And Add</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsViewUI</name>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Remove from Favorites</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Add to Favorites</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>TAVRO presets cannot be renamed.</source>
+        <translation>TAVRO presets cannot be renamed.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsViewUIClass</name>
+    <message>
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Show TAVRO presets</source>
+        <translation>Show TAVRO presets</translation>
+    </message>
+    <message>
+        <source>Show My presets</source>
+        <translation>Show My presets</translation>
+    </message>
+    <message>
+        <source>Show liked presets only</source>
+        <translation>Show liked presets only</translation>
+    </message>
+    <message>
+        <source>Simple name list</source>
+        <translation>Simple name list</translation>
+    </message>
+    <message>
+        <source>Preview's image list</source>
+        <translation>Preview's image list</translation>
+    </message>
+    <message>
+        <source>Preview's image gallery</source>
+        <translation>Preview's image gallery</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Rename preset</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>Select as current for filter</source>
+        <translation>Select as current for filter</translation>
+    </message>
+    <message>
+        <source>Show parameters</source>
+        <translation>Show parameters</translation>
+    </message>
+</context>
+<context>
+    <name>QApplication</name>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>
+Please send the log file "%1" to %2.
+</source>
+        <translation>
+Please send the log file "%1" to %2.
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>No graphic 3d accelerator has been found.
+</translation>
+    </message>
+    <message>
+        <source>Videocard &lt;%1&gt; not supported required caps:
+</source>
+        <translation>Videocard &lt;%1&gt; not supported required caps:
+</translation>
+    </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> Too small texture size: %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> Not enough blend stages: %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> Not supported texture format: %1
+</translation>
+    </message>
+    <message>
+        <source> ARB_multitexture
+</source>
+        <translation> ARB_multitexture
+</translation>
+    </message>
+    <message>
+        <source> XXX_texture_env_combine
+</source>
+        <translation> XXX_texture_env_combine
+</translation>
+    </message>
+</context>
+<context>
+    <name>QuitDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>&amp;Don't apply</source>
+        <translation>&amp;Don't apply</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Do you want to apply the changes to %1?</source>
+        <translation>Do you want to apply the changes to %1?</translation>
+    </message>
+    <message>
+        <source>Do you want to apply the changes?</source>
+        <translation>Do you want to apply the changes?</translation>
     </message>
 </context>
 <context>
@@ -410,6 +873,121 @@
     <message>
         <source>Stroke Color</source>
         <translation>Stroke Color</translation>
+    </message>
+</context>
+<context>
+    <name>SplitPanel</name>
+    <message>
+        <source>To set a tab mode or anything split mode</source>
+        <translation>To set a tab mode or anything split mode</translation>
+    </message>
+    <message>
+        <source>To swap views in split mode</source>
+        <translation>To swap views in split mode</translation>
+    </message>
+    <message>
+        <source>To set a color of view background</source>
+        <translation>To set a color of view background</translation>
+    </message>
+    <message>
+        <source>Run color dialog</source>
+        <translation>Run color dialog</translation>
+    </message>
+    <message>
+        <source>Set custom color</source>
+        <translation>Set custom color</translation>
+    </message>
+    <message>
+        <source>Reset to default</source>
+        <translation>Reset to default</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>TavroStyle</source>
+        <translation>Classic</translation>
+    </message>
+    <message>
+        <source>MidStyle</source>
+        <translation>Mid Gray</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>ModernStyle</source>
+        <translation>Modern</translation>
+    </message>
+    <message>
+        <source>ModernGray</source>
+        <translation>Modern Gray</translation>
+    </message>
+</context>
+<context>
+    <name>Tavro::DataView::Navigator</name>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
+    <message>
+        <source>Scaling</source>
+        <translation>Scaling</translation>
+    </message>
+    <message>
+        <source>Reduce Scale</source>
+        <translation>Reduce Scale</translation>
+    </message>
+    <message>
+        <source>Increase Scale</source>
+        <translation>Increase Scale</translation>
+    </message>
+    <message>
+        <source>Fit image</source>
+        <translation>Fit image</translation>
+    </message>
+    <message>
+        <source>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</source>
+        <translation>Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDlgClass</name>
+    <message>
+        <source>WarningDlg</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Question, Warning or Message</source>
+        <translation>Question, Warning or Message</translation>
+    </message>
+</context>
+<context>
+    <name>compileprogressuiClass</name>
+    <message>
+        <source>Compilation Progress</source>
+        <translation>Compilation Progress</translation>
+    </message>
+    <message>
+        <source>Preparing for GPU acceleration...</source>
+        <translation>Preparing for GPU acceleration...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Process will be canceled, you are assured ?</source>
+        <translation>Process will be canceled, you are assured ?</translation>
+    </message>
+    <message>
+        <source>Process is canceled, wait for end...</source>
+        <translation>Process is canceled, wait for end...</translation>
     </message>
 </context>
 </TS>

@@ -60,11 +60,13 @@ TEST(BriselEnglishTexts, Panel) {
       {p.ui.toolsFromCombo->itemText(1), "Edit Brushes"},
       {p.ui.boxRunOptions->text(), "Parameters"},
       {p.ui.grpSmoothing_2->statusTip(), "Smoothing"},
-      {p.ui.smoothAmount->statusTip(), hint("Smooth Level", "The parameter evens the skin texture. Small details are preserved.")},
+      {p.ui.smoothAmount->statusTip(),
+       hint("Smooth Level", "The parameter evens the skin texture. Small details are preserved.")},
       {p.ui.briselFeathering->statusTip(),
-       hint("Feathering ", "The parameter  smoothes the edges of the mask to enhance the transition between treatment zones. ")},
-      // A key without an entry shows itself.
-      {p.ui.toolsPenOpacity->statusTip(), "toolOpacity_HINT"},
+       hint("Feathering ",
+            "The parameter  smoothes the edges of the mask to enhance the transition between treatment zones. ")},
+      {p.ui.toolsPenOpacity->statusTip(),
+       hint("Opacity", "The strength of the brush stroke: at lower values the stroke changes the image less.")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
   retranslateBriselPanel(p.ui, p.panel, 6);

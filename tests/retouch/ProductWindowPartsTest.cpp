@@ -7,7 +7,6 @@
 #include "resources/CommonResources.h"
 #include "retouch/Brisel.h"
 #include "retouch/PluginUI.h"
-#include "retouch/PluginUITexts.h"
 #include "retouch/RetouchHarness.h"
 #include "tests/gui/ColorTestSupport.h"
 #include "tests/retouch/ToolTestSupport.h"
@@ -298,17 +297,6 @@ TEST_F(EnglishWindow, NoControlShowsABareKey) {
   w->scrollArea->ensureWidgetVisible(w->PLtextInfo);
   settle(100);
   screenshot(*w, "hints");
-}
-
-TEST(PluginUITexts, ALanguageWithoutItsOwnCatalogueGetsTheEnglishOne) {
-  Tavro::Test::EnsureApplication();
-  for (const char* language : {"en", "de", ""}) {
-    PluginUITexts texts;
-    ASSERT_TRUE(texts.install(QLatin1String(language))) << language;
-    EXPECT_NE(QCoreApplication::translate("PluginUI", "startTEXT"), QLatin1String("startTEXT")) << language;
-    texts.remove();
-    EXPECT_EQ(QCoreApplication::translate("PluginUI", "startTEXT"), QLatin1String("startTEXT")) << language;
-  }
 }
 
 namespace {
