@@ -73,7 +73,8 @@ inline QImage portrait() {
         c = add(qRgb(92, 60, 38), strand);
       }
       if (kSleeve.contains(x, y)) {
-        const int fold = int(std::lround(22.0 * std::sin(x * 0.35 + y * 0.12))) + noise(x, y, 8);
+        // Soft folds: a neighbour differs by a few levels at most.
+        const int fold = int(std::lround(18.0 * std::sin(x * 0.2 + y * 0.07))) + noise(x, y, 1);
         c = add(qRgb(232, 118, 48), fold);
       }
       image.setPixel(x, y, c);

@@ -113,7 +113,7 @@ protected:
     const QString dir = screenshotDir(QStringLiteral("tools"));
     QDir().mkpath(dir);
     const QImage a = toImage(before).copy(area), b = toImage(filter().m_resultPlane).copy(area);
-    const int kZoom = std::max(1, 320 / std::max(area.width(), area.height()));
+    const int kZoom = std::max(1, 420 / std::max(area.width(), area.height()));
     constexpr int kGap = 8;
     QImage both(area.width() * kZoom * 2 + kGap, area.height() * kZoom, QImage::Format_RGB32);
     both.fill(Qt::white);
