@@ -2,6 +2,7 @@
 // image: only the painted pixels change, and a flat clone takes values
 // between those around it (a harmonic fill never leaves the range of its
 // boundary), so nothing bright or hard appears at the stroke's edge.
+#include "retouch/CloneTransfer.h"
 #include "retouch/SeamlessHeal.h"
 #include "retouch/StrokeContext.h"
 #include "retouch/StrokeDabs.h"
@@ -93,6 +94,34 @@ TEST(HealStrokeEdge, AFlatCloneStaysInsideItsBoundaryAndOnlyPaintedPixelsChange)
       EXPECT_EQ(changedOutside, 0);
       EXPECT_EQ(outOfRange, 0) << "boundary range " << lo << ".." << hi;
     }
+  }
+}
+
+// Where the clone's source runs off the image the clone goes on with the
+// image's edge pixels, row by row and column by column.
+TEST(HealStrokeEdge, APlainCloneWhoseSourceLeavesTheImageTakesTheEdge) {
+  const PixelPlane base = foldedTarget();
+  PixelPlane effect = Tavro::Test::rgbPlane(kSize, kSize, [](int, int) { return 0u; });
+  StrokeContext ctx;
+  StrokeParams p;
+  p[kKeyTool] = kToolClone;
+  p[kKeyCloneScale] = 1.0;
+  p[kKeyCloneRestore] = false;
+  p[kKeyCloneFlip] = 0;
+  p[kKeyCloneSource] = QPoint(300, 10);  // 260 right and 50 up of the anchor
+  p[kKeyCloneAnchor] = QPoint(40, 60);
+  ctx.params[1] = p;
+  const Rect rect(0, 0, 128, 128);
+  CloneSourceTransfer(ctx, 1, QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom), base, effect);
+  for (int id : {2, 3}) {
+    const auto b = readAll<uint8_t>(*base.channel(id)), e = readAll<uint8_t>(*effect.channel(id));
+    int wrong = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x) {
+        const int sx = std::clamp(x + 260, 0, kSize - 1), sy = std::clamp(y - 50, 0, kSize - 1);
+        wrong += e[size_t(y) * kSize + size_t(x)] != b[size_t(sy) * kSize + size_t(sx)];
+      }
+    EXPECT_EQ(wrong, 0) << id;
   }
 }
 

@@ -75,4 +75,94 @@ TEST_F(ToolResults, VexlarHealsUnderItsDabsAndMeetsTheTargetWithoutAStep) {
   }
 }
 
+// --- Spot Remover -------------------------------------------------------------------
+
+// The dot's area ends this close to the skin around it.
+constexpr int kSkinLevels = 6;
+
+TEST_F(ToolResults, SpotRemoverSinksEachDotIntoTheSkinAroundIt) {
+  openFace();
+  Filter& f = filter();
+  choose(8);
+  ASSERT_EQ(f.m_spotPen.size, 20);  // the default patch
+  for (const QPoint& dot : Face::kDots) {
+    SCOPED_TRACE(dot.x());
+    const Tavro::DataStorage::PixelPlane before = f.m_resultPlane;
+    click(dot);
+    idle();
+    ASSERT_FALSE(f.m_inTransaction.load());
+    // The skin ring around the dot, as it was.
+    double ring[3] = {};
+    int ringCount = 0;
+    for (int y = dot.y() - 9; y <= dot.y() + 9; ++y)
+      for (int x = dot.x() - 9; x <= dot.x() + 9; ++x) {
+        const double d = std::hypot(x - dot.x(), y - dot.y());
+        if (d < 6.0 || d > 9.0) continue;
+        const QRgb c = rgb(before, x, y);
+        ring[0] += qRed(c), ring[1] += qGreen(c), ring[2] += qBlue(c);
+        ++ringCount;
+      }
+    for (double& v : ring) v /= ringCount;
+    int worst = 0;
+    for (int y = dot.y() - 4; y <= dot.y() + 4; ++y)
+      for (int x = dot.x() - 4; x <= dot.x() + 4; ++x) {
+        if (std::hypot(x - dot.x(), y - dot.y()) > Face::kDotRadius + 0.5) continue;
+        const QRgb c = resultAt(x, y);
+        worst = std::max({worst, int(std::lround(std::abs(qRed(c) - ring[0]))),
+                          int(std::lround(std::abs(qGreen(c) - ring[1]))),
+                          int(std::lround(std::abs(qBlue(c) - ring[2])))});
+      }
+    EXPECT_LE(worst, kSkinLevels);
+    // The patch: the square of the patch size around the click.
+    const QRect patch(dot - QPoint(10, 10), QSize(21, 21));
+    int changedOutside = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x)
+        if (!patch.contains(x, y)) changedOutside += resultAt(x, y) != rgb(before, x, y);
+    EXPECT_EQ(changedOutside, 0);
+    saveBeforeAfter(before, QRect(dot - QPoint(30, 30), QSize(60, 60)),
+                    "spot-remover-" + std::to_string(dot.x()) + "-" + std::to_string(dot.y()));
+  }
+  EXPECT_EQ(f.m_strokeHistory.count(), 1 + int(std::size(Face::kDots)));  // one undo step per click
+  EXPECT_TRUE(messages.empty());
+}
+
+// --- Red Eye -------------------------------------------------------------------------
+
+TEST_F(ToolResults, RedEyeDarkensEachPupilOnTheFirstClickAndSaysWhyWhenItFindsNone) {
+  openFace();
+  Filter& f = filter();
+  choose(7);
+  for (const QPoint& pupil : Face::kPupils) {
+    SCOPED_TRACE(pupil.x());
+    const Tavro::DataStorage::PixelPlane before = f.m_resultPlane;
+    click(pupil);
+    idle();
+    ASSERT_FALSE(f.m_inTransaction.load());
+    double redBefore = 0, redAfter = 0;
+    for (int y = pupil.y() - 4; y <= pupil.y() + 4; ++y)
+      for (int x = pupil.x() - 4; x <= pupil.x() + 4; ++x) {
+        if (std::hypot(x - pupil.x(), y - pupil.y()) > Face::kPupilRadius - 1.5) continue;
+        redBefore += qRed(rgb(before, x, y));
+        redAfter += qRed(resultAt(x, y));
+      }
+    EXPECT_LE(redAfter, redBefore / 2);
+    EXPECT_TRUE(messages.empty());
+    saveBeforeAfter(before, QRect(pupil - QPoint(30, 20), QSize(60, 40)),
+                    "red-eye-" + std::to_string(pupil.x()));
+  }
+  // A click on plain skin finds no pupil, and says so on that very click.
+  const int steps = f.m_strokeHistory.count();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    messages.clear();
+    click(Face::kDots[0] + QPoint(20, 0));
+    idle();
+    settle(50);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(messages[0].text.isEmpty());
+    EXPECT_EQ(f.m_strokeHistory.count(), steps);
+  }
+}
+
 }  // namespace
