@@ -365,6 +365,9 @@ public:
   std::list<StrokeJob> m_runningStrokes;
   StrokeJob m_strokeSentinel;
   int m_strokeSerial = 0;
+  // Serial of the stroke whose press is queued and whose release is still
+  // to come (-1 none); interface thread only.
+  int m_pressedSerial = -1;
   QMap<int, QMap<int, QVariant>> m_strokeOptions;
   QMutex m_strokeQueueLock;
   QMutex m_strokeOptionsLock;

@@ -209,7 +209,11 @@ private:
 };
 
 void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
-  if (!pressed && (m_threadTask.load() != eTaskRunPen || !m_inTransaction.load())) {
+  // The work thread opens the transaction only when it takes the press, which
+  // a quick click releases before: the release of a queued press belongs to
+  // its stroke all the same, or the transaction would stay open for good.
+  const bool pressQueued = m_pressedSerial >= 0 && m_pressedSerial == m_strokeSerial;
+  if (!pressed && (m_threadTask.load() != eTaskRunPen || (!m_inTransaction.load() && !pressQueued))) {
     qWarning("pen_key_pressed( no ): exit by no transaction");
     return;
   }
@@ -275,6 +279,7 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
     m_strokeOptions[job.serial] = options;
   }
 
+  m_pressedSerial = pressed ? job.serial : -1;
   m_threadTask.store(eTaskRunPen);
   qWarning("pen_key_pressed( %s ): m_threadTask = eTaskRunPen", pressed ? "yes" : "no");
   if (!IsActive()) SetActive(true);
@@ -385,7 +390,9 @@ void Brisel::runStrokeJob() {
 
   if (m_inTransaction.load()) {
     if (IsActive()) {
-      applyStroke(m_strokeSentinel, true, false);
+      // A point tool did all its work at the press; running it again on its
+      // own result would correct the corrected pixels.
+      if (strokeKind(m_strokeSentinel.tool) != StrokeKind::PointTool) applyStroke(m_strokeSentinel, true, false);
       SignalToGUI(kReportUpdate, &m_strokeSentinel);
     } else {
       SignalToGUI(kReportRollback, &m_strokeSentinel);

@@ -248,6 +248,8 @@ void Brisel::TransactionRollback(const StrokeJob* job) {
     return;
   }
   m_inTransaction.store(false);
+  // A stopped stroke takes no late release.
+  if (job->serial == m_pressedSerial) m_pressedSerial = -1;
   WorkSpace* ws = GetWorkSpace();
   if (ws && ws->InTransaction()) {
     ws->TransactionRollback();

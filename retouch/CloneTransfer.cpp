@@ -1,9 +1,12 @@
 #include "retouch/CloneTransfer.h"
 
 #include "processing/resample/BicubicResample.h"
+#include "storage/ChannelCopy.h"
 #include "storage/PlaneCopy.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -14,6 +17,35 @@ constexpr uint32_t kAllChannels = 0x7FFFFFFFu;
 constexpr double kHalf = 0.5;
 
 int floorTile(int v) { return v / kTile * kTile; }
+
+// The plain clone of rect from the base shifted by (dx, dy) where part of the
+// source lies off the image: those pixels take the nearest pixel of the
+// image's edge. Leaving them as they were would put a hard step into what
+// the heal copies, along the line where the source leaves the image.
+void copyClampedToEdges(DataStorage::PixelPlane& effect, const DataStorage::PixelPlane& base, const Rect& rect, int dx,
+                        int dy) {
+  const int bw = base.width(), bh = base.height();
+  if (bw < 1 || bh < 1) return;
+  const auto clampX = [&](int x) { return std::clamp(x + dx, 0, bw - 1); };
+  const auto clampY = [&](int y) { return std::clamp(y + dy, 0, bh - 1); };
+  // Every source pixel used lies in this window of the base.
+  const Rect window(clampX(rect.left), clampY(rect.top), clampX(rect.right - 1) + 1, clampY(rect.bottom - 1) + 1);
+  for (int id = 0; id < DataStorage::PixelPlane::kSlots; ++id) {
+    const DataStorage::DataChannel* from = base.channel(id);
+    if (!from || !effect.channel(id) || effect.channel(id)->type() != from->type()) continue;
+    const size_t es = from->elementSize();
+    std::vector<uint8_t> src(size_t(window.width()) * size_t(window.height()) * es);
+    DataStorage::getData(*from, window, src.data(), int32_t(size_t(window.width()) * es));
+    std::vector<uint8_t> out(size_t(rect.width()) * size_t(rect.height()) * es);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      const uint8_t* row = src.data() + size_t(clampY(y) - window.top) * size_t(window.width()) * es;
+      uint8_t* dst = out.data() + size_t(y - rect.top) * size_t(rect.width()) * es;
+      for (int x = rect.left; x < rect.right; ++x)
+        std::memcpy(dst + size_t(x - rect.left) * es, row + size_t(clampX(x) - window.left) * es, es);
+    }
+    DataStorage::setData(*effect.writableChannel(id), rect, out.data(), int32_t(size_t(rect.width()) * es));
+  }
+}
 int ceilTile(int v) { return (v + kTile - 1) / kTile * kTile; }
 int tilesAcross(int width) { return (width + kTile - 1) / kTile; }
 }  // namespace
@@ -74,7 +106,11 @@ void CloneSourceTransfer(StrokeContext& ctx, int32_t strokeId, QPoint topLeft, Q
 
   if (p.scale == 1.0f && p.flips == 0) {
     const int dx = p.source.x() - p.anchor.x(), dy = p.source.y() - p.anchor.y();
-    DataStorage::copy(effect, base, effect.channelMask(kAllChannels), rect.translated(dx, dy), rect.topLeft());
+    const Rect from = rect.translated(dx, dy);
+    if (from.intersected(Rect(0, 0, base.width(), base.height())) == from)
+      DataStorage::copy(effect, base, effect.channelMask(kAllChannels), from, rect.topLeft());
+    else
+      copyClampedToEdges(effect, base, rect, dx, dy);
     return;
   }
 

@@ -27,6 +27,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -55,6 +56,12 @@ constexpr int kModeSpacer = 20;
 constexpr uint32_t kBusyLocked = 1u << 3;
 constexpr uint32_t kBusyWorking = 1u << 2;
 constexpr unsigned long kFilterWaitMs = 50;
+// Undo and redo give up waiting after this, so the window keeps answering.
+constexpr int kUndoWaitMs = 1500;
+// With the work thread idle, a transaction that stays open this long is a
+// stroke whose button is still held: user input, which the wait keeps out,
+// is what ends it.
+constexpr int kOpenStrokeGraceMs = 400;
 constexpr char kModernPrefix[] = "Modern";
 constexpr char kDefaultStyle[] = "ModernGray";
 constexpr char kHintColour[] = "<FONT COLOR=\"#18115A\">";
@@ -463,15 +470,13 @@ void PluginUI::showBatch() {}
 
 void PluginUI::doUndo() {
   frameUndoRedo->setEnabled(false);
-  waitFilterIdle(false);
-  m_brisel->setParamValue(kParamUndoRedo, 1);
+  if (waitFilterIdle(false, kUndoWaitMs)) m_brisel->setParamValue(kParamUndoRedo, 1);
   frameUndoRedo->setEnabled(true);
 }
 
 void PluginUI::doRedo() {
   frameUndoRedo->setEnabled(false);
-  waitFilterIdle(false);
-  m_brisel->setParamValue(kParamUndoRedo, 2);
+  if (waitFilterIdle(false, kUndoWaitMs)) m_brisel->setParamValue(kParamUndoRedo, 2);
   frameUndoRedo->setEnabled(true);
 }
 
@@ -631,12 +636,25 @@ bool PluginUI::changesPending() const {
   return resultReady() && !m_brisel->paramValue(kParamResultStale).toBool();
 }
 
-void PluginUI::waitFilterIdle(bool) {
-  if (!hasDocument() || !filterBusy()) return;
+bool PluginUI::waitFilterIdle(bool, int deadlineMs) {
+  if (!hasDocument() || !filterBusy()) return true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  QElapsedTimer waited, openStroke;
+  waited.start();
   while (filterBusy()) {
+    if (deadlineMs >= 0 && waited.elapsed() > deadlineMs) break;
+    if (m_brisel->IsWorking()) {
+      openStroke.invalidate();
+    } else if (!openStroke.isValid()) {
+      openStroke.start();
+    } else if (openStroke.elapsed() > kOpenStrokeGraceMs) {
+      break;
+    }
     QThread::msleep(kFilterWaitMs);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   QApplication::restoreOverrideCursor();
+  const bool idle = !filterBusy();
+  if (!idle) qWarning("waitFilterIdle(): the filter is still busy; not waiting longer");
+  return idle;
 }

@@ -139,7 +139,9 @@ private:
   void applyHints();
   void onLoaded(bool ok, Tavro::HostDocumentInfo& info, Tavro::DataStorage::PixelPlane& plane);
   void onSaved(bool ok, Tavro::DataView::AbstractTool* tool);
-  void waitFilterIdle(bool stop);
+  // True when the filter became idle; gives up after deadlineMs (none when
+  // negative) and as soon as only an open pen stroke is left.
+  bool waitFilterIdle(bool stop, int deadlineMs = -1);
   bool filterBusy() const;
   bool resultReady() const;
   void criticalBox(const QString& text);

@@ -138,7 +138,11 @@ bool BriselSpot(SpotRequest& request, const PixelPlane& source, PixelPlane& dest
   const int even = b & ~1;
   const Rect plane(0, 0, width, height);
   const Rect A = Rect(to.x() - r, to.y() - r, to.x() - r + even + 1, to.y() - r + even + 1).intersected(plane);
-  const Rect B = Rect(to.x() - R, to.y() - R, to.x() + R + 1, to.y() + R + 1).intersected(plane);
+  // The work square holds every candidate's whole patch and the pixels
+  // around it: a source pixel off the buffer would leave its part of the
+  // spot unpasted, and a candidate would pay for pixels it has.
+  const int reach = R + r + 1;
+  const Rect B = Rect(to.x() - reach, to.y() - reach, to.x() + reach + 1, to.y() + reach + 1).intersected(plane);
   const int bw = B.width(), bh = B.height();
 
   const std::vector<int> ids = colourIds(source);

@@ -99,7 +99,9 @@ void captionToolOptions(int toolId, const Ui::BriselUIClass& ui) {
 // ---- The filter's switching slots --------------------------------------------
 
 void Brisel::endOpenStroke() {
-  if (m_threadTask.load() != eTaskRunPen || !m_inTransaction.load()) return;
+  const bool pressQueued = m_pressedSerial >= 0 && m_pressedSerial == m_strokeSerial;
+  if (m_threadTask.load() != eTaskRunPen || (!m_inTransaction.load() && !pressQueued)) return;
+  m_pressedSerial = -1;
   StrokeJob job;
   {
     // The release lands where the stroke last was.
@@ -208,7 +210,8 @@ void Brisel::syncToolState() {
   s.source = controlValue(ui.toolsFromCombo).toInt();
   s.pupilSize = controlValue(ui.toolsPupilSize).toInt();
   s.lipGloss = binds(&entry, ui.toolsLipGloss) && controlValue(ui.toolsLipGloss).toBool();
-  s.blurRadius = controlValue(ui.toolsBlurRadius).toInt();
+  // In tenths, as the slider counts: the row's own value is the shown radius.
+  s.blurRadius = ui.toolsBlurRadius->sliderValue();
   s.colour = ui.tonePaletteW->color();
   m_brushState = s;
 

@@ -44,6 +44,8 @@ public:
     // What Apply handed over; the save itself never ends.
     Tavro::DataStorage::PixelPlane saved;
     int saves = 0;
+    // Handed over instead of the sample portrait when set.
+    QImage image;
   };
   explicit PortraitPort(std::shared_ptr<State> s) : m(std::move(s)) {}
 
@@ -76,12 +78,14 @@ public:
     m->busy = false;
     auto cb = std::move(m->loaded);
     if (!cb) return;
-    const QImage image(QString::fromStdString(sourcePath("samples/portrait-512.png")));
+    const QImage image =
+        m->image.isNull() ? QImage(QString::fromStdString(sourcePath("samples/portrait-512.png"))) : m->image;
     Tavro::DataStorage::PixelPlane plane =
         Tavro::Document::Filters::planeFromImage(image.convertToFormat(QImage::Format_RGB32));
     Tavro::HostDocumentInfo info;
     info.fileName = QStringLiteral("/home/user/pictures/portrait-512.png");
-    info.width = info.height = 512;
+    info.width = image.width();
+    info.height = image.height();
     Tavro::DataStorage::PixelPlane first;
     const bool ok = !m->progress.isCancelled();
     if (!ok) plane = Tavro::DataStorage::PixelPlane();
