@@ -320,14 +320,13 @@ void PluginUI::setMode(int mode) {
   if (mode == ModePresets) {
     m_cameFromExpress = old == ModeExpress;
     frameRight->setCurrentWidget(pageGallery);
+    if (pageGallery->isGalleryMode()) OnDoExpandView(true);
     QTimer::singleShot(0, pageGallery, SLOT(do_restoreCurrent()));
     return;
   }
   frameRight->setCurrentWidget(pageBasePanel);
-  if (old == ModePresets && m_zoomPending) {
-    m_zoomPending = false;
-    QTimer::singleShot(0, this, SLOT(zoomInit()));
-  }
+  // The grid takes the image view's room; the settings panel gives it back.
+  if (old == ModePresets) OnDoExpandView(false);
   m_brisel->setParamValue(kParamExpress, mode == ModeExpress);
 }
 
@@ -550,12 +549,19 @@ void PluginUI::OnDoCloseView() { setMode(m_cameFromExpress ? ModeExpress : ModeA
 void PluginUI::OnDoRunFilter() { QTimer::singleShot(0, this, SLOT(runFilter())); }
 
 void PluginUI::OnDoExpandView(bool expand) {
-  if (expand) {
+  // Only the gallery page may take the view's room: a view switch the
+  // gallery makes while the settings panel shows must not hide the image.
+  if (expand && m_mode == ModePresets) {
+    if (m_toolPalette) m_toolPalette->hide();
     frameLeft->hide();
     frameRight->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The view had no room while it was hidden: fit the image once it is back.
+    if (!m_firstShowDone || !hasDocument()) m_zoomPending = true;
     return;
   }
+  if (expand) return;
   frameRight->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  if (m_toolPalette) m_toolPalette->show();
   frameLeft->show();
   if (m_zoomPending) {
     m_zoomPending = false;
