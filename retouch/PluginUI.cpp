@@ -1,5 +1,6 @@
 #include "retouch/PluginUI.h"
 
+#include "GPGPU/OpenCLlayout.h"
 #include "core/AppServices.h"
 #include "core/Product.h"
 #include "document/EvalProgressBar.h"
@@ -12,6 +13,7 @@
 #include "presets/Preset.h"
 #include "presets/PresetsViewUI.h"
 #include "retouch/Brisel.h"
+#include "retouch/BriselGPUFilter.h"
 #include "retouch/BriselParamsGlue.h"
 #include "retouch/ProductActions.h"
 #include "style/ExtendedRole.h"
@@ -253,6 +255,9 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   QTimer::singleShot(0, this, SLOT(loadHostImage()));
 
   qWarning("PU.12\n");
+  // The same start-up as a batch run, so the crash guard, the kernel
+  // registry and the use-GPU option do not depend on which run came first.
+  Tavro::Document::Filters::initGPU();
   setLang(m_port ? m_port->interfaceLanguage() : QStringLiteral("en"));
   if (QCoreApplication::instance() && QCoreApplication::instance()->metaObject()->indexOfSignal(
                                           "languageChanged(QString)") >= 0)
@@ -279,6 +284,7 @@ PluginUI::~PluginUI() {
   m_workSpace->SetFilter(Tavro::Document::WorkSpaceFilter::ptr_t());
   m_workSpace->SetViewWindow(nullptr);
   m_workSpace->SetImageWindow(nullptr);
+  Tavro::GPGPU::OpenCLlayout::instance()->release();
   m_workSpace.reset();
   m_port.reset();
   m_brisel = nullptr;
