@@ -3,6 +3,8 @@
 #include "style/ModernGray.h"
 #include "style/ModernStyle.h"
 #include "style/StyleIcons.h"
+#include "style/StylePalette.h"
+#include "style/ExtendedRole.h"
 
 #include "StyleTestSupport.h"
 
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -121,6 +124,21 @@ TEST(StylePictures, SplitPicturesShowTheLayoutTheyChoose) {
     EXPECT_LT(qGray(centre), 40) << std::hex << centre;
     const QImage white = render(loadIconForEngine(QStringLiteral("splitmodes/split_back_white"), QSize(24, 24)));
     EXPECT_GT(qGray(white.pixel(12, 12)), 215);
+  }
+}
+
+// The section headers of the panels ("Navigator", "Run Options") read
+// clearly on their strip in both styles.
+TEST(StylePictures, SectionHeadersAreReadable) {
+  for (const StyleRow& row : kStyles) {
+    SCOPED_TRACE(row.name);
+    AppStyle style(row.make());
+    const QColor text = extendedColor(RollupHeaderTextColor, QColor());
+    const QColor strip = extendedColor(RollupHeaderColor, QColor());
+    ASSERT_TRUE(text.isValid());
+    ASSERT_TRUE(strip.isValid());
+    EXPECT_GT(std::abs(qGray(text.rgb()) - qGray(strip.rgb())), 100)
+        << text.name().toStdString() << " on " << strip.name().toStdString();
   }
 }
 
