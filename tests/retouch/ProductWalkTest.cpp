@@ -49,12 +49,10 @@ protected:
   QImage shoot(const QString& step) {
     const QString dir = screenshotDir(QStringLiteral("product-walk/") + m_style);
     QDir().mkpath(dir);
-    QWidget* top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window.get();
+    // The window's own area from the screen (the view draws with OpenGL);
+    // a dialog over it is part of that area.
     QScreen* screen = window->screen();
-    // The dialog lies over the window: take the screen area the window covers.
-    const QRect frame = window->frameGeometry().united(top->frameGeometry());
-    const QImage shot =
-        screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    const QImage shot = screen->grabWindow(window->winId()).toImage();
     shot.save(dir + QLatin1Char('/') + step + QStringLiteral(".png"));
     return shot;
   }
@@ -71,7 +69,7 @@ protected:
     // The view must keep most of the room the panel leaves it.
     EXPECT_GT(view->width(), window->width() / 3);
     const QImage shot = shoot(step);
-    const QPoint origin = view->mapToGlobal(QPoint(0, 0)) - window->frameGeometry().topLeft();
+    const QPoint origin = view->mapTo(window.get(), QPoint(0, 0));
     const QRect area(origin + QPoint(view->width() / 4, view->height() / 4), view->size() / 2);
     EXPECT_GT(greySpread(shot, area), 12.0) << "the view shows no picture";
   }
@@ -142,7 +140,7 @@ void ProductWalk::walk(const char* style) {
     sawDialog = true;
     settle(300);
     expectViewShowsImage(QStringLiteral("08-options"));
-    dialog->reject();
+    dialog->btnCancel->click();
   };
   QTimer::singleShot(100, &polls, inDialog);
   // The top bar is disabled while a job holds the document.
@@ -157,6 +155,13 @@ void ProductWalk::walk(const char* style) {
   settle(100);
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(status, PluginUI::kNothingApplied);
+  window.reset();
+  settle(50);
+  // Closing ends the run's event loop; without one running, that leaves
+  // the application quitting and every later dialog would return at once.
+  // A loop of its own takes the leftover quit.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 
   QStringList missing;
   for (const auto& line : log.lines()) {
