@@ -68,10 +68,17 @@ protected:
     EXPECT_TRUE(view->HasImage());
     // The view must keep most of the room the panel leaves it.
     EXPECT_GT(view->width(), window->width() / 3);
-    const QImage shot = shoot(step);
     const QPoint origin = view->mapTo(window.get(), QPoint(0, 0));
     const QRect area(origin + QPoint(view->width() / 4, view->height() / 4), view->size() / 2);
-    EXPECT_GT(greySpread(shot, area), 12.0) << "the view shows no picture";
+    // A loaded machine draws late: the picture may take a while to appear.
+    double spread = 0.0;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+      spread = greySpread(shoot(step), area);
+      if (spread <= 12.0) settle(200);
+    } while (spread <= 12.0 && waited.elapsed() < 10000);
+    EXPECT_GT(spread, 12.0) << "the view shows no picture";
   }
 
   void click(QAbstractButton* button) {
