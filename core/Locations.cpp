@@ -106,7 +106,17 @@ QStringList Locations::dirs(int kind) {
     case Log:
       return {relocated ? join(s.home, QStringLiteral(".local/log/TAVRO")) : QStringLiteral("/var/log/TAVRO")};
     case Binaries: return {join(s.installRoot, QStringLiteral("libexec/TAVRO"))};
-    case Help: return {join(s.systemData, QStringLiteral("Help"))};
+    case Help: {
+      // The pages of an installation, then (outside a relocated bundle,
+      // which carries its own) those the build copies beside its programs,
+      // so that a program run from its build tree finds them.
+      QStringList help{join(s.systemData, QStringLiteral("Help"))};
+      const QString program = relocated ? QString() : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+      if (!program.isEmpty())
+        help << join(QFileInfo(program).path(),
+                     QStringLiteral("share/TAVRO/") + QString::fromLatin1(productName) + QStringLiteral("/Help"));
+      return help;
+    }
     case Config: return {join(s.home, QStringLiteral(".config/TAVRO")), QStringLiteral("/etc/xdg/TAVRO")};
     case NN: return {s.installRoot + QStringLiteral("/share/TAVRO/nn")};
     case Cache:

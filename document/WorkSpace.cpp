@@ -182,6 +182,7 @@ void WorkSpace::OpenDocument(States states, int currentIndex, const QString& nam
     std::vector<Tavro::DataView::Guideline> guides;
     LoadGuides(guides);
     m_imageWindow->Assistant()->SetGuidelines(guides);
+    PublishLayersBounds(DocumentSelection());
   }
   NotifyChanges(kOpenWord);
 }
@@ -357,7 +358,7 @@ void WorkSpace::NotifyChanges(uint32_t changes) {
         const int mode = (merged & 0x2) ? 10 : (merged & kKeepSelection) ? 12 : 9;
         m_pendingChanges |= m_sceneGraph->Build(m_document, m_activeChannel, m_selection, mode);
       }
-      if (merged & 0xC) m_pendingView |= (merged >> 2) & 0x3;
+      RefreshView(merged);
       m_pendingChanges &= ~kHeldAfterApply;
     }
     return;
@@ -367,8 +368,12 @@ void WorkSpace::NotifyChanges(uint32_t changes) {
     const int mode = (merged & 0x2) ? 2 : (merged & kKeepSelection) ? 4 : 1;
     merged |= m_sceneGraph->Build(m_document, m_activeChannel, m_selection, mode);
   }
-  if (merged & kHistoryChanged) m_sceneGraph->NotifyHistoryChanged();
-  if (merged & 0xC) m_pendingView |= (merged >> 2) & 0x3;
+  if (merged & kHistoryChanged) {
+    m_sceneGraph->NotifyHistoryChanged();
+    // Undo and redo move layers too: the view snaps to where they are now.
+    PublishLayersBounds(DocumentSelection());
+  }
+  RefreshView(merged);
   if (m_filter) {
     constexpr uint32_t kFilterInWindow = 0x408010;
     const uint32_t forFilter = merged & (m_filter->ImageWindow() ? kFilterInWindow : kCurrentNodeChanged);
@@ -558,11 +563,25 @@ void WorkSpace::SignalFromThumbnailThread(int, const void* data) {
   emit ThumbnailReady(job->type, int(job->id));
 }
 
+void WorkSpace::RefreshView(uint32_t changes) {
+  if (!(changes & 0xC)) return;
+  UpdateViewChannelSet(true);
+  if (m_sceneGraph->state != Detail::cSceneGraph::kIdle) {
+    m_pendingView |= (changes >> 2) & 0x3;
+    return;
+  }
+  // The view-source update shows the overlay too.
+  if (changes & 0x4)
+    UpdateViewSources();
+  else
+    UpdateChannelOverlay();
+}
+
 void WorkSpace::SG_Validated(const DocumentData* forDoc) {
   if (m_pendingView & 0x1)
     UpdateViewSources();
   else if (m_pendingView & 0x2)
-    m_pendingView &= ~0x2u;
+    UpdateChannelOverlay();
   if ((m_pendingView & kPostValidation) && !m_undo.TransactionOpen()) UpdateAfterValidation(forDoc);
 }
 

@@ -119,6 +119,10 @@ public:
   uint32_t ViewChannels() const { return m_viewChannels; }
   // Shows the active channel item over the image, or hides it.
   void UpdateChannelOverlay();
+  // A change word with the view bits (view sources, channel overlay): the
+  // channel set is chosen again and the view follows now when the scene
+  // graph is idle, else once it has validated.
+  void RefreshView(uint32_t changes);
   // Hands the document's resolution to the window's rulers.
   void SyncResolution() { syncResolution(); }
   // Gives the view the visible layers' rectangles to snap to.

@@ -1,6 +1,7 @@
 #include "retouch/BriselParamsGlue.h"
 
 #include "gui/TavroParam.h"
+#include "gui/TavroShift.h"
 #include "gui/colorButton.h"
 #include "gpu/FastViewport.h"
 #include "presets/ParamTree.h"
@@ -11,6 +12,7 @@
 #include "view/ImageWindow.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QStringList>
 
@@ -259,12 +261,58 @@ QRgb cellColour(const colorButton* cell) {
 
 QColor recordColour(QRgb rgba) { return qAlpha(rgba) == 0 ? QColor(Qt::transparent) : QColor::fromRgba(rgba); }
 
+constexpr double kShiftScale = 100.0;
+
 }  // namespace
+
+void keepOffPanelGroups(BriselParams& to, const BriselParams& from) {
+  to.correctSharpness = from.correctSharpness;
+  to.correctBrightness = from.correctBrightness;
+  to.correctContrast = from.correctContrast;
+  to.correctHue = from.correctHue;
+  to.correctSaturation = from.correctSaturation;
+  to.glowIntensity = from.glowIntensity;
+  to.glowRadius = from.glowRadius;
+  to.vignetteColor = from.vignetteColor;
+  to.vignetteAmount = from.vignetteAmount;
+  to.vignetteDistance = from.vignetteDistance;
+  to.vignetteShape = from.vignetteShape;
+  to.vignetteSmoothing = from.vignetteSmoothing;
+  to.vignetteShiftX = from.vignetteShiftX;
+  to.vignetteShiftY = from.vignetteShiftY;
+}
+
+void writeOffPanelControls(Ui::BriselUIClass& ui, const BriselParams& p) {
+  if (!ui.correctSharpness) return;
+  const auto setInt = [](TavroParam* row, int v) { quietly(row, [v](TavroParam* w) { w->setIntValue(v); }); };
+  setInt(ui.correctSharpness, p.correctSharpness);
+  setInt(ui.correctBrightness, p.correctBrightness);
+  setInt(ui.correctContrast, p.correctContrast);
+  setInt(ui.correctContrast_2, p.correctContrast);
+  setInt(ui.correctHue, p.correctHue);
+  setInt(ui.correctSaturation, p.correctSaturation);
+  setInt(ui.effGlowOpacity, p.glowIntensity);
+  setInt(ui.effGlowOpacity_2, p.glowIntensity);
+  // The view's vignette overlay and Apply read these controls.
+  quietly(ui.effVintColor, [&](colorButton* b) { b->setColor(p.vignetteColor); });
+  setInt(ui.effVintAmount, p.vignetteAmount);
+  setInt(ui.effVintMidp, p.vignetteDistance);
+  setInt(ui.effVintRndss, p.vignetteShape);
+  setInt(ui.effVintFeather, p.vignetteSmoothing);
+  const QPointF shift(p.vignetteShiftX / kShiftScale, p.vignetteShiftY / kShiftScale);
+  quietly(ui.vintageShift_X, [&](QDoubleSpinBox* b) { b->setValue(shift.x()); });
+  quietly(ui.vintageShift_Y, [&](QDoubleSpinBox* b) { b->setValue(shift.y()); });
+  quietly(ui.vintageShiftFrame, [&](Tavro::GUI::TavroShift* f) { f->setValue(shift); });
+}
 
 void Brisel::fromScreenTo(BriselParams& params) {
   if (!panelExists()) return;
   qWarning("fromScreenTo() exec");
+  // The panel shows smoothing and the tone mask only; the correction, glow
+  // and vignette of the record (from a parameter text or a preset) stay.
+  const BriselParams kept = params;
   params = BriselParams();
+  keepOffPanelGroups(params, kept);
   params.baseBlur = m_ui->smoothAmount->value();
   params.detailBlur = m_ui->smoothDetail->value();
   params.bigSpotBlur = m_ui->smoothBigSpot->value();
@@ -300,6 +348,8 @@ void Brisel::toScreenFrom(const BriselParams& params) {
   quietly(m_ui->briselColor_1, [&](colorButton* b) { b->setColor(recordColour(params.maskingToneColor1)); });
   quietly(m_ui->briselColor_2, [&](colorButton* b) { b->setColor(recordColour(params.maskingToneColor2)); });
   quietly(m_ui->briselColor_3, [&](colorButton* b) { b->setColor(recordColour(params.maskingToneColor3)); });
+  writeOffPanelControls(*m_ui, params);
+  keepOffPanelGroups(m_params, params);
   fromScreenTo(m_params);
 }
 
@@ -365,16 +415,29 @@ bool Brisel::applyParamText(const QString& text) {
   BriselParams wanted = m_params;
   fromPreset(textPreset, wanted);
   XmlTools::PresetsComboUI* combo = presetsCombo();
+  // The entry the modified mark goes on: the first preset whose panel part
+  // (smoothing and tone mask) is the text's, so that the box names what the
+  // sliders show; without one, the current entry.
+  int base = -1;
   if (combo) {
     const QList<XmlTools::Preset>& presets = combo->presets();
     for (int i = 0; i < presets.size(); ++i) {
       if (presets[i].name.isEmpty()) continue;
       BriselParams candidate = m_params;
       fromPreset(presets[i], candidate);
-      if (!paramsEqual(candidate, wanted)) continue;
-      if (i != combo->currentIndex() || combo->isChanged()) combo->selectPreset(i, true);
-      return true;
+      if (paramsEqual(candidate, wanted)) {
+        if (i != combo->currentIndex() || combo->isChanged()) combo->selectPreset(i, true);
+        return true;
+      }
+      keepOffPanelGroups(candidate, wanted);
+      if (base < 0 && paramsEqual(candidate, wanted)) base = i;
     }
+  }
+  // A box restored as modified from the last session names that session's
+  // values; it must name the entry of these.
+  if (combo) {
+    const int entry = base >= 0 ? base : combo->currentIndex();
+    if (entry != combo->currentIndex() || combo->isChanged()) combo->selectPreset(entry, false);
   }
   toScreenFrom(wanted);
   if (combo) combo->setModified();

@@ -8,6 +8,10 @@
 
 #include <QString>
 
+namespace Ui {
+class BriselUIClass;
+}
+
 namespace Tavro::Document::Filters {
 
 // The value text of a code, or the 8-bit default when the code is absent.
@@ -31,5 +35,12 @@ QString paramsToText(const BriselParams& params);
 // Reads a parameter text into the preset it holds; false for a malformed
 // text (the preset is then as far as the parser got).
 bool presetFromText(const QString& text, XmlTools::Preset& preset);
+
+// The groups the product's panel does not show: correction, glow and
+// vignette. They travel with the record from a parameter text or a preset.
+void keepOffPanelGroups(BriselParams& to, const BriselParams& from);
+// Writes those groups into the panel's (hidden) controls; the vignette
+// overlay of the view and Apply read the vignette controls.
+void writeOffPanelControls(Ui::BriselUIClass& ui, const BriselParams& p);
 
 }  // namespace Tavro::Document::Filters

@@ -142,6 +142,12 @@ void Brisel::toScreenFrom(const XmlTools::Preset& preset) {
     row->setIntValue(v);
     row->blockSignals(was);
   }
+  // A preset also sets what the panel does not show: no correction, glow or
+  // vignette of an earlier parameter text stays behind it.
+  BriselParams record = m_params;
+  Filters::fromPreset(preset, record);
+  writeOffPanelControls(*m_ui, record);
+  keepOffPanelGroups(m_params, record);
   fromScreenTo(m_params);
 }
 

@@ -1,5 +1,6 @@
 #include "retouch/PluginUI.h"
 
+#include "GPGPU/OpenCLlayout.h"
 #include "core/AppServices.h"
 #include "core/Product.h"
 #include "document/EvalProgressBar.h"
@@ -12,6 +13,7 @@
 #include "presets/Preset.h"
 #include "presets/PresetsViewUI.h"
 #include "retouch/Brisel.h"
+#include "retouch/BriselGPUFilter.h"
 #include "retouch/BriselParamsGlue.h"
 #include "retouch/ProductActions.h"
 #include "style/ExtendedRole.h"
@@ -260,6 +262,9 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   QTimer::singleShot(0, this, SLOT(loadHostImage()));
 
   qWarning("PU.12\n");
+  // The same start-up as a batch run, so the crash guard, the kernel
+  // registry and the use-GPU option do not depend on which run came first.
+  Tavro::Document::Filters::initGPU();
   setLang(m_port ? m_port->interfaceLanguage() : QStringLiteral("en"));
   if (QCoreApplication::instance() && QCoreApplication::instance()->metaObject()->indexOfSignal(
                                           "languageChanged(QString)") >= 0)
@@ -286,6 +291,7 @@ PluginUI::~PluginUI() {
   m_workSpace->SetFilter(Tavro::Document::WorkSpaceFilter::ptr_t());
   m_workSpace->SetViewWindow(nullptr);
   m_workSpace->SetImageWindow(nullptr);
+  Tavro::GPGPU::OpenCLlayout::instance()->release();
   m_workSpace.reset();
   m_port.reset();
   m_brisel = nullptr;
@@ -327,14 +333,13 @@ void PluginUI::setMode(int mode) {
   if (mode == ModePresets) {
     m_cameFromExpress = old == ModeExpress;
     frameRight->setCurrentWidget(pageGallery);
+    if (pageGallery->isGalleryMode()) OnDoExpandView(true);
     QTimer::singleShot(0, pageGallery, SLOT(do_restoreCurrent()));
     return;
   }
   frameRight->setCurrentWidget(pageBasePanel);
-  if (old == ModePresets && m_zoomPending) {
-    m_zoomPending = false;
-    QTimer::singleShot(0, this, SLOT(zoomInit()));
-  }
+  // The grid takes the image view's room; the settings panel gives it back.
+  if (old == ModePresets) OnDoExpandView(false);
   m_brisel->setParamValue(kParamExpress, mode == ModeExpress);
 }
 
@@ -554,12 +559,19 @@ void PluginUI::OnDoCloseView() { setMode(m_cameFromExpress ? ModeExpress : ModeA
 void PluginUI::OnDoRunFilter() { QTimer::singleShot(0, this, SLOT(runFilter())); }
 
 void PluginUI::OnDoExpandView(bool expand) {
-  if (expand) {
+  // Only the gallery page may take the view's room: a view switch the
+  // gallery makes while the settings panel shows must not hide the image.
+  if (expand && m_mode == ModePresets) {
+    if (m_toolPalette) m_toolPalette->hide();
     frameLeft->hide();
     frameRight->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The view had no room while it was hidden: fit the image once it is back.
+    if (!m_firstShowDone || !hasDocument()) m_zoomPending = true;
     return;
   }
+  if (expand) return;
   frameRight->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  if (m_toolPalette) m_toolPalette->show();
   frameLeft->show();
   if (m_zoomPending) {
     m_zoomPending = false;

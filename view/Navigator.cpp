@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace Tavro::DataView {
 
@@ -228,7 +229,9 @@ Navigator::~Navigator() {
   if (viewport->IsConnected(&shadeLayer)) viewport->DisconnectDecoration(&shadeLayer);
   if (viewport->IsConnected(&frameLayer)) viewport->DisconnectDecoration(&frameLayer);
   if (views) disconnect(views, nullptr, this, nullptr);
-  delete viewport;
+  // Windows that still hold this navigator hear of its end only from the
+  // base destructors: by then they must find no viewport to reach into.
+  delete std::exchange(viewport, nullptr);
 }
 
 void Navigator::SetCaptionVisible(bool visible) { caption->setVisible(visible); }

@@ -346,6 +346,28 @@ int main(int argc, char** argv) {
                  {{"HI", "0"}, {"INK", "#c8c8c8"}})
                 .toUtf8());
 
+  // The presets gallery's own pictures, looked up by absolute name: the card
+  // buttons, the liked heart and the user-preset picture.
+  const QString galleryGlyph = sized(readTemplate("glyph.svg"), RS::kGlyphSide, RS::kGlyphSide);
+  const std::pair<const char*, const char*> cardButtons[] = {
+      {"liked", "<path d=\"M12 18 C6 14 4.5 11 5.5 8.5 C6.7 6 10 6 12 9 C14 6 17.3 6 18.5 8.5 C19.5 11 18 14 12 18 Z\" "
+                "fill=\"#de2846\" stroke=\"#ffffff\"/>"},
+      {"warning", "<path d=\"M12 4 L21 19 H3 Z\" fill=\"#f0b000\" stroke=\"#303030\"/><path d=\"M12 9 V13 M12 16 V16.2\" "
+                  "stroke=\"#303030\"/>"},
+      {"settings", "<path d=\"M5 8 H19 M5 12 H19 M5 16 H19\"/><circle cx=\"9\" cy=\"8\" r=\"1.6\" fill=\"#303030\"/>"
+                   "<circle cx=\"15\" cy=\"12\" r=\"1.6\" fill=\"#303030\"/><circle cx=\"11\" cy=\"16\" r=\"1.6\" "
+                   "fill=\"#303030\"/>"},
+      {"delete", "<path d=\"M6 7 H18 M9 7 V5 H15 V7 M8 7 L9 19 H15 L16 7\"/>"},
+  };
+  // Drawn over thumbnails of any colour: a light plate under a dark glyph.
+  for (const auto& [name, body] : cardButtons)
+    writeStateIcon(fill(galleryGlyph, {{"BODY", QString("<rect x=\"2\" y=\"2\" width=\"20\" height=\"20\" rx=\"5\" "
+                                                        "fill=\"#f4f4f4\" fill-opacity=\"0.85\" stroke=\"none\"/>") +
+                                                    fill(body, {{"INK", "#303030"}})}}),
+                   QString("png/gallery/%1").arg(name), "#303030", "#9a9a9a");
+  writeFile("png/gallery/heart.svg", readTemplate("heart.svg").toUtf8());
+  writeFile("png/gallery/back_user-normal.svg", readTemplate("back_user.svg").toUtf8());
+
   writeQrc("tavrostyles.qrc", g_files);
   writeQrc("tavrostyles_more.qrc", g_moreFiles);
   return 0;

@@ -71,7 +71,10 @@ TEST_F(LocationsTest, OrdinaryInstall) {
       {Locations::CommonDoc, list({"/var/lib/TAVRO"})},
       {Locations::Log, list({"/var/log/TAVRO"})},
       {Locations::Binaries, list({"/usr/libexec/TAVRO"})},
-      {Locations::Help, list({"/usr/share/TAVRO/Brisel/Help"})},
+      // Then the pages the build copies beside the running program.
+      {Locations::Help, list({"/usr/share/TAVRO/Brisel/Help",
+                              QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).path() +
+                                  "/share/TAVRO/Brisel/Help"})},
       {Locations::Config, list({h + "/.config/TAVRO", "/etc/xdg/TAVRO"})},
       {Locations::NN, list({"/usr/share/TAVRO/nn"})},
       {Locations::Cache, list({h + "/.cache/TAVRO/Brisel"})},

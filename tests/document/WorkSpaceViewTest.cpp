@@ -548,4 +548,72 @@ TEST_F(WorkSpaceWindows, ALayerIsClippedToItsMask) {
   EXPECT_EQ(window.Assistant()->SnapRects(), (std::vector<Tavro::GPU::DRect>{Tavro::GPU::DRect(10, 10, 25, 30)}));
 }
 
+// The view follows the document without being asked: the layers' bounds
+// after opening and after every history step, the channel set chosen again
+// with force, and the view updated at once or after the scene graph's next
+// validation.
+TEST_F(WorkSpaceWindows, LayersBoundsFollowOpeningAndTheHistory) {
+  using R = Layer::Rect;
+  using P = Layer::Point;
+  using DRect = Tavro::GPU::DRect;
+  ws.SetImageWindow(&window);
+  Tavro::DataView::InternalAssistant* a = window.Assistant();
+  DocumentData::ptr_t d = sizedDocument(100, 80, 0x201C);
+  d->RootGroup()->children() = {boundedRaster(1, R(0, 0, 20, 10), P(30, 40))};
+  ws.OpenDocument({{d, QString()}}, -1, QString(), 1);
+  ASSERT_EQ(a->SnapRects(), (std::vector<DRect>{DRect(30, 40, 50, 50)})) << "not published on opening";
+
+  const int group = ws.CreateIsolationGroup(QStringLiteral("move"), QString(), "test", 0);
+  ws.TransactionBegin(QStringLiteral("move"), QString(), 0);
+  DocumentData::ptr_t& doc = ws.ChangeData();
+  Layer::ptr_t& slot = ws.ChangeLayer(doc, 1, 0);
+  ASSERT_TRUE(slot);
+  slot->SetDataOrigin(P(5, 6));
+  slot->SetBounds(R(0, 0, 20, 10), true);
+  ws.TransactionCommit();
+  EXPECT_EQ(a->SnapRects(), (std::vector<DRect>{DRect(5, 6, 25, 16)})) << "not published after the step";
+
+  // Dropping the group takes the history back: the old place again.
+  ws.EndIsolationGroup(group, false);
+  EXPECT_EQ(a->SnapRects(), (std::vector<DRect>{DRect(30, 40, 50, 50)})) << "not published after going back";
+}
+
+TEST_F(WorkSpaceWindows, ViewBitsRefreshTheViewNowOrAfterTheNextValidation) {
+  DocumentData::ptr_t d = sizedDocument(32, 32, 0x201C);
+  ChannelItem::ptr_t item(new ChannelItem);
+  item->SetId(7);
+  item->SetChannel(DS::DataChannel::ptr_t(new DS::DataChannel(QSize(32, 32), DS::kTypeU8)));
+  d->ChannelItems().push_back(item);
+  d->activeChannel = 7;
+  ws.OpenDocument({{d, QString()}}, -1, QString(), 1);
+  ws.SetImageWindow(&window);
+  Detail::cSceneGraph* sg = ws.SceneGraph();
+  DS::DataPyramid* overlay = &sg->channelView;
+  const int32_t idle = Detail::cSceneGraph::kIdle;
+  ASSERT_TRUE(shown(v, overlay));
+  sg->state = idle;
+
+  // Idle: the overlay follows the channel view mode at once.
+  sg->viewMode = 3;
+  ws.NotifyChanges(0x8 | WorkSpace::kPublishNow);
+  EXPECT_FALSE(shown(v, overlay)) << "the overlay bit did not update an idle view";
+  sg->viewMode = 1;
+
+  // Busy: the overlay waits for the validation, which then shows it.
+  sg->state = 1;
+  ws.NotifyChanges(0x8 | WorkSpace::kPublishNow);
+  EXPECT_FALSE(shown(v, overlay));
+  sg->state = idle;
+  ws.SG_Validated(ws.Document().get());
+  EXPECT_TRUE(shown(v, overlay)) << "the validation dropped the pending overlay update";
+
+  // The view-source bit chooses the channel set again, forced.
+  sg->workingChannels = 0x4;
+  ws.NotifyChanges(0x4 | WorkSpace::kPublishNow);
+  EXPECT_EQ(ws.ViewChannels(), 0x2004u) << std::hex << ws.ViewChannels();
+  sg->workingChannels = 0x1C;
+  ws.NotifyChanges(0x4 | WorkSpace::kPublishNow);
+  EXPECT_EQ(ws.ViewChannels(), 0x201Cu) << std::hex << ws.ViewChannels();
+}
+
 }  // namespace

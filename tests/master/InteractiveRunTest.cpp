@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -178,5 +180,21 @@ TEST_F(Interactive, FailedFetchShowsTheBoxAndEndsWithoutAResult) {
   EXPECT_THAT(r.err, HasSubstr("the engine gave no result"));
   EXPECT_THAT(r.err, HasSubstr("exit status 3"));
   EXPECT_FALSE(exists(out));
-  EXPECT_TRUE(exists(buildPath("screenshots/interactive-fail/PluginUI-load-failed-box.png")));
+  // The picture is the box itself: its size and pixels are those of the
+  // box's own drawing, which holds the message.
+  const std::string dirShots = buildPath("screenshots/interactive-fail/");
+  EXPECT_EQ(readTextFile(dirShots + "PluginUI-load-failed-box.txt"), "Error loading image data from host application");
+  const QImage shot(QString::fromStdString(dirShots + "PluginUI-load-failed-box.png"));
+  const QImage drawn(QString::fromStdString(dirShots + "PluginUI-load-failed-box-drawn.png"));
+  ASSERT_FALSE(shot.isNull());
+  ASSERT_FALSE(drawn.isNull());
+  ASSERT_EQ(shot.size(), drawn.size());
+  EXPECT_GT(shot.width(), 200);
+  int same = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb a = shot.pixel(x, y), b = drawn.pixel(x, y);
+      if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= 12) ++same;
+    }
+  EXPECT_GT(same, shot.width() * shot.height() * 95 / 100) << "the picture is not the box";
 }

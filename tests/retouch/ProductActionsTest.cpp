@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QFile>
 
 #include <fstream>
 #include <QKeySequence>
@@ -36,7 +37,16 @@ public slots:
 class Actions : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { Tavro::Test::EnsureApplication(); }
-  Actions() { set.setWebSiteBase(QStringLiteral("https://site.test/base/")); }
+  Actions() {
+    // A relocated root without pages: neither an installation's help nor
+    // the build's is found.
+    Tavro::Locations::redetect();
+    set.setWebSiteBase(QStringLiteral("https://site.test/base/"));
+  }
+  // Declared before the variable, so it runs after the variable is back.
+  struct RedetectAtEnd {
+    ~RedetectAtEnd() { Tavro::Locations::redetect(); }
+  } redetectAtEnd;
   Tavro::Test::ScopedEnv noHelp{"APPDIR", "/nonexistent-brisel-root"};
   QObject owner;
   TBriselActionSet set{&owner};
@@ -148,6 +158,26 @@ TEST_F(Actions, InstalledHelpOpensAsALocalFile) {
   set.helpAction()->trigger();
   ASSERT_EQ(catcher.urls.size(), 1);
   EXPECT_EQ(catcher.urls[0].scheme(), QStringLiteral("https"));
+}
+
+// Without network the help is there: the build puts its pages beside the
+// programs, where an ordinary start finds them, and the page explains the
+// window, the tools, the presets, the hot keys and the batch mode.
+TEST_F(Actions, TheBuildsHelpPagesAreFoundAndCoverTheProduct) {
+  {
+    Tavro::Test::ScopedEnv ordinary("APPDIR", nullptr);
+    Tavro::Locations::redetect();
+    const QUrl url = set.helpUrl();
+    ASSERT_TRUE(url.isLocalFile()) << url.toString().toStdString();
+    EXPECT_TRUE(url.toLocalFile().endsWith(QStringLiteral("/share/TAVRO/Brisel/Help/index.html")));
+    QFile page(url.toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    for (const char* section : {"id=\"window\"", "id=\"tools\"", "id=\"presets\"", "id=\"keys\"", "id=\"batch\"",
+                                "Spot Remover", "Ctrl+S", "Ctrl+Z"})
+      EXPECT_TRUE(text.contains(QLatin1String(section))) << section;
+  }
+  Tavro::Locations::redetect();
 }
 
 #include "ProductActionsTest.moc"

@@ -96,9 +96,31 @@ void whenLoaded(QPointer<PluginUI> w, const std::function<void(PluginUI*)>& act)
   });
 }
 
+// The box as the screen shows it, beside the box's own drawing and its text,
+// so that the test can tell the picture holds the box and not what lay
+// under it.
+void shootBox(QWidget* box) {
+  const QString dir = QString::fromLocal8Bit(std::getenv("BRISEL_SCREENSHOTS"));
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  QScreen* screen = box->screen();
+  if (!screen) return;
+  const QRect r(box->mapToGlobal(QPoint(0, 0)), box->size());
+  screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(dir + QStringLiteral("/PluginUI-load-failed-box.png"));
+  box->grab().save(dir + QStringLiteral("/PluginUI-load-failed-box-drawn.png"));
+  QFile file(dir + QStringLiteral("/PluginUI-load-failed-box.txt"));
+  if (auto* message = qobject_cast<QMessageBox*>(box); message && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    file.write(message->text().toUtf8());
+}
+
 void closeBoxWhenShown(int tries) {
   if (QWidget* box = QApplication::activeModalWidget()) {
-    shoot(box, QStringLiteral("load-failed-box"));
+    // Drawn and placed first: a box caught while it is being mapped shows
+    // the window under it.
+    if (QTest::qWaitForWindowExposed(box)) {
+      QTest::qWait(kSettleMs);
+      shootBox(box);
+    }
     box->close();
     return;
   }

@@ -1,0 +1,203 @@
+// The master's parameter text in the product window: a preset the box does
+// not list (with correction, glow and vignette) reaches the panel, the view
+// and the result as the batch run computes it, and after a restart the box
+// names what the sliders hold.
+
+#include "engine/BatchRun.h"
+#include "engine/CalcStages.h"
+#include "gui/TavroComboBox.h"
+#include "gui/TavroParam.h"
+#include "presets/ParamTree.h"
+#include "presets/BuiltInPresets.h"
+#include "presets/PresetsComboUI.h"
+#include "retouch/BriselParamsGlue.h"
+#include "retouch/ProductActions.h"
+#include "retouch/ui_BriselUI.h"
+#include "tests/retouch/ProductWindowFixture.h"
+
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using Tavro::Document::Filters::BriselParams;
+using Tavro::XmlTools::Preset;
+using Tavro::XmlTools::PresetsComboUI;
+using namespace Tavro::Document::Filters;  // the four-character codes
+
+constexpr int kParamText = 2;
+
+Preset builtIn(const char* name) {
+  for (const Preset& p : Tavro::XmlTools::builtInPresets())
+    if (p.name == QLatin1String(name)) return p;
+  ADD_FAILURE() << "no built-in preset " << name;
+  return Preset();
+}
+
+// The record the engine hands the window for a preset's text.
+BriselParams recordOf(const Preset& preset) {
+  BriselParams p;
+  fromPreset(preset, p);
+  return p;
+}
+
+// The largest difference of any channel of two planes of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q))});
+    }
+  return worst;
+}
+
+class HostParams : public Tavro::Test::ProductWindow {
+protected:
+  Ui::BriselUIClass& ui() { return *filter().m_ui; }
+  PresetsComboUI& combo() { return *filter().presetsCombo(); }
+
+  void openWith(const BriselParams& params) {
+    window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<Tavro::Test::PortraitPort>(state));
+    window->setParameters(params);
+    window->resize(1100, 760);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Tavro::Test::settle(100);
+    idle();
+  }
+
+  QString boxText() { return combo().comboBox()->currentText(); }
+};
+
+TEST_F(HostParams, APresetTheBoxDoesNotListReachesPanelAndResult) {
+  const Preset old = builtIn("TAVRO Old Photo");
+  openWith(recordOf(old));
+
+  // Every group of the text is in the panel, the shown and the hidden rows.
+  const struct {
+    TavroParam* Ui::BriselUIClass::*row;
+    const char* name;
+    uint32_t code;
+  } rows[] = {
+      {&Ui::BriselUIClass::smoothAmount, "smoothAmount", kSSm},
+      {&Ui::BriselUIClass::correctBrightness, "correctBrightness", kEBr},
+      {&Ui::BriselUIClass::correctContrast, "correctContrast", kECo},
+      {&Ui::BriselUIClass::correctHue, "correctHue", kEHu},
+      {&Ui::BriselUIClass::correctSaturation, "correctSaturation", kESa},
+      {&Ui::BriselUIClass::effGlowOpacity, "effGlowOpacity", kGOp},
+      {&Ui::BriselUIClass::effVintAmount, "effVintAmount", kVAm},
+      {&Ui::BriselUIClass::effVintMidp, "effVintMidp", kVMi},
+      {&Ui::BriselUIClass::effVintFeather, "effVintFeather", kVFe},
+  };
+  for (const auto& r : rows) EXPECT_EQ((ui().*r.row)->value(), old.intValue(r.code, -999)) << r.name;
+  const BriselParams& p = filter().m_params;
+  EXPECT_EQ(p.correctBrightness, 21);
+  EXPECT_EQ(p.correctSaturation, -25);
+  EXPECT_EQ(p.glowIntensity, 61);
+  EXPECT_EQ(p.vignetteAmount, 95);
+  EXPECT_EQ(p.vignetteDistance, 41);
+  // No listed preset holds it: the box marks the one whose sliders these are.
+  EXPECT_TRUE(combo().isChanged());
+  EXPECT_EQ(combo().presets().at(combo().currentIndex()).name, QStringLiteral("TAVRO Default"));
+
+  // A slider moved afterwards keeps the rest of the text.
+  QAbstractSlider* slider = ui().smoothAmount->findChild<QAbstractSlider*>();
+  ASSERT_NE(slider, nullptr);
+  slider->setValue(20);
+  Tavro::Test::settle(600);  // the row reports after its typing delay
+  idle();
+  EXPECT_EQ(filter().m_params.baseBlur, 20);
+  EXPECT_EQ(filter().m_params.correctContrast, 25);
+  EXPECT_EQ(filter().m_params.glowIntensity, 61);
+  slider->setValue(old.intValue(kSSm, -1));
+  Tavro::Test::settle(600);
+  idle();
+
+  // Apply: the text of the result and the picture are those of the batch run.
+  window->actionSet()->applyAction()->trigger();
+  ASSERT_TRUE(Tavro::Test::waitUntil([&] { return state->saves > 0; }));
+  Preset text;
+  ASSERT_TRUE(presetFromText(filter().paramValue(kParamText).toString(), text));
+  for (uint32_t code : {kSSm, kEBr, kECo, kEHu, kESa, kGOp, kVAm, kVMi, kVFe})
+    EXPECT_EQ(text.intValue(code, -999), old.intValue(code, -998)) << std::hex << code;
+
+  const QImage portrait = QImage(QString::fromStdString(Tavro::Test::sourcePath("samples/portrait-512.png")))
+                              .convertToFormat(QImage::Format_RGB32);
+  Tavro::DataStorage::PixelPlane batched;
+  Tavro::BatchHost host;
+  host.fetch = [&](Tavro::DataStorage::PixelPlane& plane) {
+    plane = planeFromImage(portrait);
+    return true;
+  };
+  host.put = [&](const Tavro::DataStorage::PixelPlane& plane) {
+    batched = plane;
+    return true;
+  };
+  QString error;
+  ASSERT_EQ(Tavro::runBatch(host, recordOf(old), Tavro::CalcStages::pipeline(), error), 0) << error.toStdString();
+  const QImage batch = imageFromPlane(batched);
+  const QImage applied = imageFromPlane(state->saved);
+  ASSERT_EQ(applied.size(), batch.size());
+  EXPECT_LE(largestDifference(applied, batch), 1);
+  // And it is an old photo, not the portrait.
+  EXPECT_GT(largestDifference(applied, portrait), 40);
+}
+
+// The last session left a user preset modified in the box; the master's
+// text then decides what the box names.
+TEST_F(HostParams, AfterARestartTheBoxNamesWhatTheSlidersHold) {
+  // The user's "Warm Skin", chosen and changed last time.
+  Preset warm = builtIn("TAVRO Default");
+  warm.name = QStringLiteral("Warm Skin");
+  warm.setInt(kSSm, 22);
+  warm.setInt(kSDe, 9);
+  QString warmText;
+  warm.toString(warmText);
+  Preset screen = warm;
+  screen.setInt(kSSm, 24);
+  QString screenText;
+  screen.toString(screenText);
+  services.set("Brisel/Presets/UserPresetCount", 1);
+  services.set("Brisel/Presets/UserPreset1", warmText);
+  services.set("Brisel/Presets/UserCurNamePreset", QStringLiteral("Warm Skin"));
+  services.set("Brisel/Presets/UserChangedPreset", true);
+  services.set("Brisel/Presets/UserScreenPreset", screenText);
+
+  // The master's values are those of a built-in preset: the box names it.
+  openWith(recordOf(builtIn("TAVRO Aphrodite")));
+  EXPECT_FALSE(combo().isChanged());
+  EXPECT_EQ(boxText(), QStringLiteral("TAVRO Aphrodite"));
+  EXPECT_EQ(ui().smoothAmount->value(), builtIn("TAVRO Aphrodite").intValue(kSSm, -1));
+  EXPECT_EQ(combo().presets().at(combo().currentIndex()).name, QStringLiteral("TAVRO Aphrodite"));
+}
+
+TEST_F(HostParams, AfterARestartAnUnlistedTextMarksTheEntryItCameFrom) {
+  Preset warm = builtIn("TAVRO Default");
+  warm.name = QStringLiteral("Warm Skin");
+  warm.setInt(kSSm, 22);
+  QString warmText;
+  warm.toString(warmText);
+  services.set("Brisel/Presets/UserPresetCount", 1);
+  services.set("Brisel/Presets/UserPreset1", warmText);
+  services.set("Brisel/Presets/UserCurNamePreset", QStringLiteral("Warm Skin"));
+  services.set("Brisel/Presets/UserChangedPreset", true);
+  services.set("Brisel/Presets/UserScreenPreset", warmText);
+
+  // The default sliders with a correction no listed preset has.
+  BriselParams params = recordOf(builtIn("TAVRO Default"));
+  params.correctBrightness = 12;
+  openWith(params);
+  EXPECT_TRUE(combo().isChanged());
+  EXPECT_EQ(combo().presets().at(combo().currentIndex()).name, QStringLiteral("TAVRO Default"));
+  EXPECT_TRUE(boxText().startsWith(QStringLiteral("TAVRO Default"))) << boxText().toStdString();
+  EXPECT_EQ(ui().smoothAmount->value(), builtIn("TAVRO Default").intValue(kSSm, -1));
+  EXPECT_EQ(filter().m_params.correctBrightness, 12);
+}
+
+}  // namespace
