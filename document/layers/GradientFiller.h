@@ -1,8 +1,9 @@
 #pragma once
 // The fill state of one FillGradient call for one pair of mask and plane
-// channel types: a colour table of every stop in the plane's format, one
-// write cursor per channel, and the stop segment of the previous pixel,
-// from which the next pixel's segment is searched.
+// channel types: a colour table of every stop in the plane's format and the
+// channels to write. Rows of tiles are filled as independent bands, each
+// with its own cursors and the stop segment of its previous pixel, from
+// which the next pixel's segment is searched.
 
 #include "core/ProgressData.h"
 #include "document/layers/sGradient.h"
@@ -55,21 +56,37 @@ public:
   void Run(const Tavro::Detail::Region& region, Tavro::DataStorage::ProgressData* progress);
 
 private:
+  // What one band of tile rows works with: a write cursor per channel, the
+  // mask cursor and the stop segment of the band's previous pixel. Bands
+  // share nothing, so they may run on different threads.
+  struct Walker {
+    std::vector<Tavro::DataStorage::DataChannel::TileReadWrite> writers;
+    Tavro::DataStorage::DataChannel::TileReadOnly maskReader;
+    int32_t segment = -1;
+    int32_t colorLow = 0, opacityLow = 0, colorHigh = 0, opacityHigh = 0;
+  };
+
   bool FillRect(const Rect& r, Tavro::DataStorage::ProgressData* progress);
   bool FillTiles(const Rect& r, Tavro::DataStorage::ProgressData* progress);
-  int SetupTile(uint32_t column, uint32_t row, uint32_t tileNumber, Tavro::DataStorage::ProgressData* progress);
-  void FillPixel(int index);
+  // Fills the tiles of one row of tiles crossed by r; false when the
+  // progress object asked to stop.
+  bool FillTileRow(Walker& walker, const Rect& r, uint32_t row, Tavro::DataStorage::ProgressData* progress);
+  int SetupTile(Walker& walker, uint32_t tileNumber, Tavro::DataStorage::ProgressData* progress);
+  // Pixels x0..x1 of row y inside the tile whose top-left pixel is
+  // (tx, ty); mask is the mask tile or null.
+  void FillSpan(Walker& walker, int tx, int ty, int y, int x0, int x1, const Mask* mask);
+  // The gradient parameter of pixels x0..x0+count-1 on row y.
+  void ParameterRow(int y, int x0, int count, double* t) const;
   double ParameterAt(double x, double y) const;
-  void FindSegment(double t);
+  void FindSegment(Walker& walker, double t) const;
+  double MixWeight(double t, int lo, int hi) const;
   static Sample Store(double v);
   static bool MaskSet(Mask m);
 
-  uint32_t m_tile[2] = {0, 0};
   Rect m_rect;
   uint32_t m_tileRange[4] = {0, 0, 0, 0};
-  std::vector<Tavro::DataStorage::DataChannel::TileReadWrite> m_writers;
+  std::vector<Tavro::DataStorage::DataChannel*> m_targets;
   uint32_t m_tilesAcross = 0;
-  Tavro::DataStorage::DataChannel::TileReadOnly m_maskReader;
   const Tavro::DataStorage::DataChannel* m_mask = nullptr;
   std::vector<sGradientStop> m_stops;
   int32_t m_smoothness = 0;
@@ -78,14 +95,15 @@ private:
   int32_t m_channels = 0;
   int32_t m_alphaIndex = -1;
   std::vector<Sample> m_table;
-  int32_t m_origin[2] = {0, 0};
-  int32_t m_colorLow = 0, m_opacityLow = 0, m_colorHigh = 0, m_opacityHigh = 0;
-  int32_t m_segment = -1;
+  // The table's entries as doubles, the form the mix reads them in.
+  std::vector<double> m_tableD;
   bool m_someNotColor = false;
   bool m_someNotOpacity = false;
   double m_dir[2] = {0, 0};
   double m_length = 0.0;
   double m_angle = 0.0;
+  double m_startX = 0.0, m_startY = 0.0;
+  float m_ditherOffsets[11] = {};
   float m_levelFactor = 1.0f;
 };
 

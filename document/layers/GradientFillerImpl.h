@@ -4,11 +4,17 @@
 
 #include "document/layers/GradientFiller.h"
 
+#include "core/JobsPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tavro::Document::Private {
 
@@ -58,7 +64,6 @@ void GradientFiller<MaskType, DstType>::Init(Tavro::DataStorage::PixelPlane& pla
   m_smoothness = gradient.smoothness;
   m_geometry = geometry;
   m_s = float(m_smoothness) * FillConstants::kPercent;
-  m_segment = -1;
   m_someNotColor = !gradient.AllColorStops();
   m_someNotOpacity = !gradient.AllOpacityStops();
   m_levelFactor = level > 0 ? float(std::ldexp(1.0, -level)) : 1.0f;
@@ -99,17 +104,17 @@ void GradientFiller<MaskType, DstType>::Init(Tavro::DataStorage::PixelPlane& pla
       m_table[i * size_t(m_channels) + size_t(m_alphaIndex)] = a;
     }
   }
-  // Writers in ascending ChannelId, the format's order.
-  m_writers.clear();
-  m_writers.reserve(size_t(m_channels));
+  m_tableD.assign(m_table.begin(), m_table.end());
+  // Targets in ascending ChannelId, the format's order.
+  m_targets.clear();
+  m_targets.reserve(size_t(m_channels));
   for (int c = 0; c < m_channels; ++c) {
     const int id = format.channels[c].id;
     DataChannel* ch = fullOverwrite ? plane.resetChannel(id) : plane.writableChannel(id);
-    m_writers.emplace_back(ch);
+    m_targets.push_back(ch);
     m_tilesAcross = ch->tilesAcross();
   }
   m_mask = mask;
-  m_maskReader.reset(mask);
 
   const double ex = double(m_levelFactor) * (m_geometry.endX - m_geometry.startX);
   const double ey = double(m_levelFactor) * (m_geometry.endY - m_geometry.startY);
@@ -118,8 +123,13 @@ void GradientFiller<MaskType, DstType>::Init(Tavro::DataStorage::PixelPlane& pla
   m_dir[0] = ex / l2;
   m_dir[1] = ey / l2;
   m_angle = std::atan2(m_dir[1], m_dir[0]);
-  m_colorLow = m_opacityLow = 0;
-  m_colorHigh = m_opacityHigh = int32_t(n) - 1;
+  // Offsets of ±0.4 sample: (step − 5) / 5 × 0.4 in float.
+  for (int i = 0; i < FillConstants::kDitherSteps; ++i) {
+    const float step = float(i - FillConstants::kDitherCentre);
+    m_ditherOffsets[i] = step / FillConstants::kDitherDivisor * FillConstants::kDitherAmplitude;
+  }
+  m_startX = double(m_levelFactor) * m_geometry.startX;
+  m_startY = double(m_levelFactor) * m_geometry.startY;
 }
 
 template <int MaskType, int DstType>
@@ -151,57 +161,202 @@ bool GradientFiller<MaskType, DstType>::FillRect(const Rect& r, Tavro::DataStora
 }
 
 template <int MaskType, int DstType>
-int GradientFiller<MaskType, DstType>::SetupTile(uint32_t column, uint32_t row, uint32_t tileNumber,
+int GradientFiller<MaskType, DstType>::SetupTile(Walker& walker, uint32_t tileNumber,
                                                  Tavro::DataStorage::ProgressData* progress) {
   if (progress) progress->step();
-  m_tile[0] = column;
-  m_tile[1] = row;
   int mode = kAll;
   if (m_mask) {
-    m_maskReader.switchTo(tileNumber);
+    walker.maskReader.switchTo(tileNumber);
     mode = kMasked;
-    if (m_maskReader.uniformState() != 0) {
+    if (walker.maskReader.uniformState() != 0) {
       Mask v{};
-      m_maskReader.value(&v);
+      walker.maskReader.value(&v);
       if (!MaskSet(v)) return kSkip;
     }
   }
-  m_origin[0] = int32_t(column) * FillConstants::kTileSize;
-  m_origin[1] = int32_t(row) * FillConstants::kTileSize;
-  for (auto& w : m_writers) w.switchTo(tileNumber);
+  for (auto& w : walker.writers) w.switchTo(tileNumber);
   return mode;
 }
 
 template <int MaskType, int DstType>
-bool GradientFiller<MaskType, DstType>::FillTiles(const Rect& r, Tavro::DataStorage::ProgressData* progress) {
-  for (uint32_t row = m_tileRange[1]; row < m_tileRange[3]; ++row) {
-    for (uint32_t col = m_tileRange[0]; col < m_tileRange[2]; ++col) {
-      const int tx = int(col) * FillConstants::kTileSize, ty = int(row) * FillConstants::kTileSize;
-      const Rect part(std::max(r.left, tx), std::max(r.top, ty), std::min(r.right, tx + FillConstants::kTileSize),
-                      std::min(r.bottom, ty + FillConstants::kTileSize));
-      if (part.isEmpty()) continue;
-      const uint32_t tileNumber = row * m_tilesAcross + col;
-      const int mode = SetupTile(col, row, tileNumber, progress);
-      if (mode != kSkip) {
-        const Mask* maskData = mode == kMasked ? m_maskReader.template as<Mask>() : nullptr;
-        for (int y = part.top; y < part.bottom; ++y) {
-          for (int x = part.left; x < part.right; ++x) {
-            const int index = (x - tx) + FillConstants::kTileSize * (y - ty);
-            if (maskData && !MaskSet(maskData[index])) continue;
-            FillPixel(index);
-          }
-        }
-      }
-      if (progress && progress->isCancelled()) return false;
+bool GradientFiller<MaskType, DstType>::FillTileRow(Walker& walker, const Rect& r, uint32_t row,
+                                                    Tavro::DataStorage::ProgressData* progress) {
+  // Every row of tiles starts its segment search afresh, so what a band
+  // writes does not depend on which bands ran before it on the same thread.
+  walker.segment = -1;
+  const int ty = int(row) * FillConstants::kTileSize;
+  for (uint32_t col = m_tileRange[0]; col < m_tileRange[2]; ++col) {
+    const int tx = int(col) * FillConstants::kTileSize;
+    const Rect part(std::max(r.left, tx), std::max(r.top, ty), std::min(r.right, tx + FillConstants::kTileSize),
+                    std::min(r.bottom, ty + FillConstants::kTileSize));
+    if (part.isEmpty()) continue;
+    const uint32_t tileNumber = row * m_tilesAcross + col;
+    const int mode = SetupTile(walker, tileNumber, progress);
+    if (mode != kSkip) {
+      const Mask* maskData = mode == kMasked ? walker.maskReader.template as<Mask>() : nullptr;
+      for (int y = part.top; y < part.bottom; ++y) FillSpan(walker, tx, ty, y, part.left, part.right, maskData);
     }
+    if (progress && progress->isCancelled()) return false;
   }
   return true;
 }
 
 template <int MaskType, int DstType>
+bool GradientFiller<MaskType, DstType>::FillTiles(const Rect& r, Tavro::DataStorage::ProgressData* progress) {
+  auto makeWalker = [this](Walker& w) {
+    w.writers.reserve(m_targets.size());
+    for (Tavro::DataStorage::DataChannel* ch : m_targets) w.writers.emplace_back(ch);
+    w.maskReader.reset(m_mask);
+  };
+  if (progress) {
+    // Steps and cancellation are counted tile by tile in order.
+    Walker walker;
+    makeWalker(walker);
+    for (uint32_t row = m_tileRange[1]; row < m_tileRange[3]; ++row)
+      if (!FillTileRow(walker, r, row, progress)) return false;
+    return true;
+  }
+  // One job per row of tiles at most: a band's pixels come out the same
+  // whichever thread fills it and however many there are.
+  Tavro::MT::parallelFor(m_tileRange[1], m_tileRange[3], [&](uint32_t begin, uint32_t end) {
+    Walker walker;
+    makeWalker(walker);
+    for (uint32_t row = begin; row < end; ++row) FillTileRow(walker, r, row, nullptr);
+  });
+  return true;
+}
+
+template <int MaskType, int DstType>
+void GradientFiller<MaskType, DstType>::ParameterRow(int y, int x0, int count, double* t) const {
+  const double dy = double(y) - m_startY;
+  const int type = m_geometry.gradientType;
+  int i = 0;
+#if defined(__SSE2__)
+  if (type == 0 || type == 1 || type == 3 || type == 4) {
+    // Two lanes of the same double operations as ParameterAt, in the same
+    // order, two vectors per step.
+    const __m128d sx = _mm_set1_pd(m_startX);
+    const __m128d d0 = _mm_set1_pd(m_dir[0]);
+    const __m128d d1 = _mm_set1_pd(m_dir[1]);
+    const __m128d dyd1 = _mm_set1_pd(dy * m_dir[1]);
+    const __m128d dyd0 = _mm_set1_pd(dy * m_dir[0]);
+    const __m128d dyy = _mm_set1_pd(dy * dy);
+    const __m128d len = _mm_set1_pd(m_length);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d two = _mm_set1_pd(2.0);
+    __m128d xa = _mm_set_pd(double(x0 + 1), double(x0));
+    __m128d xb = _mm_add_pd(xa, two);
+    const __m128d four = _mm_set1_pd(4.0);
+    auto one = [&](__m128d x) {
+      const __m128d dx = _mm_sub_pd(x, sx);
+      switch (type) {
+        case 0:
+          return _mm_add_pd(_mm_mul_pd(dx, d0), dyd1);
+        case 1:
+          return _mm_div_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), dyy)), len);
+        case 3:
+          return _mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1));
+        default:
+          return _mm_add_pd(_mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1)),
+                            _mm_andnot_pd(sign, _mm_sub_pd(_mm_mul_pd(dx, d1), dyd0)));
+      }
+    };
+    for (; i + 4 <= count; i += 4) {
+      _mm_storeu_pd(t + i, one(xa));
+      _mm_storeu_pd(t + i + 2, one(xb));
+      xa = _mm_add_pd(xa, four);
+      xb = _mm_add_pd(xb, four);
+    }
+  }
+#endif
+  for (; i < count; ++i) t[i] = ParameterAt(double(x0 + i), double(y));
+}
+
+template <int MaskType, int DstType>
+double GradientFiller<MaskType, DstType>::MixWeight(double t, int lo, int hi) const {
+  const float span = m_stops[size_t(hi)].position - m_stops[size_t(lo)].position;
+  // Two stops at one place have no slope: the lower one holds.
+  const double u = span != 0.0f ? (t - double(m_stops[size_t(lo)].position)) / double(span) : 0.0;
+  const double linear = (1.0 - double(m_s)) * u;
+  const double curved = double(SmoothStep(float(u))) * double(m_s);
+  return linear + curved;
+}
+
+namespace FillDither {
+// The dither draws of one pixel: a hash of its position, so that the
+// pattern does not depend on the order or the threads the pixels are filled
+// in. Each 16-bit quarter gives one channel's step.
+inline uint64_t Draws(int x, int y, uint64_t salt) {
+  uint64_t h = (uint64_t(uint32_t(y)) << 32 | uint32_t(x)) + salt * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 30;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 27;
+  h *= 0x94D049BB133111EBull;
+  h ^= h >> 31;
+  return h;
+}
+// One of the eleven steps 0..10 from a 16-bit quarter of the draws.
+inline int Step(uint64_t draws, int c) {
+  return int((((draws >> (16 * (c & 3))) & 0xFFFFu) * uint64_t(FillConstants::kDitherSteps)) >> 16);
+}
+}  // namespace FillDither
+
+template <int MaskType, int DstType>
+void GradientFiller<MaskType, DstType>::FillSpan(Walker& walker, int tx, int ty, int y, int x0, int x1,
+                                                 const Mask* mask) {
+  constexpr int kMaxChannels = 32;
+  const int count = x1 - x0;
+  double t[FillConstants::kTileSize];
+  ParameterRow(y, x0, count, t);
+  Sample* dst[kMaxChannels];
+  const int channels = std::min(m_channels, kMaxChannels);
+  const int rowBase = FillConstants::kTileSize * (y - ty) - tx;
+  for (int c = 0; c < channels; ++c) dst[c] = walker.writers[size_t(c)].template as<Sample>() + rowBase;
+  const int n = int(m_stops.size());
+  const size_t stride = size_t(m_channels);
+  const bool lengthOk = m_length > 0.0;
+  const bool reverse = m_geometry.reverse != 0;
+  bool dither = false;
+  if constexpr (std::is_integral_v<Sample>) dither = m_geometry.dither != 0;
+  for (int i = 0; i < count; ++i) {
+    const int x = x0 + i;
+    if (mask && !MaskSet(mask[rowBase + x])) continue;
+    double ti = t[i];
+    if (reverse) ti = 1.0 - ti;
+    // A gradient of no length or a parameter with no value takes the first
+    // stop, like the start of the gradient.
+    if (!lengthOk || !std::isfinite(ti) || n < 2 || ti <= 0.0 || ti >= 1.0) {
+      const size_t rowIndex = (n >= 2 && std::isfinite(ti) && lengthOk && ti >= 1.0) ? size_t(n - 1) : 0;
+      const Sample* row = &m_table[rowIndex * stride];
+      for (int c = 0; c < channels; ++c) dst[c][x] = row[c];
+      continue;
+    }
+    FindSegment(walker, ti);
+    const int cLo = walker.colorLow, cHi = walker.colorHigh;
+    const double wColor = MixWeight(ti, cLo, cHi);
+    double wAlpha = wColor;
+    if (m_alphaIndex >= 0 && (walker.opacityLow != cLo || walker.opacityHigh != cHi))
+      wAlpha = MixWeight(ti, walker.opacityLow, walker.opacityHigh);
+    uint64_t draws = dither ? FillDither::Draws(x, y, 0) : 0;
+    for (int c = 0; c < channels; ++c) {
+      const bool alpha = c == m_alphaIndex;
+      const int lo = alpha ? walker.opacityLow : cLo;
+      const int hi = alpha ? walker.opacityHigh : cHi;
+      const double w = alpha ? wAlpha : wColor;
+      double v = (1.0 - w) * m_tableD[size_t(lo) * stride + size_t(c)] + w * m_tableD[size_t(hi) * stride + size_t(c)];
+      if (dither) {
+        if (c > 0 && (c & 3) == 0) draws = FillDither::Draws(x, y, uint64_t(c));
+        v += double(m_ditherOffsets[FillDither::Step(draws, c)]);
+      }
+      dst[c][x] = Store(v);
+    }
+  }
+}
+
+template <int MaskType, int DstType>
 double GradientFiller<MaskType, DstType>::ParameterAt(double x, double y) const {
-  const double dx = x - double(m_levelFactor) * m_geometry.startX;
-  const double dy = y - double(m_levelFactor) * m_geometry.startY;
+  const double dx = x - m_startX;
+  const double dy = y - m_startY;
   const double along = dx * m_dir[0] + dy * m_dir[1];
   switch (m_geometry.gradientType) {
     case 0:
@@ -223,45 +378,45 @@ double GradientFiller<MaskType, DstType>::ParameterAt(double x, double y) const 
 }
 
 template <int MaskType, int DstType>
-void GradientFiller<MaskType, DstType>::FindSegment(double t) {
+void GradientFiller<MaskType, DstType>::FindSegment(Walker& walker, double t) const {
   const int n = int(m_stops.size());
   auto pos = [this](int i) { return double(m_stops[size_t(i)].position); };
   int k;
   bool recompute = false;
-  if (m_segment < 0) {
-    m_segment = 0;
+  if (walker.segment < 0) {
+    walker.segment = 0;
     k = 0;
     recompute = true;
     if (t > pos(0) && 0 < n - 2 && t > pos(1)) {
       int j = 1;
       while (j < n - 2 && !(t <= pos(j + 1))) ++j;
       k = j;
-      m_segment = k;
+      walker.segment = k;
     }
-  } else if (t > pos(m_segment)) {
-    if (m_segment < n - 2 && t > pos(m_segment + 1)) {
-      int j = m_segment + 1;
+  } else if (t > pos(walker.segment)) {
+    if (walker.segment < n - 2 && t > pos(walker.segment + 1)) {
+      int j = walker.segment + 1;
       while (j < n - 2 && !(t <= pos(j + 1))) ++j;
       k = j;
-      m_segment = k;
+      walker.segment = k;
       recompute = true;
     } else {
       return;
     }
   } else {
-    if (m_segment <= 0) return;
+    if (walker.segment <= 0) return;
     k = 0;
-    for (int j = m_segment - 1; j >= 0; --j)
+    for (int j = walker.segment - 1; j >= 0; --j)
       if (pos(j) < t) {
         k = j;
         break;
       }
-    m_segment = k;
+    walker.segment = k;
     recompute = true;
   }
   if (!recompute) return;
-  m_colorLow = k;
-  m_colorHigh = k + 1;
+  walker.colorLow = k;
+  walker.colorHigh = k + 1;
   if (m_someNotColor) {
     int lo = 0;
     for (int j = k; j >= 0; --j)
@@ -275,11 +430,11 @@ void GradientFiller<MaskType, DstType>::FindSegment(double t) {
         hi = j;
         break;
       }
-    m_colorLow = lo;
-    m_colorHigh = hi;
+    walker.colorLow = lo;
+    walker.colorHigh = hi;
   }
-  m_opacityLow = k;
-  m_opacityHigh = k + 1;
+  walker.opacityLow = k;
+  walker.opacityHigh = k + 1;
   if (m_someNotOpacity) {
     int lo = 0;
     for (int j = k; j >= 0; --j)
@@ -293,48 +448,8 @@ void GradientFiller<MaskType, DstType>::FindSegment(double t) {
         hi = j;
         break;
       }
-    m_opacityLow = lo;
-    m_opacityHigh = hi;
-  }
-}
-
-template <int MaskType, int DstType>
-void GradientFiller<MaskType, DstType>::FillPixel(int index) {
-  const int column = index % FillConstants::kTileSize, row = index / FillConstants::kTileSize;
-  double t = ParameterAt(double(m_origin[0] + column), double(m_origin[1] + row));
-  if (m_geometry.reverse) t = 1.0 - t;
-  const int n = int(m_stops.size());
-  const size_t stride = size_t(m_channels);
-  // A gradient of no length or a parameter with no value takes the first
-  // stop, like the start of the gradient.
-  if (!(m_length > 0.0) || !std::isfinite(t) || n < 2 || t <= 0.0 || t >= 1.0) {
-    const size_t rowIndex = (n >= 2 && std::isfinite(t) && m_length > 0.0 && t >= 1.0) ? size_t(n - 1) : 0;
-    for (int c = 0; c < m_channels; ++c)
-      m_writers[size_t(c)].template as<Sample>()[index] = m_table[rowIndex * stride + size_t(c)];
-    return;
-  }
-  FindSegment(t);
-  for (int c = 0; c < m_channels; ++c) {
-    const bool alpha = c == m_alphaIndex;
-    const int lo = alpha ? m_opacityLow : m_colorLow;
-    const int hi = alpha ? m_opacityHigh : m_colorHigh;
-    const float span = m_stops[size_t(hi)].position - m_stops[size_t(lo)].position;
-    // Two stops at one place have no slope: the lower one holds.
-    const double u = span != 0.0f ? (t - double(m_stops[size_t(lo)].position)) / double(span) : 0.0;
-    const double linear = (1.0 - double(m_s)) * u;
-    const double curved = double(SmoothStep(float(u))) * double(m_s);
-    const double w = linear + curved;
-    double v = (1.0 - w) * double(m_table[size_t(lo) * stride + size_t(c)]) +
-               w * double(m_table[size_t(hi) * stride + size_t(c)]);
-    if constexpr (std::is_integral_v<Sample>) {
-      if (m_geometry.dither) {
-        const int r = std::rand();
-        const float step = float((r % FillConstants::kDitherSteps) - FillConstants::kDitherCentre);
-        const float offset = step / FillConstants::kDitherDivisor * FillConstants::kDitherAmplitude;
-        v += double(offset);
-      }
-    }
-    m_writers[size_t(c)].template as<Sample>()[index] = Store(v);
+    walker.opacityLow = lo;
+    walker.opacityHigh = hi;
   }
 }
 

@@ -42,12 +42,6 @@ std::pair<int, int> neighbours(const std::vector<sGradientStop>& stops, int j, F
 
 }  // namespace
 
-float SmoothStep(float x) {
-  const float a = x * x;
-  const float b = 3.0f - 2.0f * x;
-  return a * b;
-}
-
 ColorExchange InterpolateColor(const ColorExchange& a, const ColorExchange& b, float t) {
   const PixelFormat format = a.pixelFormat();
   float pa[8] = {}, pb[8] = {};

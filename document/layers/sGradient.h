@@ -41,7 +41,11 @@ public:
 // a mixed with b at weight t, in a's model and profile.
 Tavro::DataStorage::ColorExchange InterpolateColor(const Tavro::DataStorage::ColorExchange& a,
                                                    const Tavro::DataStorage::ColorExchange& b, float t);
-// x·x·(3 − 2x), unclamped.
-float SmoothStep(float x);
+// x·x·(3 − 2x), unclamped. Inline: the fill calls it for every pixel.
+inline float SmoothStep(float x) {
+  const float a = x * x;
+  const float b = 3.0f - 2.0f * x;
+  return a * b;
+}
 
 }  // namespace Tavro::Document
