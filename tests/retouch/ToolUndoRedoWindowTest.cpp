@@ -10,6 +10,7 @@
 
 #include <functional>
 
+using Tavro::Test::readAll;
 using Tavro::Test::settle;
 using Tavro::Test::waitUntil;
 namespace Face = Tavro::Test::Face;
