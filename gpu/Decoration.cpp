@@ -35,6 +35,7 @@ Decoration::~Decoration() = default;
 
 void Decoration::Reset(uint32_t style, bool visible, int32_t key, float o) {
   state = kResetPending | kBoundsDirty | kShapesDirty | (visible ? kVisible : 0);
+  changed = true;
   orderKey = key;
   std::fill(bounds, bounds + 4, 0.0);
   drawStyle = style;
@@ -89,6 +90,7 @@ void Decoration::BeginUpdate() {
 
 void Decoration::EndUpdate() {
   state &= ~(kInUpdate | kHasVisibleShapes);
+  changed = true;
   if ((state & kVisible) && AnyShapeVisible()) state |= kHasVisibleShapes;
   if (state & kBoundsDirty) RecomputeBounds();
   if (state & kConnected) emit Repaint(paintedRect.isEmpty());
@@ -96,6 +98,7 @@ void Decoration::EndUpdate() {
 
 void Decoration::SetVisible(bool visible) {
   if (bool(state & kVisible) == visible) return;
+  changed = true;
   if (visible) {
     state |= kVisible | kBoundsDirty;
     if (AnyShapeVisible())
@@ -129,6 +132,7 @@ void Decoration::ClipperDestroyed(QObject* pObject) {
 }
 
 void Decoration::ClipperItemUpdated() {
+  changed = true;
   if ((state & kConnected) && !(state & (kInUpdate | kResetPending))) emit Repaint(true);
 }
 
@@ -216,15 +220,24 @@ void Decoration::SetShapeVisible(uint32_t id, bool visible) {
 }
 
 void Decoration::SetShapeColor(uint32_t id, const QColor& c) {
-  if (cDecoShape* s = FindShape(id); s && s->color != c) s->color = c;
+  if (cDecoShape* s = FindShape(id); s && s->color != c) {
+    s->color = c;
+    changed = true;
+  }
 }
 
 void Decoration::SetShapeStipple(uint32_t id, uint32_t st) {
-  if (cDecoShape* s = FindShape(id)) s->stipple = st;
+  if (cDecoShape* s = FindShape(id)) {
+    s->stipple = st;
+    changed = true;
+  }
 }
 
 void Decoration::SetShapeOpacity(uint32_t id, float o) {
-  if (cDecoShape* s = FindShape(id)) s->opacity = o;
+  if (cDecoShape* s = FindShape(id)) {
+    s->opacity = o;
+    changed = true;
+  }
 }
 
 void Decoration::RefreshMapped() {
@@ -258,7 +271,34 @@ bool Decoration::ProfileChanged() {
   return any;
 }
 
+// The pixels that moving stripes change when nothing else did: a band of
+// cells along each side of every striped area. False when a striped shape
+// is not an area (its whole box is repainted then) or there is none.
+bool Decoration::AnimatedOutline(std::vector<IRect>& bands) const {
+  bool any = false;
+  for (const auto& s : shapes) {
+    if (!s->visible || s->drawStyle != kStripeStyle) continue;
+    if (s->Type() != cDecoShape::kArea) return false;
+    const auto* a = static_cast<const cShapeArea*>(s.get());
+    if (a->Empty()) continue;
+    const float* v = a->vertices;
+    for (int i = 0; i < 4; ++i) {
+      const double x0 = std::min(v[2 * i], v[2 * i + 2]), x1 = std::max(v[2 * i], v[2 * i + 2]);
+      const double y0 = std::min(v[2 * i + 1], v[2 * i + 3]), y1 = std::max(v[2 * i + 1], v[2 * i + 3]);
+      const int L = int(std::floor(x0)) - 1, T = int(std::floor(y0)) - 1;
+      const int R = int(std::ceil(x1)) + 1, B = int(std::ceil(y1)) + 1;
+      bands.push_back(IRect(L & ~(kCell - 1), T & ~(kCell - 1), (R & ~(kCell - 1)) + kCell, (B & ~(kCell - 1)) + kCell));
+    }
+    any = true;
+  }
+  return any;
+}
+
 bool Decoration::TestPaint(FastViewport* vp, Region& dirty, const IRect& clip, bool, int* requests) {
+  // Unchanged since the last test paint, with the shapes prepared: only
+  // moving stripes can differ from what is on screen.
+  const bool unchanged = !changed && !(state & (kShapesDirty | kBoundsDirty | kResetPending));
+  changed = false;
   auto vanish = [&]() {
     if (paintedRect.isEmpty()) return false;
     paintedRect = paintedRect.intersected(clip);
@@ -298,7 +338,14 @@ bool Decoration::TestPaint(FastViewport* vp, Region& dirty, const IRect& clip, b
     for (const auto& s : shapes)
       if (s->drawStyle == kStripeStyle) ++*requests;
   bool result;
-  if (!paintedRect.isEmpty()) {
+  std::vector<IRect> bands;
+  if (unchanged && !N.isEmpty() && N == paintedRect && AnimatedOutline(bands)) {
+    for (const IRect& b : bands) {
+      const IRect c = b.intersected(clip);
+      if (!c.isEmpty()) dirty.add(c);
+    }
+    result = true;
+  } else if (!paintedRect.isEmpty()) {
     const IRect c = paintedRect.intersected(clip);
     if (!c.isEmpty()) dirty.add(c);
     result = !c.isEmpty() || !N.isEmpty();

@@ -45,11 +45,11 @@ public:
   void EndUpdate();
   void SetVisible(bool visible);
   void SetConnected(bool connected);
-  void SetDrawStyle(uint32_t style) { drawStyle = style; }
-  void SetOpacity(float o) { opacity = o; }
-  void SetColor(const QColor& c) { color = c; }
-  void SetStipple(uint32_t s) { stipple = s; }
-  void SetWidth(double w) { width = w; }
+  void SetDrawStyle(uint32_t style) { drawStyle = style; changed = true; }
+  void SetOpacity(float o) { opacity = o; changed = true; }
+  void SetColor(const QColor& c) { color = c; changed = true; }
+  void SetStipple(uint32_t s) { stipple = s; changed = true; }
+  void SetWidth(double w) { width = w; changed = true; }
 
   void AddDots(const DPoint* points, std::size_t count, bool visible, uint32_t id);
   void AddLine(bool visible, uint32_t id, double x1, double y1, double x2, double y2);
@@ -101,6 +101,8 @@ public:
   double width = 1.0;
   IRect paintedRect;
   ClipperItem* clipper = nullptr;
+  // Something that shows may have changed since the last test paint.
+  bool changed = true;
 
 signals:
   void Repaint(bool full);
@@ -113,8 +115,12 @@ public slots:
 private:
   void RecomputeBounds();
   void RefreshMapped();
-  void MarkDirty() { state |= kBoundsDirty | kShapesDirty; }
+  void MarkDirty() {
+    state |= kBoundsDirty | kShapesDirty;
+    changed = true;
+  }
   bool AnyShapeVisible() const;
+  bool AnimatedOutline(std::vector<IRect>& bands) const;
 };
 
 }  // namespace Tavro::GPU

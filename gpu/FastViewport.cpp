@@ -129,6 +129,10 @@ void FastViewport::show() {
 void FastViewport::hide() {
   if (!m_visible) return;
   m_visible = false;
+  // A hidden viewport is skipped by the paint cycle, so nothing would ever
+  // stop a pending timer: it would keep asking the shared widget to paint.
+  // show() arms it again with a full repaint.
+  KillTimer();
   if (m_widget) m_widget->RequestUpdate();
 }
 

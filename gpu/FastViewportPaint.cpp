@@ -111,6 +111,12 @@ void FastViewport::timerEvent(QTimerEvent* event) {
 }
 
 void FastViewport::TimerTick() {
+  if (!m_visible) {
+    // The widget's paint cycle skips a hidden viewport and never reaches
+    // PaintDone: a tick now would ask for paints forever.
+    KillTimer();
+    return;
+  }
   const int64_t e = m_clock() - m_reference;
   if (e < m_interval) return;
   m_reference += (e / kQuantumMs) * kQuantumMs;

@@ -1,0 +1,149 @@
+// The product window left alone on the portrait: how often its image view
+// repaints and what, once the preview is done. Paint cycles are counted on
+// the view's drawing widget; the repaint regions are read from every
+// viewport on it between the ask and the paint.
+
+#include "gpu/FastViewport.h"
+#include "gpu/GPUWidget.h"
+#include "tests/retouch/ProductWindowFixture.h"
+#include "view/ImageWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <ctime>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+using Tavro::GPU::FastViewport;
+using Tavro::GPU::GPUWidget;
+using IRect = Tavro::Detail::RectT<int>;
+
+constexpr int kAfterTab = 0;
+constexpr int kBeforeTab = 1;
+constexpr int kWatchMs = 5000;
+constexpr int kSecondMs = 1000;
+// 32-ms quanta: at most this many paints fall into any one second.
+constexpr int kMaxPaintsPerSecond = 32;
+// The moving frame redraws bands of 8-pixel cells along its sides; anything
+// further inside means the image under it was drawn again.
+constexpr int kBandDepth = 16;
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Cycle {
+  qint64 at;  // milliseconds since the watch began
+  bool paints;  // some viewport drew
+  std::vector<IRect> region;  // the shown viewport's rectangles, viewport pixels
+};
+
+// Records every paint cycle of the widget, whether it draws or not: a cycle
+// that draws nothing still costs the ask and the buffer swap.
+class PaintWatch {
+public:
+  PaintWatch(GPUWidget* widget, FastViewport* shown) {
+    clock.start();
+    // Connected after the viewports, so their answers are in when it runs.
+    connection = QObject::connect(widget, &GPUWidget::TestPaintGPU, [this, shown](bool, int* paints, int*) {
+      Cycle c{clock.elapsed(), *paints != 0, {}};
+      for (const IRect& r : shown->RepaintRegion()) c.region.push_back(r);
+      cycles.push_back(c);
+    });
+  }
+  ~PaintWatch() { QObject::disconnect(connection); }
+
+  // The largest number of cycles inside any one-second window.
+  int busiestSecond() const {
+    int most = 0;
+    for (std::size_t i = 0, j = 0; i < cycles.size(); ++i) {
+      while (cycles[i].at - cycles[j].at >= kSecondMs) ++j;
+      most = std::max(most, int(i - j + 1));
+    }
+    return most;
+  }
+
+  QElapsedTimer clock;
+  std::vector<Cycle> cycles;
+  QMetaObject::Connection connection;
+};
+
+}  // namespace
+
+class IdleWindow : public Tavro::Test::ProductWindow {
+protected:
+  Tavro::DataView::ImageWindow& view() { return *window->mainView; }
+  GPUWidget* gpu() { return view().findChild<GPUWidget*>(QStringLiteral("ImageWindowGPU")); }
+
+  // A user's window is the active one; repaint requests then go through the
+  // viewports' timers instead of straight to the widget.
+  void activate() {
+    QApplication::setActiveWindow(window.get());
+    ASSERT_EQ(QApplication::activeWindow(), window.get());
+  }
+
+  // Shows the tab and waits until the filter and the view have settled.
+  FastViewport* showTab(int tab) {
+    view().SetSplitTabbedIndex(tab, true);
+    idle();
+    Tavro::Test::settle(500);
+    return view().TabViewport();
+  }
+
+  // The shown tab's viewport has a repaint pending when the other tab takes
+  // its place, as when an image arrives and the window switches tabs in the
+  // same step.
+  FastViewport* switchWhileRepaintPending(int tab) {
+    view().TabViewport()->Repaint(1);
+    return showTab(tab);
+  }
+};
+
+TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameAtMostOnceAQuantum) {
+  // The image arrives after the window is shown, as from the host.
+  open(true);
+  activate();
+  port().finishLoad();
+  ASSERT_EQ(view().SplitMode(), 1);
+  FastViewport* before = showTab(kBeforeTab);
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(gpu(), nullptr);
+  const IRect image = view().MapImageToViewport(view().ImageRect());
+
+  PaintWatch watch(gpu(), before);
+  const double cpu0 = processCpuSeconds();
+  Tavro::Test::settle(kWatchMs);
+  const double cpu = processCpuSeconds() - cpu0;
+  std::cout << "[ measure  ] Before tab, " << kWatchMs << " ms: " << watch.cycles.size() << " paint cycles, "
+            << cpu << " s of CPU time" << std::endl;
+
+  // The preview frame's stripes move, so the view does repaint, but on the
+  // quanta only and never the image inside the frame.
+  EXPECT_LE(watch.busiestSecond(), kMaxPaintsPerSecond);
+  const IRect inner(image.left + kBandDepth, image.top + kBandDepth, image.right - kBandDepth,
+                    image.bottom - kBandDepth);
+  ASSERT_FALSE(inner.isEmpty());
+  int interior = 0;
+  for (const Cycle& c : watch.cycles)
+    for (const IRect& r : c.region)
+      if (!r.intersected(inner).isEmpty()) ++interior;
+  EXPECT_EQ(interior, 0) << "repaint rectangles reaching inside the frame";
+}
+
+TEST_F(IdleWindow, AnUnchangedViewDoesNotRepaint) {
+  open();
+  activate();
+  // The After tab shows no moving frame: once the result is shown nothing
+  // changes there, and the hidden Before tab must not ask for paints either.
+  showTab(kBeforeTab);
+  FastViewport* after = switchWhileRepaintPending(kAfterTab);
+  ASSERT_NE(after, nullptr);
+  PaintWatch watch(gpu(), after);
+  Tavro::Test::settle(2000);
+  EXPECT_EQ(watch.cycles.size(), 0u);
+}
