@@ -226,9 +226,9 @@ if wanted tests; then step "tests" run_tests; fi
 test_programs() {
   local filter=()
   if [ "${BRISEL_SKIP_SLOW:-0}" = 1 ]; then filter=(-LE slow); fi
+  # The commands' items are the launcher, the program and its filter.
   ctest -N "${filter[@]}" --show-only=json-v1 |
-    grep -o '"command" *: *\[[^]]*\]' |
-    sed -n 's/^[^[]*\[ *"[^"]*" *, *"\([^"]*\)".*/\1/p' |
+    grep -oE '"/[^"]*/test_[A-Za-z0-9_]+"' | tr -d '"' |
     sort -u |
     while read -r p; do if [ -x "$p" ]; then echo "$p"; fi; done
 }
@@ -254,6 +254,11 @@ run_whole() {
   jobs=${BRISEL_TEST_JOBS:-$(((3 * cores + 1) / 2))}
   # GoogleTest takes seeds from 1 to 99999 (0 picks one from the clock).
   seed=${BRISEL_WHOLE_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
+  # Listing the programs' tests (ctest does it first) runs on the first display.
+  start_displays "$jobs" || return 1
+  local first
+  first=$(ls "$display_pool/locks" | sort -n | head -n 1)
+  export DISPLAY=":$first"
   # The programs that took longest last time start first, so that none of
   # them is left to run alone at the end.
   local times="$root/build/Testing/whole-times" programs=()
@@ -265,8 +270,6 @@ run_whole() {
     echo "no test programs built"
     return 1
   fi
-  if [ "$jobs" -gt ${#programs[@]} ]; then jobs=${#programs[@]}; fi
-  start_displays "$jobs" || return 1
   export BRISEL_DISPLAY_POOL="$display_pool/locks"
   export BRISEL_BUILD_DIR="$root/build" BRISEL_SOURCE_DIR="$root"
   local logs="$root/build/Testing/whole"

@@ -64,7 +64,7 @@ public:
     XTestFakeMotionEvent(m_display, -1, p.x(), p.y(), 0);
     XFlush(m_display);
     const bool seen = QTest::qWaitFor([&] { return m_moved && m_lastMove == p; }, kEventDeadlineMs);
-    DockingTest::settle();
+    DockingTest::catchUp();
     return seen;
   }
   // True once the press (or release) has reached a window of this process.
@@ -73,7 +73,7 @@ public:
     XTestFakeButtonEvent(m_display, 1, down ? True : False, 0);
     XFlush(m_display);
     const bool seen = QTest::qWaitFor([&] { return (down ? m_presses : m_releases) > before; }, kEventDeadlineMs);
-    DockingTest::settle();
+    DockingTest::catchUp();
     return seen;
   }
   // Moves in steps, as a hand would.
@@ -166,6 +166,8 @@ TEST(DockingPointer, ATornOffPaletteFollowsThePointerAndDocksAtTheMarkedZone) {
   ASSERT_TRUE(pointer.glide(handle, out, 8));
   auto* floating = qobject_cast<FloatingDock*>(second->parentWidget());
   ASSERT_TRUE(floating) << "the palette was not torn off";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+  DockingTest::catchUp();
   EXPECT_TRUE(floating->isMoving());
   EXPECT_NEAR(floating->windowOpacity(), 0.75, 0.01);
   EXPECT_EQ(strip->count(), 1);

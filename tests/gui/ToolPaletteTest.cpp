@@ -163,6 +163,8 @@ TEST_F(Palette, AHorizontalPaletteTornOffTurnsUprightAboutThePointer) {
   QTest::mouseMove(win, press + d);
   auto* floating = qobject_cast<FloatingDock*>(palette->parentWidget());
   ASSERT_TRUE(floating);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+  DockingTest::catchUp();
   const QPoint g = window.mapToGlobal(press + d);
   const QRect upright(g.x() - (P.y() + d.y() + h - 1 - g.y()), g.y() - (g.x() - (P.x() + d.x())), h, w);
   // The window then fits its height to the upright palette; its place and
