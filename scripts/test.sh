@@ -260,12 +260,21 @@ run_whole() {
   first=$(ls "$display_pool/locks" | sort -n | head -n 1)
   export DISPLAY=":$first"
   # The programs that took longest last time start first, so that none of
-  # them is left to run alone at the end.
+  # them is left to run alone at the end: their times in the last whole step,
+  # else the sum of their suites' times in ctest's record of the tests step.
   local times="$root/build/Testing/whole-times" programs=()
+  local costs="$root/build/Testing/Temporary/CTestCostData.txt"
   touch "$times" 2>/dev/null || true
-  mapfile -t programs < <(test_programs | awk -v t="$times" '
-    BEGIN { while ((getline l < t) > 0) { split(l, f, " "); secs[f[1]] = f[2] } }
-    { n = $0; sub(".*/", "", n); print (n in secs ? secs[n] : 100000), $0 }' | sort -k1,1nr | cut -d" " -f2-)
+  mapfile -t programs < <(test_programs | awk -v t="$times" -v c="$costs" '
+    BEGIN {
+      while ((getline l < t) > 0) { split(l, f, " "); secs[f[1]] = f[2] }
+      while ((getline l < c) > 0) {
+        if (split(l, f, " ") != 3) continue
+        p = f[1]; sub("[.].*", "", p); cost[p] += f[3]
+      }
+    }
+    { n = $0; sub(".*/", "", n); print (n in secs ? secs[n] : (n in cost ? cost[n] : 0)), $0 }' |
+    sort -k1,1nr | cut -d" " -f2-)
   if [ ${#programs[@]} -eq 0 ]; then
     echo "no test programs built"
     return 1
