@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -230,10 +232,15 @@ public:
     // Owned and deleted by GoogleTest.
     ::testing::UnitTest::GetInstance()->listeners().Append(new Isolation);
   }
-  ~ProcessRoot() { removeFolder(m_root); }
+  // A forked child that exits normally runs this too: the folder is its
+  // parent's to remove.
+  ~ProcessRoot() {
+    if (getpid() == m_owner) removeFolder(m_root);
+  }
 
 private:
   std::string m_root;
+  pid_t m_owner = getpid();
 };
 
 ProcessRoot processRoot;
