@@ -247,6 +247,13 @@ function(brisel_add_tests)
       <algorithm> <atomic> <cmath> <cstdint> <cstring> <random> <string> <thread> <vector>)
     target_compile_options(brisel_testsupport PUBLIC -Winvalid-pch)
   endif()
+  # Every test program roots each case's settings and user folders in a
+  # folder of its own (a listener registered before main): linked as objects,
+  # so that no program has to call it to get it.
+  add_library(brisel_testisolation OBJECT ${PROJECT_SOURCE_DIR}/tests/support/isolation/TestIsolation.cpp)
+  target_link_libraries(brisel_testisolation PUBLIC brisel_common GTest::gtest core)
+  target_compile_options(brisel_testisolation PRIVATE -O1)
+  target_link_libraries(brisel_testsupport INTERFACE $<TARGET_OBJECTS:brisel_testisolation> core)
   # The tests' display launcher (every test process starts through it).
   add_executable(brisel-test-display ${PROJECT_SOURCE_DIR}/tests/support/launcher/TestDisplayLauncher.cpp)
   set_target_properties(brisel-test-display PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)

@@ -5,10 +5,11 @@
 # took and how often ccache hit, per step and in a summary at the end.
 # BRISEL_SKIP_SLOW=1 leaves out the tests labelled "slow" (CI runs them all);
 # BRISEL_SKIP_INSTALL=1 leaves out the package check; BRISEL_STEPS (a list of
-# includes, install, build, tests, fuzz, tsan-build, tsan-tests) runs only
-# those steps; BRISEL_TEST_JOBS sets how many tests run at once (default:
+# includes, install, build, tests, whole, fuzz, tsan-build, tsan-tests) runs
+# only those steps; BRISEL_TEST_JOBS sets how many tests run at once (default:
 # half again as many as there are processors), BRISEL_DISPLAY_BASE the first
-# X display number tried for the tests' virtual displays.
+# X display number tried for the tests' virtual displays, BRISEL_WHOLE_SEED
+# the shuffle seed of the whole step (default: a new one each run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/brisel-ccache}
@@ -74,15 +75,17 @@ xvfb_pids=()
 display_pool=
 ctest_pid=
 waits_pid=
+whole_pids=()
 
 stop_displays() {
   local p
-  for p in $ctest_pid $waits_pid; do
+  for p in $ctest_pid $waits_pid "${whole_pids[@]}"; do
     kill "$p" 2>/dev/null || true
     wait "$p" 2>/dev/null || true
   done
   ctest_pid=
   waits_pid=
+  whole_pids=()
   for p in "${xvfb_pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${xvfb_pids[@]}"; do wait "$p" 2>/dev/null || true; done
   xvfb_pids=()
@@ -217,6 +220,104 @@ run_tests() {
 }
 
 if wanted tests; then step "tests" run_tests; fi
+
+# The test programs' paths, each once, as ctest runs them (the tests
+# labelled slow left out with BRISEL_SKIP_SLOW=1; programs not built skipped).
+test_programs() {
+  local filter=()
+  if [ "${BRISEL_SKIP_SLOW:-0}" = 1 ]; then filter=(-LE slow); fi
+  # The commands' items are the launcher, the program and its filter.
+  ctest -N "${filter[@]}" --show-only=json-v1 |
+    grep -oE '"/[^"]*/test_[A-Za-z0-9_]+"' | tr -d '"' |
+    sort -u |
+    while read -r p; do if [ -x "$p" ]; then echo "$p"; fi; done
+}
+
+# How many of the whole step's programs still run.
+whole_running() {
+  local n=0 q
+  for q in "${whole_pids[@]}"; do
+    if kill -0 "$q" 2>/dev/null; then n=$((n + 1)); fi
+  done
+  echo $n
+}
+
+# Every test program once more, whole and in one process, its cases in an
+# order shuffled with one seed for the run: a case that passes only in its
+# suite's own process, or only after another case, fails here. The programs
+# run side by side, each on a display of the pool; a failure is replayed with
+# the printed command.
+run_whole() {
+  cd "$root/build"
+  local cores jobs seed
+  cores=$(nproc)
+  jobs=${BRISEL_TEST_JOBS:-$(((3 * cores + 1) / 2))}
+  # GoogleTest takes seeds from 1 to 99999 (0 picks one from the clock).
+  seed=${BRISEL_WHOLE_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
+  # Listing the programs' tests (ctest does it first) runs on the first display.
+  start_displays "$jobs" || return 1
+  local first
+  first=$(ls "$display_pool/locks" | sort -n | head -n 1)
+  export DISPLAY=":$first"
+  # The programs that took longest last time start first, so that none of
+  # them is left to run alone at the end: their times in the last whole step,
+  # else the sum of their suites' times in ctest's record of the tests step.
+  local times="$root/build/Testing/whole-times" programs=()
+  local costs="$root/build/Testing/Temporary/CTestCostData.txt"
+  touch "$times" 2>/dev/null || true
+  mapfile -t programs < <(test_programs | awk -v t="$times" -v c="$costs" '
+    BEGIN {
+      while ((getline l < t) > 0) { split(l, f, " "); secs[f[1]] = f[2] }
+      while ((getline l < c) > 0) {
+        if (split(l, f, " ") != 3) continue
+        p = f[1]; sub("[.].*", "", p); cost[p] += f[3]
+      }
+    }
+    { n = $0; sub(".*/", "", n); print (n in secs ? secs[n] : (n in cost ? cost[n] : 0)), $0 }' |
+    sort -k1,1nr | cut -d" " -f2-)
+  if [ ${#programs[@]} -eq 0 ]; then
+    echo "no test programs built"
+    return 1
+  fi
+  export BRISEL_DISPLAY_POOL="$display_pool/locks"
+  export BRISEL_BUILD_DIR="$root/build" BRISEL_SOURCE_DIR="$root"
+  local logs="$root/build/Testing/whole"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  echo "shuffle seed $seed for ${#programs[@]} programs, $jobs at a time"
+  local p name
+  for p in "${programs[@]}"; do
+    # The displays' servers are this shell's jobs too: count the programs.
+    while [ "$(whole_running)" -ge "$jobs" ]; do sleep 0.2; done
+    name=$(basename "$p")
+    (
+      t0=$SECONDS
+      rc=0
+      timeout -k 10 1800 "$root/build/brisel-test-display" "$p" --gtest_shuffle \
+        --gtest_random_seed="$seed" --gtest_brief=1 >"$logs/$name.log" 2>&1 || rc=$?
+      echo "$name $((SECONDS - t0))" >>"$logs/times"
+      if [ $rc = 0 ]; then
+        printf 'passed %-28s %5d s\n' "$name" $((SECONDS - t0))
+      else
+        printf 'FAILED %-28s %5d s (status %d)\n' "$name" $((SECONDS - t0)) "$rc"
+        echo "$name" >>"$logs/failed"
+      fi
+    ) &
+    whole_pids+=($!)
+  done
+  for p in "${whole_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  whole_pids=()
+  stop_displays
+  if [ -s "$logs/times" ]; then cp "$logs/times" "$times"; fi
+  if [ ! -s "$logs/failed" ]; then return 0; fi
+  while read -r name; do
+    echo "---- $name (log: $logs/$name.log):"
+    tail -n 200 "$logs/$name.log"
+    echo "replay: (cd $root/build && xvfb-run -a -s '-screen 0 1280x1024x24' ./$name --gtest_shuffle --gtest_random_seed=$seed)"
+  done <"$logs/failed"
+  return 1
+}
+if wanted whole; then step "whole programs, shuffled" run_whole; fi
 
 # Every reader of outside input under libFuzzer for a bounded time (clang only).
 if wanted fuzz; then step "fuzz build and run" "$root/scripts/fuzz.sh"; fi

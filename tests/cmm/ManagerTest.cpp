@@ -51,11 +51,15 @@ TEST(ProfileManager, BuiltinsAndNames) {
   Tavro::Test::MessageCapture cap;
   EXPECT_FALSE(m->profile(QStringLiteral("*Foo")));
   EXPECT_TRUE(cap.contains("Constant profile*Foonot found\n")) << cap.joined();
-  // No monitor profile yet: "*SCREEN0" is unknown, "*SCREEN2" falls back to it.
-  EXPECT_FALSE(m->profile(QStringLiteral("*SCREEN0")));
+  // A screen without a profile of its own falls back to the first screen's.
+  // The registry is the process's and keeps its names: the first screen's
+  // profile is put back as it was (none, or what a case before set).
+  const cProfile::ptr_t before = m->profile(QStringLiteral("*SCREEN0"));
+  EXPECT_EQ(m->profile(QStringLiteral("*SCREEN2")), before);
   cProfile::ptr_t s = createSRGBProfile();
   m->setProfile("*SCREEN0", s);
   EXPECT_EQ(m->profile(QStringLiteral("*SCREEN2")), s);
+  m->setProfile("*SCREEN0", before);
 }
 
 TEST(ProfileManager, SetProfileSignalsOnlyForANewObject) {
@@ -203,6 +207,24 @@ public:
     }
     if (!m_display) return;
     const Atom atom = XInternAtom(m_display, "_ICC_PROFILE", False);
+    m_atom = atom;
+    // The server outlives this process (a pool display serves the programs
+    // that run after it): what was there is put back at the end.
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, RootWindow(m_display, 0), atom, 0, 1 << 24, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        type != None) {
+      m_hadOld = true;
+      m_oldType = type;
+      m_oldFormat = format;
+      const int unit = format == 32 ? int(sizeof(long)) : format / 8;
+      m_old = QByteArray(reinterpret_cast<const char*>(data), int(count) * unit);
+      m_oldCount = int(count);
+    }
+    if (data) XFree(data);
     if (value)
       XChangeProperty(m_display, RootWindow(m_display, 0), atom, XA_CARDINAL, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(value->constData()), value->size());
@@ -211,7 +233,15 @@ public:
     XSync(m_display, False);
   }
   ~RootProperty() {
-    if (m_display) XCloseDisplay(m_display);
+    if (m_display) {
+      if (m_hadOld)
+        XChangeProperty(m_display, RootWindow(m_display, 0), m_atom, m_oldType, m_oldFormat, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(m_old.constData()), m_oldCount);
+      else
+        XDeleteProperty(m_display, RootWindow(m_display, 0), m_atom);
+      XSync(m_display, False);
+      XCloseDisplay(m_display);
+    }
     if (m_lock >= 0) ::close(m_lock);  // releases the lock
   }
   bool ok() const { return m_display != nullptr; }
@@ -219,6 +249,12 @@ public:
 private:
   int m_lock = -1;
   Display* m_display = nullptr;
+  Atom m_atom = None;
+  bool m_hadOld = false;
+  Atom m_oldType = None;
+  int m_oldFormat = 8;
+  int m_oldCount = 0;
+  QByteArray m_old;
 };
 
 struct GuiApp {

@@ -159,10 +159,17 @@ TEST(GPUCaps, ScreenDepthChannelSizes) {
     EXPECT_EQ(d.blueBits, k.b);
     EXPECT_EQ(d.alphaBits, k.a);
   }
+  // The record of the first screen against the X server's own account of
+  // it, whatever size the display was started with.
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  const int n = DefaultScreen(x);
+  const int width = DisplayWidth(x, n), height = DisplayHeight(x, n), depth = DefaultDepth(x, n);
+  XCloseDisplay(x);
   const sScreenDepth s = CheckScreenDepth(0);
-  EXPECT_EQ(s.width, 1280);
-  EXPECT_EQ(s.height, 1024);
-  EXPECT_EQ(s.colorBits, 24);
+  EXPECT_EQ(s.width, width);
+  EXPECT_EQ(s.height, height);
+  EXPECT_EQ(s.colorBits, depth);
 }
 
 TEST(GPUCaps, AdjustDepthStencilTable) {

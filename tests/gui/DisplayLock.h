@@ -5,9 +5,23 @@
 
 namespace DockingTest {
 
-// Taken shared for the life of the process (by main), or exclusively by a
-// test that moves the real pointer. Without a display it does nothing.
+// Taken shared for the life of the process (by main) when the process will
+// draw on the display. Without a display, or on the offscreen platform, it
+// does nothing.
 void lockDisplayShared();
-void lockDisplayExclusive();
+
+// Holds the display's lock alone for the life of the object (a test that
+// moves the real pointer), then gives it back to the shared hold, so that a
+// later case, or a child process on the same display, is not shut out.
+class ExclusiveDisplay {
+public:
+  ExclusiveDisplay();
+  ~ExclusiveDisplay();
+  ExclusiveDisplay(const ExclusiveDisplay&) = delete;
+  ExclusiveDisplay& operator=(const ExclusiveDisplay&) = delete;
+
+private:
+  bool m_held = false;
+};
 
 }  // namespace DockingTest

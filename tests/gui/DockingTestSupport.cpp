@@ -4,6 +4,7 @@
 #include "style/TavroStyle.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPixmapCache>
 #include <QStyleFactory>
 #include <QTest>
@@ -39,6 +40,12 @@ void settle(int ms) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (ms > 0)
     QTest::qWait(ms);
+  QCoreApplication::processEvents();
+}
+
+void catchUp() {
+  QGuiApplication::sync();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
 }
 

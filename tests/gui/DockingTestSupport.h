@@ -49,6 +49,12 @@ private:
 // Spins the event loop until the queued layout work has run.
 void settle(int ms = 0);
 
+// Waits until the X server has answered every request made so far and the
+// toolkit has taken in the events they caused: a window just shown, moved or
+// resized may still get the server's notices of its earlier geometry, which
+// the toolkit applies as they come.
+void catchUp();
+
 // Spins until the window's place on the screen has stopped changing: the X
 // server may still move a freshly shown window after it is exposed, and a
 // test that maps points to global coordinates must not straddle that move.

@@ -200,6 +200,8 @@ TEST_F(GroupInWindow, ATabDragTearsOffOnlyBeyondTheMarginsAndTwentySixPixels) {
   QTest::mouseMove(w, away);
   FloatingDock* floating = floatingOf("second");
   ASSERT_TRUE(floating);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+  DockingTest::catchUp();
   EXPECT_TRUE(floating->isMoving());
   EXPECT_NEAR(floating->windowOpacity(), 0.75, 0.01);
   EXPECT_EQ(floating->geometry().topLeft() + QPoint(floating->contentsMargins().left(), floating->contentsMargins().top()),

@@ -147,7 +147,9 @@ TEST(RollupBox, HeaderIsEighteenAndToggleAnimatesQuarterSecond) {
   EXPECT_TRUE(expand.at(0).at(1).toBool());
   EXPECT_EQ(box.animation().state(), QAbstractAnimation::Running);
   EXPECT_EQ(box.fullHeight(), 18 + 40 + 6);
-  QTest::qWait(400);
+  // Waits for the animation's end, not for its length: a loaded machine
+  // may take longer to get there.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box.animation().state() != QAbstractAnimation::Running; }, 10000));
   EXPECT_EQ(box.height(), 64);
   // Asking for the state it has: no animation, animate false.
   box.doExpand(true, true);

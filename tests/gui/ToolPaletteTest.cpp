@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStyle>
@@ -162,6 +163,8 @@ TEST_F(Palette, AHorizontalPaletteTornOffTurnsUprightAboutThePointer) {
   QTest::mouseMove(win, press + d);
   auto* floating = qobject_cast<FloatingDock*>(palette->parentWidget());
   ASSERT_TRUE(floating);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+  DockingTest::catchUp();
   const QPoint g = window.mapToGlobal(press + d);
   const QRect upright(g.x() - (P.y() + d.y() + h - 1 - g.y()), g.y() - (g.x() - (P.x() + d.x())), h, w);
   // The window then fits its height to the upright palette; its place and
@@ -229,17 +232,29 @@ TEST_F(Palette, HoldingAButtonOpensItsMenuAfterTheDelayAndAShortPressTriggers) {
   QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, at, 100);
   EXPECT_EQ(triggered.count(), 1);
 
+  // The short press's timer runs out on its own (a release does not stop
+  // it); a press meanwhile would open the menu when it fires, early.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return button->popupTimerId() == 0; }, 10000));
+  EXPECT_FALSE(menu.isVisible());
+
+  // Held: the menu opens once the delay has passed, never before (a loaded
+  // machine may open it later, so no upper bound). It is read and closed
+  // from its own event loop once it shows.
   QPoint menuAt;
-  QTimer::singleShot(700, [&] {
-    if (menu.isVisible()) {
+  qint64 openedAfterMs = -1;
+  QElapsedTimer held;
+  QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&] {
+    openedAfterMs = held.elapsed();
+    QTimer::singleShot(0, &menu, [&] {
       menuAt = menu.pos();
       menu.close();
-    }
+    });
   });
+  held.start();
   QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::qWait(300);
-  EXPECT_FALSE(menu.isVisible());
-  QTest::qWait(600);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !menuAt.isNull(); }, 10000)) << "the menu never opened";
+  // The toolkit's coarse timers may fire up to a twentieth early.
+  EXPECT_GE(openedAfterMs, 400 * 19 / 20);
   // A vertical palette opens the menu right of the button, one pixel down.
   EXPECT_EQ(menuAt, button->mapToGlobal(QPoint(button->width() - 1, 0)) + QPoint(0, 1));
   EXPECT_FALSE(button->isDown());

@@ -16,6 +16,7 @@
 #include "retouch/ui_BriselUI.h"
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModalBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,21 +44,17 @@ QList<QKeySequence> keys(std::initializer_list<const char*> texts) {
   return out;
 }
 
-// Runs f on the modal dialog of type D once it shows.
+// Runs f on the modal dialog of type D once it shows, while the context
+// lives: a dialog that never shows must not leave the watch to a later case.
 template <class D>
-void whenModal(std::function<void(D&)> f, int tries = 200) {
-  QTimer::singleShot(20, [f, tries] {
+void whenModal(QObject* context, std::function<void(D&)> f, int tries = 200) {
+  QTimer::singleShot(20, context, [context, f, tries] {
     if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
       f(*d);
       return;
     }
-    if (tries > 0) whenModal<D>(f, tries - 1);
+    if (tries > 0) whenModal<D>(context, f, tries - 1);
   });
-}
-
-void closeBoxesSoon(int tries = 200) {
-  if (QWidget* box = QApplication::activeModalWidget()) box->close();
-  if (tries > 0) QTimer::singleShot(50, [tries] { closeBoxesSoon(tries - 1); });
 }
 
 class UrlCatcher : public QObject {
@@ -182,7 +179,7 @@ TEST_F(WindowKeys, BrushSizeKeys) {
 TEST_F(WindowKeys, OptionsOkWritesAndTheWindowFollows) {
   PluginUI& w = open();
   ASSERT_EQ(w.hintsPlace(), PluginUI::HintsRight);
-  whenModal<OptionsUI>([](OptionsUI& d) {
+  whenModal<OptionsUI>(&w, [](OptionsUI& d) {
     // The nine interface languages, the window's own selected.
     EXPECT_EQ(d.langCombo->count(), 9);
     EXPECT_EQ(d.langCombo->currentData().toString(), QStringLiteral("en"));
@@ -209,7 +206,7 @@ TEST_F(WindowKeys, OptionsOkWritesAndTheWindowFollows) {
   EXPECT_EQ(filter().paramValue(1).toInt(), 350);
 
   // Cancel writes nothing and changes nothing.
-  whenModal<OptionsUI>([](OptionsUI& d) {
+  whenModal<OptionsUI>(&w, [](OptionsUI& d) {
     d.previewSize->setIntValue(800);
     d.hintsCombo->setCurrentIndex(d.hintsCombo->findData(QStringLiteral("hide")));
     d.btnCancel->click();
@@ -228,7 +225,7 @@ TEST_F(WindowKeys, OptionsDefaultWithoutAGpu) {
   const bool gpu = Tavro::GPGPU::OpenCLlayout::instance()->isAvailable();
   bool checkedAfterDefault = true;
   int previewAfterDefault = 0;
-  whenModal<OptionsUI>([&](OptionsUI& d) {
+  whenModal<OptionsUI>(&w, [&](OptionsUI& d) {
     d.btnReset->click();
     checkedAfterDefault = d.chkUseGPU->isChecked();
     previewAfterDefault = d.previewSize->value();
@@ -258,7 +255,7 @@ TEST_F(WindowKeys, ProgressBarCancelStopsTheLoad) {
   bar->CancelButton()->click();
   EXPECT_TRUE(state->progress.isCancelled());
   // The load sees the flag and reports failure: the window ends without a result.
-  closeBoxesSoon();
+  Tavro::Test::CloseModalBoxes boxes;
   port().finishLoad();
   EXPECT_TRUE(w.loadFailed());
   EXPECT_EQ(status, PluginUI::kNothingApplied);

@@ -6,6 +6,7 @@
 #include "retouch/ProductActions.h"
 #include "retouch/RetouchHarness.h"
 #include "tests/retouch/ToolTestSupport.h"
+#include "tests/support/ModalBoxes.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -120,12 +121,6 @@ HostDocumentInfo portraitInfo() {
   info.fileName = QStringLiteral("/home/user/pictures/portrait-512.png");
   info.width = info.height = 512;
   return info;
-}
-
-// Closes every modal box that shows within the next seconds.
-void closeBoxesSoon(int tries = 200) {
-  if (QWidget* box = QApplication::activeModalWidget()) box->close();
-  if (tries > 0) QTimer::singleShot(50, [tries] { closeBoxesSoon(tries - 1); });
 }
 
 void settle(int ms = 50) {
@@ -269,7 +264,7 @@ TEST_F(Window, ApplyTwiceSavesOnceThenClosesWithStatusZero) {
 TEST_F(Window, FailedSaveKeepsTheWindowOpen) {
   shared->saveOk = false;
   auto w = open();
-  closeBoxesSoon();
+  Tavro::Test::CloseModalBoxes boxes;
   w->saveChanges();
   EXPECT_EQ(status, PluginUI::kNothingApplied);
   EXPECT_TRUE(w->isVisible());
@@ -326,7 +321,7 @@ TEST_F(Window, NothingIsAskedWithoutChangesOrDocument) {
 
 TEST_F(Window, FailedLoadLeavesTheLoopWithoutAResult) {
   auto w = open(false);
-  closeBoxesSoon();
+  Tavro::Test::CloseModalBoxes boxes;
   static_cast<FakePort&>(w->port()).finishLoad(false, PixelPlane(), HostDocumentInfo());
   EXPECT_TRUE(w->loadFailed());
   EXPECT_FALSE(w->hasDocument());
