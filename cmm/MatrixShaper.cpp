@@ -3,14 +3,16 @@
 #include "cmm/Profile.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Tavro::CMM {
 
 namespace {
 
 int32_t toFixedWord(uint16_t a) { return int32_t(a) + (a >> 15); }
-int32_t fromFixed(int32_t r) { return r - ((r + 0x7FFF) >> 16); }
+int64_t fromFixedWide(int64_t r) { return r - ((r + 0x7FFF) >> 16); }
 
 // Linear within 3 of the ideal ramp (an empty curve counts as linear).
 bool isLinear(const std::vector<uint16_t>& s) {
@@ -69,8 +71,10 @@ bool isNearIdentity(const sMat3& m) {
 }
 
 int32_t toFixed16(float v) {
+  if (std::isnan(v)) return 0;
   const double p = double(v) * 65536.0;
-  return static_cast<int32_t>(p >= 0 ? p + 0.5 : p - 0.5);
+  const double r = p >= 0 ? p + 0.5 : p - 0.5;
+  return static_cast<int32_t>(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
 }
 
 void sMatrixShaper::setUp(const sMat3& m, const sCurve* c, uint32_t direction) {
@@ -98,7 +102,8 @@ void sMatrixShaper::setUpCombined(const sMat3& m, const sCurve* pre, const sCurv
 
 template <uint32_t F>
 void sMatrixShaper::evalInput(const uint16_t* in, uint16_t* out) const {
-  int32_t v[3], r[3];
+  int32_t v[3];
+  int64_t r[3];
   for (int c = 0; c < 3; ++c)
     v[c] = (F & kCurves) ? int32_t(eval16(curveIndex, in[c], curves[c].data())) : toFixedWord(in[c]);
   if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);
@@ -111,25 +116,27 @@ void sMatrixShaper::evalInput(const uint16_t* in, uint16_t* out) const {
 
 template <uint32_t F>
 void sMatrixShaper::evalOutput(const uint16_t* in, uint16_t* out) const {
-  int32_t v[3], r[3];
+  int32_t v[3];
+  int64_t r[3];
   for (int c = 0; c < 3; ++c) v[c] = 2 * int32_t(in[c]);
   if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);
   else for (int c = 0; c < 3; ++c) r[c] = v[c];
   for (int c = 0; c < 3; ++c) {
-    const uint16_t t = clamp16(fromFixed(r[c]));
+    const uint16_t t = clamp16(fromFixedWide(r[c]));
     out[c] = (F & kCurves) ? eval16(curveIndex, t, curves[c].data()) : t;
   }
 }
 
 template <uint32_t F>
 void sMatrixShaper::evalCombined(const uint16_t* in, uint16_t* out) const {
-  int32_t v[3], r[3];
+  int32_t v[3];
+  int64_t r[3];
   for (int c = 0; c < 3; ++c)
     v[c] = (F & kPreCurves) ? int32_t(eval16(preIndex, in[c], preCurves[c].data())) : toFixedWord(in[c]);
   if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);
   else for (int c = 0; c < 3; ++c) r[c] = v[c];
   for (int c = 0; c < 3; ++c) {
-    const uint16_t t = clamp16(fromFixed(r[c]));
+    const uint16_t t = clamp16(fromFixedWide(r[c]));
     out[c] = (F & kCurves) ? eval16(curveIndex, t, curves[c].data()) : t;
   }
 }

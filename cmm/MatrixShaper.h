@@ -48,15 +48,18 @@ sMatrixShaper combinedShaperFrom(const cProfile& in, const cProfile& out);
 
 // Whether a float matrix is the identity within 1e-5.
 bool isNearIdentity(const sMat3& m);
-// value x 65536 rounded half away from zero.
+// value x 65536 rounded half away from zero, limited to the 32-bit range
+// (matrices made from a file's numbers may hold any float); NaN gives 0.
 int32_t toFixed16(float v);
 // Each row: sum of three 64-bit products plus 0x8000, shifted right by 16.
-inline void fixedMatrixStep(const int32_t* m, const int32_t* v, int32_t* r) {
+// The rows stay 64-bit: a matrix entry near the end of the range times a
+// sample does not fit 32 bits after the shift.
+inline void fixedMatrixStep(const int32_t* m, const int32_t* v, int64_t* r) {
   for (int i = 0; i < 3; ++i) {
     const int64_t s = int64_t(m[3 * i]) * v[0] + int64_t(m[3 * i + 1]) * v[1] + int64_t(m[3 * i + 2]) * v[2];
-    r[i] = static_cast<int32_t>((s + 0x8000) >> 16);
+    r[i] = (s + 0x8000) >> 16;
   }
 }
-inline uint16_t clamp16(int32_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); }
+inline uint16_t clamp16(int64_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); }
 
 }  // namespace Tavro::CMM
