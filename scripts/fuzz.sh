@@ -15,6 +15,9 @@
 # minimised by libFuzzer's merge and kept within a few hundred files and a
 # few megabytes per target, so that the short runs start where it ended.
 # BRISEL_FUZZ_TARGETS limits either run to some targets (blank-separated).
+# BRISEL_FUZZ_TIMEOUT sets the seconds one input may take (default 10): the
+# clock is the wall's, so a run that shares a busy machine at low priority
+# needs more.
 # BRISEL_FUZZ_STATS names a file that gets one line per target: executions,
 # cov: and ft: at the end, and the kept corpus before and after.
 set -euo pipefail
@@ -35,6 +38,7 @@ esac
 all_targets="icc_profile info_params run_request preset_list preset_string image_file channel_request palette block_stream"
 targets=${BRISEL_FUZZ_TARGETS:-$all_targets}
 cores=${BRISEL_FUZZ_JOBS:-$(nproc)}
+timeout=${BRISEL_FUZZ_TIMEOUT:-10}
 # What a target keeps in the tree: its smallest inputs first, up to these.
 keep_files=${BRISEL_FUZZ_KEEP_FILES:-400}
 keep_bytes=${BRISEL_FUZZ_KEEP_BYTES:-4194304}
@@ -160,7 +164,7 @@ keep_corpus() {
   rm -rf "$merged"
   mkdir -p "$merged" "$kept"
   # shellcheck disable=SC2046
-  "$exe" -merge=1 -timeout=10 -rss_limit_mb=2048 $(cap "$t") $(max_len "$t") \
+  "$exe" -merge=1 -timeout="$timeout" -rss_limit_mb=2048 $(cap "$t") $(max_len "$t") \
     -merge_control_file="$build/fuzz-merged/$t.control" \
     "$merged" "$kept" "$build/fuzz-seeds/$t" "$build/fuzz-corpus/$t" >"$build/fuzz-logs/$t.merge.log" 2>&1
   local files total
@@ -203,12 +207,13 @@ fuzz_one() {
   [ "$workers" -gt 1 ] && parallel=(-fork="$workers" -ignore_crashes=0)
   # New inputs go to the first folder, the run's own; the others are read.
   # shellcheck disable=SC2046
-  if ! "$exe" "${parallel[@]}" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 $(cap "$t") $(max_len "$t") \
+  if ! "$exe" "${parallel[@]}" -max_total_time="$share" -timeout="$timeout" -rss_limit_mb=2048 $(cap "$t") $(max_len "$t") \
       -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "${starts[@]}"; then
     mkdir -p "$regressions"
     local f
     for f in "$artifacts"/*; do
-      [ -f "$f" ] || continue
+      # Slow inputs are only reported, not failures.
+      [ -f "$f" ] && [[ $(basename "$f") != slow-unit-* ]] || continue
       cp "$f" "$regressions/"
       echo "fuzz.sh: $t: failing input kept as fuzz/regressions/$t/$(basename "$f")"
     done
@@ -239,8 +244,9 @@ stats_line() {
 }
 
 logs=$build/fuzz-logs
-rm -rf "$logs"
 mkdir -p "$logs"
+# Only this run's targets: another run of other targets may share the tree.
+for t in $targets; do rm -f "$logs/$t".*; done
 pids=()
 names=()
 status=0
