@@ -54,12 +54,16 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 mkdir -p "$CCACHE_DIR"
 # Undefined behaviour stops the run like a crash does.
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+[ "${BRISEL_FUZZ_PREBUILT:-0}" = 1 ] || CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DBRISEL_FUZZ=ON -DBRISEL_SANITIZE=address,undefined -DBRISEL_BENCH=OFF -DBUILD_TESTING=OFF \
   -DCMAKE_C_FLAGS=-fno-sanitize-recover=undefined -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined >/dev/null
 build_targets=()
 for t in $targets; do build_targets+=("fuzz_$t"); done
-cmake --build "$build" --target "${build_targets[@]}" -j "${BRISEL_BUILD_JOBS:-$(nproc)}"
+# BRISEL_FUZZ_PREBUILT=1 takes the targets as built: a run of some targets
+# beside a long run of others must not relink the binaries those are using.
+if [ "${BRISEL_FUZZ_PREBUILT:-0}" != 1 ]; then
+  cmake --build "$build" --target "${build_targets[@]}" -j "${BRISEL_BUILD_JOBS:-$(nproc)}"
+fi
 
 # Seeds of one target into $build/fuzz-seeds/<target>: the committed ones and
 # real files of the machine's packages where they are installed.
@@ -161,12 +165,17 @@ corpus_size() {
 keep_corpus() {
   local t=$1 exe=$build/fuzz_$t
   local kept=$root/fuzz/corpus/$t merged=$build/fuzz-merged/$t
-  rm -rf "$merged"
+  # A control file left by an earlier merge would make this one resume it,
+  # over files that may be gone.
+  rm -rf "$merged" "$build/fuzz-merged/$t.control"
   mkdir -p "$merged" "$kept"
   # shellcheck disable=SC2046
-  "$exe" -merge=1 -timeout="$timeout" -rss_limit_mb=2048 $(cap "$t") $(max_len "$t") \
+  if ! "$exe" -merge=1 -timeout="$timeout" -rss_limit_mb=2048 $(cap "$t") $(max_len "$t") \
     -merge_control_file="$build/fuzz-merged/$t.control" \
-    "$merged" "$kept" "$build/fuzz-seeds/$t" "$build/fuzz-corpus/$t" >"$build/fuzz-logs/$t.merge.log" 2>&1
+    "$merged" "$kept" "$build/fuzz-seeds/$t" "$build/fuzz-corpus/$t" >"$build/fuzz-logs/$t.merge.log" 2>&1; then
+    echo "fuzz.sh: $t: the merge failed (fuzz-logs/$t.merge.log); the kept corpus stays as it was"
+    return 0
+  fi
   local files total
   while :; do
     read -r files total < <(corpus_size "$merged")
@@ -188,7 +197,7 @@ fuzz_one() {
   if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
     echo "fuzz.sh: $t: $(ls "$regressions" | wc -l) regression inputs"
     # shellcheck disable=SC2046
-    if ! "$exe" -timeout=60 -rss_limit_mb=2048 $(cap "$t") "$regressions"/*; then
+    if ! "$exe" -timeout=$(( timeout * 6 )) -rss_limit_mb=2048 $(cap "$t") "$regressions"/*; then
       echo "fuzz.sh: $t: a regression input fails again"
       return 1
     fi
