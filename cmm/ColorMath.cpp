@@ -28,7 +28,9 @@ float labG(float t) {
   return v < 0.0f ? 0.0f : v;
 }
 
-uint16_t truncWord(float v) { return static_cast<uint16_t>(static_cast<int>(v)); }
+// The callers limit v to the word's range; NaN (from a file's degenerate
+// matrix or white) passes every limit and gives 0.
+uint16_t truncWord(float v) { return std::isnan(v) ? 0 : static_cast<uint16_t>(static_cast<int>(v)); }
 
 }  // namespace
 

@@ -171,7 +171,9 @@ inline void curveStage(const sCurveIndex& idx, const sCurve* curves, uint16_t* c
 
 bool isIdentityMatrix(const int32_t* m) {
   for (int i = 0; i < 9; ++i) {
-    const double d = static_cast<double>(m[i] - kIdentityFixed[i]) / 65536.0;
+    // A file's entry may sit anywhere in the s15Fixed16 range: the difference
+    // needs more than 32 bits.
+    const double d = static_cast<double>(int64_t(m[i]) - kIdentityFixed[i]) / 65536.0;
     if (std::fabs(d) > 0.0001) return false;
   }
   return true;

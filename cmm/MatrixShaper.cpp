@@ -3,7 +3,9 @@
 #include "cmm/Profile.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Tavro::CMM {
 
@@ -66,8 +68,10 @@ bool isNearIdentity(const sMat3& m) {
 }
 
 int32_t toFixed16(float v) {
+  if (std::isnan(v)) return 0;
   const double p = double(v) * 65536.0;
-  return static_cast<int32_t>(p >= 0 ? p + 0.5 : p - 0.5);
+  const double r = p >= 0 ? p + 0.5 : p - 0.5;
+  return static_cast<int32_t>(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
 }
 
 void sMatrixShaper::setUp(const sMat3& m, const sCurve* c, uint32_t direction) {
@@ -95,7 +99,8 @@ void sMatrixShaper::setUpCombined(const sMat3& m, const sCurve* pre, const sCurv
 
 template <uint32_t F>
 void sMatrixShaper::evalInput(const uint16_t* in, uint16_t* out) const {
-  int32_t v[3], r[3];
+  int32_t v[3];
+  int64_t r[3];
   for (int c = 0; c < 3; ++c)
     v[c] = (F & kCurves) ? int32_t(eval16(curveIndex, in[c], curves[c].data())) : shaperToFixed(in[c]);
   if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);

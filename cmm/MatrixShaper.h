@@ -55,19 +55,23 @@ sMatrixShaper combinedShaperFrom(const cProfile& in, const cProfile& out);
 
 // Whether a float matrix is the identity within 1e-5.
 bool isNearIdentity(const sMat3& m);
-// value x 65536 rounded half away from zero.
+// value x 65536 rounded half away from zero, limited to the 32-bit range
+// (matrices made from a file's numbers may hold any float); NaN gives 0.
 int32_t toFixed16(float v);
 // Each row: sum of three 64-bit products plus 0x8000, shifted right by 16.
-inline void fixedMatrixStep(const int32_t* m, const int32_t* v, int32_t* r) {
+// The rows stay 64-bit: a matrix entry near the end of the range times a
+// sample does not fit 32 bits after the shift.
+inline void fixedMatrixStep(const int32_t* m, const int32_t* v, int64_t* r) {
   for (int i = 0; i < 3; ++i) {
     const int64_t s = int64_t(m[3 * i]) * v[0] + int64_t(m[3 * i + 1]) * v[1] + int64_t(m[3 * i + 2]) * v[2];
-    r[i] = static_cast<int32_t>((s + 0x8000) >> 16);
+    r[i] = (s + 0x8000) >> 16;
   }
 }
-inline uint16_t clamp16(int32_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); }
-// A 16-bit word as 1.15 fixed point (65535 becomes 1.0), and back.
+inline uint16_t clamp16(int64_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); }
+// A 16-bit word as 1.15 fixed point (65535 becomes 1.0), and back (wide: a
+// matrix row may leave the 32-bit range).
 inline int32_t shaperToFixed(uint16_t a) { return int32_t(a) + (a >> 15); }
-inline int32_t shaperFromFixed(int32_t r) { return r - ((r + 0x7FFF) >> 16); }
+inline int64_t shaperFromFixed(int64_t r) { return r - ((r + 0x7FFF) >> 16); }
 
 template <uint32_t F>
 int32_t sMatrixShaper::combinedEntry(int c, uint16_t in) const {
@@ -76,7 +80,7 @@ int32_t sMatrixShaper::combinedEntry(int c, uint16_t in) const {
 
 template <uint32_t F>
 void sMatrixShaper::combinedExit(const int32_t* v, uint16_t* out) const {
-  int32_t r[3];
+  int64_t r[3];
   if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);
   else for (int c = 0; c < 3; ++c) r[c] = v[c];
   for (int c = 0; c < 3; ++c) {

@@ -78,7 +78,7 @@ void cShaper8Processing::runTabled(const uint8_t* src, uint8_t* dst, int32_t cou
     const uint32_t bgr = px & 0xFFFFFFu;
     if (bgr != last) {
       const int32_t v[3] = {m_entry[0][px >> 16 & 0xFF], m_entry[1][px >> 8 & 0xFF], m_entry[2][px & 0xFF]};
-      int32_t r[3];
+      int64_t r[3];
       if constexpr ((F & Shaper::kMatrix) != 0) CMM::fixedMatrixStep(shaper.matrix, v, r);
       else for (int c = 0; c < 3; ++c) r[c] = v[c];
       const auto at = [&](int c) { return exit[65536 * c + CMM::clamp16(CMM::shaperFromFixed(r[c]))]; };

@@ -113,8 +113,9 @@ void encodeXyzToLab(const int32_t* w, uint16_t* out) {
 // A stage's scaling without the final encoding.
 void scaleXyz(const sPcsStage& s, const uint16_t* in, int32_t* r) {
   const int32_t v[3] = {2 * int32_t(in[0]), 2 * int32_t(in[1]), 2 * int32_t(in[2])};
-  fixedMatrixStep(s.matrix, v, r);
-  for (int c = 0; c < 3; ++c) r[c] = clamp16((r[c] + s.offset[c]) >> 1);
+  int64_t t[3];
+  fixedMatrixStep(s.matrix, v, t);
+  for (int c = 0; c < 3; ++c) r[c] = clamp16((t[c] + s.offset[c]) >> 1);
 }
 
 void labToXyzWords(const uint16_t* in, uint16_t* w) {

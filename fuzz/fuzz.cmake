@@ -51,4 +51,9 @@ if(BRISEL_FUZZ)
   brisel_add_fuzzer(image_file ImageFileFuzz.cpp brisel_fuzz_host)
   brisel_add_fuzzer(channel_request ChannelRequestFuzz.cpp brisel_fuzz_host)
   brisel_add_fuzzer(palette PaletteFuzz.cpp style)
+  # Both ends of the link's block stream: the engine's channel exchange and
+  # the launcher's service of a run, each over the real broker.
+  brisel_add_fuzzer(block_stream BlockStreamFuzz.cpp brisel_fuzz_host storage TVB core)
+  target_sources(fuzz_block_stream PRIVATE "${PROJECT_SOURCE_DIR}/engine/HostExchange.cpp"
+                 "${PROJECT_SOURCE_DIR}/engine/DocumentProfile.cpp" "${PROJECT_SOURCE_DIR}/master/HostSession.cpp")
 endif()

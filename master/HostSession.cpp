@@ -146,7 +146,9 @@ void HostSession::serve(RunOutcome& outcome) {
         const uint32_t msgSize = m_broker.msg_size();
         RunReplyHeader reply;
         std::memcpy(&reply, m_broker.msg_data(), sizeof reply);
-        if (msgSize < sizeof reply ||
+        // The size is the engine's word: the texts must lie within one
+        // message as well as within the size it claims.
+        if (msgSize < sizeof reply || msgSize > TVB::TVBDataPad::MaxDataSize ||
             uint64_t(sizeof reply) + reply.errorLength + reply.paramLength > uint64_t(msgSize)) {
           stopEngine(outcome, "the engine's reply is malformed");
           return;

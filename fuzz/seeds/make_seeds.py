@@ -146,3 +146,182 @@ if convert:
     # One with the portrait's profile kept.
     subprocess.run([convert, portrait, "-resize", "16x16", "-depth", "8", os.path.join(target, "rgb8-icc.png")],
                    check=True)
+    # Every mode and sample size the readers take, with and without an
+    # embedded profile (the free profile packages' working-space, grey and
+    # press profiles, where installed), and one CMYK file carrying an RGB
+    # profile.
+    icc = "/usr/share/color/icc"
+    srgb, grey, cmyk = icc + "/sRGB.icc", icc + "/ghostscript/sgray.icc", icc + "/ghostscript/ps_cmyk.icc"
+    wide = icc + "/compatibleWithAdobeRGB1998.icc"
+    more = [
+        ("grey16.png", [], ["-colorspace", "Gray", "-depth", "16"]),
+        ("grey8-alpha.png", [], ["-colorspace", "Gray", "-alpha", "set", "-depth", "8"]),
+        ("palette16.png", [], ["-colors", "16", "-depth", "8"], "PNG8:"),
+        ("grey8-profile.png", [grey], ["-colorspace", "Gray", "-depth", "8"]),
+        ("rgb16-profile.png", [wide], ["-depth", "16"]),
+        ("rgb8-profile.jpg", [srgb], ["-quality", "85"]),
+        ("rgb8-444.jpg", [], ["-quality", "90", "-sampling-factor", "1x1"]),
+        ("grey8-profile.jpg", [grey], ["-colorspace", "Gray", "-quality", "85"]),
+        ("cmyk8.jpg", [], ["-colorspace", "CMYK", "-quality", "85"]),
+        ("cmyk8-profile.jpg", [srgb, cmyk], ["-quality", "85"]),
+        ("grey16.tif", [], ["-colorspace", "Gray", "-depth", "16"]),
+        ("grey1-g4.tif", [], ["-monochrome", "-compress", "Group4"]),
+        ("rgb-float-predictor.tif", [], ["-depth", "32", "-define", "quantum:format=floating-point", "-compress",
+                                         "Zip", "-define", "tiff:predictor=3"]),
+        ("rgb16-profile-bigendian.tif", [srgb], ["-depth", "16", "-endian", "MSB"]),
+        ("rgb8-jpeg.tif", [], ["-depth", "8", "-compress", "JPEG"]),
+        ("rgb8-predictor-alpha.tif", [srgb], ["-alpha", "set", "-depth", "8", "-compress", "LZW", "-define",
+                                              "tiff:predictor=2"]),
+        ("cmyk8-profile.tif", [srgb, cmyk], ["-depth", "8"]),
+        ("cmyk16-profile.tif", [srgb, cmyk], ["-depth", "16"]),
+        ("cmyk8-alpha.tif", [], ["-colorspace", "CMYK", "-alpha", "set", "-depth", "8"]),
+        ("cmyk-float.tif", [], ["-colorspace", "CMYK", "-depth", "32", "-define", "quantum:format=floating-point"]),
+        ("lab16.tif", [], ["-colorspace", "Lab", "-depth", "16"]),
+        ("lab8-alpha.tif", [], ["-colorspace", "Lab", "-alpha", "set", "-depth", "8"]),
+    ]
+    for entry in more:
+        file, profiles, args = entry[:3]
+        prefix = entry[3] if len(entry) > 3 else ""
+        if any(not os.path.exists(p) for p in profiles):
+            continue
+        steps = []
+        for p in profiles:
+            steps += ["-profile", p]
+        # A grey profile goes on after the change to grey, which drops it.
+        if profiles == [grey]:
+            args, steps = steps, args
+        subprocess.run([convert, portrait, "-resize", "16x16", "-strip"] + steps + args +
+                       [prefix + os.path.join(target, file)], check=True)
+    # A CMYK file whose embedded profile is an RGB one, written here: the
+    # tools refuse to embed a profile of another colour space.
+    if os.path.exists(srgb):
+        with open(srgb, "rb") as f:
+            rgb_profile = f.read()
+        width, height = 8, 8
+        pixels = bytes((x * 32 + y * 4 + c * 60) & 0xFF for y in range(height) for x in range(width) for c in range(4))
+        entries = [(256, 3, 1, width), (257, 3, 1, height), (258, 3, 4, None), (259, 3, 1, 1), (262, 3, 1, 5),
+                   (273, 4, 1, None), (277, 3, 1, 4), (278, 3, 1, height), (279, 4, 1, len(pixels)),
+                   (284, 3, 1, 1), (34675, 7, len(rgb_profile), None)]
+        ifd_size = 2 + 12 * len(entries) + 4
+        bits_at = 8 + ifd_size
+        pixels_at = bits_at + 8
+        profile_at = pixels_at + len(pixels)
+        ifd = struct.pack("<H", len(entries))
+        for tag, kind, n, value in entries:
+            if tag == 258:
+                value = bits_at
+            elif tag == 273:
+                value = pixels_at
+            elif tag == 34675:
+                value = profile_at
+            packed = struct.pack("<HH", value, 0) if kind == 3 and n == 1 else struct.pack("<I", value)
+            ifd += struct.pack("<HHI", tag, kind, n) + packed
+        ifd += struct.pack("<I", 0)
+        data = b"II*\0" + struct.pack("<I", 8) + ifd + struct.pack("<4H", 8, 8, 8, 8) + pixels + rgb_profile
+        with open(os.path.join(target, "cmyk8-rgb-profile.tif"), "wb") as f:
+            f.write(data)
+
+# The link's block stream. Byte 0: bit 0 the launcher's side, bits 1-2 the
+# engine's operation count - 1; then the image (mode - 1, sample size index,
+# alpha and alpha lock bits, width - 1, height - 1); the engine's operations
+# (put bit and channel index, left + 4, top + 4, right, bottom, source size);
+# then the played side's messages: a kind byte (bits 0-3 the id's place in
+# the side's table or 8 for a raw id, 0x10 a raw block number, 0x20 a raw
+# 32-bit size), the raw fields, the 16-bit size unless raw, the payload.
+MASTER_IDS = {"M2S_DataStream": 0, "M2S_ClearToSend": 2, "M2S_Quit": 3, "M2S_Run": 4, "M2S_Handshake": 5}
+ENGINE_IDS = {"S2M_GetChannel": 0, "S2M_PutChannel": 1, "S2M_DataStream": 2, "S2M_ClearToSend": 3, "S2M_Done": 4,
+              "S2M_Quit": 5, "S2M_Started": 6}
+
+
+def message(place, payload=b"", block=None, size=None, raw_id=None):
+    kind = 8 if raw_id is not None else place
+    fields = struct.pack("<I", raw_id) if raw_id is not None else b""
+    if block is not None:
+        kind |= 0x10
+        fields += struct.pack("<I", block)
+    if size is not None:
+        kind |= 0x20
+        fields += struct.pack("<I", size)
+    else:
+        fields += struct.pack("<H", len(payload))
+    return bytes([kind]) + fields + payload
+
+
+def m2s(name, payload=b"", **kw):
+    return message(MASTER_IDS[name], payload, **kw)
+
+
+def s2m(name, payload=b"", **kw):
+    return message(ENGINE_IDS[name], payload, **kw)
+
+
+def image(mode, size_index, width, height, alpha=0, locked=0):
+    return bytes([mode - 1, size_index, alpha | locked << 1, width - 1, height - 1])
+
+
+def engine(img, operations, messages):
+    return bytes([(len(operations) - 1) << 1]) + img + b"".join(operations) + b"".join(messages)
+
+
+def operation(put, channel, width, height, source=0):
+    return bytes([(0x80 if put else 0) | channel, 4, 4, width, height, source])
+
+
+def launcher(img, messages):
+    return bytes([1]) + img + b"".join(messages)
+
+
+def band(left, top, right, bottom, code):
+    return struct.pack("<4IB3x", left, top, right, bottom, code)
+
+
+def reply(result, error=b"", params=b""):
+    return struct.pack("<4I", result, 0, len(error), len(params)) + error + params
+
+
+ramp = bytes(range(256)) * 64
+# The engine fetches and sends: whole bands, bands split over blocks, and
+# the master's answers that break the stream's rules.
+out("block_stream", "engine-rgb8-get-red.bin",
+    engine(image(1, 0, 8, 4), [operation(False, 0, 8, 4)], [m2s("M2S_DataStream", ramp[:32])]))
+out("block_stream", "engine-grey16-get-three-blocks.bin",
+    engine(image(3, 1, 5, 3), [operation(False, 0, 5, 3)],
+           [m2s("M2S_DataStream", ramp[:10]), m2s("M2S_DataStream", ramp[10:20]), m2s("M2S_DataStream", ramp[20:30])]))
+out("block_stream", "engine-cmyk-float-get-then-put.bin",
+    engine(image(4, 2, 4, 4, alpha=1), [operation(False, 4, 4, 4), operation(True, 0, 4, 4, 0x0F)],
+           [m2s("M2S_DataStream", ramp[:64]), m2s("M2S_ClearToSend"), m2s("M2S_ClearToSend")]))
+out("block_stream", "engine-lab8-put-answered-by-quit.bin",
+    engine(image(2, 0, 6, 2), [operation(True, 1, 6, 2, 0x15)], [m2s("M2S_Quit"), m2s("M2S_ClearToSend")]))
+out("block_stream", "engine-get-wrong-block-number.bin",
+    engine(image(1, 0, 4, 4), [operation(False, 2, 4, 4)],
+           [m2s("M2S_DataStream", ramp[:8]), m2s("M2S_DataStream", ramp[8:16], block=5)]))
+out("block_stream", "engine-get-block-larger-than-message.bin",
+    engine(image(1, 0, 4, 4), [operation(False, 1, 4, 4)], [m2s("M2S_DataStream", ramp[:16], size=0x4000C01)]))
+out("block_stream", "engine-get-answered-by-run-and-handshake.bin",
+    engine(image(3, 0, 3, 3), [operation(False, 0, 3, 3), operation(False, 0, 3, 3)],
+           [m2s("M2S_Run", ramp[:80]), m2s("M2S_Handshake")]))
+out("block_stream", "engine-alpha-without-alpha-and-locked.bin",
+    engine(image(1, 1, 7, 5, alpha=0, locked=1), [operation(False, 3, 7, 5), operation(True, 3, 7, 5, 1)], []))
+out("block_stream", "engine-put-answered-by-stream.bin",
+    engine(image(1, 0, 2, 2), [operation(True, 0, 2, 2, 0)], [m2s("M2S_ClearToSend"), m2s("M2S_DataStream", ramp[:4])]))
+# The launcher serves a run: fetches, sends back (whole and split), the
+# reply, and the engine's messages that break the rules.
+out("block_stream", "launcher-get-then-done.bin",
+    launcher(image(1, 0, 8, 8), [s2m("S2M_GetChannel", band(0, 0, 8, 8, 4)),
+                                 s2m("S2M_Done", reply(0, params=b"kSSm { v 40 }\n"))]))
+out("block_stream", "launcher-put-two-blocks-then-done.bin",
+    launcher(image(3, 1, 4, 4), [s2m("S2M_PutChannel", band(0, 0, 4, 4, 10)), s2m("S2M_DataStream", ramp[:12]),
+                                 s2m("S2M_DataStream", ramp[12:32]), s2m("S2M_Done", reply(0))]))
+out("block_stream", "launcher-put-band-then-quit.bin",
+    launcher(image(4, 0, 6, 3, alpha=1), [s2m("S2M_PutChannel", band(1, 1, 5, 3, 1)), s2m("S2M_DataStream", ramp[:8]),
+                                          s2m("S2M_Quit")]))
+out("block_stream", "launcher-put-without-pixels.bin",
+    launcher(image(2, 2, 3, 3), [s2m("S2M_PutChannel", band(0, 0, 3, 3, 8)), s2m("S2M_ClearToSend")]))
+out("block_stream", "launcher-done-malformed.bin",
+    launcher(image(1, 0, 2, 2), [s2m("S2M_Done", struct.pack("<4I", 2, 0, 1000, 5) + b"error")]))
+out("block_stream", "launcher-done-error-text.bin",
+    launcher(image(1, 0, 2, 2), [s2m("S2M_Done", reply(2, error=b"Out of memory"))]))
+out("block_stream", "launcher-unexpected-started.bin", launcher(image(1, 0, 2, 2), [s2m("S2M_Started")]))
+out("block_stream", "launcher-get-outside-image.bin",
+    launcher(image(1, 0, 4, 4), [s2m("S2M_GetChannel", band(2, 2, 9, 9, 5))]))
+out("block_stream", "launcher-raw-id.bin", launcher(image(1, 0, 2, 2), [message(0, raw_id=0x209)]))

@@ -203,6 +203,25 @@ TEST(HostSession, BadChannelRequestsStopTheEngineSilently) {
   }
 }
 
+TEST(HostSession, ReplyClaimingMoreThanOneMessageIsMalformed) {
+  // Texts that fit the claimed size but not the message: reading them would
+  // run past the link's payload.
+  const uint32_t sizes[] = {TVB::TVBDataPad::MaxDataSize + 1, 0xFFFFFFFFu};
+  for (uint32_t size : sizes) {
+    SCOPED_TRACE(size);
+    const HostImage source = makeImage(HostGrey, 1, false);
+    HostImage target = source;
+    const Session s = runSession(source, target, RunOrder(), [&](TVB::Broker& engine) {
+      const RunReplyHeader r{2, 0, size - 16 - 4, 4};
+      std::memcpy(engine.msg_data(), &r, sizeof r);
+      engine.send_prepared_message(TVB::S2M_Done, size, 0);
+      return kScriptOk;
+    });
+    EXPECT_EQ(s.outcome.end, RunOutcome::End::Stopped);
+    EXPECT_EQ(s.outcome.problem, "the engine's reply is malformed");
+  }
+}
+
 TEST(HostSession, EngineThatEndsWithoutReplyIsReported) {
   const HostImage source = makeImage(HostGrey, 1, false);
   HostImage target = source;
