@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <atomic>
@@ -69,11 +70,20 @@ PngKind pngKind(const std::string& head) {
 // through the toolkit's messages, so its warnings are watched while it reads.
 class DecoderWarnings {
 public:
-  DecoderWarnings() : m_lock(s_mutex), m_thread(std::this_thread::get_id()) {
+  // The decoder warns in the default category: logging rules that silence
+  // it (the user's, or an application's in the same process) must not hide
+  // damage, so its warnings are on while the watch lasts; those the rules
+  // had silenced still go nowhere.
+  DecoderWarnings()
+      : m_lock(s_mutex),
+        m_thread(std::this_thread::get_id()),
+        m_warningsWereOn(QLoggingCategory::defaultCategory()->isWarningEnabled()) {
     s_current = this;
     s_previous = qInstallMessageHandler(handler);
+    QLoggingCategory::defaultCategory()->setEnabled(QtWarningMsg, true);
   }
   ~DecoderWarnings() {
+    QLoggingCategory::defaultCategory()->setEnabled(QtWarningMsg, m_warningsWereOn);
     qInstallMessageHandler(s_previous);
     s_current = nullptr;
   }
@@ -91,9 +101,12 @@ private:
   // Other messages, and those of other threads, go on as before.
   static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     DecoderWarnings* self = s_current;
-    if (self && type == QtWarningMsg && std::this_thread::get_id() == self->m_thread && saysDamaged(text)) {
-      if (self->m_damage.empty()) self->m_damage = text.toStdString();
-      return;
+    if (self && type == QtWarningMsg && std::this_thread::get_id() == self->m_thread) {
+      if (saysDamaged(text)) {
+        if (self->m_damage.empty()) self->m_damage = text.toStdString();
+        return;
+      }
+      if (!self->m_warningsWereOn && context.category && std::strcmp(context.category, "default") == 0) return;
     }
     if (const QtMessageHandler previous = s_previous) previous(type, context, text);
   }
@@ -103,6 +116,7 @@ private:
   static std::atomic<QtMessageHandler> s_previous;
   std::lock_guard<std::mutex> m_lock;
   std::thread::id m_thread;
+  bool m_warningsWereOn;
   std::string m_damage;
 };
 

@@ -14,6 +14,7 @@
 
 #include <QColorSpace>
 #include <QImage>
+#include <QLoggingCategory>
 
 #include <tiffio.h>
 #include <zlib.h>
@@ -686,16 +687,25 @@ TEST(ImageFileErrors, DamagedJpegAndPngAreRefused) {
   std::ofstream(dir.file("half.png"), std::ios::binary) << png.substr(0, png.size() / 2);
   EXPECT_EQ(readImageFile(dir.file("whole.jpg")).describe(), "512x512 RGB 8-bit");
   EXPECT_EQ(readImageFile(dir.file("whole.png")).describe(), "512x512 RGB 8-bit");
-  for (const char* name : {"half.jpg", "tenth.jpg", "half.png"}) {
-    try {
-      readImageFile(dir.file(name));
-      ADD_FAILURE() << name << " was read";
-    } catch (const std::runtime_error& e) {
-      EXPECT_THAT(e.what(), ::testing::StartsWith(dir.file(name) + ": ")) << name;
-      if (std::string(name).find(".jpg") != std::string::npos)
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("the image data is damaged or incomplete (")) << name;
+  // Also where logging rules silence warnings (a user's QT_LOGGING_RULES, or
+  // another application object in the same process): the decoder's warning
+  // is how the damage shows.
+  for (const char* rules : {"", "*.warning=false"}) {
+    QLoggingCategory::setFilterRules(QString::fromLatin1(rules));
+    const bool warningsOn = QLoggingCategory::defaultCategory()->isWarningEnabled();
+    for (const char* name : {"half.jpg", "tenth.jpg", "half.png"}) {
+      try {
+        readImageFile(dir.file(name));
+        ADD_FAILURE() << name << " was read with rules \"" << rules << '"';
+      } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), ::testing::StartsWith(dir.file(name) + ": ")) << name;
+        if (std::string(name).find(".jpg") != std::string::npos)
+          EXPECT_THAT(e.what(), ::testing::HasSubstr("the image data is damaged or incomplete (")) << name;
+      }
     }
+    EXPECT_EQ(QLoggingCategory::defaultCategory()->isWarningEnabled(), warningsOn) << "rules put back";
   }
+  QLoggingCategory::setFilterRules(QString());
 }
 
 TEST(ImageFileProfiles, ForeignProfileSpaceNamesAProfileForAnotherMode) {
