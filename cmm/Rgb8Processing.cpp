@@ -1,5 +1,7 @@
 #include "cmm/Rgb8Processing.h"
 
+#include "cmm/BgraRun.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -181,22 +183,11 @@ void cRgb8Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) const
   }
 }
 
-// A pixel is one aligned word: read whole, written whole after it was read,
-// so in place is safe; the alpha byte is kept as it came.
 void cRgb8Processing::runBgra(const uint8_t* src, uint8_t* dst, int32_t count) const {
-  uint32_t last = kNoPixel, out = 0;
-  for (int32_t i = 0; i < count; ++i, src += 4, dst += 4) {
-    uint32_t px;
-    std::memcpy(&px, src, sizeof px);
-    const uint32_t bgr = px & 0xFFFFFFu;
-    if (bgr != last) {
-      const uint32_t rgb = convert(px >> 16 & 0xFF, px >> 8 & 0xFF, px & 0xFF);
-      out = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-      last = bgr;
-    }
-    const uint32_t word = out | (px & 0xFF000000u);
-    std::memcpy(dst, &word, sizeof word);
-  }
+  convertBgraRun(src, dst, count, [this](uint32_t r, uint32_t g, uint32_t b) {
+    const uint32_t rgb = convert(r, g, b);
+    return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+  });
 }
 
 void cRgb8Processing::Process(const void* input, void* output, int32_t count) {

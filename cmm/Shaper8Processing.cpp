@@ -1,14 +1,13 @@
 #include "cmm/Shaper8Processing.h"
 
+#include "cmm/BgraRun.h"
 #include "cmm/PixelFormatters.h"
 
-#include <cstring>
 
 namespace Tavro::DataStorage {
 
 namespace {
 using ByteArith = CMM::Detail::SampleArith<CMM::Detail::kU8>;
-constexpr uint32_t kNoShapedColour = 0xFFFFFFFFu;  // alpha is not part of the key, so no colour packs to this
 // Pixels in one call from which the exit tables pay for their making.
 constexpr int32_t kTabledRun = 256;
 using Shaper = CMM::sMatrixShaper;
@@ -43,26 +42,16 @@ cShaper8Processing::cShaper8Processing(const CMM::cXForm::ptr_t& xf) : cOwningPr
   m_runTabled = tabled[shaper.flags & Shaper::kMatrix];
 }
 
-// A pixel is read whole before it is written whole, so in place is safe.
 template <uint32_t F>
 void cShaper8Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) const {
   const Shaper& shaper = m_owner->combinedShaper();
-  uint32_t last = kNoShapedColour, out = 0;
-  for (int32_t i = 0; i < count; ++i, src += 4, dst += 4) {
-    uint32_t px;
-    std::memcpy(&px, src, sizeof px);
-    const uint32_t bgr = px & 0xFFFFFFu;
-    if (bgr != last) {
-      const int32_t v[3] = {m_entry[0][px >> 16 & 0xFF], m_entry[1][px >> 8 & 0xFF], m_entry[2][px & 0xFF]};
-      uint16_t rgb[3];
-      shaper.combinedExit<F>(v, rgb);
-      out = uint32_t(ByteArith::out(rgb[0], 0)) << 16 | uint32_t(ByteArith::out(rgb[1], 1)) << 8 |
-            ByteArith::out(rgb[2], 2);
-      last = bgr;
-    }
-    const uint32_t word = out | (px & 0xFF000000u);
-    std::memcpy(dst, &word, sizeof word);
-  }
+  convertBgraRun(src, dst, count, [&](uint32_t r, uint32_t g, uint32_t b) {
+    const int32_t v[3] = {m_entry[0][r], m_entry[1][g], m_entry[2][b]};
+    uint16_t rgb[3];
+    shaper.combinedExit<F>(v, rgb);
+    return uint32_t(ByteArith::out(rgb[0], 0)) << 16 | uint32_t(ByteArith::out(rgb[1], 1)) << 8 |
+           ByteArith::out(rgb[2], 2);
+  });
 }
 
 // The matrix as the shaper computes it; the clamp, the curves and the
@@ -71,23 +60,14 @@ template <uint32_t F>
 void cShaper8Processing::runTabled(const uint8_t* src, uint8_t* dst, int32_t count) const {
   const Shaper& shaper = m_owner->combinedShaper();
   const uint8_t* exit = m_exit.data();
-  uint32_t last = kNoShapedColour, out = 0;
-  for (int32_t i = 0; i < count; ++i, src += 4, dst += 4) {
-    uint32_t px;
-    std::memcpy(&px, src, sizeof px);
-    const uint32_t bgr = px & 0xFFFFFFu;
-    if (bgr != last) {
-      const int32_t v[3] = {m_entry[0][px >> 16 & 0xFF], m_entry[1][px >> 8 & 0xFF], m_entry[2][px & 0xFF]};
-      int64_t r[3];
-      if constexpr ((F & Shaper::kMatrix) != 0) CMM::fixedMatrixStep(shaper.matrix, v, r);
-      else for (int c = 0; c < 3; ++c) r[c] = v[c];
-      const auto at = [&](int c) { return exit[65536 * c + CMM::clamp16(CMM::shaperFromFixed(r[c]))]; };
-      out = uint32_t(at(0)) << 16 | uint32_t(at(1)) << 8 | at(2);
-      last = bgr;
-    }
-    const uint32_t word = out | (px & 0xFF000000u);
-    std::memcpy(dst, &word, sizeof word);
-  }
+  convertBgraRun(src, dst, count, [&](uint32_t r, uint32_t g, uint32_t b) {
+    const int32_t v[3] = {m_entry[0][r], m_entry[1][g], m_entry[2][b]};
+    int64_t m[3];
+    if constexpr ((F & Shaper::kMatrix) != 0) CMM::fixedMatrixStep(shaper.matrix, v, m);
+    else for (int c = 0; c < 3; ++c) m[c] = v[c];
+    const auto at = [&](int c) { return uint32_t(exit[65536 * c + CMM::clamp16(CMM::shaperFromFixed(m[c]))]); };
+    return at(0) << 16 | at(1) << 8 | at(2);
+  });
 }
 
 void cShaper8Processing::Process(const void* input, void* output, int32_t count) {
