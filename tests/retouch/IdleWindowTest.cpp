@@ -124,7 +124,11 @@ TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameAtMostOnceAQuantum) {
 
   // The preview frame's stripes move, so the view does repaint, but on the
   // quanta only and never the image inside the frame.
-  EXPECT_LE(watch.busiestSecond(), kMaxPaintsPerSecond);
+  // Ticks fall on the quanta's grid, so a paint that load delays is followed
+  // by one on the next grid point: a sliding second can then hold one cycle
+  // more than the quanta, never two, and the mean stays within the cap.
+  EXPECT_LE(watch.busiestSecond(), kMaxPaintsPerSecond + 1);
+  EXPECT_LE(int(watch.cycles.size()), kMaxPaintsPerSecond * kWatchMs / kSecondMs);
   const IRect inner(image.left + kBandDepth, image.top + kBandDepth, image.right - kBandDepth,
                     image.bottom - kBandDepth);
   ASSERT_FALSE(inner.isEmpty());
