@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -29,7 +30,8 @@ bool inSecondBundle(const QString& relative) {
   if (relative.contains(QLatin1String("/components/arrow_down-")))
     return false;
   return relative.contains(QLatin1String("/components/")) || relative.contains(QLatin1String("/tools/")) ||
-         relative.contains(QLatin1String("/topbar/")) || relative.contains(QLatin1String("/splitmodes/"));
+         relative.contains(QLatin1String("/topbar/")) || relative.contains(QLatin1String("/red_topbar/")) ||
+         relative.contains(QLatin1String("/splitmodes/"));
 }
 
 QString readTemplate(const QString& name) {
@@ -149,14 +151,6 @@ void writeIcon(const QString& templ, const QString& prefix, int side, const char
   writeFile(prefix + "-normal-hovered.svg", fill(svg, {{"HI", "0.35"}, {"INK", ink}}).toUtf8());
 }
 
-// An icon prefix in the four states the modern roots carry.
-void writeStateIcon(const QString& svg, const QString& prefix, const char* ink, const char* disabledInk) {
-  writeFile(prefix + "-normal.svg", fill(svg, {{"HI", "0"}, {"INK", ink}}).toUtf8());
-  writeFile(prefix + "-normal-hovered.svg", fill(svg, {{"HI", "0.35"}, {"INK", ink}}).toUtf8());
-  writeFile(prefix + "-normal-clicked.svg", fill(svg, {{"HI", "0.6"}, {"INK", ink}}).toUtf8());
-  writeFile(prefix + "-normal-disabled.svg", fill(svg, {{"HI", "0"}, {"INK", disabledInk}}).toUtf8());
-}
-
 // The roll-up arrows, one picture per side the arrow points to; the hovered
 // picture is a shade stronger.
 void writeExpandArrows(const QString& root, const char* ink) {
@@ -167,6 +161,94 @@ void writeExpandArrows(const QString& root, const char* ink) {
     writeFile(prefix + "-normal.svg", fill(arrow, {{"ANGLE", angle}, {"INK", ink}, {"OPACITY", "0.75"}}).toUtf8());
     writeFile(prefix + "-normal-hovered.svg", fill(arrow, {{"ANGLE", angle}, {"INK", ink}, {"OPACITY", "1"}}).toUtf8());
   }
+}
+
+// The state pictures of one prefix. codes names them: n h c d for normal,
+// hovered, clicked and disabled, N H C D for the same in the checked state.
+// The plate behind the glyph grows stronger with hover, press and check.
+void writeStates(const QString& svg, const QString& prefix, const QString& codes, const char* ink,
+                 const char* disabledInk) {
+  struct State {
+    QChar code;
+    const char* suffix;
+    const char* plate;
+    bool disabled;
+  };
+  static const State kStates[] = {
+      {'n', "-normal", "0", false},          {'h', "-normal-hovered", "0.35", false},
+      {'c', "-normal-clicked", "0.6", false}, {'d', "-normal-disabled", "0", true},
+      {'N', "-checked", "0.5", false},       {'H', "-checked-hovered", "0.7", false},
+      {'C', "-checked-clicked", "0.85", false}, {'D', "-checked-disabled", "0.5", true},
+  };
+  for (const State& s : kStates)
+    if (codes.contains(s.code))
+      writeFile(prefix + s.suffix + ".svg",
+                fill(svg, {{"HI", s.plate}, {"INK", s.disabled ? disabledInk : ink}}).toUtf8());
+}
+
+// An icon prefix in the four states the modern roots carry.
+void writeStateIcon(const QString& svg, const QString& prefix, const char* ink, const char* disabledInk) {
+  writeStates(svg, prefix, QStringLiteral("nhcd"), ink, disabledInk);
+}
+
+// One line of a glyph list: the prefix and the glyph's body in the ink.
+struct GlyphLine {
+  QString path;
+  QString states;
+  QString roots;
+  QString body;
+};
+
+// "path|body" lines (glyphs.txt) or "path|states|roots|body" lines
+// (modern_tree.txt); '#' starts a comment.
+std::vector<GlyphLine> readGlyphs(const QString& name, bool withStates) {
+  std::vector<GlyphLine> lines;
+  for (const QString& line : readTemplate(name).split('\n', Qt::SkipEmptyParts)) {
+    if (line.startsWith('#'))
+      continue;
+    const QStringList parts = line.split('|');
+    const int fields = withStates ? 4 : 2;
+    if (parts.size() < fields) {
+      std::fprintf(stderr, "%s: malformed line: %s\n", qPrintable(name), qPrintable(line));
+      std::exit(1);
+    }
+    GlyphLine g;
+    g.path = parts[0];
+    g.states = withStates ? parts[1] : QStringLiteral("nhcd");
+    g.roots = withStates ? parts[2] : QString();
+    g.body = parts.mid(fields - 1).join('|');
+    lines.push_back(g);
+  }
+  return lines;
+}
+
+// Standard icons are drawn larger than the other glyphs.
+int glyphSide(const QString& path) {
+  return path.startsWith(QLatin1String("std/")) ? RS::kStdIconSide : RS::kGlyphSide;
+}
+
+void writeGlyph(const QString& root, const GlyphLine& g, const char* ink, const char* disabledInk) {
+  const int side = glyphSide(g.path);
+  const QString frame = fill(sized(readTemplate("glyph.svg"), side, side), {{"BODY", g.body}});
+  if (g.states == QLatin1String("-"))
+    writeFile(root + g.path, fill(frame, {{"HI", "0"}, {"INK", ink}}).toUtf8());
+  else
+    writeStates(frame, root + g.path, g.states, ink, disabledInk);
+}
+
+// The pictures of the tree list for one root: letter M, G or C.
+void writeTree(const QString& root, QChar letter, const char* ink, const char* disabledInk) {
+  for (const GlyphLine& g : readGlyphs("modern_tree.txt", true))
+    if (g.roots.contains(letter))
+      writeGlyph(root, g, ink, disabledInk);
+}
+
+// A picture with fixed colours: its disabled state is the picture faded.
+QString faded(QString svg) {
+  const int open = svg.indexOf('>', svg.indexOf(QLatin1String("<svg")));
+  svg.insert(open + 1, QLatin1String("<g opacity=\"0.4\">"));
+  svg.insert(svg.lastIndexOf(QLatin1String("</svg>")), QLatin1String("</g>"));
+  return svg;
 }
 
 struct ModernInks {
@@ -182,16 +264,27 @@ const std::map<QString, ModernInks> kModernInks = {
     {"ModernGray", {"#dcdcdc", "#808080", "#b4b4b4", "#ffffff", "#7a7a7a"}},
 };
 
-// The pictures of a modern root beyond its indicators: title-bar buttons,
-// standard icons, dock buttons, the drop-down arrows and the glyphs the
-// product looks up by name.
-void writeModernRoot(const QString& style, const ModernInks& ink, const QStringList& stdIcons) {
+// The whole tree of a modern root beyond its palettes and indicators.
+void writeModernRoot(const QString& style, const ModernInks& ink) {
   const QString root = "Styles/" + style + "/";
   for (const char* name : {"top-icon-closew", "top-icon-maxw", "top-icon-restoresize", "top-icon-minw"})
     writeStateIcon(sized(readTemplate(QString("%1.svg").arg(name)), RS::kTitleIconSide, RS::kTitleIconSide),
                    root + "skin/" + name, ink.glyph, ink.disabled);
-  for (const QString& name : stdIcons)
+  // Message-box icons are never pressed or disabled; the file-dialog and
+  // navigation icons are buttons.
+  for (const char* name : {"MessageBoxInformation", "MessageBoxWarning", "MessageBoxCritical", "MessageBoxQuestion"})
     writeIcon(QString("std_%1.svg").arg(name), root + "std/" + name, RS::kStdIconSide, ink.glyph);
+  for (const char* name : {"to_parent", "new_folder", "view_detail", "view_thumb", "view_list", "arrow_back",
+                           "arrow_forward"}) {
+    const QString svg = fill(sized(readTemplate(QString("std_%1.svg").arg(name)), RS::kStdIconSide,
+                                   RS::kStdIconSide),
+                             {{"INK", ink.glyph}});
+    const QString prefix = root + "std/" + name;
+    writeFile(prefix + "-normal.svg", fill(svg, {{"HI", "0"}}).toUtf8());
+    writeFile(prefix + "-normal-hovered.svg", fill(svg, {{"HI", "0.35"}}).toUtf8());
+    writeFile(prefix + "-normal-clicked.svg", fill(svg, {{"HI", "0.6"}}).toUtf8());
+    writeFile(prefix + "-normal-disabled.svg", faded(fill(svg, {{"HI", "0"}})).toUtf8());
+  }
   for (const char* name : {"close", "expander", "menu_c"})
     writeStateIcon(sized(readTemplate(QString("Docking_%1.svg").arg(name)), RS::kDockingIconSide, RS::kDockingIconSide),
                    root + "Docking/" + name, ink.glyph, ink.disabled);
@@ -200,14 +293,11 @@ void writeModernRoot(const QString& style, const ModernInks& ink, const QStringL
   writeFile(root + "components/arrow_down-normal.svg", fill(arrow, {{"INK", ink.arrowNormal}}).toUtf8());
   writeFile(root + "components/arrow_down-checked.svg", fill(arrow, {{"INK", ink.arrowChecked}}).toUtf8());
   writeFile(root + "components/arrow_down-disabled.svg", fill(arrow, {{"INK", ink.arrowDisabled}}).toUtf8());
-  const QString glyph = sized(readTemplate("glyph.svg"), RS::kGlyphSide, RS::kGlyphSide);
-  for (const QString& line : readTemplate("glyphs.txt").split('\n', Qt::SkipEmptyParts)) {
-    const int bar = line.indexOf('|');
-    if (bar < 0)
-      continue;
-    const QString body = fill(line.mid(bar + 1), {{"INK", ink.glyph}});
-    writeStateIcon(fill(glyph, {{"BODY", body}}), root + line.left(bar), ink.glyph, ink.disabled);
-  }
+  // The shapes panel's pictures.
+  for (const GlyphLine& g : readGlyphs("glyphs.txt", false))
+    if (g.path.startsWith(QLatin1String("DocumentFilters/")))
+      writeGlyph(root, g, ink.glyph, ink.disabled);
+  writeTree(root, style == QLatin1String("ModernGray") ? 'G' : 'M', ink.glyph, ink.disabled);
 }
 
 // A grip picture: four colour entries, 0 transparent; the style replaces
@@ -276,19 +366,22 @@ int main(int argc, char** argv) {
       writeIcon(QString("std_%1.svg").arg(name), QString("Styles/%1/std/%2").arg(style, name), RS::kStdIconSide, ink);
   for (const auto& [style, ink] : glyphInk)
     writeExpandArrows("Styles/" + style + "/", ink);
-  // The shapes panel's and the split-view controls' pictures exist in every
-  // root, the classic ones too.
-  const QString panelGlyph = sized(readTemplate("glyph.svg"), RS::kGlyphSide, RS::kGlyphSide);
-  for (const auto& [style, ink] : glyphInk)
-    for (const QString& line : readTemplate("glyphs.txt").split('\n', Qt::SkipEmptyParts)) {
-      const int bar = line.indexOf('|');
-      if (bar < 0 ||
-          !(line.startsWith(QLatin1String("DocumentFilters/")) || line.startsWith(QLatin1String("splitmodes/"))))
-        continue;
-      const QString body = fill(line.mid(bar + 1), {{"INK", ink}});
-      writeStateIcon(fill(panelGlyph, {{"BODY", body}}), QString("Styles/%1/").arg(style) + line.left(bar), ink,
-                     "#9a9a9a");
-    }
+  // The shapes panel's pictures, the split-view controls' and the navigator's
+  // zoom buttons exist in every root, the classic ones too; the presets
+  // gallery's pictures in the light and the dark classic root, where the
+  // modern styles find them by their fallback.
+  for (const auto& [style, ink] : glyphInk) {
+    const QString root = QString("Styles/%1/").arg(style);
+    const bool gallery = style != QLatin1String("MidStyle");
+    for (const GlyphLine& g : readGlyphs("glyphs.txt", false))
+      if (!g.path.startsWith(QLatin1String("components/gallery/")) || gallery)
+        writeGlyph(root, g, ink, "#9a9a9a");
+    if (gallery)
+      writeGlyph(root, {"components/gallery/empty_gallery.svg", "-", "", "<rect x=\"4\" y=\"6\" width=\"16\" "
+                                                                       "height=\"12\" stroke-dasharray=\"2 2\"/>"},
+                 ink, "#9a9a9a");
+    writeTree(root, 'C', ink, "#9a9a9a");
+  }
   for (const char* name : {"close", "expander", "menu_c"})
     writeIcon(QString("Docking_%1.svg").arg(name), QString("Styles/TavroStyle/Docking/%1").arg(name),
               RS::kDockingIconSide, "#404040");
@@ -334,11 +427,8 @@ int main(int argc, char** argv) {
     writePng(QString("OldStyle/skin/%1.png").arg(p.name),
              renderSvg(sized(readTemplate(QString("%1.svg").arg(p.name)), p.w, p.h), p.w, p.h));
 
-  QStringList stdList;
-  for (const char* name : stdIcons)
-    stdList << name;
   for (const auto& [style, ink] : kModernInks)
-    writeModernRoot(style, ink, stdList);
+    writeModernRoot(style, ink);
   // A dark-root skin the other classic roots lack; the grey style finds it
   // through its dark fallback.
   writeFile("Styles/DarkStyle/skin/panel-grip-normal.svg",

@@ -13,6 +13,8 @@
 #include "retouch/BriselParamsGlue.h"
 #include "retouch/ProductActions.h"
 #include "retouch/ui_BriselUI.h"
+#include "gui/MonitorColor.h"
+#include "gpu/FastViewport.h"
 #include "tests/retouch/ProductWindowFixture.h"
 
 #include <QAbstractSlider>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -55,6 +58,30 @@ int largestDifference(const QImage& a, const QImage& b) {
                         std::abs(qBlue(p) - qBlue(q))});
     }
   return worst;
+}
+
+QImage portraitImage() {
+  return QImage(QString::fromStdString(Tavro::Test::sourcePath("samples/portrait-512.png")))
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture the batch run makes of the portrait with the preset's text.
+QImage batchResult(const Preset& preset) {
+  const QImage portrait = portraitImage();
+  Tavro::DataStorage::PixelPlane batched;
+  Tavro::BatchHost host;
+  host.fetch = [&](Tavro::DataStorage::PixelPlane& plane) {
+    plane = planeFromImage(portrait);
+    return true;
+  };
+  host.put = [&](const Tavro::DataStorage::PixelPlane& plane) {
+    batched = plane;
+    return true;
+  };
+  QString error;
+  const int code = Tavro::runBatch(host, recordOf(preset), Tavro::CalcStages::pipeline(), error);
+  EXPECT_EQ(code, 0) << error.toStdString();
+  return code == 0 ? imageFromPlane(batched).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 class HostParams : public Tavro::Test::ProductWindow {
@@ -127,26 +154,64 @@ TEST_F(HostParams, APresetTheBoxDoesNotListReachesPanelAndResult) {
   for (uint32_t code : {kSSm, kEBr, kECo, kEHu, kESa, kGOp, kVAm, kVMi, kVFe})
     EXPECT_EQ(text.intValue(code, -999), old.intValue(code, -998)) << std::hex << code;
 
-  const QImage portrait = QImage(QString::fromStdString(Tavro::Test::sourcePath("samples/portrait-512.png")))
-                              .convertToFormat(QImage::Format_RGB32);
-  Tavro::DataStorage::PixelPlane batched;
-  Tavro::BatchHost host;
-  host.fetch = [&](Tavro::DataStorage::PixelPlane& plane) {
-    plane = planeFromImage(portrait);
-    return true;
-  };
-  host.put = [&](const Tavro::DataStorage::PixelPlane& plane) {
-    batched = plane;
-    return true;
-  };
-  QString error;
-  ASSERT_EQ(Tavro::runBatch(host, recordOf(old), Tavro::CalcStages::pipeline(), error), 0) << error.toStdString();
-  const QImage batch = imageFromPlane(batched);
+  const QImage portrait = portraitImage();
+  const QImage batch = batchResult(old);
+  ASSERT_FALSE(batch.isNull());
   const QImage applied = imageFromPlane(state->saved);
   ASSERT_EQ(applied.size(), batch.size());
   EXPECT_LE(largestDifference(applied, batch), 1);
   // And it is an old photo, not the portrait.
   EXPECT_GT(largestDifference(applied, portrait), 40);
+}
+
+// What the After view shows at actual pixels is the batch result of the
+// same text, read back from the screen.
+TEST_F(HostParams, TheAfterViewAtActualPixelsShowsTheBatchResult) {
+  const Preset old = builtIn("TAVRO Old Photo");
+  QImage expected = batchResult(old);
+  ASSERT_FALSE(expected.isNull());
+  openWith(recordOf(old));
+  Tavro::DataView::ImageWindow& view = *window->mainView;
+  ASSERT_EQ(view.SplitMode(), 1);
+  view.SetSplitTabbedIndex(0, true);  // tab 0 is After, 1 Before
+  idle();
+  // A monitor profile other than the untagged one converts what is shown.
+  if (const auto toMonitor = Tavro::GUI::monitorProcessing(view.GPUWidget()))
+    for (int y = 0; y < expected.height(); ++y)
+      toMonitor->Process(expected.scanLine(y), expected.scanLine(y), expected.width());
+  view.SetImagePivotZoom(DPoint{256.0, 256.0}, 1.0, false);
+  idle();
+
+  Tavro::GPU::FastViewport* vp = view.TabViewport();
+  ASSERT_NE(vp, nullptr);
+  // The screen, once two reads in a row agree.
+  QImage shot;
+  for (int i = 0; i < 60; ++i) {
+    window->raise();
+    Tavro::Test::settle(60);
+    const QImage now = Tavro::Test::screenshotOf(*window, QStringLiteral("PluginUI-after-100.png"))
+                           .convertToFormat(QImage::Format_RGB32);
+    if (!shot.isNull() && now == shot) break;
+    shot = now;
+  }
+  const QPoint origin = view.GPUWidget()->mapTo(window.get(), QPoint(0, 0)) +
+                       QPoint(vp->ViewportRect().left, vp->ViewportRect().top);
+  const QRect local = vp->LocalRect();
+  int compared = 0, off = 0;
+  for (int y = 0; y < local.height(); ++y)
+    for (int x = 0; x < local.width(); ++x) {
+      const DPoint p = vp->MapViewportToImage(DPoint{x + 0.5, y + 0.5});
+      const int ix = int(std::floor(p.x)), iy = int(std::floor(p.y));
+      if (ix < 0 || iy < 0 || ix >= expected.width() || iy >= expected.height()) continue;
+      ++compared;
+      const QRgb seen = shot.pixel(origin + QPoint(x, y)), want = expected.pixel(ix, iy);
+      const int d = std::max({std::abs(qRed(seen) - qRed(want)), std::abs(qGreen(seen) - qGreen(want)),
+                              std::abs(qBlue(seen) - qBlue(want))});
+      if (d > 1 && off++ < 3)
+        ADD_FAILURE() << "image pixel " << ix << "," << iy << ": shown " << std::hex << seen << ", batch " << want;
+    }
+  EXPECT_GT(compared, 200 * 200);
+  EXPECT_EQ(off, 0) << "of " << compared;
 }
 
 // The last session left a user preset modified in the box; the master's

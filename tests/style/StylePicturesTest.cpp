@@ -5,12 +5,18 @@
 #include "style/StyleIcons.h"
 #include "style/StylePalette.h"
 #include "style/ExtendedRole.h"
+#include "style/StyleResourceSizes.h"
 
 #include "StyleTestSupport.h"
+#include "tests/support/Screenshots.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +107,146 @@ TEST(StylePictures, EveryRequestedPictureExistsUnderBothModernStyles) {
       EXPECT_FALSE(m.contains(QLatin1String("is failed"))) << m.toStdString();
       EXPECT_FALSE(m.contains(QLatin1String("Cannot open file"))) << m.toStdString();
     }
+  }
+}
+
+// The folders of the two modern roots and how many pictures each holds.
+struct TreeRow {
+  const char* folder;
+  int modern;
+  int gray;
+};
+
+const TreeRow kTree[] = {
+    {"", 2, 2},
+    {"skin", 36, 37},
+    {"std", 66, 66},
+    {"components", 188, 179},
+    {"components/ColorWheel", 36, 36},
+    {"components/NewDocument", 30, 30},
+    {"Docking", 12, 12},
+    {"other", 11, 11},
+    {"red_topbar", 9, 9},
+    {"splitmodes", 57, 57},
+    {"texttab", 18, 18},
+    {"tools", 575, 570},
+    {"topbar", 182, 175},
+};
+
+int filesIn(const QString& dir) { return int(QDir(dir).entryList(QDir::Files).size()); }
+
+TEST(StylePictures, EachModernFolderHoldsItsPictures) {
+  for (const TreeRow& row : kTree) {
+    SCOPED_TRACE(row.folder);
+    EXPECT_EQ(filesIn(QStringLiteral(":/Styles/ModernStyle/") + row.folder), row.modern);
+    EXPECT_EQ(filesIn(QStringLiteral(":/Styles/ModernGray/") + row.folder), row.gray);
+  }
+  // The presets gallery's pictures live in the light and the dark classic
+  // roots only; each modern style reaches one of them by its fallback.
+  for (const char* root : {":/Styles/TavroStyle/", ":/Styles/DarkStyle/"})
+    EXPECT_EQ(filesIn(QLatin1String(root) + "components/gallery"), 33) << root;
+  for (const char* root : {":/Styles/MidStyle/", ":/Styles/ModernStyle/", ":/Styles/ModernGray/"})
+    EXPECT_EQ(filesIn(QLatin1String(root) + "components/gallery"), 0) << root;
+  for (const char* root : {":/Styles/ModernStyle", ":/Styles/ModernGray"}) {
+    int total = 0;
+    for (QDirIterator it(QLatin1String(root), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+      ++total;
+    EXPECT_GE(total, 1200) << root;
+    EXPECT_LE(total, 1340) << root;
+  }
+}
+
+// Pictures the widgets and the drawing know by their full name.
+TEST(StylePictures, NamedPicturesExistWithTheirStates) {
+  QStringList names;
+  for (const char* p : {"texttab/bold", "texttab/italic", "texttab/underline"})
+    for (const char* s : {"-normal", "-normal-hovered", "-normal-clicked", "-checked", "-checked-hovered",
+                          "-checked-clicked"})
+      names << QLatin1String(p) + s + ".svg";
+  for (const char* p : {"Docking/close", "Docking/expander", "Docking/menu_c", "skin/top-icon-closew",
+                        "skin/top-icon-maxw", "skin/top-icon-minw", "skin/top-icon-restoresize"})
+    for (const char* s : {"-normal", "-normal-hovered", "-normal-clicked", "-normal-disabled"})
+      names << QLatin1String(p) + s + ".svg";
+  for (const char* s : {"normal", "checked", "partial"})
+    for (const char* state : {"", "-hovered", "-clicked", "-disabled"})
+      names << QStringLiteral("skin/checkbox-%1%2.svg").arg(QLatin1String(s), QLatin1String(state));
+  names << "components/arrow_down-normal.svg" << "components/arrow_down-checked.svg"
+        << "components/arrow_down-disabled.svg" << "other/guides-normal.svg" << "other/snapshot-normal.svg"
+        << "other/star-normal.svg" << "other/star-checked.svg" << "other/empty.svg" << "Standard.palette"
+        << "Extended.palette";
+  for (const char* root : {":/Styles/ModernStyle/", ":/Styles/ModernGray/"})
+    for (const QString& name : names)
+      EXPECT_TRUE(QFile::exists(QLatin1String(root) + name)) << root << name.toStdString();
+}
+
+// The size each picture is drawn at, by where it lives.
+QSize designSize(const QString& relative) {
+  namespace RS = Tavro::Style::ResourceSize;
+  if (relative.startsWith(QLatin1String("std/")))
+    return {RS::kStdIconSide, RS::kStdIconSide};
+  if (relative.startsWith(QLatin1String("Docking/")))
+    return {RS::kDockingIconSide, RS::kDockingIconSide};
+  if (relative.startsWith(QLatin1String("skin/top-icon-")))
+    return {RS::kTitleIconSide, RS::kTitleIconSide};
+  if (relative.startsWith(QLatin1String("skin/checkbox-")) || relative.startsWith(QLatin1String("skin/radiobutton-")))
+    return {RS::kIndicatorSide, RS::kIndicatorSide};
+  if (relative.startsWith(QLatin1String("components/arrow_down-")))
+    return {RS::kDropDownArrowWidth, RS::kDropDownArrowHeight};
+  if (relative.startsWith(QLatin1String("png/expand_to_")))
+    return {RS::kExpandArrowSide, RS::kExpandArrowSide};
+  return {RS::kGlyphSide, RS::kGlyphSide};
+}
+
+// Every picture of both trees loads, at its design size, without a warning,
+// and shows something unless it is the empty picture. The normal pictures
+// go into one sheet per style to be looked at.
+TEST(StylePictures, EveryPictureOfTheTreesLoadsAtItsSize) {
+  const QString dir = Tavro::Test::screenshotDir(QStringLiteral("style-tree"));
+  ASSERT_TRUE(QDir().mkpath(dir));
+  for (const StyleRow& row : kStyles) {
+    SCOPED_TRACE(row.name);
+    AppStyle style(row.make());
+    StyleTest::MessageCatcher log;
+    const QString root = QStringLiteral(":/Styles/%1/").arg(QLatin1String(row.name));
+    QStringList files;
+    for (QDirIterator it(root, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+      files << it.next();
+    files.sort();
+    ASSERT_GT(files.size(), 1000);
+    QList<QImage> sheet;
+    for (const QString& file : files) {
+      const QString relative = file.mid(root.size());
+      QSvgRenderer renderer(file);
+      ASSERT_TRUE(renderer.isValid()) << relative.toStdString();
+      EXPECT_EQ(renderer.defaultSize(), designSize(relative)) << relative.toStdString();
+      QPixmap p;
+      ASSERT_TRUE(loadPixmap(&p, file, QSize())) << relative.toStdString();
+      const QImage image = p.toImage().convertToFormat(QImage::Format_ARGB32);
+      int ink = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          ink += qAlpha(image.pixel(x, y)) > 64 ? 1 : 0;
+      if (!relative.endsWith(QLatin1String("/empty.svg")))
+        EXPECT_GT(ink, 0) << relative.toStdString();
+      if (!relative.contains(QLatin1String("-normal-")) && !relative.contains(QLatin1String("-checked-")))
+        sheet << image;
+    }
+    for (const QString& m : log.messages) {
+      EXPECT_FALSE(m.contains(QLatin1String("is failed"))) << m.toStdString();
+      EXPECT_FALSE(m.contains(QLatin1String("Cannot open file"))) << m.toStdString();
+    }
+    // One cell per picture on the style's own window colour.
+    const int cell = 36, columns = 24;
+    QImage out(columns * cell, int((sheet.size() + columns - 1) / columns) * cell, QImage::Format_ARGB32);
+    out.fill(QApplication::style()->standardPalette().color(QPalette::Window));
+    QPainter painter(&out);
+    for (int i = 0; i < sheet.size(); ++i) {
+      const QImage& image = sheet[i];
+      painter.drawImage((i % columns) * cell + (cell - image.width()) / 2, (i / columns) * cell + (cell - image.height()) / 2,
+                        image);
+    }
+    painter.end();
+    EXPECT_TRUE(out.save(QStringLiteral("%1/%2.png").arg(dir, QLatin1String(row.name))));
   }
 }
 
