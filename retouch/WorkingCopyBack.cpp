@@ -1,9 +1,11 @@
 #include "retouch/WorkingCopyBack.h"
 
+#include "storage/ChannelTraits.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PixelPacking.h"
 #include "storage/PlaneCopy.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +28,30 @@ std::vector<int> idsOf(ChannelSet mask) {
   for (int id = 1; id < 31; ++id)
     if (mask & (1u << id)) ids.push_back(id);
   return ids;
+}
+
+// The samples per unit of an image's channel type; 0 for float images,
+// whose samples hold any working value.
+double sampleScale(int type) {
+  using DataStorage::ChannelTraits;
+  if (type == DataStorage::kTypeU8) return ChannelTraits<DataStorage::kTypeU8>::kFull;
+  if (type == DataStorage::kTypeU16) return ChannelTraits<DataStorage::kTypeU16>::kFull;
+  return 0.0;
+}
+
+// Whether the stages moved a working value far enough for an image of the
+// given sample scale to see it. A grey or RGB image of that depth is its own
+// working plane, where a move under half a sample step rounds back to the
+// sample it started on; a CMYK or Lab pixel whose moves all stay under that
+// keeps its bytes the same way. Bit equality alone would count the float
+// stages' tiny moves, which a separation then turns into new ink values.
+bool moved(const DataChannel& channel, const uint8_t* now, const uint8_t* was, double scale) {
+  const size_t e = channel.elementSize();
+  if (std::memcmp(now, was, e) == 0) return false;
+  if (channel.type() != DataStorage::kTypeF32 || scale == 0.0) return true;
+  const float a = DataStorage::loadElement<float>(now), b = DataStorage::loadElement<float>(was);
+  // NaN fails the test and counts as moved.
+  return !(std::fabs(double(a) - double(b)) * scale < 0.5);
 }
 
 // One tile-sized plane that stands for tile t of a whole plane: pixel (x, y)
@@ -75,6 +101,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
   TileScratch was{PixelPlane(image.pixelFormat(), kTile, kTile, image.profile())};
 
   const std::vector<int> compared = idsOf(working.channelMask(kAllIds));
+  const double scale = sampleScale(image.colorChannelType());
   // The image's channels the way back writes: its colour channels, and the
   // alpha and extras the working plane carries. The others stay as they are.
   const std::vector<int> written = idsOf(image.channelMask(kColourChannels) |
@@ -115,7 +142,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
         for (int y = piece.top; y < piece.bottom; ++y)
           for (int x = piece.left; x < piece.right; ++x) {
             const size_t i = size_t(((y & (kTile - 1)) << 6) + (x & (kTile - 1)));
-            if (!changed[i] && std::memcmp(wp + i * e, rp + i * e, e) != 0) {
+            if (!changed[i] && moved(*w, wp + i * e, rp + i * e, scale)) {
               changed[i] = 1;
               ++count;
             }

@@ -6,10 +6,12 @@
 namespace Tavro::Document::Filters {
 
 // Writes working over rect into image (same size, same place). For a CMYK or
-// Lab image a pixel whose working value is still, bit for bit, the one the
-// way into the working space gave it takes the original's bytes; only the
-// changed pixels are converted back, so a retouch leaves the untouched parts
-// of the image exactly as they were instead of separating them again.
+// Lab image a pixel keeps the original's bytes when its working values are
+// within half a sample step of the image's depth (8-bit or 16-bit; for float
+// images bit for bit) of what the way into the working space gave it, as
+// rounding keeps them in a grey or RGB image of that depth; only the other
+// pixels are converted back, so a retouch leaves the untouched parts of the
+// image exactly as they were instead of separating them again.
 //
 // reference is the working plane as makeInnerRgb made it from original.
 // Without one the way in is repeated tile by tile, which costs a conversion

@@ -201,18 +201,18 @@ struct StageCase {
 };
 
 // The checksums were taken from the batch run with one stage on; pixels the
-// stage leaves alone keep their own bytes, the others come back through the
-// working space.
+// stage leaves alone or moves by less than half a sample step of the image's
+// depth keep their own bytes, the others come back through the working space.
 TEST(NeutralBatch, OneStageOnStillTakesTheWorkingSpace) {
   const StageCase cases[] = {
       {"vignette", HostCMYK, 1, false, Profile::Embedded, "z { n kSSm v 0 } y { n kVAm v -40 }",
-       "32d8394884986e85c0e65bdcbde85bb7"},
+       "1dada1b784e4d639d30dcb4bc1bd0704"},
       {"correction", HostCMYK, 2, true, Profile::None, "z { n kSSm v 0 } y { n kEBr v 20 }",
        "8d08d255aa3c0761651afb76320964d3"},
       {"glow", HostCMYK, 4, true, Profile::Embedded, "z { n kSSm v 0 } y { n kGOp v 30 }",
        "601c168225e31e46962f7b34c104203c"},
       {"smoothing", HostLab, 1, true, Profile::Embedded, "z { n kSSm v 15 }",
-       "e51262d80527df817094ca4f73f72b81"},
+       "3b53997bedb00477e76e77a2ce5fcca4"},
       {"vignette", HostLab, 2, false, Profile::None, "z { n kSSm v 0 } y { n kVAm v 40 }",
        "350fbb8b03a7592f6d6f8271a5a7ac04"},
       {"correction", HostLab, 4, false, Profile::None, "z { n kSSm v 0 } y { n kECo v 20 }",

@@ -136,14 +136,50 @@ const Case kCases[] = {
     {"lab16 without", kLab, -2, false, false, false, true},
 };
 
-// Pixels the "stages" change: a block across a tile corner, a row, single
-// pixels, and one float step so small that only bit equality sees it.
-bool touched(int x, int y) {
-  return (x >= 40 && x < 100 && y >= 30 && y < 80) || y == 100 || (x == 7 && y == 3) || (x == 149 && y == 109) ||
-         (x == 130 && y == 10);
+// Sample steps per unit of an integer image's type.
+double stepsPerUnit(int type) { return type == -1 ? 255.0 : 65535.0; }
+
+// How far the "stages" move a pixel, in sample steps of the image's depth.
+// An image of that depth would round a move under half a step away, so the
+// pixel must keep its bytes; a move over half a step must come back
+// converted. "Large" is 0.3 of the whole range.
+enum class Move { None, Ulp, Under, Over, Large };
+
+// A large block across a tile corner, a row, single pixels, a block moved
+// just under and one just over half a step (the latter across a tile edge),
+// and one pixel moved by one float ulp.
+Move moveAt(int x, int y) {
+  if ((x >= 40 && x < 100 && y >= 30 && y < 80) || y == 100 || (x == 7 && y == 3) || (x == 149 && y == 109))
+    return Move::Large;
+  if (x == 130 && y == 10) return Move::Ulp;
+  if (x < 30 && y >= 85 && y < 100) return Move::Under;
+  if (x >= 110 && x < 140 && y >= 85 && y < 100) return Move::Over;
+  return Move::None;
 }
 
-TEST(WorkingCopyBack, OnlyChangedPixelsAreConvertedBack) {
+float moved(float v, Move m, double steps) {
+  const float sign = v < 0.5f ? 1.0f : -1.0f;
+  switch (m) {
+    case Move::Ulp: return std::nextafter(v, 2.0f);
+    case Move::Under: return v + sign * float(0.45 / steps);
+    case Move::Over: return v + sign * float(0.55 / steps);
+    case Move::Large: return v + sign * 0.3f;
+    case Move::None: break;
+  }
+  return v;
+}
+
+// Moves one float channel of the working plane where moveAt says.
+void moveChannel(PixelPlane& working, ChannelSet id, double steps) {
+  const int w = working.width(), h = working.height();
+  std::vector<float> v(size_t(w) * h);
+  Tavro::DataStorage::tGetData(working, Rect(0, 0, w, h), v.data(), uint32_t(w * 4), PixelFormat(id, -3));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) v[size_t(y) * w + x] = moved(v[size_t(y) * w + x], moveAt(x, y), steps);
+  Tavro::DataStorage::tSetData(working, Rect(0, 0, w, h), v.data(), uint32_t(w * 4), PixelFormat(id, -3));
+}
+
+TEST(WorkingCopyBack, OnlyPixelsMovedByHalfASampleAreConvertedBack) {
 #ifndef BRISEL_HAVE_LCMS2
   GTEST_SKIP() << "Little CMS makes the fixtures";
 #endif
@@ -152,24 +188,19 @@ TEST(WorkingCopyBack, OnlyChangedPixelsAreConvertedBack) {
     SCOPED_TRACE(c.name);
     const PixelPlane source = portraitIn(c.colour, c.type, c.profile, c.alpha);
     const int w = source.width(), h = source.height();
+    const double steps = stepsPerUnit(c.type);
     PixelPlane reference;
     Tavro::CMM::ProfilePtr holder;
     Filters::makeInnerRgb(source, reference, holder);
     ASSERT_EQ(reference.channelType(2), -3);
+    ASSERT_EQ(reference.channelType(13), c.alpha ? -3 : 0);
 
-    // The stages' result: the reference with the touched pixels changed.
+    // The stages' result: the reference with red (and alpha) moved.
     PixelPlane working(reference);
-    std::vector<float> red(size_t(w) * h);
-    Tavro::DataStorage::tGetData(working, Rect(0, 0, w, h), red.data(), uint32_t(w * 4), PixelFormat(0x4u, -3));
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        float& v = red[size_t(y) * w + x];
-        if (x == 130 && y == 10) v = std::nextafter(v, 2.0f);
-        else if (touched(x, y)) v = v < 0.5f ? v + 0.3f : v - 0.3f;
-      }
-    Tavro::DataStorage::tSetData(working, Rect(0, 0, w, h), red.data(), uint32_t(w * 4), PixelFormat(0x4u, -3));
+    moveChannel(working, 0x4u, steps);
+    if (c.alpha) moveChannel(working, kAlphaBit, steps);
 
-    // The oracle of a changed pixel: the whole plane converted back, unless
+    // The oracle of a moved pixel: the whole plane converted back, unless
     // the way in's value converts to the same samples.
     PixelPlane everything(source), unchanged(source);
     Tavro::DataStorage::copy(everything, working, Rect(0, 0, w, h), Tavro::Detail::PointT<int>(0, 0));
@@ -183,20 +214,28 @@ TEST(WorkingCopyBack, OnlyChangedPixelsAreConvertedBack) {
     const std::vector<uint8_t> in = bytesOf(source), out = bytesOf(image), all = bytesOf(everything),
                                same = bytesOf(unchanged);
     const size_t ps = in.size() / (size_t(w) * h);
-    int wrong = 0, separatedAgain = 0, visibleChanges = 0;
+    int wrong = 0, separatedAgain = 0, visibleChanges = 0, overPixels = 0, overChanged = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const size_t at = (size_t(y) * w + x) * ps;
-        const bool changed = touched(x, y);
-        const bool visible = changed && std::memcmp(&all[at], &same[at], ps) != 0;
+        const Move m = moveAt(x, y);
+        const bool counts = m == Move::Over || m == Move::Large;
+        const bool visible = counts && std::memcmp(&all[at], &same[at], ps) != 0;
         const uint8_t* want = visible ? &all[at] : &in[at];
         if (std::memcmp(&out[at], want, ps) != 0 && ++wrong <= 3)
-          ADD_FAILURE() << "pixel " << x << "," << y << (changed ? " (changed)" : " (untouched)");
-        if (!changed && std::memcmp(&all[at], &in[at], ps) != 0) ++separatedAgain;
+          ADD_FAILURE() << "pixel " << x << "," << y << " move " << int(m);
+        if (m == Move::None && std::memcmp(&all[at], &in[at], ps) != 0) ++separatedAgain;
         visibleChanges += visible;
+        if (m == Move::Over) {
+          ++overPixels;
+          overChanged += std::memcmp(&out[at], &in[at], ps) != 0;
+        }
       }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(visibleChanges, 50 * 60);
+    // Half a step and a little more reaches some of the image's own samples
+    // (fewer in 8-bit Lab, whose steps are coarse).
+    EXPECT_GT(overChanged, overPixels / 20);
     // The round trip alone alters untouched pixels: what this keeps them from.
     EXPECT_GT(separatedAgain, w * h / 20);
   }
@@ -222,12 +261,32 @@ double changedFraction(const PixelPlane& a, const PixelPlane& b) {
   return double(changed) / double(n);
 }
 
+// Whether pixel i of two interleaved float RGB buffers differs by half a
+// sample step or more in some channel: a move an image with that many steps
+// per unit would not round away.
+bool reachesASample(const std::vector<float>& a, const std::vector<float>& b, size_t i, double steps) {
+  for (size_t k = i * 3; k < i * 3 + 3; ++k)
+    if (!(std::fabs(double(a[k]) - double(b[k])) * steps < 0.5)) return true;
+  return false;
+}
+
+// The portrait in RGB of the image's depth with the working plane's profile
+// and values: what the stages see of a CMYK or Lab image, as an image that
+// is its own working plane and takes the plain copy back.
+PixelPlane rgbTwin(const PixelPlane& working, int type) {
+  PixelPlane twin(0x1Cu, type, working.width(), working.height(), working.profile());
+  Tavro::DataStorage::copy(twin, working, Rect(0, 0, working.width(), working.height()),
+                           Tavro::Detail::PointT<int>(0, 0));
+  return twin;
+}
+
 // The batch run with the default preset on the whole portrait: a pixel whose
-// working value the stages left alone (outside the skin mask, outside every
-// changed area) comes back byte for byte, and so does one whose change does
-// not reach the image's own samples. The old way back separated every pixel
-// again.
-TEST(WorkingCopyBack, DefaultPresetBatchKeepsUntouchedPixels) {
+// working value the stages left alone or moved by less than half a sample
+// step of the image's depth (outside the skin mask, outside every changed
+// area, or changed too little to reach a sample) comes back byte for byte.
+// So the image changes as many pixels as its twin in RGB of the same depth
+// changes; the old way back separated every pixel again.
+TEST(WorkingCopyBack, DefaultPresetBatchChangesAsMuchAsRgbOfTheSameDepth) {
 #ifndef BRISEL_HAVE_LCMS2
   GTEST_SKIP() << "Little CMS makes the fixtures";
 #endif
@@ -235,7 +294,8 @@ TEST(WorkingCopyBack, DefaultPresetBatchKeepsUntouchedPixels) {
   const Filters::BriselParams params = presetParams("TAVRO Default");
   ASSERT_GT(params.baseBlur, 0);
   const PixelPlane portrait = portraitPlane();
-  const double rgbFraction = changedFraction(portrait, batchRun(portrait, params));
+  RecordProperty("rgb: changed", QString::number(changedFraction(portrait, batchRun(portrait, params)), 'f', 4)
+                                     .toStdString());
   for (const Case& c : kCases) {
     if (c.alpha) continue;
     SCOPED_TRACE(c.name);
@@ -243,6 +303,7 @@ TEST(WorkingCopyBack, DefaultPresetBatchKeepsUntouchedPixels) {
         portraitIn(c.colour, c.type, c.profile, false, Rect(0, 0, portrait.width(), portrait.height()));
     const int w = source.width(), h = source.height();
     const size_t n = size_t(w) * h;
+    const double steps = stepsPerUnit(c.type);
     // The skin mask and the working plane the stages hand back, kept by
     // spies on the masking and the last stage.
     Tavro::CalcStages stages = Tavro::CalcStages::pipeline();
@@ -278,30 +339,33 @@ TEST(WorkingCopyBack, DefaultPresetBatchKeepsUntouchedPixels) {
                                  PixelFormat(0x1Cu, -3));
     const std::vector<uint8_t> in = bytesOf(source), out = bytesOf(image);
     const size_t ps = in.size() / n;
-    size_t untouched = 0, outsideMask = 0, altered = 0, changedInWorking = 0, changed = 0;
+    size_t quiet = 0, outsideMask = 0, altered = 0, changed = 0;
     for (size_t i = 0; i < n; ++i) {
       const bool same = std::memcmp(&in[i * ps], &out[i * ps], ps) == 0;
       changed += !same;
-      if (std::memcmp(&before[i * 3], &after[i * 3], 12) != 0) {
-        ++changedInWorking;
-        continue;
-      }
-      ++untouched;
+      if (reachesASample(after, before, i, steps)) continue;
+      ++quiet;
       outsideMask += mask[i] == 0;
       altered += !same;
     }
     EXPECT_GT(outsideMask, n / 20);
-    EXPECT_EQ(altered, 0u) << "of " << untouched << " untouched pixels";
-    EXPECT_LE(changed, changedInWorking);
-    RecordProperty(std::string(c.name) + ": changed", QString::number(double(changed) / n, 'f', 4).toStdString());
-    RecordProperty(std::string(c.name) + ": changed in the working space",
-                   QString::number(double(changedInWorking) / n, 'f', 4).toStdString());
+    EXPECT_EQ(altered, 0u) << "of " << quiet << " pixels the stages moved by less than half a sample";
+    EXPECT_LE(changed, n - quiet);
+
+    const PixelPlane twin = rgbTwin(reference, c.type);
+    const double twinFraction = changedFraction(twin, batchRun(twin, params));
+    const double fraction = double(changed) / double(n);
+    // No more than the twin: a Lab pixel may keep its bytes where the twin's
+    // sample moves, since both values can convert to the same Lab samples.
+    EXPECT_LE(fraction, twinFraction + 0.02);
+    RecordProperty(std::string(c.name) + ": changed", QString::number(fraction, 'f', 4).toStdString());
+    RecordProperty(std::string(c.name) + ": its RGB twin changed", QString::number(twinFraction, 'f', 4).toStdString());
   }
-  RecordProperty("rgb: changed", QString::number(rgbFraction, 'f', 4).toStdString());
 }
 
 // The interactive result of the whole image keeps the bytes of every pixel
-// whose working value the run left as the start-up made it.
+// whose working value the run left as the start-up made it, or moved by less
+// than half a sample step.
 TEST(WorkingCopyBack, InteractiveResultKeepsUntouchedPixels) {
 #ifndef BRISEL_HAVE_LCMS2
   GTEST_SKIP() << "Little CMS makes the fixtures";
@@ -321,15 +385,18 @@ TEST(WorkingCopyBack, InteractiveResultKeepsUntouchedPixels) {
                                PixelFormat(0x1Cu, -3));
   const std::vector<uint8_t> in = bytesOf(source), out = bytesOf(F.resultImage);
   const size_t ps = in.size() / n;
-  size_t untouched = 0, altered = 0, changed = 0;
+  size_t quiet = 0, untouched = 0, altered = 0, changed = 0;
   for (size_t i = 0; i < n; ++i) {
     const bool same = std::memcmp(&in[i * ps], &out[i * ps], ps) == 0;
     changed += !same;
-    if (std::memcmp(&before[i * 3], &after[i * 3], 12) != 0) continue;
-    ++untouched;
+    if (reachesASample(after, before, i, 255.0)) continue;
+    ++quiet;
+    untouched += std::memcmp(&before[i * 3], &after[i * 3], 12) == 0;
     altered += !same;
   }
   EXPECT_GT(untouched, n / 20);
+  // Moved, but too little for an 8-bit image to see.
+  EXPECT_GT(quiet - untouched, n / 20);
   EXPECT_EQ(altered, 0u);
   EXPECT_GT(changed, n / 10);
 }
