@@ -32,6 +32,31 @@ constexpr int kTileRows = 64;
 
 bool isAlphaId(int id) { return id == kAlphaId || id == kSecondAlphaId; }
 
+// 16-bit Lab's a and b: the host centres them on 0x8000 (256 steps a unit,
+// as its files do), planes on 0x8080 (257 steps a unit, the 8-bit value
+// times 257), which is what the colour transforms and the view read. L is
+// the same in both. Host values above a or b = 127 have no plane value and
+// come back as 127.
+bool isLabAB16(int id, int bytes) { return hostHeader.colorMode == HostLab && bytes == 2 && (id == 10 || id == 11); }
+
+void labABHostToPlane(uint8_t* p, size_t bytes) {
+  for (size_t i = 0; i + 1 < bytes; i += 2) {
+    uint16_t x;
+    std::memcpy(&x, p + i, 2);
+    const uint16_t y = uint16_t((std::min<uint32_t>(x, 65280u) * 257u + 128u) >> 8);
+    std::memcpy(p + i, &y, 2);
+  }
+}
+
+void labABPlaneToHost(uint8_t* p, size_t bytes) {
+  for (size_t i = 0; i + 1 < bytes; i += 2) {
+    uint16_t y;
+    std::memcpy(&y, p + i, 2);
+    const uint16_t x = uint16_t((uint32_t(y) * 256u + 128u) / 257u);
+    std::memcpy(p + i, &x, 2);
+  }
+}
+
 // An empty request stays as it is (and fails later); any other is cut to
 // the image.
 Rect clipToImage(Rect r) {
@@ -186,7 +211,7 @@ private:
 // Receives rect (already clipped) of the channel with the given code from the
 // master into channel, which has the rectangle's size and the host's channel
 // type: each band goes from the pad into the channel's tiles.
-bool receiveBands(DataChannel& channel, uint8_t code, const Rect& rect, int bytes) {
+bool receiveBands(DataChannel& channel, uint8_t code, const Rect& rect, int bytes, bool labAB16) {
   if (!currentBroker) return false;
   const size_t rowBytes = size_t(rect.width()) * size_t(bytes);
   const int strip = hostStripHeight(rect.width(), bytes, rect.height());
@@ -203,13 +228,16 @@ bool receiveBands(DataChannel& channel, uint8_t code, const Rect& rect, int byte
     if (!currentBroker->send_message(TVB::S2M_GetChannel, &request, sizeof request, 0)) return false;
     auto take = [&](const uint8_t* block, uint64_t offset, uint32_t n) {
       ready.finish();
-      if (offset == 0 && n == bandBytes) {
+      if (offset == 0 && n == bandBytes && !labAB16) {
         DataStorage::setData(channel, band, block, int32_t(rowBytes));
         return;
       }
       if (!buffer) buffer.reset(new uint8_t[size_t(strip) * rowBytes]);
       std::memcpy(buffer.get() + offset, block, n);
-      if (offset + n == bandBytes) DataStorage::setData(channel, band, buffer.get(), int32_t(rowBytes));
+      if (offset + n == bandBytes) {
+        if (labAB16) labABHostToPlane(buffer.get(), size_t(bandBytes));
+        DataStorage::setData(channel, band, buffer.get(), int32_t(rowBytes));
+      }
     };
     if (!currentBroker->receive_data_stream(bandBytes, take)) return false;
   }
@@ -245,10 +273,10 @@ bool fetchChannel(DataChannel& target, int id, Rect rect, bool inPlace) {
   }
 
   if (inPlace && target.type() == type && target.width() == rect.width() && target.height() == rect.height()) {
-    if (!receiveBands(target, code, rect, bytes)) return false;
+    if (!receiveBands(target, code, rect, bytes, isLabAB16(id, bytes))) return false;
   } else {
     DataChannel received(rect.width(), rect.height(), type);
-    if (!receiveBands(received, code, rect, bytes)) return false;
+    if (!receiveBands(received, code, rect, bytes, isLabAB16(id, bytes))) return false;
     if (target.type() == type) {
       swap(target, received);
     } else {
@@ -296,6 +324,7 @@ bool putChannel(const DataChannel& source, int id, Rect rect) {
   }
 
   const uint8_t code = channel_ds2tvb(id);
+  const bool labAB16 = isLabAB16(id, bytes);
   const size_t rowBytes = size_t(width) * size_t(bytes);
   const int strip = hostStripHeight(width, bytes, height);
   // A band that fits one block goes from the tiles into the pad; one split
@@ -311,11 +340,13 @@ bool putChannel(const DataChannel& source, int id, Rect rect) {
     auto fill = [&](uint8_t* block, uint64_t offset, uint32_t n) {
       if (offset == 0 && n == bandBytes) {
         DataStorage::getData(*from, band, block, int32_t(rowBytes));
+        if (labAB16) labABPlaneToHost(block, size_t(bandBytes));
         return;
       }
       if (offset == 0) {
         if (!buffer) buffer.reset(new uint8_t[size_t(strip) * rowBytes]);
         DataStorage::getData(*from, band, buffer.get(), int32_t(rowBytes));
+        if (labAB16) labABPlaneToHost(buffer.get(), size_t(bandBytes));
       }
       std::memcpy(block, buffer.get() + offset, n);
     };

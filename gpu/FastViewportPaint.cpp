@@ -255,6 +255,10 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
     if (r == l) r += kMinExtent;
     if (b == t) b += kMinExtent;
     m_imageRect = IRect(RoundHalfAway(l), RoundHalfAway(t), RoundHalfAway(r), RoundHalfAway(b));
+    // An image thinner than a pixel at this zoom (a long strip at fit) still
+    // covers the pixel it starts in, as its texture tiles do.
+    if (m_imageRect.right == m_imageRect.left) ++m_imageRect.right;
+    if (m_imageRect.bottom == m_imageRect.top) ++m_imageRect.bottom;
     if (!m_imageRect.isEmpty()) m_imageRect = m_imageRect.intersected(m_localRect);
   } else {
     m_imageRect = m_localRect;

@@ -328,6 +328,18 @@ void cTextureGrid::UpdateGeometry(const double transform[9]) {
         if (k == 0 || n.corners[1 + 2 * k] < minY) minY = n.corners[2 * k + 1];
         if (k == 0 || n.corners[1 + 2 * k] > maxY) maxY = n.corners[2 * k + 1];
       }
+      // A tile narrower than a pixel on screen would give a quad that covers
+      // no pixel centre and draws nothing: it takes the one pixel it starts in.
+      if (maxX == minX) {
+        n.corners[2] += 1;
+        n.corners[4] += 1;
+        maxX += 1;
+      }
+      if (maxY == minY) {
+        n.corners[5] += 1;
+        n.corners[7] += 1;
+        maxY += 1;
+      }
       n.box[0] = int(std::floor(minX));
       n.box[1] = int(std::floor(minY));
       n.box[2] = int(std::ceil(maxX));

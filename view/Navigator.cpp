@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -359,6 +360,10 @@ void Navigator::RedrawFrame() {
   }
   const DRect own(R.left / scale.x, R.top / scale.y, R.right / scale.x, R.bottom / scale.y);
   DRect F = viewport->MapImageToViewportNonEmpty(own);
+  // A visible part thinner than a pixel here (a long strip) is shown one
+  // pixel wide, so the frame's sides lie beside it rather than over it.
+  F.right = std::max(F.right, F.left + 1);
+  F.bottom = std::max(F.bottom, F.top + 1);
   F.left -= 1;
   F.right += 1;
 

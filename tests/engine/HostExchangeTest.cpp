@@ -426,3 +426,79 @@ TEST(HostExchangeLink, FetchOverAnOldImageLeavesItsCopiesAlone) {
     EXPECT_TRUE(greenUniform);
   }
 }
+
+// 16-bit Lab: the host holds a and b centred on 0x8000 with 256 steps a unit,
+// planes centred on 0x8080 with 257 (what the colour transforms and the view
+// read). Every host value goes over once, as a 256 x 256 image holding each
+// value in a, b and L: the plane holds the same a* and b* to the nearest
+// 1/257, L as it came, and sending the plane back gives the host's value
+// again up to a* = 127, the plane's largest.
+TEST(HostExchangeLink, SixteenBitLabABAreReencodedBothWays) {
+  constexpr int kSide = 256;
+  HostImage source = blankHostImage(HostLab, 2, false, kSide, kSide);
+  for (uint8_t code : source.channels())
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const uint16_t v = uint16_t(y * kSide + x);
+        std::memcpy(source.row(code, y) + 2 * x, &v, 2);
+      }
+  HostImage target = source;
+  target.allocate();
+  PixelPlane plane;
+  bool ok = false;
+  const RunOutcome o = runWithEngine(source, target, batchOrder(), [&] {
+    ok = getFromHost(plane, hostImageRect(), false) && putToHost(plane, hostImageRect());
+  });
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(o.bands.size(), 6u);
+  auto sampleAt = [](const std::vector<uint8_t>& bytes, int i) {
+    uint16_t v;
+    std::memcpy(&v, &bytes[size_t(i) * 2], 2);
+    return int(v);
+  };
+  const Rect all(0, 0, kSide, kSide);
+  const std::vector<uint8_t> L = channelBytes(*plane.channel(9), all);
+  for (int id : {10, 11}) {
+    SCOPED_TRACE(id);
+    const std::vector<uint8_t> inPlane = channelBytes(*plane.channel(id), all);
+    const std::vector<uint8_t> back = hostBytes(target, id == 10 ? Master::HostLabA : Master::HostLabB, all);
+    int wrong = 0;
+    for (int x = 0; x < kSide * kSide && wrong < 5; ++x) {
+      // a* = x / 256 - 128 in the host; the plane's value of that a*,
+      // (a* + 128) x 257, rounded, at most 65535.
+      const int want = int(std::min<long>(std::lround(std::min(x, 65280) * 257.0 / 256.0), 65535));
+      const int wantBack = std::min(x, 65280);
+      if (sampleAt(inPlane, x) != want || sampleAt(back, x) != wantBack) {
+        ++wrong;
+        ADD_FAILURE() << "host " << x << ": plane " << sampleAt(inPlane, x) << " (want " << want << "), back "
+                      << sampleAt(back, x);
+      }
+    }
+  }
+  for (int x = 0; x < kSide * kSide; x += 257) ASSERT_EQ(sampleAt(L, x), x);
+  EXPECT_EQ(hostBytes(target, Master::HostLabL, all), hostBytes(source, Master::HostLabL, all));
+
+  // The worked values: a* 0, +20 and -30 (b*), and the ends.
+  const struct {
+    int host, plane;
+  } rows[] = {{0x8000, 0x8080}, {0x8000 + 20 * 256, (128 + 20) * 257}, {0x8000 - 30 * 256, (128 - 30) * 257},
+              {0, 0}, {65280, 65535}, {65535, 65535}};
+  const std::vector<uint8_t> a = channelBytes(*plane.channel(10), all);
+  for (const auto& r : rows) EXPECT_EQ(sampleAt(a, r.host), r.plane) << r.host;
+}
+
+// Other depths and colour modes go over as they are: 8-bit Lab is the same
+// in host and plane, and an RGB image's 16-bit samples are never touched.
+TEST(HostExchangeLink, OnlySixteenBitLabIsReencoded) {
+  for (const auto& c : {std::pair<int8_t, int>{HostLab, 1}, {HostRGB, 2}, {HostLab, 4}}) {
+    const HostImage source = makeImage(c.first, c.second, false, 40, 30);
+    PixelPlane plane;
+    bool ok = false;
+    runWithEngine(source, [&] { ok = getFromHost(plane, hostImageRect(), false); });
+    ASSERT_TRUE(ok);
+    const int second = c.first == HostLab ? 10 : 3;
+    EXPECT_EQ(channelBytes(*plane.channel(second), Rect(0, 0, 40, 30)),
+              hostBytes(source, c.first == HostLab ? Master::HostLabA : Master::HostGreen, Rect(0, 0, 40, 30)))
+        << int(c.first) << "/" << c.second;
+  }
+}

@@ -12,7 +12,9 @@
 #include "gpu/VirtualImage.h"
 #include "storage/ChannelTraits.h"
 #include "storage/PixelPlane.h"
+#include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,54 @@ TEST_F(FastViewportPixels, SmallImageSitsCentredInABlackFrame) {
     expectPixel(img, p.first, p.second, 0, 0, 0);
   for (auto p : {std::pair{28, 40}, {71, 40}, {50, 23}, {50, 56}, {0, 0}, {99, 79}})
     expectPixel(img, p.first, p.second, 136, 136, 136);
+}
+
+// A long strip at fit is far thinner than a pixel (3 x 20000 in 400 rows is
+// 0.06 pixels wide): it still takes one pixel column (or row) inside its
+// black frame, in its own colour, all along its length, also where its
+// texture tile is thinner than a pixel on screen.
+TEST_F(FastViewportPixels, StripThinnerThanAPixelIsDrawnAtFit) {
+  const struct {
+    const char* name;
+    int iw, ih, vw, vh;
+    bool vertical;
+  } cases[] = {{"strip-3x20000", 3, 20000, 100, 400, true},
+               {"strip-20000x3", 20000, 3, 400, 100, false},
+               // One pyramid level, shown at 0.094: its only tile is 0.19
+               // pixels wide on screen.
+               {"strip-2x64", 2, 64, 100, 6, true}};
+  const QColor colour(200, 40, 40);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    views.clear();
+    open(c.vw, c.vh);
+    FastViewport& vp = addViewport(IRect(0, 0, c.vw, c.vh));
+    auto* base = keep(solidPyramid(c.iw, c.ih, colour));
+    vp.ConnectDataSource(base, {0, 0}, 0);
+    vp.FitImage(false);
+    const QImage img = paint();
+    const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots/display"));
+    QDir().mkpath(dir);
+    img.save(dir + "/" + c.name + "-fit.png");
+    const IRect r = vp.ImageRect();
+    if (c.vertical) {
+      ASSERT_EQ(r.width(), 1);
+      EXPECT_EQ(r.height(), c.vh);
+      for (int y : {0, c.vh / 3, c.vh - 1}) {
+        expectPixel(img, r.left, y, colour.red(), colour.green(), colour.blue());
+        expectPixel(img, r.left - 1, y, 0, 0, 0);
+        expectPixel(img, r.right, y, 0, 0, 0);
+      }
+    } else {
+      ASSERT_EQ(r.height(), 1);
+      EXPECT_EQ(r.width(), c.vw);
+      for (int x : {0, c.vw / 3, c.vw - 1}) {
+        expectPixel(img, x, r.top, colour.red(), colour.green(), colour.blue());
+        expectPixel(img, x, r.top - 1, 0, 0, 0);
+        expectPixel(img, x, r.bottom, 0, 0, 0);
+      }
+    }
+  }
 }
 
 TEST_F(FastViewportPixels, Decorations) {

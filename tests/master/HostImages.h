@@ -5,7 +5,9 @@
 #include "master/HostImage.h"
 #include "master/HostSession.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace Tavro::Test {
 
@@ -29,6 +31,24 @@ inline void fillHostSamples(Master::HostImage& img, F&& byteAt) {
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x)
         for (int b = 0; b < bytes; ++b) img.row(code, y)[x * bytes + b] = byteAt(code, x, y, b);
+}
+
+// The largest 16-bit Lab a or b a host sample can carry through the engine:
+// a* = +127 (0xFF00 centred on 0x8000), the top of the engine's own
+// encoding. Images that must come back byte for byte keep within it.
+constexpr uint16_t kLargestLabAB16 = 65280;
+
+inline void keepLabABWithinTheEngine(Master::HostImage& img) {
+  if (img.colorMode != Tavro::HostLab || img.bytesPerChannel != 2) return;
+  for (uint8_t code : {uint8_t(Master::HostLabA), uint8_t(Master::HostLabB)})
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        uint8_t* p = img.row(code, y) + 2 * x;
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        v = std::min(v, kLargestLabAB16);
+        std::memcpy(p, &v, 2);
+      }
 }
 
 inline Master::RunOrder batchOrder() {

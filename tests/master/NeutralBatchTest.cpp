@@ -94,6 +94,7 @@ HostImage hashedImage(int8_t mode, int bytes, bool alpha, int width, int height)
         }
       }
     }
+  keepLabABWithinTheEngine(img);
   return img;
 }
 
@@ -214,7 +215,7 @@ TEST(NeutralBatch, OneStageOnStillTakesTheWorkingSpace) {
       {"smoothing", HostLab, 1, true, Profile::Embedded, "z { n kSSm v 15 }",
        "3b53997bedb00477e76e77a2ce5fcca4"},
       {"vignette", HostLab, 2, false, Profile::None, "z { n kSSm v 0 } y { n kVAm v 40 }",
-       "350fbb8b03a7592f6d6f8271a5a7ac04"},
+       "3fa72424bb0763e3a14a29015f42bb9f"},
       {"correction", HostLab, 4, false, Profile::None, "z { n kSSm v 0 } y { n kECo v 20 }",
        "14a0d53dc32d3846078ed8453f3b0cdb"},
   };

@@ -54,6 +54,7 @@ HostImage randomImage(int8_t mode, int bytes, bool alpha, int width, int height,
         }
       }
     }
+  keepLabABWithinTheEngine(img);
   return img;
 }
 
@@ -245,9 +246,16 @@ TiffSampleRule sampleRule(const TiffSpec& spec) {
   const bool associated = alpha >= 0 && spec.extras[size_t(alpha - colours)] == EXTRASAMPLE_ASSOCALPHA;
   const int bits = spec.bits;
   const bool signedAB = spec.photometric == PHOTOMETRIC_CIELAB;
+  const bool labAB16 = bits == 16 && (spec.photometric == PHOTOMETRIC_CIELAB || spec.photometric == PHOTOMETRIC_ICCLAB);
   return [=](int x, int y, int s) -> uint32_t {
     if (s == alpha && bits != 32) return alphaAt(x, y, bits);
-    const uint32_t v = straightAt(x, y, s, bits);
+    uint32_t v = straightAt(x, y, s, bits);
+    if (labAB16 && (s == 1 || s == 2)) {
+      // Within a* = +127, what the engine's 16-bit Lab holds (the signed
+      // CIE form is the host's with the top bit flipped).
+      const uint32_t flip = signedAB ? 0x8000u : 0u;
+      v = std::min<uint32_t>(v ^ flip, kLargestLabAB16) ^ flip;
+    }
     if (!associated || s >= colours) return v;
     const int64_t full = bits == 8 ? 255 : 65535;
     const bool isSigned = signedAB && (s == 1 || s == 2);

@@ -147,6 +147,25 @@ TEST(Navigator, FrameFollowsTheViewAtScaleTwo) {
   EXPECT_DOUBLE_EQ(area->x1, F.right - F.left + 2);
 }
 
+// A long strip is far thinner than a pixel in the navigator (3 x 4000 in
+// 260 rows is 0.2 wide): the frame around it still leaves its pixel column
+// free between its sides.
+TEST(Navigator, FrameAroundAStripLeavesItsColumnFree) {
+  NavigatorWindow shown(1, 3, 4000);
+  QApplication::processEvents();
+  ASSERT_TRUE(shown.Visible(shown.nav.frameLayer));
+  const DRect R = shown.window.VisibleImageRect(true);
+  const DRect F = shown.nav.Viewport()->MapImageToViewportNonEmpty(
+      DRect(R.left / shown.nav.scale.x, R.top / shown.nav.scale.y, R.right / shown.nav.scale.x,
+            R.bottom / shown.nav.scale.y));
+  ASSERT_LT(F.right - F.left, 1.0);
+  auto* area = dynamic_cast<GPU::cShapeArea*>(shown.nav.frameLayer.FindShape(Navigator::kFrameArea));
+  ASSERT_NE(area, nullptr);
+  // Sides at F.left - 1 and F.left + 1: one pixel inside.
+  EXPECT_DOUBLE_EQ(shown.nav.frameLayer.transform.m[6], F.left - 1);
+  EXPECT_DOUBLE_EQ(area->x1, 3.0);
+}
+
 TEST(Navigator, ShadeOnlyForAMiddlingAlpha) {
   NavigatorWindow shown;
   for (int alpha : {90, 5, 250, 10, 240}) {
