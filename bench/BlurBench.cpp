@@ -5,7 +5,9 @@
 // channel, then the same again along the other axis. At sigma 2, 10 and 50:
 // the time per megapixel should not grow with sigma. Beside it a memcpy of
 // the channel's samples and a plain separable Gaussian convolution (sigma 2,
-// 13 taps) over the same samples in plain memory.
+// 13 taps) over the same samples in plain memory. When built with OpenCV,
+// its GaussianBlur of the same samples (one thread, edge sample continued)
+// at the same sigmas: the peer the extended box is measured against.
 
 #include "processing/blur/BlurBuffers.h"
 #include "processing/blur/ExtBox.h"
@@ -15,6 +17,11 @@
 #include "storage/DataChannel.h"
 
 #include <benchmark/benchmark.h>
+
+#ifdef BRISEL_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -109,6 +116,22 @@ void BM_PlainGaussian(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
 }
+
+#ifdef BRISEL_HAVE_OPENCV
+void BM_OpenCvGaussian(benchmark::State& state) {
+  cv::setNumThreads(1);
+  const cv::Mat in(kHeight, kWidth, CV_32F, const_cast<float*>(samples().data()));
+  cv::Mat out(kHeight, kWidth, CV_32F);
+  const double sigma = double(state.range(0));
+  for (auto _ : state) {
+    cv::GaussianBlur(in, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+    benchmark::DoNotOptimize(out.data);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
+}
+BENCHMARK(BM_OpenCvGaussian)->Name("openCvGaussianBlur/24MP/sigma")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+#endif
 
 BENCHMARK(BM_Memcpy)->Name("memcpy/24MP")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtBoxBlur)->Name("extBoxBlur/24MP/sigma")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,9 @@
 // element off, which splits every tile into pieces whose widths mostly fail
 // the gate (the element loops). Counter Mpix/s: destination elements per
 // second. Argument: the opacity in percent (50: general compositing; 100:
-// full-opacity compositing).
+// full-opacity compositing). When built with pixman, its OVER of an
+// 8192 x 8192 premultiplied a8r8g8b8 image (random alphas) runs beside, with
+// the same counter: the ratio the kernels are measured by.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,10 @@
 #include "processing/blend/NormalBlend.h"
 #include "storage/DataChannel.h"
 #include "storage/PlaneDrivers.h"
+
+#ifdef BRISEL_HAVE_PIXMAN
+#include <pixman.h>
+#endif
 
 namespace {
 
@@ -73,8 +79,33 @@ void blend(benchmark::State& state, int offset) {
 void BM_NormalBlend8k(benchmark::State& state) { blend(state, 0); }
 void BM_NormalBlend8kSplit(benchmark::State& state) { blend(state, 1); }
 
+#ifdef BRISEL_HAVE_PIXMAN
+void BM_PixmanOver8k(benchmark::State& state) {
+  std::vector<std::uint32_t> src(std::size_t(kSize) * kSize), dst(src.size());
+  std::mt19937 rng(3);
+  for (std::uint32_t& p : src) {
+    const std::uint32_t a = rng() & 0xFF;
+    const std::uint32_t r = (rng() & 0xFF) * a / 255, g = (rng() & 0xFF) * a / 255, b = (rng() & 0xFF) * a / 255;
+    p = a << 24 | r << 16 | g << 8 | b;  // premultiplied
+  }
+  for (std::uint32_t& p : dst) p = rng();
+  pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, src.data(), kSize * 4);
+  pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, dst.data(), kSize * 4);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kSize, kSize);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  rate(state);
+}
+#endif
+
 }  // namespace
 
 BENCHMARK(BM_Memcpy8k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalBlend8k)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalBlend8kSplit)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+#ifdef BRISEL_HAVE_PIXMAN
+BENCHMARK(BM_PixmanOver8k)->Unit(benchmark::kMillisecond);
+#endif

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev lld
   icc-profiles-free colord-data libgs-common
   libpixman-1-dev libxtst-dev
+  libopencv-dev
   fonts-dejavu-core fonts-wqy-microhei
   qttranslations5-l10n
   opencl-headers

@@ -33,6 +33,21 @@ bool familiesPresent(const BlendFamilyTable& t, const SeparableMode& m) {
   return t.five(m.main) && t.five(m.onCmyk) && (!m.plusAb || t.five(Family::PlusAb));
 }
 
+// Side of the square blocks the Normal combine works through: eight channel
+// blocks of 8-bit samples (four colours and alpha of both planes) stay
+// within a core's second-level cache.
+constexpr int kBlockSide = 256;
+
+// Blocks may run one after the other only where no block reads what another
+// writes: the layer's colours and alpha are not the destination's own.
+bool blockwiseSafe(const PixelPlane& dst, const ChannelSet& channels, const PixelPlane& source,
+                   const DataChannel* sourceAlpha) {
+  if (sourceAlpha == dst.channel(Combiner::kAlpha)) return false;
+  for (int c = Combiner::kFirstColourId; c <= Combiner::kLastColourId; ++c)
+    if ((channels >> c & 1u) && source.hasChannel(c) && source.channel(c) == dst.channel(c)) return false;
+  return true;
+}
+
 void combineSeparable(const SeparableMode& m, PixelPlane& dst, const Tavro::Detail::Region& region,
                       const ChannelSet& channels, const PixelPlane& backdrop, const DataChannel* backdropAlpha,
                       const PixelPlane& source, const DataChannel* sourceAlpha,
@@ -59,19 +74,35 @@ void combineSeparable(const SeparableMode& m, PixelPlane& dst, const Tavro::Deta
     if (chroma) chroma->setOpacity(opacity);
   }
 
-  for (int c = Combiner::kFirstColourId; c <= Combiner::kLastColourId; ++c) {
-    if (!(channels >> c & 1u) || !backdrop.hasChannel(c) || !source.hasChannel(c)) continue;
-    const bool labChroma = c == Combiner::kLabA || c == Combiner::kLabB;
-    BaseDataProcessing* op = mode.plusAb && labChroma ? chroma.get() : main.get();
-    // A factory that refused its types leaves the channel as it was.
-    if (!op) continue;
-    ProcessTarget target{*dst.writableChannel(c), region};
-    applyToPlanes4(*op, target, ProcessSource{*backdrop.channel(c), {0, 0}}, ProcessSource{*backdropAlpha, {0, 0}},
-                   ProcessSource{*source.channel(c), *sourceOffset}, ProcessSource{*sourceAlpha, *sourceAlphaOffset});
+  auto combine = [&](const Tavro::Detail::Region& part) {
+    for (int c = Combiner::kFirstColourId; c <= Combiner::kLastColourId; ++c) {
+      if (!(channels >> c & 1u) || !backdrop.hasChannel(c) || !source.hasChannel(c)) continue;
+      const bool labChroma = c == Combiner::kLabA || c == Combiner::kLabB;
+      BaseDataProcessing* op = mode.plusAb && labChroma ? chroma.get() : main.get();
+      // A factory that refused its types leaves the channel as it was.
+      if (!op) continue;
+      ProcessTarget target{*dst.writableChannel(c), part};
+      applyToPlanes4(*op, target, ProcessSource{*backdrop.channel(c), {0, 0}}, ProcessSource{*backdropAlpha, {0, 0}},
+                     ProcessSource{*source.channel(c), *sourceOffset},
+                     ProcessSource{*sourceAlpha, *sourceAlphaOffset});
+    }
+    CombineAlpha(dst, part, channels, backdropAlpha, sourceAlpha, *sourceAlphaOffset, opacity);
+  };
+  Tavro::Detail::Region whole = region;
+  if (mode.main == Family::Normal && !whole.isEmpty() && blockwiseSafe(dst, channels, source, sourceAlpha)) {
+    // Block by block, every channel of a block while its tiles are still in
+    // cache; blocks are whole tiles, so each tile meets the blend in the same
+    // pieces as in one pass over the region.
+    const Tavro::Detail::RectT<int> b = whole.bounds();
+    for (int y = b.top & -kBlockSide; y < b.bottom; y += kBlockSide)
+      for (int x = b.left & -kBlockSide; x < b.right; x += kBlockSide) {
+        Tavro::Detail::Region part = region;
+        part.intersect(Tavro::Detail::RectT<int>(x, y, x + kBlockSide, y + kBlockSide));
+        if (!part.isEmpty()) combine(part);
+      }
+    return;
   }
-  main.reset();
-  chroma.reset();
-  CombineAlpha(dst, region, channels, backdropAlpha, sourceAlpha, *sourceAlphaOffset, opacity);
+  combine(region);
 }
 
 }  // namespace

@@ -74,6 +74,104 @@ void extBoxPassAlt(const float* source, float* destination, float* accumulator,
     }
 }
 
+namespace {
+
+// The two running-sum steps of the plain form on kV groups of four columns
+// side by side: kV independent sums in flight hide the latency of each.
+// Every column sees exactly the plain form's operations, in its order.
+template <int kV>
+struct Columns {
+    __m128 acc[kV];
+
+    void load(const float* p)
+    {
+        for (int v = 0; v < kV; ++v)
+            acc[v] = _mm_loadu_ps(p + 4 * v);
+    }
+    void store(float* p) const
+    {
+        for (int v = 0; v < kV; ++v)
+            _mm_storeu_ps(p + 4 * v, acc[v]);
+    }
+    // hi, lo: the rows i + r and i - r - 1; hiIn, loIn: i + r - 1 and i - r.
+    void step(const float* hi, const float* lo, const float* hiIn, const float* loIn, __m128 e, __m128 a)
+    {
+        for (int v = 0; v < kV; ++v) {
+            const __m128 t = _mm_add_ps(
+                acc[v], _mm_mul_ps(e, _mm_sub_ps(_mm_loadu_ps(hi + 4 * v), _mm_loadu_ps(lo + 4 * v))));
+            acc[v] = _mm_add_ps(
+                t, _mm_mul_ps(a, _mm_sub_ps(_mm_loadu_ps(hiIn + 4 * v), _mm_loadu_ps(loIn + 4 * v))));
+        }
+    }
+};
+
+// Positions [from, to) of kV * 4 columns from x. Inside the signal (all four
+// rows in 0..length - 1) the rows move by one stride per position; only
+// positions near the ends clamp.
+template <int kV, bool kClamp>
+inline void runRows(Columns<kV>& s, const float* x, int from, int to, int r, int length, int stride, __m128 e,
+                    __m128 a, float* out, int outStride)
+{
+    for (int i = from; i < to; ++i) {
+        if constexpr (kClamp)
+            s.step(x + clampTo(i + r, length) * stride, x + clampTo(i - r - 1, length) * stride,
+                   x + clampTo(i + r - 1, length) * stride, x + clampTo(i - r, length) * stride, e, a);
+        else
+            s.step(x + (i + r) * stride, x + (i - r - 1) * stride, x + (i + r - 1) * stride,
+                   x + (i - r) * stride, e, a);
+        s.store(out + i * outStride);
+    }
+}
+
+template <int kV>
+void passColumns(const float* x, float* destination, float* accumulator, int r, __m128 e, __m128 a, int start,
+                 int end, int length, int sourceStride, int destinationStride, bool transposed, int c)
+{
+    Columns<kV> s;
+    s.load(accumulator + c);
+    if (!transposed) {
+        // Unclamped from the first position whose window starts at row 0
+        // to the last whose window ends at the last row.
+        const int lo = std::min(std::max(start, r + 1), end);
+        const int hi = std::max(std::min(end, length - r), lo);
+        float* out = destination + c;
+        runRows<kV, true>(s, x, start, lo, r, length, sourceStride, e, a, out, destinationStride);
+        runRows<kV, false>(s, x, lo, hi, r, length, sourceStride, e, a, out, destinationStride);
+        runRows<kV, true>(s, x, hi, end, r, length, sourceStride, e, a, out, destinationStride);
+    } else {
+        // Four positions of 4 kV columns, written as kV transposed 4 x 4
+        // blocks; a short last group runs on past the end on clamped
+        // samples.
+        for (int i = start; i < end; i += 4) {
+            __m128 p[4][kV];
+            const bool inside = i - r - 1 >= 0 && i + 3 + r <= length - 1;
+            for (int q = 0; q < 4; ++q) {
+                const int j = i + q;
+                if (inside)
+                    s.step(x + (j + r) * sourceStride, x + (j - r - 1) * sourceStride,
+                           x + (j + r - 1) * sourceStride, x + (j - r) * sourceStride, e, a);
+                else
+                    s.step(x + clampTo(j + r, length) * sourceStride, x + clampTo(j - r - 1, length) * sourceStride,
+                           x + clampTo(j + r - 1, length) * sourceStride, x + clampTo(j - r, length) * sourceStride,
+                           e, a);
+                for (int v = 0; v < kV; ++v)
+                    p[q][v] = s.acc[v];
+            }
+            for (int v = 0; v < kV; ++v) {
+                _MM_TRANSPOSE4_PS(p[0][v], p[1][v], p[2][v], p[3][v]);
+                float* o = destination + (c + 4 * v) * destinationStride + i;
+                _mm_storeu_ps(o, p[0][v]);
+                _mm_storeu_ps(o + destinationStride, p[1][v]);
+                _mm_storeu_ps(o + 2 * destinationStride, p[2][v]);
+                _mm_storeu_ps(o + 3 * destinationStride, p[3][v]);
+            }
+        }
+    }
+    s.store(accumulator + c);
+}
+
+} // namespace
+
 void extBoxPass(const float* source, float* destination, float* accumulator,
                 const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
                 int destinationStride, bool transposed)
@@ -83,41 +181,14 @@ void extBoxPass(const float* source, float* destination, float* accumulator,
     const __m128 a = _mm_set1_ps(axis.innerExtra);
     const int start = kBand * band;
     const int end = bandEnd(band, length);
-    // The same two steps as the plain form, four columns per register.
-    auto step = [&](const float* x, int i, __m128 acc) {
-        const __m128 t =
-            _mm_add_ps(acc, _mm_mul_ps(e, _mm_sub_ps(_mm_loadu_ps(x + clampTo(i + r, length) * sourceStride),
-                                                     _mm_loadu_ps(x + clampTo(i - r - 1, length) * sourceStride))));
-        return _mm_add_ps(
-            t, _mm_mul_ps(a, _mm_sub_ps(_mm_loadu_ps(x + clampTo(i + r - 1, length) * sourceStride),
-                                        _mm_loadu_ps(x + clampTo(i - r, length) * sourceStride))));
-    };
-    for (int c = 0; c < count; c += 4) {
-        const float* x = source + c;
-        __m128 acc = _mm_loadu_ps(accumulator + c);
-        if (!transposed) {
-            for (int i = start; i < end; ++i) {
-                acc = step(x, i, acc);
-                _mm_storeu_ps(destination + i * destinationStride + c, acc);
-            }
-        } else {
-            // Four positions of four columns, written as a transposed 4 x 4
-            // block; a short last group runs on past the end on clamped
-            // samples.
-            for (int i = start; i < end; i += 4) {
-                __m128 p0 = acc = step(x, i, acc);
-                __m128 p1 = acc = step(x, i + 1, acc);
-                __m128 p2 = acc = step(x, i + 2, acc);
-                __m128 p3 = acc = step(x, i + 3, acc);
-                _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-                _mm_storeu_ps(destination + (c + 0) * destinationStride + i, p0);
-                _mm_storeu_ps(destination + (c + 1) * destinationStride + i, p1);
-                _mm_storeu_ps(destination + (c + 2) * destinationStride + i, p2);
-                _mm_storeu_ps(destination + (c + 3) * destinationStride + i, p3);
-            }
-        }
-        _mm_storeu_ps(accumulator + c, acc);
-    }
+    int c = 0;
+    // Sixteen columns at a time, then the last groups of four.
+    for (; c + 16 <= count; c += 16)
+        passColumns<4>(source + c, destination, accumulator, r, e, a, start, end, length, sourceStride,
+                       destinationStride, transposed, c);
+    for (; c < count; c += 4)
+        passColumns<1>(source + c, destination, accumulator, r, e, a, start, end, length, sourceStride,
+                       destinationStride, transposed, c);
 }
 
 void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length,

@@ -4,8 +4,11 @@
 // differ only in where the source weight k of a sample comes from. Included
 // only by the translation units that instantiate the members.
 
+#include <cmath>
+
 #include "processing/kernels/KernelFrame.h"
 #include "processing/kernels/Kernels.h"
+#include "processing/kernels/WideLanes.h"
 
 namespace Tavro::DataStorage::Simd {
 namespace Detail {
@@ -90,7 +93,7 @@ void blendMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1, 
 
 }  // namespace Reference
 
-// ---- Entries and row kernels (SSE2) ----------------------------------------
+// ---- Entries and row kernels (SSE2, and AVX2 where the processor has it) ---
 
 namespace Detail {
 
@@ -100,11 +103,61 @@ using Lanes::Step;
 // Where the source weight of a step comes from.
 enum class Weight { Mask, MaskTimesOpacity, Uniform };
 
+// All-8-bit groups whose alphas leave nothing to compute: the frame's result
+// is then one of the two colours, sample for sample (the tests run every
+// byte combination of each case through the frame):
+// - a2 all 0: k is 0 (or -0, from a finite opacity), ar is the backdrop
+//   alpha and the quotient gives x1 back, also where ar is 0;
+// - full opacity, a2 all 255: k is exactly 1, co is x2 and ar rounds to
+//   within a step of 1, so x2 comes back;
+// - full opacity, a1 all 0: ar is k, co is x2 k, so x2 where a2 is not 0
+//   and x1 (ar 0) where it is.
+template <int D, int B, int S, int M, Weight kK>
+constexpr bool kCopyRuns = D == -1 && B == -1 && S == -1 && M == -1 && kK != Weight::Uniform;
+
+// Stores the group's result and answers true when it is such a run. zeroK:
+// a2 of 0 gives k of zero (mode 0 needs a finite opacity for that).
+template <Access kStore>
+inline bool copyRun8(std::int64_t i, std::uint8_t* dst, const std::uint8_t* x1, const std::uint8_t* a1,
+                     const std::uint8_t* x2, const std::uint8_t* a2, bool zeroK, bool fullOpacity) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a2 + i));
+  const __m128i mZero = _mm_cmpeq_epi8(m, zero);
+  const int zeros = _mm_movemask_epi8(mZero);
+  if (zeros == 0xFFFF && zeroK) {
+    Lanes::storeI(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x1 + i)), kStore);
+    return true;
+  }
+  if (!fullOpacity) return false;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_set1_epi8(-1))) == 0xFFFF) {
+    Lanes::storeI(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x2 + i)), kStore);
+    return true;
+  }
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a1 + i));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero)) == 0xFFFF) {
+    const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x1 + i));
+    const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x2 + i));
+    Lanes::storeI(dst + i, _mm_or_si128(_mm_and_si128(mZero, c1), _mm_andnot_si128(mZero, c2)), kStore);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace Detail
+}  // namespace Tavro::DataStorage::Simd
+
+#include "processing/kernels/CompositeWide.h"
+
+namespace Tavro::DataStorage::Simd {
+namespace Detail {
+
 // One step of the frame. kK is how k is formed; kv holds the opacity
 // (MaskTimesOpacity) or k itself (Uniform) in every lane.
 template <int D, int B, int S, int M, Weight kK, class L, class St>
 inline void compositeStep(std::int64_t i, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                          const Sample<S>* x2, const Sample<M>* a2, __m128 kv, L, St) {
+                          const Sample<S>* x2, const Sample<M>* a2, __m128 kv, bool zeroK, L, St) {
+  if constexpr (kCopyRuns<D, B, S, M, kK>)
+    if (copyRun8<St::value>(i, dst, x1, a1, x2, a2, zeroK, kK == Weight::Mask)) return;
   const __m128 zero = _mm_setzero_ps();
   const __m128 one = _mm_set1_ps(1.0f);
   const __m128 full = _mm_set1_ps(ChannelTraits<D>::kFullF);
@@ -190,6 +243,13 @@ inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sam
                           float value) {
   const bool aligned =
       aligned16(dst) && aligned16(x1) && aligned16(a1) && aligned16(x2) && aligned16(a2);
+  // A zero mask times the opacity is a zero weight unless the opacity is
+  // infinite or NaN.
+  const bool zeroK = kK == Weight::Mask || std::isfinite(value);
+  if (wideLanes()) {
+    Wide::compositeRows<D, B, S, M, kK>(extent, step, dst, x1, a1, x2, a2, value, zeroK, aligned);
+    return;
+  }
   const __m128 kv = _mm_set1_ps(value);
   constexpr Access kStore = D == -1 ? Access::Aligned : Access::Stream;
   if constexpr (kK == Weight::Uniform) {
@@ -198,7 +258,7 @@ inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sam
         extent, step, aligned,
         [kv](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1,
              const Sample<B>* pa1, const Sample<S>* px2) {
-          compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, nullptr, kv, l, s);
+          compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, nullptr, kv, false, l, s);
         },
         [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
                 const Sample<S>* px2) {
@@ -208,9 +268,9 @@ inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sam
   } else {
     simdRows<kStore>(
         extent, step, aligned,
-        [kv](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1,
-             const Sample<B>* pa1, const Sample<S>* px2, const Sample<M>* pa2) {
-          compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, pa2, kv, l, s);
+        [kv, zeroK](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1,
+                    const Sample<B>* pa1, const Sample<S>* px2, const Sample<M>* pa2) {
+          compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, pa2, kv, zeroK, l, s);
         },
         [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
                 const Sample<S>* px2, const Sample<M>* pa2) {

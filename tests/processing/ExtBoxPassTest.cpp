@@ -125,6 +125,52 @@ TEST(ExtBoxPass, VectorAndPlainFormsAgreeBitForBit)
     }
 }
 
+// The vector form clamps only where a window reaches past an end: signals
+// shorter than the window, windows that reach both ends at once, and band
+// edges that fall inside and outside the unclamped stretch, for the widths
+// it takes sixteen and four columns at a time.
+TEST(ExtBoxPass, ClampedStretchesAgreeWithThePlainForm)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> value(-1.0f, 2.0f);
+    struct Case {
+        float sigma;
+        int length, count;
+    };
+    const Case cases[] = {{10.0f, 12, 64}, {10.0f, 21, 16}, {10.0f, 22, 20}, {2.0f, 5, 48},
+                          {2.0f, 1, 16},   {50.0f, 90, 36}, {10.0f, 130, 32}, {2.0f, 64, 8}};
+    for (const Case& c : cases) {
+        for (bool transposed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << ", length " << c.length
+                                            << ", count " << c.count << ", transposed "
+                                            << transposed);
+            const sExtBoxAxis axis = paramsFor(c.sigma);
+            sBlurBuffers source(c.length), vec(c.length), plain(c.length);
+            for (int i = 0; i < c.length * 64; ++i)
+                source.first[i] = value(rng);
+            const int stride = transposed ? vec.rowStride() : 64;
+            float accV[64], accP[64];
+            Detail::extBoxStartSum(source.first, accV, axis, c.length, 64, 64);
+            std::memcpy(accP, accV, sizeof accV);
+            for (int b = 0; b < bands(c.length); ++b) {
+                Detail::extBoxPass(source.first, vec.first, accV, axis, b, c.length, c.count, 64,
+                                   stride, transposed);
+                Detail::extBoxPassAlt(source.first, plain.first, accP, axis, b, c.length, c.count,
+                                      64, stride, transposed);
+            }
+            for (int col = 0; col < c.count; ++col) {
+                // A transposed last group runs on past the end, and so does its sum.
+                if (!transposed || c.length % 4 == 0)
+                    ASSERT_EQ(accV[col], accP[col]) << "accumulator of column " << col;
+                for (int i = 0; i < c.length; ++i) {
+                    const int at = transposed ? col * stride + i : i * 64 + col;
+                    ASSERT_EQ(vec.first[at], plain.first[at]) << "column " << col << ", position " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(ExtBoxPass, EachPassIsTheWeightedBoxWithEdgesContinued)
 {
     std::mt19937 rng(4);

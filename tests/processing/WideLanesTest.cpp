@@ -1,0 +1,188 @@
+// The compositing kernels in both of their vector forms (SSE2, and 256-bit
+// lanes where the processor has them): both are held to the test-side model
+// on random tiles, and the all-8-bit groups that the kernels copy instead of
+// computing are run through every byte combination they cover.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "processing/kernels/WideLanes.h"
+#include "tests/processing/CompositeModelSweep.h"
+
+namespace wide_lanes_test {
+
+using namespace Tavro::DataStorage;
+using namespace Tavro::KernelTest;
+namespace CM = Tavro::CompositeModel;
+
+// Runs a case with the wide forms allowed or not, and leaves them allowed.
+class LaneForms : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override { Simd::allowWideLanes(GetParam()); }
+  void TearDown() override { Simd::allowWideLanes(true); }
+};
+
+std::string formName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Sse2"; }
+
+struct MaskWeight {
+  template <int M>
+  static float k(const Params&, Sample<M> a2) {
+    return CM::weightMasked<M>(a2);
+  }
+};
+struct MaskTimesOpacity {
+  template <int M>
+  static float k(const Params& p, Sample<M> a2) {
+    return CM::weightMaskedOpacity<M>(a2, p.opacityF);
+  }
+};
+struct UniformWeight {
+  template <int M>
+  static float k(const Params& p, Sample<M>) {
+    return p.k;
+  }
+};
+
+TEST_P(LaneForms, EveryCompositingMemberAgreesWithTheModel) {
+  {
+    CM::ModelSweep<BlendMaskedFamily, MaskWeight> sweep;
+    forEachMember(sweep);
+  }
+  for (float opacity : {0.5f, 0.0123f}) {
+    CM::ModelSweep<BlendMaskedOpacityFamily, MaskTimesOpacity> sweep;
+    sweep.params.opacityF = opacity;
+    forEachMember(sweep);
+  }
+  for (float k : {0.4f, 1.0f}) {
+    CM::ModelSweep<BlendUniformFamily, UniformWeight> sweep;
+    sweep.params.k = k;
+    forEachMember(sweep);
+  }
+}
+
+// Every pair of two 8-bit operands, with the other two fixed by the case or
+// random, as 16 whole tiles of 4096 samples, so that every group of 16 is a
+// run of the case.
+struct Pairs {
+  std::vector<std::uint8_t> x1, a1, x2, a2, dst;
+  Pairs() : x1(65536), a1(65536), x2(65536), a2(65536), dst(65536) {}
+};
+
+enum class Free { X1A1, A1X2, X2A2 };
+
+Pairs everyPair(Free free, int fixedA1, int fixedA2) {
+  Pairs p;
+  std::mt19937 rng(4102);
+  for (int i = 0; i < 65536; ++i) {
+    const auto hi = std::uint8_t(i >> 8), lo = std::uint8_t(i);
+    p.x1[i] = std::uint8_t(rng());
+    p.x2[i] = std::uint8_t(rng());
+    p.a1[i] = std::uint8_t(fixedA1);
+    p.a2[i] = std::uint8_t(fixedA2);
+    if (free == Free::X1A1) {
+      p.x1[i] = lo;
+      p.a1[i] = hi;
+    } else if (free == Free::A1X2) {
+      p.a1[i] = hi;
+      p.x2[i] = lo;
+    } else {
+      p.x2[i] = lo;
+      p.a2[i] = hi;
+    }
+  }
+  return p;
+}
+
+template <class Kernel>
+void runTiles(Pairs& p, Kernel&& kernel) {
+  const int extent[2] = {4096, 1};
+  for (int t = 0; t < 16; ++t) {
+    const std::size_t o = std::size_t(t) * 4096;
+    kernel(extent, p.dst.data() + o, p.x1.data() + o, p.a1.data() + o, p.x2.data() + o, p.a2.data() + o);
+  }
+}
+
+// want: the model's value, and copy: the colour the case claims comes back.
+void expectSamples(const Pairs& p, float opacity, bool withOpacity, bool copies, const char* what) {
+  int bad = 0;
+  for (int i = 0; i < 65536 && bad < 5; ++i) {
+    float k = CM::weightMasked<-1>(p.a2[i]);
+    if (withOpacity) k = CM::weightMaskedOpacity<-1>(p.a2[i], opacity);
+    const int want = CM::composite<-1, -1, -1>(p.x1[i], p.a1[i], p.x2[i], k);
+    const int copy = p.a2[i] == 0 && std::isfinite(opacity) ? p.x1[i] : p.a1[i] == 0 || p.a2[i] == 255 ? p.x2[i] : want;
+    if (p.dst[i] != want || (copies && want != copy)) {
+      ++bad;
+      ADD_FAILURE() << what << " opacity " << opacity << ": x1 " << +p.x1[i] << " a1 " << +p.a1[i] << " x2 "
+                    << +p.x2[i] << " a2 " << +p.a2[i] << " gave " << +p.dst[i] << ", model " << want;
+    }
+  }
+}
+
+TEST_P(LaneForms, TransparentSourceRunsGiveTheBackdropForEveryBytePair) {
+  Pairs p = everyPair(Free::X1A1, 0, 0);
+  runTiles(p, [](auto... a) { Simd::blendMasked<-1, -1, -1, -1>(a...); });
+  expectSamples(p, 1.0f, false, true, "full opacity");
+  // A zero mask times any finite opacity, also a negative one, is a zero
+  // weight; an infinite or NaN opacity makes it NaN, which computes to full.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float opacity : {0.5f, 0.0001f, -0.5f, 7.0f, inf, std::numeric_limits<float>::quiet_NaN()}) {
+    runTiles(p, [opacity](auto... a) { Simd::blendMaskedOpacity<-1, -1, -1, -1>(a..., opacity); });
+    expectSamples(p, opacity, true, std::isfinite(opacity), "general");
+  }
+}
+
+TEST_P(LaneForms, OpaqueSourceRunsGiveTheSourceForEveryBytePair) {
+  Pairs p = everyPair(Free::A1X2, 0, 255);
+  runTiles(p, [](auto... a) { Simd::blendMasked<-1, -1, -1, -1>(a...); });
+  expectSamples(p, 1.0f, false, true, "full opacity");
+}
+
+TEST_P(LaneForms, TransparentBackdropRunsGiveTheSourceForEveryBytePair) {
+  Pairs p = everyPair(Free::X2A2, 0, 0);
+  runTiles(p, [](auto... a) { Simd::blendMasked<-1, -1, -1, -1>(a...); });
+  expectSamples(p, 1.0f, false, true, "full opacity");
+  // At partial opacity nothing is copied: the model decides alone.
+  runTiles(p, [](auto... a) { Simd::blendMaskedOpacity<-1, -1, -1, -1>(a..., 0.3f); });
+  expectSamples(p, 0.3f, true, false, "general");
+}
+
+// Groups that are runs but for one sample take the computed path: every
+// position of the odd sample, each kind of run.
+TEST_P(LaneForms, NearRunsAreComputed) {
+  struct Run {
+    int a1, a2, odd1, odd2;
+  };
+  const Run runs[] = {{77, 0, 77, 1}, {77, 255, 77, 254}, {0, 90, 3, 90}, {0, 0, 0, 255}};
+  for (const Run& r : runs)
+    for (int at = 0; at < 16; ++at) {
+      Pairs p = everyPair(Free::X2A2, r.a1, r.a2);
+      for (int i = 0; i < 65536; ++i) {
+        p.a1[i] = std::uint8_t(r.a1);
+        p.a2[i] = std::uint8_t(r.a2);
+        if (i % 16 == at) {
+          p.a1[i] = std::uint8_t(r.odd1);
+          p.a2[i] = std::uint8_t(r.odd2);
+        }
+      }
+      runTiles(p, [](auto... a) { Simd::blendMasked<-1, -1, -1, -1>(a...); });
+      expectSamples(p, 1.0f, false, false, "full opacity");
+      runTiles(p, [](auto... a) { Simd::blendMaskedOpacity<-1, -1, -1, -1>(a..., 0.6f); });
+      expectSamples(p, 0.6f, true, false, "general");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LaneForms, ::testing::Bool(), formName);
+
+TEST(WideLanes, FollowTheProcessorAndTheSwitch) {
+  const bool offered = __builtin_cpu_supports("avx2") != 0;
+  EXPECT_EQ(Simd::wideLanes(), offered);
+  Simd::allowWideLanes(false);
+  EXPECT_FALSE(Simd::wideLanes());
+  Simd::allowWideLanes(true);
+  EXPECT_EQ(Simd::wideLanes(), offered);
+}
+
+}  // namespace wide_lanes_test
