@@ -136,14 +136,6 @@ void CalcThread::calculate() {
       Clock rgbTime("rgb");
       m_stages.makeInnerRgb(*image, rgb, workingProfile);
       check(true, "rgb");
-      // Only Y guides the smoothing; the correction converts again from the
-      // smoothed image, so U and V of this conversion are never read and
-      // get no planes.
-      yuv = PixelPlane(kLuminanceBit, Tavro::DataStorage::kTypeF32, rgb.width(), rgb.height());
-      share("rgb2yuv");
-      need(m_stages.convertRGBtoYUV, "rgb2yuv");
-      Clock yuvTime("rgb2yuv");
-      check(m_stages.convertRGBtoYUV(rgb, yuv, whole, &progress), "rgb2yuv");
     } else {
       rgb = *image;
       yuv = *image;
@@ -170,6 +162,19 @@ void CalcThread::calculate() {
         need(m_stages.masking, "masking");
         check(m_stages.masking(R, hsi, rgb, p, mask, &progress, &errorText), "masking");
       }
+    }
+
+    // Y is made only now, after the HSI plane is gone: the two whole float
+    // planes are never held at once. Only Y guides the smoothing; the
+    // correction converts again from the smoothed image, so U and V of this
+    // conversion are never read and get no planes.
+    if (colour) {
+      yuv = PixelPlane(kLuminanceBit, Tavro::DataStorage::kTypeF32, rgb.width(), rgb.height());
+      share("rgb2yuv");
+      need(m_stages.convertRGBtoYUV, "rgb2yuv");
+      Clock yuvTime("rgb2yuv");
+      check(m_stages.convertRGBtoYUV(rgb, yuv, whole, &progress), "rgb2yuv");
+      if (!smoothing) yuv = PixelPlane();
     }
 
     if (smoothing) {

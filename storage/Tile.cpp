@@ -1,10 +1,33 @@
 #include "storage/Tile.h"
+#include "storage/TileMemory.h"
 
 #include <cstring>
+
+namespace Tavro::DataStorage {
+
+namespace {
+
+std::atomic<std::size_t> g_tileBytes{0};
+std::atomic<std::size_t> g_tileBytesPeak{0};
+
+}  // namespace
+
+std::size_t tileBytesInUse() noexcept { return g_tileBytes.load(std::memory_order_relaxed); }
+std::size_t tileBytesPeak() noexcept { return g_tileBytesPeak.load(std::memory_order_relaxed); }
+void resetTileBytesPeak() noexcept { g_tileBytesPeak.store(tileBytesInUse(), std::memory_order_relaxed); }
+
+}  // namespace Tavro::DataStorage
 
 namespace Tavro::DataStorage::Detail {
 
 namespace {
+
+void countAllocated(std::size_t bytes) noexcept {
+  const std::size_t now = g_tileBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+  std::size_t peak = g_tileBytesPeak.load(std::memory_order_relaxed);
+  while (now > peak && !g_tileBytesPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
 
 uint32_t firstWord(const uint8_t* p) {
   uint32_t w;
@@ -32,13 +55,17 @@ bool rectUniform(const uint8_t* data, int l, int t, int r, int b) {
 
 }  // namespace
 
-Tile::Tile(uint32_t elementSize) : m_data(new uint8_t[kTileElements * elementSize]), m_elementSize(elementSize) {}
+Tile::Tile(uint32_t elementSize) : m_data(new uint8_t[kTileElements * elementSize]), m_elementSize(elementSize) {
+  countAllocated(std::size_t(kTileElements) * elementSize);
+}
 
 Tile::~Tile() { freeData(); }
 
 void Tile::freeData() {
+  if (!m_data) return;
   delete[] m_data;
   m_data = nullptr;
+  g_tileBytes.fetch_sub(std::size_t(kTileElements) * m_elementSize, std::memory_order_relaxed);
 }
 
 void Tile::drop(int shift) noexcept {

@@ -3,8 +3,10 @@
 // the image on success, cancellation and failure.
 #include "engine/CalcThread.h"
 
+#include "storage/ChannelCopy.h"
 #include "storage/ChannelTraits.h"
 #include "storage/PlaneCopy.h"
+#include "storage/TileMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +160,7 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
   const std::vector<WeightCase> cases = {
       {"all neutral", kRgb, neutral(), {}},
       {"default smoothing", kRgb, BriselParams(),
-       {{"rgb", 0}, {"rgb2yuv", 1 / 16.0}, {"rgb2hsi", 1 / 16.0}, {"masking", 5 / 16.0}, {"smooth", 9 / 16.0}}},
+       {{"rgb", 0}, {"rgb2hsi", 1 / 16.0}, {"masking", 5 / 16.0}, {"rgb2yuv", 1 / 16.0}, {"smooth", 9 / 16.0}}},
       {"manual mode without tones", kRgb, with([](BriselParams& p) {
          p.baseBlur = 10;
          p.maskingMethod = 2;
@@ -175,9 +177,9 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
          p.vignetteAmount = -40;
        }),
        {{"rgb", 0},
-        {"rgb2yuv", 1 / 22.0},
         {"rgb2hsi", 1 / 22.0},
         {"masking", 5 / 22.0},
+        {"rgb2yuv", 1 / 22.0},
         {"smooth", 9 / 22.0},
         {"rgb2yuv-again", -1},
         {"correct", 5 / 22.0},
@@ -408,6 +410,59 @@ TEST(CalcThread, AMissingStageIsReportedNotSkipped) {
   thread.calculate();
   EXPECT_TRUE(thread.failed());
   EXPECT_EQ(thread.errorText, "The \"glow\" stage is not available");
+}
+
+// The whole float planes the frame makes live only as long as their stages
+// need them: the HSI plane (three floats a pixel) is gone before Y (one)
+// is made, Y is handed to the smoothing, and nothing of either is left
+// when the run ends. Measured in tile bytes over the real stages on an
+// image of whole tiles, so a plane held too long shows as its size.
+TEST(CalcThread, WholeFloatPlanesLiveOnlyThroughTheirStages) {
+  namespace DS = Tavro::DataStorage;
+  constexpr int kSide = 256;  // 4 x 4 tiles
+  constexpr size_t kFloatPlane = size_t(kSide) * kSide * 4;
+  constexpr size_t kMaskBytes = size_t(kSide) * kSide;
+  PixelPlane image(kRgb, DS::kTypeU8, kSide, kSide);
+  std::vector<uint8_t> row(kSide);
+  for (int id = 2; id <= 4; ++id)
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) row[size_t(x)] = uint8_t(120 + id * 20 + (x * 7 + y * 13 + id) % 40);
+      DS::setData(*image.writableChannel(id), CalcStages::Rect(0, y, kSide, y + 1), row.data(), kSide);
+    }
+  BriselParams p;  // automatic tone mask and smoothing
+  p.noiseAmount = 0;
+
+  CalcStages stages = CalcStages::pipeline();
+  size_t before = 0, atMasking = 0, atSmoothing = 0;
+  const auto masking = stages.masking;
+  stages.masking = [&](const CalcStages::Rect& r, PixelPlane& hsi, PixelPlane& rgb, const BriselParams& q,
+                       DataChannel& mask, ProgressData* progress, QString* error) {
+    atMasking = DS::tileBytesInUse();
+    return masking(r, hsi, rgb, q, mask, progress, error);
+  };
+  const auto highpass = stages.highpass;
+  stages.highpass = [&](const CalcStages::Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide,
+                        const DataChannel& mask, const BriselParams& q, PixelPlane& dst, ProgressData* progress,
+                        QString* error) {
+    atSmoothing = DS::tileBytesInUse();
+    return highpass(r, size, src, guide, mask, q, dst, progress, error);
+  };
+  CalcThread thread(stages);
+  thread.image = &image;
+  thread.params = &p;
+  before = DS::tileBytesInUse();
+  thread.calculate();
+  ASSERT_TRUE(thread.succeeded) << thread.errorText.toStdString();
+
+  // A few shared one-value tiles may come and go besides the planes.
+  constexpr size_t kSlack = 8 * 4096 * 4;
+  EXPECT_GE(atMasking, before + 3 * kFloatPlane);  // the HSI plane is there
+  EXPECT_LE(atMasking, before + 3 * kFloatPlane + kSlack);  // and Y is not yet
+  EXPECT_GE(atSmoothing, before + kFloatPlane);  // Y is there
+  EXPECT_LE(atSmoothing, before + kFloatPlane + kMaskBytes + kSlack);  // the HSI plane is gone
+  // What stays is the image's own pixels, now retouched in place of the
+  // old ones: no plane of the run is left behind.
+  EXPECT_LE(DS::tileBytesInUse(), before + kSlack);
 }
 
 TEST(CalcThread, ProgressReachesTheEndAndResetsForTheNextRun) {
