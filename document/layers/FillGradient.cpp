@@ -2,7 +2,38 @@
 
 #include "document/layers/GradientFiller.h"
 
+#include <algorithm>
+#include <atomic>
+
 namespace Tavro::Document {
+
+namespace Private::GradientKernels {
+
+namespace {
+
+Level probe() {
+#if TAVRO_GRADIENT_X86
+  if (__builtin_cpu_supports("avx2")) return kAvx2;
+  return kSse2;  // every x86-64 processor has it
+#else
+  return kScalar;
+#endif
+}
+
+std::atomic<int> cap{kAvx2};
+
+}  // namespace
+
+Level level() {
+  static const Level widest = probe();
+  return Level(std::min(int(widest), cap.load(std::memory_order_relaxed)));
+}
+
+void setLevelCap(Level c) { cap.store(int(c), std::memory_order_relaxed); }
+
+Level levelCap() { return Level(cap.load(std::memory_order_relaxed)); }
+
+}  // namespace Private::GradientKernels
 
 using namespace Tavro::DataStorage;
 

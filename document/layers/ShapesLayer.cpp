@@ -50,6 +50,16 @@ constexpr int kArgbPixelSize = 4;
 
 int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 
+// Whether a gradient rendered with the settings held gives the pixels the
+// settings wanted ask for: the fill reads neither the opacity (it reaches
+// the pixels through the coverage) nor the reserved value.
+bool sameGradientPixels(const sGradientSettings& held, const sGradientSettings& wanted) {
+  sGradientSettings h = held;
+  h.opacity = wanted.opacity;
+  h.gradientReserved = wanted.gradientReserved;
+  return h.sameAs(wanted);
+}
+
 
 
 QTransform toQTransform(const DAffineTransform& m) {
@@ -246,17 +256,20 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
     if (hasArea(content) && extent.width() > 0 && extent.height() > 0) {
       const uint32_t colours = plane.channelMask(kColourIds);
       const int type = plane.channelType(0);
-      const bool reuse = slot.rendered && slot.plane.width() == extent.width() &&
-                         slot.plane.height() == extent.height() && slot.plane.channelType(0) == type &&
-                         slot.plane.channelMask() == (colours | kAlphaBit) && slot.plane.profile() == plane.profile() &&
-                         slot.gradient == style.gradient &&
-                         slot.settings.sameAs(static_cast<const sGradientSettings&>(style));
+      const bool samePlane = slot.rendered && slot.plane.width() == extent.width() &&
+                             slot.plane.height() == extent.height() && slot.plane.channelType(0) == type &&
+                             slot.plane.channelMask() == (colours | kAlphaBit) && slot.plane.profile() == plane.profile();
+      const bool reuse = samePlane && slot.gradient == style.gradient && sameGradientPixels(slot.settings, style);
       if (!reuse) {
         slot.gradient = style.gradient;
         slot.settings = static_cast<const sGradientSettings&>(style);
         // The gradient plane carries alpha too, so the stops' opacities
-        // shape the fill's transparency.
-        slot.plane = DS::PixelPlane(colours | kAlphaBit, type, extent.width(), extent.height(), plane.profile());
+        // shape the fill's transparency. A plane of the same layout is
+        // rendered over in place: every sample is written again, into the
+        // tiles it already has.
+        if (!samePlane)
+          slot.plane = DS::PixelPlane(colours | kAlphaBit, type, extent.width(), extent.height(), plane.profile());
+        slot.rendered = false;
         Private::sGradientGeometry geometry;
         const Rect frame(0, 0, extent.width(), extent.height());
         MakeGradientGeometry(geometry, slot.settings, frame);
