@@ -64,7 +64,11 @@ void panelChanges(benchmark::State& state, Change change) {
   auto* source = static_cast<ShapesLayer*>(ws.Document()->FindLayer(1).get());
   ShapesLayerUI panel(source);
   panel.start(&ws);
+  // The panel draws with a drawing context of its own, so its first change
+  // renders the gradient whatever changed; the loop times the changes that
+  // follow it, as a dragged slider sends them.
   int i = 0;
+  change(panel, i++);
   for (auto _ : state) change(panel, i++);
   panel.accept(false);
   // The share of one 60 Hz frame a change takes is read off the time per

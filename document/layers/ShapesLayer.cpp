@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -85,6 +86,42 @@ void storeTile(DS::PixelPlane& plane, const Rect& target, const QImage& image, T
   if (conversion) DS::setDataCMM(plane, target, image.constBits(), uint32_t(image.bytesPerLine()), *conversion);
 }
 
+
+// The copy of the gradient into the layer's colour channels shares the
+// gradient's tiles wherever the coverage is whole. Before the gradient is
+// rendered again in place, the layer lets go of those shared tiles that the
+// coming copy replaces whole (coverage non-zero over the whole tile), so the
+// render writes into its tiles instead of copying each one on write. The
+// layer's tiles hold zeros in between, which nothing reads.
+void ReleaseSharedTiles(DS::PixelPlane& plane, const DS::PixelPlane& gradient, const DS::DataChannel& coverage,
+                        const Rect& content, const Point& offset) {
+  // Only integer coverage is tested byte-wise for zero; shared tiles need
+  // the two tile grids to line up.
+  if (coverage.type() != DS::kTypeU8 && coverage.type() != DS::kTypeU16) return;
+  if (offset.x % kGrid != 0 || offset.y % kGrid != 0) return;
+  const uint8_t zeros[8] = {};
+  const uint32_t across = coverage.tilesAcross();
+  const int tilesRight = std::min(content.right, coverage.width()) / kGrid;
+  const int tilesBottom = std::min(content.bottom, coverage.height()) / kGrid;
+  for (int row = (content.top + kGrid - 1) / kGrid; row < tilesBottom; ++row) {
+    for (int col = (content.left + kGrid - 1) / kGrid; col < tilesRight; ++col) {
+      const uint32_t i = uint32_t(row) * across + uint32_t(col);
+      if (!coverage.isTileUniform(i)) continue;
+      uint8_t value[8] = {};
+      coverage.tileValue(i, value);
+      if (std::memcmp(value, zeros, coverage.elementSize()) == 0) continue;
+      const int gx = col - offset.x / kGrid, gy = row - offset.y / kGrid;
+      if (gx < 0 || gy < 0 || gx * kGrid >= gradient.width() || gy * kGrid >= gradient.height()) continue;
+      for (int id = 1; id <= 12; ++id) {
+        if (!plane.hasChannel(id) || !gradient.hasChannel(id)) continue;
+        const DS::DataChannel* from = gradient.channel(id);
+        const uint32_t j = uint32_t(gy) * from->tilesAcross() + uint32_t(gx);
+        DS::DataChannel* to = plane.writableChannel(id);
+        if (to->type() == from->type() && to->tileIdentity(i) == from->tileIdentity(j)) to->fillTile(i, zeros);
+      }
+    }
+  }
+}
 
 // What the coverage masks of a gradient-filled shape are painted from.
 struct MaskPainting {
@@ -367,7 +404,9 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
                              slot.plane.height() == extent.height() && slot.plane.channelType(0) == type &&
                              slot.plane.channelMask() == (colours | kAlphaBit) && slot.plane.profile() == plane.profile();
       const bool reuse = samePlane && slot.gradient == style.gradient && sameGradientPixels(slot.settings, style);
+      const Point offset = aligned ? Point(content.left, content.top) : Point(-origin.x, -origin.y);
       if (!reuse) {
+        if (samePlane) ReleaseSharedTiles(plane, slot.plane, *fillMask, content, offset);
         slot.gradient = style.gradient;
         slot.settings = static_cast<const sGradientSettings&>(style);
         // The gradient plane carries alpha too, so the stops' opacities
@@ -385,7 +424,6 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
         FillGradient(slot.plane, slot.gradient, geometry, region, nullptr, 0, nullptr);
         slot.rendered = true;
       }
-      const Point offset = aligned ? Point(content.left, content.top) : Point(-origin.x, -origin.y);
       for (int id = 1; id <= 12; ++id) {
         if (!plane.hasChannel(id) || !slot.plane.hasChannel(id)) continue;
         DS::DataChannel* dst = plane.writableChannel(id);
