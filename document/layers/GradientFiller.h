@@ -60,14 +60,14 @@ public:
   void Run(const Tavro::Detail::Region& region, Tavro::DataStorage::ProgressData* progress);
 
 private:
-  // What one band of tile rows works with: a write cursor per channel, the
-  // mask cursor, the stop segment of the band's previous pixel and room for
-  // the parameters of one tile. Bands share nothing, so they may run on
-  // different threads.
   // The stops a mixed pixel lies between, for colours and for alpha.
   struct Brackets {
     int32_t colorLow = 0, opacityLow = 0, colorHigh = 0, opacityHigh = 0;
   };
+  // What one band of tile rows works with: a write cursor per channel, the
+  // mask cursor, the stop segment of the band's previous pixel and room for
+  // the parameters of one tile. Bands share nothing, so they may run on
+  // different threads.
   struct Walker {
     std::vector<Tavro::DataStorage::DataChannel::TileReadWrite> writers;
     Tavro::DataStorage::DataChannel::TileReadOnly maskReader;
