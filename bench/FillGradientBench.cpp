@@ -1,6 +1,9 @@
 // The gradient fill of a 4096 × 4096 plane against the toolkit painter's
-// linear gradient over an image of the same size.
+// linear gradient over an image of the same size: into a new plane each
+// time (its tiles allocated), into the plane of the previous fill (as a
+// shapes layer renders a changed gradient), and at each kernel width.
 #include "document/layers/FillGradient.h"
+#include "document/layers/GradientFillerKernels.h"
 #include "document/layers/sGradientGeometry.h"
 
 #include <QImage>
@@ -38,6 +41,52 @@ void BM_FillGradient(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 
+void BM_FillGradientInPlace(benchmark::State& state) {
+  const int type = int(state.range(0)), gradientType = int(state.range(1));
+  sGradient gradient;
+  sGradientSettings settings;
+  settings.gradientType = gradientType;
+  settings.dither = type == -3 ? 0 : 1;
+  settings.angle = 30;
+  Private::sGradientGeometry geometry;
+  const Rect frame(0, 0, kSide, kSide);
+  MakeGradientGeometry(geometry, settings, frame);
+  Tavro::Detail::Region region;
+  region = frame;
+  PixelPlane plane(kRgba, type, kSide, kSide);
+  FillGradient(plane, gradient, geometry, region, nullptr, 0, nullptr);
+  for (auto _ : state) {
+    FillGradient(plane, gradient, geometry, region, nullptr, 0, nullptr);
+    benchmark::DoNotOptimize(plane);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+}
+
+// The dithered 8-bit radial fill in place with the kernels capped at one
+// width: 0 plain C++, 1 SSE2, 2 AVX2 (where the processor has it).
+void BM_FillGradientWidth(benchmark::State& state) {
+  namespace K = Private::GradientKernels;
+  const K::Level saved = K::levelCap();
+  K::setLevelCap(K::Level(state.range(0)));
+  sGradient gradient;
+  sGradientSettings settings;
+  settings.gradientType = 1;
+  Private::sGradientGeometry geometry;
+  const Rect frame(0, 0, kSide, kSide);
+  MakeGradientGeometry(geometry, settings, frame);
+  Tavro::Detail::Region region;
+  region = frame;
+  PixelPlane plane(kRgba, -1, kSide, kSide);
+  FillGradient(plane, gradient, geometry, region, nullptr, 0, nullptr);
+  for (auto _ : state) {
+    FillGradient(plane, gradient, geometry, region, nullptr, 0, nullptr);
+    benchmark::DoNotOptimize(plane);
+  }
+  K::setLevelCap(saved);
+  state.counters["width_used"] = double(K::level() < K::Level(state.range(0)) ? K::level() : state.range(0));
+  state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+}
+
 void BM_QPainterLinearGradient(benchmark::State& state) {
   QImage image(kSide, kSide, QImage::Format_ARGB32);
   QLinearGradient g(0, kSide / 2.0, kSide, kSide / 2.0);
@@ -53,6 +102,14 @@ void BM_QPainterLinearGradient(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FillGradient)->Args({-1, 0})->Args({-1, 1})->Args({-1, 2})->Args({-3, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillGradientInPlace)
+    ->Args({-1, 0})
+    ->Args({-1, 1})
+    ->Args({-1, 2})
+    ->Args({-3, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FillGradientWidth)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QPainterLinearGradient)->Unit(benchmark::kMillisecond);
 
 }  // namespace

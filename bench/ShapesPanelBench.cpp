@@ -1,7 +1,8 @@
 // One change in the shapes panel applied to a 4000 × 3000 shapes layer with
-// a gradient fill: the record written into the transaction's layer, the
-// layer redrawn and the region published, measured against the 16 ms of one
-// frame at 60 Hz.
+// a radial gradient fill: the record written into the transaction's layer,
+// the layer redrawn and the region published, measured against the 16 ms of
+// one frame at 60 Hz. A change of the fill opacity keeps the rendered
+// gradient; a change of the angle renders it again.
 
 #include "document/ShapesLayerUI.h"
 #include "document/WorkSpace.h"
@@ -41,7 +42,9 @@ Shape_Elements::ptr_t rectList(double l, double t, double r, double b) {
   return list;
 }
 
-void BM_ShapesPanelChange_GradientLayer(benchmark::State& state) {
+// Runs change(i) for iteration i on the panel of a gradient-filled layer.
+template <class Change>
+void panelChanges(benchmark::State& state, Change change) {
   application();
   WorkSpace ws(3, false);
   ShapeDrawContext ctx;
@@ -61,16 +64,26 @@ void BM_ShapesPanelChange_GradientLayer(benchmark::State& state) {
   auto* source = static_cast<ShapesLayer*>(ws.Document()->FindLayer(1).get());
   ShapesLayerUI panel(source);
   panel.start(&ws);
-  int opacity = 100;
-  for (auto _ : state) {
-    opacity = opacity == 100 ? 99 : 100;
-    panel.OnOpacityChanged(opacity);
-  }
+  // The panel draws with a drawing context of its own, so its first change
+  // renders the gradient whatever changed; the loop times the changes that
+  // follow it, as a dragged slider sends them.
+  int i = 0;
+  change(panel, i++);
+  for (auto _ : state) change(panel, i++);
   panel.accept(false);
   // The share of one 60 Hz frame a change takes is read off the time per
   // iteration against this budget.
   state.counters["frame_budget_ms"] = kFrameSeconds * 1000;
 }
+
+void BM_ShapesPanelChange_GradientLayer(benchmark::State& state) {
+  panelChanges(state, [](ShapesLayerUI& panel, int i) { panel.OnOpacityChanged(i % 2 ? 100 : 99); });
+}
 BENCHMARK(BM_ShapesPanelChange_GradientLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShapesPanelChange_GradientAngle(benchmark::State& state) {
+  panelChanges(state, [](ShapesLayerUI& panel, int i) { panel.OnBgrGradientRotate(i % 2 ? 0 : 30); });
+}
+BENCHMARK(BM_ShapesPanelChange_GradientAngle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -2,7 +2,38 @@
 
 #include "document/layers/GradientFiller.h"
 
+#include <algorithm>
+#include <atomic>
+
 namespace Tavro::Document {
+
+namespace Private::GradientKernels {
+
+namespace {
+
+Level probe() {
+#if TAVRO_GRADIENT_X86
+  if (__builtin_cpu_supports("avx2")) return kAvx2;
+  return kSse2;  // every x86-64 processor has it
+#else
+  return kScalar;
+#endif
+}
+
+std::atomic<int> cap{kAvx2};
+
+}  // namespace
+
+Level level() {
+  static const Level widest = probe();
+  return Level(std::min(int(widest), cap.load(std::memory_order_relaxed)));
+}
+
+void setLevelCap(Level c) { cap.store(int(c), std::memory_order_relaxed); }
+
+Level levelCap() { return Level(cap.load(std::memory_order_relaxed)); }
+
+}  // namespace Private::GradientKernels
 
 using namespace Tavro::DataStorage;
 
@@ -12,14 +43,21 @@ template <int MaskType, int DstType>
 void fillWith(PixelPlane& plane, const sGradient& gradient, const Private::sGradientGeometry& geometry,
               const Tavro::Detail::Region& region, const DataChannel* mask, int level, ProgressData* progress) {
   if (region.isEmpty()) return;
+  // Pixels exist only on the plane: a region reaching past it is cut to it
+  // rather than written outside the channels.
+  const Tavro::Detail::RectT<int> bounds(0, 0, plane.width(), plane.height());
+  Tavro::Detail::Region clipped = region;
+  bool inside = true;
+  for (const Tavro::Detail::RectT<int>& r : region) inside = inside && bounds.contains(r);
+  if (!inside) clipped.intersect(bounds);
+  if (clipped.isEmpty()) return;
   Private::GradientFiller<MaskType, DstType> filler;
   // Only a fill of the whole plane may drop what shared channels hold.
-  Tavro::Detail::Region copy = region;
-  const Tavro::Detail::RectT<int>& box = copy.bounds();
-  filler.fullOverwrite = !mask && region.size() == 1 && box.left <= 0 && box.top <= 0 && box.right >= plane.width() &&
-                         box.bottom >= plane.height();
+  const Tavro::Detail::RectT<int>& box = clipped.bounds();
+  filler.fullOverwrite = !mask && clipped.size() == 1 && box.left <= 0 && box.top <= 0 &&
+                         box.right >= plane.width() && box.bottom >= plane.height();
   filler.Init(plane, gradient, geometry, mask, level);
-  filler.Run(region, progress);
+  filler.Run(clipped, progress);
 }
 
 template <int MaskType>

@@ -3,9 +3,13 @@
 // channel types: a colour table of every stop in the plane's format and the
 // channels to write. Rows of tiles are filled as independent bands, each
 // with its own cursors and the stop segment of its previous pixel, from
-// which the next pixel's segment is searched.
+// which the next pixel's segment is searched. A row of pixels is worked in
+// runs that share one pair of stops (or one end stop), a run at a time
+// through the kernels of GradientFillerKernels.h; a whole tile beyond one
+// end of the gradient becomes a uniform tile.
 
 #include "core/ProgressData.h"
+#include "document/layers/GradientFillerKernels.h"
 #include "document/layers/sGradient.h"
 #include "document/layers/sGradientGeometry.h"
 #include "storage/ChannelTraits.h"
@@ -56,14 +60,20 @@ public:
   void Run(const Tavro::Detail::Region& region, Tavro::DataStorage::ProgressData* progress);
 
 private:
+  // The stops a mixed pixel lies between, for colours and for alpha.
+  struct Brackets {
+    int32_t colorLow = 0, opacityLow = 0, colorHigh = 0, opacityHigh = 0;
+  };
   // What one band of tile rows works with: a write cursor per channel, the
-  // mask cursor and the stop segment of the band's previous pixel. Bands
-  // share nothing, so they may run on different threads.
+  // mask cursor, the stop segment of the band's previous pixel and room for
+  // the parameters of one tile. Bands share nothing, so they may run on
+  // different threads.
   struct Walker {
     std::vector<Tavro::DataStorage::DataChannel::TileReadWrite> writers;
     Tavro::DataStorage::DataChannel::TileReadOnly maskReader;
     int32_t segment = -1;
-    int32_t colorLow = 0, opacityLow = 0, colorHigh = 0, opacityHigh = 0;
+    Brackets brackets;
+    std::vector<double> t;
   };
 
   bool FillRect(const Rect& r, Tavro::DataStorage::ProgressData* progress);
@@ -71,16 +81,19 @@ private:
   // Fills the tiles of one row of tiles crossed by r; false when the
   // progress object asked to stop.
   bool FillTileRow(Walker& walker, const Rect& r, uint32_t row, Tavro::DataStorage::ProgressData* progress);
-  int SetupTile(Walker& walker, uint32_t tileNumber, Tavro::DataStorage::ProgressData* progress);
+  // overwrite: every sample of the tile is about to be written.
+  int SetupTile(Walker& walker, uint32_t tileNumber, bool overwrite, Tavro::DataStorage::ProgressData* progress);
+  // The index of the end stop every one of the n parameters takes, or -1
+  // when some parameter lies inside the gradient or they take different
+  // ends.
+  int CommonEnd(const double* t, int n) const;
   // Pixels x0..x1 of row y inside the tile whose top-left pixel is
-  // (tx, ty); mask is the mask tile or null.
-  void FillSpan(Walker& walker, int tx, int ty, int y, int x0, int x1, const Mask* mask);
-  // The gradient parameter of pixels x0..x0+count-1 on row y.
-  void ParameterRow(int y, int x0, int count, double* t) const;
-  double ParameterAt(double x, double y) const;
+  // (tx, ty), with their parameters t; mask is the mask tile or null.
+  void FillSpan(Walker& walker, int tx, int ty, int y, int x0, int x1, const double* t, const Mask* mask);
+  // Pixels [a, b) of a span that all lie inside one pair of brackets.
+  void MixRun(const Brackets& brackets, Sample* const* dst, int y, int x0, int a, int b, const double* t);
   void FindSegment(Walker& walker, double t) const;
-  double MixWeight(double t, int lo, int hi) const;
-  static Sample Store(double v);
+  GradientKernels::Weight WeightOf(int lo, int hi) const;
   static bool MaskSet(Mask m);
 
   Rect m_rect;
@@ -99,11 +112,11 @@ private:
   std::vector<double> m_tableD;
   bool m_someNotColor = false;
   bool m_someNotOpacity = false;
-  double m_dir[2] = {0, 0};
-  double m_length = 0.0;
-  double m_angle = 0.0;
-  double m_startX = 0.0, m_startY = 0.0;
-  float m_ditherOffsets[11] = {};
+  GradientKernels::Geometry m_row;
+  GradientKernels::Level m_level = GradientKernels::kScalar;
+  // The stops' positions as the segment search compares them.
+  std::vector<double> m_positions;
+  bool m_positionsFinite = true;
   float m_levelFactor = 1.0f;
 };
 

@@ -12,9 +12,7 @@
 #include <limits>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <atomic>
 
 namespace Tavro::Document::Private {
 
@@ -24,35 +22,12 @@ constexpr int kTileShift = 6;
 constexpr int kTileSize = 64;
 constexpr float kPercent = 0.01f;
 constexpr double kPercentD = 0.01;
-constexpr double kTwoPi = 6.283185307179586;
-// Dither offsets: eleven steps of ±0.4 sample.
-constexpr int kDitherSteps = 11;
-constexpr int kDitherCentre = 5;
-constexpr float kDitherDivisor = 5.0f;
-constexpr float kDitherAmplitude = 0.4f;
 }  // namespace FillConstants
 
 template <int MaskType, int DstType>
 bool GradientFiller<MaskType, DstType>::MaskSet(Mask m) {
   if constexpr (std::is_floating_point_v<Mask>) return !(m == Mask(0));  // NaN counts as set
   else return m != 0;
-}
-
-template <int MaskType, int DstType>
-typename GradientFiller<MaskType, DstType>::Sample GradientFiller<MaskType, DstType>::Store(double v) {
-  if constexpr (std::is_integral_v<Sample>) {
-    constexpr float full = float(std::numeric_limits<Sample>::max());
-    const float f = float(v);
-    const float r = f < 0.0f ? f - 0.5f : f + 0.5f;
-    if (!(r > 0.0f)) return 0;  // negatives and NaN
-    if (r >= full) return Sample(std::numeric_limits<Sample>::max());
-    return Sample(int32_t(r));
-  } else {
-    float f = float(v);
-    if (!(f > 0.0f)) f = 0.0f;
-    if (f > 1.0f) f = 1.0f;
-    return Sample(f);
-  }
 }
 
 template <int MaskType, int DstType>
@@ -87,7 +62,7 @@ void GradientFiller<MaskType, DstType>::Init(Tavro::DataStorage::PixelPlane& pla
       Sample s;
       if constexpr (std::is_integral_v<Sample>) {
         constexpr double full = double(std::numeric_limits<Sample>::max());
-        s = Store(double(f) * full);
+        s = GradientKernels::storeSample<Sample>(double(f) * full);
       } else {
         s = Sample(f);
       }
@@ -118,18 +93,22 @@ void GradientFiller<MaskType, DstType>::Init(Tavro::DataStorage::PixelPlane& pla
 
   const double ex = double(m_levelFactor) * (m_geometry.endX - m_geometry.startX);
   const double ey = double(m_levelFactor) * (m_geometry.endY - m_geometry.startY);
-  m_length = std::sqrt(ex * ex + ey * ey);
-  const double l2 = m_length * m_length;
-  m_dir[0] = ex / l2;
-  m_dir[1] = ey / l2;
-  m_angle = std::atan2(m_dir[1], m_dir[0]);
-  // Offsets of ±0.4 sample: (step − 5) / 5 × 0.4 in float.
-  for (int i = 0; i < FillConstants::kDitherSteps; ++i) {
-    const float step = float(i - FillConstants::kDitherCentre);
-    m_ditherOffsets[i] = step / FillConstants::kDitherDivisor * FillConstants::kDitherAmplitude;
+  m_row.type = m_geometry.gradientType;
+  m_row.length = std::sqrt(ex * ex + ey * ey);
+  const double l2 = m_row.length * m_row.length;
+  m_row.dir0 = ex / l2;
+  m_row.dir1 = ey / l2;
+  m_row.angle = std::atan2(m_row.dir1, m_row.dir0);
+  m_row.startX = double(m_levelFactor) * m_geometry.startX;
+  m_row.startY = double(m_levelFactor) * m_geometry.startY;
+  m_row.reverse = m_geometry.reverse != 0;
+  m_positions.clear();
+  m_positionsFinite = true;
+  for (const sGradientStop& stop : m_stops) {
+    m_positions.push_back(double(stop.position));
+    m_positionsFinite = m_positionsFinite && std::isfinite(stop.position);
   }
-  m_startX = double(m_levelFactor) * m_geometry.startX;
-  m_startY = double(m_levelFactor) * m_geometry.startY;
+  m_level = GradientKernels::level();
 }
 
 template <int MaskType, int DstType>
@@ -161,8 +140,9 @@ bool GradientFiller<MaskType, DstType>::FillRect(const Rect& r, Tavro::DataStora
 }
 
 template <int MaskType, int DstType>
-int GradientFiller<MaskType, DstType>::SetupTile(Walker& walker, uint32_t tileNumber,
+int GradientFiller<MaskType, DstType>::SetupTile(Walker& walker, uint32_t tileNumber, bool overwrite,
                                                  Tavro::DataStorage::ProgressData* progress) {
+  using Cursor = Tavro::DataStorage::DataChannel::TileReadWrite;
   if (progress) progress->step();
   int mode = kAll;
   if (m_mask) {
@@ -174,27 +154,72 @@ int GradientFiller<MaskType, DstType>::SetupTile(Walker& walker, uint32_t tileNu
       if (!MaskSet(v)) return kSkip;
     }
   }
-  for (auto& w : walker.writers) w.switchTo(tileNumber);
+  // A tile written whole need not copy what a shared tile held.
+  const uint32_t flags = overwrite ? Cursor::kOverwrite : 0;
+  for (auto& w : walker.writers) w.switchTo(tileNumber, flags);
   return mode;
+}
+
+namespace FillEnds {
+// Which end stop a parameter takes: 0 the first, 1 the last, -1 neither (it
+// is mixed). A gradient of no length or a parameter with no value takes the
+// first stop, like the start of the gradient.
+inline int EndOf(double t, bool lengthOk) {
+  if (!lengthOk || !std::isfinite(t) || t <= 0.0) return 0;
+  return t >= 1.0 ? 1 : -1;
+}
+}  // namespace FillEnds
+
+template <int MaskType, int DstType>
+int GradientFiller<MaskType, DstType>::CommonEnd(const double* t, int n) const {
+  const bool lengthOk = m_row.length > 0.0;
+  const int end = FillEnds::EndOf(t[0], lengthOk);
+  if (end < 0) return -1;
+  for (int i = 1; i < n; ++i)
+    if (FillEnds::EndOf(t[i], lengthOk) != end) return -1;
+  return end == 0 ? 0 : int(m_stops.size()) - 1;
 }
 
 template <int MaskType, int DstType>
 bool GradientFiller<MaskType, DstType>::FillTileRow(Walker& walker, const Rect& r, uint32_t row,
                                                     Tavro::DataStorage::ProgressData* progress) {
+  constexpr int kSize = FillConstants::kTileSize;
   // Every row of tiles starts its segment search afresh, so what a band
   // writes does not depend on which bands ran before it on the same thread.
   walker.segment = -1;
-  const int ty = int(row) * FillConstants::kTileSize;
+  const int ty = int(row) * kSize;
+  const size_t stride = size_t(m_channels);
+  double* t = walker.t.data();
   for (uint32_t col = m_tileRange[0]; col < m_tileRange[2]; ++col) {
-    const int tx = int(col) * FillConstants::kTileSize;
-    const Rect part(std::max(r.left, tx), std::max(r.top, ty), std::min(r.right, tx + FillConstants::kTileSize),
-                    std::min(r.bottom, ty + FillConstants::kTileSize));
+    const int tx = int(col) * kSize;
+    const Rect part(std::max(r.left, tx), std::max(r.top, ty), std::min(r.right, tx + kSize),
+                    std::min(r.bottom, ty + kSize));
     if (part.isEmpty()) continue;
     const uint32_t tileNumber = row * m_tilesAcross + col;
-    const int mode = SetupTile(walker, tileNumber, progress);
+    const bool whole =
+        !m_mask && part.left == tx && part.top == ty && part.right == tx + kSize && part.bottom == ty + kSize;
+    if (whole) {
+      // The parameters of the whole tile first: a tile wholly beyond one end
+      // of the gradient holds that end's value in every channel, which a
+      // uniform tile stores without memory of its own.
+      for (int y = 0; y < kSize; ++y) GradientKernels::parameterRow(m_level, m_row, ty + y, tx, kSize, t + kSize * y);
+      const int end = CommonEnd(t, kSize * kSize);
+      if (end >= 0) {
+        if (progress) progress->step();
+        for (int c = 0; c < m_channels; ++c) m_targets[size_t(c)]->fillTile(tileNumber, &m_table[size_t(end) * stride + size_t(c)]);
+        if (progress && progress->isCancelled()) return false;
+        continue;
+      }
+    }
+    const int mode = SetupTile(walker, tileNumber, whole, progress);
     if (mode != kSkip) {
       const Mask* maskData = mode == kMasked ? walker.maskReader.template as<Mask>() : nullptr;
-      for (int y = part.top; y < part.bottom; ++y) FillSpan(walker, tx, ty, y, part.left, part.right, maskData);
+      for (int y = part.top; y < part.bottom; ++y) {
+        double* rowT = t;
+        if (whole) rowT = t + kSize * (y - ty);
+        else GradientKernels::parameterRow(m_level, m_row, y, part.left, part.right - part.left, rowT);
+        FillSpan(walker, tx, ty, y, part.left, part.right, rowT, maskData);
+      }
     }
     if (progress && progress->isCancelled()) return false;
   }
@@ -207,6 +232,7 @@ bool GradientFiller<MaskType, DstType>::FillTiles(const Rect& r, Tavro::DataStor
     w.writers.reserve(m_targets.size());
     for (Tavro::DataStorage::DataChannel* ch : m_targets) w.writers.emplace_back(ch);
     w.maskReader.reset(m_mask);
+    w.t.resize(size_t(FillConstants::kTileSize) * FillConstants::kTileSize);
   };
   if (progress) {
     // Steps and cancellation are counted tile by tile in order.
@@ -216,165 +242,133 @@ bool GradientFiller<MaskType, DstType>::FillTiles(const Rect& r, Tavro::DataStor
       if (!FillTileRow(walker, r, row, progress)) return false;
     return true;
   }
-  // One job per row of tiles at most: a band's pixels come out the same
-  // whichever thread fills it and however many there are.
-  Tavro::MT::parallelFor(m_tileRange[1], m_tileRange[3], [&](uint32_t begin, uint32_t end) {
+  // Bands of one row of tiles, taken in order by whichever worker is free
+  // (rows cost unequal amounts: those beyond the gradient's ends are
+  // cheap). A band's pixels come out the same whichever thread fills it.
+  const uint32_t last = m_tileRange[3];
+  std::atomic<uint32_t> next{m_tileRange[1]};
+  const uint32_t workers =
+      std::min<uint32_t>(last - m_tileRange[1], uint32_t(std::max<int32_t>(1, Tavro::MT::workerCount)));
+  Tavro::MT::parallelFor(0, workers, [&](uint32_t, uint32_t) {
     Walker walker;
     makeWalker(walker);
-    for (uint32_t row = begin; row < end; ++row) FillTileRow(walker, r, row, nullptr);
+    for (uint32_t row = next++; row < last; row = next++) FillTileRow(walker, r, row, nullptr);
   });
   return true;
 }
 
 template <int MaskType, int DstType>
-void GradientFiller<MaskType, DstType>::ParameterRow(int y, int x0, int count, double* t) const {
-  const double dy = double(y) - m_startY;
-  const int type = m_geometry.gradientType;
-  int i = 0;
-#if defined(__SSE2__)
-  if (type == 0 || type == 1 || type == 3 || type == 4) {
-    // Two lanes of the same double operations as ParameterAt, in the same
-    // order, two vectors per step.
-    const __m128d sx = _mm_set1_pd(m_startX);
-    const __m128d d0 = _mm_set1_pd(m_dir[0]);
-    const __m128d d1 = _mm_set1_pd(m_dir[1]);
-    const __m128d dyd1 = _mm_set1_pd(dy * m_dir[1]);
-    const __m128d dyd0 = _mm_set1_pd(dy * m_dir[0]);
-    const __m128d dyy = _mm_set1_pd(dy * dy);
-    const __m128d len = _mm_set1_pd(m_length);
-    const __m128d sign = _mm_set1_pd(-0.0);
-    const __m128d two = _mm_set1_pd(2.0);
-    __m128d xa = _mm_set_pd(double(x0 + 1), double(x0));
-    __m128d xb = _mm_add_pd(xa, two);
-    const __m128d four = _mm_set1_pd(4.0);
-    auto one = [&](__m128d x) {
-      const __m128d dx = _mm_sub_pd(x, sx);
-      switch (type) {
-        case 0:
-          return _mm_add_pd(_mm_mul_pd(dx, d0), dyd1);
-        case 1:
-          return _mm_div_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), dyy)), len);
-        case 3:
-          return _mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1));
-        default:
-          return _mm_add_pd(_mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1)),
-                            _mm_andnot_pd(sign, _mm_sub_pd(_mm_mul_pd(dx, d1), dyd0)));
-      }
-    };
-    for (; i + 4 <= count; i += 4) {
-      _mm_storeu_pd(t + i, one(xa));
-      _mm_storeu_pd(t + i + 2, one(xb));
-      xa = _mm_add_pd(xa, four);
-      xb = _mm_add_pd(xb, four);
-    }
-  }
-#endif
-  for (; i < count; ++i) t[i] = ParameterAt(double(x0 + i), double(y));
-}
-
-template <int MaskType, int DstType>
-double GradientFiller<MaskType, DstType>::MixWeight(double t, int lo, int hi) const {
+GradientKernels::Weight GradientFiller<MaskType, DstType>::WeightOf(int lo, int hi) const {
+  GradientKernels::Weight k;
   const float span = m_stops[size_t(hi)].position - m_stops[size_t(lo)].position;
   // Two stops at one place have no slope: the lower one holds.
-  const double u = span != 0.0f ? (t - double(m_stops[size_t(lo)].position)) / double(span) : 0.0;
-  const double linear = (1.0 - double(m_s)) * u;
-  const double curved = double(SmoothStep(float(u))) * double(m_s);
-  return linear + curved;
+  k.flat = span == 0.0f;
+  k.low = double(m_stops[size_t(lo)].position);
+  k.span = double(span);
+  k.linear = 1.0 - double(m_s);
+  k.curved = double(m_s);
+  return k;
 }
 
-namespace FillDither {
-// The dither draws of one pixel: a hash of its position, so that the
-// pattern does not depend on the order or the threads the pixels are filled
-// in. Each 16-bit quarter gives one channel's step.
-inline uint64_t Draws(int x, int y, uint64_t salt) {
-  uint64_t h = (uint64_t(uint32_t(y)) << 32 | uint32_t(x)) + salt * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 30;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 27;
-  h *= 0x94D049BB133111EBull;
-  h ^= h >> 31;
-  return h;
+
+template <int MaskType, int DstType>
+void GradientFiller<MaskType, DstType>::MixRun(const Brackets& brackets, Sample* const* dst, int y, int x0, int a,
+                                               int b, const double* t) {
+  constexpr int kSize = FillConstants::kTileSize;
+  const int count = b - a;
+  const int cLo = brackets.colorLow, cHi = brackets.colorHigh;
+  const int oLo = brackets.opacityLow, oHi = brackets.opacityHigh;
+  double wColor[kSize], wAlpha[kSize];
+  GradientKernels::weights(m_level, WeightOf(cLo, cHi), t + a, count, wColor);
+  const bool ownAlpha = m_alphaIndex >= 0 && (oLo != cLo || oHi != cHi);
+  if (ownAlpha) GradientKernels::weights(m_level, WeightOf(oLo, oHi), t + a, count, wAlpha);
+  bool dither = false;
+  if constexpr (std::is_integral_v<Sample>) dither = m_geometry.dither != 0;
+  uint64_t draws[kSize];
+  float offsets[kSize];
+  if (dither) GradientKernels::draws(m_level, x0 + a, y, 0, count, draws);
+  const size_t stride = size_t(m_channels);
+  for (int c = 0; c < m_channels; ++c) {
+    const bool alpha = c == m_alphaIndex;
+    const int lo = alpha ? oLo : cLo;
+    const int hi = alpha ? oHi : cHi;
+    if (dither) {
+      if (c > 0 && (c & 3) == 0) GradientKernels::draws(m_level, x0 + a, y, uint64_t(c), count, draws);
+      GradientKernels::offsets(m_level, draws, c, count, offsets);
+    }
+    GradientKernels::mix<Sample>(m_level, dst[c] + x0 + a, alpha && ownAlpha ? wAlpha : wColor,
+                                 dither ? offsets : nullptr, count, m_tableD[size_t(lo) * stride + size_t(c)],
+                                 m_tableD[size_t(hi) * stride + size_t(c)]);
+  }
 }
-// One of the eleven steps 0..10 from a 16-bit quarter of the draws.
-inline int Step(uint64_t draws, int c) {
-  return int((((draws >> (16 * (c & 3))) & 0xFFFFu) * uint64_t(FillConstants::kDitherSteps)) >> 16);
-}
-}  // namespace FillDither
 
 template <int MaskType, int DstType>
 void GradientFiller<MaskType, DstType>::FillSpan(Walker& walker, int tx, int ty, int y, int x0, int x1,
-                                                 const Mask* mask) {
+                                                 const double* t, const Mask* mask) {
   constexpr int kMaxChannels = 32;
+  enum { kRunNone = -1, kRunSkip, kRunFirst, kRunLast, kRunMix };
   const int count = x1 - x0;
-  double t[FillConstants::kTileSize];
-  ParameterRow(y, x0, count, t);
   Sample* dst[kMaxChannels];
   const int channels = std::min(m_channels, kMaxChannels);
   const int rowBase = FillConstants::kTileSize * (y - ty) - tx;
   for (int c = 0; c < channels; ++c) dst[c] = walker.writers[size_t(c)].template as<Sample>() + rowBase;
-  const int n = int(m_stops.size());
+  const bool lengthOk = m_row.length > 0.0;
   const size_t stride = size_t(m_channels);
-  const bool lengthOk = m_length > 0.0;
-  const bool reverse = m_geometry.reverse != 0;
-  bool dither = false;
-  if constexpr (std::is_integral_v<Sample>) dither = m_geometry.dither != 0;
+  const size_t last = m_stops.size() - 1;
+  // The pixels go in order through the segment search (its state carries
+  // from pixel to pixel); runs of pixels that share their brackets or an end
+  // stop are then written a run at a time.
+  int runKind = kRunNone, runStart = 0;
+  Brackets brackets;
+  auto flush = [&](int end) {
+    if (runKind == kRunFirst || runKind == kRunLast) {
+      const Sample* row = &m_table[(runKind == kRunLast ? last : 0) * stride];
+      for (int c = 0; c < channels; ++c) std::fill(dst[c] + x0 + runStart, dst[c] + x0 + end, row[c]);
+    } else if (runKind == kRunMix) {
+      MixRun(brackets, dst, y, x0, runStart, end, t);
+    }
+  };
+  auto sameBrackets = [&]() {
+    const Brackets& now = walker.brackets;
+    return brackets.colorLow == now.colorLow && brackets.colorHigh == now.colorHigh &&
+           brackets.opacityLow == now.opacityLow && brackets.opacityHigh == now.opacityHigh;
+  };
+  const int n = int(m_stops.size());
+  constexpr double kInf = std::numeric_limits<double>::infinity();
   for (int i = 0; i < count; ++i) {
-    const int x = x0 + i;
-    if (mask && !MaskSet(mask[rowBase + x])) continue;
-    double ti = t[i];
-    if (reverse) ti = 1.0 - ti;
-    // A gradient of no length or a parameter with no value takes the first
-    // stop, like the start of the gradient.
-    if (!lengthOk || !std::isfinite(ti) || n < 2 || ti <= 0.0 || ti >= 1.0) {
-      const size_t rowIndex = (n >= 2 && std::isfinite(ti) && lengthOk && ti >= 1.0) ? size_t(n - 1) : 0;
-      const Sample* row = &m_table[rowIndex * stride];
-      for (int c = 0; c < channels; ++c) dst[c][x] = row[c];
-      continue;
+    if (!mask && runKind == kRunMix && m_positionsFinite) {
+      // Pixels that stay in the open segment keep its brackets; the segment
+      // search would leave everything as it is for them.
+      const int cur = walker.segment;
+      const double low = m_positions[size_t(cur)];
+      const double high = cur < n - 2 ? m_positions[size_t(cur) + 1] : kInf;
+      i += cur <= 0 ? GradientKernels::stayIn(m_level, t, i, count, -kInf, std::max(low, high))
+                    : GradientKernels::stayIn(m_level, t, i, count, low, high);
+      if (i >= count) break;
+    } else if (!mask && (runKind == kRunFirst || runKind == kRunLast)) {
+      const int end = runKind == kRunFirst ? 0 : 1;
+      while (i < count && FillEnds::EndOf(t[i], lengthOk) == end) ++i;
+      if (i >= count) break;
     }
-    FindSegment(walker, ti);
-    const int cLo = walker.colorLow, cHi = walker.colorHigh;
-    const double wColor = MixWeight(ti, cLo, cHi);
-    double wAlpha = wColor;
-    if (m_alphaIndex >= 0 && (walker.opacityLow != cLo || walker.opacityHigh != cHi))
-      wAlpha = MixWeight(ti, walker.opacityLow, walker.opacityHigh);
-    uint64_t draws = dither ? FillDither::Draws(x, y, 0) : 0;
-    for (int c = 0; c < channels; ++c) {
-      const bool alpha = c == m_alphaIndex;
-      const int lo = alpha ? walker.opacityLow : cLo;
-      const int hi = alpha ? walker.opacityHigh : cHi;
-      const double w = alpha ? wAlpha : wColor;
-      double v = (1.0 - w) * m_tableD[size_t(lo) * stride + size_t(c)] + w * m_tableD[size_t(hi) * stride + size_t(c)];
-      if (dither) {
-        if (c > 0 && (c & 3) == 0) draws = FillDither::Draws(x, y, uint64_t(c));
-        v += double(m_ditherOffsets[FillDither::Step(draws, c)]);
+    int kind;
+    if (mask && !MaskSet(mask[rowBase + x0 + i])) {
+      kind = kRunSkip;
+    } else {
+      const int end = FillEnds::EndOf(t[i], lengthOk);
+      if (end >= 0) {
+        kind = end == 0 ? kRunFirst : kRunLast;
+      } else {
+        FindSegment(walker, t[i]);
+        kind = kRunMix;
       }
-      dst[c][x] = Store(v);
     }
+    if (kind == runKind && (kind != kRunMix || sameBrackets())) continue;
+    flush(i);
+    runKind = kind;
+    runStart = i;
+    if (kind == kRunMix) brackets = walker.brackets;
   }
-}
-
-template <int MaskType, int DstType>
-double GradientFiller<MaskType, DstType>::ParameterAt(double x, double y) const {
-  const double dx = x - m_startX;
-  const double dy = y - m_startY;
-  const double along = dx * m_dir[0] + dy * m_dir[1];
-  switch (m_geometry.gradientType) {
-    case 0:
-      return along;
-    case 1:
-      return std::sqrt(dx * dx + dy * dy) / m_length;
-    case 2: {
-      double t = (std::atan2(dy, dx) - m_angle) / FillConstants::kTwoPi;
-      if (t < 0.0) t += 1.0;
-      return t;
-    }
-    case 3:
-      return std::fabs(along);
-    case 4:
-      return std::fabs(along) + std::fabs(dx * m_dir[1] - dy * m_dir[0]);
-    default:
-      return 0.0;
-  }
+  flush(count);
 }
 
 template <int MaskType, int DstType>
@@ -415,8 +409,8 @@ void GradientFiller<MaskType, DstType>::FindSegment(Walker& walker, double t) co
     recompute = true;
   }
   if (!recompute) return;
-  walker.colorLow = k;
-  walker.colorHigh = k + 1;
+  walker.brackets.colorLow = k;
+  walker.brackets.colorHigh = k + 1;
   if (m_someNotColor) {
     int lo = 0;
     for (int j = k; j >= 0; --j)
@@ -430,11 +424,11 @@ void GradientFiller<MaskType, DstType>::FindSegment(Walker& walker, double t) co
         hi = j;
         break;
       }
-    walker.colorLow = lo;
-    walker.colorHigh = hi;
+    walker.brackets.colorLow = lo;
+    walker.brackets.colorHigh = hi;
   }
-  walker.opacityLow = k;
-  walker.opacityHigh = k + 1;
+  walker.brackets.opacityLow = k;
+  walker.brackets.opacityHigh = k + 1;
   if (m_someNotOpacity) {
     int lo = 0;
     for (int j = k; j >= 0; --j)
@@ -448,8 +442,8 @@ void GradientFiller<MaskType, DstType>::FindSegment(Walker& walker, double t) co
         hi = j;
         break;
       }
-    walker.opacityLow = lo;
-    walker.opacityHigh = hi;
+    walker.brackets.opacityLow = lo;
+    walker.brackets.opacityHigh = hi;
   }
 }
 

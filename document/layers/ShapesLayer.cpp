@@ -18,14 +18,21 @@
 #include "storage/InterleavedExchange.h"
 #include "storage/NonZeroBounds.h"
 #include "storage/PlaneCopy.h"
+#include "core/JobsPool.h"
 
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cmath>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tavro::Document {
 
@@ -50,6 +57,16 @@ constexpr int kArgbPixelSize = 4;
 
 int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 
+// Whether a gradient rendered with the settings held gives the pixels the
+// settings wanted ask for: the fill reads neither the opacity (it reaches
+// the pixels through the coverage) nor the reserved value.
+bool sameGradientPixels(const sGradientSettings& held, const sGradientSettings& wanted) {
+  sGradientSettings h = held;
+  h.opacity = wanted.opacity;
+  h.gradientReserved = wanted.gradientReserved;
+  return h.sameAs(wanted);
+}
+
 
 
 QTransform toQTransform(const DAffineTransform& m) {
@@ -67,6 +84,129 @@ QColor withOpacity(QColor c, int percent) {
 void storeTile(DS::PixelPlane& plane, const Rect& target, const QImage& image, Tavro::CMM::cProcessing* conversion) {
   DS::tSetData(plane, target, image.constBits(), uint32_t(image.bytesPerLine()), DS::PixelFormat::qimageFormat());
   if (conversion) DS::setDataCMM(plane, target, image.constBits(), uint32_t(image.bytesPerLine()), *conversion);
+}
+
+
+// The copy of the gradient into the layer's colour channels shares the
+// gradient's tiles wherever the coverage is whole. Before the gradient is
+// rendered again in place, the layer lets go of those shared tiles that the
+// coming copy replaces whole (coverage non-zero over the whole tile), so the
+// render writes into its tiles instead of copying each one on write. The
+// layer's tiles hold zeros in between, which nothing reads.
+void ReleaseSharedTiles(DS::PixelPlane& plane, const DS::PixelPlane& gradient, const DS::DataChannel& coverage,
+                        const Rect& content, const Point& offset) {
+  // Only integer coverage is tested byte-wise for zero; shared tiles need
+  // the two tile grids to line up.
+  if (coverage.type() != DS::kTypeU8 && coverage.type() != DS::kTypeU16) return;
+  if (offset.x % kGrid != 0 || offset.y % kGrid != 0) return;
+  const uint8_t zeros[8] = {};
+  const uint32_t across = coverage.tilesAcross();
+  const int tilesRight = std::min(content.right, coverage.width()) / kGrid;
+  const int tilesBottom = std::min(content.bottom, coverage.height()) / kGrid;
+  for (int row = (content.top + kGrid - 1) / kGrid; row < tilesBottom; ++row) {
+    for (int col = (content.left + kGrid - 1) / kGrid; col < tilesRight; ++col) {
+      const uint32_t i = uint32_t(row) * across + uint32_t(col);
+      if (!coverage.isTileUniform(i)) continue;
+      uint8_t value[8] = {};
+      coverage.tileValue(i, value);
+      if (std::memcmp(value, zeros, coverage.elementSize()) == 0) continue;
+      const int gx = col - offset.x / kGrid, gy = row - offset.y / kGrid;
+      if (gx < 0 || gy < 0 || gx * kGrid >= gradient.width() || gy * kGrid >= gradient.height()) continue;
+      for (int id = 1; id <= 12; ++id) {
+        if (!plane.hasChannel(id) || !gradient.hasChannel(id)) continue;
+        const DS::DataChannel* from = gradient.channel(id);
+        const uint32_t j = uint32_t(gy) * from->tilesAcross() + uint32_t(gx);
+        DS::DataChannel* to = plane.writableChannel(id);
+        if (to->type() == from->type() && to->tileIdentity(i) == from->tileIdentity(j)) to->fillTile(i, zeros);
+      }
+    }
+  }
+}
+
+// What the coverage masks of a gradient-filled shape are painted from.
+struct MaskPainting {
+  const QPainterPath& path;
+  bool neutral;
+  QTransform forward;
+  QBrush brush;
+  QPen pen;
+  int margin;
+  QRectF pathBox;
+  DS::DataChannel* fillMask;
+  DS::DataChannel* penMask;
+};
+
+// Paints the fill coverage (and the stroke's, with a pen mask) of the frame
+// f into the masks. Only alpha is read back, so the cells are painted
+// premultiplied, the toolkit's native format. Cells the outline does not
+// reach go to clearList, the painted ones to drawn.
+//
+// The cells are whole 64 × 64 tiles of the plane, painted in parallel (no
+// two cells share a tile of a mask), except under a thin pen: the toolkit
+// strokes a pen of one pixel from where each line enters the image, so its
+// pixels depend on where the cells are cut. Those are cut as the scratch
+// image cuts the colour fills (tileW × tileH from the frame's corner) and
+// painted in order.
+void PaintMasks(const MaskPainting& m, const Rect& f, const Rect& planeRect, int tileW, int tileH,
+                std::vector<Rect>& clearList, std::vector<Rect>& drawn) {
+  const bool thinPen = m.penMask && m.pen.widthF() <= 1.0;
+  const int cellW = thinPen ? tileW : std::max(kGrid, tileW / kGrid * kGrid);
+  const int cellH = thinPen ? tileH : 2 * kGrid;
+  struct Cell {
+    Rect t, target;
+  };
+  std::vector<Cell> cells;
+  const int y0 = thinPen ? f.top : f.top - ((f.top % kGrid) + kGrid) % kGrid;
+  const int x0 = thinPen ? f.left : f.left - ((f.left % kGrid) + kGrid) % kGrid;
+  for (int y = y0; y < f.bottom; y += cellH) {
+    for (int x = x0; x < f.right; x += cellW) {
+      const Rect t = intersect(Rect(x, y, x + cellW, y + cellH), f);
+      if (!hasArea(t)) continue;
+      // Only what lies on the plane can be stored.
+      const Rect target = intersect(t, planeRect);
+      const QRectF reach(t.left - m.margin, t.top - m.margin, t.right - t.left + 2 * m.margin,
+                         t.bottom - t.top + 2 * m.margin);
+      if (!hasArea(target) || m.path.isEmpty() || !m.pathBox.intersects(reach)) {
+        clearList.push_back(t);
+        continue;
+      }
+      cells.push_back({t, target});
+      drawn.push_back(target);
+    }
+  }
+  if (cells.empty()) return;
+  std::atomic<uint32_t> next{0};
+  const uint32_t count = uint32_t(cells.size());
+  const uint32_t workers =
+      thinPen ? 1 : std::min<uint32_t>(count, uint32_t(std::max<int32_t>(1, Tavro::MT::workerCount)));
+  Tavro::MT::parallelFor(0, workers, [&](uint32_t, uint32_t) {
+    // A private copy of the outline: painting fills in caches of the path.
+    QPainterPath path = m.path;
+    if (path.elementCount() > 0) path.setElementPositionAt(0, path.elementAt(0).x, path.elementAt(0).y);
+    QImage& image = ScratchImage(QSize(cellW, cellH), true);
+    for (uint32_t i = next++; i < count; i = next++) {
+      const Cell& cell = cells[i];
+      const QTransform toTile = QTransform::fromTranslate(-cell.t.left, -cell.t.top);
+      const QRect area(0, 0, cell.target.right - cell.target.left, cell.target.bottom - cell.target.top);
+      auto paint = [&](const QPen& pen, const QBrush& brush) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(pen);
+        painter.setBrush(brush);
+        painter.setTransform(m.neutral ? toTile : m.forward * toTile);
+        painter.drawPath(path);
+      };
+      paint(QPen(Qt::NoPen), m.brush);
+      ShapesLayer::WriteMask(*m.fillMask, image, cell.target, kArgbAlphaByte, kArgbPixelSize);
+      if (m.penMask) {
+        paint(m.pen, QBrush(Qt::NoBrush));
+        ShapesLayer::WriteMask(*m.penMask, image, cell.target, kArgbAlphaByte, kArgbPixelSize);
+      }
+    }
+  });
 }
 
 }  // namespace
@@ -228,7 +368,21 @@ void ShapesLayer::WriteMask(DS::DataChannel& mask, const QImage& image, const Re
   std::vector<uint8_t> bytes(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y) {
     const uchar* row = image.constScanLine(y);
-    for (int x = 0; x < w; ++x) bytes[size_t(y) * size_t(w) + size_t(x)] = row[x * pixelSize + byte];
+    uint8_t* out = &bytes[size_t(y) * size_t(w)];
+    int x = 0;
+#if defined(__SSE2__)
+    if (byte == kArgbAlphaByte && pixelSize == kArgbPixelSize) {
+      // The top byte of each 32-bit pixel, sixteen pixels at a time.
+      for (; x + 16 <= w; x += 16) {
+        const auto* p = reinterpret_cast<const __m128i*>(row + size_t(x) * kArgbPixelSize);
+        const __m128i a = _mm_srli_epi32(_mm_loadu_si128(p), 24), b = _mm_srli_epi32(_mm_loadu_si128(p + 1), 24);
+        const __m128i c = _mm_srli_epi32(_mm_loadu_si128(p + 2), 24), d = _mm_srli_epi32(_mm_loadu_si128(p + 3), 24);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+      }
+    }
+#endif
+    for (; x < w; ++x) out[x] = row[x * pixelSize + byte];
   }
   DS::setData(mask, area, bytes.data(), w);
 }
@@ -246,17 +400,22 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
     if (hasArea(content) && extent.width() > 0 && extent.height() > 0) {
       const uint32_t colours = plane.channelMask(kColourIds);
       const int type = plane.channelType(0);
-      const bool reuse = slot.rendered && slot.plane.width() == extent.width() &&
-                         slot.plane.height() == extent.height() && slot.plane.channelType(0) == type &&
-                         slot.plane.channelMask() == (colours | kAlphaBit) && slot.plane.profile() == plane.profile() &&
-                         slot.gradient == style.gradient &&
-                         slot.settings.sameAs(static_cast<const sGradientSettings&>(style));
+      const bool samePlane = slot.rendered && slot.plane.width() == extent.width() &&
+                             slot.plane.height() == extent.height() && slot.plane.channelType(0) == type &&
+                             slot.plane.channelMask() == (colours | kAlphaBit) && slot.plane.profile() == plane.profile();
+      const bool reuse = samePlane && slot.gradient == style.gradient && sameGradientPixels(slot.settings, style);
+      const Point offset = aligned ? Point(content.left, content.top) : Point(-origin.x, -origin.y);
       if (!reuse) {
+        if (samePlane) ReleaseSharedTiles(plane, slot.plane, *fillMask, content, offset);
         slot.gradient = style.gradient;
         slot.settings = static_cast<const sGradientSettings&>(style);
         // The gradient plane carries alpha too, so the stops' opacities
-        // shape the fill's transparency.
-        slot.plane = DS::PixelPlane(colours | kAlphaBit, type, extent.width(), extent.height(), plane.profile());
+        // shape the fill's transparency. A plane of the same layout is
+        // rendered over in place: every sample is written again, into the
+        // tiles it already has.
+        if (!samePlane)
+          slot.plane = DS::PixelPlane(colours | kAlphaBit, type, extent.width(), extent.height(), plane.profile());
+        slot.rendered = false;
         Private::sGradientGeometry geometry;
         const Rect frame(0, 0, extent.width(), extent.height());
         MakeGradientGeometry(geometry, slot.settings, frame);
@@ -265,7 +424,6 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
         FillGradient(slot.plane, slot.gradient, geometry, region, nullptr, 0, nullptr);
         slot.rendered = true;
       }
-      const Point offset = aligned ? Point(content.left, content.top) : Point(-origin.x, -origin.y);
       for (int id = 1; id <= 12; ++id) {
         if (!plane.hasChannel(id) || !slot.plane.hasChannel(id)) continue;
         DS::DataChannel* dst = plane.writableChannel(id);
@@ -381,6 +539,10 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
 
   const QRectF pathBox = neutral ? path.controlPointRect() : forward.map(path).controlPointRect();
   std::vector<Rect> drawn;
+  if (masks) {
+    PaintMasks(MaskPainting{path, neutral, forward, brush, maskPen, margin, pathBox, fillMask, penMask}, f, planeRect,
+               tileW, tileH, clearList, drawn);
+  } else
   {
     QPainter painter(&scratch);
     painter.setPen(colourPen);
@@ -414,30 +576,12 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
           painter.drawPath(path);
         };
         paint();
-        if (!masks) {
-          painter.end();
-          storeTile(plane, target, scratch, conversion.get());
-          painter.begin(&scratch);
-          painter.setPen(colourPen);
-          painter.setBrush(brush);
-          painter.setRenderHint(QPainter::Antialiasing);
-        } else {
-          painter.end();
-          if (fillMask) WriteMask(*fillMask, scratch, target, kArgbAlphaByte, kArgbPixelSize);
-          painter.begin(&scratch);
-          painter.setRenderHint(QPainter::Antialiasing);
-          if (penMask) {
-            painter.setPen(maskPen);
-            painter.setBrush(Qt::NoBrush);
-            paint();
-            painter.end();
-            WriteMask(*penMask, scratch, target, kArgbAlphaByte, kArgbPixelSize);
-            painter.begin(&scratch);
-            painter.setRenderHint(QPainter::Antialiasing);
-          }
-          painter.setPen(colourPen);
-          painter.setBrush(brush);
-        }
+        painter.end();
+        storeTile(plane, target, scratch, conversion.get());
+        painter.begin(&scratch);
+        painter.setPen(colourPen);
+        painter.setBrush(brush);
+        painter.setRenderHint(QPainter::Antialiasing);
         drawn.push_back(target);
       }
     }

@@ -1,9 +1,12 @@
 // The gradient fill over regions that cut through tiles, for every gradient
-// kind, against the fill's formulas evaluated here pixel by pixel, and the
-// same pixels whatever the number of workers or the progress object.
+// kind and every kernel width, against the fill's formulas evaluated here
+// pixel by pixel; the tiles beyond the gradient's ends, a fill over a filled
+// plane, and the same pixels whatever the number of workers or the progress
+// object.
 #include "core/JobsPool.h"
 #include "core/ProgressData.h"
 #include "document/layers/FillGradient.h"
+#include "document/layers/GradientFillerKernels.h"
 #include "document/layers/sGradient.h"
 #include "document/layers/sGradientGeometry.h"
 #include "storage/ChannelCopy.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -55,22 +59,30 @@ double parameter(const Private::sGradientGeometry& g, int x, int y) {
   return g.reverse ? 1.0 - t : t;
 }
 
-// The mixed value between 0 and 1 (the two stops at 0 and 1).
-double mixed(double t, float s) {
+// The mixed value of a black stop at p0 and a white one at p1, as a
+// fraction of full scale: before p0 and past p1 the one segment goes on
+// (below 0 and above 1); at or beyond the gradient's ends the end stops.
+double mixed(double t, float s, float p0 = 0.0f, float p1 = 1.0f) {
   if (t <= 0.0) return 0.0;
   if (t >= 1.0) return 1.0;
-  const float u = float(t);
-  const double w = (1.0 - double(s)) * t + double(u * u * (3.0f - 2.0f * u)) * double(s);
+  const double u = (t - double(p0)) / double(p1 - p0);
+  const float x = float(u);
+  const double w = (1.0 - double(s)) * u + double(x * x * (3.0f - 2.0f * x)) * double(s);
   return w;
 }
 
-uint8_t to8(double v) {
-  const float f = float(v * 255.0);
-  const float r = f + 0.5f;
+// Full scale times v, rounded half away from zero in float and clamped.
+template <class T>
+T toInt(double v) {
+  const double full = double(std::numeric_limits<T>::max());
+  const float f = float(v * full);
+  const float r = f < 0.0f ? f - 0.5f : f + 0.5f;
   if (!(r > 0.0f)) return 0;
-  if (r >= 255.0f) return 255;
-  return uint8_t(int(r));
+  if (r >= float(full)) return std::numeric_limits<T>::max();
+  return T(int32_t(r));
 }
+
+uint8_t to8(double v) { return toInt<uint8_t>(v); }
 
 float toFloat(double v) {
   float f = float(v);
@@ -78,9 +90,29 @@ float toFloat(double v) {
   return f > 1.0f ? 1.0f : f;
 }
 
+double toDouble(double v) { return double(toFloat(v)); }
+
+// Pins the widest kernel the fill may use for the life of a case.
+class KernelWidth {
+public:
+  explicit KernelWidth(Private::GradientKernels::Level level) : m_saved(Private::GradientKernels::levelCap()) {
+    Private::GradientKernels::setLevelCap(level);
+  }
+  ~KernelWidth() { Private::GradientKernels::setLevelCap(m_saved); }
+
+private:
+  Private::GradientKernels::Level m_saved;
+};
+
+constexpr Private::GradientKernels::Level kWidths[] = {Private::GradientKernels::kScalar,
+                                                       Private::GradientKernels::kSse2,
+                                                       Private::GradientKernels::kAvx2};
+
 TEST(FillGradientBands, EveryKindMatchesItsFormulaOverACutRegion) {
   // 300 × 200 spans partial tiles on both axes; the region starts and ends
-  // inside tiles, and outside it the plane stays zero.
+  // inside tiles, and outside it the plane stays zero. Every kernel width
+  // (the widest one runs only where the processor has it) and every plane
+  // type writes what the formulas give.
   const Rect frame(0, 0, 300, 200), region(13, 7, 290, 190);
   struct Case {
     int type;
@@ -88,48 +120,191 @@ TEST(FillGradientBands, EveryKindMatchesItsFormulaOverACutRegion) {
     bool reverse;
     int smoothness;
     double offsetX;
+    float first, last;  // stop positions: inside 0..1 the mix runs past 0 and 1
   };
-  const Case cases[] = {{0, 30, false, 100, 0}, {1, 0, false, 100, 0.1}, {1, 45, true, 37, -0.2},
-                        {2, 30, false, 100, 0}, {3, 120, false, 0, 0.05}, {4, 30, true, 100, 0}};
-  for (const Case& k : cases) {
-    sGradientSettings s;
-    s.gradientType = k.type;
-    s.angle = k.angle;
-    s.reverse = k.reverse;
-    s.offsetX = k.offsetX;
-    s.dither = 0;
-    Private::sGradientGeometry g;
-    MakeGradientGeometry(g, s, frame);
-    sGradient gradient;
-    gradient.smoothness = k.smoothness;
-    const float sf = float(k.smoothness) * 0.01f;
-    Tavro::Detail::Region r;
-    r = region;
-    PixelPlane grey(kGreyAlpha, -1, 300, 200);
-    PixelPlane real(kGrey, -3, 300, 200);
-    FillGradient(grey, gradient, g, r, nullptr, 0, nullptr);
-    FillGradient(real, gradient, g, r, nullptr, 0, nullptr);
-    const std::vector<uint8_t> bytes = samples<uint8_t>(grey, 1);
-    const std::vector<uint8_t> alpha = samples<uint8_t>(grey, 13);
-    const std::vector<float> floats = samples<float>(real, 1);
-    int wrong = 0;
-    for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 300; ++x) {
-        const size_t i = size_t(y) * 300 + size_t(x);
-        const bool inside = x >= region.left && x < region.right && y >= region.top && y < region.bottom;
-        const double v = mixed(parameter(g, x, y), sf);
-        const uint8_t want8 = inside ? to8(v) : 0;
-        const float wantF = inside ? toFloat(v) : 0.0f;
-        const uint8_t wantA = inside ? 255 : 0;
-        if (bytes[i] != want8 || floats[i] != wantF || alpha[i] != wantA) {
-          if (++wrong <= 3)
-            ADD_FAILURE() << "kind " << k.type << " at " << x << "," << y << ": " << int(bytes[i]) << " vs "
-                          << int(want8) << ", " << floats[i] << " vs " << wantF << ", alpha " << int(alpha[i]);
+  const Case cases[] = {{0, 30, false, 100, 0, 0, 1},     {1, 0, false, 100, 0.1, 0, 1},
+                        {1, 45, true, 37, -0.2, 0, 1},    {2, 30, false, 100, 0, 0, 1},
+                        {3, 120, false, 0, 0.05, 0, 1},   {4, 30, true, 100, 0, 0, 1},
+                        {1, 0, false, 100, 0, 0.2f, 0.8f}, {0, 60, true, 0, 0.1, 0.3f, 0.9f}};
+  for (Private::GradientKernels::Level width : kWidths) {
+    const KernelWidth pinned(width);
+    for (const Case& k : cases) {
+      sGradientSettings s;
+      s.gradientType = k.type;
+      s.angle = k.angle;
+      s.reverse = k.reverse;
+      s.offsetX = k.offsetX;
+      s.dither = 0;
+      Private::sGradientGeometry g;
+      MakeGradientGeometry(g, s, frame);
+      sGradient gradient;
+      gradient.smoothness = k.smoothness;
+      gradient.stops[0].position = k.first;
+      gradient.stops[1].position = k.last;
+      const float sf = float(k.smoothness) * 0.01f;
+      Tavro::Detail::Region r;
+      r = region;
+      PixelPlane grey(kGreyAlpha, -1, 300, 200);
+      PixelPlane wide(kGrey, -2, 300, 200);
+      PixelPlane real(kGrey, -3, 300, 200);
+      PixelPlane doubles(kGrey, -4, 300, 200);
+      for (PixelPlane* p : {&grey, &wide, &real, &doubles}) FillGradient(*p, gradient, g, r, nullptr, 0, nullptr);
+      const std::vector<uint8_t> bytes = samples<uint8_t>(grey, 1);
+      const std::vector<uint8_t> alpha = samples<uint8_t>(grey, 13);
+      const std::vector<uint16_t> words = samples<uint16_t>(wide, 1);
+      const std::vector<float> floats = samples<float>(real, 1);
+      const std::vector<double> reals = samples<double>(doubles, 1);
+      int wrong = 0;
+      for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+          const size_t i = size_t(y) * 300 + size_t(x);
+          const bool inside = x >= region.left && x < region.right && y >= region.top && y < region.bottom;
+          const double v = mixed(parameter(g, x, y), sf, k.first, k.last);
+          const uint8_t want8 = inside ? to8(v) : 0;
+          const uint16_t want16 = inside ? toInt<uint16_t>(v) : 0;
+          const float wantF = inside ? toFloat(v) : 0.0f;
+          const double wantD = inside ? toDouble(v) : 0.0;
+          const uint8_t wantA = inside ? 255 : 0;
+          if (bytes[i] != want8 || words[i] != want16 || floats[i] != wantF || reals[i] != wantD ||
+              alpha[i] != wantA) {
+            if (++wrong <= 3)
+              ADD_FAILURE() << "width " << width << " kind " << k.type << " at " << x << "," << y << ": "
+                            << int(bytes[i]) << " vs " << int(want8) << ", " << words[i] << " vs " << want16
+                            << ", " << floats[i] << " vs " << wantF << ", " << reals[i] << " vs " << wantD
+                            << ", alpha " << int(alpha[i]);
+          }
         }
       }
+      EXPECT_EQ(wrong, 0) << "width " << width << " kind " << k.type;
     }
-    EXPECT_EQ(wrong, 0) << "kind " << k.type;
   }
+}
+
+TEST(FillGradientBands, DitherStaysWithinFourTenthsAtEveryWidth) {
+  // Smoothness 0 over a frame 256 wide: column x mixes to exactly x/256 of
+  // full scale. A dithered sample lies within one step of the rounded value,
+  // and differs from it only where the fraction lies within 0.4 of one half;
+  // the dither does move some samples, in both sample types.
+  sGradient g;
+  g.smoothness = 0;
+  sGradientSettings s;
+  s.dither = 1;
+  Private::sGradientGeometry geom;
+  MakeGradientGeometry(geom, s, Rect(0, 0, 256, 8));
+  for (Private::GradientKernels::Level width : kWidths) {
+    const KernelWidth pinned(width);
+    for (int type : {-1, -2}) {
+      const double full = type == -1 ? 255.0 : 65535.0;
+      PixelPlane plane(kGreyAlpha, type, 256, 8);
+      Tavro::Detail::Region r;
+      r = Rect(0, 0, 256, 8);
+      FillGradient(plane, g, geom, r, nullptr, 0, nullptr);
+      std::vector<int> v, a;
+      if (type == -1) {
+        for (uint8_t b : samples<uint8_t>(plane, 1)) v.push_back(b);
+        for (uint8_t b : samples<uint8_t>(plane, 13)) a.push_back(b);
+      } else {
+        for (uint16_t b : samples<uint16_t>(plane, 1)) v.push_back(b);
+        for (uint16_t b : samples<uint16_t>(plane, 13)) a.push_back(b);
+      }
+      int moved = 0, wrong = 0;
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 256; ++x) {
+          const double exact = x * full / 256.0;
+          const double frac = exact - std::floor(exact);
+          const int rounded = int(std::floor(exact + 0.5));
+          const int got = v[size_t(y) * 256 + size_t(x)];
+          const bool mayMove = std::fabs(frac - 0.5) <= 0.4 && x > 0;
+          if (mayMove ? std::abs(got - rounded) > 1 : got != rounded) ++wrong;
+          moved += got != rounded;
+          // The opaque stops' alpha stays at full scale under the dither.
+          if (a[size_t(y) * 256 + size_t(x)] != int(full)) ++wrong;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "width " << width << " type " << type;
+      EXPECT_GT(moved, 0) << "width " << width << " type " << type;
+    }
+  }
+}
+
+TEST(FillGradientBands, TilesBeyondAnEndHoldOneValue) {
+  // A radial gradient of radius 32 in the middle of 256 × 256: the corner
+  // tiles lie wholly beyond its end and hold the last stop (or the first,
+  // reversed) as uniform tiles; the tiles it crosses hold their pixels.
+  for (bool reverse : {false, true}) {
+    sGradientSettings s;
+    s.gradientType = 1;
+    s.scale = 0.25;
+    s.reverse = reverse;
+    s.dither = 1;
+    Private::sGradientGeometry g;
+    MakeGradientGeometry(g, s, Rect(0, 0, 256, 256));
+    PixelPlane plane(kGreyAlpha, -1, 256, 256);
+    Tavro::Detail::Region r;
+    r = Rect(0, 0, 256, 256);
+    FillGradient(plane, sGradient(), g, r, nullptr, 0, nullptr);
+    const uint8_t end = reverse ? 0 : 255;
+    for (uint32_t corner : {0u, 3u, 12u, 15u}) {
+      EXPECT_TRUE(plane.channel(1)->isTileUniform(corner)) << corner;
+      EXPECT_TRUE(plane.channel(13)->isTileUniform(corner)) << corner;
+      uint8_t v = 0;
+      plane.channel(1)->tileValue(corner, &v);
+      EXPECT_EQ(v, end) << corner;
+    }
+    EXPECT_FALSE(plane.channel(1)->isTileUniform(5));
+    const std::vector<uint8_t> grey = samples<uint8_t>(plane, 1);
+    EXPECT_EQ(grey[size_t(128) * 256 + 128], reverse ? 255 : 0);  // the centre
+    EXPECT_EQ(grey[0], end);
+  }
+}
+
+TEST(FillGradientBands, RenderingOverAFilledPlane) {
+  // A plane filled once is filled again in place with another gradient: it
+  // then holds what a fresh plane gets, tiles that were uniform included,
+  // and a copy made in between keeps the first gradient.
+  sGradientSettings first, second;
+  first.gradientType = 1;
+  first.scale = 0.3;
+  first.dither = 0;
+  second.gradientType = 0;
+  second.angle = 20;
+  second.reverse = 1;
+  second.dither = 0;
+  const Rect frame(0, 0, 200, 150);
+  Private::sGradientGeometry g1, g2;
+  MakeGradientGeometry(g1, first, frame);
+  MakeGradientGeometry(g2, second, frame);
+  Tavro::Detail::Region r;
+  r = frame;
+  PixelPlane reused(kGreyAlpha, -1, 200, 150), fresh(kGreyAlpha, -1, 200, 150), once(kGreyAlpha, -1, 200, 150);
+  FillGradient(reused, sGradient(), g1, r, nullptr, 0, nullptr);
+  FillGradient(once, sGradient(), g1, r, nullptr, 0, nullptr);
+  const PixelPlane copy(reused);
+  FillGradient(reused, sGradient(), g2, r, nullptr, 0, nullptr);
+  FillGradient(fresh, sGradient(), g2, r, nullptr, 0, nullptr);
+  for (int id : {1, 13}) {
+    EXPECT_TRUE(samples<uint8_t>(reused, id) == samples<uint8_t>(fresh, id)) << id;
+    EXPECT_TRUE(samples<uint8_t>(copy, id) == samples<uint8_t>(once, id)) << id;
+  }
+}
+
+TEST(FillGradientBands, RegionPastThePlaneIsCutToIt) {
+  // A region reaching past every side of the plane fills the plane as the
+  // plane's own rectangle does, and nothing else.
+  sGradientSettings s;
+  s.gradientType = 4;
+  s.dither = 0;
+  const Rect frame(0, 0, 100, 70);
+  Private::sGradientGeometry g;
+  MakeGradientGeometry(g, s, frame);
+  Tavro::Detail::Region past, exact;
+  past = Rect(-10, -64, 300, 90);
+  exact = frame;
+  PixelPlane a(kGreyAlpha, -1, 100, 70), b(kGreyAlpha, -1, 100, 70);
+  FillGradient(a, sGradient(), g, past, nullptr, 0, nullptr);
+  FillGradient(b, sGradient(), g, exact, nullptr, 0, nullptr);
+  EXPECT_TRUE(samples<uint8_t>(a, 1) == samples<uint8_t>(b, 1));
+  EXPECT_TRUE(samples<uint8_t>(a, 13) == samples<uint8_t>(b, 13));
 }
 
 TEST(FillGradientBands, SamePixelsForAnyWorkerCountAndWithProgress) {

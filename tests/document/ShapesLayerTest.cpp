@@ -1,6 +1,7 @@
 // The shapes layer: pen margin, rasterising into its plane (sizing,
 // clearing, fills and stroke) and the placement of its data.
 #include "document/layers/ShapesLayer.h"
+#include "document/layers/sShapesLayerFillCache.h"
 #include "storage/ChannelCopy.h"
 #include "storage/QImageConversion.h"
 
@@ -210,6 +211,102 @@ TEST(ShapesLayer, FixedGradientFollowsTheCanvas) {
   ShapesLayer::drawShapes(*h, QSize(400, 100), Point(100, 0), &ctx, nullptr);
   EXPECT_EQ(at(h->plane, 2, 0, 30), int(std::floor(100 * 255.0 / 400.0 + 0.5)));
   EXPECT_EQ(at(h->plane, 2, 60, 30), int(std::floor(160 * 255.0 / 400.0 + 0.5)));
+}
+
+TEST(ShapesLayer, GradientIsRenderedAgainOnlyWhenItsPixelsChange) {
+  // The rendered gradient is kept through a change the fill does not read
+  // (the opacity reaches the pixels through the coverage), and rendered
+  // again for any other; either way the layer ends as a layer drawn afresh
+  // with the new style.
+  struct Case {
+    const char* change;
+    void (*apply)(sShapesStyle&);
+    bool rendered;
+  };
+  const Case cases[] = {
+      {"opacity", [](sShapesStyle& s) { s.opacity = 60; }, false},
+      {"reserved", [](sShapesStyle& s) { s.gradientReserved = 7; }, false},
+      {"angle", [](sShapesStyle& s) { s.angle = 30; }, true},
+      {"kind", [](sShapesStyle& s) { s.gradientType = 4; }, true},
+      {"reverse", [](sShapesStyle& s) { s.reverse = 1; }, true},
+      {"dither", [](sShapesStyle& s) { s.dither = 1; }, true},
+      {"smoothness", [](sShapesStyle& s) { s.gradient.smoothness = 20; }, true},
+  };
+  auto styled = [](ShapesLayer::sDataHolder& h) {
+    h.style.fillMode = sShapesStyle::kFillGradient;
+    h.style.gradientType = 1;
+    h.style.dither = 0;
+    h.style.gradient.stops[1].opacity = 40;
+  };
+  for (const Case& c : cases) {
+    ShapeDrawContext ctx;
+    ShapesLayer::sDataHolder::ptr_t h = holderWith(rectList(0, 0, 300, 130));
+    styled(*h);
+    ShapesLayer::drawShapes(*h, QSize(1000, 1000), Point(), &ctx, nullptr);
+    Tavro::Ptr<Private::sShapesLayerFillCache> cache = ShapesLayer::FillCache(&ctx);
+    // A copy shares the rendered channels: rendering again replaces them.
+    const PixelPlane before(cache->frames[Private::sShapesLayerFillCache::kAligned].plane);
+    c.apply(h->style);
+    ShapesLayer::drawShapes(*h, QSize(1000, 1000), Point(), &ctx, nullptr);
+    const PixelPlane& after = cache->frames[Private::sShapesLayerFillCache::kAligned].plane;
+    EXPECT_EQ(after.channel(2) != before.channel(2), c.rendered) << c.change;
+
+    ShapeDrawContext freshContext;
+    ShapesLayer::sDataHolder::ptr_t fresh = holderWith(rectList(0, 0, 300, 130));
+    styled(*fresh);
+    c.apply(fresh->style);
+    ShapesLayer::drawShapes(*fresh, QSize(1000, 1000), Point(), &freshContext, nullptr);
+    ASSERT_EQ(h->plane.width(), fresh->plane.width()) << c.change;
+    const Rect all(0, 0, h->plane.width(), h->plane.height());
+    for (int id : {2, 3, 4, 13}) {
+      std::vector<uint8_t> got(size_t(all.width()) * size_t(all.height())), want(got.size());
+      Tavro::DataStorage::getData(*h->plane.channel(id), all, got.data(), all.width());
+      Tavro::DataStorage::getData(*fresh->plane.channel(id), all, want.data(), all.width());
+      EXPECT_TRUE(got == want) << c.change << " channel " << id;
+    }
+  }
+}
+
+TEST(ShapesLayer, GradientCoverageIsTheOutlinePaintedInOnePiece) {
+  // The coverage of a gradient fill is painted in cells of whole tiles, in
+  // parallel; with opaque stops the layer's alpha is that coverage, which
+  // the toolkit's painter gives for the whole outline painted in one image.
+  ShapeDrawContext ctx;
+  const std::vector<QPointF> outline = {{3.3, 40.7}, {350.25, 0.5}, {701.6, 230.1}, {420.4, 517.9}, {60.7, 390.2}};
+  ShapesLayer::sDataHolder::ptr_t h = holderWith(polygon(outline));
+  h->style.fillMode = sShapesStyle::kFillGradient;
+  h->style.opacity = 73;
+  h->style.gradientType = 2;
+  ShapesLayer layer;
+  layer.SetData(h);
+  ShapesLayer::NormalizeShapes(*h, layer, h->shapes->Placement(&ctx, Point(), 0), &ctx);
+  ShapesLayer::drawShapes(*h, QSize(2000, 2000), layer.dataOrigin(), &ctx, nullptr);
+  const PixelPlane& plane = h->plane;
+  QImage reference(plane.width(), plane.height(), QImage::Format_ARGB32);
+  reference.fill(Qt::transparent);
+  {
+    QPainter p(&reference);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QColor white(Qt::white);
+    white.setAlphaF(0.73);
+    p.setBrush(white);
+    p.drawPath(h->shapes->Path(&ctx));
+  }
+  std::vector<uint8_t> alpha(size_t(plane.width()) * size_t(plane.height()));
+  Tavro::DataStorage::getData(*plane.channel(13), Rect(0, 0, plane.width(), plane.height()), alpha.data(),
+                              plane.width());
+  int wrong = 0, covered = 0;
+  for (int y = 0; y < plane.height(); ++y) {
+    for (int x = 0; x < plane.width(); ++x) {
+      const int want = qAlpha(reference.pixel(x, y));
+      const int got = alpha[size_t(y) * size_t(plane.width()) + size_t(x)];
+      covered += got != 0;
+      if (got != want && ++wrong <= 3) ADD_FAILURE() << x << "," << y << ": " << got << " vs " << want;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(covered, 200000);
 }
 
 QPolygonF star(double cx, double cy, double outer, double inner) {

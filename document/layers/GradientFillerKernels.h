@@ -1,0 +1,471 @@
+#pragma once
+// The row work of the gradient fill at three widths: plain C++, SSE2 and
+// AVX2 (chosen at run time). The wider forms run, per pixel, the same IEEE
+// operations in the same order as the plain one: no fused multiply-add, no
+// reciprocal in place of a division, float where the plain form rounds to
+// float. So every width writes the same samples, bit for bit; which one runs
+// is a question of speed only.
+//
+// Where the widths could differ and do not:
+// - float to integer: the plain form rounds half away (±0.5, truncation)
+//   and clamps; the vector forms clamp in float first (a NaN goes to 0, as
+//   the plain form's !(r > 0) sends it) and then truncate, which gives the
+//   same integer for every float.
+// - the smoothstep weight rounds u to float, as the plain form does.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TAVRO_GRADIENT_X86 1
+#endif
+
+namespace Tavro::Document::Private::GradientKernels {
+
+enum Level : int { kScalar = 0, kSse2 = 1, kAvx2 = 2 };
+
+// The widest level this processor runs, lowered to the cap.
+Level level();
+// Lowers (or restores) the widest level used; the tests pin each width.
+void setLevelCap(Level cap);
+Level levelCap();
+
+// What a row of the gradient parameter needs: the start point, the
+// direction D = E / L², L and the angle of D, all in the plane's pixels.
+struct Geometry {
+  int type = 0;
+  double startX = 0.0, startY = 0.0;
+  double dir0 = 0.0, dir1 = 0.0;
+  double length = 0.0;
+  double angle = 0.0;
+  bool reverse = false;
+};
+
+constexpr double kTwoPi = 6.283185307179586;
+
+inline double parameterAt(const Geometry& g, double x, double y) {
+  const double dx = x - g.startX;
+  const double dy = y - g.startY;
+  const double along = dx * g.dir0 + dy * g.dir1;
+  switch (g.type) {
+    case 0:
+      return along;
+    case 1:
+      return std::sqrt(dx * dx + dy * dy) / g.length;
+    case 2: {
+      double t = (std::atan2(dy, dx) - g.angle) / kTwoPi;
+      if (t < 0.0) t += 1.0;
+      return t;
+    }
+    case 3:
+      return std::fabs(along);
+    case 4:
+      return std::fabs(along) + std::fabs(dx * g.dir1 - dy * g.dir0);
+    default:
+      return 0.0;
+  }
+}
+
+#if TAVRO_GRADIENT_X86
+// Both vector forms hoist the row's constant products (dy·D.y, dy·D.x,
+// dy²): each is the same single rounding the plain form makes per pixel.
+inline int parameterRowSse2(const Geometry& g, double dy, int x0, int count, double* t) {
+  const int type = g.type;
+  if (type != 0 && type != 1 && type != 3 && type != 4) return 0;
+  const __m128d sx = _mm_set1_pd(g.startX);
+  const __m128d d0 = _mm_set1_pd(g.dir0);
+  const __m128d d1 = _mm_set1_pd(g.dir1);
+  const __m128d dyd1 = _mm_set1_pd(dy * g.dir1);
+  const __m128d dyd0 = _mm_set1_pd(dy * g.dir0);
+  const __m128d dyy = _mm_set1_pd(dy * dy);
+  const __m128d len = _mm_set1_pd(g.length);
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d two = _mm_set1_pd(2.0);
+  __m128d x = _mm_set_pd(double(x0 + 1), double(x0));
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const __m128d dx = _mm_sub_pd(x, sx);
+    __m128d r;
+    switch (type) {
+      case 0:
+        r = _mm_add_pd(_mm_mul_pd(dx, d0), dyd1);
+        break;
+      case 1:
+        r = _mm_div_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), dyy)), len);
+        break;
+      case 3:
+        r = _mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1));
+        break;
+      default:
+        r = _mm_add_pd(_mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1)),
+                       _mm_andnot_pd(sign, _mm_sub_pd(_mm_mul_pd(dx, d1), dyd0)));
+    }
+    _mm_storeu_pd(t + i, r);
+    x = _mm_add_pd(x, two);
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) inline int parameterRowAvx2(const Geometry& g, double dy, int x0, int count,
+                                                            double* t) {
+  const int type = g.type;
+  if (type != 0 && type != 1 && type != 3 && type != 4) return 0;
+  const __m256d sx = _mm256_set1_pd(g.startX);
+  const __m256d d0 = _mm256_set1_pd(g.dir0);
+  const __m256d d1 = _mm256_set1_pd(g.dir1);
+  const __m256d dyd1 = _mm256_set1_pd(dy * g.dir1);
+  const __m256d dyd0 = _mm256_set1_pd(dy * g.dir0);
+  const __m256d dyy = _mm256_set1_pd(dy * dy);
+  const __m256d len = _mm256_set1_pd(g.length);
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d four = _mm256_set1_pd(4.0);
+  __m256d x = _mm256_set_pd(double(x0 + 3), double(x0 + 2), double(x0 + 1), double(x0));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256d dx = _mm256_sub_pd(x, sx);
+    __m256d r;
+    switch (type) {
+      case 0:
+        r = _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1);
+        break;
+      case 1:
+        r = _mm256_div_pd(_mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dyy)), len);
+        break;
+      case 3:
+        r = _mm256_andnot_pd(sign, _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1));
+        break;
+      default:
+        r = _mm256_add_pd(_mm256_andnot_pd(sign, _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1)),
+                          _mm256_andnot_pd(sign, _mm256_sub_pd(_mm256_mul_pd(dx, d1), dyd0)));
+    }
+    _mm256_storeu_pd(t + i, r);
+    x = _mm256_add_pd(x, four);
+  }
+  return i;
+}
+#endif
+
+// t of pixels x0 … x0 + count − 1 on row y, reversed when the gradient is.
+inline void parameterRow(Level lv, const Geometry& g, int y, int x0, int count, double* t) {
+  int i = 0;
+#if TAVRO_GRADIENT_X86
+  const double dy = double(y) - g.startY;
+  if (lv >= kAvx2) i = parameterRowAvx2(g, dy, x0, count, t);
+  else if (lv >= kSse2) i = parameterRowSse2(g, dy, x0, count, t);
+#endif
+  for (; i < count; ++i) t[i] = parameterAt(g, double(x0 + i), double(y));
+  if (g.reverse)
+    for (i = 0; i < count; ++i) t[i] = 1.0 - t[i];
+}
+
+// The mixing weight of one segment: u = (t − low) / span, then
+// w = (1 − s)·u + SmoothStep(float u)·s. A span of 0 gives u = 0.
+struct Weight {
+  double low = 0.0;
+  double span = 0.0;
+  bool flat = false;
+  double linear = 1.0;  // 1 − s
+  double curved = 0.0;  // s
+};
+
+inline double weightAt(const Weight& k, double t) {
+  const double u = k.flat ? 0.0 : (t - k.low) / k.span;
+  const double linear = k.linear * u;
+  const float x = float(u);
+  const float a = x * x;
+  const float b = 3.0f - 2.0f * x;
+  const double curved = double(a * b) * k.curved;
+  return linear + curved;
+}
+
+#if TAVRO_GRADIENT_X86
+inline int weightsSse2(const Weight& k, const double* t, int n, double* w) {
+  const __m128d low = _mm_set1_pd(k.low), span = _mm_set1_pd(k.span);
+  const __m128d lin = _mm_set1_pd(k.linear), cur = _mm_set1_pd(k.curved);
+  const __m128 three = _mm_set1_ps(3.0f), two = _mm_set1_ps(2.0f);
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const __m128d u = k.flat ? _mm_setzero_pd() : _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(t + i), low), span);
+    const __m128 x = _mm_cvtpd_ps(u);
+    const __m128 s = _mm_mul_ps(_mm_mul_ps(x, x), _mm_sub_ps(three, _mm_mul_ps(two, x)));
+    _mm_storeu_pd(w + i, _mm_add_pd(_mm_mul_pd(lin, u), _mm_mul_pd(_mm_cvtps_pd(s), cur)));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) inline int weightsAvx2(const Weight& k, const double* t, int n, double* w) {
+  const __m256d low = _mm256_set1_pd(k.low), span = _mm256_set1_pd(k.span);
+  const __m256d lin = _mm256_set1_pd(k.linear), cur = _mm256_set1_pd(k.curved);
+  const __m128 three = _mm_set1_ps(3.0f), two = _mm_set1_ps(2.0f);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256d u =
+        k.flat ? _mm256_setzero_pd() : _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i), low), span);
+    const __m128 x = _mm256_cvtpd_ps(u);
+    const __m128 s = _mm_mul_ps(_mm_mul_ps(x, x), _mm_sub_ps(three, _mm_mul_ps(two, x)));
+    _mm256_storeu_pd(w + i, _mm256_add_pd(_mm256_mul_pd(lin, u), _mm256_mul_pd(_mm256_cvtps_pd(s), cur)));
+  }
+  return i;
+}
+#endif
+
+inline void weights(Level lv, const Weight& k, const double* t, int n, double* w) {
+  int i = 0;
+#if TAVRO_GRADIENT_X86
+  if (lv >= kAvx2) i = weightsAvx2(k, t, n, w);
+  else if (lv >= kSse2) i = weightsSse2(k, t, n, w);
+#endif
+  for (; i < n; ++i) w[i] = weightAt(k, t[i]);
+}
+
+// One sample from the mixed value v: integers round half away from zero
+// and clamp to the type's range, floats clamp to 0..1 in float precision.
+template <class Sample>
+inline Sample storeSample(double v) {
+  if constexpr (std::is_integral_v<Sample>) {
+    constexpr float full = float(std::numeric_limits<Sample>::max());
+    const float f = float(v);
+    const float r = f < 0.0f ? f - 0.5f : f + 0.5f;
+    if (!(r > 0.0f)) return 0;  // negatives and NaN
+    if (r >= full) return Sample(std::numeric_limits<Sample>::max());
+    return Sample(int32_t(r));
+  } else {
+    float f = float(v);
+    if (!(f > 0.0f)) f = 0.0f;
+    if (f > 1.0f) f = 1.0f;
+    return Sample(f);
+  }
+}
+
+// v = (1 − w)·low + w·high, plus the pixel's dither offset when given.
+inline double mixAt(double w, double low, double high) { return (1.0 - w) * low + w * high; }
+
+#if TAVRO_GRADIENT_X86
+template <class Sample>
+inline int mixSse2(Sample* dst, const double* w, const float* dither, int n, double low, double high) {
+  const __m128d one = _mm_set1_pd(1.0), lo = _mm_set1_pd(low), hi = _mm_set1_pd(high);
+  const __m128 zero = _mm_setzero_ps();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128d w0 = _mm_loadu_pd(w + i), w1 = _mm_loadu_pd(w + i + 2);
+    __m128d v0 = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, w0), lo), _mm_mul_pd(w0, hi));
+    __m128d v1 = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, w1), lo), _mm_mul_pd(w1, hi));
+    if (dither) {
+      const __m128 d = _mm_loadu_ps(dither + i);
+      v0 = _mm_add_pd(v0, _mm_cvtps_pd(d));
+      v1 = _mm_add_pd(v1, _mm_cvtps_pd(_mm_movehl_ps(d, d)));
+    }
+    const __m128 f = _mm_movelh_ps(_mm_cvtpd_ps(v0), _mm_cvtpd_ps(v1));
+    if constexpr (std::is_integral_v<Sample>) {
+      const __m128 full = _mm_set1_ps(float(std::numeric_limits<Sample>::max()));
+      const __m128 negative = _mm_cmplt_ps(f, zero);
+      const __m128 half =
+          _mm_or_ps(_mm_and_ps(negative, _mm_set1_ps(-0.5f)), _mm_andnot_ps(negative, _mm_set1_ps(0.5f)));
+      // max(r, 0) takes 0 for a NaN r.
+      const __m128 r = _mm_min_ps(_mm_max_ps(_mm_add_ps(f, half), zero), full);
+      const __m128i q = _mm_cvttps_epi32(r);
+      if constexpr (sizeof(Sample) == 1) {
+        const __m128i b = _mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128());
+        const int32_t word = _mm_cvtsi128_si32(b);
+        __builtin_memcpy(dst + i, &word, 4);
+      } else {
+        // 0..65535 through the signed pack: shifted down by 32768 and back.
+        const __m128i bias = _mm_set1_epi32(32768);
+        const __m128i p = _mm_packs_epi32(_mm_sub_epi32(q, bias), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_xor_si128(p, _mm_set1_epi16(-32768)));
+      }
+    } else {
+      const __m128 c = _mm_min_ps(_mm_max_ps(f, zero), _mm_set1_ps(1.0f));
+      if constexpr (sizeof(Sample) == 4) {
+        _mm_storeu_ps(reinterpret_cast<float*>(dst + i), c);
+      } else {
+        _mm_storeu_pd(reinterpret_cast<double*>(dst + i), _mm_cvtps_pd(c));
+        _mm_storeu_pd(reinterpret_cast<double*>(dst + i + 2), _mm_cvtps_pd(_mm_movehl_ps(c, c)));
+      }
+    }
+  }
+  return i;
+}
+
+template <class Sample>
+__attribute__((target("avx2"))) inline int mixAvx2(Sample* dst, const double* w, const float* dither, int n,
+                                                   double low, double high) {
+  const __m256d one = _mm256_set1_pd(1.0), lo = _mm256_set1_pd(low), hi = _mm256_set1_pd(high);
+  const __m256 zero = _mm256_setzero_ps();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256d w0 = _mm256_loadu_pd(w + i), w1 = _mm256_loadu_pd(w + i + 4);
+    __m256d v0 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, w0), lo), _mm256_mul_pd(w0, hi));
+    __m256d v1 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, w1), lo), _mm256_mul_pd(w1, hi));
+    if (dither) {
+      v0 = _mm256_add_pd(v0, _mm256_cvtps_pd(_mm_loadu_ps(dither + i)));
+      v1 = _mm256_add_pd(v1, _mm256_cvtps_pd(_mm_loadu_ps(dither + i + 4)));
+    }
+    const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(v1), _mm256_cvtpd_ps(v0));
+    if constexpr (std::is_integral_v<Sample>) {
+      const __m256 full = _mm256_set1_ps(float(std::numeric_limits<Sample>::max()));
+      const __m256 negative = _mm256_cmp_ps(f, zero, _CMP_LT_OQ);
+      const __m256 half = _mm256_blendv_ps(_mm256_set1_ps(0.5f), _mm256_set1_ps(-0.5f), negative);
+      // max(r, 0) takes 0 for a NaN r.
+      const __m256 r = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(f, half), zero), full);
+      const __m256i q = _mm256_cvttps_epi32(r);
+      const __m128i q0 = _mm256_castsi256_si128(q), q1 = _mm256_extracti128_si256(q, 1);
+      if constexpr (sizeof(Sample) == 1) {
+        const __m128i b = _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), b);
+      } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi32(q0, q1));
+      }
+    } else {
+      const __m256 c = _mm256_min_ps(_mm256_max_ps(f, zero), _mm256_set1_ps(1.0f));
+      if constexpr (sizeof(Sample) == 4) {
+        _mm256_storeu_ps(reinterpret_cast<float*>(dst + i), c);
+      } else {
+        _mm256_storeu_pd(reinterpret_cast<double*>(dst + i), _mm256_cvtps_pd(_mm256_castps256_ps128(c)));
+        _mm256_storeu_pd(reinterpret_cast<double*>(dst + i + 4), _mm256_cvtps_pd(_mm256_extractf128_ps(c, 1)));
+      }
+    }
+  }
+  return i;
+}
+#endif
+
+// n samples of one channel mixed between low and high by the weights w.
+template <class Sample>
+inline void mix(Level lv, Sample* dst, const double* w, const float* dither, int n, double low, double high) {
+  int i = 0;
+#if TAVRO_GRADIENT_X86
+  if (lv >= kAvx2) i = mixAvx2<Sample>(dst, w, dither, n, low, high);
+  else if (lv >= kSse2) i = mixSse2<Sample>(dst, w, dither, n, low, high);
+#endif
+  for (; i < n; ++i) {
+    double v = mixAt(w[i], low, high);
+    if (dither) v += double(dither[i]);
+    dst[i] = storeSample<Sample>(v);
+  }
+}
+
+// The dither draws of one pixel: a hash of its position (and of the group
+// of four channels, salt), so that the pattern does not depend on the order
+// or the threads the pixels are filled in. Each 16-bit quarter gives one
+// channel's step.
+constexpr uint64_t kDrawSalt = 0x9E3779B97F4A7C15ull;
+constexpr uint64_t kDrawMix1 = 0xBF58476D1CE4E5B9ull;
+constexpr uint64_t kDrawMix2 = 0x94D049BB133111EBull;
+// Offsets of ±0.4 sample: (step − 5) / 5 × 0.4 in float, step 0..10.
+constexpr int kDitherSteps = 11;
+constexpr int kDitherCentre = 5;
+constexpr float kDitherDivisor = 5.0f;
+constexpr float kDitherAmplitude = 0.4f;
+
+inline uint64_t drawsAt(int x, int y, uint64_t salt) {
+  uint64_t h = (uint64_t(uint32_t(y)) << 32 | uint32_t(x)) + salt * kDrawSalt;
+  h ^= h >> 30;
+  h *= kDrawMix1;
+  h ^= h >> 27;
+  h *= kDrawMix2;
+  h ^= h >> 31;
+  return h;
+}
+
+inline int ditherStep(uint64_t draws, int c) {
+  return int((((draws >> (16 * (c & 3))) & 0xFFFFu) * uint64_t(kDitherSteps)) >> 16);
+}
+
+inline float ditherOffset(int step) {
+  return float(step - kDitherCentre) / kDitherDivisor * kDitherAmplitude;
+}
+
+#if TAVRO_GRADIENT_X86
+// 64-bit products from 32-bit ones: the low word of a·b.
+__attribute__((target("avx2"))) inline __m256i mul64Avx2(__m256i a, uint64_t b) {
+  const __m256i bl = _mm256_set1_epi64x(int64_t(b & 0xFFFFFFFFu));
+  const __m256i bh = _mm256_set1_epi64x(int64_t(b >> 32));
+  const __m256i low = _mm256_mul_epu32(a, bl);
+  const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a, 32), bl), _mm256_mul_epu32(a, bh));
+  return _mm256_add_epi64(low, _mm256_slli_epi64(cross, 32));
+}
+
+// Pixels x ≥ 0 only: the key (y << 32 | x) is then (y << 32) + x.
+__attribute__((target("avx2"))) inline int drawsAvx2(int x0, int y, uint64_t salt, int n, uint64_t* out) {
+  const uint64_t base = (uint64_t(uint32_t(y)) << 32) + salt * kDrawSalt;
+  __m256i h0 = _mm256_add_epi64(_mm256_set1_epi64x(int64_t(base)), _mm256_set_epi64x(x0 + 3, x0 + 2, x0 + 1, x0));
+  const __m256i four = _mm256_set1_epi64x(4);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m256i h = h0;
+    h = _mm256_xor_si256(h, _mm256_srli_epi64(h, 30));
+    h = mul64Avx2(h, kDrawMix1);
+    h = _mm256_xor_si256(h, _mm256_srli_epi64(h, 27));
+    h = mul64Avx2(h, kDrawMix2);
+    h = _mm256_xor_si256(h, _mm256_srli_epi64(h, 31));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), h);
+    h0 = _mm256_add_epi64(h0, four);
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) inline int offsetsAvx2(const uint64_t* draws, int c, int n, float* out) {
+  const __m128i shift = _mm_cvtsi32_si128(16 * (c & 3));
+  const __m256i quarter = _mm256_set1_epi64x(0xFFFF);
+  const __m256i steps = _mm256_set1_epi64x(kDitherSteps);
+  const __m256i pick = _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0);
+  const __m128i centre = _mm_set1_epi32(kDitherCentre);
+  const __m128 divisor = _mm_set1_ps(kDitherDivisor), amplitude = _mm_set1_ps(kDitherAmplitude);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(draws + i));
+    const __m256i q = _mm256_and_si256(_mm256_srl_epi64(d, shift), quarter);
+    const __m256i step = _mm256_srli_epi64(_mm256_mul_epu32(q, steps), 16);
+    const __m128i s = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(step, pick));
+    const __m128 f = _mm_cvtepi32_ps(_mm_sub_epi32(s, centre));
+    _mm_storeu_ps(out + i, _mm_mul_ps(_mm_div_ps(f, divisor), amplitude));
+  }
+  return i;
+}
+#endif
+
+// The draws of pixels x0 … x0 + n − 1 (x0 ≥ 0) on row y.
+inline void draws(Level lv, int x0, int y, uint64_t salt, int n, uint64_t* out) {
+  int i = 0;
+#if TAVRO_GRADIENT_X86
+  if (lv >= kAvx2 && x0 >= 0) i = drawsAvx2(x0, y, salt, n, out);
+#endif
+  for (; i < n; ++i) out[i] = drawsAt(x0 + i, y, salt);
+}
+
+// The dither offsets of channel c from the pixels' draws.
+inline void offsets(Level lv, const uint64_t* draws, int c, int n, float* out) {
+  int i = 0;
+#if TAVRO_GRADIENT_X86
+  if (lv >= kAvx2) i = offsetsAvx2(draws, c, n, out);
+#endif
+  for (; i < n; ++i) out[i] = ditherOffset(ditherStep(draws[i], c));
+}
+
+// How many of the parameters from t[i] on lie inside the gradient
+// (0 < t < 1) and within (low, high]: the pixels that stay in one segment.
+inline int stayIn(Level lv, const double* t, int i, int n, double low, double high) {
+  const double floor = low > 0.0 ? low : 0.0;
+  const int start = i;
+#if TAVRO_GRADIENT_X86
+  if (lv >= kSse2) {
+    const __m128d lo = _mm_set1_pd(floor), hi = _mm_set1_pd(high), one = _mm_set1_pd(1.0);
+    for (; i + 2 <= n; i += 2) {
+      const __m128d v = _mm_loadu_pd(t + i);
+      const __m128d in = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(v, lo), _mm_cmple_pd(v, hi)), _mm_cmplt_pd(v, one));
+      if (_mm_movemask_pd(in) != 3) break;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const double v = t[i];
+    if (!(v > floor && v <= high && v < 1.0)) break;
+  }
+  return i - start;
+}
+
+}  // namespace Tavro::Document::Private::GradientKernels
