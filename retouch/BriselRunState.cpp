@@ -31,6 +31,8 @@ void bindImage(BriselRunState& F, const DataStorage::PixelPlane& image) {
   F.resultImage = image;
   F.referenceImage = image;
   F.changedRect = Rect(0, 0, 0, 0);
+  F.glowBlur.clear();
+  F.previewReuse.clear();
 }
 
 }  // namespace Tavro::Document::Filters

@@ -4,6 +4,7 @@
 // images the runs produce. The filter object owns one; the runs are its
 // operations and run on its work thread, one at a time.
 #include "presets/BriselParams.h"
+#include "retouch/Glow.h"
 #include "retouch/RetouchTypes.h"
 #include "storage/DataChannel.h"
 #include "storage/DataPyramid.h"
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace Tavro::Document::Filters {
 
@@ -20,6 +22,25 @@ namespace Tavro::Document::Filters {
 struct VintageState {
   QColor colour;
   int32_t kVAm = 0, kVMi = 0, kVRn = 0, kVFe = 0, kVSH = 0, kVSV = 0;
+};
+
+// What a preview keeps for the next preview of the same rectangle made from
+// the same working pixels: the blur layers and grain of its window, which
+// depend on those pixels alone, and its tone mask with the tone group it
+// was made for.
+struct PreviewReuse {
+  Rect rect{0, 0, 0, 0};
+  bool fromCache = false;
+  uint32_t startups = 0;
+  std::unique_ptr<s_briselPrecalc> layers;
+  bool hasMask = false;
+  ToneMaskParams tone{};
+  DataStorage::DataChannel mask;
+
+  bool sameWindow(const Rect& r, bool cache, uint32_t runs) const {
+    return rect == r && fromCache == cache && startups == runs;
+  }
+  void clear() { *this = PreviewReuse(); }
 };
 
 struct BriselRunState {
@@ -41,6 +62,12 @@ struct BriselRunState {
   VintageState vintage;
   // How many cells the whole-image runs recomputed, for diagnostics.
   int64_t cellsComputed = 0;
+  // The glow's blurred copy of the cache's result, kept while no cell and
+  // no start-up changes that result (a glow-only change reuses it), with
+  // the start-up count it was made under.
+  GlowBlur glowBlur;
+  uint32_t glowBlurStartups = 0;
+  PreviewReuse previewReuse;
 };
 
 // Binds an image: clears the cache, lays out the cells, makes the mask

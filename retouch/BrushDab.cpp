@@ -74,6 +74,10 @@ void BrushDab::generate(float inner, float outer) {
       uint16_t* dst = &m_values[size_t(N - 1 - k) * size_t(N)];
       for (int i = 0; i < N; ++i) dst[i] = src[N - 1 - i];
     }
+  const size_t P = size_t(N) + 2;
+  m_padded.assign(P * P, 0);
+  for (int j = 0; j < N; ++j)
+    std::copy_n(&m_values[size_t(j) * size_t(N)], size_t(N), &m_padded[(size_t(j) + 1) * P + 1]);
   m_kind = kGenerated;
   m_inner = inner;
   m_outer = outer;

@@ -36,6 +36,11 @@ public:
   int32_t stepY() const { return m_sy; }
   // w00, w01, w10, w11.
   const int32_t* weights() const { return m_w; }
+  // Row `by` of the dab with one zero cell on every side, so that cells
+  // -1..side of rows -1..side read without tests (outside is zero).
+  const uint16_t* paddedRow(int by) const {
+    return m_padded.data() + size_t(by + 1) * size_t(m_side + 2) + 1;
+  }
 
 private:
   uint16_t cellOrZero(int bx, int by) const;
@@ -45,6 +50,7 @@ private:
   float m_outer = 0.0f;
   int32_t m_side = 0;
   std::vector<uint16_t> m_values;
+  std::vector<uint16_t> m_padded;
   float m_lastX = 0.0f, m_lastY = 0.0f;
   int32_t m_ix = 0, m_iy = 0;
   int32_t m_sx = 1, m_sy = 1;

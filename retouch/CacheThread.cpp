@@ -48,6 +48,7 @@ void cacheThread::run() {
   makeStartup(c, &progress);
   if (c.isReady) {
     c.result = c.rgb;
+    m_completed.fetch_add(1, std::memory_order_release);
     qWarning("cacheThread: run() complete\n");
   } else {
     qWarning("cacheThread: run() failed\n");

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdint>
 
 namespace Tavro::Document::Filters {
 
@@ -26,6 +27,10 @@ public:
   // Waits until the run has ended and its writes are visible.
   void waitIdle();
 
+  // Runs that completed and set the record's result to the working plane;
+  // what was derived from an earlier result is stale when this moved on.
+  uint32_t completedRuns() const { return m_completed.load(std::memory_order_acquire); }
+
   s_briselCache* record;
   // Its cancel flag is how the owner stops a start-up; other threads read
   // the published position without its lock.
@@ -36,6 +41,7 @@ protected:
 
 private:
   std::atomic<bool> m_busy{false};
+  std::atomic<uint32_t> m_completed{0};
 };
 
 }  // namespace Tavro::Document::Filters

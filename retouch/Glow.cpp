@@ -125,7 +125,8 @@ bool blurPlane(const PixelPlane& source, PixelPlane& destination, float sigmaX, 
   return !cancelled(progress);
 }
 
-bool MakeGlow(const Rect& area, const BriselParams& params, PixelPlane& plane, ProgressData* progress) {
+bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& plane, ProgressData* progress,
+                     GlowBlur* keep) {
   const int amount = params.glowIntensity;
   if (amount <= 0) return true;
   ProgressData::RangeScope range(progress);
@@ -135,26 +136,40 @@ bool MakeGlow(const Rect& area, const BriselParams& params, PixelPlane& plane, P
   const ChannelSet all = plane.channelMask();
   const ChannelSet colours = all & kColourChannels;
   const bool hasAlpha = plane.hasChannel(kChannelAlpha);
-  const bool alphaUniform = !hasAlpha || uniformIn(*plane.channel(kChannelAlpha), bounds);
   const float sigma = float(params.glowRadius);
   const float opacity = float(amount) / 100.0f;
 
   // The blurred copy, always float and always with an alpha of its own.
-  PixelPlane G(all | kAlphaBit, -3, W, H);
-  const int margin = int(std::lround(4.0f * sigma));
-  Rect grown(area.left - margin, area.top - margin, area.right + margin, area.bottom + margin);
-  if (!grown.isEmpty()) grown = grown.intersected(bounds);
-  DataStorage::copy(G, plane, all, grown, grown.topLeft());
-  if (!hasAlpha) {
-    DataChannel opaque(QSize(W, H), -3);
-    fillFull(opaque);
-    G.setChannel(kChannelAlpha, opaque);
-  }
+  PixelPlane G;
+  if (keep && keep->valid && keep->area == area && keep->size == params.glowRadius &&
+      keep->blurred.width() == W && keep->blurred.height() == H) {
+    G = keep->blurred;
+    if (progress) progress->setProgress(0.8);
+  } else {
+    if (keep) keep->clear();
+    const bool alphaUniform = !hasAlpha || uniformIn(*plane.channel(kChannelAlpha), bounds);
+    G = PixelPlane(all | kAlphaBit, -3, W, H);
+    const int margin = int(std::lround(4.0f * sigma));
+    Rect grown(area.left - margin, area.top - margin, area.right + margin, area.bottom + margin);
+    if (!grown.isEmpty()) grown = grown.intersected(bounds);
+    DataStorage::copy(G, plane, all, grown, grown.topLeft());
+    if (!hasAlpha) {
+      DataChannel opaque(QSize(W, H), -3);
+      fillFull(opaque);
+      G.setChannel(kChannelAlpha, opaque);
+    }
 
-  if (progress) progress->setProgress(0.8);
-  const ChannelSet blurMask = alphaUniform ? colours : (all | kAlphaBit);
-  if (!blurPlane(G, G, sigma, sigma, area, blurMask, bounds, progress, true, !alphaUniform)) return false;
-  if (cancelled(progress)) return false;
+    if (progress) progress->setProgress(0.8);
+    const ChannelSet blurMask = alphaUniform ? colours : (all | kAlphaBit);
+    if (!blurPlane(G, G, sigma, sigma, area, blurMask, bounds, progress, true, !alphaUniform)) return false;
+    if (cancelled(progress)) return false;
+    if (keep) {
+      keep->blurred = G;
+      keep->area = area;
+      keep->size = params.glowRadius;
+      keep->valid = true;
+    }
+  }
 
   // The backdrop alpha as it was before the glow.
   DataChannel A;
@@ -199,6 +214,10 @@ bool MakeGlow(const Rect& area, const BriselParams& params, PixelPlane& plane, P
     if (cancelled(progress)) return false;
   }
   return true;
+}
+
+bool MakeGlow(const Rect& area, const BriselParams& params, PixelPlane& plane, ProgressData* progress) {
+  return MakeGlowReusing(area, params, plane, progress, nullptr);
 }
 
 }  // namespace Tavro::Document::Filters

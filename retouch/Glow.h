@@ -9,11 +9,27 @@
 
 namespace Tavro::Document::Filters {
 
+// The blurred copy a glow blends with. It depends on the plane, the area
+// and the glow size but not on the intensity, so a caller that runs the
+// glow again over an unchanged plane keeps it; the caller clears it
+// whenever the plane changes.
+struct GlowBlur {
+  DataStorage::PixelPlane blurred;
+  Rect area;
+  int32_t size = 0;
+  bool valid = false;
+  void clear() { *this = GlowBlur(); }
+};
+
 // kGOp (0..100; 0 or less: no glow) and the glow size (the blur's sigma)
 // from the record. The plane changes in place inside area. False when
 // cancelled.
 bool MakeGlow(const Rect& area, const BriselParams& params, DataStorage::PixelPlane& plane,
               DataStorage::ProgressData* progress);
+// MakeGlow that reuses keep's blurred copy when it was made for the same
+// area and size, and otherwise stores the new one there (keep may be null).
+bool MakeGlowReusing(const Rect& area, const BriselParams& params, DataStorage::PixelPlane& plane,
+                     DataStorage::ProgressData* progress, GlowBlur* keep);
 
 // Blurs the channels of mask from source into destination (which may be the
 // same plane) inside area, clipped to bounds. With weighted set and a

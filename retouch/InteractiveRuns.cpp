@@ -6,6 +6,7 @@
 #include "retouch/Correction.h"
 #include "retouch/EffectMaskMerge.h"
 #include "retouch/Glow.h"
+#include "retouch/GuidedBlur.h"
 #include "retouch/SkinSmoothing.h"
 #include "retouch/StartupCache.h"
 #include "retouch/TileJob.h"
@@ -219,22 +220,75 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   double T = 0.0;
   for (const Rect& r : stale) T += double(r.width()) * double(r.height());
   bool failed = false;
-  for (int y = range.top; y < range.bottom && !failed; ++y)
-    for (int x = range.left; x < range.right; ++x) {
-      const size_t i = size_t(y) * size_t(nx) + size_t(x);
-      if (C.cellStates[i] == S) continue;
-      const Rect& cell = C.cellRects[i];
-      if (progress && T > 0.0) progress->setProgress(double(cell.width()) * double(cell.height()) / T);
-      if (!runCell(F, cell, C.cellMaskStates[i], C.cellStates[i], progress)) {
-        failed = true;
-        break;
-      }
-      if (isCancelled(progress)) {
-        failed = true;
-        break;
-      }
-      C.cellGlowStates[i] = GlowState{0, 0};
+  const int64_t computedBefore = F.cellsComputed;
+  // Without sharpening a cell's stages read and write only its own pixels
+  // (the tone mask aside, which is made per cell as before), so stale cells
+  // that hold the same states give the same values run as one rectangle,
+  // whose rows spread over more workers than one cell's do.
+  const ToneMaskParams currentTone = toneMaskParamsOf(p);
+  const bool maskNeeded = smoothingOn(p) && p.smoothingOn;
+  const auto isStale = [&](size_t i) { return C.cellStates[i] != S; };
+  const auto joinable = [&](size_t i, size_t j) {
+    const ToneMaskState &a = C.cellMaskStates[i], &b = C.cellMaskStates[j];
+    return p.correctSharpness == 0 && !(maskNeeded && !toneParamsEqual(a.params, currentTone)) &&
+           C.cellStates[i] == C.cellStates[j] && toneParamsEqual(a.params, b.params) &&
+           a.includeVersion == b.includeVersion;
+  };
+  const auto index = [nx](int x, int y) { return size_t(y) * size_t(nx) + size_t(x); };
+  bool wholeRange = !range.isEmpty();
+  for (int y = range.top; y < range.bottom && wholeRange; ++y)
+    for (int x = range.left; x < range.right && wholeRange; ++x) {
+      const size_t i = index(x, y);
+      wholeRange = isStale(i) && joinable(index(range.left, range.top), i);
     }
+  // Runs a rectangle of cells; every cell of it takes the states the run left.
+  const auto runGroup = [&](const Rect& cells) {
+    const size_t first = index(cells.left, cells.top);
+    Rect pixels;
+    for (int y = cells.top; y < cells.bottom; ++y)
+      for (int x = cells.left; x < cells.right; ++x) pixels = pixels.isEmpty() ? C.cellRects[index(x, y)]
+                                                                             : pixels.united(C.cellRects[index(x, y)]);
+    if (progress && T > 0.0) progress->setProgress(double(pixels.width()) * double(pixels.height()) / T);
+    ToneMaskState ms = C.cellMaskStates[first];
+    CellState cs = C.cellStates[first];
+    const bool ok = runCell(F, pixels, ms, cs, progress);
+    for (int y = cells.top; y < cells.bottom; ++y)
+      for (int x = cells.left; x < cells.right; ++x) {
+        const size_t i = index(x, y);
+        C.cellMaskStates[i] = ms;
+        C.cellStates[i] = cs;
+      }
+    F.cellsComputed += int64_t(cells.width()) * cells.height() - 1;
+    if (!ok || isCancelled(progress)) return false;
+    for (int y = cells.top; y < cells.bottom; ++y)
+      for (int x = cells.left; x < cells.right; ++x) C.cellGlowStates[index(x, y)] = GlowState{0, 0};
+    return true;
+  };
+  if (wholeRange) {
+    failed = !runGroup(range);
+  } else {
+    for (int y = range.top; y < range.bottom && !failed; ++y)
+      for (int x = range.left; x < range.right;) {
+        const size_t i = index(x, y);
+        if (!isStale(i)) {
+          ++x;
+          continue;
+        }
+        int x1 = x + 1;
+        while (x1 < range.right && isStale(index(x1, y)) && joinable(i, index(x1, y))) ++x1;
+        if (!runGroup(Rect(x, y, x1, y + 1))) {
+          failed = true;
+          break;
+        }
+        x = x1;
+      }
+  }
+  // The glow's blurred copy stands only for the result it was made from.
+  const uint32_t startups = C.thread.completedRuns();
+  if (F.cellsComputed != computedBefore || F.glowBlurStartups != startups) {
+    F.glowBlur.clear();
+    F.glowBlurStartups = startups;
+  }
 
   const ToneMaskParams tone = toneMaskParamsOf(p);
   bool allCurrent = true;
@@ -275,7 +329,7 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   } else {
     PixelPlane P = C.result;
     if (progress) progress->setProgress(kGlowShare);
-    if (!MakeGlow(rect, p, P, progress) || isCancelled(progress)) return canceled();
+    if (!MakeGlowReusing(rect, p, P, progress, &F.glowBlur) || isCancelled(progress)) return canceled();
     copyBackChanged(F.resultImage, P, &C.rgb, C.source, rect);
   }
 
@@ -453,13 +507,33 @@ bool RunPreview(BriselRunState& F, const Rect& r, PixelPlane& out, ProgressData*
   if (isCancelled(progress)) return canceled();
   const Rect wr(0, 0, W.width(), W.height());
 
+  // A preview of the same rectangle from the same working pixels reuses
+  // what depends on those pixels alone.
+  PreviewReuse& keep = F.previewReuse;
+  const uint32_t startups = C.thread.completedRuns();
+  if (!keep.sameWindow(r, valid, startups)) {
+    keep.clear();
+    keep.rect = r;
+    keep.fromCache = valid;
+    keep.startups = startups;
+  }
   if (masking) {
-    M = DataChannel(out.width(), out.height(), kTypeU8);
+    const ToneMaskParams tone = toneMaskParamsOf(p);
     share("masking");
-    if (!BriselMasking(nullptr, Point(0, 0), Point(W.width(), W.height()), nullptr, H, W, toneMaskParamsOf(p), M,
-                       progress, F.errorText) ||
-        isCancelled(progress))
-      return canceled();
+    if (keep.hasMask && toneParamsEqual(keep.tone, tone) && keep.mask.width() == out.width() &&
+        keep.mask.height() == out.height()) {
+      M = keep.mask;
+    } else {
+      keep.hasMask = false;
+      M = DataChannel(out.width(), out.height(), kTypeU8);
+      if (!BriselMasking(nullptr, Point(0, 0), Point(W.width(), W.height()), nullptr, H, W, tone, M, progress,
+                         F.errorText) ||
+          isCancelled(progress))
+        return canceled();
+      keep.mask = M;
+      keep.tone = tone;
+      keep.hasMask = true;
+    }
   }
   if (merge) {
     DataChannel R(out.width(), out.height(), kTypeU8);
@@ -479,8 +553,28 @@ bool RunPreview(BriselRunState& F, const Rect& r, PixelPlane& out, ProgressData*
     DataChannel* luminance = Y.writableChannel(grey ? kChannelGrey : kChannelY);
     if (!luminance) return canceled();
     share("smooth");
-    if (!BriselHighpass(wr, imageSize.width(), imageSize.height(), nullptr, W, *luminance, M, p, W, progress,
-                        F.errorText) ||
+    uint8_t maskValue = 0;
+    const bool unmasked = M.isUniform(wr, &maskValue) && maskValue == 0;
+    if (!keep.layers && !unmasked) {
+      // The window's own blur layers and grain, as the smoothing makes them
+      // without a cache, kept for the next preview of this window.
+      auto layers = std::make_unique<s_briselPrecalc>();
+      const uint32_t ids = W.channelMask() & ~(1u << kChannelAlpha);
+      layers->blurFine = PixelPlane(ids, kTypeF32, W.width(), W.height());
+      layers->blurMedium = PixelPlane(ids, kTypeF32, W.width(), W.height());
+      layers->blurCoarse = PixelPlane(ids, kTypeF32, W.width(), W.height());
+      layers->grain = DataChannel(W.width(), W.height(), kTypeF32);
+      if (progress) progress->pushRange();
+      if (progress) progress->setProgress(0.8);
+      const bool made = MakeBlurViaGuided(wr, imageSize.width(), imageSize.height(), true, W, *luminance,
+                                          layers->blurFine, layers->blurMedium, layers->blurCoarse, layers->grain,
+                                          progress);
+      if (progress) progress->popRange();
+      if (!made || isCancelled(progress)) return canceled();
+      keep.layers = std::move(layers);
+    }
+    if (!BriselHighpass(wr, imageSize.width(), imageSize.height(), keep.layers.get(), W, *luminance, M, p, W,
+                        progress, F.errorText) ||
         isCancelled(progress))
       return canceled();
   }

@@ -61,6 +61,67 @@ bool cornersInside(const Rect& part, float x, float y, float r) {
   return dist2(l, t, x, y) < r2 && dist2(rr, t, x, y) < r2 && dist2(l, b, x, y) < r2 && dist2(rr, b, x, y) < r2;
 }
 
+// a = value * P / 1000 of the dab under pixels [x0, x1) of image row py, as
+// BrushDab::valueAt and the pressure product give it; with P <= 1000 every
+// product fits 32 bits. Pixels the dab square does not reach get 0.
+void dabProducts(const BrushDab& dab, int py, int x0, int x1, uint32_t P, uint32_t* out) {
+  const int side = dab.side();
+  const int by = py - dab.anchorY() + side / 2;
+  const int by2 = by + dab.stepY();
+  const auto inside = [side](int v) { return v >= 0 && v < side; };
+  if (!inside(by) && !inside(by2)) {
+    std::fill(out, out + (x1 - x0), 0u);
+    return;
+  }
+  // One of the two rows lies in the dab, so both lie in the padded rows.
+  const uint16_t* r0 = dab.paddedRow(by);
+  const uint16_t* r1 = dab.paddedRow(by2);
+  const int sx = dab.stepX();
+  const int shift = side / 2 - dab.anchorX();
+  const int32_t* w = dab.weights();
+  const uint32_t w0 = uint32_t(w[0]), w1 = uint32_t(w[1]), w2 = uint32_t(w[2]), w3 = uint32_t(w[3]);
+  constexpr uint32_t kOne = uint32_t(BrushDab::kWeightOne);
+  // Columns where bx or bx + sx falls in the dab; both then lie in the padding.
+  const int lo = std::max(x0, (sx > 0 ? -1 : 0) - shift);
+  const int hi = std::min(x1, (sx > 0 ? side : side + 1) - shift);
+  int px = x0;
+  for (; px < std::min(lo, x1); ++px) out[px - x0] = 0;
+  for (; px < hi; ++px) {
+    const int bx = px + shift;
+    const uint32_t sum = w0 * r0[bx] + w1 * r0[bx + sx] + w2 * r1[bx] + w3 * r1[bx + sx];
+    const uint32_t value = (sum + kOne / 2) / kOne;
+    out[px - x0] = value * P / uint32_t(kPressureOne);
+  }
+  for (; px < x1; ++px) out[px - x0] = 0;
+}
+
+// The per-pixel blend over part of one tile; answers the pixels it blended.
+template <class Blend>
+Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Rect& tileRect, const Rect& part,
+               uint32_t P, uint32_t* products) {
+  int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
+  for (int py = part.top; py < part.bottom; ++py) {
+    dabProducts(dab, py, part.left, part.right, P, products);
+    uint16_t* line = data + size_t(py - tileRect.top) * kTile + (part.left - tileRect.left);
+    int rowMin = part.right, rowMax = part.left - 1;
+    for (int i = 0, n = part.width(); i < n; ++i) {
+      const uint32_t a = products[i];
+      const uint16_t u = line[i];
+      if (a == 0 || blend.done(u)) continue;
+      line[i] = uint16_t(blend.apply(a, u));
+      rowMin = std::min(rowMin, part.left + i);
+      rowMax = part.left + i;
+    }
+    if (rowMax >= rowMin) {
+      minX = std::min(minX, rowMin);
+      maxX = std::max(maxX, rowMax);
+      minY = std::min(minY, py);
+      maxY = py;
+    }
+  }
+  return maxX >= minX ? Rect(minX, minY, maxX + 1, maxY + 1) : Rect();
+}
+
 template <class Blend>
 void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Blend& blend, bool coverageDab, float x,
               float y, float R, float h, float p) {
@@ -76,6 +137,7 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
   const int64_t P = std::lround(p * float(kPressureOne));
   const uint32_t Q = uint32_t(P * int64_t(kFull) / kPressureOne);
 
+  uint32_t products[kTile];
   Rect changed;
   auto markChanged = [&](const Rect& r) { changed = changed.isEmpty() ? r : changed.united(r); };
 
@@ -102,18 +164,22 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
       DataChannel::TileReadWrite cursor(channel, tile);
       uint16_t* data = cursor.as<uint16_t>();
       Rect tileChanged;
-      for (int py = part.top; py < part.bottom; ++py) {
-        uint16_t* line = data + size_t(py - tileRect.top) * kTile;
-        for (int px = part.left; px < part.right; ++px) {
-          uint16_t& u = line[px - tileRect.left];
-          if (blend.done(u)) continue;
-          const int64_t A = int64_t(dab.valueAt(px, py)) * P;
-          if (A < kPressureOne) continue;
-          const uint32_t a = uint32_t(A / kPressureOne);
-          const uint16_t nu = uint16_t(blend.apply(a, u));
-          u = nu;
-          const Rect pixel(px, py, px + 1, py + 1);
-          tileChanged = tileChanged.isEmpty() ? pixel : tileChanged.united(pixel);
+      if (P > 0 && P <= kPressureOne) {
+        tileChanged = paintPart(dab, blend, data, tileRect, part, uint32_t(P), products);
+      } else {
+        for (int py = part.top; py < part.bottom; ++py) {
+          uint16_t* line = data + size_t(py - tileRect.top) * kTile;
+          for (int px = part.left; px < part.right; ++px) {
+            uint16_t& u = line[px - tileRect.left];
+            if (blend.done(u)) continue;
+            const int64_t A = int64_t(dab.valueAt(px, py)) * P;
+            if (A < kPressureOne) continue;
+            const uint32_t a = uint32_t(A / kPressureOne);
+            const uint16_t nu = uint16_t(blend.apply(a, u));
+            u = nu;
+            const Rect pixel(px, py, px + 1, py + 1);
+            tileChanged = tileChanged.isEmpty() ? pixel : tileChanged.united(pixel);
+          }
         }
       }
       if (!tileChanged.isEmpty()) markChanged(tileChanged);

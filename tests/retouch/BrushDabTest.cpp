@@ -231,4 +231,71 @@ TEST(paintCoverageDab, OutsideTheImageChangesNothing) {
   EXPECT_EQ(*std::max_element(v.begin(), v.end()), 0);
 }
 
+
+// One dab by the brush's arithmetic, pixel by pixel through valueAt, in
+// 64-bit integers: the painted channel and the rectangle of blended pixels.
+void modelDab(const BrushDab& dab, std::vector<uint16_t>& v, int w, int h, bool coverage, uint32_t target, float x,
+              float y, float R, float p, Rect& blended) {
+  const int64_t P = std::lround(p * 1000.0f);
+  const Rect box = Rect(int(std::trunc(x - R)), int(std::trunc(y - R)), int(std::trunc(x + R)) + 1,
+                        int(std::trunc(y + R)) + 1)
+                       .intersected(Rect(0, 0, w, h));
+  for (int py = box.top; py < box.bottom; ++py)
+    for (int px = box.left; px < box.right; ++px) {
+      uint16_t& u = v[size_t(py) * size_t(w) + size_t(px)];
+      if (u == (coverage ? 65535u : target)) continue;
+      const int64_t A = int64_t(dab.valueAt(px, py)) * P;
+      if (A < 1000) continue;
+      const uint64_t a = uint64_t(A / 1000);
+      u = coverage ? uint16_t(a + u - a * u / 65535)
+                   : uint16_t((65535 - a) * u / 65535 + a * target / 65535);
+      const Rect pixel(px, py, px + 1, py + 1);
+      blended = blended.isEmpty() ? pixel : blended.united(pixel);
+    }
+}
+
+struct DabRun {
+  bool coverage;
+  uint16_t target;
+  float R, hardness, pressure;
+};
+
+// Dab runs over a channel holding every kind of value, including full and
+// target values, at positions that put every placement step and the image
+// border under the dab: each dab's pixels and stroke rectangle match the model.
+TEST(paintDabs, MatchTheBrushArithmeticPixelForPixel) {
+  const DabRun runs[] = {
+      {true, 0, 3.4f, 0.5f, 1.0f},        {true, 0, 37.0f, 0.2f, 0.73f}, {true, 0, 70.5f, 0.9f, 0.05f},
+      {true, 0, 11.0f, 1.0f, 0.001f},     {false, kIncludeFull, 25.3f, 0.4f, 0.8f},
+      {false, kIncludeExclude, 9.0f, 0.0f, 1.0f}, {false, kIncludeNeutral, 44.0f, 0.6f, 0.37f},
+  };
+  const float points[][2] = {{60.3f, 70.8f}, {61.6f, 70.1f}, {130.5f, 20.5f}, {2.2f, 140.9f}, {199.7f, 149.4f},
+                             {100.0f, 75.0f}, {-5.3f, 30.0f}};
+  constexpr int w = 200, h = 150;
+  for (const DabRun& run : runs) {
+    std::vector<uint16_t> model(size_t(w) * h);
+    for (size_t i = 0; i < model.size(); ++i)
+      model[i] = i % 7 == 0 ? (run.coverage ? 65535 : run.target) : uint16_t((i * 2654435761u) >> 16);
+    DataChannel channel = u16(w, h, 0);
+    Tavro::Test::writeAll(channel, model);
+    StrokeContext ctx;
+    attach(ctx, channel, run.coverage);
+    BrushDab& dab = run.coverage ? ctx.coverageDab : ctx.includeDab;
+    for (const auto& pt : points) {
+      ctx.strokeRect = Rect();
+      if (run.coverage)
+        paintCoverageDab(ctx, pt[0], pt[1], run.R, run.hardness, run.pressure);
+      else
+        paintIncludeMaskDab(ctx, run.target, pt[0], pt[1], run.R, run.hardness, run.pressure);
+      Rect blended;
+      modelDab(dab, model, w, h, run.coverage, run.target, pt[0], pt[1], run.R, run.pressure, blended);
+      const auto got = readAll<uint16_t>(channel);
+      for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], model[i]) << "R " << run.R << " at " << pt[0] << "," << pt[1] << " pixel " << i % w << ","
+                                    << i / w;
+      EXPECT_EQ(ctx.strokeRect, blended) << "R " << run.R << " at " << pt[0] << "," << pt[1];
+    }
+  }
+}
+
 }  // namespace

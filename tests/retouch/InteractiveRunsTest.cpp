@@ -100,6 +100,76 @@ TEST(RunCore, RepeatedAndGlowOnlyRunsRecomputeNoCell) {
   EXPECT_LE(maxDifference(samples(b.F.resultImage, b.whole()), samples(batch, b.whole())), 1);
 }
 
+// Runs the cells of the whole image one view-area run each: the cell by
+// cell computation a whole-image run must give the same values as.
+void runEachCell(BriselRunState& F) {
+  for (const Rect& cell : F.cache.cellRects) ASSERT_TRUE(RunCore(F, cell, nullptr));
+}
+
+// After a smoothing change and an include edit every stale cell holds the
+// same states, so a whole-image run takes them together; its result, its
+// masks and the cells' states are those of cell-by-cell runs, bit for bit.
+TEST(RunCore, StaleCellsRunTogetherGiveTheCellByCellValues) {
+  const PixelPlane image = skinPlane(1600, 1100);  // 3 x 2 cells
+  BriselParams p = presetParams("TAVRO Default");
+  Bound whole(image, p), cells(image, p);
+  ASSERT_TRUE(RunCore(whole.F, whole.whole(), nullptr));
+  runEachCell(cells.F);
+  for (Bound* b : {&whole, &cells}) {
+    const uint16_t include = 65534, exclude = 0;
+    b->F.includeMask.fill(Rect(480, 300, 560, 700), &include);
+    b->F.includeMask.fill(Rect(1000, 600, 1400, 660), &exclude);
+    ++b->F.includeVersion;
+    b->F.params.baseBlur = 31;
+    b->F.params.detailBlur = 12;
+  }
+  const int64_t before = whole.F.cellsComputed;
+  ASSERT_TRUE(RunCore(whole.F, whole.whole(), nullptr));
+  EXPECT_EQ(whole.F.cellsComputed - before, 6);
+  runEachCell(cells.F);
+  EXPECT_EQ(maxDifference(samples(whole.F.cache.result, whole.whole()), samples(cells.F.cache.result, cells.whole())), 0);
+  EXPECT_TRUE(readAll<uint8_t>(whole.F.cache.mergedMask) == readAll<uint8_t>(cells.F.cache.mergedMask));
+  EXPECT_EQ(maxDifference(samples(whole.F.resultImage, whole.whole()), samples(cells.F.resultImage, cells.whole())), 0);
+  for (size_t i = 0; i < whole.F.cache.cellStates.size(); ++i) {
+    EXPECT_TRUE(whole.F.cache.cellStates[i] == cells.F.cache.cellStates[i]) << i;
+    EXPECT_EQ(whole.F.cache.cellMaskStates[i].includeVersion, whole.F.includeVersion) << i;
+  }
+  EXPECT_TRUE(whole.F.cache.coreState == cells.F.cache.coreState);
+}
+
+// A glow-only change reuses the blurred copy of the unchanged result; the
+// image is the one a fresh filter makes for the new parameters, and a
+// later smoothing change blurs the new result again.
+TEST(RunCore, AGlowOnlyChangeGivesTheFreshResult) {
+  const PixelPlane image = skinPlane(1100, 700);
+  BriselParams p = presetParams("TAVRO Default");
+  p.glowIntensity = 30;
+  Bound kept(image, p);
+  ASSERT_TRUE(RunCore(kept.F, kept.whole(), nullptr));
+  const auto fresh = [&](const BriselParams& q) {
+    Bound b(image, q);
+    EXPECT_TRUE(RunCore(b.F, b.whole(), nullptr));
+    return samples(b.F.resultImage, b.whole());
+  };
+  p.glowIntensity = 55;
+  kept.F.params = p;
+  ASSERT_TRUE(RunCore(kept.F, kept.whole(), nullptr));
+  EXPECT_EQ(kept.F.cellsComputed, 2);
+  EXPECT_EQ(maxDifference(samples(kept.F.resultImage, kept.whole()), fresh(p)), 0);
+  p.baseBlur = 35;
+  kept.F.params = p;
+  ASSERT_TRUE(RunCore(kept.F, kept.whole(), nullptr));
+  EXPECT_EQ(maxDifference(samples(kept.F.resultImage, kept.whole()), fresh(p)), 0);
+  // A smaller area is blurred for itself, not taken from the whole image's.
+  const Rect part(200, 150, 700, 500);
+  p.glowIntensity = 20;
+  kept.F.params = p;
+  ASSERT_TRUE(RunCore(kept.F, part, nullptr));
+  Bound b(image, p);
+  ASSERT_TRUE(RunCore(b.F, part, nullptr));
+  EXPECT_EQ(maxDifference(samples(kept.F.resultImage, part), samples(b.F.resultImage, part)), 0);
+}
+
 TEST(RunCore, AnIncludeMaskEditStalesEveryMaskedCell) {
   Bound b(skinPlane(1100, 700));
   ASSERT_TRUE(RunCore(b.F, b.whole(), nullptr));
@@ -169,6 +239,45 @@ TEST(RunPreview, PointwiseStagesEqualTheBatchRunOverTheRectangle) {
     ASSERT_TRUE(RunPreview(b.F, r, out, nullptr));
     ASSERT_EQ(out.width(), r.width());
     EXPECT_EQ(maxDifference(samples(out, Rect(0, 0, r.width(), r.height())), samples(batch, r)), 0);
+  }
+}
+
+// A preview of the same rectangle reuses its window's blur layers and tone
+// mask; after each change its output is the one a fresh filter previews,
+// for a smoothing change, a tone change, a moved rectangle and a cache that
+// became valid.
+TEST(RunPreview, RepeatedPreviewsGiveTheFreshPreview) {
+  const PixelPlane image = skinPlane(700, 500);
+  BriselParams p = presetParams("TAVRO Default");
+  Bound kept(image, p);
+  const auto fresh = [&](const BriselParams& q, const Rect& r, bool cached) {
+    Bound b(image, q);
+    if (cached) EXPECT_TRUE(startCache(b.F.cache, true, nullptr));
+    PixelPlane out;
+    EXPECT_TRUE(RunPreview(b.F, r, out, nullptr));
+    return samples(out, Rect(0, 0, r.width(), r.height()));
+  };
+  struct Step {
+    const char* what;
+    Rect r;
+    int baseBlur;
+    float fuzziness;
+    bool cached;
+  };
+  const Step steps[] = {
+      {"first", Rect(130, 70, 430, 330), 20, 0.85f, false}, {"smoothing", Rect(130, 70, 430, 330), 33, 0.85f, false},
+      {"tone", Rect(130, 70, 430, 330), 33, 0.4f, false},  {"moved", Rect(200, 90, 500, 350), 33, 0.4f, false},
+      {"cached", Rect(200, 90, 500, 350), 33, 0.4f, true}, {"cached smoothing", Rect(200, 90, 500, 350), 12, 0.4f, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.cached) ASSERT_TRUE(startCache(kept.F.cache, true, nullptr));
+    p.baseBlur = s.baseBlur;
+    p.maskingFuzziness = s.fuzziness;
+    kept.F.params = p;
+    PixelPlane out;
+    ASSERT_TRUE(RunPreview(kept.F, s.r, out, nullptr));
+    EXPECT_EQ(maxDifference(samples(out, Rect(0, 0, s.r.width(), s.r.height())), fresh(p, s.r, s.cached)), 0);
   }
 }
 
