@@ -145,7 +145,7 @@ TEST(HsiRows, SseAndPlainFollowTheRuleBitForBit) {
   for (size_t k = 0; k < x.size(); ++k) add(x[k], y[k], z[k]);
   for (int n : {int(r.size()), 3, 5}) {
     for (bool sse : {true, false}) {
-      std::vector<float> h(size_t(n)), s(size_t(n)), i(size_t(n));
+      std::vector<float> h(static_cast<size_t>(n)), s(h), i(h);
       Detail::rgbToHsiRow(r.data(), g.data(), b.data(), h.data(), s.data(), i.data(), n, sse);
       for (int k = 0; k < n; ++k) {
         float mh, ms, mi;
