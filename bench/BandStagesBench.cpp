@@ -109,6 +109,8 @@ void BM_RgbToHsi(benchmark::State& state) {
   Planes& p = Planes::get();
   Detail::setYuvSse(state.range(0) != 0);
   PixelPlane hsi(kHsiChannels, -3, kWidth, kHeight);
+  // Once untimed, so the planes' tiles are in place for both forms alike.
+  convertRGBtoHSI(p.rgb, hsi, Rect(0, 0, kWidth, kHeight), nullptr);
   timed(state, [&] { convertRGBtoHSI(p.rgb, hsi, Rect(0, 0, kWidth, kHeight), nullptr); });
   Detail::setYuvSse(true);
 }
@@ -119,6 +121,7 @@ void BM_GuidedFilter(benchmark::State& state) {
   Detail::setRowSumsSse(state.range(0) != 0);
   const Tavro::DataStorage::DataChannel& guide = *p.yuv.channel(kChannelY);
   PixelPlane out(0x1Cu, -1, kWidth, kHeight);
+  guidedFilter(p.rgb, out, guide, 8, Rect(0, 0, kWidth, kHeight), nullptr);
   timed(state, [&] { guidedFilter(p.rgb, out, guide, 8, Rect(0, 0, kWidth, kHeight), nullptr); });
   Detail::setRowSumsSse(true);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "retouch/GuidedBlur.h"
+#include "retouch/LaneSamples.h"
 #include "retouch/RetouchTypes.h"
 #include "retouch/RowSums.h"
 #include "retouch/TileJob.h"
@@ -125,18 +126,6 @@ bool uniformOver(const DataChannel& a, const DataChannel* b, const Rect& rect) {
   return true;
 }
 
-// Four results in [0, 1] (or NaN) as samples of an integer type of the
-// given full scale: rounded half away from zero as storeRounded does; NaN
-// and what rounds to nothing give 0.
-inline __m128i roundedSamples(__m128 v, __m128 full) {
-  const __m128 x = _mm_mul_ps(v, full);
-  const __m128 half = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(x, _mm_setzero_ps()), _mm_set1_ps(0.5f)),
-                                _mm_andnot_ps(_mm_cmpge_ps(x, _mm_setzero_ps()), _mm_set1_ps(-0.5f)));
-  const __m128 t = _mm_add_ps(x, half);
-  const __m128i n = _mm_cvttps_epi32(_mm_min_ps(t, full));
-  return _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(t, _mm_setzero_ps())), n);
-}
-
 template <class T>
 void resultRow(const float* meanA, const float* meanB, const float* g, int x0, int x1, uint8_t* out) {
   T* o = reinterpret_cast<T*>(out);
@@ -150,26 +139,7 @@ void resultRow(const float* meanA, const float* meanB, const float* g, int x0, i
         const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(meanA + at), _mm_loadu_ps(g + at)), _mm_loadu_ps(meanB + at));
         return _mm_min_ps(one, _mm_max_ps(zero, v));
       };
-      if constexpr (std::is_same_v<T, float>) {
-        for (; x + 4 <= x1; x += 4) _mm_storeu_ps(o + x, clamped(x));
-      } else if constexpr (std::is_same_v<T, uint8_t>) {
-        const __m128 full = _mm_set1_ps(255.0f);
-        for (; x + 8 <= x1; x += 8) {
-          const __m128i words = _mm_packs_epi32(roundedSamples(clamped(x), full), roundedSamples(clamped(x + 4), full));
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(o + x), _mm_packus_epi16(words, words));
-        }
-      } else {
-        // Words past 32767 do not survive a signed pack: shift them down
-        // first and back after.
-        const __m128 full = _mm_set1_ps(65535.0f);
-        const __m128i bias = _mm_set1_epi32(32768);
-        const __m128i back = _mm_set1_epi16(int16_t(-32768));
-        for (; x + 8 <= x1; x += 8) {
-          const __m128i lo = _mm_sub_epi32(roundedSamples(clamped(x), full), bias);
-          const __m128i hi = _mm_sub_epi32(roundedSamples(clamped(x + 4), full), bias);
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), _mm_xor_si128(_mm_packs_epi32(lo, hi), back));
-        }
-      }
+      for (; x + 8 <= x1; x += 8) storeFractions8(o + x, clamped(x), clamped(x + 4));
     }
   }
   for (; x < x1; ++x) o[x] = fromFraction<T>(std::min(std::max(meanA[x] * g[x] + meanB[x], 0.0f), 1.0f));
