@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <memory>
 #include <type_traits>
 
 namespace Tavro::Document::Filters {
@@ -95,32 +94,7 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
   std::atomic<bool> stop{false};
   const int longerSide = ws.longerSide;
   runTileRows(0, (bands1 - bands0 + kBandsPerJob - 1) / kBandsPerJob, [&](uint32_t g0, uint32_t g1) {
-    // The workspace stays with the thread for the next job: a fresh one per
-    // job was megabytes allocated and cleared each time. Every buffer row a
-    // band reads is written by that band first, as it already was for the
-    // later bands of one job. A job started while this thread waits inside
-    // another one (none does today) takes a workspace of its own.
-    thread_local std::unique_ptr<BlurWorkspace> t_ws;
-    thread_local bool t_inUse = false;
-    std::unique_ptr<BlurWorkspace> own;
-    BlurWorkspace* wsp;
-    if (t_inUse) {
-      own = std::make_unique<BlurWorkspace>(longerSide);
-      wsp = own.get();
-    } else {
-      if (!t_ws || t_ws->longerSide != longerSide) {
-        t_ws.reset();
-        t_ws = std::make_unique<BlurWorkspace>(longerSide);
-      }
-      wsp = t_ws.get();
-    }
-    struct InUse {
-      bool& flag;
-      bool was;
-      ~InUse() { flag = was; }
-    } inUse{t_inUse, t_inUse};
-    t_inUse = true;
-    BlurWorkspace& ws = *wsp;
+    BlurWorkspace ws(longerSide);
     const int stride = ws.bands.rowStride();
     float* buffers[2] = {ws.bands.first, ws.bands.second};
     DataChannel::TileReadOnly rs(&d.src), rw(d.weightIn), ro(d.weightOut);
