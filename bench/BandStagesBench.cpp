@@ -1,6 +1,9 @@
 // Per-pixel steps that run in pieces of a fixed size on the job pool, on a
 // 24-megapixel plane (6000 x 4000): the automatic tone scan and the
-// correction (sharpening, brightness, contrast, hue and saturation). Each
+// correction (sharpening, brightness, contrast, hue and saturation), the
+// HSI conversion, and one guided filter over three 8-bit channels with a
+// float grey guide (window radius 8), once with the four-lane kernels and
+// once with their scalar forms (the same bits, the reference). Each
 // row reports wall time and, as "cores", the process's CPU time over its wall
 // time. Run once with TAVRO_OVERRIDE_THREADS=1 and once without: the ratio of
 // the two wall times is the step's parallel speed-up on this machine.
@@ -8,6 +11,8 @@
 #include "core/JobsPool.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/Correction.h"
+#include "retouch/GuidedBlur.h"
+#include "retouch/RowSums.h"
 #include "retouch/ToneScan.h"
 #include "storage/ChannelCopy.h"
 
@@ -99,5 +104,27 @@ void BM_Correction(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Correction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_RgbToHsi(benchmark::State& state) {
+  Planes& p = Planes::get();
+  Detail::setYuvSse(state.range(0) != 0);
+  PixelPlane hsi(kHsiChannels, -3, kWidth, kHeight);
+  // Once untimed, so the planes' tiles are in place for both forms alike.
+  convertRGBtoHSI(p.rgb, hsi, Rect(0, 0, kWidth, kHeight), nullptr);
+  timed(state, [&] { convertRGBtoHSI(p.rgb, hsi, Rect(0, 0, kWidth, kHeight), nullptr); });
+  Detail::setYuvSse(true);
+}
+BENCHMARK(BM_RgbToHsi)->ArgName("sse")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_GuidedFilter(benchmark::State& state) {
+  Planes& p = Planes::get();
+  Detail::setRowSumsSse(state.range(0) != 0);
+  const Tavro::DataStorage::DataChannel& guide = *p.yuv.channel(kChannelY);
+  PixelPlane out(0x1Cu, -1, kWidth, kHeight);
+  guidedFilter(p.rgb, out, guide, 8, Rect(0, 0, kWidth, kHeight), nullptr);
+  timed(state, [&] { guidedFilter(p.rgb, out, guide, 8, Rect(0, 0, kWidth, kHeight), nullptr); });
+  Detail::setRowSumsSse(true);
+}
+BENCHMARK(BM_GuidedFilter)->ArgName("sse")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -140,6 +140,7 @@ bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, Pro
   DataChannel* oh = hsi.writableChannel(kChannelHue);
   DataChannel* os = hsi.writableChannel(kChannelSaturation);
   DataChannel* oi = hsi.writableChannel(kChannelIntensity);
+  const bool sse = g_yuvSse.load();
   return forEachTileParallel(rect, progress, [&]() {
     return [&, cr = DataChannel::TileReadOnly(rgb.channel(kChannelRed)),
             cg = DataChannel::TileReadOnly(rgb.channel(kChannelGreen)),
@@ -151,6 +152,7 @@ bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, Pro
       cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
       if (alpha) ca.switchTo(t);
       enterToWrite(wh, t, part), enterToWrite(ws, t, part), enterToWrite(wi, t, part);
+      float r[64], g[64], b[64];
       for (int y = part.top; y < part.bottom; ++y) {
         for (int x = part.left; x < part.right; ++x) {
           const int i = tileIndex(x, y);
@@ -163,14 +165,16 @@ bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, Pro
             else if (alphaType == -3)
               transparent = ca.as<float>()[i] == 0.0f;
           }
-          float r = 0.0f, g = 0.0f, b = 0.0f;
+          const int k = x - part.left;
+          r[k] = g[k] = b[k] = 0.0f;
           if (!transparent) {
-            r = fraction<T>(cr.as<T>()[i]);
-            g = fraction<T>(cg.as<T>()[i]);
-            b = fraction<T>(cb.as<T>()[i]);
+            r[k] = fraction<T>(cr.as<T>()[i]);
+            g[k] = fraction<T>(cg.as<T>()[i]);
+            b[k] = fraction<T>(cb.as<T>()[i]);
           }
-          rgbToHsi(wh.as<float>() + i, ws.as<float>() + i, wi.as<float>() + i, r, g, b);
         }
+        const int i = tileIndex(part.left, y);
+        rgbToHsiRow(r, g, b, wh.as<float>() + i, ws.as<float>() + i, wi.as<float>() + i, part.width(), sse);
       }
     };
   });
@@ -206,6 +210,44 @@ void rgbToYuvRow(const float* r, const float* g, const float* b, float* y, float
     u[k] = 0.5f * B + (-0.16874f * R - 0.33126f * G);
     v[k] = -0.08131f * B + (0.5f * R - 0.41869f * G);
   }
+}
+
+void rgbToHsiRow(const float* r, const float* g, const float* b, float* h, float* s, float* i, int n, bool sse) {
+  int k = 0;
+  if (sse) {
+    // Each min and max takes its operands in the order that makes it pick
+    // as std::min and std::max do.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+    const __m128 two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f);
+    alignas(16) float cosine[4], dl[4], bl[4], gl[4];
+    for (; k + 4 <= n; k += 4) {
+      const __m128 R = _mm_loadu_ps(r + k), G = _mm_loadu_ps(g + k), B = _mm_loadu_ps(b + k);
+      const __m128 I = _mm_div_ps(_mm_add_ps(_mm_add_ps(R, B), G), three);
+      const __m128 m = _mm_min_ps(B, _mm_min_ps(G, R));
+      const __m128 positive = _mm_cmpgt_ps(m, zero);
+      const __m128 S = _mm_or_ps(_mm_and_ps(positive, _mm_sub_ps(one, _mm_div_ps(m, I))), _mm_andnot_ps(positive, one));
+      _mm_storeu_ps(i + k, I);
+      _mm_storeu_ps(s + k, S);
+      const __m128 rg = _mm_sub_ps(R, G), rb = _mm_sub_ps(R, B), gb = _mm_sub_ps(G, B);
+      const __m128 d = _mm_mul_ps(
+          two, _mm_add_ps(_mm_add_ps(_mm_mul_ps(rg, rg), _mm_mul_ps(rb, rb)), _mm_mul_ps(gb, gb)));
+      __m128 c = _mm_div_ps(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(two, R), G), B), _mm_sqrt_ps(d));
+      c = _mm_min_ps(one, _mm_max_ps(minusOne, c));
+      _mm_store_ps(cosine, c);
+      _mm_store_ps(dl, d);
+      _mm_store_ps(bl, B);
+      _mm_store_ps(gl, G);
+      for (int l = 0; l < 4; ++l) {
+        if (dl[l] == 0.0f) {
+          h[k + l] = -2.0f;
+          continue;
+        }
+        const float theta = std::acos(cosine[l]);
+        h[k + l] = bl[l] <= gl[l] ? theta : float(kTwoPiD - double(theta));
+      }
+    }
+  }
+  for (; k < n; ++k) rgbToHsi(h + k, s + k, i + k, r[k], g[k], b[k]);
 }
 
 void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float* g, float* b, int n, bool sse) {

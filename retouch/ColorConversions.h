@@ -31,6 +31,9 @@ extern const char* const kWorkingProfileLab;
 namespace Detail {
 // n pixels of fractions; the SSE2 and the plain form give identical values.
 void rgbToYuvRow(const float* r, const float* g, const float* b, float* y, float* u, float* v, int n, bool sse);
+// n pixels to hue, saturation and intensity, as rgbToHsi gives them; the
+// SSE2 form computes all but the arc cosine four at a time.
+void rgbToHsiRow(const float* r, const float* g, const float* b, float* h, float* s, float* i, int n, bool sse);
 void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float* g, float* b, int n, bool sse);
 // Loads the working profiles from other paths (null: the built-in ones);
 // tests point it at a missing resource.

@@ -1,10 +1,14 @@
 #include "retouch/GuidedBands.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "retouch/GuidedBlur.h"
+#include "retouch/LaneSamples.h"
 #include "retouch/RetouchTypes.h"
 #include "retouch/RowSums.h"
 #include "retouch/TileJob.h"
@@ -65,21 +69,34 @@ private:
   float m_scratch[kTile];
 };
 
-// The next row of running column sums: prev less the leaving row, then
-// plus the entering one (either may be absent), rounded at each step as
-// a sum kept in memory would be.
-void nextSums(float* out, const float* prev, const float* leaving, const float* entering, int x0, int x1) {
-  if (leaving && entering) {
-    for (int x = x0; x < x1; ++x) {
-      const float kept = prev[x] - leaving[x];
-      out[x] = kept + entering[x];
+// out[x] = a[x] x b[x] over x0..x1.
+void productRow(float* out, const float* a, const float* b, int x0, int x1) {
+  int x = x0;
+  if (rowSumsSse())
+    for (; x + 4 <= x1; x += 4) _mm_storeu_ps(out + x, _mm_mul_ps(_mm_loadu_ps(a + x), _mm_loadu_ps(b + x)));
+  for (; x < x1; ++x) out[x] = a[x] * b[x];
+}
+
+// The variance, a and b of a row from its means. max(0, v) in the lanes is
+// written with 0 first, so it picks as std::max(v, 0) does (NaN, -0).
+void coefficientsRow(const float* mI, const float* mII, const float* mp, const float* mIp, float* ar, float* br,
+                     int x0, int x1) {
+  int x = x0;
+  if (rowSumsSse()) {
+    const __m128 zero = _mm_setzero_ps(), eps = _mm_set1_ps(kGuidedEpsilon);
+    for (; x + 4 <= x1; x += 4) {
+      const __m128 i = _mm_loadu_ps(mI + x), p = _mm_loadu_ps(mp + x);
+      const __m128 var = _mm_add_ps(_mm_max_ps(zero, _mm_sub_ps(_mm_loadu_ps(mII + x), _mm_mul_ps(i, i))), eps);
+      const __m128 av = _mm_div_ps(_mm_sub_ps(_mm_loadu_ps(mIp + x), _mm_mul_ps(p, i)), var);
+      _mm_storeu_ps(ar + x, av);
+      _mm_storeu_ps(br + x, _mm_sub_ps(p, _mm_mul_ps(av, i)));
     }
-  } else if (leaving) {
-    for (int x = x0; x < x1; ++x) out[x] = prev[x] - leaving[x];
-  } else if (entering) {
-    for (int x = x0; x < x1; ++x) out[x] = prev[x] + entering[x];
-  } else {
-    std::copy(prev + x0, prev + x1, out + x0);
+  }
+  for (; x < x1; ++x) {
+    const float var = std::max(mII[x] - mI[x] * mI[x], 0.0f) + kGuidedEpsilon;
+    const float av = (mIp[x] - mp[x] * mI[x]) / var;
+    ar[x] = av;
+    br[x] = mp[x] - av * mI[x];
   }
 }
 
@@ -112,7 +129,20 @@ bool uniformOver(const DataChannel& a, const DataChannel* b, const Rect& rect) {
 template <class T>
 void resultRow(const float* meanA, const float* meanB, const float* g, int x0, int x1, uint8_t* out) {
   T* o = reinterpret_cast<T*>(out);
-  for (int x = x0; x < x1; ++x) o[x] = fromFraction<T>(std::min(std::max(meanA[x] * g[x] + meanB[x], 0.0f), 1.0f));
+  int x = x0;
+  if constexpr (!std::is_same_v<T, double>) {
+    if (rowSumsSse()) {
+      // min(max(v, 0), 1) with the constant first picks as std::min and
+      // std::max do.
+      const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+      auto clamped = [&](int at) {
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(meanA + at), _mm_loadu_ps(g + at)), _mm_loadu_ps(meanB + at));
+        return _mm_min_ps(one, _mm_max_ps(zero, v));
+      };
+      for (; x + 8 <= x1; x += 8) storeFractions8(o + x, clamped(x), clamped(x + 4));
+    }
+  }
+  for (; x < x1; ++x) o[x] = fromFraction<T>(std::min(std::max(meanA[x] * g[x] + meanB[x], 0.0f), 1.0f));
 }
 
 void resultRowOf(int type, const float* meanA, const float* meanB, const float* g, int x0, int x1, uint8_t* out) {
@@ -254,12 +284,12 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
       const float* gv = g.piece(y, x0, x1);
       in[k][0] = gv;
       float* gg = prod[k] - std::size_t(tc) * kTile;
-      for (int x = x0; x < x1; ++x) gg[x] = gv[x] * gv[x];
+      productRow(gg, gv, gv, x0, x1);
       in[k][1] = gg;
       for (int c = 0; c < nc; ++c) {
         const float* pv = p[std::size_t(c)].piece(y, x0, x1);
         float* gp = prod[k] + std::size_t(c + 1) * kTile - std::size_t(tc) * kTile;
-        for (int x = x0; x < x1; ++x) gp[x] = gv[x] * pv[x];
+        productRow(gp, gv, pv, x0, x1);
         in[k][2 + 2 * c] = pv;
         in[k][3 + 2 * c] = gp;
       }
@@ -274,7 +304,7 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
           load(1, gIn, pIn, y, tc, x0, x1);
           for (int q = 0; q < q1; ++q) {
             float* c = cols1 + std::size_t(q) * W;
-            for (int x = x0; x < x1; ++x) c[x] += in[1][q][x];
+            nextColumnSums(c, c, nullptr, in[1][q], x0, x1);
           }
         }
       }
@@ -286,7 +316,7 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
         if (entering) load(1, gIn, pIn, y + ry, tc, x0, x1);
         for (int q = 0; q < q1; ++q) {
           const float* prev = y == ya ? cols1 + std::size_t(q) * W : col1(q, y - ya - 1);
-          nextSums(col1(q, y - ya), prev, leaving ? in[0][q] : nullptr, entering ? in[1][q] : nullptr, x0, x1);
+          nextColumnSums(col1(q, y - ya), prev, leaving ? in[0][q] : nullptr, entering ? in[1][q] : nullptr, x0, x1);
         }
       }
       if (yb > ya)
@@ -319,12 +349,7 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
             const float* mIp = mean(3 + 2 * c, j);
             float* ar = ringRow(2 * c, y);
             float* br = ringRow(2 * c + 1, y);
-            for (int x = R1.left; x < R1.right; ++x) {
-              const float var = std::max(mII[x] - mI[x] * mI[x], 0.0f) + kGuidedEpsilon;
-              const float av = (mIp[x] - mp[x] * mI[x]) / var;
-              ar[x] = av;
-              br[x] = mp[x] - av * mI[x];
-            }
+            coefficientsRow(mI, mII, mp, mIp, ar, br, R1.left, R1.right);
             if (tracked) {
               for (int q = 2 * c; q < 2 * c + 2; ++q) {
                 const float* v = q == 2 * c ? ar : br;
@@ -356,11 +381,11 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
           std::fill(c + x0, c + x1, 0.0f);
           for (int y = first2; y < primeEnd2; ++y) {
             const float* in = ringRow(q, y);
-            for (int x = x0; x < x1; ++x) c[x] += in[x];
+            nextColumnSums(c, c, nullptr, in, x0, x1);
           }
         }
         for (int y = ya; y < yb; ++y)
-          nextSums(col2(q, y - ya), y == ya ? c : col2(q, y - ya - 1),
+          nextColumnSums(col2(q, y - ya), y == ya ? c : col2(q, y - ya - 1),
                    y - ry - 1 >= first2 ? ringRow(q, y - ry - 1) : nullptr, y + ry < h ? ringRow(q, y + ry) : nullptr,
                    x0, x1);
         if (yb > ya) std::copy(col2(q, yb - ya - 1) + x0, col2(q, yb - ya - 1) + x1, c + x0);

@@ -295,7 +295,7 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
             std::fill(c + x0, c + x1, 0.0f);
             for (int y = first; y < primeEnd; ++y) {
               const float* in = row(entering, enteringFactor, y, tc, x0, x1);
-              for (int x = x0; x < x1; ++x) c[x] += in[x];
+              nextColumnSums(c, c, nullptr, in, x0, x1);
             }
           }
           for (int j = 0; j < k; ++j) {
@@ -306,7 +306,7 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
             }
             if (y + ry < h) {
               const float* in = row(entering, enteringFactor, y + ry, tc, x0, x1);
-              for (int x = x0; x < x1; ++x) c[x] += in[x];
+              nextColumnSums(c, c, nullptr, in, x0, x1);
             }
             std::copy(c + x0, c + x1, colBandData + size_t(j) * size_t(w) + size_t(x0));
           }

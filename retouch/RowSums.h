@@ -1,5 +1,6 @@
 #pragma once
-// Rows of a box mean from their column sums.
+// Rows of a box mean from their column sums, and the running column sums
+// the rows come from.
 
 namespace Tavro::Document::Filters::Detail {
 
@@ -13,5 +14,15 @@ constexpr int kSumRows = 4;
 // yFirst + j. Every row sees the same additions in the same order as alone.
 void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
                     int rx, int ry, int h);
+
+// The next row of running column sums over columns x0..x1: prev less the
+// leaving row, then plus the entering one (either may be null), rounded at
+// each step as a sum kept in memory would be. out may be prev.
+void nextColumnSums(float* out, const float* prev, const float* leaving, const float* entering, int x0, int x1);
+
+// Whether the two above use their SSE2 forms (on by default); the scalar
+// forms give the same bits and stay for comparison.
+void setRowSumsSse(bool on);
+bool rowSumsSse();
 
 }  // namespace Tavro::Document::Filters::Detail

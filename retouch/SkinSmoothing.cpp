@@ -1,12 +1,18 @@
 #include "retouch/SkinSmoothing.h"
 
 #include "retouch/GuidedBlur.h"
+#include "retouch/LaneSamples.h"
 #include "retouch/TileJob.h"
 #include "storage/PlaneCopy.h"
 
 #include <QtGlobal>
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <type_traits>
 #include <iterator>
 #include <vector>
 
@@ -22,10 +28,64 @@ namespace {
 // Columns per job of a band's recombination.
 constexpr int kBandColumns = 256;
 
+std::atomic<bool> g_highpassSse{true};
+
+// highpassPixel over four pixels in the lanes, each step in its order; min
+// and max take the constant first so they pick as std::min and std::max.
+inline __m128 highpassLanes(const HighpassArgs& g, __m128 s, __m128 m, __m128 a, __m128 b, __m128 c, __m128 n) {
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f);
+  const __m128 bm = _mm_mul_ps(_mm_set1_ps(g.bigSpot), m);
+  __m128 v = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(s, a), _mm_set1_ps(g.detailKeep)),
+                        _mm_mul_ps(_mm_sub_ps(a, b), _mm_set1_ps(g.smoothFactor)));
+  v = _mm_add_ps(v, _mm_mul_ps(bm, c));
+  v = _mm_add_ps(v, _mm_mul_ps(_mm_sub_ps(one, bm), b));
+  v = _mm_min_ps(one, _mm_max_ps(zero, v));
+  const __m128 om = _mm_mul_ps(_mm_set1_ps(g.opacity), m);
+  __m128 r = _mm_add_ps(_mm_mul_ps(v, om), _mm_mul_ps(_mm_sub_ps(one, om), s));
+  if (g.noiseAmount > 0) {
+    const __m128 depth = _mm_set1_ps(2.0f * float(g.noiseAmount));
+    __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(depth, n), _mm_set1_ps(128.0f)), _mm_set1_ps(255.0f));
+    t = _mm_min_ps(one, _mm_max_ps(zero, t));
+    const __m128 dark = _mm_mul_ps(_mm_mul_ps(two, r), t);
+    const __m128 light = _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(two, _mm_sub_ps(one, r)), _mm_sub_ps(one, t)));
+    const __m128 lower = _mm_cmple_ps(r, _mm_set1_ps(0.5f));
+    const __m128 o = _mm_or_ps(_mm_and_ps(lower, dark), _mm_andnot_ps(lower, light));
+    r = _mm_add_ps(_mm_mul_ps(o, m), _mm_mul_ps(_mm_sub_ps(one, m), r));
+  }
+  return r;
+}
+
+// Eight pixels of a tile row; pixels outside the mask keep their sample.
+template <class T>
+void highpassEight(const HighpassArgs& g, const uint8_t* m8, const T* s, const float* a, const float* b,
+                   const float* c, const float* n, T* o, bool everyPixel) {
+  uint64_t maskBytes;
+  std::memcpy(&maskBytes, m8, sizeof maskBytes);
+  if (!everyPixel && maskBytes == 0) return;
+  const __m128i m16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m8)), _mm_setzero_si128());
+  const __m128 full8 = _mm_set1_ps(255.0f);
+  const __m128 mLo = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(m16, _mm_setzero_si128())), full8);
+  const __m128 mHi = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(m16, _mm_setzero_si128())), full8);
+  __m128 sLo, sHi;
+  loadFractions8(s, &sLo, &sHi);
+  const __m128 rLo = highpassLanes(g, sLo, mLo, _mm_loadu_ps(a), _mm_loadu_ps(b), _mm_loadu_ps(c), _mm_loadu_ps(n));
+  const __m128 rHi = highpassLanes(g, sHi, mHi, _mm_loadu_ps(a + 4), _mm_loadu_ps(b + 4), _mm_loadu_ps(c + 4),
+                                   _mm_loadu_ps(n + 4));
+  if (everyPixel || std::none_of(m8, m8 + 8, [](uint8_t v) { return v == 0; })) {
+    storeFractions8(o, rLo, rHi);
+    return;
+  }
+  T lanes[8];
+  storeFractions8(lanes, rLo, rHi);
+  for (int k = 0; k < 8; ++k)
+    if (m8[k] != 0) o[k] = lanes[k];
+}
+
 template <class T>
 bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs& args, const DataChannel& mask,
                    const DataChannel& src, const DataChannel& A, const DataChannel& B, const DataChannel& C,
                    const DataChannel& D, DataChannel& dst) {
+  const bool sse = g_highpassSse.load();
   return forEachTileParallel(rect, progress, [&]() {
     return [&, rm = DataChannel::TileReadOnly(&mask), rs = DataChannel::TileReadOnly(&src),
             ra = DataChannel::TileReadOnly(&A), rb = DataChannel::TileReadOnly(&B), rc = DataChannel::TileReadOnly(&C),
@@ -49,19 +109,32 @@ bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs&
       const float* c = rc.as<float>();
       const float* n = rd.as<float>();
       T* o = w.as<T>();
-      for (int y = part.top; y < part.bottom; ++y)
-        for (int x = part.left; x < part.right; ++x) {
+      for (int y = part.top; y < part.bottom; ++y) {
+        int x = part.left;
+        if constexpr (!std::is_same_v<T, double>) {
+          if (sse)
+            for (; x + 8 <= part.right; x += 8) {
+              const int i = tileIndex(x, y);
+              highpassEight(args, m8 + i, s + i, a + i, b + i, c + i, n + i, o + i, everyPixel);
+            }
+        }
+        for (; x < part.right; ++x) {
           const int i = tileIndex(x, y);
           if (!everyPixel && m8[i] == 0) continue;
           const float m = float(m8[i]) / 255.0f;
           o[i] = fromFraction<T>(highpassPixel(args, float(fraction<T>(s[i])), m, a[i], b[i], c[i], n[i]));
         }
+      }
       w.release();
     };
   });
 }
 
 }  // namespace
+
+namespace Detail {
+void setHighpassSse(bool on) { g_highpassSse.store(on); }
+}  // namespace Detail
 
 HighpassArgs highpassArgsOf(const BriselParams& p) {
   HighpassArgs a;

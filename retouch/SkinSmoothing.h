@@ -20,6 +20,12 @@ HighpassArgs highpassArgsOf(const BriselParams& p);
 // and n the grain.
 float highpassPixel(const HighpassArgs& args, float s, float m, float a, float b, float c, float n);
 
+namespace Detail {
+// Whether the recombination takes eight pixels at a time in SSE2 lanes (on
+// by default; the same values as pixel by pixel, which tests compare).
+void setHighpassSse(bool on);
+}  // namespace Detail
+
 // spentGuide, when given, is the guide itself, which the caller gives up:
 // it is emptied as soon as the blurs no longer read it.
 bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPrecalc* cache,

@@ -7,7 +7,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -109,6 +111,52 @@ TEST(YuvRows, SseAndPlainAgreeBitForBit) {
   EXPECT_EQ(0, std::memcmp(r.data(), y2.data(), n * 4));
   EXPECT_EQ(0, std::memcmp(g.data(), u2.data(), n * 4));
   EXPECT_EQ(0, std::memcmp(b.data(), v2.data(), n * 4));
+}
+
+// The rule in single precision, one rounding per step, as a model of the
+// row conversion.
+void hsiModel(float r, float g, float b, float* h, float* s, float* i) {
+  const float I = ((r + b) + g) / 3.0f;
+  const float m = std::min(std::min(r, g), b);
+  *i = I;
+  *s = m > 0.0f ? 1.0f - m / I : 1.0f;
+  const float rg = r - g, rb = r - b, gb = g - b;
+  const float d = 2.0f * ((rg * rg + rb * rb) + gb * gb);
+  if (d == 0.0f) {
+    *h = -2.0f;
+    return;
+  }
+  const float k = std::min(std::max(((2.0f * r - g) - b) / std::sqrt(d), -1.0f), 1.0f);
+  const float theta = std::acos(k);
+  *h = b <= g ? theta : float(6.283185307179586 - double(theta));
+}
+
+// Greys and black (no hue, no intensity), b equal to g, hues next to the
+// clamp at plus and minus one, 8-bit steps and random fractions, in rows
+// whose length is no multiple of four.
+TEST(HsiRows, SseAndPlainFollowTheRuleBitForBit) {
+  std::vector<float> r, g, b;
+  auto add = [&](float x, float y, float z) { r.push_back(x), g.push_back(y), b.push_back(z); };
+  add(0, 0, 0), add(0.5f, 0.5f, 0.5f), add(1, 1, 1), add(0.2f, 0.7f, 0.7f), add(1, 0, 0), add(0, 1, 0), add(0, 0, 1);
+  add(1.0f, 1e-7f, 0.0f), add(0.0f, 1.0f, 1.0f), add(0.3f, 0.0f, 0.0f), add(0.0f, 0.3f, 0.3f);
+  for (int v = 0; v < 256; v += 3) add(v / 255.0f, (255 - v) / 255.0f, ((v * 7) % 256) / 255.0f);
+  const auto x = randomValues<float>(600, 4, 0, 1), y = randomValues<float>(600, 5, 0, 1),
+             z = randomValues<float>(600, 6, 0, 1);
+  for (size_t k = 0; k < x.size(); ++k) add(x[k], y[k], z[k]);
+  for (int n : {int(r.size()), 3, 5}) {
+    for (bool sse : {true, false}) {
+      std::vector<float> h(static_cast<size_t>(n)), s(h), i(h);
+      Detail::rgbToHsiRow(r.data(), g.data(), b.data(), h.data(), s.data(), i.data(), n, sse);
+      for (int k = 0; k < n; ++k) {
+        float mh, ms, mi;
+        hsiModel(r[size_t(k)], g[size_t(k)], b[size_t(k)], &mh, &ms, &mi);
+        const float got[3] = {h[size_t(k)], s[size_t(k)], i[size_t(k)]}, want[3] = {mh, ms, mi};
+        EXPECT_EQ(0, std::memcmp(got, want, sizeof got))
+            << "pixel " << k << " of " << n << (sse ? " sse" : " plain") << ": " << got[0] << " " << got[1] << " "
+            << got[2] << " want " << want[0] << " " << want[1] << " " << want[2];
+      }
+    }
+  }
 }
 
 TEST(YuvRows, Constants) {

@@ -1,4 +1,5 @@
 #include "retouch/GuidedBlur.h"
+#include "retouch/RowSums.h"
 
 #include "tests/retouch/RetouchFixtures.h"
 
@@ -241,6 +242,66 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
         }
       EXPECT_EQ(differ, 0u) << t.w << "x" << t.h << " r " << t.r << " channel " << id;
     }
+  }
+}
+
+// Integer channels in and out, with the four-lane kernels and without: each
+// result is the one-pass value times the full scale,
+// rounded half away from zero. Steep edges push some results past 0 and 1.
+TEST(GuidedFilter, IntegerResultsAreTheOnePassValuesRounded) {
+  const int w = 203, h = 150, r = 5;
+  const Rect R(3, 0, 199, 150);
+  struct Case {
+    int type;
+    bool lanes;
+  } cases[] = {{-1, true}, {-2, true}, {-1, false}, {-2, false}};
+  for (const Case& c : cases) {
+    struct Lanes {
+      explicit Lanes(bool on) { Tavro::Document::Filters::Detail::setRowSumsSse(on); }
+      ~Lanes() { Tavro::Document::Filters::Detail::setRowSumsSse(true); }
+    } lanes(c.lanes);
+    const int type = c.type;
+    const float full = type == -1 ? 255.0f : 65535.0f;
+    auto guideValues = randomValues<float>(size_t(w) * h, 31, 0, 1);
+    std::vector<float> fractions(guideValues.size());
+    std::vector<uint8_t> v8(guideValues.size());
+    std::vector<uint16_t> v16(guideValues.size());
+    const auto noise = randomValues<float>(guideValues.size(), 32, 0, 1);
+    for (size_t k = 0; k < guideValues.size(); ++k) {
+      const bool bright = (k % size_t(w)) / 20 % 2 == 1;
+      const float f = std::min(1.0f, 0.9f * (bright ? 1.0f : 0.05f) + 0.2f * noise[k]);
+      const int level = int(f * full + 0.5f);
+      v8[k] = uint8_t(std::min(level, 255));
+      v16[k] = uint16_t(level);
+      // Integer samples become floats as the storage converts them: times
+      // the float nearest 1/255 or 1/65535.
+      fractions[k] = type == -1 ? float(v8[k]) * 0x1.010102p-8f : float(v16[k]) * 0x1.0001p-16f;
+      guideValues[k] = 0.6f * guideValues[k] * 0.3f + 0.7f * f;
+    }
+    PixelPlane in(1u << 3, type, w, h), out(1u << 3, type, w, h);
+    if (type == -1)
+      writeAll(*in.writableChannel(3), v8);
+    else
+      writeAll(*in.writableChannel(3), v16);
+    DataChannel guide(w, h, -3);
+    writeAll(guide, guideValues);
+    ASSERT_TRUE(guidedFilter(in, out, guide, r, R, nullptr));
+    const auto ref = onePassGuided(fractions, guideValues, w, h, r, R);
+    std::vector<long> got;
+    if (type == -1)
+      for (uint8_t v : readAll<uint8_t>(*out.channel(3))) got.push_back(v);
+    else
+      for (uint16_t v : readAll<uint16_t>(*out.channel(3))) got.push_back(v);
+    int clamped = 0;
+    size_t differ = 0;
+    for (int y = R.top; y < R.bottom; ++y)
+      for (int x = R.left; x < R.right; ++x) {
+        const size_t k = size_t(y) * w + x;
+        clamped += ref[k] == 0.0f || ref[k] == 1.0f;
+        differ += got[k] != long(std::floor(ref[k] * full + 0.5f));
+      }
+    EXPECT_EQ(differ, 0u) << "type " << type << (c.lanes ? " in lanes" : " scalar");
+    EXPECT_GT(clamped, 0) << "type " << type;
   }
 }
 

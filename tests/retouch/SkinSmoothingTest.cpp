@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Tavro::Document::Filters;
@@ -86,6 +87,69 @@ TEST(HighpassPP, EightBitStoresRoundedAndSkipsZeroMask) {
       const bool changed = x >= 70 && x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
       EXPECT_EQ(out[k], changed ? 128 : in[k]) << x << "," << y;  // 127.5 rounds away from zero
     }
+}
+
+// Every sample type, eight pixels at a time and one at a time, with and
+// without grain: each pixel is the one-pixel rule rounded half away from
+// zero (float samples as they are); pixels outside the mask keep their
+// sample. The mask has lone zeros, runs of zeros and a tile of full value.
+TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
+  const int w = 150, h = 100;
+  const Rect rect(3, 2, 147, 99);
+  const size_t n = size_t(w) * h;
+  const auto fa = randomValues<float>(n, 41, -0.1, 1.1), fb = randomValues<float>(n, 42, 0, 1),
+             fc = randomValues<float>(n, 43, 0, 1), fn = randomValues<float>(n, 44, -1, 1),
+             fs = randomValues<float>(n, 45, 0, 1);
+  std::vector<uint8_t> m(n);
+  for (size_t k = 0; k < n; ++k) {
+    const int x = int(k % size_t(w)), y = int(k / size_t(w));
+    m[k] = (x < 64 && y < 64) ? 200 : (k % 7 == 0 || (x > 100 && x < 113)) ? 0 : uint8_t(k * 37 % 256);
+  }
+  DataChannel A(w, h, -3), B(w, h, -3), C(w, h, -3), D(w, h, -3), mask(w, h, -1);
+  writeAll(A, fa), writeAll(B, fb), writeAll(C, fc), writeAll(D, fn), writeAll(mask, m);
+  // The tile of one mask value is uniform, as the stages make them.
+  const uint8_t full = 200;
+  mask.fill(Rect(0, 0, 64, 64), &full);
+  for (int type : {-1, -2, -3})
+    for (int grain : {0, 35})
+      for (bool sse : {true, false}) {
+        Detail::setHighpassSse(sse);
+        const HighpassArgs args{0.4f, -1.5f, 0.8f, 0.7f, grain};
+        DataChannel src(w, h, type), dst(w, h, type);
+        std::vector<float> sv(n);
+        const float scale = type == -1 ? 255.0f : type == -2 ? 65535.0f : 1.0f;
+        if (type == -3) {
+          writeAll(src, fs), writeAll(dst, fs);
+          sv = fs;
+        } else {
+          std::vector<uint16_t> q16(n);
+          std::vector<uint8_t> q8(n);
+          for (size_t k = 0; k < n; ++k) {
+            q16[k] = uint16_t(fs[k] * scale + 0.5f), q8[k] = uint8_t(q16[k] & 0xFF);
+            sv[k] = type == -1 ? float(q8[k]) / 255.0f : float(q16[k]) / 65535.0f;
+          }
+          if (type == -1) writeAll(src, q8), writeAll(dst, q8);
+          else writeAll(src, q16), writeAll(dst, q16);
+        }
+        ASSERT_TRUE(Highpass_PP(type, rect, nullptr, args, mask, src, A, B, C, D, dst));
+        std::vector<double> got(n);
+        if (type == -1) std::copy_n(readAll<uint8_t>(dst).begin(), n, got.begin());
+        else if (type == -2) std::copy_n(readAll<uint16_t>(dst).begin(), n, got.begin());
+        else std::copy_n(readAll<float>(dst).begin(), n, got.begin());
+        const auto maskNow = readAll<uint8_t>(mask);
+        size_t differ = 0;
+        for (size_t k = 0; k < n; ++k) {
+          const int x = int(k % size_t(w)), y = int(k / size_t(w));
+          double want = type == -3 ? double(sv[k]) : std::round(double(sv[k]) * scale);
+          if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom && maskNow[k] != 0) {
+            const float r = highpassPixel(args, sv[k], float(maskNow[k]) / 255.0f, fa[k], fb[k], fc[k], fn[k]);
+            want = type == -3 ? double(r) : std::min(std::max(std::floor(double(r * scale + 0.5f)), 0.0), double(scale));
+          }
+          differ += got[k] != want;
+        }
+        EXPECT_EQ(differ, 0u) << "type " << type << " grain " << grain << (sse ? " in lanes" : " one by one");
+      }
+  Detail::setHighpassSse(true);
 }
 
 TEST(BriselHighpass, NothingToDoCopiesOnly) {
