@@ -278,6 +278,31 @@ std::vector<uint8_t> concat(const std::vector<std::vector<uint8_t>>& parts, size
   return out;
 }
 
+// 16-bit Lab's a and b cross the link centred on 0x8000, 256 steps a unit,
+// and live in planes centred on 0x8080, 257 steps a unit: the bytes a band
+// holds are the link's bytes in the other centring. Host values above 127
+// have no plane value and stay at 127.
+std::vector<uint8_t> labABLinkToPlane(std::vector<uint8_t> v) {
+  for (size_t i = 0; i + 1 < v.size(); i += 2) {
+    uint16_t x;
+    std::memcpy(&x, &v[i], 2);
+    const uint32_t held = std::min<uint32_t>(x, 0xFF00u);
+    const uint16_t y = uint16_t((held * 257u * 2u + 256u) / 512u);
+    std::memcpy(&v[i], &y, 2);
+  }
+  return v;
+}
+
+std::vector<uint8_t> labABPlaneToLink(std::vector<uint8_t> v) {
+  for (size_t i = 0; i + 1 < v.size(); i += 2) {
+    uint16_t y;
+    std::memcpy(&y, &v[i], 2);
+    const uint16_t x = uint16_t((uint32_t(y) * 512u + 257u) / 514u);
+    std::memcpy(&v[i], &x, 2);
+  }
+  return v;
+}
+
 // The engine fetches or sends one channel band per operation, as its load
 // and save do.
 void engineSide(uint8_t options, const uint8_t* image, const uint8_t* data, size_t size) {
@@ -316,15 +341,16 @@ void engineSide(uint8_t options, const uint8_t* image, const uint8_t* data, size
       const Rect clipped(std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width),
                          std::min(rect.bottom, height));
       const bool asksLink = !(id == 13 && (put ? hostHeader.alphaLocked : !hostHeader.hasAlpha));
+      const bool labAB16 = hostHeader.colorMode == HostLab && bytes == 2 && (id == 10 || id == 11);
       const size_t streamsBefore = put ? peer.sentStreams.size() : peer.deliveredStreams.size();
       if (!put) {
         DataStorage::DataChannel target(1, 1, type);
         if (!getChannel(target, id, rect)) continue;
         if (target.width() != clipped.width() || target.height() != clipped.height()) std::abort();
         // Every byte of the band is a byte the master sent, in order.
-        if (asksLink &&
-            channelBytes(target, target.bounds(), bytes) != concat(peer.deliveredStreams, streamsBefore))
-          std::abort();
+        std::vector<uint8_t> delivered = concat(peer.deliveredStreams, streamsBefore);
+        if (labAB16) delivered = labABLinkToPlane(std::move(delivered));
+        if (asksLink && channelBytes(target, target.bounds(), bytes) != delivered) std::abort();
       } else {
         const int sw = 1 + op[5] % kMaxSide, sh = 1 + (op[5] >> 2) % kMaxSide;
         DataStorage::DataChannel source(sw, sh, type);
@@ -334,7 +360,9 @@ void engineSide(uint8_t options, const uint8_t* image, const uint8_t* data, size
         if (!putChannel(source, id, rect)) continue;
         if (!asksLink) continue;
         const Rect sent(0, 0, std::min(clipped.width(), sw), std::min(clipped.height(), sh));
-        if (concat(peer.sentStreams, streamsBefore) != channelBytes(source, sent, bytes)) std::abort();
+        std::vector<uint8_t> expected = channelBytes(source, sent, bytes);
+        if (labAB16) expected = labABPlaneToLink(std::move(expected));
+        if (concat(peer.sentStreams, streamsBefore) != expected) std::abort();
       }
     }
   } catch (const ContractBreak&) {
