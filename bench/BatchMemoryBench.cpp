@@ -6,10 +6,8 @@
 // out what the allocator keeps after a free, so they are the same on every
 // machine and run. Counters in MiB; "peak_per_image" is the ratio.
 
-#include "core/InfoText.h"
+#include "bench/StageHooks.h"
 #include "engine/CalcThread.h"
-#include "presets/BriselParams.h"
-#include "presets/BuiltInPresets.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileMemory.h"
 
@@ -57,33 +55,16 @@ PixelPlane testImage(int width, int height, int type) {
   return plane;
 }
 
-BriselParams defaultPreset() {
-  BriselParams p;
-  const auto text = Tavro::XmlTools::builtInPresetParamText(QStringLiteral("TAVRO Default"));
-  if (text) Tavro::Document::Filters::readParams(p, Tavro::readInfoText(*text));
-  return p;
-}
-
 // Wraps every stage so the most tile bytes held while it ran is kept under
 // its name; between the stages the frame only makes planes of shared zero
 // tiles and drops planes, so the largest of them is the run's peak.
 CalcStages measured(std::map<std::string, size_t>& peaks) {
   CalcStages s = CalcStages::pipeline();
+  // The stages run one after the other, never inside each other.
   auto wrap = [&peaks](auto& f, const char* name) {
-    auto inner = f;
-    f = [inner, name, &peaks](auto&&... args) {
-      // The stages run one after the other, never inside each other.
-      DS::resetTileBytesPeak();
-      auto note = [&] { peaks[name] = std::max(peaks[name], DS::tileBytesPeak()); };
-      if constexpr (std::is_void_v<decltype(inner(args...))>) {
-        inner(args...);
-        note();
-      } else {
-        auto r = inner(args...);
-        note();
-        return r;
-      }
-    };
+    BenchStages::hook(
+        f, name, [](const char*) { DS::resetTileBytesPeak(); },
+        [&peaks](const char* n) { peaks[n] = std::max(peaks[n], DS::tileBytesPeak()); });
   };
   wrap(s.makeInnerRgb, "rgb");
   wrap(s.convertRGBtoYUV, "rgb2yuv");
@@ -96,7 +77,7 @@ CalcStages measured(std::map<std::string, size_t>& peaks) {
 
 void BM_BatchMemory(benchmark::State& state, int width, int height, int type) {
   const PixelPlane original = testImage(width, height, type);
-  const BriselParams params = defaultPreset();
+  const BriselParams params = BenchStages::presetParams("TAVRO Default");
   std::map<std::string, size_t> peaks;
   const CalcStages stages = measured(peaks);
   const size_t imageBytes = DS::tileBytesInUse();

@@ -4,10 +4,8 @@
 // stage table timed as the thread calls it) and the process's peak resident
 // memory in MiB.
 
-#include "core/InfoText.h"
+#include "bench/StageHooks.h"
 #include "engine/CalcThread.h"
-#include "presets/BriselParams.h"
-#include "presets/BuiltInPresets.h"
 #include "storage/ChannelCopy.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@ namespace {
 using Tavro::CalcStages;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::Document::Filters::BriselParams;
+using BenchStages::presetParams;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 6000, kHeight = 4000;  // 24 megapixels
@@ -59,13 +59,6 @@ PixelPlane testImage(int type) {
   return plane;
 }
 
-BriselParams presetParams(const char* name) {
-  BriselParams p;
-  const auto text = Tavro::XmlTools::builtInPresetParamText(QString::fromLatin1(name));
-  if (text) Tavro::Document::Filters::readParams(p, Tavro::readInfoText(*text));
-  return p;
-}
-
 BriselParams everything() {
   BriselParams p = presetParams("TAVRO Default");
   p.correctSharpness = 20;
@@ -77,22 +70,15 @@ BriselParams everything() {
   return p;
 }
 
-// Wraps every stage so its wall time adds up under its name.
+// Wraps every stage so its wall time adds up under its name (the stages
+// run one after the other, never inside each other).
 CalcStages timed(std::map<std::string, double>& seconds) {
   CalcStages s = CalcStages::pipeline();
-  auto wrap = [&seconds](auto& f, const char* name) {
-    auto inner = f;
-    f = [inner, name, &seconds](auto&&... args) {
-      const auto t0 = Clock::now();
-      if constexpr (std::is_void_v<decltype(inner(args...))>) {
-        inner(args...);
-        seconds[name] += std::chrono::duration<double>(Clock::now() - t0).count();
-      } else {
-        auto r = inner(args...);
-        seconds[name] += std::chrono::duration<double>(Clock::now() - t0).count();
-        return r;
-      }
-    };
+  auto t0 = std::make_shared<Clock::time_point>();
+  auto wrap = [&seconds, t0](auto& f, const char* name) {
+    BenchStages::hook(
+        f, name, [t0](const char*) { *t0 = Clock::now(); },
+        [&seconds, t0](const char* n) { seconds[n] += std::chrono::duration<double>(Clock::now() - *t0).count(); });
   };
   wrap(s.makeInnerRgb, "s_rgb");
   wrap(s.convertRGBtoYUV, "s_rgb2yuv");

@@ -21,42 +21,43 @@ using Rect = Tavro::Detail::RectT<int>;
 constexpr int kSide = 4096;
 constexpr uint32_t kRgba = 0x201C;
 
-void BM_FillGradient(benchmark::State& state) {
-  const int type = int(state.range(0)), gradientType = int(state.range(1));
+// A kSide-square fill of the given gradient kind over the whole plane:
+// dithered unless the plane is float, at the given angle.
+struct Fill {
+  Fill(int type, int gradientType, double angle = 30) {
+    sGradientSettings settings;
+    settings.gradientType = gradientType;
+    settings.dither = type == -3 ? 0 : 1;
+    settings.angle = angle;
+    const Rect frame(0, 0, kSide, kSide);
+    MakeGradientGeometry(geometry, settings, frame);
+    region = frame;
+  }
+  void into(PixelPlane& plane) const { FillGradient(plane, gradient, geometry, region, nullptr, 0, nullptr); }
+
   sGradient gradient;
-  sGradientSettings settings;
-  settings.gradientType = gradientType;
-  settings.dither = type == -3 ? 0 : 1;
-  settings.angle = 30;
   Private::sGradientGeometry geometry;
-  const Rect frame(0, 0, kSide, kSide);
-  MakeGradientGeometry(geometry, settings, frame);
   Tavro::Detail::Region region;
-  region = frame;
+};
+
+void BM_FillGradient(benchmark::State& state) {
+  const int type = int(state.range(0));
+  const Fill fill(type, int(state.range(1)));
   for (auto _ : state) {
     PixelPlane plane(kRgba, type, kSide, kSide);
-    FillGradient(plane, gradient, geometry, region, nullptr, 0, nullptr);
+    fill.into(plane);
     benchmark::DoNotOptimize(plane);
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 
 void BM_FillGradientInPlace(benchmark::State& state) {
-  const int type = int(state.range(0)), gradientType = int(state.range(1));
-  sGradient gradient;
-  sGradientSettings settings;
-  settings.gradientType = gradientType;
-  settings.dither = type == -3 ? 0 : 1;
-  settings.angle = 30;
-  Private::sGradientGeometry geometry;
-  const Rect frame(0, 0, kSide, kSide);
-  MakeGradientGeometry(geometry, settings, frame);
-  Tavro::Detail::Region region;
-  region = frame;
+  const int type = int(state.range(0));
+  const Fill fill(type, int(state.range(1)));
   PixelPlane plane(kRgba, type, kSide, kSide);
-  FillGradient(plane, gradient, geometry, region, nullptr, 0, nullptr);
+  fill.into(plane);
   for (auto _ : state) {
-    FillGradient(plane, gradient, geometry, region, nullptr, 0, nullptr);
+    fill.into(plane);
     benchmark::DoNotOptimize(plane);
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
@@ -68,18 +69,11 @@ void BM_FillGradientWidth(benchmark::State& state) {
   namespace K = Private::GradientKernels;
   const K::Level saved = K::levelCap();
   K::setLevelCap(K::Level(state.range(0)));
-  sGradient gradient;
-  sGradientSettings settings;
-  settings.gradientType = 1;
-  Private::sGradientGeometry geometry;
-  const Rect frame(0, 0, kSide, kSide);
-  MakeGradientGeometry(geometry, settings, frame);
-  Tavro::Detail::Region region;
-  region = frame;
+  const Fill fill(-1, 1, 0);
   PixelPlane plane(kRgba, -1, kSide, kSide);
-  FillGradient(plane, gradient, geometry, region, nullptr, 0, nullptr);
+  fill.into(plane);
   for (auto _ : state) {
-    FillGradient(plane, gradient, geometry, region, nullptr, 0, nullptr);
+    fill.into(plane);
     benchmark::DoNotOptimize(plane);
   }
   K::setLevelCap(saved);
