@@ -41,6 +41,32 @@ TAVRO_W512_INLINE __m128i pack16(__m512 v) {
   return _mm512_cvtusepi32_epi8(_mm512_cvtps_epi32(clamped));
 }
 
+// The operand pointers as locals: the byte stores may alias anything, and
+// pointers read back from the run after every store would cost more than
+// the arithmetic. kColours is the channel count, or 0 for one read at run
+// time.
+template <int kColours>
+struct Pointers {
+  static constexpr int kSlots = kColours > 0 ? kColours : PixelRun8::kMaxColours;
+  int colours;
+  std::uint8_t* dst[kSlots];
+  const std::uint8_t* x1[kSlots];
+  const std::uint8_t* x2[kSlots];
+  const std::uint8_t* a1;
+  const std::uint8_t* a2;
+  std::uint8_t* alpha;
+
+  explicit Pointers(const PixelRun8& r)
+      : colours(kColours > 0 ? kColours : r.colours), a1(r.a1), a2(r.a2), alpha(r.alpha) {
+    for (int c = 0; c < kSlots; ++c) {
+      dst[c] = r.dst[c];
+      x1[c] = r.x1[c];
+      x2[c] = r.x2[c];
+    }
+  }
+  int count() const { return kColours > 0 ? kColours : colours; }
+};
+
 // Sixteen pixels i to i + 15. The colours follow the compositing frame:
 //   ar = (A + k) - (A * k)
 //   co = ((1 - k) * (A * X1)) + (X2 * k)
@@ -48,10 +74,11 @@ TAVRO_W512_INLINE __m128i pack16(__m512 v) {
 // the alpha is the union (A + k) - (A * k), which is ar itself, since the
 // union's second operand is the same weight k. Groups whose weights leave
 // nothing to compute are copies, as in the channel kernels.
-template <bool kOpacity>
-TAVRO_W512_INLINE void group(const PixelRun8& r, std::int64_t i, __m512 kv, bool zeroK) {
+template <bool kOpacity, int kColours>
+TAVRO_W512_INLINE void group(const Pointers<kColours>& r, std::int64_t i, __m512 kv, bool zeroK) {
   const __m512 one = _mm512_set1_ps(1.0f);
   const __m512 full = _mm512_set1_ps(255.0f);
+  const int colours = r.count();
   const __m128i a2Bytes = load16(r.a2 + i);
   const __m128i a1Bytes = load16(r.a1 + i);
   const __m512 A = unit16(a1Bytes);
@@ -65,17 +92,18 @@ TAVRO_W512_INLINE void group(const PixelRun8& r, std::int64_t i, __m512 kv, bool
   const bool clearBackdrop = !kOpacity && _mm_cmpeq_epi8_mask(a1Bytes, _mm_setzero_si128()) == 0xFFFF;
   if ((noWeight == 0xFFFF && zeroK) || clear == 0xFFFF) {
     // Every colour stays the backdrop's.
-    for (int c = 0; c < r.colours; ++c)
+    for (int c = 0; c < colours; ++c)
       if (r.dst[c] != r.x1[c]) store16(r.dst[c] + i, load16(r.x1[c] + i));
   } else if (allFull) {
-    for (int c = 0; c < r.colours; ++c) store16(r.dst[c] + i, load16(r.x2[c] + i));
+    for (int c = 0; c < colours; ++c) store16(r.dst[c] + i, load16(r.x2[c] + i));
   } else if (clearBackdrop) {
     // Over a transparent backdrop the source colour, where it has weight.
-    for (int c = 0; c < r.colours; ++c)
+    for (int c = 0; c < colours; ++c)
       store16(r.dst[c] + i, _mm_mask_blend_epi8(noWeight, load16(r.x2[c] + i), load16(r.x1[c] + i)));
   } else {
     const __m512 rest = _mm512_sub_ps(one, k);
-    for (int c = 0; c < r.colours; ++c) {
+#pragma GCC unroll 4
+    for (int c = 0; c < colours; ++c) {
       const __m128i x1Bytes = load16(r.x1[c] + i);
       const __m512 X1 = unit16(x1Bytes);
       const __m512 X2 = unit16(load16(r.x2[c] + i));
@@ -89,12 +117,23 @@ TAVRO_W512_INLINE void group(const PixelRun8& r, std::int64_t i, __m512 kv, bool
   if (r.alpha) store16(r.alpha + i, pack16(_mm512_mul_ps(ar, full)));
 }
 
-template <bool kOpacity>
-TAVRO_W512 void run512(const PixelRun8& r, int count, float opacity) {
+template <bool kOpacity, int kColours>
+TAVRO_W512 void run512(const PixelRun8& run, int count, float opacity) {
+  const Pointers<kColours> r(run);
   const __m512 kv = _mm512_set1_ps(opacity);
   // A zero weight times a finite opacity is still a zero weight.
   const bool zeroK = !kOpacity || std::isfinite(opacity);
-  for (std::int64_t i = 0; i + kGroup <= count; i += kGroup) group<kOpacity>(r, i, kv, zeroK);
+  for (std::int64_t i = 0; i + kGroup <= count; i += kGroup) group<kOpacity, kColours>(r, i, kv, zeroK);
+}
+
+template <bool kOpacity>
+void run512(const PixelRun8& r, int count, float opacity) {
+  switch (r.colours) {
+    case 1: return run512<kOpacity, 1>(r, count, opacity);
+    case 3: return run512<kOpacity, 3>(r, count, opacity);
+    case 4: return run512<kOpacity, 4>(r, count, opacity);
+    default: return run512<kOpacity, 0>(r, count, opacity);
+  }
 }
 
 }  // namespace
