@@ -83,7 +83,7 @@ TEST(BlockwiseCombine, EqualsChannelByChannel) {
   // partial) and ones that do not (colours full or zero, alpha partial).
   const Tavro::Detail::PointT<int> offsets[] = {{7, -5}, {0, 0}, {64, -128}};
   const float opacities[] = {1.0f, 0.55f, 0.999f, 0.001f};
-  for (int lanes : {512, 128})
+  for (int lanes : {512, 256, 128})
     for (Layer layer : layers)
       for (const auto& offset : offsets)  // (x, y) reads the layer at (x - offset.x, y - offset.y)
         for (float opacity : opacities) {
