@@ -3,6 +3,8 @@
 //   backdrop, beside memcpy of the bytes the blend writes (three colour
 //   channels and the alpha) and, when built with it, pixman's OVER of the
 //   same size (premultiplied a8r8g8b8). Counter MB/s: destination bytes.
+//   All three run on one thread. The Lanes variant caps the kernels' lanes
+//   (second argument, bits) to show what narrower processors get.
 // - Blend If over the same layer (RGB tested, both soft edges), GB/s of the
 //   alpha and colour bytes read.
 // - The Hue pass into the float x3 plane, ns per pixel.
@@ -13,6 +15,7 @@
 #include "document/combiner/ComponentPasses.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/WorkingPlane.h"
+#include "processing/kernels/WideLanes.h"
 
 
 #include <cstring>
@@ -74,6 +77,17 @@ void BM_CombineNormal(benchmark::State& state) {
       benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CombineNormal)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_CombineNormalLanes(benchmark::State& state) {
+  Tavro::DataStorage::Simd::limitLaneBits(int(state.range(1)));
+  BM_CombineNormal(state);
+  Tavro::DataStorage::Simd::limitLaneBits(512);
+}
+BENCHMARK(BM_CombineNormalLanes)
+    ->Args({50, 256})
+    ->Args({100, 256})
+    ->Args({100, 128})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyOfTheBytesWritten(benchmark::State& state) {
   std::vector<uint8_t> from(size_t(4) * kSize * kSize, 7), to(from.size());

@@ -8,8 +8,13 @@
 #include "document/combiner/CombinerChannels.h"
 
 #include "processing/blend/BlendFamilies.h"
+#include "processing/kernels/CompositePixels.h"
 #include "processing/ops/ChannelDrivers.h"
+#include "processing/ops/OperationSupport.h"
 #include "storage/PlaneDrivers.h"
+#include "storage/Simd.h"
+
+#include <vector>
 
 namespace Tavro::Document {
 
@@ -47,6 +52,141 @@ bool blockwiseSafe(const PixelPlane& dst, const ChannelSet& channels, const Pixe
     if ((channels >> c & 1u) && source.hasChannel(c) && source.channel(c) == dst.channel(c)) return false;
   return true;
 }
+
+using Rect = Tavro::Detail::RectT<int>;
+using Point = Tavro::Detail::PointT<int>;
+
+// The Normal combine of whole 8-bit tiles with all colour channels and the
+// alpha in one walk over each tile (Simd::compositePixels8). It takes a tile
+// only where the channel passes would run the compositing kernels on it:
+// neither alpha tile uniform (no classify shortcut), an opacity whose
+// colour mode and alpha mode use the same weight, and the kernel gate open.
+// Every other tile goes through the channel passes.
+class PixelwiseNormal {
+public:
+  // enabled: the channel passes have their Normal operation.
+  PixelwiseNormal(bool enabled, PixelPlane& dst, const ChannelSet& channels, const PixelPlane& backdrop,
+                  const DataChannel* backdropAlpha, const PixelPlane& source, const DataChannel* sourceAlpha,
+                  const Point& sourceOffset, const Point& alphaOffset, float opacity)
+      : m_backdropAlpha(backdropAlpha), m_sourceAlpha(sourceAlpha), m_sourceOffset(sourceOffset),
+        m_alphaOffset(alphaOffset) {
+    auto tileAligned = [](const Point& p) { return (p.x & 63) == 0 && (p.y & 63) == 0; };
+    if (!enabled || Simd::cpuLevel() <= 0 || !tileAligned(sourceOffset) || !tileAligned(alphaOffset)) return;
+    if (backdropAlpha->type() != kTypeU8 || sourceAlpha->type() != kTypeU8) return;
+    // The colours' working opacity decides between mode 2 (full) and mode 0;
+    // the alpha's opacity is the one as set, limited to 0..1. Only where
+    // both weigh a2 the same does one weight serve both.
+    const std::uint8_t working = Ops::workingOpacity<-1>(opacity);
+    const float alphaK = Ops::clampedOpacity(opacity);
+    if (working == 255 && alphaK == 1.0f)
+      m_withOpacity = false;
+    else if (working != 0 && working != 255 && alphaK == opacity)
+      m_withOpacity = true;
+    else
+      return;
+    m_opacity = opacity;
+    for (int c = Combiner::kFirstColourId; c <= Combiner::kLastColourId; ++c) {
+      if (!(channels >> c & 1u) || !backdrop.hasChannel(c) || !source.hasChannel(c)) continue;
+      DataChannel* out = dst.writableChannel(c);
+      const DataChannel* x1 = backdrop.channel(c);
+      const DataChannel* x2 = source.channel(c);
+      if (!out || out->type() != kTypeU8 || x1->type() != kTypeU8 || x2->type() != kTypeU8) return;
+      m_dst.push_back(out);
+      m_x1.push_back(x1);
+      m_x2.push_back(x2);
+    }
+    if (channels >> Combiner::kAlpha & 1u) {
+      m_alpha = dst.writableChannel(Combiner::kAlpha);
+      if (m_alpha && m_alpha->type() != kTypeU8) return;
+    }
+    m_usable = true;
+  }
+
+  // Combines the whole tiles of region that it can and answers what is left.
+  Tavro::Detail::Region combine(const Tavro::Detail::Region& region) {
+    if (!m_usable) return region;
+    Tavro::Detail::Region rest;
+    auto keep = [&rest](const Rect& r) {
+      if (!r.isEmpty()) rest.add(r);
+    };
+    for (const Rect& r : region) {
+      const int tx0 = (r.left + 63) >> 6, tx1 = r.right >> 6, ty0 = (r.top + 63) >> 6, ty1 = r.bottom >> 6;
+      if (tx0 >= tx1 || ty0 >= ty1) {
+        keep(r);
+        continue;
+      }
+      const Rect inner(64 * tx0, 64 * ty0, 64 * tx1, 64 * ty1);
+      keep(Rect(r.left, r.top, r.right, inner.top));
+      keep(Rect(r.left, inner.bottom, r.right, r.bottom));
+      keep(Rect(r.left, inner.top, inner.left, inner.bottom));
+      keep(Rect(inner.right, inner.top, r.right, inner.bottom));
+      for (int ty = ty0; ty < ty1; ++ty)
+        for (int tx = tx0; tx < tx1; ++tx)
+          if (!tile(tx, ty)) keep(Rect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64));
+    }
+    return rest;
+  }
+
+private:
+  static bool covers(const DataChannel& c, const Rect& r, const Point& offset) {
+    return r.left >= offset.x && r.top >= offset.y && r.right <= offset.x + c.width() &&
+           r.bottom <= offset.y + c.height();
+  }
+  static uint32_t tileOf(const DataChannel& c, int tx, int ty, const Point& offset) {
+    return uint32_t(ty - (offset.y >> 6)) * c.tilesAcross() + uint32_t(tx - (offset.x >> 6));
+  }
+
+  bool tile(int tx, int ty) {
+    const Rect t(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64);
+    const Point zero;
+    if (!covers(*m_backdropAlpha, t, zero) || !covers(*m_sourceAlpha, t, m_alphaOffset)) return false;
+    if (m_alpha && !covers(*m_alpha, t, zero)) return false;
+    for (std::size_t c = 0; c < m_dst.size(); ++c)
+      if (!covers(*m_dst[c], t, zero) || !covers(*m_x1[c], t, zero) || !covers(*m_x2[c], t, m_sourceOffset))
+        return false;
+    // A uniform alpha tile sends the channel passes to a shortcut or
+    // another mode.
+    DataChannel::TileReadOnly a1(m_backdropAlpha, tileOf(*m_backdropAlpha, tx, ty, zero));
+    DataChannel::TileReadOnly a2(m_sourceAlpha, tileOf(*m_sourceAlpha, tx, ty, m_alphaOffset));
+    if (a1.uniformState() != 0 || a2.uniformState() != 0) return false;
+
+    Simd::PixelRun8 run;
+    DataChannel::TileReadOnly x1[Simd::PixelRun8::kMaxColours], x2[Simd::PixelRun8::kMaxColours];
+    DataChannel::TileReadWrite out[Simd::PixelRun8::kMaxColours];
+    run.colours = int(m_dst.size());
+    for (int c = 0; c < run.colours; ++c) {
+      x1[c].reset(m_x1[c]);
+      x1[c].switchTo(tileOf(*m_x1[c], tx, ty, zero));
+      x2[c].reset(m_x2[c]);
+      x2[c].switchTo(tileOf(*m_x2[c], tx, ty, m_sourceOffset));
+      out[c].reset(m_dst[c]);
+      out[c].switchTo(tileOf(*m_dst[c], tx, ty, zero));
+      run.x1[c] = static_cast<const std::uint8_t*>(x1[c].data());
+      run.x2[c] = static_cast<const std::uint8_t*>(x2[c].data());
+      run.dst[c] = static_cast<std::uint8_t*>(out[c].data());
+    }
+    run.a1 = static_cast<const std::uint8_t*>(a1.data());
+    run.a2 = static_cast<const std::uint8_t*>(a2.data());
+    DataChannel::TileReadWrite alpha;
+    if (m_alpha) {
+      alpha.reset(m_alpha);
+      alpha.switchTo(tileOf(*m_alpha, tx, ty, zero));
+      run.alpha = static_cast<std::uint8_t*>(alpha.data());
+    }
+    Simd::compositePixels8(run, 4096, m_withOpacity, m_opacity);
+    return true;
+  }
+
+  const DataChannel* m_backdropAlpha;
+  const DataChannel* m_sourceAlpha;
+  Point m_sourceOffset, m_alphaOffset;
+  std::vector<DataChannel*> m_dst;
+  std::vector<const DataChannel*> m_x1, m_x2;
+  DataChannel* m_alpha = nullptr;
+  bool m_withOpacity = false;
+  float m_opacity = 1.0f;
+  bool m_usable = false;
+};
 
 void combineSeparable(const SeparableMode& m, PixelPlane& dst, const Tavro::Detail::Region& region,
                       const ChannelSet& channels, const PixelPlane& backdrop, const DataChannel* backdropAlpha,
@@ -93,11 +233,16 @@ void combineSeparable(const SeparableMode& m, PixelPlane& dst, const Tavro::Deta
     // Block by block, every channel of a block while its tiles are still in
     // cache; blocks are whole tiles, so each tile meets the blend in the same
     // pieces as in one pass over the region.
+    // Whole 8-bit tiles take the pixel-wise walk, the rest the passes.
+    PixelwiseNormal pixelwise(main != nullptr, dst, channels, backdrop, backdropAlpha, source, sourceAlpha,
+                              *sourceOffset, *sourceAlphaOffset, opacity);
     const Tavro::Detail::RectT<int> b = whole.bounds();
     for (int y = b.top & -kBlockSide; y < b.bottom; y += kBlockSide)
       for (int x = b.left & -kBlockSide; x < b.right; x += kBlockSide) {
         Tavro::Detail::Region part = region;
         part.intersect(Tavro::Detail::RectT<int>(x, y, x + kBlockSide, y + kBlockSide));
+        if (part.isEmpty()) continue;
+        part = pixelwise.combine(part);
         if (!part.isEmpty()) combine(part);
       }
     return;

@@ -6,20 +6,32 @@ namespace Tavro::DataStorage::Simd {
 
 namespace {
 
-bool processorHasAvx2() {
-  static const bool has = [] {
+int processorLaneBits() {
+  static const int bits = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    // The 512-bit forms work on bytes and words in masked lanes as well.
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl"))
+      return 512;
+    return __builtin_cpu_supports("avx2") ? 256 : 128;
   }();
-  return has;
+  return bits;
 }
 
-std::atomic<bool> g_allowed{true};
+std::atomic<int> g_cap{512};
 
 }  // namespace
 
-bool wideLanes() { return g_allowed.load(std::memory_order_relaxed) && processorHasAvx2(); }
+int laneBits() {
+  const int cap = g_cap.load(std::memory_order_relaxed);
+  const int offered = processorLaneBits();
+  return cap < offered ? cap : offered;
+}
 
-void allowWideLanes(bool allow) { g_allowed.store(allow, std::memory_order_relaxed); }
+bool wideLanes() { return laneBits() >= 256; }
+
+void limitLaneBits(int bits) { g_cap.store(bits >= 512 ? 512 : bits >= 256 ? 256 : 128, std::memory_order_relaxed); }
+
+void allowWideLanes(bool allow) { limitLaneBits(allow ? 512 : 128); }
 
 }  // namespace Tavro::DataStorage::Simd

@@ -10,6 +10,7 @@
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/WorkingPlane.h"
 #include "processing/blend/NormalBlend.h"
+#include "processing/kernels/WideLanes.h"
 #include "storage/PlaneDrivers.h"
 
 #include <gtest/gtest.h>
@@ -77,33 +78,45 @@ enum class Layer { Separate, SharesAlpha, IsTheDestination };
 
 TEST(BlockwiseCombine, EqualsChannelByChannel) {
   const Layer layers[] = {Layer::Separate, Layer::SharesAlpha, Layer::IsTheDestination};
-  for (Layer layer : layers)
-    for (float opacity : {1.0f, 0.55f}) {
-      SCOPED_TRACE(testing::Message() << "layer " << int(layer) << " opacity " << opacity);
-      const PixelPlane start = randomPlane(10);
-      const PixelPlane separate = randomPlane(50);
-      const Tavro::Detail::PointT<int> offset(7, -5);  // (x, y) reads the layer at (x - 7, y + 5)
-      Tavro::Detail::Region region;
-      region.add(Rect(3, 2, 650, 300));
-      region.add(Rect(100, 300, 699, 589));
+  // Offsets off the tile grid and on it (where whole tiles are combined
+  // pixel by pixel); opacities that weigh colours and alpha alike (full,
+  // partial) and ones that do not (colours full or zero, alpha partial).
+  const Tavro::Detail::PointT<int> offsets[] = {{7, -5}, {0, 0}, {64, -128}};
+  const float opacities[] = {1.0f, 0.55f, 0.999f, 0.001f};
+  for (int lanes : {512, 256, 128})
+    for (Layer layer : layers)
+      for (const auto& offset : offsets)  // (x, y) reads the layer at (x - offset.x, y - offset.y)
+        for (float opacity : opacities) {
+          SCOPED_TRACE(testing::Message() << "lanes " << lanes << " layer " << int(layer) << " offset " << offset.x
+                                          << "," << offset.y << " opacity " << opacity);
+          Tavro::DataStorage::Simd::limitLaneBits(lanes);
+          const PixelPlane start = randomPlane(10);
+          PixelPlane separate = randomPlane(50);
+          // A uniform colour tile under alphas that vary: still composited.
+          const uint8_t grey = 77;
+          separate.writableChannel(2)->fill(Rect(256, 128, 320, 192), &grey);
+          Tavro::Detail::Region region;
+          region.add(Rect(3, 2, 650, 300));
+          region.add(Rect(100, 300, 699, 589));
 
-      PixelPlane got = start, want = start;
-      LayerCombiner c;
-      c.SetOpacity(opacity);
-      WorkingPlaneCache cache;
-      if (layer == Layer::Separate) {
-        c.Combine(got, region, kRgba, separate, separate.channel(kAlphaId), &offset, true, &cache);
-        channelByChannel(want, region, separate, separate.channel(kAlphaId), offset, opacity);
-      } else if (layer == Layer::SharesAlpha) {
-        // The layer's colours with the destination's own alpha.
-        c.Combine(got, region, kRgba, separate, got.channel(kAlphaId), &offset, true, &cache);
-        channelByChannel(want, region, separate, want.channel(kAlphaId), offset, opacity);
-      } else {
-        c.Combine(got, region, kRgba, got, got.channel(kAlphaId), &offset, true, &cache);
-        channelByChannel(want, region, want, want.channel(kAlphaId), offset, opacity);
-      }
-      expectSamePlanes(got, want);
-    }
+          PixelPlane got = start, want = start;
+          LayerCombiner c;
+          c.SetOpacity(opacity);
+          WorkingPlaneCache cache;
+          if (layer == Layer::Separate) {
+            c.Combine(got, region, kRgba, separate, separate.channel(kAlphaId), &offset, true, &cache);
+            channelByChannel(want, region, separate, separate.channel(kAlphaId), offset, opacity);
+          } else if (layer == Layer::SharesAlpha) {
+            // The layer's colours with the destination's own alpha.
+            c.Combine(got, region, kRgba, separate, got.channel(kAlphaId), &offset, true, &cache);
+            channelByChannel(want, region, separate, want.channel(kAlphaId), offset, opacity);
+          } else {
+            c.Combine(got, region, kRgba, got, got.channel(kAlphaId), &offset, true, &cache);
+            channelByChannel(want, region, want, want.channel(kAlphaId), offset, opacity);
+          }
+          Tavro::DataStorage::Simd::limitLaneBits(512);
+          expectSamePlanes(got, want);
+        }
 }
 
 }  // namespace blockwise_combine_test
