@@ -31,6 +31,13 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
                        const std::function<bool(int id)>& coarseDone,
                        const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand = {});
 
+namespace Detail {
+// Whether the three blurs of a caller that takes the coarse blur band by
+// band are made band by band behind it (on by default; the same values as
+// one blur after the other over whole planes, which tests compare).
+void setBlurChain(bool on);
+}  // namespace Detail
+
 bool guidedFilter(const DataStorage::PixelPlane& input, DataStorage::PixelPlane& output,
                   const DataStorage::DataChannel& guide, int radius, const Rect& rect,
                   DataStorage::ProgressData* progress);
