@@ -213,9 +213,9 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
   auto recombine = [&](int id, ProgressData* steps) { return recombineIn(id, rect, steps); };
   if (!cache) {
     // Each band is recombined as soon as the blurs of its channels are
-    // done, and its rows of the blurs and the grain go then. Only the fine
-    // and medium blurs read src, and they are done with a row before the
-    // recombination writes it.
+    // done, and its rows of the blurs and the grain go then. Besides the
+    // recombination only the fine blur reads src, from its own copy of the
+    // channels: the rows written meanwhile do not reach it.
     ownA = PixelPlane(ids, -3, src.width(), src.height());
     ownB = PixelPlane(ids, -3, src.width(), src.height());
     ownC = PixelPlane(ids, -3, src.width(), src.height());
