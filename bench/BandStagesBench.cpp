@@ -7,14 +7,20 @@
 // row reports wall time and, as "cores", the process's CPU time over its wall
 // time. Run once with TAVRO_OVERRIDE_THREADS=1 and once without: the ratio of
 // the two wall times is the step's parallel speed-up on this machine.
+// The batch smoothing (three guided blurs, grain and recombination of an
+// 8-bit image in place) runs with its blurs band by band and with the blurs
+// over whole planes one after the other (the same bits): besides the times,
+// "tile_MiB" is the most tile bytes it held beyond its inputs.
 
 #include "core/JobsPool.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/Correction.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/RowSums.h"
+#include "retouch/SkinSmoothing.h"
 #include "retouch/ToneScan.h"
 #include "storage/ChannelCopy.h"
+#include "storage/TileMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,5 +132,47 @@ void BM_GuidedFilter(benchmark::State& state) {
   Detail::setRowSumsSse(true);
 }
 BENCHMARK(BM_GuidedFilter)->ArgName("sse")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_Smoothing(benchmark::State& state) {
+  Planes& p = Planes::get();
+  Detail::setBlurChain(state.range(0) != 0);
+  Tavro::DataStorage::DataChannel mask(kWidth, kHeight, -1);
+  const uint8_t full = 200;
+  mask.fill(mask.bounds(), &full);
+  BriselParams params;
+  params.noiseAmount = 20;
+  params.bigSpotBlur = 30;
+  std::size_t held = 0;
+  double cpu = 0.0, wall = 0.0;
+  std::vector<uint8_t> samples(std::size_t(kWidth) * kHeight);
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The image's own tiles, as a run's working plane: writing them makes
+    // no copy.
+    PixelPlane image(0x1Cu, -1, kWidth, kHeight);
+    for (int id = 2; id < 5; ++id) {
+      Tavro::DataStorage::getData(*p.rgb.channel(id), Rect(0, 0, kWidth, kHeight), samples.data(), kWidth);
+      Tavro::DataStorage::setData(*image.writableChannel(id), Rect(0, 0, kWidth, kHeight), samples.data(), kWidth);
+    }
+    Tavro::DataStorage::DataChannel guide(*p.yuv.channel(kChannelY));
+    const std::size_t before = Tavro::DataStorage::tileBytesInUse();
+    Tavro::DataStorage::resetTileBytesPeak();
+    state.ResumeTiming();
+    const double c0 = processCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    QString error;
+    BriselHighpass(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, nullptr, image, guide, mask, params, image, nullptr,
+                   error, &guide);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += processCpuSeconds() - c0;
+    held = std::max(held, Tavro::DataStorage::tileBytesPeak() - before);
+  }
+  Detail::setBlurChain(true);
+  state.counters["cores"] = wall > 0.0 ? cpu / wall : 0.0;
+  state.counters["cpu_s"] = cpu / double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["tile_MiB"] = double(held) / 1048576.0;
+  state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
+BENCHMARK(BM_Smoothing)->ArgName("bands")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -192,86 +193,222 @@ struct GuidedBands::Buffers {
 GuidedBands::GuidedBands() : m_buffers(std::make_unique<Buffers>()) {}
 GuidedBands::~GuidedBands() = default;
 
-GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
-                                      const Rect& R, uint32_t ids, ProgressData* progress, uint32_t* planeIds,
-                                      const std::function<bool(const Rect& rows)>& bandDone) {
-  *planeIds = 0;
-  const int w = P.width(), h = P.height();
-  const int rx = std::max(r < w / 2 ? r : w / 2 - 1, 0);
-  const int ry = std::max(r < h / 2 ? r : h / 2 - 1, 0);
-  const Rect R1 = grow(R, r, w, h);
-  if (R.isEmpty() || R1.isEmpty() || ids == 0) return Outcome::Done;
-  const Rect reach1 = Rect(R1.left - rx, R1.top - ry, R1.right + rx, R1.bottom + ry).intersected(Rect(0, 0, w, h));
-  const Rect reach2 = Rect(R.left - rx, R.top - ry, R.right + rx, R.bottom + ry).intersected(Rect(0, 0, w, h));
+// The state of one filter's bands between steps.
+struct GuidedBands::Run {
+  const PixelPlane& P;
+  PixelPlane& O;
+  const DataChannel& guide;
+  const int r;
+  const Rect R;
+  ProgressData* const cancel;
+  ProgressData* const steps;
+  const std::function<bool(int)> inputTo;
+  const std::function<bool(const Rect&)> bandDone;
+  // Whether the one-valued inputs are found while the rows come.
+  const bool lazy;
 
-  // The inputs, sharing tiles with P: O may be P itself.
+  int w = 0, h = 0, rx = 0, ry = 0;
+  Rect R1, reach1, reach2;
   std::vector<int> channelIds;
   std::vector<DataChannel> inputs;
-  if (uniformOver(guide, nullptr, reach1) || uniformOver(guide, &guide, reach1)) {
-    *planeIds = ids;
-    return Outcome::Done;
-  }
-  for (int id = 1; id < kMaxChannels; ++id) {
-    if (!(ids & (1u << id))) continue;
-    const DataChannel& p = *P.channel(id);
-    if (uniformOver(p, nullptr, reach1) || uniformOver(guide, &p, reach1)) {
-      *planeIds |= 1u << id;
-      continue;
-    }
-    channelIds.push_back(id);
-    inputs.emplace_back(p);
-  }
-  const int nc = int(channelIds.size());
-  if (nc == 0) return Outcome::Done;
   std::vector<DataChannel*> outs;
-  for (int id : channelIds) outs.push_back(O.detachChannel(0, id));
-
-  // Stage 1: means of I, I x I, and of p and I x p per channel, over R1;
-  // their variance, a and b into a ring of rows. Stage 2: means of a and b
-  // per channel over R, and the result.
-  const int q1 = 2 + 2 * nc, q2 = 2 * nc;
-  const int cl1 = std::max(R1.left - rx, 0), cr1 = std::min(R1.right + rx, w);
-  const int first1 = std::max(R1.top - ry, 0), primeEnd1 = std::min(R1.top + ry, h);
-  const int cl2 = std::max(R.left - rx, 0), cr2 = std::min(R.right + rx, w);
-  const int first2 = std::max(R.top - ry, 0), primeEnd2 = std::min(R.top + ry, h);
-  const int ringRows = kBandRows + 2 * ry + 2;
-  const std::size_t W = std::size_t(w);
-  // Stage 1 makes at most a band of rows per step (fewer than the ring holds).
-  const int band1Rows = kBandRows;
-  float* const cols1 = m_buffers->columns1.get(std::size_t(q1) * W);
-  float* const band1 = m_buffers->band1.get(std::size_t(q1) * std::size_t(band1Rows) * W);
-  float* const cols2 = m_buffers->columns2.get(std::size_t(q2) * W);
-  float* const band2 = m_buffers->band2.get(std::size_t(q2) * std::size_t(kBandRows) * W);
-  float* const ring = m_buffers->ring.get(std::size_t(q2) * std::size_t(ringRows) * W);
-  // Result rows in the channels' own types.
-  std::size_t outBytes = 1;
-  for (const DataChannel* o : outs) outBytes = std::max<std::size_t>(outBytes, o->elementSize());
-  const std::size_t outRowBytes = W * outBytes;
-  // Two bands of them: one band's rows are made while the one before goes
-  // into the tiles.
-  const std::size_t outBandBytes = std::size_t(nc) * std::size_t(kBandRows) * outRowBytes;
-  uint8_t* const outBands =
-      reinterpret_cast<uint8_t*>(m_buffers->out.get((2 * outBandBytes + sizeof(float) - 1) / sizeof(float)));
-  auto col1 = [&](int q, int j) { return band1 + (std::size_t(q) * std::size_t(band1Rows) + std::size_t(j)) * W; };
-  auto col2 = [&](int q, int j) { return band2 + (std::size_t(q) * std::size_t(kBandRows) + std::size_t(j)) * W; };
-  auto ringRow = [&](int q, int y) {
-    return ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * W;
-  };
-  auto outRow = [&](int half, int c, int j) {
-    return outBands + std::size_t(half) * outBandBytes +
-           (std::size_t(c) * std::size_t(kBandRows) + std::size_t(j)) * outRowBytes;
-  };
-
+  int nc = 0, q1 = 0, q2 = 0;
+  int cl1 = 0, cr1 = 0, first1 = 0, primeEnd1 = 0;
+  int cl2 = 0, cr2 = 0, first2 = 0, primeEnd2 = 0;
+  int ringRows = 0;
+  std::size_t W = 0;
+  int band1Rows = kBandRows;
+  float* cols1 = nullptr;
+  float* band1 = nullptr;
+  float* cols2 = nullptr;
+  float* band2 = nullptr;
+  float* ring = nullptr;
+  std::size_t outRowBytes = 0, outBandBytes = 0;
+  uint8_t* outBands = nullptr;
   // Whether each row of a and b inside the second reach holds one value,
   // and which: the means of a one-valued plane are that value exactly.
-  std::vector<uint8_t> rowSame(std::size_t(q2) * std::size_t(h), 1);
-  std::vector<float> rowValue(std::size_t(q2) * std::size_t(h), 0.0f);
-
+  std::vector<uint8_t> rowSame;
+  std::vector<float> rowValue;
   bool primed1 = false, primed2 = false;
+  int pieceLeft1 = 0, columns1Jobs = 0, pieceLeft2 = 0, columns2Jobs = 0, pieceLeftOut = 0, writeJobs = 0;
+  // Whether a and b of every channel are known to vary over the second
+  // reach, from the rows stage 1 has made: only then are the bands final.
+  bool varied = false;
+  std::vector<Rect> pending;
+  // Stage 1 has made its rows R1.top .. done1, and the column sums of its
+  // rows up to columnsDone.
+  int done1 = 0, columnsDone = 0;
+  // The rows of a band go into the tiles while the next band's are made:
+  // rows writtenTop..writtenBottom wait in the half of the result buffer
+  // that the next band does not use.
+  int half = 0, writtenTop = 0, writtenBottom = 0;
+  // The next band's first row; the rows handed on.
+  int y0 = 0, finalTo = 0;
+  bool started = false, ended = false, fell = false, rangeOpen = false;
+  // Rows of P and the guide above readyTo are readable.
+  int readyTo = 0;
+  // While lazy: whether the guide, its square and each channel's p and
+  // I x p are known to vary over the first reach, from the rows scanned.
+  struct Scan {
+    bool known = false, varies = false;
+    float ref = 0.0f;
+    void see(float v) {
+      if (!known) {
+        ref = v;
+        known = true;
+      } else if (!sameBits(v, ref)) {
+        varies = true;
+      }
+    }
+  };
+  std::vector<Scan> scans;
+  int scannedTo = 0;
+  bool allKnown = true;
+  int inputsDropped = 0;
+
+  Run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
+      const Rect& R, ProgressData* cancel, ProgressData* steps, std::function<bool(int)> inputTo,
+      std::function<bool(const Rect&)> bandDone, bool lazy)
+      : P(P), O(O), guide(guide), r(r), R(R), cancel(cancel), steps(steps), inputTo(std::move(inputTo)),
+        bandDone(std::move(bandDone)), lazy(lazy) {
+    w = P.width(), h = P.height();
+    rx = std::max(r < w / 2 ? r : w / 2 - 1, 0);
+    ry = std::max(r < h / 2 ? r : h / 2 - 1, 0);
+    R1 = grow(R, r, w, h);
+    reach1 = Rect(R1.left - rx, R1.top - ry, R1.right + rx, R1.bottom + ry).intersected(Rect(0, 0, w, h));
+    reach2 = Rect(R.left - rx, R.top - ry, R.right + rx, R.bottom + ry).intersected(Rect(0, 0, w, h));
+    readyTo = this->inputTo ? 0 : h;
+    y0 = R.top;
+    finalTo = R.top;
+    scannedTo = reach1.top;
+  }
+  ~Run() { closeRange(); }
+
+  void closeRange() {
+    if (rangeOpen && steps) steps->popRange();
+    rangeOpen = false;
+  }
+
+  // Rows above y of the inputs readable. The copies of P's channels are
+  // taken again: the rows just made are in P's tiles, not in theirs.
+  bool ensure(int y) {
+    if (y <= readyTo) return true;
+    if (!inputTo(y)) return false;
+    readyTo = y;
+    const uint64_t zero = 0;
+    for (std::size_t c = 0; c < inputs.size(); ++c) {
+      inputs[c] = DataChannel(*P.channel(channelIds[c]));
+      if (inputsDropped > 0) inputs[c].fill(Rect(0, 0, w, inputsDropped), &zero);
+    }
+    return true;
+  }
+
+  // Takes the channels (those of ids, every one when lazy) and the buffers.
+  // False when there is nothing to filter in bands.
+  bool setUp(GuidedBands::Buffers& buffers, uint32_t ids) {
+    if (R.isEmpty() || R1.isEmpty() || ids == 0) return false;
+    for (int id = 1; id < kMaxChannels; ++id) {
+      if (!(ids & (1u << id))) continue;
+      channelIds.push_back(id);
+      // Sharing tiles with P: O may be P itself.
+      inputs.emplace_back(*P.channel(id));
+    }
+    nc = int(channelIds.size());
+    if (nc == 0) return false;
+    if (lazy) {
+      scans.resize(std::size_t(2 + 2 * nc));
+      allKnown = false;
+    }
+    for (int id : channelIds) outs.push_back(O.detachChannel(0, id));
+
+    // Stage 1: means of I, I x I, and of p and I x p per channel, over R1;
+    // their variance, a and b into a ring of rows. Stage 2: means of a and b
+    // per channel over R, and the result.
+    q1 = 2 + 2 * nc, q2 = 2 * nc;
+    cl1 = std::max(R1.left - rx, 0), cr1 = std::min(R1.right + rx, w);
+    first1 = std::max(R1.top - ry, 0), primeEnd1 = std::min(R1.top + ry, h);
+    cl2 = std::max(R.left - rx, 0), cr2 = std::min(R.right + rx, w);
+    first2 = std::max(R.top - ry, 0), primeEnd2 = std::min(R.top + ry, h);
+    ringRows = kBandRows + 2 * ry + 2;
+    W = std::size_t(w);
+    // Stage 1 makes at most a band of rows per step (fewer than the ring holds).
+    cols1 = buffers.columns1.get(std::size_t(q1) * W);
+    band1 = buffers.band1.get(std::size_t(q1) * std::size_t(band1Rows) * W);
+    cols2 = buffers.columns2.get(std::size_t(q2) * W);
+    band2 = buffers.band2.get(std::size_t(q2) * std::size_t(kBandRows) * W);
+    ring = buffers.ring.get(std::size_t(q2) * std::size_t(ringRows) * W);
+    // Result rows in the channels' own types.
+    std::size_t outBytes = 1;
+    for (const DataChannel* o : outs) outBytes = std::max<std::size_t>(outBytes, o->elementSize());
+    outRowBytes = W * outBytes;
+    // Two bands of them: one band's rows are made while the one before goes
+    // into the tiles.
+    outBandBytes = std::size_t(nc) * std::size_t(kBandRows) * outRowBytes;
+    outBands = reinterpret_cast<uint8_t*>(buffers.out.get((2 * outBandBytes + sizeof(float) - 1) / sizeof(float)));
+    rowSame.assign(std::size_t(q2) * std::size_t(h), 1);
+    rowValue.assign(std::size_t(q2) * std::size_t(h), 0.0f);
+    pieceLeft1 = cl1 / kTile * kTile;
+    columns1Jobs = groups(pieceLeft1, cr1, kPieceColumns);
+    pieceLeft2 = cl2 / kTile * kTile;
+    columns2Jobs = groups(pieceLeft2, cr2, kPieceColumns);
+    pieceLeftOut = R.left / kTile * kTile;
+    writeJobs = groups(pieceLeftOut, R.right, kPieceColumns);
+    done1 = R1.top, columnsDone = R1.top;
+    if (steps) {
+      int bands = 0;
+      for (int y = R.top; y < R.bottom; y = (y / kBandRows + 1) * kBandRows) ++bands;
+      steps->pushRange();
+      steps->beginSteps(bands);
+      rangeOpen = true;
+    }
+    started = true;
+    return true;
+  }
+
+  float* col1(int q, int j) { return band1 + (std::size_t(q) * std::size_t(band1Rows) + std::size_t(j)) * W; }
+  float* col2(int q, int j) { return band2 + (std::size_t(q) * std::size_t(kBandRows) + std::size_t(j)) * W; }
+  float* ringRow(int q, int y) {
+    return ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * W;
+  }
+  uint8_t* outRow(int half, int c, int j) {
+    return outBands + std::size_t(half) * outBandBytes +
+           (std::size_t(c) * std::size_t(kBandRows) + std::size_t(j)) * outRowBytes;
+  }
+
+  // The rows of the first reach read so far, for the one-valued inputs.
+  void scan() {
+    const int to = std::min(readyTo, reach1.bottom);
+    if (allKnown || scannedTo >= to) return;
+    FloatRows g(&guide);
+    std::vector<FloatRows> p;
+    for (const DataChannel& c : inputs) p.emplace_back(&c);
+    for (int y = std::max(scannedTo, reach1.top); y < to && !allKnown; ++y) {
+      for (int x0 = reach1.left; x0 < reach1.right; x0 = (x0 / kTile + 1) * kTile) {
+        const int x1 = std::min(reach1.right, (x0 / kTile + 1) * kTile);
+        const float* pg = g.piece(y, x0, x1);
+        for (int x = x0; x < x1; ++x) {
+          scans[0].see(pg[x]);
+          scans[1].see(pg[x] * pg[x]);
+        }
+        for (int c = 0; c < nc; ++c) {
+          Scan& sp = scans[std::size_t(2 + 2 * c)];
+          Scan& sgp = scans[std::size_t(3 + 2 * c)];
+          if (sp.varies && sgp.varies) continue;
+          const float* pp = p[std::size_t(c)].piece(y, x0, x1);
+          for (int x = x0; x < x1; ++x) {
+            sp.see(pp[x]);
+            sgp.see(pg[x] * pp[x]);
+          }
+        }
+      }
+      allKnown = std::all_of(scans.begin(), scans.end(), [](const Scan& s) { return s.varies; });
+      scannedTo = y + 1;
+    }
+    if (!allKnown) scannedTo = to;
+  }
+
   // Column sums of stage 1 for rows ya..yb.
-  const int pieceLeft1 = cl1 / kTile * kTile;
-  const int columns1Jobs = groups(pieceLeft1, cr1, kPieceColumns);
-  auto columns1 = [&](int ya, int yb, uint32_t a, uint32_t b) {
+  void columns1(int ya, int yb, uint32_t a, uint32_t b) {
     const int pieceLeft = pieceLeft1;
     FloatRows gOut(&guide), gIn(&guide);
     std::vector<FloatRows> pOut, pIn;
@@ -323,13 +460,13 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
         for (int q = 0; q < q1; ++q)
           std::copy(col1(q, yb - ya - 1) + x0, col1(q, yb - ya - 1) + x1, cols1 + std::size_t(q) * W + x0);
     }
-  };
-  auto stage1Columns = [&](int ya, int yb) {
+  }
+  void stage1Columns(int ya, int yb) {
     runTileRows(0, columns1Jobs, [&](uint32_t a, uint32_t b) { columns1(ya, yb, a, b); });
     primed1 = true;
-  };
+  }
   // Means of stage 1 for rows ya..yb, then the variance, a and b.
-  auto stage1Rows = [&](int ya, int yb) {
+  void stage1Rows(int ya, int yb) {
     runTileRows(0, groups(ya, yb, kJobRows), [&](uint32_t a, uint32_t b) {
       thread_local std::vector<float> t_means;
       if (t_means.size() < std::size_t(q1) * kSumRows * W) t_means.resize(std::size_t(q1) * kSumRows * W);
@@ -366,56 +503,52 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
         }
       }
     });
-  };
+  }
   // Column sums of stage 2 for output rows ya..yb.
-  const int pieceLeft2 = cl2 / kTile * kTile;
-  const int columns2Jobs = groups(pieceLeft2, cr2, kPieceColumns);
-  auto columns2 = [&](int ya, int yb, uint32_t a, uint32_t b) {
-      const int pieceLeft = pieceLeft2;
-      const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
-      const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr2 + kTile - 1) / kTile);
-      const int x0 = std::max(cl2, tc0 * kTile), x1 = std::min(cr2, tc1 * kTile);
-      for (int q = 0; q < q2; ++q) {
-        float* c = cols2 + std::size_t(q) * W;
-        if (!primed2) {
-          std::fill(c + x0, c + x1, 0.0f);
-          for (int y = first2; y < primeEnd2; ++y) {
-            const float* in = ringRow(q, y);
-            nextColumnSums(c, c, nullptr, in, x0, x1);
-          }
+  void columns2(int ya, int yb, uint32_t a, uint32_t b) {
+    const int pieceLeft = pieceLeft2;
+    const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
+    const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr2 + kTile - 1) / kTile);
+    const int x0 = std::max(cl2, tc0 * kTile), x1 = std::min(cr2, tc1 * kTile);
+    for (int q = 0; q < q2; ++q) {
+      float* c = cols2 + std::size_t(q) * W;
+      if (!primed2) {
+        std::fill(c + x0, c + x1, 0.0f);
+        for (int y = first2; y < primeEnd2; ++y) {
+          const float* in = ringRow(q, y);
+          nextColumnSums(c, c, nullptr, in, x0, x1);
         }
-        for (int y = ya; y < yb; ++y)
-          nextColumnSums(col2(q, y - ya), y == ya ? c : col2(q, y - ya - 1),
-                   y - ry - 1 >= first2 ? ringRow(q, y - ry - 1) : nullptr, y + ry < h ? ringRow(q, y + ry) : nullptr,
-                   x0, x1);
-        if (yb > ya) std::copy(col2(q, yb - ya - 1) + x0, col2(q, yb - ya - 1) + x1, c + x0);
       }
-  };
+      for (int y = ya; y < yb; ++y)
+        nextColumnSums(col2(q, y - ya), y == ya ? c : col2(q, y - ya - 1),
+                       y - ry - 1 >= first2 ? ringRow(q, y - ry - 1) : nullptr,
+                       y + ry < h ? ringRow(q, y + ry) : nullptr, x0, x1);
+      if (yb > ya) std::copy(col2(q, yb - ya - 1) + x0, col2(q, yb - ya - 1) + x1, c + x0);
+    }
+  }
   // Means of a and b for output rows ya..yb, and the result rows into half
   // of the result buffer.
-  auto rows2 = [&](int half, int ya, int yb, uint32_t a, uint32_t b) {
-      thread_local std::vector<float> t_means;
-      if (t_means.size() < std::size_t(q2 + 1) * kSumRows * W) t_means.resize(std::size_t(q2 + 1) * kSumRows * W);
-      float* means = t_means.data();
-      auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * W; };
-      FloatRows g(&guide);
-      for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
-        const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
-        for (int q = 0; q < q2; ++q)
-          runningRowSums(col2(q, j0 - ya), mean(q, 0), w, k, j0, R.left, R.right, cl2, cr2, rx, ry, h);
-        for (int j = 0; j < k; ++j) {
-          float* gRow = mean(q2, 0);
-          g.row(j0 + j, R.left, R.right, gRow);
-          for (int c = 0; c < nc; ++c)
-            resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gRow, R.left, R.right,
-                        outRow(half, c, j0 + j - ya));
-        }
+  void rows2(int half, int ya, int yb, uint32_t a, uint32_t b) {
+    thread_local std::vector<float> t_means;
+    if (t_means.size() < std::size_t(q2 + 1) * kSumRows * W) t_means.resize(std::size_t(q2 + 1) * kSumRows * W);
+    float* means = t_means.data();
+    auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * W; };
+    FloatRows g(&guide);
+    for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
+      const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
+      for (int q = 0; q < q2; ++q)
+        runningRowSums(col2(q, j0 - ya), mean(q, 0), w, k, j0, R.left, R.right, cl2, cr2, rx, ry, h);
+      for (int j = 0; j < k; ++j) {
+        float* gRow = mean(q2, 0);
+        g.row(j0 + j, R.left, R.right, gRow);
+        for (int c = 0; c < nc; ++c)
+          resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gRow, R.left, R.right,
+                      outRow(half, c, j0 + j - ya));
       }
-  };
+    }
+  }
   // The result rows ya..yb into the channels' tiles.
-  const int pieceLeftOut = R.left / kTile * kTile;
-  const int writeJobs = groups(pieceLeftOut, R.right, kPieceColumns);
-  auto writeOutJob = [&](int half, int ya, int yb, uint32_t a, uint32_t b) {
+  void writeOutJob(int half, int ya, int yb, uint32_t a, uint32_t b) {
     const int pieceLeft = pieceLeftOut;
     const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
     const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (R.right + kTile - 1) / kTile);
@@ -424,25 +557,25 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
       const std::size_t es = dst.elementSize();
       for (int tc = tc0; tc < tc1; ++tc) {
         const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
-        for (int y0 = ya; y0 < yb; y0 = (y0 / kTile + 1) * kTile) {
-          const int y1 = std::min(yb, (y0 / kTile + 1) * kTile);
-          const bool whole = x1 - x0 == kTile && y1 - y0 == kTile;
-          DataChannel::TileReadWrite out(dst, uint32_t(y0 / kTile) * dst.tilesAcross() + uint32_t(tc),
+        for (int ya0 = ya; ya0 < yb; ya0 = (ya0 / kTile + 1) * kTile) {
+          const int ya1 = std::min(yb, (ya0 / kTile + 1) * kTile);
+          const bool whole = x1 - x0 == kTile && ya1 - ya0 == kTile;
+          DataChannel::TileReadWrite out(dst, uint32_t(ya0 / kTile) * dst.tilesAcross() + uint32_t(tc),
                                          whole ? DataChannel::TileReadWrite::kOverwrite : 0);
           uint8_t* q = out.as<uint8_t>();
-          for (int y = y0; y < y1; ++y)
+          for (int y = ya0; y < ya1; ++y)
             std::memcpy(q + (std::size_t(y % kTile) * kTile + std::size_t(x0 - tc * kTile)) * es,
                         outRow(half, c, y - ya) + std::size_t(x0) * es, std::size_t(x1 - x0) * es);
         }
       }
     }
-  };
-  auto writeOut = [&](int half, int ya, int yb) {
+  }
+  void writeOut(int half, int ya, int yb) {
     runTileRows(0, writeJobs, [&](uint32_t a, uint32_t b) { writeOutJob(half, ya, yb, a, b); });
-  };
+  }
   // Stage 2's column sums of output rows ya..yb and, at the same time when
   // ca < cb, stage 1's of rows ca..cb for the next band: one wait for both.
-  auto stage2Columns = [&](int ya, int yb, int ca, int cb) {
+  void stage2Columns(int ya, int yb, int ca, int cb) {
     const int more = ca < cb ? columns1Jobs : 0;
     runTileRows(0, columns2Jobs + more, [&](uint32_t a, uint32_t b) {
       for (uint32_t j = a; j < b; ++j) {
@@ -454,10 +587,10 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
     });
     primed2 = true;
     if (more) primed1 = true;
-  };
+  }
   // Stage 2's rows ya..yb into half of the result buffer and, at the same
   // time when wa < wb, the rows wa..wb from the other half into the tiles.
-  auto stage2Rows = [&](int half, int ya, int yb, int wa, int wb) {
+  void stage2Rows(int half, int ya, int yb, int wa, int wb) {
     const int rowJobs = groups(ya, yb, kJobRows);
     const int more = wa < wb ? writeJobs : 0;
     runTileRows(0, rowJobs + more, [&](uint32_t a, uint32_t b) {
@@ -468,22 +601,8 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
           writeOutJob(half ^ 1, wa, wb, j - uint32_t(rowJobs), j - uint32_t(rowJobs) + 1);
       }
     });
-  };
-
-  int bands = 0;
-  for (int y0 = R.top; y0 < R.bottom; y0 = (y0 / kBandRows + 1) * kBandRows) ++bands;
-  if (progress) {
-    progress->pushRange();
-    progress->beginSteps(bands);
   }
-  auto leave = [&](Outcome o) {
-    if (progress) progress->popRange();
-    return o;
-  };
-  // Whether a and b of every channel are known to vary over the second
-  // reach, from the rows stage 1 has made: only then are the bands final.
-  bool varied = false;
-  auto knownToVary = [&](int madeTo) {
+  bool knownToVary(int madeTo) const {
     const int end = std::min(madeTo, reach2.bottom);
     for (int q = 0; q < q2; ++q) {
       const std::size_t base = std::size_t(q) * std::size_t(h);
@@ -494,68 +613,148 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
       if (!differs) return false;
     }
     return true;
-  };
-  std::vector<Rect> pending;
-  // Stage 1 has made its rows R1.top .. done1, and the column sums of its
-  // rows up to columnsDone.
-  int done1 = R1.top, columnsDone = R1.top;
+  }
   // Stage 2 reads a and b up to row y1 - 1 + ry.
-  auto needed = [&](int y1) { return std::min(R1.bottom, y1 + ry); };
-  // The rows of a band go into the tiles while the next band's are made:
-  // rows writtenTop..writtenBottom wait in the half of the result buffer
-  // that the next band does not use.
-  int half = 0, writtenTop = 0, writtenBottom = 0;
-  // Rows ya..yb are in the tiles.
-  auto written = [&](int ya, int yb) {
-    if (!bandDone) return true;
+  int needed(int y1) const { return std::min(R1.bottom, y1 + ry); }
+  // Rows ya..yb are in the tiles; they and those held before are handed on
+  // once they are known to be final.
+  bool written(int ya, int yb) {
     pending.push_back(Rect(R.left, ya, R.right, yb));
     if (!varied) varied = knownToVary(done1);
-    if (!varied) return true;
-    for (const Rect& rows : pending)
-      if (!bandDone(rows)) return false;
+    if (!allKnown) scan();
+    if (!varied || !allKnown) return true;
+    for (const Rect& rows : pending) {
+      if (bandDone && !bandDone(rows)) return false;
+      finalTo = rows.bottom;
+    }
     pending.clear();
     return true;
-  };
-  for (int y0 = R.top; y0 < R.bottom;) {
+  }
+  // One band; false when stopped. The last band ends the run.
+  bool step() {
     const int y1 = std::min(R.bottom, (y0 / kBandRows + 1) * kBandRows);
     const int need = needed(y1);
     while (done1 < need) {
       const int to = std::min(need, done1 + band1Rows);
-      if (columnsDone != to) stage1Columns(done1, to);
+      if (columnsDone != to) {
+        if (!ensure(std::min(h, to + ry))) return false;
+        stage1Columns(done1, to);
+      }
       columnsDone = to;
       stage1Rows(done1, to);
       done1 = to;
     }
     const int next = std::min(needed(std::min(R.bottom, (y1 / kBandRows + 1) * kBandRows)), done1 + band1Rows);
     const bool ahead = y1 < R.bottom && done1 < next;
+    if (ahead && !ensure(std::min(h, next + ry))) return false;
     stage2Columns(y0, y1, ahead ? done1 : 0, ahead ? next : 0);
     if (ahead) columnsDone = next;
     stage2Rows(half, y0, y1, writtenTop, writtenBottom);
-    if (writtenTop < writtenBottom && !written(writtenTop, writtenBottom)) return leave(Outcome::Cancelled);
+    if (writtenTop < writtenBottom && !written(writtenTop, writtenBottom)) return false;
     writtenTop = y0;
     writtenBottom = y1;
     half ^= 1;
-    if (progress) progress->step();
-    if (isCancelled(progress)) return leave(Outcome::Cancelled);
+    dropInputRows();
+    if (steps) steps->step();
+    if (isCancelled(cancel)) return false;
     y0 = y1;
+    if (y0 < R.bottom) return true;
+    if (writtenTop < writtenBottom) {
+      writeOut(half ^ 1, writtenTop, writtenBottom);
+      if (!written(writtenTop, writtenBottom)) return false;
+    }
+    ended = true;
+    if (lazy) {
+      scan();
+      varied = knownToVary(done1);
+      fell = !allKnown || !varied;
+      inputs.clear();
+    }
+    closeRange();
+    return true;
   }
-  if (writtenTop < writtenBottom) {
-    writeOut(half ^ 1, writtenTop, writtenBottom);
-    if (!written(writtenTop, writtenBottom)) return leave(Outcome::Cancelled);
+  // The inputs are the pass's own copies of P's channels: the rows it will
+  // not read again let go of their tiles, so that a caller writing those
+  // rows of P meanwhile does not hold them twice.
+  void dropInputRows() {
+    if (!lazy) return;
+    int to = std::min(inputReadFrom(), h);
+    if (to < h) to = to / kTile * kTile;
+    if (to <= inputsDropped) return;
+    const uint64_t zero = 0;
+    for (DataChannel& c : inputs) c.fill(Rect(0, inputsDropped, w, to), &zero);
+    inputsDropped = to;
   }
+  int inputReadFrom() const {
+    if (ended || columnsDone >= R1.bottom) return std::numeric_limits<int>::max();
+    return std::max(0, allKnown ? columnsDone - ry - 1 : std::min(columnsDone - ry - 1, scannedTo));
+  }
+  int guideReadFrom() const { return ended ? std::numeric_limits<int>::max() : std::min(inputReadFrom(), y0); }
+};
+
+GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
+                                      const Rect& R, uint32_t ids, ProgressData* progress, uint32_t* planeIds,
+                                      const std::function<bool(const Rect& rows)>& bandDone) {
+  *planeIds = 0;
+  Run run(P, O, guide, r, R, progress, progress, {}, bandDone, false);
+  if (R.isEmpty() || run.R1.isEmpty() || ids == 0) return Outcome::Done;
+  // Inputs that hold one value over the first reach go to the planes from
+  // the start.
+  if (uniformOver(guide, nullptr, run.reach1) || uniformOver(guide, &guide, run.reach1)) {
+    *planeIds = ids;
+    return Outcome::Done;
+  }
+  uint32_t banded = 0;
+  for (int id = 1; id < kMaxChannels; ++id) {
+    if (!(ids & (1u << id))) continue;
+    const DataChannel& p = *P.channel(id);
+    if (uniformOver(p, nullptr, run.reach1) || uniformOver(guide, &p, run.reach1))
+      *planeIds |= 1u << id;
+    else
+      banded |= 1u << id;
+  }
+  if (!run.setUp(*m_buffers, banded)) return Outcome::Done;
+  while (!run.ended)
+    if (!run.step()) return Outcome::Cancelled;
   // A one-valued a or b over the second reach: the filter over planes
   // gives its mean exactly.
-  for (int c = 0; c < nc; ++c) {
+  for (int c = 0; c < run.nc; ++c) {
     bool one[2] = {true, true};
     for (int k = 0; k < 2; ++k) {
-      const std::size_t base = std::size_t(2 * c + k) * std::size_t(h);
-      for (int y = reach2.top; y < reach2.bottom && one[k]; ++y)
-        one[k] = rowSame[base + std::size_t(y)] &&
-                 sameBits(rowValue[base + std::size_t(y)], rowValue[base + std::size_t(reach2.top)]);
+      const std::size_t base = std::size_t(2 * c + k) * std::size_t(run.h);
+      for (int y = run.reach2.top; y < run.reach2.bottom && one[k]; ++y)
+        one[k] = run.rowSame[base + std::size_t(y)] &&
+                 sameBits(run.rowValue[base + std::size_t(y)], run.rowValue[base + std::size_t(run.reach2.top)]);
     }
-    if (one[0] || one[1]) *planeIds |= 1u << channelIds[std::size_t(c)];
+    if (one[0] || one[1]) *planeIds |= 1u << run.channelIds[std::size_t(c)];
   }
-  return leave(Outcome::Done);
+  return Outcome::Done;
 }
+
+GuidedBands::Pass::Pass(GuidedBands& buffers, const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
+                        const Rect& R, uint32_t ids, ProgressData* cancel, ProgressData* steps,
+                        std::function<bool(int y)> inputTo, std::function<bool(const Rect& rows)> bandDone)
+    : m_run(std::make_unique<Run>(P, O, guide, r, R, cancel, steps, std::move(inputTo),
+                                  std::move(bandDone), true)) {
+  // Nothing to filter: nothing is handed on either.
+  if (!m_run->setUp(*buffers.m_buffers, ids)) {
+    m_run->ended = true;
+    m_run->finalTo = R.bottom;
+  }
+}
+
+GuidedBands::Pass::~Pass() = default;
+
+GuidedBands::Outcome GuidedBands::Pass::advanceTo(int y) {
+  while (!m_run->ended && m_run->finalTo < y)
+    if (!m_run->step()) return Outcome::Cancelled;
+  return Outcome::Done;
+}
+
+int GuidedBands::Pass::finalTo() const { return m_run->finalTo; }
+bool GuidedBands::Pass::ended() const { return m_run->ended; }
+bool GuidedBands::Pass::fellToPlanes() const { return m_run->fell; }
+int GuidedBands::Pass::inputReadFrom() const { return m_run->inputReadFrom(); }
+int GuidedBands::Pass::guideReadFrom() const { return m_run->guideReadFrom(); }
 
 }  // namespace Tavro::Document::Filters

@@ -16,6 +16,9 @@
 namespace Tavro::Document::Filters {
 
 class GuidedBands {
+  struct Buffers;
+  struct Run;
+
 public:
   using Rect = Tavro::Detail::RectT<int>;
 
@@ -42,8 +45,42 @@ public:
               int r, const Rect& R, uint32_t ids, DataStorage::ProgressData* progress, uint32_t* planeIds,
               const std::function<bool(const Rect& rows)>& bandDone = {});
 
+  // One filter that goes on a band at a time when asked, for a chain of
+  // filters each reading the rows the one before has made. Whether an input
+  // holds one value over its whole reach is only known once its rows are
+  // read: the pass holds its rows back until it has seen that neither the
+  // guide nor any channel does, and that a and b vary. A pass that ends
+  // without having seen it falls to the planes: it handed no row on, and
+  // the filter over planes must make its output.
+  class Pass {
+  public:
+    // inputTo(y) makes rows above y of P and the guide readable (false
+    // stops the pass); bandDone(rows) hears of final rows of R, top to
+    // bottom (false stops). Cancellation is read from cancel; steps, when
+    // given, hears of each band.
+    Pass(GuidedBands& buffers, const DataStorage::PixelPlane& P, DataStorage::PixelPlane& O,
+         const DataStorage::DataChannel& guide, int r, const Rect& R, uint32_t ids,
+         DataStorage::ProgressData* cancel, DataStorage::ProgressData* steps, std::function<bool(int y)> inputTo,
+         std::function<bool(const Rect& rows)> bandDone = {});
+    ~Pass();
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+    // Goes on until the rows of R above y are final, or the pass ends.
+    Outcome advanceTo(int y);
+    // Rows R.top .. finalTo() are final in O.
+    int finalTo() const;
+    bool ended() const;
+    bool fellToPlanes() const;
+    // No row of P (of the guide) above these is read again.
+    int inputReadFrom() const;
+    int guideReadFrom() const;
+
+  private:
+    std::unique_ptr<Run> m_run;
+  };
+
 private:
-  struct Buffers;
   std::unique_ptr<Buffers> m_buffers;
 };
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -39,6 +40,8 @@ constexpr int kTileRows = 64;
 constexpr int kBandRows = 256;
 constexpr int kBandColumns = 256;
 constexpr int kBandSumRows = 16;
+
+std::atomic<bool> g_blurChain{true};
 
 float uniformValue(const DataChannel& c, uint32_t t) {
   float v = 0.0f;
@@ -139,6 +142,10 @@ bool lumJob(const Rect& rect, ProgressData* progress, const PixelPlane& src, Dat
 }
 
 }  // namespace
+
+namespace Detail {
+void setBlurChain(bool on) { g_blurChain.store(on); }
+}  // namespace Detail
 
 GuidedRadii guidedRadii(int width, int height) {
   const int m = std::min(width, height);
@@ -597,9 +604,96 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
 
 namespace {
 
+// Whole tile rows of every channel from *from down to below (cut to the
+// plane; a row inside a tile keeps that tile) to one zero value: nothing
+// reads them again.
+void dropRows(DataChannel& c, int* from, int below) {
+  const int h = c.height();
+  int to = std::min(below, h);
+  if (to < h) to = to / kTileRows * kTileRows;
+  if (to <= *from) return;
+  const uint64_t zero = 0;
+  c.fill(Rect(0, *from, c.width(), to), &zero);
+  *from = to;
+}
+void dropRows(PixelPlane& p, uint32_t ids, int* from, int below) {
+  const int was = *from;
+  for (int id = 1; id < 32; ++id) {
+    if (!(ids & (1u << id)) || !p.hasChannel(id)) continue;
+    *from = was;
+    dropRows(*p.writableChannel(id), from, below);
+  }
+}
+
+enum class Chain { Done, Stopped, Fell };
+
+// The fine, medium and coarse blurs and the luminance between them a band
+// at a time: the coarse blur asks the luminance and the medium blur for the
+// rows it reads, the medium blur asks the fine one, and every row each
+// makes is the one the filters over whole images make. Only the rows still
+// to be read stay in A, B, L and the spent guide; the caller hears of each
+// band of rect once all four are final for it. Fell when a filter met an
+// input of one value over its reach: nothing was handed on or dropped, and
+// the filters over whole images must run.
+Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, const PixelPlane& src,
+                   const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
+                   ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand) {
+  const int w = src.width(), h = src.height();
+  const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
+  DataChannel L(w, h, -3);
+  bool fell = false;
+  // Rows above y of what pass makes over R; rows outside R are never made.
+  auto rowsOf = [&](GuidedBands::Pass& pass, const Rect& R, int y) {
+    const int to = std::min(y, R.bottom);
+    if (to <= R.top) return true;
+    if (pass.advanceTo(to) == GuidedBands::Outcome::Cancelled) return false;
+    if (pass.fellToPlanes()) {
+      fell = true;
+      return false;
+    }
+    return pass.finalTo() >= to;
+  };
+  GuidedBands fineBuffers, mediumBuffers, coarseBuffers;
+  GuidedBands::Pass fine(fineBuffers, src, A, guide, radii.r, ext, ids, progress, nullptr, {});
+  GuidedBands::Pass medium(mediumBuffers, A, B, guide, radii.s + radii.r, ext, ids, progress, nullptr,
+                           [&](int y) { return rowsOf(fine, ext, y); });
+  int lumMade = ext.top;
+  auto lumRows = [&](int y) {
+    if (!rowsOf(medium, ext, y)) return false;
+    const int to = std::min(y, ext.bottom);
+    if (to > lumMade) {
+      if (B.hasChannel(kChannelGrey))
+        DataStorage::copy(L, *B.channel(kChannelGrey), Rect(0, lumMade, w, to), Point(0, lumMade));
+      else
+        MakeLum_PP(B.channelType(kChannelRed), Rect(ext.left, lumMade, ext.right, to), nullptr, B, L);
+      lumMade = to;
+    }
+    return !isCancelled(progress);
+  };
+  int droppedA = 0, droppedB = 0, droppedL = 0, droppedGuide = 0;
+  GuidedBands::Pass* coarsePass = nullptr;
+  auto bandDone = [&](const Rect& rows) {
+    if (!coarseBand(ids, rows)) return false;
+    const GuidedBands::Pass& coarse = *coarsePass;
+    dropRows(A, ids, &droppedA, std::min(medium.inputReadFrom(), rows.bottom));
+    dropRows(B, ids, &droppedB, std::min(coarse.inputReadFrom(), rows.bottom));
+    dropRows(L, &droppedL, coarse.guideReadFrom());
+    if (spentGuide) dropRows(*spentGuide, &droppedGuide, std::min(fine.guideReadFrom(), medium.guideReadFrom()));
+    return true;
+  };
+  GuidedBands::Pass coarse(coarseBuffers, B, C, L, radii.M, rect, ids, progress, progress, lumRows, bandDone);
+  coarsePass = &coarse;
+  const bool ran = coarse.advanceTo(rect.bottom) == GuidedBands::Outcome::Done;
+  if (fell || (ran && coarse.fellToPlanes())) return Chain::Fell;
+  if (!ran || isCancelled(progress)) return Chain::Stopped;
+  for (int id = 1; id < 31; ++id)
+    if ((ids & (1u << id)) && (!coarseDone(id) || isCancelled(progress))) return Chain::Stopped;
+  return Chain::Done;
+}
+
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand) {
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& givenBand) {
   const QString what = QStringLiteral("(%1,%2,%3,%4), %5 GPU")
                            .arg(rect.left)
                            .arg(rect.top)
@@ -633,11 +727,42 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
     StageClock::Scope noiseTime("noise");
     if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
   }
+  // The rows of A in a band the caller has used are not read again.
+  ChannelBand coarseBand;
+  if (givenBand)
+    coarseBand = [&](uint32_t ids, const Rect& rows) {
+      if (!givenBand(ids, rows)) return false;
+      const int top = (rows.top + kTileRows - 1) / kTileRows * kTileRows;
+      const int bottom = rows.bottom == src.height() ? rows.bottom : rows.bottom / kTileRows * kTileRows;
+      const float zero = 0.0f;
+      if (top < bottom && rows.left == 0 && rows.right == src.width())
+        for (int id = 1; id < 32; ++id)
+          if ((ids & (1u << id)) && A.hasChannel(id))
+            A.writableChannel(id)->fill(Rect(0, top, src.width(), bottom), &zero);
+      return true;
+    };
   do {
     const bool gpu = !gpuForbidden && layer->isGPUEnabled();
     // The radii come from the whole image; a preview's plane is only a crop
     // of it, so the margin also stays inside the plane.
     const Rect ext = grow(rect, 2 * radii.M, width, height).intersected(Rect(0, 0, src.width(), src.height()));
+    if (!gpu && coarseDone && givenBand && g_blurChain.load()) {
+      // The coarse blur's bands carry the share of all four steps.
+      if (progress) {
+        double share = 0.0;
+        for (const char* name : {"structure1", "structure2", "makeLum", "structure3"})
+          share += weights.fraction(QString::fromLatin1(name));
+        progress->setProgress(share);
+      }
+      StageClock::Scope chainTime("blurs");
+      const Chain chain = chainedBlurs(rect, ext, radii, src, guide, spentGuide, A, B, C, progress, coarseDone,
+                                       givenBand);
+      if (chain == Chain::Stopped) return fail();
+      if (chain == Chain::Done) {
+        if (spentGuide) *spentGuide = DataChannel();
+        continue;
+      }
+    }
     GuidedWork work(src.width(), src.height());
     auto structure = [&](const PixelPlane& in, PixelPlane& out, const DataChannel& g, int r, const Rect& area) {
       if (gpu) return BriselGPUFilter::guidedBlur(&in, &out, &g, r, kGpuGuidedEpsilon, area, progress);

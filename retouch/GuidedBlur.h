@@ -22,14 +22,24 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
 // the grain are complete; the callee may then drop that channel of A, B
 // and C, and C's channel is only defined inside rect. Before it,
 // coarseBand(ids, rows), when given, hears of bands of rows of rect, top to
-// bottom, whose coarse blur of the channels ids is complete (the callee may
-// use and drop those rows of A and C). False from either stops the run. The guide is emptied once the blurs
-// no longer read it (the caller gives it up).
+// bottom, whose three blurs of the channels ids are final: the callee may
+// use those rows of A, B and C and drop those of C. With coarseBand on the
+// processor the blurs go band by band, and A, B and the guide then hold
+// only the rows still to be read. False from either stops the run. The
+// guide is emptied once the blurs no longer read it (the caller gives it
+// up).
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const DataStorage::PixelPlane& src,
                        DataStorage::DataChannel& guide, DataStorage::PixelPlane& A, DataStorage::PixelPlane& B,
                        DataStorage::PixelPlane& C, DataStorage::DataChannel& D, DataStorage::ProgressData* progress,
                        const std::function<bool(int id)>& coarseDone,
                        const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand = {});
+
+namespace Detail {
+// Whether the three blurs of a caller that takes the coarse blur band by
+// band are made band by band behind it (on by default; the same values as
+// one blur after the other over whole planes, which tests compare).
+void setBlurChain(bool on);
+}  // namespace Detail
 
 bool guidedFilter(const DataStorage::PixelPlane& input, DataStorage::PixelPlane& output,
                   const DataStorage::DataChannel& guide, int radius, const Rect& rect,

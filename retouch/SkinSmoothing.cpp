@@ -212,11 +212,10 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
   };
   auto recombine = [&](int id, ProgressData* steps) { return recombineIn(id, rect, steps); };
   if (!cache) {
-    // Each band is recombined as soon as the coarse blur of its channels
-    // is done, and its rows of the fine and coarse blurs go then; the
-    // medium blur goes once every channel is done. Only the fine and medium
-    // blurs of the source read src, and they are complete before the first
-    // row of dst is written.
+    // Each band is recombined as soon as the blurs of its channels are
+    // done, and its rows of the blurs and the grain go then. Besides the
+    // recombination only the fine blur reads src, from its own copy of the
+    // channels: the rows written meanwhile do not reach it.
     ownA = PixelPlane(ids, -3, src.width(), src.height());
     ownB = PixelPlane(ids, -3, src.width(), src.height());
     ownC = PixelPlane(ids, -3, src.width(), src.height());
@@ -226,9 +225,6 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     // only when it gives it up.
     DataChannel ownGuide;
     DataChannel& spent = spentGuide ? *spentGuide : (ownGuide = guide);
-    // Each band of a channel is recombined as soon as its coarse blur is
-    // done, and its tiles of the fine and the coarse blur go at once; the
-    // medium blur is still read by the coarse blur's later rows.
     int recombinedTo[31];
     std::fill(std::begin(recombinedTo), std::end(recombinedTo), rect.top);
     const float zero = 0.0f;
@@ -259,16 +255,17 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
         }
       });
       if (isCancelled(progress)) return false;
-      // Whole tile rows only: a tile a later band shares must stay.
+      // Whole tile rows only: a tile a later band shares must stay. The
+      // blurs drop the rows of A; the grain's go once every channel is done
+      // with them.
       const int top = (rows.top + 63) / 64 * 64;
       const int bottom = rows.bottom == src.height() ? rows.bottom : rows.bottom / 64 * 64;
+      const bool wholeRows = top < bottom && rows.left == 0 && rows.right == src.width();
       for (const Channel& ch : channels) {
         recombinedTo[ch.id] = rows.bottom;
-        if (top < bottom && rows.left == 0 && rows.right == src.width()) {
-          ownA.writableChannel(ch.id)->fill(Rect(0, top, src.width(), bottom), &zero);
-          ownC.writableChannel(ch.id)->fill(Rect(0, top, src.width(), bottom), &zero);
-        }
+        if (wholeRows) ownC.writableChannel(ch.id)->fill(Rect(0, top, src.width(), bottom), &zero);
       }
+      if (wholeRows && bandIds == ids) ownD.fill(Rect(0, top, src.width(), bottom), &zero);
       return true;
     };
     ok = MakeBlurViaGuided(
