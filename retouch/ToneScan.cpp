@@ -60,6 +60,8 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
   std::mutex lock;
   int nextToAdd = 0;
   bool adding = false;
+  // Rows already added hand their storage on to rows still to be formed.
+  std::vector<std::vector<ToneTerms>> spare;
   std::atomic<bool> stop{false};
   ToneScanSums total = sums;
   auto addInOrder = [&](int finished) {
@@ -87,13 +89,25 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
         total.sumCos += t.cosine;
         ++total.count;
       }
+      terms.clear();
       const std::lock_guard<std::mutex> hold(lock);
+      spare.push_back(std::move(terms));
       ++nextToAdd;
     }
   };
   runTileRows(span.row0, span.row1, [&](uint32_t first, uint32_t last) {
     for (uint32_t ty = first; ty < last; ++ty) {
       std::vector<ToneTerms>& terms = rows[size_t(int(ty) - span.row0)];
+      {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (!spare.empty()) {
+          terms.swap(spare.back());
+          spare.pop_back();
+        }
+      }
+      // Room for every pixel of the row at once: growing it step by step
+      // would copy the terms and fault fresh pages in again each time.
+      terms.reserve(size_t(rect.width()) * 64);
       DataChannel::TileReadOnly rh(ch), rs(sat), ri(in);
       for (int tx = span.col0; tx < span.col1; ++tx) {
         if (stop.load(std::memory_order_relaxed)) return;
