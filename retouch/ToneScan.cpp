@@ -97,7 +97,9 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
   };
   runTileRows(span.row0, span.row1, [&](uint32_t first, uint32_t last) {
     for (uint32_t ty = first; ty < last; ++ty) {
-      std::vector<ToneTerms>& terms = rows[size_t(int(ty) - span.row0)];
+      // Formed in a vector of this job's own, so the workers' appends never
+      // share a cache line.
+      std::vector<ToneTerms> terms;
       {
         const std::lock_guard<std::mutex> hold(lock);
         if (!spare.empty()) {
@@ -133,6 +135,7 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
         }
         if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
       }
+      rows[size_t(int(ty) - span.row0)] = std::move(terms);
       addInOrder(int(ty) - span.row0);
     }
   });
