@@ -338,6 +338,8 @@ TEST(BlurChannel, LanesAndPlainAgreeForEveryTypeBitForBit) {
     writeAll(weight, wv);
     blurChannel(weight, weightOut, 2.0f, 2.0f, weight.bounds(), weight.bounds(), nullptr, false);
     for (int y = 0; y < h; y += 3) weightOut.fill(Rect(0, y, w, y + 1), nullptr);  // rows of zero weight
+    const float edge[] = {1e-6f, -1e-6f, std::nextafter(1e-6f, 1.0f)};  // at and just past the limit
+    for (int y = 1; y < h; y += 7) weightOut.fill(Rect(0, y, w, y + 1), &edge[size_t(y % 3)]);
 
     std::vector<std::vector<uint8_t>> bytes;
     for (bool sse : {true, false}) {
