@@ -59,13 +59,17 @@ constexpr int kWarpExactSide = 1 << 22;
 
 // The displacement at (u, v) of a rectangle whose warp is limited to
 // (limX, limY).
-void warpAt(const PerlinNoiseGen& gen, float u, float v, float limX, float limY, float* dx, float* dy) {
-  const float wx = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthX);
-  const float wy = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthY);
+// The displacement of the two warp draws wx, wy.
+void warpOf(float wx, float wy, float limX, float limY, float* dx, float* dy) {
   float x = std::min(std::max(kWarpAmplitude * wx, -kWarpAmplitude), kWarpAmplitude);
   float y = std::min(std::max(kWarpAmplitude * wy, -kWarpAmplitude), kWarpAmplitude);
   *dx = std::min(std::max(x, -limX), limX);
   *dy = std::min(std::max(y, -limY), limY);
+}
+void warpAt(const PerlinNoiseGen& gen, float u, float v, float limX, float limY, float* dx, float* dy) {
+  const float wx = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthX);
+  const float wy = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthY);
+  warpOf(wx, wy, limX, limY, dx, dy);
 }
 }  // namespace
 
@@ -162,9 +166,12 @@ std::atomic<bool> g_noiseSse{true};
 void setNoiseSse(bool on) { g_noiseSse.store(on); }
 
 void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale, float* out, bool sse) {
-  const float fy = float(y) * scale * kStretch;
+  noiseRow(gen, x0, n, scale, float(y) * scale * kStretch, kDepth, out, sse);
+}
+
+void noiseRow(const PerlinNoiseGen& gen, int x0, int n, float scale, float fy, float fz, float* out, bool sse) {
   if (!sse || gen.octaves() != 1) {
-    for (int k = 0; k < n; ++k) out[k] = gen.noise(float(x0 + k) * scale, fy, kDepth);
+    for (int k = 0; k < n; ++k) out[k] = gen.noise(float(x0 + k) * scale, fy, fz);
     return;
   }
   // One octave: noise is noise3. Along a row only x varies, and every pixel
@@ -172,7 +179,7 @@ void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale,
   // that do not depend on x are formed once, exactly as noise3 forms them
   // (y * g[1] and z * g[2] are products of their own), and the pixels then
   // go four at a time through the rest of noise3's operations in its order.
-  const Axis ay = lattice(fy), az = lattice(kDepth);
+  const Axis ay = lattice(fy), az = lattice(fz);
   const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f);
   const __m128 vScale = _mm_set1_ps(scale);
   const __m128 sy = _mm_set1_ps(ay.s), sz = _mm_set1_ps(az.s);
@@ -310,13 +317,20 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     const int tableW = std::min(W, kWarpPeriod), tableH = std::min(H, kWarpPeriod);
     const bool periodic = (W > kWarpPeriod || H > kWarpPeriod) && W < kWarpExactSide && H < kWarpExactSide;
     std::vector<float> table(periodic ? std::size_t(tableW) * std::size_t(tableH) * 2 : 0);
+    const bool sse = g_noiseSse.load() && DataStorage::Simd::hasSSE();
     if (periodic)
       runTileRows(0, (tableH + 63) / 64, [&](uint32_t first, uint32_t last) {
-        for (int v = int(first) * 64; v < std::min(tableH, int(last) * 64); ++v)
+        // warpAt for a row at a time: its two draws as rows of noise.
+        std::vector<float> wx(static_cast<size_t>(tableW)), wy(static_cast<size_t>(tableW));
+        for (int v = int(first) * 64; v < std::min(tableH, int(last) * 64); ++v) {
+          const float fv = float(v) * kWarpFrequency;
+          noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthX, wx.data(), sse);
+          noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthY, wy.data(), sse);
           for (int u = 0; u < tableW; ++u) {
             float* d = &table[(std::size_t(v) * std::size_t(tableW) + std::size_t(u)) * 2];
-            warpAt(gen, float(u), float(v), limX, limY, d, d + 1);
+            warpOf(wx[size_t(u)], wy[size_t(u)], limX, limY, d, d + 1);
           }
+        }
       });
     forEachTileParallel(rect, progress, [&]() {
       return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain)](int tx, int ty,

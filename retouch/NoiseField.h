@@ -49,6 +49,8 @@ namespace Detail {
 // sse and a one-octave generator four pixels of one lattice cell are formed
 // at a time, each with the same operations in the same order.
 void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale, float* out, bool sse);
+// The same for any row and depth: out[k] = gen.noise(float(x0 + k) * scale, fy, fz).
+void noiseRow(const PerlinNoiseGen& gen, int x0, int n, float scale, float fy, float fz, float* out, bool sse);
 // Chooses the SSE2 form of the field (tests switch it off).
 void setNoiseSse(bool on);
 

@@ -173,6 +173,16 @@ TEST(NoiseFieldRow, EveryPixelIsTheNoiseOfItsPoint) {
       }
       EXPECT_EQ(row[size_t(c.n)], -7.0f) << "wrote past the row";
     }
+  // The warp's draws: a quarter of a cell per pixel, at its two depths.
+  for (bool sse : {true, false})
+    for (float z : {0.5f, 1.5f})
+      for (int v : {0, 3, 1023}) {
+        std::vector<float> row(1030);
+        const float fv = float(v) * 0.25f;
+        Detail::noiseRow(gen, 0, 1027, 0.25f, fv, z, row.data(), sse);
+        for (int u = 0; u < 1027; ++u)
+          ASSERT_EQ(row[size_t(u)], gen.noise(float(u) * 0.25f, fv, z)) << "sse " << sse << ", " << u << "," << v;
+      }
   // More than one octave takes the general path.
   PerlinNoiseGen two(11);
   two.setParams(2.0f, 2.0f, 2);
