@@ -16,6 +16,8 @@
 #include "retouch/ColorConversions.h"
 #include "retouch/Correction.h"
 #include "retouch/GuidedBlur.h"
+#include "retouch/NoiseField.h"
+#include "retouch/PlaneBlur.h"
 #include "retouch/RowSums.h"
 #include "retouch/SkinSmoothing.h"
 #include "retouch/ToneScan.h"
@@ -174,5 +176,32 @@ void BM_Smoothing(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
 BENCHMARK(BM_Smoothing)->ArgName("bands")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The skin's grain: the noise field, its blur and its warp, with the field
+// four pixels at a time and the blur's loads and stores in lanes, and with
+// both per pixel.
+void BM_NoiseGrain(benchmark::State& state) {
+  Detail::setNoiseSse(state.range(0) != 0);
+  Detail::setBlurSse(state.range(0) != 0);
+  Tavro::DataStorage::DataChannel grain(kWidth, kHeight, -3);
+  MakeNoiseData(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, grain, nullptr);
+  timed(state, [&] { MakeNoiseData(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, grain, nullptr); });
+  Detail::setNoiseSse(true);
+  Detail::setBlurSse(true);
+}
+BENCHMARK(BM_NoiseGrain)->ArgName("sse")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The tone mask's feathering: an 8-bit channel blurred with sigma 5 into
+// another, lanes on and off.
+void BM_MaskBlur(benchmark::State& state) {
+  Planes& p = Planes::get();
+  Detail::setBlurSse(state.range(0) != 0);
+  const Tavro::DataStorage::DataChannel& src = *p.rgb.channel(2);
+  Tavro::DataStorage::DataChannel dst(kWidth, kHeight, -1);
+  blurChannel(src, dst, 5.0f, 5.0f, src.bounds(), src.bounds(), nullptr, true);
+  timed(state, [&] { blurChannel(src, dst, 5.0f, 5.0f, src.bounds(), src.bounds(), nullptr, true); });
+  Detail::setBlurSse(true);
+}
+BENCHMARK(BM_MaskBlur)->ArgName("sse")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "retouch/ColorConversions.h"
 
 #include "cmm/Profile.h"
+#include "retouch/LaneSamples.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
 #include "storage/ColorManagedCopy.h"
@@ -133,6 +134,69 @@ bool yuvToRgbTiles(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, Pro
   });
 }
 
+// Whether the alpha sample k of a row of the given type is zero; types
+// other than 8-bit, 16-bit and float count as opaque.
+bool alphaZero(const void* a, int type, int k) {
+  switch (type) {
+    case -1: return static_cast<const uint8_t*>(a)[k] == 0;
+    case -2: return static_cast<const uint16_t*>(a)[k] == 0;
+    case -3: return static_cast<const float*>(a)[k] == 0.0f;
+    default: return false;
+  }
+}
+
+// All-ones lanes where the eight alpha samples at a are zero.
+void alphaZeroLanes(const void* a, int type, __m128* lo, __m128* hi) {
+  const __m128i zero = _mm_setzero_si128();
+  if (type == -3) {
+    const float* f = static_cast<const float*>(a);
+    *lo = _mm_cmpeq_ps(_mm_loadu_ps(f), _mm_setzero_ps());
+    *hi = _mm_cmpeq_ps(_mm_loadu_ps(f + 4), _mm_setzero_ps());
+    return;
+  }
+  __m128i words;
+  if (type == -1)
+    words = _mm_unpacklo_epi8(_mm_loadl_epi64(static_cast<const __m128i*>(a)), zero);
+  else if (type == -2)
+    words = _mm_loadu_si128(static_cast<const __m128i*>(a));
+  else
+    words = _mm_set1_epi16(1);
+  const __m128i z = _mm_cmpeq_epi16(words, zero);
+  *lo = _mm_castsi128_ps(_mm_unpacklo_epi16(z, z));
+  *hi = _mm_castsi128_ps(_mm_unpackhi_epi16(z, z));
+}
+
+// n pixels of a tile row as fractions, zero where alpha (a row of the
+// given type, or null) is zero; the lanes give the values fraction() gives.
+template <class T>
+void rgbFractionsRow(const T* R, const T* G, const T* B, const void* a, int alphaType, int n, float* r, float* g,
+                     float* b, bool sse) {
+  int k = 0;
+  if (sse) {
+    const size_t alphaSize = alphaType == -1 ? 1 : alphaType == -2 ? 2 : 4;
+    for (; k + 8 <= n; k += 8) {
+      __m128 lanes[3][2];
+      loadFractions8(R + k, &lanes[0][0], &lanes[0][1]);
+      loadFractions8(G + k, &lanes[1][0], &lanes[1][1]);
+      loadFractions8(B + k, &lanes[2][0], &lanes[2][1]);
+      if (a) {
+        __m128 lo, hi;
+        alphaZeroLanes(static_cast<const uint8_t*>(a) + size_t(k) * alphaSize, alphaType, &lo, &hi);
+        for (auto& c : lanes) c[0] = _mm_andnot_ps(lo, c[0]), c[1] = _mm_andnot_ps(hi, c[1]);
+      }
+      _mm_store_ps(r + k, lanes[0][0]), _mm_store_ps(r + k + 4, lanes[0][1]);
+      _mm_store_ps(g + k, lanes[1][0]), _mm_store_ps(g + k + 4, lanes[1][1]);
+      _mm_store_ps(b + k, lanes[2][0]), _mm_store_ps(b + k + 4, lanes[2][1]);
+    }
+  }
+  for (; k < n; ++k) {
+    const bool transparent = a && alphaZero(a, alphaType, k);
+    r[k] = transparent ? 0.0f : fraction<T>(R[k]);
+    g[k] = transparent ? 0.0f : fraction<T>(G[k]);
+    b[k] = transparent ? 0.0f : fraction<T>(B[k]);
+  }
+}
+
 template <class T>
 bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, ProgressData* progress) {
   const DataChannel* alpha = rgb.channel(kChannelAlpha);
@@ -152,27 +216,12 @@ bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, Pro
       cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
       if (alpha) ca.switchTo(t);
       enterToWrite(wh, t, part), enterToWrite(ws, t, part), enterToWrite(wi, t, part);
-      float r[64], g[64], b[64];
+      alignas(16) float r[64], g[64], b[64];
       for (int y = part.top; y < part.bottom; ++y) {
-        for (int x = part.left; x < part.right; ++x) {
-          const int i = tileIndex(x, y);
-          bool transparent = false;
-          if (alpha) {
-            if (alphaType == -1)
-              transparent = ca.as<uint8_t>()[i] == 0;
-            else if (alphaType == -2)
-              transparent = ca.as<uint16_t>()[i] == 0;
-            else if (alphaType == -3)
-              transparent = ca.as<float>()[i] == 0.0f;
-          }
-          const int k = x - part.left;
-          r[k] = g[k] = b[k] = 0.0f;
-          if (!transparent) {
-            r[k] = fraction<T>(cr.as<T>()[i]);
-            g[k] = fraction<T>(cg.as<T>()[i]);
-            b[k] = fraction<T>(cb.as<T>()[i]);
-          }
-        }
+        const int i0 = tileIndex(part.left, y);
+        const void* a = nullptr;
+        if (alpha) a = static_cast<const uint8_t*>(ca.data()) + size_t(i0) * size_t(alpha->elementSize());
+        rgbFractionsRow(cr.as<T>() + i0, cg.as<T>() + i0, cb.as<T>() + i0, a, alphaType, part.width(), r, g, b, sse);
         const int i = tileIndex(part.left, y);
         rgbToHsiRow(r, g, b, wh.as<float>() + i, ws.as<float>() + i, wi.as<float>() + i, part.width(), sse);
       }

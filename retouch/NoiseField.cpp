@@ -1,13 +1,17 @@
 #include "retouch/NoiseField.h"
 
 #include "core/StageWeights.h"
+#include "processing/blur/SimdSupport.h"
 #include "retouch/PlaneBlur.h"
 #include "retouch/StageClock.h"
 #include "retouch/TileJob.h"
 
 #include <QtGlobal>
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -55,13 +59,17 @@ constexpr int kWarpExactSide = 1 << 22;
 
 // The displacement at (u, v) of a rectangle whose warp is limited to
 // (limX, limY).
-void warpAt(const PerlinNoiseGen& gen, float u, float v, float limX, float limY, float* dx, float* dy) {
-  const float wx = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthX);
-  const float wy = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthY);
+// The displacement of the two warp draws wx, wy.
+void warpOf(float wx, float wy, float limX, float limY, float* dx, float* dy) {
   float x = std::min(std::max(kWarpAmplitude * wx, -kWarpAmplitude), kWarpAmplitude);
   float y = std::min(std::max(kWarpAmplitude * wy, -kWarpAmplitude), kWarpAmplitude);
   *dx = std::min(std::max(x, -limX), limX);
   *dy = std::min(std::max(y, -limY), limY);
+}
+void warpAt(const PerlinNoiseGen& gen, float u, float v, float limX, float limY, float* dx, float* dy) {
+  const float wx = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthX);
+  const float wy = gen.noise(u * kWarpFrequency, v * kWarpFrequency, kWarpDepthY);
+  warpOf(wx, wy, limX, limY, dx, dy);
 }
 }  // namespace
 
@@ -151,6 +159,82 @@ float noiseScale(int width, int height) {
 
 namespace Detail {
 
+namespace {
+std::atomic<bool> g_noiseSse{true};
+}
+
+void setNoiseSse(bool on) { g_noiseSse.store(on); }
+
+void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale, float* out, bool sse) {
+  noiseRow(gen, x0, n, scale, float(y) * scale * kStretch, kDepth, out, sse);
+}
+
+void noiseRow(const PerlinNoiseGen& gen, int x0, int n, float scale, float fy, float fz, float* out, bool sse) {
+  if (!sse || gen.octaves() != 1) {
+    for (int k = 0; k < n; ++k) out[k] = gen.noise(float(x0 + k) * scale, fy, fz);
+    return;
+  }
+  // One octave: noise is noise3. Along a row only x varies, and every pixel
+  // of one lattice cell takes the same eight gradients; per cell the terms
+  // that do not depend on x are formed once, exactly as noise3 forms them
+  // (y * g[1] and z * g[2] are products of their own), and the pixels then
+  // go four at a time through the rest of noise3's operations in its order.
+  const Axis ay = lattice(fy), az = lattice(fz);
+  const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f);
+  const __m128 vScale = _mm_set1_ps(scale);
+  const __m128 sy = _mm_set1_ps(ay.s), sz = _mm_set1_ps(az.s);
+  const int bz[2] = {az.b0, az.b1};
+  const float rz[2] = {az.r0, az.r1};
+  alignas(16) float lanes[4];
+  int k = 0;
+  while (k < n) {
+    const int cell = int(float(x0 + k) * scale);
+    int end = k + 1;
+    while (end < n && int(float(x0 + end) * scale) == cell) ++end;
+    const int i = gen.permutation(cell & 255);
+    const int j = gen.permutation((cell + 1) & 255);
+    // Corners in noise3's order: (b00, r0, ry0), (b10, r1, ry0), (b01, r0, ry1), (b11, r1, ry1).
+    const int corner[4] = {gen.permutation(i + ay.b0), gen.permutation(j + ay.b0), gen.permutation(i + ay.b1),
+                           gen.permutation(j + ay.b1)};
+    const float ry[4] = {ay.r0, ay.r0, ay.r1, ay.r1};
+    __m128 gx[2][4], py[2][4], pz[2][4];
+    for (int l = 0; l < 2; ++l)
+      for (int c = 0; c < 4; ++c) {
+        const float* g = gen.gradient(gen.permutation(corner[c] + bz[l]));
+        gx[l][c] = _mm_set1_ps(g[0]);
+        py[l][c] = _mm_set1_ps(ry[c] * g[1]);
+        pz[l][c] = _mm_set1_ps(rz[l] * g[2]);
+      }
+    const __m128 cellF = _mm_set1_ps(float(cell));
+    for (int q = k; q < end; q += 4) {
+      const __m128 x = _mm_cvtepi32_ps(_mm_setr_epi32(x0 + q, x0 + q + 1, x0 + q + 2, x0 + q + 3));
+      const __m128 r0 = _mm_sub_ps(_mm_mul_ps(x, vScale), cellF);
+      const __m128 r1 = _mm_sub_ps(r0, one);
+      const __m128 sx = _mm_mul_ps(_mm_mul_ps(r0, r0), _mm_sub_ps(three, _mm_mul_ps(two, r0)));
+      const __m128 rx[4] = {r0, r1, r0, r1};
+      __m128 layer[2];
+      for (int l = 0; l < 2; ++l) {
+        __m128 d[4];
+        for (int c = 0; c < 4; ++c) d[c] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(rx[c], gx[l][c]), py[l][c]), pz[l][c]);
+        const __m128 a = _mm_add_ps(d[0], _mm_mul_ps(sx, _mm_sub_ps(d[1], d[0])));
+        const __m128 b = _mm_add_ps(d[2], _mm_mul_ps(sx, _mm_sub_ps(d[3], d[2])));
+        layer[l] = _mm_add_ps(a, _mm_mul_ps(sy, _mm_sub_ps(b, a)));
+      }
+      const __m128 v = _mm_add_ps(layer[0], _mm_mul_ps(sz, _mm_sub_ps(layer[1], layer[0])));
+      // Lanes past the cell hold another cell's pixels with this cell's
+      // gradients: only the cell's own are kept.
+      const int m = std::min(4, end - q);
+      if (m == 4) {
+        _mm_storeu_ps(out + q, v);
+      } else {
+        _mm_store_ps(lanes, v);
+        std::copy(lanes, lanes + m, out + q);
+      }
+    }
+    k = end;
+  }
+}
+
 TileSampler::TileSampler(const DataChannel& channel) : m_channel(channel) {
   for (Slot& s : m_slots) s.cursor.reset(&channel);
 }
@@ -200,14 +284,14 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     PerlinNoiseGen gen(kSeed);
     gen.setParams(2.0f, 2.0f, 1);
     const float scale = noiseScale(width, height);
+    const bool sse = g_noiseSse.load() && DataStorage::Simd::hasSSE();
     forEachTileParallel(rect, progress, [&]() {
       return [&, w = DataChannel::TileReadWrite(grain)](int tx, int ty, const Rect& part) mutable {
         if (part.isEmpty()) return;
         enterToWrite(w, tileNumber(grain, tx, ty), part);
         float* d = w.as<float>();
         for (int y = part.top; y < part.bottom; ++y)
-          for (int x = part.left; x < part.right; ++x)
-            d[tileIndex(x, y)] = gen.noise(float(x) * scale, float(y) * scale * kStretch, kDepth);
+          noiseFieldRow(gen, part.left, y, part.width(), scale, d + tileIndex(part.left, y), sse);
       };
     });
   }
@@ -233,13 +317,20 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     const int tableW = std::min(W, kWarpPeriod), tableH = std::min(H, kWarpPeriod);
     const bool periodic = (W > kWarpPeriod || H > kWarpPeriod) && W < kWarpExactSide && H < kWarpExactSide;
     std::vector<float> table(periodic ? std::size_t(tableW) * std::size_t(tableH) * 2 : 0);
+    const bool sse = g_noiseSse.load() && DataStorage::Simd::hasSSE();
     if (periodic)
       runTileRows(0, (tableH + 63) / 64, [&](uint32_t first, uint32_t last) {
-        for (int v = int(first) * 64; v < std::min(tableH, int(last) * 64); ++v)
+        // warpAt for a row at a time: its two draws as rows of noise.
+        std::vector<float> wx(static_cast<size_t>(tableW)), wy(static_cast<size_t>(tableW));
+        for (int v = int(first) * 64; v < std::min(tableH, int(last) * 64); ++v) {
+          const float fv = float(v) * kWarpFrequency;
+          noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthX, wx.data(), sse);
+          noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthY, wy.data(), sse);
           for (int u = 0; u < tableW; ++u) {
             float* d = &table[(std::size_t(v) * std::size_t(tableW) + std::size_t(u)) * 2];
-            warpAt(gen, float(u), float(v), limX, limY, d, d + 1);
+            warpOf(wx[size_t(u)], wy[size_t(u)], limX, limY, d, d + 1);
           }
+        }
       });
     forEachTileParallel(rect, progress, [&]() {
       return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain)](int tx, int ty,
@@ -270,10 +361,18 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
             const int ix = std::min(std::max(ix0, 0), W - 2);
             const int iy = std::min(std::max(iy0, 0), H - 2);
             const int sx = rect.left + ix, sy = rect.top + iy;
-            const float s00 = *sampler.at(sx, sy);
-            const float s10 = *sampler.at(sx + 1, sy);
-            const float s01 = *sampler.at(sx, sy + 1);
-            const float s11 = *sampler.at(sx + 1, sy + 1);
+            const float* p = sampler.at(sx, sy);
+            float s00 = *p, s10, s01, s11;
+            if ((sx & 63) != 63 && (sy & 63) != 63) {
+              // All four in one tile.
+              s10 = p[1];
+              s01 = p[64];
+              s11 = p[65];
+            } else {
+              s10 = *sampler.at(sx + 1, sy);
+              s01 = *sampler.at(sx, sy + 1);
+              s11 = *sampler.at(sx + 1, sy + 1);
+            }
             d[tileIndex(x, y)] =
                 (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 + fx * fy * s11;
           }

@@ -20,6 +20,7 @@ public:
   float noise(float x, float y, float z) const;
 
   const float* gradient(int i) const { return m_gradients[i]; }
+  int32_t octaves() const { return m_octaves; }
   int32_t permutation(int i) const { return m_permutation[i]; }
   uint32_t state() const { return m_state; }
 
@@ -43,6 +44,16 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataStorage::DataCha
 float noiseScale(int width, int height);
 
 namespace Detail {
+// The grain's field over n pixels of row y from x0:
+// out[k] = gen.noise(float(x0 + k) * scale, float(y) * scale * 8, 0.5). With
+// sse and a one-octave generator four pixels of one lattice cell are formed
+// at a time, each with the same operations in the same order.
+void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale, float* out, bool sse);
+// The same for any row and depth: out[k] = gen.noise(float(x0 + k) * scale, fy, fz).
+void noiseRow(const PerlinNoiseGen& gen, int x0, int n, float scale, float fy, float fz, float* out, bool sse);
+// Chooses the SSE2 form of the field (tests switch it off).
+void setNoiseSse(bool on);
+
 // Random access to a float channel through six tile cursors.
 class TileSampler {
 public:

@@ -2,13 +2,19 @@
 
 #include "processing/blur/ErodeBitRuns.h"
 #include "processing/blur/SimdSupport.h"
+#include "retouch/LaneSamples.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <type_traits>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -60,6 +66,118 @@ T storeValue(float v, bool clamp) {
   }
 }
 
+// Eight samples at p as floats (their values, not fractions).
+template <class T>
+inline void loadValues8(const T* p, __m128* lo, __m128* hi) {
+  if constexpr (std::is_same_v<T, float>) {
+    *lo = _mm_loadu_ps(p);
+    *hi = _mm_loadu_ps(p + 4);
+  } else {
+    __m128i words;
+    if constexpr (std::is_same_v<T, uint8_t>)
+      words = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+    else
+      words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    *lo = _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128()));
+    *hi = _mm_cvtepi32_ps(_mm_unpackhi_epi16(words, _mm_setzero_si128()));
+  }
+}
+
+// count samples of a tile row into a band row, times the weights when
+// there are any; four lanes give what float(p[c]) * w[c] gives.
+template <class T>
+void loadRow(const T* p, const float* w, float* a, int count, bool sse) {
+  int c = 0;
+  if (sse) {
+    for (; c + 8 <= count; c += 8) {
+      __m128 lo, hi;
+      loadValues8(p + c, &lo, &hi);
+      if (w) lo = _mm_mul_ps(lo, _mm_loadu_ps(w + c)), hi = _mm_mul_ps(hi, _mm_loadu_ps(w + c + 4));
+      _mm_storeu_ps(a + c, lo);
+      _mm_storeu_ps(a + c + 4, hi);
+    }
+  }
+  for (; c < count; ++c) a[c] = w ? float(p[c]) * w[c] : float(p[c]);
+}
+
+// n results into samples of T: divided by the weight where |weight| > 1e-6,
+// then stored as storeValue stores them (the lanes pick as std::min and
+// std::max do and round as storeRounded does).
+template <class T>
+void storeRow(const float* v, const float* w, T* q, int n, bool clamp, bool sse) {
+  int k = 0;
+  if (sse) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 tiny = _mm_set1_ps(1e-6f), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    auto lanes = [&](int at) {
+      __m128 x = _mm_loadu_ps(v + at);
+      if (w) {
+        const __m128 wk = _mm_loadu_ps(w + at);
+        const __m128 use = _mm_cmpgt_ps(_mm_and_ps(wk, magnitude), tiny);
+        x = _mm_or_ps(_mm_and_ps(use, _mm_div_ps(x, wk)), _mm_andnot_ps(use, x));
+      }
+      return x;
+    };
+    for (; k + 8 <= n; k += 8) {
+      __m128 lo = lanes(k), hi = lanes(k + 4);
+      if constexpr (std::is_same_v<T, float>) {
+        if (clamp) {
+          lo = _mm_min_ps(one, _mm_max_ps(zero, lo));
+          hi = _mm_min_ps(one, _mm_max_ps(zero, hi));
+        }
+        _mm_storeu_ps(q + k, lo);
+        _mm_storeu_ps(q + k + 4, hi);
+      } else if constexpr (std::is_same_v<T, uint8_t>) {
+        const __m128 full = _mm_set1_ps(255.0f);
+        const __m128i words = _mm_packs_epi32(roundedLanes(lo, full), roundedLanes(hi, full));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(q + k), _mm_packus_epi16(words, words));
+      } else {
+        // Past 32767 a signed pack saturates: shifted down first, back after.
+        const __m128 full = _mm_set1_ps(65535.0f);
+        const __m128i bias = _mm_set1_epi32(32768);
+        const __m128i a = _mm_sub_epi32(roundedLanes(lo, full), bias);
+        const __m128i b = _mm_sub_epi32(roundedLanes(hi, full), bias);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + k),
+                         _mm_xor_si128(_mm_packs_epi32(a, b), _mm_set1_epi16(int16_t(-32768))));
+      }
+    }
+  }
+  for (; k < n; ++k) {
+    float x = v[k];
+    if (w && std::fabs(w[k]) > 1e-6f) x = x / w[k];
+    q[k] = storeValue<T>(x, clamp);
+  }
+}
+
+// The workspaces of one blur's jobs: a job takes one and gives it back, so
+// the large band buffers are made once per worker rather than once per job
+// (each one a fresh mapping whose pages fault in again). A job never reads
+// what an earlier band left in them.
+class WorkspacePool {
+public:
+  explicit WorkspacePool(int longerSide) : m_side(longerSide) {}
+  std::unique_ptr<BlurWorkspace> take() {
+    {
+      const std::lock_guard<std::mutex> hold(m_lock);
+      if (!m_free.empty()) {
+        std::unique_ptr<BlurWorkspace> ws = std::move(m_free.back());
+        m_free.pop_back();
+        return ws;
+      }
+    }
+    return std::make_unique<BlurWorkspace>(m_side);
+  }
+  void give(std::unique_ptr<BlurWorkspace> ws) {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_free.push_back(std::move(ws));
+  }
+
+private:
+  const int m_side;
+  std::mutex m_lock;
+  std::vector<std::unique_ptr<BlurWorkspace>> m_free;
+};
+
 // One direction: always down the columns of the source, written transposed:
 // source (x, y) lands on destination (y + ox, x + oy).
 struct Direction {
@@ -75,7 +193,7 @@ struct Direction {
 };
 
 template <class TS, class TD>
-bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress) {
+bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progress) {
   const int length = d.area.height();
   const int m = (length + 63) / 64;
   const int bands0 = d.area.left / 64;
@@ -92,9 +210,9 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
   }
   // Bands are independent: a few per job, each job with its own buffers.
   std::atomic<bool> stop{false};
-  const int longerSide = ws.longerSide;
   runTileRows(0, (bands1 - bands0 + kBandsPerJob - 1) / kBandsPerJob, [&](uint32_t g0, uint32_t g1) {
-    BlurWorkspace ws(longerSide);
+    std::unique_ptr<BlurWorkspace> held = pool.take();
+    BlurWorkspace& ws = *held;
     const int stride = ws.bands.rowStride();
     float* buffers[2] = {ws.bands.first, ws.bands.second};
     DataChannel::TileReadOnly rs(&d.src), rw(d.weightIn), ro(d.weightOut);
@@ -154,7 +272,7 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
         for (int i = i0; i < i1; ++i) {
           const int row = (i & 63) << 6;
           float* a = A + i * 64;
-          for (int c = 0; c < count; ++c) a[c] = w ? float(p[row + c]) * w[row + c] : float(p[row + c]);
+          loadRow(p + row, w ? w + row : nullptr, a, count, sse);
           for (int c = count; c < countPad; ++c) a[c] = a[count - 1];
         }
       }
@@ -226,19 +344,19 @@ bool blurDirection(const Direction& d, BlurWorkspace& ws, ProgressData* progress
         if (d.weightOut) ro.switchTo(t);
         TD* q = wd.as<TD>();
         const float* w = d.weightOut ? ro.as<float>() : nullptr;
+        alignas(16) float flat[64];
+        if (settled) std::fill(flat, flat + 64, ws.values[size_t(ty)]);
         for (int yd = part.top; yd < part.bottom; ++yd) {
           const int c = yd - d.oy - x0;
-          for (int xd = part.left; xd < part.right; ++xd) {
-            const int k = tileIndex(xd, yd);
-            float v = settled ? ws.values[size_t(ty)] : result[c * stride + (xd - d.ox - d.area.top)];
-            if (w && std::fabs(w[k]) > 1e-6f) v = v / w[k];
-            q[k] = storeValue<TD>(v, d.clamp);
-          }
+          const int k = tileIndex(part.left, yd);
+          const float* v = settled ? flat : result + c * stride + (part.left - d.ox - d.area.top);
+          storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp, sse);
         }
         wd.release();
       }
     }
     if (!finished) stop.store(true);
+    pool.give(std::move(held));
   });
   if (progress) progress->popRange();
   return !stop.load();
@@ -249,15 +367,16 @@ void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weig
                DataChannel& scratch, const BoxParams params[2], BlurWorkspace& ws, const BlurArea& area,
                ProgressData* progress, bool clamp) {
   if (progress) progress->pushRange();
+  WorkspacePool pool(ws.longerSide);
   if (!isCancelled(progress)) {
     if (progress) progress->setProgress(0.5);
     const Direction down{src, area.aligned, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
                          weightIn, nullptr, params[1], false};
-    if (blurDirection<T, float>(down, ws, progress) && !isCancelled(progress)) {
+    if (blurDirection<T, float>(down, pool, progress) && !isCancelled(progress)) {
       if (progress) progress->setProgress(0.5);
       const Direction across{scratch, scratch.bounds(), dst, area.written, area.aligned.left, area.aligned.top,
                              nullptr, weightOut, params[0], clamp};
-      blurDirection<float, T>(across, ws, progress);
+      blurDirection<float, T>(across, pool, progress);
     }
   }
   if (progress) progress->popRange();

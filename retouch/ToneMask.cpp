@@ -75,17 +75,39 @@ ToneColour toneOfColour(uint32_t argb) {
 }
 
 float toneMembership(float H, float S, float I, const std::vector<ToneColour>& tones, float k, float latitude) {
+  return ToneMembership(tones, k, latitude)(H, S, I);
+}
+
+ToneMembership::ToneMembership(const std::vector<ToneColour>& tones, float k, float latitude)
+    : m_tones(tones), m_k(k), m_latitude(latitude) {
+  const float least = 1.0f - latitude;
+  if (k > 0.0f && least > 0.0f) {
+    // A thousandth below the exponent of 1 - latitude: thousands of ulps
+    // more than the exponential's error, so it surely lands under.
+    m_cut = true;
+    m_below = std::log(double(least)) - 1e-3;
+  }
+}
+
+float ToneMembership::operator()(float H, float S, float I) const {
   if (H < 0.0f) return 0.0f;
+  const float k = m_k;
   float maskVal = 0.0f;
-  for (const ToneColour& t : tones) {
+  for (const ToneColour& t : m_tones) {
+    const float ds = S - t.saturation, di = I - t.intensity;
+    if (m_cut) {
+      // The spacing is this plus a term that is never negative, and rounding
+      // keeps that order; with k > 0 the exponent can only be lower still.
+      const float least = 0.12f * (ds * ds) + 0.3f * (di * di);
+      if (double(-k * least) < m_below) continue;
+    }
     float dh = std::fabs(H - t.hue);
     if (!(double(dh) < kPiD)) dh = kTwoPiF - dh;
     // Rounding can take the radicand a hair below zero for equal colours.
     const float radicand = std::max(S + t.saturation - 2.0f * std::sqrt(S * t.saturation) * std::cos(dh), 0.0f);
-    const float ds = S - t.saturation, di = I - t.intensity;
     const float spacing = 8.5f * std::sqrt(radicand) + 0.12f * (ds * ds) + 0.3f * (di * di);
     float m = std::exp(-k * spacing);
-    if (m < 1.0f - latitude) m = 0.0f;
+    if (m < 1.0f - m_latitude) m = 0.0f;
     maskVal = std::max(maskVal, m);
   }
   return maskVal;
@@ -181,6 +203,7 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
     const DataChannel* ch = hsi.channel(kChannelHue);
     const DataChannel* sat = hsi.channel(kChannelSaturation);
     const DataChannel* intensity = hsi.channel(kChannelIntensity);
+    const ToneMembership membership(tones, shape.fuzziness, shape.latitude);
     forEachTileParallel(work, progress, [&]() {
       return [&, rh = DataChannel::TileReadOnly(ch), rs = DataChannel::TileReadOnly(sat),
               ri = DataChannel::TileReadOnly(intensity),
@@ -196,8 +219,7 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
         for (int y = part.top; y < part.bottom; ++y)
           for (int x = part.left; x < part.right; ++x) {
             const int i = tileIndex(x, y);
-            out[i] = storeRounded<uint8_t>(255.0f *
-                                           toneMembership(H[i], S[i], I[i], tones, shape.fuzziness, shape.latitude));
+            out[i] = storeRounded<uint8_t>(255.0f * membership(H[i], S[i], I[i]));
           }
       };
     });

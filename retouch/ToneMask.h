@@ -22,6 +22,21 @@ MaskShape maskShapeOf(const ToneMaskParams& p);
 // Membership of one HSI pixel to the nearest of the tones, 0..1.
 float toneMembership(float hue, float saturation, float intensity, const std::vector<ToneColour>& tones, float k,
                      float latitude);
+
+// The same rule for many pixels with one set of tones: a tone too far away
+// in saturation and intensity alone to reach 1 - latitude is passed over
+// without forming its cosine and exponential (it would add 0).
+class ToneMembership {
+public:
+  ToneMembership(const std::vector<ToneColour>& tones, float k, float latitude);
+  float operator()(float hue, float saturation, float intensity) const;
+
+private:
+  const std::vector<ToneColour>& m_tones;
+  float m_k, m_latitude;
+  bool m_cut = false;
+  double m_below = 0.0;  // exponents under this give less than 1 - latitude
+};
 // The HSI of a 0xAARRGGBB colour.
 ToneColour toneOfColour(uint32_t argb);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace Tavro::Document::Filters {
@@ -35,10 +36,6 @@ struct ToneTerms {
   float intensity, sine, cosine;
 };
 
-// Tile rows whose terms are formed at once on the job pool before they are
-// added in order; a fixed number, so the pieces never depend on the workers.
-constexpr int kScanBandTileRows = 8;
-
 }  // namespace
 
 bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStorage::ProgressData* progress,
@@ -53,55 +50,95 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
   }
   // The sine and cosine are the expensive part: each tile row forms the
   // terms of its counted pixels on the pool, in the order of a walk over the
-  // tiles; the sums then take them in that order on this thread, so every
-  // addition is the one a single walk would make.
-  std::vector<std::vector<ToneTerms>> rows(size_t(std::min(kScanBandTileRows, span.row1 - span.row0)));
+  // tiles. The sums must take them in that order, so every addition is the
+  // one a single walk would make: a finished row is added as soon as every
+  // row above it has been, by whichever worker finds it next in line, while
+  // the other workers go on forming terms.
+  const int rowCount = span.row1 - span.row0;
+  std::vector<std::vector<ToneTerms>> rows(static_cast<size_t>(rowCount));
+  std::vector<char> formed(static_cast<size_t>(rowCount), 0);
+  std::mutex lock;
+  int nextToAdd = 0;
+  bool adding = false;
+  // Rows already added hand their storage on to rows still to be formed.
+  std::vector<std::vector<ToneTerms>> spare;
   std::atomic<bool> stop{false};
   ToneScanSums total = sums;
-  for (int band = span.row0; band < span.row1 && !stop.load();) {
-    const int bandEnd = std::min(span.row1, band + kScanBandTileRows);
-    runTileRows(band, bandEnd, [&](uint32_t first, uint32_t last) {
-      for (uint32_t ty = first; ty < last; ++ty) {
-        std::vector<ToneTerms>& terms = rows[size_t(int(ty) - band)];
-        terms.clear();
-        DataChannel::TileReadOnly rh(ch), rs(sat), ri(in);
-        for (int tx = span.col0; tx < span.col1; ++tx) {
-          if (stop.load(std::memory_order_relaxed)) return;
-          if (progress) progress->step();
-          const Rect part = Rect(tx * 64, int(ty) * 64, tx * 64 + 64, int(ty) * 64 + 64).intersected(rect);
-          if (!part.isEmpty()) {
-            const uint32_t t = tileNumber(*ch, tx, int(ty));
-            rh.switchTo(t), rs.switchTo(t), ri.switchTo(t);
-            const float* H = rh.as<float>();
-            const float* S = rs.as<float>();
-            const float* I = ri.as<float>();
-            for (int y = part.top; y < part.bottom; ++y) {
-              for (int x = part.left; x < part.right; ++x) {
-                const int i = tileIndex(x, y);
-                if (!isToneCandidate(H[i], I[i])) continue;
-                const float h = signedHue(H[i]);
-                const float q = std::sqrt(S[i]);
-                const float sine = std::sin(h) * q;
-                const float cosine = std::cos(h) * q;
-                terms.push_back(ToneTerms{I[i], sine, cosine});
-              }
-            }
-          }
-          if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
+  auto addInOrder = [&](int finished) {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      formed[size_t(finished)] = 1;
+      if (adding) return;
+      adding = true;
+    }
+    for (;;) {
+      int row;
+      {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (nextToAdd == rowCount || !formed[size_t(nextToAdd)]) {
+          adding = false;
+          return;
         }
+        row = nextToAdd;
       }
-    });
-    if (stop.load()) break;
-    for (int ty = band; ty < bandEnd; ++ty) {
-      for (const ToneTerms& t : rows[size_t(ty - band)]) {
+      std::vector<ToneTerms> terms;
+      terms.swap(rows[size_t(row)]);
+      for (const ToneTerms& t : terms) {
         total.sumI += t.intensity;
         total.sumSin += t.sine;
         total.sumCos += t.cosine;
         ++total.count;
       }
+      terms.clear();
+      const std::lock_guard<std::mutex> hold(lock);
+      spare.push_back(std::move(terms));
+      ++nextToAdd;
     }
-    band = bandEnd;
-  }
+  };
+  runTileRows(span.row0, span.row1, [&](uint32_t first, uint32_t last) {
+    for (uint32_t ty = first; ty < last; ++ty) {
+      // Formed in a vector of this job's own, so the workers' appends never
+      // share a cache line.
+      std::vector<ToneTerms> terms;
+      {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (!spare.empty()) {
+          terms.swap(spare.back());
+          spare.pop_back();
+        }
+      }
+      // Room for every pixel of the row at once: growing it step by step
+      // would copy the terms and fault fresh pages in again each time.
+      terms.reserve(size_t(rect.width()) * 64);
+      DataChannel::TileReadOnly rh(ch), rs(sat), ri(in);
+      for (int tx = span.col0; tx < span.col1; ++tx) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        if (progress) progress->step();
+        const Rect part = Rect(tx * 64, int(ty) * 64, tx * 64 + 64, int(ty) * 64 + 64).intersected(rect);
+        if (!part.isEmpty()) {
+          const uint32_t t = tileNumber(*ch, tx, int(ty));
+          rh.switchTo(t), rs.switchTo(t), ri.switchTo(t);
+          const float* H = rh.as<float>();
+          const float* S = rs.as<float>();
+          const float* I = ri.as<float>();
+          for (int y = part.top; y < part.bottom; ++y) {
+            for (int x = part.left; x < part.right; ++x) {
+              const int i = tileIndex(x, y);
+              if (!isToneCandidate(H[i], I[i])) continue;
+              const float h = signedHue(H[i]);
+              const float q = std::sqrt(S[i]);
+              const float sine = std::sin(h) * q;
+              const float cosine = std::cos(h) * q;
+              terms.push_back(ToneTerms{I[i], sine, cosine});
+            }
+          }
+        }
+        if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
+      }
+      rows[size_t(int(ty) - span.row0)] = std::move(terms);
+      addInOrder(int(ty) - span.row0);
+    }
+  });
   if (progress) progress->popRange();
   if (stop.load()) return false;
   sums = total;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -253,6 +254,77 @@ TEST(RgbToHsiPlane, TransparentPixelsConvertLikeBlackAndAlphaIsCopied) {
   const auto alphaOut = readAll<float>(*hsi.channel(kChannelAlpha));
   EXPECT_EQ(alphaOut[0], 0.0f);
   EXPECT_EQ(alphaOut[1], 1.0f);
+}
+
+// Samples of type T with an alpha channel of another type (0: none), and
+// the HSI of every pixel of a rectangle against the rule per pixel: tile
+// rows whose pieces start and end off the lanes, transparent pixels
+// scattered through them, lanes on and off.
+template <class T>
+void checkHsiPlane(int alphaType, bool sse) {
+  const int w = 133, h = 70;
+  const int type = std::is_same_v<T, uint8_t> ? -1 : std::is_same_v<T, uint16_t> ? -2 : -3;
+  const double full = type == -1 ? 255.0 : type == -2 ? 65535.0 : 1.0;
+  PixelPlane rgb(0x1Cu | (alphaType ? 1u << kChannelAlpha : 0u), type, w, h);
+  std::vector<std::vector<T>> samples;
+  for (int c = 0; c < 3; ++c) {
+    const auto v = randomValues<double>(size_t(w) * h, 40 + uint32_t(c), 0.0, full);
+    std::vector<T> s(v.size());
+    for (size_t k = 0; k < v.size(); ++k) s[k] = type == -3 ? T(v[k]) : T(std::lround(v[k]));
+    samples.push_back(s);
+  }
+  // Greys and black too.
+  for (size_t k = 0; k < samples[0].size(); k += 17)
+    samples[1][k] = samples[2][k] = k % 3 ? samples[0][k] : (samples[0][k] = T(0));
+  for (int c = 0; c < 3; ++c) writeAll(*rgb.writableChannel(2 + c), samples[size_t(c)]);
+  std::vector<bool> clear(size_t(w) * h, false);
+  for (size_t k = 0; k < clear.size(); ++k) clear[k] = (k * 7919) % 11 < 3;
+  if (alphaType) {
+    DataChannel a(w, h, alphaType);
+    if (alphaType == -1) {
+      std::vector<uint8_t> v(clear.size());
+      for (size_t k = 0; k < v.size(); ++k) v[k] = clear[k] ? 0 : uint8_t(1 + k % 255);
+      writeAll(a, v);
+    } else if (alphaType == -2) {
+      std::vector<uint16_t> v(clear.size());
+      for (size_t k = 0; k < v.size(); ++k) v[k] = clear[k] ? 0 : uint16_t(1 + k % 65535);
+      writeAll(a, v);
+    } else {
+      std::vector<float> v(clear.size());
+      for (size_t k = 0; k < v.size(); ++k) v[k] = clear[k] ? (k % 2 ? -0.0f : 0.0f) : 1e-30f * float(1 + k % 9);
+      writeAll(a, v);
+    }
+    rgb.setChannel(kChannelAlpha, a);
+  }
+  const Rect rect(3, 5, 130, 69);
+  PixelPlane hsi(kHsiChannels, -3, w, h);
+  Detail::setYuvSse(sse);
+  const bool done = convertRGBtoHSI(rgb, hsi, rect, nullptr);
+  Detail::setYuvSse(true);
+  ASSERT_TRUE(done);
+  const auto H = readAll<float>(*hsi.channel(kChannelHue)), S = readAll<float>(*hsi.channel(kChannelSaturation)),
+             I = readAll<float>(*hsi.channel(kChannelIntensity));
+  auto fractionOf = [&](T v) { return type == -3 ? float(v) : float(v) / float(full); };
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) {
+      const size_t k = size_t(y) * w + x;
+      const bool transparent = alphaType && clear[k];
+      float mh, ms, mi;
+      hsiModel(transparent ? 0.0f : fractionOf(samples[0][k]), transparent ? 0.0f : fractionOf(samples[1][k]),
+               transparent ? 0.0f : fractionOf(samples[2][k]), &mh, &ms, &mi);
+      const float got[3] = {H[k], S[k], I[k]}, want[3] = {mh, ms, mi};
+      ASSERT_EQ(0, std::memcmp(got, want, sizeof got))
+          << "type " << type << ", alpha " << alphaType << (sse ? " sse" : " plain") << ", pixel " << x << "," << y;
+    }
+}
+
+TEST(RgbToHsiPlane, EveryPixelFollowsTheRuleForEveryTypeAndAlpha) {
+  for (bool sse : {true, false})
+    for (int alphaType : {0, -1, -2, -3}) {
+      checkHsiPlane<uint8_t>(alphaType, sse);
+      checkHsiPlane<uint16_t>(alphaType, sse);
+      checkHsiPlane<float>(alphaType, sse);
+    }
 }
 
 TEST(PlaneConversionsFail, UnsupportedTypeGivesFalse) {

@@ -146,6 +146,52 @@ TEST(MakeNoiseData, WarpOfALargeRectangleIsTheOnePerPixel) {
   EXPECT_EQ(differing, 0u);
 }
 
+// The row form against noise per pixel, bit for bit: scales of small and
+// large images (cells of 3 and 12 pixels and an uneven one), rows starting
+// anywhere, widths that are not multiples of four, lanes on and off.
+TEST(NoiseFieldRow, EveryPixelIsTheNoiseOfItsPoint) {
+  struct Case {
+    int width, height;  // the image, for the scale
+    int x0, y, n;
+  };
+  const Case cases[] = {
+      {512, 512, 0, 0, 64},      {512, 512, 5, 17, 59},     {6000, 4000, 0, 3999, 64},
+      {6000, 4000, 1343, 211, 61}, {1700, 1333, 64, 1000, 63}, {1700, 1333, 2, 7, 1},
+      {2200, 1100, 19, 1, 200},  {300, 300, 0, 5, 3},       {9000, 1500, 8930, 1499, 70},
+  };
+  PerlinNoiseGen gen(11);
+  gen.setParams(2.0f, 2.0f, 1);
+  for (bool sse : {true, false})
+    for (const Case& c : cases) {
+      const float scale = noiseScale(c.width, c.height);
+      std::vector<float> row(size_t(c.n) + 1, -7.0f);
+      Detail::noiseFieldRow(gen, c.x0, c.y, c.n, scale, row.data(), sse);
+      for (int k = 0; k < c.n; ++k) {
+        const float expected = gen.noise(float(c.x0 + k) * scale, float(c.y) * scale * 8.0f, 0.5f);
+        ASSERT_EQ(row[size_t(k)], expected) << "sse " << sse << ", image " << c.width << "x" << c.height << ", x "
+                                            << c.x0 + k << ", y " << c.y;
+      }
+      EXPECT_EQ(row[size_t(c.n)], -7.0f) << "wrote past the row";
+    }
+  // The warp's draws: a quarter of a cell per pixel, at its two depths.
+  for (bool sse : {true, false})
+    for (float z : {0.5f, 1.5f})
+      for (int v : {0, 3, 1023}) {
+        std::vector<float> row(1030);
+        const float fv = float(v) * 0.25f;
+        Detail::noiseRow(gen, 0, 1027, 0.25f, fv, z, row.data(), sse);
+        for (int u = 0; u < 1027; ++u)
+          ASSERT_EQ(row[size_t(u)], gen.noise(float(u) * 0.25f, fv, z)) << "sse " << sse << ", " << u << "," << v;
+      }
+  // More than one octave takes the general path.
+  PerlinNoiseGen two(11);
+  two.setParams(2.0f, 2.0f, 2);
+  const float third = 1.0f / 3.0f;
+  std::vector<float> row(37);
+  Detail::noiseFieldRow(two, 3, 9, 37, third, row.data(), true);
+  for (int k = 0; k < 37; ++k) EXPECT_EQ(row[size_t(k)], two.noise(float(3 + k) * third, 9.0f * third * 8.0f, 0.5f));
+}
+
 TEST(TileSampler, ReadsAcrossTiles) {
   DataChannel c(300, 200, -3);
   std::vector<float> v(300 * 200);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -290,6 +291,74 @@ TEST(BlurChannelWeighted, DividesByTheBlurredWeightAndNeverByZero) {
     if (i % size_t(w) < 40) {
       EXPECT_EQ(out[i], 0.0f);  // no weight, no value
     }
+  }
+}
+
+// The samples of a channel of any type as bytes.
+std::vector<uint8_t> rawBytes(const DataChannel& c) {
+  std::vector<uint8_t> b(size_t(c.width()) * size_t(c.height()) * c.elementSize());
+  Tavro::DataStorage::getData(c, c.bounds(), b.data(), int(c.elementSize()) * c.width());
+  return b;
+}
+
+// The lanes that read tile rows into the bands and store results back
+// (weights, clamping, rounding to 8 and 16 bits, pieces of tiles at odd
+// offsets, flat tiles beside computed ones) give the bits of the plain
+// per-pixel loops.
+TEST(BlurChannel, LanesAndPlainAgreeForEveryTypeBitForBit) {
+  struct Case {
+    const char* name;
+    int type;
+    bool clamp, weighted;
+    Rect rect;
+  };
+  const int w = 203, h = 141;
+  const Case cases[] = {
+      {"8-bit", -1, true, false, Rect(0, 0, w, h)},       {"8-bit piece", -1, true, false, Rect(5, 3, 190, 131)},
+      {"16-bit", -2, true, false, Rect(0, 0, w, h)},      {"16-bit piece", -2, false, false, Rect(67, 1, 201, 77)},
+      {"float clamped", -3, true, false, Rect(3, 9, w, h)}, {"float", -3, false, false, Rect(0, 0, w, h)},
+      {"weighted", -3, true, true, Rect(7, 2, 199, 140)},
+  };
+  const double full[] = {255.99, 65535.99, 1.3};
+  for (const Case& c : cases) {
+    auto v = randomValues<double>(size_t(w) * h, 21, c.type == -3 ? -0.3 : 0.0, full[-c.type - 1]);
+    // A flat block, so settled tiles are stored beside computed ones.
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) v[size_t(y) * w + x] = full[-c.type - 1] / 2;
+    DataChannel src(w, h, c.type), weight(w, h, -3), weightOut(w, h, -3);
+    if (c.type == -1) {
+      writeAll(src, std::vector<uint8_t>(v.begin(), v.end()));
+    } else if (c.type == -2) {
+      writeAll(src, std::vector<uint16_t>(v.begin(), v.end()));
+    } else {
+      writeAll(src, std::vector<float>(v.begin(), v.end()));
+    }
+    auto wv = randomValues<float>(size_t(w) * h, 22, 0.0, 1.0);
+    for (size_t i = 0; i < wv.size(); i += 5) wv[i] = i % 2 ? 0.0f : 1e-7f;
+    writeAll(weight, wv);
+    blurChannel(weight, weightOut, 2.0f, 2.0f, weight.bounds(), weight.bounds(), nullptr, false);
+    for (int y = 0; y < h; y += 3) weightOut.fill(Rect(0, y, w, y + 1), nullptr);  // rows of zero weight
+    const float edge[] = {1e-6f, -1e-6f, std::nextafter(1e-6f, 1.0f)};  // at and just past the limit
+    for (int y = 1; y < h; y += 7) weightOut.fill(Rect(0, y, w, y + 1), &edge[size_t(y % 3)]);
+
+    std::vector<std::vector<uint8_t>> bytes;
+    for (bool sse : {true, false}) {
+      Detail::setBlurSse(sse);
+      DataChannel dst(w, h, c.type);
+      if (c.weighted) {
+        BoxParams p[2];
+        Tavro::DataStorage::extBoxParams(p, 3, 2.0f, 2.0f);
+        const BlurArea area = blurArea(c.rect, src.bounds(), p);
+        DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+        Detail::BlurWorkspace ws(std::max(w, h));
+        blurChannelWeighted(src, dst, &weight, &weightOut, scratch, p, ws, c.rect, src.bounds(), nullptr, c.clamp);
+      } else {
+        blurChannel(src, dst, 2.5f, 1.5f, c.rect, src.bounds(), nullptr, c.clamp);
+      }
+      bytes.push_back(rawBytes(dst));
+    }
+    Detail::setBlurSse(true);
+    EXPECT_EQ(bytes[0], bytes[1]) << c.name;
   }
 }
 

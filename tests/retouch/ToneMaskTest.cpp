@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -87,6 +88,58 @@ TEST(ToneMembership, NegativeRadicandIsZero) {
     ASSERT_EQ(toneMembership(0.3f, S, 0.5f, t, 1.0f, 0.7f), 1.0f) << S;
   }
   EXPECT_GT(seen, 0);
+}
+
+// The rule written out in single precision, every tone formed in full.
+float membershipModel(float H, float S, float I, const std::vector<ToneColour>& tones, float k, float latitude) {
+  if (H < 0.0f) return 0.0f;
+  float best = 0.0f;
+  for (const ToneColour& t : tones) {
+    float dh = std::fabs(H - t.hue);
+    if (!(double(dh) < 3.141592653589793)) dh = 6.2831855f - dh;
+    const float radicand = std::max(S + t.saturation - 2.0f * std::sqrt(S * t.saturation) * std::cos(dh), 0.0f);
+    const float ds = S - t.saturation, di = I - t.intensity;
+    const float spacing = 8.5f * std::sqrt(radicand) + 0.12f * (ds * ds) + 0.3f * (di * di);
+    float m = std::exp(-k * spacing);
+    if (m < 1.0f - latitude) m = 0.0f;
+    best = std::max(best, m);
+  }
+  return best;
+}
+
+// Pixels far from and near to the tones, with the fuzziness and latitude
+// of the presets and their extremes (a latitude of 1 or more and a
+// fuzziness of 0 or below leave nothing to pass over), bit for bit.
+TEST(ToneMembership, PassingOverFarTonesChangesNoBit) {
+  const std::vector<ToneColour> tones{{0.35f, 0.3f, 0.62f}, {6.1f, 0.05f, 0.4f}, {2.0f, 0.9f, 0.9f}};
+  const float ks[] = {0.7f, 1.0f, 1.4f, 2.0f, 0.0f, -0.3f};
+  const float latitudes[] = {0.0f, 0.2f, 0.5477f, 0.9f, 0.999f, 1.0f, 1.2f};
+  const auto h = randomValues<float>(4000, 31, -0.5, 6.3), sat = randomValues<float>(4000, 32, 0.0, 1.0),
+             in = randomValues<float>(4000, 33, 0.0, 1.0);
+  size_t zeros = 0, members = 0;
+  for (float k : ks)
+    for (float latitude : latitudes) {
+      const ToneMembership membership(tones, k, latitude);
+      for (size_t n = 0; n < h.size(); ++n) {
+        // Every other pixel has the first tone's hue and saturation and an
+        // intensity a small step further away each time, across the point
+        // where the result turns from a value to 0.
+        const bool near = n % 2 == 0;
+        const float d = float(n % 389) / 389.0f * 0.62f;
+        const float H = near ? tones[0].hue : h[n];
+        const float S = near ? tones[0].saturation : sat[n];
+        const float I = near ? tones[0].intensity - d : in[n];
+        const float want = membershipModel(H, S, I, tones, k, latitude);
+        const float got = membership(H, S, I);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+            << "k " << k << ", latitude " << latitude << ", pixel " << H << " " << S << " " << I << ": " << got
+            << " against " << want;
+        ASSERT_EQ(toneMembership(H, S, I, tones, k, latitude), want);
+        (want == 0.0f ? zeros : members) += 1;
+      }
+    }
+  EXPECT_GT(zeros, 1000u);
+  EXPECT_GT(members, 1000u);
 }
 
 TEST(BriselMasking, ManualWithoutColoursFillsTheRectangle) {
