@@ -1,4 +1,5 @@
 #include "storage/Tile.h"
+#include "storage/TileAllocator.h"
 #include "storage/TileMemory.h"
 
 #include <cstring>
@@ -55,7 +56,7 @@ bool rectUniform(const uint8_t* data, int l, int t, int r, int b) {
 
 }  // namespace
 
-Tile::Tile(uint32_t elementSize) : m_data(new uint8_t[kTileElements * elementSize]), m_elementSize(elementSize) {
+Tile::Tile(uint32_t elementSize) : m_data(allocateTileData(elementSize, m_pooled)), m_elementSize(elementSize) {
   countAllocated(std::size_t(kTileElements) * elementSize);
 }
 
@@ -63,7 +64,7 @@ Tile::~Tile() { freeData(); }
 
 void Tile::freeData() {
   if (!m_data) return;
-  delete[] m_data;
+  freeTileData(m_data, m_elementSize, m_pooled);
   m_data = nullptr;
   g_tileBytes.fetch_sub(std::size_t(kTileElements) * m_elementSize, std::memory_order_relaxed);
 }

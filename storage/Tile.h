@@ -63,6 +63,7 @@ private:
 
   std::atomic<uint64_t> m_counts{0};
   std::atomic<uint32_t> m_value{0};
+  bool m_pooled = false;  // m_data came from the tile pool, not the heap
   uint8_t* m_data;
   std::atomic<uint32_t> m_state{NotUniform};
   uint32_t m_elementSize;

@@ -1,0 +1,297 @@
+#include "storage/TileAllocator.h"
+
+#include "storage/Tile.h"
+
+#include <sys/mman.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace Tavro::DataStorage::Detail {
+
+namespace {
+
+// Pooled arrays start on a page; heap ones get at least a cache line, so a
+// tile's rows lie alike wherever its array came from.
+constexpr std::align_val_t kHeapAlignment{64};
+
+struct SizeClass;
+
+// Lives in the first block of its chunk, which is never handed out.
+struct Chunk {
+  SizeClass* owner = nullptr;
+  Chunk* prev = nullptr;
+  Chunk* next = nullptr;
+  void* freed = nullptr;  // blocks given back, linked through their first word
+  uint32_t fresh = 1;     // next block never handed out yet
+  uint32_t used = 0;
+  bool listed = false;    // in its class's list of chunks with room
+};
+
+struct SizeClass {
+  std::mutex lock;
+  Chunk* room = nullptr;  // chunks with a free block, the newest first
+  std::size_t blockBytes = 0;
+  uint32_t blocks = 0;  // per chunk, the header block included
+  std::size_t chunks = 0;
+  std::size_t inUse = 0;
+};
+
+struct Pool {
+  std::array<SizeClass, kPooledElementSizeMax + 1> classes;
+  std::mutex reserveLock;
+  // Empty chunks, linked through their first word, the last emptied on top.
+  void* reserve = nullptr;
+  std::size_t reserved = 0;
+  std::size_t mapped = 0;
+  uint64_t takes = 0;  // chunks asked for so far, to tell a quiet pool
+  bool trimmer = false;
+  std::condition_variable surplusWake;
+
+  Pool() {
+    for (uint32_t s = 1; s <= kPooledElementSizeMax; ++s) {
+      classes[s].blockBytes = std::size_t(kTileElements) * s;
+      classes[s].blocks = uint32_t(kTileChunkBytes / classes[s].blockBytes);
+    }
+  }
+};
+
+// Never destroyed: tiles held by process-wide caches are freed during exit,
+// after any static pool would be gone.
+Pool& pool() {
+  static Pool* p = new Pool;
+  return *p;
+}
+
+void* mapChunk() noexcept {
+  // Twice the size, then the unaligned ends cut off: mmap alone promises
+  // page alignment only, and a huge page needs a 2 MB-aligned range.
+  const std::size_t span = 2 * kTileChunkBytes;
+  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t aligned = (start + kTileChunkBytes - 1) & ~uintptr_t(kTileChunkBytes - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  const uintptr_t end = aligned + kTileChunkBytes;
+  if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
+  // Without huge pages the chunk still works, only faulted in 4 KB at a time.
+  madvise(reinterpret_cast<void*>(aligned), kTileChunkBytes, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+// An empty chunk for cls, from the reserve or newly mapped; null when
+// mapping fails.
+Chunk* takeChunk(Pool& p, SizeClass& cls) noexcept {
+  void* memory = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(p.reserveLock);
+    ++p.takes;
+    if (p.reserve) {
+      memory = p.reserve;
+      p.reserve = *static_cast<void**>(memory);
+      --p.reserved;
+    }
+  }
+  if (!memory) {
+    memory = mapChunk();
+    if (!memory) return nullptr;
+    std::lock_guard<std::mutex> guard(p.reserveLock);
+    ++p.mapped;
+  }
+  Chunk* chunk = new (memory) Chunk;
+  chunk->owner = &cls;
+  return chunk;
+}
+
+// Takes the reserve's chunks beyond keep off its list (the caller holds the
+// reserve lock) and hands them back linked, for unmapping outside the lock.
+void* detachSurplus(Pool& p, std::size_t keep) noexcept {
+  void* surplus = nullptr;
+  while (p.reserved > keep) {
+    void* memory = p.reserve;
+    p.reserve = *static_cast<void**>(memory);
+    --p.reserved;
+    --p.mapped;
+    *static_cast<void**>(memory) = surplus;
+    surplus = memory;
+  }
+  return surplus;
+}
+
+void unmapAll(void* surplus) noexcept {
+  while (surplus) {
+    void* next = *static_cast<void**>(surplus);
+    munmap(surplus, kTileChunkBytes);
+    surplus = next;
+  }
+}
+
+// Gives the reserve's surplus back once no chunk has been taken for
+// kTrimDelay: a job's stages free and take again hundreds of megabytes
+// within a second, and a chunk mapped anew costs the kernel's clearing again.
+void trimWhenQuiet(Pool& p) {
+  std::unique_lock<std::mutex> lock(p.reserveLock);
+  for (;;) {
+    p.surplusWake.wait(lock, [&] { return p.reserved > kTileChunkReserve; });
+    const uint64_t takes = p.takes;
+    const auto deadline = std::chrono::steady_clock::now() + kTrimDelay;
+    while (p.surplusWake.wait_until(lock, deadline) != std::cv_status::timeout) {
+    }
+    if (p.takes != takes) continue;
+    void* surplus = detachSurplus(p, kTileChunkReserve);
+    lock.unlock();
+    unmapAll(surplus);
+    lock.lock();
+  }
+}
+
+// The caller holds the reserve lock. False when no thread could be started.
+bool startTrimmer(Pool& p) noexcept {
+  if (p.trimmer) return true;
+  try {
+    std::thread([&p] { trimWhenQuiet(p); }).detach();
+  } catch (...) {
+    return false;
+  }
+  p.trimmer = true;
+  return true;
+}
+
+void giveBackChunk(Pool& p, Chunk* chunk) noexcept {
+  chunk->~Chunk();
+  void* surplus = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(p.reserveLock);
+    *reinterpret_cast<void**>(chunk) = p.reserve;
+    p.reserve = chunk;
+    ++p.reserved;
+    if (p.reserved == kTileChunkReserve + 1) {
+      if (startTrimmer(p)) p.surplusWake.notify_one();
+      else surplus = detachSurplus(p, kTileChunkReserve);
+    }
+  }
+  unmapAll(surplus);
+}
+
+Chunk* chunkOf(const void* block) noexcept {
+  return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t(kTileChunkBytes - 1));
+}
+
+void link(SizeClass& cls, Chunk* chunk) noexcept {
+  chunk->prev = nullptr;
+  chunk->next = cls.room;
+  if (cls.room) cls.room->prev = chunk;
+  cls.room = chunk;
+  chunk->listed = true;
+}
+
+void unlink(SizeClass& cls, Chunk* chunk) noexcept {
+  if (chunk->prev) chunk->prev->next = chunk->next;
+  else cls.room = chunk->next;
+  if (chunk->next) chunk->next->prev = chunk->prev;
+  chunk->prev = chunk->next = nullptr;
+  chunk->listed = false;
+}
+
+// A block of chunk, which has room; called under the class lock.
+uint8_t* carve(SizeClass& cls, Chunk* chunk) noexcept {
+  uint8_t* block;
+  if (chunk->freed) {
+    block = static_cast<uint8_t*>(chunk->freed);
+    chunk->freed = *static_cast<void**>(chunk->freed);
+  } else {
+    block = reinterpret_cast<uint8_t*>(chunk) + std::size_t(chunk->fresh++) * cls.blockBytes;
+  }
+  ++chunk->used;
+  ++cls.inUse;
+  if (!chunk->freed && chunk->fresh == cls.blocks) unlink(cls, chunk);
+  return block;
+}
+
+uint8_t* allocatePooled(SizeClass& cls) noexcept {
+  Pool& p = pool();
+  {
+    std::lock_guard<std::mutex> guard(cls.lock);
+    if (cls.room) return carve(cls, cls.room);
+  }
+  // Mapping and the first touch of a chunk (the huge page is cleared then)
+  // happen outside the class lock, so other threads keep taking blocks.
+  Chunk* chunk = takeChunk(p, cls);
+  if (!chunk) return nullptr;
+  std::lock_guard<std::mutex> guard(cls.lock);
+  ++cls.chunks;
+  link(cls, chunk);
+  return carve(cls, chunk);
+}
+
+void freePooled(uint8_t* block) noexcept {
+  Chunk* chunk = chunkOf(block);
+  SizeClass& cls = *chunk->owner;
+  {
+    std::lock_guard<std::mutex> guard(cls.lock);
+    *reinterpret_cast<void**>(block) = chunk->freed;
+    chunk->freed = block;
+    --cls.inUse;
+    if (--chunk->used != 0) {
+      if (!chunk->listed) link(cls, chunk);
+      return;
+    }
+    if (chunk->listed) unlink(cls, chunk);
+    --cls.chunks;
+  }
+  giveBackChunk(pool(), chunk);
+}
+
+}  // namespace
+
+uint8_t* allocateTileData(uint32_t elementSize, bool& pooled) {
+  if (elementSize >= 1 && elementSize <= kPooledElementSizeMax) {
+    if (uint8_t* block = allocatePooled(pool().classes[elementSize])) {
+      pooled = true;
+      return block;
+    }
+  }
+  pooled = false;
+  return static_cast<uint8_t*>(::operator new[](std::size_t(kTileElements) * elementSize, kHeapAlignment));
+}
+
+void freeTileData(uint8_t* data, uint32_t, bool pooled) noexcept {
+  if (!data) return;
+  if (pooled) freePooled(data);
+  else ::operator delete[](data, kHeapAlignment);
+}
+
+void trimTilePool() noexcept {
+  Pool& p = pool();
+  void* surplus;
+  {
+    std::lock_guard<std::mutex> guard(p.reserveLock);
+    surplus = detachSurplus(p, kTileChunkReserve);
+  }
+  unmapAll(surplus);
+}
+
+TilePoolCounts tilePoolCounts(uint32_t elementSize) noexcept {
+  Pool& p = pool();
+  TilePoolCounts counts;
+  {
+    std::lock_guard<std::mutex> guard(p.reserveLock);
+    counts.chunksMapped = p.mapped;
+    counts.chunksReserved = p.reserved;
+  }
+  if (elementSize >= 1 && elementSize <= kPooledElementSizeMax) {
+    SizeClass& cls = p.classes[elementSize];
+    std::lock_guard<std::mutex> guard(cls.lock);
+    counts.classChunks = cls.chunks;
+    counts.classBlocks = cls.inUse;
+    counts.blocksPerChunk = cls.blocks - 1;
+  }
+  return counts;
+}
+
+}  // namespace Tavro::DataStorage::Detail

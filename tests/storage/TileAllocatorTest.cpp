@@ -1,0 +1,269 @@
+// The tile pool: every class hands out distinct, aligned, writable arrays;
+// freed arrays are taken again; chunks that empty beyond the reserve leave
+// the address space; the tile byte counts stay exact whatever the pool does.
+#include "storage/Tile.h"
+#include "storage/TileAllocator.h"
+#include "storage/TileMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using Tavro::DataStorage::resetTileBytesPeak;
+using Tavro::DataStorage::tileBytesInUse;
+using Tavro::DataStorage::tileBytesPeak;
+using Tavro::DataStorage::Detail::allocateTileData;
+using Tavro::DataStorage::Detail::freeTileData;
+using Tavro::DataStorage::Detail::kTileChunkReserve;
+using Tavro::DataStorage::Detail::Tile;
+using Tavro::DataStorage::Detail::TilePoolCounts;
+using Tavro::DataStorage::Detail::tilePoolCounts;
+using Tavro::DataStorage::Detail::TilePtr;
+using Tavro::DataStorage::Detail::kTrimDelay;
+using Tavro::DataStorage::Detail::trimTilePool;
+
+namespace {
+
+constexpr std::size_t kPoolChunk = std::size_t(2) << 20;
+
+std::size_t poolTileBytes(uint32_t elementSize) { return std::size_t(4096) * elementSize; }
+
+// Arrays one 2 MB chunk holds, its first array's room going to the chunk's
+// own bookkeeping.
+std::size_t arraysPerChunk(uint32_t elementSize) { return kPoolChunk / poolTileBytes(elementSize) - 1; }
+
+uintptr_t chunkBase(const void* p) { return reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kPoolChunk - 1); }
+
+bool isChunkMapped(uintptr_t base) {
+  unsigned char resident[kPoolChunk / 4096];
+  return mincore(reinterpret_cast<void*>(base), kPoolChunk, resident) == 0 || errno != ENOMEM;
+}
+
+// The VmFlags line of the mapping that holds address.
+std::string vmFlagsOf(uintptr_t address) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    uintptr_t from = 0, to = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2) {
+      inside = from <= address && address < to;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return {};
+}
+
+struct PoolBlock {
+  uint8_t* data;
+  bool pooled;
+};
+
+}  // namespace
+
+TEST(TileAllocator, EveryClassHandsOutDistinctAlignedWritableArrays) {
+  const struct {
+    uint32_t elementSize;
+    bool pooled;
+  } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {8, true}, {16, true}, {17, false}, {200, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elementSize);
+    const std::size_t bytes = poolTileBytes(c.elementSize);
+    const std::size_t held = tilePoolCounts(c.elementSize).classBlocks;
+    // Past one chunk's worth, so a second chunk serves too.
+    const std::size_t n = c.pooled ? arraysPerChunk(c.elementSize) + 3 : 40;
+    std::vector<PoolBlock> blocks(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      blocks[i].data = allocateTileData(c.elementSize, blocks[i].pooled);
+      ASSERT_NE(blocks[i].data, nullptr);
+      EXPECT_EQ(blocks[i].pooled, c.pooled);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[i].data) % 64, 0u);
+      std::memset(blocks[i].data, int(i % 251), bytes);
+    }
+    if (c.pooled) {
+      EXPECT_EQ(tilePoolCounts(c.elementSize).classBlocks, held + n);
+    }
+    // Any overlap would have overwritten an earlier array's first or last byte.
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(blocks[i].data[0], uint8_t(i % 251));
+      EXPECT_EQ(blocks[i].data[bytes - 1], uint8_t(i % 251));
+    }
+    std::vector<uintptr_t> starts;
+    for (const PoolBlock& b : blocks) starts.push_back(reinterpret_cast<uintptr_t>(b.data));
+    std::sort(starts.begin(), starts.end());
+    for (std::size_t i = 1; i < n; ++i) EXPECT_GE(starts[i] - starts[i - 1], bytes);
+    if (c.pooled) {
+      // No array crosses the end of its chunk.
+      for (uintptr_t s : starts) EXPECT_EQ(chunkBase(reinterpret_cast<void*>(s)), chunkBase(reinterpret_cast<void*>(s + bytes - 1)));
+    }
+    for (const PoolBlock& b : blocks) freeTileData(b.data, c.elementSize, b.pooled);
+    if (c.pooled) {
+      EXPECT_EQ(tilePoolCounts(c.elementSize).classBlocks, held);
+    }
+  }
+}
+
+TEST(TileAllocator, FreedArraysAreTakenAgain) {
+  // Element size 5 serves no channel type: this class is the test's alone.
+  const uint32_t size = 5;
+  const std::size_t n = arraysPerChunk(size) / 2;
+  // Held throughout, so the chunk never empties and goes back.
+  PoolBlock pin;
+  pin.data = allocateTileData(size, pin.pooled);
+  std::vector<PoolBlock> first(n);
+  for (PoolBlock& b : first) b.data = allocateTileData(size, b.pooled);
+  const std::size_t chunks = tilePoolCounts(size).classChunks;
+
+  // One freed array is the next one handed out.
+  freeTileData(first[7].data, size, true);
+  PoolBlock again;
+  again.data = allocateTileData(size, again.pooled);
+  EXPECT_EQ(again.data, first[7].data);
+  first[7] = again;
+
+  // All freed and taken again: the same arrays, no further chunk.
+  std::set<uint8_t*> before;
+  for (const PoolBlock& b : first) {
+    before.insert(b.data);
+    freeTileData(b.data, size, b.pooled);
+  }
+  std::set<uint8_t*> after;
+  std::vector<PoolBlock> second(n);
+  for (PoolBlock& b : second) {
+    b.data = allocateTileData(size, b.pooled);
+    after.insert(b.data);
+  }
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(tilePoolCounts(size).classChunks, chunks);
+  for (const PoolBlock& b : second) freeTileData(b.data, size, b.pooled);
+  freeTileData(pin.data, size, pin.pooled);
+  EXPECT_EQ(tilePoolCounts(size).classBlocks, 0u);
+  EXPECT_EQ(tilePoolCounts(size).classChunks, 0u);
+}
+
+TEST(TileAllocator, ChunksAreHugePageAdvised) {
+  const std::string mode = [] {
+    std::ifstream f("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string s;
+    std::getline(f, s);
+    return s;
+  }();
+  if (mode.empty()) GTEST_SKIP() << "no transparent huge pages here";
+  PoolBlock b;
+  b.data = allocateTileData(1, b.pooled);
+  ASSERT_TRUE(b.pooled);
+  const std::string flags = vmFlagsOf(reinterpret_cast<uintptr_t>(b.data));
+  EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+  freeTileData(b.data, 1, b.pooled);
+}
+
+namespace {
+
+std::vector<PoolBlock> takeChunks(uint32_t size, std::size_t chunks, std::set<uintptr_t>* bases = nullptr) {
+  std::vector<PoolBlock> blocks(chunks * arraysPerChunk(size));
+  for (PoolBlock& b : blocks) {
+    b.data = allocateTileData(size, b.pooled);
+    if (bases) bases->insert(chunkBase(b.data));
+  }
+  return blocks;
+}
+
+void giveBack(uint32_t size, const std::vector<PoolBlock>& blocks) {
+  for (const PoolBlock& b : blocks) freeTileData(b.data, size, b.pooled);
+}
+
+std::size_t mappedAmong(const std::set<uintptr_t>& bases) {
+  return std::size_t(std::count_if(bases.begin(), bases.end(), isChunkMapped));
+}
+
+}  // namespace
+
+TEST(TileAllocator, EmptiedChunksServeAnyClassAndGoBackBeyondTheReserve) {
+  // Element sizes 6 and 7 serve no channel type: the test's own classes.
+  const std::size_t chunks = kTileChunkReserve + 4;
+  trimTilePool();  // what earlier cases left: at most the reserve
+  std::set<uintptr_t> bases;
+  const std::vector<PoolBlock> stage = takeChunks(6, chunks, &bases);
+  ASSERT_EQ(bases.size(), chunks);
+  const TilePoolCounts full = tilePoolCounts(6);
+  EXPECT_EQ(full.classChunks, chunks);
+  EXPECT_EQ(full.chunksReserved, 0u);  // the reserve is taken before mapping
+
+  // Emptied, they stay mapped for the next stage, whatever its class.
+  giveBack(6, stage);
+  EXPECT_EQ(tilePoolCounts(6).chunksReserved, chunks);
+  EXPECT_EQ(mappedAmong(bases), chunks);
+  std::set<uintptr_t> nextBases;
+  const std::vector<PoolBlock> next = takeChunks(7, chunks, &nextBases);
+  EXPECT_EQ(tilePoolCounts(7).chunksMapped, full.chunksMapped);
+  EXPECT_EQ(nextBases, bases);
+  giveBack(7, next);
+
+  // Trimmed, all but the reserve leave the address space.
+  trimTilePool();
+  const TilePoolCounts end = tilePoolCounts(7);
+  EXPECT_EQ(end.classChunks, 0u);
+  EXPECT_EQ(end.chunksReserved, kTileChunkReserve);
+  EXPECT_EQ(end.chunksMapped, full.chunksMapped - (chunks - kTileChunkReserve));
+  EXPECT_EQ(mappedAmong(bases), kTileChunkReserve);
+}
+
+TEST(TileAllocator, AQuietPoolUnmapsItsSurplusByItself) {
+  std::set<uintptr_t> bases;
+  giveBack(6, takeChunks(6, kTileChunkReserve + 4, &bases));
+  // The pool's own thread trims once no chunk has been asked for during
+  // kTrimDelay; allow for a loaded machine.
+  const auto deadline = std::chrono::steady_clock::now() + 30 * kTrimDelay;
+  while (tilePoolCounts(6).chunksReserved > kTileChunkReserve && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kTrimDelay / 20);
+  EXPECT_EQ(tilePoolCounts(6).chunksReserved, kTileChunkReserve);
+  EXPECT_LE(mappedAmong(bases), kTileChunkReserve);
+}
+
+TEST(TileAllocator, TileByteCountsStayExactThroughAllocationSequences) {
+  // Each step makes a tile of that element size (> 0) or drops the tile made
+  // at step -n - 1 (< 0).
+  const std::vector<std::vector<int>> sequences = {
+      {1, 2, 4, 8},
+      {1, -1, 1, -3, 1},
+      {4, 4, 4, -2, -1, 8, -3, 16, 3},
+      {17, 200, 1, -1, -2, 2},
+      {8, 8, -1, -2, 8, 8, -5, -6},
+  };
+  for (const auto& steps : sequences) {
+    SCOPED_TRACE(::testing::PrintToString(steps));
+    const std::size_t start = tileBytesInUse();
+    resetTileBytesPeak();
+    std::vector<TilePtr> tiles(steps.size());
+    std::size_t want = start, wantPeak = start;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const int step = steps[i];
+      if (step > 0) {
+        tiles[i] = TilePtr(new Tile(uint32_t(step)));
+        std::memset(tiles[i]->data(), 0x5a, poolTileBytes(uint32_t(step)));
+        want += poolTileBytes(uint32_t(step));
+      } else {
+        const std::size_t at = std::size_t(-step - 1);
+        want -= poolTileBytes(tiles[at]->elementSize());
+        tiles[at].reset();
+      }
+      wantPeak = std::max(wantPeak, want);
+      EXPECT_EQ(tileBytesInUse(), want) << "after step " << i;
+    }
+    EXPECT_EQ(tileBytesPeak(), wantPeak);
+    tiles.clear();
+    EXPECT_EQ(tileBytesInUse(), start);
+  }
+}

@@ -1,0 +1,106 @@
+// The tile pool under many threads, for the ThreadSanitizer build: arrays
+// taken and given back at once by several threads, some given back by a
+// thread other than the one that took them (as a job pool's workers do),
+// are never handed to two holders, and the counts come back to the start.
+
+#include "storage/TileAllocator.h"
+#include "tests/support/RaceSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <vector>
+
+using Tavro::DataStorage::Detail::allocateTileData;
+using Tavro::DataStorage::Detail::freeTileData;
+using Tavro::DataStorage::Detail::tilePoolCounts;
+
+namespace {
+
+using Tavro::Test::runThreads;
+
+constexpr int kPoolThreads = 6;
+constexpr uint32_t kPoolSizes[] = {1, 2, 3, 4, 8};
+
+struct PoolHeld {
+  uint8_t* data;
+  uint32_t elementSize;
+  bool pooled;
+  uint32_t stamp;
+};
+
+void stampArray(const PoolHeld& h) {
+  const std::size_t bytes = std::size_t(4096) * h.elementSize;
+  for (std::size_t at = 0; at < bytes; at += 4) std::memcpy(h.data + at, &h.stamp, 4);
+}
+
+// True when no other holder wrote into the array since it was stamped.
+bool arrayIntact(const PoolHeld& h) {
+  const std::size_t bytes = std::size_t(4096) * h.elementSize;
+  for (std::size_t at = 0; at < bytes; at += 4)
+    if (std::memcmp(h.data + at, &h.stamp, 4) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(TileAllocatorRace, ConcurrentHoldersNeverShareAnArray) {
+  std::size_t start[9] = {};
+  for (uint32_t s : kPoolSizes) start[s] = tilePoolCounts(s).classBlocks;
+
+  std::mutex handOffLock;
+  std::vector<PoolHeld> handOff;  // taken by one thread, given back by another
+  std::atomic<int> broken{0};
+  runThreads(kPoolThreads, [&](int id) {
+    std::mt19937 random(uint32_t(id) * 7919u + 1u);
+    std::vector<PoolHeld> mine;
+    for (int round = 0; round < 3000; ++round) {
+      const uint32_t size = kPoolSizes[random() % std::size(kPoolSizes)];
+      PoolHeld h{nullptr, size, false, uint32_t(id) << 24 | uint32_t(round)};
+      h.data = allocateTileData(size, h.pooled);
+      stampArray(h);
+      mine.push_back(h);
+      if (random() % 5 == 0) {
+        std::lock_guard<std::mutex> guard(handOffLock);
+        handOff.push_back(mine.back());
+        mine.pop_back();
+      }
+      // Keep a few dozen live, freeing at random places.
+      while (mine.size() > 40 || (!mine.empty() && random() % 3 == 0)) {
+        const std::size_t at = random() % mine.size();
+        if (!arrayIntact(mine[at])) ++broken;
+        freeTileData(mine[at].data, mine[at].elementSize, mine[at].pooled);
+        mine[at] = mine.back();
+        mine.pop_back();
+      }
+      if (random() % 4 == 0) {
+        PoolHeld other{};
+        {
+          std::lock_guard<std::mutex> guard(handOffLock);
+          if (!handOff.empty()) {
+            other = handOff.back();
+            handOff.pop_back();
+          }
+        }
+        if (other.data) {
+          if (!arrayIntact(other)) ++broken;
+          freeTileData(other.data, other.elementSize, other.pooled);
+        }
+      }
+    }
+    for (const PoolHeld& h : mine) {
+      if (!arrayIntact(h)) ++broken;
+      freeTileData(h.data, h.elementSize, h.pooled);
+    }
+  });
+  for (const PoolHeld& h : handOff) {
+    if (!arrayIntact(h)) ++broken;
+    freeTileData(h.data, h.elementSize, h.pooled);
+  }
+  EXPECT_EQ(broken.load(), 0);
+  for (uint32_t s : kPoolSizes) EXPECT_EQ(tilePoolCounts(s).classBlocks, start[s]) << "element size " << s;
+}
