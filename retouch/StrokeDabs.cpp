@@ -96,8 +96,8 @@ void dabProducts(const BrushDab& dab, int py, int x0, int x1, uint32_t P, uint32
 }
 
 // The per-pixel blend over part of one tile; answers the pixels it blended.
-// Per row only the columns the dab can reach are worked, and a row whose
-// pixels are all done is passed over: those pixels keep their values anyway.
+// Per row only the columns the dab can reach are worked, less the done
+// pixels at either end: those keep their values anyway.
 template <class Blend>
 Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Rect& tileRect, const Rect& part,
                uint32_t P, uint32_t* products) {
@@ -116,20 +116,22 @@ Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Re
     // A pixel reads cells bx and bx + stepX, bx = px + shift.
     const int x0 = std::max(part.left, first - 1 - shift), x1 = std::min(part.right, last + 2 - shift);
     if (x0 >= x1) continue;
-    uint16_t* line = data + size_t(py - tileRect.top) * kTile + (x0 - tileRect.left);
-    const int n = x1 - x0;
-    bool open = false;
-    for (int i = 0; i < n; ++i) open |= !blend.done(line[i]);
-    if (!open) continue;
-    dabProducts(dab, py, x0, x1, P, products);
-    int rowMin = x1, rowMax = x0 - 1;
-    for (int i = 0; i < n; ++i) {
+    // Done pixels at either end are passed over too.
+    int lo = x0, hi = x1;
+    const auto at = [&](int px) -> uint16_t& { return data[size_t(py - tileRect.top) * kTile + (px - tileRect.left)]; };
+    while (lo < hi && blend.done(at(lo))) ++lo;
+    while (hi > lo && blend.done(at(hi - 1))) --hi;
+    if (lo == hi) continue;
+    dabProducts(dab, py, lo, hi, P, products);
+    uint16_t* line = &at(lo);
+    int rowMin = hi, rowMax = lo - 1;
+    for (int i = 0, n = hi - lo; i < n; ++i) {
       const uint32_t a = products[i];
       const uint16_t u = line[i];
       if (a == 0 || blend.done(u)) continue;
       line[i] = uint16_t(blend.apply(a, u));
-      rowMin = std::min(rowMin, x0 + i);
-      rowMax = x0 + i;
+      rowMin = std::min(rowMin, lo + i);
+      rowMax = lo + i;
     }
     if (rowMax >= rowMin) {
       minX = std::min(minX, rowMin);
