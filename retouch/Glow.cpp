@@ -183,20 +183,23 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
     fillFull(A);
   }
 
-  const int type = plane.colorChannelType();
-  DataStorage::BaseDataProcessing::ptr_t hardLight = DataStorage::createHardLight(type, type, A.type(), -3, -3);
-  if (!hardLight) return false;
-  hardLight->setOpacity(opacity);
-
   // The mix is per pixel, so bands of tile rows run at once on the pool's
-  // workers and give the values one pass over the area gives.
-  DataStorage::BaseDataProcessing::ptr_t blend;
+  // workers and give the values one pass over the area gives. Each band
+  // makes its own operations: they keep state from one tile's classify to
+  // its process.
+  const int type = plane.colorChannelType();
   DataChannel* alpha = hasAlpha ? plane.writableChannel(kChannelAlpha) : nullptr;
-  if (alpha) {
-    blend = DataStorage::createAlphaBlend(alpha->type(), A.type(), -3);
-    if (!blend) return false;
-    blend->setOpacity(opacity);
-  }
+  const auto makeHardLight = [&] {
+    DataStorage::BaseDataProcessing::ptr_t op = DataStorage::createHardLight(type, type, A.type(), -3, -3);
+    if (op) op->setOpacity(opacity);
+    return op;
+  };
+  const auto makeAlphaBlend = [&] {
+    DataStorage::BaseDataProcessing::ptr_t op = DataStorage::createAlphaBlend(alpha->type(), A.type(), -3);
+    if (op) op->setOpacity(opacity);
+    return op;
+  };
+  if (!makeHardLight() || (alpha && !makeAlphaBlend())) return false;
   const Rect mixed = area.intersected(bounds);
   if (progress) progress->setProgress(0.2);
   if (mixed.isEmpty()) return !cancelled(progress);
@@ -209,6 +212,7 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
     if (stop.load(std::memory_order_relaxed)) return;
     const Rect band = mixed.intersected(Rect(mixed.left, int(first) * 64, mixed.right, int(last) * 64));
     if (band.isEmpty()) return;
+    const DataStorage::BaseDataProcessing::ptr_t hardLight = makeHardLight();
     for (const auto& [channel, blurred] : layers) {
       DataStorage::ProcessTarget target{*channel, {}};
       target.region = band;
@@ -216,6 +220,7 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
                                   {glowAlpha, {0, 0}}, nullptr);
     }
     if (alpha) {
+      const DataStorage::BaseDataProcessing::ptr_t blend = makeAlphaBlend();
       DataStorage::ChannelTarget target;
       target.channel = alpha;
       target.region = band;
