@@ -78,16 +78,6 @@ void BrushDab::generate(float inner, float outer) {
   m_padded.assign(P * P, 0);
   for (int j = 0; j < N; ++j)
     std::copy_n(&m_values[size_t(j) * size_t(N)], size_t(N), &m_padded[(size_t(j) + 1) * P + 1]);
-  // Painting skips the columns a row pair cannot reach.
-  m_reach.assign(P, Reach{N, -1});
-  for (int j = 0; j < N; ++j) {
-    const uint16_t* row = &m_values[size_t(j) * size_t(N)];
-    Reach& r = m_reach[size_t(j) + 1];
-    for (int i = 0; i < N && r.first == N; ++i)
-      if (row[i] != 0) r.first = i;
-    for (int i = N - 1; i >= 0 && r.last < 0; --i)
-      if (row[i] != 0) r.last = i;
-  }
   m_kind = kGenerated;
   m_inner = inner;
   m_outer = outer;

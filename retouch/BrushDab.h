@@ -41,10 +41,6 @@ public:
   const uint16_t* paddedRow(int by) const {
     return m_padded.data() + size_t(by + 1) * size_t(m_side + 2) + 1;
   }
-  // The first and last nonzero cell of row `by` (-1..side); first > last
-  // when the row holds only zeros.
-  int32_t firstNonzero(int by) const { return m_reach[size_t(by + 1)].first; }
-  int32_t lastNonzero(int by) const { return m_reach[size_t(by + 1)].last; }
 
 private:
   uint16_t cellOrZero(int bx, int by) const;
@@ -55,10 +51,6 @@ private:
   int32_t m_side = 0;
   std::vector<uint16_t> m_values;
   std::vector<uint16_t> m_padded;
-  struct Reach {
-    int32_t first, last;
-  };
-  std::vector<Reach> m_reach;
   float m_lastX = 0.0f, m_lastY = 0.0f;
   int32_t m_ix = 0, m_iy = 0;
   int32_t m_sx = 1, m_sy = 1;

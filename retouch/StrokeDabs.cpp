@@ -96,42 +96,21 @@ void dabProducts(const BrushDab& dab, int py, int x0, int x1, uint32_t P, uint32
 }
 
 // The per-pixel blend over part of one tile; answers the pixels it blended.
-// Per row only the columns the dab can reach are worked, less the done
-// pixels at either end: those keep their values anyway.
 template <class Blend>
 Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Rect& tileRect, const Rect& part,
                uint32_t P, uint32_t* products) {
   int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
-  const int side = dab.side();
-  const int shift = side / 2 - dab.anchorX();
   for (int py = part.top; py < part.bottom; ++py) {
-    const int by = py - dab.anchorY() + side / 2;
-    int first = side, last = -1;
-    for (const int b : {by, by + dab.stepY()})
-      if (b >= -1 && b <= side) {
-        first = std::min(first, int(dab.firstNonzero(b)));
-        last = std::max(last, int(dab.lastNonzero(b)));
-      }
-    if (first > last) continue;
-    // A pixel reads cells bx and bx + stepX, bx = px + shift.
-    const int x0 = std::max(part.left, first - 1 - shift), x1 = std::min(part.right, last + 2 - shift);
-    if (x0 >= x1) continue;
-    // Done pixels at either end are passed over too.
-    int lo = x0, hi = x1;
-    const auto at = [&](int px) -> uint16_t& { return data[size_t(py - tileRect.top) * kTile + (px - tileRect.left)]; };
-    while (lo < hi && blend.done(at(lo))) ++lo;
-    while (hi > lo && blend.done(at(hi - 1))) --hi;
-    if (lo == hi) continue;
-    dabProducts(dab, py, lo, hi, P, products);
-    uint16_t* line = &at(lo);
-    int rowMin = hi, rowMax = lo - 1;
-    for (int i = 0, n = hi - lo; i < n; ++i) {
+    dabProducts(dab, py, part.left, part.right, P, products);
+    uint16_t* line = data + size_t(py - tileRect.top) * kTile + (part.left - tileRect.left);
+    int rowMin = part.right, rowMax = part.left - 1;
+    for (int i = 0, n = part.width(); i < n; ++i) {
       const uint32_t a = products[i];
       const uint16_t u = line[i];
       if (a == 0 || blend.done(u)) continue;
       line[i] = uint16_t(blend.apply(a, u));
-      rowMin = std::min(rowMin, lo + i);
-      rowMax = lo + i;
+      rowMin = std::min(rowMin, part.left + i);
+      rowMax = part.left + i;
     }
     if (rowMax >= rowMin) {
       minX = std::min(minX, rowMin);
