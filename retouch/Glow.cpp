@@ -10,8 +10,11 @@
 #include "storage/PlaneDrivers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -180,40 +183,52 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
     fillFull(A);
   }
 
+  // The mix is per pixel, so bands of tile rows run at once on the pool's
+  // workers and give the values one pass over the area gives. Each band
+  // makes its own operations: they keep state from one tile's classify to
+  // its process.
   const int type = plane.colorChannelType();
-  DataStorage::BaseDataProcessing::ptr_t hardLight = DataStorage::createHardLight(type, type, A.type(), -3, -3);
-  if (!hardLight) return false;
-  hardLight->setOpacity(opacity);
-
-  const int channels = __builtin_popcount(all);
-  const double share = 0.2 / channels;
+  DataChannel* alpha = hasAlpha ? plane.writableChannel(kChannelAlpha) : nullptr;
+  const auto makeHardLight = [&] {
+    DataStorage::BaseDataProcessing::ptr_t op = DataStorage::createHardLight(type, type, A.type(), -3, -3);
+    if (op) op->setOpacity(opacity);
+    return op;
+  };
+  const auto makeAlphaBlend = [&] {
+    DataStorage::BaseDataProcessing::ptr_t op = DataStorage::createAlphaBlend(alpha->type(), A.type(), -3);
+    if (op) op->setOpacity(opacity);
+    return op;
+  };
+  if (!makeHardLight() || (alpha && !makeAlphaBlend())) return false;
+  const Rect mixed = area.intersected(bounds);
+  if (progress) progress->setProgress(0.2);
+  if (mixed.isEmpty()) return !cancelled(progress);
   const DataChannel& glowAlpha = *G.channel(kChannelAlpha);
-  bool stopped = false;
-  forEachId(colours, [&](int id) {
-    if (stopped) return;
-    DataChannel* channel = plane.writableChannel(id);
-    if (progress) progress->setProgress(share);
-    DataStorage::ProcessTarget target{*channel, {}};
-    target.region = area;
-    DataStorage::applyToPlanes4(*hardLight, target, {*channel, {0, 0}}, {A, {0, 0}}, {*G.channel(id), {0, 0}},
-                                {glowAlpha, {0, 0}}, progress);
-    stopped = cancelled(progress);
+  std::vector<std::pair<DataChannel*, const DataChannel*>> layers;
+  forEachId(colours, [&](int id) { layers.emplace_back(plane.writableChannel(id), G.channel(id)); });
+  const Detail::TileSpan span(mixed);
+  std::atomic<bool> stop{false};
+  Detail::runTileRows(span.row0, span.row1, [&](uint32_t first, uint32_t last) {
+    if (stop.load(std::memory_order_relaxed)) return;
+    const Rect band = mixed.intersected(Rect(mixed.left, int(first) * 64, mixed.right, int(last) * 64));
+    if (band.isEmpty()) return;
+    const DataStorage::BaseDataProcessing::ptr_t hardLight = makeHardLight();
+    for (const auto& [channel, blurred] : layers) {
+      DataStorage::ProcessTarget target{*channel, {}};
+      target.region = band;
+      DataStorage::applyToPlanes4(*hardLight, target, {*channel, {0, 0}}, {A, {0, 0}}, {*blurred, {0, 0}},
+                                  {glowAlpha, {0, 0}}, nullptr);
+    }
+    if (alpha) {
+      const DataStorage::BaseDataProcessing::ptr_t blend = makeAlphaBlend();
+      DataStorage::ChannelTarget target;
+      target.channel = alpha;
+      target.region = band;
+      DataStorage::applyToChannels2(blend.get(), target, {&A, 0, 0}, {&glowAlpha, 0, 0}, nullptr);
+    }
+    if (cancelled(progress)) stop.store(true, std::memory_order_relaxed);
   });
-  if (stopped) return false;
-
-  if (hasAlpha) {
-    DataChannel* alpha = plane.writableChannel(kChannelAlpha);
-    DataStorage::BaseDataProcessing::ptr_t blend = DataStorage::createAlphaBlend(alpha->type(), A.type(), -3);
-    if (!blend) return false;
-    blend->setOpacity(opacity);
-    if (progress) progress->setProgress(share);
-    DataStorage::ChannelTarget target;
-    target.channel = alpha;
-    target.region = area;
-    DataStorage::applyToChannels2(blend.get(), target, {&A, 0, 0}, {&glowAlpha, 0, 0}, progress);
-    if (cancelled(progress)) return false;
-  }
-  return true;
+  return !stop.load() && !cancelled(progress);
 }
 
 bool MakeGlow(const Rect& area, const BriselParams& params, PixelPlane& plane, ProgressData* progress) {

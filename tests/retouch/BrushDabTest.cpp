@@ -258,6 +258,8 @@ struct DabRun {
   bool coverage;
   uint16_t target;
   float R, hardness, pressure;
+  // Rows 60..89 start with every pixel done (full, or at the target).
+  bool doneRows = false;
 };
 
 // Dab runs over a channel holding every kind of value, including full and
@@ -268,6 +270,7 @@ TEST(paintDabs, MatchTheBrushArithmeticPixelForPixel) {
       {true, 0, 3.4f, 0.5f, 1.0f},        {true, 0, 37.0f, 0.2f, 0.73f}, {true, 0, 70.5f, 0.9f, 0.05f},
       {true, 0, 11.0f, 1.0f, 0.001f},     {false, kIncludeFull, 25.3f, 0.4f, 0.8f},
       {false, kIncludeExclude, 9.0f, 0.0f, 1.0f}, {false, kIncludeNeutral, 44.0f, 0.6f, 0.37f},
+      {true, 0, 52.0f, 0.5f, 1.0f, true},  {false, kIncludeFull, 31.0f, 0.3f, 0.6f, true},
   };
   const float points[][2] = {{60.3f, 70.8f}, {61.6f, 70.1f}, {130.5f, 20.5f}, {2.2f, 140.9f}, {199.7f, 149.4f},
                              {100.0f, 75.0f}, {-5.3f, 30.0f}};
@@ -275,7 +278,8 @@ TEST(paintDabs, MatchTheBrushArithmeticPixelForPixel) {
   for (const DabRun& run : runs) {
     std::vector<uint16_t> model(size_t(w) * h);
     for (size_t i = 0; i < model.size(); ++i)
-      model[i] = i % 7 == 0 ? (run.coverage ? 65535 : run.target) : uint16_t((i * 2654435761u) >> 16);
+      model[i] = i % 7 == 0 || (run.doneRows && i / w >= 60 && i / w < 90) ? (run.coverage ? 65535 : run.target)
+                                                                              : uint16_t((i * 2654435761u) >> 16);
     DataChannel channel = u16(w, h, 0);
     Tavro::Test::writeAll(channel, model);
     StrokeContext ctx;

@@ -108,25 +108,31 @@ TEST(MakeGlow, UniformAlphaIsBlendedWithItself) {
 }
 
 TEST(MakeGlow, OnlyTheAreaChangesAndCancelStops) {
-  PixelPlane image = rgbPlane(140, 100, [](int x, int y) { return uint32_t((x * 9 + y * 3) & 0xFFFFFF); });
+  // The area crosses several tile rows with ragged top and bottom, as the
+  // bands the mix runs in do.
+  const int w = 140, h = 230;
+  PixelPlane image = rgbPlane(w, h, [](int x, int y) { return uint32_t((x * 9 + y * 3) & 0xFFFFFF); });
   const PixelPlane original(image);
-  ASSERT_TRUE(F::MakeGlow(Rect(20, 20, 60, 50), glow(80), image, nullptr));
-  const std::vector<uint8_t> before = readAll<uint8_t>(*original.channel(3));
-  const std::vector<uint8_t> after = readAll<uint8_t>(*image.channel(3));
-  int changedInside = 0;
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 140; ++x) {
-      const size_t i = size_t(y) * 140 + x;
-      const bool inside = x >= 20 && x < 60 && y >= 20 && y < 50;
-      if (!inside) ASSERT_EQ(after[i], before[i]) << x << "," << y;
-      else changedInside += after[i] != before[i];
-    }
-  EXPECT_GT(changedInside, 0);
+  const Rect area(20, 20, 60, 210);
+  ASSERT_TRUE(F::MakeGlow(area, glow(80), image, nullptr));
+  std::vector<int> changedInRow(size_t(h), 0);
+  for (int id = 2; id <= 4; ++id) {
+    const std::vector<uint8_t> before = readAll<uint8_t>(*original.channel(id));
+    const std::vector<uint8_t> after = readAll<uint8_t>(*image.channel(id));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = size_t(y) * w + x;
+        const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+        if (!inside) ASSERT_EQ(after[i], before[i]) << id << ": " << x << "," << y;
+        else changedInRow[size_t(y)] += after[i] != before[i];
+      }
+  }
+  for (const int y : {area.top, 63, 64, 128, 191, 192, area.bottom - 1}) EXPECT_GT(changedInRow[size_t(y)], 0) << y;
 
   PixelPlane other(original);
   ProgressData progress;
   progress.cancel();
-  EXPECT_FALSE(F::MakeGlow(Rect(0, 0, 140, 100), glow(80), other, &progress));
+  EXPECT_FALSE(F::MakeGlow(Rect(0, 0, w, h), glow(80), other, &progress));
   EXPECT_EQ(progress.depth(), 0u);
 }
 
