@@ -40,11 +40,15 @@ DataChannel::TileRange DataChannel::tileRange(const Rect& r) {
 }
 
 void DataChannel::lock() const noexcept {
-  for (int spins = 0; m_lock.exchange(true, std::memory_order_acquire); ++spins) {
-    if (spins < 64)
-      _mm_pause();
-    else
-      std::this_thread::yield();
+  // Waiters only read the flag until it clears: an exchange per spin would
+  // take the line from the holder and every other worker of the stage.
+  for (int spins = 0; m_lock.exchange(true, std::memory_order_acquire);) {
+    while (m_lock.load(std::memory_order_relaxed)) {
+      if (++spins < 64)
+        _mm_pause();
+      else
+        std::this_thread::yield();
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <vector>
 
 namespace Tavro::DataStorage::Detail {
 
@@ -48,10 +49,16 @@ struct Pool {
   // Empty chunks, linked through their first word, the last emptied on top.
   void* reserve = nullptr;
   std::size_t reserved = 0;
-  std::size_t mapped = 0;
-  uint64_t takes = 0;  // chunks asked for so far, to tell a quiet pool
+  std::size_t mapped = 0;  // chunks holding memory: in use or in the reserve
+  uint64_t takes = 0;      // chunks asked for so far, to tell a quiet pool
   bool trimmer = false;
   std::condition_variable surplusWake;
+  // Address space not yet cut into chunks, and chunks whose pages went back
+  // to the system (not linked through their memory: a write would fault a
+  // huge page in again).
+  uintptr_t regionNext = 0;
+  uintptr_t regionEnd = 0;
+  std::vector<void*> cold;
 
   Pool() {
     for (uint32_t s = 1; s <= kPooledElementSizeMax; ++s) {
@@ -68,20 +75,47 @@ Pool& pool() {
   return *p;
 }
 
-void* mapChunk() noexcept {
-  // Twice the size, then the unaligned ends cut off: mmap alone promises
+// Address space is reserved a region at a time and cut into chunks without
+// a system call: mapping and unmapping take the address-space lock for
+// writing, which holds up every other thread's page faults, and a map per
+// chunk made the workers of a stage fault in turn.
+constexpr std::size_t kRegionBytes = std::size_t(1) << 30;
+
+// A 2 MB-aligned range of bytes mapped with huge pages asked for, or 0.
+uintptr_t mapAligned(std::size_t bytes) noexcept {
+  // Longer by a chunk, then the unaligned ends cut off: mmap alone promises
   // page alignment only, and a huge page needs a 2 MB-aligned range.
-  const std::size_t span = 2 * kTileChunkBytes;
-  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
+  const std::size_t span = bytes + kTileChunkBytes;
+  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (raw == MAP_FAILED) return 0;
   const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
   const uintptr_t aligned = (start + kTileChunkBytes - 1) & ~uintptr_t(kTileChunkBytes - 1);
   if (aligned > start) munmap(raw, aligned - start);
-  const uintptr_t end = aligned + kTileChunkBytes;
+  const uintptr_t end = aligned + bytes;
   if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
-  // Without huge pages the chunk still works, only faulted in 4 KB at a time.
-  madvise(reinterpret_cast<void*>(aligned), kTileChunkBytes, MADV_HUGEPAGE);
-  return reinterpret_cast<void*>(aligned);
+  // Without huge pages the chunks still work, only faulted in 4 KB at a time.
+  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+  return aligned;
+}
+
+// Chunk memory: a chunk whose pages went back, else the next of the
+// region, else a new region (or, where that much address space is refused,
+// a single chunk). The caller holds the reserve lock.
+void* freshChunk(Pool& p) noexcept {
+  if (!p.cold.empty()) {
+    void* memory = p.cold.back();
+    p.cold.pop_back();
+    return memory;
+  }
+  if (p.regionNext == p.regionEnd) {
+    const uintptr_t region = mapAligned(kRegionBytes);
+    if (!region) return reinterpret_cast<void*>(mapAligned(kTileChunkBytes));
+    p.regionNext = region;
+    p.regionEnd = region + kRegionBytes;
+  }
+  void* memory = reinterpret_cast<void*>(p.regionNext);
+  p.regionNext += kTileChunkBytes;
+  return memory;
 }
 
 // An empty chunk for cls, from the reserve or newly mapped; null when
@@ -95,14 +129,13 @@ Chunk* takeChunk(Pool& p, SizeClass& cls) noexcept {
       memory = p.reserve;
       p.reserve = *static_cast<void**>(memory);
       --p.reserved;
+    } else {
+      memory = freshChunk(p);
+      if (!memory) return nullptr;
+      ++p.mapped;
     }
   }
-  if (!memory) {
-    memory = mapChunk();
-    if (!memory) return nullptr;
-    std::lock_guard<std::mutex> guard(p.reserveLock);
-    ++p.mapped;
-  }
+  // The first touch (the huge page cleared) outside every lock.
   Chunk* chunk = new (memory) Chunk;
   chunk->owner = &cls;
   return chunk;
@@ -123,11 +156,27 @@ void* detachSurplus(Pool& p, std::size_t keep) noexcept {
   return surplus;
 }
 
+// Gives the pages of the detached chunks back to the system and keeps their
+// addresses for later chunks. The caller holds no lock.
 void unmapAll(void* surplus) noexcept {
+  std::vector<void*> given;
   while (surplus) {
     void* next = *static_cast<void**>(surplus);
-    munmap(surplus, kTileChunkBytes);
+    madvise(surplus, kTileChunkBytes, MADV_DONTNEED);
+    try {
+      given.push_back(surplus);
+    } catch (...) {
+      munmap(surplus, kTileChunkBytes);
+    }
     surplus = next;
+  }
+  if (given.empty()) return;
+  Pool& p = pool();
+  std::lock_guard<std::mutex> guard(p.reserveLock);
+  try {
+    p.cold.insert(p.cold.end(), given.begin(), given.end());
+  } catch (...) {
+    for (void* chunk : given) munmap(chunk, kTileChunkBytes);
   }
 }
 

@@ -6,8 +6,8 @@
 // with transparent huge pages asked for, one size class per element size:
 // a chunk faults in once, and a freed array is taken again by the next tile
 // of its size. Chunks that empty are kept for reuse by any class; once no
-// chunk has been asked for during kTrimDelay, all beyond a small reserve are
-// unmapped, so a session's memory falls after a big job. Where mapping
+// chunk has been asked for during kTrimDelay, all beyond a small reserve give
+// their pages back, so a session's memory falls after a big job. Where mapping
 // fails, arrays come from the general heap.
 
 #include <chrono>
@@ -31,12 +31,12 @@ constexpr uint32_t kPooledElementSizeMax = 16;
 uint8_t* allocateTileData(uint32_t elementSize, bool& pooled);
 void freeTileData(uint8_t* data, uint32_t elementSize, bool pooled) noexcept;
 
-// Unmaps the empty chunks beyond kTileChunkReserve now, without waiting
+// Gives back the pages of the empty chunks beyond kTileChunkReserve now, without waiting
 // for the pool to be quiet.
 void trimTilePool() noexcept;
 
 struct TilePoolCounts {
-  std::size_t chunksMapped = 0;   // chunks mapped now, in use or kept empty
+  std::size_t chunksMapped = 0;   // chunks holding memory now, in use or kept empty
   std::size_t chunksReserved = 0; // empty chunks kept for reuse
   std::size_t classChunks = 0;    // chunks serving the class asked about
   std::size_t classBlocks = 0;    // arrays of that class handed out and not freed

@@ -45,9 +45,11 @@ std::size_t arraysPerChunk(uint32_t elementSize) { return kPoolChunk / poolTileB
 
 uintptr_t chunkBase(const void* p) { return reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kPoolChunk - 1); }
 
+// Whether any page of the chunk holds memory (an unmapped chunk holds none).
 bool isChunkMapped(uintptr_t base) {
   unsigned char resident[kPoolChunk / 4096];
-  return mincore(reinterpret_cast<void*>(base), kPoolChunk, resident) == 0 || errno != ENOMEM;
+  if (mincore(reinterpret_cast<void*>(base), kPoolChunk, resident) != 0) return errno != ENOMEM;
+  return std::any_of(std::begin(resident), std::end(resident), [](unsigned char r) { return (r & 1) != 0; });
 }
 
 // The VmFlags line of the mapping that holds address.
@@ -211,7 +213,7 @@ TEST(TileAllocator, EmptiedChunksServeAnyClassAndGoBackBeyondTheReserve) {
   EXPECT_EQ(nextBases, bases);
   giveBack(7, next);
 
-  // Trimmed, all but the reserve leave the address space.
+  // Trimmed, all but the reserve give their memory back.
   trimTilePool();
   const TilePoolCounts end = tilePoolCounts(7);
   EXPECT_EQ(end.classChunks, 0u);
