@@ -81,16 +81,7 @@ void BM_BatchMemory(benchmark::State& state, int width, int height, int type) {
   std::map<std::string, size_t> peaks;
   const CalcStages stages = measured(peaks);
   const size_t imageBytes = DS::tileBytesInUse();
-  for (auto _ : state) {
-    state.PauseTiming();
-    PixelPlane image(original);
-    state.ResumeTiming();
-    CalcThread thread(stages);
-    thread.image = &image;
-    thread.params = &params;
-    thread.calculate();
-    if (!thread.succeeded) state.SkipWithError(qPrintable(thread.errorText));
-  }
+  BenchStages::runBatch(state, stages, original, params);
   size_t peak = 0;
   for (const auto& [name, bytes] : peaks) {
     state.counters["m_" + name] = double(bytes) / kMiB;

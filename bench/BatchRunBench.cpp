@@ -104,18 +104,7 @@ void BM_Batch(benchmark::State& state, int type, BriselParams params) {
   const PixelPlane original = testImage(type);
   std::map<std::string, double> seconds;
   const CalcStages stages = timed(seconds);
-  int runs = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    PixelPlane image(original);
-    state.ResumeTiming();
-    CalcThread thread(stages);
-    thread.image = &image;
-    thread.params = &params;
-    thread.calculate();
-    if (!thread.succeeded) state.SkipWithError(qPrintable(thread.errorText));
-    ++runs;
-  }
+  const int runs = BenchStages::runBatch(state, stages, original, params);
   for (const auto& [name, s] : seconds) state.counters[name] = s / std::max(1, runs);
   state.counters["peak_MiB"] = peakMiB();
   state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);

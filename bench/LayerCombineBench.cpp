@@ -23,7 +23,7 @@
 #include <vector>
 
 #ifdef BRISEL_HAVE_PIXMAN
-#include <pixman.h>
+#include "bench/PixmanOver.h"
 #endif
 
 namespace {
@@ -102,22 +102,7 @@ BENCHMARK(BM_MemcpyOfTheBytesWritten)->Unit(benchmark::kMillisecond);
 
 #ifdef BRISEL_HAVE_PIXMAN
 void BM_PixmanOver(benchmark::State& state) {
-  std::vector<uint32_t> src(size_t(kSize) * kSize), dst(src.size());
-  std::mt19937 rng(3);
-  for (uint32_t& p : src) {
-    const uint32_t a = rng() & 0xFF;
-    const uint32_t r = (rng() & 0xFF) * a / 255, g = (rng() & 0xFF) * a / 255, b = (rng() & 0xFF) * a / 255;
-    p = a << 24 | r << 16 | g << 8 | b;  // premultiplied
-  }
-  for (uint32_t& p : dst) p = rng() | 0xFF000000u;
-  pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, src.data(), kSize * 4);
-  pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, dst.data(), kSize * 4);
-  for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kSize, kSize);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
+  BenchPeers::timePixmanOver(state, kSize, 0xFF000000u);
   state.counters["MB/s"] =
       benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }

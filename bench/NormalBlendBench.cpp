@@ -20,7 +20,7 @@
 #include "storage/PlaneDrivers.h"
 
 #ifdef BRISEL_HAVE_PIXMAN
-#include <pixman.h>
+#include "bench/PixmanOver.h"
 #endif
 
 namespace {
@@ -81,22 +81,7 @@ void BM_NormalBlend8kSplit(benchmark::State& state) { blend(state, 1); }
 
 #ifdef BRISEL_HAVE_PIXMAN
 void BM_PixmanOver8k(benchmark::State& state) {
-  std::vector<std::uint32_t> src(std::size_t(kSize) * kSize), dst(src.size());
-  std::mt19937 rng(3);
-  for (std::uint32_t& p : src) {
-    const std::uint32_t a = rng() & 0xFF;
-    const std::uint32_t r = (rng() & 0xFF) * a / 255, g = (rng() & 0xFF) * a / 255, b = (rng() & 0xFF) * a / 255;
-    p = a << 24 | r << 16 | g << 8 | b;  // premultiplied
-  }
-  for (std::uint32_t& p : dst) p = rng();
-  pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, src.data(), kSize * 4);
-  pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, dst.data(), kSize * 4);
-  for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kSize, kSize);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
+  BenchPeers::timePixmanOver(state, kSize, 0);
   rate(state);
 }
 #endif

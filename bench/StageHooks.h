@@ -1,12 +1,16 @@
 #pragma once
 // For the benchmarks that break the batch calculation down by stage: a
-// built-in preset's parameters, and a hook that calls begin(name) before a
-// stage of the table and end(name) when it returns, passing its result on.
+// built-in preset's parameters, a hook that calls begin(name) before a
+// stage of the table and end(name) when it returns, passing its result on,
+// and the timed loop of whole calculations.
 #include "core/InfoText.h"
+#include "engine/CalcThread.h"
 #include "presets/BriselParams.h"
 #include "presets/BuiltInPresets.h"
 
 #include <QString>
+
+#include <benchmark/benchmark.h>
 
 #include <type_traits>
 
@@ -33,6 +37,26 @@ void hook(Stage& stage, const char* name, Begin begin, End end) {
       return r;
     }
   };
+}
+
+// One whole calculation per iteration, each on a fresh copy of original
+// (the copy untimed); answers how many ran.
+inline int runBatch(benchmark::State& state, const Tavro::CalcStages& stages,
+                    const Tavro::DataStorage::PixelPlane& original,
+                    const Tavro::Document::Filters::BriselParams& params) {
+  int runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Tavro::DataStorage::PixelPlane image(original);
+    state.ResumeTiming();
+    CalcThread thread(stages);
+    thread.image = &image;
+    thread.params = &params;
+    thread.calculate();
+    if (!thread.succeeded) state.SkipWithError(qPrintable(thread.errorText));
+    ++runs;
+  }
+  return runs;
 }
 
 }  // namespace BenchStages

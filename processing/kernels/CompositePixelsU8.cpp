@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "processing/ChannelTraits.h"
 #include "processing/kernels/Kernels.h"
@@ -129,16 +130,6 @@ TAVRO_W512 void run512(const PixelRun8& run, int count, float opacity) {
   for (std::int64_t i = 0; i + kGroup <= count; i += kGroup) group<kOpacity, kColours>(r, i, kv, zeroK);
 }
 
-template <bool kOpacity>
-void run512(const PixelRun8& r, int count, float opacity) {
-  switch (r.colours) {
-    case 1: return run512<kOpacity, 1>(r, count, opacity);
-    case 3: return run512<kOpacity, 3>(r, count, opacity);
-    case 4: return run512<kOpacity, 4>(r, count, opacity);
-    default: return run512<kOpacity, 0>(r, count, opacity);
-  }
-}
-
 // ---- 256-bit lanes: each group of 16 as two halves of 8 ----
 
 // The low (h 0) or high (h 1) eight of sixteen bytes in the low half.
@@ -225,34 +216,33 @@ TAVRO_W256 void run256(const PixelRun8& run, int count, float opacity) {
   for (std::int64_t i = 0; i + kGroup <= count; i += kGroup) group256<kOpacity, kColours>(r, i, kv, zeroK);
 }
 
-template <bool kOpacity>
-void run256(const PixelRun8& r, int count, float opacity) {
-  switch (r.colours) {
-    case 1: return run256<kOpacity, 1>(r, count, opacity);
-    case 3: return run256<kOpacity, 3>(r, count, opacity);
-    case 4: return run256<kOpacity, 4>(r, count, opacity);
-    default: return run256<kOpacity, 0>(r, count, opacity);
-  }
+// Calls run(opacity, colours) with both as compile-time constants: the
+// kernels are specialised for 1 (grey), 3 (RGB, Lab) and 4 (CMYK) colour
+// channels; 0 takes the count at run time.
+template <class Run>
+void specialised(const PixelRun8& r, bool withOpacity, Run run) {
+  auto colours = [&](auto opacity) {
+    switch (r.colours) {
+      case 1: return run(opacity, std::integral_constant<int, 1>());
+      case 3: return run(opacity, std::integral_constant<int, 3>());
+      case 4: return run(opacity, std::integral_constant<int, 4>());
+      default: return run(opacity, std::integral_constant<int, 0>());
+    }
+  };
+  if (withOpacity)
+    colours(std::true_type());
+  else
+    colours(std::false_type());
 }
 
 }  // namespace
 
 void compositePixels8(const PixelRun8& r, int count, bool withOpacity, float opacity) {
   if (count < kGroup) return;
-  if (laneBits() >= 512) {
-    if (withOpacity)
-      run512<true>(r, count, opacity);
-    else
-      run512<false>(r, count, opacity);
-    return;
-  }
-  if (laneBits() >= 256) {
-    if (withOpacity)
-      run256<true>(r, count, opacity);
-    else
-      run256<false>(r, count, opacity);
-    return;
-  }
+  if (laneBits() >= 512)
+    return specialised(r, withOpacity, [&](auto o, auto n) { run512<o.value, n.value>(r, count, opacity); });
+  if (laneBits() >= 256)
+    return specialised(r, withOpacity, [&](auto o, auto n) { run256<o.value, n.value>(r, count, opacity); });
   const int extent[2] = {count & -kGroup, 1};
   for (int c = 0; c < r.colours; ++c) {
     if (withOpacity)
