@@ -142,7 +142,7 @@ Chunk* takeChunk(Pool& p, SizeClass& cls) noexcept {
 }
 
 // Takes the reserve's chunks beyond keep off its list (the caller holds the
-// reserve lock) and hands them back linked, for unmapping outside the lock.
+// reserve lock) and hands them back linked, for releasing their pages outside the lock.
 void* detachSurplus(Pool& p, std::size_t keep) noexcept {
   void* surplus = nullptr;
   while (p.reserved > keep) {
@@ -158,7 +158,7 @@ void* detachSurplus(Pool& p, std::size_t keep) noexcept {
 
 // Gives the pages of the detached chunks back to the system and keeps their
 // addresses for later chunks. The caller holds no lock.
-void unmapAll(void* surplus) noexcept {
+void releasePages(void* surplus) noexcept {
   std::vector<void*> given;
   while (surplus) {
     void* next = *static_cast<void**>(surplus);
@@ -194,7 +194,7 @@ void trimWhenQuiet(Pool& p) {
     if (p.takes != takes) continue;
     void* surplus = detachSurplus(p, kTileChunkReserve);
     lock.unlock();
-    unmapAll(surplus);
+    releasePages(surplus);
     lock.lock();
   }
 }
@@ -224,7 +224,7 @@ void giveBackChunk(Pool& p, Chunk* chunk) noexcept {
       else surplus = detachSurplus(p, kTileChunkReserve);
     }
   }
-  unmapAll(surplus);
+  releasePages(surplus);
 }
 
 Chunk* chunkOf(const void* block) noexcept {
@@ -322,7 +322,7 @@ void trimTilePool() noexcept {
     std::lock_guard<std::mutex> guard(p.reserveLock);
     surplus = detachSurplus(p, kTileChunkReserve);
   }
-  unmapAll(surplus);
+  releasePages(surplus);
 }
 
 TilePoolCounts tilePoolCounts(uint32_t elementSize) noexcept {
