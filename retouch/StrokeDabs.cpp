@@ -1,9 +1,17 @@
 #include "retouch/StrokeDabs.h"
 
+#include "processing/kernels/WideLanes.h"
 #include "storage/Tile.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
+
+// The lane helpers are templates over the lane width; their 256-bit
+// instances are only ever inlined into the AVX2 row function, so the ABI of
+// a 256-bit value passed without AVX never comes into play.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Tavro::Document::Filters {
 
@@ -17,21 +25,114 @@ constexpr int64_t kPressureOne = 1000;
 // Hard cores wider than this replace whole uniform tiles.
 constexpr float kUniformCoreRadius = 32.0f;
 
+// Lanes of 32-bit unsigned integers. Every value the dab arithmetic makes
+// fits 32 bits, so the lanes compute exactly what the per-pixel code does;
+// divisions by constants are multiplications by their rounded-up inverse,
+// which are exact for every 32-bit dividend.
+struct Sse2Lanes {
+  using V = __m128i;
+  static constexpr int kCount = 4;
+  static V load(const uint16_t* p) {
+    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+  }
+  // Values are at most 65535: shifted into the signed range, packed, shifted back.
+  static void store(uint16_t* p, V v) {
+    const V bias = _mm_set1_epi32(0x8000);
+    const V packed = _mm_packs_epi32(_mm_sub_epi32(v, bias), _mm_sub_epi32(v, bias));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000))));
+  }
+  static V set(uint32_t v) { return _mm_set1_epi32(int32_t(v)); }
+  static V add(V a, V b) { return _mm_add_epi32(a, b); }
+  static V sub(V a, V b) { return _mm_sub_epi32(a, b); }
+  static V mul(V a, V b) {
+    const V even = _mm_mul_epu32(a, b);
+    const V odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+  }
+  template <uint32_t kInverse, int kShift>
+  static V div(V x) {
+    const V m = _mm_set1_epi32(int32_t(kInverse));
+    const V even = _mm_srli_epi64(_mm_mul_epu32(x, m), kShift);
+    const V odd = _mm_slli_epi64(_mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(x, 32), m), kShift), 32);
+    return _mm_or_si128(even, odd);
+  }
+  static V eq(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+  static V andNot(V a, V b) { return _mm_andnot_si128(a, b); }
+  static V select(V m, V a, V b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
+  static int bits(V m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); }
+};
+
+// The 256-bit forms are inlined into the row function that is compiled for
+// them (flatten); elsewhere they stay calls, so no other code needs AVX2.
+#define TAVRO_STROKE_W256 __attribute__((target("avx2"))) inline
+
+struct Avx2Lanes {
+  using V = __m256i;
+  static constexpr int kCount = 8;
+  TAVRO_STROKE_W256 static V load(const uint16_t* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  }
+  TAVRO_STROKE_W256 static void store(uint16_t* p, V v) {
+    const V packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
+  }
+  TAVRO_STROKE_W256 static V set(uint32_t v) { return _mm256_set1_epi32(int32_t(v)); }
+  TAVRO_STROKE_W256 static V add(V a, V b) { return _mm256_add_epi32(a, b); }
+  TAVRO_STROKE_W256 static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
+  TAVRO_STROKE_W256 static V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
+  template <uint32_t kInverse, int kShift>
+  TAVRO_STROKE_W256 static V div(V x) {
+    const V m = _mm256_set1_epi32(int32_t(kInverse));
+    const V even = _mm256_srli_epi64(_mm256_mul_epu32(x, m), kShift);
+    const V odd = _mm256_slli_epi64(_mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), m), kShift), 32);
+    return _mm256_or_si256(even, odd);
+  }
+  TAVRO_STROKE_W256 static V eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+  TAVRO_STROKE_W256 static V andNot(V a, V b) { return _mm256_andnot_si256(a, b); }
+  TAVRO_STROKE_W256 static V select(V m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
+  TAVRO_STROKE_W256 static int bits(V m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
+};
+
+// x / 10000, x / 1000 and x / 65535 for every 32-bit x.
+template <class L>
+inline typename L::V div10000(typename L::V x) {
+  return L::template div<0xD1B71759u, 45>(x);
+}
+template <class L>
+inline typename L::V div1000(typename L::V x) {
+  return L::template div<0x10624DD3u, 38>(x);
+}
+template <class L>
+inline typename L::V div65535(typename L::V x) {
+  return L::template div<0x80008001u, 47>(x);
+}
+
 // The include mask moves toward its target; products are unsigned, since
 // (65535 - a) * u overflows a signed int.
 struct IncludeBlend {
   uint32_t target;
+  uint32_t doneValue() const { return target; }
   bool done(uint32_t u) const { return u == target; }
   uint32_t apply(uint32_t a, uint32_t u) const {
     return uint32_t((uint64_t(kFull - a) * u) / kFull + (uint64_t(a) * target) / kFull);
+  }
+  // Both products are at most 65535 * 65535, so lanes of 32 bits hold them.
+  template <class L>
+  typename L::V applyLanes(typename L::V a, typename L::V u) const {
+    return L::add(div65535<L>(L::mul(L::sub(L::set(kFull), a), u)), div65535<L>(L::mul(a, L::set(target))));
   }
   uint32_t uniform(uint32_t v, uint32_t q) const { return apply(q, v); }
 };
 
 // Coverage grows toward full: a + u - a * u / 65535.
 struct CoverageBlend {
+  uint32_t doneValue() const { return kFull; }
   bool done(uint32_t u) const { return u == kFull; }
   uint32_t apply(uint32_t a, uint32_t u) const { return uint32_t(a + u - (uint64_t(a) * u) / kFull); }
+  template <class L>
+  typename L::V applyLanes(typename L::V a, typename L::V u) const {
+    return L::sub(L::add(a, u), div65535<L>(L::mul(a, u)));
+  }
   uint32_t uniform(uint32_t v, uint32_t q) const { return apply(q, v); }
 };
 
@@ -61,60 +162,139 @@ bool cornersInside(const Rect& part, float x, float y, float r) {
   return dist2(l, t, x, y) < r2 && dist2(rr, t, x, y) < r2 && dist2(l, b, x, y) < r2 && dist2(rr, b, x, y) < r2;
 }
 
-// a = value * P / 1000 of the dab under pixels [x0, x1) of image row py, as
-// BrushDab::valueAt and the pressure product give it; with P <= 1000 every
-// product fits 32 bits. Pixels the dab square does not reach get 0.
-void dabProducts(const BrushDab& dab, int py, int x0, int x1, uint32_t P, uint32_t* out) {
+// The dab under one image row, as BrushDab::valueAt reads it: the two buffer
+// rows of the bilinear placement (padded, so neighbours read without tests),
+// the column step, the column-to-cell shift and the weights; P is the
+// pressure in thousandths (1..1000, so every product fits 32 bits).
+struct DabRow {
+  const uint16_t* r0;
+  const uint16_t* r1;
+  int sx;
+  int shift;
+  uint32_t w0, w1, w2, w3;
+  uint32_t P;
+};
+
+// The columns [lo, hi) of a row where the dab reaches; false when its two
+// buffer rows both lie outside the dab.
+bool dabRow(const BrushDab& dab, int py, uint32_t P, DabRow& d, int& lo, int& hi) {
   const int side = dab.side();
   const int by = py - dab.anchorY() + side / 2;
   const int by2 = by + dab.stepY();
   const auto inside = [side](int v) { return v >= 0 && v < side; };
-  if (!inside(by) && !inside(by2)) {
-    std::fill(out, out + (x1 - x0), 0u);
-    return;
-  }
+  if (!inside(by) && !inside(by2)) return false;
   // One of the two rows lies in the dab, so both lie in the padded rows.
-  const uint16_t* r0 = dab.paddedRow(by);
-  const uint16_t* r1 = dab.paddedRow(by2);
-  const int sx = dab.stepX();
-  const int shift = side / 2 - dab.anchorX();
+  d.r0 = dab.paddedRow(by);
+  d.r1 = dab.paddedRow(by2);
+  d.sx = dab.stepX();
+  d.shift = side / 2 - dab.anchorX();
   const int32_t* w = dab.weights();
-  const uint32_t w0 = uint32_t(w[0]), w1 = uint32_t(w[1]), w2 = uint32_t(w[2]), w3 = uint32_t(w[3]);
-  constexpr uint32_t kOne = uint32_t(BrushDab::kWeightOne);
+  d.w0 = uint32_t(w[0]);
+  d.w1 = uint32_t(w[1]);
+  d.w2 = uint32_t(w[2]);
+  d.w3 = uint32_t(w[3]);
+  d.P = P;
   // Columns where bx or bx + sx falls in the dab; both then lie in the padding.
-  const int lo = std::max(x0, (sx > 0 ? -1 : 0) - shift);
-  const int hi = std::min(x1, (sx > 0 ? side : side + 1) - shift);
-  int px = x0;
-  for (; px < std::min(lo, x1); ++px) out[px - x0] = 0;
-  for (; px < hi; ++px) {
-    const int bx = px + shift;
-    const uint32_t sum = w0 * r0[bx] + w1 * r0[bx + sx] + w2 * r1[bx] + w3 * r1[bx + sx];
-    const uint32_t value = (sum + kOne / 2) / kOne;
-    out[px - x0] = value * P / uint32_t(kPressureOne);
+  lo = (d.sx > 0 ? -1 : 0) - d.shift;
+  hi = (d.sx > 0 ? side : side + 1) - d.shift;
+  return true;
+}
+
+// a = value * P / 1000 of the dab under column px.
+uint32_t dabProduct(const DabRow& d, int px) {
+  constexpr uint32_t kOne = uint32_t(BrushDab::kWeightOne);
+  const int bx = px + d.shift;
+  const uint32_t sum = d.w0 * d.r0[bx] + d.w1 * d.r0[bx + d.sx] + d.w2 * d.r1[bx] + d.w3 * d.r1[bx + d.sx];
+  const uint32_t value = (sum + kOne / 2) / kOne;
+  return value * d.P / uint32_t(kPressureOne);
+}
+
+// Columns of a row that were blended: first and last, or first > last.
+struct RowSpan {
+  int first;
+  int last;
+};
+
+// The per-pixel rule over columns [x0, x1) of a row whose pixel x0 is line[0].
+template <class Blend>
+void blendPixels(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from, int to, RowSpan& span) {
+  for (int px = from; px < to; ++px) {
+    uint16_t& u = line[px - x0];
+    if (blend.done(u)) continue;
+    const uint32_t a = dabProduct(d, px);
+    if (a == 0) continue;
+    u = uint16_t(blend.apply(a, u));
+    if (span.first > span.last) span.first = px;
+    span.last = px;
   }
-  for (; px < x1; ++px) out[px - x0] = 0;
+}
+
+// The row frame over lanes: groups whose pixels are all done are skipped
+// before their products are formed; in the others, the lanes whose pixel is
+// done or whose product is 0 keep their value, as in blendPixels.
+template <class L, class Blend>
+void blendLanes(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from, int to, RowSpan& span) {
+  using V = typename L::V;
+  constexpr int n = L::kCount;
+  constexpr int kAll = (1 << n) - 1;
+  const V done = L::set(blend.doneValue());
+  const V zero = L::set(0);
+  const V w0 = L::set(d.w0), w1 = L::set(d.w1), w2 = L::set(d.w2), w3 = L::set(d.w3), P = L::set(d.P);
+  const V half = L::set(uint32_t(BrushDab::kWeightOne) / 2);
+  int px = from;
+  for (; px + n <= to; px += n) {
+    uint16_t* at = line + (px - x0);
+    const V u = L::load(at);
+    const V isDone = L::eq(u, done);
+    if (L::bits(isDone) == kAll) continue;
+    const int bx = px + d.shift;
+    const V sum = L::add(L::add(L::add(L::mul(w0, L::load(d.r0 + bx)), L::mul(w1, L::load(d.r0 + bx + d.sx))),
+                                L::mul(w2, L::load(d.r1 + bx))),
+                         L::mul(w3, L::load(d.r1 + bx + d.sx)));
+    const V value = div10000<L>(L::add(sum, half));
+    const V a = div1000<L>(L::mul(value, P));
+    const V blended = L::andNot(L::eq(a, zero), L::andNot(isDone, L::set(~0u)));
+    const int mask = L::bits(blended);
+    if (mask == 0) continue;
+    L::store(at, L::select(blended, blend.template applyLanes<L>(a, u), u));
+    if (span.first > span.last) span.first = px + __builtin_ctz(unsigned(mask));
+    span.last = px + 31 - __builtin_clz(unsigned(mask));
+  }
+  blendPixels(d, blend, line, x0, px, to, span);
+}
+
+template <class Blend>
+__attribute__((flatten)) void blendRowSse2(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from, int to, RowSpan& span) {
+  blendLanes<Sse2Lanes>(d, blend, line, x0, from, to, span);
+}
+
+template <class Blend>
+__attribute__((target("avx2"), flatten)) void blendRowAvx2(const DabRow& d, const Blend& blend, uint16_t* line,
+                                                             int x0, int from, int to, RowSpan& span) {
+  blendLanes<Avx2Lanes>(d, blend, line, x0, from, to, span);
 }
 
 // The per-pixel blend over part of one tile; answers the pixels it blended.
 template <class Blend>
 Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Rect& tileRect, const Rect& part,
-               uint32_t P, uint32_t* products) {
+               uint32_t P) {
+  const bool wide = Tavro::DataStorage::Simd::wideLanes();
   int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
   for (int py = part.top; py < part.bottom; ++py) {
-    dabProducts(dab, py, part.left, part.right, P, products);
+    DabRow d;
+    int lo = 0, hi = 0;
+    if (!dabRow(dab, py, P, d, lo, hi)) continue;
+    const int from = std::max(lo, part.left), to = std::min(hi, part.right);
+    if (from >= to) continue;
     uint16_t* line = data + size_t(py - tileRect.top) * kTile + (part.left - tileRect.left);
-    int rowMin = part.right, rowMax = part.left - 1;
-    for (int i = 0, n = part.width(); i < n; ++i) {
-      const uint32_t a = products[i];
-      const uint16_t u = line[i];
-      if (a == 0 || blend.done(u)) continue;
-      line[i] = uint16_t(blend.apply(a, u));
-      rowMin = std::min(rowMin, part.left + i);
-      rowMax = part.left + i;
-    }
-    if (rowMax >= rowMin) {
-      minX = std::min(minX, rowMin);
-      maxX = std::max(maxX, rowMax);
+    RowSpan span{part.right, part.left - 1};
+    if (wide)
+      blendRowAvx2(d, blend, line, part.left, from, to, span);
+    else
+      blendRowSse2(d, blend, line, part.left, from, to, span);
+    if (span.last >= span.first) {
+      minX = std::min(minX, span.first);
+      maxX = std::max(maxX, span.last);
       minY = std::min(minY, py);
       maxY = py;
     }
@@ -137,7 +317,6 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
   const int64_t P = std::lround(p * float(kPressureOne));
   const uint32_t Q = uint32_t(P * int64_t(kFull) / kPressureOne);
 
-  uint32_t products[kTile];
   Rect changed;
   auto markChanged = [&](const Rect& r) { changed = changed.isEmpty() ? r : changed.united(r); };
 
@@ -165,7 +344,7 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
       uint16_t* data = cursor.as<uint16_t>();
       Rect tileChanged;
       if (P > 0 && P <= kPressureOne) {
-        tileChanged = paintPart(dab, blend, data, tileRect, part, uint32_t(P), products);
+        tileChanged = paintPart(dab, blend, data, tileRect, part, uint32_t(P));
       } else {
         for (int py = part.top; py < part.bottom; ++py) {
           uint16_t* line = data + size_t(py - tileRect.top) * kTile;
