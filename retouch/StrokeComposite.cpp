@@ -117,6 +117,24 @@ void composeBlur(StrokeContext& ctx, const Rect& rect, int radius) {
   Tavro::DataStorage::copy(*ctx.previousCoverage, *ctx.coverage, rect, rect.topLeft());
 }
 
+bool integerType(int type) { return type == Tavro::DataStorage::kTypeU8 || type == Tavro::DataStorage::kTypeU16; }
+
+// The blend kernels take tile pieces whose width is a multiple of 16 and
+// leave other pieces to their element loops, which give the same values when
+// every sample is an integer (float halves round differently). For integer
+// channels a rectangle is cut at the first and the last multiple of 16 in it,
+// so that only the narrow strips at its sides take the loops.
+std::vector<Rect> kernelColumns(const Rect& r, bool integers) {
+  constexpr int kStep = 16;
+  const int l = (r.left + kStep - 1) / kStep * kStep, rr = r.right / kStep * kStep;
+  if (!integers || r.left < 0 || l >= rr) return {r};
+  std::vector<Rect> parts;
+  if (r.left < l) parts.push_back(Rect(r.left, r.top, l, r.bottom));
+  parts.push_back(Rect(l, r.top, rr, r.bottom));
+  if (rr < r.right) parts.push_back(Rect(rr, r.top, r.right, r.bottom));
+  return parts;
+}
+
 void runIpol3(DataChannel& dst, const DataChannel& a, const DataChannel& b, const DataChannel& m, float opacity,
               const Rect& rect) {
   auto op = Tavro::DataStorage::createIpol3(dst.type(), a.type(), b.type(), m.type());
@@ -297,7 +315,9 @@ void composeStrokeRegion(StrokeContext& ctx, int32_t strokeId, const Rect& rectI
       const DataChannel* baseCh = ctx.base->channel(id);
       const DataChannel* effCh = ctx.effect->channel(id);
       if (!baseCh || !effCh) continue;
-      runIpol3(*ctx.output->writableChannel(id), *baseCh, *effCh, *ctx.coverage, opacity, rect);
+      DataChannel& dst = *ctx.output->writableChannel(id);
+      const bool integers = integerType(dst.type()) && integerType(baseCh->type()) && integerType(effCh->type());
+      for (const Rect& part : kernelColumns(rect, integers)) runIpol3(dst, *baseCh, *effCh, *ctx.coverage, opacity, part);
     }
     return;
   }

@@ -1,5 +1,6 @@
 // Round dabs of the mask and coverage brushes: the dab image, its placement
 // weights and the painting rules, against the arithmetic of the brush.
+#include "processing/kernels/WideLanes.h"
 #include "retouch/BrushDab.h"
 #include "retouch/StrokeDabs.h"
 #include "RetouchFixtures.h"
@@ -262,18 +263,36 @@ struct DabRun {
   bool doneRows = false;
 };
 
+// The dab rows run in groups of pixels as wide as the lanes allow; each
+// case holds the lanes to one width and gives them back afterwards.
+class paintDabsLanes : public ::testing::TestWithParam<int> {
+protected:
+  void SetUp() override {
+    m_before = Tavro::DataStorage::Simd::laneBits();
+    Tavro::DataStorage::Simd::limitLaneBits(GetParam());
+  }
+  void TearDown() override { Tavro::DataStorage::Simd::limitLaneBits(m_before); }
+
+private:
+  int m_before = 512;
+};
+
 // Dab runs over a channel holding every kind of value, including full and
-// target values, at positions that put every placement step and the image
-// border under the dab: each dab's pixels and stroke rectangle match the model.
-TEST(paintDabs, MatchTheBrushArithmeticPixelForPixel) {
+// target values, at positions that put every placement step, both parities
+// of the dab side, tile edges and the image border under the dab: each dab's
+// pixels and stroke rectangle match the model.
+TEST_P(paintDabsLanes, MatchTheBrushArithmeticPixelForPixel) {
   const DabRun runs[] = {
       {true, 0, 3.4f, 0.5f, 1.0f},        {true, 0, 37.0f, 0.2f, 0.73f}, {true, 0, 70.5f, 0.9f, 0.05f},
       {true, 0, 11.0f, 1.0f, 0.001f},     {false, kIncludeFull, 25.3f, 0.4f, 0.8f},
       {false, kIncludeExclude, 9.0f, 0.0f, 1.0f}, {false, kIncludeNeutral, 44.0f, 0.6f, 0.37f},
       {true, 0, 52.0f, 0.5f, 1.0f, true},  {false, kIncludeFull, 31.0f, 0.3f, 0.6f, true},
+      {true, 0, 0.6f, 0.0f, 1.0f},        {true, 0, 12.25f, 0.75f, 0.5f}, {true, 0, 96.0f, 0.5f, 0.999f},
+      {false, kIncludeExclude, 4.5f, 1.0f, 0.25f, true}, {false, kIncludeNeutral, 19.75f, 0.1f, 1.0f},
   };
   const float points[][2] = {{60.3f, 70.8f}, {61.6f, 70.1f}, {130.5f, 20.5f}, {2.2f, 140.9f}, {199.7f, 149.4f},
-                             {100.0f, 75.0f}, {-5.3f, 30.0f}};
+                             {100.0f, 75.0f}, {-5.3f, 30.0f}, {64.0f, 64.0f}, {63.5f, 127.5f},
+                             {128.25f, 63.75f}, {191.9f, 0.1f}, {0.0f, 149.0f}};
   constexpr int w = 200, h = 150;
   for (const DabRun& run : runs) {
     std::vector<uint16_t> model(size_t(w) * h);
@@ -301,5 +320,7 @@ TEST(paintDabs, MatchTheBrushArithmeticPixelForPixel) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(LaneBits, paintDabsLanes, ::testing::Values(128, 256, 512));
 
 }  // namespace

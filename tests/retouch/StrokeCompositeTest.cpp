@@ -1,6 +1,8 @@
 // The stroke-region composite on tiny planes: interpolation, the blur by
 // coverage, the alpha paths and the alpha lock.
 #include "processing/blur/GaussianKernel.h"
+#include "processing/ipol/Ipol3.h"
+#include "processing/ops/ChannelDrivers.h"
 #include "retouch/StrokeComposite.h"
 #include "RetouchFixtures.h"
 
@@ -156,6 +158,86 @@ TEST(composeStrokeRegion, AlphaPathsBlendAndLockKeepsAlpha) {
       const auto full = readAll<uint8_t>(f.fullAlpha);
       EXPECT_EQ(*std::min_element(full.begin(), full.end()), 255) << tool;
     }
+}
+
+// Each pixel of an interpolated rectangle as the interpolation's element
+// loop gives it: pieces one pixel wide never take the kernels.
+template <class T>
+std::vector<T> loopInterpolation(const DataChannel& a, const DataChannel& b, const DataChannel& m, float opacity,
+                                 const Rect& rect, std::vector<T> out) {
+  const auto A = readAll<T>(a), B = readAll<T>(b);
+  for (int x = rect.left; x < rect.right; ++x) {
+    auto op = Tavro::DataStorage::createIpol3(a.type(), a.type(), b.type(), m.type());
+    op->setOpacity(opacity);
+    DataChannel column(a);
+    Tavro::DataStorage::ChannelTarget target;
+    target.channel = &column;
+    target.region = Rect(x, rect.top, x + 1, rect.bottom);
+    Tavro::DataStorage::applyToChannels3(op.get(), target, {&a}, {&b}, {&m});
+    const auto c = readAll<T>(column);
+    for (int y = rect.top; y < rect.bottom; ++y) out[size_t(y) * a.width() + x] = c[size_t(y) * a.width() + x];
+  }
+  return out;
+}
+
+// 8- and 16-bit planes interpolated over rectangles whose sides fall inside
+// tiles and off the 16-column groups of the kernels: every pixel is the
+// element loop's, and nothing outside the rectangle changes.
+TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn) {
+  struct Case {
+    int type;
+    float opacity;
+    Rect rect;
+  };
+  const Case cases[] = {
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(3, 5, 197, 70)},
+      {Tavro::DataStorage::kTypeU8, 0.37f, Rect(17, 0, 130, 9)},
+      {Tavro::DataStorage::kTypeU16, 1.0f, Rect(63, 2, 129, 71)},
+      {Tavro::DataStorage::kTypeU16, 0.8f, Rect(1, 60, 15, 64)},
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(32, 1, 160, 3)},
+  };
+  constexpr int w = 200, h = 72;
+  for (const Case& c : cases) {
+    PixelPlane base(0x1Cu, c.type, w, h), effect(0x1Cu, c.type, w, h);
+    const auto fillRandom = [&](DataChannel& ch, uint32_t seed) {
+      if (c.type == Tavro::DataStorage::kTypeU8)
+        writeAll(ch, Tavro::Test::randomValues<uint8_t>(size_t(w) * h, seed, 0, 255.99));
+      else
+        writeAll(ch, Tavro::Test::randomValues<uint16_t>(size_t(w) * h, seed, 0, 65535.99));
+    };
+    for (int id = 2; id <= 4; ++id) {
+      fillRandom(*base.writableChannel(id), 10u + id);
+      fillRandom(*effect.writableChannel(id), 20u + id);
+    }
+    DataChannel coverage(w, h, -2);
+    auto cov = Tavro::Test::randomValues<uint16_t>(size_t(w) * h, 7u, 0, 65535.99);
+    for (size_t i = 0; i < cov.size(); i += 5) cov[i] = i % 2 ? 65535 : 0;
+    writeAll(coverage, cov);
+    PixelPlane output(base);
+    StrokeContext ctx;
+    ctx.base = &base;
+    ctx.effect = &effect;
+    ctx.output = &output;
+    ctx.coverage = &coverage;
+    ctx.imageRect = Rect(0, 0, w, h);
+    StrokeParams p;
+    p[kKeyTool] = int(kToolHistory);
+    p[kKeyOpacity] = c.opacity;
+    ctx.params[kStroke] = p;
+    composeStrokeRegion(ctx, kStroke, c.rect);
+    for (int id = 2; id <= 4; ++id) {
+      const DataChannel& a = *base.channel(id);
+      const DataChannel& b = *effect.channel(id);
+      bool same = true;
+      if (c.type == Tavro::DataStorage::kTypeU8)
+        same = readAll<uint8_t>(*output.channel(id)) ==
+               loopInterpolation<uint8_t>(a, b, coverage, c.opacity, c.rect, readAll<uint8_t>(a));
+      else
+        same = readAll<uint16_t>(*output.channel(id)) ==
+               loopInterpolation<uint16_t>(a, b, coverage, c.opacity, c.rect, readAll<uint16_t>(a));
+      EXPECT_TRUE(same) << "type " << c.type << " channel " << id << " rect " << c.rect.left << ".." << c.rect.right;
+    }
+  }
 }
 
 TEST(markChangedPixels, OneWhereCoverageDiffers) {
