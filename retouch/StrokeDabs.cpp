@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-// The lane helpers are templates over the lane width; their 256-bit
-// instances are only ever inlined into the AVX2 row function, so the ABI of
-// a 256-bit value passed without AVX never comes into play.
+// The lane helpers are templates over the lane width; their 256- and 512-bit
+// instances are only ever inlined into the row functions compiled for those
+// widths, so the ABI of a wide value passed without AVX never comes into play.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Tavro::Document::Filters {
@@ -56,14 +56,16 @@ struct Sse2Lanes {
     const V odd = _mm_slli_epi64(_mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(x, 32), m), kShift), 32);
     return _mm_or_si128(even, odd);
   }
-  static V eq(V a, V b) { return _mm_cmpeq_epi32(a, b); }
-  static V andNot(V a, V b) { return _mm_andnot_si128(a, b); }
-  static V select(V m, V a, V b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
-  static int bits(V m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); }
+  using M = V;
+  static M eq(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+  // Lanes where neither x nor y holds.
+  static M neither(M x, M y) { return _mm_andnot_si128(_mm_or_si128(x, y), _mm_set1_epi32(-1)); }
+  static V select(M m, V a, V b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
+  static int bits(M m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); }
 };
 
-// The 256-bit forms are inlined into the row function that is compiled for
-// them (flatten); elsewhere they stay calls, so no other code needs AVX2.
+// The 256- and 512-bit forms are inlined into the row function compiled for
+// them (flatten); elsewhere they stay calls, so no other code needs AVX.
 #define TAVRO_STROKE_W256 __attribute__((target("avx2"))) inline
 
 struct Avx2Lanes {
@@ -87,10 +89,43 @@ struct Avx2Lanes {
     const V odd = _mm256_slli_epi64(_mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), m), kShift), 32);
     return _mm256_or_si256(even, odd);
   }
-  TAVRO_STROKE_W256 static V eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
-  TAVRO_STROKE_W256 static V andNot(V a, V b) { return _mm256_andnot_si256(a, b); }
-  TAVRO_STROKE_W256 static V select(V m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
-  TAVRO_STROKE_W256 static int bits(V m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
+  using M = V;
+  TAVRO_STROKE_W256 static M eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+  TAVRO_STROKE_W256 static M neither(M x, M y) {
+    return _mm256_andnot_si256(_mm256_or_si256(x, y), _mm256_set1_epi32(-1));
+  }
+  TAVRO_STROKE_W256 static V select(M m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
+  TAVRO_STROKE_W256 static int bits(M m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
+};
+
+#define TAVRO_STROKE_W512 __attribute__((target("avx512f,avx512bw,avx512vl"))) inline
+
+struct Avx512Lanes {
+  using V = __m512i;
+  using M = __mmask16;
+  static constexpr int kCount = 16;
+  TAVRO_STROKE_W512 static V load(const uint16_t* p) {
+    return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  }
+  // Values are at most 65535, so narrowing keeps them.
+  TAVRO_STROKE_W512 static void store(uint16_t* p, V v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_cvtepi32_epi16(v));
+  }
+  TAVRO_STROKE_W512 static V set(uint32_t v) { return _mm512_set1_epi32(int32_t(v)); }
+  TAVRO_STROKE_W512 static V add(V a, V b) { return _mm512_add_epi32(a, b); }
+  TAVRO_STROKE_W512 static V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
+  TAVRO_STROKE_W512 static V mul(V a, V b) { return _mm512_mullo_epi32(a, b); }
+  template <uint32_t kInverse, int kShift>
+  TAVRO_STROKE_W512 static V div(V x) {
+    const V m = _mm512_set1_epi32(int32_t(kInverse));
+    const V even = _mm512_srli_epi64(_mm512_mul_epu32(x, m), kShift);
+    const V odd = _mm512_slli_epi64(_mm512_srli_epi64(_mm512_mul_epu32(_mm512_srli_epi64(x, 32), m), kShift), 32);
+    return _mm512_or_si512(even, odd);
+  }
+  TAVRO_STROKE_W512 static M eq(V a, V b) { return _mm512_cmpeq_epi32_mask(a, b); }
+  TAVRO_STROKE_W512 static M neither(M x, M y) { return M(~(x | y)); }
+  TAVRO_STROKE_W512 static V select(M m, V a, V b) { return _mm512_mask_blend_epi32(m, b, a); }
+  TAVRO_STROKE_W512 static int bits(M m) { return int(m); }
 };
 
 // x / 10000, x / 1000 and x / 65535 for every 32-bit x.
@@ -241,19 +276,21 @@ void blendLanes(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int
   const V zero = L::set(0);
   const V w0 = L::set(d.w0), w1 = L::set(d.w1), w2 = L::set(d.w2), w3 = L::set(d.w3), P = L::set(d.P);
   const V half = L::set(uint32_t(BrushDab::kWeightOne) / 2);
+  const bool full = d.P == uint32_t(kPressureOne);
   int px = from;
   for (; px + n <= to; px += n) {
     uint16_t* at = line + (px - x0);
     const V u = L::load(at);
-    const V isDone = L::eq(u, done);
+    const auto isDone = L::eq(u, done);
     if (L::bits(isDone) == kAll) continue;
     const int bx = px + d.shift;
     const V sum = L::add(L::add(L::add(L::mul(w0, L::load(d.r0 + bx)), L::mul(w1, L::load(d.r0 + bx + d.sx))),
                                 L::mul(w2, L::load(d.r1 + bx))),
                          L::mul(w3, L::load(d.r1 + bx + d.sx)));
     const V value = div10000<L>(L::add(sum, half));
-    const V a = div1000<L>(L::mul(value, P));
-    const V blended = L::andNot(L::eq(a, zero), L::andNot(isDone, L::set(~0u)));
+    // value * 1000 / 1000 is value itself.
+    const V a = full ? value : div1000<L>(L::mul(value, P));
+    const auto blended = L::neither(L::eq(a, zero), isDone);
     const int mask = L::bits(blended);
     if (mask == 0) continue;
     L::store(at, L::select(blended, blend.template applyLanes<L>(a, u), u));
@@ -274,11 +311,18 @@ __attribute__((target("avx2"), flatten)) void blendRowAvx2(const DabRow& d, cons
   blendLanes<Avx2Lanes>(d, blend, line, x0, from, to, span);
 }
 
+template <class Blend>
+__attribute__((target("avx512f,avx512bw,avx512vl"), flatten)) void blendRowAvx512(const DabRow& d, const Blend& blend,
+                                                                                 uint16_t* line, int x0, int from,
+                                                                                 int to, RowSpan& span) {
+  blendLanes<Avx512Lanes>(d, blend, line, x0, from, to, span);
+}
+
 // The per-pixel blend over part of one tile; answers the pixels it blended.
 template <class Blend>
 Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Rect& tileRect, const Rect& part,
                uint32_t P) {
-  const bool wide = Tavro::DataStorage::Simd::wideLanes();
+  const int lanes = Tavro::DataStorage::Simd::laneBits();
   int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
   for (int py = part.top; py < part.bottom; ++py) {
     DabRow d;
@@ -288,7 +332,9 @@ Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Re
     if (from >= to) continue;
     uint16_t* line = data + size_t(py - tileRect.top) * kTile + (part.left - tileRect.left);
     RowSpan span{part.right, part.left - 1};
-    if (wide)
+    if (lanes >= 512)
+      blendRowAvx512(d, blend, line, part.left, from, to, span);
+    else if (lanes >= 256)
       blendRowAvx2(d, blend, line, part.left, from, to, span);
     else
       blendRowSse2(d, blend, line, part.left, from, to, span);
