@@ -3,7 +3,7 @@
 // smoothing change beside the batch run of the same parameters; a run after
 // a glow-only change; a warm 600x600 preview; and a 200-move History Brush
 // stroke at brush sizes 100 and 500 (dabs and blend per batch) beside a
-// memcpy of the bytes each batch touches.
+// memcpy of the bytes each batch touches, and the same stroke's dabs alone.
 
 #include "core/InfoText.h"
 #include "engine/CalcThread.h"
@@ -225,6 +225,35 @@ void BM_Stroke(benchmark::State& state) {
   state.counters["touched_MiB"] = double(bytes) / (1024.0 * 1024.0);
 }
 
+// The dabs of the same stroke alone, without the blend: the share of the
+// stroke's time that the coverage brush takes.
+void BM_StrokeDabs(benchmark::State& state) {
+  const int size = int(state.range(0));
+  double seconds = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto bench = std::make_unique<StrokeBench>(image());
+    float carry = 0.0f;
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto dab = [&](const StrokeJob& j) {
+      paintCoverageDab(bench->ctx, float(j.x), float(j.y), float(j.brushSize) * 0.5f, j.hardness, j.pressure);
+    };
+    StrokeJob previous = strokePoint(0, size);
+    dab(previous);
+    for (int i = 1; i <= kMoves; ++i) {
+      const StrokeJob current = strokePoint(i, size);
+      layStrokeSegment(previous, current, carry, [] { return true; }, dab);
+      previous = current;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.PauseTiming();
+    bench.reset();
+    state.ResumeTiming();
+  }
+  state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
+}
+
 // The reference: copying as many bytes as the stroke's batches touched.
 void BM_StrokeMemcpy(benchmark::State& state) {
   const int size = int(state.range(0));
@@ -251,5 +280,6 @@ BENCHMARK(BM_RunCoreGlowOnlyChange)->Unit(benchmark::kMillisecond)->Iterations(2
 BENCHMARK(BM_RunPreviewWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Stroke)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StrokeMemcpy)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StrokeDabs)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
