@@ -317,7 +317,8 @@ void composeStrokeRegion(StrokeContext& ctx, int32_t strokeId, const Rect& rectI
       if (!baseCh || !effCh) continue;
       DataChannel& dst = *ctx.output->writableChannel(id);
       const bool integers = integerType(dst.type()) && integerType(baseCh->type()) && integerType(effCh->type());
-      for (const Rect& part : kernelColumns(rect, integers)) runIpol3(dst, *baseCh, *effCh, *ctx.coverage, opacity, part);
+      for (const Rect& part : kernelColumns(rect, integers))
+        runIpol3(dst, *baseCh, *effCh, *ctx.coverage, opacity, part);
     }
     return;
   }

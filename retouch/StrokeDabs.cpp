@@ -104,12 +104,17 @@ struct Avx512Lanes {
   using V = __m512i;
   using M = __mmask16;
   static constexpr int kCount = 16;
+  // The zero-masked forms with every lane enabled are the plain
+  // instructions; GCC 12 takes the plain forms' undefined pass-through
+  // operand for an uninitialised read.
+  static constexpr __mmask8 kAll8 = 0xFF;
+  static constexpr __mmask16 kAll16 = 0xFFFF;
   TAVRO_STROKE_W512 static V load(const uint16_t* p) {
-    return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+    return _mm512_maskz_cvtepu16_epi32(kAll16, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
   }
   // Values are at most 65535, so narrowing keeps them.
   TAVRO_STROKE_W512 static void store(uint16_t* p, V v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_cvtepi32_epi16(v));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_cvtepi32_epi16(kAll16, v));
   }
   TAVRO_STROKE_W512 static V set(uint32_t v) { return _mm512_set1_epi32(int32_t(v)); }
   TAVRO_STROKE_W512 static V add(V a, V b) { return _mm512_add_epi32(a, b); }
@@ -118,8 +123,10 @@ struct Avx512Lanes {
   template <uint32_t kInverse, int kShift>
   TAVRO_STROKE_W512 static V div(V x) {
     const V m = _mm512_set1_epi32(int32_t(kInverse));
-    const V even = _mm512_srli_epi64(_mm512_mul_epu32(x, m), kShift);
-    const V odd = _mm512_slli_epi64(_mm512_srli_epi64(_mm512_mul_epu32(_mm512_srli_epi64(x, 32), m), kShift), 32);
+    const V even = _mm512_maskz_srli_epi64(kAll8, _mm512_maskz_mul_epu32(kAll8, x, m), kShift);
+    const V high = _mm512_maskz_srli_epi64(kAll8, x, 32);
+    const V odd = _mm512_maskz_slli_epi64(
+        kAll8, _mm512_maskz_srli_epi64(kAll8, _mm512_maskz_mul_epu32(kAll8, high, m), kShift), 32);
     return _mm512_or_si512(even, odd);
   }
   TAVRO_STROKE_W512 static M eq(V a, V b) { return _mm512_cmpeq_epi32_mask(a, b); }
@@ -250,7 +257,7 @@ struct RowSpan {
   int last;
 };
 
-// The per-pixel rule over columns [x0, x1) of a row whose pixel x0 is line[0].
+// The per-pixel rule over columns [from, to) of a row whose pixel x0 is line[0].
 template <class Blend>
 void blendPixels(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from, int to, RowSpan& span) {
   for (int px = from; px < to; ++px) {
@@ -301,7 +308,8 @@ void blendLanes(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int
 }
 
 template <class Blend>
-__attribute__((flatten)) void blendRowSse2(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from, int to, RowSpan& span) {
+__attribute__((flatten)) void blendRowSse2(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from,
+                                           int to, RowSpan& span) {
   blendLanes<Sse2Lanes>(d, blend, line, x0, from, to, span);
 }
 

@@ -182,12 +182,15 @@ std::vector<T> loopInterpolation(const DataChannel& a, const DataChannel& b, con
 
 // 8- and 16-bit planes interpolated over rectangles whose sides fall inside
 // tiles and off the 16-column groups of the kernels: every pixel is the
-// element loop's, and nothing outside the rectangle changes.
+// element loop's, and nothing outside the rectangle changes. In the cases
+// of every pair, the red base is x and the red effect y, so that each pair
+// of 8-bit samples meets some random weight.
 TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn) {
   struct Case {
     int type;
     float opacity;
     Rect rect;
+    bool everyPair = false;
   };
   const Case cases[] = {
       {Tavro::DataStorage::kTypeU8, 1.0f, Rect(3, 5, 197, 70)},
@@ -195,8 +198,10 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
       {Tavro::DataStorage::kTypeU16, 1.0f, Rect(63, 2, 129, 71)},
       {Tavro::DataStorage::kTypeU16, 0.8f, Rect(1, 60, 15, 64)},
       {Tavro::DataStorage::kTypeU8, 1.0f, Rect(32, 1, 160, 3)},
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(0, 0, 256, 256), true},
+      {Tavro::DataStorage::kTypeU8, 0.5f, Rect(5, 0, 251, 256), true},
   };
-  constexpr int w = 200, h = 72;
+  constexpr int w = 256, h = 256;
   for (const Case& c : cases) {
     PixelPlane base(0x1Cu, c.type, w, h), effect(0x1Cu, c.type, w, h);
     const auto fillRandom = [&](DataChannel& ch, uint32_t seed) {
@@ -208,6 +213,12 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
     for (int id = 2; id <= 4; ++id) {
       fillRandom(*base.writableChannel(id), 10u + id);
       fillRandom(*effect.writableChannel(id), 20u + id);
+    }
+    if (c.everyPair) {
+      std::vector<uint8_t> xs(size_t(w) * h), ys(xs.size());
+      for (size_t i = 0; i < xs.size(); ++i) xs[i] = uint8_t(i % w), ys[i] = uint8_t(i / w);
+      writeAll(*base.writableChannel(2), xs);
+      writeAll(*effect.writableChannel(2), ys);
     }
     DataChannel coverage(w, h, -2);
     auto cov = Tavro::Test::randomValues<uint16_t>(size_t(w) * h, 7u, 0, 65535.99);
