@@ -70,14 +70,6 @@ private:
   float m_scratch[kTile];
 };
 
-// out[x] = a[x] x b[x] over x0..x1.
-void productRow(float* out, const float* a, const float* b, int x0, int x1) {
-  int x = x0;
-  if (rowSumsSse())
-    for (; x + 4 <= x1; x += 4) _mm_storeu_ps(out + x, _mm_mul_ps(_mm_loadu_ps(a + x), _mm_loadu_ps(b + x)));
-  for (; x < x1; ++x) out[x] = a[x] * b[x];
-}
-
 // The variance, a and b of a row from its means. max(0, v) in the lanes is
 // written with 0 first, so it picks as std::max(v, 0) does (NaN, -0).
 void coefficientsRow(const float* mI, const float* mII, const float* mp, const float* mIp, float* ar, float* br,
@@ -414,21 +406,17 @@ struct GuidedBands::Run {
     std::vector<FloatRows> pOut, pIn;
     for (const DataChannel& c : inputs) pOut.emplace_back(&c), pIn.emplace_back(&c);
     // The quantities of a leaving and of an entering row, each indexed by
-    // image column.
-    float prod[2][kTile * kMaxChannels];
-    const float* in[2][2 + 2 * kMaxChannels];
-    auto load = [&](int k, FloatRows& g, std::vector<FloatRows>& p, int y, int tc, int x0, int x1) {
+    // image column: a sample, or the product of two (I x I, I x p) formed
+    // as the column step reads them.
+    const float* in[2][2 + 2 * kMaxChannels][2];
+    auto load = [&](int k, FloatRows& g, std::vector<FloatRows>& p, int y, int x0, int x1) {
       const float* gv = g.piece(y, x0, x1);
-      in[k][0] = gv;
-      float* gg = prod[k] - std::size_t(tc) * kTile;
-      productRow(gg, gv, gv, x0, x1);
-      in[k][1] = gg;
+      in[k][0][0] = gv, in[k][0][1] = nullptr;
+      in[k][1][0] = gv, in[k][1][1] = gv;
       for (int c = 0; c < nc; ++c) {
         const float* pv = p[std::size_t(c)].piece(y, x0, x1);
-        float* gp = prod[k] + std::size_t(c + 1) * kTile - std::size_t(tc) * kTile;
-        productRow(gp, gv, pv, x0, x1);
-        in[k][2 + 2 * c] = pv;
-        in[k][3 + 2 * c] = gp;
+        in[k][2 + 2 * c][0] = pv, in[k][2 + 2 * c][1] = nullptr;
+        in[k][3 + 2 * c][0] = gv, in[k][3 + 2 * c][1] = pv;
       }
     };
     const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
@@ -438,10 +426,10 @@ struct GuidedBands::Run {
       if (!primed1) {
         for (int q = 0; q < q1; ++q) std::fill(cols1 + std::size_t(q) * W + x0, cols1 + std::size_t(q) * W + x1, 0.0f);
         for (int y = first1; y < primeEnd1; ++y) {
-          load(1, gIn, pIn, y, tc, x0, x1);
+          load(1, gIn, pIn, y, x0, x1);
           for (int q = 0; q < q1; ++q) {
             float* c = cols1 + std::size_t(q) * W;
-            nextColumnSums(c, c, nullptr, in[1][q], x0, x1);
+            nextColumnSumsOfProducts(c, c, nullptr, nullptr, in[1][q][0], in[1][q][1], x0, x1);
           }
         }
       }
@@ -449,11 +437,13 @@ struct GuidedBands::Run {
       // the band.
       for (int y = ya; y < yb; ++y) {
         const bool leaving = y - ry - 1 >= first1, entering = y + ry < h;
-        if (leaving) load(0, gOut, pOut, y - ry - 1, tc, x0, x1);
-        if (entering) load(1, gIn, pIn, y + ry, tc, x0, x1);
+        if (leaving) load(0, gOut, pOut, y - ry - 1, x0, x1);
+        if (entering) load(1, gIn, pIn, y + ry, x0, x1);
         for (int q = 0; q < q1; ++q) {
           const float* prev = y == ya ? cols1 + std::size_t(q) * W : col1(q, y - ya - 1);
-          nextColumnSums(col1(q, y - ya), prev, leaving ? in[0][q] : nullptr, entering ? in[1][q] : nullptr, x0, x1);
+          nextColumnSumsOfProducts(col1(q, y - ya), prev, leaving ? in[0][q][0] : nullptr,
+                                   leaving ? in[0][q][1] : nullptr, entering ? in[1][q][0] : nullptr,
+                                   entering ? in[1][q][1] : nullptr, x0, x1);
         }
       }
       if (yb > ya)

@@ -4,8 +4,9 @@
 
 namespace Tavro::Document::Filters::Detail {
 
-// Rows interleaved by runningRowSums, so their dependency chains overlap.
-constexpr int kSumRows = 4;
+// Rows interleaved by runningRowSums, so their dependency chains overlap
+// (eight in 256-bit lanes, four in SSE2's).
+constexpr int kSumRows = 8;
 
 // k (at most kSumRows) rows of means, row j from the column sums at
 // colRows + j * w into outRows + j * w, columns left..right: each row keeps
@@ -20,8 +21,15 @@ void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFir
 // each step as a sum kept in memory would be. out may be prev.
 void nextColumnSums(float* out, const float* prev, const float* leaving, const float* entering, int x0, int x1);
 
-// Whether the two above use their SSE2 forms (on by default); the scalar
-// forms give the same bits and stay for comparison.
+// The same step where a row's value at x is a[x] x b[x], rounded as a
+// stored product would be (b null: the value is a[x]); a null a skips that
+// row.
+void nextColumnSumsOfProducts(float* out, const float* prev, const float* leavingA, const float* leavingB,
+                              const float* enteringA, const float* enteringB, int x0, int x1);
+
+// Whether the three above use their SSE2 forms (on by default); the scalar
+// forms give the same bits and stay for comparison. Within SSE2 the column
+// steps take 256- or 512-bit lanes as DataStorage::Simd allows.
 void setRowSumsSse(bool on);
 bool rowSumsSse();
 
