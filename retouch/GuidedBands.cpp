@@ -33,6 +33,10 @@ constexpr int kPieceColumns = 256;
 // Rows per job of the running sums across: one interleaved group, so a
 // band makes sixteen jobs and keeps every worker of a machine busy.
 constexpr int kJobRows = kSumRows;
+// Columns of the running sums across per step: a group's means of every
+// quantity stay in the core's cache until their coefficients or results
+// are made.
+constexpr int kRowPiece = 512;
 constexpr int kMaxChannels = 31;
 
 int groups(int from, int to, int per) { return (to - from + per - 1) / per; }
@@ -457,42 +461,46 @@ struct GuidedBands::Run {
   }
   // Means of stage 1 for rows ya..yb, then the variance, a and b.
   void stage1Rows(int ya, int yb) {
-    runTileRows(0, groups(ya, yb, kJobRows), [&](uint32_t a, uint32_t b) {
+    runTileRows(0, groups(ya, yb, kJobRows), [&](uint32_t a, uint32_t b) { stage1RowsJob(ya, yb, a, b); });
+  }
+  void stage1RowsJob(int ya, int yb, uint32_t a, uint32_t b) {
+    {
       thread_local std::vector<float> t_means;
-      if (t_means.size() < std::size_t(q1) * kSumRows * W) t_means.resize(std::size_t(q1) * kSumRows * W);
+      const std::size_t piece = kRowPiece;
+      if (t_means.size() < std::size_t(q1) * kSumRows * piece) t_means.resize(std::size_t(q1) * kSumRows * piece);
       float* means = t_means.data();
-      auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * W; };
+      // Indexed by image column from x0, the piece's first.
+      int x0 = 0;
+      auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
+      float sums[2 + 2 * kMaxChannels][kSumRows];
       for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
         const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
-        for (int q = 0; q < q1; ++q)
-          runningRowSums(col1(q, j0 - ya), mean(q, 0), w, k, j0, R1.left, R1.right, cl1, cr1, rx, ry, h);
+        for (x0 = R1.left; x0 < R1.right; x0 += kRowPiece) {
+          const int x1 = std::min(R1.right, x0 + kRowPiece);
+          for (int q = 0; q < q1; ++q)
+            runningRowSumsPiece(col1(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R1.left, x0, x1, cl1, cr1, rx, ry,
+                                h, sums[q]);
+          for (int j = 0; j < k; ++j)
+            for (int c = 0; c < nc; ++c)
+              coefficientsRow(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
+                              ringRow(2 * c, j0 + j), ringRow(2 * c + 1, j0 + j), x0, x1);
+        }
         for (int j = 0; j < k; ++j) {
           const int y = j0 + j;
-          const float* mI = mean(0, j);
-          const float* mII = mean(1, j);
-          const bool tracked = y >= reach2.top && y < reach2.bottom;
-          for (int c = 0; c < nc; ++c) {
-            const float* mp = mean(2 + 2 * c, j);
-            const float* mIp = mean(3 + 2 * c, j);
-            float* ar = ringRow(2 * c, y);
-            float* br = ringRow(2 * c + 1, y);
-            coefficientsRow(mI, mII, mp, mIp, ar, br, R1.left, R1.right);
-            if (tracked) {
-              for (int q = 2 * c; q < 2 * c + 2; ++q) {
-                const float* v = q == 2 * c ? ar : br;
-                const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
-                rowValue[at] = v[reach2.left];
-                for (int x = reach2.left; x < reach2.right; ++x)
-                  if (!sameBits(v[x], v[reach2.left])) {
-                    rowSame[at] = 0;
-                    break;
-                  }
+          if (y < reach2.top || y >= reach2.bottom) continue;
+          for (int q = 0; q < q2; ++q) {
+            const float* v = ringRow(q, y);
+            const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
+            rowValue[at] = v[reach2.left];
+            for (int x = reach2.left; x < reach2.right; ++x)
+              if (!sameBits(v[x], v[reach2.left])) {
+                rowSame[at] = 0;
+                break;
               }
-            }
           }
         }
       }
-    });
+    }
   }
   // Column sums of stage 2 for output rows ya..yb.
   void columns2(int ya, int yb, uint32_t a, uint32_t b) {
@@ -520,20 +528,28 @@ struct GuidedBands::Run {
   // of the result buffer.
   void rows2(int half, int ya, int yb, uint32_t a, uint32_t b) {
     thread_local std::vector<float> t_means;
-    if (t_means.size() < std::size_t(q2 + 1) * kSumRows * W) t_means.resize(std::size_t(q2 + 1) * kSumRows * W);
+    const std::size_t piece = kRowPiece;
+    if (t_means.size() < std::size_t(q2 + 1) * kSumRows * piece) t_means.resize(std::size_t(q2 + 1) * kSumRows * piece);
     float* means = t_means.data();
-    auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * W; };
+    // Indexed by image column from x0, the piece's first.
+    int x0 = 0;
+    auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
+    float sums[2 * kMaxChannels][kSumRows];
     FloatRows g(&guide);
     for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
       const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
-      for (int q = 0; q < q2; ++q)
-        runningRowSums(col2(q, j0 - ya), mean(q, 0), w, k, j0, R.left, R.right, cl2, cr2, rx, ry, h);
-      for (int j = 0; j < k; ++j) {
-        float* gRow = mean(q2, 0);
-        g.row(j0 + j, R.left, R.right, gRow);
-        for (int c = 0; c < nc; ++c)
-          resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gRow, R.left, R.right,
-                      outRow(half, c, j0 + j - ya));
+      for (x0 = R.left; x0 < R.right; x0 += kRowPiece) {
+        const int x1 = std::min(R.right, x0 + kRowPiece);
+        for (int q = 0; q < q2; ++q)
+          runningRowSumsPiece(col2(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R.left, x0, x1, cl2, cr2, rx, ry, h,
+                              sums[q]);
+        for (int j = 0; j < k; ++j) {
+          float* gRow = mean(q2, 0);
+          g.row(j0 + j, x0, x1, gRow);
+          for (int c = 0; c < nc; ++c)
+            resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gRow, x0, x1,
+                        outRow(half, c, j0 + j - ya));
+        }
       }
     }
   }
@@ -579,16 +595,21 @@ struct GuidedBands::Run {
     if (more) primed1 = true;
   }
   // Stage 2's rows ya..yb into half of the result buffer and, at the same
-  // time when wa < wb, the rows wa..wb from the other half into the tiles.
-  void stage2Rows(int half, int ya, int yb, int wa, int wb) {
+  // time when wa < wb, the rows wa..wb from the other half into the tiles,
+  // and when ca < cb stage 1's rows ca..cb (their column sums are made):
+  // one wait for all three. None of them reads what another writes.
+  void stage2Rows(int half, int ya, int yb, int wa, int wb, int ca, int cb) {
     const int rowJobs = groups(ya, yb, kJobRows);
-    const int more = wa < wb ? writeJobs : 0;
-    runTileRows(0, rowJobs + more, [&](uint32_t a, uint32_t b) {
+    const int writes = wa < wb ? writeJobs : 0;
+    const int ahead = ca < cb ? groups(ca, cb, kJobRows) : 0;
+    runTileRows(0, rowJobs + writes + ahead, [&](uint32_t a, uint32_t b) {
       for (uint32_t j = a; j < b; ++j) {
         if (j < uint32_t(rowJobs))
           rows2(half, ya, yb, j, j + 1);
-        else
+        else if (j < uint32_t(rowJobs + writes))
           writeOutJob(half ^ 1, wa, wb, j - uint32_t(rowJobs), j - uint32_t(rowJobs) + 1);
+        else
+          stage1RowsJob(ca, cb, j - uint32_t(rowJobs + writes), j - uint32_t(rowJobs + writes) + 1);
       }
     });
   }
@@ -639,7 +660,8 @@ struct GuidedBands::Run {
     if (ahead && !ensure(std::min(h, next + ry))) return false;
     stage2Columns(y0, y1, ahead ? done1 : 0, ahead ? next : 0);
     if (ahead) columnsDone = next;
-    stage2Rows(half, y0, y1, writtenTop, writtenBottom);
+    stage2Rows(half, y0, y1, writtenTop, writtenBottom, ahead ? done1 : 0, ahead ? next : 0);
+    if (ahead) done1 = next;
     if (writtenTop < writtenBottom && !written(writtenTop, writtenBottom)) return false;
     writtenTop = y0;
     writtenBottom = y1;

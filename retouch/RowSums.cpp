@@ -26,8 +26,8 @@ inline void storeColumn(float* const* o, int x, __m128 v) {
 // Four full rows: each lane holds one row's running sum, so every row keeps
 // the scalar order of additions. Where the window is whole on both sides,
 // four columns at a time are transposed in and out of the lanes.
-void fourRowsSse(const float* const* c, float* const* o, const int* cy, int w, int left, int right, int cl, int cr,
-                 int rx, __m128 sum) {
+__m128 fourRowsSse(const float* const* c, float* const* o, const int* cy, int w, int left, int right, int cl, int cr,
+                   int rx, __m128 sum) {
   auto divisor = [&](int cx) {
     return _mm_setr_ps(float(cx * cy[0]), float(cx * cy[1]), float(cx * cy[2]), float(cx * cy[3]));
   };
@@ -62,76 +62,7 @@ void fourRowsSse(const float* const* c, float* const* o, const int* cy, int w, i
     _mm_storeu_ps(o[2] + x, m2), _mm_storeu_ps(o[3] + x, m3);
   }
   for (; x < right; ++x) one(x);
-}
-
-// Eight full rows in the 256-bit lanes, as fourRowsSse does four: one
-// row's running sum per lane, eight columns at a time transposed in and out
-// where the window is whole on both sides.
-#define TAVRO_ROWSUMS_W256 __attribute__((target("avx2")))
-#define TAVRO_ROWSUMS_W256_INLINE __attribute__((target("avx2"), always_inline)) inline
-
-TAVRO_ROWSUMS_W256_INLINE void transpose8(__m256& r0, __m256& r1, __m256& r2, __m256& r3, __m256& r4, __m256& r5,
-                                          __m256& r6, __m256& r7) {
-  const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
-  const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
-  const __m256 t4 = _mm256_unpacklo_ps(r4, r5), t5 = _mm256_unpackhi_ps(r4, r5);
-  const __m256 t6 = _mm256_unpacklo_ps(r6, r7), t7 = _mm256_unpackhi_ps(r6, r7);
-  const __m256 u0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
-  const __m256 u1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
-  const __m256 u2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
-  const __m256 u3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
-  const __m256 u4 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(1, 0, 1, 0));
-  const __m256 u5 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(3, 2, 3, 2));
-  const __m256 u6 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(1, 0, 1, 0));
-  const __m256 u7 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(3, 2, 3, 2));
-  r0 = _mm256_permute2f128_ps(u0, u4, 0x20), r1 = _mm256_permute2f128_ps(u1, u5, 0x20);
-  r2 = _mm256_permute2f128_ps(u2, u6, 0x20), r3 = _mm256_permute2f128_ps(u3, u7, 0x20);
-  r4 = _mm256_permute2f128_ps(u0, u4, 0x31), r5 = _mm256_permute2f128_ps(u1, u5, 0x31);
-  r6 = _mm256_permute2f128_ps(u2, u6, 0x31), r7 = _mm256_permute2f128_ps(u3, u7, 0x31);
-}
-
-TAVRO_ROWSUMS_W256_INLINE __m256 divisor8(const int* cy, int cx) {
-  return _mm256_setr_ps(float(cx * cy[0]), float(cx * cy[1]), float(cx * cy[2]), float(cx * cy[3]),
-                        float(cx * cy[4]), float(cx * cy[5]), float(cx * cy[6]), float(cx * cy[7]));
-}
-
-TAVRO_ROWSUMS_W256_INLINE __m256 column8(const float* const* c, int i) {
-  return _mm256_setr_ps(c[0][i], c[1][i], c[2][i], c[3][i], c[4][i], c[5][i], c[6][i], c[7][i]);
-}
-
-// One column of the eight rows where the window may be cut.
-TAVRO_ROWSUMS_W256_INLINE void oneColumn8(const float* const* c, float* const* o, const int* cy, int w, int cl, int cr,
-                                          int rx, int x, __m256& sum) {
-  const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
-  if (x - rx - 1 >= cl) sum = _mm256_sub_ps(sum, column8(c, x - rx - 1));
-  if (x + rx < cr) sum = _mm256_add_ps(sum, column8(c, x + rx));
-  alignas(32) float lanes[8];
-  _mm256_store_ps(lanes, _mm256_div_ps(sum, divisor8(cy, cx)));
-  for (int j = 0; j < 8; ++j) o[j][x] = lanes[j];
-}
-
-TAVRO_ROWSUMS_W256 void eightRowsW256(const float* const* c, float* const* o, const int* cy, int w, int left,
-                                      int right, int cl, int cr, int rx, const float* first) {
-  __m256 sum = _mm256_loadu_ps(first);
-  const int xa = std::max({left, cl + rx + 1, rx});
-  const int xb = std::min({right, cr - rx, w - rx});
-  int x = left;
-  for (; x < std::min(xa, right); ++x) oneColumn8(c, o, cy, w, cl, cr, rx, x, sum);
-  const __m256 d = divisor8(cy, 2 * rx + 1);
-  for (; x + 8 <= xb; x += 8) {
-    __m256 l[8], e[8];
-    for (int j = 0; j < 8; ++j) l[j] = _mm256_loadu_ps(c[j] + x - rx - 1), e[j] = _mm256_loadu_ps(c[j] + x + rx);
-    transpose8(l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]);
-    transpose8(e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7]);
-    __m256 m[8];
-    for (int i = 0; i < 8; ++i) {
-      sum = _mm256_add_ps(_mm256_sub_ps(sum, l[i]), e[i]);
-      m[i] = _mm256_div_ps(sum, d);
-    }
-    transpose8(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7]);
-    for (int j = 0; j < 8; ++j) _mm256_storeu_ps(o[j] + x, m[j]);
-  }
-  for (; x < right; ++x) oneColumn8(c, o, cy, w, cl, cr, rx, x, sum);
+  return sum;
 }
 
 }  // namespace
@@ -141,28 +72,28 @@ bool rowSumsSse() { return g_sse.load(std::memory_order_relaxed); }
 
 namespace {
 
-// Rows j0 .. j0 + k of the group, k at most four.
-void fewRows(const float* colRows, float* outRows, int w, int j0, int k, int yFirst, int left, int right, int cl,
-             int cr, int rx, int ry, int h) {
-  const float* c[4];
-  float* o[4];
-  int cy[4];
+// The running sums of k rows, each lane or variable one row's, over columns
+// x0..x1 of a span that starts at left: at x0 == left the sums start over
+// the window left of it, else they go on from sums[].
+void startSums(const float* const* c, int k, int left, int x0, int cl, int cr, int rx, float* sums) {
+  if (x0 != left) return;
   for (int j = 0; j < k; ++j) {
-    c[j] = colRows + size_t(j0 + j) * size_t(w);
-    o[j] = outRows + size_t(j0 + j) * size_t(w);
-    const int y = yFirst + j0 + j;
-    cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
+    sums[j] = 0.0f;
+    for (int x = std::max(left - rx, cl); x < std::min(left + rx, cr); ++x) sums[j] += c[j][x];
   }
-  float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  for (int j = 0; j < k; ++j)
-    for (int x = std::max(left - rx, cl); x < std::min(left + rx, cr); ++x) sum[j] += c[j][x];
+}
+
+// At most kSumRows rows.
+void fewRows(const float* const* c, float* const* o, const int* cy, int k, int w, int left, int x0, int x1, int cl,
+             int cr, int rx, float* sums) {
+  startSums(c, k, left, x0, cl, cr, rx, sums);
   if (k == 4 && g_sse.load(std::memory_order_relaxed)) {
-    fourRowsSse(c, o, cy, w, left, right, cl, cr, rx, _mm_loadu_ps(sum));
+    _mm_storeu_ps(sums, fourRowsSse(c, o, cy, w, x0, x1, cl, cr, rx, _mm_loadu_ps(sums)));
     return;
   }
   if (k == 4) {
-    float s0 = sum[0], s1 = sum[1], s2 = sum[2], s3 = sum[3];
-    for (int x = left; x < right; ++x) {
+    float s0 = sums[0], s1 = sums[1], s2 = sums[2], s3 = sums[3];
+    for (int x = x0; x < x1; ++x) {
       const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
       if (x - rx - 1 >= cl) {
         const int i = x - rx - 1;
@@ -177,44 +108,42 @@ void fewRows(const float* colRows, float* outRows, int w, int j0, int k, int yFi
       o[2][x] = s2 / float(cx * cy[2]);
       o[3][x] = s3 / float(cx * cy[3]);
     }
+    sums[0] = s0, sums[1] = s1, sums[2] = s2, sums[3] = s3;
     return;
   }
-  for (int x = left; x < right; ++x) {
+  for (int x = x0; x < x1; ++x) {
     const bool leaving = x - rx - 1 >= cl, entering = x + rx < cr;
     const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
     for (int j = 0; j < k; ++j) {
-      if (leaving) sum[j] -= c[j][x - rx - 1];
-      if (entering) sum[j] += c[j][x + rx];
-      o[j][x] = sum[j] / float(cx * cy[j]);
+      if (leaving) sums[j] -= c[j][x - rx - 1];
+      if (entering) sums[j] += c[j][x + rx];
+      o[j][x] = sums[j] / float(cx * cy[j]);
     }
   }
 }
 
 }  // namespace
 
+void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int w,
+                         int k, int yFirst, int left, int x0, int x1, int cl, int cr, int rx, int ry, int h,
+                         float* sums) {
+  const float* c[kSumRows];
+  float* o[kSumRows];
+  int cy[kSumRows];
+  for (int j = 0; j < k; ++j) {
+    c[j] = colRows + std::size_t(j) * colStride;
+    o[j] = outRows + std::size_t(j) * outStride;
+    const int y = yFirst + j;
+    cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
+  }
+  fewRows(c, o, cy, k, w, left, x0, x1, cl, cr, rx, sums);
+}
+
 void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
                     int rx, int ry, int h) {
-  int j0 = 0;
-  // Eight rows in the wide lanes, the rest four at a time.
-  if (k >= 8 && g_sse.load(std::memory_order_relaxed) && DataStorage::Simd::laneBits() >= 256) {
-    for (; j0 + 8 <= k; j0 += 8) {
-      const float* c[8];
-      float* o[8];
-      int cy[8];
-      float sum[8];
-      for (int j = 0; j < 8; ++j) {
-        c[j] = colRows + size_t(j0 + j) * size_t(w);
-        o[j] = outRows + size_t(j0 + j) * size_t(w);
-        const int y = yFirst + j0 + j;
-        cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
-        sum[j] = 0.0f;
-        for (int x = std::max(left - rx, cl); x < std::min(left + rx, cr); ++x) sum[j] += c[j][x];
-      }
-      eightRowsW256(c, o, cy, w, left, right, cl, cr, rx, sum);
-    }
-  }
-  for (; j0 < k; j0 += 4)
-    fewRows(colRows, outRows, w, j0, std::min(4, k - j0), yFirst, left, right, cl, cr, rx, ry, h);
+  float sums[kSumRows];
+  runningRowSumsPiece(colRows, std::size_t(w), outRows, std::size_t(w), w, k, yFirst, left, left, right, cl, cr, rx,
+                      ry, h, sums);
 }
 
 namespace {
@@ -222,6 +151,7 @@ namespace {
 // The column steps a lane width at a time. Every lane does the scalar
 // step's operations in its order (product, less, plus, each rounded), so
 // the width changes the speed, never a bit.
+#define TAVRO_ROWSUMS_W256 __attribute__((target("avx2")))
 #define TAVRO_ROWSUMS_W512 __attribute__((target("avx512f")))
 
 // x advanced past the columns done; the rest is left to the scalar step.

@@ -2,11 +2,12 @@
 // Rows of a box mean from their column sums, and the running column sums
 // the rows come from.
 
+#include <cstddef>
+
 namespace Tavro::Document::Filters::Detail {
 
-// Rows interleaved by runningRowSums, so their dependency chains overlap
-// (eight in 256-bit lanes, four in SSE2's).
-constexpr int kSumRows = 8;
+// Rows interleaved by runningRowSums, so their dependency chains overlap.
+constexpr int kSumRows = 4;
 
 // k (at most kSumRows) rows of means, row j from the column sums at
 // colRows + j * w into outRows + j * w, columns left..right: each row keeps
@@ -15,6 +16,15 @@ constexpr int kSumRows = 8;
 // yFirst + j. Every row sees the same additions in the same order as alone.
 void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
                     int rx, int ry, int h);
+
+// The same over columns x0..x1 of the span left..right only, so a caller
+// may go across in pieces: at x0 == left each row's sum starts as above,
+// else it goes on from sums[j], where every call leaves it. Row j reads
+// colRows + j * colStride and writes outRows + j * outStride (both indexed
+// by image column). The pieces together give runningRowSums' bits.
+void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int w,
+                         int k, int yFirst, int left, int x0, int x1, int cl, int cr, int rx, int ry, int h,
+                         float* sums);
 
 // The next row of running column sums over columns x0..x1: prev less the
 // leaving row, then plus the entering one (either may be null), rounded at
@@ -29,7 +39,9 @@ void nextColumnSumsOfProducts(float* out, const float* prev, const float* leavin
 
 // Whether the three above use their SSE2 forms (on by default); the scalar
 // forms give the same bits and stay for comparison. Within SSE2 the column
-// steps take 256- or 512-bit lanes as DataStorage::Simd allows.
+// steps take 256- or 512-bit lanes as DataStorage::Simd allows. (The row
+// sums stay four rows in SSE2 lanes: eight rows in 256-bit lanes were
+// slower, bound by their divisions and by twice the rows in flight.)
 void setRowSumsSse(bool on);
 bool rowSumsSse();
 

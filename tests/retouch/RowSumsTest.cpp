@@ -48,8 +48,10 @@ struct Form {
 };
 
 // Rows of wide-ranged sums (so the order of additions shows in the last
-// bits), interleaved eight or four at a time or fewer, over spans that start
-// and end at the image's sides, inside them, and cut to fewer summed columns.
+// bits), interleaved four at a time or fewer, over spans that start and end
+// at the image's sides, inside them, and cut to fewer summed columns; whole
+// and in pieces whose sums go on from one to the next, cut at the image's
+// side, inside the edge columns and off the lanes.
 TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
   struct Case {
     int w, k, left, right, cl, cr, rx, yFirst, ry, h;
@@ -62,25 +64,37 @@ TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
       {250, 4, 100, 103, 70, 133, 30, 10, 5, 100},   // fewer columns than a step
       {1000, 4, 3, 997, 0, 1000, 150, 60, 40, 200},  // wide window
       {40, 4, 0, 40, 0, 40, 0, 1, 0, 8},             // radius zero
-      {301, 8, 0, 301, 0, 301, 8, 0, 8, 40},         // eight rows, top rows cut, width no lane multiple
-      {333, 8, 37, 290, 29, 298, 8, 30, 8, 40},      // eight rows inside, bottom rows cut
-      {250, 8, 100, 107, 70, 137, 30, 10, 5, 100},   // eight rows, fewer columns than a step
-      {123, 7, 3, 120, 0, 123, 5, 0, 5, 7},          // seven rows: four in lanes, three alone
-      {90, 5, 0, 90, 0, 90, 2, 60, 3, 64},           // five rows
-      {1000, 8, 3, 997, 0, 1000, 150, 60, 40, 200},  // eight rows, wide window
-      {40, 8, 0, 40, 0, 40, 0, 1, 0, 9},             // eight rows, radius zero
   };
   for (const Case& t : cases) {
     const auto cols = Tavro::Test::randomValues<float>(size_t(t.k) * size_t(t.w), uint32_t(t.w + t.rx), -5e3, 3e4);
     for (int bits : kForms) {
       Form form(bits);
-      std::vector<float> got(size_t(t.k) * size_t(t.w), -7.0f);
-      runningRowSums(cols.data(), got.data(), t.w, t.k, t.yFirst, t.left, t.right, t.cl, t.cr, t.rx, t.ry, t.h);
-      for (int j = 0; j < t.k; ++j) {
-        const auto want = oneRow(cols.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
-                                 t.cr, t.rx, t.ry, t.h);
-        EXPECT_EQ(std::memcmp(want.data(), got.data() + size_t(j) * size_t(t.w), want.size() * sizeof(float)), 0)
-            << "w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits;
+      // 0: whole; else pieces of that many columns.
+      for (int piece : {0, 1, 3, 7, 64, 100}) {
+        std::vector<float> got(size_t(t.k) * size_t(t.w), -7.0f);
+        if (piece == 0) {
+          runningRowSums(cols.data(), got.data(), t.w, t.k, t.yFirst, t.left, t.right, t.cl, t.cr, t.rx, t.ry, t.h);
+        } else {
+          // Each piece's rows in a buffer of its own, indexed from its first
+          // column, and the sums carried across.
+          float sums[kSumRows] = {};
+          std::vector<float> out(size_t(t.k) * size_t(piece));
+          for (int x0 = t.left; x0 < t.right; x0 += piece) {
+            const int x1 = std::min(t.right, x0 + piece);
+            runningRowSumsPiece(cols.data(), size_t(t.w), out.data() - x0, size_t(piece), t.w, t.k, t.yFirst, t.left,
+                                x0, x1, t.cl, t.cr, t.rx, t.ry, t.h, sums);
+            for (int j = 0; j < t.k; ++j)
+              std::copy(out.begin() + j * piece, out.begin() + j * piece + (x1 - x0),
+                        got.begin() + j * t.w + x0);
+          }
+        }
+        for (int j = 0; j < t.k; ++j) {
+          const auto want = oneRow(cols.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
+                                   t.cr, t.rx, t.ry, t.h);
+          EXPECT_EQ(std::memcmp(want.data(), got.data() + size_t(j) * size_t(t.w), want.size() * sizeof(float)), 0)
+              << "w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits << " piece "
+              << piece;
+        }
       }
     }
   }
