@@ -1,8 +1,8 @@
 // The box means' two running sums on one thread: a band of column-sum steps
 // (a 64-column tile piece, as the guided bands take them, plain and with
-// products) and rows of running sums across, at each lane width the
-// processor offers beside the scalar forms. The scalar form is the
-// reference of each ratio.
+// products) at each lane width the processor offers, and rows of running
+// sums across in SSE2, each beside its scalar form, the reference of the
+// ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -71,7 +71,7 @@ void BM_ColumnSteps(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kRows * kPiece);
 }
 
-// kSumRows rows of running sums across a 6000-column row, window radius 8.
+// kSumRows rows of running sums across 6000 columns, window radius 8.
 void BM_RowSums(benchmark::State& state) {
   const int64_t bits = state.range(0);
   if (!offered(state, bits)) return;
@@ -90,5 +90,5 @@ void BM_RowSums(benchmark::State& state) {
 
 BENCHMARK(BM_ColumnSteps)
     ->ArgNames({"lanes", "products"})
-    ->ArgsProduct({{0, 128, 256, 512}, {0, 1}});
-BENCHMARK(BM_RowSums)->ArgName("lanes")->Arg(0)->Arg(128)->Arg(256)->Arg(512);
+    ->ArgsProduct({{0, 128, 256}, {0, 1}});
+BENCHMARK(BM_RowSums)->ArgName("lanes")->Arg(0)->Arg(128);

@@ -59,14 +59,6 @@ public:
                                       DataStorage::kTypeF32, c.type(), x1 - x0, 1, 4, int32_t(c.elementSize()), 0, 0);
     return m_scratch - std::size_t(tc) * kTile;
   }
-  // Columns x0..x1 of row y into out (indexed by image column).
-  void row(int y, int x0, int x1, float* out) {
-    for (int a = x0; a < x1; a = (a / kTile + 1) * kTile) {
-      const int b = std::min(x1, (a / kTile + 1) * kTile);
-      const float* p = piece(y, a, b);
-      std::copy(p + a, p + b, out + a);
-    }
-  }
 
 private:
   DataChannel::TileReadOnly m_cursor;
@@ -529,7 +521,8 @@ struct GuidedBands::Run {
   void rows2(int half, int ya, int yb, uint32_t a, uint32_t b) {
     thread_local std::vector<float> t_means;
     const std::size_t piece = kRowPiece;
-    if (t_means.size() < std::size_t(q2 + 1) * kSumRows * piece) t_means.resize(std::size_t(q2 + 1) * kSumRows * piece);
+    if (t_means.size() < std::size_t(q2 + 1) * kSumRows * piece)
+      t_means.resize(std::size_t(q2 + 1) * kSumRows * piece);
     float* means = t_means.data();
     // Indexed by image column from x0, the piece's first.
     int x0 = 0;
@@ -543,13 +536,19 @@ struct GuidedBands::Run {
         for (int q = 0; q < q2; ++q)
           runningRowSumsPiece(col2(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R.left, x0, x1, cl2, cr2, rx, ry, h,
                               sums[q]);
-        for (int j = 0; j < k; ++j) {
-          float* gRow = mean(q2, 0);
-          g.row(j0 + j, x0, x1, gRow);
-          for (int c = 0; c < nc; ++c)
-            resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gRow, x0, x1,
-                        outRow(half, c, j0 + j - ya));
+        // The guide's rows of the group a tile at a time: a group within
+        // one tile row enters each tile once for all its rows.
+        for (int ta = x0; ta < x1; ta = (ta / kTile + 1) * kTile) {
+          const int tb = std::min(x1, (ta / kTile + 1) * kTile);
+          for (int j = 0; j < k; ++j) {
+            const float* p = g.piece(j0 + j, ta, tb);
+            std::copy(p + ta, p + tb, mean(q2, j) + ta);
+          }
         }
+        for (int j = 0; j < k; ++j)
+          for (int c = 0; c < nc; ++c)
+            resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), mean(q2, j), x0, x1,
+                        outRow(half, c, j0 + j - ya));
       }
     }
   }

@@ -152,7 +152,6 @@ namespace {
 // step's operations in its order (product, less, plus, each rounded), so
 // the width changes the speed, never a bit.
 #define TAVRO_ROWSUMS_W256 __attribute__((target("avx2")))
-#define TAVRO_ROWSUMS_W512 __attribute__((target("avx512f")))
 
 // x advanced past the columns done; the rest is left to the scalar step.
 int columnStepSse(float* out, const float* prev, const float* la, const float* lb, const float* ea, const float* eb,
@@ -225,42 +224,6 @@ TAVRO_ROWSUMS_W256 int columnStepW256(float* out, const float* prev, const float
   return x;
 }
 
-TAVRO_ROWSUMS_W512 int columnStepW512(float* out, const float* prev, const float* la, const float* lb,
-                                      const float* ea, const float* eb, int x, int x1) {
-  if (la && ea) {
-    if (lb && eb) {
-      for (; x + 16 <= x1; x += 16) {
-        const __m512 l = _mm512_mul_ps(_mm512_loadu_ps(la + x), _mm512_loadu_ps(lb + x));
-        const __m512 e = _mm512_mul_ps(_mm512_loadu_ps(ea + x), _mm512_loadu_ps(eb + x));
-        _mm512_storeu_ps(out + x, _mm512_add_ps(_mm512_sub_ps(_mm512_loadu_ps(prev + x), l), e));
-      }
-    } else if (!lb && !eb) {
-      for (; x + 16 <= x1; x += 16)
-        _mm512_storeu_ps(out + x, _mm512_add_ps(_mm512_sub_ps(_mm512_loadu_ps(prev + x), _mm512_loadu_ps(la + x)),
-                                                _mm512_loadu_ps(ea + x)));
-    }
-  } else if (la) {
-    if (lb) {
-      for (; x + 16 <= x1; x += 16)
-        _mm512_storeu_ps(out + x, _mm512_sub_ps(_mm512_loadu_ps(prev + x),
-                                                _mm512_mul_ps(_mm512_loadu_ps(la + x), _mm512_loadu_ps(lb + x))));
-    } else {
-      for (; x + 16 <= x1; x += 16)
-        _mm512_storeu_ps(out + x, _mm512_sub_ps(_mm512_loadu_ps(prev + x), _mm512_loadu_ps(la + x)));
-    }
-  } else if (ea) {
-    if (eb) {
-      for (; x + 16 <= x1; x += 16)
-        _mm512_storeu_ps(out + x, _mm512_add_ps(_mm512_loadu_ps(prev + x),
-                                                _mm512_mul_ps(_mm512_loadu_ps(ea + x), _mm512_loadu_ps(eb + x))));
-    } else {
-      for (; x + 16 <= x1; x += 16)
-        _mm512_storeu_ps(out + x, _mm512_add_ps(_mm512_loadu_ps(prev + x), _mm512_loadu_ps(ea + x)));
-    }
-  }
-  return x;
-}
-
 // The value a leaving or entering row brings at x: the sample, or the
 // product of two rounded as a stored product would be.
 inline float rowValue(const float* a, const float* b, int x) { return b ? a[x] * b[x] : a[x]; }
@@ -271,9 +234,7 @@ void nextColumnSumsOfProducts(float* out, const float* prev, const float* la, co
                               const float* eb, int x0, int x1) {
   int x = x0;
   if (g_sse.load(std::memory_order_relaxed)) {
-    const int bits = DataStorage::Simd::laneBits();
-    if (bits >= 512) x = columnStepW512(out, prev, la, lb, ea, eb, x, x1);
-    if (bits >= 256) x = columnStepW256(out, prev, la, lb, ea, eb, x, x1);
+    if (DataStorage::Simd::laneBits() >= 256) x = columnStepW256(out, prev, la, lb, ea, eb, x, x1);
     x = columnStepSse(out, prev, la, lb, ea, eb, x, x1);
   }
   if (la && ea) {

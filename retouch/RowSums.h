@@ -39,9 +39,9 @@ void nextColumnSumsOfProducts(float* out, const float* prev, const float* leavin
 
 // Whether the three above use their SSE2 forms (on by default); the scalar
 // forms give the same bits and stay for comparison. Within SSE2 the column
-// steps take 256- or 512-bit lanes as DataStorage::Simd allows. (The row
-// sums stay four rows in SSE2 lanes: eight rows in 256-bit lanes were
-// slower, bound by their divisions and by twice the rows in flight.)
+// steps take 256-bit lanes where DataStorage::Simd allows them. (512-bit
+// column steps and eight rows of sums in 256-bit lanes were slower: the
+// steps wait on memory, the sums on their divisions and rows in flight.)
 void setRowSumsSse(bool on);
 bool rowSumsSse();
 
