@@ -455,41 +455,41 @@ struct GuidedBands::Run {
   void stage1Rows(int ya, int yb) {
     runTileRows(0, groups(ya, yb, kJobRows), [&](uint32_t a, uint32_t b) { stage1RowsJob(ya, yb, a, b); });
   }
+  // One job of those: its groups of rows across, a piece of columns at a
+  // time.
   void stage1RowsJob(int ya, int yb, uint32_t a, uint32_t b) {
-    {
-      thread_local std::vector<float> t_means;
-      const std::size_t piece = kRowPiece;
-      if (t_means.size() < std::size_t(q1) * kSumRows * piece) t_means.resize(std::size_t(q1) * kSumRows * piece);
-      float* means = t_means.data();
-      // Indexed by image column from x0, the piece's first.
-      int x0 = 0;
-      auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
-      float sums[2 + 2 * kMaxChannels][kSumRows];
-      for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
-        const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
-        for (x0 = R1.left; x0 < R1.right; x0 += kRowPiece) {
-          const int x1 = std::min(R1.right, x0 + kRowPiece);
-          for (int q = 0; q < q1; ++q)
-            runningRowSumsPiece(col1(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R1.left, x0, x1, cl1, cr1, rx, ry,
-                                h, sums[q]);
-          for (int j = 0; j < k; ++j)
-            for (int c = 0; c < nc; ++c)
-              coefficientsRow(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
-                              ringRow(2 * c, j0 + j), ringRow(2 * c + 1, j0 + j), x0, x1);
-        }
-        for (int j = 0; j < k; ++j) {
-          const int y = j0 + j;
-          if (y < reach2.top || y >= reach2.bottom) continue;
-          for (int q = 0; q < q2; ++q) {
-            const float* v = ringRow(q, y);
-            const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
-            rowValue[at] = v[reach2.left];
-            for (int x = reach2.left; x < reach2.right; ++x)
-              if (!sameBits(v[x], v[reach2.left])) {
-                rowSame[at] = 0;
-                break;
-              }
-          }
+    thread_local std::vector<float> t_means;
+    const std::size_t piece = kRowPiece;
+    if (t_means.size() < std::size_t(q1) * kSumRows * piece) t_means.resize(std::size_t(q1) * kSumRows * piece);
+    float* means = t_means.data();
+    // Indexed by image column from x0, the piece's first.
+    int x0 = 0;
+    auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
+    float sums[2 + 2 * kMaxChannels][kSumRows];
+    for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
+      const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
+      for (x0 = R1.left; x0 < R1.right; x0 += kRowPiece) {
+        const int x1 = std::min(R1.right, x0 + kRowPiece);
+        for (int q = 0; q < q1; ++q)
+          runningRowSumsPiece(col1(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R1.left, x0, x1, cl1, cr1, rx, ry,
+                              h, sums[q]);
+        for (int j = 0; j < k; ++j)
+          for (int c = 0; c < nc; ++c)
+            coefficientsRow(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
+                            ringRow(2 * c, j0 + j), ringRow(2 * c + 1, j0 + j), x0, x1);
+      }
+      for (int j = 0; j < k; ++j) {
+        const int y = j0 + j;
+        if (y < reach2.top || y >= reach2.bottom) continue;
+        for (int q = 0; q < q2; ++q) {
+          const float* v = ringRow(q, y);
+          const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
+          rowValue[at] = v[reach2.left];
+          for (int x = reach2.left; x < reach2.right; ++x)
+            if (!sameBits(v[x], v[reach2.left])) {
+              rowSame[at] = 0;
+              break;
+            }
         }
       }
     }
