@@ -33,6 +33,10 @@ constexpr int kPieceColumns = 256;
 // Rows per job of the running sums across: one interleaved group, so a
 // band makes sixteen jobs and keeps every worker of a machine busy.
 constexpr int kJobRows = kSumRows;
+// Columns of the running sums across per step: a group's means of every
+// quantity stay in the core's cache until their coefficients or results
+// are made.
+constexpr int kRowPiece = 512;
 constexpr int kMaxChannels = 31;
 
 int groups(int from, int to, int per) { return (to - from + per - 1) / per; }
@@ -55,28 +59,12 @@ public:
                                       DataStorage::kTypeF32, c.type(), x1 - x0, 1, 4, int32_t(c.elementSize()), 0, 0);
     return m_scratch - std::size_t(tc) * kTile;
   }
-  // Columns x0..x1 of row y into out (indexed by image column).
-  void row(int y, int x0, int x1, float* out) {
-    for (int a = x0; a < x1; a = (a / kTile + 1) * kTile) {
-      const int b = std::min(x1, (a / kTile + 1) * kTile);
-      const float* p = piece(y, a, b);
-      std::copy(p + a, p + b, out + a);
-    }
-  }
 
 private:
   DataChannel::TileReadOnly m_cursor;
   const DataChannel* m_channel;
   float m_scratch[kTile];
 };
-
-// out[x] = a[x] x b[x] over x0..x1.
-void productRow(float* out, const float* a, const float* b, int x0, int x1) {
-  int x = x0;
-  if (rowSumsSse())
-    for (; x + 4 <= x1; x += 4) _mm_storeu_ps(out + x, _mm_mul_ps(_mm_loadu_ps(a + x), _mm_loadu_ps(b + x)));
-  for (; x < x1; ++x) out[x] = a[x] * b[x];
-}
 
 // The variance, a and b of a row from its means. max(0, v) in the lanes is
 // written with 0 first, so it picks as std::max(v, 0) does (NaN, -0).
@@ -414,21 +402,17 @@ struct GuidedBands::Run {
     std::vector<FloatRows> pOut, pIn;
     for (const DataChannel& c : inputs) pOut.emplace_back(&c), pIn.emplace_back(&c);
     // The quantities of a leaving and of an entering row, each indexed by
-    // image column.
-    float prod[2][kTile * kMaxChannels];
-    const float* in[2][2 + 2 * kMaxChannels];
-    auto load = [&](int k, FloatRows& g, std::vector<FloatRows>& p, int y, int tc, int x0, int x1) {
+    // image column: a sample, or the product of two (I x I, I x p) formed
+    // as the column step reads them.
+    const float* in[2][2 + 2 * kMaxChannels][2];
+    auto load = [&](int k, FloatRows& g, std::vector<FloatRows>& p, int y, int x0, int x1) {
       const float* gv = g.piece(y, x0, x1);
-      in[k][0] = gv;
-      float* gg = prod[k] - std::size_t(tc) * kTile;
-      productRow(gg, gv, gv, x0, x1);
-      in[k][1] = gg;
+      in[k][0][0] = gv, in[k][0][1] = nullptr;
+      in[k][1][0] = gv, in[k][1][1] = gv;
       for (int c = 0; c < nc; ++c) {
         const float* pv = p[std::size_t(c)].piece(y, x0, x1);
-        float* gp = prod[k] + std::size_t(c + 1) * kTile - std::size_t(tc) * kTile;
-        productRow(gp, gv, pv, x0, x1);
-        in[k][2 + 2 * c] = pv;
-        in[k][3 + 2 * c] = gp;
+        in[k][2 + 2 * c][0] = pv, in[k][2 + 2 * c][1] = nullptr;
+        in[k][3 + 2 * c][0] = gv, in[k][3 + 2 * c][1] = pv;
       }
     };
     const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
@@ -438,10 +422,10 @@ struct GuidedBands::Run {
       if (!primed1) {
         for (int q = 0; q < q1; ++q) std::fill(cols1 + std::size_t(q) * W + x0, cols1 + std::size_t(q) * W + x1, 0.0f);
         for (int y = first1; y < primeEnd1; ++y) {
-          load(1, gIn, pIn, y, tc, x0, x1);
+          load(1, gIn, pIn, y, x0, x1);
           for (int q = 0; q < q1; ++q) {
             float* c = cols1 + std::size_t(q) * W;
-            nextColumnSums(c, c, nullptr, in[1][q], x0, x1);
+            nextColumnSumsOfProducts(c, c, nullptr, nullptr, in[1][q][0], in[1][q][1], x0, x1);
           }
         }
       }
@@ -449,11 +433,13 @@ struct GuidedBands::Run {
       // the band.
       for (int y = ya; y < yb; ++y) {
         const bool leaving = y - ry - 1 >= first1, entering = y + ry < h;
-        if (leaving) load(0, gOut, pOut, y - ry - 1, tc, x0, x1);
-        if (entering) load(1, gIn, pIn, y + ry, tc, x0, x1);
+        if (leaving) load(0, gOut, pOut, y - ry - 1, x0, x1);
+        if (entering) load(1, gIn, pIn, y + ry, x0, x1);
         for (int q = 0; q < q1; ++q) {
           const float* prev = y == ya ? cols1 + std::size_t(q) * W : col1(q, y - ya - 1);
-          nextColumnSums(col1(q, y - ya), prev, leaving ? in[0][q] : nullptr, entering ? in[1][q] : nullptr, x0, x1);
+          nextColumnSumsOfProducts(col1(q, y - ya), prev, leaving ? in[0][q][0] : nullptr,
+                                   leaving ? in[0][q][1] : nullptr, entering ? in[1][q][0] : nullptr,
+                                   entering ? in[1][q][1] : nullptr, x0, x1);
         }
       }
       if (yb > ya)
@@ -467,42 +453,46 @@ struct GuidedBands::Run {
   }
   // Means of stage 1 for rows ya..yb, then the variance, a and b.
   void stage1Rows(int ya, int yb) {
-    runTileRows(0, groups(ya, yb, kJobRows), [&](uint32_t a, uint32_t b) {
-      thread_local std::vector<float> t_means;
-      if (t_means.size() < std::size_t(q1) * kSumRows * W) t_means.resize(std::size_t(q1) * kSumRows * W);
-      float* means = t_means.data();
-      auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * W; };
-      for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
-        const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
+    runTileRows(0, groups(ya, yb, kJobRows), [&](uint32_t a, uint32_t b) { stage1RowsJob(ya, yb, a, b); });
+  }
+  // One job of those: its groups of rows across, a piece of columns at a
+  // time.
+  void stage1RowsJob(int ya, int yb, uint32_t a, uint32_t b) {
+    thread_local std::vector<float> t_means;
+    const std::size_t piece = kRowPiece;
+    if (t_means.size() < std::size_t(q1) * kSumRows * piece) t_means.resize(std::size_t(q1) * kSumRows * piece);
+    float* means = t_means.data();
+    // Indexed by image column from x0, the piece's first.
+    int x0 = 0;
+    auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
+    float sums[2 + 2 * kMaxChannels][kSumRows];
+    for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
+      const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
+      for (x0 = R1.left; x0 < R1.right; x0 += kRowPiece) {
+        const int x1 = std::min(R1.right, x0 + kRowPiece);
         for (int q = 0; q < q1; ++q)
-          runningRowSums(col1(q, j0 - ya), mean(q, 0), w, k, j0, R1.left, R1.right, cl1, cr1, rx, ry, h);
-        for (int j = 0; j < k; ++j) {
-          const int y = j0 + j;
-          const float* mI = mean(0, j);
-          const float* mII = mean(1, j);
-          const bool tracked = y >= reach2.top && y < reach2.bottom;
-          for (int c = 0; c < nc; ++c) {
-            const float* mp = mean(2 + 2 * c, j);
-            const float* mIp = mean(3 + 2 * c, j);
-            float* ar = ringRow(2 * c, y);
-            float* br = ringRow(2 * c + 1, y);
-            coefficientsRow(mI, mII, mp, mIp, ar, br, R1.left, R1.right);
-            if (tracked) {
-              for (int q = 2 * c; q < 2 * c + 2; ++q) {
-                const float* v = q == 2 * c ? ar : br;
-                const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
-                rowValue[at] = v[reach2.left];
-                for (int x = reach2.left; x < reach2.right; ++x)
-                  if (!sameBits(v[x], v[reach2.left])) {
-                    rowSame[at] = 0;
-                    break;
-                  }
-              }
+          runningRowSumsPiece(col1(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R1.left, x0, x1, cl1, cr1, rx, ry,
+                              h, sums[q]);
+        for (int j = 0; j < k; ++j)
+          for (int c = 0; c < nc; ++c)
+            coefficientsRow(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
+                            ringRow(2 * c, j0 + j), ringRow(2 * c + 1, j0 + j), x0, x1);
+      }
+      for (int j = 0; j < k; ++j) {
+        const int y = j0 + j;
+        if (y < reach2.top || y >= reach2.bottom) continue;
+        for (int q = 0; q < q2; ++q) {
+          const float* v = ringRow(q, y);
+          const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
+          rowValue[at] = v[reach2.left];
+          for (int x = reach2.left; x < reach2.right; ++x)
+            if (!sameBits(v[x], v[reach2.left])) {
+              rowSame[at] = 0;
+              break;
             }
-          }
         }
       }
-    });
+    }
   }
   // Column sums of stage 2 for output rows ya..yb.
   void columns2(int ya, int yb, uint32_t a, uint32_t b) {
@@ -530,20 +520,35 @@ struct GuidedBands::Run {
   // of the result buffer.
   void rows2(int half, int ya, int yb, uint32_t a, uint32_t b) {
     thread_local std::vector<float> t_means;
-    if (t_means.size() < std::size_t(q2 + 1) * kSumRows * W) t_means.resize(std::size_t(q2 + 1) * kSumRows * W);
+    const std::size_t piece = kRowPiece;
+    if (t_means.size() < std::size_t(q2 + 1) * kSumRows * piece)
+      t_means.resize(std::size_t(q2 + 1) * kSumRows * piece);
     float* means = t_means.data();
-    auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * W; };
+    // Indexed by image column from x0, the piece's first.
+    int x0 = 0;
+    auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
+    float sums[2 * kMaxChannels][kSumRows];
     FloatRows g(&guide);
     for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
       const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
-      for (int q = 0; q < q2; ++q)
-        runningRowSums(col2(q, j0 - ya), mean(q, 0), w, k, j0, R.left, R.right, cl2, cr2, rx, ry, h);
-      for (int j = 0; j < k; ++j) {
-        float* gRow = mean(q2, 0);
-        g.row(j0 + j, R.left, R.right, gRow);
-        for (int c = 0; c < nc; ++c)
-          resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gRow, R.left, R.right,
-                      outRow(half, c, j0 + j - ya));
+      for (x0 = R.left; x0 < R.right; x0 += kRowPiece) {
+        const int x1 = std::min(R.right, x0 + kRowPiece);
+        for (int q = 0; q < q2; ++q)
+          runningRowSumsPiece(col2(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R.left, x0, x1, cl2, cr2, rx, ry, h,
+                              sums[q]);
+        // The guide's rows of the group a tile at a time: a group within
+        // one tile row enters each tile once for all its rows.
+        for (int ta = x0; ta < x1; ta = (ta / kTile + 1) * kTile) {
+          const int tb = std::min(x1, (ta / kTile + 1) * kTile);
+          for (int j = 0; j < k; ++j) {
+            const float* p = g.piece(j0 + j, ta, tb);
+            std::copy(p + ta, p + tb, mean(q2, j) + ta);
+          }
+        }
+        for (int j = 0; j < k; ++j)
+          for (int c = 0; c < nc; ++c)
+            resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), mean(q2, j), x0, x1,
+                        outRow(half, c, j0 + j - ya));
       }
     }
   }
@@ -589,16 +594,21 @@ struct GuidedBands::Run {
     if (more) primed1 = true;
   }
   // Stage 2's rows ya..yb into half of the result buffer and, at the same
-  // time when wa < wb, the rows wa..wb from the other half into the tiles.
-  void stage2Rows(int half, int ya, int yb, int wa, int wb) {
+  // time when wa < wb, the rows wa..wb from the other half into the tiles,
+  // and when ca < cb stage 1's rows ca..cb (their column sums are made):
+  // one wait for all three. None of them reads what another writes.
+  void stage2Rows(int half, int ya, int yb, int wa, int wb, int ca, int cb) {
     const int rowJobs = groups(ya, yb, kJobRows);
-    const int more = wa < wb ? writeJobs : 0;
-    runTileRows(0, rowJobs + more, [&](uint32_t a, uint32_t b) {
+    const int writes = wa < wb ? writeJobs : 0;
+    const int ahead = ca < cb ? groups(ca, cb, kJobRows) : 0;
+    runTileRows(0, rowJobs + writes + ahead, [&](uint32_t a, uint32_t b) {
       for (uint32_t j = a; j < b; ++j) {
         if (j < uint32_t(rowJobs))
           rows2(half, ya, yb, j, j + 1);
-        else
+        else if (j < uint32_t(rowJobs + writes))
           writeOutJob(half ^ 1, wa, wb, j - uint32_t(rowJobs), j - uint32_t(rowJobs) + 1);
+        else
+          stage1RowsJob(ca, cb, j - uint32_t(rowJobs + writes), j - uint32_t(rowJobs + writes) + 1);
       }
     });
   }
@@ -649,7 +659,8 @@ struct GuidedBands::Run {
     if (ahead && !ensure(std::min(h, next + ry))) return false;
     stage2Columns(y0, y1, ahead ? done1 : 0, ahead ? next : 0);
     if (ahead) columnsDone = next;
-    stage2Rows(half, y0, y1, writtenTop, writtenBottom);
+    stage2Rows(half, y0, y1, writtenTop, writtenBottom, ahead ? done1 : 0, ahead ? next : 0);
+    if (ahead) done1 = next;
     if (writtenTop < writtenBottom && !written(writtenTop, writtenBottom)) return false;
     writtenTop = y0;
     writtenBottom = y1;

@@ -1,10 +1,12 @@
 #include "retouch/RowSums.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+
+#include "processing/kernels/WideLanes.h"
 
 namespace Tavro::Document::Filters::Detail {
 
@@ -24,8 +26,8 @@ inline void storeColumn(float* const* o, int x, __m128 v) {
 // Four full rows: each lane holds one row's running sum, so every row keeps
 // the scalar order of additions. Where the window is whole on both sides,
 // four columns at a time are transposed in and out of the lanes.
-void fourRowsSse(const float* const* c, float* const* o, const int* cy, int w, int left, int right, int cl, int cr,
-                 int rx, __m128 sum) {
+__m128 fourRowsSse(const float* const* c, float* const* o, const int* cy, int w, int left, int right, int cl, int cr,
+                   int rx, __m128 sum) {
   auto divisor = [&](int cx) {
     return _mm_setr_ps(float(cx * cy[0]), float(cx * cy[1]), float(cx * cy[2]), float(cx * cy[3]));
   };
@@ -60,6 +62,7 @@ void fourRowsSse(const float* const* c, float* const* o, const int* cy, int w, i
     _mm_storeu_ps(o[2] + x, m2), _mm_storeu_ps(o[3] + x, m3);
   }
   for (; x < right; ++x) one(x);
+  return sum;
 }
 
 }  // namespace
@@ -67,27 +70,30 @@ void fourRowsSse(const float* const* c, float* const* o, const int* cy, int w, i
 void setRowSumsSse(bool on) { g_sse.store(on); }
 bool rowSumsSse() { return g_sse.load(std::memory_order_relaxed); }
 
-void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
-                    int rx, int ry, int h) {
-  const float* c[kSumRows];
-  float* o[kSumRows];
-  int cy[kSumRows];
+namespace {
+
+// The running sums of k rows, each lane or variable one row's, over columns
+// x0..x1 of a span that starts at left: at x0 == left the sums start over
+// the window left of it, else they go on from sums[].
+void startSums(const float* const* c, int k, int left, int x0, int cl, int cr, int rx, float* sums) {
+  if (x0 != left) return;
   for (int j = 0; j < k; ++j) {
-    c[j] = colRows + size_t(j) * size_t(w);
-    o[j] = outRows + size_t(j) * size_t(w);
-    const int y = yFirst + j;
-    cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
+    sums[j] = 0.0f;
+    for (int x = std::max(left - rx, cl); x < std::min(left + rx, cr); ++x) sums[j] += c[j][x];
   }
-  float sum[kSumRows] = {0.0f, 0.0f, 0.0f, 0.0f};
-  for (int j = 0; j < k; ++j)
-    for (int x = std::max(left - rx, cl); x < std::min(left + rx, cr); ++x) sum[j] += c[j][x];
-  if (k == kSumRows && g_sse.load(std::memory_order_relaxed)) {
-    fourRowsSse(c, o, cy, w, left, right, cl, cr, rx, _mm_loadu_ps(sum));
+}
+
+// At most kSumRows rows.
+void fewRows(const float* const* c, float* const* o, const int* cy, int k, int w, int left, int x0, int x1, int cl,
+             int cr, int rx, float* sums) {
+  startSums(c, k, left, x0, cl, cr, rx, sums);
+  if (k == 4 && g_sse.load(std::memory_order_relaxed)) {
+    _mm_storeu_ps(sums, fourRowsSse(c, o, cy, w, x0, x1, cl, cr, rx, _mm_loadu_ps(sums)));
     return;
   }
-  if (k == kSumRows) {
-    float s0 = sum[0], s1 = sum[1], s2 = sum[2], s3 = sum[3];
-    for (int x = left; x < right; ++x) {
+  if (k == 4) {
+    float s0 = sums[0], s1 = sums[1], s2 = sums[2], s3 = sums[3];
+    for (int x = x0; x < x1; ++x) {
       const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
       if (x - rx - 1 >= cl) {
         const int i = x - rx - 1;
@@ -102,45 +108,151 @@ void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFir
       o[2][x] = s2 / float(cx * cy[2]);
       o[3][x] = s3 / float(cx * cy[3]);
     }
+    sums[0] = s0, sums[1] = s1, sums[2] = s2, sums[3] = s3;
     return;
   }
-  for (int x = left; x < right; ++x) {
+  for (int x = x0; x < x1; ++x) {
     const bool leaving = x - rx - 1 >= cl, entering = x + rx < cr;
     const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
     for (int j = 0; j < k; ++j) {
-      if (leaving) sum[j] -= c[j][x - rx - 1];
-      if (entering) sum[j] += c[j][x + rx];
-      o[j][x] = sum[j] / float(cx * cy[j]);
+      if (leaving) sums[j] -= c[j][x - rx - 1];
+      if (entering) sums[j] += c[j][x + rx];
+      o[j][x] = sums[j] / float(cx * cy[j]);
     }
   }
 }
 
-void nextColumnSums(float* out, const float* prev, const float* leaving, const float* entering, int x0, int x1) {
-  int x = x0;
-  if (g_sse.load(std::memory_order_relaxed)) {
-    if (leaving && entering) {
+}  // namespace
+
+void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int w,
+                         int k, int yFirst, int left, int x0, int x1, int cl, int cr, int rx, int ry, int h,
+                         float* sums) {
+  const float* c[kSumRows];
+  float* o[kSumRows];
+  int cy[kSumRows];
+  for (int j = 0; j < k; ++j) {
+    c[j] = colRows + std::size_t(j) * colStride;
+    o[j] = outRows + std::size_t(j) * outStride;
+    const int y = yFirst + j;
+    cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
+  }
+  fewRows(c, o, cy, k, w, left, x0, x1, cl, cr, rx, sums);
+}
+
+void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
+                    int rx, int ry, int h) {
+  float sums[kSumRows];
+  runningRowSumsPiece(colRows, std::size_t(w), outRows, std::size_t(w), w, k, yFirst, left, left, right, cl, cr, rx,
+                      ry, h, sums);
+}
+
+namespace {
+
+// The column steps a lane width at a time. Every lane does the scalar
+// step's operations in its order (product, less, plus, each rounded), so
+// the width changes the speed, never a bit.
+#define TAVRO_ROWSUMS_W256 __attribute__((target("avx2")))
+
+// x advanced past the columns done; the rest is left to the scalar step.
+int columnStepSse(float* out, const float* prev, const float* la, const float* lb, const float* ea, const float* eb,
+                  int x, int x1) {
+  if (la && ea) {
+    if (lb && eb) {
+      for (; x + 4 <= x1; x += 4) {
+        const __m128 l = _mm_mul_ps(_mm_loadu_ps(la + x), _mm_loadu_ps(lb + x));
+        const __m128 e = _mm_mul_ps(_mm_loadu_ps(ea + x), _mm_loadu_ps(eb + x));
+        _mm_storeu_ps(out + x, _mm_add_ps(_mm_sub_ps(_mm_loadu_ps(prev + x), l), e));
+      }
+    } else if (!lb && !eb) {
       for (; x + 4 <= x1; x += 4)
-        _mm_storeu_ps(out + x, _mm_add_ps(_mm_sub_ps(_mm_loadu_ps(prev + x), _mm_loadu_ps(leaving + x)),
-                                          _mm_loadu_ps(entering + x)));
-    } else if (leaving) {
-      for (; x + 4 <= x1; x += 4) _mm_storeu_ps(out + x, _mm_sub_ps(_mm_loadu_ps(prev + x), _mm_loadu_ps(leaving + x)));
-    } else if (entering) {
+        _mm_storeu_ps(out + x, _mm_add_ps(_mm_sub_ps(_mm_loadu_ps(prev + x), _mm_loadu_ps(la + x)),
+                                          _mm_loadu_ps(ea + x)));
+    }
+  } else if (la) {
+    if (lb) {
       for (; x + 4 <= x1; x += 4)
-        _mm_storeu_ps(out + x, _mm_add_ps(_mm_loadu_ps(prev + x), _mm_loadu_ps(entering + x)));
+        _mm_storeu_ps(out + x,
+                      _mm_sub_ps(_mm_loadu_ps(prev + x), _mm_mul_ps(_mm_loadu_ps(la + x), _mm_loadu_ps(lb + x))));
+    } else {
+      for (; x + 4 <= x1; x += 4) _mm_storeu_ps(out + x, _mm_sub_ps(_mm_loadu_ps(prev + x), _mm_loadu_ps(la + x)));
+    }
+  } else if (ea) {
+    if (eb) {
+      for (; x + 4 <= x1; x += 4)
+        _mm_storeu_ps(out + x,
+                      _mm_add_ps(_mm_loadu_ps(prev + x), _mm_mul_ps(_mm_loadu_ps(ea + x), _mm_loadu_ps(eb + x))));
+    } else {
+      for (; x + 4 <= x1; x += 4) _mm_storeu_ps(out + x, _mm_add_ps(_mm_loadu_ps(prev + x), _mm_loadu_ps(ea + x)));
     }
   }
-  if (leaving && entering) {
-    for (; x < x1; ++x) {
-      const float kept = prev[x] - leaving[x];
-      out[x] = kept + entering[x];
+  return x;
+}
+
+TAVRO_ROWSUMS_W256 int columnStepW256(float* out, const float* prev, const float* la, const float* lb,
+                                      const float* ea, const float* eb, int x, int x1) {
+  if (la && ea) {
+    if (lb && eb) {
+      for (; x + 8 <= x1; x += 8) {
+        const __m256 l = _mm256_mul_ps(_mm256_loadu_ps(la + x), _mm256_loadu_ps(lb + x));
+        const __m256 e = _mm256_mul_ps(_mm256_loadu_ps(ea + x), _mm256_loadu_ps(eb + x));
+        _mm256_storeu_ps(out + x, _mm256_add_ps(_mm256_sub_ps(_mm256_loadu_ps(prev + x), l), e));
+      }
+    } else if (!lb && !eb) {
+      for (; x + 8 <= x1; x += 8)
+        _mm256_storeu_ps(out + x, _mm256_add_ps(_mm256_sub_ps(_mm256_loadu_ps(prev + x), _mm256_loadu_ps(la + x)),
+                                                _mm256_loadu_ps(ea + x)));
     }
-  } else if (leaving) {
-    for (; x < x1; ++x) out[x] = prev[x] - leaving[x];
-  } else if (entering) {
-    for (; x < x1; ++x) out[x] = prev[x] + entering[x];
+  } else if (la) {
+    if (lb) {
+      for (; x + 8 <= x1; x += 8)
+        _mm256_storeu_ps(out + x, _mm256_sub_ps(_mm256_loadu_ps(prev + x),
+                                                _mm256_mul_ps(_mm256_loadu_ps(la + x), _mm256_loadu_ps(lb + x))));
+    } else {
+      for (; x + 8 <= x1; x += 8)
+        _mm256_storeu_ps(out + x, _mm256_sub_ps(_mm256_loadu_ps(prev + x), _mm256_loadu_ps(la + x)));
+    }
+  } else if (ea) {
+    if (eb) {
+      for (; x + 8 <= x1; x += 8)
+        _mm256_storeu_ps(out + x, _mm256_add_ps(_mm256_loadu_ps(prev + x),
+                                                _mm256_mul_ps(_mm256_loadu_ps(ea + x), _mm256_loadu_ps(eb + x))));
+    } else {
+      for (; x + 8 <= x1; x += 8)
+        _mm256_storeu_ps(out + x, _mm256_add_ps(_mm256_loadu_ps(prev + x), _mm256_loadu_ps(ea + x)));
+    }
+  }
+  return x;
+}
+
+// The value a leaving or entering row brings at x: the sample, or the
+// product of two rounded as a stored product would be.
+inline float rowValue(const float* a, const float* b, int x) { return b ? a[x] * b[x] : a[x]; }
+
+}  // namespace
+
+void nextColumnSumsOfProducts(float* out, const float* prev, const float* la, const float* lb, const float* ea,
+                              const float* eb, int x0, int x1) {
+  int x = x0;
+  if (g_sse.load(std::memory_order_relaxed)) {
+    if (DataStorage::Simd::laneBits() >= 256) x = columnStepW256(out, prev, la, lb, ea, eb, x, x1);
+    x = columnStepSse(out, prev, la, lb, ea, eb, x, x1);
+  }
+  if (la && ea) {
+    for (; x < x1; ++x) {
+      const float kept = prev[x] - rowValue(la, lb, x);
+      out[x] = kept + rowValue(ea, eb, x);
+    }
+  } else if (la) {
+    for (; x < x1; ++x) out[x] = prev[x] - rowValue(la, lb, x);
+  } else if (ea) {
+    for (; x < x1; ++x) out[x] = prev[x] + rowValue(ea, eb, x);
   } else if (out != prev) {
     std::copy(prev + x, prev + x1, out + x);
   }
+}
+
+void nextColumnSums(float* out, const float* prev, const float* leaving, const float* entering, int x0, int x1) {
+  nextColumnSumsOfProducts(out, prev, leaving, nullptr, entering, nullptr, x0, x1);
 }
 
 }  // namespace Tavro::Document::Filters::Detail

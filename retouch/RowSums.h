@@ -2,6 +2,8 @@
 // Rows of a box mean from their column sums, and the running column sums
 // the rows come from.
 
+#include <cstddef>
+
 namespace Tavro::Document::Filters::Detail {
 
 // Rows interleaved by runningRowSums, so their dependency chains overlap.
@@ -15,13 +17,31 @@ constexpr int kSumRows = 4;
 void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
                     int rx, int ry, int h);
 
+// The same over columns x0..x1 of the span left..right only, so a caller
+// may go across in pieces: at x0 == left each row's sum starts as above,
+// else it goes on from sums[j], where every call leaves it. Row j reads
+// colRows + j * colStride and writes outRows + j * outStride (both indexed
+// by image column). The pieces together give runningRowSums' bits.
+void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int w,
+                         int k, int yFirst, int left, int x0, int x1, int cl, int cr, int rx, int ry, int h,
+                         float* sums);
+
 // The next row of running column sums over columns x0..x1: prev less the
 // leaving row, then plus the entering one (either may be null), rounded at
 // each step as a sum kept in memory would be. out may be prev.
 void nextColumnSums(float* out, const float* prev, const float* leaving, const float* entering, int x0, int x1);
 
-// Whether the two above use their SSE2 forms (on by default); the scalar
-// forms give the same bits and stay for comparison.
+// The same step where a row's value at x is a[x] x b[x], rounded as a
+// stored product would be (b null: the value is a[x]); a null a skips that
+// row.
+void nextColumnSumsOfProducts(float* out, const float* prev, const float* leavingA, const float* leavingB,
+                              const float* enteringA, const float* enteringB, int x0, int x1);
+
+// Whether the three above use their SSE2 forms (on by default); the scalar
+// forms give the same bits and stay for comparison. Within SSE2 the column
+// steps take 256-bit lanes where DataStorage::Simd allows them. (512-bit
+// column steps and eight rows of sums in 256-bit lanes were slower: the
+// steps wait on memory, the sums on their divisions and rows in flight.)
 void setRowSumsSse(bool on);
 bool rowSumsSse();
 

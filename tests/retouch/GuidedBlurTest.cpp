@@ -1,3 +1,4 @@
+#include "processing/kernels/WideLanes.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/RowSums.h"
 
@@ -230,17 +231,32 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
     }
     DataChannel guide(t.w, t.h, -3);
     writeAll(guide, guideValues);
-    ASSERT_TRUE(guidedFilter(in, out, guide, t.r, t.R, nullptr));
-    for (int id : {2, 3, 4}) {
-      const auto ref = onePassGuided(inputs[size_t(id - 2)], guideValues, t.w, t.h, t.r, t.R);
-      const auto got = readAll<float>(*out.channel(id));
-      size_t differ = 0;
-      for (int y = t.R.top; y < t.R.bottom; ++y)
-        for (int x = t.R.left; x < t.R.right; ++x) {
-          const size_t k = size_t(y) * t.w + x;
-          differ += std::memcmp(&got[k], &ref[k], sizeof(float)) != 0;
+    std::vector<std::vector<float>> refs;
+    for (int id : {2, 3, 4}) refs.push_back(onePassGuided(inputs[size_t(id - 2)], guideValues, t.w, t.h, t.r, t.R));
+    // Scalar, then SSE2 with lanes capped at 128, 256 and 512 bits.
+    for (int bits : {0, 128, 256, 512}) {
+      struct Form {
+        explicit Form(int bits) {
+          Tavro::Document::Filters::Detail::setRowSumsSse(bits != 0);
+          Tavro::DataStorage::Simd::limitLaneBits(bits == 0 ? 128 : bits);
         }
-      EXPECT_EQ(differ, 0u) << t.w << "x" << t.h << " r " << t.r << " channel " << id;
+        ~Form() {
+          Tavro::Document::Filters::Detail::setRowSumsSse(true);
+          Tavro::DataStorage::Simd::allowWideLanes(true);
+        }
+      } form(bits);
+      ASSERT_TRUE(guidedFilter(in, out, guide, t.r, t.R, nullptr));
+      for (int id : {2, 3, 4}) {
+        const auto& ref = refs[size_t(id - 2)];
+        const auto got = readAll<float>(*out.channel(id));
+        size_t differ = 0;
+        for (int y = t.R.top; y < t.R.bottom; ++y)
+          for (int x = t.R.left; x < t.R.right; ++x) {
+            const size_t k = size_t(y) * t.w + x;
+            differ += std::memcmp(&got[k], &ref[k], sizeof(float)) != 0;
+          }
+        EXPECT_EQ(differ, 0u) << t.w << "x" << t.h << " r " << t.r << " channel " << id << " lanes " << bits;
+      }
     }
   }
 }

@@ -1,12 +1,13 @@
 #include "retouch/RowSums.h"
 
+#include "processing/kernels/WideLanes.h"
+
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 using namespace Tavro::Document::Filters::Detail;
@@ -29,14 +30,28 @@ std::vector<float> oneRow(const float* c, int w, int y, int left, int right, int
   return out;
 }
 
-struct SseOff {
-  SseOff() { setRowSumsSse(false); }
-  ~SseOff() { setRowSumsSse(true); }
+namespace Simd = Tavro::DataStorage::Simd;
+
+// The kernels' forms: 0 the scalar one, else SSE2 with lanes capped at that
+// many bits (a cap above what the processor offers tries its widest).
+constexpr int kForms[] = {0, 128, 256, 512};
+
+struct Form {
+  explicit Form(int bits) {
+    setRowSumsSse(bits != 0);
+    Simd::limitLaneBits(bits == 0 ? 128 : bits);
+  }
+  ~Form() {
+    setRowSumsSse(true);
+    Simd::allowWideLanes(true);
+  }
 };
 
 // Rows of wide-ranged sums (so the order of additions shows in the last
 // bits), interleaved four at a time or fewer, over spans that start and end
-// at the image's sides, inside them, and cut to fewer summed columns.
+// at the image's sides, inside them, and cut to fewer summed columns; whole
+// and in pieces whose sums go on from one to the next, cut at the image's
+// side, inside the edge columns and off the lanes.
 TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
   struct Case {
     int w, k, left, right, cl, cr, rx, yFirst, ry, h;
@@ -52,51 +67,92 @@ TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
   };
   for (const Case& t : cases) {
     const auto cols = Tavro::Test::randomValues<float>(size_t(t.k) * size_t(t.w), uint32_t(t.w + t.rx), -5e3, 3e4);
-    for (bool sse : {true, false}) {
-      std::optional<SseOff> off;
-      if (!sse) off.emplace();
-      std::vector<float> got(size_t(t.k) * size_t(t.w), -7.0f);
-      runningRowSums(cols.data(), got.data(), t.w, t.k, t.yFirst, t.left, t.right, t.cl, t.cr, t.rx, t.ry, t.h);
-      for (int j = 0; j < t.k; ++j) {
-        const auto want = oneRow(cols.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
-                                 t.cr, t.rx, t.ry, t.h);
-        EXPECT_EQ(std::memcmp(want.data(), got.data() + size_t(j) * size_t(t.w), want.size() * sizeof(float)), 0)
-            << "w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << (sse ? " sse" : " scalar");
+    for (int bits : kForms) {
+      Form form(bits);
+      // 0: whole; else pieces of that many columns.
+      for (int piece : {0, 1, 3, 7, 64, 100}) {
+        std::vector<float> got(size_t(t.k) * size_t(t.w), -7.0f);
+        if (piece == 0) {
+          runningRowSums(cols.data(), got.data(), t.w, t.k, t.yFirst, t.left, t.right, t.cl, t.cr, t.rx, t.ry, t.h);
+        } else {
+          // Each piece's rows in a buffer of its own, indexed from its first
+          // column, and the sums carried across.
+          float sums[kSumRows] = {};
+          std::vector<float> out(size_t(t.k) * size_t(piece));
+          for (int x0 = t.left; x0 < t.right; x0 += piece) {
+            const int x1 = std::min(t.right, x0 + piece);
+            runningRowSumsPiece(cols.data(), size_t(t.w), out.data() - x0, size_t(piece), t.w, t.k, t.yFirst, t.left,
+                                x0, x1, t.cl, t.cr, t.rx, t.ry, t.h, sums);
+            for (int j = 0; j < t.k; ++j)
+              std::copy(out.begin() + j * piece, out.begin() + j * piece + (x1 - x0),
+                        got.begin() + j * t.w + x0);
+          }
+        }
+        for (int j = 0; j < t.k; ++j) {
+          const auto want = oneRow(cols.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
+                                   t.cr, t.rx, t.ry, t.h);
+          EXPECT_EQ(std::memcmp(want.data(), got.data() + size_t(j) * size_t(t.w), want.size() * sizeof(float)), 0)
+              << "w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits << " piece "
+              << piece;
+        }
       }
     }
   }
 }
 
 // Less the leaving row first, then plus the entering one, each rounded; a
-// null row is skipped; only columns x0..x1 change.
+// null row is skipped; only columns x0..x1 change. Rows of products bring
+// each product rounded as it would be stored. Spans that are no multiple of
+// any lane width and start off the lanes.
 TEST(RowSums, ColumnSumsStepLeavingThenEntering) {
-  const int w = 37, x0 = 2, x1 = 35;
+  const int w = 77;
+  struct Span {
+    int x0, x1;
+  } spans[] = {{2, 35}, {0, 77}, {5, 6}, {3, 67}, {16, 48}};
   auto prev = Tavro::Test::randomValues<float>(w, 1, -1e7, 1e7);
   const auto leaving = Tavro::Test::randomValues<float>(w, 2, -1e3, 1e3);
   const auto entering = Tavro::Test::randomValues<float>(w, 3, 0, 1);
-  for (bool sse : {true, false}) {
-    std::optional<SseOff> off;
-    if (!sse) off.emplace();
-    for (int which = 0; which < 4; ++which) {
-      const float* l = which & 1 ? leaving.data() : nullptr;
-      const float* e = which & 2 ? entering.data() : nullptr;
-      std::vector<float> got(w, -9.0f);
-      nextColumnSums(got.data(), prev.data(), l, e, x0, x1);
-      for (int x = 0; x < w; ++x) {
-        float want = -9.0f;
-        if (x >= x0 && x < x1) {
-          want = prev[size_t(x)];
-          if (l) want = want - l[x];
-          if (e) want = want + e[x];
+  const auto leavingB = Tavro::Test::randomValues<float>(w, 4, -3e3, 1e4);
+  const auto enteringB = Tavro::Test::randomValues<float>(w, 5, -1, 7e3);
+  for (const Span& span : spans)
+    for (int bits : kForms) {
+      Form form(bits);
+      for (int which = 0; which < 16; ++which) {
+        const float* l = which & 1 ? leaving.data() : nullptr;
+        const float* e = which & 2 ? entering.data() : nullptr;
+        const float* lb = l && (which & 4) ? leavingB.data() : nullptr;
+        const float* eb = e && (which & 8) ? enteringB.data() : nullptr;
+        if ((!l && (which & 4)) || (!e && (which & 8))) continue;
+        std::vector<float> got(w, -9.0f);
+        if (!lb && !eb)
+          nextColumnSums(got.data(), prev.data(), l, e, span.x0, span.x1);
+        else
+          nextColumnSumsOfProducts(got.data(), prev.data(), l, lb, e, eb, span.x0, span.x1);
+        for (int x = 0; x < w; ++x) {
+          float want = -9.0f;
+          if (x >= span.x0 && x < span.x1) {
+            want = prev[size_t(x)];
+            if (l) {
+              const float v = lb ? l[x] * lb[x] : l[x];
+              want = want - v;
+            }
+            if (e) {
+              const float v = eb ? e[x] * eb[x] : e[x];
+              want = want + v;
+            }
+          }
+          EXPECT_EQ(std::memcmp(&want, &got[size_t(x)], sizeof want), 0)
+              << "x " << x << " case " << which << " form " << bits << " span " << span.x0 << ".." << span.x1;
         }
-        EXPECT_EQ(std::memcmp(&want, &got[size_t(x)], sizeof want), 0) << "x " << x << " case " << which;
+        // In place, as the sums are primed.
+        std::vector<float> inPlace = prev;
+        nextColumnSumsOfProducts(inPlace.data(), inPlace.data(), l, lb, e, eb, span.x0, span.x1);
+        EXPECT_EQ(std::memcmp(inPlace.data() + span.x0, got.data() + span.x0,
+                              size_t(span.x1 - span.x0) * sizeof(float)),
+                  0)
+            << "case " << which << " form " << bits;
       }
-      // In place, as the sums are primed.
-      std::vector<float> inPlace = prev;
-      nextColumnSums(inPlace.data(), inPlace.data(), l, e, x0, x1);
-      EXPECT_EQ(std::memcmp(inPlace.data() + x0, got.data() + x0, size_t(x1 - x0) * sizeof(float)), 0);
     }
-  }
 }
 
 }  // namespace

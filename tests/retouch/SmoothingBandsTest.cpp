@@ -5,7 +5,9 @@
 // sample type, for sizes that are not whole bands, for rectangles inside the
 // image, and where an input holds one value (the bands then hand the work
 // to the planes); and the blurs' rows must not all be held at once.
+#include "processing/kernels/WideLanes.h"
 #include "retouch/GuidedBlur.h"
+#include "retouch/RowSums.h"
 #include "retouch/SkinSmoothing.h"
 #include "storage/TileMemory.h"
 #include "tests/retouch/RetouchFixtures.h"
@@ -85,7 +87,11 @@ BriselParams smoothingParams() {
 // Every case leaves the blurs band by band, as the process starts.
 class SmoothingBands : public ::testing::Test {
 protected:
-  void TearDown() override { Detail::setBlurChain(true); }
+  void TearDown() override {
+    Detail::setBlurChain(true);
+    Detail::setRowSumsSse(true);
+    Tavro::DataStorage::Simd::allowWideLanes(true);
+  }
 };
 
 struct Case {
@@ -141,6 +147,30 @@ TEST_F(SmoothingBands, SameBitsAsTheBlursOverWholePlanes) {
       if (k.ids & (1u << id))
         EXPECT_EQ(bytesOf(*banded.channel(id)), bytesOf(*whole.channel(id))) << k.name << ", channel " << id;
     }
+  }
+}
+
+// The bands in every lane width the kernels take (eight rows of sums and
+// wide column steps, four rows in SSE2) against the planes in the scalar
+// forms: sizes no multiple of any lane, a rectangle off the lanes.
+TEST_F(SmoothingBands, SameBitsInEveryLaneWidthAsTheScalarPlanes) {
+  const Case cases[] = {
+      {"8-bit RGB, 301 x 197", 0x1Cu, -1, 301, 197, Rect(), texture},
+      {"16-bit RGB, 263 x 210, a rectangle inside", 0x1Cu, -2, 263, 210, Rect(37, 71, 250, 183), texture},
+      {"float RGB, 190 x 230", 0x1Cu, -3, 190, 230, Rect(), texture},
+  };
+  for (const Case& k : cases) {
+    Detail::setRowSumsSse(false);
+    const PixelPlane whole = smoothed(k, false);
+    Detail::setRowSumsSse(true);
+    for (int bits : {128, 256, 512}) {
+      Tavro::DataStorage::Simd::limitLaneBits(bits);
+      const PixelPlane banded = smoothed(k, true);
+      for (int id : {2, 3, 4})
+        EXPECT_EQ(bytesOf(*banded.channel(id)), bytesOf(*whole.channel(id)))
+            << k.name << ", lanes " << bits << ", channel " << id;
+    }
+    Tavro::DataStorage::Simd::allowWideLanes(true);
   }
 }
 

@@ -1,0 +1,94 @@
+// The box means' two running sums on one thread: a band of column-sum steps
+// (a 64-column tile piece, as the guided bands take them, plain and with
+// products) at each lane width the processor offers, and rows of running
+// sums across in SSE2, each beside its scalar form, the reference of the
+// ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "processing/kernels/WideLanes.h"
+#include "retouch/RowSums.h"
+
+namespace {
+
+using namespace Tavro::Document::Filters::Detail;
+namespace Simd = Tavro::DataStorage::Simd;
+
+constexpr int kWidth = 6000;
+constexpr int kPiece = 64;
+constexpr int kRows = 64;
+
+std::vector<float> values(std::size_t n, uint32_t seed) {
+  std::vector<float> v(n);
+  for (float& x : v) {
+    seed = seed * 1664525u + 1013904223u;
+    x = float(seed >> 8) / float(1u << 24);
+  }
+  return v;
+}
+
+// Lanes: 0 scalar, else the cap in bits.
+struct Lanes {
+  explicit Lanes(int64_t bits) {
+    setRowSumsSse(bits != 0);
+    Simd::limitLaneBits(bits == 0 ? 128 : int(bits));
+  }
+  ~Lanes() {
+    setRowSumsSse(true);
+    Simd::allowWideLanes(true);
+  }
+};
+
+bool offered(benchmark::State& state, int64_t bits) {
+  if (bits > Simd::laneBits()) {
+    state.SkipWithError("lanes not offered");
+    return false;
+  }
+  return true;
+}
+
+// A band of column steps over one piece: per row, less a leaving row and
+// plus an entering one, products formed on the way when asked.
+void BM_ColumnSteps(benchmark::State& state) {
+  const int64_t bits = state.range(0);
+  const bool products = state.range(1) != 0;
+  if (!offered(state, bits)) return;
+  Lanes lanes(bits);
+  const auto a = values(std::size_t(kPiece) * 2, 1), b = values(std::size_t(kPiece) * 2, 2);
+  std::vector<float> band(std::size_t(kRows + 1) * kPiece, 0.0f);
+  for (auto _ : state) {
+    for (int y = 0; y < kRows; ++y) {
+      const float* prev = band.data() + std::size_t(y) * kPiece;
+      float* out = band.data() + std::size_t(y + 1) * kPiece;
+      nextColumnSumsOfProducts(out, prev, a.data(), products ? b.data() : nullptr, a.data() + kPiece,
+                               products ? b.data() + kPiece : nullptr, 0, kPiece);
+    }
+    benchmark::DoNotOptimize(band.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kRows * kPiece);
+}
+
+// kSumRows rows of running sums across 6000 columns, window radius 8.
+void BM_RowSums(benchmark::State& state) {
+  const int64_t bits = state.range(0);
+  if (!offered(state, bits)) return;
+  Lanes lanes(bits);
+  const auto cols = values(std::size_t(kSumRows) * kWidth, 3);
+  std::vector<float> out(cols.size());
+  for (auto _ : state) {
+    runningRowSums(cols.data(), out.data(), kWidth, kSumRows, 100, 0, kWidth, 0, kWidth, 8, 8, 4000);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kSumRows * kWidth);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ColumnSteps)
+    ->ArgNames({"lanes", "products"})
+    ->ArgsProduct({{0, 128, 256}, {0, 1}});
+BENCHMARK(BM_RowSums)->ArgName("lanes")->Arg(0)->Arg(128);
