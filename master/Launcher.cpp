@@ -26,6 +26,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace Tavro::Master {
@@ -455,7 +456,26 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   uint32_t tallestBand = 0;
   try {
     if (!startProblem.empty()) throw std::runtime_error(startProblem);
-    if (!broker->connectToChild()) throw std::runtime_error("the engine did not answer the handshake");
+    // The engine's first request is for a whole channel, and the pad's
+    // pages for it are made (and cleared) on first touch: that is done here
+    // while the engine boots, instead of while the engine waits for the band.
+    // Joined before anything else uses the link.
+    struct PadMaker {
+      std::thread thread;
+      ~PadMaker() {
+        if (thread.joinable()) thread.join();
+      }
+    } padMaker;
+    try {
+      padMaker.thread = std::thread([link = broker.get(), bytes = uint64_t(source.planeBytes())] {
+        link->preparePayload(bytes);
+      });
+    } catch (const std::system_error&) {
+      // No thread: the pages are made when the first band goes.
+    }
+    const bool connected = broker->connectToChild();
+    if (padMaker.thread.joinable()) padMaker.thread.join();
+    if (!connected) throw std::runtime_error("the engine did not answer the handshake");
     // Both sides have the pad mapped now; without its name nothing is left
     // behind even if the launcher is killed.
     ::unlink((linkDir + "/link").c_str());
