@@ -16,14 +16,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace Tavro::Master {
@@ -171,6 +174,27 @@ public:
 private:
   int m_saved = -1;
 };
+
+// With TAVRO_STAGE_TIMES set, a line on standard error in the engine's
+// stage-mark format (the monotonic clock is the machine's, so the two
+// processes' marks line up): where the launcher's share of a run goes.
+void stageMark(const char* what) {
+  static const bool on = std::getenv("TAVRO_STAGE_TIMES") != nullptr;
+  if (!on) return;
+  auto seconds = [](clockid_t clock) {
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  };
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  std::fprintf(stderr, "stage %.3f cpu %.3f waits 0 serial %.3f rss %ld launcher %s\n", seconds(CLOCK_MONOTONIC),
+               seconds(CLOCK_PROCESS_CPUTIME_ID), seconds(CLOCK_THREAD_CPUTIME_ID),
+               resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024, what);
+}
 
 }  // namespace
 
@@ -321,6 +345,7 @@ std::string whyNoWindow(bool batch) {
 }
 
 int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) {
+  stageMark("start");
   const std::string enginePath = o.enginePath.empty() ? defaultEnginePath() : o.enginePath;
 
   if (const std::string why = whyNoWindow(o.batch); !why.empty()) {
@@ -378,7 +403,9 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
 
   HostImage source;
   try {
+    stageMark("read begin");
     source = readImageFile(o.input);
+    stageMark("read end");
   } catch (const std::exception& e) {
     err << "brisel: " << e.what() << "\n";
     return refuse(StatusBadUse);
@@ -429,7 +456,26 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   uint32_t tallestBand = 0;
   try {
     if (!startProblem.empty()) throw std::runtime_error(startProblem);
-    if (!broker->connectToChild()) throw std::runtime_error("the engine did not answer the handshake");
+    // The engine's first request is for a whole channel, and the pad's
+    // pages for it are made (and cleared) on first touch: that is done here
+    // while the engine boots, instead of while the engine waits for the band.
+    // Joined before anything else uses the link.
+    struct PadMaker {
+      std::thread thread;
+      ~PadMaker() {
+        if (thread.joinable()) thread.join();
+      }
+    } padMaker;
+    try {
+      padMaker.thread = std::thread([link = broker.get(), bytes = uint64_t(source.planeBytes())] {
+        link->preparePayload(bytes);
+      });
+    } catch (const std::system_error&) {
+      // No thread: the pages are made when the first band goes.
+    }
+    const bool connected = broker->connectToChild();
+    if (padMaker.thread.joinable()) padMaker.thread.join();
+    if (!connected) throw std::runtime_error("the engine did not answer the handshake");
     // Both sides have the pad mapped now; without its name nothing is left
     // behind even if the launcher is killed.
     ::unlink((linkDir + "/link").c_str());
@@ -443,7 +489,9 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
       order.batch = o.batch;
       order.alphaLocked = o.alphaLocked;
       HostSession session(*broker, source, target);
+      stageMark("run sent");
       outcome = session.run(order);
+      stageMark("run answered");
       channelsSent += outcome.channelsSent;
       channelsReceived += outcome.channelsReceived;
       for (const BandRecord& band : outcome.bands) tallestBand = std::max(tallestBand, band.rows());
@@ -509,7 +557,9 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   }
   if (outcome.result == 0 && !o.output.empty()) {
     try {
+      stageMark("write begin");
       writeImageFile(target, o.output);
+      stageMark("write end");
     } catch (const std::exception& e) {
       err << "brisel: " << e.what() << "\n";
       return StatusBadUse;

@@ -199,6 +199,9 @@ constexpr uint64_t kLargestParallelStrip = uint64_t(4) << 20;
 constexpr unsigned kMostCoderThreads = 8;
 constexpr uint32_t kStripsPerTask = 16;
 constexpr uint32_t kTasksAheadPerThread = 4;
+// The header and whatever else libtiff writes besides the strips of a
+// file in memory.
+constexpr uint64_t kMemoryFileSlack = 4096;
 
 unsigned coderThreads() {
   cpu_set_t set;
@@ -249,33 +252,57 @@ private:
 };
 
 // A TIFF file in memory, for encoding strips apart from the file they go to.
+// Its bytes grow without being zeroed first (libtiff writes every byte it
+// asks for), by doubling from a size the caller expects, so that a task's
+// strips are not copied over and over as they come.
 struct MemoryFile {
-  std::vector<uint8_t> bytes;
+  std::unique_ptr<uint8_t[]> data;
+  uint64_t size = 0;
+  uint64_t capacity = 0;
   uint64_t position = 0;
+
+  explicit MemoryFile(uint64_t expected = 0) { reserve(expected); }
+  uint8_t* bytes() { return data.get(); }
+
+  void reserve(uint64_t wanted) {
+    if (wanted <= capacity) return;
+    std::unique_ptr<uint8_t[]> grown(new uint8_t[size_t(wanted)]);
+    if (size) std::memcpy(grown.get(), data.get(), size_t(size));
+    data = std::move(grown);
+    capacity = wanted;
+  }
 
   static tmsize_t read(thandle_t h, void* buf, tmsize_t n) {
     auto* f = static_cast<MemoryFile*>(h);
-    const uint64_t end = std::min<uint64_t>(f->bytes.size(), f->position + uint64_t(n));
+    const uint64_t end = std::min<uint64_t>(f->size, f->position + uint64_t(n));
     const uint64_t got = end > f->position ? end - f->position : 0;
-    std::memcpy(buf, f->bytes.data() + f->position, size_t(got));
+    if (got) std::memcpy(buf, f->data.get() + f->position, size_t(got));
     f->position += got;
     return tmsize_t(got);
   }
   static tmsize_t write(thandle_t h, void* buf, tmsize_t n) {
     auto* f = static_cast<MemoryFile*>(h);
-    if (f->position + uint64_t(n) > f->bytes.size()) f->bytes.resize(size_t(f->position + uint64_t(n)));
-    std::memcpy(f->bytes.data() + f->position, buf, size_t(n));
-    f->position += uint64_t(n);
+    const uint64_t end = f->position + uint64_t(n);
+    try {
+      if (end > f->capacity) f->reserve(std::max(end, f->capacity * 2));
+    } catch (const std::bad_alloc&) {
+      return 0;  // libtiff reports the short write
+    }
+    // A seek past the end leaves a gap, which reads as zeros in a file.
+    if (f->position > f->size) std::memset(f->data.get() + f->size, 0, size_t(f->position - f->size));
+    std::memcpy(f->data.get() + f->position, buf, size_t(n));
+    f->position = end;
+    f->size = std::max(f->size, end);
     return n;
   }
   static toff_t seek(thandle_t h, toff_t off, int whence) {
     auto* f = static_cast<MemoryFile*>(h);
-    const uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->position : f->bytes.size();
+    const uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->position : f->size;
     f->position = base + off;
     return f->position;
   }
   static int close(thandle_t) { return 0; }
-  static toff_t size(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes.size(); }
+  static toff_t fileSize(thandle_t h) { return static_cast<MemoryFile*>(h)->size; }
   static int map(thandle_t, void**, toff_t*) { return 0; }
   static void unmap(thandle_t, void*, toff_t) {}
 };
@@ -584,8 +611,14 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
     const uint32_t y0 = first * rowsPerStrip, rows = std::min(height, last * rowsPerStrip) - y0;
     if (!stop.load()) {
       t_lastTiffError.clear();
+      // Room for the strips as they are raw: compressed ones rarely need more.
+      try {
+        e.file.reserve(kMemoryFileSlack + uint64_t(rows) * lineBytes);
+      } catch (const std::bad_alloc&) {
+        // Grown as the bytes come instead.
+      }
       TIFF* m = TIFFClientOpen("strips", "w", &e.file, MemoryFile::read, MemoryFile::write, MemoryFile::seek,
-                               MemoryFile::close, MemoryFile::size, MemoryFile::map, MemoryFile::unmap);
+                               MemoryFile::close, MemoryFile::fileSize, MemoryFile::map, MemoryFile::unmap);
       if (!m) {
         e.why = "cannot encode row " + std::to_string(y0) + " (" + t_lastTiffError + ")";
       } else {
@@ -644,8 +677,7 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
       for (uint32_t i = 0; i < e.strips.size() && why.empty(); ++i) {
         const auto [offset, size] = e.strips[i];
         const uint32_t s = k * kStripsPerTask + i;
-        if (offset + size > e.file.bytes.size() ||
-            TIFFWriteRawStrip(t, s, e.file.bytes.data() + offset, tmsize_t(size)) < 0)
+        if (offset + size > e.file.size || TIFFWriteRawStrip(t, s, e.file.bytes() + offset, tmsize_t(size)) < 0)
           why = "cannot write TIFF row " + std::to_string(s * rowsPerStrip) + " (" + t_lastTiffError + ")";
       }
       e.file = MemoryFile();

@@ -385,6 +385,70 @@ TEST(ImageFileTiffLarge, StripsDecodeAndEncodeAsLibtiffDoesRowByRow) {
   }
 }
 
+// Noise does not compress: LZW makes its strips longer than the raw rows,
+// so the encoded strips outgrow the room set aside for them in memory and
+// must still come out as libtiff's row-by-row writer makes them.
+TEST(ImageFileTiffLarge, StripsLongerThanTheirRowsEncodeAsLibtiffDoesRowByRow) {
+  for (const int bytes : {1, 2}) {
+    SCOPED_TRACE(bytes * 8);
+    constexpr int kW = 700, kH = 600;
+    HostImage img;
+    img.width = kW;
+    img.height = kH;
+    img.colorMode = HostRGB;
+    img.bytesPerChannel = bytes;
+    img.allocate();
+    const std::vector<uint8_t> codes = img.channels();
+    uint32_t state = 12345;
+    std::vector<uint8_t> lines(size_t(kW) * kH * codes.size() * size_t(bytes));
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        for (size_t s = 0; s < codes.size(); ++s)
+          for (int b = 0; b < bytes; ++b) {
+            state = state * 1664525u + 1013904223u;
+            const uint8_t v = uint8_t(state >> 24);
+            img.row(codes[s], y)[size_t(x) * size_t(bytes) + size_t(b)] = v;
+            lines[((size_t(y) * kW + size_t(x)) * codes.size() + s) * size_t(bytes) + size_t(b)] = v;
+          }
+    TempDir dir;
+    writeImageFile(img, dir.file("out.tif"));
+    TIFF* ref = TIFFOpen(dir.file("ref.tif").c_str(), "w");
+    ASSERT_NE(ref, nullptr);
+    TIFFSetField(ref, TIFFTAG_IMAGEWIDTH, uint32_t(kW));
+    TIFFSetField(ref, TIFFTAG_IMAGELENGTH, uint32_t(kH));
+    TIFFSetField(ref, TIFFTAG_BITSPERSAMPLE, uint16_t(bytes * 8));
+    TIFFSetField(ref, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_UINT));
+    TIFFSetField(ref, TIFFTAG_SAMPLESPERPIXEL, uint16_t(codes.size()));
+    TIFFSetField(ref, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    TIFFSetField(ref, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(ref, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+    TIFFSetField(ref, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(ref, 0));
+    const size_t lineBytes = size_t(kW) * codes.size() * size_t(bytes);
+    for (int y = 0; y < kH; ++y) ASSERT_GE(TIFFWriteScanline(ref, lines.data() + lineBytes * size_t(y), uint32_t(y), 0), 0);
+    TIFFClose(ref);
+
+    TIFF* out = TIFFOpen(dir.file("out.tif").c_str(), "r");
+    TIFF* back = TIFFOpen(dir.file("ref.tif").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(back, nullptr);
+    ASSERT_GT(TIFFNumberOfStrips(out), 16u);
+    ASSERT_EQ(TIFFNumberOfStrips(out), TIFFNumberOfStrips(back));
+    uint32_t rowsPerStrip = 0;
+    TIFFGetField(back, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    // The case is only worth its time if the strips did outgrow their rows.
+    EXPECT_GT(uint64_t(TIFFRawStripSize(back, 0)), uint64_t(rowsPerStrip) * lineBytes);
+    for (uint32_t k = 0; k < TIFFNumberOfStrips(out); ++k) {
+      ASSERT_EQ(TIFFRawStripSize(out, k), TIFFRawStripSize(back, k)) << "strip " << k;
+      std::vector<uint8_t> a(size_t(TIFFRawStripSize(out, k))), b(a.size());
+      TIFFReadRawStrip(out, k, a.data(), tmsize_t(a.size()));
+      TIFFReadRawStrip(back, k, b.data(), tmsize_t(b.size()));
+      ASSERT_TRUE(a == b) << "strip " << k;
+    }
+    TIFFClose(back);
+    TIFFClose(out);
+  }
+}
+
 // A strip that cannot be decoded ends the read with the first row of the
 // first such strip in the file, whichever thread met which first.
 TEST(ImageFileTiffLarge, BrokenStripNamesItsFirstRow) {
