@@ -441,9 +441,11 @@ TEST(CalcThread, WholeFloatPlanesLiveOnlyThroughTheirStages) {
   CalcStages stages = CalcStages::pipeline();
   size_t before = 0, atMasking = 0, peakOfMasking = 0, atSmoothing = 0;
   bool hsiStage = false;
-  stages.convertRGBtoHSI = [&](const PixelPlane&, PixelPlane&, const CalcStages::Rect&, ProgressData*) {
+  const auto convertRGBtoHSI = stages.convertRGBtoHSI;
+  stages.convertRGBtoHSI = [&](const PixelPlane& rgb, PixelPlane& hsi, const CalcStages::Rect& r,
+                               ProgressData* progress) {
     hsiStage = true;
-    return true;
+    return convertRGBtoHSI(rgb, hsi, r, progress);
   };
   const auto masking = stages.masking;
   stages.masking = [&](const CalcStages::Rect& r, PixelPlane& hsi, PixelPlane& rgb, const BriselParams& q,
