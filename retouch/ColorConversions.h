@@ -24,6 +24,7 @@ bool convertYUVtoRGB(const DataStorage::PixelPlane& yuv, DataStorage::PixelPlane
                      DataStorage::ProgressData* progress);
 
 void rgbToHsi(float* h, float* s, float* i, float r, float g, float b);
+void hsiToRgb(float* r, float* g, float* b, float h, float s, float i);
 
 // The hue, saturation and intensity of a plane one tile at a time, for
 // stages that read them tile by tile. From an HSI plane they are its tiles;
@@ -54,7 +55,6 @@ private:
   std::vector<float> m_formed;
   const float *m_h = nullptr, *m_s = nullptr, *m_i = nullptr;
 };
-void hsiToRgb(float* r, float* g, float* b, float h, float s, float i);
 
 // Resource paths of the working spaces for CMYK and Lab sources.
 extern const char* const kWorkingProfileCmyk;
