@@ -143,15 +143,18 @@ void CalcThread::calculate() {
     const CalcStages::Rect R(0, 0, rgb.width(), rgb.height());
 
     if (masking) {
+      // A colour image gets no HSI plane: the mask stage forms hue,
+      // saturation and intensity from the working plane tile by tile, so
+      // three whole float planes are never held. The share of "rgb2hsi"
+      // passes at once; the other stages keep theirs.
       PixelPlane hsi;
       if (!colour) {
         hsi = *image;
       } else if (!gpuMask) {
-        hsi = PixelPlane(kTripleIds, Tavro::DataStorage::kTypeF32, rgb.width(), rgb.height());
         share("rgb2hsi");
-        need(m_stages.convertRGBtoHSI, "rgb2hsi");
-        Clock hsiTime("rgb2hsi");
-        check(m_stages.convertRGBtoHSI(rgb, hsi, R, &progress), "rgb2hsi");
+        ProgressData::RangeScope hsiShare(&progress);
+        progress.beginSteps(1);
+        progress.step();
       }
       mask = DataChannel(size, Tavro::DataStorage::kTypeU8);
       share("masking");
@@ -164,8 +167,8 @@ void CalcThread::calculate() {
       }
     }
 
-    // Y is made only now, after the HSI plane is gone: the two whole float
-    // planes are never held at once. Only Y guides the smoothing; the
+    // Y is made only now, after the mask and its blur are done with their
+    // buffers. Only Y guides the smoothing; the
     // correction converts again from the smoothed image, so U and V of this
     // conversion are never read and get no planes.
     if (colour) {

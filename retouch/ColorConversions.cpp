@@ -197,10 +197,27 @@ void rgbFractionsRow(const T* R, const T* G, const T* B, const void* a, int alph
   }
 }
 
+// The HSI of the part of one tile from the RGB (and alpha) cursors standing
+// on it, into arrays indexed like the tile.
+template <class T>
+void hsiOfTilePart(const DataChannel::TileReadOnly& cr, const DataChannel::TileReadOnly& cg,
+                   const DataChannel::TileReadOnly& cb, const DataChannel::TileReadOnly* ca, int alphaType,
+                   uint32_t alphaSize, const Rect& part, float* h, float* s, float* in, bool sse) {
+  alignas(16) float r[64], g[64], b[64];
+  for (int y = part.top; y < part.bottom; ++y) {
+    const int i = tileIndex(part.left, y);
+    const void* a = nullptr;
+    if (ca) a = static_cast<const uint8_t*>(ca->data()) + size_t(i) * size_t(alphaSize);
+    rgbFractionsRow(cr.as<T>() + i, cg.as<T>() + i, cb.as<T>() + i, a, alphaType, part.width(), r, g, b, sse);
+    rgbToHsiRow(r, g, b, h + i, s + i, in + i, part.width(), sse);
+  }
+}
+
 template <class T>
 bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, ProgressData* progress) {
   const DataChannel* alpha = rgb.channel(kChannelAlpha);
   const int alphaType = alpha ? alpha->type() : 0;
+  const uint32_t alphaSize = alpha ? alpha->elementSize() : 0;
   DataChannel* oh = hsi.writableChannel(kChannelHue);
   DataChannel* os = hsi.writableChannel(kChannelSaturation);
   DataChannel* oi = hsi.writableChannel(kChannelIntensity);
@@ -216,15 +233,8 @@ bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, Pro
       cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
       if (alpha) ca.switchTo(t);
       enterToWrite(wh, t, part), enterToWrite(ws, t, part), enterToWrite(wi, t, part);
-      alignas(16) float r[64], g[64], b[64];
-      for (int y = part.top; y < part.bottom; ++y) {
-        const int i0 = tileIndex(part.left, y);
-        const void* a = nullptr;
-        if (alpha) a = static_cast<const uint8_t*>(ca.data()) + size_t(i0) * size_t(alpha->elementSize());
-        rgbFractionsRow(cr.as<T>() + i0, cg.as<T>() + i0, cb.as<T>() + i0, a, alphaType, part.width(), r, g, b, sse);
-        const int i = tileIndex(part.left, y);
-        rgbToHsiRow(r, g, b, wh.as<float>() + i, ws.as<float>() + i, wi.as<float>() + i, part.width(), sse);
-      }
+      hsiOfTilePart<T>(cr, cg, cb, alpha ? &ca : nullptr, alphaType, alphaSize, part, wh.as<float>(),
+                       ws.as<float>(), wi.as<float>(), sse);
     };
   });
 }
@@ -361,6 +371,55 @@ void hsiToRgb(float* r, float* g, float* b, float h, float s, float i) {
     *g = (1.0f - s) * i;
     *b = lift(x);
     *r = 3.0f * i - *g - *b;
+  }
+}
+
+bool HsiTiles::isHsiPlane(const PixelPlane& plane) {
+  return plane.hasChannel(kChannelHue) && plane.hasChannel(kChannelSaturation) &&
+         plane.hasChannel(kChannelIntensity);
+}
+
+HsiTiles::HsiTiles(const PixelPlane& plane) : m_plane(plane), m_held(isHsiPlane(plane)) {
+  if (m_held) {
+    m_c[0].reset(plane.channel(kChannelHue));
+    m_c[1].reset(plane.channel(kChannelSaturation));
+    m_c[2].reset(plane.channel(kChannelIntensity));
+    return;
+  }
+  m_c[0].reset(plane.channel(kChannelRed));
+  m_c[1].reset(plane.channel(kChannelGreen));
+  m_c[2].reset(plane.channel(kChannelBlue));
+  m_c[3].reset(plane.channel(kChannelAlpha));
+  m_formed.resize(3 * 4096);
+  m_h = m_formed.data();
+  m_s = m_h + 4096;
+  m_i = m_s + 4096;
+}
+
+HsiTiles::HsiTiles(const HsiTiles& other) : HsiTiles(other.m_plane) {}
+
+void HsiTiles::load(int tx, int ty, const Rect& part) {
+  const uint32_t t = tileNumber(*m_c[0].channel(), tx, ty);
+  if (m_held) {
+    m_c[0].switchTo(t), m_c[1].switchTo(t), m_c[2].switchTo(t);
+    m_h = m_c[0].as<float>(), m_s = m_c[1].as<float>(), m_i = m_c[2].as<float>();
+    return;
+  }
+  m_c[0].switchTo(t), m_c[1].switchTo(t), m_c[2].switchTo(t);
+  const DataChannel* alpha = m_c[3].channel();
+  if (alpha) m_c[3].switchTo(t);
+  const int alphaType = alpha ? alpha->type() : 0;
+  const uint32_t alphaSize = alpha ? alpha->elementSize() : 0;
+  const DataChannel::TileReadOnly* ca = alpha ? &m_c[3] : nullptr;
+  float* h = m_formed.data();
+  float* s = h + 4096;
+  float* in = s + 4096;
+  const bool sse = g_yuvSse.load();
+  switch (m_c[0].channel()->type()) {
+    case -1: hsiOfTilePart<uint8_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, sse); break;
+    case -2: hsiOfTilePart<uint16_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, sse); break;
+    case -3: hsiOfTilePart<float>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, sse); break;
+    default: break;
   }
 }
 

@@ -4,6 +4,8 @@
 #include "retouch/RetouchTypes.h"
 #include "storage/PixelPlane.h"
 
+#include <vector>
+
 namespace Tavro::Document::Filters {
 
 // Grey and RGB sources become the working plane as they are (tiles shared);
@@ -23,6 +25,36 @@ bool convertYUVtoRGB(const DataStorage::PixelPlane& yuv, DataStorage::PixelPlane
 
 void rgbToHsi(float* h, float* s, float* i, float r, float g, float b);
 void hsiToRgb(float* r, float* g, float* b, float h, float s, float i);
+
+// The hue, saturation and intensity of a plane one tile at a time, for
+// stages that read them tile by tile. From an HSI plane they are its tiles;
+// from a working RGB plane they are formed per tile exactly as
+// convertRGBtoHSI forms them, so no whole HSI plane (three floats a pixel)
+// needs to be held. One reader per thread.
+class HsiTiles {
+public:
+  explicit HsiTiles(const DataStorage::PixelPlane& plane);
+  HsiTiles(const HsiTiles& other);
+  HsiTiles& operator=(const HsiTiles&) = delete;
+
+  // Whether the plane holds the HSI channels itself.
+  static bool isHsiPlane(const DataStorage::PixelPlane& plane);
+
+  // Makes the pixels of part (inside tile column tx, row ty) readable at
+  // their tileIndex in the three arrays; other pixels of the tile are left
+  // undefined when they are formed from RGB.
+  void load(int tx, int ty, const Rect& part);
+  const float* hue() const { return m_h; }
+  const float* saturation() const { return m_s; }
+  const float* intensity() const { return m_i; }
+
+private:
+  const DataStorage::PixelPlane& m_plane;
+  bool m_held;
+  DataStorage::DataChannel::TileReadOnly m_c[4];  // H, S, I, or R, G, B, alpha
+  std::vector<float> m_formed;
+  const float *m_h = nullptr, *m_s = nullptr, *m_i = nullptr;
+};
 
 // Resource paths of the working spaces for CMYK and Lab sources.
 extern const char* const kWorkingProfileCmyk;

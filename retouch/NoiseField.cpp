@@ -56,6 +56,13 @@ constexpr int kWarpPeriod = 1024;
 static_assert(float(kWarpPeriod) * kWarpFrequency == 256.0f, "one period is the lattice's 256 cells");
 // Beyond this the pixel offsets times the frequency are no longer exact.
 constexpr int kWarpExactSide = 1 << 22;
+// How far up or down the warp samples: its displacement, the second row of
+// the bilinear sample and one to spare.
+constexpr int kWarpReach = int(kWarpAmplitude) + 2;
+static_assert(kWarpReach < 64, "the warp of a tile row reaches no further than the tile rows beside it");
+// Tile rows of the warp done at once: enough tile-row jobs to keep the
+// workers busy, few enough rows held twice.
+constexpr int kWarpBandTileRows = 24;
 
 // The displacement at (u, v) of a rectangle whose warp is limited to
 // (limX, limY).
@@ -310,7 +317,8 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     PerlinNoiseGen gen(kSeed);
     gen.setParams(2.0f, 2.0f, 1);
     const int W = rect.width(), H = rect.height();
-    const DataChannel snapshot(grain);
+    DataChannel snapshot(grain);
+    const float zero = 0.0f;
     const float limX = float(W - 2), limY = float(H - 2);
     // One period of displacements, (dx, dy) per pixel, when the rectangle
     // is larger than a period.
@@ -332,7 +340,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
           }
         }
       });
-    forEachTileParallel(rect, progress, [&]() {
+    auto makeBody = [&]() {
       return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain)](int tx, int ty,
                                                                                          const Rect& part) mutable {
         if (part.isEmpty()) return;
@@ -378,7 +386,36 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
           }
         }
       };
-    });
+    };
+    // The warp reads the blurred grain at most kWarpReach rows from the
+    // pixel it writes. Bands of tile rows go one after the other and the
+    // blurred rows no later band reaches are let go, so the blurred and the
+    // warped grain are never both held whole.
+    const TileSpan span(rect);
+    if (progress) {
+      progress->pushRange();
+      progress->beginSteps(span.count());
+    }
+    std::atomic<bool> stop{false};
+    int dropped = span.row0;
+    for (int b0 = span.row0; b0 < span.row1 && !stop.load(); b0 += kWarpBandTileRows) {
+      const int b1 = std::min(span.row1, b0 + kWarpBandTileRows);
+      runTileRows(b0, b1, [&](uint32_t first, uint32_t last) {
+        for (uint32_t ty = first; ty < last; ++ty) {
+          auto f = makeBody();
+          for (int tx = span.col0; tx < span.col1; ++tx) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            if (progress) progress->step();
+            f(tx, int(ty), Rect(tx * 64, int(ty) * 64, tx * 64 + 64, int(ty) * 64 + 64).intersected(rect));
+            if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
+          }
+        }
+      });
+      for (const int spent = (b1 * 64 - kWarpReach) >> 6; dropped < spent; ++dropped)
+        for (int tx = 0; tx < int(snapshot.tilesAcross()); ++tx)
+          snapshot.fillTile(tileNumber(snapshot, tx, dropped), &zero);
+    }
+    if (progress) progress->popRange();
   }
   if (isCancelled(progress)) return cancelled();
 

@@ -190,6 +190,12 @@ struct Direction {
   const DataChannel* weightOut;
   const BoxParams& axis;
   bool clamp;
+  // The source itself when nothing reads its tiles after this pass (the
+  // blur's own scratch plane, or an in-place blur's channel, which the
+  // second pass rewrites): its tiles inside spendable go as soon as their
+  // band is loaded, so the source shrinks as the output grows.
+  DataChannel* spent = nullptr;
+  Rect spendable;
 };
 
 template <class TS, class TD>
@@ -274,6 +280,13 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
           float* a = A + i * 64;
           loadRow(p + row, w ? w + row : nullptr, a, count, sse);
           for (int c = count; c < countPad; ++c) a[c] = a[count - 1];
+        }
+      }
+      if (d.spent) {
+        rs.reset(&d.src);
+        for (int ty = 0; ty < m; ++ty) {
+          const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
+          if (d.spendable.contains(d.spent->tileRect(t))) d.spent->fillTile(t, nullptr);
         }
       }
 
@@ -362,20 +375,25 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
   return !stop.load();
 }
 
+// ownScratch: the scratch plane is this call's alone and may be let go as
+// the second pass reads it.
 template <class T>
 void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn, const DataChannel* weightOut,
                DataChannel& scratch, const BoxParams params[2], BlurWorkspace& ws, const BlurArea& area,
-               ProgressData* progress, bool clamp) {
+               ProgressData* progress, bool clamp, bool ownScratch) {
   if (progress) progress->pushRange();
   WorkspacePool pool(ws.longerSide);
   if (!isCancelled(progress)) {
     if (progress) progress->setProgress(0.5);
-    const Direction down{src, area.aligned, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
-                         weightIn, nullptr, params[1], false};
+    // In place, the second pass rewrites every tile of the written area:
+    // those go as the first reads them.
+    const Direction down{src,       area.aligned, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
+                         weightIn,  nullptr,      params[1], false, &src == &dst ? &dst : nullptr, area.written};
     if (blurDirection<T, float>(down, pool, progress) && !isCancelled(progress)) {
       if (progress) progress->setProgress(0.5);
-      const Direction across{scratch, scratch.bounds(), dst, area.written, area.aligned.left, area.aligned.top,
-                             nullptr, weightOut, params[0], clamp};
+      const Direction across{scratch, scratch.bounds(), dst,   area.written, area.aligned.left, area.aligned.top,
+                             nullptr, weightOut,        params[0], clamp, ownScratch ? &scratch : nullptr,
+                             scratch.bounds()};
       blurDirection<float, T>(across, pool, progress);
     }
   }
@@ -409,9 +427,9 @@ void blurChannel(const DataChannel& src, DataChannel& dst, float sigmaX, float s
   DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
   BlurWorkspace ws(std::max(bounds.width(), bounds.height()));
   switch (src.type()) {
-    case -1: blurTyped<uint8_t>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp); break;
-    case -2: blurTyped<uint16_t>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp); break;
-    case -3: blurTyped<float>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp); break;
+    case -1: blurTyped<uint8_t>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp, true); break;
+    case -2: blurTyped<uint16_t>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp, true); break;
+    case -3: blurTyped<float>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp, true); break;
     default: break;
   }
 }
@@ -421,7 +439,7 @@ void blurChannelWeighted(const DataChannel& src, DataChannel& dst, const DataCha
                          BlurWorkspace& ws, const Rect& rect, const Rect& bounds, ProgressData* progress, bool clamp) {
   const BlurArea area = blurArea(rect, bounds, params);
   if (area.written.isEmpty()) return;
-  blurTyped<float>(src, dst, weightIn, weightOut, scratch, params, ws, area, progress, clamp);
+  blurTyped<float>(src, dst, weightIn, weightOut, scratch, params, ws, area, progress, clamp, false);
 }
 
 }  // namespace Tavro::Document::Filters

@@ -34,7 +34,8 @@ void setBlurSse(bool on);
 
 // src and dst have the same channel type (8-bit, 16-bit or float) and may be
 // the same channel. Only the part of rect inside bounds is written; bounds
-// start on a tile corner.
+// start on a tile corner. In place, the tiles inside that part are let go
+// as they are read, so a cancelled blur leaves them undefined.
 void blurChannel(const DataStorage::DataChannel& src, DataStorage::DataChannel& dst, float sigmaX, float sigmaY,
                  const Rect& rect, const Rect& bounds, DataStorage::ProgressData* progress, bool clamp);
 

@@ -144,6 +144,10 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
     return false;
   };
 
+  // Without an HSI plane the scan and the mask form it from the source tile
+  // by tile, the same values without three whole float planes.
+  const PixelPlane& hsiOrSource = HsiTiles::isHsiPlane(hsi) ? hsi : source;
+
   Rect work(rect.left - shape.margin, rect.top - shape.margin, rect.right + shape.margin, rect.bottom + shape.margin);
   if (!work.isEmpty()) work = work.intersected(Rect(0, 0, source.width(), source.height()));
   DataChannel working(mask);
@@ -173,7 +177,7 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
         return cancelled();
       tones.push_back(ToneColour{found[0], found[1], found[2]});
     } else {
-      tones.push_back(ScanAuto_PP(hsi, Rect(0, 0, hsi.width(), hsi.height()), progress));
+      tones.push_back(ScanAuto_PP(hsiOrSource, Rect(0, 0, hsiOrSource.width(), hsiOrSource.height()), progress));
     }
     if (isCancelled(progress)) return cancelled();
   }
@@ -200,21 +204,17 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
                           progress, shape.fuzziness, shape.latitude))
       return cancelled();
   } else if (!grey) {
-    const DataChannel* ch = hsi.channel(kChannelHue);
-    const DataChannel* sat = hsi.channel(kChannelSaturation);
-    const DataChannel* intensity = hsi.channel(kChannelIntensity);
     const ToneMembership membership(tones, shape.fuzziness, shape.latitude);
     forEachTileParallel(work, progress, [&]() {
-      return [&, rh = DataChannel::TileReadOnly(ch), rs = DataChannel::TileReadOnly(sat),
-              ri = DataChannel::TileReadOnly(intensity),
-              w = DataChannel::TileReadWrite(working)](int tx, int ty, const Rect& part) mutable {
+      return [&, tiles = HsiTiles(hsiOrSource), w = DataChannel::TileReadWrite(working)](int tx, int ty,
+                                                                                          const Rect& part) mutable {
         if (part.isEmpty()) return;
         const uint32_t t = tileNumber(working, tx, ty);
-        rh.switchTo(t), rs.switchTo(t), ri.switchTo(t);
+        tiles.load(tx, ty, part);
         enterToWrite(w, t, part);
-        const float* H = rh.as<float>();
-        const float* S = rs.as<float>();
-        const float* I = ri.as<float>();
+        const float* H = tiles.hue();
+        const float* S = tiles.saturation();
+        const float* I = tiles.intensity();
         uint8_t* out = w.as<uint8_t>();
         for (int y = part.top; y < part.bottom; ++y)
           for (int x = part.left; x < part.right; ++x) {

@@ -40,7 +40,8 @@ private:
 // The HSI of a 0xAARRGGBB colour.
 ToneColour toneOfColour(uint32_t argb);
 
-// With a GPU filter the scan, the mask and its blur run on the device (from
+// hsi may be a plane without the HSI channels: the scan and the mask then
+// form them from the source tile by tile. With a GPU filter the scan, the mask and its blur run on the device (from
 // the RGB source; hsi is not read) and a GPU failure ends the stage as
 // cancelled.
 bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,

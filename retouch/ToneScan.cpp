@@ -1,5 +1,6 @@
 #include "retouch/ToneScan.h"
 
+#include "retouch/ColorConversions.h"
 #include "retouch/TileJob.h"
 
 #include <algorithm>
@@ -40,9 +41,6 @@ struct ToneTerms {
 
 bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStorage::ProgressData* progress,
                   ToneScanSums& sums) {
-  const DataChannel* ch = hsi.channel(kChannelHue);
-  const DataChannel* sat = hsi.channel(kChannelSaturation);
-  const DataChannel* in = hsi.channel(kChannelIntensity);
   const TileSpan span(rect);
   if (progress) {
     progress->pushRange();
@@ -110,17 +108,16 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
       // Room for every pixel of the row at once: growing it step by step
       // would copy the terms and fault fresh pages in again each time.
       terms.reserve(size_t(rect.width()) * 64);
-      DataChannel::TileReadOnly rh(ch), rs(sat), ri(in);
+      HsiTiles tiles(hsi);
       for (int tx = span.col0; tx < span.col1; ++tx) {
         if (stop.load(std::memory_order_relaxed)) return;
         if (progress) progress->step();
         const Rect part = Rect(tx * 64, int(ty) * 64, tx * 64 + 64, int(ty) * 64 + 64).intersected(rect);
         if (!part.isEmpty()) {
-          const uint32_t t = tileNumber(*ch, tx, int(ty));
-          rh.switchTo(t), rs.switchTo(t), ri.switchTo(t);
-          const float* H = rh.as<float>();
-          const float* S = rs.as<float>();
-          const float* I = ri.as<float>();
+          tiles.load(tx, int(ty), part);
+          const float* H = tiles.hue();
+          const float* S = tiles.saturation();
+          const float* I = tiles.intensity();
           for (int y = part.top; y < part.bottom; ++y) {
             for (int x = part.left; x < part.right; ++x) {
               const int i = tileIndex(x, y);

@@ -15,6 +15,8 @@ struct ToneScanSums {
   int32_t count = 0;
 };
 
+// hsi is an HSI plane, or a working RGB plane whose HSI is formed tile by
+// tile as the scan goes (the same values).
 // Adds the counted pixels of the rectangle of the HSI plane to the sums, in
 // the order of a walk over its tiles row by row; false, with the sums left
 // as they were, when the cancel flag stopped the walk.

@@ -3,6 +3,8 @@
 // the image on success, cancellation and failure.
 #include "engine/CalcThread.h"
 
+#include "retouch/StageFrame.h"
+
 #include "storage/ChannelCopy.h"
 #include "storage/ChannelTraits.h"
 #include "storage/PlaneCopy.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -160,7 +164,7 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
   const std::vector<WeightCase> cases = {
       {"all neutral", kRgb, neutral(), {}},
       {"default smoothing", kRgb, BriselParams(),
-       {{"rgb", 0}, {"rgb2hsi", 1 / 16.0}, {"masking", 5 / 16.0}, {"rgb2yuv", 1 / 16.0}, {"smooth", 9 / 16.0}}},
+       {{"rgb", 0}, {"masking", 5 / 16.0}, {"rgb2yuv", 1 / 16.0}, {"smooth", 9 / 16.0}}},
       {"manual mode without tones", kRgb, with([](BriselParams& p) {
          p.baseBlur = 10;
          p.maskingMethod = 2;
@@ -177,7 +181,6 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
          p.vignetteAmount = -40;
        }),
        {{"rgb", 0},
-        {"rgb2hsi", 1 / 22.0},
         {"masking", 5 / 22.0},
         {"rgb2yuv", 1 / 22.0},
         {"smooth", 9 / 22.0},
@@ -413,9 +416,11 @@ TEST(CalcThread, AMissingStageIsReportedNotSkipped) {
 }
 
 // The whole float planes the frame makes live only as long as their stages
-// need them: the HSI plane (three floats a pixel) is gone before Y (one)
-// is made, Y is handed to the smoothing, and nothing of either is left
-// when the run ends. Measured in tile bytes over the real stages on an
+// need them: a colour image gets no HSI plane at all (the mask stage forms
+// hue, saturation and intensity tile by tile, so while it runs no more than
+// its mask, its working copy and its blur's one float plane are held), Y is
+// made after the mask and handed to the smoothing, and nothing of either is
+// left when the run ends. Measured in tile bytes over the real stages on an
 // image of whole tiles, so a plane held too long shows as its size.
 TEST(CalcThread, WholeFloatPlanesLiveOnlyThroughTheirStages) {
   namespace DS = Tavro::DataStorage;
@@ -424,21 +429,32 @@ TEST(CalcThread, WholeFloatPlanesLiveOnlyThroughTheirStages) {
   constexpr size_t kMaskBytes = size_t(kSide) * kSide;
   PixelPlane image(kRgb, DS::kTypeU8, kSide, kSide);
   std::vector<uint8_t> row(kSide);
+  // Skin tones, so the automatic mask finds a tone and has work everywhere.
   for (int id = 2; id <= 4; ++id)
     for (int y = 0; y < kSide; ++y) {
-      for (int x = 0; x < kSide; ++x) row[size_t(x)] = uint8_t(120 + id * 20 + (x * 7 + y * 13 + id) % 40);
+      for (int x = 0; x < kSide; ++x) row[size_t(x)] = uint8_t(280 - id * 32 + (x * 7 + y * 13 + id) % 40);
       DS::setData(*image.writableChannel(id), CalcStages::Rect(0, y, kSide, y + 1), row.data(), kSide);
     }
   BriselParams p;  // automatic tone mask and smoothing
   p.noiseAmount = 0;
 
   CalcStages stages = CalcStages::pipeline();
-  size_t before = 0, atMasking = 0, atSmoothing = 0;
+  size_t before = 0, atMasking = 0, peakOfMasking = 0, atSmoothing = 0;
+  bool hsiStage = false;
+  const auto convertRGBtoHSI = stages.convertRGBtoHSI;
+  stages.convertRGBtoHSI = [&](const PixelPlane& rgb, PixelPlane& hsi, const CalcStages::Rect& r,
+                               ProgressData* progress) {
+    hsiStage = true;
+    return convertRGBtoHSI(rgb, hsi, r, progress);
+  };
   const auto masking = stages.masking;
   stages.masking = [&](const CalcStages::Rect& r, PixelPlane& hsi, PixelPlane& rgb, const BriselParams& q,
                        DataChannel& mask, ProgressData* progress, QString* error) {
     atMasking = DS::tileBytesInUse();
-    return masking(r, hsi, rgb, q, mask, progress, error);
+    DS::resetTileBytesPeak();
+    const bool done = masking(r, hsi, rgb, q, mask, progress, error);
+    peakOfMasking = DS::tileBytesPeak();
+    return done;
   };
   const auto highpass = stages.highpass;
   stages.highpass = [&](const CalcStages::Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide,
@@ -456,13 +472,71 @@ TEST(CalcThread, WholeFloatPlanesLiveOnlyThroughTheirStages) {
 
   // A few shared one-value tiles may come and go besides the planes.
   constexpr size_t kSlack = 8 * 4096 * 4;
-  EXPECT_GE(atMasking, before + 3 * kFloatPlane);  // the HSI plane is there
-  EXPECT_LE(atMasking, before + 3 * kFloatPlane + kSlack);  // and Y is not yet
+  EXPECT_FALSE(hsiStage);
+  EXPECT_LE(atMasking, before + kSlack);  // no HSI plane, no Y yet
+  EXPECT_GE(peakOfMasking, before + 2 * kMaskBytes);  // the mask and its working copy
+  EXPECT_LE(peakOfMasking, before + kFloatPlane + 2 * kMaskBytes + kSlack);  // and the blur's scratch, no more
   EXPECT_GE(atSmoothing, before + kFloatPlane);  // Y is there
-  EXPECT_LE(atSmoothing, before + kFloatPlane + kMaskBytes + kSlack);  // the HSI plane is gone
+  EXPECT_LE(atSmoothing, before + kFloatPlane + kMaskBytes + kSlack);
   // What stays is the image's own pixels, now retouched in place of the
   // old ones: no plane of the run is left behind.
   EXPECT_LE(DS::tileBytesInUse(), before + kSlack);
+}
+
+// The batch run forms the HSI of the mask tile by tile, makes its grain in
+// place and in bands of rows: its result must be, bit for bit, that of the
+// stages over whole planes (HSI plane, grain blurred into a plane of its
+// own) for each sample type, off the tile grid, with the grain on.
+TEST(CalcThread, TheBatchGivesTheBitsOfTheStagesOverWholePlanes) {
+  namespace DS = Tavro::DataStorage;
+  namespace F = Tavro::Document::Filters;
+  constexpr int w = 301, h = 1750;  // the grain's warp goes in more than one band
+  BriselParams p;
+  p.noiseAmount = 30;
+  p.bigSpotBlur = 40;
+  for (int type : {DS::kTypeU8, DS::kTypeU16, DS::kTypeF32}) {
+    SCOPED_TRACE(type);
+    PixelPlane image(kRgb, type, w, h);
+    const double full = type == DS::kTypeU8 ? 255.0 : type == DS::kTypeU16 ? 65535.0 : 1.0;
+    const size_t bytes = DS::elementSizeOf(type);
+    std::vector<uint8_t> row(size_t(w) * bytes);
+    for (int c = 0; c < 3; ++c)
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          // Skin with a fine texture and a darker, bluer patch.
+          const bool patch = (x / 50 + y / 70) % 4 == 0;
+          const double base[3] = {0.88, 0.70, 0.58}, other[3] = {0.3, 0.35, 0.6};
+          const double f = (patch ? other[c] : base[c]) - 0.002 * double((x * 7 + y * 3 + c) % 23);
+          const double v = type == DS::kTypeF32 ? f : std::floor(f * full + 0.5);
+          uint8_t* at = &row[size_t(x) * bytes];
+          if (type == DS::kTypeU8) *at = uint8_t(v);
+          else if (type == DS::kTypeU16) {
+            const uint16_t u = uint16_t(v);
+            std::memcpy(at, &u, 2);
+          } else {
+            const float fl = float(v);
+            std::memcpy(at, &fl, 4);
+          }
+        }
+        DS::setData(*image.writableChannel(2 + c), CalcStages::Rect(0, y, w, y + 1), row.data(), int(row.size()));
+      }
+    PixelPlane whole(kRgb, type, w, h);
+    Tavro::CMM::ProfilePtr profile;
+    QString error;
+    ASSERT_TRUE(F::runRetouchStages(image, p, whole, profile, nullptr, nullptr, error));
+
+    CalcThread thread;
+    thread.image = &image;
+    thread.params = &p;
+    thread.calculate();
+    ASSERT_TRUE(thread.succeeded) << thread.errorText.toStdString();
+    for (int id = 2; id <= 4; ++id) {
+      std::vector<uint8_t> a(size_t(w) * h * bytes), b(a.size());
+      DS::getData(*image.channel(id), CalcStages::Rect(0, 0, w, h), a.data(), w * int(bytes));
+      DS::getData(*whole.channel(id), CalcStages::Rect(0, 0, w, h), b.data(), w * int(bytes));
+      EXPECT_EQ(a, b) << "channel " << id;
+    }
+  }
 }
 
 TEST(CalcThread, ProgressReachesTheEndAndResetsForTheNextRun) {

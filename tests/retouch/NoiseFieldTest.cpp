@@ -1,5 +1,6 @@
 #include "retouch/NoiseField.h"
 #include "retouch/PlaneBlur.h"
+#include "storage/TileMemory.h"
 
 #include "tests/retouch/RetouchFixtures.h"
 
@@ -97,53 +98,85 @@ TEST(MakeNoiseData, CancelledReportsFalse) {
   EXPECT_FALSE(MakeNoiseData(Rect(0, 0, 100, 100), 100, 100, a, &progress));
 }
 
-// The grain of a rectangle wider and taller than the warp's period of 1024
-// pixels, against the steps written out per pixel: the field, its blur, and
-// the warp formed from two noise draws at every pixel of the rectangle.
-TEST(MakeNoiseData, WarpOfALargeRectangleIsTheOnePerPixel) {
-  constexpr int w = 2200, h = 1100;
-  const Rect r(5, 3, 2180, 1090);
+// The grain against the steps written out per pixel: the field, its blur
+// over the whole rectangle, and the warp formed from two noise draws at
+// every pixel. Rectangles wider and taller than the warp's period of 1024
+// pixels, and one tall enough for the warp to go in several bands of rows,
+// each reading rows of the band above.
+TEST(MakeNoiseData, WarpIsTheOnePerPixel) {
+  struct Case {
+    int w, h;
+    Rect r;
+    int rowStep;
+  };
+  const Case cases[] = {
+      {2200, 1100, Rect(5, 3, 2180, 1090), 7},
+      {300, 3400, Rect(3, 70, 290, 3371), 1},
+      {200, 1700, Rect(0, 0, 200, 1700), 1},
+  };
+  for (const Case& c : cases) {
+    const int w = c.w, h = c.h;
+    const Rect r = c.r;
+    SCOPED_TRACE(::testing::Message() << w << " x " << h);
+    DataChannel grain(w, h, -3);
+    ASSERT_TRUE(MakeNoiseData(r, w, h, grain, nullptr));
+    const auto got = readAll<float>(grain);
+
+    PerlinNoiseGen gen(11);
+    gen.setParams(2.0f, 2.0f, 1);
+    const float scale = noiseScale(w, h);
+    DataChannel field(w, h, -3), blurredField(w, h, -3);
+    std::vector<float> f(size_t(w) * h, 0.0f);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        f[size_t(y) * w + x] = gen.noise(float(x) * scale, float(y) * scale * 8.0f, 0.5f);
+    writeAll(field, f);
+    // Into another channel: the plain order of the two passes.
+    blurChannel(field, blurredField, 0.6f, 0.6f, r, field.bounds(), nullptr, false);
+    const auto blurred = readAll<float>(blurredField);
+
+    const int W = r.width(), H = r.height();
+    const float limX = float(W - 2), limY = float(H - 2);
+    auto clamp = [](float v, float lo, float hi) { return std::min(std::max(v, lo), hi); };
+    size_t differing = 0;
+    for (int y = r.top; y < r.bottom; y += c.rowStep)
+      for (int x = r.left; x < r.right; ++x) {
+        const float u = float(x - r.left), v = float(y - r.top);
+        const float wx = gen.noise(u * 0.25f, v * 0.25f, 0.5f), wy = gen.noise(u * 0.25f, v * 0.25f, 1.5f);
+        const float dx = clamp(clamp(12.0f * wx, -12.0f, 12.0f), -limX, limX);
+        const float dy = clamp(clamp(12.0f * wy, -12.0f, 12.0f), -limY, limY);
+        float px = u + dx, py = v + dy;
+        if (px >= limX) px = 2.0f * limX - px;
+        px = std::fabs(px);
+        if (py >= limY) py = 2.0f * limY - py;
+        py = std::fabs(py);
+        const int ix0 = int(px), iy0 = int(py);
+        const float fx = px - float(ix0), fy = py - float(iy0);
+        const int sx = r.left + std::min(std::max(ix0, 0), W - 2), sy = r.top + std::min(std::max(iy0, 0), H - 2);
+        auto at = [&](int xx, int yy) { return blurred[size_t(yy) * w + xx]; };
+        const float expected = (1.0f - fx) * (1.0f - fy) * at(sx, sy) + fx * (1.0f - fy) * at(sx + 1, sy) +
+                               (1.0f - fx) * fy * at(sx, sy + 1) + fx * fy * at(sx + 1, sy + 1);
+        if (got[size_t(y) * w + x] != expected && ++differing <= 5)
+          ADD_FAILURE() << "at (" << x << ", " << y << "): " << got[size_t(y) * w + x] << " against " << expected;
+      }
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
+// The grain's blur and warp each read one whole float plane and write
+// another; made in place and in bands of rows, the two are never both held
+// whole: the most tile bytes the grain takes stays well under two planes.
+TEST(MakeNoiseData, NeverHoldsTwoWholePlanes) {
+  namespace DS = Tavro::DataStorage;
+  constexpr int w = 1100, h = 6000;
   DataChannel grain(w, h, -3);
-  ASSERT_TRUE(MakeNoiseData(r, w, h, grain, nullptr));
-  const auto got = readAll<float>(grain);
-
-  PerlinNoiseGen gen(11);
-  gen.setParams(2.0f, 2.0f, 1);
-  const float scale = noiseScale(w, h);
-  DataChannel field(w, h, -3);
-  std::vector<float> f(size_t(w) * h, 0.0f);
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      f[size_t(y) * w + x] = gen.noise(float(x) * scale, float(y) * scale * 8.0f, 0.5f);
-  writeAll(field, f);
-  blurChannel(field, field, 0.6f, 0.6f, r, field.bounds(), nullptr, false);
-  const auto blurred = readAll<float>(field);
-
-  const int W = r.width(), H = r.height();
-  const float limX = float(W - 2), limY = float(H - 2);
-  auto clamp = [](float v, float lo, float hi) { return std::min(std::max(v, lo), hi); };
-  size_t differing = 0;
-  for (int y = r.top; y < r.bottom; y += 7)
-    for (int x = r.left; x < r.right; ++x) {
-      const float u = float(x - r.left), v = float(y - r.top);
-      const float wx = gen.noise(u * 0.25f, v * 0.25f, 0.5f), wy = gen.noise(u * 0.25f, v * 0.25f, 1.5f);
-      const float dx = clamp(clamp(12.0f * wx, -12.0f, 12.0f), -limX, limX);
-      const float dy = clamp(clamp(12.0f * wy, -12.0f, 12.0f), -limY, limY);
-      float px = u + dx, py = v + dy;
-      if (px >= limX) px = 2.0f * limX - px;
-      px = std::fabs(px);
-      if (py >= limY) py = 2.0f * limY - py;
-      py = std::fabs(py);
-      const int ix0 = int(px), iy0 = int(py);
-      const float fx = px - float(ix0), fy = py - float(iy0);
-      const int sx = r.left + std::min(std::max(ix0, 0), W - 2), sy = r.top + std::min(std::max(iy0, 0), H - 2);
-      auto at = [&](int xx, int yy) { return blurred[size_t(yy) * w + xx]; };
-      const float expected = (1.0f - fx) * (1.0f - fy) * at(sx, sy) + fx * (1.0f - fy) * at(sx + 1, sy) +
-                             (1.0f - fx) * fy * at(sx, sy + 1) + fx * fy * at(sx + 1, sy + 1);
-      if (got[size_t(y) * w + x] != expected && ++differing <= 5)
-        ADD_FAILURE() << "at (" << x << ", " << y << "): " << got[size_t(y) * w + x] << " against " << expected;
-    }
-  EXPECT_EQ(differing, 0u);
+  const size_t plane = size_t(grain.tilesAcross()) * size_t((h + 63) / 64) * 64 * 64 * 4;
+  const size_t before = DS::tileBytesInUse();
+  DS::resetTileBytesPeak();
+  ASSERT_TRUE(MakeNoiseData(Rect(0, 0, w, h), w, h, grain, nullptr));
+  const size_t peak = DS::tileBytesPeak() - before;
+  EXPECT_GE(peak, plane);
+  EXPECT_LE(peak, plane + plane / 2);
 }
 
 // The row form against noise per pixel, bit for bit: scales of small and

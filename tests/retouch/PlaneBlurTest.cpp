@@ -261,6 +261,41 @@ TEST(BlurChannel, CancelInTheFirstDirectionLeavesTheDestination) {
   for (float v : readAll<float>(dst)) ASSERT_EQ(v, 0.0f);
 }
 
+// The samples of a channel of any type as bytes.
+std::vector<uint8_t> rawBytes(const DataChannel& c) {
+  std::vector<uint8_t> b(size_t(c.width()) * size_t(c.height()) * c.elementSize());
+  Tavro::DataStorage::getData(c, c.bounds(), b.data(), int(c.elementSize()) * c.width());
+  return b;
+}
+
+// In place the blur lets the source's tiles go as it reads them: every
+// sample inside the rectangle must still be the one a blur into another
+// channel gives, and every sample outside it must stay as it was, for each
+// type, off the tile grid and for rectangles inside or past the bounds.
+TEST(BlurChannel, InPlaceGivesTheBitsOfABlurIntoAnotherChannel) {
+  const int w = 203, h = 141;
+  const int types[] = {-1, -2, -3};
+  const Rect rects[] = {Rect(0, 0, w, h), Rect(5, 3, 190, 131), Rect(70, 45, 400, 150), Rect(64, 64, 128, 128)};
+  const double full[] = {255.99, 65535.99, 1.3};
+  for (int type : types)
+    for (const Rect& r : rects)
+      for (bool clamp : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "type " << type << ", (" << r.left << ", " << r.top << ", " << r.right
+                                          << ", " << r.bottom << ")" << (clamp ? ", clamped" : ""));
+        auto v = randomValues<double>(size_t(w) * h, 31, type == -3 ? -0.3 : 0.0, full[-type - 1]);
+        for (int y = 0; y < 64; ++y)
+          for (int x = 128; x < 192; ++x) v[size_t(y) * w + x] = full[-type - 1] / 3;  // a flat tile
+        DataChannel src(w, h, type);
+        if (type == -1) writeAll(src, std::vector<uint8_t>(v.begin(), v.end()));
+        else if (type == -2) writeAll(src, std::vector<uint16_t>(v.begin(), v.end()));
+        else writeAll(src, std::vector<float>(v.begin(), v.end()));
+        DataChannel other(src), inPlace(src);
+        blurChannel(src, other, 2.5f, 1.5f, r, src.bounds(), nullptr, clamp);
+        blurChannel(inPlace, inPlace, 2.5f, 1.5f, r, src.bounds(), nullptr, clamp);
+        EXPECT_EQ(rawBytes(inPlace), rawBytes(other));
+      }
+}
+
 TEST(BlurChannelWeighted, DividesByTheBlurredWeightAndNeverByZero) {
   const int w = 200, h = 130;
   DataChannel src(w, h, -3), weight(w, h, -3), weightOut(w, h, -3), dst(w, h, -3);
@@ -292,13 +327,6 @@ TEST(BlurChannelWeighted, DividesByTheBlurredWeightAndNeverByZero) {
       EXPECT_EQ(out[i], 0.0f);  // no weight, no value
     }
   }
-}
-
-// The samples of a channel of any type as bytes.
-std::vector<uint8_t> rawBytes(const DataChannel& c) {
-  std::vector<uint8_t> b(size_t(c.width()) * size_t(c.height()) * c.elementSize());
-  Tavro::DataStorage::getData(c, c.bounds(), b.data(), int(c.elementSize()) * c.width());
-  return b;
 }
 
 // The lanes that read tile rows into the bands and store results back

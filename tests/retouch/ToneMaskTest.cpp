@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -244,6 +245,82 @@ TEST(BriselMasking, TransparentTilesAreCleared) {
   EXPECT_EQ(m[0], 0);
   EXPECT_EQ(m[size_t(10) * w + 150], 0);
   EXPECT_EQ(m[size_t(10) * w + 180], 255);
+}
+
+// A skin-toned texture of the channel type (0xRRGGBB fractions spread over
+// the type's range), with an alpha channel that is zero in places when
+// asked for.
+PixelPlane texturedPlane(int type, bool withAlpha, int w, int h) {
+  PixelPlane p(withAlpha ? 0x201Cu : 0x1Cu, type, w, h);
+  const size_t n = size_t(w) * size_t(h);
+  const float base[3] = {0.9f, 0.72f, 0.6f};
+  for (int c = 0; c < 4; ++c) {
+    if (c == 3 && !withAlpha) break;
+    std::vector<float> f(n);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = size_t(y) * size_t(w) + size_t(x);
+        if (c == 3) {
+          f[i] = (x / 9 + y / 13) % 5 == 0 ? 0.0f : 1.0f;
+        } else {
+          const int k = (x * (5 + c) + y * 3 + (x ^ y) % 11) % 97;
+          // Some grey pixels (no hue) and dark ones among the skin.
+          f[i] = (x + y) % 17 == 0 ? 0.5f : std::min(1.0f, base[c] - 0.004f * float(k) + 0.001f * float(c * x % 7));
+        }
+      }
+    DataChannel& ch = *p.writableChannel(c == 3 ? 13 : 2 + c);
+    if (type == -1) {
+      std::vector<uint8_t> v(n);
+      for (size_t i = 0; i < n; ++i) v[i] = uint8_t(std::lround(f[i] * 255.0f));
+      writeAll(ch, v);
+    } else if (type == -2) {
+      std::vector<uint16_t> v(n);
+      for (size_t i = 0; i < n; ++i) v[i] = uint16_t(std::lround(f[i] * 65535.0f));
+      writeAll(ch, v);
+    } else {
+      writeAll(ch, f);
+    }
+  }
+  return p;
+}
+
+// Without an HSI plane the scan and the mask form hue, saturation and
+// intensity from the source tile by tile: every mask byte must be the one
+// the whole HSI plane gives, for each sample type, with and without alpha,
+// for a size off the tile grid and for rectangles inside the image.
+TEST(BriselMasking, WithoutAnHsiPlaneTheSameBits) {
+  const int w = 150, h = 97;
+  struct Case {
+    const char* what;
+    ToneMaskParams params;
+  };
+  ToneMaskParams automatic = manual(0);
+  automatic.kMAu = 1;
+  automatic.kMFe = 2.5f;
+  const Case cases[] = {
+      {"automatic, feathered", automatic},
+      {"manual, sharp", manual(0xFFE0B8A0u, 0.9f, 0.6f, 0.0f)},
+      {"manual, feathered", manual(0xFFD8B098u, 0.7f, 0.8f, 1.5f)},
+  };
+  for (int type : {-1, -2, -3})
+    for (bool withAlpha : {false, true})
+      for (const Rect r : {Rect(0, 0, w, h), Rect(13, 7, 141, 90), Rect(70, 65, 150, 97)})
+        for (const Case& c : cases) {
+          SCOPED_TRACE(::testing::Message() << c.what << ", type " << type << (withAlpha ? ", alpha" : "") << ", ("
+                                            << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")");
+          const PixelPlane rgb = texturedPlane(type, withAlpha, w, h);
+          PixelPlane hsi(kHsiChannels, -3, w, h);
+          ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, Rect(0, 0, w, h), nullptr));
+          DataChannel held(w, h, -1), formed(w, h, -1);
+          QString error;
+          ASSERT_TRUE(BriselMasking(nullptr, {r.left, r.top}, {r.right, r.bottom}, nullptr, hsi, rgb, c.params, held,
+                                    nullptr, error));
+          ASSERT_TRUE(BriselMasking(nullptr, {r.left, r.top}, {r.right, r.bottom}, nullptr, PixelPlane(), rgb,
+                                    c.params, formed, nullptr, error));
+          const auto a = readAll<uint8_t>(held), b = readAll<uint8_t>(formed);
+          EXPECT_EQ(a, b);
+          EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](uint8_t v) { return v > 0 && v < 255; }));
+        }
 }
 
 TEST(BriselMasking, CancelledReportsFalse) {

@@ -1,5 +1,7 @@
 #include "retouch/ToneScan.h"
 
+#include "retouch/ColorConversions.h"
+
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,49 @@ TEST(ToneScan, SumsFollowTheTileWalkExactly) {
     EXPECT_EQ(sums.sumI, sumI);
     EXPECT_EQ(sums.sumSin, sumSin);
     EXPECT_EQ(sums.sumCos, sumCos);
+  }
+}
+
+// Handed the working RGB plane instead of its HSI plane, the scan forms
+// hue, saturation and intensity tile by tile: the same sums to the last bit,
+// for each sample type and for rectangles off the tile grid.
+TEST(ToneScan, FromTheRgbPlaneTheSameSums) {
+  const int w = 330, h = 270;
+  const size_t n = size_t(w) * size_t(h);
+  for (int type : {-1, -2, -3}) {
+    PixelPlane rgb(0x1Cu, type, w, h);
+    for (int c = 0; c < 3; ++c) {
+      // Skin-like red above green above blue, with some grey and dark pixels.
+      std::vector<double> f(n);
+      const std::vector<double> noise = randomValues<double>(n, 20 + uint32_t(c), 0.0, 0.25);
+      for (size_t i = 0; i < n; ++i) f[i] = i % 13 == 0 ? 0.6 : i % 29 == 0 ? 0.1 : 0.95 - 0.2 * c - noise[i];
+      DataChannel& ch = *rgb.writableChannel(2 + c);
+      if (type == -1) {
+        std::vector<uint8_t> v(n);
+        for (size_t i = 0; i < n; ++i) v[i] = uint8_t(std::lround(f[i] * 255.0));
+        writeAll(ch, v);
+      } else if (type == -2) {
+        std::vector<uint16_t> v(n);
+        for (size_t i = 0; i < n; ++i) v[i] = uint16_t(std::lround(f[i] * 65535.0));
+        writeAll(ch, v);
+      } else {
+        std::vector<float> v(f.begin(), f.end());
+        writeAll(ch, v);
+      }
+    }
+    PixelPlane hsi(kHsiChannels, -3, w, h);
+    ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, Rect(0, 0, w, h), nullptr));
+    for (const Rect r : {Rect(0, 0, w, h), Rect(37, 21, 301, 250), Rect(64, 128, 200, 192)}) {
+      SCOPED_TRACE(::testing::Message() << "type " << type << ", (" << r.left << ", " << r.top << ")");
+      ToneScanSums fromHsi, fromRgb;
+      ASSERT_TRUE(scanToneSums(hsi, r, nullptr, fromHsi));
+      ASSERT_TRUE(scanToneSums(rgb, r, nullptr, fromRgb));
+      EXPECT_GT(fromHsi.count, 1000);
+      EXPECT_EQ(fromRgb.count, fromHsi.count);
+      EXPECT_EQ(fromRgb.sumI, fromHsi.sumI);
+      EXPECT_EQ(fromRgb.sumSin, fromHsi.sumSin);
+      EXPECT_EQ(fromRgb.sumCos, fromHsi.sumCos);
+    }
   }
 }
 

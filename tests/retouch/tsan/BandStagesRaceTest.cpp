@@ -1,9 +1,13 @@
 // Steps whose tiles or tile rows run at once on the job pool: the tone scan
-// (terms formed in parallel, summed in order), the correction's sharpening
+// (terms formed in parallel, summed in order), the tone mask formed from the
+// RGB plane tile by tile, the grain (blurred in place, letting tiles go as
+// the workers read them, and warped in bands), the correction's sharpening
 // and colour passes, the vignette mask and its colour blend. Each runs on several workers
 // over a plane of many tile rows and must give the same result every time.
 #include "core/JobsPool.h"
 #include "retouch/Correction.h"
+#include "retouch/NoiseField.h"
+#include "retouch/ToneMask.h"
 #include "retouch/ToneScan.h"
 #include "retouch/Vignette.h"
 #include "storage/ChannelCopy.h"
@@ -62,6 +66,37 @@ TEST(BandStagesRace, ToneScanGivesTheSameSumsEveryTime) {
     EXPECT_EQ(std::memcmp(&whole.sumCos, &first.sumCos, sizeof(double)), 0);
     EXPECT_EQ(std::memcmp(&whole.sumI, &first.sumI, sizeof(double)), 0);
     EXPECT_EQ(whole.count, first.count);
+  }
+}
+
+TEST(BandStagesRace, MaskFromTheRgbPlaneIsTheSameEveryTime) {
+  const PixelPlane rgb = floatPlane(0x1Cu, 21, 0.3f, 0.9f);
+  ToneMaskParams p;
+  p.kMAu = 1;
+  p.kMFe = 2.0f;
+  DataChannel first(kW, kH, -1);
+  QString error;
+  ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {kW, kH}, nullptr, PixelPlane(), rgb, p, first, nullptr, error));
+  for (int k = 0; k < 3; ++k) {
+    DataChannel again(kW, kH, -1);
+    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {kW, kH}, nullptr, PixelPlane(), rgb, p, again, nullptr, error));
+    std::vector<uint8_t> a(size_t(kW) * kH), b(a.size());
+    Tavro::DataStorage::getData(first, first.bounds(), a.data(), kW);
+    Tavro::DataStorage::getData(again, again.bounds(), b.data(), kW);
+    EXPECT_EQ(a, b);
+  }
+}
+
+TEST(BandStagesRace, GrainIsTheSameEveryTime) {
+  // Tall enough for the warp to go in several bands.
+  constexpr int w = 300, h = 3300;
+  DataChannel first(w, h, -3);
+  ASSERT_TRUE(MakeNoiseData(Rect(0, 0, w, h), w, h, first, nullptr));
+  const std::vector<float> expected = readAll(first);
+  for (int k = 0; k < 2; ++k) {
+    DataChannel again(w, h, -3);
+    ASSERT_TRUE(MakeNoiseData(Rect(0, 0, w, h), w, h, again, nullptr));
+    EXPECT_EQ(readAll(again), expected);
   }
 }
 
