@@ -85,9 +85,10 @@ double processCpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-// Besides the time: "cpu_s", the process's CPU seconds (on a shared machine
-// steadier than the wall time), and "tile_MiB", the most tile bytes held
-// beyond the image (each first touched, which costs on its own).
+// Besides the time: "cpu_s", the process's CPU seconds (the work, which the
+// wall time of a busy machine hides), and "tile_MiB", the most tile bytes
+// held beyond the image (each touched for the first time, a cost of its
+// own).
 void BM_StartupCache(benchmark::State& state) {
   double cpu = 0.0;
   std::size_t held = 0;
