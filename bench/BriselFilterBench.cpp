@@ -16,9 +16,13 @@
 #include "retouch/StrokeComposite.h"
 #include "retouch/StrokeDabs.h"
 #include "storage/ChannelCopy.h"
+#include "storage/TileMemory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -75,16 +79,37 @@ std::unique_ptr<BriselRunState> warmState(const BriselParams& params) {
   return F;
 }
 
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Besides the time: "cpu_s", the process's CPU seconds (the work, which the
+// wall time of a busy machine hides), and "tile_MiB", the most tile bytes
+// held beyond the image (each touched for the first time, a cost of its
+// own).
 void BM_StartupCache(benchmark::State& state) {
+  double cpu = 0.0;
+  std::size_t held = 0;
   for (auto _ : state) {
     state.PauseTiming();
     s_briselPrecalc record;
     record.source = image();
     record.isInit = true;
+    const std::size_t before = Tavro::DataStorage::tileBytesInUse();
+    Tavro::DataStorage::resetTileBytesPeak();
+    const double c0 = processCpuSeconds();
     state.ResumeTiming();
     makeStartup(record, nullptr);
+    state.PauseTiming();
+    cpu += processCpuSeconds() - c0;
+    held = std::max(held, Tavro::DataStorage::tileBytesPeak() - before);
+    state.ResumeTiming();
     if (!record.isReady) state.SkipWithError("start-up failed");
   }
+  state.counters["cpu_s"] = cpu / double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["tile_MiB"] = double(held) / 1048576.0;
 }
 
 void BM_RunCoreSmoothingChange(benchmark::State& state) {

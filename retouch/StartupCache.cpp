@@ -4,13 +4,17 @@
 #include "retouch/CacheThread.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/GuidedBlur.h"
+#include "retouch/StageClock.h"
 #include "retouch/TileJob.h"
 #include "retouch/ToneScan.h"
 
 #include <QThread>
 
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <future>
+#include <optional>
 
 namespace Tavro::Document::Filters {
 
@@ -47,77 +51,146 @@ void resetPrecalc(s_briselPrecalc& r) {
   r.grain = DataChannel();
 }
 
+namespace {
+
+// The three guided blurs and the grain of the working plane. As with the
+// conversions, only the cancel flag tells whether they are complete.
+void makeBlurLayers(s_briselPrecalc& P, const DataChannel& luminance, ProgressData* progress) {
+  const int w = P.source.width();
+  const int h = P.source.height();
+  const uint32_t ids = P.rgb.channelMask(kColourChannels);
+  P.blurFine = PixelPlane(ids, kTypeF32, w, h);
+  P.blurMedium = PixelPlane(ids, kTypeF32, w, h);
+  P.blurCoarse = PixelPlane(ids, kTypeF32, w, h);
+  P.grain = DataChannel(w, h, kTypeF32);
+  qWarning("makeStartup( %d x %d ): MakeBlurViaGuided() started...\n", w, h);
+  StageClock::Scope time("startup blurs");
+  MakeBlurViaGuided(Rect(0, 0, P.rgb.width(), P.rgb.height()), w, h, true, P.rgb, luminance, P.blurFine,
+                    P.blurMedium, P.blurCoarse, P.grain, progress);
+}
+
+// The blurs on a thread of their own, beside the HSI plane and the tone
+// scan (neither reads what the other writes), reporting into their own
+// progress object: ranges of one object cannot nest from two threads.
+class BlurLane {
+public:
+  BlurLane(s_briselPrecalc& P, const DataChannel& luminance)
+      : m_done(std::async(std::launch::async, [this, &P, luminance] { makeBlurLayers(P, luminance, &m_progress); })) {}
+  ~BlurLane() {
+    if (m_done.valid()) {
+      m_progress.cancel();
+      m_done.wait();
+    }
+  }
+  BlurLane(const BlurLane&) = delete;
+  BlurLane& operator=(const BlurLane&) = delete;
+
+  // Waits for the blurs, passing their position on to progress as steps of
+  // its current segment and its cancel flag on to them. True when they
+  // finished uncancelled; rethrows what they threw.
+  bool join(ProgressData* progress) {
+    if (progress) {
+      std::lock_guard<std::recursive_mutex> lock(progress->mutex);
+      progress->beginSteps(kJoinSteps);
+    }
+    int32_t last = 0;
+    while (m_done.wait_for(std::chrono::milliseconds(kJoinPollMs)) != std::future_status::ready) {
+      if (isCancelled(progress)) m_progress.cancel();
+      const int32_t p = int32_t(std::lround(double(kJoinSteps) * m_progress.position()));
+      if (progress && p > last) {
+        progress->step(p - last);
+        last = p;
+      }
+    }
+    m_done.get();
+    if (progress && kJoinSteps > last) progress->step(kJoinSteps - last);
+    return !m_progress.isCancelled();
+  }
+
+private:
+  static constexpr int32_t kJoinSteps = 10000;
+  static constexpr int kJoinPollMs = 20;
+  ProgressData m_progress;
+  std::future<void> m_done;
+};
+
+}  // namespace
+
 void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
   if (progress) progress->pushRange();
   const int w = P.source.width();
   const int h = P.source.height();
   const Rect whole(0, 0, w, h);
-  bool cancelled = false;
-  // A conversion that throws (a working profile that cannot be loaded) ends
-  // the start-up without isReady, as a cancel would, but without the flag.
-  bool failed = false;
   const bool grey = isGreyPlane(P.source);
-  double blurShare = kGreyBlurShare;
   if (grey) {
     P.rgb = P.source;
     P.hsi = P.source;
     P.yuv = P.source;
-  } else {
-    blurShare = kColourBlurShare;
-    if (progress) progress->setProgress(kConversionShare);
-    if (progress) progress->pushRange();
-    DataStorage::StageWeights weights;
-    weights.add(QStringLiteral("rgb"), 0.1);
-    weights.add(QStringLiteral("hsi"), 0.4);
-    weights.add(QStringLiteral("yuv"), 0.1);
-    weights.add(QStringLiteral("scan"), 0.4);
-    auto share = [&](const char* name) {
-      if (progress) progress->setProgress(weights.fraction(QLatin1String(name)));
-    };
-    [&] {
-      qWarning("makeStartup( %d x %d ): makeInnerRgb() started...\n", w, h);
-      share("rgb");
-      try {
-        makeInnerRgb(P.source, P.rgb, P.workProfile);
-      } catch (const std::exception& e) {
-        qWarning("makeStartup( %d x %d ): %s\n", w, h, e.what());
-        failed = true;
-        return;
-      }
-      if (isCancelled(progress)) return;
-      qWarning("makeStartup( %d x %d ): convertRGBtoHSI() started...\n", w, h);
-      P.hsi = PixelPlane(kHsiChannels, kTypeF32, P.rgb.width(), P.rgb.height());
-      share("hsi");
-      convertRGBtoHSI(P.rgb, P.hsi, whole, progress);
-      if (isCancelled(progress)) return;
-      qWarning("makeStartup( %d x %d ): convertRGBtoYUV() started...\n", w, h);
-      P.yuv = PixelPlane(kHsiChannels, kTypeF32, P.rgb.width(), P.rgb.height());
-      share("yuv");
-      convertRGBtoYUV(P.rgb, P.yuv, whole, progress);
-      if (isCancelled(progress)) return;
-      qWarning("makeStartup( %d x %d ): ScanAuto_PP<> started...\n", w, h);
-      share("scan");
-      ToneScanSums sums;
-      if (scanToneSums(P.hsi, Rect(0, 0, P.hsi.width(), P.hsi.height()), progress, sums))
-        P.autoTone = finishToneScan(sums);
-    }();
-    cancelled = isCancelled(progress);
+    if (progress) progress->setProgress(kGreyBlurShare);
+    makeBlurLayers(P, *P.yuv.channel(kChannelGrey), progress);
+    if (!isCancelled(progress)) P.isReady = true;
     if (progress) progress->popRange();
+    return;
   }
-  if (!cancelled && !failed) {
-    if (progress) progress->setProgress(blurShare);
-    const uint32_t ids = P.rgb.channelMask(kColourChannels);
-    P.blurFine = PixelPlane(ids, kTypeF32, w, h);
-    P.blurMedium = PixelPlane(ids, kTypeF32, w, h);
-    P.blurCoarse = PixelPlane(ids, kTypeF32, w, h);
-    P.grain = DataChannel(w, h, kTypeF32);
-    qWarning("makeStartup( %d x %d ): MakeBlurViaGuided() started...\n", w, h);
-    const DataChannel* luminance = P.yuv.channel(grey ? kChannelGrey : kChannelY);
-    if (luminance) {
-      MakeBlurViaGuided(Rect(0, 0, P.rgb.width(), P.rgb.height()), w, h, true, P.rgb, *luminance, P.blurFine,
-                        P.blurMedium, P.blurCoarse, P.grain, progress);
-      if (!isCancelled(progress)) P.isReady = true;
+  if (progress) progress->setProgress(kConversionShare);
+  if (progress) progress->pushRange();
+  DataStorage::StageWeights weights;
+  weights.add(QStringLiteral("rgb"), 0.1);
+  weights.add(QStringLiteral("hsi"), 0.4);
+  weights.add(QStringLiteral("yuv"), 0.1);
+  weights.add(QStringLiteral("scan"), 0.4);
+  auto share = [&](const char* name) {
+    if (progress) progress->setProgress(weights.fraction(QLatin1String(name)));
+  };
+  // A conversion that throws (a working profile that cannot be loaded) ends
+  // the start-up without isReady, as a cancel would, but without the flag.
+  std::optional<BlurLane> blurs;
+  [&] {
+    qWarning("makeStartup( %d x %d ): makeInnerRgb() started...\n", w, h);
+    share("rgb");
+    try {
+      makeInnerRgb(P.source, P.rgb, P.workProfile);
+    } catch (const std::exception& e) {
+      qWarning("makeStartup( %d x %d ): %s\n", w, h, e.what());
+      return;
     }
+    if (isCancelled(progress)) return;
+    // The luminance first: it is the guide of the blurs, which then run
+    // beside the rest. Every run converts its own pixels before it reads U
+    // and V, so the cache's U and V channels are left unfilled.
+    qWarning("makeStartup( %d x %d ): convertRGBtoYUV() started...\n", w, h);
+    P.yuv = PixelPlane(kHsiChannels, kTypeF32, P.rgb.width(), P.rgb.height());
+    PixelPlane luminance(*P.yuv.channel(kChannelY), kChannelY);
+    share("yuv");
+    {
+      StageClock::Scope time("startup yuv");
+      convertRGBtoYUV(P.rgb, luminance, whole, progress);
+    }
+    P.yuv.setChannel(kChannelY, *luminance.channel(kChannelY));
+    if (isCancelled(progress)) return;
+    blurs.emplace(P, *P.yuv.channel(kChannelY));
+    qWarning("makeStartup( %d x %d ): convertRGBtoHSI() started...\n", w, h);
+    P.hsi = PixelPlane(kHsiChannels, kTypeF32, P.rgb.width(), P.rgb.height());
+    share("hsi");
+    {
+      StageClock::Scope time("startup hsi");
+      convertRGBtoHSI(P.rgb, P.hsi, whole, progress);
+    }
+    if (isCancelled(progress)) return;
+    qWarning("makeStartup( %d x %d ): ScanAuto_PP<> started...\n", w, h);
+    share("scan");
+    StageClock::Scope time("startup scan");
+    ToneScanSums sums;
+    if (scanToneSums(P.hsi, Rect(0, 0, P.hsi.width(), P.hsi.height()), progress, sums))
+      P.autoTone = finishToneScan(sums);
+  }();
+  if (progress) progress->popRange();
+  if (blurs) {
+    if (progress) progress->setProgress(kColourBlurShare);
+    if (progress) progress->pushRange();
+    const bool made = blurs->join(progress);
+    if (progress) progress->popRange();
+    if (made && !isCancelled(progress)) P.isReady = true;
   }
   if (progress) progress->popRange();
 }

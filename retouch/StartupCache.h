@@ -7,7 +7,10 @@
 
 namespace Tavro::Document::Filters {
 
-// Success shows as isReady; only the cancel flag stops it.
+// Success shows as isReady; only the cancel flag stops it. The blurs run
+// on a thread of their own beside the HSI plane and the tone scan. The YUV
+// plane has its U and V channels unfilled: every run converts its own
+// pixels before it reads them.
 void makeStartup(s_briselPrecalc& record, DataStorage::ProgressData* progress);
 
 bool isCacheValid(const s_briselCache& cache);

@@ -4,12 +4,17 @@
 
 #include "retouch/BriselRunState.h"
 #include "retouch/ColorConversions.h"
+#include "retouch/GuidedBlur.h"
 #include "retouch/InteractiveRuns.h"
+#include "retouch/PresetPreview.h"
 #include "retouch/ToneScan.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -39,6 +44,151 @@ TEST(makeStartup, ColourImageFillsThePlanesAndTheToneOfTheWholeImage) {
   EXPECT_EQ(P.autoTone.hue, t.hue);
   EXPECT_EQ(P.autoTone.saturation, t.saturation);
   EXPECT_EQ(P.autoTone.intensity, t.intensity);
+}
+
+// The float samples of a channel as bits, so -0 and NaN compare exactly.
+std::vector<uint32_t> bits(const DataChannel& c) {
+  const std::vector<float> v = readAll<float>(c);
+  std::vector<uint32_t> b(v.size());
+  if (!v.empty()) std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+  return b;
+}
+
+void expectSamePlane(const PixelPlane& got, const PixelPlane& want, uint32_t ids, const char* what) {
+  for (int id = 1; id < 32; ++id) {
+    if (!(ids & (1u << id))) continue;
+    ASSERT_TRUE(got.hasChannel(id) && want.hasChannel(id)) << what << " channel " << id;
+    EXPECT_TRUE(bits(*got.channel(id)) == bits(*want.channel(id))) << what << " channel " << id;
+  }
+}
+
+// The start-up makes its planes side by side and leaves out what no run
+// reads; every plane it fills is the one the stages make run one after the
+// other over the whole image, bit for bit.
+TEST(makeStartup, FilledPlanesAreTheStagesRunOneAfterTheOther) {
+  for (const PixelPlane& image : {skinPlane(700, 560), portraitPlane()}) {
+    const int w = image.width(), h = image.height();
+    const Rect whole(0, 0, w, h);
+    PixelPlane rgb;
+    Tavro::CMM::ProfilePtr profile;
+    makeInnerRgb(image, rgb, profile);
+    PixelPlane hsi(kHsiChannels, -3, w, h), yuv(kHsiChannels, -3, w, h);
+    ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, whole, nullptr));
+    ASSERT_TRUE(convertRGBtoYUV(rgb, yuv, whole, nullptr));
+    const ToneColour tone = ScanAuto_PP(hsi, whole, nullptr);
+    PixelPlane fine(kRgbOnly, -3, w, h), medium(kRgbOnly, -3, w, h), coarse(kRgbOnly, -3, w, h);
+    DataChannel grain(w, h, -3);
+    ASSERT_TRUE(MakeBlurViaGuided(whole, w, h, true, rgb, *yuv.channel(kChannelY), fine, medium, coarse, grain,
+                                  nullptr));
+
+    for (const bool withProgress : {false, true}) {
+      SCOPED_TRACE(withProgress ? "with progress" : "without progress");
+      s_briselPrecalc P;
+      P.source = image;
+      P.isInit = true;
+      ProgressData progress;
+      makeStartup(P, withProgress ? &progress : nullptr);
+      ASSERT_TRUE(P.isReady);
+      expectSamePlane(P.hsi, hsi, kHsiChannels, "hsi");
+      expectSamePlane(P.yuv, yuv, 1u << kChannelY, "yuv");
+      EXPECT_EQ(P.yuv.channelMask(), kHsiChannels);
+      EXPECT_EQ(P.autoTone.hue, tone.hue);
+      EXPECT_EQ(P.autoTone.saturation, tone.saturation);
+      EXPECT_EQ(P.autoTone.intensity, tone.intensity);
+      expectSamePlane(P.blurFine, fine, kRgbOnly, "fine");
+      expectSamePlane(P.blurMedium, medium, kRgbOnly, "medium");
+      expectSamePlane(P.blurCoarse, coarse, kRgbOnly, "coarse");
+      EXPECT_TRUE(bits(P.grain) == bits(grain));
+      if (withProgress) EXPECT_EQ(progress.depth(), 0u);
+    }
+  }
+}
+
+// The cache's U and V are left unfilled: every run that reads them converts
+// its own pixels first, so a record whose YUV plane is converted whole gives
+// the same whole image, preview and thumbnail, bit for bit.
+TEST(makeStartup, RunsReadNoUnfilledChromaOfTheCache) {
+  const PixelPlane image = skinPlane(1100, 700);
+  BriselParams p = presetParams("TAVRO Default");
+  p.correctSharpness = 40;
+  p.correctBrightness = 12;
+  p.correctContrast = -8;
+  p.correctHue = 15;
+  p.correctSaturation = -20;
+  BriselRunState kept, converted;
+  for (BriselRunState* F : {&kept, &converted}) {
+    bindImage(*F, image);
+    F->params = p;
+    ASSERT_TRUE(startCache(F->cache, true, nullptr));
+  }
+  const Rect whole(0, 0, image.width(), image.height());
+  PixelPlane yuv(kHsiChannels, -3, image.width(), image.height());
+  ASSERT_TRUE(convertRGBtoYUV(converted.cache.rgb, yuv, whole, nullptr));
+  converted.cache.yuv = yuv;
+
+  ASSERT_TRUE(RunCore(kept, whole, nullptr));
+  ASSERT_TRUE(RunCore(converted, whole, nullptr));
+  EXPECT_EQ(maxDifference(samples(kept.resultImage, whole), samples(converted.resultImage, whole)), 0);
+  // A view-area run over cells that straddle the rectangle's edges.
+  p.correctSaturation = 25;
+  kept.params = converted.params = p;
+  const Rect area(300, 200, 800, 600);
+  ASSERT_TRUE(RunCore(kept, area, nullptr));
+  ASSERT_TRUE(RunCore(converted, area, nullptr));
+  EXPECT_EQ(maxDifference(samples(kept.resultImage, whole), samples(converted.resultImage, whole)), 0);
+
+  const Rect window(450, 250, 750, 520);
+  PixelPlane a, b;
+  ASSERT_TRUE(RunPreview(kept, window, a, nullptr));
+  ASSERT_TRUE(RunPreview(converted, window, b, nullptr));
+  const Rect local(0, 0, window.width(), window.height());
+  EXPECT_EQ(maxDifference(samples(a, local), samples(b, local)), 0);
+
+  QString error;
+  ASSERT_TRUE(makePresetPreview(kept.cache, p, image, a, nullptr, error));
+  ASSERT_TRUE(makePresetPreview(converted.cache, p, image, b, nullptr, error));
+  EXPECT_EQ(maxDifference(samples(a, whole), samples(b, whole)), 0);
+}
+
+// Cancels itself once it has counted a given number of steps.
+class CancelAfterSteps : public ProgressData {
+public:
+  explicit CancelAfterSteps(int steps) : m_left(steps) {}
+  void step() override { step(1); }
+  void step(int n) override {
+    ProgressData::step(n);
+    if (m_left.fetch_sub(n) <= n) cancel();
+  }
+
+private:
+  std::atomic<int> m_left;
+};
+
+// A cancel in the conversions stops the blurs that run beside them too:
+// the start-up returns unready with its ranges closed, and a new one
+// completes.
+TEST(makeStartup, ACancelDuringTheConversionsStopsTheBlursBesideThem) {
+  const PixelPlane image = skinPlane(1300, 900);
+  // The luminance has 21 x 15 tiles; the cancel comes in the HSI plane.
+  for (const int steps : {1, 21 * 15 + 40, 2 * 21 * 15 + 10}) {
+    SCOPED_TRACE(steps);
+    s_briselPrecalc P;
+    P.source = image;
+    P.isInit = true;
+    CancelAfterSteps progress(steps);
+    LogCapture log;
+    makeStartup(P, &progress);
+    EXPECT_TRUE(progress.isCancelled());
+    EXPECT_FALSE(P.isReady);
+    EXPECT_EQ(progress.depth(), 0u);
+    // The blurs start once the luminance is made, and stop at the cancel.
+    EXPECT_EQ(logged(log, "MakeBlurViaGuided((0,0,1300,900), no GPU) canceled"), steps > 21 * 15);
+  }
+  s_briselPrecalc P;
+  P.source = image;
+  P.isInit = true;
+  makeStartup(P, nullptr);
+  EXPECT_TRUE(P.isReady);
 }
 
 TEST(makeStartup, GreyImageSharesTheSourceAndKeepsTheTone) {
