@@ -153,6 +153,17 @@ TEST(MoveTool, WheelHeldOffOnlyDuringADragAndNoImageNoPress) {
   EXPECT_FALSE(tool.pressed);
 }
 
+// Notes a move event of a window at one point.
+struct MoveSeen : QObject {
+  MoveSeen(QWindow* window, QPoint at) : at(at) { window->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->pos() == at) seen = true;
+    return false;
+  }
+  QPoint at;
+  bool seen = false;
+};
+
 // The window's own hand: left button held, Space, then a drag pans.
 TEST(MoveTool, SpaceHandDragsWithTheLeftButtonHeld) {
   RecordingTool current;
@@ -163,7 +174,11 @@ TEST(MoveTool, SpaceHandDragsWithTheLeftButtonHeld) {
   QWindow* native = shown.window.windowHandle();
   FastViewport* master = shown.window.MasterViewport();
   const QPoint start = shown.window.mapFromGlobal(shown.Global(master, QPoint(300, 300)));
+  // The X server delivers the pointer's own motion later; let it land before
+  // the synthetic drag, or it arrives mid-drag and undoes the pan.
+  MoveSeen arrival(native, start);
   QCursor::setPos(shown.Global(master, QPoint(300, 300)));
+  QTest::qWaitFor([&] { return arrival.seen; }, 1000);
   QTest::mouseMove(native, start);
   const DPoint pivot = shown.window.ImagePivot();
   QTest::mousePress(native, Qt::LeftButton, Qt::NoModifier, start);
