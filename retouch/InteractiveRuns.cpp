@@ -499,8 +499,11 @@ bool RunPreview(BriselRunState& F, const Rect& r, PixelPlane& out, ProgressData*
   } else {
     W = PixelPlane(C.rgb.pixelFormat(), r.width(), r.height(), C.rgb.profile());
     DataStorage::copy(W, C.rgb, W.channelMask(), r, Point(0, 0));
-    H = PixelPlane(C.hsi.pixelFormat(), r.width(), r.height());
-    DataStorage::copy(H, C.hsi, H.channelMask(), r, Point(0, 0));
+    H = PixelPlane(kHsiChannels, kTypeF32, r.width(), r.height());
+    if (HsiTiles::isHsiPlane(C.hsi))
+      DataStorage::copy(H, C.hsi, H.channelMask(), r, Point(0, 0));
+    else
+      convertRGBtoHSI(W, H, Rect(0, 0, W.width(), W.height()), progress);
     Y = PixelPlane(C.yuv.pixelFormat(), r.width(), r.height());
     DataStorage::copy(Y, C.yuv, Y.channelMask(), r, Point(0, 0));
   }

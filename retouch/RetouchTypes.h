@@ -86,6 +86,7 @@ struct s_briselPrecalc {
   DataStorage::PixelPlane source;
   CMM::ProfilePtr workProfile;
   DataStorage::PixelPlane rgb;
+  // The HSI plane, or the working plane where the HSI is formed as read.
   DataStorage::PixelPlane hsi;
   DataStorage::PixelPlane yuv;
   ToneColour autoTone{-1.0f, -1.0f, -1.0f};

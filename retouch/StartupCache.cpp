@@ -136,9 +136,9 @@ void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
   if (progress) progress->pushRange();
   DataStorage::StageWeights weights;
   weights.add(QStringLiteral("rgb"), 0.1);
-  weights.add(QStringLiteral("hsi"), 0.4);
   weights.add(QStringLiteral("yuv"), 0.1);
-  weights.add(QStringLiteral("scan"), 0.4);
+  // The scan forms the HSI as it reads.
+  weights.add(QStringLiteral("scan"), 0.8);
   auto share = [&](const char* name) {
     if (progress) progress->setProgress(weights.fraction(QLatin1String(name)));
   };
@@ -169,14 +169,9 @@ void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
     P.yuv.setChannel(kChannelY, *luminance.channel(kChannelY));
     if (isCancelled(progress)) return;
     blurs.emplace(P, *P.yuv.channel(kChannelY));
-    qWarning("makeStartup( %d x %d ): convertRGBtoHSI() started...\n", w, h);
-    P.hsi = PixelPlane(kHsiChannels, kTypeF32, P.rgb.width(), P.rgb.height());
-    share("hsi");
-    {
-      StageClock::Scope time("startup hsi");
-      convertRGBtoHSI(P.rgb, P.hsi, whole, progress);
-    }
-    if (isCancelled(progress)) return;
+    // No HSI plane (three floats a pixel): the scan and every mask form hue,
+    // saturation and intensity from the working plane as they read it.
+    P.hsi = P.rgb;
     qWarning("makeStartup( %d x %d ): ScanAuto_PP<> started...\n", w, h);
     share("scan");
     StageClock::Scope time("startup scan");

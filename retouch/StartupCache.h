@@ -1,5 +1,5 @@
 #pragma once
-// The start-up cache: the working, HSI and YUV planes, the automatic tone,
+// The start-up cache: the working and YUV planes, the automatic tone,
 // the three guided blurs and the grain of one image, made once and reused
 // by every interactive run and preset preview.
 #include "core/ProgressData.h"
@@ -8,8 +8,10 @@
 namespace Tavro::Document::Filters {
 
 // Success shows as isReady; only the cancel flag stops it. The blurs run
-// on a thread of their own beside the HSI plane and the tone scan. The YUV
-// plane has its U and V channels unfilled: every run converts its own
+// on a thread of their own beside the tone scan. No HSI plane is held (three
+// floats a pixel): the record's hsi is the working plane, from which the
+// scan and the masks form hue, saturation and intensity as they read. The
+// YUV plane has its U and V channels unfilled: every run converts its own
 // pixels before it reads them.
 void makeStartup(s_briselPrecalc& record, DataStorage::ProgressData* progress);
 

@@ -35,12 +35,17 @@ TEST(makeStartup, ColourImageFillsThePlanesAndTheToneOfTheWholeImage) {
   makeStartup(P, nullptr);
   ASSERT_TRUE(P.isReady);
   EXPECT_EQ(P.rgb.width(), 200);
-  EXPECT_EQ(P.hsi.channelMask(), kHsiChannels);
+  // No HSI plane is held: hue, saturation and intensity are formed from the
+  // working plane as they are read.
+  EXPECT_EQ(P.hsi.channelMask(), kRgbOnly);
+  EXPECT_EQ(P.hsi.channel(kChannelRed)->tileIdentity(0), P.rgb.channel(kChannelRed)->tileIdentity(0));
   EXPECT_EQ(P.yuv.channelMask(), kHsiChannels);
   EXPECT_EQ(P.blurFine.channelMask(), kRgbOnly);
   EXPECT_EQ(P.grain.width(), 200);
-  // The tone is the scan of the whole HSI plane.
-  const ToneColour t = ScanAuto_PP(P.hsi, Rect(0, 0, 200, 150), nullptr);
+  // The tone is the scan of the whole image's HSI.
+  PixelPlane hsi(kHsiChannels, -3, 200, 150);
+  ASSERT_TRUE(convertRGBtoHSI(P.rgb, hsi, Rect(0, 0, 200, 150), nullptr));
+  const ToneColour t = ScanAuto_PP(hsi, Rect(0, 0, 200, 150), nullptr);
   EXPECT_EQ(P.autoTone.hue, t.hue);
   EXPECT_EQ(P.autoTone.saturation, t.saturation);
   EXPECT_EQ(P.autoTone.intensity, t.intensity);
@@ -89,7 +94,7 @@ TEST(makeStartup, FilledPlanesAreTheStagesRunOneAfterTheOther) {
       ProgressData progress;
       makeStartup(P, withProgress ? &progress : nullptr);
       ASSERT_TRUE(P.isReady);
-      expectSamePlane(P.hsi, hsi, kHsiChannels, "hsi");
+      expectSamePlane(P.rgb, rgb, kRgbOnly, "rgb");
       expectSamePlane(P.yuv, yuv, 1u << kChannelY, "yuv");
       EXPECT_EQ(P.yuv.channelMask(), kHsiChannels);
       EXPECT_EQ(P.autoTone.hue, tone.hue);
@@ -104,10 +109,11 @@ TEST(makeStartup, FilledPlanesAreTheStagesRunOneAfterTheOther) {
   }
 }
 
-// The cache's U and V are left unfilled: every run that reads them converts
-// its own pixels first, so a record whose YUV plane is converted whole gives
-// the same whole image, preview and thumbnail, bit for bit.
-TEST(makeStartup, RunsReadNoUnfilledChromaOfTheCache) {
+// The cache holds no HSI plane and leaves U and V unfilled: the masks form
+// the HSI as they read, and every run that reads U and V converts its own
+// pixels first, so a record with both planes converted whole gives the same
+// whole image, preview and thumbnail, bit for bit.
+TEST(makeStartup, RunsGiveTheBitsOfWholeHsiAndChromaPlanes) {
   const PixelPlane image = skinPlane(1100, 700);
   BriselParams p = presetParams("TAVRO Default");
   p.correctSharpness = 40;
@@ -125,6 +131,9 @@ TEST(makeStartup, RunsReadNoUnfilledChromaOfTheCache) {
   PixelPlane yuv(kHsiChannels, -3, image.width(), image.height());
   ASSERT_TRUE(convertRGBtoYUV(converted.cache.rgb, yuv, whole, nullptr));
   converted.cache.yuv = yuv;
+  PixelPlane hsi(kHsiChannels, -3, image.width(), image.height());
+  ASSERT_TRUE(convertRGBtoHSI(converted.cache.rgb, hsi, whole, nullptr));
+  converted.cache.hsi = hsi;
 
   ASSERT_TRUE(RunCore(kept, whole, nullptr));
   ASSERT_TRUE(RunCore(converted, whole, nullptr));
@@ -169,7 +178,8 @@ private:
 // completes.
 TEST(makeStartup, ACancelDuringTheConversionsStopsTheBlursBesideThem) {
   const PixelPlane image = skinPlane(1300, 900);
-  // The luminance has 21 x 15 tiles; the cancel comes in the HSI plane.
+  // The luminance has 21 x 15 tiles: the first cancel comes while it is
+  // made, the others while the tone scan and the blurs run.
   for (const int steps : {1, 21 * 15 + 40, 2 * 21 * 15 + 10}) {
     SCOPED_TRACE(steps);
     s_briselPrecalc P;
