@@ -351,7 +351,10 @@ TEST(InternalAssistant, LayoutRulersPlacesThemAndShrinksTheArea) {
   // moved in by the thickness, the rulers ending where the view ends.
   shown.window.resize(shown.window.width() - 1, shown.window.height());
   shown.window.resize(shown.window.width() + 1, shown.window.height());
-  QApplication::processEvents();
+  // The X server confirms each resize later; a late confirmation of the
+  // narrower one lays the window out once more at that width before the
+  // last one lands, so wait for the view to end where it ended before.
+  QTest::qWaitFor([&] { return shown.gpu()->geometry().bottomRight() == before.bottomRight(); }, 2000);
   const int x0 = before.left(), y0 = before.top();
   EXPECT_EQ(a->corner->geometry(), QRect(QPoint(x0, y0), QPoint(x0 + t - 2, y0 + t - 2)));
   EXPECT_EQ(a->horizontalRuler->geometry(), QRect(QPoint(x0 + t - 1, y0), QPoint(before.right(), y0 + t - 1)));
