@@ -97,8 +97,10 @@ TEST(EngineWaits, MasterThatNeverAnswersTimesOut) {
 
 TEST(EngineWaits, HandshakeThatNeverComesTimesOut) {
   EngineDriver d;
-  ASSERT_TRUE(d.start());
+  // The engine's clock starts as it starts, so ours does before the start:
+  // a start slowed by a busy machine must not count against the wait.
   const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(d.start());
   EXPECT_EQ(d.waitExit(60), 2);
   EXPECT_GE(secondsSince(t0), 28.0);
   EXPECT_EQ(d.log(), "[S] Exception caught: Broker ctor: slave timeout\n");
