@@ -319,6 +319,17 @@ TEST_P(ImageFileTiff, ReadsSamplesAndProfileAndWritesThemBack) {
 // Images of megabytes are decoded and encoded strip by strip on several
 // threads: the samples must be libtiff's, and every encoded strip must hold
 // exactly the bytes libtiff's own row-by-row writer gives it.
+// Every encoded strip of two TIFFs byte for byte.
+static void expectSameRawStrips(TIFF* out, TIFF* back) {
+  for (uint32_t k = 0; k < TIFFNumberOfStrips(out); ++k) {
+    ASSERT_EQ(TIFFRawStripSize(out, k), TIFFRawStripSize(back, k)) << "strip " << k;
+    std::vector<uint8_t> a(size_t(TIFFRawStripSize(out, k))), b(a.size());
+    TIFFReadRawStrip(out, k, a.data(), tmsize_t(a.size()));
+    TIFFReadRawStrip(back, k, b.data(), tmsize_t(b.size()));
+    ASSERT_TRUE(a == b) << "strip " << k;
+  }
+}
+
 TEST(ImageFileTiffLarge, StripsDecodeAndEncodeAsLibtiffDoesRowByRow) {
   constexpr int kW = 700, kH = 600;  // above a megabyte in every case
   const TiffCase cases[] = {{8, PHOTOMETRIC_RGB, 3, false},        {16, PHOTOMETRIC_RGB, 3, true, true},
@@ -373,13 +384,7 @@ TEST(ImageFileTiffLarge, StripsDecodeAndEncodeAsLibtiffDoesRowByRow) {
     ASSERT_NE(back, nullptr);
     ASSERT_GT(TIFFNumberOfStrips(out), 16u);  // several strips per thread's share
     ASSERT_EQ(TIFFNumberOfStrips(out), TIFFNumberOfStrips(back));
-    for (uint32_t k = 0; k < TIFFNumberOfStrips(out); ++k) {
-      ASSERT_EQ(TIFFRawStripSize(out, k), TIFFRawStripSize(back, k)) << "strip " << k;
-      std::vector<uint8_t> a(size_t(TIFFRawStripSize(out, k))), b(a.size());
-      TIFFReadRawStrip(out, k, a.data(), tmsize_t(a.size()));
-      TIFFReadRawStrip(back, k, b.data(), tmsize_t(b.size()));
-      ASSERT_TRUE(a == b) << "strip " << k;
-    }
+    expectSameRawStrips(out, back);
     TIFFClose(back);
     TIFFClose(out);
   }
@@ -437,13 +442,7 @@ TEST(ImageFileTiffLarge, StripsLongerThanTheirRowsEncodeAsLibtiffDoesRowByRow) {
     TIFFGetField(back, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     // The case is only worth its time if the strips did outgrow their rows.
     EXPECT_GT(uint64_t(TIFFRawStripSize(back, 0)), uint64_t(rowsPerStrip) * lineBytes);
-    for (uint32_t k = 0; k < TIFFNumberOfStrips(out); ++k) {
-      ASSERT_EQ(TIFFRawStripSize(out, k), TIFFRawStripSize(back, k)) << "strip " << k;
-      std::vector<uint8_t> a(size_t(TIFFRawStripSize(out, k))), b(a.size());
-      TIFFReadRawStrip(out, k, a.data(), tmsize_t(a.size()));
-      TIFFReadRawStrip(back, k, b.data(), tmsize_t(b.size()));
-      ASSERT_TRUE(a == b) << "strip " << k;
-    }
+    expectSameRawStrips(out, back);
     TIFFClose(back);
     TIFFClose(out);
   }
