@@ -76,6 +76,31 @@ void fillOpaque(DataChannel& channel) {
   channel.fill(channel.bounds(), value);
 }
 
+// A band's rows between the tiles and packed memory, its tile rows spread
+// over the pool: one thread alone cannot keep the memory busy, and each
+// tile row is one job's own.
+template <class Copy>
+void spreadOverTileRows(const Rect& band, const Copy& copy) {
+  const DataChannel::TileRange range = DataChannel::tileRange(band);
+  MT::parallelFor(range.row0, range.row1, [&](uint32_t begin, uint32_t end) {
+    const int top = std::max(band.top, int(begin) * kTileRows);
+    const int bottom = std::min(band.bottom, int(end) * kTileRows);
+    copy(Rect(band.left, top, band.right, bottom), size_t(top - band.top));
+  });
+}
+
+void setBand(DataChannel& channel, const Rect& band, const uint8_t* data, size_t rowBytes) {
+  spreadOverTileRows(band, [&](const Rect& rows, size_t skip) {
+    DataStorage::setData(channel, rows, data + skip * rowBytes, int32_t(rowBytes));
+  });
+}
+
+void getBand(const DataChannel& channel, const Rect& band, uint8_t* data, size_t rowBytes) {
+  spreadOverTileRows(band, [&](const Rect& rows, size_t skip) {
+    DataStorage::getData(channel, rows, data + skip * rowBytes, int32_t(rowBytes));
+  });
+}
+
 HostChannelRequest makeRequest(const Rect& band, uint8_t code) {
   HostChannelRequest r;
   r.left = uint32_t(band.left);
@@ -229,7 +254,7 @@ bool receiveBands(DataChannel& channel, uint8_t code, const Rect& rect, int byte
     auto take = [&](const uint8_t* block, uint64_t offset, uint32_t n) {
       ready.finish();
       if (offset == 0 && n == bandBytes && !labAB16) {
-        DataStorage::setData(channel, band, block, int32_t(rowBytes));
+        setBand(channel, band, block, rowBytes);
         return;
       }
       if (!buffer) buffer.reset(new uint8_t[size_t(strip) * rowBytes]);
@@ -339,7 +364,7 @@ bool putChannel(const DataChannel& source, int id, Rect rect) {
     if (!currentBroker->send_message(TVB::S2M_PutChannel, &request, sizeof request, 0)) return false;
     auto fill = [&](uint8_t* block, uint64_t offset, uint32_t n) {
       if (offset == 0 && n == bandBytes) {
-        DataStorage::getData(*from, band, block, int32_t(rowBytes));
+        getBand(*from, band, block, rowBytes);
         if (labAB16) labABPlaneToHost(block, size_t(bandBytes));
         return;
       }

@@ -2,7 +2,9 @@
 // The master's side of one run request: sends M2S_Run with the header built
 // from the image, then serves the engine's channel requests from the source
 // image and stores the channels it sends back in the target image, until
-// S2M_Done arrives or the engine stops.
+// S2M_Done arrives or the engine stops. Source and target may be one image:
+// a channel sent back then replaces what a later request fetches, as in a
+// host's own document.
 
 #include "master/HostImage.h"
 

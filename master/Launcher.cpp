@@ -441,6 +441,7 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     params = *text;
   }
   const std::string sentParams = params;
+  stageMark("parameters ready");
   if (!o.batch && o.output.empty())
     err << "brisel: no output file given (-o): the result will not be written\n";
 
@@ -449,7 +450,13 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     return StatusEngineFailed;
   }
 
-  HostImage target = source;
+  // With one run the result is stored over the image's own planes, as a
+  // host stores it in its document: no second set of planes is made, nor
+  // its memory cleared and faulted in. Several runs each start from the
+  // image as read, so their result has planes of its own.
+  std::optional<HostImage> separateTarget;
+  if (o.runs > 1) separateTarget = source;
+  HostImage& target = separateTarget ? *separateTarget : source;
   RunOutcome outcome;
   int runsDone = 0;
   int channelsSent = 0, channelsReceived = 0;
@@ -474,8 +481,10 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
       // No thread: the pages are made when the first band goes.
     }
     const bool connected = broker->connectToChild();
+    stageMark("handshake answered");
     if (padMaker.thread.joinable()) padMaker.thread.join();
     if (!connected) throw std::runtime_error("the engine did not answer the handshake");
+    stageMark("engine connected");
     // Both sides have the pad mapped now; without its name nothing is left
     // behind even if the launcher is killed.
     ::unlink((linkDir + "/link").c_str());

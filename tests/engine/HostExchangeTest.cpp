@@ -372,6 +372,44 @@ TEST(HostExchangeLink, SmallImageTravelsAsOneBandPerChannel) {
   EXPECT_EQ(plane.channelType(0), -2);
 }
 
+// Bands of many tile rows, the last one cut, are copied between the pad and
+// the tiles a few tile rows at a time on several threads: every row must
+// land in its place both ways, whatever the sample size.
+TEST(HostExchangeLink, TallBandsRoundTripRowForRow) {
+  const struct {
+    int8_t mode;
+    int bytes, width, height;
+  } cases[] = {
+      {HostGrey, 1, 67, 1000},  // 16 tile rows, the last of 40 rows
+      {HostRGB, 2, 130, 700},
+      {HostGrey, 4, 64, 641},  // one row in the last tile row
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bytes << "-byte " << c.width << "x" << c.height);
+    const HostImage source = makeImage(c.mode, c.bytes, false, c.width, c.height);
+    HostImage target = source;
+    target.allocate();  // zero, so the round trip must bring every byte back
+    PixelPlane plane;
+    std::vector<std::vector<uint8_t>> fetched;
+    bool ok = false;
+    const RunOutcome o = runWithEngine(source, target, batchOrder(), [&] {
+      ok = getFromHost(plane, hostImageRect(), false);
+      for (int id = 1; id <= 4; ++id)
+        if (const DataChannel* ch = plane.channel(id)) fetched.push_back(channelBytes(*ch, ch->bounds()));
+      ok = ok && putToHost(plane, hostImageRect());
+    });
+    EXPECT_TRUE(ok);
+    const Rect all(0, 0, c.width, c.height);
+    const std::vector<uint8_t> codes = source.channels();
+    ASSERT_EQ(fetched.size(), codes.size());
+    for (size_t i = 0; i < codes.size(); ++i) {
+      EXPECT_EQ(fetched[i], hostBytes(source, codes[i], all));
+      EXPECT_EQ(hostBytes(target, codes[i], all), hostBytes(source, codes[i], all));
+    }
+    EXPECT_EQ(o.bands.size(), 2 * codes.size());
+  }
+}
+
 // A fetch into a plane that holds an older image writes over that image's
 // tiles: the result is the host's image whatever the plane held, and a copy
 // of the old plane made before keeps the old pixels.

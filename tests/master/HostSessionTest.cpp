@@ -164,6 +164,47 @@ TEST(HostSession, ChannelsAreServedAndStoredBandByBand) {
       }
 }
 
+// One image as source and target, as the launcher has it for a single run:
+// whole and partial bands come back into the image's own planes, a later
+// fetch sees them, and no plane is copied for it.
+TEST(HostSession, OneImageAsSourceAndTargetTakesTheResultInPlace) {
+  HostImage image = makeImage(HostRGB, 1, false);
+  const uint8_t* redPlane = image.row(HostRed, 0);
+  const uint8_t* bluePlane = image.row(HostBlue, 0);
+  std::vector<uint8_t> red(9 * 5), blue(3 * 2);
+  for (size_t i = 0; i < red.size(); ++i) red[i] = uint8_t(100 + i);
+  for (size_t i = 0; i < blue.size(); ++i) blue[i] = uint8_t(240 + i);
+  RunOrder order;
+  order.batch = true;
+  const Session s = runSession(image, image, order, [&](TVB::Broker& engine) {
+    ChannelRequest whole{0, 0, 9, 5, HostRed, {0, 0, 0}};
+    engine.send_message(TVB::S2M_PutChannel, &whole, sizeof whole, 0);
+    engine.send_data_block(red.data(), red.size());
+    ChannelRequest part{2, 1, 5, 3, HostBlue, {0, 0, 0}};
+    engine.send_message(TVB::S2M_PutChannel, &part, sizeof part, 0);
+    engine.send_data_block(blue.data(), blue.size());
+    // Fetched again after the put: the new samples.
+    engine.send_message(TVB::S2M_GetChannel, &whole, sizeof whole, 0);
+    std::vector<uint8_t> again(red.size());
+    if (!engine.receive_data_block(again.data(), again.size())) return kScriptError;
+    const int code = again == red ? kScriptOk : kScriptMismatch;
+    sendDone(engine, 0, "", "");
+    return code;
+  });
+  EXPECT_EQ(s.scriptExit, kScriptOk);
+  ASSERT_EQ(s.outcome.end, RunOutcome::End::Done) << s.outcome.problem;
+  EXPECT_EQ(image.row(HostRed, 0), redPlane);
+  EXPECT_EQ(image.row(HostBlue, 0), bluePlane);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 9; ++x) {
+      EXPECT_EQ(image.row(HostRed, y)[x], red[size_t(y * 9 + x)]) << x << "," << y;
+      const bool inBand = x >= 2 && x < 5 && y >= 1 && y < 3;
+      EXPECT_EQ(image.row(HostBlue, y)[x], inBand ? blue[size_t((y - 1) * 3 + x - 2)] : sourceByte(HostBlue, x, y, 0))
+          << x << "," << y;
+      EXPECT_EQ(image.row(HostGreen, y)[x], sourceByte(HostGreen, x, y, 0));
+    }
+}
+
 TEST(HostSession, ErrorResultAndItsTextAreReported) {
   const HostImage source = makeImage(HostGrey, 1, false);
   HostImage target = source;

@@ -118,6 +118,25 @@ TEST(Launcher, SamplePortraitRunsAndComesBackUnchanged) {
   EXPECT_EQ(r.err, "");
 }
 
+// A single run's result goes over the image as read; with several runs
+// each must still start from the image as read, so the last result is the
+// single run's.
+TEST(Launcher, EveryRunStartsFromTheImageAsRead) {
+  TempDir dir;
+  const std::string once = dir.file("once.png"), twice = dir.file("twice.png");
+  LaunchResult r = launch(dir, {"--batch", sample(), "--preset", "TAVRO Default", "-o", once});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = launch(dir, {"--batch", sample(), "--preset", "TAVRO Default", "--runs", "2", "-o", twice});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("after 2 runs"));
+  const QImage source = QImage(QString::fromStdString(sample())).convertToFormat(QImage::Format_RGBA8888);
+  const QImage a = QImage(QString::fromStdString(once)).convertToFormat(QImage::Format_RGBA8888);
+  const QImage b = QImage(QString::fromStdString(twice)).convertToFormat(QImage::Format_RGBA8888);
+  ASSERT_FALSE(a.isNull());
+  EXPECT_NE(a, source);  // the preset changes the portrait
+  EXPECT_EQ(a, b);
+}
+
 TEST(Launcher, EngineRunsWithoutADisplay) {
   TempDir dir;
   // The engine's widget application needs a platform; the launcher picks
