@@ -2,10 +2,13 @@
 
 #include <tiffio.h>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <limits>
@@ -695,12 +698,102 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
   if (!why.empty()) fail(path, why);
 }
 
+// The file a TIFF is written to, through a buffer: libtiff sends every
+// strip with a seek and a write of its own, and thousands of small system
+// calls cost more than the bytes they carry. A write anywhere but at the
+// buffer's end, a read and a close send the buffered bytes first, so the
+// file reads as if it had been written directly.
+class BufferedOutput {
+public:
+  static constexpr size_t kCapacity = size_t(1) << 20;
+
+  explicit BufferedOutput(int fd) : m_fd(fd) { m_buffer.reserve(kCapacity); }
+  ~BufferedOutput() { closeFile(); }
+  BufferedOutput(const BufferedOutput&) = delete;
+  BufferedOutput& operator=(const BufferedOutput&) = delete;
+
+  // Sends the buffered bytes; false (errno set) when the file took them not.
+  bool flush() {
+    if (!writeAt(m_buffer.data(), m_buffer.size(), m_start)) return false;
+    m_buffer.clear();
+    return true;
+  }
+
+  static tmsize_t write(thandle_t h, void* data, tmsize_t n) {
+    auto* f = static_cast<BufferedOutput*>(h);
+    const size_t size = size_t(n);
+    if (!f->m_buffer.empty() && (f->m_position != f->m_start + f->m_buffer.size() ||
+                                 f->m_buffer.size() + size > kCapacity) && !f->flush())
+      return 0;  // libtiff reports the short write
+    if (size >= kCapacity) {
+      // Large enough to go as it is.
+      if (!f->writeAt(static_cast<const uint8_t*>(data), size, f->m_position)) return 0;
+      f->m_position += size;
+      return n;
+    }
+    if (f->m_buffer.empty()) f->m_start = f->m_position;
+    f->m_buffer.insert(f->m_buffer.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    f->m_position += size;
+    return n;
+  }
+  static tmsize_t read(thandle_t h, void* data, tmsize_t n) {
+    auto* f = static_cast<BufferedOutput*>(h);
+    if (!f->flush()) return -1;
+    const ssize_t got = ::pread(f->m_fd, data, size_t(n), off_t(f->m_position));
+    if (got > 0) f->m_position += uint64_t(got);
+    return tmsize_t(got);
+  }
+  static toff_t seek(thandle_t h, toff_t offset, int whence) {
+    auto* f = static_cast<BufferedOutput*>(h);
+    const uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->m_position : f->size();
+    f->m_position = base + offset;
+    return f->m_position;
+  }
+  static int close(thandle_t h) { return static_cast<BufferedOutput*>(h)->closeFile() ? 0 : -1; }
+  static toff_t fileSize(thandle_t h) { return static_cast<BufferedOutput*>(h)->size(); }
+  static int map(thandle_t, void**, toff_t*) { return 0; }
+  static void unmap(thandle_t, void*, toff_t) {}
+
+private:
+  bool writeAt(const uint8_t* data, size_t size, uint64_t offset) {
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t n = ::pwrite(m_fd, data + done, size - done, off_t(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0) errno = EIO;
+      if (n <= 0) return false;
+      done += size_t(n);
+    }
+    m_fileSize = std::max(m_fileSize, offset + size);
+    return true;
+  }
+  uint64_t size() const { return std::max(m_fileSize, m_start + m_buffer.size()); }
+  bool closeFile() {
+    if (m_fd < 0) return true;
+    const bool flushed = flush();
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    return flushed && closed;
+  }
+
+  int m_fd;
+  std::vector<uint8_t> m_buffer;  // the bytes of [m_start, m_start + size) not yet sent
+  uint64_t m_start = 0;
+  uint64_t m_position = 0;
+  uint64_t m_fileSize = 0;  // what the file holds already
+};
+
 }  // namespace
 
 void writeTiffFile(const HostImage& image, const std::string& path) {
   installHandlers();
   t_lastTiffError.clear();
-  TiffPtr tif(TIFFOpen(path.c_str(), "w"));
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fail(path, std::string("cannot create TIFF (") + std::strerror(errno) + ")");
+  BufferedOutput output(fd);
+  TiffPtr tif(TIFFClientOpen(path.c_str(), "w", &output, BufferedOutput::read, BufferedOutput::write,
+                             BufferedOutput::seek, BufferedOutput::close, BufferedOutput::fileSize,
+                             BufferedOutput::map, BufferedOutput::unmap));
   if (!tif) fail(path, "cannot create TIFF" + (t_lastTiffError.empty() ? "" : " (" + t_lastTiffError + ")"));
   TIFF* t = tif.get();
 
@@ -797,6 +890,7 @@ void writeTiffFile(const HostImage& image, const std::string& path) {
     }
   }
   if (!TIFFFlush(t)) fail(path, "cannot finish the TIFF file (" + t_lastTiffError + ")");
+  if (!output.flush()) fail(path, std::string("cannot finish the TIFF file (") + std::strerror(errno) + ")");
 }
 
 }  // namespace Tavro::Master

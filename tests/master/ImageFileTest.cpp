@@ -6,6 +6,7 @@
 #include "master/PngChunks.h"
 #include "master/PngGrey.h"
 #include "tests/master/EngineDriver.h"
+#include "tests/master/HostImages.h"
 #include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,6 +19,8 @@
 
 #include <tiffio.h>
 #include <zlib.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -732,6 +735,26 @@ TEST(ImageFileErrors, BadFilesGiveAClearError) {
       ADD_FAILURE() << path;
     } catch (const std::runtime_error& e) {
       EXPECT_THAT(e.what(), ::testing::StartsWith(path + ": "));
+    }
+  }
+}
+
+// The written bytes are held back and sent in large pieces: a file that
+// refuses them, even only the last of them, is an error, never a written
+// file. A device that is always full stands in for the full disk.
+TEST(ImageFileErrors, TiffThatCannotBeStoredIsAnError) {
+  TempDir dir;
+  const std::string full = dir.file("full.tif");
+  ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
+  for (const int height : {4, 600}) {  // all within the buffer; several megabytes
+    SCOPED_TRACE(height);
+    HostImage img = blankHostImage(HostRGB, 1, false, 700, height);
+    fillHostSamples(img, [](uint8_t code, int x, int y, int) { return uint8_t(code * 7 + x * 3 + y); });
+    try {
+      writeImageFile(img, full);
+      ADD_FAILURE() << "written to a full device";
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(), ::testing::StartsWith(full + ": "));
     }
   }
 }
