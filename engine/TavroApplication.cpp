@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QIconEngine>
 #include <QLibraryInfo>
 
 // The maker's domain is a setting of the build.
@@ -30,6 +31,62 @@ const char* const kIconDir = ":/appicon/Resources";
 
 QString productText() { return QString::fromLatin1(Tavro::productName); }
 QString makerAndProduct() { return QString::fromLatin1(Tavro::organizationName) + QLatin1Char(' ') + productText(); }
+
+// The product's icon files, decoded only when the icon is first drawn or
+// asked about: a start that never shows a window (a batch run) would
+// otherwise spend a good share of its time decoding every size of it.
+class IconFilesEngine : public QIconEngine {
+public:
+  explicit IconFilesEngine(QList<QPair<QString, QSize>> files) : m_files(std::move(files)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override {
+    return icon().availableSizes(mode, state);
+  }
+  void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override {
+    icon().addPixmap(pixmap, mode, state);
+  }
+  void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    icon().addFile(fileName, size, mode, state);
+  }
+  QString key() const override { return QStringLiteral("IconFilesEngine"); }
+  QIconEngine* clone() const override { return new IconFilesEngine(*this); }
+  void virtual_hook(int id, void* data) override {
+    switch (id) {
+      case QIconEngine::AvailableSizesHook: {
+        auto* arg = static_cast<QIconEngine::AvailableSizesArgument*>(data);
+        arg->sizes = icon().availableSizes(arg->mode, arg->state);
+        break;
+      }
+      case QIconEngine::IsNullHook:
+        *static_cast<bool*>(data) = icon().isNull();
+        break;
+      default:
+        QIconEngine::virtual_hook(id, data);
+    }
+  }
+
+private:
+  QIcon& icon() const {
+    if (!m_built) {
+      for (const auto& [path, size] : m_files) m_icon.addFile(path, size);
+      m_built = true;
+    }
+    return m_icon;
+  }
+
+  QList<QPair<QString, QSize>> m_files;
+  mutable QIcon m_icon;
+  mutable bool m_built = false;
+};
 
 }  // namespace
 
@@ -245,14 +302,14 @@ int TavroApplication::windowIconSize(const QString& fileName, const QString& pro
 }
 
 QIcon TavroApplication::buildWindowIcon(const QString& dir, const QString& productName) {
-  QIcon icon;
+  QList<QPair<QString, QSize>> files;
   QDirIterator it(dir, {QStringLiteral("*_*x*.png")}, QDir::Files);
   while (it.hasNext()) {
     const QString path = it.next();
     const int size = windowIconSize(it.fileName(), productName);
-    if (size > 0) icon.addFile(path, QSize(size, size));
+    if (size > 0) files.append({path, QSize(size, size)});
   }
-  return icon;
+  return files.isEmpty() ? QIcon() : QIcon(new IconFilesEngine(std::move(files)));
 }
 
 // ---- Desktop file-open requests ------------------------------------------------

@@ -240,6 +240,16 @@ TEST(TavroApplicationChild, DISABLED_Services) {
   QList<QSize> picked = TavroApplication::buildWindowIcon(data + "/icons", "Brisel").availableSizes();
   std::sort(picked.begin(), picked.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
   EXPECT_EQ(picked, QList<QSize>({{16, 16}, {32, 32}, {128, 128}}));
+  // The files are read when the icon is first used; a copy that gains a
+  // size leaves the original as it was.
+  QIcon more = TavroApplication::buildWindowIcon(data + "/icons", "Brisel");
+  const QIcon kept = more;
+  more.addFile(data + "/icons/Other_48x48.png", QSize(48, 48));
+  EXPECT_EQ(more.availableSizes().size(), 4);
+  EXPECT_EQ(kept.availableSizes().size(), 3);
+  EXPECT_FALSE(kept.isNull());
+  EXPECT_EQ(kept.pixmap(QSize(16, 16)).size(), QSize(8, 8));  // the file's own size, never scaled up
+  EXPECT_TRUE(TavroApplication::buildWindowIcon(data + "/no-such-folder", "Brisel").isNull());
 
   // settings(sub) under the prefix in force when it is called.
   EXPECT_EQ(app.settingsPrefix(), "");
