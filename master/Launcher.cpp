@@ -533,6 +533,7 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     const std::string& linkDir;
     ~EngineReaper() {
       reapEngine(pid);
+      stageMark("engine reaped");
       broker.reset();
       ::rmdir(linkDir.c_str());
     }
