@@ -13,12 +13,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
-#include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 namespace Tavro {
 
@@ -44,57 +40,6 @@ QString runTitle() {
       .arg(QLatin1String(organizationName), QLatin1String(productName), QLatin1String(productVersion));
 }
 
-// The host's fetch on a thread of its own. finish() waits for it with the
-// event loop running and gives its answer, or rethrows what it threw (a
-// broken link); the destructor waits too, on every way out.
-class ImageFetch {
-public:
-  ImageFetch(const BatchHost& host, DataStorage::PixelPlane& plane) {
-    m_thread = std::thread([this, &host, &plane] {
-      bool fetched = false;
-      std::exception_ptr failure;
-      try {
-        Document::Filters::StageClock::Scope fetchTime("fetch");
-        fetched = host.fetch(plane);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_fetched = fetched;
-      m_failure = failure;
-      m_done = true;
-      m_doneChanged.notify_all();
-    });
-  }
-  ~ImageFetch() {
-    if (m_thread.joinable()) m_thread.join();
-  }
-  ImageFetch(const ImageFetch&) = delete;
-  ImageFetch& operator=(const ImageFetch&) = delete;
-
-  bool finish() {
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_doneChanged.wait_for(lock, std::chrono::milliseconds(kFetchPumpMs), [this] { return m_done; })) break;
-      }
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    m_thread.join();
-    if (m_failure) std::rethrow_exception(m_failure);
-    return m_fetched;
-  }
-
-private:
-  static constexpr int kFetchPumpMs = 10;
-  std::thread m_thread;
-  std::mutex m_mutex;
-  std::condition_variable m_doneChanged;
-  bool m_done = false;
-  bool m_fetched = false;
-  std::exception_ptr m_failure;
-};
-
 }  // namespace
 
 void criticalMessage(const QString& title, const QString& text) {
@@ -110,28 +55,25 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
   const QString title = runTitle();
   int16_t status = 0;
   DataStorage::PixelPlane plane;
-  // The image comes over the link on a thread of its own while this thread
-  // builds the progress window and opens the graphics device: neither has
-  // to wait for the other. The window is shown only once the image is here.
-  ImageFetch fetch(host, plane);
+  std::optional<Document::Filters::StageClock::Scope> fetchTime(std::in_place, "fetch");
+  if (!host.fetch(plane)) {
+    criticalMessage(title, QCoreApplication::translate("QObject", "Error loading image data from host application"));
+    throw HostFetchFailure();
+  }
+
+  fetchTime.reset();
   std::unique_ptr<TavroProgressWindow> window;
-  if (widgetsAvailable())
+  if (widgetsAvailable()) {
     window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Brisel processing image"),
                                                    title, 0, kDisplayRange, nullptr);
+    window->show();
+    window->setValue(0);
+  }
   // The graphics device is only opened for a run with work to do: its
   // kernels take a while to prepare.
   if (!CalcThread::leavesImageAsItIs(params)) {
     Document::Filters::StageClock::Scope gpuTime("initGPU");
     Document::Filters::initGPU();
-  }
-  if (!fetch.finish()) {
-    window.reset();
-    criticalMessage(title, QCoreApplication::translate("QObject", "Error loading image data from host application"));
-    throw HostFetchFailure();
-  }
-  if (window) {
-    window->show();
-    window->setValue(0);
   }
   GPGPU::OpenCLlayout* layer = GPGPU::OpenCLlayout::instance();
 

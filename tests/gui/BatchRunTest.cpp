@@ -20,7 +20,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <stdexcept>
 #include <sys/wait.h>
 
 namespace {
@@ -219,53 +218,6 @@ TEST(BatchRun, ImageThatCannotBeFetchedRaisesAfterItsMessage) {
   EXPECT_THROW(Tavro::runBatch(spy.host(), params, passThrough(), error), Tavro::HostFetchFailure);
   if (displayAnswers()) {
     EXPECT_EQ(boxes.texts, QStringList({"Error loading image data from host application"}));
-  }
-}
-
-// The fetch runs while the interface thread keeps its events going (a timer
-// of this thread releases it), and the progress window comes up only once
-// the image is here; a fetch that throws (a broken link) passes its own
-// exception through, with neither window nor message.
-TEST(BatchRun, TheFetchRunsWhileEventsAreServedAndBeforeTheWindowShows) {
-  struct Case {
-    bool throws;
-  };
-  for (const Case c : {Case{false}, Case{true}}) {
-    SCOPED_TRACE(c.throws ? "fetch throws" : "fetch works");
-    SpyHost spy;
-    BoxAnswerer boxes;
-    std::atomic<bool> released{false};
-    bool windowBeforeImage = false;
-    QTimer release;
-    release.setSingleShot(true);
-    QObject::connect(&release, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<TavroProgressWindow*>(w) && w->isVisible()) windowBeforeImage = true;
-      released = true;
-    });
-    release.start(30);
-    BatchHost host = spy.host();
-    const auto fetch = host.fetch;
-    host.fetch = [&](PixelPlane& p) {
-      QElapsedTimer waited;
-      waited.start();
-      while (!released && waited.elapsed() < 10000) QThread::msleep(1);
-      if (!released) return false;  // the interface thread served no events
-      if (c.throws) throw std::runtime_error("Broker: Timeout");
-      return fetch(p);
-    };
-    BriselParams params;
-    QString error;
-    if (c.throws) {
-      EXPECT_THROW(Tavro::runBatch(host, params, passThrough(), error), std::runtime_error);
-      EXPECT_TRUE(boxes.texts.isEmpty());
-    } else {
-      EXPECT_EQ(Tavro::runBatch(host, params, passThrough(), error), 0);
-      EXPECT_EQ(spy.puts, 1);
-    }
-    EXPECT_TRUE(released);
-    EXPECT_FALSE(windowBeforeImage);
-    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TavroProgressWindow*>(w));
   }
 }
 
