@@ -75,10 +75,11 @@ TEST(ExhaustiveKernel, SixteenBitFormsOverEveryValue) {
   }
 }
 
-// The all-8-bit masked lerp in each of its forms (SSE2 and 256-bit words)
-// over every 16-bit weight and every 8-bit weight, each beside a spread of
-// colour pairs, against the exact integer rule; a width that is no multiple
-// of 16 takes the element tail and leaves the rest of each row alone.
+// The all-8-bit masked lerp in each of its forms (SSE2, 256-bit words, and
+// 256-bit words with masked part groups) over every 16-bit weight and every
+// 8-bit weight, each beside a spread of colour pairs, against the exact
+// integer rule; a width that is no multiple of 16 takes the tail and leaves
+// the rest of each row alone.
 class LerpLaneForms : public ::testing::TestWithParam<int> {
 protected:
   void SetUp() override { Simd::limitLaneBits(GetParam()); }
@@ -124,9 +125,9 @@ TEST_P(LerpLaneForms, EightBitColoursByEveryWeight) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, LerpLaneForms, ::testing::Values(128, 256),
+INSTANTIATE_TEST_SUITE_P(Forms, LerpLaneForms, ::testing::Values(128, 256, 512),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 128 ? std::string("Sse2") : std::string("Wide");
+                           return "Lanes" + std::to_string(info.param);
                          });
 
 template <int D>

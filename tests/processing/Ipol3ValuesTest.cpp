@@ -241,8 +241,10 @@ TEST(Ipol3, LoopsKernelsAndInPlaceAgreeOnIntegerOperands) {
 }
 
 // The all-8-bit op at full opacity over every width of four tile rows, with
-// the kernels held to SSE2 and with their 256-bit form: every element gets
-// the rule's value (the 16-bit weight narrowed first), none past the width.
+// the kernels held to SSE2, to 256-bit lanes and (where the processor has
+// them) to 512-bit lanes, whose masked part groups take the widths that are
+// no multiple of 16: every element gets the rule's value (the 16-bit weight
+// narrowed first), none past the width.
 class Ipol3EightBitWidths : public ::testing::TestWithParam<int> {
 protected:
   void SetUp() override { Simd::limitLaneBits(GetParam()); }
@@ -282,9 +284,9 @@ TEST_P(Ipol3EightBitWidths, EveryWidthGivesTheRule) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, Ipol3EightBitWidths, ::testing::Values(128, 256),
+INSTANTIATE_TEST_SUITE_P(Forms, Ipol3EightBitWidths, ::testing::Values(128, 256, 512),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 128 ? std::string("Sse2") : std::string("Wide");
+                           return "Lanes" + std::to_string(info.param);
                          });
 
 }  // namespace
