@@ -6,6 +6,9 @@
 #include "processing/kernels/KernelFrame.h"
 #include "processing/kernels/Kernels.h"
 #include "processing/kernels/SampleForms.h"
+#include "processing/kernels/WideLanes.h"
+
+#include <immintrin.h>
 
 namespace Tavro::DataStorage::Simd {
 namespace Detail {
@@ -137,13 +140,21 @@ inline void storeFrom(Sample<D>* p, std::int64_t i, const Lanes::Step<P>& r, S) 
   Lanes::store<D>(p + i, Lanes::convert<D, P>(r), S::value);
 }
 
-// Runs a three-input lerp body over the rows: streaming stores on the
-// aligned path for every destination type.
+// The store kind of the aligned path. An 8-bit destination takes ordinary
+// stores, as in the compositing family: its tiles are small enough to stay
+// in cache for the next stage (and for the uniformity probe of the cursor
+// that leaves them), where a streamed tile would be fetched back from
+// memory and every later locked instruction would wait for the drain.
+// Wider destinations stream.
+template <class TD>
+constexpr Access kLerpStore = sizeof(TD) == 1 ? Access::Aligned : Access::Stream;
+
+// Runs a three-input lerp body over the rows.
 template <class Group, class Op, class TD, class TA, class TB, class TM>
 inline void lerpRows3(const int* extent, int step, Group&& group, const Op& op, TD* dst,
                       const TA* a, const TB* b, const TM* m) {
   const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b) && aligned16(m);
-  simdRows<Access::Stream>(
+  simdRows<kLerpStore<TD>>(
       extent, step, aligned, group,
       [&op](std::int64_t j, TD* d, const TA* pa, const TB* pb, const TM* pm) {
         d[j] = op(pa[j], pb[j], pm[j]);
@@ -151,11 +162,89 @@ inline void lerpRows3(const int* extent, int step, Group&& group, const Op& op, 
       dst, a, b, m);
 }
 
+// The all-8-bit masked lerp (an 8- or 16-bit weight) on 256-bit lanes: a
+// group of 16 samples as 16 words in one register, with the words of
+// Lanes::lerp8Words and, for a 16-bit weight, of Lanes::narrowWords, so
+// every sample gets the value of the SSE2 form and of the element rule.
+// raw holds the weights as words (8-bit weights zero-extended).
+template <int M>
+__attribute__((target("avx2"), always_inline)) inline __m128i lerp8Words256(__m256i va, __m256i vb, __m256i raw) {
+  const __m256i half = _mm256_set1_epi16(127);
+  __m256i w = raw;
+  if constexpr (M == -2)
+    w = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_adds_epu16(raw, half), _mm256_set1_epi16(short(65281))), 8);
+  const __m256i c = _mm256_sub_epi16(_mm256_set1_epi16(255), w);
+  const __m256i t =
+      _mm256_adds_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(w, vb), _mm256_mullo_epi16(c, va)), half);
+  const __m256i r = _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(short(32897))), 7);
+  return _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
+}
+
+// The first n (below 16) samples of a group through the same words, by
+// masked loads and stores: nothing past them is read or written.
+template <int M>
+__attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) void lerp8Part(std::uint8_t* d, const std::uint8_t* a,
+                                                                         const std::uint8_t* b, const Sample<M>* m,
+                                                                         unsigned n) {
+  const __mmask16 k = __mmask16((1u << n) - 1u);
+  const __m256i va = _mm256_cvtepu8_epi16(_mm_maskz_loadu_epi8(k, a));
+  const __m256i vb = _mm256_cvtepu8_epi16(_mm_maskz_loadu_epi8(k, b));
+  __m256i raw;
+  if constexpr (M == -1)
+    raw = _mm256_cvtepu8_epi16(_mm_maskz_loadu_epi8(k, m));
+  else
+    raw = _mm256_maskz_loadu_epi16(k, m);
+  _mm_mask_storeu_epi8(d, k, lerp8Words256<M>(va, vb, raw));
+}
+
+// The same rows and groups as simdWalk, with ordinary stores (as for every
+// 8-bit destination). Where the processor has the 512-bit forms, the
+// samples of a part group take the masked form above; otherwise the element
+// rule.
+template <int M>
+__attribute__((target("avx2"))) void lerpMasked8Wide(const int* extent, int step, std::uint8_t* dst,
+                                                     const std::uint8_t* a, const std::uint8_t* b,
+                                                     const Sample<M>* m) {
+  static_assert(M == -1 || M == -2, "8- or 16-bit weights only");
+  const int height = extent[1];
+  if (height <= 0) return;
+  const std::int64_t stride = step > 0 ? step : kGroup;
+  const LerpMaskedSample<-1, -1, -1, M> tail{};
+  const bool maskedPart = laneBits() >= 512;
+  for (int y = 0; y < height; ++y) {
+    const std::int64_t width = extent[0];
+    for (std::int64_t i = 0; i < width; i += stride) {
+      if (i + kGroup > width) {
+        if (maskedPart)
+          lerp8Part<M>(dst + i, a + i, b + i, m + i, unsigned(width - i));
+        else
+          for (std::int64_t j = i; j < width; ++j) dst[j] = tail(a[j], b[j], m[j]);
+        continue;
+      }
+      const __m256i va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)));
+      const __m256i vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+      __m256i raw;
+      if constexpr (M == -1)
+        raw = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)));
+      else
+        raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), lerp8Words256<M>(va, vb, raw));
+    }
+    dst += kTileRow;
+    a += kTileRow;
+    b += kTileRow;
+    m += kTileRow;
+  }
+}
+
 }  // namespace Detail
 
 template <int D, int A, int B, int M>
 void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>* a,
                     const Sample<B>* b, const Sample<M>* m) {
+  if constexpr (D == -1 && A == -1 && B == -1 && (M == -1 || M == -2)) {
+    if (wideLanes()) return Detail::lerpMasked8Wide<M>(extent, step, dst, a, b, m);
+  }
   Detail::lerpRows3(
       extent, step,
       [](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb,
@@ -184,7 +273,7 @@ inline void lerpUniformSimd(const int* extent, int step, const LerpUniformSample
   constexpr int P = colourPrecision(A, B);
   const Lanes::Step<P> w = Lanes::broadcast<P>(op.weight);
   const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b);
-  simdRows<Access::Stream>(
+  simdRows<kLerpStore<Sample<D>>>(
       extent, step, aligned,
       [w](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb) {
         const auto va = loadAs<P, A>(pa, i, l);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "processing/kernels/Kernels.h"
+#include "processing/kernels/WideLanes.h"
 #include "tests/processing/KernelTestTiles.h"
 
 namespace {
@@ -73,6 +74,61 @@ TEST(ExhaustiveKernel, SixteenBitFormsOverEveryValue) {
       ASSERT_EQ(d8->v[i], (base + i + 127) / 257) << base + i;
   }
 }
+
+// The all-8-bit masked lerp in each of its forms (SSE2, 256-bit words, and
+// 256-bit words with masked part groups) over every 16-bit weight and every
+// 8-bit weight, each beside a spread of colour pairs, against the exact
+// integer rule; a width that is no multiple of 16 takes the tail and leaves
+// the rest of each row alone.
+class LerpLaneForms : public ::testing::TestWithParam<int> {
+protected:
+  void SetUp() override { Simd::limitLaneBits(GetParam()); }
+  void TearDown() override { Simd::allowWideLanes(true); }
+};
+
+std::uint32_t lerp8Rule(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  return ((255 - w) * a + w * b + 127) / 255;
+}
+
+TEST_P(LerpLaneForms, EightBitColoursByEveryWeight) {
+  auto a = makeTile<-1>(), b = makeTile<-1>(), d = makeTile<-1>();
+  auto m16 = makeTile<-2>();
+  auto m8 = makeTile<-1>();
+  std::mt19937 rng(56500);
+  for (std::uint32_t base = 0; base < 65536; base += 4096) {
+    for (int round = 0; round < 4; ++round) {
+      for (std::uint32_t i = 0; i < 4096; ++i) {
+        m16->v[i] = static_cast<std::uint16_t>(base + i);
+        m8->v[i] = static_cast<std::uint8_t>(i + round);
+        a->v[i] = round == 0 ? 0 : static_cast<std::uint8_t>(rng());
+        b->v[i] = round == 0 ? 255 : static_cast<std::uint8_t>(rng());
+      }
+      Simd::lerpMasked<-1, -1, -1, -2>(kWhole, d->v, a->v, b->v, m16->v);
+      for (std::uint32_t i = 0; i < 4096; ++i)
+        ASSERT_EQ(d->v[i], lerp8Rule(a->v[i], b->v[i], (m16->v[i] + 127u) / 257u))
+            << +a->v[i] << ' ' << +b->v[i] << ' ' << m16->v[i];
+      Simd::lerpMasked<-1, -1, -1, -1>(kWhole, d->v, a->v, b->v, m8->v);
+      for (std::uint32_t i = 0; i < 4096; ++i)
+        ASSERT_EQ(d->v[i], lerp8Rule(a->v[i], b->v[i], m8->v[i])) << +a->v[i] << ' ' << +b->v[i] << ' ' << +m8->v[i];
+    }
+  }
+  // 40 columns of three rows: two groups and an 8-sample tail per row.
+  d->fill(7);
+  const int part[2] = {40, 3};
+  Simd::lerpMaskedRows<-1, -1, -1, -2>(part, 16, d->v, a->v, b->v, m16->v);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const int i = 64 * y + x;
+      const std::uint32_t want =
+          x < 40 && y < 3 ? lerp8Rule(a->v[i], b->v[i], (m16->v[i] + 127u) / 257u) : 7u;
+      ASSERT_EQ(d->v[i], want) << x << ',' << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LerpLaneForms, ::testing::Values(128, 256, 512),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Lanes" + std::to_string(info.param);
+                         });
 
 template <int D>
 void compareWithReference(const Tile<D>& got, const Tile<D>& want, const char* what, int x1,

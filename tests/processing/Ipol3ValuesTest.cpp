@@ -4,6 +4,7 @@
 
 #include "processing/ipol/Ipol3.h"
 #include "processing/ipol/Ipol3Op.h"
+#include "processing/kernels/WideLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -238,5 +239,54 @@ TEST(Ipol3, LoopsKernelsAndInPlaceAgreeOnIntegerOperands) {
             }
           }
 }
+
+// The all-8-bit op at full opacity over every width of four tile rows, with
+// the kernels held to SSE2, to 256-bit lanes and (where the processor has
+// them) to 512-bit lanes, whose masked part groups take the widths that are
+// no multiple of 16: every element gets the rule's value (the 16-bit weight
+// narrowed first), none past the width.
+class Ipol3EightBitWidths : public ::testing::TestWithParam<int> {
+protected:
+  void SetUp() override { Simd::limitLaneBits(GetParam()); }
+  void TearDown() override { Simd::allowWideLanes(true); }
+};
+
+TEST_P(Ipol3EightBitWidths, EveryWidthGivesTheRule) {
+  constexpr int kRows = 4;
+  std::mt19937 rng(5601);
+  for (int m : {-1, -2}) {
+    auto op = createIpol3(-1, -1, -1, m);
+    ASSERT_TRUE(op);
+    alignas(16) uint8_t a[64 * kRows], b[64 * kRows], d[64 * kRows], w8[64 * kRows];
+    alignas(16) uint16_t w16[64 * kRows];
+    for (int width = 1; width <= 64; ++width) {
+      for (int i = 0; i < 64 * kRows; ++i) {
+        a[i] = uint8_t(rng());
+        b[i] = uint8_t(rng());
+        w8[i] = uint8_t(rng());
+        // The ends of the range and the rounding edges of the narrowing.
+        const uint16_t edges[] = {0, 1, 128, 129, 386, 65407, 65408, 65535};
+        w16[i] = i % 5 == 0 ? edges[(i / 5) % 8] : uint16_t(rng());
+        d[i] = 0xEE;
+      }
+      const void* weights = m == -1 ? static_cast<const void*>(w8) : static_cast<const void*>(w16);
+      ASSERT_EQ(op->classify(nullptr, nullptr, nullptr), 0);
+      const int32_t extent[2] = {width, kRows};
+      op->process(d, a, b, weights, extent, 0);
+      for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < 64; ++x) {
+          const int i = 64 * y + x;
+          const uint32_t k = m == -1 ? w8[i] : (uint32_t(w16[i]) + 127) / 257;
+          const uint32_t want = x < width ? ((255 - k) * a[i] + k * b[i] + 127) / 255 : 0xEE;
+          ASSERT_EQ(d[i], want) << "weight type " << m << " width " << width << " at " << x << ',' << y;
+        }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Ipol3EightBitWidths, ::testing::Values(128, 256, 512),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Lanes" + std::to_string(info.param);
+                         });
 
 }  // namespace

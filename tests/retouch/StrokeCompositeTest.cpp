@@ -2,12 +2,15 @@
 // coverage, the alpha paths and the alpha lock.
 #include "processing/blur/GaussianKernel.h"
 #include "processing/ipol/Ipol3.h"
+#include "processing/kernels/WideLanes.h"
 #include "processing/ops/ChannelDrivers.h"
 #include "retouch/StrokeComposite.h"
+#include "retouch/StrokeDabs.h"
 #include "RetouchFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -257,6 +260,77 @@ TEST(markChangedPixels, OneWhereCoverageDiffers) {
   std::vector<uint8_t> changed;
   markChangedPixels(a, b, Rect(1, 0, 5, 2), changed);
   EXPECT_EQ(changed, (std::vector<uint8_t>{1, 0, 0, 1, 0, 0, 0, 1}));
+}
+
+// A History Brush stroke as the work thread runs it (dabs, then the
+// composite of each touched rectangle, per move) on an 8-bit plane with
+// uniform tiles in base and effect, once with the kernels held to SSE2 and
+// once in each wider form: the same output bytes, the same tiles still
+// shared with the base, the same uniform tiles.
+struct StrokeOutcome {
+  std::vector<uint8_t> bytes;
+  std::vector<int> tileKinds;  // per colour tile: 1 shared with the base, 2 uniform
+};
+
+StrokeOutcome historyStroke(int laneBits) {
+  Tavro::DataStorage::Simd::limitLaneBits(laneBits);
+  constexpr int w = 330, h = 270;
+  // Uniform left third in both planes; structure elsewhere.
+  const auto baseColour = [](int x, int y) {
+    return x < 128 ? 0x806040u : uint32_t((x * 7 + y * 3) & 0xFF) << 16 | uint32_t((x ^ y) & 0xFF) << 8 | 0x50u;
+  };
+  const auto effectColour = [](int x, int y) {
+    return x < 128 ? 0xC0A090u : uint32_t((x * 5 + y * 11) & 0xFF) << 16 | 0x7000u | uint32_t((x + y) & 0xFF);
+  };
+  PixelPlane base = Tavro::Test::rgbPlane(w, h, baseColour), effect = Tavro::Test::rgbPlane(w, h, effectColour);
+  PixelPlane output(base);
+  DataChannel coverage(w, h, -2), fullAlpha(w, h, -1);
+  StrokeContext ctx;
+  ctx.base = &base;
+  ctx.effect = &effect;
+  ctx.output = &output;
+  ctx.coverage = &coverage;
+  ctx.fullAlpha = &fullAlpha;
+  ctx.imageRect = Rect(0, 0, w, h);
+  StrokeParams p;
+  p[kKeyTool] = int(kToolHistory);
+  p[kKeyOpacity] = 1.0f;
+  ctx.params[kStroke] = p;
+  for (int i = 0; i < 24; ++i) {
+    ctx.updateRegion.clear();
+    ctx.strokeRect = Rect();
+    const float x = 20.0f + 12.5f * float(i), y = 135.0f + 60.0f * std::sin(float(i) * 0.4f);
+    // The first dab's hard core covers the uniform tile at (64, 128) whole.
+    if (i == 0)
+      paintCoverageDab(ctx, 96.0f, 160.0f, 70.0f, 1.0f, 1.0f);
+    else
+      paintCoverageDab(ctx, x, y, i % 3 == 0 ? 45.0f : 23.5f, i % 2 ? 0.9f : 0.3f, i % 5 == 4 ? 0.6f : 1.0f);
+    for (const Rect& r : ctx.updateRegion.rects()) composeStrokeRegion(ctx, kStroke, r.intersected(ctx.strokeRect));
+  }
+  Tavro::DataStorage::Simd::allowWideLanes(true);
+  StrokeOutcome out;
+  for (int id = 2; id <= 4; ++id) {
+    const auto b = readAll<uint8_t>(*output.channel(id));
+    out.bytes.insert(out.bytes.end(), b.begin(), b.end());
+    const DataChannel& o = *output.channel(id);
+    for (uint32_t t = 0; t < o.tileCount(); ++t)
+      out.tileKinds.push_back((o.tileIdentity(t) == base.channel(id)->tileIdentity(t) ? 1 : 0) |
+                              (o.isTileUniform(t) ? 2 : 0));
+  }
+  return out;
+}
+
+TEST(composeStrokeRegion, HistoryStrokeIsTheSameInEveryLaneForm) {
+  const StrokeOutcome narrow = historyStroke(128);
+  // The stroke both leaves tiles shared and writes some uniform ones.
+  EXPECT_NE(std::count(narrow.tileKinds.begin(), narrow.tileKinds.end(), 0), 0);
+  EXPECT_NE(std::count_if(narrow.tileKinds.begin(), narrow.tileKinds.end(), [](int k) { return k & 1; }), 0);
+  EXPECT_NE(std::count_if(narrow.tileKinds.begin(), narrow.tileKinds.end(), [](int k) { return k == 2; }), 0);
+  for (int bits : {256, 512}) {
+    const StrokeOutcome wide = historyStroke(bits);
+    EXPECT_TRUE(wide.bytes == narrow.bytes) << bits;
+    EXPECT_EQ(wide.tileKinds, narrow.tileKinds) << bits;
+  }
 }
 
 }  // namespace
