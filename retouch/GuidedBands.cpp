@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/ScratchMemory.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/LaneSamples.h"
 #include "retouch/RetouchTypes.h"
@@ -155,20 +156,22 @@ void resultRowOf(int type, const float* meanA, const float* meanB, const float* 
 
 // A float array that keeps its memory between filters, unless a filter
 // needs at most half of it (the coarse blur's one channel after the three
-// of the finer blurs).
+// of the finer blurs). The memory comes from the scratch cache, where a
+// band buffer a filter let go serves the next one without being faulted in
+// again.
 class Floats {
 public:
   float* get(std::size_t n) {
     if (n > m_size || n <= m_size / 2) {
       m_data.reset();
-      m_data.reset(new float[n]);
+      m_data = MT::ScratchBuffer(n * sizeof(float));
       m_size = n;
     }
-    return m_data.get();
+    return m_data.as<float>();
   }
 
 private:
-  std::unique_ptr<float[]> m_data;
+  MT::ScratchBuffer m_data;
   std::size_t m_size = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "retouch/NoiseField.h"
 
+#include "core/ScratchMemory.h"
 #include "core/StageWeights.h"
 #include "processing/blur/SimdSupport.h"
 #include "retouch/PlaneBlur.h"
@@ -324,7 +325,9 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     // is larger than a period.
     const int tableW = std::min(W, kWarpPeriod), tableH = std::min(H, kWarpPeriod);
     const bool periodic = (W > kWarpPeriod || H > kWarpPeriod) && W < kWarpExactSide && H < kWarpExactSide;
-    std::vector<float> table(periodic ? std::size_t(tableW) * std::size_t(tableH) * 2 : 0);
+    // Every entry is written before any is read.
+    const MT::ScratchBuffer tableMemory(periodic ? std::size_t(tableW) * std::size_t(tableH) * 2 * sizeof(float) : 0);
+    float* const table = tableMemory.as<float>();
     const bool sse = g_noiseSse.load() && DataStorage::Simd::hasSSE();
     if (periodic)
       runTileRows(0, (tableH + 63) / 64, [&](uint32_t first, uint32_t last) {

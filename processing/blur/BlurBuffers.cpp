@@ -1,34 +1,23 @@
 #include "processing/blur/BlurBuffers.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 namespace Tavro::DataStorage::Detail {
-namespace {
-
-float* allocateFloats(std::size_t count)
-{
-    // aligned_alloc wants a size that is a multiple of the alignment; 64
-    // columns of floats always are.
-    void* p = std::aligned_alloc(16, count * sizeof(float));
-    if (!p)
-        throw std::bad_alloc();
-    std::memset(p, 0, count * sizeof(float));
-    return static_cast<float*>(p);
-}
-
-} // namespace
 
 void sBlurBuffers::resize(int length)
 {
     length = std::max(length, 0);
     const std::size_t count =
         static_cast<std::size_t>(kColumns) * static_cast<std::size_t>(paddedLength(std::max(length, 1)));
-    m_first.reset(allocateFloats(count));
-    m_second.reset(allocateFloats(count));
-    first = m_first.get();
-    second = m_second.get();
+    // The old memory goes back first, so the cache may hand it out again.
+    m_memory.reset();
+    first = second = nullptr;
+    m_length = 0;
+    m_capacity = 0;
+    // 64 columns of floats keep the second buffer on a 256-byte boundary.
+    m_memory = MT::ScratchBuffer(2 * count * sizeof(float), MT::ScratchBuffer::Contents::Zeroed);
+    first = m_memory.as<float>();
+    second = first + count;
     m_length = length;
     m_capacity = count;
 }

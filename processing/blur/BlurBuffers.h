@@ -2,8 +2,8 @@
 // The blur drivers' pair of band buffers.
 
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
+
+#include "core/ScratchMemory.h"
 
 namespace Tavro::DataStorage::Detail {
 
@@ -34,10 +34,9 @@ struct sBlurBuffers {
     static int paddedLength(int length) { return (length + 3) / 4 * 4; }
 
 private:
-    struct Free {
-        void operator()(float* p) const { std::free(p); }
-    };
-    std::unique_ptr<float, Free> m_first, m_second;
+    // Both buffers in one piece of scratch memory: a blur takes a pair per
+    // worker per call, and the cache hands back the same pieces each time.
+    MT::ScratchBuffer m_memory;
     int m_length = 0;
     std::size_t m_capacity = 0;
 };
