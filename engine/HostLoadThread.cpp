@@ -40,22 +40,33 @@ HostDocumentInfo HostLoadThread::requestInfo() {
   return info;
 }
 
-std::size_t HostLoadThread::startTileBytes(const HostHeader& header) {
+namespace {
+
+// Tile bytes of the request's image; zero for a header no image can have.
+std::size_t imageTileBytes(const HostHeader& header) {
   if (header.width == 0 || header.height == 0 || header.width > INT32_MAX || header.height > INT32_MAX) return 0;
   if (!channelTypeFromHostBytes(header.bytesPerChannel)) return 0;
   const DataStorage::ChannelSet set = channelSetOfModel(colorModelFromHostMode(header.colorMode), header.hasAlpha != 0);
   // Whole tiles, as the planes hold them.
   const auto tiles = [](uint32_t n) { return (uint64_t(n) + kTileEdge - 1) / kTileEdge; };
-  const double image = double(tiles(header.width) * tiles(header.height)) * double(kTileEdge * kTileEdge) *
+  const double bytes = double(tiles(header.width) * tiles(header.height)) * double(kTileEdge * kTileEdge) *
                        double(std::bitset<32>(set).count()) * double(header.bytesPerChannel);
-  const double total =
-      image + double(Document::Filters::startupTileBytes(int(header.width), int(header.height), set));
-  return total < double(SIZE_MAX) ? std::size_t(total) : SIZE_MAX;
+  return bytes < double(SIZE_MAX) ? std::size_t(bytes) : SIZE_MAX;
 }
 
-StartMemoryPreparation::StartMemoryPreparation(const HostHeader& header) {
+}  // namespace
+
+std::size_t HostLoadThread::startTileBytes(const HostHeader& header) {
+  const std::size_t image = imageTileBytes(header);
+  if (!image) return 0;
+  const DataStorage::ChannelSet set = channelSetOfModel(colorModelFromHostMode(header.colorMode), header.hasAlpha != 0);
+  const std::size_t cache = Document::Filters::startupTileBytes(int(header.width), int(header.height), set);
+  return image > SIZE_MAX - cache ? SIZE_MAX : image + cache;
+}
+
+StartMemoryPreparation::StartMemoryPreparation(std::size_t bytes) {
   Document::Filters::StageClock::mark("start memory asked for");
-  DataStorage::Detail::prepareTileMemory(HostLoadThread::startTileBytes(header));
+  DataStorage::Detail::prepareTileMemory(bytes);
 }
 
 StartMemoryPreparation::~StartMemoryPreparation() { DataStorage::Detail::cancelTileMemoryPreparation(); }

@@ -53,7 +53,7 @@ protected:
 // back.
 class StartMemoryPreparation {
 public:
-  explicit StartMemoryPreparation(const HostHeader& header);
+  explicit StartMemoryPreparation(std::size_t bytes);
   ~StartMemoryPreparation();
   StartMemoryPreparation(const StartMemoryPreparation&) = delete;
   StartMemoryPreparation& operator=(const StartMemoryPreparation&) = delete;

@@ -49,7 +49,7 @@ int processImage(const HostHeader& header, const std::string& fileName, const st
   Document::Filters::readParams(params, tree);
   RequestTextsScope texts(fileName, profile);
   if (!header.batch) {
-    StartMemoryPreparation memory(header);
+    StartMemoryPreparation memory(HostLoadThread::startTileBytes(header));
     return runInteractive(params, tree);
   }
 
