@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -288,7 +289,11 @@ void populateChunk(void* memory) noexcept {
 // and to put it on the reserve: the populating, where the time goes, runs
 // outside it, so takes and frees of the job never wait for it.
 void prepareWhenAsked(Pool& p) {
-  setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), kPreparerNice);
+  // Only ever lowered: a process started below it stays there.
+  const id_t self = id_t(syscall(SYS_gettid));
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, self);
+  if (errno == 0 && nice < kPreparerNice) setpriority(PRIO_PROCESS, self, kPreparerNice);
   std::unique_lock<std::mutex> lock(p.reserveLock);
   for (;;) {
     p.prepareWake.wait(lock, [&] { return p.toPrepare > 0; });
@@ -439,14 +444,13 @@ void prepareTileMemory(std::size_t bytes, std::chrono::milliseconds hold) noexce
   p.preparedKeep = p.reserved + p.toPrepare;
   p.hold = hold;
   p.keepUntil = std::chrono::steady_clock::now() + hold;
-  if (p.toPrepare == 0) return;
-  // The trimmer watches the hold's end, which no call marks.
-  if (startPreparer(p) && startTrimmer(p)) {
-    p.prepareWake.notify_one();
-    p.surplusWake.notify_one();
-  } else {
-    p.toPrepare = p.preparedKeep = 0;
+  if (p.toPrepare && !startPreparer(p)) {
+    p.toPrepare = 0;
+    p.preparedKeep = p.reserved;
   }
+  if (p.toPrepare) p.prepareWake.notify_one();
+  // The trimmer watches the hold's end, which no call marks.
+  if (p.preparedKeep > kTileChunkReserve && startTrimmer(p)) p.surplusWake.notify_one();
 }
 
 void cancelTileMemoryPreparation() noexcept {
