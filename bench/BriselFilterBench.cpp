@@ -400,7 +400,13 @@ void BM_StrokeMemcpy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartupCache)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_StartupFromArrival)->ArgName("prepared")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StartupFromArrival)
+    ->ArgName("prepared")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_TilePeakPerPixel)
     ->ArgsProduct({{-1, -2, -3}, {0x2, 0x1C, 0x1E0}})
     ->Unit(benchmark::kMillisecond)

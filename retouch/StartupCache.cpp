@@ -194,7 +194,8 @@ std::size_t startupTileBytes(int width, int height, uint32_t channelMask) {
   if (width <= 0 || height <= 0) return 0;
   // Whole tiles: a plane's edge tiles take their full size.
   constexpr std::size_t kTile = 64;
-  const std::size_t pixels = (std::size_t(width) + kTile - 1) / kTile * kTile * ((std::size_t(height) + kTile - 1) / kTile * kTile);
+  const auto whole = [](int n) { return (std::size_t(n) + kTile - 1) / kTile * kTile; };
+  const std::size_t pixels = whole(width) * whole(height);
   const uint32_t colours = channelMask & kColourChannels;
   const std::size_t working = colours == kGreyOnly ? 1 : 3;
   std::size_t floats = 3 * working + 1;  // the blurs and the grain

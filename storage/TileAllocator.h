@@ -51,14 +51,14 @@ constexpr double kPrepareAvailableShare = 0.5;
 // replaces the one before; allocations never wait for it: a chunk the job
 // maps itself counts against the request, so the pool maps no more than
 // the larger of the request and the job's own need (and the one chunk
-// being populated as the job maps its last). The prepared
-// chunks are kept by the quiet trim until taken or until hold has passed
-// since the last of them was prepared.
+// being populated as the job maps its last). The prepared chunks are kept
+// by the quiet trim until taken or until hold has passed since the last of
+// them was prepared.
 void prepareTileMemory(std::size_t bytes, std::chrono::milliseconds hold = kPreparedHold) noexcept;
 // Stops a preparation (the chunk being populated is finished) and lets the
 // quiet trim give back what was prepared and not yet taken.
 void cancelTileMemoryPreparation() noexcept;
-// Chunks a request for bytes has prepared: what the reserve lacks of it,
+// Chunks a request for bytes has the thread map: what the reserve lacks of it,
 // bounded by kPrepareAvailableShare of availableBytes (the system's
 // MemAvailable).
 std::size_t chunksToPrepare(std::size_t bytes, std::size_t reservedChunks, std::size_t availableBytes) noexcept;

@@ -282,7 +282,8 @@ namespace {
 std::size_t residentPages(uintptr_t base) {
   unsigned char resident[kPoolChunk / 4096];
   if (mincore(reinterpret_cast<void*>(base), kPoolChunk, resident) != 0) return 0;
-  return std::size_t(std::count_if(std::begin(resident), std::end(resident), [](unsigned char r) { return (r & 1) != 0; }));
+  return std::size_t(
+      std::count_if(std::begin(resident), std::end(resident), [](unsigned char r) { return (r & 1) != 0; }));
 }
 
 // Waits (for a loaded machine, long) until done holds; false when it never did.
@@ -330,7 +331,8 @@ TEST(TileAllocator, APreparationAsksForWhatTheReserveLacksWithinTheAvailableShar
       {std::size_t(-1), 0, 2 * gib, 512},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.bytes << " bytes, " << c.reserved << " reserved, " << c.available << " available");
+    SCOPED_TRACE(::testing::Message() << c.bytes << " bytes, " << c.reserved << " reserved, " << c.available
+                                      << " available");
     EXPECT_EQ(chunksToPrepare(c.bytes, c.reserved, c.available), c.chunks);
   }
 }
@@ -414,7 +416,8 @@ TEST_F(TilePreparation, AJobThatOutrunsThePreparationHasThePoolMapNoMoreThanTheL
     const std::vector<PoolBlock> job = takeChunks(6, c.taken);
     ASSERT_TRUE(waitFor([&] {
       const TilePoolCounts n = tilePoolCounts(6);
-      return n.chunksToPrepare == 0 && n.chunksMapped == n.chunksReserved + n.classChunks + (before.chunksMapped - before.chunksReserved);
+      const std::size_t others = before.chunksMapped - before.chunksReserved;  // in use by other classes
+      return n.chunksToPrepare == 0 && n.chunksMapped == n.chunksReserved + n.classChunks + others;
     }));
     // Give or take the chunk the preparation had in hand as the job mapped its last.
     EXPECT_LE(tilePoolCounts(6).chunksMapped - before.chunksMapped + before.chunksReserved,
