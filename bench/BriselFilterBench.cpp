@@ -16,6 +16,7 @@
 #include "retouch/StrokeComposite.h"
 #include "retouch/StrokeDabs.h"
 #include "storage/ChannelCopy.h"
+#include "storage/TileAllocator.h"
 #include "storage/TileMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -101,8 +102,12 @@ void BM_StartupCache(benchmark::State& state) {
     Tavro::DataStorage::resetTileBytesPeak();
     const double c0 = processCpuSeconds();
     state.ResumeTiming();
+    // As the engine does from the image's arrival; here the image is in
+    // already, so the memory is readied beside the start-up, not ahead of it.
+    Tavro::DataStorage::Detail::prepareTileMemory(startupTileBytes(kWidth, kHeight, image().channelMask()));
     makeStartup(record, nullptr);
     state.PauseTiming();
+    Tavro::DataStorage::Detail::cancelTileMemoryPreparation();
     cpu += processCpuSeconds() - c0;
     held = std::max(held, Tavro::DataStorage::tileBytesPeak() - before);
     state.ResumeTiming();
@@ -110,6 +115,102 @@ void BM_StartupCache(benchmark::State& state) {
   }
   state.counters["cpu_s"] = cpu / double(std::max<int64_t>(state.iterations(), 1));
   state.counters["tile_MiB"] = double(held) / 1048576.0;
+}
+
+// The engine's path from an image's arrival to its start-up cache, on a
+// pool that holds nothing (as in an engine that has just started, or after
+// its quiet trim): the image copied into tiles as the load does, then the
+// start-up; with the argument 1 the tile memory of both is readied from
+// the arrival on, as the engine does. The engine opens its window between
+// the two, which gives the readying a head start that this leaves out.
+void BM_StartupFromArrival(benchmark::State& state) {
+  const bool prepare = state.range(0) != 0;
+  const PixelPlane& incoming = image();
+  const std::size_t imageBytes = std::size_t(kWidth) * std::size_t(kHeight) * 3;
+  // The channels as the host hands them over.
+  std::vector<std::vector<uint8_t>> host;
+  for (int id = 2; id <= 4; ++id) {
+    host.emplace_back(std::size_t(kWidth) * std::size_t(kHeight));
+    Tavro::DataStorage::getData(*incoming.channel(id), Rect(0, 0, kWidth, kHeight), host.back().data(), kWidth);
+  }
+  double cpu = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      s_briselPrecalc record;
+      Tavro::DataStorage::Detail::trimTilePool();
+      const double c0 = processCpuSeconds();
+      state.ResumeTiming();
+      if (prepare)
+        Tavro::DataStorage::Detail::prepareTileMemory(imageBytes +
+                                                      startupTileBytes(kWidth, kHeight, incoming.channelMask()));
+      PixelPlane loaded(incoming.channelMask(), Tavro::DataStorage::kTypeU8, kWidth, kHeight);
+      for (int id = 2; id <= 4; ++id)
+        Tavro::DataStorage::setData(*loaded.writableChannel(id), Rect(0, 0, kWidth, kHeight), host[id - 2].data(),
+                                    kWidth);
+      record.source = loaded;
+      record.isInit = true;
+      makeStartup(record, nullptr);
+      state.PauseTiming();
+      Tavro::DataStorage::Detail::cancelTileMemoryPreparation();
+      cpu += processCpuSeconds() - c0;
+      if (!record.isReady) state.SkipWithError("start-up failed");
+    }
+    state.ResumeTiming();
+  }
+  state.counters["cpu_s"] = cpu / double(std::max<int64_t>(state.iterations(), 1));
+}
+
+// The tile bytes per pixel that the start-up cache and the batch run hold
+// at their peak beyond the image ("startup_B_px", "batch_B_px"), by channel
+// type (first argument: -1 8-bit, -2 16-bit, -3 float) and colour model
+// (second: ChannelIds 1 grey, 2-4 RGB, 5-8 CMYK): what the engine prepares
+// ahead of them is sized from these. A smaller image than the others, with
+// no uniform tile in any channel.
+void BM_TilePeakPerPixel(benchmark::State& state) {
+  constexpr int kPeakWidth = 2048, kPeakHeight = 1536;
+  const int type = int(state.range(0));
+  const uint32_t mask = uint32_t(state.range(1));
+  PixelPlane plane(mask, type, kPeakWidth, kPeakHeight);
+  std::vector<uint8_t> row(static_cast<size_t>(kPeakWidth));
+  int c = 0;
+  for (int id = 1; id <= 8; ++id) {
+    if (!(mask & (1u << id))) continue;
+    DataChannel bytes(kPeakWidth, kPeakHeight, Tavro::DataStorage::kTypeU8);
+    for (int y = 0; y < kPeakHeight; ++y) {
+      for (int x = 0; x < kPeakWidth; ++x)
+        row[size_t(x)] = uint8_t(150 + 60 * std::sin(x * 0.01 + c) * std::cos(y * 0.013) + ((x ^ y) & 7));
+      Tavro::DataStorage::setData(bytes, Rect(0, y, kPeakWidth, y + 1), row.data(), kPeakWidth);
+    }
+    Tavro::DataStorage::copy(*plane.writableChannel(id), bytes, bytes.bounds(), {0, 0});
+    ++c;
+  }
+  const double pixels = double(kPeakWidth) * double(kPeakHeight);
+  double startup = 0.0, batch = 0.0;
+  for (auto _ : state) {
+    {
+      s_briselPrecalc record;
+      record.source = plane;
+      record.isInit = true;
+      const std::size_t before = Tavro::DataStorage::tileBytesInUse();
+      Tavro::DataStorage::resetTileBytesPeak();
+      makeStartup(record, nullptr);
+      if (!record.isReady) state.SkipWithError("start-up failed");
+      startup = double(Tavro::DataStorage::tileBytesPeak() - before) / pixels;
+    }
+    BriselParams params = presetParams("TAVRO Default");
+    PixelPlane copy(plane);
+    CalcThread thread;
+    thread.image = &copy;
+    thread.params = &params;
+    const std::size_t before = Tavro::DataStorage::tileBytesInUse();
+    Tavro::DataStorage::resetTileBytesPeak();
+    thread.calculate();
+    if (!thread.succeeded) state.SkipWithError("batch run failed");
+    batch = double(Tavro::DataStorage::tileBytesPeak() - before) / pixels;
+  }
+  state.counters["startup_B_px"] = startup;
+  state.counters["batch_B_px"] = batch;
 }
 
 void BM_RunCoreSmoothingChange(benchmark::State& state) {
@@ -299,6 +400,18 @@ void BM_StrokeMemcpy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartupCache)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StartupFromArrival)
+    ->ArgName("prepared")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_TilePeakPerPixel)
+    ->ArgsProduct({{-1, -2, -3}, {0x2, 0x1C, 0x1E0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_BatchSameParameters)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RunCoreSmoothingChange)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_RunCoreGlowOnlyChange)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

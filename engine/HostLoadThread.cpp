@@ -3,11 +3,17 @@
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
 #include "engine/RequestHeader.h"
+#include "retouch/StageClock.h"
+#include "retouch/StartupCache.h"
+#include "storage/TileAllocator.h"
+
+#include <bitset>
 
 namespace Tavro {
 
 namespace {
 constexpr int32_t kDisplayRange = 100;
+constexpr uint64_t kTileEdge = 64;
 }
 
 HostLoadThread::HostLoadThread(QObject* parent) : QThread(parent), work(hostLoad) {
@@ -34,8 +40,40 @@ HostDocumentInfo HostLoadThread::requestInfo() {
   return info;
 }
 
+namespace {
+
+// Tile bytes of the request's image; zero for a header no image can have.
+std::size_t imageTileBytes(const HostHeader& header) {
+  if (header.width == 0 || header.height == 0 || header.width > INT32_MAX || header.height > INT32_MAX) return 0;
+  if (!channelTypeFromHostBytes(header.bytesPerChannel)) return 0;
+  const DataStorage::ChannelSet set = channelSetOfModel(colorModelFromHostMode(header.colorMode), header.hasAlpha != 0);
+  // Whole tiles, as the planes hold them.
+  const auto tiles = [](uint32_t n) { return (uint64_t(n) + kTileEdge - 1) / kTileEdge; };
+  const double bytes = double(tiles(header.width) * tiles(header.height)) * double(kTileEdge * kTileEdge) *
+                       double(std::bitset<32>(set).count()) * double(header.bytesPerChannel);
+  return bytes < double(SIZE_MAX) ? std::size_t(bytes) : SIZE_MAX;
+}
+
+}  // namespace
+
+std::size_t HostLoadThread::startTileBytes(const HostHeader& header) {
+  const std::size_t image = imageTileBytes(header);
+  if (!image) return 0;
+  const DataStorage::ChannelSet set = channelSetOfModel(colorModelFromHostMode(header.colorMode), header.hasAlpha != 0);
+  const std::size_t cache = Document::Filters::startupTileBytes(int(header.width), int(header.height), set);
+  return image > SIZE_MAX - cache ? SIZE_MAX : image + cache;
+}
+
+StartMemoryPreparation::StartMemoryPreparation(std::size_t bytes) {
+  Document::Filters::StageClock::mark("start memory asked for");
+  DataStorage::Detail::prepareTileMemory(bytes);
+}
+
+StartMemoryPreparation::~StartMemoryPreparation() { DataStorage::Detail::cancelTileMemoryPreparation(); }
+
 void HostLoadThread::run() {
   info = requestInfo();
+  Document::Filters::StageClock::Scope time("host load");
   result = work ? work(full, preview, options, &progress) : false;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/DataPort.h"
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
+#include "engine/HostLoadThread.h"
 #include "presets/BriselParams.h"
 #include "retouch/PluginUI.h"
 
@@ -47,7 +48,10 @@ int processImage(const HostHeader& header, const std::string& fileName, const st
   Document::Filters::BriselParams params;
   Document::Filters::readParams(params, tree);
   RequestTextsScope texts(fileName, profile);
-  if (!header.batch) return runInteractive(params, tree);
+  if (!header.batch) {
+    StartMemoryPreparation memory(HostLoadThread::startTileBytes(header));
+    return runInteractive(params, tree);
+  }
 
   BatchHost host;
   host.fetch = [](DataStorage::PixelPlane& plane) { return getFromHost(plane, hostImageRect(), false); };

@@ -1,6 +1,7 @@
 #include "retouch/CacheThread.h"
 
 #include "retouch/RetouchTypes.h"
+#include "retouch/StageClock.h"
 #include "retouch/StartupCache.h"
 
 #include <QtGlobal>
@@ -45,6 +46,7 @@ void cacheThread::run() {
   // The progress object was reset by whoever started the thread, so a cancel
   // set between the start and this point is not lost.
   progress.setDisplayRange(0, kRunBarRange);
+  StageClock::Scope time("startup cache");
   makeStartup(c, &progress);
   if (c.isReady) {
     c.result = c.rgb;

@@ -190,6 +190,22 @@ void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
   if (progress) progress->popRange();
 }
 
+std::size_t startupTileBytes(int width, int height, uint32_t channelMask) {
+  if (width <= 0 || height <= 0) return 0;
+  // Whole tiles: a plane's edge tiles take their full size.
+  constexpr std::size_t kTile = 64;
+  const auto whole = [](int n) { return (std::size_t(n) + kTile - 1) / kTile * kTile; };
+  const std::size_t pixels = whole(width) * whole(height);
+  const uint32_t colours = channelMask & kColourChannels;
+  const std::size_t working = colours == kGreyOnly ? 1 : 3;
+  std::size_t floats = 3 * working + 1;  // the blurs and the grain
+  if (colours != kGreyOnly) floats += 1;  // the luminance
+  if (colours != kGreyOnly && colours != kRgbOnly) floats += 3;  // the converted working plane
+  std::size_t bytes;
+  if (__builtin_mul_overflow(pixels, floats * sizeof(float), &bytes)) return SIZE_MAX;
+  return bytes;
+}
+
 bool isCacheValid(const s_briselCache& C) {
   // The thread's state first: its acquire makes the run's writes visible.
   if (C.thread.busy() || C.thread.progress.isCancelled()) return false;

@@ -5,6 +5,9 @@
 #include "core/ProgressData.h"
 #include "retouch/RetouchTypes.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace Tavro::Document::Filters {
 
 // Success shows as isReady; only the cancel flag stops it. The blurs run
@@ -28,5 +31,13 @@ void clearCache(s_briselCache& cache);
 
 // Empty planes, no profile, flags clear; the automatic tone stays.
 void resetPrecalc(s_briselPrecalc& record);
+
+// Tile bytes the start-up cache of an image of this size and these
+// channels keeps beside the image once made: float planes of the luminance
+// (colour images), the three blurs of the working channels and the grain,
+// and the float working plane of an image that is neither grey nor RGB.
+// The run's peak is at least this; memory readied ahead of it is sized
+// from it, so it must not be more.
+std::size_t startupTileBytes(int width, int height, uint32_t channelMask);
 
 }  // namespace Tavro::Document::Filters

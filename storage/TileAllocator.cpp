@@ -2,12 +2,20 @@
 
 #include "storage/Tile.h"
 
-#include <sys/mman.h>
+#include "core/PageMemory.h"
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -59,6 +67,15 @@ struct Pool {
   uintptr_t regionNext = 0;
   uintptr_t regionEnd = 0;
   std::vector<void*> cold;
+  // A preparation: chunks still to map ahead of the job, and how many
+  // reserve chunks the quiet trim keeps for it (each take uses one up)
+  // until keepUntil.
+  std::size_t toPrepare = 0;
+  std::size_t preparedKeep = 0;
+  std::chrono::milliseconds hold{kPreparedHold};
+  std::chrono::steady_clock::time_point keepUntil{};
+  bool preparer = false;
+  std::condition_variable prepareWake;
 
   Pool() {
     for (uint32_t s = 1; s <= kPooledElementSizeMax; ++s) {
@@ -125,6 +142,7 @@ Chunk* takeChunk(Pool& p, SizeClass& cls) noexcept {
   {
     std::lock_guard<std::mutex> guard(p.reserveLock);
     ++p.takes;
+    if (p.preparedKeep) --p.preparedKeep;
     if (p.reserve) {
       memory = p.reserve;
       p.reserve = *static_cast<void**>(memory);
@@ -133,6 +151,8 @@ Chunk* takeChunk(Pool& p, SizeClass& cls) noexcept {
       memory = freshChunk(p);
       if (!memory) return nullptr;
       ++p.mapped;
+      // The job outran the preparation: this chunk is one it need not map.
+      if (p.toPrepare) --p.toPrepare;
     }
   }
   // The first touch (the huge page cleared) outside every lock.
@@ -180,19 +200,32 @@ void releasePages(void* surplus) noexcept {
   }
 }
 
+// Empty chunks the trim leaves in the reserve: the small reserve, or what a
+// preparation keeps for its job while its hold lasts. The caller holds the
+// reserve lock.
+std::size_t keptChunks(Pool& p) noexcept {
+  if (p.preparedKeep && std::chrono::steady_clock::now() >= p.keepUntil) p.preparedKeep = 0;
+  return std::max(kTileChunkReserve, p.preparedKeep);
+}
+
 // Gives the reserve's surplus back once no chunk has been taken for
 // kTrimDelay: a job's stages free and take again hundreds of megabytes
 // within a second, and a chunk mapped anew costs the kernel's clearing again.
 void trimWhenQuiet(Pool& p) {
   std::unique_lock<std::mutex> lock(p.reserveLock);
   for (;;) {
-    p.surplusWake.wait(lock, [&] { return p.reserved > kTileChunkReserve; });
+    if (p.reserved <= keptChunks(p)) {
+      // A hold's end turns kept chunks into surplus without any call.
+      if (p.preparedKeep) p.surplusWake.wait_until(lock, p.keepUntil);
+      else p.surplusWake.wait(lock);
+      continue;
+    }
     const uint64_t takes = p.takes;
     const auto deadline = std::chrono::steady_clock::now() + kTrimDelay;
     while (p.surplusWake.wait_until(lock, deadline) != std::cv_status::timeout) {
     }
     if (p.takes != takes) continue;
-    void* surplus = detachSurplus(p, kTileChunkReserve);
+    void* surplus = detachSurplus(p, keptChunks(p));
     lock.unlock();
     releasePages(surplus);
     lock.lock();
@@ -211,20 +244,101 @@ bool startTrimmer(Pool& p) noexcept {
   return true;
 }
 
+// Puts an empty chunk on the reserve and, when the reserve now holds more
+// than is kept, has the trimmer watch for a quiet pool (or, without a
+// trimmer, gives the surplus back at once). The caller holds the reserve
+// lock; what it must release outside the lock is returned.
+void* pushReserve(Pool& p, void* memory) noexcept {
+  *static_cast<void**>(memory) = p.reserve;
+  p.reserve = memory;
+  ++p.reserved;
+  const std::size_t kept = keptChunks(p);
+  if (p.reserved <= kept) return nullptr;
+  if (startTrimmer(p)) {
+    // Once as the surplus starts: the trimmer counts the takes from there.
+    if (p.reserved == kept + 1) p.surplusWake.notify_one();
+    return nullptr;
+  }
+  return detachSurplus(p, kept);
+}
+
 void giveBackChunk(Pool& p, Chunk* chunk) noexcept {
   chunk->~Chunk();
-  void* surplus = nullptr;
+  void* surplus;
   {
     std::lock_guard<std::mutex> guard(p.reserveLock);
-    *reinterpret_cast<void**>(chunk) = p.reserve;
-    p.reserve = chunk;
-    ++p.reserved;
-    if (p.reserved == kTileChunkReserve + 1) {
-      if (startTrimmer(p)) p.surplusWake.notify_one();
-      else surplus = detachSurplus(p, kTileChunkReserve);
-    }
+    surplus = pushReserve(p, chunk);
   }
   releasePages(surplus);
+}
+
+// The preparation thread yields to the job's own threads.
+constexpr int kPreparerNice = 10;
+
+// Writes the chunk's pages in now, so its first user finds them resident.
+void populateChunk(void* memory) noexcept {
+  if (MT::populatePagesForWriting(memory, kTileChunkBytes)) return;
+  // Older kernels: a write per page faults it in the same way.
+  constexpr std::size_t kPageBytes = 4096;
+  volatile uint8_t* bytes = static_cast<uint8_t*>(memory);
+  for (std::size_t at = 0; at < kTileChunkBytes; at += kPageBytes) bytes[at] = 0;
+}
+
+// Maps and populates chunks into the reserve while a preparation asks for
+// them. The reserve lock is held only to cut a chunk from the address space
+// and to put it on the reserve: the populating, where the time goes, runs
+// outside it, so takes and frees of the job never wait for it.
+void prepareWhenAsked(Pool& p) {
+  // Only ever lowered: a process started below it stays there.
+  const id_t self = id_t(syscall(SYS_gettid));
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, self);
+  if (errno == 0 && nice < kPreparerNice) setpriority(PRIO_PROCESS, self, kPreparerNice);
+  std::unique_lock<std::mutex> lock(p.reserveLock);
+  for (;;) {
+    p.prepareWake.wait(lock, [&] { return p.toPrepare > 0; });
+    void* memory = freshChunk(p);
+    if (!memory) {
+      p.toPrepare = 0;
+      continue;
+    }
+    ++p.mapped;
+    --p.toPrepare;
+    lock.unlock();
+    populateChunk(memory);
+    lock.lock();
+    p.keepUntil = std::chrono::steady_clock::now() + p.hold;
+    void* surplus = pushReserve(p, memory);
+    if (surplus) {
+      lock.unlock();
+      releasePages(surplus);
+      lock.lock();
+    }
+  }
+}
+
+// The caller holds the reserve lock. False when no thread could be started.
+bool startPreparer(Pool& p) noexcept {
+  if (p.preparer) return true;
+  try {
+    std::thread([&p] { prepareWhenAsked(p); }).detach();
+  } catch (...) {
+    return false;
+  }
+  p.preparer = true;
+  return true;
+}
+
+// The system's MemAvailable in bytes, 0 when it cannot be read.
+std::size_t availableMemoryBytes() noexcept {
+  std::FILE* f = std::fopen("/proc/meminfo", "r");
+  if (!f) return 0;
+  char line[256];
+  unsigned long long kib = 0;
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1;
+  std::fclose(f);
+  return found ? std::size_t(kib) * 1024 : 0;
 }
 
 Chunk* chunkOf(const void* block) noexcept {
@@ -315,11 +429,46 @@ void freeTileData(uint8_t* data, uint32_t, bool pooled) noexcept {
   else ::operator delete[](data, kHeapAlignment);
 }
 
+std::size_t chunksToPrepare(std::size_t bytes, std::size_t reservedChunks, std::size_t availableBytes) noexcept {
+  const std::size_t wanted = bytes / kTileChunkBytes + (bytes % kTileChunkBytes != 0);
+  if (wanted <= reservedChunks) return 0;
+  const std::size_t allowed = std::size_t(double(availableBytes) * kPrepareAvailableShare) / kTileChunkBytes;
+  return std::min(wanted - reservedChunks, allowed);
+}
+
+void prepareTileMemory(std::size_t bytes, std::chrono::milliseconds hold) noexcept {
+  const std::size_t available = availableMemoryBytes();
+  Pool& p = pool();
+  std::lock_guard<std::mutex> guard(p.reserveLock);
+  p.toPrepare = chunksToPrepare(bytes, p.reserved, available);
+  p.preparedKeep = p.reserved + p.toPrepare;
+  p.hold = hold;
+  p.keepUntil = std::chrono::steady_clock::now() + hold;
+  if (p.toPrepare && !startPreparer(p)) {
+    p.toPrepare = 0;
+    p.preparedKeep = p.reserved;
+  }
+  if (p.toPrepare) p.prepareWake.notify_one();
+  // The trimmer watches the hold's end, which no call marks.
+  if (p.preparedKeep > kTileChunkReserve && startTrimmer(p)) p.surplusWake.notify_one();
+}
+
+void cancelTileMemoryPreparation() noexcept {
+  Pool& p = pool();
+  std::lock_guard<std::mutex> guard(p.reserveLock);
+  p.toPrepare = 0;
+  p.preparedKeep = 0;
+  // What was kept is surplus now: the trimmer gives it back once quiet.
+  if (p.reserved > kTileChunkReserve && startTrimmer(p)) p.surplusWake.notify_one();
+}
+
 void trimTilePool() noexcept {
   Pool& p = pool();
   void* surplus;
   {
     std::lock_guard<std::mutex> guard(p.reserveLock);
+    p.toPrepare = 0;
+    p.preparedKeep = 0;
     surplus = detachSurplus(p, kTileChunkReserve);
   }
   releasePages(surplus);
@@ -332,6 +481,8 @@ TilePoolCounts tilePoolCounts(uint32_t elementSize) noexcept {
     std::lock_guard<std::mutex> guard(p.reserveLock);
     counts.chunksMapped = p.mapped;
     counts.chunksReserved = p.reserved;
+    counts.chunksToPrepare = p.toPrepare;
+    counts.chunksPrepared = p.preparedKeep;
   }
   if (elementSize >= 1 && elementSize <= kPooledElementSizeMax) {
     SizeClass& cls = p.classes[elementSize];

@@ -9,6 +9,12 @@
 // chunk has been asked for during kTrimDelay, all beyond a small reserve give
 // their pages back, so a session's memory falls after a big job. Where mapping
 // fails, arrays come from the general heap.
+//
+// The first touch of a fresh chunk is costly (the kernel clears its pages),
+// and a job that starts on an idle pool pays it for every chunk on its own
+// threads. Where the coming job is known before it starts (an image has
+// arrived and is being opened), prepareTileMemory has a background thread
+// populate that many chunks into the reserve meanwhile.
 
 #include <chrono>
 #include <cstddef>
@@ -31,8 +37,34 @@ constexpr uint32_t kPooledElementSizeMax = 16;
 uint8_t* allocateTileData(uint32_t elementSize, bool& pooled);
 void freeTileData(uint8_t* data, uint32_t elementSize, bool pooled) noexcept;
 
+// Prepared chunks the quiet trim keeps for the job until it takes them, at
+// most this long after the last was prepared: the time between an image's
+// arrival and its first job, with the window to open on a busy machine.
+constexpr std::chrono::milliseconds kPreparedHold{30000};
+// At most this share of the system's available memory is prepared: the
+// job's own memory must still fit beside other processes.
+constexpr double kPrepareAvailableShare = 0.5;
+
+// Has a background thread (of lowered priority) map and populate empty
+// chunks into the reserve until it holds about bytes, for a job that is
+// about to take at least that much tile memory. Returns at once. A request
+// replaces the one before; allocations never wait for it: a chunk the job
+// maps itself counts against the request, so the pool maps no more than
+// the larger of the request and the job's own need (and the one chunk
+// being populated as the job maps its last). The prepared chunks are kept
+// by the quiet trim until taken or until hold has passed since the last of
+// them was prepared.
+void prepareTileMemory(std::size_t bytes, std::chrono::milliseconds hold = kPreparedHold) noexcept;
+// Stops a preparation (the chunk being populated is finished) and lets the
+// quiet trim give back what was prepared and not yet taken.
+void cancelTileMemoryPreparation() noexcept;
+// Chunks a request for bytes has the thread map: what the reserve lacks of it,
+// bounded by kPrepareAvailableShare of availableBytes (the system's
+// MemAvailable).
+std::size_t chunksToPrepare(std::size_t bytes, std::size_t reservedChunks, std::size_t availableBytes) noexcept;
+
 // Gives back the pages of the empty chunks beyond kTileChunkReserve now, without waiting
-// for the pool to be quiet.
+// for the pool to be quiet (prepared ones too: the request ends).
 void trimTilePool() noexcept;
 
 struct TilePoolCounts {
@@ -41,6 +73,8 @@ struct TilePoolCounts {
   std::size_t classChunks = 0;    // chunks serving the class asked about
   std::size_t classBlocks = 0;    // arrays of that class handed out and not freed
   std::size_t blocksPerChunk = 0; // arrays one chunk of that class holds
+  std::size_t chunksToPrepare = 0; // chunks the preparation may still map
+  std::size_t chunksPrepared = 0;  // prepared chunks the trim keeps until taken
 };
 // Counts of the whole pool and of the class of elementSize (zero for sizes
 // that are not pooled).

@@ -9,11 +9,14 @@
 #include "retouch/PresetPreview.h"
 #include "retouch/ToneScan.h"
 #include "tests/retouch/RunFixtures.h"
+#include "storage/ChannelCopy.h"
+#include "storage/TileMemory.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 using namespace Tavro::Document::Filters;
@@ -289,3 +292,57 @@ TEST(startCache, AFailedConversionLeavesTheRecordNotReadyWithoutCancel) {
 }
 
 }  // namespace
+
+// What the start-up keeps is float planes of whole tiles, the estimate's
+// count of them; its peak beside the image is never below that, so memory
+// readied for it ahead is never more than it takes.
+TEST(startupTileBytes, IsWhatTheStartupKeepsAndNoMoreThanItsPeak) {
+  const struct {
+    const char* name;
+    uint32_t channels;
+    int type;
+    int floatsPerPixel;  // planes of the record: luminance, blurs, grain, working plane
+  } cases[] = {
+      {"grey 8-bit", kGreyOnly, -1, 3 + 1},
+      {"RGB 8-bit", kRgbOnly, -1, 1 + 9 + 1},
+      {"RGB 16-bit", kRgbOnly, -2, 1 + 9 + 1},
+      {"RGB float", kRgbOnly, -3, 1 + 9 + 1},
+      {"CMYK 8-bit", kCmykOnly, -1, 1 + 9 + 1 + 3},
+  };
+  constexpr int kW = 200, kH = 150;  // tiles of 64: 4 x 3
+  constexpr std::size_t kWholeTilePixels = 256 * 192;
+  {
+    // What the first start-up of a process leaves for all (a uniform float
+    // tile in the shared cache) is no record's.
+    s_briselPrecalc first;
+    first.source = skinPlane(64, 64);
+    first.isInit = true;
+    makeStartup(first, nullptr);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t estimate = startupTileBytes(kW, kH, c.channels);
+    EXPECT_EQ(estimate, kWholeTilePixels * std::size_t(c.floatsPerPixel) * sizeof(float));
+
+    PixelPlane image(c.channels, c.type, kW, kH);
+    uint32_t seed = 11;
+    for (int id = 1; id < 32; ++id) {
+      if (!(c.channels & (1u << id))) continue;
+      DataChannel bytes(kW, kH, -1);
+      writeAll(bytes, randomValues<uint8_t>(kW * kH, seed++, 40, 230));
+      Tavro::DataStorage::copy(*image.writableChannel(id), bytes, bytes.bounds(), {0, 0});
+    }
+    s_briselPrecalc P;
+    P.source = image;
+    P.isInit = true;
+    const std::size_t before = Tavro::DataStorage::tileBytesInUse();
+    Tavro::DataStorage::resetTileBytesPeak();
+    makeStartup(P, nullptr);
+    ASSERT_TRUE(P.isReady);
+    EXPECT_EQ(Tavro::DataStorage::tileBytesInUse() - before, estimate);
+    EXPECT_LE(estimate, Tavro::DataStorage::tileBytesPeak() - before);
+  }
+  EXPECT_EQ(startupTileBytes(0, kH, kRgbOnly), 0u);
+  EXPECT_EQ(startupTileBytes(kW, -1, kRgbOnly), 0u);
+  EXPECT_EQ(startupTileBytes(INT32_MAX, INT32_MAX, kCmykOnly), SIZE_MAX);  // saturates, never wraps
+}

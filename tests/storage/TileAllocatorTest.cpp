@@ -1,6 +1,9 @@
 // The tile pool: every class hands out distinct, aligned, writable arrays;
 // freed arrays are taken again; chunks that empty beyond the reserve leave
-// the address space; the tile byte counts stay exact whatever the pool does.
+// the address space; the tile byte counts stay exact whatever the pool does;
+// a preparation populates chunks ahead of a job, keeps them through the quiet
+// trim until taken, and never has the pool map more than the larger of what
+// it was asked for and what the job takes.
 #include "storage/Tile.h"
 #include "storage/TileAllocator.h"
 #include "storage/TileMemory.h"
@@ -24,6 +27,9 @@ using Tavro::DataStorage::resetTileBytesPeak;
 using Tavro::DataStorage::tileBytesInUse;
 using Tavro::DataStorage::tileBytesPeak;
 using Tavro::DataStorage::Detail::allocateTileData;
+using Tavro::DataStorage::Detail::cancelTileMemoryPreparation;
+using Tavro::DataStorage::Detail::chunksToPrepare;
+using Tavro::DataStorage::Detail::prepareTileMemory;
 using Tavro::DataStorage::Detail::freeTileData;
 using Tavro::DataStorage::Detail::kTileChunkReserve;
 using Tavro::DataStorage::Detail::Tile;
@@ -267,5 +273,155 @@ TEST(TileAllocator, TileByteCountsStayExactThroughAllocationSequences) {
     EXPECT_EQ(tileBytesPeak(), wantPeak);
     tiles.clear();
     EXPECT_EQ(tileBytesInUse(), start);
+  }
+}
+
+namespace {
+
+// Pages of the chunk that hold memory now.
+std::size_t residentPages(uintptr_t base) {
+  unsigned char resident[kPoolChunk / 4096];
+  if (mincore(reinterpret_cast<void*>(base), kPoolChunk, resident) != 0) return 0;
+  return std::size_t(
+      std::count_if(std::begin(resident), std::end(resident), [](unsigned char r) { return (r & 1) != 0; }));
+}
+
+// Waits (for a loaded machine, long) until done holds; false when it never did.
+template <typename Done>
+bool waitFor(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + 30 * kTrimDelay;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(kTrimDelay / 50);
+  }
+  return true;
+}
+
+// A preparation's thread has nothing left to map and no chunk in hand.
+bool preparationSettled(std::size_t reservedBefore, std::size_t mappedBefore) {
+  const TilePoolCounts c = tilePoolCounts(6);
+  return c.chunksToPrepare == 0 && c.chunksMapped - mappedBefore == c.chunksReserved - reservedBefore;
+}
+
+}  // namespace
+
+// A settled pool with only the small reserve, and no preparation either
+// way when the case ends.
+class TilePreparation : public ::testing::Test {
+protected:
+  void SetUp() override { trimTilePool(); }
+  void TearDown() override { trimTilePool(); }
+};
+
+TEST(TileAllocator, APreparationAsksForWhatTheReserveLacksWithinTheAvailableShare) {
+  const std::size_t gib = std::size_t(1) << 30;
+  const struct {
+    std::size_t bytes, reserved, available, chunks;
+  } cases[] = {
+      {0, 0, 8 * gib, 0},
+      {1, 0, 8 * gib, 1},                             // a part of a chunk is a chunk
+      {kPoolChunk, 0, 8 * gib, 1},
+      {kPoolChunk + 1, 0, 8 * gib, 2},
+      {100 * kPoolChunk, 8, 8 * gib, 92},             // the reserve counts
+      {100 * kPoolChunk, 100, 8 * gib, 0},
+      {100 * kPoolChunk, 120, 8 * gib, 0},
+      {gib, 0, 1 * gib, 256},                         // half of what is available
+      {gib, 0, 1 * gib + kPoolChunk, 256},            // whole chunks only
+      {gib, 0, 0, 0},                                 // nothing known to be free
+      {std::size_t(-1), 0, 2 * gib, 512},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bytes << " bytes, " << c.reserved << " reserved, " << c.available
+                                      << " available");
+    EXPECT_EQ(chunksToPrepare(c.bytes, c.reserved, c.available), c.chunks);
+  }
+}
+
+TEST_F(TilePreparation, PopulatesChunksIntoTheReserveThatTheJobTakesWithoutMapping) {
+  constexpr std::size_t kChunks = 12;
+  const TilePoolCounts before = tilePoolCounts(6);
+  prepareTileMemory(kChunks * kPoolChunk);
+  ASSERT_TRUE(waitFor([&] { return preparationSettled(before.chunksReserved, before.chunksMapped); }));
+  const TilePoolCounts ready = tilePoolCounts(6);
+  EXPECT_EQ(ready.chunksReserved, kChunks);
+  EXPECT_EQ(ready.chunksMapped - before.chunksMapped, kChunks - before.chunksReserved);
+
+  // The job's chunks come from the reserve, their pages already in.
+  std::set<uintptr_t> bases;
+  const std::vector<PoolBlock> job = takeChunks(6, kChunks, &bases);
+  EXPECT_EQ(tilePoolCounts(6).chunksMapped, ready.chunksMapped);
+  EXPECT_EQ(tilePoolCounts(6).chunksReserved, 0u);
+  for (uintptr_t base : bases) EXPECT_EQ(residentPages(base), kPoolChunk / 4096) << std::hex << base;
+  giveBack(6, job);
+}
+
+TEST_F(TilePreparation, PreparedChunksOutlastTheQuietTrimUntilTheJobHasTakenThem) {
+  constexpr std::size_t kChunks = kTileChunkReserve + 6;
+  const TilePoolCounts before = tilePoolCounts(6);
+  prepareTileMemory(kChunks * kPoolChunk);
+  ASSERT_TRUE(waitFor([&] { return preparationSettled(before.chunksReserved, before.chunksMapped); }));
+  // Quiet for several trim delays: still kept for the job.
+  std::this_thread::sleep_for(3 * kTrimDelay);
+  EXPECT_EQ(tilePoolCounts(6).chunksReserved, kChunks);
+  EXPECT_EQ(tilePoolCounts(6).chunksPrepared, kChunks);
+
+  // Taken once and given back, they are surplus like any other.
+  giveBack(6, takeChunks(6, kChunks));
+  EXPECT_EQ(tilePoolCounts(6).chunksPrepared, 0u);
+  EXPECT_TRUE(waitFor([] { return tilePoolCounts(6).chunksReserved == kTileChunkReserve; }));
+}
+
+TEST_F(TilePreparation, TheQuietTrimGivesBackWhatIsNotTakenOnceTheHoldOrTheRequestEnds) {
+  constexpr std::size_t kChunks = kTileChunkReserve + 6;
+  const struct {
+    const char* name;
+    std::chrono::milliseconds hold;
+    bool cancel;
+  } cases[] = {{"hold ends", kTrimDelay / 4, false}, {"cancelled", std::chrono::minutes(10), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    trimTilePool();
+    const TilePoolCounts before = tilePoolCounts(6);
+    prepareTileMemory(kChunks * kPoolChunk, c.hold);
+    ASSERT_TRUE(waitFor([&] { return preparationSettled(before.chunksReserved, before.chunksMapped); }));
+    if (c.cancel) cancelTileMemoryPreparation();
+    EXPECT_TRUE(waitFor([] { return tilePoolCounts(6).chunksReserved == kTileChunkReserve; }));
+    EXPECT_EQ(tilePoolCounts(6).chunksPrepared, 0u);
+  }
+}
+
+TEST_F(TilePreparation, ACancelStopsTheMapping) {
+  // More than the thread can populate before the cancel comes.
+  constexpr std::size_t kChunks = 400;
+  const TilePoolCounts before = tilePoolCounts(6);
+  prepareTileMemory(kChunks * kPoolChunk);
+  cancelTileMemoryPreparation();
+  EXPECT_EQ(tilePoolCounts(6).chunksToPrepare, 0u);
+  ASSERT_TRUE(waitFor([&] { return preparationSettled(before.chunksReserved, before.chunksMapped); }));
+  // At most the chunk in hand when the cancel came.
+  EXPECT_LE(tilePoolCounts(6).chunksMapped, before.chunksMapped + 1);
+}
+
+TEST_F(TilePreparation, AJobThatOutrunsThePreparationHasThePoolMapNoMoreThanTheLargerNeed) {
+  const struct {
+    std::size_t prepared, taken;
+  } cases[] = {{24, 24}, {24, 40}, {40, 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.prepared << " prepared, " << c.taken << " taken");
+    trimTilePool();
+    const TilePoolCounts before = tilePoolCounts(6);
+    prepareTileMemory(c.prepared * kPoolChunk);
+    // Taken at once, beside the preparation: each chunk the job maps itself
+    // is one the preparation does not.
+    const std::vector<PoolBlock> job = takeChunks(6, c.taken);
+    ASSERT_TRUE(waitFor([&] {
+      const TilePoolCounts n = tilePoolCounts(6);
+      const std::size_t others = before.chunksMapped - before.chunksReserved;  // in use by other classes
+      return n.chunksToPrepare == 0 && n.chunksMapped == n.chunksReserved + n.classChunks + others;
+    }));
+    // Give or take the chunk the preparation had in hand as the job mapped its last.
+    EXPECT_LE(tilePoolCounts(6).chunksMapped - before.chunksMapped + before.chunksReserved,
+              std::max(c.prepared, c.taken) + 1);
+    giveBack(6, job);
   }
 }

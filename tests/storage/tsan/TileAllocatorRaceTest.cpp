@@ -1,7 +1,9 @@
 // The tile pool under many threads, for the ThreadSanitizer build: arrays
 // taken and given back at once by several threads, some given back by a
 // thread other than the one that took them (as a job pool's workers do),
-// are never handed to two holders, and the counts come back to the start.
+// are never handed to two holders, and the counts come back to the start,
+// also while a preparation populates chunks into the reserve beside them and
+// is replaced and cancelled on the way.
 
 #include "storage/TileAllocator.h"
 #include "tests/support/RaceSupport.h"
@@ -16,6 +18,9 @@
 #include <vector>
 
 using Tavro::DataStorage::Detail::allocateTileData;
+using Tavro::DataStorage::Detail::cancelTileMemoryPreparation;
+using Tavro::DataStorage::Detail::kTileChunkBytes;
+using Tavro::DataStorage::Detail::prepareTileMemory;
 using Tavro::DataStorage::Detail::freeTileData;
 using Tavro::DataStorage::Detail::tilePoolCounts;
 
@@ -46,9 +51,10 @@ bool arrayIntact(const PoolHeld& h) {
   return true;
 }
 
-}  // namespace
-
-TEST(TileAllocatorRace, ConcurrentHoldersNeverShareAnArray) {
+// Several threads take and give back arrays at random, some handed to
+// another thread to give back; between rounds, thread 0 calls between(round).
+template <typename Between>
+void holdersRace(Between between) {
   std::size_t start[9] = {};
   for (uint32_t s : kPoolSizes) start[s] = tilePoolCounts(s).classBlocks;
 
@@ -77,6 +83,7 @@ TEST(TileAllocatorRace, ConcurrentHoldersNeverShareAnArray) {
         mine[at] = mine.back();
         mine.pop_back();
       }
+      if (id == 0) between(round);
       if (random() % 4 == 0) {
         PoolHeld other{};
         {
@@ -103,4 +110,18 @@ TEST(TileAllocatorRace, ConcurrentHoldersNeverShareAnArray) {
   }
   EXPECT_EQ(broken.load(), 0);
   for (uint32_t s : kPoolSizes) EXPECT_EQ(tilePoolCounts(s).classBlocks, start[s]) << "element size " << s;
+}
+
+}  // namespace
+
+TEST(TileAllocatorRace, ConcurrentHoldersNeverShareAnArray) {
+  holdersRace([](int) {});
+}
+
+TEST(TileAllocatorRace, APreparationBesideTheHoldersHandsNoArrayTwice) {
+  holdersRace([](int round) {
+    if (round % 1000 == 0) prepareTileMemory(std::size_t(16 + round / 100) * kTileChunkBytes);
+    if (round == 2500) cancelTileMemoryPreparation();
+  });
+  cancelTileMemoryPreparation();
 }
