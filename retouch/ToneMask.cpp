@@ -12,6 +12,8 @@
 
 #include <QtGlobal>
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 namespace Tavro::Document::Filters {
@@ -86,7 +88,54 @@ ToneMembership::ToneMembership(const std::vector<ToneColour>& tones, float k, fl
     // more than the exponential's error, so it surely lands under.
     m_cut = true;
     m_below = std::log(double(least)) - 1e-3;
+    m_belowF = float(m_below);
+    if (double(m_belowF) < m_below) m_belowF = std::nextafter(m_belowF, INFINITY);
   }
+  // The four-lane bound is worked out for tones of the HSI scale; a tone
+  // outside it is always formed in full.
+  m_laneCut = m_cut;
+  for (const ToneColour& t : tones) {
+    const bool usual = t.saturation >= 0.0f && t.saturation <= 1.0f && std::isfinite(t.intensity) &&
+                       t.hue >= -8.0f && t.hue <= 8.0f;
+    m_laneCut = m_laneCut && usual;
+    m_lanes.push_back(
+        LaneTone{t.saturation, t.intensity, float(std::cos(double(t.hue))), float(std::sin(double(t.hue)))});
+  }
+}
+
+int ToneMembership::mayCount4(const float* saturation, const float* intensity, const float* cosine,
+                              const float* side) const {
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  const __m128 sd = _mm_loadu_ps(side);
+  const __m128 grey = _mm_cmpeq_ps(sd, zero);
+  if (!m_laneCut) return _mm_movemask_ps(grey) ^ 15;
+  const __m128 S = _mm_loadu_ps(saturation), I = _mm_loadu_ps(intensity), c = _mm_loadu_ps(cosine);
+  // The bound holds for saturations of the HSI scale and cosines that are
+  // numbers (the clamp keeps them within -1..1).
+  const __m128 usual = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(S, zero), _mm_cmple_ps(S, one)), _mm_cmpord_ps(c, c));
+  // cos(hue - tone hue) from the hue's cosine and sine, the sine being
+  // ±√((1 - c)(1 + c)) by the side, without forming the hue: the float
+  // cosine of the float hue difference is within a few millionths of it.
+  const __m128 sine = _mm_mul_ps(sd, _mm_sqrt_ps(_mm_mul_ps(_mm_sub_ps(one, c), _mm_add_ps(one, c))));
+  // The radicand is then known to a few millionths; taken this much lower it
+  // is surely no more than the one formed, and so is every later step,
+  // since each rounds monotonically and uses the same ds and di.
+  const __m128 slack = _mm_set1_ps(1e-3f), two = _mm_set1_ps(2.0f);
+  const __m128 kSpread = _mm_set1_ps(8.5f), kS = _mm_set1_ps(0.12f), kI = _mm_set1_ps(0.3f);
+  const __m128 minusK = _mm_set1_ps(-m_k), below = _mm_set1_ps(m_belowF);
+  __m128 cut = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  for (const LaneTone& t : m_lanes) {
+    const __m128 ts = _mm_set1_ps(t.saturation);
+    const __m128 cosDh = _mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(t.cosine)), _mm_mul_ps(sine, _mm_set1_ps(t.sine)));
+    const __m128 root = _mm_sqrt_ps(_mm_mul_ps(S, ts));
+    const __m128 radicand = _mm_sub_ps(_mm_add_ps(S, ts), _mm_mul_ps(_mm_mul_ps(two, root), cosDh));
+    const __m128 low = _mm_max_ps(_mm_sub_ps(radicand, slack), zero);
+    const __m128 ds = _mm_sub_ps(S, ts), di = _mm_sub_ps(I, _mm_set1_ps(t.intensity));
+    const __m128 bound = _mm_add_ps(_mm_add_ps(_mm_mul_ps(kSpread, _mm_sqrt_ps(low)), _mm_mul_ps(kS, _mm_mul_ps(ds, ds))),
+                                    _mm_mul_ps(kI, _mm_mul_ps(di, di)));
+    cut = _mm_and_ps(cut, _mm_cmplt_ps(_mm_mul_ps(minusK, bound), below));
+  }
+  return _mm_movemask_ps(_mm_or_ps(grey, _mm_and_ps(usual, cut))) ^ 15;
 }
 
 float ToneMembership::operator()(float H, float S, float I) const {
@@ -210,17 +259,37 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
                                                                                           const Rect& part) mutable {
         if (part.isEmpty()) return;
         const uint32_t t = tileNumber(working, tx, ty);
-        tiles.load(tx, ty, part);
+        tiles.loadDeferred(tx, ty, part);
         enterToWrite(w, t, part);
-        const float* H = tiles.hue();
         const float* S = tiles.saturation();
         const float* I = tiles.intensity();
         uint8_t* out = w.as<uint8_t>();
-        for (int y = part.top; y < part.bottom; ++y)
-          for (int x = part.left; x < part.right; ++x) {
-            const int i = tileIndex(x, y);
-            out[i] = storeRounded<uint8_t>(255.0f * membership(H[i], S[i], I[i]));
+        if (!tiles.formed()) {
+          const float* H = tiles.hue();
+          for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x) {
+              const int i = tileIndex(x, y);
+              out[i] = storeRounded<uint8_t>(255.0f * membership(H[i], S[i], I[i]));
+            }
+          return;
+        }
+        // Formed from RGB: pixels too far from every tone are 0 without
+        // their arc cosine, cosine and exponential.
+        const float* C = tiles.cosine();
+        const float* side = tiles.side();
+        const int n = part.width();
+        for (int y = part.top; y < part.bottom; ++y) {
+          const int row = tileIndex(part.left, y);
+          for (int k = 0; k < n; k += 4) {
+            const int i = row + k;
+            const int bits = membership.mayCount4(S + i, I + i, C + i, side + i);
+            for (int l = 0; l < std::min(4, n - k); ++l)
+              out[i + l] = (bits >> l) & 1
+                               ? storeRounded<uint8_t>(255.0f * membership(hueOf(C[i + l], side[i + l]), S[i + l],
+                                                                           I[i + l]))
+                               : 0;
           }
+        }
       };
     });
   } else {

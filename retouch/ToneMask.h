@@ -30,12 +30,24 @@ class ToneMembership {
 public:
   ToneMembership(const std::vector<ToneColour>& tones, float k, float latitude);
   float operator()(float hue, float saturation, float intensity) const;
+  // Four pixels at once from saturation, intensity and the two parts of
+  // their hue (HsiTiles::loadDeferred), before any arc cosine: bit l is
+  // clear only where pixel l's membership is surely 0, every tone being
+  // too far away by a bound that stays below its spacing.
+  int mayCount4(const float* saturation, const float* intensity, const float* cosine, const float* side) const;
 
 private:
+  struct LaneTone {
+    float saturation, intensity, cosine, sine;
+  };
   const std::vector<ToneColour>& m_tones;
   float m_k, m_latitude;
   bool m_cut = false;
   double m_below = 0.0;  // exponents under this give less than 1 - latitude
+  // The float exponents whose double is under m_below are those under this.
+  float m_belowF = 0.0f;
+  bool m_laneCut = false;
+  std::vector<LaneTone> m_lanes;
 };
 // The HSI of a 0xAARRGGBB colour.
 ToneColour toneOfColour(uint32_t argb);
