@@ -363,6 +363,17 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
             *s11 = *sampler.at(sx + 1, sy + 1);
           }
         };
+        // The same four as one vector (s00, s10, s01, s11).
+        auto cornersOf = [&](int ix, int iy) {
+          const int sx = rect.left + std::min(std::max(ix, 0), W - 2);
+          const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
+          const float* p = sampler.at(sx, sy);
+          if ((sx & 63) != 63 && (sy & 63) != 63)
+            return _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))),
+                                reinterpret_cast<const __m64*>(p + 64));
+          const float s00 = *p, s10 = *sampler.at(sx + 1, sy), s01 = *sampler.at(sx, sy + 1);
+          return _mm_setr_ps(s00, s10, s01, *sampler.at(sx + 1, sy + 1));
+        };
         for (int y = part.top; y < part.bottom; ++y) {
           const float v = float(y - rect.top);
           int x = part.left;
@@ -375,7 +386,6 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
             const __m128 lx2 = _mm_set1_ps(2.0f * limX), ly2 = _mm_set1_ps(2.0f * limY);
             const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
             alignas(16) int ix[4], iy[4];
-            alignas(16) float s00[4], s10[4], s01[4], s11[4];
             for (; x + 4 <= part.right; x += 4) {
               const int u0 = x - rect.left;
               __m128 dx, dy;
@@ -404,12 +414,17 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
               const __m128 fx = _mm_sub_ps(px, _mm_cvtepi32_ps(ix0)), fy = _mm_sub_ps(py, _mm_cvtepi32_ps(iy0));
               _mm_store_si128(reinterpret_cast<__m128i*>(ix), ix0);
               _mm_store_si128(reinterpret_cast<__m128i*>(iy), iy0);
-              for (int l = 0; l < 4; ++l) corners(ix[l], iy[l], s00 + l, s10 + l, s01 + l, s11 + l);
+              // Each pixel's four samples as one vector, turned into one
+              // vector per sample: kept in registers, as a vector load of
+              // four single stores would wait for them to reach the cache.
+              __m128 s00 = cornersOf(ix[0], iy[0]), s10 = cornersOf(ix[1], iy[1]);
+              __m128 s01 = cornersOf(ix[2], iy[2]), s11 = cornersOf(ix[3], iy[3]);
+              _MM_TRANSPOSE4_PS(s00, s10, s01, s11);
               const __m128 gx = _mm_sub_ps(one, fx), gy = _mm_sub_ps(one, fy);
-              __m128 r = _mm_mul_ps(_mm_mul_ps(gx, gy), _mm_load_ps(s00));
-              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(fx, gy), _mm_load_ps(s10)));
-              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(gx, fy), _mm_load_ps(s01)));
-              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(fx, fy), _mm_load_ps(s11)));
+              __m128 r = _mm_mul_ps(_mm_mul_ps(gx, gy), s00);
+              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(fx, gy), s10));
+              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(gx, fy), s01));
+              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(fx, fy), s11));
               _mm_storeu_ps(d + tileIndex(x, y), r);
             }
           }
