@@ -246,7 +246,7 @@ TileSampler::TileSampler(const DataChannel& channel) : m_channel(channel) {
   for (Slot& s : m_slots) s.cursor.reset(&channel);
 }
 
-const float* TileSampler::at(int x, int y) {
+const float* TileSampler::find(int x, int y) {
   auto holds = [&](const Slot& s) { return s.placed && x >= s.x0 && x < s.x0 + 64 && y >= s.y0 && y < s.y0 + 64; };
   auto place = [&](int k) {
     Slot& s = m_slots[k];
