@@ -35,6 +35,10 @@ public:
   // clear only where pixel l's membership is surely 0, every tone being
   // too far away by a bound that stays below its spacing.
   int mayCount4(const float* saturation, const float* intensity, const float* cosine, const float* side) const;
+  // operator() for the four pixels whose bit is set in lanes (their hues at
+  // least 0), the others given 0: the same operations in the same order,
+  // four at a time, with the cosine and exponential formed one by one.
+  void four(const float* hue, const float* saturation, const float* intensity, int lanes, float* out) const;
 
 private:
   struct LaneTone {

@@ -144,6 +144,36 @@ TEST(ToneMembership, PassingOverFarTonesChangesNoBit) {
   EXPECT_GT(members, 1000u);
 }
 
+// Four pixels at a time against one at a time, bit for bit: random
+// pixels, hue differences on both sides of π (compared in double) and of
+// zero, lanes left out, one and three tones, tight and wide ranges.
+TEST(ToneMembership, FourAtATimeAsOneByOne) {
+  const float pi = float(3.141592653589793);  // just above the double π
+  std::vector<float> H = randomValues<float>(4000, 31, 0.0, 6.2831), S = randomValues<float>(4000, 32, 0.0, 1.0),
+                     I = randomValues<float>(4000, 33, 0.0, 1.0);
+  const float edges[] = {pi, std::nextafter(pi, 0.0f), std::nextafter(pi, 4.0f), 0.0f, 1e-7f, 6.2831855f};
+  for (size_t k = 0; k < std::size(edges); ++k) H[k * 4] = edges[k] + 0.3f, H[k * 4 + 1] = edges[k];
+  const std::vector<ToneColour> one = {{0.3f, 0.4f, 0.6f}}, oneAtZero = {{0.0f, 0.4f, 0.6f}},
+                                three = {{0.3f, 0.4f, 0.6f}, {2.0f, 0.8f, 0.3f}, {5.9f, 0.1f, 0.9f}};
+  for (const auto* tones : {&one, &oneAtZero, &three})
+    for (const float k : {0.7f, 2.0f, 0.0f})
+      for (const float latitude : {0.2f, 0.9f, 1.0f}) {
+        const ToneMembership membership(*tones, k, latitude);
+        for (size_t p = 0; p + 4 <= H.size(); p += 4) {
+          // The edge pixels in every lane, the rest with lanes left out.
+          const int lanes = p < 64 ? 15 : int(p / 4) % 16;
+          float got[4];
+          membership.four(&H[p], &S[p], &I[p], lanes, got);
+          for (int l = 0; l < 4; ++l) {
+            const float want = (lanes >> l) & 1 ? membership(H[p + l], S[p + l], I[p + l]) : 0.0f;
+            ASSERT_EQ(0, std::memcmp(&got[l], &want, 4))
+                << "pixel " << p + l << ", k " << k << ", latitude " << latitude << ": " << got[l] << " against "
+                << want;
+          }
+        }
+      }
+}
+
 TEST(BriselMasking, ManualWithoutColoursFillsTheRectangle) {
   const PixelPlane rgb = rgbPlane(100, 100, [](int, int) { return 0x808080u; });
   DataChannel mask(100, 100, -1);
