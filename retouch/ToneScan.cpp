@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -35,14 +33,6 @@ constexpr float kCosineLowerSide = 0.99f;
 // tile before them has been added, so the smaller the piece, the fewer
 // fresh pages the waiting terms fill.
 constexpr int kTilesPerPiece = 4;
-// How far ahead of the next piece to add a job may start a piece in fresh
-// storage. A worker that lags (a busy machine takes its processor away)
-// holds up the additions while the others go on; past this they wait for
-// storage to come back instead of faulting in ever more pages.
-constexpr int kPiecesAhead = 24;
-// The wait is bounded all the same, so a pool that cannot run the lagging
-// piece soon costs a little time rather than the run.
-constexpr std::chrono::milliseconds kMostWait{50};
 
 float signedHue(float hue) { return double(hue) > kPiD ? hue - kTwoPiF : hue; }
 
@@ -141,7 +131,6 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
   // Pieces already added hand their storage on to pieces still to be
   // formed, so the pages their terms filled are filled again.
   std::vector<std::vector<ToneTerms>> spare;
-  std::condition_variable spareBack;
   std::atomic<bool> stop{false};
   ToneScanSums total = sums;
   auto addInOrder = [&](int finished) {
@@ -163,19 +152,20 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
       }
       std::vector<ToneTerms> terms;
       terms.swap(pieces[size_t(piece)]);
+      // The additions are the one serial part: in locals, so each sum's
+      // chain runs in a register rather than through memory.
+      double sumI = total.sumI, sumSin = total.sumSin, sumCos = total.sumCos;
       for (const ToneTerms& t : terms) {
-        total.sumI += t.intensity;
-        total.sumSin += t.sine;
-        total.sumCos += t.cosine;
-        ++total.count;
+        sumI += t.intensity;
+        sumSin += t.sine;
+        sumCos += t.cosine;
       }
+      total.sumI = sumI, total.sumSin = sumSin, total.sumCos = sumCos;
+      total.count += int32_t(terms.size());
       terms.clear();
-      {
-        const std::lock_guard<std::mutex> hold(lock);
-        spare.push_back(std::move(terms));
-        ++nextToAdd;
-      }
-      spareBack.notify_all();
+      const std::lock_guard<std::mutex> hold(lock);
+      spare.push_back(std::move(terms));
+      ++nextToAdd;
     }
   };
   runTileRows(0, pieceCount, [&](uint32_t first, uint32_t last) {
@@ -185,13 +175,7 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
       // share a cache line.
       std::vector<ToneTerms> terms;
       {
-        std::unique_lock<std::mutex> hold(lock);
-        // The last piece is the calling thread's first: it never waits, so
-        // the walk goes on even when no worker of the pool is free.
-        if (int(piece) + 1 < pieceCount)
-          spareBack.wait_for(hold, kMostWait, [&] {
-            return !spare.empty() || int(piece) - nextToAdd < kPiecesAhead || stop.load();
-          });
+        const std::lock_guard<std::mutex> hold(lock);
         if (!spare.empty()) {
           terms.swap(spare.back());
           spare.pop_back();
