@@ -12,8 +12,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The working profiles are compiled into the colour engine's static library;
 // Q_INIT_RESOURCE must be called from outside any namespace.
@@ -39,6 +42,28 @@ constexpr float kFourThirdsPiF = 4.1887903f;
 constexpr double kThirdPiD = 1.0471975511965976;
 
 std::atomic<bool> g_yuvSse{true};
+
+// The arrays an HsiTiles reader forms into: hue (or the hue's cosine),
+// saturation, intensity and the hue's side, and four floats more so a
+// reader may take the last pixels four at a time. Stages make a reader per
+// job, so the buffers are kept for the next readers instead of being given
+// back and faulted in afresh.
+constexpr size_t kFormedFloats = 4 * 4096 + 4;
+constexpr size_t kKeptFormedBuffers = 64;
+std::mutex g_formedLock;
+std::vector<std::unique_ptr<float[]>> g_formedBuffers;
+
+std::unique_ptr<float[]> takeFormedBuffer() {
+  {
+    const std::lock_guard<std::mutex> hold(g_formedLock);
+    if (!g_formedBuffers.empty()) {
+      std::unique_ptr<float[]> b = std::move(g_formedBuffers.back());
+      g_formedBuffers.pop_back();
+      return b;
+    }
+  }
+  return std::unique_ptr<float[]>(new float[kFormedFloats]());
+}
 std::atomic<const char*> g_profileCmyk{kWorkingProfileCmyk};
 std::atomic<const char*> g_profileLab{kWorkingProfileLab};
 
@@ -198,18 +223,22 @@ void rgbFractionsRow(const T* R, const T* G, const T* B, const void* a, int alph
 }
 
 // The HSI of the part of one tile from the RGB (and alpha) cursors standing
-// on it, into arrays indexed like the tile.
+// on it, into arrays indexed like the tile; with a side array the hue is
+// left as its cosine (in h) and its side.
 template <class T>
 void hsiOfTilePart(const DataChannel::TileReadOnly& cr, const DataChannel::TileReadOnly& cg,
                    const DataChannel::TileReadOnly& cb, const DataChannel::TileReadOnly* ca, int alphaType,
-                   uint32_t alphaSize, const Rect& part, float* h, float* s, float* in, bool sse) {
+                   uint32_t alphaSize, const Rect& part, float* h, float* s, float* in, float* side, bool sse) {
   alignas(16) float r[64], g[64], b[64];
   for (int y = part.top; y < part.bottom; ++y) {
     const int i = tileIndex(part.left, y);
     const void* a = nullptr;
     if (ca) a = static_cast<const uint8_t*>(ca->data()) + size_t(i) * size_t(alphaSize);
     rgbFractionsRow(cr.as<T>() + i, cg.as<T>() + i, cb.as<T>() + i, a, alphaType, part.width(), r, g, b, sse);
-    rgbToHsiRow(r, g, b, h + i, s + i, in + i, part.width(), sse);
+    if (side)
+      rgbToHsiRowDeferred(r, g, b, h + i, side + i, s + i, in + i, part.width(), sse);
+    else
+      rgbToHsiRow(r, g, b, h + i, s + i, in + i, part.width(), sse);
   }
 }
 
@@ -234,7 +263,7 @@ bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, Pro
       if (alpha) ca.switchTo(t);
       enterToWrite(wh, t, part), enterToWrite(ws, t, part), enterToWrite(wi, t, part);
       hsiOfTilePart<T>(cr, cg, cb, alpha ? &ca : nullptr, alphaType, alphaSize, part, wh.as<float>(),
-                       ws.as<float>(), wi.as<float>(), sse);
+                       ws.as<float>(), wi.as<float>(), nullptr, sse);
     };
   });
 }
@@ -271,42 +300,78 @@ void rgbToYuvRow(const float* r, const float* g, const float* b, float* y, float
   }
 }
 
+namespace {
+
+// Four pixels' intensity, saturation, clamped hue cosine and side, as
+// rgbToHsi forms them. Each min and max takes its operands in the order
+// that makes it pick as std::min and std::max do.
+inline void hsiLanes(__m128 R, __m128 G, __m128 B, __m128* I, __m128* S, __m128* cosine, __m128* side) {
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+  const __m128 two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f);
+  *I = _mm_div_ps(_mm_add_ps(_mm_add_ps(R, B), G), three);
+  const __m128 m = _mm_min_ps(B, _mm_min_ps(G, R));
+  const __m128 positive = _mm_cmpgt_ps(m, zero);
+  *S = _mm_or_ps(_mm_and_ps(positive, _mm_sub_ps(one, _mm_div_ps(m, *I))), _mm_andnot_ps(positive, one));
+  const __m128 rg = _mm_sub_ps(R, G), rb = _mm_sub_ps(R, B), gb = _mm_sub_ps(G, B);
+  const __m128 d =
+      _mm_mul_ps(two, _mm_add_ps(_mm_add_ps(_mm_mul_ps(rg, rg), _mm_mul_ps(rb, rb)), _mm_mul_ps(gb, gb)));
+  const __m128 c = _mm_div_ps(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(two, R), G), B), _mm_sqrt_ps(d));
+  *cosine = _mm_min_ps(one, _mm_max_ps(minusOne, c));
+  const __m128 upper = _mm_cmple_ps(B, G);
+  const __m128 signed1 = _mm_or_ps(_mm_and_ps(upper, one), _mm_andnot_ps(upper, minusOne));
+  *side = _mm_andnot_ps(_mm_cmpeq_ps(d, zero), signed1);
+}
+
+// The scalar form of hsiLanes.
+inline void hsiParts(float r, float g, float b, float* I, float* S, float* cosine, float* side) {
+  *I = ((r + b) + g) / 3.0f;
+  const float m = std::min(std::min(r, g), b);
+  *S = m > 0.0f ? 1.0f - m / *I : 1.0f;
+  const float rg = r - g, rb = r - b, gb = g - b;
+  const float d = 2.0f * ((rg * rg + rb * rb) + gb * gb);
+  if (d == 0.0f) {
+    *cosine = 1.0f;
+    *side = 0.0f;
+    return;
+  }
+  const float k = ((2.0f * r - g) - b) / std::sqrt(d);
+  *cosine = std::min(std::max(k, -1.0f), 1.0f);
+  *side = b <= g ? 1.0f : -1.0f;
+}
+
+}  // namespace
+
 void rgbToHsiRow(const float* r, const float* g, const float* b, float* h, float* s, float* i, int n, bool sse) {
   int k = 0;
   if (sse) {
-    // Each min and max takes its operands in the order that makes it pick
-    // as std::min and std::max do.
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
-    const __m128 two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f);
-    alignas(16) float cosine[4], dl[4], bl[4], gl[4];
+    alignas(16) float cosine[4], side[4];
     for (; k + 4 <= n; k += 4) {
-      const __m128 R = _mm_loadu_ps(r + k), G = _mm_loadu_ps(g + k), B = _mm_loadu_ps(b + k);
-      const __m128 I = _mm_div_ps(_mm_add_ps(_mm_add_ps(R, B), G), three);
-      const __m128 m = _mm_min_ps(B, _mm_min_ps(G, R));
-      const __m128 positive = _mm_cmpgt_ps(m, zero);
-      const __m128 S = _mm_or_ps(_mm_and_ps(positive, _mm_sub_ps(one, _mm_div_ps(m, I))), _mm_andnot_ps(positive, one));
+      __m128 I, S, c, sd;
+      hsiLanes(_mm_loadu_ps(r + k), _mm_loadu_ps(g + k), _mm_loadu_ps(b + k), &I, &S, &c, &sd);
       _mm_storeu_ps(i + k, I);
       _mm_storeu_ps(s + k, S);
-      const __m128 rg = _mm_sub_ps(R, G), rb = _mm_sub_ps(R, B), gb = _mm_sub_ps(G, B);
-      const __m128 d = _mm_mul_ps(
-          two, _mm_add_ps(_mm_add_ps(_mm_mul_ps(rg, rg), _mm_mul_ps(rb, rb)), _mm_mul_ps(gb, gb)));
-      __m128 c = _mm_div_ps(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(two, R), G), B), _mm_sqrt_ps(d));
-      c = _mm_min_ps(one, _mm_max_ps(minusOne, c));
       _mm_store_ps(cosine, c);
-      _mm_store_ps(dl, d);
-      _mm_store_ps(bl, B);
-      _mm_store_ps(gl, G);
-      for (int l = 0; l < 4; ++l) {
-        if (dl[l] == 0.0f) {
-          h[k + l] = -2.0f;
-          continue;
-        }
-        const float theta = std::acos(cosine[l]);
-        h[k + l] = bl[l] <= gl[l] ? theta : float(kTwoPiD - double(theta));
-      }
+      _mm_store_ps(side, sd);
+      for (int l = 0; l < 4; ++l) h[k + l] = hueOf(cosine[l], side[l]);
     }
   }
   for (; k < n; ++k) rgbToHsi(h + k, s + k, i + k, r[k], g[k], b[k]);
+}
+
+void rgbToHsiRowDeferred(const float* r, const float* g, const float* b, float* cosine, float* side, float* s,
+                         float* i, int n, bool sse) {
+  int k = 0;
+  if (sse) {
+    for (; k + 4 <= n; k += 4) {
+      __m128 I, S, c, sd;
+      hsiLanes(_mm_loadu_ps(r + k), _mm_loadu_ps(g + k), _mm_loadu_ps(b + k), &I, &S, &c, &sd);
+      _mm_storeu_ps(i + k, I);
+      _mm_storeu_ps(s + k, S);
+      _mm_storeu_ps(cosine + k, c);
+      _mm_storeu_ps(side + k, sd);
+    }
+  }
+  for (; k < n; ++k) hsiParts(r[k], g[k], b[k], i + k, s + k, cosine + k, side + k);
 }
 
 void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float* g, float* b, int n, bool sse) {
@@ -332,20 +397,9 @@ void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float
 }  // namespace Detail
 
 void rgbToHsi(float* h, float* s, float* i, float r, float g, float b) {
-  const float I = ((r + b) + g) / 3.0f;
-  const float m = std::min(std::min(r, g), b);
-  *i = I;
-  *s = m > 0.0f ? 1.0f - m / I : 1.0f;
-  const float rg = r - g, rb = r - b, gb = g - b;
-  const float d = 2.0f * ((rg * rg + rb * rb) + gb * gb);
-  if (d == 0.0f) {
-    *h = -2.0f;
-    return;
-  }
-  float k = ((2.0f * r - g) - b) / std::sqrt(d);
-  k = std::min(std::max(k, -1.0f), 1.0f);
-  const float theta = std::acos(k);
-  *h = b <= g ? theta : float(kTwoPiD - double(theta));
+  float cosine, side;
+  hsiParts(r, g, b, i, s, &cosine, &side);
+  *h = hueOf(cosine, side);
 }
 
 void hsiToRgb(float* r, float* g, float* b, float h, float s, float i) {
@@ -390,15 +444,29 @@ HsiTiles::HsiTiles(const PixelPlane& plane) : m_plane(plane), m_held(isHsiPlane(
   m_c[1].reset(plane.channel(kChannelGreen));
   m_c[2].reset(plane.channel(kChannelBlue));
   m_c[3].reset(plane.channel(kChannelAlpha));
-  m_formed.resize(3 * 4096);
-  m_h = m_formed.data();
+  m_formed = takeFormedBuffer();
+  m_cos = m_formed.get();
+  m_h = m_cos;
   m_s = m_h + 4096;
   m_i = m_s + 4096;
+  m_side = m_cos + 3 * 4096;
 }
 
 HsiTiles::HsiTiles(const HsiTiles& other) : HsiTiles(other.m_plane) {}
 
-void HsiTiles::load(int tx, int ty, const Rect& part) {
+HsiTiles::~HsiTiles() {
+  if (!m_formed) return;
+  const std::lock_guard<std::mutex> hold(g_formedLock);
+  if (g_formedBuffers.size() < kKeptFormedBuffers) g_formedBuffers.push_back(std::move(m_formed));
+}
+
+void HsiTiles::load(int tx, int ty, const Rect& part) { form(tx, ty, part, false); }
+
+void HsiTiles::loadDeferred(int tx, int ty, const Rect& part) { form(tx, ty, part, true); }
+
+float HsiTiles::hueAt(int i) const { return m_held ? m_h[i] : hueOf(m_cos[i], m_side[i]); }
+
+void HsiTiles::form(int tx, int ty, const Rect& part, bool deferred) {
   const uint32_t t = tileNumber(*m_c[0].channel(), tx, ty);
   if (m_held) {
     m_c[0].switchTo(t), m_c[1].switchTo(t), m_c[2].switchTo(t);
@@ -411,14 +479,15 @@ void HsiTiles::load(int tx, int ty, const Rect& part) {
   const int alphaType = alpha ? alpha->type() : 0;
   const uint32_t alphaSize = alpha ? alpha->elementSize() : 0;
   const DataChannel::TileReadOnly* ca = alpha ? &m_c[3] : nullptr;
-  float* h = m_formed.data();
+  float* h = m_formed.get();
   float* s = h + 4096;
   float* in = s + 4096;
+  float* side = deferred ? m_side : nullptr;
   const bool sse = g_yuvSse.load();
   switch (m_c[0].channel()->type()) {
-    case -1: hsiOfTilePart<uint8_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, sse); break;
-    case -2: hsiOfTilePart<uint16_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, sse); break;
-    case -3: hsiOfTilePart<float>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, sse); break;
+    case -1: hsiOfTilePart<uint8_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side, sse); break;
+    case -2: hsiOfTilePart<uint16_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side, sse); break;
+    case -3: hsiOfTilePart<float>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side, sse); break;
     default: break;
   }
 }

@@ -4,6 +4,8 @@
 #include "retouch/RetouchTypes.h"
 #include "storage/PixelPlane.h"
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace Tavro::Document::Filters {
@@ -36,6 +38,7 @@ public:
   explicit HsiTiles(const DataStorage::PixelPlane& plane);
   HsiTiles(const HsiTiles& other);
   HsiTiles& operator=(const HsiTiles&) = delete;
+  ~HsiTiles();
 
   // Whether the plane holds the HSI channels itself.
   static bool isHsiPlane(const DataStorage::PixelPlane& plane);
@@ -48,12 +51,28 @@ public:
   const float* saturation() const { return m_s; }
   const float* intensity() const { return m_i; }
 
+  // As load, but a hue formed from RGB is left as its two parts (cosine()
+  // and side(), see Detail::hueOf), so a stage that needs the hue of only
+  // some pixels pays the arc cosine for those alone (hue() then holds the
+  // cosines). From an HSI plane the hue is read as it is and the two parts
+  // are not set. The formed arrays may be read four floats at a time up to
+  // three floats past a tile's last pixel.
+  void loadDeferred(int tx, int ty, const Rect& part);
+  bool formed() const { return !m_held; }
+  const float* cosine() const { return m_cos; }
+  const float* side() const { return m_side; }
+  // The hue at tile index i after loadDeferred.
+  float hueAt(int i) const;
+
 private:
+  void form(int tx, int ty, const Rect& part, bool deferred);
+
   const DataStorage::PixelPlane& m_plane;
   bool m_held;
   DataStorage::DataChannel::TileReadOnly m_c[4];  // H, S, I, or R, G, B, alpha
-  std::vector<float> m_formed;
+  std::unique_ptr<float[]> m_formed;
   const float *m_h = nullptr, *m_s = nullptr, *m_i = nullptr;
+  float *m_cos = nullptr, *m_side = nullptr;
 };
 
 // Resource paths of the working spaces for CMYK and Lab sources.
@@ -66,6 +85,17 @@ void rgbToYuvRow(const float* r, const float* g, const float* b, float* y, float
 // n pixels to hue, saturation and intensity, as rgbToHsi gives them; the
 // SSE2 form computes all but the arc cosine four at a time.
 void rgbToHsiRow(const float* r, const float* g, const float* b, float* h, float* s, float* i, int n, bool sse);
+// The same without the arc cosine: the hue is left as the clamped cosine of
+// its angle and its side of the colour circle, 1 where b <= g, -1 where b > g
+// and 0 for a grey pixel (whose cosine is left undefined).
+void rgbToHsiRowDeferred(const float* r, const float* g, const float* b, float* cosine, float* side, float* s,
+                         float* i, int n, bool sse);
+// The hue rgbToHsi gives, bit for bit, from its two parts.
+inline float hueOf(float cosine, float side) {
+  if (side == 0.0f) return -2.0f;
+  const float theta = std::acos(cosine);
+  return side > 0.0f ? theta : float(6.283185307179586 - double(theta));
+}
 void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float* g, float* b, int n, bool sse);
 // Loads the working profiles from other paths (null: the built-in ones);
 // tests point it at a missing resource.

@@ -247,7 +247,7 @@ TileSampler::TileSampler(const DataChannel& channel) : m_channel(channel) {
   for (Slot& s : m_slots) s.cursor.reset(&channel);
 }
 
-const float* TileSampler::at(int x, int y) {
+const float* TileSampler::find(int x, int y) {
   auto holds = [&](const Slot& s) { return s.placed && x >= s.x0 && x < s.x0 + 64 && y >= s.y0 && y < s.y0 + 64; };
   auto place = [&](int k) {
     Slot& s = m_slots[k];
@@ -349,9 +349,90 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
         if (part.isEmpty()) return;
         enterToWrite(w, tileNumber(grain, tx, ty), part);
         float* d = w.as<float>();
+        // The four samples around the point whose cell starts at (ix, iy).
+        auto corners = [&](int ix, int iy, float* s00, float* s10, float* s01, float* s11) {
+          const int sx = rect.left + std::min(std::max(ix, 0), W - 2);
+          const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
+          const float* p = sampler.at(sx, sy);
+          *s00 = *p;
+          if ((sx & 63) != 63 && (sy & 63) != 63) {
+            // All four in one tile.
+            *s10 = p[1];
+            *s01 = p[64];
+            *s11 = p[65];
+          } else {
+            *s10 = *sampler.at(sx + 1, sy);
+            *s01 = *sampler.at(sx, sy + 1);
+            *s11 = *sampler.at(sx + 1, sy + 1);
+          }
+        };
+        // The same four as one vector (s00, s10, s01, s11).
+        auto cornersOf = [&](int ix, int iy) {
+          const int sx = rect.left + std::min(std::max(ix, 0), W - 2);
+          const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
+          const float* p = sampler.at(sx, sy);
+          if ((sx & 63) != 63 && (sy & 63) != 63)
+            return _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))),
+                                reinterpret_cast<const __m64*>(p + 64));
+          const float s00 = *p, s10 = *sampler.at(sx + 1, sy), s01 = *sampler.at(sx, sy + 1);
+          return _mm_setr_ps(s00, s10, s01, *sampler.at(sx + 1, sy + 1));
+        };
         for (int y = part.top; y < part.bottom; ++y) {
-          for (int x = part.left; x < part.right; ++x) {
-            const float u = float(x - rect.left), v = float(y - rect.top);
+          const float v = float(y - rect.top);
+          int x = part.left;
+          if (periodic && sse) {
+            // Four pixels at a time through the same operations in the same
+            // order; only the reads of the samples go one by one.
+            const float* row = &table[std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) * 2];
+            const __m128 vv = _mm_set1_ps(v), one = _mm_set1_ps(1.0f);
+            const __m128 lx = _mm_set1_ps(limX), ly = _mm_set1_ps(limY);
+            const __m128 lx2 = _mm_set1_ps(2.0f * limX), ly2 = _mm_set1_ps(2.0f * limY);
+            const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+            alignas(16) int ix[4], iy[4];
+            for (; x + 4 <= part.right; x += 4) {
+              const int u0 = x - rect.left;
+              __m128 dx, dy;
+              if (u0 % kWarpPeriod + 4 <= kWarpPeriod) {
+                const float* t = row + std::size_t(u0 % kWarpPeriod) * 2;
+                const __m128 a = _mm_loadu_ps(t), b = _mm_loadu_ps(t + 4);
+                dx = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+                dy = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+              } else {
+                alignas(16) float tx4[4], ty4[4];
+                for (int l = 0; l < 4; ++l) {
+                  const float* t = row + std::size_t((u0 + l) % kWarpPeriod) * 2;
+                  tx4[l] = t[0], ty4[l] = t[1];
+                }
+                dx = _mm_load_ps(tx4);
+                dy = _mm_load_ps(ty4);
+              }
+              const __m128 u = _mm_cvtepi32_ps(_mm_setr_epi32(u0, u0 + 1, u0 + 2, u0 + 3));
+              __m128 px = _mm_add_ps(u, dx), py = _mm_add_ps(vv, dy);
+              const __m128 overX = _mm_cmpge_ps(px, lx), overY = _mm_cmpge_ps(py, ly);
+              px = _mm_or_ps(_mm_and_ps(overX, _mm_sub_ps(lx2, px)), _mm_andnot_ps(overX, px));
+              py = _mm_or_ps(_mm_and_ps(overY, _mm_sub_ps(ly2, py)), _mm_andnot_ps(overY, py));
+              px = _mm_and_ps(px, magnitude);
+              py = _mm_and_ps(py, magnitude);
+              const __m128i ix0 = _mm_cvttps_epi32(px), iy0 = _mm_cvttps_epi32(py);
+              const __m128 fx = _mm_sub_ps(px, _mm_cvtepi32_ps(ix0)), fy = _mm_sub_ps(py, _mm_cvtepi32_ps(iy0));
+              _mm_store_si128(reinterpret_cast<__m128i*>(ix), ix0);
+              _mm_store_si128(reinterpret_cast<__m128i*>(iy), iy0);
+              // Each pixel's four samples as one vector, turned into one
+              // vector per sample: kept in registers, as a vector load of
+              // four single stores would wait for them to reach the cache.
+              __m128 s00 = cornersOf(ix[0], iy[0]), s10 = cornersOf(ix[1], iy[1]);
+              __m128 s01 = cornersOf(ix[2], iy[2]), s11 = cornersOf(ix[3], iy[3]);
+              _MM_TRANSPOSE4_PS(s00, s10, s01, s11);
+              const __m128 gx = _mm_sub_ps(one, fx), gy = _mm_sub_ps(one, fy);
+              __m128 r = _mm_mul_ps(_mm_mul_ps(gx, gy), s00);
+              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(fx, gy), s10));
+              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(gx, fy), s01));
+              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(fx, fy), s11));
+              _mm_storeu_ps(d + tileIndex(x, y), r);
+            }
+          }
+          for (; x < part.right; ++x) {
+            const float u = float(x - rect.left);
             float dx, dy;
             if (periodic) {
               const float* d = &table[(std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) +
@@ -369,21 +450,8 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
             py = std::fabs(py);
             const int ix0 = int(px), iy0 = int(py);
             const float fx = px - float(ix0), fy = py - float(iy0);
-            const int ix = std::min(std::max(ix0, 0), W - 2);
-            const int iy = std::min(std::max(iy0, 0), H - 2);
-            const int sx = rect.left + ix, sy = rect.top + iy;
-            const float* p = sampler.at(sx, sy);
-            float s00 = *p, s10, s01, s11;
-            if ((sx & 63) != 63 && (sy & 63) != 63) {
-              // All four in one tile.
-              s10 = p[1];
-              s01 = p[64];
-              s11 = p[65];
-            } else {
-              s10 = *sampler.at(sx + 1, sy);
-              s01 = *sampler.at(sx, sy + 1);
-              s11 = *sampler.at(sx + 1, sy + 1);
-            }
+            float s00, s10, s01, s11;
+            corners(ix0, iy0, &s00, &s10, &s01, &s11);
             d[tileIndex(x, y)] =
                 (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 + fx * fy * s11;
           }

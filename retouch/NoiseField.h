@@ -58,9 +58,17 @@ void setNoiseSse(bool on);
 class TileSampler {
 public:
   explicit TileSampler(const DataStorage::DataChannel& channel);
-  const float* at(int x, int y);
+  // Most reads fall in the tile of the one before: that test is inline.
+  const float* at(int x, int y) {
+    const Slot& s = m_slots[m_last];
+    if (s.placed && unsigned(x - s.x0) < 64u && unsigned(y - s.y0) < 64u)
+      return s.cursor.as<float>() + ((y & 63) << 6) + (x & 63);
+    return find(x, y);
+  }
 
 private:
+  const float* find(int x, int y);
+
   struct Slot {
     DataStorage::DataChannel::TileReadOnly cursor;
     int x0 = 0, y0 = 0;

@@ -379,10 +379,10 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
 // the second pass reads it.
 template <class T>
 void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn, const DataChannel* weightOut,
-               DataChannel& scratch, const BoxParams params[2], BlurWorkspace& ws, const BlurArea& area,
+               DataChannel& scratch, const BoxParams params[2], int longerSide, const BlurArea& area,
                ProgressData* progress, bool clamp, bool ownScratch) {
   if (progress) progress->pushRange();
-  WorkspacePool pool(ws.longerSide);
+  WorkspacePool pool(longerSide);
   if (!isCancelled(progress)) {
     if (progress) progress->setProgress(0.5);
     // In place, the second pass rewrites every tile of the written area:
@@ -425,11 +425,12 @@ void blurChannel(const DataChannel& src, DataChannel& dst, float sigmaX, float s
   DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
   const BlurArea area = blurArea(rect, bounds, params);
   DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
-  BlurWorkspace ws(std::max(bounds.width(), bounds.height()));
+  // The jobs make their own workspaces; only their size is settled here.
+  const int side = std::max(bounds.width(), bounds.height());
   switch (src.type()) {
-    case -1: blurTyped<uint8_t>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp, true); break;
-    case -2: blurTyped<uint16_t>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp, true); break;
-    case -3: blurTyped<float>(src, dst, nullptr, nullptr, scratch, params, ws, area, progress, clamp, true); break;
+    case -1: blurTyped<uint8_t>(src, dst, nullptr, nullptr, scratch, params, side, area, progress, clamp, true); break;
+    case -2: blurTyped<uint16_t>(src, dst, nullptr, nullptr, scratch, params, side, area, progress, clamp, true); break;
+    case -3: blurTyped<float>(src, dst, nullptr, nullptr, scratch, params, side, area, progress, clamp, true); break;
     default: break;
   }
 }
@@ -439,7 +440,7 @@ void blurChannelWeighted(const DataChannel& src, DataChannel& dst, const DataCha
                          BlurWorkspace& ws, const Rect& rect, const Rect& bounds, ProgressData* progress, bool clamp) {
   const BlurArea area = blurArea(rect, bounds, params);
   if (area.written.isEmpty()) return;
-  blurTyped<float>(src, dst, weightIn, weightOut, scratch, params, ws, area, progress, clamp, false);
+  blurTyped<float>(src, dst, weightIn, weightOut, scratch, params, ws.longerSide, area, progress, clamp, false);
 }
 
 }  // namespace Tavro::Document::Filters

@@ -12,6 +12,8 @@
 
 #include <QtGlobal>
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 namespace Tavro::Document::Filters {
@@ -27,6 +29,13 @@ constexpr float kTwoPiF = 6.2831855f;
 constexpr float kGreyAutoTone = 0.78431374f;  // 200 / 255
 
 bool colourSet(uint32_t c) { return c >= 0x1000000u; }
+
+// The least float whose double is not below v: a float is below v exactly
+// when it is below this.
+float firstFloatNotBelow(double v) {
+  const float f = float(v);
+  return double(f) < v ? std::nextafter(f, INFINITY) : f;
+}
 
 template <class T>
 void makeLumTile(const DataChannel::TileReadOnly& src, uint8_t* out, const Rect& part, const std::vector<float>& tones,
@@ -86,7 +95,53 @@ ToneMembership::ToneMembership(const std::vector<ToneColour>& tones, float k, fl
     // more than the exponential's error, so it surely lands under.
     m_cut = true;
     m_below = std::log(double(least)) - 1e-3;
+    m_belowF = firstFloatNotBelow(m_below);
   }
+  // The four-lane bound is worked out for tones of the HSI scale; a tone
+  // outside it is always formed in full.
+  m_laneCut = m_cut;
+  for (const ToneColour& t : tones) {
+    const bool usual = t.saturation >= 0.0f && t.saturation <= 1.0f && std::isfinite(t.intensity) &&
+                       t.hue >= -8.0f && t.hue <= 8.0f;
+    m_laneCut = m_laneCut && usual;
+    m_lanes.push_back(
+        LaneTone{t.saturation, t.intensity, float(std::cos(double(t.hue))), float(std::sin(double(t.hue)))});
+  }
+}
+
+int ToneMembership::mayCount4(const float* saturation, const float* intensity, const float* cosine,
+                              const float* side) const {
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  const __m128 sd = _mm_loadu_ps(side);
+  const __m128 grey = _mm_cmpeq_ps(sd, zero);
+  if (!m_laneCut) return _mm_movemask_ps(grey) ^ 15;
+  const __m128 S = _mm_loadu_ps(saturation), I = _mm_loadu_ps(intensity), c = _mm_loadu_ps(cosine);
+  // The bound holds for saturations of the HSI scale and cosines that are
+  // numbers (the clamp keeps them within -1..1).
+  const __m128 usual = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(S, zero), _mm_cmple_ps(S, one)), _mm_cmpord_ps(c, c));
+  // cos(hue - tone hue) from the hue's cosine and sine, the sine being
+  // ±√((1 - c)(1 + c)) by the side, without forming the hue: the float
+  // cosine of the float hue difference is within a few millionths of it.
+  const __m128 sine = _mm_mul_ps(sd, _mm_sqrt_ps(_mm_mul_ps(_mm_sub_ps(one, c), _mm_add_ps(one, c))));
+  // The radicand is then known to a few millionths; taken this much lower it
+  // is surely no more than the one formed, and so is every later step,
+  // since each rounds monotonically and uses the same ds and di.
+  const __m128 slack = _mm_set1_ps(1e-3f), two = _mm_set1_ps(2.0f);
+  const __m128 kSpread = _mm_set1_ps(8.5f), kS = _mm_set1_ps(0.12f), kI = _mm_set1_ps(0.3f);
+  const __m128 minusK = _mm_set1_ps(-m_k), below = _mm_set1_ps(m_belowF);
+  __m128 cut = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  for (const LaneTone& t : m_lanes) {
+    const __m128 ts = _mm_set1_ps(t.saturation);
+    const __m128 cosDh = _mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(t.cosine)), _mm_mul_ps(sine, _mm_set1_ps(t.sine)));
+    const __m128 root = _mm_sqrt_ps(_mm_mul_ps(S, ts));
+    const __m128 radicand = _mm_sub_ps(_mm_add_ps(S, ts), _mm_mul_ps(_mm_mul_ps(two, root), cosDh));
+    const __m128 low = _mm_max_ps(_mm_sub_ps(radicand, slack), zero);
+    const __m128 ds = _mm_sub_ps(S, ts), di = _mm_sub_ps(I, _mm_set1_ps(t.intensity));
+    const __m128 bound = _mm_add_ps(_mm_add_ps(_mm_mul_ps(kSpread, _mm_sqrt_ps(low)), _mm_mul_ps(kS, _mm_mul_ps(ds, ds))),
+                                    _mm_mul_ps(kI, _mm_mul_ps(di, di)));
+    cut = _mm_and_ps(cut, _mm_cmplt_ps(_mm_mul_ps(minusK, bound), below));
+  }
+  return _mm_movemask_ps(_mm_or_ps(grey, _mm_and_ps(usual, cut))) ^ 15;
 }
 
 float ToneMembership::operator()(float H, float S, float I) const {
@@ -111,6 +166,44 @@ float ToneMembership::operator()(float H, float S, float I) const {
     maskVal = std::max(maskVal, m);
   }
   return maskVal;
+}
+
+void ToneMembership::four(const float* hue, const float* saturation, const float* intensity, int lanes,
+                          float* out) const {
+  const __m128 zero = _mm_setzero_ps(), two = _mm_set1_ps(2.0f);
+  const __m128 H = _mm_loadu_ps(hue), S = _mm_loadu_ps(saturation), I = _mm_loadu_ps(intensity);
+  const __m128 minusK = _mm_set1_ps(-m_k), least = _mm_set1_ps(1.0f - m_latitude), below = _mm_set1_ps(m_belowF);
+  const __m128 kSpread = _mm_set1_ps(8.5f), kS = _mm_set1_ps(0.12f), kI = _mm_set1_ps(0.3f);
+  // The floats under the double π are those under the float just above it.
+  const __m128 pi = _mm_set1_ps(firstFloatNotBelow(kPiD)), twoPi = _mm_set1_ps(kTwoPiF);
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  __m128 maskVal = zero;
+  alignas(16) float dhs[4], cosines[4], exponents[4], memberships[4];
+  for (const ToneColour& t : m_tones) {
+    const __m128 ts = _mm_set1_ps(t.saturation);
+    const __m128 ds = _mm_sub_ps(S, ts), di = _mm_sub_ps(I, _mm_set1_ps(t.intensity));
+    const __m128 ds2 = _mm_mul_ps(kS, _mm_mul_ps(ds, ds)), di2 = _mm_mul_ps(kI, _mm_mul_ps(di, di));
+    int use = lanes;
+    if (m_cut) use &= ~_mm_movemask_ps(_mm_cmplt_ps(_mm_mul_ps(minusK, _mm_add_ps(ds2, di2)), below));
+    if (!use) continue;
+    __m128 dh = _mm_and_ps(_mm_sub_ps(H, _mm_set1_ps(t.hue)), absMask);
+    const __m128 near = _mm_cmplt_ps(dh, pi);
+    dh = _mm_or_ps(_mm_and_ps(near, dh), _mm_andnot_ps(near, _mm_sub_ps(twoPi, dh)));
+    _mm_store_ps(dhs, dh);
+    for (int l = 0; l < 4; ++l) cosines[l] = (use >> l) & 1 ? std::cos(dhs[l]) : 0.0f;
+    const __m128 product = _mm_mul_ps(_mm_mul_ps(two, _mm_sqrt_ps(_mm_mul_ps(S, ts))), _mm_load_ps(cosines));
+    __m128 radicand = _mm_sub_ps(_mm_add_ps(S, ts), product);
+    // Picks as std::max(radicand, 0) does, the sign of a zero included.
+    radicand = _mm_andnot_ps(_mm_cmplt_ps(radicand, zero), radicand);
+    const __m128 spacing = _mm_add_ps(_mm_add_ps(_mm_mul_ps(kSpread, _mm_sqrt_ps(radicand)), ds2), di2);
+    _mm_store_ps(exponents, _mm_mul_ps(minusK, spacing));
+    for (int l = 0; l < 4; ++l) memberships[l] = (use >> l) & 1 ? std::exp(exponents[l]) : 0.0f;
+    __m128 m = _mm_load_ps(memberships);
+    m = _mm_andnot_ps(_mm_cmplt_ps(m, least), m);
+    // As std::max(maskVal, m): m only where it is the larger.
+    maskVal = _mm_max_ps(m, maskVal);
+  }
+  _mm_storeu_ps(out, maskVal);
 }
 
 bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,
@@ -210,17 +303,42 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
                                                                                           const Rect& part) mutable {
         if (part.isEmpty()) return;
         const uint32_t t = tileNumber(working, tx, ty);
-        tiles.load(tx, ty, part);
+        tiles.loadDeferred(tx, ty, part);
         enterToWrite(w, t, part);
-        const float* H = tiles.hue();
         const float* S = tiles.saturation();
         const float* I = tiles.intensity();
         uint8_t* out = w.as<uint8_t>();
-        for (int y = part.top; y < part.bottom; ++y)
-          for (int x = part.left; x < part.right; ++x) {
-            const int i = tileIndex(x, y);
-            out[i] = storeRounded<uint8_t>(255.0f * membership(H[i], S[i], I[i]));
+        if (!tiles.formed()) {
+          const float* H = tiles.hue();
+          for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x) {
+              const int i = tileIndex(x, y);
+              out[i] = storeRounded<uint8_t>(255.0f * membership(H[i], S[i], I[i]));
+            }
+          return;
+        }
+        // Formed from RGB: pixels too far from every tone are 0 without
+        // their arc cosine, cosine and exponential.
+        const float* C = tiles.cosine();
+        const float* side = tiles.side();
+        const int n = part.width();
+        for (int y = part.top; y < part.bottom; ++y) {
+          const int row = tileIndex(part.left, y);
+          for (int k = 0; k < n; k += 4) {
+            const int i = row + k;
+            const int m = std::min(4, n - k);
+            const int bits = membership.mayCount4(S + i, I + i, C + i, side + i) & ((1 << m) - 1);
+            if (!bits) {
+              for (int l = 0; l < m; ++l) out[i + l] = 0;
+              continue;
+            }
+            alignas(16) float hue[4] = {}, value[4];
+            for (int l = 0; l < m; ++l)
+              if ((bits >> l) & 1) hue[l] = hueOf(C[i + l], side[i + l]);
+            membership.four(hue, S + i, I + i, bits, value);
+            for (int l = 0; l < m; ++l) out[i + l] = storeRounded<uint8_t>(255.0f * value[l]);
           }
+        }
       };
     });
   } else {

@@ -30,12 +30,28 @@ class ToneMembership {
 public:
   ToneMembership(const std::vector<ToneColour>& tones, float k, float latitude);
   float operator()(float hue, float saturation, float intensity) const;
+  // Four pixels at once from saturation, intensity and the two parts of
+  // their hue (HsiTiles::loadDeferred), before any arc cosine: bit l is
+  // clear only where pixel l's membership is surely 0, every tone being
+  // too far away by a bound that stays below its spacing.
+  int mayCount4(const float* saturation, const float* intensity, const float* cosine, const float* side) const;
+  // operator() for the four pixels whose bit is set in lanes (their hues at
+  // least 0), the others given 0: the same operations in the same order,
+  // four at a time, with the cosine and exponential formed one by one.
+  void four(const float* hue, const float* saturation, const float* intensity, int lanes, float* out) const;
 
 private:
+  struct LaneTone {
+    float saturation, intensity, cosine, sine;
+  };
   const std::vector<ToneColour>& m_tones;
   float m_k, m_latitude;
   bool m_cut = false;
   double m_below = 0.0;  // exponents under this give less than 1 - latitude
+  // The float exponents whose double is under m_below are those under this.
+  float m_belowF = 0.0f;
+  bool m_laneCut = false;
+  std::vector<LaneTone> m_lanes;
 };
 // The HSI of a 0xAARRGGBB colour.
 ToneColour toneOfColour(uint32_t argb);

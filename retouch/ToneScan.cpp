@@ -3,6 +3,8 @@
 #include "retouch/ColorConversions.h"
 #include "retouch/TileJob.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -20,24 +22,90 @@ constexpr float kTwoPiF = 6.2831855f;
 constexpr float kBandTop = 0.5235988f;       // 30°
 constexpr float kBandBottom = -0.08726647f;  // -5°
 constexpr float kMinIntensity = 0.35f;
+// No hue whose cosine is at most these can be a candidate, so its arc
+// cosine is never formed: on the side b <= g the hue is the arc cosine,
+// above 0.5548 for 0.85, far past the band's top; on the other it is 2π
+// less the arc cosine, which for 0.99 lies 0.1415 below 2π, far under the
+// band's bottom. The float arc cosine is within an ulp of the true one.
+constexpr float kCosineUpperSide = 0.85f;
+constexpr float kCosineLowerSide = 0.99f;
+// Tiles whose terms one job forms: the terms wait in memory until every
+// tile before them has been added, so the smaller the piece, the fewer
+// fresh pages the waiting terms fill.
+constexpr int kTilesPerPiece = 4;
 
 float signedHue(float hue) { return double(hue) > kPiD ? hue - kTwoPiF : hue; }
-}  // namespace
 
-bool isToneCandidate(float hue, float intensity) {
+inline bool candidate(float hue, float intensity) {
   if (hue < 0.0f) return false;
   const float h = signedHue(hue);
   return ((h >= 0.0f && h < kBandTop) || (h <= 0.0f && h > kBandBottom)) && intensity > kMinIntensity;
 }
-
-namespace {
 
 // The terms of one counted pixel, as the sums take them.
 struct ToneTerms {
   float intensity, sine, cosine;
 };
 
+inline void addTerms(std::vector<ToneTerms>& terms, float hue, float saturation, float intensity) {
+  const float h = signedHue(hue);
+  const float q = std::sqrt(saturation);
+  const float sine = std::sin(h) * q;
+  const float cosine = std::cos(h) * q;
+  terms.push_back(ToneTerms{intensity, sine, cosine});
+}
+
+// The terms of the counted pixels of one tile's part, in the walk's order.
+void tileTerms(HsiTiles& tiles, int tx, int ty, const Rect& part, std::vector<ToneTerms>& terms) {
+  tiles.loadDeferred(tx, ty, part);
+  const float* S = tiles.saturation();
+  const float* I = tiles.intensity();
+  if (!tiles.formed()) {
+    const float* H = tiles.hue();
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x) {
+        const int i = tileIndex(x, y);
+        if (candidate(H[i], I[i])) addTerms(terms, H[i], S[i], I[i]);
+      }
+    return;
+  }
+  // Formed from RGB: the cheap parts pick out the pixels that may count,
+  // and only those get their arc cosine.
+  const float* C = tiles.cosine();
+  const float* side = tiles.side();
+  const __m128 zero = _mm_setzero_ps(), minI = _mm_set1_ps(kMinIntensity);
+  const __m128 upper = _mm_set1_ps(kCosineUpperSide), lower = _mm_set1_ps(kCosineLowerSide);
+  const int n = part.width();
+  for (int y = part.top; y < part.bottom; ++y) {
+    const int row = tileIndex(part.left, y);
+    for (int k = 0; k < n; k += 4) {
+      const int i = row + k;
+      const __m128 sd = _mm_loadu_ps(side + i);
+      const __m128 up = _mm_cmpgt_ps(sd, zero);
+      const __m128 least = _mm_or_ps(_mm_and_ps(up, upper), _mm_andnot_ps(up, lower));
+      const __m128 may = _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(_mm_loadu_ps(I + i), minI), _mm_cmpneq_ps(sd, zero)),
+                                    _mm_cmpgt_ps(_mm_loadu_ps(C + i), least));
+      int bits = _mm_movemask_ps(may) & ((1 << std::min(4, n - k)) - 1);
+      while (bits) {
+        const int l = __builtin_ctz(unsigned(bits));
+        bits &= bits - 1;
+        const float hue = hueOf(C[i + l], side[i + l]);
+        if (candidate(hue, I[i + l])) addTerms(terms, hue, S[i + l], I[i + l]);
+      }
+    }
+  }
+}
+
 }  // namespace
+
+bool isToneCandidate(float hue, float intensity) { return candidate(hue, intensity); }
+
+namespace Detail {
+bool mayBeToneCandidate(float cosine, float side, float intensity) {
+  return intensity > kMinIntensity && side != 0.0f &&
+         cosine > (side > 0.0f ? kCosineUpperSide : kCosineLowerSide);
+}
+}  // namespace Detail
 
 bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStorage::ProgressData* progress,
                   ToneScanSums& sums) {
@@ -46,19 +114,22 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
     progress->pushRange();
     progress->beginSteps(span.count());
   }
-  // The sine and cosine are the expensive part: each tile row forms the
-  // terms of its counted pixels on the pool, in the order of a walk over the
-  // tiles. The sums must take them in that order, so every addition is the
-  // one a single walk would make: a finished row is added as soon as every
-  // row above it has been, by whichever worker finds it next in line, while
-  // the other workers go on forming terms.
-  const int rowCount = span.row1 - span.row0;
-  std::vector<std::vector<ToneTerms>> rows(static_cast<size_t>(rowCount));
-  std::vector<char> formed(static_cast<size_t>(rowCount), 0);
+  // The sine and cosine are the expensive part: each piece of the walk over
+  // the tiles (a run of tiles row by row) forms the terms of its counted
+  // pixels on the pool. The sums must take them in the walk's order, so
+  // every addition is the one a single walk would make: a finished piece is
+  // added as soon as every piece before it has been, by whichever worker
+  // finds it next in line, while the other workers go on forming terms.
+  const int across = span.col1 - span.col0;
+  const int tileCount = span.count();
+  const int pieceCount = (tileCount + kTilesPerPiece - 1) / kTilesPerPiece;
+  std::vector<std::vector<ToneTerms>> pieces(static_cast<size_t>(pieceCount));
+  std::vector<char> formed(static_cast<size_t>(pieceCount), 0);
   std::mutex lock;
   int nextToAdd = 0;
   bool adding = false;
-  // Rows already added hand their storage on to rows still to be formed.
+  // Pieces already added hand their storage on to pieces still to be
+  // formed, so the pages their terms filled are filled again.
   std::vector<std::vector<ToneTerms>> spare;
   std::atomic<bool> stop{false};
   ToneScanSums total = sums;
@@ -70,31 +141,36 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
       adding = true;
     }
     for (;;) {
-      int row;
+      int piece;
       {
         const std::lock_guard<std::mutex> hold(lock);
-        if (nextToAdd == rowCount || !formed[size_t(nextToAdd)]) {
+        if (nextToAdd == pieceCount || !formed[size_t(nextToAdd)]) {
           adding = false;
           return;
         }
-        row = nextToAdd;
+        piece = nextToAdd;
       }
       std::vector<ToneTerms> terms;
-      terms.swap(rows[size_t(row)]);
+      terms.swap(pieces[size_t(piece)]);
+      // The additions are the one serial part: in locals, so each sum's
+      // chain runs in a register rather than through memory.
+      double sumI = total.sumI, sumSin = total.sumSin, sumCos = total.sumCos;
       for (const ToneTerms& t : terms) {
-        total.sumI += t.intensity;
-        total.sumSin += t.sine;
-        total.sumCos += t.cosine;
-        ++total.count;
+        sumI += t.intensity;
+        sumSin += t.sine;
+        sumCos += t.cosine;
       }
+      total.sumI = sumI, total.sumSin = sumSin, total.sumCos = sumCos;
+      total.count += int32_t(terms.size());
       terms.clear();
       const std::lock_guard<std::mutex> hold(lock);
       spare.push_back(std::move(terms));
       ++nextToAdd;
     }
   };
-  runTileRows(span.row0, span.row1, [&](uint32_t first, uint32_t last) {
-    for (uint32_t ty = first; ty < last; ++ty) {
+  runTileRows(0, pieceCount, [&](uint32_t first, uint32_t last) {
+    HsiTiles tiles(hsi);
+    for (uint32_t piece = first; piece < last; ++piece) {
       // Formed in a vector of this job's own, so the workers' appends never
       // share a cache line.
       std::vector<ToneTerms> terms;
@@ -105,35 +181,20 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
           spare.pop_back();
         }
       }
-      // Room for every pixel of the row at once: growing it step by step
+      // Room for every pixel of the piece at once: growing it step by step
       // would copy the terms and fault fresh pages in again each time.
-      terms.reserve(size_t(rect.width()) * 64);
-      HsiTiles tiles(hsi);
-      for (int tx = span.col0; tx < span.col1; ++tx) {
+      terms.reserve(size_t(kTilesPerPiece) * 4096);
+      const int end = std::min(tileCount, int(piece + 1) * kTilesPerPiece);
+      for (int t = int(piece) * kTilesPerPiece; t < end; ++t) {
         if (stop.load(std::memory_order_relaxed)) return;
         if (progress) progress->step();
-        const Rect part = Rect(tx * 64, int(ty) * 64, tx * 64 + 64, int(ty) * 64 + 64).intersected(rect);
-        if (!part.isEmpty()) {
-          tiles.load(tx, int(ty), part);
-          const float* H = tiles.hue();
-          const float* S = tiles.saturation();
-          const float* I = tiles.intensity();
-          for (int y = part.top; y < part.bottom; ++y) {
-            for (int x = part.left; x < part.right; ++x) {
-              const int i = tileIndex(x, y);
-              if (!isToneCandidate(H[i], I[i])) continue;
-              const float h = signedHue(H[i]);
-              const float q = std::sqrt(S[i]);
-              const float sine = std::sin(h) * q;
-              const float cosine = std::cos(h) * q;
-              terms.push_back(ToneTerms{I[i], sine, cosine});
-            }
-          }
-        }
+        const int tx = span.col0 + t % across, ty = span.row0 + t / across;
+        const Rect part = Rect(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64).intersected(rect);
+        if (!part.isEmpty()) tileTerms(tiles, tx, ty, part, terms);
         if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
       }
-      rows[size_t(int(ty) - span.row0)] = std::move(terms);
-      addInOrder(int(ty) - span.row0);
+      pieces[size_t(piece)] = std::move(terms);
+      addInOrder(int(piece));
     }
   });
   if (progress) progress->popRange();

@@ -26,6 +26,14 @@ ToneColour finishToneScan(const ToneScanSums& sums);
 // Whether one HSI pixel enters the tone sums.
 bool isToneCandidate(float hue, float intensity);
 
+namespace Detail {
+// Whether a pixel formed from RGB may count, from its intensity and the two
+// parts of its hue (HsiTiles::loadDeferred) before the arc cosine: false only
+// where isToneCandidate is surely false. The scan tests four pixels at a time
+// by the same rule.
+bool mayBeToneCandidate(float cosine, float side, float intensity);
+}  // namespace Detail
+
 ToneColour ScanAuto_PP(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStorage::ProgressData* progress);
 
 }  // namespace Tavro::Document::Filters

@@ -146,8 +146,12 @@ TEST(HsiRows, SseAndPlainFollowTheRuleBitForBit) {
   for (size_t k = 0; k < x.size(); ++k) add(x[k], y[k], z[k]);
   for (int n : {int(r.size()), 3, 5}) {
     for (bool sse : {true, false}) {
-      std::vector<float> h(static_cast<size_t>(n)), s(h), i(h);
+      std::vector<float> h(static_cast<size_t>(n)), s(h), i(h), cosine(h), side(h), ds(h), di(h);
       Detail::rgbToHsiRow(r.data(), g.data(), b.data(), h.data(), s.data(), i.data(), n, sse);
+      // The deferred form: the same saturation and intensity, and the hue
+      // from its two parts.
+      Detail::rgbToHsiRowDeferred(r.data(), g.data(), b.data(), cosine.data(), side.data(), ds.data(), di.data(), n,
+                                  sse);
       for (int k = 0; k < n; ++k) {
         float mh, ms, mi;
         hsiModel(r[size_t(k)], g[size_t(k)], b[size_t(k)], &mh, &ms, &mi);
@@ -155,6 +159,9 @@ TEST(HsiRows, SseAndPlainFollowTheRuleBitForBit) {
         EXPECT_EQ(0, std::memcmp(got, want, sizeof got))
             << "pixel " << k << " of " << n << (sse ? " sse" : " plain") << ": " << got[0] << " " << got[1] << " "
             << got[2] << " want " << want[0] << " " << want[1] << " " << want[2];
+        const float deferred[3] = {Detail::hueOf(cosine[size_t(k)], side[size_t(k)]), ds[size_t(k)], di[size_t(k)]};
+        EXPECT_EQ(0, std::memcmp(deferred, want, sizeof deferred))
+            << "deferred pixel " << k << " of " << n << (sse ? " sse" : " plain");
       }
     }
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -141,6 +142,36 @@ TEST(ToneMembership, PassingOverFarTonesChangesNoBit) {
     }
   EXPECT_GT(zeros, 1000u);
   EXPECT_GT(members, 1000u);
+}
+
+// Four pixels at a time against one at a time, bit for bit: random
+// pixels, hue differences on both sides of π (compared in double) and of
+// zero, lanes left out, one and three tones, tight and wide ranges.
+TEST(ToneMembership, FourAtATimeAsOneByOne) {
+  const float pi = float(3.141592653589793);  // just above the double π
+  std::vector<float> H = randomValues<float>(4000, 31, 0.0, 6.2831), S = randomValues<float>(4000, 32, 0.0, 1.0),
+                     I = randomValues<float>(4000, 33, 0.0, 1.0);
+  const float edges[] = {pi, std::nextafter(pi, 0.0f), std::nextafter(pi, 4.0f), 0.0f, 1e-7f, 6.2831855f};
+  for (size_t k = 0; k < std::size(edges); ++k) H[k * 4] = edges[k] + 0.3f, H[k * 4 + 1] = edges[k];
+  const std::vector<ToneColour> one = {{0.3f, 0.4f, 0.6f}}, oneAtZero = {{0.0f, 0.4f, 0.6f}},
+                                three = {{0.3f, 0.4f, 0.6f}, {2.0f, 0.8f, 0.3f}, {5.9f, 0.1f, 0.9f}};
+  for (const auto* tones : {&one, &oneAtZero, &three})
+    for (const float k : {0.7f, 2.0f, 0.0f})
+      for (const float latitude : {0.2f, 0.9f, 1.0f}) {
+        const ToneMembership membership(*tones, k, latitude);
+        for (size_t p = 0; p + 4 <= H.size(); p += 4) {
+          // The edge pixels in every lane, the rest with lanes left out.
+          const int lanes = p < 64 ? 15 : int(p / 4) % 16;
+          float got[4];
+          membership.four(&H[p], &S[p], &I[p], lanes, got);
+          for (int l = 0; l < 4; ++l) {
+            const float want = (lanes >> l) & 1 ? membership(H[p + l], S[p + l], I[p + l]) : 0.0f;
+            ASSERT_EQ(0, std::memcmp(&got[l], &want, 4))
+                << "pixel " << p + l << ", k " << k << ", latitude " << latitude << ": " << got[l] << " against "
+                << want;
+          }
+        }
+      }
 }
 
 TEST(BriselMasking, ManualWithoutColoursFillsTheRectangle) {
@@ -321,6 +352,51 @@ TEST(BriselMasking, WithoutAnHsiPlaneTheSameBits) {
           EXPECT_EQ(a, b);
           EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](uint8_t v) { return v > 0 && v < 255; }));
         }
+}
+
+// Every 8-bit colour, a quarter of them per plane, unfeathered: the mask
+// formed from RGB, which leaves a pixel at 0 without its arc cosine where a
+// bound shows every tone too far away, is the one the whole HSI plane gives,
+// for tight and wide colour ranges, tones next to hue 0 and several tones.
+TEST(BriselMasking, EveryEightBitColourAsFromTheHsiPlane) {
+  ToneMaskParams automatic = manual(0, 0.85f, 0.7f);
+  automatic.kMAu = 1;
+  ToneMaskParams three = manual(0xFFE6C8B4u, 1.0f, 0.3f);
+  three.kMC2 = 0xFF2060E0u;
+  three.kMC3 = 0xFF30C040u;
+  const struct {
+    const char* what;
+    ToneMaskParams params;
+  } cases[] = {
+      {"automatic", automatic},
+      {"tight, next to hue 0", manual(0xFFE0A0A8u, 0.2f, 0.05f)},
+      {"wide", manual(0xFFC09070u, 0.0f, 0.99f)},
+      {"three tones", three},
+  };
+  const int w = 4096, h = 1024;
+  size_t zero[std::size(cases)] = {}, all = 0;
+  for (uint32_t quarter = 0; quarter < 4; ++quarter) {
+    const PixelPlane rgb = rgbPlane(w, h, [&](int x, int y) { return (quarter << 22) | uint32_t(y * w + x); });
+    const PixelPlane hsi = hsiOf(rgb);
+    all += size_t(w) * h;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+      SCOPED_TRACE(::testing::Message() << cases[k].what << ", quarter " << quarter);
+      DataChannel held(w, h, -1), formed(w, h, -1);
+      QString error;
+      const ToneMaskParams& p = cases[k].params;
+      ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {w, h}, nullptr, hsi, rgb, p, held, nullptr, error));
+      ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {w, h}, nullptr, PixelPlane(), rgb, p, formed, nullptr, error));
+      const auto a = readAll<uint8_t>(held), b = readAll<uint8_t>(formed);
+      size_t differing = 0;
+      for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i], zero[k] += a[i] == 0;
+      EXPECT_EQ(differing, 0u);
+    }
+  }
+  // Both kinds of pixel are there: some left at 0, some not.
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_GT(zero[k], 0u) << cases[k].what;
+    EXPECT_LT(zero[k], all) << cases[k].what;
+  }
 }
 
 TEST(BriselMasking, CancelledReportsFalse) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace Tavro::Document::Filters;
@@ -185,6 +186,67 @@ TEST(ToneScan, FromTheRgbPlaneTheSameSums) {
       EXPECT_EQ(fromRgb.sumCos, fromHsi.sumCos);
     }
   }
+}
+
+// The scan passes over pixels formed from RGB without their arc cosine
+// where the cheap parts rule them out. For every float cosine of the
+// widest binade next to the band (exhaustively) and a dense sample of the
+// rest, on both sides, a pixel ruled out is never a candidate.
+TEST(ToneScan, PassedOverPixelsAreNeverCandidates) {
+  auto check = [](float c) {
+    for (float side : {1.0f, -1.0f}) {
+      const float hue = Detail::hueOf(c, side);
+      if (!Detail::mayBeToneCandidate(c, side, 0.9f))
+        ASSERT_FALSE(isToneCandidate(hue, 0.9f)) << "cosine " << c << " side " << side;
+    }
+  };
+  for (float c = 0.5f; c <= 1.0f; c = std::nextafter(c, 2.0f)) check(c);
+  uint32_t bits;
+  const float minusOne = -1.0f;
+  std::memcpy(&bits, &minusOne, 4);
+  // Floats from -1 up to 0 (descending bit patterns), then 0 up to 0.5.
+  for (uint32_t b = bits; b > 0x80000000u; b -= b > 0x80000400u ? 211 : 1) {
+    float c;
+    std::memcpy(&c, &b, 4);
+    check(c);
+  }
+  for (uint32_t b = 0; b < 0x3F000000u; b += 211) {
+    float c;
+    std::memcpy(&c, &b, 4);
+    check(c);
+  }
+  // The intensity and grey pixels rule out as isToneCandidate does.
+  EXPECT_FALSE(Detail::mayBeToneCandidate(1.0f, 1.0f, 0.35f));
+  EXPECT_TRUE(Detail::mayBeToneCandidate(1.0f, 1.0f, 0.3500001f));
+  EXPECT_FALSE(Detail::mayBeToneCandidate(1.0f, 0.0f, 0.9f));
+}
+
+// Every 8-bit colour, a quarter of them per plane: the sums from the RGB
+// plane, which skips the arc cosine of the pixels it rules out, are those of
+// the whole HSI plane to the last bit.
+TEST(ToneScan, EveryEightBitColourSumsAsFromTheHsiPlane) {
+  const int w = 4096, h = 1024;
+  int64_t counted = 0;
+  for (uint32_t quarter = 0; quarter < 4; ++quarter) {
+    const PixelPlane rgb = rgbPlane(w, h, [&](int x, int y) { return (quarter << 22) | uint32_t(y * w + x); });
+    PixelPlane hsi(kHsiChannels, -3, w, h);
+    ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, Rect(0, 0, w, h), nullptr));
+    for (bool sse : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "quarter " << quarter << (sse ? " sse" : " plain"));
+      Detail::setYuvSse(sse);
+      ToneScanSums fromHsi, fromRgb;
+      const bool done = scanToneSums(hsi, Rect(0, 0, w, h), nullptr, fromHsi) &&
+                        scanToneSums(rgb, Rect(0, 0, w, h), nullptr, fromRgb);
+      Detail::setYuvSse(true);
+      ASSERT_TRUE(done);
+      EXPECT_EQ(fromRgb.count, fromHsi.count);
+      EXPECT_EQ(fromRgb.sumI, fromHsi.sumI);
+      EXPECT_EQ(fromRgb.sumSin, fromHsi.sumSin);
+      EXPECT_EQ(fromRgb.sumCos, fromHsi.sumCos);
+      counted += fromRgb.count;
+    }
+  }
+  EXPECT_GT(counted, 100000);
 }
 
 }  // namespace
