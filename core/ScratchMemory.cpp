@@ -1,5 +1,7 @@
 #include "core/ScratchMemory.h"
 
+#include "core/PageMemory.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -54,25 +56,10 @@ Pool& pool() {
   return *p;
 }
 
+static_assert(kScratchGranuleBytes == kHugePageBytes, "buffers start on a huge page");
+
 std::size_t granules(std::size_t bytes) {
   return (bytes + kScratchGranuleBytes - 1) / kScratchGranuleBytes * kScratchGranuleBytes;
-}
-
-// A 2 MB-aligned range mapped with huge pages asked for, or null.
-void* mapAligned(std::size_t bytes) noexcept {
-  // Longer by a granule, then the unaligned ends cut off: mmap alone
-  // promises page alignment only, and a huge page needs a 2 MB-aligned range.
-  const std::size_t span = bytes + kScratchGranuleBytes;
-  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = (start + kScratchGranuleBytes - 1) & ~uintptr_t(kScratchGranuleBytes - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  const uintptr_t end = aligned + bytes;
-  if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
-  // Without huge pages the buffer still works, only faulted in 4 KB at a time.
-  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-  return reinterpret_cast<void*>(aligned);
 }
 
 // Takes the least recently given block off the cache. The caller holds the lock.
@@ -171,11 +158,11 @@ void* takeMapped(std::size_t bytes, bool* fresh) {
     ++p.mapsMade;
   }
   unmapAll(spare);
-  void* memory = mapAligned(bytes);
+  void* memory = mapHugePageAligned(bytes);
   if (!memory) {
     // The cache may be what is in the way.
     trimScratchMemory();
-    memory = mapAligned(bytes);
+    memory = mapHugePageAligned(bytes);
   }
   if (!memory) {
     std::lock_guard<std::mutex> guard(p.lock);

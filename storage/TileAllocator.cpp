@@ -98,21 +98,10 @@ Pool& pool() {
 // chunk made the workers of a stage fault in turn.
 constexpr std::size_t kRegionBytes = std::size_t(1) << 30;
 
-// A 2 MB-aligned range of bytes mapped with huge pages asked for, or 0.
+// A chunk-aligned range of bytes mapped with huge pages asked for, or 0.
 uintptr_t mapAligned(std::size_t bytes) noexcept {
-  // Longer by a chunk, then the unaligned ends cut off: mmap alone promises
-  // page alignment only, and a huge page needs a 2 MB-aligned range.
-  const std::size_t span = bytes + kTileChunkBytes;
-  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (raw == MAP_FAILED) return 0;
-  const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = (start + kTileChunkBytes - 1) & ~uintptr_t(kTileChunkBytes - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  const uintptr_t end = aligned + bytes;
-  if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
-  // Without huge pages the chunks still work, only faulted in 4 KB at a time.
-  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-  return aligned;
+  static_assert(kTileChunkBytes == Tavro::MT::kHugePageBytes, "a chunk is one huge page");
+  return reinterpret_cast<uintptr_t>(Tavro::MT::mapHugePageAligned(bytes));
 }
 
 // Chunk memory: a chunk whose pages went back, else the next of the
@@ -232,16 +221,22 @@ void trimWhenQuiet(Pool& p) {
   }
 }
 
-// The caller holds the reserve lock. False when no thread could be started.
-bool startTrimmer(Pool& p) noexcept {
-  if (p.trimmer) return true;
+// Starts body on a detached thread of its own once: started notes it. The
+// caller holds the reserve lock. False when no thread could be started.
+template <class Body>
+bool startOnce(bool& started, Body body) noexcept {
+  if (started) return true;
   try {
-    std::thread([&p] { trimWhenQuiet(p); }).detach();
+    std::thread(body).detach();
   } catch (...) {
     return false;
   }
-  p.trimmer = true;
+  started = true;
   return true;
+}
+
+bool startTrimmer(Pool& p) noexcept {
+  return startOnce(p.trimmer, [&p] { trimWhenQuiet(p); });
 }
 
 // Puts an empty chunk on the reserve and, when the reserve now holds more
@@ -317,16 +312,8 @@ void prepareWhenAsked(Pool& p) {
   }
 }
 
-// The caller holds the reserve lock. False when no thread could be started.
 bool startPreparer(Pool& p) noexcept {
-  if (p.preparer) return true;
-  try {
-    std::thread([&p] { prepareWhenAsked(p); }).detach();
-  } catch (...) {
-    return false;
-  }
-  p.preparer = true;
-  return true;
+  return startOnce(p.preparer, [&p] { prepareWhenAsked(p); });
 }
 
 // The system's MemAvailable in bytes, 0 when it cannot be read.
