@@ -7,6 +7,9 @@
 
 #include <unistd.h>
 
+#include "core/ScratchMemory.h"
+#include "storage/TileAllocator.h"
+
 namespace Tavro::Document::Filters {
 
 namespace {
@@ -37,9 +40,14 @@ void StageClock::mark(const char* what) {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
     std::fclose(f);
   }
-  std::fprintf(stderr, "stage %.3f cpu %.3f waits %ld serial %.3f rss %ld %s\n", seconds(CLOCK_MONOTONIC),
-               seconds(CLOCK_PROCESS_CPUTIME_ID), g_waits.load(std::memory_order_relaxed), thread - t_inJobs,
-               resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024, what);
+  // Tile chunks mapped / kept empty, scratch MB in use / cached: where
+  // the resident memory went.
+  const auto pool = DataStorage::Detail::tilePoolCounts(1);
+  const auto scratch = MT::scratchCounts();
+  std::fprintf(stderr, "stage %.3f cpu %.3f waits %ld serial %.3f rss %ld tiles %zu/%zu scratch %zu/%zu %s\n",
+               seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID), g_waits.load(std::memory_order_relaxed),
+               thread - t_inJobs, resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024, pool.chunksMapped,
+               pool.chunksReserved, scratch.inUseBytes >> 20, scratch.cachedBytes >> 20, what);
 }
 
 void StageClock::countWait() {
