@@ -1,5 +1,7 @@
 #include "master/TiffFile.h"
 
+#include "master/LzwEncoder.h"
+
 #include <tiffio.h>
 
 #include <fcntl.h>
@@ -574,77 +576,61 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
 
 namespace {
 
-// The strips of a file being written, encoded on several threads and
+// The strips of a file being written, LZW-coded on several threads and
 // written in order by the caller's thread as they become ready. Each task
-// encodes its strips into a TIFF of its own in memory with the same layout
-// and compression (each strip is compressed on its own, so its bytes are the
-// ones the file would get row by row) and the caller copies them into the
-// file as raw strips, which leaves the file as a row-by-row write would.
+// codes its strips into a buffer of its own (each strip is coded on its own,
+// so its bytes are the ones the file would get row by row) and the caller
+// hands them to libtiff as raw strips, which leaves the file as a row-by-row
+// write would.
 template <class Interleave>
 void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& image, uint32_t rowsPerStrip,
                            size_t lineBytes, unsigned threads, const Interleave& interleave) {
-  const uint32_t width = uint32_t(image.width), height = uint32_t(image.height);
+  const uint32_t height = uint32_t(image.height);
   const uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
   const uint32_t tasks = (strips + kStripsPerTask - 1) / kStripsPerTask;
-  uint16_t bits = 8, format = SAMPLEFORMAT_UINT, samples = 1, photometric = PHOTOMETRIC_RGB, compression = 1;
-  TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &bits);
-  TIFFGetField(t, TIFFTAG_SAMPLEFORMAT, &format);
-  TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
-  TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
-  TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
-  uint16_t extraCount = 0;
-  uint16_t* extraKinds = nullptr;
-  TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds);
-  const std::vector<uint16_t> extras(extraKinds, extraKinds + (extraKinds ? extraCount : 0));
 
   struct Encoded {
-    MemoryFile file;
-    std::vector<std::pair<uint64_t, uint64_t>> strips;  // offset and size in file
+    std::vector<uint8_t> bytes;  // the task's strips one after the other
+    std::vector<size_t> ends;    // where each strip ends in bytes
     bool done = false;
     std::string why;  // empty when it went well
   };
+  struct Worker {
+    LzwEncoder encoder;
+    std::vector<uint8_t> rows;
+  };
+  const unsigned workers = std::min<unsigned>(threads, tasks);
+  std::vector<Worker> worker(workers);
   std::vector<Encoded> encoded(tasks);
   std::mutex mutex;
   std::condition_variable ready;
   std::atomic<bool> stop{false};
 
-  auto encode = [&](unsigned, uint32_t k) {
+  auto encode = [&](unsigned w, uint32_t k) {
     Encoded& e = encoded[k];
     const uint32_t first = k * kStripsPerTask, last = std::min(strips, first + kStripsPerTask);
-    const uint32_t y0 = first * rowsPerStrip, rows = std::min(height, last * rowsPerStrip) - y0;
     if (!stop.load()) {
-      t_lastTiffError.clear();
-      // Room for the strips as they are raw: compressed ones rarely need more.
+      uint32_t sy = first * rowsPerStrip;
       try {
-        e.file.reserve(kMemoryFileSlack + uint64_t(rows) * lineBytes);
-      } catch (const std::bad_alloc&) {
-        // Grown as the bytes come instead.
-      }
-      TIFF* m = TIFFClientOpen("strips", "w", &e.file, MemoryFile::read, MemoryFile::write, MemoryFile::seek,
-                               MemoryFile::close, MemoryFile::fileSize, MemoryFile::map, MemoryFile::unmap);
-      if (!m) {
-        e.why = "cannot encode row " + std::to_string(y0) + " (" + t_lastTiffError + ")";
-      } else {
-        TIFFSetField(m, TIFFTAG_IMAGEWIDTH, width);
-        TIFFSetField(m, TIFFTAG_IMAGELENGTH, rows);
-        TIFFSetField(m, TIFFTAG_BITSPERSAMPLE, bits);
-        TIFFSetField(m, TIFFTAG_SAMPLEFORMAT, format);
-        TIFFSetField(m, TIFFTAG_SAMPLESPERPIXEL, samples);
-        TIFFSetField(m, TIFFTAG_PHOTOMETRIC, photometric);
-        if (!extras.empty()) TIFFSetField(m, TIFFTAG_EXTRASAMPLES, uint16_t(extras.size()), extras.data());
-        TIFFSetField(m, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-        TIFFSetField(m, TIFFTAG_COMPRESSION, compression);
-        TIFFSetField(m, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
-        std::vector<uint8_t> buffer(size_t(rowsPerStrip) * lineBytes);
-        for (uint32_t s = first; s < last && e.why.empty(); ++s) {
-          const uint32_t sy = s * rowsPerStrip, n = std::min(rowsPerStrip, height - sy);
-          for (uint32_t r = 0; r < n; ++r) interleave(int(sy + r), buffer.data() + size_t(r) * lineBytes);
-          if (TIFFWriteEncodedStrip(m, s - first, buffer.data(), tmsize_t(n) * tmsize_t(lineBytes)) < 0)
-            e.why = "cannot write TIFF row " + std::to_string(sy) + " (" + t_lastTiffError + ")";
+        Worker& own = worker[w];
+        own.rows.resize(size_t(rowsPerStrip) * lineBytes);
+        try {
+          // Room for the strips as they are raw: coded ones rarely need more.
+          e.bytes.reserve(size_t(std::min(height, last * rowsPerStrip) - sy) * lineBytes + kMemoryFileSlack);
+        } catch (const std::bad_alloc&) {
+          // Grown as the bytes come instead.
         }
-        for (uint32_t s = first; s < last && e.why.empty(); ++s)
-          e.strips.emplace_back(TIFFGetStrileOffset(m, s - first), TIFFGetStrileByteCount(m, s - first));
-        TIFFCleanup(m);  // no directory: only the strips are wanted
+        for (uint32_t s = first; s < last; ++s) {
+          sy = s * rowsPerStrip;
+          const uint32_t n = std::min(rowsPerStrip, height - sy);
+          for (uint32_t r = 0; r < n; ++r) interleave(int(sy + r), own.rows.data() + size_t(r) * lineBytes);
+          const size_t size = size_t(n) * lineBytes, at = e.bytes.size();
+          e.bytes.resize(at + LzwEncoder::boundFor(size));
+          e.bytes.resize(at + own.encoder.encode(own.rows.data(), size, e.bytes.data() + at));
+          e.ends.push_back(e.bytes.size());
+        }
+      } catch (const std::bad_alloc&) {
+        e.why = "cannot write TIFF row " + std::to_string(sy) + " (" + std::strerror(ENOMEM) + ")";
       }
     }
     std::lock_guard<std::mutex> lock(mutex);
@@ -660,7 +646,7 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
     // that the encoded strips waiting in memory stay few.
     const uint32_t lead = kTasksAheadPerThread * threads;
     uint32_t written = 0;
-    for (unsigned w = 0; w < std::min<unsigned>(threads, tasks); ++w)
+    for (unsigned w = 0; w < workers; ++w)
       pool.emplace_back([&, w] {
         for (uint32_t k; (k = next.fetch_add(1)) < tasks;) {
           {
@@ -677,13 +663,13 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
         ready.wait(lock, [&] { return e.done; });
       }
       why = e.why;
-      for (uint32_t i = 0; i < e.strips.size() && why.empty(); ++i) {
-        const auto [offset, size] = e.strips[i];
+      for (uint32_t i = 0; i < e.ends.size() && why.empty(); ++i) {
+        const size_t begin = i == 0 ? 0 : e.ends[i - 1], size = e.ends[i] - begin;
         const uint32_t s = k * kStripsPerTask + i;
-        if (offset + size > e.file.size || TIFFWriteRawStrip(t, s, e.file.bytes() + offset, tmsize_t(size)) < 0)
+        if (TIFFWriteRawStrip(t, s, e.bytes.data() + begin, tmsize_t(size)) < 0)
           why = "cannot write TIFF row " + std::to_string(s * rowsPerStrip) + " (" + t_lastTiffError + ")";
       }
-      e.file = MemoryFile();
+      std::vector<uint8_t>().swap(e.bytes);
       std::lock_guard<std::mutex> lock(mutex);
       written = k + 1;
       ready.notify_all();
@@ -882,11 +868,17 @@ void writeTiffFile(const HostImage& image, const std::string& path) {
       uint64_t(rowsPerStrip) * lineBytes <= kLargestParallelStrip) {
     writeStripsInParallel(t, path, image, rowsPerStrip, lineBytes, threads, interleave);
   } else {
-    std::vector<uint8_t> line(lineBytes);
-    for (int y = 0; y < image.height; ++y) {
-      interleave(y, line.data());
-      if (TIFFWriteScanline(t, line.data(), uint32_t(y), 0) < 0)
-        fail(path, "cannot write TIFF row " + std::to_string(y) + " (" + t_lastTiffError + ")");
+    // Strip by strip through the same coder, handed over raw as above.
+    rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
+    std::vector<uint8_t> rows(size_t(rowsPerStrip) * lineBytes);
+    std::vector<uint8_t> coded(LzwEncoder::boundFor(rows.size()));
+    LzwEncoder encoder;
+    for (uint32_t sy = 0, s = 0; sy < height; sy += rowsPerStrip, ++s) {
+      const uint32_t n = std::min(rowsPerStrip, height - sy);
+      for (uint32_t r = 0; r < n; ++r) interleave(int(sy + r), rows.data() + size_t(r) * lineBytes);
+      const size_t size = encoder.encode(rows.data(), size_t(n) * lineBytes, coded.data());
+      if (TIFFWriteRawStrip(t, s, coded.data(), tmsize_t(size)) < 0)
+        fail(path, "cannot write TIFF row " + std::to_string(sy) + " (" + t_lastTiffError + ")");
     }
   }
   if (!TIFFFlush(t)) fail(path, "cannot finish the TIFF file (" + t_lastTiffError + ")");

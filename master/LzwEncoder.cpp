@@ -1,0 +1,170 @@
+#include "LzwEncoder.h"
+
+#include <cstring>
+
+namespace Tavro::Master {
+
+namespace {
+
+constexpr uint32_t kClearCode = 256;
+constexpr uint32_t kEndOfInformation = 257;
+constexpr uint32_t kFirstCode = 258;
+constexpr unsigned kMinWidth = 9;
+// The table counts as full one code before 12 bits run out (the last code
+// given is 4093), as libtiff has it.
+constexpr uint32_t kFullAt = (1u << 12) - 2;
+// Input bytes between two looks at the compression ratio.
+constexpr int64_t kCheckGap = 10000;
+
+constexpr unsigned kTableBits = 13;  // twice the most entries a table holds
+constexpr uint32_t kTableMask = (1u << kTableBits) - 1;
+constexpr unsigned kCodeBits = 12;
+
+constexpr uint32_t maxCodeOf(unsigned width) { return (1u << width) - 1; }
+
+inline uint32_t slotOf(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kTableBits); }
+
+// Codes packed most significant bit first, four bytes at a time.
+class BitSink {
+public:
+  explicit BitSink(uint8_t* out) : m_out(out) {}
+
+  void put(uint32_t code, unsigned width) {
+    m_bits = (m_bits << width) | code;
+    m_count += width;
+    if (m_count >= 32) {
+      m_count -= 32;
+      const uint32_t word = uint32_t(m_bits >> m_count);
+      m_out[0] = uint8_t(word >> 24);
+      m_out[1] = uint8_t(word >> 16);
+      m_out[2] = uint8_t(word >> 8);
+      m_out[3] = uint8_t(word);
+      m_out += 4;
+    }
+  }
+
+  // Sends the bits left, the last byte filled with zero bits; returns the end.
+  uint8_t* finish() {
+    while (m_count >= 8) {
+      m_count -= 8;
+      *m_out++ = uint8_t(m_bits >> m_count);
+    }
+    if (m_count > 0) *m_out++ = uint8_t(m_bits << (8 - m_count));
+    m_count = 0;
+    return m_out;
+  }
+
+private:
+  uint8_t* m_out;
+  uint64_t m_bits = 0;
+  unsigned m_count = 0;  // bits of m_bits not sent yet, fewer than 32 between calls
+};
+
+}  // namespace
+
+LzwEncoder::LzwEncoder() : m_table(size_t(1) << kTableBits, 0) {}
+
+size_t LzwEncoder::boundFor(size_t size) {
+  // At most one code of 12 bits per input byte, a clear code per full table
+  // (over 3800 codes) or per failed ratio check (10000 bytes or more apart),
+  // the first and last clear codes and the end code.
+  return size + size / 2 + size / 256 + 16;
+}
+
+void LzwEncoder::encode(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+  out.resize(boundFor(size));
+  out.resize(encode(data, size, out.data()));
+}
+
+size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
+  BitSink sink(out);
+  unsigned width = kMinWidth;
+  if (size == 0) {
+    // Nothing to start: libtiff then writes the end code alone.
+    sink.put(kEndOfInformation, width);
+    return size_t(sink.finish() - out);
+  }
+
+  uint32_t* const table = m_table.data();
+  std::memset(table, 0, m_table.size() * sizeof(uint32_t));
+  uint32_t limit = maxCodeOf(width);
+  uint32_t next = kFirstCode;
+  // The ratio check's counts since the last clear: bytes in (from `base`)
+  // and bits out.
+  size_t base = 0;
+  int64_t bitsOut = 0;
+  int64_t checkpoint = kCheckGap;
+  int64_t ratio = 0;
+
+  sink.put(kClearCode, width);
+  bitsOut += width;
+  uint32_t ent = data[0];
+  for (size_t i = 1; i < size; ++i) {
+    const uint32_t c = data[i];
+    const uint32_t key = (ent << 8) | c;
+    uint32_t slot = slotOf(key);
+    uint32_t entry;
+    while ((entry = table[slot]) != 0 && (entry >> kCodeBits) != key) slot = (slot + 1) & kTableMask;
+    if (entry != 0) {
+      ent = entry & maxCodeOf(kCodeBits);
+      continue;
+    }
+    sink.put(ent, width);
+    bitsOut += width;
+    table[slot] = (key << kCodeBits) | next;
+    ent = c;
+    ++next;
+
+    bool clear = false;
+    if (next == kFullAt) {
+      clear = true;
+    } else if (next > limit) {
+      // The width grows as soon as the next code would not fit.
+      ++width;
+      limit = maxCodeOf(width);
+    } else {
+      const int64_t bytesIn = int64_t(i + 1 - base);
+      if (bytesIn >= checkpoint) {
+        checkpoint = bytesIn + kCheckGap;
+        // Bytes in per byte out, with 8 fraction bits.
+        int64_t now;
+        if (bytesIn > 0x007fffff) {
+          const int64_t outBytes = bitsOut >> 8;
+          now = outBytes == 0 ? 0x7fffffff : bytesIn / outBytes;
+        } else {
+          now = (bytesIn << 8) / bitsOut;
+        }
+        if (now <= ratio)
+          clear = true;
+        else
+          ratio = now;
+      }
+    }
+    if (clear) {
+      // The clear code goes out at the old width; the checkpoint stays.
+      std::memset(table, 0, m_table.size() * sizeof(uint32_t));
+      ratio = 0;
+      base = i + 1;
+      bitsOut = 0;
+      next = kFirstCode;
+      sink.put(kClearCode, width);
+      bitsOut += width;
+      width = kMinWidth;
+      limit = maxCodeOf(width);
+    }
+  }
+
+  // The last string's code counts as a new entry for the end code's width.
+  sink.put(ent, width);
+  ++next;
+  if (next == kFullAt) {
+    sink.put(kClearCode, width);
+    width = kMinWidth;
+  } else if (next > limit) {
+    ++width;
+  }
+  sink.put(kEndOfInformation, width);
+  return size_t(sink.finish() - out);
+}
+
+}  // namespace Tavro::Master

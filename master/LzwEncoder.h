@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Tavro::Master {
+
+// The LZW coder of TIFF strips, bit for bit as libtiff writes them (no
+// predictor): a clear code first, codes of 9 to 12 bits whose width grows
+// one code early, a clear code and a fresh table when the table is full or
+// when the compression ratio stops improving at checkpoints every 10000
+// input bytes, then the end-of-information code and the last byte padded
+// with zero bits. Files written with it match the ones libtiff would write
+// byte for byte, so its strips can go in through TIFFWriteRawStrip.
+//
+// One encoder holds its string table (32 KB) and reuses it strip after
+// strip; it is not shared between threads.
+class LzwEncoder {
+public:
+  LzwEncoder();
+
+  // Replaces `out` with the coded bytes of `size` bytes at `data`.
+  void encode(const uint8_t* data, size_t size, std::vector<uint8_t>& out);
+  // Codes into `out`, which has room for boundFor(size) bytes; returns how
+  // many it took.
+  size_t encode(const uint8_t* data, size_t size, uint8_t* out);
+
+  // The most bytes the coding of `size` bytes can take.
+  static size_t boundFor(size_t size);
+
+private:
+  std::vector<uint32_t> m_table;  // (prefix code, byte) -> code, open addressing; 0 is empty
+};
+
+}  // namespace Tavro::Master

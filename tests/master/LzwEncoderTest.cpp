@@ -1,0 +1,371 @@
+// The launcher's own LZW strip coder against libtiff's: every strip must
+// come out byte for byte as libtiff codes it, and a whole file written by
+// the launcher must be the file libtiff writes row by row.
+
+#include "master/ImageFile.h"
+#include "master/LzwEncoder.h"
+#include "tests/master/HostImages.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Tavro::Test {
+namespace {
+
+using Master::HostImage;
+using Master::LzwEncoder;
+using Bytes = std::vector<uint8_t>;
+
+// libtiff's coding of one strip: the bytes as one row of one 8-bit sample,
+// written with TIFFWriteEncodedStrip and read back raw.
+Bytes libtiffStrip(const Bytes& input) {
+  TempDir dir;
+  const std::string path = dir.file("strip.tif");
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  if (!t) {
+    ADD_FAILURE() << "cannot create " << path;
+    return {};
+  }
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(std::max<size_t>(input.size(), 1)));
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(1));
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISBLACK));
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+  TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+  Bytes copy = input;  // libtiff may work on the buffer it is given
+  EXPECT_GE(TIFFWriteEncodedStrip(t, 0, copy.data(), tmsize_t(copy.size())), 0);
+  TIFFClose(t);
+  t = TIFFOpen(path.c_str(), "r");
+  if (!t) {
+    ADD_FAILURE() << "cannot reopen " << path;
+    return {};
+  }
+  Bytes raw(size_t(TIFFRawStripSize(t, 0)));
+  EXPECT_EQ(TIFFReadRawStrip(t, 0, raw.data(), tmsize_t(raw.size())), tmsize_t(raw.size()));
+  TIFFClose(t);
+  return raw;
+}
+
+// The portrait's rows as the file holds them: RGB interleaved, 8-bit as
+// read, or 16-bit with the in-between values of a threefold enlargement
+// (low bytes that are not copies of the high ones).
+Bytes portraitRows(int firstRow, int rows, int bytes) {
+  const HostImage img = Master::readImageFile(sourcePath("samples/portrait-512.png"));
+  const std::vector<uint8_t> codes = HostImage::colorChannels(img.colorMode);
+  Bytes out;
+  for (int y = firstRow; y < firstRow + rows; ++y) {
+    if (bytes == 1) {
+      for (int x = 0; x < img.width; ++x)
+        for (uint8_t code : codes) out.push_back(img.row(code, y % img.height)[x]);
+      continue;
+    }
+    for (int x = 0; x < 3 * img.width; ++x)
+      for (uint8_t code : codes) {
+        const uint8_t* row = img.row(code, y % img.height);
+        const int a = row[x / 3], b = row[std::min(x / 3 + 1, img.width - 1)];
+        const uint32_t v = uint32_t((a * 257 * (3 - x % 3) + b * 257 * (x % 3)) / 3);
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+      }
+  }
+  return out;
+}
+
+Bytes randomBytes(size_t n, uint32_t seed, int range = 256) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<int> pick(0, range - 1);
+  Bytes out(n);
+  for (uint8_t& b : out) b = uint8_t(pick(gen));
+  return out;
+}
+
+Bytes gradient(size_t n, int step) {
+  Bytes out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = uint8_t((i * size_t(step)) / 64);
+  return out;
+}
+
+// Bytes in which no two neighbours repeat an earlier pair.
+Bytes newPairs(size_t n) {
+  std::vector<bool> used(256 * 256, false);
+  Bytes out;
+  uint32_t prev = 0;
+  out.push_back(0);
+  while (out.size() < n) {
+    uint32_t c = (prev * 7 + 13) & 255;
+    for (int tries = 0; tries < 256 && used[prev * 256 + c]; ++tries) c = (c + 1) & 255;
+    used[prev * 256 + c] = true;
+    out.push_back(uint8_t(c));
+    prev = c;
+  }
+  return out;
+}
+
+struct StripCase {
+  std::string name;
+  Bytes input;
+};
+
+std::vector<StripCase> stripCases() {
+  std::vector<StripCase> cases = {
+      {"empty", {}},
+      {"one byte", {0x5a}},
+      {"two bytes", {0x00, 0xff}},
+      {"constant run", Bytes(20000, 7)},
+      {"constant run of zeros", Bytes(100000, 0)},
+      {"random bytes", randomBytes(18000, 1)},
+      {"random bytes of a row of 16 bits", randomBytes(36000, 2)},
+      {"random bytes over many resets", randomBytes(300000, 3)},
+      {"few symbols", randomBytes(60000, 4, 4)},
+      {"smooth gradient", gradient(18000, 1)},
+      {"steep gradient", gradient(36000, 97)},
+      {"portrait row 8-bit", portraitRows(200, 1, 1)},
+      {"portrait rows 8-bit", portraitRows(100, 12, 1)},
+      {"portrait row 16-bit", portraitRows(300, 1, 2)},
+      {"portrait rows 16-bit", portraitRows(40, 6, 2)},
+  };
+  // The ratio is looked at every 10000 bytes in: lengths on either side of
+  // the first two checkpoints, and a ratio that drops from one to the next
+  // (a run, then two symbols) so that the table is cleared for it.
+  for (size_t n : {9999u, 10000u, 10001u, 10002u, 19999u, 20000u, 20001u, 30001u})
+    cases.push_back({"random " + std::to_string(n), randomBytes(n, uint32_t(n))});
+  for (size_t n : {19999u, 20000u, 20001u, 45000u}) {
+    Bytes input(10000, 0);
+    const Bytes tail = randomBytes(n - input.size(), 8, 2);
+    input.insert(input.end(), tail.begin(), tail.end());
+    cases.push_back({"run then two symbols " + std::to_string(n), input});
+  }
+  // A full table in between: its clear keeps the next checkpoint where it
+  // was (10000 bytes after the last one), counted from the clear.
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    Bytes input(10000, 0);
+    for (const Bytes& part : {randomBytes(4000, seed), Bytes(10000, 0), randomBytes(30000, seed + 10, 2)})
+      input.insert(input.end(), part.begin(), part.end());
+    cases.push_back({"run, noise, run, two symbols " + std::to_string(seed), input});
+  }
+  // Bytes whose every pair is new add one string per byte, so the length
+  // sets where the codes cross a width (512, 1024, 2048) or fill the table
+  // (4094): inside the strip or with the last code alone.
+  for (size_t n : {253u, 254u, 255u, 256u, 509u, 510u, 511u, 512u, 766u, 767u, 768u, 1790u, 1791u, 1792u, 3835u,
+                   3836u, 3837u, 3838u, 7671u, 7672u, 7673u, 7674u, 20000u})
+    cases.push_back({"new pairs " + std::to_string(n), newPairs(n)});
+  return cases;
+}
+
+TEST(LzwEncoder, StripsCodeAsLibtiffCodesThem) {
+  LzwEncoder encoder;
+  Bytes ours;
+  for (const StripCase& c : stripCases()) {
+    SCOPED_TRACE(c.name + " (" + std::to_string(c.input.size()) + " bytes)");
+    const Bytes want = libtiffStrip(c.input);
+    ASSERT_FALSE(want.empty());
+    encoder.encode(c.input.data(), c.input.size(), ours);
+    ASSERT_EQ(ours.size(), want.size());
+    EXPECT_TRUE(ours == want) << "first difference at byte "
+                              << (std::mismatch(ours.begin(), ours.end(), want.begin()).first - ours.begin());
+    EXPECT_LE(ours.size(), LzwEncoder::boundFor(c.input.size()));
+  }
+}
+
+// An encoder that has coded other strips codes the next one as a fresh one.
+TEST(LzwEncoder, OneEncoderCodesStripAfterStripAlike) {
+  const Bytes a = randomBytes(25000, 21), b = portraitRows(0, 2, 2), c = gradient(5000, 3);
+  LzwEncoder used;
+  Bytes out, alone;
+  for (const Bytes* input : {&a, &b, &c, &a, &c}) {
+    used.encode(input->data(), input->size(), out);
+    LzwEncoder().encode(input->data(), input->size(), alone);
+    EXPECT_TRUE(out == alone);
+  }
+}
+
+// The decoder's view: libtiff reads the strip back to the input, whatever
+// the table went through on the way.
+TEST(LzwEncoder, LibtiffDecodesTheStripsToTheirInput) {
+  LzwEncoder encoder;
+  Bytes coded;
+  for (const Bytes& input : {randomBytes(300000, 3), portraitRows(7, 20, 2), Bytes(70000, 200)}) {
+    TempDir dir;
+    const std::string path = dir.file("raw.tif");
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(input.size()));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(1));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISBLACK));
+    TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+    encoder.encode(input.data(), input.size(), coded);
+    ASSERT_EQ(TIFFWriteRawStrip(t, 0, coded.data(), tmsize_t(coded.size())), tmsize_t(coded.size()));
+    TIFFClose(t);
+    t = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    Bytes back(input.size());
+    EXPECT_EQ(TIFFReadEncodedStrip(t, 0, back.data(), tmsize_t(back.size())), tmsize_t(back.size()));
+    TIFFClose(t);
+    EXPECT_TRUE(back == input);
+  }
+}
+
+Bytes fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The file libtiff writes row by row with the tags and samples of `path`;
+// `samples` gets the samples libtiff decodes from `path`.
+void rewriteWithLibtiff(const std::string& path, const std::string& copy, Bytes& samples) {
+  TIFF* in = TIFFOpen(path.c_str(), "r");
+  ASSERT_NE(in, nullptr);
+  TIFF* out = TIFFOpen(copy.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  uint32_t width = 0, height = 0, rowsPerStrip = 0, iccSize = 0;
+  uint16_t bits = 0, format = 0, perPixel = 0, photometric = 0, inkSet = 0, extraCount = 0;
+  uint16_t* extras = nullptr;
+  void* icc = nullptr;
+  TIFFGetField(in, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(in, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetField(in, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetField(in, TIFFTAG_SAMPLEFORMAT, &format);
+  TIFFGetField(in, TIFFTAG_SAMPLESPERPIXEL, &perPixel);
+  TIFFGetField(in, TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFGetField(in, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  TIFFSetField(out, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(out, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(out, TIFFTAG_SAMPLEFORMAT, format);
+  TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, perPixel);
+  TIFFSetField(out, TIFFTAG_PHOTOMETRIC, photometric);
+  if (TIFFGetField(in, TIFFTAG_INKSET, &inkSet)) TIFFSetField(out, TIFFTAG_INKSET, inkSet);
+  TIFFSetField(out, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+  TIFFSetField(out, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+  TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+  if (TIFFGetField(in, TIFFTAG_EXTRASAMPLES, &extraCount, &extras))
+    TIFFSetField(out, TIFFTAG_EXTRASAMPLES, extraCount, extras);
+  if (TIFFGetField(in, TIFFTAG_ICCPROFILE, &iccSize, &icc)) TIFFSetField(out, TIFFTAG_ICCPROFILE, iccSize, icc);
+  const size_t lineBytes = size_t(TIFFScanlineSize(in));
+  samples.assign(lineBytes * height, 0);
+  for (uint32_t y = 0; y < height; ++y) {
+    uint8_t* line = samples.data() + lineBytes * y;
+    ASSERT_GE(TIFFReadScanline(in, line, y, 0), 0);
+    Bytes copyOfLine(line, line + lineBytes);  // the writer may change what it is given
+    ASSERT_GE(TIFFWriteScanline(out, copyOfLine.data(), y, 0), 0);
+  }
+  TIFFClose(out);
+  TIFFClose(in);
+}
+
+// Runs the calling thread on one processor while it lives, so that the
+// writer codes its strips on this thread alone.
+class OneProcessor {
+public:
+  OneProcessor() {
+    sched_getaffinity(0, sizeof m_old, &m_old);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &m_old)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    sched_setaffinity(0, sizeof one, &one);
+  }
+  ~OneProcessor() { sched_setaffinity(0, sizeof m_old, &m_old); }
+  OneProcessor(const OneProcessor&) = delete;
+  OneProcessor& operator=(const OneProcessor&) = delete;
+
+private:
+  cpu_set_t m_old;
+};
+
+struct FileCase {
+  const char* name;
+  int8_t mode;
+  int bytes;
+  bool alpha;
+  int width, height;
+  bool oneThread;
+};
+
+// Every byte of a written file (header, strips in order, directory) is the
+// file libtiff writes row by row, on one thread and on several, and
+// libtiff reads the image's samples back from it.
+TEST(LzwEncoder, WrittenFilesAreLibtiffsFilesByteForByte) {
+  const FileCase cases[] = {
+      {"RGB 8-bit, small", HostRGB, 1, false, 97, 41, false},
+      {"RGB 8-bit, one strip", HostRGB, 1, false, 5, 3, false},
+      {"RGB 8-bit, large", HostRGB, 1, false, 1500, 400, false},
+      {"RGB 8-bit, large, one thread", HostRGB, 1, false, 1500, 400, true},
+      {"RGB 16-bit, large", HostRGB, 2, false, 1200, 300, false},
+      {"RGB 16-bit, large, one thread", HostRGB, 2, false, 1200, 300, true},
+      {"CMYK 8-bit with alpha, large", HostCMYK, 1, true, 800, 300, false},
+      {"CMYK 16-bit, small", HostCMYK, 2, false, 60, 50, false},
+      {"Lab 8-bit, large", HostLab, 1, false, 1000, 400, false},
+      {"Lab 16-bit, small", HostLab, 2, false, 70, 30, false},
+      {"grey 8-bit, large", HostGrey, 1, false, 2000, 600, false},
+  };
+  const HostImage portrait = Master::readImageFile(sourcePath("samples/portrait-512.png"));
+  const std::vector<uint8_t> colours = HostImage::colorChannels(portrait.colorMode);
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostImage img = blankHostImage(c.mode, c.bytes, c.alpha, c.width, c.height);
+    // Portrait samples, in every channel from one of its colours, with
+    // noise in the low bytes of 16-bit samples.
+    uint32_t state = 99;
+    fillHostSamples(img, [&](uint8_t code, int x, int y, int b) {
+      state = state * 1664525u + 1013904223u;
+      const uint8_t v = portrait.row(colours[code % colours.size()], y % portrait.height)[x % portrait.width];
+      return b + 1 == c.bytes ? v : uint8_t((state >> 24) & 0x0f);
+    });
+    TempDir dir;
+    {
+      std::unique_ptr<OneProcessor> pin(c.oneThread ? new OneProcessor : nullptr);
+      Master::writeImageFile(img, dir.file("ours.tif"));
+    }
+    Bytes samples;
+    rewriteWithLibtiff(dir.file("ours.tif"), dir.file("libtiff.tif"), samples);
+    const Bytes ours = fileBytes(dir.file("ours.tif")), theirs = fileBytes(dir.file("libtiff.tif"));
+    ASSERT_FALSE(ours.empty());
+    EXPECT_EQ(ours.size(), theirs.size());
+    EXPECT_TRUE(ours == theirs);
+
+    // The file's samples are the planes' interleaved (Lab's a and b go
+    // signed in the file, which the launcher's reader undoes).
+    const std::vector<uint8_t> codes = img.channels();
+    const size_t pixel = codes.size() * size_t(c.bytes);
+    ASSERT_EQ(samples.size(), pixel * size_t(c.width) * size_t(c.height));
+    if (c.mode != HostLab) {
+      for (size_t s = 0; s < codes.size(); ++s)
+        for (int y = 0; y < img.height; ++y)
+          for (int x = 0; x < img.width; ++x)
+            ASSERT_EQ(std::memcmp(samples.data() + (size_t(y) * size_t(c.width) + size_t(x)) * pixel + s * size_t(c.bytes),
+                                  img.row(codes[s], y) + size_t(x) * size_t(c.bytes), size_t(c.bytes)),
+                      0)
+                << "sample " << s << " at " << x << "," << y;
+    }
+    const HostImage back = Master::readImageFile(dir.file("ours.tif"));
+    ASSERT_EQ(back.channels(), img.channels());
+    for (uint8_t code : img.channels())
+      for (int y = 0; y < img.height; ++y)
+        ASSERT_EQ(std::memcmp(back.row(code, y), img.row(code, y), img.rowBytes()), 0)
+            << "channel " << int(code) << " row " << y;
+  }
+}
+
+}  // namespace
+}  // namespace Tavro::Test
