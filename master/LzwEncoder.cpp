@@ -1,6 +1,6 @@
 #include "LzwEncoder.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace Tavro::Master {
 
@@ -16,13 +16,12 @@ constexpr uint32_t kFullAt = (1u << 12) - 2;
 // Input bytes between two looks at the compression ratio.
 constexpr int64_t kCheckGap = 10000;
 
-constexpr unsigned kTableBits = 13;  // twice the most entries a table holds
-constexpr uint32_t kTableMask = (1u << kTableBits) - 1;
 constexpr unsigned kCodeBits = 12;
+constexpr uint32_t kCodes = 1u << kCodeBits;
+// Above every (prefix code << 8 | byte).
+constexpr uint32_t kNoString = ~0u;
 
 constexpr uint32_t maxCodeOf(unsigned width) { return (1u << width) - 1; }
-
-inline uint32_t slotOf(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kTableBits); }
 
 // Codes packed most significant bit first, four bytes at a time.
 class BitSink {
@@ -62,7 +61,9 @@ private:
 
 }  // namespace
 
-LzwEncoder::LzwEncoder() : m_table(size_t(1) << kTableBits, 0) {}
+// Every entry of m_codeOf starts as code 0, a byte, whose string no lookup
+// matches.
+LzwEncoder::LzwEncoder() : m_codeOf(size_t(kCodes) << 8, 0), m_stringOf(kCodes, kNoString) {}
 
 size_t LzwEncoder::boundFor(size_t size) {
   // At most one code of 12 bits per input byte, a clear code per full table
@@ -85,8 +86,10 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
     return size_t(sink.finish() - out);
   }
 
-  uint32_t* const table = m_table.data();
-  std::memset(table, 0, m_table.size() * sizeof(uint32_t));
+  uint16_t* const codeOf = m_codeOf.data();
+  uint32_t* const stringOf = m_stringOf.data();
+  // The codes the last strip left in use.
+  std::fill(stringOf + kFirstCode, stringOf + kCodes, kNoString);
   uint32_t limit = maxCodeOf(width);
   uint32_t next = kFirstCode;
   // The ratio check's counts since the last clear: bytes in (from `base`)
@@ -102,16 +105,15 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
   for (size_t i = 1; i < size; ++i) {
     const uint32_t c = data[i];
     const uint32_t key = (ent << 8) | c;
-    uint32_t slot = slotOf(key);
-    uint32_t entry;
-    while ((entry = table[slot]) != 0 && (entry >> kCodeBits) != key) slot = (slot + 1) & kTableMask;
-    if (entry != 0) {
-      ent = entry & maxCodeOf(kCodeBits);
+    const uint32_t code = codeOf[key];
+    if (stringOf[code] == key) {
+      ent = code;
       continue;
     }
     sink.put(ent, width);
     bitsOut += width;
-    table[slot] = (key << kCodeBits) | next;
+    codeOf[key] = uint16_t(next);
+    stringOf[next] = key;
     ent = c;
     ++next;
 
@@ -142,7 +144,7 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
     }
     if (clear) {
       // The clear code goes out at the old width; the checkpoint stays.
-      std::memset(table, 0, m_table.size() * sizeof(uint32_t));
+      std::fill(stringOf + kFirstCode, stringOf + next, kNoString);
       ratio = 0;
       base = i + 1;
       bitsOut = 0;

@@ -14,8 +14,8 @@ namespace Tavro::Master {
 // with zero bits. Files written with it match the ones libtiff would write
 // byte for byte, so its strips can go in through TIFFWriteRawStrip.
 //
-// One encoder holds its string table (32 KB) and reuses it strip after
-// strip; it is not shared between threads.
+// One encoder holds its string table (2 MB) and reuses it strip after
+// strip without clearing it; it is not shared between threads.
 class LzwEncoder {
 public:
   LzwEncoder();
@@ -30,7 +30,12 @@ public:
   static size_t boundFor(size_t size);
 
 private:
-  std::vector<uint32_t> m_table;  // (prefix code, byte) -> code, open addressing; 0 is empty
+  // The code of each string by its prefix code and last byte, as last set:
+  // an entry is the string's only while m_stringOf[code] says so, so that
+  // starting a table afresh needs no more than forgetting m_stringOf's
+  // codes in use, and a lookup is two loads with no probing.
+  std::vector<uint16_t> m_codeOf;
+  std::vector<uint32_t> m_stringOf;  // (prefix code << 8 | byte) of each code; kNoString when none
 };
 
 }  // namespace Tavro::Master

@@ -1,0 +1,135 @@
+// The launcher's LZW strip coder against libtiff's own, side by side on the
+// strips the launcher writes for the batch benchmark's image: one row of
+// the sample portrait mirrored to 6000 pixels, RGB, 8-bit (18000 bytes) and
+// 16-bit (36000 bytes), 64 different rows per iteration.
+// Rows: BM_LzwOurs and BM_LzwLibtiff per depth; the note of a run gives
+// libtiff's time over ours (both code the same bytes to the same output).
+
+#include "master/HostImage.h"
+#include "master/ImageFile.h"
+#include "master/LzwEncoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace Tavro::Master;
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kRows = 64;
+
+int mirrored(int i, int n) {
+  const int period = 2 * n;
+  const int k = i % period;
+  return k < n ? k : period - 1 - k;
+}
+
+std::string sourceDir() {
+  std::string f = __FILE__;
+  return f.substr(0, f.rfind('/')) + "/..";
+}
+
+// kRows rows of the file as the launcher codes them, one after the other.
+const std::vector<uint8_t>& rows(int bits) {
+  static std::vector<uint8_t> made[2];
+  std::vector<uint8_t>& out = made[bits == 16];
+  if (!out.empty()) return out;
+  const HostImage source = readImageFile(sourceDir() + "/samples/portrait-512.png");
+  const std::vector<uint8_t> codes = HostImage::colorChannels(source.colorMode);
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (uint8_t code : codes) {
+        const uint32_t v = source.row(code, (y * 7) % source.height)[mirrored(x, source.width)];
+        if (bits == 8) {
+          out.push_back(uint8_t(v));
+        } else {
+          out.push_back(uint8_t(v * 257));
+          out.push_back(uint8_t((v * 257) >> 8));
+        }
+      }
+  return out;
+}
+
+size_t rowBytes(int bits) { return size_t(kWidth) * 3 * size_t(bits / 8); }
+
+void BM_LzwOurs(benchmark::State& state) {
+  const int bits = int(state.range(0));
+  const std::vector<uint8_t>& in = rows(bits);
+  const size_t row = rowBytes(bits);
+  LzwEncoder encoder;
+  std::vector<uint8_t> out(LzwEncoder::boundFor(row));
+  size_t coded = 0;
+  for (auto _ : state)
+    for (int y = 0; y < kRows; ++y) coded += encoder.encode(in.data() + row * size_t(y), row, out.data());
+  benchmark::DoNotOptimize(coded);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+}
+
+// libtiff codes into a TIFF whose bytes go nowhere: only the coding is timed.
+struct Sink {
+  uint64_t position = 0, size = 0;
+  static tmsize_t read(thandle_t, void*, tmsize_t) { return 0; }
+  static tmsize_t write(thandle_t h, void*, tmsize_t n) {
+    auto* s = static_cast<Sink*>(h);
+    s->position += uint64_t(n);
+    s->size = std::max(s->size, s->position);
+    return n;
+  }
+  static toff_t seek(thandle_t h, toff_t offset, int whence) {
+    auto* s = static_cast<Sink*>(h);
+    s->position = (whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s->position : s->size) + offset;
+    return s->position;
+  }
+  static int close(thandle_t) { return 0; }
+  static toff_t fileSize(thandle_t h) { return static_cast<Sink*>(h)->size; }
+  static int map(thandle_t, void**, toff_t*) { return 0; }
+  static void unmap(thandle_t, void*, toff_t) {}
+};
+
+void BM_LzwLibtiff(benchmark::State& state) {
+  const int bits = int(state.range(0));
+  const std::vector<uint8_t>& in = rows(bits);
+  const size_t row = rowBytes(bits);
+  std::vector<uint8_t> copy(row);
+  Sink sink;
+  TIFF* t = TIFFClientOpen("sink", "w", &sink, Sink::read, Sink::write, Sink::seek, Sink::close, Sink::fileSize,
+                           Sink::map, Sink::unmap);
+  if (!t) {
+    state.SkipWithError("libtiff cannot open a TIFF in memory");
+    return;
+  }
+  constexpr uint32_t kStrips = 1u << 20;
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, kStrips);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+  TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+  uint32_t strip = 0;
+  for (auto _ : state)
+    for (int y = 0; y < kRows; ++y) {
+      // libtiff may change the buffer it codes, as the launcher's copy of
+      // each row lets it.
+      std::copy(in.begin() + std::ptrdiff_t(row * size_t(y)), in.begin() + std::ptrdiff_t(row * size_t(y + 1)),
+                copy.begin());
+      if (TIFFWriteEncodedStrip(t, strip++ % kStrips, copy.data(), tmsize_t(row)) < 0) {
+        state.SkipWithError("libtiff cannot code a strip");
+        break;
+      }
+    }
+  TIFFCleanup(t);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+}
+
+BENCHMARK(BM_LzwOurs)->ArgName("bits")->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzwLibtiff)->ArgName("bits")->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
