@@ -204,9 +204,6 @@ constexpr uint64_t kLargestParallelStrip = uint64_t(4) << 20;
 constexpr unsigned kMostCoderThreads = 8;
 constexpr uint32_t kStripsPerTask = 16;
 constexpr uint32_t kTasksAheadPerThread = 4;
-// The header and whatever else libtiff writes besides the strips of a
-// file in memory.
-constexpr uint64_t kMemoryFileSlack = 4096;
 
 unsigned coderThreads() {
   cpu_set_t set;
@@ -254,62 +251,6 @@ private:
   std::atomic<uint32_t> m_strip{kNone};
   uint32_t m_row = 0;
   std::string m_why;
-};
-
-// A TIFF file in memory, for encoding strips apart from the file they go to.
-// Its bytes grow without being zeroed first (libtiff writes every byte it
-// asks for), by doubling from a size the caller expects, so that a task's
-// strips are not copied over and over as they come.
-struct MemoryFile {
-  std::unique_ptr<uint8_t[]> data;
-  uint64_t size = 0;
-  uint64_t capacity = 0;
-  uint64_t position = 0;
-
-  explicit MemoryFile(uint64_t expected = 0) { reserve(expected); }
-  uint8_t* bytes() { return data.get(); }
-
-  void reserve(uint64_t wanted) {
-    if (wanted <= capacity) return;
-    std::unique_ptr<uint8_t[]> grown(new uint8_t[size_t(wanted)]);
-    if (size) std::memcpy(grown.get(), data.get(), size_t(size));
-    data = std::move(grown);
-    capacity = wanted;
-  }
-
-  static tmsize_t read(thandle_t h, void* buf, tmsize_t n) {
-    auto* f = static_cast<MemoryFile*>(h);
-    const uint64_t end = std::min<uint64_t>(f->size, f->position + uint64_t(n));
-    const uint64_t got = end > f->position ? end - f->position : 0;
-    if (got) std::memcpy(buf, f->data.get() + f->position, size_t(got));
-    f->position += got;
-    return tmsize_t(got);
-  }
-  static tmsize_t write(thandle_t h, void* buf, tmsize_t n) {
-    auto* f = static_cast<MemoryFile*>(h);
-    const uint64_t end = f->position + uint64_t(n);
-    try {
-      if (end > f->capacity) f->reserve(std::max(end, f->capacity * 2));
-    } catch (const std::bad_alloc&) {
-      return 0;  // libtiff reports the short write
-    }
-    // A seek past the end leaves a gap, which reads as zeros in a file.
-    if (f->position > f->size) std::memset(f->data.get() + f->size, 0, size_t(f->position - f->size));
-    std::memcpy(f->data.get() + f->position, buf, size_t(n));
-    f->position = end;
-    f->size = std::max(f->size, end);
-    return n;
-  }
-  static toff_t seek(thandle_t h, toff_t off, int whence) {
-    auto* f = static_cast<MemoryFile*>(h);
-    const uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->position : f->size;
-    f->position = base + off;
-    return f->position;
-  }
-  static int close(thandle_t) { return 0; }
-  static toff_t fileSize(thandle_t h) { return static_cast<MemoryFile*>(h)->size; }
-  static int map(thandle_t, void**, toff_t*) { return 0; }
-  static void unmap(thandle_t, void*, toff_t) {}
 };
 
 }  // namespace
@@ -590,8 +531,8 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
   const uint32_t tasks = (strips + kStripsPerTask - 1) / kStripsPerTask;
 
   struct Encoded {
-    std::vector<uint8_t> bytes;  // the task's strips one after the other
-    std::vector<size_t> ends;    // where each strip ends in bytes
+    std::unique_ptr<uint8_t[]> bytes;  // the task's strips one after the other
+    std::vector<size_t> ends;          // where each strip ends in bytes
     bool done = false;
     std::string why;  // empty when it went well
   };
@@ -600,8 +541,14 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
     std::vector<uint8_t> rows;
   };
   const unsigned workers = std::min<unsigned>(threads, tasks);
-  std::vector<Worker> worker(workers);
+  // Made by their own threads, which also clear their tables.
+  std::vector<std::unique_ptr<Worker>> worker(workers);
   std::vector<Encoded> encoded(tasks);
+  // Room for any task's coded strips, without filling it first. Buffers
+  // come back once their strips are in the file and go to the next tasks,
+  // so that the pages stay mapped.
+  const size_t taskBytes = size_t(kStripsPerTask) * LzwEncoder::boundFor(size_t(rowsPerStrip) * lineBytes);
+  std::vector<std::unique_ptr<uint8_t[]>> spare;
   std::mutex mutex;
   std::condition_variable ready;
   std::atomic<bool> stop{false};
@@ -612,22 +559,24 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
     if (!stop.load()) {
       uint32_t sy = first * rowsPerStrip;
       try {
-        Worker& own = worker[w];
+        if (!worker[w]) worker[w] = std::make_unique<Worker>();
+        Worker& own = *worker[w];
         own.rows.resize(size_t(rowsPerStrip) * lineBytes);
-        try {
-          // Room for the strips as they are raw: coded ones rarely need more.
-          e.bytes.reserve(size_t(std::min(height, last * rowsPerStrip) - sy) * lineBytes + kMemoryFileSlack);
-        } catch (const std::bad_alloc&) {
-          // Grown as the bytes come instead.
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          if (!spare.empty()) {
+            e.bytes = std::move(spare.back());
+            spare.pop_back();
+          }
         }
+        if (!e.bytes) e.bytes.reset(new uint8_t[taskBytes]);
+        size_t at = 0;
         for (uint32_t s = first; s < last; ++s) {
           sy = s * rowsPerStrip;
           const uint32_t n = std::min(rowsPerStrip, height - sy);
           for (uint32_t r = 0; r < n; ++r) interleave(int(sy + r), own.rows.data() + size_t(r) * lineBytes);
-          const size_t size = size_t(n) * lineBytes, at = e.bytes.size();
-          e.bytes.resize(at + LzwEncoder::boundFor(size));
-          e.bytes.resize(at + own.encoder.encode(own.rows.data(), size, e.bytes.data() + at));
-          e.ends.push_back(e.bytes.size());
+          at += own.encoder.encode(own.rows.data(), size_t(n) * lineBytes, e.bytes.get() + at);
+          e.ends.push_back(at);
         }
       } catch (const std::bad_alloc&) {
         e.why = "cannot write TIFF row " + std::to_string(sy) + " (" + std::strerror(ENOMEM) + ")";
@@ -666,11 +615,11 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
       for (uint32_t i = 0; i < e.ends.size() && why.empty(); ++i) {
         const size_t begin = i == 0 ? 0 : e.ends[i - 1], size = e.ends[i] - begin;
         const uint32_t s = k * kStripsPerTask + i;
-        if (TIFFWriteRawStrip(t, s, e.bytes.data() + begin, tmsize_t(size)) < 0)
+        if (TIFFWriteRawStrip(t, s, e.bytes.get() + begin, tmsize_t(size)) < 0)
           why = "cannot write TIFF row " + std::to_string(s * rowsPerStrip) + " (" + t_lastTiffError + ")";
       }
-      std::vector<uint8_t>().swap(e.bytes);
       std::lock_guard<std::mutex> lock(mutex);
+      if (e.bytes) spare.push_back(std::move(e.bytes));
       written = k + 1;
       ready.notify_all();
     }
