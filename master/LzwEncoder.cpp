@@ -89,7 +89,7 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
   uint16_t* const codeOf = m_codeOf.data();
   uint32_t* const stringOf = m_stringOf.data();
   // The codes the last strip left in use.
-  std::fill(stringOf + kFirstCode, stringOf + kCodes, kNoString);
+  if (m_codesInUse > kFirstCode) std::fill(stringOf + kFirstCode, stringOf + m_codesInUse, kNoString);
   uint32_t limit = maxCodeOf(width);
   uint32_t next = kFirstCode;
   // The ratio check's counts since the last clear: bytes in (from `base`)
@@ -155,6 +155,8 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
       limit = maxCodeOf(width);
     }
   }
+
+  m_codesInUse = next;
 
   // The last string's code counts as a new entry for the end code's width.
   sink.put(ent, width);

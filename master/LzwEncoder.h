@@ -36,6 +36,7 @@ private:
   // codes in use, and a lookup is two loads with no probing.
   std::vector<uint16_t> m_codeOf;
   std::vector<uint32_t> m_stringOf;  // (prefix code << 8 | byte) of each code; kNoString when none
+  uint32_t m_codesInUse = 0;         // the end of the codes the last strip left in m_stringOf
 };
 
 }  // namespace Tavro::Master
