@@ -2,8 +2,9 @@
 // strips the launcher writes for the batch benchmark's image: one row of
 // the sample portrait mirrored to 6000 pixels, RGB, 8-bit (18000 bytes) and
 // 16-bit (36000 bytes), 64 different rows per iteration.
-// Rows: BM_LzwOurs and BM_LzwLibtiff per depth; the note of a run gives
-// libtiff's time over ours (both code the same bytes to the same output).
+// Rows: BM_LzwOurs and BM_LzwLibtiff per depth, and BM_LzwRatio, which
+// codes the rows with both in turn and gives libtiff's time over ours as
+// its counter libtiff_over_ours (both give the same bytes).
 
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
@@ -13,6 +14,8 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,19 +95,13 @@ struct Sink {
   static void unmap(thandle_t, void*, toff_t) {}
 };
 
-void BM_LzwLibtiff(benchmark::State& state) {
-  const int bits = int(state.range(0));
-  const std::vector<uint8_t>& in = rows(bits);
-  const size_t row = rowBytes(bits);
-  std::vector<uint8_t> copy(row);
-  Sink sink;
+constexpr uint32_t kStrips = 1u << 20;
+
+// A TIFF of one-row LZW strips of the bench rows, written to `sink`.
+TIFF* openSink(Sink& sink, int bits) {
   TIFF* t = TIFFClientOpen("sink", "w", &sink, Sink::read, Sink::write, Sink::seek, Sink::close, Sink::fileSize,
                            Sink::map, Sink::unmap);
-  if (!t) {
-    state.SkipWithError("libtiff cannot open a TIFF in memory");
-    return;
-  }
-  constexpr uint32_t kStrips = 1u << 20;
+  if (!t) return nullptr;
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
   TIFFSetField(t, TIFFTAG_IMAGELENGTH, kStrips);
   TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
@@ -113,6 +110,20 @@ void BM_LzwLibtiff(benchmark::State& state) {
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
   TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
   TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+  return t;
+}
+
+void BM_LzwLibtiff(benchmark::State& state) {
+  const int bits = int(state.range(0));
+  const std::vector<uint8_t>& in = rows(bits);
+  const size_t row = rowBytes(bits);
+  std::vector<uint8_t> copy(row);
+  Sink sink;
+  TIFF* t = openSink(sink, bits);
+  if (!t) {
+    state.SkipWithError("libtiff cannot open a TIFF in memory");
+    return;
+  }
   uint32_t strip = 0;
   for (auto _ : state)
     for (int y = 0; y < kRows; ++y) {
@@ -129,7 +140,44 @@ void BM_LzwLibtiff(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
 }
 
+double secondsSince(const std::chrono::steady_clock::time_point& t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_LzwRatio(benchmark::State& state) {
+  const int bits = int(state.range(0));
+  const std::vector<uint8_t>& in = rows(bits);
+  const size_t row = rowBytes(bits);
+  LzwEncoder encoder;
+  std::vector<uint8_t> out(LzwEncoder::boundFor(row)), copy(row);
+  Sink sink;
+  TIFF* t = openSink(sink, bits);
+  if (!t) {
+    state.SkipWithError("libtiff cannot open a TIFF in memory");
+    return;
+  }
+  double ours = 0, theirs = 0;
+  uint32_t strip = 0;
+  size_t coded = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int y = 0; y < kRows; ++y) coded += encoder.encode(in.data() + row * size_t(y), row, out.data());
+    ours += secondsSince(t0);
+    t0 = std::chrono::steady_clock::now();
+    for (int y = 0; y < kRows; ++y) {
+      std::copy(in.begin() + std::ptrdiff_t(row * size_t(y)), in.begin() + std::ptrdiff_t(row * size_t(y + 1)),
+                copy.begin());
+      TIFFWriteEncodedStrip(t, strip++ % kStrips, copy.data(), tmsize_t(row));
+    }
+    theirs += secondsSince(t0);
+  }
+  TIFFCleanup(t);
+  benchmark::DoNotOptimize(coded);
+  state.counters["libtiff_over_ours"] = ours > 0 ? theirs / ours : 0;
+}
+
 BENCHMARK(BM_LzwOurs)->ArgName("bits")->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LzwLibtiff)->ArgName("bits")->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzwRatio)->ArgName("bits")->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
