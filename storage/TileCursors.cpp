@@ -59,10 +59,21 @@ DataChannel::TileReadOnly& DataChannel::TileReadOnly::operator=(const TileReadOn
 DataChannel::TileReadOnly::~TileReadOnly() { leave(); }
 
 void DataChannel::TileReadOnly::enter(uint32_t tileNumber) {
-  m_channel->lock();
-  Tile* t = m_channel->resolveLocked(tileNumber);
-  t->acquire(0);
-  m_channel->unlock();
+  // Many readers of one channel (a guide every band reads) share its lock.
+  // A tile whose uniformity is decided is taken as it is; an undecided one
+  // may move its slot to the cache, which needs the lock alone.
+  const DataChannel& ch = *m_channel;
+  ch.lockShared();
+  Tile* t = ch.m_tiles[tileNumber].get();
+  const bool decided = t->state() != Tile::Undecided;
+  if (decided) t->acquire(0);
+  ch.unlockShared();
+  if (!decided) {
+    ch.lock();
+    t = ch.resolveLocked(tileNumber);
+    t->acquire(0);
+    ch.unlock();
+  }
   m_tileNumber = tileNumber;
   m_tile = t;
   m_data = t->data();
