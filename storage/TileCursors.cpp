@@ -128,6 +128,22 @@ DataChannel::TileReadWrite& DataChannel::TileReadWrite::operator=(const TileRead
 void DataChannel::TileReadWrite::enter(uint32_t tileNumber) {
   DataChannel& ch = *m_channel;
   const uint32_t es = ch.m_elementSize;
+  // A tile held by this slot alone is written in place, and the workers of
+  // a stage enter such tiles of one channel side by side: they share the
+  // lock. The tile stays private meanwhile, since only a holder of the lock
+  // alone copies a slot.
+  ch.lockShared();
+  Tile* own = ch.m_tiles[tileNumber].get();
+  if (own->ownerCount() < 2) {
+    own->acquire(1);
+    own->setState(Tile::NotUniform);
+    ch.unlockShared();
+    m_tile = own;
+    m_tileNumber = tileNumber;
+    m_data = own->data();
+    return;
+  }
+  ch.unlockShared();
   ch.lock();
   for (;;) {
     Tile* t = ch.m_tiles[tileNumber].get();

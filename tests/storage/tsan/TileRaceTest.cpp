@@ -125,9 +125,10 @@ TEST(TileRace, ParallelTransferAndFlip) {
   EXPECT_EQ(f[0], float(in[700 * 500 - 1]) * kScaleU16ToF32);
 }
 
-// Readers of one channel share its lock while a writer replaces slots of
-// other tiles and fills them; readers that meet a tile whose uniformity is
-// undecided take the lock for themselves to hand it to the cache.
+// Readers of one channel share its lock, and so do writers of tiles held by
+// their slot alone, while other writers replace slots and fill them; readers
+// that meet a tile whose uniformity is undecided take the lock for
+// themselves to hand it to the cache.
 TEST(TileRace, ReadersShareTheChannelBesideWriters) {
   DataChannel c(512, 256, kTypeU8);  // 8 x 4 tiles
   constexpr uint32_t kWritten = 16;  // tiles 0-15: the writer's; 16-31: read
@@ -139,9 +140,10 @@ TEST(TileRace, ReadersShareTheChannelBesideWriters) {
       std::memset(w.data(), int(t + uint32_t(round)), 4096);
     }
     runThreads(kThreads, [&](int id) {
-      if (id == 0) {
+      if (id < 2) {
+        // Two writers, each on its half of the written tiles.
         for (int pass = 0; pass < 20; ++pass)
-          for (uint32_t t = 0; t < kWritten; ++t) {
+          for (uint32_t t = uint32_t(id) * kWritten / 2; t < uint32_t(id + 1) * kWritten / 2; ++t) {
             const uint8_t v = uint8_t(t + uint32_t(pass));
             if (pass % 4 == 3) {
               c.fillTile(t, &v);
