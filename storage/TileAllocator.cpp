@@ -45,29 +45,23 @@ struct Chunk {
 
 // A size class's lock. Its holders only move a few words of chunk headers
 // and freed arrays that are resident (never a first touch, no system call),
-// so a waiter spins instead of sleeping in the kernel, and yields only when
-// the holder seems to have lost its processor.
+// so a waiter first tries again for a moment instead of sleeping in the
+// kernel at once; it sleeps only when the holder seems to have lost its
+// processor, which a pure spin would keep waiting for on a busy machine.
 class ClassLock {
 public:
   void lock() noexcept {
-    // Waiters read the flag until it clears: an exchange per try would take
-    // the line away from the holder.
-    for (int spins = 0; m_held.exchange(true, std::memory_order_acquire);) {
-      while (m_held.load(std::memory_order_relaxed)) {
-        if (++spins < kSpinsBeforeYield) {
-          _mm_pause();
-        } else {
-          std::this_thread::yield();
-          spins = 0;
-        }
-      }
+    for (int i = 0; i < kTries; ++i) {
+      if (m_mutex.try_lock()) return;
+      _mm_pause();
     }
+    m_mutex.lock();
   }
-  void unlock() noexcept { m_held.store(false, std::memory_order_release); }
+  void unlock() noexcept { m_mutex.unlock(); }
 
 private:
-  static constexpr int kSpinsBeforeYield = 1024;
-  std::atomic<bool> m_held{false};
+  static constexpr int kTries = 128;
+  std::mutex m_mutex;
 };
 
 // A line each: the workers of a stage take arrays of two or three classes
