@@ -39,59 +39,27 @@ DataChannel::TileRange DataChannel::tileRange(const Rect& r) {
   return t;
 }
 
-namespace {
-
-// Waits between tries at the channel lock: pauses while the holders are
-// likely running, a yield now and then in case one lost its processor.
-class LockBackoff {
-public:
-  void operator()() {
-    if (++m_spins < kSpinsBeforeYield) {
-      _mm_pause();
-    } else {
-      std::this_thread::yield();
-      m_spins = 0;
-    }
-  }
-
-private:
-  static constexpr int kSpinsBeforeYield = 1024;
-  int m_spins = 0;
-};
-
-}  // namespace
-
 void DataChannel::lock() const noexcept {
-  // Waiters only read the word until the lock is free: an exchange per spin
-  // would take the line from the holders and every other worker of the stage.
-  LockBackoff backoff;
-  for (;;) {
-    uint32_t word = m_lock.load(std::memory_order_relaxed);
-    if ((word & ~kLockWriterWaits) == 0) {
-      if (m_lock.compare_exchange_weak(word, kLockWriter, std::memory_order_acquire, std::memory_order_relaxed))
-        return;
-      continue;
+  // Waiters only read the flag until it clears: an exchange per spin would
+  // take the line from the holder and every other worker of the stage.
+  // Holders only take a tile reference or swap a slot, so a waiter keeps
+  // pausing for a while and yields only now and then, in case the holder
+  // lost its processor: yielding after a few spins had the many readers of
+  // one guide channel in and out of the scheduler all the time.
+  constexpr int kSpinsBeforeYield = 1024;
+  for (int spins = 0; m_lock.exchange(true, std::memory_order_acquire);) {
+    while (m_lock.load(std::memory_order_relaxed)) {
+      if (++spins < kSpinsBeforeYield) {
+        _mm_pause();
+      } else {
+        std::this_thread::yield();
+        spins = 0;
+      }
     }
-    // Readers come and go all the time on a busy channel: without this mark
-    // a writer could wait for a moment with none.
-    if (!(word & kLockWriterWaits)) m_lock.fetch_or(kLockWriterWaits, std::memory_order_relaxed);
-    backoff();
   }
 }
 
-void DataChannel::unlock() const noexcept { m_lock.fetch_and(~kLockWriter, std::memory_order_release); }
-
-void DataChannel::lockShared() const noexcept {
-  LockBackoff backoff;
-  for (;;) {
-    const uint32_t word = m_lock.fetch_add(1, std::memory_order_acquire);
-    if (!(word & (kLockWriter | kLockWriterWaits))) return;
-    m_lock.fetch_sub(1, std::memory_order_relaxed);
-    while (m_lock.load(std::memory_order_relaxed) & (kLockWriter | kLockWriterWaits)) backoff();
-  }
-}
-
-void DataChannel::unlockShared() const noexcept { m_lock.fetch_sub(1, std::memory_order_release); }
+void DataChannel::unlock() const noexcept { m_lock.store(false, std::memory_order_release); }
 
 Tile* DataChannel::resolveLocked(uint32_t i) const {
   TilePtr& slot = m_tiles[i];

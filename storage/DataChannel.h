@@ -74,12 +74,8 @@ public:
 private:
   friend void changedTiles(const DataChannel& a, const DataChannel& b, Tavro::Detail::Region& out);
 
-  // The slots' lock: lock() for changing slots or deciding a tile's
-  // uniformity, lockShared() for readers that only take a reference.
   void lock() const noexcept;
   void unlock() const noexcept;
-  void lockShared() const noexcept;
-  void unlockShared() const noexcept;
   // Decides a pending uniformity of slot i and hands a just-found uniform
   // tile to the cache; called with the lock held.
   Detail::Tile* resolveLocked(uint32_t i) const;
@@ -91,11 +87,7 @@ private:
   uint32_t m_tilesAcross = 0;
   uint32_t m_tilesDown = 0;
   mutable std::vector<Detail::TilePtr> m_tiles;
-  // kLockWriter while held by lock(), kLockWriterWaits while lock() waits
-  // (new readers hold back for it), below them the readers holding it.
-  static constexpr uint32_t kLockWriter = 1u << 31;
-  static constexpr uint32_t kLockWriterWaits = 1u << 30;
-  mutable std::atomic<uint32_t> m_lock{0};
+  mutable std::atomic<bool> m_lock{false};
 };
 
 // Adds the tile rectangles in which a and b hold different tiles.

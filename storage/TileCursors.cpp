@@ -59,21 +59,10 @@ DataChannel::TileReadOnly& DataChannel::TileReadOnly::operator=(const TileReadOn
 DataChannel::TileReadOnly::~TileReadOnly() { leave(); }
 
 void DataChannel::TileReadOnly::enter(uint32_t tileNumber) {
-  // Many readers of one channel (a guide every band reads) share its lock.
-  // A tile whose uniformity is decided is taken as it is; an undecided one
-  // may move its slot to the cache, which needs the lock alone.
-  const DataChannel& ch = *m_channel;
-  ch.lockShared();
-  Tile* t = ch.m_tiles[tileNumber].get();
-  const bool decided = t->state() != Tile::Undecided;
-  if (decided) t->acquire(0);
-  ch.unlockShared();
-  if (!decided) {
-    ch.lock();
-    t = ch.resolveLocked(tileNumber);
-    t->acquire(0);
-    ch.unlock();
-  }
+  m_channel->lock();
+  Tile* t = m_channel->resolveLocked(tileNumber);
+  t->acquire(0);
+  m_channel->unlock();
   m_tileNumber = tileNumber;
   m_tile = t;
   m_data = t->data();
@@ -128,22 +117,6 @@ DataChannel::TileReadWrite& DataChannel::TileReadWrite::operator=(const TileRead
 void DataChannel::TileReadWrite::enter(uint32_t tileNumber) {
   DataChannel& ch = *m_channel;
   const uint32_t es = ch.m_elementSize;
-  // A tile held by this slot alone is written in place, and the workers of
-  // a stage enter such tiles of one channel side by side: they share the
-  // lock. The tile stays private meanwhile, since only a holder of the lock
-  // alone copies a slot.
-  ch.lockShared();
-  Tile* own = ch.m_tiles[tileNumber].get();
-  if (own->ownerCount() < 2) {
-    own->acquire(1);
-    own->setState(Tile::NotUniform);
-    ch.unlockShared();
-    m_tile = own;
-    m_tileNumber = tileNumber;
-    m_data = own->data();
-    return;
-  }
-  ch.unlockShared();
   ch.lock();
   for (;;) {
     Tile* t = ch.m_tiles[tileNumber].get();

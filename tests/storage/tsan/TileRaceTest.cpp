@@ -125,11 +125,10 @@ TEST(TileRace, ParallelTransferAndFlip) {
   EXPECT_EQ(f[0], float(in[700 * 500 - 1]) * kScaleU16ToF32);
 }
 
-// Readers of one channel share its lock, and so do writers of tiles held by
-// their slot alone, while other writers replace slots and fill them; readers
-// that meet a tile whose uniformity is undecided take the lock for
-// themselves to hand it to the cache.
-TEST(TileRace, ReadersShareTheChannelBesideWriters) {
+// Many readers of one channel beside two writers that write tiles in place,
+// replace shared ones and fill them; readers that meet a tile whose
+// uniformity is undecided hand it to the cache as they enter.
+TEST(TileRace, ReadersOfOneChannelBesideWriters) {
   DataChannel c(512, 256, kTypeU8);  // 8 x 4 tiles
   constexpr uint32_t kWritten = 16;  // tiles 0-15: the writer's; 16-31: read
   std::atomic<int> mismatches{0};
