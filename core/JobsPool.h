@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <semaphore.h>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -13,6 +12,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <semaphore.h>
 
 namespace Tavro::MT {
 

@@ -407,7 +407,7 @@ void freePooled(uint8_t* block) noexcept {
   Chunk* chunk = chunkOf(block);
   SizeClass& cls = *chunk->owner;
   // An array handed out but never written has its page faulted in here,
-  // not under the spinning lock below.
+  // not while the class lock below is held.
   *reinterpret_cast<void* volatile*>(block) = nullptr;
   {
     std::lock_guard<ClassLock> guard(cls.lock);
