@@ -66,8 +66,27 @@ void BM_PlaneOfTiles(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tiles * bytes));
 }
 
+// Arrays taken and given back in small batches without being written, on
+// one thread and on six at once: the cost of the allocator's own fast path
+// and of its class lock when a stage's workers all make tiles.
+template <class Source>
+void BM_TakeAndGive(benchmark::State& state) {
+  const uint32_t elementSize = uint32_t(state.range(0));
+  constexpr std::size_t kBatch = 16;
+  uint8_t* arrays[kBatch];
+  bool pooled[kBatch];
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kBatch; ++i) arrays[i] = Source::take(elementSize, pooled[i]);
+    benchmark::ClobberMemory();
+    for (std::size_t i = 0; i < kBatch; ++i) Source::give(arrays[i], elementSize, pooled[i]);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kBatch));
+}
+
 }  // namespace
 
+BENCHMARK_TEMPLATE(BM_TakeAndGive, FromPool)->Arg(4)->Threads(1)->Threads(6)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_TakeAndGive, FromHeap)->Arg(4)->Threads(1)->Threads(6)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromPool)->Arg(1)->Arg(4)->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromPoolCold)->Arg(1)->Arg(4)->Threads(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromHeap)->Arg(1)->Arg(4)->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kMillisecond);

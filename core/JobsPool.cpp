@@ -1,8 +1,11 @@
 #include "core/JobsPool.h"
 
+#include <emmintrin.h>
 #include <pthread.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +53,29 @@ int32_t workerCount = Detail::workerCountFor(std::thread::hardware_concurrency()
 
 namespace {
 
+// How long an idle worker watches for the next job, and a waiting caller
+// for its group's end, before sleeping: a short gap between two loops then
+// costs no sleep and wake-up through the kernel (dear on a virtual
+// machine), while a longer idle time still sleeps and costs no processor.
+constexpr std::chrono::microseconds kIdleSpin{20};
+// Tries at the queue lock before sleeping on it.
+constexpr int kLockTries = 64;
+
+inline void pause() { _mm_pause(); }
+
+// Polls ready with pauses until it holds (true) or kIdleSpin has passed.
+template <class Ready>
+bool spinUntil(Ready ready) {
+  const auto deadline = std::chrono::steady_clock::now() + kIdleSpin;
+  for (;;) {
+    for (int i = 0; i < 16; ++i) {
+      if (ready()) return true;
+      pause();
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return ready();
+  }
+}
+
 std::atomic<JobsPool*> jobsPool{nullptr};
 std::atomic<uint8_t> jobsPoolLock{0};
 
@@ -70,6 +96,7 @@ struct PoolTeardown {
 }  // namespace
 
 JobsPool::JobsPool(int n) : m_jobs(new Slot[kJobSlots]), m_groups(new Group[kGroups]) {
+  sem_init(&m_workAvailable, 0, 0);
   m_threadCount = Detail::poolThreadCount(n, workerCount, std::getenv("TAVRO_OVERRIDE_THREADS"));
   m_threads.reserve(m_threadCount);
   for (int i = 0; i < m_threadCount; ++i) m_threads.emplace_back([this, i] { workerLoop(i); });
@@ -80,10 +107,11 @@ JobsPool::~JobsPool() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = true;
   }
-  m_workAvailable.notify_all();
+  for (int i = 0; i < m_threadCount; ++i) sem_post(&m_workAvailable);
   m_groupDone.notify_all();
   m_spaceAvailable.notify_all();
   for (auto& t : m_threads) t.join();
+  sem_destroy(&m_workAvailable);
 }
 
 JobsPool* JobsPool::existing() { return jobsPool.load(std::memory_order_acquire); }
@@ -106,13 +134,15 @@ void JobsPool::workerLoop(int index) {
   char name[16];
   std::snprintf(name, sizeof name, "JobsPool #%02d", index);
   pthread_setname_np(pthread_self(), name);
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_stop) return;
-    }
-    runOne(false);
+  while (!m_stop.load(std::memory_order_acquire)) runOne(false);
+}
+
+void JobsPool::lockQueue(std::unique_lock<std::mutex>& lock) {
+  for (int i = 0; i < kLockTries; ++i) {
+    if (lock.try_lock()) return;
+    pause();
   }
+  lock.lock();
 }
 
 bool JobsPool::tryPushLocked(Job& job, int32_t group) {
@@ -121,29 +151,65 @@ bool JobsPool::tryPushLocked(Job& job, int32_t group) {
   slot.job = std::move(job);
   slot.group = group;
   ++m_count;
-  m_workAvailable.notify_one();
+  m_queued.store(m_count, std::memory_order_relaxed);
   return true;
 }
 
+void JobsPool::wakeWorkers(int32_t queued) {
+  // Pairs with the fence in awaitWork: either the worker sees the job or
+  // this sees the worker asleep.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  const int32_t wakes = std::min(queued, m_sleepingWorkers.load(std::memory_order_relaxed));
+  // A worker counted twice by two pushers gets a spare post: it wakes once
+  // more for nothing and sleeps again.
+  for (int32_t i = 0; i < wakes; ++i) sem_post(&m_workAvailable);
+}
+
 bool JobsPool::tryPush(Job job, int32_t group) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_stop) return false;
-  return tryPushLocked(job, group);
+  std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
+  lockQueue(lock);
+  if (m_stop || !tryPushLocked(job, group)) return false;
+  lock.unlock();
+  wakeWorkers(1);
+  return true;
 }
 
 void JobsPool::push(Job job, int32_t group) {
-  std::unique_lock<std::mutex> lock(m_mutex);
+  std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
+  lockQueue(lock);
   while (!m_stop) {
-    if (tryPushLocked(job, group)) return;
+    if (tryPushLocked(job, group)) {
+      lock.unlock();
+      wakeWorkers(1);
+      return;
+    }
     m_spaceAvailable.wait(lock, [this] { return m_stop || m_count < kMaxQueued; });
   }
 }
 
+bool JobsPool::awaitWork(std::unique_lock<std::mutex>& lock) {
+  lock.unlock();
+  auto ready = [this] {
+    return m_queued.load(std::memory_order_relaxed) > 0 || m_stop.load(std::memory_order_relaxed);
+  };
+  while (!spinUntil(ready)) {
+    m_sleepingWorkers.fetch_add(1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!ready())
+      while (sem_wait(&m_workAvailable) != 0 && errno == EINTR) {
+      }
+    m_sleepingWorkers.fetch_sub(1, std::memory_order_relaxed);
+  }
+  lockQueue(lock);
+  return !m_stop;
+}
+
 void JobsPool::runOne(bool noWait) {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  if (m_count < 1) {
+  std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
+  lockQueue(lock);
+  while (m_count < 1) {
     if (noWait || m_stop) return;
-    m_workAvailable.wait(lock, [this] { return m_stop || m_count >= 1; });
+    if (!awaitWork(lock)) return;
   }
   if (m_stop) return;
   Slot& slot = m_jobs[m_head];
@@ -151,6 +217,7 @@ void JobsPool::runOne(bool noWait) {
   slot.job = nullptr;
   const int32_t group = slot.group;
   --m_count;
+  m_queued.store(m_count, std::memory_order_relaxed);
   m_head = (m_head + 1) % kJobSlots;
   m_spaceAvailable.notify_one();
   lock.unlock();
@@ -161,11 +228,18 @@ void JobsPool::runOne(bool noWait) {
     storeError(group);
   }
   job = nullptr;  // the callable's captures go before the group counts as done
+  finishJob(group);
+}
 
-  lock.lock();
-  --m_groups[group].remaining;
+void JobsPool::finishJob(int32_t group) {
+  // Only the group's last job wakes its waiter: a wake-up per job had the
+  // waiting caller up for every job of a long loop.
+  if (m_groups[group].remaining.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
+  lockQueue(lock);
+  const bool waiting = m_groupWaiters > 0;
   lock.unlock();
-  m_groupDone.notify_all();
+  if (waiting) m_groupDone.notify_all();
 }
 
 void JobsPool::storeError(int32_t group) {
@@ -185,7 +259,7 @@ int32_t JobsPool::acquireGroup(uint32_t remaining) {
     if (m_groups[i].inUse.exchange(1, std::memory_order_acquire)) continue;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_groups[i].error = nullptr;
-    m_groups[i].remaining = remaining;
+    m_groups[i].remaining.store(remaining, std::memory_order_relaxed);
     return i;
   }
   return -1;
@@ -196,9 +270,28 @@ int32_t JobsPool::enqueueRange(const RangeBody& body, uint32_t first, uint32_t l
   const uint64_t n = last > first ? (uint64_t(last) + chunk - first - 1) / chunk : 0;
   const int32_t group = acquireGroup(static_cast<uint32_t>(n));
   if (group < 0) return group;
+  // The jobs are made outside the lock (each copies the body) and queued
+  // under one hold of it, as many as the ring has room for at a time.
+  std::vector<Job> jobs;
+  jobs.reserve(size_t(n));
   for (uint64_t a = first; a < last; a += chunk) {
     const uint32_t b = static_cast<uint32_t>(std::min<uint64_t>(a + chunk, last));
-    push([body, a = static_cast<uint32_t>(a), b] { body(a, b); }, group);
+    jobs.emplace_back([body, a = static_cast<uint32_t>(a), b] { body(a, b); });
+  }
+  std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
+  lockQueue(lock);
+  size_t next = 0;
+  while (next < jobs.size() && !m_stop) {
+    int32_t queued = 0;
+    while (next < jobs.size() && tryPushLocked(jobs[next], group)) {
+      ++next;
+      ++queued;
+    }
+    lock.unlock();
+    wakeWorkers(queued);
+    if (next == jobs.size()) break;
+    lockQueue(lock);
+    m_spaceAvailable.wait(lock, [this] { return m_stop || m_count < kMaxQueued; });
   }
   return group;
 }
@@ -206,19 +299,32 @@ int32_t JobsPool::enqueueRange(const RangeBody& body, uint32_t first, uint32_t l
 void JobsPool::wait(int32_t group) {
   if (group < 0 || group >= kGroups) return;  // nothing was queued
   Group& g = m_groups[group];
-  std::unique_lock<std::mutex> lock(m_mutex);
-  while (g.remaining != 0 && !m_stop) {
-    if (m_count > 0) {
-      lock.unlock();
+  std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
+  bool watched = false;
+  auto done = [&] { return g.remaining.load(std::memory_order_acquire) == 0 || m_stop.load(std::memory_order_acquire); };
+  while (!done()) {
+    if (m_queued.load(std::memory_order_relaxed) > 0) {
       runOne(true);
-      lock.lock();
-    } else {
-      m_groupDone.wait(lock);
+      continue;
     }
+    // The other chunks of a loop mostly end about when the caller's own
+    // does: watch a moment for that (or for work) before sleeping.
+    if (!watched) {
+      watched = true;
+      if (spinUntil([&] { return done() || m_queued.load(std::memory_order_relaxed) > 0; })) continue;
+    }
+    lockQueue(lock);
+    if (!done() && m_count == 0) {
+      ++m_groupWaiters;
+      m_groupDone.wait(lock);
+      --m_groupWaiters;
+    }
+    lock.unlock();
   }
+  lockQueue(lock);
   std::exception_ptr error = std::move(g.error);
   g.error = nullptr;
-  g.remaining = 0;
+  g.remaining.store(0, std::memory_order_relaxed);
   lock.unlock();
   g.inUse.store(0, std::memory_order_release);
   if (error) std::rethrow_exception(error);

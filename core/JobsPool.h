@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <semaphore.h>
+
 namespace Tavro::MT {
 
 using RangeBody = std::function<void(uint32_t, uint32_t)>;
@@ -76,12 +78,24 @@ private:
     int32_t group = -1;
   };
   struct Group {
-    uint32_t remaining = 0;
+    // Counted down without the pool lock; the job that takes it to zero
+    // wakes the waiters.
+    std::atomic<uint32_t> remaining{0};
     std::exception_ptr error;
     std::atomic<uint8_t> inUse{0};
   };
 
   bool tryPushLocked(Job& job, int32_t group);
+  // Wakes as many sleeping workers as jobs were queued; the caller has let go
+  // of the lock, so a woken worker does not block on it at once.
+  void wakeWorkers(int32_t queued);
+  // Takes the pool lock, trying a little before sleeping on it: the queue's
+  // critical sections are a few loads and stores.
+  void lockQueue(std::unique_lock<std::mutex>& lock);
+  // Lets go of the lock and waits until a job may be queued or the pool
+  // stops, then takes the lock again; false when it stops.
+  bool awaitWork(std::unique_lock<std::mutex>& lock);
+  void finishJob(int32_t group);
   void workerLoop(int index);
 
   std::unique_ptr<Slot[]> m_jobs;
@@ -90,9 +104,17 @@ private:
   std::atomic<int32_t> m_groupCursor{0};
   int32_t m_head = 0;
   int32_t m_count = 0;
-  bool m_stop = false;
+  // m_count and m_stop as seen without the lock, for idle threads that
+  // watch for work before they sleep.
+  std::atomic<int32_t> m_queued{0};
+  std::atomic<bool> m_stop{false};
+  std::atomic<int32_t> m_sleepingWorkers{0};
+  int32_t m_groupWaiters = 0;
   std::condition_variable m_groupDone;
-  std::condition_variable m_workAvailable;
+  // Idle workers sleep on a semaphore rather than a condition variable: a
+  // wake-up then costs one call on each side, with no contended mutex to
+  // take again on waking.
+  sem_t m_workAvailable;
   std::condition_variable m_spaceAvailable;
   std::vector<std::thread> m_threads;
   int32_t m_threadCount = 0;

@@ -42,12 +42,19 @@ DataChannel::TileRange DataChannel::tileRange(const Rect& r) {
 void DataChannel::lock() const noexcept {
   // Waiters only read the flag until it clears: an exchange per spin would
   // take the line from the holder and every other worker of the stage.
+  // Holders only take a tile reference or swap a slot, so a waiter keeps
+  // pausing for a while and yields only now and then, in case the holder
+  // lost its processor: yielding after a few spins had the many readers of
+  // one guide channel in and out of the scheduler all the time.
+  constexpr int kSpinsBeforeYield = 1024;
   for (int spins = 0; m_lock.exchange(true, std::memory_order_acquire);) {
     while (m_lock.load(std::memory_order_relaxed)) {
-      if (++spins < 64)
+      if (++spins < kSpinsBeforeYield) {
         _mm_pause();
-      else
+      } else {
         std::this_thread::yield();
+        spins = 0;
+      }
     }
   }
 }

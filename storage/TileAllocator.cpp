@@ -4,6 +4,7 @@
 
 #include "core/PageMemory.h"
 
+#include <emmintrin.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -42,8 +43,31 @@ struct Chunk {
   bool listed = false;    // in its class's list of chunks with room
 };
 
-struct SizeClass {
-  std::mutex lock;
+// A size class's lock. Its holders only move a few words of chunk headers
+// and freed arrays that are resident (never a first touch, no system call),
+// so a waiter first tries again for a moment instead of sleeping in the
+// kernel at once; it sleeps only when the holder seems to have lost its
+// processor, which a pure spin would keep waiting for on a busy machine.
+class ClassLock {
+public:
+  void lock() noexcept {
+    for (int i = 0; i < kTries; ++i) {
+      if (m_mutex.try_lock()) return;
+      _mm_pause();
+    }
+    m_mutex.lock();
+  }
+  void unlock() noexcept { m_mutex.unlock(); }
+
+private:
+  static constexpr int kTries = 128;
+  std::mutex m_mutex;
+};
+
+// A line each: the workers of a stage take arrays of two or three classes
+// at once.
+struct alignas(64) SizeClass {
+  ClassLock lock;
   Chunk* room = nullptr;  // chunks with a free block, the newest first
   std::size_t blockBytes = 0;
   uint32_t blocks = 0;  // per chunk, the header block included
@@ -366,14 +390,14 @@ uint8_t* carve(SizeClass& cls, Chunk* chunk) noexcept {
 uint8_t* allocatePooled(SizeClass& cls) noexcept {
   Pool& p = pool();
   {
-    std::lock_guard<std::mutex> guard(cls.lock);
+    std::lock_guard<ClassLock> guard(cls.lock);
     if (cls.room) return carve(cls, cls.room);
   }
   // Mapping and the first touch of a chunk (the huge page is cleared then)
   // happen outside the class lock, so other threads keep taking blocks.
   Chunk* chunk = takeChunk(p, cls);
   if (!chunk) return nullptr;
-  std::lock_guard<std::mutex> guard(cls.lock);
+  std::lock_guard<ClassLock> guard(cls.lock);
   ++cls.chunks;
   link(cls, chunk);
   return carve(cls, chunk);
@@ -382,8 +406,11 @@ uint8_t* allocatePooled(SizeClass& cls) noexcept {
 void freePooled(uint8_t* block) noexcept {
   Chunk* chunk = chunkOf(block);
   SizeClass& cls = *chunk->owner;
+  // An array handed out but never written has its page faulted in here,
+  // not while the class lock below is held.
+  *reinterpret_cast<void* volatile*>(block) = nullptr;
   {
-    std::lock_guard<std::mutex> guard(cls.lock);
+    std::lock_guard<ClassLock> guard(cls.lock);
     *reinterpret_cast<void**>(block) = chunk->freed;
     chunk->freed = block;
     --cls.inUse;
@@ -473,7 +500,7 @@ TilePoolCounts tilePoolCounts(uint32_t elementSize) noexcept {
   }
   if (elementSize >= 1 && elementSize <= kPooledElementSizeMax) {
     SizeClass& cls = p.classes[elementSize];
-    std::lock_guard<std::mutex> guard(cls.lock);
+    std::lock_guard<ClassLock> guard(cls.lock);
     counts.classChunks = cls.chunks;
     counts.classBlocks = cls.inUse;
     counts.blocksPerChunk = cls.blocks - 1;

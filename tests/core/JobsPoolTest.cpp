@@ -283,3 +283,62 @@ TEST(JobsPool, FullRingMakesPushWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// The only worker is held by a job of another group: a caller waiting for
+// its own loop runs that loop's jobs itself instead of sleeping beside them.
+TEST(JobsPool, AWaitingCallerRunsQueuedJobsItself) {
+  JobsPool pool(1);
+  ASSERT_EQ(pool.threadCount(), 1);
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  std::promise<void> busy;
+  const int32_t held = pool.acquireGroup(1);
+  ASSERT_GE(held, 0);
+  pool.push([&, gate] { busy.set_value(); gate.wait(); }, held);
+  busy.get_future().wait();
+
+  std::mutex m;
+  std::vector<std::thread::id> ranOn;
+  const int32_t group = pool.enqueueRange(
+      [&](uint32_t, uint32_t) {
+        std::lock_guard<std::mutex> lock(m);
+        ranOn.push_back(std::this_thread::get_id());
+      },
+      0, 10, 1);
+  pool.wait(group);
+  EXPECT_EQ(ranOn, std::vector<std::thread::id>(10, std::this_thread::get_id()));
+  release.set_value();
+  pool.wait(held);
+}
+
+// Groups whose jobs end at every pace, from several callers at once: a job
+// that outlasts the waiter's watch has it sleep, and the group's last job
+// must still wake it (a lost wake-up hangs this test).
+TEST(JobsPool, WaitersWakeWhenTheirGroupEndsAtAnyPace) {
+  JobsPool pool(3);
+  const std::chrono::microseconds paces[] = {std::chrono::microseconds(0), std::chrono::microseconds(5),
+                                             std::chrono::microseconds(300), std::chrono::microseconds(3000)};
+  std::vector<std::thread> callers;
+  std::atomic<int> wrong{0};
+  for (int c = 0; c < 3; ++c)
+    callers.emplace_back([&, c] {
+      for (int round = 0; round < 40; ++round) {
+        const auto pace = paces[(round + c) % 4];
+        std::atomic<uint32_t> covered{0};
+        const int32_t group = pool.enqueueRange(
+            [&](uint32_t a, uint32_t b) {
+              if (pace.count()) std::this_thread::sleep_for(pace);
+              covered += b - a;
+            },
+            0, 7, 1);
+        pool.wait(group);
+        if (covered.load() != 7) ++wrong;
+      }
+    });
+  for (auto& t : callers) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace

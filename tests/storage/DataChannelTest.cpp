@@ -347,3 +347,30 @@ TEST(TileCursors, TwoWritersShareOnePrivateCopy) {
   EXPECT_EQ(elementAt<uint8_t>(b, 1, 0), 2);
   EXPECT_EQ(elementAt<uint8_t>(a, 0, 0), 0);
 }
+
+// What a read cursor stands on after a writer left a tile undecided (same
+// first and last bytes): a uniform one is swapped for the cached tile of its
+// value, any other is decided in place; once decided, it is taken as it is.
+TEST(TileCursors, ReadCursorsDecideUndecidedTilesOnEntry) {
+  const uint16_t v9 = 9;
+  DataChannel d(192, 64, kTypeU16);
+  for (uint32_t t = 0; t < 2; ++t) {
+    DataChannel::TileReadWrite w(d, t);
+    for (int i = 0; i < 4096; ++i) w.as<uint16_t>()[i] = 9;
+    if (t == 1) w.as<uint16_t>()[2000] = 10;
+    Tile* written = w.tile();
+    w.release();
+    ASSERT_EQ(written->state(), Tile::Undecided);
+  }
+  const Tile* plain = nullptr;
+  {
+    DataChannel::TileReadOnly r1(d, 1);
+    plain = r1.tile();
+    EXPECT_EQ(plain->state(), Tile::NotUniform);
+    DataChannel::TileReadOnly r0(d, 0);
+    EXPECT_EQ(r0.tile(), cachedTile(2, &v9));
+    EXPECT_EQ(r0.as<uint16_t>()[4095], 9);
+  }
+  DataChannel::TileReadOnly again(d, 1);
+  EXPECT_EQ(again.tile(), plain);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -38,6 +39,33 @@ TEST(JobsPoolRace, ConcurrentLoopsOnTheSharedPool) {
       }
     });
   for (auto& th : threads) th.join();
+  EXPECT_EQ(failures.load(), 0);
+}
+
+// Short loops back to back from two callers on a small pool: workers go
+// between watching for work, sleeping and being woken, and each group's end
+// must reach its waiter with the jobs' writes visible.
+TEST(JobsPoolRace, ShortGroupsBetweenWatchingAndSleeping) {
+  JobsPool pool(2);
+  std::atomic<int> failures{0};
+  std::vector<std::thread> callers;
+  for (int c = 0; c < 2; ++c)
+    callers.emplace_back([&, c] {
+      for (int round = 0; round < 300; ++round) {
+        std::vector<int> hits(9, 0);
+        const int32_t g = pool.enqueueRange(
+            [&](uint32_t a, uint32_t b) {
+              for (uint32_t i = a; i < b; ++i) ++hits[i];
+            },
+            0, 9, 1);
+        pool.wait(g);
+        for (int h : hits)
+          if (h != 1) ++failures;
+        // Now and then a gap long enough that idle workers fall asleep.
+        if ((round + c) % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  for (auto& t : callers) t.join();
   EXPECT_EQ(failures.load(), 0);
 }
 

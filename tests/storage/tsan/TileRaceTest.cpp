@@ -16,6 +16,7 @@
 
 using namespace Tavro::DataStorage;
 using Detail::Tile;
+using Detail::TileCache;
 using Detail::TilePtr;
 using Rect = Tavro::Detail::RectT<int>;
 
@@ -122,4 +123,53 @@ TEST(TileRace, ParallelTransferAndFlip) {
   std::vector<float> f(700 * 500);
   getData(d, d.bounds(), f.data(), 2800);
   EXPECT_EQ(f[0], float(in[700 * 500 - 1]) * kScaleU16ToF32);
+}
+
+// Many readers of one channel beside two writers that write tiles in place,
+// replace shared ones and fill them; readers that meet a tile whose
+// uniformity is undecided hand it to the cache as they enter.
+TEST(TileRace, ReadersOfOneChannelBesideWriters) {
+  DataChannel c(512, 256, kTypeU8);  // 8 x 4 tiles
+  constexpr uint32_t kWritten = 16;  // tiles 0-15: the writer's; 16-31: read
+  std::atomic<int> mismatches{0};
+  for (int round = 0; round < 8; ++round) {
+    for (uint32_t t = kWritten; t < c.tileCount(); ++t) {
+      // Without the full test the tile is left undecided for its readers.
+      DataChannel::TileReadWrite w(c, t);
+      std::memset(w.data(), int(t + uint32_t(round)), 4096);
+    }
+    runThreads(kThreads, [&](int id) {
+      if (id < 2) {
+        // Two writers, each on its half of the written tiles.
+        for (int pass = 0; pass < 20; ++pass)
+          for (uint32_t t = uint32_t(id) * kWritten / 2; t < uint32_t(id + 1) * kWritten / 2; ++t) {
+            const uint8_t v = uint8_t(t + uint32_t(pass));
+            if (pass % 4 == 3) {
+              c.fillTile(t, &v);
+              continue;
+            }
+            DataChannel::TileReadWrite w(c, t, DataChannel::TileReadWrite::kOverwrite);
+            std::memset(w.data(), v, 4096);
+            w.as<uint8_t>()[100] = uint8_t(v + 1);
+          }
+        return;
+      }
+      for (int pass = 0; pass < 20; ++pass)
+        for (uint32_t i = 0; i < c.tileCount() - kWritten; ++i) {
+          const uint32_t t = kWritten + (i + uint32_t(id) * 3) % (c.tileCount() - kWritten);
+          DataChannel::TileReadOnly r(c, t);
+          const uint8_t want = uint8_t(t + uint32_t(round));
+          if (r.tile()->state() == Tile::Undecided || r.as<uint8_t>()[0] != want ||
+              r.as<uint8_t>()[4095] != want)
+            ++mismatches;
+        }
+    });
+    for (uint32_t t = kWritten; t < c.tileCount(); ++t) {
+      const uint8_t want = uint8_t(t + uint32_t(round));
+      TilePtr cached;
+      TileCache::uniformTile(cached, 1, &want);
+      EXPECT_EQ(c.tileIdentity(t), cached.get()) << "tile " << t << " round " << round;
+    }
+  }
+  EXPECT_EQ(mismatches.load(), 0);
 }
