@@ -3,8 +3,10 @@
 // thread other than the one that took them (as a job pool's workers do),
 // are never handed to two holders, and the counts come back to the start,
 // also while a preparation populates chunks into the reserve beside them and
-// is replaced and cancelled on the way.
+// is replaced and cancelled on the way, and while scratch buffers take the
+// reserve's chunks and give them to the pool again through the scratch cache.
 
+#include "core/ScratchMemory.h"
 #include "storage/TileAllocator.h"
 #include "tests/support/RaceSupport.h"
 
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -124,4 +127,43 @@ TEST(TileAllocatorRace, APreparationBesideTheHoldersHandsNoArrayTwice) {
     if (round == 2500) cancelTileMemoryPreparation();
   });
   cancelTileMemoryPreparation();
+}
+
+TEST(TileAllocatorRace, ScratchBuffersBesideTheHoldersShareNoPageWithThem) {
+  using Tavro::MT::ScratchBuffer;
+  constexpr std::size_t kPage = 4096;
+  struct Held {
+    ScratchBuffer buffer;
+    unsigned char mark;
+  };
+  std::deque<Held> held;
+  std::mt19937 random(56);
+  int broken = 0;
+  // One byte per 4 KB page: a page shared with a tile array is written by
+  // its holder before long.
+  auto intact = [](const Held& h) {
+    const auto* bytes = h.buffer.as<unsigned char>();
+    for (std::size_t at = 0; at < h.buffer.size(); at += kPage)
+      if (bytes[at] != h.mark) return false;
+    return true;
+  };
+  holdersRace([&](int round) {
+    if (round % 10 != 0) return;
+    if (held.size() >= 3) {
+      if (!intact(held.front())) ++broken;
+      held.pop_front();
+    }
+    Held h{ScratchBuffer((1 + random() % 4) * kTileChunkBytes), static_cast<unsigned char>(round / 10)};
+    auto* bytes = h.buffer.as<unsigned char>();
+    for (std::size_t at = 0; at < h.buffer.size(); at += kPage) bytes[at] = h.mark;
+    held.push_back(std::move(h));
+  });
+  for (const Held& h : held)
+    if (!intact(h)) ++broken;
+  EXPECT_EQ(broken, 0);
+  held.clear();
+  const Tavro::MT::ScratchCounts counts = Tavro::MT::scratchCounts();
+  // Both ways taken at least once, or the case showed nothing.
+  EXPECT_GT(counts.pagesBorrowed, 0u);
+  EXPECT_GT(counts.pagesLent, 0u);
 }
