@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -132,11 +133,14 @@ TEST(TileAllocatorRace, APreparationBesideTheHoldersHandsNoArrayTwice) {
 TEST(TileAllocatorRace, ScratchBuffersBesideTheHoldersShareNoPageWithThem) {
   using Tavro::MT::ScratchBuffer;
   constexpr std::size_t kPage = 4096;
+  // An element size the holders do not use: its arrays are thread 0's own.
+  constexpr uint32_t kOwnSize = 16;
   struct Held {
     ScratchBuffer buffer;
     unsigned char mark;
   };
   std::deque<Held> held;
+  std::vector<PoolHeld> own;
   std::mt19937 random(56);
   int broken = 0;
   // One byte per 4 KB page: a page shared with a tile array is written by
@@ -147,17 +151,38 @@ TEST(TileAllocatorRace, ScratchBuffersBesideTheHoldersShareNoPageWithThem) {
       if (bytes[at] != h.mark) return false;
     return true;
   };
+  auto freeOwn = [&] {
+    for (const PoolHeld& h : own) {
+      if (!arrayIntact(h)) ++broken;
+      freeTileData(h.data, h.elementSize, h.pooled);
+    }
+    own.clear();
+  };
+  const std::size_t perChunk = kTileChunkBytes / (std::size_t(4096) * kOwnSize) - 1;
   holdersRace([&](int round) {
     if (round % 10 != 0) return;
-    if (held.size() >= 3) {
-      if (!intact(held.front())) ++broken;
-      held.pop_front();
-    }
-    Held h{ScratchBuffer((1 + random() % 4) * kTileChunkBytes), static_cast<unsigned char>(round / 10)};
+    freeOwn();
+    // A buffer larger than what the reserve holds takes it all (unless the
+    // holders give chunks back meanwhile)...
+    const std::size_t reserved = std::min<std::size_t>(tilePoolCounts(kOwnSize).chunksReserved, 16);
+    Held h{ScratchBuffer((reserved + 1 + random() % 2) * kTileChunkBytes), static_cast<unsigned char>(round / 10)};
     auto* bytes = h.buffer.as<unsigned char>();
     for (std::size_t at = 0; at < h.buffer.size(); at += kPage) bytes[at] = h.mark;
     held.push_back(std::move(h));
+    // ...then one given back to the cache, and arrays for a chunk the
+    // emptied reserve lacks: the cache's pages serve it.
+    if (held.size() > 3) {
+      if (!intact(held.front())) ++broken;
+      held.pop_front();
+    }
+    for (std::size_t k = 0; k < perChunk; ++k) {
+      PoolHeld a{nullptr, kOwnSize, false, uint32_t(round) | 0x80000000u};
+      a.data = allocateTileData(kOwnSize, a.pooled);
+      stampArray(a);
+      own.push_back(a);
+    }
   });
+  freeOwn();
   for (const Held& h : held)
     if (!intact(h)) ++broken;
   EXPECT_EQ(broken, 0);
