@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -43,7 +44,12 @@ struct Pool {
   // buffers adds nothing to the peak a process without the cache reaches.
   std::size_t peakInUse = 0;
   std::size_t mapsMade = 0;
+  std::size_t bytesMapped = 0;
   std::size_t reuses = 0;
+  std::size_t pagesGathered = 0;
+  std::size_t pagesBorrowed = 0;
+  std::size_t pagesLent = 0;
+  std::atomic<ScratchPageLender> lender{nullptr};
   uint64_t stamp = 0;
   uint64_t activity = 0;
   bool trimmer = false;
@@ -136,31 +142,83 @@ void* takeCached(Pool& p, std::size_t bytes) {
   return reinterpret_cast<void*>(address);
 }
 
-void* takeMapped(std::size_t bytes, bool* fresh) {
+// Cached blocks whose pages a new buffer of bytes takes over, largest first,
+// into taken; a block larger than what is still lacking is cut, its rest
+// staying cached. The caller holds the lock.
+void gatherCached(Pool& p, std::size_t bytes, std::vector<Range>& taken) noexcept {
+  std::size_t lacking = bytes;
+  while (lacking && !p.cached.empty()) {
+    auto largest = p.cached.begin();
+    for (auto it = p.cached.begin(); it != p.cached.end(); ++it)
+      if (it->second.bytes > largest->second.bytes) largest = it;
+    const uintptr_t address = largest->first;
+    const Cached block = largest->second;
+    const std::size_t part = std::min(block.bytes, lacking);
+    try {
+      taken.reserve(taken.size() + 1);
+      if (block.bytes > part) p.cached.emplace(address + part, Cached{block.bytes - part, block.stamp});
+    } catch (...) {
+      return;  // what is gathered so far serves
+    }
+    p.cached.erase(largest);
+    p.cachedBytes -= part;
+    taken.push_back(Range{reinterpret_cast<void*>(address), part});
+    lacking -= part;
+  }
+}
+
+// Moves the gathered ranges to memory, one after the other, and returns the
+// bytes moved; a range that cannot be moved, and every one after it, goes
+// back to the system.
+std::size_t moveGathered(const std::vector<Range>& taken, void* memory) noexcept {
+  std::size_t moved = 0;
+  bool moving = true;
+  for (const Range& r : taken) {
+    moving = moving && ::mremap(r.first, r.second, r.second, MREMAP_MAYMOVE | MREMAP_FIXED,
+                                static_cast<char*>(memory) + moved) != MAP_FAILED;
+    if (moving) moved += r.second;
+    else munmap(r.first, r.second);
+  }
+  return moved;
+}
+
+// A cached block, or a new mapping filled from the front with resident
+// pages: the cache's smaller blocks moved into it (mremap: the pages move
+// without a copy), then the lender's. fresh tells a new mapping, reused how
+// many of its bytes (from the start) are such pages and hold whatever their
+// last user left; the rest of a new mapping reads as zeros.
+void* takeMapped(std::size_t bytes, bool* fresh, std::size_t* reused) {
   Pool& p = pool();
   std::vector<Range> spare;
+  std::vector<Range> taken;
   {
     std::lock_guard<std::mutex> guard(p.lock);
     ++p.activity;
-    if (void* reused = takeCached(p, bytes)) {
+    if (void* block = takeCached(p, bytes)) {
       p.inUse += bytes;
       p.peakInUse = std::max(p.peakInUse, p.inUse);
       ++p.reuses;
       *fresh = false;
-      return reused;
+      *reused = 0;
+      return block;
     }
-    // A new mapping: cached blocks go first wherever the total would pass
-    // the most ever in use.
+    // A new mapping: it takes over the pages of the blocks too small for
+    // it, and what is left of the cache goes first wherever the total would
+    // pass the most ever in use.
+    gatherCached(p, bytes, taken);
     const std::size_t bound = std::max(p.peakInUse, p.inUse + bytes);
     while (!p.cached.empty() && p.inUse + bytes + p.cachedBytes > bound) release(spare, detachOldest(p));
     p.inUse += bytes;
     p.peakInUse = std::max(p.peakInUse, p.inUse);
     ++p.mapsMade;
+    p.bytesMapped += bytes;
   }
   unmapAll(spare);
   void* memory = mapHugePageAligned(bytes);
   if (!memory) {
     // The cache may be what is in the way.
+    unmapAll(taken);
+    taken.clear();
     trimScratchMemory();
     memory = mapHugePageAligned(bytes);
   }
@@ -170,6 +228,20 @@ void* takeMapped(std::size_t bytes, bool* fresh) {
     throw std::bad_alloc();
   }
   *fresh = true;
+  const std::size_t gathered = moveGathered(taken, memory);
+  std::size_t borrowed = 0;
+  if (gathered < bytes) {
+    if (const ScratchPageLender lend = p.lender.load(std::memory_order_acquire)) {
+      const std::size_t lacking = (bytes - gathered) / kScratchGranuleBytes;
+      borrowed = std::min(lend(static_cast<char*>(memory) + gathered, lacking), lacking);
+    }
+  }
+  *reused = gathered + borrowed * kScratchGranuleBytes;
+  if (*reused) {
+    std::lock_guard<std::mutex> guard(p.lock);
+    p.pagesGathered += gathered / kScratchGranuleBytes;
+    p.pagesBorrowed += borrowed;
+  }
   return memory;
 }
 
@@ -229,16 +301,18 @@ bool isMapped(std::size_t bytes) { return bytes >= kScratchSmallBytes; }
 ScratchBuffer::ScratchBuffer(std::size_t bytes, Contents contents) {
   if (bytes == 0) return;
   bool fresh = false;
+  std::size_t reused = 0;
   if (isMapped(bytes)) {
     if (bytes > SIZE_MAX - kScratchGranuleBytes) throw std::bad_alloc();
-    m_data = takeMapped(granules(bytes), &fresh);
+    m_data = takeMapped(granules(bytes), &fresh, &reused);
   } else {
     m_data = ::operator new(bytes, kHeapAlignment);
   }
   m_bytes = bytes;
-  // A new mapping reads as zeros already; touching it here would only fault
-  // it in on this thread instead of the users'.
-  if (contents == Contents::Zeroed && !fresh) std::memset(m_data, 0, bytes);
+  // A new mapping reads as zeros already, but for the pages moved into it;
+  // touching the rest here would only fault it in on this thread instead of
+  // the users'.
+  if (contents == Contents::Zeroed) std::memset(m_data, 0, fresh ? std::min(reused, bytes) : bytes);
 }
 
 ScratchBuffer::ScratchBuffer(ScratchBuffer&& other) noexcept
@@ -271,7 +345,11 @@ ScratchCounts scratchCounts() {
   c.cachedBytes = p.cachedBytes;
   c.cachedBlocks = p.cached.size();
   c.mapsMade = p.mapsMade;
+  c.bytesMapped = p.bytesMapped;
   c.reuses = p.reuses;
+  c.pagesGathered = p.pagesGathered;
+  c.pagesBorrowed = p.pagesBorrowed;
+  c.pagesLent = p.pagesLent;
   return c;
 }
 
@@ -283,6 +361,24 @@ void trimScratchMemory() {
     spare = detachAll(p);
   }
   unmapAll(spare);
+}
+
+void setScratchPageLender(ScratchPageLender lender) noexcept {
+  pool().lender.store(lender, std::memory_order_release);
+}
+
+void* takeScratchPage() noexcept {
+  Pool& p = pool();
+  std::lock_guard<std::mutex> guard(p.lock);
+  ++p.activity;
+  void* page = nullptr;
+  try {
+    page = takeCached(p, kScratchGranuleBytes);
+  } catch (...) {
+    // No room to note the rest of the block: it stays cached whole.
+  }
+  if (page) ++p.pagesLent;
+  return page;
 }
 
 }  // namespace Tavro::MT

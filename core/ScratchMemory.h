@@ -4,7 +4,8 @@
 //
 // Fresh memory is expensive here: the kernel faults it in a 4 KB page at a
 // time and clears every page. A buffer given back stays mapped and resident
-// for the next one of a similar size, while the process is busy; once no
+// for the next one of a similar size (or, where no cached buffer is large
+// enough, the cached pages move into the new one), while the process is busy; once no
 // buffer has been taken or given back for kScratchQuietDelay, or beyond
 // kScratchCacheBytes, the cached memory goes back to the system.
 
@@ -57,12 +58,32 @@ struct ScratchCounts {
   std::size_t cachedBytes = 0;  // mapped, given back, kept for reuse
   std::size_t cachedBlocks = 0;
   std::size_t mapsMade = 0;     // fresh mappings since the process started
+  std::size_t bytesMapped = 0;  // their bytes, those filled by a lender's pages included
   std::size_t reuses = 0;       // buffers served from the cache since then
+  std::size_t pagesGathered = 0;  // cached huge pages moved into new buffers
+  std::size_t pagesBorrowed = 0;  // huge pages a lender moved into new buffers
+  std::size_t pagesLent = 0;      // cached huge pages taken by another pool
 };
 
 ScratchCounts scratchCounts();
 
 // Gives every cached buffer's memory back to the system now.
 void trimScratchMemory();
+
+// Resident memory shared with another pool of huge pages (the tile pool),
+// so that neither faults in fresh pages while the other keeps empty ones.
+//
+// A lender moves up to pages of its empty huge pages to destination,
+// destination + kScratchGranuleBytes, ... (replacing what is mapped there)
+// and returns how many it moved, from the first on. A buffer the cache
+// cannot serve is filled with them before any page is faulted in fresh.
+// Called without the cache's lock held; null sets none.
+using ScratchPageLender = std::size_t (*)(void* destination, std::size_t pages) noexcept;
+void setScratchPageLender(ScratchPageLender lender) noexcept;
+
+// One huge page of cached memory (kScratchGranuleBytes, aligned to it) that
+// the caller owns from then on: the cache never unmaps it. Null when
+// nothing is cached. Takes the cache's lock.
+void* takeScratchPage() noexcept;
 
 }  // namespace Tavro::MT

@@ -3,6 +3,7 @@
 #include "storage/Tile.h"
 
 #include "core/PageMemory.h"
+#include "core/ScratchMemory.h"
 
 #include <emmintrin.h>
 #include <sys/mman.h>
@@ -100,6 +101,10 @@ struct Pool {
   std::chrono::steady_clock::time_point keepUntil{};
   bool preparer = false;
   std::condition_variable prepareWake;
+  // Chunks faulted in fresh, taken from the scratch cache, lent to it.
+  std::size_t fresh = 0;
+  std::size_t fromScratch = 0;
+  std::size_t lent = 0;
 
   Pool() {
     for (uint32_t s = 1; s <= kPooledElementSizeMax; ++s) {
@@ -109,10 +114,16 @@ struct Pool {
   }
 };
 
+void* chunkBeyondReserve(Pool& p) noexcept;
+
 // Never destroyed: tiles held by process-wide caches are freed during exit,
 // after any static pool would be gone.
 Pool& pool() {
-  static Pool* p = new Pool;
+  static Pool* p = [] {
+    Pool* made = new Pool;
+    MT::setScratchPageLender(&lendReserveChunks);
+    return made;
+  }();
   return *p;
 }
 
@@ -148,8 +159,8 @@ void* freshChunk(Pool& p) noexcept {
   return memory;
 }
 
-// An empty chunk for cls, from the reserve or newly mapped; null when
-// mapping fails.
+// An empty chunk for cls, from the reserve, the scratch cache or newly
+// mapped; null when mapping fails.
 Chunk* takeChunk(Pool& p, SizeClass& cls) noexcept {
   void* memory = nullptr;
   {
@@ -160,14 +171,10 @@ Chunk* takeChunk(Pool& p, SizeClass& cls) noexcept {
       memory = p.reserve;
       p.reserve = *static_cast<void**>(memory);
       --p.reserved;
-    } else {
-      memory = freshChunk(p);
-      if (!memory) return nullptr;
-      ++p.mapped;
-      // The job outran the preparation: this chunk is one it need not map.
-      if (p.toPrepare) --p.toPrepare;
     }
   }
+  if (!memory) memory = chunkBeyondReserve(p);
+  if (!memory) return nullptr;
   // The first touch (the huge page cleared) outside every lock.
   Chunk* chunk = new (memory) Chunk;
   chunk->owner = &cls;
@@ -322,6 +329,7 @@ void prepareWhenAsked(Pool& p) {
       continue;
     }
     ++p.mapped;
+    ++p.fresh;
     --p.toPrepare;
     lock.unlock();
     populateChunk(memory);
@@ -424,7 +432,95 @@ void freePooled(uint8_t* block) noexcept {
   giveBackChunk(pool(), chunk);
 }
 
+// Sharing resident pages with the scratch cache.
+
+// A chunk when the reserve is empty: a resident page of the scratch cache,
+// else fresh memory. Called without a lock held (the scratch cache takes
+// its own, and it calls lendReserveChunks without it); null when mapping fails.
+void* chunkBeyondReserve(Pool& p) noexcept {
+  void* memory = MT::takeScratchPage();
+  std::lock_guard<std::mutex> guard(p.reserveLock);
+  if (memory) {
+    ++p.fromScratch;
+  } else {
+    memory = freshChunk(p);
+    if (!memory) return nullptr;
+    ++p.fresh;
+  }
+  ++p.mapped;
+  // The job outran the preparation: this chunk is one it need not map.
+  if (p.toPrepare) --p.toPrepare;
+  return memory;
+}
+
+// Cleared once a kernel refuses to move pages and leave the old range mapped
+// (before Linux 5.7): lending is not tried again.
+std::atomic<bool> canLend{true};
+
+// The move flag of mremap that keeps the old range mapped, without pages;
+// older headers lack the name.
+#ifdef MREMAP_DONTUNMAP
+constexpr int kKeepOldRange = MREMAP_DONTUNMAP;
+#else
+constexpr int kKeepOldRange = 4;
+#endif
+
 }  // namespace
+
+std::size_t lendReserveChunks(void* destination, std::size_t count) noexcept {
+  if (!canLend.load(std::memory_order_relaxed)) return 0;
+  Pool& p = pool();
+  // Taken off the reserve together, linked through their first word.
+  void* taken = nullptr;
+  std::size_t n = 0;
+  {
+    std::lock_guard<std::mutex> guard(p.reserveLock);
+    while (n < count && p.reserve) {
+      void* memory = p.reserve;
+      p.reserve = *static_cast<void**>(memory);
+      *static_cast<void**>(memory) = taken;
+      taken = memory;
+      ++n;
+    }
+    if (n == 0) return 0;
+    p.reserved -= n;
+    p.takes += n;
+    p.preparedKeep -= std::min(p.preparedKeep, n);
+  }
+  std::size_t moved = 0;
+  while (taken) {
+    void* next = *static_cast<void**>(taken);
+    void* to = static_cast<uint8_t*>(destination) + moved * kTileChunkBytes;
+    if (mremap(taken, kTileChunkBytes, kTileChunkBytes, MREMAP_MAYMOVE | MREMAP_FIXED | kKeepOldRange, to) ==
+        MAP_FAILED) {
+      if (errno == EINVAL) canLend.store(false, std::memory_order_relaxed);
+      break;
+    }
+    ++moved;
+    // The old address is the pool's still, without pages: a cold chunk.
+    std::lock_guard<std::mutex> guard(p.reserveLock);
+    --p.mapped;
+    ++p.lent;
+    try {
+      p.cold.push_back(taken);
+    } catch (...) {
+      munmap(taken, kTileChunkBytes);
+    }
+    taken = next;
+  }
+  if (taken) {
+    // What did not move goes back as it was.
+    std::lock_guard<std::mutex> guard(p.reserveLock);
+    while (taken) {
+      void* next = *static_cast<void**>(taken);
+      *static_cast<void**>(taken) = p.reserve;
+      p.reserve = taken;
+      ++p.reserved;
+      taken = next;
+    }
+  }
+  return moved;
+}
 
 uint8_t* allocateTileData(uint32_t elementSize, bool& pooled) {
   if (elementSize >= 1 && elementSize <= kPooledElementSizeMax) {
@@ -497,6 +593,9 @@ TilePoolCounts tilePoolCounts(uint32_t elementSize) noexcept {
     counts.chunksReserved = p.reserved;
     counts.chunksToPrepare = p.toPrepare;
     counts.chunksPrepared = p.preparedKeep;
+    counts.chunksFresh = p.fresh;
+    counts.chunksFromScratch = p.fromScratch;
+    counts.chunksLent = p.lent;
   }
   if (elementSize >= 1 && elementSize <= kPooledElementSizeMax) {
     SizeClass& cls = p.classes[elementSize];

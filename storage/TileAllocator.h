@@ -75,9 +75,24 @@ struct TilePoolCounts {
   std::size_t blocksPerChunk = 0; // arrays one chunk of that class holds
   std::size_t chunksToPrepare = 0; // chunks the preparation may still map
   std::size_t chunksPrepared = 0;  // prepared chunks the trim keeps until taken
+  // Since the process started: chunks faulted in fresh (by the job or the
+  // preparation), taken from the scratch cache, and lent to it.
+  std::size_t chunksFresh = 0;
+  std::size_t chunksFromScratch = 0;
+  std::size_t chunksLent = 0;
 };
 // Counts of the whole pool and of the class of elementSize (zero for sizes
 // that are not pooled).
 TilePoolCounts tilePoolCounts(uint32_t elementSize) noexcept;
+
+// The pool and the scratch cache (core/ScratchMemory) share their resident
+// huge pages: a chunk the reserve lacks is taken from the scratch cache
+// before one is faulted in fresh, and the reserve's empty chunks are moved
+// into new scratch buffers. Moves up to count reserve chunks to destination,
+// destination + kTileChunkBytes, ... (mremap: the pages move as they are,
+// cleared and resident, without a copy) and returns how many moved. Their old
+// addresses stay the pool's, without pages. The pool registers it as the
+// scratch cache's lender when it is made.
+std::size_t lendReserveChunks(void* destination, std::size_t count) noexcept;
 
 }  // namespace Tavro::DataStorage::Detail

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -115,6 +117,60 @@ TEST_F(ScratchMemory, PiecesOfOneBlockAreHandedOutWithoutOverlapAndJoinAgain) {
   EXPECT_EQ(scratchCounts().mapsMade, maps);
 }
 
+TEST_F(ScratchMemory, ABufferLargerThanEveryCachedBlockTakesOverTheirPages) {
+  // Two cached blocks of 4 and 6 MB written with their own bytes, kept
+  // apart by a third, held, so that they do not join.
+  std::vector<ScratchBuffer> apart;
+  auto cacheTwoBlocks = [&] {
+    trimScratchMemory();
+    ScratchBuffer four(4 * kMiB);
+    apart.emplace_back(2 * kMiB);
+    ScratchBuffer six(6 * kMiB);
+    std::memset(four.data(), 0x44, four.size());
+    std::memset(six.data(), 0x66, six.size());
+  };
+
+  struct Case {
+    std::size_t bytes;
+    ScratchBuffer::Contents contents;
+    std::size_t gathered;  // bytes of cached pages it takes over, from its start
+    std::size_t leftCached;
+  };
+  const Case cases[] = {
+      // The larger block whole, then the front of the smaller: its rest stays.
+      {8 * kMiB, ScratchBuffer::Contents::Any, 8 * kMiB, 2 * kMiB},
+      // Both, and a fresh page after them.
+      {12 * kMiB, ScratchBuffer::Contents::Any, 10 * kMiB, 0},
+      {12 * kMiB - 5, ScratchBuffer::Contents::Zeroed, 10 * kMiB, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    cacheTwoBlocks();
+    ASSERT_EQ(scratchCounts().cachedBlocks, 2u);
+    const ScratchCounts start = scratchCounts();
+    {
+      const ScratchBuffer big(c.bytes, c.contents);
+      const ScratchCounts now = scratchCounts();
+      EXPECT_EQ(now.mapsMade, start.mapsMade + 1);
+      EXPECT_EQ(now.pagesGathered, start.pagesGathered + c.gathered / kScratchGranuleBytes);
+      EXPECT_EQ(now.cachedBytes, c.leftCached);
+      const auto* bytes = big.as<unsigned char>();
+      // Resident before this buffer wrote anything.
+      std::vector<unsigned char> resident(c.gathered / 4096);
+      ASSERT_EQ(mincore(big.data(), c.gathered, resident.data()), 0);
+      EXPECT_TRUE(std::all_of(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; }));
+      if (c.contents == ScratchBuffer::Contents::Zeroed) {
+        EXPECT_TRUE(std::all_of(bytes, bytes + c.bytes, [](unsigned char v) { return v == 0; }));
+      } else {
+        // Each page as its last user left it: the larger block first.
+        EXPECT_TRUE(std::all_of(bytes, bytes + 6 * kMiB, [](unsigned char v) { return v == 0x66; }));
+        EXPECT_TRUE(std::all_of(bytes + 6 * kMiB, bytes + c.gathered, [](unsigned char v) { return v == 0x44; }));
+        EXPECT_TRUE(std::all_of(bytes + c.gathered, bytes + c.bytes, [](unsigned char v) { return v == 0; }));
+      }
+    }
+  }
+}
+
 TEST_F(ScratchMemory, MoveHandsOverTheMemoryOnce) {
   ScratchBuffer a(3 * kMiB);
   const void* p = a.data();
@@ -130,10 +186,11 @@ TEST_F(ScratchMemory, MoveHandsOverTheMemoryOnce) {
   EXPECT_EQ(scratchCounts().cachedBytes, 4 * kMiB);
 }
 
-TEST_F(ScratchMemory, ABufferTooLargeForTheCacheMakesTheCacheLetGoFirst) {
+TEST_F(ScratchMemory, ABufferTooLargeForTheCacheLeavesNothingCachedBeside) {
   ScratchBuffer a(4 * kMiB);
   a.reset();
-  // Nothing cached fits; keeping the 4 MB would hold more than was ever in use.
+  // Nothing cached fits: the 4 MB become part of the new buffer, and keeping
+  // them beside it would hold more than was ever in use.
   const ScratchBuffer big(10 * kMiB);
   EXPECT_EQ(scratchCounts().cachedBytes, 0u);
   EXPECT_EQ(scratchCounts().inUseBytes, 10 * kMiB);

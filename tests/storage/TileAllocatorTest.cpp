@@ -3,7 +3,9 @@
 // the address space; the tile byte counts stay exact whatever the pool does;
 // a preparation populates chunks ahead of a job, keeps them through the quiet
 // trim until taken, and never has the pool map more than the larger of what
-// it was asked for and what the job takes.
+// it was asked for and what the job takes; the pool and the scratch cache
+// hand each other their resident pages instead of faulting in fresh ones.
+#include "core/ScratchMemory.h"
 #include "storage/Tile.h"
 #include "storage/TileAllocator.h"
 #include "storage/TileMemory.h"
@@ -424,4 +426,140 @@ TEST_F(TilePreparation, AJobThatOutrunsThePreparationHasThePoolMapNoMoreThanTheL
               std::max(c.prepared, c.taken) + 1);
     giveBack(6, job);
   }
+}
+
+namespace {
+
+using Tavro::MT::ScratchBuffer;
+using Tavro::MT::scratchCounts;
+using Tavro::MT::ScratchCounts;
+using Tavro::MT::trimScratchMemory;
+
+// How many pages of [begin, begin + bytes) hold memory, asked without
+// touching them.
+std::size_t residentPages(const void* begin, std::size_t bytes) {
+  std::vector<unsigned char> resident(bytes / 4096);
+  if (mincore(const_cast<void*>(begin), bytes, resident.data()) != 0) return 0;
+  return std::size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; }));
+}
+
+// Empties the reserve into held arrays of element size 5 (no channel type
+// has it), so that the next chunk has to come from elsewhere.
+std::vector<PoolBlock> drainReserve() {
+  return takeChunks(5, tilePoolCounts(5).chunksReserved);
+}
+
+}  // namespace
+
+// Each case starts and ends with both pools trimmed.
+class TilePageSharing : public ::testing::Test {
+protected:
+  void SetUp() override {
+    trimTilePool();
+    trimScratchMemory();
+  }
+  void TearDown() override {
+    trimTilePool();
+    trimScratchMemory();
+  }
+};
+
+TEST_F(TilePageSharing, ReserveChunksMoveIntoANewScratchBufferResidentAndAsTheyWere) {
+  const std::vector<PoolBlock> drained = drainReserve();
+  // Four chunks of arrays written with the chunk's own byte, then emptied
+  // into the reserve.
+  constexpr std::size_t kChunks = 4;
+  std::set<uintptr_t> bases;
+  const std::vector<PoolBlock> blocks = takeChunks(6, kChunks, &bases);
+  ASSERT_EQ(bases.size(), kChunks);
+  for (const PoolBlock& b : blocks)
+    std::memset(b.data, int(0x40 + std::distance(bases.begin(), bases.find(chunkBase(b.data)))), poolTileBytes(6));
+  giveBack(6, blocks);
+  ASSERT_EQ(tilePoolCounts(6).chunksReserved, kChunks);
+  const TilePoolCounts poolBefore = tilePoolCounts(6);
+  const ScratchCounts scratchBefore = scratchCounts();
+
+  // One more page than the reserve holds: that one is faulted in fresh.
+  const ScratchBuffer buffer((kChunks + 1) * kPoolChunk);
+  const TilePoolCounts poolAfter = tilePoolCounts(6);
+  const ScratchCounts scratchAfter = scratchCounts();
+  EXPECT_EQ(scratchAfter.mapsMade, scratchBefore.mapsMade + 1);
+  EXPECT_EQ(scratchAfter.pagesBorrowed, scratchBefore.pagesBorrowed + kChunks);
+  EXPECT_EQ(poolAfter.chunksLent, poolBefore.chunksLent + kChunks);
+  EXPECT_EQ(poolAfter.chunksReserved, 0u);
+  EXPECT_EQ(poolAfter.chunksMapped, poolBefore.chunksMapped - kChunks);
+
+  // The pages moved as they were: resident before any write, holding what
+  // the tiles wrote (the middle of each array: freed arrays start with a
+  // link, the chunk with its bookkeeping), one chunk per page; their old
+  // addresses hold nothing.
+  const auto* bytes = buffer.as<unsigned char>();
+  EXPECT_EQ(residentPages(bytes, kChunks * kPoolChunk), kChunks * kPoolChunk / 4096);
+  std::set<int> seen;
+  for (std::size_t c = 0; c < kChunks; ++c) {
+    const unsigned char* page = bytes + c * kPoolChunk;
+    const std::size_t tile = poolTileBytes(6);
+    const int mark = page[tile + tile / 2];
+    for (std::size_t a = 1; a <= arraysPerChunk(6); ++a) EXPECT_EQ(page[a * tile + tile / 2], mark) << a;
+    seen.insert(mark);
+  }
+  EXPECT_EQ(seen, (std::set<int>{0x40, 0x41, 0x42, 0x43}));
+  for (uintptr_t base : bases) EXPECT_FALSE(isChunkMapped(base));
+  // The page the reserve lacked reads as zeros.
+  const unsigned char* last = bytes + kChunks * kPoolChunk;
+  EXPECT_TRUE(std::all_of(last, last + kPoolChunk, [](unsigned char v) { return v == 0; }));
+  giveBack(5, drained);
+}
+
+TEST_F(TilePageSharing, ABorrowedPageOfAZeroedBufferReadsAsZeros) {
+  const std::vector<PoolBlock> drained = drainReserve();
+  const std::vector<PoolBlock> blocks = takeChunks(6, 2);
+  for (const PoolBlock& b : blocks) std::memset(b.data, 0xEE, poolTileBytes(6));
+  giveBack(6, blocks);
+  const std::size_t borrowed = scratchCounts().pagesBorrowed;
+  // Sizes that end inside a page and on one.
+  for (const std::size_t bytes : {3 * kPoolChunk - 100, 2 * kPoolChunk}) {
+    SCOPED_TRACE(bytes);
+    const ScratchBuffer buffer(bytes, ScratchBuffer::Contents::Zeroed);
+    EXPECT_GT(scratchCounts().pagesBorrowed, borrowed);
+    const auto* b = buffer.as<unsigned char>();
+    EXPECT_TRUE(std::all_of(b, b + bytes, [](unsigned char v) { return v == 0; }));
+    trimScratchMemory();
+    // The pages are the system's now: the reserve gets written chunks again.
+    const std::vector<PoolBlock> again = takeChunks(6, 2);
+    for (const PoolBlock& a : again) std::memset(a.data, 0xEE, poolTileBytes(6));
+    giveBack(6, again);
+  }
+  giveBack(5, drained);
+}
+
+TEST_F(TilePageSharing, AChunkTheReserveLacksIsACachedScratchPage) {
+  ScratchBuffer buffer(3 * kPoolChunk);
+  std::memset(buffer.data(), 0x11, buffer.size());
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(buffer.data()), end = begin + buffer.size();
+  buffer.reset();
+  const std::vector<PoolBlock> drained = drainReserve();
+  const TilePoolCounts poolBefore = tilePoolCounts(6);
+  const ScratchCounts scratchBefore = scratchCounts();
+  ASSERT_EQ(scratchBefore.cachedBytes, 3 * kPoolChunk);
+
+  std::set<uintptr_t> bases;
+  const std::vector<PoolBlock> blocks = takeChunks(6, 2, &bases);
+  const TilePoolCounts poolAfter = tilePoolCounts(6);
+  const ScratchCounts scratchAfter = scratchCounts();
+  EXPECT_EQ(poolAfter.chunksFromScratch, poolBefore.chunksFromScratch + 2);
+  EXPECT_EQ(poolAfter.chunksFresh, poolBefore.chunksFresh);
+  EXPECT_EQ(poolAfter.chunksMapped, poolBefore.chunksMapped + 2);
+  EXPECT_EQ(scratchAfter.pagesLent, scratchBefore.pagesLent + 2);
+  EXPECT_EQ(scratchAfter.cachedBytes, kPoolChunk);
+  for (uintptr_t base : bases) {
+    EXPECT_GE(base, begin);
+    EXPECT_LT(base, end);
+  }
+  // The cache no longer owns them: emptying it leaves the tiles' memory.
+  trimScratchMemory();
+  for (const PoolBlock& b : blocks) std::memset(b.data, 0x22, poolTileBytes(6));
+  for (uintptr_t base : bases) EXPECT_TRUE(isChunkMapped(base));
+  giveBack(6, blocks);
+  giveBack(5, drained);
 }

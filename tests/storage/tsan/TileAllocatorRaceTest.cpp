@@ -3,16 +3,20 @@
 // thread other than the one that took them (as a job pool's workers do),
 // are never handed to two holders, and the counts come back to the start,
 // also while a preparation populates chunks into the reserve beside them and
-// is replaced and cancelled on the way.
+// is replaced and cancelled on the way, and while scratch buffers take the
+// reserve's chunks and give them to the pool again through the scratch cache.
 
+#include "core/ScratchMemory.h"
 #include "storage/TileAllocator.h"
 #include "tests/support/RaceSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -124,4 +128,67 @@ TEST(TileAllocatorRace, APreparationBesideTheHoldersHandsNoArrayTwice) {
     if (round == 2500) cancelTileMemoryPreparation();
   });
   cancelTileMemoryPreparation();
+}
+
+TEST(TileAllocatorRace, ScratchBuffersBesideTheHoldersShareNoPageWithThem) {
+  using Tavro::MT::ScratchBuffer;
+  constexpr std::size_t kPage = 4096;
+  // An element size the holders do not use: its arrays are thread 0's own.
+  constexpr uint32_t kOwnSize = 16;
+  struct Held {
+    ScratchBuffer buffer;
+    unsigned char mark;
+  };
+  std::deque<Held> held;
+  std::vector<PoolHeld> own;
+  std::mt19937 random(56);
+  int broken = 0;
+  // One byte per 4 KB page: a page shared with a tile array is written by
+  // its holder before long.
+  auto intact = [](const Held& h) {
+    const auto* bytes = h.buffer.as<unsigned char>();
+    for (std::size_t at = 0; at < h.buffer.size(); at += kPage)
+      if (bytes[at] != h.mark) return false;
+    return true;
+  };
+  auto freeOwn = [&] {
+    for (const PoolHeld& h : own) {
+      if (!arrayIntact(h)) ++broken;
+      freeTileData(h.data, h.elementSize, h.pooled);
+    }
+    own.clear();
+  };
+  const std::size_t perChunk = kTileChunkBytes / (std::size_t(4096) * kOwnSize) - 1;
+  holdersRace([&](int round) {
+    if (round % 10 != 0) return;
+    freeOwn();
+    // A buffer larger than what the reserve holds takes it all (unless the
+    // holders give chunks back meanwhile)...
+    const std::size_t reserved = std::min<std::size_t>(tilePoolCounts(kOwnSize).chunksReserved, 16);
+    Held h{ScratchBuffer((reserved + 1 + random() % 2) * kTileChunkBytes), static_cast<unsigned char>(round / 10)};
+    auto* bytes = h.buffer.as<unsigned char>();
+    for (std::size_t at = 0; at < h.buffer.size(); at += kPage) bytes[at] = h.mark;
+    held.push_back(std::move(h));
+    // ...then one given back to the cache, and arrays for a chunk the
+    // emptied reserve lacks: the cache's pages serve it.
+    if (held.size() > 3) {
+      if (!intact(held.front())) ++broken;
+      held.pop_front();
+    }
+    for (std::size_t k = 0; k < perChunk; ++k) {
+      PoolHeld a{nullptr, kOwnSize, false, uint32_t(round) | 0x80000000u};
+      a.data = allocateTileData(kOwnSize, a.pooled);
+      stampArray(a);
+      own.push_back(a);
+    }
+  });
+  freeOwn();
+  for (const Held& h : held)
+    if (!intact(h)) ++broken;
+  EXPECT_EQ(broken, 0);
+  held.clear();
+  const Tavro::MT::ScratchCounts counts = Tavro::MT::scratchCounts();
+  // Both ways taken at least once, or the case showed nothing.
+  EXPECT_GT(counts.pagesBorrowed, 0u);
+  EXPECT_GT(counts.pagesLent, 0u);
 }
