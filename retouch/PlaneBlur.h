@@ -19,10 +19,13 @@ using BoxParams = Detail::sExtBoxAxis;
 namespace Tavro::Document::Filters {
 
 namespace Detail {
-// Buffers of one blur call, sized once for the larger side of the bounds.
+// Buffers of one blur call, for bands up to the larger side of the bounds.
 struct BlurWorkspace {
   explicit BlurWorkspace(int longerSide);
-  DataStorage::Detail::sBlurBuffers bands;
+  // Pairs of band buffers, one buffer for the loaded band and one per pass,
+  // each holding the rows of a few tile rows or, for short bands, all of
+  // them; made when a band first needs them.
+  std::vector<DataStorage::Detail::sBlurBuffers> bands;
   std::vector<float> sums;
   std::vector<uint64_t> uniform, settled, deep;
   std::vector<float> values;
