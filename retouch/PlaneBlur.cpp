@@ -200,6 +200,10 @@ struct Direction {
   // band is loaded, so the source shrinks as the output grows.
   DataChannel* spent = nullptr;
   Rect spendable;
+  // Float sources only: the tiles whose part inside area lies within
+  // madeArea are made by made rather than read.
+  const RowMaker* made = nullptr;
+  Rect madeArea;
 };
 
 template <class TS, class TD>
@@ -223,6 +227,12 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
   const int ringRows = ringTiles * 64;
   const bool ring = ringRows < length;
   const int mask = ring ? ringRows - 1 : -1;
+
+  auto isMade = [&](uint32_t t) {
+    if constexpr (std::is_same_v<TS, float>)
+      return d.made && !d.weightIn && d.madeArea.contains(d.src.tileRect(t).intersected(d.area));
+    return false;
+  };
 
   if (progress) {
     progress->pushRange();
@@ -269,7 +279,7 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
       bool anyUniform = false;
       for (int ty = 0; ty < m; ++ty) {
         const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
-        bool uni = d.src.isTileUniform(t);
+        bool uni = !isMade(t) && d.src.isTileUniform(t);
         float value = 0.0f;
         if (d.weightIn) {
           const bool wUni = d.weightIn->isTileUniform(t);
@@ -303,6 +313,14 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
           return;
         }
         const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
+        if (isMade(t)) {
+          for (int i = i0; i < i1; ++i) {
+            float* a = A + (i & mask) * 64;
+            (*d.made)(x0, d.area.top + i, count, a);
+            for (int c = count; c < countPad; ++c) a[c] = a[count - 1];
+          }
+          return;
+        }
         rs.switchTo(t);
         if (d.weightIn) rw.switchTo(t);
         const TS* p = rs.as<TS>();
@@ -421,15 +439,17 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
 template <class T>
 void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn, const DataChannel* weightOut,
                DataChannel& scratch, const BoxParams params[2], int longerSide, const BlurArea& area,
-               ProgressData* progress, bool clamp, bool ownScratch) {
+               ProgressData* progress, bool clamp, bool ownScratch, const RowMaker* made = nullptr) {
   if (progress) progress->pushRange();
   WorkspacePool pool(longerSide);
   if (!isCancelled(progress)) {
     if (progress) progress->setProgress(0.5);
     // In place, the second pass rewrites every tile of the written area:
     // those go as the first reads them.
-    const Direction down{src,       area.aligned, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
-                         weightIn,  nullptr,      params[1], false, &src == &dst ? &dst : nullptr, area.written};
+    Direction down{src,       area.aligned, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
+                   weightIn,  nullptr,      params[1], false, &src == &dst ? &dst : nullptr, area.written};
+    down.made = made;
+    down.madeArea = area.written;
     if (blurDirection<T, float>(down, pool, progress) && !isCancelled(progress)) {
       if (progress) progress->setProgress(0.5);
       const Direction across{scratch, scratch.bounds(), dst,   area.written, area.aligned.left, area.aligned.top,
@@ -474,6 +494,19 @@ void blurChannel(const DataChannel& src, DataChannel& dst, float sigmaX, float s
     case -3: blurTyped<float>(src, dst, nullptr, nullptr, scratch, params, side, area, progress, clamp, true); break;
     default: break;
   }
+}
+
+void blurChannelMade(DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY, const Rect& rect,
+                     const Rect& bounds, ProgressData* progress, bool clamp) {
+  if (channel.type() != -3) qFatal("blurChannelMade: channel type %d", int(channel.type()));
+  if (sigmaX <= 0.0f && sigmaY <= 0.0f) return;
+  if (rect.intersected(bounds).isEmpty()) return;
+  BoxParams params[2];
+  DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
+  const BlurArea area = blurArea(rect, bounds, params);
+  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+  const int side = std::max(bounds.width(), bounds.height());
+  blurTyped<float>(channel, channel, nullptr, nullptr, scratch, params, side, area, progress, clamp, true, &rows);
 }
 
 void blurChannelWeighted(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn,

@@ -233,6 +233,46 @@ TEST(BlurChannel, GivesTheBitsOfTheRunningSums) {
   }
 }
 
+// A blur whose source rows are made on the way: inside the rectangle the
+// bits of a blur of a channel that holds the made samples there, whatever
+// the tiles wholly inside it held; outside the rectangle nothing changes.
+TEST(BlurChannelMade, IsTheBlurOfTheMadeSamples) {
+  const int w = 300, h = 330;
+  const Rect rects[] = {Rect(0, 0, w, h), Rect(5, 70, 290, 301), Rect(64, 64, 192, 128)};
+  auto madeValue = [](int x, int y) { return float((x * 7 + y * 13) % 101) / 101.0f; };
+  const RowMaker rows = [&](int x, int y, int count, float* out) {
+    for (int k = 0; k < count; ++k) out[k] = madeValue(x + k, y);
+  };
+  for (const Rect& r : rects) {
+    const auto before = randomValues<float>(size_t(w) * h, 5, 0.0, 1.0);
+    auto wanted = before;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) wanted[size_t(y) * w + x] = madeValue(x, y);
+    // The channel holds the made samples only in the tiles the rectangle
+    // cuts; the tiles wholly inside it hold something else.
+    auto given = before;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const Rect tile = Rect(x & ~63, y & ~63, (x & ~63) + 64, (y & ~63) + 64).intersected(Rect(0, 0, w, h));
+        given[size_t(y) * w + x] = r.contains(tile) ? -5.0f : madeValue(x, y);
+      }
+    DataChannel expected(w, h, -3), channel(w, h, -3);
+    writeAll(expected, wanted);
+    writeAll(channel, given);
+    blurChannel(expected, expected, 2.0f, 3.5f, r, expected.bounds(), nullptr, false);
+    blurChannelMade(channel, rows, 2.0f, 3.5f, r, channel.bounds(), nullptr, false);
+    const auto got = readAll<float>(channel), want = readAll<float>(expected);
+    size_t differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = size_t(y) * w + x;
+        const float v = r.contains(Rect(x, y, x + 1, y + 1)) ? want[i] : before[i];
+        differ += std::memcmp(&got[i], &v, sizeof(float)) != 0;
+      }
+    EXPECT_EQ(differ, 0u) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+  }
+}
+
 TEST(BlurChannel, ZeroSigmaCopiesOrLeavesAlone) {
   DataChannel src(100, 80, -1), dst(100, 80, -1);
   auto v = randomValues<uint8_t>(8000, 3, 0, 255);
