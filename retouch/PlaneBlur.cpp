@@ -45,8 +45,9 @@ BlurWorkspace::BlurWorkspace(int side) : sums(64 * 3), longerSide(side) {
 
 namespace {
 
-// Tile columns of a blur direction one job takes.
-constexpr int kBandsPerJob = 4;
+// Tile columns of a blur direction one job takes: one, as a band's buffers
+// are small and come from the pool, and small jobs even out the workers.
+constexpr int kBandsPerJob = 1;
 // Every driver asks for three passes; the band keeps a buffer for each.
 constexpr int kMaxPasses = 7;
 
