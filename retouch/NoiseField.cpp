@@ -288,26 +288,34 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   };
 
   share("makeNoise");
-  {
-    PerlinNoiseGen gen(kSeed);
-    gen.setParams(2.0f, 2.0f, 1);
-    const float scale = noiseScale(width, height);
-    const bool sse = g_noiseSse.load() && DataStorage::Simd::hasSSE();
-    forEachTileParallel(rect, progress, [&]() {
-      return [&, w = DataChannel::TileReadWrite(grain)](int tx, int ty, const Rect& part) mutable {
-        if (part.isEmpty()) return;
-        enterToWrite(w, tileNumber(grain, tx, ty), part);
-        float* d = w.as<float>();
-        for (int y = part.top; y < part.bottom; ++y)
-          noiseFieldRow(gen, part.left, y, part.width(), scale, d + tileIndex(part.left, y), sse);
-      };
-    });
-  }
+  PerlinNoiseGen fieldGen(kSeed);
+  fieldGen.setParams(2.0f, 2.0f, 1);
+  const float scale = noiseScale(width, height);
+  const bool fieldSse = g_noiseSse.load() && DataStorage::Simd::hasSSE();
+  // The blur makes the field itself in the tiles it reads that lie wholly
+  // within the rectangle: they are never written, only the field's pieces
+  // of the tiles the rectangle cuts are.
+  const Rect bounds = grain.bounds();
+  auto madeByBlur = [&](int tx, int ty) {
+    return rect.contains(Rect(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64).intersected(bounds));
+  };
+  forEachTileParallel(rect, progress, [&]() {
+    return [&, w = DataChannel::TileReadWrite(grain)](int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty() || madeByBlur(tx, ty)) return;
+      enterToWrite(w, tileNumber(grain, tx, ty), part);
+      float* d = w.as<float>();
+      for (int y = part.top; y < part.bottom; ++y)
+        noiseFieldRow(fieldGen, part.left, y, part.width(), scale, d + tileIndex(part.left, y), fieldSse);
+    };
+  });
   if (isCancelled(progress)) return cancelled();
 
   StageClock::mark("noise field made");
   share("blurNoise");
-  blurChannel(grain, grain, kBlurSigma, kBlurSigma, rect, grain.bounds(), progress, false);
+  const RowMaker field = [&](int x, int y, int count, float* out) {
+    noiseFieldRow(fieldGen, x, y, count, scale, out, fieldSse);
+  };
+  blurChannelMade(grain, field, kBlurSigma, kBlurSigma, rect, bounds, progress, false);
   if (isCancelled(progress)) return cancelled();
 
   StageClock::mark("noise blurred");

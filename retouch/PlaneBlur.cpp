@@ -6,6 +6,8 @@
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
 
+#include <QtGlobal>
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -31,7 +33,7 @@ std::atomic<bool> g_blurSse{true};
 
 void setBlurSse(bool on) { g_blurSse.store(on); }
 
-BlurWorkspace::BlurWorkspace(int side) : bands(side), sums(64), longerSide(side) {
+BlurWorkspace::BlurWorkspace(int side) : sums(64 * 3), longerSide(side) {
   const size_t tiles = size_t(side + 63) / 64 + 1;
   uniform.resize((tiles + 63) / 64);
   settled.resize(uniform.size());
@@ -43,8 +45,11 @@ BlurWorkspace::BlurWorkspace(int side) : bands(side), sums(64), longerSide(side)
 
 namespace {
 
-// Tile columns of a blur direction one job takes.
-constexpr int kBandsPerJob = 4;
+// Tile columns of a blur direction one job takes: one, as a band's buffers
+// are small and come from the pool, and small jobs even out the workers.
+constexpr int kBandsPerJob = 1;
+// Every driver asks for three passes; the band keeps a buffer for each.
+constexpr int kMaxPasses = 7;
 
 inline bool bit(const std::vector<uint64_t>& b, int i) { return (b[size_t(i) >> 6] >> (i & 63)) & 1u; }
 inline void setBit(std::vector<uint64_t>& b, int i) { b[size_t(i) >> 6] |= uint64_t(1) << (i & 63); }
@@ -196,6 +201,10 @@ struct Direction {
   // band is loaded, so the source shrinks as the output grows.
   DataChannel* spent = nullptr;
   Rect spendable;
+  // Float sources only: the tiles whose part inside area lies within
+  // madeArea are made by made rather than read.
+  const RowMaker* made = nullptr;
+  Rect madeArea;
 };
 
 template <class TS, class TD>
@@ -209,6 +218,22 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
   const int passes = d.axis.passes;
   const int reachAll = d.axis.bandsAllPasses;
   const int reachOne = d.axis.bandsPerPass;
+  if (passes < 1 || passes > kMaxPasses) qFatal("blurDirection: %d passes", passes);
+  // Pass p works on tile row s - (p + 1) * lag at step s: lag tile rows
+  // behind the one before, as far as one pass reaches. The rows a pass reads
+  // then span 2 lag + 1 tile rows of the buffer the pass before writes.
+  const int lag = reachOne;
+  int ringTiles = 1;
+  while (ringTiles < 2 * lag + 1) ringTiles *= 2;
+  const int ringRows = ringTiles * 64;
+  const bool ring = ringRows < length;
+  const int mask = ring ? ringRows - 1 : -1;
+
+  auto isMade = [&](uint32_t t) {
+    if constexpr (std::is_same_v<TS, float>)
+      return d.made && !d.weightIn && d.madeArea.contains(d.src.tileRect(t).intersected(d.area));
+    return false;
+  };
 
   if (progress) {
     progress->pushRange();
@@ -219,8 +244,23 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
   runTileRows(0, (bands1 - bands0 + kBandsPerJob - 1) / kBandsPerJob, [&](uint32_t g0, uint32_t g1) {
     std::unique_ptr<BlurWorkspace> held = pool.take();
     BlurWorkspace& ws = *held;
-    const int stride = ws.bands.rowStride();
-    float* buffers[2] = {ws.bands.first, ws.bands.second};
+    // Buffer 0 holds the loaded band, buffer k what pass k - 1 wrote (the
+    // last pass's output transposed). The passes run one behind the other,
+    // so each buffer only holds the rows of the tile rows still read: row i
+    // lives at i & mask.
+    const int bufferRows = ring ? ringRows : ws.longerSide;
+    const size_t pairs = size_t(passes + 2) / 2;
+    if (ws.bands.size() != pairs || ws.bands[0].length() != bufferRows) {
+      ws.bands.clear();
+      for (size_t k = 0; k < pairs; ++k) ws.bands.emplace_back(bufferRows);
+    }
+    float* buffers[kMaxPasses + 1];
+    for (int k = 0; k <= passes; ++k) {
+      DataStorage::Detail::sBlurBuffers& pair = ws.bands[size_t(k / 2)];
+      buffers[k] = (k & 1) ? pair.second : pair.first;
+    }
+    if (ws.sums.size() < size_t(64 * passes)) ws.sums.resize(size_t(64 * passes));
+    const int stride = ws.bands[0].rowStride();
     DataChannel::TileReadOnly rs(&d.src), rw(d.weightIn), ro(d.weightOut);
     DataChannel::TileReadWrite wd(&d.dst);
     bool finished = !stop.load();
@@ -233,14 +273,14 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
       const int countPad = (count + 3) & ~3;
       float* A = buffers[0];
 
-      // Load: classify the tiles and read those that need reading.
+      // Classify the tiles.
       std::fill(ws.uniform.begin(), ws.uniform.end(), 0);
       std::fill(ws.settled.begin(), ws.settled.end(), 0);
       std::fill(ws.deep.begin(), ws.deep.end(), 0);
       bool anyUniform = false;
       for (int ty = 0; ty < m; ++ty) {
         const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
-        bool uni = d.src.isTileUniform(t);
+        bool uni = !isMade(t) && d.src.isTileUniform(t);
         float value = 0.0f;
         if (d.weightIn) {
           const bool wUni = d.weightIn->isTileUniform(t);
@@ -262,81 +302,46 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
       } else {
         std::fill(ws.uniform.begin(), ws.uniform.end(), 0);
       }
-      for (int ty = 0; ty < m; ++ty) {
+
+      // Tile row ty into buffer A: read, filled with its value, or, deep
+      // inside a run, left alone (no computed tile reaches it).
+      auto load = [&](int ty) {
         const int i0 = ty * 64, i1 = std::min(i0 + 64, length);
         if (bit(ws.uniform, ty)) {
-          if (bit(ws.deep, ty)) continue;
+          if (bit(ws.deep, ty)) return;
           const float v = ws.values[size_t(ty)];
-          for (int i = i0; i < i1; ++i) std::fill(A + i * 64, A + i * 64 + countPad, v);
-          continue;
+          for (int i = i0; i < i1; ++i) std::fill(A + (i & mask) * 64, A + (i & mask) * 64 + countPad, v);
+          return;
         }
         const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
+        if (isMade(t)) {
+          for (int i = i0; i < i1; ++i) {
+            float* a = A + (i & mask) * 64;
+            (*d.made)(x0, d.area.top + i, count, a);
+            for (int c = count; c < countPad; ++c) a[c] = a[count - 1];
+          }
+          return;
+        }
         rs.switchTo(t);
         if (d.weightIn) rw.switchTo(t);
         const TS* p = rs.as<TS>();
         const float* w = d.weightIn ? rw.as<float>() : nullptr;
         for (int i = i0; i < i1; ++i) {
           const int row = (i & 63) << 6;
-          float* a = A + i * 64;
+          float* a = A + (i & mask) * 64;
           loadRow(p + row, w ? w + row : nullptr, a, count, sse);
           for (int c = count; c < countPad; ++c) a[c] = a[count - 1];
         }
-      }
-      if (d.spent) {
-        rs.reset(&d.src);
-        for (int ty = 0; ty < m; ++ty) {
-          const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
-          if (d.spendable.contains(d.spent->tileRect(t))) d.spent->fillTile(t, nullptr);
-        }
-      }
+      };
 
-      // The passes.
-      for (int p = 0; p < passes && finished; ++p) {
-        const float* in = buffers[p & 1];
-        float* out = buffers[(p + 1) & 1];
-        const bool last = p == passes - 1;
-        bool started = false;
-        for (int ty = 0; ty < m; ++ty) {
-          if (bit(ws.settled, ty)) {
-            if (!last && !bit(ws.deep, ty)) {
-              const float v = ws.values[size_t(ty)];
-              for (int i = ty * 64, e = std::min(ty * 64 + 64, length); i < e; ++i)
-                std::fill(out + i * 64, out + i * 64 + countPad, v);
-            }
-            // Counted like a computed tile, so the bar reaches its end over
-            // flat areas too.
-            if (progress) progress->step();
-            continue;
-          }
-          if (!started) {
-            // Rows above the first computed tile count as its first row.
-            DataStorage::Detail::extBoxStartSum(in + ty * 64 * 64, ws.sums.data(), d.axis, length - ty * 64, countPad,
-                                                64);
-            started = true;
-          }
-          if (sse)
-            DataStorage::Detail::extBoxPass(in, out, ws.sums.data(), d.axis, ty, length, countPad, 64,
-                                            last ? stride : 64, last);
-          else
-            DataStorage::Detail::extBoxPassAlt(in, out, ws.sums.data(), d.axis, ty, length, countPad, 64,
-                                               last ? stride : 64, last);
-          if (isCancelled(progress)) {
-            finished = false;
-            break;
-          }
-          if (progress) progress->step();
-        }
-      }
-      if (!finished) break;
-
-      // Store: tile row ty of the band is a row of destination tiles.
-      const float* result = buffers[passes & 1];
-      for (int ty = 0; ty < m; ++ty) {
+      // Tile row ty of the result into the destination tile it makes.
+      const float* result = buffers[passes];
+      auto store = [&](int ty) {
         const int dx0 = d.area.top + ty * 64 + d.ox;
         const int dy0 = x0 + d.oy;
         const Rect tileRect(dx0, dy0, dx0 + 64, dy0 + 64);
         const Rect part = tileRect.intersected(d.out).intersected(d.dst.bounds());
-        if (part.isEmpty()) continue;
+        if (part.isEmpty()) return;
         const uint32_t t = tileNumber(d.dst, dx0 >> 6, dy0 >> 6);
         const bool weightUniform = !d.weightOut || d.weightOut->isTileUniform(t);
         if (bit(ws.settled, ty) && weightUniform) {
@@ -350,7 +355,7 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
             d.dst.fillTile(t, &value);
           else
             d.dst.fill(part, &value);
-          continue;
+          return;
         }
         const bool settled = bit(ws.settled, ty);
         enterToWrite(wd, t, part);
@@ -362,10 +367,65 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
         for (int yd = part.top; yd < part.bottom; ++yd) {
           const int c = yd - d.oy - x0;
           const int k = tileIndex(part.left, yd);
-          const float* v = settled ? flat : result + c * stride + (part.left - d.ox - d.area.top);
+          const float* v = settled ? flat : result + c * stride + ((part.left - d.ox - d.area.top) & mask);
           storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp, sse);
         }
         wd.release();
+      };
+
+      // The passes one behind the other, a tile row at a time, so each
+      // reads rows the pass before has just written, still in the cache,
+      // instead of the whole band again. Each pass's sums see the same rows
+      // in the same order as when the passes run one after the other. A
+      // tile row is stored as soon as the last pass is past it.
+      bool started[kMaxPasses] = {};
+      for (int s = 0; s < m + passes * lag && finished; ++s) {
+        if (s < m) load(s);
+        for (int p = 0; p < passes; ++p) {
+          const int ty = s - (p + 1) * lag;
+          if (ty < 0 || ty >= m) continue;
+          const float* in = buffers[p];
+          float* out = buffers[p + 1];
+          const bool lastPass = p == passes - 1;
+          if (bit(ws.settled, ty)) {
+            if (!lastPass && !bit(ws.deep, ty)) {
+              const float v = ws.values[size_t(ty)];
+              for (int i = ty * 64, e = std::min(ty * 64 + 64, length); i < e; ++i)
+                std::fill(out + (i & mask) * 64, out + (i & mask) * 64 + countPad, v);
+            }
+            // Counted like a computed tile, so the bar reaches its end over
+            // flat areas too.
+            if (progress) progress->step();
+            if (lastPass) store(ty);
+            continue;
+          }
+          float* sums = ws.sums.data() + 64 * p;
+          if (!started[p]) {
+            // Rows above the first computed tile count as its first row.
+            DataStorage::Detail::extBoxStartSumInRing(in, sums, d.axis, ty * 64, length - ty * 64, countPad, 64,
+                                                      mask);
+            started[p] = true;
+          }
+          if (sse)
+            DataStorage::Detail::extBoxPassInRing(in, out, sums, d.axis, ty, length, countPad, 64,
+                                                  lastPass ? stride : 64, lastPass, mask);
+          else
+            DataStorage::Detail::extBoxPassAltInRing(in, out, sums, d.axis, ty, length, countPad, 64,
+                                                     lastPass ? stride : 64, lastPass, mask);
+          if (isCancelled(progress)) {
+            finished = false;
+            break;
+          }
+          if (progress) progress->step();
+          if (lastPass) store(ty);
+        }
+      }
+      if (d.spent) {
+        rs.reset(&d.src);
+        for (int ty = 0; ty < m; ++ty) {
+          const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
+          if (d.spendable.contains(d.spent->tileRect(t))) d.spent->fillTile(t, nullptr);
+        }
       }
     }
     if (!finished) stop.store(true);
@@ -380,15 +440,17 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
 template <class T>
 void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn, const DataChannel* weightOut,
                DataChannel& scratch, const BoxParams params[2], int longerSide, const BlurArea& area,
-               ProgressData* progress, bool clamp, bool ownScratch) {
+               ProgressData* progress, bool clamp, bool ownScratch, const RowMaker* made = nullptr) {
   if (progress) progress->pushRange();
   WorkspacePool pool(longerSide);
   if (!isCancelled(progress)) {
     if (progress) progress->setProgress(0.5);
     // In place, the second pass rewrites every tile of the written area:
     // those go as the first reads them.
-    const Direction down{src,       area.aligned, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
-                         weightIn,  nullptr,      params[1], false, &src == &dst ? &dst : nullptr, area.written};
+    Direction down{src,       area.aligned, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
+                   weightIn,  nullptr,      params[1], false, &src == &dst ? &dst : nullptr, area.written};
+    down.made = made;
+    down.madeArea = area.written;
     if (blurDirection<T, float>(down, pool, progress) && !isCancelled(progress)) {
       if (progress) progress->setProgress(0.5);
       const Direction across{scratch, scratch.bounds(), dst,   area.written, area.aligned.left, area.aligned.top,
@@ -433,6 +495,19 @@ void blurChannel(const DataChannel& src, DataChannel& dst, float sigmaX, float s
     case -3: blurTyped<float>(src, dst, nullptr, nullptr, scratch, params, side, area, progress, clamp, true); break;
     default: break;
   }
+}
+
+void blurChannelMade(DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY, const Rect& rect,
+                     const Rect& bounds, ProgressData* progress, bool clamp) {
+  if (channel.type() != -3) qFatal("blurChannelMade: channel type %d", int(channel.type()));
+  if (sigmaX <= 0.0f && sigmaY <= 0.0f) return;
+  if (rect.intersected(bounds).isEmpty()) return;
+  BoxParams params[2];
+  DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
+  const BlurArea area = blurArea(rect, bounds, params);
+  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+  const int side = std::max(bounds.width(), bounds.height());
+  blurTyped<float>(channel, channel, nullptr, nullptr, scratch, params, side, area, progress, clamp, true, &rows);
 }
 
 void blurChannelWeighted(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn,

@@ -10,6 +10,7 @@
 #include "retouch/RetouchTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Tavro::DataStorage {
@@ -19,10 +20,13 @@ using BoxParams = Detail::sExtBoxAxis;
 namespace Tavro::Document::Filters {
 
 namespace Detail {
-// Buffers of one blur call, sized once for the larger side of the bounds.
+// Buffers of one blur call, for bands up to the larger side of the bounds.
 struct BlurWorkspace {
   explicit BlurWorkspace(int longerSide);
-  DataStorage::Detail::sBlurBuffers bands;
+  // Pairs of band buffers, one buffer for the loaded band and one per pass,
+  // each holding the rows of a few tile rows or, for short bands, all of
+  // them; made when a band first needs them.
+  std::vector<DataStorage::Detail::sBlurBuffers> bands;
   std::vector<float> sums;
   std::vector<uint64_t> uniform, settled, deep;
   std::vector<float> values;
@@ -38,6 +42,16 @@ void setBlurSse(bool on);
 // as they are read, so a cancelled blur leaves them undefined.
 void blurChannel(const DataStorage::DataChannel& src, DataStorage::DataChannel& dst, float sigmaX, float sigmaY,
                  const Rect& rect, const Rect& bounds, DataStorage::ProgressData* progress, bool clamp);
+
+// Makes count samples of row y from column x.
+using RowMaker = std::function<void(int x, int y, int count, float* out)>;
+
+// blurChannel of a float channel in place, except that the tiles whose part
+// inside bounds lies within rect are not read: their samples are those rows
+// makes, so the caller need not write them first. With both sigmas <= 0
+// nothing is written.
+void blurChannelMade(DataStorage::DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY,
+                     const Rect& rect, const Rect& bounds, DataStorage::ProgressData* progress, bool clamp);
 
 // Float channels: blurs src x weightIn and divides by weightOut (already
 // blurred with the same sigmas) where |weightOut| > 1e-6.

@@ -53,22 +53,29 @@ void extBoxPassAlt(const float* source, float* destination, float* accumulator,
                    const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
                    int destinationStride, bool transposed)
 {
+    extBoxPassAltInRing(source, destination, accumulator, axis, band, length, count, sourceStride,
+                        destinationStride, transposed, -1);
+}
+
+void extBoxPassAltInRing(const float* source, float* destination, float* accumulator,
+                         const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
+                         int destinationStride, bool transposed, int rowMask)
+{
     const int r = axis.radius;
     const float e = axis.outer;
     const float a = axis.innerExtra;
     const int end = bandEnd(band, length);
+    auto row = [&](int j) { return (clampTo(j, length) & rowMask) * sourceStride; };
     for (int c = 0; c < count; ++c) {
         const float* x = source + c;
         float acc = accumulator[c];
         for (int i = kBand * band; i < end; ++i) {
-            const float t = acc + e * (x[clampTo(i + r, length) * sourceStride] -
-                                       x[clampTo(i - r - 1, length) * sourceStride]);
-            acc = t + a * (x[clampTo(i + r - 1, length) * sourceStride] -
-                           x[clampTo(i - r, length) * sourceStride]);
+            const float t = acc + e * (x[row(i + r)] - x[row(i - r - 1)]);
+            acc = t + a * (x[row(i + r - 1)] - x[row(i - r)]);
             if (transposed)
-                destination[c * destinationStride + i] = acc;
+                destination[c * destinationStride + (i & rowMask)] = acc;
             else
-                destination[i * destinationStride + c] = acc;
+                destination[(i & rowMask) * destinationStride + c] = acc;
         }
         accumulator[c] = acc;
     }
@@ -110,22 +117,23 @@ struct Columns {
 // positions near the ends clamp.
 template <int kV, bool kClamp>
 inline void runRows(Columns<kV>& s, const float* x, int from, int to, int r, int length, int stride, __m128 e,
-                    __m128 a, float* out, int outStride)
+                    __m128 a, float* out, int outStride, int mask)
 {
     for (int i = from; i < to; ++i) {
         if constexpr (kClamp)
-            s.step(x + clampTo(i + r, length) * stride, x + clampTo(i - r - 1, length) * stride,
-                   x + clampTo(i + r - 1, length) * stride, x + clampTo(i - r, length) * stride, e, a);
+            s.step(x + (clampTo(i + r, length) & mask) * stride, x + (clampTo(i - r - 1, length) & mask) * stride,
+                   x + (clampTo(i + r - 1, length) & mask) * stride, x + (clampTo(i - r, length) & mask) * stride,
+                   e, a);
         else
-            s.step(x + (i + r) * stride, x + (i - r - 1) * stride, x + (i + r - 1) * stride,
-                   x + (i - r) * stride, e, a);
-        s.store(out + i * outStride);
+            s.step(x + ((i + r) & mask) * stride, x + ((i - r - 1) & mask) * stride, x + ((i + r - 1) & mask) * stride,
+                   x + ((i - r) & mask) * stride, e, a);
+        s.store(out + (i & mask) * outStride);
     }
 }
 
 template <int kV>
 void passColumns(const float* x, float* destination, float* accumulator, int r, __m128 e, __m128 a, int start,
-                 int end, int length, int sourceStride, int destinationStride, bool transposed, int c)
+                 int end, int length, int sourceStride, int destinationStride, bool transposed, int c, int mask)
 {
     Columns<kV> s;
     s.load(accumulator + c);
@@ -135,9 +143,9 @@ void passColumns(const float* x, float* destination, float* accumulator, int r, 
         const int lo = std::min(std::max(start, r + 1), end);
         const int hi = std::max(std::min(end, length - r), lo);
         float* out = destination + c;
-        runRows<kV, true>(s, x, start, lo, r, length, sourceStride, e, a, out, destinationStride);
-        runRows<kV, false>(s, x, lo, hi, r, length, sourceStride, e, a, out, destinationStride);
-        runRows<kV, true>(s, x, hi, end, r, length, sourceStride, e, a, out, destinationStride);
+        runRows<kV, true>(s, x, start, lo, r, length, sourceStride, e, a, out, destinationStride, mask);
+        runRows<kV, false>(s, x, lo, hi, r, length, sourceStride, e, a, out, destinationStride, mask);
+        runRows<kV, true>(s, x, hi, end, r, length, sourceStride, e, a, out, destinationStride, mask);
     } else {
         // Four positions of 4 kV columns, written as kV transposed 4 x 4
         // blocks; a short last group runs on past the end on clamped
@@ -148,18 +156,19 @@ void passColumns(const float* x, float* destination, float* accumulator, int r, 
             for (int q = 0; q < 4; ++q) {
                 const int j = i + q;
                 if (inside)
-                    s.step(x + (j + r) * sourceStride, x + (j - r - 1) * sourceStride,
-                           x + (j + r - 1) * sourceStride, x + (j - r) * sourceStride, e, a);
+                    s.step(x + ((j + r) & mask) * sourceStride, x + ((j - r - 1) & mask) * sourceStride,
+                           x + ((j + r - 1) & mask) * sourceStride, x + ((j - r) & mask) * sourceStride, e, a);
                 else
-                    s.step(x + clampTo(j + r, length) * sourceStride, x + clampTo(j - r - 1, length) * sourceStride,
-                           x + clampTo(j + r - 1, length) * sourceStride, x + clampTo(j - r, length) * sourceStride,
-                           e, a);
+                    s.step(x + (clampTo(j + r, length) & mask) * sourceStride,
+                           x + (clampTo(j - r - 1, length) & mask) * sourceStride,
+                           x + (clampTo(j + r - 1, length) & mask) * sourceStride,
+                           x + (clampTo(j - r, length) & mask) * sourceStride, e, a);
                 for (int v = 0; v < kV; ++v)
                     p[q][v] = s.acc[v];
             }
             for (int v = 0; v < kV; ++v) {
                 _MM_TRANSPOSE4_PS(p[0][v], p[1][v], p[2][v], p[3][v]);
-                float* o = destination + (c + 4 * v) * destinationStride + i;
+                float* o = destination + (c + 4 * v) * destinationStride + (i & mask);
                 _mm_storeu_ps(o, p[0][v]);
                 _mm_storeu_ps(o + destinationStride, p[1][v]);
                 _mm_storeu_ps(o + 2 * destinationStride, p[2][v]);
@@ -176,6 +185,14 @@ void extBoxPass(const float* source, float* destination, float* accumulator,
                 const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
                 int destinationStride, bool transposed)
 {
+    extBoxPassInRing(source, destination, accumulator, axis, band, length, count, sourceStride,
+                     destinationStride, transposed, -1);
+}
+
+void extBoxPassInRing(const float* source, float* destination, float* accumulator,
+                      const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
+                      int destinationStride, bool transposed, int rowMask)
+{
     const int r = axis.radius;
     const __m128 e = _mm_set1_ps(axis.outer);
     const __m128 a = _mm_set1_ps(axis.innerExtra);
@@ -185,25 +202,31 @@ void extBoxPass(const float* source, float* destination, float* accumulator,
     // Sixteen columns at a time, then the last groups of four.
     for (; c + 16 <= count; c += 16)
         passColumns<4>(source + c, destination, accumulator, r, e, a, start, end, length, sourceStride,
-                       destinationStride, transposed, c);
+                       destinationStride, transposed, c, rowMask);
     for (; c < count; c += 4)
         passColumns<1>(source + c, destination, accumulator, r, e, a, start, end, length, sourceStride,
-                       destinationStride, transposed, c);
+                       destinationStride, transposed, c, rowMask);
 }
 
 void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length,
                     int count, int sourceStride)
 {
+    extBoxStartSumInRing(source, accumulator, axis, 0, length, count, sourceStride, -1);
+}
+
+void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBoxAxis& axis, int first,
+                          int length, int count, int sourceStride, int rowMask)
+{
     const int r = axis.radius;
     const float e = axis.outer;
     const float inner = axis.inner;
+    auto row = [&](int j) { return ((first + clampTo(j, length)) & rowMask) * sourceStride; };
     for (int c = 0; c < count; ++c) {
         const float* x = source + c;
         float sum = 0.0f;
         for (int j = 0; j <= r - 2; ++j)
-            sum = sum + x[clampTo(j, length) * sourceStride];
-        accumulator[c] = (static_cast<float>(r) * inner + e) * x[0] + inner * sum +
-                         e * x[clampTo(r - 1, length) * sourceStride];
+            sum = sum + x[row(j)];
+        accumulator[c] = (static_cast<float>(r) * inner + e) * x[row(0)] + inner * sum + e * x[row(r - 1)];
     }
 }
 

@@ -50,11 +50,26 @@ void extBoxPassAlt(const float* source, float* destination, float* accumulator,
                    const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
                    int destinationStride, bool transposed);
 
+// The same pass over buffers that hold only some rows: row j of the source,
+// and position or row i of the destination, live at j & rowMask and
+// i & rowMask (rowMask + 1 a power of two, at least 4). The caller keeps
+// every row the band reads in its slot. A mask of -1 is the plain pass.
+void extBoxPassInRing(const float* source, float* destination, float* accumulator,
+                      const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
+                      int destinationStride, bool transposed, int rowMask);
+void extBoxPassAltInRing(const float* source, float* destination, float* accumulator,
+                         const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
+                         int destinationStride, bool transposed, int rowMask);
+
 // The pass value at position -1, with which a pass starts at band 0:
 // (r (e + a) + e) x[0] + (e + a) (x[0] + ... + x[r - 2]) + e x[r - 1],
 // indices clamped to the signal.
 void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length,
                     int count, int sourceStride);
+// The same for a signal that starts at row first of a ring (its row j at
+// (first + j) & rowMask).
+void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBoxAxis& axis, int first,
+                          int length, int count, int sourceStride, int rowMask);
 
 } // namespace Detail
 

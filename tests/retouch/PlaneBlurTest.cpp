@@ -176,6 +176,103 @@ TEST(BlurChannel, UniformRunsOfDifferentValues) {
   }
 }
 
+// The running sums in single precision, each pass over a whole column from
+// its start value down to its end, in the order of the pass's formula: the
+// blur of a channel without uniform tiles must give exactly these bits,
+// however it schedules its passes and however few rows it keeps at a time.
+std::vector<float> runningSumPasses(std::vector<float> v, int w, int h, const BoxParams& p) {
+  const int r = p.radius;
+  auto at = [&](const std::vector<float>& x, int c, int i) { return x[size_t(std::min(std::max(i, 0), h - 1)) * w + c]; };
+  for (int pass = 0; pass < p.passes; ++pass) {
+    std::vector<float> out(v.size());
+    for (int c = 0; c < w; ++c) {
+      float sum = 0.0f;
+      for (int j = 0; j <= r - 2; ++j) sum = sum + at(v, c, j);
+      float acc = (float(r) * p.inner + p.outer) * at(v, c, 0) + p.inner * sum + p.outer * at(v, c, r - 1);
+      for (int i = 0; i < h; ++i) {
+        const float t = acc + p.outer * (at(v, c, i + r) - at(v, c, i - r - 1));
+        acc = t + p.innerExtra * (at(v, c, i + r - 1) - at(v, c, i - r));
+        out[size_t(i) * w + c] = acc;
+      }
+    }
+    v = std::move(out);
+  }
+  return v;
+}
+
+std::vector<float> transposed(const std::vector<float>& v, int w, int h) {
+  std::vector<float> t(v.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t[size_t(x) * h + y] = v[size_t(y) * w + x];
+  return t;
+}
+
+TEST(BlurChannel, GivesTheBitsOfTheRunningSums) {
+  // Columns long enough that only a few tile rows of a band are kept, reaches
+  // of one and of two tiles, and sides off the tile grid.
+  const Case cases[] = {{"one-tile reach", 200, 700, 3.0f, 5.5f},
+                        {"two-tile reach", 150, 1100, 1.2f, 70.0f},
+                        {"wide rows", 900, 130, 40.0f, 2.0f}};
+  for (const Case& c : cases) {
+    const auto v = randomValues<float>(size_t(c.w) * c.h, 11, 0.0, 1.0);
+    BoxParams p[2];
+    Tavro::DataStorage::extBoxParams(p, 3, c.sx, c.sy);
+    const auto down = runningSumPasses(v, c.w, c.h, p[1]);
+    const auto expected = transposed(runningSumPasses(transposed(down, c.w, c.h), c.h, c.w, p[0]), c.h, c.w);
+    for (bool lanes : {true, false}) {
+      Detail::setBlurSse(lanes);
+      DataChannel src(c.w, c.h, -3), dst(c.w, c.h, -3);
+      writeAll(src, v);
+      blurChannel(src, dst, c.sx, c.sy, src.bounds(), src.bounds(), nullptr, false);
+      const auto got = readAll<float>(dst);
+      size_t differ = 0;
+      for (size_t i = 0; i < got.size(); ++i) differ += std::memcmp(&got[i], &expected[i], sizeof(float)) != 0;
+      EXPECT_EQ(differ, 0u) << c.name << (lanes ? " lanes" : " plain");
+    }
+    Detail::setBlurSse(true);
+  }
+}
+
+// A blur whose source rows are made on the way: inside the rectangle the
+// bits of a blur of a channel that holds the made samples there, whatever
+// the tiles wholly inside it held; outside the rectangle nothing changes.
+TEST(BlurChannelMade, IsTheBlurOfTheMadeSamples) {
+  const int w = 300, h = 330;
+  const Rect rects[] = {Rect(0, 0, w, h), Rect(5, 70, 290, 301), Rect(64, 64, 192, 128)};
+  auto madeValue = [](int x, int y) { return float((x * 7 + y * 13) % 101) / 101.0f; };
+  const RowMaker rows = [&](int x, int y, int count, float* out) {
+    for (int k = 0; k < count; ++k) out[k] = madeValue(x + k, y);
+  };
+  for (const Rect& r : rects) {
+    const auto before = randomValues<float>(size_t(w) * h, 5, 0.0, 1.0);
+    auto wanted = before;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) wanted[size_t(y) * w + x] = madeValue(x, y);
+    // The channel holds the made samples only in the tiles the rectangle
+    // cuts; the tiles wholly inside it hold something else.
+    auto given = before;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const Rect tile = Rect(x & ~63, y & ~63, (x & ~63) + 64, (y & ~63) + 64).intersected(Rect(0, 0, w, h));
+        given[size_t(y) * w + x] = r.contains(tile) ? -5.0f : madeValue(x, y);
+      }
+    DataChannel expected(w, h, -3), channel(w, h, -3);
+    writeAll(expected, wanted);
+    writeAll(channel, given);
+    blurChannel(expected, expected, 2.0f, 3.5f, r, expected.bounds(), nullptr, false);
+    blurChannelMade(channel, rows, 2.0f, 3.5f, r, channel.bounds(), nullptr, false);
+    const auto got = readAll<float>(channel), want = readAll<float>(expected);
+    size_t differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = size_t(y) * w + x;
+        const float v = r.contains(Rect(x, y, x + 1, y + 1)) ? want[i] : before[i];
+        differ += std::memcmp(&got[i], &v, sizeof(float)) != 0;
+      }
+    EXPECT_EQ(differ, 0u) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+  }
+}
+
 TEST(BlurChannel, ZeroSigmaCopiesOrLeavesAlone) {
   DataChannel src(100, 80, -1), dst(100, 80, -1);
   auto v = randomValues<uint8_t>(8000, 3, 0, 255);
