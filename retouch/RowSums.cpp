@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 
 #include "processing/kernels/WideLanes.h"
 
@@ -253,6 +254,111 @@ void nextColumnSumsOfProducts(float* out, const float* prev, const float* la, co
 
 void nextColumnSums(float* out, const float* prev, const float* leaving, const float* entering, int x0, int x1) {
   nextColumnSumsOfProducts(out, prev, leaving, nullptr, entering, nullptr, x0, x1);
+}
+
+namespace {
+
+// Blocks of lanes compared as integers, so a value matches only its own
+// bits; the first block with a difference ends the search.
+int sameBitsSse(const float* v, int x, int x1, bool* differs) {
+  int bits;
+  std::memcpy(&bits, v + x, sizeof bits);
+  const __m128i ref = _mm_set1_epi32(bits);
+  auto eq = [&](int at) { return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + at)), ref); };
+  for (; x + 16 <= x1; x += 16) {
+    const __m128i all = _mm_and_si128(_mm_and_si128(eq(x), eq(x + 4)), _mm_and_si128(eq(x + 8), eq(x + 12)));
+    if (_mm_movemask_epi8(all) != 0xffff) {
+      *differs = true;
+      return x;
+    }
+  }
+  for (; x + 4 <= x1; x += 4)
+    if (_mm_movemask_epi8(eq(x)) != 0xffff) {
+      *differs = true;
+      return x;
+    }
+  return x;
+}
+
+TAVRO_ROWSUMS_W256 int sameBitsW256(const float* v, int x, int x1, bool* differs) {
+  int ref;
+  std::memcpy(&ref, v + x, sizeof ref);
+  const __m256i r = _mm256_set1_epi32(ref);
+  // No lambda here: it would not take the function's target.
+  for (; x + 32 <= x1; x += 32) {
+    const __m256i* p = reinterpret_cast<const __m256i*>(v + x);
+    const __m256i e0 = _mm256_cmpeq_epi32(_mm256_loadu_si256(p), r);
+    const __m256i e1 = _mm256_cmpeq_epi32(_mm256_loadu_si256(p + 1), r);
+    const __m256i e2 = _mm256_cmpeq_epi32(_mm256_loadu_si256(p + 2), r);
+    const __m256i e3 = _mm256_cmpeq_epi32(_mm256_loadu_si256(p + 3), r);
+    const __m256i all = _mm256_and_si256(_mm256_and_si256(e0, e1), _mm256_and_si256(e2, e3));
+    if (_mm256_movemask_epi8(all) != -1) {
+      *differs = true;
+      return x;
+    }
+  }
+  return x;
+}
+
+// max(0, v) in the lanes is written with 0 first, so it picks as
+// std::max(v, 0) does (NaN, -0); every width does the same operations.
+int coefficientsSse(const float* mI, const float* mII, const float* mp, const float* mIp, float* ar, float* br,
+                    int x, int x1, float eps) {
+  const __m128 zero = _mm_setzero_ps(), e = _mm_set1_ps(eps);
+  for (; x + 4 <= x1; x += 4) {
+    const __m128 i = _mm_loadu_ps(mI + x), p = _mm_loadu_ps(mp + x);
+    const __m128 var = _mm_add_ps(_mm_max_ps(zero, _mm_sub_ps(_mm_loadu_ps(mII + x), _mm_mul_ps(i, i))), e);
+    const __m128 av = _mm_div_ps(_mm_sub_ps(_mm_loadu_ps(mIp + x), _mm_mul_ps(p, i)), var);
+    _mm_storeu_ps(ar + x, av);
+    _mm_storeu_ps(br + x, _mm_sub_ps(p, _mm_mul_ps(av, i)));
+  }
+  return x;
+}
+
+TAVRO_ROWSUMS_W256 int coefficientsW256(const float* mI, const float* mII, const float* mp, const float* mIp,
+                                        float* ar, float* br, int x, int x1, float eps) {
+  const __m256 zero = _mm256_setzero_ps(), e = _mm256_set1_ps(eps);
+  for (; x + 8 <= x1; x += 8) {
+    const __m256 i = _mm256_loadu_ps(mI + x), p = _mm256_loadu_ps(mp + x);
+    const __m256 var =
+        _mm256_add_ps(_mm256_max_ps(zero, _mm256_sub_ps(_mm256_loadu_ps(mII + x), _mm256_mul_ps(i, i))), e);
+    const __m256 av = _mm256_div_ps(_mm256_sub_ps(_mm256_loadu_ps(mIp + x), _mm256_mul_ps(p, i)), var);
+    _mm256_storeu_ps(ar + x, av);
+    _mm256_storeu_ps(br + x, _mm256_sub_ps(p, _mm256_mul_ps(av, i)));
+  }
+  return x;
+}
+
+}  // namespace
+
+void guidedCoefficients(const float* mI, const float* mII, const float* mp, const float* mIp, float* ar, float* br,
+                        int x0, int x1, float eps) {
+  int x = x0;
+  if (g_sse.load(std::memory_order_relaxed)) {
+    if (DataStorage::Simd::laneBits() >= 256) x = coefficientsW256(mI, mII, mp, mIp, ar, br, x, x1, eps);
+    x = coefficientsSse(mI, mII, mp, mIp, ar, br, x, x1, eps);
+  }
+  for (; x < x1; ++x) {
+    const float var = std::max(mII[x] - mI[x] * mI[x], 0.0f) + eps;
+    const float av = (mIp[x] - mp[x] * mI[x]) / var;
+    ar[x] = av;
+    br[x] = mp[x] - av * mI[x];
+  }
+}
+
+bool oneValueAcross(const float* v, int x0, int x1) {
+  if (x1 - x0 <= 1) return true;
+  const float* ref = v + x0;
+  int x = x0;
+  bool differs = false;
+  if (g_sse.load(std::memory_order_relaxed)) {
+    if (DataStorage::Simd::laneBits() >= 256) x = sameBitsW256(v, x, x1, &differs);
+    if (!differs) x = sameBitsSse(v, x, x1, &differs);
+    if (differs) return false;
+  }
+  for (; x < x1; ++x)
+    if (std::memcmp(v + x, ref, sizeof(float)) != 0) return false;
+  return true;
 }
 
 }  // namespace Tavro::Document::Filters::Detail
