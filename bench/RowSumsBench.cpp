@@ -87,6 +87,33 @@ void BM_RowSums(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kSumRows * kWidth);
 }
 
+// Two quantities of the same kSumRows rows at once, as the guided bands
+// take them, beside one call for each (lanes 0: scalar).
+void BM_RowSumsPair(benchmark::State& state) {
+  const int64_t bits = state.range(0);
+  const bool pair = state.range(1) != 0;
+  if (!offered(state, bits)) return;
+  Lanes lanes(bits);
+  const auto a = values(std::size_t(kSumRows) * kWidth, 3), b = values(std::size_t(kSumRows) * kWidth, 4);
+  std::vector<float> outA(a.size()), outB(b.size());
+  float sumsA[kSumRows], sumsB[kSumRows];
+  for (auto _ : state) {
+    if (pair) {
+      runningRowSumsPiecePair(a.data(), b.data(), kWidth, outA.data(), outB.data(), kWidth, kWidth, kSumRows, 100, 0,
+                              0, kWidth, 0, kWidth, 8, 8, 4000, sumsA, sumsB);
+    } else {
+      runningRowSumsPiece(a.data(), kWidth, outA.data(), kWidth, kWidth, kSumRows, 100, 0, 0, kWidth, 0, kWidth, 8, 8,
+                          4000, sumsA);
+      runningRowSumsPiece(b.data(), kWidth, outB.data(), kWidth, kWidth, kSumRows, 100, 0, 0, kWidth, 0, kWidth, 8, 8,
+                          4000, sumsB);
+    }
+    benchmark::DoNotOptimize(outA.data());
+    benchmark::DoNotOptimize(outB.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 2 * kSumRows * kWidth);
+}
+
 // A row of the guided coefficients (variance, a and b) from its four
 // means, 6000 columns.
 void BM_Coefficients(benchmark::State& state) {
@@ -121,5 +148,6 @@ BENCHMARK(BM_ColumnSteps)
     ->ArgNames({"lanes", "products"})
     ->ArgsProduct({{0, 128, 256}, {0, 1}});
 BENCHMARK(BM_RowSums)->ArgName("lanes")->Arg(0)->Arg(128);
+BENCHMARK(BM_RowSumsPair)->ArgNames({"lanes", "pair"})->ArgsProduct({{128}, {0, 1}});
 BENCHMARK(BM_Coefficients)->ArgName("lanes")->Arg(0)->Arg(128)->Arg(256);
 BENCHMARK(BM_OneValueAcross)->ArgName("lanes")->Arg(0)->Arg(128)->Arg(256);

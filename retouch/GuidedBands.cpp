@@ -455,9 +455,10 @@ struct GuidedBands::Run {
       const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
       for (x0 = R1.left; x0 < R1.right; x0 += kRowPiece) {
         const int x1 = std::min(R1.right, x0 + kRowPiece);
-        for (int q = 0; q < q1; ++q)
-          runningRowSumsPiece(col1(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R1.left, x0, x1, cl1, cr1, rx, ry,
-                              h, sums[q]);
+        // Two quantities at a time (there is an even number of them).
+        for (int q = 0; q < q1; q += 2)
+          runningRowSumsPiecePair(col1(q, j0 - ya), col1(q + 1, j0 - ya), W, mean(q, 0), mean(q + 1, 0), piece, w, k,
+                                  j0, R1.left, x0, x1, cl1, cr1, rx, ry, h, sums[q], sums[q + 1]);
         for (int j = 0; j < k; ++j)
           for (int c = 0; c < nc; ++c)
             guidedCoefficients(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
@@ -512,9 +513,9 @@ struct GuidedBands::Run {
       const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
       for (x0 = R.left; x0 < R.right; x0 += kRowPiece) {
         const int x1 = std::min(R.right, x0 + kRowPiece);
-        for (int q = 0; q < q2; ++q)
-          runningRowSumsPiece(col2(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R.left, x0, x1, cl2, cr2, rx, ry, h,
-                              sums[q]);
+        for (int q = 0; q < q2; q += 2)
+          runningRowSumsPiecePair(col2(q, j0 - ya), col2(q + 1, j0 - ya), W, mean(q, 0), mean(q + 1, 0), piece, w, k,
+                                  j0, R.left, x0, x1, cl2, cr2, rx, ry, h, sums[q], sums[q + 1]);
         for (int j = 0; j < k; ++j)
           for (int c = 0; c < nc; ++c)
             resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), guideRow(j0 + j - ya),

@@ -123,7 +123,73 @@ void fewRows(const float* const* c, float* const* o, const int* cy, int k, int w
   }
 }
 
+void rowPointers(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int k,
+                 int yFirst, int ry, int h, const float** c, float** o, int* cy) {
+  for (int j = 0; j < k; ++j) {
+    c[j] = colRows + std::size_t(j) * colStride;
+    o[j] = outRows + std::size_t(j) * outStride;
+    const int y = yFirst + j;
+    cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
+  }
+}
+
+// Four columns of four rows where the window is whole: sum goes on, the
+// means are stored.
+inline void fourColumns(const float* const* c, float* const* o, int x, int rx, __m128 d, __m128& sum) {
+  __m128 l0 = _mm_loadu_ps(c[0] + x - rx - 1), l1 = _mm_loadu_ps(c[1] + x - rx - 1);
+  __m128 l2 = _mm_loadu_ps(c[2] + x - rx - 1), l3 = _mm_loadu_ps(c[3] + x - rx - 1);
+  _MM_TRANSPOSE4_PS(l0, l1, l2, l3);
+  __m128 e0 = _mm_loadu_ps(c[0] + x + rx), e1 = _mm_loadu_ps(c[1] + x + rx);
+  __m128 e2 = _mm_loadu_ps(c[2] + x + rx), e3 = _mm_loadu_ps(c[3] + x + rx);
+  _MM_TRANSPOSE4_PS(e0, e1, e2, e3);
+  sum = _mm_add_ps(_mm_sub_ps(sum, l0), e0);
+  __m128 m0 = _mm_div_ps(sum, d);
+  sum = _mm_add_ps(_mm_sub_ps(sum, l1), e1);
+  __m128 m1 = _mm_div_ps(sum, d);
+  sum = _mm_add_ps(_mm_sub_ps(sum, l2), e2);
+  __m128 m2 = _mm_div_ps(sum, d);
+  sum = _mm_add_ps(_mm_sub_ps(sum, l3), e3);
+  __m128 m3 = _mm_div_ps(sum, d);
+  _MM_TRANSPOSE4_PS(m0, m1, m2, m3);
+  _mm_storeu_ps(o[0] + x, m0), _mm_storeu_ps(o[1] + x, m1);
+  _mm_storeu_ps(o[2] + x, m2), _mm_storeu_ps(o[3] + x, m3);
+}
+
 }  // namespace
+
+void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB, std::size_t colStride, float* outRowsA,
+                             float* outRowsB, std::size_t outStride, int w, int k, int yFirst, int left, int x0,
+                             int x1, int cl, int cr, int rx, int ry, int h, float* sumsA, float* sumsB) {
+  if (k != 4 || !g_sse.load(std::memory_order_relaxed)) {
+    runningRowSumsPiece(colRowsA, colStride, outRowsA, outStride, w, k, yFirst, left, x0, x1, cl, cr, rx, ry, h,
+                        sumsA);
+    runningRowSumsPiece(colRowsB, colStride, outRowsB, outStride, w, k, yFirst, left, x0, x1, cl, cr, rx, ry, h,
+                        sumsB);
+    return;
+  }
+  const float *a[kSumRows], *b[kSumRows];
+  float *oa[kSumRows], *ob[kSumRows];
+  int cy[kSumRows];
+  rowPointers(colRowsA, colStride, outRowsA, outStride, k, yFirst, ry, h, a, oa, cy);
+  rowPointers(colRowsB, colStride, outRowsB, outStride, k, yFirst, ry, h, b, ob, cy);
+  startSums(a, k, left, x0, cl, cr, rx, sumsA);
+  startSums(b, k, left, x0, cl, cr, rx, sumsB);
+  // The columns where a window is cut go as in the four-row form, each set
+  // on its own; those between, both sets in turn, four columns at a time.
+  const int xa = std::min(std::max({x0, cl + rx + 1, rx}), x1);
+  const int xb = std::min({x1, cr - rx, w - rx});
+  __m128 sumA = fourRowsSse(a, oa, cy, w, x0, xa, cl, cr, rx, _mm_loadu_ps(sumsA));
+  __m128 sumB = fourRowsSse(b, ob, cy, w, x0, xa, cl, cr, rx, _mm_loadu_ps(sumsB));
+  const int cx = 2 * rx + 1;
+  const __m128 d = _mm_setr_ps(float(cx * cy[0]), float(cx * cy[1]), float(cx * cy[2]), float(cx * cy[3]));
+  int x = xa;
+  for (; x + 4 <= xb; x += 4) {
+    fourColumns(a, oa, x, rx, d, sumA);
+    fourColumns(b, ob, x, rx, d, sumB);
+  }
+  _mm_storeu_ps(sumsA, fourRowsSse(a, oa, cy, w, x, x1, cl, cr, rx, sumA));
+  _mm_storeu_ps(sumsB, fourRowsSse(b, ob, cy, w, x, x1, cl, cr, rx, sumB));
+}
 
 void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int w,
                          int k, int yFirst, int left, int x0, int x1, int cl, int cr, int rx, int ry, int h,

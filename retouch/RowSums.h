@@ -26,6 +26,13 @@ void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* out
                          int k, int yFirst, int left, int x0, int x1, int cl, int cr, int rx, int ry, int h,
                          float* sums);
 
+// Two sets of k rows at once, A and B, that share their windows (two
+// quantities of the same image rows): each gets the bits of its own call of
+// runningRowSumsPiece. Their chains of additions run side by side.
+void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB, std::size_t colStride, float* outRowsA,
+                             float* outRowsB, std::size_t outStride, int w, int k, int yFirst, int left, int x0,
+                             int x1, int cl, int cr, int rx, int ry, int h, float* sumsA, float* sumsB);
+
 // The next row of running column sums over columns x0..x1: prev less the
 // leaving row, then plus the entering one (either may be null), rounded at
 // each step as a sum kept in memory would be. out may be prev.

@@ -53,7 +53,8 @@ struct Form {
 // bits), interleaved four at a time or fewer, over spans that start and end
 // at the image's sides, inside them, and cut to fewer summed columns; whole
 // and in pieces whose sums go on from one to the next, cut at the image's
-// side, inside the edge columns and off the lanes.
+// side, inside the edge columns and off the lanes; alone and two quantities
+// of the same rows at once.
 TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
   struct Case {
     int w, k, left, right, cl, cr, rx, yFirst, ry, h;
@@ -68,36 +69,53 @@ TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
       {40, 4, 0, 40, 0, 40, 0, 1, 0, 8},             // radius zero
   };
   for (const Case& t : cases) {
+    // Two quantities of the same rows, for the pairs.
     const auto cols = Tavro::Test::randomValues<float>(size_t(t.k) * size_t(t.w), uint32_t(t.w + t.rx), -5e3, 3e4);
+    const auto colsB = Tavro::Test::randomValues<float>(size_t(t.k) * size_t(t.w), uint32_t(t.w + t.h), -2e4, 1e3);
     for (int bits : kForms) {
       Form form(bits);
-      // 0: whole; else pieces of that many columns.
-      for (int piece : {0, 1, 3, 7, 64, 100}) {
-        std::vector<float> got(size_t(t.k) * size_t(t.w), -7.0f);
-        if (piece == 0) {
-          runningRowSums(cols.data(), got.data(), t.w, t.k, t.yFirst, t.left, t.right, t.cl, t.cr, t.rx, t.ry, t.h);
-        } else {
-          // Each piece's rows in a buffer of its own, indexed from its first
-          // column, and the sums carried across.
-          float sums[kSumRows] = {};
-          std::vector<float> out(size_t(t.k) * size_t(piece));
-          for (int x0 = t.left; x0 < t.right; x0 += piece) {
-            const int x1 = std::min(t.right, x0 + piece);
-            runningRowSumsPiece(cols.data(), size_t(t.w), out.data() - x0, size_t(piece), t.w, t.k, t.yFirst, t.left,
-                                x0, x1, t.cl, t.cr, t.rx, t.ry, t.h, sums);
-            for (int j = 0; j < t.k; ++j)
-              std::copy(out.begin() + j * piece, out.begin() + j * piece + (x1 - x0),
-                        got.begin() + j * t.w + x0);
+      // 0: whole; else pieces of that many columns; each alone and as a
+      // pair.
+      for (int piece : {0, 1, 3, 7, 64, 100})
+        for (bool pair : {false, true}) {
+          if (piece == 0 && pair) continue;
+          std::vector<float> got(size_t(t.k) * size_t(t.w), -7.0f), gotB(got.size(), -7.0f);
+          if (piece == 0) {
+            runningRowSums(cols.data(), got.data(), t.w, t.k, t.yFirst, t.left, t.right, t.cl, t.cr, t.rx, t.ry, t.h);
+          } else {
+            // Each piece's rows in a buffer of its own, indexed from its
+            // first column, and the sums carried across.
+            float sums[kSumRows] = {}, sumsB[kSumRows] = {};
+            std::vector<float> out(size_t(t.k) * size_t(piece)), outB(out.size());
+            for (int x0 = t.left; x0 < t.right; x0 += piece) {
+              const int x1 = std::min(t.right, x0 + piece);
+              if (pair)
+                runningRowSumsPiecePair(cols.data(), colsB.data(), size_t(t.w), out.data() - x0, outB.data() - x0,
+                                        size_t(piece), t.w, t.k, t.yFirst, t.left, x0, x1, t.cl, t.cr, t.rx, t.ry,
+                                        t.h, sums, sumsB);
+              else
+                runningRowSumsPiece(cols.data(), size_t(t.w), out.data() - x0, size_t(piece), t.w, t.k, t.yFirst,
+                                    t.left, x0, x1, t.cl, t.cr, t.rx, t.ry, t.h, sums);
+              for (int j = 0; j < t.k; ++j) {
+                std::copy(out.begin() + j * piece, out.begin() + j * piece + (x1 - x0), got.begin() + j * t.w + x0);
+                std::copy(outB.begin() + j * piece, outB.begin() + j * piece + (x1 - x0), gotB.begin() + j * t.w + x0);
+              }
+            }
+          }
+          for (int j = 0; j < t.k; ++j) {
+            const auto want = oneRow(cols.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
+                                     t.cr, t.rx, t.ry, t.h);
+            EXPECT_EQ(std::memcmp(want.data(), got.data() + size_t(j) * size_t(t.w), want.size() * sizeof(float)), 0)
+                << "w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits << " piece "
+                << piece << " pair " << pair;
+            if (!pair) continue;
+            const auto wantB = oneRow(colsB.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right,
+                                      t.cl, t.cr, t.rx, t.ry, t.h);
+            EXPECT_EQ(std::memcmp(wantB.data(), gotB.data() + size_t(j) * size_t(t.w), wantB.size() * sizeof(float)), 0)
+                << "second of the pair: w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form "
+                << bits << " piece " << piece;
           }
         }
-        for (int j = 0; j < t.k; ++j) {
-          const auto want = oneRow(cols.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
-                                   t.cr, t.rx, t.ry, t.h);
-          EXPECT_EQ(std::memcmp(want.data(), got.data() + size_t(j) * size_t(t.w), want.size() * sizeof(float)), 0)
-              << "w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits << " piece "
-              << piece;
-        }
-      }
     }
   }
 }
