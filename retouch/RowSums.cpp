@@ -24,6 +24,28 @@ inline void storeColumn(float* const* o, int x, __m128 v) {
   o[0][x] = lanes[0], o[1][x] = lanes[1], o[2][x] = lanes[2], o[3][x] = lanes[3];
 }
 
+// Four columns of four rows where the window is whole: sum goes on, the
+// means are stored.
+inline void fourColumns(const float* const* c, float* const* o, int x, int rx, __m128 d, __m128& sum) {
+  __m128 l0 = _mm_loadu_ps(c[0] + x - rx - 1), l1 = _mm_loadu_ps(c[1] + x - rx - 1);
+  __m128 l2 = _mm_loadu_ps(c[2] + x - rx - 1), l3 = _mm_loadu_ps(c[3] + x - rx - 1);
+  _MM_TRANSPOSE4_PS(l0, l1, l2, l3);
+  __m128 e0 = _mm_loadu_ps(c[0] + x + rx), e1 = _mm_loadu_ps(c[1] + x + rx);
+  __m128 e2 = _mm_loadu_ps(c[2] + x + rx), e3 = _mm_loadu_ps(c[3] + x + rx);
+  _MM_TRANSPOSE4_PS(e0, e1, e2, e3);
+  sum = _mm_add_ps(_mm_sub_ps(sum, l0), e0);
+  __m128 m0 = _mm_div_ps(sum, d);
+  sum = _mm_add_ps(_mm_sub_ps(sum, l1), e1);
+  __m128 m1 = _mm_div_ps(sum, d);
+  sum = _mm_add_ps(_mm_sub_ps(sum, l2), e2);
+  __m128 m2 = _mm_div_ps(sum, d);
+  sum = _mm_add_ps(_mm_sub_ps(sum, l3), e3);
+  __m128 m3 = _mm_div_ps(sum, d);
+  _MM_TRANSPOSE4_PS(m0, m1, m2, m3);
+  _mm_storeu_ps(o[0] + x, m0), _mm_storeu_ps(o[1] + x, m1);
+  _mm_storeu_ps(o[2] + x, m2), _mm_storeu_ps(o[3] + x, m3);
+}
+
 // Four full rows: each lane holds one row's running sum, so every row keeps
 // the scalar order of additions. Where the window is whole on both sides,
 // four columns at a time are transposed in and out of the lanes.
@@ -43,25 +65,7 @@ __m128 fourRowsSse(const float* const* c, float* const* o, const int* cy, int w,
   int x = left;
   for (; x < std::min(xa, right); ++x) one(x);
   const __m128 d = divisor(2 * rx + 1);
-  for (; x + 4 <= xb; x += 4) {
-    __m128 l0 = _mm_loadu_ps(c[0] + x - rx - 1), l1 = _mm_loadu_ps(c[1] + x - rx - 1);
-    __m128 l2 = _mm_loadu_ps(c[2] + x - rx - 1), l3 = _mm_loadu_ps(c[3] + x - rx - 1);
-    _MM_TRANSPOSE4_PS(l0, l1, l2, l3);
-    __m128 e0 = _mm_loadu_ps(c[0] + x + rx), e1 = _mm_loadu_ps(c[1] + x + rx);
-    __m128 e2 = _mm_loadu_ps(c[2] + x + rx), e3 = _mm_loadu_ps(c[3] + x + rx);
-    _MM_TRANSPOSE4_PS(e0, e1, e2, e3);
-    sum = _mm_add_ps(_mm_sub_ps(sum, l0), e0);
-    __m128 m0 = _mm_div_ps(sum, d);
-    sum = _mm_add_ps(_mm_sub_ps(sum, l1), e1);
-    __m128 m1 = _mm_div_ps(sum, d);
-    sum = _mm_add_ps(_mm_sub_ps(sum, l2), e2);
-    __m128 m2 = _mm_div_ps(sum, d);
-    sum = _mm_add_ps(_mm_sub_ps(sum, l3), e3);
-    __m128 m3 = _mm_div_ps(sum, d);
-    _MM_TRANSPOSE4_PS(m0, m1, m2, m3);
-    _mm_storeu_ps(o[0] + x, m0), _mm_storeu_ps(o[1] + x, m1);
-    _mm_storeu_ps(o[2] + x, m2), _mm_storeu_ps(o[3] + x, m3);
-  }
+  for (; x + 4 <= xb; x += 4) fourColumns(c, o, x, rx, d, sum);
   for (; x < right; ++x) one(x);
   return sum;
 }
@@ -131,28 +135,6 @@ void rowPointers(const float* colRows, std::size_t colStride, float* outRows, st
     const int y = yFirst + j;
     cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
   }
-}
-
-// Four columns of four rows where the window is whole: sum goes on, the
-// means are stored.
-inline void fourColumns(const float* const* c, float* const* o, int x, int rx, __m128 d, __m128& sum) {
-  __m128 l0 = _mm_loadu_ps(c[0] + x - rx - 1), l1 = _mm_loadu_ps(c[1] + x - rx - 1);
-  __m128 l2 = _mm_loadu_ps(c[2] + x - rx - 1), l3 = _mm_loadu_ps(c[3] + x - rx - 1);
-  _MM_TRANSPOSE4_PS(l0, l1, l2, l3);
-  __m128 e0 = _mm_loadu_ps(c[0] + x + rx), e1 = _mm_loadu_ps(c[1] + x + rx);
-  __m128 e2 = _mm_loadu_ps(c[2] + x + rx), e3 = _mm_loadu_ps(c[3] + x + rx);
-  _MM_TRANSPOSE4_PS(e0, e1, e2, e3);
-  sum = _mm_add_ps(_mm_sub_ps(sum, l0), e0);
-  __m128 m0 = _mm_div_ps(sum, d);
-  sum = _mm_add_ps(_mm_sub_ps(sum, l1), e1);
-  __m128 m1 = _mm_div_ps(sum, d);
-  sum = _mm_add_ps(_mm_sub_ps(sum, l2), e2);
-  __m128 m2 = _mm_div_ps(sum, d);
-  sum = _mm_add_ps(_mm_sub_ps(sum, l3), e3);
-  __m128 m3 = _mm_div_ps(sum, d);
-  _MM_TRANSPOSE4_PS(m0, m1, m2, m3);
-  _mm_storeu_ps(o[0] + x, m0), _mm_storeu_ps(o[1] + x, m1);
-  _mm_storeu_ps(o[2] + x, m2), _mm_storeu_ps(o[3] + x, m3);
 }
 
 }  // namespace
