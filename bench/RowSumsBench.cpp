@@ -1,8 +1,9 @@
 // The box means' two running sums on one thread: a band of column-sum steps
 // (a 64-column tile piece, as the guided bands take them, plain and with
-// products) at each lane width the processor offers, and rows of running
-// sums across in SSE2, each beside its scalar form, the reference of the
-// ratio.
+// products) at each lane width the processor offers, rows of running sums
+// across in SSE2, a row of the guided coefficients and the check whether a
+// row holds one value at each lane width, each beside its scalar form, the
+// reference of the ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -86,9 +87,67 @@ void BM_RowSums(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kSumRows * kWidth);
 }
 
+// Two quantities of the same kSumRows rows at once, as the guided bands
+// take them, beside one call for each (lanes 0: scalar).
+void BM_RowSumsPair(benchmark::State& state) {
+  const int64_t bits = state.range(0);
+  const bool pair = state.range(1) != 0;
+  if (!offered(state, bits)) return;
+  Lanes lanes(bits);
+  const auto a = values(std::size_t(kSumRows) * kWidth, 3), b = values(std::size_t(kSumRows) * kWidth, 4);
+  std::vector<float> outA(a.size()), outB(b.size());
+  float sumsA[kSumRows], sumsB[kSumRows];
+  for (auto _ : state) {
+    if (pair) {
+      runningRowSumsPiecePair(a.data(), b.data(), kWidth, outA.data(), outB.data(), kWidth, kWidth, kSumRows, 100, 0,
+                              0, kWidth, 0, kWidth, 8, 8, 4000, sumsA, sumsB);
+    } else {
+      runningRowSumsPiece(a.data(), kWidth, outA.data(), kWidth, kWidth, kSumRows, 100, 0, 0, kWidth, 0, kWidth, 8, 8,
+                          4000, sumsA);
+      runningRowSumsPiece(b.data(), kWidth, outB.data(), kWidth, kWidth, kSumRows, 100, 0, 0, kWidth, 0, kWidth, 8, 8,
+                          4000, sumsB);
+    }
+    benchmark::DoNotOptimize(outA.data());
+    benchmark::DoNotOptimize(outB.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 2 * kSumRows * kWidth);
+}
+
+// A row of the guided coefficients (variance, a and b) from its four
+// means, 6000 columns.
+void BM_Coefficients(benchmark::State& state) {
+  const int64_t bits = state.range(0);
+  if (!offered(state, bits)) return;
+  Lanes lanes(bits);
+  const auto mI = values(kWidth, 5), mII = values(kWidth, 6), mp = values(kWidth, 7), mIp = values(kWidth, 8);
+  std::vector<float> a(kWidth), b(kWidth);
+  for (auto _ : state) {
+    guidedCoefficients(mI.data(), mII.data(), mp.data(), mIp.data(), a.data(), b.data(), 0, kWidth, 0.0100000007f);
+    benchmark::DoNotOptimize(a.data());
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kWidth);
+}
+
+// Whether a row of 6000 columns holds one value, where it does: the whole
+// row is compared (the check's worst case).
+void BM_OneValueAcross(benchmark::State& state) {
+  const int64_t bits = state.range(0);
+  if (!offered(state, bits)) return;
+  Lanes lanes(bits);
+  const std::vector<float> row(kWidth, 0.375f);
+  for (auto _ : state) benchmark::DoNotOptimize(oneValueAcross(row.data(), 0, kWidth));
+  state.SetItemsProcessed(int64_t(state.iterations()) * kWidth);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ColumnSteps)
     ->ArgNames({"lanes", "products"})
     ->ArgsProduct({{0, 128, 256}, {0, 1}});
 BENCHMARK(BM_RowSums)->ArgName("lanes")->Arg(0)->Arg(128);
+BENCHMARK(BM_RowSumsPair)->ArgNames({"lanes", "pair"})->ArgsProduct({{128}, {0, 1}});
+BENCHMARK(BM_Coefficients)->ArgName("lanes")->Arg(0)->Arg(128)->Arg(256);
+BENCHMARK(BM_OneValueAcross)->ArgName("lanes")->Arg(0)->Arg(128)->Arg(256);

@@ -67,29 +67,6 @@ private:
   float m_scratch[kTile];
 };
 
-// The variance, a and b of a row from its means. max(0, v) in the lanes is
-// written with 0 first, so it picks as std::max(v, 0) does (NaN, -0).
-void coefficientsRow(const float* mI, const float* mII, const float* mp, const float* mIp, float* ar, float* br,
-                     int x0, int x1) {
-  int x = x0;
-  if (rowSumsSse()) {
-    const __m128 zero = _mm_setzero_ps(), eps = _mm_set1_ps(kGuidedEpsilon);
-    for (; x + 4 <= x1; x += 4) {
-      const __m128 i = _mm_loadu_ps(mI + x), p = _mm_loadu_ps(mp + x);
-      const __m128 var = _mm_add_ps(_mm_max_ps(zero, _mm_sub_ps(_mm_loadu_ps(mII + x), _mm_mul_ps(i, i))), eps);
-      const __m128 av = _mm_div_ps(_mm_sub_ps(_mm_loadu_ps(mIp + x), _mm_mul_ps(p, i)), var);
-      _mm_storeu_ps(ar + x, av);
-      _mm_storeu_ps(br + x, _mm_sub_ps(p, _mm_mul_ps(av, i)));
-    }
-  }
-  for (; x < x1; ++x) {
-    const float var = std::max(mII[x] - mI[x] * mI[x], 0.0f) + kGuidedEpsilon;
-    const float av = (mIp[x] - mp[x] * mI[x]) / var;
-    ar[x] = av;
-    br[x] = mp[x] - av * mI[x];
-  }
-}
-
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Whether the product of two channels (or one channel, when b is null) is
@@ -178,7 +155,7 @@ private:
 }  // namespace
 
 struct GuidedBands::Buffers {
-  Floats columns1, band1, columns2, band2, ring, out;
+  Floats columns1, band1, columns2, band2, ring, out, guide;
 };
 
 GuidedBands::GuidedBands() : m_buffers(std::make_unique<Buffers>()) {}
@@ -214,6 +191,9 @@ struct GuidedBands::Run {
   float* cols2 = nullptr;
   float* band2 = nullptr;
   float* ring = nullptr;
+  // The guide's rows of the band being finished, as floats, read once for
+  // all the row jobs of stage 2.
+  float* guideBand = nullptr;
   std::size_t outRowBytes = 0, outBandBytes = 0;
   uint8_t* outBands = nullptr;
   // Whether each row of a and b inside the second reach holds one value,
@@ -328,6 +308,7 @@ struct GuidedBands::Run {
     cols2 = buffers.columns2.get(std::size_t(q2) * W);
     band2 = buffers.band2.get(std::size_t(q2) * std::size_t(kBandRows) * W);
     ring = buffers.ring.get(std::size_t(q2) * std::size_t(ringRows) * W);
+    guideBand = buffers.guide.get(std::size_t(kBandRows) * W);
     // Result rows in the channels' own types.
     std::size_t outBytes = 1;
     for (const DataChannel* o : outs) outBytes = std::max<std::size_t>(outBytes, o->elementSize());
@@ -361,6 +342,7 @@ struct GuidedBands::Run {
   float* ringRow(int q, int y) {
     return ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * W;
   }
+  const float* guideRow(int j) const { return guideBand + std::size_t(j) * W; }
   uint8_t* outRow(int half, int c, int j) {
     return outBands + std::size_t(half) * outBandBytes +
            (std::size_t(c) * std::size_t(kBandRows) + std::size_t(j)) * outRowBytes;
@@ -473,13 +455,14 @@ struct GuidedBands::Run {
       const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
       for (x0 = R1.left; x0 < R1.right; x0 += kRowPiece) {
         const int x1 = std::min(R1.right, x0 + kRowPiece);
-        for (int q = 0; q < q1; ++q)
-          runningRowSumsPiece(col1(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R1.left, x0, x1, cl1, cr1, rx, ry,
-                              h, sums[q]);
+        // Two quantities at a time (there is an even number of them).
+        for (int q = 0; q < q1; q += 2)
+          runningRowSumsPiecePair(col1(q, j0 - ya), col1(q + 1, j0 - ya), W, mean(q, 0), mean(q + 1, 0), piece, w, k,
+                                  j0, R1.left, x0, x1, cl1, cr1, rx, ry, h, sums[q], sums[q + 1]);
         for (int j = 0; j < k; ++j)
           for (int c = 0; c < nc; ++c)
-            coefficientsRow(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
-                            ringRow(2 * c, j0 + j), ringRow(2 * c + 1, j0 + j), x0, x1);
+            guidedCoefficients(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
+                               ringRow(2 * c, j0 + j), ringRow(2 * c + 1, j0 + j), x0, x1, kGuidedEpsilon);
       }
       for (int j = 0; j < k; ++j) {
         const int y = j0 + j;
@@ -488,11 +471,7 @@ struct GuidedBands::Run {
           const float* v = ringRow(q, y);
           const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
           rowValue[at] = v[reach2.left];
-          for (int x = reach2.left; x < reach2.right; ++x)
-            if (!sameBits(v[x], v[reach2.left])) {
-              rowSame[at] = 0;
-              break;
-            }
+          if (!oneValueAcross(v, reach2.left, reach2.right)) rowSame[at] = 0;
         }
       }
     }
@@ -524,34 +503,37 @@ struct GuidedBands::Run {
   void rows2(int half, int ya, int yb, uint32_t a, uint32_t b) {
     thread_local std::vector<float> t_means;
     const std::size_t piece = kRowPiece;
-    if (t_means.size() < std::size_t(q2 + 1) * kSumRows * piece)
-      t_means.resize(std::size_t(q2 + 1) * kSumRows * piece);
+    if (t_means.size() < std::size_t(q2) * kSumRows * piece) t_means.resize(std::size_t(q2) * kSumRows * piece);
     float* means = t_means.data();
     // Indexed by image column from x0, the piece's first.
     int x0 = 0;
     auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
     float sums[2 * kMaxChannels][kSumRows];
-    FloatRows g(&guide);
     for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
       const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
       for (x0 = R.left; x0 < R.right; x0 += kRowPiece) {
         const int x1 = std::min(R.right, x0 + kRowPiece);
-        for (int q = 0; q < q2; ++q)
-          runningRowSumsPiece(col2(q, j0 - ya), W, mean(q, 0), piece, w, k, j0, R.left, x0, x1, cl2, cr2, rx, ry, h,
-                              sums[q]);
-        // The guide's rows of the group a tile at a time: a group within
-        // one tile row enters each tile once for all its rows.
-        for (int ta = x0; ta < x1; ta = (ta / kTile + 1) * kTile) {
-          const int tb = std::min(x1, (ta / kTile + 1) * kTile);
-          for (int j = 0; j < k; ++j) {
-            const float* p = g.piece(j0 + j, ta, tb);
-            std::copy(p + ta, p + tb, mean(q2, j) + ta);
-          }
-        }
+        for (int q = 0; q < q2; q += 2)
+          runningRowSumsPiecePair(col2(q, j0 - ya), col2(q + 1, j0 - ya), W, mean(q, 0), mean(q + 1, 0), piece, w, k,
+                                  j0, R.left, x0, x1, cl2, cr2, rx, ry, h, sums[q], sums[q + 1]);
         for (int j = 0; j < k; ++j)
           for (int c = 0; c < nc; ++c)
-            resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), mean(q2, j), x0, x1,
-                        outRow(half, c, j0 + j - ya));
+            resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), guideRow(j0 + j - ya),
+                        x0, x1, outRow(half, c, j0 + j - ya));
+      }
+    }
+  }
+  // The guide's rows ya..yb (one band) into the band buffer, a tile at a
+  // time.
+  void guideRowsJob(int ya, int yb, uint32_t a, uint32_t b) {
+    const int tc0 = pieceLeftOut / kTile + int(a) * (kPieceColumns / kTile);
+    const int tc1 = std::min(pieceLeftOut / kTile + int(b) * (kPieceColumns / kTile), (R.right + kTile - 1) / kTile);
+    FloatRows g(&guide);
+    for (int tc = tc0; tc < tc1; ++tc) {
+      const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
+      for (int y = ya; y < yb; ++y) {
+        const float* p = g.piece(y, x0, x1);
+        std::copy(p + x0, p + x1, guideBand + std::size_t(y - ya) * W + x0);
       }
     }
   }
@@ -581,16 +563,20 @@ struct GuidedBands::Run {
   void writeOut(int half, int ya, int yb) {
     runTileRows(0, writeJobs, [&](uint32_t a, uint32_t b) { writeOutJob(half, ya, yb, a, b); });
   }
-  // Stage 2's column sums of output rows ya..yb and, at the same time when
-  // ca < cb, stage 1's of rows ca..cb for the next band: one wait for both.
+  // Stage 2's column sums of output rows ya..yb and the guide's rows for
+  // them and, at the same time when ca < cb, stage 1's column sums of rows
+  // ca..cb for the next band: one wait for all.
   void stage2Columns(int ya, int yb, int ca, int cb) {
     const int more = ca < cb ? columns1Jobs : 0;
-    runTileRows(0, columns2Jobs + more, [&](uint32_t a, uint32_t b) {
+    const uint32_t guideFrom = uint32_t(columns2Jobs + more);
+    runTileRows(0, columns2Jobs + more + writeJobs, [&](uint32_t a, uint32_t b) {
       for (uint32_t j = a; j < b; ++j) {
         if (j < uint32_t(columns2Jobs))
           columns2(ya, yb, j, j + 1);
-        else
+        else if (j < guideFrom)
           columns1(ca, cb, j - uint32_t(columns2Jobs), j - uint32_t(columns2Jobs) + 1);
+        else
+          guideRowsJob(ya, yb, j - guideFrom, j - guideFrom + 1);
       }
     });
     primed2 = true;

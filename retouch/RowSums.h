@@ -26,6 +26,13 @@ void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* out
                          int k, int yFirst, int left, int x0, int x1, int cl, int cr, int rx, int ry, int h,
                          float* sums);
 
+// Two sets of k rows at once, A and B, that share their windows (two
+// quantities of the same image rows): each gets the bits of its own call of
+// runningRowSumsPiece. Their chains of additions run side by side.
+void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB, std::size_t colStride, float* outRowsA,
+                             float* outRowsB, std::size_t outStride, int w, int k, int yFirst, int left, int x0,
+                             int x1, int cl, int cr, int rx, int ry, int h, float* sumsA, float* sumsB);
+
 // The next row of running column sums over columns x0..x1: prev less the
 // leaving row, then plus the entering one (either may be null), rounded at
 // each step as a sum kept in memory would be. out may be prev.
@@ -37,7 +44,16 @@ void nextColumnSums(float* out, const float* prev, const float* leaving, const f
 void nextColumnSumsOfProducts(float* out, const float* prev, const float* leavingA, const float* leavingB,
                               const float* enteringA, const float* enteringB, int x0, int x1);
 
-// Whether the three above use their SSE2 forms (on by default); the scalar
+// Whether v[x0..x1) all hold the bits of v[x0] (NaN and -0 are bits like
+// any other); stops near the first value that differs.
+bool oneValueAcross(const float* v, int x0, int x1);
+
+// The guided filter's variance, a and b of a row from its means of I,
+// I x I, p and I x p, columns x0..x1, with eps added to the variance.
+void guidedCoefficients(const float* mI, const float* mII, const float* mp, const float* mIp, float* a, float* b,
+                        int x0, int x1, float eps);
+
+// Whether the functions above use their SSE2 forms (on by default); the scalar
 // forms give the same bits and stay for comparison. Within SSE2 the column
 // steps take 256-bit lanes where DataStorage::Simd allows them. (512-bit
 // column steps and eight rows of sums in 256-bit lanes were slower: the

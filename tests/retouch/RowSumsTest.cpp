@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace Tavro::Document::Filters::Detail;
@@ -51,7 +53,8 @@ struct Form {
 // bits), interleaved four at a time or fewer, over spans that start and end
 // at the image's sides, inside them, and cut to fewer summed columns; whole
 // and in pieces whose sums go on from one to the next, cut at the image's
-// side, inside the edge columns and off the lanes.
+// side, inside the edge columns and off the lanes; alone and two quantities
+// of the same rows at once.
 TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
   struct Case {
     int w, k, left, right, cl, cr, rx, yFirst, ry, h;
@@ -66,36 +69,53 @@ TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
       {40, 4, 0, 40, 0, 40, 0, 1, 0, 8},             // radius zero
   };
   for (const Case& t : cases) {
+    // Two quantities of the same rows, for the pairs.
     const auto cols = Tavro::Test::randomValues<float>(size_t(t.k) * size_t(t.w), uint32_t(t.w + t.rx), -5e3, 3e4);
+    const auto colsB = Tavro::Test::randomValues<float>(size_t(t.k) * size_t(t.w), uint32_t(t.w + t.h), -2e4, 1e3);
     for (int bits : kForms) {
       Form form(bits);
-      // 0: whole; else pieces of that many columns.
-      for (int piece : {0, 1, 3, 7, 64, 100}) {
-        std::vector<float> got(size_t(t.k) * size_t(t.w), -7.0f);
-        if (piece == 0) {
-          runningRowSums(cols.data(), got.data(), t.w, t.k, t.yFirst, t.left, t.right, t.cl, t.cr, t.rx, t.ry, t.h);
-        } else {
-          // Each piece's rows in a buffer of its own, indexed from its first
-          // column, and the sums carried across.
-          float sums[kSumRows] = {};
-          std::vector<float> out(size_t(t.k) * size_t(piece));
-          for (int x0 = t.left; x0 < t.right; x0 += piece) {
-            const int x1 = std::min(t.right, x0 + piece);
-            runningRowSumsPiece(cols.data(), size_t(t.w), out.data() - x0, size_t(piece), t.w, t.k, t.yFirst, t.left,
-                                x0, x1, t.cl, t.cr, t.rx, t.ry, t.h, sums);
-            for (int j = 0; j < t.k; ++j)
-              std::copy(out.begin() + j * piece, out.begin() + j * piece + (x1 - x0),
-                        got.begin() + j * t.w + x0);
+      // 0: whole; else pieces of that many columns; each alone and as a
+      // pair.
+      for (int piece : {0, 1, 3, 7, 64, 100})
+        for (bool pair : {false, true}) {
+          if (piece == 0 && pair) continue;
+          std::vector<float> got(size_t(t.k) * size_t(t.w), -7.0f), gotB(got.size(), -7.0f);
+          if (piece == 0) {
+            runningRowSums(cols.data(), got.data(), t.w, t.k, t.yFirst, t.left, t.right, t.cl, t.cr, t.rx, t.ry, t.h);
+          } else {
+            // Each piece's rows in a buffer of its own, indexed from its
+            // first column, and the sums carried across.
+            float sums[kSumRows] = {}, sumsB[kSumRows] = {};
+            std::vector<float> out(size_t(t.k) * size_t(piece)), outB(out.size());
+            for (int x0 = t.left; x0 < t.right; x0 += piece) {
+              const int x1 = std::min(t.right, x0 + piece);
+              if (pair)
+                runningRowSumsPiecePair(cols.data(), colsB.data(), size_t(t.w), out.data() - x0, outB.data() - x0,
+                                        size_t(piece), t.w, t.k, t.yFirst, t.left, x0, x1, t.cl, t.cr, t.rx, t.ry,
+                                        t.h, sums, sumsB);
+              else
+                runningRowSumsPiece(cols.data(), size_t(t.w), out.data() - x0, size_t(piece), t.w, t.k, t.yFirst,
+                                    t.left, x0, x1, t.cl, t.cr, t.rx, t.ry, t.h, sums);
+              for (int j = 0; j < t.k; ++j) {
+                std::copy(out.begin() + j * piece, out.begin() + j * piece + (x1 - x0), got.begin() + j * t.w + x0);
+                std::copy(outB.begin() + j * piece, outB.begin() + j * piece + (x1 - x0), gotB.begin() + j * t.w + x0);
+              }
+            }
+          }
+          for (int j = 0; j < t.k; ++j) {
+            const auto want = oneRow(cols.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
+                                     t.cr, t.rx, t.ry, t.h);
+            EXPECT_EQ(std::memcmp(want.data(), got.data() + size_t(j) * size_t(t.w), want.size() * sizeof(float)), 0)
+                << "w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits << " piece "
+                << piece << " pair " << pair;
+            if (!pair) continue;
+            const auto wantB = oneRow(colsB.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right,
+                                      t.cl, t.cr, t.rx, t.ry, t.h);
+            EXPECT_EQ(std::memcmp(wantB.data(), gotB.data() + size_t(j) * size_t(t.w), wantB.size() * sizeof(float)), 0)
+                << "second of the pair: w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form "
+                << bits << " piece " << piece;
           }
         }
-        for (int j = 0; j < t.k; ++j) {
-          const auto want = oneRow(cols.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
-                                   t.cr, t.rx, t.ry, t.h);
-          EXPECT_EQ(std::memcmp(want.data(), got.data() + size_t(j) * size_t(t.w), want.size() * sizeof(float)), 0)
-              << "w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits << " piece "
-              << piece;
-        }
-      }
     }
   }
 }
@@ -151,6 +171,87 @@ TEST(RowSums, ColumnSumsStepLeavingThenEntering) {
                               size_t(span.x1 - span.x0) * sizeof(float)),
                   0)
             << "case " << which << " form " << bits;
+      }
+    }
+}
+
+// A row is one value only where every float has the first one's bits: a
+// single differing value anywhere (in the first or last block of any lane
+// width, in the tail past the lanes) is found, and -0 against 0 or two NaNs
+// of different payloads differ. Spans start off the lanes.
+TEST(RowSums, OneValueAcrossComparesEveryBit) {
+  const float nanA = std::numeric_limits<float>::quiet_NaN();
+  float nanB;
+  const uint32_t nanBits = 0x7fc00001u;
+  std::memcpy(&nanB, &nanBits, sizeof nanB);
+  struct Case {
+    float base, odd;
+  } values[] = {{0.25f, 0.25000003f}, {0.0f, -0.0f}, {-0.0f, 0.0f}, {nanA, nanB}, {nanA, 1.0f}, {3.0f, nanA}};
+  struct Span {
+    int x0, x1;
+  } spans[] = {{0, 1}, {0, 2}, {3, 7}, {0, 16}, {1, 33}, {5, 100}, {0, 64}, {13, 300}};
+  for (const Case& v : values)
+    for (const Span& span : spans)
+      for (int bits : kForms) {
+        Form form(bits);
+        std::vector<float> row(320, 9.0f);
+        std::fill(row.begin() + span.x0, row.begin() + span.x1, v.base);
+        EXPECT_TRUE(oneValueAcross(row.data(), span.x0, span.x1)) << span.x0 << ".." << span.x1 << " form " << bits;
+        for (int at = span.x0 + 1; at < span.x1; ++at) {
+          row[size_t(at)] = v.odd;
+          EXPECT_FALSE(oneValueAcross(row.data(), span.x0, span.x1))
+              << "odd value at " << at << " of " << span.x0 << ".." << span.x1 << " form " << bits;
+          row[size_t(at)] = v.base;
+        }
+      }
+}
+
+// The variance, a and b as the filter's formula gives them per pixel, in
+// single precision, one rounding per operation; where I x I's mean falls
+// below the square of I's (a negative or -0 variance) max picks 0 only for
+// a negative one, and NaN means pass through.
+TEST(RowSums, GuidedCoefficientsAreTheFormulaPerPixel) {
+  const float eps = 0.0100000007f;
+  const int w = 131;
+  auto mI = Tavro::Test::randomValues<float>(w, 11, 0, 1);
+  auto mp = Tavro::Test::randomValues<float>(w, 12, 0, 1);
+  auto spread = Tavro::Test::randomValues<float>(w, 13, -0.02, 0.05);
+  auto cov = Tavro::Test::randomValues<float>(w, 14, -0.03, 0.03);
+  std::vector<float> mII(w), mIp(w);
+  for (int x = 0; x < w; ++x) {
+    mII[size_t(x)] = mI[size_t(x)] * mI[size_t(x)] + spread[size_t(x)];
+    mIp[size_t(x)] = mI[size_t(x)] * mp[size_t(x)] + cov[size_t(x)];
+  }
+  // Exact squares (variance 0 and, for a negative mean, -0), a NaN mean,
+  // infinities.
+  mI[7] = 0.5f, mII[7] = 0.25f;
+  mI[8] = -0.0f, mII[8] = -0.0f;
+  mI[20] = std::numeric_limits<float>::quiet_NaN();
+  mII[33] = std::numeric_limits<float>::quiet_NaN();
+  mp[41] = std::numeric_limits<float>::infinity();
+  mII[50] = -std::numeric_limits<float>::infinity();
+  struct Span {
+    int x0, x1;
+  } spans[] = {{0, w}, {3, 11}, {5, 6}, {1, 129}, {16, 48}};
+  for (const Span& span : spans)
+    for (int bits : kForms) {
+      Form form(bits);
+      std::vector<float> a(w, -9.0f), b(w, -9.0f);
+      guidedCoefficients(mI.data(), mII.data(), mp.data(), mIp.data(), a.data(), b.data(), span.x0, span.x1, eps);
+      for (int x = 0; x < w; ++x) {
+        float wantA = -9.0f, wantB = -9.0f;
+        if (x >= span.x0 && x < span.x1) {
+          const size_t i = size_t(x);
+          const float square = mI[i] * mI[i];
+          const float spreadOf = mII[i] - square;
+          const float var = (spreadOf < 0.0f ? 0.0f : spreadOf) + eps;
+          const float product = mp[i] * mI[i];
+          wantA = (mIp[i] - product) / var;
+          const float scaled = wantA * mI[i];
+          wantB = mp[i] - scaled;
+        }
+        EXPECT_EQ(std::memcmp(&wantA, &a[size_t(x)], sizeof wantA), 0) << "a at " << x << " form " << bits;
+        EXPECT_EQ(std::memcmp(&wantB, &b[size_t(x)], sizeof wantB), 0) << "b at " << x << " form " << bits;
       }
     }
 }
