@@ -188,7 +188,9 @@ TEST(TileAllocatorRace, ScratchBuffersBesideTheHoldersShareNoPageWithThem) {
   EXPECT_EQ(broken, 0);
   held.clear();
   const Tavro::MT::ScratchCounts counts = Tavro::MT::scratchCounts();
-  // Both ways taken at least once, or the case showed nothing.
+  // Reserve chunks went into buffers at least once, or the case showed
+  // nothing. Whether the pool also took a cached page depends on when the
+  // holders give chunks back, so it is not asked for here: TilePageSharing
+  // takes that way on one thread.
   EXPECT_GT(counts.pagesBorrowed, 0u);
-  EXPECT_GT(counts.pagesLent, 0u);
 }
