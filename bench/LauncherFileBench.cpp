@@ -10,6 +10,7 @@
 //   Write  writeImageFile of the image read,
 //   ReadWrite  both, as the launcher does around a run.
 
+#include "bench/SamplePortrait.h"
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
 
@@ -24,20 +25,12 @@
 
 using namespace Tavro::Master;
 
+using Tavro::Bench::mirrored;
+using Tavro::Bench::samplePortrait;
+
 namespace {
 
 constexpr int kWidth = 6000, kHeight = 4000;
-
-int mirrored(int i, int n) {
-  const int period = 2 * n;
-  const int k = i % period;
-  return k < n ? k : period - 1 - k;
-}
-
-std::string sourceDir() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/..";
-}
 
 // The bench image of the given depth, made once per process.
 const std::string& imagePath(int bits) {
@@ -45,7 +38,7 @@ const std::string& imagePath(int bits) {
   std::string& path = paths[bits == 16];
   if (!path.empty()) return path;
   if (const char* given = std::getenv(bits == 8 ? "BRISEL_BENCH_TIFF8" : "BRISEL_BENCH_TIFF16")) return path = given;
-  const HostImage source = readImageFile(sourceDir() + "/samples/portrait-512.png");
+  const HostImage source = samplePortrait();
   HostImage target;
   target.width = kWidth;
   target.height = kHeight;

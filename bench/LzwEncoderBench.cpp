@@ -6,6 +6,7 @@
 // codes the rows with both in turn and gives libtiff's time over ours as
 // its counter libtiff_over_ours (both give the same bytes).
 
+#include "bench/SamplePortrait.h"
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
 #include "master/LzwEncoder.h"
@@ -22,28 +23,20 @@
 
 using namespace Tavro::Master;
 
+using Tavro::Bench::mirrored;
+using Tavro::Bench::samplePortrait;
+
 namespace {
 
 constexpr int kWidth = 6000;
 constexpr int kRows = 64;
-
-int mirrored(int i, int n) {
-  const int period = 2 * n;
-  const int k = i % period;
-  return k < n ? k : period - 1 - k;
-}
-
-std::string sourceDir() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/..";
-}
 
 // kRows rows of the file as the launcher codes them, one after the other.
 const std::vector<uint8_t>& rows(int bits) {
   static std::vector<uint8_t> made[2];
   std::vector<uint8_t>& out = made[bits == 16];
   if (!out.empty()) return out;
-  const HostImage source = readImageFile(sourceDir() + "/samples/portrait-512.png");
+  const HostImage source = samplePortrait();
   const std::vector<uint8_t> codes = HostImage::colorChannels(source.colorMode);
   for (int y = 0; y < kRows; ++y)
     for (int x = 0; x < kWidth; ++x)

@@ -476,6 +476,24 @@ BlurArea blurArea(const Rect& rect, const Rect& bounds, const BoxParams params[2
   return a;
 }
 
+namespace {
+
+// A whole blur of src into dst with its own scratch plane; made, when
+// given, makes the source samples of the tiles the first pass reads.
+template <class T>
+void blurWithOwnScratch(const DataChannel& src, DataChannel& dst, float sigmaX, float sigmaY, const Rect& rect,
+                        const Rect& bounds, ProgressData* progress, bool clamp, const RowMaker* made = nullptr) {
+  BoxParams params[2];
+  DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
+  const BlurArea area = blurArea(rect, bounds, params);
+  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+  // The jobs make their own workspaces; only their size is settled here.
+  const int side = std::max(bounds.width(), bounds.height());
+  blurTyped<T>(src, dst, nullptr, nullptr, scratch, params, side, area, progress, clamp, true, made);
+}
+
+}  // namespace
+
 void blurChannel(const DataChannel& src, DataChannel& dst, float sigmaX, float sigmaY, const Rect& rect,
                  const Rect& bounds, ProgressData* progress, bool clamp) {
   if (sigmaX <= 0.0f && sigmaY <= 0.0f) {
@@ -483,16 +501,10 @@ void blurChannel(const DataChannel& src, DataChannel& dst, float sigmaX, float s
     return;
   }
   if (rect.intersected(bounds).isEmpty()) return;
-  BoxParams params[2];
-  DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
-  const BlurArea area = blurArea(rect, bounds, params);
-  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
-  // The jobs make their own workspaces; only their size is settled here.
-  const int side = std::max(bounds.width(), bounds.height());
   switch (src.type()) {
-    case -1: blurTyped<uint8_t>(src, dst, nullptr, nullptr, scratch, params, side, area, progress, clamp, true); break;
-    case -2: blurTyped<uint16_t>(src, dst, nullptr, nullptr, scratch, params, side, area, progress, clamp, true); break;
-    case -3: blurTyped<float>(src, dst, nullptr, nullptr, scratch, params, side, area, progress, clamp, true); break;
+    case -1: blurWithOwnScratch<uint8_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+    case -2: blurWithOwnScratch<uint16_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+    case -3: blurWithOwnScratch<float>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
     default: break;
   }
 }
@@ -502,12 +514,7 @@ void blurChannelMade(DataChannel& channel, const RowMaker& rows, float sigmaX, f
   if (channel.type() != -3) qFatal("blurChannelMade: channel type %d", int(channel.type()));
   if (sigmaX <= 0.0f && sigmaY <= 0.0f) return;
   if (rect.intersected(bounds).isEmpty()) return;
-  BoxParams params[2];
-  DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
-  const BlurArea area = blurArea(rect, bounds, params);
-  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
-  const int side = std::max(bounds.width(), bounds.height());
-  blurTyped<float>(channel, channel, nullptr, nullptr, scratch, params, side, area, progress, clamp, true, &rows);
+  blurWithOwnScratch<float>(channel, channel, sigmaX, sigmaY, rect, bounds, progress, clamp, &rows);
 }
 
 void blurChannelWeighted(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn,

@@ -188,6 +188,22 @@ std::vector<T> loopInterpolation(const DataChannel& a, const DataChannel& b, con
 // element loop's, and nothing outside the rectangle changes. In the cases
 // of every pair, the red base is x and the red effect y, so that each pair
 // of 8-bit samples meets some random weight.
+
+// Sets ctx up for a History Brush stroke over the whole of base, effect
+// and output.
+void setHistoryStroke(StrokeContext& ctx, PixelPlane& base, PixelPlane& effect, PixelPlane& output,
+                      DataChannel& coverage, float opacity) {
+  ctx.base = &base;
+  ctx.effect = &effect;
+  ctx.output = &output;
+  ctx.coverage = &coverage;
+  ctx.imageRect = Rect(0, 0, coverage.width(), coverage.height());
+  StrokeParams p;
+  p[kKeyTool] = int(kToolHistory);
+  p[kKeyOpacity] = opacity;
+  ctx.params[kStroke] = p;
+}
+
 TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn) {
   struct Case {
     int type;
@@ -229,15 +245,7 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
     writeAll(coverage, cov);
     PixelPlane output(base);
     StrokeContext ctx;
-    ctx.base = &base;
-    ctx.effect = &effect;
-    ctx.output = &output;
-    ctx.coverage = &coverage;
-    ctx.imageRect = Rect(0, 0, w, h);
-    StrokeParams p;
-    p[kKeyTool] = int(kToolHistory);
-    p[kKeyOpacity] = c.opacity;
-    ctx.params[kStroke] = p;
+    setHistoryStroke(ctx, base, effect, output, coverage, c.opacity);
     composeStrokeRegion(ctx, kStroke, c.rect);
     for (int id = 2; id <= 4; ++id) {
       const DataChannel& a = *base.channel(id);
@@ -286,16 +294,8 @@ StrokeOutcome historyStroke(int laneBits) {
   PixelPlane output(base);
   DataChannel coverage(w, h, -2), fullAlpha(w, h, -1);
   StrokeContext ctx;
-  ctx.base = &base;
-  ctx.effect = &effect;
-  ctx.output = &output;
-  ctx.coverage = &coverage;
+  setHistoryStroke(ctx, base, effect, output, coverage, 1.0f);
   ctx.fullAlpha = &fullAlpha;
-  ctx.imageRect = Rect(0, 0, w, h);
-  StrokeParams p;
-  p[kKeyTool] = int(kToolHistory);
-  p[kKeyOpacity] = 1.0f;
-  ctx.params[kStroke] = p;
   for (int i = 0; i < 24; ++i) {
     ctx.updateRegion.clear();
     ctx.strokeRect = Rect();
