@@ -9,9 +9,11 @@
 #include <QtGlobal>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -341,18 +343,267 @@ inline void hsiParts(float r, float g, float b, float* I, float* S, float* cosin
 
 }  // namespace
 
+namespace {
+
+inline __m128 select(__m128 m, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
+
+// The library's arc cosine for |x| < 1 (other lanes undefined): the
+// constants and, path by path, the operations of its single-precision
+// algorithm in their order. Adding a negative constant is subtracting its
+// magnitude, and the products and sums it swaps are commutative, so each
+// lane rounds as the library does.
+inline __m128 acosInside(__m128 x) {
+  const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+  const __m128 pio2Hi = _mm_set1_ps(1.5707962513e+00f), pio2Lo = _mm_set1_ps(7.5497894159e-08f);
+  const __m128 ax = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+  const __m128 small = _mm_cmplt_ps(ax, half);
+  const __m128 tiny = _mm_cmple_ps(ax, _mm_castsi128_ps(_mm_set1_epi32(0x32800000)));
+  const __m128 negative = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(x), 31));
+  const __m128 z = select(small, _mm_mul_ps(x, x),
+                          select(negative, _mm_mul_ps(_mm_add_ps(x, one), half), _mm_mul_ps(_mm_sub_ps(one, x), half)));
+  __m128 p = _mm_mul_ps(_mm_set1_ps(3.4793309169e-05f), z);
+  p = _mm_mul_ps(_mm_add_ps(p, _mm_set1_ps(7.9153501429e-04f)), z);
+  p = _mm_mul_ps(_mm_add_ps(p, _mm_set1_ps(-4.0055535734e-02f)), z);
+  p = _mm_mul_ps(_mm_add_ps(p, _mm_set1_ps(2.0121252537e-01f)), z);
+  p = _mm_mul_ps(_mm_add_ps(p, _mm_set1_ps(-3.2556581497e-01f)), z);
+  p = _mm_mul_ps(_mm_add_ps(p, _mm_set1_ps(1.6666667163e-01f)), z);
+  __m128 q = _mm_mul_ps(_mm_set1_ps(7.7038154006e-02f), z);
+  q = _mm_mul_ps(_mm_add_ps(q, _mm_set1_ps(-6.8828397989e-01f)), z);
+  q = _mm_mul_ps(_mm_add_ps(q, _mm_set1_ps(2.0209457874e+00f)), z);
+  q = _mm_mul_ps(_mm_add_ps(q, _mm_set1_ps(-2.4033949375e+00f)), z);
+  q = _mm_add_ps(q, one);
+  const __m128 r = _mm_div_ps(p, q);
+  // |x| < 0.5, and below 2^-26 the constant.
+  const __m128 nearZero =
+      select(tiny, _mm_add_ps(pio2Lo, pio2Hi), _mm_sub_ps(pio2Hi, _mm_sub_ps(x, _mm_sub_ps(pio2Lo, _mm_mul_ps(r, x)))));
+  const __m128 s = _mm_sqrt_ps(z);
+  const __m128 rs = _mm_mul_ps(r, s);
+  // x <= -0.5.
+  const __m128 w = _mm_add_ps(_mm_sub_ps(rs, pio2Lo), s);
+  const __m128 below = _mm_sub_ps(_mm_set1_ps(3.1415925026e+00f), _mm_add_ps(w, w));
+  // x >= 0.5: s split into its high bits df and the rest c.
+  const __m128 df = _mm_and_ps(s, _mm_castsi128_ps(_mm_set1_epi32(int(0xFFFFF000u))));
+  const __m128 c = _mm_div_ps(_mm_sub_ps(z, _mm_mul_ps(df, df)), _mm_add_ps(s, df));
+  const __m128 v = _mm_add_ps(_mm_add_ps(rs, c), df);
+  const __m128 above = _mm_add_ps(v, v);
+  return select(small, nearZero, select(negative, below, above));
+}
+
+#define TAVRO_HUE_W256 __attribute__((target("avx2")))
+#define TAVRO_HUE_W256_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+TAVRO_HUE_W256_INLINE __m256 select8(__m256 m, __m256 a, __m256 b) {
+  return _mm256_or_ps(_mm256_and_ps(m, a), _mm256_andnot_ps(m, b));
+}
+TAVRO_HUE_W256_INLINE __m256 splat8(float v) { return _mm256_set1_ps(v); }
+TAVRO_HUE_W256_INLINE __m256 bits8(uint32_t v) { return _mm256_castsi256_ps(_mm256_set1_epi32(int(v))); }
+
+// acosInside on eight lanes: the same operations in the same order.
+TAVRO_HUE_W256_INLINE __m256 acosInside8(__m256 x) {
+  const __m256 one = splat8(1.0f), half = splat8(0.5f);
+  const __m256 pio2Hi = splat8(1.5707962513e+00f), pio2Lo = splat8(7.5497894159e-08f);
+  const __m256 ax = _mm256_and_ps(x, bits8(0x7FFFFFFFu));
+  const __m256 small = _mm256_cmp_ps(ax, half, _CMP_LT_OQ);
+  const __m256 tiny = _mm256_cmp_ps(ax, bits8(0x32800000u), _CMP_LE_OQ);
+  const __m256 negative = _mm256_castsi256_ps(_mm256_srai_epi32(_mm256_castps_si256(x), 31));
+  const __m256 z =
+      select8(small, _mm256_mul_ps(x, x),
+              select8(negative, _mm256_mul_ps(_mm256_add_ps(x, one), half), _mm256_mul_ps(_mm256_sub_ps(one, x), half)));
+  __m256 p = _mm256_mul_ps(splat8(3.4793309169e-05f), z);
+  p = _mm256_mul_ps(_mm256_add_ps(p, splat8(7.9153501429e-04f)), z);
+  p = _mm256_mul_ps(_mm256_add_ps(p, splat8(-4.0055535734e-02f)), z);
+  p = _mm256_mul_ps(_mm256_add_ps(p, splat8(2.0121252537e-01f)), z);
+  p = _mm256_mul_ps(_mm256_add_ps(p, splat8(-3.2556581497e-01f)), z);
+  p = _mm256_mul_ps(_mm256_add_ps(p, splat8(1.6666667163e-01f)), z);
+  __m256 q = _mm256_mul_ps(splat8(7.7038154006e-02f), z);
+  q = _mm256_mul_ps(_mm256_add_ps(q, splat8(-6.8828397989e-01f)), z);
+  q = _mm256_mul_ps(_mm256_add_ps(q, splat8(2.0209457874e+00f)), z);
+  q = _mm256_mul_ps(_mm256_add_ps(q, splat8(-2.4033949375e+00f)), z);
+  q = _mm256_add_ps(q, one);
+  const __m256 r = _mm256_div_ps(p, q);
+  const __m256 nearZero = select8(
+      tiny, _mm256_add_ps(pio2Lo, pio2Hi),
+      _mm256_sub_ps(pio2Hi, _mm256_sub_ps(x, _mm256_sub_ps(pio2Lo, _mm256_mul_ps(r, x)))));
+  const __m256 s = _mm256_sqrt_ps(z);
+  const __m256 rs = _mm256_mul_ps(r, s);
+  const __m256 w = _mm256_add_ps(_mm256_sub_ps(rs, pio2Lo), s);
+  const __m256 below = _mm256_sub_ps(splat8(3.1415925026e+00f), _mm256_add_ps(w, w));
+  const __m256 df = _mm256_and_ps(s, bits8(0xFFFFF000u));
+  const __m256 c = _mm256_div_ps(_mm256_sub_ps(z, _mm256_mul_ps(df, df)), _mm256_add_ps(s, df));
+  const __m256 v = _mm256_add_ps(_mm256_add_ps(rs, c), df);
+  const __m256 above = _mm256_add_ps(v, v);
+  return select8(small, nearZero, select8(negative, below, above));
+}
+
+// Eight lanes of acosWith(x, true); wider lanes the library call.
+TAVRO_HUE_W256 void acos8(const float* x, float* out) {
+  const __m256 in = _mm256_loadu_ps(x);
+  _mm256_storeu_ps(out, acosInside8(in));
+  const int inside = _mm256_movemask_ps(_mm256_cmp_ps(_mm256_and_ps(in, bits8(0x7FFFFFFFu)), splat8(1.0f), _CMP_LT_OQ));
+  if (inside != 255)
+    for (int l = 0; l < 8; ++l)
+      if (!((inside >> l) & 1)) out[l] = std::acos(x[l]);
+}
+
+// hueWith for the pixels at[0 .. count), eight at a time; the rest is left.
+TAVRO_HUE_W256 int hues8(const float* cosine, const float* side, const int* at, int count, float* hue) {
+  int k = 0;
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256d twoPi = _mm256_set1_pd(6.283185307179586);
+  for (; k + 8 <= count; k += 8) {
+    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k));
+    const __m256 sd = _mm256_i32gather_ps(side, index, 4);
+    const __m256 want = _mm256_cmp_ps(sd, zero, _CMP_NEQ_UQ);
+    const __m256 c = select8(want, _mm256_i32gather_ps(cosine, index, 4), zero);
+    __m256 theta = acosInside8(c);
+    const int inside =
+        _mm256_movemask_ps(_mm256_cmp_ps(_mm256_and_ps(c, bits8(0x7FFFFFFFu)), splat8(1.0f), _CMP_LT_OQ));
+    if (inside != 255) {
+      alignas(32) float in[8], lanes[8];
+      _mm256_store_ps(in, c);
+      _mm256_store_ps(lanes, theta);
+      for (int l = 0; l < 8; ++l)
+        if (!((inside >> l) & 1)) lanes[l] = std::acos(in[l]);
+      theta = _mm256_load_ps(lanes);
+    }
+    const __m128 lo = _mm256_cvtpd_ps(_mm256_sub_pd(twoPi, _mm256_cvtps_pd(_mm256_castps256_ps128(theta))));
+    const __m128 hi = _mm256_cvtpd_ps(_mm256_sub_pd(twoPi, _mm256_cvtps_pd(_mm256_extractf128_ps(theta, 1))));
+    const __m256 other = _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+    const __m256 h = select8(_mm256_cmp_ps(sd, zero, _CMP_GT_OQ), theta, other);
+    _mm256_storeu_ps(hue + k, select8(want, h, splat8(-2.0f)));
+  }
+  return k;
+}
+
+bool g_wideLanes = __builtin_cpu_supports("avx2");
+
+// Inputs on every path of the algorithm and at its borders, both signs.
+bool acosLanesAgree() {
+  std::vector<float> probes;
+  for (uint32_t bits = 0; bits < 0x3F800000u; bits += 0x3F800000u / 4093u) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    probes.push_back(f);
+  }
+  for (float edge : {0.5f, 0x1p-26f, 0x1p-25f, 1.0f}) {
+    probes.push_back(std::nextafter(edge, 0.0f));
+    if (edge < 1.0f) probes.push_back(edge), probes.push_back(std::nextafter(edge, 1.0f));
+  }
+  const size_t n = probes.size();
+  for (size_t k = 0; k < n; ++k) probes.push_back(-probes[k]);
+  while (probes.size() % 4) probes.push_back(0.0f);
+  for (size_t k = 0; k < probes.size(); k += 4) {
+    alignas(16) float got[4];
+    _mm_store_ps(got, acosInside(_mm_loadu_ps(&probes[k])));
+    for (int l = 0; l < 4; ++l) {
+      const float want = std::acos(probes[k + size_t(l)]);
+      if (std::memcmp(&want, &got[l], sizeof want) != 0) return false;
+    }
+  }
+  if (g_wideLanes)
+    for (size_t k = 0; k + 8 <= probes.size(); k += 8) {
+      float got[8];
+      acos8(&probes[k], got);
+      for (int l = 0; l < 8; ++l) {
+        const float want = std::acos(probes[k + size_t(l)]);
+        if (std::memcmp(&want, &got[l], sizeof want) != 0) return false;
+      }
+    }
+  return true;
+}
+
+std::atomic<bool> g_acosLanesOn{true};
+std::atomic<bool> g_acosWide{true};
+
+bool acosLanesUsable() {
+  static const bool agree = acosLanesAgree();
+  return agree && g_acosLanesOn.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+bool acosLanesExact() { return acosLanesUsable(); }
+
+void setAcosLanes(bool on) { g_acosLanesOn.store(on); }
+
+void setAcosWide(bool on) { g_acosWide.store(on); }
+
+
+namespace {
+
+inline __m128 acosWith(__m128 x, bool formed) {
+  const __m128 ax = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+  // Clear for |x| >= 1 and NaN.
+  const int inside = _mm_movemask_ps(_mm_cmplt_ps(ax, _mm_set1_ps(1.0f)));
+  if (formed && inside == 15) return acosInside(x);
+  alignas(16) float in[4], lanes[4];
+  _mm_store_ps(in, x);
+  _mm_store_ps(lanes, formed ? acosInside(x) : x);
+  for (int l = 0; l < 4; ++l)
+    if (!formed || !((inside >> l) & 1)) lanes[l] = std::acos(in[l]);
+  return _mm_load_ps(lanes);
+}
+
+inline __m128 hueWith(__m128 cosine, __m128 side, __m128 asked, bool formed) {
+  const __m128 want = _mm_and_ps(asked, _mm_cmpneq_ps(side, _mm_setzero_ps()));
+  // Lanes not wanted take an arc cosine that never needs the library.
+  const __m128 theta = acosWith(select(want, cosine, _mm_setzero_ps()), formed);
+  // float(2π - double(theta)) where b > g.
+  const __m128d twoPi = _mm_set1_pd(6.283185307179586);
+  const __m128 lo = _mm_cvtpd_ps(_mm_sub_pd(twoPi, _mm_cvtps_pd(theta)));
+  const __m128 hi = _mm_cvtpd_ps(_mm_sub_pd(twoPi, _mm_cvtps_pd(_mm_movehl_ps(theta, theta))));
+  const __m128 other = _mm_movelh_ps(lo, hi);
+  const __m128 hue = select(_mm_cmpgt_ps(side, _mm_setzero_ps()), theta, other);
+  return select(want, hue, _mm_set1_ps(-2.0f));
+}
+
+inline __m128 laneMask(int lanes) {
+  const __m128i bit = _mm_setr_epi32(1, 2, 4, 8);
+  return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(lanes), bit), bit));
+}
+
+}  // namespace
+
+__m128 acosLanes(__m128 x) { return acosWith(x, acosLanesUsable()); }
+
+__m128 hueLanes(__m128 cosine, __m128 side, int lanes) {
+  return hueWith(cosine, side, laneMask(lanes), acosLanesUsable());
+}
+
+void acosRow(const float* x, int n, float* out) {
+  const bool formed = acosLanesUsable();
+  int k = 0;
+  if (formed && g_wideLanes && g_acosWide.load(std::memory_order_relaxed))
+    for (; k + 8 <= n; k += 8) acos8(x + k, out + k);
+  for (; k + 4 <= n; k += 4) _mm_storeu_ps(out + k, acosWith(_mm_loadu_ps(x + k), formed));
+  for (; k < n; ++k) out[k] = std::acos(x[k]);
+}
+
+void huesAt(const float* cosine, const float* side, const int* at, int count, float* hue) {
+  const bool formed = acosLanesUsable();
+  int k = 0;
+  if (formed && g_wideLanes && g_acosWide.load(std::memory_order_relaxed)) k = hues8(cosine, side, at, count, hue);
+  for (; k + 4 <= count; k += 4) {
+    const __m128 c = _mm_setr_ps(cosine[at[k]], cosine[at[k + 1]], cosine[at[k + 2]], cosine[at[k + 3]]);
+    const __m128 sd = _mm_setr_ps(side[at[k]], side[at[k + 1]], side[at[k + 2]], side[at[k + 3]]);
+    _mm_storeu_ps(hue + k, hueWith(c, sd, _mm_castsi128_ps(_mm_set1_epi32(-1)), formed));
+  }
+  if (k == count) return;
+  alignas(16) float c[4] = {}, sd[4] = {}, h[4];
+  for (int l = 0; k + l < count; ++l) c[l] = cosine[at[k + l]], sd[l] = side[at[k + l]];
+  _mm_store_ps(h, hueWith(_mm_load_ps(c), _mm_load_ps(sd), laneMask((1 << (count - k)) - 1), formed));
+  std::copy(h, h + (count - k), hue + k);
+}
+
 void rgbToHsiRow(const float* r, const float* g, const float* b, float* h, float* s, float* i, int n, bool sse) {
   int k = 0;
   if (sse) {
-    alignas(16) float cosine[4], side[4];
     for (; k + 4 <= n; k += 4) {
       __m128 I, S, c, sd;
       hsiLanes(_mm_loadu_ps(r + k), _mm_loadu_ps(g + k), _mm_loadu_ps(b + k), &I, &S, &c, &sd);
       _mm_storeu_ps(i + k, I);
       _mm_storeu_ps(s + k, S);
-      _mm_store_ps(cosine, c);
-      _mm_store_ps(side, sd);
-      for (int l = 0; l < 4; ++l) h[k + l] = hueOf(cosine[l], side[l]);
+      _mm_storeu_ps(h + k, hueLanes(c, sd));
     }
   }
   for (; k < n; ++k) rgbToHsi(h + k, s + k, i + k, r[k], g[k], b[k]);

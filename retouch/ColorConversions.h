@@ -4,6 +4,8 @@
 #include "retouch/RetouchTypes.h"
 #include "storage/PixelPlane.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -96,6 +98,25 @@ inline float hueOf(float cosine, float side) {
   const float theta = std::acos(cosine);
   return side > 0.0f ? theta : float(6.283185307179586 - double(theta));
 }
+// The C library's single-precision arc cosine of four floats, bit for bit:
+// its algorithm step by step in the lanes, each operation the one it makes
+// in its order, for |x| < 1; other lanes (±1, beyond, NaN) take the library
+// call itself. Until the first call has compared the lanes with the library
+// over inputs on every path, and whenever they differed, every lane takes
+// the library call.
+__m128 acosLanes(__m128 x);
+// hueOf of four pixels; lanes whose bit in lanes is clear are given -2.
+__m128 hueLanes(__m128 cosine, __m128 side, int lanes = 15);
+// hueOf of the pixels at[0 .. count) of the two arrays, into hue[0 .. count).
+void huesAt(const float* cosine, const float* side, const int* at, int count, float* hue);
+// Whether acosLanes forms the lanes itself (false: the library's arc cosine
+// is not the one the lanes follow); tests switch the lanes off.
+bool acosLanesExact();
+void setAcosLanes(bool on);
+// std::acos of n floats, eight lanes at a time with AVX2 (unless switched
+// off), else four.
+void acosRow(const float* x, int n, float* out);
+void setAcosWide(bool on);
 void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float* g, float* b, int n, bool sse);
 // Loads the working profiles from other paths (null: the built-in ones);
 // tests point it at a missing resource.

@@ -321,23 +321,35 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
         // their arc cosine, cosine and exponential.
         const float* C = tiles.cosine();
         const float* side = tiles.side();
+        // The pixels that may count, in order: their hues, then their
+        // memberships, go four at a time with every lane in use.
         const int n = part.width();
+        int at[4096];
+        int count = 0;
         for (int y = part.top; y < part.bottom; ++y) {
           const int row = tileIndex(part.left, y);
+          std::fill(out + row, out + row + n, uint8_t(0));
           for (int k = 0; k < n; k += 4) {
             const int i = row + k;
-            const int m = std::min(4, n - k);
-            const int bits = membership.mayCount4(S + i, I + i, C + i, side + i) & ((1 << m) - 1);
-            if (!bits) {
-              for (int l = 0; l < m; ++l) out[i + l] = 0;
-              continue;
+            int bits = membership.mayCount4(S + i, I + i, C + i, side + i) & ((1 << std::min(4, n - k)) - 1);
+            while (bits) {
+              at[count++] = i + __builtin_ctz(unsigned(bits));
+              bits &= bits - 1;
             }
-            alignas(16) float hue[4] = {}, value[4];
-            for (int l = 0; l < m; ++l)
-              if ((bits >> l) & 1) hue[l] = hueOf(C[i + l], side[i + l]);
-            membership.four(hue, S + i, I + i, bits, value);
-            for (int l = 0; l < m; ++l) out[i + l] = storeRounded<uint8_t>(255.0f * value[l]);
           }
+        }
+        float hues[4096];
+        huesAt(C, side, at, count, hues);
+        for (int j = 0; j < count; j += 4) {
+          const int m = std::min(4, count - j);
+          alignas(16) float hue[4] = {}, saturation[4] = {}, intensity[4] = {}, value[4];
+          for (int l = 0; l < m; ++l) {
+            hue[l] = hues[j + l];
+            saturation[l] = S[at[j + l]];
+            intensity[l] = I[at[j + l]];
+          }
+          membership.four(hue, saturation, intensity, (1 << m) - 1, value);
+          for (int l = 0; l < m; ++l) out[at[j + l]] = storeRounded<uint8_t>(255.0f * value[l]);
         }
       };
     });

@@ -76,6 +76,11 @@ void tileTerms(HsiTiles& tiles, int tx, int ty, const Rect& part, std::vector<To
   const __m128 zero = _mm_setzero_ps(), minI = _mm_set1_ps(kMinIntensity);
   const __m128 upper = _mm_set1_ps(kCosineUpperSide), lower = _mm_set1_ps(kCosineLowerSide);
   const int n = part.width();
+  // The pixels that may count, in the walk's order, then their hues four
+  // at a time.
+  int at[4096];
+  float hues[4096];
+  int count = 0;
   for (int y = part.top; y < part.bottom; ++y) {
     const int row = tileIndex(part.left, y);
     for (int k = 0; k < n; k += 4) {
@@ -87,12 +92,15 @@ void tileTerms(HsiTiles& tiles, int tx, int ty, const Rect& part, std::vector<To
                                     _mm_cmpgt_ps(_mm_loadu_ps(C + i), least));
       int bits = _mm_movemask_ps(may) & ((1 << std::min(4, n - k)) - 1);
       while (bits) {
-        const int l = __builtin_ctz(unsigned(bits));
+        at[count++] = i + __builtin_ctz(unsigned(bits));
         bits &= bits - 1;
-        const float hue = hueOf(C[i + l], side[i + l]);
-        if (candidate(hue, I[i + l])) addTerms(terms, hue, S[i + l], I[i + l]);
       }
     }
+  }
+  huesAt(C, side, at, count, hues);
+  for (int j = 0; j < count; ++j) {
+    const int i = at[j];
+    if (candidate(hues[j], I[i])) addTerms(terms, hues[j], S[i], I[i]);
   }
 }
 

@@ -7,9 +7,12 @@
 
 #include <QStringList>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 using namespace Tavro::Document::Filters;
@@ -165,6 +168,85 @@ TEST(HsiRows, SseAndPlainFollowTheRuleBitForBit) {
       }
     }
   }
+}
+
+uint32_t floatBits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+// The inputs at the borders of the arc cosine's paths (2^-26, 0.5, 1),
+// zeros, subnormals, infinities and NaNs of both signs: every lane of four
+// and of the eight-lane rows, rows of every length up to 19, is the
+// library's bit for bit.
+TEST(AcosLanes, EdgeInputsAreTheLibrarysInEveryLane) {
+  ASSERT_TRUE(Detail::acosLanesExact());
+  std::vector<float> x;
+  for (float edge : {0x1p-26f, 0x1p-25f, 0.5f, 1.0f, 0x1p-140f, 0.7071068f, 0.99999994f}) {
+    x.push_back(edge);
+    x.push_back(std::nextafter(edge, 0.0f));
+    x.push_back(std::nextafter(edge, 2.0f));
+  }
+  x.insert(x.end(), {0.0f, 1e-30f, 0.25f, 0.75f, 2.0f, INFINITY, NAN, std::numeric_limits<float>::max()});
+  const size_t n = x.size();
+  for (size_t k = 0; k < n; ++k) x.push_back(-x[k]);
+  while (x.size() % 8) x.push_back(0.3f);
+  for (size_t k = 0; k < x.size(); k += 4) {
+    // Each value in every lane position, beside values of other paths.
+    for (int rot = 0; rot < 4; ++rot) {
+      alignas(16) float in[4], got[4];
+      for (int l = 0; l < 4; ++l) in[l] = x[k + size_t((l + rot) % 4)];
+      _mm_store_ps(got, Detail::acosLanes(_mm_load_ps(in)));
+      for (int l = 0; l < 4; ++l)
+        EXPECT_EQ(floatBits(got[l]), floatBits(std::acos(in[l]))) << "input " << in[l] << " bits " << std::hex
+                                                                   << floatBits(in[l]);
+    }
+  }
+  for (int len = 0; len <= 19; ++len)
+    for (size_t k = 0; k + size_t(len) <= x.size(); k += 7) {
+      std::vector<float> out(size_t(len) + 1, -7.0f);
+      Detail::acosRow(x.data() + k, len, out.data());
+      for (int l = 0; l < len; ++l)
+        EXPECT_EQ(floatBits(out[size_t(l)]), floatBits(std::acos(x[k + size_t(l)]))) << "row of " << len;
+      EXPECT_EQ(out[size_t(len)], -7.0f) << "written past a row of " << len;
+    }
+}
+
+// Hues of picked pixels (greys with an undefined cosine among them, both
+// sides, clamped cosines): each is hueOf of its two parts, for counts that
+// end on every lane of four and eight, with and without the wide lanes.
+TEST(AcosLanes, HuesOfPickedPixelsAreHueOf) {
+  std::vector<float> cosine, side;
+  auto add = [&](float c, float s) { cosine.push_back(c), side.push_back(s); };
+  add(NAN, 0.0f), add(1.0f, 1.0f), add(-1.0f, 1.0f), add(1.0f, -1.0f), add(-1.0f, -1.0f), add(0.0f, -1.0f);
+  add(-0.0f, 1.0f), add(0.5f, -1.0f), add(0.3f, 0.0f), add(0.999f, -1.0f), add(-0.6f, 1.0f);
+  const auto c = randomValues<float>(300, 11, -1, 1), s = randomValues<float>(300, 12, -1, 1);
+  for (size_t k = 0; k < c.size(); ++k) add(c[k], s[k] > 0.3f ? 1.0f : s[k] < -0.3f ? -1.0f : 0.0f);
+  // Every third pixel, backwards, so neighbours in the list are far apart.
+  std::vector<int> at;
+  for (int i = int(cosine.size()) - 1; i >= 0; i -= 3) at.push_back(i);
+  for (bool wide : {true, false}) {
+    Detail::setAcosWide(wide);
+    for (int count : {0, 1, 3, 4, 5, 7, 8, 9, 15, 17, int(at.size())}) {
+      std::vector<float> hue(size_t(count) + 1, 5.0f);
+      Detail::huesAt(cosine.data(), side.data(), at.data(), count, hue.data());
+      for (int j = 0; j < count; ++j) {
+        const int i = at[size_t(j)];
+        EXPECT_EQ(floatBits(hue[size_t(j)]), floatBits(Detail::hueOf(cosine[size_t(i)], side[size_t(i)])))
+            << "pixel " << i << " of " << count << (wide ? " wide" : "");
+      }
+      EXPECT_EQ(hue[size_t(count)], 5.0f);
+    }
+  }
+  Detail::setAcosWide(true);
+  // Four lanes with some not asked for: those are -2, as for a grey.
+  alignas(16) float got[4];
+  _mm_store_ps(got, Detail::hueLanes(_mm_setr_ps(0.2f, NAN, 0.9f, -0.4f), _mm_setr_ps(1, 1, -1, 0), 0b0101));
+  EXPECT_EQ(floatBits(got[0]), floatBits(Detail::hueOf(0.2f, 1.0f)));
+  EXPECT_EQ(got[1], -2.0f);
+  EXPECT_EQ(floatBits(got[2]), floatBits(Detail::hueOf(0.9f, -1.0f)));
+  EXPECT_EQ(got[3], -2.0f);
 }
 
 TEST(YuvRows, Constants) {
