@@ -69,12 +69,6 @@ std::unique_ptr<float[]> takeFormedBuffer() {
 std::atomic<const char*> g_profileCmyk{kWorkingProfileCmyk};
 std::atomic<const char*> g_profileLab{kWorkingProfileLab};
 
-template <class T>
-void readFractions(const DataChannel::TileReadOnly& c, int x0, int x1, int y, float* out) {
-  const T* p = c.as<T>();
-  for (int x = x0; x < x1; ++x) out[x - x0] = fraction<T>(p[tileIndex(x, y)]);
-}
-
 // Alpha of the output over the rectangle: the input's alpha when it has one,
 // else opaque.
 void alphaStep(const PixelPlane& in, PixelPlane& out, const Rect& rect) {
@@ -87,6 +81,10 @@ void alphaStep(const PixelPlane& in, PixelPlane& out, const Rect& rect) {
     dst->fill(rect, &one);
   }
 }
+
+template <class T>
+void rgbFractionsRow(const T* R, const T* G, const T* B, const void* a, int alphaType, int n, float* r, float* g,
+                     float* b, bool sse);
 
 template <class T>
 bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, ProgressData* progress) {
@@ -111,10 +109,8 @@ bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, Pro
       // A plane of Y alone: U and V are formed as always and dropped.
       alignas(16) float spareU[64], spareV[64];
       for (int y = part.top; y < part.bottom; ++y) {
-        readFractions<T>(cr, part.left, part.right, y, r);
-        readFractions<T>(cg, part.left, part.right, y, g);
-        readFractions<T>(cb, part.left, part.right, y, b);
         const int i = tileIndex(part.left, y);
+        rgbFractionsRow(cr.as<T>() + i, cg.as<T>() + i, cb.as<T>() + i, nullptr, 0, part.width(), r, g, b, sse);
         rgbToYuvRow(r, g, b, wy.as<float>() + i, ou ? wu.as<float>() + i : spareU, ov ? wv.as<float>() + i : spareV,
                     part.width(), sse);
       }
