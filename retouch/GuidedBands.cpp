@@ -469,23 +469,17 @@ struct GuidedBands::Run {
     if (!allKnown) scannedTo = to;
   }
 
-  // A leaving and an entering row of the guide and of each channel, and
-  // the quantities they bring, each indexed by image column: a sample, or
-  // the product of two (I x I, I x p) formed as the column step reads them.
+  // A leaving and an entering row of the guide and of each channel, each
+  // indexed by image column.
   struct Stage1Inputs {
     const std::vector<TileTable>& tables;
     alignas(16) float scratch[2][1 + kMaxChannels][kTile];
-    const float* in[2][2 + 2 * kMaxChannels][2];
+    const float* g[2];
+    const float* p[2][kMaxChannels];
     explicit Stage1Inputs(const std::vector<TileTable>& tables) : tables(tables) {}
     void load(int k, int nc, int y, int x0, int x1) {
-      const float* gv = tables[0].piece(y, x0, x1, scratch[k][0]);
-      in[k][0][0] = gv, in[k][0][1] = nullptr;
-      in[k][1][0] = gv, in[k][1][1] = gv;
-      for (int c = 0; c < nc; ++c) {
-        const float* pv = tables[std::size_t(1 + c)].piece(y, x0, x1, scratch[k][1 + c]);
-        in[k][2 + 2 * c][0] = pv, in[k][2 + 2 * c][1] = nullptr;
-        in[k][3 + 2 * c][0] = gv, in[k][3 + 2 * c][1] = pv;
-      }
+      g[k] = tables[0].piece(y, x0, x1, scratch[k][0]);
+      for (int c = 0; c < nc; ++c) p[k][c] = tables[std::size_t(1 + c)].piece(y, x0, x1, scratch[k][1 + c]);
     }
   };
   // The tiles stage 1's column jobs read for rows ya..yb (and for the
@@ -507,9 +501,11 @@ struct GuidedBands::Run {
     const bool leaving = y - ry - 1 >= first1, entering = y + ry < h;
     if (leaving) s.load(0, nc, y - ry - 1, x0, x1);
     if (entering) s.load(1, nc, y + ry, x0, x1);
-    for (int q = 0; q < q1; ++q)
-      nextColumnSumsOfProducts(out(q), prev(q), leaving ? s.in[0][q][0] : nullptr, leaving ? s.in[0][q][1] : nullptr,
-                               entering ? s.in[1][q][0] : nullptr, entering ? s.in[1][q][1] : nullptr, x0, x1);
+    float* o[2 + 2 * kMaxChannels];
+    const float* before[2 + 2 * kMaxChannels];
+    for (int q = 0; q < q1; ++q) o[q] = out(q), before[q] = prev(q);
+    nextGuidedColumnSums(o, before, leaving ? s.g[0] : nullptr, s.p[0], entering ? s.g[1] : nullptr, s.p[1], nc, x0,
+                         x1);
   }
   // Column sums of stage 1 for rows ya..yb.
   void columns1(int ya, int yb, uint32_t a, uint32_t b) {
@@ -524,8 +520,9 @@ struct GuidedBands::Run {
         for (int q = 0; q < q1; ++q) std::fill(sums(q) + x0, sums(q) + x1, 0.0f);
         for (int y = first1; y < primeEnd1; ++y) {
           s.load(1, nc, y, x0, x1);
-          for (int q = 0; q < q1; ++q)
-            nextColumnSumsOfProducts(sums(q), sums(q), nullptr, nullptr, s.in[1][q][0], s.in[1][q][1], x0, x1);
+          float* o[2 + 2 * kMaxChannels];
+          for (int q = 0; q < q1; ++q) o[q] = sums(q);
+          nextGuidedColumnSums(o, o, nullptr, s.p[0], s.g[1], s.p[1], nc, x0, x1);
         }
       }
       // Each row of sums is written from the one above it, straight into
