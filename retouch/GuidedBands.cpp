@@ -28,7 +28,10 @@ namespace {
 
 constexpr int kTile = 64;
 // Output rows per band: whole tile rows, the same for any number of
-// workers.
+// workers. (Bands of 16 or 32 rows took more CPU, with more waits and
+// fewer rows per job, and 128 no less; row jobs that remade their rows'
+// column sums from the inputs, so that the band held only every fourth
+// row, read the input tiles twice and cost more than the band saved.)
 constexpr int kBandRows = 64;
 // Columns per job of the column sums and of the writing into tiles.
 constexpr int kPieceColumns = 256;
