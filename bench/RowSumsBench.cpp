@@ -1,6 +1,7 @@
 // The box means' two running sums on one thread: a band of column-sum steps
 // (a 64-column tile piece, as the guided bands take them, plain and with
-// products) at each lane width the processor offers, rows of running sums
+// products) at each lane width the processor offers, the guided filter's
+// eight quantities of a row one call each and in one call, rows of running sums
 // across in SSE2, a row of the guided coefficients and the check whether a
 // row holds one value at each lane width, each beside its scalar form, the
 // reference of the ratio.
@@ -70,6 +71,45 @@ void BM_ColumnSteps(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kRows * kPiece);
+}
+
+// The guided filter's first column step over one piece, a band of rows:
+// I, I x I, p and I x p of three channels, the eight quantities one call
+// each (fused 0, the reference) or all in one call (fused 1).
+void BM_GuidedColumnSteps(benchmark::State& state) {
+  const int64_t bits = state.range(0);
+  const bool fused = state.range(1) != 0;
+  if (!offered(state, bits)) return;
+  Lanes lanes(bits);
+  constexpr int nc = 3, nq = 2 + 2 * nc;
+  const auto g = values(std::size_t(kPiece) * 2, 3);
+  std::vector<std::vector<float>> p;
+  for (int c = 0; c < nc; ++c) p.push_back(values(std::size_t(kPiece) * 2, uint32_t(4 + c)));
+  const float *pl[nc], *pe[nc];
+  for (int c = 0; c < nc; ++c) pl[c] = p[std::size_t(c)].data(), pe[c] = p[std::size_t(c)].data() + kPiece;
+  const float *gl = g.data(), *ge = g.data() + kPiece;
+  std::vector<float> band(std::size_t(nq) * (kRows + 1) * kPiece, 0.0f);
+  auto row = [&](int q, int y) { return band.data() + (std::size_t(q) * (kRows + 1) + std::size_t(y)) * kPiece; };
+  for (auto _ : state) {
+    for (int y = 0; y < kRows; ++y) {
+      float* out[nq];
+      const float* prev[nq];
+      for (int q = 0; q < nq; ++q) out[q] = row(q, y + 1), prev[q] = row(q, y);
+      if (fused) {
+        nextGuidedColumnSums(out, prev, gl, pl, ge, pe, nc, 0, kPiece);
+        continue;
+      }
+      nextColumnSumsOfProducts(out[0], prev[0], gl, nullptr, ge, nullptr, 0, kPiece);
+      nextColumnSumsOfProducts(out[1], prev[1], gl, gl, ge, ge, 0, kPiece);
+      for (int c = 0; c < nc; ++c) {
+        nextColumnSumsOfProducts(out[2 + 2 * c], prev[2 + 2 * c], pl[c], nullptr, pe[c], nullptr, 0, kPiece);
+        nextColumnSumsOfProducts(out[3 + 2 * c], prev[3 + 2 * c], gl, pl[c], ge, pe[c], 0, kPiece);
+      }
+    }
+    benchmark::DoNotOptimize(band.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kRows * kPiece * nq);
 }
 
 // kSumRows rows of running sums across 6000 columns, window radius 8.
@@ -147,6 +187,7 @@ void BM_OneValueAcross(benchmark::State& state) {
 BENCHMARK(BM_ColumnSteps)
     ->ArgNames({"lanes", "products"})
     ->ArgsProduct({{0, 128, 256}, {0, 1}});
+BENCHMARK(BM_GuidedColumnSteps)->ArgNames({"lanes", "fused"})->ArgsProduct({{128, 256}, {0, 1}});
 BENCHMARK(BM_RowSums)->ArgName("lanes")->Arg(0)->Arg(128);
 BENCHMARK(BM_RowSumsPair)->ArgNames({"lanes", "pair"})->ArgsProduct({{128}, {0, 1}});
 BENCHMARK(BM_Coefficients)->ArgName("lanes")->Arg(0)->Arg(128)->Arg(256);

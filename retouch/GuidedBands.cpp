@@ -14,6 +14,7 @@
 #include "retouch/RetouchTypes.h"
 #include "retouch/RowSums.h"
 #include "retouch/TileJob.h"
+#include "storage/ChannelTraits.h"
 #include "storage/ConvertMemory.h"
 
 namespace Tavro::Document::Filters {
@@ -27,7 +28,10 @@ namespace {
 
 constexpr int kTile = 64;
 // Output rows per band: whole tile rows, the same for any number of
-// workers.
+// workers. (Bands of 16 or 32 rows took more CPU, with more waits and
+// fewer rows per job, and 128 no less; row jobs that remade their rows'
+// column sums from the inputs, so that the band held only every fourth
+// row, read the input tiles twice and cost more than the band saved.)
 constexpr int kBandRows = 64;
 // Columns per job of the column sums and of the writing into tiles.
 constexpr int kPieceColumns = 256;
@@ -65,6 +69,91 @@ private:
   DataChannel::TileReadOnly m_cursor;
   const DataChannel* m_channel;
   float m_scratch[kTile];
+};
+
+// Samples as floats, converted the way a copy into a float channel
+// converts them (multiplied by the scale, never divided).
+void u8ToFloats(float* d, const uint8_t* s, int n) {
+  const __m128 k = _mm_set1_ps(DataStorage::kScaleU8ToF32);
+  const __m128i z = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i lo = _mm_unpacklo_epi8(v, z), hi = _mm_unpackhi_epi8(v, z);
+    _mm_storeu_ps(d + i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, z)), k));
+    _mm_storeu_ps(d + i + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, z)), k));
+    _mm_storeu_ps(d + i + 8, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, z)), k));
+    _mm_storeu_ps(d + i + 12, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, z)), k));
+  }
+  for (; i < n; ++i) d[i] = float(s[i]) * DataStorage::kScaleU8ToF32;
+}
+void u16ToFloats(float* d, const uint16_t* s, int n) {
+  const __m128 k = _mm_set1_ps(DataStorage::kScaleU16ToF32);
+  const __m128i z = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    _mm_storeu_ps(d + i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(v, z)), k));
+    _mm_storeu_ps(d + i + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(v, z)), k));
+  }
+  for (; i < n; ++i) d[i] = float(s[i]) * DataStorage::kScaleU16ToF32;
+}
+
+// The tiles of a few tile rows of a channel, entered once on the calling
+// thread for all the jobs of a stage: the jobs then read their rows
+// without taking the channel's lock or a tile reference each.
+class TileTable {
+public:
+  // Rows y0..y1 of tile columns tc0..tc1 (all of them when tc1 < 0).
+  void take(const DataChannel& c, int y0, int y1, int tc0 = 0, int tc1 = -1) {
+    release();
+    m_channel = &c;
+    if (tc1 < 0) tc1 = int(c.tilesAcross());
+    m_tc0 = tc0;
+    m_across = tc1 - tc0;
+    m_row0 = y0 / kTile;
+    const int row1 = (y1 + kTile - 1) / kTile;
+    m_cursors.reserve(std::size_t(std::max(row1 - m_row0, 0) * m_across));
+    for (int tr = m_row0; tr < row1; ++tr)
+      for (int tc = tc0; tc < tc1; ++tc) {
+        m_cursors.emplace_back(&c, uint32_t(tr) * c.tilesAcross() + uint32_t(tc));
+        m_data.push_back(m_cursors.back().as<uint8_t>());
+      }
+  }
+  void release() {
+    m_cursors.clear();
+    m_data.clear();
+  }
+  // Columns x0..x1 of row y, inside one tile column, as floats indexed by
+  // image column; scratch holds a tile row when they are converted.
+  const float* piece(int y, int x0, int x1, float* scratch) const {
+    const int tc = x0 / kTile;
+    const uint8_t* row = m_data[std::size_t((y / kTile - m_row0) * m_across + tc - m_tc0)];
+    const std::size_t offset = std::size_t(y % kTile) * kTile;
+    const int from = x0 - tc * kTile;
+    switch (m_channel->type()) {
+      case DataStorage::kTypeF32:
+        return reinterpret_cast<const float*>(row) + offset - std::size_t(tc) * kTile;
+      case DataStorage::kTypeU8:
+        u8ToFloats(scratch + from, row + offset + std::size_t(from), x1 - x0);
+        break;
+      case DataStorage::kTypeU16:
+        u16ToFloats(scratch + from, reinterpret_cast<const uint16_t*>(row) + offset + std::size_t(from), x1 - x0);
+        break;
+      default: {
+        const std::size_t es = m_channel->elementSize();
+        DataStorage::convertMemoryStrided(scratch + from, row + (offset + std::size_t(from)) * es,
+                                          DataStorage::kTypeF32, m_channel->type(), x1 - x0, 1, 4, int32_t(es), 0, 0);
+      }
+    }
+    return scratch - std::size_t(tc) * kTile;
+  }
+
+private:
+  const DataChannel* m_channel = nullptr;
+  int m_tc0 = 0, m_across = 0, m_row0 = 0;
+  std::vector<DataChannel::TileReadOnly> m_cursors;
+  std::vector<const uint8_t*> m_data;
 };
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -235,6 +324,9 @@ struct GuidedBands::Run {
   std::vector<Scan> scans;
   int scannedTo = 0;
   bool allKnown = true;
+  // The guide's and the channels' tiles the column jobs of stage 1 read,
+  // while they run.
+  std::vector<TileTable> tables1;
   int inputsDropped = 0;
 
   Run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
@@ -380,60 +472,75 @@ struct GuidedBands::Run {
     if (!allKnown) scannedTo = to;
   }
 
+  // A leaving and an entering row of the guide and of each channel, each
+  // indexed by image column.
+  struct Stage1Inputs {
+    const std::vector<TileTable>& tables;
+    alignas(16) float scratch[2][1 + kMaxChannels][kTile];
+    const float* g[2];
+    const float* p[2][kMaxChannels];
+    explicit Stage1Inputs(const std::vector<TileTable>& tables) : tables(tables) {}
+    void load(int k, int nc, int y, int x0, int x1) {
+      g[k] = tables[0].piece(y, x0, x1, scratch[k][0]);
+      for (int c = 0; c < nc; ++c) p[k][c] = tables[std::size_t(1 + c)].piece(y, x0, x1, scratch[k][1 + c]);
+    }
+  };
+  // The tiles stage 1's column jobs read for rows ya..yb (and for the
+  // first rows' sums), entered once for all of them.
+  void takeInputs(int ya, int yb) {
+    const int y0 = std::max(0, std::min(primed1 ? ya : first1, ya - ry - 1));
+    const int y1 = std::min(h, yb + ry);
+    tables1.resize(std::size_t(1 + nc));
+    tables1[0].take(guide, y0, y1);
+    for (int c = 0; c < nc; ++c) tables1[std::size_t(1 + c)].take(inputs[std::size_t(c)], y0, y1);
+  }
+  void releaseInputs() {
+    for (TileTable& t : tables1) t.release();
+  }
+  // Row y's step of stage 1's column sums of every quantity over columns
+  // x0..x1 (inside one tile column), from prev(q) into out(q).
+  template <class Prev, class Out>
+  void step1(Stage1Inputs& s, int y, int x0, int x1, Prev prev, Out out) {
+    const bool leaving = y - ry - 1 >= first1, entering = y + ry < h;
+    if (leaving) s.load(0, nc, y - ry - 1, x0, x1);
+    if (entering) s.load(1, nc, y + ry, x0, x1);
+    float* o[2 + 2 * kMaxChannels];
+    const float* before[2 + 2 * kMaxChannels];
+    for (int q = 0; q < q1; ++q) o[q] = out(q), before[q] = prev(q);
+    nextGuidedColumnSums(o, before, leaving ? s.g[0] : nullptr, s.p[0], entering ? s.g[1] : nullptr, s.p[1], nc, x0,
+                         x1);
+  }
   // Column sums of stage 1 for rows ya..yb.
   void columns1(int ya, int yb, uint32_t a, uint32_t b) {
     const int pieceLeft = pieceLeft1;
-    FloatRows gOut(&guide), gIn(&guide);
-    std::vector<FloatRows> pOut, pIn;
-    for (const DataChannel& c : inputs) pOut.emplace_back(&c), pIn.emplace_back(&c);
-    // The quantities of a leaving and of an entering row, each indexed by
-    // image column: a sample, or the product of two (I x I, I x p) formed
-    // as the column step reads them.
-    const float* in[2][2 + 2 * kMaxChannels][2];
-    auto load = [&](int k, FloatRows& g, std::vector<FloatRows>& p, int y, int x0, int x1) {
-      const float* gv = g.piece(y, x0, x1);
-      in[k][0][0] = gv, in[k][0][1] = nullptr;
-      in[k][1][0] = gv, in[k][1][1] = gv;
-      for (int c = 0; c < nc; ++c) {
-        const float* pv = p[std::size_t(c)].piece(y, x0, x1);
-        in[k][2 + 2 * c][0] = pv, in[k][2 + 2 * c][1] = nullptr;
-        in[k][3 + 2 * c][0] = gv, in[k][3 + 2 * c][1] = pv;
-      }
-    };
+    Stage1Inputs s(tables1);
+    auto sums = [&](int q) { return cols1 + std::size_t(q) * W; };
     const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
     const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr1 + kTile - 1) / kTile);
     for (int tc = tc0; tc < tc1; ++tc) {
       const int x0 = std::max(cl1, tc * kTile), x1 = std::min(cr1, tc * kTile + kTile);
       if (!primed1) {
-        for (int q = 0; q < q1; ++q) std::fill(cols1 + std::size_t(q) * W + x0, cols1 + std::size_t(q) * W + x1, 0.0f);
+        for (int q = 0; q < q1; ++q) std::fill(sums(q) + x0, sums(q) + x1, 0.0f);
         for (int y = first1; y < primeEnd1; ++y) {
-          load(1, gIn, pIn, y, x0, x1);
-          for (int q = 0; q < q1; ++q) {
-            float* c = cols1 + std::size_t(q) * W;
-            nextColumnSumsOfProducts(c, c, nullptr, nullptr, in[1][q][0], in[1][q][1], x0, x1);
-          }
+          s.load(1, nc, y, x0, x1);
+          float* o[2 + 2 * kMaxChannels];
+          for (int q = 0; q < q1; ++q) o[q] = sums(q);
+          nextGuidedColumnSums(o, o, nullptr, s.p[0], s.g[1], s.p[1], nc, x0, x1);
         }
       }
       // Each row of sums is written from the one above it, straight into
       // the band.
-      for (int y = ya; y < yb; ++y) {
-        const bool leaving = y - ry - 1 >= first1, entering = y + ry < h;
-        if (leaving) load(0, gOut, pOut, y - ry - 1, x0, x1);
-        if (entering) load(1, gIn, pIn, y + ry, x0, x1);
-        for (int q = 0; q < q1; ++q) {
-          const float* prev = y == ya ? cols1 + std::size_t(q) * W : col1(q, y - ya - 1);
-          nextColumnSumsOfProducts(col1(q, y - ya), prev, leaving ? in[0][q][0] : nullptr,
-                                   leaving ? in[0][q][1] : nullptr, entering ? in[1][q][0] : nullptr,
-                                   entering ? in[1][q][1] : nullptr, x0, x1);
-        }
-      }
+      for (int y = ya; y < yb; ++y)
+        step1(s, y, x0, x1, [&](int q) -> const float* { return y == ya ? sums(q) : col1(q, y - ya - 1); },
+              [&](int q) { return col1(q, y - ya); });
       if (yb > ya)
-        for (int q = 0; q < q1; ++q)
-          std::copy(col1(q, yb - ya - 1) + x0, col1(q, yb - ya - 1) + x1, cols1 + std::size_t(q) * W + x0);
+        for (int q = 0; q < q1; ++q) std::copy(col1(q, yb - ya - 1) + x0, col1(q, yb - ya - 1) + x1, sums(q) + x0);
     }
   }
   void stage1Columns(int ya, int yb) {
+    takeInputs(ya, yb);
     runTileRows(0, columns1Jobs, [&](uint32_t a, uint32_t b) { columns1(ya, yb, a, b); });
+    releaseInputs();
     primed1 = true;
   }
   // Means of stage 1 for rows ya..yb, then the variance, a and b.
@@ -528,12 +635,15 @@ struct GuidedBands::Run {
   void guideRowsJob(int ya, int yb, uint32_t a, uint32_t b) {
     const int tc0 = pieceLeftOut / kTile + int(a) * (kPieceColumns / kTile);
     const int tc1 = std::min(pieceLeftOut / kTile + int(b) * (kPieceColumns / kTile), (R.right + kTile - 1) / kTile);
-    FloatRows g(&guide);
+    TileTable g;
+    g.take(guide, ya, yb, tc0, tc1);
     for (int tc = tc0; tc < tc1; ++tc) {
       const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
       for (int y = ya; y < yb; ++y) {
-        const float* p = g.piece(y, x0, x1);
-        std::copy(p + x0, p + x1, guideBand + std::size_t(y - ya) * W + x0);
+        float* row = guideBand + std::size_t(y - ya) * W;
+        // Converted straight into the band, or copied from a float tile.
+        const float* p = g.piece(y, x0, x1, row + tc * kTile);
+        if (p != row) std::copy(p + x0, p + x1, row + x0);
       }
     }
   }
@@ -568,6 +678,7 @@ struct GuidedBands::Run {
   // ca..cb for the next band: one wait for all.
   void stage2Columns(int ya, int yb, int ca, int cb) {
     const int more = ca < cb ? columns1Jobs : 0;
+    if (more) takeInputs(ca, cb);
     const uint32_t guideFrom = uint32_t(columns2Jobs + more);
     runTileRows(0, columns2Jobs + more + writeJobs, [&](uint32_t a, uint32_t b) {
       for (uint32_t j = a; j < b; ++j) {
@@ -579,6 +690,7 @@ struct GuidedBands::Run {
           guideRowsJob(ya, yb, j - guideFrom, j - guideFrom + 1);
       }
     });
+    if (more) releaseInputs();
     primed2 = true;
     if (more) primed1 = true;
   }

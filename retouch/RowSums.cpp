@@ -306,6 +306,77 @@ void nextColumnSums(float* out, const float* prev, const float* leaving, const f
 
 namespace {
 
+// x advanced past the columns done, eight at a time, every quantity in
+// turn with the scalar step's operations in its order.
+TAVRO_ROWSUMS_W256 int guidedStepW256(float* const* out, const float* const* prev, const float* gl,
+                                      const float* const* pl, const float* ge, const float* const* pe, int nc, int x,
+                                      int x1) {
+  // No lambda here: it would not take the function's target.
+  if (gl && ge) {
+    for (; x + 8 <= x1; x += 8) {
+      const __m256 il = _mm256_loadu_ps(gl + x), ie = _mm256_loadu_ps(ge + x);
+      _mm256_storeu_ps(out[0] + x, _mm256_add_ps(_mm256_sub_ps(_mm256_loadu_ps(prev[0] + x), il), ie));
+      _mm256_storeu_ps(out[1] + x, _mm256_add_ps(_mm256_sub_ps(_mm256_loadu_ps(prev[1] + x), _mm256_mul_ps(il, il)),
+                                                 _mm256_mul_ps(ie, ie)));
+      for (int c = 0; c < nc; ++c) {
+        const __m256 l = _mm256_loadu_ps(pl[c] + x), e = _mm256_loadu_ps(pe[c] + x);
+        float* o = out[2 + 2 * c];
+        const float* p = prev[2 + 2 * c];
+        _mm256_storeu_ps(o + x, _mm256_add_ps(_mm256_sub_ps(_mm256_loadu_ps(p + x), l), e));
+        _mm256_storeu_ps(out[3 + 2 * c] + x,
+                         _mm256_add_ps(_mm256_sub_ps(_mm256_loadu_ps(prev[3 + 2 * c] + x), _mm256_mul_ps(il, l)),
+                                       _mm256_mul_ps(ie, e)));
+      }
+    }
+  } else if (gl) {
+    for (; x + 8 <= x1; x += 8) {
+      const __m256 il = _mm256_loadu_ps(gl + x);
+      _mm256_storeu_ps(out[0] + x, _mm256_sub_ps(_mm256_loadu_ps(prev[0] + x), il));
+      _mm256_storeu_ps(out[1] + x, _mm256_sub_ps(_mm256_loadu_ps(prev[1] + x), _mm256_mul_ps(il, il)));
+      for (int c = 0; c < nc; ++c) {
+        const __m256 l = _mm256_loadu_ps(pl[c] + x);
+        _mm256_storeu_ps(out[2 + 2 * c] + x, _mm256_sub_ps(_mm256_loadu_ps(prev[2 + 2 * c] + x), l));
+        _mm256_storeu_ps(out[3 + 2 * c] + x,
+                         _mm256_sub_ps(_mm256_loadu_ps(prev[3 + 2 * c] + x), _mm256_mul_ps(il, l)));
+      }
+    }
+  } else if (ge) {
+    for (; x + 8 <= x1; x += 8) {
+      const __m256 ie = _mm256_loadu_ps(ge + x);
+      _mm256_storeu_ps(out[0] + x, _mm256_add_ps(_mm256_loadu_ps(prev[0] + x), ie));
+      _mm256_storeu_ps(out[1] + x, _mm256_add_ps(_mm256_loadu_ps(prev[1] + x), _mm256_mul_ps(ie, ie)));
+      for (int c = 0; c < nc; ++c) {
+        const __m256 e = _mm256_loadu_ps(pe[c] + x);
+        _mm256_storeu_ps(out[2 + 2 * c] + x, _mm256_add_ps(_mm256_loadu_ps(prev[2 + 2 * c] + x), e));
+        _mm256_storeu_ps(out[3 + 2 * c] + x,
+                         _mm256_add_ps(_mm256_loadu_ps(prev[3 + 2 * c] + x), _mm256_mul_ps(ie, e)));
+      }
+    }
+  }
+  return x;
+}
+
+}  // namespace
+
+void nextGuidedColumnSums(float* const* out, const float* const* prev, const float* gl, const float* const* pl,
+                          const float* ge, const float* const* pe, int nc, int x0, int x1) {
+  int x = x0;
+  if (g_sse.load(std::memory_order_relaxed) && DataStorage::Simd::laneBits() >= 256)
+    x = guidedStepW256(out, prev, gl, pl, ge, pe, nc, x, x1);
+  if (x >= x1) return;
+  // The rest, or all in the narrower forms, a quantity at a time.
+  nextColumnSumsOfProducts(out[0], prev[0], gl, nullptr, ge, nullptr, x, x1);
+  nextColumnSumsOfProducts(out[1], prev[1], gl, gl, ge, ge, x, x1);
+  for (int c = 0; c < nc; ++c) {
+    nextColumnSumsOfProducts(out[2 + 2 * c], prev[2 + 2 * c], gl ? pl[c] : nullptr, nullptr, ge ? pe[c] : nullptr,
+                             nullptr, x, x1);
+    nextColumnSumsOfProducts(out[3 + 2 * c], prev[3 + 2 * c], gl, gl ? pl[c] : nullptr, ge, ge ? pe[c] : nullptr, x,
+                             x1);
+  }
+}
+
+namespace {
+
 // Blocks of lanes compared as integers, so a value matches only its own
 // bits; the first block with a difference ends the search.
 int sameBitsSse(const float* v, int x, int x1, bool* differs) {

@@ -44,6 +44,15 @@ void nextColumnSums(float* out, const float* prev, const float* leaving, const f
 void nextColumnSumsOfProducts(float* out, const float* prev, const float* leavingA, const float* leavingB,
                               const float* enteringA, const float* enteringB, int x0, int x1);
 
+// The guided filter's first column step of one row for every quantity at
+// once: I, I x I, then p and I x p of each of nc channels (2 + 2 nc
+// quantities, quantity q from prev[q] into out[q], which may be it). The
+// leaving row's guide and channels are gl and pl[c], the entering row's ge
+// and pe[c] (null guide: no such row). Each quantity gets the bits of its
+// own nextColumnSumsOfProducts step; the rows are read once for all.
+void nextGuidedColumnSums(float* const* out, const float* const* prev, const float* gl, const float* const* pl,
+                          const float* ge, const float* const* pe, int nc, int x0, int x1);
+
 // Whether v[x0..x1) all hold the bits of v[x0] (NaN and -0 are bits like
 // any other); stops near the first value that differs.
 bool oneValueAcross(const float* v, int x0, int x1);

@@ -321,6 +321,52 @@ TEST(GuidedFilter, IntegerResultsAreTheOnePassValuesRounded) {
   }
 }
 
+// An integer guide is read as its fractions, times the float nearest
+// 1/255 or 1/65535, wherever a row starts inside a tile: float results
+// keep the one-pass bits of that float guide.
+TEST(GuidedFilter, IntegerGuidesGiveTheOnePassBitsOfTheirFractions) {
+  const int w = 203, h = 150, r = 5;
+  for (const int type : {-1, -2})
+    for (const Rect R : {Rect(37, 5, 190, 150), Rect(0, 0, 203, 150)}) {
+      const float full = type == -1 ? 255.0f : 65535.0f;
+      const auto levels = randomValues<float>(size_t(w) * h, 41, 0, 1);
+      std::vector<uint8_t> g8(levels.size());
+      std::vector<uint16_t> g16(levels.size());
+      std::vector<float> fractions(levels.size());
+      for (size_t k = 0; k < levels.size(); ++k) {
+        const int level = int(levels[k] * full + 0.5f);
+        g8[k] = uint8_t(std::min(level, 255));
+        g16[k] = uint16_t(level);
+        fractions[k] = type == -1 ? float(g8[k]) * 0x1.010102p-8f : float(g16[k]) * 0x1.0001p-16f;
+      }
+      DataChannel guide(w, h, type);
+      if (type == -1)
+        writeAll(guide, g8);
+      else
+        writeAll(guide, g16);
+      PixelPlane in(0x0Cu, -3, w, h), out(0x0Cu, -3, w, h);
+      std::vector<std::vector<float>> inputs;
+      for (int id : {2, 3}) {
+        auto v = randomValues<float>(size_t(w) * h, uint32_t(50 + id), 0, 1);
+        for (size_t k = 0; k < v.size(); ++k) v[k] = 0.3f * v[k] + 0.7f * fractions[k] * float(id) / 3.0f;
+        writeAll(*in.writableChannel(id), v);
+        inputs.push_back(v);
+      }
+      ASSERT_TRUE(guidedFilter(in, out, guide, r, R, nullptr));
+      for (int id : {2, 3}) {
+        const auto ref = onePassGuided(inputs[size_t(id - 2)], fractions, w, h, r, R);
+        const auto got = readAll<float>(*out.channel(id));
+        size_t differ = 0;
+        for (int y = R.top; y < R.bottom; ++y)
+          for (int x = R.left; x < R.right; ++x) {
+            const size_t k = size_t(y) * w + x;
+            differ += std::memcmp(&got[k], &ref[k], sizeof(float)) != 0;
+          }
+        EXPECT_EQ(differ, 0u) << "guide type " << type << " channel " << id << " from column " << R.left;
+      }
+    }
+}
+
 TEST(GuidedFilter, UniformImageStaysUniform) {
   PixelPlane in(0x1Cu, -1, 200, 130), out(0x1Cu, -3, 200, 130);
   const uint8_t v = 153;

@@ -175,6 +175,67 @@ TEST(RowSums, ColumnSumsStepLeavingThenEntering) {
     }
 }
 
+// Every quantity of the guided filter's first step at once: I, I x I, and p
+// and I x p of each channel, each the prev less the leaving row's value
+// plus the entering one's, products rounded as stored; with one channel or
+// three, either row missing, spans off the lanes, apart and in place.
+TEST(RowSums, GuidedColumnStepGivesEachQuantityItsOwnStep) {
+  const int w = 77;
+  struct Span {
+    int x0, x1;
+  } spans[] = {{2, 35}, {0, 77}, {5, 6}, {3, 67}, {16, 48}};
+  const auto gl = Tavro::Test::randomValues<float>(w, 11, -3e2, 1e3);
+  const auto ge = Tavro::Test::randomValues<float>(w, 12, 0, 1);
+  std::vector<std::vector<float>> pl, pe, prev;
+  for (int c = 0; c < 3; ++c) {
+    pl.push_back(Tavro::Test::randomValues<float>(w, uint32_t(20 + c), -1e3, 7e3));
+    pe.push_back(Tavro::Test::randomValues<float>(w, uint32_t(30 + c), -1, 1));
+  }
+  for (int q = 0; q < 8; ++q) prev.push_back(Tavro::Test::randomValues<float>(w, uint32_t(40 + q), -1e7, 1e7));
+  for (const Span& span : spans)
+    for (int bits : kForms)
+      for (int nc : {1, 3})
+        for (int which = 0; which < 4; ++which) {
+          Form form(bits);
+          const bool leaving = which & 1, entering = which & 2;
+          const int nq = 2 + 2 * nc;
+          std::vector<std::vector<float>> got(size_t(nq), std::vector<float>(w, -9.0f)), inPlace = prev;
+          float* out[8];
+          float* same[8];
+          const float* before[8];
+          const float *l[3], *e[3];
+          for (int q = 0; q < nq; ++q) out[q] = got[size_t(q)].data(), same[q] = inPlace[size_t(q)].data();
+          for (int q = 0; q < nq; ++q) before[q] = prev[size_t(q)].data();
+          for (int c = 0; c < nc; ++c) l[c] = pl[size_t(c)].data(), e[c] = pe[size_t(c)].data();
+          const float* g0 = leaving ? gl.data() : nullptr;
+          const float* g1 = entering ? ge.data() : nullptr;
+          nextGuidedColumnSums(out, before, g0, l, g1, e, nc, span.x0, span.x1);
+          nextGuidedColumnSums(same, same, g0, l, g1, e, nc, span.x0, span.x1);
+          for (int q = 0; q < nq; ++q)
+            for (int x = 0; x < w; ++x) {
+              // The values quantity q's rows bring at x.
+              const int c = (q - 2) / 2;
+              auto value = [&](const float* g, const std::vector<std::vector<float>>& p) {
+                if (q == 0) return g[x];
+                if (q == 1) return g[x] * g[x];
+                return q % 2 == 0 ? p[size_t(c)][size_t(x)] : g[x] * p[size_t(c)][size_t(x)];
+              };
+              float want = -9.0f;
+              if (x >= span.x0 && x < span.x1) {
+                want = prev[size_t(q)][size_t(x)];
+                if (leaving) want = want - value(gl.data(), pl);
+                if (entering) want = want + value(ge.data(), pe);
+              }
+              EXPECT_EQ(std::memcmp(&want, &got[size_t(q)][size_t(x)], sizeof want), 0)
+                  << "quantity " << q << " x " << x << " rows " << which << " form " << bits << " channels " << nc
+                  << " span " << span.x0 << ".." << span.x1;
+              if (x >= span.x0 && x < span.x1)
+                EXPECT_EQ(std::memcmp(&want, &inPlace[size_t(q)][size_t(x)], sizeof want), 0)
+                    << "in place, quantity " << q << " x " << x << " rows " << which << " form " << bits;
+            }
+        }
+}
+
 // A row is one value only where every float has the first one's bits: a
 // single differing value anywhere (in the first or last block of any lane
 // width, in the tail past the lanes) is found, and -0 against 0 or two NaNs
