@@ -6,6 +6,7 @@
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "tests/retouch/ProductWindowFixture.h"
+#include "tests/support/ViewWaits.h"
 #include "view/ImageWindow.h"
 
 #include <QApplication>
@@ -103,7 +104,8 @@ protected:
     EXPECT_NE(shown, nullptr);
     if (!shown) return nullptr;
     EXPECT_TRUE(Tavro::Test::waitUntil(
-        [&] { return !view().DeferredTimerRunning() && filterIdle() && !shown->FullRepaintPending(); }, 60000))
+        [&] { return !view().DeferredTimerRunning() && filterIdle() && !shown->FullRepaintPending(); },
+        Tavro::Test::kViewWaitMs))
         << "deferred report due " << view().DeferredTimerRunning() << ", filter idle " << filterIdle()
         << ", full repaint pending " << shown->FullRepaintPending();
     return shown;
@@ -117,7 +119,7 @@ protected:
           return !view().DeferredTimerRunning() && filterIdle() && !shown->FullRepaintPending() &&
                  !shown->TimerActive() && shown->RepaintRequests() == 0;
         },
-        60000))
+        Tavro::Test::kViewWaitMs))
         << "timer " << shown->TimerActive() << ", requests " << shown->RepaintRequests();
   }
 
@@ -142,7 +144,7 @@ protected:
             if (!reaches(watch.cycles[i])) return true;
           return false;
         },
-        60000))
+        Tavro::Test::kViewWaitMs))
         << watch.cycles.size() << " paint cycles, none of the frame alone";
   }
 
