@@ -392,13 +392,22 @@ TEST_F(BriselWindow, APreviewRequestCancelsTheWholeImageRunFirst) {
     return -1;
   };
   changeSmoothing(*raw, 26);
-  // The work thread waits at the run's start until the preview is asked for
-  // (the request itself may wait for the job: the hold then times out).
-  lines->holdAt("RunCore() started", 1000);
+  // The work thread waits at the run's start until the preview request has
+  // asked it to stop. The request waits for the job to end, so the job is let
+  // go from another thread once the stop is asked for, however late that
+  // comes: a hold that ran out first would let the run finish uncancelled.
+  lines->holdAt("RunCore() started", 120000);
   raw->OnCalcResult();
   ASSERT_TRUE(waitFor([&] { return index("RunCore() started") >= 0; }));
+  std::thread letGo([&] {
+    QElapsedTimer t;
+    t.start();
+    while (!raw->Progress().isCancelled() && t.elapsed() < 60000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    lines->release();
+  });
   raw->recalcPreview();
-  lines->release();
+  letGo.join();
   ASSERT_TRUE(idle());
   const int cancelled = index("RunCore() canceled");
   // The run's end came before the preview began, and it was rolled back.

@@ -6,6 +6,7 @@
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "tests/retouch/ProductWindowFixture.h"
+#include "tests/support/ViewWaits.h"
 #include "view/ImageWindow.h"
 
 #include <QApplication>
@@ -87,12 +88,64 @@ protected:
     ASSERT_EQ(QApplication::activeWindow(), window.get());
   }
 
-  // Shows the tab and waits until the filter and the view have settled.
+  bool filterIdle() {
+    Filter& f = filter();
+    return !f.IsWorking() && !f.m_inTransaction.load() && (!window->hasDocument() || f.m_cache.isReady);
+  }
+
+  // Shows the tab and waits until the filter and the view have settled: no
+  // report of the view's change is still due (it comes after the resize
+  // pause, and may start a job whose result the view then draws), the filter
+  // is idle and the tab has been drawn whole. Waiting a fixed time instead
+  // let those paints fall into the watch on a loaded machine.
   FastViewport* showTab(int tab) {
     view().SetSplitTabbedIndex(tab, true);
-    idle();
-    Tavro::Test::settle(500);
-    return view().TabViewport();
+    FastViewport* shown = view().TabViewport();
+    EXPECT_NE(shown, nullptr);
+    if (!shown) return nullptr;
+    EXPECT_TRUE(Tavro::Test::waitUntil(
+        [&] { return !view().DeferredTimerRunning() && filterIdle() && !shown->FullRepaintPending(); },
+        Tavro::Test::kViewWaitMs))
+        << "deferred report due " << view().DeferredTimerRunning() << ", filter idle " << filterIdle()
+        << ", full repaint pending " << shown->FullRepaintPending();
+    return shown;
+  }
+
+  // Then, for a view that has nothing left to draw, until it has stopped
+  // asking for paints.
+  void waitUntilStill(FastViewport* shown) {
+    EXPECT_TRUE(Tavro::Test::waitUntil(
+        [&] {
+          return !view().DeferredTimerRunning() && filterIdle() && !shown->FullRepaintPending() &&
+                 !shown->TimerActive() && shown->RepaintRequests() == 0;
+        },
+        Tavro::Test::kViewWaitMs))
+        << "timer " << shown->TimerActive() << ", requests " << shown->RepaintRequests();
+  }
+
+  // Or, for a view with a moving frame, until a paint has drawn the frame's
+  // bands alone: whatever else was still to be drawn (a result that came
+  // with the last job) is on the screen then.
+  void waitForFrameOnly(FastViewport* shown, const IRect& inner) {
+    PaintWatch watch(gpu(), shown);
+    std::size_t from = 0;
+    const auto reaches = [&](const Cycle& c) {
+      for (const IRect& r : c.region)
+        if (!r.intersected(inner).isEmpty()) return true;
+      return false;
+    };
+    EXPECT_TRUE(Tavro::Test::waitUntil(
+        [&] {
+          if (view().DeferredTimerRunning() || !filterIdle() || shown->FullRepaintPending()) {
+            from = watch.cycles.size();
+            return false;
+          }
+          for (std::size_t i = from; i < watch.cycles.size(); ++i)
+            if (!reaches(watch.cycles[i])) return true;
+          return false;
+        },
+        Tavro::Test::kViewWaitMs))
+        << watch.cycles.size() << " paint cycles, none of the frame alone";
   }
 
   // The shown tab's viewport has a repaint pending when the other tab takes
@@ -114,6 +167,10 @@ TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameAtMostOnceAQuantum) {
   ASSERT_NE(before, nullptr);
   ASSERT_NE(gpu(), nullptr);
   const IRect image = view().MapImageToViewport(view().ImageRect());
+  const IRect inner(image.left + kBandDepth, image.top + kBandDepth, image.right - kBandDepth,
+                    image.bottom - kBandDepth);
+  ASSERT_FALSE(inner.isEmpty());
+  waitForFrameOnly(before, inner);
 
   PaintWatch watch(gpu(), before);
   const double cpu0 = processCpuSeconds();
@@ -129,9 +186,6 @@ TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameAtMostOnceAQuantum) {
   // more than the quanta, never two, and the mean stays within the cap.
   EXPECT_LE(watch.busiestSecond(), kMaxPaintsPerSecond + 1);
   EXPECT_LE(int(watch.cycles.size()), kMaxPaintsPerSecond * kWatchMs / kSecondMs);
-  const IRect inner(image.left + kBandDepth, image.top + kBandDepth, image.right - kBandDepth,
-                    image.bottom - kBandDepth);
-  ASSERT_FALSE(inner.isEmpty());
   int interior = 0;
   for (const Cycle& c : watch.cycles)
     for (const IRect& r : c.region)
@@ -147,6 +201,7 @@ TEST_F(IdleWindow, AnUnchangedViewDoesNotRepaint) {
   showTab(kBeforeTab);
   FastViewport* after = switchWhileRepaintPending(kAfterTab);
   ASSERT_NE(after, nullptr);
+  waitUntilStill(after);
   PaintWatch watch(gpu(), after);
   Tavro::Test::settle(2000);
   EXPECT_EQ(watch.cycles.size(), 0u);

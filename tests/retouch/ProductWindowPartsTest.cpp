@@ -11,10 +11,12 @@
 #include "tests/gui/ColorTestSupport.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewWaits.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "gui/RollupBox.h"
 #include "gui/SplitPanel.h"
+#include "gui/TavroParam.h"
 #include "gui/docking/ToolPalette.h"
 #include "view/ImageWindow.h"
 #include "view/Navigator.h"
@@ -33,6 +35,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QThread>
@@ -332,37 +335,52 @@ constexpr double kBeforeChanged = 0.002;
 
 }  // namespace
 
+// The window once its filter has stopped and its views have drawn what it
+// computed, as the screen shows it. A read during a run can catch the run's
+// progress bar floating over the views.
+QImage settledScreenshot(PluginUI& w, const char* name) {
+  Tavro::Document::Filters::Brisel* f = w.filter();
+  const auto busy = [f] { return f->IsWorking() || f->m_inTransaction.load(); };
+  EXPECT_TRUE(Tavro::Test::pumpUntil([&] { return !busy() && Tavro::Test::viewsSettled(*w.mainView); }))
+      << "the filter " << (busy() ? "still works" : "stopped, the views did not settle");
+  return Tavro::Test::stableRead([&] { return screenshot(w, name); });
+}
+
+// Moves the row's slider and waits until the row reports the value, which
+// it does after a pause of its own.
+void slide(TavroParam* row, int value) {
+  QAbstractSlider* slider = row->findChild<QAbstractSlider*>();
+  ASSERT_NE(slider, nullptr);
+  if (slider->value() == value) return;
+  QSignalSpy reported(row, SIGNAL(valueChanged(int)));
+  slider->setValue(value);
+  ASSERT_TRUE(Tavro::Test::pumpUntil([&] {
+    for (const QList<QVariant>& r : reported)
+      if (r.at(0).toInt() == value) return true;
+    return false;
+  }));
+}
+
 TEST_F(ProductWindow, MovingTheSmoothingSliderChangesTheResultView) {
   if (!onScreen()) GTEST_SKIP() << "reads the screen";
   auto w = open();
   // Before and After side by side: a change shows in the After view at once.
   w->splitPanel()->modeButton(Tavro::GUI::SplitPanel::kVertical2)->click();
-  settle(1500);
-  ASSERT_EQ(w->mainView->SplitMode(), 3);
-  const auto row = [&](const char* name) {
-    QWidget* widget = w->findChild<QWidget*>(QLatin1String(name));
-    return widget ? widget->findChild<QAbstractSlider*>() : nullptr;
-  };
-  ASSERT_NE(row("smoothAmount"), nullptr);
-  ASSERT_NE(row("smoothOpacity"), nullptr);
-  row("smoothAmount")->setValue(row("smoothAmount")->minimum());
-  settle(3000);
-  const QImage before = screenshot(*w, "smooth-before");
+  ASSERT_TRUE(Tavro::Test::pumpUntil([&] { return w->mainView->SplitMode() == 3; }));
+  const auto row = [&](const char* name) { return w->findChild<TavroParam*>(QLatin1String(name)); };
+  TavroParam* amount = row("smoothAmount");
+  TavroParam* opacity = row("smoothOpacity");
+  ASSERT_NE(amount, nullptr);
+  ASSERT_NE(opacity, nullptr);
+  slide(amount, amount->findChild<QAbstractSlider*>()->minimum());
+  const QImage before = settledScreenshot(*w, "smooth-before");
   // Full strength, so the change is plain on the skin.
-  row("smoothOpacity")->setValue(row("smoothOpacity")->maximum());
-  row("smoothAmount")->setValue(row("smoothAmount")->maximum());
+  slide(opacity, opacity->findChild<QAbstractSlider*>()->maximum());
+  slide(amount, amount->findChild<QAbstractSlider*>()->maximum());
   const QRect afterArea = viewportArea(*w, w->mainView->MasterViewport());
   const QRect beforeArea = viewportArea(*w, w->mainView->SlaveViewport());
   ASSERT_FALSE(afterArea.intersects(beforeArea));
-  double changed = 0;
-  QImage shot;
-  waitFor(
-      [&] {
-        shot = screenshot(*w, "smooth-after");
-        changed = changedShare(before, shot, afterArea);
-        return changed > kAfterChanged;
-      },
-      15000);
-  EXPECT_GT(changed, kAfterChanged);
+  const QImage shot = settledScreenshot(*w, "smooth-after");
+  EXPECT_GT(changedShare(before, shot, afterArea), kAfterChanged);
   EXPECT_LT(changedShare(before, shot, beforeArea), kBeforeChanged);  // the original stays
 }
