@@ -19,6 +19,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <string>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -67,11 +69,15 @@ TEST(ProfileManager, SetProfileSignalsOnlyForANewObject) {
   int signals_ = 0;
   auto c = QObject::connect(m, &cManagerCMM_Profile::ProfileChanged,
                             [&](cProfile::ptr_t, cProfile::ptr_t) { ++signals_; });
+  // The registry keeps its names for the process: each run takes a name of
+  // its own, so a repeated run sees a new name too.
+  static int run = 0;
+  const std::string name = "*Test" + std::to_string(++run);
   cProfile::ptr_t a = createSRGBProfile(), b = createSRGBProfile();
-  m->setProfile("*Test", a);
-  m->setProfile("*Test", a);
+  m->setProfile(name.c_str(), a);
+  m->setProfile(name.c_str(), a);
   EXPECT_EQ(signals_, 0);
-  m->setProfile("*Test", b);
+  m->setProfile(name.c_str(), b);
   EXPECT_EQ(signals_, 1);
   QObject::disconnect(c);
 }

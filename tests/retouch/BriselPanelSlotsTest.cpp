@@ -273,7 +273,7 @@ TEST_F(PanelSlots, ContextPopupCopiesTheToolsControls) {
   auto openPopup = [&]() -> QWidget* {
     QContextMenuEvent menu(QContextMenuEvent::Mouse, local, drawing->mapToGlobal(local));
     QCoreApplication::sendEvent(drawing, &menu);
-    waitUntil([&] { return f.m_contextPopup && f.m_contextPopup->isVisible(); }, 5000);
+    waitUntil([&] { return f.m_contextPopup && f.m_contextPopup->isVisible(); });
     return f.m_contextPopup;
   };
   auto hardnessCopy = [&] {
