@@ -1,5 +1,6 @@
 #include "master/TiffFile.h"
 
+#include "master/LzwDecoder.h"
 #include "master/LzwEncoder.h"
 
 #include <tiffio.h>
@@ -287,13 +288,54 @@ void readRowByRow(TIFF* t, const std::string& path, const SamplePlanes& planesOf
     }
 }
 
+// Whether the file's strips may go to LzwDecoder first: LZW bytes that
+// libtiff hands over as they are decoded (no predictor, no bit or byte
+// order to turn).
+bool ownLzwStrips(TIFF* t) {
+  uint16_t compression = COMPRESSION_NONE, predictor = PREDICTOR_NONE, fillOrder = FILLORDER_MSB2LSB;
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(t, TIFFTAG_PREDICTOR, &predictor);
+  TIFFGetFieldDefaulted(t, TIFFTAG_FILLORDER, &fillOrder);
+  return compression == COMPRESSION_LZW && predictor == PREDICTOR_NONE && fillOrder == FILLORDER_MSB2LSB &&
+         !TIFFIsByteSwapped(t);
+}
+
+// One strip of `size` decoded bytes into `out` (which has
+// LzwDecoder::kOutputSlack bytes more): through LzwDecoder when the strip is
+// one it takes, else, and for every stream it refuses, through libtiff,
+// whose decoding and errors are the rule.
+class StripReader {
+public:
+  explicit StripReader(bool ownLzw) : m_ownLzw(ownLzw) {}
+
+  bool read(TIFF* t, uint32_t index, uint8_t* out, size_t size) {
+    if (m_ownLzw && ownDecode(t, index, out, size)) return true;
+    return TIFFReadEncodedStrip(t, index, out, tmsize_t(size)) >= tmsize_t(size);
+  }
+
+private:
+  bool ownDecode(TIFF* t, uint32_t index, uint8_t* out, size_t size) {
+    const uint64_t raw = TIFFGetStrileByteCount(t, index);
+    // A stream the writers make takes at most 12 bits a byte and a few
+    // codes more; a larger count is left to libtiff.
+    if (raw == 0 || raw > uint64_t(size) * 2 + 64) return false;
+    m_raw.resize(size_t(raw));
+    if (TIFFReadRawStrip(t, index, m_raw.data(), tmsize_t(raw)) != tmsize_t(raw)) return false;
+    return m_decoder.decode(m_raw.data(), m_raw.size(), out, size);
+  }
+
+  bool m_ownLzw;
+  LzwDecoder m_decoder;
+  std::vector<uint8_t> m_raw;
+};
+
 // The same, strips decoded on several threads, each with its own handle on
 // the file (libtiff keeps one decoder state per handle). A failure reports
 // the first row of the lowest strip that failed.
 template <class Take>
 void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, const SamplePlanes& planesOf,
                           uint32_t width, uint32_t height, uint32_t rowsPerStrip, size_t planes, unsigned threads,
-                          const Take& take) {
+                          bool ownLzw, const Take& take) {
   const size_t samples = planesOf.base.size();
   const bool contig = planes == 1;
   const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
@@ -312,7 +354,8 @@ void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, con
       failure.note(first, first % stripsPerPlane * rowsPerStrip, t_lastTiffError);
       return;
     }
-    std::vector<uint8_t> buffer(size_t(TIFFStripSize(handle)));
+    std::vector<uint8_t> buffer(size_t(TIFFStripSize(handle)) + LzwDecoder::kOutputSlack);
+    StripReader reader(ownLzw);
     // Strips before a failure are still read, so that the failure reported
     // is the first in the file whichever thread meets which first.
     for (uint32_t strip = first; strip < last && !failure.before(strip); ++strip) {
@@ -320,7 +363,7 @@ void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, con
       const uint32_t rows = std::min(rowsPerStrip, height - y0);
       const tmsize_t scanline = TIFFScanlineSize(handle);
       const uint32_t index = TIFFComputeStrip(handle, y0, uint16_t(p));
-      if (TIFFReadEncodedStrip(handle, index, buffer.data(), tmsize_t(rows) * scanline) < tmsize_t(rows) * scanline) {
+      if (!reader.read(handle, index, buffer.data(), size_t(rows) * size_t(scanline))) {
         failure.note(strip, y0, t_lastTiffError);
         return;
       }
@@ -495,7 +538,8 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
     const unsigned threads = coderThreads();
     if (threads > 1 && rowsPerStrip < height && imageBytes >= kParallelFromBytes &&
         stripBytes <= kLargestParallelStrip) {
-      readStripsInParallel(path, options.get(), planesOf, width, height, rowsPerStrip, planes, threads, take);
+      readStripsInParallel(path, options.get(), planesOf, width, height, rowsPerStrip, planes, threads,
+                           ownLzwStrips(t), take);
     } else {
       readRowByRow(t, path, planesOf, width, height, planes, size_t(scanline), take);
     }
