@@ -420,7 +420,11 @@ private:
     // A stream the writers make takes at most 12 bits a byte and a few
     // codes more; a larger count is left to libtiff.
     if (raw == 0 || raw > uint64_t(size) * 2 + 64) return false;
-    m_raw.resize(size_t(raw));
+    try {
+      m_raw.resize(size_t(raw));
+    } catch (const std::bad_alloc&) {
+      return false;  // libtiff's own buffers, and errors, then
+    }
     if (TIFFReadRawStrip(t, index, m_raw.data(), tmsize_t(raw)) != tmsize_t(raw)) return false;
     return m_decoder.decode(m_raw.data(), m_raw.size(), out, size);
   }
@@ -440,20 +444,31 @@ void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, uin
   const uint32_t strips = stripsPerPlane * uint32_t(planes);
   const uint32_t tasks = (strips + kStripsPerTask - 1) / kStripsPerTask;
   FirstFailure failure;
-  std::vector<TiffPtr> handles(std::max(1u, std::min<unsigned>(threads, tasks)));
-  runTasks(tasks, unsigned(handles.size()), [&](unsigned w, uint32_t k) {
-    if (!handles[w]) {
+  // Per thread, kept from task to task: the handle, its decoder and strip.
+  struct Worker {
+    TiffPtr handle;
+    std::unique_ptr<StripReader> reader;
+    std::vector<uint8_t> buffer;
+  };
+  std::vector<Worker> workers(std::max(1u, std::min<unsigned>(threads, tasks)));
+  runTasks(tasks, unsigned(workers.size()), [&](unsigned w, uint32_t k) {
+    Worker& own = workers[w];
+    if (!own.handle) {
       t_lastTiffError.clear();
-      handles[w].reset(TIFFOpenExt(path.c_str(), "r", options));
+      own.handle.reset(TIFFOpenExt(path.c_str(), "r", options));
     }
-    TIFF* handle = handles[w].get();
+    TIFF* handle = own.handle.get();
     const uint32_t first = k * kStripsPerTask, last = std::min(strips, first + kStripsPerTask);
     if (!handle) {
       failure.note(first, first % stripsPerPlane * rowsPerStrip, t_lastTiffError);
       return;
     }
-    std::vector<uint8_t> buffer(size_t(TIFFStripSize(handle)) + LzwDecoder::kOutputSlack);
-    StripReader reader(ownLzw);
+    if (!own.reader) {
+      own.reader = std::make_unique<StripReader>(ownLzw);
+      own.buffer.resize(size_t(TIFFStripSize(handle)) + LzwDecoder::kOutputSlack);
+    }
+    std::vector<uint8_t>& buffer = own.buffer;
+    StripReader& reader = *own.reader;
     // Strips before a failure are still read, so that the failure reported
     // is the first in the file whichever thread meets which first.
     for (uint32_t strip = first; strip < last && !failure.before(strip); ++strip) {
