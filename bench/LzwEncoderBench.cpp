@@ -4,11 +4,14 @@
 // 16-bit (36000 bytes), 64 different rows per iteration.
 // Rows: BM_LzwOurs and BM_LzwLibtiff per depth, and BM_LzwRatio, which
 // codes the rows with both in turn and gives libtiff's time over ours as
-// its counter libtiff_over_ours (both give the same bytes).
+// its counter libtiff_over_ours (both give the same bytes). The decoding of
+// the same rows as libtiff codes them: BM_LzwDecodeRatio decodes them with
+// the launcher's LzwDecoder and with libtiff in turn (libtiff_over_ours).
 
 #include "bench/SamplePortrait.h"
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
+#include "master/LzwDecoder.h"
 #include "master/LzwEncoder.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +21,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace Tavro::Master;
@@ -169,8 +174,71 @@ void BM_LzwRatio(benchmark::State& state) {
   state.counters["libtiff_over_ours"] = ours > 0 ? theirs / ours : 0;
 }
 
+// A file of the rows as one-row strips, coded by libtiff; removed at exit.
+struct DecodeFile {
+  std::string path;
+  explicit DecodeFile(int bits)
+      : path("/tmp/brisel-lzw-bench-" + std::to_string(getpid()) + "-" + std::to_string(bits) + ".tif") {
+    const std::vector<uint8_t>& in = rows(bits);
+    const size_t row = rowBytes(bits);
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    if (!t) return;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(kRows));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+    std::vector<uint8_t> copy(row);
+    for (int y = 0; y < kRows; ++y) {
+      std::copy(in.begin() + std::ptrdiff_t(row * size_t(y)), in.begin() + std::ptrdiff_t(row * size_t(y + 1)),
+                copy.begin());
+      TIFFWriteEncodedStrip(t, uint32_t(y), copy.data(), tmsize_t(row));
+    }
+    TIFFClose(t);
+  }
+  ~DecodeFile() { std::remove(path.c_str()); }
+};
+
+void BM_LzwDecodeRatio(benchmark::State& state) {
+  const int bits = int(state.range(0));
+  const size_t row = rowBytes(bits);
+  const DecodeFile file(bits);
+  TIFF* t = TIFFOpen(file.path.c_str(), "r");
+  if (!t) {
+    state.SkipWithError("libtiff cannot open the coded rows");
+    return;
+  }
+  std::vector<std::vector<uint8_t>> raw(kRows);
+  for (int y = 0; y < kRows; ++y) {
+    raw[size_t(y)].resize(size_t(TIFFRawStripSize(t, uint32_t(y))));
+    TIFFReadRawStrip(t, uint32_t(y), raw[size_t(y)].data(), tmsize_t(raw[size_t(y)].size()));
+  }
+  LzwDecoder decoder;
+  std::vector<uint8_t> out(row + LzwDecoder::kOutputSlack);
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int y = 0; y < kRows; ++y)
+      if (!decoder.decode(raw[size_t(y)].data(), raw[size_t(y)].size(), out.data(), row)) {
+        state.SkipWithError("the decoder refuses libtiff's strip");
+        break;
+      }
+    ours += secondsSince(t0);
+    t0 = std::chrono::steady_clock::now();
+    for (int y = 0; y < kRows; ++y) TIFFReadEncodedStrip(t, uint32_t(y), out.data(), tmsize_t(row));
+    theirs += secondsSince(t0);
+  }
+  TIFFClose(t);
+  state.counters["libtiff_over_ours"] = ours > 0 ? theirs / ours : 0;
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(row) * kRows * 2);
+}
+
 BENCHMARK(BM_LzwOurs)->ArgName("bits")->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LzwLibtiff)->ArgName("bits")->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LzwRatio)->ArgName("bits")->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzwDecodeRatio)->ArgName("bits")->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

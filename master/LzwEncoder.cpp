@@ -17,9 +17,18 @@ constexpr uint32_t kFullAt = (1u << 12) - 2;
 constexpr int64_t kCheckGap = 10000;
 
 constexpr unsigned kCodeBits = 12;
-constexpr uint32_t kCodes = 1u << kCodeBits;
-// Above every (prefix code << 8 | byte).
-constexpr uint32_t kNoString = ~0u;
+constexpr unsigned kSlotBits = 14;
+constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+// A slot no string holds: its string part, (4095 << 8 | 255), is no
+// string's, as no code above 4093 is given.
+constexpr uint32_t kEmpty = ~0u;
+
+// The first slot to look at for a string, by a multiplicative hash: the
+// bytes of photographs are far from random, and simpler mixes of prefix
+// and byte crowd their strings into runs of slots.
+inline uint32_t firstSlot(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kSlotBits); }
+
+inline void forgetAll(uint32_t* table) { std::fill(table, table + (size_t(1) << kSlotBits), kEmpty); }
 
 constexpr uint32_t maxCodeOf(unsigned width) { return (1u << width) - 1; }
 
@@ -61,9 +70,7 @@ private:
 
 }  // namespace
 
-// Every entry of m_codeOf starts as code 0, a byte, whose string no lookup
-// matches.
-LzwEncoder::LzwEncoder() : m_codeOf(size_t(kCodes) << 8, 0), m_stringOf(kCodes, kNoString) {}
+LzwEncoder::LzwEncoder() : m_slots(size_t(1) << kSlotBits, kEmpty) {}
 
 size_t LzwEncoder::boundFor(size_t size) {
   // At most one code of 12 bits per input byte, a clear code per full table
@@ -86,10 +93,8 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
     return size_t(sink.finish() - out);
   }
 
-  uint16_t* const codeOf = m_codeOf.data();
-  uint32_t* const stringOf = m_stringOf.data();
-  // The codes the last strip left in use.
-  if (m_codesInUse > kFirstCode) std::fill(stringOf + kFirstCode, stringOf + m_codesInUse, kNoString);
+  uint32_t* const table = m_slots.data();
+  forgetAll(table);
   uint32_t limit = maxCodeOf(width);
   uint32_t next = kFirstCode;
   // The ratio check's counts since the last clear: bytes in (from `base`)
@@ -105,15 +110,19 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
   for (size_t i = 1; i < size; ++i) {
     const uint32_t c = data[i];
     const uint32_t key = (ent << 8) | c;
-    const uint32_t code = codeOf[key];
-    if (stringOf[code] == key) {
-      ent = code;
+    uint32_t h = firstSlot(key);
+    uint32_t slot = table[h];
+    while ((slot >> kCodeBits) != key && slot != kEmpty) {
+      h = (h + 1) & kSlotMask;
+      slot = table[h];
+    }
+    if (slot != kEmpty) {
+      ent = slot & ((1u << kCodeBits) - 1);
       continue;
     }
     sink.put(ent, width);
     bitsOut += width;
-    codeOf[key] = uint16_t(next);
-    stringOf[next] = key;
+    table[h] = (key << kCodeBits) | next;
     ent = c;
     ++next;
 
@@ -144,7 +153,7 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
     }
     if (clear) {
       // The clear code goes out at the old width; the checkpoint stays.
-      std::fill(stringOf + kFirstCode, stringOf + next, kNoString);
+      forgetAll(table);
       ratio = 0;
       base = i + 1;
       bitsOut = 0;
@@ -155,8 +164,6 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
       limit = maxCodeOf(width);
     }
   }
-
-  m_codesInUse = next;
 
   // The last string's code counts as a new entry for the end code's width.
   sink.put(ent, width);

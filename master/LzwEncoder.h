@@ -14,8 +14,9 @@ namespace Tavro::Master {
 // with zero bits. Files written with it match the ones libtiff would write
 // byte for byte, so its strips can go in through TIFFWriteRawStrip.
 //
-// One encoder holds its string table (2 MB) and reuses it strip after
-// strip without clearing it; it is not shared between threads.
+// One encoder holds its string table (64 KB, which stays in the core's
+// nearest caches) and reuses it strip after strip; it is not shared between
+// threads.
 class LzwEncoder {
 public:
   LzwEncoder();
@@ -30,13 +31,11 @@ public:
   static size_t boundFor(size_t size);
 
 private:
-  // The code of each string by its prefix code and last byte, as last set:
-  // an entry is the string's only while m_stringOf[code] says so, so that
-  // starting a table afresh needs no more than forgetting m_stringOf's
-  // codes in use, and a lookup is two loads with no probing.
-  std::vector<uint16_t> m_codeOf;
-  std::vector<uint32_t> m_stringOf;  // (prefix code << 8 | byte) of each code; kNoString when none
-  uint32_t m_codesInUse = 0;         // the end of the codes the last strip left in m_stringOf
+  // The strings of the table by their prefix code and last byte, open
+  // addressing with linear probing: each slot holds (prefix code << 8 |
+  // byte) << 12 | code, or all ones when empty. At most 4093 strings in
+  // 16384 slots keep the probes short.
+  std::vector<uint32_t> m_slots;
 };
 
 }  // namespace Tavro::Master

@@ -1,8 +1,11 @@
 #include "master/TiffFile.h"
 
+#include "master/LzwDecoder.h"
 #include "master/LzwEncoder.h"
 
 #include <tiffio.h>
+
+#include <tmmintrin.h>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -99,6 +102,108 @@ void gather(const uint8_t* in, size_t first, size_t stride, size_t count, uint8_
 template <size_t Bytes>
 void scatter(const uint8_t* in, size_t first, size_t stride, size_t count, uint8_t* out) {
   for (size_t x = 0; x < count; ++x) std::memcpy(out + (x * stride + first) * Bytes, in + x * Bytes, Bytes);
+}
+
+// ---- Three samples a pixel (RGB, Lab), 8 or 16 bits: the file's
+// interleaved rows split into three plane rows and joined back in one pass,
+// sixteen bytes a step with byte shuffles where the processor has them.
+
+// The shuffle that takes, from 16-byte piece `piece` of 48 interleaved
+// bytes (three samples of `unit` bytes a pixel), the bytes of sample `s`
+// that go to each of the 16 bytes of its plane row; -1 where that piece
+// has none.
+struct SplitMask {
+  int8_t lane[16];
+  constexpr SplitMask(int unit, int s, int piece) : lane() {
+    for (int i = 0; i < 16; ++i) {
+      const int from = 3 * unit * (i / unit) + unit * s + i % unit;
+      lane[i] = int8_t(from / 16 == piece ? from % 16 : -1);
+    }
+  }
+};
+// The reverse: from sample s's 16 plane bytes, the bytes of piece `piece`.
+struct JoinMask {
+  int8_t lane[16];
+  constexpr JoinMask(int unit, int s, int piece) : lane() {
+    for (int i = 0; i < 16; ++i) {
+      const int at = 16 * piece + i;  // byte of the 48
+      lane[i] = int8_t(at % (3 * unit) / unit == s ? at / (3 * unit) * unit + at % unit : -1);
+    }
+  }
+};
+
+template <int Unit>
+struct ThreeMasks {
+  static constexpr SplitMask split[3][3] = {{{Unit, 0, 0}, {Unit, 0, 1}, {Unit, 0, 2}},
+                                            {{Unit, 1, 0}, {Unit, 1, 1}, {Unit, 1, 2}},
+                                            {{Unit, 2, 0}, {Unit, 2, 1}, {Unit, 2, 2}}};
+  static constexpr JoinMask join[3][3] = {{{Unit, 0, 0}, {Unit, 0, 1}, {Unit, 0, 2}},
+                                          {{Unit, 1, 0}, {Unit, 1, 1}, {Unit, 1, 2}},
+                                          {{Unit, 2, 0}, {Unit, 2, 1}, {Unit, 2, 2}}};
+};
+
+template <int Unit>
+__attribute__((target("ssse3"))) size_t splitThreeShuffled(const uint8_t* in, size_t bytes, uint8_t* const out[3]) {
+  using M = ThreeMasks<Unit>;
+  size_t done = 0;
+  for (; done + 48 <= bytes; done += 48) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 32));
+    for (int s = 0; s < 3; ++s) {
+      const __m128i v =
+          _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][0].lane))),
+                                    _mm_shuffle_epi8(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][1].lane)))),
+                       _mm_shuffle_epi8(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][2].lane))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out[s] + done / 3), v);
+    }
+  }
+  return done;
+}
+
+template <int Unit>
+__attribute__((target("ssse3"))) size_t joinThreeShuffled(const uint8_t* const in[3], size_t bytes, uint8_t* out) {
+  using M = ThreeMasks<Unit>;
+  size_t done = 0;
+  for (; done + 48 <= bytes; done += 48) {
+    __m128i v[3];
+    for (int s = 0; s < 3; ++s) v[s] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[s] + done / 3));
+    for (int piece = 0; piece < 3; ++piece) {
+      const __m128i w = _mm_or_si128(
+          _mm_or_si128(_mm_shuffle_epi8(v[0], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[0][piece].lane))),
+                       _mm_shuffle_epi8(v[1], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[1][piece].lane)))),
+          _mm_shuffle_epi8(v[2], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[2][piece].lane))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done + 16 * piece), w);
+    }
+  }
+  return done;
+}
+
+bool haveShuffles() {
+  static const bool have = __builtin_cpu_supports("ssse3");
+  return have;
+}
+
+// `count` pixels of three samples of `unit` (1 or 2) bytes into three plane
+// rows.
+void splitThree(const uint8_t* in, size_t count, int unit, uint8_t* const out[3]) {
+  const size_t bytes = count * 3 * size_t(unit);
+  size_t done = 0;
+  if (haveShuffles()) done = unit == 1 ? splitThreeShuffled<1>(in, bytes, out) : splitThreeShuffled<2>(in, bytes, out);
+  for (size_t at = done; at < bytes; at += size_t(unit)) {
+    const size_t pixel = at / (3 * size_t(unit)), s = at / size_t(unit) % 3;
+    std::memcpy(out[s] + pixel * size_t(unit), in + at, size_t(unit));
+  }
+}
+
+void joinThree(const uint8_t* const in[3], size_t count, int unit, uint8_t* out) {
+  const size_t bytes = count * 3 * size_t(unit);
+  size_t done = 0;
+  if (haveShuffles()) done = unit == 1 ? joinThreeShuffled<1>(in, bytes, out) : joinThreeShuffled<2>(in, bytes, out);
+  for (size_t at = done; at < bytes; at += size_t(unit)) {
+    const size_t pixel = at / (3 * size_t(unit)), s = at / size_t(unit) % 3;
+    std::memcpy(out + at, in[s] + pixel * size_t(unit), size_t(unit));
+  }
 }
 
 // ---- Associated alpha: the file's colours are multiplied by its alpha, in
@@ -270,49 +375,100 @@ struct SamplePlanes {
   uint8_t* row(size_t s, uint32_t y) const { return base[s] + size_t(y) * rowBytes; }
 };
 
-// take(decoded row, sample s, pixels, plane row) copies one sample of every
-// pixel of a decoded row into its plane.
-template <class Take>
-void readRowByRow(TIFF* t, const std::string& path, const SamplePlanes& planesOf, uint32_t width, uint32_t height,
-                  size_t planes, size_t scanline, const Take& take) {
-  const size_t samples = planesOf.base.size();
-  const bool contig = planes == 1;
+// takeRow(decoded row, plane p of the file, row y) copies the samples of
+// a decoded row into their planes.
+template <class TakeRow>
+void readRowByRow(TIFF* t, const std::string& path, uint32_t height, size_t planes, size_t scanline,
+                  const TakeRow& takeRow) {
   std::vector<uint8_t> line(scanline);
   for (size_t p = 0; p < planes; ++p)
     for (uint32_t y = 0; y < height; ++y) {
       if (TIFFReadScanline(t, line.data(), y, uint16_t(p)) < 0)
         fail(path, "cannot read TIFF row " + std::to_string(y) + " (" + t_lastTiffError + ")");
-      for (size_t s = contig ? 0 : p; s < (contig ? samples : p + 1); ++s)
-        take(line.data(), s, size_t(width), planesOf.row(s, y));
+      takeRow(line.data(), p, y);
     }
 }
+
+// Whether the file's strips may go to LzwDecoder first: LZW bytes that
+// libtiff hands over as they are decoded (no predictor, no bit or byte
+// order to turn).
+bool ownLzwStrips(TIFF* t) {
+  uint16_t compression = COMPRESSION_NONE, predictor = PREDICTOR_NONE, fillOrder = FILLORDER_MSB2LSB;
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(t, TIFFTAG_PREDICTOR, &predictor);
+  TIFFGetFieldDefaulted(t, TIFFTAG_FILLORDER, &fillOrder);
+  return compression == COMPRESSION_LZW && predictor == PREDICTOR_NONE && fillOrder == FILLORDER_MSB2LSB &&
+         !TIFFIsByteSwapped(t);
+}
+
+// One strip of `size` decoded bytes into `out` (which has
+// LzwDecoder::kOutputSlack bytes more): through LzwDecoder when the strip is
+// one it takes, else, and for every stream it refuses, through libtiff,
+// whose decoding and errors are the rule.
+class StripReader {
+public:
+  explicit StripReader(bool ownLzw) : m_ownLzw(ownLzw) {}
+
+  bool read(TIFF* t, uint32_t index, uint8_t* out, size_t size) {
+    if (m_ownLzw && ownDecode(t, index, out, size)) return true;
+    return TIFFReadEncodedStrip(t, index, out, tmsize_t(size)) >= tmsize_t(size);
+  }
+
+private:
+  bool ownDecode(TIFF* t, uint32_t index, uint8_t* out, size_t size) {
+    const uint64_t raw = TIFFGetStrileByteCount(t, index);
+    // A stream the writers make takes at most 12 bits a byte and a few
+    // codes more; a larger count is left to libtiff.
+    if (raw == 0 || raw > uint64_t(size) * 2 + 64) return false;
+    try {
+      m_raw.resize(size_t(raw));
+    } catch (const std::bad_alloc&) {
+      return false;  // libtiff's own buffers, and errors, then
+    }
+    if (TIFFReadRawStrip(t, index, m_raw.data(), tmsize_t(raw)) != tmsize_t(raw)) return false;
+    return m_decoder.decode(m_raw.data(), m_raw.size(), out, size);
+  }
+
+  bool m_ownLzw;
+  LzwDecoder m_decoder;
+  std::vector<uint8_t> m_raw;
+};
 
 // The same, strips decoded on several threads, each with its own handle on
 // the file (libtiff keeps one decoder state per handle). A failure reports
 // the first row of the lowest strip that failed.
-template <class Take>
-void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, const SamplePlanes& planesOf,
-                          uint32_t width, uint32_t height, uint32_t rowsPerStrip, size_t planes, unsigned threads,
-                          const Take& take) {
-  const size_t samples = planesOf.base.size();
-  const bool contig = planes == 1;
+template <class TakeRow>
+void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, uint32_t height, uint32_t rowsPerStrip,
+                          size_t planes, unsigned threads, bool ownLzw, const TakeRow& takeRow) {
   const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
   const uint32_t strips = stripsPerPlane * uint32_t(planes);
   const uint32_t tasks = (strips + kStripsPerTask - 1) / kStripsPerTask;
   FirstFailure failure;
-  std::vector<TiffPtr> handles(std::max(1u, std::min<unsigned>(threads, tasks)));
-  runTasks(tasks, unsigned(handles.size()), [&](unsigned w, uint32_t k) {
-    if (!handles[w]) {
+  // Per thread, kept from task to task: the handle, its decoder and strip.
+  struct Worker {
+    TiffPtr handle;
+    std::unique_ptr<StripReader> reader;
+    std::vector<uint8_t> buffer;
+  };
+  std::vector<Worker> workers(std::max(1u, std::min<unsigned>(threads, tasks)));
+  runTasks(tasks, unsigned(workers.size()), [&](unsigned w, uint32_t k) {
+    Worker& own = workers[w];
+    if (!own.handle) {
       t_lastTiffError.clear();
-      handles[w].reset(TIFFOpenExt(path.c_str(), "r", options));
+      own.handle.reset(TIFFOpenExt(path.c_str(), "r", options));
     }
-    TIFF* handle = handles[w].get();
+    TIFF* handle = own.handle.get();
     const uint32_t first = k * kStripsPerTask, last = std::min(strips, first + kStripsPerTask);
     if (!handle) {
       failure.note(first, first % stripsPerPlane * rowsPerStrip, t_lastTiffError);
       return;
     }
-    std::vector<uint8_t> buffer(size_t(TIFFStripSize(handle)));
+    if (!own.reader) {
+      own.reader = std::make_unique<StripReader>(ownLzw);
+      own.buffer.resize(size_t(TIFFStripSize(handle)) + LzwDecoder::kOutputSlack);
+    }
+    std::vector<uint8_t>& buffer = own.buffer;
+    StripReader& reader = *own.reader;
     // Strips before a failure are still read, so that the failure reported
     // is the first in the file whichever thread meets which first.
     for (uint32_t strip = first; strip < last && !failure.before(strip); ++strip) {
@@ -320,13 +476,11 @@ void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, con
       const uint32_t rows = std::min(rowsPerStrip, height - y0);
       const tmsize_t scanline = TIFFScanlineSize(handle);
       const uint32_t index = TIFFComputeStrip(handle, y0, uint16_t(p));
-      if (TIFFReadEncodedStrip(handle, index, buffer.data(), tmsize_t(rows) * scanline) < tmsize_t(rows) * scanline) {
+      if (!reader.read(handle, index, buffer.data(), size_t(rows) * size_t(scanline))) {
         failure.note(strip, y0, t_lastTiffError);
         return;
       }
-      for (uint32_t r = 0; r < rows; ++r)
-        for (size_t s = contig ? 0 : p; s < (contig ? samples : p + 1); ++s)
-          take(buffer.data() + size_t(r) * size_t(scanline), s, size_t(width), planesOf.row(s, y0 + r));
+      for (uint32_t r = 0; r < rows; ++r) takeRow(buffer.data() + size_t(r) * size_t(scanline), p, y0 + r);
     }
   });
   if (failure.any()) fail(path, "cannot read TIFF row " + std::to_string(failure.row()) + " (" + failure.why() + ")");
@@ -461,6 +615,17 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
     }
   };
   const size_t planes = contig ? 1 : size_t(samples);
+  // The samples of one decoded row (all of them, or those of plane p of a
+  // separate-planes file) into the planes' row y.
+  auto takeRow = [&](const uint8_t* in, size_t p, uint32_t y) {
+    if (contig && samples == 3 && bpc <= 2) {
+      uint8_t* const rows[3] = {planesOf.row(0, y), planesOf.row(1, y), planesOf.row(2, y)};
+      splitThree(in, size_t(width), bpc, rows);
+      return;
+    }
+    for (size_t s = contig ? 0 : p; s < (contig ? size_t(samples) : p + 1); ++s)
+      take(in, s, size_t(width), planesOf.row(s, y));
+  };
 
   if (TIFFIsTiled(t)) {
     uint32_t tw = 0, th = 0;
@@ -495,9 +660,9 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
     const unsigned threads = coderThreads();
     if (threads > 1 && rowsPerStrip < height && imageBytes >= kParallelFromBytes &&
         stripBytes <= kLargestParallelStrip) {
-      readStripsInParallel(path, options.get(), planesOf, width, height, rowsPerStrip, planes, threads, take);
+      readStripsInParallel(path, options.get(), height, rowsPerStrip, planes, threads, ownLzwStrips(t), takeRow);
     } else {
-      readRowByRow(t, path, planesOf, width, height, planes, size_t(scanline), take);
+      readRowByRow(t, path, height, planes, size_t(scanline), takeRow);
     }
   }
 
@@ -793,9 +958,15 @@ void writeTiffFile(const HostImage& image, const std::string& path) {
   // One row of the file: the planes' samples interleaved, CIE Lab's a and b
   // signed, associated colours multiplied by their alpha.
   auto interleave = [&](int y, uint8_t* line) {
+    const bool three = samples == 3 && bpc <= 2;
+    if (three) {
+      const uint8_t* const rows[3] = {sampleBase[0] + size_t(y) * rowBytes, sampleBase[1] + size_t(y) * rowBytes,
+                                      sampleBase[2] + size_t(y) * rowBytes};
+      joinThree(rows, size_t(image.width), bpc, line);
+    }
     for (size_t s = 0; s < samples; ++s) {
       const uint8_t* in = sampleBase[s] + size_t(y) * rowBytes;
-      switch (bpc) {
+      if (!three) switch (bpc) {
         case 1: scatter<1>(in, s, samples, size_t(image.width), line); break;
         case 2: scatter<2>(in, s, samples, size_t(image.width), line); break;
         default: scatter<4>(in, s, samples, size_t(image.width), line); break;

@@ -325,3 +325,50 @@ out("block_stream", "launcher-unexpected-started.bin", launcher(image(1, 0, 2, 2
 out("block_stream", "launcher-get-outside-image.bin",
     launcher(image(1, 0, 4, 4), [s2m("S2M_GetChannel", band(2, 2, 9, 9, 5))]))
 out("block_stream", "launcher-raw-id.bin", launcher(image(1, 0, 2, 2), [message(0, raw_id=0x209)]))
+
+# LZW TIFFs of a megabyte of samples in many strips, which the launcher
+# decodes strip by strip on several threads (its own decoder first), coded
+# by libtiff's tiffcp: grey and RGB, and one whose strips are damaged.
+tiffcp = shutil.which("tiffcp")
+if tiffcp:
+    def plain_tiff(width, height, samples, pixel):
+        data = bytes(pixel(x, y, c) for y in range(height) for x in range(width) for c in range(samples))
+        entries = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, 1, 8), (259, 3, 1, 1),
+                   (262, 3, 1, 2 if samples == 3 else 1), (273, 4, 1, None), (277, 3, 1, samples),
+                   (278, 4, 1, height), (279, 4, 1, len(data)), (284, 3, 1, 1)]
+        data_at = 8 + 2 + 12 * len(entries) + 4
+        ifd = struct.pack("<H", len(entries))
+        for tag, kind, n, value in entries:
+            value = data_at if tag == 273 else value
+            packed = struct.pack("<HH", value, 0) if kind == 3 else struct.pack("<I", value)
+            ifd += struct.pack("<HHI", tag, kind, n) + packed
+        return b"II*\0" + struct.pack("<I", 8) + ifd + struct.pack("<I", 0) + data
+
+    def lzw_seed(name, plain, rows_per_strip, damage=None):
+        target = os.path.join(here, "image_file")
+        os.makedirs(target, exist_ok=True)
+        source, dest = os.path.join(target, name + ".plain"), os.path.join(target, name)
+        with open(source, "wb") as f:
+            f.write(plain)
+        subprocess.run([tiffcp, "-c", "lzw", "-r", str(rows_per_strip), source, dest], check=True)
+        os.remove(source)
+        if damage:
+            with open(dest, "r+b") as f:
+                coded = bytearray(f.read())
+                damage(coded)
+                f.seek(0)
+                f.write(coded)
+
+    # Rows of short repeating patterns: strings of every length up to long
+    # ones, and tables that fill.
+    lzw_seed("grey8-lzw-1mp.tif", plain_tiff(1024, 1024, 1, lambda x, y, c: (x % (3 + y // 128)) * 20 + y // 64), 16)
+    rgb = plain_tiff(600, 584, 3, lambda x, y, c: (y // 16 * 7 + c * 50 + x // 150 * (y % 3)) & 0xFF)
+    lzw_seed("rgb8-lzw-1mp.tif", rgb, 16)
+
+    # Every 61st byte past the header turned: codes beyond the table, early
+    # ends, strips cut short.
+    def turn_bytes(coded):
+        for i in range(64, len(coded) - 256, 61):
+            coded[i] ^= 0x5A
+
+    lzw_seed("rgb8-lzw-1mp-damaged.tif", rgb, 16, turn_bytes)

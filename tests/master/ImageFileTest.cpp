@@ -485,6 +485,79 @@ TEST(ImageFileTiffLarge, BrokenStripNamesItsFirstRow) {
   }
 }
 
+// LZW strips that the launcher's own decoder leaves to libtiff (a
+// predictor, the other byte order, strips coded with more bytes than they
+// hold) and the ones it decodes itself, on the threads' reading path: the
+// planes hold the samples libtiff reads row by row.
+TEST(ImageFileTiffLarge, EveryKindOfLzwStripReadsAsLibtiffReadsIt) {
+  struct Case {
+    const char* name;
+    const char* mode;  // TIFFOpen's: "wb" writes big-endian
+    int bits;
+    uint16_t predictor;
+    bool extraRow;  // each strip coded with one row more than it holds
+  };
+  const Case cases[] = {
+      {"8-bit", "w", 8, PREDICTOR_NONE, false},
+      {"16-bit", "w", 16, PREDICTOR_NONE, false},
+      {"8-bit, horizontal predictor", "w", 8, PREDICTOR_HORIZONTAL, false},
+      {"16-bit, horizontal predictor", "w", 16, PREDICTOR_HORIZONTAL, false},
+      {"16-bit, big-endian", "wb", 16, PREDICTOR_NONE, false},
+      {"8-bit, big-endian", "wb", 8, PREDICTOR_NONE, false},
+      {"8-bit, strips with a row more", "w", 8, PREDICTOR_NONE, true},
+  };
+  constexpr int kW = 700, kH = 600;  // above a megabyte: several threads
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("in.tif");
+    const int bytes = c.bits / 8;
+    const size_t line = size_t(kW) * 3 * size_t(bytes);
+    {
+      TIFF* t = TIFFOpen(path.c_str(), c.mode);
+      ASSERT_NE(t, nullptr);
+      TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(kW));
+      TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(kH));
+      TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(c.bits));
+      TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+      TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+      TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+      TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+      TIFFSetField(t, TIFFTAG_PREDICTOR, c.predictor);
+      const uint32_t rowsPerStrip = 4;
+      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+      // Smooth samples with noise in them, as photographs have.
+      uint32_t state = 7;
+      std::vector<uint8_t> samples(line * (kH + 1));
+      for (size_t i = 0; i < samples.size() / size_t(bytes); ++i) {
+        state = state * 1664525u + 1013904223u;
+        const uint32_t v = uint32_t(i / 3 % 700 * 90 + i / line * 40) + (state >> 28);
+        storeTiffSample(samples.data() + i * size_t(bytes), c.bits, bytes == 1 ? v >> 8 : v);
+      }
+      for (uint32_t y = 0, k = 0; y < uint32_t(kH); y += rowsPerStrip, ++k) {
+        const uint32_t rows = std::min(rowsPerStrip, uint32_t(kH) - y) + (c.extraRow ? 1 : 0);
+        std::vector<uint8_t> strip(samples.begin() + std::ptrdiff_t(line * y),
+                                   samples.begin() + std::ptrdiff_t(line * (y + rows)));
+        ASSERT_GE(TIFFWriteEncodedStrip(t, k, strip.data(), tmsize_t(strip.size())), 0);
+      }
+      TIFFClose(t);
+    }
+    const TiffContents want = readTiff(path);
+    ASSERT_EQ(want.pixels.size(), line * kH);
+    const HostImage img = readImageFile(path);
+    ASSERT_EQ(img.describe(), "700x600 RGB " + std::to_string(c.bits) + "-bit");
+    const uint8_t codes[] = {HostRed, HostGreen, HostBlue};
+    for (int y = 0; y < kH; ++y)
+      for (int s = 0; s < 3; ++s)
+        for (int x = 0; x < kW; ++x)
+          ASSERT_EQ(std::memcmp(img.row(codes[s], y) + size_t(x) * size_t(bytes),
+                                want.pixels.data() + line * size_t(y) + (size_t(x) * 3 + size_t(s)) * size_t(bytes),
+                                size_t(bytes)),
+                    0)
+              << "sample " << s << " at " << x << "," << y;
+  }
+}
+
 TEST(ImageFileTiffTiles, TiledFilesReadLikeStrips) {
   for (const TiffCase& c : {TiffCase{16, PHOTOMETRIC_RGB, 3, true, false, true},
                             TiffCase{8, PHOTOMETRIC_MINISBLACK, 1, true, true, true}}) {
