@@ -151,6 +151,21 @@ std::string whyNoOutputFile(const std::string& path) {
   return {};
 }
 
+// Why the parameter file can never be stored, or empty: its folder must
+// exist and the name must not be a folder. Write permission is left to the
+// end, since a file whose text comes back unchanged is only read.
+std::string whyNoParamsFile(const std::string& path) {
+  const fs::path file(path);
+  const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? "the folder " + folder + " does not exist"
+                                                : "cannot reach the folder " + folder + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "this is a folder; name a parameter file";
+  return {};
+}
+
 // Points standard error at /dev/null while a child is started, so the child
 // inherits that, and puts it back afterwards.
 class QuietChildOutput {
@@ -277,19 +292,29 @@ bool parseLauncherArguments(int argc, char** argv, LauncherOptions& o, std::stri
     }
     return argv[++i];
   };
+  // An empty name (an unset shell variable, say) would quietly mean "none":
+  // no output written, no parameters, no preset.
+  auto fileValue = [&](int& i, const std::string& name) -> const char* {
+    const char* v = value(i, name);
+    if (v && !*v) {
+      error = "option " + name + " needs a value, not an empty text";
+      return nullptr;
+    }
+    return v;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = nullptr;
     if (a == "-h" || a == "--help") {
       o.help = true;
     } else if (a == "-o" || a == "--output") {
-      if (!(v = value(i, a))) return false;
+      if (!(v = fileValue(i, a))) return false;
       o.output = v;
     } else if (a == "-p" || a == "--params") {
-      if (!(v = value(i, a))) return false;
+      if (!(v = fileValue(i, a))) return false;
       o.paramsFile = v;
     } else if (a == "--preset") {
-      if (!(v = value(i, a))) return false;
+      if (!(v = fileValue(i, a))) return false;
       o.preset = v;
     } else if (a == "--engine") {
       if (!(v = value(i, a))) return false;
@@ -355,6 +380,15 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   if (!o.output.empty()) {
     if (const std::string why = whyNoOutputFile(o.output); !why.empty()) {
       err << "brisel: " << o.output << ": " << why << "\n";
+      return StatusBadUse;
+    }
+  }
+  // The returned text is stored back into the parameter file after the
+  // run: a place where no file can ever be is refused before the run, not
+  // after the user's work on it.
+  if (!o.paramsFile.empty()) {
+    if (const std::string why = whyNoParamsFile(o.paramsFile); !why.empty()) {
+      err << "brisel: " << o.paramsFile << ": " << why << "\n";
       return StatusBadUse;
     }
   }
@@ -430,6 +464,17 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   if (!o.paramsFile.empty() && !readTextFile(o.paramsFile, params, error)) {
     err << "brisel: " << error << "\n";
     return refuse(StatusBadUse);
+  }
+  if (!params.empty() && o.preset.empty()) {
+    // Text the engine cannot read ends the engine without a word on why;
+    // it is refused here with the reader's own words. (A preset's text
+    // takes the place of the file's.)
+    try {
+      readInfoText(params);
+    } catch (const boost::property_tree::info_parser_error& e) {
+      err << "brisel: " << o.paramsFile << ": bad parameter text: line " << e.line() << ": " << e.message() << "\n";
+      return refuse(StatusBadUse);
+    }
   }
   const std::string fileParams = params;
   if (!o.preset.empty()) {
@@ -558,13 +603,8 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
            << tallestBand << " rows)";
   }
 
-  if (outcome.result == 0 && !o.paramsFile.empty() && params != fileParams) {
-    if (!writeTextFile(o.paramsFile, params, error)) {
-      err << "brisel: " << error << "\n";
-      return StatusBadUse;
-    }
-    line << "; parameters stored in " << o.paramsFile;
-  }
+  // The image first: parameters that cannot be stored do not cost the
+  // result, and an image that cannot be written leaves the file as it was.
   if (outcome.result == 0 && !o.output.empty()) {
     try {
       stageMark("write begin");
@@ -575,6 +615,14 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
       return StatusBadUse;
     }
     line << "; written to " << o.output;
+  }
+  if (outcome.result == 0 && !o.paramsFile.empty() && params != fileParams) {
+    if (!writeTextFile(o.paramsFile, params, error)) {
+      out << line.str() << "\n";
+      err << "brisel: " << error << "\n";
+      return StatusBadUse;
+    }
+    line << "; parameters stored in " << o.paramsFile;
   }
   out << line.str() << "\n";
   return int(outcome.result <= 2 ? outcome.result : 2);
