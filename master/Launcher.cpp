@@ -615,6 +615,9 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
       return StatusBadUse;
     }
     line << "; written to " << o.output;
+    // The one loss a written file takes without a refusal: say so.
+    if (target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
+      line << " (as 8 bits per channel: JPEG holds no more; name the file .png or .tif to keep 16)";
   }
   if (outcome.result == 0 && !o.paramsFile.empty() && params != fileParams) {
     if (!writeTextFile(o.paramsFile, params, error)) {

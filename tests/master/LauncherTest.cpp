@@ -381,6 +381,33 @@ TEST(Launcher, OutputFormatMustHoldTheImage) {
   }
 }
 
+// JPEG holds 8 bits per channel: a 16-bit image is written, and the line
+// says what was given up; an 8-bit one, or a 16-bit one as PNG, says nothing.
+TEST(Launcher, SixteenBitsWrittenAsJpegAreNamedInTheResultLine) {
+  TempDir dir;
+  const char* note = "(as 8 bits per channel: JPEG holds no more; name the file .png or .tif to keep 16)";
+  struct Case {
+    std::string in, out;
+    bool noted;
+  };
+  const Case cases[] = {
+      {sourcePath("tests/master/data/rgb16.png"), dir.file("rgb16.jpg"), true},
+      {sourcePath("tests/master/data/grey16.png"), dir.file("grey16.jpeg"), true},
+      {sourcePath("tests/master/data/rgb16.png"), dir.file("rgb16.png"), false},
+      {sourcePath("tests/master/data/rgb8.png"), dir.file("rgb8.jpg"), false},
+  };
+  for (const Case& c : cases) {
+    const LaunchResult r = launch(dir, {"--batch", c.in, "-o", c.out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("written to " + c.out)) << c.out;
+    if (c.noted)
+      EXPECT_THAT(r.out, HasSubstr("written to " + c.out + " " + note + "\n")) << c.out;
+    else
+      EXPECT_THAT(r.out, Not(HasSubstr(note))) << c.out;
+    EXPECT_FALSE(QImage(QString::fromStdString(c.out)).isNull()) << c.out;
+  }
+}
+
 // The output file's folder is checked before anything starts: the engine
 // (a script that only leaves a mark) never runs.
 TEST(Launcher, OutputFolderMustBeUsableBeforeAnythingStarts) {
