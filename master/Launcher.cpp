@@ -151,6 +151,25 @@ std::string whyNoOutputFile(const std::string& path) {
   return {};
 }
 
+// The 16-bit Lab a* and b* samples above +127 (0xFF00 in the host's form,
+// centred on 0x8000): the engine's Lab stops there, so even a run that
+// changes nothing gives them back as +127.
+uint64_t labSamplesAboveTheEngine(const HostImage& image) {
+  constexpr uint16_t kEngineTop = 0xFF00;
+  if (image.colorMode != HostLab || image.bytesPerChannel != 2) return 0;
+  uint64_t count = 0;
+  for (const uint8_t code : {uint8_t(HostLabA), uint8_t(HostLabB)})
+    for (int y = 0; y < image.height; ++y) {
+      const uint8_t* row = image.row(code, y);
+      for (int x = 0; x < image.width; ++x) {
+        uint16_t v;
+        std::memcpy(&v, row + 2 * size_t(x), 2);
+        count += v > kEngineTop;
+      }
+    }
+  return count;
+}
+
 // Why the parameter file can never be stored, or empty: its folder must
 // exist and the name must not be a folder. Write permission is left to the
 // end, since a file whose text comes back unchanged is only read.
@@ -452,6 +471,11 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
         << HostImage::colorModeName(source.colorMode)
         << "; the profile is left out (the engine uses its built-in one) and not written with the result\n";
     source.iccProfile.clear();
+  }
+  if (const uint64_t clipped = labSamplesAboveTheEngine(source); clipped > 0) {
+    err << "brisel: warning: " << o.input << ": " << clipped
+        << (clipped == 1 ? " a* or b* sample lies" : " a* and b* samples lie")
+        << " above +127, the most the engine's 16-bit Lab holds; they come back as +127\n";
   }
   if (!o.output.empty()) {
     const std::string why = whyNotWritable(source, imageKindForName(o.output));

@@ -600,3 +600,49 @@ TEST(Launcher, LinkFileGoesToMemoryOnlyWithRoomForTheWholePad) {
         << c.what;
   }
 }
+
+// The engine's 16-bit Lab holds a* and b* up to +127 (0x7F00 in a CIE Lab
+// TIFF's signed form): what lies above comes back as +127 even when nothing
+// is retouched, and the launcher says how many samples that is.
+TEST(Launcher, LabAboveTheEnginesRangeIsNamedBeforeTheRun) {
+  TempDir dir;
+  TiffSpec spec;
+  spec.photometric = PHOTOMETRIC_CIELAB;
+  spec.bits = 16;
+  spec.width = 6;
+  spec.height = 2;
+  // a* and b* per column: the top itself, just above it, the largest
+  // value, the bottom, zero and a plain negative one.
+  const uint16_t ab[] = {0x7F00, 0x7F01, 0x7FFF, 0x8000, 0x0000, 0xC000};
+  const TiffSampleRule rule = [&](int x, int y, int s) -> uint32_t {
+    if (s == 0) return uint32_t(x * 9000 + y * 5000);
+    return s == 1 || y == 0 ? ab[x] : 0u;  // b* only in the first row
+  };
+  writeTiff(dir.file("lab.tif"), spec, rule);
+  writeText(dir.file("neutral.info"), "z\n{\n    n kSSm\n    v 0\n}\n");
+  const LaunchResult r = launch(dir, {"--batch", dir.file("lab.tif"), "-o", dir.file("out.tif"), "-p",
+                                      dir.file("neutral.info")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Columns 1 and 2: a* in both rows and b* in the first.
+  EXPECT_EQ(r.err, "brisel: warning: " + dir.file("lab.tif") +
+                       ": 6 a* and b* samples lie above +127, the most the engine's 16-bit Lab holds; they come "
+                       "back as +127\n");
+  const TiffContents back = readTiff(dir.file("out.tif"));
+  ASSERT_EQ(back.pixels.size(), size_t(spec.width * spec.height * 3 * 2));
+  for (int y = 0; y < spec.height; ++y)
+    for (int x = 0; x < spec.width; ++x)
+      for (int s = 0; s < 3; ++s) {
+        uint16_t v;
+        std::memcpy(&v, back.pixels.data() + 2 * size_t((y * spec.width + x) * 3 + s), 2);
+        const uint16_t sent = uint16_t(rule(x, y, s));
+        const bool above = s > 0 && sent > 0x7F00 && sent < 0x8000;
+        EXPECT_EQ(v, above ? 0x7F00 : sent) << x << "," << y << " sample " << s;
+      }
+
+  // Within the range there is nothing to say.
+  spec.width = 1;
+  writeTiff(dir.file("within.tif"), spec, rule);
+  const LaunchResult within = launch(dir, {"--batch", dir.file("within.tif"), "-o", dir.file("out2.tif")});
+  EXPECT_EQ(within.status, 0) << within.err;
+  EXPECT_EQ(within.err, "");
+}
