@@ -12,9 +12,16 @@
 #include <QImageWriter>
 #include <QLoggingCategory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
@@ -330,16 +337,19 @@ std::string foreignProfileSpace(const HostImage& image) {
 }
 
 HostImage readImageFile(const std::string& path, uint64_t maxPixels) {
+  // A folder opens and reads as nothing, which would pass for an empty file.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(path, "this is a folder; name an image file");
   const std::string head = fileHead(path);
   if (head.empty()) fail(path, "empty file");
   if (looksLikeTiff(head)) return readTiffFile(path, maxPixels);
   return readQtImage(path, head, maxPixels);
 }
 
-void writeImageFile(const HostImage& image, const std::string& path) {
-  const ImageFileKind kind = imageKindForName(path);
-  const std::string why = whyNotWritable(image, kind);
-  if (!why.empty()) fail(path, why);
+namespace {
+
+// Writes the file in the kind the output's name asks for, at path.
+void writeKind(const HostImage& image, ImageFileKind kind, const std::string& path) {
   if (kind == ImageFileKind::Tiff) {
     writeTiffFile(image, path);
     return;
@@ -350,9 +360,79 @@ void writeImageFile(const HostImage& image, const std::string& path) {
     return;
   }
   const QImage out = toQImage(image, jpeg);
-  QImageWriter writer(QString::fromStdString(path), jpeg ? "jpeg" : "png");
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    fail(path, "cannot create: " + file.errorString().toStdString());
+  QImageWriter writer(&file, jpeg ? "jpeg" : "png");
   if (jpeg) writer.setQuality(95);
-  if (!writer.write(out)) fail(path, "cannot write the image (" + writer.errorString().toStdString() + ")");
+  // The file's own error says more ("No space left on device") than the
+  // writer's, which is "Unknown error" for a failed write; the file states
+  // it only once its buffer was flushed, so that is done either way.
+  const bool encoded = writer.write(out);
+  const bool written = file.flush() && encoded;
+  const std::string reason = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
+                                                                   : writer.errorString().toStdString();
+  file.close();
+  if (!written || file.error() != QFileDevice::NoError) fail(path, "cannot write the image (" + reason + ")");
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A new file beside target, made only by this call (0666 less the umask,
+// like any new file), named after the target and hidden.
+std::string makePartFile(const std::string& target) {
+  const std::filesystem::path file(target);
+  const std::string stem = file.parent_path().string();
+  const std::string prefix = (stem.empty() ? std::string() : stem + "/") + "." + file.filename().string() + ".part";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return name;
+    }
+    if (errno != EEXIST) fail(target, std::string("cannot create a file in its folder: ") + std::strerror(errno));
+  }
+  fail(target, "cannot create a file in its folder: too many files of earlier writes left there");
+}
+
+}  // namespace
+
+void writeImageFile(const HostImage& image, const std::string& path) {
+  const ImageFileKind kind = imageKindForName(path);
+  const std::string why = whyNotWritable(image, kind);
+  if (!why.empty()) fail(path, why);
+  // The image goes to a file of its own beside the output and takes the
+  // output's name only once it is whole: a write that fails (a full disk,
+  // say) leaves neither half a file nor a damaged earlier one. A link is
+  // followed, so the file it points to is the one replaced. What is not a
+  // file (a device, a pipe) is written to as it is, never replaced.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    writeKind(image, kind, path);
+    return;
+  }
+  std::string target = path;
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec)) {
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    if (!ec) target = real.string();
+  }
+  const std::string part = makePartFile(target);
+  try {
+    writeKind(image, kind, part);
+    // An earlier file keeps its permissions.
+    if (::stat(target.c_str(), &st) == 0) ::chmod(part.c_str(), st.st_mode & 07777);
+    if (std::rename(part.c_str(), target.c_str()) != 0)
+      fail(path, std::string("cannot replace the file: ") + std::strerror(errno));
+  } catch (const std::exception& e) {
+    std::remove(part.c_str());
+    throw std::runtime_error(replaceAll(e.what(), part, path));
+  }
 }
 
 }  // namespace Tavro::Master

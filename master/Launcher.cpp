@@ -151,6 +151,40 @@ std::string whyNoOutputFile(const std::string& path) {
   return {};
 }
 
+// The 16-bit Lab a* and b* samples above +127 (0xFF00 in the host's form,
+// centred on 0x8000): the engine's Lab stops there, so even a run that
+// changes nothing gives them back as +127.
+uint64_t labSamplesAboveTheEngine(const HostImage& image) {
+  constexpr uint16_t kEngineTop = 0xFF00;
+  if (image.colorMode != HostLab || image.bytesPerChannel != 2) return 0;
+  uint64_t count = 0;
+  for (const uint8_t code : {uint8_t(HostLabA), uint8_t(HostLabB)})
+    for (int y = 0; y < image.height; ++y) {
+      const uint8_t* row = image.row(code, y);
+      for (int x = 0; x < image.width; ++x) {
+        uint16_t v;
+        std::memcpy(&v, row + 2 * size_t(x), 2);
+        count += v > kEngineTop;
+      }
+    }
+  return count;
+}
+
+// Why the parameter file can never be stored, or empty: its folder must
+// exist and the name must not be a folder. Write permission is left to the
+// end, since a file whose text comes back unchanged is only read.
+std::string whyNoParamsFile(const std::string& path) {
+  const fs::path file(path);
+  const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? "the folder " + folder + " does not exist"
+                                                : "cannot reach the folder " + folder + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "this is a folder; name a parameter file";
+  return {};
+}
+
 // Points standard error at /dev/null while a child is started, so the child
 // inherits that, and puts it back afterwards.
 class QuietChildOutput {
@@ -277,19 +311,29 @@ bool parseLauncherArguments(int argc, char** argv, LauncherOptions& o, std::stri
     }
     return argv[++i];
   };
+  // An empty name (an unset shell variable, say) would quietly mean "none":
+  // no output written, no parameters, no preset.
+  auto fileValue = [&](int& i, const std::string& name) -> const char* {
+    const char* v = value(i, name);
+    if (v && !*v) {
+      error = "option " + name + " needs a value, not an empty text";
+      return nullptr;
+    }
+    return v;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = nullptr;
     if (a == "-h" || a == "--help") {
       o.help = true;
     } else if (a == "-o" || a == "--output") {
-      if (!(v = value(i, a))) return false;
+      if (!(v = fileValue(i, a))) return false;
       o.output = v;
     } else if (a == "-p" || a == "--params") {
-      if (!(v = value(i, a))) return false;
+      if (!(v = fileValue(i, a))) return false;
       o.paramsFile = v;
     } else if (a == "--preset") {
-      if (!(v = value(i, a))) return false;
+      if (!(v = fileValue(i, a))) return false;
       o.preset = v;
     } else if (a == "--engine") {
       if (!(v = value(i, a))) return false;
@@ -358,6 +402,15 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
       return StatusBadUse;
     }
   }
+  // The returned text is stored back into the parameter file after the
+  // run: a place where no file can ever be is refused before the run, not
+  // after the user's work on it.
+  if (!o.paramsFile.empty()) {
+    if (const std::string why = whyNoParamsFile(o.paramsFile); !why.empty()) {
+      err << "brisel: " << o.paramsFile << ": " << why << "\n";
+      return StatusBadUse;
+    }
+  }
 
   // The engine process starts first and boots while the image is read;
   // anything that goes wrong in starting it is reported only once the image
@@ -419,6 +472,11 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
         << "; the profile is left out (the engine uses its built-in one) and not written with the result\n";
     source.iccProfile.clear();
   }
+  if (const uint64_t clipped = labSamplesAboveTheEngine(source); clipped > 0) {
+    err << "brisel: warning: " << o.input << ": " << clipped
+        << (clipped == 1 ? " a* or b* sample lies" : " a* and b* samples lie")
+        << " above +127, the most the engine's 16-bit Lab holds; they come back as +127\n";
+  }
   if (!o.output.empty()) {
     const std::string why = whyNotWritable(source, imageKindForName(o.output));
     if (!why.empty()) {
@@ -430,6 +488,17 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   if (!o.paramsFile.empty() && !readTextFile(o.paramsFile, params, error)) {
     err << "brisel: " << error << "\n";
     return refuse(StatusBadUse);
+  }
+  if (!params.empty() && o.preset.empty()) {
+    // Text the engine cannot read ends the engine without a word on why;
+    // it is refused here with the reader's own words. (A preset's text
+    // takes the place of the file's.)
+    try {
+      readInfoText(params);
+    } catch (const boost::property_tree::info_parser_error& e) {
+      err << "brisel: " << o.paramsFile << ": bad parameter text: line " << e.line() << ": " << e.message() << "\n";
+      return refuse(StatusBadUse);
+    }
   }
   const std::string fileParams = params;
   if (!o.preset.empty()) {
@@ -558,13 +627,8 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
            << tallestBand << " rows)";
   }
 
-  if (outcome.result == 0 && !o.paramsFile.empty() && params != fileParams) {
-    if (!writeTextFile(o.paramsFile, params, error)) {
-      err << "brisel: " << error << "\n";
-      return StatusBadUse;
-    }
-    line << "; parameters stored in " << o.paramsFile;
-  }
+  // The image first: parameters that cannot be stored do not cost the
+  // result, and an image that cannot be written leaves the file as it was.
   if (outcome.result == 0 && !o.output.empty()) {
     try {
       stageMark("write begin");
@@ -575,6 +639,17 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
       return StatusBadUse;
     }
     line << "; written to " << o.output;
+    // The one loss a written file takes without a refusal: say so.
+    if (target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
+      line << " (as 8 bits per channel: JPEG holds no more; name the file .png or .tif to keep 16)";
+  }
+  if (outcome.result == 0 && !o.paramsFile.empty() && params != fileParams) {
+    if (!writeTextFile(o.paramsFile, params, error)) {
+      out << line.str() << "\n";
+      err << "brisel: " << error << "\n";
+      return StatusBadUse;
+    }
+    line << "; parameters stored in " << o.paramsFile;
   }
   out << line.str() << "\n";
   return int(outcome.result <= 2 ? outcome.result : 2);

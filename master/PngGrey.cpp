@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,12 @@ struct FileCloser {
 };
 
 void onError(png_structp png, png_const_charp message) {
+  const int cause = errno;
   auto* text = static_cast<std::string*>(png_get_error_ptr(png));
   *text = message;
+  // libpng's writer says only "Write Error" when fwrite falls short; the
+  // system's reason (a full disk, say) is what the user can act on.
+  if (cause != 0 && std::strcmp(message, "Write Error") == 0) *text += std::string(": ") + std::strerror(cause);
   png_longjmp(png, 1);
 }
 

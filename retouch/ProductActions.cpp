@@ -5,10 +5,13 @@
 #include "core/Product.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QToolButton>
 #include <QUrlQuery>
 
@@ -136,8 +139,27 @@ QUrl TBriselActionSet::productPageUrl(const QString& productName) const {
   return pageUrl(QStringLiteral("/%1/%2/index.php").arg(m_language, slug), QStringLiteral("utm_source=btn"));
 }
 
-void TBriselActionSet::showHelp() { QDesktopServices::openUrl(helpUrl()); }
-void TBriselActionSet::visitSite() { QDesktopServices::openUrl(siteUrl()); }
-void TBriselActionSet::openProductWebPage() { QDesktopServices::openUrl(productPageUrl()); }
+void TBriselActionSet::showHelp() { openPage(helpUrl()); }
+void TBriselActionSet::visitSite() { openPage(siteUrl()); }
+void TBriselActionSet::openProductWebPage() { openPage(productPageUrl()); }
+
+void TBriselActionSet::openPage(const QUrl& url) {
+  if (QDesktopServices::openUrl(url)) return;
+  // Nothing on this system opens pages (no browser, no xdg-open): the key
+  // or button would seem dead. The address is shown instead, selectable,
+  // to be opened by hand; the box does not hold up the window.
+  QWidget* parent = qobject_cast<QWidget*>(m_owner.data());
+  if (!parent) parent = QApplication::activeWindow();
+  auto* box = new QMessageBox(QMessageBox::Information, makerAndProduct(),
+                              tr("No program on this computer opens the page. Open this address in a web browser:"),
+                              QMessageBox::Ok, parent);
+  box->setObjectName(QStringLiteral("pageNotOpened"));
+  box->setInformativeText(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString());
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // Closed by its button (which only hides a dialog) or its frame alike.
+  connect(box, &QDialog::finished, box, &QObject::deleteLater);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
 
 QString productPageAddress(const TBriselActionSet& set) { return set.productPageUrl().toString(); }

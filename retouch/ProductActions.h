@@ -73,6 +73,9 @@ public slots:
 
 private:
   QUrl pageUrl(const QString& path, const QString& query) const;
+  // Opens the page with the system's program for it; where there is none,
+  // shows the address in a box of its own (object name "pageNotOpened").
+  void openPage(const QUrl& url);
 
   QPointer<QObject> m_owner;
   QString m_language = QStringLiteral("en");

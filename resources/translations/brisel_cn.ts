@@ -856,6 +856,13 @@
     </message>
 </context>
 <context>
+    <name>TBriselActionSet</name>
+    <message>
+        <source>No program on this computer opens the page. Open this address in a web browser:</source>
+        <translation>此计算机上没有可打开该页面的程序。请在网页浏览器中打开此地址：</translation>
+    </message>
+</context>
+<context>
     <name>Tavro::DataView::Navigator</name>
     <message>
         <source>Navigator</source>

@@ -856,6 +856,13 @@
     </message>
 </context>
 <context>
+    <name>TBriselActionSet</name>
+    <message>
+        <source>No program on this computer opens the page. Open this address in a web browser:</source>
+        <translation>Kein Programm auf diesem Computer öffnet die Seite. Öffnen Sie diese Adresse in einem Webbrowser:</translation>
+    </message>
+</context>
+<context>
     <name>Tavro::DataView::Navigator</name>
     <message>
         <source>Navigator</source>

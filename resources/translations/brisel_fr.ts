@@ -856,6 +856,13 @@
     </message>
 </context>
 <context>
+    <name>TBriselActionSet</name>
+    <message>
+        <source>No program on this computer opens the page. Open this address in a web browser:</source>
+        <translation>Aucun programme de cet ordinateur n'ouvre la page. Ouvrez cette adresse dans un navigateur web :</translation>
+    </message>
+</context>
+<context>
     <name>Tavro::DataView::Navigator</name>
     <message>
         <source>Navigator</source>

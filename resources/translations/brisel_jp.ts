@@ -856,6 +856,13 @@
     </message>
 </context>
 <context>
+    <name>TBriselActionSet</name>
+    <message>
+        <source>No program on this computer opens the page. Open this address in a web browser:</source>
+        <translation>このコンピューターにはページを開くプログラムがありません。次のアドレスをWebブラウザーで開いてください:</translation>
+    </message>
+</context>
+<context>
     <name>Tavro::DataView::Navigator</name>
     <message>
         <source>Navigator</source>

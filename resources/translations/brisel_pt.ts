@@ -856,6 +856,13 @@
     </message>
 </context>
 <context>
+    <name>TBriselActionSet</name>
+    <message>
+        <source>No program on this computer opens the page. Open this address in a web browser:</source>
+        <translation>Nenhum programa neste computador abre a página. Abra este endereço num navegador web:</translation>
+    </message>
+</context>
+<context>
     <name>Tavro::DataView::Navigator</name>
     <message>
         <source>Navigator</source>

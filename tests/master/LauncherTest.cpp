@@ -80,6 +80,10 @@ TEST(Launcher, BadArgumentsAreRefusedWithAMessage) {
       {{"x.png", "-o"}, "option -o needs a value"},
       {{"x.png", "--runs", "0"}, "--runs needs a number"},
       {{"x.png", "--product", std::string(44, 'B')}, "--product takes at most 43 bytes"},
+      // An empty name would quietly mean "none" (an unset shell variable).
+      {{"x.png", "-o", ""}, "option -o needs a value, not an empty text"},
+      {{"x.png", "--params", ""}, "option --params needs a value, not an empty text"},
+      {{"x.png", "--preset", ""}, "option --preset needs a value, not an empty text"},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -99,6 +103,11 @@ TEST(Launcher, UnreadableImagesAreRefusedWithAMessage) {
     EXPECT_EQ(r.status, 4) << name;
     EXPECT_THAT(r.err, HasSubstr(std::string("brisel: ") + dir.file(name))) << name;
   }
+  // A folder reads as nothing; it is not called an empty file.
+  std::filesystem::create_directory(dir.file("photos.png"));
+  const LaunchResult r = launch(dir, {"--batch", dir.file("photos.png")});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.err, "brisel: " + dir.file("photos.png") + ": this is a folder; name an image file\n");
 }
 
 TEST(Launcher, SamplePortraitRunsAndComesBackUnchanged) {
@@ -228,23 +237,95 @@ TEST(Launcher, ParameterTextIsStoredForTheNextRun) {
 
 TEST(Launcher, EngineRefusalsAreReportedWithTheEngineStatus) {
   TempDir dir;
-  const std::string badParams = dir.file("bad.info");
-  writeText(badParams, "kSSm {\n");
-  const std::string includes = dir.file("include.info");
-  writeText(includes, "#include \"/etc/hostname\"\n");
+  const LaunchResult r = launch(dir, {"--product", "Brisel2", sample()});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_THAT(r.err, HasSubstr("the engine gave no result for portrait-512.png"));
+  EXPECT_THAT(r.err, HasSubstr("engine exit status 2"));
+}
+
+// Text the engine cannot read would end the engine without a word on why;
+// the launcher names the file, the line and the fault, and nothing is
+// written.
+TEST(Launcher, BadParameterTextIsRefusedWithItsLine) {
   struct Case {
-    std::vector<std::string> args;
+    const char* text;
+    const char* message;
   };
-  const Case cases[] = {{{"--product", "Brisel2", sample()}},
-                        {{"-p", badParams, sample()}},
-                        {{"-p", includes, sample()}}};
+  const Case cases[] = {
+      {"kSSm {\n", "line 2: unmatched {"},
+      {"z\n{\n    n kSSm\n    v 0\n", "line 5: unmatched {"},
+      {"a \"unterminated\n", "line 1: unexpected end of line"},
+      {"kSSm { v 1 }\n  #include \"/etc/hostname\"\n", "line 2: include directive not allowed"},
+  };
   for (const Case& c : cases) {
-    const LaunchResult r = launch(dir, c.args);
-    EXPECT_EQ(r.status, 3);
-    EXPECT_THAT(r.err, HasSubstr("the engine gave no result for portrait-512.png"));
-    EXPECT_THAT(r.err, HasSubstr("engine exit status 2"));
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    const std::string params = dir.file("bad.info");
+    writeText(params, c.text);
+    for (const bool batch : {true, false}) {
+      std::vector<std::string> args = {sample(), "-p", params, "-o", dir.file("out.png")};
+      if (batch) args.insert(args.begin(), "--batch");
+      const LaunchResult r = launch(dir, args);
+      EXPECT_EQ(r.status, 4);
+      EXPECT_EQ(r.err, "brisel: " + params + ": bad parameter text: " + c.message + "\n");
+      EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
+    EXPECT_EQ(readTextFile(params), c.text);
   }
-  EXPECT_EQ(readTextFile(badParams), "kSSm {\n");  // a failed run stores nothing
+  // A preset's text takes the place of the file's, and is stored there.
+  TempDir dir;
+  const std::string params = dir.file("bad.info");
+  writeText(params, "kSSm {\n");
+  const LaunchResult r = launch(dir, {"--batch", sample(), "-p", params, "--preset", "TAVRO Default"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readInfoText(readTextFile(params)), readInfoText(*XmlTools::builtInPresetParamText("TAVRO Default")));
+}
+
+// The returned text is stored into the parameter file after the run; a name
+// where no file can be is refused before the engine starts, not after the
+// user's work.
+TEST(Launcher, ParameterFileThatCanNeverBeStoredIsRefusedBeforeAnythingStarts) {
+  TempDir dir;
+  const std::string mark = dir.file("engine-ran");
+  const std::string engine = dir.file("engine.sh");
+  writeText(engine, "#!/bin/sh\ntouch '" + mark + "'\nexit 1\n");
+  ::chmod(engine.c_str(), 0755);
+  writeText(dir.file("plain-file"), "not a folder");
+  std::filesystem::create_directory(dir.file("a-folder"));
+  struct Case {
+    std::string params;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir.file("missing/p.info"), "the folder " + dir.file("missing") + " does not exist"},
+      {dir.file("plain-file/p.info"), dir.file("plain-file") + " is not a folder"},
+      {dir.file("a-folder"), "this is a folder; name a parameter file"},
+  };
+  for (const Case& c : cases) {
+    const LaunchResult r = launch(dir, {"--batch", "--engine", engine, sample(), "-p", c.params});
+    EXPECT_EQ(r.status, 4) << c.params;
+    EXPECT_EQ(r.err, "brisel: " + c.params + ": " + c.message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(mark)) << c.params;
+  }
+  // A file not there yet is the first run's: it goes ahead.
+  const LaunchResult r = launch(dir, {"--batch", "--engine", engine, sample(), "-p", dir.file("new.info")});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(mark));
+}
+
+TEST(Launcher, ImageIsWrittenEvenWhenTheParametersCannotBeStored) {
+  TempDir dir;
+  const std::string params = dir.file("p.info");
+  // The text is stored by way of "p.info.new"; a folder of that name stops it.
+  std::filesystem::create_directory(params + ".new");
+  const std::string out = dir.file("out.png");
+  const LaunchResult r = launch(dir, {"--batch", sample(), "--preset", "TAVRO Default", "-p", params, "-o", out});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_THAT(r.err, HasSubstr("brisel: " + params + ".new: cannot write"));
+  EXPECT_THAT(r.out, HasSubstr("written to " + out));
+  EXPECT_EQ(QImage(QString::fromStdString(out)).size(), QSize(512, 512));
+  EXPECT_FALSE(std::filesystem::exists(params));
 }
 
 TEST(Launcher, MissingEngineIsReported) {
@@ -297,6 +378,33 @@ TEST(Launcher, OutputFormatMustHoldTheImage) {
     EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(std::filesystem::exists(c.out)) << c.out;
+  }
+}
+
+// JPEG holds 8 bits per channel: a 16-bit image is written, and the line
+// says what was given up; an 8-bit one, or a 16-bit one as PNG, says nothing.
+TEST(Launcher, SixteenBitsWrittenAsJpegAreNamedInTheResultLine) {
+  TempDir dir;
+  const char* note = "(as 8 bits per channel: JPEG holds no more; name the file .png or .tif to keep 16)";
+  struct Case {
+    std::string in, out;
+    bool noted;
+  };
+  const Case cases[] = {
+      {sourcePath("tests/master/data/rgb16.png"), dir.file("rgb16.jpg"), true},
+      {sourcePath("tests/master/data/grey16.png"), dir.file("grey16.jpeg"), true},
+      {sourcePath("tests/master/data/rgb16.png"), dir.file("rgb16.png"), false},
+      {sourcePath("tests/master/data/rgb8.png"), dir.file("rgb8.jpg"), false},
+  };
+  for (const Case& c : cases) {
+    const LaunchResult r = launch(dir, {"--batch", c.in, "-o", c.out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("written to " + c.out)) << c.out;
+    if (c.noted)
+      EXPECT_THAT(r.out, HasSubstr("written to " + c.out + " " + note + "\n")) << c.out;
+    else
+      EXPECT_THAT(r.out, Not(HasSubstr(note))) << c.out;
+    EXPECT_FALSE(QImage(QString::fromStdString(c.out)).isNull()) << c.out;
   }
 }
 
@@ -491,4 +599,50 @@ TEST(Launcher, LinkFileGoesToMemoryOnlyWithRoomForTheWholePad) {
     EXPECT_EQ(Master::linkFileBase(c.runtimeDir.empty() ? nullptr : c.runtimeDir.c_str(), freeBytes), c.expected)
         << c.what;
   }
+}
+
+// The engine's 16-bit Lab holds a* and b* up to +127 (0x7F00 in a CIE Lab
+// TIFF's signed form): what lies above comes back as +127 even when nothing
+// is retouched, and the launcher says how many samples that is.
+TEST(Launcher, LabAboveTheEnginesRangeIsNamedBeforeTheRun) {
+  TempDir dir;
+  TiffSpec spec;
+  spec.photometric = PHOTOMETRIC_CIELAB;
+  spec.bits = 16;
+  spec.width = 6;
+  spec.height = 2;
+  // a* and b* per column: the top itself, just above it, the largest
+  // value, the bottom, zero and a plain negative one.
+  const uint16_t ab[] = {0x7F00, 0x7F01, 0x7FFF, 0x8000, 0x0000, 0xC000};
+  const TiffSampleRule rule = [&](int x, int y, int s) -> uint32_t {
+    if (s == 0) return uint32_t(x * 9000 + y * 5000);
+    return s == 1 || y == 0 ? ab[x] : 0u;  // b* only in the first row
+  };
+  writeTiff(dir.file("lab.tif"), spec, rule);
+  writeText(dir.file("neutral.info"), "z\n{\n    n kSSm\n    v 0\n}\n");
+  const LaunchResult r = launch(dir, {"--batch", dir.file("lab.tif"), "-o", dir.file("out.tif"), "-p",
+                                      dir.file("neutral.info")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Columns 1 and 2: a* in both rows and b* in the first.
+  EXPECT_EQ(r.err, "brisel: warning: " + dir.file("lab.tif") +
+                       ": 6 a* and b* samples lie above +127, the most the engine's 16-bit Lab holds; they come "
+                       "back as +127\n");
+  const TiffContents back = readTiff(dir.file("out.tif"));
+  ASSERT_EQ(back.pixels.size(), size_t(spec.width * spec.height * 3 * 2));
+  for (int y = 0; y < spec.height; ++y)
+    for (int x = 0; x < spec.width; ++x)
+      for (int s = 0; s < 3; ++s) {
+        uint16_t v;
+        std::memcpy(&v, back.pixels.data() + 2 * size_t((y * spec.width + x) * 3 + s), 2);
+        const uint16_t sent = uint16_t(rule(x, y, s));
+        const bool above = s > 0 && sent > 0x7F00 && sent < 0x8000;
+        EXPECT_EQ(v, above ? 0x7F00 : sent) << x << "," << y << " sample " << s;
+      }
+
+  // Within the range there is nothing to say.
+  spec.width = 1;
+  writeTiff(dir.file("within.tif"), spec, rule);
+  const LaunchResult within = launch(dir, {"--batch", dir.file("within.tif"), "-o", dir.file("out2.tif")});
+  EXPECT_EQ(within.status, 0) << within.err;
+  EXPECT_EQ(within.err, "");
 }

@@ -21,12 +21,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -292,6 +294,38 @@ TEST_F(WindowKeys, HelpOpensTheInstalledPages) {
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(helpDir + "/index.html")));
     w.btnHelp->click();
     EXPECT_EQ(catcher.urls.size(), 2);
+    window.reset();
+  }
+  Tavro::Locations::redetect();
+}
+
+// Without a program that opens pages (no browser, no xdg-open on the path)
+// the key and the button would do nothing at all: a box shows the address.
+TEST_F(WindowKeys, HelpWithoutABrowserShowsWhereThePageIs) {
+  Tavro::Test::TempDir root;
+  const std::string helpDir = root.path() + "/usr/share/TAVRO/" + Tavro::productName + "/Help";
+  ASSERT_EQ(std::system(("mkdir -p '" + helpDir + "'").c_str()), 0);
+  std::ofstream(helpDir + "/index.html") << "<html></html>";
+  {
+    Tavro::Test::ScopedEnv appdir("APPDIR", root.path().c_str());
+    Tavro::Test::ScopedEnv path("PATH", root.path().c_str());
+    Tavro::Test::ScopedEnv browser("BROWSER", nullptr);
+    Tavro::Test::ScopedEnv defaultBrowser("DEFAULT_BROWSER", nullptr);
+    Tavro::Locations::redetect();
+    PluginUI& w = open();
+    auto boxes = [&w] { return w.findChildren<QMessageBox*>(QStringLiteral("pageNotOpened")); };
+    pressShortcut(QKeySequence::keyBindings(QKeySequence::HelpContents).value(0));
+    ASSERT_TRUE(waitUntil([&] { return boxes().size() == 1 && boxes().front()->isVisible(); }));
+    QMessageBox* box = boxes().front();
+    EXPECT_EQ(box->informativeText(), QString::fromStdString(helpDir + "/index.html"));
+    EXPECT_TRUE(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // The window stays usable while the box is up.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return boxes().isEmpty();
+    }));
     window.reset();
   }
   Tavro::Locations::redetect();

@@ -409,3 +409,6 @@ T.update({
 
 # The navigator's own status tip.
 T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = '导航器：整幅图像，方框标出当前显示的部分。在其中单击或拖动可移动视图；在下方输入或选择缩放比例。'
+
+# The box that shows a page's address when nothing here opens pages.
+T['No program on this computer opens the page. Open this address in a web browser:'] = '此计算机上没有可打开该页面的程序。请在网页浏览器中打开此地址：'

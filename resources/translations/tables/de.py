@@ -416,3 +416,6 @@ T.update({
 
 # The navigator's own status tip.
 T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = 'Navigator: das ganze Bild mit einem Rahmen um den sichtbaren Ausschnitt. Klicken oder ziehen Sie darin, um die Ansicht zu verschieben; den Zoom geben Sie unten ein oder wählen ihn aus.'
+
+# The box that shows a page's address when nothing here opens pages.
+T['No program on this computer opens the page. Open this address in a web browser:'] = 'Kein Programm auf diesem Computer öffnet die Seite. Öffnen Sie diese Adresse in einem Webbrowser:'

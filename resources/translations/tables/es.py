@@ -409,3 +409,6 @@ T.update({
 
 # The navigator's own status tip.
 T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = 'Navegador: toda la imagen, con un marco alrededor de la parte visible. Haga clic o arrastre en él para mover la vista; escriba o elija un zoom debajo.'
+
+# The box that shows a page's address when nothing here opens pages.
+T['No program on this computer opens the page. Open this address in a web browser:'] = 'Ningún programa de este equipo abre la página. Abra esta dirección en un navegador web:'

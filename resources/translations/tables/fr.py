@@ -409,3 +409,6 @@ T.update({
 
 # The navigator's own status tip.
 T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = "Navigation : toute l'image, avec un cadre autour de la partie affichée. Cliquez ou faites glisser dedans pour déplacer la vue ; saisissez ou choisissez un zoom en dessous."
+
+# The box that shows a page's address when nothing here opens pages.
+T['No program on this computer opens the page. Open this address in a web browser:'] = "Aucun programme de cet ordinateur n'ouvre la page. Ouvrez cette adresse dans un navigateur web :"

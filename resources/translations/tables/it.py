@@ -409,3 +409,6 @@ T.update({
 
 # The navigator's own status tip.
 T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = "Navigatore: l'intera immagine, con una cornice intorno alla parte visibile. Fai clic o trascina al suo interno per spostare la vista; digita o scegli uno zoom qui sotto."
+
+# The box that shows a page's address when nothing here opens pages.
+T['No program on this computer opens the page. Open this address in a web browser:'] = 'Nessun programma su questo computer apre la pagina. Aprire questo indirizzo in un browser web:'

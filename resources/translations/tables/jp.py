@@ -409,3 +409,6 @@ T.update({
 
 # The navigator's own status tip.
 T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = 'ナビゲーター: 画像全体と、表示中の範囲を囲む枠です。クリックまたはドラッグで表示範囲を移動し、下の欄で表示倍率を入力または選択します。'
+
+# The box that shows a page's address when nothing here opens pages.
+T['No program on this computer opens the page. Open this address in a web browser:'] = 'このコンピューターにはページを開くプログラムがありません。次のアドレスをWebブラウザーで開いてください:'

@@ -409,3 +409,6 @@ T.update({
 
 # The navigator's own status tip.
 T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = 'Navegador: a imagem inteira, com uma moldura à volta da parte visível. Clique ou arraste nela para mover a vista; escreva ou escolha um zoom por baixo.'
+
+# The box that shows a page's address when nothing here opens pages.
+T['No program on this computer opens the page. Open this address in a web browser:'] = 'Nenhum programa neste computador abre a página. Abra este endereço num navegador web:'

@@ -411,3 +411,6 @@ T.update({
 
 # The navigator's own status tip.
 T['Navigator: the whole image with a frame round the part in view. Click or drag in it to move the view; type or choose a zoom below.'] = 'Навигатор: всё изображение с рамкой вокруг видимой части. Щёлкните или перетащите внутри, чтобы сдвинуть вид; масштаб введите или выберите ниже.'
+
+# The box that shows a page's address when nothing here opens pages.
+T['No program on this computer opens the page. Open this address in a web browser:'] = 'На этом компьютере нет программы, открывающей страницу. Откройте этот адрес в веб-браузере:'

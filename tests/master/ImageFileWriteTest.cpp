@@ -1,0 +1,192 @@
+// Writing the output image: the file appears whole or not at all. A limit on
+// the size of the files this process writes stands in for a full disk: the
+// write fails part way, as it would when the disk fills up.
+
+#include "master/ImageFile.h"
+#include "tests/master/EngineDriver.h"
+#include "tests/master/HostImages.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Tavro;
+using namespace Tavro::Master;
+using namespace Tavro::Test;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+namespace {
+
+// While it lives, no file this process writes may grow past `bytes`;
+// a write beyond fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldSignal);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit m_old{};
+  void (*m_oldSignal)(int) = SIG_DFL;
+};
+
+std::vector<std::string> outputFolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Samples that no coder squeezes much: a file of the image is far larger
+// than the limit below.
+HostImage incompressibleImage(int8_t mode, int bytes) {
+  HostImage img = blankHostImage(mode, bytes, false, 128, 128);
+  fillHostSamples(img, [](uint8_t code, int x, int y, int b) {
+    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(code) * 83492791u ^ uint32_t(b) * 2654435761u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return uint8_t(h >> 24);
+  });
+  return img;
+}
+
+struct OutputWriteCase {
+  const char* label;
+  int8_t mode;
+  int bytes;
+  const char* name;
+};
+
+// RGB PNG and JPEG go through Qt, grey PNG through libpng, TIFF through libtiff.
+const OutputWriteCase kOutputWriteCases[] = {
+    {"RgbPng", HostRGB, 1, "out.png"},
+    {"GreyPng16", HostGrey, 2, "out.png"},
+    {"Jpeg", HostRGB, 1, "out.jpg"},
+    {"Tiff16", HostRGB, 2, "out.tif"},
+};
+
+constexpr rlim_t kOutputSizeLimit = 8192;
+
+}  // namespace
+
+TEST(ImageFileWrite, FailedWriteLeavesTheEarlierFileAndNoPartOfTheNewOne) {
+  for (const OutputWriteCase& c : kOutputWriteCases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const std::string out = dir.file(c.name);
+    std::ofstream(out, std::ios::binary) << "earlier";
+    const HostImage img = incompressibleImage(c.mode, c.bytes);
+    std::string message;
+    {
+      FileSizeLimit limit(kOutputSizeLimit);
+      try {
+        writeImageFile(img, out);
+      } catch (const std::runtime_error& e) {
+        message = e.what();
+      }
+    }
+    ASSERT_FALSE(message.empty()) << "the write went through";
+    // Named by the output the user gave, not by a file of the writer's own.
+    EXPECT_THAT(message, StartsWith(out + ": "));
+    EXPECT_THAT(message, Not(HasSubstr("." + std::string(c.name) + ".part")));
+    const std::string left = readTextFile(out);
+    EXPECT_TRUE(left == "earlier") << "the earlier file now holds " << left.size() << " bytes";
+    EXPECT_EQ(outputFolderEntries(dir.path()), std::vector<std::string>{c.name});
+
+    // With room, the same write replaces the earlier file.
+    writeImageFile(img, out);
+    EXPECT_EQ(readImageFile(out).describe(), img.describe());
+    EXPECT_EQ(outputFolderEntries(dir.path()), std::vector<std::string>{c.name});
+  }
+}
+
+TEST(ImageFileWrite, FailedPngWriteSaysWhy) {
+  // The system's reason, the one a user can act on (EFBIG here, ENOSPC on
+  // a full disk), for both PNG writers.
+  for (const OutputWriteCase& c : {kOutputWriteCases[0], kOutputWriteCases[1]}) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const HostImage img = incompressibleImage(c.mode, c.bytes);
+    FileSizeLimit limit(kOutputSizeLimit);
+    try {
+      writeImageFile(img, dir.file(c.name));
+      ADD_FAILURE() << "the write went through";
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(std::strerror(EFBIG)));
+    }
+  }
+}
+
+TEST(ImageFileWrite, ReplacedFileKeepsItsPermissionsAndALinkStaysALink) {
+  TempDir dir;
+  const HostImage img = incompressibleImage(HostRGB, 1);
+  const std::string real = dir.file("real.png");
+  std::ofstream(real, std::ios::binary) << "earlier";
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  std::filesystem::create_symlink("real.png", dir.file("link.png"));
+
+  writeImageFile(img, dir.file("link.png"));
+
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.png")));
+  struct stat st;
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(readImageFile(real).describe(), img.describe());
+  EXPECT_EQ(outputFolderEntries(dir.path()), (std::vector<std::string>{"link.png", "real.png"}));
+
+  // A new file gets the usual permissions of a new file, not a private one.
+  const mode_t mask = ::umask(022);
+  writeImageFile(img, dir.file("new.png"));
+  ::umask(mask);
+  ASSERT_EQ(::stat(dir.file("new.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(ImageFileWrite, WhatIsNotAFileIsWrittenToAndNeverReplaced) {
+  // A pipe (a device such as /dev/full alike) takes the bytes as they come;
+  // putting a file in its place would break whatever reads from it.
+  TempDir dir;
+  const std::string pipe = dir.file("pipe.png");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(pipe, std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  });
+  const HostImage img = incompressibleImage(HostRGB, 1);
+  EXPECT_NO_THROW(writeImageFile(img, pipe));
+  reader.join();
+  struct stat st;
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(received.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+  EXPECT_EQ(outputFolderEntries(dir.path()), std::vector<std::string>{"pipe.png"});
+}
