@@ -99,6 +99,20 @@ void FileOptionsDialog::reserveTitleBar(QLayout* layout, int options) {
   layout->setContentsMargins(m);
 }
 
+void FileOptionsDialog::setVisible(bool visible) {
+  // Without a frame the window manager places the dialog itself when no
+  // place was asked for, and the toolkit may then never hear where it went:
+  // its drop-down lists opened at the screen's corner. An explicit place is
+  // one the window manager keeps and the toolkit knows.
+  if (visible && !isVisible() && !testAttribute(Qt::WA_Moved) && parentWidget()) {
+    if (!testAttribute(Qt::WA_Resized))
+      adjustSize();
+    const QRect owner = parentWidget()->window()->geometry();
+    move(owner.topLeft() + QPoint((owner.width() - width()) / 2, (owner.height() - height()) / 2));
+  }
+  QDialog::setVisible(visible);
+}
+
 void FileOptionsDialog::closeWindow() {
   close();
 }

@@ -52,6 +52,10 @@ public:
   // The border width: 8 at scale 1.
   static int borderWidth();
 
+  // Shown for the first time, a dialog nobody has placed asks for the
+  // middle of its parent's window.
+  void setVisible(bool visible) override;
+
 public slots:
   void maximizeWindow();
   void closeWindow();

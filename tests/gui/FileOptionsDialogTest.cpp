@@ -113,6 +113,35 @@ TEST(FileOptionsDialog, MaximiseAndRestore) {
 
 // The shadow falls right and below only; without an inset its corner
 // squares start one pixel outside the rectangle.
+// A frameless dialog is placed by whoever asks first: one nobody placed
+// asks for the middle of its parent's window, so a window manager keeps it
+// there and its drop-down lists open under their boxes; one placed by its
+// caller stays where it was put.
+TEST(FileOptionsDialog, FirstShownInTheMiddleOfItsParentUnlessPlaced) {
+  QWidget owner;
+  owner.setGeometry(200, 150, 900, 700);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  FileOptionsDialog dialog(&owner, FileOptionsDialog::kProductDialog);
+  dialog.resize(300, 200);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QRect o = owner.geometry();
+  EXPECT_EQ(dialog.pos(), o.topLeft() + QPoint(300, 250));
+  dialog.hide();
+  dialog.move(40, 30);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_EQ(dialog.pos(), QPoint(40, 30));
+
+  FileOptionsDialog placed(&owner, FileOptionsDialog::kProductDialog);
+  placed.resize(300, 200);
+  placed.move(10, 20);
+  placed.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&placed));
+  EXPECT_EQ(placed.pos(), QPoint(10, 20));
+}
+
 TEST(DropShadow, CornerSquaresWithoutInset) {
   QImage image(200, 160, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
