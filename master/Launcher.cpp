@@ -131,10 +131,9 @@ bool sameParameters(const std::string& a, const std::string& b) {
 
 std::string baseName(const std::string& path) { return fs::path(path).filename().string(); }
 
-// Why the output file cannot be made where it is named (its folder is
-// missing or closed to the user, or the name is a folder's); empty when it
-// can. Asked before anything starts, so that no work is lost to it.
-std::string whyNoOutputFile(const std::string& path) {
+// Why the folder a file is named in cannot hold it (missing, not a
+// folder, or, when writable is asked, closed to the user); empty when it can.
+std::string whyNoFolderFor(const std::string& path, bool writable) {
   const fs::path file(path);
   const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
   struct stat st;
@@ -142,8 +141,17 @@ std::string whyNoOutputFile(const std::string& path) {
     return errno == ENOENT || errno == ENOTDIR ? "the folder " + folder + " does not exist"
                                                 : "cannot reach the folder " + folder + ": " + std::strerror(errno);
   if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
-  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+  if (writable && ::access(folder.c_str(), W_OK | X_OK) != 0)
     return "cannot write into the folder " + folder + ": " + std::strerror(errno);
+  return {};
+}
+
+// Why the output file cannot be made where it is named (its folder is
+// missing or closed to the user, or the name is a folder's); empty when it
+// can. Asked before anything starts, so that no work is lost to it.
+std::string whyNoOutputFile(const std::string& path) {
+  if (std::string why = whyNoFolderFor(path, true); !why.empty()) return why;
+  struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return "this is a folder; name a file";
     if (::access(path.c_str(), W_OK) != 0) return std::string("cannot write the file: ") + std::strerror(errno);
@@ -174,13 +182,8 @@ uint64_t labSamplesAboveTheEngine(const HostImage& image) {
 // exist and the name must not be a folder. Write permission is left to the
 // end, since a file whose text comes back unchanged is only read.
 std::string whyNoParamsFile(const std::string& path) {
-  const fs::path file(path);
-  const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+  if (std::string why = whyNoFolderFor(path, false); !why.empty()) return why;
   struct stat st;
-  if (::stat(folder.c_str(), &st) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? "the folder " + folder + " does not exist"
-                                                : "cannot reach the folder " + folder + ": " + std::strerror(errno);
-  if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "this is a folder; name a parameter file";
   return {};
 }

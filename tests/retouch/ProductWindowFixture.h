@@ -15,6 +15,7 @@
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewWaits.h"
 #include "view/ImageWindow.h"
 
 #include <gtest/gtest.h>
@@ -106,14 +107,7 @@ inline void settle(int ms = 50) {
 
 template <class F>
 bool waitUntil(F done, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  return true;
+  return pumpUntil(std::function<bool()>(std::move(done)), ms);
 }
 
 // From the screen: a widget grab leaves the OpenGL view black.
