@@ -496,6 +496,12 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     // Text the engine cannot read ends the engine without a word on why;
     // it is refused here with the reader's own words. (A preset's text
     // takes the place of the file's.)
+    // No INFO text holds a NUL byte: the engine would stop on it without a
+    // word, so its place is named here.
+    if (const std::size_t nul = params.find('\0'); nul != std::string::npos) {
+      err << "brisel: " << o.paramsFile << ": bad parameter text: a NUL byte at byte " << nul << "\n";
+      return refuse(StatusBadUse);
+    }
     try {
       readInfoText(params);
     } catch (const boost::property_tree::info_parser_error& e) {

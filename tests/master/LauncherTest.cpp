@@ -247,8 +247,9 @@ TEST(Launcher, EngineRefusalsAreReportedWithTheEngineStatus) {
 // the launcher names the file, the line and the fault, and nothing is
 // written.
 TEST(Launcher, BadParameterTextIsRefusedWithItsLine) {
+  using namespace std::string_literals;
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
   const Case cases[] = {
@@ -256,6 +257,9 @@ TEST(Launcher, BadParameterTextIsRefusedWithItsLine) {
       {"z\n{\n    n kSSm\n    v 0\n", "line 5: unmatched {"},
       {"a \"unterminated\n", "line 1: unexpected end of line"},
       {"kSSm { v 1 }\n  #include \"/etc/hostname\"\n", "line 2: include directive not allowed"},
+      // No INFO text holds a NUL byte; the engine stops on one.
+      {"z\n{\n    n kSSm\n    v 0\n}\n\0z\n{\n    n kSSm\n    v 1\n}\n"s, "a NUL byte at byte 25"},
+      {"\0"s, "a NUL byte at byte 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
