@@ -235,11 +235,15 @@ TEST(ToneScan, RowPicksAsOneByOne) {
                            std::nextafter(0.99f, 1.0f), std::nextafter(0.99f, 0.0f), 1.0f, std::nanf("")};
   const float intensities[] = {0.35f, std::nextafter(0.35f, 1.0f), 0.9f, std::nanf("")};
   const float sides[] = {1.0f, -1.0f, 0.0f, -0.0f};
-  for (int k = 0; k < kCount + 8; ++k) {
-    side[size_t(k)] = sides[size_t(k) % 3 == 0 ? (size_t(k) / 3) % 4 : size_t(k) % 2];
-    if (k % 5 == 1) cosine[size_t(k)] = cosines[size_t(k / 5) % std::size(cosines)];
-    if (k % 7 == 2) intensity[size_t(k)] = intensities[size_t(k / 7) % std::size(intensities)];
-    if (k % 9 == 4) cosine[size_t(k)] = 0.995f;
+  // Independent picks, so every edge meets every side.
+  const auto pickSide = randomValues<double>(kCount + 8, 63, 0.0, 4.0),
+             pickCosine = randomValues<double>(kCount + 8, 64, 0.0, double(std::size(cosines))),
+             pickIntensity = randomValues<double>(kCount + 8, 65, 0.0, double(std::size(intensities)));
+  for (size_t k = 0; k < kCount + 8; ++k) {
+    side[k] = sides[size_t(pickSide[k])];
+    if (k % 3 == 1) cosine[k] = cosines[size_t(pickCosine[k])];
+    if (k % 5 == 2) intensity[k] = intensities[size_t(pickIntensity[k])];
+    if (k % 7 == 4) cosine[k] = 0.995f;
   }
   size_t picked = 0;
   for (int first = 0; first < 64 * 10; first += 61)
