@@ -3,7 +3,9 @@
 // correction (sharpening, brightness, contrast, hue and saturation), the
 // HSI conversion, and one guided filter over three 8-bit channels with a
 // float grey guide (window radius 8), once with the four-lane kernels and
-// once with their scalar forms (the same bits, the reference). Each
+// once with their scalar forms (the same bits, the reference); the tone
+// scan and mask from the RGB plane with their eight-lane kernels and held
+// to four lanes (the same bits, the reference). Each
 // row reports wall time and, as "cores", the process's CPU time over its wall
 // time. Run once with TAVRO_OVERRIDE_THREADS=1 and once without: the ratio of
 // the two wall times is the step's parallel speed-up on this machine.
@@ -13,6 +15,7 @@
 // "tile_MiB" is the most tile bytes it held beyond its inputs.
 
 #include "core/JobsPool.h"
+#include "processing/kernels/WideLanes.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/Correction.h"
 #include "retouch/GuidedBlur.h"
@@ -20,6 +23,7 @@
 #include "retouch/PlaneBlur.h"
 #include "retouch/RowSums.h"
 #include "retouch/SkinSmoothing.h"
+#include "retouch/ToneMask.h"
 #include "retouch/ToneScan.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileMemory.h"
@@ -96,6 +100,27 @@ void BM_ToneScan(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ToneScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The automatic tone and its mask formed from the RGB plane tile by tile,
+// without feathering: wide 1 lets the kernels take eight lanes where the
+// processor has AVX2, wide 0 holds them to four.
+void BM_ToneMaskFromRgb(benchmark::State& state) {
+  Planes& p = Planes::get();
+  Tavro::DataStorage::Simd::allowWideLanes(state.range(0) != 0);
+  ToneMaskParams params;
+  params.kMAu = 1;
+  params.kMFu = 0.5f;
+  params.kMLa = 0.5f;
+  params.kMFe = 0.0f;
+  Tavro::DataStorage::DataChannel mask(kWidth, kHeight, -1);
+  QString error;
+  timed(state, [&] {
+    BriselMasking(nullptr, Point(0, 0), Point(kWidth, kHeight), nullptr, p.rgb, p.rgb, params, mask, nullptr, error);
+    benchmark::DoNotOptimize(mask);
+  });
+  Tavro::DataStorage::Simd::allowWideLanes(true);
+}
+BENCHMARK(BM_ToneMaskFromRgb)->ArgName("wide")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_Correction(benchmark::State& state) {
   Planes& p = Planes::get();

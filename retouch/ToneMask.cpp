@@ -2,6 +2,7 @@
 
 #include "core/StageWeights.h"
 #include "processing/blur/ExtBox.h"
+#include "processing/kernels/WideLanes.h"
 #include "retouch/BriselGPUFilter.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/PlaneBlur.h"
@@ -12,7 +13,7 @@
 
 #include <QtGlobal>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cmath>
 
@@ -206,6 +207,144 @@ void ToneMembership::four(const float* hue, const float* saturation, const float
   _mm_storeu_ps(out, maskVal);
 }
 
+#define TAVRO_TONE_W256 __attribute__((target("avx2")))
+
+// The eight-lane forms of mayCount4 and four: every lane with the same
+// single-precision operations, in the same order.
+struct ToneLanes8 {
+  TAVRO_TONE_W256 static int mayCount8(const ToneMembership& tm, const float* saturation, const float* intensity,
+                                       const float* cosine, const float* side) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 sd = _mm256_loadu_ps(side);
+    const __m256 grey = _mm256_cmp_ps(sd, zero, _CMP_EQ_OQ);
+    if (!tm.m_laneCut) return _mm256_movemask_ps(grey) ^ 255;
+    const __m256 S = _mm256_loadu_ps(saturation), I = _mm256_loadu_ps(intensity), c = _mm256_loadu_ps(cosine);
+    const __m256 usual = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(S, zero, _CMP_GE_OQ), _mm256_cmp_ps(S, one, _CMP_LE_OQ)),
+                                       _mm256_cmp_ps(c, c, _CMP_ORD_Q));
+    const __m256 sine =
+        _mm256_mul_ps(sd, _mm256_sqrt_ps(_mm256_mul_ps(_mm256_sub_ps(one, c), _mm256_add_ps(one, c))));
+    const __m256 slack = _mm256_set1_ps(1e-3f), two = _mm256_set1_ps(2.0f);
+    const __m256 kSpread = _mm256_set1_ps(8.5f), kS = _mm256_set1_ps(0.12f), kI = _mm256_set1_ps(0.3f);
+    const __m256 minusK = _mm256_set1_ps(-tm.m_k), below = _mm256_set1_ps(tm.m_belowF);
+    __m256 cut = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    for (const ToneMembership::LaneTone& t : tm.m_lanes) {
+      const __m256 ts = _mm256_set1_ps(t.saturation);
+      const __m256 cosDh =
+          _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(t.cosine)), _mm256_mul_ps(sine, _mm256_set1_ps(t.sine)));
+      const __m256 root = _mm256_sqrt_ps(_mm256_mul_ps(S, ts));
+      const __m256 radicand = _mm256_sub_ps(_mm256_add_ps(S, ts), _mm256_mul_ps(_mm256_mul_ps(two, root), cosDh));
+      const __m256 low = _mm256_max_ps(_mm256_sub_ps(radicand, slack), zero);
+      const __m256 ds = _mm256_sub_ps(S, ts), di = _mm256_sub_ps(I, _mm256_set1_ps(t.intensity));
+      const __m256 bound =
+          _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kSpread, _mm256_sqrt_ps(low)), _mm256_mul_ps(kS, _mm256_mul_ps(ds, ds))),
+                        _mm256_mul_ps(kI, _mm256_mul_ps(di, di)));
+      cut = _mm256_and_ps(cut, _mm256_cmp_ps(_mm256_mul_ps(minusK, bound), below, _CMP_LT_OQ));
+    }
+    return _mm256_movemask_ps(_mm256_or_ps(grey, _mm256_and_ps(usual, cut))) ^ 255;
+  }
+
+  TAVRO_TONE_W256 static int row(const ToneMembership& tm, const float* saturation, const float* intensity,
+                                 const float* cosine, const float* side, int first, int n, int* at) {
+    int count = 0, k = 0;
+    for (; k + 8 <= n; k += 8) {
+      const int i = first + k;
+      int bits = mayCount8(tm, saturation + i, intensity + i, cosine + i, side + i);
+      while (bits) {
+        at[count++] = i + __builtin_ctz(unsigned(bits));
+        bits &= bits - 1;
+      }
+    }
+    for (; k < n; k += 4) {
+      const int i = first + k;
+      int bits = tm.mayCount4(saturation + i, intensity + i, cosine + i, side + i) & ((1 << std::min(4, n - k)) - 1);
+      while (bits) {
+        at[count++] = i + __builtin_ctz(unsigned(bits));
+        bits &= bits - 1;
+      }
+    }
+    return count;
+  }
+
+  TAVRO_TONE_W256 static __m256 four8(const ToneMembership& tm, __m256 H, __m256 S, __m256 I, int lanes) {
+    const __m256 zero = _mm256_setzero_ps(), two = _mm256_set1_ps(2.0f);
+    const __m256 minusK = _mm256_set1_ps(-tm.m_k), least = _mm256_set1_ps(1.0f - tm.m_latitude),
+                 below = _mm256_set1_ps(tm.m_belowF);
+    const __m256 kSpread = _mm256_set1_ps(8.5f), kS = _mm256_set1_ps(0.12f), kI = _mm256_set1_ps(0.3f);
+    const __m256 pi = _mm256_set1_ps(firstFloatNotBelow(kPiD)), twoPi = _mm256_set1_ps(kTwoPiF);
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    __m256 maskVal = zero;
+    alignas(32) float dhs[8], cosines[8], exponents[8], memberships[8];
+    for (const ToneColour& t : tm.m_tones) {
+      const __m256 ts = _mm256_set1_ps(t.saturation);
+      const __m256 ds = _mm256_sub_ps(S, ts), di = _mm256_sub_ps(I, _mm256_set1_ps(t.intensity));
+      const __m256 ds2 = _mm256_mul_ps(kS, _mm256_mul_ps(ds, ds)), di2 = _mm256_mul_ps(kI, _mm256_mul_ps(di, di));
+      int use = lanes;
+      if (tm.m_cut)
+        use &= ~_mm256_movemask_ps(_mm256_cmp_ps(_mm256_mul_ps(minusK, _mm256_add_ps(ds2, di2)), below, _CMP_LT_OQ));
+      if (!use) continue;
+      __m256 dh = _mm256_and_ps(_mm256_sub_ps(H, _mm256_set1_ps(t.hue)), absMask);
+      const __m256 near = _mm256_cmp_ps(dh, pi, _CMP_LT_OQ);
+      dh = _mm256_or_ps(_mm256_and_ps(near, dh), _mm256_andnot_ps(near, _mm256_sub_ps(twoPi, dh)));
+      _mm256_store_ps(dhs, dh);
+      for (int l = 0; l < 8; ++l) cosines[l] = (use >> l) & 1 ? std::cos(dhs[l]) : 0.0f;
+      const __m256 product =
+          _mm256_mul_ps(_mm256_mul_ps(two, _mm256_sqrt_ps(_mm256_mul_ps(S, ts))), _mm256_load_ps(cosines));
+      __m256 radicand = _mm256_sub_ps(_mm256_add_ps(S, ts), product);
+      radicand = _mm256_andnot_ps(_mm256_cmp_ps(radicand, zero, _CMP_LT_OQ), radicand);
+      const __m256 spacing = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kSpread, _mm256_sqrt_ps(radicand)), ds2), di2);
+      _mm256_store_ps(exponents, _mm256_mul_ps(minusK, spacing));
+      for (int l = 0; l < 8; ++l) memberships[l] = (use >> l) & 1 ? std::exp(exponents[l]) : 0.0f;
+      __m256 m = _mm256_load_ps(memberships);
+      m = _mm256_andnot_ps(_mm256_cmp_ps(m, least, _CMP_LT_OQ), m);
+      maskVal = _mm256_max_ps(m, maskVal);
+    }
+    return maskVal;
+  }
+
+  TAVRO_TONE_W256 static void many(const ToneMembership& tm, const float* hue, const float* saturation,
+                                   const float* intensity, const int* at, int count, float* out) {
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+      const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + j));
+      _mm256_storeu_ps(out + j, four8(tm, _mm256_loadu_ps(hue + j), _mm256_i32gather_ps(saturation, index, 4),
+                                      _mm256_i32gather_ps(intensity, index, 4), 255));
+    }
+    if (j == count) return;
+    const int m = count - j;
+    alignas(32) float H[8] = {}, S[8] = {}, I[8] = {}, value[8];
+    for (int l = 0; l < m; ++l) H[l] = hue[j + l], S[l] = saturation[at[j + l]], I[l] = intensity[at[j + l]];
+    _mm256_store_ps(value, four8(tm, _mm256_load_ps(H), _mm256_load_ps(S), _mm256_load_ps(I), (1 << m) - 1));
+    std::copy(value, value + m, out + j);
+  }
+};
+
+int ToneMembership::mayCountRow(const float* saturation, const float* intensity, const float* cosine,
+                                const float* side, int first, int n, int* at) const {
+  if (DataStorage::Simd::wideLanes()) return ToneLanes8::row(*this, saturation, intensity, cosine, side, first, n, at);
+  int count = 0;
+  for (int k = 0; k < n; k += 4) {
+    const int i = first + k;
+    int bits = mayCount4(saturation + i, intensity + i, cosine + i, side + i) & ((1 << std::min(4, n - k)) - 1);
+    while (bits) {
+      at[count++] = i + __builtin_ctz(unsigned(bits));
+      bits &= bits - 1;
+    }
+  }
+  return count;
+}
+
+void ToneMembership::many(const float* hue, const float* saturation, const float* intensity, const int* at,
+                          int count, float* out) const {
+  if (DataStorage::Simd::wideLanes()) return ToneLanes8::many(*this, hue, saturation, intensity, at, count, out);
+  for (int j = 0; j < count; j += 4) {
+    const int m = std::min(4, count - j);
+    alignas(16) float H[4] = {}, S[4] = {}, I[4] = {}, value[4];
+    for (int l = 0; l < m; ++l) H[l] = hue[j + l], S[l] = saturation[at[j + l]], I[l] = intensity[at[j + l]];
+    four(H, S, I, (1 << m) - 1, value);
+    std::copy(value, value + m, out + j);
+  }
+}
+
 bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,
                    const PixelPlane& hsi, const PixelPlane& source, const ToneMaskParams& params, DataChannel& mask,
                    ProgressData* progress, QString& /*error*/) {
@@ -322,35 +461,19 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
         const float* C = tiles.cosine();
         const float* side = tiles.side();
         // The pixels that may count, in order: their hues, then their
-        // memberships, go four at a time with every lane in use.
+        // memberships, go many at a time with every lane in use.
         const int n = part.width();
         int at[4096];
         int count = 0;
         for (int y = part.top; y < part.bottom; ++y) {
           const int row = tileIndex(part.left, y);
           std::fill(out + row, out + row + n, uint8_t(0));
-          for (int k = 0; k < n; k += 4) {
-            const int i = row + k;
-            int bits = membership.mayCount4(S + i, I + i, C + i, side + i) & ((1 << std::min(4, n - k)) - 1);
-            while (bits) {
-              at[count++] = i + __builtin_ctz(unsigned(bits));
-              bits &= bits - 1;
-            }
-          }
+          count += membership.mayCountRow(S, I, C, side, row, n, at + count);
         }
-        float hues[4096];
+        float hues[4096], values[4096];
         huesAt(C, side, at, count, hues);
-        for (int j = 0; j < count; j += 4) {
-          const int m = std::min(4, count - j);
-          alignas(16) float hue[4] = {}, saturation[4] = {}, intensity[4] = {}, value[4];
-          for (int l = 0; l < m; ++l) {
-            hue[l] = hues[j + l];
-            saturation[l] = S[at[j + l]];
-            intensity[l] = I[at[j + l]];
-          }
-          membership.four(hue, saturation, intensity, (1 << m) - 1, value);
-          for (int l = 0; l < m; ++l) out[at[j + l]] = storeRounded<uint8_t>(255.0f * value[l]);
-        }
+        membership.many(hues, S, I, at, count, values);
+        for (int j = 0; j < count; ++j) out[at[j]] = storeRounded<uint8_t>(255.0f * values[j]);
       };
     });
   } else {

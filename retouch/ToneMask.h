@@ -39,8 +39,20 @@ public:
   // least 0), the others given 0: the same operations in the same order,
   // four at a time, with the cosine and exponential formed one by one.
   void four(const float* hue, const float* saturation, const float* intensity, int lanes, float* out) const;
+  // The tile indices first .. first + n - 1 whose mayCount4 bit is set, in
+  // order, into at; returns how many. Reads the arrays no further than
+  // mayCount4 run over the same pixels four at a time does. Eight at a time
+  // where the processor has AVX2 (the same bits).
+  int mayCountRow(const float* saturation, const float* intensity, const float* cosine, const float* side, int first,
+                  int n, int* at) const;
+  // four for count pixels: out[j] from hue[j], saturation[at[j]] and
+  // intensity[at[j]], eight at a time where the processor has AVX2 (the
+  // same bits).
+  void many(const float* hue, const float* saturation, const float* intensity, const int* at, int count,
+            float* out) const;
 
 private:
+  friend struct ToneLanes8;
   struct LaneTone {
     float saturation, intensity, cosine, sine;
   };

@@ -1,9 +1,10 @@
 #include "retouch/ToneScan.h"
 
+#include "processing/kernels/WideLanes.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/TileJob.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <atomic>
@@ -73,30 +74,14 @@ void tileTerms(HsiTiles& tiles, int tx, int ty, const Rect& part, std::vector<To
   // and only those get their arc cosine.
   const float* C = tiles.cosine();
   const float* side = tiles.side();
-  const __m128 zero = _mm_setzero_ps(), minI = _mm_set1_ps(kMinIntensity);
-  const __m128 upper = _mm_set1_ps(kCosineUpperSide), lower = _mm_set1_ps(kCosineLowerSide);
   const int n = part.width();
-  // The pixels that may count, in the walk's order, then their hues four
+  // The pixels that may count, in the walk's order, then their hues many
   // at a time.
   int at[4096];
   float hues[4096];
   int count = 0;
-  for (int y = part.top; y < part.bottom; ++y) {
-    const int row = tileIndex(part.left, y);
-    for (int k = 0; k < n; k += 4) {
-      const int i = row + k;
-      const __m128 sd = _mm_loadu_ps(side + i);
-      const __m128 up = _mm_cmpgt_ps(sd, zero);
-      const __m128 least = _mm_or_ps(_mm_and_ps(up, upper), _mm_andnot_ps(up, lower));
-      const __m128 may = _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(_mm_loadu_ps(I + i), minI), _mm_cmpneq_ps(sd, zero)),
-                                    _mm_cmpgt_ps(_mm_loadu_ps(C + i), least));
-      int bits = _mm_movemask_ps(may) & ((1 << std::min(4, n - k)) - 1);
-      while (bits) {
-        at[count++] = i + __builtin_ctz(unsigned(bits));
-        bits &= bits - 1;
-      }
-    }
-  }
+  for (int y = part.top; y < part.bottom; ++y)
+    count += mayBeToneCandidates(C, side, I, tileIndex(part.left, y), n, at + count);
   huesAt(C, side, at, count, hues);
   for (int j = 0; j < count; ++j) {
     const int i = at[j];
@@ -104,6 +89,58 @@ void tileTerms(HsiTiles& tiles, int tx, int ty, const Rect& part, std::vector<To
   }
 }
 
+
+// Appends the indices of the set bits of the low n bits of bits, from i.
+inline int appendSet(int bits, int i, int* at) {
+  int count = 0;
+  while (bits) {
+    at[count++] = i + __builtin_ctz(unsigned(bits));
+    bits &= bits - 1;
+  }
+  return count;
+}
+
+// mayBeToneCandidate for four pixels, bit l for pixel l.
+inline int mayBeCandidate4(const float* cosine, const float* side, const float* intensity) {
+  const __m128 zero = _mm_setzero_ps(), minI = _mm_set1_ps(kMinIntensity);
+  const __m128 upper = _mm_set1_ps(kCosineUpperSide), lower = _mm_set1_ps(kCosineLowerSide);
+  const __m128 sd = _mm_loadu_ps(side);
+  const __m128 up = _mm_cmpgt_ps(sd, zero);
+  const __m128 least = _mm_or_ps(_mm_and_ps(up, upper), _mm_andnot_ps(up, lower));
+  const __m128 may = _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(_mm_loadu_ps(intensity), minI), _mm_cmpneq_ps(sd, zero)),
+                                _mm_cmpgt_ps(_mm_loadu_ps(cosine), least));
+  return _mm_movemask_ps(may);
+}
+
+int candidatesRow4(const float* cosine, const float* side, const float* intensity, int first, int n, int k,
+                   int* at) {
+  int count = 0;
+  for (; k < n; k += 4) {
+    const int i = first + k;
+    count += appendSet(mayBeCandidate4(cosine + i, side + i, intensity + i) & ((1 << std::min(4, n - k)) - 1), i,
+                       at + count);
+  }
+  return count;
+}
+
+__attribute__((target("avx2"))) int candidatesRow8(const float* cosine, const float* side, const float* intensity,
+                                                   int first, int n, int* at) {
+  const __m256 zero = _mm256_setzero_ps(), minI = _mm256_set1_ps(kMinIntensity);
+  const __m256 upper = _mm256_set1_ps(kCosineUpperSide), lower = _mm256_set1_ps(kCosineLowerSide);
+  int count = 0, k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const int i = first + k;
+    const __m256 sd = _mm256_loadu_ps(side + i);
+    const __m256 up = _mm256_cmp_ps(sd, zero, _CMP_GT_OQ);
+    const __m256 least = _mm256_or_ps(_mm256_and_ps(up, upper), _mm256_andnot_ps(up, lower));
+    const __m256 may =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(_mm256_loadu_ps(intensity + i), minI, _CMP_GT_OQ),
+                                    _mm256_cmp_ps(sd, zero, _CMP_NEQ_UQ)),
+                      _mm256_cmp_ps(_mm256_loadu_ps(cosine + i), least, _CMP_GT_OQ));
+    count += appendSet(_mm256_movemask_ps(may), i, at + count);
+  }
+  return count + candidatesRow4(cosine, side, intensity, first, n, k, at + count);
+}
 }  // namespace
 
 bool isToneCandidate(float hue, float intensity) { return candidate(hue, intensity); }
@@ -112,6 +149,11 @@ namespace Detail {
 bool mayBeToneCandidate(float cosine, float side, float intensity) {
   return intensity > kMinIntensity && side != 0.0f &&
          cosine > (side > 0.0f ? kCosineUpperSide : kCosineLowerSide);
+}
+
+int mayBeToneCandidates(const float* cosine, const float* side, const float* intensity, int first, int n, int* at) {
+  if (DataStorage::Simd::wideLanes()) return candidatesRow8(cosine, side, intensity, first, n, at);
+  return candidatesRow4(cosine, side, intensity, first, n, 0, at);
 }
 }  // namespace Detail
 

@@ -32,6 +32,11 @@ namespace Detail {
 // where isToneCandidate is surely false. The scan tests four pixels at a time
 // by the same rule.
 bool mayBeToneCandidate(float cosine, float side, float intensity);
+// The tile indices first .. first + n - 1 that mayBeToneCandidate lets
+// through, in order, into at; returns how many. Reads the arrays up to
+// three floats past the last index, eight pixels at a time where the
+// processor has AVX2, else four.
+int mayBeToneCandidates(const float* cosine, const float* side, const float* intensity, int first, int n, int* at);
 }  // namespace Detail
 
 ToneColour ScanAuto_PP(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStorage::ProgressData* progress);

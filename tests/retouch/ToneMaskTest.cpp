@@ -1,5 +1,6 @@
 #include "retouch/ToneMask.h"
 
+#include "processing/kernels/WideLanes.h"
 #include "retouch/ColorConversions.h"
 #include "tests/retouch/RetouchFixtures.h"
 
@@ -170,6 +171,135 @@ TEST(ToneMembership, FourAtATimeAsOneByOne) {
                 << "pixel " << p + l << ", k " << k << ", latitude " << latitude << ": " << got[l] << " against "
                 << want;
           }
+        }
+      }
+}
+
+// The pixels of a 64-pixel-wide tile as the mask meets them from RGB:
+// random colours, greys, the tones' own colours and their neighbours,
+// with saturations just outside 0..1 and cosines that are no number.
+struct DeferredPixels {
+  static constexpr int kCount = 4096;
+  std::vector<float> cosine, side, saturation, intensity;
+  DeferredPixels() : cosine(kCount + 8), side(kCount + 8), saturation(kCount + 8), intensity(kCount + 8) {
+    const auto r = randomValues<float>(kCount, 41, 0.0, 1.0), g = randomValues<float>(kCount, 42, 0.0, 1.0),
+               b = randomValues<float>(kCount, 43, 0.0, 1.0);
+    std::vector<float> R(r), G(g), B(b);
+    for (int k = 0; k < kCount; ++k) {
+      if (k % 7 == 3) G[k] = B[k] = R[k];  // grey
+      if (k % 11 == 5) R[k] = 0.85f, G[k] = 0.6f, B[k] = 0.5f;
+      if (k % 13 == 6) R[k] = 0.85f + float(k % 5) / 255.0f, G[k] = 0.6f, B[k] = 0.5f - float(k % 3) / 255.0f;
+    }
+    Tavro::Document::Filters::Detail::rgbToHsiRowDeferred(R.data(), G.data(), B.data(), cosine.data(), side.data(),
+                                                          saturation.data(), intensity.data(), kCount, true);
+    saturation[100] = std::nextafter(1.0f, 2.0f);
+    saturation[101] = -0.0f;
+    saturation[102] = std::nextafter(0.0f, -1.0f);
+    cosine[103] = std::nanf("");
+    side[103] = 1.0f;
+    cosine[104] = 1.0f, side[104] = -1.0f;
+    cosine[105] = -1.0f, side[105] = 1.0f;
+  }
+};
+
+// Holds the kernels to four lanes, or lets them take eight, for one scope.
+struct LaneWidth {
+  explicit LaneWidth(bool wide) { Tavro::DataStorage::Simd::allowWideLanes(wide); }
+  ~LaneWidth() { Tavro::DataStorage::Simd::allowWideLanes(true); }
+};
+
+const std::vector<std::vector<ToneColour>>& laneToneSets() {
+  static const std::vector<std::vector<ToneColour>> sets = {
+      {{0.35f, 0.3f, 0.62f}},
+      {{0.35f, 0.3f, 0.62f}, {6.1f, 0.05f, 0.4f}, {2.0f, 0.9f, 0.9f}},
+      {{0.0f, 0.0f, 0.0f}},
+      {{0.35f, 1.0f, 1.0f}},
+      {{9.0f, 0.3f, 0.62f}},  // a hue outside the bound's reach: every colour is formed
+  };
+  return sets;
+}
+
+// A row's picked pixels, eight lanes or four, against mayCount4 on each
+// group of four from the row's start (the pixels beyond the row left out):
+// every start and length within a tile row, so each pixel sits in every
+// lane and every remainder is met.
+TEST(ToneMembership, RowPicksAsMayCount4) {
+  const DeferredPixels px;
+  for (const auto& tones : laneToneSets())
+    for (const float k : {0.7f, 2.0f, 0.0f})
+      for (const float latitude : {0.2f, 0.9f, 1.0f}) {
+        const ToneMembership membership(tones, k, latitude);
+        for (int first = 0; first < 64 * 8; first += 61)
+          for (int n = 0; n <= 64; ++n) {
+            std::vector<int> want;
+            for (int j = 0; j < n; j += 4) {
+              const int i = first + j;
+              const int bits = membership.mayCount4(&px.saturation[i], &px.intensity[i], &px.cosine[i], &px.side[i]);
+              for (int l = 0; l < std::min(4, n - j); ++l)
+                if ((bits >> l) & 1) want.push_back(i + l);
+            }
+            for (const bool wide : {true, false}) {
+              const LaneWidth width(wide);
+              std::vector<int> got(size_t(n) + 1, -1);
+              const int count = membership.mayCountRow(px.saturation.data(), px.intensity.data(), px.cosine.data(),
+                                                       px.side.data(), first, n, got.data());
+              got.resize(size_t(count));
+              ASSERT_EQ(got, want) << "first " << first << ", n " << n << ", wide " << wide << ", tones "
+                                   << tones.size() << ", k " << k << ", latitude " << latitude;
+            }
+          }
+      }
+}
+
+// Many pixels at a time, eight lanes or four, against four on groups of
+// four and against one at a time, bit for bit: hues on both sides of π and
+// of zero in every lane, pixels picked out of order, every count up to
+// past two groups of eight and a whole tile.
+TEST(ToneMembership, ManyAsFourAndOneByOne) {
+  constexpr int kN = 600;
+  const float pi = float(3.141592653589793);
+  std::vector<float> H = randomValues<float>(kN, 51, 0.0, 6.2831), S = randomValues<float>(kN, 52, 0.0, 1.0),
+                     I = randomValues<float>(kN, 53, 0.0, 1.0);
+  const float edges[] = {pi, std::nextafter(pi, 0.0f), std::nextafter(pi, 4.0f), 0.0f, 1e-7f, 6.2831855f};
+  for (size_t e = 0; e < std::size(edges); ++e)
+    for (int l = 0; l < 8; ++l) H[e * 8 + size_t(l)] = l % 2 ? edges[e] : edges[e] + 0.35f;
+  for (int p = 48; p < 96; ++p) S[size_t(p)] = 0.3f, I[size_t(p)] = 0.62f - float(p - 48) * 0.01f;
+  std::vector<int> at(kN);
+  for (int j = 0; j < kN; ++j) at[size_t(j)] = (j * 367) % kN;  // a permutation
+  std::vector<float> hue(kN);
+  for (int j = 0; j < kN; ++j) hue[size_t(j)] = H[size_t(at[size_t(j)])];
+  for (const auto& tones : laneToneSets())
+    for (const float k : {0.7f, 2.0f, 0.0f})
+      for (const float latitude : {0.2f, 0.9f, 1.0f}) {
+        const ToneMembership membership(tones, k, latitude);
+        std::vector<float> want(kN);
+        for (int j = 0; j < kN; j += 4) {
+          alignas(16) float h4[4], s4[4], i4[4];
+          for (int l = 0; l < 4; ++l) {
+            const size_t p = size_t(at[size_t(j + l)]);
+            h4[l] = H[p], s4[l] = S[p], i4[l] = I[p];
+          }
+          membership.four(h4, s4, i4, 15, &want[size_t(j)]);
+          for (int l = 0; l < 4; ++l) {
+            const float one = membership(h4[l], s4[l], i4[l]);
+            ASSERT_EQ(0, std::memcmp(&one, &want[size_t(j + l)], 4)) << "pixel " << j + l;
+          }
+        }
+        for (const bool wide : {true, false}) {
+          const LaneWidth width(wide);
+          for (int offset : {0, 3, 8})
+            for (int count = 0; count <= 40; ++count) {
+              std::vector<float> got(size_t(count) + 1, -9.0f);
+              membership.many(hue.data() + offset, S.data(), I.data(), at.data() + offset, count, got.data());
+              ASSERT_EQ(got[size_t(count)], -9.0f) << "written past the count";
+              for (int j = 0; j < count; ++j)
+                ASSERT_EQ(0, std::memcmp(&got[size_t(j)], &want[size_t(j + offset)], 4))
+                    << "pixel " << j + offset << " of " << count << ", wide " << wide << ", k " << k
+                    << ", latitude " << latitude << ": " << got[size_t(j)] << " against " << want[size_t(j + offset)];
+            }
+          std::vector<float> got(kN);
+          membership.many(hue.data(), S.data(), I.data(), at.data(), kN, got.data());
+          ASSERT_EQ(0, std::memcmp(got.data(), want.data(), sizeof(float) * kN)) << "wide " << wide;
         }
       }
 }

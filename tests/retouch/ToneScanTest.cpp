@@ -1,5 +1,6 @@
 #include "retouch/ToneScan.h"
 
+#include "processing/kernels/WideLanes.h"
 #include "retouch/ColorConversions.h"
 
 #include "tests/retouch/RetouchFixtures.h"
@@ -219,6 +220,49 @@ TEST(ToneScan, PassedOverPixelsAreNeverCandidates) {
   EXPECT_FALSE(Detail::mayBeToneCandidate(1.0f, 1.0f, 0.35f));
   EXPECT_TRUE(Detail::mayBeToneCandidate(1.0f, 1.0f, 0.3500001f));
   EXPECT_FALSE(Detail::mayBeToneCandidate(1.0f, 0.0f, 0.9f));
+}
+
+// A row's pixels let through, eight lanes or four, against
+// mayBeToneCandidate one pixel at a time: cosines at and beside both
+// limits, intensities at and beside 0.35, both sides and grey, numbers
+// that are none; every start and length within a tile row, so each pixel
+// sits in every lane and every remainder is met.
+TEST(ToneScan, RowPicksAsOneByOne) {
+  constexpr int kCount = 4096;
+  std::vector<float> cosine = randomValues<float>(kCount + 8, 61, -1.0, 1.0),
+                     intensity = randomValues<float>(kCount + 8, 62, 0.2, 1.0), side(kCount + 8);
+  const float cosines[] = {0.85f, std::nextafter(0.85f, 1.0f), std::nextafter(0.85f, 0.0f), 0.99f,
+                           std::nextafter(0.99f, 1.0f), std::nextafter(0.99f, 0.0f), 1.0f, std::nanf("")};
+  const float intensities[] = {0.35f, std::nextafter(0.35f, 1.0f), 0.9f, std::nanf("")};
+  const float sides[] = {1.0f, -1.0f, 0.0f, -0.0f};
+  // Independent picks, so every edge meets every side.
+  const auto pickSide = randomValues<double>(kCount + 8, 63, 0.0, 4.0),
+             pickCosine = randomValues<double>(kCount + 8, 64, 0.0, double(std::size(cosines))),
+             pickIntensity = randomValues<double>(kCount + 8, 65, 0.0, double(std::size(intensities)));
+  for (size_t k = 0; k < kCount + 8; ++k) {
+    side[k] = sides[size_t(pickSide[k])];
+    if (k % 3 == 1) cosine[k] = cosines[size_t(pickCosine[k])];
+    if (k % 5 == 2) intensity[k] = intensities[size_t(pickIntensity[k])];
+    if (k % 7 == 4) cosine[k] = 0.995f;
+  }
+  size_t picked = 0;
+  for (int first = 0; first < 64 * 10; first += 61)
+    for (int n = 0; n <= 64; ++n) {
+      std::vector<int> want;
+      for (int i = first; i < first + n; ++i)
+        if (Detail::mayBeToneCandidate(cosine[size_t(i)], side[size_t(i)], intensity[size_t(i)])) want.push_back(i);
+      for (const bool wide : {true, false}) {
+        Tavro::DataStorage::Simd::allowWideLanes(wide);
+        std::vector<int> got(size_t(n) + 1, -1);
+        const int count =
+            Detail::mayBeToneCandidates(cosine.data(), side.data(), intensity.data(), first, n, got.data());
+        Tavro::DataStorage::Simd::allowWideLanes(true);
+        got.resize(size_t(count));
+        ASSERT_EQ(got, want) << "first " << first << ", n " << n << ", wide " << wide;
+      }
+      picked += want.size();
+    }
+  EXPECT_GT(picked, 2000u);
 }
 
 // Every 8-bit colour, a quarter of them per plane: the sums from the RGB
