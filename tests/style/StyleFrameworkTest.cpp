@@ -7,6 +7,7 @@
 
 #include "StyleTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStyleOption>
@@ -178,9 +179,14 @@ TEST(StyleFramework, ProgressBarTimerRunsExactlyWhileABarIsShown) {
   b.hide();
   EXPECT_EQ(style->animationTimerId(), 0);
 
+  // 40-ms steps since the start: the step follows the time shown, however
+  // late a loaded machine delivers the ticks.
+  QElapsedTimer shown;
+  shown.start();
   a.show();
-  QTest::qWait(130);
-  EXPECT_GE(style->animationStep(), 2);  // 40-ms steps since the start
+  while (style->animationStep() < 2 && shown.elapsed() < 10000) QTest::qWait(10);
+  EXPECT_GE(style->animationStep(), 2);
+  EXPECT_LE(style->animationStep(), shown.elapsed() / 40);
   a.hide();
 }
 
