@@ -3,13 +3,14 @@
 #include "core/ScratchMemory.h"
 #include "core/StageWeights.h"
 #include "processing/blur/SimdSupport.h"
+#include "processing/kernels/WideLanes.h"
 #include "retouch/PlaneBlur.h"
 #include "retouch/StageClock.h"
 #include "retouch/TileJob.h"
 
 #include <QtGlobal>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <atomic>
@@ -177,9 +178,86 @@ void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale,
   noiseRow(gen, x0, n, scale, float(y) * scale * kStretch, kDepth, out, sse);
 }
 
+namespace {
+
+#define TAVRO_NOISE_W256 __attribute__((target("avx2")))
+
+// noiseRow's one-octave form eight pixels at a time. Each group of eight
+// starts at the next pixel not yet made and takes the gradients of that
+// pixel's cell; its lanes in the same cell (a run from the first, as the
+// cell grows with x) are kept. The cell of every lane is int(x * scale) as
+// noise3 takes it, so no pixel is scanned on its own.
+TAVRO_NOISE_W256 void noiseRowW256(const PerlinNoiseGen& gen, int x0, int n, float scale, const Axis& ay,
+                                   const Axis& az, float* out) {
+  const __m256 one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f), three = _mm256_set1_ps(3.0f);
+  const __m256 vScale = _mm256_set1_ps(scale);
+  const __m256 sy = _mm256_set1_ps(ay.s), sz = _mm256_set1_ps(az.s);
+  const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const int bz[2] = {az.b0, az.b1};
+  const float rz[2] = {az.r0, az.r1};
+  const float ry[4] = {ay.r0, ay.r0, ay.r1, ay.r1};
+  __m256 gx[2][4], py[2][4], pz[2][4], cellF = _mm256_setzero_ps();
+  // The cell whose terms are held, once any are.
+  bool any = false;
+  int held = 0;
+  int k = 0;
+  while (k < n) {
+    const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x0 + k), step));
+    const __m256 t = _mm256_mul_ps(x, vScale);
+    const __m256i cells = _mm256_cvttps_epi32(t);
+    const int cell = _mm256_cvtsi256_si32(cells);
+    const unsigned same =
+        unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(cells, _mm256_set1_epi32(cell)))));
+    // The lanes in the cell are a run from the first.
+    const int m = std::min(n - k, __builtin_ctz(~same));
+    if (!any || cell != held) {
+      any = true;
+      // Corners in noise3's order: (b00, r0, ry0), (b10, r1, ry0), (b01, r0, ry1), (b11, r1, ry1).
+      const int i = gen.permutation(cell & 255);
+      const int j = gen.permutation((cell + 1) & 255);
+      const int corner[4] = {gen.permutation(i + ay.b0), gen.permutation(j + ay.b0), gen.permutation(i + ay.b1),
+                             gen.permutation(j + ay.b1)};
+      for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < 4; ++c) {
+          const float* g = gen.gradient(gen.permutation(corner[c] + bz[l]));
+          gx[l][c] = _mm256_set1_ps(g[0]);
+          py[l][c] = _mm256_set1_ps(ry[c] * g[1]);
+          pz[l][c] = _mm256_set1_ps(rz[l] * g[2]);
+        }
+      cellF = _mm256_set1_ps(float(cell));
+      held = cell;
+    }
+    const __m256 r0 = _mm256_sub_ps(t, cellF);
+    const __m256 r1 = _mm256_sub_ps(r0, one);
+    const __m256 sx = _mm256_mul_ps(_mm256_mul_ps(r0, r0), _mm256_sub_ps(three, _mm256_mul_ps(two, r0)));
+    const __m256 rx[4] = {r0, r1, r0, r1};
+    __m256 layer[2];
+    for (int l = 0; l < 2; ++l) {
+      __m256 d[4];
+      for (int c = 0; c < 4; ++c)
+        d[c] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(rx[c], gx[l][c]), py[l][c]), pz[l][c]);
+      const __m256 a = _mm256_add_ps(d[0], _mm256_mul_ps(sx, _mm256_sub_ps(d[1], d[0])));
+      const __m256 b = _mm256_add_ps(d[2], _mm256_mul_ps(sx, _mm256_sub_ps(d[3], d[2])));
+      layer[l] = _mm256_add_ps(a, _mm256_mul_ps(sy, _mm256_sub_ps(b, a)));
+    }
+    const __m256 v = _mm256_add_ps(layer[0], _mm256_mul_ps(sz, _mm256_sub_ps(layer[1], layer[0])));
+    if (m == 8)
+      _mm256_storeu_ps(out + k, v);
+    else
+      _mm256_maskstore_ps(out + k, _mm256_cmpgt_epi32(_mm256_set1_epi32(m), step), v);
+    k += m;
+  }
+}
+
+}  // namespace
+
 void noiseRow(const PerlinNoiseGen& gen, int x0, int n, float scale, float fy, float fz, float* out, bool sse) {
   if (!sse || gen.octaves() != 1) {
     for (int k = 0; k < n; ++k) out[k] = gen.noise(float(x0 + k) * scale, fy, fz);
+    return;
+  }
+  if (DataStorage::Simd::wideLanes()) {
+    noiseRowW256(gen, x0, n, scale, lattice(fy), lattice(fz), out);
     return;
   }
   // One octave: noise is noise3. Along a row only x varies, and every pixel

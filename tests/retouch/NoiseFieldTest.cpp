@@ -1,4 +1,5 @@
 #include "retouch/NoiseField.h"
+#include "processing/kernels/WideLanes.h"
 #include "retouch/PlaneBlur.h"
 #include "storage/TileMemory.h"
 
@@ -223,6 +224,42 @@ TEST(NoiseFieldRow, EveryPixelIsTheNoiseOfItsPoint) {
   std::vector<float> row(37);
   Detail::noiseFieldRow(two, 3, 9, 37, third, row.data(), true);
   for (int k = 0; k < 37; ++k) EXPECT_EQ(row[size_t(k)], two.noise(float(3 + k) * third, 9.0f * third * 8.0f, 0.5f));
+}
+
+// The four-lane and eight-lane forms against noise per pixel, bit for bit:
+// rows starting at every lane position, every length up to three groups of
+// eight, cells of less than a pixel, of one, four, twelve and forty pixels,
+// rows left of the origin (cells counted toward zero) and at the end of the
+// exact integers in float.
+TEST(NoiseFieldRow, EveryLaneFormIsTheNoiseOfItsPoint) {
+  namespace Simd = Tavro::DataStorage::Simd;
+  PerlinNoiseGen gen(11);
+  gen.setParams(2.0f, 2.0f, 1);
+  struct Start {
+    int x0;
+    float scale;
+  };
+  const Start starts[] = {{0, 1.0f / 12.0f}, {7, 1.0f / 12.0f}, {-37, 1.0f / 12.0f}, {16777190, 1.0f / 12.0f},
+                          {3, 0.25f},         {1, 1.0f},          {5, 2.75f},          {0, 1.0f / 40.0f},
+                          {-9, 0.3f}};
+  const int offered = Simd::laneBits();
+  for (int bits : {128, 256}) {
+    if (bits > offered) continue;
+    Simd::limitLaneBits(bits);
+    for (const Start& st : starts)
+      for (int lane = 0; lane < 8; ++lane)
+        for (int n = 1; n <= 25; ++n) {
+          const int x0 = st.x0 + lane;
+          const float fy = 17.0f * st.scale * 8.0f, fz = 0.5f;
+          std::vector<float> row(size_t(n) + 8, -7.0f);
+          Detail::noiseRow(gen, x0, n, st.scale, fy, fz, row.data(), true);
+          for (int k = 0; k < n; ++k)
+            ASSERT_EQ(row[size_t(k)], gen.noise(float(x0 + k) * st.scale, fy, fz))
+                << bits << "-bit lanes, x " << x0 + k << ", scale " << st.scale << ", n " << n;
+          for (size_t k = size_t(n); k < row.size(); ++k) ASSERT_EQ(row[k], -7.0f) << "wrote past the row";
+        }
+  }
+  Simd::limitLaneBits(512);
 }
 
 TEST(TileSampler, ReadsAcrossTiles) {
