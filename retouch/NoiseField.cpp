@@ -349,6 +349,73 @@ const float* TileSampler::find(int x, int y) {
 
 }  // namespace Detail
 
+namespace {
+
+// The periodic warp's pixels [x, right) of one tile row, eight at a time with
+// the four-lane form's operations in its order; returns the first pixel not
+// done. row holds the (dx, dy) of the row's period, u0 is x's offset in the
+// rectangle, out the tile row, cornersOf the four samples of a pixel as one
+// vector (s00, s10, s01, s11).
+template <class Corners>
+TAVRO_NOISE_W256 int warpRowW256(const float* row, int x, int right, int u0, float v, float limX, float limY,
+                                 Corners& cornersOf, float* out) {
+  const __m256 vv = _mm256_set1_ps(v), one = _mm256_set1_ps(1.0f);
+  const __m256 lx = _mm256_set1_ps(limX), ly = _mm256_set1_ps(limY);
+  const __m256 lx2 = _mm256_set1_ps(2.0f * limX), ly2 = _mm256_set1_ps(2.0f * limY);
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+  const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  alignas(32) int ix[8], iy[8];
+  for (; x + 8 <= right; x += 8, u0 += 8) {
+    __m256 dx, dy;
+    const int at = u0 % kWarpPeriod;
+    if (at + 8 <= kWarpPeriod) {
+      const float* t = row + std::size_t(at) * 2;
+      const __m256 a = _mm256_loadu_ps(t), b = _mm256_loadu_ps(t + 8);
+      // Within each half the even and odd entries, then the halves in order.
+      dx = _mm256_castpd_ps(
+          _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8));
+      dy = _mm256_castpd_ps(
+          _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8));
+    } else {
+      alignas(32) float tx8[8], ty8[8];
+      for (int l = 0; l < 8; ++l) {
+        const float* t = row + std::size_t((u0 + l) % kWarpPeriod) * 2;
+        tx8[l] = t[0], ty8[l] = t[1];
+      }
+      dx = _mm256_load_ps(tx8);
+      dy = _mm256_load_ps(ty8);
+    }
+    const __m256 u = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(u0), step));
+    __m256 px = _mm256_add_ps(u, dx), py = _mm256_add_ps(vv, dy);
+    const __m256 overX = _mm256_cmp_ps(px, lx, _CMP_GE_OQ), overY = _mm256_cmp_ps(py, ly, _CMP_GE_OQ);
+    px = _mm256_or_ps(_mm256_and_ps(overX, _mm256_sub_ps(lx2, px)), _mm256_andnot_ps(overX, px));
+    py = _mm256_or_ps(_mm256_and_ps(overY, _mm256_sub_ps(ly2, py)), _mm256_andnot_ps(overY, py));
+    px = _mm256_and_ps(px, magnitude);
+    py = _mm256_and_ps(py, magnitude);
+    const __m256i ix0 = _mm256_cvttps_epi32(px), iy0 = _mm256_cvttps_epi32(py);
+    const __m256 fx = _mm256_sub_ps(px, _mm256_cvtepi32_ps(ix0)), fy = _mm256_sub_ps(py, _mm256_cvtepi32_ps(iy0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ix), ix0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(iy), iy0);
+    __m128 a00 = cornersOf(ix[0], iy[0]), a10 = cornersOf(ix[1], iy[1]);
+    __m128 a01 = cornersOf(ix[2], iy[2]), a11 = cornersOf(ix[3], iy[3]);
+    __m128 b00 = cornersOf(ix[4], iy[4]), b10 = cornersOf(ix[5], iy[5]);
+    __m128 b01 = cornersOf(ix[6], iy[6]), b11 = cornersOf(ix[7], iy[7]);
+    _MM_TRANSPOSE4_PS(a00, a10, a01, a11);
+    _MM_TRANSPOSE4_PS(b00, b10, b01, b11);
+    const __m256 s00 = _mm256_set_m128(b00, a00), s10 = _mm256_set_m128(b10, a10);
+    const __m256 s01 = _mm256_set_m128(b01, a01), s11 = _mm256_set_m128(b11, a11);
+    const __m256 gx = _mm256_sub_ps(one, fx), gy = _mm256_sub_ps(one, fy);
+    __m256 r = _mm256_mul_ps(_mm256_mul_ps(gx, gy), s00);
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(fx, gy), s10));
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(gx, fy), s01));
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(fx, fy), s11));
+    _mm256_storeu_ps(out + (x & 63), r);
+  }
+  return x;
+}
+
+}  // namespace
+
 bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, ProgressData* progress) {
   qWarning("MakeNoiseData() started");
   DataStorage::StageWeights weights;
@@ -415,6 +482,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     const MT::ScratchBuffer tableMemory(periodic ? std::size_t(tableW) * std::size_t(tableH) * 2 * sizeof(float) : 0);
     float* const table = tableMemory.as<float>();
     const bool sse = g_noiseSse.load() && DataStorage::Simd::hasSSE();
+    const bool wide = sse && DataStorage::Simd::wideLanes();
     if (periodic)
       runTileRows(0, (tableH + 63) / 64, [&](uint32_t first, uint32_t last) {
         // warpAt for a row at a time: its two draws as rows of noise.
@@ -470,6 +538,8 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
             // Four pixels at a time through the same operations in the same
             // order; only the reads of the samples go one by one.
             const float* row = &table[std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) * 2];
+            if (wide)
+              x = warpRowW256(row, x, part.right, x - rect.left, v, limX, limY, cornersOf, d + ((y & 63) << 6));
             const __m128 vv = _mm_set1_ps(v), one = _mm_set1_ps(1.0f);
             const __m128 lx = _mm_set1_ps(limX), ly = _mm_set1_ps(limY);
             const __m128 lx2 = _mm_set1_ps(2.0f * limX), ly2 = _mm_set1_ps(2.0f * limY);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -103,7 +104,7 @@ TEST(MakeNoiseData, CancelledReportsFalse) {
 // over the whole rectangle, and the warp formed from two noise draws at
 // every pixel. Rectangles wider and taller than the warp's period of 1024
 // pixels, and one tall enough for the warp to go in several bands of rows,
-// each reading rows of the band above.
+// each reading rows of the band above; the four-lane forms give the same.
 TEST(MakeNoiseData, WarpIsTheOnePerPixel) {
   struct Case {
     int w, h;
@@ -122,6 +123,16 @@ TEST(MakeNoiseData, WarpIsTheOnePerPixel) {
     DataChannel grain(w, h, -3);
     ASSERT_TRUE(MakeNoiseData(r, w, h, grain, nullptr));
     const auto got = readAll<float>(grain);
+    {
+      // The four-lane forms give the same grain as the widest.
+      namespace Simd = Tavro::DataStorage::Simd;
+      Simd::limitLaneBits(128);
+      DataChannel narrow(w, h, -3);
+      ASSERT_TRUE(MakeNoiseData(r, w, h, narrow, nullptr));
+      Simd::limitLaneBits(512);
+      const auto four = readAll<float>(narrow);
+      EXPECT_EQ(std::memcmp(four.data(), got.data(), got.size() * sizeof(float)), 0) << "four lanes differ";
+    }
 
     PerlinNoiseGen gen(11);
     gen.setParams(2.0f, 2.0f, 1);
