@@ -356,9 +356,41 @@ namespace {
 // done. row holds the (dx, dy) of the row's period, u0 is x's offset in the
 // rectangle, out the tile row, cornersOf the four samples of a pixel as one
 // vector (s00, s10, s01, s11).
+// The blurred grain around one tile of the warp, copied row by row from
+// its tiles: the samples of pixel (sx, sy) of the rectangle at
+// data[(sy - y0) * stride + sx - x0] for x0 <= sx < x1, y0 <= sy < y1.
+struct Neighbourhood {
+  std::vector<float> data;
+  int stride = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // The rectangle's corner and the largest cell offsets, W - 2 and H - 2.
+  int left = 0, top = 0, maxX = 0, maxY = 0;
+
+  void fill(TileSampler& sampler, const Rect& area) {
+    x0 = area.left, y0 = area.top, x1 = area.right, y1 = area.bottom;
+    stride = x1 - x0;
+    data.resize(std::size_t(stride) * std::size_t(y1 - y0));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1;) {
+        const int run = std::min(64 - (x & 63), x1 - x);
+        const float* p = sampler.at(x, y);
+        std::copy(p, p + run, &data[std::size_t(y - y0) * std::size_t(stride) + std::size_t(x - x0)]);
+        x += run;
+      }
+  }
+};
+
 template <class Corners>
 TAVRO_NOISE_W256 int warpRowW256(const float* row, int x, int right, int u0, float v, float limX, float limY,
-                                 Corners& cornersOf, float* out) {
+                                 const Neighbourhood& nb, Corners& cornersOf, float* out) {
+  const __m256i zeroI = _mm256_setzero_si256();
+  const __m256i maxX = _mm256_set1_epi32(nb.maxX), maxY = _mm256_set1_epi32(nb.maxY);
+  // The cell's first sample in the copy: sx - x0 and sy - y0, each with
+  // room for the sample after it.
+  const __m256i offX = _mm256_set1_epi32(nb.left - nb.x0), offY = _mm256_set1_epi32(nb.top - nb.y0);
+  const __m256i lastX = _mm256_set1_epi32(nb.x1 - nb.x0 - 2), lastY = _mm256_set1_epi32(nb.y1 - nb.y0 - 2);
+  const __m256i stride = _mm256_set1_epi32(nb.stride);
+  const float* const data = nb.data.data();
+  alignas(32) int at8[8];
   const __m256 vv = _mm256_set1_ps(v), one = _mm256_set1_ps(1.0f);
   const __m256 lx = _mm256_set1_ps(limX), ly = _mm256_set1_ps(limY);
   const __m256 lx2 = _mm256_set1_ps(2.0f * limX), ly2 = _mm256_set1_ps(2.0f * limY);
@@ -394,12 +426,31 @@ TAVRO_NOISE_W256 int warpRowW256(const float* row, int x, int right, int u0, flo
     py = _mm256_and_ps(py, magnitude);
     const __m256i ix0 = _mm256_cvttps_epi32(px), iy0 = _mm256_cvttps_epi32(py);
     const __m256 fx = _mm256_sub_ps(px, _mm256_cvtepi32_ps(ix0)), fy = _mm256_sub_ps(py, _mm256_cvtepi32_ps(iy0));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(ix), ix0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(iy), iy0);
-    __m128 a00 = cornersOf(ix[0], iy[0]), a10 = cornersOf(ix[1], iy[1]);
-    __m128 a01 = cornersOf(ix[2], iy[2]), a11 = cornersOf(ix[3], iy[3]);
-    __m128 b00 = cornersOf(ix[4], iy[4]), b10 = cornersOf(ix[5], iy[5]);
-    __m128 b01 = cornersOf(ix[6], iy[6]), b11 = cornersOf(ix[7], iy[7]);
+    // The cells clamped as cornersOf clamps them, in the copy's frame.
+    const __m256i cx = _mm256_add_epi32(_mm256_min_epi32(_mm256_max_epi32(ix0, zeroI), maxX), offX);
+    const __m256i cy = _mm256_add_epi32(_mm256_min_epi32(_mm256_max_epi32(iy0, zeroI), maxY), offY);
+    const __m256i outside =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(zeroI, cx), _mm256_cmpgt_epi32(cx, lastX)),
+                        _mm256_or_si256(_mm256_cmpgt_epi32(zeroI, cy), _mm256_cmpgt_epi32(cy, lastY)));
+    __m128 a00, a10, a01, a11, b00, b10, b01, b11;
+    if (_mm256_testz_si256(outside, outside)) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at8), _mm256_add_epi32(_mm256_mullo_epi32(cy, stride), cx));
+      const std::size_t down = std::size_t(nb.stride);
+      auto four = [&](int l) {
+        const float* p = data + at8[l];
+        return _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))),
+                            reinterpret_cast<const __m64*>(p + down));
+      };
+      a00 = four(0), a10 = four(1), a01 = four(2), a11 = four(3);
+      b00 = four(4), b10 = four(5), b01 = four(6), b11 = four(7);
+    } else {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(ix), ix0);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(iy), iy0);
+      a00 = cornersOf(ix[0], iy[0]), a10 = cornersOf(ix[1], iy[1]);
+      a01 = cornersOf(ix[2], iy[2]), a11 = cornersOf(ix[3], iy[3]);
+      b00 = cornersOf(ix[4], iy[4]), b10 = cornersOf(ix[5], iy[5]);
+      b01 = cornersOf(ix[6], iy[6]), b11 = cornersOf(ix[7], iy[7]);
+    }
     _MM_TRANSPOSE4_PS(a00, a10, a01, a11);
     _MM_TRANSPOSE4_PS(b00, b10, b01, b11);
     const __m256 s00 = _mm256_set_m128(b00, a00), s10 = _mm256_set_m128(b10, a10);
@@ -498,7 +549,8 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
         }
       });
     auto makeBody = [&]() {
-      return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain)](int tx, int ty,
+      return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain),
+              nb = Neighbourhood()](int tx, int ty,
                                                                                          const Rect& part) mutable {
         if (part.isEmpty()) return;
         enterToWrite(w, tileNumber(grain, tx, ty), part);
@@ -531,6 +583,15 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
           const float s00 = *p, s10 = *sampler.at(sx + 1, sy), s01 = *sampler.at(sx, sy + 1);
           return _mm_setr_ps(s00, s10, s01, *sampler.at(sx + 1, sy + 1));
         };
+        if (periodic && wide) {
+          // The samples the tile's pixels can reach, copied once: the warp
+          // moves a pixel less than kWarpReach across or down. A cell
+          // outside the copy still reads through the sampler.
+          nb.left = rect.left, nb.top = rect.top, nb.maxX = W - 2, nb.maxY = H - 2;
+          nb.fill(sampler, Rect(part.left - kWarpReach, part.top - kWarpReach, part.right + kWarpReach,
+                                part.bottom + kWarpReach)
+                               .intersected(rect));
+        }
         for (int y = part.top; y < part.bottom; ++y) {
           const float v = float(y - rect.top);
           int x = part.left;
@@ -539,7 +600,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
             // order; only the reads of the samples go one by one.
             const float* row = &table[std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) * 2];
             if (wide)
-              x = warpRowW256(row, x, part.right, x - rect.left, v, limX, limY, cornersOf, d + ((y & 63) << 6));
+              x = warpRowW256(row, x, part.right, x - rect.left, v, limX, limY, nb, cornersOf, d + ((y & 63) << 6));
             const __m128 vv = _mm_set1_ps(v), one = _mm_set1_ps(1.0f);
             const __m128 lx = _mm_set1_ps(limX), ly = _mm_set1_ps(limY);
             const __m128 lx2 = _mm_set1_ps(2.0f * limX), ly2 = _mm_set1_ps(2.0f * limY);
