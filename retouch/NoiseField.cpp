@@ -351,11 +351,6 @@ const float* TileSampler::find(int x, int y) {
 
 namespace {
 
-// The periodic warp's pixels [x, right) of one tile row, eight at a time with
-// the four-lane form's operations in its order; returns the first pixel not
-// done. row holds the (dx, dy) of the row's period, u0 is x's offset in the
-// rectangle, out the tile row, cornersOf the four samples of a pixel as one
-// vector (s00, s10, s01, s11).
 // The blurred grain around one tile of the warp, copied row by row from
 // its tiles: the samples of pixel (sx, sy) of the rectangle at
 // data[(sy - y0) * stride + sx - x0] for x0 <= sx < x1, y0 <= sy < y1.
@@ -379,6 +374,12 @@ struct Neighbourhood {
   }
 };
 
+// The periodic warp's pixels [x, right) of one tile row, eight at a time with
+// the four-lane form's operations in its order; returns the first pixel not
+// done. row holds the (dx, dy) of the row's period, u0 is x's offset in the
+// rectangle, out the tile row. The samples come from nb, or where a cell
+// lies outside it from cornersOf, the four samples of a pixel as one vector
+// (s00, s10, s01, s11).
 template <class Corners>
 TAVRO_NOISE_W256 int warpRowW256(const float* row, int x, int right, int u0, float v, float limX, float limY,
                                  const Neighbourhood& nb, Corners& cornersOf, float* out) {
