@@ -241,7 +241,9 @@ TAVRO_NOISE_W256 void noiseRowW256(const PerlinNoiseGen& gen, int x0, int n, flo
       layer[l] = _mm256_add_ps(a, _mm256_mul_ps(sy, _mm256_sub_ps(b, a)));
     }
     const __m256 v = _mm256_add_ps(layer[0], _mm256_mul_ps(sz, _mm256_sub_ps(layer[1], layer[0])));
-    if (m == 8)
+    // Lanes past the cell that are still in the row are written again by
+    // the groups after; only at the row's end are they left out.
+    if (k + 8 <= n)
       _mm256_storeu_ps(out + k, v);
     else
       _mm256_maskstore_ps(out + k, _mm256_cmpgt_epi32(_mm256_set1_epi32(m), step), v);
