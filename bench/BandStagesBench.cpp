@@ -203,18 +203,75 @@ void BM_Smoothing(benchmark::State& state) {
 BENCHMARK(BM_Smoothing)->ArgName("bands")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The skin's grain: the noise field, its blur and its warp, with the field
-// four pixels at a time and the blur's loads and stores in lanes, and with
-// both per pixel.
+// and the warp eight pixels at a time (lanes 256), four at a time (128), and
+// per pixel (0); the blur's loads and stores in lanes but for 0.
 void BM_NoiseGrain(benchmark::State& state) {
-  Detail::setNoiseSse(state.range(0) != 0);
-  Detail::setBlurSse(state.range(0) != 0);
+  const int lanes = int(state.range(0));
+  if (lanes > Tavro::DataStorage::Simd::laneBits()) {
+    state.SkipWithError("lanes not offered here");
+    return;
+  }
+  Tavro::DataStorage::Simd::limitLaneBits(std::max(lanes, 128));
+  Detail::setNoiseSse(lanes != 0);
+  Detail::setBlurSse(lanes != 0);
   Tavro::DataStorage::DataChannel grain(kWidth, kHeight, -3);
   MakeNoiseData(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, grain, nullptr);
   timed(state, [&] { MakeNoiseData(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, grain, nullptr); });
   Detail::setNoiseSse(true);
   Detail::setBlurSse(true);
+  Tavro::DataStorage::Simd::limitLaneBits(512);
 }
-BENCHMARK(BM_NoiseGrain)->ArgName("sse")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_NoiseGrain)
+    ->ArgName("lanes")
+    ->Arg(256)
+    ->Arg(128)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The recombination of one 8-bit channel with its blurs and grain under a
+// mask that is zero on a sixth of the pixels: eight pixels in one vector
+// (lanes 256), in two (128), and one by one (0).
+void BM_Recombine(benchmark::State& state) {
+  const int lanes = int(state.range(0));
+  if (lanes > Tavro::DataStorage::Simd::laneBits()) {
+    state.SkipWithError("lanes not offered here");
+    return;
+  }
+  using Tavro::DataStorage::DataChannel;
+  Planes& p = Planes::get();
+  const DataChannel& src = *p.rgb.channel(2);
+  DataChannel a(kWidth, kHeight, -3), b(kWidth, kHeight, -3), c(kWidth, kHeight, -3), n(kWidth, kHeight, -3);
+  DataChannel mask(kWidth, kHeight, -1);
+  std::vector<float> row(kWidth);
+  std::vector<uint8_t> m(kWidth);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      row[size_t(x)] = float((x * 7 + y * 3) % 256) / 255.0f;
+      m[size_t(x)] = (x + y) % 6 == 0 ? 0 : uint8_t((x * 13 + y) % 256);
+    }
+    const Rect line(0, y, kWidth, y + 1);
+    for (DataChannel* f : {&a, &b, &c, &n})
+      Tavro::DataStorage::setData(*f, line, row.data(), kWidth * int(sizeof(float)));
+    Tavro::DataStorage::setData(mask, line, m.data(), kWidth);
+  }
+  Tavro::DataStorage::Simd::limitLaneBits(std::max(lanes, 128));
+  Detail::setHighpassSse(lanes != 0);
+  const HighpassArgs args{0.4f, 0.2f, 0.8f, 0.5f, 12};
+  DataChannel dst(src);
+  timed(state, [&] { Highpass_PP(-1, src.bounds(), nullptr, args, mask, src, a, b, c, n, dst); });
+  Detail::setHighpassSse(true);
+  Tavro::DataStorage::Simd::limitLaneBits(512);
+}
+BENCHMARK(BM_Recombine)
+    ->ArgName("lanes")
+    ->Arg(256)
+    ->Arg(128)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // The tone mask's feathering: an 8-bit channel blurred with sigma 5 into
 // another, lanes on and off.

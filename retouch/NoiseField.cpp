@@ -3,13 +3,14 @@
 #include "core/ScratchMemory.h"
 #include "core/StageWeights.h"
 #include "processing/blur/SimdSupport.h"
+#include "processing/kernels/WideLanes.h"
 #include "retouch/PlaneBlur.h"
 #include "retouch/StageClock.h"
 #include "retouch/TileJob.h"
 
 #include <QtGlobal>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <atomic>
@@ -177,9 +178,88 @@ void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale,
   noiseRow(gen, x0, n, scale, float(y) * scale * kStretch, kDepth, out, sse);
 }
 
+namespace {
+
+#define TAVRO_NOISE_W256 __attribute__((target("avx2")))
+
+// noiseRow's one-octave form eight pixels at a time. Each group of eight
+// starts at the next pixel not yet made and takes the gradients of that
+// pixel's cell; its lanes in the same cell (a run from the first, as the
+// cell grows with x) are kept. The cell of every lane is int(x * scale) as
+// noise3 takes it, so no pixel is scanned on its own.
+TAVRO_NOISE_W256 void noiseRowW256(const PerlinNoiseGen& gen, int x0, int n, float scale, const Axis& ay,
+                                   const Axis& az, float* out) {
+  const __m256 one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f), three = _mm256_set1_ps(3.0f);
+  const __m256 vScale = _mm256_set1_ps(scale);
+  const __m256 sy = _mm256_set1_ps(ay.s), sz = _mm256_set1_ps(az.s);
+  const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const int bz[2] = {az.b0, az.b1};
+  const float rz[2] = {az.r0, az.r1};
+  const float ry[4] = {ay.r0, ay.r0, ay.r1, ay.r1};
+  __m256 gx[2][4], py[2][4], pz[2][4], cellF = _mm256_setzero_ps();
+  // The cell whose terms are held, once any are.
+  bool any = false;
+  int held = 0;
+  int k = 0;
+  while (k < n) {
+    const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x0 + k), step));
+    const __m256 t = _mm256_mul_ps(x, vScale);
+    const __m256i cells = _mm256_cvttps_epi32(t);
+    const int cell = _mm256_cvtsi256_si32(cells);
+    const unsigned same =
+        unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(cells, _mm256_set1_epi32(cell)))));
+    // The lanes in the cell are a run from the first.
+    const int m = std::min(n - k, __builtin_ctz(~same));
+    if (!any || cell != held) {
+      any = true;
+      // Corners in noise3's order: (b00, r0, ry0), (b10, r1, ry0), (b01, r0, ry1), (b11, r1, ry1).
+      const int i = gen.permutation(cell & 255);
+      const int j = gen.permutation((cell + 1) & 255);
+      const int corner[4] = {gen.permutation(i + ay.b0), gen.permutation(j + ay.b0), gen.permutation(i + ay.b1),
+                             gen.permutation(j + ay.b1)};
+      for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < 4; ++c) {
+          const float* g = gen.gradient(gen.permutation(corner[c] + bz[l]));
+          gx[l][c] = _mm256_set1_ps(g[0]);
+          py[l][c] = _mm256_set1_ps(ry[c] * g[1]);
+          pz[l][c] = _mm256_set1_ps(rz[l] * g[2]);
+        }
+      cellF = _mm256_set1_ps(float(cell));
+      held = cell;
+    }
+    const __m256 r0 = _mm256_sub_ps(t, cellF);
+    const __m256 r1 = _mm256_sub_ps(r0, one);
+    const __m256 sx = _mm256_mul_ps(_mm256_mul_ps(r0, r0), _mm256_sub_ps(three, _mm256_mul_ps(two, r0)));
+    const __m256 rx[4] = {r0, r1, r0, r1};
+    __m256 layer[2];
+    for (int l = 0; l < 2; ++l) {
+      __m256 d[4];
+      for (int c = 0; c < 4; ++c)
+        d[c] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(rx[c], gx[l][c]), py[l][c]), pz[l][c]);
+      const __m256 a = _mm256_add_ps(d[0], _mm256_mul_ps(sx, _mm256_sub_ps(d[1], d[0])));
+      const __m256 b = _mm256_add_ps(d[2], _mm256_mul_ps(sx, _mm256_sub_ps(d[3], d[2])));
+      layer[l] = _mm256_add_ps(a, _mm256_mul_ps(sy, _mm256_sub_ps(b, a)));
+    }
+    const __m256 v = _mm256_add_ps(layer[0], _mm256_mul_ps(sz, _mm256_sub_ps(layer[1], layer[0])));
+    // Lanes past the cell that are still in the row are written again by
+    // the groups after; only at the row's end are they left out.
+    if (k + 8 <= n)
+      _mm256_storeu_ps(out + k, v);
+    else
+      _mm256_maskstore_ps(out + k, _mm256_cmpgt_epi32(_mm256_set1_epi32(m), step), v);
+    k += m;
+  }
+}
+
+}  // namespace
+
 void noiseRow(const PerlinNoiseGen& gen, int x0, int n, float scale, float fy, float fz, float* out, bool sse) {
   if (!sse || gen.octaves() != 1) {
     for (int k = 0; k < n; ++k) out[k] = gen.noise(float(x0 + k) * scale, fy, fz);
+    return;
+  }
+  if (DataStorage::Simd::wideLanes()) {
+    noiseRowW256(gen, x0, n, scale, lattice(fy), lattice(fz), out);
     return;
   }
   // One octave: noise is noise3. Along a row only x varies, and every pixel
@@ -271,6 +351,125 @@ const float* TileSampler::find(int x, int y) {
 
 }  // namespace Detail
 
+namespace {
+
+// The blurred grain around one tile of the warp, copied row by row from
+// its tiles: the samples of pixel (sx, sy) of the rectangle at
+// data[(sy - y0) * stride + sx - x0] for x0 <= sx < x1, y0 <= sy < y1.
+struct Neighbourhood {
+  std::vector<float> data;
+  int stride = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // The rectangle's corner and the largest cell offsets, W - 2 and H - 2.
+  int left = 0, top = 0, maxX = 0, maxY = 0;
+
+  void fill(TileSampler& sampler, const Rect& area) {
+    x0 = area.left, y0 = area.top, x1 = area.right, y1 = area.bottom;
+    stride = x1 - x0;
+    data.resize(std::size_t(stride) * std::size_t(y1 - y0));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1;) {
+        const int run = std::min(64 - (x & 63), x1 - x);
+        const float* p = sampler.at(x, y);
+        std::copy(p, p + run, &data[std::size_t(y - y0) * std::size_t(stride) + std::size_t(x - x0)]);
+        x += run;
+      }
+  }
+};
+
+// The periodic warp's pixels [x, right) of one tile row, eight at a time with
+// the four-lane form's operations in its order; returns the first pixel not
+// done. row holds the (dx, dy) of the row's period, u0 is x's offset in the
+// rectangle, out the tile row. The samples come from nb, or where a cell
+// lies outside it from cornersOf, the four samples of a pixel as one vector
+// (s00, s10, s01, s11).
+template <class Corners>
+TAVRO_NOISE_W256 int warpRowW256(const float* row, int x, int right, int u0, float v, float limX, float limY,
+                                 const Neighbourhood& nb, Corners& cornersOf, float* out) {
+  const __m256i zeroI = _mm256_setzero_si256();
+  const __m256i maxX = _mm256_set1_epi32(nb.maxX), maxY = _mm256_set1_epi32(nb.maxY);
+  // The cell's first sample in the copy: sx - x0 and sy - y0, each with
+  // room for the sample after it.
+  const __m256i offX = _mm256_set1_epi32(nb.left - nb.x0), offY = _mm256_set1_epi32(nb.top - nb.y0);
+  const __m256i lastX = _mm256_set1_epi32(nb.x1 - nb.x0 - 2), lastY = _mm256_set1_epi32(nb.y1 - nb.y0 - 2);
+  const __m256i stride = _mm256_set1_epi32(nb.stride);
+  const float* const data = nb.data.data();
+  alignas(32) int at8[8];
+  const __m256 vv = _mm256_set1_ps(v), one = _mm256_set1_ps(1.0f);
+  const __m256 lx = _mm256_set1_ps(limX), ly = _mm256_set1_ps(limY);
+  const __m256 lx2 = _mm256_set1_ps(2.0f * limX), ly2 = _mm256_set1_ps(2.0f * limY);
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+  const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  alignas(32) int ix[8], iy[8];
+  for (; x + 8 <= right; x += 8, u0 += 8) {
+    __m256 dx, dy;
+    const int at = u0 % kWarpPeriod;
+    if (at + 8 <= kWarpPeriod) {
+      const float* t = row + std::size_t(at) * 2;
+      const __m256 a = _mm256_loadu_ps(t), b = _mm256_loadu_ps(t + 8);
+      // Within each half the even and odd entries, then the halves in order.
+      dx = _mm256_castpd_ps(
+          _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8));
+      dy = _mm256_castpd_ps(
+          _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8));
+    } else {
+      alignas(32) float tx8[8], ty8[8];
+      for (int l = 0; l < 8; ++l) {
+        const float* t = row + std::size_t((u0 + l) % kWarpPeriod) * 2;
+        tx8[l] = t[0], ty8[l] = t[1];
+      }
+      dx = _mm256_load_ps(tx8);
+      dy = _mm256_load_ps(ty8);
+    }
+    const __m256 u = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(u0), step));
+    __m256 px = _mm256_add_ps(u, dx), py = _mm256_add_ps(vv, dy);
+    const __m256 overX = _mm256_cmp_ps(px, lx, _CMP_GE_OQ), overY = _mm256_cmp_ps(py, ly, _CMP_GE_OQ);
+    px = _mm256_or_ps(_mm256_and_ps(overX, _mm256_sub_ps(lx2, px)), _mm256_andnot_ps(overX, px));
+    py = _mm256_or_ps(_mm256_and_ps(overY, _mm256_sub_ps(ly2, py)), _mm256_andnot_ps(overY, py));
+    px = _mm256_and_ps(px, magnitude);
+    py = _mm256_and_ps(py, magnitude);
+    const __m256i ix0 = _mm256_cvttps_epi32(px), iy0 = _mm256_cvttps_epi32(py);
+    const __m256 fx = _mm256_sub_ps(px, _mm256_cvtepi32_ps(ix0)), fy = _mm256_sub_ps(py, _mm256_cvtepi32_ps(iy0));
+    // The cells clamped as cornersOf clamps them, in the copy's frame.
+    const __m256i cx = _mm256_add_epi32(_mm256_min_epi32(_mm256_max_epi32(ix0, zeroI), maxX), offX);
+    const __m256i cy = _mm256_add_epi32(_mm256_min_epi32(_mm256_max_epi32(iy0, zeroI), maxY), offY);
+    const __m256i outside =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(zeroI, cx), _mm256_cmpgt_epi32(cx, lastX)),
+                        _mm256_or_si256(_mm256_cmpgt_epi32(zeroI, cy), _mm256_cmpgt_epi32(cy, lastY)));
+    __m128 a00, a10, a01, a11, b00, b10, b01, b11;
+    if (_mm256_testz_si256(outside, outside)) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at8), _mm256_add_epi32(_mm256_mullo_epi32(cy, stride), cx));
+      const std::size_t down = std::size_t(nb.stride);
+      auto four = [&](int l) {
+        const float* p = data + at8[l];
+        return _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))),
+                            reinterpret_cast<const __m64*>(p + down));
+      };
+      a00 = four(0), a10 = four(1), a01 = four(2), a11 = four(3);
+      b00 = four(4), b10 = four(5), b01 = four(6), b11 = four(7);
+    } else {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(ix), ix0);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(iy), iy0);
+      a00 = cornersOf(ix[0], iy[0]), a10 = cornersOf(ix[1], iy[1]);
+      a01 = cornersOf(ix[2], iy[2]), a11 = cornersOf(ix[3], iy[3]);
+      b00 = cornersOf(ix[4], iy[4]), b10 = cornersOf(ix[5], iy[5]);
+      b01 = cornersOf(ix[6], iy[6]), b11 = cornersOf(ix[7], iy[7]);
+    }
+    _MM_TRANSPOSE4_PS(a00, a10, a01, a11);
+    _MM_TRANSPOSE4_PS(b00, b10, b01, b11);
+    const __m256 s00 = _mm256_set_m128(b00, a00), s10 = _mm256_set_m128(b10, a10);
+    const __m256 s01 = _mm256_set_m128(b01, a01), s11 = _mm256_set_m128(b11, a11);
+    const __m256 gx = _mm256_sub_ps(one, fx), gy = _mm256_sub_ps(one, fy);
+    __m256 r = _mm256_mul_ps(_mm256_mul_ps(gx, gy), s00);
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(fx, gy), s10));
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(gx, fy), s01));
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(fx, fy), s11));
+    _mm256_storeu_ps(out + (x & 63), r);
+  }
+  return x;
+}
+
+}  // namespace
+
 bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, ProgressData* progress) {
   qWarning("MakeNoiseData() started");
   DataStorage::StageWeights weights;
@@ -337,6 +536,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     const MT::ScratchBuffer tableMemory(periodic ? std::size_t(tableW) * std::size_t(tableH) * 2 * sizeof(float) : 0);
     float* const table = tableMemory.as<float>();
     const bool sse = g_noiseSse.load() && DataStorage::Simd::hasSSE();
+    const bool wide = sse && DataStorage::Simd::wideLanes();
     if (periodic)
       runTileRows(0, (tableH + 63) / 64, [&](uint32_t first, uint32_t last) {
         // warpAt for a row at a time: its two draws as rows of noise.
@@ -352,7 +552,8 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
         }
       });
     auto makeBody = [&]() {
-      return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain)](int tx, int ty,
+      return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain),
+              nb = Neighbourhood()](int tx, int ty,
                                                                                          const Rect& part) mutable {
         if (part.isEmpty()) return;
         enterToWrite(w, tileNumber(grain, tx, ty), part);
@@ -385,6 +586,15 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
           const float s00 = *p, s10 = *sampler.at(sx + 1, sy), s01 = *sampler.at(sx, sy + 1);
           return _mm_setr_ps(s00, s10, s01, *sampler.at(sx + 1, sy + 1));
         };
+        if (periodic && wide) {
+          // The samples the tile's pixels can reach, copied once: the warp
+          // moves a pixel less than kWarpReach across or down. A cell
+          // outside the copy still reads through the sampler.
+          nb.left = rect.left, nb.top = rect.top, nb.maxX = W - 2, nb.maxY = H - 2;
+          nb.fill(sampler, Rect(part.left - kWarpReach, part.top - kWarpReach, part.right + kWarpReach,
+                                part.bottom + kWarpReach)
+                               .intersected(rect));
+        }
         for (int y = part.top; y < part.bottom; ++y) {
           const float v = float(y - rect.top);
           int x = part.left;
@@ -392,6 +602,8 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
             // Four pixels at a time through the same operations in the same
             // order; only the reads of the samples go one by one.
             const float* row = &table[std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) * 2];
+            if (wide)
+              x = warpRowW256(row, x, part.right, x - rect.left, v, limX, limY, nb, cornersOf, d + ((y & 63) << 6));
             const __m128 vv = _mm_set1_ps(v), one = _mm_set1_ps(1.0f);
             const __m128 lx = _mm_set1_ps(limX), ly = _mm_set1_ps(limY);
             const __m128 lx2 = _mm_set1_ps(2.0f * limX), ly2 = _mm_set1_ps(2.0f * limY);

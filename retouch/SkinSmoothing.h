@@ -21,8 +21,9 @@ HighpassArgs highpassArgsOf(const BriselParams& p);
 float highpassPixel(const HighpassArgs& args, float s, float m, float a, float b, float c, float n);
 
 namespace Detail {
-// Whether the recombination takes eight pixels at a time in SSE2 lanes (on
-// by default; the same values as pixel by pixel, which tests compare).
+// Whether the recombination takes eight pixels at a time in SSE2 lanes, or
+// in one AVX2 vector where Simd::wideLanes() (on by default; the same values
+// as pixel by pixel, which tests compare).
 void setHighpassSse(bool on);
 }  // namespace Detail
 

@@ -1,4 +1,5 @@
 #include "retouch/NoiseField.h"
+#include "processing/kernels/WideLanes.h"
 #include "retouch/PlaneBlur.h"
 #include "storage/TileMemory.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -102,7 +104,7 @@ TEST(MakeNoiseData, CancelledReportsFalse) {
 // over the whole rectangle, and the warp formed from two noise draws at
 // every pixel. Rectangles wider and taller than the warp's period of 1024
 // pixels, and one tall enough for the warp to go in several bands of rows,
-// each reading rows of the band above.
+// each reading rows of the band above; the four-lane forms give the same.
 TEST(MakeNoiseData, WarpIsTheOnePerPixel) {
   struct Case {
     int w, h;
@@ -121,6 +123,16 @@ TEST(MakeNoiseData, WarpIsTheOnePerPixel) {
     DataChannel grain(w, h, -3);
     ASSERT_TRUE(MakeNoiseData(r, w, h, grain, nullptr));
     const auto got = readAll<float>(grain);
+    {
+      // The four-lane forms give the same grain as the widest.
+      namespace Simd = Tavro::DataStorage::Simd;
+      Simd::limitLaneBits(128);
+      DataChannel narrow(w, h, -3);
+      ASSERT_TRUE(MakeNoiseData(r, w, h, narrow, nullptr));
+      Simd::limitLaneBits(512);
+      const auto four = readAll<float>(narrow);
+      EXPECT_EQ(std::memcmp(four.data(), got.data(), got.size() * sizeof(float)), 0) << "four lanes differ";
+    }
 
     PerlinNoiseGen gen(11);
     gen.setParams(2.0f, 2.0f, 1);
@@ -223,6 +235,42 @@ TEST(NoiseFieldRow, EveryPixelIsTheNoiseOfItsPoint) {
   std::vector<float> row(37);
   Detail::noiseFieldRow(two, 3, 9, 37, third, row.data(), true);
   for (int k = 0; k < 37; ++k) EXPECT_EQ(row[size_t(k)], two.noise(float(3 + k) * third, 9.0f * third * 8.0f, 0.5f));
+}
+
+// The four-lane and eight-lane forms against noise per pixel, bit for bit:
+// rows starting at every lane position, every length up to three groups of
+// eight, cells of less than a pixel, of one, four, twelve and forty pixels,
+// rows left of the origin (cells counted toward zero) and at the end of the
+// exact integers in float.
+TEST(NoiseFieldRow, EveryLaneFormIsTheNoiseOfItsPoint) {
+  namespace Simd = Tavro::DataStorage::Simd;
+  PerlinNoiseGen gen(11);
+  gen.setParams(2.0f, 2.0f, 1);
+  struct Start {
+    int x0;
+    float scale;
+  };
+  const Start starts[] = {{0, 1.0f / 12.0f}, {7, 1.0f / 12.0f}, {-37, 1.0f / 12.0f}, {16777190, 1.0f / 12.0f},
+                          {3, 0.25f},         {1, 1.0f},          {5, 2.75f},          {0, 1.0f / 40.0f},
+                          {-9, 0.3f}};
+  const int offered = Simd::laneBits();
+  for (int bits : {128, 256}) {
+    if (bits > offered) continue;
+    Simd::limitLaneBits(bits);
+    for (const Start& st : starts)
+      for (int lane = 0; lane < 8; ++lane)
+        for (int n = 1; n <= 25; ++n) {
+          const int x0 = st.x0 + lane;
+          const float fy = 17.0f * st.scale * 8.0f, fz = 0.5f;
+          std::vector<float> row(size_t(n) + 8, -7.0f);
+          Detail::noiseRow(gen, x0, n, st.scale, fy, fz, row.data(), true);
+          for (int k = 0; k < n; ++k)
+            ASSERT_EQ(row[size_t(k)], gen.noise(float(x0 + k) * st.scale, fy, fz))
+                << bits << "-bit lanes, x " << x0 + k << ", scale " << st.scale << ", n " << n;
+          for (size_t k = size_t(n); k < row.size(); ++k) ASSERT_EQ(row[k], -7.0f) << "wrote past the row";
+        }
+  }
+  Simd::limitLaneBits(512);
 }
 
 TEST(TileSampler, ReadsAcrossTiles) {

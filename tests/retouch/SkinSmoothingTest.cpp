@@ -1,5 +1,6 @@
 #include "retouch/SkinSmoothing.h"
 
+#include "processing/kernels/WideLanes.h"
 #include "retouch/ColorConversions.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/retouch/SmoothingFixtures.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
@@ -112,8 +115,10 @@ TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
   mask.fill(Rect(0, 0, 64, 64), &full);
   for (int type : {-1, -2, -3})
     for (int grain : {0, 35})
-      for (bool sse : {true, false}) {
+      for (int lanes : {256, 128, 0}) {
+        const bool sse = lanes != 0;
         Detail::setHighpassSse(sse);
+        Tavro::DataStorage::Simd::limitLaneBits(std::max(lanes, 128));
         const HighpassArgs args{0.4f, -1.5f, 0.8f, 0.7f, grain};
         DataChannel src(w, h, type), dst(w, h, type);
         std::vector<float> sv(n);
@@ -147,9 +152,79 @@ TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
           }
           differ += got[k] != want;
         }
-        EXPECT_EQ(differ, 0u) << "type " << type << " grain " << grain << (sse ? " in lanes" : " one by one");
+        EXPECT_EQ(differ, 0u) << "type " << type << " grain " << grain << " lanes " << lanes;
       }
   Detail::setHighpassSse(true);
+  Tavro::DataStorage::Simd::limitLaneBits(512);
+}
+
+// The AVX2 recombination against the SSE2 one, bit for bit, on inputs at and
+// past their ends: blurs and grain of NaN, infinities, huge and tiny values,
+// sources at 0 and full scale, every mask value, and a zero mask at every
+// lane position and in runs. The rectangle starts and ends inside a group of
+// eight and crosses tiles.
+TEST(HighpassPP, WideLanesAreTheSseLanes) {
+  namespace Simd = Tavro::DataStorage::Simd;
+  if (Simd::laneBits() < 256) GTEST_SKIP() << "no 256-bit lanes here";
+  const int w = 203, h = 70;
+  const Rect rect(3, 1, 197, 69);
+  const size_t n = size_t(w) * h;
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float specials[] = {nan, inf, -inf, 0.0f, -0.0f, 1.0f, 0.5f, 1e30f, -1e30f, 1e-40f, 0.49999997f, 2.0f};
+  auto values = [&](uint32_t seed, double lo, double hi) {
+    auto v = randomValues<float>(n, seed, lo, hi);
+    for (size_t k = seed % 5; k < n; k += 5) v[k] = specials[(k / 5 + seed) % std::size(specials)];
+    return v;
+  };
+  const auto fa = values(51, -0.2, 1.2), fb = values(52, 0, 1), fc = values(53, 0, 1), fn = values(54, -2, 2),
+             fs = values(55, 0, 1);
+  std::vector<uint8_t> m(n);
+  for (size_t k = 0; k < n; ++k) {
+    const int x = int(k % size_t(w)), y = int(k / size_t(w));
+    // Row y has a zero at lane y % 8 of each group, every fourth row runs of
+    // zeros, and the rest every mask value.
+    m[k] = (x % 8 == y % 8 && y % 3 == 0) || (y % 4 == 1 && x % 24 < 11) ? 0 : uint8_t((k * 91 + 255) % 256);
+  }
+  DataChannel A(w, h, -3), B(w, h, -3), C(w, h, -3), D(w, h, -3), mask(w, h, -1);
+  writeAll(A, fa), writeAll(B, fb), writeAll(C, fc), writeAll(D, fn), writeAll(mask, m);
+  const uint8_t full = 255;
+  mask.fill(Rect(64, 0, 128, 64), &full);
+  for (int type : {-1, -2, -3})
+    for (int grain : {0, 1, 100})
+      for (const HighpassArgs& args : {HighpassArgs{0.4f, -1.5f, 0.8f, 0.7f, grain},
+                                       HighpassArgs{1.0f, 1.0f, 1.0f, 1.0f, grain},
+                                       HighpassArgs{0.0f, -9.0f, 0.0f, 0.0f, grain}}) {
+        std::vector<std::vector<uint8_t>> bytes;
+        for (int bits : {128, 256}) {
+          Simd::limitLaneBits(bits);
+          DataChannel src(w, h, type), dst(w, h, type);
+          if (type == -3) {
+            writeAll(src, fs), writeAll(dst, fs);
+          } else {
+            std::vector<uint16_t> q16(n);
+            std::vector<uint8_t> q8(n);
+            for (size_t k = 0; k < n; ++k) {
+              // Both ends of the scale as well as values between.
+              const uint32_t v = k % 11 == 0 ? 0u : k % 11 == 1 ? 65535u : uint32_t(fs[k] * 65535.0f + 0.5f);
+              q16[k] = uint16_t(v), q8[k] = uint8_t(k % 11 == 1 ? 255u : v >> 8);
+            }
+            if (type == -1) writeAll(src, q8), writeAll(dst, q8);
+            else writeAll(src, q16), writeAll(dst, q16);
+          }
+          ASSERT_TRUE(Highpass_PP(type, rect, nullptr, args, mask, src, A, B, C, D, dst));
+          std::vector<uint8_t> raw;
+          auto keep = [&](const auto& v) {
+            raw.resize(v.size() * sizeof(v[0]));
+            std::memcpy(raw.data(), v.data(), raw.size());
+          };
+          if (type == -1) keep(readAll<uint8_t>(dst));
+          else if (type == -2) keep(readAll<uint16_t>(dst));
+          else keep(readAll<float>(dst));
+          bytes.push_back(raw);
+        }
+        Simd::limitLaneBits(512);
+        EXPECT_TRUE(bytes[0] == bytes[1]) << "type " << type << " grain " << grain << " detail " << args.detailKeep;
+      }
 }
 
 TEST(BriselHighpass, NothingToDoCopiesOnly) {
