@@ -57,6 +57,15 @@ std::string sample() { return sourcePath("samples/portrait-512.png"); }
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// An engine that only leaves the file mark behind, to tell whether the
+// launcher started one.
+std::string markingEngine(const TempDir& dir, const std::string& mark) {
+  const std::string engine = dir.file("engine.sh");
+  writeText(engine, "#!/bin/sh\ntouch '" + mark + "'\nexit 1\n");
+  ::chmod(engine.c_str(), 0755);
+  return engine;
+}
+
 }  // namespace
 
 TEST(Launcher, HelpExplainsTheUse) {
@@ -292,9 +301,7 @@ TEST(Launcher, BadParameterTextIsRefusedWithItsLine) {
 TEST(Launcher, ParameterFileThatCanNeverBeStoredIsRefusedBeforeAnythingStarts) {
   TempDir dir;
   const std::string mark = dir.file("engine-ran");
-  const std::string engine = dir.file("engine.sh");
-  writeText(engine, "#!/bin/sh\ntouch '" + mark + "'\nexit 1\n");
-  ::chmod(engine.c_str(), 0755);
+  const std::string engine = markingEngine(dir, mark);
   writeText(dir.file("plain-file"), "not a folder");
   std::filesystem::create_directory(dir.file("a-folder"));
   struct Case {
@@ -417,9 +424,7 @@ TEST(Launcher, SixteenBitsWrittenAsJpegAreNamedInTheResultLine) {
 TEST(Launcher, OutputFolderMustBeUsableBeforeAnythingStarts) {
   TempDir dir;
   const std::string mark = dir.file("engine-ran");
-  const std::string engine = dir.file("engine.sh");
-  writeText(engine, "#!/bin/sh\ntouch '" + mark + "'\nexit 1\n");
-  ::chmod(engine.c_str(), 0755);
+  const std::string engine = markingEngine(dir, mark);
   writeText(dir.file("plain-file"), "not a folder");
   std::filesystem::create_directory(dir.file("a-folder"));
   std::filesystem::create_directory(dir.file("closed"));
