@@ -202,16 +202,29 @@ void BM_Smoothing(benchmark::State& state) {
 }
 BENCHMARK(BM_Smoothing)->ArgName("bands")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Holds the kernels to lanes of 256 or 128 bits (0 holds them to 128 and
+// leaves the per-pixel switch to the caller); false, with the benchmark
+// skipped, when the processor lacks them.
+bool holdLanesTo(benchmark::State& state, int lanes) {
+  if (lanes > Tavro::DataStorage::Simd::laneBits()) {
+    state.SkipWithError("lanes not offered here");
+    return false;
+  }
+  Tavro::DataStorage::Simd::limitLaneBits(std::max(lanes, 128));
+  return true;
+}
+
+// Eight pixels a step, four, and one at a time, in milliseconds.
+void laneForms(benchmark::internal::Benchmark* b) {
+  b->ArgName("lanes")->Arg(256)->Arg(128)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 // The skin's grain: the noise field, its blur and its warp, with the field
 // and the warp eight pixels at a time (lanes 256), four at a time (128), and
 // per pixel (0); the blur's loads and stores in lanes but for 0.
 void BM_NoiseGrain(benchmark::State& state) {
   const int lanes = int(state.range(0));
-  if (lanes > Tavro::DataStorage::Simd::laneBits()) {
-    state.SkipWithError("lanes not offered here");
-    return;
-  }
-  Tavro::DataStorage::Simd::limitLaneBits(std::max(lanes, 128));
+  if (!holdLanesTo(state, lanes)) return;
   Detail::setNoiseSse(lanes != 0);
   Detail::setBlurSse(lanes != 0);
   Tavro::DataStorage::DataChannel grain(kWidth, kHeight, -3);
@@ -221,24 +234,14 @@ void BM_NoiseGrain(benchmark::State& state) {
   Detail::setBlurSse(true);
   Tavro::DataStorage::Simd::limitLaneBits(512);
 }
-BENCHMARK(BM_NoiseGrain)
-    ->ArgName("lanes")
-    ->Arg(256)
-    ->Arg(128)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_NoiseGrain)->Apply(laneForms)->Iterations(3);
 
 // The recombination of one 8-bit channel with its blurs and grain under a
 // mask that is zero on a sixth of the pixels: eight pixels in one vector
 // (lanes 256), in two (128), and one by one (0).
 void BM_Recombine(benchmark::State& state) {
   const int lanes = int(state.range(0));
-  if (lanes > Tavro::DataStorage::Simd::laneBits()) {
-    state.SkipWithError("lanes not offered here");
-    return;
-  }
+  if (!holdLanesTo(state, lanes)) return;
   using Tavro::DataStorage::DataChannel;
   Planes& p = Planes::get();
   const DataChannel& src = *p.rgb.channel(2);
@@ -256,7 +259,6 @@ void BM_Recombine(benchmark::State& state) {
       Tavro::DataStorage::setData(*f, line, row.data(), kWidth * int(sizeof(float)));
     Tavro::DataStorage::setData(mask, line, m.data(), kWidth);
   }
-  Tavro::DataStorage::Simd::limitLaneBits(std::max(lanes, 128));
   Detail::setHighpassSse(lanes != 0);
   const HighpassArgs args{0.4f, 0.2f, 0.8f, 0.5f, 12};
   DataChannel dst(src);
@@ -264,14 +266,7 @@ void BM_Recombine(benchmark::State& state) {
   Detail::setHighpassSse(true);
   Tavro::DataStorage::Simd::limitLaneBits(512);
 }
-BENCHMARK(BM_Recombine)
-    ->ArgName("lanes")
-    ->Arg(256)
-    ->Arg(128)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_Recombine)->Apply(laneForms)->Iterations(5);
 
 // The tone mask's feathering: an 8-bit channel blurred with sigma 5 into
 // another, lanes on and off.

@@ -96,18 +96,24 @@ struct Sink {
 constexpr uint32_t kStrips = 1u << 20;
 
 // A TIFF of one-row LZW strips of the bench rows, written to `sink`.
-TIFF* openSink(Sink& sink, int bits) {
-  TIFF* t = TIFFClientOpen("sink", "w", &sink, Sink::read, Sink::write, Sink::seek, Sink::close, Sink::fileSize,
-                           Sink::map, Sink::unmap);
-  if (!t) return nullptr;
+// The tags of an RGB image of kWidth columns and the given rows, one
+// LZW-coded row per strip.
+void setRgbLzwFields(TIFF* t, int bits, uint32_t rows) {
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
-  TIFFSetField(t, TIFFTAG_IMAGELENGTH, kStrips);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, rows);
   TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
   TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
   TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
   TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
   TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+}
+
+TIFF* openSink(Sink& sink, int bits) {
+  TIFF* t = TIFFClientOpen("sink", "w", &sink, Sink::read, Sink::write, Sink::seek, Sink::close, Sink::fileSize,
+                           Sink::map, Sink::unmap);
+  if (!t) return nullptr;
+  setRgbLzwFields(t, bits, kStrips);
   return t;
 }
 
@@ -183,14 +189,7 @@ struct DecodeFile {
     const size_t row = rowBytes(bits);
     TIFF* t = TIFFOpen(path.c_str(), "w");
     if (!t) return;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(kRows));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+    setRgbLzwFields(t, bits, uint32_t(kRows));
     std::vector<uint8_t> copy(row);
     for (int y = 0; y < kRows; ++y) {
       std::copy(in.begin() + std::ptrdiff_t(row * size_t(y)), in.begin() + std::ptrdiff_t(row * size_t(y + 1)),
