@@ -33,6 +33,8 @@ constexpr int kTile = 64;
 // column sums from the inputs, so that the band held only every fourth
 // row, read the input tiles twice and cost more than the band saved.)
 constexpr int kBandRows = 64;
+// A band is one tile row, so its row jobs write into one row of tiles.
+static_assert(kBandRows == kTile);
 // Columns per job of the column sums and of the writing into tiles.
 constexpr int kPieceColumns = 256;
 // Rows per job of the running sums across: one interleaved group, so a
@@ -244,7 +246,7 @@ private:
 }  // namespace
 
 struct GuidedBands::Buffers {
-  Floats columns1, band1, columns2, band2, ring, out, guide;
+  Floats columns1, band1, columns2, band2, ring, guide;
 };
 
 GuidedBands::GuidedBands() : m_buffers(std::make_unique<Buffers>()) {}
@@ -281,10 +283,16 @@ struct GuidedBands::Run {
   float* band2 = nullptr;
   float* ring = nullptr;
   // The guide's rows of the band being finished, as floats, read once for
-  // all the row jobs of stage 2.
+  // all the row jobs of stage 2; a float guide is read from its tiles.
   float* guideBand = nullptr;
-  std::size_t outRowBytes = 0, outBandBytes = 0;
-  uint8_t* outBands = nullptr;
+  bool guideFromTiles = false;
+  // The tiles of the band being finished, entered by the column jobs of
+  // stage 2 for its row jobs, which write the results straight into them;
+  // the next band's column jobs let them go. Tile column tc of channel c
+  // is at c * bandTilesAcross + tc - bandTc0.
+  int bandTc0 = 0, bandTilesAcross = 0;
+  std::vector<DataChannel::TileReadWrite> outTiles;
+  std::vector<DataChannel::TileReadOnly> guideTiles;
   // Whether each row of a and b inside the second reach holds one value,
   // and which: the means of a one-valued plane are that value exactly.
   std::vector<uint8_t> rowSame;
@@ -298,10 +306,9 @@ struct GuidedBands::Run {
   // Stage 1 has made its rows R1.top .. done1, and the column sums of its
   // rows up to columnsDone.
   int done1 = 0, columnsDone = 0;
-  // The rows of a band go into the tiles while the next band's are made:
-  // rows writtenTop..writtenBottom wait in the half of the result buffer
-  // that the next band does not use.
-  int half = 0, writtenTop = 0, writtenBottom = 0;
+  // A band's rows are handed on once the next band's column jobs have let
+  // go of its tiles: rows writtenTop..writtenBottom wait for that.
+  int writtenTop = 0, writtenBottom = 0;
   // The next band's first row; the rows handed on.
   int y0 = 0, finalTo = 0;
   bool started = false, ended = false, fell = false, rangeOpen = false;
@@ -352,16 +359,19 @@ struct GuidedBands::Run {
     rangeOpen = false;
   }
 
-  // Rows above y of the inputs readable. The copies of P's channels are
-  // taken again: the rows just made are in P's tiles, not in theirs.
+  // Rows above y of the inputs readable. The copies of P's channels take
+  // P's tiles of the rows just made, from the tile row the rows before
+  // ended in (P may have replaced that tile since); the rows above are
+  // final and their tiles stay.
   bool ensure(int y) {
     if (y <= readyTo) return true;
     if (!inputTo(y)) return false;
+    const uint32_t row0 = uint32_t(readyTo / kTile), row1 = uint32_t((std::min(y, h) + kTile - 1) / kTile);
     readyTo = y;
-    const uint64_t zero = 0;
     for (std::size_t c = 0; c < inputs.size(); ++c) {
-      inputs[c] = DataChannel(*P.channel(channelIds[c]));
-      if (inputsDropped > 0) inputs[c].fill(Rect(0, 0, w, inputsDropped), &zero);
+      const DataChannel& from = *P.channel(channelIds[c]);
+      const uint32_t across = from.tilesAcross();
+      for (uint32_t i = row0 * across; i < row1 * across; ++i) inputs[c].shareTile(i, from, i);
     }
     return true;
   }
@@ -400,15 +410,11 @@ struct GuidedBands::Run {
     cols2 = buffers.columns2.get(std::size_t(q2) * W);
     band2 = buffers.band2.get(std::size_t(q2) * std::size_t(kBandRows) * W);
     ring = buffers.ring.get(std::size_t(q2) * std::size_t(ringRows) * W);
-    guideBand = buffers.guide.get(std::size_t(kBandRows) * W);
-    // Result rows in the channels' own types.
-    std::size_t outBytes = 1;
-    for (const DataChannel* o : outs) outBytes = std::max<std::size_t>(outBytes, o->elementSize());
-    outRowBytes = W * outBytes;
-    // Two bands of them: one band's rows are made while the one before goes
-    // into the tiles.
-    outBandBytes = std::size_t(nc) * std::size_t(kBandRows) * outRowBytes;
-    outBands = reinterpret_cast<uint8_t*>(buffers.out.get((2 * outBandBytes + sizeof(float) - 1) / sizeof(float)));
+    // A float guide is read straight from its tiles, unless it is one of
+    // the outputs: its rows then go into the band before they are written.
+    guideFromTiles = guide.type() == DataStorage::kTypeF32 &&
+                     std::find(outs.begin(), outs.end(), &guide) == outs.end();
+    if (!guideFromTiles) guideBand = buffers.guide.get(std::size_t(kBandRows) * W);
     rowSame.assign(std::size_t(q2) * std::size_t(h), 1);
     rowValue.assign(std::size_t(q2) * std::size_t(h), 0.0f);
     pieceLeft1 = cl1 / kTile * kTile;
@@ -417,6 +423,12 @@ struct GuidedBands::Run {
     columns2Jobs = groups(pieceLeft2, cr2, kPieceColumns);
     pieceLeftOut = R.left / kTile * kTile;
     writeJobs = groups(pieceLeftOut, R.right, kPieceColumns);
+    bandTc0 = pieceLeftOut / kTile;
+    bandTilesAcross = (R.right + kTile - 1) / kTile - bandTc0;
+    outTiles.reserve(std::size_t(nc * bandTilesAcross));
+    for (DataChannel* o : outs)
+      for (int i = 0; i < bandTilesAcross; ++i) outTiles.emplace_back(o);
+    if (guideFromTiles) guideTiles.assign(std::size_t(bandTilesAcross), DataChannel::TileReadOnly(&guide));
     done1 = R1.top, columnsDone = R1.top;
     if (steps) {
       int bands = 0;
@@ -434,10 +446,16 @@ struct GuidedBands::Run {
   float* ringRow(int q, int y) {
     return ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * W;
   }
-  const float* guideRow(int j) const { return guideBand + std::size_t(j) * W; }
-  uint8_t* outRow(int half, int c, int j) {
-    return outBands + std::size_t(half) * outBandBytes +
-           (std::size_t(c) * std::size_t(kBandRows) + std::size_t(j)) * outRowBytes;
+  // Row y of the band from ya, inside tile column tc, indexed by image
+  // column: the guide as floats, and channel c's result in its own type.
+  const float* guideRow(int ya, int y, int tc) const {
+    if (!guideFromTiles) return guideBand + std::size_t(y - ya) * W;
+    return guideTiles[std::size_t(tc - bandTc0)].as<float>() + (std::ptrdiff_t(y % kTile) - tc) * kTile;
+  }
+  uint8_t* outRow(int c, int y, int tc) const {
+    const DataChannel::TileReadWrite& t = outTiles[std::size_t(c * bandTilesAcross + tc - bandTc0)];
+    const std::ptrdiff_t es = std::ptrdiff_t(outs[std::size_t(c)]->elementSize());
+    return t.as<uint8_t>() + (std::ptrdiff_t(y % kTile) - tc) * kTile * es;
   }
 
   // The rows of the first reach read so far, for the one-valued inputs.
@@ -605,9 +623,9 @@ struct GuidedBands::Run {
       if (yb > ya) std::copy(col2(q, yb - ya - 1) + x0, col2(q, yb - ya - 1) + x1, c + x0);
     }
   }
-  // Means of a and b for output rows ya..yb, and the result rows into half
-  // of the result buffer.
-  void rows2(int half, int ya, int yb, uint32_t a, uint32_t b) {
+  // Means of a and b for output rows ya..yb, and the result rows into the
+  // band's tiles.
+  void rows2(int ya, int yb, uint32_t a, uint32_t b) {
     thread_local std::vector<float> t_means;
     const std::size_t piece = kRowPiece;
     if (t_means.size() < std::size_t(q2) * kSumRows * piece) t_means.resize(std::size_t(q2) * kSumRows * piece);
@@ -624,92 +642,91 @@ struct GuidedBands::Run {
           runningRowSumsPiecePair(col2(q, j0 - ya), col2(q + 1, j0 - ya), W, mean(q, 0), mean(q + 1, 0), piece, w, k,
                                   j0, R.left, x0, x1, cl2, cr2, rx, ry, h, sums[q], sums[q + 1]);
         for (int j = 0; j < k; ++j)
-          for (int c = 0; c < nc; ++c)
-            resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), guideRow(j0 + j - ya),
-                        x0, x1, outRow(half, c, j0 + j - ya));
+          for (int tc = x0 / kTile; tc * kTile < x1; ++tc) {
+            const int s0 = std::max(x0, tc * kTile), s1 = std::min(x1, tc * kTile + kTile);
+            const float* g = guideRow(ya, j0 + j, tc);
+            for (int c = 0; c < nc; ++c)
+              resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), g, s0, s1,
+                          outRow(c, j0 + j, tc));
+          }
       }
     }
   }
-  // The guide's rows ya..yb (one band) into the band buffer, a tile at a
-  // time.
-  void guideRowsJob(int ya, int yb, uint32_t a, uint32_t b) {
-    const int tc0 = pieceLeftOut / kTile + int(a) * (kPieceColumns / kTile);
-    const int tc1 = std::min(pieceLeftOut / kTile + int(b) * (kPieceColumns / kTile), (R.right + kTile - 1) / kTile);
+  // The tiles of rows ya..yb (one band; none when ya == yb) for the row
+  // jobs, in place of the band's before, and a guide of another type
+  // converted into the band buffer.
+  void bandTilesJob(int ya, int yb, uint32_t a, uint32_t b) {
+    const int tc0 = bandTc0 + int(a) * (kPieceColumns / kTile);
+    const int tc1 = std::min(bandTc0 + int(b) * (kPieceColumns / kTile), bandTc0 + bandTilesAcross);
+    const bool any = ya < yb;
+    for (int c = 0; c < nc; ++c) {
+      const uint32_t across = outs[std::size_t(c)]->tilesAcross();
+      for (int tc = tc0; tc < tc1; ++tc) {
+        const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
+        const bool whole = x1 - x0 == kTile && yb - ya == kTile;
+        outTiles[std::size_t(c * bandTilesAcross + tc - bandTc0)].switchTo(
+            any ? uint32_t(ya / kTile) * across + uint32_t(tc) : ~0u,
+            whole ? DataChannel::TileReadWrite::kOverwrite : 0);
+      }
+    }
+    if (guideFromTiles) {
+      for (int tc = tc0; tc < tc1; ++tc)
+        guideTiles[std::size_t(tc - bandTc0)].switchTo(any ? uint32_t(ya / kTile) * guide.tilesAcross() + uint32_t(tc)
+                                                           : ~0u);
+      return;
+    }
+    if (!any) return;
     TileTable g;
     g.take(guide, ya, yb, tc0, tc1);
     for (int tc = tc0; tc < tc1; ++tc) {
       const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
       for (int y = ya; y < yb; ++y) {
         float* row = guideBand + std::size_t(y - ya) * W;
-        // Converted straight into the band, or copied from a float tile.
+        // Converted straight into the band.
         const float* p = g.piece(y, x0, x1, row + tc * kTile);
         if (p != row) std::copy(p + x0, p + x1, row + x0);
       }
     }
   }
-  // The result rows ya..yb into the channels' tiles.
-  void writeOutJob(int half, int ya, int yb, uint32_t a, uint32_t b) {
-    const int pieceLeft = pieceLeftOut;
-    const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
-    const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (R.right + kTile - 1) / kTile);
-    for (int c = 0; c < nc; ++c) {
-      DataChannel& dst = *outs[std::size_t(c)];
-      const std::size_t es = dst.elementSize();
-      for (int tc = tc0; tc < tc1; ++tc) {
-        const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
-        for (int ya0 = ya; ya0 < yb; ya0 = (ya0 / kTile + 1) * kTile) {
-          const int ya1 = std::min(yb, (ya0 / kTile + 1) * kTile);
-          const bool whole = x1 - x0 == kTile && ya1 - ya0 == kTile;
-          DataChannel::TileReadWrite out(dst, uint32_t(ya0 / kTile) * dst.tilesAcross() + uint32_t(tc),
-                                         whole ? DataChannel::TileReadWrite::kOverwrite : 0);
-          uint8_t* q = out.as<uint8_t>();
-          for (int y = ya0; y < ya1; ++y)
-            std::memcpy(q + (std::size_t(y % kTile) * kTile + std::size_t(x0 - tc * kTile)) * es,
-                        outRow(half, c, y - ya) + std::size_t(x0) * es, std::size_t(x1 - x0) * es);
-        }
-      }
-    }
+  // Lets go of the band's tiles.
+  void releaseBandTiles() {
+    for (DataChannel::TileReadWrite& t : outTiles) t.switchTo(~0u);
+    for (DataChannel::TileReadOnly& t : guideTiles) t.switchTo(~0u);
   }
-  void writeOut(int half, int ya, int yb) {
-    runTileRows(0, writeJobs, [&](uint32_t a, uint32_t b) { writeOutJob(half, ya, yb, a, b); });
-  }
-  // Stage 2's column sums of output rows ya..yb and the guide's rows for
-  // them and, at the same time when ca < cb, stage 1's column sums of rows
-  // ca..cb for the next band: one wait for all.
+  // Stage 2's column sums of output rows ya..yb, and their tiles and guide
+  // rows in place of the band's before, and, at the same time when ca < cb,
+  // stage 1's column sums of rows ca..cb for the next band: one wait for
+  // all.
   void stage2Columns(int ya, int yb, int ca, int cb) {
     const int more = ca < cb ? columns1Jobs : 0;
     if (more) takeInputs(ca, cb);
-    const uint32_t guideFrom = uint32_t(columns2Jobs + more);
+    const uint32_t tilesFrom = uint32_t(columns2Jobs + more);
     runTileRows(0, columns2Jobs + more + writeJobs, [&](uint32_t a, uint32_t b) {
       for (uint32_t j = a; j < b; ++j) {
         if (j < uint32_t(columns2Jobs))
           columns2(ya, yb, j, j + 1);
-        else if (j < guideFrom)
+        else if (j < tilesFrom)
           columns1(ca, cb, j - uint32_t(columns2Jobs), j - uint32_t(columns2Jobs) + 1);
         else
-          guideRowsJob(ya, yb, j - guideFrom, j - guideFrom + 1);
+          bandTilesJob(ya, yb, j - tilesFrom, j - tilesFrom + 1);
       }
     });
     if (more) releaseInputs();
     primed2 = true;
     if (more) primed1 = true;
   }
-  // Stage 2's rows ya..yb into half of the result buffer and, at the same
-  // time when wa < wb, the rows wa..wb from the other half into the tiles,
-  // and when ca < cb stage 1's rows ca..cb (their column sums are made):
-  // one wait for all three. None of them reads what another writes.
-  void stage2Rows(int half, int ya, int yb, int wa, int wb, int ca, int cb) {
+  // Stage 2's rows ya..yb into their tiles and, at the same time when
+  // ca < cb, stage 1's rows ca..cb (their column sums are made): one wait
+  // for both. Neither reads what the other writes.
+  void stage2Rows(int ya, int yb, int ca, int cb) {
     const int rowJobs = groups(ya, yb, kJobRows);
-    const int writes = wa < wb ? writeJobs : 0;
     const int ahead = ca < cb ? groups(ca, cb, kJobRows) : 0;
-    runTileRows(0, rowJobs + writes + ahead, [&](uint32_t a, uint32_t b) {
+    runTileRows(0, rowJobs + ahead, [&](uint32_t a, uint32_t b) {
       for (uint32_t j = a; j < b; ++j) {
         if (j < uint32_t(rowJobs))
-          rows2(half, ya, yb, j, j + 1);
-        else if (j < uint32_t(rowJobs + writes))
-          writeOutJob(half ^ 1, wa, wb, j - uint32_t(rowJobs), j - uint32_t(rowJobs) + 1);
+          rows2(ya, yb, j, j + 1);
         else
-          stage1RowsJob(ca, cb, j - uint32_t(rowJobs + writes), j - uint32_t(rowJobs + writes) + 1);
+          stage1RowsJob(ca, cb, j - uint32_t(rowJobs), j - uint32_t(rowJobs) + 1);
       }
     });
   }
@@ -760,19 +777,18 @@ struct GuidedBands::Run {
     if (ahead && !ensure(std::min(h, next + ry))) return false;
     stage2Columns(y0, y1, ahead ? done1 : 0, ahead ? next : 0);
     if (ahead) columnsDone = next;
-    stage2Rows(half, y0, y1, writtenTop, writtenBottom, ahead ? done1 : 0, ahead ? next : 0);
+    stage2Rows(y0, y1, ahead ? done1 : 0, ahead ? next : 0);
     if (ahead) done1 = next;
     if (writtenTop < writtenBottom && !written(writtenTop, writtenBottom)) return false;
     writtenTop = y0;
     writtenBottom = y1;
-    half ^= 1;
     dropInputRows();
     if (steps) steps->step();
     if (isCancelled(cancel)) return false;
     y0 = y1;
     if (y0 < R.bottom) return true;
     if (writtenTop < writtenBottom) {
-      writeOut(half ^ 1, writtenTop, writtenBottom);
+      releaseBandTiles();
       if (!written(writtenTop, writtenBottom)) return false;
     }
     ended = true;

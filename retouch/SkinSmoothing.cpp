@@ -338,21 +338,29 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     int recombinedTo[31];
     std::fill(std::begin(recombinedTo), std::end(recombinedTo), rect.top);
     const float zero = 0.0f;
+    // The sources as they were before any band was recombined (dst may be
+    // src), taken once: a copy per band would touch every tile of the
+    // channel each time. The rows of each band go from them once it is
+    // recombined.
+    DataChannel sources[31];
+    const uint64_t none = 0;
+    for (int id = 1; id < 31; ++id)
+      if (ids & (1u << id)) sources[id] = *src.channel(id);
     auto coarseBand = [&](uint32_t bandIds, const Rect& rows) {
       // A band is a tile row or two of each channel: its pieces of columns
-      // of all the channels go to the pool at once. The channels' sources
-      // and outputs are taken here, before any job writes.
+      // of all the channels go to the pool at once. The channels' outputs
+      // are taken here, before any job writes.
       struct Channel {
         int id;
-        DataChannel source;
+        const DataChannel* source;
         const DataChannel *a, *b, *c;
         DataChannel* out;
       };
       std::vector<Channel> channels;
       for (int id = 1; id < 31; ++id)
         if (bandIds & (1u << id))
-          channels.push_back(Channel{id, DataChannel(*src.channel(id)), A->channel(id), B->channel(id),
-                                     C->channel(id), dst.writableChannel(id)});
+          channels.push_back(
+              Channel{id, &sources[id], A->channel(id), B->channel(id), C->channel(id), dst.writableChannel(id)});
       const int first = rows.left / kBandColumns, pieces = (rows.right + kBandColumns - 1) / kBandColumns - first;
       runTileRows(0, pieces * int(channels.size()), [&](uint32_t p0, uint32_t p1) {
         for (uint32_t k = p0; k < p1; ++k) {
@@ -360,8 +368,8 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
           const int piece = first + int(k % uint32_t(pieces));
           const int x0 = std::max(rows.left, piece * kBandColumns);
           const int x1 = std::min(rows.right, (piece + 1) * kBandColumns);
-          Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, ch.source, *ch.a, *ch.b, *ch.c,
-                      *D, *ch.out);
+          Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, *ch.source, *ch.a, *ch.b,
+                      *ch.c, *D, *ch.out);
         }
       });
       if (isCancelled(progress)) return false;
@@ -373,7 +381,10 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
       const bool wholeRows = top < bottom && rows.left == 0 && rows.right == src.width();
       for (const Channel& ch : channels) {
         recombinedTo[ch.id] = rows.bottom;
-        if (wholeRows) ownC.writableChannel(ch.id)->fill(Rect(0, top, src.width(), bottom), &zero);
+        if (wholeRows) {
+          ownC.writableChannel(ch.id)->fill(Rect(0, top, src.width(), bottom), &zero);
+          sources[ch.id].fill(Rect(0, top, src.width(), bottom), &none);
+        }
       }
       if (wholeRows && bandIds == ids) ownD.fill(Rect(0, top, src.width(), bottom), &zero);
       return true;

@@ -1,6 +1,8 @@
 #include "processing/kernels/WideLanes.h"
+#include "retouch/GuidedBands.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/RowSums.h"
+#include "storage/ChannelCopy.h"
 
 #include "tests/retouch/RetouchFixtures.h"
 
@@ -258,6 +260,51 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
         EXPECT_EQ(differ, 0u) << t.w << "x" << t.h << " r " << t.r << " channel " << id << " lanes " << bits;
       }
     }
+  }
+}
+
+// A pass in a chain reads its input as the rows come: each time it asks,
+// a few rows more than it asked for are made, so a step ends inside a tile
+// row and the rest of that tile row comes with a later step (into a fresh
+// tile, as the pass's copy shares the old one). The result keeps the
+// one-pass bits of the whole input.
+TEST(GuidedBandsPass, SeesEveryRowOfInputMadeInStepsThatEndInsideTiles) {
+  const int w = 300, h = 430, r = 12;
+  const Rect R(0, 0, w, h);
+  const uint32_t ids = 0x1Cu;
+  const auto guideValues = randomValues<float>(size_t(w) * h, 77, 0, 1);
+  DataChannel guide(w, h, -3);
+  writeAll(guide, guideValues);
+  PixelPlane whole(ids, -3, w, h), P(ids, -3, w, h), O(ids, -3, w, h);
+  std::vector<std::vector<float>> inputs;
+  for (int id : {2, 3, 4}) {
+    auto v = randomValues<float>(size_t(w) * h, uint32_t(90 + id), 0, 1);
+    for (size_t k = 0; k < v.size(); ++k) v[k] = 0.5f * v[k] + 0.5f * guideValues[k];
+    writeAll(*whole.writableChannel(id), v);
+    inputs.push_back(v);
+  }
+  int made = 0, stepsInsideTiles = 0;
+  auto inputTo = [&](int y) {
+    const int to = std::min(h, y + 5);
+    if (to <= made) return true;
+    for (int id : {2, 3, 4})
+      Tavro::DataStorage::copy(*P.writableChannel(id), *whole.channel(id), Rect(0, made, w, to), Point(0, made));
+    made = to;
+    stepsInsideTiles += made % 64 != 0 && made < h;
+    return true;
+  };
+  GuidedBands buffers;
+  GuidedBands::Pass pass(buffers, P, O, guide, r, R, ids, nullptr, nullptr, inputTo);
+  ASSERT_EQ(pass.advanceTo(h), GuidedBands::Outcome::Done);
+  ASSERT_FALSE(pass.fellToPlanes());
+  EXPECT_EQ(pass.finalTo(), h);
+  EXPECT_GT(stepsInsideTiles, 2);
+  for (int id : {2, 3, 4}) {
+    const auto ref = onePassGuided(inputs[size_t(id - 2)], guideValues, w, h, r, R);
+    const auto got = readAll<float>(*O.channel(id));
+    size_t differ = 0;
+    for (size_t k = 0; k < ref.size(); ++k) differ += std::memcmp(&got[k], &ref[k], sizeof(float)) != 0;
+    EXPECT_EQ(differ, 0u) << "channel " << id;
   }
 }
 
