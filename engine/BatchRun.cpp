@@ -62,13 +62,6 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
   }
 
   fetchTime.reset();
-  std::unique_ptr<TavroProgressWindow> window;
-  if (widgetsAvailable()) {
-    window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Brisel processing image"),
-                                                   title, 0, kDisplayRange, nullptr);
-    window->show();
-    window->setValue(0);
-  }
   // The graphics device is only opened for a run with work to do: its
   // kernels take a while to prepare.
   if (!CalcThread::leavesImageAsItIs(params)) {
@@ -80,13 +73,22 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
   CalcThread thread(stages);
   thread.progress.setDisplayRange(0, kDisplayRange);
   thread.progress.reset();
-  if (window) QObject::connect(window.get(), &QDialog::finished, &thread, &CalcThread::setCancel);
+  std::unique_ptr<TavroProgressWindow> window;
 
   do {
     thread.image = &plane;
     thread.params = &params;
     thread.start(QThread::InheritPriority);
     qWarning("Launch of thread\n");
+    // Made while the run goes: building and showing the window takes
+    // longer than a small image's whole run.
+    if (!window && widgetsAvailable()) {
+      window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Brisel processing image"),
+                                                     title, 0, kDisplayRange, nullptr);
+      QObject::connect(window.get(), &QDialog::finished, &thread, &CalcThread::setCancel);
+      window->show();
+      window->setValue(thread.progress.displayValue());
+    }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     while (!thread.wait(kPollMs)) {
       if (window) window->setValue(thread.progress.displayValue());
