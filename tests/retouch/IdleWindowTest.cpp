@@ -201,6 +201,11 @@ TEST_F(IdleWindow, AnUnchangedViewDoesNotRepaint) {
   showTab(kBeforeTab);
   FastViewport* after = switchWhileRepaintPending(kAfterTab);
   ASSERT_NE(after, nullptr);
+  // The After tab asks for the whole result on a later pass of the event
+  // loop, so an idle filter right after the switch proves nothing: the tab
+  // stops changing once that result is there.
+  ASSERT_TRUE(Tavro::Test::waitUntil([&] { return filter().m_resultReady && filterIdle(); },
+                                     Tavro::Test::kViewWaitMs));
   waitUntilStill(after);
   PaintWatch watch(gpu(), after);
   Tavro::Test::settle(2000);
