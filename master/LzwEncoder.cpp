@@ -32,7 +32,10 @@ inline void forgetAll(uint32_t* table) { std::fill(table, table + (size_t(1) << 
 
 constexpr uint32_t maxCodeOf(unsigned width) { return (1u << width) - 1; }
 
-// Codes packed most significant bit first, four bytes at a time.
+// Codes packed most significant bit first. Every code stores the four
+// bytes from the first one not yet full and moves past the ones it filled,
+// so that no branch waits on when a byte fills up; the bytes after them
+// are rewritten by the next codes, or are the zero padding at the end.
 class BitSink {
 public:
   explicit BitSink(uint8_t* out) : m_out(out) {}
@@ -40,32 +43,26 @@ public:
   void put(uint32_t code, unsigned width) {
     m_bits = (m_bits << width) | code;
     m_count += width;
-    if (m_count >= 32) {
-      m_count -= 32;
-      const uint32_t word = uint32_t(m_bits >> m_count);
-      m_out[0] = uint8_t(word >> 24);
-      m_out[1] = uint8_t(word >> 16);
-      m_out[2] = uint8_t(word >> 8);
-      m_out[3] = uint8_t(word);
-      m_out += 4;
-    }
+    // The bits not yet sent are the m_count lowest, at most 19.
+    const uint32_t word = uint32_t(m_bits << (32 - m_count));
+    m_out[0] = uint8_t(word >> 24);
+    m_out[1] = uint8_t(word >> 16);
+    m_out[2] = uint8_t(word >> 8);
+    m_out[3] = uint8_t(word);
+    m_out += m_count >> 3;
+    m_count &= 7;
   }
 
-  // Sends the bits left, the last byte filled with zero bits; returns the end.
-  uint8_t* finish() {
-    while (m_count >= 8) {
-      m_count -= 8;
-      *m_out++ = uint8_t(m_bits >> m_count);
-    }
-    if (m_count > 0) *m_out++ = uint8_t(m_bits << (8 - m_count));
-    m_count = 0;
-    return m_out;
-  }
+  // The bits put since `start`, the sink's first byte.
+  int64_t bitsSince(const uint8_t* start) const { return int64_t(m_out - start) * 8 + m_count; }
+
+  // The end of the bytes, the last one filled with zero bits.
+  uint8_t* finish() const { return m_out + (m_count > 0); }
 
 private:
   uint8_t* m_out;
   uint64_t m_bits = 0;
-  unsigned m_count = 0;  // bits of m_bits not sent yet, fewer than 32 between calls
+  unsigned m_count = 0;  // bits of m_bits not sent yet, fewer than 8 between calls
 };
 
 }  // namespace
@@ -95,20 +92,24 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
 
   uint32_t* const table = m_slots.data();
   forgetAll(table);
-  uint32_t limit = maxCodeOf(width);
+  // The loop looks no further than two compares, at the largest code that
+  // needs no change of width or table and at the next ratio checkpoint;
+  // the rest waits there.
+  uint32_t quiet = maxCodeOf(width);
   uint32_t next = kFirstCode;
   // The ratio check's counts since the last clear: bytes in (from `base`)
-  // and bits out.
-  size_t base = 0;
-  int64_t bitsOut = 0;
+  // and bits out (from `bitsBase`, clear code included).
+  const uint8_t* base = data;
+  int64_t bitsBase = 0;
   int64_t checkpoint = kCheckGap;
+  const uint8_t* checkAt = size > size_t(checkpoint) ? base + checkpoint : data + size;
   int64_t ratio = 0;
 
   sink.put(kClearCode, width);
-  bitsOut += width;
   uint32_t ent = data[0];
-  for (size_t i = 1; i < size; ++i) {
-    const uint32_t c = data[i];
+  const uint8_t* const end = data + size;
+  for (const uint8_t* p = data + 1; p < end; ++p) {
+    const uint32_t c = *p;
     const uint32_t key = (ent << 8) | c;
     uint32_t h = firstSlot(key);
     uint32_t slot = table[h];
@@ -121,48 +122,49 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
       continue;
     }
     sink.put(ent, width);
-    bitsOut += width;
     table[h] = (key << kCodeBits) | next;
     ent = c;
     ++next;
+    if (next <= quiet && p + 1 < checkAt) continue;
 
     bool clear = false;
     if (next == kFullAt) {
       clear = true;
-    } else if (next > limit) {
+    } else if (next > maxCodeOf(width)) {
       // The width grows as soon as the next code would not fit.
       ++width;
-      limit = maxCodeOf(width);
-    } else {
-      const int64_t bytesIn = int64_t(i + 1 - base);
-      if (bytesIn >= checkpoint) {
-        checkpoint = bytesIn + kCheckGap;
-        // Bytes in per byte out, with 8 fraction bits.
-        int64_t now;
-        if (bytesIn > 0x007fffff) {
-          const int64_t outBytes = bitsOut >> 8;
-          now = outBytes == 0 ? 0x7fffffff : bytesIn / outBytes;
-        } else {
-          now = (bytesIn << 8) / bitsOut;
-        }
-        if (now <= ratio)
-          clear = true;
-        else
-          ratio = now;
+      quiet = std::min(maxCodeOf(width), kFullAt - 1);
+    } else if (int64_t(p + 1 - base) >= checkpoint) {
+      // (Not so at the strip's last byte, where checkAt stops short of a
+      // checkpoint beyond the end.)
+      const int64_t bytesIn = int64_t(p + 1 - base);
+      const int64_t bitsOut = sink.bitsSince(out) - bitsBase;
+      checkpoint = bytesIn + kCheckGap;
+      // Bytes in per byte out, with 8 fraction bits.
+      int64_t now;
+      if (bytesIn > 0x007fffff) {
+        const int64_t outBytes = bitsOut >> 8;
+        now = outBytes == 0 ? 0x7fffffff : bytesIn / outBytes;
+      } else {
+        now = (bytesIn << 8) / bitsOut;
       }
+      if (now <= ratio)
+        clear = true;
+      else
+        ratio = now;
     }
     if (clear) {
       // The clear code goes out at the old width; the checkpoint stays.
       forgetAll(table);
       ratio = 0;
-      base = i + 1;
-      bitsOut = 0;
+      base = p + 1;
+      bitsBase = sink.bitsSince(out);
       next = kFirstCode;
       sink.put(kClearCode, width);
-      bitsOut += width;
       width = kMinWidth;
-      limit = maxCodeOf(width);
+      quiet = maxCodeOf(width);
     }
+    checkAt = end - base > checkpoint ? base + checkpoint : end;
   }
 
   // The last string's code counts as a new entry for the end code's width.
@@ -171,7 +173,7 @@ size_t LzwEncoder::encode(const uint8_t* data, size_t size, uint8_t* out) {
   if (next == kFullAt) {
     sink.put(kClearCode, width);
     width = kMinWidth;
-  } else if (next > limit) {
+  } else if (next > maxCodeOf(width)) {
     ++width;
   }
   sink.put(kEndOfInformation, width);

@@ -24,7 +24,8 @@ public:
   // Replaces `out` with the coded bytes of `size` bytes at `data`.
   void encode(const uint8_t* data, size_t size, std::vector<uint8_t>& out);
   // Codes into `out`, which has room for boundFor(size) bytes; returns how
-  // many it took.
+  // many it took. The few bytes after those, within the room, may be
+  // written over too.
   size_t encode(const uint8_t* data, size_t size, uint8_t* out);
 
   // The most bytes the coding of `size` bytes can take.

@@ -43,6 +43,24 @@ TEST(LzwEncoder, StripsCodeAsLibtiffCodesThem) {
   }
 }
 
+// The coder may use all the room boundFor() gives, and not a byte more: a
+// guard after it stays as it was, and the bytes coded are the same.
+TEST(LzwEncoder, StaysWithinItsRoom) {
+  constexpr size_t kGuard = 64;
+  LzwEncoder encoder;
+  Bytes want;
+  for (const StripCase& c : stripCases()) {
+    SCOPED_TRACE(c.name);
+    encoder.encode(c.input.data(), c.input.size(), want);
+    const size_t room = LzwEncoder::boundFor(c.input.size());
+    Bytes out(room + kGuard, 0xa5);
+    const size_t n = encoder.encode(c.input.data(), c.input.size(), out.data());
+    ASSERT_EQ(n, want.size());
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), out.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + std::ptrdiff_t(room), out.end(), [](uint8_t b) { return b == 0xa5; }));
+  }
+}
+
 // An encoder that has coded other strips codes the next one as a fresh one.
 TEST(LzwEncoder, OneEncoderCodesStripAfterStripAlike) {
   const Bytes a = randomBytes(25000, 21), b = portraitRows(0, 2, 2), c = gradient(5000, 3);

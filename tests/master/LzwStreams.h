@@ -143,6 +143,14 @@ inline std::vector<StripCase> stripCases() {
     input.insert(input.end(), tail.begin(), tail.end());
     cases.push_back({"run then two symbols " + std::to_string(n), input});
   }
+  // A strip that ends between two checkpoints after its ratio fell: no
+  // check (and no clear) comes at its last byte, which is a new string.
+  for (size_t n : {12000u, 15001u, 19998u}) {
+    Bytes input(10000, 0);
+    const Bytes tail = randomBytes(n - input.size(), uint32_t(n));
+    input.insert(input.end(), tail.begin(), tail.end());
+    cases.push_back({"run then noise to " + std::to_string(n), input});
+  }
   // A full table in between: its clear keeps the next checkpoint where it
   // was (10000 bytes after the last one), counted from the clear.
   for (uint32_t seed : {1u, 2u, 3u, 4u}) {
