@@ -299,14 +299,19 @@ TAVRO_EXTBOX_W256 void passColumnsW256(const float* x, float* destination, float
     s.store(accumulator + c);
 }
 
-// The columns from 0 the 256-bit form takes, 32 at a time and then 8, up
-// to count rounded up to four; returns the first column it left.
+// The columns from 0 the 256-bit form takes, 32 at a time (16 when
+// transposed: four positions of 32 columns are more than the registers
+// hold) and then 8, up to count rounded up to four; returns the first
+// column it left.
 TAVRO_EXTBOX_W256 int passW256(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis,
                                int start, int end, int length, int count, int sourceStride, int destinationStride,
                                bool transposed, int mask)
 {
     const int columns = (count + 3) & ~3;
     int c = 0;
+    for (; transposed && c + 16 <= columns; c += 16)
+        passColumnsW256<2>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start,
+                           end, length, sourceStride, destinationStride, transposed, c, mask);
     for (; c + 32 <= columns; c += 32)
         passColumnsW256<4>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start,
                            end, length, sourceStride, destinationStride, transposed, c, mask);
