@@ -164,8 +164,9 @@ TEST(ExtBoxPass, ClampedStretchesAgreeWithThePlainForm)
             }
             for (int col = 0; col < c.count; ++col) {
                 // A transposed last group runs on past the end, and so does its sum.
-                if (!transposed || c.length % 4 == 0)
+                if (!transposed || c.length % 4 == 0) {
                     ASSERT_EQ(accV[col], accP[col]) << "accumulator of column " << col;
+                }
                 for (int i = 0; i < c.length; ++i) {
                     const int at = transposed ? col * stride + i : i * 64 + col;
                     ASSERT_EQ(vec.first[at], plain.first[at]) << "column " << col << ", position " << i;
