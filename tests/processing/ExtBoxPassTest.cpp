@@ -1,16 +1,20 @@
 // The running-sum box pass: the SSE form against the plain form bit for
 // bit, both against the weighted box written out in double precision, and
 // three passes over a long signal, band by band as the blur drivers run
-// them, against the variance the parameters promise.
+// them, against the variance the parameters promise; the 256-bit form
+// against the SSE form bit for bit, special values included.
 
 #include "processing/blur/BlurBuffers.h"
 #include "processing/blur/ExtBox.h"
 #include "processing/blur/SimdSupport.h"
+#include "processing/kernels/WideLanes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -160,8 +164,9 @@ TEST(ExtBoxPass, ClampedStretchesAgreeWithThePlainForm)
             }
             for (int col = 0; col < c.count; ++col) {
                 // A transposed last group runs on past the end, and so does its sum.
-                if (!transposed || c.length % 4 == 0)
+                if (!transposed || c.length % 4 == 0) {
                     ASSERT_EQ(accV[col], accP[col]) << "accumulator of column " << col;
+                }
                 for (int i = 0; i < c.length; ++i) {
                     const int at = transposed ? col * stride + i : i * 64 + col;
                     ASSERT_EQ(vec.first[at], plain.first[at]) << "column " << col << ", position " << i;
@@ -288,6 +293,135 @@ TEST(ExtBoxPass, BuffersHoldTheTransposedRowsPastTheEnd)
     for (int c = 0; c < 64; ++c)
         for (int i = length; i < b.rowStride(); ++i)
             EXPECT_NE(guarded[c * b.rowStride() + i], -7.0f) << "padding of row " << c;
+}
+
+// The vector pass takes 256-bit lanes where the processor offers them and
+// SSE lanes otherwise: both must give every sample and every carried sum
+// the same bits. Each case runs all bands of a pass twice, lanes held to
+// 128 and to 256 bits, from the same source, accumulators and destination
+// fill, and compares the whole destination (what either form writes past
+// the signal included) and the accumulators after every band.
+class ExtBoxLanes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_before = Simd::laneBits();
+        if (m_before < 256)
+            GTEST_SKIP() << "no 256-bit lanes here";
+    }
+    void TearDown() override { Simd::limitLaneBits(m_before); }
+
+private:
+    int m_before = 512;
+};
+
+struct LanesCase {
+    float sigma;
+    int length, count;
+    bool transposed;
+    int ringRows; // 0: the whole signal in the buffers
+    bool specials; // NaN, infinities, -0 and subnormals among the samples
+};
+
+std::ostream& operator<<(std::ostream& os, const LanesCase& c)
+{
+    return os << "sigma " << c.sigma << ", length " << c.length << ", count " << c.count << ", transposed "
+              << c.transposed << ", ring " << c.ringRows << ", specials " << c.specials;
+}
+
+// What a pass leaves: the destination after each band, the accumulators
+// after each band.
+struct PassRecord {
+    std::vector<std::vector<float>> destination, accumulator;
+};
+
+PassRecord runLanes(int bits, const LanesCase& c, const std::vector<float>& source)
+{
+    Simd::limitLaneBits(bits);
+    const sExtBoxAxis axis = paramsFor(c.sigma);
+    const int rows = c.ringRows ? c.ringRows : c.length;
+    const int mask = c.ringRows ? c.ringRows - 1 : -1;
+    const int stride = c.transposed ? sBlurBuffers::paddedLength(rows) : 64;
+    // A fill that no pass value has, so a stray or a missing write shows.
+    std::vector<float> destination(static_cast<std::size_t>(64) * std::max(stride, rows) + 64, -123.25f);
+    float acc[64];
+    Detail::extBoxStartSumInRing(source.data(), acc, axis, 0, c.length, 64, 64, mask);
+    PassRecord record;
+    for (int b = 0; b < bands(c.length); ++b) {
+        Detail::extBoxPassInRing(source.data(), destination.data(), acc, axis, b, c.length, c.count, 64, stride,
+                                 c.transposed, mask);
+        record.destination.push_back(destination);
+        record.accumulator.emplace_back(acc, acc + 64);
+    }
+    return record;
+}
+
+// The first float whose bits differ, or -1.
+long firstDifference(const std::vector<float>& x, const std::vector<float>& y)
+{
+    if (x.size() != y.size())
+        return 0;
+    if (std::memcmp(x.data(), y.data(), x.size() * sizeof(float)) == 0)
+        return -1;
+    for (std::size_t k = 0; k < x.size(); ++k)
+        if (std::memcmp(&x[k], &y[k], sizeof(float)) != 0)
+            return static_cast<long>(k);
+    return 0;
+}
+
+TEST_F(ExtBoxLanes, WideAndSseFormsGiveTheSameBits)
+{
+    // Radius 1 (sigma 0.6) and radii of 10, 50 and 200; counts that leave
+    // a part of a 32-, 16- or 8-column group (and counts not a multiple of
+    // four); signals shorter than the window, windows past both ends, last
+    // bands of 1, 3, 5 and 64 positions; rings smaller than the signal, as
+    // the drivers keep a band's rows.
+    const LanesCase cases[] = {
+        {0.6f, 150, 64, false, 0, false},  {0.6f, 150, 64, true, 0, false},  {2.0f, 193, 37, false, 0, false},
+        {2.0f, 193, 37, true, 0, false},   {10.0f, 5, 64, false, 0, false},  {10.0f, 5, 64, true, 0, false},
+        {10.0f, 1, 24, true, 0, false},    {10.0f, 1, 40, false, 0, false},  {10.0f, 70, 44, false, 0, false},
+        {10.0f, 70, 44, true, 0, false},   {50.0f, 131, 60, false, 0, false}, {50.0f, 131, 60, true, 0, false},
+        {200.0f, 403, 13, false, 0, false}, {200.0f, 403, 13, true, 0, false}, {2.0f, 128, 3, true, 0, false},
+        {2.0f, 128, 8, false, 0, false},   {2.0f, 128, 28, true, 0, false},  {10.0f, 640, 64, false, 128, false},
+        {10.0f, 643, 52, true, 128, false}, {50.0f, 1000, 64, true, 256, false}, {0.6f, 333, 36, false, 64, false},
+        {2.0f, 200, 64, false, 0, true},   {2.0f, 201, 64, true, 0, true},   {10.0f, 600, 48, true, 128, true},
+    };
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> value(-1.0f, 2.0f);
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
+                              -std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              -0.0f,
+                              std::numeric_limits<float>::denorm_min(),
+                              -1e-39f};
+    for (const LanesCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c);
+        const int rows = c.ringRows ? c.ringRows : c.length;
+        std::vector<float> source(static_cast<std::size_t>(64) * rows);
+        for (float& v : source)
+            v = value(rng);
+        if (c.specials) {
+            // One kind of special value in each of a few columns spread
+            // over the lane groups, late in the signal so the column's
+            // earlier positions still carry ordinary sums; -0 and the
+            // subnormals everywhere in the columns of a whole group.
+            for (int k = 0; k < 7; ++k) {
+                const int column = 3 + 9 * k;
+                source[static_cast<std::size_t>(rows - 1 - 11 * k) * 64 + column] = specials[k];
+            }
+            for (int row = 0; row < rows; row += 2)
+                for (int column = 8; column < 16; ++column)
+                    source[static_cast<std::size_t>(row) * 64 + column] = specials[4 + (row / 2 + column) % 3];
+        }
+        const PassRecord sse = runLanes(128, c, source);
+        const PassRecord wide = runLanes(256, c, source);
+        ASSERT_EQ(sse.destination.size(), wide.destination.size());
+        for (std::size_t b = 0; b < sse.destination.size(); ++b) {
+            ASSERT_EQ(firstDifference(sse.destination[b], wide.destination[b]), -1) << "destination after band " << b;
+            ASSERT_EQ(firstDifference(sse.accumulator[b], wide.accumulator[b]), -1) << "accumulators after band " << b;
+        }
+    }
 }
 
 } // namespace
