@@ -34,9 +34,10 @@ struct sExtBoxAxis {
 // Not transposed: position i of column c goes to destination[i * stride +
 // c]. Transposed: to destination[c * stride + i].
 //
-// extBoxPass, the SSE form, takes sixteen columns at a time while it can and
-// then groups of four: source, destination and accumulator must hold count
-// rounded up to 4 columns. When
+// extBoxPass, the lane form (256-bit groups of 32, 16 or 8 columns where the
+// processor has them, SSE groups of sixteen and four otherwise and for the
+// rest), works on whole groups of four columns: source, destination and
+// accumulator must hold count rounded up to 4 columns. When
 // transposed it also takes four positions at a time, so in a last band whose
 // length is not a multiple of 4 it computes up to three positions past the
 // end and writes them: destinationStride must then be at least length
