@@ -675,8 +675,10 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
   auto bandDone = [&](const Rect& rows) {
     if (!coarseBand(ids, rows)) return false;
     const GuidedBands::Pass& coarse = *coarsePass;
-    dropRows(A, ids, &droppedA, std::min(medium.inputReadFrom(), rows.bottom));
-    dropRows(B, ids, &droppedB, std::min(coarse.inputReadFrom(), rows.bottom));
+    // The caller may still read the band's rows of A and B: they go with
+    // the next band.
+    dropRows(A, ids, &droppedA, std::min(medium.inputReadFrom(), rows.top));
+    dropRows(B, ids, &droppedB, std::min(coarse.inputReadFrom(), rows.top));
     dropRows(L, &droppedL, coarse.guideReadFrom());
     if (spentGuide) dropRows(*spentGuide, &droppedGuide, std::min(fine.guideReadFrom(), medium.guideReadFrom()));
     return true;
@@ -727,18 +729,24 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
     StageClock::Scope noiseTime("noise");
     if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
   }
-  // The rows of A in a band the caller has used are not read again.
+  // The rows of A in a band the caller has used are not read again; the
+  // caller may read them until it hears of the next band, so each band's go
+  // then.
   ChannelBand coarseBand;
+  uint32_t usedIds = 0;
+  Rect usedRows;
   if (givenBand)
     coarseBand = [&](uint32_t ids, const Rect& rows) {
       if (!givenBand(ids, rows)) return false;
-      const int top = (rows.top + kTileRows - 1) / kTileRows * kTileRows;
-      const int bottom = rows.bottom == src.height() ? rows.bottom : rows.bottom / kTileRows * kTileRows;
+      const int top = (usedRows.top + kTileRows - 1) / kTileRows * kTileRows;
+      const int bottom = usedRows.bottom == src.height() ? usedRows.bottom : usedRows.bottom / kTileRows * kTileRows;
       const float zero = 0.0f;
-      if (top < bottom && rows.left == 0 && rows.right == src.width())
+      if (top < bottom && usedRows.left == 0 && usedRows.right == src.width())
         for (int id = 1; id < 32; ++id)
-          if ((ids & (1u << id)) && A.hasChannel(id))
+          if ((usedIds & (1u << id)) && A.hasChannel(id))
             A.writableChannel(id)->fill(Rect(0, top, src.width(), bottom), &zero);
+      usedIds = ids;
+      usedRows = rows;
       return true;
     };
   do {

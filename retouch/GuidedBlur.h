@@ -23,7 +23,8 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
 // and C, and C's channel is only defined inside rect. Before it,
 // coarseBand(ids, rows), when given, hears of bands of rows of rect, top to
 // bottom, whose three blurs of the channels ids are final: the callee may
-// use those rows of A, B and C and drop those of C. With coarseBand on the
+// use those rows of A, B and C, also after it returns, until it hears of
+// the next band or coarseDone, and drop those of C. With coarseBand on the
 // processor the blurs go band by band, and A, B and the guide then hold
 // only the rows still to be read. False from either stops the run. The
 // guide is emptied once the blurs no longer read it (the caller gives it

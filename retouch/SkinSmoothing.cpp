@@ -1,5 +1,6 @@
 #include "retouch/SkinSmoothing.h"
 
+#include "core/JobsPool.h"
 #include "processing/kernels/WideLanes.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/LaneSamples.h"
@@ -13,8 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <type_traits>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Tavro::Document::Filters {
@@ -346,52 +348,97 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     const uint64_t none = 0;
     for (int id = 1; id < 31; ++id)
       if (ids & (1u << id)) sources[id] = *src.channel(id);
-    auto coarseBand = [&](uint32_t bandIds, const Rect& rows) {
-      // A band is a tile row or two of each channel: its pieces of columns
-      // of all the channels go to the pool at once. The channels' outputs
-      // are taken here, before any job writes.
-      struct Channel {
-        int id;
-        const DataChannel* source;
-        const DataChannel *a, *b, *c;
-        DataChannel* out;
-      };
+    // A band is recombined on the pool while the blurs go on with the next
+    // one (they keep its rows of A and B until then); its rows of C, the
+    // grain and the sources go once it is done, when the next band comes or
+    // before a channel's end.
+    struct Channel {
+      int id;
+      const DataChannel* source;
+      const DataChannel *a, *b, *c;
+      DataChannel* out;
+    };
+    struct Band {
       std::vector<Channel> channels;
-      for (int id = 1; id < 31; ++id)
-        if (bandIds & (1u << id))
-          channels.push_back(
-              Channel{id, &sources[id], A->channel(id), B->channel(id), C->channel(id), dst.writableChannel(id)});
-      const int first = rows.left / kBandColumns, pieces = (rows.right + kBandColumns - 1) / kBandColumns - first;
-      runTileRows(0, pieces * int(channels.size()), [&](uint32_t p0, uint32_t p1) {
-        for (uint32_t k = p0; k < p1; ++k) {
-          const Channel& ch = channels[k / uint32_t(pieces)];
-          const int piece = first + int(k % uint32_t(pieces));
-          const int x0 = std::max(rows.left, piece * kBandColumns);
-          const int x1 = std::min(rows.right, (piece + 1) * kBandColumns);
-          Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, *ch.source, *ch.a, *ch.b,
-                      *ch.c, *D, *ch.out);
+      uint32_t ids = 0;
+      Rect rows;
+      int32_t group = -1;  // its jobs on the pool, while they may run
+      bool open = false;   // its rows not let go yet
+    } band;
+    MT::JobsPool& pool = MT::JobsPool::instance();
+    // Whatever stops the run, no job outlives the planes it reads.
+    struct Joined {
+      MT::JobsPool& pool;
+      Band& band;
+      ~Joined() {
+        if (band.group < 0) return;
+        try {
+          pool.wait(band.group);
+        } catch (...) {
+          // The run is over; what a job of it threw no longer matters.
         }
-      });
-      if (isCancelled(progress)) return false;
+      }
+    } joined{pool, band};
+    // Waits for the band being recombined and lets its rows go.
+    auto settle = [&]() {
+      if (band.group >= 0) {
+        const int32_t group = std::exchange(band.group, -1);
+        pool.wait(group);
+      }
+      if (!band.open) return !isCancelled(progress);
+      band.open = false;
+      const Rect& rows = band.rows;
       // Whole tile rows only: a tile a later band shares must stay. The
       // blurs drop the rows of A; the grain's go once every channel is done
       // with them.
       const int top = (rows.top + 63) / 64 * 64;
       const int bottom = rows.bottom == src.height() ? rows.bottom : rows.bottom / 64 * 64;
       const bool wholeRows = top < bottom && rows.left == 0 && rows.right == src.width();
-      for (const Channel& ch : channels) {
+      for (const Channel& ch : band.channels) {
         recombinedTo[ch.id] = rows.bottom;
         if (wholeRows) {
           ownC.writableChannel(ch.id)->fill(Rect(0, top, src.width(), bottom), &zero);
           sources[ch.id].fill(Rect(0, top, src.width(), bottom), &none);
         }
       }
-      if (wholeRows && bandIds == ids) ownD.fill(Rect(0, top, src.width(), bottom), &zero);
+      if (wholeRows && band.ids == ids) ownD.fill(Rect(0, top, src.width(), bottom), &zero);
+      return !isCancelled(progress);
+    };
+    auto coarseBand = [&](uint32_t bandIds, const Rect& rows) {
+      if (!settle()) return false;
+      // A band is a tile row or two of each channel: its pieces of columns
+      // of all the channels go to the pool at once. The channels' outputs
+      // are taken here, before any job writes.
+      band.channels.clear();
+      for (int id = 1; id < 31; ++id)
+        if (bandIds & (1u << id))
+          band.channels.push_back(
+              Channel{id, &sources[id], A->channel(id), B->channel(id), C->channel(id), dst.writableChannel(id)});
+      band.ids = bandIds;
+      band.rows = rows;
+      band.open = true;
+      const int first = rows.left / kBandColumns, pieces = (rows.right + kBandColumns - 1) / kBandColumns - first;
+      const std::vector<Channel>* channels = &band.channels;
+      const auto jobs = [channels, first, pieces, rows, type, &args, &mask, D](uint32_t p0, uint32_t p1) {
+        for (uint32_t k = p0; k < p1; ++k) {
+          const Channel& ch = (*channels)[k / uint32_t(pieces)];
+          const int piece = first + int(k % uint32_t(pieces));
+          const int x0 = std::max(rows.left, piece * kBandColumns);
+          const int x1 = std::min(rows.right, (piece + 1) * kBandColumns);
+          Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, *ch.source, *ch.a, *ch.b,
+                      *ch.c, *D, *ch.out);
+        }
+      };
+      const uint32_t count = uint32_t(pieces) * uint32_t(band.channels.size());
+      band.group = pool.enqueueRange(jobs, 0, count, 1);
+      // Every group in use: this band is recombined before the blurs go on.
+      if (band.group < 0) runTileRows(0, int(count), jobs);
       return true;
     };
     ok = MakeBlurViaGuided(
              rect, width, height, true, src, spent, ownA, ownB, ownC, ownD, progress,
              [&](int id) {
+               if (!settle()) return false;
                const Rect rest(rect.left, recombinedTo[id], rect.right, rect.bottom);
                if (!rest.isEmpty() && !recombineIn(id, rest, nullptr)) return false;
                ownA.removeChannel(id);
