@@ -336,13 +336,13 @@ std::string foreignProfileSpace(const HostImage& image) {
   return shown.empty() ? "an unnamed colour space" : shown;
 }
 
-HostImage readImageFile(const std::string& path, uint64_t maxPixels) {
+HostImage readImageFile(const std::string& path, uint64_t maxPixels, const ImageShaped& shaped) {
   // A folder opens and reads as nothing, which would pass for an empty file.
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(path, "this is a folder; name an image file");
   const std::string head = fileHead(path);
   if (head.empty()) fail(path, "empty file");
-  if (looksLikeTiff(head)) return readTiffFile(path, maxPixels);
+  if (looksLikeTiff(head)) return readTiffFile(path, maxPixels, shaped);
   return readQtImage(path, head, maxPixels);
 }
 

@@ -5,6 +5,7 @@
 #include "master/HostImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Tavro::Master {
@@ -19,9 +20,15 @@ ImageFileKind imageKindForName(const std::string& path);
 // of a few kilobytes can claim gigabytes of pixels).
 constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
 
+// Called, when the reading knows it, with the image's size and layout
+// before its samples are decoded (its planes are not filled yet).
+using ImageShaped = std::function<void(const HostImage& image)>;
+
 // Reads a PNG, JPEG or TIFF file (by its content, not its name); anything
-// else, or an image of more than maxPixels pixels, is refused.
-HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImagePixels);
+// else, or an image of more than maxPixels pixels, is refused. A TIFF tells
+// shaped of its layout before its samples are decoded.
+HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImagePixels,
+                        const ImageShaped& shaped = {});
 void writeImageFile(const HostImage& image, const std::string& path);
 
 // The colour space the embedded profile's header names ("RGB", "CMYK",

@@ -444,7 +444,27 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
       startProblem = e.what();
     }
   }
+  // The engine's first request is for a whole channel, and the pad's pages
+  // for it are made (and cleared) on first touch: that is done while the
+  // image's samples are decoded and the engine boots, instead of while the
+  // engine waits for the band. Joined before anything else uses the link.
+  struct PadMaker {
+    std::thread thread;
+    void start(TVB::Broker* link, uint64_t bytes) {
+      if (thread.joinable() || !link) return;
+      try {
+        thread = std::thread([link, bytes] { link->preparePayload(bytes); });
+      } catch (const std::system_error&) {
+        // No thread: the pages are made when the first band goes.
+      }
+    }
+    void join() {
+      if (thread.joinable()) thread.join();
+    }
+    ~PadMaker() { join(); }
+  } padMaker;
   auto refuse = [&](int status) {
+    padMaker.join();
     if (enginePid > 0) {
       ::kill(enginePid, SIGKILL);
       ::waitpid(enginePid, nullptr, 0);
@@ -460,7 +480,8 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   HostImage source;
   try {
     stageMark("read begin");
-    source = readImageFile(o.input);
+    source = readImageFile(o.input, kMaxImagePixels,
+                           [&](const HostImage& shaped) { padMaker.start(broker.get(), shaped.planeBytes()); });
     stageMark("read end");
   } catch (const std::exception& e) {
     err << "brisel: " << e.what() << "\n";
@@ -541,26 +562,12 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   uint32_t tallestBand = 0;
   try {
     if (!startProblem.empty()) throw std::runtime_error(startProblem);
-    // The engine's first request is for a whole channel, and the pad's
-    // pages for it are made (and cleared) on first touch: that is done here
-    // while the engine boots, instead of while the engine waits for the band.
-    // Joined before anything else uses the link.
-    struct PadMaker {
-      std::thread thread;
-      ~PadMaker() {
-        if (thread.joinable()) thread.join();
-      }
-    } padMaker;
-    try {
-      padMaker.thread = std::thread([link = broker.get(), bytes = uint64_t(source.planeBytes())] {
-        link->preparePayload(bytes);
-      });
-    } catch (const std::system_error&) {
-      // No thread: the pages are made when the first band goes.
-    }
+    // An image whose reading did not tell its layout early has its pad
+    // pages made now, while the engine boots.
+    padMaker.start(broker.get(), source.planeBytes());
     const bool connected = broker->connectToChild();
     stageMark("handshake answered");
-    if (padMaker.thread.joinable()) padMaker.thread.join();
+    padMaker.join();
     if (!connected) throw std::runtime_error("the engine did not answer the handshake");
     stageMark("engine connected");
     // Both sides have the pad mapped now; without its name nothing is left

@@ -488,7 +488,8 @@ void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, uin
 
 }  // namespace
 
-HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
+HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
+                       const std::function<void(const HostImage& image)>& shaped) {
   installHandlers();
   t_lastTiffError.clear();
   std::unique_ptr<TIFFOpenOptions, TiffOptionsFree> options(TIFFOpenOptionsAlloc());
@@ -586,6 +587,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels) {
     image.iccProfile.assign(static_cast<const char*>(iccData), iccLength);
 
   image.allocate();
+  if (shaped) shaped(image);
   const auto codes = image.channels();
   const int bpc = image.bytesPerChannel;
   // Where each of the file's samples goes: colours, then the extra samples

@@ -5,6 +5,7 @@
 #include "master/HostImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Tavro::Master {
@@ -12,7 +13,10 @@ namespace Tavro::Master {
 bool looksLikeTiff(const std::string& head);
 // Refuses an image of more than maxPixels pixels before reading its samples,
 // and keeps libtiff's own buffers within a budget of the same scale.
-HostImage readTiffFile(const std::string& path, uint64_t maxPixels);
+// shaped, when given, hears of the image's layout before its samples are
+// decoded.
+HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
+                       const std::function<void(const HostImage& image)>& shaped = {});
 void writeTiffFile(const HostImage& image, const std::string& path);
 
 }  // namespace Tavro::Master

@@ -274,7 +274,17 @@ TEST_P(ImageFileTiff, ReadsSamplesAndProfileAndWritesThemBack) {
   TempDir dir;
   const std::string icc("ICC-bytes\0kept", 14);
   writeRawTiff(dir.file("in.tif"), c, icc);
-  const HostImage img = readImageFile(dir.file("in.tif"));
+  // The layout is told once, before the samples, and is the image's.
+  int told = 0;
+  HostImage shape;
+  const HostImage img = readImageFile(dir.file("in.tif"), Tavro::Master::kMaxImagePixels, [&](const HostImage& s) {
+    ++told;
+    shape.width = s.width, shape.height = s.height, shape.bytesPerChannel = s.bytesPerChannel;
+    shape.colorMode = s.colorMode, shape.hasAlpha = s.hasAlpha;
+  });
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(shape.describe(), img.describe());
+  EXPECT_EQ(shape.planeBytes(), img.planeBytes());
   EXPECT_EQ(img.iccProfile, icc);
   EXPECT_EQ(img.hasAlpha, c.alpha);
   ASSERT_EQ(img.bytesPerChannel, c.bits / 8);

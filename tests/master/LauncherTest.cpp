@@ -504,6 +504,24 @@ TEST(Launcher, DamagedJpegOrPngIsRefused) {
   EXPECT_EQ(whole.status, 0) << whole.err;
 }
 
+// A TIFF whose strips break after its layout was read: the pad for its
+// first band is being made by then, beside a live engine; the run is
+// refused all the same, with the row named, and nothing is written.
+TEST(Launcher, TiffBrokenAfterItsLayoutIsRefused) {
+  TempDir dir;
+  const LaunchResult made = launch(dir, {"--batch", sample(), "-o", dir.file("whole.tif")});
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::string tiff = readTextFile(dir.file("whole.tif"));
+  ASSERT_GT(tiff.size(), 10000u);
+  // The strips lie between the header and the directory at the end.
+  std::fill(tiff.begin() + std::ptrdiff_t(tiff.size() / 2), tiff.begin() + std::ptrdiff_t(tiff.size() * 3 / 4), '\xFF');
+  writeText(dir.file("broken.tif"), tiff);
+  const LaunchResult r = launch(dir, {"--batch", dir.file("broken.tif"), "-o", dir.file("out.tif")});
+  EXPECT_EQ(r.status, 4) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("brisel: " + dir.file("broken.tif") + ": cannot read TIFF row ")) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.tif")));
+}
+
 // A profile made for another colour space than the image's is left out with
 // a warning (the engine then takes its built-in profile) and does not reach
 // the output; a matching one goes through untouched.
