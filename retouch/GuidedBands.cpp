@@ -298,7 +298,7 @@ struct GuidedBands::Run {
   std::vector<uint8_t> rowSame;
   std::vector<float> rowValue;
   bool primed1 = false, primed2 = false;
-  int pieceLeft1 = 0, columns1Jobs = 0, pieceLeft2 = 0, columns2Jobs = 0, pieceLeftOut = 0, writeJobs = 0;
+  int pieceLeft1 = 0, columns1Jobs = 0, pieceLeft2 = 0, columns2Jobs = 0, pieceLeftOut = 0, bandTileJobs = 0;
   // Whether a and b of every channel are known to vary over the second
   // reach, from the rows stage 1 has made: only then are the bands final.
   bool varied = false;
@@ -422,7 +422,7 @@ struct GuidedBands::Run {
     pieceLeft2 = cl2 / kTile * kTile;
     columns2Jobs = groups(pieceLeft2, cr2, kPieceColumns);
     pieceLeftOut = R.left / kTile * kTile;
-    writeJobs = groups(pieceLeftOut, R.right, kPieceColumns);
+    bandTileJobs = groups(pieceLeftOut, R.right, kPieceColumns);
     bandTc0 = pieceLeftOut / kTile;
     bandTilesAcross = (R.right + kTile - 1) / kTile - bandTc0;
     outTiles.reserve(std::size_t(nc * bandTilesAcross));
@@ -701,7 +701,7 @@ struct GuidedBands::Run {
     const int more = ca < cb ? columns1Jobs : 0;
     if (more) takeInputs(ca, cb);
     const uint32_t tilesFrom = uint32_t(columns2Jobs + more);
-    runTileRows(0, columns2Jobs + more + writeJobs, [&](uint32_t a, uint32_t b) {
+    runTileRows(0, columns2Jobs + more + bandTileJobs, [&](uint32_t a, uint32_t b) {
       for (uint32_t j = a; j < b; ++j) {
         if (j < uint32_t(columns2Jobs))
           columns2(ya, yb, j, j + 1);
