@@ -738,13 +738,11 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
   if (givenBand)
     coarseBand = [&](uint32_t ids, const Rect& rows) {
       if (!givenBand(ids, rows)) return false;
-      const int top = (usedRows.top + kTileRows - 1) / kTileRows * kTileRows;
-      const int bottom = usedRows.bottom == src.height() ? usedRows.bottom : usedRows.bottom / kTileRows * kTileRows;
+      const Rect used = wholeTileRows(usedRows, src.width(), src.height());
       const float zero = 0.0f;
-      if (top < bottom && usedRows.left == 0 && usedRows.right == src.width())
+      if (!used.isEmpty())
         for (int id = 1; id < 32; ++id)
-          if ((usedIds & (1u << id)) && A.hasChannel(id))
-            A.writableChannel(id)->fill(Rect(0, top, src.width(), bottom), &zero);
+          if ((usedIds & (1u << id)) && A.hasChannel(id)) A.writableChannel(id)->fill(used, &zero);
       usedIds = ids;
       usedRows = rows;
       return true;

@@ -387,21 +387,18 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
       }
       if (!band.open) return !isCancelled(progress);
       band.open = false;
-      const Rect& rows = band.rows;
       // Whole tile rows only: a tile a later band shares must stay. The
       // blurs drop the rows of A; the grain's go once every channel is done
       // with them.
-      const int top = (rows.top + 63) / 64 * 64;
-      const int bottom = rows.bottom == src.height() ? rows.bottom : rows.bottom / 64 * 64;
-      const bool wholeRows = top < bottom && rows.left == 0 && rows.right == src.width();
+      const Rect spent = wholeTileRows(band.rows, src.width(), src.height());
       for (const Channel& ch : band.channels) {
-        recombinedTo[ch.id] = rows.bottom;
-        if (wholeRows) {
-          ownC.writableChannel(ch.id)->fill(Rect(0, top, src.width(), bottom), &zero);
-          sources[ch.id].fill(Rect(0, top, src.width(), bottom), &none);
+        recombinedTo[ch.id] = band.rows.bottom;
+        if (!spent.isEmpty()) {
+          ownC.writableChannel(ch.id)->fill(spent, &zero);
+          sources[ch.id].fill(spent, &none);
         }
       }
-      if (wholeRows && band.ids == ids) ownD.fill(Rect(0, top, src.width(), bottom), &zero);
+      if (!spent.isEmpty() && band.ids == ids) ownD.fill(spent, &zero);
       return !isCancelled(progress);
     };
     auto coarseBand = [&](uint32_t bandIds, const Rect& rows) {

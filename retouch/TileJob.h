@@ -97,6 +97,17 @@ bool forEachTileParallel(const Rect& r, DataStorage::ProgressData* progress, Mak
   return !stop.load();
 }
 
+// The whole tile rows of a band of rows across a width x height plane (its
+// last rows count as whole), where rows spans the width: a tile row the
+// band only touches may still be shared with the next band. Empty when
+// there are none.
+inline Rect wholeTileRows(const Rect& rows, int width, int height) {
+  const int top = (rows.top + 63) / 64 * 64;
+  const int bottom = rows.bottom == height ? rows.bottom : rows.bottom / 64 * 64;
+  if (top >= bottom || rows.left != 0 || rows.right != width) return Rect();
+  return Rect(0, top, width, bottom);
+}
+
 inline uint32_t tileNumber(const DataStorage::DataChannel& c, int tx, int ty) {
   return uint32_t(ty) * c.tilesAcross() + uint32_t(tx);
 }
