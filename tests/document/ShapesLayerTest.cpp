@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,18 +61,15 @@ int area(const Tavro::Detail::Region& r) {
   return a;
 }
 
-QString outputPath(const QString& name) {
-  QDir().mkpath(QStringLiteral("layer-rendering"));
-  QDir().mkpath(QStringLiteral("layers"));
-  return name;
-}
-
+// Beside the build's other pictures, wherever the suite runs from.
 void savePlane(const PixelPlane& plane, const QString& name) {
   QImage image;
   ASSERT_TRUE(Tavro::DataStorage::toQImage(image, plane, true));
-  outputPath(name);
-  image.save(QStringLiteral("layer-rendering/") + name);
-  image.save(QStringLiteral("layers/") + name);
+  for (const char* sub : {"layer-rendering", "layers"}) {
+    const QString dir = QString::fromStdString(Tavro::Test::buildPath(sub));
+    QDir().mkpath(dir);
+    image.save(dir + QLatin1Char('/') + name);
+  }
 }
 
 TEST(ShapesLayer, PenMargin) {

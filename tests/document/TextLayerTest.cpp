@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,7 +60,8 @@ void render(TextLayer::sDataHolder& h, Tavro::Detail::Region* changed = nullptr)
 void save(const PixelPlane& plane, const QString& name) {
   QImage image;
   ASSERT_TRUE(Tavro::DataStorage::toQImage(image, plane, true));
-  for (const QString& dir : {QStringLiteral("layer-rendering"), QStringLiteral("layers")}) {
+  for (const char* sub : {"layer-rendering", "layers"}) {
+    const QString dir = QString::fromStdString(Tavro::Test::buildPath(sub));
     QDir().mkpath(dir);
     image.save(dir + QLatin1Char('/') + name);
   }

@@ -10,6 +10,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -346,7 +348,8 @@ TEST(TextOnPathLayer, TextOnACurve) {
   ASSERT_GT(plane.width(), 0);
   QImage image;
   ASSERT_TRUE(Tavro::DataStorage::toQImage(image, plane, true));
-  for (const QString& dir : {QStringLiteral("layer-rendering"), QStringLiteral("layers")}) {
+  for (const char* sub : {"layer-rendering", "layers"}) {
+    const QString dir = QString::fromStdString(Tavro::Test::buildPath(sub));
     QDir().mkpath(dir);
     image.save(dir + QStringLiteral("/text-on-curve.png"));
   }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QImage>
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -490,8 +492,9 @@ TEST(transformChannel, RotatedCheckerboardRenderings) {
   const char* names[] = {"nearest", "bilinear", "bicubic"};
   const char* pinned[] = {"772addc98c9a3ceab89ea7fe73812017", "273ef7567e44837168e4f09f372074bb",
                           "e86411b0c01c043ec5905f2c7b928cde"};
-  QDir().mkpath(QStringLiteral("layer-rendering"));
-  QDir().mkpath(QStringLiteral("layers"));
+  // Beside the build's other pictures, wherever the suite runs from.
+  const QStringList dirs = {QString::fromStdString(Tavro::Test::buildPath("layer-rendering")), QString::fromStdString(Tavro::Test::buildPath("layers"))};
+  for (const QString& dir : dirs) QDir().mkpath(dir);
   for (int mode : {0, 1, 2}) {
     DataChannel dst(side, side, kTypeU8);
     ASSERT_TRUE(transformChannel(src, dst, src.bounds(), dst.bounds(), m, mode, nullptr));
@@ -499,8 +502,7 @@ TEST(transformChannel, RotatedCheckerboardRenderings) {
     QImage image(side, side, QImage::Format_Grayscale8);
     for (int y = 0; y < side; ++y) std::memcpy(image.scanLine(y), &d[size_t(y * side)], size_t(side));
     const QString name = QStringLiteral("checker-rotated-%1.png").arg(names[mode]);
-    image.save(QStringLiteral("layer-rendering/") + name);
-    image.save(QStringLiteral("layers/") + name);
+    for (const QString& dir : dirs) image.save(dir + QLatin1Char('/') + name);
     const QByteArray md5 = QCryptographicHash::hash(
         QByteArray(reinterpret_cast<const char*>(d.data()), int(d.size())), QCryptographicHash::Md5).toHex();
     RecordProperty(names[mode], md5.constData());
