@@ -346,6 +346,19 @@ HostImage readImageFile(const std::string& path, uint64_t maxPixels, const Image
   return readQtImage(path, head, maxPixels);
 }
 
+int openFileForWriting(const std::string& path, bool readToo) {
+  const int fd = ::open(path.c_str(), (readToo ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
+    return -1;
+  }
+  return fd;
+}
+
 namespace {
 
 // Writes the file in the kind the output's name asks for, at path.
@@ -360,9 +373,13 @@ void writeKind(const HostImage& image, ImageFileKind kind, const std::string& pa
     return;
   }
   const QImage out = toQImage(image, jpeg);
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+  const int fd = openFileForWriting(path, false);
+  if (fd < 0) fail(path, std::string("cannot create: ") + std::strerror(errno));
+  QFile file;
+  if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     fail(path, "cannot create: " + file.errorString().toStdString());
+  }
   QImageWriter writer(&file, jpeg ? "jpeg" : "png");
   if (jpeg) writer.setQuality(95);
   // The file's own error says more ("No space left on device") than the

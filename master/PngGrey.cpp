@@ -1,7 +1,11 @@
 #include "master/PngGrey.h"
 
+#include "master/ImageFile.h"
+
 #include <png.h>
 #include <zlib.h>
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -37,7 +41,9 @@ void onWarning(png_structp, png_const_charp) {}
 void writeGreyPng(const HostImage& image, const std::string& path) {
   if (image.colorMode != HostGrey || (image.bytesPerChannel != 1 && image.bytesPerChannel != 2))
     throw std::runtime_error(path + ": not an 8- or 16-bit grey image");
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  const int fd = openFileForWriting(path, false);
+  std::unique_ptr<FILE, FileCloser> file(fd < 0 ? nullptr : ::fdopen(fd, "wb"));
+  if (fd >= 0 && !file) ::close(fd);
   if (!file) throw std::runtime_error(path + ": cannot create: " + std::strerror(errno));
 
   std::string error;

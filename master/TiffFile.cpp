@@ -1,5 +1,6 @@
 #include "master/TiffFile.h"
 
+#include "master/ImageFile.h"
 #include "master/LzwDecoder.h"
 #include "master/LzwEncoder.h"
 
@@ -890,7 +891,7 @@ private:
 void writeTiffFile(const HostImage& image, const std::string& path) {
   installHandlers();
   t_lastTiffError.clear();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = openFileForWriting(path, true);
   if (fd < 0) fail(path, std::string("cannot create TIFF (") + std::strerror(errno) + ")");
   BufferedOutput output(fd);
   TiffPtr tif(TIFFClientOpen(path.c_str(), "w", &output, BufferedOutput::read, BufferedOutput::write,

@@ -3,6 +3,8 @@
 // write fails part way, as it would when the disk fills up.
 
 #include "master/ImageFile.h"
+#include "master/PngGrey.h"
+#include "master/TiffFile.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/master/HostImages.h"
 #include "tests/support/TestSupport.h"
@@ -10,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,4 +192,70 @@ TEST(ImageFileWrite, WhatIsNotAFileIsWrittenToAndNeverReplaced) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(received.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
   EXPECT_EQ(outputFolderEntries(dir.path()), std::vector<std::string>{"pipe.png"});
+}
+
+namespace {
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(ImageFileWrite, OpeningForWritingLeavesNothingOfTheFileBefore) {
+  struct Case {
+    const char* label;
+    const char* earlier;  // null: no file there
+    bool readToo;
+  };
+  const Case cases[] = {
+      {"a missing file is created", nullptr, false},
+      {"an empty file stays empty", "", false},
+      {"an earlier file's bytes are gone", "earlier bytes", false},
+      {"the same, opened for reading too", "earlier bytes", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const std::string path = dir.file("out.tif");
+    if (c.earlier) std::ofstream(path, std::ios::binary) << c.earlier;
+    const mode_t mask = ::umask(022);
+    const int fd = openFileForWriting(path, c.readToo);
+    ::umask(mask);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_EQ(::write(fd, "new", 3), 3);
+    char back[4] = {};
+    EXPECT_EQ(::pread(fd, back, 3, 0), c.readToo ? 3 : -1);
+    ::close(fd);
+    EXPECT_EQ(fileText(path), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    if (!c.earlier) EXPECT_EQ(st.st_mode & 07777, 0644u);
+  }
+  TempDir dir;
+  errno = 0;
+  EXPECT_EQ(openFileForWriting(dir.path(), true), -1);
+  EXPECT_EQ(errno, EISDIR);
+}
+
+TEST(ImageFileWrite, WritersGivenALongerFileLeaveOnlyTheImage) {
+  // Written straight to a path that holds a longer file, the TIFF and the
+  // grey PNG writers leave the bytes a new file gets, and no tail.
+  struct Case {
+    const char* label;
+    int8_t mode;
+    void (*write)(const HostImage&, const std::string&);
+  };
+  const Case cases[] = {{"TIFF", HostRGB, writeTiffFile}, {"grey PNG", HostGrey, writeGreyPng}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const HostImage img = incompressibleImage(c.mode, 1);
+    c.write(img, dir.file("fresh"));
+    const std::string fresh = fileText(dir.file("fresh"));
+    std::ofstream(dir.file("over"), std::ios::binary) << std::string(fresh.size() * 3, '\xab');
+    c.write(img, dir.file("over"));
+    EXPECT_EQ(fileText(dir.file("over")), fresh);
+  }
 }
