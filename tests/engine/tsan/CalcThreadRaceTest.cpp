@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -30,6 +31,25 @@ PixelPlane portraitLike(int w, int h) {
   return plane;
 }
 
+// Hears the thread finish in a way the race checker can see. QThread::wait
+// is enough for the program, but when the thread is already done it answers
+// from a lock of Qt's own that the checker does not watch, so the results the
+// thread wrote would look unguarded; the finished signal comes from the
+// thread itself, after them.
+class FinishSeen {
+public:
+  explicit FinishSeen(CalcThread& thread) {
+    QObject::connect(&thread, &QThread::finished, [this] { m_done.store(true, std::memory_order_release); });
+  }
+  // After QThread::wait has said the thread is done.
+  void await() const {
+    while (!m_done.load(std::memory_order_acquire)) QThread::yieldCurrentThread();
+  }
+
+private:
+  std::atomic<bool> m_done{false};
+};
+
 BriselParams allStages() {
   BriselParams p;
   p.correctSharpness = 20;
@@ -46,6 +66,7 @@ TEST(CalcThreadRace, ProgressIsReadWhileTheStagesRun) {
   thread.progress.setDisplayRange(0, 10000);
   thread.image = &image;
   thread.params = &params;
+  const FinishSeen finish(thread);
   thread.start();
   int last = 0;
   while (!thread.wait(1)) {
@@ -54,6 +75,7 @@ TEST(CalcThreadRace, ProgressIsReadWhileTheStagesRun) {
     EXPECT_LE(v, 10000);
     last = v;
   }
+  finish.await();
   EXPECT_TRUE(thread.succeeded) << thread.errorText.toStdString();
   (void)last;
 }
@@ -65,10 +87,12 @@ TEST(CalcThreadRace, CancelFromAnotherThreadStopsTheRun) {
   CalcThread thread;
   thread.image = &image;
   thread.params = &params;
+  const FinishSeen finish(thread);
   thread.start();
   while (thread.progress.position() <= 0.0 && !thread.isFinished()) QThread::usleep(100);
   thread.setCancel();
   thread.wait();
+  finish.await();
   if (!thread.succeeded) {
     EXPECT_TRUE(thread.isCancelled());
     EXPECT_FALSE(thread.failed());
