@@ -250,24 +250,40 @@ void DataChannel::fill(const Rect& r, const void* value) {
   uint8_t v[kMaxElement] = {};
   if (value) std::memcpy(v, value, m_elementSize);
   const TileRange range = tileRange(clipped);
+  // The shared tile of v, looked up once for all the whole tiles: the
+  // cache's lock is taken once, not per tile.
+  TilePtr uniform;
+  auto holds = [&](Tile* t) {
+    if (t->state() != Tile::Uniform) return false;
+    uint8_t held[kMaxElement];
+    t->value(held);
+    return std::memcmp(held, v, m_elementSize) == 0;
+  };
   for (uint32_t ty = range.row0; ty < range.row1; ++ty)
     for (uint32_t tx = range.col0; tx < range.col1; ++tx) {
       const uint32_t i = ty * m_tilesAcross + tx;
-      lock();
-      Tile* t = resolveLocked(i);
-      bool same = false;
-      if (t->state() == Tile::Uniform) {
-        uint8_t held[kMaxElement];
-        t->value(held);
-        same = std::memcmp(held, v, m_elementSize) == 0;
-      }
-      unlock();
-      if (same) continue;
       const Rect tr = tileRect(i);
       if (clipped.contains(tr)) {
-        fillTile(i, v);
+        // A tile replaced whole is not scanned first: only one known to
+        // hold v already stays.
+        TilePtr held;  // the tile it held goes after the lock
+        lock();
+        if (!uniform && !holds(m_tiles[i].get())) {
+          unlock();
+          TileCache::uniformTile(uniform, m_elementSize, v);
+          lock();
+        }
+        if (!holds(m_tiles[i].get())) {
+          held = uniform;
+          m_tiles[i].swap(held);
+        }
+        unlock();
         continue;
       }
+      lock();
+      const bool same = holds(resolveLocked(i));
+      unlock();
+      if (same) continue;
       const Rect a = tr.intersected(clipped);
       TileReadWrite cursor(this, i);
       auto* d = cursor.as<uint8_t>() +

@@ -108,6 +108,47 @@ TEST(DataChannel, FillWithTheHeldValueKeepsTheTile) {
   EXPECT_EQ(c.tileIdentity(0), before);
 }
 
+TEST(DataChannel, FillLeavesEveryTileItCoversHoldingTheValue) {
+  // Tile 0 written whole with `held` (a tile nothing has looked at yet
+  // unless `known`), then filled; a tile covered whole ends as the cache's
+  // tile of the value, a tile only touched keeps its identity.
+  struct Case {
+    const char* label;
+    uint8_t held;
+    bool known;
+    Rect rect;
+    bool sameTile;
+  };
+  const Case cases[] = {
+      {"covered, written with the value", 7, false, {0, 0, 64, 64}, false},
+      {"covered, written with another value", 3, false, {0, 0, 64, 64}, false},
+      {"covered, known to hold the value", 7, true, {0, 0, 64, 64}, true},
+      {"touched, written with the value", 7, false, {3, 3, 10, 10}, true},
+  };
+  const uint8_t seven = 7;
+  const Tile* cached7 = cachedTile(1, &seven);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DataChannel ch(128, 64, kTypeU8);
+    {
+      DataChannel::TileReadWrite w(ch, 0);
+      std::memset(w.as<uint8_t>(), c.held, 64 * 64);
+    }
+    if (c.known) EXPECT_TRUE(ch.isTileUniform(0));
+    // Asking for the identity looks at the tile, so only where it must stay.
+    const Tile* before = c.sameTile ? ch.tileIdentity(0) : nullptr;
+    ch.fill(c.rect, &seven);
+    if (c.sameTile) EXPECT_EQ(ch.tileIdentity(0), before);
+    else EXPECT_EQ(ch.tileIdentity(0), cached7);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const bool inside = c.rect.contains(Rect(x, y, x + 1, y + 1)) || c.held == 7;
+        ASSERT_EQ(elementAt<uint8_t>(ch, x, y), inside ? 7 : c.held) << x << "," << y;
+      }
+    EXPECT_EQ(elementAt<uint8_t>(ch, 64, 0), 0);
+  }
+}
+
 TEST(DataChannel, WriteCursorDetachesSharedTiles) {
   DataChannel a(128, 64, kTypeU8);
   setElement<uint8_t>(a, 5, 5, 42);
