@@ -101,9 +101,9 @@ void u16ToFloats(float* d, const uint16_t* s, int n) {
   for (; i < n; ++i) d[i] = float(s[i]) * DataStorage::kScaleU16ToF32;
 }
 
-// The tiles of a few tile rows of a channel, entered once on the calling
-// thread for all the jobs of a stage: the jobs then read their rows
-// without taking the channel's lock or a tile reference each.
+// The tiles of a few tile rows of a channel, entered once by a job for all
+// the rows it reads: it then reads them without taking the channel's lock
+// or a tile reference each.
 class TileTable {
 public:
   // Rows y0..y1 of tile columns tc0..tc1 (all of them when tc1 < 0).
@@ -331,9 +331,6 @@ struct GuidedBands::Run {
   std::vector<Scan> scans;
   int scannedTo = 0;
   bool allKnown = true;
-  // The guide's and the channels' tiles the column jobs of stage 1 read,
-  // while they run.
-  std::vector<TileTable> tables1;
   int inputsDropped = 0;
 
   Run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
@@ -491,29 +488,25 @@ struct GuidedBands::Run {
   }
 
   // A leaving and an entering row of the guide and of each channel, each
-  // indexed by image column.
+  // indexed by image column, from the tiles of one column job.
   struct Stage1Inputs {
-    const std::vector<TileTable>& tables;
+    TileTable tables[1 + kMaxChannels];
     alignas(16) float scratch[2][1 + kMaxChannels][kTile];
     const float* g[2];
     const float* p[2][kMaxChannels];
-    explicit Stage1Inputs(const std::vector<TileTable>& tables) : tables(tables) {}
     void load(int k, int nc, int y, int x0, int x1) {
       g[k] = tables[0].piece(y, x0, x1, scratch[k][0]);
-      for (int c = 0; c < nc; ++c) p[k][c] = tables[std::size_t(1 + c)].piece(y, x0, x1, scratch[k][1 + c]);
+      for (int c = 0; c < nc; ++c) p[k][c] = tables[1 + c].piece(y, x0, x1, scratch[k][1 + c]);
     }
   };
-  // The tiles stage 1's column jobs read for rows ya..yb (and for the
-  // first rows' sums), entered once for all of them.
-  void takeInputs(int ya, int yb) {
+  // The tiles of tile columns tc0..tc1 a column job of stage 1 reads for
+  // rows ya..yb (and for the first rows' sums): each job enters its own,
+  // so that no thread enters them all while the others wait.
+  void takeInputs(Stage1Inputs& s, int ya, int yb, int tc0, int tc1) const {
     const int y0 = std::max(0, std::min(primed1 ? ya : first1, ya - ry - 1));
     const int y1 = std::min(h, yb + ry);
-    tables1.resize(std::size_t(1 + nc));
-    tables1[0].take(guide, y0, y1);
-    for (int c = 0; c < nc; ++c) tables1[std::size_t(1 + c)].take(inputs[std::size_t(c)], y0, y1);
-  }
-  void releaseInputs() {
-    for (TileTable& t : tables1) t.release();
+    s.tables[0].take(guide, y0, y1, tc0, tc1);
+    for (int c = 0; c < nc; ++c) s.tables[1 + c].take(inputs[std::size_t(c)], y0, y1, tc0, tc1);
   }
   // Row y's step of stage 1's column sums of every quantity over columns
   // x0..x1 (inside one tile column), from prev(q) into out(q).
@@ -531,10 +524,12 @@ struct GuidedBands::Run {
   // Column sums of stage 1 for rows ya..yb.
   void columns1(int ya, int yb, uint32_t a, uint32_t b) {
     const int pieceLeft = pieceLeft1;
-    Stage1Inputs s(tables1);
     auto sums = [&](int q) { return cols1 + std::size_t(q) * W; };
     const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
     const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr1 + kTile - 1) / kTile);
+    if (tc0 >= tc1) return;
+    Stage1Inputs s;
+    takeInputs(s, ya, yb, tc0, tc1);
     for (int tc = tc0; tc < tc1; ++tc) {
       const int x0 = std::max(cl1, tc * kTile), x1 = std::min(cr1, tc * kTile + kTile);
       if (!primed1) {
@@ -556,9 +551,7 @@ struct GuidedBands::Run {
     }
   }
   void stage1Columns(int ya, int yb) {
-    takeInputs(ya, yb);
     runTileRows(0, columns1Jobs, [&](uint32_t a, uint32_t b) { columns1(ya, yb, a, b); });
-    releaseInputs();
     primed1 = true;
   }
   // Means of stage 1 for rows ya..yb, then the variance, a and b.
@@ -699,7 +692,6 @@ struct GuidedBands::Run {
   // all.
   void stage2Columns(int ya, int yb, int ca, int cb) {
     const int more = ca < cb ? columns1Jobs : 0;
-    if (more) takeInputs(ca, cb);
     const uint32_t tilesFrom = uint32_t(columns2Jobs + more);
     runTileRows(0, columns2Jobs + more + bandTileJobs, [&](uint32_t a, uint32_t b) {
       for (uint32_t j = a; j < b; ++j) {
@@ -711,7 +703,6 @@ struct GuidedBands::Run {
           bandTilesJob(ya, yb, j - tilesFrom, j - tilesFrom + 1);
       }
     });
-    if (more) releaseInputs();
     primed2 = true;
     if (more) primed1 = true;
   }
