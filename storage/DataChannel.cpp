@@ -266,17 +266,10 @@ void DataChannel::fill(const Rect& r, const void* value) {
       if (clipped.contains(tr)) {
         // A tile replaced whole is not scanned first: only one known to
         // hold v already stays.
-        TilePtr held;  // the tile it held goes after the lock
+        if (!uniform) TileCache::uniformTile(uniform, m_elementSize, v);
+        TilePtr held = uniform;  // after a swap, the tile it held: let go after the lock
         lock();
-        if (!uniform && !holds(m_tiles[i].get())) {
-          unlock();
-          TileCache::uniformTile(uniform, m_elementSize, v);
-          lock();
-        }
-        if (!holds(m_tiles[i].get())) {
-          held = uniform;
-          m_tiles[i].swap(held);
-        }
+        if (!holds(m_tiles[i].get())) m_tiles[i].swap(held);
         unlock();
         continue;
       }

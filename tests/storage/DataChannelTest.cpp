@@ -126,7 +126,12 @@ TEST(DataChannel, FillLeavesEveryTileItCoversHoldingTheValue) {
       {"touched, written with the value", 7, false, {3, 3, 10, 10}, true},
   };
   const uint8_t seven = 7;
-  const Tile* cached7 = cachedTile(1, &seven);
+  // Held, so that the cache cannot prune it between the cases (it prunes the
+  // tiles only it holds once it has enough of them, which other tests of the
+  // process decide).
+  TilePtr held7;
+  TileCache::uniformTile(held7, 1, &seven);
+  const Tile* cached7 = held7.get();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     DataChannel ch(128, 64, kTypeU8);
