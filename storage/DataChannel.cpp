@@ -39,16 +39,18 @@ DataChannel::TileRange DataChannel::tileRange(const Rect& r) {
   return t;
 }
 
-void DataChannel::lock() const noexcept {
+namespace {
+
+void spinLock(std::atomic<bool>& held) noexcept {
   // Waiters only read the flag until it clears: an exchange per spin would
-  // take the line from the holder and every other worker of the stage.
-  // Holders only take a tile reference or swap a slot, so a waiter keeps
-  // pausing for a while and yields only now and then, in case the holder
-  // lost its processor: yielding after a few spins had the many readers of
-  // one guide channel in and out of the scheduler all the time.
+  // take the line from the holder and every other waiter. Holders only
+  // take a tile reference or swap a slot, so a waiter keeps pausing for a
+  // while and yields only now and then, in case the holder lost its
+  // processor: yielding after a few spins had the many readers of one
+  // guide channel in and out of the scheduler all the time.
   constexpr int kSpinsBeforeYield = 1024;
-  for (int spins = 0; m_lock.exchange(true, std::memory_order_acquire);) {
-    while (m_lock.load(std::memory_order_relaxed)) {
+  for (int spins = 0; held.exchange(true, std::memory_order_acquire);) {
+    while (held.load(std::memory_order_relaxed)) {
       if (++spins < kSpinsBeforeYield) {
         _mm_pause();
       } else {
@@ -59,7 +61,21 @@ void DataChannel::lock() const noexcept {
   }
 }
 
-void DataChannel::unlock() const noexcept { m_lock.store(false, std::memory_order_release); }
+}  // namespace
+
+void DataChannel::lock(uint32_t slot) const noexcept { spinLock(stripeOf(slot).held); }
+
+void DataChannel::unlock(uint32_t slot) const noexcept {
+  stripeOf(slot).held.store(false, std::memory_order_release);
+}
+
+void DataChannel::lockAll() const noexcept {
+  for (SlotLock& stripe : m_locks) spinLock(stripe.held);
+}
+
+void DataChannel::unlockAll() const noexcept {
+  for (SlotLock& stripe : m_locks) stripe.held.store(false, std::memory_order_release);
+}
 
 Tile* DataChannel::resolveLocked(uint32_t i) const {
   TilePtr& slot = m_tiles[i];
@@ -93,12 +109,12 @@ DataChannel::DataChannel(const DataChannel& other)
       m_tilesAcross(other.m_tilesAcross),
       m_tilesDown(other.m_tilesDown) {
   m_tiles.reserve(other.m_tiles.size());
-  other.lock();
+  other.lockAll();
   for (uint32_t i = 0; i < other.m_tiles.size(); ++i) {
     other.resolveLocked(i);
     m_tiles.push_back(other.m_tiles[i]);
   }
-  other.unlock();
+  other.unlockAll();
 }
 
 DataChannel::DataChannel(const DataChannel& other, ChannelType type)
@@ -111,12 +127,12 @@ DataChannel::DataChannel(const DataChannel& other, ChannelType type)
       m_tilesAcross(other.m_tilesAcross),
       m_tilesDown(other.m_tilesDown) {
   if (type == other.m_type) {
-    other.lock();
+    other.lockAll();
     for (uint32_t i = 0; i < other.m_tiles.size(); ++i) {
       other.resolveLocked(i);
       m_tiles.push_back(other.m_tiles[i]);
     }
-    other.unlock();
+    other.unlockAll();
     return;
   }
   m_tiles.resize(other.m_tiles.size());
@@ -163,8 +179,11 @@ DataChannel::~DataChannel() = default;
 
 void swap(DataChannel& a, DataChannel& b) noexcept {
   if (&a == &b) return;
-  a.lock();
-  b.lock();
+  // The lower address first, as in every take of two channels' locks.
+  const DataChannel& first = &a < &b ? a : b;
+  const DataChannel& second = &a < &b ? b : a;
+  first.lockAll();
+  second.lockAll();
   std::swap(a.m_type, b.m_type);
   std::swap(a.m_elementSize, b.m_elementSize);
   std::swap(a.m_width, b.m_width);
@@ -172,8 +191,8 @@ void swap(DataChannel& a, DataChannel& b) noexcept {
   std::swap(a.m_tilesAcross, b.m_tilesAcross);
   std::swap(a.m_tilesDown, b.m_tilesDown);
   a.m_tiles.swap(b.m_tiles);
-  b.unlock();
-  a.unlock();
+  second.unlockAll();
+  first.unlockAll();
 }
 
 DataChannel::Rect DataChannel::tileRect(uint32_t i) const {
@@ -185,38 +204,45 @@ DataChannel::Rect DataChannel::tileRect(uint32_t i) const {
 void DataChannel::fillTile(uint32_t i, const void* value) {
   TilePtr cached;
   TileCache::uniformTile(cached, m_elementSize, value);
-  lock();
+  lock(i);
   m_tiles[i].swap(cached);
-  unlock();
+  unlock(i);
 }
 
 void DataChannel::shareTile(uint32_t i, const DataChannel& src, uint32_t j) {
-  lock();
-  if (&src != this) src.lock();
+  // Both slots' stripes, the lower address first, so that two channels
+  // sharing into each other cannot wait on each other.
+  std::atomic<bool>* first = &stripeOf(i).held;
+  std::atomic<bool>* second = &src.stripeOf(j).held;
+  if (second < first) std::swap(first, second);
+  spinLock(*first);
+  if (second != first) spinLock(*second);
   src.resolveLocked(j);
-  // The old tile is released after the locks, like every other slot change.
-  TilePtr old = std::exchange(m_tiles[i], src.m_tiles[j]);
-  if (&src != this) src.unlock();
-  unlock();
+  // Taken before the slot changes: it may be the same slot. The old tile is
+  // released after the locks, like every other slot change.
+  TilePtr incoming = src.m_tiles[j];
+  TilePtr old = std::exchange(m_tiles[i], std::move(incoming));
+  if (second != first) second->store(false, std::memory_order_release);
+  first->store(false, std::memory_order_release);
 }
 
 void DataChannel::tileValue(uint32_t i, void* out) const {
-  lock();
+  lock(i);
   resolveLocked(i)->value(out);
-  unlock();
+  unlock(i);
 }
 
 bool DataChannel::isTileUniform(uint32_t i) const {
-  lock();
+  lock(i);
   const bool uniform = resolveLocked(i)->state() == Tile::Uniform;
-  unlock();
+  unlock(i);
   return uniform;
 }
 
 const Detail::Tile* DataChannel::tileIdentity(uint32_t i) const {
-  lock();
+  lock(i);
   const Tile* t = resolveLocked(i);
-  unlock();
+  unlock(i);
   return t;
 }
 
@@ -225,14 +251,14 @@ void DataChannel::resize(const QSize& size, bool keep) {
   if (keep) {
     const uint32_t across = std::min(m_tilesAcross, fresh.m_tilesAcross);
     const uint32_t down = std::min(m_tilesDown, fresh.m_tilesDown);
-    lock();
+    lockAll();
     for (uint32_t ty = 0; ty < down; ++ty)
       for (uint32_t tx = 0; tx < across; ++tx) {
         const uint32_t i = ty * m_tilesAcross + tx;
         resolveLocked(i);
         fresh.m_tiles[ty * fresh.m_tilesAcross + tx] = m_tiles[i];
       }
-    unlock();
+    unlockAll();
     // Kept edge tiles hold stale samples beyond the old edge; the part the
     // new size exposes must read as new, zero area.
     const int keptRight = std::min(fresh.m_width, int(across) * kTileSize);
@@ -268,14 +294,14 @@ void DataChannel::fill(const Rect& r, const void* value) {
         // hold v already stays.
         if (!uniform) TileCache::uniformTile(uniform, m_elementSize, v);
         TilePtr held = uniform;  // after a swap, the tile it held: let go after the lock
-        lock();
+        lock(i);
         if (!holds(m_tiles[i].get())) m_tiles[i].swap(held);
-        unlock();
+        unlock(i);
         continue;
       }
-      lock();
+      lock(i);
       const bool same = holds(resolveLocked(i));
-      unlock();
+      unlock(i);
       if (same) continue;
       const Rect a = tr.intersected(clipped);
       TileReadWrite cursor(this, i);
@@ -355,8 +381,11 @@ void changedTiles(const DataChannel& a, const DataChannel& b, Tavro::Detail::Reg
     return;
   }
   if (out.size() == 1 && out.rects().front() == whole) return;
-  a.lock();
-  b.lock();
+  // The lower address first, as in every take of two channels' locks.
+  const DataChannel& first = &a < &b ? a : b;
+  const DataChannel& second = &a < &b ? b : a;
+  first.lockAll();
+  second.lockAll();
   for (uint32_t ty = 0; ty < a.m_tilesDown; ++ty)
     for (uint32_t tx = 0; tx < a.m_tilesAcross; ++tx) {
       const uint32_t i = ty * a.m_tilesAcross + tx;
@@ -365,8 +394,8 @@ void changedTiles(const DataChannel& a, const DataChannel& b, Tavro::Detail::Reg
                                   int(ty) * kTileSize + kTileSize));
     }
   out.intersect(whole);
-  b.unlock();
-  a.unlock();
+  second.unlockAll();
+  first.unlockAll();
 }
 
 }  // namespace Tavro::DataStorage

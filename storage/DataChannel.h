@@ -74,10 +74,21 @@ public:
 private:
   friend void changedTiles(const DataChannel& a, const DataChannel& b, Tavro::Detail::Region& out);
 
-  void lock() const noexcept;
-  void unlock() const noexcept;
+  // Slot i is guarded by lock stripe i % kLockStripes, each on a line of
+  // its own: the workers of a stage, each on tiles of its own, then seldom
+  // wait on one another, where one lock per channel had them all passing
+  // its line around. Whole-channel changes take every stripe, in order.
+  static constexpr uint32_t kLockStripes = 32;
+  struct alignas(64) SlotLock {
+    std::atomic<bool> held{false};
+  };
+  SlotLock& stripeOf(uint32_t slot) const noexcept { return m_locks[slot % kLockStripes]; }
+  void lock(uint32_t slot) const noexcept;
+  void unlock(uint32_t slot) const noexcept;
+  void lockAll() const noexcept;
+  void unlockAll() const noexcept;
   // Decides a pending uniformity of slot i and hands a just-found uniform
-  // tile to the cache; called with the lock held.
+  // tile to the cache; called with slot i's lock held.
   Detail::Tile* resolveLocked(uint32_t i) const;
 
   ChannelType m_type = kTypeU8;
@@ -87,7 +98,7 @@ private:
   uint32_t m_tilesAcross = 0;
   uint32_t m_tilesDown = 0;
   mutable std::vector<Detail::TilePtr> m_tiles;
-  mutable std::atomic<bool> m_lock{false};
+  mutable SlotLock m_locks[kLockStripes];
 };
 
 // Adds the tile rectangles in which a and b hold different tiles.

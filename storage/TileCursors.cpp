@@ -59,10 +59,10 @@ DataChannel::TileReadOnly& DataChannel::TileReadOnly::operator=(const TileReadOn
 DataChannel::TileReadOnly::~TileReadOnly() { leave(); }
 
 void DataChannel::TileReadOnly::enter(uint32_t tileNumber) {
-  m_channel->lock();
+  m_channel->lock(tileNumber);
   Tile* t = m_channel->resolveLocked(tileNumber);
   t->acquire(0);
-  m_channel->unlock();
+  m_channel->unlock(tileNumber);
   m_tileNumber = tileNumber;
   m_tile = t;
   m_data = t->data();
@@ -117,7 +117,7 @@ DataChannel::TileReadWrite& DataChannel::TileReadWrite::operator=(const TileRead
 void DataChannel::TileReadWrite::enter(uint32_t tileNumber) {
   DataChannel& ch = *m_channel;
   const uint32_t es = ch.m_elementSize;
-  ch.lock();
+  ch.lock(tileNumber);
   for (;;) {
     Tile* t = ch.m_tiles[tileNumber].get();
     if (t->ownerCount() < 2) {
@@ -128,10 +128,10 @@ void DataChannel::TileReadWrite::enter(uint32_t tileNumber) {
     // copy is made outside the lock, since a fresh tile faults its pages in
     // and every other cursor of the channel would wait for that.
     TilePtr keep = ch.m_tiles[tileNumber];
-    ch.unlock();
+    ch.unlock(tileNumber);
     TilePtr fresh(new Tile(es));
     if (!(m_flags & kOverwrite)) std::memcpy(fresh->data(), t->data(), size_t(kTileElements) * es);
-    ch.lock();
+    ch.lock(tileNumber);
     // Another writer may have replaced the slot meanwhile: then look again.
     if (ch.m_tiles[tileNumber].get() != t) continue;
     fresh->acquire(1);
@@ -141,7 +141,7 @@ void DataChannel::TileReadWrite::enter(uint32_t tileNumber) {
   TilePtr& slot = ch.m_tiles[tileNumber];
   slot->setState(Tile::NotUniform);
   m_tile = slot.get();
-  ch.unlock();
+  ch.unlock(tileNumber);
   m_tileNumber = tileNumber;
   m_data = m_tile->data();
 }
@@ -195,13 +195,13 @@ void DataChannel::TileReadWrite::release() {
   if (partial) {
     if (t->isUniformIn(es, ch.tileRect(n))) {
       uint8_t v[256];
-      ch.lock();
+      ch.lock(n);
       std::memcpy(v, t->data(), es);
       t->release(1);
       TilePtr& slot = ch.m_tiles[n];
       // Only a slot still holding this tile takes the cached one.
       if (slot.get() == t) TileCache::uniformTile(slot, es, v);
-      ch.unlock();
+      ch.unlock(n);
     } else {
       t->release(1);
     }
@@ -210,11 +210,11 @@ void DataChannel::TileReadWrite::release() {
   if (m_flags & kFullTest) {
     t->setState(Tile::Undecided);
     if (t->testUniform(es)) {
-      ch.lock();
+      ch.lock(n);
       t->release(1);
       TilePtr& slot = ch.m_tiles[n];
       if (slot.get() == t) TileCache::share(slot, es);
-      ch.unlock();
+      ch.unlock(n);
     } else {
       t->release(1);
     }

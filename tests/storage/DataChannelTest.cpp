@@ -276,6 +276,34 @@ TEST(DataChannel, ChangedTilesByIdentity) {
   EXPECT_EQ(sized.rects(), std::vector<Rect>{Rect(0, 0, 100, 100)});
 }
 
+// A shared slot holds the very tile of its source, whichever slot of which
+// channel it comes from, its own included.
+TEST(DataChannel, ShareTilePutsTheSourceTileInTheSlot) {
+  DataChannel a(128, 64, kTypeU8), b(128, 64, kTypeU8);
+  setElement<uint8_t>(a, 3, 4, 21);
+  setElement<uint8_t>(b, 70, 5, 33);
+  const Tile* a0 = a.tileIdentity(0);
+  const Tile* b1 = b.tileIdentity(1);
+  struct Case {
+    DataChannel* into;
+    uint32_t slot;
+    const DataChannel* from;
+    uint32_t source;
+    const Tile* want;
+  };
+  for (const Case& c : {Case{&a, 0, &a, 0, a0}, Case{&a, 1, &b, 1, b1}, Case{&b, 0, &a, 0, a0},
+                        Case{&b, 1, &b, 1, b1}, Case{&a, 0, &a, 1, b1}}) {
+    c.into->shareTile(c.slot, *c.from, c.source);
+    EXPECT_EQ(c.into->tileIdentity(c.slot), c.want) << "slot " << c.slot << " from " << c.source;
+  }
+  EXPECT_EQ(elementAt<uint8_t>(a, 70, 5), 33);
+  EXPECT_EQ(elementAt<uint8_t>(a, 6, 5), 33);
+  EXPECT_EQ(elementAt<uint8_t>(b, 3, 4), 21);
+  // Writing through one sharer leaves the others as they were.
+  setElement<uint8_t>(a, 70, 5, 1);
+  EXPECT_EQ(elementAt<uint8_t>(b, 70, 5), 33);
+}
+
 TEST(DataChannel, ResizeKeepsTilesAndClearsTheExposedPart) {
   DataChannel c(70, 70, kTypeU8);
   const uint8_t nine = 9;

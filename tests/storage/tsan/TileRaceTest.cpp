@@ -173,3 +173,36 @@ TEST(TileRace, ReadersOfOneChannelBesideWriters) {
   }
   EXPECT_EQ(mismatches.load(), 0);
 }
+
+// Channels sharing tiles into each other from both sides at once, into
+// themselves, and compared both ways meanwhile: each of these holds two
+// slots' locks at a time and must never wait on another for ever (a hang
+// here ends in the suite's time limit).
+TEST(TileRace, ChannelsSharingIntoEachOtherFinish) {
+  DataChannel a(256, 128, kTypeU8), b(256, 128, kTypeU8);  // 4 x 2 tiles
+  const uint8_t one = 1, two = 2;
+  a.fill(a.bounds(), &one);
+  b.fill(b.bounds(), &two);
+  const uint32_t tiles = a.tileCount();
+  runThreads(kThreads, [&](int id) {
+    for (uint32_t n = 0; n < 20000; ++n) {
+      const uint32_t i = n % tiles, j = (n * 3 + uint32_t(id)) % tiles;
+      switch (id % 4) {
+        case 0: a.shareTile(i, b, j); break;
+        case 1: b.shareTile(j, a, i); break;
+        case 2: (id < 4 ? a : b).shareTile(i, id < 4 ? a : b, j); break;
+        default: {
+          Tavro::Detail::Region changed;
+          if (n % 2) changedTiles(a, b, changed);
+          else changedTiles(b, a, changed);
+        }
+      }
+    }
+  });
+  for (const DataChannel* c : {&a, &b})
+    for (uint32_t t = 0; t < tiles; ++t) {
+      uint8_t v = 0;
+      c->tileValue(t, &v);
+      EXPECT_TRUE(v == one || v == two) << "tile " << t << " holds " << int(v);
+    }
+}
