@@ -4,11 +4,9 @@
 #include "storage/FillKernels.h"
 #include "storage/TileCache.h"
 
-#include <emmintrin.h>
 
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace Tavro::DataStorage {
@@ -39,42 +37,16 @@ DataChannel::TileRange DataChannel::tileRange(const Rect& r) {
   return t;
 }
 
-namespace {
+void DataChannel::lock(uint32_t slot) const noexcept { stripeOf(slot).lock(); }
 
-void spinLock(std::atomic<bool>& held) noexcept {
-  // Waiters only read the flag until it clears: an exchange per spin would
-  // take the line from the holder and every other waiter. Holders only
-  // take a tile reference or swap a slot, so a waiter keeps pausing for a
-  // while and yields only now and then, in case the holder lost its
-  // processor: yielding after a few spins had the many readers of one
-  // guide channel in and out of the scheduler all the time.
-  constexpr int kSpinsBeforeYield = 1024;
-  for (int spins = 0; held.exchange(true, std::memory_order_acquire);) {
-    while (held.load(std::memory_order_relaxed)) {
-      if (++spins < kSpinsBeforeYield) {
-        _mm_pause();
-      } else {
-        std::this_thread::yield();
-        spins = 0;
-      }
-    }
-  }
-}
-
-}  // namespace
-
-void DataChannel::lock(uint32_t slot) const noexcept { spinLock(stripeOf(slot).held); }
-
-void DataChannel::unlock(uint32_t slot) const noexcept {
-  stripeOf(slot).held.store(false, std::memory_order_release);
-}
+void DataChannel::unlock(uint32_t slot) const noexcept { stripeOf(slot).unlock(); }
 
 void DataChannel::lockAll() const noexcept {
-  for (SlotLock& stripe : m_locks) spinLock(stripe.held);
+  for (SlotLock& stripe : m_locks) stripe.lock();
 }
 
 void DataChannel::unlockAll() const noexcept {
-  for (SlotLock& stripe : m_locks) stripe.held.store(false, std::memory_order_release);
+  for (SlotLock& stripe : m_locks) stripe.unlock();
 }
 
 Tile* DataChannel::resolveLocked(uint32_t i) const {
@@ -212,18 +184,18 @@ void DataChannel::fillTile(uint32_t i, const void* value) {
 void DataChannel::shareTile(uint32_t i, const DataChannel& src, uint32_t j) {
   // Both slots' stripes, the lower address first, so that two channels
   // sharing into each other cannot wait on each other.
-  std::atomic<bool>* first = &stripeOf(i).held;
-  std::atomic<bool>* second = &src.stripeOf(j).held;
+  SlotLock* first = &stripeOf(i);
+  SlotLock* second = &src.stripeOf(j);
   if (second < first) std::swap(first, second);
-  spinLock(*first);
-  if (second != first) spinLock(*second);
+  first->lock();
+  if (second != first) second->lock();
   src.resolveLocked(j);
   // Taken before the slot changes: it may be the same slot. The old tile is
   // released after the locks, like every other slot change.
   TilePtr incoming = src.m_tiles[j];
   TilePtr old = std::exchange(m_tiles[i], std::move(incoming));
-  if (second != first) second->store(false, std::memory_order_release);
-  first->store(false, std::memory_order_release);
+  if (second != first) second->unlock();
+  first->unlock();
 }
 
 void DataChannel::tileValue(uint32_t i, void* out) const {

@@ -3,6 +3,7 @@
 // copy-on-write tiles, and the cursors through which pixel loops reach them.
 
 #include "core/RefCounted.h"
+#include "core/SpinLock.h"
 #include "storage/ChannelTraits.h"
 #include "storage/Geometry.h"
 #include "storage/Region.h"
@@ -79,9 +80,7 @@ private:
   // wait on one another, where one lock per channel had them all passing
   // its line around. Whole-channel changes take every stripe, in order.
   static constexpr uint32_t kLockStripes = 32;
-  struct alignas(64) SlotLock {
-    std::atomic<bool> held{false};
-  };
+  struct alignas(64) SlotLock : MT::SpinLock {};
   SlotLock& stripeOf(uint32_t slot) const noexcept { return m_locks[slot % kLockStripes]; }
   void lock(uint32_t slot) const noexcept;
   void unlock(uint32_t slot) const noexcept;

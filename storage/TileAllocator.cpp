@@ -4,8 +4,8 @@
 
 #include "core/PageMemory.h"
 #include "core/ScratchMemory.h"
+#include "core/SpinLock.h"
 
-#include <emmintrin.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -45,25 +45,8 @@ struct Chunk {
 };
 
 // A size class's lock. Its holders only move a few words of chunk headers
-// and freed arrays that are resident (never a first touch, no system call),
-// so a waiter first tries again for a moment instead of sleeping in the
-// kernel at once; it sleeps only when the holder seems to have lost its
-// processor, which a pure spin would keep waiting for on a busy machine.
-class ClassLock {
-public:
-  void lock() noexcept {
-    for (int i = 0; i < kTries; ++i) {
-      if (m_mutex.try_lock()) return;
-      _mm_pause();
-    }
-    m_mutex.lock();
-  }
-  void unlock() noexcept { m_mutex.unlock(); }
-
-private:
-  static constexpr int kTries = 128;
-  std::mutex m_mutex;
-};
+// and freed arrays that are resident (never a first touch, no system call).
+using ClassLock = MT::SpinLock;
 
 // A line each: the workers of a stage take arrays of two or three classes
 // at once.
