@@ -4,7 +4,6 @@
 #include "storage/FillKernels.h"
 #include "storage/TileCache.h"
 
-
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -47,6 +46,18 @@ void DataChannel::lockAll() const noexcept {
 
 void DataChannel::unlockAll() const noexcept {
   for (SlotLock& stripe : m_locks) stripe.unlock();
+}
+
+// The lower address first, as in every take of two channels' locks, so
+// that two threads taking the same pair cannot wait on each other.
+void DataChannel::lockBoth(const DataChannel& a, const DataChannel& b) noexcept {
+  (&a < &b ? a : b).lockAll();
+  (&a < &b ? b : a).lockAll();
+}
+
+void DataChannel::unlockBoth(const DataChannel& a, const DataChannel& b) noexcept {
+  a.unlockAll();
+  b.unlockAll();
 }
 
 Tile* DataChannel::resolveLocked(uint32_t i) const {
@@ -151,11 +162,7 @@ DataChannel::~DataChannel() = default;
 
 void swap(DataChannel& a, DataChannel& b) noexcept {
   if (&a == &b) return;
-  // The lower address first, as in every take of two channels' locks.
-  const DataChannel& first = &a < &b ? a : b;
-  const DataChannel& second = &a < &b ? b : a;
-  first.lockAll();
-  second.lockAll();
+  DataChannel::lockBoth(a, b);
   std::swap(a.m_type, b.m_type);
   std::swap(a.m_elementSize, b.m_elementSize);
   std::swap(a.m_width, b.m_width);
@@ -163,8 +170,7 @@ void swap(DataChannel& a, DataChannel& b) noexcept {
   std::swap(a.m_tilesAcross, b.m_tilesAcross);
   std::swap(a.m_tilesDown, b.m_tilesDown);
   a.m_tiles.swap(b.m_tiles);
-  second.unlockAll();
-  first.unlockAll();
+  DataChannel::unlockBoth(a, b);
 }
 
 DataChannel::Rect DataChannel::tileRect(uint32_t i) const {
@@ -353,11 +359,7 @@ void changedTiles(const DataChannel& a, const DataChannel& b, Tavro::Detail::Reg
     return;
   }
   if (out.size() == 1 && out.rects().front() == whole) return;
-  // The lower address first, as in every take of two channels' locks.
-  const DataChannel& first = &a < &b ? a : b;
-  const DataChannel& second = &a < &b ? b : a;
-  first.lockAll();
-  second.lockAll();
+  DataChannel::lockBoth(a, b);
   for (uint32_t ty = 0; ty < a.m_tilesDown; ++ty)
     for (uint32_t tx = 0; tx < a.m_tilesAcross; ++tx) {
       const uint32_t i = ty * a.m_tilesAcross + tx;
@@ -366,8 +368,7 @@ void changedTiles(const DataChannel& a, const DataChannel& b, Tavro::Detail::Reg
                                   int(ty) * kTileSize + kTileSize));
     }
   out.intersect(whole);
-  second.unlockAll();
-  first.unlockAll();
+  DataChannel::unlockBoth(a, b);
 }
 
 }  // namespace Tavro::DataStorage

@@ -86,6 +86,9 @@ private:
   void unlock(uint32_t slot) const noexcept;
   void lockAll() const noexcept;
   void unlockAll() const noexcept;
+  // Every stripe of two different channels.
+  static void lockBoth(const DataChannel& a, const DataChannel& b) noexcept;
+  static void unlockBoth(const DataChannel& a, const DataChannel& b) noexcept;
   // Decides a pending uniformity of slot i and hands a just-found uniform
   // tile to the cache; called with slot i's lock held.
   Detail::Tile* resolveLocked(uint32_t i) const;
