@@ -398,10 +398,14 @@ TEST_F(TilePreparation, ACancelStopsTheMapping) {
   const TilePoolCounts before = tilePoolCounts(6);
   prepareTileMemory(kChunks * kPoolChunk);
   cancelTileMemoryPreparation();
+  // The thread may have mapped a few chunks before the cancel came (this
+  // thread can lose its processor in between); the chunk in hand then is
+  // counted already, and none is mapped after.
+  const std::size_t atCancel = tilePoolCounts(6).chunksMapped;
   EXPECT_EQ(tilePoolCounts(6).chunksToPrepare, 0u);
   ASSERT_TRUE(waitFor([&] { return preparationSettled(before.chunksReserved, before.chunksMapped); }));
-  // At most the chunk in hand when the cancel came.
-  EXPECT_LE(tilePoolCounts(6).chunksMapped, before.chunksMapped + 1);
+  EXPECT_LE(tilePoolCounts(6).chunksMapped, atCancel);
+  EXPECT_LT(atCancel, before.chunksMapped + kChunks);
 }
 
 TEST_F(TilePreparation, AJobThatOutrunsThePreparationHasThePoolMapNoMoreThanTheLargerNeed) {
