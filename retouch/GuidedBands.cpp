@@ -29,24 +29,23 @@ namespace {
 constexpr int kTile = 64;
 // Output rows per band: whole tile rows, the same for any number of
 // workers. (Bands of 16 or 32 rows took more CPU, with more waits and
-// fewer rows per job, and 128 no less; row jobs that remade their rows'
-// column sums from the inputs, so that the band held only every fourth
-// row, read the input tiles twice and cost more than the band saved.)
+// fewer rows per job, and 128 no less.)
 constexpr int kBandRows = 64;
-// A band is one tile row, so its row jobs write into one row of tiles.
+// A band is one tile row, so a strip's job writes into one row of tiles.
 static_assert(kBandRows == kTile);
-// Columns per job of the column sums and of the writing into tiles.
-constexpr int kPieceColumns = 256;
-// Rows per job of the running sums across: one interleaved group, so a
-// band makes sixteen jobs and keeps every worker of a machine busy.
-constexpr int kJobRows = kSumRows;
+// Rows of column sums a strip makes before its running sums across read
+// them, so that they are still in the core's cache.
+constexpr int kChunkRows = 2 * kSumRows;
 // Columns of the running sums across per step: a group's means of every
 // quantity stay in the core's cache until their coefficients or results
 // are made.
 constexpr int kRowPiece = 512;
+// Widths of the strips: about an eighth of the columns, so that a machine's
+// workers share the rounds, but no narrower than this (the columns its
+// neighbours make again cost more than the wider rounds save) and no wider.
+constexpr int kMinStrip = 256;
+constexpr int kMaxStrip = 768;
 constexpr int kMaxChannels = 31;
-
-int groups(int from, int to, int per) { return (to - from + per - 1) / per; }
 
 // Pieces of rows of a channel, as floats converted the way a copy into a
 // float channel converts them; the pointer is indexed by image column.
@@ -246,13 +245,24 @@ private:
 }  // namespace
 
 struct GuidedBands::Buffers {
-  Floats columns1, band1, columns2, band2, ring, guide;
+  Floats strips;
 };
 
 GuidedBands::GuidedBands() : m_buffers(std::make_unique<Buffers>()) {}
 GuidedBands::~GuidedBands() = default;
 
 // The state of one filter's bands between steps.
+//
+// The columns are cut into strips, each with buffers of its own: its
+// column sums (over the columns its rows need on either side, which its
+// neighbours make again), its ring of a and b and its means. A strip goes
+// down the bands one job at a time; a row's running sums across go on
+// from where the strip on its left left them, with the a and b of that
+// strip's last columns, so strip s does band b in the round after strip
+// s - 1 did, while strip s - 1 does band b + 1. What a core writes, that
+// core mostly reads again: bands cut one way and read the other made every
+// band cross between the cores' caches, which cost as much as the
+// arithmetic.
 struct GuidedBands::Run {
   const PixelPlane& P;
   PixelPlane& O;
@@ -271,46 +281,58 @@ struct GuidedBands::Run {
   std::vector<int> channelIds;
   std::vector<DataChannel> inputs;
   std::vector<DataChannel*> outs;
+  // The guide as read: a copy when it is one of the outputs, so that no
+  // strip reads a row another has written.
+  DataChannel guideCopy;
+  const DataChannel* guideIn = nullptr;
   int nc = 0, q1 = 0, q2 = 0;
   int cl1 = 0, cr1 = 0, first1 = 0, primeEnd1 = 0;
   int cl2 = 0, cr2 = 0, first2 = 0, primeEnd2 = 0;
   int ringRows = 0;
-  std::size_t W = 0;
-  int band1Rows = kBandRows;
-  float* cols1 = nullptr;
-  float* band1 = nullptr;
-  float* cols2 = nullptr;
-  float* band2 = nullptr;
-  float* ring = nullptr;
-  // The guide's rows of the band being finished, as floats, read once for
-  // all the row jobs of stage 2; a float guide is read from its tiles.
-  float* guideBand = nullptr;
-  bool guideFromTiles = false;
-  // The tiles of the band being finished, entered by the column jobs of
-  // stage 2 for its row jobs, which write the results straight into them;
-  // the next band's column jobs let them go. Tile column tc of channel c
-  // is at c * bandTilesAcross + tc - bandTc0.
-  int bandTc0 = 0, bandTilesAcross = 0;
-  std::vector<DataChannel::TileReadWrite> outTiles;
-  std::vector<DataChannel::TileReadOnly> guideTiles;
-  // Whether each row of a and b inside the second reach holds one value,
-  // and which: the means of a one-valued plane are that value exactly.
-  std::vector<uint8_t> rowSame;
-  std::vector<float> rowValue;
-  bool primed1 = false, primed2 = false;
-  int pieceLeft1 = 0, columns1Jobs = 0, pieceLeft2 = 0, columns2Jobs = 0, pieceLeftOut = 0, bandTileJobs = 0;
+
+  // Output rows of each band, and the rows of a and b stage 1 makes for it.
+  std::vector<int> bandTop, bandBottom, made1From, made1To;
+  int bands = 0;
+  int maxRows1 = 0;
+
+  struct Strip {
+    // Output columns; stage 1's own columns (its a and b), those past
+    // them it makes again for its stage 2, its column sums, and its ring's
+    // and stage 2's columns.
+    int x0 = 0, x1 = 0;
+    int own0 = 0, own1 = 0, ext1 = 0;
+    int c1L = 0, c1R = 0, ringL = 0, ringR = 0, c2L = 0, c2R = 0;
+    float* cols1 = nullptr;
+    float* band1 = nullptr;
+    float* ring = nullptr;
+    float* cols2 = nullptr;
+    float* band2 = nullptr;
+    // Handed to the strip on the right, one set per band parity: the
+    // running sums of stage 1 at own1 (per quantity, per row from the
+    // band's first of stage 1), its a and b of columns handL.. own1, and
+    // the running sums of stage 2 at x1 (per row of the band).
+    float* sums1[2] = {nullptr, nullptr};
+    float* edge[2] = {nullptr, nullptr};
+    float* sums2[2] = {nullptr, nullptr};
+    int handL = 0;
+    bool primed1 = false, primed2 = false;
+    // The next band it does.
+    int band = 0;
+    // Whether each row of a and b holds one value over the strip's own
+    // columns inside the second reach, and the value at its first.
+    std::vector<uint8_t> rowSame;
+    std::vector<float> rowValue;
+    int sameL = 0, sameR = 0;
+  };
+  std::vector<Strip> strips;
+  int rounds = 0;
+
   // Whether a and b of every channel are known to vary over the second
   // reach, from the rows stage 1 has made: only then are the bands final.
   bool varied = false;
   std::vector<Rect> pending;
-  // Stage 1 has made its rows R1.top .. done1, and the column sums of its
-  // rows up to columnsDone.
-  int done1 = 0, columnsDone = 0;
-  // A band's rows are handed on once the next band's column jobs have let
-  // go of its tiles: rows writtenTop..writtenBottom wait for that.
-  int writtenTop = 0, writtenBottom = 0;
-  // The next band's first row; the rows handed on.
-  int y0 = 0, finalTo = 0;
+  // Bands every strip has done; the rows handed on.
+  int bandsDone = 0, finalTo = 0;
   bool started = false, ended = false, fell = false, rangeOpen = false;
   // Rows of P and the guide above readyTo are readable.
   int readyTo = 0;
@@ -345,9 +367,9 @@ struct GuidedBands::Run {
     reach1 = Rect(R1.left - rx, R1.top - ry, R1.right + rx, R1.bottom + ry).intersected(Rect(0, 0, w, h));
     reach2 = Rect(R.left - rx, R.top - ry, R.right + rx, R.bottom + ry).intersected(Rect(0, 0, w, h));
     readyTo = this->inputTo ? 0 : h;
-    y0 = R.top;
     finalTo = R.top;
     scannedTo = reach1.top;
+    guideIn = &guide;
   }
   ~Run() { closeRange(); }
 
@@ -373,6 +395,41 @@ struct GuidedBands::Run {
     return true;
   }
 
+  // Output columns x0..x1 cut into strips at tile borders, each wide
+  // enough that only its neighbours' columns fall inside its reach. The
+  // strips change no bit: every sum is made in the same order whichever
+  // strip makes it.
+  void cutStrips() {
+    const int across = R.right - R.left;
+    const int want = std::clamp((across / 8 + kTile - 1) / kTile * kTile, kMinStrip, kMaxStrip);
+    int n = std::max(1, (across + want - 1) / want);
+    while (n > 1 && across / n < 2 * rx + 2 + kTile) --n;
+    strips.assign(std::size_t(n), Strip());
+    int x = R.left;
+    for (int s = 0; s < n; ++s) {
+      Strip& st = strips[std::size_t(s)];
+      st.x0 = x;
+      x = s + 1 == n ? R.right : std::max(x + kTile, (R.left + int(int64_t(across) * (s + 1) / n)) / kTile * kTile);
+      st.x1 = x;
+    }
+    for (int s = 0; s < n; ++s) {
+      Strip& st = strips[std::size_t(s)];
+      const bool first = s == 0, last = s + 1 == n;
+      st.own0 = first ? R1.left : st.x0;
+      st.own1 = last ? R1.right : st.x1;
+      st.ext1 = last ? R1.right : std::min(st.own1 + rx, R1.right);
+      st.c1L = std::max(cl1, st.own0 - rx - 1);
+      st.c1R = std::min(cr1, st.ext1 + rx);
+      st.c2L = std::max(cl2, st.x0 - rx - 1);
+      st.c2R = std::min(cr2, st.x1 + rx);
+      st.ringL = std::min(st.c2L, st.own0);
+      st.ringR = std::max(st.c2R, st.ext1);
+      st.sameL = std::max(reach2.left, st.own0);
+      st.sameR = std::min(reach2.right, st.own1);
+    }
+    for (int s = 0; s + 1 < n; ++s) strips[std::size_t(s)].handL = strips[std::size_t(s) + 1].c2L;
+  }
+
   // Takes the channels (those of ids, every one when lazy) and the buffers.
   // False when there is nothing to filter in bands.
   bool setUp(GuidedBands::Buffers& buffers, uint32_t ids) {
@@ -390,6 +447,10 @@ struct GuidedBands::Run {
       allKnown = false;
     }
     for (int id : channelIds) outs.push_back(O.detachChannel(0, id));
+    if (std::find(outs.begin(), outs.end(), &guide) != outs.end()) {
+      guideCopy = guide;
+      guideIn = &guideCopy;
+    }
 
     // Stage 1: means of I, I x I, and of p and I x p per channel, over R1;
     // their variance, a and b into a ring of rows. Stage 2: means of a and b
@@ -400,36 +461,52 @@ struct GuidedBands::Run {
     cl2 = std::max(R.left - rx, 0), cr2 = std::min(R.right + rx, w);
     first2 = std::max(R.top - ry, 0), primeEnd2 = std::min(R.top + ry, h);
     ringRows = kBandRows + 2 * ry + 2;
-    W = std::size_t(w);
-    // Stage 1 makes at most a band of rows per step (fewer than the ring holds).
-    cols1 = buffers.columns1.get(std::size_t(q1) * W);
-    band1 = buffers.band1.get(std::size_t(q1) * std::size_t(band1Rows) * W);
-    cols2 = buffers.columns2.get(std::size_t(q2) * W);
-    band2 = buffers.band2.get(std::size_t(q2) * std::size_t(kBandRows) * W);
-    ring = buffers.ring.get(std::size_t(q2) * std::size_t(ringRows) * W);
-    // A float guide is read straight from its tiles, unless it is one of
-    // the outputs: its rows then go into the band before they are written.
-    guideFromTiles = guide.type() == DataStorage::kTypeF32 &&
-                     std::find(outs.begin(), outs.end(), &guide) == outs.end();
-    if (!guideFromTiles) guideBand = buffers.guide.get(std::size_t(kBandRows) * W);
-    rowSame.assign(std::size_t(q2) * std::size_t(h), 1);
-    rowValue.assign(std::size_t(q2) * std::size_t(h), 0.0f);
-    pieceLeft1 = cl1 / kTile * kTile;
-    columns1Jobs = groups(pieceLeft1, cr1, kPieceColumns);
-    pieceLeft2 = cl2 / kTile * kTile;
-    columns2Jobs = groups(pieceLeft2, cr2, kPieceColumns);
-    pieceLeftOut = R.left / kTile * kTile;
-    bandTileJobs = groups(pieceLeftOut, R.right, kPieceColumns);
-    bandTc0 = pieceLeftOut / kTile;
-    bandTilesAcross = (R.right + kTile - 1) / kTile - bandTc0;
-    outTiles.reserve(std::size_t(nc * bandTilesAcross));
-    for (DataChannel* o : outs)
-      for (int i = 0; i < bandTilesAcross; ++i) outTiles.emplace_back(o);
-    if (guideFromTiles) guideTiles.assign(std::size_t(bandTilesAcross), DataChannel::TileReadOnly(&guide));
-    done1 = R1.top, columnsDone = R1.top;
+
+    for (int y = R.top; y < R.bottom; y = (y / kBandRows + 1) * kBandRows) {
+      const int y1 = std::min(R.bottom, (y / kBandRows + 1) * kBandRows);
+      bandTop.push_back(y);
+      bandBottom.push_back(y1);
+      made1From.push_back(made1To.empty() ? R1.top : made1To.back());
+      made1To.push_back(std::max(made1From.back(), needed(y1)));
+      maxRows1 = std::max(maxRows1, made1To.back() - made1From.back());
+    }
+    bands = int(bandTop.size());
+
+    cutStrips();
+    // One block for every strip, each part on cache lines of its own.
+    auto size = [](std::size_t n) { return (n + 15) / 16 * 16; };
+    std::size_t total = 0;
+    auto layout = [&](Strip& st, float* base) {
+      std::size_t at = 0;
+      auto take = [&](std::size_t n) {
+        float* p = base ? base + at : nullptr;
+        at += size(n);
+        return p;
+      };
+      const std::size_t c1 = std::size_t(st.c1R - st.c1L), rg = std::size_t(st.ringR - st.ringL),
+                        c2 = std::size_t(st.c2R - st.c2L), edgeW = std::size_t(st.own1 - st.handL);
+      st.cols1 = take(std::size_t(q1) * c1);
+      st.band1 = take(std::size_t(q1) * kChunkRows * c1);
+      st.ring = take(std::size_t(q2) * std::size_t(ringRows) * rg);
+      st.cols2 = take(std::size_t(q2) * c2);
+      st.band2 = take(std::size_t(q2) * kChunkRows * c2);
+      for (int p = 0; p < 2; ++p) {
+        st.sums1[p] = take(std::size_t(q1) * std::size_t(maxRows1));
+        st.edge[p] = take(std::size_t(q2) * std::size_t(maxRows1) * edgeW);
+        st.sums2[p] = take(std::size_t(q2) * kBandRows);
+      }
+      return at;
+    };
+    for (Strip& st : strips) total += layout(st, nullptr);
+    float* block = buffers.strips.get(total);
+    for (Strip& st : strips) {
+      block += layout(st, block);
+      if (st.sameL < st.sameR) {
+        st.rowSame.assign(std::size_t(q2) * std::size_t(h), 1);
+        st.rowValue.assign(std::size_t(q2) * std::size_t(h), 0.0f);
+      }
+    }
     if (steps) {
-      int bands = 0;
-      for (int y = R.top; y < R.bottom; y = (y / kBandRows + 1) * kBandRows) ++bands;
       steps->pushRange();
       steps->beginSteps(bands);
       rangeOpen = true;
@@ -438,21 +515,31 @@ struct GuidedBands::Run {
     return true;
   }
 
-  float* col1(int q, int j) { return band1 + (std::size_t(q) * std::size_t(band1Rows) + std::size_t(j)) * W; }
-  float* col2(int q, int j) { return band2 + (std::size_t(q) * std::size_t(kBandRows) + std::size_t(j)) * W; }
-  float* ringRow(int q, int y) {
-    return ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * W;
+  // Row j of the chunk of stage 1's (stage 2's) column sums of quantity q,
+  // row y of the ring: indexed by image column.
+  float* col1(const Strip& st, int q, int j) const {
+    const std::size_t c1 = std::size_t(st.c1R - st.c1L);
+    return st.band1 + (std::size_t(q) * kChunkRows + std::size_t(j)) * c1 - st.c1L;
   }
-  // Row y of the band from ya, inside tile column tc, indexed by image
-  // column: the guide as floats, and channel c's result in its own type.
-  const float* guideRow(int ya, int y, int tc) const {
-    if (!guideFromTiles) return guideBand + std::size_t(y - ya) * W;
-    return guideTiles[std::size_t(tc - bandTc0)].as<float>() + (std::ptrdiff_t(y % kTile) - tc) * kTile;
+  float* sums1Row(const Strip& st, int q) const {
+    return st.cols1 + std::size_t(q) * std::size_t(st.c1R - st.c1L) - st.c1L;
   }
-  uint8_t* outRow(int c, int y, int tc) const {
-    const DataChannel::TileReadWrite& t = outTiles[std::size_t(c * bandTilesAcross + tc - bandTc0)];
-    const std::ptrdiff_t es = std::ptrdiff_t(outs[std::size_t(c)]->elementSize());
-    return t.as<uint8_t>() + (std::ptrdiff_t(y % kTile) - tc) * kTile * es;
+  float* col2(const Strip& st, int q, int j) const {
+    const std::size_t c2 = std::size_t(st.c2R - st.c2L);
+    return st.band2 + (std::size_t(q) * kChunkRows + std::size_t(j)) * c2 - st.c2L;
+  }
+  float* sums2Row(const Strip& st, int q) const {
+    return st.cols2 + std::size_t(q) * std::size_t(st.c2R - st.c2L) - st.c2L;
+  }
+  float* ringRow(const Strip& st, int q, int y) const {
+    const std::size_t rg = std::size_t(st.ringR - st.ringL);
+    return st.ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * rg - st.ringL;
+  }
+  // Row y (from the band's first of stage 1, y1) of the a and b a strip
+  // hands on, indexed by image column.
+  float* edgeRow(const Strip& st, int parity, int q, int j) const {
+    const std::size_t ew = std::size_t(st.own1 - st.handL);
+    return st.edge[parity] + (std::size_t(q) * std::size_t(maxRows1) + std::size_t(j)) * ew - st.handL;
   }
 
   // The rows of the first reach read so far, for the one-valued inputs.
@@ -488,7 +575,7 @@ struct GuidedBands::Run {
   }
 
   // A leaving and an entering row of the guide and of each channel, each
-  // indexed by image column, from the tiles of one column job.
+  // indexed by image column, from the tiles of one strip's job.
   struct Stage1Inputs {
     TileTable tables[1 + kMaxChannels];
     alignas(16) float scratch[2][1 + kMaxChannels][kTile];
@@ -499,15 +586,6 @@ struct GuidedBands::Run {
       for (int c = 0; c < nc; ++c) p[k][c] = tables[1 + c].piece(y, x0, x1, scratch[k][1 + c]);
     }
   };
-  // The tiles of tile columns tc0..tc1 a column job of stage 1 reads for
-  // rows ya..yb (and for the first rows' sums): each job enters its own,
-  // so that no thread enters them all while the others wait.
-  void takeInputs(Stage1Inputs& s, int ya, int yb, int tc0, int tc1) const {
-    const int y0 = std::max(0, std::min(primed1 ? ya : first1, ya - ry - 1));
-    const int y1 = std::min(h, yb + ry);
-    s.tables[0].take(guide, y0, y1, tc0, tc1);
-    for (int c = 0; c < nc; ++c) s.tables[1 + c].take(inputs[std::size_t(c)], y0, y1, tc0, tc1);
-  }
   // Row y's step of stage 1's column sums of every quantity over columns
   // x0..x1 (inside one tile column), from prev(q) into out(q).
   template <class Prev, class Out>
@@ -521,217 +599,234 @@ struct GuidedBands::Run {
     nextGuidedColumnSums(o, before, leaving ? s.g[0] : nullptr, s.p[0], entering ? s.g[1] : nullptr, s.p[1], nc, x0,
                          x1);
   }
-  // Column sums of stage 1 for rows ya..yb.
-  void columns1(int ya, int yb, uint32_t a, uint32_t b) {
-    const int pieceLeft = pieceLeft1;
-    auto sums = [&](int q) { return cols1 + std::size_t(q) * W; };
-    const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
-    const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr1 + kTile - 1) / kTile);
-    if (tc0 >= tc1) return;
-    Stage1Inputs s;
-    takeInputs(s, ya, yb, tc0, tc1);
-    for (int tc = tc0; tc < tc1; ++tc) {
-      const int x0 = std::max(cl1, tc * kTile), x1 = std::min(cr1, tc * kTile + kTile);
-      if (!primed1) {
-        for (int q = 0; q < q1; ++q) std::fill(sums(q) + x0, sums(q) + x1, 0.0f);
+  // Stage 1's column sums of a strip for rows ya..yb, into its chunk.
+  void columns1(Strip& st, Stage1Inputs& in, int ya, int yb) {
+    for (int tc = st.c1L / kTile; tc * kTile < st.c1R; ++tc) {
+      const int x0 = std::max(st.c1L, tc * kTile), x1 = std::min(st.c1R, tc * kTile + kTile);
+      if (!st.primed1) {
+        for (int q = 0; q < q1; ++q) std::fill(sums1Row(st, q) + x0, sums1Row(st, q) + x1, 0.0f);
         for (int y = first1; y < primeEnd1; ++y) {
-          s.load(1, nc, y, x0, x1);
+          in.load(1, nc, y, x0, x1);
           float* o[2 + 2 * kMaxChannels];
-          for (int q = 0; q < q1; ++q) o[q] = sums(q);
-          nextGuidedColumnSums(o, o, nullptr, s.p[0], s.g[1], s.p[1], nc, x0, x1);
+          for (int q = 0; q < q1; ++q) o[q] = sums1Row(st, q);
+          nextGuidedColumnSums(o, o, nullptr, in.p[0], in.g[1], in.p[1], nc, x0, x1);
         }
       }
       // Each row of sums is written from the one above it, straight into
-      // the band.
+      // the chunk.
       for (int y = ya; y < yb; ++y)
-        step1(s, y, x0, x1, [&](int q) -> const float* { return y == ya ? sums(q) : col1(q, y - ya - 1); },
-              [&](int q) { return col1(q, y - ya); });
+        step1(in, y, x0, x1, [&](int q) -> const float* { return y == ya ? sums1Row(st, q) : col1(st, q, y - ya - 1); },
+              [&](int q) { return col1(st, q, y - ya); });
       if (yb > ya)
-        for (int q = 0; q < q1; ++q) std::copy(col1(q, yb - ya - 1) + x0, col1(q, yb - ya - 1) + x1, sums(q) + x0);
+        for (int q = 0; q < q1; ++q)
+          std::copy(col1(st, q, yb - ya - 1) + x0, col1(st, q, yb - ya - 1) + x1, sums1Row(st, q) + x0);
     }
+    st.primed1 = true;
   }
-  void stage1Columns(int ya, int yb) {
-    runTileRows(0, columns1Jobs, [&](uint32_t a, uint32_t b) { columns1(ya, yb, a, b); });
-    primed1 = true;
-  }
-  // Means of stage 1 for rows ya..yb, then the variance, a and b.
-  void stage1Rows(int ya, int yb) {
-    runTileRows(0, groups(ya, yb, kJobRows), [&](uint32_t a, uint32_t b) { stage1RowsJob(ya, yb, a, b); });
-  }
-  // One job of those: its groups of rows across, a piece of columns at a
-  // time.
-  void stage1RowsJob(int ya, int yb, uint32_t a, uint32_t b) {
+  // Means of stage 1 for the chunk's rows ya..yb across the strip, then the
+  // variance, a and b into its ring; the running sums go on from those the
+  // strip on the left handed on (rows from y1 of the band's stage 1) and
+  // are handed on at own1.
+  void rows1(Strip& st, int s, int ya, int yb, int y1, int parity) {
     thread_local std::vector<float> t_means;
     const std::size_t piece = kRowPiece;
     if (t_means.size() < std::size_t(q1) * kSumRows * piece) t_means.resize(std::size_t(q1) * kSumRows * piece);
     float* means = t_means.data();
-    // Indexed by image column from x0, the piece's first.
     int x0 = 0;
     auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
     float sums[2 + 2 * kMaxChannels][kSumRows];
-    for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
-      const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
-      for (x0 = R1.left; x0 < R1.right; x0 += kRowPiece) {
-        const int x1 = std::min(R1.right, x0 + kRowPiece);
-        // Two quantities at a time (there is an even number of them).
-        for (int q = 0; q < q1; q += 2)
-          runningRowSumsPiecePair(col1(q, j0 - ya), col1(q + 1, j0 - ya), W, mean(q, 0), mean(q + 1, 0), piece, w, k,
-                                  j0, R1.left, x0, x1, cl1, cr1, rx, ry, h, sums[q], sums[q + 1]);
-        for (int j = 0; j < k; ++j)
-          for (int c = 0; c < nc; ++c)
-            guidedCoefficients(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
-                               ringRow(2 * c, j0 + j), ringRow(2 * c + 1, j0 + j), x0, x1, kGuidedEpsilon);
-      }
+    const Strip* left = s > 0 ? &strips[std::size_t(s) - 1] : nullptr;
+    const bool handOn = std::size_t(s) + 1 < strips.size();
+    const std::size_t stride1 = std::size_t(maxRows1);
+    for (int j0 = ya; j0 < yb; j0 += kSumRows) {
+      const int k = std::min(kSumRows, yb - j0);
+      if (left)
+        for (int q = 0; q < q1; ++q)
+          for (int j = 0; j < k; ++j)
+            sums[q][j] = left->sums1[parity][std::size_t(q) * stride1 + std::size_t(j0 + j - y1)];
+      auto across = [&](int from, int to) {
+        for (x0 = from; x0 < to; x0 += kRowPiece) {
+          const int x1 = std::min(to, x0 + kRowPiece);
+          // Two quantities at a time (there is an even number of them).
+          for (int q = 0; q < q1; q += 2)
+            runningRowSumsPiecePair(col1(st, q, j0 - ya), col1(st, q + 1, j0 - ya), std::size_t(st.c1R - st.c1L),
+                                    mean(q, 0), mean(q + 1, 0), piece, w, k, j0, R1.left, x0, x1, cl1, cr1, rx, ry, h,
+                                    sums[q], sums[q + 1]);
+          for (int j = 0; j < k; ++j)
+            for (int c = 0; c < nc; ++c)
+              guidedCoefficients(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
+                                 ringRow(st, 2 * c, j0 + j), ringRow(st, 2 * c + 1, j0 + j), x0, x1, kGuidedEpsilon);
+        }
+      };
+      across(st.own0, st.own1);
+      if (handOn)
+        for (int q = 0; q < q1; ++q)
+          for (int j = 0; j < k; ++j)
+            st.sums1[parity][std::size_t(q) * stride1 + std::size_t(j0 + j - y1)] = sums[q][j];
+      across(st.own1, st.ext1);
       for (int j = 0; j < k; ++j) {
         const int y = j0 + j;
-        if (y < reach2.top || y >= reach2.bottom) continue;
         for (int q = 0; q < q2; ++q) {
-          const float* v = ringRow(q, y);
+          const float* v = ringRow(st, q, y);
+          if (handOn) std::copy(v + st.handL, v + st.own1, edgeRow(st, parity, q, y - y1) + st.handL);
+          if (left)
+            std::copy(edgeRow(*left, parity, q, y - y1) + st.c2L, edgeRow(*left, parity, q, y - y1) + st.own0,
+                      ringRow(st, q, y) + st.c2L);
+          if (y < reach2.top || y >= reach2.bottom || st.sameL >= st.sameR) continue;
           const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
-          rowValue[at] = v[reach2.left];
-          if (!oneValueAcross(v, reach2.left, reach2.right)) rowSame[at] = 0;
+          st.rowValue[at] = v[st.sameL];
+          if (!oneValueAcross(v, st.sameL, st.sameR)) st.rowSame[at] = 0;
         }
       }
     }
   }
-  // Column sums of stage 2 for output rows ya..yb.
-  void columns2(int ya, int yb, uint32_t a, uint32_t b) {
-    const int pieceLeft = pieceLeft2;
-    const int tc0 = pieceLeft / kTile + int(a) * (kPieceColumns / kTile);
-    const int tc1 = std::min(pieceLeft / kTile + int(b) * (kPieceColumns / kTile), (cr2 + kTile - 1) / kTile);
-    const int x0 = std::max(cl2, tc0 * kTile), x1 = std::min(cr2, tc1 * kTile);
+  // Stage 2's column sums of a strip for output rows ya..yb, into its chunk.
+  void columns2(Strip& st, int ya, int yb) {
+    const int x0 = st.c2L, x1 = st.c2R;
     for (int q = 0; q < q2; ++q) {
-      float* c = cols2 + std::size_t(q) * W;
-      if (!primed2) {
+      float* c = sums2Row(st, q);
+      if (!st.primed2) {
         std::fill(c + x0, c + x1, 0.0f);
-        for (int y = first2; y < primeEnd2; ++y) {
-          const float* in = ringRow(q, y);
-          nextColumnSums(c, c, nullptr, in, x0, x1);
-        }
+        for (int y = first2; y < primeEnd2; ++y) nextColumnSums(c, c, nullptr, ringRow(st, q, y), x0, x1);
       }
       for (int y = ya; y < yb; ++y)
-        nextColumnSums(col2(q, y - ya), y == ya ? c : col2(q, y - ya - 1),
-                       y - ry - 1 >= first2 ? ringRow(q, y - ry - 1) : nullptr,
-                       y + ry < h ? ringRow(q, y + ry) : nullptr, x0, x1);
-      if (yb > ya) std::copy(col2(q, yb - ya - 1) + x0, col2(q, yb - ya - 1) + x1, c + x0);
+        nextColumnSums(col2(st, q, y - ya), y == ya ? c : col2(st, q, y - ya - 1),
+                       y - ry - 1 >= first2 ? ringRow(st, q, y - ry - 1) : nullptr,
+                       y + ry < h ? ringRow(st, q, y + ry) : nullptr, x0, x1);
+      if (yb > ya) std::copy(col2(st, q, yb - ya - 1) + x0, col2(st, q, yb - ya - 1) + x1, c + x0);
     }
+    st.primed2 = true;
   }
-  // Means of a and b for output rows ya..yb, and the result rows into the
+  // Means of a and b for output rows ya..yb across the strip (from the sums
+  // handed on, rows from y0 of the band) and the result rows into the
   // band's tiles.
-  void rows2(int ya, int yb, uint32_t a, uint32_t b) {
+  void rows2(Strip& st, int s, int ya, int yb, int y0, int parity, const TileTable& g,
+             std::vector<DataChannel::TileReadWrite>& tiles) {
     thread_local std::vector<float> t_means;
     const std::size_t piece = kRowPiece;
     if (t_means.size() < std::size_t(q2) * kSumRows * piece) t_means.resize(std::size_t(q2) * kSumRows * piece);
     float* means = t_means.data();
-    // Indexed by image column from x0, the piece's first.
     int x0 = 0;
     auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
     float sums[2 * kMaxChannels][kSumRows];
-    for (int j0 = ya + int(a) * kJobRows; j0 < std::min(yb, ya + int(b) * kJobRows); j0 += kSumRows) {
-      const int k = std::min({kSumRows, yb - j0, ya + int(b) * kJobRows - j0});
-      for (x0 = R.left; x0 < R.right; x0 += kRowPiece) {
-        const int x1 = std::min(R.right, x0 + kRowPiece);
+    alignas(16) float scratch[kTile];
+    const Strip* left = s > 0 ? &strips[std::size_t(s) - 1] : nullptr;
+    const bool handOn = std::size_t(s) + 1 < strips.size();
+    const int tc0 = st.x0 / kTile, across = (st.x1 + kTile - 1) / kTile - tc0;
+    for (int j0 = ya; j0 < yb; j0 += kSumRows) {
+      const int k = std::min(kSumRows, yb - j0);
+      if (left)
+        for (int q = 0; q < q2; ++q)
+          for (int j = 0; j < k; ++j)
+            sums[q][j] = left->sums2[parity][std::size_t(q) * kBandRows + std::size_t(j0 + j - y0)];
+      for (x0 = st.x0; x0 < st.x1; x0 += kRowPiece) {
+        const int x1 = std::min(st.x1, x0 + kRowPiece);
         for (int q = 0; q < q2; q += 2)
-          runningRowSumsPiecePair(col2(q, j0 - ya), col2(q + 1, j0 - ya), W, mean(q, 0), mean(q + 1, 0), piece, w, k,
-                                  j0, R.left, x0, x1, cl2, cr2, rx, ry, h, sums[q], sums[q + 1]);
+          runningRowSumsPiecePair(col2(st, q, j0 - ya), col2(st, q + 1, j0 - ya), std::size_t(st.c2R - st.c2L),
+                                  mean(q, 0), mean(q + 1, 0), piece, w, k, j0, R.left, x0, x1, cl2, cr2, rx, ry, h,
+                                  sums[q], sums[q + 1]);
         for (int j = 0; j < k; ++j)
           for (int tc = x0 / kTile; tc * kTile < x1; ++tc) {
             const int s0 = std::max(x0, tc * kTile), s1 = std::min(x1, tc * kTile + kTile);
-            const float* g = guideRow(ya, j0 + j, tc);
-            for (int c = 0; c < nc; ++c)
-              resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), g, s0, s1,
-                          outRow(c, j0 + j, tc));
+            const float* gr = g.piece(j0 + j, s0, s1, scratch);
+            for (int c = 0; c < nc; ++c) {
+              const DataChannel::TileReadWrite& t = tiles[std::size_t(c * across + tc - tc0)];
+              const std::ptrdiff_t es = std::ptrdiff_t(outs[std::size_t(c)]->elementSize());
+              resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gr, s0, s1,
+                          t.as<uint8_t>() + (std::ptrdiff_t((j0 + j) % kTile) - tc) * kTile * es);
+            }
           }
       }
+      if (handOn)
+        for (int q = 0; q < q2; ++q)
+          for (int j = 0; j < k; ++j)
+            st.sums2[parity][std::size_t(q) * kBandRows + std::size_t(j0 + j - y0)] = sums[q][j];
     }
   }
-  // The tiles of rows ya..yb (one band; none when ya == yb) for the row
-  // jobs, in place of the band's before, and a guide of another type
-  // converted into the band buffer.
-  void bandTilesJob(int ya, int yb, uint32_t a, uint32_t b) {
-    const int tc0 = bandTc0 + int(a) * (kPieceColumns / kTile);
-    const int tc1 = std::min(bandTc0 + int(b) * (kPieceColumns / kTile), bandTc0 + bandTilesAcross);
-    const bool any = ya < yb;
+  // Strip s's part of band b: its a and b for the band and its results,
+  // a chunk of rows at a time, so that stage 2 reads the rows of a and b
+  // stage 1 has just made.
+  void stripJob(int s, int b) {
+    Strip& st = strips[std::size_t(s)];
+    const int parity = b & 1;
+    const int ya1 = made1From[std::size_t(b)], yb1 = made1To[std::size_t(b)];
+    Stage1Inputs in;
+    if (ya1 < yb1) {
+      const int tc0 = st.c1L / kTile, tc1 = (st.c1R + kTile - 1) / kTile;
+      const int y0 = std::max(0, std::min(st.primed1 ? ya1 : first1, ya1 - ry - 1));
+      in.tables[0].take(*guideIn, y0, std::min(h, yb1 + ry), tc0, tc1);
+      for (int c = 0; c < nc; ++c) in.tables[1 + c].take(inputs[std::size_t(c)], y0, std::min(h, yb1 + ry), tc0, tc1);
+    }
+    int made = ya1;
+    auto stage1To = [&](int to) {
+      for (; made < to; made = std::min(to, made + kChunkRows)) {
+        const int yb = std::min(to, made + kChunkRows);
+        columns1(st, in, made, yb);
+        rows1(st, s, made, yb, ya1, parity);
+      }
+    };
+    const int y0 = bandTop[std::size_t(b)], y1 = bandBottom[std::size_t(b)];
+    const int tc0 = st.x0 / kTile, tc1 = (st.x1 + kTile - 1) / kTile;
+    std::vector<DataChannel::TileReadWrite> tiles;
+    tiles.reserve(std::size_t(nc * (tc1 - tc0)));
     for (int c = 0; c < nc; ++c) {
-      const uint32_t across = outs[std::size_t(c)]->tilesAcross();
+      DataChannel* o = outs[std::size_t(c)];
       for (int tc = tc0; tc < tc1; ++tc) {
         const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
-        const bool whole = x1 - x0 == kTile && yb - ya == kTile;
-        outTiles[std::size_t(c * bandTilesAcross + tc - bandTc0)].switchTo(
-            any ? uint32_t(ya / kTile) * across + uint32_t(tc) : ~0u,
-            whole ? DataChannel::TileReadWrite::kOverwrite : 0);
+        const bool whole = x1 - x0 == kTile && y1 - y0 == kTile;
+        tiles.emplace_back(o);
+        tiles.back().switchTo(uint32_t(y0 / kTile) * o->tilesAcross() + uint32_t(tc),
+                              whole ? DataChannel::TileReadWrite::kOverwrite : 0);
       }
     }
-    if (guideFromTiles) {
-      for (int tc = tc0; tc < tc1; ++tc)
-        guideTiles[std::size_t(tc - bandTc0)].switchTo(any ? uint32_t(ya / kTile) * guide.tilesAcross() + uint32_t(tc)
-                                                           : ~0u);
-      return;
-    }
-    if (!any) return;
     TileTable g;
-    g.take(guide, ya, yb, tc0, tc1);
-    for (int tc = tc0; tc < tc1; ++tc) {
-      const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
-      for (int y = ya; y < yb; ++y) {
-        float* row = guideBand + std::size_t(y - ya) * W;
-        // Converted straight into the band.
-        const float* p = g.piece(y, x0, x1, row + tc * kTile);
-        if (p != row) std::copy(p + x0, p + x1, row + x0);
-      }
+    g.take(*guideIn, y0, y1, tc0, tc1);
+    for (int ya = y0; ya < y1; ya += kChunkRows) {
+      const int yb = std::min(y1, ya + kChunkRows);
+      // Rows of stage 2 up to yb read a and b up to yb - 1 + ry.
+      stage1To(std::min(yb1, needed(yb)));
+      columns2(st, ya, yb);
+      rows2(st, s, ya, yb, y0, parity, g, tiles);
     }
+    stage1To(yb1);
+    st.band = b + 1;
   }
-  // Lets go of the band's tiles.
-  void releaseBandTiles() {
-    for (DataChannel::TileReadWrite& t : outTiles) t.switchTo(~0u);
-    for (DataChannel::TileReadOnly& t : guideTiles) t.switchTo(~0u);
-  }
-  // Stage 2's column sums of output rows ya..yb, and their tiles and guide
-  // rows in place of the band's before, and, at the same time when ca < cb,
-  // stage 1's column sums of rows ca..cb for the next band: one wait for
-  // all.
-  void stage2Columns(int ya, int yb, int ca, int cb) {
-    const int more = ca < cb ? columns1Jobs : 0;
-    const uint32_t tilesFrom = uint32_t(columns2Jobs + more);
-    runTileRows(0, columns2Jobs + more + bandTileJobs, [&](uint32_t a, uint32_t b) {
-      for (uint32_t j = a; j < b; ++j) {
-        if (j < uint32_t(columns2Jobs))
-          columns2(ya, yb, j, j + 1);
-        else if (j < tilesFrom)
-          columns1(ca, cb, j - uint32_t(columns2Jobs), j - uint32_t(columns2Jobs) + 1);
-        else
-          bandTilesJob(ya, yb, j - tilesFrom, j - tilesFrom + 1);
+
+  // Whether row y of quantity q holds one value across the second reach,
+  // and which.
+  bool rowOneValue(int q, int y, float* value) const {
+    const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
+    bool known = false;
+    for (const Strip& st : strips) {
+      if (st.sameL >= st.sameR) continue;
+      if (!st.rowSame[at]) return false;
+      if (!known) {
+        *value = st.rowValue[at];
+        known = true;
+      } else if (!sameBits(st.rowValue[at], *value)) {
+        return false;
       }
-    });
-    primed2 = true;
-    if (more) primed1 = true;
-  }
-  // Stage 2's rows ya..yb into their tiles and, at the same time when
-  // ca < cb, stage 1's rows ca..cb (their column sums are made): one wait
-  // for both. Neither reads what the other writes.
-  void stage2Rows(int ya, int yb, int ca, int cb) {
-    const int rowJobs = groups(ya, yb, kJobRows);
-    const int ahead = ca < cb ? groups(ca, cb, kJobRows) : 0;
-    runTileRows(0, rowJobs + ahead, [&](uint32_t a, uint32_t b) {
-      for (uint32_t j = a; j < b; ++j) {
-        if (j < uint32_t(rowJobs))
-          rows2(ya, yb, j, j + 1);
-        else
-          stage1RowsJob(ca, cb, j - uint32_t(rowJobs), j - uint32_t(rowJobs) + 1);
-      }
-    });
-  }
-  bool knownToVary(int madeTo) const {
-    const int end = std::min(madeTo, reach2.bottom);
-    for (int q = 0; q < q2; ++q) {
-      const std::size_t base = std::size_t(q) * std::size_t(h);
-      const float first = rowValue[base + std::size_t(reach2.top)];
-      bool differs = false;
-      for (int y = reach2.top; y < end && !differs; ++y)
-        differs = !rowSame[base + std::size_t(y)] || !sameBits(rowValue[base + std::size_t(y)], first);
-      if (!differs) return false;
     }
     return true;
+  }
+  // Whether a and b of every quantity vary over the rows of the second
+  // reach made so far; oneValued, when given, hears of each quantity that
+  // holds one value over the whole reach.
+  bool knownToVary(int madeTo, std::vector<bool>* oneValued = nullptr) const {
+    const int end = std::min(madeTo, reach2.bottom);
+    bool all = true;
+    for (int q = 0; q < q2; ++q) {
+      float first = 0.0f;
+      bool differs = !rowOneValue(q, reach2.top, &first);
+      for (int y = reach2.top + 1; y < end && !differs; ++y) {
+        float v = 0.0f;
+        differs = !rowOneValue(q, y, &v) || !sameBits(v, first);
+      }
+      if (oneValued) oneValued->push_back(!differs);
+      all = all && differs;
+      if (!differs && !oneValued) return false;
+    }
+    return all;
   }
   // Stage 2 reads a and b up to row y1 - 1 + ry.
   int needed(int y1) const { return std::min(R1.bottom, y1 + ry); }
@@ -739,7 +834,7 @@ struct GuidedBands::Run {
   // once they are known to be final.
   bool written(int ya, int yb) {
     pending.push_back(Rect(R.left, ya, R.right, yb));
-    if (!varied) varied = knownToVary(done1);
+    if (!varied) varied = knownToVary(made1To[std::size_t(bandsDone - 1)]);
     if (!allKnown) scan();
     if (!varied || !allKnown) return true;
     for (const Rect& rows : pending) {
@@ -749,43 +844,35 @@ struct GuidedBands::Run {
     pending.clear();
     return true;
   }
-  // One band; false when stopped. The last band ends the run.
+  // One round: every strip that has a band left and whose left neighbour
+  // has done it does its next one. False when stopped. The round in which
+  // the last strip does the last band ends the run.
   bool step() {
-    const int y1 = std::min(R.bottom, (y0 / kBandRows + 1) * kBandRows);
-    const int need = needed(y1);
-    while (done1 < need) {
-      const int to = std::min(need, done1 + band1Rows);
-      if (columnsDone != to) {
-        if (!ensure(std::min(h, to + ry))) return false;
-        stage1Columns(done1, to);
-      }
-      columnsDone = to;
-      stage1Rows(done1, to);
-      done1 = to;
+    const int n = int(strips.size());
+    const int lead = std::min(rounds, bands - 1);
+    if (!ensure(std::min(h, made1To[std::size_t(lead)] + ry))) return false;
+    std::vector<std::pair<int, int>> jobs;
+    for (int s = 0; s < n; ++s) {
+      const int b = rounds - s;
+      if (b >= 0 && b < bands) jobs.emplace_back(s, b);
     }
-    const int next = std::min(needed(std::min(R.bottom, (y1 / kBandRows + 1) * kBandRows)), done1 + band1Rows);
-    const bool ahead = y1 < R.bottom && done1 < next;
-    if (ahead && !ensure(std::min(h, next + ry))) return false;
-    stage2Columns(y0, y1, ahead ? done1 : 0, ahead ? next : 0);
-    if (ahead) columnsDone = next;
-    stage2Rows(y0, y1, ahead ? done1 : 0, ahead ? next : 0);
-    if (ahead) done1 = next;
-    if (writtenTop < writtenBottom && !written(writtenTop, writtenBottom)) return false;
-    writtenTop = y0;
-    writtenBottom = y1;
+    runTileRows(0, int(jobs.size()), [&](uint32_t a, uint32_t e) {
+      for (uint32_t j = a; j < e; ++j) stripJob(jobs[j].first, jobs[j].second);
+    });
+    ++rounds;
+    const int done = strips.back().band;
+    if (done > bandsDone) {
+      bandsDone = done;
+      if (!written(bandTop[std::size_t(done - 1)], bandBottom[std::size_t(done - 1)])) return false;
+      if (steps) steps->step();
+    }
     dropInputRows();
-    if (steps) steps->step();
     if (isCancelled(cancel)) return false;
-    y0 = y1;
-    if (y0 < R.bottom) return true;
-    if (writtenTop < writtenBottom) {
-      releaseBandTiles();
-      if (!written(writtenTop, writtenBottom)) return false;
-    }
+    if (bandsDone < bands) return true;
     ended = true;
     if (lazy) {
       scan();
-      varied = knownToVary(done1);
+      varied = knownToVary(made1To.back());
       fell = !allKnown || !varied;
       inputs.clear();
     }
@@ -804,11 +891,21 @@ struct GuidedBands::Run {
     for (DataChannel& c : inputs) c.fill(Rect(0, inputsDropped, w, to), &zero);
     inputsDropped = to;
   }
-  int inputReadFrom() const {
-    if (ended || columnsDone >= R1.bottom) return std::numeric_limits<int>::max();
-    return std::max(0, allKnown ? columnsDone - ry - 1 : std::min(columnsDone - ry - 1, scannedTo));
+  // Stage 1's column sums are made up to here by every strip.
+  int columnsDone() const {
+    const int b = strips.empty() ? 0 : strips.back().band;
+    return b > 0 ? made1To[std::size_t(b - 1)] : R1.top;
   }
-  int guideReadFrom() const { return ended ? std::numeric_limits<int>::max() : std::min(inputReadFrom(), y0); }
+  int inputReadFrom() const {
+    const int done = columnsDone();
+    if (ended || done >= R1.bottom) return std::numeric_limits<int>::max();
+    return std::max(0, allKnown ? done - ry - 1 : std::min(done - ry - 1, scannedTo));
+  }
+  int guideReadFrom() const {
+    if (ended) return std::numeric_limits<int>::max();
+    const int b = strips.empty() ? 0 : strips.back().band;
+    return std::min(inputReadFrom(), b < bands ? bandTop[std::size_t(b)] : R.bottom);
+  }
 };
 
 GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
@@ -837,16 +934,10 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
     if (!run.step()) return Outcome::Cancelled;
   // A one-valued a or b over the second reach: the filter over planes
   // gives its mean exactly.
-  for (int c = 0; c < run.nc; ++c) {
-    bool one[2] = {true, true};
-    for (int k = 0; k < 2; ++k) {
-      const std::size_t base = std::size_t(2 * c + k) * std::size_t(run.h);
-      for (int y = run.reach2.top; y < run.reach2.bottom && one[k]; ++y)
-        one[k] = run.rowSame[base + std::size_t(y)] &&
-                 sameBits(run.rowValue[base + std::size_t(y)], run.rowValue[base + std::size_t(run.reach2.top)]);
-    }
-    if (one[0] || one[1]) *planeIds |= 1u << run.channelIds[std::size_t(c)];
-  }
+  std::vector<bool> one;
+  run.knownToVary(run.made1To.back(), &one);
+  for (int c = 0; c < run.nc; ++c)
+    if (one[std::size_t(2 * c)] || one[std::size_t(2 * c + 1)]) *planeIds |= 1u << run.channelIds[std::size_t(c)];
   return Outcome::Done;
 }
 

@@ -3,8 +3,10 @@
 // means move down from band to band and every row's sum moves across as in
 // one pass over the plane, so each mean, variance, coefficient and result
 // is the one the filter over whole planes gives, bit for bit; but only a
-// band of means and a ring of coefficient rows are held, never a plane.
-// Its buffers stay for the next filter of a run.
+// few rows of means and a ring of coefficient rows are held, never a
+// plane. The columns go in strips, each on one job per band, the strip on
+// the right a band behind the one on its left. Its buffers stay for the
+// next filter of a run.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -220,7 +220,10 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
     Rect R;
   } rows[] = {{330, 300, 8, Rect(0, 0, 330, 300)},   {600, 420, 40, Rect(0, 0, 600, 420)},
               {300, 520, 16, Rect(37, 130, 290, 401)}, {50, 40, 26, Rect(0, 0, 50, 40)},
-              {700, 90, 3, Rect(65, 1, 640, 89)},     {260, 800, 150, Rect(0, 0, 260, 800)}};
+              {700, 90, 3, Rect(65, 1, 640, 89)},     {260, 800, 150, Rect(0, 0, 260, 800)},
+              // Columns cut into eight strips narrow for the radius, and
+              // into strips of the widest kind.
+              {2100, 150, 40, Rect(70, 3, 2050, 149)}, {6200, 70, 8, Rect(0, 0, 6200, 70)}};
   for (const Row& t : rows) {
     auto guideValues = randomValues<float>(size_t(t.w) * t.h, uint32_t(t.w), 0, 1);
     PixelPlane in(0x1Cu, -3, t.w, t.h), out(0x1Cu, -3, t.w, t.h);
@@ -260,6 +263,35 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
         EXPECT_EQ(differ, 0u) << t.w << "x" << t.h << " r " << t.r << " channel " << id << " lanes " << bits;
       }
     }
+  }
+}
+
+// The guide is one of the channels filtered, in place: every result still
+// comes from the guide as it was, though the columns on either side of a
+// result are written while it is made.
+TEST(GuidedFilter, FiltersItsOwnGuideInPlace) {
+  const int w = 1400, h = 200, r = 16;
+  const Rect R(30, 10, 1390, 190);
+  PixelPlane plane(0x1Cu, -3, w, h);
+  std::vector<std::vector<float>> inputs;
+  for (int id : {2, 3, 4}) {
+    auto v = randomValues<float>(size_t(w) * h, uint32_t(40 + id), 0, 1);
+    if (id != 2)
+      for (size_t k = 0; k < v.size(); ++k) v[k] = 0.5f * v[k] + 0.5f * inputs[0][k];
+    writeAll(*plane.writableChannel(id), v);
+    inputs.push_back(v);
+  }
+  ASSERT_TRUE(guidedFilter(plane, plane, *plane.channel(2), r, R, nullptr));
+  for (int id : {2, 3, 4}) {
+    const auto ref = onePassGuided(inputs[size_t(id - 2)], inputs[0], w, h, r, R);
+    const auto got = readAll<float>(*plane.channel(id));
+    size_t differ = 0;
+    for (int y = R.top; y < R.bottom; ++y)
+      for (int x = R.left; x < R.right; ++x) {
+        const size_t k = size_t(y) * w + x;
+        differ += std::memcmp(&got[k], &ref[k], sizeof(float)) != 0;
+      }
+    EXPECT_EQ(differ, 0u) << "channel " << id;
   }
 }
 
