@@ -1,6 +1,6 @@
-// The guided filter's bands on several workers: column sums by pieces of
-// columns, running sums across by groups of rows, results into tiles by
-// pieces; one channel's input held one value (it goes through the planes).
+// The guided filter's bands on several workers: three strips of columns,
+// each a band behind the one on its left and reading what it handed on;
+// one channel's input held one value (it goes through the planes).
 // Every run must give the same result, whole or for a rectangle inside.
 #include "core/JobsPool.h"
 #include "retouch/GuidedBlur.h"
