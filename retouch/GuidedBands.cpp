@@ -697,6 +697,18 @@ struct GuidedBands::Run {
     }
     st.primed2 = true;
   }
+  // The tile of channel c in tile column tc of the band from y0, entered
+  // on first use.
+  DataChannel::TileReadWrite& outTile(DataChannel::TileReadWrite& t, int c, int tc, int y0) const {
+    if (t.data()) return t;
+    const DataChannel& o = *outs[std::size_t(c)];
+    const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
+    const int y1 = std::min(R.bottom, (y0 / kTile + 1) * kTile);
+    const bool whole = x1 - x0 == kTile && y1 - y0 == kTile;
+    t.switchTo(uint32_t(y0 / kTile) * o.tilesAcross() + uint32_t(tc),
+               whole ? DataChannel::TileReadWrite::kOverwrite : 0);
+    return t;
+  }
   // Means of a and b for output rows ya..yb across the strip (from the sums
   // handed on, rows from y0 of the band) and the result rows into the
   // band's tiles.
@@ -730,7 +742,7 @@ struct GuidedBands::Run {
             const int s0 = std::max(x0, tc * kTile), s1 = std::min(x1, tc * kTile + kTile);
             const float* gr = g.piece(j0 + j, s0, s1, scratch);
             for (int c = 0; c < nc; ++c) {
-              const DataChannel::TileReadWrite& t = tiles[std::size_t(c * across + tc - tc0)];
+              const DataChannel::TileReadWrite& t = outTile(tiles[std::size_t(c * across + tc - tc0)], c, tc, y0);
               const std::ptrdiff_t es = std::ptrdiff_t(outs[std::size_t(c)]->elementSize());
               resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gr, s0, s1,
                           t.as<uint8_t>() + (std::ptrdiff_t((j0 + j) % kTile) - tc) * kTile * es);
@@ -769,16 +781,10 @@ struct GuidedBands::Run {
     const int tc0 = st.x0 / kTile, tc1 = (st.x1 + kTile - 1) / kTile;
     std::vector<DataChannel::TileReadWrite> tiles;
     tiles.reserve(std::size_t(nc * (tc1 - tc0)));
-    for (int c = 0; c < nc; ++c) {
-      DataChannel* o = outs[std::size_t(c)];
-      for (int tc = tc0; tc < tc1; ++tc) {
-        const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
-        const bool whole = x1 - x0 == kTile && y1 - y0 == kTile;
-        tiles.emplace_back(o);
-        tiles.back().switchTo(uint32_t(y0 / kTile) * o->tilesAcross() + uint32_t(tc),
-                              whole ? DataChannel::TileReadWrite::kOverwrite : 0);
-      }
-    }
+    // Entered as the results first reach them (see outTile), not all at the
+    // job's start, where every strip's job would take its tiles at once.
+    for (int c = 0; c < nc; ++c)
+      for (int tc = tc0; tc < tc1; ++tc) tiles.emplace_back(outs[std::size_t(c)]);
     TileTable g;
     g.take(*guideIn, y0, y1, tc0, tc1);
     for (int ya = y0; ya < y1; ya += kChunkRows) {
