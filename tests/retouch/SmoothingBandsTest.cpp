@@ -139,6 +139,10 @@ TEST_F(SmoothingBands, SameBitsAsTheBlursOverWholePlanes) {
       {"8-bit RGB, green one value", 0x1Cu, -1, 140, 260, Rect(),
        [](int x, int y, int c) { return c == 3 ? 0.5f : texture(x, y, c); }},
       {"16-bit RGB, one value everywhere", 0x1Cu, -2, 130, 150, Rect(), [](int, int, int) { return 0.25f; }},
+      // Wide enough for the blurs' columns to go in strips.
+      {"8-bit RGB, 700 x 150, in strips", 0x1Cu, -1, 700, 150, Rect(), plain},
+      {"16-bit RGB, 650 x 390 in strips, the top 180 rows one colour", 0x1Cu, -2, 650, 390, Rect(),
+       [](int x, int y, int c) { return y < 180 ? 0.6f : texture(x, y, c); }},
   };
   for (const Case& k : cases) {
     const PixelPlane banded = smoothed(k, true);
