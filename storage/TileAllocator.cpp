@@ -33,19 +33,29 @@ constexpr std::align_val_t kHeapAlignment{64};
 
 struct SizeClass;
 
+// Blocks in a chunk of the smallest class.
+constexpr uint32_t kMostBlocks = uint32_t(kTileChunkBytes / kTileElements);
+
 // Lives in the first block of its chunk, which is never handed out.
 struct Chunk {
   SizeClass* owner = nullptr;
   Chunk* prev = nullptr;
   Chunk* next = nullptr;
-  void* freed = nullptr;  // blocks given back, linked through their first word
-  uint32_t fresh = 1;     // next block never handed out yet
+  uint32_t fresh = 1;       // next block never handed out yet
   uint32_t used = 0;
-  bool listed = false;    // in its class's list of chunks with room
+  uint32_t freedCount = 0;  // blocks given back: their numbers in freed
+  bool listed = false;      // in its class's list of chunks with room
+  // The numbers of the blocks given back, the last on top. A block given
+  // back is taken again without reading it: its lines are in the cache of
+  // the thread that freed it, and fetching them under the class lock cost
+  // more than the rest of the take.
+  uint16_t freed[kMostBlocks];
 };
+static_assert(sizeof(Chunk) <= kTileElements, "a chunk's header fits the first block of the smallest class");
+static_assert(kMostBlocks <= 65536, "block numbers fit 16 bits");
 
 // A size class's lock. Its holders only move a few words of chunk headers
-// and freed arrays that are resident (never a first touch, no system call).
+// (never a first touch, no system call, no line of a block).
 using ClassLock = MT::SpinLock;
 
 // A line each: the workers of a stage take arrays of two or three classes
@@ -365,16 +375,11 @@ void unlink(SizeClass& cls, Chunk* chunk) noexcept {
 
 // A block of chunk, which has room; called under the class lock.
 uint8_t* carve(SizeClass& cls, Chunk* chunk) noexcept {
-  uint8_t* block;
-  if (chunk->freed) {
-    block = static_cast<uint8_t*>(chunk->freed);
-    chunk->freed = *static_cast<void**>(chunk->freed);
-  } else {
-    block = reinterpret_cast<uint8_t*>(chunk) + std::size_t(chunk->fresh++) * cls.blockBytes;
-  }
+  const uint32_t number = chunk->freedCount ? chunk->freed[--chunk->freedCount] : chunk->fresh++;
+  uint8_t* block = reinterpret_cast<uint8_t*>(chunk) + std::size_t(number) * cls.blockBytes;
   ++chunk->used;
   ++cls.inUse;
-  if (!chunk->freed && chunk->fresh == cls.blocks) unlink(cls, chunk);
+  if (!chunk->freedCount && chunk->fresh == cls.blocks) unlink(cls, chunk);
   return block;
 }
 
@@ -397,13 +402,10 @@ uint8_t* allocatePooled(SizeClass& cls) noexcept {
 void freePooled(uint8_t* block) noexcept {
   Chunk* chunk = chunkOf(block);
   SizeClass& cls = *chunk->owner;
-  // An array handed out but never written has its page faulted in here,
-  // not while the class lock below is held.
-  *reinterpret_cast<void* volatile*>(block) = nullptr;
+  const auto number = uint16_t(std::size_t(block - reinterpret_cast<uint8_t*>(chunk)) / cls.blockBytes);
   {
     std::lock_guard<ClassLock> guard(cls.lock);
-    *reinterpret_cast<void**>(block) = chunk->freed;
-    chunk->freed = block;
+    chunk->freed[chunk->freedCount++] = number;
     --cls.inUse;
     if (--chunk->used != 0) {
       if (!chunk->listed) link(cls, chunk);
