@@ -125,6 +125,23 @@ public:
     m_cursors.clear();
     m_data.clear();
   }
+  // Asks for the lines of rows y0..y1 of every tile column taken, so that
+  // a walk down the tile columns one after the other finds them in the
+  // cache (rows of one tile column lie a tile apart from the next one's,
+  // a pattern the processor does not foresee). Rows not taken are skipped.
+  void prefetchRows(int y0, int y1) const {
+    if (!m_channel) return;
+    const std::size_t rowBytes = std::size_t(kTile) * m_channel->elementSize();
+    y0 = std::max(y0, m_row0 * kTile);
+    y1 = std::min(y1, (m_row0 + int(m_data.size()) / std::max(m_across, 1)) * kTile);
+    for (int y = y0; y < y1; ++y) {
+      const std::size_t first = std::size_t((y / kTile - m_row0) * m_across);
+      const std::size_t offset = std::size_t(y % kTile) * rowBytes;
+      for (int i = 0; i < m_across; ++i)
+        for (std::size_t b = 0; b < rowBytes; b += 64)
+          _mm_prefetch(reinterpret_cast<const char*>(m_data[first + std::size_t(i)] + offset + b), _MM_HINT_T0);
+    }
+  }
   // Columns x0..x1 of row y, inside one tile column, as floats indexed by
   // image column; scratch holds a tile row when they are converted.
   const float* piece(int y, int x0, int x1, float* scratch) const {
@@ -601,6 +618,8 @@ struct GuidedBands::Run {
   }
   // Stage 1's column sums of a strip for rows ya..yb, into its chunk.
   void columns1(Strip& st, Stage1Inputs& in, int ya, int yb) {
+    // The rows entering the next chunk's sums.
+    for (int t = 0; t <= nc; ++t) in.tables[t].prefetchRows(yb + ry, yb + ry + kChunkRows);
     for (int tc = st.c1L / kTile; tc * kTile < st.c1R; ++tc) {
       const int x0 = std::max(st.c1L, tc * kTile), x1 = std::min(st.c1R, tc * kTile + kTile);
       if (!st.primed1) {
