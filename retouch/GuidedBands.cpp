@@ -350,7 +350,7 @@ struct GuidedBands::Run {
   std::vector<Rect> pending;
   // Bands every strip has done; the rows handed on.
   int bandsDone = 0, finalTo = 0;
-  bool started = false, ended = false, fell = false, rangeOpen = false;
+  bool ended = false, fell = false, rangeOpen = false;
   // Rows of P and the guide above readyTo are readable.
   int readyTo = 0;
   // While lazy: whether the guide, its square and each channel's p and
@@ -528,7 +528,6 @@ struct GuidedBands::Run {
       steps->beginSteps(bands);
       rangeOpen = true;
     }
-    started = true;
     return true;
   }
 
@@ -616,6 +615,24 @@ struct GuidedBands::Run {
     nextGuidedColumnSums(o, before, leaving ? s.g[0] : nullptr, s.p[0], entering ? s.g[1] : nullptr, s.p[1], nc, x0,
                          x1);
   }
+  // A thread's means of a group of rows for a piece across, q quantities.
+  static float* meansBuffer(int q) {
+    thread_local std::vector<float> t_means;
+    const std::size_t n = std::size_t(q) * kSumRows * kRowPiece;
+    if (t_means.size() < n) t_means.resize(n);
+    return t_means.data();
+  }
+  // The running sums of k rows of q quantities, quantity i's first at
+  // at + i * stride, taken from there (in) or left there for the strip on
+  // the right.
+  static void handSums(float (*sums)[kSumRows], int q, int k, float* at, std::size_t stride, bool in) {
+    for (int i = 0; i < q; ++i)
+      for (int j = 0; j < k; ++j) {
+        float& there = at[std::size_t(i) * stride + std::size_t(j)];
+        if (in) sums[i][j] = there;
+        else there = sums[i][j];
+      }
+  }
   // Stage 1's column sums of a strip for rows ya..yb, into its chunk.
   void columns1(Strip& st, Stage1Inputs& in, int ya, int yb) {
     // The rows entering the next chunk's sums.
@@ -647,10 +664,8 @@ struct GuidedBands::Run {
   // strip on the left handed on (rows from y1 of the band's stage 1) and
   // are handed on at own1.
   void rows1(Strip& st, int s, int ya, int yb, int y1, int parity) {
-    thread_local std::vector<float> t_means;
     const std::size_t piece = kRowPiece;
-    if (t_means.size() < std::size_t(q1) * kSumRows * piece) t_means.resize(std::size_t(q1) * kSumRows * piece);
-    float* means = t_means.data();
+    float* means = meansBuffer(q1);
     int x0 = 0;
     auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
     float sums[2 + 2 * kMaxChannels][kSumRows];
@@ -659,10 +674,7 @@ struct GuidedBands::Run {
     const std::size_t stride1 = std::size_t(maxRows1);
     for (int j0 = ya; j0 < yb; j0 += kSumRows) {
       const int k = std::min(kSumRows, yb - j0);
-      if (left)
-        for (int q = 0; q < q1; ++q)
-          for (int j = 0; j < k; ++j)
-            sums[q][j] = left->sums1[parity][std::size_t(q) * stride1 + std::size_t(j0 + j - y1)];
+      if (left) handSums(sums, q1, k, left->sums1[parity] + (j0 - y1), stride1, true);
       auto across = [&](int from, int to) {
         for (x0 = from; x0 < to; x0 += kRowPiece) {
           const int x1 = std::min(to, x0 + kRowPiece);
@@ -679,9 +691,7 @@ struct GuidedBands::Run {
       };
       across(st.own0, st.own1);
       if (handOn)
-        for (int q = 0; q < q1; ++q)
-          for (int j = 0; j < k; ++j)
-            st.sums1[parity][std::size_t(q) * stride1 + std::size_t(j0 + j - y1)] = sums[q][j];
+        handSums(sums, q1, k, st.sums1[parity] + (j0 - y1), stride1, false);
       across(st.own1, st.ext1);
       for (int j = 0; j < k; ++j) {
         const int y = j0 + j;
@@ -733,10 +743,8 @@ struct GuidedBands::Run {
   // band's tiles.
   void rows2(Strip& st, int s, int ya, int yb, int y0, int parity, const TileTable& g,
              std::vector<DataChannel::TileReadWrite>& tiles) {
-    thread_local std::vector<float> t_means;
     const std::size_t piece = kRowPiece;
-    if (t_means.size() < std::size_t(q2) * kSumRows * piece) t_means.resize(std::size_t(q2) * kSumRows * piece);
-    float* means = t_means.data();
+    float* means = meansBuffer(q2);
     int x0 = 0;
     auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
     float sums[2 * kMaxChannels][kSumRows];
@@ -746,10 +754,7 @@ struct GuidedBands::Run {
     const int tc0 = st.x0 / kTile, across = (st.x1 + kTile - 1) / kTile - tc0;
     for (int j0 = ya; j0 < yb; j0 += kSumRows) {
       const int k = std::min(kSumRows, yb - j0);
-      if (left)
-        for (int q = 0; q < q2; ++q)
-          for (int j = 0; j < k; ++j)
-            sums[q][j] = left->sums2[parity][std::size_t(q) * kBandRows + std::size_t(j0 + j - y0)];
+      if (left) handSums(sums, q2, k, left->sums2[parity] + (j0 - y0), kBandRows, true);
       for (x0 = st.x0; x0 < st.x1; x0 += kRowPiece) {
         const int x1 = std::min(st.x1, x0 + kRowPiece);
         for (int q = 0; q < q2; q += 2)
@@ -769,9 +774,7 @@ struct GuidedBands::Run {
           }
       }
       if (handOn)
-        for (int q = 0; q < q2; ++q)
-          for (int j = 0; j < k; ++j)
-            st.sums2[parity][std::size_t(q) * kBandRows + std::size_t(j0 + j - y0)] = sums[q][j];
+        handSums(sums, q2, k, st.sums2[parity] + (j0 - y0), kBandRows, false);
     }
   }
   // Strip s's part of band b: its a and b for the band and its results,
