@@ -182,6 +182,17 @@ TEST(GuidedFilter, MatchesADoublePrecisionGuidedFilter) {
   }
 }
 
+// Pixels of R (in planes w wide) whose bits differ between got and ref.
+size_t differingInside(const std::vector<float>& got, const std::vector<float>& ref, int w, const Rect& R) {
+  size_t differ = 0;
+  for (int y = R.top; y < R.bottom; ++y)
+    for (int x = R.left; x < R.right; ++x) {
+      const size_t k = size_t(y) * w + x;
+      differ += std::memcmp(&got[k], &ref[k], sizeof(float)) != 0;
+    }
+  return differ;
+}
+
 // The filter from the formulas with every box mean as the one-pass running
 // sum over its rectangle (R grown by r for the first means, R for the means
 // of a and b), in single precision: the filter goes in bands and pieces, but
@@ -254,13 +265,7 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
       for (int id : {2, 3, 4}) {
         const auto& ref = refs[size_t(id - 2)];
         const auto got = readAll<float>(*out.channel(id));
-        size_t differ = 0;
-        for (int y = t.R.top; y < t.R.bottom; ++y)
-          for (int x = t.R.left; x < t.R.right; ++x) {
-            const size_t k = size_t(y) * t.w + x;
-            differ += std::memcmp(&got[k], &ref[k], sizeof(float)) != 0;
-          }
-        EXPECT_EQ(differ, 0u) << t.w << "x" << t.h << " r " << t.r << " channel " << id << " lanes " << bits;
+        EXPECT_EQ(differingInside(got, ref, t.w, t.R), 0u) << t.w << "x" << t.h << " r " << t.r << " channel " << id << " lanes " << bits;
       }
     }
   }
@@ -285,13 +290,7 @@ TEST(GuidedFilter, FiltersItsOwnGuideInPlace) {
   for (int id : {2, 3, 4}) {
     const auto ref = onePassGuided(inputs[size_t(id - 2)], inputs[0], w, h, r, R);
     const auto got = readAll<float>(*plane.channel(id));
-    size_t differ = 0;
-    for (int y = R.top; y < R.bottom; ++y)
-      for (int x = R.left; x < R.right; ++x) {
-        const size_t k = size_t(y) * w + x;
-        differ += std::memcmp(&got[k], &ref[k], sizeof(float)) != 0;
-      }
-    EXPECT_EQ(differ, 0u) << "channel " << id;
+    EXPECT_EQ(differingInside(got, ref, w, R), 0u) << "channel " << id;
   }
 }
 
@@ -435,13 +434,7 @@ TEST(GuidedFilter, IntegerGuidesGiveTheOnePassBitsOfTheirFractions) {
       for (int id : {2, 3}) {
         const auto ref = onePassGuided(inputs[size_t(id - 2)], fractions, w, h, r, R);
         const auto got = readAll<float>(*out.channel(id));
-        size_t differ = 0;
-        for (int y = R.top; y < R.bottom; ++y)
-          for (int x = R.left; x < R.right; ++x) {
-            const size_t k = size_t(y) * w + x;
-            differ += std::memcmp(&got[k], &ref[k], sizeof(float)) != 0;
-          }
-        EXPECT_EQ(differ, 0u) << "guide type " << type << " channel " << id << " from column " << R.left;
+        EXPECT_EQ(differingInside(got, ref, w, R), 0u) << "guide type " << type << " channel " << id << " from column " << R.left;
       }
     }
 }
