@@ -1,5 +1,7 @@
 #include "core/JobsPool.h"
 
+#include "core/Processors.h"
+
 #include <emmintrin.h>
 #include <pthread.h>
 
@@ -49,7 +51,7 @@ ChunkPlan planChunks(uint32_t n, uint32_t minChunk, uint32_t maxThreads, int32_t
 
 }  // namespace Detail
 
-int32_t workerCount = Detail::workerCountFor(std::thread::hardware_concurrency());
+int32_t workerCount = Detail::workerCountFor(usableProcessors());
 
 namespace {
 

@@ -19,8 +19,9 @@ namespace Tavro::MT {
 
 using RangeBody = std::function<void(uint32_t, uint32_t)>;
 
-// Workers the pool runs by default: the hardware thread count, capped at 16,
-// and never below 1 so a loop always has a part count to divide by.
+// Workers the pool runs by default: the processors the process may use
+// (core/Processors.h), capped at 16, and never below 1 so a loop always has a
+// part count to divide by.
 extern int32_t workerCount;
 
 // Runs body(begin, end) over consecutive chunks covering [first, last) exactly

@@ -1,5 +1,6 @@
 #include "master/TiffFile.h"
 
+#include "core/Processors.h"
 #include "master/ImageFile.h"
 #include "master/LzwDecoder.h"
 #include "master/LzwEncoder.h"
@@ -9,7 +10,6 @@
 #include <tmmintrin.h>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -312,11 +312,7 @@ constexpr uint32_t kStripsPerTask = 16;
 constexpr uint32_t kTasksAheadPerThread = 4;
 
 unsigned coderThreads() {
-  cpu_set_t set;
-  unsigned n = 0;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) n = unsigned(CPU_COUNT(&set));
-  if (n == 0) n = std::thread::hardware_concurrency();
-  return std::max(1u, std::min(n, kMostCoderThreads));
+  return std::min(Tavro::MT::usableProcessors(), kMostCoderThreads);
 }
 
 // Runs task(worker, k) for k in [0, count) on `threads` threads (worker
