@@ -267,11 +267,25 @@ void StampTool::OnMouseRelease(const QPoint& pos, Qt::MouseButtons, Qt::Keyboard
   emit key_pressed(false, m_current);
 }
 
-void StampTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers, bool* accepted, qint64,
-                            const Tavro::DataView::TabletInfo*) {
+void StampTool::endStroke() {
+  if (!m_pressed) return;
+  m_pressed = false;
+  if (m_cloneMode) m_marker.SetVisible(false);
+  m_lastEnd = m_current;
+  m_lastEndValid = true;
+  emit key_pressed(false, m_current);
+}
+
+void StampTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool* accepted,
+                            qint64, const Tavro::DataView::TabletInfo*) {
   if (!Viewport()) return;
   placeDecorations(pos);
   if (!m_pressed || !ViewportHasImage() || !m_filter) return;
+  // The release went elsewhere: the stroke ended there.
+  if (!(buttons & Qt::LeftButton)) {
+    endStroke();
+    return;
+  }
   *accepted = true;
   const QPointF previous = m_current;
   m_current = MapToImage(pos);

@@ -47,6 +47,8 @@ public:
 
   bool isPicking() const { return m_picking; }
   bool isPressed() const { return m_pressed; }
+  // Ends a stroke in progress where it last was, as a release there would.
+  void endStroke();
   Tavro::GPU::Decoration& brushOutline() { return m_brush; }
   Tavro::GPU::Decoration& sourceMarker() { return m_marker; }
 

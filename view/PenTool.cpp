@@ -124,11 +124,16 @@ void PenTool::Attach(ImageWindow* w) {
 void PenTool::Detach() {
   UpdateCursor(2);
   if (FastViewport* v = ToolViewport(); v && v->IsConnected(&outline)) v->DisconnectDecoration(&outline);
-  if (pressed) {
-    pressed = false;
-    emit key_pressed(false, F(current));
-  }
+  EndStroke();
   AbstractTool::Detach();
+}
+
+void PenTool::EndStroke() {
+  if (!pressed) return;
+  pressed = false;
+  lastEnd = current;
+  hasLastEnd = true;
+  emit key_pressed(false, F(current));
 }
 
 void PenTool::OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers modifiers,
@@ -155,10 +160,16 @@ void PenTool::OnMouseDblClick(const QPoint& pos, Qt::MouseButtons buttons, Qt::K
   OnMousePress(pos, buttons, modifiers, button, accepted, time, tablet);
 }
 
-void PenTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers, bool* accepted, qint64,
-                          const TabletInfo*) {
+void PenTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool* accepted,
+                          qint64, const TabletInfo*) {
   FollowPointer(pos);
   if (!HasImage() || !pressed) return;
+  // The release went elsewhere (a grab, a box that came up meanwhile): the
+  // stroke ended there, and a move without the button paints nothing.
+  if (!(buttons & Qt::LeftButton)) {
+    EndStroke();
+    return;
+  }
   const int64_t dx = int64_t(lastPos.x()) - pos.x(), dy = int64_t(lastPos.y()) - pos.y();
   const uint32_t moved = uint32_t(dx * dx + dy * dy);
   const uint32_t reach = uint32_t(int64_t(spacing) * spacing);

@@ -32,6 +32,9 @@ public:
 
   int SetBrushSize(int size);
   void UpdateBrushOutline();
+  // Ends a stroke in progress where it last was, as a release there would:
+  // for whatever took the pointer from the view before the button came up.
+  void EndStroke();
 
   void Attach(ImageWindow* window) override;
   void Detach() override;

@@ -347,7 +347,6 @@ TEST_F(WindowKeys, ToolSwitchEndsTheOpenStroke) {
   const QPoint from = drawing()->rect().center();
   const QPoint to = from + QPoint(40, 12);
   QTest::mousePress(drawing(), Qt::LeftButton, Qt::NoModifier, from);
-  QTest::mouseMove(drawing(), to);
   QMouseEvent drag(QEvent::MouseMove, to, drawing()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(drawing(), &drag);
   ASSERT_TRUE(waitUntil([&] { return f.m_inTransaction.load(); }, 10000));

@@ -228,7 +228,6 @@ TEST_F(StampToolTest, DragEmitsPressMovesAndRelease) {
   state.source = QPoint(100, 100);
   SignalLog log(tool);
   QTest::mousePress(gpu(), Qt::LeftButton, Qt::NoModifier, At(10, 10));
-  QTest::mouseMove(gpu(), At(20, 15));
   Tavro::DataView::Test::SendMove(gpu(), At(20, 15), Qt::LeftButton);
   Tavro::DataView::Test::SendMove(gpu(), At(30, 15), Qt::LeftButton);
   QTest::mouseRelease(gpu(), Qt::LeftButton, Qt::NoModifier, At(30, 15));
@@ -238,11 +237,7 @@ TEST_F(StampToolTest, DragEmitsPressMovesAndRelease) {
       {"move", {20, 15}, {30, 15}, false},
       {"key", {30, 15}, {}, false},
   };
-  // A real pointer move may repeat a position; keep the distinct steps.
-  std::vector<Signal> got;
-  for (const Signal& s : log.events)
-    if (s.name == "key" || s.a != s.b) got.push_back(s);
-  EXPECT_EQ(got, expected);
+  EXPECT_EQ(log.events, expected);
 }
 
 TEST_F(StampToolTest, ShiftClickJoinsThePreviousStrokeEnd) {

@@ -1,6 +1,7 @@
 // The pen tool: the brush outline at each zoom and setting, the strokes it
 // reports for presses, moves and releases, Shift continuing the last
-// stroke, and Detach closing an interrupted one.
+// stroke, and Detach, EndStroke or a move without the button closing an
+// interrupted one.
 #include "tests/view/ViewTestSupport.h"
 
 #include "gpu/ShapePie.h"
@@ -147,6 +148,39 @@ TEST(PenTool, DetachClosesAnInterruptedStroke) {
   EXPECT_EQ(keys[1][1].toPointF(), shown.Image({120, 100}));
   EXPECT_FALSE(shown.pen.pressed);
   EXPECT_FALSE(shown.pen.outline.state & GPU::Decoration::kVisible);
+}
+
+// A release that went elsewhere (a box came up, another window took the
+// pointer): the first move without the button ends the stroke where it was
+// last reported and paints no segment; so does EndStroke, once.
+TEST(PenTool, AMoveWithoutTheButtonEndsTheStrokeWhereItWas) {
+  for (const bool byMove : {true, false}) {
+    SCOPED_TRACE(byMove ? "a move without the button" : "EndStroke");
+    PenWindow shown;
+    QSignalSpy keys(&shown.pen, &PenTool::key_pressed);
+    QSignalSpy moves(&shown.pen, &PenTool::mouse_moved);
+    shown.Press({100, 100});
+    shown.Move({120, 100});
+    bool a = false;
+    if (byMove)
+      shown.pen.OnMouseMove({200, 100}, Qt::NoButton, Qt::NoModifier, &a, 0, nullptr);
+    else
+      shown.pen.EndStroke();
+    ASSERT_EQ(keys.count(), 2);
+    EXPECT_EQ(keys[1][0].toBool(), false);
+    EXPECT_EQ(keys[1][1].toPointF(), shown.Image({120, 100}));
+    EXPECT_EQ(moves.count(), 1);
+    shown.pen.EndStroke();
+    shown.pen.OnMouseMove({260, 100}, Qt::NoButton, Qt::NoModifier, &a, 0, nullptr);
+    EXPECT_FALSE(shown.Move({300, 100}));
+    EXPECT_EQ(keys.count(), 2);
+    EXPECT_EQ(moves.count(), 1);
+    // Shift goes on from where the stroke ended.
+    shown.Press({300, 100}, Qt::ShiftModifier);
+    ASSERT_EQ(keys.count(), 3);
+    EXPECT_EQ(keys[2][1].toPointF(), shown.Image({120, 100}));
+    shown.Release({300, 100});
+  }
 }
 
 TEST(PenTool, NoImageNoStroke) {
