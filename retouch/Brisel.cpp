@@ -351,6 +351,7 @@ void Brisel::OnConnectWorkSpace() {
   m_imageHistory.push(m_resultPlane);
   m_strokeHistory.clear();
   m_strokeHistory.push(StrokeRecord());
+  m_strokesSetAside = false;
   m_cache.maskState.includeVersion = m_includeMaskStep;
   m_cache.coreState.includeVersion = m_includeMaskStep;
   QTimer::singleShot(0, this, SLOT(startStartup()));
@@ -405,6 +406,7 @@ void Brisel::OnDisconnectWorkSpace() {
     m_maskHistory.clear();
     m_strokeHistory.clear();
     m_imageHistory.clear();
+    m_strokesSetAside = false;
     clearCache(m_cache);
   }
   ThreadFilterUI::OnDisconnectWorkSpace();
@@ -525,10 +527,27 @@ void Brisel::endColourPick() {
 
 bool Brisel::eventFilter(QObject* object, QEvent* event) {
   Tavro::DataView::ImageWindow* window = ImageWindow();
+  if (window && event->type() == QEvent::ApplicationStateChange &&
+      static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+    interruptStroke();
   if (!window || !object->isWidgetType()) return ThreadFilterUI::eventFilter(object, event);
   QWidget* widget = static_cast<QWidget*>(object);
   QWidget* drawing = window->GPUWidget();
   switch (event->type()) {
+    // Whatever takes the pointer or the keyboard from the view ends a
+    // stroke at once: its release would go elsewhere, and moving the mouse
+    // afterwards must not paint on.
+    case QEvent::Show:
+      if (widget->isWindow() && widget != window->window() && widget->windowType() != Qt::ToolTip &&
+          !widget->testAttribute(Qt::WA_DontShowOnScreen))
+        interruptStroke();
+      break;
+    case QEvent::WindowDeactivate:
+      if (widget == window->window()) interruptStroke();
+      break;
+    case QEvent::FocusOut:
+      if (widget == drawing) interruptStroke();
+      break;
     case QEvent::MouseButtonPress:
       if (m_pickButton && widget != window && widget != drawing && !qobject_cast<QToolButton*>(widget))
         endColourPick();

@@ -229,9 +229,20 @@ public:
   void syncToolState();
   // Ends a stroke still open before the tool changes (ToolSwitching.cpp).
   void endOpenStroke();
+  // Ends the stroke of the painting tool in the view, as its release would,
+  // when a box, a pop-up or another window interrupts it (BriselStrokes.cpp).
+  void interruptStroke();
   void updateToolVisibility();
   int undoRedo(int bits);
   int undoRedoState() const;
+  // Recorded strokes that a whole-image or view-area result left as redo
+  // entries and that are not redone yet: Apply and a new stroke would drop
+  // them, so they ask first.
+  bool strokesSetAside() const;
+  // For strokes set aside, Run's question "Repeat the changes made with
+  // Retouching Tools ?" (or its remembered answer): 1 when their replay
+  // was started, 0 when they may go, -1 on Cancel. 0 when none are set aside.
+  int askAboutSetAsideStrokes();
 
   // --- Test and host seams ---
   void setAskHook(AskHook hook) { m_askHook = std::move(hook); }
@@ -304,6 +315,10 @@ private:
   bool hasDocument() const;
   bool panelExists() const;
   void startTask(int task, const char* line);
+  // Run's question about the recorded strokes: Yes, No or Cancel.
+  int askRepeatStrokes();
+  // A panel change while the mask is shown: the mask stays and a mask job runs.
+  void maskShownValueChanged(bool changeIgnore);
   void stopRunning();
   void fullJobReport(int tag);
   void penJobReport(int tag, const StrokeJob* job);
@@ -372,6 +387,8 @@ public:
   QMutex m_strokeQueueLock;
   QMutex m_strokeOptionsLock;
   int m_redoAnswer = 0;
+  // A result set the recorded strokes aside (strokesSetAside()).
+  bool m_strokesSetAside = false;
   BrushState m_brushState;
   QList<ToneSet> m_toneColors[3];
   int m_layerFlags = 0;

@@ -22,7 +22,10 @@ constexpr int kMaskChannel = 13;
 // ChannelIds 1 to 16: what an image snapshot may restore.
 constexpr uint32_t kSnapshotChannels = 0x1FFFEu;
 
-HistoryContextInput contextInput(const Brisel& f) {
+// For the availability a full job's transaction is no stroke: its end
+// moves the histories itself, and a command given meanwhile waits in the
+// window for it. The command itself never runs beside a job.
+HistoryContextInput contextInput(const Brisel& f, bool forCommand) {
   HistoryContextInput in;
   if (Tavro::DataView::ImageWindow* w = f.ImageWindow()) {
     in.hasImageWindow = true;
@@ -34,7 +37,8 @@ HistoryContextInput contextInput(const Brisel& f) {
     in.checkedTool = e->id;
     in.checkedToolEnabled = e->action && e->action->isEnabled();
   }
-  in.strokeOpen = f.m_inTransaction.load();
+  const bool open = f.m_inTransaction.load();
+  in.strokeOpen = forCommand ? open || f.IsWorking() : open && f.threadTask() == Brisel::eTaskRunPen;
   return in;
 }
 
@@ -45,7 +49,7 @@ QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()
 int Brisel::undoRedoState() const {
   const int mask = historyAvailability(m_maskHistory.index, m_maskHistory.count());
   const int stroke = historyAvailability(m_strokeHistory.index, m_strokeHistory.count());
-  switch (historyContext(contextInput(*this))) {
+  switch (historyContext(contextInput(*this, false))) {
     case HistoryContext::Mask: return mask;
     case HistoryContext::Stroke: return stroke;
     case HistoryContext::MaskThenStroke: return mask | stroke;
@@ -55,7 +59,7 @@ int Brisel::undoRedoState() const {
 }
 
 int Brisel::undoRedo(int bits) {
-  const HistoryContext context = historyContext(contextInput(*this));
+  const HistoryContext context = historyContext(contextInput(*this, true));
   if (context == HistoryContext::None) return 0;
   Tavro::DataView::ImageWindow* window = ImageWindow();
 
@@ -115,7 +119,10 @@ int Brisel::undoRedo(int bits) {
     StartJob(&job);
   };
   const std::function<QRect(const StrokeRecord&)> areaOf = [](const StrokeRecord& r) { return toQRect(r.area); };
-  return runHistoryCommand(context, bits, m_maskHistory, m_strokeHistory, m_imageHistory, areaOf, act);
+  const int answer = runHistoryCommand(context, bits, m_maskHistory, m_strokeHistory, m_imageHistory, areaOf, act);
+  // Redone up to the last one: nothing is set aside any more.
+  if (m_strokeHistory.index >= m_strokeHistory.count() - 1) m_strokesSetAside = false;
+  return answer;
 }
 
 }  // namespace Tavro::Document::Filters

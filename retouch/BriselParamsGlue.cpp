@@ -483,6 +483,11 @@ void Brisel::OnFilterValueChanged(bool changeIgnore) {
     mirror(m_ui->smoothAmount, m_ui->smoothAmount_2);
     mirror(m_ui->smoothDetail, m_ui->smoothDetail_2);
   }
+  // With the mask shown a change keeps it there and updates the mask.
+  if (m_showMask != 0) {
+    maskShownValueChanged(changeIgnore);
+    return;
+  }
   fromScreenTo(m_params);
   if (!changeIgnore) {
     if (XmlTools::PresetsComboUI* combo = presetsCombo()) combo->setModified();
@@ -508,6 +513,10 @@ void Brisel::OnMaskValueChanged(bool changeIgnore) {
     OnFilterValueChanged(changeIgnore);
     return;
   }
+  maskShownValueChanged(changeIgnore);
+}
+
+void Brisel::maskShownValueChanged(bool changeIgnore) {
   qWarning("OnMaskValueChanged() exec");
   fromScreenTo(m_params);
   if (!changeIgnore) {

@@ -249,6 +249,12 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
         QTimer::singleShot(0, this, SLOT(showMsgBox()));
         return;
       }
+      // The stroke would drop the strokes a new result set aside: the
+      // question comes first, and this press paints nothing.
+      if (strokesSetAside() && m_redoAnswer != 2) {
+        QTimer::singleShot(0, this, [this] { askAboutSetAsideStrokes(); });
+        return;
+      }
       m_redoAnswer = 0;
     }
     ++m_strokeSerial;
@@ -311,6 +317,16 @@ void Brisel::pen_mouse_moved(QPointF, QPointF to) {
   job.hardness = hardness;
   job.pressure = m_brushState.pressure;
   StartJob(&job);
+}
+
+void Brisel::interruptStroke() {
+  Tavro::DataView::ImageWindow* window = ImageWindow();
+  if (!window) return;
+  Tavro::DataView::AbstractTool* tool = window->Tool();
+  if (!tool) return;
+  for (BriselPenTool* pen : {&m_maskPen, &m_retouchPen, &m_spotPen})
+    if (tool == static_cast<Tavro::DataView::AbstractTool*>(pen)) pen->EndStroke();
+  if (tool == static_cast<Tavro::DataView::AbstractTool*>(&m_cloneTool)) m_cloneTool.endStroke();
 }
 
 void Brisel::showMsgBox() {

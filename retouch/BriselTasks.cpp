@@ -139,17 +139,7 @@ void Brisel::OnCheckAndCalcResult(bool* pOk) {
     else OnCalcResult();
     return;
   }
-  QWidget* parent = ImageWindow();
-  const QString title = uiText(QT_TRANSLATE_NOOP("BriselUIClass", "Warning"));
-  const QString text = uiText(QT_TRANSLATE_NOOP("BriselUIClass", "Repeat the changes made with Retouching Tools ?"));
-  int answer;
-  if (m_askHook) {
-    answer = m_askHook(parent, title, text);
-  } else {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    parent);
-    answer = box.exec();
-  }
+  const int answer = askRepeatStrokes();
   if (answer == QMessageBox::Yes) {
     m_redoAnswer = 1;
     if (pOk) *pOk = true;
@@ -161,6 +151,36 @@ void Brisel::OnCheckAndCalcResult(bool* pOk) {
   } else if (pOk) {
     *pOk = false;
   }
+}
+
+int Brisel::askRepeatStrokes() {
+  QWidget* parent = ImageWindow();
+  const QString title = uiText(QT_TRANSLATE_NOOP("BriselUIClass", "Warning"));
+  const QString text = uiText(QT_TRANSLATE_NOOP("BriselUIClass", "Repeat the changes made with Retouching Tools ?"));
+  if (m_askHook) return m_askHook(parent, title, text);
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  return box.exec();
+}
+
+bool Brisel::strokesSetAside() const {
+  return m_strokesSetAside && m_strokeHistory.index < m_strokeHistory.count() - 1;
+}
+
+int Brisel::askAboutSetAsideStrokes() {
+  if (!strokesSetAside()) return 0;
+  const int answer = m_redoAnswer == 1   ? int(QMessageBox::Yes)
+                     : m_redoAnswer == 2 ? int(QMessageBox::No)
+                                         : askRepeatStrokes();
+  if (answer == QMessageBox::Yes) {
+    m_redoAnswer = 1;
+    OnCalcResultAndRedo();
+    return 1;
+  }
+  if (answer == QMessageBox::No) {
+    m_redoAnswer = 2;
+    return 0;
+  }
+  return -1;
 }
 
 void Brisel::OnExitAccepted() {

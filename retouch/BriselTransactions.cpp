@@ -200,6 +200,8 @@ void Brisel::TransactionCommit(const StrokeJob* job) {
       QMutexLocker lock(&m_strokeOptionsLock);
       m_strokeOptions.remove(job->serial);
     }
+    // The buttons were read while the stroke was open.
+    emit stackStateChanged();
     qWarning("TransactionCommit( rg.empty ).-\n");
     return;
   }
@@ -225,6 +227,7 @@ void Brisel::TransactionCommit(const StrokeJob* job) {
       record.area = area;
       if (isImageBrush(tool)) record.mask = m_strokeMask;
       m_strokeHistory.push(record);
+      m_strokesSetAside = false;
     }
     m_imageHistory.push(m_resultPlane);
   }
@@ -292,6 +295,7 @@ void Brisel::TransactionRollback(const StrokeJob* job) {
     QMutexLocker lock(&m_strokeOptionsLock);
     m_strokeOptions.remove(job->serial);
   }
+  emit stackStateChanged();
   qWarning("TransactionRollback().-\n");
 }
 
@@ -421,13 +425,18 @@ void Brisel::fullJobReport(int tag) {
         }
         m_imageHistory.clear();
         m_imageHistory.push(m_resultPlane);
-        if (m_strokeHistory.count() == 0) m_strokeHistory.push(StrokeRecord());
-        else if (m_strokeHistory.count() >= 2) m_strokeHistory.index = 0;
+        if (m_strokeHistory.count() == 0) {
+          m_strokeHistory.push(StrokeRecord());
+        } else if (m_strokeHistory.count() >= 2) {
+          m_strokeHistory.index = 0;
+          m_strokesSetAside = true;
+        }
         if (task != eTaskRunVArea && !m_maskViewReady) {
           writeMaskView();
           m_maskViewReady = true;
         }
         if (task == eTaskRunAndRedo) replayStrokes();
+        if (m_strokeHistory.index >= m_strokeHistory.count() - 1) m_strokesSetAside = false;
         if (task != eTaskRunVArea) {
           const ToolEntry* e = checkedTool();
           if (e && e->id == 1 && e->action) QTimer::singleShot(0, e->action, SLOT(trigger()));

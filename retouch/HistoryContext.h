@@ -21,8 +21,8 @@ struct HistoryContextInput {
   int showMask = 0;
   int checkedTool = 0;
   bool checkedToolEnabled = true;
-  // A stroke transaction is open: the window still waits for its release,
-  // so neither command may move a history under it.
+  // A stroke transaction is open (the window still waits for its release)
+  // or, for a command, any job runs: nothing may move a history under it.
   bool strokeOpen = false;
 };
 

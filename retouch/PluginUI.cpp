@@ -58,8 +58,6 @@ constexpr int kModeSpacer = 20;
 constexpr uint32_t kBusyLocked = 1u << 3;
 constexpr uint32_t kBusyWorking = 1u << 2;
 constexpr unsigned long kFilterWaitMs = 50;
-// Undo and redo give up waiting after this, so the window keeps answering.
-constexpr int kUndoWaitMs = 1500;
 // With the work thread idle, a transaction that stays open this long is a
 // stroke whose button is still held: user input, which the wait keeps out,
 // is what ends it.
@@ -278,6 +276,7 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
 PluginUI::~PluginUI() {
   qWarning("PU.!1\n");
   qApp->removeEventFilter(this);
+  if (m_historyWait && m_historyWait->isActive()) QApplication::restoreOverrideCursor();
   if (m_port) m_port->stop();
   if (Tavro::AppServices* services = Tavro::AppServices::current()) {
     Tavro::SettingsGroupRW group = services->settings();
@@ -473,16 +472,40 @@ void PluginUI::contextMenuEvent(QContextMenuEvent*) {}
 
 void PluginUI::showBatch() {}
 
-void PluginUI::doUndo() {
-  frameUndoRedo->setEnabled(false);
-  if (waitFilterIdle(false, kUndoWaitMs)) m_brisel->setParamValue(kParamUndoRedo, 1);
-  frameUndoRedo->setEnabled(true);
+void PluginUI::doUndo() { historyCommand(1); }
+
+void PluginUI::doRedo() { historyCommand(2); }
+
+void PluginUI::historyCommand(int bits) {
+  m_pendingHistory.append(bits);
+  runPendingHistory();
 }
 
-void PluginUI::doRedo() {
-  frameUndoRedo->setEnabled(false);
-  if (waitFilterIdle(false, kUndoWaitMs)) m_brisel->setParamValue(kParamUndoRedo, 2);
-  frameUndoRedo->setEnabled(true);
+void PluginUI::runPendingHistory() {
+  while (!m_pendingHistory.isEmpty()) {
+    // A command never waits in a loop of its own: while the filter works it
+    // is kept, the window shows it is busy, and it runs once the filter is
+    // idle, in the order given.
+    if (hasDocument() && filterBusy()) {
+      if (!m_historyWait) {
+        m_historyWait = new QTimer(this);
+        connect(m_historyWait, SIGNAL(timeout()), this, SLOT(runPendingHistory()));
+      }
+      if (!m_historyWait->isActive()) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_historyWait->start(int(kFilterWaitMs));
+      }
+      return;
+    }
+    const int bits = m_pendingHistory.takeFirst();
+    frameUndoRedo->setEnabled(false);
+    m_brisel->setParamValue(kParamUndoRedo, bits);
+    frameUndoRedo->setEnabled(true);
+  }
+  if (m_historyWait && m_historyWait->isActive()) {
+    m_historyWait->stop();
+    QApplication::restoreOverrideCursor();
+  }
 }
 
 void PluginUI::checkUndoRedo() {

@@ -13,12 +13,14 @@
 #include "retouch/PluginUIForm.h"
 #include "gui/docking/TavroMainWindow.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
+class QTimer;
 class QToolButton;
 class TBriselActionSet;
 struct OptionsHost;
@@ -90,6 +92,8 @@ public slots:
   void showBatch();
   void doUndo();
   void doRedo();
+  // Undo and redo given while the filter works run once it is idle.
+  void runPendingHistory();
   void checkUndoRedo();
   void runFilter();
   void stopCancel();
@@ -142,6 +146,11 @@ private:
   // True when the filter became idle; gives up after deadlineMs (none when
   // negative) and as soon as only an open pen stroke is left.
   bool waitFilterIdle(bool stop, int deadlineMs = -1);
+  // Asks about the strokes a new result set aside before what is applied
+  // drops them, and waits for their replay; false when the user cancels.
+  bool settleSetAsideStrokes();
+  // Undo (bit 0) or redo (bit 1), now or, while the filter works, later.
+  void historyCommand(int bits);
   bool filterBusy() const;
   bool resultReady() const;
   void criticalBox(const QString& text);
@@ -180,4 +189,8 @@ private:
   // The view's tool, taken away while the window is busy.
   Tavro::DataView::AbstractTool* m_keptTool = nullptr;
   Tavro::Document::Filters::HotKeys m_hotKeys;
+  // Undo and redo commands waiting for the filter, oldest first, and the
+  // timer that looks whether it is idle while any wait.
+  QList<int> m_pendingHistory;
+  QTimer* m_historyWait = nullptr;
 };

@@ -143,6 +143,16 @@ bool PluginUI::ensureResult() {
   return resultReady();
 }
 
+bool PluginUI::settleSetAsideStrokes() {
+  const int answer = m_brisel ? m_brisel->askAboutSetAsideStrokes() : 0;
+  if (answer < 0) return false;
+  if (answer == 0) return true;
+  // Their replay runs with the whole image: what goes out has them.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  waitFilterIdle(false);
+  return resultReady();
+}
+
 void PluginUI::saveChanges() {
   qWarning("PUI.K0\n");
   if (m_inSaveChanges) return;
@@ -151,7 +161,11 @@ void PluginUI::saveChanges() {
     bool& flag;
     ~Clear() { flag = false; }
   } clear{m_inSaveChanges};
-  if (!ensureResult()) return;
+  // Apply taken while a stroke is painted ends it first, and the image
+  // goes out with it.
+  if (m_brisel) m_brisel->interruptStroke();
+  waitFilterIdle(false);
+  if (!ensureResult() || !settleSetAsideStrokes()) return;
   qWarning("PUI.K1\n");
   const int requests = m_saveRequests;
   saveHostImage();
@@ -178,6 +192,9 @@ bool PluginUI::closeQuest() {
   const bool modified = (!m_status || *m_status != kApplied) && changesPending();
   setControlsEnabled(false, true, false);
   const bool may = m_port->confirmClose(this, modified, [this] {
+    // The question ended any stroke; its end may still be on its way.
+    waitFilterIdle(false);
+    if (!settleSetAsideStrokes()) return false;
     saveHostImage();
     return true;
   });

@@ -47,6 +47,9 @@ public:
     int saves = 0;
     // Handed over instead of the sample portrait when set.
     QImage image;
+    // Asked when the window closes with changes not applied; answers
+    // whether it may close. Without it the window closes unasked.
+    std::function<bool(QWidget* parent)> closeQuestion;
   };
   explicit PortraitPort(std::shared_ptr<State> s) : m(std::move(s)) {}
 
@@ -69,7 +72,9 @@ public:
     ++m->saves;
   }
   bool waitForSave() override { return true; }
-  bool confirmClose(QWidget*, bool, const std::function<bool()>&) override { return true; }
+  bool confirmClose(QWidget* parent, bool ask, const std::function<bool()>&) override {
+    return !ask || !m->closeQuestion || m->closeQuestion(parent);
+  }
   void stop() override {}
   bool isBusy() const override { return m->busy; }
   QString interfaceLanguage() const override { return QStringLiteral("en"); }
