@@ -18,18 +18,40 @@ constexpr double kHalf = 0.5;
 
 int floorTile(int v) { return v / kTile * kTile; }
 
+// Position v reflected into 0..n-1 about the edge pixels (..., 2, 1, 0, 1,
+// 2, ...), as often as it takes.
+int reflectInto(int v, int n) {
+  if (n < 2) return 0;
+  const int period = 2 * (n - 1);
+  const int m = ((v % period) + period) % period;
+  return m < n ? m : period - m;
+}
+
 // The plain clone of rect from the base shifted by (dx, dy) where part of the
-// source lies off the image: those pixels take the nearest pixel of the
-// image's edge. Leaving them as they were would put a hard step into what
-// the heal copies, along the line where the source leaves the image.
-void copyClampedToEdges(DataStorage::PixelPlane& effect, const DataStorage::PixelPlane& base, const Rect& rect, int dx,
-                        int dy) {
+// source lies off the image: those pixels take the image mirrored about its
+// edge. The texture then goes on across the edge without a step, which the
+// heal keeps; the edge pixel repeated instead would stripe the clone and put
+// a straight seam where the stripes begin.
+void copyReflectedAtEdges(DataStorage::PixelPlane& effect, const DataStorage::PixelPlane& base, const Rect& rect,
+                          int dx, int dy) {
   const int bw = base.width(), bh = base.height();
   if (bw < 1 || bh < 1) return;
-  const auto clampX = [&](int x) { return std::clamp(x + dx, 0, bw - 1); };
-  const auto clampY = [&](int y) { return std::clamp(y + dy, 0, bh - 1); };
+  std::vector<int> columns(size_t(rect.width())), rows(size_t(rect.height()));
+  int left = bw, right = 0, top = bh, bottom = 0;
+  for (int x = rect.left; x < rect.right; ++x) {
+    const int sx = reflectInto(x + dx, bw);
+    columns[size_t(x - rect.left)] = sx;
+    left = std::min(left, sx);
+    right = std::max(right, sx + 1);
+  }
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const int sy = reflectInto(y + dy, bh);
+    rows[size_t(y - rect.top)] = sy;
+    top = std::min(top, sy);
+    bottom = std::max(bottom, sy + 1);
+  }
   // Every source pixel used lies in this window of the base.
-  const Rect window(clampX(rect.left), clampY(rect.top), clampX(rect.right - 1) + 1, clampY(rect.bottom - 1) + 1);
+  const Rect window(left, top, right, bottom);
   for (int id = 0; id < DataStorage::PixelPlane::kSlots; ++id) {
     const DataStorage::DataChannel* from = base.channel(id);
     if (!from || !effect.channel(id) || effect.channel(id)->type() != from->type()) continue;
@@ -37,11 +59,11 @@ void copyClampedToEdges(DataStorage::PixelPlane& effect, const DataStorage::Pixe
     std::vector<uint8_t> src(size_t(window.width()) * size_t(window.height()) * es);
     DataStorage::getData(*from, window, src.data(), int32_t(size_t(window.width()) * es));
     std::vector<uint8_t> out(size_t(rect.width()) * size_t(rect.height()) * es);
-    for (int y = rect.top; y < rect.bottom; ++y) {
-      const uint8_t* row = src.data() + size_t(clampY(y) - window.top) * size_t(window.width()) * es;
-      uint8_t* dst = out.data() + size_t(y - rect.top) * size_t(rect.width()) * es;
-      for (int x = rect.left; x < rect.right; ++x)
-        std::memcpy(dst + size_t(x - rect.left) * es, row + size_t(clampX(x) - window.left) * es, es);
+    for (int y = 0; y < rect.height(); ++y) {
+      const uint8_t* row = src.data() + size_t(rows[size_t(y)] - window.top) * size_t(window.width()) * es;
+      uint8_t* dst = out.data() + size_t(y) * size_t(rect.width()) * es;
+      for (int x = 0; x < rect.width(); ++x)
+        std::memcpy(dst + size_t(x) * es, row + size_t(columns[size_t(x)] - window.left) * es, es);
     }
     DataStorage::setData(*effect.writableChannel(id), rect, out.data(), int32_t(size_t(rect.width()) * es));
   }
@@ -110,7 +132,7 @@ void CloneSourceTransfer(StrokeContext& ctx, int32_t strokeId, QPoint topLeft, Q
     if (from.intersected(Rect(0, 0, base.width(), base.height())) == from)
       DataStorage::copy(effect, base, effect.channelMask(kAllChannels), from, rect.topLeft());
     else
-      copyClampedToEdges(effect, base, rect, dx, dy);
+      copyReflectedAtEdges(effect, base, rect, dx, dy);
     return;
   }
 

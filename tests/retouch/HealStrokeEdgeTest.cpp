@@ -98,8 +98,8 @@ TEST(HealStrokeEdge, AFlatCloneStaysInsideItsBoundaryAndOnlyPaintedPixelsChange)
 }
 
 // Where the clone's source runs off the image the clone goes on with the
-// image's edge pixels, row by row and column by column.
-TEST(HealStrokeEdge, APlainCloneWhoseSourceLeavesTheImageTakesTheEdge) {
+// image mirrored about its edge pixels, row by row and column by column.
+TEST(HealStrokeEdge, APlainCloneWhoseSourceLeavesTheImageTakesItMirrored) {
   const PixelPlane base = foldedTarget();
   PixelPlane effect = Tavro::Test::rgbPlane(kSize, kSize, [](int, int) { return 0u; });
   StrokeContext ctx;
@@ -118,7 +118,10 @@ TEST(HealStrokeEdge, APlainCloneWhoseSourceLeavesTheImageTakesTheEdge) {
     int wrong = 0;
     for (int y = rect.top; y < rect.bottom; ++y)
       for (int x = rect.left; x < rect.right; ++x) {
-        const int sx = std::clamp(x + 260, 0, kSize - 1), sy = std::clamp(y - 50, 0, kSize - 1);
+        // Off the right edge column 319 + k shows 319 - k, above the top
+        // row -k shows k.
+        const int ux = x + 260, uy = y - 50;
+        const int sx = ux > kSize - 1 ? 2 * (kSize - 1) - ux : ux, sy = uy < 0 ? -uy : uy;
         wrong += e[size_t(y) * kSize + size_t(x)] != b[size_t(sy) * kSize + size_t(sx)];
       }
     EXPECT_EQ(wrong, 0) << id;

@@ -75,6 +75,55 @@ TEST_F(ToolResults, VexlarHealsUnderItsDabsAndMeetsTheTargetWithoutAStep) {
   }
 }
 
+// A clone whose source runs off the image's edge goes on with the texture
+// mirrored there: no stripes of a repeated edge pixel where the source has
+// left the image, and no step where it crosses the edge.
+TEST_F(ToolResults, VexlarFromASourceAtTheImageEdgeShowsNoSeam) {
+  openFace();
+  Filter& f = filter();
+  choose(10);
+  f.m_ui->toolsPenSize->setValue(40);
+  f.syncToolState();
+  // The source on the folded sleeve, 4 pixels in from the left edge; the
+  // stroke on the flat backdrop right of the face.
+  click(QPointF(4, 466), Qt::AltModifier);
+  idle();
+  const Tavro::DataStorage::PixelPlane before = f.m_resultPlane;
+  drag(QPointF(460, 330), QPointF(500, 330));
+  idle();
+  ASSERT_FALSE(f.m_inTransaction.load());
+  saveBeforeAfter(before, QRect(420, 290, 92, 80), "vexlar-source-at-the-edge");
+  // The column of the stroke that shows the image's edge column.
+  const int edge = f.m_cloneOffset.x() - f.m_cloneSource.x();
+  ASSERT_GT(edge, 440);
+  const auto coverage = Tavro::Test::readAll<uint16_t>(f.m_strokeMask);
+  const int w = f.m_resultPlane.width();
+  // Mean and largest step between neighbours in a row, over the columns
+  // [x0, x1) of the stroke's middle rows.
+  struct Steps {
+    double mean = 0;
+    int largest = 0;
+  };
+  const auto steps = [&](int x0, int x1) {
+    Steps s;
+    int n = 0;
+    for (int y = 320; y <= 340; ++y)
+      for (int x = x0; x < x1; ++x) {
+        EXPECT_NE(coverage[size_t(y) * size_t(w) + size_t(x)], 0) << x << "," << y << " not painted";
+        const int d = channelDiff(resultAt(x, y), resultAt(x + 1, y));
+        s.mean += d;
+        s.largest = std::max(s.largest, d);
+        ++n;
+      }
+    s.mean /= std::max(n, 1);
+    return s;
+  };
+  const Steps off = steps(edge - 12, edge - 1), on = steps(edge + 1, edge + 12), across = steps(edge - 1, edge + 1);
+  EXPECT_GT(on.mean, 1.0) << "the clone brought no folds";
+  EXPECT_GT(off.mean, 0.6 * on.mean) << "stripes where the source left the image";
+  EXPECT_LE(across.largest, on.largest + 2) << "a step where the source crosses the edge";
+}
+
 // --- Spot Remover -------------------------------------------------------------------
 
 // The dot's area ends this close to the skin around it.
