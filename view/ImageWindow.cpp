@@ -945,6 +945,10 @@ bool ImageWindow::DrawingWidgetEvent(QEvent* event) {
 
 bool ImageWindow::MousePress(QMouseEvent* e) {
   const qint64 now = EventTime();
+  // A left press while a held tab switch waits for its release: a box took
+  // that release. The tab shown stays, and this press's release must not
+  // switch it.
+  if (e->button() == Qt::LeftButton) m_tabSwitchState = 0;
   if (e->button() == Qt::LeftButton) Hover(m_multiViewport->ViewportAt(e->globalPos(), true), e->globalPos());
   if (OverSplitLine(e->globalPos())) {
     if (e->button() == Qt::LeftButton) {

@@ -288,6 +288,22 @@ TEST(ImageWindow, PressAndHoldShowsTheOtherTab) {
   QTest::mouseRelease(shown.gpu(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+// A box that came up during the hold took its release: the tab shown then
+// stays, and the release of the next press (a stroke, say) switches nothing.
+TEST(ImageWindow, AHoldWhoseReleaseWasLostSwitchesNoTabLater) {
+  ImageShown shown;
+  shown.window.SetSplitMode(1, 0);
+  shown.window.SetClickSwitchesTab(true);
+  const QPoint at = shown.WidgetPos(shown.master, {60, 60});
+  QTest::mousePress(shown.gpu(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(shown.window.SplitTabbedIndex(), 1);
+  shown.window.SetClickSwitchesTab(false);
+  QTest::mousePress(shown.gpu(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(shown.gpu(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(shown.window.SplitTabbedIndex(), 1);
+  EXPECT_EQ(shown.window.TabSwitchState(), 0);
+}
+
 TEST(ImageWindow, WindowDestroyedWhileTheDividerMenuRunsIsLeftAlone) {
   auto* shown = new ImageShown;
   shown->window.SetSplitMode(2, 0);
