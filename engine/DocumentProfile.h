@@ -18,6 +18,11 @@ namespace Tavro {
 class RequestTextsScope {
 public:
   RequestTextsScope(const std::string& fileName, const std::string& profileBytes);
+  // The texts are pointed into, not copied: a temporary would be gone
+  // before the first read.
+  RequestTextsScope(std::string&&, const std::string&) = delete;
+  RequestTextsScope(const std::string&, std::string&&) = delete;
+  RequestTextsScope(std::string&&, std::string&&) = delete;
   ~RequestTextsScope();
   RequestTextsScope(const RequestTextsScope&) = delete;
   RequestTextsScope& operator=(const RequestTextsScope&) = delete;

@@ -113,8 +113,8 @@ TEST(HostExchange, HostFormatRectAndFileName) {
 
   EXPECT_EQ(documentFileName(), QString());
   {
-    const std::string name = "/photos/\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE.tif";
-    RequestTextsScope texts(name, std::string());
+    const std::string name = "/photos/\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE.tif", noProfile;
+    RequestTextsScope texts(name, noProfile);
     EXPECT_EQ(documentFileName(), QStringLiteral("/photos/Фото.tif"));
   }
   EXPECT_EQ(documentFileName(), QString());
@@ -181,7 +181,8 @@ TEST(HostExchange, DocumentProfileChoices) {
   };
   for (const auto& r : rows) {
     hostHeader = header(r.mode, 1, false);
-    RequestTextsScope texts(std::string(), r.bytes);
+    const std::string noName;
+    RequestTextsScope texts(noName, r.bytes);
     const CMM::cProfile::ptr_t p = DocumentProfile();
     const std::string what = std::to_string(r.mode) + " / " + (r.description ? r.description : "(none)");
     if (!r.description) {
@@ -202,22 +203,24 @@ TEST(HostExchange, DocumentProfileChoices) {
 }
 
 TEST(HostExchange, EachRequestDecidesItsOwnDocumentProfile) {
+  // The scope points into the request's texts: they outlive it.
+  const std::string noName, wide = profileBytes("RGB ", "mntr", "Wide Gamut"),
+                            studio = profileBytes("RGB ", "mntr", "Studio");
   hostHeader = header(HostRGB, 1, false);
-  CMM::cProfile::ptr_t first;
   {
-    RequestTextsScope texts(std::string(), profileBytes("RGB ", "mntr", "Wide Gamut"));
-    first = DocumentProfile();
-    ASSERT_TRUE(first);
+    RequestTextsScope texts(noName, wide);
+    EXPECT_EQ(description(DocumentProfile()), QStringLiteral("Wide Gamut"));
   }
   {
     // Another profile in the next request is not hidden by the first.
-    RequestTextsScope texts(std::string(), profileBytes("RGB ", "mntr", "Studio"));
+    RequestTextsScope texts(noName, studio);
     EXPECT_EQ(description(DocumentProfile()), QStringLiteral("Studio"));
   }
   {
-    // Nor is a grey document after an RGB one.
+    // Nor is a grey document after an RGB one, even one that comes with the
+    // RGB profile of the request before.
     hostHeader = header(HostGrey, 1, false);
-    RequestTextsScope texts(std::string(), std::string());
+    RequestTextsScope texts(noName, studio);
     EXPECT_EQ(DocumentProfile().get(), builtinModelProfile(1).get());
   }
   EXPECT_EQ(builtinModelProfile(1)->colorSpace, CMM::kSigGray);

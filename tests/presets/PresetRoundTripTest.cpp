@@ -47,7 +47,9 @@ Preset throughString(const Preset& preset) {
 // Every option of the library, with what each preset holds for it.
 void expectSameOptions(const Preset& saved, const Preset& read) {
   EXPECT_EQ(read.name, saved.name);
-  for (const auto& option : BriselOptionLibrary().options())
+  const BriselOptionLibrary library;
+  ASSERT_FALSE(library.options().empty());
+  for (const auto& option : library.options())
     EXPECT_EQ(read.value(option.code, kNoOption).toStdString(), saved.value(option.code, kNoOption).toStdString())
         << saved.name.toStdString() << ": " << option.name;
 }
