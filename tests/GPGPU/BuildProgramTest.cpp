@@ -119,7 +119,9 @@ TEST_F(BuildProgramTest, ACacheFileIsUsedOnlyWhenLongEnoughAndItsHeaderMatches) 
     fakeCl().reset();
     EXPECT_EQ(build(true), c.used);
     EXPECT_EQ(fakeCl().count("clCreateProgramWithBinary"), c.used ? 1u : 0u);
-    if (c.used) EXPECT_EQ(fakeCl().programBinaries.at(0), "B");
+    if (c.used) {
+      EXPECT_EQ(fakeCl().programBinaries.at(0), "B");
+    }
     EXPECT_TRUE(layer().isAvailable());
   }
 }

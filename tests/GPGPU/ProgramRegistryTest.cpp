@@ -58,7 +58,9 @@ TEST_F(ProgramRegistryTest, TheTypeMaskSelectsTheRecords) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(set.records[size_t(i)].kernels.size(), want[i] ? 1u : 0u) << i;
       EXPECT_EQ(Binder::kernels().count(kernel + std::to_string(i)), want[i] ? 1u : 0u) << i;
-      if (want[i]) EXPECT_EQ(Binder::kernels().at(kernel + std::to_string(i)), set.records[size_t(i)].handleSlot);
+      if (want[i]) {
+        EXPECT_EQ(Binder::kernels().at(kernel + std::to_string(i)), set.records[size_t(i)].handleSlot);
+      }
     }
   }
 }

@@ -39,8 +39,6 @@ protected:
   ScopedEnv env{"TAVRO_RPC_LOG_FILE", path.c_str()};
 };
 
-}  // namespace
-
 TEST_F(BrokerLog, LineAddsALineFeedErrorAddsThePrefix) {
   log_line("first %d", 1);
   log_error("second %s\n", "two");
@@ -92,3 +90,5 @@ TEST(BrokerLogPath, FixedPathWithoutOverride) {
   ScopedEnv env("TAVRO_RPC_LOG_FILE", nullptr);
   EXPECT_STREQ(brokerLogPath(), "/var/log/TAVRO/tavro_tvb.log");
 }
+
+}  // namespace

@@ -27,8 +27,12 @@ TEST(WhitePointFromTemp, DaylightLocusAndRange) {
       EXPECT_TRUE(capture.contains("WhitePointFromTemp: invalid temperature\n"));
       continue;
     }
-    if (r.x != 0.0) EXPECT_NEAR(w.x, r.x, r.tol) << r.T;
-    if (r.y != 0.0) EXPECT_NEAR(w.y, r.y, r.tol) << r.T;
+    if (r.x != 0.0) {
+      EXPECT_NEAR(w.x, r.x, r.tol) << r.T;
+    }
+    if (r.y != 0.0) {
+      EXPECT_NEAR(w.y, r.y, r.tol) << r.T;
+    }
     EXPECT_NEAR(w.y, -3.0 * w.x * w.x + 2.87 * w.x - 0.275, 1e-6);
     EXPECT_EQ(w.Y, 1.0f);
   }

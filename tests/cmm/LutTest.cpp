@@ -27,14 +27,6 @@ cLUT coordinateGrid(int grid, int inputs, bool tetrahedral) {
   return lut;
 }
 
-// Expected output of one linear step over a cell from 0 to 65535 (the
-// position counts 65535 as a whole cell above the middle).
-uint16_t steppedIdentity(uint16_t x) {
-  if (x == 65535) return 65535;
-  const int64_t p = x + (x + 32767) / 65535;
-  return static_cast<uint16_t>((65535 * p + 32768) >> 16);
-}
-
 }  // namespace
 
 TEST(cLUT, NewObjectIsInvalidAndLabBitsAloneCopy) {

@@ -98,8 +98,6 @@ protected:
   }
 };
 
-}  // namespace
-
 TEST_F(RealProfiles, EveryProfileLoadsAndTheCorpusCoversEveryKind) {
   const std::vector<QString> files = profileFiles();
   ASSERT_GE(files.size(), 50u);
@@ -252,8 +250,6 @@ TEST_F(RealProfiles, LutTagsEvaluateLikeLittleCms) {
   EXPECT_GT(lutsCompared, 20);
 }
 
-namespace {
-
 cmsInt32Number smoothSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
   out[0] = static_cast<cmsUInt16Number>((in[0] * 3 + in[1]) / 4);
   out[1] = static_cast<cmsUInt16Number>(65535 - in[1] / 2);
@@ -309,8 +305,6 @@ cmsHPROFILE makeVersion4LutProfile() {
   return h;
 }
 
-}  // namespace
-
 // Version-4 LUT elements ('mAB ', 'mBA ') written by the oracle itself: the
 // Debian corpus has none that can be read.
 TEST(OracleWrittenProfiles, Version4LutElementsEvaluateLikeLittleCms) {
@@ -362,3 +356,5 @@ TEST(OracleWrittenProfiles, Version4LutElementsEvaluateLikeLittleCms) {
     EXPECT_GE(compared, 1) << m.what;
   }
 }
+
+}  // namespace

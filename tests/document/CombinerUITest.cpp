@@ -112,8 +112,6 @@ T* child(QWidget* w, const char* name) {
   return w->findChild<T*>(QString::fromLatin1(name));
 }
 
-}  // namespace
-
 TEST_F(Panel, ShowsTheLayersBlendState) {
   open();
   auto p = panelFor(kRasterId, false);
@@ -386,3 +384,5 @@ TEST_F(Panel, ChangeWordsPerControl) {
     EXPECT_EQ(words.back() & 0xC0, k.word) << k.what;
   }
 }
+
+}  // namespace

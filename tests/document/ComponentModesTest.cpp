@@ -183,7 +183,9 @@ TEST(FitYCbCrGamut, KeepsLumaAndHueAndLandsInRange) {
     // Only the chroma shrinks: same direction, no longer than before.
     const double before = std::hypot(cb, cr), after = std::hypot(fb, fr);
     ASSERT_LE(after, before * (1 + 1e-6));
-    if (after > 1e-4) ASSERT_NEAR(std::atan2(fr, fb), std::atan2(cr, cb), 1e-3);
+    if (after > 1e-4) {
+      ASSERT_NEAR(std::atan2(fr, fb), std::atan2(cr, cb), 1e-3);
+    }
   }
   // A colour inside the cube is left alone.
   const auto [b0, r0] = FitYCbCrGamut(0.5f, 0.1f, -0.05f);

@@ -141,7 +141,9 @@ TEST(CreateDocument, AuthorFallsBackToFullName) {
   EXPECT_EQ(CurrentUserFullName(), full);
   const auto& s = m.doc().MetaSection("/STD");
   EXPECT_EQ(s->HasValue("Author"), !full.isEmpty());
-  if (!full.isEmpty()) EXPECT_EQ(s->Value("Author").toString(), full);
+  if (!full.isEmpty()) {
+    EXPECT_EQ(s->Value("Author").toString(), full);
+  }
   EXPECT_FALSE(s->HasValue("Copyright"));
 }
 

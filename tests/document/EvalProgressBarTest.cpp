@@ -63,7 +63,9 @@ TEST(EvalProgressBar, ModesTextsAndSignals) {
     commited.clear();
     strip.SetMode(c.mode);
     EXPECT_EQ(!strip.CancelButton()->isHidden(), c.cancelShown) << c.mode;
-    if (c.mode != 0) EXPECT_EQ(strip.CancelButton()->text(), QString::fromLatin1(c.cancelText)) << c.mode;
+    if (c.mode != 0) {
+      EXPECT_EQ(strip.CancelButton()->text(), QString::fromLatin1(c.cancelText)) << c.mode;
+    }
     strip.buttonClick();
     EXPECT_EQ(canceled.count(), c.clickCanceled) << c.mode;
     EXPECT_EQ(commited.count(), c.clickCommited) << c.mode;

@@ -671,7 +671,9 @@ TEST(SceneGraphCompose, AdjustmentThatProcessesAlpha) {
       const double ab = sample(*b.out().channel(13), x, y), cb = sample(*b.out().channel(2), x, y);
       const double as = 1.0 - ab, ar = ab + as - ab * as;
       EXPECT_NEAR(sample(*c.out().channel(13), x, y), ar, 1.0 / 255 + 1e-9);
-      if (ar > 0) EXPECT_NEAR(sample(*c.out().channel(2), x, y), ((1 - cb) * as + ab * cb * (1 - as)) / ar, 2.0 / 255);
+      if (ar > 0) {
+        EXPECT_NEAR(sample(*c.out().channel(2), x, y), ((1 - cb) * as + ab * cb * (1 - as)) / ar, 2.0 / 255);
+      }
     }
 }
 

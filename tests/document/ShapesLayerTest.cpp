@@ -152,7 +152,9 @@ TEST(ShapesLayer, PlaneSizingKeepsOrShrinksByTheRatio) {
     const int reported = c.after > c.before ? c.side * c.side : c.after * c.after;
     EXPECT_EQ(area(changed), reported) << c.side;
     EXPECT_EQ(at(h->plane, 13, c.side - 1, c.side - 1), 255);
-    if (c.after > c.side) EXPECT_EQ(at(h->plane, 13, c.side, c.side), 0);
+    if (c.after > c.side) {
+      EXPECT_EQ(at(h->plane, 13, c.side, c.side), 0);
+    }
   }
 }
 
@@ -400,7 +402,9 @@ TEST(ShapesLayer, MoveDataRedrawsOnlyAFixedGradient) {
     EXPECT_EQ(layer.dataOrigin(), Point(128, 0));
     // The redraw happens on a private copy; the shared holder stays.
     EXPECT_EQ(layer.Data().get() != before, c.redraws);
-    if (c.redraws) EXPECT_GT(at(layer.Data()->plane, 2, 10, 10), grey);
+    if (c.redraws) {
+      EXPECT_GT(at(layer.Data()->plane, 2, 10, 10), grey);
+    }
   }
 }
 

@@ -116,8 +116,12 @@ TEST(Shapes, CombiningOps) {
     const QPainterPath& p = s.Path(&ctx);
     EXPECT_TRUE(p.contains(c.inside)) << c.op << c.winding;
     EXPECT_FALSE(p.contains(c.outside)) << c.op << c.winding;
-    if (c.elements >= 0) EXPECT_EQ(p.elementCount(), c.elements);
-    if (!c.winding && c.op == 0) EXPECT_TRUE(p.contains(QPointF(35, 35)));
+    if (c.elements >= 0) {
+      EXPECT_EQ(p.elementCount(), c.elements);
+    }
+    if (!c.winding && c.op == 0) {
+      EXPECT_TRUE(p.contains(QPointF(35, 35)));
+    }
   }
 }
 

@@ -178,7 +178,9 @@ TEST_F(History, GroupAcceptAndCancelByKind) {
     }
     if (expected.size() > 1) {
       EXPECT_EQ(bool(root().entries[1].group), c.groupKept) << "kind " << c.kind;
-      if (c.steps > 0) EXPECT_EQ(root().entries[1].state.get(), last.get());
+      if (c.steps > 0) {
+        EXPECT_EQ(root().entries[1].state.get(), last.get());
+      }
     }
   }
 }

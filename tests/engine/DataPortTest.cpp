@@ -88,8 +88,6 @@ protected:
   std::vector<bool> loads, saves;
 };
 
-}  // namespace
-
 TEST_F(Port, OneTransferAtATimeAndResultsOnTheInterfaceThread) {
   startLoad();
   EXPECT_TRUE(port->isBusy());
@@ -195,7 +193,7 @@ TEST_F(Port, ClosingWhileLoadingStopsTheLoadFirst) {
 
 TEST_F(Port, LoadOverTheLinkReportsTheDocumentAndNoNameWithoutAFileName) {
   using namespace Tavro::Test;
-  const HostImage source = makeImage(HostRGB, 2, false, 70, 40);
+  const HostImage source = Tavro::Test::makeImage(HostRGB, 2, false, 70, 40);
   struct Seen {
     bool ok = false;
     HostDocumentInfo info;
@@ -230,3 +228,5 @@ TEST_F(Port, LoadOverTheLinkReportsTheDocumentAndNoNameWithoutAFileName) {
     EXPECT_FALSE(seen.info.hasAlpha);
   }
 }
+
+}  // namespace

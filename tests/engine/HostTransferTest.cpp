@@ -167,7 +167,9 @@ TEST(HostTransfer, LoadConvertsUnlessTheModelOrTypeIsAccepted) {
     EXPECT_EQ(stageMessages(messages), QStringList({"hostLoad(): loading...", "hostLoad(): converting..."})) << what;
     EXPECT_EQ(full.channelMask(), r.mask) << what;
     EXPECT_EQ(full.channelType(0), r.type) << what;
-    if (r.profileModel) EXPECT_EQ(full.profile().get(), builtinModelProfile(r.profileModel).get()) << what;
+    if (r.profileModel) {
+      EXPECT_EQ(full.profile().get(), builtinModelProfile(r.profileModel).get()) << what;
+    }
     EXPECT_EQ(preview.channel(13), full.channel(13)) << what;
   }
 }

@@ -153,7 +153,9 @@ TEST(TranslationCatalogues, EveryLanguageTranslatesEveryEnglishMessage) {
     ASSERT_TRUE(cat.toolkitLoaded && cat.sharedLoaded && cat.productLoaded) << lang.code;
     // The toolkit's own buttons: its "Cancel" in that language.
     const QString cancel = cat.toolkit.translate("QPlatformTheme", "Cancel");
-    if (code != QLatin1String("en")) EXPECT_FALSE(cancel.isEmpty() || cancel == QLatin1String("Cancel")) << lang.code;
+    if (code != QLatin1String("en")) {
+      EXPECT_FALSE(cancel.isEmpty() || cancel == QLatin1String("Cancel")) << lang.code;
+    }
     for (const auto& c : catalogues) {
       const std::vector<Message> messages = englishMessages(c.name);
       ASSERT_GT(messages.size(), 100u) << c.name;
@@ -411,7 +413,7 @@ void batchTexts(Recorder& r, const QString& code) {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       poll.stop();
       boxText = box->text();
-      QTest::qWaitForWindowExposed(box);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
       Tavro::Test::settle(100);
       shoot(*box, code + QStringLiteral("-message"));
       box->accept();
@@ -471,7 +473,7 @@ TEST(InterfaceLanguagesChild, DISABLED_Window) {
   auto window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<LanguagePort>(state));
   window->resize(1100, 760);
   window->show();
-  QTest::qWaitForWindowExposed(window.get());
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   Tavro::Test::settle(200);
   Tavro::Test::waitUntil([&] { return window->hasDocument() && !window->filter()->IsWorking(); });
   Tavro::Test::settle(300);
@@ -582,7 +584,9 @@ TEST(InterfaceLanguages, TheWindowSpeaksTheLanguageFromTheStartAndAfterASwitch) 
     EXPECT_EQ(run["messageBox"],
               translated(targetCode, "brisel", "QObject", "Error loading image data from host application"));
     EXPECT_EQ(run["progressWindow"], translated(targetCode, "brisel", "QObject", "Brisel processing image"));
-    if (targetCode != QLatin1String("en")) EXPECT_NE(run["progressWindow"], QLatin1String("Brisel processing image"));
+    if (targetCode != QLatin1String("en")) {
+      EXPECT_NE(run["progressWindow"], QLatin1String("Brisel processing image"));
+    }
   }
 }
 

@@ -163,7 +163,9 @@ TEST(ScratchHeap, TestUniformTable) {
     SCOPED_TRACE(k.name);
     uint32_t key = 0;
     EXPECT_EQ(TestUniform(key, k.data.data(), 2, 1, k.format), k.result);
-    if (k.result) EXPECT_EQ(key, k.key);
+    if (k.result) {
+      EXPECT_EQ(key, k.key);
+    }
   }
 }
 

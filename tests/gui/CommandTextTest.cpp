@@ -113,8 +113,9 @@ TEST_F(ContextPopup, KeysAnswerWithoutModifiersAndKeypadEnterWithThem) {
     EXPECT_EQ(press(c.key, c.mods), c.answers);
     ASSERT_EQ(spy.count(), c.answers ? 1 : 0);
     EXPECT_EQ(filter.closed, c.answers);
-    if (c.answers)
+    if (c.answers) {
       EXPECT_EQ(spy.at(0).at(0).toBool(), c.keep);
+    }
   }
 }
 

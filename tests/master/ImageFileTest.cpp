@@ -162,8 +162,6 @@ std::vector<uint8_t> channelCodes(uint16_t photometric, bool alpha) {
   return codes;
 }
 
-}  // namespace
-
 TEST(ImageFilePng, FixturesReadWithTheirModeDepthAndSamples) {
   struct Case {
     const char* file;
@@ -253,9 +251,7 @@ TEST(ImageFileJpeg, GreyAndColourJpegsRead) {
   EXPECT_NEAR(double(qRed(back.pixel(3, 3))), 200.0, 6.0);
 }
 
-namespace {
 void PrintTo(const TiffCase& c, std::ostream* os) { *os << c.bits << " bits, photometric " << c.photometric; }
-}  // namespace
 
 class ImageFileTiff : public ::testing::TestWithParam<TiffCase> {};
 
@@ -603,14 +599,10 @@ INSTANTIATE_TEST_SUITE_P(
 // within the sample's range, 0 where a is 0; premultiplied =
 // round(c × a / full).
 
-namespace {
-
 int64_t roundedQuotient(int64_t num, int64_t den) {
   const int64_t m = (std::llabs(num) * 2 + den) / (2 * den);
   return num < 0 ? -m : m;
 }
-
-}  // namespace
 
 TEST(ImageFileTiffAlpha, AssociatedColoursAreStraightInTheImageAndPremultipliedInTheFile) {
   struct Case {
@@ -868,8 +860,9 @@ TEST(ImageFileErrors, DamagedJpegAndPngAreRefused) {
         ADD_FAILURE() << name << " was read with rules \"" << rules << '"';
       } catch (const std::runtime_error& e) {
         EXPECT_THAT(e.what(), ::testing::StartsWith(dir.file(name) + ": ")) << name;
-        if (std::string(name).find(".jpg") != std::string::npos)
+        if (std::string(name).find(".jpg") != std::string::npos) {
           EXPECT_THAT(e.what(), ::testing::HasSubstr("the image data is damaged or incomplete (")) << name;
+        }
       }
     }
     EXPECT_EQ(QLoggingCategory::defaultCategory()->isWarningEnabled(), warningsOn) << "rules put back";
@@ -933,8 +926,6 @@ TEST(ImageFileErrors, PngAndJpegRefuseWhatTheyCannotHold) {
 }
 
 // ---- Limits: what a file claims is checked before memory is set aside.
-
-namespace {
 
 std::string be32(uint32_t v) {
   const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
@@ -1004,8 +995,6 @@ void writeTiffHeader(const std::string& path, uint32_t width, uint32_t height, u
   ASSERT_GE(tileSide ? TIFFWriteRawTile(t, 0, raw, sizeof raw) : TIFFWriteRawStrip(t, 0, raw, sizeof raw), 0);
   TIFFClose(t);
 }
-
-}  // namespace
 
 TEST(ImageFileLimits, ImagesBeyondThePixelCapAreRefusedBeforeDecoding) {
   TempDir dir;
@@ -1089,3 +1078,5 @@ TEST(ImageFileLimits, EmbeddedPngProfileIsCapped) {
   EXPECT_EQ(img.describe(), "2x2 grey 8-bit");
   EXPECT_EQ(img.iccProfile, "");
 }
+
+}  // namespace

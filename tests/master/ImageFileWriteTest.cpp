@@ -231,7 +231,9 @@ TEST(ImageFileWrite, OpeningForWritingLeavesNothingOfTheFileBefore) {
     EXPECT_EQ(fileText(path), "new");
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    if (!c.earlier) EXPECT_EQ(st.st_mode & 07777, 0644u);
+    if (!c.earlier) {
+      EXPECT_EQ(st.st_mode & 07777, 0644u);
+    }
   }
   TempDir dir;
   errno = 0;

@@ -241,10 +241,11 @@ TEST(MatrixResample, PerspectiveDrawsWhereItMapsIntoTheSource) {
       for (int x = 0; x < 300; ++x) {
         const DPoint p = m.map(x + 0.5, y + 0.5);
         const uint8_t v = a[size_t(y) * 300 + x];
-        if (p.x > 2 && p.y > 2 && p.x < 198 && p.y < 198)
+        if (p.x > 2 && p.y > 2 && p.x < 198 && p.y < 198) {
           ASSERT_EQ(v, 255) << x << "," << y;
-        else if (p.x > 201 || p.y > 201)
+        } else if (p.x > 201 || p.y > 201) {
           ASSERT_EQ(v, 0) << x << "," << y;
+        }
       }
   }
 }

@@ -25,7 +25,9 @@ Sample<T0> run(Sample<T1> a, Sample<T2> b, int width) {
   row.run(op, width);
   const Sample<T0>* d = row.d;
   for (int i = 1; i < width; ++i) EXPECT_EQ(std::memcmp(&d[i], &d[0], sizeof d[0]), 0);
-  if (width < 64) EXPECT_EQ(d[width], Sample<T0>(7));
+  if (width < 64) {
+    EXPECT_EQ(d[width], Sample<T0>(7));
+  }
   return d[0];
 }
 

@@ -44,7 +44,9 @@ Sample<D> run(float opacity, int mode, Sample<B> cb, Sample<B> ab, Sample<S> cs,
   EXPECT_EQ(made.concrete().mode(), 0);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) EXPECT_EQ(std::memcmp(&pd[64 * y + x], &pd[0], sizeof pd[0]), 0) << x << "," << y;
-  if (width < 64) EXPECT_EQ(pd[width], Sample<D>(3));
+  if (width < 64) {
+    EXPECT_EQ(pd[width], Sample<D>(3));
+  }
   return pd[0];
 }
 

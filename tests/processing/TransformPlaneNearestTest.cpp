@@ -43,8 +43,9 @@ TEST(transformPlaneNearest, IdentityCopiesColourAndAlpha) {
     for (int x = 0; x < 128; x += 5) {
       const bool in = x < 100 && y < 80;
       EXPECT_EQ(at<uint8_t>(dst, 13, x, y), in ? at<uint8_t>(src, 13, x, y) : 0) << x << "," << y;
-      if (in && at<uint8_t>(src, 13, x, y))
+      if (in && at<uint8_t>(src, 13, x, y)) {
         EXPECT_EQ(at<uint8_t>(dst, 3, x, y), at<uint8_t>(src, 3, x, y)) << x << "," << y;
+      }
     }
 }
 

@@ -498,7 +498,9 @@ TEST_F(PanelSlots, ApplySendsTheVignetteThePanelShows) {
   const Rect corner(0, 0, 8, 8), centre(252, 252, 260, 260);
   const std::vector<uint8_t> sentCorner = redOver(sent, corner), plainCorner = redOver(plain, corner);
   for (size_t i = 0; i < sentCorner.size(); ++i)
-    if (plainCorner[i] < 250) EXPECT_GT(sentCorner[i], plainCorner[i]) << i;
+    if (plainCorner[i] < 250) {
+      EXPECT_GT(sentCorner[i], plainCorner[i]) << i;
+    }
   EXPECT_EQ(redOver(sent, centre), redOver(plain, centre));
 }
 

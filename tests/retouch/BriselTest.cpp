@@ -489,8 +489,9 @@ TEST_F(Brisel, CancelledRunRollsBackAndKeepsTheShownResult) {
   EXPECT_FALSE(f.m_inTransaction.load());
   // Either the job was stopped before it began, or it reported a rollback.
   if (log->contains("OnCalcResult(): m_threadTask = eTaskRun") &&
-      log->count("SignalFromWorkThread( ST_Rollback ): m_threadTask = eTaskNone") == 1)
+      log->count("SignalFromWorkThread( ST_Rollback ): m_threadTask = eTaskNone") == 1) {
     EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
+  }
   EXPECT_FALSE(log->contains("SignalFromWorkThread( ST_Commit ): m_threadTask = eTaskNone"));
 }
 

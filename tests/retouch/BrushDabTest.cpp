@@ -60,8 +60,12 @@ TEST(BrushDab, HardRadius20FallsOffOverTwoPixels) {
   for (int j = 0; j < 44; ++j)
     for (int i = 0; i < 44; ++i) {
       const double d = std::hypot(i + 0.5 - 22, j + 0.5 - 22);
-      if (d <= 18) EXPECT_EQ(dab.cell(i, j), 65535) << i << "," << j;
-      if (d >= 20.71) EXPECT_EQ(dab.cell(i, j), 0) << i << "," << j;
+      if (d <= 18) {
+        EXPECT_EQ(dab.cell(i, j), 65535) << i << "," << j;
+      }
+      if (d >= 20.71) {
+        EXPECT_EQ(dab.cell(i, j), 0) << i << "," << j;
+      }
       EXPECT_NEAR(dab.cell(i, j), modelCell(i, j, 44, 20, 20), 1.0) << i << "," << j;
     }
 }

@@ -74,8 +74,6 @@ public:
   QMetaObject::Connection connection;
 };
 
-}  // namespace
-
 class IdleWindow : public Tavro::Test::ProductWindow {
 protected:
   Tavro::DataView::ImageWindow& view() { return *window->mainView; }
@@ -211,3 +209,5 @@ TEST_F(IdleWindow, AnUnchangedViewDoesNotRepaint) {
   Tavro::Test::settle(2000);
   EXPECT_EQ(watch.cycles.size(), 0u);
 }
+
+}  // namespace

@@ -233,7 +233,9 @@ TEST(RunPreview, PointwiseStagesEqualTheBatchRunOverTheRectangle) {
   for (bool cached : {false, true}) {
     SCOPED_TRACE(cached ? "cache valid" : "cache not valid");
     Bound b(image, pointwiseParams());
-    if (cached) ASSERT_TRUE(startCache(b.F.cache, true, nullptr));
+    if (cached) {
+      ASSERT_TRUE(startCache(b.F.cache, true, nullptr));
+    }
     const Rect r(130, 70, 430, 330);
     PixelPlane out;
     ASSERT_TRUE(RunPreview(b.F, r, out, nullptr));
@@ -252,7 +254,9 @@ TEST(RunPreview, RepeatedPreviewsGiveTheFreshPreview) {
   Bound kept(image, p);
   const auto fresh = [&](const BriselParams& q, const Rect& r, bool cached) {
     Bound b(image, q);
-    if (cached) EXPECT_TRUE(startCache(b.F.cache, true, nullptr));
+    if (cached) {
+      EXPECT_TRUE(startCache(b.F.cache, true, nullptr));
+    }
     PixelPlane out;
     EXPECT_TRUE(RunPreview(b.F, r, out, nullptr));
     return samples(out, Rect(0, 0, r.width(), r.height()));
@@ -271,7 +275,9 @@ TEST(RunPreview, RepeatedPreviewsGiveTheFreshPreview) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
-    if (s.cached) ASSERT_TRUE(startCache(kept.F.cache, true, nullptr));
+    if (s.cached) {
+      ASSERT_TRUE(startCache(kept.F.cache, true, nullptr));
+    }
     p.baseBlur = s.baseBlur;
     p.maskingFuzziness = s.fuzziness;
     kept.F.params = p;

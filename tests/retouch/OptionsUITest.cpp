@@ -150,7 +150,9 @@ TEST(OptionsUI, DefaultResetsAllButLanguageAndHints) {
     EXPECT_EQ(dialog.chkUseGPU->isChecked(), gpu);
     EXPECT_EQ(dialog.scaleCombo->currentIndex(), 0);
     const int modern = dialog.styleCombo->findData(QStringLiteral("ModernGray"));
-    if (modern >= 0) EXPECT_EQ(dialog.styleCombo->currentIndex(), modern);
+    if (modern >= 0) {
+      EXPECT_EQ(dialog.styleCombo->currentIndex(), modern);
+    }
     EXPECT_EQ(dialog.langCombo->currentIndex(), 0);
     EXPECT_EQ(dialog.hintsCombo->currentData().toString(), "hide");
     // Nothing is written until OK.

@@ -220,7 +220,9 @@ TEST_F(Window, OpensOnTheLoadedImageWithItsTitle) {
   const QImage shot = screenshot(*w, "loaded");
   // The portrait shows in the view, not a black area.
   const QPoint centre = w->mainView->mapTo(w.get(), w->mainView->rect().center());
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) EXPECT_GT(qGray(shot.pixel(centre)), 40);
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    EXPECT_GT(qGray(shot.pixel(centre)), 40);
+  }
 }
 
 TEST_F(Window, ModesAndStatusTipsInTheHints) {

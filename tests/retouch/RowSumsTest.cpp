@@ -229,9 +229,10 @@ TEST(RowSums, GuidedColumnStepGivesEachQuantityItsOwnStep) {
               EXPECT_EQ(std::memcmp(&want, &got[size_t(q)][size_t(x)], sizeof want), 0)
                   << "quantity " << q << " x " << x << " rows " << which << " form " << bits << " channels " << nc
                   << " span " << span.x0 << ".." << span.x1;
-              if (x >= span.x0 && x < span.x1)
+              if (x >= span.x0 && x < span.x1) {
                 EXPECT_EQ(std::memcmp(&want, &inPlace[size_t(q)][size_t(x)], sizeof want), 0)
                     << "in place, quantity " << q << " x " << x << " rows " << which << " form " << bits;
+              }
             }
         }
 }

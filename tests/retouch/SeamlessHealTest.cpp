@@ -106,7 +106,9 @@ TEST(SeamlessHeal, OutsideCoverageEqualsBaseAndTextureIsKept) {
   const auto e = readAll<uint8_t>(*effect.channel(2)), b = readAll<uint8_t>(*base.channel(2));
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 128; ++x)
-      if (!c[size_t(y) * w + x]) ASSERT_EQ(e[size_t(y) * w + x], b[size_t(y) * w + x]) << x << "," << y;
+      if (!c[size_t(y) * w + x]) {
+        ASSERT_EQ(e[size_t(y) * w + x], b[size_t(y) * w + x]) << x << "," << y;
+      }
   // The stripes' contrast survives inside the disc.
   EXPECT_GE(std::abs(int(e[35 * w + 70]) - int(e[35 * w + 73])), 20);
 }

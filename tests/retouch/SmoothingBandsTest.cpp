@@ -148,8 +148,9 @@ TEST_F(SmoothingBands, SameBitsAsTheBlursOverWholePlanes) {
     const PixelPlane banded = smoothed(k, true);
     const PixelPlane whole = smoothed(k, false);
     for (int id = 1; id < 5; ++id) {
-      if (k.ids & (1u << id))
+      if (k.ids & (1u << id)) {
         EXPECT_EQ(bytesOf(*banded.channel(id)), bytesOf(*whole.channel(id))) << k.name << ", channel " << id;
+      }
     }
   }
 }

@@ -107,7 +107,9 @@ TEST(makeStartup, FilledPlanesAreTheStagesRunOneAfterTheOther) {
       expectSamePlane(P.blurMedium, medium, kRgbOnly, "medium");
       expectSamePlane(P.blurCoarse, coarse, kRgbOnly, "coarse");
       EXPECT_TRUE(bits(P.grain) == bits(grain));
-      if (withProgress) EXPECT_EQ(progress.depth(), 0u);
+      if (withProgress) {
+        EXPECT_EQ(progress.depth(), 0u);
+      }
     }
   }
 }

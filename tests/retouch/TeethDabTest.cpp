@@ -69,10 +69,13 @@ TEST(paintTeethDab, UniformWindowCoversTheWholeDisc) {
   for (int y = 25; y < 75; ++y)
     for (int x = 25; x < 75; ++x) {
       const double d = std::hypot(x - 49.5, y - 49.5);
-      if (d >= R) EXPECT_EQ(v[size_t(y) * 100 + x], 0) << x << "," << y;
+      if (d >= R) {
+        EXPECT_EQ(v[size_t(y) * 100 + x], 0) << x << "," << y;
+      }
       // Deep inside, the 15x15 box is all label 1: f = 1, g = 1 - d / R.
-      if (d + 7 * std::sqrt(2.0) < R - 1)
+      if (d + 7 * std::sqrt(2.0) < R - 1) {
         EXPECT_NEAR(v[size_t(y) * 100 + x], std::floor(65535 * (1 - d / R) + 0.5), 2.0) << x << "," << y;
+      }
     }
   EXPECT_EQ(f.ctx.strokeRect, Rect(30, 30, 71, 71));
   EXPECT_EQ(f.ctx.updateRegion.bounds(), Rect(0, 0, 100, 100));

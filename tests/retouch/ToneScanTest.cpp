@@ -197,8 +197,9 @@ TEST(ToneScan, PassedOverPixelsAreNeverCandidates) {
   auto check = [](float c) {
     for (float side : {1.0f, -1.0f}) {
       const float hue = Detail::hueOf(c, side);
-      if (!Detail::mayBeToneCandidate(c, side, 0.9f))
+      if (!Detail::mayBeToneCandidate(c, side, 0.9f)) {
         ASSERT_FALSE(isToneCandidate(hue, 0.9f)) << "cosine " << c << " side " << side;
+      }
     }
   };
   for (float c = 0.5f; c <= 1.0f; c = std::nextafter(c, 2.0f)) check(c);

@@ -215,7 +215,9 @@ TEST_F(ColorManagedCopyReal, ColoursAgreeWithLittleCmsAlphaPassesUnchanged) {
         std::vector<uint8_t> sa(size_t(w) * h * af.pixelSize), da(sa.size());
         tGetData(src, from, sa.data(), 0, af);
         tGetData(dst, to, da.data(), 0, af);
-        if (in.type == out.type) EXPECT_EQ(sa, da);
+        if (in.type == out.type) {
+          EXPECT_EQ(sa, da);
+        }
       }
       // Nothing outside the destination rectangle is written.
       EXPECT_EQ(readPlane(dst, Rect(0, 0, at.x, at.y), out.colour, out.type),

@@ -139,7 +139,9 @@ TEST(DataChannel, FillLeavesEveryTileItCoversHoldingTheValue) {
       DataChannel::TileReadWrite w(ch, 0);
       std::memset(w.as<uint8_t>(), c.held, 64 * 64);
     }
-    if (c.known) EXPECT_TRUE(ch.isTileUniform(0));
+    if (c.known) {
+      EXPECT_TRUE(ch.isTileUniform(0));
+    }
     // Asking for the identity looks at the tile, so only where it must stay.
     const Tile* before = c.sameTile ? ch.tileIdentity(0) : nullptr;
     ch.fill(c.rect, &seven);

@@ -289,8 +289,10 @@ TEST_P(InterleavedExchangeReal, ReadAgreesWithLittleCms) {
   std::printf("getDataCMM %-24s dE76 mean %.3f max %.3f\n", c.name, e.mean, e.max);
   EXPECT_LE(e.max, c.tolerance);
   EXPECT_LE(e.mean, 1.0);
-  if (c.alpha && c.planeType == c.memoryType)
-    EXPECT_EQ(alpha, Tavro::Test::readPlane(p, r, Tavro::Test::kAlpha, c.planeType));  // passed through unchanged
+  // Alpha passes through unchanged.
+  if (c.alpha && c.planeType == c.memoryType) {
+    EXPECT_EQ(alpha, Tavro::Test::readPlane(p, r, Tavro::Test::kAlpha, c.planeType));
+  }
 }
 
 TEST_P(InterleavedExchangeReal, WriteAgreesWithLittleCms) {
@@ -326,8 +328,9 @@ TEST_P(InterleavedExchangeReal, WriteAgreesWithLittleCms) {
   std::printf("setDataCMM %-24s dE76 mean %.3f max %.3f\n", c.name, e.mean, e.max);
   EXPECT_LE(e.max, c.tolerance);
   EXPECT_LE(e.mean, 1.0);
-  if (c.alpha && c.planeType == c.memoryType)
+  if (c.alpha && c.planeType == c.memoryType) {
     EXPECT_EQ(alpha, Tavro::Test::readPlane(p, in, Tavro::Test::kAlpha, c.planeType));
+  }
   // Rows above the rectangle stay as they were; the other plane is not changed.
   EXPECT_EQ(Tavro::Test::readPlane(p, Rect(0, 0, w, 7), c.planeColour, c.planeType),
             Tavro::Test::readPlane(untouched, Rect(0, 0, w, 7), c.planeColour, c.planeType));

@@ -441,10 +441,12 @@ TEST(StyleGallery, EveryStyleDrawsTheGalleryAtBothScales) {
       EXPECT_TRUE(shot.save(file)) << file.toStdString();
       EXPECT_GT(shot.width(), 300);
       // The window takes the style's palette.
-      if (QLatin1String(name) == QLatin1String("DarkStyle"))
+      if (QLatin1String(name) == QLatin1String("DarkStyle")) {
         EXPECT_EQ(shot.pixel(2, 2), qRgb(45, 45, 45));
-      if (QLatin1String(name) == QLatin1String("ModernGray"))
+      }
+      if (QLatin1String(name) == QLatin1String("ModernGray")) {
         EXPECT_EQ(shot.pixel(2, 2), qRgb(74, 74, 74));
+      }
       gallery.reset();
       restoreDefault();
     }

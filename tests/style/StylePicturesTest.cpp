@@ -226,8 +226,9 @@ TEST(StylePictures, EveryPictureOfTheTreesLoadsAtItsSize) {
       for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
           ink += qAlpha(image.pixel(x, y)) > 64 ? 1 : 0;
-      if (!relative.endsWith(QLatin1String("/empty.svg")))
+      if (!relative.endsWith(QLatin1String("/empty.svg"))) {
         EXPECT_GT(ink, 0) << relative.toStdString();
+      }
       if (!relative.contains(QLatin1String("-normal-")) && !relative.contains(QLatin1String("-checked-")))
         sheet << image;
     }

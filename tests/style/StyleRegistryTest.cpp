@@ -179,7 +179,7 @@ TEST(StyleRegistry, DarkAndMidChangeColoursButNoMetric) {
   MidStyle mid;
   EXPECT_EQ(dark.standardPalette().color(QPalette::Window), QColor(45, 45, 45));
   EXPECT_EQ(mid.standardPalette().color(QPalette::Window), QColor(74, 74, 74));
-  for (int m = QStyle::PM_ButtonMargin; m <= QStyle::PM_TitleBarButtonSize; ++m) {
+  for (int m = QStyle::PM_ButtonMargin; m <= int(QStyle::PM_TitleBarButtonSize); ++m) {
     EXPECT_EQ(dark.pixelMetric(QStyle::PixelMetric(m)), classic.pixelMetric(QStyle::PixelMetric(m))) << m;
     EXPECT_EQ(mid.pixelMetric(QStyle::PixelMetric(m)), classic.pixelMetric(QStyle::PixelMetric(m))) << m;
   }

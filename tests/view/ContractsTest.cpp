@@ -133,7 +133,9 @@ TEST(AbstractTool, DefaultMaskGetsNoInputOverTheSlave) {
     EXPECT_EQ(shown.window.ActiveViewportIndex(), c.overMaster ? 0 : 1);
     const auto moves = tool.Named("move");
     EXPECT_EQ(!moves.empty(), c.expectMoves) << c.mask << " " << c.overMaster;
-    if (!moves.empty()) EXPECT_EQ(moves.back().pos, QPoint(43, 42));
+    if (!moves.empty()) {
+      EXPECT_EQ(moves.back().pos, QPoint(43, 42));
+    }
     shown.window.SetTool(nullptr);
   }
 }

@@ -205,8 +205,12 @@ TEST(ImageWindow, ScrollBarsFollowTheView) {
     EXPECT_EQ(h->minimum(), 0);
     EXPECT_EQ(h->maximum(), hMax) << c.iw << " " << c.zoom;
     EXPECT_EQ(v->maximum(), vMax) << c.iw << " " << c.zoom;
-    if (hMax > 0) EXPECT_EQ(h->value(), int(100 * offset(c.pivot.x, s, view.width, c.iw))) << c.zoom;
-    if (vMax > 0) EXPECT_EQ(v->value(), int(100 * offset(c.pivot.y, s, view.height, c.ih))) << c.zoom;
+    if (hMax > 0) {
+      EXPECT_EQ(h->value(), int(100 * offset(c.pivot.x, s, view.width, c.iw))) << c.zoom;
+    }
+    if (vMax > 0) {
+      EXPECT_EQ(v->value(), int(100 * offset(c.pivot.y, s, view.height, c.ih))) << c.zoom;
+    }
     EXPECT_EQ(h->pageStep(), 100 * view.width);
     EXPECT_EQ(v->pageStep(), 100 * view.height);
     const int single = int(std::lround(100 * s));

@@ -73,7 +73,9 @@ TEST(MultiViewport, SplitPictureIsClampedToTheImage) {
     const DPoint expected = c.low ? DPoint{lowerX, lowerY} : DPoint{c.iw - lowerX, c.ih - lowerY};
     EXPECT_DOUBLE_EQ(shown.window.ImagePivot().x, expected.x) << c.iw << " " << c.low;
     EXPECT_DOUBLE_EQ(shown.window.ImagePivot().y, expected.y) << c.iw << " " << c.low;
-    if (c.iw < area.width) EXPECT_DOUBLE_EQ(shown.window.ImagePivot().x, c.iw / 2.0);
+    if (c.iw < area.width) {
+      EXPECT_DOUBLE_EQ(shown.window.ImagePivot().x, c.iw / 2.0);
+    }
   }
 }
 

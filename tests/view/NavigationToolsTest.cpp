@@ -175,10 +175,11 @@ TEST(MoveTool, SpaceHandDragsWithTheLeftButtonHeld) {
   FastViewport* master = shown.window.MasterViewport();
   const QPoint start = shown.window.mapFromGlobal(shown.Global(master, QPoint(300, 300)));
   // The X server delivers the pointer's own motion later; let it land before
-  // the synthetic drag, or it arrives mid-drag and undoes the pan.
+  // the synthetic drag, or it arrives mid-drag and undoes the pan. The wait
+  // is bounded, and whether the motion came is not the verdict.
   MoveSeen arrival(native, start);
   QCursor::setPos(shown.Global(master, QPoint(300, 300)));
-  QTest::qWaitFor([&] { return arrival.seen; }, 1000);
+  static_cast<void>(QTest::qWaitFor([&] { return arrival.seen; }, 1000));
   QTest::mouseMove(native, start);
   const DPoint pivot = shown.window.ImagePivot();
   QTest::mousePress(native, Qt::LeftButton, Qt::NoModifier, start);

@@ -100,7 +100,9 @@ TEST(Navigator, ControlsFollowTheWindowZoom) {
   for (const Case& c : cases) {
     shown.window.SetImageZoom(c.zoom, false);
     EXPECT_EQ(shown.nav.zoomEdit->currentText(), QString::fromLatin1(c.text)) << c.zoom;
-    if (c.slider >= 0) EXPECT_EQ(shown.nav.zoomSlider->value(), c.slider) << c.zoom;
+    if (c.slider >= 0) {
+      EXPECT_EQ(shown.nav.zoomSlider->value(), c.slider) << c.zoom;
+    }
   }
   // Moving the slider zooms the window without a deferred update until the
   // slider reports the end of its movement.
@@ -170,7 +172,7 @@ TEST(Navigator, ShadeOnlyForAMiddlingAlpha) {
   NavigatorWindow shown;
   for (int alpha : {90, 5, 250, 10, 240}) {
     shown.nav.shadeColor.setAlpha(alpha);
-    shown.window.SetImagePivot({900 + alpha, 600}, false);
+    shown.window.SetImagePivot({900.0 + alpha, 600}, false);
     QApplication::processEvents();
     EXPECT_EQ(shown.Visible(shown.nav.shadeLayer), alpha >= 10 && alpha <= 240) << alpha;
     EXPECT_TRUE(shown.Visible(shown.nav.frameLayer)) << alpha;

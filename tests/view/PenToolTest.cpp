@@ -83,8 +83,12 @@ TEST(PenTool, OutlineAtEachZoomAndSetting) {
     EXPECT_EQ(shown.ShapeShown(PenTool::kCross), c.cross) << at;
     EXPECT_EQ(shown.ShapeShown(PenTool::kInnerCircle), c.innerShown) << at;
     EXPECT_EQ(shown.ShapeShown(PenTool::kBrushCircle), c.circle) << at;
-    if (c.circle) EXPECT_DOUBLE_EQ(shown.Radius(PenTool::kBrushCircle), c.radius) << at;
-    if (c.innerShown) EXPECT_NEAR(shown.Radius(PenTool::kInnerCircle), c.innerRadius, 1e-6) << at;
+    if (c.circle) {
+      EXPECT_DOUBLE_EQ(shown.Radius(PenTool::kBrushCircle), c.radius) << at;
+    }
+    if (c.innerShown) {
+      EXPECT_NEAR(shown.Radius(PenTool::kInnerCircle), c.innerRadius, 1e-6) << at;
+    }
   }
 }
 

@@ -58,7 +58,7 @@ bool whilePopupShown(const std::function<void()>& trigger, const std::function<v
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (ran || !menu || !menu->isVisible()) return;
     ran = true;
-    QTest::qWaitForWindowExposed(menu);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
     act(menu);
   });
   QTimer guard;

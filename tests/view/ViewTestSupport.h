@@ -40,7 +40,7 @@ struct Call {
   int modifiers = 0;
   int button = 0;
   int value = 0;
-  std::optional<TabletInfo> tablet;
+  std::optional<TabletInfo> tablet = std::nullopt;
 };
 
 class RecordingTool : public AbstractTool {

@@ -192,7 +192,9 @@ TEST(XFormAccuracy, AgreesWithLittleCms) {
     const double mean = sum / kPixels;
     std::printf("dE76 %-50s -> %-50s intent %u: mean %.4f max %.4f (max unclipped %.4f)\n", c.in, c.out, c.intent,
                 mean, worst, worstInside);
-    if (!c.reportOnly) EXPECT_LT(worstInside, c.lutPair ? 3.0 : 1.0);
+    if (!c.reportOnly) {
+      EXPECT_LT(worstInside, c.lutPair ? 3.0 : 1.0);
+    }
     cmsCloseProfile(in.theirs);
     cmsCloseProfile(out.theirs);
   }

@@ -24,8 +24,6 @@ struct WideCase {
 
 class WideImage : public ::testing::TestWithParam<WideCase> {};
 
-}  // namespace
-
 TEST_P(WideImage, BandsFollowThePayloadRule) {
   const WideCase& c = GetParam();
   HostImage source = blankHostImage(HostGrey, c.bytes, false, c.width, c.height);
@@ -63,3 +61,5 @@ INSTANTIATE_TEST_SUITE_P(Bands, WideImage,
                              WideCase{6000, 11300, 1, {11200, 100}},
                              // 70,000 float columns: 239 rows fit, rounded up to 256.
                              WideCase{70000, 300, 4, {256, 44}}));
+
+}  // namespace

@@ -34,10 +34,12 @@ TEST(ChannelDriversRace, SharedInputsSeparateDestinations) {
       blend->setOpacity(0.0f);
       BaseProgressData progress;
       for (int round = 0; round < 3; ++round) {
-        ChannelTarget t{&dst[std::size_t(i)]};
+        ChannelTarget t;
+        t.channel = &dst[std::size_t(i)];
         t.region.add(Rect(0, 0, 256, 192));
         applyToChannels2(mul.get(), t, {&a, 0, 0}, {&b, 0, 0}, &progress);
-        ChannelTarget t2{&dst[std::size_t(i)]};
+        ChannelTarget t2;
+        t2.channel = &dst[std::size_t(i)];
         t2.region.add(Rect(0, 0, 128, 192));
         applyToChannels2(blend.get(), t2, {&a, 0, 0}, {&b, 0, 0});
       }

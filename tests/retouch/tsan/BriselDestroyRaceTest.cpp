@@ -100,7 +100,9 @@ TEST(BriselDestroyRace, TheFilterGoesWithItsWorkspaceWhileAJobRuns) {
     // Only the work thread is under test here: the preset thumbnails, whose
     // workers share one progress object, are stopped before they start.
     raw->presetsCombo()->stopRendering();
-    if (cacheReady) ASSERT_TRUE(waitFor([&] { return Tavro::Document::Filters::isCacheValid(raw->m_cache); }));
+    if (cacheReady) {
+      ASSERT_TRUE(waitFor([&] { return Tavro::Document::Filters::isCacheValid(raw->m_cache); }));
+    }
     {
       const QSignalBlocker quiet(raw->m_ui->smoothAmount);
       raw->m_ui->smoothAmount->setIntValue(25);

@@ -102,7 +102,9 @@ TEST(startCacheRace, ACancelledWaiterReturnsWhileTheThreadRuns) {
   const bool first = startCache(F.cache, true, &progress);
   canceller.join();
   // The waiter may have seen the whole start-up; if not, the thread went on.
-  if (!first) EXPECT_FALSE(F.cache.thread.progress.isCancelled());
+  if (!first) {
+    EXPECT_FALSE(F.cache.thread.progress.isCancelled());
+  }
   std::thread waiter([&] { EXPECT_TRUE(startCache(F.cache, true, nullptr)); });
   waiter.join();
   EXPECT_TRUE(isCacheValid(F.cache));

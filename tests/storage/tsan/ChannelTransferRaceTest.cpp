@@ -92,7 +92,9 @@ TEST(ChannelTransferRace, BandReadiedOnWorkersWhileItsSharerIsRead) {
       const bool inBand = y >= band.top && y < band.bottom;
       const size_t at = size_t(y) * size_t(stride);
       ASSERT_EQ(std::memcmp(&readB[at], inBand ? &second[at] : &first[at], size_t(stride)), 0) << type << " row " << y;
-      if (inBand) ASSERT_EQ(std::memcmp(&readFresh[at], &second[at], size_t(stride)), 0) << type << " row " << y;
+      if (inBand) {
+        ASSERT_EQ(std::memcmp(&readFresh[at], &second[at], size_t(stride)), 0) << type << " row " << y;
+      }
     }
   }
 }
