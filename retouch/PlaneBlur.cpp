@@ -204,7 +204,7 @@ struct Direction {
   // Float sources only: the tiles whose part inside area lies within
   // madeArea are made by made rather than read.
   const RowMaker* made = nullptr;
-  Rect madeArea;
+  Rect madeArea = {};
 };
 
 template <class TS, class TD>

@@ -25,10 +25,16 @@ namespace {
 
 constexpr int kGroup = 16;
 
+// The 512-bit conversions, minimum and maximum below are written in their
+// masked forms over all sixteen lanes: the same instructions, while GCC 12
+// reports the unmasked forms' undefined pass-through operand as a read of
+// an uninitialised value once they are inlined here.
+constexpr __mmask16 kAll = 0xFFFF;
+
 // Sixteen bytes as fractions: the product with the 8-bit scale, as every
 // other form converts them.
 TAVRO_W512_INLINE __m512 unit16(__m128i bytes) {
-  return _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(bytes)),
+  return _mm512_mul_ps(_mm512_maskz_cvtepi32_ps(kAll, _mm512_maskz_cvtepu8_epi32(kAll, bytes)),
                        _mm512_set1_ps(ChannelTraits<-1>::kScale));
 }
 
@@ -41,8 +47,9 @@ inline void store16(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_c
 // Values on the 0..255 scale to bytes: clamped (NaN to 0 by the operand order
 // of the maximum), rounded half to even, as Lanes::packScaled does.
 TAVRO_W512_INLINE __m128i pack16(__m512 v) {
-  const __m512 clamped = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
-  return _mm512_cvtusepi32_epi8(_mm512_cvtps_epi32(clamped));
+  const __m512 clamped =
+      _mm512_maskz_min_ps(kAll, _mm512_maskz_max_ps(kAll, v, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
+  return _mm512_maskz_cvtusepi32_epi8(kAll, _mm512_maskz_cvtps_epi32(kAll, clamped));
 }
 
 // The operand pointers as locals: the byte stores may alias anything, and

@@ -38,12 +38,12 @@ inline Lanes::Step<C> productStep(const Lanes::Step<C>& a, const Lanes::Step<C>&
 
 template <int T0, int T1, int T2>
 void mul(const int* extent, Sample<T0>* dst, const Sample<T1>* src1, const Sample<T2>* src2) {
-  constexpr int C = MulRule::computation(T1, T2);
   using namespace Detail;
   const bool aligned = aligned16(dst) && aligned16(src1) && aligned16(src2);
   simdRows<Lanes::Access::Stream>(
       extent, kGroup, aligned,
       [](std::int64_t i, auto l, auto s, Sample<T0>* d, const Sample<T1>* a, const Sample<T2>* b) {
+        constexpr int C = MulRule::computation(T1, T2);
         const auto ca = Lanes::convert<C, T1>(Lanes::load<T1>(a + i, decltype(l)::value));
         const auto cb = Lanes::convert<C, T2>(Lanes::load<T2>(b + i, decltype(l)::value));
         Lanes::store<T0>(d + i, Lanes::convert<T0, C>(productStep<C>(ca, cb)), decltype(s)::value);
