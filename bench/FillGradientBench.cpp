@@ -12,6 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 using namespace Tavro::Document;
@@ -77,7 +80,7 @@ void BM_FillGradientWidth(benchmark::State& state) {
     benchmark::DoNotOptimize(plane);
   }
   K::setLevelCap(saved);
-  state.counters["width_used"] = double(K::level() < K::Level(state.range(0)) ? K::level() : state.range(0));
+  state.counters["width_used"] = double(std::min<int64_t>(K::level(), state.range(0)));
   state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 

@@ -34,7 +34,7 @@ Decoration::Decoration() {
 Decoration::~Decoration() = default;
 
 void Decoration::Reset(uint32_t style, bool visible, int32_t key, float o) {
-  state = kResetPending | kBoundsDirty | kShapesDirty | (visible ? kVisible : 0);
+  state = kResetPending | kBoundsDirty | kShapesDirty | (visible ? uint32_t(kVisible) : 0u);
   changed = true;
   orderKey = key;
   std::fill(bounds, bounds + 4, 0.0);

@@ -6,11 +6,10 @@
 #include "gpu/TempContext.h"
 #include "gpu/TextureFormat.h"
 
-#include <QApplication>
-#include <QDesktopWidget>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -93,7 +92,7 @@ std::map<int, GPUCaps::ptr_t>& registry() {
 }
 
 int primaryScreenNumber() {
-  return QApplication::desktop() ? QApplication::desktop()->primaryScreen() : 0;
+  return std::max(0, int(QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen())));
 }
 
 // Runs the loader of a bit when it was requested and records it when found.
@@ -225,7 +224,7 @@ bool GPUCaps::Init(uint32_t request) {
 }
 
 int ValidScreenNumber(int screen) {
-  const int count = QApplication::desktop() ? QApplication::desktop()->numScreens() : 1;
+  const int count = std::max(1, int(QGuiApplication::screens().size()));
   if (screen != -1 && (screen < 0 || screen >= count)) {
     qCCritical(DataView::logCategory(), "Invalid screenNum: %d, switch to parimary screenNum\n", screen);
     return primaryScreenNumber();
@@ -274,12 +273,7 @@ bool ChannelSizesOfDepth(int depth, sScreenDepth& out) {
 sScreenDepth CheckScreenDepth(int screen) {
   const int n = ValidScreenNumber(screen);
   sScreenDepth d;
-  QWidget* desk = QApplication::desktop() ? QApplication::desktop()->screen(n) : nullptr;
-  if (desk) {
-    d.width = desk->width();
-    d.height = desk->height();
-    d.colorBits = desk->depth();
-  } else if (QScreen* s = ScreenForNumber(n)) {
+  if (QScreen* s = ScreenForNumber(n)) {
     d.width = s->size().width();
     d.height = s->size().height();
     d.colorBits = s->depth();

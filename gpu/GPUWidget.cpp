@@ -80,9 +80,9 @@ bool GPUWidget::HasGLContext() const {
 }
 
 int GPUWidget::ScreenNumber() const {
-  QDesktopWidget* desk = QApplication::desktop();
-  if (!desk || desk->numScreens() <= 1) return desk ? desk->primaryScreen() : 0;
-  return desk->screenNumber(this);
+  // With one screen (or none) it is the primary one, the first.
+  if (QGuiApplication::screens().size() <= 1) return 0;
+  return QApplication::desktop()->screenNumber(this);
 }
 
 GPUCaps* GPUWidget::Caps() const {

@@ -194,7 +194,7 @@ bool TavroStyle::eventFilter(QObject* watched, QEvent* event) {
 
 void TavroStyle::timerEvent(QTimerEvent* event) {
   if (event->timerId() == m_animationTimerId && m_animationTimerId) {
-    m_animationStep = m_animationStart.elapsed() / kAnimationIntervalMs;
+    m_animationStep = int(m_animationStart.elapsed() / kAnimationIntervalMs);
     for (const QPointer<QProgressBar>& bar : qAsConst(m_animatedBars))
       if (bar && bar->minimum() == 0 && bar->maximum() == 0)
         bar->update();

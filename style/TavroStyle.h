@@ -8,9 +8,9 @@
 #include "style/BaseStyle.h"
 #include "style/StylePalette.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
-#include <QTime>
 
 #include <memory>
 
@@ -95,7 +95,7 @@ private:
   // Guarded: a bar destroyed while its filter was off never reports it.
   QList<QPointer<QProgressBar>> m_animatedBars;
   int m_animationTimerId = 0;
-  QTime m_animationStart;
+  QElapsedTimer m_animationStart;
   int m_animationStep = 0;
 };
 

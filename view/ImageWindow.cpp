@@ -787,7 +787,7 @@ void ImageWindow::RecordTablet(QEvent* event) {
   r.info.xTilt = e->xTilt();
   r.info.yTilt = e->yTilt();
   r.info.rotation = float(e->rotation());
-  r.info.device = e->device();
+  r.info.device = e->deviceType();
   r.info.pointerType = e->pointerType();
 }
 
@@ -834,7 +834,7 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::TabletEnterProximity) {
     auto* t = static_cast<QTabletEvent*>(event);
-    m_defaultTablet.device = t->device();
+    m_defaultTablet.device = t->deviceType();
     m_defaultTablet.pointerType = t->pointerType();
   } else if (type == QEvent::TabletLeaveProximity) {
     m_defaultTablet.device = 0;

@@ -217,11 +217,12 @@ void LineDockLayout::calculateSizes() const {
   QWidget* dock = parentWidget();
   const int minGap = dock ? dock->style()->pixelMetric(QStyle::PM_SplitterWidth, nullptr, dock) : 0;
   const int sp = std::max(0, spacing());
-  QVector<Record> records;
-  QVector<bool> palette;
-  for (int i : present) {
+  QVector<Record> records(present.size());
+  QVector<bool> palette(present.size());
+  for (int k = 0; k < present.size(); ++k) {
+    const int i = present.at(k);
     QLayoutItem* item = m_items.at(i);
-    Record r;
+    Record& r = records[k];
     r.index = i;
     r.hint = item->sizeHint();
     r.maximum = item->maximumSize();
@@ -236,8 +237,7 @@ void LineDockLayout::calculateSizes() const {
       r.pinned = true;
     else if (auto* group = w ? qobject_cast<DockPanelGroupLayout*>(w->layout()) : nullptr)
       r.pinned = groupShowsPinned(group);
-    records << r;
-    palette << isPalette;
+    palette[k] = isPalette;
   }
   long long sumMin = 0, sumMax = 0, sumHint = 0, tSum = 0;
   int crossMin = 0, tMax = 0;
