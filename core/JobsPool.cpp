@@ -158,10 +158,11 @@ bool JobsPool::tryPushLocked(Job& job, int32_t group) {
 }
 
 void JobsPool::wakeWorkers(int32_t queued) {
-  // Pairs with the fence in awaitWork: either the worker sees the job or
-  // this sees the worker asleep.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  const int32_t wakes = std::min(queued, m_sleepingWorkers.load(std::memory_order_relaxed));
+  // The count is read by a change of it, which comes before or after a
+  // sleeper's own (awaitWork): after, it sees that worker asleep; before,
+  // that worker's change acquires what this released, the job among it.
+  const int32_t sleeping = m_sleepingWorkers.fetch_add(0, std::memory_order_release);
+  const int32_t wakes = std::min(queued, sleeping);
   // A worker counted twice by two pushers gets a spare post: it wakes once
   // more for nothing and sleeps again.
   for (int32_t i = 0; i < wakes; ++i) sem_post(&m_workAvailable);
@@ -195,8 +196,9 @@ bool JobsPool::awaitWork(std::unique_lock<std::mutex>& lock) {
     return m_queued.load(std::memory_order_relaxed) > 0 || m_stop.load(std::memory_order_relaxed);
   };
   while (!spinUntil(ready)) {
-    m_sleepingWorkers.fetch_add(1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Pairs with the change in wakeWorkers: either this sees the job or the
+    // pusher sees this worker asleep.
+    m_sleepingWorkers.fetch_add(1, std::memory_order_acquire);
     if (!ready())
       while (sem_wait(&m_workAvailable) != 0 && errno == EINTR) {
       }
