@@ -38,7 +38,6 @@ constexpr double kNewsItemRadius = 12.0;
 constexpr double kDockShadowRadius = 8.0;
 constexpr double kDockShadowInset = 3.0;
 constexpr int kMenuHighlightAlpha = 128;
-constexpr int kGreyArrowFactor = 150;
 constexpr double kArrowOffsetX = 5.0;
 constexpr double kArrowOffsetY = 3.0;
 
