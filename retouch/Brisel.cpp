@@ -6,6 +6,7 @@
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "retouch/InteractiveRuns.h"
+#include "retouch/StageTable.h"
 #include "retouch/StartupCache.h"
 #include "retouch/Vignette.h"
 #include "core/SettingsGroup.h"
@@ -225,11 +226,9 @@ bool Brisel::composeResult(DataStorage::PixelPlane& out, const VintageState& vig
   out = m_resultPyramid.levelCount() ? DataStorage::PixelPlane(m_resultPyramid.level(0)) : DataStorage::PixelPlane();
   if (vignette.kVAm != 0 && m_overlayPyramid.levelCount() > 0 &&
       m_overlayPyramid.level(0).size() == QSize(out.width(), out.height())) {
-    QColor colour = vignette.kVAm < 0 ? QColor(Qt::black) : vignette.colour;
-    colour.setAlphaF(std::abs(vignette.kVAm) / 100.0);
     const DataStorage::PixelPlane overlay(m_overlayPyramid.level(0));
     if (const DataStorage::DataChannel* mask = overlay.channel(kMaskChannel + 1))
-      blendColorThroughMask(out, *mask, colour);
+      blendColorThroughMask(out, *mask, vignetteTint(vignette.kVAm, vignette.colour));
   }
   return true;
 }

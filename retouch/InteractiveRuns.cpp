@@ -3,24 +3,17 @@
 #include "core/StageWeights.h"
 #include "retouch/CellGrid.h"
 #include "retouch/ColorConversions.h"
-#include "retouch/Correction.h"
-#include "retouch/EffectMaskMerge.h"
-#include "retouch/Glow.h"
-#include "retouch/GuidedBlur.h"
-#include "retouch/SkinSmoothing.h"
+#include "retouch/StageTable.h"
 #include "retouch/StartupCache.h"
 #include "retouch/TileJob.h"
-#include "retouch/ToneMask.h"
-#include "retouch/Vignette.h"
-#include "retouch/WorkingCopyBack.h"
-#include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace Tavro::Document::Filters {
 
@@ -52,13 +45,21 @@ bool includeNeutral(const DataChannel& include, const Rect& r) {
   return include.isUniform(r, &v) && v == kNeutralInclude;
 }
 
-// dst over r takes src's values (channels of one size and type).
-void copyChannelRect(DataChannel& dst, const DataChannel& src, const Rect& r) {
-  PixelPlane d(dst, kScratchId);
-  const PixelPlane s(src, kScratchId);
-  DataStorage::copy(d, s, 1u << kScratchId, r, r.topLeft());
-  dst = *d.channel(kScratchId);
-}
+// A channel of the cache handed to a frame while its stages run, and back
+// on every way out.
+class Lent {
+public:
+  Lent(DataChannel& owner, DataChannel& borrower) : m_owner(owner), m_borrower(borrower) {
+    swap(m_owner, m_borrower);
+  }
+  ~Lent() { swap(m_owner, m_borrower); }
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+
+private:
+  DataChannel& m_owner;
+  DataChannel& m_borrower;
+};
 
 Rect imageRect(BriselRunState& F) {
   if (F.sourcePyramid.levelCount() == 0) return Rect(0, 0, 0, 0);
@@ -94,81 +95,51 @@ bool runCell(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellState& 
   const bool neutral = includeNeutral(F.includeMask, G);
   const CellState S = cellStateOf(p, F.includeVersion);
   const ToneMaskParams tone = toneMaskParamsOf(p);
-  const bool smoothing = smoothingOn(p);
-  const bool correction = correctionOn(p);
-  const bool maskNeeded = smoothing && p.smoothingOn;
+  const bool maskNeeded = smoothingOn(p) && p.smoothingOn;
   const bool toneCurrent = toneParamsEqual(MS.params, tone);
   const bool maskStale = MS.includeVersion != F.includeVersion || !toneCurrent;
   if (CS == S && !(maskNeeded && maskStale)) return true;
 
   ProgressData::RangeScope range(progress);
-  const bool manualEmpty = isManualWithoutColours(tone);
-  StageWeights weights;
-  weights.add(QStringLiteral("masking"), maskNeeded && !toneCurrent && !manualEmpty ? 5 : 0);
-  weights.add(QStringLiteral("merging"), maskNeeded && maskStale && !neutral ? 1 : 0);
-  weights.add(QStringLiteral("smooth"), smoothing ? 15 : 0);
-  weights.add(QStringLiteral("correct"), correction ? 5 : 0);
-  auto share = [&](const char* name) {
-    if (progress) progress->setProgress(weights.fraction(QLatin1String(name)));
-  };
   ++F.cellsComputed;
-
-  if (maskNeeded && !toneCurrent) {
-    if (manualEmpty) {
-      C.toneMask.fill(G, nullptr);
-    } else {
-      share("masking");
-      MS = ToneMaskState{};
-      if (!BriselMasking(nullptr, G.topLeft(), Point(G.right, G.bottom), &C, C.hsi, C.rgb, tone, C.toneMask,
-                         progress, F.errorText) ||
-          isCancelled(progress))
-        return false;
-    }
-    MS.params = tone;
-  }
-  if (maskNeeded && maskStale) {
-    if (!neutral) {
-      share("merging");
-      MS.includeVersion = -1;
-      mergeIncludeMask(G, C.mergedMask, F.includeMask, C.toneMask);
-      if (isCancelled(progress)) return false;
-    } else {
-      copyChannelRect(C.mergedMask, C.toneMask, G);
-    }
-    MS.includeVersion = F.includeVersion;
-  }
-
-  if (!smoothing && !correction) {
-    DataStorage::copy(C.result, C.rgb, C.result.channelMask(), cell, cell.topLeft());
-  } else {
-    const bool grey = isGreyPlane(C.rgb);
-    PixelPlane P = C.result;
-    if (smoothing) {
-      const DataChannel* luminance = C.yuv.channel(grey ? kChannelGrey : kChannelY);
-      if (!luminance) return false;
-      // With the tone-mask switch off the smoothing gets an all-zero mask,
-      // as in the batch run, not what an earlier run left in the cache.
-      const DataChannel zero(image.width(), image.height(), kTypeU8);
-      share("smooth");
-      if (!BriselHighpass(G, image.width(), image.height(), &C, C.rgb, *luminance, maskNeeded ? C.mergedMask : zero,
-                          p, P, progress, F.errorText) ||
-          isCancelled(progress))
-        return false;
-    } else {
-      DataStorage::copy(P, C.rgb, P.channelMask(), G, G.topLeft());
-    }
-    if (!correction) {
-      DataStorage::copy(C.result, P, C.result.channelMask(), cell, cell.topLeft());
-    } else {
-      PixelPlane Y = C.yuv;
-      if (!grey) convertRGBtoYUV(P, Y, G, nullptr);
-      else DataStorage::copy(Y, P, Y.channelMask(), G, G.topLeft());
-      share("correct");
-      if (!MakeCorrection(cell, Y, p, Y, progress) || isCancelled(progress)) return false;
-      if (!grey) convertYUVtoRGB(Y, C.result, cell, nullptr);
-      else DataStorage::copy(C.result, Y, C.result.channelMask(), cell, cell.topLeft());
-    }
-  }
+  const StageCalls calls = StageCalls::cells(C);
+  StageFrame f(Driver::Cells, p, calls);
+  f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
+  f.on.fromCache = true;
+  f.on.merge = !neutral;
+  // The smoothing and correction read four pixels of neighbourhood more
+  // when sharpening; only the cell of the result is written.
+  f.rect = G;
+  f.kept = cell;
+  f.imageSize = QSize(image.width(), image.height());
+  f.progress = progress;
+  f.error = &F.errorText;
+  f.keep = kToneMaskPlane | kMaskPlane;
+  f.working = C.rgb;
+  f.hsi = C.hsi;
+  f.yuv = C.yuv;
+  f.include = F.includeMask;
+  f.output = &C.result;
+  // The cache's masks are the frame's while it runs. With the tone-mask
+  // switch off the smoothing gets an all-zero mask, as in the batch run,
+  // not what an earlier run left in the cache.
+  Lent toneMask(C.toneMask, f.toneMask);
+  std::optional<Lent> merged;
+  if (maskNeeded) merged.emplace(C.mergedMask, f.mask);
+  f.take = [&](StageId id) {
+    if (id == StageId::Mask) return toneCurrent ? StageTake::Skip : StageTake::Run;
+    if (id == StageId::Merge) return maskStale ? StageTake::Run : StageTake::Skip;
+    return StageTake::Run;
+  };
+  f.starting = [&](StageId id) {
+    if (id == StageId::Mask && f.on.toneMask) MS = ToneMaskState{};
+    if (id == StageId::Merge && f.on.merge) MS.includeVersion = -1;
+  };
+  f.finished = [&](StageId id) {
+    if (id == StageId::Mask) MS.params = tone;
+    if (id == StageId::Merge) MS.includeVersion = F.includeVersion;
+  };
+  if (!walkStages(f, StageId::Mask, StageId::Copy)) return false;
   CS = S;
   return true;
 }
@@ -324,13 +295,20 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   }
   if (progress) progress->popRange();
 
-  if (p.glowIntensity <= 0) {
-    copyBackChanged(F.resultImage, C.result, &C.rgb, C.source, rect);
-  } else {
-    PixelPlane P = C.result;
-    if (progress) progress->setProgress(kGlowShare);
-    if (!MakeGlowReusing(rect, p, P, progress, &F.glowBlur) || isCancelled(progress)) return canceled();
-    copyBackChanged(F.resultImage, P, &C.rgb, C.source, rect);
+  {
+    // The glow over the asked rectangle of the cells' result, then the
+    // changed pixels into the result image.
+    const StageCalls calls = StageCalls::core(F);
+    StageFrame f(Driver::Core, p, calls);
+    f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
+    f.rect = f.kept = rect;
+    f.progress = progress;
+    f.error = &F.errorText;
+    f.working = C.result;
+    f.output = &F.resultImage;
+    if (stageRuns(f, StageId::Glow) && progress) progress->setProgress(kGlowShare);
+    if (!runStage(f, StageId::Glow)) return canceled();
+    runStage(f, StageId::Copy);
   }
 
   const GlowState current{p.glowIntensity, p.glowRadius};
@@ -368,8 +346,6 @@ bool RunMask(BriselRunState& F, ProgressData* progress) {
   s_briselCache& C = F.cache;
   const Rect image = imageRect(F);
   ProgressData::RangeScope range(progress);
-  const bool grey = F.sourcePyramid.levelCount() > 0 &&
-                    (F.sourcePyramid.level(0).channelMask(kColourChannels) == kGreyOnly);
   const bool needCache = !isCacheValid(C);
   const ToneMaskParams tone = toneMaskParamsOf(F.params);
   const bool toneCurrent = toneParamsEqual(C.maskState.params, tone);
@@ -378,55 +354,65 @@ bool RunMask(BriselRunState& F, ProgressData* progress) {
     qWarning("RunMask() exit (cache is actual)");
     return true;
   }
-  const bool neutral = includeNeutral(F.includeMask, image);
-  const bool manualEmpty = isManualWithoutColours(tone);
-  const double cacheW = needCache && !toneCurrent && !manualEmpty ? 0.5 : 0.0;
-  const double toneW = !toneCurrent && !manualEmpty ? 0.4 : 0.0;
-  const double mergeW = !neutral ? 0.1 : 0.0;
-  const double sum = cacheW + toneW + mergeW > 0.0 ? cacheW + toneW + mergeW : 1.0;
   auto canceled = [&]() {
     qWarning("RunMask() canceled");
     return false;
   };
-  (void)grey;
-  if (!toneCurrent) {
-    if (!manualEmpty) {
-      if (needCache) {
-        // Grey images wait too: masking needs the cache's planes.
-        if (progress) progress->setProgress(cacheW / sum);
-        const bool ready = startCache(C, true, progress);
-        if (isCancelled(progress)) return canceled();
-        if (!ready) {
-          qWarning("RunMask() failed: the start-up cache is not valid");
-          return false;
-        }
-      }
-      if (progress) progress->setProgress(toneW / sum);
+  // The whole-image masks whatever the smoothing parameters: what the
+  // window shows, and what the cells take.
+  BriselParams p = F.params;
+  if (!smoothingOn(p)) p.baseBlur = 1;
+  p.smoothingOn = true;
+  const StageCalls calls = StageCalls::cells(C);
+  StageFrame f(Driver::MaskRun, p, calls);
+  f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
+  f.on.fromCache = true;
+  f.on.merge = !includeNeutral(F.includeMask, image);
+  f.rect = f.kept = image;
+  f.progress = progress;
+  f.error = &F.errorText;
+  f.keep = kToneMaskPlane | kMaskPlane;
+  f.include = F.includeMask;
+  f.take = [&](StageId id) { return id == StageId::Mask && toneCurrent ? StageTake::Skip : StageTake::Run; };
+  f.starting = [&](StageId id) {
+    if (id == StageId::Mask && f.on.toneMask) {
       C.maskState = ToneMaskState{};
       for (ToneMaskState& m : C.cellMaskStates) m = ToneMaskState{};
-      BriselMasking(nullptr, Point(0, 0), Point(image.right, image.bottom), &C, C.hsi, C.rgb, tone, C.toneMask,
-                    progress, F.errorText);
-      if (isCancelled(progress)) return canceled();
-    } else {
-      C.toneMask.fill(image, nullptr);
     }
-    C.maskState.params = tone;
-    for (ToneMaskState& m : C.cellMaskStates) m.params = tone;
-  }
-  if (!toneCurrent || !versionCurrent) {
-    if (!neutral) {
-      if (progress) progress->setProgress(mergeW / sum);
-      const DataChannel I = F.includeMask;
+    if (id == StageId::Merge && f.on.merge) {
       C.maskState.includeVersion = -1;
       for (ToneMaskState& m : C.cellMaskStates) m.includeVersion = -1;
-      mergeIncludeMask(image, C.mergedMask, I, C.toneMask);
-      if (isCancelled(progress)) return canceled();
-    } else {
-      copyChannelRect(C.mergedMask, C.toneMask, image);
     }
-    C.maskState.includeVersion = F.includeVersion;
-    for (ToneMaskState& m : C.cellMaskStates) m.includeVersion = F.includeVersion;
+  };
+  f.finished = [&](StageId id) {
+    if (id == StageId::Mask) {
+      C.maskState.params = tone;
+      for (ToneMaskState& m : C.cellMaskStates) m.params = tone;
+    }
+    if (id == StageId::Merge) {
+      C.maskState.includeVersion = F.includeVersion;
+      for (ToneMaskState& m : C.cellMaskStates) m.includeVersion = F.includeVersion;
+    }
+  };
+  DataStorage::StageWeights weights = stageWeights(f, StageId::Mask, StageId::Merge);
+  const bool wait = needCache && stageRuns(f, StageId::Mask) && f.on.toneMask;
+  weights.add(QStringLiteral("startup"), wait ? 0.5 : 0.0);
+  if (wait) {
+    // Grey images wait too: masking needs the cache's planes.
+    if (progress) progress->setProgress(weights.fraction(QStringLiteral("startup")));
+    const bool ready = startCache(C, true, progress);
+    if (isCancelled(progress)) return canceled();
+    if (!ready) {
+      qWarning("RunMask() failed: the start-up cache is not valid");
+      return false;
+    }
   }
+  // The planes as the start-up left them.
+  f.working = C.rgb;
+  f.hsi = C.hsi;
+  Lent toneMask(C.toneMask, f.toneMask);
+  Lent merged(C.mergedMask, f.mask);
+  if (!walkStages(f, StageId::Mask, StageId::Merge, weights)) return canceled();
   qWarning("RunMask() finished");
   return true;
 }
@@ -447,72 +433,57 @@ bool RunPreview(BriselRunState& F, const Rect& r, PixelPlane& out, ProgressData*
 
   ProgressData::RangeScope range(progress);
   const bool valid = isCacheValid(C);
-  const bool smoothing = smoothingOn(p);
-  const bool masking = toneMaskOn(p);
-  const bool correction = correctionOn(p);
-  const bool glow = p.glowIntensity >= 1;
-  const bool vignette = p.vignetteAmount != 0;
-  const bool merge = smoothing && p.smoothingOn && !includeNeutral(F.includeMask, r);
   const Rect local(0, 0, r.width(), r.height());
-  if (!smoothing && !correction && !glow && !vignette) {
+  PreviewReuse& keep = F.previewReuse;
+  const StageCalls calls = StageCalls::preview(F, r);
+  StageFrame f(Driver::Preview, p, calls);
+  f.on = stageSwitchesOf(p, grey);
+  f.on.fromCache = valid;
+  f.on.merge = f.on.maskNeeded && !includeNeutral(F.includeMask, r);
+  if (!f.on.smoothing && !f.on.correction && !f.on.glow && !f.on.vignette) {
     if (hasLevel) DataStorage::copy(out, F.sourcePyramid, out.channelMask(), r, Point(0, 0));
     qWarning("RunPreview() copy original");
     return true;
   }
-  StageWeights weights;
-  weights.add(QStringLiteral("masking"), masking ? 5 : 0);
-  weights.add(QStringLiteral("merging"), merge ? 1 : 0);
-  weights.add(QStringLiteral("smooth"), smoothing ? 9 : 0);
-  weights.add(QStringLiteral("correct"), correction ? 5 : 0);
-  weights.add(QStringLiteral("glow"), glow ? 5 : 0);
-  weights.add(QStringLiteral("rgb2yuv"), !valid && !grey ? 2 : 0);
-  auto share = [&](const char* name) {
-    if (progress) progress->setProgress(weights.fraction(QLatin1String(name)));
-  };
   auto canceled = [&]() {
     qWarning("RunPreview() canceled");
     return false;
   };
-  DataChannel M(r.width(), r.height(), kTypeU8);
   if (hasLevel) DataStorage::copy(out, F.sourcePyramid, out.channelMask(), r, Point(0, 0));
 
-  PixelPlane W, H, Y;
+  // A holder of its own: the start-up thread may be writing the cache's.
+  CMM::ProfilePtr profile;
+  f.rect = f.kept = local;
+  f.imageSize = imageSize;
+  f.progress = progress;
+  f.error = &F.errorText;
+  f.profile = &profile;
+  f.source = out;
+  f.output = &out;
   if (grey) {
-    W = out;
-    H = out;
-    Y = out;
-  } else if (!valid) {
-    // A holder of its own: the start-up thread may be writing the cache's.
-    CMM::ProfilePtr profile;
-    try {
-      makeInnerRgb(out, W, profile);
-    } catch (const std::exception& e) {
-      qWarning("RunPreview() failed: %s", e.what());
-      return false;
+    f.working = f.hsi = f.yuv = out;
+  } else if (valid) {
+    // The rectangle of the cache's planes, without its HSI: the mask forms
+    // it from the working plane as it reads.
+    f.working = PixelPlane(C.rgb.pixelFormat(), r.width(), r.height(), C.rgb.profile());
+    DataStorage::copy(f.working, C.rgb, f.working.channelMask(), r, Point(0, 0));
+    if (HsiTiles::isHsiPlane(C.hsi)) {
+      f.hsi = PixelPlane(kHsiChannels, kTypeF32, r.width(), r.height());
+      DataStorage::copy(f.hsi, C.hsi, f.hsi.channelMask(), r, Point(0, 0));
     }
-    H = PixelPlane(kHsiChannels, kTypeF32, W.width(), W.height());
-    if (progress) progress->setProgress(0.5 * weights.fraction(QStringLiteral("rgb2yuv")));
-    convertRGBtoHSI(W, H, Rect(0, 0, W.width(), W.height()), progress);
-    Y = PixelPlane(kHsiChannels, kTypeF32, W.width(), W.height());
-    if (progress) progress->setProgress(0.5 * weights.fraction(QStringLiteral("rgb2yuv")));
-    convertRGBtoYUV(W, Y, Rect(0, 0, W.width(), W.height()), progress);
-  } else {
-    W = PixelPlane(C.rgb.pixelFormat(), r.width(), r.height(), C.rgb.profile());
-    DataStorage::copy(W, C.rgb, W.channelMask(), r, Point(0, 0));
-    H = PixelPlane(kHsiChannels, kTypeF32, r.width(), r.height());
-    if (HsiTiles::isHsiPlane(C.hsi))
-      DataStorage::copy(H, C.hsi, H.channelMask(), r, Point(0, 0));
-    else
-      convertRGBtoHSI(W, H, Rect(0, 0, W.width(), W.height()), progress);
-    Y = PixelPlane(C.yuv.pixelFormat(), r.width(), r.height());
-    DataStorage::copy(Y, C.yuv, Y.channelMask(), r, Point(0, 0));
+    f.yuv = PixelPlane(C.yuv.pixelFormat(), r.width(), r.height());
+    DataStorage::copy(f.yuv, C.yuv, f.yuv.channelMask(), r, Point(0, 0));
   }
-  if (isCancelled(progress)) return canceled();
-  const Rect wr(0, 0, W.width(), W.height());
+  if (f.on.merge) {
+    DataChannel I(r.width(), r.height(), kTypeU16);
+    PixelPlane ip(I, kScratchId);
+    const PixelPlane src(F.includeMask, kScratchId);
+    DataStorage::copy(ip, src, 1u << kScratchId, r, Point(0, 0));
+    f.include = *ip.channel(kScratchId);
+  }
 
   // A preview of the same rectangle from the same working pixels reuses
   // what depends on those pixels alone.
-  PreviewReuse& keep = F.previewReuse;
   const uint32_t startups = C.thread.completedRuns();
   if (!keep.sameWindow(r, valid, startups)) {
     keep.clear();
@@ -520,105 +491,26 @@ bool RunPreview(BriselRunState& F, const Rect& r, PixelPlane& out, ProgressData*
     keep.fromCache = valid;
     keep.startups = startups;
   }
-  if (masking) {
-    const ToneMaskParams tone = toneMaskParamsOf(p);
-    share("masking");
-    if (keep.hasMask && toneParamsEqual(keep.tone, tone) && keep.mask.width() == out.width() &&
-        keep.mask.height() == out.height()) {
-      M = keep.mask;
-    } else {
-      keep.hasMask = false;
-      M = DataChannel(out.width(), out.height(), kTypeU8);
-      if (!BriselMasking(nullptr, Point(0, 0), Point(W.width(), W.height()), nullptr, H, W, tone, M, progress,
-                         F.errorText) ||
-          isCancelled(progress))
-        return canceled();
-      keep.mask = M;
-      keep.tone = tone;
-      keep.hasMask = true;
-    }
+  const ToneMaskParams tone = toneMaskParamsOf(p);
+  const bool maskKept = keep.hasMask && toneParamsEqual(keep.tone, tone) && keep.mask.width() == out.width() &&
+                        keep.mask.height() == out.height();
+  if (maskKept) f.toneMask = keep.mask;
+  f.take = [&](StageId id) { return id == StageId::Mask && maskKept ? StageTake::Pass : StageTake::Run; };
+  f.starting = [&](StageId id) {
+    if (id == StageId::Mask) keep.hasMask = false;
+  };
+  f.finished = [&](StageId id) {
+    if (id != StageId::Mask) return;
+    keep.mask = f.toneMask;
+    keep.tone = tone;
+    keep.hasMask = true;
+  };
+  try {
+    if (!walkStages(f, StageId::Rgb, StageId::Copy)) return canceled();
+  } catch (const std::exception& e) {
+    qWarning("RunPreview() failed: %s", e.what());
+    return false;
   }
-  if (merge) {
-    DataChannel R(out.width(), out.height(), kTypeU8);
-    DataChannel I(out.width(), out.height(), kTypeU16);
-    {
-      PixelPlane ip(I, kScratchId);
-      const PixelPlane src(F.includeMask, kScratchId);
-      DataStorage::copy(ip, src, 1u << kScratchId, r, Point(0, 0));
-      I = *ip.channel(kScratchId);
-    }
-    share("merging");
-    mergeIncludeMask(local, R, I, M);
-    if (isCancelled(progress)) return canceled();
-    M = R;
-  }
-  if (smoothing) {
-    DataChannel* luminance = Y.writableChannel(grey ? kChannelGrey : kChannelY);
-    if (!luminance) return canceled();
-    share("smooth");
-    uint8_t maskValue = 0;
-    const bool unmasked = M.isUniform(wr, &maskValue) && maskValue == 0;
-    if (!keep.layers && !unmasked) {
-      // The window's own blur layers and grain, as the smoothing makes them
-      // without a cache, kept for the next preview of this window.
-      auto layers = std::make_unique<s_briselPrecalc>();
-      const uint32_t ids = W.channelMask() & ~(1u << kChannelAlpha);
-      layers->blurFine = PixelPlane(ids, kTypeF32, W.width(), W.height());
-      layers->blurMedium = PixelPlane(ids, kTypeF32, W.width(), W.height());
-      layers->blurCoarse = PixelPlane(ids, kTypeF32, W.width(), W.height());
-      layers->grain = DataChannel(W.width(), W.height(), kTypeF32);
-      if (progress) progress->pushRange();
-      if (progress) progress->setProgress(0.8);
-      const bool made = MakeBlurViaGuided(wr, imageSize.width(), imageSize.height(), true, W, *luminance,
-                                          layers->blurFine, layers->blurMedium, layers->blurCoarse, layers->grain,
-                                          progress);
-      if (progress) progress->popRange();
-      if (!made || isCancelled(progress)) return canceled();
-      keep.layers = std::move(layers);
-    }
-    if (!BriselHighpass(wr, imageSize.width(), imageSize.height(), keep.layers.get(), W, *luminance, M, p, W,
-                        progress, F.errorText) ||
-        isCancelled(progress))
-      return canceled();
-  }
-  if (correction) {
-    if (!grey) convertRGBtoYUV(W, Y, wr, nullptr);
-    else DataStorage::copy(Y, W, Y.channelMask(), wr, Point(0, 0));
-    share("correct");
-    if (!MakeCorrection(wr, Y, p, Y, progress) || isCancelled(progress)) return canceled();
-    if (!grey) convertYUVtoRGB(Y, W, wr, nullptr);
-    else DataStorage::copy(W, Y, W.channelMask(), wr, Point(0, 0));
-  }
-  if (glow) {
-    share("glow");
-    if (!MakeGlow(wr, p, W, progress) || isCancelled(progress)) return canceled();
-  }
-  if (vignette) {
-    const QSize display =
-        F.displayPyramid.levelCount() > 0 ? F.displayPyramid.level(0).size() : QSize(0, 0);
-    const QSize have =
-        F.vignettePyramid.levelCount() > 0 ? F.vignettePyramid.level(0).size() : QSize(0, 0);
-    if (have != display) resetVintageState(F.vintage);
-    VintageState& v = F.vintage;
-    if (have != display || v.kVMi != p.vignetteDistance || v.kVRn != p.vignetteShape ||
-        v.kVFe != p.vignetteSmoothing || v.kVSH != p.vignetteShiftX || v.kVSV != p.vignetteShiftY) {
-      makeVintagePyramid(p, F.vignettePyramid, display);
-      v.colour = p.vignetteColor;
-      v.kVAm = p.vignetteAmount;
-      v.kVMi = p.vignetteDistance;
-      v.kVRn = p.vignetteShape;
-      v.kVFe = p.vignetteSmoothing;
-      v.kVSH = p.vignetteShiftX;
-      v.kVSV = p.vignetteShiftY;
-    }
-    PixelPlane vp(1u << kScratchId, kTypeU8, r.width(), r.height());
-    DataStorage::copy(vp, F.vignettePyramid, 1u << kScratchId, r, Point(0, 0));
-    const DataChannel V = *vp.channel(kScratchId);
-    QColor tint = p.vignetteAmount < 0 ? QColor(Qt::black) : p.vignetteColor;
-    tint.setAlphaF(std::abs(p.vignetteAmount) / 100.0);
-    blendColorThroughMask(W, V, tint);
-  }
-  DataStorage::copy(out, W, local, Point(0, 0));
   qWarning("RunPreview() finished");
   return true;
 }

@@ -1,17 +1,10 @@
 #include "retouch/PresetPreview.h"
 
-#include "core/StageWeights.h"
-#include "retouch/ColorConversions.h"
-#include "retouch/Correction.h"
-#include "retouch/Glow.h"
-#include "retouch/SkinSmoothing.h"
+#include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
-#include "retouch/ToneMask.h"
-#include "retouch/Vignette.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace Tavro::Document::Filters {
@@ -32,69 +25,22 @@ bool makePresetPreview(const s_briselPrecalc& P, const BriselParams& params, con
   ProgressData::RangeScope range(progress);
   error.clear();
   const bool grey = (input.channelMask(kColourChannels) & kColourChannels) == kGreyOnly;
-  const bool masking = toneMaskOn(params);
-  const bool smoothing = smoothingOn(params);
-  const bool correction = correctionOn(params);
-  const bool glow = params.glowIntensity >= 1;
-  const bool vignette = params.vignetteAmount != 0;
-  DataStorage::StageWeights weights;
-  weights.add(QStringLiteral("masking"), masking ? 5 : 0);
-  weights.add(QStringLiteral("smooth"), smoothing ? 9 : 0);
-  weights.add(QStringLiteral("correct"), correction ? 5 : 0);
-  weights.add(QStringLiteral("glow"), glow ? 1 : 0);
-  auto share = [&](const char* name) {
-    if (progress) progress->setProgress(weights.fraction(QLatin1String(name)));
-  };
-  const QSize size(input.width(), input.height());
-  const Rect whole(0, 0, input.width(), input.height());
-  PixelPlane W = grey ? input : P.rgb;
-  PixelPlane Y = grey ? input : P.yuv;
-  // Without the tone mask the smoothing gets an all-zero mask, as in the
-  // batch run, and leaves the image as it is.
-  DataChannel M(size, DataStorage::kTypeU8);
-  if (masking) {
-    const PixelPlane& hsi = grey ? input : P.hsi;
-    share("masking");
-    if (!BriselMasking(nullptr, Point(0, 0), Point(W.width(), W.height()), nullptr, hsi, W,
-                       toneMaskParamsOf(params), M, progress, error) ||
-        isCancelled(progress))
-      return false;
-  }
-  if (smoothing) {
-    DataChannel* luminance = Y.writableChannel(grey ? kChannelGrey : kChannelY);
-    if (!luminance) return false;
-    share("smooth");
-    if (!BriselHighpass(Rect(0, 0, W.width(), W.height()), W.width(), W.height(), &P, W, *luminance, M, params, W,
-                        progress, error) ||
-        isCancelled(progress))
-      return false;
-  }
-  if (correction) {
-    if (grey) DataStorage::copy(Y, W, Y.channelMask(), whole, Point(0, 0));
-    else convertRGBtoYUV(W, Y, whole, nullptr);
-    share("correct");
-    if (!MakeCorrection(Rect(0, 0, Y.width(), Y.height()), Y, params, Y, progress) || isCancelled(progress))
-      return false;
-    if (grey) DataStorage::copy(W, Y, W.channelMask(), whole, Point(0, 0));
-    else convertYUVtoRGB(Y, W, whole, nullptr);
-  }
-  if (glow) {
-    share("glow");
-    if (!MakeGlow(Rect(0, 0, W.width(), W.height()), params, W, progress) || isCancelled(progress)) return false;
-  }
-  if (vignette) {
-    DataChannel V(size, DataStorage::kTypeU8);
-    makeVintageMask(params, V, size);
-    if (isCancelled(progress)) return false;
-    QColor tint = params.vignetteAmount < 0 ? QColor(Qt::black) : params.vignetteColor;
-    tint.setAlphaF(std::abs(params.vignetteAmount) / 100.0);
-    blendColorThroughMask(W, V, tint);
-    if (isCancelled(progress)) return false;
-  }
-  PixelPlane out = input;
-  DataStorage::copy(out, W, whole, Point(0, 0));
-  output = out;
-  return true;
+  const StageCalls calls = StageCalls::preset(P, input);
+  StageFrame frame(Driver::Preset, params, calls);
+  frame.on = stageSwitchesOf(params, grey);
+  frame.on.fromCache = true;
+  frame.rect = frame.kept = Rect(0, 0, input.width(), input.height());
+  frame.imageSize = QSize(input.width(), input.height());
+  frame.progress = progress;
+  frame.error = &error;
+  // Writing into the working or YUV plane copies only the written tiles:
+  // the record's planes stay as they are.
+  frame.working = grey ? input : P.rgb;
+  frame.hsi = grey ? input : P.hsi;
+  frame.yuv = grey ? input : P.yuv;
+  // The output is written only when every stage finished.
+  frame.output = &output;
+  return walkStages(frame, StageId::Rgb, StageId::Copy);
 }
 
 void fillPlaneColour(PixelPlane& plane, const Rect& rect, const DataStorage::ColorExchange& colour) {

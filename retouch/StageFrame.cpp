@@ -1,10 +1,6 @@
 #include "retouch/StageFrame.h"
 
-#include "retouch/ColorConversions.h"
-#include "retouch/SkinSmoothing.h"
-#include "retouch/TileJob.h"
-#include "retouch/ToneMask.h"
-#include "storage/ChannelCopy.h"
+#include "retouch/StageTable.h"
 #include "storage/ColorManagedCopy.h"
 
 namespace Tavro::Document::Filters {
@@ -13,71 +9,48 @@ using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 
+namespace {
+
+bool isGrey(const PixelPlane& p) { return (p.channelMask() & kColourChannels) == kGreyOnly; }
+
+}  // namespace
+
 DataStorage::StageWeights batchStageWeights(const BriselParams& p, bool grey) {
-  DataStorage::StageWeights w;
-  w.add(QStringLiteral("rgb2yuv"), grey ? 0.0 : 1.0);
-  w.add(QStringLiteral("rgb2hsi"), !grey && toneMaskOn(p) ? 1.0 : 0.0);
-  w.add(QStringLiteral("masking"), toneMaskOn(p) ? 5.0 : 0.0);
-  w.add(QStringLiteral("smooth"), smoothingOn(p) ? 9.0 : 0.0);
-  w.add(QStringLiteral("correct"), correctionOn(p) ? 5.0 : 0.0);
-  w.add(QStringLiteral("glow"), glowOn(p) ? 1.0 : 0.0);
-  return w;
+  const StageCalls calls;
+  StageFrame frame(Driver::Batch, p, calls);
+  frame.on = stageSwitchesOf(p, grey);
+  return stageWeights(frame, StageId::Rgb, StageId::Copy);
 }
 
 bool runRetouchStages(const PixelPlane& input, const BriselParams& params, PixelPlane& output,
                       CMM::ProfilePtr& workProfile, StageOutputs* outputs, ProgressData* progress, QString& error) {
   const int w = input.width(), h = input.height();
-  const Rect whole(0, 0, w, h);
-  const bool grey = (input.channelMask() & kColourChannels) == kGreyOnly;
-  const DataStorage::StageWeights weights = batchStageWeights(params, grey);
-  auto share = [&](const char* name) {
-    if (progress) progress->setProgress(weights.fraction(QString::fromLatin1(name)));
+  const bool grey = isGrey(input);
+  StageCalls calls = StageCalls::pipeline();
+  // Into a plane of the input's format: every pixel, as the working plane has it.
+  calls.copyBack = [](PixelPlane& image, const PixelPlane& working, const Rect& r) {
+    DataStorage::copy(image, working, r, r.topLeft());
+    return true;
   };
-  auto stopped = [&](bool ok) { return !ok || Detail::isCancelled(progress); };
-
-  PixelPlane working;
-  PixelPlane yuv;
-  if (grey) {
-    working = input;
-    yuv = input;
-  } else {
-    makeInnerRgb(input, working, workProfile);
-    if (stopped(true)) return false;
-    yuv = PixelPlane(kHsiChannels, -3, w, h);
-    share("rgb2yuv");
-    if (stopped(convertRGBtoYUV(working, yuv, whole, progress))) return false;
-  }
-
-  DataChannel mask(w, h, -1);
-  if (toneMaskOn(params)) {
-    PixelPlane hsi;
-    if (grey) {
-      hsi = input;
-    } else {
-      hsi = PixelPlane(kHsiChannels, -3, w, h);
-      share("rgb2hsi");
-      if (stopped(convertRGBtoHSI(working, hsi, whole, progress))) return false;
-    }
-    share("masking");
-    if (stopped(BriselMasking(nullptr, Point(0, 0), Point(w, h), nullptr, hsi, working, toneMaskParamsOf(params), mask,
-                              progress, error)))
-      return false;
-  }
-  // With the tone mask off the mask stays all zero, as in the interactive
-  // runs: the smoothing then leaves the image as it is.
-
-  if (smoothingOn(params)) {
-    const int lumId = grey ? kChannelGrey : kChannelY;
-    const DataChannel luminance(*yuv.writableChannel(lumId));
-    share("smooth");
-    if (stopped(BriselHighpass(whole, w, h, nullptr, working, luminance, mask, params, working, progress, error)))
-      return false;
-  }
-
-  DataStorage::copy(output, working, whole, Point(0, 0));
+  StageFrame frame(Driver::Batch, params, calls);
+  frame.on = stageSwitchesOf(params, grey);
+  frame.wholePlanes = true;
+  frame.keep = kWorkingPlane | kToneMaskPlane | kMaskPlane;
+  frame.rect = frame.kept = Rect(0, 0, w, h);
+  frame.imageSize = QSize(w, h);
+  frame.progress = progress;
+  frame.error = &error;
+  frame.profile = &workProfile;
+  frame.source = input;
+  if (grey) frame.working = frame.hsi = frame.yuv = input;
+  PixelPlane result = output;
+  frame.output = &result;
+  if (!walkStages(frame, StageId::Rgb, StageId::Copy)) return false;
+  output = result;
   if (outputs) {
-    outputs->working = working;
-    outputs->mask = mask;
+    outputs->working = frame.working;
+    // With the tone mask off the mask is all 0, as the smoothing had it.
+    outputs->mask = frame.mask.width() > 0 ? frame.mask : DataChannel(w, h, DataStorage::kTypeU8);
   }
   return true;
 }

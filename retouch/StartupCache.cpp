@@ -5,6 +5,7 @@
 #include "retouch/ColorConversions.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/StageClock.h"
+#include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
 #include "retouch/ToneScan.h"
 
@@ -145,28 +146,35 @@ void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
   // A conversion that throws (a working profile that cannot be loaded) ends
   // the start-up without isReady, as a cancel would, but without the flag.
   std::optional<BlurLane> blurs;
+  // The working plane and its luminance are the stage table's; the scan
+  // and the blurs are the start-up's own.
+  static const BriselParams kNoParams;
+  const StageCalls calls = StageCalls::pipeline();
+  StageFrame frame(Driver::Startup, kNoParams, calls);
+  frame.rect = frame.kept = whole;
+  frame.progress = progress;
+  frame.profile = &P.workProfile;
+  frame.keep = ~0u;
+  frame.source = P.source;
   [&] {
     qWarning("makeStartup( %d x %d ): makeInnerRgb() started...\n", w, h);
     share("rgb");
     try {
-      makeInnerRgb(P.source, P.rgb, P.workProfile);
+      runStage(frame, StageId::Rgb);
     } catch (const std::exception& e) {
       qWarning("makeStartup( %d x %d ): %s\n", w, h, e.what());
       return;
     }
+    P.rgb = frame.working;
     if (isCancelled(progress)) return;
     // The luminance first: it is the guide of the blurs, which then run
     // beside the rest. Every run converts its own pixels before it reads U
     // and V, so the cache's U and V channels are left unfilled.
     qWarning("makeStartup( %d x %d ): convertRGBtoYUV() started...\n", w, h);
-    P.yuv = PixelPlane(kHsiChannels, kTypeF32, P.rgb.width(), P.rgb.height());
-    PixelPlane luminance(*P.yuv.channel(kChannelY), kChannelY);
     share("yuv");
-    {
-      StageClock::Scope time("startup yuv");
-      convertRGBtoYUV(P.rgb, luminance, whole, progress);
-    }
-    P.yuv.setChannel(kChannelY, *luminance.channel(kChannelY));
+    runStage(frame, StageId::Luminance);
+    P.yuv = PixelPlane(kHsiChannels, kTypeF32, P.rgb.width(), P.rgb.height());
+    if (const DataChannel* y = frame.yuv.channel(kChannelY)) P.yuv.setChannel(kChannelY, *y);
     if (isCancelled(progress)) return;
     blurs.emplace(P, *P.yuv.channel(kChannelY));
     // No HSI plane (three floats a pixel): the scan and every mask form hue,
