@@ -26,7 +26,7 @@ int runInteractive(Document::Filters::BriselParams& params, boost::property_tree
   bool loadFailed = false;
   {
     PluginUI window(nullptr, &status, std::make_unique<DataPort>());
-    window.setParameters(params);
+    window.setHostParameters(tree);
     window.show();
     QApplication::exec();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -188,12 +188,23 @@ void PresetsComboUI::setModified() {
   m_btnReset->setEnabled(true);
   m_btnLiked->setEnabled(false);
   updateLikeButton();
-  QString name;
-  if (m_current >= 0 && m_current < m_presets.size()) {
-    name = m_presets.at(m_current).name;
-    if (m_current < m_firstUser) name = uniqueName(m_presets, name);
-  }
+  // Changed values of a user preset keep its name (Save then asks before
+  // overwriting it); changed values of a built-in are no longer that
+  // preset, and a name made from it would store a preset of the user's
+  // under the maker's name.
+  const bool userPreset = m_current >= m_firstUser && m_current < m_presets.size();
+  const QString name = userPreset ? m_presets.at(m_current).name : freeUserName();
   if (m_combo->lineEdit()) m_combo->lineEdit()->setText(name);
+}
+
+QString PresetsComboUI::freeUserName() const {
+  const QString form = QCoreApplication::translate("PresetsComboUI", "My Preset %1");
+  for (int n = 1;; ++n) {
+    const QString name = form.arg(n);
+    bool taken = false;
+    for (const Preset& p : m_presets) taken = taken || p.name == name;
+    if (!taken) return name;
+  }
 }
 
 void PresetsComboUI::updateLikeButton() {

@@ -74,6 +74,8 @@ public:
   bool movePreset(int from, int to);
   int importPresets(const QList<Preset>& presets, bool deleteAllBeforeImport, bool renameOnConflict);
   void updateLikeButton();
+  // "My Preset 1", or the first number no preset of the list carries.
+  QString freeUserName() const;
 
   // The settings store, in the group below the current prefix.
   void loadPresets(const QString& group, const QList<Preset>& builtIns, const QMap<int, QString>* keys);

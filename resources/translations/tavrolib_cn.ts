@@ -542,6 +542,10 @@
         <source>Delete this preset?</source>
         <translation>是否删除此预设？</translation>
     </message>
+    <message>
+        <source>My Preset %1</source>
+        <translation>我的预设 %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetsComboUIClass</name>

@@ -542,6 +542,10 @@
         <source>Delete this preset?</source>
         <translation>Diese Vorgabe löschen?</translation>
     </message>
+    <message>
+        <source>My Preset %1</source>
+        <translation>Meine Vorgabe %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetsComboUIClass</name>

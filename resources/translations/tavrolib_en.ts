@@ -542,6 +542,10 @@
         <source>Delete this preset?</source>
         <translation>Delete this preset?</translation>
     </message>
+    <message>
+        <source>My Preset %1</source>
+        <translation>My Preset %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetsComboUIClass</name>

@@ -542,6 +542,10 @@
         <source>Delete this preset?</source>
         <translation>¿Eliminar este ajuste?</translation>
     </message>
+    <message>
+        <source>My Preset %1</source>
+        <translation>Mi ajuste %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetsComboUIClass</name>

@@ -542,6 +542,10 @@
         <source>Delete this preset?</source>
         <translation>Supprimer ce préréglage ?</translation>
     </message>
+    <message>
+        <source>My Preset %1</source>
+        <translation>Mon préréglage %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetsComboUIClass</name>

@@ -542,6 +542,10 @@
         <source>Delete this preset?</source>
         <translation>Eliminare questo predefinito?</translation>
     </message>
+    <message>
+        <source>My Preset %1</source>
+        <translation>Il mio predefinito %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetsComboUIClass</name>

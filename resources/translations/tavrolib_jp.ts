@@ -542,6 +542,10 @@
         <source>Delete this preset?</source>
         <translation>このプリセットを削除しますか？</translation>
     </message>
+    <message>
+        <source>My Preset %1</source>
+        <translation>マイプリセット %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetsComboUIClass</name>

@@ -542,6 +542,10 @@
         <source>Delete this preset?</source>
         <translation>Eliminar esta predefinição?</translation>
     </message>
+    <message>
+        <source>My Preset %1</source>
+        <translation>A minha predefinição %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetsComboUIClass</name>

@@ -542,6 +542,10 @@
         <source>Delete this preset?</source>
         <translation>Удалить этот пресет?</translation>
     </message>
+    <message>
+        <source>My Preset %1</source>
+        <translation>Мой пресет %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetsComboUIClass</name>

@@ -260,7 +260,9 @@ TEST_F(HostParams, AfterARestartAnUnlistedTextMarksTheEntryItCameFrom) {
   openWith(params);
   EXPECT_TRUE(combo().isChanged());
   EXPECT_EQ(combo().presets().at(combo().currentIndex()).name, QStringLiteral("TAVRO Default"));
-  EXPECT_TRUE(boxText().startsWith(QStringLiteral("TAVRO Default"))) << boxText().toStdString();
+  // The changed values are offered under a name of the user's, not the
+  // built-in's.
+  EXPECT_EQ(boxText().toStdString(), "My Preset 1");
   EXPECT_EQ(ui().smoothAmount->value(), builtIn("TAVRO Default").intValue(kSSm, -1));
   EXPECT_EQ(filter().m_params.correctBrightness, 12);
 }

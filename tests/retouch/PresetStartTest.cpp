@@ -3,6 +3,7 @@
 // run uses, a preset chosen in the combo taking over the panel, and a
 // parameter record handed over by the master winning over the preset.
 
+#include "core/InfoText.h"
 #include "gui/TavroComboBox.h"
 #include "gui/TavroParam.h"
 #include "presets/BriselParams.h"
@@ -15,6 +16,8 @@
 #include "tests/retouch/ProductWindowFixture.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <string>
@@ -65,6 +68,14 @@ Preset fromFile(const QString& name) {
   return Preset();
 }
 
+// A name made from a maker's preset: one of the file's names, or one of
+// them with something after it.
+bool namedAfterAMakersPreset(const QString& name) {
+  for (const QString& maker : Tavro::XmlTools::builtInPresetNames())
+    if (name.startsWith(maker)) return true;
+  return false;
+}
+
 }  // namespace
 
 class PresetStart : public Tavro::Test::ProductWindow {
@@ -81,6 +92,33 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     Tavro::Test::settle(100);
     idle();
+  }
+
+  // What the engine hands the window for a run whose master sent this
+  // parameter text (empty: nothing stored yet).
+  void openWithText(const std::string& text) {
+    window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<Tavro::Test::PortraitPort>(state));
+    window->setHostParameters(text.empty() ? boost::property_tree::ptree() : Tavro::readInfoText(text));
+    window->resize(1100, 760);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Tavro::Test::settle(100);
+    idle();
+  }
+
+  // The box's text: the selected entry, or the proposed name while changed.
+  QString boxText() {
+    TavroComboBox* box = combo().comboBox();
+    return box->isEditable() && box->lineEdit() ? box->lineEdit()->text() : box->currentText();
+  }
+
+  // Save pressed without typing a name: the entry it stored.
+  Preset saveAsProposed() {
+    EXPECT_TRUE(combo().saveButton()->isEnabled());
+    combo().saveButton()->click();
+    idle();
+    EXPECT_FALSE(combo().isChanged());
+    return combo().presets().at(combo().currentIndex());
   }
 
   void expectPanelShows(const Preset& preset) {
@@ -207,4 +245,73 @@ TEST_F(PresetStart, MasterRecordEqualToABuiltInPresetSelectsIt) {
   EXPECT_EQ(combo().presets().at(1).name, second.name);
   EXPECT_FALSE(combo().isChanged());
   expectPanelShows(second);
+}
+
+// Presets the combo does not list, with the master's text for them: the
+// sliders take their values, and the box offers a name of the user's own,
+// whatever the last session had selected.
+TEST_F(PresetStart, APresetOutsideTheComboIsOfferedUnderAUsersName) {
+  struct Row {
+    const char* preset;
+    const char* lastSession;
+  };
+  const Row rows[] = {
+      {"TAVRO Old Photo", nullptr},
+      {"TAVRO B&W Photo", "TAVRO Beautify"},
+      // Its sliders are those of "TAVRO Baby Skin", its glow and vignette not.
+      {"TAVRO Sunshine", "TAVRO Default"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.preset);
+    services.store.clear();
+    if (r.lastSession) services.set("Brisel/Presets/UserCurNamePreset", QString::fromLatin1(r.lastSession));
+    const std::optional<std::string> text = Tavro::XmlTools::builtInPresetParamText(QString::fromLatin1(r.preset));
+    ASSERT_TRUE(text);
+    openWithText(*text);
+    expectPanelShows(fromFile(QString::fromLatin1(r.preset)));
+    EXPECT_TRUE(combo().isChanged());
+    EXPECT_FALSE(namedAfterAMakersPreset(boxText())) << boxText().toStdString();
+    EXPECT_EQ(boxText().toStdString(), "My Preset 1");
+
+    const Preset saved = saveAsProposed();
+    EXPECT_EQ(saved.name.toStdString(), "My Preset 1");
+    EXPECT_GE(combo().currentIndex(), combo().firstUserIndex());
+    expectPanelShows(saved);
+    window.reset();
+    Tavro::Test::settle(20);
+  }
+}
+
+// A first run (the master sends no parameters): the box names the preset
+// the sliders hold, Reset and choosing that preset again change nothing,
+// and a change saved without a name is not stored under the maker's name.
+TEST_F(PresetStart, AFirstRunShowsTheSelectedPresetAndSavesChangesUnderAUsersName) {
+  const Preset first = fromFile(QStringLiteral("TAVRO Default"));
+  openWithText(std::string());
+  EXPECT_FALSE(combo().isChanged());
+  EXPECT_EQ(boxText().toStdString(), "TAVRO Default");
+  expectPanelShows(first);
+  EXPECT_FALSE(combo().resetButton()->isEnabled());
+  combo().OnComboPresetsActivated(0);
+  idle();
+  EXPECT_EQ(boxText().toStdString(), "TAVRO Default");
+  expectPanelShows(first);
+
+  ui().smoothAmount->setIntValue(7);
+  filter().OnFilterValueChanged(false);
+  idle();
+  ASSERT_TRUE(combo().isChanged());
+  EXPECT_FALSE(namedAfterAMakersPreset(boxText())) << boxText().toStdString();
+  const Preset saved = saveAsProposed();
+  EXPECT_FALSE(namedAfterAMakersPreset(saved.name)) << saved.name.toStdString();
+  EXPECT_EQ(saved.intValue(kSSm, -1), 7);
+
+  // A second change of the built-in proposes the next free name.
+  combo().OnComboPresetsActivated(0);
+  idle();
+  expectPanelShows(first);
+  ui().smoothAmount->setIntValue(9);
+  filter().OnFilterValueChanged(false);
+  idle();
+  EXPECT_EQ(boxText().toStdString(), "My Preset 2");
 }

@@ -195,6 +195,7 @@ T = {
     "This name cannot be used for a preset.": "此名称不能用作预设名。",
     "Overwrite this preset?": "是否覆盖此预设？",
     "Delete this preset?": "是否删除此预设？",
+    "My Preset %1": "我的预设 %1",
     "Delete": "删除",
     "Cannot read file %1:\n%2.": "无法读取文件 %1：\n%2。",
     "Parse error in file %1 at line %2, column %3:\n%4": "文件 %1 第 %2 行第 %3 列有错误：\n%4",

@@ -201,6 +201,7 @@ T = {
     "This name cannot be used for a preset.": "Dieser Name kann für eine Vorgabe nicht verwendet werden.",
     "Overwrite this preset?": "Diese Vorgabe überschreiben?",
     "Delete this preset?": "Diese Vorgabe löschen?",
+    "My Preset %1": "Meine Vorgabe %1",
     "Delete": "Löschen",
     "Cannot read file %1:\n%2.": "Die Datei %1 kann nicht gelesen werden:\n%2.",
     "Parse error in file %1 at line %2, column %3:\n%4": "Fehler in der Datei %1, Zeile %2, Spalte %3:\n%4",

@@ -195,6 +195,7 @@ T = {
     "This name cannot be used for a preset.": "Este nombre no se puede usar para un ajuste.",
     "Overwrite this preset?": "¿Sobrescribir este ajuste?",
     "Delete this preset?": "¿Eliminar este ajuste?",
+    "My Preset %1": "Mi ajuste %1",
     "Delete": "Eliminar",
     "Cannot read file %1:\n%2.": "No se puede leer el archivo %1:\n%2.",
     "Parse error in file %1 at line %2, column %3:\n%4": "Error en el archivo %1, línea %2, columna %3:\n%4",

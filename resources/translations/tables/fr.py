@@ -195,6 +195,7 @@ T = {
     "This name cannot be used for a preset.": "Ce nom ne peut pas être utilisé pour un préréglage.",
     "Overwrite this preset?": "Remplacer ce préréglage ?",
     "Delete this preset?": "Supprimer ce préréglage ?",
+    "My Preset %1": "Mon préréglage %1",
     "Delete": "Supprimer",
     "Cannot read file %1:\n%2.": "Impossible de lire le fichier %1 :\n%2.",
     "Parse error in file %1 at line %2, column %3:\n%4": "Erreur dans le fichier %1, ligne %2, colonne %3 :\n%4",

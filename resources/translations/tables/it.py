@@ -195,6 +195,7 @@ T = {
     "This name cannot be used for a preset.": "Questo nome non può essere usato per un predefinito.",
     "Overwrite this preset?": "Sovrascrivere questo predefinito?",
     "Delete this preset?": "Eliminare questo predefinito?",
+    "My Preset %1": "Il mio predefinito %1",
     "Delete": "Elimina",
     "Cannot read file %1:\n%2.": "Impossibile leggere il file %1:\n%2.",
     "Parse error in file %1 at line %2, column %3:\n%4": "Errore nel file %1, riga %2, colonna %3:\n%4",

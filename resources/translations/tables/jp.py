@@ -195,6 +195,7 @@ T = {
     "This name cannot be used for a preset.": "この名前はプリセットに使えません。",
     "Overwrite this preset?": "このプリセットを上書きしますか？",
     "Delete this preset?": "このプリセットを削除しますか？",
+    "My Preset %1": "マイプリセット %1",
     "Delete": "削除",
     "Cannot read file %1:\n%2.": "ファイル %1 を読み込めません:\n%2。",
     "Parse error in file %1 at line %2, column %3:\n%4": "ファイル %1 の %2 行 %3 列にエラーがあります:\n%4",

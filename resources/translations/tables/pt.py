@@ -195,6 +195,7 @@ T = {
     "This name cannot be used for a preset.": "Este nome não pode ser usado para uma predefinição.",
     "Overwrite this preset?": "Substituir esta predefinição?",
     "Delete this preset?": "Eliminar esta predefinição?",
+    "My Preset %1": "A minha predefinição %1",
     "Delete": "Eliminar",
     "Cannot read file %1:\n%2.": "Não é possível ler o ficheiro %1:\n%2.",
     "Parse error in file %1 at line %2, column %3:\n%4": "Erro no ficheiro %1, linha %2, coluna %3:\n%4",

@@ -195,6 +195,7 @@ T = {
     "This name cannot be used for a preset.": "Это имя нельзя использовать для пресета.",
     "Overwrite this preset?": "Перезаписать этот пресет?",
     "Delete this preset?": "Удалить этот пресет?",
+    "My Preset %1": "Мой пресет %1",
     "Delete": "Удалить",
     "Cannot read file %1:\n%2.": "Не удаётся прочитать файл %1:\n%2.",
     "Parse error in file %1 at line %2, column %3:\n%4": "Ошибка в файле %1, строка %2, столбец %3:\n%4",
