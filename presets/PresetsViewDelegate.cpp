@@ -83,6 +83,7 @@ QRect PresetsViewDelegate::pictureRect(const QStyleOptionViewItem& option, const
 void PresetsViewDelegate::preparePanel(PresetsViewPanel* panel, const QRect& area, const QModelIndex& index) const {
   const int flags = index.data(m_flagsRole).toInt();
   if (panel->size() != area.size()) panel->resize(area.size());
+  panel->placeButtons();
   panel->button(PresetsViewPanel::Like)->setChecked(flags & m_likedMask);
   panel->button(PresetsViewPanel::Warning)->setVisible(flags & m_warningMask);
   panel->button(PresetsViewPanel::Delete)->setVisible(index.flags() & Qt::ItemIsEditable);
@@ -151,7 +152,9 @@ void PresetsViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   }
   if (m_hover->index() != index) {
     preparePanel(m_stamp, picture, index);
-    m_stamp->render(painter, picture.topLeft(), QRegion(), QWidget::DrawChildren);
+    // Painted button by button: a widget rendered into the list's paint
+    // lands its children elsewhere on the screen than in a grab.
+    m_stamp->paintButtons(painter, picture.topLeft());
   }
   painter->restore();
 }

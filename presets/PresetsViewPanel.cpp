@@ -5,7 +5,9 @@
 #include "style/StyleIcons.h"
 #include "style/StyleScaling.h"
 
+#include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 
 #include <cmath>
@@ -23,8 +25,22 @@ constexpr int kIconSide = 128;
 // Distance of each button's centre from its corner.
 constexpr int kCornerInset = 22;
 
+// A panel button that can also be painted onto another item's picture,
+// through the same style call its own paint event makes.
+class CardButton : public QToolButton {
+public:
+  using QToolButton::QToolButton;
+  void paintAt(QPainter* painter) const {
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_HasFocus);
+    option.rect = QRect(QPoint(0, 0), size());
+    style()->drawComplexControl(QStyle::CC_ToolButton, &option, painter, this);
+  }
+};
+
 QToolButton* makeButton(QWidget* parent, const char* name, const char* icon, int side) {
-  auto* b = new QToolButton(parent);
+  auto* b = new CardButton(parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setFixedSize(side, side);
   b->setFocusPolicy(Qt::NoFocus);
@@ -71,6 +87,20 @@ QToolButton* PresetsViewPanel::button(int id) const {
 
 void PresetsViewPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  placeButtons();
+}
+
+void PresetsViewPanel::paintButtons(QPainter* painter, const QPoint& at) const {
+  for (QToolButton* b : {m_like, m_warning, m_settings, m_delete}) {
+    if (b->isHidden()) continue;
+    painter->save();
+    painter->translate(at + b->pos());
+    static_cast<const CardButton*>(b)->paintAt(painter);
+    painter->restore();
+  }
+}
+
+void PresetsViewPanel::placeButtons() {
   const double s = Style::uiScale();
   const int m = int(std::lround(kCornerInset * s));
   auto ext = [s](int side) { return int(std::lround(side * s)); };

@@ -5,6 +5,7 @@
 #include <QPersistentModelIndex>
 #include <QWidget>
 
+class QPainter;
 class QToolButton;
 
 namespace Tavro::XmlTools {
@@ -18,6 +19,12 @@ public:
   ~PresetsViewPanel() override;
 
   QToolButton* button(int id) const;
+  // Puts the buttons in their corners for the panel's current size. A
+  // panel that is never shown gets no resize events to do it.
+  void placeButtons();
+  // Paints the buttons that are not hidden, as they look without the
+  // pointer on them, with the panel's top-left corner at at.
+  void paintButtons(QPainter* painter, const QPoint& at) const;
   const QPersistentModelIndex& index() const { return m_index; }
   void setIndex(const QModelIndex& index) { m_index = index; }
 

@@ -165,9 +165,11 @@ void writeExpandArrows(const QString& root, const char* ink) {
 
 // The state pictures of one prefix. codes names them: n h c d for normal,
 // hovered, clicked and disabled, N H C D for the same in the checked state.
-// The plate behind the glyph grows stronger with hover, press and check.
-void writeStates(const QString& svg, const QString& prefix, const QString& codes, const char* ink,
-                 const char* disabledInk) {
+// The plate behind the glyph grows stronger with hover, press and check; a
+// glyph that shows its check itself (a liked heart) has a picture of its own
+// for the checked states.
+void writeStates(const QString& svg, const QString& checkedSvg, const QString& prefix, const QString& codes,
+                 const char* ink, const char* disabledInk) {
   struct State {
     QChar code;
     const char* suffix;
@@ -183,7 +185,13 @@ void writeStates(const QString& svg, const QString& prefix, const QString& codes
   for (const State& s : kStates)
     if (codes.contains(s.code))
       writeFile(prefix + s.suffix + ".svg",
-                fill(svg, {{"HI", s.plate}, {"INK", s.disabled ? disabledInk : ink}}).toUtf8());
+                fill(s.code.isUpper() ? checkedSvg : svg, {{"HI", s.plate}, {"INK", s.disabled ? disabledInk : ink}})
+                    .toUtf8());
+}
+
+void writeStates(const QString& svg, const QString& prefix, const QString& codes, const char* ink,
+                 const char* disabledInk) {
+  writeStates(svg, svg, prefix, codes, ink, disabledInk);
 }
 
 // An icon prefix in the four states the modern roots carry.
@@ -439,9 +447,15 @@ int main(int argc, char** argv) {
   // The presets gallery's own pictures, looked up by absolute name: the card
   // buttons, the liked heart and the user-preset picture.
   const QString galleryGlyph = sized(readTemplate("glyph.svg"), RS::kGlyphSide, RS::kGlyphSide);
+  const QString plate = QStringLiteral("<rect x=\"2\" y=\"2\" width=\"20\" height=\"20\" rx=\"5\" fill=\"#f4f4f4\" "
+                                       "fill-opacity=\"0.85\" stroke=\"none\"/>");
+  // The like button tells its state: an empty heart to click, a red one on
+  // a liked preset.
+  const QString heartPath = QStringLiteral("M12 18 C6 14 4.5 11 5.5 8.5 C6.7 6 10 6 12 9 C14 6 17.3 6 18.5 8.5 C19.5 11 18 14 12 18 Z");
+  writeStates(fill(galleryGlyph, {{"BODY", plate + "<path d=\"" + heartPath + "\" stroke-width=\"1.8\"/>"}}),
+              fill(galleryGlyph, {{"BODY", plate + "<path d=\"" + heartPath + "\" fill=\"#de2846\" stroke=\"#8c1428\"/>"}}),
+              QStringLiteral("png/gallery/liked"), QStringLiteral("nhcdNHCD"), "#303030", "#9a9a9a");
   const std::pair<const char*, const char*> cardButtons[] = {
-      {"liked", "<path d=\"M12 18 C6 14 4.5 11 5.5 8.5 C6.7 6 10 6 12 9 C14 6 17.3 6 18.5 8.5 C19.5 11 18 14 12 18 Z\" "
-                "fill=\"#de2846\" stroke=\"#ffffff\"/>"},
       {"warning", "<path d=\"M12 4 L21 19 H3 Z\" fill=\"#f0b000\" stroke=\"#303030\"/><path d=\"M12 9 V13 M12 16 V16.2\" "
                   "stroke=\"#303030\"/>"},
       {"settings", "<path d=\"M5 8 H19 M5 12 H19 M5 16 H19\"/><circle cx=\"9\" cy=\"8\" r=\"1.6\" fill=\"#303030\"/>"
@@ -451,9 +465,7 @@ int main(int argc, char** argv) {
   };
   // Drawn over thumbnails of any colour: a light plate under a dark glyph.
   for (const auto& [name, body] : cardButtons)
-    writeStateIcon(fill(galleryGlyph, {{"BODY", QString("<rect x=\"2\" y=\"2\" width=\"20\" height=\"20\" rx=\"5\" "
-                                                        "fill=\"#f4f4f4\" fill-opacity=\"0.85\" stroke=\"none\"/>") +
-                                                    fill(body, {{"INK", "#303030"}})}}),
+    writeStateIcon(fill(galleryGlyph, {{"BODY", plate + fill(body, {{"INK", "#303030"}})}}),
                    QString("png/gallery/%1").arg(name), "#303030", "#9a9a9a");
   writeFile("png/gallery/heart.svg", readTemplate("heart.svg").toUtf8());
   writeFile("png/gallery/back_user-normal.svg", readTemplate("back_user.svg").toUtf8());
