@@ -93,6 +93,23 @@ QString sized(const QString& svg, int w, int h) {
   return fill(svg, {{"W", QString::number(w)}, {"H", QString::number(h)}});
 }
 
+// The classic roots keep raster pictures in png/ and skin/win/.
+bool isRasterFolder(const QString& relative) {
+  return (relative.contains(QLatin1String("/png/")) || relative.contains(QLatin1String("/skin/win/"))) &&
+         !relative.startsWith(QLatin1String("Styles/Modern"));
+}
+
+// One picture without its extension: an SVG, or in a raster folder the SVG
+// rendered at its own size as a PNG.
+void writePicture(const QString& relative, const QString& svg) {
+  if (!isRasterFolder(relative)) {
+    writeFile(relative + ".svg", svg.toUtf8());
+    return;
+  }
+  const QSize size = QSvgRenderer(svg.toUtf8()).defaultSize();
+  writePng(relative + ".png", renderSvg(svg, size.width(), size.height()));
+}
+
 struct IndicatorColours {
   const char* border;
   const char* fill;
@@ -158,8 +175,8 @@ void writeExpandArrows(const QString& root, const char* ink) {
   const QString arrow = sized(readTemplate("expand_to.svg"), RS::kExpandArrowSide, RS::kExpandArrowSide);
   for (const auto& [word, angle] : sides) {
     const QString prefix = root + "png/expand_to_" + word;
-    writeFile(prefix + "-normal.svg", fill(arrow, {{"ANGLE", angle}, {"INK", ink}, {"OPACITY", "0.75"}}).toUtf8());
-    writeFile(prefix + "-normal-hovered.svg", fill(arrow, {{"ANGLE", angle}, {"INK", ink}, {"OPACITY", "1"}}).toUtf8());
+    writePicture(prefix + "-normal", fill(arrow, {{"ANGLE", angle}, {"INK", ink}, {"OPACITY", "0.75"}}));
+    writePicture(prefix + "-normal-hovered", fill(arrow, {{"ANGLE", angle}, {"INK", ink}, {"OPACITY", "1"}}));
   }
 }
 
@@ -184,9 +201,8 @@ void writeStates(const QString& svg, const QString& checkedSvg, const QString& p
   };
   for (const State& s : kStates)
     if (codes.contains(s.code))
-      writeFile(prefix + s.suffix + ".svg",
-                fill(s.code.isUpper() ? checkedSvg : svg, {{"HI", s.plate}, {"INK", s.disabled ? disabledInk : ink}})
-                    .toUtf8());
+      writePicture(prefix + s.suffix,
+                   fill(s.code.isUpper() ? checkedSvg : svg, {{"HI", s.plate}, {"INK", s.disabled ? disabledInk : ink}}));
 }
 
 void writeStates(const QString& svg, const QString& prefix, const QString& codes, const char* ink,
@@ -207,47 +223,60 @@ struct GlyphLine {
   QString body;
 };
 
-// "path|body" lines (glyphs.txt) or "path|states|roots|body" lines
-// (modern_tree.txt); '#' starts a comment.
-std::vector<GlyphLine> readGlyphs(const QString& name, bool withStates) {
+// "path|states|roots|body" lines of picture_tree.txt; '#' starts a comment.
+// A body may hold a second body after "||", drawn for the checked states.
+std::vector<GlyphLine> readGlyphs(const QString& name) {
   std::vector<GlyphLine> lines;
   for (const QString& line : readTemplate(name).split('\n', Qt::SkipEmptyParts)) {
     if (line.startsWith('#'))
       continue;
     const QStringList parts = line.split('|');
-    const int fields = withStates ? 4 : 2;
-    if (parts.size() < fields) {
+    if (parts.size() < 4) {
       std::fprintf(stderr, "%s: malformed line: %s\n", qPrintable(name), qPrintable(line));
       std::exit(1);
     }
-    GlyphLine g;
-    g.path = parts[0];
-    g.states = withStates ? parts[1] : QStringLiteral("nhcd");
-    g.roots = withStates ? parts[2] : QString();
-    g.body = parts.mid(fields - 1).join('|');
-    lines.push_back(g);
+    lines.push_back({parts[0], parts[1], parts[2], parts.mid(3).join('|')});
   }
   return lines;
 }
 
-// Standard icons are drawn larger than the other glyphs.
+// Standard icons are drawn larger than the other glyphs, dock buttons smaller.
 int glyphSide(const QString& path) {
-  return path.startsWith(QLatin1String("std/")) ? RS::kStdIconSide : RS::kGlyphSide;
+  if (path.startsWith(QLatin1String("std/")))
+    return RS::kStdIconSide;
+  return path.startsWith(QLatin1String("Docking/")) ? RS::kDockingIconSide : RS::kGlyphSide;
 }
 
 void writeGlyph(const QString& root, const GlyphLine& g, const char* ink, const char* disabledInk) {
   const int side = glyphSide(g.path);
-  const QString frame = fill(sized(readTemplate("glyph.svg"), side, side), {{"BODY", g.body}});
-  if (g.states == QLatin1String("-"))
-    writeFile(root + g.path, fill(frame, {{"HI", "0"}, {"INK", ink}}).toUtf8());
-  else
-    writeStates(frame, root + g.path, g.states, ink, disabledInk);
+  const QStringList bodies = g.body.split(QLatin1String("||"));
+  const QString frame = fill(sized(readTemplate("glyph.svg"), side, side), {{"BODY", bodies.front()}});
+  const QString checked = fill(sized(readTemplate("glyph.svg"), side, side), {{"BODY", bodies.back()}});
+  if (g.states == QLatin1String("-")) {
+    QString file = root + g.path;
+    file.chop(4);  // the extension comes from the folder
+    writePicture(file, fill(frame, {{"HI", "0"}, {"INK", ink}}));
+  } else {
+    writeStates(frame, checked, root + g.path, g.states, ink, disabledInk);
+  }
 }
 
-// The pictures of the tree list for one root: letter M, G or C.
+// The root letters of the tree list: M ModernStyle, G ModernGray, T
+// TavroStyle, D DarkStyle, I MidStyle; C stands for the three classic ones.
+QChar rootLetter(const QString& style) {
+  static const std::map<QString, QChar> kLetters = {{"ModernStyle", 'M'}, {"ModernGray", 'G'}, {"TavroStyle", 'T'},
+                                                    {"DarkStyle", 'D'},   {"MidStyle", 'I'}};
+  return kLetters.at(style);
+}
+
+bool inRoot(const GlyphLine& g, QChar letter) {
+  return g.roots.contains(letter) || (g.roots.contains('C') && QStringLiteral("TDI").contains(letter));
+}
+
+// The pictures of the tree list for one root.
 void writeTree(const QString& root, QChar letter, const char* ink, const char* disabledInk) {
-  for (const GlyphLine& g : readGlyphs("modern_tree.txt", true))
-    if (g.roots.contains(letter))
+  for (const GlyphLine& g : readGlyphs("picture_tree.txt"))
+    if (inRoot(g, letter))
       writeGlyph(root, g, ink, disabledInk);
 }
 
@@ -259,7 +288,8 @@ QString faded(QString svg) {
   return svg;
 }
 
-struct ModernInks {
+// The inks of a root: glyphs, disabled glyphs and the drop-down arrows.
+struct RootInks {
   const char* glyph;
   const char* disabled;
   const char* arrowNormal;
@@ -267,13 +297,47 @@ struct ModernInks {
   const char* arrowDisabled;
 };
 
-const std::map<QString, ModernInks> kModernInks = {
+// The dark and mid roots hold light glyphs of their own.
+const std::map<QString, RootInks> kRootInks = {
+    {"TavroStyle", {"#505050", "#9a9a9a", "#505050", "#202020", "#a8a8a8"}},
+    {"DarkStyle", {"#d2d2d2", "#9a9a9a", "#c8c8c8", "#ffffff", "#707070"}},
+    {"MidStyle", {"#e0e0e0", "#9a9a9a", "#d0d0d0", "#ffffff", "#808080"}},
     {"ModernStyle", {"#404040", "#a0a0a0", "#505050", "#ffffff", "#a8a8a8"}},
     {"ModernGray", {"#dcdcdc", "#808080", "#b4b4b4", "#ffffff", "#7a7a7a"}},
 };
 
-// The whole tree of a modern root beyond its palettes and indicators.
-void writeModernRoot(const QString& style, const ModernInks& ink) {
+bool isClassicRoot(const QString& style) { return !isModernRoot(style); }
+
+// A grip picture: four colour entries, 0 transparent; the style replaces
+// entries 1 to 3 with palette colours when it draws.
+QImage gripImage(int side) {
+  QImage image(side, side, QImage::Format_Indexed8);
+  image.setColorCount(4);
+  image.setColor(0, qRgba(0, 0, 0, 0));
+  image.setColor(1, qRgb(90, 90, 90));
+  image.setColor(2, qRgb(160, 160, 160));
+  image.setColor(3, qRgb(245, 245, 245));
+  image.fill(0);
+  // A raised dot: dark lower right, light upper left.
+  const int last = side - 1;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      if (side == RS::kToolBarHandleSide && (x >= side / 2 || y >= side / 2))
+        continue;  // one dot in the upper left quarter of the 6 x 6 tile
+      const int lx = side == RS::kToolBarHandleSide ? last / 2 : last;
+      if (x == lx || y == lx)
+        image.setPixel(x, y, 1);
+      else if (x == 0 || y == 0)
+        image.setPixel(x, y, 3);
+      else
+        image.setPixel(x, y, 2);
+    }
+  return image;
+}
+
+// The whole tree of a root beyond its palettes and indicators, alike for
+// every style but for the classic roots' raster pieces.
+void writeRoot(const QString& style, const RootInks& ink) {
   const QString root = "Styles/" + style + "/";
   for (const char* name : {"top-icon-closew", "top-icon-maxw", "top-icon-restoresize", "top-icon-minw"})
     writeStateIcon(sized(readTemplate(QString("%1.svg").arg(name)), RS::kTitleIconSide, RS::kTitleIconSide),
@@ -301,38 +365,20 @@ void writeModernRoot(const QString& style, const ModernInks& ink) {
   writeFile(root + "components/arrow_down-normal.svg", fill(arrow, {{"INK", ink.arrowNormal}}).toUtf8());
   writeFile(root + "components/arrow_down-checked.svg", fill(arrow, {{"INK", ink.arrowChecked}}).toUtf8());
   writeFile(root + "components/arrow_down-disabled.svg", fill(arrow, {{"INK", ink.arrowDisabled}}).toUtf8());
-  // The shapes panel's pictures.
-  for (const GlyphLine& g : readGlyphs("glyphs.txt", false))
-    if (g.path.startsWith(QLatin1String("DocumentFilters/")))
-      writeGlyph(root, g, ink.glyph, ink.disabled);
-  writeTree(root, style == QLatin1String("ModernGray") ? 'G' : 'M', ink.glyph, ink.disabled);
-}
-
-// A grip picture: four colour entries, 0 transparent; the style replaces
-// entries 1 to 3 with palette colours when it draws.
-QImage gripImage(int side) {
-  QImage image(side, side, QImage::Format_Indexed8);
-  image.setColorCount(4);
-  image.setColor(0, qRgba(0, 0, 0, 0));
-  image.setColor(1, qRgb(90, 90, 90));
-  image.setColor(2, qRgb(160, 160, 160));
-  image.setColor(3, qRgb(245, 245, 245));
-  image.fill(0);
-  // A raised dot: dark lower right, light upper left.
-  const int last = side - 1;
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) {
-      if (side == RS::kToolBarHandleSide && (x >= side / 2 || y >= side / 2))
-        continue;  // one dot in the upper left quarter of the 6 x 6 tile
-      const int lx = side == RS::kToolBarHandleSide ? last / 2 : last;
-      if (x == lx || y == lx)
-        image.setPixel(x, y, 1);
-      else if (x == 0 || y == 0)
-        image.setPixel(x, y, 3);
-      else
-        image.setPixel(x, y, 2);
-    }
-  return image;
+  if (isClassicRoot(style)) {
+    // The size grip in both places the classic drawing and the window
+    // frames look for it, and the toolbar and splitter grips.
+    const QString grip = sized(readTemplate("statusbar-resizeico.svg"), RS::kSizeGripWidth, RS::kSizeGripHeight);
+    const std::map<QString, QString> gripStates = {
+        {"", "#7d7d7d"}, {"-hover", "#505050"}, {"-clicked", "#202020"}, {"-disabled", "#c0c0c0"}};
+    for (const char* folder : {"skin/", "skin/win/"})
+      for (const auto& [suffix, gripInk] : gripStates)
+        writePng(root + folder + "statusbar-resizeico" + suffix + ".png",
+                 renderSvg(fill(grip, {{"INK", gripInk}}), RS::kSizeGripWidth, RS::kSizeGripHeight));
+    writePng(root + "skin/toolbar-handle.png", gripImage(RS::kToolBarHandleSide));
+    writePng(root + "skin/toolbar-handle-simple.png", gripImage(RS::kSplitterGripSide));
+  }
+  writeTree(root, rootLetter(style), ink.glyph, ink.disabled);
 }
 
 void writeQrc(const QString& name, const QStringList& files) {
@@ -363,39 +409,6 @@ int main(int argc, char** argv) {
     writeIndicators(style, colours);
   }
 
-  const char* stdIcons[] = {"MessageBoxInformation", "MessageBoxWarning", "MessageBoxCritical", "MessageBoxQuestion",
-                            "to_parent", "new_folder", "view_detail", "view_thumb", "view_list", "arrow_back",
-                            "arrow_forward"};
-  // The dark and mid roots hold light glyphs of their own.
-  const std::map<QString, const char*> glyphInk = {
-      {"TavroStyle", "#505050"}, {"DarkStyle", "#d2d2d2"}, {"MidStyle", "#e0e0e0"}};
-  for (const auto& [style, ink] : glyphInk)
-    for (const char* name : stdIcons)
-      writeIcon(QString("std_%1.svg").arg(name), QString("Styles/%1/std/%2").arg(style, name), RS::kStdIconSide, ink);
-  for (const auto& [style, ink] : glyphInk)
-    writeExpandArrows("Styles/" + style + "/", ink);
-  // The shapes panel's pictures, the split-view controls' and the navigator's
-  // zoom buttons exist in every root, the classic ones too; the presets
-  // gallery's pictures in the light and the dark classic root, where the
-  // modern styles find them by their fallback.
-  for (const auto& [style, ink] : glyphInk) {
-    const QString root = QString("Styles/%1/").arg(style);
-    const bool gallery = style != QLatin1String("MidStyle");
-    for (const GlyphLine& g : readGlyphs("glyphs.txt", false))
-      if (!g.path.startsWith(QLatin1String("components/gallery/")) || gallery)
-        writeGlyph(root, g, ink, "#9a9a9a");
-    if (gallery)
-      writeGlyph(root, {"components/gallery/empty_gallery.svg", "-", "", "<rect x=\"4\" y=\"6\" width=\"16\" "
-                                                                       "height=\"12\" stroke-dasharray=\"2 2\"/>"},
-                 ink, "#9a9a9a");
-    writeTree(root, 'C', ink, "#9a9a9a");
-  }
-  for (const char* name : {"close", "expander", "menu_c"})
-    writeIcon(QString("Docking_%1.svg").arg(name), QString("Styles/TavroStyle/Docking/%1").arg(name),
-              RS::kDockingIconSide, "#404040");
-  for (const char* name : {"top-icon-closew", "top-icon-maxw", "top-icon-restoresize", "top-icon-minw"})
-    writeIcon(QString("%1.svg").arg(name), QString("Styles/TavroStyle/skin/%1").arg(name), RS::kTitleIconSide,
-              "#303030");
   for (const char* name : {"split_hor_cursor.svg", "split_ver_cursor.svg"})
     writeFile(QString("cursors/%1").arg(name), sized(readTemplate(name), RS::kCursorSide, RS::kCursorSide).toUtf8());
   // The view tools' cursors are raster pictures the tools load by name.
@@ -406,15 +419,6 @@ int main(int argc, char** argv) {
   writePng("cursors/move_select_16x16.png",
            renderSvg(sized(readTemplate("move_select.svg"), RS::kSmallCursorSide, RS::kSmallCursorSide),
                      RS::kSmallCursorSide, RS::kSmallCursorSide));
-
-  const QString grip = sized(readTemplate("statusbar-resizeico.svg"), RS::kSizeGripWidth, RS::kSizeGripHeight);
-  const std::map<QString, QString> gripStates = {
-      {"", "#7d7d7d"}, {"-hover", "#505050"}, {"-clicked", "#202020"}, {"-disabled", "#c0c0c0"}};
-  for (const auto& [suffix, ink] : gripStates)
-    writePng("Styles/TavroStyle/skin/statusbar-resizeico" + suffix + ".png",
-             renderSvg(fill(grip, {{"INK", ink}}), RS::kSizeGripWidth, RS::kSizeGripHeight));
-  writePng("Styles/TavroStyle/skin/toolbar-handle.png", gripImage(RS::kToolBarHandleSide));
-  writePng("Styles/TavroStyle/skin/toolbar-handle-simple.png", gripImage(RS::kSplitterGripSide));
 
   struct OldPicture {
     const char* name;
@@ -435,8 +439,8 @@ int main(int argc, char** argv) {
     writePng(QString("OldStyle/skin/%1.png").arg(p.name),
              renderSvg(sized(readTemplate(QString("%1.svg").arg(p.name)), p.w, p.h), p.w, p.h));
 
-  for (const auto& [style, ink] : kModernInks)
-    writeModernRoot(style, ink);
+  for (const auto& [style, ink] : kRootInks)
+    writeRoot(style, ink);
   // A dark-root skin the other classic roots lack; the grey style finds it
   // through its dark fallback.
   writeFile("Styles/DarkStyle/skin/panel-grip-normal.svg",

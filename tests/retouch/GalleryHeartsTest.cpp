@@ -204,4 +204,30 @@ TEST_F(GalleryHearts, TheGridShowsEachCardsLikeWhereverThePointerIs) {
   walkCards(QStringLiteral("grid"), liked);
 }
 
+// The heart beside the presets box is red exactly while the chosen preset
+// is liked.
+TEST_F(GalleryHearts, ThePresetsBoxHeartShowsTheLikeOfTheChosenPreset) {
+  open();
+  QToolButton* heart = combo().likeButton();
+  auto heartRed = [&] {
+    Tavro::Test::settle(60);
+    const QPoint at = heart->mapTo(window.get(), QPoint(0, 0));
+    const QImage image =
+        window->screen()->grabWindow(window->winId(), at.x(), at.y(), heart->width(), heart->height()).toImage();
+    return redPixels(image.convertToFormat(QImage::Format_RGB32), image.rect());
+  };
+  combo().selectPreset(2, false);
+  combo().OnLikeBtnClicked(true);
+  for (int i : {0, 2, 1}) {
+    SCOPED_TRACE(i);
+    combo().selectPreset(i, false);
+    idle();
+    ASSERT_TRUE(heart->isVisible());
+    if (i == 2)
+      EXPECT_GT(heartRed(), kHeartPixels / 4);
+    else
+      EXPECT_EQ(heartRed(), 0);
+  }
+}
+
 }  // namespace gallery_hearts

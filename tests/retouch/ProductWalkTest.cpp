@@ -97,6 +97,8 @@ protected:
 void ProductWalk::walk(const char* style) {
   m_style = QLatin1String(style);
   services.set("Style", m_style);
+  // The classic styles are offered with the old styles only.
+  services.set("Preferences/ShowOldStyle", !m_style.startsWith(QLatin1String("Modern")));
   Tavro::Test::LogCapture log;
   open();
   ASSERT_EQ(QApplication::style()->objectName(), m_style);
@@ -182,5 +184,11 @@ void ProductWalk::walk(const char* style) {
 TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheGreyStyle) { walk("ModernGray"); }
 
 TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheLightStyle) { walk("ModernStyle"); }
+
+TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheClassicStyle) { walk("TavroStyle"); }
+
+TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheDarkClassicStyle) { walk("DarkStyle"); }
+
+TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheMidClassicStyle) { walk("MidStyle"); }
 
 }  // namespace

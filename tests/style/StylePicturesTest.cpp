@@ -1,11 +1,15 @@
-// Every picture the product's widgets ask the modern styles for exists under
-// both of them, and the split-view pictures show the layout they choose.
+// Every picture the product's widgets ask the styles for exists under each
+// of them, each root holds its folders of pictures, and the split-view
+// pictures show the layout they choose.
+#include "style/DarkStyle.h"
+#include "style/MidStyle.h"
 #include "style/ModernGray.h"
 #include "style/ModernStyle.h"
 #include "style/StyleIcons.h"
 #include "style/StylePalette.h"
 #include "style/ExtendedRole.h"
 #include "style/StyleResourceSizes.h"
+#include "style/TavroStyle.h"
 
 #include "StyleTestSupport.h"
 #include "tests/support/Screenshots.h"
@@ -22,7 +26,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,6 +77,20 @@ const StyleRow kStyles[] = {
     {"ModernStyle", [] { return new ModernStyle; }},
 };
 
+// The classic styles, which show with the old styles and are the modern
+// styles' fallback roots.
+const StyleRow kClassicStyles[] = {
+    {"TavroStyle", [] { return new TavroStyle; }},
+    {"DarkStyle", [] { return new DarkStyle; }},
+    {"MidStyle", [] { return new MidStyle; }},
+};
+
+std::vector<StyleRow> allStyles() {
+  std::vector<StyleRow> rows(std::begin(kStyles), std::end(kStyles));
+  rows.insert(rows.end(), std::begin(kClassicStyles), std::end(kClassicStyles));
+  return rows;
+}
+
 QImage render(const QIcon& icon, int side = 24) {
   return icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -87,8 +107,8 @@ int inkAlong(const QImage& image, bool vertical) {
   return ink;
 }
 
-TEST(StylePictures, EveryRequestedPictureExistsUnderBothModernStyles) {
-  for (const StyleRow& row : kStyles) {
+TEST(StylePictures, EveryRequestedPictureExistsUnderEveryStyle) {
+  for (const StyleRow& row : allStyles()) {
     SCOPED_TRACE(row.name);
     AppStyle style(row.make());
     StyleTest::MessageCatcher log;
@@ -110,43 +130,54 @@ TEST(StylePictures, EveryRequestedPictureExistsUnderBothModernStyles) {
   }
 }
 
-// The folders of the two modern roots and how many pictures each holds.
+// The folders of the five roots and how many pictures each holds directly;
+// 0 where a root has no such folder.
 struct TreeRow {
   const char* folder;
-  int modern;
-  int gray;
+  int tavro, dark, mid, modern, gray;
 };
 
 const TreeRow kTree[] = {
-    {"", 2, 2},
-    {"skin", 36, 37},
-    {"std", 66, 66},
-    {"components", 188, 179},
-    {"components/ColorWheel", 36, 36},
-    {"components/NewDocument", 30, 30},
-    {"Docking", 12, 12},
-    {"other", 11, 11},
-    {"red_topbar", 9, 9},
-    {"splitmodes", 57, 57},
-    {"texttab", 18, 18},
-    {"tools", 575, 570},
-    {"topbar", 182, 175},
+    {"", 2, 2, 2, 2, 2},
+    {"skin", 90, 88, 88, 36, 37},
+    {"skin/win", 4, 4, 4, 0, 0},
+    {"std", 67, 67, 64, 66, 66},
+    {"components", 188, 182, 182, 188, 179},
+    {"components/ColorWheel", 36, 36, 36, 36, 36},
+    {"components/NewDocument", 30, 30, 30, 30, 30},
+    {"components/Print", 30, 30, 30, 0, 0},
+    {"components/gallery", 33, 33, 0, 0, 0},
+    {"Docking", 12, 13, 13, 12, 12},
+    {"options", 9, 9, 9, 0, 0},
+    {"other", 3, 3, 3, 11, 11},
+    {"png", 75, 75, 75, -1, -1},
+    {"red_topbar", 9, 9, 9, 9, 9},
+    {"splitmodes", 57, 57, 57, 57, 57},
+    {"texttab", 18, 18, 18, 18, 18},
+    {"tools", 547, 526, 490, 575, 570},
+    {"topbar", 131, 112, 112, 182, 175},
 };
 
 int filesIn(const QString& dir) { return int(QDir(dir).entryList(QDir::Files).size()); }
 
-TEST(StylePictures, EachModernFolderHoldsItsPictures) {
+TEST(StylePictures, EachRootFolderHoldsItsPictures) {
   for (const TreeRow& row : kTree) {
     SCOPED_TRACE(row.folder);
-    EXPECT_EQ(filesIn(QStringLiteral(":/Styles/ModernStyle/") + row.folder), row.modern);
-    EXPECT_EQ(filesIn(QStringLiteral(":/Styles/ModernGray/") + row.folder), row.gray);
+    const std::pair<const char*, int> roots[] = {{"TavroStyle", row.tavro},
+                                                 {"DarkStyle", row.dark},
+                                                 {"MidStyle", row.mid},
+                                                 {"ModernStyle", row.modern},
+                                                 {"ModernGray", row.gray}};
+    for (const auto& [root, count] : roots) {
+      if (count < 0) continue;  // the roll-up arrows the modern roots keep there
+      EXPECT_EQ(filesIn(QStringLiteral(":/Styles/%1/").arg(QLatin1String(root)) + row.folder), count) << root;
+    }
   }
-  // The presets gallery's pictures live in the light and the dark classic
-  // roots only; each modern style reaches one of them by its fallback.
-  for (const char* root : {":/Styles/TavroStyle/", ":/Styles/DarkStyle/"})
-    EXPECT_EQ(filesIn(QLatin1String(root) + "components/gallery"), 33) << root;
-  for (const char* root : {":/Styles/MidStyle/", ":/Styles/ModernStyle/", ":/Styles/ModernGray/"})
-    EXPECT_EQ(filesIn(QLatin1String(root) + "components/gallery"), 0) << root;
+  // The classic roots' raster folders hold PNG pictures only.
+  for (const char* root : {":/Styles/TavroStyle/", ":/Styles/DarkStyle/", ":/Styles/MidStyle/"})
+    for (const char* folder : {"png", "skin/win"})
+      for (const QString& name : QDir(QLatin1String(root) + folder).entryList(QDir::Files))
+        EXPECT_TRUE(name.endsWith(QLatin1String(".png"))) << root << folder << "/" << name.toStdString();
   for (const char* root : {":/Styles/ModernStyle", ":/Styles/ModernGray"}) {
     int total = 0;
     for (QDirIterator it(QLatin1String(root), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
@@ -184,7 +215,7 @@ QSize designSize(const QString& relative) {
   namespace RS = Tavro::Style::ResourceSize;
   if (relative.startsWith(QLatin1String("std/")))
     return {RS::kStdIconSide, RS::kStdIconSide};
-  if (relative.startsWith(QLatin1String("Docking/")))
+  if (relative.startsWith(QLatin1String("Docking/")) || relative.startsWith(QLatin1String("skin/panel-grip")))
     return {RS::kDockingIconSide, RS::kDockingIconSide};
   if (relative.startsWith(QLatin1String("skin/top-icon-")))
     return {RS::kTitleIconSide, RS::kTitleIconSide};
@@ -197,25 +228,47 @@ QSize designSize(const QString& relative) {
   return {RS::kGlyphSide, RS::kGlyphSide};
 }
 
-// Every picture of both trees loads, at its design size, without a warning,
-// and shows something unless it is the empty picture. The normal pictures
-// go into one sheet per style to be looked at.
+// The size of a raster picture of a classic root, by where it lives.
+QSize rasterSize(const QString& relative) {
+  namespace RS = Tavro::Style::ResourceSize;
+  if (relative.contains(QLatin1String("statusbar-resizeico")))
+    return {RS::kSizeGripWidth, RS::kSizeGripHeight};
+  if (relative.startsWith(QLatin1String("skin/toolbar-handle-simple")))
+    return {RS::kSplitterGripSide, RS::kSplitterGripSide};
+  if (relative.startsWith(QLatin1String("skin/toolbar-handle")))
+    return {RS::kToolBarHandleSide, RS::kToolBarHandleSide};
+  return designSize(relative);
+}
+
+// Every picture of the five trees loads, at its design size, without a
+// warning, and shows something unless it is the empty picture. The normal
+// pictures go into one sheet per style to be looked at.
 TEST(StylePictures, EveryPictureOfTheTreesLoadsAtItsSize) {
   const QString dir = Tavro::Test::screenshotDir(QStringLiteral("style-tree"));
   ASSERT_TRUE(QDir().mkpath(dir));
-  for (const StyleRow& row : kStyles) {
+  for (const StyleRow& row : allStyles()) {
     SCOPED_TRACE(row.name);
     AppStyle style(row.make());
     StyleTest::MessageCatcher log;
     const QString root = QStringLiteral(":/Styles/%1/").arg(QLatin1String(row.name));
     QStringList files;
-    for (QDirIterator it(root, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    for (QDirIterator it(root, {QStringLiteral("*.svg"), QStringLiteral("*.png")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
       files << it.next();
     files.sort();
     ASSERT_GT(files.size(), 1000);
     QList<QImage> sheet;
     for (const QString& file : files) {
       const QString relative = file.mid(root.size());
+      if (file.endsWith(QLatin1String(".png"))) {
+        const QImage image(file);
+        ASSERT_FALSE(image.isNull()) << relative.toStdString();
+        EXPECT_EQ(image.size(), rasterSize(relative)) << relative.toStdString();
+        if (!relative.contains(QLatin1String("-normal-")) && !relative.contains(QLatin1String("-checked-")))
+          sheet << image.convertToFormat(QImage::Format_ARGB32);
+        continue;
+      }
       QSvgRenderer renderer(file);
       ASSERT_TRUE(renderer.isValid()) << relative.toStdString();
       EXPECT_EQ(renderer.defaultSize(), designSize(relative)) << relative.toStdString();
@@ -252,7 +305,7 @@ TEST(StylePictures, EveryPictureOfTheTreesLoadsAtItsSize) {
 }
 
 TEST(StylePictures, SplitPicturesShowTheLayoutTheyChoose) {
-  for (const StyleRow& row : kStyles) {
+  for (const StyleRow& row : allStyles()) {
     SCOPED_TRACE(row.name);
     AppStyle style(row.make());
     // "vert" picks Before and After side by side: a vertical divider.
