@@ -114,20 +114,3 @@ foreach(bundle common translations)
   set_source_files_properties(${res_gen}/qrc_${bundle}.cpp PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
   target_sources(${dir} PRIVATE ${res_gen}/qrc_${bundle}.cpp)
 endforeach()
-
-# Help: the pages the Help command opens. The build copies them beside its
-# programs (share/TAVRO/Brisel/Help, where Locations looks after the
-# installation's own), and an install puts them under the installation root.
-set(help_out ${PROJECT_BINARY_DIR}/share/TAVRO/Brisel/Help)
-file(GLOB help_pages CONFIGURE_DEPENDS ${res_src}/help/*)
-set(help_copies "")
-foreach(page ${help_pages})
-  get_filename_component(name ${page} NAME)
-  add_custom_command(OUTPUT ${help_out}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${help_out}/${name}
-    DEPENDS ${page})
-  list(APPEND help_copies ${help_out}/${name})
-endforeach()
-add_custom_target(brisel_help ALL DEPENDS ${help_copies})
-add_dependencies(${dir} brisel_help)
-install(DIRECTORY ${res_src}/help/ DESTINATION share/TAVRO/Brisel/Help)

@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace Tavro::Document::Filters {
 
 namespace {
@@ -64,6 +66,9 @@ constexpr EntrySpec kEntries[] = {
     {kToolZoom, QT_TRANSLATE_NOOP("UndoRedo", "Zoom Tool"), "tools/zoom",
      QT_TRANSLATE_NOOP("DocumentTools", "ZoomTool_HINT"), false, false, kToolTaskNone},
 };
+
+const char* textContextOf(const EntrySpec& spec) { return spec.ownContext ? kOwnContext : kSharedTextContext; }
+const char* hintContextOf(const EntrySpec& spec) { return spec.ownContext ? kOwnContext : kSharedHintContext; }
 
 OptionBinding binding(QWidget* control, int optionId, const QVariant& defaultValue, int minimum = 0, int maximum = 0,
                       int pivot = 0, QWidget* row = nullptr) {
@@ -272,6 +277,14 @@ bool restoreToolDefaults(ToolEntry& entry) {
   for (OptionBinding& b : entry.options) b.value = b.defaultValue;
   for (const OptionBinding& b : entry.options) writeControlValue(b.control, b.value);
   return true;
+}
+
+std::vector<ToolName> toolNames() {
+  std::vector<ToolName> names;
+  for (const EntrySpec& spec : kEntries)
+    if (spec.text) names.push_back({spec.id, spec.text, textContextOf(spec), spec.hint, hintContextOf(spec)});
+  std::sort(names.begin(), names.end(), [](const ToolName& a, const ToolName& b) { return a.id < b.id; });
+  return names;
 }
 
 }  // namespace Tavro::Document::Filters

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <map>
+#include <vector>
 
 class QAction;
 class QObject;
@@ -120,6 +121,18 @@ struct ToolTableTools {
   DataView::AbstractTool* handTool = nullptr;
   DataView::AbstractTool* zoomTool = nullptr;
 };
+
+// A palette tool as the table names it: the untranslated text and status-tip
+// key with their translation contexts. The help page lists the tools by it.
+struct ToolName {
+  int id;
+  const char* text;
+  const char* textContext;
+  const char* hint;
+  const char* hintContext;
+};
+// The tools of the palette in id order, separators left out.
+std::vector<ToolName> toolNames();
 
 // Builds the 14 entries with their actions (children of actionParent) and
 // option bindings into the form's controls, translates them and checks the

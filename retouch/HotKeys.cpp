@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <initializer_list>
+
 namespace Tavro::Document::Filters {
 
 namespace {
@@ -16,7 +18,35 @@ constexpr int kShortSuffix = 7;
 constexpr const char* kContext = "HotkeysUI";
 constexpr const char* kClickSlot = "1click()";
 
+QList<QKeySequence> keys(std::initializer_list<const char*> texts) {
+  QList<QKeySequence> out;
+  for (const char* t : texts) out << QKeySequence(QString::fromLatin1(t));
+  return out;
+}
+
 }  // namespace
+
+const QList<HotKeyDefault>& productHotKeys() {
+  static const QList<HotKeyDefault> kTable = {
+      {QT_TRANSLATE_NOOP("HotkeysUI", "Help"), {QKeySequence(QKeySequence::HelpContents)}},
+      {QT_TRANSLATE_NOOP("HotkeysUI", "Run"), keys({"Ctrl+R"})},
+      {QT_TRANSLATE_NOOP("HotkeysUI", "Apply Image"), {QKeySequence(QKeySequence::Save)}},
+      {QT_TRANSLATE_NOOP("HotkeysUI", "Zoom In"), keys({"+", "Ctrl++", "=", "Ctrl+="})},
+      {QT_TRANSLATE_NOOP("HotkeysUI", "Zoom Out"), keys({"-", "Ctrl+-", "_", "Ctrl+_"})},
+      {QT_TRANSLATE_NOOP("HotkeysUI", "Size down"), keys({"[", "{"})},
+      {QT_TRANSLATE_NOOP("HotkeysUI", "Size up"), keys({"]", "}"})},
+      {QT_TRANSLATE_NOOP("HotkeysUI", "Undo"), keys({"Ctrl+Z"})},
+      {QT_TRANSLATE_NOOP("HotkeysUI", "Redo"), keys({"Ctrl+Y"})},
+      {QT_TRANSLATE_NOOP("HotkeysUI", "Zoom"), keys({"Z"})},
+  };
+  return kTable;
+}
+
+QList<QKeySequence> productHotKeysOf(const char* name) {
+  for (const HotKeyDefault& d : productHotKeys())
+    if (qstrcmp(d.name, name) == 0) return d.keys;
+  return {};
+}
 
 void HotKeys::add(const char* name, QObject* object, QAction* action) {
   Entry e;

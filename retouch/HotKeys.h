@@ -17,6 +17,19 @@ class QWidget;
 
 namespace Tavro::Document::Filters {
 
+// A command of the product window with the keys it has until the user
+// changes them; the name is untranslated (context "HotkeysUI").
+struct HotKeyDefault {
+  const char* name;
+  QList<QKeySequence> keys;
+};
+
+// The product window's commands with keys, in the order the window lists
+// them; the window's shortcuts and the help page are made from it.
+const QList<HotKeyDefault>& productHotKeys();
+// The keys of the named command of that list; none for another name.
+QList<QKeySequence> productHotKeysOf(const char* name);
+
 class HotKeys {
 public:
   struct Entry {

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 // One press of a brush-size key changes the size by this much.
@@ -19,32 +20,36 @@ constexpr int kBrushSizeStep = 4;
 }  // namespace
 
 void PluginUI::registerHotKeys() {
-  using Keys = QList<QKeySequence>;
+  using Tavro::Document::Filters::productHotKeysOf;
   m_hotKeys.clear();
-  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Help"), btnHelp, m_actions->helpAction());
-  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Run"), btnRun, m_actions->runAction());
-  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Apply Image"), btnOK, m_actions->applyAction());
-  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Zoom In"), nullptr,
-                Keys{QKeySequence(QStringLiteral("+")), QKeySequence(QStringLiteral("Ctrl++")),
-                     QKeySequence(QStringLiteral("=")), QKeySequence(QStringLiteral("Ctrl+="))},
-                this, SLOT(zoomIn()));
-  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Zoom Out"), nullptr,
-                Keys{QKeySequence(QStringLiteral("-")), QKeySequence(QStringLiteral("Ctrl+-")),
-                     QKeySequence(QStringLiteral("_")), QKeySequence(QStringLiteral("Ctrl+_"))},
-                this, SLOT(zoomOut()));
-  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Size down"), nullptr,
-                Keys{QKeySequence(QStringLiteral("[")), QKeySequence(QStringLiteral("{"))}, this, SLOT(keyBraceLeft()));
-  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Size up"), nullptr,
-                Keys{QKeySequence(QStringLiteral("]")), QKeySequence(QStringLiteral("}"))}, this,
-                SLOT(keyBraceRight()));
-  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Undo"), btnUndo, Keys{QKeySequence(QStringLiteral("Ctrl+Z"))}, this,
-                SLOT(doUndo()));
-  m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Redo"), btnRedo, Keys{QKeySequence(QStringLiteral("Ctrl+Y"))}, this,
-                SLOT(doRedo()));
+  // The commands of buttons that fire an action take the table's keys onto
+  // the action.
+  const struct {
+    const char* name;
+    QToolButton* button;
+    QAction* action;
+  } bound[] = {{QT_TRANSLATE_NOOP("HotkeysUI", "Help"), btnHelp, m_actions->helpAction()},
+               {QT_TRANSLATE_NOOP("HotkeysUI", "Run"), btnRun, m_actions->runAction()},
+               {QT_TRANSLATE_NOOP("HotkeysUI", "Apply Image"), btnOK, m_actions->applyAction()}};
+  for (const auto& b : bound) {
+    b.action->setShortcuts(productHotKeysOf(b.name));
+    m_hotKeys.add(b.name, b.button, b.action);
+  }
+  const struct {
+    const char* name;
+    QToolButton* button;
+    const char* slot;
+  } commands[] = {{QT_TRANSLATE_NOOP("HotkeysUI", "Zoom In"), nullptr, SLOT(zoomIn())},
+                  {QT_TRANSLATE_NOOP("HotkeysUI", "Zoom Out"), nullptr, SLOT(zoomOut())},
+                  {QT_TRANSLATE_NOOP("HotkeysUI", "Size down"), nullptr, SLOT(keyBraceLeft())},
+                  {QT_TRANSLATE_NOOP("HotkeysUI", "Size up"), nullptr, SLOT(keyBraceRight())},
+                  {QT_TRANSLATE_NOOP("HotkeysUI", "Undo"), btnUndo, SLOT(doUndo())},
+                  {QT_TRANSLATE_NOOP("HotkeysUI", "Redo"), btnRedo, SLOT(doRedo())}};
+  for (const auto& c : commands) m_hotKeys.add(c.name, c.button, productHotKeysOf(c.name), this, c.slot);
   const auto zoom = m_brisel->m_tools.find(Tavro::Document::Filters::kToolZoom);
   if (zoom != m_brisel->m_tools.end() && zoom->second.action) {
     QAction* action = zoom->second.action;
-    action->setShortcut(QKeySequence(Qt::Key_Z));
+    action->setShortcuts(productHotKeysOf(QT_TRANSLATE_NOOP("HotkeysUI", "Zoom")));
     m_hotKeys.add(QT_TRANSLATE_NOOP("HotkeysUI", "Zoom"), action, action);
   }
 }

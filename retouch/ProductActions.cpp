@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/Locations.h"
 #include "core/Product.h"
+#include "retouch/HelpPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -119,8 +120,12 @@ QUrl TBriselActionSet::pageUrl(const QString& path, const QString& query) const 
 }
 
 QUrl TBriselActionSet::helpUrl() const {
-  const QString local = Tavro::Locations::findFile(Tavro::Locations::Help, QStringLiteral("index.html"));
-  if (!local.isEmpty() && QFileInfo(local).isFile()) return QUrl::fromLocalFile(local);
+  // The page of the interface language, else the one for every language.
+  for (const QString& name : {Tavro::Document::Filters::helpPagePath(m_language),
+                              Tavro::Document::Filters::fallbackHelpPagePath()}) {
+    const QString local = Tavro::Locations::findFile(Tavro::Locations::Help, name);
+    if (!local.isEmpty() && QFileInfo(local).isFile()) return QUrl::fromLocalFile(local);
+  }
   return tutorialUrl(QLatin1String(Tavro::productName));
 }
 

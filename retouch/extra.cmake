@@ -2,6 +2,28 @@
 add_executable(brisel-retouch-harness ${PROJECT_SOURCE_DIR}/tools/RetouchHarness.cpp)
 target_link_libraries(brisel-retouch-harness PRIVATE retouch)
 
+# The help pages the Help command opens, one per interface language, made
+# from the tool and key tables and the compiled catalogues. The build writes
+# them beside its programs (share/TAVRO/Brisel/Help, where Locations looks
+# after the installation's own); an install puts them under the
+# installation root. The checking builds run no program of theirs while
+# building and leave them out.
+if(NOT BRISEL_SANITIZE)
+  add_executable(brisel-helppages ${PROJECT_SOURCE_DIR}/tools/HelpPages.cpp)
+  target_link_libraries(brisel-helppages PRIVATE retouch)
+  set(help_out ${PROJECT_BINARY_DIR}/share/TAVRO/Brisel/Help)
+  set(help_pages ${help_out}/index.html)
+  foreach(lang en de fr es it pt jp cn ru)
+    list(APPEND help_pages ${help_out}/${lang}/index.html)
+  endforeach()
+  add_custom_command(OUTPUT ${help_pages}
+    COMMAND brisel-helppages ${help_out}
+    DEPENDS brisel-helppages
+    COMMENT "Writing the help pages")
+  add_custom_target(brisel_help ALL DEPENDS ${help_pages})
+  install(DIRECTORY ${help_out}/ DESTINATION share/TAVRO/Brisel/Help)
+endif()
+
 # The retouch benchmark compares the guided filter with OpenCV's when its
 # contrib modules are installed (optional; nothing else uses OpenCV).
 function(brisel_retouch_bench_peer)

@@ -601,6 +601,125 @@
     </message>
 </context>
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>%1 help</source>
+        <translation>%1 帮助</translation>
+    </message>
+    <message>
+        <source>%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.</source>
+        <translation>%1 用于修饰人像：在保留肌肤纹理的同时使其平滑，校正色调和颜色，添加光晕和暗角，并提供修复人像细节所需的画笔。它在打开图片的程序中运行，可以在自己的窗口中使用，也可以批量处理。</translation>
+    </message>
+    <message>
+        <source>The window</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Top bar&lt;/b&gt;: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.</source>
+        <translation>&lt;b&gt;顶部栏&lt;/b&gt;：导入和导出预设、撤销和重做、%1 和 %2 模式、运行、应用、帮助以及选项。</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tools&lt;/b&gt; on the left edge, with the buttons of the split view below them.</source>
+        <translation>&lt;b&gt;工具&lt;/b&gt;位于左侧边缘，下方是拆分视图的按钮。</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Image view&lt;/b&gt; in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.</source>
+        <translation>&lt;b&gt;图像视图&lt;/b&gt;位于中间：显示修饰前（%1）和修饰后（%2）的图片，可以是两个标签页、左右并排或上下排列。</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Settings panel&lt;/b&gt; below it: the presets box, the skin smoothing sliders, the tone mask and the run options.</source>
+        <translation>&lt;b&gt;设置面板&lt;/b&gt;位于其下方：预设框、肌肤平滑滑块、色调蒙版和运行选项。</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Hints&lt;/b&gt;: the text beside the panel explains the control under the pointer.</source>
+        <translation>&lt;b&gt;提示&lt;/b&gt;：面板旁的文字说明指针下的控件。</translation>
+    </message>
+    <message>
+        <source>Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.</source>
+        <translation>移动滑块会立即重新计算预览。%1（%2）计算整张图片；%3（%4）送回结果并关闭窗口。</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>What it does</source>
+        <translation>作用</translation>
+    </message>
+    <message>
+        <source>The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.</source>
+        <translation>在图片中单击鼠标右键，即可在弹出窗口中打开所选工具的选项（大小、硬度、压力等）。%1 和 %2 可缩小或放大画笔。</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.</source>
+        <translation>预设保存面板的设置。滑块上方的预设框用于选择预设；移动滑块后，预设框会为您自己的预设建议一个名称：%1 保存它，%2 将滑块恢复为所选预设，%3 删除您自己的预设。%4 模式在您的图片上显示每个预设，可以列表或网格方式查看；心形标记您的收藏。</translation>
+    </message>
+    <message>
+        <source>Keys and mouse</source>
+        <translation>按键和鼠标</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Mouse wheel</source>
+        <translation>鼠标滚轮</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture up and down</source>
+        <translation>上下滚动图片</translation>
+    </message>
+    <message>
+        <source>%1 + mouse wheel</source>
+        <translation>%1 + 鼠标滚轮</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture sideways</source>
+        <translation>左右滚动图片</translation>
+    </message>
+    <message>
+        <source>Zooms in and out around the pointer</source>
+        <translation>以指针为中心放大和缩小</translation>
+    </message>
+    <message>
+        <source>%1 (held)</source>
+        <translation>%1（按住）</translation>
+    </message>
+    <message>
+        <source>Moves the view with the mouse while another tool is chosen</source>
+        <translation>在选择其他工具时用鼠标移动视图</translation>
+    </message>
+    <message>
+        <source>%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.</source>
+        <translation>%1 和 %2 用于撤销和重做画笔笔触及蒙版更改。滑块的移动不会被撤销：使用预设框中的 %3 可将滑块恢复为所选预设。</translation>
+    </message>
+    <message>
+        <source>Batch mode</source>
+        <translation>批量处理</translation>
+    </message>
+    <message>
+        <source>When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.</source>
+        <translation>当宿主程序在不打开窗口的情况下运行 %1（例如依次处理多张图片）时，%1 会将收到的设置应用到整张图片，并只显示一个进度窗口。关闭该窗口会取消处理，图片保持原样。</translation>
+    </message>
+    <message>
+        <source>%1 at the top right: the whole picture with a frame around the part the view shows.</source>
+        <translation>%1位于右上角：显示整张图片，并用方框标出视图显示的部分。</translation>
+    </message>
+</context>
+<context>
     <name>HotkeysUI</name>
     <message>
         <source>Help</source>
@@ -641,6 +760,17 @@
     <message>
         <source>Zoom</source>
         <translation>缩放</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>处理前</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>处理后</translation>
     </message>
 </context>
 <context>
@@ -837,7 +967,22 @@
     </message>
     <message>
         <source>MAINVIEW_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;图像窗口&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;处理前&lt;/b&gt;标签显示原图，&lt;b&gt;处理后&lt;/b&gt;标签显示结果。用抓手工具滚动，用缩放工具或鼠标滚轮缩放。</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;图像窗口&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;处理前&lt;/b&gt;标签显示原图，&lt;b&gt;处理后&lt;/b&gt;标签显示结果。鼠标滚轮滚动图像，用缩放工具或 Alt + 鼠标滚轮缩放。</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsComboUIClass</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
     </message>
 </context>
 <context>

@@ -601,6 +601,125 @@
     </message>
 </context>
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>%1 help</source>
+        <translation>Hilfe zu %1</translation>
+    </message>
+    <message>
+        <source>%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.</source>
+        <translation>%1 retuschiert Porträts: Es glättet die Haut und erhält ihre Struktur, korrigiert Tonwerte und Farben, fügt Glanz und eine Vignette hinzu und bietet Pinsel für die kleinen Reparaturen, die ein Porträt braucht. Es läuft in dem Programm, das das Bild geöffnet hat, in einem eigenen Fenster oder als Stapelverarbeitung.</translation>
+    </message>
+    <message>
+        <source>The window</source>
+        <translation>Das Fenster</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Top bar&lt;/b&gt;: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.</source>
+        <translation>&lt;b&gt;Obere Leiste&lt;/b&gt;: Vorgaben importieren und exportieren, Rückgängig und Wiederholen, die Modi %1 und %2, Ausführen, Anwenden, Hilfe und die Einstellungen.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tools&lt;/b&gt; on the left edge, with the buttons of the split view below them.</source>
+        <translation>&lt;b&gt;Werkzeuge&lt;/b&gt; am linken Rand, darunter die Schaltflächen der geteilten Ansicht.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Image view&lt;/b&gt; in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.</source>
+        <translation>&lt;b&gt;Bildansicht&lt;/b&gt; in der Mitte: das Bild vor (%1) und nach (%2) der Retusche, als zwei Registerkarten, nebeneinander oder übereinander.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Settings panel&lt;/b&gt; below it: the presets box, the skin smoothing sliders, the tone mask and the run options.</source>
+        <translation>&lt;b&gt;Einstellungsbereich&lt;/b&gt; darunter: das Vorgabenfeld, die Regler der Hautglättung, die Tonmaske und die Ausführungsoptionen.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Hints&lt;/b&gt;: the text beside the panel explains the control under the pointer.</source>
+        <translation>&lt;b&gt;Hinweise&lt;/b&gt;: Der Text neben dem Bereich erklärt das Element unter dem Mauszeiger.</translation>
+    </message>
+    <message>
+        <source>Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.</source>
+        <translation>Wenn Sie einen Regler bewegen, wird die Vorschau sofort neu berechnet. %1 (%2) berechnet das ganze Bild; %3 (%4) gibt das Ergebnis zurück und schließt das Fenster.</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Werkzeug</translation>
+    </message>
+    <message>
+        <source>What it does</source>
+        <translation>Was es tut</translation>
+    </message>
+    <message>
+        <source>The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.</source>
+        <translation>Die Optionen des gewählten Werkzeugs (Größe, Härte, Druck und Ähnliches) öffnen sich in einem Popup, wenn Sie mit der rechten Maustaste in das Bild klicken. %1 und %2 machen den Pinsel kleiner oder größer.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorgaben</translation>
+    </message>
+    <message>
+        <source>A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.</source>
+        <translation>Eine Vorgabe enthält die Einstellungen des Bereichs. Das Vorgabenfeld über den Reglern wählt eine aus; sobald Sie einen Regler bewegen, schlägt das Feld einen Namen für eine eigene Vorgabe vor: %1 speichert sie, %2 setzt die Regler auf die gewählte Vorgabe zurück, %3 entfernt eine eigene Vorgabe. Der Modus %4 zeigt jede Vorgabe auf Ihrem Bild, als Liste oder als Raster; das Herz markiert Ihre Favoriten.</translation>
+    </message>
+    <message>
+        <source>Keys and mouse</source>
+        <translation>Tasten und Maus</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Mouse wheel</source>
+        <translation>Mausrad</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture up and down</source>
+        <translation>Verschiebt das Bild nach oben und unten</translation>
+    </message>
+    <message>
+        <source>%1 + mouse wheel</source>
+        <translation>%1 + Mausrad</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture sideways</source>
+        <translation>Verschiebt das Bild seitwärts</translation>
+    </message>
+    <message>
+        <source>Zooms in and out around the pointer</source>
+        <translation>Zoomt um den Mauszeiger herum ein und aus</translation>
+    </message>
+    <message>
+        <source>%1 (held)</source>
+        <translation>%1 (gehalten)</translation>
+    </message>
+    <message>
+        <source>Moves the view with the mouse while another tool is chosen</source>
+        <translation>Verschiebt die Ansicht mit der Maus, während ein anderes Werkzeug gewählt ist</translation>
+    </message>
+    <message>
+        <source>%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.</source>
+        <translation>%1 und %2 nehmen Pinselstriche und Änderungen der Maske zurück und wiederholen sie. Reglerbewegungen werden nicht rückgängig gemacht: %3 im Vorgabenfeld setzt die Regler auf die gewählte Vorgabe zurück.</translation>
+    </message>
+    <message>
+        <source>Batch mode</source>
+        <translation>Stapelverarbeitung</translation>
+    </message>
+    <message>
+        <source>When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.</source>
+        <translation>Wenn das Hostprogramm %1 ohne Fenster ausführt, etwa für viele Bilder nacheinander, wendet %1 die übergebenen Einstellungen auf das ganze Bild an und zeigt nur ein Fortschrittsfenster. Das Schließen dieses Fensters bricht den Lauf ab und lässt das Bild unverändert.</translation>
+    </message>
+    <message>
+        <source>%1 at the top right: the whole picture with a frame around the part the view shows.</source>
+        <translation>%1 oben rechts: das ganze Bild mit einem Rahmen um den Teil, den die Ansicht zeigt.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeysUI</name>
     <message>
         <source>Help</source>
@@ -641,6 +760,17 @@
     <message>
         <source>Zoom</source>
         <translation>Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Nachher</translation>
     </message>
 </context>
 <context>
@@ -837,7 +967,22 @@
     </message>
     <message>
         <source>MAINVIEW_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bildfenster&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Die Registerkarte &lt;b&gt;Vorher&lt;/b&gt; zeigt das Originalbild, &lt;b&gt;Nachher&lt;/b&gt; das Ergebnis. Verschieben Sie das Bild mit dem Hand-Werkzeug, zoomen Sie mit dem Zoom-Werkzeug oder dem Mausrad.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bildfenster&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Die Registerkarte &lt;b&gt;Vorher&lt;/b&gt; zeigt das Originalbild, &lt;b&gt;Nachher&lt;/b&gt; das Ergebnis. Das Mausrad verschiebt das Bild; zoomen Sie mit dem Zoom-Werkzeug oder Alt + Mausrad.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsComboUIClass</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>

@@ -601,6 +601,125 @@
     </message>
 </context>
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>%1 help</source>
+        <translation>Ayuda de %1</translation>
+    </message>
+    <message>
+        <source>%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.</source>
+        <translation>%1 retoca retratos: suaviza la piel conservando su textura, corrige tonos y colores, añade brillo y una viñeta, y ofrece pinceles para los pequeños arreglos que necesita un retrato. Funciona dentro del programa que abrió la imagen, en una ventana propia o como proceso por lotes.</translation>
+    </message>
+    <message>
+        <source>The window</source>
+        <translation>La ventana</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Top bar&lt;/b&gt;: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.</source>
+        <translation>&lt;b&gt;Barra superior&lt;/b&gt;: importar y exportar ajustes, deshacer y rehacer, los modos %1 y %2, ejecutar, aplicar, la ayuda y las opciones.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tools&lt;/b&gt; on the left edge, with the buttons of the split view below them.</source>
+        <translation>&lt;b&gt;Herramientas&lt;/b&gt; en el borde izquierdo, con los botones de la vista dividida debajo.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Image view&lt;/b&gt; in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.</source>
+        <translation>&lt;b&gt;Vista de la imagen&lt;/b&gt; en el centro: la imagen antes (%1) y después (%2) del retoque, en dos pestañas, una junto a otra o una encima de otra.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Settings panel&lt;/b&gt; below it: the presets box, the skin smoothing sliders, the tone mask and the run options.</source>
+        <translation>&lt;b&gt;Panel de ajustes&lt;/b&gt; debajo: la lista de ajustes, los controles del suavizado de piel, la máscara de tonos y las opciones de ejecución.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Hints&lt;/b&gt;: the text beside the panel explains the control under the pointer.</source>
+        <translation>&lt;b&gt;Sugerencias&lt;/b&gt;: el texto junto al panel explica el control bajo el puntero.</translation>
+    </message>
+    <message>
+        <source>Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.</source>
+        <translation>Al mover un control, la vista previa se recalcula al momento. %1 (%2) calcula la imagen entera; %3 (%4) devuelve el resultado y cierra la ventana.</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Herramientas</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Herramienta</translation>
+    </message>
+    <message>
+        <source>What it does</source>
+        <translation>Qué hace</translation>
+    </message>
+    <message>
+        <source>The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.</source>
+        <translation>Las opciones de la herramienta elegida (tamaño, dureza, presión, etc.) se abren en una ventana emergente al hacer clic con el botón derecho del ratón en la imagen. %1 y %2 hacen el pincel más pequeño o más grande.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.</source>
+        <translation>Un ajuste preestablecido guarda los ajustes del panel. La lista de ajustes sobre los controles elige uno; en cuanto mueve un control, la lista propone un nombre para un ajuste propio: %1 lo guarda, %2 devuelve los controles al ajuste elegido, %3 elimina un ajuste propio. El modo %4 muestra cada ajuste sobre su imagen, como lista o como cuadrícula; el corazón marca sus favoritos.</translation>
+    </message>
+    <message>
+        <source>Keys and mouse</source>
+        <translation>Teclas y ratón</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Teclas</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Comando</translation>
+    </message>
+    <message>
+        <source>Mouse wheel</source>
+        <translation>Rueda del ratón</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture up and down</source>
+        <translation>Desplaza la imagen arriba y abajo</translation>
+    </message>
+    <message>
+        <source>%1 + mouse wheel</source>
+        <translation>%1 + rueda del ratón</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture sideways</source>
+        <translation>Desplaza la imagen de lado</translation>
+    </message>
+    <message>
+        <source>Zooms in and out around the pointer</source>
+        <translation>Amplía y reduce alrededor del puntero</translation>
+    </message>
+    <message>
+        <source>%1 (held)</source>
+        <translation>%1 (mantenida)</translation>
+    </message>
+    <message>
+        <source>Moves the view with the mouse while another tool is chosen</source>
+        <translation>Mueve la vista con el ratón mientras otra herramienta está elegida</translation>
+    </message>
+    <message>
+        <source>%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.</source>
+        <translation>%1 y %2 deshacen y rehacen trazos de pincel y cambios de la máscara. Los movimientos de los controles no se deshacen: %3 en la lista de ajustes devuelve los controles al ajuste elegido.</translation>
+    </message>
+    <message>
+        <source>Batch mode</source>
+        <translation>Proceso por lotes</translation>
+    </message>
+    <message>
+        <source>When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.</source>
+        <translation>Cuando el programa anfitrión ejecuta %1 sin su ventana, por ejemplo sobre muchas imágenes seguidas, %1 aplica los ajustes recibidos a la imagen entera y solo muestra una ventana de progreso. Al cerrar esa ventana se cancela el proceso y la imagen queda como estaba.</translation>
+    </message>
+    <message>
+        <source>%1 at the top right: the whole picture with a frame around the part the view shows.</source>
+        <translation>%1 arriba a la derecha: la imagen entera con un marco alrededor de la parte que muestra la vista.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeysUI</name>
     <message>
         <source>Help</source>
@@ -641,6 +760,17 @@
     <message>
         <source>Zoom</source>
         <translation>Lupa</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>Antes</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Después</translation>
     </message>
 </context>
 <context>
@@ -837,7 +967,22 @@
     </message>
     <message>
         <source>MAINVIEW_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ventana de imagen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;La pestaña &lt;b&gt;Antes&lt;/b&gt; muestra la imagen original y la pestaña &lt;b&gt;Después&lt;/b&gt;, el resultado. Desplácese con la herramienta Mano y amplíe con la Lupa o la rueda del ratón.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ventana de imagen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;La pestaña &lt;b&gt;Antes&lt;/b&gt; muestra la imagen original y la pestaña &lt;b&gt;Después&lt;/b&gt;, el resultado. La rueda del ratón desplaza; amplíe con la Lupa o con Alt + rueda del ratón.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsComboUIClass</name>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
     </message>
 </context>
 <context>

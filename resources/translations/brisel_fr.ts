@@ -601,6 +601,125 @@
     </message>
 </context>
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>%1 help</source>
+        <translation>Aide de %1</translation>
+    </message>
+    <message>
+        <source>%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.</source>
+        <translation>%1 retouche les portraits : il lisse la peau en préservant sa texture, corrige les tons et les couleurs, ajoute de l'éclat et un vignettage, et propose des pinceaux pour les petites retouches dont un portrait a besoin. Il fonctionne dans le programme qui a ouvert l'image, dans sa propre fenêtre ou en traitement par lots.</translation>
+    </message>
+    <message>
+        <source>The window</source>
+        <translation>La fenêtre</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Top bar&lt;/b&gt;: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.</source>
+        <translation>&lt;b&gt;Barre supérieure&lt;/b&gt; : importer et exporter des préréglages, annuler et rétablir, les modes %1 et %2, exécuter, appliquer, l'aide et les options.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tools&lt;/b&gt; on the left edge, with the buttons of the split view below them.</source>
+        <translation>&lt;b&gt;Outils&lt;/b&gt; sur le bord gauche, avec en dessous les boutons de la vue partagée.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Image view&lt;/b&gt; in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.</source>
+        <translation>&lt;b&gt;Vue de l'image&lt;/b&gt; au centre : l'image avant (%1) et après (%2) la retouche, en deux onglets, côte à côte ou l'une au-dessus de l'autre.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Settings panel&lt;/b&gt; below it: the presets box, the skin smoothing sliders, the tone mask and the run options.</source>
+        <translation>&lt;b&gt;Panneau des réglages&lt;/b&gt; en dessous : la liste des préréglages, les curseurs du lissage de la peau, le masque de tons et les options d'exécution.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Hints&lt;/b&gt;: the text beside the panel explains the control under the pointer.</source>
+        <translation>&lt;b&gt;Conseils&lt;/b&gt; : le texte à côté du panneau explique l'élément sous le pointeur.</translation>
+    </message>
+    <message>
+        <source>Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.</source>
+        <translation>Déplacer un curseur recalcule aussitôt l'aperçu. %1 (%2) calcule l'image entière ; %3 (%4) renvoie le résultat et ferme la fenêtre.</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Outil</translation>
+    </message>
+    <message>
+        <source>What it does</source>
+        <translation>Ce qu'il fait</translation>
+    </message>
+    <message>
+        <source>The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.</source>
+        <translation>Les options de l'outil choisi (taille, dureté, pression, etc.) s'ouvrent dans une fenêtre contextuelle quand vous cliquez avec le bouton droit de la souris dans l'image. %1 et %2 réduisent ou agrandissent le pinceau.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.</source>
+        <translation>Un préréglage contient les réglages du panneau. La liste des préréglages au-dessus des curseurs en choisit un ; dès que vous déplacez un curseur, la liste propose un nom pour votre propre préréglage : %1 l'enregistre, %2 ramène les curseurs au préréglage choisi, %3 supprime un de vos préréglages. Le mode %4 montre chaque préréglage sur votre image, en liste ou en grille ; le cœur marque vos favoris.</translation>
+    </message>
+    <message>
+        <source>Keys and mouse</source>
+        <translation>Touches et souris</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Touches</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Commande</translation>
+    </message>
+    <message>
+        <source>Mouse wheel</source>
+        <translation>Molette de la souris</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture up and down</source>
+        <translation>Fait défiler l'image vers le haut et vers le bas</translation>
+    </message>
+    <message>
+        <source>%1 + mouse wheel</source>
+        <translation>%1 + molette de la souris</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture sideways</source>
+        <translation>Fait défiler l'image latéralement</translation>
+    </message>
+    <message>
+        <source>Zooms in and out around the pointer</source>
+        <translation>Zoome et dézoome autour du pointeur</translation>
+    </message>
+    <message>
+        <source>%1 (held)</source>
+        <translation>%1 (maintenue)</translation>
+    </message>
+    <message>
+        <source>Moves the view with the mouse while another tool is chosen</source>
+        <translation>Déplace la vue avec la souris pendant qu'un autre outil est choisi</translation>
+    </message>
+    <message>
+        <source>%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.</source>
+        <translation>%1 et %2 annulent et rétablissent les coups de pinceau et les modifications du masque. Les mouvements des curseurs ne sont pas annulés : %3 dans la liste des préréglages ramène les curseurs au préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>Batch mode</source>
+        <translation>Traitement par lots</translation>
+    </message>
+    <message>
+        <source>When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.</source>
+        <translation>Quand l'hôte exécute %1 sans sa fenêtre, par exemple sur de nombreuses images à la suite, %1 applique à l'image entière les réglages reçus et n'affiche qu'une fenêtre de progression. Fermer cette fenêtre annule le traitement et laisse l'image telle qu'elle était.</translation>
+    </message>
+    <message>
+        <source>%1 at the top right: the whole picture with a frame around the part the view shows.</source>
+        <translation>%1 en haut à droite : l'image entière, avec un cadre autour de la partie que montre la vue.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeysUI</name>
     <message>
         <source>Help</source>
@@ -641,6 +760,17 @@
     <message>
         <source>Zoom</source>
         <translation>Loupe</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Après</translation>
     </message>
 </context>
 <context>
@@ -837,7 +967,22 @@
     </message>
     <message>
         <source>MAINVIEW_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Fenêtre d'image&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;L'onglet &lt;b&gt;Avant&lt;/b&gt; montre l'image d'origine, l'onglet &lt;b&gt;Après&lt;/b&gt; le résultat. Faites défiler avec l'outil Main, zoomez avec la Loupe ou la molette.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Fenêtre d'image&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;L'onglet &lt;b&gt;Avant&lt;/b&gt; montre l'image d'origine, l'onglet &lt;b&gt;Après&lt;/b&gt; le résultat. La molette fait défiler ; zoomez avec la Loupe ou Alt + molette.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsComboUIClass</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
     </message>
 </context>
 <context>

@@ -601,6 +601,125 @@
     </message>
 </context>
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>%1 help</source>
+        <translation>Guida di %1</translation>
+    </message>
+    <message>
+        <source>%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.</source>
+        <translation>%1 ritocca i ritratti: leviga la pelle conservandone la trama, corregge toni e colori, aggiunge bagliore e vignettatura e offre pennelli per i piccoli ritocchi di cui un ritratto ha bisogno. Funziona all'interno del programma che ha aperto l'immagine, in una finestra propria o come elaborazione in batch.</translation>
+    </message>
+    <message>
+        <source>The window</source>
+        <translation>La finestra</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Top bar&lt;/b&gt;: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.</source>
+        <translation>&lt;b&gt;Barra superiore&lt;/b&gt;: importare ed esportare predefiniti, annullare e ripetere, le modalità %1 e %2, eseguire, applicare, la guida e le opzioni.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tools&lt;/b&gt; on the left edge, with the buttons of the split view below them.</source>
+        <translation>&lt;b&gt;Strumenti&lt;/b&gt; sul bordo sinistro, con sotto i pulsanti della vista divisa.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Image view&lt;/b&gt; in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.</source>
+        <translation>&lt;b&gt;Vista immagine&lt;/b&gt; al centro: l'immagine prima (%1) e dopo (%2) il ritocco, in due schede, affiancate o una sopra l'altra.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Settings panel&lt;/b&gt; below it: the presets box, the skin smoothing sliders, the tone mask and the run options.</source>
+        <translation>&lt;b&gt;Pannello delle impostazioni&lt;/b&gt; sotto: l'elenco dei predefiniti, i cursori della levigatura della pelle, la maschera dei toni e le opzioni di esecuzione.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Hints&lt;/b&gt;: the text beside the panel explains the control under the pointer.</source>
+        <translation>&lt;b&gt;Suggerimenti&lt;/b&gt;: il testo accanto al pannello spiega il controllo sotto il puntatore.</translation>
+    </message>
+    <message>
+        <source>Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.</source>
+        <translation>Spostando un cursore l'anteprima viene ricalcolata subito. %1 (%2) calcola l'intera immagine; %3 (%4) restituisce il risultato e chiude la finestra.</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Strumenti</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Strumento</translation>
+    </message>
+    <message>
+        <source>What it does</source>
+        <translation>Che cosa fa</translation>
+    </message>
+    <message>
+        <source>The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.</source>
+        <translation>Le opzioni dello strumento scelto (dimensione, durezza, pressione e simili) si aprono in un riquadro a comparsa quando fai clic con il tasto destro del mouse nell'immagine. %1 e %2 rimpiccioliscono o ingrandiscono il pennello.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefiniti</translation>
+    </message>
+    <message>
+        <source>A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.</source>
+        <translation>Un predefinito contiene le impostazioni del pannello. L'elenco dei predefiniti sopra i cursori ne sceglie uno; appena sposti un cursore, l'elenco propone un nome per un predefinito tuo: %1 lo salva, %2 riporta i cursori al predefinito scelto, %3 elimina un tuo predefinito. La modalità %4 mostra ogni predefinito sulla tua immagine, come elenco o come griglia; il cuore indica i preferiti.</translation>
+    </message>
+    <message>
+        <source>Keys and mouse</source>
+        <translation>Tasti e mouse</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasti</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Comando</translation>
+    </message>
+    <message>
+        <source>Mouse wheel</source>
+        <translation>Rotellina del mouse</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture up and down</source>
+        <translation>Scorre l'immagine in alto e in basso</translation>
+    </message>
+    <message>
+        <source>%1 + mouse wheel</source>
+        <translation>%1 + rotellina del mouse</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture sideways</source>
+        <translation>Scorre l'immagine di lato</translation>
+    </message>
+    <message>
+        <source>Zooms in and out around the pointer</source>
+        <translation>Ingrandisce e riduce intorno al puntatore</translation>
+    </message>
+    <message>
+        <source>%1 (held)</source>
+        <translation>%1 (tenuto premuto)</translation>
+    </message>
+    <message>
+        <source>Moves the view with the mouse while another tool is chosen</source>
+        <translation>Sposta la vista con il mouse mentre è scelto un altro strumento</translation>
+    </message>
+    <message>
+        <source>%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.</source>
+        <translation>%1 e %2 annullano e ripetono le pennellate e le modifiche della maschera. Gli spostamenti dei cursori non vengono annullati: %3 nell'elenco dei predefiniti riporta i cursori al predefinito scelto.</translation>
+    </message>
+    <message>
+        <source>Batch mode</source>
+        <translation>Elaborazione in batch</translation>
+    </message>
+    <message>
+        <source>When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.</source>
+        <translation>Quando il programma ospite esegue %1 senza la sua finestra, ad esempio su molte immagini di seguito, %1 applica all'intera immagine le impostazioni ricevute e mostra solo una finestra di avanzamento. Chiudendo quella finestra l'elaborazione si annulla e l'immagine resta com'era.</translation>
+    </message>
+    <message>
+        <source>%1 at the top right: the whole picture with a frame around the part the view shows.</source>
+        <translation>%1 in alto a destra: l'intera immagine con un riquadro intorno alla parte mostrata dalla vista.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeysUI</name>
     <message>
         <source>Help</source>
@@ -641,6 +760,17 @@
     <message>
         <source>Zoom</source>
         <translation>Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>Prima</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Dopo</translation>
     </message>
 </context>
 <context>
@@ -837,7 +967,22 @@
     </message>
     <message>
         <source>MAINVIEW_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Finestra immagine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;La scheda &lt;b&gt;Prima&lt;/b&gt; mostra l'immagine originale, la scheda &lt;b&gt;Dopo&lt;/b&gt; il risultato. Scorri con lo strumento Mano, ingrandisci con lo Zoom o la rotellina del mouse.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Finestra immagine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;La scheda &lt;b&gt;Prima&lt;/b&gt; mostra l'immagine originale, la scheda &lt;b&gt;Dopo&lt;/b&gt; il risultato. La rotellina del mouse scorre; ingrandisci con lo Zoom o con Alt + rotellina.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsComboUIClass</name>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
     </message>
 </context>
 <context>

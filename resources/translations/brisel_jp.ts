@@ -601,6 +601,125 @@
     </message>
 </context>
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>%1 help</source>
+        <translation>%1 ヘルプ</translation>
+    </message>
+    <message>
+        <source>%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.</source>
+        <translation>%1 はポートレートをレタッチします。肌の質感を保ちながら滑らかにし、トーンと色を補正し、グローとビネットを加え、ポートレートに必要な細かな修正のためのブラシを備えています。画像を開いたプログラムの中で、専用のウィンドウまたはバッチ処理として動作します。</translation>
+    </message>
+    <message>
+        <source>The window</source>
+        <translation>ウィンドウ</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Top bar&lt;/b&gt;: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.</source>
+        <translation>&lt;b&gt;上部バー&lt;/b&gt;：プリセットの読み込みと書き出し、元に戻す・やり直し、モード %1 と %2、実行、適用、ヘルプ、オプション。</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tools&lt;/b&gt; on the left edge, with the buttons of the split view below them.</source>
+        <translation>&lt;b&gt;ツール&lt;/b&gt;は左端にあり、その下に分割表示のボタンがあります。</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Image view&lt;/b&gt; in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.</source>
+        <translation>&lt;b&gt;画像表示&lt;/b&gt;は中央にあります。レタッチ前（%1）と後（%2）の画像を、2 つのタブ、左右または上下に並べて表示します。</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Settings panel&lt;/b&gt; below it: the presets box, the skin smoothing sliders, the tone mask and the run options.</source>
+        <translation>&lt;b&gt;設定パネル&lt;/b&gt;はその下にあります。プリセットボックス、肌のスムージングのスライダー、トーンマスク、実行オプションがあります。</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Hints&lt;/b&gt;: the text beside the panel explains the control under the pointer.</source>
+        <translation>&lt;b&gt;ヒント&lt;/b&gt;：パネルの横のテキストが、ポインターの下のコントロールを説明します。</translation>
+    </message>
+    <message>
+        <source>Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.</source>
+        <translation>スライダーを動かすとすぐにプレビューが再計算されます。%1（%2）で画像全体を計算し、%3（%4）で結果を返してウィンドウを閉じます。</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>ツール</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>ツール</translation>
+    </message>
+    <message>
+        <source>What it does</source>
+        <translation>機能</translation>
+    </message>
+    <message>
+        <source>The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.</source>
+        <translation>選択したツールのオプション（サイズ、硬さ、筆圧など）は、画像の中でマウスの右ボタンをクリックするとポップアップで開きます。%1 と %2 でブラシを小さくまたは大きくします。</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.</source>
+        <translation>プリセットはパネルの設定を保持します。スライダーの上のプリセットボックスで選択します。スライダーを動かすと、ボックスに独自のプリセットの名前が提案されます。%1 で保存し、%2 でスライダーを選択中のプリセットに戻し、%3 で独自のプリセットを削除します。モード %4 では、すべてのプリセットを画像上にリストまたはグリッドで表示します。ハートはお気に入りを示します。</translation>
+    </message>
+    <message>
+        <source>Keys and mouse</source>
+        <translation>キーとマウス</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>キー</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>コマンド</translation>
+    </message>
+    <message>
+        <source>Mouse wheel</source>
+        <translation>マウスホイール</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture up and down</source>
+        <translation>画像を上下にスクロールします</translation>
+    </message>
+    <message>
+        <source>%1 + mouse wheel</source>
+        <translation>%1 + マウスホイール</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture sideways</source>
+        <translation>画像を横にスクロールします</translation>
+    </message>
+    <message>
+        <source>Zooms in and out around the pointer</source>
+        <translation>ポインターを中心に拡大・縮小します</translation>
+    </message>
+    <message>
+        <source>%1 (held)</source>
+        <translation>%1（押したまま）</translation>
+    </message>
+    <message>
+        <source>Moves the view with the mouse while another tool is chosen</source>
+        <translation>別のツールを選択中に、マウスで表示を移動します</translation>
+    </message>
+    <message>
+        <source>%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.</source>
+        <translation>%1 と %2 は、ブラシのストロークとマスクの変更を取り消し、やり直します。スライダーの移動は元に戻せません。プリセットボックスの %3 でスライダーを選択中のプリセットに戻します。</translation>
+    </message>
+    <message>
+        <source>Batch mode</source>
+        <translation>バッチ処理</translation>
+    </message>
+    <message>
+        <source>When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.</source>
+        <translation>ホストがウィンドウなしで %1 を実行すると（たとえば多数の画像を順に処理する場合）、%1 は渡された設定を画像全体に適用し、進行状況ウィンドウだけを表示します。このウィンドウを閉じると処理が取り消され、画像は元のままになります。</translation>
+    </message>
+    <message>
+        <source>%1 at the top right: the whole picture with a frame around the part the view shows.</source>
+        <translation>%1は右上にあります。画像全体と、表示中の部分を囲む枠が表示されます。</translation>
+    </message>
+</context>
+<context>
     <name>HotkeysUI</name>
     <message>
         <source>Help</source>
@@ -641,6 +760,17 @@
     <message>
         <source>Zoom</source>
         <translation>ズーム</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>補正前</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>補正後</translation>
     </message>
 </context>
 <context>
@@ -837,7 +967,22 @@
     </message>
     <message>
         <source>MAINVIEW_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;画像ウィンドウ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;補正前&lt;/b&gt;タブに元画像、&lt;b&gt;補正後&lt;/b&gt;タブに結果が表示されます。手のひらツールでスクロールし、ズームツールかマウスホイールで拡大・縮小します。</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;画像ウィンドウ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;補正前&lt;/b&gt;タブに元画像、&lt;b&gt;補正後&lt;/b&gt;タブに結果が表示されます。マウスホイールでスクロールし、ズームツールか Alt + マウスホイールで拡大・縮小します。</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsComboUIClass</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
     </message>
 </context>
 <context>

@@ -601,6 +601,125 @@
     </message>
 </context>
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>%1 help</source>
+        <translation>Ajuda do %1</translation>
+    </message>
+    <message>
+        <source>%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.</source>
+        <translation>O %1 retoca retratos: suaviza a pele mantendo a sua textura, corrige tons e cores, acrescenta brilho e uma vinheta e oferece pincéis para os pequenos retoques de que um retrato precisa. Funciona dentro do programa que abriu a imagem, numa janela própria ou como processamento em lote.</translation>
+    </message>
+    <message>
+        <source>The window</source>
+        <translation>A janela</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Top bar&lt;/b&gt;: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.</source>
+        <translation>&lt;b&gt;Barra superior&lt;/b&gt;: importar e exportar predefinições, anular e refazer, os modos %1 e %2, executar, aplicar, a ajuda e as opções.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tools&lt;/b&gt; on the left edge, with the buttons of the split view below them.</source>
+        <translation>&lt;b&gt;Ferramentas&lt;/b&gt; no lado esquerdo, com os botões da vista dividida por baixo.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Image view&lt;/b&gt; in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.</source>
+        <translation>&lt;b&gt;Vista da imagem&lt;/b&gt; ao centro: a imagem antes (%1) e depois (%2) do retoque, em dois separadores, lado a lado ou uma por cima da outra.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Settings panel&lt;/b&gt; below it: the presets box, the skin smoothing sliders, the tone mask and the run options.</source>
+        <translation>&lt;b&gt;Painel de definições&lt;/b&gt; por baixo: a caixa de predefinições, os controlos de suavização da pele, a máscara de tons e as opções de execução.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Hints&lt;/b&gt;: the text beside the panel explains the control under the pointer.</source>
+        <translation>&lt;b&gt;Sugestões&lt;/b&gt;: o texto ao lado do painel explica o controlo sob o ponteiro.</translation>
+    </message>
+    <message>
+        <source>Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.</source>
+        <translation>Ao mover um controlo, a pré-visualização é recalculada de imediato. %1 (%2) calcula a imagem inteira; %3 (%4) devolve o resultado e fecha a janela.</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Ferramentas</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Ferramenta</translation>
+    </message>
+    <message>
+        <source>What it does</source>
+        <translation>O que faz</translation>
+    </message>
+    <message>
+        <source>The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.</source>
+        <translation>As opções da ferramenta escolhida (tamanho, dureza, pressão e semelhantes) abrem-se numa janela instantânea quando clica com o botão direito do rato na imagem. %1 e %2 tornam o pincel mais pequeno ou maior.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.</source>
+        <translation>Uma predefinição guarda as definições do painel. A caixa de predefinições por cima dos controlos escolhe uma; assim que move um controlo, a caixa propõe um nome para uma predefinição sua: %1 guarda-a, %2 repõe os controlos na predefinição escolhida, %3 elimina uma predefinição sua. O modo %4 mostra cada predefinição na sua imagem, em lista ou em grelha; o coração marca os seus favoritos.</translation>
+    </message>
+    <message>
+        <source>Keys and mouse</source>
+        <translation>Teclas e rato</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Teclas</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Comando</translation>
+    </message>
+    <message>
+        <source>Mouse wheel</source>
+        <translation>Roda do rato</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture up and down</source>
+        <translation>Desloca a imagem para cima e para baixo</translation>
+    </message>
+    <message>
+        <source>%1 + mouse wheel</source>
+        <translation>%1 + roda do rato</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture sideways</source>
+        <translation>Desloca a imagem para os lados</translation>
+    </message>
+    <message>
+        <source>Zooms in and out around the pointer</source>
+        <translation>Amplia e reduz à volta do ponteiro</translation>
+    </message>
+    <message>
+        <source>%1 (held)</source>
+        <translation>%1 (premida)</translation>
+    </message>
+    <message>
+        <source>Moves the view with the mouse while another tool is chosen</source>
+        <translation>Move a vista com o rato enquanto outra ferramenta está escolhida</translation>
+    </message>
+    <message>
+        <source>%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.</source>
+        <translation>%1 e %2 anulam e refazem pinceladas e alterações da máscara. Os movimentos dos controlos não são anulados: %3 na caixa de predefinições repõe os controlos na predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>Batch mode</source>
+        <translation>Processamento em lote</translation>
+    </message>
+    <message>
+        <source>When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.</source>
+        <translation>Quando o programa anfitrião executa o %1 sem a sua janela, por exemplo em muitas imagens seguidas, o %1 aplica à imagem inteira as definições recebidas e mostra apenas uma janela de progresso. Fechar essa janela cancela o processamento e deixa a imagem como estava.</translation>
+    </message>
+    <message>
+        <source>%1 at the top right: the whole picture with a frame around the part the view shows.</source>
+        <translation>%1 no canto superior direito: a imagem inteira com uma moldura à volta da parte que a vista mostra.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeysUI</name>
     <message>
         <source>Help</source>
@@ -641,6 +760,17 @@
     <message>
         <source>Zoom</source>
         <translation>Lupa</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>Antes</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Depois</translation>
     </message>
 </context>
 <context>
@@ -837,7 +967,22 @@
     </message>
     <message>
         <source>MAINVIEW_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Janela de imagem&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O separador &lt;b&gt;Antes&lt;/b&gt; mostra a imagem original e o separador &lt;b&gt;Depois&lt;/b&gt; o resultado. Desloque com a ferramenta Mão e amplie com a Lupa ou a roda do rato.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Janela de imagem&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O separador &lt;b&gt;Antes&lt;/b&gt; mostra a imagem original e o separador &lt;b&gt;Depois&lt;/b&gt; o resultado. A roda do rato desloca; amplie com a Lupa ou com Alt + roda do rato.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsComboUIClass</name>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Repor</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
     </message>
 </context>
 <context>

@@ -601,6 +601,125 @@
     </message>
 </context>
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>%1 help</source>
+        <translation>Справка %1</translation>
+    </message>
+    <message>
+        <source>%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.</source>
+        <translation>%1 ретуширует портреты: сглаживает кожу, сохраняя её текстуру, корректирует тона и цвета, добавляет свечение и виньетку и предлагает кисти для мелких исправлений, которые нужны портрету. Он работает внутри программы, открывшей изображение, в собственном окне или в пакетном режиме.</translation>
+    </message>
+    <message>
+        <source>The window</source>
+        <translation>Окно</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Top bar&lt;/b&gt;: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.</source>
+        <translation>&lt;b&gt;Верхняя панель&lt;/b&gt;: импорт и экспорт пресетов, отмена и повтор, режимы %1 и %2, запуск, применение, справка и настройки.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tools&lt;/b&gt; on the left edge, with the buttons of the split view below them.</source>
+        <translation>&lt;b&gt;Инструменты&lt;/b&gt; у левого края, под ними кнопки разделённого просмотра.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Image view&lt;/b&gt; in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.</source>
+        <translation>&lt;b&gt;Окно просмотра&lt;/b&gt; посередине: изображение до (%1) и после (%2) ретуши — на двух вкладках, рядом или одно над другим.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Settings panel&lt;/b&gt; below it: the presets box, the skin smoothing sliders, the tone mask and the run options.</source>
+        <translation>&lt;b&gt;Панель настроек&lt;/b&gt; под ним: список пресетов, ползунки сглаживания кожи, тоновая маска и параметры запуска.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Hints&lt;/b&gt;: the text beside the panel explains the control under the pointer.</source>
+        <translation>&lt;b&gt;Подсказки&lt;/b&gt;: текст рядом с панелью объясняет элемент под указателем.</translation>
+    </message>
+    <message>
+        <source>Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.</source>
+        <translation>При перемещении ползунка предпросмотр сразу пересчитывается. %1 (%2) обрабатывает всё изображение; %3 (%4) возвращает результат и закрывает окно.</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Инструмент</translation>
+    </message>
+    <message>
+        <source>What it does</source>
+        <translation>Что делает</translation>
+    </message>
+    <message>
+        <source>The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.</source>
+        <translation>Параметры выбранного инструмента (размер, жёсткость, нажим и т. п.) открываются во всплывающем окне по щелчку правой кнопкой мыши на изображении. %1 и %2 уменьшают или увеличивают кисть.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Пресеты</translation>
+    </message>
+    <message>
+        <source>A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.</source>
+        <translation>Пресет хранит настройки панели. Список пресетов над ползунками выбирает один из них; как только вы сдвинете ползунок, список предложит имя для вашего собственного пресета: %1 сохраняет его, %2 возвращает ползунки к выбранному пресету, %3 удаляет ваш пресет. Режим %4 показывает каждый пресет на вашем изображении списком или сеткой; сердечко отмечает избранное.</translation>
+    </message>
+    <message>
+        <source>Keys and mouse</source>
+        <translation>Клавиши и мышь</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Клавиши</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Команда</translation>
+    </message>
+    <message>
+        <source>Mouse wheel</source>
+        <translation>Колесо мыши</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture up and down</source>
+        <translation>Прокручивает изображение вверх и вниз</translation>
+    </message>
+    <message>
+        <source>%1 + mouse wheel</source>
+        <translation>%1 + колесо мыши</translation>
+    </message>
+    <message>
+        <source>Scrolls the picture sideways</source>
+        <translation>Прокручивает изображение вбок</translation>
+    </message>
+    <message>
+        <source>Zooms in and out around the pointer</source>
+        <translation>Увеличивает и уменьшает масштаб вокруг указателя</translation>
+    </message>
+    <message>
+        <source>%1 (held)</source>
+        <translation>%1 (удерживать)</translation>
+    </message>
+    <message>
+        <source>Moves the view with the mouse while another tool is chosen</source>
+        <translation>Перемещает вид мышью, пока выбран другой инструмент</translation>
+    </message>
+    <message>
+        <source>%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.</source>
+        <translation>%1 и %2 отменяют и повторяют мазки кисти и изменения маски. Перемещения ползунков не отменяются: %3 в списке пресетов возвращает ползунки к выбранному пресету.</translation>
+    </message>
+    <message>
+        <source>Batch mode</source>
+        <translation>Пакетная обработка</translation>
+    </message>
+    <message>
+        <source>When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.</source>
+        <translation>Когда основная программа запускает %1 без окна, например для многих изображений подряд, %1 применяет полученные настройки ко всему изображению и показывает только окно хода выполнения. Закрытие этого окна отменяет обработку и оставляет изображение без изменений.</translation>
+    </message>
+    <message>
+        <source>%1 at the top right: the whole picture with a frame around the part the view shows.</source>
+        <translation>%1 справа вверху: всё изображение с рамкой вокруг той части, которую показывает окно просмотра.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeysUI</name>
     <message>
         <source>Help</source>
@@ -641,6 +760,17 @@
     <message>
         <source>Zoom</source>
         <translation>Масштаб</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>До</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>После</translation>
     </message>
 </context>
 <context>
@@ -837,7 +967,22 @@
     </message>
     <message>
         <source>MAINVIEW_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Окно изображения&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Вкладка &lt;b&gt;До&lt;/b&gt; показывает исходное изображение, вкладка &lt;b&gt;После&lt;/b&gt; — результат. Прокручивайте инструментом «Рука», масштабируйте инструментом «Масштаб» или колесом мыши.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Окно изображения&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Вкладка &lt;b&gt;До&lt;/b&gt; показывает исходное изображение, вкладка &lt;b&gt;После&lt;/b&gt; — результат. Колесо мыши прокручивает изображение; масштабируйте инструментом «Масштаб» или Alt + колесо мыши.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsComboUIClass</name>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>

@@ -169,7 +169,7 @@ TEST_F(Actions, TheBuildsHelpPagesAreFoundAndCoverTheProduct) {
     Tavro::Locations::redetect();
     const QUrl url = set.helpUrl();
     ASSERT_TRUE(url.isLocalFile()) << url.toString().toStdString();
-    EXPECT_TRUE(url.toLocalFile().endsWith(QStringLiteral("/share/TAVRO/Brisel/Help/index.html")));
+    EXPECT_TRUE(url.toLocalFile().endsWith(QStringLiteral("/share/TAVRO/Brisel/Help/en/index.html")));
     QFile page(url.toLocalFile());
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(page.readAll());

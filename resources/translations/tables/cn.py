@@ -338,7 +338,7 @@ T.update({
     "HandTool_HINT": H % ("抓手", "在窗口中滚动图像的可见部分。将光标放在图像上，按住左键拖动即可移动图像。<br>也可以按住空格键，用鼠标左键拖动图像。"),
     "ZoomTool_HINT": H % ("缩放", "此工具改变图像的显示比例。按住左键拖出一个矩形，该区域将放大到图像窗口大小。"),
     "startTEXT": H % ("欢迎", "在左侧选择工具，或在右侧修改参数；<b>处理后</b>标签显示结果。将指针停在控件上，可在此处阅读其作用。按<b>应用</b>将结果返回并关闭窗口。"),
-    "MAINVIEW_HINT": H % ("图像窗口", "<b>处理前</b>标签显示原图，<b>处理后</b>标签显示结果。用抓手工具滚动，用缩放工具或鼠标滚轮缩放。"),
+    "MAINVIEW_HINT": H % ("图像窗口", "<b>处理前</b>标签显示原图，<b>处理后</b>标签显示结果。鼠标滚轮滚动图像，用缩放工具或 Alt + 鼠标滚轮缩放。"),
     "btnExpress_HINT": H % ("快速", "显示用于快速修饰的精简参数。"),
     "btnAdvanced_HINT": H % ("参数", "显示修饰的全部参数。"),
     "Parameters_HINT": H % ("参数", "显示修饰的全部参数：平滑、色调蒙版、校正和效果。"),
@@ -413,3 +413,35 @@ T['Navigator: the whole image with a frame round the part in view. Click or drag
 
 # The box that shows a page's address when nothing here opens pages.
 T['No program on this computer opens the page. Open this address in a web browser:'] = '此计算机上没有可打开该页面的程序。请在网页浏览器中打开此地址：'
+
+# The help page.
+T.update({
+    "HelpPage|%1 help": "%1 帮助",
+    "HelpPage|%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.": "%1 用于修饰人像：在保留肌肤纹理的同时使其平滑，校正色调和颜色，添加光晕和暗角，并提供修复人像细节所需的画笔。它在打开图片的程序中运行，可以在自己的窗口中使用，也可以批量处理。",
+    "HelpPage|The window": "窗口",
+    "HelpPage|<b>Top bar</b>: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.": "<b>顶部栏</b>：导入和导出预设、撤销和重做、%1 和 %2 模式、运行、应用、帮助以及选项。",
+    "HelpPage|<b>Tools</b> on the left edge, with the buttons of the split view below them.": "<b>工具</b>位于左侧边缘，下方是拆分视图的按钮。",
+    "HelpPage|<b>Image view</b> in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.": "<b>图像视图</b>位于中间：显示修饰前（%1）和修饰后（%2）的图片，可以是两个标签页、左右并排或上下排列。",
+    "HelpPage|%1 at the top right: the whole picture with a frame around the part the view shows.": "%1位于右上角：显示整张图片，并用方框标出视图显示的部分。",
+    "HelpPage|<b>Settings panel</b> below it: the presets box, the skin smoothing sliders, the tone mask and the run options.": "<b>设置面板</b>位于其下方：预设框、肌肤平滑滑块、色调蒙版和运行选项。",
+    "HelpPage|<b>Hints</b>: the text beside the panel explains the control under the pointer.": "<b>提示</b>：面板旁的文字说明指针下的控件。",
+    "HelpPage|Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.": "移动滑块会立即重新计算预览。%1（%2）计算整张图片；%3（%4）送回结果并关闭窗口。",
+    "HelpPage|Tools": "工具",
+    "HelpPage|Tool": "工具",
+    "HelpPage|What it does": "作用",
+    "HelpPage|The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.": "在图片中单击鼠标右键，即可在弹出窗口中打开所选工具的选项（大小、硬度、压力等）。%1 和 %2 可缩小或放大画笔。",
+    "HelpPage|A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.": "预设保存面板的设置。滑块上方的预设框用于选择预设；移动滑块后，预设框会为您自己的预设建议一个名称：%1 保存它，%2 将滑块恢复为所选预设，%3 删除您自己的预设。%4 模式在您的图片上显示每个预设，可以列表或网格方式查看；心形标记您的收藏。",
+    "HelpPage|Keys and mouse": "按键和鼠标",
+    "HelpPage|Keys": "按键",
+    "HelpPage|Command": "命令",
+    "HelpPage|Mouse wheel": "鼠标滚轮",
+    "HelpPage|Scrolls the picture up and down": "上下滚动图片",
+    "HelpPage|%1 + mouse wheel": "%1 + 鼠标滚轮",
+    "HelpPage|Scrolls the picture sideways": "左右滚动图片",
+    "HelpPage|Zooms in and out around the pointer": "以指针为中心放大和缩小",
+    "HelpPage|%1 (held)": "%1（按住）",
+    "HelpPage|Moves the view with the mouse while another tool is chosen": "在选择其他工具时用鼠标移动视图",
+    "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 和 %2 用于撤销和重做画笔笔触及蒙版更改。滑块的移动不会被撤销：使用预设框中的 %3 可将滑块恢复为所选预设。",
+    "HelpPage|Batch mode": "批量处理",
+    "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "当宿主程序在不打开窗口的情况下运行 %1（例如依次处理多张图片）时，%1 会将收到的设置应用到整张图片，并只显示一个进度窗口。关闭该窗口会取消处理，图片保持原样。",
+})

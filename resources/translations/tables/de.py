@@ -345,7 +345,7 @@ T.update({
     "HandTool_HINT": H % ("Hand", "Verschiebt den sichtbaren Bildausschnitt im Fenster. Setzen Sie den Zeiger auf das Bild, halten Sie die linke Maustaste gedrückt und ziehen Sie.<br>Sie können auch die Leertaste gedrückt halten und das Bild mit der linken Maustaste ziehen."),
     "ZoomTool_HINT": H % ("Zoom", "Das Werkzeug ändert den Abbildungsmaßstab. Ziehen Sie mit gedrückter linker Maustaste ein Rechteck auf: Dieser Bereich wird auf die Größe des Bildfensters vergrößert."),
     "startTEXT": H % ("Willkommen", "Wählen Sie links ein Werkzeug oder ändern Sie rechts die Parameter; die Registerkarte <b>Nachher</b> zeigt das Ergebnis. Zeigen Sie auf ein Bedienelement, um hier zu lesen, was es tut. Mit <b>Anwenden</b> geben Sie das Ergebnis zurück und schließen das Fenster."),
-    "MAINVIEW_HINT": H % ("Bildfenster", "Die Registerkarte <b>Vorher</b> zeigt das Originalbild, <b>Nachher</b> das Ergebnis. Verschieben Sie das Bild mit dem Hand-Werkzeug, zoomen Sie mit dem Zoom-Werkzeug oder dem Mausrad."),
+    "MAINVIEW_HINT": H % ("Bildfenster", "Die Registerkarte <b>Vorher</b> zeigt das Originalbild, <b>Nachher</b> das Ergebnis. Das Mausrad verschiebt das Bild; zoomen Sie mit dem Zoom-Werkzeug oder Alt + Mausrad."),
     "btnExpress_HINT": H % ("Express", "Zeigt die kurze Auswahl der Parameter für eine schnelle Retusche."),
     "btnAdvanced_HINT": H % ("Parameter", "Zeigt alle Parameter der Retusche."),
     "Parameters_HINT": H % ("Parameter", "Zeigt alle Parameter der Retusche: Glättung, Tonmaske, Korrektur und Effekte."),
@@ -420,3 +420,35 @@ T['Navigator: the whole image with a frame round the part in view. Click or drag
 
 # The box that shows a page's address when nothing here opens pages.
 T['No program on this computer opens the page. Open this address in a web browser:'] = 'Kein Programm auf diesem Computer öffnet die Seite. Öffnen Sie diese Adresse in einem Webbrowser:'
+
+# The help page.
+T.update({
+    "HelpPage|%1 help": "Hilfe zu %1",
+    "HelpPage|%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.": "%1 retuschiert Porträts: Es glättet die Haut und erhält ihre Struktur, korrigiert Tonwerte und Farben, fügt Glanz und eine Vignette hinzu und bietet Pinsel für die kleinen Reparaturen, die ein Porträt braucht. Es läuft in dem Programm, das das Bild geöffnet hat, in einem eigenen Fenster oder als Stapelverarbeitung.",
+    "HelpPage|The window": "Das Fenster",
+    "HelpPage|<b>Top bar</b>: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.": "<b>Obere Leiste</b>: Vorgaben importieren und exportieren, Rückgängig und Wiederholen, die Modi %1 und %2, Ausführen, Anwenden, Hilfe und die Einstellungen.",
+    "HelpPage|<b>Tools</b> on the left edge, with the buttons of the split view below them.": "<b>Werkzeuge</b> am linken Rand, darunter die Schaltflächen der geteilten Ansicht.",
+    "HelpPage|<b>Image view</b> in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.": "<b>Bildansicht</b> in der Mitte: das Bild vor (%1) und nach (%2) der Retusche, als zwei Registerkarten, nebeneinander oder übereinander.",
+    "HelpPage|%1 at the top right: the whole picture with a frame around the part the view shows.": "%1 oben rechts: das ganze Bild mit einem Rahmen um den Teil, den die Ansicht zeigt.",
+    "HelpPage|<b>Settings panel</b> below it: the presets box, the skin smoothing sliders, the tone mask and the run options.": "<b>Einstellungsbereich</b> darunter: das Vorgabenfeld, die Regler der Hautglättung, die Tonmaske und die Ausführungsoptionen.",
+    "HelpPage|<b>Hints</b>: the text beside the panel explains the control under the pointer.": "<b>Hinweise</b>: Der Text neben dem Bereich erklärt das Element unter dem Mauszeiger.",
+    "HelpPage|Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.": "Wenn Sie einen Regler bewegen, wird die Vorschau sofort neu berechnet. %1 (%2) berechnet das ganze Bild; %3 (%4) gibt das Ergebnis zurück und schließt das Fenster.",
+    "HelpPage|Tools": "Werkzeuge",
+    "HelpPage|Tool": "Werkzeug",
+    "HelpPage|What it does": "Was es tut",
+    "HelpPage|The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.": "Die Optionen des gewählten Werkzeugs (Größe, Härte, Druck und Ähnliches) öffnen sich in einem Popup, wenn Sie mit der rechten Maustaste in das Bild klicken. %1 und %2 machen den Pinsel kleiner oder größer.",
+    "HelpPage|A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.": "Eine Vorgabe enthält die Einstellungen des Bereichs. Das Vorgabenfeld über den Reglern wählt eine aus; sobald Sie einen Regler bewegen, schlägt das Feld einen Namen für eine eigene Vorgabe vor: %1 speichert sie, %2 setzt die Regler auf die gewählte Vorgabe zurück, %3 entfernt eine eigene Vorgabe. Der Modus %4 zeigt jede Vorgabe auf Ihrem Bild, als Liste oder als Raster; das Herz markiert Ihre Favoriten.",
+    "HelpPage|Keys and mouse": "Tasten und Maus",
+    "HelpPage|Keys": "Tasten",
+    "HelpPage|Command": "Befehl",
+    "HelpPage|Mouse wheel": "Mausrad",
+    "HelpPage|Scrolls the picture up and down": "Verschiebt das Bild nach oben und unten",
+    "HelpPage|%1 + mouse wheel": "%1 + Mausrad",
+    "HelpPage|Scrolls the picture sideways": "Verschiebt das Bild seitwärts",
+    "HelpPage|Zooms in and out around the pointer": "Zoomt um den Mauszeiger herum ein und aus",
+    "HelpPage|%1 (held)": "%1 (gehalten)",
+    "HelpPage|Moves the view with the mouse while another tool is chosen": "Verschiebt die Ansicht mit der Maus, während ein anderes Werkzeug gewählt ist",
+    "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 und %2 nehmen Pinselstriche und Änderungen der Maske zurück und wiederholen sie. Reglerbewegungen werden nicht rückgängig gemacht: %3 im Vorgabenfeld setzt die Regler auf die gewählte Vorgabe zurück.",
+    "HelpPage|Batch mode": "Stapelverarbeitung",
+    "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Wenn das Hostprogramm %1 ohne Fenster ausführt, etwa für viele Bilder nacheinander, wendet %1 die übergebenen Einstellungen auf das ganze Bild an und zeigt nur ein Fortschrittsfenster. Das Schließen dieses Fensters bricht den Lauf ab und lässt das Bild unverändert.",
+})

@@ -13,3 +13,6 @@ T = {
     "StyleName|ModernGray": "Modern Gray",
     "WarningDlgClass|WarningDlg": "Warning",
 }
+
+# The image window's hint.
+T["MAINVIEW_HINT"] = H % ("Image Window", "The <b>Before</b> tab shows the original image, the <b>After</b> tab the result. The mouse wheel scrolls; zoom with the Zoom tool or Alt + mouse wheel.")

@@ -338,7 +338,7 @@ T.update({
     "HandTool_HINT": H % ("Mano", "Desplaza la parte visible de la imagen en la ventana. Coloque el cursor sobre la imagen, mantenga pulsado el botón izquierdo y arrastre.<br>También puede mantener pulsada la barra espaciadora y arrastrar la imagen con el botón izquierdo."),
     "ZoomTool_HINT": H % ("Lupa", "La herramienta cambia la escala de la imagen. Trace un rectángulo con el botón izquierdo pulsado: esa zona se amplía al tamaño de la ventana de imagen."),
     "startTEXT": H % ("Bienvenido", "Elija una herramienta a la izquierda o cambie los parámetros a la derecha; la pestaña <b>Después</b> muestra el resultado. Sitúe el puntero sobre un control para leer aquí para qué sirve. Pulse <b>Aplicar</b> para devolver el resultado y cerrar la ventana."),
-    "MAINVIEW_HINT": H % ("Ventana de imagen", "La pestaña <b>Antes</b> muestra la imagen original y la pestaña <b>Después</b>, el resultado. Desplácese con la herramienta Mano y amplíe con la Lupa o la rueda del ratón."),
+    "MAINVIEW_HINT": H % ("Ventana de imagen", "La pestaña <b>Antes</b> muestra la imagen original y la pestaña <b>Después</b>, el resultado. La rueda del ratón desplaza; amplíe con la Lupa o con Alt + rueda del ratón."),
     "btnExpress_HINT": H % ("Rápido", "Muestra los parámetros básicos para un retoque rápido."),
     "btnAdvanced_HINT": H % ("Parámetros", "Muestra todos los parámetros del retoque."),
     "Parameters_HINT": H % ("Parámetros", "Muestra todos los parámetros del retoque: suavizado, máscara de tonos, corrección y efectos."),
@@ -413,3 +413,35 @@ T['Navigator: the whole image with a frame round the part in view. Click or drag
 
 # The box that shows a page's address when nothing here opens pages.
 T['No program on this computer opens the page. Open this address in a web browser:'] = 'Ningún programa de este equipo abre la página. Abra esta dirección en un navegador web:'
+
+# The help page.
+T.update({
+    "HelpPage|%1 help": "Ayuda de %1",
+    "HelpPage|%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.": "%1 retoca retratos: suaviza la piel conservando su textura, corrige tonos y colores, añade brillo y una viñeta, y ofrece pinceles para los pequeños arreglos que necesita un retrato. Funciona dentro del programa que abrió la imagen, en una ventana propia o como proceso por lotes.",
+    "HelpPage|The window": "La ventana",
+    "HelpPage|<b>Top bar</b>: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.": "<b>Barra superior</b>: importar y exportar ajustes, deshacer y rehacer, los modos %1 y %2, ejecutar, aplicar, la ayuda y las opciones.",
+    "HelpPage|<b>Tools</b> on the left edge, with the buttons of the split view below them.": "<b>Herramientas</b> en el borde izquierdo, con los botones de la vista dividida debajo.",
+    "HelpPage|<b>Image view</b> in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.": "<b>Vista de la imagen</b> en el centro: la imagen antes (%1) y después (%2) del retoque, en dos pestañas, una junto a otra o una encima de otra.",
+    "HelpPage|%1 at the top right: the whole picture with a frame around the part the view shows.": "%1 arriba a la derecha: la imagen entera con un marco alrededor de la parte que muestra la vista.",
+    "HelpPage|<b>Settings panel</b> below it: the presets box, the skin smoothing sliders, the tone mask and the run options.": "<b>Panel de ajustes</b> debajo: la lista de ajustes, los controles del suavizado de piel, la máscara de tonos y las opciones de ejecución.",
+    "HelpPage|<b>Hints</b>: the text beside the panel explains the control under the pointer.": "<b>Sugerencias</b>: el texto junto al panel explica el control bajo el puntero.",
+    "HelpPage|Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.": "Al mover un control, la vista previa se recalcula al momento. %1 (%2) calcula la imagen entera; %3 (%4) devuelve el resultado y cierra la ventana.",
+    "HelpPage|Tools": "Herramientas",
+    "HelpPage|Tool": "Herramienta",
+    "HelpPage|What it does": "Qué hace",
+    "HelpPage|The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.": "Las opciones de la herramienta elegida (tamaño, dureza, presión, etc.) se abren en una ventana emergente al hacer clic con el botón derecho del ratón en la imagen. %1 y %2 hacen el pincel más pequeño o más grande.",
+    "HelpPage|A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.": "Un ajuste preestablecido guarda los ajustes del panel. La lista de ajustes sobre los controles elige uno; en cuanto mueve un control, la lista propone un nombre para un ajuste propio: %1 lo guarda, %2 devuelve los controles al ajuste elegido, %3 elimina un ajuste propio. El modo %4 muestra cada ajuste sobre su imagen, como lista o como cuadrícula; el corazón marca sus favoritos.",
+    "HelpPage|Keys and mouse": "Teclas y ratón",
+    "HelpPage|Keys": "Teclas",
+    "HelpPage|Command": "Comando",
+    "HelpPage|Mouse wheel": "Rueda del ratón",
+    "HelpPage|Scrolls the picture up and down": "Desplaza la imagen arriba y abajo",
+    "HelpPage|%1 + mouse wheel": "%1 + rueda del ratón",
+    "HelpPage|Scrolls the picture sideways": "Desplaza la imagen de lado",
+    "HelpPage|Zooms in and out around the pointer": "Amplía y reduce alrededor del puntero",
+    "HelpPage|%1 (held)": "%1 (mantenida)",
+    "HelpPage|Moves the view with the mouse while another tool is chosen": "Mueve la vista con el ratón mientras otra herramienta está elegida",
+    "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 y %2 deshacen y rehacen trazos de pincel y cambios de la máscara. Los movimientos de los controles no se deshacen: %3 en la lista de ajustes devuelve los controles al ajuste elegido.",
+    "HelpPage|Batch mode": "Proceso por lotes",
+    "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Cuando el programa anfitrión ejecuta %1 sin su ventana, por ejemplo sobre muchas imágenes seguidas, %1 aplica los ajustes recibidos a la imagen entera y solo muestra una ventana de progreso. Al cerrar esa ventana se cancela el proceso y la imagen queda como estaba.",
+})

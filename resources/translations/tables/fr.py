@@ -338,7 +338,7 @@ T.update({
     "HandTool_HINT": H % ("Main", "Fait défiler la partie visible de l'image dans la fenêtre. Placez le curseur sur l'image, maintenez le bouton gauche et déplacez l'image.<br>Vous pouvez aussi maintenir la barre d'espace et faire glisser l'image avec le bouton gauche."),
     "ZoomTool_HINT": H % ("Loupe", "L'outil modifie l'échelle d'affichage. Tracez un rectangle en maintenant le bouton gauche : cette zone est agrandie à la taille de la fenêtre d'image."),
     "startTEXT": H % ("Bienvenue", "Choisissez un outil à gauche ou modifiez les paramètres à droite ; l'onglet <b>Après</b> montre le résultat. Survolez une commande pour lire ici à quoi elle sert. Cliquez sur <b>Appliquer</b> pour renvoyer le résultat et fermer la fenêtre."),
-    "MAINVIEW_HINT": H % ("Fenêtre d'image", "L'onglet <b>Avant</b> montre l'image d'origine, l'onglet <b>Après</b> le résultat. Faites défiler avec l'outil Main, zoomez avec la Loupe ou la molette."),
+    "MAINVIEW_HINT": H % ("Fenêtre d'image", "L'onglet <b>Avant</b> montre l'image d'origine, l'onglet <b>Après</b> le résultat. La molette fait défiler ; zoomez avec la Loupe ou Alt + molette."),
     "btnExpress_HINT": H % ("Rapide", "Affiche les paramètres essentiels pour une retouche rapide."),
     "btnAdvanced_HINT": H % ("Paramètres", "Affiche tous les paramètres de la retouche."),
     "Parameters_HINT": H % ("Paramètres", "Affiche tous les paramètres de la retouche : lissage, masque de tons, correction et effets."),
@@ -413,3 +413,35 @@ T['Navigator: the whole image with a frame round the part in view. Click or drag
 
 # The box that shows a page's address when nothing here opens pages.
 T['No program on this computer opens the page. Open this address in a web browser:'] = "Aucun programme de cet ordinateur n'ouvre la page. Ouvrez cette adresse dans un navigateur web :"
+
+# The help page.
+T.update({
+    "HelpPage|%1 help": "Aide de %1",
+    "HelpPage|%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.": "%1 retouche les portraits : il lisse la peau en préservant sa texture, corrige les tons et les couleurs, ajoute de l'éclat et un vignettage, et propose des pinceaux pour les petites retouches dont un portrait a besoin. Il fonctionne dans le programme qui a ouvert l'image, dans sa propre fenêtre ou en traitement par lots.",
+    "HelpPage|The window": "La fenêtre",
+    "HelpPage|<b>Top bar</b>: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.": "<b>Barre supérieure</b> : importer et exporter des préréglages, annuler et rétablir, les modes %1 et %2, exécuter, appliquer, l'aide et les options.",
+    "HelpPage|<b>Tools</b> on the left edge, with the buttons of the split view below them.": "<b>Outils</b> sur le bord gauche, avec en dessous les boutons de la vue partagée.",
+    "HelpPage|<b>Image view</b> in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.": "<b>Vue de l'image</b> au centre : l'image avant (%1) et après (%2) la retouche, en deux onglets, côte à côte ou l'une au-dessus de l'autre.",
+    "HelpPage|%1 at the top right: the whole picture with a frame around the part the view shows.": "%1 en haut à droite : l'image entière, avec un cadre autour de la partie que montre la vue.",
+    "HelpPage|<b>Settings panel</b> below it: the presets box, the skin smoothing sliders, the tone mask and the run options.": "<b>Panneau des réglages</b> en dessous : la liste des préréglages, les curseurs du lissage de la peau, le masque de tons et les options d'exécution.",
+    "HelpPage|<b>Hints</b>: the text beside the panel explains the control under the pointer.": "<b>Conseils</b> : le texte à côté du panneau explique l'élément sous le pointeur.",
+    "HelpPage|Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.": "Déplacer un curseur recalcule aussitôt l'aperçu. %1 (%2) calcule l'image entière ; %3 (%4) renvoie le résultat et ferme la fenêtre.",
+    "HelpPage|Tools": "Outils",
+    "HelpPage|Tool": "Outil",
+    "HelpPage|What it does": "Ce qu'il fait",
+    "HelpPage|The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.": "Les options de l'outil choisi (taille, dureté, pression, etc.) s'ouvrent dans une fenêtre contextuelle quand vous cliquez avec le bouton droit de la souris dans l'image. %1 et %2 réduisent ou agrandissent le pinceau.",
+    "HelpPage|A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.": "Un préréglage contient les réglages du panneau. La liste des préréglages au-dessus des curseurs en choisit un ; dès que vous déplacez un curseur, la liste propose un nom pour votre propre préréglage : %1 l'enregistre, %2 ramène les curseurs au préréglage choisi, %3 supprime un de vos préréglages. Le mode %4 montre chaque préréglage sur votre image, en liste ou en grille ; le cœur marque vos favoris.",
+    "HelpPage|Keys and mouse": "Touches et souris",
+    "HelpPage|Keys": "Touches",
+    "HelpPage|Command": "Commande",
+    "HelpPage|Mouse wheel": "Molette de la souris",
+    "HelpPage|Scrolls the picture up and down": "Fait défiler l'image vers le haut et vers le bas",
+    "HelpPage|%1 + mouse wheel": "%1 + molette de la souris",
+    "HelpPage|Scrolls the picture sideways": "Fait défiler l'image latéralement",
+    "HelpPage|Zooms in and out around the pointer": "Zoome et dézoome autour du pointeur",
+    "HelpPage|%1 (held)": "%1 (maintenue)",
+    "HelpPage|Moves the view with the mouse while another tool is chosen": "Déplace la vue avec la souris pendant qu'un autre outil est choisi",
+    "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 et %2 annulent et rétablissent les coups de pinceau et les modifications du masque. Les mouvements des curseurs ne sont pas annulés : %3 dans la liste des préréglages ramène les curseurs au préréglage choisi.",
+    "HelpPage|Batch mode": "Traitement par lots",
+    "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Quand l'hôte exécute %1 sans sa fenêtre, par exemple sur de nombreuses images à la suite, %1 applique à l'image entière les réglages reçus et n'affiche qu'une fenêtre de progression. Fermer cette fenêtre annule le traitement et laisse l'image telle qu'elle était.",
+})

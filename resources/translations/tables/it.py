@@ -338,7 +338,7 @@ T.update({
     "HandTool_HINT": H % ("Mano", "Scorre la parte visibile dell'immagine nella finestra. Posiziona il cursore sull'immagine, tieni premuto il tasto sinistro e trascina.<br>Puoi anche tenere premuta la barra spaziatrice e trascinare l'immagine con il tasto sinistro."),
     "ZoomTool_HINT": H % ("Zoom", "Lo strumento cambia la scala di visualizzazione. Traccia un rettangolo tenendo premuto il tasto sinistro: quell'area viene ingrandita fino alla finestra immagine."),
     "startTEXT": H % ("Benvenuto", "Scegli uno strumento a sinistra o modifica i parametri a destra; la scheda <b>Dopo</b> mostra il risultato. Passa il puntatore su un comando per leggere qui a cosa serve. Premi <b>Applica</b> per restituire il risultato e chiudere la finestra."),
-    "MAINVIEW_HINT": H % ("Finestra immagine", "La scheda <b>Prima</b> mostra l'immagine originale, la scheda <b>Dopo</b> il risultato. Scorri con lo strumento Mano, ingrandisci con lo Zoom o la rotellina del mouse."),
+    "MAINVIEW_HINT": H % ("Finestra immagine", "La scheda <b>Prima</b> mostra l'immagine originale, la scheda <b>Dopo</b> il risultato. La rotellina del mouse scorre; ingrandisci con lo Zoom o con Alt + rotellina."),
     "btnExpress_HINT": H % ("Rapido", "Mostra i parametri essenziali per un ritocco veloce."),
     "btnAdvanced_HINT": H % ("Parametri", "Mostra tutti i parametri del ritocco."),
     "Parameters_HINT": H % ("Parametri", "Mostra tutti i parametri del ritocco: levigatura, maschera toni, correzione ed effetti."),
@@ -413,3 +413,35 @@ T['Navigator: the whole image with a frame round the part in view. Click or drag
 
 # The box that shows a page's address when nothing here opens pages.
 T['No program on this computer opens the page. Open this address in a web browser:'] = 'Nessun programma su questo computer apre la pagina. Aprire questo indirizzo in un browser web:'
+
+# The help page.
+T.update({
+    "HelpPage|%1 help": "Guida di %1",
+    "HelpPage|%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.": "%1 ritocca i ritratti: leviga la pelle conservandone la trama, corregge toni e colori, aggiunge bagliore e vignettatura e offre pennelli per i piccoli ritocchi di cui un ritratto ha bisogno. Funziona all'interno del programma che ha aperto l'immagine, in una finestra propria o come elaborazione in batch.",
+    "HelpPage|The window": "La finestra",
+    "HelpPage|<b>Top bar</b>: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.": "<b>Barra superiore</b>: importare ed esportare predefiniti, annullare e ripetere, le modalità %1 e %2, eseguire, applicare, la guida e le opzioni.",
+    "HelpPage|<b>Tools</b> on the left edge, with the buttons of the split view below them.": "<b>Strumenti</b> sul bordo sinistro, con sotto i pulsanti della vista divisa.",
+    "HelpPage|<b>Image view</b> in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.": "<b>Vista immagine</b> al centro: l'immagine prima (%1) e dopo (%2) il ritocco, in due schede, affiancate o una sopra l'altra.",
+    "HelpPage|%1 at the top right: the whole picture with a frame around the part the view shows.": "%1 in alto a destra: l'intera immagine con un riquadro intorno alla parte mostrata dalla vista.",
+    "HelpPage|<b>Settings panel</b> below it: the presets box, the skin smoothing sliders, the tone mask and the run options.": "<b>Pannello delle impostazioni</b> sotto: l'elenco dei predefiniti, i cursori della levigatura della pelle, la maschera dei toni e le opzioni di esecuzione.",
+    "HelpPage|<b>Hints</b>: the text beside the panel explains the control under the pointer.": "<b>Suggerimenti</b>: il testo accanto al pannello spiega il controllo sotto il puntatore.",
+    "HelpPage|Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.": "Spostando un cursore l'anteprima viene ricalcolata subito. %1 (%2) calcola l'intera immagine; %3 (%4) restituisce il risultato e chiude la finestra.",
+    "HelpPage|Tools": "Strumenti",
+    "HelpPage|Tool": "Strumento",
+    "HelpPage|What it does": "Che cosa fa",
+    "HelpPage|The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.": "Le opzioni dello strumento scelto (dimensione, durezza, pressione e simili) si aprono in un riquadro a comparsa quando fai clic con il tasto destro del mouse nell'immagine. %1 e %2 rimpiccioliscono o ingrandiscono il pennello.",
+    "HelpPage|A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.": "Un predefinito contiene le impostazioni del pannello. L'elenco dei predefiniti sopra i cursori ne sceglie uno; appena sposti un cursore, l'elenco propone un nome per un predefinito tuo: %1 lo salva, %2 riporta i cursori al predefinito scelto, %3 elimina un tuo predefinito. La modalità %4 mostra ogni predefinito sulla tua immagine, come elenco o come griglia; il cuore indica i preferiti.",
+    "HelpPage|Keys and mouse": "Tasti e mouse",
+    "HelpPage|Keys": "Tasti",
+    "HelpPage|Command": "Comando",
+    "HelpPage|Mouse wheel": "Rotellina del mouse",
+    "HelpPage|Scrolls the picture up and down": "Scorre l'immagine in alto e in basso",
+    "HelpPage|%1 + mouse wheel": "%1 + rotellina del mouse",
+    "HelpPage|Scrolls the picture sideways": "Scorre l'immagine di lato",
+    "HelpPage|Zooms in and out around the pointer": "Ingrandisce e riduce intorno al puntatore",
+    "HelpPage|%1 (held)": "%1 (tenuto premuto)",
+    "HelpPage|Moves the view with the mouse while another tool is chosen": "Sposta la vista con il mouse mentre è scelto un altro strumento",
+    "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 e %2 annullano e ripetono le pennellate e le modifiche della maschera. Gli spostamenti dei cursori non vengono annullati: %3 nell'elenco dei predefiniti riporta i cursori al predefinito scelto.",
+    "HelpPage|Batch mode": "Elaborazione in batch",
+    "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Quando il programma ospite esegue %1 senza la sua finestra, ad esempio su molte immagini di seguito, %1 applica all'intera immagine le impostazioni ricevute e mostra solo una finestra di avanzamento. Chiudendo quella finestra l'elaborazione si annulla e l'immagine resta com'era.",
+})

@@ -338,7 +338,7 @@ T.update({
     "HandTool_HINT": H % ("手のひら", "ウィンドウに表示する範囲をスクロールします。画像の上で左ボタンを押したままドラッグしてください。<br>スペースキーを押しながら左ボタンでドラッグしても移動できます。"),
     "ZoomTool_HINT": H % ("ズーム", "画像の表示倍率を変えます。左ボタンを押したまま長方形を描くと、その範囲が画像ウィンドウいっぱいに拡大されます。"),
     "startTEXT": H % ("ようこそ", "左側でツールを選ぶか、右側でパラメーターを変更してください。<b>補正後</b>タブに結果が表示されます。コントロールにポインターを合わせると、その働きがここに表示されます。<b>適用</b>を押すと結果を返してウィンドウを閉じます。"),
-    "MAINVIEW_HINT": H % ("画像ウィンドウ", "<b>補正前</b>タブに元画像、<b>補正後</b>タブに結果が表示されます。手のひらツールでスクロールし、ズームツールかマウスホイールで拡大・縮小します。"),
+    "MAINVIEW_HINT": H % ("画像ウィンドウ", "<b>補正前</b>タブに元画像、<b>補正後</b>タブに結果が表示されます。マウスホイールでスクロールし、ズームツールか Alt + マウスホイールで拡大・縮小します。"),
     "btnExpress_HINT": H % ("エクスプレス", "手早くレタッチするための基本パラメーターを表示します。"),
     "btnAdvanced_HINT": H % ("パラメーター", "レタッチのすべてのパラメーターを表示します。"),
     "Parameters_HINT": H % ("パラメーター", "スムージング、トーンマスク、補正、効果など、レタッチのすべてのパラメーターを表示します。"),
@@ -413,3 +413,35 @@ T['Navigator: the whole image with a frame round the part in view. Click or drag
 
 # The box that shows a page's address when nothing here opens pages.
 T['No program on this computer opens the page. Open this address in a web browser:'] = 'このコンピューターにはページを開くプログラムがありません。次のアドレスをWebブラウザーで開いてください:'
+
+# The help page.
+T.update({
+    "HelpPage|%1 help": "%1 ヘルプ",
+    "HelpPage|%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.": "%1 はポートレートをレタッチします。肌の質感を保ちながら滑らかにし、トーンと色を補正し、グローとビネットを加え、ポートレートに必要な細かな修正のためのブラシを備えています。画像を開いたプログラムの中で、専用のウィンドウまたはバッチ処理として動作します。",
+    "HelpPage|The window": "ウィンドウ",
+    "HelpPage|<b>Top bar</b>: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.": "<b>上部バー</b>：プリセットの読み込みと書き出し、元に戻す・やり直し、モード %1 と %2、実行、適用、ヘルプ、オプション。",
+    "HelpPage|<b>Tools</b> on the left edge, with the buttons of the split view below them.": "<b>ツール</b>は左端にあり、その下に分割表示のボタンがあります。",
+    "HelpPage|<b>Image view</b> in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.": "<b>画像表示</b>は中央にあります。レタッチ前（%1）と後（%2）の画像を、2 つのタブ、左右または上下に並べて表示します。",
+    "HelpPage|%1 at the top right: the whole picture with a frame around the part the view shows.": "%1は右上にあります。画像全体と、表示中の部分を囲む枠が表示されます。",
+    "HelpPage|<b>Settings panel</b> below it: the presets box, the skin smoothing sliders, the tone mask and the run options.": "<b>設定パネル</b>はその下にあります。プリセットボックス、肌のスムージングのスライダー、トーンマスク、実行オプションがあります。",
+    "HelpPage|<b>Hints</b>: the text beside the panel explains the control under the pointer.": "<b>ヒント</b>：パネルの横のテキストが、ポインターの下のコントロールを説明します。",
+    "HelpPage|Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.": "スライダーを動かすとすぐにプレビューが再計算されます。%1（%2）で画像全体を計算し、%3（%4）で結果を返してウィンドウを閉じます。",
+    "HelpPage|Tools": "ツール",
+    "HelpPage|Tool": "ツール",
+    "HelpPage|What it does": "機能",
+    "HelpPage|The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.": "選択したツールのオプション（サイズ、硬さ、筆圧など）は、画像の中でマウスの右ボタンをクリックするとポップアップで開きます。%1 と %2 でブラシを小さくまたは大きくします。",
+    "HelpPage|A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.": "プリセットはパネルの設定を保持します。スライダーの上のプリセットボックスで選択します。スライダーを動かすと、ボックスに独自のプリセットの名前が提案されます。%1 で保存し、%2 でスライダーを選択中のプリセットに戻し、%3 で独自のプリセットを削除します。モード %4 では、すべてのプリセットを画像上にリストまたはグリッドで表示します。ハートはお気に入りを示します。",
+    "HelpPage|Keys and mouse": "キーとマウス",
+    "HelpPage|Keys": "キー",
+    "HelpPage|Command": "コマンド",
+    "HelpPage|Mouse wheel": "マウスホイール",
+    "HelpPage|Scrolls the picture up and down": "画像を上下にスクロールします",
+    "HelpPage|%1 + mouse wheel": "%1 + マウスホイール",
+    "HelpPage|Scrolls the picture sideways": "画像を横にスクロールします",
+    "HelpPage|Zooms in and out around the pointer": "ポインターを中心に拡大・縮小します",
+    "HelpPage|%1 (held)": "%1（押したまま）",
+    "HelpPage|Moves the view with the mouse while another tool is chosen": "別のツールを選択中に、マウスで表示を移動します",
+    "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 と %2 は、ブラシのストロークとマスクの変更を取り消し、やり直します。スライダーの移動は元に戻せません。プリセットボックスの %3 でスライダーを選択中のプリセットに戻します。",
+    "HelpPage|Batch mode": "バッチ処理",
+    "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "ホストがウィンドウなしで %1 を実行すると（たとえば多数の画像を順に処理する場合）、%1 は渡された設定を画像全体に適用し、進行状況ウィンドウだけを表示します。このウィンドウを閉じると処理が取り消され、画像は元のままになります。",
+})

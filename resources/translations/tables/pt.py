@@ -338,7 +338,7 @@ T.update({
     "HandTool_HINT": H % ("Mão", "Desloca a parte visível da imagem na janela. Coloque o cursor sobre a imagem, mantenha premido o botão esquerdo e arraste.<br>Também pode manter premida a barra de espaços e arrastar a imagem com o botão esquerdo."),
     "ZoomTool_HINT": H % ("Lupa", "A ferramenta altera a escala da imagem. Desenhe um retângulo com o botão esquerdo premido: essa zona é ampliada até ao tamanho da janela de imagem."),
     "startTEXT": H % ("Bem-vindo", "Escolha uma ferramenta à esquerda ou altere os parâmetros à direita; o separador <b>Depois</b> mostra o resultado. Passe o ponteiro sobre um controlo para ler aqui para que serve. Prima <b>Aplicar</b> para devolver o resultado e fechar a janela."),
-    "MAINVIEW_HINT": H % ("Janela de imagem", "O separador <b>Antes</b> mostra a imagem original e o separador <b>Depois</b> o resultado. Desloque com a ferramenta Mão e amplie com a Lupa ou a roda do rato."),
+    "MAINVIEW_HINT": H % ("Janela de imagem", "O separador <b>Antes</b> mostra a imagem original e o separador <b>Depois</b> o resultado. A roda do rato desloca; amplie com a Lupa ou com Alt + roda do rato."),
     "btnExpress_HINT": H % ("Rápido", "Mostra os parâmetros essenciais para um retoque rápido."),
     "btnAdvanced_HINT": H % ("Parâmetros", "Mostra todos os parâmetros do retoque."),
     "Parameters_HINT": H % ("Parâmetros", "Mostra todos os parâmetros do retoque: suavização, máscara de tons, correção e efeitos."),
@@ -413,3 +413,35 @@ T['Navigator: the whole image with a frame round the part in view. Click or drag
 
 # The box that shows a page's address when nothing here opens pages.
 T['No program on this computer opens the page. Open this address in a web browser:'] = 'Nenhum programa neste computador abre a página. Abra este endereço num navegador web:'
+
+# The help page.
+T.update({
+    "HelpPage|%1 help": "Ajuda do %1",
+    "HelpPage|%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.": "O %1 retoca retratos: suaviza a pele mantendo a sua textura, corrige tons e cores, acrescenta brilho e uma vinheta e oferece pincéis para os pequenos retoques de que um retrato precisa. Funciona dentro do programa que abriu a imagem, numa janela própria ou como processamento em lote.",
+    "HelpPage|The window": "A janela",
+    "HelpPage|<b>Top bar</b>: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.": "<b>Barra superior</b>: importar e exportar predefinições, anular e refazer, os modos %1 e %2, executar, aplicar, a ajuda e as opções.",
+    "HelpPage|<b>Tools</b> on the left edge, with the buttons of the split view below them.": "<b>Ferramentas</b> no lado esquerdo, com os botões da vista dividida por baixo.",
+    "HelpPage|<b>Image view</b> in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.": "<b>Vista da imagem</b> ao centro: a imagem antes (%1) e depois (%2) do retoque, em dois separadores, lado a lado ou uma por cima da outra.",
+    "HelpPage|%1 at the top right: the whole picture with a frame around the part the view shows.": "%1 no canto superior direito: a imagem inteira com uma moldura à volta da parte que a vista mostra.",
+    "HelpPage|<b>Settings panel</b> below it: the presets box, the skin smoothing sliders, the tone mask and the run options.": "<b>Painel de definições</b> por baixo: a caixa de predefinições, os controlos de suavização da pele, a máscara de tons e as opções de execução.",
+    "HelpPage|<b>Hints</b>: the text beside the panel explains the control under the pointer.": "<b>Sugestões</b>: o texto ao lado do painel explica o controlo sob o ponteiro.",
+    "HelpPage|Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.": "Ao mover um controlo, a pré-visualização é recalculada de imediato. %1 (%2) calcula a imagem inteira; %3 (%4) devolve o resultado e fecha a janela.",
+    "HelpPage|Tools": "Ferramentas",
+    "HelpPage|Tool": "Ferramenta",
+    "HelpPage|What it does": "O que faz",
+    "HelpPage|The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.": "As opções da ferramenta escolhida (tamanho, dureza, pressão e semelhantes) abrem-se numa janela instantânea quando clica com o botão direito do rato na imagem. %1 e %2 tornam o pincel mais pequeno ou maior.",
+    "HelpPage|A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.": "Uma predefinição guarda as definições do painel. A caixa de predefinições por cima dos controlos escolhe uma; assim que move um controlo, a caixa propõe um nome para uma predefinição sua: %1 guarda-a, %2 repõe os controlos na predefinição escolhida, %3 elimina uma predefinição sua. O modo %4 mostra cada predefinição na sua imagem, em lista ou em grelha; o coração marca os seus favoritos.",
+    "HelpPage|Keys and mouse": "Teclas e rato",
+    "HelpPage|Keys": "Teclas",
+    "HelpPage|Command": "Comando",
+    "HelpPage|Mouse wheel": "Roda do rato",
+    "HelpPage|Scrolls the picture up and down": "Desloca a imagem para cima e para baixo",
+    "HelpPage|%1 + mouse wheel": "%1 + roda do rato",
+    "HelpPage|Scrolls the picture sideways": "Desloca a imagem para os lados",
+    "HelpPage|Zooms in and out around the pointer": "Amplia e reduz à volta do ponteiro",
+    "HelpPage|%1 (held)": "%1 (premida)",
+    "HelpPage|Moves the view with the mouse while another tool is chosen": "Move a vista com o rato enquanto outra ferramenta está escolhida",
+    "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 e %2 anulam e refazem pinceladas e alterações da máscara. Os movimentos dos controlos não são anulados: %3 na caixa de predefinições repõe os controlos na predefinição escolhida.",
+    "HelpPage|Batch mode": "Processamento em lote",
+    "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Quando o programa anfitrião executa o %1 sem a sua janela, por exemplo em muitas imagens seguidas, o %1 aplica à imagem inteira as definições recebidas e mostra apenas uma janela de progresso. Fechar essa janela cancela o processamento e deixa a imagem como estava.",
+})

@@ -340,7 +340,7 @@ T.update({
     "HandTool_HINT": H % ("Рука", "Прокручивает видимую часть изображения в окне. Наведите курсор на изображение, нажмите левую кнопку и, не отпуская её, перемещайте изображение.<br>Можно также удерживать пробел и перетаскивать изображение левой кнопкой мыши."),
     "ZoomTool_HINT": H % ("Масштаб", "Инструмент меняет масштаб изображения. Выделите прямоугольную область, удерживая левую кнопку мыши, и она увеличится до размера окна изображения."),
     "startTEXT": H % ("Добро пожаловать", "Выберите инструмент слева или измените параметры справа; вкладка <b>После</b> показывает результат. Наведите указатель на элемент управления, чтобы прочитать здесь, что он делает. Нажмите <b>Применить</b>, чтобы вернуть результат и закрыть окно."),
-    "MAINVIEW_HINT": H % ("Окно изображения", "Вкладка <b>До</b> показывает исходное изображение, вкладка <b>После</b> — результат. Прокручивайте инструментом «Рука», масштабируйте инструментом «Масштаб» или колесом мыши."),
+    "MAINVIEW_HINT": H % ("Окно изображения", "Вкладка <b>До</b> показывает исходное изображение, вкладка <b>После</b> — результат. Колесо мыши прокручивает изображение; масштабируйте инструментом «Масштаб» или Alt + колесо мыши."),
     "btnExpress_HINT": H % ("Экспресс", "Показывает основные параметры для быстрой ретуши."),
     "btnAdvanced_HINT": H % ("Параметры", "Показывает все параметры ретуши."),
     "Parameters_HINT": H % ("Параметры", "Показывает все параметры ретуши: сглаживание, тоновую маску, коррекцию и эффекты."),
@@ -415,3 +415,35 @@ T['Navigator: the whole image with a frame round the part in view. Click or drag
 
 # The box that shows a page's address when nothing here opens pages.
 T['No program on this computer opens the page. Open this address in a web browser:'] = 'На этом компьютере нет программы, открывающей страницу. Откройте этот адрес в веб-браузере:'
+
+# The help page.
+T.update({
+    "HelpPage|%1 help": "Справка %1",
+    "HelpPage|%1 retouches portraits: it smooths skin and keeps its texture, corrects tone and colour, adds glow and a vignette, and offers brushes for the small repairs a portrait needs. It runs inside the program that opened the picture, in a window of its own or as a batch run.": "%1 ретуширует портреты: сглаживает кожу, сохраняя её текстуру, корректирует тона и цвета, добавляет свечение и виньетку и предлагает кисти для мелких исправлений, которые нужны портрету. Он работает внутри программы, открывшей изображение, в собственном окне или в пакетном режиме.",
+    "HelpPage|The window": "Окно",
+    "HelpPage|<b>Top bar</b>: import and export presets, undo and redo, the modes %1 and %2, run, apply, help and the options.": "<b>Верхняя панель</b>: импорт и экспорт пресетов, отмена и повтор, режимы %1 и %2, запуск, применение, справка и настройки.",
+    "HelpPage|<b>Tools</b> on the left edge, with the buttons of the split view below them.": "<b>Инструменты</b> у левого края, под ними кнопки разделённого просмотра.",
+    "HelpPage|<b>Image view</b> in the middle: the picture before (%1) and after (%2) retouching, as two tabs, side by side or one above the other.": "<b>Окно просмотра</b> посередине: изображение до (%1) и после (%2) ретуши — на двух вкладках, рядом или одно над другим.",
+    "HelpPage|%1 at the top right: the whole picture with a frame around the part the view shows.": "%1 справа вверху: всё изображение с рамкой вокруг той части, которую показывает окно просмотра.",
+    "HelpPage|<b>Settings panel</b> below it: the presets box, the skin smoothing sliders, the tone mask and the run options.": "<b>Панель настроек</b> под ним: список пресетов, ползунки сглаживания кожи, тоновая маска и параметры запуска.",
+    "HelpPage|<b>Hints</b>: the text beside the panel explains the control under the pointer.": "<b>Подсказки</b>: текст рядом с панелью объясняет элемент под указателем.",
+    "HelpPage|Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.": "При перемещении ползунка предпросмотр сразу пересчитывается. %1 (%2) обрабатывает всё изображение; %3 (%4) возвращает результат и закрывает окно.",
+    "HelpPage|Tools": "Инструменты",
+    "HelpPage|Tool": "Инструмент",
+    "HelpPage|What it does": "Что делает",
+    "HelpPage|The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click the right mouse button in the picture. %1 and %2 make the brush smaller or larger.": "Параметры выбранного инструмента (размер, жёсткость, нажим и т. п.) открываются во всплывающем окне по щелчку правой кнопкой мыши на изображении. %1 и %2 уменьшают или увеличивают кисть.",
+    "HelpPage|A preset holds the settings of the panel. The presets box above the sliders chooses one; once you move a slider, the box offers a name for a preset of your own: %1 stores it, %2 sets the sliders back to the chosen preset, %3 removes a preset of your own. The mode %4 shows every preset on your picture, as a list or as a grid; the heart marks your favourites.": "Пресет хранит настройки панели. Список пресетов над ползунками выбирает один из них; как только вы сдвинете ползунок, список предложит имя для вашего собственного пресета: %1 сохраняет его, %2 возвращает ползунки к выбранному пресету, %3 удаляет ваш пресет. Режим %4 показывает каждый пресет на вашем изображении списком или сеткой; сердечко отмечает избранное.",
+    "HelpPage|Keys and mouse": "Клавиши и мышь",
+    "HelpPage|Keys": "Клавиши",
+    "HelpPage|Command": "Команда",
+    "HelpPage|Mouse wheel": "Колесо мыши",
+    "HelpPage|Scrolls the picture up and down": "Прокручивает изображение вверх и вниз",
+    "HelpPage|%1 + mouse wheel": "%1 + колесо мыши",
+    "HelpPage|Scrolls the picture sideways": "Прокручивает изображение вбок",
+    "HelpPage|Zooms in and out around the pointer": "Увеличивает и уменьшает масштаб вокруг указателя",
+    "HelpPage|%1 (held)": "%1 (удерживать)",
+    "HelpPage|Moves the view with the mouse while another tool is chosen": "Перемещает вид мышью, пока выбран другой инструмент",
+    "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 и %2 отменяют и повторяют мазки кисти и изменения маски. Перемещения ползунков не отменяются: %3 в списке пресетов возвращает ползунки к выбранному пресету.",
+    "HelpPage|Batch mode": "Пакетная обработка",
+    "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Когда основная программа запускает %1 без окна, например для многих изображений подряд, %1 применяет полученные настройки ко всему изображению и показывает только окно хода выполнения. Закрытие этого окна отменяет обработку и оставляет изображение без изменений.",
+})
