@@ -12,7 +12,7 @@
 #include "engine/RunRequest.h"
 #include "engine/mainTVB.h"
 #include "master/HostSession.h"
-#include "master/Launcher.h"
+#include "master/EngineLink.h"
 #include "storage/PixelPlane.h"
 
 #include <semaphore.h>

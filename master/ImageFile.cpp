@@ -1,5 +1,6 @@
 #include "master/ImageFile.h"
 
+#include "master/OutputFile.h"
 #include "master/PngChunks.h"
 #include "master/PngGrey.h"
 #include "master/TiffFile.h"
@@ -346,75 +347,38 @@ HostImage readImageFile(const std::string& path, uint64_t maxPixels, const Image
   return readQtImage(path, head, maxPixels);
 }
 
-int openFileForWriting(const std::string& path, bool readToo) {
-  const int fd = ::open(path.c_str(), (readToo ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
-    const int cause = errno;
-    ::close(fd);
-    errno = cause;
-    return -1;
-  }
-  return fd;
-}
-
 namespace {
 
-// Writes the file in the kind the output's name asks for, at path.
-void writeKind(const HostImage& image, ImageFileKind kind, const std::string& path) {
+// Writes the file in the kind the output's name asks for.
+void writeKind(const HostImage& image, ImageFileKind kind, OutputFile& out) {
   if (kind == ImageFileKind::Tiff) {
-    writeTiffFile(image, path);
+    writeTiffFile(image, out);
     return;
   }
   const bool jpeg = kind == ImageFileKind::Jpeg;
   if (!jpeg && image.colorMode == HostGrey) {
-    writeGreyPng(image, path);
+    writeGreyPng(image, out);
     return;
   }
-  const QImage out = toQImage(image, jpeg);
-  const int fd = openFileForWriting(path, false);
-  if (fd < 0) fail(path, std::string("cannot create: ") + std::strerror(errno));
+  const QImage picture = toQImage(image, jpeg);
+  const int fd = out.open(false);
+  if (fd < 0) fail(out.name(), std::string("cannot create: ") + std::strerror(errno));
   QFile file;
   if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
-    fail(path, "cannot create: " + file.errorString().toStdString());
+    fail(out.name(), "cannot create: " + file.errorString().toStdString());
   }
   QImageWriter writer(&file, jpeg ? "jpeg" : "png");
   if (jpeg) writer.setQuality(95);
   // The file's own error says more ("No space left on device") than the
   // writer's, which is "Unknown error" for a failed write; the file states
   // it only once its buffer was flushed, so that is done either way.
-  const bool encoded = writer.write(out);
+  const bool encoded = writer.write(picture);
   const bool written = file.flush() && encoded;
   const std::string reason = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
                                                                    : writer.errorString().toStdString();
   file.close();
-  if (!written || file.error() != QFileDevice::NoError) fail(path, "cannot write the image (" + reason + ")");
-}
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-// A new file beside target, made only by this call (0666 less the umask,
-// like any new file), named after the target and hidden.
-std::string makePartFile(const std::string& target) {
-  const std::filesystem::path file(target);
-  const std::string stem = file.parent_path().string();
-  const std::string prefix = (stem.empty() ? std::string() : stem + "/") + "." + file.filename().string() + ".part";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return name;
-    }
-    if (errno != EEXIST) fail(target, std::string("cannot create a file in its folder: ") + std::strerror(errno));
-  }
-  fail(target, "cannot create a file in its folder: too many files of earlier writes left there");
+  if (!written || file.error() != QFileDevice::NoError) fail(out.name(), "cannot write the image (" + reason + ")");
 }
 
 }  // namespace
@@ -423,33 +387,9 @@ void writeImageFile(const HostImage& image, const std::string& path) {
   const ImageFileKind kind = imageKindForName(path);
   const std::string why = whyNotWritable(image, kind);
   if (!why.empty()) fail(path, why);
-  // The image goes to a file of its own beside the output and takes the
-  // output's name only once it is whole: a write that fails (a full disk,
-  // say) leaves neither half a file nor a damaged earlier one. A link is
-  // followed, so the file it points to is the one replaced. What is not a
-  // file (a device, a pipe) is written to as it is, never replaced.
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    writeKind(image, kind, path);
-    return;
-  }
-  std::string target = path;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(path, ec)) {
-    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
-    if (!ec) target = real.string();
-  }
-  const std::string part = makePartFile(target);
-  try {
-    writeKind(image, kind, part);
-    // An earlier file keeps its permissions.
-    if (::stat(target.c_str(), &st) == 0) ::chmod(part.c_str(), st.st_mode & 07777);
-    if (std::rename(part.c_str(), target.c_str()) != 0)
-      fail(path, std::string("cannot replace the file: ") + std::strerror(errno));
-  } catch (const std::exception& e) {
-    std::remove(part.c_str());
-    throw std::runtime_error(replaceAll(e.what(), part, path));
-  }
+  OutputFile out(path);
+  writeKind(image, kind, out);
+  out.commit();
 }
 
 }  // namespace Tavro::Master

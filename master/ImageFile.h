@@ -36,15 +36,6 @@ void writeImageFile(const HostImage& image, const std::string& path);
 // image has no profile, one for its mode, or one too short to name any.
 std::string foreignProfileSpace(const HostImage& image);
 
-// Opens path to be written from its start (O_RDWR with readToo, else
-// O_WRONLY; created 0666 less the umask when missing), with none of its
-// earlier bytes left. A file that is empty already is not truncated: ext4
-// writes out a file truncated to nothing as soon as it is closed (50 ms
-// for a 50 MB image), a guard for files rewritten in place that a file
-// written beside its target and renamed over it does not need. -1, errno
-// set, when it cannot.
-int openFileForWriting(const std::string& path, bool readToo);
-
 // Empty when the image can be written as that kind; else why not.
 std::string whyNotWritable(const HostImage& image, ImageFileKind kind);
 

@@ -2,32 +2,26 @@
 
 #include "TVB/TVBBroker.h"
 #include "core/InfoText.h"
+#include "master/EngineLink.h"
 #include "master/HostSession.h"
 #include "master/ImageFile.h"
+#include "master/OutputFile.h"
 #include "presets/BuiltInPresets.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
-#include <system_error>
-#include <thread>
 
 namespace Tavro::Master {
 
@@ -55,61 +49,6 @@ bool readTextFile(const std::string& path, std::string& text, std::string& error
   return true;
 }
 
-// Replaces the file in one step, so a failed write never leaves half a text.
-bool writeTextFile(const std::string& path, const std::string& text, std::string& error) {
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      error = temp + ": cannot write";
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = path + ": cannot replace: " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
-// A private directory (0700) for the link file, with an unpredictable name.
-std::string makeLinkDirectory(std::string& error) {
-  const std::string base = linkFileBase();
-  std::string templ = base + "/brisel-link-XXXXXX";
-  if (!::mkdtemp(templ.data())) {
-    error = "cannot create a link directory in " + base + ": " + std::strerror(errno);
-    return {};
-  }
-  return templ;
-}
-
-// Waits for the engine to end after M2S_Quit; kills it if it lingers.
-int reapEngine(pid_t pid) {
-  if (pid <= 0) return -1;
-  int status = 0;
-  // Short looks: the engine usually ends at once, and every run waits for
-  // this one.
-  for (int i = 0; i < 1000; ++i) {
-    pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) return status;
-    if (r < 0) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return status;
-}
-
-std::string describeStatus(int status) {
-  if (status < 0) return "unknown exit status";
-  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
-  return "unknown exit status";
-}
-
 const char* resultMeaning(uint32_t result) {
   switch (result) {
     case 0:
@@ -129,7 +68,7 @@ bool sameParameters(const std::string& a, const std::string& b) {
   }
 }
 
-std::string baseName(const std::string& path) { return fs::path(path).filename().string(); }
+std::string baseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // Why the folder a file is named in cannot hold it (missing, not a
 // folder, or, when writable is asked, closed to the user); empty when it can.
@@ -188,30 +127,6 @@ std::string whyNoParamsFile(const std::string& path) {
   return {};
 }
 
-// Points standard error at /dev/null while a child is started, so the child
-// inherits that, and puts it back afterwards.
-class QuietChildOutput {
-public:
-  explicit QuietChildOutput(bool active) {
-    if (!active) return;
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) return;
-    m_saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
-    if (m_saved >= 0) ::dup2(null, 2);
-    ::close(null);
-  }
-  ~QuietChildOutput() {
-    if (m_saved < 0) return;
-    ::dup2(m_saved, 2);
-    ::close(m_saved);
-  }
-  QuietChildOutput(const QuietChildOutput&) = delete;
-  QuietChildOutput& operator=(const QuietChildOutput&) = delete;
-
-private:
-  int m_saved = -1;
-};
-
 // With TAVRO_STAGE_TIMES set, a line on standard error in the engine's
 // stage-mark format (the monotonic clock is the machine's, so the two
 // processes' marks line up): where the launcher's share of a run goes.
@@ -234,31 +149,6 @@ void stageMark(const char* what) {
 }
 
 }  // namespace
-
-std::string linkFileBase(const char* runtimeDir, const FreeBytes& freeBytes) {
-  // A directory in memory spares the pad the file system's work on every
-  // page the two processes first write, but a memory file system that runs
-  // out of pages while the pad is in use kills both processes (SIGBUS): it
-  // is taken only with room for the whole pad to spare.
-  auto usable = [&](const std::string& dir) {
-    struct stat st;
-    if (dir.empty() || ::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(dir.c_str(), W_OK) != 0)
-      return false;
-    const std::optional<uint64_t> room = freeBytes(dir);
-    return room && *room >= kLinkRoom;
-  };
-  if (runtimeDir && usable(runtimeDir)) return runtimeDir;
-  if (usable(kSharedMemoryDir)) return kSharedMemoryDir;
-  return fs::temp_directory_path().string();
-}
-
-std::string linkFileBase() {
-  return linkFileBase(std::getenv("XDG_RUNTIME_DIR"), [](const std::string& dir) -> std::optional<uint64_t> {
-    struct statvfs v;
-    if (::statvfs(dir.c_str(), &v) != 0) return std::nullopt;
-    return uint64_t(v.f_bavail) * uint64_t(v.f_frsize);
-  });
-}
 
 std::string launcherUsage() {
   std::string presets;
@@ -297,10 +187,18 @@ std::string launcherUsage() {
          "      --product NAME  product name in the request (default: Brisel)\n"
          "  -h, --help          show this text\n"
          "\n"
-         "Exit status: the run's result code (0 done, 1 cancelled or not saved, 2 error);\n"
-         "3 when the engine stopped without answering or the link failed; 4 for bad\n"
-         "arguments, files that cannot be read or written, and an interactive run\n"
-         "without a display.\n"
+         "Exit status:\n"
+         "  0  done: the image is written (with -o); a parameter file that cannot be\n"
+         "     stored only gets a warning\n"
+         "  1  cancelled or not saved: the window was closed without Apply, the run was\n"
+         "     cancelled, or the engine could not load or store the image; nothing written\n"
+         "  2  the engine reported an error; nothing is written\n"
+         "  3  the engine stopped without answering, or the link to it failed\n"
+         "  4  bad arguments, an image or output that cannot be read or written, a\n"
+         "     parameter file that can never be stored, an interactive run without a\n"
+         "     display\n"
+         "  ended by SIGTERM, SIGINT or SIGHUP: the engine is stopped with the launcher,\n"
+         "     nothing is written, and the status is the signal's\n"
          "\n"
          "Built-in presets:\n" +
          presets;
@@ -391,10 +289,28 @@ std::string whyNoWindow(bool batch) {
          "without a window";
 }
 
-int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) {
-  stageMark("start");
-  const std::string enginePath = o.enginePath.empty() ? defaultEnginePath() : o.enginePath;
+namespace {
 
+// What a run starts from: the image as read and the parameter text.
+struct Inputs {
+  HostImage source;
+  std::string params;      // the text the first run sends
+  std::string fileParams;  // what the parameter file held
+};
+
+// What the runs brought back.
+struct Runs {
+  RunOutcome outcome;
+  std::string params;  // the text the last run returned, else the one sent
+  int done = 0;
+  int channelsSent = 0;
+  int channelsReceived = 0;
+  uint32_t tallestBand = 0;
+};
+
+// Refuses, before anything starts, options that could never give a
+// result: 0 when they can, else the status after the message.
+int refuseUnusableOptions(const LauncherOptions& o, std::ostream& err) {
   if (const std::string why = whyNoWindow(o.batch); !why.empty()) {
     err << "brisel: " << why << "\n";
     return StatusBadUse;
@@ -414,79 +330,64 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
       return StatusBadUse;
     }
   }
+  return 0;
+}
 
-  // The engine process starts first and boots while the image is read;
-  // anything that goes wrong in starting it is reported only once the image
-  // and the parameters have passed, as if it had been started after them,
-  // and an engine that is not needed after all is stopped unused.
-  std::string linkError;
-  const std::string linkDir = makeLinkDirectory(linkError);
-  // The engine builds a widget application; a batch run without an X display
-  // runs it on the offscreen platform.
-  const char* display = std::getenv("DISPLAY");
-  if ((!display || !*display) && !std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::unique_ptr<TVB::Broker> broker;
-  pid_t enginePid = 0;
-  std::string startProblem;
-  if (!linkDir.empty()) {
+// The parameter text the first run sends, from the parameter file or the
+// preset; false after the message.
+bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
+  std::string error;
+  if (!o.paramsFile.empty() && !readTextFile(o.paramsFile, in.params, error)) {
+    err << "brisel: " << error << "\n";
+    return false;
+  }
+  if (!in.params.empty() && o.preset.empty()) {
+    // Text the engine cannot read ends the engine without a word on why;
+    // it is refused here with the reader's own words. (A preset's text
+    // takes the place of the file's.)
+    // No INFO text holds a NUL byte: the engine would stop on it without a
+    // word, so its place is named here.
+    if (const std::size_t nul = in.params.find('\0'); nul != std::string::npos) {
+      err << "brisel: " << o.paramsFile << ": bad parameter text: a NUL byte at byte " << nul << "\n";
+      return false;
+    }
     try {
-      broker = std::make_unique<TVB::Broker>(linkDir + "/link", true, std::string());
-      bool started;
-      {
-        // The engine logs every line to standard error as well as to its
-        // log file; the launcher's own report is one line.
-        QuietChildOutput quiet(!o.engineOutput);
-        started = broker->initChild(enginePath);
-      }
-      enginePid = broker->childPid();
-      if (!started) startProblem = "initChild failed";
-    } catch (const std::exception& e) {
-      startProblem = e.what();
+      readInfoText(in.params);
+    } catch (const boost::property_tree::info_parser_error& e) {
+      err << "brisel: " << o.paramsFile << ": bad parameter text: line " << e.line() << ": " << e.message() << "\n";
+      return false;
     }
   }
-  // The engine's first request is for a whole channel, and the pad's pages
-  // for it are made (and cleared) on first touch: that is done while the
-  // image's samples are decoded and the engine boots, instead of while the
-  // engine waits for the band. Joined before anything else uses the link.
-  struct PadMaker {
-    std::thread thread;
-    void start(TVB::Broker* link, uint64_t bytes) {
-      if (thread.joinable() || !link) return;
-      try {
-        thread = std::thread([link, bytes] { link->preparePayload(bytes); });
-      } catch (const std::system_error&) {
-        // No thread: the pages are made when the first band goes.
-      }
+  in.fileParams = in.params;
+  if (!o.preset.empty()) {
+    const std::optional<std::string> text = XmlTools::builtInPresetParamText(QString::fromStdString(o.preset));
+    if (!text) {
+      err << "brisel: no built-in preset is called \"" << o.preset << "\" (see brisel --help)\n";
+      return false;
     }
-    void join() {
-      if (thread.joinable()) thread.join();
-    }
-    ~PadMaker() { join(); }
-  } padMaker;
-  auto refuse = [&](int status) {
-    padMaker.join();
-    if (enginePid > 0) {
-      ::kill(enginePid, SIGKILL);
-      ::waitpid(enginePid, nullptr, 0);
-    }
-    broker.reset();
-    if (!linkDir.empty()) {
-      ::unlink((linkDir + "/link").c_str());
-      ::rmdir(linkDir.c_str());
-    }
-    return status;
-  };
+    in.params = *text;
+  }
+  return true;
+}
 
-  HostImage source;
+// The image and the parameters, each checked against what the run and
+// the output can take; nothing when either is refused (after the message).
+std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std::ostream& err) {
+  Inputs in;
   try {
     stageMark("read begin");
-    source = readImageFile(o.input, kMaxImagePixels,
-                           [&](const HostImage& shaped) { padMaker.start(broker.get(), shaped.planeBytes()); });
+    // The engine's first request is for a whole channel, and the pad's
+    // pages for it are made (and cleared) on first touch: that is done
+    // while the image's samples are decoded and the engine boots, instead
+    // of while the engine waits for the band.
+    in.source = readImageFile(o.input, kMaxImagePixels,
+                              [&](const HostImage& shaped) { link.preparePad(shaped.planeBytes()); });
     stageMark("read end");
   } catch (const std::exception& e) {
     err << "brisel: " << e.what() << "\n";
-    return refuse(StatusBadUse);
+    return std::nullopt;
   }
+  HostImage& source = in.source;
   // A profile made for another colour space would have the engine read the
   // samples as something they are not; without it the engine takes its
   // built-in profile for the mode, and the output carries none.
@@ -505,142 +406,86 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     const std::string why = whyNotWritable(source, imageKindForName(o.output));
     if (!why.empty()) {
       err << "brisel: " << o.output << ": " << why << "\n";
-      return refuse(StatusBadUse);
+      return std::nullopt;
     }
   }
-  std::string params, error;
-  if (!o.paramsFile.empty() && !readTextFile(o.paramsFile, params, error)) {
-    err << "brisel: " << error << "\n";
-    return refuse(StatusBadUse);
-  }
-  if (!params.empty() && o.preset.empty()) {
-    // Text the engine cannot read ends the engine without a word on why;
-    // it is refused here with the reader's own words. (A preset's text
-    // takes the place of the file's.)
-    // No INFO text holds a NUL byte: the engine would stop on it without a
-    // word, so its place is named here.
-    if (const std::size_t nul = params.find('\0'); nul != std::string::npos) {
-      err << "brisel: " << o.paramsFile << ": bad parameter text: a NUL byte at byte " << nul << "\n";
-      return refuse(StatusBadUse);
-    }
-    try {
-      readInfoText(params);
-    } catch (const boost::property_tree::info_parser_error& e) {
-      err << "brisel: " << o.paramsFile << ": bad parameter text: line " << e.line() << ": " << e.message() << "\n";
-      return refuse(StatusBadUse);
-    }
-  }
-  const std::string fileParams = params;
-  if (!o.preset.empty()) {
-    const std::optional<std::string> text = XmlTools::builtInPresetParamText(QString::fromStdString(o.preset));
-    if (!text) {
-      err << "brisel: no built-in preset is called \"" << o.preset << "\" (see brisel --help)\n";
-      return refuse(StatusBadUse);
-    }
-    params = *text;
-  }
-  const std::string sentParams = params;
+  if (!readParameters(o, in, err)) return std::nullopt;
   stageMark("parameters ready");
-  if (!o.batch && o.output.empty())
-    err << "brisel: no output file given (-o): the result will not be written\n";
+  return in;
+}
 
-  if (linkDir.empty()) {
-    err << "brisel: " << linkError << "\n";
+// Sends the run requests and serves them, the result going to target;
+// 0 when the last run ended with the engine's answer, else the status
+// after the message.
+int runEngine(const LauncherOptions& o, EngineLink& link, const Inputs& in, HostImage& target, Runs& runs,
+              std::ostream& err) {
+  if (!link.folderProblem().empty()) {
+    err << "brisel: " << link.folderProblem() << "\n";
     return StatusEngineFailed;
   }
-
-  // With one run the result is stored over the image's own planes, as a
-  // host stores it in its document: no second set of planes is made, nor
-  // its memory cleared and faulted in. Several runs each start from the
-  // image as read, so their result has planes of its own.
-  std::optional<HostImage> separateTarget;
-  if (o.runs > 1) separateTarget = source;
-  HostImage& target = separateTarget ? *separateTarget : source;
-  RunOutcome outcome;
-  int runsDone = 0;
-  int channelsSent = 0, channelsReceived = 0;
-  uint32_t tallestBand = 0;
+  runs.params = in.params;
+  RunOutcome& outcome = runs.outcome;
   try {
-    if (!startProblem.empty()) throw std::runtime_error(startProblem);
     // An image whose reading did not tell its layout early has its pad
     // pages made now, while the engine boots.
-    padMaker.start(broker.get(), source.planeBytes());
-    const bool connected = broker->connectToChild();
-    stageMark("handshake answered");
-    padMaker.join();
-    if (!connected) throw std::runtime_error("the engine did not answer the handshake");
+    link.preparePad(in.source.planeBytes());
+    TVB::Broker& broker = link.connect();
     stageMark("engine connected");
-    // Both sides have the pad mapped now; without its name nothing is left
-    // behind even if the launcher is killed.
-    ::unlink((linkDir + "/link").c_str());
-    ::rmdir(linkDir.c_str());
-
     for (int run = 0; run < o.runs; ++run) {
       RunOrder order;
       order.fileName = fs::absolute(o.input).string();
-      order.params = params;
+      order.params = runs.params;
       order.productName = o.productName;
       order.batch = o.batch;
       order.alphaLocked = o.alphaLocked;
-      HostSession session(*broker, source, target);
+      HostSession session(broker, in.source, target);
       stageMark("run sent");
       outcome = session.run(order);
       stageMark("run answered");
-      channelsSent += outcome.channelsSent;
-      channelsReceived += outcome.channelsReceived;
-      for (const BandRecord& band : outcome.bands) tallestBand = std::max(tallestBand, band.rows());
+      runs.channelsSent += outcome.channelsSent;
+      runs.channelsReceived += outcome.channelsReceived;
+      for (const BandRecord& band : outcome.bands) runs.tallestBand = std::max(runs.tallestBand, band.rows());
       if (outcome.end != RunOutcome::End::Done) break;
-      ++runsDone;
+      ++runs.done;
       // As a host does: the next run starts from the text the engine returned.
-      if (outcome.result == 0 && !outcome.params.empty()) params = outcome.params;
+      if (outcome.result == 0 && !outcome.params.empty()) runs.params = outcome.params;
       if (outcome.result != 0) break;
     }
   } catch (const std::exception& e) {
     outcome = RunOutcome();
     outcome.problem = e.what();
   }
-  if (broker) broker->askChildToQuit();
+  // The engine winds down while the results are written.
+  link.askToQuit();
+  if (outcome.end == RunOutcome::End::Done) return 0;
+  const int engineStatus = link.reap();
+  err << "brisel: the engine gave no result for " << baseName(o.input) << ": " << outcome.problem << " (engine "
+      << describeEngineStatus(engineStatus) << ")\n";
+  return outcome.end == RunOutcome::End::Refused ? StatusBadUse : StatusEngineFailed;
+}
 
-  if (outcome.end != RunOutcome::End::Done) {
-    broker.reset();  // the link file goes
-    ::rmdir(linkDir.c_str());
-    const int engineStatus = reapEngine(enginePid);
-    err << "brisel: the engine gave no result for " << baseName(o.input) << ": " << outcome.problem << " (engine "
-        << describeStatus(engineStatus) << ")\n";
-    return outcome.end == RunOutcome::End::Refused ? StatusBadUse : StatusEngineFailed;
-  }
-  // The engine winds down while the results are written; on the way out,
-  // whichever way that is, it is reaped and then the link goes (with the
-  // engine gone, at once).
-  struct EngineReaper {
-    pid_t pid;
-    std::unique_ptr<TVB::Broker>& broker;
-    const std::string& linkDir;
-    ~EngineReaper() {
-      reapEngine(pid);
-      stageMark("engine reaped");
-      broker.reset();
-      ::rmdir(linkDir.c_str());
-    }
-  } reaper{enginePid, broker, linkDir};
-
+// Writes the image and the parameter text the runs returned and reports
+// on one line; returns the exit status.
+int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& target, const Runs& runs,
+                 std::ostream& out, std::ostream& err) {
+  const RunOutcome& outcome = runs.outcome;
   std::ostringstream line;
   line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for "
-       << baseName(o.input) << " (" << source.describe() << ")";
-  if (o.runs > 1) line << " after " << runsDone << (runsDone == 1 ? " run" : " runs");
+       << baseName(o.input) << " (" << in.source.describe() << ")";
+  if (o.runs > 1) line << " after " << runs.done << (runs.done == 1 ? " run" : " runs");
   if (!outcome.errorText.empty()) line << ": " << outcome.errorText;
   if (outcome.result == 0) {
-    if (params == sentParams && outcome.params.empty())
+    if (runs.params == in.params && outcome.params.empty())
       line << "; no parameter text came back";
-    else if (sameParameters(params, sentParams))
+    else if (sameParameters(runs.params, in.params))
       line << "; parameters unchanged";
     else
       line << "; parameters updated";
-    if (channelsSent == 0 && channelsReceived == 0)
+    if (runs.channelsSent == 0 && runs.channelsReceived == 0)
       line << "; the engine fetched no pixels and sent none back, so the image is unchanged";
     else
-      line << "; " << channelsSent << " channel bands sent, " << channelsReceived << " came back (bands of up to "
-           << tallestBand << " rows)";
+      line << "; " << runs.channelsSent << " channel bands sent, " << runs.channelsReceived
+           << " came back (bands of up to " << runs.tallestBand << " rows)";
   }
 
   // The image first: parameters that cannot be stored do not cost the
@@ -659,16 +504,44 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
     if (target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
       line << " (as 8 bits per channel: JPEG holds no more; name the file .png or .tif to keep 16)";
   }
-  if (outcome.result == 0 && !o.paramsFile.empty() && params != fileParams) {
-    if (!writeTextFile(o.paramsFile, params, error)) {
-      out << line.str() << "\n";
-      err << "brisel: " << error << "\n";
-      return StatusBadUse;
+  // Text that cannot be stored costs the next run its starting point, not
+  // this run its result: the status stays the run's.
+  if (outcome.result == 0 && !o.paramsFile.empty() && runs.params != in.fileParams) {
+    try {
+      OutputFile(o.paramsFile).writeAll(runs.params);
+      line << "; parameters stored in " << o.paramsFile;
+    } catch (const std::exception& e) {
+      err << "brisel: warning: " << e.what() << "; the parameter text that came back is not stored there\n";
     }
-    line << "; parameters stored in " << o.paramsFile;
   }
   out << line.str() << "\n";
   return int(outcome.result <= 2 ? outcome.result : 2);
+}
+
+}  // namespace
+
+int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) {
+  stageMark("start");
+  if (const int refused = refuseUnusableOptions(o, err)) return refused;
+  // The engine starts first and boots while the image is read; anything
+  // that goes wrong in starting it is reported only once the image and the
+  // parameters have passed, as if it had been started after them, and an
+  // engine that is not needed after all is stopped unused.
+  EngineLink link(o.enginePath.empty() ? defaultEnginePath() : o.enginePath, o.engineOutput);
+  std::optional<Inputs> in = readInputs(o, link, err);
+  if (!in) return StatusBadUse;
+  if (!o.batch && o.output.empty()) err << "brisel: no output file given (-o): the result will not be written\n";
+
+  // With one run the result is stored over the image's own planes, as a
+  // host stores it in its document: no second set of planes is made, nor
+  // its memory cleared and faulted in. Several runs each start from the
+  // image as read, so their result has planes of its own.
+  std::optional<HostImage> separateTarget;
+  if (o.runs > 1) separateTarget = in->source;
+  HostImage& target = separateTarget ? *separateTarget : in->source;
+  Runs runs;
+  if (const int failed = runEngine(o, link, *in, target, runs, err)) return failed;
+  return writeResults(o, *in, target, runs, out, err);
 }
 
 }  // namespace Tavro::Master

@@ -2,12 +2,7 @@
 // The launcher that plays the host: reads an image, starts the engine over
 // a private link file, sends run requests and reports what came back.
 
-#include "TVB/TVBDataPad.h"
-
-#include <cstdint>
-#include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 
 namespace Tavro::Master {
@@ -40,17 +35,6 @@ std::string launcherUsage();
 // Why the run cannot open its window: empty for a batch run, with a display
 // (DISPLAY) or with a platform the caller chose (QT_QPA_PLATFORM).
 std::string whyNoWindow(bool batch);
-
-// Where the link file's private directory is made: runtimeDir (the user's
-// runtime directory, XDG_RUNTIME_DIR), else /dev/shm, each only when it is a
-// writable directory with at least kLinkRoom bytes free (freeBytes answers
-// for a directory; no answer counts as no room); else the temporary
-// directory. The form without arguments asks the environment and statvfs.
-using FreeBytes = std::function<std::optional<uint64_t>(const std::string& dir)>;
-constexpr uint64_t kLinkRoom = TVB::PadFileLimit + (uint64_t(16) << 20);
-constexpr const char* kSharedMemoryDir = "/dev/shm";
-std::string linkFileBase(const char* runtimeDir, const FreeBytes& freeBytes);
-std::string linkFileBase();
 
 // Runs the whole session and returns the exit status; writes its one-line
 // report to out and problems to err.

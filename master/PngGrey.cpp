@@ -1,6 +1,6 @@
 #include "master/PngGrey.h"
 
-#include "master/ImageFile.h"
+#include "master/OutputFile.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -38,10 +38,11 @@ void onWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-void writeGreyPng(const HostImage& image, const std::string& path) {
+void writeGreyPng(const HostImage& image, OutputFile& out) {
+  const std::string& path = out.name();
   if (image.colorMode != HostGrey || (image.bytesPerChannel != 1 && image.bytesPerChannel != 2))
     throw std::runtime_error(path + ": not an 8- or 16-bit grey image");
-  const int fd = openFileForWriting(path, false);
+  const int fd = out.open(false);
   std::unique_ptr<FILE, FileCloser> file(fd < 0 ? nullptr : ::fdopen(fd, "wb"));
   if (fd >= 0 && !file) ::close(fd);
   if (!file) throw std::runtime_error(path + ": cannot create: " + std::strerror(errno));

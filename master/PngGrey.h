@@ -10,9 +10,11 @@
 
 namespace Tavro::Master {
 
+class OutputFile;
+
 // Writes an 8- or 16-bit grey image, with or without alpha, as PNG colour
 // type 0 or 4 with its ICC profile. Throws std::runtime_error on failure.
-void writeGreyPng(const HostImage& image, const std::string& path);
+void writeGreyPng(const HostImage& image, OutputFile& out);
 
 // The largest embedded profile read; real profiles stay far below it.
 constexpr size_t kMaxPngProfileBytes = size_t(1) << 24;

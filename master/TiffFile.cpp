@@ -1,9 +1,10 @@
 #include "master/TiffFile.h"
 
+#include "core/JobsPool.h"
 #include "core/Processors.h"
-#include "master/ImageFile.h"
 #include "master/LzwDecoder.h"
 #include "master/LzwEncoder.h"
+#include "master/OutputFile.h"
 
 #include <tiffio.h>
 
@@ -311,22 +312,27 @@ constexpr unsigned kMostCoderThreads = 8;
 constexpr uint32_t kStripsPerTask = 16;
 constexpr uint32_t kTasksAheadPerThread = 4;
 
+// Threads that code strips at once: the job pool's workers and the
+// caller, at most kMostCoderThreads (each reader holds a file handle).
 unsigned coderThreads() {
-  return std::min(Tavro::MT::usableProcessors(), kMostCoderThreads);
+  const unsigned workers = unsigned(MT::JobsPool::instance().threadCount());
+  return std::max(1u, std::min({workers + 1, MT::usableProcessors(), kMostCoderThreads}));
 }
 
-// Runs task(worker, k) for k in [0, count) on `threads` threads (worker
-// 0 is the caller), in rising k per worker; returns when all are done.
+// Runs task(worker, k) for k in [0, count) on `threads` workers of the job
+// pool (the caller among them), in rising k per worker; returns when all
+// are done. A worker's state may be kept by its index: each index runs on
+// one thread.
 template <class Task>
 void runTasks(uint32_t count, unsigned threads, const Task& task) {
   std::atomic<uint32_t> next{0};
-  auto worker = [&](unsigned w) {
-    for (uint32_t k; (k = next.fetch_add(1)) < count;) task(w, k);
-  };
-  std::vector<std::thread> pool;
-  for (unsigned w = 1; w < threads; ++w) pool.emplace_back(worker, w);
-  worker(0);
-  for (std::thread& t : pool) t.join();
+  MT::parallelFor(
+      0, threads,
+      [&](uint32_t begin, uint32_t end) {
+        for (uint32_t w = begin; w < end; ++w)
+          for (uint32_t k; (k = next.fetch_add(1)) < count;) task(unsigned(w), k);
+      },
+      1, threads);
 }
 
 // The first failure in file order among several threads: the lowest strip
@@ -681,12 +687,12 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
 
 namespace {
 
-// The strips of a file being written, LZW-coded on several threads and
-// written in order by the caller's thread as they become ready. Each task
-// codes its strips into a buffer of its own (each strip is coded on its own,
-// so its bytes are the ones the file would get row by row) and the caller
-// hands them to libtiff as raw strips, which leaves the file as a row-by-row
-// write would.
+// The strips of a file being written, LZW-coded by jobs of the job pool
+// and written in order by the caller's thread as they become ready. Each
+// job codes its strips into a buffer of its own (each strip is coded on its
+// own, so its bytes are the ones the file would get row by row) and the
+// caller hands them to libtiff as raw strips, which leaves the file as a
+// row-by-row write would.
 template <class Interleave>
 void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& image, uint32_t rowsPerStrip,
                            size_t lineBytes, unsigned threads, const Interleave& interleave) {
@@ -700,13 +706,13 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
     bool done = false;
     std::string why;  // empty when it went well
   };
-  struct Worker {
+  // A coder's tables and rows, lent to one job at a time and made by the
+  // first job that needs one, which also clears its tables.
+  struct Coder {
     LzwEncoder encoder;
     std::vector<uint8_t> rows;
   };
-  const unsigned workers = std::min<unsigned>(threads, tasks);
-  // Made by their own threads, which also clear their tables.
-  std::vector<std::unique_ptr<Worker>> worker(workers);
+  std::vector<std::unique_ptr<Coder>> idleCoders;
   std::vector<Encoded> encoded(tasks);
   // Room for any task's coded strips, without filling it first. Buffers
   // come back once their strips are in the file and go to the next tasks,
@@ -717,82 +723,90 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
   std::condition_variable ready;
   std::atomic<bool> stop{false};
 
-  auto encode = [&](unsigned w, uint32_t k) {
+  auto encode = [&](uint32_t k) {
     Encoded& e = encoded[k];
     const uint32_t first = k * kStripsPerTask, last = std::min(strips, first + kStripsPerTask);
+    std::unique_ptr<Coder> coder;
     if (!stop.load()) {
       uint32_t sy = first * rowsPerStrip;
       try {
-        if (!worker[w]) worker[w] = std::make_unique<Worker>();
-        Worker& own = *worker[w];
-        own.rows.resize(size_t(rowsPerStrip) * lineBytes);
         {
           std::lock_guard<std::mutex> lock(mutex);
+          if (!idleCoders.empty()) {
+            coder = std::move(idleCoders.back());
+            idleCoders.pop_back();
+          }
           if (!spare.empty()) {
             e.bytes = std::move(spare.back());
             spare.pop_back();
           }
         }
+        if (!coder) coder = std::make_unique<Coder>();
+        coder->rows.resize(size_t(rowsPerStrip) * lineBytes);
         if (!e.bytes) e.bytes.reset(new uint8_t[taskBytes]);
         size_t at = 0;
         for (uint32_t s = first; s < last; ++s) {
           sy = s * rowsPerStrip;
           const uint32_t n = std::min(rowsPerStrip, height - sy);
-          for (uint32_t r = 0; r < n; ++r) interleave(int(sy + r), own.rows.data() + size_t(r) * lineBytes);
-          at += own.encoder.encode(own.rows.data(), size_t(n) * lineBytes, e.bytes.get() + at);
+          for (uint32_t r = 0; r < n; ++r) interleave(int(sy + r), coder->rows.data() + size_t(r) * lineBytes);
+          at += coder->encoder.encode(coder->rows.data(), size_t(n) * lineBytes, e.bytes.get() + at);
           e.ends.push_back(at);
         }
       } catch (const std::bad_alloc&) {
         e.why = "cannot write TIFF row " + std::to_string(sy) + " (" + std::strerror(ENOMEM) + ")";
+      } catch (const std::exception& problem) {
+        e.why = "cannot write TIFF row " + std::to_string(sy) + " (" + problem.what() + ")";
       }
     }
     std::lock_guard<std::mutex> lock(mutex);
+    if (coder) idleCoders.push_back(std::move(coder));
     e.done = true;
     ready.notify_all();
   };
 
+  MT::JobsPool& pool = MT::JobsPool::instance();
+  const int32_t group = pool.acquireGroup(tasks);
+  // Coding runs at most a few tasks per thread ahead of the writing, so
+  // that the coded strips waiting in memory stay few; without a group of
+  // the pool's free the caller codes each task itself before writing it.
+  const uint32_t lead = kTasksAheadPerThread * threads;
+  uint32_t queued = 0;
+  auto queueUpTo = [&](uint32_t end) {
+    for (end = std::min(end, tasks); queued < end; ++queued) {
+      const uint32_t k = queued;
+      pool.push([&encode, k] { encode(k); }, group);
+    }
+  };
   std::string why;
-  {
-    std::vector<std::thread> pool;
-    std::atomic<uint32_t> next{0};
-    // Encoding runs at most a few tasks per thread ahead of the writing, so
-    // that the encoded strips waiting in memory stay few.
-    const uint32_t lead = kTasksAheadPerThread * threads;
-    uint32_t written = 0;
-    for (unsigned w = 0; w < workers; ++w)
-      pool.emplace_back([&, w] {
-        for (uint32_t k; (k = next.fetch_add(1)) < tasks;) {
-          {
-            std::unique_lock<std::mutex> lock(mutex);
-            ready.wait(lock, [&] { return k < written + lead || stop.load(); });
-          }
-          encode(w, k);
-        }
-      });
-    for (uint32_t k = 0; k < tasks && why.empty(); ++k) {
-      Encoded& e = encoded[k];
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        ready.wait(lock, [&] { return e.done; });
-      }
-      why = e.why;
-      for (uint32_t i = 0; i < e.ends.size() && why.empty(); ++i) {
-        const size_t begin = i == 0 ? 0 : e.ends[i - 1], size = e.ends[i] - begin;
-        const uint32_t s = k * kStripsPerTask + i;
-        if (TIFFWriteRawStrip(t, s, e.bytes.get() + begin, tmsize_t(size)) < 0)
-          why = "cannot write TIFF row " + std::to_string(s * rowsPerStrip) + " (" + t_lastTiffError + ")";
-      }
+  if (group >= 0) queueUpTo(lead);
+  uint32_t k = 0;
+  for (; k < tasks && why.empty(); ++k) {
+    Encoded& e = encoded[k];
+    if (group < 0) {
+      encode(k);
+    } else {
+      std::unique_lock<std::mutex> lock(mutex);
+      ready.wait(lock, [&] { return e.done; });
+    }
+    why = e.why;
+    for (uint32_t i = 0; i < e.ends.size() && why.empty(); ++i) {
+      const size_t begin = i == 0 ? 0 : e.ends[i - 1], size = e.ends[i] - begin;
+      const uint32_t s = k * kStripsPerTask + i;
+      if (TIFFWriteRawStrip(t, s, e.bytes.get() + begin, tmsize_t(size)) < 0)
+        why = "cannot write TIFF row " + std::to_string(s * rowsPerStrip) + " (" + t_lastTiffError + ")";
+    }
+    {
       std::lock_guard<std::mutex> lock(mutex);
       if (e.bytes) spare.push_back(std::move(e.bytes));
-      written = k + 1;
-      ready.notify_all();
     }
-    if (!why.empty()) {
-      std::lock_guard<std::mutex> lock(mutex);
-      stop = true;
-      ready.notify_all();
-    }
-    for (std::thread& th : pool) th.join();
+    if (group >= 0) queueUpTo(k + 1 + lead);
+  }
+  if (group >= 0) {
+    // Tasks that were never queued count as done for the group; those
+    // queued after a failure code nothing.
+    stop = true;
+    for (; queued < tasks; ++queued) pool.push([] {}, group);
+    pool.wait(group);
   }
   if (!why.empty()) fail(path, why);
 }
@@ -884,10 +898,11 @@ private:
 
 }  // namespace
 
-void writeTiffFile(const HostImage& image, const std::string& path) {
+void writeTiffFile(const HostImage& image, OutputFile& out) {
+  const std::string& path = out.name();
   installHandlers();
   t_lastTiffError.clear();
-  const int fd = openFileForWriting(path, true);
+  const int fd = out.open(true);
   if (fd < 0) fail(path, std::string("cannot create TIFF (") + std::strerror(errno) + ")");
   BufferedOutput output(fd);
   TiffPtr tif(TIFFClientOpen(path.c_str(), "w", &output, BufferedOutput::read, BufferedOutput::write,

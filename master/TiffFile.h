@@ -10,6 +10,8 @@
 
 namespace Tavro::Master {
 
+class OutputFile;
+
 bool looksLikeTiff(const std::string& head);
 // Refuses an image of more than maxPixels pixels before reading its samples,
 // and keeps libtiff's own buffers within a budget of the same scale.
@@ -17,6 +19,6 @@ bool looksLikeTiff(const std::string& head);
 // decoded.
 HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
                        const std::function<void(const HostImage& image)>& shaped = {});
-void writeTiffFile(const HostImage& image, const std::string& path);
+void writeTiffFile(const HostImage& image, OutputFile& out);
 
 }  // namespace Tavro::Master

@@ -1,9 +1,13 @@
 #include "TVB/BrokerLog.h"
+#include "core/JobsPool.h"
 #include "master/Launcher.h"
+#include "master/StopSignals.h"
 
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -14,6 +18,19 @@ QtMessageHandler g_defaultHandler = nullptr;
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtWarningMsg && text.startsWith(QLatin1String("libpng warning"))) return;
   g_defaultHandler(type, context, text);
+}
+
+// The launcher plays the host, whose own work (decoding and coding the
+// image) is not the engine's thread setting to limit: its job pool is made
+// without the setting, which the engine still inherits.
+void makeJobPoolOfTheHost() {
+  const char* name = "TAVRO_OVERRIDE_THREADS";
+  const char* value = std::getenv(name);
+  if (!value) return;
+  const std::string kept = value;
+  ::unsetenv(name);
+  Tavro::MT::JobsPool::instance();
+  ::setenv(name, kept.c_str(), 1);
 }
 
 }  // namespace
@@ -34,5 +51,7 @@ int main(int argc, char** argv) {
   // Qt's image plug-ins (JPEG) are found through the application object.
   g_defaultHandler = qInstallMessageHandler(messageHandler);
   QCoreApplication app(argc, argv);
+  StopSignals::install();
+  makeJobPoolOfTheHost();
   return runLauncher(options, std::cout, std::cerr);
 }

@@ -3,6 +3,7 @@
 // write fails part way, as it would when the disk fills up.
 
 #include "master/ImageFile.h"
+#include "master/OutputFile.h"
 #include "master/PngGrey.h"
 #include "master/TiffFile.h"
 #include "tests/master/EngineDriver.h"
@@ -131,6 +132,29 @@ TEST(ImageFileWrite, FailedWriteLeavesTheEarlierFileAndNoPartOfTheNewOne) {
   }
 }
 
+// The parameter text goes the same way: a write that fails leaves the
+// earlier text and no file of its own, and says why.
+TEST(ImageFileWrite, FailedTextWriteLeavesTheEarlierTextAndNoTemporary) {
+  TempDir dir;
+  const std::string params = dir.file("p.info");
+  std::ofstream(params, std::ios::binary) << "earlier";
+  std::string message;
+  {
+    FileSizeLimit limit(kOutputSizeLimit);
+    try {
+      OutputFile(params).writeAll(std::string(kOutputSizeLimit * 2, 'x'));
+    } catch (const std::runtime_error& e) {
+      message = e.what();
+    }
+  }
+  EXPECT_EQ(message, params + ": cannot write: " + std::strerror(EFBIG));
+  EXPECT_EQ(readTextFile(params), "earlier");
+  EXPECT_EQ(outputFolderEntries(dir.path()), std::vector<std::string>{"p.info"});
+  OutputFile(params).writeAll("kSSm { v 1 }\n");
+  EXPECT_EQ(readTextFile(params), "kSSm { v 1 }\n");
+  EXPECT_EQ(outputFolderEntries(dir.path()), std::vector<std::string>{"p.info"});
+}
+
 TEST(ImageFileWrite, FailedPngWriteSaysWhy) {
   // The system's reason, the one a user can act on (EFBIG here, ENOSPC on
   // a full disk), for both PNG writers.
@@ -247,17 +271,19 @@ TEST(ImageFileWrite, WritersGivenALongerFileLeaveOnlyTheImage) {
   struct Case {
     const char* label;
     int8_t mode;
-    void (*write)(const HostImage&, const std::string&);
+    void (*write)(const HostImage&, OutputFile&);
   };
   const Case cases[] = {{"TIFF", HostRGB, writeTiffFile}, {"grey PNG", HostGrey, writeGreyPng}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     TempDir dir;
     const HostImage img = incompressibleImage(c.mode, 1);
-    c.write(img, dir.file("fresh"));
-    const std::string fresh = fileText(dir.file("fresh"));
-    std::ofstream(dir.file("over"), std::ios::binary) << std::string(fresh.size() * 3, '\xab');
-    c.write(img, dir.file("over"));
-    EXPECT_EQ(fileText(dir.file("over")), fresh);
+    OutputFile fresh(dir.file("fresh"), OutputFile::Place::InPlace);
+    c.write(img, fresh);
+    const std::string freshBytes = fileText(dir.file("fresh"));
+    std::ofstream(dir.file("over"), std::ios::binary) << std::string(freshBytes.size() * 3, '\xab');
+    OutputFile over(dir.file("over"), OutputFile::Place::InPlace);
+    c.write(img, over);
+    EXPECT_EQ(fileText(dir.file("over")), freshBytes);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "core/InfoText.h"
 #include "master/ImageFile.h"
+#include "master/EngineLink.h"
 #include "master/Launcher.h"
 #include "presets/BuiltInPresets.h"
 #include "tests/master/EngineDriver.h"
@@ -74,7 +75,10 @@ TEST(Launcher, HelpExplainsTheUse) {
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.out, HasSubstr("Usage: brisel [options] IMAGE"));
   EXPECT_THAT(r.out, HasSubstr("--params FILE"));
-  EXPECT_THAT(r.out, HasSubstr("Exit status"));
+  // What each status means, one per line.
+  for (const char* status : {"\n  0  done", "\n  1  cancelled", "\n  2  the engine reported an error",
+                             "\n  3  the engine stopped", "\n  4  bad arguments"})
+    EXPECT_THAT(r.out, HasSubstr(status));
 }
 
 TEST(Launcher, BadArgumentsAreRefusedWithAMessage) {
@@ -325,18 +329,21 @@ TEST(Launcher, ParameterFileThatCanNeverBeStoredIsRefusedBeforeAnythingStarts) {
   EXPECT_TRUE(std::filesystem::exists(mark));
 }
 
+// Parameters that cannot be stored cost the next run its starting point,
+// not this run its result: the image is written, the status is the run's,
+// and a warning says why. /proc takes no new file, whoever asks.
 TEST(Launcher, ImageIsWrittenEvenWhenTheParametersCannotBeStored) {
   TempDir dir;
-  const std::string params = dir.file("p.info");
-  // The text is stored by way of "p.info.new"; a folder of that name stops it.
-  std::filesystem::create_directory(params + ".new");
+  const std::string params = "/proc/brisel-launcher-test-" + std::to_string(::getpid()) + ".info";
+  ASSERT_FALSE(std::filesystem::exists(params));
   const std::string out = dir.file("out.png");
   const LaunchResult r = launch(dir, {"--batch", sample(), "--preset", "TAVRO Default", "-p", params, "-o", out});
-  EXPECT_EQ(r.status, 4);
-  EXPECT_THAT(r.err, HasSubstr("brisel: " + params + ".new: cannot write"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + params + ": cannot create a file in its folder: "));
+  EXPECT_THAT(r.err, HasSubstr("; the parameter text that came back is not stored there\n"));
   EXPECT_THAT(r.out, HasSubstr("written to " + out));
+  EXPECT_THAT(r.out, Not(HasSubstr("parameters stored")));
   EXPECT_EQ(QImage(QString::fromStdString(out)).size(), QSize(512, 512));
-  EXPECT_FALSE(std::filesystem::exists(params));
 }
 
 TEST(Launcher, MissingEngineIsReported) {

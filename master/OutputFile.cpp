@@ -1,0 +1,108 @@
+#include "master/OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+namespace Tavro::Master {
+
+namespace {
+
+[[noreturn]] void failOn(const std::string& name, const std::string& what) {
+  throw std::runtime_error(name + ": " + what);
+}
+
+// A new file beside target, made only by this call (0666 less the umask,
+// like any new file), named after the target and hidden.
+std::string makePartFile(const std::string& target, const std::string& name) {
+  const std::filesystem::path file(target);
+  const std::string folder = file.parent_path().string();
+  const std::string prefix = (folder.empty() ? std::string() : folder + "/") + "." + file.filename().string() + ".part";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string part = prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return part;
+    }
+    if (errno != EEXIST) failOn(name, std::string("cannot create a file in its folder: ") + std::strerror(errno));
+  }
+  failOn(name, "cannot create a file in its folder: too many files of earlier writes left there");
+}
+
+}  // namespace
+
+int openFileForWriting(const std::string& path, bool readToo) {
+  const int fd = ::open(path.c_str(), (readToo ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
+    return -1;
+  }
+  return fd;
+}
+
+OutputFile::OutputFile(const std::string& target) : OutputFile(target, Place::Beside) {}
+
+OutputFile::OutputFile(const std::string& target, Place place) : m_name(target), m_target(target), m_path(target) {
+  if (place == Place::InPlace) return;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target, ec)) {
+    const std::filesystem::path real = std::filesystem::weakly_canonical(target, ec);
+    if (!ec) m_target = real.string();
+  }
+  const auto held = StopSignals::hold();
+  m_path = makePartFile(m_target, m_name);
+  m_beside = true;
+  m_onStop.emplace([part = m_path] { ::unlink(part.c_str()); });
+}
+
+OutputFile::~OutputFile() {
+  if (m_beside && !m_committed) ::unlink(m_path.c_str());
+  m_onStop.reset();
+}
+
+int OutputFile::open(bool readToo) const { return openFileForWriting(m_path, readToo); }
+
+void OutputFile::commit() {
+  if (m_committed) return;
+  if (m_beside) {
+    struct stat st;
+    if (::stat(m_target.c_str(), &st) == 0) ::chmod(m_path.c_str(), st.st_mode & 07777);
+    if (std::rename(m_path.c_str(), m_target.c_str()) != 0)
+      failOn(m_name, std::string("cannot replace the file: ") + std::strerror(errno));
+    m_onStop.reset();
+  }
+  m_committed = true;
+}
+
+void OutputFile::writeAll(const std::string& text) {
+  const int fd = open(false);
+  if (fd < 0) failOn(m_name, std::string("cannot create: ") + std::strerror(errno));
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int cause = n == 0 ? EIO : errno;
+      ::close(fd);
+      failOn(m_name, std::string("cannot write: ") + std::strerror(cause));
+    }
+    done += size_t(n);
+  }
+  if (::close(fd) != 0) failOn(m_name, std::string("cannot write: ") + std::strerror(errno));
+  commit();
+}
+
+}  // namespace Tavro::Master
