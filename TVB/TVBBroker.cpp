@@ -407,6 +407,11 @@ bool Broker::other_side_still_running() {
   return processIsRunning(pid);
 }
 
+void Broker::endIfMasterGone() {
+  if (master() || processIsRunning(loadShared(pad()->masterPid))) return;
+  peerGone();
+}
+
 bool Broker::receive_data_block(void* buff, uint64_t size) {
   if (size > TVBDataPad::MaxDataStreamSize)
     throw std::runtime_error("Broker: data size > TVBDataPad::MaxDataStreamSize");

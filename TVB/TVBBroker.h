@@ -64,6 +64,10 @@ public:
   bool receive_data_stream(uint64_t size, const BlockTaker& take);
   bool send_data_stream(uint64_t size, const BlockFiller& fill);
   bool other_side_still_running();
+  // Engine side, for waits that are not on the link (a window waiting for
+  // its user): when the master's process is gone, ends the process as a
+  // link wait does on finding it gone.
+  void endIfMasterGone();
 
   uint32_t msg_id() const;
   uint32_t msg_size() const;

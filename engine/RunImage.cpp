@@ -1,15 +1,18 @@
 #include "engine/RunImage.h"
 
+#include "TVB/TVBBroker.h"
 #include "engine/BatchRun.h"
 #include "engine/DataPort.h"
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
 #include "engine/HostLoadThread.h"
+#include "engine/mainTVB.h"
 #include "presets/BriselParams.h"
 #include "retouch/PluginUI.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -17,6 +20,8 @@
 namespace Tavro {
 
 namespace {
+
+constexpr int kHostWatchMs = 250;
 
 // The product window over the data port: runs the event loop until the
 // window ends it. The window's load failure leaves the loop first and is
@@ -45,6 +50,14 @@ int runInteractive(Document::Filters::BriselParams& params, boost::property_tree
 
 int processImage(const HostHeader& header, const std::string& fileName, const std::string& profile,
                  boost::property_tree::ptree& tree) {
+  // While the window waits for its user or the calculation runs, nothing
+  // waits on the link: a master that is gone (killed, say) is looked for
+  // on a timer, and the engine then ends as a link wait ends it.
+  QTimer hostWatch;
+  QObject::connect(&hostWatch, &QTimer::timeout, [] {
+    if (currentBroker) currentBroker->endIfMasterGone();
+  });
+  hostWatch.start(kHostWatchMs);
   Document::Filters::BriselParams params;
   Document::Filters::readParams(params, tree);
   RequestTextsScope texts(fileName, profile);

@@ -12,14 +12,23 @@
 
 #include <QImage>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 using namespace Tavro::Test;
 using ::testing::HasSubstr;
@@ -77,6 +86,64 @@ double changedShare(const Tavro::Master::HostImage& a, const Tavro::Master::Host
         if (std::abs(int(p[x]) - int(q[x])) > kChangedLevels) moved[size_t(y) * size_t(a.width) + size_t(x)] = 1;
     }
   return double(std::count(moved.begin(), moved.end(), 1)) / double(moved.size());
+}
+
+// The launcher as a child of this process, its environment this one's plus
+// `extra`, the three stop signals at their defaults whatever this process
+// was started with; its standard output and error go to files in dir.
+pid_t spawnLauncher(const TempDir& dir, const std::vector<std::string>& args, const std::vector<std::string>& extra) {
+  std::vector<std::string> env(extra);
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  std::vector<char*> envp, argv;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = buildPath("brisel");
+  std::vector<std::string> all = {program};
+  all.insert(all.end(), args.begin(), args.end());
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, dir.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, dir.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, s);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &files, &attr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&files);
+  return pid;
+}
+
+// Whether the process has ended: it is gone from the process table or
+// left only as a zombie for its parent to reap.
+bool processEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!stat || !std::getline(stat, text)) return true;
+  const size_t name = text.rfind(')');
+  return name == std::string::npos || name + 2 >= text.size() || text[name + 2] == 'Z' || text[name + 2] == 'X';
+}
+
+// Polls until ready() holds; false once `seconds` have passed (a guard
+// against a hang, never the verdict's measure).
+template <class Ready>
+bool eventually(Ready ready, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 class Interactive : public ::testing::Test {
@@ -197,4 +264,42 @@ TEST_F(Interactive, FailedFetchShowsTheBoxAndEndsWithoutAResult) {
       if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= 12) ++same;
     }
   EXPECT_GT(same, shot.width() * shot.height() * 95 / 100) << "the picture is not the box";
+}
+
+// A launcher stopped by a signal while its window is open takes the engine
+// and the window with it, and leaves no link folder and no output; one
+// killed outright, with no chance to act, leaves an engine that finds its
+// host gone and ends by itself.
+TEST_F(Interactive, StoppedLauncherTakesTheEngineAndItsWindowWithIt) {
+  for (const int sig : {SIGTERM, SIGINT, SIGKILL}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir runtime;
+    const std::string mark = dir.file("engine-" + std::to_string(sig));
+    const std::string out = dir.file("out.png");
+    const pid_t launcher =
+        spawnLauncher(dir, {"--engine", buildPath("brisel-scripted-engine"), sourcePath("samples/portrait-512.png"), "-o", out},
+                      {"BRISEL_SCRIPT=hold", "BRISEL_MARK=" + mark,
+                       "BRISEL_SCREENSHOTS=" + buildPath("screenshots/interactive-hold"),
+                       "XDG_RUNTIME_DIR=" + runtime.path()});
+    ASSERT_GT(launcher, 0);
+    // The window holds the image: the engine wrote its process id.
+    const bool shown = eventually([&] { return exists(mark) || waitpid(launcher, nullptr, WNOHANG) != 0; }, 120);
+    ASSERT_TRUE(shown && exists(mark)) << readTextFile(dir.file("stderr"));
+    const pid_t engine = pid_t(std::stol(readTextFile(mark)));
+    ASSERT_GT(engine, 0);
+    ASSERT_EQ(::kill(launcher, sig), 0);
+    int status = 0;
+    const bool ended = eventually([&] { return waitpid(launcher, &status, WNOHANG) == launcher; }, 60);
+    if (!ended) {
+      ADD_FAILURE() << "the launcher is still running";
+      ::kill(launcher, SIGKILL);
+      waitpid(launcher, &status, 0);
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "wait status " << status;
+    EXPECT_TRUE(eventually([&] { return processEnded(engine); }, 60)) << "the engine is still running";
+    if (!processEnded(engine)) ::kill(engine, SIGKILL);
+    EXPECT_FALSE(exists(out));
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(runtime.path(), ec)) << "a link folder is left";
+  }
 }

@@ -8,6 +8,9 @@
 //   close  wait for the image, close the window
 //   fail   the load is cancelled under the window; the error box is shot
 //          and closed
+//   hold   wait for the image, shoot the window and the After view, then
+//          write the engine's process id to the file BRISEL_MARK and leave
+//          the window open
 // BRISEL_SCREENSHOTS names the directory for the screenshots.
 
 #include "engine/DataPort.h"
@@ -26,6 +29,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -190,6 +194,16 @@ void drive(PluginUI* window) {
         shootStep(shown, QStringLiteral("run%1-loaded").arg(n));
         moveSliderAndApply(shown, n);
       });
+      return;
+    }
+    if (what == QLatin1String("hold")) {
+      shootStep(w, QStringLiteral("run%1-loaded").arg(n));
+      // Whole or not at all: the test reads it as soon as it is there.
+      QSaveFile mark(QString::fromLocal8Bit(std::getenv("BRISEL_MARK")));
+      if (mark.open(QIODevice::WriteOnly)) {
+        mark.write(QByteArray::number(QCoreApplication::applicationPid()));
+        mark.commit();
+      }
       return;
     }
     shoot(w, QStringLiteral("run%1-loaded").arg(n));
