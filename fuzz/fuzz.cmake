@@ -35,8 +35,8 @@ if(BRISEL_FUZZ)
   add_library(brisel_fuzz_presets OBJECT ${preset_readers})
   target_link_libraries(brisel_fuzz_presets PUBLIC brisel_common core resources)
   target_compile_options(brisel_fuzz_presets PRIVATE -fsanitize=fuzzer-no-link)
-  set(host_readers HostBandRequest HostImage ImageFile LzwDecoder LzwEncoder OutputFile PlaneBuffer PngChunks PngGrey
-      StopSignals TiffFile)
+  set(host_readers HostBandRequest HostImage ImageFile LzwDecoder LzwEncoder OutputFile PlaneBuffer PngChunks PngFile
+      StopSignals TiffFile TiffPages Exif)
   list(TRANSFORM host_readers PREPEND "${PROJECT_SOURCE_DIR}/master/")
   list(TRANSFORM host_readers APPEND ".cpp")
   add_library(brisel_fuzz_host OBJECT ${host_readers})

@@ -1,5 +1,6 @@
 #include "master/HostImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -104,6 +105,73 @@ void HostImage::takeSpare(uint8_t code, std::shared_ptr<PlaneBuffer> spare, bool
   if (it == m_planes.end() || !spare || it->second.use_count() < 2 || spare->size() != it->second->size()) return;
   if (!wholePlane) std::memcpy(spare->data(), it->second->data(), spare->size());
   it->second = std::move(spare);
+}
+
+namespace {
+
+// Where pixel (x, y) of the turned picture lies in a picture of w x h,
+// for each orientation: x' = ax + bx * x + cx * y, and y' alike.
+struct Turn {
+  int64_t ax, bx, cx, ay, by, cy;
+};
+
+Turn turnFor(int orientation, int64_t w, int64_t h) {
+  switch (orientation) {
+    case 2: return {w - 1, -1, 0, 0, 0, 1};
+    case 3: return {w - 1, -1, 0, h - 1, 0, -1};
+    case 4: return {0, 1, 0, h - 1, 0, -1};
+    case 5: return {0, 0, 1, 0, 1, 0};
+    case 6: return {0, 0, 1, h - 1, -1, 0};
+    case 7: return {w - 1, 0, -1, h - 1, -1, 0};
+    case 8: return {w - 1, 0, -1, 0, 1, 0};
+    default: return {0, 1, 0, 0, 0, 1};
+  }
+}
+
+// One plane of w x h samples of Bytes each, turned into out (tw x th), in
+// blocks so that the reads down a column stay within the cache.
+template <size_t Bytes>
+void turnPlane(const uint8_t* in, int64_t w, const Turn& t, uint8_t* out, int64_t tw, int64_t th) {
+  constexpr int64_t kBlock = 64;
+  for (int64_t by = 0; by < th; by += kBlock)
+    for (int64_t bx = 0; bx < tw; bx += kBlock)
+      for (int64_t y = by; y < std::min(th, by + kBlock); ++y) {
+        uint8_t* row = out + size_t(y * tw) * Bytes;
+        for (int64_t x = bx; x < std::min(tw, bx + kBlock); ++x) {
+          const int64_t sx = t.ax + t.bx * x + t.cx * y, sy = t.ay + t.by * x + t.cy * y;
+          std::memcpy(row + size_t(x) * Bytes, in + size_t(sy * w + sx) * Bytes, Bytes);
+        }
+      }
+}
+
+std::shared_ptr<PlaneBuffer> turnedPlane(const PlaneBuffer& in, int bytes, int64_t w, const Turn& t, int64_t tw,
+                                         int64_t th) {
+  auto out = std::make_shared<PlaneBuffer>(in.size());
+  switch (bytes) {
+    case 1: turnPlane<1>(in.data(), w, t, out->data(), tw, th); break;
+    case 2: turnPlane<2>(in.data(), w, t, out->data(), tw, th); break;
+    default: turnPlane<4>(in.data(), w, t, out->data(), tw, th); break;
+  }
+  return out;
+}
+
+}  // namespace
+
+int HostImage::inverseOrientation(int orientation) {
+  return orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+}
+
+void HostImage::turn(int orientation) {
+  if (orientation < 2 || orientation > 8) return;
+  const int64_t w = width, h = height;
+  const bool swaps = orientation >= 5;
+  const int64_t tw = swaps ? h : w, th = swaps ? w : h;
+  const Turn t = turnFor(orientation, w, h);
+  for (auto& [code, plane] : m_planes) plane = turnedPlane(*plane, bytesPerChannel, w, t, tw, th);
+  for (KeptChannel& kept : keptChannels)
+    if (kept.plane) kept.plane = turnedPlane(*kept.plane, bytesPerChannel, w, t, tw, th);
+  width = int(tw);
+  height = int(th);
 }
 
 std::string HostImage::describe() const {

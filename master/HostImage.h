@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,41 @@ struct KeptChannel {
   std::shared_ptr<const PlaneBuffer> plane;
 };
 
+class TiffPages;
+
+// An ancillary PNG chunk as it came: its type, its data, and whether it
+// followed the image data.
+struct PngChunk {
+  std::string type;
+  std::string data;
+  bool afterImage = false;
+};
+
+// How a TIFF stored its samples (TIFF's own codes): a written TIFF stores
+// them so again. The defaults are what a file made anew gets.
+struct TiffStorage {
+  uint16_t compression = 5;  // LZW
+  uint16_t predictor = 1;    // none
+  bool separatePlanes = false;
+  bool bigEndian = false;
+  bool bigTiff = false;
+};
+
+// What the file said about itself beyond its samples, so that the written
+// file says it again: within one format what describes the image is kept
+// as it came; from one format to another only the orientation goes along.
+struct StoredForm {
+  // The file's orientation (EXIF and TIFF numbering, 1 to 8), 0 when it
+  // gave none. The image's planes hold the picture upright; it goes back
+  // to the file's orientation when written.
+  int orientation = 0;
+  std::string jpegExif;             // a JPEG's Exif segment, from "Exif\0\0" on
+  std::vector<PngChunk> pngChunks;  // a PNG's chunks that describe the image, in file order
+  std::string pngProfile;           // the profile its iCCP chunk holds
+  std::optional<TiffStorage> tiff;
+  std::shared_ptr<const TiffPages> tiffPages;  // a TIFF's pages after the first
+};
+
 // A band of one channel: columns [left, right), rows [top, bottom).
 struct HostRect {
   uint32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -59,6 +95,7 @@ public:
   bool iccLab = false;  // Lab in the ICC encoding rather than CIE's
   std::vector<KeptChannel> keptChannels;  // in file order
   size_t keptBeforeAlpha = 0;  // how many of them come before the alpha in the file
+  StoredForm stored;
 
   // The colour channels of a colour mode, in order; empty for an unknown mode.
   static std::vector<uint8_t> colorChannels(int8_t mode);
@@ -98,6 +135,14 @@ public:
   // image's own already or the sizes differ.
   void takeSpare(uint8_t code, std::shared_ptr<PlaneBuffer> spare, bool wholePlane);
   size_t planeBytes() const { return rowBytes() * size_t(height); }
+
+  // Moves every pixel, the kept channels' too, as a file's orientation
+  // (1 to 8) asks for showing it: pixel (x, y) of the result is the
+  // pixel the orientation puts there. 5 to 8 swap width and height. The
+  // move loses nothing: orientation inverseOrientation(o) takes the
+  // result back.
+  void turn(int orientation);
+  static int inverseOrientation(int orientation);
 
 private:
   using Plane = PlaneBuffer;

@@ -1,13 +1,15 @@
 #include "master/ImageFile.h"
 
+#include "master/Exif.h"
 #include "master/OutputFile.h"
 #include "master/PngChunks.h"
-#include "master/PngGrey.h"
+#include "master/PngFile.h"
 #include "master/TiffFile.h"
+#include "master/TiffPages.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColorSpace>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -73,9 +75,12 @@ PngKind pngKind(const std::string& head) {
   return k;
 }
 
-// The decoder's own word on damaged data: the JPEG decoder carries on
-// after missing or corrupt data (filling the rest with grey) and only warns
-// through the toolkit's messages, so its warnings are watched while it reads.
+// The decoders' own words: the JPEG decoder carries on after missing or
+// corrupt data (filling the rest with grey) and only warns through the
+// toolkit's messages, and both decoders say why they failed only there
+// (the reader's own error is "Unknown error"). Their messages are watched
+// while they read: a failure quotes the decoder, and what a read that went
+// well said goes on as before.
 class DecoderWarnings {
 public:
   // The decoder warns in the default category: logging rules that silence
@@ -100,6 +105,23 @@ public:
 
   // The first warning that says the data is damaged; empty when none did.
   const std::string& damage() const { return m_damage; }
+  // The decoder's last word, to quote when it failed; empty when it said
+  // nothing.
+  std::string lastWord() const {
+    if (m_held.empty()) return {};
+    std::string text = m_held.back().toStdString();
+    for (const char* prefix : {"libpng error: ", "libpng warning: "})
+      if (text.rfind(prefix, 0) == 0) text.erase(0, std::strlen(prefix));
+    return text;
+  }
+  // Passes on what the decoder said, for a read that went well.
+  void passOn() {
+    if (!m_warningsWereOn) return;
+    const QMessageLogContext context(nullptr, 0, nullptr, "default");
+    for (const QString& text : m_held)
+      if (const QtMessageHandler previous = s_previous) previous(QtWarningMsg, context, text);
+    m_held.clear();
+  }
 
 private:
   static bool saysDamaged(const QString& text) {
@@ -109,12 +131,14 @@ private:
   // Other messages, and those of other threads, go on as before.
   static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     DecoderWarnings* self = s_current;
-    if (self && type == QtWarningMsg && std::this_thread::get_id() == self->m_thread) {
+    if (self && type == QtWarningMsg && std::this_thread::get_id() == self->m_thread &&
+        (!context.category || std::strcmp(context.category, "default") == 0)) {
       if (saysDamaged(text)) {
         if (self->m_damage.empty()) self->m_damage = text.toStdString();
         return;
       }
-      if (!self->m_warningsWereOn && context.category && std::strcmp(context.category, "default") == 0) return;
+      self->m_held.push_back(text);
+      return;
     }
     if (const QtMessageHandler previous = s_previous) previous(type, context, text);
   }
@@ -126,11 +150,76 @@ private:
   std::thread::id m_thread;
   bool m_warningsWereOn;
   std::string m_damage;
+  QStringList m_held;
 };
 
 std::mutex DecoderWarnings::s_mutex;
 std::atomic<DecoderWarnings*> DecoderWarnings::s_current{nullptr};
 std::atomic<QtMessageHandler> DecoderWarnings::s_previous{nullptr};
+
+// What the decoders write to standard error themselves while they read
+// (libpng's own error handler does, before the toolkit's takes over): held
+// in a pipe, so that a failure can quote it; the rest goes on to standard
+// error afterwards. Text beyond the pipe's room is lost, never waited on.
+class HeldStandardError {
+public:
+  HeldStandardError() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    std::fflush(stderr);
+    m_saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (m_saved < 0 || ::dup2(ends[1], 2) < 0) {
+      ::close(ends[0]);
+      ::close(ends[1]);
+      if (m_saved >= 0) ::close(m_saved);
+      m_saved = -1;
+      return;
+    }
+    ::close(ends[1]);
+    m_read = ends[0];
+  }
+  ~HeldStandardError() { release(); }
+  HeldStandardError(const HeldStandardError&) = delete;
+  HeldStandardError& operator=(const HeldStandardError&) = delete;
+
+  // Puts standard error back and returns what was held.
+  std::string release() {
+    if (m_saved < 0) return {};
+    std::fflush(stderr);
+    ::dup2(m_saved, 2);
+    ::close(m_saved);
+    m_saved = -1;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(m_read, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(m_read);
+    return text;
+  }
+
+private:
+  int m_saved = -1;
+  int m_read = -1;
+};
+
+// Splits what a decoder wrote into its error (libpng's "libpng error: "
+// lines, the last one) and the rest, which goes on to standard error.
+std::string errorOf(const std::string& held) {
+  static const std::string kError = "libpng error: ";
+  std::string error, rest;
+  size_t begin = 0;
+  while (begin < held.size()) {
+    size_t end = held.find('\n', begin);
+    if (end == std::string::npos) end = held.size();
+    const std::string line = held.substr(begin, end - begin);
+    if (line.rfind(kError, 0) == 0)
+      error = line.substr(kError.size());
+    else
+      rest += line + "\n";
+    begin = end + 1;
+  }
+  if (!rest.empty()) std::fputs(rest.c_str(), stderr);
+  return error;
+}
 
 bool looksLikeJpeg(const std::string& head) { return head.size() >= 3 && head.compare(0, 3, "\xFF\xD8\xFF", 3) == 0; }
 
@@ -146,21 +235,29 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
   QImageReader reader(QString::fromStdString(path), png.isPng ? QByteArray("png") : QByteArray("jpeg"));
   reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);
-  const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty())
-    fail(path, "cannot read the image (" + reader.errorString().toStdString() + ")");
-  if (uint64_t(size.width()) * uint64_t(size.height()) > maxPixels)
-    fail(path, "image too large (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                   " pixels; at most " + std::to_string(maxPixels) + " are read)");
   QImage img;
   {
-    DecoderWarnings warnings;
+    DecoderWarnings decoder;
+    HeldStandardError held;
+    // The decoder's word first, the reader's only when it said none.
+    auto why = [&] {
+      std::string word = errorOf(held.release());
+      if (word.empty()) word = decoder.lastWord();
+      return word.empty() ? reader.errorString().toStdString() : word;
+    };
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) fail(path, "cannot read the image (" + why() + ")");
+    if (uint64_t(size.width()) * uint64_t(size.height()) > maxPixels)
+      fail(path, "image too large (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                     " pixels; at most " + std::to_string(maxPixels) + " are read)");
     img = reader.read();
-    if (!img.isNull() && !warnings.damage().empty())
-      fail(path, "the image data is damaged or incomplete (" + warnings.damage() + ")");
+    if (!img.isNull() && !decoder.damage().empty())
+      fail(path, "the image data is damaged or incomplete (" + decoder.damage() + ")");
+    if (img.isNull()) fail(path, "cannot read the image (" + why() + ")");
+    if (img.size() != size) fail(path, "cannot read the image (its size changed while decoding)");
+    errorOf(held.release());
+    decoder.passOn();
   }
-  if (img.isNull()) fail(path, "cannot read the image (" + reader.errorString().toStdString() + ")");
-  if (img.size() != size) fail(path, "cannot read the image (its size changed while decoding)");
 
   HostImage image;
   image.width = img.width();
@@ -181,9 +278,17 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
   image.colorMode = grey ? HostGrey : HostRGB;
   if (png.isPng) {
     image.iccProfile = readPngIccProfile(path);
-  } else if (img.colorSpace().isValid()) {
-    const QByteArray icc = img.colorSpace().iccProfile();
-    image.iccProfile.assign(icc.constData(), size_t(icc.size()));
+    image.stored.pngProfile = image.iccProfile;
+    image.stored.pngChunks = readDescribingPngChunks(path);
+    for (const PngChunk& chunk : image.stored.pngChunks)
+      if (chunk.type == "eXIf" && !chunk.afterImage) image.stored.orientation = exifOrientation(chunk.data);
+  } else {
+    if (img.colorSpace().isValid()) {
+      const QByteArray icc = img.colorSpace().iccProfile();
+      image.iccProfile.assign(icc.constData(), size_t(icc.size()));
+    }
+    image.stored.jpegExif = readJpegExifSegment(path);
+    image.stored.orientation = exifOrientation(image.stored.jpegExif);
   }
   image.allocate();
 
@@ -234,49 +339,31 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
   return image;
 }
 
-QImage toQImage(const HostImage& image, bool eightBitOnly) {
+// An 8-bit picture of the image for the JPEG writer, 16-bit samples
+// rounded to the nearest 8-bit level, with the image's profile.
+QImage toJpegPicture(const HostImage& image) {
   const int w = image.width;
   const bool grey = image.colorMode == HostGrey;
-  const bool wide = image.bytesPerChannel == 2 && !eightBitOnly;
+  auto sample = [&](uint8_t code, int x, int y) -> uint8_t {
+    if (image.bytesPerChannel == 1) return image.row(code, y)[x];
+    return uint8_t((reinterpret_cast<const uint16_t*>(image.row(code, y))[x] * 255u + 32767u) / 65535u);
+  };
   QImage out;
-  if (!wide) {
-    if (grey && !image.hasAlpha) {
-      out = QImage(w, image.height, QImage::Format_Grayscale8);
-      for (int y = 0; y < image.height; ++y) {
-        uint8_t* o = out.scanLine(y);
-        for (int x = 0; x < w; ++x)
-          o[x] = image.bytesPerChannel == 1 ? image.row(HostGreyChannel, y)[x]
-                                            : uint8_t((reinterpret_cast<const uint16_t*>(image.row(HostGreyChannel, y))[x] * 255u + 32767u) / 65535u);
-      }
-    } else {
-      out = QImage(w, image.height, image.hasAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
-      auto sample = [&](uint8_t code, int x, int y) -> uint8_t {
-        if (image.bytesPerChannel == 1) return image.row(code, y)[x];
-        return uint8_t((reinterpret_cast<const uint16_t*>(image.row(code, y))[x] * 255u + 32767u) / 65535u);
-      };
-      for (int y = 0; y < image.height; ++y) {
-        uint8_t* o = out.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-          o[4 * x] = sample(grey ? HostGreyChannel : HostRed, x, y);
-          o[4 * x + 1] = sample(grey ? HostGreyChannel : HostGreen, x, y);
-          o[4 * x + 2] = sample(grey ? HostGreyChannel : HostBlue, x, y);
-          o[4 * x + 3] = image.hasAlpha ? sample(HostAlpha, x, y) : 255;
-        }
-      }
-    }
-  } else if (grey && !image.hasAlpha) {
-    out = QImage(w, image.height, QImage::Format_Grayscale16);
-    for (int y = 0; y < image.height; ++y) std::memcpy(out.scanLine(y), image.row(HostGreyChannel, y), size_t(w) * 2);
-  } else {
-    out = QImage(w, image.height, image.hasAlpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64);
-    auto sample = [&](uint8_t code, int x, int y) { return reinterpret_cast<const uint16_t*>(image.row(code, y))[x]; };
+  if (grey) {
+    out = QImage(w, image.height, QImage::Format_Grayscale8);
     for (int y = 0; y < image.height; ++y) {
-      uint16_t* o = reinterpret_cast<uint16_t*>(out.scanLine(y));
+      uint8_t* o = out.scanLine(y);
+      for (int x = 0; x < w; ++x) o[x] = sample(HostGreyChannel, x, y);
+    }
+  } else {
+    out = QImage(w, image.height, QImage::Format_RGBX8888);
+    for (int y = 0; y < image.height; ++y) {
+      uint8_t* o = out.scanLine(y);
       for (int x = 0; x < w; ++x) {
-        o[4 * x] = sample(grey ? HostGreyChannel : HostRed, x, y);
-        o[4 * x + 1] = sample(grey ? HostGreyChannel : HostGreen, x, y);
-        o[4 * x + 2] = sample(grey ? HostGreyChannel : HostBlue, x, y);
-        o[4 * x + 3] = image.hasAlpha ? sample(HostAlpha, x, y) : 65535;
+        o[4 * x] = sample(HostRed, x, y);
+        o[4 * x + 1] = sample(HostGreen, x, y);
+        o[4 * x + 2] = sample(HostBlue, x, y);
+        o[4 * x + 3] = 255;
       }
     }
   }
@@ -312,6 +399,9 @@ std::string whyNotWritable(const HostImage& image, ImageFileKind kind) {
         return "an image with extra channels cannot be written as PNG or JPEG; name the file .tif";
       if (kind == ImageFileKind::Jpeg && image.hasAlpha)
         return "an image with alpha cannot be written as JPEG; name the file .png or .tif";
+      if (const TiffPages* pages = image.stored.tiffPages.get())
+        return "the TIFF has " + std::to_string(pages->count() + 1) +
+               " pages, and only a TIFF file keeps the pages after the first; name the file .tif";
       return {};
   }
   return {};
@@ -343,53 +433,56 @@ HostImage readImageFile(const std::string& path, uint64_t maxPixels, const Image
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(path, "this is a folder; name an image file");
   const std::string head = fileHead(path);
   if (head.empty()) fail(path, "empty file");
-  if (looksLikeTiff(head)) return readTiffFile(path, maxPixels, shaped);
-  return readQtImage(path, head, maxPixels);
+  HostImage image = looksLikeTiff(head) ? readTiffFile(path, maxPixels, shaped) : readQtImage(path, head, maxPixels);
+  // The engine, its window and its tools see the picture upright.
+  image.turn(image.stored.orientation);
+  return image;
 }
 
 namespace {
 
-// Writes the file in the kind the output's name asks for.
-void writeKind(const HostImage& image, ImageFileKind kind, OutputFile& out) {
-  if (kind == ImageFileKind::Tiff) {
-    writeTiffFile(image, out);
-    return;
+// Writes the file in the kind the output's name asks for; a note for the
+// user, or empty.
+std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& out) {
+  if (kind == ImageFileKind::Tiff) return writeTiffFile(image, out);
+  if (kind == ImageFileKind::Png) {
+    writePng(image, out);
+    return {};
   }
-  const bool jpeg = kind == ImageFileKind::Jpeg;
-  if (!jpeg && image.colorMode == HostGrey) {
-    writeGreyPng(image, out);
-    return;
-  }
-  const QImage picture = toQImage(image, jpeg);
-  const int fd = out.open(false);
-  if (fd < 0) fail(out.name(), std::string("cannot create: ") + std::strerror(errno));
-  QFile file;
-  if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    fail(out.name(), "cannot create: " + file.errorString().toStdString());
-  }
-  QImageWriter writer(&file, jpeg ? "jpeg" : "png");
-  if (jpeg) writer.setQuality(95);
-  // The file's own error says more ("No space left on device") than the
-  // writer's, which is "Unknown error" for a failed write; the file states
-  // it only once its buffer was flushed, so that is done either way.
-  const bool encoded = writer.write(picture);
-  const bool written = file.flush() && encoded;
-  const std::string reason = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                                   : writer.errorString().toStdString();
-  file.close();
-  if (!written || file.error() != QFileDevice::NoError) fail(out.name(), "cannot write the image (" + reason + ")");
+  const QImage picture = toJpegPicture(image);
+  QBuffer coded;
+  coded.open(QIODevice::WriteOnly);
+  QImageWriter writer(&coded, "jpeg");
+  writer.setQuality(95);
+  if (!writer.write(picture)) fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
+  // A JPEG read keeps its Exif segment; one from elsewhere gets one that
+  // says only its orientation.
+  std::string exif = image.stored.jpegExif;
+  if (exif.empty() && image.stored.orientation != 0)
+    exif = kExifHeader + exifBlockForOrientation(image.stored.orientation);
+  const std::string bytes = withJpegExifSegment(std::string(coded.data().constData(), size_t(coded.data().size())), exif);
+  out.write(bytes);
+  return {};
 }
 
 }  // namespace
 
-void writeImageFile(const HostImage& image, const std::string& path) {
+std::string writeImageFile(const HostImage& image, const std::string& path) {
   const ImageFileKind kind = imageKindForName(path);
   const std::string why = whyNotWritable(image, kind);
   if (!why.empty()) fail(path, why);
   OutputFile out(path);
-  writeKind(image, kind, out);
+  std::string note;
+  if (image.stored.orientation >= 2) {
+    // Back as the file had it, losslessly: the same pixels, moved back.
+    HostImage stored = image;
+    stored.turn(HostImage::inverseOrientation(image.stored.orientation));
+    note = writeKind(stored, kind, out);
+  } else {
+    note = writeKind(image, kind, out);
+  }
   out.commit();
+  return note;
 }
 
 }  // namespace Tavro::Master

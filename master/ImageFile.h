@@ -26,10 +26,14 @@ using ImageShaped = std::function<void(const HostImage& image)>;
 
 // Reads a PNG, JPEG or TIFF file (by its content, not its name); anything
 // else, or an image of more than maxPixels pixels, is refused. A TIFF tells
-// shaped of its layout before its samples are decoded.
+// shaped of its layout before its samples are decoded. The image comes
+// upright, turned as the file's orientation says (image.stored).
 HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImagePixels,
                         const ImageShaped& shaped = {});
-void writeImageFile(const HostImage& image, const std::string& path);
+// Writes the image as the name's kind (whole or not at all), back in the
+// read file's orientation; returns a note for the user on what the file
+// could not keep of the read one, else empty.
+std::string writeImageFile(const HostImage& image, const std::string& path);
 
 // The colour space the embedded profile's header names ("RGB", "CMYK",
 // "GRAY", "Lab", ...) when it is not the image's colour mode; empty when the

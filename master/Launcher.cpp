@@ -491,15 +491,17 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
   // The image first: parameters that cannot be stored do not cost the
   // result, and an image that cannot be written leaves the file as it was.
   if (outcome.result == 0 && !o.output.empty()) {
+    std::string note;
     try {
       stageMark("write begin");
-      writeImageFile(target, o.output);
+      note = writeImageFile(target, o.output);
       stageMark("write end");
     } catch (const std::exception& e) {
       err << "brisel: " << e.what() << "\n";
       return StatusBadUse;
     }
     line << "; written to " << o.output;
+    if (!note.empty()) line << " (" << note << ")";
     // The one loss a written file takes without a refusal: say so.
     if (target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
       line << " (as 8 bits per channel: JPEG holds no more; name the file .png or .tif to keep 16)";

@@ -87,7 +87,12 @@ void OutputFile::commit() {
   m_committed = true;
 }
 
-void OutputFile::writeAll(const std::string& text) {
+void OutputFile::writeAll(const std::string& bytes) {
+  write(bytes);
+  commit();
+}
+
+void OutputFile::write(const std::string& text) {
   const int fd = open(false);
   if (fd < 0) failOn(m_name, std::string("cannot create: ") + std::strerror(errno));
   size_t done = 0;
@@ -102,7 +107,6 @@ void OutputFile::writeAll(const std::string& text) {
     done += size_t(n);
   }
   if (::close(fd) != 0) failOn(m_name, std::string("cannot write: ") + std::strerror(errno));
-  commit();
 }
 
 }  // namespace Tavro::Master

@@ -39,8 +39,10 @@ public:
   // Gives the written file the target's name; an earlier file there keeps
   // its permissions. Throws std::runtime_error naming the target.
   void commit();
-  // Writes text as the whole file and commits it.
-  void writeAll(const std::string& text);
+  // Writes bytes as the whole file (throws std::runtime_error naming the
+  // target); writeAll commits it as well.
+  void write(const std::string& bytes);
+  void writeAll(const std::string& bytes);
 
 private:
   std::string m_name;

@@ -53,7 +53,38 @@ size_t compressedTextStart(const std::string& type, const std::string& head) {
   return translatedEnd == std::string::npos ? 0 : translatedEnd + 1;
 }
 
+bool describesTheImage(const std::string& type) {
+  static const char* const kTypes[] = {"gAMA", "cHRM", "sRGB", "iCCP", "pHYs", "eXIf", "tEXt", "zTXt", "iTXt", "tIME"};
+  for (const char* t : kTypes)
+    if (type == t) return true;
+  return false;
+}
+
 }  // namespace
+
+std::vector<PngChunk> readDescribingPngChunks(const std::string& path) {
+  std::vector<PngChunk> chunks;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return chunks;
+  const uint64_t fileSize = uint64_t(in.tellg());
+  bool afterImage = false;
+  for (uint64_t at = kSignatureBytes; at + 8 <= fileSize;) {
+    in.seekg(std::streamoff(at));
+    unsigned char head[8];
+    if (!in.read(reinterpret_cast<char*>(head), 8)) break;
+    const uint32_t length = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
+    const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+    if (length > kMaxChunkLength || at + 8 + length + kCrcBytes > fileSize || type == "IEND") break;
+    if (type == "IDAT") afterImage = true;
+    if (describesTheImage(type)) {
+      PngChunk chunk{type, std::string(length, '\0'), afterImage};
+      if (!in.read(chunk.data.data(), std::streamsize(length))) break;
+      chunks.push_back(std::move(chunk));
+    }
+    at += 8 + uint64_t(length) + kCrcBytes;
+  }
+  return chunks;
+}
 
 std::string pngChunkProblem(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);

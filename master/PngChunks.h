@@ -3,8 +3,11 @@
 // decoder sets aside what each chunk claims, and inflates compressed text,
 // before it can tell that the file does not hold it.
 
+#include "master/HostImage.h"
+
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Tavro::Master {
 
@@ -14,5 +17,11 @@ constexpr size_t kMaxPngTextBytes = size_t(1) << 24;
 // Empty when every chunk up to IEND lies within the file and no compressed
 // text inflates beyond kMaxPngTextBytes; otherwise what is wrong.
 std::string pngChunkProblem(const std::string& path);
+
+// The chunks of a PNG file that describe the image and stay true of it
+// when its pixels change (gamma, chromaticities, sRGB, the profile, the
+// pixels' physical size, EXIF, text, time), in file order; for a file that
+// pngChunkProblem passes.
+std::vector<PngChunk> readDescribingPngChunks(const std::string& path);
 
 }  // namespace Tavro::Master

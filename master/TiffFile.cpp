@@ -5,8 +5,10 @@
 #include "master/LzwDecoder.h"
 #include "master/LzwEncoder.h"
 #include "master/OutputFile.h"
+#include "master/TiffPages.h"
 
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <tmmintrin.h>
 
@@ -363,6 +365,23 @@ private:
 
 }  // namespace
 
+namespace {
+
+// "64-bit floating-point", "8-bit signed integer": what a file's samples are.
+std::string sampleKind(uint16_t bits, uint16_t format) {
+  const std::string size = std::to_string(bits) + "-bit ";
+  switch (format) {
+    case SAMPLEFORMAT_UINT: return size + "unsigned integer";
+    case SAMPLEFORMAT_INT: return size + "signed integer";
+    case SAMPLEFORMAT_IEEEFP: return size + "floating-point";
+    case SAMPLEFORMAT_COMPLEXINT: return size + "complex integer";
+    case SAMPLEFORMAT_COMPLEXIEEEFP: return size + "complex floating-point";
+    default: return size + "samples of an unknown format (" + std::to_string(format) + ")";
+  }
+}
+
+}  // namespace
+
 bool looksLikeTiff(const std::string& head) {
   return head.size() >= 4 && ((head.compare(0, 4, "II*\0", 4) == 0) || (head.compare(0, 4, "MM\0*", 4) == 0) ||
                               (head.compare(0, 4, "II+\0", 4) == 0) || (head.compare(0, 4, "MM\0+", 4) == 0));
@@ -530,8 +549,8 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
   else if (bits == 32 && format == SAMPLEFORMAT_IEEEFP)
     image.bytesPerChannel = 4;
   else
-    fail(path, "unsupported TIFF samples (" + std::to_string(bits) + " bits, format " + std::to_string(format) +
-                   "); 8-bit, 16-bit and float are read");
+    fail(path, "unsupported TIFF samples (" + sampleKind(bits, format) +
+                   "); 8-bit and 16-bit unsigned integer and 32-bit floating-point samples are read");
 
   int colorCount = 0;
   bool invert = false, signedLab = false;
@@ -588,6 +607,21 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
   void* iccData = nullptr;
   if (TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccLength, &iccData) && iccData && iccLength)
     image.iccProfile.assign(static_cast<const char*>(iccData), iccLength);
+
+  // How the file stores its samples, for the written file to store them so.
+  TiffStorage storage;
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &storage.compression);
+  TIFFGetFieldDefaulted(t, TIFFTAG_PREDICTOR, &storage.predictor);
+  storage.separatePlanes = planar == PLANARCONFIG_SEPARATE;
+  storage.bigEndian = TIFFIsBigEndian(t);
+  storage.bigTiff = TIFFIsBigTIFF(t);
+  image.stored.tiff = storage;
+  uint16_t orientation = 0;
+  if (TIFFGetField(t, TIFFTAG_ORIENTATION, &orientation) && orientation >= 1 && orientation <= 8)
+    image.stored.orientation = orientation;
+  // Pages after the first come back as they are, or the file is refused
+  // now, before any work on it.
+  if (TIFFNumberOfDirectories(t) > 1) image.stored.tiffPages = TiffPages::read(path);
 
   image.allocate();
   if (shaped) shaped(image);
@@ -687,18 +721,54 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
 
 namespace {
 
-// The strips of a file being written, LZW-coded by jobs of the job pool
-// and written in order by the caller's thread as they become ready. Each
-// job codes its strips into a buffer of its own (each strip is coded on its
-// own, so its bytes are the ones the file would get row by row) and the
-// caller hands them to libtiff as raw strips, which leaves the file as a
-// row-by-row write would.
-template <class Interleave>
-void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& image, uint32_t rowsPerStrip,
-                           size_t lineBytes, unsigned threads, const Interleave& interleave) {
-  const uint32_t height = uint32_t(image.height);
-  const uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+// The launcher's own strip coders, for the compressions most files use:
+// none, LZW, Deflate. Each strip is coded on its own, so its bytes are the
+// ones libtiff would give it row by row, and is handed to libtiff raw.
+bool ownCoder(uint16_t compression) {
+  return compression == COMPRESSION_NONE || compression == COMPRESSION_LZW ||
+         compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
+}
+
+class StripCoder {
+public:
+  explicit StripCoder(uint16_t compression) : m_compression(compression) {}
+
+  static size_t boundFor(uint16_t compression, size_t bytes) {
+    if (compression == COMPRESSION_LZW) return LzwEncoder::boundFor(bytes);
+    if (compression == COMPRESSION_NONE) return bytes;
+    return size_t(compressBound(uLong(bytes)));
+  }
+
+  // Codes n bytes into out (boundFor(n) bytes of room); the coded size.
+  size_t code(const uint8_t* in, size_t n, uint8_t* out) {
+    switch (m_compression) {
+      case COMPRESSION_LZW:
+        return m_lzw.encode(in, n, out);
+      case COMPRESSION_NONE:
+        std::memcpy(out, in, n);
+        return n;
+      default: {
+        uLongf size = compressBound(uLong(n));
+        if (compress2(out, &size, in, uLong(n), Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
+        return size_t(size);
+      }
+    }
+  }
+
+private:
+  uint16_t m_compression;
+  LzwEncoder m_lzw;
+};
+
+// The strips of a file being written, coded by jobs of the job pool and
+// written in order by the caller's thread as they become ready.
+// fill(strip, rows) puts a strip's bytes into rows and returns how many.
+template <class FillStrip>
+void writeStripsInParallel(TIFF* t, const std::string& path, uint32_t strips, uint32_t stripsPerPlane,
+                           uint32_t rowsPerStrip, size_t stripBytes, uint16_t compression, unsigned threads,
+                           const FillStrip& fill) {
   const uint32_t tasks = (strips + kStripsPerTask - 1) / kStripsPerTask;
+  auto rowOf = [&](uint32_t s) { return std::to_string(s % stripsPerPlane * rowsPerStrip); };
 
   struct Encoded {
     std::unique_ptr<uint8_t[]> bytes;  // the task's strips one after the other
@@ -709,7 +779,8 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
   // A coder's tables and rows, lent to one job at a time and made by the
   // first job that needs one, which also clears its tables.
   struct Coder {
-    LzwEncoder encoder;
+    explicit Coder(uint16_t compression) : coder(compression) {}
+    StripCoder coder;
     std::vector<uint8_t> rows;
   };
   std::vector<std::unique_ptr<Coder>> idleCoders;
@@ -717,7 +788,7 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
   // Room for any task's coded strips, without filling it first. Buffers
   // come back once their strips are in the file and go to the next tasks,
   // so that the pages stay mapped.
-  const size_t taskBytes = size_t(kStripsPerTask) * LzwEncoder::boundFor(size_t(rowsPerStrip) * lineBytes);
+  const size_t taskBytes = size_t(kStripsPerTask) * StripCoder::boundFor(compression, stripBytes);
   std::vector<std::unique_ptr<uint8_t[]>> spare;
   std::mutex mutex;
   std::condition_variable ready;
@@ -728,7 +799,7 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
     const uint32_t first = k * kStripsPerTask, last = std::min(strips, first + kStripsPerTask);
     std::unique_ptr<Coder> coder;
     if (!stop.load()) {
-      uint32_t sy = first * rowsPerStrip;
+      uint32_t s = first;
       try {
         {
           std::lock_guard<std::mutex> lock(mutex);
@@ -741,21 +812,19 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
             spare.pop_back();
           }
         }
-        if (!coder) coder = std::make_unique<Coder>();
-        coder->rows.resize(size_t(rowsPerStrip) * lineBytes);
+        if (!coder) coder = std::make_unique<Coder>(compression);
+        coder->rows.resize(stripBytes);
         if (!e.bytes) e.bytes.reset(new uint8_t[taskBytes]);
         size_t at = 0;
-        for (uint32_t s = first; s < last; ++s) {
-          sy = s * rowsPerStrip;
-          const uint32_t n = std::min(rowsPerStrip, height - sy);
-          for (uint32_t r = 0; r < n; ++r) interleave(int(sy + r), coder->rows.data() + size_t(r) * lineBytes);
-          at += coder->encoder.encode(coder->rows.data(), size_t(n) * lineBytes, e.bytes.get() + at);
+        for (; s < last; ++s) {
+          const size_t n = fill(s, coder->rows.data());
+          at += coder->coder.code(coder->rows.data(), n, e.bytes.get() + at);
           e.ends.push_back(at);
         }
       } catch (const std::bad_alloc&) {
-        e.why = "cannot write TIFF row " + std::to_string(sy) + " (" + std::strerror(ENOMEM) + ")";
+        e.why = "cannot write TIFF row " + rowOf(s) + " (" + std::strerror(ENOMEM) + ")";
       } catch (const std::exception& problem) {
-        e.why = "cannot write TIFF row " + std::to_string(sy) + " (" + problem.what() + ")";
+        e.why = "cannot write TIFF row " + rowOf(s) + " (" + problem.what() + ")";
       }
     }
     std::lock_guard<std::mutex> lock(mutex);
@@ -779,8 +848,7 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
   };
   std::string why;
   if (group >= 0) queueUpTo(lead);
-  uint32_t k = 0;
-  for (; k < tasks && why.empty(); ++k) {
+  for (uint32_t k = 0; k < tasks && why.empty(); ++k) {
     Encoded& e = encoded[k];
     if (group < 0) {
       encode(k);
@@ -793,7 +861,7 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
       const size_t begin = i == 0 ? 0 : e.ends[i - 1], size = e.ends[i] - begin;
       const uint32_t s = k * kStripsPerTask + i;
       if (TIFFWriteRawStrip(t, s, e.bytes.get() + begin, tmsize_t(size)) < 0)
-        why = "cannot write TIFF row " + std::to_string(s * rowsPerStrip) + " (" + t_lastTiffError + ")";
+        why = "cannot write TIFF row " + rowOf(s) + " (" + t_lastTiffError + ")";
     }
     {
       std::lock_guard<std::mutex> lock(mutex);
@@ -802,8 +870,8 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
     if (group >= 0) queueUpTo(k + 1 + lead);
   }
   if (group >= 0) {
-    // Tasks that were never queued count as done for the group; those
-    // queued after a failure code nothing.
+    // Tasks never queued still count for the group; those queued after a
+    // failure code nothing.
     stop = true;
     for (; queued < tasks; ++queued) pool.push([] {}, group);
     pool.wait(group);
@@ -815,13 +883,14 @@ void writeStripsInParallel(TIFF* t, const std::string& path, const HostImage& im
 // strip with a seek and a write of its own, and thousands of small system
 // calls cost more than the bytes they carry. A write anywhere but at the
 // buffer's end, a read and a close send the buffered bytes first, so the
-// file reads as if it had been written directly.
+// file reads as if it had been written directly. The file stays open
+// after libtiff closes it, for the pages that follow the first; the
+// descriptor is the caller's to close.
 class BufferedOutput {
 public:
   static constexpr size_t kCapacity = size_t(1) << 20;
 
   explicit BufferedOutput(int fd) : m_fd(fd) { m_buffer.reserve(kCapacity); }
-  ~BufferedOutput() { closeFile(); }
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
 
@@ -862,7 +931,7 @@ public:
     f->m_position = base + offset;
     return f->m_position;
   }
-  static int close(thandle_t h) { return static_cast<BufferedOutput*>(h)->closeFile() ? 0 : -1; }
+  static int close(thandle_t h) { return static_cast<BufferedOutput*>(h)->flush() ? 0 : -1; }
   static toff_t fileSize(thandle_t h) { return static_cast<BufferedOutput*>(h)->size(); }
   static int map(thandle_t, void**, toff_t*) { return 0; }
   static void unmap(thandle_t, void*, toff_t) {}
@@ -881,13 +950,6 @@ private:
     return true;
   }
   uint64_t size() const { return std::max(m_fileSize, m_start + m_buffer.size()); }
-  bool closeFile() {
-    if (m_fd < 0) return true;
-    const bool flushed = flush();
-    const bool closed = ::close(m_fd) == 0;
-    m_fd = -1;
-    return flushed && closed;
-  }
 
   int m_fd;
   std::vector<uint8_t> m_buffer;  // the bytes of [m_start, m_start + size) not yet sent
@@ -898,14 +960,100 @@ private:
 
 }  // namespace
 
-void writeTiffFile(const HostImage& image, OutputFile& out) {
+namespace {
+
+// How the file's strips are coded: the compression and predictor the read
+// file had where they can be written for this image, else LZW without a
+// predictor; note says why when the file's could not be kept.
+struct TiffCoding {
+  uint16_t compression = COMPRESSION_LZW;
+  uint16_t predictor = PREDICTOR_NONE;
+  std::string note;
+};
+
+bool takesPredictor(uint16_t compression) {
+  return compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE ||
+         compression == COMPRESSION_DEFLATE || compression == COMPRESSION_ZSTD || compression == COMPRESSION_LZMA;
+}
+
+TiffCoding codingFor(const TiffStorage& stored, int bpc, uint16_t photometric, uint16_t samples) {
+  TiffCoding c;
+  const uint16_t wanted = stored.compression;
+  bool writable = false;
+  switch (wanted) {
+    case COMPRESSION_NONE:
+    case COMPRESSION_LZW:
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_PACKBITS:
+    case COMPRESSION_ZSTD:
+    case COMPRESSION_LZMA:
+      writable = true;
+      break;
+    case COMPRESSION_JPEG:
+      writable = bpc == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_RGB ||
+                              photometric == PHOTOMETRIC_SEPARATED);
+      break;
+    case COMPRESSION_WEBP:
+      writable = bpc == 1 && photometric == PHOTOMETRIC_RGB && (samples == 3 || samples == 4);
+      break;
+    default:
+      break;
+  }
+  if (!writable || !TIFFIsCODECConfigured(wanted)) {
+    const TIFFCodec* codec = TIFFFindCODEC(wanted);
+    c.note = std::string("the read file's compression (") + (codec ? codec->name : std::to_string(wanted).c_str()) +
+             ") cannot be written for this image; written with LZW";
+    return c;
+  }
+  c.compression = wanted;
+  if (takesPredictor(wanted) &&
+      (stored.predictor == PREDICTOR_HORIZONTAL || (stored.predictor == PREDICTOR_FLOATINGPOINT && bpc == 4)))
+    c.predictor = stored.predictor;
+  return c;
+}
+
+// Horizontal differencing over one row of `count` samples `stride` apart,
+// on the samples' values, as the predictor defines it.
+template <class T>
+void differenceRow(uint8_t* row, size_t count, size_t stride) {
+  for (size_t i = count; i-- > stride;) {
+    T v, left;
+    std::memcpy(&v, row + i * sizeof(T), sizeof(T));
+    std::memcpy(&left, row + (i - stride) * sizeof(T), sizeof(T));
+    v = T(v - left);
+    std::memcpy(row + i * sizeof(T), &v, sizeof(T));
+  }
+}
+
+void swapSamples(uint8_t* p, size_t count, int bytes) {
+  for (size_t i = 0; i < count; ++i, p += bytes) std::reverse(p, p + bytes);
+}
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   const std::string& path = out.name();
   installHandlers();
   t_lastTiffError.clear();
-  const int fd = out.open(true);
-  if (fd < 0) fail(path, std::string("cannot create TIFF (") + std::strerror(errno) + ")");
-  BufferedOutput output(fd);
-  TiffPtr tif(TIFFClientOpen(path.c_str(), "w", &output, BufferedOutput::read, BufferedOutput::write,
+  const TiffStorage stored = image.stored.tiff.value_or(TiffStorage());
+  const TiffPages* pages = image.stored.tiffPages.get();
+  if (pages && (pages->bigEndian() != stored.bigEndian || pages->bigTiff() != stored.bigTiff))
+    fail(path, "the later pages are of another byte order or offset size");
+  FdCloser file{out.open(true)};
+  if (file.fd < 0) fail(path, std::string("cannot create TIFF (") + std::strerror(errno) + ")");
+  BufferedOutput output(file.fd);
+  // The read file's byte order and offset size: its later pages are
+  // carried over as their bytes lie.
+  const std::string mode = std::string("w") + (stored.bigEndian ? "b" : "l") + (stored.bigTiff ? "8" : "");
+  TiffPtr tif(TIFFClientOpen(path.c_str(), mode.c_str(), &output, BufferedOutput::read, BufferedOutput::write,
                              BufferedOutput::seek, BufferedOutput::close, BufferedOutput::fileSize,
                              BufferedOutput::map, BufferedOutput::unmap));
   if (!tif) fail(path, "cannot create TIFF" + (t_lastTiffError.empty() ? "" : " (" + t_lastTiffError + ")"));
@@ -950,6 +1098,8 @@ void writeTiffFile(const HostImage& image, OutputFile& out) {
     default:
       fail(path, "image without a colour model");
   }
+  const TiffCoding coding = codingFor(stored, bpc, photometric, samples);
+  const bool separate = stored.separatePlanes && samples > 1;
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
   TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(image.height));
   TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(bpc * 8));
@@ -957,8 +1107,11 @@ void writeTiffFile(const HostImage& image, OutputFile& out) {
   TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
   TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
   if (photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(t, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
-  TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-  TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
+  TIFFSetField(t, TIFFTAG_COMPRESSION, coding.compression);
+  if (coding.predictor != PREDICTOR_NONE) TIFFSetField(t, TIFFTAG_PREDICTOR, coding.predictor);
+  if (coding.compression == COMPRESSION_JPEG) TIFFSetField(t, TIFFTAG_JPEGQUALITY, 95);
+  if (image.stored.orientation != 0) TIFFSetField(t, TIFFTAG_ORIENTATION, uint16_t(image.stored.orientation));
   TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
   if (!extraKinds.empty()) TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(extraKinds.size()), extraKinds.data());
   if (!image.iccProfile.empty())
@@ -966,8 +1119,10 @@ void writeTiffFile(const HostImage& image, OutputFile& out) {
 
   const bool signedLab = photometric == PHOTOMETRIC_CIELAB && bpc != 4;
   const bool associated = image.hasAlpha && image.associatedAlpha;
+  const size_t width = size_t(image.width);
   const size_t rowBytes = image.rowBytes();
-  const size_t lineBytes = size_t(image.width) * samples * size_t(bpc);
+  const size_t perRow = separate ? 1 : samples;  // samples of a pixel in one of the file's rows
+  const size_t lineBytes = width * perRow * size_t(bpc);
   const size_t pixelBytes = size_t(samples) * size_t(bpc);
   // One row of the file: the planes' samples interleaved, CIE Lab's a and b
   // signed, associated colours multiplied by their alpha.
@@ -976,47 +1131,94 @@ void writeTiffFile(const HostImage& image, OutputFile& out) {
     if (three) {
       const uint8_t* const rows[3] = {sampleBase[0] + size_t(y) * rowBytes, sampleBase[1] + size_t(y) * rowBytes,
                                       sampleBase[2] + size_t(y) * rowBytes};
-      joinThree(rows, size_t(image.width), bpc, line);
+      joinThree(rows, width, bpc, line);
     }
     for (size_t s = 0; s < samples; ++s) {
       const uint8_t* in = sampleBase[s] + size_t(y) * rowBytes;
       if (!three) switch (bpc) {
-        case 1: scatter<1>(in, s, samples, size_t(image.width), line); break;
-        case 2: scatter<2>(in, s, samples, size_t(image.width), line); break;
-        default: scatter<4>(in, s, samples, size_t(image.width), line); break;
+        case 1: scatter<1>(in, s, samples, width, line); break;
+        case 2: scatter<2>(in, s, samples, width, line); break;
+        default: scatter<4>(in, s, samples, width, line); break;
       }
       if (signedLab && (s == 1 || s == 2)) {
-        for (int x = 0; x < image.width; ++x) flipSignBit(line + (size_t(x) * samples + s) * bpc, 1, bpc);
+        for (size_t x = 0; x < width; ++x) flipSignBit(line + (x * samples + s) * bpc, 1, bpc);
       }
     }
     if (associated)
       for (size_t c = 0; c < colours.size(); ++c)
-        associateAlpha(true, line + c * size_t(bpc), line + alphaSample * size_t(bpc), size_t(image.width),
-                       pixelBytes, bpc, signedLab && c > 0);
+        associateAlpha(true, line + c * size_t(bpc), line + alphaSample * size_t(bpc), width, pixelBytes, bpc,
+                       signedLab && c > 0);
   };
+  // The same for one sample s alone, for a file of separate planes.
+  auto planeRow = [&](size_t s, int y, uint8_t* line) {
+    std::memcpy(line, sampleBase[s] + size_t(y) * rowBytes, rowBytes);
+    if (signedLab && (s == 1 || s == 2)) flipSignBit(line, width, bpc);
+    if (associated && s < colours.size())
+      associateAlpha(true, line, sampleBase[alphaSample] + size_t(y) * rowBytes, width, size_t(bpc), bpc,
+                     signedLab && s > 0);
+  };
+
   uint32_t rowsPerStrip = 0;
   TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
   const uint32_t height = uint32_t(image.height);
+  rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
+  const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
+  const uint32_t strips = stripsPerPlane * uint32_t(separate ? samples : 1);
+  const size_t stripBytes = size_t(rowsPerStrip) * lineBytes;
+  // The floating-point predictor is left to libtiff's coders.
+  const bool own = ownCoder(coding.compression) && coding.predictor != PREDICTOR_FLOATINGPOINT;
+  const bool swapped = TIFFIsByteSwapped(t) && bpc > 1;
+  // A strip's rows as the file holds them; for the launcher's own coders
+  // also differenced and in the file's byte order, which libtiff's coders
+  // do themselves.
+  auto fill = [&](uint32_t strip, uint8_t* rows) {
+    const uint32_t first = strip % stripsPerPlane * rowsPerStrip, n = std::min(rowsPerStrip, height - first);
+    for (uint32_t r = 0; r < n; ++r) {
+      uint8_t* line = rows + size_t(r) * lineBytes;
+      if (separate)
+        planeRow(strip / stripsPerPlane, int(first + r), line);
+      else
+        interleave(int(first + r), line);
+      if (!own) continue;
+      const size_t count = width * perRow;
+      if (coding.predictor == PREDICTOR_HORIZONTAL) switch (bpc) {
+          case 1: differenceRow<uint8_t>(line, count, perRow); break;
+          case 2: differenceRow<uint16_t>(line, count, perRow); break;
+          default: differenceRow<uint32_t>(line, count, perRow); break;
+        }
+      if (swapped) swapSamples(line, count, bpc);
+    }
+    return size_t(n) * lineBytes;
+  };
+
   const unsigned threads = coderThreads();
-  if (threads > 1 && rowsPerStrip > 0 && rowsPerStrip < height && lineBytes * height >= kParallelFromBytes &&
-      uint64_t(rowsPerStrip) * lineBytes <= kLargestParallelStrip) {
-    writeStripsInParallel(t, path, image, rowsPerStrip, lineBytes, threads, interleave);
+  if (own && threads > 1 && strips > 1 && uint64_t(lineBytes) * height * (separate ? samples : 1) >= kParallelFromBytes &&
+      stripBytes <= kLargestParallelStrip) {
+    writeStripsInParallel(t, path, strips, stripsPerPlane, rowsPerStrip, stripBytes, coding.compression, threads,
+                          fill);
   } else {
-    // Strip by strip through the same coder, handed over raw as above.
-    rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
-    std::vector<uint8_t> rows(size_t(rowsPerStrip) * lineBytes);
-    std::vector<uint8_t> coded(LzwEncoder::boundFor(rows.size()));
-    LzwEncoder encoder;
-    for (uint32_t sy = 0, s = 0; sy < height; sy += rowsPerStrip, ++s) {
-      const uint32_t n = std::min(rowsPerStrip, height - sy);
-      for (uint32_t r = 0; r < n; ++r) interleave(int(sy + r), rows.data() + size_t(r) * lineBytes);
-      const size_t size = encoder.encode(rows.data(), size_t(n) * lineBytes, coded.data());
-      if (TIFFWriteRawStrip(t, s, coded.data(), tmsize_t(size)) < 0)
-        fail(path, "cannot write TIFF row " + std::to_string(sy) + " (" + t_lastTiffError + ")");
+    // Strip by strip on this thread: the own coders' strips go raw as
+    // above, the others through libtiff's coder.
+    std::vector<uint8_t> rows(stripBytes);
+    std::vector<uint8_t> coded(own ? StripCoder::boundFor(coding.compression, stripBytes) : 0);
+    StripCoder coder(coding.compression);
+    for (uint32_t s = 0; s < strips; ++s) {
+      const size_t n = fill(s, rows.data());
+      const bool written = own ? TIFFWriteRawStrip(t, s, coded.data(), tmsize_t(coder.code(rows.data(), n, coded.data()))) >= 0
+                               : TIFFWriteEncodedStrip(t, s, rows.data(), tmsize_t(n)) >= 0;
+      if (!written)
+        fail(path, "cannot write TIFF row " + std::to_string(s % stripsPerPlane * rowsPerStrip) + " (" +
+                       t_lastTiffError + ")");
     }
   }
   if (!TIFFFlush(t)) fail(path, "cannot finish the TIFF file (" + t_lastTiffError + ")");
+  tif.reset();
   if (!output.flush()) fail(path, std::string("cannot finish the TIFF file (") + std::strerror(errno) + ")");
+  if (pages) pages->appendTo(file.fd, path);
+  const int fd = file.fd;
+  file.fd = -1;
+  if (::close(fd) != 0) fail(path, std::string("cannot finish the TIFF file (") + std::strerror(errno) + ")");
+  return coding.note;
 }
 
 }  // namespace Tavro::Master

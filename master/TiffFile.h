@@ -19,6 +19,11 @@ bool looksLikeTiff(const std::string& head);
 // decoded.
 HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
                        const std::function<void(const HostImage& image)>& shaped = {});
-void writeTiffFile(const HostImage& image, OutputFile& out);
+// Writes the image as the read file stored it (image.stored: its
+// compression and predictor where they can be written for the image, its
+// planar configuration, byte order and offset size, its orientation and its
+// later pages); returns a note for the user when the compression could not
+// be kept, else empty.
+std::string writeTiffFile(const HostImage& image, OutputFile& out);
 
 }  // namespace Tavro::Master

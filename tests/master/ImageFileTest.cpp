@@ -4,7 +4,7 @@
 
 #include "master/ImageFile.h"
 #include "master/PngChunks.h"
-#include "master/PngGrey.h"
+#include "master/PngFile.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/master/HostImages.h"
 #include "tests/master/TiffFixtures.h"
@@ -380,10 +380,8 @@ TEST(ImageFileTiffLarge, StripsDecodeAndEncodeAsLibtiffDoesRowByRow) {
     writeImageFile(img, dir.file("out.tif"));
     // The reference: the same samples written row by row by libtiff, in
     // strips of the same height (libtiff's default for the row size) with
-    // the same compression.
-    TiffCase contig = c;
-    contig.planar = false;
-    writeRawTiff(dir.file("ref.tif"), contig, "", kW, kH, COMPRESSION_LZW);
+    // the same compression and planar configuration.
+    writeRawTiff(dir.file("ref.tif"), c, "", kW, kH, COMPRESSION_LZW);
     TIFF* out = TIFFOpen(dir.file("out.tif").c_str(), "r");
     ASSERT_NE(out, nullptr);
     uint16_t compression = 0;
@@ -745,6 +743,7 @@ TEST(ImageFileTiffExtras, ExtraSamplesKeepKindPlaceAndBytesOnEveryReadingPath) {
     const TiffContents out = readTiff(dir.file("out.tif"));
     EXPECT_EQ(out.photometric, c.spec.photometric);
     EXPECT_EQ(out.extras, c.written);
+    EXPECT_EQ(out.planar, c.spec.planar);
     const int samples = tiffSamples(c.spec);
     ASSERT_EQ(out.samples, samples);
     const int bytes = c.spec.bits / 8;
@@ -753,8 +752,10 @@ TEST(ImageFileTiffExtras, ExtraSamplesKeepKindPlaceAndBytesOnEveryReadingPath) {
       for (int x = 0; x < c.spec.width; ++x)
         for (int s = 0; s < samples; ++s) {
           uint32_t got = 0;
-          std::memcpy(&got, out.pixels.data() + ((size_t(y) * c.spec.width + x) * size_t(samples) + s) * bytes,
-                      size_t(bytes));
+          // The written file keeps the read one's planar configuration.
+          const size_t at = out.planar ? (size_t(s) * c.spec.height + y) * c.spec.width + x
+                                       : (size_t(y) * c.spec.width + x) * size_t(samples) + s;
+          std::memcpy(&got, out.pixels.data() + at * bytes, size_t(bytes));
           if (got != rule(x, y, s) && ++wrong <= 5)
             ADD_FAILURE() << "sample " << s << " at " << x << "," << y << ": " << got << " against " << rule(x, y, s);
         }

@@ -4,7 +4,7 @@
 
 #include "master/ImageFile.h"
 #include "master/OutputFile.h"
-#include "master/PngGrey.h"
+#include "master/PngFile.h"
 #include "master/TiffFile.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/master/HostImages.h"
@@ -273,7 +273,8 @@ TEST(ImageFileWrite, WritersGivenALongerFileLeaveOnlyTheImage) {
     int8_t mode;
     void (*write)(const HostImage&, OutputFile&);
   };
-  const Case cases[] = {{"TIFF", HostRGB, writeTiffFile}, {"grey PNG", HostGrey, writeGreyPng}};
+  const Case cases[] = {{"TIFF", HostRGB, [](const HostImage& i, OutputFile& o) { writeTiffFile(i, o); }},
+                        {"grey PNG", HostGrey, writePng}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     TempDir dir;

@@ -92,6 +92,7 @@ struct TiffContents {
   uint16_t samples = 0;
   uint16_t bits = 0;
   std::vector<uint16_t> extras;
+  bool planar = false;  // separate planes
   bool hasIcc = false;
   std::string icc;
   std::vector<uint8_t> pixels;  // every plane's scanlines, plane after plane
@@ -109,6 +110,7 @@ inline TiffContents readTiff(const std::string& path) {
   TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &c.samples);
   TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &c.bits);
   TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+  c.planar = planar == PLANARCONFIG_SEPARATE;
   uint16_t count = 0;
   uint16_t* kinds = nullptr;
   if (TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &count, &kinds) && kinds) c.extras.assign(kinds, kinds + count);

@@ -1,5 +1,6 @@
-#include "master/PngGrey.h"
+#include "master/PngFile.h"
 
+#include "master/Exif.h"
 #include "master/OutputFile.h"
 
 #include <png.h>
@@ -7,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -36,12 +38,42 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
+// An iCCP chunk's data for a profile: a name, compression method 0, the
+// zlib stream.
+std::string iccpChunkData(const std::string& profile) {
+  std::string data("ICC profile\0\0", 13);
+  uLongf size = compressBound(uLong(profile.size()));
+  std::string packed(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(profile.data()),
+                uLong(profile.size()), Z_BEST_COMPRESSION) != Z_OK)
+    return {};
+  packed.resize(size);
+  return data + packed;
+}
+
 }  // namespace
 
-void writeGreyPng(const HostImage& image, OutputFile& out) {
+void writePng(const HostImage& image, OutputFile& out) {
   const std::string& path = out.name();
-  if (image.colorMode != HostGrey || (image.bytesPerChannel != 1 && image.bytesPerChannel != 2))
-    throw std::runtime_error(path + ": not an 8- or 16-bit grey image");
+  const bool grey = image.colorMode == HostGrey;
+  if ((!grey && image.colorMode != HostRGB) || (image.bytesPerChannel != 1 && image.bytesPerChannel != 2))
+    throw std::runtime_error(path + ": not an 8- or 16-bit grey or RGB image");
+  // The chunks to write besides the image data, each before or after it.
+  std::vector<PngChunk> chunks;
+  bool exifKept = false;
+  for (const PngChunk& c : image.stored.pngChunks) {
+    if (c.type == "iCCP" && (image.iccProfile.empty() || image.iccProfile != image.stored.pngProfile)) continue;
+    exifKept = exifKept || c.type == "eXIf";
+    chunks.push_back(c);
+  }
+  const bool profileKept = std::any_of(chunks.begin(), chunks.end(), [](const PngChunk& c) { return c.type == "iCCP"; });
+  if (!image.iccProfile.empty() && !profileKept) {
+    const std::string data = iccpChunkData(image.iccProfile);
+    if (!data.empty()) chunks.insert(chunks.begin(), PngChunk{"iCCP", data, false});
+  }
+  if (image.stored.orientation != 0 && !exifKept)
+    chunks.push_back(PngChunk{"eXIf", exifBlockForOrientation(image.stored.orientation), false});
+
   const int fd = out.open(false);
   std::unique_ptr<FILE, FileCloser> file(fd < 0 ? nullptr : ::fdopen(fd, "wb"));
   if (fd >= 0 && !file) ::close(fd);
@@ -52,7 +84,8 @@ void writeGreyPng(const HostImage& image, OutputFile& out) {
   if (!png) throw std::runtime_error(path + ": cannot start the PNG writer");
   png_infop info = png_create_info_struct(png);
   const int bytes = image.bytesPerChannel;
-  const size_t samples = image.hasAlpha ? 2 : 1;
+  const std::vector<uint8_t> codes = image.channels();
+  const size_t samples = codes.size();
   std::vector<png_byte> row(size_t(image.width) * samples * size_t(bytes));
   // libpng reports errors by jumping back here; nothing below owns memory
   // that the jump would leak.
@@ -61,25 +94,29 @@ void writeGreyPng(const HostImage& image, OutputFile& out) {
     throw std::runtime_error(path + ": cannot write the PNG (" + error + ")");
   }
   png_init_io(png, file.get());
-  // A profile that libpng finds questionable is still kept as it came.
-  png_set_benign_errors(png, 1);
-  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), bytes * 8,
-               image.hasAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY,
+  const int colorType = grey ? (image.hasAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
+                             : (image.hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), bytes * 8, colorType,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!image.iccProfile.empty())
-    png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
-                 reinterpret_cast<png_const_bytep>(image.iccProfile.data()), png_uint_32(image.iccProfile.size()));
+  // The header alone: every other chunk goes as it came.
   png_write_info(png, info);
+  auto writeChunks = [&](bool afterImage) {
+    for (const PngChunk& c : chunks)
+      if (c.afterImage == afterImage)
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>(c.type.data()),
+                        reinterpret_cast<png_const_bytep>(c.data.data()), c.data.size());
+  };
+  writeChunks(false);
   if (bytes == 2) png_set_swap(png);  // our samples are little-endian, PNG's big-endian
+  const size_t pixel = samples * size_t(bytes);
   for (int y = 0; y < image.height; ++y) {
-    const uint8_t* grey = image.row(HostGreyChannel, y);
-    const uint8_t* alpha = image.hasAlpha ? image.row(HostAlpha, y) : nullptr;
-    for (int x = 0; x < image.width; ++x) {
-      std::memcpy(&row[size_t(x) * samples * bytes], grey + size_t(x) * bytes, size_t(bytes));
-      if (alpha) std::memcpy(&row[size_t(x) * samples * bytes + bytes], alpha + size_t(x) * bytes, size_t(bytes));
+    for (size_t s = 0; s < samples; ++s) {
+      const uint8_t* in = image.row(codes[s], y);
+      for (int x = 0; x < image.width; ++x) std::memcpy(&row[size_t(x) * pixel + s * bytes], in + size_t(x) * bytes, size_t(bytes));
     }
     png_write_row(png, row.data());
   }
+  writeChunks(true);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) throw std::runtime_error(path + ": cannot write: " + std::strerror(errno));

@@ -1,0 +1,694 @@
+// Every file back as it came, through the real launcher: the orientation
+// (the pixels upright for the engine, back as stored in the file), every
+// page of a TIFF, a TIFF's compression, predictor, planar configuration and
+// byte order, a PNG's chunks that describe the image, and the decoders' own
+// words when a file cannot be read. The files are made, and the results
+// read, with libtiff, zlib, the toolkit and the formats' own byte layouts.
+
+#include "master/ImageFile.h"
+#include "tests/master/EngineDriver.h"
+#include "tests/master/TiffFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QTransform>
+
+#include <tiffio.h>
+#include <zlib.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace Tavro;
+using namespace Tavro::Test;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Files made with libtiff, zlib and the toolkit, or byte by byte from the
+// formats' layouts, and the launcher run on them.
+class FileForm : public ::testing::Test {
+protected:
+  static constexpr const char* kNeutral = "z\n{\n    n kSSm\n    v 0\n}\n";
+
+  struct Launch {
+    int status = -1;
+    std::string out, err;
+  };
+
+  static std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+
+  static Launch brisel(const TempDir& dir, const std::vector<std::string>& args) {
+    std::string cmd = quoted(buildPath("brisel"));
+    for (const std::string& a : args) cmd += " " + quoted(a);
+    cmd += " >" + quoted(dir.file("stdout")) + " 2>" + quoted(dir.file("stderr")) + " </dev/null";
+    Launch r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readTextFile(dir.file("stdout"));
+    r.err = readTextFile(dir.file("stderr"));
+    return r;
+  }
+
+  // A neutral batch run of in into out.
+  static Launch neutralRun(const TempDir& dir, const std::string& in, const std::string& out) {
+    std::ofstream(dir.file("neutral.info")) << kNeutral;
+    return brisel(dir, {"--batch", in, "-p", dir.file("neutral.info"), "-o", out});
+  }
+
+  static std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  static void putBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+  static std::string big32(uint32_t v) {
+    return {char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
+  }
+
+  // ---- EXIF, as its byte layout gives it: a TIFF header and one directory
+  // with the Orientation (0x0112, SHORT, 1 value), in either byte order.
+  static std::string exifBlock(int orientation, bool bigEndian) {
+    auto n = [&](uint32_t v, int bytes) {
+      std::string s;
+      for (int i = 0; i < bytes; ++i) s += char(bigEndian ? v >> (8 * (bytes - 1 - i)) & 0xFF : v >> (8 * i) & 0xFF);
+      return s;
+    };
+    std::string b = bigEndian ? "MM" : "II";
+    b += n(42, 2) + n(8, 4) + n(2, 2);
+    // A field before the orientation (Make, 4 bytes of text held in place),
+    // so that a reader must walk the directory.
+    b += n(0x010F, 2) + n(2, 2) + n(4, 4) + std::string("Cam\0", 4);
+    b += n(0x0112, 2) + n(3, 2) + n(1, 4) + n(uint32_t(orientation), 2) + n(0, 2);
+    b += n(0, 4);
+    return b;
+  }
+
+  // JPEG bytes of the picture with an APP1 Exif segment right after SOI.
+  static std::string jpegWithExif(const QImage& picture, int orientation, bool bigEndian) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, "jpeg", 92));
+    const std::string jpeg(buffer.data().constData(), size_t(buffer.data().size()));
+    const std::string payload = std::string("Exif\0\0", 6) + exifBlock(orientation, bigEndian);
+    const size_t length = payload.size() + 2;
+    return jpeg.substr(0, 2) + "\xFF\xE1" + char(length >> 8) + char(length & 0xFF) + payload + jpeg.substr(2);
+  }
+
+  // The Orientation of an EXIF block's first directory, 0 when it has none.
+  static int exifBlockOrientation(const std::string& b) {
+    if (b.size() < 8) return 0;
+    const bool big = b[0] == 'M';
+    auto n = [&](size_t at, int bytes) {
+      uint32_t v = 0;
+      for (int i = 0; i < bytes; ++i) v |= uint32_t(uint8_t(b.at(at + size_t(i)))) << (8 * (big ? bytes - 1 - i : i));
+      return v;
+    };
+    const size_t dir = n(4, 4);
+    for (uint32_t i = 0, count = n(dir, 2); i < count; ++i)
+      if (n(dir + 2 + 12 * i, 2) == 0x0112) return int(n(dir + 2 + 12 * i + 8, 2));
+    return 0;
+  }
+
+  // The Orientation the JPEG's Exif segment gives, as the toolkit reads it.
+  static int jpegOrientation(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    switch (int(reader.transformation())) {
+      case QImageIOHandler::TransformationNone: return 1;
+      case QImageIOHandler::TransformationMirror: return 2;
+      case QImageIOHandler::TransformationRotate180: return 3;
+      case QImageIOHandler::TransformationFlip: return 4;
+      case QImageIOHandler::TransformationFlipAndRotate90: return 5;
+      case QImageIOHandler::TransformationRotate90: return 6;
+      case QImageIOHandler::TransformationMirrorAndRotate90: return 7;
+      case QImageIOHandler::TransformationRotate270: return 8;
+      default: return 0;
+    }
+  }
+
+  static QImage storedPixels(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(false);
+    return reader.read().convertToFormat(QImage::Format_RGB888);
+  }
+
+  static QImage uprightPixels(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(true);
+    return reader.read().convertToFormat(QImage::Format_RGB888);
+  }
+
+  // The portrait cut to a landscape 512 x 384, the face upright.
+  static QImage uprightPortrait() {
+    return QImage(QString::fromStdString(sourcePath("samples/portrait-512.png")))
+        .copy(0, 64, 512, 384)
+        .convertToFormat(QImage::Format_RGB888);
+  }
+
+  // The picture a file of that orientation stores so that it shows upright.
+  static QImage storedFor(const QImage& upright, int orientation) {
+    switch (orientation) {
+      case 3: return upright.transformed(QTransform().rotate(180));
+      case 6: return upright.transformed(QTransform().rotate(-90));
+      case 8: return upright.transformed(QTransform().rotate(90));
+      default: return upright;
+    }
+  }
+
+  // A TIFF's pixels and Orientation tag.
+  static uint16_t tiffOrientation(const std::string& path) {
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    EXPECT_NE(t, nullptr);
+    uint16_t o = 0;
+    if (t && !TIFFGetField(t, TIFFTAG_ORIENTATION, &o)) o = 0;
+    if (t) TIFFClose(t);
+    return o;
+  }
+
+  // ---- PNG, as its byte layout gives it: chunks of length, type, data and
+  // the CRC of type and data.
+  static std::string pngChunk(const std::string& type, const std::string& data) {
+    std::string typed = type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
+    return big32(uint32_t(data.size())) + typed + big32(uint32_t(crc));
+  }
+
+  struct Chunk {
+    std::string type, data;
+    bool operator==(const Chunk& o) const { return type == o.type && data == o.data; }
+    friend std::ostream& operator<<(std::ostream& os, const Chunk& c) {
+      return os << c.type << "[" << c.data.size() << "]";
+    }
+  };
+
+  // An 8-bit RGB PNG of w x h, the chunks before and after its image data.
+  static std::string pngFile(int w, int h, const std::vector<Chunk>& before, const std::vector<Chunk>& after) {
+    std::string ihdr = big32(uint32_t(w)) + big32(uint32_t(h)) + std::string("\x08\x02\x00\x00\x00", 5);
+    std::string raw;
+    for (int y = 0; y < h; ++y) {
+      raw += '\0';  // no filter
+      for (int x = 0; x < w; ++x) raw += {char(x * 7 + y), char(y * 5), char(x ^ y)};
+    }
+    uLongf size = compressBound(uLong(raw.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    packed.resize(size);
+    std::string file = "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", ihdr);
+    for (const Chunk& c : before) file += pngChunk(c.type, c.data);
+    file += pngChunk("IDAT", packed);
+    for (const Chunk& c : after) file += pngChunk(c.type, c.data);
+    return file + pngChunk("IEND", "");
+  }
+
+  // Every chunk of a PNG but the header, the image data and the end, in
+  // order, and where the image data lay among them.
+  static std::vector<Chunk> ancillaryChunks(const std::string& bytes, size_t* imageAt = nullptr) {
+    std::vector<Chunk> chunks;
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+      const uint32_t length = uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+                              uint32_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]);
+      const std::string type = bytes.substr(at + 4, 4);
+      if (type == "IDAT" && imageAt && *imageAt == std::string::npos) *imageAt = chunks.size();
+      if (type != "IHDR" && type != "IDAT" && type != "IEND") chunks.push_back({type, bytes.substr(at + 8, length)});
+      at += 12 + length;
+    }
+    return chunks;
+  }
+
+  static std::string zlibbed(const std::string& text) {
+    uLongf size = compressBound(uLong(text.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
+    packed.resize(size);
+    return packed;
+  }
+
+  // ---- TIFF pages made with libtiff, each with its own size and coding.
+  struct PageSpec {
+    int width, height;
+    uint16_t compression;
+    uint16_t photometric;
+    int bits;
+  };
+
+  static uint32_t pageSample(int page, int x, int y, int s) { return uint32_t(page * 40 + x * 3 + y * 5 + s * 70); }
+
+  static void writePages(const std::string& path, const char* mode, const std::vector<PageSpec>& pages) {
+    TIFF* t = TIFFOpen(path.c_str(), mode);
+    ASSERT_NE(t, nullptr);
+    for (size_t p = 0; p < pages.size(); ++p) {
+      const PageSpec& spec = pages[p];
+      const int samples = tiffColourSamples(spec.photometric);
+      TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(spec.width));
+      TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(spec.height));
+      TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(spec.bits));
+      TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
+      TIFFSetField(t, TIFFTAG_PHOTOMETRIC, spec.photometric);
+      TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+      TIFFSetField(t, TIFFTAG_COMPRESSION, spec.compression);
+      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(4));
+      if (p > 0) {
+        TIFFSetField(t, TIFFTAG_SUBFILETYPE, uint32_t(FILETYPE_PAGE));
+        TIFFSetField(t, TIFFTAG_PAGENUMBER, uint16_t(p), uint16_t(pages.size()));
+        TIFFSetField(t, TIFFTAG_IMAGEDESCRIPTION, ("page " + std::to_string(p + 1) + " of the scan").c_str());
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+      }
+      const int bytes = spec.bits / 8;
+      std::vector<uint8_t> line(size_t(spec.width) * samples * bytes);
+      for (int y = 0; y < spec.height; ++y) {
+        for (int x = 0; x < spec.width; ++x)
+          for (int s = 0; s < samples; ++s)
+            storeTiffSample(line.data() + (size_t(x) * samples + s) * bytes, spec.bits, pageSample(int(p), x, y, s));
+        ASSERT_GE(TIFFWriteScanline(t, line.data(), uint32_t(y), 0), 0);
+      }
+      ASSERT_TRUE(TIFFWriteDirectory(t));
+    }
+    TIFFClose(t);
+  }
+
+  // What a page of a TIFF holds, as libtiff reads it: its fields of note and
+  // its strips as they lie in the file.
+  struct PageContents {
+    uint32_t width = 0, height = 0;
+    uint16_t compression = 0, photometric = 0, bits = 0, pageNumber = 0, pages = 0;
+    std::string description;
+    float xResolution = 0;
+    std::vector<std::string> rawStrips;
+    bool operator==(const PageContents& o) const {
+      return width == o.width && height == o.height && compression == o.compression && photometric == o.photometric &&
+             bits == o.bits && pageNumber == o.pageNumber && pages == o.pages && description == o.description &&
+             xResolution == o.xResolution && rawStrips == o.rawStrips;
+    }
+  };
+
+  static std::vector<PageContents> tiffPages(const std::string& path) {
+    std::vector<PageContents> all;
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    EXPECT_NE(t, nullptr) << path;
+    if (!t) return all;
+    do {
+      PageContents c;
+      TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &c.width);
+      TIFFGetField(t, TIFFTAG_IMAGELENGTH, &c.height);
+      TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &c.compression);
+      TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &c.photometric);
+      TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &c.bits);
+      TIFFGetField(t, TIFFTAG_PAGENUMBER, &c.pageNumber, &c.pages);
+      char* text = nullptr;
+      if (TIFFGetField(t, TIFFTAG_IMAGEDESCRIPTION, &text) && text) c.description = text;
+      TIFFGetField(t, TIFFTAG_XRESOLUTION, &c.xResolution);
+      for (uint32_t s = 0; s < TIFFNumberOfStrips(t); ++s) {
+        std::string raw(size_t(TIFFGetStrileByteCount(t, s)), '\0');
+        EXPECT_EQ(TIFFReadRawStrip(t, s, raw.data(), tmsize_t(raw.size())), tmsize_t(raw.size()));
+        c.rawStrips.push_back(raw);
+      }
+      all.push_back(c);
+    } while (TIFFReadDirectory(t));
+    TIFFClose(t);
+    return all;
+  }
+
+};
+
+// The pixels reach the engine upright, as the toolkit shows the file; the
+// written file holds them as the read one stored them, under the same
+// orientation, whatever format it is.
+TEST_F(FileForm, OrientationTurnsThePixelsUprightForTheEngineAndBackInTheFile) {
+  const QImage upright = uprightPortrait();
+  for (const int orientation : {3, 6, 8}) {
+    for (const bool bigEndian : {false, true}) {
+      SCOPED_TRACE("EXIF orientation " + std::to_string(orientation) + (bigEndian ? " MM" : " II"));
+      TempDir dir;
+      const std::string in = dir.file("phone.jpg");
+      putBytes(in, jpegWithExif(storedFor(upright, orientation), orientation, bigEndian));
+      ASSERT_EQ(jpegOrientation(in), orientation);
+
+      // As read: the toolkit's upright picture, sample for sample.
+      const Master::HostImage read = Master::readImageFile(in);
+      const QImage oracle = uprightPixels(in);
+      ASSERT_EQ(QSize(read.width, read.height), oracle.size());
+      int wrong = 0;
+      for (int y = 0; y < read.height; ++y)
+        for (int x = 0; x < read.width; ++x) {
+          const uint8_t* px = oracle.constScanLine(y) + 3 * x;
+          wrong += read.row(Master::HostRed, y)[x] != px[0] || read.row(Master::HostGreen, y)[x] != px[1] ||
+                   read.row(Master::HostBlue, y)[x] != px[2];
+        }
+      EXPECT_EQ(wrong, 0) << "pixels not where the toolkit shows them";
+
+      // Through the launcher: the engine is given the upright 512 x 384.
+      for (const char* name : {"out.png", "out.tif", "out.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string out = dir.file(name);
+        const Launch r = neutralRun(dir, in, out);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.out, HasSubstr("(512x384 RGB 8-bit)"));
+        const QImage stored = storedPixels(in);
+        if (std::string(name) == "out.jpg") {
+          EXPECT_EQ(jpegOrientation(out), orientation);
+          EXPECT_EQ(storedPixels(out).size(), stored.size());
+          // The Exif segment as it came, the camera's field too.
+          EXPECT_THAT(fileBytes(out), HasSubstr(exifBlock(orientation, bigEndian)));
+        } else if (std::string(name) == "out.tif") {
+          EXPECT_EQ(tiffOrientation(out), orientation);
+          // A neutral run gives the stored pixels back exactly.
+          const TiffContents back = readTiff(out);
+          std::vector<uint8_t> expected;
+          for (int y = 0; y < stored.height(); ++y)
+            expected.insert(expected.end(), stored.constScanLine(y), stored.constScanLine(y) + 3 * stored.width());
+          EXPECT_TRUE(back.pixels == expected) << "pixels changed";
+        } else {
+          // The PNG says the orientation in an eXIf chunk.
+          int said = 0;
+          for (const Chunk& c : ancillaryChunks(fileBytes(out)))
+            if (c.type == "eXIf") said = exifBlockOrientation(c.data);
+          EXPECT_EQ(said, orientation);
+          EXPECT_TRUE(storedPixels(out) == stored) << "pixels changed";
+        }
+      }
+    }
+  }
+}
+
+// A TIFF whose Orientation says its rows run down the right-hand side:
+// the engine gets the picture upright, the written file the rows as
+// stored and the same Orientation.
+TEST_F(FileForm, TiffOrientationComesBackWithThePixelsAsStored) {
+  TempDir dir;
+  TiffSpec spec;
+  spec.width = 7;
+  spec.height = 4;
+  const TiffSampleRule rule = [](int x, int y, int s) { return uint32_t(x * 30 + y * 7 + s * 90); };
+  writeTiff(dir.file("plain.tif"), spec, rule);
+  // The same file with Orientation 6, set in place.
+  TIFF* t = TIFFOpen(dir.file("plain.tif").c_str(), "r+");
+  ASSERT_NE(t, nullptr);
+  TIFFSetField(t, TIFFTAG_ORIENTATION, uint16_t(ORIENTATION_RIGHTTOP));
+  TIFFRewriteDirectory(t);
+  TIFFClose(t);
+  const std::string in = dir.file("plain.tif");
+  ASSERT_EQ(tiffOrientation(in), 6);
+
+  // Row 0 is the right-hand side, column 0 the top: upright (x, y) is
+  // stored (y, height - 1 - x), 4 x 7.
+  const Master::HostImage read = Master::readImageFile(in);
+  ASSERT_EQ(read.width, 4);
+  ASSERT_EQ(read.height, 7);
+  int wrong = 0;
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 4; ++x)
+      wrong += read.row(Master::HostRed, y)[x] != uint8_t(rule(y, spec.height - 1 - x, 0));
+  EXPECT_EQ(wrong, 0);
+
+  const Launch r = neutralRun(dir, in, dir.file("out.tif"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("(4x7 RGB 8-bit)"));
+  EXPECT_EQ(tiffOrientation(dir.file("out.tif")), 6);
+  const TiffContents back = readTiff(dir.file("out.tif")), before = readTiff(in);
+  EXPECT_EQ(back.pixels, before.pixels);
+
+  // A file without the field gets none.
+  writeTiff(dir.file("none.tif"), spec, rule);
+  ASSERT_EQ(neutralRun(dir, dir.file("none.tif"), dir.file("none-out.tif")).status, 0);
+  EXPECT_EQ(tiffOrientation(dir.file("none-out.tif")), 0);
+}
+
+// The pages after the first come back as they lay in the read file: the
+// same fields and the same strips, byte for byte, in order, whatever the
+// byte order and offset size of the file.
+TEST_F(FileForm, LaterPagesOfATiffComeBackUnchanged) {
+  const std::vector<PageSpec> pages = {{40, 24, COMPRESSION_LZW, PHOTOMETRIC_RGB, 8},
+                                       {17, 9, COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, 16},
+                                       {33, 12, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 8}};
+  for (const char* mode : {"wl", "wb", "w8"}) {
+    SCOPED_TRACE(mode);
+    TempDir dir;
+    const std::string in = dir.file("scan.tif"), out = dir.file("out.tif");
+    writePages(in, mode, pages);
+    const std::vector<PageContents> before = tiffPages(in);
+    ASSERT_EQ(before.size(), 3u);
+    const Launch r = neutralRun(dir, in, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<PageContents> after = tiffPages(out);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_TRUE(after[1] == before[1]) << "page 2";
+    EXPECT_TRUE(after[2] == before[2]) << "page 3";
+    EXPECT_EQ(after[0].width, before[0].width);
+    // The first page's pixels too: the run changed nothing.
+    TIFF* a = TIFFOpen(in.c_str(), "r");
+    TIFF* b = TIFFOpen(out.c_str(), "r");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(TIFFIsBigEndian(a), TIFFIsBigEndian(b));
+    EXPECT_EQ(TIFFIsBigTIFF(a), TIFFIsBigTIFF(b));
+    std::vector<uint8_t> la(size_t(TIFFScanlineSize(a))), lb(la.size());
+    for (uint32_t y = 0; y < before[0].height; ++y) {
+      TIFFReadScanline(a, la.data(), y, 0);
+      TIFFReadScanline(b, lb.data(), y, 0);
+      EXPECT_TRUE(la == lb) << "row " << y;
+    }
+    TIFFClose(a);
+    TIFFClose(b);
+  }
+}
+
+// What cannot come back is refused before any work: a later page that
+// points into the file beyond its strips, and any output but a TIFF.
+TEST_F(FileForm, PagesThatCannotComeBackAreRefusedBeforeAnyWork) {
+  // Refused before the run is sent: the missing engine is never noticed.
+  TempDir dir;
+  const std::string engine = dir.file("no-engine");
+  writePages(dir.file("scan.tif"), "w",
+             {{8, 8, COMPRESSION_NONE, PHOTOMETRIC_RGB, 8}, {8, 8, COMPRESSION_NONE, PHOTOMETRIC_RGB, 8}});
+  Launch r = brisel(dir, {"--batch", "--engine", engine, dir.file("scan.tif"), "-o", dir.file("out.png")});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_THAT(r.err, HasSubstr("the TIFF has 2 pages, and only a TIFF file keeps the pages after the first"));
+  EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
+
+  // A second page with an EXIF directory of its own.
+  TIFF* t = TIFFOpen(dir.file("exif.tif").c_str(), "w");
+  ASSERT_NE(t, nullptr);
+  for (int p = 0; p < 2; ++p) {
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 4u);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 4u);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISBLACK));
+    if (p == 1) TIFFSetField(t, TIFFTAG_EXIFIFD, uint64_t(8));
+    uint8_t line[4] = {1, 2, 3, 4};
+    for (uint32_t y = 0; y < 4; ++y) TIFFWriteScanline(t, line, y, 0);
+    TIFFWriteDirectory(t);
+  }
+  TIFFClose(t);
+  r = brisel(dir, {"--batch", "--engine", engine, dir.file("exif.tif"), "-o", dir.file("out.tif")});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_THAT(r.err, HasSubstr(dir.file("exif.tif") + ": page 2 holds an EXIF directory (tag 34665), which cannot be "
+                               "carried over"));
+  EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.tif")));
+}
+
+// A TIFF is written with the read file's compression, predictor, planar
+// configuration and byte order; its pixels come back as they were.
+TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
+  struct Row {
+    const char* what;
+    uint16_t compression, predictor;
+    int bits;
+    bool planar;
+    const char* mode;
+    int width, height;
+    uint16_t written;  // compression of the written file
+  };
+  const Row rows[] = {
+      {"none", COMPRESSION_NONE, PREDICTOR_NONE, 8, false, "w", 61, 37, COMPRESSION_NONE},
+      {"LZW", COMPRESSION_LZW, PREDICTOR_NONE, 8, false, "w", 61, 37, COMPRESSION_LZW},
+      {"LZW, horizontal predictor", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, false, "w", 61, 37, COMPRESSION_LZW},
+      {"LZW, predictor, 16-bit", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 16, false, "w", 61, 37, COMPRESSION_LZW},
+      {"LZW, predictor, big-endian 16-bit, strips on several threads", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 16, false,
+       "wb", 700, 500, COMPRESSION_LZW},
+      {"Adobe Deflate, predictor", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, 8, false, "w", 61, 37,
+       COMPRESSION_ADOBE_DEFLATE},
+      {"Deflate, separate planes, several threads", COMPRESSION_DEFLATE, PREDICTOR_NONE, 8, true, "w", 700, 600,
+       COMPRESSION_DEFLATE},
+      {"Deflate, predictor, separate planes, big-endian 16-bit", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, 16,
+       true, "wb", 61, 37, COMPRESSION_ADOBE_DEFLATE},
+      {"none, big-endian 16-bit", COMPRESSION_NONE, PREDICTOR_NONE, 16, false, "wb", 61, 37, COMPRESSION_NONE},
+      {"PackBits", COMPRESSION_PACKBITS, PREDICTOR_NONE, 8, false, "w", 61, 37, COMPRESSION_PACKBITS},
+      {"ZSTD, predictor", COMPRESSION_ZSTD, PREDICTOR_HORIZONTAL, 16, false, "w", 61, 37, COMPRESSION_ZSTD},
+      {"LZMA", COMPRESSION_LZMA, PREDICTOR_NONE, 8, true, "w", 61, 37, COMPRESSION_LZMA},
+      {"float, floating-point predictor", COMPRESSION_LZW, PREDICTOR_FLOATINGPOINT, 32, false, "w", 61, 37,
+       COMPRESSION_LZW},
+      {"float, horizontal predictor, big-endian", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, 32, false, "wb", 61,
+       37, COMPRESSION_ADOBE_DEFLATE},
+      {"BigTIFF", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, false, "w8", 61, 37, COMPRESSION_LZW},
+      {"PixarLog, which is read but not written", COMPRESSION_PIXARLOG, PREDICTOR_NONE, 8, false, "w", 61, 37,
+       COMPRESSION_LZW},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    const std::string in = dir.file("in.tif"), out = dir.file("out.tif");
+    {
+      TIFF* t = TIFFOpen(in.c_str(), row.mode);
+      ASSERT_NE(t, nullptr);
+      const int bytes = row.bits / 8;
+      TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(row.width));
+      TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(row.height));
+      TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(row.bits));
+      TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, uint16_t(row.bits == 32 ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT));
+      TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+      TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+      TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(row.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
+      TIFFSetField(t, TIFFTAG_COMPRESSION, row.compression);
+      if (row.predictor != PREDICTOR_NONE) TIFFSetField(t, TIFFTAG_PREDICTOR, row.predictor);
+      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+      const int planes = row.planar ? 3 : 1, perLine = row.planar ? 1 : 3;
+      std::vector<uint8_t> line(size_t(row.width) * perLine * bytes);
+      for (int p = 0; p < planes; ++p)
+        for (int y = 0; y < row.height; ++y) {
+          for (int x = 0; x < row.width; ++x)
+            for (int k = 0; k < perLine; ++k) {
+              const int s = row.planar ? p : k;
+              // Smooth ramps, as photographs are: what a predictor is for.
+              const double v = 0.5 + 0.45 * std::sin(x * 0.05 + s) * std::cos(y * 0.04);
+              uint8_t* at = line.data() + (size_t(x) * perLine + k) * bytes;
+              if (bytes == 1) *at = uint8_t(v * 255);
+              if (bytes == 2) { const uint16_t u = uint16_t(v * 65535); std::memcpy(at, &u, 2); }
+              if (bytes == 4) { const float f = float(v); std::memcpy(at, &f, 4); }
+            }
+          ASSERT_GE(TIFFWriteScanline(t, line.data(), uint32_t(y), uint16_t(p)), 0);
+        }
+      TIFFClose(t);
+    }
+    const Launch r = neutralRun(dir, in, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    TIFF* a = TIFFOpen(in.c_str(), "r");
+    TIFF* b = TIFFOpen(out.c_str(), "r");
+    ASSERT_TRUE(a && b);
+    // A coding without a predictor has no field for it.
+    uint16_t compression = 0, predictor = PREDICTOR_NONE, planar = 0;
+    TIFFGetFieldDefaulted(b, TIFFTAG_COMPRESSION, &compression);
+    if (!TIFFGetFieldDefaulted(b, TIFFTAG_PREDICTOR, &predictor) || predictor == 0) predictor = PREDICTOR_NONE;
+    TIFFGetFieldDefaulted(b, TIFFTAG_PLANARCONFIG, &planar);
+    EXPECT_EQ(compression, row.written);
+    EXPECT_EQ(predictor, row.written == row.compression ? row.predictor : PREDICTOR_NONE);
+    EXPECT_EQ(planar, row.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    EXPECT_EQ(TIFFIsBigEndian(b), TIFFIsBigEndian(a));
+    EXPECT_EQ(TIFFIsBigTIFF(b), TIFFIsBigTIFF(a));
+    TIFFClose(a);
+    TIFFClose(b);
+    EXPECT_EQ(readTiff(out).pixels, readTiff(in).pixels);
+    if (row.written != row.compression) {
+      EXPECT_THAT(r.out, HasSubstr("(the read file's compression (PixarLog) cannot be written for this image; "
+                                   "written with LZW)"));
+    } else {
+      EXPECT_THAT(r.out, Not(HasSubstr("cannot be written")));
+    }
+  }
+}
+
+// The chunks that describe the image come back as they came, where they
+// came, and a PNG gets none it did not have (the toolkit's writer adds
+// gamma and chromaticities for a profile).
+TEST_F(FileForm, PngChunksComeBackAsTheyCameAndNoneIsAdded) {
+  const std::string profile = fileBytes(sourcePath("tests/master/data/portrait-512.icc"));
+  ASSERT_GT(profile.size(), 128u);
+  const std::string iccp = std::string("portrait\0\0", 10) + zlibbed(profile);
+  const Chunk gama{"gAMA", big32(45455)};
+  const Chunk chrm{"cHRM", big32(31270) + big32(32900) + big32(64000) + big32(33000) + big32(30000) +
+                               big32(60000) + big32(15000) + big32(6000)};
+  const Chunk srgb{"sRGB", std::string(1, '\0')};
+  const Chunk phys{"pHYs", big32(11811) + big32(11811) + std::string(1, '\1')};
+  const Chunk text{"tEXt", std::string("Title\0Portrait", 14)};
+  const Chunk ztxt{"zTXt", std::string("Comment\0\0", 9) + zlibbed("retouch me")};
+  const Chunk itxt{"iTXt", std::string("Author\0\0\0de\0Autor\0", 18) + "J\xc3\xb6rg"};
+  const Chunk time{"tIME", std::string("\x07\xea\x0c\x1c\x0b\x22\x05", 7)};
+  const Chunk exif{"eXIf", exifBlock(1, false)};
+  struct Row {
+    const char* what;
+    std::vector<Chunk> before, after;
+  };
+  const Row rows[] = {
+      {"gamma and chromaticities, text after the image", {gama, chrm, phys}, {text, itxt, time}},
+      {"a profile and no gamma: none is added", {{"iCCP", iccp}, phys}, {ztxt}},
+      {"sRGB and EXIF", {srgb, gama, exif, text}, {}},
+      {"nothing at all", {}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    const std::string in = dir.file("in.png"), out = dir.file("out.png");
+    putBytes(in, pngFile(23, 11, row.before, row.after));
+    ASSERT_FALSE(QImage(QString::fromStdString(in)).isNull());
+    const Launch r = neutralRun(dir, in, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t imageAt = std::string::npos;
+    const std::vector<Chunk> chunks = ancillaryChunks(fileBytes(out), &imageAt);
+    std::vector<Chunk> expected = row.before;
+    expected.insert(expected.end(), row.after.begin(), row.after.end());
+    EXPECT_EQ(chunks, expected);
+    EXPECT_EQ(imageAt, row.before.size()) << "a chunk moved across the image data";
+    EXPECT_TRUE(QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB888) ==
+                QImage(QString::fromStdString(in)).convertToFormat(QImage::Format_RGB888));
+  }
+}
+
+// A file the decoder cannot read is refused in the decoder's own words,
+// and samples the launcher does not read are named.
+TEST_F(FileForm, UnreadableFilesAreRefusedInTheDecodersOwnWords) {
+  TempDir dir;
+  // A PNG header of width 0.
+  putBytes(dir.file("zero.png"), "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", big32(0) + big32(4) +
+                                                                          std::string("\x08\x02\x00\x00\x00", 5)) +
+                                     pngChunk("IEND", ""));
+  // A JPEG whose quantisation table segment claims a length of 1.
+  putBytes(dir.file("bogus.jpg"), std::string("\xFF\xD8\xFF\xDB\x00\x01\x00\x00\xFF\xD9", 10));
+  // A 64-bit floating-point TIFF.
+  {
+    TIFF* t = TIFFOpen(dir.file("double.tif").c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2u);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1u);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(64));
+    TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISBLACK));
+    const double line[2] = {0.25, 0.5};
+    TIFFWriteScanline(t, const_cast<double*>(line), 0, 0);
+    TIFFClose(t);
+  }
+  struct Row {
+    const char* name;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"zero.png", ": cannot read the image (Invalid IHDR data)\n"},
+      {"bogus.jpg", ": cannot read the image (Bogus marker length)\n"},
+      {"double.tif", ": unsupported TIFF samples (64-bit floating-point); 8-bit and 16-bit unsigned integer and "
+                     "32-bit floating-point samples are read\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Launch r = brisel(dir, {"--batch", dir.file(row.name), "-o", dir.file("out.png")});
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err, "brisel: " + dir.file(row.name) + row.message);
+    EXPECT_THAT(r.err, Not(HasSubstr("Unknown error")));
+  }
+}
