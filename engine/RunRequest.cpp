@@ -55,6 +55,9 @@ void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix, const I
     errorText = e.what();
   }
   log_trace("processImage() return %d\n", result);
+  // What the run changed goes to the settings file in one write, before
+  // the master hears the run is done.
+  if (TavroApplication* app = TavroApplication::instance()) app->saveSettings();
 
   std::string paramReply;
   if (result == 0 && !params.empty()) paramReply = writeInfoText(params);

@@ -94,7 +94,7 @@ TavroApplication::TavroApplication(int& argc, char** argv, const QString& settin
     : QApplication(argc, argv),
       m_availableLanguages(Tavro::Language::defaultAvailable()),
       m_settingsStore(QSettings::UserScope, QString::fromLatin1(Tavro::organizationName), settingsName),
-      m_settingsInterface(&m_settingsStore) {
+      m_settingsInterface(m_settingsStore) {
   registerServices(this);
   // These two come before the logger and reach only the toolkit's output.
   qCDebug(logCategory, "TavroApplication ctor\n");
@@ -117,7 +117,7 @@ TavroApplication::TavroApplication(int& argc, char** argv, const QString& settin
 
   qCDebug(logCategory, "TavroApplication ctor: set lang\n");
   readLanguageSettings();
-  QString code = m_settingsStore.value(QStringLiteral("LangNo")).toString();
+  QString code = m_settingsInterface.value(QStringLiteral("LangNo")).toString();
   if (code.isEmpty()) code = languageFromEnvironment();
   switchLanguage(code.toLower());
   qCDebug(logCategory, "TavroApplication ctor: lang done\n");
@@ -146,7 +146,7 @@ TavroApplication::~TavroApplication() {
   removeTranslator(&m_productTranslator);
   removeTranslator(&m_sharedTranslator);
   removeTranslator(&m_toolkitTranslator);
-  m_settingsStore.sync();
+  saveSettings();
   Tavro::cleanupCommonTranslations();
   Tavro::cleanupCommonResources();
   qCDebug(logCategory, "TavroApplication dtor.+\n");
@@ -259,7 +259,7 @@ void TavroApplication::switchLanguage(const QString& requested) {
   loadTranslator(m_sharedTranslator, dir + QStringLiteral("tavrolib_") + code + QStringLiteral(".qm"));
   loadTranslator(m_productTranslator, dir + Tavro::Language::catalogueName(productText()) + QLatin1Char('_') + code +
                                           QStringLiteral(".qm"));
-  m_settingsStore.setValue(QStringLiteral("LangNo"), code);
+  m_settingsInterface.setValue(QStringLiteral("LangNo"), code);
   m_currentLanguage = code;
   emit languageChanged(code);
 }

@@ -17,7 +17,7 @@
 #include "core/AppServices.h"
 #include "core/SettingsGroup.h"
 #include "core/StyleHost.h"
-#include "core/TSettings.h"
+#include "engine/SettingsFile.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -53,8 +53,13 @@ public:
   void setSettingsPrefix(const QString& prefix) { m_settingsPrefix = prefix; }
   // The prefix while a run request lasts: "Filters/TVB/" and the product name.
   static QString runSettingsPrefix(const QString& productName);
+  // The settings file itself; what the stores hold reaches it by saveSettings.
   QSettings& settingsStore() { return m_settingsStore; }
   Tavro::ISettings* settingsInterface() { return &m_settingsInterface; }
+  // Writes the settings changed since the last save, in one write of the
+  // settings file; nothing when none changed. At the end of every run
+  // request and of the application.
+  void saveSettings() { m_settingsInterface.save(); }
 
   // Sets the settings prefix for its own life and puts the previous one
   // (empty between run requests) back on every way out: a normal return, an
@@ -139,7 +144,7 @@ private:
   QTranslator m_toolkitTranslator;
   QString m_settingsPrefix;
   QSettings m_settingsStore;
-  Tavro::TSettings<QSettings> m_settingsInterface;
+  Tavro::SettingsFile m_settingsInterface;
   QString m_currentLanguage;
   QStringList m_parameters;
   QIcon m_windowIcon;

@@ -6,6 +6,7 @@
 #include "master/HostSession.h"
 #include "master/ImageFile.h"
 #include "master/OutputFile.h"
+#include "master/ProfileCheck.h"
 #include "presets/BuiltInPresets.h"
 
 #include <sys/stat.h>
@@ -296,6 +297,9 @@ struct Inputs {
   HostImage source;
   std::string params;      // the text the first run sends
   std::string fileParams;  // what the parameter file held
+  // A profile the engine is not given (it cannot read it, or it makes no
+  // sense) but the written file gets back as it came.
+  std::optional<std::string> profileWithheld;
 };
 
 // What the runs brought back.
@@ -396,6 +400,19 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
         << HostImage::colorModeName(source.colorMode)
         << "; the profile is left out (the engine uses its built-in one) and not written with the result\n";
     source.iccProfile.clear();
+  }
+  // A profile that cannot be read, or that reads but maps colours to
+  // nothing, would have the engine show the picture wrong without a word:
+  // it shows it through its built-in profile, and the file keeps its own.
+  if (!source.iccProfile.empty()) {
+    const ProfileVerdict verdict = checkEmbeddedProfile(source.iccProfile, source.colorMode);
+    if (verdict.kind != ProfileVerdict::Kind::Usable) {
+      err << "brisel: warning: " << o.input << ": the embedded profile "
+          << (verdict.kind == ProfileVerdict::Kind::Unreadable ? "cannot be read (" : "makes no sense (") << verdict.why
+          << "); the engine takes its built-in profile instead, and the file gets this one back unchanged\n";
+      in.profileWithheld = source.iccProfile;
+      source.iccProfile.clear();
+    }
   }
   if (const uint64_t clipped = labSamplesAboveTheEngine(source); clipped > 0) {
     err << "brisel: warning: " << o.input << ": " << clipped
@@ -543,6 +560,7 @@ int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) 
   HostImage& target = separateTarget ? *separateTarget : in->source;
   Runs runs;
   if (const int failed = runEngine(o, link, *in, target, runs, err)) return failed;
+  if (in->profileWithheld) target.iccProfile = *in->profileWithheld;
   return writeResults(o, *in, target, runs, out, err);
 }
 

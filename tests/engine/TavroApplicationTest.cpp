@@ -169,7 +169,7 @@ TEST(TavroApplicationChild, DISABLED_Language) {
     r.set("forced", app.forcedLanguage());
     r.set("available", app.availableLanguages());
     r.set("cancel", MacMenu::cancel());
-    r.set("LangNo", app.settingsStore().value("LangNo").toString());
+    r.set("LangNo", app.settingsInterface()->value("LangNo").toString());
     QComboBox combo;
     app.fillLanguageCombo(&combo);
     r.set("combo", comboText(combo));
@@ -263,7 +263,7 @@ TEST(TavroApplicationChild, DISABLED_Services) {
   EXPECT_EQ(app.settings().path(), "Filters/TVB/Brisel");
   EXPECT_EQ(early.path(), "Tools");
   app.settings("Tools").setValue("Size", 3);
-  EXPECT_EQ(app.settingsStore().value("Filters/TVB/Brisel/Tools/Size").toInt(), 3);
+  EXPECT_EQ(app.settingsInterface()->value("Filters/TVB/Brisel/Tools/Size").toInt(), 3);
   app.setSettingsPrefix(QString());
 
   // The prefix guard puts the old prefix back on every way out.

@@ -7,16 +7,15 @@
 
 #include "master/ImageFile.h"
 #include "tests/master/EngineDriver.h"
+#include "tests/master/ExifFixtures.h"
 #include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QTransform>
 
 #include <tiffio.h>
 #include <zlib.h>
@@ -82,35 +81,6 @@ protected:
     return {char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
   }
 
-  // ---- EXIF, as its byte layout gives it: a TIFF header and one directory
-  // with the Orientation (0x0112, SHORT, 1 value), in either byte order.
-  static std::string exifBlock(int orientation, bool bigEndian) {
-    auto n = [&](uint32_t v, int bytes) {
-      std::string s;
-      for (int i = 0; i < bytes; ++i) s += char(bigEndian ? v >> (8 * (bytes - 1 - i)) & 0xFF : v >> (8 * i) & 0xFF);
-      return s;
-    };
-    std::string b = bigEndian ? "MM" : "II";
-    b += n(42, 2) + n(8, 4) + n(2, 2);
-    // A field before the orientation (Make, 4 bytes of text held in place),
-    // so that a reader must walk the directory.
-    b += n(0x010F, 2) + n(2, 2) + n(4, 4) + std::string("Cam\0", 4);
-    b += n(0x0112, 2) + n(3, 2) + n(1, 4) + n(uint32_t(orientation), 2) + n(0, 2);
-    b += n(0, 4);
-    return b;
-  }
-
-  // JPEG bytes of the picture with an APP1 Exif segment right after SOI.
-  static std::string jpegWithExif(const QImage& picture, int orientation, bool bigEndian) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(picture.save(&buffer, "jpeg", 92));
-    const std::string jpeg(buffer.data().constData(), size_t(buffer.data().size()));
-    const std::string payload = std::string("Exif\0\0", 6) + exifBlock(orientation, bigEndian);
-    const size_t length = payload.size() + 2;
-    return jpeg.substr(0, 2) + "\xFF\xE1" + char(length >> 8) + char(length & 0xFF) + payload + jpeg.substr(2);
-  }
-
   // The Orientation of an EXIF block's first directory, 0 when it has none.
   static int exifBlockOrientation(const std::string& b) {
     if (b.size() < 8) return 0;
@@ -159,16 +129,6 @@ protected:
     return QImage(QString::fromStdString(sourcePath("samples/portrait-512.png")))
         .copy(0, 64, 512, 384)
         .convertToFormat(QImage::Format_RGB888);
-  }
-
-  // The picture a file of that orientation stores so that it shows upright.
-  static QImage storedFor(const QImage& upright, int orientation) {
-    switch (orientation) {
-      case 3: return upright.transformed(QTransform().rotate(180));
-      case 6: return upright.transformed(QTransform().rotate(-90));
-      case 8: return upright.transformed(QTransform().rotate(90));
-      default: return upright;
-    }
   }
 
   // A TIFF's pixels and Orientation tag.

@@ -5,12 +5,14 @@
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
 #include "tests/master/EngineDriver.h"
+#include "tests/master/ExifFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QImageReader>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -302,4 +304,63 @@ TEST_F(Interactive, StoppedLauncherTakesTheEngineAndItsWindowWithIt) {
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_empty(runtime.path(), ec)) << "a link folder is left";
   }
+}
+
+// A phone's picture stored on its side (EXIF orientation 6): the window
+// shows it upright, as the toolkit's own reader turns it.
+TEST_F(Interactive, WindowShowsAPictureStoredOnItsSideUpright) {
+  const QImage upright = QImage(QString::fromStdString(sourcePath("samples/portrait-512.png")))
+                             .copy(0, 64, 512, 384)
+                             .convertToFormat(QImage::Format_RGB888);
+  const std::string in = dir.file("phone.jpg"), mark = dir.file("shown");
+  std::ofstream(in, std::ios::binary) << jpegWithExif(storedFor(upright, 6), 6, false);
+  const std::string shots = buildPath("screenshots/interactive-upright");
+  std::error_code ignored;
+  std::filesystem::remove_all(shots, ignored);
+  const pid_t launcher = spawnLauncher(dir, {"--engine", buildPath("brisel-scripted-engine"), in},
+                                       {"BRISEL_SCRIPT=hold", "BRISEL_MARK=" + mark, "BRISEL_SCREENSHOTS=" + shots});
+  ASSERT_GT(launcher, 0);
+  const bool shown = eventually([&] { return exists(mark) || waitpid(launcher, nullptr, WNOHANG) != 0; }, 120);
+  ::kill(launcher, SIGTERM);
+  int status = 0;
+  waitpid(launcher, &status, 0);
+  ASSERT_TRUE(shown && exists(mark)) << readTextFile(dir.file("stderr"));
+  EXPECT_EQ(readTextFile(shots + "/PluginUI-run1-title.txt"), "TAVRO Brisel v.1.0 - phone.jpg (RGB/8, 512x384)");
+
+  // The picture's place in the view: what differs from the view's grey.
+  const QImage view = QImage(QString::fromStdString(shots + "/PluginUI-run1-loaded-after.png"))
+                          .convertToFormat(QImage::Format_RGB888);
+  ASSERT_FALSE(view.isNull());
+  const QRgb grey = view.pixel(2, 2);
+  QRect picture;
+  for (int y = 0; y < view.height(); ++y)
+    for (int x = 0; x < view.width(); ++x) {
+      const QRgb p = view.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(grey)) + std::abs(qGreen(p) - qGreen(grey)) + std::abs(qBlue(p) - qBlue(grey)) > 40)
+        picture |= QRect(x, y, 1, 1);
+    }
+  ASSERT_GT(picture.width(), 100);
+  EXPECT_GT(picture.width(), picture.height()) << "the picture lies on its side";
+  // Inside its outline, the view against the upright picture and against
+  // the picture as stored, both brought to the view's size.
+  const QRect inside = picture.adjusted(4, 4, -4, -4);
+  const QImage inView = view.copy(inside);
+  QImageReader reader(QString::fromStdString(in));
+  reader.setAutoTransform(true);
+  const QImage oracle = reader.read().convertToFormat(QImage::Format_RGB888);
+  auto meanDifference = [&](const QImage& reference) {
+    const QImage scaled = reference.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .copy(4, 4, inside.width(), inside.height());
+    double sum = 0;
+    for (int y = 0; y < inside.height(); ++y)
+      for (int x = 0; x < inside.width(); ++x) {
+        const QRgb a = inView.pixel(x, y), b = scaled.pixel(x, y);
+        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+      }
+    return sum / (3.0 * inside.width() * inside.height());
+  };
+  const double asUpright = meanDifference(oracle);
+  const double asStored = meanDifference(storedFor(upright, 6));
+  EXPECT_LT(asUpright, 12.0);
+  EXPECT_LT(asUpright * 3, asStored) << "upright " << asUpright << ", as stored " << asStored;
 }

@@ -16,6 +16,7 @@
 
 #include <QImage>
 
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -679,4 +680,128 @@ TEST(Launcher, LabAboveTheEnginesRangeIsNamedBeforeTheRun) {
   const LaunchResult within = launch(dir, {"--batch", dir.file("within.tif"), "-o", dir.file("out2.tif")});
   EXPECT_EQ(within.status, 0) << within.err;
   EXPECT_EQ(within.err, "");
+}
+
+// An embedded profile the engine cannot read, or one that reads but maps
+// colours to nothing (a singular colorant matrix, a white point of no
+// light), is named in a warning and kept from the engine, which takes its
+// built-in profile; the written file gets it back byte for byte.
+TEST(Launcher, ProfileThatCannotBeReadOrMakesNoSenseIsWithheldWithAWarning) {
+  const std::string good = readTextFile(sourcePath("tests/master/data/portrait-512.icc"));
+  ASSERT_GT(good.size(), 600u);
+  // Tag offsets of this profile (its tag table): wtpt at 496, rXYZ, gXYZ
+  // and bXYZ at 536, 556 and 576; an XYZ element's numbers start 8 bytes in.
+  ASSERT_EQ(good.substr(496, 4), "XYZ ");
+  ASSERT_EQ(good.substr(536, 4), "XYZ ");
+  auto zeroed = [&](std::initializer_list<size_t> elements) {
+    std::string p = good;
+    for (size_t at : elements) p.replace(at + 8, 12, std::string(12, '\0'));
+    return p;
+  };
+  std::string pastTheEnd = good;
+  pastTheEnd.replace(132 + 4, 4, std::string("\x7F\xFF\xFF\x00", 4));  // the first tag's offset
+  struct Case {
+    const char* what;
+    std::string profile;
+    const char* warning;  // empty: none
+  };
+  const Case cases[] = {
+      {"cut short", good.substr(0, 100), "cannot be read (it is damaged, or of a form the engine does not read)"},
+      {"a tag past the end", pastTheEnd, "cannot be read (it is damaged, or of a form the engine does not read)"},
+      {"no colorants", zeroed({536, 556, 576}), "makes no sense (its colorant matrix is singular)"},
+      {"two colorants alike", [&] { std::string p = good; p.replace(556 + 8, 12, good.substr(536 + 8, 12)); return p; }(),
+       "makes no sense (its colorant matrix is singular)"},
+      {"a white of no light", zeroed({496}), "makes no sense (its white point has no light)"},
+      {"the profile as it is", good, ""},
+  };
+  TempDir dir;
+  writeText(dir.file("neutral.info"), "z\n{\n    n kSSm\n    v 0\n}\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TiffSpec spec;
+    spec.icc = c.profile;
+    spec.width = 6;
+    spec.height = 4;
+    writeTiff(dir.file("in.tif"), spec, [](int x, int y, int s) { return uint32_t(x * 40 + y * 20 + s * 60); });
+    std::filesystem::remove(dir.file("out.tif"));
+    const LaunchResult r =
+        launch(dir, {"--batch", dir.file("in.tif"), "-p", dir.file("neutral.info"), "-o", dir.file("out.tif")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (*c.warning) {
+      EXPECT_EQ(r.err, "brisel: warning: " + dir.file("in.tif") + ": the embedded profile " + c.warning +
+                           "; the engine takes its built-in profile instead, and the file gets this one back "
+                           "unchanged\n");
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
+    const TiffContents out = readTiff(dir.file("out.tif"));
+    EXPECT_TRUE(out.hasIcc);
+    EXPECT_TRUE(out.icc == c.profile) << "the profile changed";
+    EXPECT_EQ(out.pixels, readTiff(dir.file("in.tif")).pixels);
+  }
+}
+
+namespace {
+
+// Counts the writes of the engine's settings file while it lives: every
+// write takes the file's lock, a file of its own created beside it.
+class SettingsWrites {
+public:
+  explicit SettingsWrites(const std::string& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    std::filesystem::create_directories(folder);
+    inotify_add_watch(m_fd, folder.c_str(), IN_CREATE);
+  }
+  ~SettingsWrites() { ::close(m_fd); }
+  SettingsWrites(const SettingsWrites&) = delete;
+  SettingsWrites& operator=(const SettingsWrites&) = delete;
+
+  // The writes since the last call.
+  int take() {
+    int writes = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(at);
+        if (e->len && std::string(e->name) == "Quenwick.conf.lock") ++writes;
+        at += sizeof(inotify_event) + e->len;
+      }
+    return writes;
+  }
+
+private:
+  int m_fd;
+};
+
+}  // namespace
+
+// Engines that share a home share one settings file, and each write takes
+// its lock and goes to the disk: a run writes it at most once, and not at
+// all when it changes nothing.
+TEST(Launcher, SettingsFileIsWrittenAtMostOncePerRunAndNotWhenNothingChanged) {
+  TempDir dir, config;
+  ScopedEnv home("XDG_CONFIG_HOME", config.path().c_str());
+  SettingsWrites writes(config.path() + "/TAVRO");
+  writeText(dir.file("neutral.info"), "z\n{\n    n kSSm\n    v 0\n}\n");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int most;  // writes
+  };
+  const Case cases[] = {
+      {"the first run of a home, which has no settings yet", {"--batch", sample(), "--preset", "TAVRO Default"}, 1},
+      {"a batch run with the GPU start-up", {"--batch", sample(), "--preset", "TAVRO Default"}, 0},
+      {"a neutral batch run", {"--batch", sample(), "-p", dir.file("neutral.info")}, 0},
+      {"three runs in one engine", {"--batch", sample(), "--preset", "TAVRO Default", "--runs", "3"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LaunchResult r = launch(dir, c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const int n = writes.take();
+    EXPECT_LE(n, c.most);
+    if (c.most == 1) {
+      EXPECT_EQ(n, 1) << "the settings were not stored";
+    }
+  }
+  EXPECT_THAT(readTextFile(config.path() + "/TAVRO/Quenwick.conf"), HasSubstr("InitOK=true"));
 }

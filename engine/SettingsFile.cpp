@@ -1,0 +1,75 @@
+#include "engine/SettingsFile.h"
+
+#include <algorithm>
+
+namespace Tavro {
+
+namespace {
+
+bool isUnder(const QString& key, const QString& prefix) {
+  return prefix.isEmpty() || key == prefix || key.startsWith(prefix + QLatin1Char('/'));
+}
+
+}  // namespace
+
+bool SettingsFile::fileHolds(const QString& key, const QVariant& value) const {
+  return m_file.contains(key) && m_file.value(key) == value;
+}
+
+QVariant SettingsFile::value(const QString& key, const QVariant& defaultValue) const {
+  const auto held = m_held.find(key);
+  if (held == m_held.end()) return m_file.value(key, defaultValue);
+  return held->second ? *held->second : defaultValue;
+}
+
+bool SettingsFile::contains(const QString& key) const {
+  const auto held = m_held.find(key);
+  return held == m_held.end() ? m_file.contains(key) : held->second.has_value();
+}
+
+void SettingsFile::setValue(const QString& key, const QVariant& value) {
+  // A value the file holds already needs no write.
+  if (fileHolds(key, value))
+    m_held.erase(key);
+  else
+    m_held[key] = value;
+}
+
+void SettingsFile::remove(const QString& key) {
+  const QString prefix = trimSlashes(key);
+  for (auto it = m_held.begin(); it != m_held.end();)
+    it = isUnder(it->first, prefix) ? m_held.erase(it) : std::next(it);
+  for (const QString& k : m_file.allKeys())
+    if (isUnder(k, prefix)) m_held[k] = std::nullopt;
+}
+
+void SettingsFile::clear() { remove(QString()); }
+
+QStringList SettingsFile::allKeys() const {
+  QStringList keys;
+  for (const QString& k : m_file.allKeys()) {
+    const auto held = m_held.find(k);
+    if (held == m_held.end() || held->second) keys << k;
+  }
+  for (const auto& [k, v] : m_held)
+    if (v && !m_file.contains(k)) keys << k;
+  return keys;
+}
+
+bool SettingsFile::save() {
+  bool changed = false;
+  for (const auto& [key, v] : m_held) {
+    if (v && !fileHolds(key, *v)) {
+      m_file.setValue(key, *v);
+      changed = true;
+    } else if (!v && m_file.contains(key)) {
+      m_file.remove(key);
+      changed = true;
+    }
+  }
+  m_held.clear();
+  if (changed) m_file.sync();
+  return changed;
+}
+
+}  // namespace Tavro

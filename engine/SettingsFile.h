@@ -1,0 +1,49 @@
+#pragma once
+// The engine's user settings as its stores see them, over the settings
+// file: changes are held in memory, and save() writes the file once with
+// those that differ from it, so a run writes the file at most once and a
+// run that changes nothing does not write it at all. Many engines share
+// one file: each write takes its lock and is forced to the disk, which
+// for a batch run's few settings costs more than the rest of its start.
+//
+// sync() writes nothing by itself: the held values are the store's for
+// every read, and the file gets them when the run ends (save()).
+
+#include "core/ISettings.h"
+
+#include <QSettings>
+
+#include <map>
+#include <optional>
+
+namespace Tavro {
+
+class SettingsFile : public ISettings {
+public:
+  explicit SettingsFile(QSettings& file) : m_file(file) {}
+
+  void clear() override;
+  void sync() override {}
+  int status() const override { return static_cast<int>(m_file.status()); }
+  bool isWritable() const override { return m_file.isWritable(); }
+  QString group() const override { return m_file.group(); }
+  bool hasKeys() const override { return !allKeys().isEmpty(); }
+  QStringList allKeys() const override;
+  void setValue(const QString& key, const QVariant& value) override;
+  QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const override;
+  // The key and every key below it, as the file's store removes them.
+  void remove(const QString& key) override;
+  bool contains(const QString& key) const override;
+
+  // Writes the held values that differ from the file's in one write, and
+  // removes what was removed; true when it wrote.
+  bool save();
+
+private:
+  bool fileHolds(const QString& key, const QVariant& value) const;
+
+  QSettings& m_file;
+  std::map<QString, std::optional<QVariant>> m_held;  // no value: removed
+};
+
+}  // namespace Tavro

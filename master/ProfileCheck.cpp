@@ -1,0 +1,79 @@
+#include "master/ProfileCheck.h"
+
+#include "cmm/Profile.h"
+#include "master/HostImage.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstring>
+
+namespace Tavro::Master {
+
+namespace {
+
+// The colour engine's own complaints while it reads the profile: the
+// launcher says what it makes of them in one warning of its own.
+class QuietColourEngine {
+public:
+  QuietColourEngine() { s_previous = qInstallMessageHandler(handler); }
+  ~QuietColourEngine() { qInstallMessageHandler(s_previous); }
+  QuietColourEngine(const QuietColourEngine&) = delete;
+  QuietColourEngine& operator=(const QuietColourEngine&) = delete;
+
+private:
+  static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (context.category && std::strcmp(context.category, "lib.cmm") == 0) return;
+    if (s_previous) s_previous(type, context, text);
+  }
+  static QtMessageHandler s_previous;
+};
+
+QtMessageHandler QuietColourEngine::s_previous = nullptr;
+
+bool finite(const CMM::sXYZ& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
+
+}  // namespace
+
+ProfileVerdict checkEmbeddedProfile(const std::string& bytes, int8_t colorMode) {
+  ProfileVerdict verdict;
+  CMM::cProfile::ptr_t profile(new CMM::cProfile);
+  bool loaded;
+  {
+    QuietColourEngine quiet;
+    loaded = profile->loadFromMemory(bytes.data(), bytes.size());
+  }
+  if (!loaded) {
+    verdict.kind = ProfileVerdict::Kind::Unreadable;
+    verdict.why = "it is damaged, or of a form the engine does not read";
+    return verdict;
+  }
+  // A white point of no light: every colour would be measured against nothing.
+  if (const auto* white = profile->tagAs<CMM::sXYZ>(CMM::iccSig("wtpt")); white && (!finite(*white) || white->Y <= 0)) {
+    verdict.kind = ProfileVerdict::Kind::Nonsense;
+    verdict.why = "its white point has no light";
+    return verdict;
+  }
+  // An RGB profile of colorants (and no table that the engine would use
+  // instead) whose matrix cannot be inverted maps colours to nothing.
+  if (colorMode == HostRGB && !profile->findTag(CMM::iccSig("A2B0"))) {
+    const auto* r = profile->tagAs<CMM::sXYZ>(CMM::iccSig("rXYZ"));
+    const auto* g = profile->tagAs<CMM::sXYZ>(CMM::iccSig("gXYZ"));
+    const auto* b = profile->tagAs<CMM::sXYZ>(CMM::iccSig("bXYZ"));
+    if (r && g && b) {
+      const double det = double(r->X) * (double(g->Y) * b->Z - double(g->Z) * b->Y) -
+                         double(g->X) * (double(r->Y) * b->Z - double(r->Z) * b->Y) +
+                         double(b->X) * (double(r->Y) * g->Z - double(r->Z) * g->Y);
+      auto length = [](const CMM::sXYZ& v) { return std::sqrt(double(v.X) * v.X + double(v.Y) * v.Y + double(v.Z) * v.Z); };
+      const double scale = length(*r) * length(*g) * length(*b);
+      if (!finite(*r) || !finite(*g) || !finite(*b) || !std::isfinite(det) || scale == 0 ||
+          std::fabs(det) <= 1e-6 * scale) {
+        verdict.kind = ProfileVerdict::Kind::Nonsense;
+        verdict.why = "its colorant matrix is singular";
+      }
+    }
+  }
+  return verdict;
+}
+
+}  // namespace Tavro::Master

@@ -1,0 +1,132 @@
+// The engine's settings held in memory until the run ends: every read,
+// and the file once saved, as the toolkit's own settings object gives them
+// for the same changes; a save writes only what differs from the file.
+
+#include "engine/SettingsFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Tavro;
+using namespace Tavro::Test;
+
+namespace {
+
+QStringList sorted(QStringList keys) {
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+void fillEarlier(QSettings& s) {
+  s.setValue("LangNo", "en");
+  s.setValue("Filters/TVB/Brisel/InitOK", true);
+  s.setValue("Filters/TVB/Brisel/Tools/Size", 3);
+  s.setValue("Filters/TVB/Brisel/Tools/Hardness", 50);
+  s.setValue("Filters/TVB/Brisel/geometry", "0 0 800 600");
+  s.sync();
+}
+
+// The file's inode: a write replaces the file by a new one.
+ino_t fileNode(const QString& path) {
+  struct stat st {};
+  ::stat(path.toLocal8Bit().constData(), &st);
+  return st.st_ino;
+}
+
+QString fileText(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  f.open(QIODevice::ReadOnly);
+  return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+TEST(SettingsFile, ReadsAndTheSavedFileAreThoseOfTheToolkitsOwnStore) {
+  using Change = std::function<void(ISettings&, QSettings&)>;
+  struct Case {
+    const char* what;
+    std::vector<Change> changes;
+  };
+  auto set = [](const char* key, QVariant v) {
+    return Change([=](ISettings& a, QSettings& b) {
+      a.setValue(key, v);
+      b.setValue(key, v);
+    });
+  };
+  auto removed = [](const char* key) {
+    return Change([=](ISettings& a, QSettings& b) {
+      a.remove(key);
+      b.remove(key);
+    });
+  };
+  const Case cases[] = {
+      {"a new key and a changed one", {set("Filters/TVB/Brisel/Style", "dark"), set("LangNo", "de")}},
+      {"a key removed", {removed("Filters/TVB/Brisel/geometry")}},
+      {"a group removed, then one of its keys set again",
+       {removed("Filters/TVB/Brisel/Tools"), set("Filters/TVB/Brisel/Tools/Size", 7)}},
+      {"a key set, then removed", {set("New/Key", 1), removed("New")}},
+      {"everything cleared", {Change([](ISettings& a, QSettings& b) {
+         a.clear();
+         b.clear();
+       })}},
+      {"the same values again", {set("LangNo", "en"), set("Filters/TVB/Brisel/Tools/Size", 3)}},
+  };
+  const QStringList probes = {"LangNo", "Filters/TVB/Brisel/InitOK", "Filters/TVB/Brisel/Tools/Size",
+                              "Filters/TVB/Brisel/Tools/Hardness", "Filters/TVB/Brisel/geometry",
+                              "Filters/TVB/Brisel/Style", "New/Key", "Filters/TVB/Brisel/Tools"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    QSettings held(QString::fromStdString(dir.file("held.conf")), QSettings::IniFormat);
+    QSettings plain(QString::fromStdString(dir.file("plain.conf")), QSettings::IniFormat);
+    fillEarlier(held);
+    fillEarlier(plain);
+    SettingsFile store(held);
+    for (const Change& change : c.changes) change(store, plain);
+    for (const QString& key : probes) {
+      EXPECT_EQ(store.value(key, "none"), plain.value(key, "none")) << key.toStdString();
+      EXPECT_EQ(store.contains(key), plain.contains(key)) << key.toStdString();
+    }
+    EXPECT_EQ(sorted(store.allKeys()), sorted(plain.allKeys()));
+    EXPECT_EQ(store.hasKeys(), !plain.allKeys().isEmpty());
+    store.save();
+    plain.sync();
+    EXPECT_EQ(fileText(dir.file("held.conf")), fileText(dir.file("plain.conf")));
+  }
+}
+
+// A change that ends where the file already is (a crash guard set false
+// and back to true) writes nothing; a real change writes once.
+TEST(SettingsFile, ChangesThatComeBackToTheFilesValuesWriteNothing) {
+  TempDir dir;
+  const QString path = QString::fromStdString(dir.file("settings.conf"));
+  QSettings file(path, QSettings::IniFormat);
+  fillEarlier(file);
+  const ino_t written = fileNode(path);
+  SettingsFile store(file);
+  store.setValue("Filters/TVB/Brisel/InitOK", false);
+  store.sync();
+  EXPECT_EQ(store.value("Filters/TVB/Brisel/InitOK").toBool(), false);
+  store.setValue("Filters/TVB/Brisel/InitOK", true);
+  store.sync();
+  store.setValue("LangNo", "en");
+  EXPECT_FALSE(store.save());
+  EXPECT_EQ(fileNode(path), written);
+
+  store.setValue("Filters/TVB/Brisel/InitOK", false);
+  EXPECT_TRUE(store.save());
+  EXPECT_NE(fileNode(path), written);
+  QSettings again(path, QSettings::IniFormat);
+  EXPECT_EQ(again.value("Filters/TVB/Brisel/InitOK").toBool(), false);
+  EXPECT_FALSE(store.save());
+}
