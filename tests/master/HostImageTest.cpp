@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -164,3 +165,55 @@ TEST(HostImageCopy, SharedPlanesAreTheOnesNotYetWritten) {
 }
 
 }  // namespace
+
+// Every orientation a file can give moves each pixel where the EXIF and
+// TIFF definitions say its stored row and column go ("row 0 is the visual
+// right-hand side, column 0 the visual top" for 6, and so on), the kept
+// channels alike, and the inverse orientation brings every sample back.
+TEST(HostImageTurn, EveryOrientationPutsThePixelsWhereItsDefinitionSays) {
+  struct Sides {
+    int orientation;
+    char row0, column0;  // which visual side the stored first row and first column are: t, b, l, r
+  };
+  const Sides sides[] = {{1, 't', 'l'}, {2, 't', 'r'}, {3, 'b', 'r'}, {4, 'b', 'l'},
+                         {5, 'l', 't'}, {6, 'r', 't'}, {7, 'r', 'b'}, {8, 'l', 'b'}};
+  for (const Sides& s : sides) {
+    for (const int bytes : {1, 2, 4}) {
+      SCOPED_TRACE("orientation " + std::to_string(s.orientation) + ", " + std::to_string(bytes) + " bytes");
+      HostImage stored = blankHostImage(HostRGB, bytes, true, kWidth, kHeight);
+      fillHostSamples(stored, sourceByte);
+      auto kept = std::make_shared<PlaneBuffer>(stored.planeBytes());
+      for (size_t i = 0; i < kept->size(); ++i) kept->data()[i] = uint8_t(i * 7);
+      stored.keptChannels.push_back({0, kept});
+      HostImage upright = stored;
+      upright.turn(s.orientation);
+      const bool swaps = s.row0 == 'l' || s.row0 == 'r';
+      ASSERT_EQ(upright.width, swaps ? kHeight : kWidth);
+      ASSERT_EQ(upright.height, swaps ? kWidth : kHeight);
+      int wrong = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          // The stored row y and column x, placed by the sides they are.
+          int ux, uy;
+          if (!swaps) {
+            ux = s.column0 == 'l' ? x : kWidth - 1 - x;
+            uy = s.row0 == 't' ? y : kHeight - 1 - y;
+          } else {
+            ux = s.row0 == 'l' ? y : kHeight - 1 - y;
+            uy = s.column0 == 't' ? x : kWidth - 1 - x;
+          }
+          for (uint8_t code : stored.channels())
+            wrong += std::memcmp(upright.row(code, uy) + ux * bytes, stored.row(code, y) + x * bytes, size_t(bytes)) != 0;
+          wrong += std::memcmp(upright.keptChannels[0].plane->data() + (size_t(uy) * upright.width + ux) * bytes,
+                               kept->data() + (size_t(y) * kWidth + x) * bytes, size_t(bytes)) != 0;
+        }
+      EXPECT_EQ(wrong, 0);
+      HostImage back = upright;
+      back.turn(HostImage::inverseOrientation(s.orientation));
+      EXPECT_EQ(back.width, kWidth);
+      EXPECT_EQ(samples(back), samples(stored));
+      EXPECT_TRUE(*back.keptChannels[0].plane->data() == *kept->data() &&
+                  std::equal(kept->data(), kept->data() + kept->size(), back.keptChannels[0].plane->data()));
+    }
+  }
+}
