@@ -107,42 +107,27 @@ void interpTrilinear(const cLUT::InterpParams& p, const uint16_t* in, const uint
 void interpTetrahedral(const cLUT::InterpParams& p, const uint16_t* in, const uint16_t* base, uint16_t* out,
                        int axis) {
   const Cell3 c = locateCell3(p, in, base, axis);
-  const Position &px = c.px, &py = c.py, &pz = c.pz;
-  const uint32_t sx = c.sx, sy = c.sy, sz = c.sz;
-  const int64_t rx = px.rest, ry = py.rest, rz = pz.rest;
-  const uint16_t* n000 = c.n000;
-  for (int k = 0; k < p.outputs; ++k) {
-    const uint16_t* n = n000 + k;
-    auto N = [&](int i, int j, int l) -> int64_t { return n[(i ? sx : 0) + (j ? sy : 0) + (l ? sz : 0)]; };
-    const int64_t c0 = N(0, 0, 0);
-    int64_t c1, c2, c3;
-    if (rx >= ry && ry >= rz) {
-      c1 = N(1, 0, 0) - c0;
-      c2 = N(1, 1, 0) - N(1, 0, 0);
-      c3 = N(1, 1, 1) - N(1, 1, 0);
-    } else if (rx >= rz && rz >= ry) {
-      c1 = N(1, 0, 0) - c0;
-      c2 = N(1, 1, 1) - N(1, 0, 1);
-      c3 = N(1, 0, 1) - N(1, 0, 0);
-    } else if (rz >= rx && rx >= ry) {
-      c1 = N(1, 0, 1) - N(0, 0, 1);
-      c2 = N(1, 1, 1) - N(1, 0, 1);
-      c3 = N(0, 0, 1) - c0;
-    } else if (ry >= rx && rx >= rz) {
-      c1 = N(1, 1, 0) - N(0, 1, 0);
-      c2 = N(0, 1, 0) - c0;
-      c3 = N(1, 1, 1) - N(1, 1, 0);
-    } else if (ry >= rz && rz >= rx) {
-      c1 = N(1, 1, 1) - N(0, 1, 1);
-      c2 = N(0, 1, 0) - c0;
-      c3 = N(0, 1, 1) - N(0, 1, 0);
-    } else {
-      c1 = N(1, 1, 1) - N(0, 1, 1);
-      c2 = N(0, 1, 1) - N(0, 0, 1);
-      c3 = N(0, 0, 1) - c0;
-    }
+  // The six cases each walk from the cell's first node to its last along the
+  // axes in falling order of their rests, through two nodes a and b, and
+  // weight each step by its axis's rest: c1 rx + c2 ry + c3 rz is the same
+  // three products. The walk is picked without branches (random colours
+  // would mispredict them): a key holds an axis's rest above its step, so
+  // the largest and smallest keys are the first and last axes walked. Where
+  // rests tie, the walk may differ from the cases' first match only through
+  // a node whose weight is then 0.
+  const uint64_t kx = uint64_t(c.px.rest) << 32 | c.sx, ky = uint64_t(c.py.rest) << 32 | c.sy,
+                 kz = uint64_t(c.pz.rest) << 32 | c.sz;
+  const uint64_t hxy = kx > ky ? kx : ky, lxy = kx > ky ? ky : kx;
+  const uint64_t hi = hxy > kz ? hxy : kz, lo = lxy < kz ? lxy : kz;
+  // Rests and steps are below 2^16 and 2^31: the halves add apart.
+  const uint64_t all = kx + ky + kz;
+  const int64_t r1 = int64_t(hi >> 32), r3 = int64_t(lo >> 32), r2 = int64_t(all >> 32) - r1 - r3;
+  const uint32_t far = uint32_t(all), a = uint32_t(hi), b = far - uint32_t(lo);
+  const uint16_t* n = c.n000;
+  for (int k = 0; k < p.outputs; ++k, ++n) {
+    const int64_t c0 = n[0], na = n[a], nb = n[b];
     // The sum wraps like a 32-bit register; the weights count 65535 as a whole cell.
-    const int32_t S = static_cast<int32_t>(static_cast<uint32_t>(c1 * rx + c2 * ry + c3 * rz));
+    const int32_t S = static_cast<int32_t>(static_cast<uint32_t>((na - c0) * r1 + (nb - na) * r2 + (n[far] - nb) * r3));
     out[k] = static_cast<uint16_t>(c0 + (static_cast<int64_t>(S) + 32767) / 65535);
   }
 }
@@ -407,18 +392,28 @@ bool cLUT::sampleClut(Sampler sampler, void* cargo, uint32_t flags) {
   for (int j = 0; j < nIn; ++j) nodes *= m_ip.grid[j];
   if (!(m_flags & kClut)) nodes = 0;
   if (nodes <= 0) return true;
+  // The input word of every coordinate of every axis, worked out once: the
+  // reverse curve evaluation searches its table.
+  std::vector<uint16_t> axisWords[kMaxClutInputs];
+  for (int j = 0; j < nIn; ++j) {
+    const uint32_t g = m_ip.grid[j];
+    axisWords[j].resize(g);
+    for (uint32_t c = 0; c < g; ++c) {
+      const float v = g > 1 ? static_cast<float>(c) * 65535.0f / static_cast<float>(g - 1) : 0.0f;
+      uint16_t w = static_cast<uint16_t>(std::floor(v + 0.5f));
+      if ((flags & kInputCurves) && !m_inCurves[j].samples.empty())
+        w = reverseEval16(m_inIndex, w, m_inCurves[j].samples.data());
+      axisWords[j][c] = w;
+    }
+  }
   uint16_t in[kMaxLutChannels] = {};
   uint16_t out[kMaxLutChannels] = {};
   for (int64_t node = 0; node < nodes; ++node) {
     int64_t rest = node;
     for (int j = nIn - 1; j >= 0; --j) {
       const uint32_t g = m_ip.grid[j];
-      const int64_t c = rest % g;
+      in[j] = axisWords[j][size_t(rest % g)];
       rest /= g;
-      const float v = g > 1 ? static_cast<float>(c) * 65535.0f / static_cast<float>(g - 1) : 0.0f;
-      in[j] = static_cast<uint16_t>(std::floor(v + 0.5f));
-      if ((flags & kInputCurves) && !m_inCurves[j].samples.empty())
-        in[j] = reverseEval16(m_inIndex, in[j], m_inCurves[j].samples.data());
     }
     uint16_t* entry = m_clut.data() + node * m_outputs;
     for (int k = 0; k < m_outputs; ++k) {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
+#include <string>
 
 using namespace Tavro::CMM;
 
@@ -64,6 +66,89 @@ TEST(cLUT, TrilinearIsExactAndTetrahedralCountsTheWholeCell) {
         const uint16_t v = in[k];
         const uint16_t expected = v == 65535 ? 65535 : (v >= 32768 ? v + 1 : v);
         EXPECT_EQ(b[k], expected) << "tetrahedral " << x << "," << y << " k" << k;
+      }
+    }
+  }
+}
+
+// The six cases of the tetrahedral rule written out, on grids of random
+// node values, where the choice of tetrahedron shows in every output:
+// random inputs, inputs whose rests tie (nodes, the cell's diagonal, pairs
+// of equal words) and inputs at full scale, for three inputs and as the
+// last three axes of four.
+TEST(cLUT, TetrahedralFollowsTheSixCases) {
+  struct Model {
+    const std::vector<uint16_t>& t;
+    int g, outputs, axis;
+    uint32_t stride(int a) const {
+      uint32_t s = uint32_t(outputs);
+      for (int k = 3 + axis - 1; k > a; --k) s *= uint32_t(g);
+      return s;
+    }
+    uint16_t value(size_t base, const uint16_t* in, int k) const {
+      int64_t cell[3], rest[3];
+      uint32_t step[3];
+      for (int j = 0; j < 3; ++j) {
+        const int64_t xd = int64_t(in[j]) * (g - 1);
+        const int64_t p = xd + (xd + 32767) / 65535;
+        cell[j] = p >> 16;
+        rest[j] = p & 0xFFFF;
+        step[j] = in[j] == 65535 ? 0 : stride(axis + j);
+      }
+      size_t n0 = base + size_t(k);
+      for (int j = 0; j < 3; ++j) n0 += size_t(cell[j]) * stride(axis + j);
+      auto N = [&](int i, int j, int l) -> int64_t { return t[n0 + (i ? step[0] : 0) + (j ? step[1] : 0) + (l ? step[2] : 0)]; };
+      const int64_t rx = rest[0], ry = rest[1], rz = rest[2], c0 = N(0, 0, 0);
+      int64_t c1, c2, c3;
+      if (rx >= ry && ry >= rz) c1 = N(1, 0, 0) - N(0, 0, 0), c2 = N(1, 1, 0) - N(1, 0, 0), c3 = N(1, 1, 1) - N(1, 1, 0);
+      else if (rx >= rz && rz >= ry) c1 = N(1, 0, 0) - N(0, 0, 0), c2 = N(1, 1, 1) - N(1, 0, 1), c3 = N(1, 0, 1) - N(1, 0, 0);
+      else if (rz >= rx && rx >= ry) c1 = N(1, 0, 1) - N(0, 0, 1), c2 = N(1, 1, 1) - N(1, 0, 1), c3 = N(0, 0, 1) - N(0, 0, 0);
+      else if (ry >= rx && rx >= rz) c1 = N(1, 1, 0) - N(0, 1, 0), c2 = N(0, 1, 0) - N(0, 0, 0), c3 = N(1, 1, 1) - N(1, 1, 0);
+      else if (ry >= rz && rz >= rx) c1 = N(1, 1, 1) - N(0, 1, 1), c2 = N(0, 1, 0) - N(0, 0, 0), c3 = N(0, 1, 1) - N(0, 1, 0);
+      else c1 = N(1, 1, 1) - N(0, 1, 1), c2 = N(0, 1, 1) - N(0, 0, 1), c3 = N(0, 0, 1) - N(0, 0, 0);
+      const int32_t S = int32_t(uint32_t(c1 * rx + c2 * ry + c3 * rz));
+      return uint16_t(c0 + (int64_t(S) + 32767) / 65535);
+    }
+  };
+  for (int inputs : {3, 4}) {
+    for (int g : {2, 5, 17}) {
+      SCOPED_TRACE(std::to_string(inputs) + " inputs, " + std::to_string(g) + " points");
+      const int outputs = 3 + inputs % 2;
+      cLUT lut(g, inputs, outputs, true);
+      std::mt19937 rng(uint32_t(g * 10 + inputs));
+      for (auto& v : lut.clutTable()) v = uint16_t(rng());
+      const Model model{lut.clut(), g, outputs, inputs - 3};
+      const auto node = [g](uint32_t c) { return uint16_t(std::lround(c * 65535.0 / (g - 1))); };
+      for (int trial = 0; trial < 4000; ++trial) {
+        uint16_t in[4];
+        for (auto& v : in) v = uint16_t(rng());
+        switch (trial % 5) {
+          case 1: in[inputs - 2] = in[inputs - 1]; break;
+          case 2: for (int j = 0; j < inputs; ++j) in[j] = node(rng() % uint32_t(g)); break;
+          case 3: in[inputs - 3] = 65535; break;
+          case 4: for (int j = 1; j < inputs; ++j) in[j] = in[0]; break;
+        }
+        uint16_t out[4];
+        lut.evaluate(in, out);
+        // With four inputs the first axis blends the two sub-grids linearly.
+        size_t base[2] = {0, 0};
+        int64_t rest = 0;
+        if (inputs == 4) {
+          const int64_t xd = int64_t(in[0]) * (g - 1);
+          const int64_t p = xd + (xd + 32767) / 65535;
+          base[0] = size_t(p >> 16) * model.stride(0);
+          base[1] = in[0] == 65535 ? base[0] : base[0] + model.stride(0);
+          rest = p & 0xFFFF;
+        }
+        const uint16_t* tail = in + (inputs - 3);
+        for (int k = 0; k < outputs; ++k) {
+          int64_t expected = model.value(base[0], tail, k);
+          if (inputs == 4) {
+            const int64_t hi = model.value(base[1], tail, k);
+            expected = uint16_t(expected + (((hi - expected) * rest + 32768) >> 16));
+          }
+          ASSERT_EQ(out[k], expected) << "trial " << trial << " output " << k;
+        }
       }
     }
   }
