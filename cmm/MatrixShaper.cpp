@@ -153,6 +153,17 @@ void sMatrixShaper::chooseEvaluation() {
   qFatal("Unexpected flag combination: %x\n", flags);
 }
 
+void sMatrixShaper::evaluateSigned(const uint16_t* in, int32_t* out) const {
+  int32_t v[3];
+  int64_t r[3];
+  for (int c = 0; c < 3; ++c)
+    v[c] = (flags & kCurves) ? int32_t(eval16(curveIndex, in[c], curves[c].data())) : shaperToFixed(in[c]);
+  if (flags & kMatrix) fixedMatrixStep(matrix, v, r);
+  else for (int c = 0; c < 3; ++c) r[c] = v[c];
+  // A file's matrix may hold any number: kept far inside 32 bits.
+  for (int c = 0; c < 3; ++c) out[c] = int32_t(std::clamp<int64_t>(r[c] >> 1, -(int64_t(1) << 24), int64_t(1) << 24));
+}
+
 void sMatrixShaper::swap(sMatrixShaper& o) noexcept {
   std::swap(flags, o.flags);
   std::swap(matrix, o.matrix);

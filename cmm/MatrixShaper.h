@@ -30,6 +30,9 @@ struct sMatrixShaper {
   void chooseEvaluation();
   bool isValid() const { return eval != nullptr; }
   void evaluate(const uint16_t* in, uint16_t* out) const { (this->*eval)(in, out); }
+  // The input direction's XYZ (1.0 = 32768) before it is clipped to the
+  // PCS words: colorants adapted to D50 may carry a little negative Z.
+  void evaluateSigned(const uint16_t* in, int32_t* out) const;
   void swap(sMatrixShaper& o) noexcept;
 
   template <uint32_t F>

@@ -178,6 +178,26 @@ void sPcsStage::xyzToLabStage(const uint16_t* in, uint16_t* out) const {
   encodeXyzToLab(r, out);
 }
 
+void sPcsStage::signedXyzToLab(const int32_t* in, uint16_t* out) const {
+  const int32_t v[3] = {2 * in[0], 2 * in[1], 2 * in[2]};
+  int64_t t[3];
+  fixedMatrixStep(matrix, v, t);
+  float xyz[3];
+  bool zero = true;
+  for (int c = 0; c < 3; ++c) {
+    const int64_t w = (t[c] + offset[c]) >> 1;
+    zero = zero && w == 0;
+    xyz[c] = float(w) * 2.0f / 65536.0f;
+  }
+  if (zero) {
+    out[0] = 0;
+    out[1] = out[2] = 0x8000;
+    return;
+  }
+  const auto e = labToEncoded16(xyzToLab(sXYZ{xyz[0], xyz[1], xyz[2]}));
+  std::copy(e.begin(), e.end(), out);
+}
+
 void sPcsStage::labToXyzStage(const uint16_t* in, uint16_t* out) const {
   uint16_t w[3];
   labToXyzWords(in, w);
@@ -317,6 +337,8 @@ cXForm::cXForm(const cProfile* input, uint32_t inputFormat, const cProfile* outp
     return;
   }
   setUpPcsStages(input, output, proofing, lab.get(), flags & kBlackPointCompensation);
+  m_signedXyzToLab = m_inputStage == &cXForm::shaperInputStage && m_entrySpace == kSigRgb &&
+                     m_stage1.routine == &sPcsStage::xyzToLabStage;
 
   if (!(flags & kNoPrecalculation)) {
     cLUT table;
@@ -368,6 +390,7 @@ void cXForm::swap(cXForm& o) noexcept {
   std::swap(m_proofPhase, o.m_proofPhase);
   std::swap(m_outPhase, o.m_outPhase);
   std::swap(m_adaptationState, o.m_adaptationState);
+  std::swap(m_signedXyzToLab, o.m_signedXyzToLab);
 }
 
 void cXForm::setUpDeviceLink(const cProfile* link, const cProfile* output, const cProfile* proofing) {
@@ -452,6 +475,10 @@ bool cXForm::pickStages(const cProfile* input, uint32_t inputTag, const cProfile
     }
     m_inputStage = &cXForm::lutInputStage;
     m_deviceToPcs = *t;
+    // A device RGB grid is cut into tetrahedra, as a device link of that
+    // space is: between the nodes of a coarse camera or scanner grid the
+    // trilinear blend strays from the neutral axis and tints dark greys.
+    if (m_entrySpace == kSigRgb || m_entrySpace == kSigCmy) m_deviceToPcs.setTetrahedral(true);
   } else {
     m_inputStage = &cXForm::shaperInputStage;
     m_inShaper = inputShaperFrom(*input);
@@ -725,15 +752,23 @@ void cXForm::shaperOutputStage(const uint16_t* in, uint16_t* out) const { m_outS
 
 void cXForm::evaluatePixel(const uint16_t* in, uint16_t* out) const {
   uint16_t work1[kMaxLutChannels], pcs[kMaxLutChannels], work2[kMaxLutChannels], gamut[kMaxLutChannels];
-  (this->*m_inputStage)(in, work1);
   const uint16_t* p = work1;
-  if (m_stage1.routine) {
-    m_stage1.run(work1, pcs);
-    if (isWhiteMarker(pcs)) {
-      std::memcpy(out, m_exitWhite, 4 * sizeof(uint16_t));
-      return;
-    }
+  if (m_signedXyzToLab) {
+    // Encoded Lab never reads as the white marker.
+    int32_t xyz[3];
+    m_inShaper.evaluateSigned(in, xyz);
+    m_stage1.signedXyzToLab(xyz, pcs);
     p = pcs;
+  } else {
+    (this->*m_inputStage)(in, work1);
+    if (m_stage1.routine) {
+      m_stage1.run(work1, pcs);
+      if (isWhiteMarker(pcs)) {
+        std::memcpy(out, m_exitWhite, 4 * sizeof(uint16_t));
+        return;
+      }
+      p = pcs;
+    }
   }
   if (m_pcsGamut.isValid()) {
     m_pcsGamut.evaluate(p, gamut);

@@ -50,6 +50,8 @@ struct sPcsStage {
   void xyzToLabStage(const uint16_t* in, uint16_t* out) const;
   void labToXyzStage(const uint16_t* in, uint16_t* out) const;
   void labToLabStage(const uint16_t* in, uint16_t* out) const;
+  // xyzToLabStage on XYZ that was never clipped to the PCS words.
+  void signedXyzToLab(const int32_t* in, uint16_t* out) const;
   void run(const uint16_t* in, uint16_t* out) const { (this->*routine)(in, out); }
 };
 
@@ -160,6 +162,8 @@ private:
   uint32_t m_proofPhase = kPhaseNone;
   uint32_t m_outPhase = kPhaseNone;
   float m_adaptationState = 0.0f;
+  // The input matrix-shaper hands its XYZ to the Lab conversion unclipped.
+  bool m_signedXyzToLab = false;
 };
 
 // Black point of a profile as XYZ; `found` tells whether one was found. The
