@@ -73,6 +73,14 @@ public:
   bool hasInterpolation() const { return m_interp != nullptr; }
   // The grid interpolation alone, for callers that skip the stage dispatch.
   auto interpolationRoutine() const { return m_interp; }
+  // The three input curves, then the grid: `evaluate` of a table whose flags
+  // are exactly those two stages and whose grid has three inputs.
+  void evaluateCurves3(const uint16_t* in, uint16_t* out) const {
+    const uint16_t ch[3] = {eval16(m_inIndex, in[0], m_inCurves[0].samples.data()),
+                            eval16(m_inIndex, in[1], m_inCurves[1].samples.data()),
+                            eval16(m_inIndex, in[2], m_inCurves[2].samples.data())};
+    m_interp(m_ip, ch, m_clut.data(), out, 0);
+  }
   uint32_t flags() const { return m_flags; }
   bool grayAxisCorrection() const { return m_grayAxis; }
   int inputChannels() const { return m_inputs; }

@@ -107,7 +107,7 @@ CMM::cProcessing* cRgb8Processing::create(const CMM::cXForm::ptr_t& xf) {
   if (!link.isValid() || ip.inputs != kChannels || ip.outputs != kChannels || !ip.tetrahedral) return nullptr;
   if (pixel == &CMM::cXForm::tetrahedralPixel) {
     if (link.flags() != CMM::cLUT::kClut) return nullptr;
-  } else if (pixel == &CMM::cXForm::deviceLinkPixel) {
+  } else if (pixel == &CMM::cXForm::deviceLinkPixel || pixel == &CMM::cXForm::curvesTetrahedralPixel) {
     if (link.flags() != (CMM::cLUT::kClut | CMM::cLUT::kInputCurves)) return nullptr;
   } else {
     return nullptr;

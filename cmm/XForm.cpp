@@ -270,6 +270,42 @@ uint32_t cXForm::pcsPhase(const cProfile& p) {
 
 // ---- creation -------------------------------------------------------------
 
+namespace {
+
+// Mid-tone exponent of a grey response below which device values carry
+// light nearly in proportion. An even grid over such values puts the shadows
+// into its first cell (L* 0 to 20 at exponent 1, 33 points), where no
+// straight line follows the lightness; above it that cell misses the grey
+// ramp by less than a unit.
+constexpr float kLinearLightExponent = 1.6f;
+
+// Whether an RGB or grey input profile carries light nearly linearly: the
+// exponent of its grey response (relative colorimetric) at three mid tones.
+bool carriesLightLinearly(const cProfile& input, const cProfile* lab) {
+  if (input.colorSpace != kSigRgb && input.colorSpace != kSigGray) return false;
+  const int n = channelsOf(input.colorSpace);
+  const cXForm probe(&input, anyWord16(n), lab, kLabWord16, 1, kNoPrecalculation, nullptr, 3);
+  if (!probe.isValid()) return false;
+  auto luminance = [&](uint16_t v) {
+    uint16_t in[kMaxLutChannels] = {}, out[kMaxLutChannels] = {};
+    std::fill(in, in + n, v);
+    probe.evalPixel(in, out);
+    return labToXyz(encoded16ToLab(out)).Y;
+  };
+  const float white = luminance(0xFFFF);
+  if (!(white > 0.0f)) return false;
+  float sum = 0.0f;
+  for (int i = 1; i <= 3; ++i) {
+    const float x = float(i) / 4.0f;
+    const float y = luminance(uint16_t(std::floor(x * 65535.0f + 0.5f))) / white;
+    if (!(y > 0.0f && y < 1.0f)) return false;
+    sum += std::log(y) / std::log(x);
+  }
+  return sum / 3.0f < kLinearLightExponent;
+}
+
+}  // namespace
+
 cXForm::cXForm() = default;
 
 cXForm::cXForm(const cProfile* input, uint32_t inputFormat, const cProfile* output, uint32_t outputFormat,
@@ -340,7 +376,11 @@ cXForm::cXForm(const cProfile* input, uint32_t inputFormat, const cProfile* outp
   m_signedXyzToLab = m_inputStage == &cXForm::shaperInputStage && m_entrySpace == kSigRgb &&
                      m_stage1.routine == &sPcsStage::xyzToLabStage;
 
-  if (!(flags & kNoPrecalculation)) {
+  // Device values that carry light nearly in proportion are evaluated stage
+  // by stage: a table over them is far off in the shadows.
+  const bool precalculate =
+      !(flags & kNoPrecalculation) && (proofing || !carriesLightLinearly(*input, lab.get()));
+  if (precalculate) {
     cLUT table;
     if (m_entrySpace == kSigCmyk && m_exitSpace == kSigCmyk && (flags & kPreserveBlack))
       buildBlackPreservingTable(table, input, output, lab.get(), flags);
@@ -558,6 +598,12 @@ enum class ePrelinearization { kNone, kLabCurves, kChainCurves };
 
 // Grey levels of the prelinearisation ramp.
 constexpr int kRampSamples = 4096;
+// Steps (of 65535) by which the ramp's ends may miss black and white.
+constexpr int kRampEndSlack = 16;
+// Samples of the curves kept in front of the grid: every pixel reads all
+// three beside a grid that fills the cache, and at 1024 samples they stay in
+// its nearest level.
+constexpr int kPrelinearCurveSamples = 1024;
 
 // Input curves for grey and RGB chains whose tone response is far from
 // linear, so the grid spends its nodes where the response changes.
@@ -583,15 +629,26 @@ ePrelinearization prelinearize(cLUT& table, cInternalProcessing& proc, uint32_t 
     for (int k = 0; k < nIn; ++k) curves[k].samples[size_t(i)] = out[k];
   }
   for (int k = 0; k < nIn; ++k) {
+    // Rounding along the chain can stop the grey response a few steps short
+    // of black or white; such a response still spans the range.
+    std::vector<uint16_t>& s = curves[k].samples;
+    if (s.front() <= kRampEndSlack) s.front() = 0;
+    if (s.back() >= 65535 - kRampEndSlack) s.back() = 65535;
     bool farEnough = false;
     for (int i = 5; i < kRampSamples && !farEnough; ++i) {
       const int ideal = int(std::floor(i * 65535.0 / (kRampSamples - 1) + 0.5));
       if (std::abs(int(curves[k].samples[size_t(i)]) - ideal) >= 769) farEnough = true;
     }
     if (!farEnough || !isNonDecreasing(curves[k]) || !spansFullRange(curves[k])) return ePrelinearization::kNone;
+    // Curves that put fewer nodes into the shadows than the plain grid widen
+    // the cells there, and colours that clip near black straddle them.
+    const int firstNode = (kRampSamples - 1) / (table.gridPoints() - 1);
+    if (s[size_t(firstNode)] < uint16_t(std::floor(firstNode * 65535.0 / (kRampSamples - 1) + 0.5)))
+      return ePrelinearization::kNone;
   }
   for (int k = 0; k < nIn; ++k) {
     linearizeToe(curves[k]);
+    resample(curves[k], kPrelinearCurveSamples);
     updateHash(curves[k]);
   }
   table.setCurveStage(cLUT::kStageInput, curves);
@@ -740,6 +797,15 @@ void cXForm::choosePrecalculatedRoutine() {
     m_pixel = ip.tetrahedral ? &cXForm::tetrahedralPixel : &cXForm::trilinearPixel;
     return;
   }
+  // A grid behind the chain's curves: the table's own evaluation, without
+  // its stage dispatch and copies.
+  const sCurve* curves = m_deviceLink.curves(cLUT::kStageInput);
+  if (m_deviceLink.flags() == (cLUT::kClut | cLUT::kInputCurves) && ip.inputs == 3 && ip.tetrahedral &&
+      m_deviceLink.interpolationRoutine() && !curves[0].samples.empty() && !curves[1].samples.empty() &&
+      !curves[2].samples.empty()) {
+    m_pixel = &cXForm::curvesTetrahedralPixel;
+    return;
+  }
   m_pixel = &cXForm::deviceLinkPixel;
 }
 
@@ -814,6 +880,7 @@ void cXForm::trilinearPixel(const uint16_t* in, uint16_t* out) const {
 void cXForm::tetrahedralPixel(const uint16_t* in, uint16_t* out) const {
   m_deviceLink.interpolationRoutine()(m_deviceLink.interpParams(), in, m_deviceLink.clut().data(), out, 0);
 }
+void cXForm::curvesTetrahedralPixel(const uint16_t* in, uint16_t* out) const { m_deviceLink.evaluateCurves3(in, out); }
 void cXForm::deviceLinkPixel(const uint16_t* in, uint16_t* out) const { m_deviceLink.evaluate(in, out); }
 
 void runOnePixel(const cXForm& xf, const void* in, void* out) {

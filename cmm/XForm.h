@@ -112,6 +112,7 @@ public:
   void gamutCheckedPixel(const uint16_t* in, uint16_t* out) const;
   void trilinearPixel(const uint16_t* in, uint16_t* out) const;
   void tetrahedralPixel(const uint16_t* in, uint16_t* out) const;
+  void curvesTetrahedralPixel(const uint16_t* in, uint16_t* out) const;
   void deviceLinkPixel(const uint16_t* in, uint16_t* out) const;
 
 private:

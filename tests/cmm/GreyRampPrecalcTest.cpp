@@ -73,6 +73,8 @@ struct CameraProfile {
   // The device white has the chromaticity of D50 (equal row sums), so it is
   // white in Lab as well; otherwise only the sRGB exit clips it to white.
   bool neutralWhite;
+  // Below 1: tabulated curves that stop at this fraction of the range.
+  double top = 1.0;
 };
 
 std::vector<uint8_t> cameraProfileBytes(const CameraProfile& cam) {
@@ -84,7 +86,13 @@ std::vector<uint8_t> cameraProfileBytes(const CameraProfile& cam) {
     }
   const double white[3] = {col[0][0] + col[1][0] + col[2][0], col[0][1] + col[1][1] + col[2][1],
                            col[0][2] + col[1][2] + col[2][2]};
-  auto gammaCurve = [](double g) { return curvElem({static_cast<uint16_t>(std::lround(g * 256.0))}); };
+  auto gammaCurve = [&cam](double g) {
+    if (cam.top >= 1.0) return curvElem({static_cast<uint16_t>(std::lround(g * 256.0))});
+    std::vector<uint16_t> table(1024);
+    for (size_t i = 0; i < table.size(); ++i)
+      table[i] = static_cast<uint16_t>(std::lround(std::pow(i / 1023.0, g) * cam.top * 65535.0));
+    return curvElem(table);
+  };
   ProfileLayout layout;
   layout.deviceClass = "scnr";
   layout.tags = {
@@ -235,22 +243,29 @@ TEST(GreyRampPrecalc, PrecalculatedTableFollowsTheStageByStageTransform) {
 }
 
 // The chain's own curves stay in front of the grid while they describe the
-// input side (linear light into gamma 2.2 on the same colorants: a neutral
-// grey ramp that reaches white in every channel at once), and go when the
-// channels saturate at different grey levels; a grid without input curves has
-// its white node pinned to the exit's white.
+// input side (gamma 1.8 into gamma 2.2 on the same colorants: a neutral grey
+// ramp that reaches white in every channel at once, even when it stops a few
+// steps short of it), and go when the channels saturate at different grey
+// levels or when the curves would give the shadows fewer nodes than an even
+// grid (gamma 2.2 into gamma 1.8); a grid without input curves has its white
+// node pinned to the exit's white.
 TEST(GreyRampPrecalc, ChainCurvesStayOnlyWhereTheyHold) {
-  const CameraProfile linear{"linear light", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1.0, 1.0, 1.0}, true};
+  const CameraProfile gamma18{"gamma 1.8", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1.8, 1.8, 1.8}, true};
+  const CameraProfile shortWhite{"gamma 1.8 short of white", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1.8, 1.8, 1.8}, true,
+                                 65520.0 / 65535.0};
   const CameraProfile gamma{"gamma 2.2", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {2.2, 2.2, 2.2}, true};
   cProfile::ptr_t srgb = createSRGBProfile(), display = load(cameraProfileBytes(gamma));
-  ASSERT_TRUE(display);
+  cProfile::ptr_t flatter = load(cameraProfileBytes(gamma18));
+  ASSERT_TRUE(display && flatter);
   struct Row {
     const CameraProfile* cam;
     const cProfile* exit;
     bool keepsCurves;
   };
   const Row rows[] = {
-      {&linear, display.get(), true},
+      {&gamma18, display.get(), true},
+      {&shortWhite, display.get(), true},
+      {&gamma, flatter.get(), false},
       {&kCameras[0], srgb.get(), false},
       {&kCameras[1], srgb.get(), false},
       {&kCameras[2], srgb.get(), false},

@@ -215,7 +215,8 @@ TEST_P(WorkingProfiles, ColorantsAndWhiteAreThePublishedOnesAdaptedToD50) {
 }
 
 // Our engine converting sRGB into the generated profile against Little CMS
-// converting sRGB into an independent profile of the same space; both results
+// converting sRGB into an independent profile of the same space, unoptimised
+// (its own grid misses the exact result by over 1 in the shadows); both results
 // are read back to Lab through the independent profile.
 TEST_P(WorkingProfiles, ConversionsAgreeWithLittleCmsOnIndependentProfiles) {
   const Space& s = GetParam();
@@ -232,7 +233,8 @@ TEST_P(WorkingProfiles, ConversionsAgreeWithLittleCmsOnIndependentProfiles) {
   cmsHPROFILE rd = cmsOpenProfileFromFile(s.reference, "r");
   cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
   ASSERT_TRUE(rs && rd && lab);
-  cmsHTRANSFORM toRef = cmsCreateTransform(rs, TYPE_RGB_16, rd, TYPE_RGB_16, INTENT_RELATIVE_COLORIMETRIC, 0);
+  cmsHTRANSFORM toRef =
+      cmsCreateTransform(rs, TYPE_RGB_16, rd, TYPE_RGB_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
   cmsHTRANSFORM refToLab = cmsCreateTransform(rd, TYPE_RGB_16, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
   ASSERT_TRUE(toRef && refToLab);
 

@@ -1,5 +1,6 @@
-// Where the stages of a transform would take it far from the exact result:
-// coarse grids of RGB input profiles and colorants with a negative Z. The
+// Where a precalculated grid or a clipped connection space would take a
+// transform far from the exact result: inputs that carry light linearly,
+// coarse grids of RGB input profiles, and colorants with a negative Z. The
 // expected values come from the CIE formulas in double precision.
 
 #include "cmm/BuiltinProfiles.h"
@@ -20,7 +21,7 @@ using namespace Tavro::Test;
 namespace xform_exactness {
 namespace {
 
-constexpr uint32_t kRgb16 = 393242, kLab16 = 262170;
+constexpr uint32_t kRgb16 = 393242, kGray16 = 327690, kLab16 = 262170;
 constexpr double kD50d[3] = {0.9642, 1.0, 0.8249};
 
 struct Lab {
@@ -39,6 +40,7 @@ Lab labOfWords(const uint16_t* v) { return {v[0] * 100.0 / 65280.0, v[1] / 256.0
 
 // Colorants by device channel (X, Y, Z each), D50 adapted.
 using Colorants = std::array<std::array<double, 3>, 3>;
+const Colorants kSrgbColorants = {{{0.4361, 0.2225, 0.0139}, {0.3851, 0.7169, 0.0971}, {0.1431, 0.0606, 0.7141}}};
 // ITU-R BT.2020's primaries under D65, adapted to D50: red has a little
 // negative Z.
 const Colorants kWideColorants = {{{0.6735, 0.2790, -0.0019}, {0.1657, 0.6753, 0.0300}, {0.1251, 0.0457, 0.7969}}};
@@ -60,6 +62,15 @@ cProfile::ptr_t matrixShaper(const Colorants& c, double gamma) {
                  {"rTRC", curve},
                  {"gTRC", curve},
                  {"bTRC", curve}};
+  return load(makeProfile(layout));
+}
+
+cProfile::ptr_t greyProfile(double gamma) {
+  ProfileLayout layout;
+  layout.colorSpace = "GRAY";
+  layout.tags = {{"desc", descElem("test")},
+                 {"wtpt", xyzElem(kD50d[0], kD50d[1], kD50d[2])},
+                 {"kTRC", curvElem({static_cast<uint16_t>(std::lround(gamma * 256.0))})}};
   return load(makeProfile(layout));
 }
 
@@ -86,6 +97,54 @@ std::array<uint16_t, 3> run(const cXForm& x, std::initializer_list<uint16_t> in)
 }
 
 }  // namespace
+
+// An RGB or grey input whose values carry light nearly in proportion gets no
+// table: a grid laid evenly over it puts L* 0 to 20 into its first cell.
+// Perceptual encodings keep theirs.
+TEST(XFormExactness, LinearLightInputsAreNotTabulated) {
+  cProfile::ptr_t lab = labProfile(), srgb = createSRGBProfile();
+  struct Row {
+    const char* what;
+    cProfile::ptr_t in;
+    uint32_t word;
+    bool table;
+  };
+  const Row rows[] = {
+      {"RGB gamma 1.0", matrixShaper(kSrgbColorants, 1.0), kRgb16, false},
+      {"RGB gamma 1.4", matrixShaper(kSrgbColorants, 1.4), kRgb16, false},
+      {"RGB gamma 1.8", matrixShaper(kSrgbColorants, 1.8), kRgb16, true},
+      {"RGB gamma 2.2", matrixShaper(kSrgbColorants, 2.2), kRgb16, true},
+      {"built-in sRGB", srgb, kRgb16, true},
+      {"grey gamma 1.0", greyProfile(1.0), kGray16, false},
+      {"grey gamma 2.2", greyProfile(2.2), kGray16, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_TRUE(r.in);
+    cXForm toLab(r.in.get(), r.word, lab.get(), kLab16, 0, 0);
+    cXForm toRgb(r.in.get(), r.word, srgb.get(), kRgb16, 0, 0);
+    ASSERT_TRUE(toLab.isValid() && toRgb.isValid());
+    EXPECT_EQ(toLab.deviceLink().isValid(), r.table);
+    EXPECT_EQ(toRgb.deviceLink().isValid(), r.table);
+    if (!r.table) {
+      EXPECT_EQ(toLab.pixelRoutine(), &cXForm::evaluatePixel);
+      if (r.word == kRgb16) {
+        EXPECT_EQ(toRgb.pixelRoutine(), &cXForm::combinedShaperPixel);
+      }
+    }
+  }
+  // Dark colours of linear RGB land where the formulas put them, not on the
+  // straight lines of a first grid cell (up to 5 dE76 off).
+  cProfile::ptr_t linear = matrixShaper(kSrgbColorants, 1.0);
+  cXForm x(linear.get(), kRgb16, lab.get(), kLab16, 1, 0);
+  for (const std::array<uint16_t, 3>& in : {std::array<uint16_t, 3>{300, 200, 100}, {60, 900, 2000}, {1500, 40, 40},
+                                            {700, 700, 700}, {20000, 3000, 500}}) {
+    uint16_t i[16] = {in[0], in[1], in[2]}, o[16] = {};
+    x.evalPixel(i, o);
+    EXPECT_LT(deltaE76(labOfWords(o), exactLab(kSrgbColorants, 1.0, in.data())), 0.1)
+        << in[0] << " " << in[1] << " " << in[2];
+  }
+}
 
 // The A2B0 grid of an RGB input profile is cut into tetrahedra: along the
 // grey diagonal only the black and white nodes of a cell count, so a coarse

@@ -1,8 +1,10 @@
 #pragma once
 // Little CMS as the independent judge of colour-managed plane copies and
-// exchanges: the same profiles opened by it, its 16-bit transform of the
-// same source samples, and the CIE76 difference between our result and its
-// result, both taken to Lab through the destination profile.
+// exchanges: the same profiles opened by it, its unoptimised 16-bit
+// transform of the same source samples (its optimised one misses the exact
+// result by more than 1 where ours no longer does), and the CIE76 difference
+// between our result and its result, both taken to Lab through the
+// destination profile.
 
 #include "storage/PixelFormat.h"
 #include "tests/storage/CmmFixtures.h"
@@ -167,7 +169,8 @@ inline DeltaE compareWithOracle(const char* srcName, Tavro::DataStorage::Channel
   for (size_t i = 0; i < in.size(); ++i) in[i] = to16(src + i * size_t(si), srcType);
   for (size_t i = 0; i < mine.size(); ++i) mine[i] = to16(ours + i * size_t(so), dstType);
   cmsHTRANSFORM t =
-      cmsCreateTransform(sp, oracleFormat16(srcColour), dp, oracleFormat16(dstColour), INTENT_PERCEPTUAL, 0);
+      cmsCreateTransform(sp, oracleFormat16(srcColour), dp, oracleFormat16(dstColour), INTENT_PERCEPTUAL,
+                         cmsFLAGS_NOOPTIMIZE);
   cmsHPROFILE lab = cmsCreateLab4Profile(cmsD50_xyY());
   cmsHTRANSFORM judge = dstColour == kLab ? nullptr
                                           : cmsCreateTransform(dp, oracleFormat16(dstColour), lab, TYPE_Lab_DBL,

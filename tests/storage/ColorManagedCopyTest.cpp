@@ -167,15 +167,14 @@ struct Chain {
 };
 
 // Matrix-shaper pairs agree within 1.0 at 16 bits; the 8-bit result's own
-// rounding adds up to half a step. LUT pairs (CMYK, Lab) within 3.0, except
-// out of CMYK: in the darkest colours the two engines' grids differ by up to
-// about 5.7 (the mean stays below 1 everywhere).
+// rounding adds up to half a step. LUT pairs (CMYK, Lab) within 3.0 (the
+// mean stays below 1 everywhere).
 const Chain kChains[] = {
     {"RGB8 to grey8", true, {{kColordSrgb, kRgb, -1}, {"*Gray22", kGrey, -1}}, 1.5},
     {"RGB16 to grey file 16", false, {{"*sRGB", kRgb, -2}, {kGreyFile, kGrey, -2}}, 1.0},
     {"RGB float to grey float", true, {{kAdobe, kRgb, -3}, {"*Gray22", kGrey, -3}}, 1.0},
-    {"RGB8 to CMYK8 to RGB8", true, {{kGsSrgb, kRgb, -1}, {"*CMYK", kCmyk, -1}, {kGsSrgb, kRgb, -1}}, 6.0},
-    {"RGB16 to CMYK16 to RGB16", false, {{"*sRGB", kRgb, -2}, {"*CMYK", kCmyk, -2}, {"*sRGB", kRgb, -2}}, 6.0},
+    {"RGB8 to CMYK8 to RGB8", true, {{kGsSrgb, kRgb, -1}, {"*CMYK", kCmyk, -1}, {kGsSrgb, kRgb, -1}}, 3.0},
+    {"RGB16 to CMYK16 to RGB16", false, {{"*sRGB", kRgb, -2}, {"*CMYK", kCmyk, -2}, {"*sRGB", kRgb, -2}}, 3.0},
     {"RGB float to Lab float", true, {{kAdobe, kRgb, -3}, {"*Lab", kLab, -3}}, 3.0},
     {"RGB16 to Lab16", false, {{kColordSrgb, kRgb, -2}, {"*Lab", kLab, -2}}, 3.0},
     {"RGB8 to Lab8", true, {{"*sRGB", kRgb, -1}, {"*Lab", kLab, -1}}, 3.0},

@@ -226,15 +226,15 @@ using Tavro::Test::kLab;
 using Tavro::Test::kRgb;
 
 // Matrix-shaper pairs within 1.0 (1.5 where an 8-bit side rounds), LUT
-// pairs (CMYK, Lab) within 3.0. Random CMYK sources reach 400 % ink, and in
-// those darkest colours the two engines' grids differ by up to about 5.5.
+// pairs (CMYK, Lab) within 3.0, random CMYK sources at up to 400 % ink
+// included.
 const ExchangeCase kExchangeCases[] = {
     {"RGB8 to other RGB8", kSrgbFile, kRgb, -1, kAdobeFile, kRgb, -1, true, 1.5},
     {"RGB float to grey16", "*sRGB", kRgb, -3, "*Gray22", kGrey, -2, false, 1.0},
-    {"RGB16 to CMYK8", "*sRGB", kRgb, -2, "*CMYK", kCmyk, -1, false, 6.0},
+    {"RGB16 to CMYK8", "*sRGB", kRgb, -2, "*CMYK", kCmyk, -1, false, 3.0},
     {"RGB8 to Lab16", kAdobeFile, kRgb, -1, "*Lab", kLab, -2, true, 3.0},
     {"grey file16 to RGB8", kGreyFile, kGrey, -2, kSrgbFile, kRgb, -1, false, 1.5},
-    {"CMYK16 to RGB16", "*CMYK", kCmyk, -2, kGsSrgbFile, kRgb, -2, true, 6.0},
+    {"CMYK16 to RGB16", "*CMYK", kCmyk, -2, kGsSrgbFile, kRgb, -2, true, 3.0},
     {"RGB float to Lab float", kSrgbFile, kRgb, -3, "*Lab", kLab, -3, false, 3.0},
 };
 

@@ -31,12 +31,16 @@ struct Case {
   // of a version-4 display, a lightness fit for a printer), where this
   // engine takes the darker colorant, so dark colours differ by design.
   bool reportOnly = false;
+  // Little CMS's own grid misses the exact transform by more than ours (sRGB
+  // into gamma 2.2 behind no input curves; a gamma-1.0 grey input, which this
+  // engine does not tabulate): judged against its unoptimised transform.
+  bool exactOracle = false;
 };
 
 // "*Lab" is the D50 Lab identity profile on both sides (LUT tags).
 const Case kCases[] = {
-    {"/usr/share/color/icc/colord/sRGB.icc", "/usr/share/color/icc/colord/AdobeRGB1998.icc", 0, false},
-    {"/usr/share/color/icc/colord/sRGB.icc", "/usr/share/color/icc/colord/AdobeRGB1998.icc", 1, false},
+    {"/usr/share/color/icc/colord/sRGB.icc", "/usr/share/color/icc/colord/AdobeRGB1998.icc", 0, false, false, true},
+    {"/usr/share/color/icc/colord/sRGB.icc", "/usr/share/color/icc/colord/AdobeRGB1998.icc", 1, false, false, true},
     {"/usr/share/color/icc/colord/AdobeRGB1998.icc", "/usr/share/color/icc/colord/sRGB.icc", 1, false},
     {"/usr/share/color/icc/colord/sRGB.icc", "/usr/share/color/icc/colord/ProPhotoRGB.icc", 1, false},
     // Little CMS samples this pair into a grid without input curves, so its
@@ -59,7 +63,7 @@ const Case kCases[] = {
     {"/usr/share/color/icc/colord/sRGB.icc", "*Lab", 1, true},
     {"*Lab", "/usr/share/color/icc/colord/sRGB.icc", 1, true},
     {"/usr/share/color/icc/ITULab.icc", "/usr/share/color/icc/colord/sRGB.icc", 1, true},
-    {"/usr/share/color/icc/Gray.icc", "/usr/share/color/icc/colord/sRGB.icc", 1, false},
+    {"/usr/share/color/icc/Gray.icc", "/usr/share/color/icc/colord/sRGB.icc", 1, false, false, true},
     {"/usr/share/color/icc/colord/sRGB.icc", "/usr/share/color/icc/ghostscript/sgray.icc", 1, false},
     {"/usr/share/color/icc/colord/sRGB.icc", "/usr/share/color/icc/ghostscript/sgray.icc", 0, false},
 };
@@ -150,7 +154,8 @@ TEST(XFormAccuracy, AgreesWithLittleCms) {
     cXForm ours(in.ours.get(), ourWord16(inSpace), out.ours.get(), ourWord16(outSpace), c.intent, 0, nullptr, 3);
     ASSERT_TRUE(ours.isValid());
     cmsHTRANSFORM theirs =
-        cmsCreateTransform(in.theirs, lcmsFormat16(inSpace), out.theirs, lcmsFormat16(outSpace), c.intent, 0);
+        cmsCreateTransform(in.theirs, lcmsFormat16(inSpace), out.theirs, lcmsFormat16(outSpace), c.intent,
+                           c.exactOracle ? cmsFLAGS_NOOPTIMIZE : 0);
     ASSERT_NE(theirs, nullptr);
     Judge judge(out.theirs, outSpace);
     ASSERT_TRUE(judge.ok());
