@@ -11,7 +11,7 @@ packages=(
   libtiff-dev libpng-dev liblcms2-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libgl-dev libx11-dev
   clang libclang-rt-14-dev lld
-  icc-profiles-free colord-data libgs-common
+  icc-profiles-free colord-data libgs-common argyll
   libpixman-1-dev libxtst-dev
   libopencv-dev
   fonts-dejavu-core fonts-wqy-microhei
