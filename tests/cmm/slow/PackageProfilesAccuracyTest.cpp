@@ -371,10 +371,11 @@ TEST(PackageProfilesAccuracy, WithinLittleCmsFloatWhereItsOwn16BitIs) {
       }
   }
 
-  // Rows are independent: two threads keep a two-core machine busy.
+  // Rows are independent: they run on up to four threads, each taking the
+  // next row not taken.
   std::atomic<size_t> next{0};
   auto worker = [&] {
-    for (size_t k; (k = next++) < rowProfile.size();) {
+    for (size_t k = next++; k < rowProfile.size(); k = next++) {
       Row& row = rows[rowProfile[k].first];
       const Side& dev = loaded[rowProfile[k].second].side;
       switch (row.direction) {
