@@ -230,6 +230,8 @@ function(brisel_add_tests)
   add_library(brisel_testsupport STATIC ${support} ${PROJECT_SOURCE_DIR}/tests/support/TestSupport.h)
   find_package(X11 REQUIRED)
   target_link_libraries(brisel_testsupport PUBLIC brisel_common GTest::gtest X11::X11)
+  # Window-system input for the tests that drive a window as its user does.
+  target_include_directories(brisel_testsupport PRIVATE ${Qt5Gui_PRIVATE_INCLUDE_DIRS})
   # As the suites (below), whose units load this target's precompiled header.
   target_compile_options(brisel_testsupport PRIVATE -O1)
   # The tree's absolute paths reach one file only (the suites ask it through

@@ -5,6 +5,7 @@
 #include "core/Product.h"
 #include "document/EvalProgressBar.h"
 #include "gui/FlowLayout.h"
+#include "gui/PanelWheel.h"
 #include "gui/RollupBar.h"
 #include "gui/RollupBox.h"
 #include "gui/SplitPanel.h"
@@ -660,6 +661,7 @@ void PluginUI::initSetFilter() {
       verticalLayout_8->removeWidget(old->widget());
     }
     verticalLayout_8->insertWidget(0, panel);
+    Tavro::GUI::wheelScrollsPanel(scrollArea);
   }
   const QString reason = m_brisel->NotApplicableReason(m_workSpace.get());
   m_workSpace->SetFilter(m_filter);

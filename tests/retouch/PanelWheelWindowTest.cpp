@@ -1,0 +1,88 @@
+// The wheel over the product window's settings panel: it scrolls the panel,
+// and changes a value only over a control that holds the keyboard focus.
+// Turns go through the window system's path, as a mouse's do.
+
+#include "gui/TavroParam.h"
+#include "tests/retouch/ProductWindowFixture.h"
+#include "tests/support/WindowInput.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kNotchDown = -120;
+
+}  // namespace
+
+class PanelWheel : public Tavro::Test::ProductWindow {
+protected:
+  QScrollBar* bar() { return window->scrollArea->verticalScrollBar(); }
+  template <class W>
+  W* panelChild(const char* name) {
+    return window->scrollArea->widget()->findChild<W*>(QLatin1String(name));
+  }
+  // The keyboard focus away from the panel, the panel scrolled to its top.
+  void reset() {
+    // Only the active window's widgets hold the keyboard focus.
+    QApplication::setActiveWindow(window.get());
+    window->mainView->setFocus(Qt::OtherFocusReason);
+    bar()->setValue(0);
+    Tavro::Test::settle(20);
+  }
+};
+
+TEST_F(PanelWheel, ScrollsThePanelOverUnfocusedControlsAndChangesOnlyAFocusedOne) {
+  open();
+  window->resize(1100, 700);
+  Tavro::Test::settle(100);
+  ASSERT_GT(bar()->maximum(), 0) << "the panel fits; nothing to scroll";
+  TavroParam* texture = panelChild<TavroParam>("smoothNoised");
+  ASSERT_NE(texture, nullptr);
+  texture->setIntValue(10);
+
+  const struct {
+    const char* what;
+    QWidget* control;
+  } unfocused[] = {
+      {"slider", texture->slider()},
+      {"spin box", texture->spinBox()},
+      {"presets combo", panelChild<QComboBox>("comboPresets")},
+  };
+  for (const auto& c : unfocused) {
+    SCOPED_TRACE(c.what);
+    if (!c.control) {
+      ADD_FAILURE() << "no such control";
+      continue;
+    }
+    reset();
+    const int preset = c.control == unfocused[2].control ? static_cast<QComboBox*>(c.control)->currentIndex() : -1;
+    ASSERT_TRUE(c.control->isVisible());
+    Tavro::Test::wheelAt(c.control, c.control->rect().center(), kNotchDown);
+    Tavro::Test::settle(20);
+    EXPECT_EQ(texture->value(), 10);
+    if (preset >= 0) EXPECT_EQ(static_cast<QComboBox*>(c.control)->currentIndex(), preset);
+    EXPECT_GT(bar()->value(), 0) << "the panel did not scroll";
+    EXPECT_FALSE(c.control->hasFocus()) << "the turn took the focus";
+  }
+
+  // Once the user has picked the row (a click in its number box), the wheel
+  // over its slider or box steps the value and leaves the panel where it is.
+  for (QWidget* over : {static_cast<QWidget*>(texture->slider()), static_cast<QWidget*>(texture->spinBox())}) {
+    reset();
+    texture->setIntValue(10);
+    QLineEdit* number = texture->spinBox()->findChild<QLineEdit*>();
+    ASSERT_NE(number, nullptr);
+    QTest::mouseClick(number, Qt::LeftButton, Qt::NoModifier, number->rect().center());
+    ASSERT_EQ(texture->value(), 10);
+    ASSERT_TRUE(texture->spinBox()->hasFocus());
+    const int scrolled = bar()->value();
+    Tavro::Test::wheelAt(over, over->rect().center(), kNotchDown);
+    Tavro::Test::settle(20);
+    EXPECT_LT(texture->value(), 10) << over->metaObject()->className();
+    EXPECT_EQ(bar()->value(), scrolled);
+  }
+  Tavro::Test::screenshotOf(*window, QStringLiteral("panel-wheel.png"));
+}
