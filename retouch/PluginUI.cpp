@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -134,6 +135,10 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
     Tavro::Style::installStyle(Tavro::Style::createStyle(style));
 
   setupUi(this);
+  // The window's own minimum follows the scale through fitToScreen alone,
+  // so that no scaling makes the window outgrow its screen first.
+  m_designMinimum = minimumSize();
+  Tavro::Style::setIgnoreScale(this, true, false);
   setCentralWidget(centralWidget_plugin);
   qWarning("PU.2\n");
   if (setting(QStringLiteral("geometry"), QVariant()).isValid())
@@ -391,6 +396,34 @@ void PluginUI::updateStyle() {
     if (height > 0) serviceTopPanel->setFixedHeight(height);
   }
   click_me_off->show();
+  fitToScreen();
+}
+
+void PluginUI::fitToScreen() {
+  const double scale = Tavro::Style::uiScale();
+  QSize wanted(int(m_designMinimum.width() * scale), int(m_designMinimum.height() * scale));
+  if (const QScreen* s = screen()) {
+    // What the window manager's frame takes stays off the room.
+    const QSize frame = isWindow() && isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    wanted = wanted.boundedTo(s->availableGeometry().size() - frame);
+  }
+  const QSize old = minimumSize();
+  if (wanted == old) return;
+  const QSize before = size();
+  const bool free = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+  setMinimumSize(wanted);
+  if (!free) return;
+  if (wanted.width() > old.width() || wanted.height() > old.height()) {
+    if (!m_sizeBeforeGrowth.isValid() && (before.width() < wanted.width() || before.height() < wanted.height()))
+      m_sizeBeforeGrowth = before;
+    return;
+  }
+  // Left at the larger minimum in a direction: the growth was the scale's.
+  if (m_sizeBeforeGrowth.isValid() && (before.width() == old.width() || before.height() == old.height()))
+    resize(m_sizeBeforeGrowth.expandedTo(wanted));
+  if (m_sizeBeforeGrowth.isValid() && m_sizeBeforeGrowth.width() >= wanted.width() &&
+      m_sizeBeforeGrowth.height() >= wanted.height())
+    m_sizeBeforeGrowth = QSize();
 }
 
 void PluginUI::SetButtonModePalette(QToolButton* button) {
@@ -436,6 +469,16 @@ void PluginUI::setLang(const QString& code) {
 // ---- Events -----------------------------------------------------------------
 
 bool PluginUI::event(QEvent* e) {
+  switch (e->type()) {
+    // The style scales the window's minimum as it polishes it, and scales
+    // the whole tree after telling it of the change.
+    case QEvent::Polish:
+    case QEvent::StyleChange:
+    case QEvent::ScreenChangeInternal:
+      QTimer::singleShot(0, this, [this] { fitToScreen(); });
+      break;
+    default: break;
+  }
   if (e->type() == QEvent::StatusTip) {
     const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
     if (!tip.isEmpty()) {

@@ -144,6 +144,9 @@ protected:
 
 private:
   void updateStyle();
+  // The minimum size at the current interface scale, within the screen the
+  // window is on; the settings panel scrolls what no longer fits.
+  void fitToScreen();
   void applyHints();
   void onLoaded(bool ok, Tavro::HostDocumentInfo& info, Tavro::DataStorage::PixelPlane& plane);
   void onSaved(bool ok, Tavro::DataView::AbstractTool* tool);
@@ -181,6 +184,10 @@ private:
   int m_mode = ModeAdvanced;
   bool m_cameFromExpress = false;
   bool m_zoomPending = false;
+  // The size the window had before a larger scale made it grow; given back
+  // when the scale shrinks again and the window was left as it grew.
+  QSize m_sizeBeforeGrowth;
+  QSize m_designMinimum;
   Tavro::Document::Filters::BriselParams m_params;
 
   // Per window, never per process: a second run behaves like the first.
