@@ -252,7 +252,9 @@ private:
   void KillTimer();
   void PaintDone();
   void CollectPaintEntry(std::vector<sPaintEntry>& list, DrawItemGPU* item, const IRect& clip);
-  void DrawPaintList(const std::vector<sPaintEntry>& list, ClipperItem*& current);
+  void DrawPaintList(const std::vector<sPaintEntry>& list, ClipperItem*& current, const Region& region);
+  // The black line around an image smaller than the viewport.
+  void DrawImageFrame();
   void BuildPatterns();
   void SchemeChanged(sSchemePattern* pattern, int item);
   void InitCaption();

@@ -32,6 +32,8 @@ constexpr float kColourScale = 0.003921569f;
 // The frame around a smaller image is drawn only when the item list is
 // clipped to the image itself.
 constexpr int kFrameVertices = 5;
+// Up to this many repaint rectangles are drawn one by one under the scissor.
+constexpr std::size_t kScissoredRects = 8;
 }  // namespace
 
 FastViewport::sPartialDrawMask::sPartialDrawMask() {
@@ -286,6 +288,12 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
   if (!m_region.isEmpty() && m_itemList.empty() && m_decoList.empty() && !m_fullRepaint) m_region.clear();
   m_fullRepaint = false;
   if (!m_region.isEmpty()) {
+    if (m_clearBackground && m_wholeFrame) {
+      m_widget->PresentWhole();
+    } else {
+      for (const IRect& r : m_region)
+        m_widget->AddPresentRect(QRect(r.left + m_rect.left, r.top + m_rect.top, r.width(), r.height()));
+    }
     ++*paints;
     ++*present;
     return;
@@ -294,9 +302,9 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
   ++*present;
 }
 
-void FastViewport::DrawPaintList(const std::vector<sPaintEntry>& list, ClipperItem*& current) {
+void FastViewport::DrawPaintList(const std::vector<sPaintEntry>& list, ClipperItem*& current, const Region& region) {
   for (const sPaintEntry& e : list) {
-    if (!e.item->Intersects(m_region)) continue;
+    if (!e.item->Intersects(region)) continue;
     if (e.clipper != current) {
       if (!e.clipper) {
         DisableDepthTest(m_widget);
@@ -311,8 +319,16 @@ void FastViewport::DrawPaintList(const std::vector<sPaintEntry>& list, ClipperIt
       }
       current = e.clipper;
     }
-    e.item->Draw(this, m_region);
+    e.item->Draw(this, region);
   }
+}
+
+void FastViewport::DrawImageFrame() {
+  const IRect& r = m_imageRect;
+  const float frame[kFrameVertices * 2] = {float(r.left - 1), float(r.top - 1), float(r.right), float(r.top - 1),
+                                           float(r.right),    float(r.bottom),  float(r.left - 1), float(r.bottom),
+                                           float(r.left - 1), float(r.top - 1)};
+  DrawLines(m_widget, frame, kFrameVertices, true, QColor(0, 0, 0), kSolidStipple, 1.0f);
 }
 
 void FastViewport::OnPaintGPU() {
@@ -347,14 +363,44 @@ void FastViewport::OnPaintGPU() {
       IRect bands[4];
       const int n = DataStorage::Detail::subtractRect(D, DI, bands);
       glEnable(GL_SCISSOR_TEST);
-      for (int i = 0; i < n; ++i) {
-        scissor(bands[i]);
-        glClear(GL_COLOR_BUFFER_BIT);
-      }
+      // Only what the region repaints: the background around a smaller
+      // image is unchanged elsewhere.
+      for (int i = 0; i < n; ++i)
+        for (const IRect& r : m_region) {
+          const IRect c = bands[i].intersected(device(r));
+          if (c.isEmpty()) continue;
+          scissor(c);
+          glClear(GL_COLOR_BUFFER_BIT);
+        }
     }
     glDisable(GL_SCISSOR_TEST);
   }
   m_widget->SetAnimationTime(m_ticks * kQuantumMs);
+  if (!(m_clearBackground && m_wholeFrame) && m_region.size() <= kScissoredRects) {
+    // A few rectangles (the bands of moving stripes): each is drawn alone
+    // under the scissor, so the rasteriser visits its pixels only, where a
+    // mask in the depth buffer still has it visit every pixel of every tile
+    // the region meets.
+    if (m_basePresent && m_imageSmaller) DrawImageFrame();
+    for (const IRect& r : m_region) {
+      Region one;
+      one.add(r);
+      ClipperItem* current = nullptr;
+      glEnable(GL_SCISSOR_TEST);
+      const IRect onImage = r.intersected(m_imageRect);
+      if (m_basePresent && !onImage.isEmpty()) {
+        scissor(device(onImage));
+        DrawPaintList(m_itemList, current, one);
+      }
+      scissor(device(r));
+      DrawPaintList(m_decoList, current, one);
+      if (current) DisableDepthTest(m_widget);
+      glDisable(GL_SCISSOR_TEST);
+    }
+    PaintDone();
+    m_region.clear();
+    return;
+  }
   sPartialDrawMask itemMask, decoMask;
   std::vector<sPaintEntry> items = m_itemList, decos = m_decoList;
   if (!(m_clearBackground && m_wholeFrame)) {
@@ -369,19 +415,15 @@ void FastViewport::OnPaintGPU() {
   if (m_basePresent) {
     bool scissored = false;
     if (m_imageSmaller) {
-      const IRect& r = m_imageRect;
-      const float frame[kFrameVertices * 2] = {float(r.left - 1), float(r.top - 1), float(r.right), float(r.top - 1),
-                                               float(r.right),    float(r.bottom),  float(r.left - 1), float(r.bottom),
-                                               float(r.left - 1), float(r.top - 1)};
-      DrawLines(m_widget, frame, kFrameVertices, true, QColor(0, 0, 0), kSolidStipple, 1.0f);
+      DrawImageFrame();
       glEnable(GL_SCISSOR_TEST);
       scissor(DI);
       scissored = true;
     }
-    DrawPaintList(items, current);
+    DrawPaintList(items, current, m_region);
     if (scissored) glDisable(GL_SCISSOR_TEST);
   }
-  DrawPaintList(decos, current);
+  DrawPaintList(decos, current, m_region);
   if (current) DisableDepthTest(m_widget);
   PaintDone();
   m_region.clear();

@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -283,12 +285,39 @@ void GPUWidget::PaintFrame() {
   OGL* ogl = d->ogl.get();
   if (!ogl || !ogl->MarkFrame()) return;
   int paints = 0, present = 0;
+  m_presentWhole = forceRepaint;
+  m_presentRects.clear();
   emit TestPaintGPU(forceRepaint, &paints, &present);
   if (paints != 0) {
     emit PaintGPU();
     forceRepaint = false;
   }
-  SwapBuffers(ogl, present != 0);
+  if (present == 0) {
+    SwapBuffers(ogl, false);
+    return;
+  }
+  // A frame that changed in a few places goes to the screen there alone.
+  if (paints != 0 && !m_presentWhole && !m_presentRects.empty()) {
+    const int ratio = std::max(1, devicePixelRatio());
+    const int H = height() * ratio;
+    std::vector<int> gl;
+    gl.reserve(m_presentRects.size() * 4);
+    for (const QRect& r : m_presentRects)
+      gl.insert(gl.end(), {r.left() * ratio, H - (r.top() + r.height()) * ratio, r.width() * ratio, r.height() * ratio});
+    if (PresentRects(ogl, gl)) {
+      m_lastPresented = m_presentRects;
+      emit FramePresented();
+      return;
+    }
+  }
+  SwapBuffers(ogl, true);
+  m_lastPresented.assign(1, rect());
+  emit FramePresented();
+}
+
+void GPUWidget::AddPresentRect(const QRect& r) {
+  const QRect c = r.intersected(rect());
+  if (!c.isEmpty()) m_presentRects.push_back(c);
 }
 
 void GPUWidget::resizeEvent(QResizeEvent* e) {

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -64,6 +65,13 @@ public:
   OGL* Context() const { return d->ogl.get(); }
   // Runs one ask / paint / present cycle with the context current.
   void PaintFrame();
+  // Called by the viewports while they answer the ask: what of the widget
+  // (logical pixels) the coming paint changes. Without any rectangle, or
+  // once one asks for the whole, the whole widget is presented.
+  void AddPresentRect(const QRect& r);
+  void PresentWhole() { m_presentWhole = true; }
+  // What the last presented frame put on the screen, in logical pixels.
+  const std::vector<QRect>& LastPresented() const { return m_lastPresented; }
 
   QPaintEngine* paintEngine() const override { return nullptr; }
 
@@ -84,6 +92,8 @@ signals:
   void CleanupGPU(bool onlyVRAM_Objects);
   void TestPaintGPU(bool forceRepaint, int* paints, int* present);
   void PaintGPU();
+  // A frame went to the screen (LastPresented says where).
+  void FramePresented();
 
 protected:
   bool event(QEvent* e) override;
@@ -97,6 +107,9 @@ private:
   void handleHide();
   std::unique_ptr<GPUWidgetPrivate> d;
   bool m_exposedRepaint = false;
+  bool m_presentWhole = false;
+  std::vector<QRect> m_presentRects;
+  std::vector<QRect> m_lastPresented;
 };
 
 // The fixed-function default state every drawing routine starts from.

@@ -10,6 +10,8 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
+#include <cstring>
+
 namespace Tavro::GPU {
 
 namespace {
@@ -111,6 +113,11 @@ bool OGL::Create() {
   }
   context = ctx;
   swapInterval = -1;
+  copySubBuffer = nullptr;
+  const char* glx = glXQueryExtensionsString(display, DataStorage::x11ScreenNumber(qs));
+  if (format.doubleBuffer && glx && std::strstr(glx, "GLX_MESA_copy_sub_buffer"))
+    copySubBuffer = reinterpret_cast<void (*)(Display*, unsigned long, int, int, int, int)>(
+        GetProcAddress("glXCopySubBufferMESA"));
   return true;
 }
 
@@ -163,6 +170,16 @@ void SwapBuffers(OGL* ogl, bool present) {
   glFlush();
   if (ogl->widget) ogl->drawable = ogl->widget->NativeWindowId();
   if (ogl->format.doubleBuffer) glXSwapBuffers(ogl->display, GLXDrawable(ogl->drawable));
+}
+
+bool PresentRects(OGL* ogl, const std::vector<int>& rects) {
+  if (!ogl || !ogl->context || !ogl->frameOpen || !ogl->format.doubleBuffer || !ogl->copySubBuffer) return false;
+  ogl->frameOpen = false;
+  glFlush();
+  if (ogl->widget) ogl->drawable = ogl->widget->NativeWindowId();
+  for (std::size_t i = 0; i + 3 < rects.size(); i += 4)
+    ogl->copySubBuffer(ogl->display, ogl->drawable, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+  return true;
 }
 
 void DeleteTextures(OGL* ogl, bool onlyVRAM_Objects) {

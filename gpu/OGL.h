@@ -52,6 +52,9 @@ public:
   MonotoneCache monotoneCache;
   // Drawable id the context is made current on (the widget's native window).
   unsigned long drawable = 0;
+  // glXCopySubBufferMESA when the display offers it: a double-buffered
+  // frame that changed in a few rectangles is presented by copying those.
+  void (*copySubBuffer)(Display*, unsigned long, int, int, int, int) = nullptr;
 };
 
 // Resolves -1 requests and caps depth and stencil to what the colour depth
@@ -63,6 +66,10 @@ std::vector<int> VisualAttributes(const sGLPixelFormat& f);
 void* ChooseVisual(OGL* ogl, int xScreen);
 // Closes the frame; presents it (flush, and swap when double-buffered) when asked.
 void SwapBuffers(OGL* ogl, bool present);
+// Closes the frame and presents only the rectangles (in GL window
+// coordinates: x, y from the lower left, width, height, four ints each);
+// false, with the frame still open, when the context cannot.
+bool PresentRects(OGL* ogl, const std::vector<int>& rects);
 // false: releases every texture of the context's cache.
 void DeleteTextures(OGL* ogl, bool onlyVRAM_Objects);
 

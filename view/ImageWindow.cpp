@@ -85,6 +85,9 @@ ImageWindow::ImageWindow(QWidget* parent) : QFrame(parent), m_tabletTrack(new Ta
   setObjectName("ImageWindow");
 
   auto* gpu = new Tavro::GPU::GPUWidget(this);
+  // Double-buffered, so that a frame changed in a few places (the moving
+  // stripes of an outline) goes to the screen there alone.
+  gpu->format.doubleBuffer = true;
   gpu->setObjectName("ImageWindowGPU");
 
   m_multiViewport = new MultiViewport;

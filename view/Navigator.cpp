@@ -61,6 +61,8 @@ DAffineTransform Translation(double x, double y) {
 
 Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   gpu = new Tavro::GPU::GPUWidget;
+  // As the image window's: the frame's moving stripes reach the screen alone.
+  gpu->format.doubleBuffer = true;
   gpu->setObjectName("NavigatorGPU");
   viewport = new FastViewport;
   viewport->setObjectName("NavigatorViewport");

@@ -74,6 +74,22 @@ public:
   QMetaObject::Connection connection;
 };
 
+// Records what every frame of a drawing widget put on the screen.
+class PresentWatch {
+public:
+  explicit PresentWatch(GPUWidget* widget) : m_widget(widget) {
+    connection = QObject::connect(widget, &GPUWidget::FramePresented,
+                                  [this] { frames.push_back(m_widget->LastPresented()); });
+  }
+  ~PresentWatch() { QObject::disconnect(connection); }
+
+  std::vector<std::vector<QRect>> frames;
+
+private:
+  GPUWidget* m_widget;
+  QMetaObject::Connection connection;
+};
+
 class IdleWindow : public Tavro::Test::ProductWindow {
 protected:
   Tavro::DataView::ImageWindow& view() { return *window->mainView; }
@@ -189,6 +205,47 @@ TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameAtMostOnceAQuantum) {
     for (const IRect& r : c.region)
       if (!r.intersected(inner).isEmpty()) ++interior;
   EXPECT_EQ(interior, 0) << "repaint rectangles reaching inside the frame";
+}
+
+TEST_F(IdleWindow, BeforeTabPutsOnlyTheMovingFramesCellsOnTheScreen) {
+  open(true);
+  activate();
+  port().finishLoad();
+  FastViewport* before = showTab(kBeforeTab);
+  ASSERT_NE(before, nullptr);
+  GPUWidget* widget = gpu();
+  ASSERT_NE(widget, nullptr);
+  // The stripes run along the image's edges: their cells lie in a ring
+  // from a band depth outside the image to a band depth inside it.
+  const IRect image = view().MapImageToViewport(view().ImageRect());
+  const IRect& at = before->ViewportRect();
+  const QRect outer(image.left + at.left - kBandDepth, image.top + at.top - kBandDepth,
+                    image.width() + 2 * kBandDepth, image.height() + 2 * kBandDepth);
+  const QRect inner(image.left + at.left + kBandDepth, image.top + at.top + kBandDepth,
+                    image.width() - 2 * kBandDepth, image.height() - 2 * kBandDepth);
+  ASSERT_FALSE(inner.isEmpty());
+  waitForFrameOnly(before, IRect(inner.left() - at.left, inner.top() - at.top, inner.right() + 1 - at.left,
+                                 inner.bottom() + 1 - at.top));
+
+  // A stretch of frames, counted rather than timed: each one reaches the
+  // screen in the ring alone, and in far less than the widget's area.
+  constexpr std::size_t kFrames = 40;
+  PresentWatch watch(widget);
+  ASSERT_TRUE(Tavro::Test::waitUntil([&] { return watch.frames.size() >= kFrames; }, Tavro::Test::kViewWaitMs))
+      << watch.frames.size() << " frames presented";
+  const int64_t widgetArea = int64_t(widget->width()) * widget->height();
+  int outside = 0, large = 0;
+  for (const std::vector<QRect>& frame : watch.frames) {
+    int64_t area = 0;
+    for (const QRect& r : frame) {
+      area += int64_t(r.width()) * r.height();
+      if (!outer.contains(r) || r.intersects(inner)) ++outside;
+    }
+    if (area * 4 > widgetArea) ++large;
+  }
+  EXPECT_EQ(outside, 0) << "presented rectangles off the stripes' cells";
+  EXPECT_EQ(large, 0) << "frames presenting a quarter of the widget or more";
+  Tavro::Test::screenshotOf(*window, QStringLiteral("idle-before-tab.png"));
 }
 
 TEST_F(IdleWindow, AnUnchangedViewDoesNotRepaint) {
