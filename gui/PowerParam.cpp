@@ -15,7 +15,7 @@ constexpr int kMinimumLinearSpan = 11;
 constexpr int kMinimumExcess = 10;
 }  // namespace
 
-PowerParam::PowerParam(QWidget* parent) : QFrame(parent), m_ui(new ParamRowForm<QSpinBox>) {
+PowerParam::PowerParam(QWidget* parent) : QFrame(parent), m_ui(new ParamRowForm<RangeSpinBox>) {
   m_ui->setupUi(this, "PowerParamClass", "vboxLayout");
   m_ui->labelSuffix->setText(QString());
   m_delayTimer.setSingleShot(true);

@@ -6,6 +6,7 @@
 // with one valueChanged(int).
 
 #include "gui/ParamRowForm.h"
+#include "gui/RangeSpinBox.h"
 
 #include <QSpinBox>
 #include <QTimer>
@@ -45,7 +46,7 @@ public slots:
 private:
   bool focusRuleApplies() const;
 
-  ParamRowForm<QSpinBox>* m_ui;
+  ParamRowForm<RangeSpinBox>* m_ui;
   int m_linearSpan = -1;
   int m_sliderSpan;
   int m_lastValue;

@@ -9,7 +9,7 @@ namespace {
 constexpr int kDefaultDelayMs = 250;
 }
 
-TavroParam::TavroParam(QWidget* parent) : QFrame(parent), m_ui(new ParamRowForm<QSpinBox>) {
+TavroParam::TavroParam(QWidget* parent) : QFrame(parent), m_ui(new ParamRowForm<RangeSpinBox>) {
   m_ui->setupUi(this, "TavroParamClass", "tavroParamLayout");
   m_ui->labelSuffix->setText(QString());
   m_step = slider()->singleStep();

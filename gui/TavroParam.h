@@ -6,6 +6,7 @@
 // after the last slider move.
 
 #include "gui/ParamRowForm.h"
+#include "gui/RangeSpinBox.h"
 
 #include <QSpinBox>
 #include <QTimer>
@@ -51,5 +52,5 @@ private:
   int m_step;
   int m_lastValue;
   QTimer m_delayTimer;
-  ParamRowForm<QSpinBox>* m_ui;
+  ParamRowForm<RangeSpinBox>* m_ui;
 };

@@ -1,6 +1,7 @@
-// The wheel over the product window's settings panel: it scrolls the panel,
-// and changes a value only over a control that holds the keyboard focus.
-// Turns go through the window system's path, as a mouse's do.
+// Input to the product window's settings panel. The wheel scrolls the
+// panel and changes a value only over a control that holds the keyboard
+// focus (turns go through the window system's path, as a mouse's do); a
+// number typed past a row's range becomes the range's end.
 
 #include "gui/TavroParam.h"
 #include "tests/retouch/ProductWindowFixture.h"
@@ -17,7 +18,7 @@ constexpr int kNotchDown = -120;
 
 }  // namespace
 
-class PanelWheel : public Tavro::Test::ProductWindow {
+class PanelInput : public Tavro::Test::ProductWindow {
 protected:
   QScrollBar* bar() { return window->scrollArea->verticalScrollBar(); }
   template <class W>
@@ -34,7 +35,7 @@ protected:
   }
 };
 
-TEST_F(PanelWheel, ScrollsThePanelOverUnfocusedControlsAndChangesOnlyAFocusedOne) {
+TEST_F(PanelInput, ScrollsThePanelOverUnfocusedControlsAndChangesOnlyAFocusedOne) {
   open();
   window->resize(1100, 700);
   Tavro::Test::settle(100);
@@ -85,4 +86,30 @@ TEST_F(PanelWheel, ScrollsThePanelOverUnfocusedControlsAndChangesOnlyAFocusedOne
     EXPECT_EQ(bar()->value(), scrolled);
   }
   Tavro::Test::screenshotOf(*window, QStringLiteral("panel-wheel.png"));
+}
+
+TEST_F(PanelInput, TypedNumbersPastTheRangeBecomeItsEnds) {
+  open();
+  QApplication::setActiveWindow(window.get());
+  TavroParam* level = panelChild<TavroParam>("smoothAmount");
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->spinBox()->minimum(), 0);
+  ASSERT_EQ(level->spinBox()->maximum(), 30);
+  QLineEdit* number = level->spinBox()->findChild<QLineEdit*>();
+  ASSERT_NE(number, nullptr);
+  const struct {
+    const char* typed;
+    int value;
+  } cases[] = {{"999", 30}, {"-5", 0}, {"17", 17}, {"31", 30}, {"99999999999999999999", 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    level->setIntValue(c.value == 17 ? 5 : 17);
+    QTest::mouseClick(number, Qt::LeftButton, Qt::NoModifier, number->rect().center());
+    number->selectAll();
+    QTest::keyClicks(number, QLatin1String(c.typed));
+    QTest::keyClick(number, Qt::Key_Return);
+    Tavro::Test::settle(20);
+    EXPECT_EQ(level->value(), c.value);
+    EXPECT_EQ(level->spinBox()->text(), QString::number(c.value));
+  }
 }
