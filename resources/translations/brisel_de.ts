@@ -898,7 +898,7 @@
     <name>PluginUIClass</name>
     <message>
         <source>Warning</source>
-        <translation>Warnung</translation>
+        <translation>Achtung</translation>
     </message>
     <message>
         <source>Import presets</source>

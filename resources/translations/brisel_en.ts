@@ -480,7 +480,7 @@
     </message>
     <message>
         <source>Result must be ready. Press 'Run', please.</source>
-        <translation>Result must be ready. Press 'Run', please.</translation>
+        <translation>Press the "Run" button (on the top panel) to process the image!</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -967,7 +967,7 @@
     </message>
     <message>
         <source>Warning</source>
-        <translation>Warning</translation>
+        <translation>Attention</translation>
     </message>
 </context>
 <context>

@@ -898,7 +898,7 @@
     <name>PluginUIClass</name>
     <message>
         <source>Warning</source>
-        <translation>Advertencia</translation>
+        <translation>Atención</translation>
     </message>
     <message>
         <source>Import presets</source>

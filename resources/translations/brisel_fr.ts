@@ -898,7 +898,7 @@
     <name>PluginUIClass</name>
     <message>
         <source>Warning</source>
-        <translation>Avertissement</translation>
+        <translation>Attention</translation>
     </message>
     <message>
         <source>Import presets</source>

@@ -898,7 +898,7 @@
     <name>PluginUIClass</name>
     <message>
         <source>Warning</source>
-        <translation>Avviso</translation>
+        <translation>Attenzione</translation>
     </message>
     <message>
         <source>Import presets</source>

@@ -898,7 +898,7 @@
     <name>PluginUIClass</name>
     <message>
         <source>Warning</source>
-        <translation>警告</translation>
+        <translation>確認</translation>
     </message>
     <message>
         <source>Import presets</source>

@@ -898,7 +898,7 @@
     <name>PluginUIClass</name>
     <message>
         <source>Warning</source>
-        <translation>Aviso</translation>
+        <translation>Atenção</translation>
     </message>
     <message>
         <source>Import presets</source>

@@ -898,7 +898,7 @@
     <name>PluginUIClass</name>
     <message>
         <source>Warning</source>
-        <translation>Предупреждение</translation>
+        <translation>Внимание</translation>
     </message>
     <message>
         <source>Import presets</source>

@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScreen>
@@ -383,4 +384,25 @@ TEST_F(ProductWindow, MovingTheSmoothingSliderChangesTheResultView) {
   const QImage shot = settledScreenshot(*w, "smooth-after");
   EXPECT_GT(changedShare(before, shot, afterArea), kAfterChanged);
   EXPECT_LT(changedShare(before, shot, beforeArea), kBeforeChanged);  // the original stays
+}
+
+TEST_F(EnglishWindow, ResultFirstBoxSaysAttentionAndWhatToPress) {
+  ASSERT_TRUE(loaded);
+  auto w = open();
+  // The box a retouching tool raises before the image is processed.
+  QString title, text;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    title = box->windowTitle();
+    text = box->text();
+    screenshot(*box, "result-first-box");
+    box->close();
+  });
+  watch.start(50);
+  w->filter()->showMsgBox();
+  watch.stop();
+  EXPECT_EQ(title, QStringLiteral("Attention"));
+  EXPECT_EQ(text, QStringLiteral("Press the \"Run\" button (on the top panel) to process the image!"));
 }

@@ -234,6 +234,7 @@ T = {
     " ARB_multitexture\n": " ARB_multitexture（缺失）\n",
     " XXX_texture_env_combine\n": " XXX_texture_env_combine（缺失）\n",
     "Attention": "注意",
+    "PluginUIClass|Warning": "注意",
     "&Don't apply": "不应用(&D)",
     "Do you want to apply the changes to %1?": "是否将更改应用到 %1？",
     "Do you want to apply the changes?": "是否应用更改？",

@@ -240,6 +240,7 @@ T = {
     " ARB_multitexture\n": " ARB_multitexture (fehlt)\n",
     " XXX_texture_env_combine\n": " XXX_texture_env_combine (fehlt)\n",
     "Attention": "Achtung",
+    "PluginUIClass|Warning": "Achtung",
     "&Don't apply": "&Nicht anwenden",
     "Do you want to apply the changes to %1?": "Möchten Sie die Änderungen auf %1 anwenden?",
     "Do you want to apply the changes?": "Möchten Sie die Änderungen anwenden?",

@@ -234,6 +234,7 @@ T = {
     " ARB_multitexture\n": " ARB_multitexture (falta)\n",
     " XXX_texture_env_combine\n": " XXX_texture_env_combine (falta)\n",
     "Attention": "Atención",
+    "PluginUIClass|Warning": "Atención",
     "&Don't apply": "&No aplicar",
     "Do you want to apply the changes to %1?": "¿Desea aplicar los cambios a %1?",
     "Do you want to apply the changes?": "¿Desea aplicar los cambios?",

@@ -234,6 +234,7 @@ T = {
     " ARB_multitexture\n": " ARB_multitexture (absent)\n",
     " XXX_texture_env_combine\n": " XXX_texture_env_combine (absent)\n",
     "Attention": "Attention",
+    "PluginUIClass|Warning": "Attention",
     "&Don't apply": "&Ne pas appliquer",
     "Do you want to apply the changes to %1?": "Voulez-vous appliquer les modifications à %1 ?",
     "Do you want to apply the changes?": "Voulez-vous appliquer les modifications ?",

@@ -234,6 +234,7 @@ T = {
     " ARB_multitexture\n": " ARB_multitexture (mancante)\n",
     " XXX_texture_env_combine\n": " XXX_texture_env_combine (mancante)\n",
     "Attention": "Attenzione",
+    "PluginUIClass|Warning": "Attenzione",
     "&Don't apply": "&Non applicare",
     "Do you want to apply the changes to %1?": "Applicare le modifiche a %1?",
     "Do you want to apply the changes?": "Applicare le modifiche?",

@@ -234,6 +234,7 @@ T = {
     " ARB_multitexture\n": " ARB_multitexture (なし)\n",
     " XXX_texture_env_combine\n": " XXX_texture_env_combine (なし)\n",
     "Attention": "確認",
+    "PluginUIClass|Warning": "確認",
     "&Don't apply": "適用しない(&D)",
     "Do you want to apply the changes to %1?": "%1 に変更を適用しますか？",
     "Do you want to apply the changes?": "変更を適用しますか？",

@@ -234,6 +234,7 @@ T = {
     " ARB_multitexture\n": " ARB_multitexture (em falta)\n",
     " XXX_texture_env_combine\n": " XXX_texture_env_combine (em falta)\n",
     "Attention": "Atenção",
+    "PluginUIClass|Warning": "Atenção",
     "&Don't apply": "&Não aplicar",
     "Do you want to apply the changes to %1?": "Pretende aplicar as alterações a %1?",
     "Do you want to apply the changes?": "Pretende aplicar as alterações?",

@@ -234,6 +234,7 @@ T = {
     " ARB_multitexture\n": " ARB_multitexture (нет)\n",
     " XXX_texture_env_combine\n": " XXX_texture_env_combine (нет)\n",
     "Attention": "Внимание",
+    "PluginUIClass|Warning": "Внимание",
     "&Don't apply": "&Не применять",
     "Do you want to apply the changes to %1?": "Применить изменения к %1?",
     "Do you want to apply the changes?": "Применить изменения?",
