@@ -1,0 +1,274 @@
+// The contrast of every text the product window shows, in both themes,
+// measured on the screen: each text is taken away for a moment, and the
+// pixels it covered are compared with what lies under it. The ratio is the
+// one of the Web Content Accessibility Guidelines (relative luminance of
+// the sRGB colours), taken at the glyphs' cores, where the text's colour
+// is drawn without blending.
+
+#include "presets/PresetsViewUI.h"
+#include "retouch/OptionsUI.h"
+#include "tests/retouch/ProductWindowFixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMetaProperty>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+constexpr double kMinimumContrast = 4.5;
+
+double channel(int c) {
+  const double s = c / 255.0;
+  return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+double luminance(QRgb c) {
+  return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QImage grabArea(QWidget* w) {
+  QWidget* top = w->window();
+  const QPoint at = w->mapTo(top, QPoint(0, 0));
+  QScreen* screen = top->screen();
+  return screen->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+struct Measure {
+  QString where;
+  QString text;
+  double ratio = 0.0;
+};
+
+// Takes one widget's text away and gives it back; null when the widget
+// shows no text of its own.
+std::function<std::function<void()>()> blanker(QWidget* w) {
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (l->text().trimmed().isEmpty()) return {};
+    return [l] {
+      const QString t = l->text();
+      l->setText(QString());
+      return std::function<void()>([l, t] { l->setText(t); });
+    };
+  }
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    auto* tool = qobject_cast<QToolButton*>(w);
+    if (b->text().trimmed().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)) return {};
+    return [b] {
+      const QString t = b->text();
+      b->setText(QString());
+      return std::function<void()>([b, t] { b->setText(t); });
+    };
+  }
+  if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    if (g->title().trimmed().isEmpty()) return {};
+    return [g] {
+      const QString t = g->title();
+      g->setTitle(QString());
+      return std::function<void()>([g, t] { g->setTitle(t); });
+    };
+  }
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (c->isEditable() || c->currentIndex() < 0 || c->currentText().trimmed().isEmpty()) return {};
+    return [c] {
+      const int i = c->currentIndex();
+      const QString t = c->itemText(i);
+      c->setItemText(i, QString());
+      return std::function<void()>([c, i, t] { c->setItemText(i, t); });
+    };
+  }
+  if (qobject_cast<QAbstractSpinBox*>(w) || (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))) {
+    auto* e = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w) : w->findChild<QLineEdit*>();
+    if (!e || e->text().trimmed().isEmpty()) return {};
+    return [e] {
+      const QString t = e->text();
+      e->setText(QString());
+      return std::function<void()>([e, t] { e->setText(t); });
+    };
+  }
+  if (auto* t = qobject_cast<QTextEdit*>(w)) {
+    if (t->toPlainText().trimmed().isEmpty()) return {};
+    return [t] {
+      const QString html = t->toHtml();
+      t->setHtml(QString());
+      return std::function<void()>([t, html] { t->setHtml(html); });
+    };
+  }
+  // Widgets that paint a text property of their own (roll-up titles).
+  const int p = w->metaObject()->indexOfProperty("text");
+  if (p >= 0 && w->metaObject()->property(p).isWritable() && !w->property("text").toString().trimmed().isEmpty()) {
+    return [w] {
+      const QVariant t = w->property("text");
+      w->setProperty("text", QString());
+      return std::function<void()>([w, t] { w->setProperty("text", t); });
+    };
+  }
+  return {};
+}
+
+QString shownText(QWidget* w) {
+  for (const char* name : {"text", "title", "currentText"}) {
+    const QVariant v = w->property(name);
+    if (v.isValid() && !v.toString().isEmpty()) return v.toString().left(30);
+  }
+  if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText().left(30);
+  return QString();
+}
+
+// The strongest contrast between the text's pixels and what is under them.
+bool measure(QWidget* w, Measure& m) {
+  auto blank = blanker(w);
+  if (!blank) return false;
+  const QSize min = w->minimumSize(), max = w->maximumSize();
+  // Kept at its size, so that nothing around it moves.
+  w->setFixedSize(w->size());
+  Tavro::Test::settle(5);
+  const QImage with = grabArea(w);
+  const std::function<void()> restore = blank();
+  w->repaint();
+  Tavro::Test::settle(5);
+  const QImage without = grabArea(w);
+  restore();
+  w->setMinimumSize(min);
+  w->setMaximumSize(max);
+  if (with.size() != without.size()) return false;
+  double best = 0.0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) {
+      const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+      if (a != b) best = std::max(best, contrast(a, b));
+    }
+  if (best == 0.0) return false;
+  m.where = QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+  m.text = shownText(w);
+  m.ratio = best;
+  return true;
+}
+
+// Every enabled, shown text widget under the root.
+void measureAll(QWidget* root, const QString& part, std::vector<Measure>& out) {
+  QList<QWidget*> widgets{root};
+  widgets += root->findChildren<QWidget*>();
+  for (QWidget* w : widgets) {
+    if (!w->isVisible() || !w->isEnabled() || w->width() < 4 || w->height() < 4) continue;
+    if (qobject_cast<QLineEdit*>(w) && qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
+    Measure m;
+    if (!measure(w, m)) continue;
+    m.where = part + QStringLiteral(": ") + m.where;
+    out.push_back(m);
+  }
+}
+
+// The names a list paints through its delegate, which have no text to take
+// away: the band of each shown item's name holds its background (the
+// commonest colour) and the glyphs.
+void measureItems(QAbstractItemView* view, const QString& part, std::vector<Measure>& out) {
+  if (!view->isVisible() || !view->model()) return;
+  QWidget* port = view->viewport();
+  const QImage shot = grabArea(port);
+  const int band = view->fontMetrics().height();
+  for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+    const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+    const QRect item = view->visualRect(index);
+    const QRect name = QRect(item.left() + 2, item.top() + 1, item.width() - 4, band).intersected(port->rect());
+    if (name.height() < band) continue;
+    QHash<QRgb, int> counts;
+    for (int y = name.top(); y <= name.bottom(); ++y)
+      for (int x = name.left(); x <= name.right(); ++x) ++counts[shot.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+      if (it.value() > most) most = it.value(), background = it.key();
+    double best = 0.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) best = std::max(best, contrast(it.key(), background));
+    Measure m;
+    m.where = part + QStringLiteral(": item") + (view->selectionModel() && view->selectionModel()->isSelected(index)
+                                                      ? QStringLiteral(" (selected)")
+                                                      : QString());
+    m.text = index.data(Qt::DisplayRole).toString().left(30);
+    m.ratio = best;
+    out.push_back(m);
+  }
+}
+
+}  // namespace
+
+class ThemeContrast : public Tavro::Test::ProductWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ThemeContrast, EveryTextStandsOutFromItsBackground) {
+  services.set("Style", QString::fromLatin1(GetParam()));
+  open();
+  ASSERT_EQ(QApplication::style()->objectName(), QLatin1String(GetParam()));
+  QApplication::setActiveWindow(window.get());
+  std::vector<Measure> all;
+  measureAll(window->serviceTopPanel, QStringLiteral("top bar"), all);
+  measureAll(window->pageBasePanel, QStringLiteral("panel"), all);
+  measureAll(window->mainView, QStringLiteral("view"), all);
+  // The hints sit below the panel's rows: scrolled into view to be seen.
+  window->scrollArea->ensureWidgetVisible(window->PLtextInfo);
+  Tavro::Test::settle(50);
+  measureAll(window->frameHints, QStringLiteral("hints"), all);
+  const QString theme = QString::fromLatin1(GetParam());
+  Tavro::Test::screenshotOf(*window, QStringLiteral("contrast-%1-panel.png").arg(theme));
+
+  window->setMode(PluginUI::ModePresets);
+  Tavro::Test::settle(200);
+  measureAll(window->pageGallery, QStringLiteral("gallery"), all);
+  for (QAbstractItemView* list : window->pageGallery->findChildren<QAbstractItemView*>())
+    measureItems(list, QStringLiteral("gallery"), all);
+  Tavro::Test::screenshotOf(*window, QStringLiteral("contrast-%1-gallery.png").arg(theme));
+  window->setMode(PluginUI::ModeAdvanced);
+
+  {
+    OptionsUI options(window.get());
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    Tavro::Test::settle(100);
+    measureAll(&options, QStringLiteral("options"), all);
+    Tavro::Test::screenshotOf(options, QStringLiteral("contrast-%1-options.png").arg(theme));
+  }
+  {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Attention"),
+                    QStringLiteral("Press the \"Run\" button (on the top panel) to process the image!"), QMessageBox::Ok,
+                    window.get());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    Tavro::Test::settle(100);
+    measureAll(&box, QStringLiteral("box"), all);
+    Tavro::Test::screenshotOf(box, QStringLiteral("contrast-%1-box.png").arg(theme));
+  }
+
+  ASSERT_GT(all.size(), 20u) << "too few texts measured";
+  std::ostringstream table, low;
+  for (const Measure& m : all) {
+    char ratio[16];
+    std::snprintf(ratio, sizeof ratio, "%5.2f", m.ratio);
+    const std::string row = std::string(ratio) + "  " + m.where.toStdString() + "  \"" + m.text.toStdString() + "\"\n";
+    table << row;
+    if (m.ratio < kMinimumContrast) low << row;
+  }
+  std::cout << "[ contrast ] " << GetParam() << "\n" << table.str();
+  EXPECT_TRUE(low.str().empty()) << "texts under " << kMinimumContrast << ":1\n" << low.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeContrast, ::testing::Values("ModernStyle", "ModernGray"));
