@@ -62,7 +62,8 @@ TEST(ModernMetrics, ConstructionNamesTheStyleAndItsResourceRoot) {
   // The grey palettes come from the grey root.
   EXPECT_EQ(grey.standardPalette().color(QPalette::Active, QPalette::Window), QColor(74, 74, 74));
   EXPECT_EQ(style.standardPalette().color(QPalette::Active, QPalette::WindowText), QColor(51, 51, 51));
-  EXPECT_EQ(grey.extColor(SpinBoxBackgroundColor, QColor()), QColor(118, 118, 118));
+  // Darker than the light grey it was, so that the numbers read at 4.5:1.
+  EXPECT_EQ(grey.extColor(SpinBoxBackgroundColor, QColor()), QColor(88, 88, 88));
   EXPECT_EQ(style.extColor(OnKeyBoardFocusColor, QColor()), QColor(52, 158, 217));
   // Every extended role is defined in both files.
   for (int role = 1; role < kExtendedRoleCount; ++role) {
