@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -251,6 +252,8 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   connect(m_progressBar, SIGNAL(Canceled()), this, SLOT(stopCancel()));
 
   qWarning("PU.8\n");
+  connect(mainView, &Tavro::DataView::ImageWindow::ViewportSized, this,
+          [this](Tavro::DataView::ISize size) { followViewSize(size.width, size.height); });
   m_workSpace->SetImageWindow(mainView);
   m_workSpace->SetViewWindow(mainNavigator);
 
@@ -589,6 +592,21 @@ void PluginUI::zoomFitToView() {
   else
     mainView->Reset();
   mainView->EmitDefferedUpdate(false);
+}
+
+void PluginUI::followViewSize(int width, int height) {
+  const int oldWidth = m_viewWidth, oldHeight = m_viewHeight;
+  m_viewWidth = width;
+  m_viewHeight = height;
+  if (!mainView->HasImage() || oldWidth <= 0 || oldHeight <= 0 || (oldWidth == width && oldHeight == height)) return;
+  // The zoom that fitting gave at the old size, as zoomFitToView fits.
+  const Tavro::DataView::ISize image = mainView->BaseImageSize();
+  if (image.width <= 0 || image.height <= 0) return;
+  const bool exceeded = image.width > oldWidth || image.height > oldHeight;
+  const double fit = exceeded ? std::trunc(std::min(double(oldWidth) / image.width, double(oldHeight) / image.height) * 1e6) / 1e6
+                              : 1.0;
+  if (std::abs(mainView->ImageZoom() - fit) > 1e-6) return;
+  QTimer::singleShot(0, this, SLOT(zoomFitToView()));
 }
 
 void PluginUI::zoomScaleToOne() {

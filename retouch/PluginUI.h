@@ -147,6 +147,8 @@ private:
   // The minimum size at the current interface scale, within the screen the
   // window is on; the settings panel scrolls what no longer fits.
   void fitToScreen();
+  // A view left at its fit when its size changes is fitted again.
+  void followViewSize(int width, int height);
   void applyHints();
   void onLoaded(bool ok, Tavro::HostDocumentInfo& info, Tavro::DataStorage::PixelPlane& plane);
   void onSaved(bool ok, Tavro::DataView::AbstractTool* tool);
@@ -188,6 +190,8 @@ private:
   // when the scale shrinks again and the window was left as it grew.
   QSize m_sizeBeforeGrowth;
   QSize m_designMinimum;
+  int m_viewWidth = 0;
+  int m_viewHeight = 0;
   Tavro::Document::Filters::BriselParams m_params;
 
   // Per window, never per process: a second run behaves like the first.

@@ -63,3 +63,40 @@ TEST_F(WindowScale, MinimumFitsTheScreenAtALargeScaleAndAutoGivesTheSizeBack) {
   EXPECT_EQ(window->minimumSize(), kDesignMinimum);
   EXPECT_EQ(window->size(), kOpenedSize);
 }
+
+class WindowResize : public Tavro::Test::ProductWindow {
+protected:
+  double zoom() { return window->mainView->ImageZoom(); }
+  // Waits for the view's report of its new size and what follows it.
+  void resizeTo(const QSize& size) {
+    window->resize(size);
+    Tavro::Test::settle(50);
+    Tavro::Test::waitUntil([&] { return !window->mainView->DeferredTimerRunning(); }, Tavro::Test::kViewWaitMs);
+    Tavro::Test::settle(100);
+  }
+};
+
+TEST_F(WindowResize, AViewAtFitStaysAtFitAndAChosenZoomStays) {
+  open();
+  resizeTo(QSize(800, 600));
+  window->zoomFitToView();
+  Tavro::Test::settle(100);
+  const double small = zoom();
+  ASSERT_LT(small, 1.0) << "the portrait fits the small view at 100 %";
+
+  // Grown (as maximised) the view fits again: the portrait now shows whole
+  // at 100 %, not at the small window's zoom in a grey field.
+  resizeTo(QSize(1280, 1000));
+  EXPECT_DOUBLE_EQ(zoom(), 1.0);
+  Tavro::Test::screenshotOf(*window, QStringLiteral("window-grown-at-fit.png"));
+  resizeTo(QSize(800, 600));
+  EXPECT_DOUBLE_EQ(zoom(), small);
+
+  // A zoom the user chose is left alone.
+  window->zoomIn();
+  Tavro::Test::settle(100);
+  const double chosen = zoom();
+  ASSERT_NE(chosen, small);
+  resizeTo(QSize(1280, 1000));
+  EXPECT_DOUBLE_EQ(zoom(), chosen);
+}
