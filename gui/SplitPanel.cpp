@@ -26,11 +26,16 @@ struct ModeEntry {
   const char* icon;
   int mode;
   int direction;  // -1 keeps the window's direction
+  const char* tip;  // context "SplitPanel"
 };
 
 constexpr ModeEntry kModes[SplitPanel::kModeCount] = {
-    {"splitmodes/split_tabs", 1, -1},  {"splitmodes/split_vert1", 2, 0}, {"splitmodes/split_vert2", 3, 0},
-    {"splitmodes/split_hor1", 2, 1},   {"splitmodes/split_hor2", 3, 1},
+    {"splitmodes/split_tabs", 1, -1, QT_TRANSLATE_NOOP("SplitPanel", "Before and After on two tabs")},
+    {"splitmodes/split_vert1", 2, 0,
+     QT_TRANSLATE_NOOP("SplitPanel", "One picture split: Before on the left, After on the right")},
+    {"splitmodes/split_vert2", 3, 0, QT_TRANSLATE_NOOP("SplitPanel", "Before and After side by side")},
+    {"splitmodes/split_hor1", 2, 1, QT_TRANSLATE_NOOP("SplitPanel", "One picture split: Before above, After below")},
+    {"splitmodes/split_hor2", 3, 1, QT_TRANSLATE_NOOP("SplitPanel", "Before above After")},
 };
 
 constexpr const char* kColorIcons[SplitPanel::kColorCount] = {
@@ -325,6 +330,8 @@ void SplitPanel::Retranslate() {
   m_modeAction->setToolTip(QCoreApplication::translate("SplitPanel", "To set a tab mode or anything split mode"));
   m_swapAction->setToolTip(QCoreApplication::translate("SplitPanel", "To swap views in split mode"));
   m_colorAction->setToolTip(QCoreApplication::translate("SplitPanel", "To set a color of view background"));
+  for (int i = 0; i < kModeCount; ++i)
+    if (QToolButton* b = m_modeButtons[size_t(i)]) b->setToolTip(QCoreApplication::translate("SplitPanel", kModes[i].tip));
 }
 
 void SplitPanel::SaveSettings() const {

@@ -905,6 +905,26 @@ Please send the log file "%1" to %2.
         <source>Reset to default</source>
         <translation>恢复默认</translation>
     </message>
+    <message>
+        <source>Before and After on two tabs</source>
+        <translation>处理前和处理后分两个标签页显示</translation>
+    </message>
+    <message>
+        <source>One picture split: Before on the left, After on the right</source>
+        <translation>单张图片分割：左侧为处理前，右侧为处理后</translation>
+    </message>
+    <message>
+        <source>Before and After side by side</source>
+        <translation>处理前和处理后并排显示</translation>
+    </message>
+    <message>
+        <source>One picture split: Before above, After below</source>
+        <translation>单张图片分割：上方为处理前，下方为处理后</translation>
+    </message>
+    <message>
+        <source>Before above After</source>
+        <translation>处理前在处理后上方</translation>
+    </message>
 </context>
 <context>
     <name>StyleName</name>

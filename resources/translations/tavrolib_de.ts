@@ -905,6 +905,26 @@ Bitte senden Sie die Protokolldatei „%1“ an %2.
         <source>Reset to default</source>
         <translation>Auf Standard zurücksetzen</translation>
     </message>
+    <message>
+        <source>Before and After on two tabs</source>
+        <translation>Vorher und Nachher auf zwei Registerkarten</translation>
+    </message>
+    <message>
+        <source>One picture split: Before on the left, After on the right</source>
+        <translation>Ein geteiltes Bild: Vorher links, Nachher rechts</translation>
+    </message>
+    <message>
+        <source>Before and After side by side</source>
+        <translation>Vorher und Nachher nebeneinander</translation>
+    </message>
+    <message>
+        <source>One picture split: Before above, After below</source>
+        <translation>Ein geteiltes Bild: Vorher oben, Nachher unten</translation>
+    </message>
+    <message>
+        <source>Before above After</source>
+        <translation>Vorher über Nachher</translation>
+    </message>
 </context>
 <context>
     <name>StyleName</name>

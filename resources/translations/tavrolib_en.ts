@@ -905,6 +905,26 @@ Please send the log file "%1" to %2.
         <source>Reset to default</source>
         <translation>Reset to default</translation>
     </message>
+    <message>
+        <source>Before and After on two tabs</source>
+        <translation>Before and After on two tabs</translation>
+    </message>
+    <message>
+        <source>One picture split: Before on the left, After on the right</source>
+        <translation>One picture split: Before on the left, After on the right</translation>
+    </message>
+    <message>
+        <source>Before and After side by side</source>
+        <translation>Before and After side by side</translation>
+    </message>
+    <message>
+        <source>One picture split: Before above, After below</source>
+        <translation>One picture split: Before above, After below</translation>
+    </message>
+    <message>
+        <source>Before above After</source>
+        <translation>Before above After</translation>
+    </message>
 </context>
 <context>
     <name>StyleName</name>

@@ -905,6 +905,26 @@ Envíe el archivo de registro «%1» a %2.
         <source>Reset to default</source>
         <translation>Restablecer el predeterminado</translation>
     </message>
+    <message>
+        <source>Before and After on two tabs</source>
+        <translation>Antes y Después en dos pestañas</translation>
+    </message>
+    <message>
+        <source>One picture split: Before on the left, After on the right</source>
+        <translation>Una imagen dividida: Antes a la izquierda, Después a la derecha</translation>
+    </message>
+    <message>
+        <source>Before and After side by side</source>
+        <translation>Antes y Después uno al lado del otro</translation>
+    </message>
+    <message>
+        <source>One picture split: Before above, After below</source>
+        <translation>Una imagen dividida: Antes arriba, Después abajo</translation>
+    </message>
+    <message>
+        <source>Before above After</source>
+        <translation>Antes encima de Después</translation>
+    </message>
 </context>
 <context>
     <name>StyleName</name>

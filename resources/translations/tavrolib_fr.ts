@@ -905,6 +905,26 @@ Veuillez envoyer le fichier journal « %1 » à %2.
         <source>Reset to default</source>
         <translation>Rétablir la valeur par défaut</translation>
     </message>
+    <message>
+        <source>Before and After on two tabs</source>
+        <translation>Avant et Après sur deux onglets</translation>
+    </message>
+    <message>
+        <source>One picture split: Before on the left, After on the right</source>
+        <translation>Une image partagée : Avant à gauche, Après à droite</translation>
+    </message>
+    <message>
+        <source>Before and After side by side</source>
+        <translation>Avant et Après côte à côte</translation>
+    </message>
+    <message>
+        <source>One picture split: Before above, After below</source>
+        <translation>Une image partagée : Avant en haut, Après en bas</translation>
+    </message>
+    <message>
+        <source>Before above After</source>
+        <translation>Avant au-dessus d'Après</translation>
+    </message>
 </context>
 <context>
     <name>StyleName</name>

@@ -905,6 +905,26 @@ Invia il file di registro «%1» a %2.
         <source>Reset to default</source>
         <translation>Ripristina predefinito</translation>
     </message>
+    <message>
+        <source>Before and After on two tabs</source>
+        <translation>Prima e Dopo su due schede</translation>
+    </message>
+    <message>
+        <source>One picture split: Before on the left, After on the right</source>
+        <translation>Un'immagine divisa: Prima a sinistra, Dopo a destra</translation>
+    </message>
+    <message>
+        <source>Before and After side by side</source>
+        <translation>Prima e Dopo affiancati</translation>
+    </message>
+    <message>
+        <source>One picture split: Before above, After below</source>
+        <translation>Un'immagine divisa: Prima sopra, Dopo sotto</translation>
+    </message>
+    <message>
+        <source>Before above After</source>
+        <translation>Prima sopra Dopo</translation>
+    </message>
 </context>
 <context>
     <name>StyleName</name>

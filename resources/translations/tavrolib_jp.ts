@@ -905,6 +905,26 @@ Please send the log file "%1" to %2.
         <source>Reset to default</source>
         <translation>初期設定に戻す</translation>
     </message>
+    <message>
+        <source>Before and After on two tabs</source>
+        <translation>補正前と補正後を2つのタブで表示</translation>
+    </message>
+    <message>
+        <source>One picture split: Before on the left, After on the right</source>
+        <translation>1枚の画像を分割：左に補正前、右に補正後</translation>
+    </message>
+    <message>
+        <source>Before and After side by side</source>
+        <translation>補正前と補正後を左右に並べて表示</translation>
+    </message>
+    <message>
+        <source>One picture split: Before above, After below</source>
+        <translation>1枚の画像を分割：上に補正前、下に補正後</translation>
+    </message>
+    <message>
+        <source>Before above After</source>
+        <translation>補正前を補正後の上に表示</translation>
+    </message>
 </context>
 <context>
     <name>StyleName</name>

@@ -905,6 +905,26 @@ Envie o ficheiro de registo «%1» para %2.
         <source>Reset to default</source>
         <translation>Repor predefinição</translation>
     </message>
+    <message>
+        <source>Before and After on two tabs</source>
+        <translation>Antes e Depois em dois separadores</translation>
+    </message>
+    <message>
+        <source>One picture split: Before on the left, After on the right</source>
+        <translation>Uma imagem dividida: Antes à esquerda, Depois à direita</translation>
+    </message>
+    <message>
+        <source>Before and After side by side</source>
+        <translation>Antes e Depois lado a lado</translation>
+    </message>
+    <message>
+        <source>One picture split: Before above, After below</source>
+        <translation>Uma imagem dividida: Antes em cima, Depois em baixo</translation>
+    </message>
+    <message>
+        <source>Before above After</source>
+        <translation>Antes por cima de Depois</translation>
+    </message>
 </context>
 <context>
     <name>StyleName</name>

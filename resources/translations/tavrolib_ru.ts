@@ -905,6 +905,26 @@ Please send the log file "%1" to %2.
         <source>Reset to default</source>
         <translation>Сбросить к исходному</translation>
     </message>
+    <message>
+        <source>Before and After on two tabs</source>
+        <translation>«До» и «После» на двух вкладках</translation>
+    </message>
+    <message>
+        <source>One picture split: Before on the left, After on the right</source>
+        <translation>Одно изображение, разделённое: слева «До», справа «После»</translation>
+    </message>
+    <message>
+        <source>Before and After side by side</source>
+        <translation>«До» и «После» рядом</translation>
+    </message>
+    <message>
+        <source>One picture split: Before above, After below</source>
+        <translation>Одно изображение, разделённое: сверху «До», снизу «После»</translation>
+    </message>
+    <message>
+        <source>Before above After</source>
+        <translation>«До» над «После»</translation>
+    </message>
 </context>
 <context>
     <name>StyleName</name>

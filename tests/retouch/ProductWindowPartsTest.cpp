@@ -32,7 +32,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
+#include <QWidgetAction>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScreen>
@@ -405,4 +407,27 @@ TEST_F(EnglishWindow, ResultFirstBoxSaysAttentionAndWhatToPress) {
   watch.stop();
   EXPECT_EQ(title, QStringLiteral("Attention"));
   EXPECT_EQ(text, QStringLiteral("Press the \"Run\" button (on the top panel) to process the image!"));
+}
+
+TEST_F(EnglishWindow, SplitPopupButtonsSayWhatTheyShow) {
+  ASSERT_TRUE(loaded);
+  auto w = open();
+  auto* palette = qobject_cast<Tavro::GUI::ToolPalette*>(w->splitPanel()->parent());
+  ASSERT_NE(palette, nullptr);
+  QList<QToolButton*> modes;
+  for (QAction* a : palette->actions()) {
+    if (!a->menu()) continue;
+    for (QAction* item : a->menu()->actions())
+      if (auto* row = qobject_cast<QWidgetAction*>(item); row && row->defaultWidget()) {
+        const QList<QToolButton*> buttons = row->defaultWidget()->findChildren<QToolButton*>();
+        if (buttons.size() == 5) modes = buttons;
+      }
+  }
+  ASSERT_EQ(modes.size(), 5) << "no pop-up with the five split modes";
+  const QStringList expected{"Before and After on two tabs", "One picture split: Before on the left, After on the right",
+                             "Before and After side by side", "One picture split: Before above, After below",
+                             "Before above After"};
+  QStringList tips;
+  for (QToolButton* b : modes) tips << b->toolTip();
+  EXPECT_EQ(tips, expected);
 }

@@ -446,3 +446,9 @@ T.update({
     "HelpPage|Batch mode": "批量处理",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "当宿主程序在不打开窗口的情况下运行 %1（例如依次处理多张图片）时，%1 会将收到的设置应用到整张图片，并只显示一个进度窗口。关闭该窗口会取消处理，图片保持原样。",
 })
+# The split pop-up's mode buttons.
+T['Before and After on two tabs'] = '处理前和处理后分两个标签页显示'
+T['One picture split: Before on the left, After on the right'] = '单张图片分割：左侧为处理前，右侧为处理后'
+T['Before and After side by side'] = '处理前和处理后并排显示'
+T['One picture split: Before above, After below'] = '单张图片分割：上方为处理前，下方为处理后'
+T['Before above After'] = '处理前在处理后上方'

@@ -453,3 +453,9 @@ T.update({
     "HelpPage|Batch mode": "Stapelverarbeitung",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Wenn das Hostprogramm %1 ohne Fenster ausführt, etwa für viele Bilder nacheinander, wendet %1 die übergebenen Einstellungen auf das ganze Bild an und zeigt nur ein Fortschrittsfenster. Das Schließen dieses Fensters bricht den Lauf ab und lässt das Bild unverändert.",
 })
+# The split pop-up's mode buttons.
+T['Before and After on two tabs'] = 'Vorher und Nachher auf zwei Registerkarten'
+T['One picture split: Before on the left, After on the right'] = 'Ein geteiltes Bild: Vorher links, Nachher rechts'
+T['Before and After side by side'] = 'Vorher und Nachher nebeneinander'
+T['One picture split: Before above, After below'] = 'Ein geteiltes Bild: Vorher oben, Nachher unten'
+T['Before above After'] = 'Vorher über Nachher'

@@ -446,3 +446,9 @@ T.update({
     "HelpPage|Batch mode": "Proceso por lotes",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Cuando el programa anfitrión ejecuta %1 sin su ventana, por ejemplo sobre muchas imágenes seguidas, %1 aplica los ajustes recibidos a la imagen entera y solo muestra una ventana de progreso. Al cerrar esa ventana se cancela el proceso y la imagen queda como estaba.",
 })
+# The split pop-up's mode buttons.
+T['Before and After on two tabs'] = 'Antes y Después en dos pestañas'
+T['One picture split: Before on the left, After on the right'] = 'Una imagen dividida: Antes a la izquierda, Después a la derecha'
+T['Before and After side by side'] = 'Antes y Después uno al lado del otro'
+T['One picture split: Before above, After below'] = 'Una imagen dividida: Antes arriba, Después abajo'
+T['Before above After'] = 'Antes encima de Después'

@@ -446,3 +446,9 @@ T.update({
     "HelpPage|Batch mode": "Traitement par lots",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Quand l'hôte exécute %1 sans sa fenêtre, par exemple sur de nombreuses images à la suite, %1 applique à l'image entière les réglages reçus et n'affiche qu'une fenêtre de progression. Fermer cette fenêtre annule le traitement et laisse l'image telle qu'elle était.",
 })
+# The split pop-up's mode buttons.
+T['Before and After on two tabs'] = 'Avant et Après sur deux onglets'
+T['One picture split: Before on the left, After on the right'] = 'Une image partagée : Avant à gauche, Après à droite'
+T['Before and After side by side'] = 'Avant et Après côte à côte'
+T['One picture split: Before above, After below'] = 'Une image partagée : Avant en haut, Après en bas'
+T['Before above After'] = "Avant au-dessus d'Après"

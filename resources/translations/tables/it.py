@@ -446,3 +446,9 @@ T.update({
     "HelpPage|Batch mode": "Elaborazione in batch",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Quando il programma ospite esegue %1 senza la sua finestra, ad esempio su molte immagini di seguito, %1 applica all'intera immagine le impostazioni ricevute e mostra solo una finestra di avanzamento. Chiudendo quella finestra l'elaborazione si annulla e l'immagine resta com'era.",
 })
+# The split pop-up's mode buttons.
+T['Before and After on two tabs'] = 'Prima e Dopo su due schede'
+T['One picture split: Before on the left, After on the right'] = "Un'immagine divisa: Prima a sinistra, Dopo a destra"
+T['Before and After side by side'] = 'Prima e Dopo affiancati'
+T['One picture split: Before above, After below'] = "Un'immagine divisa: Prima sopra, Dopo sotto"
+T['Before above After'] = 'Prima sopra Dopo'

@@ -446,3 +446,9 @@ T.update({
     "HelpPage|Batch mode": "バッチ処理",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "ホストがウィンドウなしで %1 を実行すると（たとえば多数の画像を順に処理する場合）、%1 は渡された設定を画像全体に適用し、進行状況ウィンドウだけを表示します。このウィンドウを閉じると処理が取り消され、画像は元のままになります。",
 })
+# The split pop-up's mode buttons.
+T['Before and After on two tabs'] = '補正前と補正後を2つのタブで表示'
+T['One picture split: Before on the left, After on the right'] = '1枚の画像を分割：左に補正前、右に補正後'
+T['Before and After side by side'] = '補正前と補正後を左右に並べて表示'
+T['One picture split: Before above, After below'] = '1枚の画像を分割：上に補正前、下に補正後'
+T['Before above After'] = '補正前を補正後の上に表示'

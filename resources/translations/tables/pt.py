@@ -446,3 +446,9 @@ T.update({
     "HelpPage|Batch mode": "Processamento em lote",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Quando o programa anfitrião executa o %1 sem a sua janela, por exemplo em muitas imagens seguidas, o %1 aplica à imagem inteira as definições recebidas e mostra apenas uma janela de progresso. Fechar essa janela cancela o processamento e deixa a imagem como estava.",
 })
+# The split pop-up's mode buttons.
+T['Before and After on two tabs'] = 'Antes e Depois em dois separadores'
+T['One picture split: Before on the left, After on the right'] = 'Uma imagem dividida: Antes à esquerda, Depois à direita'
+T['Before and After side by side'] = 'Antes e Depois lado a lado'
+T['One picture split: Before above, After below'] = 'Uma imagem dividida: Antes em cima, Depois em baixo'
+T['Before above After'] = 'Antes por cima de Depois'

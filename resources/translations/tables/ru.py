@@ -448,3 +448,9 @@ T.update({
     "HelpPage|Batch mode": "Пакетная обработка",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Когда основная программа запускает %1 без окна, например для многих изображений подряд, %1 применяет полученные настройки ко всему изображению и показывает только окно хода выполнения. Закрытие этого окна отменяет обработку и оставляет изображение без изменений.",
 })
+# The split pop-up's mode buttons.
+T['Before and After on two tabs'] = '«До» и «После» на двух вкладках'
+T['One picture split: Before on the left, After on the right'] = 'Одно изображение, разделённое: слева «До», справа «После»'
+T['Before and After side by side'] = '«До» и «После» рядом'
+T['One picture split: Before above, After below'] = 'Одно изображение, разделённое: сверху «До», снизу «После»'
+T['Before above After'] = '«До» над «После»'
