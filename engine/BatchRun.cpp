@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kDisplayRange = 10000;
 constexpr unsigned long kPollMs = 25;
+constexpr int kTitleRoom = 160;
 
 bool widgetsAvailable() {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
@@ -47,7 +49,15 @@ void criticalMessage(const QString& title, const QString& text) {
     qCritical("%s: %s", qPrintable(title), qPrintable(text));
     return;
   }
-  QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+  // A short text makes a box narrower than its title, which the window
+  // manager then cuts ("TAVR... v.1.0"): room for the title, the window's
+  // icon and its buttons.
+  const int titleWidth = box.fontMetrics().horizontalAdvance(title) + kTitleRoom;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  box.exec();
 }
 
 int runBatch(const BatchHost& host, const Document::Filters::BriselParams& params, const CalcStages& stages,

@@ -39,12 +39,16 @@ bool displayAnswers() {
 // Answers every message box that comes up while it lives and keeps its text.
 struct BoxAnswerer {
   QStringList texts;
+  // Whether each box was wide enough for its whole title.
+  QList<bool> titleFits;
   QTimer timer;
   BoxAnswerer() {
     QObject::connect(&timer, &QTimer::timeout, [this] {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
           texts << box->text();
+          // The title with room for a window manager's icon and buttons.
+          titleFits << (box->width() >= box->fontMetrics().horizontalAdvance(box->windowTitle()) + 120);
           box->accept();
         }
     });
@@ -185,6 +189,7 @@ TEST(BatchRun, ClosingTheWindowDuringSmoothCancelsAndLeavesTheMastersImage) {
   EXPECT_EQ(firstRed(spy.master), 90);
   if (displayAnswers()) {
     EXPECT_EQ(boxes.texts, QStringList({"Canceled by user"}));
+    EXPECT_EQ(boxes.titleFits, QList<bool>({true}));
   }
 }
 
