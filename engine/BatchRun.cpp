@@ -7,6 +7,7 @@
 #include "GPGPU/OpenCLlayout.h"
 #include "retouch/BriselGPUFilter.h"
 #include "retouch/StageClock.h"
+#include "style/StyleRegistry.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -93,6 +94,9 @@ int runBatch(const BatchHost& host, const Document::Filters::BriselParams& param
     // Made while the run goes: building and showing the window takes
     // longer than a small image's whole run.
     if (!window && widgetsAvailable()) {
+      // In the product's style, as its window would be: the batch branch
+      // opens no product window to install it.
+      Style::applyStartupStyle();
       window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Brisel processing image"),
                                                      title, 0, kDisplayRange, nullptr);
       QObject::connect(window.get(), &QDialog::finished, &thread, &CalcThread::setCancel);

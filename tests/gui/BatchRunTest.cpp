@@ -6,6 +6,7 @@
 #include "engine/RunImage.h"
 #include "gui/TavroProgressWindow.h"
 #include "storage/PlaneCopy.h"
+#include "style/StyleRegistry.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -139,6 +140,20 @@ uint8_t firstRed(const PixelPlane& p) {
 }
 
 TEST(BatchRun, SuccessShowsTheProgressWindowAndSendsTheResult) {
+  // Another style than the product's, as in an engine that has opened no
+  // product window yet; given back afterwards.
+  const QString before = QApplication::style()->objectName();
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  struct Restore {
+    QString name;
+    ~Restore() {
+      if (Tavro::Style::styleNames().contains(name))
+        Tavro::Style::installStyle(Tavro::Style::createStyle(name));
+      else
+        QApplication::setStyle(name);
+    }
+  } restore{before};
+  QString styleName;
   SpyHost spy;
   BriselParams params;  // smoothing on
   QString error;
@@ -151,6 +166,7 @@ TEST(BatchRun, SuccessShowsTheProgressWindowAndSendsTheResult) {
       if (auto* win = qobject_cast<TavroProgressWindow*>(w); win && win->isVisible()) {
         ++shown;
         title = win->windowTitle();
+        styleName = win->style()->objectName();
         text = win->findChild<QLabel*>("statusText")->text();
         lastValue = win->findChild<QProgressBar*>("progressBar")->maximum();
       }
@@ -170,6 +186,7 @@ TEST(BatchRun, SuccessShowsTheProgressWindowAndSendsTheResult) {
   EXPECT_GT(shown, 0);
   EXPECT_EQ(title, "TAVRO Brisel v.1.0");
   EXPECT_EQ(text, "Brisel processing image");
+  EXPECT_EQ(styleName, "ModernGray");
   EXPECT_EQ(lastValue, 10000);
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TavroProgressWindow*>(w));
 }
