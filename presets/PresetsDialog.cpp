@@ -1,7 +1,6 @@
 #include "presets/PresetsDialog.h"
 
 #include "core/AppServices.h"
-#include "core/Locations.h"
 #include "core/Product.h"
 #include "presets/PresetListReader.h"
 #include "presets/PresetListWriter.h"
@@ -10,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QSaveFile>
 #include <QWidget>
@@ -37,11 +37,11 @@ QString PresetsDialog::lastPresetsPath() {
   if (AppServices* services = AppServices::current())
     path = services->settings().value(QString::fromLatin1(kPathKey), QString()).toString();
   if (!path.isEmpty()) return path;
-  try {
-    return Locations::writable(Locations::Presets);
-  } catch (const std::exception&) {
-    return QDir::homePath();
-  }
+  // Where a user keeps files, not the program's own presets folder, which
+  // lies in a hidden folder of the home that file dialogs do not show.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QDir(documents).exists()) return documents;
+  return QDir::homePath();
 }
 
 QString PresetsDialog::importFileName(const PresetsDialog& controller, QWidget* parent) {

@@ -4,10 +4,14 @@
 // number typed past a row's range becomes the range's end.
 
 #include "gui/TavroParam.h"
+#include "presets/PresetsPrompts.h"
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/support/WindowInput.h"
 
 #include <QComboBox>
+#include <QToolButton>
+#include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -111,5 +115,33 @@ TEST_F(PanelInput, TypedNumbersPastTheRangeBecomeItsEnds) {
     Tavro::Test::settle(20);
     EXPECT_EQ(level->value(), c.value);
     EXPECT_EQ(level->spinBox()->text(), QString::number(c.value));
+  }
+}
+
+TEST_F(PanelInput, ExportAndImportStartInAFolderTheUserSees) {
+  open();
+  using Tavro::XmlTools::PresetsPrompts;
+  QStringList folders;
+  PresetsPrompts::setDialogHook([](QDialog&) { return int(QDialog::Accepted); });
+  PresetsPrompts::setFileHook([&](bool, QWidget*, const QString&, const QString& directory, const QString&) {
+    folders << directory;
+    return QString();  // the user cancels
+  });
+  struct Unhook {
+    ~Unhook() {
+      PresetsPrompts::setDialogHook({});
+      PresetsPrompts::setFileHook({});
+    }
+  } unhook;
+  QTest::mouseClick(window->btnSavePresets, Qt::LeftButton);
+  QTest::mouseClick(window->btnLoadPresets, Qt::LeftButton);
+  Tavro::Test::settle(50);
+  ASSERT_EQ(folders.size(), 2);
+  for (const QString& folder : folders) {
+    EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
+    // Under the home, no folder on the way is a hidden one.
+    const QString below = QDir(QDir::homePath()).relativeFilePath(folder);
+    for (const QString& part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+      EXPECT_FALSE(part.startsWith(QLatin1Char('.')) && part != QLatin1String(".") && part != QLatin1String("..")) << folder.toStdString();
   }
 }
