@@ -40,6 +40,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -139,6 +140,7 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   // The window's own minimum follows the scale through fitToScreen alone,
   // so that no scaling makes the window outgrow its screen first.
   m_designMinimum = minimumSize();
+  m_hintsDesignMinimum = frameHints->minimumHeight();
   Tavro::Style::setIgnoreScale(this, true, false);
   setCentralWidget(centralWidget_plugin);
   qWarning("PU.2\n");
@@ -400,6 +402,7 @@ void PluginUI::updateStyle() {
   }
   click_me_off->show();
   fitToScreen();
+  fitHintsHeight();
 }
 
 void PluginUI::fitToScreen() {
@@ -427,6 +430,32 @@ void PluginUI::fitToScreen() {
   if (m_sizeBeforeGrowth.isValid() && m_sizeBeforeGrowth.width() >= wanted.width() &&
       m_sizeBeforeGrowth.height() >= wanted.height())
     m_sizeBeforeGrowth = QSize();
+}
+
+void PluginUI::fitHintsHeight() {
+  // The panel's width is fixed; before the first layout the text edit has
+  // none of its own yet.
+  const int width = std::max(PLtextInfo->viewport()->width(), frameParams->minimumWidth());
+  QStringList tips{QCoreApplication::translate("PluginUI", "startTEXT")};
+  for (const QWidget* w : findChildren<QWidget*>()) {
+    if (!w->statusTip().isEmpty()) tips << w->statusTip();
+    for (const QAction* a : w->actions())
+      if (!a->statusTip().isEmpty()) tips << a->statusTip();
+  }
+  tips.removeDuplicates();
+  QTextDocument doc;
+  doc.setDefaultFont(PLtextInfo->font());
+  doc.setDocumentMargin(PLtextInfo->document()->documentMargin());
+  doc.setTextWidth(width);
+  qreal tallest = 0;
+  for (const QString& tip : tips) {
+    doc.setHtml(hintsText(tip));
+    tallest = std::max(tallest, doc.size().height());
+  }
+  const int frame = 2 * PLtextInfo->frameWidth() + frameHints->contentsMargins().top() +
+                    frameHints->contentsMargins().bottom();
+  const int least = int(m_hintsDesignMinimum * Tavro::Style::uiScale());
+  frameHints->setMinimumHeight(std::max(least, int(std::ceil(tallest)) + frame + 1));
 }
 
 void PluginUI::SetButtonModePalette(QToolButton* button) {
@@ -466,6 +495,7 @@ void PluginUI::setLang(const QString& code) {
   btnAdvanced->setStatusTip(QCoreApplication::translate("PluginUIClass", "Parameters_HINT"));
   m_hotKeys.retranslate();
   if (m_progressBar) m_progressBar->retranslateUi();
+  fitHintsHeight();
   qWarning("PUI.sl-\n");
 }
 
@@ -516,6 +546,7 @@ void PluginUI::showEvent(QShowEvent* e) {
   if (m_firstShowDone) return;
   m_firstShowDone = true;
   qWarning("PU.sE.!initScale\n");
+  QTimer::singleShot(0, this, [this] { fitHintsHeight(); });
   QTimer::singleShot(0, this, SLOT(initSplitPanel()));
   boxNavigator->doExpand(setting(QStringLiteral("boxNavgExpanded"), true).toBool(), false);
 }

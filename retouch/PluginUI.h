@@ -149,6 +149,9 @@ private:
   void fitToScreen();
   // A view left at its fit when its size changes is fitted again.
   void followViewSize(int width, int height);
+  // The hints under the panel tall enough for the longest hint of the
+  // window's controls, so that none is cut.
+  void fitHintsHeight();
   void applyHints();
   void onLoaded(bool ok, Tavro::HostDocumentInfo& info, Tavro::DataStorage::PixelPlane& plane);
   void onSaved(bool ok, Tavro::DataView::AbstractTool* tool);
@@ -190,6 +193,7 @@ private:
   // when the scale shrinks again and the window was left as it grew.
   QSize m_sizeBeforeGrowth;
   QSize m_designMinimum;
+  int m_hintsDesignMinimum = 0;
   int m_viewWidth = 0;
   int m_viewHeight = 0;
   Tavro::Document::Filters::BriselParams m_params;

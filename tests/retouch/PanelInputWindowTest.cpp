@@ -5,11 +5,15 @@
 
 #include "gui/TavroParam.h"
 #include "presets/PresetsPrompts.h"
+#include "resources/CommonResources.h"
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/support/WindowInput.h"
 
 #include <QComboBox>
+#include <QStatusTipEvent>
+#include <QTextEdit>
 #include <QToolButton>
+#include <QTranslator>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -144,4 +148,44 @@ TEST_F(PanelInput, ExportAndImportStartInAFolderTheUserSees) {
     for (const QString& part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts))
       EXPECT_FALSE(part.startsWith(QLatin1Char('.')) && part != QLatin1String(".") && part != QLatin1String("..")) << folder.toStdString();
   }
+}
+
+TEST_F(PanelInput, HintsPanelShowsEveryLineOfTheLongestHints) {
+  // In English, the hints' own words rather than their keys.
+  Tavro::initCommonTranslations();
+  QTranslator shared, product;
+  ASSERT_TRUE(shared.load(QStringLiteral(":/translate/Translations/tavrolib_en.qm")));
+  ASSERT_TRUE(product.load(QStringLiteral(":/translate/Translations/brisel_en.qm")));
+  QCoreApplication::installTranslator(&shared);
+  QCoreApplication::installTranslator(&product);
+  struct Remove {
+    QTranslator& a;
+    QTranslator& b;
+    ~Remove() {
+      QCoreApplication::removeTranslator(&b);
+      QCoreApplication::removeTranslator(&a);
+    }
+  } remove{shared, product};
+  open();
+  QTextEdit* hints = window->PLtextInfo;
+  ASSERT_TRUE(hints->isVisible());
+  // The image window's hint and every other one the window's controls give.
+  QStringList tips{window->mainView->statusTip()};
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (!w->statusTip().isEmpty()) tips << w->statusTip();
+  tips.removeDuplicates();
+  ASSERT_GT(tips.size(), 10);
+  QStringList cut;
+  for (const QString& tip : tips) {
+    QStatusTipEvent event(tip);
+    QCoreApplication::sendEvent(window.get(), &event);
+    Tavro::Test::settle(5);
+    if (hints->verticalScrollBar()->maximum() > 0) cut << hints->toPlainText().left(40);
+  }
+  EXPECT_TRUE(cut.isEmpty()) << "hints not shown whole:\n" << qPrintable(cut.join(QLatin1Char('\n')));
+  QStatusTipEvent image(window->mainView->statusTip());
+  QCoreApplication::sendEvent(window.get(), &image);
+  bar()->setValue(bar()->maximum());
+  Tavro::Test::settle(50);
+  Tavro::Test::screenshotOf(*window, QStringLiteral("hints-image-window.png"));
 }
