@@ -5,8 +5,11 @@
 // the sRGB colours), taken at the glyphs' cores, where the text's colour
 // is drawn without blending.
 
+#include "gui/TavroParam.h"
 #include "presets/PresetsViewUI.h"
 #include "retouch/OptionsUI.h"
+#include "style/ExtendedRole.h"
+#include "style/StylePalette.h"
 #include "tests/retouch/ProductWindowFixture.h"
 
 #include <QAbstractButton>
@@ -18,6 +21,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaProperty>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -231,6 +236,33 @@ TEST_P(ThemeContrast, EveryTextStandsOutFromItsBackground) {
   const QString theme = QString::fromLatin1(GetParam());
   Tavro::Test::screenshotOf(*window, QStringLiteral("contrast-%1-panel.png").arg(theme));
 
+  // A disabled button reads as disabled beside an enabled one, and like
+  // the others once the whole panel is greyed.
+  {
+    auto* save = window->findChild<QPushButton*>(QStringLiteral("btnSavePreset"));
+    auto* remove = window->findChild<QPushButton*>(QStringLiteral("btnDeletePreset"));
+    auto* texture = window->findChild<TavroParam*>(QStringLiteral("smoothNoised"));
+    ASSERT_TRUE(save && remove && texture);
+    window->scrollArea->verticalScrollBar()->setValue(0);
+    texture->setIntValue(texture->value() == 5 ? 6 : 5);
+    texture->calculateNowSignal();  // the preset is modified: Save is offered
+    Tavro::Test::settle(100);
+    ASSERT_TRUE(save->isEnabled());
+    ASSERT_FALSE(remove->isEnabled());
+    Measure enabled, disabled, greySave, greyRemove;
+    ASSERT_TRUE(measure(save, enabled));
+    ASSERT_TRUE(measure(remove, disabled));
+    EXPECT_LT(disabled.ratio, enabled.ratio * 0.75) << "Delete looks as enabled as Save";
+    window->setControlsEnabled(false, true, false);
+    Tavro::Test::settle(50);
+    ASSERT_TRUE(measure(save, greySave));
+    ASSERT_TRUE(measure(remove, greyRemove));
+    EXPECT_NEAR(greyRemove.ratio, greySave.ratio, greySave.ratio * 0.15) << "the greyed panel's buttons differ";
+    EXPECT_LT(greyRemove.ratio, enabled.ratio * 0.75);
+    window->setControlsEnabled(true, true, false);
+    Tavro::Test::settle(50);
+  }
+
   window->setMode(PluginUI::ModePresets);
   Tavro::Test::settle(200);
   measureAll(window->pageGallery, QStringLiteral("gallery"), all);
@@ -272,3 +304,47 @@ TEST_P(ThemeContrast, EveryTextStandsOutFromItsBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ThemeContrast, ::testing::Values("ModernStyle", "ModernGray"));
+
+class ThemeSwitch : public Tavro::Test::ProductWindow {};
+
+TEST_F(ThemeSwitch, ChoosingTheLightThemeInTheOptionsTurnsTheTopBarToo) {
+  services.set("Style", QStringLiteral("ModernGray"));
+  open();
+  window->showMaximized();
+  Tavro::Test::settle(300);
+  QApplication::setActiveWindow(window.get());
+  // The options dialog is modal: it is driven from its own loop.
+  bool sawDialog = false;
+  int tries = 0;
+  QObject polls;
+  std::function<void()> inDialog = [&] {
+    auto* dialog = qobject_cast<OptionsUI*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      if (++tries < 100) QTimer::singleShot(50, &polls, inDialog);
+      return;
+    }
+    sawDialog = true;
+    const int light = dialog->styleCombo->findData(QStringLiteral("ModernStyle"));
+    ASSERT_GE(light, 0);
+    dialog->styleCombo->setCurrentIndex(light);
+    dialog->btnOk->click();
+  };
+  QTimer::singleShot(50, &polls, inDialog);
+  ASSERT_TRUE(Tavro::Test::waitUntil([&] { return window->btnOption->isEnabled(); }));
+  window->btnOption->click();
+  ASSERT_TRUE(sawDialog);
+  Tavro::Test::settle(300);
+  ASSERT_EQ(QApplication::style()->objectName(), QStringLiteral("ModernStyle"));
+
+  // An empty spot of the top bar, left of the mode buttons, and one of the
+  // panel: both in the light theme's colours now.
+  const QImage shot = Tavro::Test::screenshotOf(*window, QStringLiteral("theme-switch-maximised.png"));
+  const QPoint bar = window->serviceTopPanel->mapTo(window.get(), QPoint(window->serviceTopPanel->width() / 3, 3));
+  const QColor top = shot.pixelColor(bar);
+  const QColor expected = Tavro::Style::extendedColor(Tavro::Style::TopBarBackground, QColor());
+  EXPECT_LE(std::abs(top.red() - expected.red()) + std::abs(top.green() - expected.green()) +
+                std::abs(top.blue() - expected.blue()),
+            6)
+      << "top bar " << top.name().toStdString() << ", the theme's " << expected.name().toStdString();
+  EXPECT_GT(luminance(top.rgb()), 0.5) << "the top bar stayed dark";
+}
