@@ -72,7 +72,9 @@ TEST_F(PanelInput, ScrollsThePanelOverUnfocusedControlsAndChangesOnlyAFocusedOne
     Tavro::Test::wheelAt(c.control, c.control->rect().center(), kNotchDown);
     Tavro::Test::settle(20);
     EXPECT_EQ(texture->value(), 10);
-    if (preset >= 0) EXPECT_EQ(static_cast<QComboBox*>(c.control)->currentIndex(), preset);
+    if (preset >= 0) {
+      EXPECT_EQ(static_cast<QComboBox*>(c.control)->currentIndex(), preset);
+    }
     EXPECT_GT(bar()->value(), 0) << "the panel did not scroll";
     EXPECT_FALSE(c.control->hasFocus()) << "the turn took the focus";
   }
