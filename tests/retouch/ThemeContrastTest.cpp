@@ -234,6 +234,7 @@ TEST_P(ThemeContrast, EveryTextStandsOutFromItsBackground) {
   Tavro::Test::settle(50);
   measureAll(window->frameHints, QStringLiteral("hints"), all);
   const QString theme = QString::fromLatin1(GetParam());
+  Tavro::Test::settle(50);
   Tavro::Test::screenshotOf(*window, QStringLiteral("contrast-%1-panel.png").arg(theme));
 
   // A disabled button reads as disabled beside an enabled one, and like
@@ -268,6 +269,7 @@ TEST_P(ThemeContrast, EveryTextStandsOutFromItsBackground) {
   measureAll(window->pageGallery, QStringLiteral("gallery"), all);
   for (QAbstractItemView* list : window->pageGallery->findChildren<QAbstractItemView*>())
     measureItems(list, QStringLiteral("gallery"), all);
+  Tavro::Test::settle(50);
   Tavro::Test::screenshotOf(*window, QStringLiteral("contrast-%1-gallery.png").arg(theme));
   window->setMode(PluginUI::ModeAdvanced);
 
@@ -277,6 +279,7 @@ TEST_P(ThemeContrast, EveryTextStandsOutFromItsBackground) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
     Tavro::Test::settle(100);
     measureAll(&options, QStringLiteral("options"), all);
+    Tavro::Test::settle(50);  // the texts given back are drawn again
     Tavro::Test::screenshotOf(options, QStringLiteral("contrast-%1-options.png").arg(theme));
   }
   {
@@ -287,6 +290,7 @@ TEST_P(ThemeContrast, EveryTextStandsOutFromItsBackground) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     Tavro::Test::settle(100);
     measureAll(&box, QStringLiteral("box"), all);
+    Tavro::Test::settle(50);
     Tavro::Test::screenshotOf(box, QStringLiteral("contrast-%1-box.png").arg(theme));
   }
 
