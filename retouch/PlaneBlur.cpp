@@ -200,41 +200,244 @@ struct Direction {
   // second pass rewrites): its tiles inside spendable go as soon as their
   // band is loaded, so the source shrinks as the output grows.
   DataChannel* spent = nullptr;
-  Rect spendable;
+  Rect spendable = {};
   // Float sources only: the tiles whose part inside area lies within
   // madeArea are made by made rather than read.
   const RowMaker* made = nullptr;
   Rect madeArea = {};
 };
 
+// One tile column of a direction, a step at a time: at step s the column's
+// tile row s is loaded and pass p works on tile row s - (p + 1) * lag, lag
+// tile rows behind the one before, as far as one pass reaches. The rows a
+// pass reads then span 2 lag + 1 tile rows of the buffer the pass before
+// writes. Buffer 0 holds the loaded band, buffer k what pass k - 1 wrote (the
+// last pass's output transposed), each only the rows of the tile rows still
+// read: row i lives at i & mask. A sweep stopped at some step goes on from
+// there with the same sums and rows, so a column stepped in pieces gives
+// the values of one pass down it.
+template <class TS, class TD>
+class ColumnSweep {
+public:
+  ColumnSweep(const Direction& d, int bx, BlurWorkspace& ws, ProgressData* progress)
+      : m_d(d), m_ws(ws), m_progress(progress), m_rs(&d.src), m_rw(d.weightIn), m_ro(d.weightOut), m_wd(&d.dst) {
+    m_length = d.area.height();
+    m_m = (m_length + 63) / 64;
+    m_tileRow0 = d.area.top / 64;
+    m_sse = g_blurSse.load() && DataStorage::Simd::hasSSE();
+    m_passes = d.axis.passes;
+    m_lag = d.axis.bandsPerPass;
+    if (m_passes < 1 || m_passes > kMaxPasses) qFatal("blurDirection: %d passes", m_passes);
+    int ringTiles = 1;
+    while (ringTiles < 2 * m_lag + 1) ringTiles *= 2;
+    const int ringRows = ringTiles * 64;
+    const bool ring = ringRows < m_length;
+    m_mask = ring ? ringRows - 1 : -1;
+    const int bufferRows = ring ? ringRows : ws.longerSide;
+    const size_t pairs = size_t(m_passes + 2) / 2;
+    if (ws.bands.size() != pairs || ws.bands[0].length() != bufferRows) {
+      ws.bands.clear();
+      for (size_t k = 0; k < pairs; ++k) ws.bands.emplace_back(bufferRows);
+    }
+    for (int k = 0; k <= m_passes; ++k) {
+      DataStorage::Detail::sBlurBuffers& pair = ws.bands[size_t(k / 2)];
+      m_buffers[k] = (k & 1) ? pair.second : pair.first;
+    }
+    if (ws.sums.size() < size_t(64 * m_passes)) ws.sums.resize(size_t(64 * m_passes));
+    m_stride = ws.bands[0].rowStride();
+    m_x0 = bx * 64;
+    m_bx = bx;
+    m_count = std::min(64, d.area.right - m_x0);
+    m_countPad = (m_count + 3) & ~3;
+    classify();
+  }
+
+  int steps() const { return m_m + m_passes * m_lag; }
+  int next() const { return m_s; }
+
+  // Steps on up to (not including) step end; false when cancelled.
+  bool stepTo(int end) {
+    end = std::min(end, steps());
+    for (; m_s < end; ++m_s) {
+      if (m_s < m_m) load(m_s);
+      for (int p = 0; p < m_passes; ++p) {
+        const int ty = m_s - (p + 1) * m_lag;
+        if (ty < 0 || ty >= m_m) continue;
+        const float* in = m_buffers[p];
+        float* out = m_buffers[p + 1];
+        const bool lastPass = p == m_passes - 1;
+        if (bit(m_ws.settled, ty)) {
+          if (!lastPass && !bit(m_ws.deep, ty)) {
+            const float v = m_ws.values[size_t(ty)];
+            for (int i = ty * 64, e = std::min(ty * 64 + 64, m_length); i < e; ++i)
+              std::fill(out + (i & m_mask) * 64, out + (i & m_mask) * 64 + m_countPad, v);
+          }
+          // Counted like a computed tile, so the bar reaches its end over
+          // flat areas too.
+          if (m_progress) m_progress->step();
+          if (lastPass) store(ty);
+          continue;
+        }
+        float* sums = m_ws.sums.data() + 64 * p;
+        if (!m_started[p]) {
+          // Rows above the first computed tile count as its first row.
+          DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, ty * 64, m_length - ty * 64, m_countPad, 64,
+                                                    m_mask);
+          m_started[p] = true;
+        }
+        if (m_sse)
+          DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, 64,
+                                                lastPass ? m_stride : 64, lastPass, m_mask);
+        else
+          DataStorage::Detail::extBoxPassAltInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, 64,
+                                                   lastPass ? m_stride : 64, lastPass, m_mask);
+        if (isCancelled(m_progress)) return false;
+        if (m_progress) m_progress->step();
+        if (lastPass) store(ty);
+      }
+    }
+    return true;
+  }
+
+private:
+  bool isMade(uint32_t t) const {
+    if constexpr (std::is_same_v<TS, float>)
+      return m_d.made && !m_d.weightIn && m_d.madeArea.contains(m_d.src.tileRect(t).intersected(m_d.area));
+    return false;
+  }
+
+  // Which tiles hold one value, and which of those lie so deep in a run that
+  // the passes' reach sees nothing else.
+  void classify() {
+    std::fill(m_ws.uniform.begin(), m_ws.uniform.end(), 0);
+    std::fill(m_ws.settled.begin(), m_ws.settled.end(), 0);
+    std::fill(m_ws.deep.begin(), m_ws.deep.end(), 0);
+    bool anyUniform = false;
+    for (int ty = 0; ty < m_m; ++ty) {
+      const uint32_t t = tileNumber(m_d.src, m_bx, m_tileRow0 + ty);
+      bool uni = !isMade(t) && m_d.src.isTileUniform(t);
+      float value = 0.0f;
+      if (m_d.weightIn) {
+        const bool wUni = m_d.weightIn->isTileUniform(t);
+        float w = wUni ? elementValue<float>(*m_d.weightIn, t) : 0.0f;
+        uni = wUni && (w == 0.0f || uni);
+        if (uni) value = w == 0.0f ? 0.0f : elementValue<TS>(m_d.src, t) * w;
+      } else if (uni) {
+        value = elementValue<TS>(m_d.src, t);
+      }
+      if (uni &&
+          (ty == 0 || !bit(m_ws.uniform, ty - 1) || std::fabs(value - m_ws.values[size_t(ty - 1)]) <= 1e-6f)) {
+        setBit(m_ws.uniform, ty);
+        m_ws.values[size_t(ty)] = value;
+        anyUniform = true;
+      }
+    }
+    if (anyUniform) {
+      DataStorage::Detail::erodeBitRuns(m_ws.settled.data(), m_ws.uniform.data(), m_m, m_d.axis.bandsAllPasses);
+      DataStorage::Detail::erodeBitRuns(m_ws.deep.data(), m_ws.settled.data(), m_m, m_d.axis.bandsPerPass);
+    } else {
+      std::fill(m_ws.uniform.begin(), m_ws.uniform.end(), 0);
+    }
+  }
+
+  // Tile row ty into buffer A: read, filled with its value, or, deep inside
+  // a run, left alone (no computed tile reaches it). A source nothing reads
+  // after this pass lets the tile go then.
+  void load(int ty) {
+    const uint32_t t = tileNumber(m_d.src, m_bx, m_tileRow0 + ty);
+    loadTile(ty, t);
+    if (m_d.spent && m_d.spendable.contains(m_d.spent->tileRect(t))) {
+      m_rs.reset(&m_d.src);
+      m_d.spent->fillTile(t, nullptr);
+    }
+  }
+  void loadTile(int ty, uint32_t t) {
+    float* A = m_buffers[0];
+    const int i0 = ty * 64, i1 = std::min(i0 + 64, m_length);
+    if (bit(m_ws.uniform, ty)) {
+      if (bit(m_ws.deep, ty)) return;
+      const float v = m_ws.values[size_t(ty)];
+      for (int i = i0; i < i1; ++i) std::fill(A + (i & m_mask) * 64, A + (i & m_mask) * 64 + m_countPad, v);
+      return;
+    }
+    if (isMade(t)) {
+      for (int i = i0; i < i1; ++i) {
+        float* a = A + (i & m_mask) * 64;
+        (*m_d.made)(m_x0, m_d.area.top + i, m_count, a);
+        for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
+      }
+      return;
+    }
+    m_rs.switchTo(t);
+    if (m_d.weightIn) m_rw.switchTo(t);
+    const TS* p = m_rs.as<TS>();
+    const float* w = m_d.weightIn ? m_rw.as<float>() : nullptr;
+    for (int i = i0; i < i1; ++i) {
+      const int row = (i & 63) << 6;
+      float* a = A + (i & m_mask) * 64;
+      loadRow(p + row, w ? w + row : nullptr, a, m_count, m_sse);
+      for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
+    }
+  }
+
+  // Tile row ty of the result into the destination tile it makes.
+  void store(int ty) {
+    const Direction& d = m_d;
+    const float* result = m_buffers[m_passes];
+    const int dx0 = d.area.top + ty * 64 + d.ox;
+    const int dy0 = m_x0 + d.oy;
+    const Rect tileRect(dx0, dy0, dx0 + 64, dy0 + 64);
+    const Rect part = tileRect.intersected(d.out).intersected(d.dst.bounds());
+    if (part.isEmpty()) return;
+    const uint32_t t = tileNumber(d.dst, dx0 >> 6, dy0 >> 6);
+    const bool weightUniform = !d.weightOut || d.weightOut->isTileUniform(t);
+    if (bit(m_ws.settled, ty) && weightUniform) {
+      float v = m_ws.values[size_t(ty)];
+      if (d.weightOut) {
+        const float w = elementValue<float>(*d.weightOut, t);
+        if (std::fabs(w) > 1e-6f) v = v / w;
+      }
+      const TD value = storeValue<TD>(v, d.clamp);
+      if (d.out.contains(d.dst.tileRect(t)))
+        d.dst.fillTile(t, &value);
+      else
+        d.dst.fill(part, &value);
+      return;
+    }
+    const bool settled = bit(m_ws.settled, ty);
+    enterToWrite(m_wd, t, part);
+    if (d.weightOut) m_ro.switchTo(t);
+    TD* q = m_wd.as<TD>();
+    const float* w = d.weightOut ? m_ro.as<float>() : nullptr;
+    alignas(16) float flat[64];
+    if (settled) std::fill(flat, flat + 64, m_ws.values[size_t(ty)]);
+    for (int yd = part.top; yd < part.bottom; ++yd) {
+      const int c = yd - d.oy - m_x0;
+      const int k = tileIndex(part.left, yd);
+      const float* v = settled ? flat : result + c * m_stride + ((part.left - d.ox - d.area.top) & m_mask);
+      storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp, m_sse);
+    }
+    m_wd.release();
+  }
+
+  const Direction& m_d;
+  BlurWorkspace& m_ws;
+  ProgressData* m_progress;
+  DataChannel::TileReadOnly m_rs, m_rw, m_ro;
+  DataChannel::TileReadWrite m_wd;
+  float* m_buffers[kMaxPasses + 1] = {};
+  bool m_started[kMaxPasses] = {};
+  int m_length = 0, m_m = 0, m_tileRow0 = 0, m_passes = 0, m_lag = 0, m_mask = -1, m_stride = 0;
+  int m_bx = 0, m_x0 = 0, m_count = 0, m_countPad = 0;
+  int m_s = 0;
+  bool m_sse = false;
+};
+
 template <class TS, class TD>
 bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progress) {
-  const int length = d.area.height();
-  const int m = (length + 63) / 64;
+  const int m = (d.area.height() + 63) / 64;
   const int bands0 = d.area.left / 64;
   const int bands1 = (d.area.right + 63) / 64;
-  const int tileRow0 = d.area.top / 64;
-  const bool sse = g_blurSse.load() && DataStorage::Simd::hasSSE();
-  const int passes = d.axis.passes;
-  const int reachAll = d.axis.bandsAllPasses;
-  const int reachOne = d.axis.bandsPerPass;
-  if (passes < 1 || passes > kMaxPasses) qFatal("blurDirection: %d passes", passes);
-  // Pass p works on tile row s - (p + 1) * lag at step s: lag tile rows
-  // behind the one before, as far as one pass reaches. The rows a pass reads
-  // then span 2 lag + 1 tile rows of the buffer the pass before writes.
-  const int lag = reachOne;
-  int ringTiles = 1;
-  while (ringTiles < 2 * lag + 1) ringTiles *= 2;
-  const int ringRows = ringTiles * 64;
-  const bool ring = ringRows < length;
-  const int mask = ring ? ringRows - 1 : -1;
-
-  auto isMade = [&](uint32_t t) {
-    if constexpr (std::is_same_v<TS, float>)
-      return d.made && !d.weightIn && d.madeArea.contains(d.src.tileRect(t).intersected(d.area));
-    return false;
-  };
-
   if (progress) {
     progress->pushRange();
     progress->beginSteps((bands1 - bands0) * m);
@@ -243,192 +446,16 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
   std::atomic<bool> stop{false};
   runTileRows(0, (bands1 - bands0 + kBandsPerJob - 1) / kBandsPerJob, [&](uint32_t g0, uint32_t g1) {
     std::unique_ptr<BlurWorkspace> held = pool.take();
-    BlurWorkspace& ws = *held;
-    // Buffer 0 holds the loaded band, buffer k what pass k - 1 wrote (the
-    // last pass's output transposed). The passes run one behind the other,
-    // so each buffer only holds the rows of the tile rows still read: row i
-    // lives at i & mask.
-    const int bufferRows = ring ? ringRows : ws.longerSide;
-    const size_t pairs = size_t(passes + 2) / 2;
-    if (ws.bands.size() != pairs || ws.bands[0].length() != bufferRows) {
-      ws.bands.clear();
-      for (size_t k = 0; k < pairs; ++k) ws.bands.emplace_back(bufferRows);
-    }
-    float* buffers[kMaxPasses + 1];
-    for (int k = 0; k <= passes; ++k) {
-      DataStorage::Detail::sBlurBuffers& pair = ws.bands[size_t(k / 2)];
-      buffers[k] = (k & 1) ? pair.second : pair.first;
-    }
-    if (ws.sums.size() < size_t(64 * passes)) ws.sums.resize(size_t(64 * passes));
-    const int stride = ws.bands[0].rowStride();
-    DataChannel::TileReadOnly rs(&d.src), rw(d.weightIn), ro(d.weightOut);
-    DataChannel::TileReadWrite wd(&d.dst);
-    bool finished = !stop.load();
     const int first = bands0 + int(g0) * kBandsPerJob;
     const int last = std::min(bands1, bands0 + int(g1) * kBandsPerJob);
-    for (int bx = first; bx < last && finished; ++bx) {
+    for (int bx = first; bx < last; ++bx) {
       if (stop.load(std::memory_order_relaxed)) break;
-      const int x0 = bx * 64;
-      const int count = std::min(64, d.area.right - x0);
-      const int countPad = (count + 3) & ~3;
-      float* A = buffers[0];
-
-      // Classify the tiles.
-      std::fill(ws.uniform.begin(), ws.uniform.end(), 0);
-      std::fill(ws.settled.begin(), ws.settled.end(), 0);
-      std::fill(ws.deep.begin(), ws.deep.end(), 0);
-      bool anyUniform = false;
-      for (int ty = 0; ty < m; ++ty) {
-        const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
-        bool uni = !isMade(t) && d.src.isTileUniform(t);
-        float value = 0.0f;
-        if (d.weightIn) {
-          const bool wUni = d.weightIn->isTileUniform(t);
-          float w = wUni ? elementValue<float>(*d.weightIn, t) : 0.0f;
-          uni = wUni && (w == 0.0f || uni);
-          if (uni) value = w == 0.0f ? 0.0f : elementValue<TS>(d.src, t) * w;
-        } else if (uni) {
-          value = elementValue<TS>(d.src, t);
-        }
-        if (uni && (ty == 0 || !bit(ws.uniform, ty - 1) || std::fabs(value - ws.values[size_t(ty - 1)]) <= 1e-6f)) {
-          setBit(ws.uniform, ty);
-          ws.values[size_t(ty)] = value;
-          anyUniform = true;
-        }
-      }
-      if (anyUniform) {
-        DataStorage::Detail::erodeBitRuns(ws.settled.data(), ws.uniform.data(), m, reachAll);
-        DataStorage::Detail::erodeBitRuns(ws.deep.data(), ws.settled.data(), m, reachOne);
-      } else {
-        std::fill(ws.uniform.begin(), ws.uniform.end(), 0);
-      }
-
-      // Tile row ty into buffer A: read, filled with its value, or, deep
-      // inside a run, left alone (no computed tile reaches it).
-      auto load = [&](int ty) {
-        const int i0 = ty * 64, i1 = std::min(i0 + 64, length);
-        if (bit(ws.uniform, ty)) {
-          if (bit(ws.deep, ty)) return;
-          const float v = ws.values[size_t(ty)];
-          for (int i = i0; i < i1; ++i) std::fill(A + (i & mask) * 64, A + (i & mask) * 64 + countPad, v);
-          return;
-        }
-        const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
-        if (isMade(t)) {
-          for (int i = i0; i < i1; ++i) {
-            float* a = A + (i & mask) * 64;
-            (*d.made)(x0, d.area.top + i, count, a);
-            for (int c = count; c < countPad; ++c) a[c] = a[count - 1];
-          }
-          return;
-        }
-        rs.switchTo(t);
-        if (d.weightIn) rw.switchTo(t);
-        const TS* p = rs.as<TS>();
-        const float* w = d.weightIn ? rw.as<float>() : nullptr;
-        for (int i = i0; i < i1; ++i) {
-          const int row = (i & 63) << 6;
-          float* a = A + (i & mask) * 64;
-          loadRow(p + row, w ? w + row : nullptr, a, count, sse);
-          for (int c = count; c < countPad; ++c) a[c] = a[count - 1];
-        }
-      };
-
-      // Tile row ty of the result into the destination tile it makes.
-      const float* result = buffers[passes];
-      auto store = [&](int ty) {
-        const int dx0 = d.area.top + ty * 64 + d.ox;
-        const int dy0 = x0 + d.oy;
-        const Rect tileRect(dx0, dy0, dx0 + 64, dy0 + 64);
-        const Rect part = tileRect.intersected(d.out).intersected(d.dst.bounds());
-        if (part.isEmpty()) return;
-        const uint32_t t = tileNumber(d.dst, dx0 >> 6, dy0 >> 6);
-        const bool weightUniform = !d.weightOut || d.weightOut->isTileUniform(t);
-        if (bit(ws.settled, ty) && weightUniform) {
-          float v = ws.values[size_t(ty)];
-          if (d.weightOut) {
-            const float w = elementValue<float>(*d.weightOut, t);
-            if (std::fabs(w) > 1e-6f) v = v / w;
-          }
-          const TD value = storeValue<TD>(v, d.clamp);
-          if (d.out.contains(d.dst.tileRect(t)))
-            d.dst.fillTile(t, &value);
-          else
-            d.dst.fill(part, &value);
-          return;
-        }
-        const bool settled = bit(ws.settled, ty);
-        enterToWrite(wd, t, part);
-        if (d.weightOut) ro.switchTo(t);
-        TD* q = wd.as<TD>();
-        const float* w = d.weightOut ? ro.as<float>() : nullptr;
-        alignas(16) float flat[64];
-        if (settled) std::fill(flat, flat + 64, ws.values[size_t(ty)]);
-        for (int yd = part.top; yd < part.bottom; ++yd) {
-          const int c = yd - d.oy - x0;
-          const int k = tileIndex(part.left, yd);
-          const float* v = settled ? flat : result + c * stride + ((part.left - d.ox - d.area.top) & mask);
-          storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp, sse);
-        }
-        wd.release();
-      };
-
-      // The passes one behind the other, a tile row at a time, so each
-      // reads rows the pass before has just written, still in the cache,
-      // instead of the whole band again. Each pass's sums see the same rows
-      // in the same order as when the passes run one after the other. A
-      // tile row is stored as soon as the last pass is past it.
-      bool started[kMaxPasses] = {};
-      for (int s = 0; s < m + passes * lag && finished; ++s) {
-        if (s < m) load(s);
-        for (int p = 0; p < passes; ++p) {
-          const int ty = s - (p + 1) * lag;
-          if (ty < 0 || ty >= m) continue;
-          const float* in = buffers[p];
-          float* out = buffers[p + 1];
-          const bool lastPass = p == passes - 1;
-          if (bit(ws.settled, ty)) {
-            if (!lastPass && !bit(ws.deep, ty)) {
-              const float v = ws.values[size_t(ty)];
-              for (int i = ty * 64, e = std::min(ty * 64 + 64, length); i < e; ++i)
-                std::fill(out + (i & mask) * 64, out + (i & mask) * 64 + countPad, v);
-            }
-            // Counted like a computed tile, so the bar reaches its end over
-            // flat areas too.
-            if (progress) progress->step();
-            if (lastPass) store(ty);
-            continue;
-          }
-          float* sums = ws.sums.data() + 64 * p;
-          if (!started[p]) {
-            // Rows above the first computed tile count as its first row.
-            DataStorage::Detail::extBoxStartSumInRing(in, sums, d.axis, ty * 64, length - ty * 64, countPad, 64,
-                                                      mask);
-            started[p] = true;
-          }
-          if (sse)
-            DataStorage::Detail::extBoxPassInRing(in, out, sums, d.axis, ty, length, countPad, 64,
-                                                  lastPass ? stride : 64, lastPass, mask);
-          else
-            DataStorage::Detail::extBoxPassAltInRing(in, out, sums, d.axis, ty, length, countPad, 64,
-                                                     lastPass ? stride : 64, lastPass, mask);
-          if (isCancelled(progress)) {
-            finished = false;
-            break;
-          }
-          if (progress) progress->step();
-          if (lastPass) store(ty);
-        }
-      }
-      if (d.spent) {
-        rs.reset(&d.src);
-        for (int ty = 0; ty < m; ++ty) {
-          const uint32_t t = tileNumber(d.src, bx, tileRow0 + ty);
-          if (d.spendable.contains(d.spent->tileRect(t))) d.spent->fillTile(t, nullptr);
-        }
+      ColumnSweep<TS, TD> sweep(d, bx, *held, progress);
+      if (!sweep.stepTo(sweep.steps())) {
+        stop.store(true);
+        break;
       }
     }
-    if (!finished) stop.store(true);
     pool.give(std::move(held));
   });
   if (progress) progress->popRange();
@@ -515,6 +542,92 @@ void blurChannelMade(DataChannel& channel, const RowMaker& rows, float sigmaX, f
   if (sigmaX <= 0.0f && sigmaY <= 0.0f) return;
   if (rect.intersected(bounds).isEmpty()) return;
   blurWithOwnScratch<float>(channel, channel, sigmaX, sigmaY, rect, bounds, progress, clamp, &rows);
+}
+
+namespace {
+
+struct BandsState : MadeBlurBands::State {
+  DataChannel& channel;
+  const RowMaker rows;
+  const bool clamp;
+  BoxParams params[2];
+  BlurArea area;
+  DataChannel scratch;
+  Direction down;
+  WorkspacePool pool;
+  // One sweep down each tile column of the area, with its own buffers.
+  std::vector<std::unique_ptr<BlurWorkspace>> workspaces;
+  std::vector<std::unique_ptr<ColumnSweep<float, float>>> sweeps;
+  int doneTo;
+
+  BandsState(DataChannel& c, RowMaker r, float sigmaX, float sigmaY, const Rect& rect, const Rect& bounds, bool clampTo)
+      : channel(c),
+        rows(std::move(r)),
+        clamp(clampTo),
+        params{},
+        area(),
+        down{c, Rect(), scratch, Rect(), 0, 0, nullptr, nullptr, params[1], false},
+        pool(std::max(bounds.width(), bounds.height())) {
+    DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
+    area = blurArea(rect, bounds, params);
+    scratch = DataChannel(area.aligned.height(), area.aligned.width(), -3);
+    doneTo = area.written.top;
+    // As blurTyped's first pass of an in-place blur of a made source.
+    down.area = area.aligned;
+    down.out = scratch.bounds();
+    down.ox = -area.aligned.top;
+    down.oy = -area.aligned.left;
+    down.spent = &channel;
+    down.spendable = area.written;
+    down.made = &rows;
+    down.madeArea = area.written;
+    if (area.written.isEmpty()) return;
+    const int side = std::max(bounds.width(), bounds.height());
+    for (int bx = area.aligned.left / 64; bx < (area.aligned.right + 63) / 64; ++bx) {
+      workspaces.push_back(std::make_unique<BlurWorkspace>(side));
+      sweeps.push_back(std::make_unique<ColumnSweep<float, float>>(down, bx, *workspaces.back(), nullptr));
+    }
+  }
+};
+
+}  // namespace
+
+MadeBlurBands::MadeBlurBands(DataChannel& channel, RowMaker rows, float sigmaX, float sigmaY, const Rect& rect,
+                             const Rect& bounds, bool clamp)
+    : m_state(std::make_unique<BandsState>(channel, std::move(rows), sigmaX, sigmaY, rect, bounds, clamp)) {
+  if (channel.type() != -3) qFatal("MadeBlurBands: channel type %d", int(channel.type()));
+}
+
+MadeBlurBands::~MadeBlurBands() = default;
+
+int MadeBlurBands::doneTo() const { return static_cast<const BandsState&>(*m_state).doneTo; }
+
+bool MadeBlurBands::advanceTo(int y, ProgressData* progress) {
+  BandsState& st = static_cast<BandsState&>(*m_state);
+  const Rect& written = st.area.written;
+  const Rect& aligned = st.area.aligned;
+  if (written.isEmpty() || y <= st.doneTo) return !isCancelled(progress);
+  // Whole tile rows, except at the end.
+  const int to = y >= written.bottom ? written.bottom : std::min(written.bottom, (y + 63) / 64 * 64);
+  // The first pass down every column as far as the second reads: tile row
+  // t of the area is in the scratch plane once its sweep is past step t +
+  // passes * lag.
+  const int lastRow = (to - 1 - aligned.top) / 64;
+  const int steps = lastRow + st.params[1].passes * st.params[1].bandsPerPass + 1;
+  std::atomic<bool> stop{false};
+  runTileRows(0, int(st.sweeps.size()), [&](uint32_t a, uint32_t b) {
+    for (uint32_t i = a; i < b; ++i)
+      if (!st.sweeps[i]->stepTo(steps)) stop.store(true);
+  });
+  if (stop.load() || isCancelled(progress)) return false;
+  // The second pass over the scratch columns of these rows, which then go.
+  const int first = (st.doneTo - aligned.top) / 64 * 64;
+  const Rect band(first, 0, to - aligned.top, st.scratch.height());
+  const Direction across{st.scratch, band, st.channel, Rect(written.left, st.doneTo, written.right, to),
+                         aligned.left, aligned.top, nullptr, nullptr, st.params[0], st.clamp, &st.scratch, band};
+  if (!blurDirection<float, float>(across, st.pool, nullptr)) return false;
+  st.doneTo = to;
+  return !isCancelled(progress);
 }
 
 void blurChannelWeighted(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn,

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Tavro::DataStorage {
@@ -52,6 +53,34 @@ using RowMaker = std::function<void(int x, int y, int count, float* out)>;
 // nothing is written.
 void blurChannelMade(DataStorage::DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY,
                      const Rect& rect, const Rect& bounds, DataStorage::ProgressData* progress, bool clamp);
+
+// blurChannelMade a band of rows at a time, top to bottom: advanceTo(y)
+// blurs the rows of rect above y (from the top of the tile row y falls in),
+// the same values as the blur of the whole rectangle, and between calls
+// only each tile column's running sums and rows of the passes are kept,
+// with the rows the second pass has yet to read. The tiles of channel the
+// first pass has read are let go as they are read.
+class MadeBlurBands {
+public:
+  MadeBlurBands(DataStorage::DataChannel& channel, RowMaker rows, float sigmaX, float sigmaY, const Rect& rect,
+                const Rect& bounds, bool clamp);
+  ~MadeBlurBands();
+  MadeBlurBands(const MadeBlurBands&) = delete;
+  MadeBlurBands& operator=(const MadeBlurBands&) = delete;
+
+  // False when the cancel flag of progress (may be null) stopped it.
+  bool advanceTo(int y, DataStorage::ProgressData* progress);
+  // Rows of rect above this are blurred.
+  int doneTo() const;
+
+  // What the bands keep between calls.
+  struct State {
+    virtual ~State() = default;
+  };
+
+private:
+  std::unique_ptr<State> m_state;
+};
 
 // Float channels: blurs src x weightIn and divides by weightOut (already
 // blurred with the same sigmas) where |weightOut| > 1e-6.

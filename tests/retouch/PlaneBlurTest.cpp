@@ -488,3 +488,66 @@ TEST(BlurChannel, LanesAndPlainAgreeForEveryTypeBitForBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A blur of made samples a band at a time gives the bits of the whole blur,
+// however the bands are cut: a table of sizes, rectangles, sigmas and the
+// rows asked for one after the other (off the tile grid, one row at a time
+// at the start, past the end). The channel holds its own values outside
+// the rectangle, uniform ones in some of the tiles it cuts.
+TEST(MadeBlurBands, BandByBandGivesTheWholeBlur) {
+  struct Case {
+    const char* what;
+    int w, h;
+    Rect rect;
+    float sigmaX, sigmaY;
+    std::vector<int> asks;
+  };
+  const std::vector<Case> cases = {
+      {"whole, tile rows", 300, 330, Rect(0, 0, 300, 330), 0.6f, 0.6f, {64, 128, 192, 256, 330}},
+      {"whole, off the grid", 300, 330, Rect(0, 0, 300, 330), 2.0f, 3.5f, {1, 2, 3, 70, 71, 200, 1000}},
+      {"inside", 300, 330, Rect(5, 70, 290, 301), 2.0f, 3.5f, {80, 150, 151, 301}},
+      {"one ask", 200, 150, Rect(0, 0, 200, 150), 1.2f, 1.2f, {150}},
+      {"wide sigma, short", 500, 90, Rect(0, 0, 500, 90), 9.0f, 9.0f, {30, 60, 90}},
+      {"tiny", 3, 2, Rect(0, 0, 3, 2), 0.6f, 0.6f, {1, 2}},
+      {"one pixel", 1, 1, Rect(0, 0, 1, 1), 0.6f, 0.6f, {1}},
+      {"one row", 130, 1, Rect(0, 0, 130, 1), 0.6f, 0.6f, {1}},
+      {"one column", 1, 200, Rect(0, 0, 1, 200), 0.6f, 0.6f, {64, 65, 200}},
+  };
+  auto madeValue = [](int x, int y) { return float((x * 7 + y * 13) % 101) / 101.0f; };
+  const RowMaker rows = [&](int x, int y, int count, float* out) {
+    for (int k = 0; k < count; ++k) out[k] = madeValue(x + k, y);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int w = c.w, h = c.h;
+    auto given = randomValues<float>(size_t(w) * h, 9, 0.0, 1.0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Rect tile = Rect(x & ~63, y & ~63, (x & ~63) + 64, (y & ~63) + 64).intersected(Rect(0, 0, w, h));
+        float& v = given[size_t(y) * w + x];
+        if (c.rect.contains(Rect(x, y, x + 1, y + 1))) v = c.rect.contains(tile) ? -5.0f : madeValue(x, y);
+        else if ((x / 64 + y / 64) % 2 == 0) v = 0.25f;  // uniform pieces of the tiles outside
+      }
+    DataChannel whole(w, h, -3), banded(w, h, -3);
+    writeAll(whole, given);
+    writeAll(banded, given);
+    blurChannelMade(whole, rows, c.sigmaX, c.sigmaY, c.rect, whole.bounds(), nullptr, false);
+    MadeBlurBands bands(banded, rows, c.sigmaX, c.sigmaY, c.rect, banded.bounds(), false);
+    for (int y : c.asks) {
+      ASSERT_TRUE(bands.advanceTo(y, nullptr));
+      EXPECT_GE(bands.doneTo(), std::min(y, c.rect.bottom));
+      // The rows it says are done are the whole blur's already.
+      const auto got = readAll<float>(banded), want = readAll<float>(whole);
+      for (int row = c.rect.top; row < bands.doneTo(); ++row)
+        for (int x = c.rect.left; x < c.rect.right; ++x) {
+          const size_t i = size_t(row) * w + x;
+          ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(float)), 0) << x << "," << row << " after " << y;
+        }
+    }
+    EXPECT_EQ(bands.doneTo(), c.rect.bottom);
+  }
+}
+
+}  // namespace
