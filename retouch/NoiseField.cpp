@@ -6,7 +6,9 @@
 #include "processing/kernels/WideLanes.h"
 #include "retouch/PlaneBlur.h"
 #include "retouch/StageClock.h"
+#include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
+#include "storage/ChannelCopy.h"
 
 #include <QtGlobal>
 
@@ -15,6 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Tavro::Document::Filters {
@@ -65,6 +71,9 @@ static_assert(kWarpReach < 64, "the warp of a tile row reaches no further than t
 // Tile rows of the warp done at once: enough tile-row jobs to keep the
 // workers busy, few enough rows held twice.
 constexpr int kWarpBandTileRows = 24;
+// The same for a caller that reads each band as it comes, beside its own
+// jobs.
+constexpr int kWarpHandedBandTileRows = 4;
 
 // The displacement at (u, v) of a rectangle whose warp is limited to
 // (limX, limY).
@@ -470,7 +479,8 @@ TAVRO_NOISE_W256 int warpRowW256(const float* row, int x, int right, int u0, flo
 
 }  // namespace
 
-bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, ProgressData* progress) {
+bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, ProgressData* progress,
+                   const std::function<bool(const Rect& rows)>& bandDone) {
   qWarning("MakeNoiseData() started");
   DataStorage::StageWeights weights;
   weights.add(QStringLiteral("makeNoise"), 1.0);
@@ -495,13 +505,16 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   // within the rectangle: they are never written, only the field's pieces
   // of the tiles the rectangle cuts are.
   const Rect bounds = grain.bounds();
+  // The blurred grain goes into a channel of its own, which holds what lies
+  // outside the rectangle as grain does: the blur near the edges reads it.
+  DataChannel blurred(grain);
   auto madeByBlur = [&](int tx, int ty) {
     return rect.contains(Rect(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64).intersected(bounds));
   };
   forEachTileParallel(rect, progress, [&]() {
-    return [&, w = DataChannel::TileReadWrite(grain)](int tx, int ty, const Rect& part) mutable {
+    return [&, w = DataChannel::TileReadWrite(blurred)](int tx, int ty, const Rect& part) mutable {
       if (part.isEmpty() || madeByBlur(tx, ty)) return;
-      enterToWrite(w, tileNumber(grain, tx, ty), part);
+      enterToWrite(w, tileNumber(blurred, tx, ty), part);
       float* d = w.as<float>();
       for (int y = part.top; y < part.bottom; ++y)
         noiseFieldRow(fieldGen, part.left, y, part.width(), scale, d + tileIndex(part.left, y), fieldSse);
@@ -510,22 +523,27 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   if (isCancelled(progress)) return cancelled();
 
   StageClock::mark("noise field made");
+  // The blur goes a band of rows ahead of the warp, which reads it.
   share("blurNoise");
+  passShare(progress);
   const RowMaker field = [&](int x, int y, int count, float* out) {
     noiseFieldRow(fieldGen, x, y, count, scale, out, fieldSse);
   };
-  blurChannelMade(grain, field, kBlurSigma, kBlurSigma, rect, bounds, progress, false);
-  if (isCancelled(progress)) return cancelled();
+  MadeBlurBands blur(blurred, field, kBlurSigma, kBlurSigma, rect, bounds, false);
 
-  StageClock::mark("noise blurred");
   share("distortion");
   // A rectangle thinner than 2 pixels has no room to warp in; its grain
   // stays as blurred.
-  if (rect.width() >= 2 && rect.height() >= 2) {
+  bool stopped = false;
+  if (rect.width() < 2 || rect.height() < 2) {
+    stopped = !blur.advanceTo(rect.bottom, progress);
+    if (!stopped) DataStorage::copy(grain, blurred, rect, rect.topLeft());
+    stopped = stopped || (bandDone && !bandDone(rect));
+  } else {
     PerlinNoiseGen gen(kSeed);
     gen.setParams(2.0f, 2.0f, 1);
     const int W = rect.width(), H = rect.height();
-    DataChannel snapshot(grain);
+    DataChannel& snapshot = blurred;
     const float zero = 0.0f;
     const float limX = float(W - 2), limY = float(H - 2);
     // One period of displacements, (dx, dy) per pixel, when the rectangle
@@ -689,8 +707,15 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     }
     std::atomic<bool> stop{false};
     int dropped = span.row0;
-    for (int b0 = span.row0; b0 < span.row1 && !stop.load(); b0 += kWarpBandTileRows) {
-      const int b1 = std::min(span.row1, b0 + kWarpBandTileRows);
+    // A caller that takes each band as it comes gets smaller ones, so that
+    // few rows are held ahead of it.
+    const int bandRows = bandDone ? kWarpHandedBandTileRows : kWarpBandTileRows;
+    for (int b0 = span.row0; b0 < span.row1 && !stop.load(); b0 += bandRows) {
+      const int b1 = std::min(span.row1, b0 + bandRows);
+      if (!blur.advanceTo(std::min(rect.bottom, b1 * 64 + kWarpReach), progress)) {
+        stop.store(true);
+        break;
+      }
       runTileRows(b0, b1, [&](uint32_t first, uint32_t last) {
         for (uint32_t ty = first; ty < last; ++ty) {
           auto f = makeBody();
@@ -705,14 +730,76 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
       for (const int spent = (b1 * 64 - kWarpReach) >> 6; dropped < spent; ++dropped)
         for (int tx = 0; tx < int(snapshot.tilesAcross()); ++tx)
           snapshot.fillTile(tileNumber(snapshot, tx, dropped), &zero);
+      if (!stop.load() && bandDone &&
+          !bandDone(Rect(rect.left, std::max(rect.top, b0 * 64), rect.right, std::min(rect.bottom, b1 * 64))))
+        stop.store(true);
     }
     if (progress) progress->popRange();
+    stopped = stop.load();
   }
-  if (isCancelled(progress)) return cancelled();
+  if (stopped || isCancelled(progress)) return cancelled();
 
   qWarning("MakeNoiseData() finished");
   if (progress) progress->popRange();
   return true;
+}
+
+// The grain's thread hands each band on under the lock and goes on only
+// while it is less than kAhead rows past what was asked; waitTo asks and
+// waits.
+struct GrainBands::Shared {
+  static constexpr int kAhead = 2 * kWarpHandedBandTileRows * 64;
+  std::mutex lock;
+  std::condition_variable changed;
+  int madeTo;
+  int asked;
+  bool ended = false, stopped = false;
+  std::thread thread;
+};
+
+GrainBands::GrainBands(const Rect& rect, int width, int height, DataChannel& grain)
+    : m_shared(std::make_unique<Shared>()) {
+  Shared& s = *m_shared;
+  s.madeTo = rect.top;
+  s.asked = rect.top;
+  s.thread = std::thread([&s, rect, width, height, &grain] {
+    bool made = false;
+    try {
+      made = MakeNoiseData(rect, width, height, grain, nullptr, [&s](const Rect& rows) {
+        std::unique_lock<std::mutex> hold(s.lock);
+        s.madeTo = rows.bottom;
+        s.changed.notify_all();
+        s.changed.wait(hold, [&s] { return s.stopped || s.madeTo < s.asked + Shared::kAhead; });
+        return !s.stopped;
+      });
+    } catch (...) {
+      // The reader finds the grain stopped where it was.
+    }
+    const std::lock_guard<std::mutex> hold(s.lock);
+    if (made) s.madeTo = rect.bottom;
+    s.ended = true;
+    s.changed.notify_all();
+  });
+}
+
+GrainBands::~GrainBands() {
+  {
+    const std::lock_guard<std::mutex> hold(m_shared->lock);
+    m_shared->stopped = true;
+    m_shared->changed.notify_all();
+  }
+  m_shared->thread.join();
+}
+
+bool GrainBands::waitTo(int y) {
+  Shared& s = *m_shared;
+  std::unique_lock<std::mutex> hold(s.lock);
+  if (y > s.asked) {
+    s.asked = y;
+    s.changed.notify_all();
+  }
+  s.changed.wait(hold, [&] { return s.madeTo >= y || s.ended; });
+  return s.madeTo >= y;
 }
 
 }  // namespace Tavro::Document::Filters

@@ -5,6 +5,8 @@
 #include "retouch/RetouchTypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace Tavro::Document::Filters {
 
@@ -36,9 +38,32 @@ private:
 };
 
 // Writes the grain of the rectangle into grain (a float channel of the image
-// size); false when cancelled.
+// size); false when cancelled. bandDone, when given, hears of each band of
+// rows of the rectangle once its grain is final, top to bottom, and false
+// from it stops the grain; the bands are then small.
 bool MakeNoiseData(const Rect& rect, int width, int height, DataStorage::DataChannel& grain,
-                   DataStorage::ProgressData* progress);
+                   DataStorage::ProgressData* progress,
+                   const std::function<bool(const Rect& rows)>& bandDone = {});
+
+// MakeNoiseData on a thread of its own, a few bands of rows ahead of what
+// its reader has asked for and no further: the same grain without the whole
+// of it held at once.
+class GrainBands {
+public:
+  GrainBands(const Rect& rect, int width, int height, DataStorage::DataChannel& grain);
+  // Stops the grain where it is and waits for its thread.
+  ~GrainBands();
+  GrainBands(const GrainBands&) = delete;
+  GrainBands& operator=(const GrainBands&) = delete;
+
+  // Waits until the grain of the rectangle's rows above y is in the
+  // channel; false when it stopped first.
+  bool waitTo(int y);
+
+private:
+  struct Shared;
+  std::unique_ptr<Shared> m_shared;
+};
 
 // 1/3 up to a smaller image side of 1,000 pixels, then shrinking with it.
 float noiseScale(int width, int height);

@@ -286,3 +286,77 @@ TEST(TileSampler, ReadsAcrossTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grain handed on a band of rows at a time, and the grain made on its
+// own thread a few bands ahead of a reader asking for rows in steps, are
+// the grain made whole, bit for bit: rectangles inside the image and the
+// whole of it, taller than a band, tiny, and thin ones without room to warp
+// (their grain stays as blurred); the bands cover the rectangle, top to
+// bottom, once.
+TEST(MakeNoiseData, InBandsAndAheadOfItsReaderIsTheWholeGrain) {
+  struct Case {
+    const char* what;
+    int w, h;
+    Rect r;
+    int step;  // the rows the reader asks for at a time
+  };
+  const Case cases[] = {
+      {"whole", 300, 1400, Rect(0, 0, 300, 1400), 100},
+      {"inside", 400, 900, Rect(5, 70, 390, 871), 333},
+      {"one ask", 200, 700, Rect(0, 0, 200, 700), 700},
+      {"tiny", 3, 2, Rect(0, 0, 3, 2), 1},
+      {"one row", 300, 1, Rect(0, 0, 300, 1), 1},
+      {"one column", 1, 600, Rect(0, 0, 1, 600), 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataChannel whole(c.w, c.h, -3);
+    ASSERT_TRUE(MakeNoiseData(c.r, c.w, c.h, whole, nullptr));
+    const auto want = readAll<float>(whole);
+
+    DataChannel banded(c.w, c.h, -3);
+    int coveredTo = c.r.top;
+    ASSERT_TRUE(MakeNoiseData(c.r, c.w, c.h, banded, nullptr, [&](const Rect& rows) {
+      EXPECT_EQ(rows.top, coveredTo);
+      EXPECT_EQ(rows.left, c.r.left);
+      EXPECT_EQ(rows.right, c.r.right);
+      coveredTo = rows.bottom;
+      return true;
+    }));
+    EXPECT_EQ(coveredTo, c.r.bottom);
+    EXPECT_EQ(std::memcmp(readAll<float>(banded).data(), want.data(), want.size() * sizeof(float)), 0);
+
+    DataChannel ahead(c.w, c.h, -3);
+    {
+      GrainBands grain(c.r, c.w, c.h, ahead);
+      for (int y = c.r.top + c.step;; y += c.step) {
+        const int to = std::min(y, c.r.bottom);
+        ASSERT_TRUE(grain.waitTo(to));
+        const auto got = readAll<float>(ahead);
+        for (int row = c.r.top; row < to; ++row)
+          ASSERT_EQ(std::memcmp(&got[size_t(row) * c.w], &want[size_t(row) * c.w], size_t(c.w) * sizeof(float)), 0)
+              << "row " << row;
+        if (to == c.r.bottom) break;
+      }
+    }
+  }
+}
+
+// A reader that stops early ends the grain's thread where it is; one that
+// asks past the rectangle gets its end.
+TEST(GrainBands, StopsWithItsReaderAndEndsAtTheRectangle) {
+  const int w = 200, h = 3000;
+  {
+    DataChannel grain(w, h, -3);
+    GrainBands bands(Rect(0, 0, w, h), w, h, grain);
+    ASSERT_TRUE(bands.waitTo(100));
+  }  // the thread stops and is joined here
+  DataChannel grain(w, h, -3);
+  GrainBands bands(Rect(0, 10, w, 400), w, h, grain);
+  EXPECT_TRUE(bands.waitTo(400));
+  EXPECT_FALSE(bands.waitTo(401));
+}
+
+}  // namespace

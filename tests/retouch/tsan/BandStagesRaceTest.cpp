@@ -100,6 +100,29 @@ TEST(BandStagesRace, GrainIsTheSameEveryTime) {
   }
 }
 
+// The grain made on its own thread while its reader asks for bands and lets
+// the rows it has read go, as the smoothing does, beside the reader's own
+// jobs on the pool.
+TEST(BandStagesRace, GrainAheadOfItsReaderIsTheSameEveryTime) {
+  constexpr int w = 300, h = 3300;
+  DataChannel first(w, h, -3);
+  ASSERT_TRUE(MakeNoiseData(Rect(0, 0, w, h), w, h, first, nullptr));
+  const std::vector<float> expected = readAll(first);
+  DataChannel grain(w, h, -3);
+  std::vector<float> got(size_t(w) * h);
+  {
+    GrainBands bands(Rect(0, 0, w, h), w, h, grain);
+    const float zero = 0.0f;
+    for (int y = 0; y < h; y += 192) {
+      const int to = std::min(h, y + 192);
+      ASSERT_TRUE(bands.waitTo(to));
+      Tavro::DataStorage::getData(grain, Rect(0, y, w, to), got.data() + size_t(y) * w, int(sizeof(float)) * w);
+      if (to < h) grain.fill(Rect(0, y, w, to / 64 * 64), &zero);
+    }
+  }
+  EXPECT_EQ(got, expected);
+}
+
 TEST(BandStagesRace, CorrectionPassesGiveTheSamePlaneEveryTime) {
   const PixelPlane yuv = floatPlane(kHsiChannels, 9, 0.0f, 1.0f);
   BriselParams params;
