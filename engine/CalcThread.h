@@ -2,8 +2,10 @@
 // The batch run's calculation thread: runs the retouch stages over the
 // master's image in their fixed order, each only when the parameters ask for
 // it, with weighted progress and a cancel flag, and writes the result back
-// into the same plane only when every stage finished. With no stage on it
-// leaves the plane untouched.
+// into the same plane. The plane holds the result only when every stage
+// finished: a run that stops may have written some bands of it already
+// (the batch run then sends nothing back). With no stage on it leaves the
+// plane untouched.
 
 #include "core/ProgressData.h"
 #include "engine/CalcStages.h"

@@ -42,9 +42,11 @@ constexpr int kChunkRows = 2 * kSumRows;
 constexpr int kRowPiece = 512;
 // Widths of the strips: about an eighth of the columns, so that a machine's
 // workers share the rounds, but no narrower than this (the columns its
-// neighbours make again cost more than the wider rounds save) and no wider.
+// neighbours make again cost more than the wider rounds save) and no wider:
+// each strip more is a band more that the passes of a chain hold ahead of
+// the last one.
 constexpr int kMinStrip = 256;
-constexpr int kMaxStrip = 768;
+constexpr int kMaxStrip = 1536;
 constexpr int kMaxChannels = 31;
 
 // Pieces of rows of a channel, as floats converted the way a copy into a
@@ -288,8 +290,10 @@ struct GuidedBands::Run {
   const Rect R;
   ProgressData* const cancel;
   ProgressData* const steps;
-  const std::function<bool(int)> inputTo;
+  const std::function<bool(int, int, int)> inputTo;
   const std::function<bool(const Rect&)> bandDone;
+  // When given, hears of each strip's part of a band as soon as it is final.
+  std::function<bool(const Rect&)> partDone;
   // Whether the one-valued inputs are found while the rows come.
   const bool lazy;
 
@@ -333,8 +337,9 @@ struct GuidedBands::Run {
     float* sums2[2] = {nullptr, nullptr};
     int handL = 0;
     bool primed1 = false, primed2 = false;
-    // The next band it does.
+    // The next band it does, and the next whose part goes to partDone.
     int band = 0;
+    int handed = 0;
     // Whether each row of a and b holds one value over the strip's own
     // columns inside the second reach, and the value at its first.
     std::vector<uint8_t> rowSame;
@@ -351,8 +356,10 @@ struct GuidedBands::Run {
   // Bands every strip has done; the rows handed on.
   int bandsDone = 0, finalTo = 0;
   bool ended = false, fell = false, rangeOpen = false;
-  // Rows of P and the guide above readyTo are readable.
+  // Rows of P and the guide above readyTo are readable in every column,
+  // and above readyCol[tc] in tile column tc.
   int readyTo = 0;
+  std::vector<int> readyCol;
   // While lazy: whether the guide, its square and each channel's p and
   // I x p are known to vary over the first reach, from the rows scanned.
   struct Scan {
@@ -370,10 +377,11 @@ struct GuidedBands::Run {
   std::vector<Scan> scans;
   int scannedTo = 0;
   bool allKnown = true;
-  int inputsDropped = 0;
+  // Rows of each tile column of the inputs let go.
+  std::vector<int> inputsDropped;
 
   Run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
-      const Rect& R, ProgressData* cancel, ProgressData* steps, std::function<bool(int)> inputTo,
+      const Rect& R, ProgressData* cancel, ProgressData* steps, std::function<bool(int, int, int)> inputTo,
       std::function<bool(const Rect&)> bandDone, bool lazy)
       : P(P), O(O), guide(guide), r(r), R(R), cancel(cancel), steps(steps), inputTo(std::move(inputTo)),
         bandDone(std::move(bandDone)), lazy(lazy) {
@@ -384,6 +392,7 @@ struct GuidedBands::Run {
     reach1 = Rect(R1.left - rx, R1.top - ry, R1.right + rx, R1.bottom + ry).intersected(Rect(0, 0, w, h));
     reach2 = Rect(R.left - rx, R.top - ry, R.right + rx, R.bottom + ry).intersected(Rect(0, 0, w, h));
     readyTo = this->inputTo ? 0 : h;
+    readyCol.assign(std::size_t((w + kTile - 1) / kTile), readyTo);
     finalTo = R.top;
     scannedTo = reach1.top;
     guideIn = &guide;
@@ -399,16 +408,25 @@ struct GuidedBands::Run {
   // P's tiles of the rows just made, from the tile row the rows before
   // ended in (P may have replaced that tile since); the rows above are
   // final and their tiles stay.
-  bool ensure(int y) {
+  // Only the tile columns x0..x1 cover are asked for, whole: a strip's
+  // columns are ready while the strips to its right are still behind.
+  bool ensure(int y, int x0, int x1) {
     if (y <= readyTo) return true;
-    if (!inputTo(y)) return false;
-    const uint32_t row0 = uint32_t(readyTo / kTile), row1 = uint32_t((std::min(y, h) + kTile - 1) / kTile);
-    readyTo = y;
+    const int tc0 = std::max(0, x0 / kTile), tc1 = std::min(int(readyCol.size()), (x1 + kTile - 1) / kTile);
+    bool behind = false;
+    for (int tc = tc0; tc < tc1; ++tc) behind = behind || readyCol[std::size_t(tc)] < y;
+    if (!behind) return true;
+    if (!inputTo(y, tc0 * kTile, std::min(w, tc1 * kTile))) return false;
+    const uint32_t row1 = uint32_t((std::min(y, h) + kTile - 1) / kTile);
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       const DataChannel& from = *P.channel(channelIds[c]);
       const uint32_t across = from.tilesAcross();
-      for (uint32_t i = row0 * across; i < row1 * across; ++i) inputs[c].shareTile(i, from, i);
+      for (int tc = tc0; tc < tc1; ++tc)
+        for (uint32_t row = uint32_t(readyCol[std::size_t(tc)] / kTile); row < row1; ++row)
+          inputs[c].shareTile(row * across + uint32_t(tc), from, row * across + uint32_t(tc));
     }
+    for (int tc = tc0; tc < tc1; ++tc) readyCol[std::size_t(tc)] = std::max(readyCol[std::size_t(tc)], y);
+    readyTo = *std::min_element(readyCol.begin(), readyCol.end());
     return true;
   }
 
@@ -474,6 +492,9 @@ struct GuidedBands::Run {
     // per channel over R, and the result.
     q1 = 2 + 2 * nc, q2 = 2 * nc;
     cl1 = std::max(R1.left - rx, 0), cr1 = std::min(R1.right + rx, w);
+    // Columns no strip reads need never be made.
+    for (int tc = 0; tc < int(readyCol.size()); ++tc)
+      if ((tc + 1) * kTile <= cl1 || tc * kTile >= cr1) readyCol[std::size_t(tc)] = h;
     first1 = std::max(R1.top - ry, 0), primeEnd1 = std::min(R1.top + ry, h);
     cl2 = std::max(R.left - rx, 0), cr2 = std::min(R.right + rx, w);
     first2 = std::max(R.top - ry, 0), primeEnd2 = std::min(R.top + ry, h);
@@ -877,12 +898,15 @@ struct GuidedBands::Run {
   // the last strip does the last band ends the run.
   bool step() {
     const int n = int(strips.size());
-    const int lead = std::min(rounds, bands - 1);
-    if (!ensure(std::min(h, made1To[std::size_t(lead)] + ry))) return false;
     std::vector<std::pair<int, int>> jobs;
     for (int s = 0; s < n; ++s) {
       const int b = rounds - s;
       if (b >= 0 && b < bands) jobs.emplace_back(s, b);
+    }
+    // Each strip's stage 1 reads its own columns of the inputs.
+    for (const auto& [s, b] : jobs) {
+      const Strip& st = strips[std::size_t(s)];
+      if (!ensure(std::min(h, made1To[std::size_t(b)] + ry), st.c1L, st.c1R)) return false;
     }
     runTileRows(0, int(jobs.size()), [&](uint32_t a, uint32_t e) {
       for (uint32_t j = a; j < e; ++j) stripJob(jobs[j].first, jobs[j].second);
@@ -894,6 +918,7 @@ struct GuidedBands::Run {
       if (!written(bandTop[std::size_t(done - 1)], bandBottom[std::size_t(done - 1)])) return false;
       if (steps) steps->step();
     }
+    if (!handParts()) return false;
     dropInputRows();
     if (isCancelled(cancel)) return false;
     if (bandsDone < bands) return true;
@@ -912,12 +937,47 @@ struct GuidedBands::Run {
   // rows of P meanwhile does not hold them twice.
   void dropInputRows() {
     if (!lazy) return;
-    int to = std::min(inputReadFrom(), h);
-    if (to < h) to = to / kTile * kTile;
-    if (to <= inputsDropped) return;
+    if (inputsDropped.empty()) inputsDropped.assign(std::size_t((w + kTile - 1) / kTile), 0);
     const uint64_t zero = 0;
-    for (DataChannel& c : inputs) c.fill(Rect(0, inputsDropped, w, to), &zero);
-    inputsDropped = to;
+    for (int tc = 0; tc < int(inputsDropped.size()); ++tc) {
+      const int x0 = tc * kTile, x1 = std::min(w, x0 + kTile);
+      int to = std::min(inputReadFromIn(x0, x1), h);
+      if (to < h) to = to / kTile * kTile;
+      int& from = inputsDropped[std::size_t(tc)];
+      if (to <= from) continue;
+      for (DataChannel& c : inputs) c.fill(Rect(x0, from, x1, to), &zero);
+      from = to;
+    }
+  }
+  // The parts of bands the strips have made since the last round, once the
+  // bands are known to be final.
+  bool handParts() {
+    if (!partDone || !varied || !allKnown) return true;
+    for (Strip& st : strips)
+      for (; st.handed < st.band; ++st.handed)
+        if (!partDone(Rect(st.x0, bandTop[std::size_t(st.handed)], st.x1, bandBottom[std::size_t(st.handed)])))
+          return false;
+    return true;
+  }
+  // No row of P above this is read again by the strips whose stage 1 reads
+  // any of the columns x0..x1, nor by the scan while it goes on.
+  int inputReadFromIn(int x0, int x1) const {
+    if (ended) return std::numeric_limits<int>::max();
+    int from = std::numeric_limits<int>::max();
+    for (const Strip& st : strips) {
+      if (st.c1R <= x0 || st.c1L >= x1) continue;
+      const int done = st.band > 0 ? made1To[std::size_t(st.band - 1)] : R1.top;
+      if (done >= R1.bottom) continue;
+      from = std::min(from, std::max(0, allKnown ? done - ry - 1 : std::min(done - ry - 1, scannedTo)));
+    }
+    return from;
+  }
+  int guideReadFromIn(int x0, int x1) const {
+    if (ended) return std::numeric_limits<int>::max();
+    int from = inputReadFromIn(x0, x1);
+    for (const Strip& st : strips)
+      if (st.x1 > x0 && st.x0 < x1) from = std::min(from, st.band < bands ? bandTop[std::size_t(st.band)] : R.bottom);
+    return from;
   }
   // Stage 1's column sums are made up to here by every strip.
   int columnsDone() const {
@@ -928,6 +988,17 @@ struct GuidedBands::Run {
     const int done = columnsDone();
     if (ended || done >= R1.bottom) return std::numeric_limits<int>::max();
     return std::max(0, allKnown ? done - ry - 1 : std::min(done - ry - 1, scannedTo));
+  }
+  // Rows of R above this are final in O over columns x0..x1: those handed
+  // on, and once the pass knows its bands final, those the strips over the
+  // columns have made.
+  int finalToIn(int x0, int x1) const {
+    if (ended) return R.bottom;
+    if (!varied || !allKnown) return finalTo;
+    int made = R.bottom;
+    for (const Strip& st : strips)
+      if (st.x1 > x0 && st.x0 < x1) made = std::min(made, st.band > 0 ? bandBottom[std::size_t(st.band - 1)] : R.top);
+    return std::max(finalTo, made);
   }
   int guideReadFrom() const {
     if (ended) return std::numeric_limits<int>::max();
@@ -971,7 +1042,8 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
 
 GuidedBands::Pass::Pass(GuidedBands& buffers, const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
                         const Rect& R, uint32_t ids, ProgressData* cancel, ProgressData* steps,
-                        std::function<bool(int y)> inputTo, std::function<bool(const Rect& rows)> bandDone)
+                        std::function<bool(int y, int x0, int x1)> inputTo,
+                        std::function<bool(const Rect& rows)> bandDone)
     : m_run(std::make_unique<Run>(P, O, guide, r, R, cancel, steps, std::move(inputTo),
                                   std::move(bandDone), true)) {
   // Nothing to filter: nothing is handed on either.
@@ -989,7 +1061,25 @@ GuidedBands::Outcome GuidedBands::Pass::advanceTo(int y) {
   return Outcome::Done;
 }
 
+GuidedBands::Outcome GuidedBands::Pass::advanceTo(int y, int x0, int x1) {
+  const int a = std::max(x0, m_run->R.left), b = std::min(x1, m_run->R.right);
+  while (a < b && !m_run->ended && m_run->finalToIn(a, b) < y)
+    if (!m_run->step()) return Outcome::Cancelled;
+  return Outcome::Done;
+}
+
+void GuidedBands::Pass::handParts(std::function<bool(const Rect& part)> partDone) {
+  m_run->partDone = std::move(partDone);
+}
+
+int GuidedBands::Pass::inputReadFrom(int x0, int x1) const { return m_run->inputReadFromIn(x0, x1); }
+int GuidedBands::Pass::guideReadFrom(int x0, int x1) const { return m_run->guideReadFromIn(x0, x1); }
+
 int GuidedBands::Pass::finalTo() const { return m_run->finalTo; }
+int GuidedBands::Pass::finalTo(int x0, int x1) const {
+  const int a = std::max(x0, m_run->R.left), b = std::min(x1, m_run->R.right);
+  return a < b ? m_run->finalToIn(a, b) : m_run->R.bottom;
+}
 bool GuidedBands::Pass::ended() const { return m_run->ended; }
 bool GuidedBands::Pass::fellToPlanes() const { return m_run->fell; }
 int GuidedBands::Pass::inputReadFrom() const { return m_run->inputReadFrom(); }

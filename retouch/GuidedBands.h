@@ -56,27 +56,41 @@ public:
   // the filter over planes must make its output.
   class Pass {
   public:
-    // inputTo(y) makes rows above y of P and the guide readable (false
-    // stops the pass); bandDone(rows) hears of final rows of R, top to
-    // bottom (false stops). Cancellation is read from cancel; steps, when
-    // given, hears of each band.
+    // inputTo(y, x0, x1) makes rows above y of P and the guide readable in
+    // columns x0..x1 (whole tile columns; false stops the pass): each strip
+    // asks for its own columns, so that a chain of passes goes on strip by
+    // strip. bandDone(rows) hears of final rows of R, top to bottom (false
+    // stops). Cancellation is read from cancel; steps, when given, hears of
+    // each band.
     Pass(GuidedBands& buffers, const DataStorage::PixelPlane& P, DataStorage::PixelPlane& O,
          const DataStorage::DataChannel& guide, int r, const Rect& R, uint32_t ids,
-         DataStorage::ProgressData* cancel, DataStorage::ProgressData* steps, std::function<bool(int y)> inputTo,
-         std::function<bool(const Rect& rows)> bandDone = {});
+         DataStorage::ProgressData* cancel, DataStorage::ProgressData* steps,
+         std::function<bool(int y, int x0, int x1)> inputTo, std::function<bool(const Rect& rows)> bandDone = {});
     ~Pass();
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
 
     // Goes on until the rows of R above y are final, or the pass ends.
     Outcome advanceTo(int y);
-    // Rows R.top .. finalTo() are final in O.
+    // The same for the columns x0..x1 of R only.
+    Outcome advanceTo(int y, int x0, int x1);
+    // Rows R.top .. finalTo() are final in O, and R.top .. finalTo(x0, x1)
+    // in its columns x0..x1.
     int finalTo() const;
+    int finalTo(int x0, int x1) const;
     bool ended() const;
     bool fellToPlanes() const;
-    // No row of P (of the guide) above these is read again.
+    // No row of P (of the guide) above these is read again, anywhere or in
+    // columns x0..x1.
     int inputReadFrom() const;
     int guideReadFrom() const;
+    int inputReadFrom(int x0, int x1) const;
+    int guideReadFrom(int x0, int x1) const;
+    // From now on each strip's part of a band, its columns of the band's
+    // rows, goes to partDone as soon as it is final, left to right and top
+    // to bottom within each strip's columns (false stops the pass); the
+    // bands themselves still go to bandDone.
+    void handParts(std::function<bool(const Rect& part)> partDone);
 
   private:
     std::unique_ptr<Run> m_run;

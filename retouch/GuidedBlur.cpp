@@ -7,6 +7,7 @@
 #include "retouch/NoiseField.h"
 #include "retouch/RowSums.h"
 #include "retouch/StageClock.h"
+#include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
 
@@ -584,44 +585,46 @@ namespace {
 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand);
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand,
+               const std::function<bool(int y, int x0, int x1)>& guideTo);
 
 }  // namespace
 
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        const DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress) {
-  return makeBlurs(rect, width, height, gpuForbidden, src, guide, nullptr, A, B, C, D, progress, {}, {});
+  return makeBlurs(rect, width, height, gpuForbidden, src, guide, nullptr, A, B, C, D, progress, {}, {}, {});
 }
 
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress, const std::function<bool(int id)>& coarseDone,
-                       const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand) {
+                       const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand,
+                       const std::function<bool(int y, int x0, int x1)>& guideTo) {
   return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone,
-                   coarseBand);
+                   coarseBand, guideTo);
 }
 
 namespace {
 
-// Whole tile rows of every channel from *from down to below (cut to the
-// plane; a row inside a tile keeps that tile) to one zero value: nothing
-// reads them again.
-void dropRows(DataChannel& c, int* from, int below) {
+// Whole tile rows of tile column tc of a channel from *from down to below
+// (cut to the plane; a row inside a tile keeps that tile) to one zero
+// value: nothing reads them again.
+void dropColumn(DataChannel& c, int tc, int* from, int below) {
   const int h = c.height();
   int to = std::min(below, h);
   if (to < h) to = to / kTileRows * kTileRows;
   if (to <= *from) return;
   const uint64_t zero = 0;
-  c.fill(Rect(0, *from, c.width(), to), &zero);
+  c.fill(Rect(tc * kTileRows, *from, std::min(c.width(), (tc + 1) * kTileRows), to), &zero);
   *from = to;
 }
-void dropRows(PixelPlane& p, uint32_t ids, int* from, int below) {
+void dropColumn(PixelPlane& p, uint32_t ids, int tc, int* from, int below) {
   const int was = *from;
   for (int id = 1; id < 32; ++id) {
     if (!(ids & (1u << id)) || !p.hasChannel(id)) continue;
     *from = was;
-    dropRows(*p.writableChannel(id), from, below);
+    dropColumn(*p.writableChannel(id), tc, from, below);
   }
 }
 
@@ -637,54 +640,80 @@ enum class Chain { Done, Stopped, Fell };
 // the filters over whole images must run.
 Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, const PixelPlane& src,
                    const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-                   ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand) {
+                   ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand,
+                   const std::function<bool(int y, int x0, int x1)>& guideTo) {
   const int w = src.width(), h = src.height();
   const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
   DataChannel L(w, h, -3);
   bool fell = false;
-  // Rows above y of what pass makes over R; rows outside R are never made.
-  auto rowsOf = [&](GuidedBands::Pass& pass, const Rect& R, int y) {
+  // Rows above y of what pass makes over R in columns x0..x1; rows outside
+  // R are never made.
+  auto rowsOf = [&](GuidedBands::Pass& pass, const Rect& R, int y, int x0, int x1) {
     const int to = std::min(y, R.bottom);
     if (to <= R.top) return true;
-    if (pass.advanceTo(to) == GuidedBands::Outcome::Cancelled) return false;
+    if (pass.advanceTo(to, x0, x1) == GuidedBands::Outcome::Cancelled) return false;
     if (pass.fellToPlanes()) {
       fell = true;
       return false;
     }
-    return pass.finalTo() >= to;
+    return pass.finalTo(x0, x1) >= to;
   };
   GuidedBands fineBuffers, mediumBuffers, coarseBuffers;
-  GuidedBands::Pass fine(fineBuffers, src, A, guide, radii.r, ext, ids, progress, nullptr, {});
+  GuidedBands::Pass fine(fineBuffers, src, A, guide, radii.r, ext, ids, progress, nullptr, guideTo);
   GuidedBands::Pass medium(mediumBuffers, A, B, guide, radii.s + radii.r, ext, ids, progress, nullptr,
-                           [&](int y) { return rowsOf(fine, ext, y); });
-  int lumMade = ext.top;
-  auto lumRows = [&](int y) {
-    if (!rowsOf(medium, ext, y)) return false;
+                           [&](int y, int x0, int x1) { return rowsOf(fine, ext, y, x0, x1); });
+  // The luminance of B tile column by tile column, as the coarse blur's
+  // strips come to read it.
+  std::vector<int> lumMade(std::size_t((w + kTileRows - 1) / kTileRows), ext.top);
+  auto lumRows = [&](int y, int x0, int x1) {
+    if (!rowsOf(medium, ext, y, x0, x1)) return false;
     const int to = std::min(y, ext.bottom);
-    if (to > lumMade) {
-      if (B.hasChannel(kChannelGrey))
-        DataStorage::copy(L, *B.channel(kChannelGrey), Rect(0, lumMade, w, to), Point(0, lumMade));
-      else
-        MakeLum_PP(B.channelType(kChannelRed), Rect(ext.left, lumMade, ext.right, to), nullptr, B, L);
-      lumMade = to;
+    const int tc1 = std::min(int(lumMade.size()), (x1 + kTileRows - 1) / kTileRows);
+    for (int tc = x0 / kTileRows; tc < tc1;) {
+      const int from = lumMade[std::size_t(tc)];
+      int end = tc + 1;
+      while (end < tc1 && lumMade[std::size_t(end)] == from) ++end;
+      const Rect cols = Rect(tc * kTileRows, from, end * kTileRows, to).intersected(ext);
+      if (to > from && !cols.isEmpty()) {
+        if (B.hasChannel(kChannelGrey))
+          DataStorage::copy(L, *B.channel(kChannelGrey), cols, cols.topLeft());
+        else
+          MakeLum_PP(B.channelType(kChannelRed), cols, nullptr, B, L);
+      }
+      for (int k = tc; k < end; ++k) lumMade[std::size_t(k)] = std::max(from, to);
+      tc = end;
     }
     return !isCancelled(progress);
   };
-  int droppedA = 0, droppedB = 0, droppedL = 0, droppedGuide = 0;
+  // Per tile column, the rows of A, B, L and the spent guide let go so far,
+  // and the rows of A and B above which the caller reads no more: it may
+  // read a part's rows until it hears of the next part over its columns.
+  // Columns outside rect are never the caller's.
+  const int across = (w + kTileRows - 1) / kTileRows;
+  std::vector<int> droppedA(std::size_t(across), 0), droppedB(droppedA), droppedL(droppedA), droppedGuide(droppedA);
+  std::vector<int> used(std::size_t(across), rect.top);
+  for (int tc = 0; tc < across; ++tc)
+    if (tc * kTileRows >= rect.right || (tc + 1) * kTileRows <= rect.left) used[std::size_t(tc)] = h;
   GuidedBands::Pass* coarsePass = nullptr;
-  auto bandDone = [&](const Rect& rows) {
-    if (!coarseBand(ids, rows)) return false;
+  auto partDone = [&](const Rect& part) {
+    if (!coarseBand(ids, part)) return false;
     const GuidedBands::Pass& coarse = *coarsePass;
-    // The caller may still read the band's rows of A and B: they go with
-    // the next band.
-    dropRows(A, ids, &droppedA, std::min(medium.inputReadFrom(), rows.top));
-    dropRows(B, ids, &droppedB, std::min(coarse.inputReadFrom(), rows.top));
-    dropRows(L, &droppedL, coarse.guideReadFrom());
-    if (spentGuide) dropRows(*spentGuide, &droppedGuide, std::min(fine.guideReadFrom(), medium.guideReadFrom()));
+    for (int tc = part.left / kTileRows; tc * kTileRows < part.right; ++tc) used[std::size_t(tc)] = part.top;
+    for (int tc = 0; tc < across; ++tc) {
+      const int x0 = tc * kTileRows, x1 = std::min(w, x0 + kTileRows);
+      const std::size_t i = std::size_t(tc);
+      dropColumn(A, ids, tc, &droppedA[i], std::min(medium.inputReadFrom(x0, x1), used[i]));
+      dropColumn(B, ids, tc, &droppedB[i], std::min(coarse.inputReadFrom(x0, x1), used[i]));
+      dropColumn(L, tc, &droppedL[i], coarse.guideReadFrom(x0, x1));
+      if (spentGuide)
+        dropColumn(*spentGuide, tc, &droppedGuide[i],
+                   std::min(fine.guideReadFrom(x0, x1), medium.guideReadFrom(x0, x1)));
+    }
     return true;
   };
-  GuidedBands::Pass coarse(coarseBuffers, B, C, L, radii.M, rect, ids, progress, progress, lumRows, bandDone);
+  GuidedBands::Pass coarse(coarseBuffers, B, C, L, radii.M, rect, ids, progress, progress, lumRows);
   coarsePass = &coarse;
+  coarse.handParts(partDone);
   const bool ran = coarse.advanceTo(rect.bottom) == GuidedBands::Outcome::Done;
   if (fell || (ran && coarse.fellToPlanes())) return Chain::Fell;
   if (!ran || isCancelled(progress)) return Chain::Stopped;
@@ -695,7 +724,8 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& givenBand) {
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& givenBand,
+               const std::function<bool(int y, int x0, int x1)>& guideTo) {
   const QString what = QStringLiteral("(%1,%2,%3,%4), %5 GPU")
                            .arg(rect.left)
                            .arg(rect.top)
@@ -721,14 +751,26 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
     return false;
   };
   GPGPU::OpenCLlayout* layer = GPGPU::OpenCLlayout::instance();
-  // The grain comes first: a caller that uses each coarse channel as soon
-  // as it is done finds it ready, and its passes run while the blurs' planes
-  // are not yet held.
+  // A caller that takes the coarse blur band by band on the processor gets
+  // the grain the same way, made on a thread of its own a few bands ahead
+  // of the bands it hears of; any other caller gets it first and whole, so
+  // that a caller using each coarse channel as soon as it is done finds it
+  // ready, and its passes run while the blurs' planes are not yet held.
+  const bool banded = gpuForbidden && coarseDone && givenBand && g_blurChain.load();
+  std::optional<GrainBands> grain;
   begin("makeNoise");
-  {
+  if (banded) {
+    grain.emplace(rect, width, height, D);
+    passShare(progress);
+  } else {
     StageClock::Scope noiseTime("noise");
     if (!MakeNoiseData(rect, width, height, D, progress)) return fail();
   }
+  // The whole guide and grain, for the filters over whole planes.
+  auto whole = [&]() {
+    if (guideTo && !guideTo(src.height(), 0, src.width())) return false;
+    return !grain || grain->waitTo(rect.bottom);
+  };
   // The rows of A in a band the caller has used are not read again; the
   // caller may read them until it hears of the next band, so each band's go
   // then.
@@ -761,14 +803,19 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
         progress->setProgress(share);
       }
       StageClock::Scope chainTime("blurs");
+      // Each band's grain is there before the caller hears of the band.
+      const ChannelBand chainBand = [&](uint32_t ids, const Rect& rows) {
+        return (!grain || grain->waitTo(rows.bottom)) && givenBand(ids, rows);
+      };
       const Chain chain = chainedBlurs(rect, ext, radii, src, guide, spentGuide, A, B, C, progress, coarseDone,
-                                       givenBand);
+                                       chainBand, guideTo);
       if (chain == Chain::Stopped) return fail();
       if (chain == Chain::Done) {
         if (spentGuide) *spentGuide = DataChannel();
         continue;
       }
     }
+    if (!whole()) return fail();
     GuidedWork work(src.width(), src.height());
     auto structure = [&](const PixelPlane& in, PixelPlane& out, const DataChannel& g, int r, const Rect& area) {
       if (gpu) return BriselGPUFilter::guidedBlur(&in, &out, &g, r, kGpuGuidedEpsilon, area, progress);

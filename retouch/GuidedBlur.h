@@ -25,15 +25,20 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
 // bottom, whose three blurs of the channels ids are final: the callee may
 // use those rows of A, B and C, also after it returns, until it hears of
 // the next band or coarseDone, and drop those of C. With coarseBand on the
-// processor the blurs go band by band, and A, B and the guide then hold
-// only the rows still to be read. False from either stops the run. The
-// guide is emptied once the blurs no longer read it (the caller gives it
-// up).
+// processor the blurs go band by band, A, B and the guide then hold only
+// the rows still to be read, and D is made on a thread of its own a few
+// bands ahead of them (its rows of a band are there when the band is heard
+// of). False from either stops the run. The guide is emptied once the
+// blurs no longer read it (the caller gives it up). guideTo(y, x0, x1),
+// when given, makes the guide's rows above y readable in columns x0..x1
+// (whole tile columns) before they are read (false stops the run); without
+// it the guide is whole.
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const DataStorage::PixelPlane& src,
                        DataStorage::DataChannel& guide, DataStorage::PixelPlane& A, DataStorage::PixelPlane& B,
                        DataStorage::PixelPlane& C, DataStorage::DataChannel& D, DataStorage::ProgressData* progress,
                        const std::function<bool(int id)>& coarseDone,
-                       const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand = {});
+                       const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand = {},
+                       const std::function<bool(int y, int x0, int x1)>& guideTo = {});
 
 namespace Detail {
 // Whether the three blurs of a caller that takes the coarse blur band by

@@ -2,6 +2,7 @@
 
 #include "core/JobsPool.h"
 #include "processing/kernels/WideLanes.h"
+#include "retouch/ColorConversions.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/LaneSamples.h"
 #include "retouch/TileJob.h"
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -287,11 +290,20 @@ bool Highpass_PP(int type, const Rect& rect, ProgressData* progress, const Highp
 
 bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPrecalc* cache, const PixelPlane& src,
                     const DataChannel& guide, const DataChannel& mask, const BriselParams& params, PixelPlane& dst,
-                    ProgressData* progress, QString& /*error*/, DataChannel* spentGuide) {
+                    ProgressData* progress, QString& /*error*/, DataChannel* spentGuide,
+                    const std::function<bool(const Rect& rows)>& rowsDone) {
   if (&src != &dst) DataStorage::copy(dst, src, dst.channelMask(), rect, rect.topLeft());
-  if (!smoothingOn(params)) return true;
+  // Rows above this are final and handed on.
+  int handedTo = rect.top;
+  auto handRest = [&]() {
+    if (!rowsDone || handedTo >= rect.bottom) return true;
+    const Rect rest(rect.left, handedTo, rect.right, rect.bottom);
+    handedTo = rect.bottom;
+    return rowsDone(rest);
+  };
+  if (!smoothingOn(params)) return handRest();
   uint8_t maskValue = 0;
-  if (mask.isUniform(rect, &maskValue) && maskValue == 0) return true;
+  if (mask.isUniform(rect, &maskValue) && maskValue == 0) return handRest();
 
   qWarning("BriselHighpass() started");
   if (progress) progress->pushRange();
@@ -334,9 +346,12 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     ownD = DataChannel(src.width(), src.height(), -3);
     if (progress) progress->setProgress(0.8);
     // A copy shares the guide's tiles; the caller's own guide is emptied
-    // only when it gives it up.
+    // only when it gives it up. Without a guide the luminance of src is
+    // made as the blurs come to read it.
     DataChannel ownGuide;
-    DataChannel& spent = spentGuide ? *spentGuide : (ownGuide = guide);
+    const bool madeGuide = guide.width() == 0;
+    if (madeGuide) ownGuide = DataChannel(src.width(), src.height(), -3);
+    DataChannel& spent = spentGuide && !madeGuide ? *spentGuide : (madeGuide ? ownGuide : (ownGuide = guide));
     int recombinedTo[31];
     std::fill(std::begin(recombinedTo), std::end(recombinedTo), rect.top);
     const float zero = 0.0f;
@@ -348,74 +363,126 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     const uint64_t none = 0;
     for (int id = 1; id < 31; ++id)
       if (ids & (1u << id)) sources[id] = *src.channel(id);
-    // A band is recombined on the pool while the blurs go on with the next
-    // one (they keep its rows of A and B until then); its rows of C, the
-    // grain and the sources go once it is done, when the next band comes or
-    // before a channel's end.
+    // The luminance of the sources, whole tiles at a time as the blurs ask
+    // for its columns: the rows they read lie below every part recombined
+    // so far.
+    const int tilesAcross = (src.width() + 63) / 64;
+    std::vector<int> guideMade(std::size_t(tilesAcross), 0);
+    std::function<bool(int, int, int)> guideTo;
+    if (madeGuide)
+      guideTo = [&](int y, int x0, int x1) {
+        const int to = std::min(src.height(), (y + 63) / 64 * 64);
+        const int tc1 = std::min(tilesAcross, (x1 + 63) / 64);
+        PixelPlane from(src.pixelFormat(ids), src.width(), src.height());
+        for (int id = 1; id < 31; ++id)
+          if (ids & (1u << id)) from.setChannel(id, sources[id]);
+        for (int tc = std::max(0, x0 / 64); tc < tc1;) {
+          const int made = guideMade[std::size_t(tc)];
+          int end = tc + 1;
+          while (end < tc1 && guideMade[std::size_t(end)] == made) ++end;
+          if (made < to) {
+            const Rect cols(tc * 64, made, std::min(src.width(), end * 64), to);
+            PixelPlane rows(1u << kChannelY, -3, src.width(), src.height());
+            if (!convertRGBtoYUV(from, rows, cols, nullptr)) return false;
+            const DataChannel& luminance = *rows.channel(kChannelY);
+            const uint32_t across = luminance.tilesAcross();
+            for (int row = made / 64; row < (to + 63) / 64; ++row)
+              for (int k = tc; k < end; ++k)
+                ownGuide.shareTile(uint32_t(row) * across + uint32_t(k), luminance, uint32_t(row) * across + uint32_t(k));
+            for (int k = tc; k < end; ++k) guideMade[std::size_t(k)] = to;
+          }
+          tc = end;
+        }
+        return !isCancelled(progress);
+      };
+    // A band, or in the chain a strip's part of one, is recombined on the
+    // pool while the blurs go on (they keep its rows of A and B until then);
+    // its rows of C, the grain and the sources go once it is done: when the
+    // next part over its columns comes, or before a channel's end.
     struct Channel {
       int id;
       const DataChannel* source;
       const DataChannel *a, *b, *c;
       DataChannel* out;
     };
-    struct Band {
+    struct Part {
       std::vector<Channel> channels;
       uint32_t ids = 0;
       Rect rows;
       int32_t group = -1;  // its jobs on the pool, while they may run
-      bool open = false;   // its rows not let go yet
-    } band;
+    };
+    std::vector<std::unique_ptr<Part>> open;
     MT::JobsPool& pool = MT::JobsPool::instance();
     // Whatever stops the run, no job outlives the planes it reads.
     struct Joined {
       MT::JobsPool& pool;
-      Band& band;
+      std::vector<std::unique_ptr<Part>>& open;
       ~Joined() {
-        if (band.group < 0) return;
-        try {
-          pool.wait(band.group);
-        } catch (...) {
-          // The run is over; what a job of it threw no longer matters.
+        for (const auto& part : open) {
+          if (part->group < 0) continue;
+          try {
+            pool.wait(part->group);
+          } catch (...) {
+            // The run is over; what a job of it threw no longer matters.
+          }
         }
       }
-    } joined{pool, band};
-    // Waits for the band being recombined and lets its rows go.
-    auto settle = [&]() {
-      if (band.group >= 0) {
-        const int32_t group = std::exchange(band.group, -1);
-        pool.wait(group);
-      }
-      if (!band.open) return !isCancelled(progress);
-      band.open = false;
-      // Whole tile rows only: a tile a later band shares must stay. The
-      // blurs drop the rows of A; the grain's go once every channel is done
-      // with them.
-      const Rect spent = wholeTileRows(band.rows, src.width(), src.height());
-      for (const Channel& ch : band.channels) {
-        recombinedTo[ch.id] = band.rows.bottom;
+    } joined{pool, open};
+    // Parts narrower than rect come only from the chain, and cover rect by
+    // its end.
+    bool inParts = false;
+    // Waits for a part and lets its rows go. Whole tiles only: a tile a
+    // later part shares must stay. The blurs drop the rows of A and B; the
+    // grain's go once every channel is done with them.
+    auto settlePart = [&](Part& part) {
+      if (part.group >= 0) pool.wait(std::exchange(part.group, -1));
+      const Rect spent = wholeTiles(part.rows, src.width(), src.height());
+      for (const Channel& ch : part.channels) {
+        if (part.rows.left == rect.left && part.rows.right == rect.right) recombinedTo[ch.id] = part.rows.bottom;
         if (!spent.isEmpty()) {
           ownC.writableChannel(ch.id)->fill(spent, &zero);
           sources[ch.id].fill(spent, &none);
         }
       }
-      if (!spent.isEmpty() && band.ids == ids) ownD.fill(spent, &zero);
-      return !isCancelled(progress);
+      if (!spent.isEmpty() && part.ids == ids) ownD.fill(spent, &zero);
+      // A part of every channel is final; the caller may take it.
+      if (rowsDone && part.ids == ids && (inParts || part.rows.top == handedTo)) {
+        handedTo = std::max(handedTo, part.rows.bottom);
+        if (!rowsDone(part.rows)) return false;
+      }
+      return true;
+    };
+    // The parts over any of the columns of cols (every part when cols is
+    // empty), in the order they came.
+    auto settle = [&](const Rect& cols) {
+      bool ok = true;
+      for (auto it = open.begin(); it != open.end();) {
+        Part& part = **it;
+        if (!cols.isEmpty() && (part.rows.right <= cols.left || part.rows.left >= cols.right)) {
+          ++it;
+          continue;
+        }
+        ok = settlePart(part) && ok;
+        it = open.erase(it);
+      }
+      return ok && !isCancelled(progress);
     };
     auto coarseBand = [&](uint32_t bandIds, const Rect& rows) {
-      if (!settle()) return false;
-      // A band is a tile row or two of each channel: its pieces of columns
-      // of all the channels go to the pool at once. The channels' outputs
-      // are taken here, before any job writes.
-      band.channels.clear();
+      if (!settle(rows)) return false;
+      if (rows.left != rect.left || rows.right != rect.right) inParts = true;
+      // A part is a tile row of each channel: its pieces of columns of all
+      // the channels go to the pool at once. The channels' outputs are taken
+      // here, before any job writes.
+      open.push_back(std::make_unique<Part>());
+      Part& part = *open.back();
       for (int id = 1; id < 31; ++id)
         if (bandIds & (1u << id))
-          band.channels.push_back(
+          part.channels.push_back(
               Channel{id, &sources[id], A->channel(id), B->channel(id), C->channel(id), dst.writableChannel(id)});
-      band.ids = bandIds;
-      band.rows = rows;
-      band.open = true;
+      part.ids = bandIds;
+      part.rows = rows;
       const int first = rows.left / kBandColumns, pieces = (rows.right + kBandColumns - 1) / kBandColumns - first;
-      const std::vector<Channel>* channels = &band.channels;
+      const std::vector<Channel>* channels = &part.channels;
       const auto jobs = [channels, first, pieces, rows, type, &args, &mask, D](uint32_t p0, uint32_t p1) {
         for (uint32_t k = p0; k < p1; ++k) {
           const Channel& ch = (*channels)[k / uint32_t(pieces)];
@@ -426,16 +493,18 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
                       *ch.c, *D, *ch.out);
         }
       };
-      const uint32_t count = uint32_t(pieces) * uint32_t(band.channels.size());
-      band.group = pool.enqueueRange(jobs, 0, count, 1);
-      // Every group in use: this band is recombined before the blurs go on.
-      if (band.group < 0) runTileRows(0, int(count), jobs);
+      const uint32_t count = uint32_t(pieces) * uint32_t(part.channels.size());
+      part.group = pool.enqueueRange(jobs, 0, count, 1);
+      // Every group in use: this part is recombined before the blurs go on.
+      if (part.group < 0) runTileRows(0, int(count), jobs);
       return true;
     };
     ok = MakeBlurViaGuided(
              rect, width, height, true, src, spent, ownA, ownB, ownC, ownD, progress,
              [&](int id) {
-               if (!settle()) return false;
+               if (!settle(Rect())) return false;
+               // The chain's parts covered every row.
+               if (inParts) recombinedTo[id] = rect.bottom;
                const Rect rest(rect.left, recombinedTo[id], rect.right, rect.bottom);
                if (!rest.isEmpty() && !recombineIn(id, rest, nullptr)) return false;
                ownA.removeChannel(id);
@@ -443,7 +512,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
                ownC.removeChannel(id);
                return true;
              },
-             coarseBand) &&
+             coarseBand, guideTo) &&
          !isCancelled(progress);
   }
   for (int id = 1; id < 31 && ok; ++id) {
@@ -459,6 +528,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
       progress->popRange();
     }
   }
+  ok = ok && (handedTo >= rect.bottom || handRest());
   if (ok) qWarning("BriselHighpass() finished");
   else qWarning("BriselHighpass() canceled");
   if (progress) progress->popRange();

@@ -5,6 +5,8 @@
 #include "core/ProgressData.h"
 #include "retouch/RetouchTypes.h"
 
+#include <functional>
+
 namespace Tavro::Document::Filters {
 
 struct HighpassArgs {
@@ -28,12 +30,18 @@ void setHighpassSse(bool on);
 }  // namespace Detail
 
 // spentGuide, when given, is the guide itself, which the caller gives up:
-// it is emptied as soon as the blurs no longer read it.
+// it is emptied as soon as the blurs no longer read it. Without a cache and
+// with an empty guide the luminance of src is the guide, made a band of
+// rows at a time as the blurs read it. rowsDone, when given, hears of rows
+// of dst whose smoothing is final, top to bottom, covering rect by the
+// time the stage ends (false from it stops the stage); src is not read
+// again in those rows.
 bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPrecalc* cache,
                     const DataStorage::PixelPlane& src, const DataStorage::DataChannel& guide,
                     const DataStorage::DataChannel& mask, const BriselParams& params, DataStorage::PixelPlane& dst,
                     DataStorage::ProgressData* progress, QString& error,
-                    DataStorage::DataChannel* spentGuide = nullptr);
+                    DataStorage::DataChannel* spentGuide = nullptr,
+                    const std::function<bool(const Rect& rows)>& rowsDone = {});
 
 bool Highpass_PP(int type, const Rect& rect, DataStorage::ProgressData* progress, const HighpassArgs& args,
                  const DataStorage::DataChannel& mask, const DataStorage::DataChannel& src,

@@ -45,9 +45,9 @@ StageCalls StageCalls::pipeline() {
   };
   s.merge = mergeIncludeMask;
   s.highpass = [](const Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide, const DataChannel& mask,
-                  const Params& p, PixelPlane& dst, ProgressData* progress, QString* error) {
+                  const Params& p, PixelPlane& dst, ProgressData* progress, QString* error, const RowsDone& rows) {
     return BriselHighpass(r, size.width(), size.height(), nullptr, src, guide, mask, p, dst, progress, *error,
-                          &guide);
+                          &guide, rows);
   };
   s.correct = [](const Rect& r, PixelPlane& source, const Params& p, PixelPlane& output, ProgressData* progress) {
     return MakeCorrection(r, source, p, output, progress);
@@ -95,8 +95,10 @@ StageCalls reusing(const s_briselPrecalc* toneFrom, std::function<const s_brisel
   };
   s.highpass = [layers = std::move(layersFrom)](const Rect& r, const QSize& size, PixelPlane& src,
                                                   DataChannel& guide, const DataChannel& mask, const BriselParams& p,
-                                                  PixelPlane& dst, ProgressData* progress, QString* error) {
-    return BriselHighpass(r, size.width(), size.height(), layers(), src, guide, mask, p, dst, progress, *error);
+                                                  PixelPlane& dst, ProgressData* progress, QString* error,
+                                                  const StageCalls::RowsDone& rows) {
+    return BriselHighpass(r, size.width(), size.height(), layers(), src, guide, mask, p, dst, progress, *error,
+                          nullptr, rows);
   };
   return s;
 }
@@ -132,7 +134,7 @@ StageCalls StageCalls::preview(BriselRunState& F, const Rect& rect) {
   const auto highpass = s.highpass;
   s.highpass = [&keep, highpass](const Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide,
                                  const DataChannel& mask, const BriselParams& p, PixelPlane& dst,
-                                 ProgressData* progress, QString* error) {
+                                 ProgressData* progress, QString* error, const RowsDone& rows) {
     uint8_t maskValue = 0;
     const bool unmasked = mask.isUniform(r, &maskValue) && maskValue == 0;
     if (!keep.layers && !unmasked) {
@@ -153,7 +155,7 @@ StageCalls StageCalls::preview(BriselRunState& F, const Rect& rect) {
       if (!made || Detail::isCancelled(progress)) return false;
       keep.layers = std::move(layers);
     }
-    return highpass(r, size, src, guide, mask, p, dst, progress, error);
+    return highpass(r, size, src, guide, mask, p, dst, progress, error, rows);
   };
   s.makeVignetteMask = [&F, rect](const BriselParams& p, DataChannel& mask, const QSize&) {
     const QSize display = F.displayPyramid.levelCount() > 0 ? F.displayPyramid.level(0).size() : QSize(0, 0);

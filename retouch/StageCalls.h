@@ -41,10 +41,16 @@ struct StageCalls {
       masking;
   // The include mask over the tone mask into the merged mask.
   std::function<void(const Rect&, Channel& merged, const Channel& include, const Channel& tone)> merge;
+  // Rows of the destination whose smoothing is final, top to bottom; false
+  // stops the smoothing.
+  using RowsDone = std::function<bool(const Rect& rows)>;
   // Skin smoothing from source into destination (one plane in the batch run);
-  // the guide is the caller's to give up and may come back empty.
+  // the guide is the caller's to give up and may come back empty (an empty
+  // guide: the smoothing makes the luminance of the source itself).
+  // rowsDone, when given, hears of the final rows as the smoothing goes, or
+  // of none: then all are final when it returns.
   std::function<bool(const Rect&, const QSize&, Plane& source, Channel& guide, const Channel& mask, const Params&,
-                     Plane& destination, Progress*, QString* error)>
+                     Plane& destination, Progress*, QString* error, const RowsDone& rowsDone)>
       highpass;
   // Sharpness, brightness, contrast, hue and saturation on the YUV (or grey) plane.
   std::function<bool(const Rect&, Plane& source, const Params&, Plane& output, Progress*)> correct;

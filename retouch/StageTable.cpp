@@ -113,8 +113,15 @@ bool mergeCall(StageFrame& f) {
 
 // Only Y guides the smoothing, and the correction converts again from the
 // smoothed plane: without the reference's whole planes U and V are not made.
+// The batch's smoothing makes its Y itself, a band of rows at a time as its
+// blurs come to read them, so no whole float plane of it is held.
+bool batchMakesY(const StageFrame& f) { return f.driver == Driver::Batch && !f.wholePlanes && !f.on.grey; }
 bool luminanceRuns(const StageFrame& f) { return !f.on.grey && !f.on.fromCache; }
 bool luminanceCall(StageFrame& f) {
+  if (batchMakesY(f)) {
+    passShare(f.progress);
+    return true;
+  }
   if (!has(f, f.calls.convertRGBtoYUV, "rgb2yuv")) return false;
   f.yuv = PixelPlane(f.wholePlanes ? kHsiChannels : 1u << kChannelY, kTypeF32, f.working.width(),
                      f.working.height());
@@ -122,28 +129,45 @@ bool luminanceCall(StageFrame& f) {
 }
 
 bool smoothRuns(const StageFrame& f) { return f.on.smoothing; }
+// The batch's smoothing hands its bands straight to the copy back when no
+// stage runs between them. The frame's copy starts where the bands end.
+bool copiesInBands(const StageFrame& f) {
+  return f.driver == Driver::Batch && !f.wholePlanes && f.output && f.kept == f.rect && !f.on.correction &&
+         !f.on.glow && !f.on.vignette && f.calls.copyBack;
+}
 bool smoothCall(StageFrame& f) {
   if (!has(f, f.calls.highpass, "smooth")) return false;
   // Without a tone mask the smoothing gets an all-zero one and leaves the
   // image as it is.
   sizeMask(f, f.mask);
-  DataChannel* luminance = f.yuv.writableChannel(f.on.grey ? kChannelGrey : kChannelY);
-  if (!luminance) {
-    f.failed = "smooth";
-    return false;
-  }
-  // The batch gives its Y up, as nothing after the smoothing reads it: the
-  // smoothing empties it once its blurs are done with it. Elsewhere the
-  // guide is a copy sharing the channel's tiles.
+  // The guide is a copy sharing the luminance channel's tiles; the batch
+  // hands none, and the smoothing makes it from the working plane.
   DataChannel guide;
-  if (f.driver == Driver::Batch && !f.on.grey && !f.wholePlanes) {
-    swap(guide, *luminance);
-    f.yuv = PixelPlane();
-  } else {
+  if (!batchMakesY(f)) {
+    const DataChannel* luminance = f.yuv.channel(f.on.grey ? kChannelGrey : kChannelY);
+    if (!luminance) {
+      f.failed = "smooth";
+      return false;
+    }
     guide = *luminance;
   }
+  // With nothing between the smoothing and the copy back, each band goes
+  // into the output as soon as it is final, and the working plane lets its
+  // rows go: the image is never held twice.
+  StageCalls::RowsDone rowsDone;
+  if (copiesInBands(f))
+    rowsDone = [&f](const Rect& rows) {
+      if (!f.calls.copyBack(*f.output, f.working, rows)) return false;
+      f.copiedTo = std::max(f.copiedTo, rows.bottom);
+      const Rect spent = Detail::wholeTiles(rows, f.working.width(), f.working.height());
+      const uint64_t zero = 0;
+      if (!spent.isEmpty())
+        for (int id = 1; id < 31; ++id)
+          if (f.working.hasChannel(id)) f.working.writableChannel(id)->fill(spent, &zero);
+      return !isCancelled(f.progress);
+    };
   return f.calls.highpass(f.rect, f.imageSize, f.working, guide, f.mask, f.params, f.working, f.progress,
-                          errorOf(f));
+                          errorOf(f), rowsDone);
 }
 
 // Over the YUV plane (the grey plane for grey images), converted again from
@@ -197,7 +221,8 @@ bool vignetteCall(StageFrame& f) {
 
 bool copyCall(StageFrame& f) {
   if (!has(f, f.calls.copyBack, "copy")) return false;
-  return f.calls.copyBack(*f.output, f.working, f.kept);
+  const Rect rest(f.kept.left, std::max(f.kept.top, f.copiedTo), f.kept.right, f.kept.bottom);
+  return rest.isEmpty() || f.calls.copyBack(*f.output, f.working, rest);
 }
 
 // Weights by driver: batch, cells, core, preview, preset, mask run, start-up.

@@ -101,6 +101,11 @@ struct StageFrame {
   std::function<StageTake(StageId)> take;
   std::function<void(StageId)> starting, finished;
 
+  // Rows of kept above this are in the output already: the batch copies
+  // each band (or part of one) back as soon as the stages are done with it,
+  // and by the end of the smoothing every row.
+  int copiedTo = 0;
+
   // Set by a stage that found one of its calls empty, or that failed.
   const char* missing = nullptr;
   const char* failed = nullptr;

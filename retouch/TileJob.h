@@ -108,6 +108,16 @@ inline Rect wholeTileRows(const Rect& rows, int width, int height) {
   return Rect(0, top, width, bottom);
 }
 
+// The whole tiles of r in a width x height plane (the plane's last columns
+// and rows count as whole); empty when there are none.
+inline Rect wholeTiles(const Rect& r, int width, int height) {
+  const int left = (r.left + 63) / 64 * 64, top = (r.top + 63) / 64 * 64;
+  const int right = r.right == width ? r.right : r.right / 64 * 64;
+  const int bottom = r.bottom == height ? r.bottom : r.bottom / 64 * 64;
+  if (left >= right || top >= bottom) return Rect();
+  return Rect(left, top, right, bottom);
+}
+
 inline uint32_t tileNumber(const DataStorage::DataChannel& c, int tx, int ty) {
   return uint32_t(ty) * c.tilesAcross() + uint32_t(tx);
 }

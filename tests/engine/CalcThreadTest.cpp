@@ -90,7 +90,8 @@ struct Spy {
       return enter("masking", p);
     };
     s.highpass = [this](const CalcStages::Rect&, const QSize&, PixelPlane& src, DataChannel&, const DataChannel& mask,
-                        const BriselParams&, PixelPlane& dst, ProgressData* p, QString* error) {
+                        const BriselParams&, PixelPlane& dst, ProgressData* p, QString* error,
+                        const CalcStages::RowsDone&) {
       EXPECT_EQ(&src, &dst);
       uint8_t m = 1;
       maskWasEmpty = mask.width() == dst.width() && mask.isUniform(&m) && m == 0;
@@ -160,17 +161,18 @@ BriselParams with(void (*f)(BriselParams&)) {
   return p;
 }
 
+// The smoothing makes its own luminance a band of rows at a time: the
+// "rgb2yuv" step keeps its share, which passes without a conversion.
 TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
   const std::vector<WeightCase> cases = {
       {"all neutral", kRgb, neutral(), {}},
-      {"default smoothing", kRgb, BriselParams(),
-       {{"rgb", 0}, {"masking", 5 / 16.0}, {"rgb2yuv", 1 / 16.0}, {"smooth", 9 / 16.0}}},
+      {"default smoothing", kRgb, BriselParams(), {{"rgb", 0}, {"masking", 5 / 16.0}, {"smooth", 9 / 16.0}}},
       {"manual mode without tones", kRgb, with([](BriselParams& p) {
          p.baseBlur = 10;
          p.maskingMethod = 2;
          p.maskingToneColor1 = 0;
        }),
-       {{"rgb", 0}, {"rgb2yuv", 1 / 10.0}, {"smooth", 9 / 10.0}}},
+       {{"rgb", 0}, {"smooth", 9 / 10.0}}},
       {"grey image, smoothing", kGrey, BriselParams(), {{"masking", 5 / 14.0}, {"smooth", 9 / 14.0}}},
       {"grey image, correction", kGrey, with([](BriselParams& p) { p.correctBrightness = 10; }),
        {{"correct", 1.0}}},
@@ -182,7 +184,6 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
        }),
        {{"rgb", 0},
         {"masking", 5 / 22.0},
-        {"rgb2yuv", 1 / 22.0},
         {"smooth", 9 / 22.0},
         {"rgb2yuv-again", -1},
         {"correct", 5 / 22.0},
@@ -191,7 +192,7 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
         {"vignette-mask", 0},
         {"vignette-blend", 0}}},
       {"vignette alone has no weight", kRgb, with([](BriselParams& p) { p.vignetteAmount = 40; }),
-       {{"rgb", 0}, {"rgb2yuv", 1.0}, {"vignette-mask", 0}, {"vignette-blend", 0}}},
+       {{"rgb", 0}, {"vignette-mask", 0}, {"vignette-blend", 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,10 +382,11 @@ TEST(CalcThread, AStageFailingWithoutCancelIsAnErrorWithItsText) {
     const char* stage;
     const char* text;
   };
-  for (const Case& c : {Case{"smooth", "smoothing gave up"}, Case{"rgb2yuv", "The \"rgb2yuv\" stage failed"},
+  for (const Case& c : {Case{"smooth", "smoothing gave up"}, Case{"correct", "The \"correct\" stage failed"},
                         Case{"masking", "The \"masking\" stage failed"}}) {
     PixelPlane image = makeImage(kRgb);
     BriselParams p;
+    p.correctBrightness = 10;
     Spy spy;
     spy.failIn = c.stage;
     CalcThread thread(spy.stages(&image));
@@ -418,9 +420,9 @@ TEST(CalcThread, AMissingStageIsReportedNotSkipped) {
 // The whole float planes the frame makes live only as long as their stages
 // need them: a colour image gets no HSI plane at all (the mask stage forms
 // hue, saturation and intensity tile by tile, so while it runs no more than
-// its mask, its working copy and its blur's one float plane are held), Y is
-// made after the mask and handed to the smoothing, and nothing of either is
-// left when the run ends. Measured in tile bytes over the real stages on an
+// its mask, its working copy and its blur's one float plane are held), no
+// whole Y either (the smoothing makes its rows as its blurs read them), and
+// nothing of either is left when the run ends. Measured in tile bytes over the real stages on an
 // image of whole tiles, so a plane held too long shows as its size.
 TEST(CalcThread, WholeFloatPlanesLiveOnlyThroughTheirStages) {
   namespace DS = Tavro::DataStorage;
@@ -459,9 +461,9 @@ TEST(CalcThread, WholeFloatPlanesLiveOnlyThroughTheirStages) {
   const auto highpass = stages.highpass;
   stages.highpass = [&](const CalcStages::Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide,
                         const DataChannel& mask, const BriselParams& q, PixelPlane& dst, ProgressData* progress,
-                        QString* error) {
+                        QString* error, const CalcStages::RowsDone& rows) {
     atSmoothing = DS::tileBytesInUse();
-    return highpass(r, size, src, guide, mask, q, dst, progress, error);
+    return highpass(r, size, src, guide, mask, q, dst, progress, error, rows);
   };
   CalcThread thread(stages);
   thread.image = &image;
@@ -476,8 +478,8 @@ TEST(CalcThread, WholeFloatPlanesLiveOnlyThroughTheirStages) {
   EXPECT_LE(atMasking, before + kSlack);  // no HSI plane, no Y yet
   EXPECT_GE(peakOfMasking, before + 2 * kMaskBytes);  // the mask and its working copy
   EXPECT_LE(peakOfMasking, before + kFloatPlane + 2 * kMaskBytes + kSlack);  // and the blur's scratch, no more
-  EXPECT_GE(atSmoothing, before + kFloatPlane);  // Y is there
-  EXPECT_LE(atSmoothing, before + kFloatPlane + kMaskBytes + kSlack);
+  EXPECT_GE(atSmoothing, before + kMaskBytes);  // the mask is there
+  EXPECT_LE(atSmoothing, before + kMaskBytes + kSlack);  // and no Y
   // What stays is the image's own pixels, now retouched in place of the
   // old ones: no plane of the run is left behind.
   EXPECT_LE(DS::tileBytesInUse(), before + kSlack);

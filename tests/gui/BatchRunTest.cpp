@@ -94,7 +94,8 @@ CalcStages passThrough(std::atomic<bool>* smoothRunning = nullptr, bool waitForC
   s.masking = [](const CalcStages::Rect&, PixelPlane&, PixelPlane&, const BriselParams&, DataChannel&, ProgressData*,
                  QString*) { return true; };
   s.highpass = [=](const CalcStages::Rect&, const QSize&, PixelPlane&, DataChannel&, const DataChannel&,
-                   const BriselParams&, PixelPlane& dst, ProgressData* progress, QString* error) {
+                   const BriselParams&, PixelPlane& dst, ProgressData* progress, QString* error,
+                   const CalcStages::RowsDone&) {
     const uint8_t v = 200;
     dst.writableChannel(2)->fill(CalcStages::Rect(0, 0, 40, 30), &v);
     if (smoothRunning) smoothRunning->store(true);
@@ -257,7 +258,8 @@ TEST(BatchRun, WithoutADisplayMessagesGoToTheLogAndNothingWaits) {
     // A cancel from the thread's own side: the "Canceled by user" path.
     CalcStages cancelling = passThrough();
     cancelling.highpass = [](const CalcStages::Rect&, const QSize&, PixelPlane&, DataChannel&, const DataChannel&,
-                             const BriselParams&, PixelPlane&, ProgressData* progress, QString*) {
+                             const BriselParams&, PixelPlane&, ProgressData* progress, QString*,
+                             const CalcStages::RowsDone&) {
       progress->cancel();
       return false;
     };

@@ -315,7 +315,7 @@ TEST(GuidedBandsPass, SeesEveryRowOfInputMadeInStepsThatEndInsideTiles) {
     inputs.push_back(v);
   }
   int made = 0, stepsInsideTiles = 0;
-  auto inputTo = [&](int y) {
+  auto inputTo = [&](int y, int, int) {
     const int to = std::min(h, y + 5);
     if (to <= made) return true;
     for (int id : {2, 3, 4})
@@ -499,6 +499,88 @@ TEST(MakeBlurViaGuided, APreviewCropOfALargerImageStaysInsideItsPlane) {
   ASSERT_TRUE(MakeBlurViaGuided(Rect(0, 0, w, h), 3000, 2000, true, src, guide, A, B, C, D, nullptr));
   const auto a = readAll<float>(*A.channel(2));
   for (float v : a) ASSERT_TRUE(v >= 0.0f && v <= 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A pass whose input is made only in the columns each strip asks for, as a
+// chain of passes makes it, reads nothing else and keeps the one-pass bits;
+// its parts of bands are final when they come (their rows already hold the
+// one-pass values) and cover the rectangle once. Widths of one strip and
+// of several, off the tile grid.
+TEST(GuidedBandsPass, ColumnsAskedForAndPartsHandedOnKeepTheOnePassBits) {
+  const struct {
+    int w, h, r;
+    Rect R;
+  } cases[] = {{300, 430, 12, Rect(0, 0, 300, 430)}, {2100, 300, 8, Rect(0, 0, 2100, 300)},
+               {1700, 200, 5, Rect(3, 7, 1650, 190)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+    const int w = c.w, h = c.h;
+    const uint32_t ids = 0x1Cu;
+    const auto guideValues = randomValues<float>(size_t(w) * h, 77, 0, 1);
+    DataChannel guide(w, h, -3);
+    writeAll(guide, guideValues);
+    PixelPlane whole(ids, -3, w, h), P(ids, -3, w, h), O(ids, -3, w, h);
+    std::vector<std::vector<float>> refs;
+    for (int id : {2, 3, 4}) {
+      auto v = randomValues<float>(size_t(w) * h, uint32_t(90 + id), 0, 1);
+      for (size_t k = 0; k < v.size(); ++k) v[k] = 0.5f * v[k] + 0.5f * guideValues[k];
+      writeAll(*whole.writableChannel(id), v);
+      refs.push_back(onePassGuided(v, guideValues, w, h, c.r, c.R));
+    }
+    // Each tile column of P gets its rows only when asked for.
+    std::vector<int> made(size_t((w + 63) / 64), 0);
+    bool aligned = true;
+    auto inputTo = [&](int y, int x0, int x1) {
+      aligned = aligned && x0 % 64 == 0 && (x1 % 64 == 0 || x1 == w);
+      const int to = std::min(h, y);
+      for (int tc = x0 / 64; tc * 64 < x1; ++tc) {
+        int& m = made[size_t(tc)];
+        if (to <= m) continue;
+        const Rect piece(tc * 64, m, std::min(w, tc * 64 + 64), to);
+        for (int id : {2, 3, 4})
+          Tavro::DataStorage::copy(*P.writableChannel(id), *whole.channel(id), piece, piece.topLeft());
+        m = to;
+      }
+      return true;
+    };
+    std::vector<uint8_t> handed(size_t(w) * h, 0);
+    size_t wrongWhenHanded = 0;
+    GuidedBands buffers;
+    GuidedBands::Pass pass(buffers, P, O, guide, c.r, c.R, ids, nullptr, nullptr, inputTo);
+    pass.handParts([&](const Rect& part) {
+      EXPECT_TRUE(c.R.contains(part));
+      for (int k = 0; k < 3; ++k) {
+        const auto got = readAll<float>(*O.channel(2 + k));
+        for (int y = part.top; y < part.bottom; ++y)
+          for (int x = part.left; x < part.right; ++x) {
+            const size_t i = size_t(y) * w + x;
+            wrongWhenHanded += std::memcmp(&got[i], &refs[size_t(k)][i], sizeof(float)) != 0;
+          }
+      }
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) ++handed[size_t(y) * w + x];
+      return true;
+    });
+    ASSERT_EQ(pass.advanceTo(h), GuidedBands::Outcome::Done);
+    ASSERT_FALSE(pass.fellToPlanes());
+    EXPECT_TRUE(aligned);
+    EXPECT_EQ(wrongWhenHanded, 0u);
+    size_t handedOnce = 0, handedOutside = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool inside = c.R.contains(Rect(x, y, x + 1, y + 1));
+        handedOnce += inside && handed[size_t(y) * w + x] == 1;
+        handedOutside += !inside && handed[size_t(y) * w + x] != 0;
+      }
+    EXPECT_EQ(handedOnce, size_t(c.R.width()) * size_t(c.R.height()));
+    EXPECT_EQ(handedOutside, 0u);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(differingInside(readAll<float>(*O.channel(2 + k)), refs[size_t(k)], w, c.R), 0u) << "channel " << k;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // image, and where an input holds one value (the bands then hand the work
 // to the planes); and the blurs' rows must not all be held at once.
 #include "processing/kernels/WideLanes.h"
+#include "retouch/ColorConversions.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/RowSums.h"
 #include "retouch/SkinSmoothing.h"
@@ -236,6 +237,72 @@ TEST_F(SmoothingBands, HoldsOnlyAWindowOfTheBlurs) {
   EXPECT_LE(banded, bound) << "window rows " << windowRows;
   // The bound is one the blurs over whole planes cannot keep.
   EXPECT_GT(peakOf(false), bound);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a guide given, the smoothing makes the luminance of the image as
+// its blurs come to read it, and hands on each part of rows as soon as it
+// is final: the parts cover the rectangle once, each already holds the
+// bits the blurs over whole planes give (with the luminance made whole
+// beforehand) when it comes, and the image ends the same. Tiny images,
+// one strip, several strips, a rectangle inside.
+TEST_F(SmoothingBands, MadeGuideAndHandedPartsKeepTheBitsOfTheWholePlanes) {
+  const Case cases[] = {
+      {"8-bit RGB, 65 x 2", 0x1Cu, -1, 65, 2, Rect(), texture},
+      {"8-bit RGB, 301 x 197", 0x1Cu, -1, 301, 197, Rect(), texture},
+      {"16-bit RGB, 700 x 150, in strips", 0x1Cu, -2, 700, 150, Rect(), texture},
+      {"8-bit RGB, 2100 x 130, in seven strips", 0x1Cu, -1, 2100, 130, Rect(), texture},
+      {"float RGB, 650 x 300, a rectangle inside", 0x1Cu, -3, 650, 300, Rect(37, 71, 600, 283), texture},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const DataChannel mask = maskOf(k.w, k.h);
+    const Rect rect = k.rect.isEmpty() ? Rect(0, 0, k.w, k.h) : k.rect;
+    // The reference: the luminance of the image made whole first.
+    Detail::setBlurChain(false);
+    PixelPlane whole = planeOf(k.ids, k.type, k.w, k.h, k.fill);
+    PixelPlane yuv(1u << kChannelY, -3, k.w, k.h);
+    ASSERT_TRUE(convertRGBtoYUV(whole, yuv, Rect(0, 0, k.w, k.h), nullptr));
+    QString error;
+    ASSERT_TRUE(BriselHighpass(rect, k.w, k.h, nullptr, whole, *yuv.channel(kChannelY), mask, smoothingParams(),
+                               whole, nullptr, error));
+    Detail::setBlurChain(true);
+    PixelPlane image = planeOf(k.ids, k.type, k.w, k.h, k.fill);
+    std::vector<uint8_t> handed(size_t(k.w) * size_t(k.h), 0);
+    size_t wrongWhenHanded = 0;
+    const auto handOn = [&](const Rect& rows) {
+      EXPECT_TRUE(rect.contains(rows));
+      for (int id : {2, 3, 4}) {
+        const auto got = bytesOf(*image.channel(id)), want = bytesOf(*whole.channel(id));
+        const size_t e = image.channel(id)->elementSize();
+        for (int y = rows.top; y < rows.bottom; ++y)
+          for (int x = rows.left; x < rows.right; ++x) {
+            const size_t i = (size_t(y) * size_t(k.w) + size_t(x)) * e;
+            wrongWhenHanded += std::memcmp(&got[i], &want[i], e) != 0;
+          }
+      }
+      for (int y = rows.top; y < rows.bottom; ++y)
+        for (int x = rows.left; x < rows.right; ++x) ++handed[size_t(y) * size_t(k.w) + size_t(x)];
+      return true;
+    };
+    ASSERT_TRUE(BriselHighpass(rect, k.w, k.h, nullptr, image, DataChannel(), mask, smoothingParams(), image,
+                               nullptr, error, nullptr, handOn));
+    EXPECT_EQ(wrongWhenHanded, 0u);
+    size_t once = 0, outside = 0;
+    for (int y = 0; y < k.h; ++y)
+      for (int x = 0; x < k.w; ++x) {
+        const bool inside = rect.contains(Rect(x, y, x + 1, y + 1));
+        const uint8_t n = handed[size_t(y) * size_t(k.w) + size_t(x)];
+        once += inside && n == 1;
+        outside += !inside && n != 0;
+      }
+    EXPECT_EQ(once, size_t(rect.width()) * size_t(rect.height()));
+    EXPECT_EQ(outside, 0u);
+    for (int id : {2, 3, 4}) EXPECT_EQ(bytesOf(*image.channel(id)), bytesOf(*whole.channel(id))) << id;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "retouch/StageTable.h"
 
 #include "engine/CalcThread.h"
+#include "retouch/GuidedBlur.h"
 #include "retouch/StageFrame.h"
 #include "storage/ChannelCopy.h"
 #include "storage/ChannelTraits.h"
@@ -175,6 +176,54 @@ TEST(StageTable, TheBatchGivesTheWholePlaneReferenceWithEveryStageOn) {
       EXPECT_NE(a, before) << "channel " << id;
     }
   }
+}
+
+// The batch in bands (the luminance made as the blurs read it, the grain a
+// few bands ahead, the blurs handing on each strip's part of a band, each
+// part copied back as it comes) against the reference over whole planes
+// with the blurs made one after the other over whole planes: bit for bit,
+// for a table of sizes (tiny, one strip, several strips, taller than many
+// bands, off the tile grid), sample types and grey, with the smoothing
+// alone and with every stage.
+TEST(StageTable, TheBatchInBandsGivesTheBitsOfWholePlanes) {
+  struct Case {
+    int w, h;
+    uint32_t ids;
+    int type;
+  };
+  const Case cases[] = {{1, 1, 0x1C, DS::kTypeU8},     {2, 70, 0x1C, DS::kTypeU8},    {65, 2, 0x1C, DS::kTypeU16},
+                        {130, 100, 0x1C, DS::kTypeU8}, {700, 150, 0x1C, DS::kTypeU16}, {2100, 130, 0x1C, DS::kTypeU8},
+                        {300, 1300, 0x1C, DS::kTypeU8}, {700, 150, 0x2, DS::kTypeU8}};
+  BriselParams smoothing;
+  smoothing.noiseAmount = 30;
+  smoothing.bigSpotBlur = 40;
+  for (const BriselParams& p : {smoothing, everything()})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << ", ids " << c.ids << ", type " << c.type
+                                        << (p.correctSharpness ? ", every stage" : ", smoothing"));
+      const DS::PixelPlane input = skinImage(c.ids, c.type, c.w, c.h);
+      DS::PixelPlane reference(input.pixelFormat(), c.w, c.h, input.profile());
+      Tavro::CMM::ProfilePtr profile;
+      QString error;
+      Detail::setBlurChain(false);
+      const bool made = runRetouchStages(input, p, reference, profile, nullptr, nullptr, error);
+      Detail::setBlurChain(true);
+      ASSERT_TRUE(made);
+      DS::PixelPlane image(input);
+      CalcThread thread;
+      thread.image = &image;
+      thread.params = &p;
+      thread.calculate();
+      ASSERT_TRUE(thread.succeeded) << thread.errorText.toStdString();
+      const size_t bytes = DS::elementSizeOf(c.type);
+      for (int id = 1; id <= 4; ++id) {
+        if (!input.hasChannel(id)) continue;
+        std::vector<uint8_t> a(size_t(c.w) * c.h * bytes), b(a.size());
+        DS::getData(*image.channel(id), Rect(0, 0, c.w, c.h), a.data(), c.w * int(bytes));
+        DS::getData(*reference.channel(id), Rect(0, 0, c.w, c.h), b.data(), c.w * int(bytes));
+        EXPECT_EQ(a, b) << "channel " << id;
+      }
+    }
 }
 
 }  // namespace

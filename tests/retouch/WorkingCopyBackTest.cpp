@@ -10,6 +10,7 @@
 #include "retouch/InteractiveRuns.h"
 #include "retouch/WorkingCopyBack.h"
 #include "storage/ColorManagedCopy.h"
+#include "storage/PlaneCopy.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/storage/CmmFixtures.h"
 
@@ -316,10 +317,12 @@ TEST(WorkingCopyBack, DefaultPresetBatchChangesAsMuchAsRgbOfTheSameDepth) {
       mask = readAll<uint8_t>(m);
       return ok;
     };
+    // The working plane's rows as each band of them goes back.
     PixelPlane finalWorking;
     const auto copyBack = stages.copyBack;
     stages.copyBack = [&](PixelPlane& image, const PixelPlane& rgb, const Tavro::CalcStages::Rect& r) {
-      finalWorking = rgb;
+      if (finalWorking.width() == 0) finalWorking = PixelPlane(rgb.pixelFormat(), rgb.width(), rgb.height());
+      Tavro::DataStorage::copy(finalWorking, rgb, rgb.channelMask(), r, r.topLeft());
       return copyBack(image, rgb, r);
     };
     PixelPlane image(source);
