@@ -698,8 +698,10 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
   auto partDone = [&](const Rect& part) {
     if (!coarseBand(ids, part)) return false;
     const GuidedBands::Pass& coarse = *coarsePass;
-    for (int tc = part.left / kTileRows; tc * kTileRows < part.right; ++tc) used[std::size_t(tc)] = part.top;
-    for (int tc = 0; tc < across; ++tc) {
+    // The part's columns: each comes once a round, as its strip's part does.
+    const int tc0 = part.left / kTileRows, tc1 = std::min(across, (part.right + kTileRows - 1) / kTileRows);
+    for (int tc = tc0; tc < tc1; ++tc) used[std::size_t(tc)] = part.top;
+    for (int tc = tc0; tc < tc1; ++tc) {
       const int x0 = tc * kTileRows, x1 = std::min(w, x0 + kTileRows);
       const std::size_t i = std::size_t(tc);
       dropColumn(A, ids, tc, &droppedA[i], std::min(medium.inputReadFrom(x0, x1), used[i]));

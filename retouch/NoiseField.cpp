@@ -73,7 +73,7 @@ static_assert(kWarpReach < 64, "the warp of a tile row reaches no further than t
 constexpr int kWarpBandTileRows = 24;
 // The same for a caller that reads each band as it comes, beside its own
 // jobs.
-constexpr int kWarpHandedBandTileRows = 4;
+constexpr int kWarpHandedBandTileRows = 2;
 
 // The displacement at (u, v) of a rectangle whose warp is limited to
 // (limX, limY).

@@ -365,7 +365,8 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
       if (ids & (1u << id)) sources[id] = *src.channel(id);
     // The luminance of the sources, whole tiles at a time as the blurs ask
     // for its columns: the rows they read lie below every part recombined
-    // so far.
+    // so far. Each piece is converted in a plane of its own tile rows,
+    // sharing the sources' tiles, so that no whole plane is set up per piece.
     const int tilesAcross = (src.width() + 63) / 64;
     std::vector<int> guideMade(std::size_t(tilesAcross), 0);
     std::function<bool(int, int, int)> guideTo;
@@ -373,22 +374,29 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
       guideTo = [&](int y, int x0, int x1) {
         const int to = std::min(src.height(), (y + 63) / 64 * 64);
         const int tc1 = std::min(tilesAcross, (x1 + 63) / 64);
-        PixelPlane from(src.pixelFormat(ids), src.width(), src.height());
-        for (int id = 1; id < 31; ++id)
-          if (ids & (1u << id)) from.setChannel(id, sources[id]);
         for (int tc = std::max(0, x0 / 64); tc < tc1;) {
           const int made = guideMade[std::size_t(tc)];
           int end = tc + 1;
           while (end < tc1 && guideMade[std::size_t(end)] == made) ++end;
           if (made < to) {
-            const Rect cols(tc * 64, made, std::min(src.width(), end * 64), to);
-            PixelPlane rows(1u << kChannelY, -3, src.width(), src.height());
-            if (!convertRGBtoYUV(from, rows, cols, nullptr)) return false;
-            const DataChannel& luminance = *rows.channel(kChannelY);
-            const uint32_t across = luminance.tilesAcross();
-            for (int row = made / 64; row < (to + 63) / 64; ++row)
+            const int row0 = made / 64, rows = (to + 63) / 64 - row0;
+            const int top = row0 * 64, height = std::min(src.height(), (row0 + rows) * 64) - top;
+            PixelPlane band(src.pixelFormat(ids), src.width(), height);
+            PixelPlane luminance(1u << kChannelY, -3, src.width(), height);
+            const uint32_t across = uint32_t(tilesAcross);
+            for (int id = 1; id < 31; ++id) {
+              if (!(ids & (1u << id))) continue;
+              DataChannel& piece = *band.writableChannel(id);
+              for (int r = 0; r < rows; ++r)
+                for (int k = tc; k < end; ++k)
+                  piece.shareTile(uint32_t(r) * across + uint32_t(k), sources[id], uint32_t(row0 + r) * across + uint32_t(k));
+            }
+            const Rect cols(tc * 64, made - top, std::min(src.width(), end * 64), to - top);
+            if (!convertRGBtoYUV(band, luminance, cols, nullptr)) return false;
+            const DataChannel& y = *luminance.channel(kChannelY);
+            for (int r = 0; r < rows; ++r)
               for (int k = tc; k < end; ++k)
-                ownGuide.shareTile(uint32_t(row) * across + uint32_t(k), luminance, uint32_t(row) * across + uint32_t(k));
+                ownGuide.shareTile(uint32_t(row0 + r) * across + uint32_t(k), y, uint32_t(r) * across + uint32_t(k));
             for (int k = tc; k < end; ++k) guideMade[std::size_t(k)] = to;
           }
           tc = end;
