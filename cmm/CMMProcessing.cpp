@@ -72,8 +72,9 @@ CMM::cProcessing::ptr_t createDisplayProcessing(const CMM::cXForm::ptr_t& xf) {
   const uint32_t size = s == 1 ? 1u : s == 2 ? 2u : 0u;
   uint32_t src = CMM::Word::canonical(cs, alpha ? 1 : 0, size);
   if (alpha && size == 1 && cs == CMM::Word::kCsRgb && (w & CMM::Word::kReverse)) src = CMM::Word::kDisplayBGRA;
-  return CMM::cProcessing::ptr_t(
-      createStaticProcessing(src, alpha ? CMM::Word::kDisplayBGRA : CMM::Word::kDisplayBGR, xf));
+  const uint32_t dst = alpha ? CMM::Word::kDisplayBGRA : CMM::Word::kDisplayBGR;
+  if (CMM::cProcessing* fast = cRgb8Processing::create(xf, src, dst)) return CMM::cProcessing::ptr_t(fast);
+  return CMM::cProcessing::ptr_t(createStaticProcessing(src, dst, xf));
 }
 
 }  // namespace Tavro::DataStorage

@@ -3,9 +3,10 @@
 // same 16-bit arithmetic as the general per-pixel path, with everything that
 // depends on one input channel alone (the 8-to-16-bit widening, the table's
 // input curves and the grid cell and position along that axis) looked up per
-// byte value, and the three-output tetrahedral step written out. It also
-// serves the interface's 32-bit pixels (blue, green, red, alpha in memory),
-// whose alpha passes through as the general path passes it.
+// byte value, and the three-output tetrahedral step written out. The samples
+// may be stored red first or blue first, three to a pixel or four with alpha
+// last (the interface's and the display's 32-bit pixels are blue, green, red,
+// alpha in memory); alpha passes through as the general path passes it.
 
 #include "cmm/CMMProcessing.h"
 
@@ -15,36 +16,38 @@ namespace Tavro::DataStorage {
 
 class cRgb8Processing : public cOwningProcessing {
 public:
-  // Null unless both words are plain 8-bit RGB, or both the 32-bit display
-  // word (blue, green, red, alpha), and the transform evaluates
-  // a pixel as one tetrahedral grid lookup of three outputs, with or without
-  // input curves before it.
+  // Null unless both of the transform's words are plain 8-bit RGB, or both
+  // the 32-bit display word (blue, green, red, alpha), and the transform
+  // evaluates a pixel as one tetrahedral grid lookup of three outputs, with
+  // or without input curves before it.
   static CMM::cProcessing* create(const CMM::cXForm::ptr_t& xf);
+  // The same for a converter between the given words, whatever the
+  // transform's own: each of them 8-bit RGB, 8-bit RGB with alpha or one of
+  // the two display words, both with alpha or both without.
+  static CMM::cProcessing* create(const CMM::cXForm::ptr_t& xf, uint32_t src, uint32_t dst);
 
   void Process(const void* input, void* output, int32_t count) override;
 
 private:
-  explicit cRgb8Processing(const CMM::cXForm::ptr_t& xf);
+  cRgb8Processing(const CMM::cXForm::ptr_t& xf, uint32_t src, uint32_t dst);
   // wholeStores: the output does not overlap the input, so a pixel may be
   // written as four bytes, the fourth overwritten by the next pixel.
   template <bool wholeStores>
   void run(const uint8_t* src, uint8_t* dst, int32_t count) const;
-  void runBgra(const uint8_t* src, uint8_t* dst, int32_t count) const;
-  uint32_t convert(uint32_t r, uint32_t g, uint32_t b) const;
+  void runWithAlpha(const uint8_t* src, uint8_t* dst, int32_t count) const;
+  // The three stored colour bytes of a pixel, in memory order, to the three
+  // stored bytes of the result, in memory order from the lowest byte up.
+  uint32_t convert(uint32_t s0, uint32_t s1, uint32_t s2) const;
 
-  // Where one input byte falls on its grid axis: the position inside the
-  // cell (16.16 rest) in the high half of its key beside the step to the far
-  // node (0 at the last node, which has no neighbour) in the low half, so that
-  // the larger key is the axis of the larger rest; and the index step to the
-  // cell's first node. Steps count samples of m_grid.
+  // Per stored byte position and value: where the byte falls on its channel's
+  // grid axis (Detail::axisKey) and the index step to the cell's first node.
+  // Steps count samples of m_grid, whose nodes hold their samples in the
+  // output's memory order.
   static constexpr int kLevels = 256;
-  // The grid's nodes with a fourth, unused sample each, so that one 8-byte
-  // load reads a node whole and never straddles a cache line.
-  static constexpr int kNodeSamples = 4;
   uint64_t m_key[3][kLevels];
   uint32_t m_offset[3][kLevels];
   std::vector<uint16_t> m_grid;
-  bool m_bgra = false;
+  bool m_alpha = false;
 };
 
 }  // namespace Tavro::DataStorage

@@ -1,8 +1,9 @@
 // The 8-bit RGB converter of precalculated transforms must give, for a
 // lattice through every grid cell, every byte value on each axis, a million
 // random colours and runs of repeated pixels, in place or not, exactly the bytes of the
-// general per-pixel converter of the same transform; and it is only chosen
-// for the transforms whose arithmetic it repeats.
+// general per-pixel converter of the same transform, in each of the byte
+// orders it serves (the view's display converters among them); and it is
+// only chosen for the transforms whose arithmetic it repeats.
 
 #include "cmm/CMMProcessing.h"
 #include "cmm/BuiltinProfiles.h"
@@ -12,10 +13,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Tavro::CMM;
@@ -181,7 +184,118 @@ TEST_P(Rgb8Fast, BgraPixelsAsTheGeneralPath) {
   EXPECT_TRUE(inPlace == b) << "in place";
 }
 
+// The display converters the view wraps a transform in: from 8-bit RGB with
+// alpha (red first), from the display's own pixels and from 8-bit RGB
+// without alpha, each to the display's byte order.
+struct DisplayRow {
+  const char* name;
+  uint32_t xfIn, xfOut;
+  int pixelBytes;
+  cProcessing* (*general)(const cXForm::ptr_t&);
+};
+constexpr uint32_t kRgba8 = 393369;
+void PrintTo(const DisplayRow& r, std::ostream* os) { *os << r.name; }
+const DisplayRow kDisplayRows[] = {
+    {"RGBA8 to BGRA", kRgba8, Word::kDisplayBGRA, 4,
+     [](const cXForm::ptr_t& xf) -> cProcessing* {
+       return new Tavro::DataStorage::tDefCMMProcessing<kRgba8, Word::kDisplayBGRA>(xf);
+     }},
+    {"BGRA to BGRA", Word::kDisplayBGRA, Word::kDisplayBGRA, 4,
+     [](const cXForm::ptr_t& xf) -> cProcessing* {
+       return new Tavro::DataStorage::tDefCMMProcessing<Word::kDisplayBGRA, Word::kDisplayBGRA>(xf);
+     }},
+    {"RGB8 to BGR", kRgb8, Word::kDisplayBGR, 3,
+     [](const cXForm::ptr_t& xf) -> cProcessing* {
+       return new Tavro::DataStorage::tDefCMMProcessing<kRgb8, Word::kDisplayBGR>(xf);
+     }},
+};
+
+// The lattice, every value of each axis against the ends and the middle of
+// the others, a quarter of a million random colours and repeats of the one
+// before with another alpha, in memory order; with alpha, alpha takes every
+// value.
+std::vector<uint8_t> denseSample(int pixelBytes) {
+  std::vector<uint8_t> src;
+  auto add = [&](int s0, int s1, int s2) {
+    src.insert(src.end(), {uint8_t(s0), uint8_t(s1), uint8_t(s2)});
+    if (pixelBytes == 4) src.push_back(uint8_t(src.size() / 4 % 256));
+  };
+  for (int r = 0; r <= 255; r += kLatticeStep)
+    for (int g = 0; g <= 255; g += kLatticeStep)
+      for (int b = 0; b <= 255; b += kLatticeStep) add(r, g, b);
+  for (int v = 0; v <= 255; ++v)
+    for (int o : {0, 128, 255}) add(v, o, o), add(o, v, o), add(o, o, v), add(v, v, o);
+  std::mt19937 rng(13);
+  for (int i = 0; i < kRandomColours / 4; ++i) {
+    add(int(rng() & 0xFF), int(rng() & 0xFF), int(rng() & 0xFF));
+    if (i % 7 == 0) {
+      const size_t at = src.size() - size_t(pixelBytes);
+      add(src[at], src[at + 1], src[at + 2]);
+    }
+  }
+  return src;
+}
+
+class Rgb8Display : public ::testing::TestWithParam<std::tuple<Pair, DisplayRow>> {};
+
+TEST_P(Rgb8Display, DisplayConverterAsTheGeneralPath) {
+  const Pair& c = std::get<0>(GetParam());
+  const DisplayRow& row = std::get<1>(GetParam());
+  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  if (!in || !out) GTEST_SKIP() << "profile files missing";
+  cXForm::ptr_t xf(new cXForm(in.get(), row.xfIn, out.get(), row.xfOut, c.intent, c.flags));
+  ASSERT_TRUE(xf->isValid());
+  cProcessing::ptr_t fast = Tavro::DataStorage::createDisplayProcessing(xf);
+  ASSERT_NE(dynamic_cast<cRgb8Processing*>(fast.get()), nullptr) << "the fast converter was not chosen";
+  cProcessing::ptr_t general(row.general(xf));
+
+  const std::vector<uint8_t> src = denseSample(row.pixelBytes);
+  const size_t n = size_t(row.pixelBytes), count = src.size() / n;
+  std::vector<uint8_t> a(src.size()), b(src.size());
+  // In two calls split inside the sample.
+  const size_t half = count / 2 + 1;
+  fast->Process(src.data(), a.data(), int32_t(half));
+  fast->Process(src.data() + n * half, a.data() + n * half, int32_t(count - half));
+  general->Process(src.data(), b.data(), int32_t(count));
+  for (size_t i = 0; i < count; ++i)
+    if (std::memcmp(&a[n * i], &b[n * i], n) != 0) {
+      ADD_FAILURE() << "pixel " << i << " (bytes " << int(src[n * i]) << ' ' << int(src[n * i + 1]) << ' '
+                    << int(src[n * i + 2]) << "): " << int(a[n * i]) << ' ' << int(a[n * i + 1]) << ' '
+                    << int(a[n * i + 2]) << " against " << int(b[n * i]) << ' ' << int(b[n * i + 1]) << ' '
+                    << int(b[n * i + 2]);
+      break;
+    }
+  EXPECT_TRUE(a == b);
+  std::vector<uint8_t> inPlace = src;
+  fast->Process(inPlace.data(), inPlace.data(), int32_t(count));
+  EXPECT_TRUE(inPlace == b) << "in place";
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, Rgb8Fast, ::testing::ValuesIn(kPairs));
+INSTANTIATE_TEST_SUITE_P(Profiles, Rgb8Display,
+                         ::testing::Combine(::testing::ValuesIn(kPairs), ::testing::ValuesIn(kDisplayRows)),
+                         [](const ::testing::TestParamInfo<std::tuple<Pair, DisplayRow>>& info) {
+                           std::string name = std::to_string(info.index) + "_" + std::get<1>(info.param).name;
+                           for (char& ch : name)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+// A display converter of a transform that is not one grid lookup stays the
+// general one, and other sources keep theirs.
+TEST(Rgb8FastChoice, DisplayConvertersOnlyForPlainGridLookups) {
+  cProfile::ptr_t srgb = createSRGBProfile(), adobe = fileProfile("AdobeRGB1998.icc");
+  if (!adobe) GTEST_SKIP() << "profile files missing";
+  auto chosen = [&](uint32_t inWord, uint32_t outWord, uint32_t flags) {
+    cXForm::ptr_t xf(new cXForm(srgb.get(), inWord, adobe.get(), outWord, 0, flags));
+    return dynamic_cast<cRgb8Processing*>(Tavro::DataStorage::createDisplayProcessing(xf).get()) != nullptr;
+  };
+  EXPECT_TRUE(chosen(kRgba8, Word::kDisplayBGRA, 0));
+  EXPECT_TRUE(chosen(kRgb8, Word::kDisplayBGR, 0));
+  EXPECT_FALSE(chosen(kRgba8, Word::kDisplayBGRA, XFormFlags::kNoPrecalculation));
+  EXPECT_FALSE(chosen(393370, Word::kDisplayBGRA, 0));  // 16-bit source
+  EXPECT_FALSE(chosen(393368, Word::kDisplayBGRA, 0));  // float source
+}
 
 // Transforms whose pixel is not one grid lookup, and other words, keep the
 // general converters.
