@@ -1,6 +1,7 @@
 #include "cmm/CMMProcessing.h"
 
 #include "cmm/CmmLog.h"
+#include "cmm/Rgb16Processing.h"
 #include "cmm/Rgb8Processing.h"
 #include "cmm/Shaper8Processing.h"
 #include "cmm/StaticConverters.h"
@@ -97,6 +98,7 @@ cProcessing::ptr_t createCMMProcessing(const cXForm::ptr_t& xf) {
   if (!Word::orderBits(in) && !Word::orderBits(out) && DataStorage::hasStaticProcessing(in, out) &&
       out != Word::kDisplayBGR && out != Word::kDisplayBGRA) {
     if (cProcessing* fast = DataStorage::cRgb8Processing::create(xf)) return cProcessing::ptr_t(fast);
+    if (cProcessing* fast = DataStorage::cRgb16Processing::create(xf)) return cProcessing::ptr_t(fast);
     return cProcessing::ptr_t(DataStorage::createStaticProcessing(in, out, xf));
   }
   // The interface's own pixels (palettes, swatches, thumbnails on screen).
