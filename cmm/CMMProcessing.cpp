@@ -1,5 +1,6 @@
 #include "cmm/CMMProcessing.h"
 
+#include "cmm/Cmyk8Processing.h"
 #include "cmm/CmmLog.h"
 #include "cmm/Rgb16Processing.h"
 #include "cmm/Rgb8Processing.h"
@@ -75,6 +76,7 @@ CMM::cProcessing::ptr_t createDisplayProcessing(const CMM::cXForm::ptr_t& xf) {
   if (alpha && size == 1 && cs == CMM::Word::kCsRgb && (w & CMM::Word::kReverse)) src = CMM::Word::kDisplayBGRA;
   const uint32_t dst = alpha ? CMM::Word::kDisplayBGRA : CMM::Word::kDisplayBGR;
   if (CMM::cProcessing* fast = cRgb8Processing::create(xf, src, dst)) return CMM::cProcessing::ptr_t(fast);
+  if (CMM::cProcessing* fast = cCmyk8Processing::create(xf, src, dst)) return CMM::cProcessing::ptr_t(fast);
   return CMM::cProcessing::ptr_t(createStaticProcessing(src, dst, xf));
 }
 
@@ -99,6 +101,7 @@ cProcessing::ptr_t createCMMProcessing(const cXForm::ptr_t& xf) {
       out != Word::kDisplayBGR && out != Word::kDisplayBGRA) {
     if (cProcessing* fast = DataStorage::cRgb8Processing::create(xf)) return cProcessing::ptr_t(fast);
     if (cProcessing* fast = DataStorage::cRgb16Processing::create(xf)) return cProcessing::ptr_t(fast);
+    if (cProcessing* fast = DataStorage::cCmyk8Processing::create(xf)) return cProcessing::ptr_t(fast);
     return cProcessing::ptr_t(DataStorage::createStaticProcessing(in, out, xf));
   }
   // The interface's own pixels (palettes, swatches, thumbnails on screen).

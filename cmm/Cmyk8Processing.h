@@ -1,0 +1,48 @@
+#pragma once
+// The converter of 8-bit CMYK to 8-bit RGB (red first, or blue first as the
+// display stores it) through a precalculated grid: the general per-pixel
+// path's arithmetic with everything that depends on one input channel alone
+// (the 8-to-16-bit widening, the grid cell and position along that axis)
+// looked up per byte value; the tetrahedral step
+// over magenta, yellow and black written out for the two cyan layers of the
+// cell, then the step between them along cyan.
+
+#include "cmm/CMMProcessing.h"
+
+#include <vector>
+
+namespace Tavro::DataStorage {
+
+class cCmyk8Processing : public cOwningProcessing {
+public:
+  // Null unless the transform's words are plain 8-bit CMYK and plain 8-bit
+  // RGB and the transform evaluates a pixel as one grid lookup of four
+  // inputs and three outputs and nothing else.
+  static CMM::cProcessing* create(const CMM::cXForm::ptr_t& xf);
+  // The same for a converter from plain 8-bit CMYK into the given word,
+  // whatever the transform's own: plain 8-bit RGB or the display's BGR.
+  static CMM::cProcessing* create(const CMM::cXForm::ptr_t& xf, uint32_t src, uint32_t dst);
+
+  void Process(const void* input, void* output, int32_t count) override;
+
+private:
+  cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst);
+  // wholeStores: a pixel may be written as four bytes, the fourth
+  // overwritten by the next pixel.
+  template <bool wholeStores>
+  void run(const uint8_t* src, uint8_t* dst, int32_t count) const;
+  uint32_t convert(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const;
+
+  static constexpr int kLevels = 256;
+  // Cyan: the rest inside the cell and the step to the next layer (0 at the
+  // last node). Magenta, yellow and black: their axis keys. All four: the
+  // index step to the cell's first node. Steps count samples of m_grid,
+  // whose nodes hold their samples in the output's memory order.
+  uint32_t m_cyanRest[kLevels];
+  uint32_t m_cyanStep[kLevels];
+  uint64_t m_key[3][kLevels];
+  uint32_t m_offset[4][kLevels];
+  std::vector<uint16_t> m_grid;
+};
+
+}  // namespace Tavro::DataStorage
