@@ -77,12 +77,3 @@ function(brisel_cmm_link_oracle)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brisel_cmm_link_oracle)
-
-# GCC can leave a function's cold part empty and still give it an unwind
-# entry; the linker then files that empty range under the address where the
-# next function's cold part starts, and an exception thrown there (a grid too
-# large for a profile's table) is no longer caught. This library's functions
-# are kept whole.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(${dir} PRIVATE -fno-reorder-blocks-and-partition)
-endif()
