@@ -1,7 +1,9 @@
 #include "engine/CalcThread.h"
 
 #include "GPGPU/OpenCLlayout.h"
+#include "engine/RunNotes.h"
 #include "retouch/StageTable.h"
+#include "storage/NonFiniteSamples.h"
 
 #include <QDebug>
 
@@ -67,6 +69,12 @@ void CalcThread::calculate() {
     return;
   }
 
+  // A sample that is not finite would run along every blur's rows and
+  // columns: the stages see a stand-in made from its neighbours, and its
+  // pixel goes back as it came.
+  const Tavro::DataStorage::NonFiniteSamples nonFinite = Tavro::DataStorage::NonFiniteSamples::takeOut(*image);
+  Tavro::noteNonFiniteSamples(nonFinite.samples());
+
   const bool grey = (image->channelMask(kColourIds) & kColourIds) == kGreyOnly;
   const bool gpu = gpuEnabled();
   Tavro::CMM::ProfilePtr workingProfile;
@@ -98,8 +106,10 @@ void CalcThread::calculate() {
     succeeded = false;
     errorText = QString::fromLocal8Bit(e.what());
   }
-  if (succeeded)
+  if (succeeded) {
+    nonFinite.putBack(*image);
     return;
+  }
   if (progress.isCancelled())
     qWarning("CalcThread: canceled");
   else

@@ -4,13 +4,16 @@
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
 #include "engine/RequestHeader.h"
+#include "engine/RunNotes.h"
 #include "processing/resample/PlaneRescale.h"
 #include "storage/ColorManagedCopy.h"
+#include "storage/NonFiniteSamples.h"
 
 #include <mutex>
 #include <QtGlobal>
 
 #include <cmath>
+#include <utility>
 
 namespace Tavro {
 
@@ -68,6 +71,16 @@ private:
   DataStorage::StageWeights m_weights;
 };
 
+// The samples of the loaded image that were not finite, for the save to put
+// back; one interactive run loads once and saves after.
+std::mutex g_loadedMutex;
+DataStorage::NonFiniteSamples g_loadedNonFinite;
+
+void keepLoadedNonFinite(DataStorage::NonFiniteSamples samples) {
+  const std::lock_guard<std::mutex> lock(g_loadedMutex);
+  g_loadedNonFinite = std::move(samples);
+}
+
 PixelFormat formatOf(ChannelSet set, int type) {
   PixelFormat f;
   for (int id = 1; id <= PixelFormat::kMaxChannelId; ++id)
@@ -105,7 +118,14 @@ bool hostLoad(PixelPlane& full, PixelPlane& preview, const HostTransferOptions& 
   Stages stages(progress, "load", reduce, convert);
   qWarning("hostLoad(): loading...\n");
   stages.enterOneStep("load");
+  keepLoadedNonFinite(DataStorage::NonFiniteSamples());
   if (!getFromHost(full, hostImageRect(), true)) return false;
+  // Samples that are not finite would spread through every blur of the
+  // window's runs: the document holds stand-ins from their neighbours, and
+  // the save puts them back.
+  DataStorage::NonFiniteSamples nonFinite = DataStorage::NonFiniteSamples::takeOut(full);
+  noteNonFiniteSamples(nonFinite.samples());
+  keepLoadedNonFinite(std::move(nonFinite));
   if (!stages.leaveOneStep()) return false;
 
   if (convert) {
@@ -139,6 +159,8 @@ bool hostLoad(PixelPlane& full, PixelPlane& preview, const HostTransferOptions& 
   return true;
 }
 
+void forgetLoadedSamples() { keepLoadedNonFinite(DataStorage::NonFiniteSamples()); }
+
 bool hostSave(const PixelPlane& plane, const HostTransferOptions& options, ProgressData* progress) {
   const int width = int(hostHeader.width);
   const int height = int(hostHeader.height);
@@ -168,6 +190,11 @@ bool hostSave(const PixelPlane& plane, const HostTransferOptions& options, Progr
     PixelPlane rescaled(work.pixelFormat(kImageIds), width, height, work.profile());
     if (!DataStorage::rescalePlane(work, rescaled, progress, true) || stages.cancelled()) return false;
     work.swap(rescaled);
+  }
+
+  {
+    const std::lock_guard<std::mutex> lock(g_loadedMutex);
+    if (!g_loadedNonFinite.empty()) g_loadedNonFinite.putBack(work);
   }
 
   qWarning("hostSave(): saving...\n");

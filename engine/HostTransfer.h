@@ -28,11 +28,16 @@ struct HostTransferOptions {
 };
 
 // full receives the host's whole image with alpha (opaque when the host has
-// none), converted as the options ask; preview the same image, or its copy
-// reduced to maxMegapixels. False when the link fails, the rescale fails or
-// the progress object is cancelled.
+// none), its samples that are not finite given stand-ins from their
+// neighbours (noted for the master), converted as the options ask; preview
+// the same image, or its copy reduced to maxMegapixels. False when the link
+// fails, the rescale fails or the progress object is cancelled.
 bool hostLoad(DataStorage::PixelPlane& full, DataStorage::PixelPlane& preview, const HostTransferOptions& options,
               DataStorage::ProgressData* progress);
+
+// The pixels the load found samples that are not finite in go back as they
+// came with every save of the run; a new request forgets them.
+void forgetLoadedSamples();
 
 // Sends plane to the master in the host's format and profile (converted when
 // they differ, by profile identity) and at the host's size (rescaled when it

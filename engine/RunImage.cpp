@@ -6,6 +6,7 @@
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
 #include "engine/HostLoadThread.h"
+#include "engine/HostTransfer.h"
 #include "engine/mainTVB.h"
 #include "presets/BriselParams.h"
 #include "retouch/PluginUI.h"
@@ -61,6 +62,7 @@ int processImage(const HostHeader& header, const std::string& fileName, const st
   Document::Filters::BriselParams params;
   Document::Filters::readParams(params, tree);
   RequestTextsScope texts(fileName, profile);
+  forgetLoadedSamples();
   if (!header.batch) {
     StartMemoryPreparation memory(HostLoadThread::startTileBytes(header));
     return runInteractive(params, tree);

@@ -4,6 +4,7 @@
 #include "TVB/TVBBroker.h"
 #include "core/InfoText.h"
 #include "engine/RunImage.h"
+#include "engine/RunNotes.h"
 #include "engine/RunPayload.h"
 #include "engine/TavroApplication.h"
 
@@ -40,6 +41,8 @@ void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix, const I
 
   int result = 0;
   std::string errorText;
+  // Notes of an earlier request that ended without reading them are not this one's.
+  takeNotesForMaster();
   try {
     log_trace("Before processImage()\n");
     // Cleared on every way out: between requests no setting lives under the
@@ -58,6 +61,9 @@ void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix, const I
   // What the run changed goes to the settings file in one write, before
   // the master hears the run is done.
   if (TavroApplication* app = TavroApplication::instance()) app->saveSettings();
+  // A run that succeeded answers with what it noted for the master.
+  const std::string notes = takeNotesForMaster();
+  if (result == 0) errorText = notes;
 
   std::string paramReply;
   if (result == 0 && !params.empty()) paramReply = writeInfoText(params);
