@@ -5,6 +5,7 @@
 #include "storage/PixelPacking.h"
 #include "storage/PlaneCopy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -21,6 +22,8 @@ constexpr int kTile = 64;
 constexpr ChannelSet kAllIds = 0x7FFFFFFEu;
 // Channels the colour-managed copy moves as they are (alpha and extras).
 constexpr ChannelSet kExtraIds = 0x7FFFE000u;
+constexpr int kFirstExtraId = 13;
+constexpr int kMaxColours = 4;
 
 // The ChannelIds of a mask in ascending order.
 std::vector<int> idsOf(ChannelSet mask) {
@@ -70,6 +73,111 @@ void convertPiece(PixelPlane& dst, const PixelPlane& src, CMM::cProcessing& conv
   if (extras) DataStorage::copy(dst, src, extras, piece, to);
 }
 
+// The colour channels of one tile as the way back writes them: a changed
+// pixel takes its original samples moved by what the stages moved its
+// separation (the separation of the new working colour less that of the
+// old one, both through the one conversion), so the split between the inks
+// stays the original's instead of becoming the working profile's; inks stay
+// within 0..100 % and the total within the limit (or the original's own
+// total, where that was above it).
+class InkCursors {
+public:
+  void add(DataChannel& dst, uint32_t tile, const DataChannel& now, const DataChannel& then, const DataChannel* from) {
+    if (m_count == kMaxColours) return;
+    Channel& c = m_channels[m_count++];
+    c.dst = DataChannel::TileReadWrite(&dst, tile);
+    c.now = DataChannel::TileReadOnly(&now, 0u);
+    c.then = DataChannel::TileReadOnly(&then, 0u);
+    if (from) c.from = DataChannel::TileReadOnly(from, tile);
+    c.own = from == nullptr;
+    m_type = dst.type();
+    m_size = dst.elementSize();
+  }
+
+  // Pixel i changed; limit is the total-ink limit in samples, 0 for none.
+  void follow(size_t i, double limit) {
+    const double full = fullScale(m_type);
+    double was[kMaxColours], v[kMaxColours];
+    double wasTotal = 0, total = 0;
+    for (int k = 0; k < m_count; ++k) {
+      const Channel& c = m_channels[k];
+      was[k] = load(c.own ? static_cast<const uint8_t*>(c.dst.data()) : c.from.as<uint8_t>(), i);
+      v[k] = was[k] + (load(c.now.as<uint8_t>(), i) - load(c.then.as<uint8_t>(), i));
+      // Float Lab has no fixed range to keep within.
+      if (!(m_lab && m_type == DataStorage::kTypeF32)) v[k] = std::clamp(v[k], 0.0, full);
+      wasTotal += was[k];
+      total += v[k];
+    }
+    const double cap = std::max(limit, wasTotal);
+    if (limit > 0 && total > cap) {
+      // The inks added are cut back together, so the change keeps its way.
+      const double share = (cap - wasTotal) / (total - wasTotal);
+      for (int k = 0; k < m_count; ++k) v[k] = was[k] + share * (v[k] - was[k]);
+    }
+    for (int k = 0; k < m_count; ++k) store(static_cast<uint8_t*>(m_channels[k].dst.data()), i, v[k]);
+  }
+
+  // Pixel i did not change: the original's samples.
+  void keep(size_t i) {
+    for (int k = 0; k < m_count; ++k) {
+      const Channel& c = m_channels[k];
+      if (c.own) continue;
+      std::memcpy(static_cast<uint8_t*>(c.dst.data()) + i * m_size, c.from.as<uint8_t>() + i * m_size, m_size);
+    }
+  }
+
+  void setLab(bool lab) { m_lab = lab; }
+
+private:
+  struct Channel {
+    DataChannel::TileReadWrite dst;
+    DataChannel::TileReadOnly now, then, from;
+    bool own = false;
+  };
+
+  static double fullScale(int type) {
+    using DataStorage::ChannelTraits;
+    if (type == DataStorage::kTypeU8) return ChannelTraits<DataStorage::kTypeU8>::kFull;
+    if (type == DataStorage::kTypeU16) return ChannelTraits<DataStorage::kTypeU16>::kFull;
+    return 1.0;
+  }
+  double load(const uint8_t* p, size_t i) const {
+    p += i * m_size;
+    if (m_type == DataStorage::kTypeU8) return *p;
+    if (m_type == DataStorage::kTypeU16) return DataStorage::loadElement<uint16_t>(p);
+    return DataStorage::loadElement<float>(p);
+  }
+  void store(uint8_t* p, size_t i, double v) const {
+    p += i * m_size;
+    if (m_type == DataStorage::kTypeU8) *p = uint8_t(std::lround(v));
+    else if (m_type == DataStorage::kTypeU16) DataStorage::storeElement<uint16_t>(p, uint16_t(std::lround(v)));
+    else DataStorage::storeElement<float>(p, float(v));
+  }
+
+  Channel m_channels[kMaxColours];
+  int m_count = 0;
+  int m_type = DataStorage::kTypeU8;
+  size_t m_size = 1;
+  bool m_lab = false;
+};
+
+// The total ink of the separation of the darkest working colour: what the
+// conversion back lays down at most.
+double inkLimitOf(const PixelPlane& working, const PixelPlane& image, CMM::cProcessing& back) {
+  const PixelPlane dark(working.pixelFormat(), 1, 1, working.profile());
+  PixelPlane inks(image.pixelFormat(), 1, 1, image.profile());
+  DataStorage::Detail::copyConverted(inks, dark, back, Rect(0, 0, 1, 1), Point(0, 0));
+  double total = 0;
+  for (int id : idsOf(image.channelMask(kColourChannels))) {
+    const DataChannel::TileReadOnly c(inks.channel(id), 0u);
+    const int type = inks.channel(id)->type();
+    if (type == DataStorage::kTypeU8) total += *c.as<uint8_t>();
+    else if (type == DataStorage::kTypeU16) total += DataStorage::loadElement<uint16_t>(c.data());
+    else total += DataStorage::loadElement<float>(c.data());
+  }
+  return total;
+}
+
 }  // namespace
 
 void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPlane* reference,
@@ -107,6 +215,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
   const std::vector<int> written = idsOf(image.channelMask(kColourChannels) |
                                          (image.channelMask(kExtraIds) & working.channelMask(kExtraIds)));
   std::vector<uint8_t> changed(size_t(kTile) * kTile);
+  const double inkLimit = colours == kCmykOnly ? inkLimitOf(working, image, *back) : 0.0;
 
   const int tx0 = area.left / kTile, tx1 = (area.right + kTile - 1) / kTile;
   const int ty0 = area.top / kTile, ty1 = (area.bottom + kTile - 1) / kTile;
@@ -175,11 +284,21 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
             if (changed[i] == 1 && std::memcmp(op + i * e, rp + i * e, e) != 0) changed[i] = 2;
           }
       }
+      // The colour channels take the change of the separation, the others
+      // the converted value.
+      InkCursors ink;
+      ink.setLab(colours == kLabOnly);
       for (int id : written) {
         DataChannel* d = image.writableChannel(id);
         const DataChannel* o = out.plane.channel(id);
         const DataChannel* s = original.channel(id);
-        if (!d || !o || !s || s->type() != d->type() || o->type() != d->type()) continue;
+        const DataChannel* r = was.plane.channel(id);
+        if (!d || !o || !s || !r || s->type() != d->type() || o->type() != d->type() || r->type() != d->type())
+          continue;
+        if (id < kFirstExtraId) {
+          ink.add(*d, tileNo, *o, *r, inPlace ? nullptr : s);
+          continue;
+        }
         const DataChannel::TileReadWrite dc(d, tileNo);
         auto* dp = static_cast<uint8_t*>(dc.data());
         const DataChannel::TileReadOnly oc(o, 0u);
@@ -201,6 +320,12 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
             std::memcpy(dp + i * e, (changed[i] == 2 ? op : sp) + i * e, e);
           }
       }
+      for (int y = piece.top; y < piece.bottom; ++y)
+        for (int x = piece.left; x < piece.right; ++x) {
+          const size_t i = size_t(((y & (kTile - 1)) << 6) + (x & (kTile - 1)));
+          if (changed[i] == 2) ink.follow(i, inkLimit);
+          else if (!inPlace) ink.keep(i);
+        }
     }
 }
 

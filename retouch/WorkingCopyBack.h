@@ -9,9 +9,14 @@ namespace Tavro::Document::Filters {
 // Lab image a pixel keeps the original's bytes when its working values are
 // within half a sample step of the image's depth (8-bit or 16-bit; for float
 // images bit for bit) of what the way into the working space gave it, as
-// rounding keeps them in a grey or RGB image of that depth; only the other
-// pixels are converted back, so a retouch leaves the untouched parts of the
-// image exactly as they were instead of separating them again.
+// rounding keeps them in a grey or RGB image of that depth, so a retouch
+// leaves the untouched parts of the image exactly as they were. A changed
+// pixel is not separated again: its original samples move by the change of
+// its separation (the conversion back of its new working colour less that
+// of the old one), within the samples' range and, for inks, within the
+// total ink the conversion gives black (or the pixel's own total, where that
+// is more), so a file separated otherwise than the working profile does
+// keeps its black generation.
 //
 // reference is the working plane as makeInnerRgb made it from original.
 // Without one the way in is repeated tile by tile, which costs a conversion

@@ -203,21 +203,22 @@ struct StageCase {
 
 // The checksums were taken from the batch run with one stage on; pixels the
 // stage leaves alone or moves by less than half a sample step of the image's
-// depth keep their own bytes, the others come back through the working space.
+// depth keep their own bytes, the others move by the change of their
+// separation through the working space.
 TEST(NeutralBatch, OneStageOnStillTakesTheWorkingSpace) {
   const StageCase cases[] = {
       {"vignette", HostCMYK, 1, false, Profile::Embedded, "z { n kSSm v 0 } y { n kVAm v -40 }",
-       "1dada1b784e4d639d30dcb4bc1bd0704"},
+       "b7197a5c6b7550a256a656d68e95b387"},
       {"correction", HostCMYK, 2, true, Profile::None, "z { n kSSm v 0 } y { n kEBr v 20 }",
-       "8d08d255aa3c0761651afb76320964d3"},
+       "11f161732fe092d687b249cdce53466d"},
       {"glow", HostCMYK, 4, true, Profile::Embedded, "z { n kSSm v 0 } y { n kGOp v 30 }",
-       "601c168225e31e46962f7b34c104203c"},
+       "9e53888f37a7adc6a414b63945021e89"},
       {"smoothing", HostLab, 1, true, Profile::Embedded, "z { n kSSm v 15 }",
-       "3b53997bedb00477e76e77a2ce5fcca4"},
+       "edb06d490b0de0c965389a2c62b56157"},
       {"vignette", HostLab, 2, false, Profile::None, "z { n kSSm v 0 } y { n kVAm v 40 }",
-       "3fa72424bb0763e3a14a29015f42bb9f"},
+       "c976a78b6ad376e73a53774ec8b89df0"},
       {"correction", HostLab, 4, false, Profile::None, "z { n kSSm v 0 } y { n kECo v 20 }",
-       "14a0d53dc32d3846078ed8453f3b0cdb"},
+       "6f41f91d553bbde6901198b0a17f4fc8"},
   };
   for (const StageCase& c : cases) {
     HostImage in = hashedImage(c.mode, c.bytes, c.alpha, 150, 77);

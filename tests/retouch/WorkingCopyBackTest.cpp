@@ -1,6 +1,8 @@
 // The way back from the working RGB space: a CMYK or Lab pixel the stages
-// left as the way in gave it keeps its own bytes; changed pixels are
-// converted back as the plain colour-managed copy converts them.
+// left as the way in gave it keeps its own bytes; a changed pixel's samples
+// move by what its separation moved (the plain colour-managed copy of the
+// new working colour less that of the old one), within the samples' range
+// and, for inks, the total of the separation of black.
 //
 // The fixtures are the sample portrait separated by Little CMS: into CMYK
 // through a real press profile, into Lab (D50) from sRGB.
@@ -20,9 +22,11 @@
 #include <lcms2.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +174,56 @@ float moved(float v, Move m, double steps) {
   return v;
 }
 
+double sampleAt(const uint8_t* p, int type) {
+  if (type == -1) return *p;
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+// The total of the inks the plain copy gives the darkest working colour.
+double blackInkTotal(const PixelPlane& reference, const PixelPlane& image) {
+  const PixelPlane black(reference.pixelFormat(), 1, 1, reference.profile());
+  PixelPlane inks(image.pixelFormat(), 1, 1, image.profile());
+  Tavro::DataStorage::copy(inks, black, Rect(0, 0, 1, 1), Tavro::Detail::PointT<int>(0, 0));
+  const std::vector<uint8_t> b = bytesOf(inks);
+  const int type = image.colorChannelType();
+  double total = 0;
+  for (int k = 0; k < 4; ++k) total += sampleAt(&b[size_t(k * sampleSize(type))], type);
+  return total;
+}
+
+// A changed pixel as the way back writes it: the colour samples of in moved
+// by now - then, each within the type's range; inks that would pass the
+// limit (or in's own total, where that is more) give back the same share of
+// what each gained; alpha as the copy converts it.
+std::vector<uint8_t> followed(const uint8_t* in, const uint8_t* now, const uint8_t* then, const Case& c,
+                              double limit) {
+  const int n = c.colour == kCmyk ? 4 : 3, size = sampleSize(c.type);
+  const double full = stepsPerUnit(c.type);
+  std::vector<uint8_t> out(now, now + size_t((n + (c.alpha ? 1 : 0)) * size));
+  double was[4], v[4], wasTotal = 0, total = 0;
+  for (int k = 0; k < n; ++k) {
+    was[k] = sampleAt(in + k * size, c.type);
+    v[k] = std::clamp(was[k] + sampleAt(now + k * size, c.type) - sampleAt(then + k * size, c.type), 0.0, full);
+    wasTotal += was[k];
+    total += v[k];
+  }
+  const double cap = std::max(limit, wasTotal);
+  if (limit > 0 && total > cap)
+    for (int k = 0; k < n; ++k) v[k] = was[k] + (cap - wasTotal) / (total - wasTotal) * (v[k] - was[k]);
+  for (int k = 0; k < n; ++k) {
+    const long r = std::lround(v[k]);
+    if (c.type == -1) {
+      out[size_t(k)] = uint8_t(r);
+    } else {
+      const uint16_t word = uint16_t(r);
+      std::memcpy(&out[size_t(k * 2)], &word, 2);
+    }
+  }
+  return out;
+}
+
 // Moves one float channel of the working plane where moveAt says.
 void moveChannel(PixelPlane& working, ChannelSet id, double steps) {
   const int w = working.width(), h = working.height();
@@ -201,11 +255,13 @@ TEST(WorkingCopyBack, OnlyPixelsMovedByHalfASampleAreConvertedBack) {
     moveChannel(working, 0x4u, steps);
     if (c.alpha) moveChannel(working, kAlphaBit, steps);
 
-    // The oracle of a moved pixel: the whole plane converted back, unless
-    // the way in's value converts to the same samples.
+    // The oracle of a moved pixel: its samples plus what the plain copy of
+    // the whole plane moves, unless the way in's value converts to the same
+    // samples.
     PixelPlane everything(source), unchanged(source);
     Tavro::DataStorage::copy(everything, working, Rect(0, 0, w, h), Tavro::Detail::PointT<int>(0, 0));
     Tavro::DataStorage::copy(unchanged, reference, Rect(0, 0, w, h), Tavro::Detail::PointT<int>(0, 0));
+    const double limit = c.colour == kCmyk ? blackInkTotal(reference, source) : 0.0;
 
     PixelPlane original(source);
     PixelPlane result(source);
@@ -222,8 +278,9 @@ TEST(WorkingCopyBack, OnlyPixelsMovedByHalfASampleAreConvertedBack) {
         const Move m = moveAt(x, y);
         const bool counts = m == Move::Over || m == Move::Large;
         const bool visible = counts && std::memcmp(&all[at], &same[at], ps) != 0;
-        const uint8_t* want = visible ? &all[at] : &in[at];
-        if (std::memcmp(&out[at], want, ps) != 0 && ++wrong <= 3)
+        const std::vector<uint8_t> want = visible ? followed(&in[at], &all[at], &same[at], c, limit)
+                                                  : std::vector<uint8_t>(&in[at], &in[at] + ps);
+        if (std::memcmp(&out[at], want.data(), ps) != 0 && ++wrong <= 3)
           ADD_FAILURE() << "pixel " << x << "," << y << " move " << int(m);
         if (m == Move::None && std::memcmp(&all[at], &in[at], ps) != 0) ++separatedAgain;
         visibleChanges += visible;
