@@ -310,6 +310,8 @@ struct GuidedBands::Run {
   int cl1 = 0, cr1 = 0, first1 = 0, primeEnd1 = 0;
   int cl2 = 0, cr2 = 0, first2 = 0, primeEnd2 = 0;
   int ringRows = 0;
+  // Rows of a chunk of column sums: an image lower than a chunk fills no more.
+  int chunkRows = kChunkRows;
 
   // Output rows of each band, and the rows of a and b stage 1 makes for it.
   std::vector<int> bandTop, bandBottom, made1From, made1To;
@@ -498,7 +500,10 @@ struct GuidedBands::Run {
     first1 = std::max(R1.top - ry, 0), primeEnd1 = std::min(R1.top + ry, h);
     cl2 = std::max(R.left - rx, 0), cr2 = std::min(R.right + rx, w);
     first2 = std::max(R.top - ry, 0), primeEnd2 = std::min(R.top + ry, h);
-    ringRows = kBandRows + 2 * ry + 2;
+    // Rows past the image's last are never made: an image lower than the
+    // ring holds all its rows without one coming round again.
+    ringRows = std::min(kBandRows + 2 * ry + 2, h);
+    chunkRows = std::min(kChunkRows, h);
 
     for (int y = R.top; y < R.bottom; y = (y / kBandRows + 1) * kBandRows) {
       const int y1 = std::min(R.bottom, (y / kBandRows + 1) * kBandRows);
@@ -524,10 +529,10 @@ struct GuidedBands::Run {
       const std::size_t c1 = std::size_t(st.c1R - st.c1L), rg = std::size_t(st.ringR - st.ringL),
                         c2 = std::size_t(st.c2R - st.c2L), edgeW = std::size_t(st.own1 - st.handL);
       st.cols1 = take(std::size_t(q1) * c1);
-      st.band1 = take(std::size_t(q1) * kChunkRows * c1);
+      st.band1 = take(std::size_t(q1) * std::size_t(chunkRows) * c1);
       st.ring = take(std::size_t(q2) * std::size_t(ringRows) * rg);
       st.cols2 = take(std::size_t(q2) * c2);
-      st.band2 = take(std::size_t(q2) * kChunkRows * c2);
+      st.band2 = take(std::size_t(q2) * std::size_t(chunkRows) * c2);
       for (int p = 0; p < 2; ++p) {
         st.sums1[p] = take(std::size_t(q1) * std::size_t(maxRows1));
         st.edge[p] = take(std::size_t(q2) * std::size_t(maxRows1) * edgeW);
@@ -556,14 +561,14 @@ struct GuidedBands::Run {
   // row y of the ring: indexed by image column.
   float* col1(const Strip& st, int q, int j) const {
     const std::size_t c1 = std::size_t(st.c1R - st.c1L);
-    return st.band1 + (std::size_t(q) * kChunkRows + std::size_t(j)) * c1 - st.c1L;
+    return st.band1 + (std::size_t(q) * std::size_t(chunkRows) + std::size_t(j)) * c1 - st.c1L;
   }
   float* sums1Row(const Strip& st, int q) const {
     return st.cols1 + std::size_t(q) * std::size_t(st.c1R - st.c1L) - st.c1L;
   }
   float* col2(const Strip& st, int q, int j) const {
     const std::size_t c2 = std::size_t(st.c2R - st.c2L);
-    return st.band2 + (std::size_t(q) * kChunkRows + std::size_t(j)) * c2 - st.c2L;
+    return st.band2 + (std::size_t(q) * std::size_t(chunkRows) + std::size_t(j)) * c2 - st.c2L;
   }
   float* sums2Row(const Strip& st, int q) const {
     return st.cols2 + std::size_t(q) * std::size_t(st.c2R - st.c2L) - st.c2L;

@@ -233,7 +233,10 @@ public:
     const int ringRows = ringTiles * 64;
     const bool ring = ringRows < m_length;
     m_mask = ring ? ringRows - 1 : -1;
-    const int bufferRows = ring ? ringRows : ws.longerSide;
+    // A band shorter than the ring holds its own rows, not the image's
+    // longer side: across a one-row image that was 64 times the band, for
+    // every worker.
+    const int bufferRows = ring ? ringRows : m_m * 64;
     const size_t pairs = size_t(m_passes + 2) / 2;
     if (ws.bands.size() != pairs || ws.bands[0].length() != bufferRows) {
       ws.bands.clear();

@@ -234,7 +234,11 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
               {700, 90, 3, Rect(65, 1, 640, 89)},     {260, 800, 150, Rect(0, 0, 260, 800)},
               // Columns cut into eight strips narrow for the radius, and
               // into strips of the widest kind.
-              {2100, 150, 40, Rect(70, 3, 2050, 149)}, {6200, 70, 8, Rect(0, 0, 6200, 70)}};
+              {2100, 150, 40, Rect(70, 3, 2050, 149)}, {6200, 70, 8, Rect(0, 0, 6200, 70)},
+              // Lower than a chunk of rows and than the ring of the reach:
+              // a row, a few rows, a column.
+              {5000, 1, 7, Rect(0, 0, 5000, 1)},         {3000, 5, 20, Rect(10, 0, 2990, 5)},
+              {1, 900, 9, Rect(0, 0, 1, 900)}};
   for (const Row& t : rows) {
     auto guideValues = randomValues<float>(size_t(t.w) * t.h, uint32_t(t.w), 0, 1);
     PixelPlane in(0x1Cu, -3, t.w, t.h), out(0x1Cu, -3, t.w, t.h);

@@ -209,10 +209,14 @@ std::vector<float> transposed(const std::vector<float>& v, int w, int h) {
 
 TEST(BlurChannel, GivesTheBitsOfTheRunningSums) {
   // Columns long enough that only a few tile rows of a band are kept, reaches
-  // of one and of two tiles, and sides off the tile grid.
+  // of one and of two tiles, sides off the tile grid, and images one pixel
+  // thick.
   const Case cases[] = {{"one-tile reach", 200, 700, 3.0f, 5.5f},
                         {"two-tile reach", 150, 1100, 1.2f, 70.0f},
-                        {"wide rows", 900, 130, 40.0f, 2.0f}};
+                        {"wide rows", 900, 130, 40.0f, 2.0f},
+                        // A band of one tile row, much shorter than the other side.
+                        {"one row", 5000, 1, 6.0f, 6.0f},
+                        {"one column", 1, 3000, 6.0f, 6.0f}};
   for (const Case& c : cases) {
     const auto v = randomValues<float>(size_t(c.w) * c.h, 11, 0.0, 1.0);
     BoxParams p[2];
