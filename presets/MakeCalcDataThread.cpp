@@ -4,6 +4,7 @@
 #include "presets/PresetsLog.h"
 #include "processing/resample/ResizePlane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -19,8 +20,13 @@ QSize MakeCalcDataThread::reducedSize(int width, int height, uint32_t maxSide) {
   // 64-bit: a side of 65536 would overflow the square in 32 bits.
   const uint64_t area = uint64_t(uint32_t(width)) * uint64_t(uint32_t(height));
   const uint64_t limit = uint64_t(maxSide) * uint64_t(maxSide);
-  if (limit >= area) return QSize(width, height);
-  const float s = std::sqrt(float(limit) / float(area));
+  const uint64_t longer = uint64_t(uint32_t(std::max(width, height)));
+  const uint64_t longest = uint64_t(maxSide) * kLongestSideFactor;
+  if (limit >= area && longer <= longest) return QSize(width, height);
+  float s = limit >= area ? 1.0f : std::sqrt(float(limit) / float(area));
+  // A long thin image within the area would keep its length: every preset's
+  // start-up planes and thumbnails made over its whole row.
+  if (float(longer) * s > float(longest)) s = float(longest) / float(longer);
   const int w = int(float(width) * s + 0.5f), h = int(float(height) * s + 0.5f);
   return QSize(w < 1 ? 1 : w, h < 1 ? 1 : h);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,15 +20,18 @@ using Tavro::DataStorage::ProgressData;
 constexpr uint32_t kColours = 0x1C;
 constexpr int kAlphaId = 13;
 
-// The size by exact arithmetic: s = sqrt(m^2 / (w h)), each side w s + 0.5
-// truncated; the single-precision rule only differs next to a half.
+// The size by exact arithmetic: s = sqrt(m^2 / (w h)), or 4 m over the
+// longer side where that is less, each side w s + 0.5 truncated and at
+// least 1; the single-precision rule only differs next to a half.
 QSize exactSize(int64_t w, int64_t h, int64_t m) {
-  if (m * m >= w * h) return QSize(int(w), int(h));
-  const long double s = std::sqrt((long double)(m * m) / (long double)(w * h));
-  return QSize(int(w * s + 0.5L), int(h * s + 0.5L));
+  const int64_t longer = std::max(w, h);
+  if (m * m >= w * h && longer <= 4 * m) return QSize(int(w), int(h));
+  long double s = m * m >= w * h ? 1.0L : std::sqrt((long double)(m * m) / (long double)(w * h));
+  s = std::min(s, (long double)(4 * m) / (long double)longer);
+  return QSize(std::max(1, int(w * s + 0.5L)), std::max(1, int(h * s + 0.5L)));
 }
 
-TEST(MakeCalcDataThread, ReducedSizeKeepsTheAreaWithinTheSquare) {
+TEST(MakeCalcDataThread, ReducedSizeKeepsTheAreaWithinTheSquareAndTheLengthWithinFourSides) {
   struct Row {
     int w, h;
     uint32_t m;
@@ -35,8 +39,10 @@ TEST(MakeCalcDataThread, ReducedSizeKeepsTheAreaWithinTheSquare) {
   };
   const Row rows[] = {
       {4000, 3000, 400, {462, 346}}, {300, 200, 400, {300, 200}},  {400, 400, 400, {400, 400}},
-      {1000, 1000, 400, {400, 400}}, {6000, 4000, 400, {490, 327}}, {100000, 100, 400, {12649, 13}},
-      {65536, 65536, 400, {400, 400}},  // the area needs 64 bits
+      {1000, 1000, 400, {400, 400}}, {6000, 4000, 400, {490, 327}}, {65536, 65536, 400, {400, 400}},  // 64 bits
+      // Long and thin: the area would keep most of the length.
+      {100000, 100, 400, {1600, 2}}, {100000, 1, 400, {1600, 1}}, {1, 100000, 400, {1, 1600}},
+      {1700, 10, 400, {1600, 9}},
   };
   for (const Row& r : rows) {
     const QSize got = MakeCalcDataThread::reducedSize(r.w, r.h, r.m);
