@@ -18,7 +18,7 @@ using Detail::kTileSize;
 constexpr int kMaxChannelId = 30;
 // Rings of neighbour means given to an area that is not finite; what is left
 // inside takes the mean of the last ring. Scattered samples take one.
-constexpr int kMaxPasses = 64;
+constexpr int kMaxPasses = 16;
 constexpr uint32_t kExponentBits = 0x7F800000u;
 
 bool finiteBits(uint32_t bits) { return (bits & kExponentBits) != kExponentBits; }

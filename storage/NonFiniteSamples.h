@@ -18,9 +18,10 @@ public:
   // is not finite (its samples of every float channel, bit for bit), then
   // gives each such sample the mean of the finite samples of its channel
   // among its eight neighbours. Where a whole area is not finite the means
-  // are taken again, ring by ring inwards, from the samples given so far;
-  // a channel with no finite sample at all gets 0. Channels of 8 or 16 bits
-  // are never read.
+  // are taken again, ring by ring inwards, from the samples given so far
+  // (16 rings; what lies deeper takes the mean of the last ring); a channel
+  // with no finite sample at all gets 0. Channels of 8 or 16 bits are never
+  // read.
   static NonFiniteSamples takeOut(PixelPlane& plane);
 
   bool empty() const { return m_pixels.empty(); }
