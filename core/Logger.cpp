@@ -197,8 +197,6 @@ void Logger::shutdown() {
   qInstallMessageHandler(s.previousHandler);
 }
 
-LogRules Logger::activeRules() { return loggerState().rules; }
-
 QByteArray Logger::buildHeader(const LogRules& rules, quintptr mainThreadId) {
   QByteArray h;
   h.reserve(4096);

@@ -24,9 +24,6 @@ public:
   // Writes the closing line and closes the log file; runs at process exit.
   static void shutdown();
 
-  // The rules in force after init (the defaults before it).
-  static LogRules activeRules();
-
   // The pieces init puts together, usable on their own.
   static QByteArray buildHeader(const LogRules& rules, quintptr mainThreadId);
   static QByteArray formatLine(const QByteArray& processPrefix, const QTime& time, quintptr threadId,

@@ -16,8 +16,6 @@ struct DocumentSelection {
 
   void clear();
   bool contains(uint32_t id) const;
-  // Id 0 empties the layer ids; otherwise exactly [id] with its effects.
-  void selectSingle(uint32_t id, const std::vector<uint32_t>& effects);
 
   friend bool operator==(const DocumentSelection& a, const DocumentSelection& b) {
     return a.maskTarget == b.maskTarget && a.layerIds == b.layerIds && a.effectsTarget == b.effectsTarget &&

@@ -23,11 +23,6 @@ void CurrentContextStack::Push(OGL* k) {
   }
 }
 
-bool CurrentContextStack::PushChecked(OGL* k) {
-  Push(k);
-  return k && Top() == k;
-}
-
 void CurrentContextStack::Pop() {
   auto& s = stack();
   if (s.empty()) return;

@@ -13,7 +13,6 @@ class OGL;
 class CurrentContextStack {
 public:
   static void Push(OGL* context);
-  static bool PushChecked(OGL* context);
   static void PopIfTop(OGL* context);
   static void Pop();
   static OGL* Top();

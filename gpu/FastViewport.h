@@ -244,7 +244,6 @@ private:
   DrawItemWO* FirstVisibleBase(DrawItemWO* except) const;
   void ReleaseItemGPU(DrawItemGPU* item);
   void UpdateBaseImage();
-  void ApplyPivotScaleInternal();
   double OffsetAxis(double pivot, double scale, int viewSize, double scaledSize, bool free) const;
   double SourceOffsetX(DataPyramid* source) const;
   double SourceOffsetY(DataPyramid* source) const;

@@ -120,11 +120,6 @@ bool GPUCaps::LoadExtension(uint32_t bit, const char* extensionList, bool quiet)
   return true;
 }
 
-const char* GPUCaps::ExtensionName(uint32_t bit) {
-  const sExtension* e = findExtension(bit);
-  return e ? e->name : nullptr;
-}
-
 bool ReportMissingExtension(const char* name, const char* extensionList, bool quiet) {
   const size_t n = std::strlen(name);
   const char* p = extensionList ? extensionList : "";

@@ -62,8 +62,6 @@ public:
   // Tests one extension of the flag table against the list and resolves its
   // entry points in table order; true only when listed and all resolved.
   static bool LoadExtension(uint32_t bit, const char* extensionList, bool quiet);
-  // The extension name of a flag bit; null for a bit outside the table.
-  static const char* ExtensionName(uint32_t bit);
 
   int32_t status = 0;
   int32_t screen = 0;

@@ -43,7 +43,6 @@ public:
   int options() const { return m_options; }
   QToolButton* closeButton() const { return m_close; }
   QToolButton* maximizeButton() const { return m_maximize; }
-  const QIcon& titleIcon() const { return m_icon; }
   bool isMaximized() const { return m_maximized; }
   int zone() const { return m_zone; }
   bool isResizing() const { return m_resizing; }

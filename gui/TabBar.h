@@ -38,7 +38,6 @@ public:
   void startBlink(int index, const QColor& from, const QColor& to, int durationMs, int loops);
   int blinkTab() const { return m_blinkTab; }
   bool isBlinking() const { return !m_blink.isNull(); }
-  void stopBlink() { On_BlickColorFinished(); }
 
   // The size of a tab with the bold text, the insets, the buttons and the
   // icon; minimumTabSizeHint measures non-current tabs with shortened texts.

@@ -15,7 +15,6 @@ public:
   int value() const { return m_value; }
   int minimum() const { return m_minimum; }
   int span() const;
-  bool isClockwise() const { return m_clockwise; }
   void setClockwise(bool clockwise) { m_clockwise = clockwise; }
   // The angle in [minimum, minimum + span]; both ends stay as they are.
   int normalized(int angle) const;

@@ -12,8 +12,6 @@ public:
   explicit TavroStyledPushBTab(QWidget* parent = nullptr);
   ~TavroStyledPushBTab() override;
 
-  quint8 tabKind() const { return m_tabKind; }
-
 protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;

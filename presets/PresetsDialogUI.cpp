@@ -32,7 +32,7 @@ QFrame* plainLine(QWidget* parent, const char* name) {
 
 PresetsDialogUI::PresetsDialogUI(bool import, QWidget* parent, const QList<Preset>* presets, QList<bool>* selection,
                                  const QString& modeText)
-    : FileOptionsDialog(parent, kOptions), m_import(import), m_presets(presets), m_selection(selection) {
+    : FileOptionsDialog(parent, kOptions), m_presets(presets), m_selection(selection) {
   buildForm();
   reserveTitleBar(m_mainLayout, kOptions);
   if (parent) {

@@ -32,8 +32,6 @@ public:
                   const QString& modeText);
   ~PresetsDialogUI() override;
 
-  bool isImport() const { return m_import; }
-  bool isFilled() const { return m_filled; }
   bool deleteAllChecked() const;
   bool renameChecked() const;
 
@@ -46,7 +44,6 @@ public:
   QPushButton* okButton() const { return m_btnOk; }
   QPushButton* cancelButton() const { return m_btnCancel; }
   QLabel* modeLabel() const { return m_lbAlgorithm; }
-  QLabel* modeCaption() const { return m_lbAlgorithm2; }
   QFrame* importLine() const { return m_line2; }
 
 public slots:
@@ -62,7 +59,6 @@ protected:
 private:
   void buildForm();
 
-  bool m_import;
   bool m_filled = false;
   const QList<Preset>* m_presets;
   QList<bool>* m_selection;

@@ -36,7 +36,6 @@ public:
   double aspect() const { return m_aspect; }
   void resetCache();
   PresetsViewPanel* hoverPanel() const { return m_hover; }
-  PresetsViewPanel* stampPanel() const { return m_stamp; }
   // Hides the hover panel and forgets its item.
   void dropHoverPanel();
 

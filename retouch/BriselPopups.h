@@ -56,7 +56,6 @@ public:
   const QList<QWidget*>& controls() const { return m_controls; }
   const QList<QWidget*>& clones() const { return m_clones; }
   const QList<QVariant>& saved() const { return m_saved; }
-  Tavro::GUI::ContextUiEvent* eventFilterObject() const { return m_eventFilter; }
 
   // The popup's top-left corner: the cursor less (2, 2), moved left and up
   // only, so that a popup of the size stays inside the area (right and
@@ -64,7 +63,6 @@ public:
   static QPoint placement(const QPoint& cursor, const QSize& size, const QRect& available);
 
 private:
-  void addRow(QWidget* control, QObject* filter);
   void tearDown();
 
   QPointer<QWidget> m_popup;

@@ -43,7 +43,6 @@ public:
   void setSources(Tavro::DataStorage::DataPyramid* master, Tavro::DataStorage::DataPyramid* other);
   int sampleSize() const { return m_sampleSize; }
   bool showRing() const { return m_showRing; }
-  bool isFrozen() const { return m_frozen; }
   QMenu* menu() const { return m_menu; }
   Tavro::GPU::Decoration& overlay() { return m_overlay; }
   const QCursor& eyeDropCursor() const { return m_cursor; }
@@ -57,7 +56,6 @@ public:
   QImage ringImage() const;
 
   const Tavro::DataStorage::ColorExchange& currentColor() const { return m_current; }
-  const Tavro::DataStorage::ColorExchange& previousColor() const { return m_previous; }
 
   void Attach(Tavro::DataView::ImageWindow* window) override;
   void Detach() override;
@@ -94,7 +92,6 @@ private:
   };
 
   Tavro::DataStorage::DataPyramid* SourceOf(Tavro::DataView::FastViewport* vp) const;
-  Tavro::DataView::FastViewport* PointerViewport() const;
   bool ViewportHasImage(Tavro::DataView::FastViewport* vp) const;
   QPoint ImagePoint(const QPoint& pos) const;
   void ConnectOverlay(Tavro::DataView::FastViewport* vp);

@@ -37,9 +37,6 @@ public:
   explicit OptionsUI(QWidget* parent = nullptr, OptionsHost host = OptionsHost());
   ~OptionsUI() override;
 
-  const QString& openedStyle() const { return m_openedStyle; }
-  double openedScale() const { return m_openedScale; }
-
 public slots:
   void on_btnOk_clicked();
   void on_btnCancel_clicked();

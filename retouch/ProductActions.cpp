@@ -166,5 +166,3 @@ void TBriselActionSet::openPage(const QUrl& url) {
   box->setWindowModality(Qt::NonModal);
   box->show();
 }
-
-QString productPageAddress(const TBriselActionSet& set) { return set.productPageUrl().toString(); }

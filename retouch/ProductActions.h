@@ -31,7 +31,6 @@ public:
   explicit TBriselActionSet(QObject* parent);
 
   QAction* applyAction() const { return m_apply; }
-  QAction* cancelAction() const { return m_cancel; }
   QAction* helpAction() const { return m_help; }
   QAction* webSiteAction() const { return m_webSite; }
   QAction* preferencesAction() const { return m_preferences; }
@@ -88,6 +87,3 @@ private:
   TActionWrapper* m_run;
   TActionWrapper* m_productPage;
 };
-
-// The product page's address as text.
-QString productPageAddress(const TBriselActionSet& set);

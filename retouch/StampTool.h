@@ -41,7 +41,6 @@ public:
   float innerFactor() const { return m_innerFactor; }
   void setCloneMode(bool on) { m_cloneMode = on; }
   void setInnerCircle(bool on) { m_innerCircle = on; }
-  void setUseSlaveViewport(bool slave) { m_useSlave = slave; }
   void setMessageSink(MessageSink sink) { m_messages = std::move(sink); }
   void updateBrushDecoration();
 

@@ -117,12 +117,6 @@ struct StrokeContext {
     auto it = params.find(strokeId);
     return it == params.end() ? StrokeParams() : it->second;
   }
-  // Empties the regions and the stroke rectangle between strokes.
-  void clearStrokeBookkeeping() {
-    updateRegion.clear();
-    strokeArea.clear();
-    strokeRect = Rect();
-  }
   // Widens r outward to 64-pixel tiles, clips it to the image and adds it to
   // the update region (and the stroke-area region when asked); the stroke
   // rectangle grows by r itself.

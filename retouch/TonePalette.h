@@ -32,7 +32,6 @@ public:
   void setColor(const QColor& color);
   QColor color() const;
 
-  const QList<ToneSet>& toneSets() const { return m_sets; }
   double gradientStop() const { return m_gradientStop; }
   QColor lightColor() const { return m_lightColor; }
   QColor baseColor() const { return m_baseColor; }

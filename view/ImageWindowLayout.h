@@ -64,8 +64,6 @@ public:
   void SwitchTab(int index);
   int TabIndex() const { return int(m_tabIndex); }
   void SetCaptionsShown(bool on);
-  bool CaptionsShown() const { return m_captionsOn; }
-  int SplitOrientation() const { return m_splitOrientation; }
 
   void BeginSplitDrag(const QPoint& pos);
   void DragSplit(const QPoint& pos);

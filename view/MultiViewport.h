@@ -71,7 +71,6 @@ public:
   double SplitPosition() const { return m_splitPosition[m_direction != 0 ? 1 : 0]; }
   void SetSplitPositionValue(double p) { m_splitPosition[m_direction != 0 ? 1 : 0] = p; }
   int ApplyingIndex() const { return int(m_applyingIndex); }
-  DPoint CommonPivot() const { return m_commonPivot; }
 
   void SuspendSignals() { ++m_suspendCount; }
   void ResumeSignals() { --m_suspendCount; }

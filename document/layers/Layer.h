@@ -201,7 +201,6 @@ protected:
   virtual void AdoptProfile(const Tavro::CMM::ProfilePtr& profile);
   // Fills empty "Thumbnail" texts with a fresh key of this layer.
   void CompleteThumbnailKeys(const DocumentData& document);
-  std::recursive_mutex& cacheLock() const { return m_cacheLock; }
 
 private:
   void updateBoundsLocked(const Tavro::DataStorage::DataChannel* channel, const Rect* changed);

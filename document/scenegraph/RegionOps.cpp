@@ -124,14 +124,6 @@ bool SubtractRegions(ChannelRegions& regions, const ChannelRegions& other) {
 
 bool IsEmpty(const ChannelRegions& regions) { return regions.mask() == 0; }
 
-bool RegionsEqual(const ChannelRegions& a, const ChannelRegions& b) {
-  if (a.mask() != b.mask()) return false;
-  ChannelRegions x = a, y = b;
-  SubtractRegions(x, b);
-  SubtractRegions(y, a);
-  return x.mask() == 0 && y.mask() == 0;
-}
-
 void AddToChannels(ChannelRegions& regions, uint32_t mask, const Region& region) {
   if (region.isEmpty() || !(mask & 0x1FFFE)) return;
   regions.addRegion(mask & 0x1FFFE, region);

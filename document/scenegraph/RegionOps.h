@@ -28,7 +28,6 @@ bool SubtractRegions(ChannelRegions& regions, const ChannelRegions& other);
 
 // The region minus one rectangle; true when anything was removed.
 bool SubtractRect(Region& region, const Rect& r);
-bool RegionsEqual(const ChannelRegions& a, const ChannelRegions& b);
 bool IsEmpty(const ChannelRegions& regions);
 // Every channel of mask gets region added.
 void AddToChannels(ChannelRegions& regions, uint32_t mask, const Region& region);

@@ -569,6 +569,4 @@ int EnsureLevelSet(PlaneUpdatePyramid& levels, const PixelFormat& format, const 
 
 PixelFormat FormatOf(const PixelPlane& plane, uint32_t mask) { return plane.pixelFormat(mask); }
 
-void UpdateLevelSet(PlaneUpdatePyramid& levels, const ChannelRegions& changed) { levels.markDirty(changed, true); }
-
 }  // namespace Tavro::Document::Detail

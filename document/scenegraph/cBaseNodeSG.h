@@ -126,7 +126,5 @@ int EnsureLevelSet(Tavro::DataStorage::PlaneUpdatePyramid& levels, const Tavro::
                    const QSize& size, const Tavro::CMM::ProfilePtr& profile);
 // The format of a plane restricted to a mask.
 Tavro::DataStorage::PixelFormat FormatOf(const Tavro::DataStorage::PixelPlane& plane, uint32_t mask);
-// Marks a region of a level-set's level 0 dirty on its coarser levels.
-void UpdateLevelSet(Tavro::DataStorage::PlaneUpdatePyramid& levels, const ChannelRegions& changed);
 
 }  // namespace Tavro::Document::Detail

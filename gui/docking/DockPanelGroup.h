@@ -32,7 +32,6 @@ public:
   // The title strip, across the whole group.
   QRect headerRect() const;
   fDockArea allowedAreas() const;
-  void setBlinkAnimation(QAbstractAnimation* animation) { m_blinkAnimation = animation; }
   QColor blinkColor() const { return m_blinkColor; }
 
   bool acceptsArea(fDockArea areas) const override;

@@ -59,14 +59,11 @@ public:
   bool resizeLine(int dx, int dy, int step);
 
   const Lines& dockLines() const { return m_dockLines; }
-  const Lines& widgetLines() const { return m_widgetLines; }
   const QMap<int, QRect>& handles(int side) const { return m_handles[side]; }
   QRect centreRect() const { return m_centre; }
   QRect dockRect() const { return m_dockRect; }
-  PDockSideData sideData(int side) const { return m_sideData[side]; }
   QPoint topLeftOffset() const { return m_topLeftOffset; }
   QPoint topRightOffset() const { return m_topRightOffset; }
-  QMargins centralMargins() const { return m_centralMargins; }
   // The global points the pinned floating docks take.
   QPoint topLeftCorner() const;
   QPoint topRightCorner() const;
