@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "document/DocumentData.h"
-#include "document/layers/LayerCombiner.h"
+#include "document/combiner/LayerCombiner.h"
 #include "document/layers/LayerGroup.h"
 #include "document/layers/RasterLayer.h"
 #include "document/scenegraph/RegionOps.h"

@@ -1,7 +1,7 @@
 #include "document/LayerNaming.h"
 
 #include "document/DocumentData.h"
-#include "document/cSceneGraph.h"
+#include "document/scenegraph/cSceneGraph.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "document/EvalProgressBar.h"
 #include "document/WorkSpace.h"
-#include "document/cSceneGraph.h"
+#include "document/scenegraph/cSceneGraph.h"
 #include "view/ImageWindow.h"
 
 #include <QCoreApplication>

@@ -5,14 +5,14 @@
 #include "document/DocumentMetaTypes.h"
 #include "document/LayerNaming.h"
 #include "document/ProxyWorkSpaceFilter.h"
-#include "document/ThumbnailThread.h"
+#include "document/scenegraph/ThumbnailThread.h"
 #include "document/layers/LayerGroup.h"
 #include "document/layers/RasterLayer.h"
 #include "document/layers/ShapesLayer.h"
 #include "document/layers/Shape_Elements.h"
 #include "document/layers/TextOnPathLayer.h"
 #include "document/layers/sTextOnPathLayerCache.h"
-#include "document/cSceneGraph.h"
+#include "document/scenegraph/cSceneGraph.h"
 #include "view/ImageWindow.h"
 
 #include <QtGlobal>

@@ -4,8 +4,8 @@
 // workspace, and the hooks through which the workspace and the image view
 // drive it. The view reaches it through its proxy.
 
+#include "core/DAffineTransform.h"
 #include "core/RefCounted.h"
-#include "processing/resample/DAffineTransform.h"
 
 #include <QObject>
 #include <QSize>

@@ -7,7 +7,7 @@
 #include "document/layers/LayerGroup.h"
 
 #include "document/ProxyWorkSpaceTool.h"
-#include "document/cSceneGraph.h"
+#include "document/scenegraph/cSceneGraph.h"
 #include "gpu/DrawItemWO.h"
 #include "gpu/FastViewport.h"
 #include "storage/DataPyramid.h"

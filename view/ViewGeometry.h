@@ -2,8 +2,8 @@
 // Geometry records of the image view, taken from the viewport's own, and the
 // view's rounding of halves away from zero.
 
+#include "core/DAffineTransform.h"
 #include "gpu/ViewTypes.h"
-#include "processing/resample/DAffineTransform.h"
 #include "storage/Geometry.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // blends. The concrete effects are not part of the engine.
 
 #include "document/Scriptable.h"
-#include "document/layers/LayerCombiner.h"
+#include "document/combiner/LayerCombiner.h"
 #include "document/layers/WorkingCaches.h"
 #include "storage/ChannelRegions.h"
 #include "storage/DataChannel.h"

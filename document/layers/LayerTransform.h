@@ -3,7 +3,7 @@
 // through a free transform: pivot, rotation, scale, shear, perspective and
 // position, with the forward matrix (content to document) and its inverse.
 
-#include "processing/resample/DAffineTransform.h"
+#include "core/DAffineTransform.h"
 #include "storage/Geometry.h"
 
 #include <QSize>

@@ -4,10 +4,10 @@
 // and replaced by a Clone before it changes; every change of the points
 // renews the version so that the path caches rebuild.
 
+#include "core/DAffineTransform.h"
 #include "core/RefCounted.h"
 #include "document/layers/ShapeDrawContext.h"
 #include "document/layers/ShapePoint.h"
-#include "processing/resample/DAffineTransform.h"
 
 #include <QPainterPath>
 #include <QPolygonF>

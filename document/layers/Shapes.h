@@ -4,9 +4,9 @@
 // (rotation, scale, shear, perspective). The name keys the combined-path
 // cache.
 
+#include "core/DAffineTransform.h"
 #include "document/layers/LayerTransform.h"
 #include "document/layers/Shape_Elements.h"
-#include "processing/resample/DAffineTransform.h"
 #include "storage/Geometry.h"
 
 #include <QPainterPath>

@@ -6,7 +6,7 @@
 #include "document/layers/LayerVisitor.h"
 #include "document/layers/ScratchImage.h"
 #include "document/layers/Unpremultiply.h"
-#include "processing/resample/DAffineTransform.h"
+#include "core/DAffineTransform.h"
 #include "storage/CMMInterface.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/InterleavedExchange.h"

@@ -5,9 +5,9 @@
 // and its layer's mask and pixels copied into document coordinates.
 
 #include "core/RefCounted.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/combiner/LayerCombinerFilter.h"
 #include "document/layers/Layer.h"
-#include "document/layers/LayerCombiner.h"
-#include "document/layers/LayerCombinerFilter.h"
 #include "document/layers/WorkingCaches.h"
 #include "document/scenegraph/RegionOps.h"
 #include "document/scenegraph/cEffectNodeSG.h"

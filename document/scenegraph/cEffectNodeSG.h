@@ -3,7 +3,7 @@
 // disabled byte and, while enabled, the effect and the combiner that blends it.
 
 #include "core/RefCounted.h"
-#include "document/layers/LayerCombiner.h"
+#include "document/combiner/LayerCombiner.h"
 #include "document/layers/LayerEffect.h"
 #include "gpu/PlanePyramid.h"
 

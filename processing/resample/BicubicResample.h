@@ -3,7 +3,7 @@
 // destination to source positions, with Keys' bicubic kernel (a = -0.75,
 // 4 x 4 taps) over every channel but alpha.
 
-#include "processing/resample/DAffineTransform.h"
+#include "core/DAffineTransform.h"
 #include "storage/Geometry.h"
 #include "storage/PixelPlane.h"
 

@@ -3,7 +3,7 @@
 // destination to source positions with the bilinear kernel, over the
 // colour channels (ChannelIds 1 to 12) and alpha.
 
-#include "processing/resample/DAffineTransform.h"
+#include "core/DAffineTransform.h"
 #include "storage/Geometry.h"
 #include "storage/PixelPlane.h"
 

@@ -1,4 +1,4 @@
-#include "processing/resample/DAffineTransform.h"
+#include "core/DAffineTransform.h"
 
 #include "processing/resample/SamplingGeometry.h"
 

@@ -3,7 +3,7 @@
 // destination rectangle, how long a unit step becomes through a transform,
 // and the release of the per-channel write cursors.
 
-#include "processing/resample/DAffineTransform.h"
+#include "core/DAffineTransform.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
 

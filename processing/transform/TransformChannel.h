@@ -5,8 +5,8 @@
 // nearest, bilinear or bicubic sampling. Elements the source does not reach
 // keep the outside value (zero).
 
+#include "core/DAffineTransform.h"
 #include "core/ProgressData.h"
-#include "processing/resample/DAffineTransform.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
 

@@ -5,7 +5,7 @@
 // tiles, fetching for each the source area its samples need. The sampling
 // itself is the rule's: Rule::grow, Rule::reduce and Rule::render.
 
-#include "processing/resample/DAffineTransform.h"
+#include "core/DAffineTransform.h"
 #include "processing/transform/TransformKernels.h"
 #include "storage/ChannelCopy.h"
 #include "storage/DataChannel.h"

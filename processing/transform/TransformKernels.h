@@ -2,8 +2,8 @@
 // The nine transform kernels (three samplings by three element types) and
 // the bounds helper they share. Instantiated once per kernel and type.
 
+#include "core/DAffineTransform.h"
 #include "core/ProgressData.h"
-#include "processing/resample/DAffineTransform.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
 

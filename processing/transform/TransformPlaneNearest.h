@@ -4,8 +4,8 @@
 // A destination with alpha receives the source's alpha; one without gets
 // colours blended toward the outside colours (white when none are given).
 
+#include "core/DAffineTransform.h"
 #include "core/ProgressData.h"
-#include "processing/resample/DAffineTransform.h"
 #include "storage/Geometry.h"
 #include "storage/PixelPlane.h"
 

@@ -5,9 +5,9 @@
 #include "document/combiner/CombinerUI.h"
 
 #include "document/WorkSpace.h"
-#include "document/cSceneGraph.h"
 #include "document/layers/LayerGroup.h"
 #include "document/layers/RasterLayer.h"
+#include "document/scenegraph/cSceneGraph.h"
 
 #include "core/SettingsGroup.h"
 #include "core/SettingsMap.h"

@@ -3,7 +3,7 @@
 // document gives each follower the outline of its path layer again.
 #include "document/DocumentData.h"
 #include "document/WorkSpace.h"
-#include "document/cSceneGraph.h"
+#include "document/scenegraph/cSceneGraph.h"
 #include "document/layers/LayerGroup.h"
 #include "document/layers/RasterLayer.h"
 #include "document/layers/ShapesLayer.h"

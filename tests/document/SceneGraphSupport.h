@@ -2,7 +2,7 @@
 // Documents, layers and pixel access for the scene-graph tests.
 
 #include "document/DocumentData.h"
-#include "document/layers/LayerCombiner.h"
+#include "document/combiner/LayerCombiner.h"
 #include "document/layers/LayerGroup.h"
 #include "document/layers/RasterLayer.h"
 #include "storage/DataChannel.h"

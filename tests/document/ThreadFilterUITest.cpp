@@ -1,7 +1,7 @@
 #include "document/ThreadFilterUI.h"
 #include "document/EvalProgressBar.h"
 #include "document/WorkSpace.h"
-#include "document/cSceneGraph.h"
+#include "document/scenegraph/cSceneGraph.h"
 #include "document/layers/RasterLayer.h"
 #include "view/ImageWindow.h"
 

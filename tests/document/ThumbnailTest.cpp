@@ -1,7 +1,7 @@
-#include "document/ThumbnailThread.h"
 #include "document/WorkSpace.h"
-#include "document/cSceneGraph.h"
 #include "document/layers/RasterLayer.h"
+#include "document/scenegraph/ThumbnailThread.h"
+#include "document/scenegraph/cSceneGraph.h"
 
 #include "WorkJobOwner.h"
 

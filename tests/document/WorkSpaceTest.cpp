@@ -1,6 +1,6 @@
 #include "document/WorkSpace.h"
-#include "document/cSceneGraph.h"
 #include "document/layers/RasterLayer.h"
+#include "document/scenegraph/cSceneGraph.h"
 #include "view/ImageWindow.h"
 
 #include <gtest/gtest.h>

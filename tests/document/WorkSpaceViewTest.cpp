@@ -7,7 +7,7 @@
 #include "document/WorkSpaceColorPiker.h"
 #include "document/WorkSpaceFilter.h"
 #include "document/WorkSpaceTool.h"
-#include "document/cSceneGraph.h"
+#include "document/scenegraph/cSceneGraph.h"
 #include "document/layers/LayerGroup.h"
 #include "document/layers/RasterLayer.h"
 #include "core/SettingsGroup.h"

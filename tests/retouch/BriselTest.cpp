@@ -7,7 +7,7 @@
 #include "core/SettingsGroup.h"
 #include "core/SettingsMap.h"
 #include "document/WorkSpace.h"
-#include "document/cSceneGraph.h"
+#include "document/scenegraph/cSceneGraph.h"
 #include "retouch/EffectMaskMerge.h"
 #include "retouch/ui_BriselUI.h"
 #include "gui/TavroParam.h"
