@@ -1,8 +1,8 @@
 // A guided filter's band buffers as its stages meet them: a set of float
 // arrays of a 6000-pixel-wide image (two of 12 MB, two of 9 MB and one of
 // 40 MB) taken, written whole and dropped, on one thread; from the scratch
-// cache beside the general heap (new[] and delete[] of the same arrays, as
-// the filters had them before). FromScratchCold gives the cache back
+// cache beside the general heap (new[] and delete[] of the same arrays, the
+// plain way to hold them). FromScratchCold gives the cache back
 // between iterations (untimed), so every set lands on newly mapped memory,
 // as the first filter of a job does. The ratio scratch / heap is the
 // figure; bytes per second count the bytes written.

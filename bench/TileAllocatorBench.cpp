@@ -2,7 +2,7 @@
 // 24-megapixel image (5,904 tiles of 64 x 64) taken one by one, written
 // whole and dropped again, 8-bit and float, on one thread and on four
 // sharing the plane; from the tile pool beside the general heap (new[] and
-// delete[] of the same arrays, as tiles had them before). FromPoolCold
+// delete[] of the same arrays, the plain way to hold them). FromPoolCold
 // gives the pool's chunks back between iterations (untimed), so every plane
 // lands on newly mapped memory, as a job's first stages do. The ratio
 // pool / heap is the figure; bytes per second count the bytes written.

@@ -181,7 +181,7 @@ function(brisel_test_target name dir label folder)
   if(NOT srcs)
     return()
   endif()
-  # The suites' headers are listed for moc, which no longer sees them beside
+  # The suites' headers are listed for moc, which does not see them beside
   # their sources when those are compiled in batches.
   file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
   brisel_unity_sources(compiled ${name} ${srcs})

@@ -77,8 +77,8 @@ private:
 
   // Slot i is guarded by lock stripe i % kLockStripes, each on a line of
   // its own: the workers of a stage, each on tiles of its own, then seldom
-  // wait on one another, where one lock per channel had them all passing
-  // its line around. Whole-channel changes take every stripe, in order.
+  // wait on one another, where one lock per channel would have them all
+  // pass its line around. Whole-channel changes take every stripe, in order.
   static constexpr uint32_t kLockStripes = 32;
   struct alignas(64) SlotLock : MT::SpinLock {};
   SlotLock& stripeOf(uint32_t slot) const noexcept { return m_locks[slot % kLockStripes]; }

@@ -299,7 +299,7 @@ TEST(WorkingCopyBack, OnlyPixelsMovedByHalfASampleAreConvertedBack) {
   }
 }
 
-// Grey and RGB images are their own working plane: the plain copy, as before.
+// Grey and RGB images are their own working plane: the plain copy.
 TEST(WorkingCopyBack, RgbTakesThePlainCopy) {
   const PixelPlane source = portraitPlane();
   const Rect whole(0, 0, source.width(), source.height());
@@ -343,7 +343,7 @@ PixelPlane rgbTwin(const PixelPlane& working, int type) {
 // step of the image's depth (outside the skin mask, outside every changed
 // area, or changed too little to reach a sample) comes back byte for byte.
 // So the image changes as many pixels as its twin in RGB of the same depth
-// changes; the old way back separated every pixel again.
+// changes, where converting every pixel back would separate them all again.
 TEST(WorkingCopyBack, DefaultPresetBatchChangesAsMuchAsRgbOfTheSameDepth) {
 #ifndef BRISEL_HAVE_LCMS2
   GTEST_SKIP() << "Little CMS makes the fixtures";
