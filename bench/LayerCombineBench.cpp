@@ -33,8 +33,8 @@ using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
 
 constexpr int kSize = 4096;
-constexpr int kAlphaId = 13;
-constexpr uint32_t kRgba = 0x201C;
+using Tavro::DataStorage::kAlphaId;
+constexpr uint32_t kRgba = Tavro::DataStorage::kRgbBits | Tavro::DataStorage::kAlphaBit;
 
 void randomise(DataChannel& c, unsigned seed) {
   std::mt19937 rng(seed);
@@ -130,10 +130,10 @@ BENCHMARK(BM_BlendIf)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_HuePass(benchmark::State& state) {
   constexpr int kPass = 1024;
   const int type = int(state.range(0));
-  const PixelPlane backdrop = randomPlane(0x1C, type, kPass, 60);
-  const PixelPlane source = randomPlane(0x1C, type, kPass, 70);
+  const PixelPlane backdrop = randomPlane(Tavro::DataStorage::kRgbBits, type, kPass, 60);
+  const PixelPlane source = randomPlane(Tavro::DataStorage::kRgbBits, type, kPass, 70);
   WorkingPlaneCache cache;
-  PixelPlane* x3 = WorkingPlane(cache, QStringLiteral("CmbFn_HSL"), -3, QSize(kPass, kPass), 0x1C, true);
+  PixelPlane* x3 = WorkingPlane(cache, QStringLiteral("CmbFn_HSL"), -3, QSize(kPass, kPass), Tavro::DataStorage::kRgbBits, true);
   const Tavro::Detail::Region region = whole(kPass);
   for (auto _ : state) {
     Combiner::HuePass(Combiner::Model::Rgb, type, *x3, region, backdrop, source);

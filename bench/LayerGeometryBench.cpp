@@ -25,7 +25,7 @@ const DS::PixelPlane::ptr_t& plane() {
     DS::PixelPlane::ptr_t q(new DS::PixelPlane(0x201C, DS::kTypeU8, kW, kH));
     std::vector<uint8_t> row(size_t(kW) * 64);
     std::mt19937 rng(7);
-    for (int id : {2, 3, 4, 13})
+    for (int id : {DS::kRedId, DS::kGreenId, DS::kBlueId, DS::kAlphaId})
       for (int y = 0; y < kH; y += 64) {
         for (auto& v : row) v = uint8_t(rng() | 1);
         DS::setData(*q->writableChannel(id), {0, y, kW, std::min(kH, y + 64)}, row.data(), kW);

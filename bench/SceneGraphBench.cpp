@@ -25,6 +25,7 @@ namespace {
 using namespace Tavro::Document;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
+using Tavro::DataStorage::kAlphaId;
 using Tavro::Document::Detail::cSceneGraph;
 
 constexpr int kW = 6000, kH = 4000, kLayers = 20;
@@ -56,7 +57,7 @@ struct Stack {
   Stack() {
     doc = DocumentData::ptr_t(new DocumentData);
     doc->SetSize(kW, kH);
-    doc->SetChannels(0x1C);
+    doc->SetChannels(Tavro::DataStorage::kRgbBits);
     doc->SetChannelType(-1);
     for (int i = 0; i < kLayers; ++i) {
       const bool bottom = i == 0;
@@ -65,9 +66,9 @@ struct Stack {
       for (int id : {2, 3, 4}) fillTiles(*p->writableChannel(id), uint8_t(i * 31 + id));
       if (bottom) {
         const uint8_t full = 255;
-        p->writableChannel(13)->fill(p->writableChannel(13)->bounds(), &full);
+        p->writableChannel(kAlphaId)->fill(p->writableChannel(kAlphaId)->bounds(), &full);
       } else {
-        fillTiles(*p->writableChannel(13), uint8_t(i));
+        fillTiles(*p->writableChannel(kAlphaId), uint8_t(i));
       }
       auto* r = new RasterLayer;
       Layer::ptr_t l(r);
@@ -167,7 +168,7 @@ void BM_ReferenceLoop(benchmark::State& state) {
     for (uint32_t t = 0; t < p.channel(2)->tileCount(); ++t) {
       const auto r = p.channel(2)->tileRect(t);
       for (int k = 0; k < 4; ++k) {
-        DataChannel::TileReadOnly ro(*p.channel(k == 3 ? 13 : 2 + k), t);
+        DataChannel::TileReadOnly ro(*p.channel(k == 3 ? kAlphaId : Tavro::DataStorage::kRedId + k), t);
         const auto* src = static_cast<const uint8_t*>(ro.data());
         for (int y = r.top; y < r.bottom; ++y)
           for (int x = r.left; x < r.right; ++x)

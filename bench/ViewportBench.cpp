@@ -155,7 +155,7 @@ void BM_ViewportPartialRepaint64(benchmark::State& state) {
   for (auto _ : state) {
     // A different 64x64 spot each time, inside the view.
     const int x = int(visible.left) + 256 + (i % 8) * 128, y = int(visible.top) + 128 + ((i / 8) % 4) * 128;
-    image()->setData(patch, DataStorage::ChannelSet(0x1C), Rect(0, 0, 64, 64), {x, y});
+    image()->setData(patch, DataStorage::kRgbBits, Rect(0, 0, 64, 64), {x, y});
     image()->clearDirty();
     int paints = 0, present = 0;
     v.viewport->OnTestPaintGPU(false, &paints, &present);
@@ -188,11 +188,11 @@ std::vector<uint8_t> maskBytes() {
 
 void BM_TraceSelection(benchmark::State& state) {
   const std::vector<uint8_t> m = maskBytes();
-  DataStorage::PixelPlane plane(DataStorage::ChannelSet(1) << 13, DataStorage::kTypeU8, kImageW, kImageH);
-  const int ids[] = {13, -1};
+  DataStorage::PixelPlane plane(DataStorage::kAlphaBit, DataStorage::kTypeU8, kImageW, kImageH);
+  const int ids[] = {DataStorage::kAlphaId, -1};
   DataStorage::tSetData(plane, Rect(0, 0, kImageW, kImageH), m.data(), uint32_t(kImageW),
                         DataStorage::PixelFormat(ids, DataStorage::kTypeU8));
-  const DataStorage::DataChannel& channel = *plane.channel(13);
+  const DataStorage::DataChannel& channel = *plane.channel(DataStorage::kAlphaId);
   std::size_t contours = 0;
   for (auto _ : state) {
     GPU::sSelectionOutline outline;

@@ -18,7 +18,6 @@ namespace DS = Tavro::DataStorage;
 
 namespace {
 
-constexpr int kAlphaId = 13;
 constexpr uint8_t kOpaque8 = 255;
 
 QVariant setting(const Tavro::SettingsGroupRO* root, const char* group, const char* key, const QVariant& fallback) {
@@ -53,16 +52,16 @@ RasterLayer* CreateDocument(UndoRedoTree::States& states, int& currentIndex, DS:
   DocumentData& doc = *slot;
 
   if (plane->refCount() >= 2) plane = DS::PixelPlane::ptr_t(new DS::PixelPlane(*plane));
-  if (!plane->hasChannel(kAlphaId)) {
+  if (!plane->hasChannel(DS::kAlphaId)) {
     const int type = plane->channelType(0);
     DS::DataChannel alpha(QSize(plane->width(), plane->height()), type);
     uint8_t opaque[8] = {};
     DS::convertMemory(opaque, &kOpaque8, type, DS::kTypeU8, 1);
     alpha.fill(alpha.bounds(), opaque);
-    plane->setChannel(kAlphaId, alpha);
+    plane->setChannel(DS::kAlphaId, alpha);
   }
 
-  doc.SetChannels(plane->channelMask() & DocumentData::kChannelBits);
+  doc.SetChannels(plane->channelMask() & DS::kIdBits);
   doc.SetChannelType(plane->colorChannelType());
   doc.SetProfile(plane->profile());
   doc.SetSize(plane->width(), plane->height());

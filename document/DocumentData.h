@@ -28,7 +28,6 @@ public:
 
   static constexpr uint32_t kDefaultChannels = 0x201C;
   // ChannelIds 1 to 16.
-  static constexpr uint32_t kChannelBits = 0x1FFFE;
   static constexpr uint32_t kLocksMissing = 16;
   static constexpr double kDefaultResolution = 72.0;
   static constexpr double kCmPerInch = 2.54;
@@ -51,7 +50,7 @@ public:
   const std::vector<ChannelItem::ptr_t>& ChannelItems() const { return m_items; }
   std::vector<ChannelItem::ptr_t>& ChannelItems() { return m_items; }
 
-  void SetChannels(uint32_t mask) { m_channels = mask & kChannelBits; }
+  void SetChannels(uint32_t mask) { m_channels = mask & DataStorage::kIdBits; }
   void SetChannelType(int type) { m_channelType = type; }
   void SetProfile(const Tavro::CMM::ProfilePtr& profile) { m_profile = profile; }
   void SetSize(int width, int height) {

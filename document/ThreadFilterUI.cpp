@@ -16,7 +16,6 @@ namespace Tavro::Document::Filters {
 namespace {
 // Alpha and the three extra channels: a single one of them can be edited on
 // any layer kind.
-constexpr uint32_t kAlphaAndExtras = 0x1E000;
 constexpr uint32_t kLockAll = 0x10;
 
 QString text(const char* source) { return QCoreApplication::translate("DocumentFilters", source); }
@@ -60,7 +59,7 @@ QString ThreadFilterUI::NotApplicableReason(const WorkSpace* workSpace) const {
     if (layer && int(layer->Kind()) != m_layerKind) {
       const uint32_t set = ws->CurrentChannelSet();
       const bool single = set && !(set & (set - 1));
-      if (!(single && (set & kAlphaAndExtras)))
+      if (!(single && (set & DataStorage::kAlphaExtraBits)))
         return text(QT_TRANSLATE_NOOP("DocumentFilters", "Layer data has non-raster type"));
     }
   }

@@ -35,22 +35,10 @@ constexpr int kReplaceOpenKind = 3;
 constexpr int kValidateNow = 2;
 constexpr int kDocumentThumbnail = -4;
 constexpr double kResolutionTolerance = 1e-6;
-constexpr uint32_t kModelChannels = 0x1FFE;
 // How closely a shapes outline is followed when it becomes a text path.
 constexpr double kPathTolerance = 0.5;
 constexpr uint32_t kMaskChanges = 0x4000;
 constexpr uint32_t kImageChanges = 0x2000;
-
-int colorModel(uint32_t channels) {
-  switch (channels & kModelChannels) {
-    case 0x2: return 1;
-    case 0x1C: return 2;
-    case 0x1E0: return 3;
-    case 0xE00: return 4;
-    case 0x1000: return 5;
-    default: return 0;
-  }
-}
 
 bool resolutionsDiffer(const DocumentData* a, const DocumentData* b) {
   double ax = 0, ay = 0, bx = 0, by = 0;
@@ -141,7 +129,7 @@ void WorkSpace::OpenDocument(States states, int currentIndex, const QString& nam
     DocumentData::ptr_t& doc = states[i].first;
     doc.detach();
     if (!doc->Profile()) {
-      const int model = colorModel(doc->Channels());
+      const int model = DataStorage::colourModelOf(doc->Channels());
       doc->SetProfile(Tavro::DataStorage::cManagerCMM_Profile::instance().profile(
           Tavro::DataStorage::cManagerCMM_Profile::builtinProfileName(model)));
     }

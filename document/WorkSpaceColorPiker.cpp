@@ -11,7 +11,6 @@ namespace Tavro::Document {
 
 namespace {
 constexpr int kValidateNow = 2;
-constexpr uint32_t kPickedChannels = 0x1FFFE;
 constexpr int kEmptyModel = 0;
 }  // namespace
 
@@ -56,7 +55,7 @@ Tavro::DataStorage::ColorExchange WorkSpaceColorPiker::PickColor(const QPoint& g
   if (!shown || shown->levelCount() == 0) return ColorExchange(kEmptyModel);
   DataPyramid::Level& level = shown->level(0);
   if (pixel.x() >= level.width() || pixel.y() >= level.height()) return ColorExchange(kEmptyModel);
-  const PixelFormat format(level.channelMask(kPickedChannels), kTypeF32);
+  const PixelFormat format(level.channelMask(kIdBits), kTypeF32);
   float sample[PixelFormat::kMaxEntries] = {};
   level.getData(DataPyramid::Rect(pixel.x(), pixel.y(), pixel.x() + 1, pixel.y() + 1), sample, int(sizeof(sample)), format);
   return ColorExchange::fromPixel(format, level.profile(), sample);

@@ -27,7 +27,6 @@ constexpr uint32_t kNoBackground = 4;
 constexpr int kPlainViewMode = 1;
 // The view shows a layer mask: the mask colour is forced, not the grid.
 constexpr uint32_t kMaskShownBit = 0x8000;
-constexpr uint32_t kColorChannelBits = 0x1FFE;
 constexpr int kForcedGridCell = 64;
 constexpr int kEffectGrid = 1;
 constexpr int kEffectMaskColor = 3;
@@ -59,27 +58,10 @@ FastViewport::sSchemePattern plainGrid(int grey) {
   return p;
 }
 
-// The working channels the view can show: colour channels, the extra
-// channels 14 to 16, and alpha which the view always draws with.
-constexpr uint32_t kExtraChannelBits = 0x1C000;
-constexpr uint32_t kAlphaBit = 0x2000;
-constexpr uint32_t kSourceIdMask = 0x1FFFE;
 constexpr int32_t kSceneBusyState = 1;
 constexpr int kChannelOverlayMode = 3;
 
-// The kind of colour set a pyramid's channels make up.
-int sourceChannelClass(uint32_t mask) {
-  switch (mask & kSourceIdMask & kColorChannelBits) {
-    case 0x2: return 1;
-    case 0x1C: return 2;
-    case 0x1E0: return 3;
-    case 0xE00: return 4;
-    case 0x1000: return 5;
-    default: return 0;
-  }
-}
-
-int colorChannelCount(uint32_t word) { return __builtin_popcount(word & kColorChannelBits); }
+int colorChannelCount(uint32_t word) { return __builtin_popcount(word & DataStorage::kColourBits); }
 
 bool shownIn(const FastViewport* v, Tavro::DataStorage::DataPyramid* source) {
   Tavro::GPU::DrawItemWO* item = v->ItemOf(source);
@@ -182,38 +164,29 @@ void WorkSpace::SetViewWindow(Tavro::DataView::Navigator* navigator) {
   if (m_imageWindow) m_imageWindow->SetNavigator(navigator);
 }
 
-int WorkSpace::ChannelSetClass(uint32_t word) {
-  const uint32_t m = word & kColorChannelBits;
-  if (m == 0) return 0;
-  if (!(m & 0x1FE2)) return 2;
-  if (!(m & 0x11FE)) return 4;
-  if (m == 0x2) return 1;
-  if (m == 0x1000) return 5;
-  if (!(m & 0x1E1E)) return 3;
-  return 0;
-}
+int WorkSpace::ChannelSetClass(uint32_t word) { return DataStorage::colourModelHolding(word); }
 
 void WorkSpace::UpdateViewChannelSet(bool force) {
   if (!m_document || m_sceneGraph->state == kSceneBusyState) return;
   const uint32_t w = m_sceneGraph->channelWord;
-  const uint32_t c = w & kColorChannelBits;
-  const uint32_t e = w & kExtraChannelBits;
+  const uint32_t c = w & DataStorage::kColourBits;
+  const uint32_t e = w & DataStorage::kExtraBits;
   bool sameClass = false;
   if (c) {
     if (m_viewChannels == 0 || force || ChannelSetClass(c) != ChannelSetClass(m_viewChannels)) {
-      m_viewChannels = e | c | kAlphaBit;
+      m_viewChannels = e | c | DataStorage::kAlphaBit;
       return;
     }
   } else {
     const Tavro::DataStorage::DataPyramid& source = m_sceneGraph->composite;
-    const uint32_t mask = source.levelCount() > 0 ? source.level(0).channelMask(kSourceIdMask) : 0;
-    sameClass = sourceChannelClass(mask) == ChannelSetClass(m_viewChannels);
+    const uint32_t mask = source.levelCount() > 0 ? source.level(0).channelMask(DataStorage::kIdBits) : 0;
+    sameClass = DataStorage::colourModelOf(mask) == ChannelSetClass(m_viewChannels);
   }
-  const uint32_t own = m_viewChannels & kColorChannelBits;
+  const uint32_t own = m_viewChannels & DataStorage::kColourBits;
   if ((c || sameClass) && own)
-    m_viewChannels = e | own | kAlphaBit;
+    m_viewChannels = e | own | DataStorage::kAlphaBit;
   else
-    m_viewChannels = e | (m_document->Channels() & kColorChannelBits) | kAlphaBit;
+    m_viewChannels = e | (m_document->Channels() & DataStorage::kColourBits) | DataStorage::kAlphaBit;
 }
 
 void WorkSpace::UpdateChannelOverlay() {
@@ -338,7 +311,7 @@ void WorkSpace::ImageWindowEffectSchemeChanged(int effect) {
   const QSignalBlocker quiet(v);
   if (word & kMaskShownBit) {
     if (effect == kEffectMaskColor) v->SetMaskColor(QColor(grey, grey, grey, 255));
-  } else if ((word & kColorChannelBits) && effect == kEffectGrid && colorChannelCount(word) <= 1) {
+  } else if ((word & DataStorage::kColourBits) && effect == kEffectGrid && colorChannelCount(word) <= 1) {
     v->SetTransparencyGrid(plainGrid(grey));
   }
 }

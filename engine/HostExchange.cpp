@@ -25,19 +25,18 @@ using DataStorage::PixelFormat;
 using DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
 
-constexpr int kAlphaId = 13;
-constexpr int kSecondAlphaId = 14;
+constexpr int kSecondAlphaId = DataStorage::kFirstExtraId;
 // Bands are whole tile rows.
 constexpr int kTileRows = 64;
 
-bool isAlphaId(int id) { return id == kAlphaId || id == kSecondAlphaId; }
+bool isAlphaId(int id) { return id == DataStorage::kAlphaId || id == kSecondAlphaId; }
 
 // 16-bit Lab's a and b: the host centres them on 0x8000 (256 steps a unit,
 // as its files do), planes on 0x8080 (257 steps a unit, the 8-bit value
 // times 257), which is what the colour transforms and the view read. L is
 // the same in both. Host values above a or b = 127 have no plane value and
 // come back as 127.
-bool isLabAB16(int id, int bytes) { return hostHeader.colorMode == HostLab && bytes == 2 && (id == 10 || id == 11); }
+bool isLabAB16(int id, int bytes) { return hostHeader.colorMode == HostLab && bytes == 2 && (id == DataStorage::kLabAId || id == DataStorage::kLabBId); }
 
 void labABHostToPlane(uint8_t* p, size_t bytes) {
   for (size_t i = 0; i + 1 < bytes; i += 2) {
@@ -115,20 +114,20 @@ HostChannelRequest makeRequest(const Rect& band, uint8_t code) {
 
 uint8_t channel_ds2tvb(int id) {
   switch (id) {
-    case 1: return 10;
-    case 2: return 4;
-    case 3: return 5;
-    case 4: return 6;
-    case 5: return 11;
-    case 6: return 12;
-    case 7: return 13;
-    case 8: return 14;
-    case 9: return 7;
-    case 10: return 8;
-    case 11: return 9;
-    case 13: return 1;
-    case 14: return 2;
-    case 15: return 3;
+    case DataStorage::kGreyId: return 10;
+    case DataStorage::kRedId: return 4;
+    case DataStorage::kGreenId: return 5;
+    case DataStorage::kBlueId: return 6;
+    case DataStorage::kCyanId: return 11;
+    case DataStorage::kMagentaId: return 12;
+    case DataStorage::kYellowId: return 13;
+    case DataStorage::kBlackId: return 14;
+    case DataStorage::kLightnessId: return 7;
+    case DataStorage::kLabAId: return 8;
+    case DataStorage::kLabBId: return 9;
+    case DataStorage::kAlphaId: return 1;
+    case DataStorage::kFirstExtraId: return 2;
+    case DataStorage::kFirstExtraId + 1: return 3;
     default:
       qCritical("channel_ds2tvb() - unknown channel: %d\n", id);
       return 0;
@@ -146,15 +145,10 @@ int colorModelFromHostMode(int mode) {
 }
 
 ChannelSet channelSetOfModel(int model, bool withAlpha) {
-  const ChannelSet alpha = withAlpha ? ChannelSet(1u << kAlphaId) : 0;
-  switch (model) {
-    case 1: return 0x2 | alpha;
-    case 2: return 0x1C | alpha;
-    case 3: return 0x1E0 | alpha;
-    case 4: return 0xE00 | alpha;
-    case 5: return 0x1000;
-    default: return 0;
-  }
+  const ChannelSet colours = DataStorage::colourBitsOfModel(model);
+  // An indexed image has no alpha channel.
+  const bool alpha = withAlpha && colours && model != 5;
+  return alpha ? colours | DataStorage::kAlphaBit : colours;
 }
 
 int channelTypeFromHostBytes(int bytes) {

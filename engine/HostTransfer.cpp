@@ -24,8 +24,6 @@ using DataStorage::PixelFormat;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 
-constexpr ChannelSet kAlphaBit = 1u << 13;
-constexpr ChannelSet kColourIds = 0x1FFE;  // ChannelIds 1 to 12
 constexpr ChannelSet kImageIds = 0x7FFFFFFE;  // ChannelIds 1 to 30
 constexpr double kMegapixel = 1048576.0;
 
@@ -91,14 +89,7 @@ PixelFormat formatOf(ChannelSet set, int type) {
 }  // namespace
 
 int colorModelOfChannels(ChannelSet mask) {
-  switch (mask & kColourIds) {
-    case 0x2: return 1;
-    case 0x1C: return 2;
-    case 0x1E0: return 3;
-    case 0xE00: return 4;
-    case 0x1000: return 5;
-    default: return 0;
-  }
+  return DataStorage::colourModelOf(mask);
 }
 
 QSize reducedSize(int width, int height, double maxMegapixels) {
@@ -136,7 +127,7 @@ bool hostLoad(PixelPlane& full, PixelPlane& preview, const HostTransferOptions& 
     ChannelSet set = mask;
     CMM::cProfile::ptr_t profile = full.profile();
     if (options.colorModel != 0 && !options.acceptedModels.contains(colorModelOfChannels(mask))) {
-      set = channelSetOfModel(options.colorModel, (mask & kAlphaBit) != 0);
+      set = channelSetOfModel(options.colorModel, (mask & DataStorage::kAlphaBit) != 0);
       profile = builtinModelProfile(options.colorModel);
     }
     const int newType =

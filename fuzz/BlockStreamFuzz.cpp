@@ -340,8 +340,8 @@ void engineSide(uint8_t options, const uint8_t* image, const uint8_t* data, size
                       int(op[4] % (height + 8)));
       const Rect clipped(std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width),
                          std::min(rect.bottom, height));
-      const bool asksLink = !(id == 13 && (put ? hostHeader.alphaLocked : !hostHeader.hasAlpha));
-      const bool labAB16 = hostHeader.colorMode == HostLab && bytes == 2 && (id == 10 || id == 11);
+      const bool asksLink = !(id == DataStorage::kAlphaId && (put ? hostHeader.alphaLocked : !hostHeader.hasAlpha));
+      const bool labAB16 = hostHeader.colorMode == HostLab && bytes == 2 && (id == DataStorage::kLabAId || id == DataStorage::kLabBId);
       const size_t streamsBefore = put ? peer.sentStreams.size() : peer.deliveredStreams.size();
       if (!put) {
         DataStorage::DataChannel target(1, 1, type);

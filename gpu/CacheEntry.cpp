@@ -16,11 +16,6 @@ namespace Tavro::GPU {
 namespace {
 using DataStorage::PixelFormat;
 
-constexpr uint32_t kGrey = 0x2;
-constexpr uint32_t kRgb = 0x1C;
-constexpr uint32_t kCmyk = 0x1E0;
-constexpr uint32_t kLab = 0xE00;
-constexpr int kLabL = 9, kLabB = 11;
 // L 50, a 0 and b 0 in the colour engine's Lab sample encodings: 8-bit
 // samples map 0..255 to L 0..100 and a, b -128..127 (128 is both middles);
 // 16-bit samples are the 8-bit ones times 257; float ones 0..1 for L and
@@ -28,9 +23,6 @@ constexpr int kLabL = 9, kLabB = 11;
 constexpr uint8_t kLabMid8 = 128;
 constexpr uint16_t kLabMidL16 = 32768, kLabZeroAb16 = 128 * 257;
 constexpr float kLabMidLFloat = 0.5f, kLabZeroAbFloat = 128.0f / 255.0f;
-constexpr uint32_t kIndex = 0x1000;
-constexpr uint32_t kColourIndex = 0x1FFE;
-constexpr uint32_t kAlpha = 13;
 constexpr int kU8 = -1, kU16 = -2, kF32 = -3, kF64 = -4;
 constexpr int kSourceTile = 64;
 constexpr int kModelRgb = 2, kModelCmyk = 3, kModelLab = 4;
@@ -93,48 +85,48 @@ void cTextureGrid::sCacheEntry::SetupFormats(int transaction, uint32_t set, cons
   channels = set;
   partialColours = false;
   PixelFormat working;
-  if (source && source->levelCount() > 0) working = source->level(0).pixelFormat(0x1FFFE);
+  if (source && source->levelCount() > 0) working = source->level(0).pixelFormat(DataStorage::kIdBits);
   // Only the lowest of the alpha and extra channels is shown.
   bool seenExtra = false;
-  for (int id = 13; id <= 16; ++id) {
+  for (int id = DataStorage::kAlphaId; id <= DataStorage::kLastExtraId; ++id) {
     if (!working.has(id)) continue;
     if (seenExtra) working.remove(id);
     seenExtra = true;
   }
-  const uint32_t m = working.channelMask() & kColourIndex;
+  const uint32_t m = working.channelMask() & DataStorage::kColourBits;
   sourceFormat = working;
   bool hidden = false;
   labFillCount = 0;
-  if (m != (set & kColourIndex)) {
+  if (m != (set & DataStorage::kColourBits)) {
     const uint32_t hide = m & ~set;
     if (hide) {
       sourceFormat = PixelFormat::withPlaceholders(working, hide);
       hidden = true;
-      if (m == kLab)
+      if (m == DataStorage::kLabBits)
         for (int i = 0; i < working.count; ++i) {
           const int id = working.channels[i].id;
-          if (id >= kLabL && id <= kLabB && (hide & (1u << id)))
+          if (id >= DataStorage::kLightnessId && id <= DataStorage::kLabBId && (hide & (1u << id)))
             labFill[labFillCount++] = {sourceFormat.offsets[i], working.channels[i].type, id};
         }
     }
   }
-  const bool alpha = working.has(kAlpha);
+  const bool alpha = working.has(DataStorage::kAlphaId);
   sourceCMM = monitorCMM = 0;
   textureFormat = 8;
   uploadFormat = PixelFormat();
   convertedFormat = PixelFormat();
-  const uint32_t shown = set & kColourIndex;
+  const uint32_t shown = set & DataStorage::kColourBits;
   bool wantTransform = false;
-  if (m == kGrey) {
+  if (m == DataStorage::kGreyBits) {
     textureFormat = alpha ? 2 : 1;
-    uploadFormat = alpha ? formatOf({1, 13}) : formatOf({1});
-  } else if (m == kRgb || m == kCmyk || m == kLab) {
+    uploadFormat = alpha ? formatOf({DataStorage::kGreyId, DataStorage::kAlphaId}) : formatOf({DataStorage::kGreyId});
+  } else if (m == DataStorage::kRgbBits || m == DataStorage::kCmykBits || m == DataStorage::kLabBits) {
     sourceCMM = DataStorage::cmmFromPixelFormat(working);
     if (sourceCMM != 0) {
       if (countBits(shown & m) == 1) {
         const int k = lowestBit(shown & m);
         textureFormat = alpha ? 2 : 1;
-        uploadFormat = alpha ? formatOf({k, 13}) : formatOf({k});
+        uploadFormat = alpha ? formatOf({k, DataStorage::kAlphaId}) : formatOf({k});
         sourceCMM = 0;
       } else {
         const PixelFormat bgra = DataStorage::pixelFormatFromCMM(CMM::Word::kDisplayBGRA);
@@ -145,18 +137,18 @@ void cTextureGrid::sCacheEntry::SetupFormats(int transaction, uint32_t set, cons
         } else {
           textureFormat = 6;
           monitorCMM = CMM::Word::kDisplayBGR;
-          uploadFormat = PixelFormat::withPlaceholders(bgra, 1u << kAlpha);
+          uploadFormat = PixelFormat::withPlaceholders(bgra, DataStorage::kAlphaBit);
           convertedFormat = DataStorage::pixelFormatFromCMM(CMM::Word::kDisplayBGR);
         }
         wantTransform = true;
       }
     }
-  } else if (m == kIndex) {
+  } else if (m == DataStorage::kIndexBits) {
     textureFormat = 7;
     sourceCMM = monitorCMM = CMM::Word::kDisplayBGRA;
     uploadFormat = working;
     wantTransform = true;
-  } else if (working.count == 1 && working.channels[0].id >= 13 && working.channels[0].id <= 16) {
+  } else if (working.count == 1 && working.channels[0].id >= DataStorage::kAlphaId && working.channels[0].id <= DataStorage::kLastExtraId) {
     textureFormat = 0;
     uploadFormat = formatOf({working.channels[0].id});
   }
@@ -176,11 +168,11 @@ void cTextureGrid::sCacheEntry::SetupFormats(int transaction, uint32_t set, cons
   CMM::ProfilePtr dstProfile = monitor;
   bool transformIt = false;
   if (wantTransform && sourceCMM) {
-    if (m == kCmyk || m == kLab) {
+    if (m == DataStorage::kCmykBits || m == DataStorage::kLabBits) {
       // CMYK and Lab have no blue, green and red to show directly: always
       // through a transform, from the model's own profile when the source
       // has none, to sRGB without a monitor profile.
-      if (!srcProfile) srcProfile = builtinProfile(m == kCmyk ? kModelCmyk : kModelLab);
+      if (!srcProfile) srcProfile = builtinProfile(m == DataStorage::kCmykBits ? kModelCmyk : kModelLab);
       if (!dstProfile) dstProfile = builtinProfile(kModelRgb);
       transformIt = srcProfile && dstProfile;
     } else {
@@ -200,7 +192,7 @@ void cTextureGrid::sCacheEntry::SetupFormats(int transaction, uint32_t set, cons
   }
 
   if (!converter) {
-    partialColours = m == kRgb && hidden && (textureFormat == 6 || textureFormat == 7);
+    partialColours = m == DataStorage::kRgbBits && hidden && (textureFormat == 6 || textureFormat == 7);
     mode = kDirect;
     paletteDirty = source && source->palette();
     planes.Clear();
@@ -237,7 +229,7 @@ bool cTextureGrid::sCacheEntry::UpdateTile(int level, const Rect& r, uint8_t* bu
     readPartial(level, r, buffer, stride);
   } else if (source->palette()) {
     source->level(level).getPaletteData(r, buffer, stride, *source->palette());
-  } else if ((channels & kColourIndex) != 0 && (channels & kColourIndex & ~kCmyk) == 0) {
+  } else if ((channels & DataStorage::kColourBits) != 0 && (channels & DataStorage::kColourBits & ~DataStorage::kCmykBits) == 0) {
     readCmyk(level, r, buffer, stride);
   } else {
     readDirect(*source, level, r, buffer, stride);
@@ -257,7 +249,7 @@ void cTextureGrid::sCacheEntry::readPartial(int level, const Rect& r, uint8_t* b
     if (k == 0) continue;
     const int off = int(uploadFormat.offsets[i]);
     const bool blanked = source->level(0).hasChannel(k) && !sourceFormat.has(k);
-    if (blanked || (!source->level(level).hasChannel(k) && k == int(kAlpha))) {
+    if (blanked || (!source->level(level).hasChannel(k) && k == DataStorage::kAlphaId)) {
       const uint8_t v = blanked ? 0 : 255;
       for (int y = 0; y < r.height(); ++y)
         for (int x = 0; x < r.width(); ++x) buffer[size_t(y) * stride + size_t(x) * bpp + off] = v;
@@ -306,7 +298,7 @@ void cTextureGrid::sCacheEntry::readCmyk(int level, const Rect& r, uint8_t* buff
 
 void cTextureGrid::sCacheEntry::readTransformed(int level, const Rect& r, uint8_t* buffer, int stride) {
   PlanePyramid::Level& pl = planes.level(level);
-  const uint32_t planeIds = pl.plane.channelMask(PlanePyramid::kIdBits);
+  const uint32_t planeIds = pl.plane.channelMask(DataStorage::kIdBits);
   const int groupId = lowestBit(planeIds);
   const Tavro::Detail::Region& dirty = pl.dirty.region(groupId);
   std::vector<Rect> pieces;
@@ -340,7 +332,7 @@ void cTextureGrid::sCacheEntry::fillHiddenLab(uint8_t* pixels, int count) const 
   const size_t stride = size_t(sourceFormat.pixelSize);
   for (int f = 0; f < labFillCount; ++f) {
     const LabFill& fill = labFill[f];
-    const bool lightness = fill.id == kLabL;
+    const bool lightness = fill.id == DataStorage::kLightnessId;
     uint8_t value[8];
     size_t bytes = 0;
     switch (fill.type) {
@@ -386,7 +378,7 @@ void cTextureGrid::sCacheEntry::NoteUpdate(int newTransaction) {
   if (newTransaction == setupTransaction) return;
   setupTransaction = newTransaction;
   if (mode != kTransformed || planes.LevelCount() == 0) return;
-  const uint32_t ids = planes.level(0).plane.channelMask(PlanePyramid::kIdBits);
+  const uint32_t ids = planes.level(0).plane.channelMask(DataStorage::kIdBits);
   const uint32_t group = (1u << lowestBit(ids));
   for (const Rect& m : source->changedRegion()) planes.AddDirtyRect(m, group);
 }

@@ -13,7 +13,6 @@ namespace Tavro::GPU {
 namespace {
 
 constexpr int kPlaneGrey = 1;
-constexpr int kPlaneAlpha = 13;
 constexpr int kRgbModel = 2;
 
 bool identityTable(const QImage& image) {
@@ -51,7 +50,7 @@ void ImageToPlane(DataStorage::PixelPlane& plane, const QImage& source, bool con
       image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     format = image.format() == QImage::Format_ARGB32
                  ? PixelFormat::qimageFormat()
-                 : PixelFormat::withPlaceholders(PixelFormat::qimageFormat(), DataStorage::ChannelSet(1) << kPlaneAlpha);
+                 : PixelFormat::withPlaceholders(PixelFormat::qimageFormat(), DataStorage::kAlphaBit);
     bits = image.constBits();
     stride = uint32_t(image.bytesPerLine());
   }
@@ -59,13 +58,13 @@ void ImageToPlane(DataStorage::PixelPlane& plane, const QImage& source, bool con
   const Tavro::Detail::RectT<int> all(0, 0, w, h);
   if (!convertIntoPlane) {
     PixelFormat planeFormat = PixelFormat::withoutPlaceholders(format);
-    const bool addAlpha = addOpaqueAlpha && !planeFormat.has(kPlaneAlpha);
-    if (addAlpha) planeFormat.append(kPlaneAlpha, DataStorage::kTypeU8);
+    const bool addAlpha = addOpaqueAlpha && !planeFormat.has(DataStorage::kAlphaId);
+    if (addAlpha) planeFormat.append(DataStorage::kAlphaId, DataStorage::kTypeU8);
     DataStorage::PixelPlane fresh(planeFormat, w, h);
     DataStorage::tSetData(fresh, all, bits, stride, format);
     if (addAlpha) {
       const uint8_t opaque = 255;
-      const int ids[] = {kPlaneAlpha, -1};
+      const int ids[] = {DataStorage::kAlphaId, -1};
       DataStorage::fill(fresh, DataStorage::PlaneRect(all), &opaque, PixelFormat(ids, DataStorage::kTypeU8));
     }
     plane.swap(fresh);
@@ -75,7 +74,7 @@ void ImageToPlane(DataStorage::PixelPlane& plane, const QImage& source, bool con
   CMM::ProfilePtr from =
       DataStorage::ProfileLookup::instance().profile(DataStorage::ProfileLookup::builtinProfileName(kRgbModel));
   CMM::ProfilePtr to = plane.profile();
-  const PixelFormat target = plane.pixelFormat(DataStorage::ChannelSet(0x1FFFE));
+  const PixelFormat target = plane.pixelFormat(DataStorage::kIdBits);
   CMM::cProcessing::ptr_t conversion;
   if (from && to) DataStorage::convertPixels(conversion, format, from, target, to, -1, -1, -1);
   if (conversion)

@@ -10,16 +10,17 @@ namespace Tavro::GPU {
 namespace {
 constexpr int kMinimumSizeThreshold = 65;
 constexpr double kScaleEpsilon = 9.999999974752427e-7;
-constexpr int kSlotIds[5] = {0, 13, 14, 15, 16};
+constexpr int kSlotIds[5] = {0, DataStorage::kAlphaId, DataStorage::kAlphaId + 1, DataStorage::kAlphaId + 2,
+                              DataStorage::kLastExtraId};
 
 // The slot's mask bits: the colour group, or one ChannelId.
 uint32_t slotBits(int slot) {
-  return slot == 0 ? PlanePyramid::kColourBits : (1u << kSlotIds[slot]);
+  return slot == 0 ? DataStorage::kColourBits : DataStorage::channelBit(kSlotIds[slot]);
 }
 // A ChannelId that names the slot's region.
 int slotId(int slot, uint32_t mask) {
   if (slot > 0) return kSlotIds[slot];
-  for (int id = 1; id <= 12; ++id)
+  for (int id = DataStorage::kGreyId; id <= DataStorage::kIndexId; ++id)
     if (mask & (1u << id)) return id;
   return 1;
 }
@@ -103,7 +104,7 @@ void PlanePyramid::Init(int width, int height, const DataStorage::PixelFormat& f
     l.index = uint32_t(i);
     l.plane = DataStorage::PixelPlane(format, w, h, profile);
     l.dirty = DataStorage::ChannelRegions();
-    l.SetDirty(l.plane.channelMask(kIdBits));
+    l.SetDirty(l.plane.channelMask(DataStorage::kIdBits));
     std::fill(std::begin(l.granularity), std::end(l.granularity), kBaseGrid);
     w = DataStorage::halvedSide(w);
     h = DataStorage::halvedSide(h);
@@ -115,7 +116,7 @@ void PlanePyramid::Clear() {
 }
 
 void PlanePyramid::Level::SetDirty(uint32_t mask) {
-  mask &= kIdBits;
+  mask &= DataStorage::kIdBits;
   if (!mask) return;
   const Rect all = bounds();
   for (int s = 0; s < 5; ++s) {
@@ -148,7 +149,7 @@ int PlanePyramid::LevelForScale(double& scale) const {
 
 void PlanePyramid::SetProfile(const ProfilePtr& profile) {
   if (m_levels.empty()) return;
-  const uint32_t ids = m_levels[0].plane.channelMask(kIdBits);
+  const uint32_t ids = m_levels[0].plane.channelMask(DataStorage::kIdBits);
   for (Level& l : m_levels) {
     l.plane.setProfile(profile);
     l.dirty = DataStorage::ChannelRegions();
@@ -210,7 +211,7 @@ void PlanePyramid::RemoveChannel(int id) {
   for (Level& l : m_levels) {
     if (!l.plane.hasChannel(id)) continue;
     l.plane.removeChannel(id);
-    l.dirty.clear(id <= 12 ? kColourBits : (1u << id));
+    l.dirty.clear(id <= DataStorage::kIndexId ? DataStorage::kColourBits : DataStorage::channelBit(id));
   }
 }
 
@@ -218,8 +219,8 @@ bool PlanePyramid::Level::MarkClean(uint32_t mask, const Rect& r) {
   const uint32_t m = mask & dirty.mask();
   if (!m) return false;
   bool changed = false;
-  if (m & kColourBits) changed |= dirty.subtract(slotId(0, dirty.mask() & kColourBits), r);
-  for (int id = 13; id <= 16; ++id)
+  if (m & DataStorage::kColourBits) changed |= dirty.subtract(slotId(0, dirty.mask() & DataStorage::kColourBits), r);
+  for (int id = DataStorage::kAlphaId; id <= DataStorage::kLastExtraId; ++id)
     if (m & (1u << id)) changed |= dirty.subtract(id, r);
   return changed;
 }

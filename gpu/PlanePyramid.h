@@ -22,8 +22,6 @@ public:
   static constexpr int kBaseGrid = 64;
   static constexpr int kMaxGrid = 6400;
   static constexpr std::size_t kFragmentedRects = 100;
-  static constexpr uint32_t kColourBits = 0x1FFE;
-  static constexpr uint32_t kIdBits = 0x1FFFE;
 
   class Level {
   public:

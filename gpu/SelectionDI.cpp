@@ -8,7 +8,7 @@
 namespace Tavro::GPU {
 
 SelectionDI::SelectionDI(FastViewport*, DataStorage::DataPyramid* s, const DPoint& o) : source(s), offset(o) {
-  if (source && source->levelCount() > 0) channels = source->level(0).channelMask(DataStorage::DataPyramid::kIdMask);
+  if (source && source->levelCount() > 0) channels = source->level(0).channelMask(DataStorage::kIdBits);
 }
 
 void SelectionDI::Invalidate(int) {

@@ -51,9 +51,9 @@ void toContours(const std::vector<OutlinePoint>& pts, std::vector<sSelectionOutl
 
 int maskChannelOf(const DataStorage::DataPyramid::Level& l) {
   if (l.hasChannel(1)) return 1;
-  const uint32_t m = l.channelMask(DataStorage::DataPyramid::kIdMask);
+  const uint32_t m = l.channelMask(DataStorage::kIdBits);
   if (m && !(m & (m - 1))) return __builtin_ctz(m);
-  const uint32_t extra = m & 0x1E000;
+  const uint32_t extra = m & DataStorage::kAlphaExtraBits;
   if (extra & (extra - 1)) return __builtin_ctz(extra);
   return m ? __builtin_ctz(m) : 0;
 }

@@ -15,12 +15,11 @@ namespace Tavro::GPU {
 namespace {
 
 constexpr uint32_t kOutlineStyle = 8;
-constexpr DataStorage::ChannelSet kIdMask = 0x1FFFE;
 
 uint32_t g_contentCounter = 0;
 
 CMM::ProfilePtr builtinProfileFor(const DataStorage::PixelPlane& plane) {
-  const uint32_t m = plane.channelMask(0x7FFFFFFE) & 0x1FFE;
+  const uint32_t m = plane.channelMask(0x7FFFFFFE) & DataStorage::kColourBits;
   int model = 0;
   if (m == 0x2)
     model = 1;
@@ -86,9 +85,9 @@ void cShapeImage::Take(const DataStorage::PixelPlane& plane, const IRect& rect, 
       DataStorage::DataPyramid source(plane);
       outline.Trace(source);
     } else if (!clipped.isEmpty()) {
-      DataStorage::DataPyramid part(plane.pixelFormat(kIdMask), QSize(clipped.width(), clipped.height()),
+      DataStorage::DataPyramid part(plane.pixelFormat(DataStorage::kIdBits), QSize(clipped.width(), clipped.height()),
                                     plane.profile());
-      part.setData(plane, part.level(0).channelMask(kIdMask), clipped, {0, 0});
+      part.setData(plane, part.level(0).channelMask(DataStorage::kIdBits), clipped, {0, 0});
       outline.Trace(part);
       imageRect = DRect(0, 0, clipped.width(), clipped.height());
     }
@@ -102,9 +101,9 @@ void cShapeImage::Take(const DataStorage::PixelPlane& plane, const IRect& rect, 
     const QSize size(clipped.width(), clipped.height());
     std::unique_ptr<DataStorage::DataPyramid> part =
         plane.palette() ? std::make_unique<DataStorage::DataPyramid>(plane.palette(), size, profile)
-                        : std::make_unique<DataStorage::DataPyramid>(plane.pixelFormat(kIdMask), size, profile);
+                        : std::make_unique<DataStorage::DataPyramid>(plane.pixelFormat(DataStorage::kIdBits), size, profile);
     pyramid.swap(*part);
-    pyramid.setData(plane, pyramid.level(0).channelMask(kIdMask), clipped, {0, 0});
+    pyramid.setData(plane, pyramid.level(0).channelMask(DataStorage::kIdBits), clipped, {0, 0});
     imageRect = DRect(0, 0, pyramid.level(0).width(), pyramid.level(0).height());
   }
   grid.Reset(int(NextTransaction()));
@@ -157,7 +156,7 @@ bool cShapeImage::PreparePaint(FastViewport* vp, Tavro::Detail::Region& dirty, c
     notReady = false;
     return false;
   }
-  if (!grid.CacheEntry(&pyramid, pyramid.level(0).channelMask(kIdMask), vp->MonitorProfile())) return false;
+  if (!grid.CacheEntry(&pyramid, pyramid.level(0).channelMask(DataStorage::kIdBits), vp->MonitorProfile())) return false;
   const DPoint o = F.map(0, 0), ux = F.map(1, 0), uy = F.map(0, 1);
   double scale[2] = {std::hypot(ux.x - o.x, ux.y - o.y), std::hypot(uy.x - o.x, uy.y - o.y)};
   double s = std::max(scale[0], scale[1]);

@@ -21,15 +21,6 @@ std::vector<cTextureGrid::sCacheEntry::ptr_t>& registry() {
   return r;
 }
 
-int modelOf(uint32_t m) {
-  if (m && (m & ~0x1Cu) == 0) return 2;
-  if (m && (m & ~0xE00u) == 0) return 4;
-  if (m && (m & ~0x1E0u) == 0) return 3;
-  if (m == 0x2) return 1;
-  if (m == 0x1000) return 5;
-  return 0;
-}
-
 float wholePixel(double v) {
   return float(std::round(v));  // halves away from zero
 }
@@ -69,9 +60,9 @@ bool cTextureGrid::CacheEntry(DataStorage::DataPyramid* source, uint32_t channel
     ReleaseCacheEntry();
     return false;
   }
-  const uint32_t m = source->level(0).channelMask(0x1FFE);
-  const uint32_t r = channels & 0x1FFE;
-  const uint32_t key = modelOf(m) == modelOf(r) ? r : m;
+  const uint32_t m = source->level(0).channelMask(DataStorage::kColourBits);
+  const uint32_t r = channels & DataStorage::kColourBits;
+  const uint32_t key = DataStorage::colourModelHolding(m) == DataStorage::colourModelHolding(r) ? r : m;
   sCacheEntry::ptr_t found;
   // Keyed by the exact channel mask: two grids showing different single
   // channels of one source must not read each other's channel.

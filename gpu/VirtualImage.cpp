@@ -18,7 +18,7 @@ constexpr int kNodeRound = 127;
 
 VirtualImage::VirtualImage(FastViewport*, DataStorage::DataPyramid* s, const DPoint& o, int mode, float op)
     : source(s), offset(o), drawMode(mode), opacity(op) {
-  if (source && source->levelCount() > 0) channels = source->level(0).channelMask(DataStorage::DataPyramid::kIdMask);
+  if (source && source->levelCount() > 0) channels = source->level(0).channelMask(DataStorage::kIdBits);
   CheckBaseOffset();
 }
 

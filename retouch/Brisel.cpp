@@ -43,10 +43,7 @@ namespace Tavro::Document::Filters {
 
 namespace {
 constexpr int kRasterLayers = 1;
-constexpr int kAlphaId = 13;
-constexpr int kMaskChannel = 13;
 constexpr uint32_t kMaskBit = 1u << 14;
-constexpr uint32_t kColourBits = 0x1FFEu;  // ChannelIds 1 to 12
 constexpr uint32_t kGreySet = 0x2u;
 constexpr uint32_t kRgbSet = 0x1Cu;
 constexpr uint32_t kCmykSet = 0x1E0u;
@@ -244,7 +241,7 @@ QString Brisel::NotApplicableReason(const WorkSpace* workSpace) const {
   if (!reason.isEmpty()) return reason;
   const uint32_t set = workSpace->CurrentChannelSet();
   if (set & kMaskBit) return filterText(QT_TRANSLATE_NOOP("DocumentFilters", "Not applicable to the mask"));
-  const uint32_t colour = set & kColourBits;
+  const uint32_t colour = set & DataStorage::kColourBits;
   if (colour == kGreySet || colour == kRgbSet || colour == kCmykSet || colour == kLabSet || colour == kIndexSet)
     return QString();
   return filterText(QT_TRANSLATE_NOOP("DocumentFilters", "Not applicable to current channel set"));
@@ -325,8 +322,8 @@ void Brisel::OnConnectWorkSpace() {
   bindImage(m_run, image);
   m_resultPyramid = DataStorage::DataPyramid(image);
   const QSize size(image.width(), image.height());
-  m_maskPyramid = DataStorage::DataPyramid(1u << kMaskChannel, DataStorage::kTypeU8, size, {});
-  m_overlayPyramid = DataStorage::DataPyramid(1u << kMaskChannel, DataStorage::kTypeU8, size, {});
+  m_maskPyramid = DataStorage::DataPyramid(DataStorage::channelBit(kMaskChannel), DataStorage::kTypeU8, size, {});
+  m_overlayPyramid = DataStorage::DataPyramid(DataStorage::channelBit(kMaskChannel), DataStorage::kTypeU8, size, {});
   m_resultReady = false;
   m_resultStale = false;
   {
@@ -336,12 +333,12 @@ void Brisel::OnConnectWorkSpace() {
   m_includeMask = DataStorage::DataChannel(size.width(), size.height(), DataStorage::kTypeU16);
   m_includeMask.fill(m_includeMask.bounds(), &kIncludeNeutral);
   m_layerFlags = layer ? int(layer->flags()) : 0;
-  if (!image.hasChannel(kAlphaId)) {
+  if (!image.hasChannel(DataStorage::kAlphaId)) {
     m_hasAlpha = false;
     m_alphaOpaque = true;
   } else {
     m_hasAlpha = image.channelCount() >= 2;
-    m_alphaOpaque = m_hasAlpha ? alphaIsOpaque(*image.channel(kAlphaId)) : true;
+    m_alphaOpaque = m_hasAlpha ? alphaIsOpaque(*image.channel(DataStorage::kAlphaId)) : true;
   }
   m_maskHistory.clear();
   m_maskHistory.push(m_includeMask);
@@ -585,12 +582,12 @@ QPoint Brisel::CloneLink::ImageOrigin() const { return m_owner.m_layerGeometry.o
 
 StampCloneState::ImageFacts Brisel::CloneLink::RestoreImage() const {
   const DataStorage::PixelPlane& p = m_owner.m_originalPlane;
-  return ImageFacts{p.width(), p.height(), p.channelMask(kColourBits), p.colorChannelType()};
+  return ImageFacts{p.width(), p.height(), p.channelMask(DataStorage::kColourBits), p.colorChannelType()};
 }
 
 StampCloneState::ImageFacts Brisel::CloneLink::DocumentImage() const {
   const DataStorage::PixelPlane& p = m_owner.m_resultPlane;
-  return ImageFacts{p.width(), p.height(), p.channelMask(kColourBits), p.colorChannelType()};
+  return ImageFacts{p.width(), p.height(), p.channelMask(DataStorage::kColourBits), p.colorChannelType()};
 }
 
 QString Brisel::CloneLink::MessageTitle() const { return QString::fromLatin1("Brisel"); }

@@ -107,6 +107,8 @@ public:
   static constexpr int kPreviewSizeMax = 1000;
   static constexpr int kPreviewSizeDefault = 600;
   static constexpr uint16_t kIncludeNeutral = 32767;
+  // The mask and overlay pyramids keep a mask as their alpha channel.
+  static constexpr int kMaskChannel = DataStorage::kAlphaId;
 
   using CellState = Filters::CellState;
 

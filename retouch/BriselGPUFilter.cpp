@@ -8,6 +8,7 @@
 #include "GPGPU/GPUMath.h"
 #include "GPGPU/OpenCLlayout.h"
 #include "GPGPU/ProgramSet.h"
+#include "retouch/RetouchTypes.h"
 #include "storage/ChannelCopy.h"
 
 #include <QtGlobal>
@@ -38,10 +39,7 @@ constexpr int kFloatIndex = 2;
 constexpr int kFloatBytes = 4;
 constexpr int kScanElementBytes = 16;  // one float4 per pixel
 constexpr int kReductionGroup = 16;
-constexpr int kGreyId = 1, kRedId = 2, kGreenId = 3, kBlueId = 4, kAlphaId = 13, kYId = 17, kUId = 18, kVId = 19;
-constexpr uint32_t kRgbIds = (1u << kRedId) | (1u << kGreenId) | (1u << kBlueId);
-constexpr uint32_t kYuvIds = (1u << kYId) | (1u << kUId) | (1u << kVId);
-constexpr uint32_t kFilteredIds = 0x7FFFFFFEu & ~(1u << kAlphaId);
+constexpr uint32_t kFilteredIds = 0x7FFFFFFEu & ~DataStorage::kAlphaBit;
 constexpr int kLargestTaps = 255;
 constexpr float kCorrectionSigma = 1.2f;
 constexpr float kTwoPi = 6.2831855f;
@@ -175,7 +173,7 @@ bool BriselGPUFilter::makeMask(const PixelPlane& plane, DataChannel& mask, const
     return forEachTile(split, origin, end, [&](const Rect& t) {
       if (!setRegion(input, t)) fail("BriselGPUFilter, 356");
       if (!setRegion(output, t)) fail("BriselGPUFilter, 357");
-      if (!input.uploadPlane(layout->queue(), plane, t.left, t.top, t.right, t.bottom, 0, 0, kRgbIds))
+      if (!input.uploadPlane(layout->queue(), plane, t.left, t.top, t.right, t.bottom, 0, 0, DataStorage::kRgbBits))
         fail("BriselGPUFilter, 360");
       MaskKernelArgs args;
       args.latitude = latitude;
@@ -258,7 +256,7 @@ bool BriselGPUFilter::scanAuto(const PixelPlane& plane, float result[3], const P
     const bool done = forEachTile(split, origin, end, [&](const Rect& t) {
       if (!setRegion(input, t)) fail("BriselGPUFilter, 506");
       if (!setRegion(scanned, t)) fail("BriselGPUFilter, 507");
-      if (!input.uploadPlane(layout->queue(), plane, t.left, t.top, t.right, t.bottom, 0, 0, kRgbIds))
+      if (!input.uploadPlane(layout->queue(), plane, t.left, t.top, t.right, t.bottom, 0, 0, DataStorage::kRgbBits))
         fail("BriselGPUFilter, 510");
       setRect(scan, t);
       if (!bindBuffers(scan, 0, {&input, &scanned})) fail("BriselGPUFilter, 513");
@@ -437,9 +435,9 @@ bool BriselGPUFilter::correct(const Point& origin, const Point& end, PixelPlane*
     return true;
   if (emptyArea(origin, end)) return true;
   PixelPlane working(*yuv);
-  const bool grey = yuv->hasChannel(kGreyId);
-  const uint32_t ids = grey ? (1u << kGreyId) : kYuvIds;
-  const int yId = grey ? kGreyId : kYId;
+  const bool grey = yuv->hasChannel(DataStorage::kGreyId);
+  const uint32_t ids = grey ? DataStorage::kGreyBits : kYuvChannels;
+  const int yId = grey ? DataStorage::kGreyId : kChannelY;
   const DataChannel* yChannel = yuv->channel(yId);
   if (!yChannel || !supportedType(yChannel->type())) return false;
   const int yType = yChannel->type();
@@ -501,14 +499,14 @@ bool BriselGPUFilter::correct(const Point& origin, const Point& end, PixelPlane*
         if (!stepDone(progress)) return false;
       }
       if (grey) {
-        DataChannel* target = working.writableChannel(kGreyId);
+        DataChannel* target = working.writableChannel(DataStorage::kGreyId);
         if (!target || !download(yuvBuf, *target, T)) fail("BriselGPUFilter, 871");
       } else {
         if (!setRegion(rgbBuf, T)) fail("BriselGPUFilter, 861");
         setRect(toRgb, T);
         if (!bindBuffers(toRgb, 0, {&yuvBuf, &rgbBuf})) fail("BriselGPUFilter, 864");
         if (!toRgb.run(layout->queue(), false)) fail("BriselGPUFilter, 865");
-        if (!rgbBuf.downloadPlane(layout->queue(), *rgb, T.left, T.top, T.right, T.bottom, 0, 0, kRgbIds))
+        if (!rgbBuf.downloadPlane(layout->queue(), *rgb, T.left, T.top, T.right, T.bottom, 0, 0, DataStorage::kRgbBits))
           fail("BriselGPUFilter, 867");
       }
       return true;

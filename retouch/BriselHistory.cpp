@@ -18,9 +18,7 @@ namespace Tavro::Document::Filters {
 
 namespace {
 
-constexpr int kMaskChannel = 13;
 // ChannelIds 1 to 16: what an image snapshot may restore.
-constexpr uint32_t kSnapshotChannels = 0x1FFFEu;
 
 // For the availability a full job's transaction is no stroke: its end
 // moves the histories itself, and a command given meanwhile waits in the
@@ -83,9 +81,9 @@ int Brisel::undoRedo(int bits) {
     const Rect area(q.left(), q.top(), q.left() + q.width(), q.top() + q.height());
     const DataStorage::PixelPlane& snapshot = m_imageHistory.current();
     if (!area.isEmpty() && snapshot.width() > 0) {
-      DataStorage::copy(m_resultPlane, snapshot, kSnapshotChannels, area, area.topLeft());
+      DataStorage::copy(m_resultPlane, snapshot, DataStorage::kIdBits, area, area.topLeft());
       if (m_resultPyramid.levelCount() > 0) {
-        const uint32_t mask = m_resultPyramid.level(0).channelMask(kSnapshotChannels);
+        const uint32_t mask = m_resultPyramid.level(0).channelMask(DataStorage::kIdBits);
         m_resultPyramid.setData(snapshot, mask, area, area.topLeft());
         m_resultPyramid.clearDirty();
       }

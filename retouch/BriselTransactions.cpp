@@ -30,8 +30,6 @@
 namespace Tavro::Document::Filters {
 
 namespace {
-constexpr int kMergedMaskChannel = 13;
-constexpr uint32_t kPlaneChannels = 0x1FFFE;  // ChannelIds 1 to 16
 constexpr int kTile = 64;
 constexpr int kBlurLevels = 255;
 constexpr int kBlurTaps = 30;
@@ -144,7 +142,7 @@ bool Brisel::TransactionBegin(const StrokeJob* job, int flags) {
       const QVariant v = options.value(kOptColour);
       const QColor colour = v.canConvert<QColor>() ? v.value<QColor>() : QColor();
       // A fresh plane: the fill must not reach the result the copy shares.
-      m_txSource = DataStorage::PixelPlane(m_resultPlane.channelMask(kPlaneChannels), type, w, h,
+      m_txSource = DataStorage::PixelPlane(m_resultPlane.channelMask(DataStorage::kIdBits), type, w, h,
                                            m_resultPlane.profile());
       fillPlaneColour(m_txSource, Rect(0, 0, w, h), DataStorage::ColorExchange(colour));
     }
@@ -171,12 +169,12 @@ void Brisel::TransactionUpdate(const StrokeJob* job) {
   const int tool = job->tool;
   if (isMaskBrush(tool)) {
     if (m_maskPyramid.levelCount() > 0) {
-      m_maskPyramid.setData(m_cache.mergedMask, kMergedMaskChannel, m_dirtyRegion, Point(0, 0));
+      m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, m_dirtyRegion, Point(0, 0));
       m_maskPyramid.clearDirty();
     }
   } else if (isImageBrush(tool) || isPointTool(tool)) {
     if (m_resultPyramid.levelCount() > 0) {
-      const uint32_t mask = m_resultPyramid.level(0).channelMask(kPlaneChannels);
+      const uint32_t mask = m_resultPyramid.level(0).channelMask(DataStorage::kIdBits);
       m_resultPyramid.setData(m_resultPlane, mask, m_dirtyRegion, Point(0, 0));
       m_resultPyramid.clearDirty();
     }
@@ -269,7 +267,7 @@ void Brisel::TransactionRollback(const StrokeJob* job) {
         m_txResult.height() == m_resultPlane.height()) {
       m_resultPlane = m_txResult;
       if (m_resultPyramid.levelCount() > 0) {
-        const uint32_t mask = m_resultPyramid.level(0).channelMask(kPlaneChannels);
+        const uint32_t mask = m_resultPyramid.level(0).channelMask(DataStorage::kIdBits);
         m_resultPyramid.setData(m_resultPlane, mask, m_strokeRegion, Point(0, 0));
         m_resultPyramid.clearDirty();
       }
@@ -282,7 +280,7 @@ void Brisel::TransactionRollback(const StrokeJob* job) {
         if (merged && !c.isEmpty()) mergeIncludeMask(c, m_cache.mergedMask, m_includeMask, m_cache.toneMask);
       }
       if (merged && m_maskPyramid.levelCount() > 0) {
-        m_maskPyramid.setData(m_cache.mergedMask, kMergedMaskChannel, m_strokeRegion, Point(0, 0));
+        m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, m_strokeRegion, Point(0, 0));
         m_maskPyramid.clearDirty();
       }
     }
@@ -310,13 +308,13 @@ const ToolEntry* Brisel::checkedTool() const {
 void Brisel::writeMaskView() {
   if (m_maskPyramid.levelCount() == 0 || m_cache.mergedMask.width() == 0) return;
   const QSize s = m_maskPyramid.level(0).size();
-  m_maskPyramid.setData(m_cache.mergedMask, kMergedMaskChannel, Rect(0, 0, s.width(), s.height()), Point(0, 0));
+  m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, Rect(0, 0, s.width(), s.height()), Point(0, 0));
   m_maskPyramid.clearDirty();
 }
 
 void Brisel::writeResultView(const Rect& rect) {
   if (m_resultPyramid.levelCount() == 0 || rect.isEmpty()) return;
-  const uint32_t mask = m_resultPyramid.level(0).channelMask(kPlaneChannels);
+  const uint32_t mask = m_resultPyramid.level(0).channelMask(DataStorage::kIdBits);
   m_resultPyramid.setData(m_resultPlane, mask, rect, rect.topLeft());
   m_resultPyramid.clearDirty();
 }

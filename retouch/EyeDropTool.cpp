@@ -35,8 +35,6 @@ constexpr int kRingOuterR2 = 3599;
 constexpr double kSector = kPi / 12;
 constexpr int kGrey = 136;
 constexpr float kLightStep = 0.3f;
-constexpr int kAlphaId = 13;
-constexpr uint32_t kColourAndAlpha = 0x1FFEu | (1u << kAlphaId);
 // Half sides of the ring's area squares: 3, 5, 11, 31, 51 and 101 pixels.
 constexpr int kAreaHalf[EyeDropTool::kSwatches] = {1, 2, 5, 15, 25, 50};
 // Neighbours counter-clockwise from straight up to the left.
@@ -80,7 +78,7 @@ struct FloatPixels {
 
 bool ReadFloats(DataPyramid* source, const DataPyramid::Rect& r, FloatPixels& out) {
   if (!source || r.isEmpty()) return false;
-  out.format = PixelFormat(source->channelMask() & kColourAndAlpha, -3);
+  out.format = PixelFormat(source->channelMask() & (Tavro::DataStorage::kColourBits | Tavro::DataStorage::kAlphaBit), -3);
   out.width = r.width();
   out.height = r.height();
   out.data.assign(std::size_t(out.width) * out.height * out.format.count, 0.0f);
@@ -272,7 +270,7 @@ ColorExchange EyeDropTool::areaSample(DataPyramid* source, int x, int y) const {
   const DataPyramid::Rect r = Square(x - s / 2, y - s / 2, s).intersected(bounds);
   FloatPixels px;
   if (!ReadFloats(source, r, px)) {
-    ColorExchange none = ColorExchange::fromPixel(PixelFormat(source->channelMask() & kColourAndAlpha, -3),
+    ColorExchange none = ColorExchange::fromPixel(PixelFormat(source->channelMask() & (Tavro::DataStorage::kColourBits | Tavro::DataStorage::kAlphaBit), -3),
                                                   source->profile(), nullptr);
     AlphaOf(none) = 0.0f;
     return none;

@@ -25,7 +25,6 @@ using DataStorage::ProgressData;
 
 namespace {
 
-constexpr ChannelSet kAlphaBit = 1u << kChannelAlpha;
 
 bool cancelled(const ProgressData* p) {
   return Detail::isCancelled(p);
@@ -80,12 +79,12 @@ bool blurPlane(const PixelPlane& source, PixelPlane& destination, float sigmaX, 
   const Rect R = reach.aligned;
   DataChannel scratch(R.height(), R.width(), -3);
 
-  const DataChannel* sourceAlpha = source.channel(kChannelAlpha);
+  const DataChannel* sourceAlpha = source.channel(DataStorage::kAlphaId);
   bool weighting = false;
   bool alphaDropped = false;
-  if (sourceAlpha && mask != kAlphaBit && destination.hasChannel(kChannelAlpha) && weighted) {
+  if (sourceAlpha && mask != DataStorage::kAlphaBit && destination.hasChannel(DataStorage::kAlphaId) && weighted) {
     if (uniformIn(*sourceAlpha, R)) {
-      mask &= ~kAlphaBit;
+      mask &= ~DataStorage::kAlphaBit;
       alphaDropped = true;
     } else {
       weighting = true;
@@ -121,9 +120,9 @@ bool blurPlane(const PixelPlane& source, PixelPlane& destination, float sigmaX, 
   if (stopped) return false;
 
   if (weighting) {
-    DataStorage::copy(*destination.writableChannel(kChannelAlpha), W, clipped, clipped.topLeft());
+    DataStorage::copy(*destination.writableChannel(DataStorage::kAlphaId), W, clipped, clipped.topLeft());
   } else if (alphaDropped && &source != &destination) {
-    DataStorage::copy(*destination.writableChannel(kChannelAlpha), *sourceAlpha, clipped, clipped.topLeft());
+    DataStorage::copy(*destination.writableChannel(DataStorage::kAlphaId), *sourceAlpha, clipped, clipped.topLeft());
   }
   return !cancelled(progress);
 }
@@ -137,8 +136,8 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
   const int W = plane.width(), H = plane.height();
   const Rect bounds(0, 0, W, H);
   const ChannelSet all = plane.channelMask();
-  const ChannelSet colours = all & kColourChannels;
-  const bool hasAlpha = plane.hasChannel(kChannelAlpha);
+  const ChannelSet colours = all & DataStorage::kColourBits;
+  const bool hasAlpha = plane.hasChannel(DataStorage::kAlphaId);
   const float sigma = float(params.glowRadius);
   const float opacity = float(amount) / 100.0f;
 
@@ -150,8 +149,8 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
     if (progress) progress->setProgress(0.8);
   } else {
     if (keep) keep->clear();
-    const bool alphaUniform = !hasAlpha || uniformIn(*plane.channel(kChannelAlpha), bounds);
-    G = PixelPlane(all | kAlphaBit, -3, W, H);
+    const bool alphaUniform = !hasAlpha || uniformIn(*plane.channel(DataStorage::kAlphaId), bounds);
+    G = PixelPlane(all | DataStorage::kAlphaBit, -3, W, H);
     const int margin = int(std::lround(4.0f * sigma));
     Rect grown(area.left - margin, area.top - margin, area.right + margin, area.bottom + margin);
     if (!grown.isEmpty()) grown = grown.intersected(bounds);
@@ -159,11 +158,11 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
     if (!hasAlpha) {
       DataChannel opaque(QSize(W, H), -3);
       fillFull(opaque);
-      G.setChannel(kChannelAlpha, opaque);
+      G.setChannel(DataStorage::kAlphaId, opaque);
     }
 
     if (progress) progress->setProgress(0.8);
-    const ChannelSet blurMask = alphaUniform ? colours : (all | kAlphaBit);
+    const ChannelSet blurMask = alphaUniform ? colours : (all | DataStorage::kAlphaBit);
     if (!blurPlane(G, G, sigma, sigma, area, blurMask, bounds, progress, true, !alphaUniform)) return false;
     if (cancelled(progress)) return false;
     if (keep) {
@@ -177,7 +176,7 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
   // The backdrop alpha as it was before the glow.
   DataChannel A;
   if (hasAlpha) {
-    A = *plane.channel(kChannelAlpha);
+    A = *plane.channel(DataStorage::kAlphaId);
   } else {
     A = DataChannel(QSize(W, H), plane.colorChannelType());
     fillFull(A);
@@ -188,7 +187,7 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
   // makes its own operations: they keep state from one tile's classify to
   // its process.
   const int type = plane.colorChannelType();
-  DataChannel* alpha = hasAlpha ? plane.writableChannel(kChannelAlpha) : nullptr;
+  DataChannel* alpha = hasAlpha ? plane.writableChannel(DataStorage::kAlphaId) : nullptr;
   const auto makeHardLight = [&] {
     DataStorage::BaseDataProcessing::ptr_t op = DataStorage::createHardLight(type, type, A.type(), -3, -3);
     if (op) op->setOpacity(opacity);
@@ -203,7 +202,7 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
   const Rect mixed = area.intersected(bounds);
   if (progress) progress->setProgress(0.2);
   if (mixed.isEmpty()) return !cancelled(progress);
-  const DataChannel& glowAlpha = *G.channel(kChannelAlpha);
+  const DataChannel& glowAlpha = *G.channel(DataStorage::kAlphaId);
   std::vector<std::pair<DataChannel*, const DataChannel*>> layers;
   forEachId(colours, [&](int id) { layers.emplace_back(plane.writableChannel(id), G.channel(id)); });
   const Detail::TileSpan span(mixed);

@@ -53,7 +53,6 @@ namespace {
 
 using Tavro::DataStorage::ChannelSet;
 
-constexpr uint32_t kColourIds = 0x1FFE;  // ChannelIds 1 to 12
 constexpr int kTopArea = 4;
 constexpr int kLeftArea = 1;
 constexpr int kModeFontPx = 15;
@@ -89,11 +88,11 @@ QString PluginUI::titleText(const QString& documentName, uint32_t channelSet, in
                                 QLatin1String(Tavro::productVersion));
   if (documentName.isNull()) return head;
   QString model;
-  switch (channelSet & kColourIds) {
-    case 0x2: model = QStringLiteral("Gray"); break;
-    case 0x1C: model = QStringLiteral("RGB"); break;
-    case 0x1E0: model = QStringLiteral("CMYK"); break;
-    case 0xE00: model = QStringLiteral("Lab"); break;
+  switch (Tavro::DataStorage::colourModelOf(channelSet)) {
+    case 1: model = QStringLiteral("Gray"); break;
+    case 2: model = QStringLiteral("RGB"); break;
+    case 3: model = QStringLiteral("CMYK"); break;
+    case 4: model = QStringLiteral("Lab"); break;
     default: model = QStringLiteral("Unknown"); break;
   }
   QString type;

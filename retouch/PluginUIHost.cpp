@@ -25,7 +25,6 @@ using namespace Tavro::Document;
 
 constexpr int kProgressDelayMs = 1000;
 constexpr uint32_t kAlphaLocked = 4;
-constexpr uint32_t kImageChannels = 0x1FFFE;
 constexpr uint32_t kLayerId = 1;
 
 QString trPU(const char* text) { return QCoreApplication::translate("PluginUI", text); }
@@ -34,7 +33,7 @@ QString trPU(const char* text) { return QCoreApplication::translate("PluginUI", 
 DocumentData::ptr_t documentOf(const PixelPlane& plane, uint32_t locks) {
   DocumentData::ptr_t doc(new DocumentData);
   doc->SetSize(plane.width(), plane.height());
-  doc->SetChannels(plane.channelMask(kImageChannels));
+  doc->SetChannels(plane.channelMask(Tavro::DataStorage::kIdBits));
   doc->SetChannelType(plane.channelType(0));
   doc->SetProfile(plane.profile());
   RasterLayer::ptr_t layer(new RasterLayer);

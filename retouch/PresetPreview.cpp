@@ -24,7 +24,7 @@ bool makePresetPreview(const s_briselPrecalc& P, const BriselParams& params, con
   if (isCancelled(progress) || !P.isInit || !P.isReady || input.width() <= 0 || input.height() <= 0) return false;
   ProgressData::RangeScope range(progress);
   error.clear();
-  const bool grey = (input.channelMask(kColourChannels) & kColourChannels) == kGreyOnly;
+  const bool grey = (input.channelMask(DataStorage::kColourBits) & DataStorage::kColourBits) == DataStorage::kGreyBits;
   const StageCalls calls = StageCalls::preset(P, input);
   StageFrame frame(Driver::Preset, params, calls);
   frame.on = stageSwitchesOf(params, grey);
@@ -46,13 +46,13 @@ bool makePresetPreview(const s_briselPrecalc& P, const BriselParams& params, con
 void fillPlaneColour(PixelPlane& plane, const Rect& rect, const DataStorage::ColorExchange& colour) {
   const Rect r = rect.intersected(Rect(0, 0, plane.width(), plane.height()));
   if (r.isEmpty()) return;
-  const DataStorage::ChannelSet colours = plane.channelMask(kColourChannels);
+  const DataStorage::ChannelSet colours = plane.channelMask(DataStorage::kColourBits);
   const PixelFormat format = plane.pixelFormat(colours);
   alignas(double) unsigned char pixel[kMaxPixelBytes];
   std::memset(pixel, 0, sizeof(pixel));
   colour.convert(format, plane.profile(), pixel);
   DataStorage::fill(plane, r, pixel, format);
-  if (!plane.hasChannel(kChannelAlpha)) return;
+  if (!plane.hasChannel(DataStorage::kAlphaId)) return;
   const int type = plane.colorChannelType();
   alignas(double) unsigned char full[sizeof(double)];
   switch (type) {
@@ -78,7 +78,7 @@ void fillPlaneColour(PixelPlane& plane, const Rect& rect, const DataStorage::Col
     }
     default: return;  // no one common channel type
   }
-  DataStorage::fill(plane, r, full, PixelFormat(DataStorage::ChannelSet(1u << kChannelAlpha), type));
+  DataStorage::fill(plane, r, full, PixelFormat(DataStorage::kAlphaBit, type));
 }
 
 }  // namespace Tavro::Document::Filters

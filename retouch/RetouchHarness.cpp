@@ -17,11 +17,11 @@ PixelPlane planeFromImage(const QImage& source) {
   const bool alpha = source.hasAlphaChannel();
   const QImage image = source.convertToFormat(QImage::Format_ARGB32);
   const int w = image.width(), h = image.height();
-  uint32_t ids = kRgbOnly | (alpha ? 1u << kChannelAlpha : 0u);
+  uint32_t ids = DataStorage::kRgbBits | (alpha ? DataStorage::kAlphaBit : 0u);
   PixelPlane plane(ids, -1, w, h);
   std::vector<uint8_t> buf(size_t(w) * size_t(h));
   const int shifts[4] = {16, 8, 0, 24};
-  const int channel[4] = {kChannelRed, kChannelGreen, kChannelBlue, kChannelAlpha};
+  const int channel[4] = {DataStorage::kRedId, DataStorage::kGreenId, DataStorage::kBlueId, DataStorage::kAlphaId};
   for (int k = 0; k < (alpha ? 4 : 3); ++k) {
     for (int y = 0; y < h; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -34,12 +34,12 @@ PixelPlane planeFromImage(const QImage& source) {
 
 QImage imageFromPlane(const PixelPlane& plane) {
   const int w = plane.width(), h = plane.height();
-  const bool alpha = plane.hasChannel(kChannelAlpha);
+  const bool alpha = plane.hasChannel(DataStorage::kAlphaId);
   QImage image(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   image.fill(0xFF000000u);
   std::vector<uint8_t> buf(size_t(w) * size_t(h));
   const int shifts[4] = {16, 8, 0, 24};
-  const int channel[4] = {kChannelRed, kChannelGreen, kChannelBlue, kChannelAlpha};
+  const int channel[4] = {DataStorage::kRedId, DataStorage::kGreenId, DataStorage::kBlueId, DataStorage::kAlphaId};
   for (int k = 0; k < (alpha ? 4 : 3); ++k) {
     DataStorage::getData(*plane.channel(channel[k]), Rect(0, 0, w, h), buf.data(), w);
     for (int y = 0; y < h; ++y) {

@@ -25,18 +25,19 @@ constexpr int kChannelIntensity = 19;
 constexpr int kChannelY = 17;
 constexpr int kChannelU = 18;
 constexpr int kChannelV = 19;
-constexpr int kChannelGrey = 1;
-constexpr int kChannelRed = 2;
-constexpr int kChannelGreen = 3;
-constexpr int kChannelBlue = 4;
-constexpr int kChannelAlpha = 13;
-// Colour and index channels (ChannelIds 1..12).
-constexpr uint32_t kColourChannels = 0x1FFEu;
-constexpr uint32_t kGreyOnly = 1u << kChannelGrey;
-constexpr uint32_t kRgbOnly = (1u << kChannelRed) | (1u << kChannelGreen) | (1u << kChannelBlue);
-constexpr uint32_t kCmykOnly = 0x1E0u;
-constexpr uint32_t kLabOnly = 0xE00u;
-constexpr uint32_t kHsiChannels = (1u << 17) | (1u << 18) | (1u << 19);
+constexpr uint32_t kHsiChannels = (1u << kChannelHue) | (1u << kChannelSaturation) | (1u << kChannelIntensity);
+constexpr uint32_t kYuvChannels = (1u << kChannelY) | (1u << kChannelU) | (1u << kChannelV);
+// The stages' names of the image's own channels.
+constexpr int kChannelGrey = DataStorage::kGreyId;
+constexpr int kChannelRed = DataStorage::kRedId;
+constexpr int kChannelGreen = DataStorage::kGreenId;
+constexpr int kChannelBlue = DataStorage::kBlueId;
+constexpr int kChannelAlpha = DataStorage::kAlphaId;
+constexpr uint32_t kColourChannels = DataStorage::kColourBits;
+constexpr uint32_t kGreyOnly = DataStorage::kGreyBits;
+constexpr uint32_t kRgbOnly = DataStorage::kRgbBits;
+constexpr uint32_t kCmykOnly = DataStorage::kCmykBits;
+constexpr uint32_t kLabOnly = DataStorage::kLabBits;
 
 // Hue in radians (negative: undefined), saturation and intensity 0..1.
 struct ToneColour {

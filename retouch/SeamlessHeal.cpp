@@ -18,7 +18,6 @@ namespace {
 using Rect = Tavro::Detail::RectT<int>;
 using Tavro::DataStorage::DataChannel;
 constexpr int kTile = Tavro::DataStorage::Detail::kTileSize;
-constexpr int kAlphaId = 13;
 constexpr int kMaxColourId = 12;
 // The solve reaches this far beyond the stroke, so its edge is fixed pixels.
 constexpr int kSolveBorder = 2;
@@ -87,7 +86,7 @@ Rect SeamlessHeal(const Rect& strokeRect, const DataChannel& coverageIn, const D
 
   // Transparent pixels count as not painted.
   DataChannel coverage(coverageIn);
-  if (const DataChannel* alpha = effect.channel(kAlphaId)) {
+  if (const DataChannel* alpha = effect.channel(DataStorage::kAlphaId)) {
     auto mul = Tavro::DataStorage::createMul(coverage.type(), coverageIn.type(), alpha->type());
     if (mul) {
       Tavro::DataStorage::ChannelTarget target;

@@ -141,7 +141,7 @@ StageCalls StageCalls::preview(BriselRunState& F, const Rect& rect) {
       // The window's own blur layers and grain, as the smoothing makes them
       // without a cache, kept for the next preview of this window.
       auto layers = std::make_unique<s_briselPrecalc>();
-      const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
+      const uint32_t ids = src.channelMask() & ~DataStorage::kAlphaBit;
       layers->blurFine = PixelPlane(ids, DataStorage::kTypeF32, src.width(), src.height());
       layers->blurMedium = PixelPlane(ids, DataStorage::kTypeF32, src.width(), src.height());
       layers->blurCoarse = PixelPlane(ids, DataStorage::kTypeF32, src.width(), src.height());

@@ -11,7 +11,7 @@ using DataStorage::ProgressData;
 
 namespace {
 
-bool isGrey(const PixelPlane& p) { return (p.channelMask() & kColourChannels) == kGreyOnly; }
+bool isGrey(const PixelPlane& p) { return (p.channelMask() & DataStorage::kColourBits) == DataStorage::kGreyBits; }
 
 }  // namespace
 

@@ -22,7 +22,6 @@ using Tavro::DataStorage::ChannelTarget;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
 
-constexpr int kAlphaId = 13;
 constexpr int kMaxColourId = 12;
 // Coverage per kernel step: 65535 / 255.
 constexpr uint32_t kCoverageStep = 257;
@@ -98,19 +97,19 @@ void composeBlur(StrokeContext& ctx, const Rect& rect, int radius) {
   const auto cov = readWindow<uint16_t>(*ctx.coverage, rect);
   const auto ids = colourIds(*ctx.output);
 
-  const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform && ctx.base->channel(kAlphaId) &&
-                           ctx.effect->channel(kAlphaId);
+  const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform && ctx.base->channel(DataStorage::kAlphaId) &&
+                           ctx.effect->channel(DataStorage::kAlphaId);
   if (!usableAlpha) {
     for (int id : ids) blurChannelT<T>(ctx, id, srcRect, rect, cov, changed, nullptr, nullptr);
   } else {
-    const auto srcAlpha = readWindow<T>(*ctx.base->channel(kAlphaId), srcRect);
-    auto blurred = readWindow<T>(*ctx.effect->channel(kAlphaId), rect);
+    const auto srcAlpha = readWindow<T>(*ctx.base->channel(DataStorage::kAlphaId), srcRect);
+    auto blurred = readWindow<T>(*ctx.effect->channel(DataStorage::kAlphaId), rect);
     blurByCoverage<T>(ctx.blurKernels, srcRect, srcAlpha.data(), rect, blurred.data(), cov.data(), changed.data(),
                       nullptr, nullptr);
     if (ctx.lockFlags != kLockAlpha) {
-      DataChannel* effAlpha = ctx.effect->writableChannel(kAlphaId);
+      DataChannel* effAlpha = ctx.effect->writableChannel(DataStorage::kAlphaId);
       writeWindow<T>(*effAlpha, rect, blurred);
-      Tavro::DataStorage::copy(*ctx.output->writableChannel(kAlphaId), *effAlpha, rect, rect.topLeft());
+      Tavro::DataStorage::copy(*ctx.output->writableChannel(DataStorage::kAlphaId), *effAlpha, rect, rect.topLeft());
     }
     for (int id : ids) blurChannelT<T>(ctx, id, srcRect, rect, cov, changed, &srcAlpha, &blurred);
   }
@@ -147,8 +146,8 @@ void runIpol3(DataChannel& dst, const DataChannel& a, const DataChannel& b, cons
 }
 
 void composeHistory(StrokeContext& ctx, const Rect& rect, float opacity) {
-  const DataChannel& baseAlpha = *ctx.base->channel(kAlphaId);
-  const DataChannel* effAlpha = ctx.effect->channel(kAlphaId);
+  const DataChannel& baseAlpha = *ctx.base->channel(DataStorage::kAlphaId);
+  const DataChannel* effAlpha = ctx.effect->channel(DataStorage::kAlphaId);
   const bool effectHasColour = !colourIds(*ctx.effect).empty();
   const DataChannel& effWeight = (effAlpha && effectHasColour) ? *effAlpha : *ctx.fullAlpha;
   for (int id : colourIds(*ctx.output)) {
@@ -165,13 +164,13 @@ void composeHistory(StrokeContext& ctx, const Rect& rect, float opacity) {
                                        {effWeight, {}}, {*ctx.coverage, {}});
   }
   if (ctx.lockFlags != kLockAlpha)
-    runIpol3(*ctx.output->writableChannel(kAlphaId), baseAlpha, effAlpha ? *effAlpha : *ctx.fullAlpha,
+    runIpol3(*ctx.output->writableChannel(DataStorage::kAlphaId), baseAlpha, effAlpha ? *effAlpha : *ctx.fullAlpha,
              *ctx.coverage, opacity, rect);
 }
 
 void composeNormal(StrokeContext& ctx, const Rect& rect, float opacity) {
-  const DataChannel& baseAlpha = *ctx.base->channel(kAlphaId);
-  const DataChannel* effAlpha = ctx.effect->channel(kAlphaId);
+  const DataChannel& baseAlpha = *ctx.base->channel(DataStorage::kAlphaId);
+  const DataChannel* effAlpha = ctx.effect->channel(DataStorage::kAlphaId);
   const bool effectHasColour = !colourIds(*ctx.effect).empty();
   // Effect alpha times coverage goes into a channel of its own: the shared
   // full-alpha channel must keep standing for full alpha for later strokes.
@@ -202,7 +201,7 @@ void composeNormal(StrokeContext& ctx, const Rect& rect, float opacity) {
     Tavro::DataStorage::applyToPlanes4(*op, target, {baseCh, {}}, {baseAlpha, {}}, {*effCh, {}}, {*sourceAlpha, {}});
   }
   if (ctx.lockFlags != kLockAlpha) {
-    DataChannel& dst = *ctx.output->writableChannel(kAlphaId);
+    DataChannel& dst = *ctx.output->writableChannel(DataStorage::kAlphaId);
     auto op = Tavro::DataStorage::createAlphaBlend(dst.type(), baseAlpha.type(), sourceAlpha->type());
     if (!op) return;
     op->setOpacity(opacity);
@@ -308,8 +307,8 @@ void composeStrokeRegion(StrokeContext& ctx, int32_t strokeId, const Rect& rectI
     return;
   }
 
-  const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform && ctx.base->channel(kAlphaId) &&
-                           ctx.output->channel(kAlphaId);
+  const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform && ctx.base->channel(DataStorage::kAlphaId) &&
+                           ctx.output->channel(DataStorage::kAlphaId);
   if (!usableAlpha) {
     for (int id : colourIds(*ctx.output)) {
       const DataChannel* baseCh = ctx.base->channel(id);

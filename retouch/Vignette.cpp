@@ -18,7 +18,6 @@ using Rect = Tavro::Detail::RectT<int>;
 namespace {
 
 constexpr int kTile = 64;
-constexpr int kAlphaId = 13;
 // Vignettes this small (or shifted) are computed directly; larger centred
 // ones as one quarter mirrored twice.
 constexpr int kMirrorMinimum = 129;
@@ -256,7 +255,7 @@ void makeVintagePyramid(const BriselParams& params, DataStorage::DataPyramid& py
   if (size.width() < 1 || size.height() < 1) return;
   constexpr int kMaskId = 14;
   const DataStorage::PixelFormat maskFormat(DataStorage::ChannelSet(1u << kMaskId), DataStorage::kTypeU8);
-  if (pyramid.levelCount() == 0 || pyramid.level(0).pixelFormat(DataStorage::DataPyramid::kIdMask) != maskFormat) {
+  if (pyramid.levelCount() == 0 || pyramid.level(0).pixelFormat(DataStorage::kIdBits) != maskFormat) {
     DataStorage::DataPyramid fresh(maskFormat, size, {});
     pyramid.swap(fresh);
   } else if (pyramid.level(0).size() != size) {
@@ -284,9 +283,9 @@ void blendColorThroughMask(DataStorage::PixelPlane& image, const DataChannel& ma
   std::vector<uint8_t> pixel(size_t(format.pixelSize) + 16);
   DataStorage::ColorExchange(opaque).convert(format, image.profile(), pixel.data());
 
-  const bool hasAlpha = image.hasChannel(kAlphaId);
-  const DataStorage::ChannelSet colours = image.channelMask() & ~(1u << kAlphaId);
-  const DataChannel* alpha = hasAlpha ? image.channel(kAlphaId) : nullptr;
+  const bool hasAlpha = image.hasChannel(DataStorage::kAlphaId);
+  const DataStorage::ChannelSet colours = image.channelMask() & ~DataStorage::kAlphaBit;
+  const DataChannel* alpha = hasAlpha ? image.channel(DataStorage::kAlphaId) : nullptr;
   const int alphaType = hasAlpha ? alpha->type() : 0;
   const int maskType = mask.type();
   // The alpha before the blend: the colour channels blend over it.
@@ -322,7 +321,7 @@ void blendColorThroughMask(DataStorage::PixelPlane& image, const DataChannel& ma
       });
   }
   if (hasAlpha) {
-    DataChannel* a = image.writableChannel(kAlphaId);
+    DataChannel* a = image.writableChannel(DataStorage::kAlphaId);
     forEachTileOf(*a, [&](uint32_t t) {
       DataChannel::TileReadOnly m(mask, t);
       DataChannel::TileReadOnly before(alphaBefore, t);

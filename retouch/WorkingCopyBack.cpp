@@ -182,9 +182,9 @@ double inkLimitOf(const PixelPlane& working, const PixelPlane& image, CMM::cProc
 
 void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPlane* reference,
                      const PixelPlane& original, const Rect& rect) {
-  const uint32_t colours = image.channelMask(kColourChannels);
+  const uint32_t colours = image.channelMask(DataStorage::kColourBits);
   CMM::cProcessing::ptr_t back;
-  if (colours == kCmykOnly || colours == kLabOnly) back = DataStorage::Detail::makePlaneConversion(working, image);
+  if (colours == DataStorage::kCmykBits || colours == DataStorage::kLabBits) back = DataStorage::Detail::makePlaneConversion(working, image);
   const Rect area = rect.intersected(Rect(0, 0, image.width(), image.height()))
                         .intersected(Rect(0, 0, working.width(), working.height()))
                         .intersected(Rect(0, 0, original.width(), original.height()));
@@ -212,7 +212,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
   const double scale = sampleScale(image.colorChannelType());
   // The image's channels the way back writes: its colour channels, and the
   // alpha and extras the working plane carries. The others stay as they are.
-  const std::vector<int> written = idsOf(image.channelMask(kColourChannels) |
+  const std::vector<int> written = idsOf(image.channelMask(DataStorage::kColourBits) |
                                          (image.channelMask(kExtraIds) & working.channelMask(kExtraIds)));
   std::vector<uint8_t> changed(size_t(kTile) * kTile);
   const double inkLimit = colours == kCmykOnly ? inkLimitOf(working, image, *back) : 0.0;

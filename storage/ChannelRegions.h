@@ -2,6 +2,7 @@
 // Dirty areas of a plane, one region per group of channels, with the mask of
 // the ChannelIds that are dirty.
 
+#include "storage/ChannelIds.h"
 #include "storage/Geometry.h"
 #include "storage/Region.h"
 
@@ -14,10 +15,7 @@ public:
   using Rect = Tavro::Detail::RectT<int>;
   using Region = Tavro::Detail::Region;
 
-  // ChannelIds 1 to 12 share the colour region; 13 is alpha; 14 to 16 extras.
-  static constexpr uint32_t kColourBits = 0x1FFE;
-  static constexpr uint32_t kAlphaBit = 0x2000;
-
+  // The colour channels share one region; alpha and the extras have one each.
   void set(uint32_t mask, const Rect& r);
   bool add(uint32_t mask, const Rect& r);
   bool addRegion(uint32_t mask, const Region& src);
@@ -42,8 +40,8 @@ private:
   static uint32_t bitsOfSlot(int i) { return i == 0 ? kColourBits : (kAlphaBit << (i - 1)); }
   static bool selects(uint32_t mask, int i) { return (mask & bitsOfSlot(i)) != 0; }
   static int slotOf(int channelId) {
-    if (channelId >= 1 && channelId <= 12) return 0;
-    if (channelId >= 13 && channelId <= 16) return channelId - 12;
+    if (channelId >= kGreyId && channelId <= kIndexId) return 0;
+    if (channelId >= kAlphaId && channelId <= kLastExtraId) return channelId - kIndexId;
     return -1;
   }
   static bool addInto(Region& target, const Region& src);

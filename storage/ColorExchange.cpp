@@ -9,22 +9,8 @@ namespace Tavro::DataStorage {
 
 namespace {
 
-constexpr ChannelSet kColourIds = 0x1FFE;
-constexpr ChannelSet kExtraIds = 0x1E000;
 // 65535 / 256: a and b map from -128..127.99 onto 0..1.
 constexpr float kLabAbScale = 255.99609375f;
-
-// The model of a format's colour part.
-int modelOfFormat(const PixelFormat& f) {
-  const ChannelSet c = f.channelMask() & kColourIds;
-  if (c == 0) return 0;
-  if ((c & ~0x1Cu) == 0) return 2;
-  if ((c & ~0xE00u) == 0) return 4;
-  if ((c & ~0x1E0u) == 0) return 3;
-  if (c == 0x2) return 1;
-  if (c == 0x1000) return 5;
-  return 0;
-}
 
 
 void writeSample(uint8_t* p, int type, float v) {
@@ -45,7 +31,7 @@ void writeSample(uint8_t* p, int type, float v) {
 // Every alpha or extra channel of f gets full scale.
 void fillExtras(const PixelFormat& f, void* out) {
   for (int i = 0; i < f.count; ++i)
-    if (f.channels[i].id >= 13 && f.channels[i].id <= 16)
+    if (f.channels[i].id >= kAlphaId && f.channels[i].id <= kLastExtraId)
       writeSample(static_cast<uint8_t*>(out) + f.offsets[i], f.channels[i].type, 1.0f);
 }
 
@@ -91,13 +77,12 @@ void ColorExchange::swap(ColorExchange& o) noexcept {
 
 ChannelSet ColorExchange::modelMask(int m, int extra) {
   switch (m) {
-    case 0: return extra >= 0 && extra < 32 ? (1u << extra) : 0;
-    case 1: return 0x2002;
-    case 2: return 0x201C;
-    case 3: return 0x21E0;
-    case 4: return 0x2E00;
-    case 5: return 0x1000;
-    default: return 0;
+    case 0: return extra >= 0 && extra < 32 ? channelBit(extra) : 0;
+    case 1:
+    case 2:
+    case 3:
+    case 4: return colourBitsOfModel(m) | kAlphaBit;
+    default: return colourBitsOfModel(m);
   }
 }
 
@@ -106,9 +91,9 @@ PixelFormat ColorExchange::pixelFormat() const {
 }
 
 ColorExchange ColorExchange::fromPixel(const PixelFormat& f, const CMM::ProfilePtr& prof, const void* pixel) {
-  ColorExchange c(modelOfFormat(f));
+  ColorExchange c(colourModelHolding(f.channelMask()));
   if (c.model == 0) {
-    c.extra = firstChannelId(f.channelMask() & kExtraIds);
+    c.extra = firstChannelId(f.channelMask() & kAlphaExtraBits);
     c.components[0] = 0;
     c.components[1] = 1;
     c.components[2] = c.components[3] = c.components[4] = 0;
@@ -129,24 +114,24 @@ ColorExchange ColorExchange::fromPixel(const PixelFormat& f, const CMM::ProfileP
   for (int j = 0; j < layout.count && j < 5; ++j) {
     const int id = layout.channels[j].id;
     const int i = f.position(id);
-    c.components[j] = i >= 0 ? samples[i] : (id < 13 ? 0.0f : 1.0f);
+    c.components[j] = i >= 0 ? samples[i] : (id < kAlphaId ? 0.0f : 1.0f);
   }
   return c;
 }
 
 void ColorExchange::convert(const PixelFormat& f, const CMM::ProfilePtr& targetProfile, void* out) const {
   auto* o = static_cast<uint8_t*>(out);
-  const ChannelSet colour = f.channelMask() & kColourIds;
+  const ChannelSet colour = f.channelMask() & kColourBits;
   if (model == 0) {
-    if (colour == 0x2 && f.commonType != 0) {
+    if (colour == kGreyBits && f.commonType != 0) {
       const int i = f.position(1);
       writeSample(o + f.offsets[i], f.channels[i].type, components[0]);
       fillExtras(f, out);
     } else if (colour != 0) {
-      runConversion(PixelFormat(ChannelSet(0x2), -3), profile, components, f, targetProfile, out);
+      runConversion(PixelFormat(kGreyBits, -3), profile, components, f, targetProfile, out);
     } else {
       for (int i = 0; i < f.count; ++i)
-        if (f.channels[i].id >= 13 && f.channels[i].id <= 16)
+        if (f.channels[i].id >= kAlphaId && f.channels[i].id <= kLastExtraId)
           writeSample(o + f.offsets[i], f.channels[i].type, components[0]);
     }
     return;
@@ -161,7 +146,7 @@ void ColorExchange::convert(const PixelFormat& f, const CMM::ProfilePtr& targetP
   for (int i = 0; i < f.count; ++i) {
     const int id = f.channels[i].id;
     if (id == 0 || layout.has(id)) continue;
-    writeSample(o + f.offsets[i], f.channels[i].type, id < 13 ? 0.0f : 1.0f);
+    writeSample(o + f.offsets[i], f.channels[i].type, id < kAlphaId ? 0.0f : 1.0f);
   }
 }
 
@@ -250,7 +235,7 @@ ColorExchange ColorExchange::load(const Tavro::SettingsGroupRO& parent, const QS
   if (space < 0 || space > 4) return fallback;
   if (space == 0) {
     const int extra = g.value(QStringLiteral("Extra"), 0).toInt();
-    if (extra < 13 || extra > 16) return fallback;
+    if (extra < kAlphaId || extra > kLastExtraId) return fallback;
     const float v = float(g.value(QStringLiteral("L"), 0.0).toDouble());
     return fromPixel(PixelFormat(ChannelSet(1u << extra), -3), {}, &v);
   }

@@ -333,7 +333,7 @@ void DataPyramid::Level::readInto(const Rect& r, void* memory, int stride, const
           convertMemoryStrided(dst, src, type, ch->type(), p.width(), p.height(), format.pixelSize, int32_t(es),
                                stride, int32_t(64 * es));
         }
-      } else if (id == 13) {
+      } else if (id == kAlphaId) {
         opaqueValue(type, value);
         fillPixelsStrided(dst, value, esize, uint32_t(p.width()), uint32_t(p.height()), format.pixelSize, stride);
       }
@@ -350,7 +350,7 @@ void DataPyramid::Level::getPaletteData(const Rect& r, void* memory, int stride,
   auto* base = static_cast<uint8_t*>(memory);
   DataChannel::TileReadOnly cursor;
   forEachTilePiece(c, m_tilesX, [&](uint32_t tile, const Rect& p) {
-    DataChannel* ch = channel(p, 12);
+    DataChannel* ch = channel(p, kIndexId);
     if (!ch) return false;
     uint8_t* dst = base + ptrdiff_t(p.top - r.top) * stride + ptrdiff_t(p.left - r.left) * 4;
     if (ch->isTileUniform(tile)) {
@@ -399,7 +399,7 @@ int DataPyramid::Level::tileCursors(DataChannel::TileReadOnly* cursors, const Re
 DataPyramid::DataPyramid() : QObject(nullptr) {}
 
 DataPyramid::DataPyramid(const PixelPlane& plane) : QObject(nullptr) {
-  const PixelFormat format = plane.pixelFormat(kIdMask);
+  const PixelFormat format = plane.pixelFormat(kIdBits);
   reset(QSize(plane.width(), plane.height()), format, plane.palette(), plane.profile(), true);
   Level& l0 = level(0);
   // Level 0 shares the plane's channel objects.
@@ -414,11 +414,11 @@ DataPyramid::DataPyramid(const PixelPlane& plane) : QObject(nullptr) {
 DataPyramid::DataPyramid(const DataPalette::ptr_t& palette, const QSize& size, const CMM::ProfilePtr& profile)
     : QObject(nullptr) {
   m_smoothing = 0;
-  reset(size, PixelFormat(ChannelSet(1u << 12), kTypeU8), palette, profile, false);
+  reset(size, PixelFormat(kIndexBits, kTypeU8), palette, profile, false);
 }
 
 DataPyramid::DataPyramid(int type, const QSize& size) : QObject(nullptr) {
-  reset(size, PixelFormat(ChannelSet(1u << 13), type), {}, {}, false);
+  reset(size, PixelFormat(kAlphaBit, type), {}, {}, false);
 }
 
 DataPyramid::DataPyramid(ChannelSet mask, int type, const QSize& size, const CMM::ProfilePtr& profile)
@@ -453,9 +453,9 @@ void DataPyramid::reset(QSize size, const PixelFormat& format, const DataPalette
     const int id = format.channels[i].id;
     const int type = format.channels[i].type;
     if (id == 0) continue;
-    if (id < 1 || id > 16) qFatal("Unsupported ChannelId: %d\n", id);
-    if (id == 12 && !palette) qFatal("For indexed mode, palette must be defined\n");
-    if (id != 12 && palette) qFatal("Unsupported ChannelId: %d with palette\n", id);
+    if (id < kGreyId || id > kLastExtraId) qFatal("Unsupported ChannelId: %d\n", id);
+    if (id == kIndexId && !palette) qFatal("For indexed mode, palette must be defined\n");
+    if (id != kIndexId && palette) qFatal("Unsupported ChannelId: %d with palette\n", id);
     if (type >= 0) qFatal("Unsupported ChannelType: %d\n", type);
     if (first) {
       expected = type;
@@ -485,7 +485,7 @@ void DataPyramid::reset(QSize size, const PixelFormat& format, const DataPalette
 
 ChannelSet DataPyramid::channelMask(ChannelSet mask) const {
   if (m_levels.empty()) return 0;
-  return level(0).channelMask(mask & kIdMask);
+  return level(0).channelMask(mask & kIdBits);
 }
 
 DataChannel* DataPyramid::channel(int id) {

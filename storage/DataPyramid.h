@@ -33,7 +33,6 @@ public:
   using Region = Tavro::Detail::Region;
   using ChannelPtr = DataChannel::ptr_t;
   static constexpr int kLevelSlots = 17;
-  static constexpr ChannelSet kIdMask = 0x1FFFE;
 
   class Level {
   public:
@@ -129,7 +128,7 @@ public:
   static constexpr uint32_t kSmoothMagnified = 0x2;
   uint32_t smoothingFlags() const { return uint32_t(m_smoothing); }
   void setSmoothingFlags(uint32_t flags) { m_smoothing = int32_t(flags); }
-  ChannelSet channelMask(ChannelSet mask = kIdMask) const;
+  ChannelSet channelMask(ChannelSet mask = kIdBits) const;
   int levelForScale(double& scale) const { return Tavro::DataStorage::levelForScale(levelCount(), scale); }
 
   DataChannel* channel(int id);

@@ -123,7 +123,7 @@ void tGetData<PixelPlane>(const PixelPlane& plane, const Rect& r, void* memory, 
             const uint32_t es = ch->elementSize();
             const auto* src = static_cast<const uint8_t*>(cursor.data()) + size_t(pc.element) * es;
             moveElements(dst, src, type, ch->type(), pc.w, pc.h, f.pixelSize, int32_t(es), job.stride, 64 * es);
-          } else if (id == 13) {
+          } else if (id == kAlphaId) {
             const uint8_t full = 255;
             convertMemory(value, &full, type, kTypeU8, 1);
             fillPixelsStrided(dst, value, esize, uint32_t(pc.w), uint32_t(pc.h), f.pixelSize, int32_t(job.stride));

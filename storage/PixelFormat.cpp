@@ -59,7 +59,7 @@ PixelFormat PixelFormat::withoutPlaceholders(const PixelFormat& f) {
 }
 
 PixelFormat PixelFormat::qimageFormat() {
-  static const int ids[] = {4, 3, 2, 13};
+  static const int ids[] = {kBlueId, kGreenId, kRedId, kAlphaId};
   return PixelFormat(ids, 4, -1);
 }
 

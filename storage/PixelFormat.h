@@ -2,13 +2,12 @@
 // Layout of one interleaved pixel: which ChannelIds, in which order, of which
 // channel type, at which byte offset. A plain value, no heap, no lock.
 
+#include "storage/ChannelIds.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace Tavro::DataStorage {
-
-// Bit n = ChannelId n.
-using ChannelSet = uint32_t;
 
 class PixelFormat {
 public:

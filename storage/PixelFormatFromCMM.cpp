@@ -27,7 +27,7 @@ PixelFormat pixelFormatFromCMM(uint32_t w) {
   PixelFormat::Entry e[PixelFormat::kMaxEntries + 1];
   int n = 0;
   for (int id = first; id <= last; ++id) e[n++] = {id, type};
-  if (extraChannels(w) == 1) e[n++] = {13, type};
+  if (extraChannels(w) == 1) e[n++] = {kAlphaId, type};
   if (w & kLastFirst) std::rotate(e, e + n - 1, e + n);
   if (w & kReverse) std::reverse(e, e + n);
   e[n] = {-1, 0};

@@ -12,21 +12,21 @@ struct sModel {
   int first, last;
 };
 constexpr sModel kModels[] = {
-    {0x2, 1, CMM::Word::kCsGray, 1, 1},
-    {0x1C, 2, CMM::Word::kCsRgb, 2, 4},
-    {0x1E0, 3, CMM::Word::kCsCmyk, 5, 8},
-    {0xE00, 4, CMM::Word::kCsLab, 9, 11},
+    {kGreyBits, 1, CMM::Word::kCsGray, kGreyId, kGreyId},
+    {kRgbBits, 2, CMM::Word::kCsRgb, kRedId, kBlueId},
+    {kCmykBits, 3, CMM::Word::kCsCmyk, kCyanId, kBlackId},
+    {kLabBits, 4, CMM::Word::kCsLab, kLightnessId, kLabBId},
 };
 
-bool isExtraId(int id) { return id < 1 || id > 12; }
+bool isExtraId(int id) { return id < kGreyId || id > kIndexId; }
 
 }  // namespace
 
 int colorModelOf(const PixelFormat& f) {
-  const uint32_t m = f.channelMask() & 0x1FFEu;
+  const uint32_t m = f.channelMask() & kColourBits;
   for (const sModel& s : kModels)
     if (m == s.mask) return s.model;
-  return m == 0x1000u ? 5 : 0;
+  return m == kIndexBits ? 5 : 0;
 }
 
 uint32_t cmmFromPixelFormat(const PixelFormat& f) {
@@ -34,7 +34,7 @@ uint32_t cmmFromPixelFormat(const PixelFormat& f) {
     qCCritical(lcCmm, "Not identical pixel type in Tavro pixel format not supported\n");
     return 0;
   }
-  const uint32_t m = f.channelMask() & 0x1FFEu;
+  const uint32_t m = f.channelMask() & kColourBits;
   const sModel* model = nullptr;
   for (const sModel& s : kModels)
     if (m == s.mask) model = &s;

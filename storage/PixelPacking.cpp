@@ -152,8 +152,8 @@ bool openWriteCursors(DataChannel::TileReadWrite* cursors, PixelPlane& plane, co
 }
 
 CMM::cProcessing::ptr_t makePlaneConversion(const PixelPlane& from, const PixelPlane& to) {
-  const PixelFormat f = from.pixelFormat(0x1FFE);
-  const PixelFormat t = to.pixelFormat(0x1FFE);
+  const PixelFormat f = from.pixelFormat(kColourBits);
+  const PixelFormat t = to.pixelFormat(kColourBits);
   CMM::ProfilePtr fp = from.profile();
   CMM::ProfilePtr tp = to.profile();
   CMM::cProcessing::ptr_t result;

@@ -296,7 +296,7 @@ int PixelPlane::colorChannelType() const {
   Locked l(*this);
   if (m_commonType != 0) return m_commonType;
   int t = 0;
-  for (int i = 1; i <= 12; ++i) {
+  for (int i = kGreyId; i <= kIndexId; ++i) {
     if (!m_channels[i]) continue;
     if (t == 0)
       t = m_channels[i]->type();
@@ -308,14 +308,14 @@ int PixelPlane::colorChannelType() const {
 
 bool PixelPlane::isProfileCompatible(const CMM::ProfilePtr& profile) const {
   if ((m_width == 0 && m_height == 0) || !profile) return true;
-  const ChannelSet colour = channelMask(0x1FFE);
+  const ChannelSet colour = channelMask(kColourBits);
   const uint32_t space = CMM::profileColorSpace(*profile);
   switch (colour) {
-    case 0x2: return space == CMM::kSigGray;
-    case 0x1C: return space == CMM::kSigRgb;
-    case 0x1E0: return space == CMM::kSigCmyk;
-    case 0xE00: return space == CMM::kSigLab;
-    case 0x1000: return space == CMM::kSigRgb;
+    case kGreyBits: return space == CMM::kSigGray;
+    case kRgbBits: return space == CMM::kSigRgb;
+    case kCmykBits: return space == CMM::kSigCmyk;
+    case kLabBits: return space == CMM::kSigLab;
+    case kIndexBits: return space == CMM::kSigRgb;
     default: return false;
   }
 }

@@ -88,7 +88,7 @@ bool shareWholeLevel(PixelPlane& d, DataPyramid::Level& l, ChannelSet m, const R
   const int t = l.channelType(0);
   if (t == 0 || t != d.channelType(0) || l.profile() != d.profile() || bool(l.palette()) != bool(d.palette()))
     return false;
-  if (l.channelMask(0x1FFFE) != m || d.channelMask(0x1FFFE) != m) return false;
+  if (l.channelMask(kIdBits) != m || d.channelMask(kIdBits) != m) return false;
   d = l;
   return true;
 }

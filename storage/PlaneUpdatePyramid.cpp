@@ -12,7 +12,6 @@ namespace {
 using Rect = PlaneUpdate::Rect;
 using Region = PlaneUpdate::Region;
 
-constexpr ChannelSet kColourIds = 0x1FFE;
 
 Rect scaled(const Rect& r, int k) {
   const int m = (1 << k) - 1;
@@ -20,7 +19,7 @@ Rect scaled(const Rect& r, int k) {
 }
 
 int highestColourId(ChannelSet mask) {
-  const ChannelSet c = mask & kColourIds;
+  const ChannelSet c = mask & kColourBits;
   return c ? 31 - __builtin_clz(c) : 0;
 }
 
@@ -61,18 +60,18 @@ PixelPlane& PlaneUpdate::validate(const Region& list, int id, bool clear) {
 
 PixelPlane& PlaneUpdate::validate(const Rect& rect, ChannelSet mask) {
   const int top = highestColourId(mask);
-  for (int id = 1; id <= 12; ++id)
+  for (int id = kGreyId; id <= kIndexId; ++id)
     if (mask & (1u << id)) validate(rect, id, id == top);
-  for (int id = 13; id <= 16; ++id)
+  for (int id = kAlphaId; id <= kLastExtraId; ++id)
     if (mask & (1u << id)) validate(rect, id, true);
   return m_plane;
 }
 
 PixelPlane& forEachChannelRegion(PlaneUpdate& level, const Region& list, ChannelSet mask) {
   const int top = highestColourId(mask);
-  for (int id = 1; id <= 12; ++id)
+  for (int id = kGreyId; id <= kIndexId; ++id)
     if (mask & (1u << id)) level.validate(list, id, id == top);
-  for (int id = 13; id <= 16; ++id)
+  for (int id = kAlphaId; id <= kLastExtraId; ++id)
     if (mask & (1u << id)) level.validate(list, id, true);
   return level.m_plane;
 }
@@ -83,9 +82,9 @@ PixelPlane& PlaneUpdate::validate(const ChannelRegions& regions) {
   // Copies: validating clears this level's own regions, which may be the
   // ones passed in.
   const Region colour = regions.region(1);
-  for (int id = 1; id <= 12; ++id)
+  for (int id = kGreyId; id <= kIndexId; ++id)
     if (mask & (1u << id)) validate(colour, id, id == top);
-  for (int id = 13; id <= 16; ++id)
+  for (int id = kAlphaId; id <= kLastExtraId; ++id)
     if (mask & (1u << id)) {
       const Region own = regions.region(id);
       validate(own, id, true);
@@ -115,7 +114,7 @@ PlaneUpdatePyramid::PlaneUpdatePyramid(const PixelFormat& format, const QSize& s
     PlaneUpdate& l = m_levels[size_t(k)];
     l.m_index = k;
     l.m_plane = PixelPlane(format, w, h, profile);
-    l.m_dirty.set(l.m_plane.channelMask(0x1FFFE), Rect(0, 0, w, h));
+    l.m_dirty.set(l.m_plane.channelMask(kIdBits), Rect(0, 0, w, h));
   }
   repoint();
 }
@@ -178,9 +177,9 @@ void PlaneUpdatePyramid::markDirty(const ChannelRegions& regions, bool levelZero
     m_levels[0].m_dirty.unite(r);
   for (int k = 1; k < levelCount(); ++k) {
     ChannelRegions& d = m_levels[size_t(k)].m_dirty;
-    if (mask & kColourIds)
-      for (const Rect& rc : r.region(1)) d.add(mask & kColourIds, scaled(rc, k));
-    for (int id = 13; id <= 16; ++id)
+    if (mask & kColourBits)
+      for (const Rect& rc : r.region(1)) d.add(mask & kColourBits, scaled(rc, k));
+    for (int id = kAlphaId; id <= kLastExtraId; ++id)
       if (mask & (1u << id))
         for (const Rect& rc : r.region(id)) {
           const Rect s = scaled(rc, k);

@@ -156,7 +156,7 @@ bool planeThumbnail(QImage& out, const PixelPlane& plane, int side) {
     // Each channel keeps its own type, so a plane of mixed types (common
     // type 0) still gets a valid intermediate.
     PixelPlane half(plane.pixelFormat(ids), 2 * t.width(), 2 * t.height(), plane.profile());
-    for (int id = 1; id <= 16; ++id) {
+    for (int id = kGreyId; id <= kLastExtraId; ++id) {
       DataChannel* d = half.hasChannel(id) ? half.writableChannel(id) : nullptr;
       const DataChannel* s = plane.channel(id);
       if (d && s) copyScaled(*d, *s, d->bounds(), s->bounds());

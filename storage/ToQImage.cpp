@@ -11,14 +11,7 @@ namespace Tavro::DataStorage {
 
 namespace {
 
-constexpr ChannelSet kRgb = 0x1C;
-constexpr ChannelSet kGrey = 0x2;
-constexpr ChannelSet kQImageColourIds = 0x1FFE;
-constexpr int kAlphaId = 13;
 constexpr ChannelSet kAllIds = 0x7FFFFFFE;
-constexpr ChannelSet kImageIds = 0x1FFFE;  // ChannelIds 1..16
-constexpr int kIndexId = 12;
-constexpr int kGreyId = 1;
 constexpr int kTableSize = 256;
 
 QVector<QRgb> greyTable() {
@@ -53,12 +46,12 @@ bool toQImage(QImage& out, const PixelPlane& plane, bool alpha) {
   out = QImage(plane.width(), plane.height(), withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   const Tavro::Detail::RectT<int> all(0, 0, plane.width(), plane.height());
   const uint32_t stride = uint32_t(out.bytesPerLine());
-  const ChannelSet colours = plane.channelMask(kQImageColourIds);
+  const ChannelSet colours = plane.channelMask(kColourBits);
   const CMM::ProfilePtr srgb = cManagerCMM_Profile::instance().profile(QStringLiteral("*sRGB"));
   // One channel alone (a mask, say) shows as grey, opaque.
   const bool single = plane.channelCount() == 1;
-  if (single || (colours == kGrey && !plane.profile())) {
-    const ChannelSet shown = single ? plane.channelMask(kAllIds) : kGrey;
+  if (single || (colours == kGreyBits && !plane.profile())) {
+    const ChannelSet shown = single ? plane.channelMask(kAllIds) : kGreyBits;
     tGetData(plane, all, out.bits(), stride, PixelFormat(shown, -1));
     // Spread each grey sample over blue, green and red, from the right end
     // of the row so no sample is overwritten before it is read.
@@ -71,7 +64,7 @@ bool toQImage(QImage& out, const PixelPlane& plane, bool alpha) {
     }
     if (withAlpha && !single) {
       QImage a(plane.width(), plane.height(), QImage::Format_Grayscale8);
-      tGetData(plane, all, a.bits(), uint32_t(a.bytesPerLine()), PixelFormat(ChannelSet(1u << kAlphaId), -1));
+      tGetData(plane, all, a.bits(), uint32_t(a.bytesPerLine()), PixelFormat(kAlphaBit, -1));
       for (int y = 0; y < out.height(); ++y) {
         uchar* line = out.scanLine(y);
         const uchar* al = a.constScanLine(y);
@@ -82,11 +75,11 @@ bool toQImage(QImage& out, const PixelPlane& plane, bool alpha) {
     }
     return true;
   }
-  const bool asIs = colours == kRgb && (!plane.profile() || plane.profile() == srgb);
+  const bool asIs = colours == kRgbBits && (!plane.profile() || plane.profile() == srgb);
   if (asIs) {
     tGetData(plane, all, out.bits(), stride, PixelFormat::qimageFormat());
   } else {
-    PixelPlane display(kRgb | (withAlpha ? ChannelSet(1u << kAlphaId) : 0), -1, plane.width(), plane.height(), srgb);
+    PixelPlane display(kRgbBits | (withAlpha ? kAlphaBit : 0), -1, plane.width(), plane.height(), srgb);
     copy(display, plane, all, Tavro::Detail::PointT<int>(0, 0));
     tGetData(display, all, out.bits(), stride, PixelFormat::qimageFormat());
   }
@@ -96,9 +89,9 @@ bool toQImage(QImage& out, const PixelPlane& plane, bool alpha) {
 
 QImage toQImage(const PixelPlane& plane, bool forceRgb) {
   if (plane.width() < 1 || plane.height() < 1) return QImage();
-  const ChannelSet ids = plane.channelMask(kImageIds);
+  const ChannelSet ids = plane.channelMask(kIdBits);
   if (!forceRgb) {
-    if (ids & (1u << kIndexId)) {
+    if (ids & kIndexBits) {
       QImage out = indexedOf(plane, kIndexId);
       QVector<QRgb> table;
       if (plane.palette())
@@ -106,7 +99,7 @@ QImage toQImage(const PixelPlane& plane, bool forceRgb) {
       out.setColorTable(table);
       return out;
     }
-    if ((ids & kQImageColourIds) == kGrey) {
+    if ((ids & kColourBits) == kGreyBits) {
       const DataChannel* alpha = plane.channel(kAlphaId);
       if (!alpha || alpha->isUniform(nullptr)) {
         QImage out = indexedOf(plane, kGreyId);

@@ -35,7 +35,7 @@ PreviewRectTool::PreviewRectTool(int index, QObject* parent)
     : QObject(parent),
       viewportIndex(uint8_t(index)),
       moveCursor(Style::loadCursor("move_select_16x16.png", kMoveCursorHot, kMoveCursorHot)),
-      mask(DataStorage::ChannelSet(1u << kMaskChannel), DataStorage::kTypeU8, QSize(kMaskStartSide, kMaskStartSide),
+      mask(DataStorage::channelBit(kMaskChannel), DataStorage::kTypeU8, QSize(kMaskStartSide, kMaskStartSide),
            {}) {
   rectDecoration.Reset(kVectorStyle, true, kOrderKey, 1.0f);
   rectDecoration.SetColor(Qt::white);

@@ -37,7 +37,7 @@ public:
   static constexpr double kCornerMinimum = 10.0;  // screen pixels
   static constexpr double kScrollStep = 6.0;       // image pixels per tick
   static constexpr int kScrollMs = 25;
-  static constexpr int kMaskChannel = 13;  // alpha
+  static constexpr int kMaskChannel = DataStorage::kAlphaId;
   static constexpr int kMaskDrawMode = 5;
   static constexpr int kMaskStartSide = 64;
 

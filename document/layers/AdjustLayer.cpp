@@ -22,14 +22,7 @@ void AdjustLayer::UpdateBounds(const Rect*) { SetBounds(Rect(), true); }
 void AdjustLayer::MoveData(const Point&, const QSize&, Context*, uint32_t) { clearFlags(kDataMoved); }
 
 int AdjustLayer::ColorSpaceCode(uint32_t channels) {
-  switch (channels & kColourChannels) {
-    case 0x2: return 1;
-    case 0x1C: return 2;
-    case 0x1E0: return 3;
-    case 0xE00: return 4;
-    case 0x1000: return 5;
-    default: return 0;
-  }
+  return DataStorage::colourModelOf(channels);
 }
 
 void AdjustLayer::FitMask(const DocumentData& document, bool onlyIfPending) {

@@ -17,7 +17,6 @@
 namespace Tavro::Document::Private {
 
 namespace FillConstants {
-constexpr int kAlphaId = 13;
 constexpr int kTileShift = 6;
 constexpr int kTileSize = 64;
 constexpr float kPercent = 0.01f;
@@ -52,7 +51,7 @@ void GradientFiller<MaskType, DstType>::Init(Tavro::DataStorage::PixelPlane& pla
   // then rounded the way every fill sample is.
   const PixelFormat floatFormat(m, kTypeF32);
   std::vector<float> pixel(size_t(std::max(1, floatFormat.count)), 0.0f);
-  m_alphaIndex = (m & (1u << FillConstants::kAlphaId)) ? format.position(FillConstants::kAlphaId) : -1;
+  m_alphaIndex = (m & DataStorage::kAlphaBit) ? format.position(DataStorage::kAlphaId) : -1;
   for (size_t i = 0; i < n; ++i) {
     std::fill(pixel.begin(), pixel.end(), 0.0f);
     m_stops[i].color.convert(floatFormat, plane.profile(), pixel.data());

@@ -358,13 +358,7 @@ void Layer::CompleteThumbnailKeys(const DocumentData& document) {
 }
 
 int Layer::ColorModel(uint32_t channels) {
-  const uint32_t c = channels & kColourChannels;
-  if (!(c & 0x1FE2)) return 2;
-  if (!(c & 0x11FE)) return 4;
-  if (!(c & 0x1E1E)) return 3;
-  if (c == 0x2) return 1;
-  if (c == 0x1000) return 5;
-  return 0;
+  return DataStorage::colourModelHolding(channels);
 }
 
 Layer::Fit Layer::FitRect(const Rect& content, const QSize& channelSize, const Point& origin, const QSize& document,
@@ -489,14 +483,14 @@ void Layer::FitMask(const DocumentData& document, bool onlyIfPending) {
   const uint32_t d = document.Channels();
   uint32_t l = m_channels;
   const bool maskBitBefore = l & kMaskChannel;
-  if (l & kColourChannels) {
-    const int docModel = (d & kColourChannels) ? ColorModel(d) : 0;
+  if (l & DataStorage::kColourBits) {
+    const int docModel = (d & DataStorage::kColourBits) ? ColorModel(d) : 0;
     if (ColorModel(l) != docModel) l = d;
-  } else if ((d & kColourChannels) && ColorModel(d) != 0) {
-    if (l & ~(kMaskChannel | kAlphaChannel)) l = d;
+  } else if ((d & DataStorage::kColourBits) && ColorModel(d) != 0) {
+    if (l & ~(kMaskChannel | DataStorage::kAlphaBit)) l = d;
   }
   if (maskBitBefore) l = m_mask ? (l | kMaskChannel) : (l & ~kMaskChannel);
-  l |= kAlphaChannel;
+  l |= DataStorage::kAlphaBit;
   m_channels = l;
 
   CompleteThumbnailKeys(document);

@@ -59,8 +59,6 @@ public:
   // Lock bit: all of the layer's data is locked.
   static constexpr uint32_t kLockAll = 0x10;
   // Channel-set bits beside the colour ChannelIds 1 to 12.
-  static constexpr uint32_t kColourChannels = 0x1FFE;
-  static constexpr uint32_t kAlphaChannel = 0x2000;
   static constexpr uint32_t kMaskChannel = 0x4000;
   static constexpr int kThumbnailMaxSide = 256;
   static constexpr int kTileGrid = 64;

@@ -7,7 +7,6 @@ namespace Tavro::Document::Detail {
 using Rect = Layer::Rect;
 
 namespace {
-constexpr int kAlphaId = 13;
 }
 
 bool hasArea(const Rect& r) { return r.right > r.left && r.bottom > r.top; }
@@ -30,11 +29,11 @@ void subtract(const Rect& r, const Rect& f, std::vector<Rect>& out) {
 }
 
 void clearAlpha(Tavro::DataStorage::PixelPlane& plane, const Rect& r) {
-  if (!plane.hasChannel(kAlphaId)) return;
+  if (!plane.hasChannel(DataStorage::kAlphaId)) return;
   const Rect c = intersect(r, Rect(0, 0, plane.width(), plane.height()));
   if (!hasArea(c)) return;
   const double zero = 0.0;  // all-zero bytes are zero in every type
-  plane.writableChannel(kAlphaId)->fill(c, &zero);
+  plane.writableChannel(DataStorage::kAlphaId)->fill(c, &zero);
 }
 
 }  // namespace Tavro::Document::Detail

@@ -29,7 +29,7 @@ RasterLayer* RasterLayer::Clone() const { return new RasterLayer(*this); }
 
 void RasterLayer::UpdateBounds(const Rect* changed) {
   if (m_plane && m_plane->width() > 0 && m_plane->height() > 0)
-    UpdateBoundsFromChannel(m_plane->channel(kAlphaId), changed);
+    UpdateBoundsFromChannel(m_plane->channel(DS::kAlphaId), changed);
   else
     UpdateBoundsFromChannel(nullptr, nullptr);
 }
@@ -60,7 +60,7 @@ void RasterLayer::AdoptProfile(const CMM::ProfilePtr& profile) {
 void RasterLayer::ApplyMaskToData() {
   if (!m_plane || !mask()) return;
   detachPlane();
-  DS::DataChannel* alpha = m_plane->writableChannel(kAlphaId);
+  DS::DataChannel* alpha = m_plane->writableChannel(DS::kAlphaId);
   if (!alpha) return;
   DS::BaseDataProcessing::ptr_t mul = DS::createMul(alpha->type(), alpha->type(), mask()->type());
   if (!mul) return;
@@ -171,13 +171,13 @@ void RasterLayer::FitMask(const DocumentData& document, bool onlyIfPending) {
   const Point expected = b.isEmpty() ? Point() : b.topLeft();
   const bool moved = !(fit.size == planeSize && fit.origin == dataOrigin() && fit.copyOffset == expected);
   const bool reformat = m_plane->channelType(0) != document.ChannelType() ||
-                        (m_plane->channelMask() & kPlaneChannels) != (document.Channels() & kPlaneChannels) ||
+                        (m_plane->channelMask() & DS::kIdBits) != (document.Channels() & DS::kIdBits) ||
                         m_plane->profile() != document.Profile();
   if (!moved && !reformat) {
     clearFlags(kDataMoved);
     return;
   }
-  DS::PixelPlane::ptr_t fresh(new DS::PixelPlane(document.Channels() & kPlaneChannels, document.ChannelType(),
+  DS::PixelPlane::ptr_t fresh(new DS::PixelPlane(document.Channels() & DS::kIdBits, document.ChannelType(),
                                                  fit.size.width(), fit.size.height(), document.Profile()));
   if (!b.isEmpty()) DS::copy(*fresh, *m_plane, b, fit.copyOffset);
   SetPlane(fresh);

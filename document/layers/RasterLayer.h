@@ -10,9 +10,6 @@ class RasterLayer : public Layer {
   Q_OBJECT
 public:
   using ptr_t = Tavro::Ptr<RasterLayer>;
-  static constexpr int kAlphaId = 13;
-  // Every ChannelId 1 to 16.
-  static constexpr uint32_t kPlaneChannels = 0x1FFFE;
 
   RasterLayer();
   // Shares the plane.

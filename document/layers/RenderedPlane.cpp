@@ -12,10 +12,8 @@ namespace DS = Tavro::DataStorage;
 using Rect = Layer::Rect;
 
 namespace {
-constexpr int kAlphaId = 13;
 constexpr int kGrid = 64;
 constexpr uint32_t kPlaneIds = 0x7FFFFFFE;  // ChannelIds 1 to 30
-constexpr uint32_t kDocumentIds = 0x1FFFE;  // ChannelIds 1 to 16
 constexpr double kCentimetresPerInch = 2.54;
 constexpr double kCentimetresPerMetre = 100.0;
 
@@ -25,8 +23,8 @@ int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 const DS::DataChannel* boundsChannel(const DS::PixelPlane& plane) {
-  if (plane.width() < 1 || plane.height() < 1 || !plane.hasChannel(kAlphaId)) return nullptr;
-  return plane.channel(kAlphaId);
+  if (plane.width() < 1 || plane.height() < 1 || !plane.hasChannel(DS::kAlphaId)) return nullptr;
+  return plane.channel(DS::kAlphaId);
 }
 
 DS::PixelPlane emptyLike(const DS::PixelPlane& plane, int w, int h) {
@@ -61,12 +59,12 @@ CMM::cProcessing::ptr_t scratchConversion(const DS::PixelPlane& plane, uint32_t 
 
 bool suitsDocument(const DS::PixelPlane& plane, const DocumentData& document) {
   return plane.channelType(0) == document.ChannelType() &&
-         plane.channelMask(kDocumentIds) == (document.Channels() & kDocumentIds) &&
+         plane.channelMask(DS::kIdBits) == (document.Channels() & DS::kIdBits) &&
          plane.profile() == document.Profile();
 }
 
 DS::PixelPlane documentPlane(const DS::PixelPlane& plane, const DocumentData& document, bool copy) {
-  DS::PixelPlane fresh(document.Channels() & kDocumentIds, document.ChannelType(), plane.width(), plane.height(),
+  DS::PixelPlane fresh(document.Channels() & DS::kIdBits, document.ChannelType(), plane.width(), plane.height(),
                        document.Profile());
   if (copy && plane.width() > 0 && plane.height() > 0)
     DS::copy(fresh, plane, Rect(0, 0, plane.width(), plane.height()), Layer::Point());

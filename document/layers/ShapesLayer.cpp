@@ -48,9 +48,7 @@ using Detail::subtract;
 namespace {
 
 constexpr int kGrid = 64;
-constexpr uint32_t kColourIds = 0x1FFE;  // ChannelIds 1 to 12
 constexpr int kNormalMode = 2;
-constexpr uint32_t kAlphaBit = 1u << ShapesLayer::kAlphaId;
 // Byte of the alpha in a 32-bit ARGB pixel in memory.
 constexpr int kArgbAlphaByte = 3;
 constexpr int kArgbPixelSize = 4;
@@ -112,7 +110,7 @@ void ReleaseSharedTiles(DS::PixelPlane& plane, const DS::PixelPlane& gradient, c
       if (std::memcmp(value, zeros, coverage.elementSize()) == 0) continue;
       const int gx = col - offset.x / kGrid, gy = row - offset.y / kGrid;
       if (gx < 0 || gy < 0 || gx * kGrid >= gradient.width() || gy * kGrid >= gradient.height()) continue;
-      for (int id = 1; id <= 12; ++id) {
+      for (int id = DS::kGreyId; id <= DS::kIndexId; ++id) {
         if (!plane.hasChannel(id) || !gradient.hasChannel(id)) continue;
         const DS::DataChannel* from = gradient.channel(id);
         const uint32_t j = uint32_t(gy) * from->tilesAcross() + uint32_t(gx);
@@ -337,18 +335,18 @@ void ShapesLayer::PrepareFillMasks(const sShapesStyle& style, ShapeDrawContext* 
   fillMask = nullptr;
   penMask = nullptr;
   if (style.fillMode != sShapesStyle::kFillGradient) return;
-  if (!plane.hasChannel(kAlphaId)) return;
-  fillMask = plane.writableChannel(kAlphaId);
+  if (!plane.hasChannel(DS::kAlphaId)) return;
+  fillMask = plane.writableChannel(DS::kAlphaId);
   if (!style.penMode) return;
   Tavro::Ptr<Private::sShapesLayerFillCache> cache = FillCache(context);
   DS::PixelPlane& pen = cache->penPlane;
-  const uint32_t colours = plane.channelMask(kColourIds);
+  const uint32_t colours = plane.channelMask(DS::kColourBits);
   if (pen.width() != plane.width() || pen.height() != plane.height() ||
-      pen.channelMask() != (colours | kAlphaBit) || pen.profile() != plane.profile()) {
-    pen = DS::PixelPlane(colours | kAlphaBit, DS::kTypeU8, plane.width(), plane.height(), plane.profile());
+      pen.channelMask() != (colours | DS::kAlphaBit) || pen.profile() != plane.profile()) {
+    pen = DS::PixelPlane(colours | DS::kAlphaBit, DS::kTypeU8, plane.width(), plane.height(), plane.profile());
     cache->penColorValid = false;
   }
-  penMask = pen.writableChannel(kAlphaId);
+  penMask = pen.writableChannel(DS::kAlphaId);
   if (!cache->penColorValid || !DS::ColorExchange::isEqual(cache->penColor, style.penColor, false)) {
     const DS::PixelFormat format = pen.pixelFormat(colours);
     std::vector<uint8_t> pixel(size_t(std::max(1, format.pixelSize)), 0);
@@ -398,11 +396,11 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
     const Rect content = DS::nonZeroBounds(*fillMask, Rect(0, 0, fillMask->width(), fillMask->height()));
     const QSize extent = aligned ? QSize(content.right - content.left, content.bottom - content.top) : canvas;
     if (hasArea(content) && extent.width() > 0 && extent.height() > 0) {
-      const uint32_t colours = plane.channelMask(kColourIds);
+      const uint32_t colours = plane.channelMask(DS::kColourBits);
       const int type = plane.channelType(0);
       const bool samePlane = slot.rendered && slot.plane.width() == extent.width() &&
                              slot.plane.height() == extent.height() && slot.plane.channelType(0) == type &&
-                             slot.plane.channelMask() == (colours | kAlphaBit) && slot.plane.profile() == plane.profile();
+                             slot.plane.channelMask() == (colours | DS::kAlphaBit) && slot.plane.profile() == plane.profile();
       const bool reuse = samePlane && slot.gradient == style.gradient && sameGradientPixels(slot.settings, style);
       const Point offset = aligned ? Point(content.left, content.top) : Point(-origin.x, -origin.y);
       if (!reuse) {
@@ -414,7 +412,7 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
         // rendered over in place: every sample is written again, into the
         // tiles it already has.
         if (!samePlane)
-          slot.plane = DS::PixelPlane(colours | kAlphaBit, type, extent.width(), extent.height(), plane.profile());
+          slot.plane = DS::PixelPlane(colours | DS::kAlphaBit, type, extent.width(), extent.height(), plane.profile());
         slot.rendered = false;
         Private::sGradientGeometry geometry;
         const Rect frame(0, 0, extent.width(), extent.height());
@@ -424,7 +422,7 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
         FillGradient(slot.plane, slot.gradient, geometry, region, nullptr, 0, nullptr);
         slot.rendered = true;
       }
-      for (int id = 1; id <= 12; ++id) {
+      for (int id = DS::kGreyId; id <= DS::kIndexId; ++id) {
         if (!plane.hasChannel(id) || !slot.plane.hasChannel(id)) continue;
         DS::DataChannel* dst = plane.writableChannel(id);
         const DS::DataChannel* src = slot.plane.channel(id);
@@ -438,7 +436,7 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
         DS::applyToChannels2(op.get(), target, in1, in2);
       }
       // Coverage × the gradient's own opacity.
-      const DS::DataChannel* gradientAlpha = slot.plane.channel(kAlphaId);
+      const DS::DataChannel* gradientAlpha = slot.plane.channel(DS::kAlphaId);
       DS::BaseDataProcessing::ptr_t mul = DS::createMul(fillMask->type(), fillMask->type(), gradientAlpha->type());
       if (mul) {
         DS::DataChannel coverage(*fillMask);
@@ -528,7 +526,7 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
   PrepareFillMasks(style, context, plane, fillMask, penMask);
   const bool masks = fillMask || penMask;
   Tavro::CMM::cProcessing::ptr_t conversion;
-  if (!masks) conversion = Detail::scratchConversion(plane, kColourIds);
+  if (!masks) conversion = Detail::scratchConversion(plane, DS::kColourBits);
 
   const QPainterPath& path = holder.shapes->Path(context);
   QImage& scratch = ScratchImage(QSize(f.right - f.left, f.bottom - f.top), false);

@@ -41,7 +41,6 @@ public:
     Plane_t plane;
   };
 
-  static constexpr int kAlphaId = 13;
 
   ShapesLayer();
   ShapesLayer(const ShapesLayer& other);

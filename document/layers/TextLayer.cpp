@@ -37,7 +37,6 @@ namespace {
 
 constexpr double kNeutral = static_cast<double>(1e-6f);
 constexpr int kGrid = 64;
-constexpr uint32_t kDocumentIds = 0x1FFFE;
 constexpr double kDefaultDpi = 72.0;
 
 int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
@@ -186,7 +185,7 @@ void TextLayer::sDataHolder::Render(Region& dirty, PaintContext& context, Region
     plane.swap(fresh);
   }
 
-  const Tavro::CMM::cProcessing::ptr_t conversion = Detail::scratchConversion(plane, kDocumentIds);
+  const Tavro::CMM::cProcessing::ptr_t conversion = Detail::scratchConversion(plane, DS::kIdBits);
 
   const QSize request(d.right - d.left, d.bottom - d.top + band);
   QImage& painted = ScratchImage(request, true);
@@ -358,7 +357,7 @@ void TextLayer::FitMask(const DocumentData& document, bool onlyIfPending) {
   if (onlyIfPending || !m_data) return;
   const DS::PixelPlane& plane = m_data->plane;
   if (Detail::suitsDocument(plane, document)) return;
-  const uint32_t mine = plane.channelMask(kDocumentIds), theirs = document.Channels() & kDocumentIds;
+  const uint32_t mine = plane.channelMask(DS::kIdBits), theirs = document.Channels() & DS::kIdBits;
   // Other channels are rendered again below rather than copied.
   DS::PixelPlane fresh = Detail::documentPlane(plane, document, mine == theirs);
   sDataHolder* holder = DetachData();

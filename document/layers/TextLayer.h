@@ -27,7 +27,6 @@ public:
     using ptr_t = Tavro::Ptr<sDataHolder>;
     // Longest side of a text box taken from the laid-out document.
     static constexpr int kMaxTextSide = 16000;
-    static constexpr int kAlphaId = 13;
 
     // An empty document laid out at 72 dots per inch.
     sDataHolder();

@@ -32,7 +32,6 @@ using Detail::subtract;
 namespace {
 
 constexpr double kNeutral = static_cast<double>(1e-6f);
-constexpr uint32_t kColourIds = 0x1FFE;
 constexpr int kArgbAlphaByte = 3;
 constexpr int kArgbPixelSize = 4;
 
@@ -268,7 +267,7 @@ void TextOnPathLayer::sDataHolder::Render(const QSize& canvas, const Point& laye
   ShapesLayer::PrepareFillMasks(style, context, plane, fillMask, penMask);
   const bool masks = fillMask || penMask;
   Tavro::CMM::cProcessing::ptr_t conversion;
-  if (!masks) conversion = Detail::scratchConversion(plane, kColourIds);
+  if (!masks) conversion = Detail::scratchConversion(plane, DS::kColourBits);
   const int margin = StrokeMargin();
   QImage& scratch = ScratchImage(QSize(f.right, f.bottom), false);
   const int tileW = std::min(scratch.width(), f.right), tileH = std::min(scratch.height(), f.bottom);

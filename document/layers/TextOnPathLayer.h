@@ -31,7 +31,6 @@ public:
       kSyncFont = 0x1, kSyncAlignment = 0x2, kSyncStyle = 0x4, kSyncText = 0x8, kSyncDpi = 0x10,
       kSyncPath = 0x20, kSyncFlags = 0x40, kSyncAll = 0x7F
     };
-    static constexpr int kAlphaId = 13;
 
     sDataHolder();
     sDataHolder(const sDataHolder& other);

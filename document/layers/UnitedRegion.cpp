@@ -3,11 +3,8 @@
 namespace Tavro::Document::Detail {
 
 Tavro::Detail::Region UnitedRegion(const Tavro::DataStorage::ChannelRegions& regions) {
-  constexpr int kColourId = 1;
-  constexpr int kFirstExtraId = 13;
-  constexpr int kLastExtraId = 16;
-  Tavro::Detail::Region result = regions.region(kColourId);
-  for (int id = kFirstExtraId; id <= kLastExtraId; ++id) {
+  Tavro::Detail::Region result = regions.region(DataStorage::kGreyId);
+  for (int id = DataStorage::kAlphaId; id <= DataStorage::kLastExtraId; ++id) {
     const Tavro::Detail::Region& r = regions.region(id);
     if (r.isEmpty()) continue;
     if (result.isEmpty()) {

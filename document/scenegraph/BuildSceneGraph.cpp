@@ -29,7 +29,7 @@ BuildSceneGraph::~BuildSceneGraph() {
 }
 
 int BuildSceneGraph::ColourSpaceOf(uint32_t channels) {
-  switch (channels & 0x1FFE) {
+  switch (channels & DataStorage::kColourBits) {
     case 0x0002: return 1;
     case 0x001C: return 2;
     case 0x01E0: return 3;

@@ -6,15 +6,15 @@ namespace Tavro::Document::Detail {
 
 namespace {
 
-constexpr uint32_t kColourBits = 0x1FFE;
 
-uint32_t slotBits(int id) { return id <= 12 ? kColourBits : (1u << id); }
+uint32_t slotBits(int id) { return id <= DataStorage::kIndexId ? DataStorage::kColourBits : DataStorage::channelBit(id); }
 
-// Ids that stand for the slots present in a mask: the lowest colour id, then 13 to 16.
+// Ids that stand for the slots present in a mask: the lowest colour id, then
+// alpha and the extra channels.
 template <class F>
 void forEachSlot(uint32_t mask, F&& f) {
-  if (mask & kColourBits) f(__builtin_ctz(mask & kColourBits));
-  for (int id = 13; id <= 16; ++id)
+  if (mask & DataStorage::kColourBits) f(__builtin_ctz(mask & DataStorage::kColourBits));
+  for (int id = DataStorage::kAlphaId; id <= DataStorage::kLastExtraId; ++id)
     if (mask & (1u << id)) f(id);
 }
 
@@ -125,8 +125,8 @@ bool SubtractRegions(ChannelRegions& regions, const ChannelRegions& other) {
 bool IsEmpty(const ChannelRegions& regions) { return regions.mask() == 0; }
 
 void AddToChannels(ChannelRegions& regions, uint32_t mask, const Region& region) {
-  if (region.isEmpty() || !(mask & 0x1FFFE)) return;
-  regions.addRegion(mask & 0x1FFFE, region);
+  if (region.isEmpty() || !(mask & DataStorage::kIdBits)) return;
+  regions.addRegion(mask & DataStorage::kIdBits, region);
 }
 
 Rect ScaleToLevel(const Rect& r, int level) {

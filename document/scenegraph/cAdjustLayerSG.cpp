@@ -12,9 +12,6 @@ namespace Tavro::Document::Detail {
 using namespace Tavro::DataStorage;
 
 namespace {
-constexpr int kAlphaId = 13;
-constexpr int kMaskId = 14;
-constexpr int kExtraId = 16;
 constexpr uint8_t kOpaque = 255;
 
 Adjustment* adjustmentOf(Layer* l) {
@@ -25,12 +22,12 @@ Adjustment* adjustmentOf(Layer* l) {
 void fillOpaqueExtra(Tavro::GPU::PlanePyramid& p) {
   for (int i = 0; i < p.LevelCount(); ++i) {
     auto& l = p.level(i);
-    if (!l.plane.hasChannel(kExtraId)) continue;
-    DataChannel* c = l.plane.writableChannel(kExtraId);
-    const PixelFormat f(1u << kExtraId, -1);
+    if (!l.plane.hasChannel(cBaseNodeSG::kExtraId)) continue;
+    DataChannel* c = l.plane.writableChannel(cBaseNodeSG::kExtraId);
+    const PixelFormat f(cBaseNodeSG::kExtraBit, -1);
     fill(l.plane, l.bounds(), &kOpaque, f);
     (void)c;
-    l.dirty.clear(1u << kExtraId);
+    l.dirty.clear(cBaseNodeSG::kExtraBit);
   }
 }
 }  // namespace

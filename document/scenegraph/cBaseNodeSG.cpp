@@ -16,9 +16,6 @@ namespace {
 
 constexpr uint32_t kVisibleFlag = Layer::kVisible;
 constexpr uint32_t kEffectsHiddenFlag = Layer::kEffectsHidden;
-constexpr int kAlphaId = 13;
-constexpr int kMaskId = 14;
-constexpr int kExtraId = 16;
 
 bool alive(const QPointer<Layer>& p) { return !p.isNull(); }
 
@@ -36,7 +33,7 @@ void copyContent(PixelPlane& level0, const ChannelRegions& pending, const PixelP
     copyRegion(level0, pending, plane, origin);
     return;
   }
-  const uint32_t colours = pending.mask() & cBaseNodeSG::kColourBits;
+  const uint32_t colours = pending.mask() & kColourBits;
   if (colours) {
     Region source = pending.region(__builtin_ctz(colours));
     TranslateRegion(source, Point(-origin.x, -origin.y));
@@ -44,8 +41,8 @@ void copyContent(PixelPlane& level0, const ChannelRegions& pending, const PixelP
     copy(level0, plane, source, origin);
   }
   ChannelRegions extras;
-  for (int id = kAlphaId; id <= kExtraId; ++id)
-    if (pending.mask() & (1u << id)) extras.addRegion(1u << id, pending.region(id));
+  for (int id = kAlphaId; id <= kLastExtraId; ++id)
+    if (pending.mask() & channelBit(id)) extras.addRegion(channelBit(id), pending.region(id));
   if (extras.mask()) copyRegion(level0, extras, plane, origin);
 }
 

@@ -42,11 +42,12 @@ public:
     kGroup = 0, kAdjust = 1, kRaster = 2, kText = 3, kShapes = 4, kTextOnPath = 5, kClipping = 6, kAnchor = 7
   };
   static constexpr int kMinimumLevelSize = 512;
-  static constexpr uint32_t kIdBits = 0x1FFFE;
-  static constexpr uint32_t kColourBits = 0x1FFE;
-  static constexpr uint32_t kAlphaBit = 0x2000;
-  static constexpr uint32_t kMaskBit = 0x4000;
-  static constexpr uint32_t kExtraBit = 0x10000;
+  // A layer's mask is its plane's first extra channel; the last one keeps
+  // the layer's own alpha while an effect changes the alpha channel.
+  static constexpr int kMaskId = DataStorage::kFirstExtraId;
+  static constexpr int kExtraId = DataStorage::kLastExtraId;
+  static constexpr uint32_t kMaskBit = DataStorage::channelBit(kMaskId);
+  static constexpr uint32_t kExtraBit = DataStorage::channelBit(kExtraId);
   static constexpr int kTile = 64;
 
   explicit cBaseNodeSG(uint32_t kind) : kind(kind) {}

@@ -10,9 +10,6 @@ namespace Tavro::Document::Detail {
 using namespace Tavro::DataStorage;
 
 namespace {
-constexpr int kAlphaId = 13;
-constexpr int kMaskId = 14;
-constexpr int kExtraId = 16;
 
 bool kindOneLayerAlpha(const cBaseNodeSG& n) {
   for (auto& e : n.effects[1])

@@ -10,8 +10,6 @@ namespace Tavro::Document::Detail {
 using namespace Tavro::DataStorage;
 
 namespace {
-constexpr int kAlphaId = 13;
-constexpr int kMaskId = 14;
 }  // namespace
 
 cClippingMaskSG::cClippingMaskSG() : cBaseNodeSG(kClipping) {

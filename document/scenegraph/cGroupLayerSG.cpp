@@ -13,9 +13,6 @@ namespace Tavro::Document::Detail {
 using namespace Tavro::DataStorage;
 
 namespace {
-constexpr int kAlphaId = 13;
-constexpr int kMaskId = 14;
-constexpr int kExtraId = 16;
 
 bool isPassThrough(const LayerCombiner::ptr_t& c) { return !c || c->mode == LayerCombiner::kModePassThrough; }
 }  // namespace

@@ -19,9 +19,6 @@ using namespace Tavro::DataStorage;
 
 namespace {
 
-constexpr uint32_t kIdBits = 0x1FFFE;
-constexpr uint32_t kColourBits = 0x1FFE;
-constexpr uint32_t kExtraIds = 0x1E000;
 constexpr int kMinimumLevelSize = 512;
 constexpr int kTile = 64;
 constexpr uint32_t kChangedViews = 4;
@@ -32,27 +29,6 @@ constexpr double kDegToRad = 0.017453292519943295;
 constexpr int kMaxAnchorSide = 1 << 16;
 // How far, in image pixels, a bicubic sample reaches beside its position.
 constexpr double kAnchorTapReach = 3.0;
-
-int colourCodeOfNew(uint32_t c) {
-  c &= kColourBits;
-  if (c && !(c & ~0x001Cu)) return 2;
-  if (c && !(c & ~0x0E00u)) return 4;
-  if (c && !(c & 0x1E1Eu)) return 3;
-  if (c == 0x0002) return 1;
-  if (c == 0x1000) return 5;
-  return 0;
-}
-
-int colourCodeOfOutput(uint32_t c) {
-  switch (c & kColourBits) {
-    case 0x0002: return 1;
-    case 0x001C: return 2;
-    case 0x01E0: return 3;
-    case 0x0E00: return 4;
-    case 0x1000: return 5;
-    default: return 0;
-  }
-}
 
 Rect levelRect(const Rect& r, int L) {
   if (L <= 0) return r;
@@ -128,7 +104,7 @@ uint32_t cSceneGraph::Build(const DocumentData::ptr_t& d, uint32_t objectId, con
   if (output.LevelCount()) {
     const PixelPlane& p0 = output.level(0).plane;
     outputMatches = p0.width() == size.width() && p0.height() == size.height() && p0.channelType(0) == d->ChannelType() &&
-                    p0.channelMask(kIdBits) == ((docMask | 0x2000) & kIdBits) && p0.profile() == profile;
+                    p0.channelMask(kIdBits) == ((docMask | kAlphaBit) & kIdBits) && p0.profile() == profile;
   } else {
     outputMatches = size.isEmpty() && d->ChannelType() == 0 && docMask == 0;
   }
@@ -147,7 +123,7 @@ uint32_t cSceneGraph::Build(const DocumentData::ptr_t& d, uint32_t objectId, con
   const uint32_t overlay = takeChannelObject(*d, objectId, false);
   if (state == 4 && !channelDirty.isEmpty()) state = 3;
   // The output always holds alpha, so every combine has a backdrop alpha.
-  const PixelFormat format((docMask | 0x2000) & kIdBits, d->ChannelType());
+  const PixelFormat format((docMask | kAlphaBit) & kIdBits, d->ChannelType());
   if (mode == 4) {
     for (auto& n : nodes) n->RebindLayer(*d);
     return overlay | ApplyFormat(format, size, profile, &nodes);
@@ -389,15 +365,15 @@ bool cSceneGraph::SetWorkingChannels(uint32_t channels) {
   const uint32_t outMask = output.LevelCount() ? output.level(0).plane.channelMask(kIdBits) : 0;
   uint32_t mode = 1;
   if (channels & kColourBits) {
-    const int now = colourCodeOfNew(channels);
-    const int cur = colourCodeOfOutput(outMask);
+    const int now = colourModelHolding(channels);
+    const int cur = colourModelOf(outMask);
     if (now != cur) {
       qCCritical(logCategory).noquote().nospace()
           << "Set working channels from different color space ( old:" << cur << ", new:" << now << " )\n";
       return false;
     }
   } else {
-    const uint32_t extra = channels & kExtraIds;
+    const uint32_t extra = channels & kAlphaExtraBits;
     if (!extra) {
       qCCritical(logCategory).noquote() << "Set empty working channels\n";
       return false;
@@ -409,9 +385,9 @@ bool cSceneGraph::SetWorkingChannels(uint32_t channels) {
     Layer* f = focusLayer.data();
     if (extra == 0x8000 && channelObject && channelObject->channel()) {
       mode = 3;
-    } else if (extra == 0x4000 && f && f->mask()) {
+    } else if (extra == cBaseNodeSG::kMaskBit && f && f->mask()) {
       mode = 2;
-    } else if (extra == 0x2000 && f && (f->ContentFlags() & 1)) {
+    } else if (extra == kAlphaBit && f && (f->ContentFlags() & 1)) {
       mode = 2;
     } else {
       mode = 1;
@@ -441,10 +417,10 @@ bool cSceneGraph::ChangeWorkingChannels(uint32_t channels) {
 
 void cSceneGraph::prepareSingleView() {
   const QSize size = output.LevelCount() ? QSize(output.level(0).width(), output.level(0).height()) : QSize(64, 64);
-  if (singleView.levelCount() && singleView.level(0).size() == size && singleView.channelMask() == 0x2000) {
+  if (singleView.levelCount() && singleView.level(0).size() == size && singleView.channelMask() == kAlphaBit) {
     if (singleView.profile()) singleView.setProfile(Tavro::CMM::ProfilePtr());
   } else {
-    DataPyramid fresh(PixelFormat(0x2000, -1), size, Tavro::CMM::ProfilePtr());
+    DataPyramid fresh(PixelFormat(kAlphaBit, -1), size, Tavro::CMM::ProfilePtr());
     singleView.swap(fresh);
   }
   singleRect = Rect();
@@ -462,8 +438,8 @@ uint32_t cSceneGraph::SetFocusLayer(Layer* layer, bool maskEditing, bool placeAn
   uint32_t answer = 0;
   bool schedule = true;
   if (viewMode == 2) {
-    const bool canMask = (workingChannels & 0x4000) && maskEditing && layer && layer->mask();
-    const bool canAlpha = (workingChannels & 0x2000) && layer && (layer->ContentFlags() & 1);
+    const bool canMask = (workingChannels & cBaseNodeSG::kMaskBit) && maskEditing && layer && layer->mask();
+    const bool canAlpha = (workingChannels & kAlphaBit) && layer && (layer->ContentFlags() & 1);
     if (FindNode(id) && (canMask || canAlpha)) {
       singleDirty = singleView.levelCount() ? singleView.level(0).bounds() : Rect();
     } else {
@@ -478,7 +454,7 @@ uint32_t cSceneGraph::SetFocusLayer(Layer* layer, bool maskEditing, bool placeAn
 
 uint32_t cSceneGraph::DisplayKind() const {
   if (viewMode == 3) return channelDisplay;
-  if (viewMode == 2) return (workingChannels & 0x4000) ? maskDisplay : (workingChannels & 0x2000) ? alphaDisplay : 4;
+  if (viewMode == 2) return (workingChannels & cBaseNodeSG::kMaskBit) ? maskDisplay : (workingChannels & kAlphaBit) ? alphaDisplay : 4;
   return 4;
 }
 
@@ -491,9 +467,9 @@ void cSceneGraph::refreshSingleView() {
     B = channelRect;
   } else {
     cBaseNodeSG* n = FindNode(focusLayerId);
-    const bool mask = workingChannels & 0x4000;
+    const bool mask = workingChannels & cBaseNodeSG::kMaskBit;
     PlaneUpdatePyramid* set = n ? (mask ? &n->maskLevels : &n->contentLevels) : nullptr;
-    const int id = mask ? 14 : 13;
+    const int id = mask ? cBaseNodeSG::kMaskId : kAlphaId;
     if (set && set->levelCount()) {
       UniteRegion(singleDirty, set->level(0).dirty().region(id));
       src = set->level(0).plane().channel(id);
@@ -509,7 +485,7 @@ void cSceneGraph::refreshSingleView() {
     SubtractRect(d, B);
     if (!d.isEmpty()) {
       const uint8_t zero = 0;
-      singleView.fill(d, &zero, PixelFormat(0x2000, -1));
+      singleView.fill(d, &zero, PixelFormat(kAlphaBit, -1));
       for (const Rect& r : d) SubtractRect(singleDirty, r);
     }
   }
@@ -517,7 +493,7 @@ void cSceneGraph::refreshSingleView() {
   if (!r.isEmpty() && src) {
     r.alignToGrid(kTile, false);
     r = ClippedTo(r, singleView.level(0).bounds());
-    singleView.setData(r, *src, 13, Point());
+    singleView.setData(r, *src, kAlphaId, Point());
   }
   singleDirty.clear();
   singleView.clearDirty();

@@ -15,7 +15,6 @@ namespace {
 
 using Rect = Tavro::Detail::RectT<int>;
 
-constexpr int kAlpha = 13;
 constexpr int kIndex = 12;
 constexpr ChannelSet kAllIds = 0x7FFFFFFEu;
 
@@ -76,7 +75,7 @@ void sumTiles(const Work<T>& w, uint32_t first, uint32_t last) {
       DataChannel::TileReadOnly in(src);
       DataChannel::TileReadWrite out(w.destinations[k]);
       std::fill(sum.get(), sum.get() + 64 * 64, 0.0f);
-      const bool weighted = w.hasAlpha && id != kAlpha;
+      const bool weighted = w.hasAlpha && id != kAlphaId;
       const int across = int(src->tilesAcross());
       for (int ty = sy0 >> 6; ty <= (sy1 - 1) >> 6; ++ty)
         for (int tx = sx0 >> 6; tx <= (sx1 - 1) >> 6; ++tx) {
@@ -122,7 +121,7 @@ void sumTiles(const Work<T>& w, uint32_t first, uint32_t last) {
           }
           tile[(y - 64 * r) * 64 + (x - 64 * c)] = Resample::storeValue<T>(v, w.clampUnit);
         }
-      if (w.hasAlpha && id == kAlpha)
+      if (w.hasAlpha && id == kAlphaId)
         for (int y = dy0; y < dy1; ++y)
           for (int x = dx0; x < dx1; ++x) {
             const int cell = (y - dy0) * 64 + (x - dx0);
@@ -178,7 +177,7 @@ void rescaleSumming(const SourcePlane& source, DestinationPlane& destination, Pr
   for (int id = 1; id <= 30; ++id)
     if (mask & (1u << id)) w.ids.push_back(id);
   // Alpha first, so that the colour channels of a tile divide by its average.
-  const auto a = std::find(w.ids.begin(), w.ids.end(), kAlpha);
+  const auto a = std::find(w.ids.begin(), w.ids.end(), kAlphaId);
   w.hasAlpha = a != w.ids.end();
   if (w.hasAlpha) std::iter_swap(w.ids.begin(), a);
   for (int id : w.ids) {

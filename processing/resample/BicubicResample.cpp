@@ -7,7 +7,7 @@ namespace {
 
 struct Bicubic {
   // Every channel but alpha: ChannelIds 1 to 12 and 14 to 16.
-  static constexpr ChannelSet kColourMask = 0x1FFFEu;
+  static constexpr ChannelSet kColourMask = kIdBits;
   static constexpr int kWiden = 2;
   static constexpr int kSimpleMin = 3;
   static constexpr int kTaps = 4;

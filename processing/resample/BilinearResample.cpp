@@ -6,7 +6,7 @@ namespace Tavro::DataStorage {
 namespace {
 
 struct Bilinear {
-  static constexpr ChannelSet kColourMask = 0x1FFEu;
+  static constexpr ChannelSet kColourMask = kColourBits;
   static constexpr int kWiden = 1;
   static constexpr int kSimpleMin = 2;
   static constexpr int kTaps = 2;

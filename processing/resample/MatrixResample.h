@@ -31,7 +31,6 @@ template <class T, class Mode>
 class MatrixResampler {
 public:
   using Rect = Tavro::Detail::RectT<int>;
-  static constexpr int kAlpha = 13;
   static constexpr int kIndex = 12;
   static constexpr float kMinWeight = 1e-5f;
 
@@ -65,7 +64,7 @@ private:
     m_W = m_src.width();
     m_H = m_src.height();
     PixelFormat colours = m_src.pixelFormat(Mode::kColourMask);
-    colours.remove(kAlpha);
+    colours.remove(kAlphaId);
     // The background follows the colour set including the index channel.
     int b = 0;
     for (int i = 0; i < colours.count; ++i) {
@@ -83,11 +82,11 @@ private:
     m_format = colours;
     m_format.remove(kIndex);
     m_n = int(m_ids.size());
-    const DataChannel* alpha = m_src.channel(kAlpha);
+    const DataChannel* alpha = m_src.channel(kAlphaId);
     T a{};
     m_srcAlpha = alpha;
     m_srcAlphaMatters = alpha && !(alpha->isUniform(&a) && a == ResampleTraits<T>::kOpaque);
-    m_dstHasAlpha = m_dst.hasChannel(kAlpha);
+    m_dstHasAlpha = m_dst.hasChannel(kAlphaId);
     m_acc.assign(size_t(m_n), 0.0f);
 
     m_affine = std::fabs(m_m.m[2]) <= DAffineTransform::kEpsilon && std::fabs(m_m.m[5]) <= DAffineTransform::kEpsilon;
@@ -108,7 +107,7 @@ private:
   void prefill(const Rect& clip) {
     if (m_dstHasAlpha) {
       const T zero{};
-      m_dst.writableChannel(kAlpha)->fill(clip, &zero);
+      m_dst.writableChannel(kAlphaId)->fill(clip, &zero);
     } else {
       for (int k = 0; k < m_n; ++k) m_dst.writableChannel(m_ids[size_t(k)])->fill(clip, &m_backgrounds[size_t(k)]);
       if (m_hasIndex) m_dst.writableChannel(kIndex)->fill(clip, &m_indexBackground);
@@ -119,7 +118,7 @@ private:
       m_channels.push_back(c);
       m_cursors.emplace_back(c, ~0u, 0);
     }
-    if (m_dstHasAlpha) m_alphaCursor.reset(m_dst.writableChannel(kAlpha));
+    if (m_dstHasAlpha) m_alphaCursor.reset(m_dst.writableChannel(kAlphaId));
     if (m_hasIndex) {
       m_srcIndex = m_src.channel(kIndex);
       m_indexCursor.reset(m_dst.writableChannel(kIndex));
@@ -174,11 +173,11 @@ private:
                 step(tileRect);
                 continue;
               }
-              if (m_dstHasAlpha) setOver(m_dst.writableChannel(kAlpha), tileRect, tileNumber, a);
+              if (m_dstHasAlpha) setOver(m_dst.writableChannel(kAlphaId), tileRect, tileNumber, a);
               if (a != ResampleTraits<T>::kOpaque) readSource = true;
             }
           } else if (m_dstHasAlpha) {
-            setOver(m_dst.writableChannel(kAlpha), tileRect, tileNumber, ResampleTraits<T>::kOpaque);
+            setOver(m_dst.writableChannel(kAlphaId), tileRect, tileNumber, ResampleTraits<T>::kOpaque);
           }
           if (!readSource) {
             m_values.resize(size_t(m_n));

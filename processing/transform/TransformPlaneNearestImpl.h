@@ -35,7 +35,6 @@ T blendOutside(T s, T a, T o) {
 template <class T>
 bool transformPlaneNearest(const PixelPlane& source, PixelPlane& destination, const TRect& dstRect,
                            const DAffineTransform& m, ProgressData* progress, const T* outside) {
-  constexpr int kAlpha = 13;
   constexpr T full = fullSample<T>();
   if (dstRect.isEmpty()) return true;
   const TRect r = intersectRects(dstRect, TRect(0, 0, destination.width(), destination.height()));
@@ -45,14 +44,14 @@ bool transformPlaneNearest(const PixelPlane& source, PixelPlane& destination, co
   prog.begin(areaOf(r));
 
   std::vector<int> ids;
-  for (int id = 1; id <= 12; ++id)
+  for (int id = kGreyId; id <= kIndexId; ++id)
     if (source.hasChannel(id) && destination.hasChannel(id)) ids.push_back(id);
   const size_t nc = ids.size();
   std::vector<T> outsideColour(nc, full);
   if (outside)
     for (size_t c = 0; c < nc; ++c) outsideColour[c] = outside[c];
-  const bool dstAlpha = destination.hasChannel(kAlpha);
-  const DataChannel* srcAlpha = source.channel(kAlpha);
+  const bool dstAlpha = destination.hasChannel(kAlphaId);
+  const DataChannel* srcAlpha = source.channel(kAlphaId);
   bool alphaUsed = false;
   if (srcAlpha) {
     T v{};
@@ -61,7 +60,7 @@ bool transformPlaneNearest(const PixelPlane& source, PixelPlane& destination, co
 
   std::vector<DataChannel*> dstChannels(nc);
   for (size_t c = 0; c < nc; ++c) dstChannels[c] = destination.writableChannel(ids[c]);
-  DataChannel* dstAlphaChannel = dstAlpha ? destination.writableChannel(kAlpha) : nullptr;
+  DataChannel* dstAlphaChannel = dstAlpha ? destination.writableChannel(kAlphaId) : nullptr;
   if (dstAlpha) {
     const T zero{};
     dstAlphaChannel->fill(r, &zero);
