@@ -7,6 +7,7 @@
 #include "engine/RequestHeader.h"
 #include "engine/mainTVB.h"
 #include "storage/ChannelCopy.h"
+#include "storage/TileGrid.h"
 
 #include <QtGlobal>
 
@@ -26,8 +27,6 @@ using DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
 
 constexpr int kSecondAlphaId = DataStorage::kFirstExtraId;
-// Bands are whole tile rows.
-constexpr int kTileRows = 64;
 
 bool isAlphaId(int id) { return id == DataStorage::kAlphaId || id == kSecondAlphaId; }
 
@@ -82,8 +81,8 @@ template <class Copy>
 void spreadOverTileRows(const Rect& band, const Copy& copy) {
   const DataChannel::TileRange range = DataChannel::tileRange(band);
   MT::parallelFor(range.row0, range.row1, [&](uint32_t begin, uint32_t end) {
-    const int top = std::max(band.top, int(begin) * kTileRows);
-    const int bottom = std::min(band.bottom, int(end) * kTileRows);
+    const int top = std::max(band.top, DataStorage::TileGrid::tileStart(int(begin)));
+    const int bottom = std::min(band.bottom, DataStorage::TileGrid::tileStart(int(end)));
     copy(Rect(band.left, top, band.right, bottom), size_t(top - band.top));
   });
 }
@@ -163,8 +162,9 @@ int channelTypeFromHostBytes(int bytes) {
 int hostStripHeight(int width, int bytes, int rectHeight) {
   const uint64_t rowBytes = uint64_t(std::max(width, 1)) * uint64_t(std::max(bytes, 1));
   const uint64_t q = TVB::TVBDataPad::MaxDataSize / rowBytes;
-  uint64_t s = q >= 65 ? q : kTileRows;
-  s = (s + kTileRows - 1) / kTileRows * kTileRows;
+  // Bands are whole tile rows.
+  uint64_t s = q >= 65 ? q : uint64_t(DataStorage::Detail::kTileSize);
+  s = (s + DataStorage::Detail::kTileMask) & ~uint64_t(DataStorage::Detail::kTileMask);
   return int(std::min<uint64_t>(s, uint64_t(std::max(rectHeight, 0))));
 }
 

@@ -6,6 +6,7 @@
 #include "retouch/StageClock.h"
 #include "retouch/StartupCache.h"
 #include "storage/TileAllocator.h"
+#include "storage/TileGrid.h"
 
 #include <bitset>
 
@@ -13,7 +14,6 @@ namespace Tavro {
 
 namespace {
 constexpr int32_t kDisplayRange = 100;
-constexpr uint64_t kTileEdge = 64;
 }
 
 HostLoadThread::HostLoadThread(QObject* parent) : QThread(parent), work(hostLoad) {
@@ -48,8 +48,10 @@ std::size_t imageTileBytes(const HostHeader& header) {
   if (!channelTypeFromHostBytes(header.bytesPerChannel)) return 0;
   const DataStorage::ChannelSet set = channelSetOfModel(colorModelFromHostMode(header.colorMode), header.hasAlpha != 0);
   // Whole tiles, as the planes hold them.
-  const auto tiles = [](uint32_t n) { return (uint64_t(n) + kTileEdge - 1) / kTileEdge; };
-  const double bytes = double(tiles(header.width) * tiles(header.height)) * double(kTileEdge * kTileEdge) *
+  const auto tiles = [](uint32_t n) {
+    return (uint64_t(n) + DataStorage::Detail::kTileMask) >> DataStorage::Detail::kTileShift;
+  };
+  const double bytes = double(tiles(header.width) * tiles(header.height)) * double(DataStorage::Detail::kTileElements) *
                        double(std::bitset<32>(set).count()) * double(header.bytesPerChannel);
   return bytes < double(SIZE_MAX) ? std::size_t(bytes) : SIZE_MAX;
 }

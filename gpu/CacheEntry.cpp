@@ -6,6 +6,7 @@
 #include "gpu/InvertedCopy.h"
 #include "storage/DataPyramid.h"
 #include "storage/InterleavedExchange.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +25,6 @@ constexpr uint8_t kLabMid8 = 128;
 constexpr uint16_t kLabMidL16 = 32768, kLabZeroAb16 = 128 * 257;
 constexpr float kLabMidLFloat = 0.5f, kLabZeroAbFloat = 128.0f / 255.0f;
 constexpr int kU8 = -1, kU16 = -2, kF32 = -3, kF64 = -4;
-constexpr int kSourceTile = 64;
 constexpr int kModelRgb = 2, kModelCmyk = 3, kModelLab = 4;
 
 PixelFormat formatOf(std::initializer_list<int> ids) {
@@ -58,13 +58,13 @@ CMM::ProfilePtr builtinProfile(int model) {
   return lookup.profile(DataStorage::ProfileLookup::builtinProfileName(model));
 }
 
-// Calls f for every piece of r cut at the 64-pixel tiles of the source.
+// Calls f for every piece of r cut at the tiles of the source.
 template <class F>
 void forEachSourceTile(const Tavro::Detail::RectT<int>& r, F f) {
-  for (int ty = r.top - (r.top % kSourceTile); ty < r.bottom; ty += kSourceTile)
-    for (int tx = r.left - (r.left % kSourceTile); tx < r.right; tx += kSourceTile) {
+  for (int ty = r.top - (r.top % DataStorage::Detail::kTileSize); ty < r.bottom; ty += DataStorage::Detail::kTileSize)
+    for (int tx = r.left - (r.left % DataStorage::Detail::kTileSize); tx < r.right; tx += DataStorage::Detail::kTileSize) {
       const Tavro::Detail::RectT<int> piece =
-          r.intersected({tx, ty, tx + kSourceTile, ty + kSourceTile});
+          r.intersected({tx, ty, tx + DataStorage::Detail::kTileSize, ty + DataStorage::Detail::kTileSize});
       if (!piece.isEmpty()) f(piece);
     }
 }

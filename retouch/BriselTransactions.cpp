@@ -15,6 +15,7 @@
 #include "storage/ChannelCopy.h"
 #include "storage/ChannelTraits.h"
 #include "storage/ColorExchange.h"
+#include "storage/TileGrid.h"
 #include "view/ImageWindow.h"
 
 #include <QAction>
@@ -30,7 +31,6 @@
 namespace Tavro::Document::Filters {
 
 namespace {
-constexpr int kTile = 64;
 constexpr int kBlurLevels = 255;
 constexpr int kBlurTaps = 30;
 constexpr int kProgressDelayMs = 500;
@@ -41,12 +41,6 @@ constexpr int kOptCloneFromOriginal = 22;
 // A clone tool id without a palette entry.
 constexpr int kToolVexlarAlt = 9;
 
-int floorTo(int v, int step) { return v >= 0 ? v / step * step : -((-v + step - 1) / step) * step; }
-int ceilTo(int v, int step) { return -floorTo(-v, step); }
-
-Rect widenToTiles(const Rect& r) {
-  return Rect(floorTo(r.left, kTile), floorTo(r.top, kTile), ceilTo(r.right, kTile), ceilTo(r.bottom, kTile));
-}
 
 QString taskName(int task) {
   return task == 0 ? QStringLiteral("eTaskNone") : QStringLiteral("current tool");
@@ -128,7 +122,7 @@ bool Brisel::TransactionBegin(const StrokeJob* job, int flags) {
       } else {
         m_txSource = m_txResult;
         m_strokeBuffers.valid = false;
-        const size_t tiles = size_t((w + kTile - 1) / kTile) * size_t((h + kTile - 1) / kTile);
+        const size_t tiles = size_t(DataStorage::TileGrid::tilesFor(w)) * size_t(DataStorage::TileGrid::tilesFor(h));
         m_strokeBuffers.tiles.assign(tiles, 0);
       }
       m_strokeBuffers.region.clear();
@@ -503,7 +497,7 @@ void Brisel::replayStrokes() {
       if (R.mask.width() > 0 && R.mask.height() > 0) {
         m_changedRect = R.area;
         if (m_strokeMask.size() == R.mask.size()) DataStorage::copy(m_strokeMask, R.mask, R.area, R.area.topLeft());
-        const Rect wide = widenToTiles(R.area).intersected(clip);
+        const Rect wide = DataStorage::TileGrid::roundOut(R.area).intersected(clip);
         if (!wide.isEmpty()) {
           m_dirtyRegion.add(wide);
           m_strokeBuffers.region.add(wide);
@@ -513,7 +507,7 @@ void Brisel::replayStrokes() {
     } else {
       applyStroke(job, false, true);
       if (!m_changedRect.isEmpty()) {
-        const Rect wide = widenToTiles(m_changedRect).intersected(clip);
+        const Rect wide = DataStorage::TileGrid::roundOut(m_changedRect).intersected(clip);
         if (!wide.isEmpty()) m_dirtyRegion.add(wide);
       }
     }

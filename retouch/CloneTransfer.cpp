@@ -3,6 +3,7 @@
 #include "processing/resample/BicubicResample.h"
 #include "storage/ChannelCopy.h"
 #include "storage/PlaneCopy.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +13,11 @@ namespace Tavro::Document::Filters {
 
 namespace {
 using Rect = Tavro::Detail::RectT<int>;
-constexpr int kTile = 64;
+using DataStorage::Detail::kTileSize;
 constexpr uint32_t kAllChannels = 0x7FFFFFFFu;
 constexpr double kHalf = 0.5;
 
-int floorTile(int v) { return v / kTile * kTile; }
+int floorTile(int v) { return v / kTileSize * kTileSize; }
 
 // Position v reflected into 0..n-1 about the edge pixels (..., 2, 1, 0, 1,
 // 2, ...), as often as it takes.
@@ -68,13 +69,12 @@ void copyReflectedAtEdges(DataStorage::PixelPlane& effect, const DataStorage::Pi
     DataStorage::setData(*effect.writableChannel(id), rect, out.data(), int32_t(size_t(rect.width()) * es));
   }
 }
-int ceilTile(int v) { return (v + kTile - 1) / kTile * kTile; }
-int tilesAcross(int width) { return (width + kTile - 1) / kTile; }
+int ceilTile(int v) { return (v + kTileSize - 1) / kTileSize * kTileSize; }
 }  // namespace
 
 void beginCloneStroke(StrokeContext& ctx, int width, int height) {
   ctx.clonePrepared = false;
-  ctx.cloneDone.assign(size_t(tilesAcross(width)) * size_t(tilesAcross(height)), 0);
+  ctx.cloneDone.assign(size_t(DataStorage::TileGrid::tilesFor(width)) * size_t(DataStorage::TileGrid::tilesFor(height)), 0);
 }
 
 void warpCloneSource(const Rect& rect, const CloneParams& p, const DataStorage::PixelPlane& base,
@@ -138,21 +138,21 @@ void CloneSourceTransfer(StrokeContext& ctx, int32_t strokeId, QPoint topLeft, Q
 
   const Rect grown =
       Rect(floorTile(rect.left), floorTile(rect.top), ceilTile(rect.right), ceilTile(rect.bottom)).intersected(bounds);
-  const int across = tilesAcross(effect.width());
-  const size_t tiles = size_t(across) * size_t(tilesAcross(effect.height()));
+  const int across = DataStorage::TileGrid::tilesFor(effect.width());
+  const size_t tiles = size_t(across) * size_t(DataStorage::TileGrid::tilesFor(effect.height()));
   if (ctx.cloneDone.size() != tiles) ctx.cloneDone.assign(tiles, 0);
   if (!ctx.clonePrepared) {
     warpCloneSource(grown, p, base, effect);
-    for (int ty = grown.top / kTile; ty * kTile < grown.bottom; ++ty)
-      for (int tx = grown.left / kTile; tx * kTile < grown.right; ++tx) ctx.cloneDone[size_t(ty * across + tx)] = 1;
+    for (int ty = grown.top / kTileSize; ty * kTileSize < grown.bottom; ++ty)
+      for (int tx = grown.left / kTileSize; tx * kTileSize < grown.right; ++tx) ctx.cloneDone[size_t(ty * across + tx)] = 1;
     ctx.clonePrepared = true;
     return;
   }
-  for (int ty = grown.top / kTile; ty * kTile < grown.bottom; ++ty)
-    for (int tx = grown.left / kTile; tx * kTile < grown.right; ++tx) {
+  for (int ty = grown.top / kTileSize; ty * kTileSize < grown.bottom; ++ty)
+    for (int tx = grown.left / kTileSize; tx * kTileSize < grown.right; ++tx) {
       uint8_t& done = ctx.cloneDone[size_t(ty * across + tx)];
       if (done) continue;
-      const Rect tile = Rect(tx * kTile, ty * kTile, (tx + 1) * kTile, (ty + 1) * kTile).intersected(bounds);
+      const Rect tile = DataStorage::TileGrid::tileRect(tx, ty).intersected(bounds);
       warpCloneSource(tile, p, base, effect);
       done = 1;
     }

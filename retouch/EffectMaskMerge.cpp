@@ -3,6 +3,7 @@
 #include "retouch/StrokeContext.h"
 #include "storage/ChannelCopy.h"
 #include "storage/Tile.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +12,6 @@ namespace Tavro::Document::Filters {
 
 namespace {
 using Tavro::DataStorage::DataChannel;
-constexpr int kTile = Tavro::DataStorage::Detail::kTileSize;
 
 uint8_t merged(int tone, int include) { return uint8_t(std::clamp(tone + includeOffset(include), 0, 255)); }
 }  // namespace
@@ -57,7 +57,7 @@ void mergeIncludeMask(const Tavro::Detail::RectT<int>& rectIn, DataChannel& effe
       uint8_t* M = out.as<uint8_t>();
       const bool uniformInclude = include.isTileUniform(tile);
       for (int y = part.top; y < part.bottom; ++y) {
-        const size_t rowOff = size_t(y - tileRect.top) * kTile;
+        const size_t rowOff = size_t(y - tileRect.top) * Tavro::DataStorage::Detail::kTileSize;
         for (int x = part.left; x < part.right; ++x) {
           const size_t k = rowOff + size_t(x - tileRect.left);
           const uint16_t i = uniformInclude ? I[0] : I[k];

@@ -8,6 +8,7 @@
 #include "storage/ChannelCopy.h"
 #include "storage/PlaneCopy.h"
 #include "storage/PlaneDrivers.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <atomic>
@@ -209,7 +210,8 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
   std::atomic<bool> stop{false};
   Detail::runTileRows(span.row0, span.row1, [&](uint32_t first, uint32_t last) {
     if (stop.load(std::memory_order_relaxed)) return;
-    const Rect band = mixed.intersected(Rect(mixed.left, int(first) * 64, mixed.right, int(last) * 64));
+    const Rect band = mixed.intersected(
+        Rect(mixed.left, DataStorage::TileGrid::tileStart(int(first)), mixed.right, DataStorage::TileGrid::tileStart(int(last))));
     if (band.isEmpty()) return;
     const DataStorage::BaseDataProcessing::ptr_t hardLight = makeHardLight();
     for (const auto& [channel, blurred] : layers) {

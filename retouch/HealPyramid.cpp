@@ -1,11 +1,13 @@
 #include "retouch/HealPyramid.h"
 
+#include "storage/TileGrid.h"
+
 #include <algorithm>
 
 namespace Tavro::Document::Filters {
 
 namespace {
-constexpr int kTile = 64;
+using DataStorage::Detail::kTileSize;
 // Above this smaller side the pyramid gets another level.
 constexpr int kSingleLevelSide = 4;
 constexpr int kLastHalvingSide = 9;
@@ -14,14 +16,14 @@ constexpr float kWeightCentre = 4.0f;
 constexpr float kWeightEdge = 2.0f;
 constexpr float kWeightCorner = 1.0f;
 
-int tilesOf(int w, int h) { return ((w + kTile - 1) / kTile) * ((h + kTile - 1) / kTile); }
+int tilesOf(int w, int h) { return DataStorage::TileGrid::tilesFor(w) * DataStorage::TileGrid::tilesFor(h); }
 
-// Visits (x, y) in row order inside each 64x64 tile, tiles in row order.
+// Visits (x, y) in row order inside each tile, tiles in row order.
 template <class F>
 void tileOrder(int w, int h, F&& f) {
-  for (int ty = 0; ty < h; ty += kTile)
-    for (int tx = 0; tx < w; tx += kTile) {
-      const int ye = std::min(ty + kTile, h), xe = std::min(tx + kTile, w);
+  for (int ty = 0; ty < h; ty += kTileSize)
+    for (int tx = 0; tx < w; tx += kTileSize) {
+      const int ye = std::min(ty + kTileSize, h), xe = std::min(tx + kTileSize, w);
       for (int y = ty; y < ye; ++y)
         for (int x = tx; x < xe; ++x) f(x, y);
     }

@@ -1,11 +1,11 @@
 #include "retouch/IncludeMaskOp.h"
 
 #include "storage/ChannelTraits.h"
+#include "storage/TileGrid.h"
 
 namespace Tavro::Document::Filters {
 
 namespace {
-constexpr int32_t kRowPitch = 64;
 }
 
 template <int First, int Second>
@@ -28,7 +28,7 @@ void IncludeMask_DP<First, Second>::process(void* dst, const void* in1, const vo
   const auto* m = static_cast<const M*>(in2);
   for (int32_t y = 0; y < extent[1]; ++y)
     for (int32_t x = 0; x < extent[0]; ++x) {
-      const int32_t k = y * kRowPitch + x;
+      const int32_t k = y * DataStorage::Detail::kTileSize + x;
       d[k] = m[k] != M(0) ? A(0) : a[k];
     }
 }

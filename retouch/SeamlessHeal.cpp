@@ -6,6 +6,7 @@
 #include "retouch/IncludeMaskOp.h"
 #include "storage/ChannelCopy.h"
 #include "storage/Tile.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,13 +18,13 @@ namespace Tavro::Document::Filters {
 namespace {
 using Rect = Tavro::Detail::RectT<int>;
 using Tavro::DataStorage::DataChannel;
-constexpr int kTile = Tavro::DataStorage::Detail::kTileSize;
+using Tavro::DataStorage::Detail::kTileSize;
 constexpr int kMaxColourId = 12;
 // The solve reaches this far beyond the stroke, so its edge is fixed pixels.
 constexpr int kSolveBorder = 2;
 
-int floorTile(int v) { return v / kTile * kTile; }
-int ceilTile(int v) { return (v + kTile - 1) / kTile * kTile; }
+int floorTile(int v) { return v / kTileSize * kTileSize; }
+int ceilTile(int v) { return (v + kTileSize - 1) / kTileSize * kTileSize; }
 
 // The channel's samples over r as floats in 0..1, through the storage's
 // own type conversion.
@@ -74,7 +75,7 @@ void restoreOutsideCoverage(const Rect& rect, const DataChannel& coverage, const
       auto* d = static_cast<uint8_t*>(dst.data());
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
-          const size_t k = size_t(y - tileRect.top) * kTile + size_t(x - tileRect.left);
+          const size_t k = size_t(y - tileRect.top) * kTileSize + size_t(x - tileRect.left);
           if (c[k] == 0) std::memcpy(d + k * es, s + k * es, es);
         }
     }

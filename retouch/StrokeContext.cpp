@@ -1,17 +1,12 @@
 #include "retouch/StrokeContext.h"
 
+#include "storage/TileGrid.h"
+
 namespace Tavro::Document::Filters {
-
-namespace {
-constexpr int kTile = 64;
-
-int floorTo(int v) { return v >= 0 ? v / kTile * kTile : -((-v + kTile - 1) / kTile) * kTile; }
-int ceilTo(int v) { return -floorTo(-v); }
-}  // namespace
 
 void StrokeContext::recordChange(const Rect& r, bool strokeAreaToo) {
   if (r.isEmpty()) return;
-  const Rect aligned = Rect(floorTo(r.left), floorTo(r.top), ceilTo(r.right), ceilTo(r.bottom)).intersected(imageRect);
+  const Rect aligned = DataStorage::TileGrid::roundOut(r).intersected(imageRect);
   if (!aligned.isEmpty()) {
     updateRegion.add(aligned);
     if (strokeAreaToo) strokeArea.add(aligned);

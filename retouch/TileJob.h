@@ -5,6 +5,7 @@
 // steps store integer samples with.
 #include "core/ProgressData.h"
 #include "storage/DataChannel.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,14 +27,16 @@ inline Rect grow(const Rect& r, int by, int width, int height) {
   return g;
 }
 
-// Tile columns left/64 .. ceil(right/64) and rows likewise, at least one each.
+// The tile columns and rows r touches, at least one each.
 struct TileSpan {
   int col0, col1, row0, row1;
   explicit TileSpan(const Rect& r) {
-    col0 = r.left >> 6;
-    row0 = r.top >> 6;
-    col1 = std::max(col0 + 1, (r.right + 63) >> 6);
-    row1 = std::max(row0 + 1, (r.bottom + 63) >> 6);
+    const DataStorage::TileGrid::Span cols = DataStorage::TileGrid::tileSpan(r.left, r.right);
+    const DataStorage::TileGrid::Span rows = DataStorage::TileGrid::tileSpan(r.top, r.bottom);
+    col0 = cols.first;
+    col1 = cols.last;
+    row0 = rows.first;
+    row1 = rows.last;
   }
   int count() const { return (col1 - col0) * (row1 - row0); }
 };
@@ -51,7 +54,7 @@ bool forEachTile(const Rect& r, DataStorage::ProgressData* progress, F&& f) {
   for (int ty = span.row0; ty < span.row1 && finished; ++ty) {
     for (int tx = span.col0; tx < span.col1; ++tx) {
       if (progress) progress->step();
-      const Rect part = Rect(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64).intersected(r);
+      const Rect part = DataStorage::TileGrid::tileRect(tx, ty).intersected(r);
       f(tx, ty, part);
       if (isCancelled(progress)) {
         finished = false;
@@ -87,7 +90,7 @@ bool forEachTileParallel(const Rect& r, DataStorage::ProgressData* progress, Mak
       for (int tx = span.col0; tx < span.col1; ++tx) {
         if (stop.load(std::memory_order_relaxed)) return;
         if (progress) progress->step();
-        const Rect part = Rect(tx * 64, int(ty) * 64, tx * 64 + 64, int(ty) * 64 + 64).intersected(r);
+        const Rect part = DataStorage::TileGrid::tileRect(tx, int(ty)).intersected(r);
         f(tx, int(ty), part);
         if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
       }
@@ -102,8 +105,8 @@ bool forEachTileParallel(const Rect& r, DataStorage::ProgressData* progress, Mak
 // band only touches may still be shared with the next band. Empty when
 // there are none.
 inline Rect wholeTileRows(const Rect& rows, int width, int height) {
-  const int top = (rows.top + 63) / 64 * 64;
-  const int bottom = rows.bottom == height ? rows.bottom : rows.bottom / 64 * 64;
+  const int top = DataStorage::TileGrid::roundUp(rows.top);
+  const int bottom = rows.bottom == height ? rows.bottom : DataStorage::TileGrid::roundDown(rows.bottom);
   if (top >= bottom || rows.left != 0 || rows.right != width) return Rect();
   return Rect(0, top, width, bottom);
 }
@@ -121,7 +124,7 @@ inline Rect wholeTiles(const Rect& r, int width, int height) {
 inline uint32_t tileNumber(const DataStorage::DataChannel& c, int tx, int ty) {
   return uint32_t(ty) * c.tilesAcross() + uint32_t(tx);
 }
-inline int tileIndex(int x, int y) { return ((y & 63) << 6) + (x & 63); }
+inline int tileIndex(int x, int y) { return DataStorage::TileGrid::elementInTile(x, y); }
 
 // Enters tile t for a step that writes every pixel of part: when part is
 // the whole tile, a tile shared with other slots (a fresh channel's tiles

@@ -3,6 +3,7 @@
 #include "processing/kernels/WideLanes.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/TileJob.h"
+#include "storage/TileGrid.h"
 
 #include <immintrin.h>
 
@@ -239,7 +240,7 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
         if (stop.load(std::memory_order_relaxed)) return;
         if (progress) progress->step();
         const int tx = span.col0 + t % across, ty = span.row0 + t / across;
-        const Rect part = Rect(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64).intersected(rect);
+        const Rect part = DataStorage::TileGrid::tileRect(tx, ty).intersected(rect);
         if (!part.isEmpty()) tileTerms(tiles, tx, ty, part, terms);
         if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
       }

@@ -4,6 +4,7 @@
 #include "storage/ChannelTraits.h"
 #include "storage/ColorExchange.h"
 #include "storage/FlipCopy.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ using Rect = Tavro::Detail::RectT<int>;
 
 namespace {
 
-constexpr int kTile = 64;
+using DataStorage::Detail::kTileSize;
 // Vignettes this small (or shifted) are computed directly; larger centred
 // ones as one quarter mirrored twice.
 constexpr int kMirrorMinimum = 129;
@@ -100,13 +101,13 @@ void computeRect(DataChannel& mask, const Geometry& g, const Rect& rect) {
   const float invP = 1.0f / g.p;
   const Element<T> zero = Element<T>(0);
 
-  const int c0 = rect.left / kTile, c1 = std::max(c0 + 1, (rect.right + kTile - 1) / kTile);
-  const int r0 = rect.top / kTile, r1 = std::max(r0 + 1, (rect.bottom + kTile - 1) / kTile);
+  const int c0 = rect.left / kTileSize, c1 = std::max(c0 + 1, (rect.right + kTileSize - 1) / kTileSize);
+  const int r0 = rect.top / kTileSize, r1 = std::max(r0 + 1, (rect.bottom + kTileSize - 1) / kTileSize);
   // Tiles are independent: a row of tiles per job on the pool.
   Detail::runTileRows(r0, r1, [&](uint32_t first, uint32_t last) {
     for (int tr = int(first); tr < int(last); ++tr)
       for (int tc = c0; tc < c1; ++tc) {
-        const Rect tile(tc * kTile, tr * kTile, (tc + 1) * kTile, (tr + 1) * kTile);
+        const Rect tile = DataStorage::TileGrid::tileRect(tc, tr);
         const Rect part = tile.intersected(rect);
         if (part.isEmpty()) continue;
         const int x0 = part.left, x1 = part.right, y0 = part.top, y1 = part.bottom;
@@ -136,7 +137,7 @@ void computeRect(DataChannel& mask, const Geometry& g, const Rect& rect) {
           for (int x = x0; x < x1; ++x) {
             const float Xv = X[x - rect.left];
             if (outside(Xv, Yv) >= 1.0f) continue;
-            Element<T>& out = data[(x - tile.left) + kTile * (y - tile.top)];
+            Element<T>& out = data[(x - tile.left) + kTileSize * (y - tile.top)];
             if (inside(Xv, Yv) <= 1.0f) {
               out = zero;
               continue;
@@ -303,7 +304,7 @@ void blendColorThroughMask(DataStorage::PixelPlane& image, const DataChannel& ma
           DataChannel::TileReadOnly a(hasAlpha ? &alphaBefore : nullptr, t);
           DataChannel::TileReadWrite c(*channel, t, 0);
           void* data = c.data();
-          for (int i = 0; i < kTile * kTile; ++i) {
+          for (int i = 0; i < int(DataStorage::Detail::kTileElements); ++i) {
             const float weight = unitAt(m.data(), maskType, i);
             if (weight == 0.0f) continue;  // nothing of the colour here
             const float cb = unitAt(data, type, i);
@@ -326,7 +327,7 @@ void blendColorThroughMask(DataStorage::PixelPlane& image, const DataChannel& ma
       DataChannel::TileReadOnly m(mask, t);
       DataChannel::TileReadOnly before(alphaBefore, t);
       DataChannel::TileReadWrite out(*a, t, 0);
-      for (int i = 0; i < kTile * kTile; ++i) {
+      for (int i = 0; i < int(DataStorage::Detail::kTileElements); ++i) {
         const float av = unitAt(before.data(), alphaType, i);
         const float mv = unitAt(m.data(), maskType, i);
         storeUnit(out.data(), alphaType, i, av + k * mv - k * av * mv);

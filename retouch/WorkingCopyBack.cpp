@@ -4,6 +4,7 @@
 #include "storage/ColorManagedCopy.h"
 #include "storage/PixelPacking.h"
 #include "storage/PlaneCopy.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,10 @@ using DataStorage::PixelPlane;
 
 namespace {
 
-constexpr int kTile = 64;
+using DataStorage::Detail::kTileSize;
 constexpr ChannelSet kAllIds = 0x7FFFFFFEu;
 // Channels the colour-managed copy moves as they are (alpha and extras).
 constexpr ChannelSet kExtraIds = 0x7FFFE000u;
-constexpr int kFirstExtraId = 13;
 constexpr int kMaxColours = 4;
 
 // The ChannelIds of a mask in ascending order.
@@ -61,7 +61,9 @@ bool moved(const DataChannel& channel, const uint8_t* now, const uint8_t* was, d
 // of the tile sits at the same in-tile place, so one index serves both.
 struct TileScratch {
   PixelPlane plane;
-  Point at(const Rect& piece) const { return Point(piece.left & (kTile - 1), piece.top & (kTile - 1)); }
+  Point at(const Rect& piece) const {
+    return Point(DataStorage::TileGrid::inTile(piece.left), DataStorage::TileGrid::inTile(piece.top));
+  }
 };
 
 // Colour-managed copy of one tile piece, as the whole-plane copy does it:
@@ -196,7 +198,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
   const bool inPlace = &image == &original;
 
   // Without a reference the way in is made again per tile into this scratch.
-  TileScratch in{reference ? PixelPlane() : PixelPlane(working.pixelFormat(), kTile, kTile, working.profile())};
+  TileScratch in{reference ? PixelPlane() : PixelPlane(working.pixelFormat(), kTileSize, kTileSize, working.profile())};
   CMM::cProcessing::ptr_t forth;
   if (!reference) {
     forth = DataStorage::Detail::makePlaneConversion(original, in.plane);
@@ -205,8 +207,8 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
       return;
     }
   }
-  TileScratch out{PixelPlane(image.pixelFormat(), kTile, kTile, image.profile())};
-  TileScratch was{PixelPlane(image.pixelFormat(), kTile, kTile, image.profile())};
+  TileScratch out{PixelPlane(image.pixelFormat(), kTileSize, kTileSize, image.profile())};
+  TileScratch was{PixelPlane(image.pixelFormat(), kTileSize, kTileSize, image.profile())};
 
   const std::vector<int> compared = idsOf(working.channelMask(kAllIds));
   const double scale = sampleScale(image.colorChannelType());
@@ -214,14 +216,14 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
   // alpha and extras the working plane carries. The others stay as they are.
   const std::vector<int> written = idsOf(image.channelMask(DataStorage::kColourBits) |
                                          (image.channelMask(kExtraIds) & working.channelMask(kExtraIds)));
-  std::vector<uint8_t> changed(size_t(kTile) * kTile);
+  std::vector<uint8_t> changed(DataStorage::Detail::kTileElements);
   const double inkLimit = colours == kCmykOnly ? inkLimitOf(working, image, *back) : 0.0;
 
-  const int tx0 = area.left / kTile, tx1 = (area.right + kTile - 1) / kTile;
-  const int ty0 = area.top / kTile, ty1 = (area.bottom + kTile - 1) / kTile;
+  const int tx0 = area.left / kTileSize, tx1 = (area.right + kTileSize - 1) / kTileSize;
+  const int ty0 = area.top / kTileSize, ty1 = (area.bottom + kTileSize - 1) / kTileSize;
   for (int ty = ty0; ty < ty1; ++ty)
     for (int tx = tx0; tx < tx1; ++tx) {
-      const Rect piece = area.intersected(Rect(tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile));
+      const Rect piece = area.intersected(DataStorage::TileGrid::tileRect(tx, ty));
       if (piece.isEmpty()) continue;
       const uint32_t tileNo = uint32_t(ty * working.tilesX() + tx);
 
@@ -250,7 +252,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
         const size_t e = w->elementSize();
         for (int y = piece.top; y < piece.bottom; ++y)
           for (int x = piece.left; x < piece.right; ++x) {
-            const size_t i = size_t(((y & (kTile - 1)) << 6) + (x & (kTile - 1)));
+            const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
             if (!changed[i] && moved(*w, wp + i * e, rp + i * e, scale)) {
               changed[i] = 1;
               ++count;
@@ -280,7 +282,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
         const size_t e = o->elementSize();
         for (int y = piece.top; y < piece.bottom; ++y)
           for (int x = piece.left; x < piece.right; ++x) {
-            const size_t i = size_t(((y & (kTile - 1)) << 6) + (x & (kTile - 1)));
+            const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
             if (changed[i] == 1 && std::memcmp(op + i * e, rp + i * e, e) != 0) changed[i] = 2;
           }
       }
@@ -295,7 +297,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
         const DataChannel* r = was.plane.channel(id);
         if (!d || !o || !s || !r || s->type() != d->type() || o->type() != d->type() || r->type() != d->type())
           continue;
-        if (id < kFirstExtraId) {
+        if (id < DataStorage::kAlphaId) {
           ink.add(*d, tileNo, *o, *r, inPlace ? nullptr : s);
           continue;
         }
@@ -307,7 +309,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
         if (inPlace) {
           for (int y = piece.top; y < piece.bottom; ++y)
             for (int x = piece.left; x < piece.right; ++x) {
-              const size_t i = size_t(((y & (kTile - 1)) << 6) + (x & (kTile - 1)));
+              const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
               if (changed[i] == 2) std::memcpy(dp + i * e, op + i * e, e);
             }
           continue;
@@ -316,13 +318,13 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
         const auto* sp = static_cast<const uint8_t*>(sc.data());
         for (int y = piece.top; y < piece.bottom; ++y)
           for (int x = piece.left; x < piece.right; ++x) {
-            const size_t i = size_t(((y & (kTile - 1)) << 6) + (x & (kTile - 1)));
+            const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
             std::memcpy(dp + i * e, (changed[i] == 2 ? op : sp) + i * e, e);
           }
       }
       for (int y = piece.top; y < piece.bottom; ++y)
         for (int x = piece.left; x < piece.right; ++x) {
-          const size_t i = size_t(((y & (kTile - 1)) << 6) + (x & (kTile - 1)));
+          const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
           if (changed[i] == 2) ink.follow(i, inkLimit);
           else if (!inPlace) ink.keep(i);
         }

@@ -37,15 +37,15 @@ void copyConverted(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& x, cons
   const PixelFormat in = pixelFormatFromCMM(x.inputFormat());
   const PixelFormat out = pixelFormatFromCMM(x.outputFormat());
   if (in.count == 0 || out.count == 0) return;
-  uint8_t* bufIn = scratchBuffer1(size_t(in.pixelSize) * 4096, false);
-  uint8_t* bufOut = scratchBuffer2(size_t(out.pixelSize) * 4096, false);
+  uint8_t* bufIn = scratchBuffer1(size_t(in.pixelSize) * Detail::kTileElements, false);
+  uint8_t* bufOut = scratchBuffer2(size_t(out.pixelSize) * Detail::kTileElements, false);
   DataChannel::TileReadOnly readers[PixelFormat::kMaxEntries];
   DataChannel::TileReadWrite writers[PixelFormat::kMaxEntries];
 
   const Span rows = tileSpan(sr.top, sr.bottom), cols = tileSpan(sr.left, sr.right);
   for (int ty = rows.first; ty < rows.last; ++ty)
     for (int tx = cols.first; tx < cols.last; ++tx) {
-      const Rect piece = sr.intersected(Rect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64));
+      const Rect piece = sr.intersected(TileGrid::tileRect(tx, ty));
       if (piece.isEmpty()) continue;
       const uint32_t srcTile = uint32_t(ty * s.tilesX() + tx);
       int uniform = openReadCursors(readers, s, in, srcTile);
@@ -53,7 +53,7 @@ void copyConverted(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& x, cons
       const Span drows = tileSpan(moved.top, moved.bottom), dcols = tileSpan(moved.left, moved.right);
       for (int uy = drows.first; uy < drows.last; ++uy)
         for (int ux = dcols.first; ux < dcols.last; ++ux) {
-          const Rect dp = moved.intersected(Rect(64 * ux, 64 * uy, 64 * ux + 64, 64 * uy + 64));
+          const Rect dp = moved.intersected(TileGrid::tileRect(ux, uy));
           if (dp.isEmpty()) continue;
           const uint32_t dstTile = uint32_t(uy * d.tilesX() + ux);
           openWriteCursors(writers, d, out, dstTile, 0);
@@ -73,15 +73,15 @@ void copyConverted(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& x, cons
             uniform = 0;
           } else {
             const int sx = dp.left - dx, sy = dp.top - dy;
-            int srcStart = (sx & 63) + 64 * (sy & 63);
-            int dstStart = (dp.left & 63) + 64 * (dp.top & 63);
-            if (dp.width() == 64) {
-              const uint32_t n = uint32_t(64 * dp.height());
+            int srcStart = TileGrid::elementInTile(sx, sy);
+            int dstStart = TileGrid::elementInTile(dp.left, dp.top);
+            if (dp.width() == Detail::kTileSize) {
+              const uint32_t n = uint32_t(Detail::kTileSize * dp.height());
               packPixels(bufIn, readers, in, srcStart, n);
               x.Process(bufIn, bufOut, int32_t(n));
               unpackPixels(writers, bufOut, out, dstStart, n);
             } else {
-              for (int row = 0; row < dp.height(); ++row, srcStart += 64, dstStart += 64) {
+              for (int row = 0; row < dp.height(); ++row, srcStart += Detail::kTileSize, dstStart += Detail::kTileSize) {
                 packPixels(bufIn, readers, in, srcStart, uint32_t(dp.width()));
                 x.Process(bufIn, bufOut, dp.width());
                 unpackPixels(writers, bufOut, out, dstStart, uint32_t(dp.width()));

@@ -11,6 +11,7 @@
 namespace Tavro::DataStorage {
 
 using Detail::kTileElements;
+using Detail::kTileMask;
 using Detail::kTileSize;
 using Detail::Tile;
 using Detail::TileCache;
@@ -29,8 +30,8 @@ constexpr uint32_t kMaxElement = 256;
 }  // namespace
 
 DataChannel::TileRange DataChannel::tileRange(const Rect& r) {
-  TileRange t{uint32_t(r.left) >> 6, (uint32_t(r.right) + 63) >> 6, uint32_t(r.top) >> 6,
-              (uint32_t(r.bottom) + 63) >> 6};
+  TileRange t{uint32_t(r.left) >> Detail::kTileShift, (uint32_t(r.right) + Detail::kTileMask) >> Detail::kTileShift,
+              uint32_t(r.top) >> Detail::kTileShift, (uint32_t(r.bottom) + Detail::kTileMask) >> Detail::kTileShift};
   if (t.col1 == t.col0) t.col1 = t.col0 + 1;
   if (t.row1 == t.row0) t.row1 = t.row0 + 1;
   return t;
@@ -73,8 +74,8 @@ DataChannel::DataChannel(const QSize& size, ChannelType type)
       m_elementSize(elementSizeOf(type)),
       m_width(size.width()),
       m_height(size.height()),
-      m_tilesAcross((uint32_t(size.width()) + 63) / 64),
-      m_tilesDown((uint32_t(size.height()) + 63) / 64) {
+      m_tilesAcross((uint32_t(size.width()) + kTileMask) / kTileSize),
+      m_tilesDown((uint32_t(size.height()) + kTileMask) / kTileSize) {
   const uint32_t n = m_tilesAcross * m_tilesDown;
   if (n == 0) return;
   m_tiles.resize(n);

@@ -22,10 +22,6 @@ using Rect = DataPyramid::Rect;
 using Point = DataPyramid::Point;
 using Region = DataPyramid::Region;
 
-Rect alignOut(const Rect& r) {
-  return Rect(r.left & -64, r.top & -64, (r.right + 63) & -64, (r.bottom + 63) & -64);
-}
-
 using TileGrid::Span;
 using TileGrid::tileSpan;
 using TileGrid::clipTo;
@@ -90,7 +86,7 @@ void forEachTilePiece(const Rect& c, int tilesX, F&& f) {
   const Span rows = tileSpan(c.top, c.bottom);
   for (int ty = rows.first; ty < rows.last; ++ty)
     for (int tx = cols.first; tx < cols.last; ++tx) {
-      const Rect p = c.intersected(Rect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64));
+      const Rect p = c.intersected(TileGrid::tileRect(tx, ty));
       if (p.isEmpty()) continue;
       if (!f(uint32_t(ty * tilesX + tx), p)) return;
     }
@@ -122,8 +118,8 @@ void DataPyramid::Level::init(DataPyramid* owner, int index, int width, int heig
     m_index = index;
     m_width = width;
     m_height = height;
-    m_tilesX = (width + 63) / 64;
-    m_tilesY = (height + 63) / 64;
+    m_tilesX = TileGrid::tilesFor(width);
+    m_tilesY = TileGrid::tilesFor(height);
     if (!noChannels)
       for (int id = 0; id < kLevelSlots; ++id)
         if (fresh[size_t(id)]) m_channels[id].swap(fresh[size_t(id)]);
@@ -228,7 +224,7 @@ DataChannel* DataPyramid::Level::writableChannel(const Rect& r, int id) {
 }
 
 void DataPyramid::Level::update(const Rect& r, int id) {
-  Detail::clipRects(m_stale, alignOut(r));
+  Detail::clipRects(m_stale, TileGrid::roundOut(r));
   if (isCurrent() || id < 0 || id >= kLevelSlots) return;
   {
     LevelLock l(*this);
@@ -245,7 +241,7 @@ void DataPyramid::Level::update(const Rect& r, int id) {
       if (tx >= m_tilesX || ty >= m_tilesY) continue;
       uint32_t& state = m_states[size_t(ty) * size_t(m_tilesX) + size_t(tx)];
       if (state & bit) continue;
-      const Rect t(64 * tx, 64 * ty, std::min(64 * tx + 64, m_width), std::min(64 * ty + 64, m_height));
+      const Rect t = TileGrid::clipTo(TileGrid::tileRect(tx, ty), m_width, m_height);
       Rect s = fromCoarser ? Rect(32 * tx, 32 * ty, (t.right + 1) / 2, (t.bottom + 1) / 2)
                            : Rect(128 * tx, 128 * ty, 2 * t.right, 2 * t.bottom);
       if (!s.isEmpty()) s = clipTo(s, src.m_width, src.m_height);
@@ -269,7 +265,7 @@ void DataPyramid::Level::update(const Rect& r, int id) {
 
 void DataPyramid::Level::invalidate(const Rect& r) {
   if (r.isEmpty()) return;
-  Rect w = alignOut(r);
+  Rect w = TileGrid::roundOut(r);
   if (!w.isEmpty()) w = clipTo(w, m_width, m_height);
   const bool grew = m_stale.add(w);
   const bool current = isCurrent();
@@ -329,9 +325,9 @@ void DataPyramid::Level::readInto(const Rect& r, void* memory, int stride, const
           cursor.reset(ch);
           cursor.switchTo(tile);
           const uint32_t es = ch->elementSize();
-          const auto* src = static_cast<const uint8_t*>(cursor.data()) + ((p.left & 63) + 64 * (p.top & 63)) * es;
+          const auto* src = static_cast<const uint8_t*>(cursor.data()) + TileGrid::elementInTile(p.left, p.top) * es;
           convertMemoryStrided(dst, src, type, ch->type(), p.width(), p.height(), format.pixelSize, int32_t(es),
-                               stride, int32_t(64 * es));
+                               stride, int32_t(Detail::kTileSize * es));
         }
       } else if (id == kAlphaId) {
         opaqueValue(type, value);
@@ -364,7 +360,7 @@ void DataPyramid::Level::getPaletteData(const Rect& r, void* memory, int stride,
       const auto* idx = cursor.as<uint8_t>();
       for (int y = p.top; y < p.bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(dst + ptrdiff_t(y - p.top) * stride);
-        const uint8_t* s = idx + (p.left & 63) + 64 * (y & 63);
+        const uint8_t* s = idx + TileGrid::elementInTile(p.left, y);
         for (int x = 0; x < p.width(); ++x) {
           const uint32_t colour = palette.color(s[x]);
           std::memcpy(row + x, &colour, 4);

@@ -4,6 +4,7 @@
 #include "storage/ConvertMemory.h"
 #include "storage/FillKernels.h"
 #include "storage/PixelPacking.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,10 +34,10 @@ bool plan(const PixelPlane& plane, const Rect& r, void* memory, uint32_t stride,
   if (c.isEmpty()) return false;
   job.r = r;
   job.c = c;
-  job.col0 = uint32_t(c.left) >> 6;
-  job.col1 = std::max(job.col0 + 1, uint32_t(c.right + 63) >> 6);
-  job.row0 = uint32_t(c.top) >> 6;
-  job.row1 = std::max(job.row0 + 1, uint32_t(c.bottom + 63) >> 6);
+  job.col0 = uint32_t(c.left) >> Detail::kTileShift;
+  job.col1 = std::max(job.col0 + 1, uint32_t(c.right + Detail::kTileMask) >> Detail::kTileShift);
+  job.row0 = uint32_t(c.top) >> Detail::kTileShift;
+  job.row1 = std::max(job.row0 + 1, uint32_t(c.bottom + Detail::kTileMask) >> Detail::kTileShift);
   job.tilesX = plane.tilesX();
   job.memory = static_cast<uint8_t*>(memory);
   job.stride = stride ? int64_t(stride) : int64_t(r.width()) * bytesPerPixel;
@@ -51,9 +52,10 @@ struct Piece {
   int element;  // first element inside the tile
 };
 Piece pieceOf(const Job& j, uint32_t tx, uint32_t ty) {
-  const int x0 = std::max(int(64 * tx), j.c.left), x1 = std::min(j.c.right, int(64 * tx + 64));
-  const int y0 = std::max(int(64 * ty), j.c.top), y1 = std::min(j.c.bottom, int(64 * ty + 64));
-  return {x0, y0, x1 - x0, y1 - y0, ty * uint32_t(j.tilesX) + tx, (x0 & 63) + 64 * (y0 & 63)};
+  const Rect tile = TileGrid::tileRect(int(tx), int(ty));
+  const int x0 = std::max(tile.left, j.c.left), x1 = std::min(j.c.right, tile.right);
+  const int y0 = std::max(tile.top, j.c.top), y1 = std::min(j.c.bottom, tile.bottom);
+  return {x0, y0, x1 - x0, y1 - y0, ty * uint32_t(j.tilesX) + tx, TileGrid::elementInTile(x0, y0)};
 }
 
 // Same-type components: a plain strided copy, element by element.
@@ -122,7 +124,8 @@ void tGetData<PixelPlane>(const PixelPlane& plane, const Rect& r, void* memory, 
             cursor.switchTo(pc.tile);
             const uint32_t es = ch->elementSize();
             const auto* src = static_cast<const uint8_t*>(cursor.data()) + size_t(pc.element) * es;
-            moveElements(dst, src, type, ch->type(), pc.w, pc.h, f.pixelSize, int32_t(es), job.stride, 64 * es);
+            moveElements(dst, src, type, ch->type(), pc.w, pc.h, f.pixelSize, int32_t(es), job.stride,
+                         Detail::kTileSize * es);
           } else if (id == kAlphaId) {
             const uint8_t full = 255;
             convertMemory(value, &full, type, kTypeU8, 1);
@@ -158,7 +161,7 @@ void tSetData<PixelPlane>(PixelPlane& plane, const Rect& r, const void* memory, 
           const uint32_t es = ch->elementSize();
           auto* dst = static_cast<uint8_t*>(w.data()) + size_t(pc.element) * es;
           const uint8_t* src = memoryAt(job, pc.x0, pc.y0) + f.offsets[e];
-          moveElements(dst, src, ch->type(), f.channels[e].type, pc.w, pc.h, int32_t(es), f.pixelSize, 64 * es,
+          moveElements(dst, src, ch->type(), f.channels[e].type, pc.w, pc.h, int32_t(es), f.pixelSize, Detail::kTileSize * es,
                        job.stride);
         }
       }
@@ -175,7 +178,7 @@ bool getDataCMM(const PixelPlane& plane, const Rect& r, void* memory, uint32_t s
   }
   Job job;
   if (!plan(plane, r, memory, stride, outBytes, job)) return true;
-  std::vector<uint8_t> work(size_t(in.pixelSize) * 64, 0);
+  std::vector<uint8_t> work(size_t(in.pixelSize) * Detail::kTileSize, 0);
   std::vector<uint8_t> pixel(size_t(outBytes), 0);
   DataChannel::TileReadOnly cursors[PixelFormat::kMaxEntries];
   for (uint32_t ty = job.row0; ty < job.row1; ++ty)
@@ -189,7 +192,7 @@ bool getDataCMM(const PixelPlane& plane, const Rect& r, void* memory, uint32_t s
         fillPixels(out, pixel.data(), uint32_t(outBytes), uint32_t(pc.w), uint32_t(pc.h), int32_t(job.stride));
       } else {
         for (int row = 0; row < pc.h; ++row) {
-          Detail::packPixels(work.data(), cursors, in, pc.element + 64 * row, uint32_t(pc.w));
+          Detail::packPixels(work.data(), cursors, in, pc.element + Detail::kTileSize * row, uint32_t(pc.w));
           x.Process(work.data(), out + row * job.stride, pc.w);
         }
       }
@@ -207,7 +210,7 @@ bool setDataCMM(PixelPlane& plane, const Rect& r, const void* memory, uint32_t s
   }
   Job job;
   if (!plan(plane, r, const_cast<void*>(memory), stride, inBytes, job)) return true;
-  std::vector<uint8_t> work(size_t(out.pixelSize) * 64, 0);
+  std::vector<uint8_t> work(size_t(out.pixelSize) * Detail::kTileSize, 0);
   DataChannel::TileReadWrite cursors[PixelFormat::kMaxEntries];
   for (uint32_t ty = job.row0; ty < job.row1; ++ty)
     for (uint32_t tx = job.col0; tx < job.col1; ++tx) {
@@ -216,7 +219,7 @@ bool setDataCMM(PixelPlane& plane, const Rect& r, const void* memory, uint32_t s
       const uint8_t* in = memoryAt(job, pc.x0, pc.y0);
       for (int row = 0; row < pc.h; ++row) {
         x.Process(in + row * job.stride, work.data(), pc.w);
-        Detail::unpackPixels(cursors, work.data(), out, pc.element + 64 * row, uint32_t(pc.w));
+        Detail::unpackPixels(cursors, work.data(), out, pc.element + Detail::kTileSize * row, uint32_t(pc.w));
       }
       for (auto& c : cursors) c.release();
     }

@@ -1,5 +1,7 @@
 #include "storage/PixelPlane.h"
 
+#include "storage/TileGrid.h"
+
 #include <functional>
 #include <thread>
 
@@ -22,7 +24,7 @@ ChannelPtr convertedCopyOf(const DataChannel& c, int type) {
 }
 
 int tilesFor(int side) {
-  return side > 0 ? (side + 63) / 64 : 0;
+  return side > 0 ? TileGrid::tilesFor(side) : 0;
 }
 
 class Locked {

@@ -4,6 +4,7 @@
 #include "storage/ConvertMemory.h"
 #include "storage/FillKernels.h"
 #include "storage/RectList.h"
+#include "storage/TileGrid.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -90,7 +91,8 @@ void drive(BaseDataProcessing& f, ProcessTarget& target, const ProcessSource* co
   Point deltas[K];
   for (int i = 0; i < K; ++i) {
     const Point o = in[i]->offset;
-    aligned = aligned && (((bw.left - o.x) & 63) == (bw.left & 63)) && (((bw.top - o.y) & 63) == (bw.top & 63));
+    aligned = aligned && TileGrid::inTile(bw.left - o.x) == TileGrid::inTile(bw.left) &&
+              TileGrid::inTile(bw.top - o.y) == TileGrid::inTile(bw.top);
     inputRects[i] = bw.translated(-o.x, -o.y);
     deltas[i] = Point(-o.x, -o.y);
   }
@@ -98,8 +100,8 @@ void drive(BaseDataProcessing& f, ProcessTarget& target, const ProcessSource* co
   if (progress) {
     int total = 0;
     for (const Rect& r : work) {
-      const int cols = std::max(1, ((r.right + 63) >> 6) - (r.left >> 6));
-      const int rows = std::max(1, ((r.bottom + 63) >> 6) - (r.top >> 6));
+      const int cols = std::max(1, TileGrid::tilesFor(r.right) - TileGrid::tileOf(r.left));
+      const int rows = std::max(1, TileGrid::tilesFor(r.bottom) - TileGrid::tileOf(r.top));
       total += cols * rows;
     }
     progress->beginSteps(total);
@@ -110,11 +112,11 @@ void drive(BaseDataProcessing& f, ProcessTarget& target, const ProcessSource* co
   const int dtype = dst.type();
   bool cancelled = false;
   for (const Rect& r : work) {
-    const int row0 = r.top >> 6, row1 = std::max(row0 + 1, (r.bottom + 63) >> 6);
-    const int col0 = r.left >> 6, col1 = std::max(col0 + 1, (r.right + 63) >> 6);
+    const int row0 = TileGrid::tileOf(r.top), row1 = std::max(row0 + 1, TileGrid::tilesFor(r.bottom));
+    const int col0 = TileGrid::tileOf(r.left), col1 = std::max(col0 + 1, TileGrid::tilesFor(r.right));
     for (int ty = row0; ty < row1 && !cancelled; ++ty)
       for (int tx = col0; tx < col1; ++tx) {
-        const Rect tileRect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64);
+        const Rect tileRect = TileGrid::tileRect(tx, ty);
         const uint32_t dstTile = uint32_t(ty) * dst.tilesAcross() + uint32_t(tx);
         DataChannel::TileReadOnly cursors[K];
         bool wasUniform[K] = {};
@@ -139,7 +141,7 @@ void drive(BaseDataProcessing& f, ProcessTarget& target, const ProcessSource* co
           for (int i = 0; i < K; ++i) {
             const DataChannel& ch = in[i]->channel;
             const int x = p.left - in[i]->offset.x, y = p.top - in[i]->offset.y;
-            const uint32_t t = uint32_t(y >> 6) * ch.tilesAcross() + uint32_t(x >> 6);
+            const uint32_t t = uint32_t(TileGrid::tileOf(y)) * ch.tilesAcross() + uint32_t(TileGrid::tileOf(x));
             inTiles[i] = t;
             bool uniform;
             if (cursors[i].tileNumber() == t) {
@@ -150,12 +152,12 @@ void drive(BaseDataProcessing& f, ProcessTarget& target, const ProcessSource* co
               uniform = cursors[i].uniformState() != 0;
             }
             wasUniform[i] = uniform;
-            ptrs[i] = static_cast<const uint8_t*>(cursors[i].data()) + size_t((x & 63) + 64 * (y & 63)) * ch.elementSize();
+            ptrs[i] = static_cast<const uint8_t*>(cursors[i].data()) + size_t(TileGrid::elementInTile(x, y)) * ch.elementSize();
             values[i] = uniform ? ptrs[i] : nullptr;
             anyUniform = anyUniform || uniform;
           }
-          const bool wholeTile = w == 64 && h == 64;
-          const size_t dstOffset = size_t((p.left & 63) + 64 * (p.top & 63)) * dsize;
+          const bool wholeTile = w == Detail::kTileSize && h == Detail::kTileSize;
+          const size_t dstOffset = size_t(TileGrid::elementInTile(p.left, p.top)) * dsize;
           int mode = 0;
           if (anyUniform || trivial) mode = Calls<K>::classify(f, values);
           if (mode == -2) continue;
@@ -168,7 +170,7 @@ void drive(BaseDataProcessing& f, ProcessTarget& target, const ProcessSource* co
             } else {
               DataChannel::TileReadWrite wc(dst, dstTile, 0);
               fillPixels(static_cast<uint8_t*>(wc.data()) + dstOffset, one, dsize, uint32_t(w), uint32_t(h),
-                         int32_t(64 * dsize));
+                         int32_t(Detail::kTileSize * dsize));
             }
             continue;
           }
@@ -185,8 +187,8 @@ void drive(BaseDataProcessing& f, ProcessTarget& target, const ProcessSource* co
               } else {
                 DataChannel::TileReadWrite wc(dst, dstTile, 0);
                 convertMemoryStrided(static_cast<uint8_t*>(wc.data()) + dstOffset, ptrs[n], dtype, src.type(), w, h,
-                                     int32_t(dsize), int32_t(src.elementSize()), int32_t(64 * dsize),
-                                     int32_t(64 * src.elementSize()));
+                                     int32_t(dsize), int32_t(src.elementSize()), int32_t(Detail::kTileSize * dsize),
+                                     int32_t(Detail::kTileSize * src.elementSize()));
               }
             } else {
               uint8_t v[8];
@@ -200,12 +202,12 @@ void drive(BaseDataProcessing& f, ProcessTarget& target, const ProcessSource* co
               } else {
                 DataChannel::TileReadWrite wc(dst, dstTile, 0);
                 fillPixels(static_cast<uint8_t*>(wc.data()) + dstOffset, value, dsize, uint32_t(w), uint32_t(h),
-                           int32_t(64 * dsize));
+                           int32_t(Detail::kTileSize * dsize));
               }
             }
             continue;
           }
-          const int32_t ext[2] = {w == 64 ? 64 * h : w, w == 64 ? 1 : h};
+          const int32_t ext[2] = {w == Detail::kTileSize ? Detail::kTileSize * h : w, w == Detail::kTileSize ? 1 : h};
           DataChannel::TileReadWrite wc(dst, dstTile, 0);
           Calls<K>::process(f, static_cast<uint8_t*>(wc.data()) + dstOffset, ptrs, ext, int32_t(dstTile));
         }
@@ -232,7 +234,7 @@ void splitByInputTiles(const Rect& a, Rect* out, int& count, const Rect& bounds,
   Rect p = a;
   for (int i = 0; i < inputs && !p.isEmpty(); ++i) {
     const int x = p.left + deltas[i].x, y = p.top + deltas[i].y;
-    const Rect tile(x & -64, y & -64, (x & -64) + 64, (y & -64) + 64);
+    const Rect tile = TileGrid::tileRect(TileGrid::tileOf(x), TileGrid::tileOf(y));
     const Rect back = tile.intersected(inputRects[i]).translated(-deltas[i].x, -deltas[i].y);
     p = p.intersected(back);
   }

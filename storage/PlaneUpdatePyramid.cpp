@@ -2,6 +2,7 @@
 
 #include "storage/PyramidGeometry.h"
 #include "storage/Reduction.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ PixelPlane& PlaneUpdate::validate(const Rect& rect, int id, bool clear) {
       const DataChannel::TileRange range = DataChannel::tileRange(rect);
       for (uint32_t ty = range.row0; ty < range.row1 && int(ty) < m_plane.tilesY(); ++ty)
         for (uint32_t tx = range.col0; tx < range.col1 && int(tx) < m_plane.tilesX(); ++tx) {
-          const Rect t(int(64 * tx), int(64 * ty), std::min(w, int(64 * tx + 64)), std::min(h, int(64 * ty + 64)));
+          const Rect t = TileGrid::clipTo(TileGrid::tileRect(int(tx), int(ty)), w, h);
           const Rect s(2 * t.left, 2 * t.top, std::min(2 * t.right, below.m_plane.width()),
                        std::min(2 * t.bottom, below.m_plane.height()));
           below.validate(s, id, clear);
@@ -150,7 +151,7 @@ void PlaneUpdatePyramid::setProfile(const CMM::ProfilePtr& profile) {
 void PlaneUpdatePyramid::markDirty(const Region& region, ChannelSet mask, bool levelZeroValid) {
   if (mask == 0 || region.isEmpty() || m_levels.empty()) return;
   Region r = region;
-  r.alignToGrid(64, false);
+  r.alignToGrid(Detail::kTileSize, false);
   const PixelPlane& p0 = m_levels[0].m_plane;
   r.intersect(Rect(0, 0, p0.width(), p0.height()));
   if (r.isEmpty()) return;
@@ -166,7 +167,7 @@ void PlaneUpdatePyramid::markDirty(const Region& region, ChannelSet mask, bool l
 void PlaneUpdatePyramid::markDirty(const ChannelRegions& regions, bool levelZeroValid) {
   if (m_levels.empty()) return;
   ChannelRegions r = regions;
-  r.alignToGrid(64, false);
+  r.alignToGrid(Detail::kTileSize, false);
   const PixelPlane& p0 = m_levels[0].m_plane;
   r.intersect(Rect(0, 0, p0.width(), p0.height()));
   const ChannelSet mask = r.mask();

@@ -1,5 +1,7 @@
 #include "storage/PyramidGeometry.h"
 
+#include "storage/TileGrid.h"
+
 #include <atomic>
 #include <cmath>
 
@@ -13,8 +15,8 @@ constexpr double kScaleEpsilon = 9.999999974752427e-7;
 }  // namespace
 
 int levelCountFor(int width, int height) {
-  const int tw = (width + 63) / 64;
-  const int th = (height + 63) / 64;
+  const int tw = TileGrid::tilesFor(width);
+  const int th = TileGrid::tilesFor(height);
   int n = tw > th ? tw : th;
   if (n < 1) return 0;
   int count = 1;

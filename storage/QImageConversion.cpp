@@ -1,6 +1,7 @@
 #include "storage/QImageConversion.h"
 
 #include "storage/Reduction.h"
+#include "storage/TileGrid.h"
 
 #include <QPixmap>
 #include <QString>
@@ -98,12 +99,12 @@ void channelToImage(QImage& out, const DataChannel& channel, const QColor& a, co
   for (uint32_t ty = 0; ty < channel.tilesDown(); ++ty)
     for (uint32_t tx = 0; tx < channel.tilesAcross(); ++tx) {
       cursor.switchTo(ty * channel.tilesAcross() + tx);
-      const int x0 = int(64 * tx), y0 = int(64 * ty);
-      const int cw = std::min(64, w - x0), ch = std::min(64, h - y0);
+      const int x0 = TileGrid::tileStart(int(tx)), y0 = TileGrid::tileStart(int(ty));
+      const int cw = std::min(Detail::kTileSize, w - x0), ch = std::min(Detail::kTileSize, h - y0);
       for (int y = 0; y < ch; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y0 + y)) + x0;
         for (int x = 0; x < cw; ++x) {
-          const int e = x + 64 * y;
+          const int e = x + Detail::kTileSize * y;
           int index;
           if (type == -1) {
             index = cursor.as<uint8_t>()[e];

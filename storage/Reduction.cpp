@@ -81,21 +81,21 @@ void halveTile(T* d, const T* s, const Rect& q) {
   using R = Rule<T>;
   // Row pointers inside the tiles; q lies within one source tile, so the
   // offsets below stay inside it.
-  const int x0 = q.left & 63, y0 = q.top & 63;
+  const int x0 = TileGrid::inTile(q.left), y0 = TileGrid::inTile(q.top);
   const int w = q.right - q.left, h = q.bottom - q.top;
   const int wEven = w & ~1, hEven = h & ~1;
-  const int dx0 = (q.left / 2) & 63, dy0 = (q.top / 2) & 63;
+  const int dx0 = TileGrid::inTile(q.left / 2), dy0 = TileGrid::inTile(q.top / 2);
   for (int y = 0; y < hEven; y += 2) {
-    const T* a = s + 64 * (y0 + y) + x0;
-    const T* b = a + 64;
-    T* o = d + 64 * (dy0 + y / 2) + dx0;
+    const T* a = s + Detail::kTileSize * (y0 + y) + x0;
+    const T* b = a + Detail::kTileSize;
+    T* o = d + Detail::kTileSize * (dy0 + y / 2) + dx0;
     int x = 0;
     for (; x < wEven; x += 2) o[x / 2] = R::block(a[x], a[x + 1], b[x], b[x + 1]);
     if (x < w) o[x / 2] = R::pair(a[x], b[x]);
   }
   if (hEven < h) {
-    const T* a = s + 64 * (y0 + hEven) + x0;
-    T* o = d + 64 * (dy0 + hEven / 2) + dx0;
+    const T* a = s + Detail::kTileSize * (y0 + hEven) + x0;
+    T* o = d + Detail::kTileSize * (dy0 + hEven / 2) + dx0;
     int x = 0;
     for (; x < wEven; x += 2) o[x / 2] = R::pair(a[x], a[x + 1]);
     if (x < w) o[x / 2] = a[x];
@@ -116,8 +116,7 @@ bool halve(DataChannel& dst, const DataChannel& src, const Rect& s, ProgressData
   for (int r = rows.first; r < rows.last && completed; ++r) {
     for (int c = cols.first; c < cols.last; ++c) {
       wc.switchTo(uint32_t((r / 2) * int(dst.tilesAcross()) + c / 2));
-      const Rect q(std::max(64 * c, s.left), std::max(64 * r, s.top), std::min(s.right, 64 * c + 64),
-                   std::min(s.bottom, 64 * r + 64));
+      const Rect q = s.intersected(TileGrid::tileRect(c, r));
       T* d = wc.as<T>();
       if (d && !q.isEmpty()) {
         const uint32_t tile = uint32_t(r * int(src.tilesAcross()) + c);
@@ -125,7 +124,7 @@ bool halve(DataChannel& dst, const DataChannel& src, const Rect& s, ProgressData
           T v;
           src.tileValue(tile, &v);
           for (int y = q.top / 2; y < (q.bottom + 1) / 2; ++y)
-            for (int x = q.left / 2; x < (q.right + 1) / 2; ++x) d[(x & 63) + 64 * (y & 63)] = v;
+            for (int x = q.left / 2; x < (q.right + 1) / 2; ++x) d[TileGrid::elementInTile(x, y)] = v;
         } else {
           rc.switchTo(tile);
           if (const T* sp = rc.as<T>()) halveTile<T, Rule>(d, sp, q);
@@ -186,10 +185,10 @@ bool scaled(DataChannel& dst, const DataChannel& src, const Rect& d0, const Rect
   if (!dc.isEmpty()) {
     const Span cols = tileSpan(dc.left, dc.right);
     const Span rows = tileSpan(dc.top, dc.bottom);
-    std::vector<int> sxOf(64);
+    std::vector<int> sxOf(Detail::kTileSize);
     for (int r = rows.first; r < rows.last && completed; ++r) {
       for (int c = cols.first; c < cols.last; ++c) {
-        const Rect t = dc.intersected(Rect(64 * c, 64 * r, 64 * c + 64, 64 * r + 64));
+        const Rect t = dc.intersected(TileGrid::tileRect(c, r));
         if (t.isEmpty()) continue;
         // Positions in 64 bits: products of large sides overflow 32.
         const Rect srcOfT(int((t.left - d0.left) * sw / dw + s0.left), int((t.top - d0.top) * sh / dh + s0.top),
@@ -213,8 +212,8 @@ bool scaled(DataChannel& dst, const DataChannel& src, const Rect& d0, const Rect
               for (int x = t.left; x < t.right; ++x) {
                 const int sx = sxOf[x - t.left];
                 if (sx < sc.left || sx >= sc.right) continue;
-                rc.switchTo(uint32_t((sy >> 6) * int(src.tilesAcross()) + (sx >> 6)));
-                dp[(x & 63) + 64 * (y & 63)] = rc.as<T>()[(sx & 63) + 64 * (sy & 63)];
+                rc.switchTo(uint32_t(TileGrid::tileOf(sy) * int(src.tilesAcross()) + TileGrid::tileOf(sx)));
+                dp[TileGrid::elementInTile(x, y)] = rc.as<T>()[TileGrid::elementInTile(sx, sy)];
               }
             }
           }

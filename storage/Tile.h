@@ -1,17 +1,15 @@
 #pragma once
-// A 64x64 block of channel elements with owner, reader and writer counts and
-// a lazily decided uniformity state.
+// A kTileSize x kTileSize block of channel elements with owner, reader and
+// writer counts and a lazily decided uniformity state.
 
 #include "storage/Geometry.h"
+#include "storage/TileGrid.h"
 
 #include <atomic>
 #include <cstdint>
 #include <utility>
 
 namespace Tavro::DataStorage::Detail {
-
-constexpr int kTileSize = 64;
-constexpr uint32_t kTileElements = 4096;
 
 struct Tile {
   enum State : uint32_t { NotUniform = 0, Uniform = 1, Undecided = 2 };

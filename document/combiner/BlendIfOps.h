@@ -10,6 +10,7 @@
 
 #include "processing/ChannelTraits.h"
 #include "storage/BaseDataProcessing.h"
+#include "storage/TileGrid.h"
 
 #include <cstdint>
 
@@ -112,9 +113,8 @@ protected:
 
   template <class F>
   static void forEach(const int32_t* extent, F f) {
-    constexpr int kRow = 64;
     for (int y = 0; y < extent[1]; ++y)
-      for (int x = 0; x < extent[0]; ++x) f(y * kRow + x);
+      for (int x = 0; x < extent[0]; ++x) f(y * DataStorage::Detail::kTileSize + x);
   }
 
 private:

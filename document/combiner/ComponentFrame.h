@@ -9,6 +9,7 @@
 #include "document/combiner/CombinerChannels.h"
 
 #include "processing/ChannelTraits.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 
@@ -74,7 +75,7 @@ void runPixelPass(Tavro::DataStorage::PixelPlane& x3, const Tavro::Detail::Regio
                   const int* ids, Rule rule) {
   using namespace Tavro::DataStorage;
   using Element = Sample<T>;
-  constexpr int kTile = 64;
+  using Tavro::DataStorage::Detail::kTileSize;
   DataChannel::TileReadOnly b[N];
   DataChannel::TileReadOnly s[N];
   DataChannel::TileReadWrite w[N];
@@ -87,8 +88,8 @@ void runPixelPass(Tavro::DataStorage::PixelPlane& x3, const Tavro::Detail::Regio
   for (const auto& member : region) {
     const Tavro::Detail::RectT<int> r = member.intersected(bounds);
     if (r.isEmpty()) continue;
-    for (int row = r.top / kTile; row < (r.bottom + kTile - 1) / kTile; ++row) {
-      for (int col = r.left / kTile; col < (r.right + kTile - 1) / kTile; ++col) {
+    for (int row = r.top / kTileSize; row < (r.bottom + kTileSize - 1) / kTileSize; ++row) {
+      for (int col = r.left / kTileSize; col < (r.right + kTileSize - 1) / kTileSize; ++col) {
         const DataChannel::Point tile(col, row);
         const Element* bp[N];
         const Element* sp[N];
@@ -101,10 +102,10 @@ void runPixelPass(Tavro::DataStorage::PixelPlane& x3, const Tavro::Detail::Regio
           sp[i] = s[i].template as<Element>();
           wp[i] = w[i].template as<float>();
         }
-        const int x0 = std::max(r.left, col * kTile), x1 = std::min(r.right, col * kTile + kTile);
-        const int y0 = std::max(r.top, row * kTile), y1 = std::min(r.bottom, row * kTile + kTile);
+        const int x0 = std::max(r.left, col * kTileSize), x1 = std::min(r.right, col * kTileSize + kTileSize);
+        const int y0 = std::max(r.top, row * kTileSize), y1 = std::min(r.bottom, row * kTileSize + kTileSize);
         for (int y = y0; y < y1; ++y) {
-          int e = (x0 - col * kTile) + kTile * (y - row * kTile);
+          int e = (x0 - col * kTileSize) + kTileSize * (y - row * kTileSize);
           for (int x = x0; x < x1; ++x, ++e) {
             float bv[N], sv[N], out[N];
             for (int i = 0; i < N; ++i) {

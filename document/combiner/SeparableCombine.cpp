@@ -13,6 +13,7 @@
 #include "processing/ops/OperationSupport.h"
 #include "storage/PlaneDrivers.h"
 #include "storage/Simd.h"
+#include "storage/TileGrid.h"
 
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
                   const Point& sourceOffset, const Point& alphaOffset, float opacity)
       : m_backdropAlpha(backdropAlpha), m_sourceAlpha(sourceAlpha), m_sourceOffset(sourceOffset),
         m_alphaOffset(alphaOffset) {
-    auto tileAligned = [](const Point& p) { return (p.x & 63) == 0 && (p.y & 63) == 0; };
+    auto tileAligned = [](const Point& p) { return TileGrid::inTile(p.x) == 0 && TileGrid::inTile(p.y) == 0; };
     if (!enabled || Simd::cpuLevel() <= 0 || !tileAligned(sourceOffset) || !tileAligned(alphaOffset)) return;
     if (backdropAlpha->type() != kTypeU8 || sourceAlpha->type() != kTypeU8) return;
     // The colours' working opacity decides between mode 2 (full) and mode 0;
@@ -110,19 +111,20 @@ public:
       if (!r.isEmpty()) rest.add(r);
     };
     for (const Rect& r : region) {
-      const int tx0 = (r.left + 63) >> 6, tx1 = r.right >> 6, ty0 = (r.top + 63) >> 6, ty1 = r.bottom >> 6;
+      const int tx0 = TileGrid::tilesFor(r.left), tx1 = TileGrid::tileOf(r.right);
+      const int ty0 = TileGrid::tilesFor(r.top), ty1 = TileGrid::tileOf(r.bottom);
       if (tx0 >= tx1 || ty0 >= ty1) {
         keep(r);
         continue;
       }
-      const Rect inner(64 * tx0, 64 * ty0, 64 * tx1, 64 * ty1);
+      const Rect inner(TileGrid::tileStart(tx0), TileGrid::tileStart(ty0), TileGrid::tileStart(tx1), TileGrid::tileStart(ty1));
       keep(Rect(r.left, r.top, r.right, inner.top));
       keep(Rect(r.left, inner.bottom, r.right, r.bottom));
       keep(Rect(r.left, inner.top, inner.left, inner.bottom));
       keep(Rect(inner.right, inner.top, r.right, inner.bottom));
       for (int ty = ty0; ty < ty1; ++ty)
         for (int tx = tx0; tx < tx1; ++tx)
-          if (!tile(tx, ty)) keep(Rect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64));
+          if (!tile(tx, ty)) keep(TileGrid::tileRect(tx, ty));
     }
     return rest;
   }
@@ -133,11 +135,11 @@ private:
            r.bottom <= offset.y + c.height();
   }
   static uint32_t tileOf(const DataChannel& c, int tx, int ty, const Point& offset) {
-    return uint32_t(ty - (offset.y >> 6)) * c.tilesAcross() + uint32_t(tx - (offset.x >> 6));
+    return uint32_t(ty - TileGrid::tileOf(offset.y)) * c.tilesAcross() + uint32_t(tx - TileGrid::tileOf(offset.x));
   }
 
   bool tile(int tx, int ty) {
-    const Rect t(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64);
+    const Rect t = TileGrid::tileRect(tx, ty);
     const Point zero;
     if (!covers(*m_backdropAlpha, t, zero) || !covers(*m_sourceAlpha, t, m_alphaOffset)) return false;
     if (m_alpha && !covers(*m_alpha, t, zero)) return false;

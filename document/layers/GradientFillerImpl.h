@@ -5,6 +5,7 @@
 #include "document/layers/GradientFiller.h"
 
 #include "core/JobsPool.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@
 namespace Tavro::Document::Private {
 
 namespace FillConstants {
-constexpr int kTileShift = 6;
-constexpr int kTileSize = 64;
 constexpr float kPercent = 0.01f;
 constexpr double kPercentD = 0.01;
 }  // namespace FillConstants
@@ -124,10 +123,10 @@ void GradientFiller<MaskType, DstType>::Run(const Tavro::Detail::Region& region,
 template <int MaskType, int DstType>
 bool GradientFiller<MaskType, DstType>::FillRect(const Rect& r, Tavro::DataStorage::ProgressData* progress) {
   m_rect = r;
-  m_tileRange[0] = uint32_t(r.left >> FillConstants::kTileShift);
-  m_tileRange[1] = uint32_t(r.top >> FillConstants::kTileShift);
-  m_tileRange[2] = uint32_t((r.right + FillConstants::kTileSize - 1) >> FillConstants::kTileShift);
-  m_tileRange[3] = uint32_t((r.bottom + FillConstants::kTileSize - 1) >> FillConstants::kTileShift);
+  m_tileRange[0] = uint32_t(Tavro::DataStorage::TileGrid::tileOf(r.left));
+  m_tileRange[1] = uint32_t(Tavro::DataStorage::TileGrid::tileOf(r.top));
+  m_tileRange[2] = uint32_t(Tavro::DataStorage::TileGrid::tilesFor(r.right));
+  m_tileRange[3] = uint32_t(Tavro::DataStorage::TileGrid::tilesFor(r.bottom));
   if (m_tileRange[2] == m_tileRange[0]) m_tileRange[2] = m_tileRange[0] + 1;
   if (m_tileRange[3] == m_tileRange[1]) m_tileRange[3] = m_tileRange[1] + 1;
   if (!progress) return FillTiles(r, nullptr);
@@ -182,7 +181,7 @@ int GradientFiller<MaskType, DstType>::CommonEnd(const double* t, int n) const {
 template <int MaskType, int DstType>
 bool GradientFiller<MaskType, DstType>::FillTileRow(Walker& walker, const Rect& r, uint32_t row,
                                                     Tavro::DataStorage::ProgressData* progress) {
-  constexpr int kSize = FillConstants::kTileSize;
+  constexpr int kSize = DataStorage::Detail::kTileSize;
   // Every row of tiles starts its segment search afresh, so what a band
   // writes does not depend on which bands ran before it on the same thread.
   walker.segment = -1;
@@ -231,7 +230,7 @@ bool GradientFiller<MaskType, DstType>::FillTiles(const Rect& r, Tavro::DataStor
     w.writers.reserve(m_targets.size());
     for (Tavro::DataStorage::DataChannel* ch : m_targets) w.writers.emplace_back(ch);
     w.maskReader.reset(m_mask);
-    w.t.resize(size_t(FillConstants::kTileSize) * FillConstants::kTileSize);
+    w.t.resize(size_t(DataStorage::Detail::kTileSize) * DataStorage::Detail::kTileSize);
   };
   if (progress) {
     // Steps and cancellation are counted tile by tile in order.
@@ -273,7 +272,7 @@ GradientKernels::Weight GradientFiller<MaskType, DstType>::WeightOf(int lo, int 
 template <int MaskType, int DstType>
 void GradientFiller<MaskType, DstType>::MixRun(const Brackets& brackets, Sample* const* dst, int y, int x0, int a,
                                                int b, const double* t) {
-  constexpr int kSize = FillConstants::kTileSize;
+  constexpr int kSize = DataStorage::Detail::kTileSize;
   const int count = b - a;
   const int cLo = brackets.colorLow, cHi = brackets.colorHigh;
   const int oLo = brackets.opacityLow, oHi = brackets.opacityHigh;
@@ -309,7 +308,7 @@ void GradientFiller<MaskType, DstType>::FillSpan(Walker& walker, int tx, int ty,
   const int count = x1 - x0;
   Sample* dst[kMaxChannels];
   const int channels = std::min(m_channels, kMaxChannels);
-  const int rowBase = FillConstants::kTileSize * (y - ty) - tx;
+  const int rowBase = DataStorage::Detail::kTileSize * (y - ty) - tx;
   for (int c = 0; c < channels; ++c) dst[c] = walker.writers[size_t(c)].template as<Sample>() + rowBase;
   const bool lengthOk = m_row.length > 0.0;
   const size_t stride = size_t(m_channels);

@@ -7,6 +7,7 @@
 #include "storage/ChannelCopy.h"
 #include "storage/NonZeroBounds.h"
 #include "storage/QImageConversion.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,11 +29,11 @@ Layer::Rect contentBounds(const DS::DataChannel& channel, const Layer::Rect& r) 
 
 bool hasArea(const DS::DataChannel* c) { return c && c->width() > 0 && c->height() > 0; }
 
-// Moves an origin down onto the tile grid (-1 becomes -64); size and copy
-// offset grow by the same amount so the content stays where it was.
+// Moves an origin down onto the tile grid (-1 becomes -kTileSize); size and
+// copy offset grow by the same amount so the content stays where it was.
 void alignToGrid(Layer::Fit& fit) {
-  const int ax = fit.origin.x & ~(Layer::kTileGrid - 1);
-  const int ay = fit.origin.y & ~(Layer::kTileGrid - 1);
+  const int ax = DS::TileGrid::roundDown(fit.origin.x);
+  const int ay = DS::TileGrid::roundDown(fit.origin.y);
   const int dx = fit.origin.x - ax, dy = fit.origin.y - ay;
   fit.origin = {ax, ay};
   fit.size = QSize(fit.size.width() + dx, fit.size.height() + dy);

@@ -61,7 +61,6 @@ public:
   // Channel-set bits beside the colour ChannelIds 1 to 12.
   static constexpr uint32_t kMaskChannel = 0x4000;
   static constexpr int kThumbnailMaxSide = 256;
-  static constexpr int kTileGrid = 64;
   // MoveData / MoveMask: mode & 3 == 2 only shifts; bit 0 crops to the canvas.
   static constexpr uint32_t kModeShift = 2;
   static constexpr uint32_t kModeCrop = 1;

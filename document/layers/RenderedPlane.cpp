@@ -3,6 +3,7 @@
 #include "document/DocumentData.h"
 #include "document/layers/LayerRects.h"
 #include "storage/ColorManagedCopy.h"
+#include "storage/TileGrid.h"
 
 #include <cmath>
 
@@ -12,12 +13,10 @@ namespace DS = Tavro::DataStorage;
 using Rect = Layer::Rect;
 
 namespace {
-constexpr int kGrid = 64;
 constexpr uint32_t kPlaneIds = 0x7FFFFFFE;  // ChannelIds 1 to 30
 constexpr double kCentimetresPerInch = 2.54;
 constexpr double kCentimetresPerMetre = 100.0;
 
-int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 }  // namespace
 
 int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
@@ -45,7 +44,7 @@ QSize keptPlaneSize(const DS::PixelPlane& plane, int fw, int fh) {
     w = pw;
     h = ph;
   }
-  return QSize(roundUpToGrid(w), roundUpToGrid(h));
+  return QSize(DS::TileGrid::roundUp(w), DS::TileGrid::roundUp(h));
 }
 
 CMM::cProcessing::ptr_t scratchConversion(const DS::PixelPlane& plane, uint32_t ids) {

@@ -19,6 +19,7 @@
 #include "storage/NonZeroBounds.h"
 #include "storage/PlaneCopy.h"
 #include "core/JobsPool.h"
+#include "storage/TileGrid.h"
 
 #include <QPainter>
 #include <QPen>
@@ -47,13 +48,11 @@ using Detail::subtract;
 
 namespace {
 
-constexpr int kGrid = 64;
+using DS::Detail::kTileSize;
 constexpr int kNormalMode = 2;
 // Byte of the alpha in a 32-bit ARGB pixel in memory.
 constexpr int kArgbAlphaByte = 3;
 constexpr int kArgbPixelSize = 4;
-
-int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 
 // Whether a gradient rendered with the settings held gives the pixels the
 // settings wanted ask for: the fill reads neither the opacity (it reaches
@@ -64,8 +63,6 @@ bool sameGradientPixels(const sGradientSettings& held, const sGradientSettings& 
   h.gradientReserved = wanted.gradientReserved;
   return h.sameAs(wanted);
 }
-
-
 
 QTransform toQTransform(const DAffineTransform& m) {
   return QTransform(m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8]);
@@ -84,7 +81,6 @@ void storeTile(DS::PixelPlane& plane, const Rect& target, const QImage& image, T
   if (conversion) DS::setDataCMM(plane, target, image.constBits(), uint32_t(image.bytesPerLine()), *conversion);
 }
 
-
 // The copy of the gradient into the layer's colour channels shares the
 // gradient's tiles wherever the coverage is whole. Before the gradient is
 // rendered again in place, the layer lets go of those shared tiles that the
@@ -96,20 +92,20 @@ void ReleaseSharedTiles(DS::PixelPlane& plane, const DS::PixelPlane& gradient, c
   // Only integer coverage is tested byte-wise for zero; shared tiles need
   // the two tile grids to line up.
   if (coverage.type() != DS::kTypeU8 && coverage.type() != DS::kTypeU16) return;
-  if (offset.x % kGrid != 0 || offset.y % kGrid != 0) return;
+  if (offset.x % kTileSize != 0 || offset.y % kTileSize != 0) return;
   const uint8_t zeros[8] = {};
   const uint32_t across = coverage.tilesAcross();
-  const int tilesRight = std::min(content.right, coverage.width()) / kGrid;
-  const int tilesBottom = std::min(content.bottom, coverage.height()) / kGrid;
-  for (int row = (content.top + kGrid - 1) / kGrid; row < tilesBottom; ++row) {
-    for (int col = (content.left + kGrid - 1) / kGrid; col < tilesRight; ++col) {
+  const int tilesRight = std::min(content.right, coverage.width()) / kTileSize;
+  const int tilesBottom = std::min(content.bottom, coverage.height()) / kTileSize;
+  for (int row = (content.top + kTileSize - 1) / kTileSize; row < tilesBottom; ++row) {
+    for (int col = (content.left + kTileSize - 1) / kTileSize; col < tilesRight; ++col) {
       const uint32_t i = uint32_t(row) * across + uint32_t(col);
       if (!coverage.isTileUniform(i)) continue;
       uint8_t value[8] = {};
       coverage.tileValue(i, value);
       if (std::memcmp(value, zeros, coverage.elementSize()) == 0) continue;
-      const int gx = col - offset.x / kGrid, gy = row - offset.y / kGrid;
-      if (gx < 0 || gy < 0 || gx * kGrid >= gradient.width() || gy * kGrid >= gradient.height()) continue;
+      const int gx = col - offset.x / kTileSize, gy = row - offset.y / kTileSize;
+      if (gx < 0 || gy < 0 || gx * kTileSize >= gradient.width() || gy * kTileSize >= gradient.height()) continue;
       for (int id = DS::kGreyId; id <= DS::kIndexId; ++id) {
         if (!plane.hasChannel(id) || !gradient.hasChannel(id)) continue;
         const DS::DataChannel* from = gradient.channel(id);
@@ -148,14 +144,14 @@ struct MaskPainting {
 void PaintMasks(const MaskPainting& m, const Rect& f, const Rect& planeRect, int tileW, int tileH,
                 std::vector<Rect>& clearList, std::vector<Rect>& drawn) {
   const bool thinPen = m.penMask && m.pen.widthF() <= 1.0;
-  const int cellW = thinPen ? tileW : std::max(kGrid, tileW / kGrid * kGrid);
-  const int cellH = thinPen ? tileH : 2 * kGrid;
+  const int cellW = thinPen ? tileW : std::max(kTileSize, tileW / kTileSize * kTileSize);
+  const int cellH = thinPen ? tileH : 2 * kTileSize;
   struct Cell {
     Rect t, target;
   };
   std::vector<Cell> cells;
-  const int y0 = thinPen ? f.top : f.top - ((f.top % kGrid) + kGrid) % kGrid;
-  const int x0 = thinPen ? f.left : f.left - ((f.left % kGrid) + kGrid) % kGrid;
+  const int y0 = thinPen ? f.top : DS::TileGrid::roundDown(f.top);
+  const int x0 = thinPen ? f.left : DS::TileGrid::roundDown(f.left);
   for (int y = y0; y < f.bottom; y += cellH) {
     for (int x = x0; x < f.right; x += cellW) {
       const Rect t = intersect(Rect(x, y, x + cellW, y + cellH), f);
@@ -512,8 +508,8 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
     w = plane0.width();
     h = plane0.height();
   }
-  w = roundUpToGrid(w);
-  h = roundUpToGrid(h);
+  w = DS::TileGrid::roundUp(w);
+  h = DS::TileGrid::roundUp(h);
   if (w != plane0.width() || h != plane0.height()) {
     DS::PixelPlane fresh = Detail::emptyLike(plane0, w, h);
     plane0.swap(fresh);

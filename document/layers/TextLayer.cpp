@@ -11,6 +11,7 @@
 #include "storage/ColorManagedCopy.h"
 #include "storage/InterleavedExchange.h"
 #include "storage/PlaneCopy.h"
+#include "storage/TileGrid.h"
 
 #include <QPainter>
 #include <QTextBlock>
@@ -36,10 +37,8 @@ using Detail::subtract;
 namespace {
 
 constexpr double kNeutral = static_cast<double>(1e-6f);
-constexpr int kGrid = 64;
 constexpr double kDefaultDpi = 72.0;
 
-int roundUpToGrid(int v) { return (v + kGrid - 1) / kGrid * kGrid; }
 std::vector<Rect> subtractAll(std::vector<Rect> pieces, const std::vector<Rect>& cut) {
   for (const Rect& c : cut) {
     std::vector<Rect> next;
@@ -169,8 +168,8 @@ void TextLayer::sDataHolder::Render(Region& dirty, PaintContext& context, Region
     // A fixed box: the plane holds as much of the box as it already does.
     const Rect b = identity ? Rect(0, 0, boxSize.width(), boxSize.height())
                             : mappedBox(placement, Rect(0, 0, boxSize.width(), boxSize.height()));
-    size = QSize(roundUpToGrid(std::max(std::min(b.right - b.left, pw), fw)),
-                 roundUpToGrid(std::max(std::min(b.bottom - b.top, ph), fh)));
+    size = QSize(DS::TileGrid::roundUp(std::max(std::min(b.right - b.left, pw), fw)),
+                 DS::TileGrid::roundUp(std::max(std::min(b.bottom - b.top, ph), fh)));
   }
   const int w = size.width(), h = size.height();
   if (w != pw || h != ph) {

@@ -5,6 +5,7 @@
 #include "document/DocumentData.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 
@@ -491,8 +492,8 @@ void cBaseNodeSG::UpdateMaskLevels(ChannelRegions& own) {
   if (!c.isEmpty()) own.addRegion(kAlphaBit, c);
   Region p = ClippedTo(pending.region(kMaskId), maskRect);
   if (!m.isEmpty() && !p.isEmpty()) {
-    if (off.x % kTile == 0 && off.y % kTile == 0) {
-      p.alignToGrid(kTile, false);
+    if (TileGrid::inTile(off.x) == 0 && TileGrid::inTile(off.y) == 0) {
+      p.alignToGrid(DataStorage::Detail::kTileSize, false);
       p = ClippedTo(p, Rect(0, 0, maskLevels.level(0).plane().width(), maskLevels.level(0).plane().height()));
     }
     copyChannel(maskLevels.level(0).plane(), p, *mask, kMaskId, off);
@@ -538,7 +539,7 @@ void cBaseNodeSG::UpdateContentLevels(const Plane& plane, ChannelRegions& own) {
     }
   }
   if (pending.mask()) {
-    if (origin.x % kTile == 0 && origin.y % kTile == 0) pending.alignToGrid(kTile, false);
+    if (TileGrid::inTile(origin.x) == 0 && TileGrid::inTile(origin.y) == 0) pending.alignToGrid(DataStorage::Detail::kTileSize, false);
     pending.intersect(Rect(0, 0, contentLevels.level(0).plane().width(), contentLevels.level(0).plane().height()));
     // The pending areas are in document coordinates; the plane's pixel
     // (0, 0) lies at the data origin.

@@ -48,7 +48,6 @@ public:
   static constexpr int kExtraId = DataStorage::kLastExtraId;
   static constexpr uint32_t kMaskBit = DataStorage::channelBit(kMaskId);
   static constexpr uint32_t kExtraBit = DataStorage::channelBit(kExtraId);
-  static constexpr int kTile = 64;
 
   explicit cBaseNodeSG(uint32_t kind) : kind(kind) {}
   ~cBaseNodeSG() override;

@@ -7,6 +7,7 @@
 #include "document/scenegraph/cGroupLayerSG.h"
 #include "processing/resample/BicubicResample.h"
 #include "storage/PlaneCopy.h"
+#include "storage/TileGrid.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -20,7 +21,6 @@ using namespace Tavro::DataStorage;
 namespace {
 
 constexpr int kMinimumLevelSize = 512;
-constexpr int kTile = 64;
 constexpr uint32_t kChangedViews = 4;
 constexpr uint32_t kChangedOverlay = 8;
 constexpr double kIdentityEpsilon = 1e-6;
@@ -491,7 +491,7 @@ void cSceneGraph::refreshSingleView() {
   }
   Region r = ClippedTo(singleDirty, B);
   if (!r.isEmpty() && src) {
-    r.alignToGrid(kTile, false);
+    r.alignToGrid(DataStorage::Detail::kTileSize, false);
     r = ClippedTo(r, singleView.level(0).bounds());
     singleView.setData(r, *src, kAlphaId, Point());
   }
@@ -607,7 +607,7 @@ void cSceneGraph::refreshOverlay() {
   if (!r.isEmpty() && object->channel()) {
     // An object on the tile grid is copied by whole tiles, which the
     // pyramid can share instead of copying.
-    if (at.x % kTile == 0 && at.y % kTile == 0) r.alignToGrid(kTile, false);
+    if (TileGrid::inTile(at.x) == 0 && TileGrid::inTile(at.y) == 0) r.alignToGrid(DataStorage::Detail::kTileSize, false);
     r = ClippedTo(r, level0);
     channelView.setData(r, *object->channel(), 15, at);
   }
@@ -904,8 +904,8 @@ Rect cSceneGraph::visibleImageRect() const {
   if (!imageViewport) return Rect();
   const auto v = imageViewport->VisibleImageRect(nullptr, true);
   if (!(v.right > v.left) || !(v.bottom > v.top)) return Rect();
-  auto down = [](double x) { return int(std::floor(x)) & ~(kTile - 1); };
-  auto up = [](double x) { return (int(std::ceil(x)) + kTile - 1) & ~(kTile - 1); };
+  auto down = [](double x) { return TileGrid::roundDown(int(std::floor(x))); };
+  auto up = [](double x) { return TileGrid::roundUp(int(std::ceil(x))); };
   return Rect(down(v.left), down(v.top), up(v.right), up(v.bottom));
 }
 

@@ -6,13 +6,13 @@
 #include "processing/blend/CombinerFn.h"
 #include "processing/blend/CombinerTerm.h"
 #include "processing/ops/OperationSupport.h"
+#include "storage/TileGrid.h"
 
 #include <cstdint>
 
 namespace Tavro::DataStorage {
 namespace Combiner {
 
-constexpr int kTileRow = 64;
 
 // A colour read as the frame reads it: complemented in its own type first
 // when inverted (integers bitwise, floats as 1 - v), then normalised.
@@ -93,12 +93,12 @@ void loop(int width, int height, float opacity, Sample<T0>* dst, const Sample<T1
     for (int x = 0; x < width; ++x)
       dst[x] = pixel<Func, T0, T1, T3, T4, kInverted, kUnit, T5>(x1[x], a1[x], x2 + x, a2[x], opacity,
                                                                  T5 != 0 ? x3 + x : nullptr);
-    dst += kTileRow;
-    x1 += kTileRow;
-    a1 += kTileRow;
-    x2 += kTileRow;
-    a2 += kTileRow;
-    if constexpr (T5 != 0) x3 += kTileRow;
+    dst += TileGrid::kTileSize;
+    x1 += TileGrid::kTileSize;
+    a1 += TileGrid::kTileSize;
+    x2 += TileGrid::kTileSize;
+    a2 += TileGrid::kTileSize;
+    if constexpr (T5 != 0) x3 += TileGrid::kTileSize;
   }
 }
 

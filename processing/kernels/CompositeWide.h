@@ -181,11 +181,11 @@ TAVRO_WIDE void compositeRowsAs(const int* extent, int step, Sample<D>* dst, con
         }
       }
     }
-    dst += kTileRow;
-    x1 += kTileRow;
-    a1 += kTileRow;
-    x2 += kTileRow;
-    if constexpr (kK != Weight::Uniform) a2 += kTileRow;
+    dst += TileGrid::kTileSize;
+    x1 += TileGrid::kTileSize;
+    a1 += TileGrid::kTileSize;
+    x2 += TileGrid::kTileSize;
+    if constexpr (kK != Weight::Uniform) a2 += TileGrid::kTileSize;
   }
 }
 

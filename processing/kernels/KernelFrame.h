@@ -11,10 +11,10 @@
 #include <type_traits>
 
 #include "processing/kernels/SimdLanes.h"
+#include "storage/TileGrid.h"
 
 namespace Tavro::DataStorage::Simd::Detail {
 
-constexpr int kTileRow = 64;
 constexpr int kGroup = 16;
 
 // sample(j) computes sample j of the current row; advance() moves every
@@ -40,7 +40,7 @@ inline void walkRows(const int* extent, int step, Sample&& sample, Advance&& adv
 // Moves every operand pointer one tile row on.
 template <class... P>
 inline void nextTileRow(P*&... ptrs) {
-  ((ptrs += kTileRow), ...);
+  ((ptrs += TileGrid::kTileSize), ...);
 }
 
 template <Lanes::Access A>
@@ -67,7 +67,7 @@ inline void simdWalk(const int* extent, int step, Group& group, Tail& tail, P*..
         for (std::int64_t j = i; j < width; ++j) tail(j, ptrs...);
       }
     }
-    ((ptrs += kTileRow), ...);
+    ((ptrs += TileGrid::kTileSize), ...);
   }
 }
 

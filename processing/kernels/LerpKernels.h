@@ -230,10 +230,10 @@ __attribute__((target("avx2"))) void lerpMasked8Wide(const int* extent, int step
         raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), lerp8Words256<M>(va, vb, raw));
     }
-    dst += kTileRow;
-    a += kTileRow;
-    b += kTileRow;
-    m += kTileRow;
+    dst += TileGrid::kTileSize;
+    a += TileGrid::kTileSize;
+    b += TileGrid::kTileSize;
+    m += TileGrid::kTileSize;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "processing/ops/RectList.h"
 #include "storage/ConvertMemory.h"
 #include "storage/FillKernels.h"
+#include "storage/TileGrid.h"
 
 namespace Tavro::DataStorage {
 
@@ -104,14 +105,15 @@ void drive(BaseDataProcessing& op, ChannelTarget& target, const ChannelSource* c
   for (int i = 0; i < K; ++i) {
     offsets[i] = Point(-in[i]->offsetX, -in[i]->offsetY);
     areas[i] = c.translated(offsets[i].x, offsets[i].y);
-    aligned = aligned && ((c.left + offsets[i].x) & 63) == (c.left & 63) && ((c.top + offsets[i].y) & 63) == (c.top & 63);
+    aligned = aligned && TileGrid::inTile(c.left + offsets[i].x) == TileGrid::inTile(c.left) &&
+              TileGrid::inTile(c.top + offsets[i].y) == TileGrid::inTile(c.top);
   }
 
   if (progress) {
     int total = 0;
     for (const Rect& r : work.rects()) {
-      const int c0 = r.left >> 6, c1 = std::max(c0 + 1, (r.right + 63) >> 6);
-      const int r0 = r.top >> 6, r1 = std::max(r0 + 1, (r.bottom + 63) >> 6);
+      const int c0 = TileGrid::tileOf(r.left), c1 = std::max(c0 + 1, TileGrid::tilesFor(r.right));
+      const int r0 = TileGrid::tileOf(r.top), r1 = std::max(r0 + 1, TileGrid::tilesFor(r.bottom));
       total += (c1 - c0) * (r1 - r0);
     }
     progress->beginSteps(total);
@@ -121,15 +123,15 @@ void drive(BaseDataProcessing& op, ChannelTarget& target, const ChannelSource* c
   const int dtype = dst.type();
   const std::uint32_t dsize = dst.elementSize();
   for (const Rect& r : work.rects()) {
-    const int c0 = r.left >> 6, c1 = std::max(c0 + 1, (r.right + 63) >> 6);
-    const int r0 = r.top >> 6, r1 = std::max(r0 + 1, (r.bottom + 63) >> 6);
+    const int c0 = TileGrid::tileOf(r.left), c1 = std::max(c0 + 1, TileGrid::tilesFor(r.right));
+    const int r0 = TileGrid::tileOf(r.top), r1 = std::max(r0 + 1, TileGrid::tilesFor(r.bottom));
     for (int ty = r0; ty < r1; ++ty)
       for (int tx = c0; tx < c1; ++tx) {
         DataChannel::TileReadOnly cursors[K];
         bool wasUniform[K] = {};
         for (int i = 0; i < K; ++i) cursors[i].reset(in[i]->channel);
         const std::uint32_t tileNumber = std::uint32_t(ty) * dst.tilesAcross() + std::uint32_t(tx);
-        const Rect p = Rect(64 * tx, 64 * ty, 64 * tx + 64, 64 * ty + 64).intersected(c);
+        const Rect p = TileGrid::tileRect(tx, ty).intersected(c);
         Rect pieces[(K + 1) * (K + 1)];
         int count = 0;
         if (!p.isEmpty()) {
@@ -150,7 +152,7 @@ void drive(BaseDataProcessing& op, ChannelTarget& target, const ChannelSource* c
           for (int i = 0; i < K; ++i) {
             const DataChannel& ch = *in[i]->channel;
             const int xi = q.left + offsets[i].x, yi = q.top + offsets[i].y;
-            const std::uint32_t ti = std::uint32_t(yi >> 6) * ch.tilesAcross() + std::uint32_t(xi >> 6);
+            const std::uint32_t ti = std::uint32_t(TileGrid::tileOf(yi)) * ch.tilesAcross() + std::uint32_t(TileGrid::tileOf(xi));
             inTiles[i] = ti;
             bool u;
             if (cursors[i].tileNumber() == ti) {
@@ -162,12 +164,12 @@ void drive(BaseDataProcessing& op, ChannelTarget& target, const ChannelSource* c
             }
             wasUniform[i] = u;
             ptrs[i] = static_cast<const std::uint8_t*>(cursors[i].data()) +
-                      std::size_t((xi & 63) + 64 * (yi & 63)) * ch.elementSize();
+                      std::size_t(TileGrid::elementInTile(xi, yi)) * ch.elementSize();
             uniform[i] = u ? ptrs[i] : nullptr;
             anyUniform = anyUniform || u;
           }
-          const std::size_t dstOffset = std::size_t((q.left & 63) + 64 * (q.top & 63)) * dsize;
-          const int32_t stride = int32_t(64 * dsize);
+          const std::size_t dstOffset = std::size_t(TileGrid::elementInTile(q.left, q.top)) * dsize;
+          const int32_t stride = int32_t(TileGrid::kTileSize * dsize);
           int res = 0;
           if (anyUniform || trivial) res = Slots<K>::classify(op, uniform);
           if (res == -2) continue;
@@ -199,7 +201,7 @@ void drive(BaseDataProcessing& op, ChannelTarget& target, const ChannelSource* c
                 DataChannel::TileReadWrite wc(dst, tileNumber, 0);
                 convertMemoryStrided(static_cast<std::uint8_t*>(wc.data()) + dstOffset, ptrs[n], dtype, src.type(), w,
                                      h, int32_t(dsize), int32_t(src.elementSize()), stride,
-                                     int32_t(64 * src.elementSize()));
+                                     int32_t(TileGrid::kTileSize * src.elementSize()));
               }
             } else {
               alignas(8) std::uint8_t v[8] = {};
@@ -218,7 +220,7 @@ void drive(BaseDataProcessing& op, ChannelTarget& target, const ChannelSource* c
             }
             continue;
           }
-          const int32_t ext[2] = {w == 64 ? 64 * h : w, w == 64 ? 1 : h};
+          const int32_t ext[2] = {w == TileGrid::kTileSize ? TileGrid::kTileSize * h : w, w == TileGrid::kTileSize ? 1 : h};
           DataChannel::TileReadWrite wc(dst, tileNumber, 0);
           Slots<K>::process(op, static_cast<std::uint8_t*>(wc.data()) + dstOffset, ptrs, ext, int32_t(tileNumber));
         }

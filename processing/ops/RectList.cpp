@@ -1,5 +1,7 @@
 #include "processing/ops/RectList.h"
 
+#include "storage/TileGrid.h"
+
 #include <algorithm>
 
 namespace Tavro::DataStorage::Detail {
@@ -14,10 +16,10 @@ void split(const Rect& a, Rect* out, int& count, const Rect& clip, const Rect* a
   Rect r = a;
   for (int i = 0; i < K && !r.isEmpty(); ++i) {
     const int px = r.left + offsets[i].x, py = r.top + offsets[i].y;
-    // Round down to the tile grid: -1 belongs to the tile at -64.
-    const int tx = px & -64, ty = py & -64;
-    const int x0 = std::max(tx, areas[i].left), x1 = std::min(tx + 64, areas[i].right);
-    const int y0 = std::max(ty, areas[i].top), y1 = std::min(ty + 64, areas[i].bottom);
+    // The tile that holds the position: -1 belongs to the tile at -kTileSize.
+    const Rect tile = TileGrid::tileRect(TileGrid::tileOf(px), TileGrid::tileOf(py));
+    const int x0 = std::max(tile.left, areas[i].left), x1 = std::min(tile.right, areas[i].right);
+    const int y0 = std::max(tile.top, areas[i].top), y1 = std::min(tile.bottom, areas[i].bottom);
     r.left = std::max(r.left, x0 - offsets[i].x);
     r.top = std::max(r.top, y0 - offsets[i].y);
     r.right = std::min(r.right, x1 - offsets[i].x);

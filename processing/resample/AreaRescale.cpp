@@ -4,6 +4,7 @@
 #include "core/ProgressData.h"
 #include "processing/resample/ResampleTraits.h"
 #include "storage/Reduction.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +13,9 @@
 
 namespace Tavro::DataStorage {
 namespace {
+
+using Detail::kTileElements;
+using Detail::kTileSize;
 
 using Rect = Tavro::Detail::RectT<int>;
 
@@ -54,12 +58,12 @@ struct Work {
 
 template <class T>
 void sumTiles(const Work<T>& w, uint32_t first, uint32_t last) {
-  std::unique_ptr<float[]> sum(new float[64 * 64]()), alpha(new float[64 * 64]());
+  std::unique_ptr<float[]> sum(new float[kTileElements]()), alpha(new float[kTileElements]());
   DataChannel::TileReadOnly alphaCursor(w.hasAlpha ? w.sources[0] : nullptr);
   for (uint32_t t = first; t < last; ++t) {
     const int c = int(t % uint32_t(w.tileColumns)), r = int(t / uint32_t(w.tileColumns));
-    const int dx0 = std::max(64 * c, 0), dx1 = std::min(64 * c + 64, w.dw);
-    const int dy0 = std::max(64 * r, 0), dy1 = std::min(64 * r + 64, w.dh);
+    const int dx0 = std::max(kTileSize * c, 0), dx1 = std::min(kTileSize * c + kTileSize, w.dw);
+    const int dy0 = std::max(kTileSize * r, 0), dy1 = std::min(kTileSize * r + kTileSize, w.dh);
     if (dx1 <= dx0 || dy1 <= dy0) continue;
     // One sample of margin covers every source sample whose footprint
     // reaches the tile; products in 64 bits.
@@ -74,35 +78,35 @@ void sumTiles(const Work<T>& w, uint32_t first, uint32_t last) {
       const DataChannel* src = w.sources[k];
       DataChannel::TileReadOnly in(src);
       DataChannel::TileReadWrite out(w.destinations[k]);
-      std::fill(sum.get(), sum.get() + 64 * 64, 0.0f);
+      std::fill(sum.get(), sum.get() + kTileElements, 0.0f);
       const bool weighted = w.hasAlpha && id != kAlphaId;
       const int across = int(src->tilesAcross());
-      for (int ty = sy0 >> 6; ty <= (sy1 - 1) >> 6; ++ty)
-        for (int tx = sx0 >> 6; tx <= (sx1 - 1) >> 6; ++tx) {
+      for (int ty = TileGrid::tileOf(sy0); ty <= TileGrid::tileOf(sy1 - 1); ++ty)
+        for (int tx = TileGrid::tileOf(sx0); tx <= TileGrid::tileOf(sx1 - 1); ++tx) {
           const uint32_t n = uint32_t(ty * across + tx);
           in.switchTo(n);
           if (weighted) alphaCursor.switchTo(n);
           const T* data = in.as<T>();
           const T* a = weighted ? alphaCursor.as<T>() : nullptr;
-          const int j0 = std::max(sy0, ty * 64), j1 = std::min(sy1, ty * 64 + 64);
-          const int i0 = std::max(sx0, tx * 64), i1 = std::min(sx1, tx * 64 + 64);
+          const int j0 = std::max(sy0, ty * kTileSize), j1 = std::min(sy1, ty * kTileSize + kTileSize);
+          const int i0 = std::max(sx0, tx * kTileSize), i1 = std::min(sx1, tx * kTileSize + kTileSize);
           for (int j = j0; j < j1; ++j) {
             const int iy = w.rows.index[size_t(j)];
             const float wy = w.rows.share[size_t(j)];
             const bool row0 = iy >= dy0 && iy < dy1, row1 = iy + 1 >= dy0 && iy + 1 < dy1;
-            const size_t o = size_t(j - ty * 64) * 64;
+            const size_t o = size_t(j - ty * kTileSize) * kTileSize;
             for (int i = i0; i < i1; ++i) {
               const int ix = w.columns.index[size_t(i)];
               const float wx = w.columns.share[size_t(i)];
-              float v = static_cast<float>(data[o + size_t(i - tx * 64)]);
-              if (weighted) v = v * ResampleTraits<T>::alphaWeight(a[o + size_t(i - tx * 64)]);
+              float v = static_cast<float>(data[o + size_t(i - tx * kTileSize)]);
+              if (weighted) v = v * ResampleTraits<T>::alphaWeight(a[o + size_t(i - tx * kTileSize)]);
               const bool col0 = ix >= dx0 && ix < dx1, col1 = ix + 1 >= dx0 && ix + 1 < dx1;
-              const int cell = (iy - dy0) * 64 + (ix - dx0);
+              const int cell = (iy - dy0) * kTileSize + (ix - dx0);
               float* s = sum.get();
               if (row0 && col0) s[cell] += (wx * v) * wy;
               if (row0 && col1) s[cell + 1] += ((1.0f - wx) * v) * wy;
-              if (row1 && col0) s[cell + 64] += (wx * v) * (1.0f - wy);
-              if (row1 && col1) s[cell + 65] += ((1.0f - wx) * v) * (1.0f - wy);
+              if (row1 && col0) s[cell + kTileSize] += (wx * v) * (1.0f - wy);
+              if (row1 && col1) s[cell + kTileSize + 1] += ((1.0f - wx) * v) * (1.0f - wy);
             }
           }
         }
@@ -110,7 +114,7 @@ void sumTiles(const Work<T>& w, uint32_t first, uint32_t last) {
       T* tile = out.as<T>();
       for (int y = dy0; y < dy1; ++y)
         for (int x = dx0; x < dx1; ++x) {
-          const int cell = (y - dy0) * 64 + (x - dx0);
+          const int cell = (y - dy0) * kTileSize + (x - dx0);
           const float s = sum[size_t(cell)];
           float v;
           if (weighted) {
@@ -119,12 +123,12 @@ void sumTiles(const Work<T>& w, uint32_t first, uint32_t last) {
           } else {
             v = s * w.area;
           }
-          tile[(y - 64 * r) * 64 + (x - 64 * c)] = Resample::storeValue<T>(v, w.clampUnit);
+          tile[(y - kTileSize * r) * kTileSize + (x - kTileSize * c)] = Resample::storeValue<T>(v, w.clampUnit);
         }
       if (w.hasAlpha && id == kAlphaId)
         for (int y = dy0; y < dy1; ++y)
           for (int x = dx0; x < dx1; ++x) {
-            const int cell = (y - dy0) * 64 + (x - dx0);
+            const int cell = (y - dy0) * kTileSize + (x - dx0);
             alpha[size_t(cell)] = sum[size_t(cell)] * w.area / ResampleTraits<T>::kOpaqueF;
           }
       if (w.progress) {
@@ -171,8 +175,8 @@ void rescaleSumming(const SourcePlane& source, DestinationPlane& destination, Pr
   w.columns = spreadTable(sw, sx);
   w.rows = spreadTable(sh, sy);
   w.area = sx * sy;
-  w.tileColumns = std::max(1, (dw + 63) / 64);
-  const int tileRows = std::max(1, (dh + 63) / 64);
+  w.tileColumns = std::max(1, TileGrid::tilesFor(dw));
+  const int tileRows = std::max(1, TileGrid::tilesFor(dh));
   const int tiles = w.tileColumns * tileRows;
   for (int id = 1; id <= 30; ++id)
     if (mask & (1u << id)) w.ids.push_back(id);

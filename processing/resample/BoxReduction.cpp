@@ -4,6 +4,7 @@
 #include "core/ProgressData.h"
 #include "processing/resample/ResampleTraits.h"
 #include "storage/ChannelCopy.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -44,11 +45,12 @@ void reduceTiles(const Work& w, uint32_t first, uint32_t last) {
   const int64_t fx = w.factorX, fy = w.factorY;
   const int dw = w.destination->width(), dh = w.destination->height();
   std::vector<T> scratch;
-  BoxSum<T> sums[64];
+  BoxSum<T> sums[TileGrid::kTileSize];
   for (uint32_t t = first; t < last; ++t) {
     const int c = int(t % uint32_t(w.tileColumns)), r = int(t / uint32_t(w.tileColumns));
-    const int x0 = std::max(64 * c, 0), x1 = std::min(64 * c + 64, dw);
-    const int y0 = std::max(64 * r, 0), y1 = std::min(64 * r + 64, dh);
+    const Rect tileArea = TileGrid::clipTo(TileGrid::tileRect(c, r), dw, dh);
+    const int x0 = tileArea.left, x1 = tileArea.right;
+    const int y0 = tileArea.top, y1 = tileArea.bottom;
     if (x1 <= x0 || y1 <= y0) continue;
     DataChannel::TileReadWrite cursor(w.destination, uint32_t(r) * w.destination->tilesAcross() + uint32_t(c));
     T* tile = cursor.as<T>();
@@ -77,7 +79,7 @@ void reduceTiles(const Work& w, uint32_t first, uint32_t last) {
         }
         if (sy + 1 == boxBottom) {
           const uint64_t rows = uint64_t(boxBottom - boxTop);
-          T* out = tile + (y - 64 * r) * 64 - 64 * c;
+          T* out = tile + (y - TileGrid::tileStart(r)) * TileGrid::kTileSize - TileGrid::tileStart(c);
           for (int x = x0; x < x1; ++x) {
             const uint64_t cols = uint64_t(std::min<int64_t>(fx * (x + 1), w.sourceWidth) - fx * x);
             out[x] = boxMean<T>(sums[x - x0], cols * rows);
@@ -98,8 +100,8 @@ template <class T>
 void reduceBoxed(const DataChannel* source, DataChannel* destination, int factorX, int factorY,
                  ProgressData* progress) {
   ProgressData::RangeScope range(progress);
-  const int columns = std::max(1, (destination->width() + 63) / 64);
-  const int rows = std::max(1, (destination->height() + 63) / 64);
+  const int columns = std::max(1, TileGrid::tilesFor(destination->width()));
+  const int rows = std::max(1, TileGrid::tilesFor(destination->height()));
   if (progress) progress->beginSteps(columns * rows);
   const Work work{factorX, factorY, columns, source, destination, source->width(), source->height(), progress};
   MT::parallelFor(

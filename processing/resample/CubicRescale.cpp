@@ -7,6 +7,7 @@
 #include "processing/resample/ResampleTraits.h"
 #include "storage/ChannelCopy.h"
 #include "storage/Reduction.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,7 @@ void cubicBands(const CubicWork& c, uint32_t first, uint32_t last) {
     const DataChannel& src = *c.sources[k];
     DataChannel& dst = *c.destinations[k];
     for (uint32_t band = first; band < last; ++band) {
-      const int y0 = 64 * int(band), y1 = std::min(y0 + 64, c.h);
+      const int y0 = TileGrid::tileStart(int(band)), y1 = std::min(y0 + TileGrid::kTileSize, c.h);
       const int r0 = c.rows[size_t(y0)].index - 2;
       const int top = std::max(r0, 0), bottom = std::min(r0 + c.bandRows, c.sh);
       getData(src, Rect(0, top, c.sw, bottom), samples.data() + size_t(top - r0) * size_t(c.sw),
@@ -106,7 +107,7 @@ void cubicBands(const CubicWork& c, uint32_t first, uint32_t last) {
       setData(between, Rect(0, y0, c.sw, y1), rowBuffer.data(), int32_t(size_t(c.sw) * sizeof(float)));
     }
     for (uint32_t band = first; band < last; ++band) {
-      const int y0 = 64 * int(band), y1 = std::min(y0 + 64, c.h);
+      const int y0 = TileGrid::tileStart(int(band)), y1 = std::min(y0 + TileGrid::kTileSize, c.h);
       getData(between, Rect(0, y0, c.sw, y1), rowBuffer.data(), int32_t(size_t(c.sw) * sizeof(float)));
       for (int y = y0; y < y1; ++y) {
         const float* row = rowBuffer.data() + size_t(y - y0) * size_t(c.sw);
@@ -149,7 +150,7 @@ void cubicStage(const SourcePlane& s, DestinationPlane& d, const std::vector<int
   Detail::makeCubicWeights(c.columns, c.sw, c.w);
   Detail::makeCubicWeights(c.rows, c.sh, c.h);
   c.bandRows = int(int64_t(64) * c.sh / c.h) + 6;
-  const uint32_t bands = uint32_t((c.h + 63) / 64);
+  const uint32_t bands = uint32_t(TileGrid::tilesFor(c.h));
   if (static_cast<const void*>(&s) == static_cast<const void*>(&d))
     cubicBands<T>(c, 0, bands);
   else

@@ -19,6 +19,7 @@
 #include "storage/ChannelCopy.h"
 #include "storage/InterleavedExchange.h"
 #include "storage/PixelPlane.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,9 +146,9 @@ private:
     const Rect sourceRect(0, 0, m_W, m_H);
     if (projectiveBounds(clip, sourceRect, m_m, m_inv).intersected(sourceRect).isEmpty()) return true;
     const uint32_t across = uint32_t(m_dst.tilesX());
-    for (int ty = clip.top >> 6; ty <= (clip.bottom - 1) >> 6; ++ty)
-      for (int tx = clip.left >> 6; tx <= (clip.right - 1) >> 6; ++tx) {
-        const Rect tile(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64);
+    for (int ty = TileGrid::tileOf(clip.top); ty <= TileGrid::tileOf(clip.bottom - 1); ++ty)
+      for (int tx = TileGrid::tileOf(clip.left); tx <= TileGrid::tileOf(clip.right - 1); ++tx) {
+        const Rect tile = TileGrid::tileRect(tx, ty);
         const Rect tileRect = tile.intersected(clip);
         const uint32_t tileNumber = uint32_t(ty) * across + uint32_t(tx);
         const Rect B = projectiveBounds(tileRect, sourceRect, m_m, m_inv);
@@ -307,7 +308,7 @@ private:
         cell(static_cast<float>((qy - m_srcRect.top) / m_ky), rj[y], rws[y]);
       for (int y = 0; y < tr.height(); ++y)
         for (int x = 0; x < tr.width(); ++x)
-          draw(size_t(tr.top + y - tile.top) * 64 + size_t(tr.left + x - tile.left), ci[x], rj[y], cws[x], rws[y]);
+          draw(size_t(tr.top + y - tile.top) * TileGrid::kTileSize + size_t(tr.left + x - tile.left), ci[x], rj[y], cws[x], rws[y]);
       return;
     }
     float cw[kTaps], rw[kTaps];
@@ -323,7 +324,7 @@ private:
           int i, j;
           cell(fx, i, cw);
           cell(fy, j, rw);
-          draw(size_t(y - tile.top) * 64 + size_t(x - tile.left), i, j, cw, rw);
+          draw(size_t(y - tile.top) * TileGrid::kTileSize + size_t(x - tile.left), i, j, cw, rw);
         }
         if (m_affine) q = {q.x + ex.x, q.y + ex.y};
       }
@@ -431,7 +432,7 @@ private:
         float a = 0.0f;
         if (!Mode::keep(coverage, wsum, a)) continue;
         for (float& v : m_acc) v = v / wsum;
-        const size_t offset = size_t(y - tile.top) * 64 + size_t(x - tile.left);
+        const size_t offset = size_t(y - tile.top) * TileGrid::kTileSize + size_t(x - tile.left);
         if (m_dstHasAlpha && careful)
           m_alphaCursor.template as<T>()[offset] = Mode::template store<T>(a * ResampleTraits<T>::kOpaqueF);
         const bool composite = Mode::composites(m_dstHasAlpha, careful);
@@ -461,7 +462,7 @@ private:
         const Position p = mapped(x + 0.5, y + 0.5);
         if (!(p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom)) continue;
         const int sx = int(p.x) - b.left, sy = int(p.y) - b.top;
-        out[size_t(y & 63) * 64 + size_t(x & 63)] = m_indexBuffer[size_t(sy) * size_t(b.width()) + size_t(sx)];
+        out[size_t(TileGrid::elementInTile(x, y))] = m_indexBuffer[size_t(sy) * size_t(b.width()) + size_t(sx)];
       }
   }
 

@@ -205,7 +205,7 @@ struct InterpolatingRule {
           v = a * v + (1.0 - a) * double(outside);
         }
         if (!std::isfinite(v)) continue;
-        tile[(x - tileArea.left) + kTransformTile * (y - tileArea.top)] = store(v);
+        tile[(x - tileArea.left) + kTileSize * (y - tileArea.top)] = store(v);
       }
     }
   }

@@ -47,7 +47,7 @@ struct NearestRule {
     auto put = [&](int x, int y, const DPoint& p) {
       int ix, iy;
       if (index(p.x, s.left, w, ix) && index(p.y, s.top, h, iy))
-        tile[(x - tileArea.left) + kTransformTile * (y - tileArea.top)] = buf[size_t(iy) * size_t(w) + size_t(ix)];
+        tile[(x - tileArea.left) + kTileSize * (y - tileArea.top)] = buf[size_t(iy) * size_t(w) + size_t(ix)];
     };
     if (affine) {
       const bool divide = std::fabs(m.m[8] - 1.0) > DAffineTransform::kEpsilon;

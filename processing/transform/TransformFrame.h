@@ -18,7 +18,6 @@ namespace Tavro::DataStorage::Detail {
 
 using TRect = Tavro::Detail::RectT<int>;
 
-constexpr int kTransformTile = 64;
 
 inline TRect intersectRects(const TRect& a, const TRect& b) {
   return TRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -101,12 +100,11 @@ bool runTransformFrame(const DataChannel& source, DataChannel& destination, cons
   bool finished = true;
   std::vector<T> buffer;
   DataChannel::TileReadWrite cursor(&destination);
-  const int tx0 = r.left / kTransformTile, tx1 = (r.right + kTransformTile - 1) / kTransformTile;
-  const int ty0 = r.top / kTransformTile, ty1 = (r.bottom + kTransformTile - 1) / kTransformTile;
+  const int tx0 = r.left / kTileSize, tx1 = (r.right + kTileSize - 1) / kTileSize;
+  const int ty0 = r.top / kTileSize, ty1 = (r.bottom + kTileSize - 1) / kTileSize;
   for (int ty = ty0; ty < ty1 && finished; ++ty) {
     for (int tx = tx0; tx < tx1; ++tx) {
-      const TRect tileArea(tx * kTransformTile, ty * kTransformTile, (tx + 1) * kTransformTile,
-                           (ty + 1) * kTransformTile);
+      const TRect tileArea = TileGrid::tileRect(tx, ty);
       const TRect t = intersectRects(r, tileArea);
       if (t.isEmpty()) continue;
       const TRect bt = transformedBounds(t, srcClip, m, minv);

@@ -83,9 +83,9 @@ bool transformPlaneNearest(const PixelPlane& source, PixelPlane& destination, co
     std::vector<std::vector<T>> buffers(nc);
     std::vector<T> alphaBuffer;
     std::vector<T> uniform(nc);
-    const int tx0 = r.left / kTransformTile, tx1 = (r.right + kTransformTile - 1) / kTransformTile;
-    const int ty0 = r.top / kTransformTile, ty1 = (r.bottom + kTransformTile - 1) / kTransformTile;
-    const uint32_t across = uint32_t((destination.width() + kTransformTile - 1) / kTransformTile);
+    const int tx0 = r.left / kTileSize, tx1 = (r.right + kTileSize - 1) / kTileSize;
+    const int ty0 = r.top / kTileSize, ty1 = (r.bottom + kTileSize - 1) / kTileSize;
+    const uint32_t across = uint32_t((destination.width() + kTileSize - 1) / kTileSize);
     auto writeOver = [&](DataChannel* ch, DataChannel::TileReadWrite& cur, const TRect& t, const TRect& tile,
                          uint32_t number, T v) {
       if (t.left == tile.left && t.top == tile.top && t.right == tile.right && t.bottom == tile.bottom) {
@@ -97,8 +97,8 @@ bool transformPlaneNearest(const PixelPlane& source, PixelPlane& destination, co
     };
     for (int ty = ty0; ty < ty1 && finished; ++ty) {
       for (int tx = tx0; tx < tx1; ++tx) {
-        const TRect tileArea(tx * kTransformTile, ty * kTransformTile, (tx + 1) * kTransformTile,
-                             (ty + 1) * kTransformTile);
+        const TRect tileArea(tx * kTileSize, ty * kTileSize, (tx + 1) * kTileSize,
+                             (ty + 1) * kTileSize);
         const TRect t = intersectRects(r, tileArea);
         if (t.isEmpty()) continue;
         const uint32_t number = uint32_t(ty) * across + uint32_t(tx);
@@ -152,7 +152,7 @@ bool transformPlaneNearest(const PixelPlane& source, PixelPlane& destination, co
         if (writeAlpha) alphaCursor.switchTo(number);
         const int w = s.width(), h = s.height();
         auto put = [&](int x, int y, const DPoint& p, bool direct) {
-          const int index = (x - tileArea.left) + kTransformTile * (y - tileArea.top);
+          const int index = (x - tileArea.left) + kTileSize * (y - tileArea.top);
           int ix, iy;
           const bool hit = NearestRule<T>::index(p.x, s.left, w, ix) && NearestRule<T>::index(p.y, s.top, h, iy);
           if (!hit) {
