@@ -18,6 +18,8 @@
 // pixel is one sample) and, on pixman rows, Msamples/s (three colour
 // samples per pixman pixel), the figure to set beside this engine's.
 
+#include "bench/BlendRuns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -60,7 +62,10 @@ namespace {
 using namespace Tavro::DataStorage;
 using Rect = Tavro::Detail::RectT<int>;
 
-constexpr int kRun = 4096;
+using BlendRuns::kRun;
+using BlendRuns::rate;
+using BlendRuns::sizeOf;
+using BlendRuns::typeName;
 constexpr int kSize = 8192;
 constexpr int kNoPixman = -1;
 
@@ -109,9 +114,6 @@ const Family kFamilies[] = {
     {"hard_mix", createHardMix, kNoPixman, -1},
 };
 
-int sizeOf(int t) { return t == -1 ? 1 : t == -2 ? 2 : 4; }
-const char* typeName(int t) { return t == -1 ? "8" : t == -2 ? "16" : "F"; }
-
 // One sample of type t at the fraction f.
 void putSample(int t, void* p, float f) {
   if (t == -1) *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(f * 255.0f + 0.5f);
@@ -147,11 +149,6 @@ ModeSetup setupFor(const Family& f) {
     case 5: return {0.8f, true, false};
     default: return {0.8f, false, false};
   }
-}
-
-void rate(benchmark::State& state, double pixels) {
-  state.counters["Mpix/s"] =
-      benchmark::Counter(pixels * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
 // ---- One 4096-element run ----------------------------------------------------
@@ -191,17 +188,6 @@ void run(benchmark::State& state, const Family* f, int t, bool kernel) {
   rate(state, kRun);
 }
 
-void copyRun(benchmark::State& state, int t) {
-  const std::size_t bytes = std::size_t(kRun) * sizeOf(t) * 5;
-  std::vector<unsigned char> src(bytes, 1), dst(bytes);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), bytes);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  rate(state, kRun);
-}
-
 // ---- 8192 x 8192 through the plane driver -------------------------------------
 
 // The planes of one channel type: destination, x1, a1, x2, a2, an opaque a1
@@ -232,7 +218,7 @@ Planes& planes(int t) {
       } else {
         // The destination too, so that its tiles exist before the timing.
         DataChannel::TileReadWrite w(ch, k, 0);
-        randomFill(t, w.as<unsigned char>(), 4096, rng);
+        randomFill(t, w.as<unsigned char>(), Detail::kTileElements, rng);
       }
     }
   }
@@ -355,7 +341,7 @@ void pixman(benchmark::State& state, const Family* f, pixman_format_code_t forma
 
 const bool registered = [] {
   for (int t : {-1, -2, -3}) {
-    benchmark::RegisterBenchmark((std::string("run/memcpy_5_operands/") + typeName(t)).c_str(), copyRun, t);
+    benchmark::RegisterBenchmark((std::string("run/memcpy_5_operands/") + typeName(t)).c_str(), BlendRuns::copy, t);
     for (const Family& f : kFamilies)
       for (bool kernel : {true, false})
         benchmark::RegisterBenchmark(

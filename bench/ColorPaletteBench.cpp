@@ -29,7 +29,7 @@ constexpr const char* kMonitorProfile = "/usr/share/color/icc/colord/AdobeRGB199
 
 QGuiApplication* application() {
   static int argc = 1;
-  static char name[] = "bench_ColorPalette";
+  static char name[] = "bench_ColorPaletteBench";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
