@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <string>
 
 namespace Tavro::Bench {
 
@@ -20,6 +21,19 @@ inline QApplication* glApplication() {
     return new QApplication(argc, argv);
   }();
   return a;
+}
+
+// The one application object of a benchmark program that draws widgets
+// (App QApplication) or only images (QGuiApplication) into memory: on the
+// X display when there is one, offscreen otherwise. name is the program's.
+template <class App = QApplication>
+App* paintApplication(const char* name) {
+  static int argc = 1;
+  static std::string program = name;
+  static char* argv[] = {program.data(), nullptr};
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static App app(argc, argv);
+  return &app;
 }
 
 }  // namespace Tavro::Bench

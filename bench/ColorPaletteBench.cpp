@@ -7,7 +7,7 @@
 
 #include "gui/ColorPalette.h"
 
-
+#include "bench/BenchApplication.h"
 #include "cmm/Profile.h"
 #include "storage/CMMInterface.h"
 #include "storage/PixelFormat.h"
@@ -28,13 +28,7 @@ constexpr int kHeight = 100;
 constexpr const char* kMonitorProfile = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
 
 QGuiApplication* application() {
-  static int argc = 1;
-  static char name[] = "bench_ColorPaletteBench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QGuiApplication app(argc, argv);
-  return &app;
+  return Tavro::Bench::paintApplication<QGuiApplication>("bench_ColorPaletteBench");
 }
 
 Tavro::CMM::cProcessing::ptr_t monitorProcessing() {

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchApplication.h"
 #include "style/StyleRegistry.h"
 #include "style/TavroStyle.h"
 
@@ -31,15 +32,7 @@
 
 namespace {
 
-QApplication* application() {
-  static int argc = 1;
-  static char name[] = "bench_ModernStyleBench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return &app;
-}
+QApplication* application() { return Tavro::Bench::paintApplication("bench_ModernStyleBench"); }
 
 std::unique_ptr<QWidget> window(int rows) {
   auto w = std::make_unique<QWidget>();

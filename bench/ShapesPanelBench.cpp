@@ -4,6 +4,7 @@
 // one frame at 60 Hz. A change of the fill opacity keeps the rendered
 // gradient; a change of the angle renders it again.
 
+#include "bench/BenchApplication.h"
 #include "document/ShapesLayerUI.h"
 #include "document/WorkSpace.h"
 #include "document/layers/ShapesLayer.h"
@@ -22,15 +23,7 @@ constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 constexpr double kFrameSeconds = 0.016;
 
-QApplication* application() {
-  static int argc = 1;
-  static char name[] = "bench_ShapesPanelBench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return &app;
-}
+QApplication* application() { return Tavro::Bench::paintApplication("bench_ShapesPanelBench"); }
 
 Shape_Elements::ptr_t rectList(double l, double t, double r, double b) {
   Shape_Elements::ptr_t list(new Shape_Elements);

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchApplication.h"
 #include "style/StyleRegistry.h"
 
 #include <QApplication>
@@ -29,15 +30,7 @@
 
 namespace {
 
-QApplication* application() {
-  static int argc = 1;
-  static char name[] = "bench_StyleBench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return &app;
-}
+QApplication* application() { return Tavro::Bench::paintApplication("bench_StyleBench"); }
 
 // Rows of stock widgets, count of each kind per row.
 std::unique_ptr<QWidget> window(int rows) {

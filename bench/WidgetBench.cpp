@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchApplication.h"
 #include "gui/GeneralSlider.h"
 #include "gui/Param.h"
 #include "gui/RangeGradientSlider.h"
@@ -35,18 +36,13 @@ constexpr int kShadowHeight = 400;
 constexpr int kShadowSize = 8;
 
 QApplication* application() {
-  static int argc = 1;
-  static char name[] = "bench_WidgetBench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
+  QApplication* app = Tavro::Bench::paintApplication("bench_WidgetBench");
   static bool styled = false;
   if (!styled) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     styled = true;
   }
-  return &app;
+  return app;
 }
 
 // Lays the widget out at the size and paints it into an image per iteration.
