@@ -42,13 +42,17 @@ Tavro::CMM::cProcessing::ptr_t monitorProcessing() {
   return processing;
 }
 
-void BM_PaletteField_OurEngine(benchmark::State& state) {
+// The monitor transform, or the benchmark skipped when there is none.
+Tavro::CMM::cProcessing::ptr_t monitorOrSkip(benchmark::State& state) {
   application();
-  const auto processing = monitorProcessing();
-  if (!processing) {
-    state.SkipWithError("no monitor profile");
-    return;
-  }
+  Tavro::CMM::cProcessing::ptr_t processing = monitorProcessing();
+  if (!processing) state.SkipWithError("no monitor profile");
+  return processing;
+}
+
+void BM_PaletteField_OurEngine(benchmark::State& state) {
+  const auto processing = monitorOrSkip(state);
+  if (!processing) return;
   QImage colour, grey;
   for (auto _ : state) {
     Tavro::GUI::ColorPalette::buildField(colour, grey, kWidth, kHeight, 0, processing);
@@ -98,12 +102,8 @@ QImage unconvertedField() {
 }
 
 void BM_ConvertOnly_OurEngine(benchmark::State& state) {
-  application();
-  const auto processing = monitorProcessing();
-  if (!processing) {
-    state.SkipWithError("no monitor profile");
-    return;
-  }
+  const auto processing = monitorOrSkip(state);
+  if (!processing) return;
   const QImage source = unconvertedField();
   QImage out(kWidth, kHeight, QImage::Format_ARGB32);
   for (auto _ : state) {
