@@ -15,17 +15,18 @@
 #include "processing/ops/AlphaBlendOp.h"
 #include "processing/ops/MultiplyKernels.h"
 #include "processing/ops/MultiplyOp.h"
+#include "storage/TileGrid.h"
 
 namespace {
 
 using namespace Tavro::DataStorage;
 
-constexpr int kRun[2] = {4096, 1};
-constexpr int kLoopRun[2] = {4095, 1};
+constexpr int kRun[2] = {int(Detail::kTileElements), 1};
+constexpr int kLoopRun[2] = {int(Detail::kTileElements) - 1, 1};
 
 template <int T>
 struct Buffer {
-  explicit Buffer(unsigned seed) : data(4096 + 64) {
+  explicit Buffer(unsigned seed) : data(Detail::kTileElements + 64) {
     std::mt19937 rng(seed);
     for (auto& s : data) {
       if constexpr (T == -3)
@@ -50,11 +51,11 @@ template <int T>
 void BM_Memcpy(benchmark::State& state) {
   Buffer<T> a(1), d(2);
   for (auto _ : state) {
-    std::memcpy(d.p(), a.p(), 4096 * sizeof(Sample<T>));
+    std::memcpy(d.p(), a.p(), Detail::kTileElements * sizeof(Sample<T>));
     benchmark::DoNotOptimize(d.p());
     benchmark::ClobberMemory();
   }
-  rate(state, 4096);
+  rate(state, Detail::kTileElements);
 }
 
 template <int T>
@@ -64,7 +65,7 @@ void BM_MulKernel(benchmark::State& state) {
     Simd::mul<T, T, T>(kRun, d.p(), a.p(), b.p());
     benchmark::ClobberMemory();
   }
-  rate(state, 4096);
+  rate(state, Detail::kTileElements);
 }
 
 template <int T>
@@ -92,7 +93,7 @@ void BM_AlphaKernel(benchmark::State& state) {
       Simd::alphaScale<T, T>(kRun, d.p(), b.p(), 0.7f);
     benchmark::ClobberMemory();
   }
-  rate(state, 4096);
+  rate(state, Detail::kTileElements);
 }
 
 template <int T, int Mode>

@@ -5,6 +5,7 @@
 #include "storage/DataPyramid.h"
 #include "storage/InterleavedExchange.h"
 #include "storage/PixelPlane.h"
+#include "storage/TileGrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +57,7 @@ void BM_PlainLoopAllLevels(benchmark::State& state) {
     for (int c = 0; c < 3; ++c) {
       const uint8_t* cur = s.planar[c].data();
       int w = kW, h = kH;
-      while (std::max((w + 63) / 64, (h + 63) / 64) > 1) {
+      while (std::max(TileGrid::tilesFor(w), TileGrid::tilesFor(h)) > 1) {
         const int nw = (w + 1) / 2, nh = (h + 1) / 2;
         std::vector<uint8_t>& out = cur == a.data() ? b : a;
         out.resize(size_t(nw) * nh);

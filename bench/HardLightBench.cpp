@@ -5,6 +5,7 @@
 #include "processing/ChannelTraits.h"
 #include "processing/blend/HardLight.h"
 #include "processing/kernels/HardLightKernels.h"
+#include "storage/TileGrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 using namespace Tavro::DataStorage;
 
-constexpr int kRun = 4096;
+constexpr int kRun = int(Detail::kTileElements);
 
 template <int T>
 std::vector<Sample<T>> randomTile(unsigned seed)

@@ -16,12 +16,13 @@
 
 #include "processing/ChannelTraits.h"
 #include "processing/kernels/Kernels.h"
+#include "storage/TileGrid.h"
 
 namespace {
 
 using namespace Tavro::DataStorage;
 
-constexpr int kRun[2] = {4096, 1};
+constexpr int kRun[2] = {int(Detail::kTileElements), 1};
 
 // One operand's tile. Each is placed at its own offset modulo 4 KiB, as
 // separately allocated tiles are, so that loads and stores of different
@@ -35,7 +36,7 @@ struct Tile {
     base += (skew % 12) * 320;
     v = reinterpret_cast<Sample<T>*>(base);
   }
-  static constexpr std::size_t kBytes = (4096 + 16) * sizeof(Sample<T>);
+  static constexpr std::size_t kBytes = (Detail::kTileElements + 16) * sizeof(Sample<T>);
   std::unique_ptr<unsigned char[]> mem;
   Sample<T>* v;
 };
@@ -44,7 +45,7 @@ template <int T>
 std::unique_ptr<Tile<T>> randomTile(unsigned seed, bool alpha = false) {
   auto t = std::make_unique<Tile<T>>(seed);
   std::mt19937 rng(seed);
-  for (std::size_t i = 0; i < 4096 + 16; ++i) {
+  for (std::size_t i = 0; i < Detail::kTileElements + 16; ++i) {
     auto& s = t->v[i];
     const unsigned r = rng();
     // Alphas: a quarter zero, so some groups have transparent samples.
@@ -59,15 +60,15 @@ std::unique_ptr<Tile<T>> randomTile(unsigned seed, bool alpha = false) {
 
 void setRate(benchmark::State& state) {
   state.counters["Mpix/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 4096 / 1e6, benchmark::Counter::kIsRate);
+      static_cast<double>(state.iterations()) * Detail::kTileElements / 1e6, benchmark::Counter::kIsRate);
 }
 
 template <int Bytes>
 void BM_memcpy(benchmark::State& state) {
-  Tile<-3> src(1), dst(7);  // room for 4096 samples of up to 4 bytes
-  std::memset(src.v, 1, 4096 * Bytes);
+  Tile<-3> src(1), dst(7);  // room for a tile's samples of up to 4 bytes
+  std::memset(src.v, 1, Detail::kTileElements * Bytes);
   for (auto _ : state) {
-    std::memcpy(dst.v, src.v, 4096 * Bytes);
+    std::memcpy(dst.v, src.v, Detail::kTileElements * Bytes);
     benchmark::DoNotOptimize(dst.v);
     benchmark::ClobberMemory();
   }

@@ -24,6 +24,7 @@
 
 #ifdef BRISEL_HAVE_PIXMAN
 #include "bench/PixmanOver.h"
+#include "storage/TileGrid.h"
 #endif
 
 namespace {
@@ -41,9 +42,9 @@ void randomise(DataChannel& c, unsigned seed) {
   for (uint32_t t = 0; t < c.tileCount(); ++t) {
     DataChannel::TileReadWrite w(c, t, 0);
     if (c.type() == -3) {
-      for (int k = 0; k < 4096; ++k) w.as<float>()[k] = float(rng() % 1000) / 1000.0f;
+      for (uint32_t k = 0; k < Tavro::DataStorage::Detail::kTileElements; ++k) w.as<float>()[k] = float(rng() % 1000) / 1000.0f;
     } else {
-      for (int k = 0; k < 4096; ++k) w.as<uint8_t>()[k] = uint8_t(rng());
+      for (uint32_t k = 0; k < Tavro::DataStorage::Detail::kTileElements; ++k) w.as<uint8_t>()[k] = uint8_t(rng());
     }
   }
 }

@@ -21,6 +21,7 @@
 
 #ifdef BRISEL_HAVE_PIXMAN
 #include "bench/PixmanOver.h"
+#include "storage/TileGrid.h"
 #endif
 
 namespace {
@@ -39,7 +40,7 @@ DataChannel& channel(int which) {
       std::mt19937 rng{unsigned(i)};
       for (std::uint32_t t = 0; t < c.back().tileCount(); ++t) {
         DataChannel::TileReadWrite w(c.back(), t, 0);
-        for (int k = 0; k < 4096; ++k) w.as<std::uint8_t>()[k] = std::uint8_t(rng());
+        for (uint32_t k = 0; k < Detail::kTileElements; ++k) w.as<std::uint8_t>()[k] = std::uint8_t(rng());
       }
     }
     return c;

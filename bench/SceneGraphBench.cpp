@@ -12,6 +12,7 @@
 #include "document/layers/RasterLayer.h"
 #include "document/scenegraph/RegionOps.h"
 #include "document/scenegraph/cSceneGraph.h"
+#include "storage/TileGrid.h"
 
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ void fillTiles(DataChannel& c, uint8_t seed) {
   for (uint32_t t = 0; t < c.tileCount(); ++t) {
     DataChannel::TileReadWrite w(c, t);
     auto* p = static_cast<uint8_t*>(w.data());
-    for (int i = 0; i < 64 * 64; ++i) p[i] = uint8_t(seed + i * 7 + t);
+    for (uint32_t i = 0; i < Tavro::DataStorage::Detail::kTileElements; ++i) p[i] = uint8_t(seed + i * 7 + t);
   }
 }
 
@@ -95,7 +96,7 @@ struct Stack {
     PixelPlane::ptr_t& p = static_cast<RasterLayer*>(slot.get())->PlaneForEdit();
     p = PixelPlane::ptr_t(new PixelPlane(*p));
     DataChannel::TileReadWrite t(*p->writableChannel(2), 40);
-    static_cast<uint8_t*>(t.data())[round % 4096] ^= 0x5A;
+    static_cast<uint8_t*>(t.data())[round % Tavro::DataStorage::Detail::kTileElements] ^= 0x5A;
     return v;
   }
 };
@@ -126,7 +127,7 @@ void BM_EditOneTileToValidated(benchmark::State& state) {
     graph.Validate(Detail::kValidateNowLevel0);
     state.PauseTiming();
     for (const auto& r : graph.reportedPasses)
-      for (const auto& x : r) tiles += double(x.width()) * x.height() / (64.0 * 64.0);
+      for (const auto& x : r) tiles += double(x.width()) * x.height() / double(Tavro::DataStorage::Detail::kTileElements);
     current = next;
     state.ResumeTiming();
   }
@@ -172,7 +173,7 @@ void BM_ReferenceLoop(benchmark::State& state) {
         const auto* src = static_cast<const uint8_t*>(ro.data());
         for (int y = r.top; y < r.bottom; ++y)
           for (int x = r.left; x < r.right; ++x)
-            f.px[(std::size_t(y) * f.w + x) * 4 + k] = src ? src[(y - r.top) * 64 + x - r.left] : 255;
+            f.px[(std::size_t(y) * f.w + x) * 4 + k] = src ? src[(y - r.top) * Tavro::DataStorage::Detail::kTileSize + x - r.left] : 255;
       }
     }
     flat.push_back(std::move(f));

@@ -8,6 +8,7 @@
 // pool / heap is the figure; bytes per second count the bytes written.
 
 #include "storage/TileAllocator.h"
+#include "storage/TileGrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,9 @@ using Tavro::DataStorage::Detail::allocateTileData;
 using Tavro::DataStorage::Detail::freeTileData;
 using Tavro::DataStorage::Detail::trimTilePool;
 
-constexpr std::size_t kPlaneTiles = 94 * 63;  // 6000 x 4000 in 64 x 64 tiles
+// 6000 x 4000 in tiles
+constexpr std::size_t kPlaneTiles =
+    std::size_t(Tavro::DataStorage::TileGrid::tilesFor(6000)) * Tavro::DataStorage::TileGrid::tilesFor(4000);
 
 struct FromPool {
   static constexpr bool kTrim = false;
@@ -36,7 +39,7 @@ struct FromHeap {
   static constexpr bool kTrim = false;
   static uint8_t* take(uint32_t elementSize, bool& pooled) {
     pooled = false;
-    return new uint8_t[std::size_t(4096) * elementSize];
+    return new uint8_t[std::size_t(Tavro::DataStorage::Detail::kTileElements) * elementSize];
   }
   static void give(uint8_t* p, uint32_t, bool) { delete[] p; }
 };
@@ -44,7 +47,7 @@ struct FromHeap {
 template <class Source>
 void BM_PlaneOfTiles(benchmark::State& state) {
   const uint32_t elementSize = uint32_t(state.range(0));
-  const std::size_t bytes = std::size_t(4096) * elementSize;
+  const std::size_t bytes = std::size_t(Tavro::DataStorage::Detail::kTileElements) * elementSize;
   const std::size_t tiles = kPlaneTiles / std::size_t(state.threads());
   std::vector<uint8_t*> arrays(tiles);
   std::vector<char> pooled(tiles);

@@ -7,6 +7,7 @@
 // locks, far below it when they pass one lock's line around.
 
 #include "storage/DataChannel.h"
+#include "storage/TileGrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +26,7 @@ DataChannel& channel() {
     // a tile to the cache.
     for (uint32_t i = 0; i < made->tileCount(); ++i) {
       DataChannel::TileReadWrite w(*made, i, DataChannel::TileReadWrite::kOverwrite);
-      std::memset(w.data(), 1, 4096);
+      std::memset(w.data(), 1, Tavro::DataStorage::Detail::kTileElements);
       w.as<uint8_t>()[0] = 0;
     }
     return made;

@@ -47,14 +47,14 @@ void BM_TransactionOneTile(benchmark::State& state) {
   d->RootGroup()->children().push_back(layer);
   layer.reset();
   ws.OpenDocument({{d, QString()}}, -1, QString(), 1);
-  std::vector<uint8_t> tile(64 * 64, 200);
+  std::vector<uint8_t> tile(DS::Detail::kTileElements, 200);
   for (auto _ : state) {
     ws.TransactionBegin(QStringLiteral("Tile"), QString(), 0);
     Layer::ptr_t& slot = ws.ChangeLayer(ws.ChangeData(), 1, 0x2000);
     auto* raster = static_cast<RasterLayer*>(slot.get());
     DS::PixelPlane::ptr_t& plane = raster->PlaneForEdit();
     if (plane->refCount() >= 2) plane = DS::PixelPlane::ptr_t(new DS::PixelPlane(*plane));
-    DS::setData(*plane->writableChannel(2), {0, 0, 64, 64}, tile.data(), 64);
+    DS::setData(*plane->writableChannel(DS::kRedId), DS::TileGrid::tileRect(0, 0), tile.data(), DS::Detail::kTileSize);
     ws.TransactionCommit();
   }
 }
@@ -149,3 +149,4 @@ BENCHMARK(BM_BlockingQueuedCall)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 #include "WorkSpaceBench.moc"
+#include "storage/TileGrid.h"
