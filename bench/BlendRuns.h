@@ -61,7 +61,10 @@ inline void blend(benchmark::State& state, const Family* f, int t, bool kernel) 
   auto op = f->create(t, t, t, t, t);
   op->setOpacity(0.8f);
   auto x1 = randomRun(t, 1), a1 = randomRun(t, 2), x2 = randomRun(t, 3), a2 = randomRun(t, 4);
-  auto x3 = randomRun(-3, 5);
+  // The fifth input only where the family takes one: a run allocated
+  // between the others would move the destination, and four-kilobyte
+  // aliasing with the inputs would then decide the figure.
+  const std::vector<unsigned char> x3 = f->fiveInputs ? randomRun(-3, 5) : std::vector<unsigned char>();
   std::vector<unsigned char> dst(std::size_t(kRun) * sizeOf(t));
   const std::int32_t whole[2] = {kRun, 1}, most[2] = {kRun - 1, 1}, one[2] = {1, 1};
   const std::size_t last = std::size_t(kRun - 1) * sizeOf(t);
