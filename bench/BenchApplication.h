@@ -26,14 +26,18 @@ inline QApplication* glApplication() {
 // The one application object of a benchmark program that draws widgets
 // (App QApplication) or only images (QGuiApplication) into memory: on the
 // X display when there is one, offscreen otherwise. name is the program's.
+// Like the GL one it is never destroyed: destroyed at exit it would end the
+// thread data after a GL context the program's statics already freed.
 template <class App = QApplication>
 App* paintApplication(const char* name) {
   static int argc = 1;
   static std::string program = name;
   static char* argv[] = {program.data(), nullptr};
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static App app(argc, argv);
-  return &app;
+  static App* app = [] {
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return new App(argc, argv);
+  }();
+  return app;
 }
 
 }  // namespace Tavro::Bench

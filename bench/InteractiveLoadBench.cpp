@@ -6,6 +6,7 @@
 // thread, the master end on a thread of its own.
 
 #include "TVB/TVBBroker.h"
+#include "bench/BenchApplication.h"
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
 #include "engine/RunRequest.h"
@@ -41,14 +42,7 @@ constexpr int kBytes = 2;
 constexpr int64_t kImageBytes = int64_t(kWidth) * kHeight * kBytes * 3;
 constexpr int kTickMs = 1;
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_InteractiveLoadBench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& application() { return *Tavro::Bench::paintApplication("bench_InteractiveLoadBench"); }
 
 Master::HostImage& sourceImage() {
   static Master::HostImage image = [] {
