@@ -5,6 +5,7 @@
 #include "storage/ChannelCopy.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,8 +16,6 @@ namespace {
 
 using Rect = Tavro::Detail::RectT<int>;
 
-// The channels' tile height: slices start on it so they cut no tile.
-constexpr int kSliceRows = 64;
 constexpr int kMaxChannelId = 31;
 
 const ClEntryPoints& api() {
@@ -129,9 +128,10 @@ bool GPUBuffer::transfer(cl_command_queue* q, DataStorage::DataChannel& channel,
 
   int rowsPerSlice = int(kStagingLimit / rowBytes);
   int start = top;
-  if (rowsPerSlice > kSliceRows) {
-    rowsPerSlice -= rowsPerSlice % kSliceRows;
-    start = top - top % kSliceRows;
+  // Slices start on the channels' tile rows so that they cut no tile.
+  if (rowsPerSlice > DataStorage::Detail::kTileSize) {
+    rowsPerSlice -= rowsPerSlice % DataStorage::Detail::kTileSize;
+    start = top - top % DataStorage::Detail::kTileSize;
   }
   for (int y0 = start; y0 < bottom; y0 += rowsPerSlice) {
     const int a = std::max(y0, top), b = std::min(y0 + rowsPerSlice, bottom);

@@ -114,9 +114,9 @@ inline Rect wholeTileRows(const Rect& rows, int width, int height) {
 // The whole tiles of r in a width x height plane (the plane's last columns
 // and rows count as whole); empty when there are none.
 inline Rect wholeTiles(const Rect& r, int width, int height) {
-  const int left = (r.left + 63) / 64 * 64, top = (r.top + 63) / 64 * 64;
-  const int right = r.right == width ? r.right : r.right / 64 * 64;
-  const int bottom = r.bottom == height ? r.bottom : r.bottom / 64 * 64;
+  const int left = DataStorage::TileGrid::roundUp(r.left), top = DataStorage::TileGrid::roundUp(r.top);
+  const int right = r.right == width ? r.right : DataStorage::TileGrid::roundDown(r.right);
+  const int bottom = r.bottom == height ? r.bottom : DataStorage::TileGrid::roundDown(r.bottom);
   if (left >= right || top >= bottom) return Rect();
   return Rect(left, top, right, bottom);
 }

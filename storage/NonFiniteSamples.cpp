@@ -3,6 +3,7 @@
 #include "core/JobsPool.h"
 #include "storage/ChannelTraits.h"
 #include "storage/DataChannel.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,9 +28,7 @@ uint32_t tileOf(const DataChannel& c, const Point& p) {
   return uint32_t(p.y / kTileSize) * c.tilesAcross() + uint32_t(p.x / kTileSize);
 }
 
-std::size_t inTile(const Point& p) {
-  return std::size_t((p.y & (kTileSize - 1)) * kTileSize + (p.x & (kTileSize - 1)));
-}
+std::size_t inTile(const Point& p) { return std::size_t(TileGrid::elementInTile(p.x, p.y)); }
 
 // The order the samples are noted in: tile by tile, each tile's in rows.
 uint64_t orderKey(const DataChannel& c, const Point& p) { return uint64_t(tileOf(c, p)) << 12 | inTile(p); }
