@@ -11,10 +11,10 @@ namespace Tavro::Document::Filters {
 
 namespace {
 
-constexpr const char* kContext = "HelpPage";
+constexpr const char* kHelpContext = "HelpPage";
 constexpr const char* kLanguages[] = {"en", "de", "fr", "es", "it", "pt", "jp", "cn", "ru"};
 
-QString text(const char* source) { return QCoreApplication::translate(kContext, source); }
+QString text(const char* source) { return QCoreApplication::translate(kHelpContext, source); }
 QString escaped(const QString& s) { return s.toHtmlEscaped(); }
 QString bold(const QString& s) { return QStringLiteral("<b>") + escaped(s) + QStringLiteral("</b>"); }
 

@@ -15,7 +15,7 @@ namespace {
 // A suffix this short, from the blank to the closing parenthesis, is taken
 // for an earlier shortcut; a longer one only when its key holds a "+".
 constexpr int kShortSuffix = 7;
-constexpr const char* kContext = "HotkeysUI";
+constexpr const char* kHotkeysContext = "HotkeysUI";
 constexpr const char* kClickSlot = "1click()";
 
 QList<QKeySequence> keys(std::initializer_list<const char*> texts) {
@@ -111,7 +111,7 @@ void HotKeys::retranslate() {
     } else if (auto* action = qobject_cast<QAction*>(e.object)) {
       action->setToolTip(toolTipWithShortcut(action->text(), e.keys));
     } else if (!e.object && e.action && e.name) {
-      e.action->setText(QCoreApplication::translate(kContext, e.name));
+      e.action->setText(QCoreApplication::translate(kHotkeysContext, e.name));
     }
   }
 }
