@@ -10,6 +10,7 @@
 #include "cmm/CMMProcessing.h"
 #include "cmm/Cmyk8Processing.h"
 #include "cmm/XForm.h"
+#include "tests/cmm/ConverterPairs.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 
 using namespace Tavro::CMM;
 using Tavro::DataStorage::cCmyk8Processing;
+using Tavro::Test::ConverterPair;
+using Tavro::Test::namedProfile;
 
 namespace cmyk8_processing {
 namespace {
@@ -31,30 +34,9 @@ constexpr uint32_t kCmyk8 = 524321, kRgb8 = 393241;
 constexpr int kRandomColours = 1 << 20;
 constexpr int kLatticeStep = 15;  // 18 values an ink, ends included: some in every cell of a 17-point grid
 
-cProfile::ptr_t profileNamed(const std::string& name) {
-  if (name == "*sRGB") return createSRGBProfile();
-  if (name == "*CMYK") return createCMYKProfile();
-  QFile f(QString::fromStdString("/usr/share/color/icc/" + name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray b = f.readAll();
-  cProfile::ptr_t p(new cProfile);
-  if (!p->loadFromMemory(b.constData(), size_t(b.size()))) return {};
-  return p;
-}
-
-struct Pair {
-  const char* in;
-  const char* out;
-  uint32_t intent;
-  uint32_t flags;
-};
-void PrintTo(const Pair& p, std::ostream* os) {
-  *os << p.in << " -> " << p.out << " intent " << p.intent << " flags " << p.flags;
-}
-
 // The built-in press profile and the PostScript interpreter's into sRGB and
 // a wide gamut, relative with black point compensation, and a denser grid.
-const Pair kPairs[] = {
+const ConverterPair kPairs[] = {
     {"*CMYK", "*sRGB", 0, 0},
     {"ghostscript/default_cmyk.icc", "colord/sRGB.icc", 0, 0},
     {"ghostscript/default_cmyk.icc", "colord/AdobeRGB1998.icc", 1, XFormFlags::kBlackPointCompensation},
@@ -99,12 +81,12 @@ std::vector<uint8_t> denseSample() {
   return src;
 }
 
-class Cmyk8Fast : public ::testing::TestWithParam<std::tuple<Pair, Out>> {};
+class Cmyk8Fast : public ::testing::TestWithParam<std::tuple<ConverterPair, Out>> {};
 
 TEST_P(Cmyk8Fast, ColoursAsTheGeneralPath) {
-  const Pair& c = std::get<0>(GetParam());
+  const ConverterPair& c = std::get<0>(GetParam());
   const Out& o = std::get<1>(GetParam());
-  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  cProfile::ptr_t in = namedProfile(c.in), out = namedProfile(c.out);
   if (!in || !out) GTEST_SKIP() << "profile files missing";
   cXForm::ptr_t xf(new cXForm(in.get(), kCmyk8, out.get(), o.word, c.intent, c.flags));
   ASSERT_TRUE(xf->isValid());
@@ -138,9 +120,9 @@ TEST_P(Cmyk8Fast, ColoursAsTheGeneralPath) {
 // and a run split over two calls: a kept result must never leak into a
 // different pixel or across calls.
 TEST_P(Cmyk8Fast, RepeatedPixelsAsTheGeneralPath) {
-  const Pair& c = std::get<0>(GetParam());
+  const ConverterPair& c = std::get<0>(GetParam());
   const Out& o = std::get<1>(GetParam());
-  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  cProfile::ptr_t in = namedProfile(c.in), out = namedProfile(c.out);
   if (!in || !out) GTEST_SKIP() << "profile files missing";
   cXForm::ptr_t xf(new cXForm(in.get(), kCmyk8, out.get(), o.word, c.intent, c.flags));
   cProcessing::ptr_t fast = o.display ? Tavro::DataStorage::createDisplayProcessing(xf) : createCMMProcessing(xf);

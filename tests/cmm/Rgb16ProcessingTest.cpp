@@ -10,6 +10,7 @@
 #include "cmm/BuiltinProfiles.h"
 #include "cmm/Rgb16Processing.h"
 #include "cmm/XForm.h"
+#include "tests/cmm/ConverterPairs.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 
 using namespace Tavro::CMM;
 using Tavro::DataStorage::cRgb16Processing;
+using Tavro::Test::ConverterPair;
+using Tavro::Test::kRgbConverterPairs;
+using Tavro::Test::namedProfile;
 
 namespace rgb16_processing {
 namespace {
@@ -29,42 +33,6 @@ namespace {
 constexpr uint32_t kRgb16 = 393242;
 constexpr int kRandomColours = 1 << 20;
 constexpr int kLatticeStep = 1285;  // 52 values an axis, ends included
-
-cProfile::ptr_t profileNamed(const std::string& name) {
-  if (name == "*sRGB") return createSRGBProfile();
-  QFile f(QString::fromStdString("/usr/share/color/icc/colord/" + name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray b = f.readAll();
-  cProfile::ptr_t p(new cProfile);
-  if (!p->loadFromMemory(b.constData(), size_t(b.size()))) return {};
-  return p;
-}
-
-struct Pair {
-  const char* in;
-  const char* out;
-  uint32_t intent;
-  uint32_t flags;
-};
-
-// Matrix-shaper pairs with and without the grid's input curves (sRGB into
-// Adobe RGB has them, into ProPhoto without prelinearisation not), a wide
-// gamut that clips, a relative intent with black point compensation and a
-// denser grid.
-const Pair kPairs[] = {
-    {"*sRGB", "AdobeRGB1998.icc", 0, 0},
-    {"sRGB.icc", "AdobeRGB1998.icc", 0, 0},
-    {"AdobeRGB1998.icc", "sRGB.icc", 0, 0},
-    {"ProPhotoRGB.icc", "sRGB.icc", 1, XFormFlags::kBlackPointCompensation},
-    {"sRGB.icc", "ProPhotoRGB.icc", 0, XFormFlags::kNoPrelinearization},
-    {"WideGamutRGB.icc", "Rec709.icc", 3, 0},
-    {"sRGB.icc", "AdobeRGB1998.icc", 0, XFormFlags::kHighResolution},
-    {"SwappedRedAndGreen.icc", "sRGB.icc", 0, 0},
-};
-
-void PrintTo(const Pair& p, std::ostream* os) {
-  *os << p.in << " -> " << p.out << " intent " << p.intent << " flags " << p.flags;
-}
 
 std::vector<uint16_t> denseSample() {
   std::vector<uint16_t> src;
@@ -82,11 +50,11 @@ std::vector<uint16_t> denseSample() {
   return src;
 }
 
-class Rgb16Fast : public ::testing::TestWithParam<Pair> {};
+class Rgb16Fast : public ::testing::TestWithParam<ConverterPair> {};
 
 TEST_P(Rgb16Fast, ColoursAsTheGeneralPath) {
-  const Pair& c = GetParam();
-  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  const ConverterPair& c = GetParam();
+  cProfile::ptr_t in = namedProfile(c.in), out = namedProfile(c.out);
   if (!in || !out) GTEST_SKIP() << "profile files missing";
   cXForm::ptr_t xf(new cXForm(in.get(), kRgb16, out.get(), kRgb16, c.intent, c.flags));
   ASSERT_TRUE(xf->isValid());
@@ -119,8 +87,8 @@ TEST_P(Rgb16Fast, ColoursAsTheGeneralPath) {
 // one, and a run split over two calls: a kept result must never leak into a
 // different pixel or across calls.
 TEST_P(Rgb16Fast, RepeatedPixelsAsTheGeneralPath) {
-  const Pair& c = GetParam();
-  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  const ConverterPair& c = GetParam();
+  cProfile::ptr_t in = namedProfile(c.in), out = namedProfile(c.out);
   if (!in || !out) GTEST_SKIP() << "profile files missing";
   cXForm::ptr_t xf(new cXForm(in.get(), kRgb16, out.get(), kRgb16, c.intent, c.flags));
   cProcessing::ptr_t fast = createCMMProcessing(xf);
@@ -144,12 +112,12 @@ TEST_P(Rgb16Fast, RepeatedPixelsAsTheGeneralPath) {
   EXPECT_EQ(a, b);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Rgb16Fast, ::testing::ValuesIn(kPairs));
+INSTANTIATE_TEST_SUITE_P(Profiles, Rgb16Fast, ::testing::ValuesIn(kRgbConverterPairs));
 
 // Transforms whose pixel is not one grid lookup, and other words, keep the
 // general converters.
 TEST(Rgb16FastChoice, OnlyPlainGridLookupsBetween16BitRgb) {
-  cProfile::ptr_t srgb = createSRGBProfile(), adobe = profileNamed("AdobeRGB1998.icc");
+  cProfile::ptr_t srgb = createSRGBProfile(), adobe = namedProfile("AdobeRGB1998.icc");
   if (!adobe) GTEST_SKIP() << "profile files missing";
   auto chosen = [&](uint32_t inWord, uint32_t outWord, uint32_t flags) {
     cXForm::ptr_t xf(new cXForm(srgb.get(), inWord, adobe.get(), outWord, 0, flags));
@@ -159,7 +127,7 @@ TEST(Rgb16FastChoice, OnlyPlainGridLookupsBetween16BitRgb) {
   // Both forms of the table the pairs above meet: behind curves and bare.
   cXForm::ptr_t curves(new cXForm(srgb.get(), kRgb16, adobe.get(), kRgb16, 0, 0));
   EXPECT_EQ(curves->pixelRoutine(), &cXForm::curvesTetrahedralPixel);
-  cProfile::ptr_t proPhoto = profileNamed("ProPhotoRGB.icc");
+  cProfile::ptr_t proPhoto = namedProfile("ProPhotoRGB.icc");
   ASSERT_TRUE(proPhoto);
   cXForm::ptr_t bare(new cXForm(srgb.get(), kRgb16, proPhoto.get(), kRgb16, 0, XFormFlags::kNoPrelinearization));
   EXPECT_EQ(bare->pixelRoutine(), &cXForm::tetrahedralPixel);

@@ -9,6 +9,7 @@
 #include "cmm/BuiltinProfiles.h"
 #include "cmm/Rgb8Processing.h"
 #include "cmm/XForm.h"
+#include "tests/cmm/ConverterPairs.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@
 
 using namespace Tavro::CMM;
 using Tavro::DataStorage::cRgb8Processing;
+using Tavro::Test::ConverterPair;
+using Tavro::Test::kRgbConverterPairs;
+using Tavro::Test::namedProfile;
 
 namespace {
 
@@ -30,54 +34,16 @@ constexpr uint32_t kRgb8 = 393241;
 constexpr int kRandomColours = 1 << 20;
 constexpr int kLatticeStep = 5;  // 0, 5, ..., 255: several points in every grid cell
 
-cProfile::ptr_t fileProfile(const std::string& name) {
-  QFile f(QString::fromStdString("/usr/share/color/icc/colord/" + name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray b = f.readAll();
-  cProfile::ptr_t p(new cProfile);
-  if (!p->loadFromMemory(b.constData(), size_t(b.size()))) return {};
-  return p;
-}
-
-cProfile::ptr_t profileNamed(const std::string& name) {
-  return name == "*sRGB" ? createSRGBProfile() : fileProfile(name);
-}
-
 // The general converter with the same two words, built directly.
 cProcessing::ptr_t generalOf(const cXForm::ptr_t& xf) {
   return cProcessing::ptr_t(new Tavro::DataStorage::tDefCMMProcessing<kRgb8, kRgb8>(xf));
 }
 
-struct Pair {
-  const char* in;
-  const char* out;
-  uint32_t intent;
-  uint32_t flags;
-};
-
-// Matrix-shaper pairs with and without the grid's input curves, a wide
-// gamut that clips, a table-based profile and a relative intent with black
-// point compensation.
-const Pair kPairs[] = {
-    {"*sRGB", "AdobeRGB1998.icc", 0, 0},
-    {"sRGB.icc", "AdobeRGB1998.icc", 0, 0},
-    {"AdobeRGB1998.icc", "sRGB.icc", 0, 0},
-    {"ProPhotoRGB.icc", "sRGB.icc", 1, XFormFlags::kBlackPointCompensation},
-    {"sRGB.icc", "ProPhotoRGB.icc", 0, XFormFlags::kNoPrelinearization},
-    {"WideGamutRGB.icc", "Rec709.icc", 3, 0},
-    {"sRGB.icc", "AdobeRGB1998.icc", 0, XFormFlags::kHighResolution},
-    {"SwappedRedAndGreen.icc", "sRGB.icc", 0, 0},
-};
-
-void PrintTo(const Pair& p, std::ostream* os) {
-  *os << p.in << " -> " << p.out << " intent " << p.intent << " flags " << p.flags;
-}
-
-class Rgb8Fast : public ::testing::TestWithParam<Pair> {};
+class Rgb8Fast : public ::testing::TestWithParam<ConverterPair> {};
 
 TEST_P(Rgb8Fast, ColoursAsTheGeneralPath) {
-  const Pair& c = GetParam();
-  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  const ConverterPair& c = GetParam();
+  cProfile::ptr_t in = namedProfile(c.in), out = namedProfile(c.out);
   if (!in || !out) GTEST_SKIP() << "profile files missing";
   cXForm::ptr_t xf(new cXForm(in.get(), kRgb8, out.get(), kRgb8, c.intent, c.flags));
   ASSERT_TRUE(xf->isValid());
@@ -117,8 +83,8 @@ TEST_P(Rgb8Fast, ColoursAsTheGeneralPath) {
 // starts a call: a kept result must never leak into a different pixel or
 // across calls.
 TEST_P(Rgb8Fast, RepeatedPixelsAsTheGeneralPath) {
-  const Pair& c = GetParam();
-  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  const ConverterPair& c = GetParam();
+  cProfile::ptr_t in = namedProfile(c.in), out = namedProfile(c.out);
   if (!in || !out) GTEST_SKIP() << "profile files missing";
   cXForm::ptr_t xf(new cXForm(in.get(), kRgb8, out.get(), kRgb8, c.intent, c.flags));
   cProcessing::ptr_t fast = createCMMProcessing(xf), general = generalOf(xf);
@@ -146,8 +112,8 @@ TEST_P(Rgb8Fast, RepeatedPixelsAsTheGeneralPath) {
 // same colours as the general converter of the display word, alpha kept,
 // every alpha value met, in place and not.
 TEST_P(Rgb8Fast, BgraPixelsAsTheGeneralPath) {
-  const Pair& c = GetParam();
-  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  const ConverterPair& c = GetParam();
+  cProfile::ptr_t in = namedProfile(c.in), out = namedProfile(c.out);
   if (!in || !out) GTEST_SKIP() << "profile files missing";
   cXForm::ptr_t xf(new cXForm(in.get(), Word::kDisplayBGRA, out.get(), Word::kDisplayBGRA, c.intent, c.flags));
   ASSERT_TRUE(xf->isValid());
@@ -236,12 +202,12 @@ std::vector<uint8_t> denseSample(int pixelBytes) {
   return src;
 }
 
-class Rgb8Display : public ::testing::TestWithParam<std::tuple<Pair, DisplayRow>> {};
+class Rgb8Display : public ::testing::TestWithParam<std::tuple<ConverterPair, DisplayRow>> {};
 
 TEST_P(Rgb8Display, DisplayConverterAsTheGeneralPath) {
-  const Pair& c = std::get<0>(GetParam());
+  const ConverterPair& c = std::get<0>(GetParam());
   const DisplayRow& row = std::get<1>(GetParam());
-  cProfile::ptr_t in = profileNamed(c.in), out = profileNamed(c.out);
+  cProfile::ptr_t in = namedProfile(c.in), out = namedProfile(c.out);
   if (!in || !out) GTEST_SKIP() << "profile files missing";
   cXForm::ptr_t xf(new cXForm(in.get(), row.xfIn, out.get(), row.xfOut, c.intent, c.flags));
   ASSERT_TRUE(xf->isValid());
@@ -271,10 +237,10 @@ TEST_P(Rgb8Display, DisplayConverterAsTheGeneralPath) {
   EXPECT_TRUE(inPlace == b) << "in place";
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Rgb8Fast, ::testing::ValuesIn(kPairs));
+INSTANTIATE_TEST_SUITE_P(Profiles, Rgb8Fast, ::testing::ValuesIn(kRgbConverterPairs));
 INSTANTIATE_TEST_SUITE_P(Profiles, Rgb8Display,
-                         ::testing::Combine(::testing::ValuesIn(kPairs), ::testing::ValuesIn(kDisplayRows)),
-                         [](const ::testing::TestParamInfo<std::tuple<Pair, DisplayRow>>& info) {
+                         ::testing::Combine(::testing::ValuesIn(kRgbConverterPairs), ::testing::ValuesIn(kDisplayRows)),
+                         [](const ::testing::TestParamInfo<std::tuple<ConverterPair, DisplayRow>>& info) {
                            std::string name = std::to_string(info.index) + "_" + std::get<1>(info.param).name;
                            for (char& ch : name)
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -284,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Rgb8Display,
 // A display converter of a transform that is not one grid lookup stays the
 // general one, and other sources keep theirs.
 TEST(Rgb8FastChoice, DisplayConvertersOnlyForPlainGridLookups) {
-  cProfile::ptr_t srgb = createSRGBProfile(), adobe = fileProfile("AdobeRGB1998.icc");
+  cProfile::ptr_t srgb = createSRGBProfile(), adobe = namedProfile("AdobeRGB1998.icc");
   if (!adobe) GTEST_SKIP() << "profile files missing";
   auto chosen = [&](uint32_t inWord, uint32_t outWord, uint32_t flags) {
     cXForm::ptr_t xf(new cXForm(srgb.get(), inWord, adobe.get(), outWord, 0, flags));
@@ -300,7 +266,7 @@ TEST(Rgb8FastChoice, DisplayConvertersOnlyForPlainGridLookups) {
 // Transforms whose pixel is not one grid lookup, and other words, keep the
 // general converters.
 TEST(Rgb8FastChoice, OnlyPlainGridLookupsBetween8BitRgb) {
-  cProfile::ptr_t srgb = createSRGBProfile(), adobe = fileProfile("AdobeRGB1998.icc");
+  cProfile::ptr_t srgb = createSRGBProfile(), adobe = namedProfile("AdobeRGB1998.icc");
   if (!adobe) GTEST_SKIP() << "profile files missing";
   auto chosen = [](const cXForm::ptr_t& xf) {
     return dynamic_cast<cRgb8Processing*>(createCMMProcessing(xf).get()) != nullptr;

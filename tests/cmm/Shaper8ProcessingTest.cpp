@@ -10,6 +10,7 @@
 #include "cmm/BuiltinProfiles.h"
 #include "cmm/Shaper8Processing.h"
 #include "cmm/XForm.h"
+#include "tests/cmm/ConverterPairs.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -22,18 +23,9 @@
 
 using namespace Tavro::CMM;
 using Tavro::DataStorage::cShaper8Processing;
+using Tavro::Test::namedProfile;
 
 namespace {
-
-cProfile::ptr_t shaperProfile(const std::string& name) {
-  if (name == "*sRGB") return createSRGBProfile();
-  QFile f(QString::fromStdString("/usr/share/color/icc/colord/" + name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray b = f.readAll();
-  cProfile::ptr_t p(new cProfile);
-  if (!p->loadFromMemory(b.constData(), size_t(b.size()))) return {};
-  return p;
-}
 
 struct ShaperPair {
   const char* in;
@@ -52,7 +44,7 @@ const ShaperPair kShaperPairs[] = {
 class Shaper8Fast : public ::testing::TestWithParam<ShaperPair> {};
 
 TEST_P(Shaper8Fast, BgraPixelsAsTheGeneralPath) {
-  cProfile::ptr_t in = shaperProfile(GetParam().in), out = shaperProfile(GetParam().out);
+  cProfile::ptr_t in = namedProfile(GetParam().in), out = namedProfile(GetParam().out);
   if (!in || !out) GTEST_SKIP() << "profile files missing";
   // Without a precalculated table, as the screen conversions are made.
   cXForm::ptr_t xf(new cXForm(in.get(), Word::kDisplayBGRA, out.get(), Word::kDisplayBGRA, 0,
@@ -103,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Shaper8Fast, ::testing::ValuesIn(kShaperPairs)
 
 // Other words and other pixel routines keep their converters.
 TEST(Shaper8FastChoice, OnlyDisplayWordsThroughTheCombinedShaper) {
-  cProfile::ptr_t srgb = createSRGBProfile(), adobe = shaperProfile("AdobeRGB1998.icc");
+  cProfile::ptr_t srgb = createSRGBProfile(), adobe = namedProfile("AdobeRGB1998.icc");
   if (!adobe) GTEST_SKIP() << "profile files missing";
   auto chosen = [](const cXForm::ptr_t& xf) {
     return dynamic_cast<cShaper8Processing*>(createCMMProcessing(xf).get()) != nullptr;

@@ -10,6 +10,7 @@
 #include "cmm/Rgb16Processing.h"
 #include "cmm/Rgb8Processing.h"
 #include "cmm/XForm.h"
+#include "tests/cmm/ConverterPairs.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -22,20 +23,12 @@
 
 using namespace Tavro::CMM;
 using Tavro::DataStorage::cRgb8Processing;
+using Tavro::Test::namedProfile;
 
 namespace fast_converters_exhaustive {
 namespace {
 
 constexpr uint32_t kRgb8 = 393241, kRgba8 = 393369, kRgb16 = 393242;
-
-cProfile::ptr_t colordProfile(const char* name) {
-  QFile f(QString::fromLatin1("/usr/share/color/icc/colord/") + QString::fromLatin1(name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray b = f.readAll();
-  cProfile::ptr_t p(new cProfile);
-  if (!p->loadFromMemory(b.constData(), size_t(b.size()))) return {};
-  return p;
-}
 
 struct Table {
   const char* out;
@@ -81,7 +74,7 @@ class EveryColour : public ::testing::TestWithParam<std::tuple<Table, Words>> {}
 TEST_P(EveryColour, AsTheGeneralPath) {
   const Table& t = std::get<0>(GetParam());
   const Words& w = std::get<1>(GetParam());
-  cProfile::ptr_t in = createSRGBProfile(), out = colordProfile(t.out);
+  cProfile::ptr_t in = createSRGBProfile(), out = namedProfile(t.out);
   if (!out) GTEST_SKIP() << "profile files missing";
   cXForm::ptr_t xf(new cXForm(in.get(), w.xfIn, out.get(), w.xfOut, 0, t.flags));
   ASSERT_TRUE(xf->isValid());
@@ -122,7 +115,7 @@ class EveryColour16 : public ::testing::TestWithParam<Table> {};
 
 TEST_P(EveryColour16, AsTheGeneralPath) {
   const Table& t = GetParam();
-  cProfile::ptr_t in = createSRGBProfile(), out = colordProfile(t.out);
+  cProfile::ptr_t in = createSRGBProfile(), out = namedProfile(t.out);
   if (!out) GTEST_SKIP() << "profile files missing";
   cXForm::ptr_t xf(new cXForm(in.get(), kRgb16, out.get(), kRgb16, 0, t.flags));
   ASSERT_TRUE(xf->isValid());
