@@ -38,6 +38,10 @@ constexpr uint32_t kGreyOnly = DataStorage::kGreyBits;
 constexpr uint32_t kRgbOnly = DataStorage::kRgbBits;
 constexpr uint32_t kCmykOnly = DataStorage::kCmykBits;
 constexpr uint32_t kLabOnly = DataStorage::kLabBits;
+// The id a single 8-bit plane is copied or made under when it is only a
+// stage's scratch (a mask, a vignette): an extra channel's, which no image
+// colour shares.
+constexpr int kChannelScratch = DataStorage::kFirstExtraId;
 
 // Hue in radians (negative: undefined), saturation and intensity 0..1.
 struct ToneColour {

@@ -27,11 +27,6 @@ using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 
-namespace {
-// The scratch channel the vignette mask is read through.
-constexpr int kVignetteId = 14;
-}  // namespace
-
 StageCalls StageCalls::pipeline() {
   StageCalls s;
   s.makeInnerRgb = Filters::makeInnerRgb;
@@ -173,9 +168,9 @@ StageCalls StageCalls::preview(BriselRunState& F, const Rect& rect) {
       v.kVSH = p.vignetteShiftX;
       v.kVSV = p.vignetteShiftY;
     }
-    PixelPlane vp(1u << kVignetteId, DataStorage::kTypeU8, rect.width(), rect.height());
-    DataStorage::copy(vp, F.vignettePyramid, 1u << kVignetteId, rect, Point(0, 0));
-    mask = *vp.channel(kVignetteId);
+    PixelPlane vp(1u << kChannelScratch, DataStorage::kTypeU8, rect.width(), rect.height());
+    DataStorage::copy(vp, F.vignettePyramid, 1u << kChannelScratch, rect, Point(0, 0));
+    mask = *vp.channel(kChannelScratch);
   };
   s.copyBack = [](PixelPlane& image, const PixelPlane& working, const Rect& r) {
     DataStorage::copy(image, working, r, r.topLeft());

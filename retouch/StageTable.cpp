@@ -18,7 +18,6 @@ using DataStorage::kTypeU8;
 
 namespace {
 
-constexpr int kScratchId = 14;
 // A stage a driver does not run.
 constexpr double kNot = -1.0;
 
@@ -41,10 +40,10 @@ QString* errorOf(StageFrame& f) {
 
 // dst over r takes src's values (channels of one size and type).
 void copyChannelRect(DataChannel& dst, const DataChannel& src, const Rect& r) {
-  PixelPlane d(dst, kScratchId);
-  const PixelPlane s(src, kScratchId);
-  DataStorage::copy(d, s, 1u << kScratchId, r, r.topLeft());
-  dst = *d.channel(kScratchId);
+  PixelPlane d(dst, kChannelScratch);
+  const PixelPlane s(src, kChannelScratch);
+  DataStorage::copy(d, s, 1u << kChannelScratch, r, r.topLeft());
+  dst = *d.channel(kChannelScratch);
 }
 
 // An 8-bit mask of the working plane's size, all 0, unless there is one.

@@ -1,5 +1,6 @@
 #include "retouch/Vignette.h"
 
+#include "retouch/RetouchTypes.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelTraits.h"
 #include "storage/ColorExchange.h"
@@ -254,15 +255,14 @@ void makeVintageMask(const BriselParams& params, DataChannel& mask, const QSize&
 
 void makeVintagePyramid(const BriselParams& params, DataStorage::DataPyramid& pyramid, const QSize& size) {
   if (size.width() < 1 || size.height() < 1) return;
-  constexpr int kMaskId = 14;
-  const DataStorage::PixelFormat maskFormat(DataStorage::ChannelSet(1u << kMaskId), DataStorage::kTypeU8);
+  const DataStorage::PixelFormat maskFormat(DataStorage::ChannelSet(1u << kChannelScratch), DataStorage::kTypeU8);
   if (pyramid.levelCount() == 0 || pyramid.level(0).pixelFormat(DataStorage::kIdBits) != maskFormat) {
     DataStorage::DataPyramid fresh(maskFormat, size, {});
     pyramid.swap(fresh);
   } else if (pyramid.level(0).size() != size) {
     pyramid.resize(size);
   }
-  DataChannel* mask = pyramid.updateLevel(kMaskId);
+  DataChannel* mask = pyramid.updateLevel(kChannelScratch);
   if (!mask) return;
   const QSize whole = pyramid.level(0).size();
   if (params.vignetteAmount != 0) {
