@@ -31,16 +31,6 @@ constexpr uint32_t coloursOfSpace(uint32_t cs) { return cs == kCsGray ? 1u : cs 
 constexpr uint32_t canonical(uint32_t cs, uint32_t extras, uint32_t size) {
   return make(cs, coloursOfSpace(cs), extras, size);
 }
-// Whether a word is one of the 24 canonical words (no order bits, colour
-// count of its space, no extra or exactly one).
-constexpr bool isCanonical(uint32_t w) {
-  const uint32_t cs = colorSpace(w);
-  if (cs != kCsLab && cs != kCsGray && cs != kCsRgb && cs != kCsCmyk) return false;
-  const uint32_t s = sampleSize(w);
-  if (s > 2) return false;
-  const uint32_t e = extraChannels(w);
-  return e <= 1 && w == canonical(cs, e, s);
-}
 
 constexpr uint32_t kDisplayBGR = 394265u;   // 0x60419
 constexpr uint32_t kDisplayBGRA = 396441u;  // 0x60C99

@@ -90,9 +90,6 @@ public:
   const std::vector<uint16_t>& clut() const { return m_clut; }
   std::vector<uint16_t>& clutTable() { return m_clut; }
   const int32_t* mainMatrix() const { return m_matrix; }
-  const int32_t* inputMatrix() const { return m_inMatrix; }
-  const int32_t* inputOffsets() const { return m_inOffsets; }
-  const int32_t* outputMatrix() const { return m_outMatrix; }
   const int32_t* outputOffsets() const { return m_outOffsets; }
   const sCurve* curves(int stage) const;
   sCurveIndex curveIndex(int stage) const;

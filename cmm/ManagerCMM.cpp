@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <mutex>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,7 +20,9 @@ namespace Tavro::CMM {
 
 namespace {
 
-// Made by a static initializer, so it exists before any thread asks.
+// The lock of registry and cache, made by a static initializer so it exists
+// before any thread asks. Recursive: the signals it emits reach slots that
+// take it again. A standard mutex, so the race checker sees it.
 std::recursive_mutex g_mutex;
 
 bool g_profileManagerAlive = false;
@@ -29,8 +32,6 @@ bool g_xformManagerAlive = false;
 constexpr qint64 kMaxMonitorProfileFile = 64 * 1024 * 1024;
 
 }  // namespace
-
-std::recursive_mutex& managerMutex() { return g_mutex; }
 
 // ---- profile manager ------------------------------------------------------
 

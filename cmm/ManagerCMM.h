@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <map>
-#include <mutex>
 #include <vector>
 
 class QWidget;
@@ -17,10 +16,6 @@ Q_DECLARE_METATYPE(Tavro::CMM::cProfile::ptr_t)
 Q_DECLARE_METATYPE(Tavro::CMM::cXForm::ptr_t)
 
 namespace Tavro::CMM {
-
-// The lock of registry and cache (recursive: the signals it emits reach
-// slots that take it again). A standard mutex, so the race checker sees it.
-std::recursive_mutex& managerMutex();
 
 class cManagerCMM_Profile : public QObject {
   Q_OBJECT

@@ -87,20 +87,11 @@ public:
   uint32_t flags() const { return m_flags; }
   uint32_t inputFormat() const { return m_inputFormat; }
   uint32_t outputFormat() const { return m_outputFormat; }
-  uint32_t intent() const { return m_intent; }
-  uint32_t proofingIntent() const { return m_proofingIntent; }
-  uint32_t entryColorSpace() const { return m_entrySpace; }
-  uint32_t exitColorSpace() const { return m_exitSpace; }
   const sPcsStage& firstStage() const { return m_stage1; }
   const sPcsStage& secondStage() const { return m_stage2; }
   const cLUT& deviceLink() const { return m_deviceLink; }
   const cLUT& previewTable() const { return m_preview; }
-  const cLUT& pcsGamutTable() const { return m_pcsGamut; }
-  const cLUT& deviceGamutTable() const { return m_deviceGamut; }
   const sMatrixShaper& combinedShaper() const { return m_combined; }
-  uint32_t inputPhase() const { return m_inPhase; }
-  uint32_t proofingPhase() const { return m_proofPhase; }
-  uint32_t outputPhase() const { return m_outPhase; }
 
   static bool isIntentSupported(const cProfile& profile, uint32_t intent, uint32_t direction);
   static bool isMatrixShaper(const cProfile& profile);

@@ -89,9 +89,9 @@ inline std::vector<uint8_t> assemble(const Header& h, const std::vector<TagEntry
   f.u32(size).sig("TVRO").u32(h.version).sig(h.deviceClass).sig(h.colorSpace).sig(h.pcs);
   f.u16(2026).u16(1).u16(1).u16(0).u16(0).u16(0);
   // Platform, flags, manufacturer, model, attributes (8 bytes) and intent fill
-  // bytes 40 to 67, so the illuminant lands at byte 68 where readers expect it;
-  // one word more shifted it to (0, 0.9642, 1.0), which broke every transform
-  // that compensates black in XYZ (version-4 perceptual ones among them).
+  // bytes 40 to 67, so the illuminant lands at byte 68 where readers take it
+  // from: every transform that compensates black in XYZ (version-4
+  // perceptual ones among them) scales by it.
   f.sig("acsp").u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
   f.s15(0.9642).s15(1.0).s15(0.8249).sig("TVRO");
   while (f.b.size() < 128) f.u8(0);
