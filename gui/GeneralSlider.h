@@ -26,7 +26,6 @@ public:
   bool isHovered() const { return m_hovered; }
   int halfHandleLength() const { return m_halfHandle; }
   const QBrush& trackBrush() const { return m_trackBrush; }
-  const QVector<QColor>& displayColors() const { return m_colors; }
 
   // Halves go up, also below zero (-2.5 gives -2).
   static int nearest(double x);

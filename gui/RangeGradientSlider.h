@@ -25,7 +25,6 @@ public:
   void setPositions(const QVector<float>& positions);
   void setStopColors(int i, const QColor& fill, const QColor& outline);
   void setPaired(bool paired);
-  bool isPaired() const { return m_paired; }
   float position(int i) const { return m_positions[i]; }
   int handleCount() const { return m_positions.size(); }
   void setHandlePosition(int i, bool ctrl, float value);
