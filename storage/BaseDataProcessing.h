@@ -6,8 +6,9 @@
 //
 // Operand 0 is the destination, 1..k the inputs (k fixed per class, 1 to 5).
 // Tile memory as process sees it: every pointer addresses the operand's
-// element at the piece's first position; rows are 64 elements apart. A piece
-// that spans whole tile rows arrives as the single run {64 * height, 1}.
+// element at the piece's first position; rows are a tile's side (kTileSize)
+// apart. A piece that spans whole tile rows arrives as the single run
+// {kTileSize * height, 1}.
 //
 // classify results: -2 leave the piece, -1 one value for the whole piece
 // (process is called on a {1, 1} extent with a one-element destination),

@@ -26,6 +26,8 @@ using TileGrid::Span;
 using TileGrid::tileSpan;
 using TileGrid::clipTo;
 
+constexpr QSize kSizeWithoutLevels(kSideWithoutLevels, kSideWithoutLevels);
+
 // Level lock then source level lock; released in reverse.
 class LevelLock {
 public:
@@ -465,7 +467,7 @@ void DataPyramid::reset(QSize size, const PixelFormat& format, const DataPalette
   m_profile = profile;
   int count = levelCountFor(size.width(), size.height());
   if (count < 1 || size.width() < 1 || size.height() < 1) {
-    size = QSize(64, 64);
+    size = kSizeWithoutLevels;
     count = 1;
   }
   while (int(m_levels.size()) < count) m_levels.push_back(std::make_unique<Level>());
@@ -542,8 +544,8 @@ void DataPyramid::moveCurrentToZero() {
 
 DataPyramid& DataPyramid::operator=(const DataPyramid& src) {
   if (this == &src) return *this;
-  const QSize srcSize = src.levelCount() ? src.level(0).size() : QSize(64, 64);
-  const QSize dstSize = levelCount() ? level(0).size() : QSize(64, 64);
+  const QSize srcSize = src.levelCount() ? src.level(0).size() : kSizeWithoutLevels;
+  const QSize dstSize = levelCount() ? level(0).size() : kSizeWithoutLevels;
   // A source standing on another level than 0 is taken wholesale: its
   // differences are found at that level and would be announced unscaled.
   const bool sameGeometry = src.m_current == 0 && levelCount() > 0 && srcSize == dstSize &&
@@ -622,8 +624,8 @@ void DataPyramid::announceShared(const CMM::ProfilePtr& profile, const DataPalet
 
 bool DataPyramid::hasPlaneGeometry(const PixelPlane& plane, bool) const {
   if (m_levels.empty()) return false;
-  const QSize ps = levelCountFor(plane.width(), plane.height()) < 1 ? QSize(64, 64)
-                                                                   : QSize(plane.width(), plane.height());
+  const QSize ps = levelCountFor(plane.width(), plane.height()) < 1 ? kSizeWithoutLevels
+                                                                    : QSize(plane.width(), plane.height());
   return ps == level(0).size() && level(0).channelType(0) == plane.channelType(0) &&
          channelMask() == plane.channelMask(0x7FFFFFFE) && bool(m_palette) == bool(plane.palette());
 }

@@ -99,10 +99,10 @@ PlaneUpdatePyramid::PlaneUpdatePyramid(const PixelFormat& format, const QSize& s
   int w = size.width(), h = size.height();
   int count = levelCountFor(w, h);
   if (count < 1) {
-    w = h = 64;
+    w = h = kSideWithoutLevels;
     count = 1;
   }
-  if (limit >= 65) {
+  if (limit > TileGrid::kTileSize) {
     const int limitLevels = levelCountFor(limit, limit);
     count = count > limitLevels ? count - limitLevels + 1 : 1;
   }

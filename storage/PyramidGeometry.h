@@ -2,13 +2,19 @@
 // Level geometry shared by the display pyramid and the dirty plane pyramid,
 // and the process-wide transaction numbers of pyramid announcements.
 
+#include "storage/TileGrid.h"
+
 #include <cstdint>
 
 namespace Tavro::DataStorage {
 
 // 0 for n < 1 tiles on the longer side, else 1 + ceil(log2 n): the last
-// level fits into one 64x64 tile.
+// level fits into one tile.
 int levelCountFor(int width, int height);
+
+// The side, both ways, of a pyramid whose requested size gives no level:
+// one tile, which is one level.
+constexpr int kSideWithoutLevels = TileGrid::kTileSize;
 
 // Size of the next coarser level: halved, rounded up, at least 1.
 inline int halvedSide(int v) {

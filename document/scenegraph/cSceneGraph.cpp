@@ -7,6 +7,7 @@
 #include "document/scenegraph/cGroupLayerSG.h"
 #include "processing/resample/BicubicResample.h"
 #include "storage/PlaneCopy.h"
+#include "storage/PyramidGeometry.h"
 #include "storage/TileGrid.h"
 
 #include <QCoreApplication>
@@ -416,7 +417,8 @@ bool cSceneGraph::ChangeWorkingChannels(uint32_t channels) {
 }
 
 void cSceneGraph::prepareSingleView() {
-  const QSize size = output.LevelCount() ? QSize(output.level(0).width(), output.level(0).height()) : QSize(64, 64);
+  const QSize size = output.LevelCount() ? QSize(output.level(0).width(), output.level(0).height())
+                                         : QSize(kSideWithoutLevels, kSideWithoutLevels);
   if (singleView.levelCount() && singleView.level(0).size() == size && singleView.channelMask() == kAlphaBit) {
     if (singleView.profile()) singleView.setProfile(Tavro::CMM::ProfilePtr());
   } else {
