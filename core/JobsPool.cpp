@@ -236,8 +236,8 @@ void JobsPool::runOne(bool noWait) {
 }
 
 void JobsPool::finishJob(int32_t group) {
-  // Only the group's last job wakes its waiter: a wake-up per job had the
-  // waiting caller up for every job of a long loop.
+  // Only the group's last job wakes its waiter: a wake-up per job would have
+  // the waiting caller up for every job of a long loop.
   if (m_groups[group].remaining.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
   lockQueue(lock);

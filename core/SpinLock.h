@@ -4,8 +4,8 @@
 // of a free list. Waiters only read the flag until it clears, since an
 // exchange per spin would take the line from the holder and from every
 // other waiter; a waiter pauses for a while and yields only now and then,
-// in case the holder lost its processor (yielding after a few spins had
-// many waiters in and out of the scheduler all the time).
+// in case the holder lost its processor (yielding after a few spins would
+// keep many waiters going in and out of the scheduler).
 #include <emmintrin.h>
 
 #include <atomic>
