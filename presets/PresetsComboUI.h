@@ -63,7 +63,6 @@ public:
   int firstUserIndex() const { return m_firstUser; }
   int lastId() const { return m_lastId; }
   void setViewWidget(QWidget* widget) { m_viewWidget = widget; }
-  QWidget* viewWidget() const { return m_viewWidget; }
 
   void selectPreset(int index, bool notify);
   void setModified();
