@@ -409,7 +409,7 @@ bool getFromHost(PixelPlane& plane, Rect rect, bool withAlpha) {
 }
 
 bool putToHost(const PixelPlane& plane, Rect rect) {
-  const ChannelSet mask = plane.channelMask(0x7FFFFFFEu);
+  const ChannelSet mask = plane.channelMask(DataStorage::kPlaneIdBits);
   if (!mask) return true;
   for (int id = 1; id <= PixelFormat::kMaxChannelId; ++id) {
     if (!(mask & (1u << id))) continue;

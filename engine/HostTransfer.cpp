@@ -20,11 +20,11 @@ namespace Tavro {
 namespace {
 
 using DataStorage::ChannelSet;
+using DataStorage::kPlaneIdBits;
 using DataStorage::PixelFormat;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 
-constexpr ChannelSet kImageIds = 0x7FFFFFFE;  // ChannelIds 1 to 30
 constexpr double kMegapixel = 1048576.0;
 
 // Weights of the stages that run; the others weigh nothing.
@@ -122,7 +122,7 @@ bool hostLoad(PixelPlane& full, PixelPlane& preview, const HostTransferOptions& 
   if (convert) {
     qWarning("hostLoad(): converting...\n");
     stages.enterOneStep("convert");
-    const ChannelSet mask = full.channelMask(kImageIds);
+    const ChannelSet mask = full.channelMask(kPlaneIdBits);
     const int type = full.channelType(0);
     ChannelSet set = mask;
     CMM::cProfile::ptr_t profile = full.profile();
@@ -160,7 +160,7 @@ bool hostSave(const PixelPlane& plane, const HostTransferOptions& options, Progr
 
   const bool rescale = plane.width() != width || plane.height() != height;
   bool convert = true;
-  if (options.colorModel == 0 && options.channelType == 0 && plane.pixelFormat(kImageIds) == hostFormat)
+  if (options.colorModel == 0 && options.channelType == 0 && plane.pixelFormat(kPlaneIdBits) == hostFormat)
     convert = plane.profile().get() != documentProfile.get();
 
   Stages stages(progress, "save", rescale, convert);
@@ -178,7 +178,7 @@ bool hostSave(const PixelPlane& plane, const HostTransferOptions& options, Progr
   if (rescale) {
     qWarning("hostSave(): rescaling...\n");
     stages.enter("rescale");
-    PixelPlane rescaled(work.pixelFormat(kImageIds), width, height, work.profile());
+    PixelPlane rescaled(work.pixelFormat(kPlaneIdBits), width, height, work.profile());
     if (!DataStorage::rescalePlane(work, rescaled, progress, true) || stages.cancelled()) return false;
     work.swap(rescaled);
   }

@@ -19,7 +19,7 @@ constexpr uint32_t kOutlineStyle = 8;
 uint32_t g_contentCounter = 0;
 
 CMM::ProfilePtr builtinProfileFor(const DataStorage::PixelPlane& plane) {
-  const uint32_t m = plane.channelMask(0x7FFFFFFE) & DataStorage::kColourBits;
+  const uint32_t m = plane.channelMask(DataStorage::kPlaneIdBits) & DataStorage::kColourBits;
   int model = 0;
   if (m == 0x2)
     model = 1;

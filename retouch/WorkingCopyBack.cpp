@@ -14,15 +14,15 @@
 namespace Tavro::Document::Filters {
 
 using DataStorage::ChannelSet;
+using DataStorage::kNonColourBits;
+using DataStorage::kPlaneIdBits;
 using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
 
 namespace {
 
 using DataStorage::Detail::kTileSize;
-constexpr ChannelSet kAllIds = 0x7FFFFFFEu;
 // Channels the colour-managed copy moves as they are (alpha and extras).
-constexpr ChannelSet kExtraIds = 0x7FFFE000u;
 constexpr int kMaxColours = 4;
 
 // The ChannelIds of a mask in ascending order.
@@ -71,7 +71,7 @@ struct TileScratch {
 void convertPiece(PixelPlane& dst, const PixelPlane& src, CMM::cProcessing& conversion, const Rect& piece,
                   const Point& to) {
   DataStorage::Detail::copyConverted(dst, src, conversion, piece, to);
-  const ChannelSet extras = src.channelMask(kExtraIds) & dst.channelMask(kExtraIds);
+  const ChannelSet extras = src.channelMask(kNonColourBits) & dst.channelMask(kNonColourBits);
   if (extras) DataStorage::copy(dst, src, extras, piece, to);
 }
 
@@ -210,12 +210,12 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
   TileScratch out{PixelPlane(image.pixelFormat(), kTileSize, kTileSize, image.profile())};
   TileScratch was{PixelPlane(image.pixelFormat(), kTileSize, kTileSize, image.profile())};
 
-  const std::vector<int> compared = idsOf(working.channelMask(kAllIds));
+  const std::vector<int> compared = idsOf(working.channelMask(kPlaneIdBits));
   const double scale = sampleScale(image.colorChannelType());
   // The image's channels the way back writes: its colour channels, and the
   // alpha and extras the working plane carries. The others stay as they are.
   const std::vector<int> written = idsOf(image.channelMask(DataStorage::kColourBits) |
-                                         (image.channelMask(kExtraIds) & working.channelMask(kExtraIds)));
+                                         (image.channelMask(kNonColourBits) & working.channelMask(kNonColourBits)));
   std::vector<uint8_t> changed(DataStorage::Detail::kTileElements);
   const double inkLimit = colours == kCmykOnly ? inkLimitOf(working, image, *back) : 0.0;
 
@@ -261,7 +261,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
       }
 
       if (count == 0) {
-        if (!inPlace) DataStorage::copy(image, original, image.channelMask(kAllIds), piece, piece.topLeft());
+        if (!inPlace) DataStorage::copy(image, original, image.channelMask(kPlaneIdBits), piece, piece.topLeft());
         continue;
       }
       // Convert the changed values and the values the way in gave aside. A

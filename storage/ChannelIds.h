@@ -28,6 +28,11 @@ constexpr ChannelSet kExtraBits = 0x1C000;
 constexpr ChannelSet kAlphaExtraBits = kAlphaBit | kExtraBits;
 // Every ChannelId an image holds, 1 to 16.
 constexpr ChannelSet kIdBits = kColourBits | kAlphaExtraBits;
+// Every id a plane may hold a channel under, 1 to 30: the image's and the
+// stages' own planes beyond them.
+constexpr ChannelSet kPlaneIdBits = 0x7FFFFFFE;
+// Of those, every one that is not a colour channel: alpha, 13 to 30.
+constexpr ChannelSet kNonColourBits = kPlaneIdBits & ~kColourBits;
 
 // The colour channels of each colour model.
 constexpr ChannelSet kGreyBits = channelBit(kGreyId);

@@ -13,8 +13,6 @@ namespace {
 using Rect = Tavro::Detail::RectT<int>;
 using Point = Tavro::Detail::PointT<int>;
 
-constexpr ChannelSet kExtraIds = 0x7FFFE000;
-constexpr ChannelSet kAllIds = 0x7FFFFFFE;
 
 using TileGrid::Span;
 using TileGrid::tileSpan;
@@ -97,22 +95,22 @@ void copyConverted(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& x, cons
 void copy(PixelPlane& d, const PixelPlane& s, const Rect& r, const Point& p) {
   CMM::cProcessing::ptr_t x = Detail::makePlaneConversion(s, d);
   if (!x) {
-    copy(d, s, s.channelMask(kAllIds), r, p);
+    copy(d, s, s.channelMask(kPlaneIdBits), r, p);
     return;
   }
   Detail::copyConverted(d, s, *x, r, p);
-  const ChannelSet extras = s.channelMask(kExtraIds);
+  const ChannelSet extras = s.channelMask(kNonColourBits);
   if (extras) copy(d, s, extras, r, p);
 }
 
 void copy(PixelPlane& d, const PixelPlane& s, const Tavro::Detail::Region& region, const Point& o) {
   CMM::cProcessing::ptr_t x = Detail::makePlaneConversion(s, d);
   if (!x) {
-    copy(d, s, s.channelMask(kAllIds), region, o);
+    copy(d, s, s.channelMask(kPlaneIdBits), region, o);
     return;
   }
   for (const Rect& r : region) Detail::copyConverted(d, s, *x, r, Point(r.left + o.x, r.top + o.y));
-  const ChannelSet extras = s.channelMask(kExtraIds);
+  const ChannelSet extras = s.channelMask(kNonColourBits);
   if (extras) copy(d, s, extras, region, o);
 }
 

@@ -627,7 +627,7 @@ bool DataPyramid::hasPlaneGeometry(const PixelPlane& plane, bool) const {
   const QSize ps = levelCountFor(plane.width(), plane.height()) < 1 ? kSizeWithoutLevels
                                                                     : QSize(plane.width(), plane.height());
   return ps == level(0).size() && level(0).channelType(0) == plane.channelType(0) &&
-         channelMask() == plane.channelMask(0x7FFFFFFE) && bool(m_palette) == bool(plane.palette());
+         channelMask() == plane.channelMask(kPlaneIdBits) && bool(m_palette) == bool(plane.palette());
 }
 
 void DataPyramid::setPlane(const PixelPlane& plane) {
@@ -715,7 +715,7 @@ bool DataPyramid::planeFastPath(const PixelPlane& plane, ChannelSet mask, const 
   return src == Rect(0, 0, plane.width(), plane.height()) && plane.width() == lc.width() &&
          plane.height() == lc.height() && dst == Point(0, 0) && plane.channelType(0) != 0 &&
          plane.channelType(0) == level(0).channelType(0) && plane.profile() == m_profile &&
-         bool(plane.palette()) == bool(m_palette) && plane.channelMask(0x7FFFFFFE) == mask &&
+         bool(plane.palette()) == bool(m_palette) && plane.channelMask(kPlaneIdBits) == mask &&
          channelMask() == mask;
 }
 

@@ -78,7 +78,7 @@ bool shareWholePlane(PixelPlane& d, const PixelPlane& s, ChannelSet m, const Rec
   const int t = s.channelType(0);
   if (t == 0 || t != d.channelType(0) || s.profile() != d.profile() || bool(s.palette()) != bool(d.palette()))
     return false;
-  if (s.channelMask(0x7FFFFFFE) != m || d.channelMask(0x7FFFFFFE) != m) return false;
+  if (s.channelMask(kPlaneIdBits) != m || d.channelMask(kPlaneIdBits) != m) return false;
   d = s;
   return true;
 }

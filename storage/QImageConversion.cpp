@@ -142,7 +142,7 @@ bool channelThumbnail(QImage& out, const DataChannel& channel, const QColor& ful
 }
 
 bool planeThumbnail(QImage& out, const PixelPlane& plane, int side) {
-  const ChannelSet ids = plane.channelMask(0x7FFFFFFE);
+  const ChannelSet ids = plane.channelMask(kPlaneIdBits);
   if (ids && (ids & (ids - 1)) == 0) {
     const DataChannel* only = plane.channel(__builtin_ctz(ids));
     return channelThumbnail(out, *only, Qt::white, side);

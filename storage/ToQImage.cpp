@@ -11,7 +11,6 @@ namespace Tavro::DataStorage {
 
 namespace {
 
-constexpr ChannelSet kAllIds = 0x7FFFFFFE;
 constexpr int kTableSize = 256;
 
 QVector<QRgb> greyTable() {
@@ -51,7 +50,7 @@ bool toQImage(QImage& out, const PixelPlane& plane, bool alpha) {
   // One channel alone (a mask, say) shows as grey, opaque.
   const bool single = plane.channelCount() == 1;
   if (single || (colours == kGreyBits && !plane.profile())) {
-    const ChannelSet shown = single ? plane.channelMask(kAllIds) : kGreyBits;
+    const ChannelSet shown = single ? plane.channelMask(kPlaneIdBits) : kGreyBits;
     tGetData(plane, all, out.bits(), stride, PixelFormat(shown, -1));
     // Spread each grey sample over blue, green and red, from the right end
     // of the row so no sample is overwritten before it is read.

@@ -16,7 +16,6 @@ namespace Tavro::Document {
 namespace DS = Tavro::DataStorage;
 
 namespace {
-constexpr DS::ChannelSet kAllChannels = 0x7FFFFFFE;
 }
 
 RasterLayer::RasterLayer() { setObjectName(QStringLiteral("RasterLayer")); }
@@ -90,7 +89,7 @@ void RasterLayer::MoveData(const Point& offset, const QSize& canvas, Context* co
   }
   DS::PixelPlane::ptr_t fresh(
       new DS::PixelPlane(m_plane->pixelFormat(), fit.size.width(), fit.size.height(), m_plane->profile()));
-  if (!content.isEmpty()) DS::copy(*fresh, *m_plane, kAllChannels, content, fit.copyOffset);
+  if (!content.isEmpty()) DS::copy(*fresh, *m_plane, DS::kPlaneIdBits, content, fit.copyOffset);
   SetPlane(fresh);
   SetDataOrigin(fit.origin);
   Rect r(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + content.width(), fit.copyOffset.y + content.height());

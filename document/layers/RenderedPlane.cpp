@@ -13,7 +13,6 @@ namespace DS = Tavro::DataStorage;
 using Rect = Layer::Rect;
 
 namespace {
-constexpr uint32_t kPlaneIds = 0x7FFFFFFE;  // ChannelIds 1 to 30
 constexpr double kCentimetresPerInch = 2.54;
 constexpr double kCentimetresPerMetre = 100.0;
 
@@ -27,7 +26,7 @@ const DS::DataChannel* boundsChannel(const DS::PixelPlane& plane) {
 }
 
 DS::PixelPlane emptyLike(const DS::PixelPlane& plane, int w, int h) {
-  uint32_t ids = plane.channelMask(kPlaneIds);
+  uint32_t ids = plane.channelMask(DS::kPlaneIdBits);
   int type = plane.channelType(0);
   if (!ids) {
     ids = kDefaultPlaneChannels;

@@ -67,9 +67,9 @@ void ThumbnailThread::DoJob() {
     if (job->origin != Tavro::Detail::PointT<int>() && job->documentSize.width() > 0 &&
         job->documentSize.height() > 0) {
       Tavro::DataStorage::PixelPlane::ptr_t framed(new Tavro::DataStorage::PixelPlane(
-          plane->channelMask(0x7FFFFFFE), plane->channelType(0), job->documentSize.width(),
+          plane->channelMask(Tavro::DataStorage::kPlaneIdBits), plane->channelType(0), job->documentSize.width(),
           job->documentSize.height(), plane->profile()));
-      Tavro::DataStorage::copy(*framed, *plane, plane->channelMask(0x7FFFFFFE),
+      Tavro::DataStorage::copy(*framed, *plane, plane->channelMask(Tavro::DataStorage::kPlaneIdBits),
                                Tavro::Detail::RectT<int>(0, 0, plane->width(), plane->height()), job->origin);
       job->source = framed;
       plane = framed.get();

@@ -20,7 +20,6 @@ using Detail::kTileSize;
 using Rect = Tavro::Detail::RectT<int>;
 
 constexpr int kIndex = 12;
-constexpr ChannelSet kAllIds = 0x7FFFFFFEu;
 
 struct Spread {
   std::vector<int> index;
@@ -145,7 +144,7 @@ template <class T, class SourcePlane, class DestinationPlane>
 void rescaleSumming(const SourcePlane& source, DestinationPlane& destination, ProgressData* progress,
                     bool clampUnit) {
   ProgressData::RangeScope range(progress);
-  ChannelSet mask = source.channelMask(kAllIds);
+  ChannelSet mask = source.channelMask(kPlaneIdBits);
   const int dw = destination.width(), dh = destination.height();
   const int sw = source.width(), sh = source.height();
   for (int id = 1; id <= 30; ++id) {

@@ -48,7 +48,6 @@ namespace {
 using Rect = Tavro::Detail::RectT<int>;
 using Detail::CubicWeight;
 
-constexpr ChannelSet kAllIds = 0x7FFFFFFEu;
 constexpr int kIndex = 12;
 
 struct CubicWork {
@@ -167,7 +166,7 @@ void rescaleBSpline(const SourcePlane* source, DestinationPlane* destination, Pr
   if (W < 1 || H < 1 || w < 1 || h < 1) return;
   ProgressData::RangeScope range(progress);
   const double p = (W / 2 > w || H / 2 > h) ? 0.25 : 0.0;
-  ChannelSet mask = source->channelMask(kAllIds);
+  ChannelSet mask = source->channelMask(kPlaneIdBits);
   for (int id = 1; id <= 30; ++id) {
     if (!(mask & (1u << id))) continue;
     T value{};

@@ -8,7 +8,6 @@
 namespace Tavro::DataStorage {
 namespace {
 
-constexpr ChannelSet kAllIds = 0x7FFFFFFEu;
 
 template <class T>
 void resample(const PixelPlane& source, PixelPlane& destination, const Tavro::Detail::RectT<int>& rect,
@@ -22,12 +21,12 @@ void resample(const PixelPlane& source, PixelPlane& destination, const Tavro::De
 }  // namespace
 
 bool rescalePlane(const PixelPlane& source, PixelPlane& destination, ProgressData* progress, bool bicubic) {
-  if (source.pixelFormat(kAllIds) != destination.pixelFormat(kAllIds)) return false;
+  if (source.pixelFormat(kPlaneIdBits) != destination.pixelFormat(kPlaneIdBits)) return false;
   const int sw = source.width(), sh = source.height(), dw = destination.width(), dh = destination.height();
   if (sw < 1 || sh < 1 || dw < 1 || dh < 1) return false;
   ProgressData::RangeScope range(progress);
   if (sw == dw && sh == dh) {
-    copy(destination, source, destination.channelMask(kAllIds), Tavro::Detail::RectT<int>(0, 0, sw, sh),
+    copy(destination, source, destination.channelMask(kPlaneIdBits), Tavro::Detail::RectT<int>(0, 0, sw, sh),
          Tavro::Detail::PointT<int>(0, 0));
     return true;
   }
