@@ -15,7 +15,7 @@
 // "tile_MiB" is the most tile bytes it held beyond its inputs.
 
 #include "core/JobsPool.h"
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/Correction.h"
 #include "retouch/GuidedBlur.h"
@@ -140,23 +140,23 @@ BENCHMARK(BM_Correction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 void BM_RgbToHsi(benchmark::State& state) {
   Planes& p = Planes::get();
-  Detail::setYuvSse(state.range(0) != 0);
+  Tavro::DataStorage::Simd::limitLaneBits(state.range(0) != 0 ? 512 : 0);
   PixelPlane hsi(kHsiChannels, -3, kWidth, kHeight);
   // Once untimed, so the planes' tiles are in place for both forms alike.
   convertRGBtoHSI(p.rgb, hsi, Rect(0, 0, kWidth, kHeight), nullptr);
   timed(state, [&] { convertRGBtoHSI(p.rgb, hsi, Rect(0, 0, kWidth, kHeight), nullptr); });
-  Detail::setYuvSse(true);
+  Tavro::DataStorage::Simd::limitLaneBits(512);
 }
 BENCHMARK(BM_RgbToHsi)->ArgName("sse")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_GuidedFilter(benchmark::State& state) {
   Planes& p = Planes::get();
-  Detail::setRowSumsSse(state.range(0) != 0);
+  Tavro::DataStorage::Simd::limitLaneBits(state.range(0) != 0 ? 512 : 0);
   const Tavro::DataStorage::DataChannel& guide = *p.yuv.channel(kChannelY);
   PixelPlane out(0x1Cu, -1, kWidth, kHeight);
   guidedFilter(p.rgb, out, guide, 8, Rect(0, 0, kWidth, kHeight), nullptr);
   timed(state, [&] { guidedFilter(p.rgb, out, guide, 8, Rect(0, 0, kWidth, kHeight), nullptr); });
-  Detail::setRowSumsSse(true);
+  Tavro::DataStorage::Simd::limitLaneBits(512);
 }
 BENCHMARK(BM_GuidedFilter)->ArgName("sse")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -202,15 +202,14 @@ void BM_Smoothing(benchmark::State& state) {
 }
 BENCHMARK(BM_Smoothing)->ArgName("bands")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Holds the kernels to lanes of 256 or 128 bits (0 holds them to 128 and
-// leaves the per-pixel switch to the caller); false, with the benchmark
-// skipped, when the processor lacks them.
+// Holds the kernels to lanes of 256 or 128 bits, or to their scalar forms
+// (0); false, with the benchmark skipped, when the processor lacks them.
 bool holdLanesTo(benchmark::State& state, int lanes) {
   if (lanes > Tavro::DataStorage::Simd::laneBits()) {
     state.SkipWithError("lanes not offered here");
     return false;
   }
-  Tavro::DataStorage::Simd::limitLaneBits(std::max(lanes, 128));
+  Tavro::DataStorage::Simd::limitLaneBits(lanes);
   return true;
 }
 
@@ -225,13 +224,9 @@ void laneForms(benchmark::internal::Benchmark* b) {
 void BM_NoiseGrain(benchmark::State& state) {
   const int lanes = int(state.range(0));
   if (!holdLanesTo(state, lanes)) return;
-  Detail::setNoiseSse(lanes != 0);
-  Detail::setBlurSse(lanes != 0);
   Tavro::DataStorage::DataChannel grain(kWidth, kHeight, -3);
   MakeNoiseData(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, grain, nullptr);
   timed(state, [&] { MakeNoiseData(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, grain, nullptr); });
-  Detail::setNoiseSse(true);
-  Detail::setBlurSse(true);
   Tavro::DataStorage::Simd::limitLaneBits(512);
 }
 BENCHMARK(BM_NoiseGrain)->Apply(laneForms)->Iterations(3);
@@ -259,11 +254,9 @@ void BM_Recombine(benchmark::State& state) {
       Tavro::DataStorage::setData(*f, line, row.data(), kWidth * int(sizeof(float)));
     Tavro::DataStorage::setData(mask, line, m.data(), kWidth);
   }
-  Detail::setHighpassSse(lanes != 0);
   const HighpassArgs args{0.4f, 0.2f, 0.8f, 0.5f, 12};
   DataChannel dst(src);
   timed(state, [&] { Highpass_PP(-1, src.bounds(), nullptr, args, mask, src, a, b, c, n, dst); });
-  Detail::setHighpassSse(true);
   Tavro::DataStorage::Simd::limitLaneBits(512);
 }
 BENCHMARK(BM_Recombine)->Apply(laneForms)->Iterations(5);
@@ -272,12 +265,12 @@ BENCHMARK(BM_Recombine)->Apply(laneForms)->Iterations(5);
 // another, lanes on and off.
 void BM_MaskBlur(benchmark::State& state) {
   Planes& p = Planes::get();
-  Detail::setBlurSse(state.range(0) != 0);
+  Tavro::DataStorage::Simd::limitLaneBits(state.range(0) != 0 ? 512 : 0);
   const Tavro::DataStorage::DataChannel& src = *p.rgb.channel(2);
   Tavro::DataStorage::DataChannel dst(kWidth, kHeight, -1);
   blurChannel(src, dst, 5.0f, 5.0f, src.bounds(), src.bounds(), nullptr, true);
   timed(state, [&] { blurChannel(src, dst, 5.0f, 5.0f, src.bounds(), src.bounds(), nullptr, true); });
-  Detail::setBlurSse(true);
+  Tavro::DataStorage::Simd::limitLaneBits(512);
 }
 BENCHMARK(BM_MaskBlur)->ArgName("sse")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

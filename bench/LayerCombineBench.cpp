@@ -15,7 +15,7 @@
 #include "document/combiner/ComponentPasses.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/WorkingPlane.h"
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 
 
 #include <cstring>

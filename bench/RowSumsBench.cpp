@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "retouch/RowSums.h"
 
 namespace {
@@ -33,14 +33,8 @@ std::vector<float> values(std::size_t n, uint32_t seed) {
 
 // Lanes: 0 scalar, else the cap in bits.
 struct Lanes {
-  explicit Lanes(int64_t bits) {
-    setRowSumsSse(bits != 0);
-    Simd::limitLaneBits(bits == 0 ? 128 : int(bits));
-  }
-  ~Lanes() {
-    setRowSumsSse(true);
-    Simd::allowWideLanes(true);
-  }
+  explicit Lanes(int64_t bits) { Simd::limitLaneBits(int(bits)); }
+  ~Lanes() { Simd::limitLaneBits(512); }
 };
 
 bool offered(benchmark::State& state, int64_t bits) {

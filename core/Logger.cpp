@@ -1,5 +1,6 @@
 #include "core/Logger.h"
 
+#include "core/CpuFeatures.h"
 #include "core/Locations.h"
 #include "core/Product.h"
 
@@ -132,15 +133,15 @@ QByteArray executablePath() {
   return n > 0 ? QByteArray(buf, int(n)) : QByteArray();
 }
 
-QByteArray cpuFeatures() {
-  __builtin_cpu_init();
+QByteArray cpuFeatureText() {
+  const CpuFeatures& cpu = cpuFeatures();
   QByteArray features;
-  if (__builtin_cpu_supports("sse2")) features += " SSE2";
-  if (__builtin_cpu_supports("sse3")) features += " SSE3";
-  if (__builtin_cpu_supports("sse4.1")) features += " SSE4.1";
-  if (__builtin_cpu_supports("sse4.2")) features += " SSE4.2";
-  if (__builtin_cpu_supports("avx")) features += " AVX";
-  if (__builtin_cpu_supports("avx2")) features += " AVX2";
+  if (cpu.sse2) features += " SSE2";
+  if (cpu.sse3) features += " SSE3";
+  if (cpu.sse41) features += " SSE4.1";
+  if (cpu.sse42) features += " SSE4.2";
+  if (cpu.avx) features += " AVX";
+  if (cpu.avx2) features += " AVX2";
   return features.isEmpty() ? features : " Features:" + features;
 }
 
@@ -205,7 +206,7 @@ QByteArray Logger::buildHeader(const LogRules& rules, quintptr mainThreadId) {
   h += "\nProcess  : " + executablePath();
   h += "\nVersion  : " + QCoreApplication::applicationVersion().toUtf8() + " / " + productFullVersion;
   h += "\nOS       : " + QSysInfo::prettyProductName().toUtf8();
-  h += "\nCPU      : " + cpuFeatures();
+  h += "\nCPU      : " + cpuFeatureText();
   h += "\nPID      : " + QByteArray::number(qint64(::getpid()));
   const quintptr self = currentThreadId();
   h += "\nThread ID: " + (self == mainThreadId ? QByteArray("main") : hex(self)) + " - main";

@@ -1,5 +1,6 @@
 #include "master/TiffFile.h"
 
+#include "core/CpuFeatures.h"
 #include "core/JobsPool.h"
 #include "core/Processors.h"
 #include "master/LzwDecoder.h"
@@ -184,7 +185,7 @@ __attribute__((target("ssse3"))) size_t joinThreeShuffled(const uint8_t* const i
 }
 
 bool haveShuffles() {
-  static const bool have = __builtin_cpu_supports("ssse3");
+  static const bool have = cpuFeatures().ssse3;
   return have;
 }
 

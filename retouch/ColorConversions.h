@@ -4,8 +4,6 @@
 #include "retouch/RetouchTypes.h"
 #include "storage/PixelPlane.h"
 
-#include <emmintrin.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -82,47 +80,41 @@ extern const char* const kWorkingProfileCmyk;
 extern const char* const kWorkingProfileLab;
 
 namespace Detail {
-// n pixels of fractions; the SSE2 and the plain form give identical values.
-void rgbToYuvRow(const float* r, const float* g, const float* b, float* y, float* u, float* v, int n, bool sse);
-// n pixels to hue, saturation and intensity, as rgbToHsi gives them; the
-// SSE2 form computes all but the arc cosine four at a time.
-void rgbToHsiRow(const float* r, const float* g, const float* b, float* h, float* s, float* i, int n, bool sse);
+// The row functions take lanes of the width DataStorage::Simd::laneBits()
+// allows (the arc cosines and hues up to 256 bits, the others 128) and
+// their scalar forms where it is 0; every form gives the same values.
+
+// n pixels of fractions.
+void rgbToYuvRow(const float* r, const float* g, const float* b, float* y, float* u, float* v, int n);
+// n pixels to hue, saturation and intensity, as rgbToHsi gives them.
+void rgbToHsiRow(const float* r, const float* g, const float* b, float* h, float* s, float* i, int n);
 // The same without the arc cosine: the hue is left as the clamped cosine of
 // its angle and its side of the colour circle, 1 where b <= g, -1 where b > g
 // and 0 for a grey pixel (whose cosine is left undefined).
 void rgbToHsiRowDeferred(const float* r, const float* g, const float* b, float* cosine, float* side, float* s,
-                         float* i, int n, bool sse);
+                         float* i, int n);
 // The hue rgbToHsi gives, bit for bit, from its two parts.
 inline float hueOf(float cosine, float side) {
   if (side == 0.0f) return -2.0f;
   const float theta = std::acos(cosine);
   return side > 0.0f ? theta : float(6.283185307179586 - double(theta));
 }
-// The C library's single-precision arc cosine of four floats, bit for bit:
-// its algorithm step by step in the lanes, each operation the one it makes
-// in its order, for |x| < 1; other lanes (±1, beyond, NaN) take the library
-// call itself. Until the first call has compared the lanes with the library
-// over inputs on every path, and whenever they differed, every lane takes
-// the library call.
-__m128 acosLanes(__m128 x);
-// hueOf of four pixels; lanes whose bit in lanes is clear are given -2.
-__m128 hueLanes(__m128 cosine, __m128 side, int lanes = 15);
 // hueOf of the pixels at[0 .. count) of the two arrays, into hue[0 .. count).
 void huesAt(const float* cosine, const float* side, const int* at, int count, float* hue);
-// Whether acosLanes forms the lanes itself (false: the library's arc cosine
-// is not the one the lanes follow); tests switch the lanes off.
-bool acosLanesExact();
-void setAcosLanes(bool on);
-// std::acos of n floats, eight lanes at a time with AVX2 (unless switched
-// off), else four.
+// The C library's single-precision arc cosine of n floats, bit for bit: its
+// algorithm step by step in the lanes, each operation the one it makes in
+// its order, for |x| < 1; other values (±1, beyond, NaN) take the library
+// call itself. Until the first call has compared the lanes with the library
+// over inputs on every path, and whenever they differed, every value takes
+// the library call.
 void acosRow(const float* x, int n, float* out);
-void setAcosWide(bool on);
-void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float* g, float* b, int n, bool sse);
+// Whether the lanes form the arc cosine themselves (false: the library's is
+// not the one the lanes follow).
+bool acosLanesExact();
+void yuvToRgbRow(const float* y, const float* u, const float* v, float* r, float* g, float* b, int n);
 // Loads the working profiles from other paths (null: the built-in ones);
 // tests point it at a missing resource.
 void setWorkingProfilePaths(const char* cmyk, const char* lab);
-// Chooses the SSE2 form in the plane conversions (tests switch it off).
-void setYuvSse(bool on);
 }  // namespace Detail
 
 }  // namespace Tavro::Document::Filters

@@ -1,7 +1,5 @@
 #include "retouch/GuidedBands.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -74,33 +72,29 @@ private:
   float m_scratch[kTile];
 };
 
+namespace Simd = DataStorage::Simd;
+
+const Simd::LaneKernelOf<128> kSamplesToFloats("guided bands: samples to floats");
+const Simd::LaneKernelOf<128> kResultRow("guided bands: result row");
+
 // Samples as floats, converted the way a copy into a float channel
 // converts them (multiplied by the scale, never divided).
-void u8ToFloats(float* d, const uint8_t* s, int n) {
-  const __m128 k = _mm_set1_ps(DataStorage::kScaleU8ToF32);
-  const __m128i z = _mm_setzero_si128();
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i lo = _mm_unpacklo_epi8(v, z), hi = _mm_unpackhi_epi8(v, z);
-    _mm_storeu_ps(d + i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, z)), k));
-    _mm_storeu_ps(d + i + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, z)), k));
-    _mm_storeu_ps(d + i + 8, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, z)), k));
-    _mm_storeu_ps(d + i + 12, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, z)), k));
-  }
-  for (; i < n; ++i) d[i] = float(s[i]) * DataStorage::kScaleU8ToF32;
+template <class T>
+void samplesToFloats(float* d, const T* s, int n, float scale) {
+  const int done = Simd::runLanes(
+      kSamplesToFloats,
+      [=](auto w) TAVRO_LANES {
+        using F = typename decltype(w)::F;
+        constexpr int N = w.kCount;
+        int i = 0;
+        for (; i + N <= n; i += N) (loadValues<T, N>(s + i) * F::splat(scale)).store(d + i);
+        return i;
+      },
+      [] { return 0; });
+  for (int i = done; i < n; ++i) d[i] = float(s[i]) * scale;
 }
-void u16ToFloats(float* d, const uint16_t* s, int n) {
-  const __m128 k = _mm_set1_ps(DataStorage::kScaleU16ToF32);
-  const __m128i z = _mm_setzero_si128();
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    _mm_storeu_ps(d + i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(v, z)), k));
-    _mm_storeu_ps(d + i + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(v, z)), k));
-  }
-  for (; i < n; ++i) d[i] = float(s[i]) * DataStorage::kScaleU16ToF32;
-}
+void u8ToFloats(float* d, const uint8_t* s, int n) { samplesToFloats(d, s, n, DataStorage::kScaleU8ToF32); }
+void u16ToFloats(float* d, const uint16_t* s, int n) { samplesToFloats(d, s, n, DataStorage::kScaleU16ToF32); }
 
 // The tiles of a few tile rows of a channel, entered once by a job for all
 // the rows it reads: it then reads them without taking the channel's lock
@@ -141,7 +135,7 @@ public:
       const std::size_t offset = std::size_t(y % kTile) * rowBytes;
       for (int i = 0; i < m_across; ++i)
         for (std::size_t b = 0; b < rowBytes; b += 64)
-          _mm_prefetch(reinterpret_cast<const char*>(m_data[first + std::size_t(i)] + offset + b), _MM_HINT_T0);
+          __builtin_prefetch(m_data[first + std::size_t(i)] + offset + b, 0, 3);
     }
   }
   // Columns x0..x1 of row y, inside one tile column, as floats indexed by
@@ -207,16 +201,18 @@ void resultRow(const float* meanA, const float* meanB, const float* g, int x0, i
   T* o = reinterpret_cast<T*>(out);
   int x = x0;
   if constexpr (!std::is_same_v<T, double>) {
-    if (rowSumsSse()) {
-      // min(max(v, 0), 1) with the constant first picks as std::min and
-      // std::max do.
-      const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-      auto clamped = [&](int at) {
-        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(meanA + at), _mm_loadu_ps(g + at)), _mm_loadu_ps(meanB + at));
-        return _mm_min_ps(one, _mm_max_ps(zero, v));
-      };
-      for (; x + 8 <= x1; x += 8) storeFractions8(o + x, clamped(x), clamped(x + 4));
-    }
+    x = Simd::runLanes(
+        kResultRow,
+        [=](auto w) TAVRO_LANES {
+          using F = typename decltype(w)::F;
+          constexpr int N = w.kCount;
+          const F zero = F::zero(), one = F::splat(1.0f);
+          int at = x0;
+          for (; at + N <= x1; at += N)
+            storeFractions<T, N>(o + at, min(max(F::load(meanA + at) * F::load(g + at) + F::load(meanB + at), zero), one));
+          return at;
+        },
+        [&] { return x0; });
   }
   for (; x < x1; ++x) o[x] = fromFraction<T>(std::min(std::max(meanA[x] * g[x] + meanB[x], 0.0f), 1.0f));
 }

@@ -2,17 +2,15 @@
 
 #include "core/ScratchMemory.h"
 #include "core/StageWeights.h"
-#include "processing/blur/SimdSupport.h"
-#include "processing/kernels/WideLanes.h"
 #include "retouch/PlaneBlur.h"
 #include "retouch/StageClock.h"
 #include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
+#include "storage/VectorLanes.h"
 
 #include <QtGlobal>
 
-#include <immintrin.h>
 
 #include <algorithm>
 #include <atomic>
@@ -178,45 +176,42 @@ float noiseScale(int width, int height) {
 namespace Detail {
 
 namespace {
-std::atomic<bool> g_noiseSse{true};
-}
 
-void setNoiseSse(bool on) { g_noiseSse.store(on); }
+namespace Simd = DataStorage::Simd;
 
-void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale, float* out, bool sse) {
-  noiseRow(gen, x0, n, scale, float(y) * scale * kStretch, kDepth, out, sse);
-}
+const Simd::LaneKernelOf<256> kNoiseRow("noise field: rows");
+const Simd::LaneKernelOf<256> kWarpRow("noise field: warp");
 
-namespace {
-
-#define TAVRO_NOISE_W256 __attribute__((target("avx2")))
-
-// noiseRow's one-octave form eight pixels at a time. Each group of eight
-// starts at the next pixel not yet made and takes the gradients of that
+// noiseRow's one-octave form a lane width at a time. Along a row only x
+// varies, and every pixel of one lattice cell takes the same eight
+// gradients: per cell the terms that do not depend on x are formed once,
+// exactly as noise3 forms them (y * g[1] and z * g[2] are products of their
+// own), and the pixels go through the rest of noise3's operations in its
+// order. Each group starts at the next pixel not yet made and takes that
 // pixel's cell; its lanes in the same cell (a run from the first, as the
 // cell grows with x) are kept. The cell of every lane is int(x * scale) as
 // noise3 takes it, so no pixel is scanned on its own.
-TAVRO_NOISE_W256 void noiseRowW256(const PerlinNoiseGen& gen, int x0, int n, float scale, const Axis& ay,
-                                   const Axis& az, float* out) {
-  const __m256 one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f), three = _mm256_set1_ps(3.0f);
-  const __m256 vScale = _mm256_set1_ps(scale);
-  const __m256 sy = _mm256_set1_ps(ay.s), sz = _mm256_set1_ps(az.s);
-  const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+template <int N>
+TAVRO_LANES inline void noiseRowLanes(const PerlinNoiseGen& gen, int x0, int n, float scale, const Axis& ay,
+                                      const Axis& az, float* out) {
+  using F = Simd::Floats<N>;
+  using I = Simd::Ints<N>;
+  const F one = F::splat(1.0f), two = F::splat(2.0f), three = F::splat(3.0f);
+  const F vScale = F::splat(scale);
+  const F sy = F::splat(ay.s), sz = F::splat(az.s);
   const int bz[2] = {az.b0, az.b1};
   const float rz[2] = {az.r0, az.r1};
   const float ry[4] = {ay.r0, ay.r0, ay.r1, ay.r1};
-  __m256 gx[2][4], py[2][4], pz[2][4], cellF = _mm256_setzero_ps();
+  F gx[2][4], py[2][4], pz[2][4], cellF = F::zero();
   // The cell whose terms are held, once any are.
   bool any = false;
   int held = 0;
   int k = 0;
   while (k < n) {
-    const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x0 + k), step));
-    const __m256 t = _mm256_mul_ps(x, vScale);
-    const __m256i cells = _mm256_cvttps_epi32(t);
-    const int cell = _mm256_cvtsi256_si32(cells);
-    const unsigned same =
-        unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(cells, _mm256_set1_epi32(cell)))));
+    const F t = toFloats(I::ramp(x0 + k)) * vScale;
+    const I cells = toIntsTruncated(t);
+    const int cell = cells.firstLane();
+    const unsigned same = unsigned((cells == I::splat(cell)).bits());
     // The lanes in the cell are a run from the first.
     const int m = std::min(n - k, __builtin_ctz(~same));
     if (!any || cell != held) {
@@ -229,107 +224,53 @@ TAVRO_NOISE_W256 void noiseRowW256(const PerlinNoiseGen& gen, int x0, int n, flo
       for (int l = 0; l < 2; ++l)
         for (int c = 0; c < 4; ++c) {
           const float* g = gen.gradient(gen.permutation(corner[c] + bz[l]));
-          gx[l][c] = _mm256_set1_ps(g[0]);
-          py[l][c] = _mm256_set1_ps(ry[c] * g[1]);
-          pz[l][c] = _mm256_set1_ps(rz[l] * g[2]);
+          gx[l][c] = F::splat(g[0]);
+          py[l][c] = F::splat(ry[c] * g[1]);
+          pz[l][c] = F::splat(rz[l] * g[2]);
         }
-      cellF = _mm256_set1_ps(float(cell));
+      cellF = F::splat(float(cell));
       held = cell;
     }
-    const __m256 r0 = _mm256_sub_ps(t, cellF);
-    const __m256 r1 = _mm256_sub_ps(r0, one);
-    const __m256 sx = _mm256_mul_ps(_mm256_mul_ps(r0, r0), _mm256_sub_ps(three, _mm256_mul_ps(two, r0)));
-    const __m256 rx[4] = {r0, r1, r0, r1};
-    __m256 layer[2];
+    const F r0 = t - cellF;
+    const F r1 = r0 - one;
+    const F sx = r0 * r0 * (three - two * r0);
+    const F rx[4] = {r0, r1, r0, r1};
+    F layer[2];
     for (int l = 0; l < 2; ++l) {
-      __m256 d[4];
-      for (int c = 0; c < 4; ++c)
-        d[c] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(rx[c], gx[l][c]), py[l][c]), pz[l][c]);
-      const __m256 a = _mm256_add_ps(d[0], _mm256_mul_ps(sx, _mm256_sub_ps(d[1], d[0])));
-      const __m256 b = _mm256_add_ps(d[2], _mm256_mul_ps(sx, _mm256_sub_ps(d[3], d[2])));
-      layer[l] = _mm256_add_ps(a, _mm256_mul_ps(sy, _mm256_sub_ps(b, a)));
+      F d[4];
+      for (int c = 0; c < 4; ++c) d[c] = rx[c] * gx[l][c] + py[l][c] + pz[l][c];
+      const F a = d[0] + sx * (d[1] - d[0]);
+      const F b = d[2] + sx * (d[3] - d[2]);
+      layer[l] = a + sy * (b - a);
     }
-    const __m256 v = _mm256_add_ps(layer[0], _mm256_mul_ps(sz, _mm256_sub_ps(layer[1], layer[0])));
+    const F v = layer[0] + sz * (layer[1] - layer[0]);
     // Lanes past the cell that are still in the row are written again by
     // the groups after; only at the row's end are they left out.
-    if (k + 8 <= n)
-      _mm256_storeu_ps(out + k, v);
+    if (k + N <= n)
+      v.store(out + k);
     else
-      _mm256_maskstore_ps(out + k, _mm256_cmpgt_epi32(_mm256_set1_epi32(m), step), v);
+      storeFirst(out + k, v, m);
     k += m;
   }
 }
 
 }  // namespace
 
-void noiseRow(const PerlinNoiseGen& gen, int x0, int n, float scale, float fy, float fz, float* out, bool sse) {
-  if (!sse || gen.octaves() != 1) {
+void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale, float* out) {
+  noiseRow(gen, x0, n, scale, float(y) * scale * kStretch, kDepth, out);
+}
+
+void noiseRow(const PerlinNoiseGen& gen, int x0, int n, float scale, float fy, float fz, float* out) {
+  const bool lanes = gen.octaves() == 1 &&
+                     Simd::runLanes(
+                         kNoiseRow,
+                         [&gen, x0, n, scale, fy, fz, out](auto w) TAVRO_LANES {
+                           noiseRowLanes<w.kCount>(gen, x0, n, scale, lattice(fy), lattice(fz), out);
+                           return true;
+                         },
+                         [] { return false; });
+  if (!lanes)
     for (int k = 0; k < n; ++k) out[k] = gen.noise(float(x0 + k) * scale, fy, fz);
-    return;
-  }
-  if (DataStorage::Simd::wideLanes()) {
-    noiseRowW256(gen, x0, n, scale, lattice(fy), lattice(fz), out);
-    return;
-  }
-  // One octave: noise is noise3. Along a row only x varies, and every pixel
-  // of one lattice cell takes the same eight gradients; per cell the terms
-  // that do not depend on x are formed once, exactly as noise3 forms them
-  // (y * g[1] and z * g[2] are products of their own), and the pixels then
-  // go four at a time through the rest of noise3's operations in its order.
-  const Axis ay = lattice(fy), az = lattice(fz);
-  const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f);
-  const __m128 vScale = _mm_set1_ps(scale);
-  const __m128 sy = _mm_set1_ps(ay.s), sz = _mm_set1_ps(az.s);
-  const int bz[2] = {az.b0, az.b1};
-  const float rz[2] = {az.r0, az.r1};
-  alignas(16) float lanes[4];
-  int k = 0;
-  while (k < n) {
-    const int cell = int(float(x0 + k) * scale);
-    int end = k + 1;
-    while (end < n && int(float(x0 + end) * scale) == cell) ++end;
-    const int i = gen.permutation(cell & 255);
-    const int j = gen.permutation((cell + 1) & 255);
-    // Corners in noise3's order: (b00, r0, ry0), (b10, r1, ry0), (b01, r0, ry1), (b11, r1, ry1).
-    const int corner[4] = {gen.permutation(i + ay.b0), gen.permutation(j + ay.b0), gen.permutation(i + ay.b1),
-                           gen.permutation(j + ay.b1)};
-    const float ry[4] = {ay.r0, ay.r0, ay.r1, ay.r1};
-    __m128 gx[2][4], py[2][4], pz[2][4];
-    for (int l = 0; l < 2; ++l)
-      for (int c = 0; c < 4; ++c) {
-        const float* g = gen.gradient(gen.permutation(corner[c] + bz[l]));
-        gx[l][c] = _mm_set1_ps(g[0]);
-        py[l][c] = _mm_set1_ps(ry[c] * g[1]);
-        pz[l][c] = _mm_set1_ps(rz[l] * g[2]);
-      }
-    const __m128 cellF = _mm_set1_ps(float(cell));
-    for (int q = k; q < end; q += 4) {
-      const __m128 x = _mm_cvtepi32_ps(_mm_setr_epi32(x0 + q, x0 + q + 1, x0 + q + 2, x0 + q + 3));
-      const __m128 r0 = _mm_sub_ps(_mm_mul_ps(x, vScale), cellF);
-      const __m128 r1 = _mm_sub_ps(r0, one);
-      const __m128 sx = _mm_mul_ps(_mm_mul_ps(r0, r0), _mm_sub_ps(three, _mm_mul_ps(two, r0)));
-      const __m128 rx[4] = {r0, r1, r0, r1};
-      __m128 layer[2];
-      for (int l = 0; l < 2; ++l) {
-        __m128 d[4];
-        for (int c = 0; c < 4; ++c) d[c] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(rx[c], gx[l][c]), py[l][c]), pz[l][c]);
-        const __m128 a = _mm_add_ps(d[0], _mm_mul_ps(sx, _mm_sub_ps(d[1], d[0])));
-        const __m128 b = _mm_add_ps(d[2], _mm_mul_ps(sx, _mm_sub_ps(d[3], d[2])));
-        layer[l] = _mm_add_ps(a, _mm_mul_ps(sy, _mm_sub_ps(b, a)));
-      }
-      const __m128 v = _mm_add_ps(layer[0], _mm_mul_ps(sz, _mm_sub_ps(layer[1], layer[0])));
-      // Lanes past the cell hold another cell's pixels with this cell's
-      // gradients: only the cell's own are kept.
-      const int m = std::min(4, end - q);
-      if (m == 4) {
-        _mm_storeu_ps(out + q, v);
-      } else {
-        _mm_store_ps(lanes, v);
-        std::copy(lanes, lanes + m, out + q);
-      }
-    }
-    k = end;
-  }
 }
 
 TileSampler::TileSampler(const DataChannel& channel) : m_channel(channel) {
@@ -385,94 +326,76 @@ struct Neighbourhood {
   }
 };
 
-// The periodic warp's pixels [x, right) of one tile row, eight at a time with
-// the four-lane form's operations in its order; returns the first pixel not
-// done. row holds the (dx, dy) of the row's period, u0 is x's offset in the
-// rectangle, out the tile row. The samples come from nb, or where a cell
-// lies outside it from cornersOf, the four samples of a pixel as one vector
-// (s00, s10, s01, s11).
-template <class Corners>
-TAVRO_NOISE_W256 int warpRowW256(const float* row, int x, int right, int u0, float v, float limX, float limY,
-                                 const Neighbourhood& nb, Corners& cornersOf, float* out) {
-  const __m256i zeroI = _mm256_setzero_si256();
-  const __m256i maxX = _mm256_set1_epi32(nb.maxX), maxY = _mm256_set1_epi32(nb.maxY);
+// The periodic warp's pixels [x, right) of one tile row, a lane width at a
+// time, every lane through the scalar form's operations in its order;
+// returns the first pixel not done. row holds the (dx, dy) of the row's
+// period, u0 is x's offset in the rectangle, out the tile row. The samples
+// come from nb, or where a cell lies outside it from cornersOf, the four
+// samples of a pixel as one vector (s00, s10, s01, s11).
+template <int N, class Corners>
+TAVRO_LANES inline int warpRow(const float* row, int x, int right, int u0, float v, float limX, float limY,
+                               const Neighbourhood& nb, Corners& cornersOf, float* out) {
+  using F = Simd::Floats<N>;
+  using I = Simd::Ints<N>;
+  const I zeroI = I::zero();
+  const I maxX = I::splat(nb.maxX), maxY = I::splat(nb.maxY);
   // The cell's first sample in the copy: sx - x0 and sy - y0, each with
   // room for the sample after it.
-  const __m256i offX = _mm256_set1_epi32(nb.left - nb.x0), offY = _mm256_set1_epi32(nb.top - nb.y0);
-  const __m256i lastX = _mm256_set1_epi32(nb.x1 - nb.x0 - 2), lastY = _mm256_set1_epi32(nb.y1 - nb.y0 - 2);
-  const __m256i stride = _mm256_set1_epi32(nb.stride);
+  const I offX = I::splat(nb.left - nb.x0), offY = I::splat(nb.top - nb.y0);
+  const I lastX = I::splat(nb.x1 - nb.x0 - 2), lastY = I::splat(nb.y1 - nb.y0 - 2);
+  const I stride = I::splat(nb.stride);
   const float* const data = nb.data.data();
-  alignas(32) int at8[8];
-  const __m256 vv = _mm256_set1_ps(v), one = _mm256_set1_ps(1.0f);
-  const __m256 lx = _mm256_set1_ps(limX), ly = _mm256_set1_ps(limY);
-  const __m256 lx2 = _mm256_set1_ps(2.0f * limX), ly2 = _mm256_set1_ps(2.0f * limY);
-  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
-  const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  alignas(32) int ix[8], iy[8];
-  for (; x + 8 <= right; x += 8, u0 += 8) {
-    __m256 dx, dy;
-    const int at = u0 % kWarpPeriod;
-    if (at + 8 <= kWarpPeriod) {
-      const float* t = row + std::size_t(at) * 2;
-      const __m256 a = _mm256_loadu_ps(t), b = _mm256_loadu_ps(t + 8);
-      // Within each half the even and odd entries, then the halves in order.
-      dx = _mm256_castpd_ps(
-          _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8));
-      dy = _mm256_castpd_ps(
-          _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8));
+  const std::size_t down = std::size_t(nb.stride);
+  const F vv = F::splat(v), one = F::splat(1.0f);
+  const F lx = F::splat(limX), ly = F::splat(limY);
+  const F lx2 = F::splat(2.0f * limX), ly2 = F::splat(2.0f * limY);
+  int32_t at[N], ix[N], iy[N];
+  for (; x + N <= right; x += N, u0 += N) {
+    F dx, dy;
+    const int first = u0 % kWarpPeriod;
+    if (first + N <= kWarpPeriod) {
+      deinterleave(row + std::size_t(first) * 2, dx, dy);
     } else {
-      alignas(32) float tx8[8], ty8[8];
-      for (int l = 0; l < 8; ++l) {
+      float tx[N], ty[N];
+      for (int l = 0; l < N; ++l) {
         const float* t = row + std::size_t((u0 + l) % kWarpPeriod) * 2;
-        tx8[l] = t[0], ty8[l] = t[1];
+        tx[l] = t[0], ty[l] = t[1];
       }
-      dx = _mm256_load_ps(tx8);
-      dy = _mm256_load_ps(ty8);
+      dx = F::load(tx);
+      dy = F::load(ty);
     }
-    const __m256 u = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(u0), step));
-    __m256 px = _mm256_add_ps(u, dx), py = _mm256_add_ps(vv, dy);
-    const __m256 overX = _mm256_cmp_ps(px, lx, _CMP_GE_OQ), overY = _mm256_cmp_ps(py, ly, _CMP_GE_OQ);
-    px = _mm256_or_ps(_mm256_and_ps(overX, _mm256_sub_ps(lx2, px)), _mm256_andnot_ps(overX, px));
-    py = _mm256_or_ps(_mm256_and_ps(overY, _mm256_sub_ps(ly2, py)), _mm256_andnot_ps(overY, py));
-    px = _mm256_and_ps(px, magnitude);
-    py = _mm256_and_ps(py, magnitude);
-    const __m256i ix0 = _mm256_cvttps_epi32(px), iy0 = _mm256_cvttps_epi32(py);
-    const __m256 fx = _mm256_sub_ps(px, _mm256_cvtepi32_ps(ix0)), fy = _mm256_sub_ps(py, _mm256_cvtepi32_ps(iy0));
+    F px = toFloats(I::ramp(u0)) + dx, py = vv + dy;
+    px = abs(select(px >= lx, lx2 - px, px));
+    py = abs(select(py >= ly, ly2 - py, py));
+    const I ix0 = toIntsTruncated(px), iy0 = toIntsTruncated(py);
+    const F fx = px - toFloats(ix0), fy = py - toFloats(iy0);
     // The cells clamped as cornersOf clamps them, in the copy's frame.
-    const __m256i cx = _mm256_add_epi32(_mm256_min_epi32(_mm256_max_epi32(ix0, zeroI), maxX), offX);
-    const __m256i cy = _mm256_add_epi32(_mm256_min_epi32(_mm256_max_epi32(iy0, zeroI), maxY), offY);
-    const __m256i outside =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(zeroI, cx), _mm256_cmpgt_epi32(cx, lastX)),
-                        _mm256_or_si256(_mm256_cmpgt_epi32(zeroI, cy), _mm256_cmpgt_epi32(cy, lastY)));
-    __m128 a00, a10, a01, a11, b00, b10, b01, b11;
-    if (_mm256_testz_si256(outside, outside)) {
-      _mm256_store_si256(reinterpret_cast<__m256i*>(at8), _mm256_add_epi32(_mm256_mullo_epi32(cy, stride), cx));
-      const std::size_t down = std::size_t(nb.stride);
-      auto four = [&](int l) {
-        const float* p = data + at8[l];
-        return _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))),
-                            reinterpret_cast<const __m64*>(p + down));
-      };
-      a00 = four(0), a10 = four(1), a01 = four(2), a11 = four(3);
-      b00 = four(4), b10 = four(5), b01 = four(6), b11 = four(7);
+    const I cx = min(max(ix0, zeroI), maxX) + offX;
+    const I cy = min(max(iy0, zeroI), maxY) + offY;
+    const auto outside = (zeroI > cx) | (cx > lastX) | (zeroI > cy) | (cy > lastY);
+    // Each pixel's four samples as one vector, turned into one vector per
+    // sample: kept in registers, as a vector load of single stores would
+    // wait for them to reach the cache.
+    Simd::Floats<4> quads[N];
+    if (outside.bits() == 0) {
+      (mullo(cy, stride) + cx).store(at);
+      for (int l = 0; l < N; ++l) {
+        const float* p = data + at[l];
+        quads[l] = Simd::Floats<4>::pairs(p, p + down);
+      }
     } else {
-      _mm256_store_si256(reinterpret_cast<__m256i*>(ix), ix0);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(iy), iy0);
-      a00 = cornersOf(ix[0], iy[0]), a10 = cornersOf(ix[1], iy[1]);
-      a01 = cornersOf(ix[2], iy[2]), a11 = cornersOf(ix[3], iy[3]);
-      b00 = cornersOf(ix[4], iy[4]), b10 = cornersOf(ix[5], iy[5]);
-      b01 = cornersOf(ix[6], iy[6]), b11 = cornersOf(ix[7], iy[7]);
+      ix0.store(ix);
+      iy0.store(iy);
+      for (int l = 0; l < N; ++l) quads[l] = cornersOf(ix[l], iy[l]);
     }
-    _MM_TRANSPOSE4_PS(a00, a10, a01, a11);
-    _MM_TRANSPOSE4_PS(b00, b10, b01, b11);
-    const __m256 s00 = _mm256_set_m128(b00, a00), s10 = _mm256_set_m128(b10, a10);
-    const __m256 s01 = _mm256_set_m128(b01, a01), s11 = _mm256_set_m128(b11, a11);
-    const __m256 gx = _mm256_sub_ps(one, fx), gy = _mm256_sub_ps(one, fy);
-    __m256 r = _mm256_mul_ps(_mm256_mul_ps(gx, gy), s00);
-    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(fx, gy), s10));
-    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(gx, fy), s01));
-    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(fx, fy), s11));
-    _mm256_storeu_ps(out + (x & 63), r);
+    F s00, s10, s01, s11;
+    fromQuads(quads, s00, s10, s01, s11);
+    const F gx = one - fx, gy = one - fy;
+    F r = gx * gy * s00;
+    r = r + fx * gy * s10;
+    r = r + gx * fy * s01;
+    r = r + fx * fy * s11;
+    r.store(out + (x & 63));
   }
   return x;
 }
@@ -500,7 +423,6 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   PerlinNoiseGen fieldGen(kSeed);
   fieldGen.setParams(2.0f, 2.0f, 1);
   const float scale = noiseScale(width, height);
-  const bool fieldSse = g_noiseSse.load() && DataStorage::Simd::hasSSE();
   // The blur makes the field itself in the tiles it reads that lie wholly
   // within the rectangle: they are never written, only the field's pieces
   // of the tiles the rectangle cuts are.
@@ -517,7 +439,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
       enterToWrite(w, tileNumber(blurred, tx, ty), part);
       float* d = w.as<float>();
       for (int y = part.top; y < part.bottom; ++y)
-        noiseFieldRow(fieldGen, part.left, y, part.width(), scale, d + tileIndex(part.left, y), fieldSse);
+        noiseFieldRow(fieldGen, part.left, y, part.width(), scale, d + tileIndex(part.left, y));
     };
   });
   if (isCancelled(progress)) return cancelled();
@@ -527,7 +449,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   share("blurNoise");
   passShare(progress);
   const RowMaker field = [&](int x, int y, int count, float* out) {
-    noiseFieldRow(fieldGen, x, y, count, scale, out, fieldSse);
+    noiseFieldRow(fieldGen, x, y, count, scale, out);
   };
   MadeBlurBands blur(blurred, field, kBlurSigma, kBlurSigma, rect, bounds, false);
 
@@ -553,16 +475,17 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     // Every entry is written before any is read.
     const MT::ScratchBuffer tableMemory(periodic ? std::size_t(tableW) * std::size_t(tableH) * 2 * sizeof(float) : 0);
     float* const table = tableMemory.as<float>();
-    const bool sse = g_noiseSse.load() && DataStorage::Simd::hasSSE();
-    const bool wide = sse && DataStorage::Simd::wideLanes();
+    // The warp's lanes read the samples from a copy of each tile's
+    // surroundings.
+    const bool lanes = periodic && kWarpRow.bits() > 0;
     if (periodic)
       runTileRows(0, (tableH + 63) / 64, [&](uint32_t first, uint32_t last) {
         // warpAt for a row at a time: its two draws as rows of noise.
         std::vector<float> wx(static_cast<size_t>(tableW)), wy(static_cast<size_t>(tableW));
         for (int v = int(first) * 64; v < std::min(tableH, int(last) * 64); ++v) {
           const float fv = float(v) * kWarpFrequency;
-          noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthX, wx.data(), sse);
-          noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthY, wy.data(), sse);
+          noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthX, wx.data());
+          noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthY, wy.data());
           for (int u = 0; u < tableW; ++u) {
             float* d = &table[(std::size_t(v) * std::size_t(tableW) + std::size_t(u)) * 2];
             warpOf(wx[size_t(u)], wy[size_t(u)], limX, limY, d, d + 1);
@@ -598,13 +521,11 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
           const int sx = rect.left + std::min(std::max(ix, 0), W - 2);
           const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
           const float* p = sampler.at(sx, sy);
-          if ((sx & 63) != 63 && (sy & 63) != 63)
-            return _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))),
-                                reinterpret_cast<const __m64*>(p + 64));
+          if ((sx & 63) != 63 && (sy & 63) != 63) return Simd::Floats<4>::pairs(p, p + 64);
           const float s00 = *p, s10 = *sampler.at(sx + 1, sy), s01 = *sampler.at(sx, sy + 1);
-          return _mm_setr_ps(s00, s10, s01, *sampler.at(sx + 1, sy + 1));
+          return Simd::Floats<4>::set(s00, s10, s01, *sampler.at(sx + 1, sy + 1));
         };
-        if (periodic && wide) {
+        if (lanes) {
           // The samples the tile's pixels can reach, copied once: the warp
           // moves a pixel less than kWarpReach across or down. A cell
           // outside the copy still reads through the sampler.
@@ -616,58 +537,15 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
         for (int y = part.top; y < part.bottom; ++y) {
           const float v = float(y - rect.top);
           int x = part.left;
-          if (periodic && sse) {
-            // Four pixels at a time through the same operations in the same
-            // order; only the reads of the samples go one by one.
+          if (periodic) {
             const float* row = &table[std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) * 2];
-            if (wide)
-              x = warpRowW256(row, x, part.right, x - rect.left, v, limX, limY, nb, cornersOf, d + ((y & 63) << 6));
-            const __m128 vv = _mm_set1_ps(v), one = _mm_set1_ps(1.0f);
-            const __m128 lx = _mm_set1_ps(limX), ly = _mm_set1_ps(limY);
-            const __m128 lx2 = _mm_set1_ps(2.0f * limX), ly2 = _mm_set1_ps(2.0f * limY);
-            const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-            alignas(16) int ix[4], iy[4];
-            for (; x + 4 <= part.right; x += 4) {
-              const int u0 = x - rect.left;
-              __m128 dx, dy;
-              if (u0 % kWarpPeriod + 4 <= kWarpPeriod) {
-                const float* t = row + std::size_t(u0 % kWarpPeriod) * 2;
-                const __m128 a = _mm_loadu_ps(t), b = _mm_loadu_ps(t + 4);
-                dx = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
-                dy = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
-              } else {
-                alignas(16) float tx4[4], ty4[4];
-                for (int l = 0; l < 4; ++l) {
-                  const float* t = row + std::size_t((u0 + l) % kWarpPeriod) * 2;
-                  tx4[l] = t[0], ty4[l] = t[1];
-                }
-                dx = _mm_load_ps(tx4);
-                dy = _mm_load_ps(ty4);
-              }
-              const __m128 u = _mm_cvtepi32_ps(_mm_setr_epi32(u0, u0 + 1, u0 + 2, u0 + 3));
-              __m128 px = _mm_add_ps(u, dx), py = _mm_add_ps(vv, dy);
-              const __m128 overX = _mm_cmpge_ps(px, lx), overY = _mm_cmpge_ps(py, ly);
-              px = _mm_or_ps(_mm_and_ps(overX, _mm_sub_ps(lx2, px)), _mm_andnot_ps(overX, px));
-              py = _mm_or_ps(_mm_and_ps(overY, _mm_sub_ps(ly2, py)), _mm_andnot_ps(overY, py));
-              px = _mm_and_ps(px, magnitude);
-              py = _mm_and_ps(py, magnitude);
-              const __m128i ix0 = _mm_cvttps_epi32(px), iy0 = _mm_cvttps_epi32(py);
-              const __m128 fx = _mm_sub_ps(px, _mm_cvtepi32_ps(ix0)), fy = _mm_sub_ps(py, _mm_cvtepi32_ps(iy0));
-              _mm_store_si128(reinterpret_cast<__m128i*>(ix), ix0);
-              _mm_store_si128(reinterpret_cast<__m128i*>(iy), iy0);
-              // Each pixel's four samples as one vector, turned into one
-              // vector per sample: kept in registers, as a vector load of
-              // four single stores would wait for them to reach the cache.
-              __m128 s00 = cornersOf(ix[0], iy[0]), s10 = cornersOf(ix[1], iy[1]);
-              __m128 s01 = cornersOf(ix[2], iy[2]), s11 = cornersOf(ix[3], iy[3]);
-              _MM_TRANSPOSE4_PS(s00, s10, s01, s11);
-              const __m128 gx = _mm_sub_ps(one, fx), gy = _mm_sub_ps(one, fy);
-              __m128 r = _mm_mul_ps(_mm_mul_ps(gx, gy), s00);
-              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(fx, gy), s10));
-              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(gx, fy), s01));
-              r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(fx, fy), s11));
-              _mm_storeu_ps(d + tileIndex(x, y), r);
-            }
+            x = Simd::runLanes(
+                kWarpRow,
+                [&](auto w) TAVRO_LANES {
+                  return warpRow<w.kCount>(row, x, part.right, x - rect.left, v, limX, limY, nb, cornersOf,
+                                           d + ((y & 63) << 6));
+                },
+                [&] { return x; });
           }
           for (; x < part.right; ++x) {
             const float u = float(x - rect.left);

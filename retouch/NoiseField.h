@@ -70,15 +70,13 @@ float noiseScale(int width, int height);
 
 namespace Detail {
 // The grain's field over n pixels of row y from x0:
-// out[k] = gen.noise(float(x0 + k) * scale, float(y) * scale * 8, 0.5). With
-// sse and a one-octave generator four pixels of one lattice cell are formed
-// at a time (eight where Simd::wideLanes()), each with the same operations
-// in the same order.
-void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale, float* out, bool sse);
+// out[k] = gen.noise(float(x0 + k) * scale, float(y) * scale * 8, 0.5). A
+// one-octave generator forms the pixels of one lattice cell in lanes of up
+// to 256 bits as DataStorage::Simd::laneBits() allows, each with the same
+// operations in the same order.
+void noiseFieldRow(const PerlinNoiseGen& gen, int x0, int y, int n, float scale, float* out);
 // The same for any row and depth: out[k] = gen.noise(float(x0 + k) * scale, fy, fz).
-void noiseRow(const PerlinNoiseGen& gen, int x0, int n, float scale, float fy, float fz, float* out, bool sse);
-// Chooses the SSE2 form of the field (tests switch it off).
-void setNoiseSse(bool on);
+void noiseRow(const PerlinNoiseGen& gen, int x0, int n, float scale, float fy, float fz, float* out);
 
 // Random access to a float channel through six tile cursors.
 class TileSampler {

@@ -1,14 +1,13 @@
 #include "retouch/PlaneBlur.h"
 
 #include "processing/blur/ErodeBitRuns.h"
-#include "processing/blur/SimdSupport.h"
 #include "retouch/LaneSamples.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
+#include "storage/VectorLanes.h"
 
 #include <QtGlobal>
 
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,12 +25,6 @@ using DataStorage::ProgressData;
 using namespace Detail;
 
 namespace Detail {
-
-namespace {
-std::atomic<bool> g_blurSse{true};
-}
-
-void setBlurSse(bool on) { g_blurSse.store(on); }
 
 BlurWorkspace::BlurWorkspace(int side) : sums(64 * 3), longerSide(side) {
   const size_t tiles = size_t(side + 63) / 64 + 1;
@@ -71,37 +64,31 @@ T storeValue(float v, bool clamp) {
   }
 }
 
-// Eight samples at p as floats (their values, not fractions).
-template <class T>
-inline void loadValues8(const T* p, __m128* lo, __m128* hi) {
-  if constexpr (std::is_same_v<T, float>) {
-    *lo = _mm_loadu_ps(p);
-    *hi = _mm_loadu_ps(p + 4);
-  } else {
-    __m128i words;
-    if constexpr (std::is_same_v<T, uint8_t>)
-      words = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
-    else
-      words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    *lo = _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128()));
-    *hi = _mm_cvtepi32_ps(_mm_unpackhi_epi16(words, _mm_setzero_si128()));
-  }
-}
+namespace Simd = DataStorage::Simd;
+
+const Simd::LaneKernelOf<128> kLoadRow("plane blur: rows in");
+const Simd::LaneKernelOf<128> kStoreRow("plane blur: rows out");
 
 // count samples of a tile row into a band row, times the weights when
-// there are any; four lanes give what float(p[c]) * w[c] gives.
+// there are any; every lane gives what float(p[c]) * w[c] gives.
 template <class T>
-void loadRow(const T* p, const float* w, float* a, int count, bool sse) {
-  int c = 0;
-  if (sse) {
-    for (; c + 8 <= count; c += 8) {
-      __m128 lo, hi;
-      loadValues8(p + c, &lo, &hi);
-      if (w) lo = _mm_mul_ps(lo, _mm_loadu_ps(w + c)), hi = _mm_mul_ps(hi, _mm_loadu_ps(w + c + 4));
-      _mm_storeu_ps(a + c, lo);
-      _mm_storeu_ps(a + c + 4, hi);
-    }
-  }
+void loadRow(const T* p, const float* w, float* a, int count) {
+  int c = Simd::runLanes(
+      kLoadRow,
+      [=](auto lanes) TAVRO_LANES {
+        using F = typename decltype(lanes)::F;
+        constexpr int N = lanes.kCount;
+        int at = 0;
+        for (; at + 2 * N <= count; at += 2 * N) {
+          F lo, hi;
+          loadValues<T, N>(p + at, lo, hi);
+          if (w) lo = lo * F::load(w + at), hi = hi * F::load(w + at + N);
+          lo.store(a + at);
+          hi.store(a + at + N);
+        }
+        return at;
+      },
+      [] { return 0; });
   for (; c < count; ++c) a[c] = w ? float(p[c]) * w[c] : float(p[c]);
 }
 
@@ -109,44 +96,39 @@ void loadRow(const T* p, const float* w, float* a, int count, bool sse) {
 // then stored as storeValue stores them (the lanes pick as std::min and
 // std::max do and round as storeRounded does).
 template <class T>
-void storeRow(const float* v, const float* w, T* q, int n, bool clamp, bool sse) {
-  int k = 0;
-  if (sse) {
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-    const __m128 tiny = _mm_set1_ps(1e-6f), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    auto lanes = [&](int at) {
-      __m128 x = _mm_loadu_ps(v + at);
-      if (w) {
-        const __m128 wk = _mm_loadu_ps(w + at);
-        const __m128 use = _mm_cmpgt_ps(_mm_and_ps(wk, magnitude), tiny);
-        x = _mm_or_ps(_mm_and_ps(use, _mm_div_ps(x, wk)), _mm_andnot_ps(use, x));
-      }
-      return x;
-    };
-    for (; k + 8 <= n; k += 8) {
-      __m128 lo = lanes(k), hi = lanes(k + 4);
-      if constexpr (std::is_same_v<T, float>) {
-        if (clamp) {
-          lo = _mm_min_ps(one, _mm_max_ps(zero, lo));
-          hi = _mm_min_ps(one, _mm_max_ps(zero, hi));
+void storeRow(const float* v, const float* w, T* q, int n, bool clamp) {
+  int k = Simd::runLanes(
+      kStoreRow,
+      [=](auto lanes) TAVRO_LANES {
+        using F = typename decltype(lanes)::F;
+        constexpr int N = lanes.kCount;
+        const F zero = F::zero(), one = F::splat(1.0f), tiny = F::splat(1e-6f);
+        auto values = [=](int at) TAVRO_LANES {
+          F x = F::load(v + at);
+          if (w) {
+            const F wk = F::load(w + at);
+            x = select(abs(wk) > tiny, x / wk, x);
+          }
+          return x;
+        };
+        int at = 0;
+        for (; at + 2 * N <= n; at += 2 * N) {
+          F lo = values(at), hi = values(at + N);
+          if constexpr (std::is_same_v<T, float>) {
+            if (clamp) lo = min(max(lo, zero), one), hi = min(max(hi, zero), one);
+            lo.store(q + at);
+            hi.store(q + at + N);
+          } else if constexpr (std::is_same_v<T, uint8_t>) {
+            const F full = F::splat(255.0f);
+            storeU8(q + at, roundedLanes(lo, full), roundedLanes(hi, full));
+          } else {
+            const F full = F::splat(65535.0f);
+            storeU16(q + at, roundedLanes(lo, full), roundedLanes(hi, full));
+          }
         }
-        _mm_storeu_ps(q + k, lo);
-        _mm_storeu_ps(q + k + 4, hi);
-      } else if constexpr (std::is_same_v<T, uint8_t>) {
-        const __m128 full = _mm_set1_ps(255.0f);
-        const __m128i words = _mm_packs_epi32(roundedLanes(lo, full), roundedLanes(hi, full));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(q + k), _mm_packus_epi16(words, words));
-      } else {
-        // Past 32767 a signed pack saturates: shifted down first, back after.
-        const __m128 full = _mm_set1_ps(65535.0f);
-        const __m128i bias = _mm_set1_epi32(32768);
-        const __m128i a = _mm_sub_epi32(roundedLanes(lo, full), bias);
-        const __m128i b = _mm_sub_epi32(roundedLanes(hi, full), bias);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + k),
-                         _mm_xor_si128(_mm_packs_epi32(a, b), _mm_set1_epi16(int16_t(-32768))));
-      }
-    }
-  }
+        return at;
+      },
+      [] { return 0; });
   for (; k < n; ++k) {
     float x = v[k];
     if (w && std::fabs(w[k]) > 1e-6f) x = x / w[k];
@@ -224,7 +206,6 @@ public:
     m_length = d.area.height();
     m_m = (m_length + 63) / 64;
     m_tileRow0 = d.area.top / 64;
-    m_sse = g_blurSse.load() && DataStorage::Simd::hasSSE();
     m_passes = d.axis.passes;
     m_lag = d.axis.bandsPerPass;
     if (m_passes < 1 || m_passes > kMaxPasses) qFatal("blurDirection: %d passes", m_passes);
@@ -288,12 +269,8 @@ public:
                                                     m_mask);
           m_started[p] = true;
         }
-        if (m_sse)
-          DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, 64,
-                                                lastPass ? m_stride : 64, lastPass, m_mask);
-        else
-          DataStorage::Detail::extBoxPassAltInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, 64,
-                                                   lastPass ? m_stride : 64, lastPass, m_mask);
+        DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, 64,
+                                              lastPass ? m_stride : 64, lastPass, m_mask);
         if (isCancelled(m_progress)) return false;
         if (m_progress) m_progress->step();
         if (lastPass) store(ty);
@@ -378,7 +355,7 @@ private:
     for (int i = i0; i < i1; ++i) {
       const int row = (i & 63) << 6;
       float* a = A + (i & m_mask) * 64;
-      loadRow(p + row, w ? w + row : nullptr, a, m_count, m_sse);
+      loadRow(p + row, w ? w + row : nullptr, a, m_count);
       for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
     }
   }
@@ -418,7 +395,7 @@ private:
       const int c = yd - d.oy - m_x0;
       const int k = tileIndex(part.left, yd);
       const float* v = settled ? flat : result + c * m_stride + ((part.left - d.ox - d.area.top) & m_mask);
-      storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp, m_sse);
+      storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp);
     }
     m_wd.release();
   }
@@ -433,7 +410,6 @@ private:
   int m_length = 0, m_m = 0, m_tileRow0 = 0, m_passes = 0, m_lag = 0, m_mask = -1, m_stride = 0;
   int m_bx = 0, m_x0 = 0, m_count = 0, m_countPad = 0;
   int m_s = 0;
-  bool m_sse = false;
 };
 
 template <class TS, class TD>

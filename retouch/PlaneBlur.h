@@ -33,8 +33,6 @@ struct BlurWorkspace {
   std::vector<float> values;
   int longerSide;
 };
-// Forces the plain pass instead of the SSE one (tests compare both).
-void setBlurSse(bool on);
 }  // namespace Detail
 
 // src and dst have the same channel type (8-bit, 16-bit or float) and may be

@@ -62,12 +62,10 @@ bool oneValueAcross(const float* v, int x0, int x1);
 void guidedCoefficients(const float* mI, const float* mII, const float* mp, const float* mIp, float* a, float* b,
                         int x0, int x1, float eps);
 
-// Whether the functions above use their SSE2 forms (on by default); the scalar
-// forms give the same bits and stay for comparison. Within SSE2 the column
-// steps take 256-bit lanes where DataStorage::Simd allows them. (512-bit
-// column steps and eight rows of sums in 256-bit lanes were slower: the
-// steps wait on memory, the sums on their divisions and rows in flight.)
-void setRowSumsSse(bool on);
-bool rowSumsSse();
+// The functions above take lanes of the width DataStorage::Simd::laneBits()
+// allows, up to 256 bits (512-bit column steps and eight rows of sums in
+// 256-bit lanes were slower: the steps wait on memory, the sums on their
+// divisions and rows in flight), and their scalar forms where it is 0; every
+// form gives the same bits.
 
 }  // namespace Tavro::Document::Filters::Detail

@@ -1,7 +1,6 @@
 #include "retouch/SkinSmoothing.h"
 
 #include "core/JobsPool.h"
-#include "processing/kernels/WideLanes.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/LaneSamples.h"
@@ -10,7 +9,6 @@
 
 #include <QtGlobal>
 
-#include <immintrin.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,161 +32,66 @@ namespace {
 // Columns per job of a band's recombination.
 constexpr int kBandColumns = 256;
 
-std::atomic<bool> g_highpassSse{true};
+namespace Simd = DataStorage::Simd;
 
-// highpassPixel over four pixels in the lanes, each step in its order; min
-// and max take the constant first so they pick as std::min and std::max.
-inline __m128 highpassLanes(const HighpassArgs& g, __m128 s, __m128 m, __m128 a, __m128 b, __m128 c, __m128 n) {
-  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f);
-  const __m128 bm = _mm_mul_ps(_mm_set1_ps(g.bigSpot), m);
-  __m128 v = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(s, a), _mm_set1_ps(g.detailKeep)),
-                        _mm_mul_ps(_mm_sub_ps(a, b), _mm_set1_ps(g.smoothFactor)));
-  v = _mm_add_ps(v, _mm_mul_ps(bm, c));
-  v = _mm_add_ps(v, _mm_mul_ps(_mm_sub_ps(one, bm), b));
-  v = _mm_min_ps(one, _mm_max_ps(zero, v));
-  const __m128 om = _mm_mul_ps(_mm_set1_ps(g.opacity), m);
-  __m128 r = _mm_add_ps(_mm_mul_ps(v, om), _mm_mul_ps(_mm_sub_ps(one, om), s));
+const Simd::LaneKernelOf<256> kHighpass("skin smoothing: recombination");
+
+// highpassPixel over the lanes, each step in its order; min and max pick as
+// std::min and std::max do.
+template <int N>
+TAVRO_LANES inline Simd::Floats<N> highpassLanes(const HighpassArgs& g, Simd::Floats<N> s, Simd::Floats<N> m,
+                                                 Simd::Floats<N> a, Simd::Floats<N> b, Simd::Floats<N> c,
+                                                 Simd::Floats<N> n) {
+  using F = Simd::Floats<N>;
+  const F zero = F::zero(), one = F::splat(1.0f), two = F::splat(2.0f);
+  const F bm = F::splat(g.bigSpot) * m;
+  F v = (s - a) * F::splat(g.detailKeep) + (a - b) * F::splat(g.smoothFactor);
+  v = v + bm * c;
+  v = v + (one - bm) * b;
+  v = min(max(v, zero), one);
+  const F om = F::splat(g.opacity) * m;
+  F r = v * om + (one - om) * s;
   if (g.noiseAmount > 0) {
-    const __m128 depth = _mm_set1_ps(2.0f * float(g.noiseAmount));
-    __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(depth, n), _mm_set1_ps(128.0f)), _mm_set1_ps(255.0f));
-    t = _mm_min_ps(one, _mm_max_ps(zero, t));
-    const __m128 dark = _mm_mul_ps(_mm_mul_ps(two, r), t);
-    const __m128 light = _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(two, _mm_sub_ps(one, r)), _mm_sub_ps(one, t)));
-    const __m128 lower = _mm_cmple_ps(r, _mm_set1_ps(0.5f));
-    const __m128 o = _mm_or_ps(_mm_and_ps(lower, dark), _mm_andnot_ps(lower, light));
-    r = _mm_add_ps(_mm_mul_ps(o, m), _mm_mul_ps(_mm_sub_ps(one, m), r));
+    const F depth = F::splat(2.0f * float(g.noiseAmount));
+    F t = (depth * n + F::splat(128.0f)) / F::splat(255.0f);
+    t = min(max(t, zero), one);
+    const F dark = two * r * t;
+    const F light = one - two * (one - r) * (one - t);
+    r = select(r <= F::splat(0.5f), dark, light) * m + (one - m) * r;
   }
   return r;
 }
 
-// Eight pixels of a tile row; pixels outside the mask keep their sample.
-template <class T>
-void highpassEight(const HighpassArgs& g, const uint8_t* m8, const T* s, const float* a, const float* b,
-                   const float* c, const float* n, T* o, bool everyPixel) {
-  uint64_t maskBytes;
-  std::memcpy(&maskBytes, m8, sizeof maskBytes);
-  if (!everyPixel && maskBytes == 0) return;
-  const __m128i m16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m8)), _mm_setzero_si128());
-  const __m128 full8 = _mm_set1_ps(255.0f);
-  const __m128 mLo = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(m16, _mm_setzero_si128())), full8);
-  const __m128 mHi = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(m16, _mm_setzero_si128())), full8);
-  __m128 sLo, sHi;
-  loadFractions8(s, &sLo, &sHi);
-  const __m128 rLo = highpassLanes(g, sLo, mLo, _mm_loadu_ps(a), _mm_loadu_ps(b), _mm_loadu_ps(c), _mm_loadu_ps(n));
-  const __m128 rHi = highpassLanes(g, sHi, mHi, _mm_loadu_ps(a + 4), _mm_loadu_ps(b + 4), _mm_loadu_ps(c + 4),
-                                   _mm_loadu_ps(n + 4));
-  if (everyPixel || std::none_of(m8, m8 + 8, [](uint8_t v) { return v == 0; })) {
-    storeFractions8(o, rLo, rHi);
-    return;
-  }
-  T lanes[8];
-  storeFractions8(lanes, rLo, rHi);
-  for (int k = 0; k < 8; ++k)
-    if (m8[k] != 0) o[k] = lanes[k];
-}
-
-#define TAVRO_HIGHPASS_W256 __attribute__((target("avx2")))
-#define TAVRO_HIGHPASS_W256_INLINE __attribute__((target("avx2"), always_inline)) inline
-
-// highpassLanes on eight lanes: the same operations in the same order.
-TAVRO_HIGHPASS_W256_INLINE __m256 highpassLanes8(const HighpassArgs& g, __m256 s, __m256 m, __m256 a, __m256 b,
-                                                 __m256 c, __m256 n) {
-  const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
-  const __m256 bm = _mm256_mul_ps(_mm256_set1_ps(g.bigSpot), m);
-  __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(s, a), _mm256_set1_ps(g.detailKeep)),
-                           _mm256_mul_ps(_mm256_sub_ps(a, b), _mm256_set1_ps(g.smoothFactor)));
-  v = _mm256_add_ps(v, _mm256_mul_ps(bm, c));
-  v = _mm256_add_ps(v, _mm256_mul_ps(_mm256_sub_ps(one, bm), b));
-  v = _mm256_min_ps(one, _mm256_max_ps(zero, v));
-  const __m256 om = _mm256_mul_ps(_mm256_set1_ps(g.opacity), m);
-  __m256 r = _mm256_add_ps(_mm256_mul_ps(v, om), _mm256_mul_ps(_mm256_sub_ps(one, om), s));
-  if (g.noiseAmount > 0) {
-    const __m256 depth = _mm256_set1_ps(2.0f * float(g.noiseAmount));
-    __m256 t = _mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(depth, n), _mm256_set1_ps(128.0f)), _mm256_set1_ps(255.0f));
-    t = _mm256_min_ps(one, _mm256_max_ps(zero, t));
-    const __m256 dark = _mm256_mul_ps(_mm256_mul_ps(two, r), t);
-    const __m256 light =
-        _mm256_sub_ps(one, _mm256_mul_ps(_mm256_mul_ps(two, _mm256_sub_ps(one, r)), _mm256_sub_ps(one, t)));
-    const __m256 lower = _mm256_cmp_ps(r, _mm256_set1_ps(0.5f), _CMP_LE_OQ);
-    const __m256 o = _mm256_or_ps(_mm256_and_ps(lower, dark), _mm256_andnot_ps(lower, light));
-    r = _mm256_add_ps(_mm256_mul_ps(o, m), _mm256_mul_ps(_mm256_sub_ps(one, m), r));
-  }
-  return r;
-}
-
-// roundedLanes on eight lanes.
-TAVRO_HIGHPASS_W256_INLINE __m256i roundedLanes8(__m256 x, __m256 full) {
-  const __m256 zero = _mm256_setzero_ps();
-  const __m256 upward = _mm256_cmp_ps(x, zero, _CMP_GE_OQ);
-  const __m256 half =
-      _mm256_or_ps(_mm256_and_ps(upward, _mm256_set1_ps(0.5f)), _mm256_andnot_ps(upward, _mm256_set1_ps(-0.5f)));
-  const __m256 t = _mm256_add_ps(x, half);
-  const __m256i n = _mm256_cvttps_epi32(_mm256_min_ps(t, full));
-  return _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(t, zero, _CMP_GT_OQ)), n);
-}
-
-// Eight 8-bit values widened to 32-bit lanes.
-TAVRO_HIGHPASS_W256_INLINE __m256i bytesOf8(const uint8_t* p) {
-  return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-}
-
-// highpassEight in one vector of eight lanes; pixels outside the mask keep
-// their sample.
-template <class T>
-TAVRO_HIGHPASS_W256_INLINE void highpassEight8(const HighpassArgs& g, const uint8_t* m8, const T* s, const float* a,
-                                               const float* b, const float* c, const float* n, T* o,
-                                               bool everyPixel) {
-  const __m128i maskBytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m8));
-  // Bytes 0xFF where the mask is zero.
-  const __m128i outside = _mm_cmpeq_epi8(maskBytes, _mm_setzero_si128());
-  const int outsideBits = _mm_movemask_epi8(outside) & 0xFF;
-  if (!everyPixel && outsideBits == 0xFF) return;
-  const __m256 full8 = _mm256_set1_ps(255.0f);
-  const __m256 m = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(maskBytes)), full8);
-  __m256 sv;
-  if constexpr (std::is_same_v<T, uint8_t>)
-    sv = _mm256_div_ps(_mm256_cvtepi32_ps(bytesOf8(s)), full8);
-  else if constexpr (std::is_same_v<T, uint16_t>)
-    sv = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)))),
-                       _mm256_set1_ps(65535.0f));
-  else
-    sv = _mm256_loadu_ps(s);
-  const __m256 r = highpassLanes8(g, sv, m, _mm256_loadu_ps(a), _mm256_loadu_ps(b), _mm256_loadu_ps(c),
-                                  _mm256_loadu_ps(n));
-  const bool keepAll = everyPixel || outsideBits == 0;
-  if constexpr (std::is_same_v<T, uint8_t>) {
-    const __m256 full = _mm256_set1_ps(255.0f);
-    const __m256i q = roundedLanes8(_mm256_mul_ps(r, full), full);
-    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1));
-    __m128i bytes = _mm_packus_epi16(words, words);
-    if (!keepAll) bytes = _mm_blendv_epi8(bytes, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(o)), outside);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), bytes);
-  } else if constexpr (std::is_same_v<T, uint16_t>) {
-    const __m256 full = _mm256_set1_ps(65535.0f);
-    const __m256i q = _mm256_sub_epi32(roundedLanes8(_mm256_mul_ps(r, full), full), _mm256_set1_epi32(32768));
-    __m128i words = _mm_xor_si128(_mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)),
-                                  _mm_set1_epi16(int16_t(-32768)));
-    if (!keepAll)
-      words = _mm_blendv_epi8(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(o)),
-                              _mm_unpacklo_epi8(outside, outside));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), words);
-  } else {
-    static_assert(std::is_same_v<T, float>, "8-bit, 16-bit or float samples");
-    if (keepAll)
-      _mm256_storeu_ps(o, r);
-    else
-      _mm256_maskstore_ps(o, _mm256_cmpeq_epi32(_mm256_cvtepi8_epi32(outside), _mm256_setzero_si256()), r);
-  }
-}
-
-// The first count / 8 * 8 pixels of a run of one tile row; returns how many.
-template <class T>
-TAVRO_HIGHPASS_W256 int highpassRun8(const HighpassArgs& g, const uint8_t* m8, const T* s, const float* a,
-                                     const float* b, const float* c, const float* n, T* o, int count,
-                                     bool everyPixel) {
+// The first count / N * N pixels of a run of one tile row; returns how
+// many. Pixels outside the mask keep their sample.
+template <class T, int N>
+TAVRO_LANES inline int highpassRun(const HighpassArgs& g, const uint8_t* m8, const T* s, const float* a,
+                                   const float* b, const float* c, const float* n, T* o, int count,
+                                   bool everyPixel) {
+  using F = Simd::Floats<N>;
+  using I = Simd::Ints<N>;
+  constexpr int kAll = (1 << N) - 1;
   int k = 0;
-  for (; k + 8 <= count; k += 8)
-    highpassEight8(g, m8 + k, s + k, a + k, b + k, c + k, n + k, o + k, everyPixel);
+  for (; k + N <= count; k += N) {
+    const I maskBytes = I::loadU8(m8 + k);
+    const auto outside = maskBytes == I::zero();
+    const int outsideBits = outside.bits();
+    if (!everyPixel && outsideBits == kAll) continue;
+    const F m = toFloats(maskBytes) / F::splat(255.0f);
+    const F r = highpassLanes(g, loadFractions<T, N>(s + k), m, F::load(a + k), F::load(b + k), F::load(c + k),
+                              F::load(n + k));
+    if (everyPixel || outsideBits == 0) {
+      storeFractions<T, N>(o + k, r);
+    } else if constexpr (std::is_same_v<T, float>) {
+      select(outside, F::load(o + k), r).store(o + k);
+    } else {
+      // The lanes' samples, with the kept ones put back.
+      T lanes[N];
+      storeFractions<T, N>(lanes, r);
+      for (int l = 0; l < N; ++l)
+        if (m8[k + l] != 0) o[k + l] = lanes[l];
+    }
+  }
   return k;
 }
 
@@ -196,8 +99,6 @@ template <class T>
 bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs& args, const DataChannel& mask,
                    const DataChannel& src, const DataChannel& A, const DataChannel& B, const DataChannel& C,
                    const DataChannel& D, DataChannel& dst) {
-  const bool sse = g_highpassSse.load();
-  const bool wide = sse && DataStorage::Simd::wideLanes();
   return forEachTileParallel(rect, progress, [&]() {
     return [&, rm = DataChannel::TileReadOnly(&mask), rs = DataChannel::TileReadOnly(&src),
             ra = DataChannel::TileReadOnly(&A), rb = DataChannel::TileReadOnly(&B), rc = DataChannel::TileReadOnly(&C),
@@ -224,14 +125,14 @@ bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs&
       for (int y = part.top; y < part.bottom; ++y) {
         int x = part.left;
         if constexpr (!std::is_same_v<T, double>) {
-          if (wide) {
-            const int i = tileIndex(x, y);
-            x += highpassRun8(args, m8 + i, s + i, a + i, b + i, c + i, n + i, o + i, part.right - x, everyPixel);
-          } else if (sse)
-            for (; x + 8 <= part.right; x += 8) {
-              const int i = tileIndex(x, y);
-              highpassEight(args, m8 + i, s + i, a + i, b + i, c + i, n + i, o + i, everyPixel);
-            }
+          const int i = tileIndex(x, y), count = part.right - x;
+          x += Simd::runLanes(
+              kHighpass,
+              [=, &args](auto w) TAVRO_LANES {
+                return highpassRun<T, w.kCount>(args, m8 + i, s + i, a + i, b + i, c + i, n + i, o + i, count,
+                                                everyPixel);
+              },
+              [] { return 0; });
         }
         for (; x < part.right; ++x) {
           const int i = tileIndex(x, y);
@@ -246,10 +147,6 @@ bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs&
 }
 
 }  // namespace
-
-namespace Detail {
-void setHighpassSse(bool on) { g_highpassSse.store(on); }
-}  // namespace Detail
 
 HighpassArgs highpassArgsOf(const BriselParams& p) {
   HighpassArgs a;

@@ -19,15 +19,9 @@ struct HighpassArgs {
 HighpassArgs highpassArgsOf(const BriselParams& p);
 
 // One pixel: s the source fraction, m the mask fraction, a, b, c the blurs
-// and n the grain.
+// and n the grain. The recombination takes lanes of up to 256 bits as
+// DataStorage::Simd::laneBits() allows, each lane this pixel's value.
 float highpassPixel(const HighpassArgs& args, float s, float m, float a, float b, float c, float n);
-
-namespace Detail {
-// Whether the recombination takes eight pixels at a time in SSE2 lanes, or
-// in one AVX2 vector where Simd::wideLanes() (on by default; the same values
-// as pixel by pixel, which tests compare).
-void setHighpassSse(bool on);
-}  // namespace Detail
 
 // spentGuide, when given, is the guide itself, which the caller gives up:
 // it is emptied as soon as the blurs no longer read it. Without a cache and

@@ -1,17 +1,11 @@
 #include "retouch/StrokeDabs.h"
 
-#include "processing/kernels/WideLanes.h"
 #include "storage/Tile.h"
+#include "storage/VectorLanes.h"
 
-#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
-
-// The lane helpers are templates over the lane width; their 256- and 512-bit
-// instances are only ever inlined into the row functions compiled for those
-// widths, so the ABI of a wide value passed without AVX never comes into play.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Tavro::Document::Filters {
 
@@ -25,128 +19,34 @@ constexpr int64_t kPressureOne = 1000;
 // Hard cores wider than this replace whole uniform tiles.
 constexpr float kUniformCoreRadius = 32.0f;
 
-// Lanes of 32-bit unsigned integers. Every value the dab arithmetic makes
-// fits 32 bits, so the lanes compute exactly what the per-pixel code does;
-// divisions by constants are multiplications by their rounded-up inverse,
-// which are exact for every 32-bit dividend.
-struct Sse2Lanes {
-  using V = __m128i;
-  static constexpr int kCount = 4;
-  static V load(const uint16_t* p) {
-    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
-  }
-  // Values are at most 65535: shifted into the signed range, packed, shifted back.
-  static void store(uint16_t* p, V v) {
-    const V bias = _mm_set1_epi32(0x8000);
-    const V packed = _mm_packs_epi32(_mm_sub_epi32(v, bias), _mm_sub_epi32(v, bias));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000))));
-  }
-  static V set(uint32_t v) { return _mm_set1_epi32(int32_t(v)); }
-  static V add(V a, V b) { return _mm_add_epi32(a, b); }
-  static V sub(V a, V b) { return _mm_sub_epi32(a, b); }
-  static V mul(V a, V b) {
-    const V even = _mm_mul_epu32(a, b);
-    const V odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
-    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
-  }
-  template <uint32_t kInverse, int kShift>
-  static V div(V x) {
-    const V m = _mm_set1_epi32(int32_t(kInverse));
-    const V even = _mm_srli_epi64(_mm_mul_epu32(x, m), kShift);
-    const V odd = _mm_slli_epi64(_mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(x, 32), m), kShift), 32);
-    return _mm_or_si128(even, odd);
-  }
-  using M = V;
-  static M eq(V a, V b) { return _mm_cmpeq_epi32(a, b); }
-  // Lanes where neither x nor y holds.
-  static M neither(M x, M y) { return _mm_andnot_si128(_mm_or_si128(x, y), _mm_set1_epi32(-1)); }
-  static V select(M m, V a, V b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
-  static int bits(M m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); }
-};
+namespace Simd = Tavro::DataStorage::Simd;
 
-// The 256- and 512-bit forms are inlined into the row function compiled for
-// them (flatten); elsewhere they stay calls, so no other code needs AVX.
-#define TAVRO_STROKE_W256 __attribute__((target("avx2"))) inline
+const Simd::LaneKernelOf<512> kDabRows("stroke dabs: rows");
 
-struct Avx2Lanes {
-  using V = __m256i;
-  static constexpr int kCount = 8;
-  TAVRO_STROKE_W256 static V load(const uint16_t* p) {
-    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-  }
-  TAVRO_STROKE_W256 static void store(uint16_t* p, V v) {
-    const V packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
-  }
-  TAVRO_STROKE_W256 static V set(uint32_t v) { return _mm256_set1_epi32(int32_t(v)); }
-  TAVRO_STROKE_W256 static V add(V a, V b) { return _mm256_add_epi32(a, b); }
-  TAVRO_STROKE_W256 static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
-  TAVRO_STROKE_W256 static V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
-  template <uint32_t kInverse, int kShift>
-  TAVRO_STROKE_W256 static V div(V x) {
-    const V m = _mm256_set1_epi32(int32_t(kInverse));
-    const V even = _mm256_srli_epi64(_mm256_mul_epu32(x, m), kShift);
-    const V odd = _mm256_slli_epi64(_mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), m), kShift), 32);
-    return _mm256_or_si256(even, odd);
-  }
-  using M = V;
-  TAVRO_STROKE_W256 static M eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
-  TAVRO_STROKE_W256 static M neither(M x, M y) {
-    return _mm256_andnot_si256(_mm256_or_si256(x, y), _mm256_set1_epi32(-1));
-  }
-  TAVRO_STROKE_W256 static V select(M m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
-  TAVRO_STROKE_W256 static int bits(M m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
-};
+// The dab arithmetic in lanes of 32-bit unsigned integers. Every value it
+// makes fits 32 bits, so the lanes compute exactly what the per-pixel code
+// does; divisions by constants are multiplications by their rounded-up
+// inverse, which are exact for every 32-bit dividend.
+template <int N>
+using Lanes = Simd::Ints<N>;
 
-#define TAVRO_STROKE_W512 __attribute__((target("avx512f,avx512bw,avx512vl"))) inline
-
-struct Avx512Lanes {
-  using V = __m512i;
-  using M = __mmask16;
-  static constexpr int kCount = 16;
-  // The zero-masked forms with every lane enabled are the plain
-  // instructions; GCC 12 takes the plain forms' undefined pass-through
-  // operand for an uninitialised read.
-  static constexpr __mmask8 kAll8 = 0xFF;
-  static constexpr __mmask16 kAll16 = 0xFFFF;
-  TAVRO_STROKE_W512 static V load(const uint16_t* p) {
-    return _mm512_maskz_cvtepu16_epi32(kAll16, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-  }
-  // Values are at most 65535, so narrowing keeps them.
-  TAVRO_STROKE_W512 static void store(uint16_t* p, V v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_cvtepi32_epi16(kAll16, v));
-  }
-  TAVRO_STROKE_W512 static V set(uint32_t v) { return _mm512_set1_epi32(int32_t(v)); }
-  TAVRO_STROKE_W512 static V add(V a, V b) { return _mm512_add_epi32(a, b); }
-  TAVRO_STROKE_W512 static V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
-  TAVRO_STROKE_W512 static V mul(V a, V b) { return _mm512_mullo_epi32(a, b); }
-  template <uint32_t kInverse, int kShift>
-  TAVRO_STROKE_W512 static V div(V x) {
-    const V m = _mm512_set1_epi32(int32_t(kInverse));
-    const V even = _mm512_maskz_srli_epi64(kAll8, _mm512_maskz_mul_epu32(kAll8, x, m), kShift);
-    const V high = _mm512_maskz_srli_epi64(kAll8, x, 32);
-    const V odd = _mm512_maskz_slli_epi64(
-        kAll8, _mm512_maskz_srli_epi64(kAll8, _mm512_maskz_mul_epu32(kAll8, high, m), kShift), 32);
-    return _mm512_or_si512(even, odd);
-  }
-  TAVRO_STROKE_W512 static M eq(V a, V b) { return _mm512_cmpeq_epi32_mask(a, b); }
-  TAVRO_STROKE_W512 static M neither(M x, M y) { return M(~(x | y)); }
-  TAVRO_STROKE_W512 static V select(M m, V a, V b) { return _mm512_mask_blend_epi32(m, b, a); }
-  TAVRO_STROKE_W512 static int bits(M m) { return int(m); }
-};
+template <int N>
+TAVRO_LANES inline Lanes<N> splat(uint32_t v) {
+  return Lanes<N>::splat(int32_t(v));
+}
 
 // x / 10000, x / 1000 and x / 65535 for every 32-bit x.
-template <class L>
-inline typename L::V div10000(typename L::V x) {
-  return L::template div<0xD1B71759u, 45>(x);
+template <int N>
+TAVRO_LANES inline Lanes<N> div10000(Lanes<N> x) {
+  return Simd::divideByConstant<0xD1B71759u, 45>(x);
 }
-template <class L>
-inline typename L::V div1000(typename L::V x) {
-  return L::template div<0x10624DD3u, 38>(x);
+template <int N>
+TAVRO_LANES inline Lanes<N> div1000(Lanes<N> x) {
+  return Simd::divideByConstant<0x10624DD3u, 38>(x);
 }
-template <class L>
-inline typename L::V div65535(typename L::V x) {
-  return L::template div<0x80008001u, 47>(x);
+template <int N>
+TAVRO_LANES inline Lanes<N> div65535(Lanes<N> x) {
+  return Simd::divideByConstant<0x80008001u, 47>(x);
 }
 
 // The include mask moves toward its target; products are unsigned, since
@@ -159,9 +59,9 @@ struct IncludeBlend {
     return uint32_t((uint64_t(kFull - a) * u) / kFull + (uint64_t(a) * target) / kFull);
   }
   // Both products are at most 65535 * 65535, so lanes of 32 bits hold them.
-  template <class L>
-  typename L::V applyLanes(typename L::V a, typename L::V u) const {
-    return L::add(div65535<L>(L::mul(L::sub(L::set(kFull), a), u)), div65535<L>(L::mul(a, L::set(target))));
+  template <int N>
+  TAVRO_LANES Lanes<N> applyLanes(Lanes<N> a, Lanes<N> u) const {
+    return div65535(mullo(splat<N>(kFull) - a, u)) + div65535(mullo(a, splat<N>(target)));
   }
   uint32_t uniform(uint32_t v, uint32_t q) const { return apply(q, v); }
 };
@@ -171,9 +71,9 @@ struct CoverageBlend {
   uint32_t doneValue() const { return kFull; }
   bool done(uint32_t u) const { return u == kFull; }
   uint32_t apply(uint32_t a, uint32_t u) const { return uint32_t(a + u - (uint64_t(a) * u) / kFull); }
-  template <class L>
-  typename L::V applyLanes(typename L::V a, typename L::V u) const {
-    return L::sub(L::add(a, u), div65535<L>(L::mul(a, u)));
+  template <int N>
+  TAVRO_LANES Lanes<N> applyLanes(Lanes<N> a, Lanes<N> u) const {
+    return a + u - div65535(mullo(a, u));
   }
   uint32_t uniform(uint32_t v, uint32_t q) const { return apply(q, v); }
 };
@@ -274,86 +174,62 @@ void blendPixels(const DabRow& d, const Blend& blend, uint16_t* line, int x0, in
 // The row frame over lanes: groups whose pixels are all done are skipped
 // before their products are formed; in the others, the lanes whose pixel is
 // done or whose product is 0 keep their value, as in blendPixels.
-template <class L, class Blend>
-void blendLanes(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from, int to, RowSpan& span) {
-  using V = typename L::V;
-  constexpr int n = L::kCount;
-  constexpr int kAll = (1 << n) - 1;
-  const V done = L::set(blend.doneValue());
-  const V zero = L::set(0);
-  const V w0 = L::set(d.w0), w1 = L::set(d.w1), w2 = L::set(d.w2), w3 = L::set(d.w3), P = L::set(d.P);
-  const V half = L::set(uint32_t(BrushDab::kWeightOne) / 2);
+template <int N, class Blend>
+TAVRO_LANES inline void blendLanes(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from, int to,
+                                   RowSpan& span) {
+  using V = Lanes<N>;
+  constexpr int kAll = (1 << N) - 1;
+  const V done = splat<N>(blend.doneValue());
+  const V zero = V::zero();
+  const V w0 = splat<N>(d.w0), w1 = splat<N>(d.w1), w2 = splat<N>(d.w2), w3 = splat<N>(d.w3), P = splat<N>(d.P);
+  const V half = splat<N>(uint32_t(BrushDab::kWeightOne) / 2);
   const bool full = d.P == uint32_t(kPressureOne);
   int px = from;
-  for (; px + n <= to; px += n) {
+  for (; px + N <= to; px += N) {
     uint16_t* at = line + (px - x0);
-    const V u = L::load(at);
-    const auto isDone = L::eq(u, done);
-    if (L::bits(isDone) == kAll) continue;
+    const V u = V::loadU16(at);
+    const auto isDone = u == done;
+    if (isDone.bits() == kAll) continue;
     const int bx = px + d.shift;
-    const V sum = L::add(L::add(L::add(L::mul(w0, L::load(d.r0 + bx)), L::mul(w1, L::load(d.r0 + bx + d.sx))),
-                                L::mul(w2, L::load(d.r1 + bx))),
-                         L::mul(w3, L::load(d.r1 + bx + d.sx)));
-    const V value = div10000<L>(L::add(sum, half));
+    const V sum = mullo(w0, V::loadU16(d.r0 + bx)) + mullo(w1, V::loadU16(d.r0 + bx + d.sx)) +
+                  mullo(w2, V::loadU16(d.r1 + bx)) + mullo(w3, V::loadU16(d.r1 + bx + d.sx));
+    const V value = div10000(sum + half);
     // value * 1000 / 1000 is value itself.
-    const V a = full ? value : div1000<L>(L::mul(value, P));
-    const auto blended = L::neither(L::eq(a, zero), isDone);
-    const int mask = L::bits(blended);
+    const V a = full ? value : div1000(mullo(value, P));
+    const auto blended = ~((a == zero) | isDone);
+    const int mask = blended.bits();
     if (mask == 0) continue;
-    L::store(at, L::select(blended, blend.template applyLanes<L>(a, u), u));
+    select(blended, blend.template applyLanes<N>(a, u), u).storeU16(at);
     if (span.first > span.last) span.first = px + __builtin_ctz(unsigned(mask));
     span.last = px + 31 - __builtin_clz(unsigned(mask));
   }
   blendPixels(d, blend, line, x0, px, to, span);
 }
 
-template <class Blend>
-__attribute__((flatten)) void blendRowSse2(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from,
-                                           int to, RowSpan& span) {
-  blendLanes<Sse2Lanes>(d, blend, line, x0, from, to, span);
-}
-
-template <class Blend>
-__attribute__((target("avx2"), flatten)) void blendRowAvx2(const DabRow& d, const Blend& blend, uint16_t* line,
-                                                             int x0, int from, int to, RowSpan& span) {
-  blendLanes<Avx2Lanes>(d, blend, line, x0, from, to, span);
-}
-
-template <class Blend>
-__attribute__((target("avx512f,avx512bw,avx512vl"), flatten)) void blendRowAvx512(const DabRow& d, const Blend& blend,
-                                                                                 uint16_t* line, int x0, int from,
-                                                                                 int to, RowSpan& span) {
-  blendLanes<Avx512Lanes>(d, blend, line, x0, from, to, span);
-}
-
 // The per-pixel blend over part of one tile; answers the pixels it blended.
 template <class Blend>
 Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Rect& tileRect, const Rect& part,
                uint32_t P) {
-  const int lanes = Tavro::DataStorage::Simd::laneBits();
-  int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
-  for (int py = part.top; py < part.bottom; ++py) {
-    DabRow d;
-    int lo = 0, hi = 0;
-    if (!dabRow(dab, py, P, d, lo, hi)) continue;
-    const int from = std::max(lo, part.left), to = std::min(hi, part.right);
-    if (from >= to) continue;
-    uint16_t* line = data + size_t(py - tileRect.top) * kTile + (part.left - tileRect.left);
-    RowSpan span{part.right, part.left - 1};
-    if (lanes >= 512)
-      blendRowAvx512(d, blend, line, part.left, from, to, span);
-    else if (lanes >= 256)
-      blendRowAvx2(d, blend, line, part.left, from, to, span);
-    else
-      blendRowSse2(d, blend, line, part.left, from, to, span);
-    if (span.last >= span.first) {
-      minX = std::min(minX, span.first);
-      maxX = std::max(maxX, span.last);
-      minY = std::min(minY, py);
-      maxY = py;
+  return Simd::runLanes(kDabRows, [&](auto w) TAVRO_LANES {
+    int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
+    for (int py = part.top; py < part.bottom; ++py) {
+      DabRow d;
+      int lo = 0, hi = 0;
+      if (!dabRow(dab, py, P, d, lo, hi)) continue;
+      const int from = std::max(lo, part.left), to = std::min(hi, part.right);
+      if (from >= to) continue;
+      uint16_t* line = data + size_t(py - tileRect.top) * kTile + (part.left - tileRect.left);
+      RowSpan span{part.right, part.left - 1};
+      blendLanes<w.kCount>(d, blend, line, part.left, from, to, span);
+      if (span.last >= span.first) {
+        minX = std::min(minX, span.first);
+        maxX = std::max(maxX, span.last);
+        minY = std::min(minY, py);
+        maxY = py;
+      }
     }
-  }
-  return maxX >= minX ? Rect(minX, minY, maxX + 1, maxY + 1) : Rect();
+    return maxX >= minX ? Rect(minX, minY, maxX + 1, maxY + 1) : Rect();
+  });
 }
 
 template <class Blend>

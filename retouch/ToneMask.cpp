@@ -2,7 +2,6 @@
 
 #include "core/StageWeights.h"
 #include "processing/blur/ExtBox.h"
-#include "processing/kernels/WideLanes.h"
 #include "retouch/BriselGPUFilter.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/PlaneBlur.h"
@@ -10,10 +9,10 @@
 #include "retouch/TileJob.h"
 #include "retouch/ToneScan.h"
 #include "storage/ChannelCopy.h"
+#include "storage/VectorLanes.h"
 
 #include <QtGlobal>
 
-#include <immintrin.h>
 
 #include <cmath>
 
@@ -110,41 +109,6 @@ ToneMembership::ToneMembership(const std::vector<ToneColour>& tones, float k, fl
   }
 }
 
-int ToneMembership::mayCount4(const float* saturation, const float* intensity, const float* cosine,
-                              const float* side) const {
-  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-  const __m128 sd = _mm_loadu_ps(side);
-  const __m128 grey = _mm_cmpeq_ps(sd, zero);
-  if (!m_laneCut) return _mm_movemask_ps(grey) ^ 15;
-  const __m128 S = _mm_loadu_ps(saturation), I = _mm_loadu_ps(intensity), c = _mm_loadu_ps(cosine);
-  // The bound holds for saturations of the HSI scale and cosines that are
-  // numbers (the clamp keeps them within -1..1).
-  const __m128 usual = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(S, zero), _mm_cmple_ps(S, one)), _mm_cmpord_ps(c, c));
-  // cos(hue - tone hue) from the hue's cosine and sine, the sine being
-  // ±√((1 - c)(1 + c)) by the side, without forming the hue: the float
-  // cosine of the float hue difference is within a few millionths of it.
-  const __m128 sine = _mm_mul_ps(sd, _mm_sqrt_ps(_mm_mul_ps(_mm_sub_ps(one, c), _mm_add_ps(one, c))));
-  // The radicand is then known to a few millionths; taken this much lower it
-  // is surely no more than the one formed, and so is every later step,
-  // since each rounds monotonically and uses the same ds and di.
-  const __m128 slack = _mm_set1_ps(1e-3f), two = _mm_set1_ps(2.0f);
-  const __m128 kSpread = _mm_set1_ps(8.5f), kS = _mm_set1_ps(0.12f), kI = _mm_set1_ps(0.3f);
-  const __m128 minusK = _mm_set1_ps(-m_k), below = _mm_set1_ps(m_belowF);
-  __m128 cut = _mm_castsi128_ps(_mm_set1_epi32(-1));
-  for (const LaneTone& t : m_lanes) {
-    const __m128 ts = _mm_set1_ps(t.saturation);
-    const __m128 cosDh = _mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(t.cosine)), _mm_mul_ps(sine, _mm_set1_ps(t.sine)));
-    const __m128 root = _mm_sqrt_ps(_mm_mul_ps(S, ts));
-    const __m128 radicand = _mm_sub_ps(_mm_add_ps(S, ts), _mm_mul_ps(_mm_mul_ps(two, root), cosDh));
-    const __m128 low = _mm_max_ps(_mm_sub_ps(radicand, slack), zero);
-    const __m128 ds = _mm_sub_ps(S, ts), di = _mm_sub_ps(I, _mm_set1_ps(t.intensity));
-    const __m128 bound = _mm_add_ps(_mm_add_ps(_mm_mul_ps(kSpread, _mm_sqrt_ps(low)), _mm_mul_ps(kS, _mm_mul_ps(ds, ds))),
-                                    _mm_mul_ps(kI, _mm_mul_ps(di, di)));
-    cut = _mm_and_ps(cut, _mm_cmplt_ps(_mm_mul_ps(minusK, bound), below));
-  }
-  return _mm_movemask_ps(_mm_or_ps(grey, _mm_and_ps(usual, cut))) ^ 15;
-}
-
 float ToneMembership::operator()(float H, float S, float I) const {
   if (H < 0.0f) return 0.0f;
   const float k = m_k;
@@ -169,180 +133,156 @@ float ToneMembership::operator()(float H, float S, float I) const {
   return maskVal;
 }
 
-void ToneMembership::four(const float* hue, const float* saturation, const float* intensity, int lanes,
-                          float* out) const {
-  const __m128 zero = _mm_setzero_ps(), two = _mm_set1_ps(2.0f);
-  const __m128 H = _mm_loadu_ps(hue), S = _mm_loadu_ps(saturation), I = _mm_loadu_ps(intensity);
-  const __m128 minusK = _mm_set1_ps(-m_k), least = _mm_set1_ps(1.0f - m_latitude), below = _mm_set1_ps(m_belowF);
-  const __m128 kSpread = _mm_set1_ps(8.5f), kS = _mm_set1_ps(0.12f), kI = _mm_set1_ps(0.3f);
-  // The floats under the double π are those under the float just above it.
-  const __m128 pi = _mm_set1_ps(firstFloatNotBelow(kPiD)), twoPi = _mm_set1_ps(kTwoPiF);
-  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-  __m128 maskVal = zero;
-  alignas(16) float dhs[4], cosines[4], exponents[4], memberships[4];
-  for (const ToneColour& t : m_tones) {
-    const __m128 ts = _mm_set1_ps(t.saturation);
-    const __m128 ds = _mm_sub_ps(S, ts), di = _mm_sub_ps(I, _mm_set1_ps(t.intensity));
-    const __m128 ds2 = _mm_mul_ps(kS, _mm_mul_ps(ds, ds)), di2 = _mm_mul_ps(kI, _mm_mul_ps(di, di));
-    int use = lanes;
-    if (m_cut) use &= ~_mm_movemask_ps(_mm_cmplt_ps(_mm_mul_ps(minusK, _mm_add_ps(ds2, di2)), below));
-    if (!use) continue;
-    __m128 dh = _mm_and_ps(_mm_sub_ps(H, _mm_set1_ps(t.hue)), absMask);
-    const __m128 near = _mm_cmplt_ps(dh, pi);
-    dh = _mm_or_ps(_mm_and_ps(near, dh), _mm_andnot_ps(near, _mm_sub_ps(twoPi, dh)));
-    _mm_store_ps(dhs, dh);
-    for (int l = 0; l < 4; ++l) cosines[l] = (use >> l) & 1 ? std::cos(dhs[l]) : 0.0f;
-    const __m128 product = _mm_mul_ps(_mm_mul_ps(two, _mm_sqrt_ps(_mm_mul_ps(S, ts))), _mm_load_ps(cosines));
-    __m128 radicand = _mm_sub_ps(_mm_add_ps(S, ts), product);
-    // Picks as std::max(radicand, 0) does, the sign of a zero included.
-    radicand = _mm_andnot_ps(_mm_cmplt_ps(radicand, zero), radicand);
-    const __m128 spacing = _mm_add_ps(_mm_add_ps(_mm_mul_ps(kSpread, _mm_sqrt_ps(radicand)), ds2), di2);
-    _mm_store_ps(exponents, _mm_mul_ps(minusK, spacing));
-    for (int l = 0; l < 4; ++l) memberships[l] = (use >> l) & 1 ? std::exp(exponents[l]) : 0.0f;
-    __m128 m = _mm_load_ps(memberships);
-    m = _mm_andnot_ps(_mm_cmplt_ps(m, least), m);
-    // As std::max(maskVal, m): m only where it is the larger.
-    maskVal = _mm_max_ps(m, maskVal);
-  }
-  _mm_storeu_ps(out, maskVal);
-}
+namespace {
+namespace Simd = DataStorage::Simd;
+const Simd::LaneKernelOf<256> kToneMayCount("tone mask: pixels that may count");
+const Simd::LaneKernelOf<256> kToneMemberships("tone mask: memberships");
+}  // namespace
 
-#define TAVRO_TONE_W256 __attribute__((target("avx2")))
-
-// The eight-lane forms of mayCount4 and four: every lane with the same
-// single-precision operations, in the same order.
-struct ToneLanes8 {
-  TAVRO_TONE_W256 static int mayCount8(const ToneMembership& tm, const float* saturation, const float* intensity,
-                                       const float* cosine, const float* side) {
-    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    const __m256 sd = _mm256_loadu_ps(side);
-    const __m256 grey = _mm256_cmp_ps(sd, zero, _CMP_EQ_OQ);
-    if (!tm.m_laneCut) return _mm256_movemask_ps(grey) ^ 255;
-    const __m256 S = _mm256_loadu_ps(saturation), I = _mm256_loadu_ps(intensity), c = _mm256_loadu_ps(cosine);
-    const __m256 usual = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(S, zero, _CMP_GE_OQ), _mm256_cmp_ps(S, one, _CMP_LE_OQ)),
-                                       _mm256_cmp_ps(c, c, _CMP_ORD_Q));
-    const __m256 sine =
-        _mm256_mul_ps(sd, _mm256_sqrt_ps(_mm256_mul_ps(_mm256_sub_ps(one, c), _mm256_add_ps(one, c))));
-    const __m256 slack = _mm256_set1_ps(1e-3f), two = _mm256_set1_ps(2.0f);
-    const __m256 kSpread = _mm256_set1_ps(8.5f), kS = _mm256_set1_ps(0.12f), kI = _mm256_set1_ps(0.3f);
-    const __m256 minusK = _mm256_set1_ps(-tm.m_k), below = _mm256_set1_ps(tm.m_belowF);
-    __m256 cut = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+// The lane forms of the membership: every lane with the single-precision
+// operations of the scalar form, in the same order.
+struct ToneLanes {
+  // mayCount4 on N pixels.
+  template <int N>
+  TAVRO_LANES static inline int mayCount(const ToneMembership& tm, const float* saturation, const float* intensity,
+                                         const float* cosine, const float* side) {
+    using F = Simd::Floats<N>;
+    constexpr int kAll = (1 << N) - 1;
+    const F zero = F::zero(), one = F::splat(1.0f);
+    const F sd = F::load(side);
+    const auto grey = sd == zero;
+    if (!tm.m_laneCut) return grey.bits() ^ kAll;
+    const F S = F::load(saturation), I = F::load(intensity), c = F::load(cosine);
+    // The bound holds for saturations of the HSI scale and cosines that are
+    // numbers (the clamp keeps them within -1..1).
+    const auto usual = (S >= zero) & (S <= one) & ordered(c, c);
+    // cos(hue - tone hue) from the hue's cosine and sine, the sine being
+    // ±√((1 - c)(1 + c)) by the side, without forming the hue: the float
+    // cosine of the float hue difference is within a few millionths of it.
+    const F sine = sd * sqrt((one - c) * (one + c));
+    // The radicand is then known to a few millionths; taken this much lower
+    // it is surely no more than the one formed, and so is every later step,
+    // since each rounds monotonically and uses the same ds and di.
+    const F slack = F::splat(1e-3f), two = F::splat(2.0f);
+    const F kSpread = F::splat(8.5f), kS = F::splat(0.12f), kI = F::splat(0.3f);
+    const F minusK = F::splat(-tm.m_k), below = F::splat(tm.m_belowF);
+    auto cut = Simd::Mask<N>::first(N);
     for (const ToneMembership::LaneTone& t : tm.m_lanes) {
-      const __m256 ts = _mm256_set1_ps(t.saturation);
-      const __m256 cosDh =
-          _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(t.cosine)), _mm256_mul_ps(sine, _mm256_set1_ps(t.sine)));
-      const __m256 root = _mm256_sqrt_ps(_mm256_mul_ps(S, ts));
-      const __m256 radicand = _mm256_sub_ps(_mm256_add_ps(S, ts), _mm256_mul_ps(_mm256_mul_ps(two, root), cosDh));
-      const __m256 low = _mm256_max_ps(_mm256_sub_ps(radicand, slack), zero);
-      const __m256 ds = _mm256_sub_ps(S, ts), di = _mm256_sub_ps(I, _mm256_set1_ps(t.intensity));
-      const __m256 bound =
-          _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kSpread, _mm256_sqrt_ps(low)), _mm256_mul_ps(kS, _mm256_mul_ps(ds, ds))),
-                        _mm256_mul_ps(kI, _mm256_mul_ps(di, di)));
-      cut = _mm256_and_ps(cut, _mm256_cmp_ps(_mm256_mul_ps(minusK, bound), below, _CMP_LT_OQ));
+      const F ts = F::splat(t.saturation);
+      const F cosDh = c * F::splat(t.cosine) + sine * F::splat(t.sine);
+      const F root = sqrt(S * ts);
+      const F radicand = S + ts - two * root * cosDh;
+      const F low = max(zero, radicand - slack);
+      const F ds = S - ts, di = I - F::splat(t.intensity);
+      const F bound = kSpread * sqrt(low) + kS * (ds * ds) + kI * (di * di);
+      cut = cut & (minusK * bound < below);
     }
-    return _mm256_movemask_ps(_mm256_or_ps(grey, _mm256_and_ps(usual, cut))) ^ 255;
+    return (grey | (usual & cut)).bits() ^ kAll;
   }
 
-  TAVRO_TONE_W256 static int row(const ToneMembership& tm, const float* saturation, const float* intensity,
-                                 const float* cosine, const float* side, int first, int n, int* at) {
-    int count = 0, k = 0;
-    for (; k + 8 <= n; k += 8) {
-      const int i = first + k;
-      int bits = mayCount8(tm, saturation + i, intensity + i, cosine + i, side + i);
-      while (bits) {
-        at[count++] = i + __builtin_ctz(unsigned(bits));
-        bits &= bits - 1;
-      }
-    }
-    for (; k < n; k += 4) {
-      const int i = first + k;
-      int bits = tm.mayCount4(saturation + i, intensity + i, cosine + i, side + i) & ((1 << std::min(4, n - k)) - 1);
-      while (bits) {
-        at[count++] = i + __builtin_ctz(unsigned(bits));
-        bits &= bits - 1;
-      }
-    }
-    return count;
-  }
-
-  TAVRO_TONE_W256 static __m256 four8(const ToneMembership& tm, __m256 H, __m256 S, __m256 I, int lanes) {
-    const __m256 zero = _mm256_setzero_ps(), two = _mm256_set1_ps(2.0f);
-    const __m256 minusK = _mm256_set1_ps(-tm.m_k), least = _mm256_set1_ps(1.0f - tm.m_latitude),
-                 below = _mm256_set1_ps(tm.m_belowF);
-    const __m256 kSpread = _mm256_set1_ps(8.5f), kS = _mm256_set1_ps(0.12f), kI = _mm256_set1_ps(0.3f);
-    const __m256 pi = _mm256_set1_ps(firstFloatNotBelow(kPiD)), twoPi = _mm256_set1_ps(kTwoPiF);
-    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
-    __m256 maskVal = zero;
-    alignas(32) float dhs[8], cosines[8], exponents[8], memberships[8];
+  // four on N pixels.
+  template <int N>
+  TAVRO_LANES static inline Simd::Floats<N> memberships(const ToneMembership& tm, Simd::Floats<N> H,
+                                                        Simd::Floats<N> S, Simd::Floats<N> I, int lanes) {
+    using F = Simd::Floats<N>;
+    const F zero = F::zero(), two = F::splat(2.0f);
+    const F minusK = F::splat(-tm.m_k), least = F::splat(1.0f - tm.m_latitude), below = F::splat(tm.m_belowF);
+    const F kSpread = F::splat(8.5f), kS = F::splat(0.12f), kI = F::splat(0.3f);
+    // The floats under the double π are those under the float just above it.
+    const F pi = F::splat(firstFloatNotBelow(kPiD)), twoPi = F::splat(kTwoPiF);
+    F maskVal = zero;
+    float dhs[N], cosines[N], exponents[N], values[N];
     for (const ToneColour& t : tm.m_tones) {
-      const __m256 ts = _mm256_set1_ps(t.saturation);
-      const __m256 ds = _mm256_sub_ps(S, ts), di = _mm256_sub_ps(I, _mm256_set1_ps(t.intensity));
-      const __m256 ds2 = _mm256_mul_ps(kS, _mm256_mul_ps(ds, ds)), di2 = _mm256_mul_ps(kI, _mm256_mul_ps(di, di));
+      const F ts = F::splat(t.saturation);
+      const F ds = S - ts, di = I - F::splat(t.intensity);
+      const F ds2 = kS * (ds * ds), di2 = kI * (di * di);
       int use = lanes;
-      if (tm.m_cut)
-        use &= ~_mm256_movemask_ps(_mm256_cmp_ps(_mm256_mul_ps(minusK, _mm256_add_ps(ds2, di2)), below, _CMP_LT_OQ));
+      if (tm.m_cut) use &= ~(minusK * (ds2 + di2) < below).bits();
       if (!use) continue;
-      __m256 dh = _mm256_and_ps(_mm256_sub_ps(H, _mm256_set1_ps(t.hue)), absMask);
-      const __m256 near = _mm256_cmp_ps(dh, pi, _CMP_LT_OQ);
-      dh = _mm256_or_ps(_mm256_and_ps(near, dh), _mm256_andnot_ps(near, _mm256_sub_ps(twoPi, dh)));
-      _mm256_store_ps(dhs, dh);
-      for (int l = 0; l < 8; ++l) cosines[l] = (use >> l) & 1 ? std::cos(dhs[l]) : 0.0f;
-      const __m256 product =
-          _mm256_mul_ps(_mm256_mul_ps(two, _mm256_sqrt_ps(_mm256_mul_ps(S, ts))), _mm256_load_ps(cosines));
-      __m256 radicand = _mm256_sub_ps(_mm256_add_ps(S, ts), product);
-      radicand = _mm256_andnot_ps(_mm256_cmp_ps(radicand, zero, _CMP_LT_OQ), radicand);
-      const __m256 spacing = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kSpread, _mm256_sqrt_ps(radicand)), ds2), di2);
-      _mm256_store_ps(exponents, _mm256_mul_ps(minusK, spacing));
-      for (int l = 0; l < 8; ++l) memberships[l] = (use >> l) & 1 ? std::exp(exponents[l]) : 0.0f;
-      __m256 m = _mm256_load_ps(memberships);
-      m = _mm256_andnot_ps(_mm256_cmp_ps(m, least, _CMP_LT_OQ), m);
-      maskVal = _mm256_max_ps(m, maskVal);
+      F dh = abs(H - F::splat(t.hue));
+      dh = select(dh < pi, dh, twoPi - dh);
+      dh.store(dhs);
+      for (int l = 0; l < N; ++l) cosines[l] = (use >> l) & 1 ? std::cos(dhs[l]) : 0.0f;
+      const F product = two * sqrt(S * ts) * F::load(cosines);
+      F radicand = S + ts - product;
+      // Picks as std::max(radicand, 0) does, the sign of a zero included.
+      radicand = select(radicand < zero, zero, radicand);
+      const F spacing = kSpread * sqrt(radicand) + ds2 + di2;
+      (minusK * spacing).store(exponents);
+      for (int l = 0; l < N; ++l) values[l] = (use >> l) & 1 ? std::exp(exponents[l]) : 0.0f;
+      F m = F::load(values);
+      m = select(m < least, zero, m);
+      maskVal = max(maskVal, m);
     }
     return maskVal;
   }
 
-  TAVRO_TONE_W256 static void many(const ToneMembership& tm, const float* hue, const float* saturation,
-                                   const float* intensity, const int* at, int count, float* out) {
-    int j = 0;
-    for (; j + 8 <= count; j += 8) {
-      const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + j));
-      _mm256_storeu_ps(out + j, four8(tm, _mm256_loadu_ps(hue + j), _mm256_i32gather_ps(saturation, index, 4),
-                                      _mm256_i32gather_ps(intensity, index, 4), 255));
+  // mayCountRow N pixels at a time, the rest four at a time.
+  template <int N>
+  TAVRO_LANES static inline int row(const ToneMembership& tm, const float* saturation, const float* intensity,
+                                    const float* cosine, const float* side, int first, int n, int* at) {
+    int count = 0, k = 0;
+    auto append = [&](int bits, int i) TAVRO_LANES {
+      while (bits) {
+        at[count++] = i + __builtin_ctz(unsigned(bits));
+        bits &= bits - 1;
+      }
+    };
+    for (; k + N <= n; k += N) {
+      const int i = first + k;
+      append(mayCount<N>(tm, saturation + i, intensity + i, cosine + i, side + i), i);
     }
-    if (j == count) return;
-    const int m = count - j;
-    alignas(32) float H[8] = {}, S[8] = {}, I[8] = {}, value[8];
-    for (int l = 0; l < m; ++l) H[l] = hue[j + l], S[l] = saturation[at[j + l]], I[l] = intensity[at[j + l]];
-    _mm256_store_ps(value, four8(tm, _mm256_load_ps(H), _mm256_load_ps(S), _mm256_load_ps(I), (1 << m) - 1));
-    std::copy(value, value + m, out + j);
+    for (; k < n; k += 4) {
+      const int i = first + k;
+      append(mayCount<4>(tm, saturation + i, intensity + i, cosine + i, side + i) & ((1 << std::min(4, n - k)) - 1),
+             i);
+    }
+    return count;
+  }
+
+  // many N pixels at a time, the rest four at a time.
+  template <int N>
+  TAVRO_LANES static inline void many(const ToneMembership& tm, const float* hue, const float* saturation,
+                                      const float* intensity, const int* at, int count, float* out) {
+    using F = Simd::Floats<N>;
+    int j = 0;
+    for (; j + N <= count; j += N)
+      memberships<N>(tm, F::load(hue + j), F::gather(saturation, at + j), F::gather(intensity, at + j), (1 << N) - 1)
+          .store(out + j);
+    for (; j < count; j += 4) {
+      const int m = std::min(4, count - j);
+      float H[4] = {}, S[4] = {}, I[4] = {}, value[4];
+      for (int l = 0; l < m; ++l) H[l] = hue[j + l], S[l] = saturation[at[j + l]], I[l] = intensity[at[j + l]];
+      tm.four(H, S, I, (1 << m) - 1, value);
+      std::copy(value, value + m, out + j);
+    }
   }
 };
 
+int ToneMembership::mayCount4(const float* saturation, const float* intensity, const float* cosine,
+                              const float* side) const {
+  return ToneLanes::mayCount<4>(*this, saturation, intensity, cosine, side);
+}
+
+void ToneMembership::four(const float* hue, const float* saturation, const float* intensity, int lanes,
+                          float* out) const {
+  using F = Simd::Floats<4>;
+  ToneLanes::memberships<4>(*this, F::load(hue), F::load(saturation), F::load(intensity), lanes).store(out);
+}
+
 int ToneMembership::mayCountRow(const float* saturation, const float* intensity, const float* cosine,
                                 const float* side, int first, int n, int* at) const {
-  if (DataStorage::Simd::wideLanes()) return ToneLanes8::row(*this, saturation, intensity, cosine, side, first, n, at);
-  int count = 0;
-  for (int k = 0; k < n; k += 4) {
-    const int i = first + k;
-    int bits = mayCount4(saturation + i, intensity + i, cosine + i, side + i) & ((1 << std::min(4, n - k)) - 1);
-    while (bits) {
-      at[count++] = i + __builtin_ctz(unsigned(bits));
-      bits &= bits - 1;
-    }
-  }
-  return count;
+  return Simd::runLanes(kToneMayCount, [=](auto w) TAVRO_LANES {
+    return ToneLanes::row<w.kCount>(*this, saturation, intensity, cosine, side, first, n, at);
+  });
 }
 
 void ToneMembership::many(const float* hue, const float* saturation, const float* intensity, const int* at,
                           int count, float* out) const {
-  if (DataStorage::Simd::wideLanes()) return ToneLanes8::many(*this, hue, saturation, intensity, at, count, out);
-  for (int j = 0; j < count; j += 4) {
-    const int m = std::min(4, count - j);
-    alignas(16) float H[4] = {}, S[4] = {}, I[4] = {}, value[4];
-    for (int l = 0; l < m; ++l) H[l] = hue[j + l], S[l] = saturation[at[j + l]], I[l] = intensity[at[j + l]];
-    four(H, S, I, (1 << m) - 1, value);
-    std::copy(value, value + m, out + j);
-  }
+  Simd::runLanes(kToneMemberships, [=](auto w) TAVRO_LANES {
+    ToneLanes::many<w.kCount>(*this, hue, saturation, intensity, at, count, out);
+    return 0;
+  });
 }
 
 bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,

@@ -41,18 +41,17 @@ public:
   void four(const float* hue, const float* saturation, const float* intensity, int lanes, float* out) const;
   // The tile indices first .. first + n - 1 whose mayCount4 bit is set, in
   // order, into at; returns how many. Reads the arrays no further than
-  // mayCount4 run over the same pixels four at a time does. Eight at a time
-  // where the processor has AVX2 (the same bits).
+  // mayCount4 run over the same pixels four at a time does. In lanes of up
+  // to 256 bits as DataStorage::Simd::laneBits() allows (the same bits).
   int mayCountRow(const float* saturation, const float* intensity, const float* cosine, const float* side, int first,
                   int n, int* at) const;
   // four for count pixels: out[j] from hue[j], saturation[at[j]] and
-  // intensity[at[j]], eight at a time where the processor has AVX2 (the
-  // same bits).
+  // intensity[at[j]], in lanes as mayCountRow (the same bits).
   void many(const float* hue, const float* saturation, const float* intensity, const int* at, int count,
             float* out) const;
 
 private:
-  friend struct ToneLanes8;
+  friend struct ToneLanes;
   struct LaneTone {
     float saturation, intensity, cosine, sine;
   };

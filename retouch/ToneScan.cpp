@@ -1,11 +1,9 @@
 #include "retouch/ToneScan.h"
 
-#include "processing/kernels/WideLanes.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/TileJob.h"
 #include "storage/TileGrid.h"
-
-#include <immintrin.h>
+#include "storage/VectorLanes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -101,46 +99,35 @@ inline int appendSet(int bits, int i, int* at) {
   return count;
 }
 
-// mayBeToneCandidate for four pixels, bit l for pixel l.
-inline int mayBeCandidate4(const float* cosine, const float* side, const float* intensity) {
-  const __m128 zero = _mm_setzero_ps(), minI = _mm_set1_ps(kMinIntensity);
-  const __m128 upper = _mm_set1_ps(kCosineUpperSide), lower = _mm_set1_ps(kCosineLowerSide);
-  const __m128 sd = _mm_loadu_ps(side);
-  const __m128 up = _mm_cmpgt_ps(sd, zero);
-  const __m128 least = _mm_or_ps(_mm_and_ps(up, upper), _mm_andnot_ps(up, lower));
-  const __m128 may = _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(_mm_loadu_ps(intensity), minI), _mm_cmpneq_ps(sd, zero)),
-                                _mm_cmpgt_ps(_mm_loadu_ps(cosine), least));
-  return _mm_movemask_ps(may);
+namespace Simd = DataStorage::Simd;
+
+const Simd::LaneKernelOf<256> kCandidates("tone scan: pixels that may be candidates");
+
+// mayBeToneCandidate for N pixels, bit l for pixel l.
+template <int N>
+TAVRO_LANES inline int mayBeCandidates(const float* cosine, const float* side, const float* intensity) {
+  using F = Simd::Floats<N>;
+  const F zero = F::zero();
+  const F sd = F::load(side);
+  const F least = select(sd > zero, F::splat(kCosineUpperSide), F::splat(kCosineLowerSide));
+  return ((F::load(intensity) > F::splat(kMinIntensity)) & (sd != zero) & (F::load(cosine) > least)).bits();
 }
 
-int candidatesRow4(const float* cosine, const float* side, const float* intensity, int first, int n, int k,
-                   int* at) {
-  int count = 0;
+// A row N pixels at a time, the rest four at a time.
+template <int N>
+TAVRO_LANES inline int candidatesRow(const float* cosine, const float* side, const float* intensity, int first,
+                                     int n, int* at) {
+  int count = 0, k = 0;
+  for (; k + N <= n; k += N) {
+    const int i = first + k;
+    count += appendSet(mayBeCandidates<N>(cosine + i, side + i, intensity + i), i, at + count);
+  }
   for (; k < n; k += 4) {
     const int i = first + k;
-    count += appendSet(mayBeCandidate4(cosine + i, side + i, intensity + i) & ((1 << std::min(4, n - k)) - 1), i,
+    count += appendSet(mayBeCandidates<4>(cosine + i, side + i, intensity + i) & ((1 << std::min(4, n - k)) - 1), i,
                        at + count);
   }
   return count;
-}
-
-__attribute__((target("avx2"))) int candidatesRow8(const float* cosine, const float* side, const float* intensity,
-                                                   int first, int n, int* at) {
-  const __m256 zero = _mm256_setzero_ps(), minI = _mm256_set1_ps(kMinIntensity);
-  const __m256 upper = _mm256_set1_ps(kCosineUpperSide), lower = _mm256_set1_ps(kCosineLowerSide);
-  int count = 0, k = 0;
-  for (; k + 8 <= n; k += 8) {
-    const int i = first + k;
-    const __m256 sd = _mm256_loadu_ps(side + i);
-    const __m256 up = _mm256_cmp_ps(sd, zero, _CMP_GT_OQ);
-    const __m256 least = _mm256_or_ps(_mm256_and_ps(up, upper), _mm256_andnot_ps(up, lower));
-    const __m256 may =
-        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(_mm256_loadu_ps(intensity + i), minI, _CMP_GT_OQ),
-                                    _mm256_cmp_ps(sd, zero, _CMP_NEQ_UQ)),
-                      _mm256_cmp_ps(_mm256_loadu_ps(cosine + i), least, _CMP_GT_OQ));
-    count += appendSet(_mm256_movemask_ps(may), i, at + count);
-  }
-  return count + candidatesRow4(cosine, side, intensity, first, n, k, at + count);
 }
 }  // namespace
 
@@ -153,8 +140,9 @@ bool mayBeToneCandidate(float cosine, float side, float intensity) {
 }
 
 int mayBeToneCandidates(const float* cosine, const float* side, const float* intensity, int first, int n, int* at) {
-  if (DataStorage::Simd::wideLanes()) return candidatesRow8(cosine, side, intensity, first, n, at);
-  return candidatesRow4(cosine, side, intensity, first, n, 0, at);
+  return Simd::runLanes(kCandidates, [=](auto w) TAVRO_LANES {
+    return candidatesRow<w.kCount>(cosine, side, intensity, first, n, at);
+  });
 }
 }  // namespace Detail
 

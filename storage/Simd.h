@@ -17,7 +17,7 @@
 
 namespace Tavro::DataStorage::Simd {
 
-// 1 when the processor has FPU, CMOV, MMX, FXSR, SSE and SSE2, else 0.
+// 1 when the processor has SSE2 (every x86-64 processor), else 0.
 int cpuLevel();
 
 int convertU16ToU8(int count, void* dst, const void* src);

@@ -1,5 +1,6 @@
 #include "document/layers/FillGradient.h"
 
+#include "core/CpuFeatures.h"
 #include "document/layers/GradientFiller.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 
 Level probe() {
 #if TAVRO_GRADIENT_X86
-  if (__builtin_cpu_supports("avx2")) return kAvx2;
+  if (cpuFeatures().avx2) return kAvx2;
   return kSse2;  // every x86-64 processor has it
 #else
   return kScalar;

@@ -1,11 +1,9 @@
 #include "processing/blur/ExtBox.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "processing/kernels/WideLanes.h"
+#include "storage/VectorLanes.h"
 
 namespace Tavro::DataStorage {
 namespace Detail {
@@ -85,41 +83,48 @@ void extBoxPassAltInRing(const float* source, float* destination, float* accumul
 
 namespace {
 
-// The two running-sum steps of the plain form on kV groups of four columns
-// side by side: kV independent sums in flight hide the latency of each.
-// Every column sees exactly the plain form's operations, in its order.
-template <int kV>
-struct Columns {
-    __m128 acc[kV];
+const Simd::LaneKernelOf<256> kPass("box blur: passes");
 
-    void load(const float* p)
+// The two running-sum steps of the plain form on kV vectors of N columns
+// side by side: kV independent sums in flight hide the latency of each.
+// Every column sees exactly the plain form's operations, in its order
+// (difference, product, sum, each rounded on its own), so the width changes
+// the speed, never a bit. The loops over the vectors are unrolled outright:
+// left as loops at -O2, the sums live in memory.
+template <int N, int kV>
+struct Columns {
+    using F = Simd::Floats<N>;
+    F acc[kV];
+
+    TAVRO_LANES void load(const float* p)
     {
+        #pragma GCC unroll 4
         for (int v = 0; v < kV; ++v)
-            acc[v] = _mm_loadu_ps(p + 4 * v);
+            acc[v] = F::load(p + N * v);
     }
-    void store(float* p) const
+    TAVRO_LANES void store(float* p) const
     {
+        #pragma GCC unroll 4
         for (int v = 0; v < kV; ++v)
-            _mm_storeu_ps(p + 4 * v, acc[v]);
+            acc[v].store(p + N * v);
     }
     // hi, lo: the rows i + r and i - r - 1; hiIn, loIn: i + r - 1 and i - r.
-    void step(const float* hi, const float* lo, const float* hiIn, const float* loIn, __m128 e, __m128 a)
+    TAVRO_LANES void step(const float* hi, const float* lo, const float* hiIn, const float* loIn, F e, F a)
     {
+        #pragma GCC unroll 4
         for (int v = 0; v < kV; ++v) {
-            const __m128 t = _mm_add_ps(
-                acc[v], _mm_mul_ps(e, _mm_sub_ps(_mm_loadu_ps(hi + 4 * v), _mm_loadu_ps(lo + 4 * v))));
-            acc[v] = _mm_add_ps(
-                t, _mm_mul_ps(a, _mm_sub_ps(_mm_loadu_ps(hiIn + 4 * v), _mm_loadu_ps(loIn + 4 * v))));
+            const F t = acc[v] + e * (F::load(hi + N * v) - F::load(lo + N * v));
+            acc[v] = t + a * (F::load(hiIn + N * v) - F::load(loIn + N * v));
         }
     }
 };
 
-// Positions [from, to) of kV * 4 columns from x. Inside the signal (all four
+// Positions [from, to) of kV * N columns from x. Inside the signal (all four
 // rows in 0..length - 1) the rows move by one stride per position; only
 // positions near the ends clamp.
-template <int kV, bool kClamp>
-inline void runRows(Columns<kV>& s, const float* x, int from, int to, int r, int length, int stride, __m128 e,
-                    __m128 a, float* out, int outStride, int mask)
+template <bool kClamp, int N, int kV>
+TAVRO_LANES inline void runRows(Columns<N, kV>& s, const float* x, int from, int to, int r, int length, int stride,
+                                Simd::Floats<N> e, Simd::Floats<N> a, float* out, int outStride, int mask)
 {
     for (int i = from; i < to; ++i) {
         if constexpr (kClamp)
@@ -133,11 +138,15 @@ inline void runRows(Columns<kV>& s, const float* x, int from, int to, int r, int
     }
 }
 
-template <int kV>
-void passColumns(const float* x, float* destination, float* accumulator, int r, __m128 e, __m128 a, int start,
-                 int end, int length, int sourceStride, int destinationStride, bool transposed, int c, int mask)
+template <int N, int kV>
+TAVRO_LANES inline void passColumns(const float* x, float* destination, float* accumulator, int r, float outer,
+                                    float innerExtra, int start, int end, int length, int sourceStride,
+                                    int destinationStride, bool transposed, int c, int mask)
 {
-    Columns<kV> s;
+    using F = Simd::Floats<N>;
+    const F e = F::splat(outer);
+    const F a = F::splat(innerExtra);
+    Columns<N, kV> s;
     s.load(accumulator + c);
     if (!transposed) {
         // Unclamped from the first position whose window starts at row 0
@@ -145,115 +154,15 @@ void passColumns(const float* x, float* destination, float* accumulator, int r, 
         const int lo = std::min(std::max(start, r + 1), end);
         const int hi = std::max(std::min(end, length - r), lo);
         float* out = destination + c;
-        runRows<kV, true>(s, x, start, lo, r, length, sourceStride, e, a, out, destinationStride, mask);
-        runRows<kV, false>(s, x, lo, hi, r, length, sourceStride, e, a, out, destinationStride, mask);
-        runRows<kV, true>(s, x, hi, end, r, length, sourceStride, e, a, out, destinationStride, mask);
+        runRows<true>(s, x, start, lo, r, length, sourceStride, e, a, out, destinationStride, mask);
+        runRows<false>(s, x, lo, hi, r, length, sourceStride, e, a, out, destinationStride, mask);
+        runRows<true>(s, x, hi, end, r, length, sourceStride, e, a, out, destinationStride, mask);
     } else {
-        // Four positions of 4 kV columns, written as kV transposed 4 x 4
+        // Four positions of N kV columns, written as transposed 4 x 4
         // blocks; a short last group runs on past the end on clamped
         // samples.
         for (int i = start; i < end; i += 4) {
-            __m128 p[4][kV];
-            const bool inside = i - r - 1 >= 0 && i + 3 + r <= length - 1;
-            for (int q = 0; q < 4; ++q) {
-                const int j = i + q;
-                if (inside)
-                    s.step(x + ((j + r) & mask) * sourceStride, x + ((j - r - 1) & mask) * sourceStride,
-                           x + ((j + r - 1) & mask) * sourceStride, x + ((j - r) & mask) * sourceStride, e, a);
-                else
-                    s.step(x + (clampTo(j + r, length) & mask) * sourceStride,
-                           x + (clampTo(j - r - 1, length) & mask) * sourceStride,
-                           x + (clampTo(j + r - 1, length) & mask) * sourceStride,
-                           x + (clampTo(j - r, length) & mask) * sourceStride, e, a);
-                for (int v = 0; v < kV; ++v)
-                    p[q][v] = s.acc[v];
-            }
-            for (int v = 0; v < kV; ++v) {
-                _MM_TRANSPOSE4_PS(p[0][v], p[1][v], p[2][v], p[3][v]);
-                float* o = destination + (c + 4 * v) * destinationStride + (i & mask);
-                _mm_storeu_ps(o, p[0][v]);
-                _mm_storeu_ps(o + destinationStride, p[1][v]);
-                _mm_storeu_ps(o + 2 * destinationStride, p[2][v]);
-                _mm_storeu_ps(o + 3 * destinationStride, p[3][v]);
-            }
-        }
-    }
-    s.store(accumulator + c);
-}
-
-// The same steps eight columns to a lane group. Each lane does the SSE
-// form's operations in its order (difference, product, sum, each rounded
-// on its own), so the width changes the speed, never a bit. The loops over
-// the lane groups are unrolled outright: left as loops at -O2, the sums live
-// in memory and the wide form gains little.
-#define TAVRO_EXTBOX_W256 __attribute__((target("avx2")))
-
-template <int kV>
-struct ColumnsW256 {
-    __m256 acc[kV];
-
-    TAVRO_EXTBOX_W256 void load(const float* p)
-    {
-        #pragma GCC unroll 4
-        for (int v = 0; v < kV; ++v)
-            acc[v] = _mm256_loadu_ps(p + 8 * v);
-    }
-    TAVRO_EXTBOX_W256 void store(float* p) const
-    {
-        #pragma GCC unroll 4
-        for (int v = 0; v < kV; ++v)
-            _mm256_storeu_ps(p + 8 * v, acc[v]);
-    }
-    TAVRO_EXTBOX_W256 void step(const float* hi, const float* lo, const float* hiIn, const float* loIn, __m256 e,
-                                __m256 a)
-    {
-        #pragma GCC unroll 4
-        for (int v = 0; v < kV; ++v) {
-            const __m256 t = _mm256_add_ps(
-                acc[v], _mm256_mul_ps(e, _mm256_sub_ps(_mm256_loadu_ps(hi + 8 * v), _mm256_loadu_ps(lo + 8 * v))));
-            acc[v] = _mm256_add_ps(
-                t, _mm256_mul_ps(a, _mm256_sub_ps(_mm256_loadu_ps(hiIn + 8 * v), _mm256_loadu_ps(loIn + 8 * v))));
-        }
-    }
-};
-
-template <int kV, bool kClamp>
-TAVRO_EXTBOX_W256 inline void runRowsW256(ColumnsW256<kV>& s, const float* x, int from, int to, int r, int length,
-                                          int stride, __m256 e, __m256 a, float* out, int outStride, int mask)
-{
-    for (int i = from; i < to; ++i) {
-        if constexpr (kClamp)
-            s.step(x + (clampTo(i + r, length) & mask) * stride, x + (clampTo(i - r - 1, length) & mask) * stride,
-                   x + (clampTo(i + r - 1, length) & mask) * stride, x + (clampTo(i - r, length) & mask) * stride,
-                   e, a);
-        else
-            s.step(x + ((i + r) & mask) * stride, x + ((i - r - 1) & mask) * stride, x + ((i + r - 1) & mask) * stride,
-                   x + ((i - r) & mask) * stride, e, a);
-        s.store(out + (i & mask) * outStride);
-    }
-}
-
-// passColumns on 8 kV columns, with the same positions, clamping and
-// transposed groups of four.
-template <int kV>
-TAVRO_EXTBOX_W256 void passColumnsW256(const float* x, float* destination, float* accumulator, int r, float outer,
-                                       float innerExtra, int start, int end, int length, int sourceStride,
-                                       int destinationStride, bool transposed, int c, int mask)
-{
-    const __m256 e = _mm256_set1_ps(outer);
-    const __m256 a = _mm256_set1_ps(innerExtra);
-    ColumnsW256<kV> s;
-    s.load(accumulator + c);
-    if (!transposed) {
-        const int lo = std::min(std::max(start, r + 1), end);
-        const int hi = std::max(std::min(end, length - r), lo);
-        float* out = destination + c;
-        runRowsW256<kV, true>(s, x, start, lo, r, length, sourceStride, e, a, out, destinationStride, mask);
-        runRowsW256<kV, false>(s, x, lo, hi, r, length, sourceStride, e, a, out, destinationStride, mask);
-        runRowsW256<kV, true>(s, x, hi, end, r, length, sourceStride, e, a, out, destinationStride, mask);
-    } else {
-        for (int i = start; i < end; i += 4) {
-            __m256 p[4][kV];
+            F p[4][kV];
             const bool inside = i - r - 1 >= 0 && i + 3 + r <= length - 1;
             #pragma GCC unroll 4
             for (int q = 0; q < 4; ++q) {
@@ -270,58 +179,49 @@ TAVRO_EXTBOX_W256 void passColumnsW256(const float* x, float* destination, float
                 for (int v = 0; v < kV; ++v)
                     p[q][v] = s.acc[v];
             }
-            // Within each 128-bit half a 4 x 4 transpose: the low half of
-            // row q is column 8 v + q's four positions, the high half that
-            // of column 8 v + 4 + q.
+            // Within each quarter of a vector a 4 x 4 transpose: quarter k
+            // of row q is column N v + 4 k + q's four positions.
             #pragma GCC unroll 4
             for (int v = 0; v < kV; ++v) {
-                const __m256 t0 = _mm256_unpacklo_ps(p[0][v], p[1][v]);
-                const __m256 t1 = _mm256_unpacklo_ps(p[2][v], p[3][v]);
-                const __m256 t2 = _mm256_unpackhi_ps(p[0][v], p[1][v]);
-                const __m256 t3 = _mm256_unpackhi_ps(p[2][v], p[3][v]);
-                const __m256 q0 = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
-                const __m256 q1 = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
-                const __m256 q2 = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
-                const __m256 q3 = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
-                float* o = destination + (c + 8 * v) * destinationStride + (i & mask);
-                float* o4 = o + 4 * destinationStride;
-                _mm_storeu_ps(o, _mm256_castps256_ps128(q0));
-                _mm_storeu_ps(o + destinationStride, _mm256_castps256_ps128(q1));
-                _mm_storeu_ps(o + 2 * destinationStride, _mm256_castps256_ps128(q2));
-                _mm_storeu_ps(o + 3 * destinationStride, _mm256_castps256_ps128(q3));
-                _mm_storeu_ps(o4, _mm256_extractf128_ps(q0, 1));
-                _mm_storeu_ps(o4 + destinationStride, _mm256_extractf128_ps(q1, 1));
-                _mm_storeu_ps(o4 + 2 * destinationStride, _mm256_extractf128_ps(q2, 1));
-                _mm_storeu_ps(o4 + 3 * destinationStride, _mm256_extractf128_ps(q3, 1));
+                transposeQuads(p[0][v], p[1][v], p[2][v], p[3][v]);
+                #pragma GCC unroll 4
+                for (int k = 0; k < N / 4; ++k) {
+                    float* o = destination + (c + N * v + 4 * k) * destinationStride + (i & mask);
+                    #pragma GCC unroll 4
+                    for (int q = 0; q < 4; ++q)
+                        p[q][v].quarter(k).store(o + q * destinationStride);
+                }
             }
         }
     }
     s.store(accumulator + c);
 }
 
-// The columns from 0 the 256-bit form takes, 32 at a time (16 when
-// transposed: four positions of 32 columns are more than the registers
-// hold) and then 8, up to count rounded up to four; returns the first
-// column it left.
-TAVRO_EXTBOX_W256 int passW256(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis,
-                               int start, int end, int length, int count, int sourceStride, int destinationStride,
-                               bool transposed, int mask)
+// The columns from 0 to count rounded up to four: 4 N at a time (16 when
+// transposed: four positions of more are more than the registers hold),
+// then N, then four.
+template <int N>
+TAVRO_LANES inline void pass(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis,
+                             int start, int end, int length, int count, int sourceStride, int destinationStride,
+                             bool transposed, int mask)
 {
     const int columns = (count + 3) & ~3;
     int c = 0;
-    for (; transposed && c + 16 <= columns; c += 16)
-        passColumnsW256<2>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start,
-                           end, length, sourceStride, destinationStride, transposed, c, mask);
-    for (; c + 32 <= columns; c += 32)
-        passColumnsW256<4>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start,
-                           end, length, sourceStride, destinationStride, transposed, c, mask);
-    for (; c + 8 <= columns; c += 8)
-        passColumnsW256<1>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start,
-                           end, length, sourceStride, destinationStride, transposed, c, mask);
-    return c;
+    if (transposed)
+        for (; c + 16 <= columns; c += 16)
+            passColumns<N, 16 / N>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra,
+                                   start, end, length, sourceStride, destinationStride, transposed, c, mask);
+    for (; c + 4 * N <= columns; c += 4 * N)
+        passColumns<N, 4>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start, end,
+                          length, sourceStride, destinationStride, transposed, c, mask);
+    for (; c + N <= columns; c += N)
+        passColumns<N, 1>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start, end,
+                          length, sourceStride, destinationStride, transposed, c, mask);
+    if constexpr (N > 4)
+        for (; c < columns; c += 4)
+            passColumns<4, 1>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start,
+                              end, length, sourceStride, destinationStride, transposed, c, mask);
 }
-
-#undef TAVRO_EXTBOX_W256
 
 } // namespace
 
@@ -337,23 +237,20 @@ void extBoxPassInRing(const float* source, float* destination, float* accumulato
                       const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
                       int destinationStride, bool transposed, int rowMask)
 {
-    const int r = axis.radius;
-    const __m128 e = _mm_set1_ps(axis.outer);
-    const __m128 a = _mm_set1_ps(axis.innerExtra);
     const int start = kBand * band;
     const int end = bandEnd(band, length);
-    int c = 0;
-    // 256-bit lanes take what they can; the SSE groups the rest.
-    if (Simd::laneBits() >= 256)
-        c = passW256(source, destination, accumulator, axis, start, end, length, count, sourceStride,
-                     destinationStride, transposed, rowMask);
-    // Sixteen columns at a time, then the last groups of four.
-    for (; c + 16 <= count; c += 16)
-        passColumns<4>(source + c, destination, accumulator, r, e, a, start, end, length, sourceStride,
-                       destinationStride, transposed, c, rowMask);
-    for (; c < count; c += 4)
-        passColumns<1>(source + c, destination, accumulator, r, e, a, start, end, length, sourceStride,
-                       destinationStride, transposed, c, rowMask);
+    Simd::runLanes(
+        kPass,
+        [&](auto w) TAVRO_LANES {
+            pass<w.kCount>(source, destination, accumulator, axis, start, end, length, count, sourceStride,
+                           destinationStride, transposed, rowMask);
+            return 0;
+        },
+        [&] {
+            extBoxPassAltInRing(source, destination, accumulator, axis, band, length, count, sourceStride,
+                                destinationStride, transposed, rowMask);
+            return 0;
+        });
 }
 
 void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length,

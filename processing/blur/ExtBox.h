@@ -34,16 +34,16 @@ struct sExtBoxAxis {
 // Not transposed: position i of column c goes to destination[i * stride +
 // c]. Transposed: to destination[c * stride + i].
 //
-// extBoxPass, the lane form (256-bit groups of 32, 16 or 8 columns where the
-// processor has them, SSE groups of sixteen and four otherwise and for the
-// rest), works on whole groups of four columns: source, destination and
-// accumulator must hold count rounded up to 4 columns. When
+// extBoxPass, the lane form (groups of four vectors of columns and of one,
+// in lanes of up to 256 bits as Simd::laneBits() allows, the rest four
+// columns at a time), works on whole groups of four columns: source,
+// destination and accumulator must hold count rounded up to 4 columns. When
 // transposed it also takes four positions at a time, so in a last band whose
 // length is not a multiple of 4 it computes up to three positions past the
 // end and writes them: destinationStride must then be at least length
 // rounded up to 4 (sBlurBuffers is sized for that). extBoxPassAlt, the plain
-// form, touches exactly count columns and the band's positions. Both give
-// the same values.
+// form, touches exactly count columns and the band's positions; the lane
+// form takes it where Simd::laneBits() is 0. Both give the same values.
 void extBoxPass(const float* source, float* destination, float* accumulator,
                 const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
                 int destinationStride, bool transposed);

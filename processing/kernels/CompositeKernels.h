@@ -8,7 +8,7 @@
 
 #include "processing/kernels/KernelFrame.h"
 #include "processing/kernels/Kernels.h"
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 
 namespace Tavro::DataStorage::Simd {
 namespace Detail {

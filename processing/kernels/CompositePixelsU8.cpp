@@ -11,7 +11,7 @@
 
 #include "processing/ChannelTraits.h"
 #include "processing/kernels/Kernels.h"
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "processing/ops/AlphaBlendKernels.h"
 
 #define TAVRO_W512 __attribute__((target("avx512f,avx512bw,avx512vl")))

@@ -6,7 +6,7 @@
 #include "processing/kernels/KernelFrame.h"
 #include "processing/kernels/Kernels.h"
 #include "processing/kernels/SampleForms.h"
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 
 #include <immintrin.h>
 

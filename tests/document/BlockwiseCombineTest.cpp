@@ -10,7 +10,7 @@
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/WorkingPlane.h"
 #include "processing/blend/NormalBlend.h"
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "storage/PlaneDrivers.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 
 #include "processing/kernels/CompositePixels.h"
 #include "processing/kernels/Kernels.h"
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "processing/ops/AlphaBlendKernels.h"
 #include "tests/processing/CompositeModel.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "processing/kernels/Kernels.h"
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "tests/processing/KernelTestTiles.h"
 
 namespace {

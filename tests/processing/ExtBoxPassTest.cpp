@@ -4,10 +4,10 @@
 // them, against the variance the parameters promise; the 256-bit form
 // against the SSE form bit for bit, special values included.
 
+#include "core/CpuFeatures.h"
 #include "processing/blur/BlurBuffers.h"
 #include "processing/blur/ExtBox.h"
-#include "processing/blur/SimdSupport.h"
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ double weightsVariance(const sExtBoxAxis& axis)
 
 TEST(ExtBoxPass, ProcessorReportsSSE)
 {
-    EXPECT_TRUE(Simd::hasSSE());
+    EXPECT_TRUE(Tavro::cpuFeatures().sse2);
 }
 
 TEST(ExtBoxPass, VectorAndPlainFormsAgreeBitForBit)

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "tests/processing/CompositeModelSweep.h"
 
 namespace wide_lanes_test {

@@ -1,13 +1,12 @@
 #include "retouch/ColorConversions.h"
 
 #include "cmm/Profile.h"
+#include "storage/LaneWidth.h"
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
-
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,13 @@ using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
 namespace {
+
+// The row kernels with lanes (as wide as the processor offers) or in their
+// scalar forms, for the time the object lives.
+struct LaneForm {
+  explicit LaneForm(bool lanes) { Tavro::DataStorage::Simd::limitLaneBits(lanes ? 512 : 0); }
+  ~LaneForm() { Tavro::DataStorage::Simd::limitLaneBits(512); }
+};
 
 constexpr float kPi = 3.14159265f;
 
@@ -86,8 +92,8 @@ TEST(HsiToRgb, FloatTwoPiIsWritten) {
       for (int B : {G - 1, G, G + 1}) {
         if (B < 0 || B > 255) continue;
         float fr = R / 255.0f, fg = G / 255.0f, fb = B / 255.0f, y, u, v, h, s, i;
-        Detail::rgbToYuvRow(&fr, &fg, &fb, &y, &u, &v, 1, false);
-        Detail::yuvToRgbRow(&y, &u, &v, &fr, &fg, &fb, 1, false);
+        Detail::rgbToYuvRow(&fr, &fg, &fb, &y, &u, &v, 1);
+        Detail::yuvToRgbRow(&y, &u, &v, &fr, &fg, &fb, 1);
         rgbToHsi(&h, &s, &i, fr, fg, fb);
         if (double(h) > 6.283185307179586) {
           ++reached;
@@ -100,18 +106,24 @@ TEST(HsiToRgb, FloatTwoPiIsWritten) {
   std::printf("8-bit colours reaching the float 2pi hue: %d\n", reached);
 }
 
-TEST(YuvRows, SseAndPlainAgreeBitForBit) {
+TEST(YuvRows, LanesAndPlainAgreeBitForBit) {
   const int n = 1003;
   auto r = randomValues<float>(n, 1, -0.2, 1.2), g = randomValues<float>(n, 2, -0.2, 1.2),
        b = randomValues<float>(n, 3, -0.2, 1.2);
   std::vector<float> y1(n), u1(n), v1(n), y2(n), u2(n), v2(n);
-  Detail::rgbToYuvRow(r.data(), g.data(), b.data(), y1.data(), u1.data(), v1.data(), n, true);
-  Detail::rgbToYuvRow(r.data(), g.data(), b.data(), y2.data(), u2.data(), v2.data(), n, false);
+  Detail::rgbToYuvRow(r.data(), g.data(), b.data(), y1.data(), u1.data(), v1.data(), n);
+  {
+    const LaneForm plain(false);
+    Detail::rgbToYuvRow(r.data(), g.data(), b.data(), y2.data(), u2.data(), v2.data(), n);
+  }
   EXPECT_EQ(0, std::memcmp(y1.data(), y2.data(), n * 4));
   EXPECT_EQ(0, std::memcmp(u1.data(), u2.data(), n * 4));
   EXPECT_EQ(0, std::memcmp(v1.data(), v2.data(), n * 4));
-  Detail::yuvToRgbRow(y1.data(), u1.data(), v1.data(), r.data(), g.data(), b.data(), n, true);
-  Detail::yuvToRgbRow(y1.data(), u1.data(), v1.data(), y2.data(), u2.data(), v2.data(), n, false);
+  Detail::yuvToRgbRow(y1.data(), u1.data(), v1.data(), r.data(), g.data(), b.data(), n);
+  {
+    const LaneForm plain(false);
+    Detail::yuvToRgbRow(y1.data(), u1.data(), v1.data(), y2.data(), u2.data(), v2.data(), n);
+  }
   EXPECT_EQ(0, std::memcmp(r.data(), y2.data(), n * 4));
   EXPECT_EQ(0, std::memcmp(g.data(), u2.data(), n * 4));
   EXPECT_EQ(0, std::memcmp(b.data(), v2.data(), n * 4));
@@ -138,7 +150,7 @@ void hsiModel(float r, float g, float b, float* h, float* s, float* i) {
 // Greys and black (no hue, no intensity), b equal to g, hues next to the
 // clamp at plus and minus one, 8-bit steps and random fractions, in rows
 // whose length is no multiple of four.
-TEST(HsiRows, SseAndPlainFollowTheRuleBitForBit) {
+TEST(HsiRows, LanesAndPlainFollowTheRuleBitForBit) {
   std::vector<float> r, g, b;
   auto add = [&](float x, float y, float z) { r.push_back(x), g.push_back(y), b.push_back(z); };
   add(0, 0, 0), add(0.5f, 0.5f, 0.5f), add(1, 1, 1), add(0.2f, 0.7f, 0.7f), add(1, 0, 0), add(0, 1, 0), add(0, 0, 1);
@@ -149,22 +161,22 @@ TEST(HsiRows, SseAndPlainFollowTheRuleBitForBit) {
   for (size_t k = 0; k < x.size(); ++k) add(x[k], y[k], z[k]);
   for (int n : {int(r.size()), 3, 5}) {
     for (bool sse : {true, false}) {
+      const LaneForm form(sse);
       std::vector<float> h(static_cast<size_t>(n)), s(h), i(h), cosine(h), side(h), ds(h), di(h);
-      Detail::rgbToHsiRow(r.data(), g.data(), b.data(), h.data(), s.data(), i.data(), n, sse);
+      Detail::rgbToHsiRow(r.data(), g.data(), b.data(), h.data(), s.data(), i.data(), n);
       // The deferred form: the same saturation and intensity, and the hue
       // from its two parts.
-      Detail::rgbToHsiRowDeferred(r.data(), g.data(), b.data(), cosine.data(), side.data(), ds.data(), di.data(), n,
-                                  sse);
+      Detail::rgbToHsiRowDeferred(r.data(), g.data(), b.data(), cosine.data(), side.data(), ds.data(), di.data(), n);
       for (int k = 0; k < n; ++k) {
         float mh, ms, mi;
         hsiModel(r[size_t(k)], g[size_t(k)], b[size_t(k)], &mh, &ms, &mi);
         const float got[3] = {h[size_t(k)], s[size_t(k)], i[size_t(k)]}, want[3] = {mh, ms, mi};
         EXPECT_EQ(0, std::memcmp(got, want, sizeof got))
-            << "pixel " << k << " of " << n << (sse ? " sse" : " plain") << ": " << got[0] << " " << got[1] << " "
+            << "pixel " << k << " of " << n << (sse ? " lanes" : " plain") << ": " << got[0] << " " << got[1] << " "
             << got[2] << " want " << want[0] << " " << want[1] << " " << want[2];
         const float deferred[3] = {Detail::hueOf(cosine[size_t(k)], side[size_t(k)]), ds[size_t(k)], di[size_t(k)]};
         EXPECT_EQ(0, std::memcmp(deferred, want, sizeof deferred))
-            << "deferred pixel " << k << " of " << n << (sse ? " sse" : " plain");
+            << "deferred pixel " << k << " of " << n << (sse ? " lanes" : " plain");
       }
     }
   }
@@ -177,9 +189,8 @@ uint32_t floatBits(float f) {
 }
 
 // The inputs at the borders of the arc cosine's paths (2^-26, 0.5, 1),
-// zeros, subnormals, infinities and NaNs of both signs: every lane of four
-// and of the eight-lane rows, rows of every length up to 19, is the
-// library's bit for bit.
+// zeros, subnormals, infinities and NaNs of both signs: every lane of every
+// width, rows of every length up to 19, is the library's bit for bit.
 TEST(AcosLanes, EdgeInputsAreTheLibrarysInEveryLane) {
   ASSERT_TRUE(Detail::acosLanesExact());
   std::vector<float> x;
@@ -191,18 +202,21 @@ TEST(AcosLanes, EdgeInputsAreTheLibrarysInEveryLane) {
   x.insert(x.end(), {0.0f, 1e-30f, 0.25f, 0.75f, 2.0f, INFINITY, NAN, std::numeric_limits<float>::max()});
   const size_t n = x.size();
   for (size_t k = 0; k < n; ++k) x.push_back(-x[k]);
-  while (x.size() % 8) x.push_back(0.3f);
-  for (size_t k = 0; k < x.size(); k += 4) {
-    // Each value in every lane position, beside values of other paths.
-    for (int rot = 0; rot < 4; ++rot) {
-      alignas(16) float in[4], got[4];
-      for (int l = 0; l < 4; ++l) in[l] = x[k + size_t((l + rot) % 4)];
-      _mm_store_ps(got, Detail::acosLanes(_mm_load_ps(in)));
-      for (int l = 0; l < 4; ++l)
-        EXPECT_EQ(floatBits(got[l]), floatBits(std::acos(in[l]))) << "input " << in[l] << " bits " << std::hex
-                                                                   << floatBits(in[l]);
+  while (x.size() % 16) x.push_back(0.3f);
+  for (int bits : {128, 256, 512})
+    for (size_t k = 0; k < x.size(); k += 16) {
+      // Each value in every lane position, beside values of other paths.
+      for (int rot = 0; rot < 16; ++rot) {
+        float in[16], got[16];
+        for (int l = 0; l < 16; ++l) in[l] = x[k + size_t((l + rot) % 16)];
+        Tavro::DataStorage::Simd::limitLaneBits(bits);
+        Detail::acosRow(in, 16, got);
+        Tavro::DataStorage::Simd::limitLaneBits(512);
+        for (int l = 0; l < 16; ++l)
+          EXPECT_EQ(floatBits(got[l]), floatBits(std::acos(in[l])))
+              << bits << "-bit lanes, input " << in[l] << " bits " << std::hex << floatBits(in[l]);
+      }
     }
-  }
   for (int len = 0; len <= 19; ++len)
     for (size_t k = 0; k + size_t(len) <= x.size(); k += 7) {
       std::vector<float> out(size_t(len) + 1, -7.0f);
@@ -227,7 +241,7 @@ TEST(AcosLanes, HuesOfPickedPixelsAreHueOf) {
   std::vector<int> at;
   for (int i = int(cosine.size()) - 1; i >= 0; i -= 3) at.push_back(i);
   for (bool wide : {true, false}) {
-    Detail::setAcosWide(wide);
+    Tavro::DataStorage::Simd::limitLaneBits(wide ? 512 : 128);
     for (int count : {0, 1, 3, 4, 5, 7, 8, 9, 15, 17, int(at.size())}) {
       std::vector<float> hue(size_t(count) + 1, 5.0f);
       Detail::huesAt(cosine.data(), side.data(), at.data(), count, hue.data());
@@ -239,25 +253,18 @@ TEST(AcosLanes, HuesOfPickedPixelsAreHueOf) {
       EXPECT_EQ(hue[size_t(count)], 5.0f);
     }
   }
-  Detail::setAcosWide(true);
-  // Four lanes with some not asked for: those are -2, as for a grey.
-  alignas(16) float got[4];
-  _mm_store_ps(got, Detail::hueLanes(_mm_setr_ps(0.2f, NAN, 0.9f, -0.4f), _mm_setr_ps(1, 1, -1, 0), 0b0101));
-  EXPECT_EQ(floatBits(got[0]), floatBits(Detail::hueOf(0.2f, 1.0f)));
-  EXPECT_EQ(got[1], -2.0f);
-  EXPECT_EQ(floatBits(got[2]), floatBits(Detail::hueOf(0.9f, -1.0f)));
-  EXPECT_EQ(got[3], -2.0f);
+  Tavro::DataStorage::Simd::limitLaneBits(512);
 }
 
 TEST(YuvRows, Constants) {
   float r = 1, g = 1, b = 1, y, u, v;
-  Detail::rgbToYuvRow(&r, &g, &b, &y, &u, &v, 1, false);
+  Detail::rgbToYuvRow(&r, &g, &b, &y, &u, &v, 1);
   EXPECT_NEAR(y, 1.0f, 1e-6f);
   EXPECT_NEAR(u, 0.0f, 1e-6f);
   EXPECT_NEAR(v, 0.0f, 1e-6f);
   // Pure red: Y = 0.299, U = -0.16874, V = 0.5.
   r = 1, g = 0, b = 0;
-  Detail::rgbToYuvRow(&r, &g, &b, &y, &u, &v, 1, false);
+  Detail::rgbToYuvRow(&r, &g, &b, &y, &u, &v, 1);
   EXPECT_FLOAT_EQ(y, 0.299f);
   EXPECT_FLOAT_EQ(u, -0.16874f);
   EXPECT_FLOAT_EQ(v, 0.5f);
@@ -265,8 +272,8 @@ TEST(YuvRows, Constants) {
 
 class PlaneConversions : public ::testing::TestWithParam<bool> {
 protected:
-  void SetUp() override { Detail::setYuvSse(GetParam()); }
-  void TearDown() override { Detail::setYuvSse(true); }
+  void SetUp() override { Tavro::DataStorage::Simd::limitLaneBits(GetParam() ? 512 : 0); }
+  void TearDown() override { Tavro::DataStorage::Simd::limitLaneBits(512); }
 };
 
 TEST_P(PlaneConversions, WhiteRoundTripAndClamps) {
@@ -387,9 +394,9 @@ void checkHsiPlane(int alphaType, bool sse) {
   }
   const Rect rect(3, 5, 130, 69);
   PixelPlane hsi(kHsiChannels, -3, w, h);
-  Detail::setYuvSse(sse);
+  Tavro::DataStorage::Simd::limitLaneBits(sse ? 512 : 0);
   const bool done = convertRGBtoHSI(rgb, hsi, rect, nullptr);
-  Detail::setYuvSse(true);
+  Tavro::DataStorage::Simd::limitLaneBits(512);
   ASSERT_TRUE(done);
   const auto H = readAll<float>(*hsi.channel(kChannelHue)), S = readAll<float>(*hsi.channel(kChannelSaturation)),
              I = readAll<float>(*hsi.channel(kChannelIntensity));

@@ -1,4 +1,4 @@
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "retouch/GuidedBands.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/RowSums.h"
@@ -253,17 +253,11 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
     writeAll(guide, guideValues);
     std::vector<std::vector<float>> refs;
     for (int id : {2, 3, 4}) refs.push_back(onePassGuided(inputs[size_t(id - 2)], guideValues, t.w, t.h, t.r, t.R));
-    // Scalar, then SSE2 with lanes capped at 128, 256 and 512 bits.
+    // Scalar, then lanes capped at 128, 256 and 512 bits.
     for (int bits : {0, 128, 256, 512}) {
       struct Form {
-        explicit Form(int bits) {
-          Tavro::Document::Filters::Detail::setRowSumsSse(bits != 0);
-          Tavro::DataStorage::Simd::limitLaneBits(bits == 0 ? 128 : bits);
-        }
-        ~Form() {
-          Tavro::Document::Filters::Detail::setRowSumsSse(true);
-          Tavro::DataStorage::Simd::allowWideLanes(true);
-        }
+        explicit Form(int bits) { Tavro::DataStorage::Simd::limitLaneBits(bits); }
+        ~Form() { Tavro::DataStorage::Simd::limitLaneBits(512); }
       } form(bits);
       ASSERT_TRUE(guidedFilter(in, out, guide, t.r, t.R, nullptr));
       for (int id : {2, 3, 4}) {
@@ -355,8 +349,8 @@ TEST(GuidedFilter, IntegerResultsAreTheOnePassValuesRounded) {
   } cases[] = {{-1, true}, {-2, true}, {-1, false}, {-2, false}};
   for (const Case& c : cases) {
     struct Lanes {
-      explicit Lanes(bool on) { Tavro::Document::Filters::Detail::setRowSumsSse(on); }
-      ~Lanes() { Tavro::Document::Filters::Detail::setRowSumsSse(true); }
+      explicit Lanes(bool on) { Tavro::DataStorage::Simd::limitLaneBits(on ? 512 : 0); }
+      ~Lanes() { Tavro::DataStorage::Simd::limitLaneBits(512); }
     } lanes(c.lanes);
     const int type = c.type;
     const float full = type == -1 ? 255.0f : 65535.0f;

@@ -1,5 +1,5 @@
 #include "retouch/NoiseField.h"
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "retouch/PlaneBlur.h"
 #include "storage/TileMemory.h"
 
@@ -15,6 +15,8 @@ using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
 namespace {
+
+namespace Simd = Tavro::DataStorage::Simd;
 
 // A bare generator: the same recurrence, seeded without building tables.
 class DrawsOnly : public PerlinNoiseGen {
@@ -125,7 +127,6 @@ TEST(MakeNoiseData, WarpIsTheOnePerPixel) {
     const auto got = readAll<float>(grain);
     {
       // The four-lane forms give the same grain as the widest.
-      namespace Simd = Tavro::DataStorage::Simd;
       Simd::limitLaneBits(128);
       DataChannel narrow(w, h, -3);
       ASSERT_TRUE(MakeNoiseData(r, w, h, narrow, nullptr));
@@ -210,7 +211,9 @@ TEST(NoiseFieldRow, EveryPixelIsTheNoiseOfItsPoint) {
     for (const Case& c : cases) {
       const float scale = noiseScale(c.width, c.height);
       std::vector<float> row(size_t(c.n) + 1, -7.0f);
-      Detail::noiseFieldRow(gen, c.x0, c.y, c.n, scale, row.data(), sse);
+      Simd::limitLaneBits(sse ? 512 : 0);
+      Detail::noiseFieldRow(gen, c.x0, c.y, c.n, scale, row.data());
+      Simd::limitLaneBits(512);
       for (int k = 0; k < c.n; ++k) {
         const float expected = gen.noise(float(c.x0 + k) * scale, float(c.y) * scale * 8.0f, 0.5f);
         ASSERT_EQ(row[size_t(k)], expected) << "sse " << sse << ", image " << c.width << "x" << c.height << ", x "
@@ -224,7 +227,9 @@ TEST(NoiseFieldRow, EveryPixelIsTheNoiseOfItsPoint) {
       for (int v : {0, 3, 1023}) {
         std::vector<float> row(1030);
         const float fv = float(v) * 0.25f;
-        Detail::noiseRow(gen, 0, 1027, 0.25f, fv, z, row.data(), sse);
+        Simd::limitLaneBits(sse ? 512 : 0);
+        Detail::noiseRow(gen, 0, 1027, 0.25f, fv, z, row.data());
+        Simd::limitLaneBits(512);
         for (int u = 0; u < 1027; ++u)
           ASSERT_EQ(row[size_t(u)], gen.noise(float(u) * 0.25f, fv, z)) << "sse " << sse << ", " << u << "," << v;
       }
@@ -233,7 +238,7 @@ TEST(NoiseFieldRow, EveryPixelIsTheNoiseOfItsPoint) {
   two.setParams(2.0f, 2.0f, 2);
   const float third = 1.0f / 3.0f;
   std::vector<float> row(37);
-  Detail::noiseFieldRow(two, 3, 9, 37, third, row.data(), true);
+  Detail::noiseFieldRow(two, 3, 9, 37, third, row.data());
   for (int k = 0; k < 37; ++k) EXPECT_EQ(row[size_t(k)], two.noise(float(3 + k) * third, 9.0f * third * 8.0f, 0.5f));
 }
 
@@ -243,7 +248,6 @@ TEST(NoiseFieldRow, EveryPixelIsTheNoiseOfItsPoint) {
 // rows left of the origin (cells counted toward zero) and at the end of the
 // exact integers in float.
 TEST(NoiseFieldRow, EveryLaneFormIsTheNoiseOfItsPoint) {
-  namespace Simd = Tavro::DataStorage::Simd;
   PerlinNoiseGen gen(11);
   gen.setParams(2.0f, 2.0f, 1);
   struct Start {
@@ -263,7 +267,7 @@ TEST(NoiseFieldRow, EveryLaneFormIsTheNoiseOfItsPoint) {
           const int x0 = st.x0 + lane;
           const float fy = 17.0f * st.scale * 8.0f, fz = 0.5f;
           std::vector<float> row(size_t(n) + 8, -7.0f);
-          Detail::noiseRow(gen, x0, n, st.scale, fy, fz, row.data(), true);
+          Detail::noiseRow(gen, x0, n, st.scale, fy, fz, row.data());
           for (int k = 0; k < n; ++k)
             ASSERT_EQ(row[size_t(k)], gen.noise(float(x0 + k) * st.scale, fy, fz))
                 << bits << "-bit lanes, x " << x0 + k << ", scale " << st.scale << ", n " << n;

@@ -1,4 +1,5 @@
 #include "retouch/PlaneBlur.h"
+#include "storage/LaneWidth.h"
 
 #include "tests/retouch/RetouchFixtures.h"
 
@@ -131,9 +132,9 @@ TEST_P(BlurAgainstReference, FloatMatchesConvolution) {
 
   // The plain pass gives the same bits.
   DataChannel plain(c.w, c.h, -3);
-  Detail::setBlurSse(false);
+  Tavro::DataStorage::Simd::limitLaneBits(0);
   blurChannel(src, plain, c.sx, c.sy, src.bounds(), src.bounds(), nullptr, false);
-  Detail::setBlurSse(true);
+  Tavro::DataStorage::Simd::limitLaneBits(512);
   const auto a = readAll<float>(dst), b = readAll<float>(plain);
   EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * 4)) << c.name;
 
@@ -224,7 +225,7 @@ TEST(BlurChannel, GivesTheBitsOfTheRunningSums) {
     const auto down = runningSumPasses(v, c.w, c.h, p[1]);
     const auto expected = transposed(runningSumPasses(transposed(down, c.w, c.h), c.h, c.w, p[0]), c.h, c.w);
     for (bool lanes : {true, false}) {
-      Detail::setBlurSse(lanes);
+      Tavro::DataStorage::Simd::limitLaneBits(lanes ? 512 : 0);
       DataChannel src(c.w, c.h, -3), dst(c.w, c.h, -3);
       writeAll(src, v);
       blurChannel(src, dst, c.sx, c.sy, src.bounds(), src.bounds(), nullptr, false);
@@ -233,7 +234,7 @@ TEST(BlurChannel, GivesTheBitsOfTheRunningSums) {
       for (size_t i = 0; i < got.size(); ++i) differ += std::memcmp(&got[i], &expected[i], sizeof(float)) != 0;
       EXPECT_EQ(differ, 0u) << c.name << (lanes ? " lanes" : " plain");
     }
-    Detail::setBlurSse(true);
+    Tavro::DataStorage::Simd::limitLaneBits(512);
   }
 }
 
@@ -472,7 +473,7 @@ TEST(BlurChannel, LanesAndPlainAgreeForEveryTypeBitForBit) {
 
     std::vector<std::vector<uint8_t>> bytes;
     for (bool sse : {true, false}) {
-      Detail::setBlurSse(sse);
+      Tavro::DataStorage::Simd::limitLaneBits(sse ? 512 : 0);
       DataChannel dst(w, h, c.type);
       if (c.weighted) {
         BoxParams p[2];
@@ -486,7 +487,7 @@ TEST(BlurChannel, LanesAndPlainAgreeForEveryTypeBitForBit) {
       }
       bytes.push_back(rawBytes(dst));
     }
-    Detail::setBlurSse(true);
+    Tavro::DataStorage::Simd::limitLaneBits(512);
     EXPECT_EQ(bytes[0], bytes[1]) << c.name;
   }
 }

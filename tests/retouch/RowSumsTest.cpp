@@ -1,6 +1,6 @@
 #include "retouch/RowSums.h"
 
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 
 #include "tests/retouch/RetouchFixtures.h"
 
@@ -34,19 +34,13 @@ std::vector<float> oneRow(const float* c, int w, int y, int left, int right, int
 
 namespace Simd = Tavro::DataStorage::Simd;
 
-// The kernels' forms: 0 the scalar one, else SSE2 with lanes capped at that
-// many bits (a cap above what the processor offers tries its widest).
+// The kernels' forms: 0 the scalar one, else lanes capped at that many bits
+// (a cap above what the processor offers tries its widest).
 constexpr int kForms[] = {0, 128, 256, 512};
 
 struct Form {
-  explicit Form(int bits) {
-    setRowSumsSse(bits != 0);
-    Simd::limitLaneBits(bits == 0 ? 128 : bits);
-  }
-  ~Form() {
-    setRowSumsSse(true);
-    Simd::allowWideLanes(true);
-  }
+  explicit Form(int bits) { Simd::limitLaneBits(bits); }
+  ~Form() { Simd::limitLaneBits(512); }
 };
 
 // Rows of wide-ranged sums (so the order of additions shows in the last

@@ -1,6 +1,6 @@
 #include "retouch/SkinSmoothing.h"
 
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "retouch/ColorConversions.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/retouch/SmoothingFixtures.h"
@@ -116,9 +116,7 @@ TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
   for (int type : {-1, -2, -3})
     for (int grain : {0, 35})
       for (int lanes : {256, 128, 0}) {
-        const bool sse = lanes != 0;
-        Detail::setHighpassSse(sse);
-        Tavro::DataStorage::Simd::limitLaneBits(std::max(lanes, 128));
+        Tavro::DataStorage::Simd::limitLaneBits(lanes);
         const HighpassArgs args{0.4f, -1.5f, 0.8f, 0.7f, grain};
         DataChannel src(w, h, type), dst(w, h, type);
         std::vector<float> sv(n);
@@ -154,7 +152,6 @@ TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
         }
         EXPECT_EQ(differ, 0u) << "type " << type << " grain " << grain << " lanes " << lanes;
       }
-  Detail::setHighpassSse(true);
   Tavro::DataStorage::Simd::limitLaneBits(512);
 }
 

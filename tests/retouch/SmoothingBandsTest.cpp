@@ -5,8 +5,8 @@
 // sample type, for sizes that are not whole bands, for rectangles inside the
 // image, and where an input holds one value (the bands then hand the work
 // to the planes); and the blurs' rows must not all be held at once.
-#include "processing/kernels/WideLanes.h"
 #include "retouch/ColorConversions.h"
+#include "storage/LaneWidth.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/RowSums.h"
 #include "retouch/SkinSmoothing.h"
@@ -90,7 +90,6 @@ class SmoothingBands : public ::testing::Test {
 protected:
   void TearDown() override {
     Detail::setBlurChain(true);
-    Detail::setRowSumsSse(true);
     Tavro::DataStorage::Simd::allowWideLanes(true);
   }
 };
@@ -166,9 +165,8 @@ TEST_F(SmoothingBands, SameBitsInEveryLaneWidthAsTheScalarPlanes) {
       {"float RGB, 190 x 230", 0x1Cu, -3, 190, 230, Rect(), texture},
   };
   for (const Case& k : cases) {
-    Detail::setRowSumsSse(false);
+    Tavro::DataStorage::Simd::limitLaneBits(0);
     const PixelPlane whole = smoothed(k, false);
-    Detail::setRowSumsSse(true);
     for (int bits : {128, 256, 512}) {
       Tavro::DataStorage::Simd::limitLaneBits(bits);
       const PixelPlane banded = smoothed(k, true);

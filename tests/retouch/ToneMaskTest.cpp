@@ -1,6 +1,6 @@
 #include "retouch/ToneMask.h"
 
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "retouch/ColorConversions.h"
 #include "tests/retouch/RetouchFixtures.h"
 
@@ -191,7 +191,7 @@ struct DeferredPixels {
       if (k % 13 == 6) R[k] = 0.85f + float(k % 5) / 255.0f, G[k] = 0.6f, B[k] = 0.5f - float(k % 3) / 255.0f;
     }
     Tavro::Document::Filters::Detail::rgbToHsiRowDeferred(R.data(), G.data(), B.data(), cosine.data(), side.data(),
-                                                          saturation.data(), intensity.data(), kCount, true);
+                                                          saturation.data(), intensity.data(), kCount);
     saturation[100] = std::nextafter(1.0f, 2.0f);
     saturation[101] = -0.0f;
     saturation[102] = std::nextafter(0.0f, -1.0f);

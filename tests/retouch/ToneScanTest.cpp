@@ -1,6 +1,6 @@
 #include "retouch/ToneScan.h"
 
-#include "processing/kernels/WideLanes.h"
+#include "storage/LaneWidth.h"
 #include "retouch/ColorConversions.h"
 
 #include "tests/retouch/RetouchFixtures.h"
@@ -278,11 +278,11 @@ TEST(ToneScan, EveryEightBitColourSumsAsFromTheHsiPlane) {
     ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, Rect(0, 0, w, h), nullptr));
     for (bool sse : {true, false}) {
       SCOPED_TRACE(::testing::Message() << "quarter " << quarter << (sse ? " sse" : " plain"));
-      Detail::setYuvSse(sse);
+      Tavro::DataStorage::Simd::limitLaneBits(sse ? 512 : 0);
       ToneScanSums fromHsi, fromRgb;
       const bool done = scanToneSums(hsi, Rect(0, 0, w, h), nullptr, fromHsi) &&
                         scanToneSums(rgb, Rect(0, 0, w, h), nullptr, fromRgb);
-      Detail::setYuvSse(true);
+      Tavro::DataStorage::Simd::limitLaneBits(512);
       ASSERT_TRUE(done);
       EXPECT_EQ(fromRgb.count, fromHsi.count);
       EXPECT_EQ(fromRgb.sumI, fromHsi.sumI);

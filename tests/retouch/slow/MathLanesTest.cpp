@@ -1,5 +1,6 @@
 // Every float the lanes can be given, against the C library one by one.
 #include "retouch/ColorConversions.h"
+#include "storage/LaneWidth.h"
 
 #include <gtest/gtest.h>
 
@@ -57,33 +58,34 @@ uint64_t onAllProcessors(uint64_t count, Check check, uint32_t* example) {
 TEST(AcosLanes, EveryFloatOfTheUnitRangeAndBeyondIsTheLibrarys) {
   ASSERT_TRUE(Detail::acosLanesExact()) << "the library's arc cosine is not the one the lanes follow";
   // Both signs of every magnitude up to 1, then past it: the patterns from 0
-  // to one above 1.0 and their negatives, four to a vector.
+  // to one above 1.0 and their negatives, eight to a row, in four lanes and
+  // in eight where the processor has them.
   constexpr uint64_t kMagnitudes = 0x3F800002u;
-  uint32_t example = 0;
-  const uint64_t bad = onAllProcessors(
-      2 * kMagnitudes,
-      [](uint64_t first, uint64_t last, uint32_t* one) {
-        uint64_t n = 0;
-        alignas(16) float in[8], got[8], wide[8];
-        for (uint64_t k = first; k < last; k += 8) {
-          for (int l = 0; l < 8; ++l) {
-            const uint64_t j = std::min(k + uint64_t(l), last - 1);
-            const uint32_t magnitude = uint32_t(j % kMagnitudes);
-            in[l] = floatOf(magnitude | (j >= kMagnitudes ? 0x80000000u : 0u));
+  for (int bits : {128, 256}) {
+    if (bits > Tavro::DataStorage::Simd::offeredLaneBits()) continue;
+    Tavro::DataStorage::Simd::limitLaneBits(bits);
+    uint32_t example = 0;
+    const uint64_t bad = onAllProcessors(
+        2 * kMagnitudes,
+        [](uint64_t first, uint64_t last, uint32_t* one) {
+          uint64_t n = 0;
+          float in[8], got[8];
+          for (uint64_t k = first; k < last; k += 8) {
+            for (int l = 0; l < 8; ++l) {
+              const uint64_t j = std::min(k + uint64_t(l), last - 1);
+              const uint32_t magnitude = uint32_t(j % kMagnitudes);
+              in[l] = floatOf(magnitude | (j >= kMagnitudes ? 0x80000000u : 0u));
+            }
+            Detail::acosRow(in, 8, got);
+            for (int l = 0; l < 8; ++l)
+              if (bitsOf(got[l]) != bitsOf(std::acos(in[l]))) ++n, *one = bitsOf(in[l]);
           }
-          // Four lanes, and eight where the processor has them.
-          _mm_store_ps(got, Detail::acosLanes(_mm_load_ps(in)));
-          _mm_store_ps(got + 4, Detail::acosLanes(_mm_load_ps(in + 4)));
-          Detail::acosRow(in, 8, wide);
-          for (int l = 0; l < 8; ++l) {
-            const uint32_t want = bitsOf(std::acos(in[l]));
-            if (bitsOf(got[l]) != want || bitsOf(wide[l]) != want) ++n, *one = bitsOf(in[l]);
-          }
-        }
-        return n;
-      },
-      &example);
-  EXPECT_EQ(bad, 0u) << "first differing input bits " << std::hex << example;
+          return n;
+        },
+        &example);
+    Tavro::DataStorage::Simd::limitLaneBits(512);
+    EXPECT_EQ(bad, 0u) << bits << "-bit lanes, first differing input bits " << std::hex << example;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,595 @@
+#pragma once
+// Lanes of 4, 8 or 16 floats, of as many 32-bit integers, and their masks,
+// with one set of operations at every width, so that a vector kernel is
+// written once, as a template over the width, and runs in 128-bit (SSE2),
+// 256-bit (AVX2) or 512-bit (AVX-512 F, BW, VL) lanes as laneBits() allows
+// (runLanes below). Beside storage/SimdLanes.h, which holds the steps of 16
+// samples of the storage's conversions.
+//
+// Each operation gives every lane the bits of the scalar operation it is
+// named after, at every width:
+//   - arithmetic and sqrt round once each, as in single precision;
+//   - min(a, b) and max(a, b) pick as std::min and std::max do: b only where
+//     it is strictly less (greater), so a NaN in either and equal zeros of
+//     either sign give a;
+//   - <, <=, >, >= and == are false where either side is NaN, != is true;
+//   - toIntsTruncated truncates toward zero, toIntsRounded rounds half to
+//     even (both give INT_MIN out of range, as the instructions do);
+//   - select(m, a, b) is a where m holds, else b, bit for bit.
+// The narrow stores (storeU8, storeU16) take lanes already within their
+// type's range.
+//
+// Writing a kernel: the body is a lambda over the width tag, marked
+// TAVRO_LANES, and every template it calls that takes or makes lanes is
+// marked TAVRO_LANES too. Each width's operations are compiled for that
+// width's instructions; the marked bodies are inlined into a function
+// compiled for them, so no lane value ever crosses a call between functions
+// compiled for different instructions (where wide vectors travel
+// differently).
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "storage/LaneWidth.h"
+
+// A lane-generic function or lambda, always inlined into the width's own
+// function (a function also needs inline: TAVRO_LANES inline).
+#define TAVRO_LANES __attribute__((always_inline))
+
+// The instructions each width may use, named once; a region compiled for a
+// width opens with TAVRO_LANES_TARGET(bits) and closes with
+// TAVRO_LANES_TARGET_END.
+#define TAVRO_LANES_ISA_256 "avx2"
+#define TAVRO_LANES_ISA_512 "avx512f,avx512bw,avx512vl"
+#define TAVRO_LANES_PRAGMA(text) _Pragma(#text)
+#define TAVRO_LANES_TARGET_ISA(isa) _Pragma("GCC push_options") TAVRO_LANES_PRAGMA(GCC target(isa))
+#define TAVRO_LANES_TARGET(bits) TAVRO_LANES_TARGET_ISA(TAVRO_LANES_ISA_##bits)
+#define TAVRO_LANES_TARGET_END _Pragma("GCC pop_options")
+
+// Lane values pass by value only between functions of one width, once the
+// lane-generic ones are inlined (see above): the note that wide vectors pass
+// differently without the wide instructions does not apply, in this header
+// or in the kernels that include it.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace Tavro::DataStorage::Simd {
+
+template <int N>
+struct Floats;
+template <int N>
+struct Ints;
+template <int N>
+struct Mask;
+
+// The tag a kernel body is called with: N lanes of 32 bits.
+template <int N>
+struct Width {
+  static constexpr int kCount = N;
+  static constexpr int kBits = 32 * N;
+  using F = Floats<N>;
+  using I = Ints<N>;
+  using M = Mask<N>;
+};
+
+// ---- 128 bits: SSE2, the x86-64 baseline -------------------------------------
+
+template <>
+struct Mask<4> {
+  __m128 v;
+  // The first count lanes (0..4).
+  static Mask first(int count) { return fromBits((1 << count) - 1); }
+  // Lane l where bit l is set.
+  static Mask fromBits(int bits) {
+    const __m128i bit = _mm_setr_epi32(1, 2, 4, 8);
+    return {_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), bit), bit))};
+  }
+  // Bit l for lane l.
+  int bits() const { return _mm_movemask_ps(v); }
+  Mask operator&(Mask o) const { return {_mm_and_ps(v, o.v)}; }
+  Mask operator|(Mask o) const { return {_mm_or_ps(v, o.v)}; }
+  Mask operator~() const { return {_mm_xor_ps(v, _mm_castsi128_ps(_mm_set1_epi32(-1)))}; }
+};
+
+template <>
+struct Ints<4> {
+  __m128i v;
+  static Ints splat(int32_t x) { return {_mm_set1_epi32(x)}; }
+  static Ints zero() { return {_mm_setzero_si128()}; }
+  // first, first + 1, ...
+  static Ints ramp(int32_t first) { return {_mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3))}; }
+  static Ints load(const int32_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
+  static Ints loadU8(const uint8_t* p) {
+    int32_t four;
+    std::memcpy(&four, p, sizeof four);
+    const __m128i z = _mm_setzero_si128();
+    return {_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), z), z)};
+  }
+  static Ints loadU16(const uint16_t* p) {
+    return {_mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())};
+  }
+  void store(int32_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  // Lanes of 0..255.
+  void storeU8(uint8_t* p) const {
+    const __m128i w = _mm_packs_epi32(v, v);
+    const int32_t four = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
+    std::memcpy(p, &four, sizeof four);
+  }
+  // Lanes of 0..65535; SSE2 packs with signed saturation only, so the
+  // values are moved into the signed range and back.
+  void storeU16(uint16_t* p) const {
+    const __m128i s = _mm_sub_epi32(v, _mm_set1_epi32(32768));
+    const __m128i w = _mm_xor_si128(_mm_packs_epi32(s, s), _mm_set1_epi16(int16_t(-32768)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), w);
+  }
+  int32_t firstLane() const { return _mm_cvtsi128_si32(v); }
+  Ints operator+(Ints o) const { return {_mm_add_epi32(v, o.v)}; }
+  Ints operator-(Ints o) const { return {_mm_sub_epi32(v, o.v)}; }
+  Ints operator&(Ints o) const { return {_mm_and_si128(v, o.v)}; }
+  Ints operator|(Ints o) const { return {_mm_or_si128(v, o.v)}; }
+  Mask<4> operator==(Ints o) const { return {_mm_castsi128_ps(_mm_cmpeq_epi32(v, o.v))}; }
+  // Signed.
+  Mask<4> operator>(Ints o) const { return {_mm_castsi128_ps(_mm_cmpgt_epi32(v, o.v))}; }
+};
+
+// The low 32 bits of each product.
+inline Ints<4> mullo(Ints<4> a, Ints<4> b) {
+  const __m128i even = _mm_mul_epu32(a.v, b.v);
+  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a.v, 32), _mm_srli_epi64(b.v, 32));
+  return {_mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08))};
+}
+// (x * kInverse) >> kShift of each unsigned lane as 64-bit products, for a
+// shift of at least 32: the quotient by the constant kInverse stands for.
+template <uint32_t kInverse, int kShift>
+inline Ints<4> divideByConstant(Ints<4> x) {
+  static_assert(kShift >= 32, "the quotient is the high part of the product");
+  const __m128i m = _mm_set1_epi32(int32_t(kInverse));
+  const __m128i even = _mm_srli_epi64(_mm_mul_epu32(x.v, m), kShift);
+  const __m128i odd = _mm_slli_epi64(_mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(x.v, 32), m), kShift), 32);
+  return {_mm_or_si128(even, odd)};
+}
+inline Ints<4> select(Mask<4> m, Ints<4> a, Ints<4> b) {
+  const __m128i k = _mm_castps_si128(m.v);
+  return {_mm_or_si128(_mm_and_si128(k, a.v), _mm_andnot_si128(k, b.v))};
+}
+inline Ints<4> min(Ints<4> a, Ints<4> b) { return select(a > b, b, a); }
+inline Ints<4> max(Ints<4> a, Ints<4> b) { return select(b > a, b, a); }
+
+template <>
+struct Floats<4> {
+  __m128 v;
+  static Floats splat(float x) { return {_mm_set1_ps(x)}; }
+  static Floats zero() { return {_mm_setzero_ps()}; }
+  // Every lane holding the bit pattern.
+  static Floats bits(uint32_t pattern) { return {_mm_castsi128_ps(_mm_set1_epi32(int32_t(pattern)))}; }
+  static Floats set(float a, float b, float c, float d) { return {_mm_setr_ps(a, b, c, d)}; }
+  static Floats load(const float* p) { return {_mm_loadu_ps(p)}; }
+  // (a[0], a[1], b[0], b[1]).
+  static Floats pairs(const float* a, const float* b) {
+    return {_mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                         reinterpret_cast<const __m64*>(b))};
+  }
+  // base[at[l]] in lane l.
+  static Floats gather(const float* base, const int32_t* at) {
+    return {_mm_setr_ps(base[at[0]], base[at[1]], base[at[2]], base[at[3]])};
+  }
+  void store(float* p) const { _mm_storeu_ps(p, v); }
+  // The 128-bit quarter q (0 here).
+  Floats<4> quarter(int) const { return *this; }
+  Floats operator+(Floats o) const { return {_mm_add_ps(v, o.v)}; }
+  Floats operator-(Floats o) const { return {_mm_sub_ps(v, o.v)}; }
+  Floats operator*(Floats o) const { return {_mm_mul_ps(v, o.v)}; }
+  Floats operator/(Floats o) const { return {_mm_div_ps(v, o.v)}; }
+  // Bitwise.
+  Floats operator&(Floats o) const { return {_mm_and_ps(v, o.v)}; }
+  Floats operator|(Floats o) const { return {_mm_or_ps(v, o.v)}; }
+  Mask<4> operator<(Floats o) const { return {_mm_cmplt_ps(v, o.v)}; }
+  Mask<4> operator<=(Floats o) const { return {_mm_cmple_ps(v, o.v)}; }
+  Mask<4> operator>(Floats o) const { return {_mm_cmpgt_ps(v, o.v)}; }
+  Mask<4> operator>=(Floats o) const { return {_mm_cmpge_ps(v, o.v)}; }
+  Mask<4> operator==(Floats o) const { return {_mm_cmpeq_ps(v, o.v)}; }
+  Mask<4> operator!=(Floats o) const { return {_mm_cmpneq_ps(v, o.v)}; }
+};
+
+inline Floats<4> sqrt(Floats<4> x) { return {_mm_sqrt_ps(x.v)}; }
+inline Floats<4> min(Floats<4> a, Floats<4> b) { return {_mm_min_ps(b.v, a.v)}; }
+inline Floats<4> max(Floats<4> a, Floats<4> b) { return {_mm_max_ps(b.v, a.v)}; }
+inline Floats<4> abs(Floats<4> x) { return x & Floats<4>::bits(0x7FFFFFFFu); }
+inline Floats<4> select(Mask<4> m, Floats<4> a, Floats<4> b) {
+  return {_mm_or_ps(_mm_and_ps(m.v, a.v), _mm_andnot_ps(m.v, b.v))};
+}
+// Neither a nor b is NaN.
+inline Mask<4> ordered(Floats<4> a, Floats<4> b) { return {_mm_cmpord_ps(a.v, b.v)}; }
+// Lanes whose sign bit is set (negative numbers, -0, NaNs with it).
+inline Mask<4> signBit(Floats<4> x) { return {_mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(x.v), 31))}; }
+inline Ints<4> toIntsTruncated(Floats<4> x) { return {_mm_cvttps_epi32(x.v)}; }
+inline Ints<4> toIntsRounded(Floats<4> x) { return {_mm_cvtps_epi32(x.v)}; }
+inline Floats<4> toFloats(Ints<4> x) { return {_mm_cvtepi32_ps(x.v)}; }
+inline Ints<4> asInts(Floats<4> x) { return {_mm_castps_si128(x.v)}; }
+inline Floats<4> asFloats(Ints<4> x) { return {_mm_castsi128_ps(x.v)}; }
+// float(c - double(x)) in every lane.
+inline Floats<4> subtractFromDouble(double c, Floats<4> x) {
+  const __m128d k = _mm_set1_pd(c);
+  const __m128 lo = _mm_cvtpd_ps(_mm_sub_pd(k, _mm_cvtps_pd(x.v)));
+  const __m128 hi = _mm_cvtpd_ps(_mm_sub_pd(k, _mm_cvtps_pd(_mm_movehl_ps(x.v, x.v))));
+  return {_mm_movelh_ps(lo, hi)};
+}
+// The first count lanes of x at p (0 <= count <= 4); nothing else is touched.
+inline void storeFirst(float* p, Floats<4> x, int count) {
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, x.v);
+  std::memcpy(p, lanes, sizeof(float) * unsigned(count));
+}
+// even[l] = p[2 l], odd[l] = p[2 l + 1].
+inline void deinterleave(const float* p, Floats<4>& even, Floats<4>& odd) {
+  const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4);
+  even = {_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))};
+  odd = {_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))};
+}
+// Within every 128-bit quarter the transpose of the 4 x 4 block whose rows
+// are a, b, c, d.
+inline void transposeQuads(Floats<4>& a, Floats<4>& b, Floats<4>& c, Floats<4>& d) {
+  _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v);
+}
+// Lane l of cj is element j of q[l]: four values per lane, one vector each.
+inline void fromQuads(const Floats<4>* q, Floats<4>& c0, Floats<4>& c1, Floats<4>& c2, Floats<4>& c3) {
+  c0 = q[0], c1 = q[1], c2 = q[2], c3 = q[3];
+  transposeQuads(c0, c1, c2, c3);
+}
+
+namespace Detail {
+template <class Body>
+__attribute__((flatten)) inline decltype(auto) runAt128(Body& body) {
+  return body(Width<4>());
+}
+}  // namespace Detail
+
+// ---- 256 bits: AVX2 ------------------------------------------------------------
+
+TAVRO_LANES_TARGET(256)
+
+template <>
+struct Mask<8> {
+  __m256 v;
+  static Mask first(int count) { return fromBits((1 << count) - 1); }
+  static Mask fromBits(int bits) {
+    const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return {_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(bits), bit), bit))};
+  }
+  int bits() const { return _mm256_movemask_ps(v); }
+  Mask operator&(Mask o) const { return {_mm256_and_ps(v, o.v)}; }
+  Mask operator|(Mask o) const { return {_mm256_or_ps(v, o.v)}; }
+  Mask operator~() const { return {_mm256_xor_ps(v, _mm256_castsi256_ps(_mm256_set1_epi32(-1)))}; }
+};
+
+template <>
+struct Ints<8> {
+  __m256i v;
+  static Ints splat(int32_t x) { return {_mm256_set1_epi32(x)}; }
+  static Ints zero() { return {_mm256_setzero_si256()}; }
+  static Ints ramp(int32_t first) {
+    return {_mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))};
+  }
+  static Ints load(const int32_t* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
+  static Ints loadU8(const uint8_t* p) {
+    return {_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)))};
+  }
+  static Ints loadU16(const uint16_t* p) {
+    return {_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))};
+  }
+  void store(int32_t* p) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  void storeU8(uint8_t* p) const {
+    const __m128i w = _mm_packs_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(w, w));
+  }
+  void storeU16(uint16_t* p) const {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+  }
+  int32_t firstLane() const { return _mm256_cvtsi256_si32(v); }
+  Ints operator+(Ints o) const { return {_mm256_add_epi32(v, o.v)}; }
+  Ints operator-(Ints o) const { return {_mm256_sub_epi32(v, o.v)}; }
+  Ints operator&(Ints o) const { return {_mm256_and_si256(v, o.v)}; }
+  Ints operator|(Ints o) const { return {_mm256_or_si256(v, o.v)}; }
+  Mask<8> operator==(Ints o) const { return {_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, o.v))}; }
+  Mask<8> operator>(Ints o) const { return {_mm256_castsi256_ps(_mm256_cmpgt_epi32(v, o.v))}; }
+};
+
+inline Ints<8> mullo(Ints<8> a, Ints<8> b) { return {_mm256_mullo_epi32(a.v, b.v)}; }
+template <uint32_t kInverse, int kShift>
+inline Ints<8> divideByConstant(Ints<8> x) {
+  static_assert(kShift >= 32, "the quotient is the high part of the product");
+  const __m256i m = _mm256_set1_epi32(int32_t(kInverse));
+  const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x.v, m), kShift);
+  const __m256i odd =
+      _mm256_slli_epi64(_mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x.v, 32), m), kShift), 32);
+  return {_mm256_or_si256(even, odd)};
+}
+inline Ints<8> select(Mask<8> m, Ints<8> a, Ints<8> b) {
+  return {_mm256_blendv_epi8(b.v, a.v, _mm256_castps_si256(m.v))};
+}
+inline Ints<8> min(Ints<8> a, Ints<8> b) { return {_mm256_min_epi32(a.v, b.v)}; }
+inline Ints<8> max(Ints<8> a, Ints<8> b) { return {_mm256_max_epi32(a.v, b.v)}; }
+
+template <>
+struct Floats<8> {
+  __m256 v;
+  static Floats splat(float x) { return {_mm256_set1_ps(x)}; }
+  static Floats zero() { return {_mm256_setzero_ps()}; }
+  static Floats bits(uint32_t pattern) { return {_mm256_castsi256_ps(_mm256_set1_epi32(int32_t(pattern)))}; }
+  static Floats load(const float* p) { return {_mm256_loadu_ps(p)}; }
+  static Floats gather(const float* base, const int32_t* at) {
+    return {_mm256_i32gather_ps(base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), 4)};
+  }
+  void store(float* p) const { _mm256_storeu_ps(p, v); }
+  Floats<4> quarter(int q) const { return {q ? _mm256_extractf128_ps(v, 1) : _mm256_castps256_ps128(v)}; }
+  Floats operator+(Floats o) const { return {_mm256_add_ps(v, o.v)}; }
+  Floats operator-(Floats o) const { return {_mm256_sub_ps(v, o.v)}; }
+  Floats operator*(Floats o) const { return {_mm256_mul_ps(v, o.v)}; }
+  Floats operator/(Floats o) const { return {_mm256_div_ps(v, o.v)}; }
+  Floats operator&(Floats o) const { return {_mm256_and_ps(v, o.v)}; }
+  Floats operator|(Floats o) const { return {_mm256_or_ps(v, o.v)}; }
+  Mask<8> operator<(Floats o) const { return {_mm256_cmp_ps(v, o.v, _CMP_LT_OQ)}; }
+  Mask<8> operator<=(Floats o) const { return {_mm256_cmp_ps(v, o.v, _CMP_LE_OQ)}; }
+  Mask<8> operator>(Floats o) const { return {_mm256_cmp_ps(v, o.v, _CMP_GT_OQ)}; }
+  Mask<8> operator>=(Floats o) const { return {_mm256_cmp_ps(v, o.v, _CMP_GE_OQ)}; }
+  Mask<8> operator==(Floats o) const { return {_mm256_cmp_ps(v, o.v, _CMP_EQ_OQ)}; }
+  Mask<8> operator!=(Floats o) const { return {_mm256_cmp_ps(v, o.v, _CMP_NEQ_UQ)}; }
+};
+
+inline Floats<8> sqrt(Floats<8> x) { return {_mm256_sqrt_ps(x.v)}; }
+inline Floats<8> min(Floats<8> a, Floats<8> b) { return {_mm256_min_ps(b.v, a.v)}; }
+inline Floats<8> max(Floats<8> a, Floats<8> b) { return {_mm256_max_ps(b.v, a.v)}; }
+inline Floats<8> abs(Floats<8> x) { return x & Floats<8>::bits(0x7FFFFFFFu); }
+inline Floats<8> select(Mask<8> m, Floats<8> a, Floats<8> b) { return {_mm256_blendv_ps(b.v, a.v, m.v)}; }
+inline Mask<8> ordered(Floats<8> a, Floats<8> b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_ORD_Q)}; }
+inline Mask<8> signBit(Floats<8> x) {
+  return {_mm256_castsi256_ps(_mm256_srai_epi32(_mm256_castps_si256(x.v), 31))};
+}
+inline Ints<8> toIntsTruncated(Floats<8> x) { return {_mm256_cvttps_epi32(x.v)}; }
+inline Ints<8> toIntsRounded(Floats<8> x) { return {_mm256_cvtps_epi32(x.v)}; }
+inline Floats<8> toFloats(Ints<8> x) { return {_mm256_cvtepi32_ps(x.v)}; }
+inline Ints<8> asInts(Floats<8> x) { return {_mm256_castps_si256(x.v)}; }
+inline Floats<8> asFloats(Ints<8> x) { return {_mm256_castsi256_ps(x.v)}; }
+inline Floats<8> subtractFromDouble(double c, Floats<8> x) {
+  const __m256d k = _mm256_set1_pd(c);
+  const __m128 lo = _mm256_cvtpd_ps(_mm256_sub_pd(k, _mm256_cvtps_pd(_mm256_castps256_ps128(x.v))));
+  const __m128 hi = _mm256_cvtpd_ps(_mm256_sub_pd(k, _mm256_cvtps_pd(_mm256_extractf128_ps(x.v, 1))));
+  return {_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1)};
+}
+inline void storeFirst(float* p, Floats<8> x, int count) {
+  _mm256_maskstore_ps(p, _mm256_castps_si256(Mask<8>::first(count).v), x.v);
+}
+inline void deinterleave(const float* p, Floats<8>& even, Floats<8>& odd) {
+  const __m256 a = _mm256_loadu_ps(p), b = _mm256_loadu_ps(p + 8);
+  // Within each half the even and odd entries, then the halves in order.
+  even = {_mm256_castpd_ps(
+      _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8))};
+  odd = {_mm256_castpd_ps(
+      _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8))};
+}
+inline void transposeQuads(Floats<8>& a, Floats<8>& b, Floats<8>& c, Floats<8>& d) {
+  const __m256 t0 = _mm256_unpacklo_ps(a.v, b.v), t1 = _mm256_unpacklo_ps(c.v, d.v);
+  const __m256 t2 = _mm256_unpackhi_ps(a.v, b.v), t3 = _mm256_unpackhi_ps(c.v, d.v);
+  a = {_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0))};
+  b = {_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2))};
+  c = {_mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0))};
+  d = {_mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+}
+inline void fromQuads(const Floats<4>* q, Floats<8>& c0, Floats<8>& c1, Floats<8>& c2, Floats<8>& c3) {
+  Floats<4> a0 = q[0], a1 = q[1], a2 = q[2], a3 = q[3];
+  Floats<4> b0 = q[4], b1 = q[5], b2 = q[6], b3 = q[7];
+  _MM_TRANSPOSE4_PS(a0.v, a1.v, a2.v, a3.v);
+  _MM_TRANSPOSE4_PS(b0.v, b1.v, b2.v, b3.v);
+  c0 = {_mm256_set_m128(b0.v, a0.v)}, c1 = {_mm256_set_m128(b1.v, a1.v)};
+  c2 = {_mm256_set_m128(b2.v, a2.v)}, c3 = {_mm256_set_m128(b3.v, a3.v)};
+}
+
+namespace Detail {
+template <class Body>
+__attribute__((flatten)) inline decltype(auto) runAt256(Body& body) {
+  return body(Width<8>());
+}
+}  // namespace Detail
+
+TAVRO_LANES_TARGET_END
+
+// ---- 512 bits: AVX-512 F, BW and VL --------------------------------------------
+
+TAVRO_LANES_TARGET(512)
+
+// Many unmasked forms start from an undefined register, which the compiler
+// takes for an uninitialised read; the forms under a mask of every lane are
+// the same instructions without it.
+constexpr __mmask16 kAll16 = 0xFFFF;
+constexpr __mmask8 kAll8 = 0xFF;
+constexpr __mmask8 kAll4 = 0xF;
+
+template <>
+struct Mask<16> {
+  __mmask16 v;
+  static Mask first(int count) { return {__mmask16((1u << count) - 1u)}; }
+  static Mask fromBits(int bits) { return {__mmask16(bits)}; }
+  int bits() const { return int(v); }
+  Mask operator&(Mask o) const { return {__mmask16(v & o.v)}; }
+  Mask operator|(Mask o) const { return {__mmask16(v | o.v)}; }
+  Mask operator~() const { return {__mmask16(~v)}; }
+};
+
+template <>
+struct Ints<16> {
+  __m512i v;
+  static Ints splat(int32_t x) { return {_mm512_set1_epi32(x)}; }
+  static Ints zero() { return {_mm512_setzero_si512()}; }
+  static Ints ramp(int32_t first) {
+    return {_mm512_add_epi32(_mm512_set1_epi32(first),
+                             _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15))};
+  }
+  static Ints load(const int32_t* p) { return {_mm512_loadu_si512(p)}; }
+  static Ints loadU8(const uint8_t* p) {
+    return {_mm512_maskz_cvtepu8_epi32(kAll16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))};
+  }
+  static Ints loadU16(const uint16_t* p) {
+    return {_mm512_maskz_cvtepu16_epi32(kAll16, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)))};
+  }
+  void store(int32_t* p) const { _mm512_storeu_si512(p, v); }
+  void storeU8(uint8_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm512_maskz_cvtusepi32_epi8(kAll16, v)); }
+  void storeU16(uint16_t* p) const {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_cvtusepi32_epi16(kAll16, v));
+  }
+  int32_t firstLane() const { return _mm_cvtsi128_si32(_mm512_maskz_extracti32x4_epi32(kAll4, v, 0)); }
+  Ints operator+(Ints o) const { return {_mm512_add_epi32(v, o.v)}; }
+  Ints operator-(Ints o) const { return {_mm512_sub_epi32(v, o.v)}; }
+  Ints operator&(Ints o) const { return {_mm512_and_si512(v, o.v)}; }
+  Ints operator|(Ints o) const { return {_mm512_or_si512(v, o.v)}; }
+  Mask<16> operator==(Ints o) const { return {_mm512_cmpeq_epi32_mask(v, o.v)}; }
+  Mask<16> operator>(Ints o) const { return {_mm512_cmpgt_epi32_mask(v, o.v)}; }
+};
+
+inline Ints<16> mullo(Ints<16> a, Ints<16> b) { return {_mm512_mullo_epi32(a.v, b.v)}; }
+template <uint32_t kInverse, int kShift>
+inline Ints<16> divideByConstant(Ints<16> x) {
+  static_assert(kShift >= 32, "the quotient is the high part of the product");
+  const __m512i m = _mm512_set1_epi32(int32_t(kInverse));
+  const __m512i even = _mm512_maskz_srli_epi64(kAll8, _mm512_maskz_mul_epu32(kAll8, x.v, m), kShift);
+  const __m512i odd =
+      _mm512_maskz_slli_epi64(kAll8, _mm512_maskz_srli_epi64(kAll8, _mm512_maskz_mul_epu32(kAll8, _mm512_maskz_srli_epi64(kAll8, x.v, 32), m), kShift), 32);
+  return {_mm512_or_si512(even, odd)};
+}
+inline Ints<16> select(Mask<16> m, Ints<16> a, Ints<16> b) { return {_mm512_mask_blend_epi32(m.v, b.v, a.v)}; }
+inline Ints<16> min(Ints<16> a, Ints<16> b) { return {_mm512_maskz_min_epi32(kAll16, a.v, b.v)}; }
+inline Ints<16> max(Ints<16> a, Ints<16> b) { return {_mm512_maskz_max_epi32(kAll16, a.v, b.v)}; }
+
+template <>
+struct Floats<16> {
+  __m512 v;
+  static Floats splat(float x) { return {_mm512_set1_ps(x)}; }
+  static Floats zero() { return {_mm512_setzero_ps()}; }
+  static Floats bits(uint32_t pattern) { return {_mm512_castsi512_ps(_mm512_set1_epi32(int32_t(pattern)))}; }
+  static Floats load(const float* p) { return {_mm512_loadu_ps(p)}; }
+  static Floats gather(const float* base, const int32_t* at) {
+    return {_mm512_mask_i32gather_ps(_mm512_setzero_ps(), kAll16, _mm512_loadu_si512(at), base, 4)};
+  }
+  void store(float* p) const { _mm512_storeu_ps(p, v); }
+  Floats<4> quarter(int q) const {
+    switch (q) {
+      case 0: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 0)};
+      case 1: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 1)};
+      case 2: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 2)};
+      default: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 3)};
+    }
+  }
+  Floats operator+(Floats o) const { return {_mm512_add_ps(v, o.v)}; }
+  Floats operator-(Floats o) const { return {_mm512_sub_ps(v, o.v)}; }
+  Floats operator*(Floats o) const { return {_mm512_mul_ps(v, o.v)}; }
+  Floats operator/(Floats o) const { return {_mm512_div_ps(v, o.v)}; }
+  Floats operator&(Floats o) const {
+    return {_mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(v), _mm512_castps_si512(o.v)))};
+  }
+  Floats operator|(Floats o) const {
+    return {_mm512_castsi512_ps(_mm512_or_si512(_mm512_castps_si512(v), _mm512_castps_si512(o.v)))};
+  }
+  Mask<16> operator<(Floats o) const { return {_mm512_cmp_ps_mask(v, o.v, _CMP_LT_OQ)}; }
+  Mask<16> operator<=(Floats o) const { return {_mm512_cmp_ps_mask(v, o.v, _CMP_LE_OQ)}; }
+  Mask<16> operator>(Floats o) const { return {_mm512_cmp_ps_mask(v, o.v, _CMP_GT_OQ)}; }
+  Mask<16> operator>=(Floats o) const { return {_mm512_cmp_ps_mask(v, o.v, _CMP_GE_OQ)}; }
+  Mask<16> operator==(Floats o) const { return {_mm512_cmp_ps_mask(v, o.v, _CMP_EQ_OQ)}; }
+  Mask<16> operator!=(Floats o) const { return {_mm512_cmp_ps_mask(v, o.v, _CMP_NEQ_UQ)}; }
+};
+
+inline Floats<16> sqrt(Floats<16> x) { return {_mm512_maskz_sqrt_ps(kAll16, x.v)}; }
+inline Floats<16> min(Floats<16> a, Floats<16> b) { return {_mm512_maskz_min_ps(kAll16, b.v, a.v)}; }
+inline Floats<16> max(Floats<16> a, Floats<16> b) { return {_mm512_maskz_max_ps(kAll16, b.v, a.v)}; }
+inline Floats<16> abs(Floats<16> x) { return x & Floats<16>::bits(0x7FFFFFFFu); }
+inline Floats<16> select(Mask<16> m, Floats<16> a, Floats<16> b) { return {_mm512_mask_blend_ps(m.v, b.v, a.v)}; }
+inline Mask<16> ordered(Floats<16> a, Floats<16> b) { return {_mm512_cmp_ps_mask(a.v, b.v, _CMP_ORD_Q)}; }
+inline Mask<16> signBit(Floats<16> x) {
+  return {_mm512_cmplt_epi32_mask(_mm512_castps_si512(x.v), _mm512_setzero_si512())};
+}
+inline Ints<16> toIntsTruncated(Floats<16> x) { return {_mm512_maskz_cvttps_epi32(0xFFFF, x.v)}; }
+inline Ints<16> toIntsRounded(Floats<16> x) { return {_mm512_maskz_cvtps_epi32(0xFFFF, x.v)}; }
+inline Floats<16> toFloats(Ints<16> x) { return {_mm512_maskz_cvtepi32_ps(kAll16, x.v)}; }
+inline Ints<16> asInts(Floats<16> x) { return {_mm512_castps_si512(x.v)}; }
+inline Floats<16> asFloats(Ints<16> x) { return {_mm512_castsi512_ps(x.v)}; }
+inline Floats<16> subtractFromDouble(double c, Floats<16> x) {
+  const __m512d k = _mm512_set1_pd(c);
+  const __m256 lo = _mm512_maskz_cvtpd_ps(kAll8, _mm512_sub_pd(k, _mm512_maskz_cvtps_pd(kAll8, _mm256_castpd_ps(_mm512_maskz_extractf64x4_pd(kAll4, _mm512_castps_pd(x.v), 0)))));
+  const __m256 hiIn = _mm256_castpd_ps(_mm512_maskz_extractf64x4_pd(kAll4, _mm512_castps_pd(x.v), 1));
+  const __m256 hi = _mm512_maskz_cvtpd_ps(kAll8, _mm512_sub_pd(k, _mm512_maskz_cvtps_pd(kAll8, hiIn)));
+  return {_mm512_castpd_ps(
+      _mm512_maskz_insertf64x4(kAll8, _mm512_castpd256_pd512(_mm256_castps_pd(lo)), _mm256_castps_pd(hi), 1))};
+}
+inline void storeFirst(float* p, Floats<16> x, int count) { _mm512_mask_storeu_ps(p, Mask<16>::first(count).v, x.v); }
+inline void deinterleave(const float* p, Floats<16>& even, Floats<16>& odd) {
+  const __m512 a = _mm512_loadu_ps(p), b = _mm512_loadu_ps(p + 16);
+  const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i odds = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  even = {_mm512_permutex2var_ps(a, evens, b)};
+  odd = {_mm512_permutex2var_ps(a, odds, b)};
+}
+inline void transposeQuads(Floats<16>& a, Floats<16>& b, Floats<16>& c, Floats<16>& d) {
+  const __m512 t0 = _mm512_maskz_unpacklo_ps(kAll16, a.v, b.v), t1 = _mm512_maskz_unpacklo_ps(kAll16, c.v, d.v);
+  const __m512 t2 = _mm512_maskz_unpackhi_ps(kAll16, a.v, b.v), t3 = _mm512_maskz_unpackhi_ps(kAll16, c.v, d.v);
+  a = {_mm512_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0))};
+  b = {_mm512_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2))};
+  c = {_mm512_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0))};
+  d = {_mm512_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+}
+inline void fromQuads(const Floats<4>* q, Floats<16>& c0, Floats<16>& c1, Floats<16>& c2, Floats<16>& c3) {
+  __m512 c[4] = {_mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps()};
+  for (int g = 0; g < 4; ++g) {
+    __m128 r[4] = {q[4 * g].v, q[4 * g + 1].v, q[4 * g + 2].v, q[4 * g + 3].v};
+    _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+    for (int j = 0; j < 4; ++j) {
+      switch (g) {
+        case 0: c[j] = _mm512_insertf32x4(c[j], r[j], 0); break;
+        case 1: c[j] = _mm512_insertf32x4(c[j], r[j], 1); break;
+        case 2: c[j] = _mm512_insertf32x4(c[j], r[j], 2); break;
+        default: c[j] = _mm512_insertf32x4(c[j], r[j], 3); break;
+      }
+    }
+  }
+  c0 = {c[0]}, c1 = {c[1]}, c2 = {c[2]}, c3 = {c[3]};
+}
+
+namespace Detail {
+template <class Body>
+__attribute__((flatten)) inline decltype(auto) runAt512(Body& body) {
+  return body(Width<16>());
+}
+}  // namespace Detail
+
+TAVRO_LANES_TARGET_END
+
+// ---- Running a kernel ------------------------------------------------------------
+
+// body(Width<N>()) at the widest lanes the kernel has and laneBits()
+// allows, or scalar() where laneBits() is 0; the kernel's record notes the
+// width that ran. Both must return the same type.
+template <int kWidest, class Body, class Scalar>
+inline decltype(auto) runLanes(const LaneKernelOf<kWidest>& kernel, Body&& body, Scalar&& scalar) {
+  const int bits = kernel.bits();
+  kernel.ran(bits);
+  if constexpr (kWidest >= 512)
+    if (bits >= 512) return Detail::runAt512(body);
+  if constexpr (kWidest >= 256)
+    if (bits >= 256) return Detail::runAt256(body);
+  if (bits >= 128) return Detail::runAt128(body);
+  return scalar();
+}
+
+// The same for a kernel without a scalar form: laneBits() of 0 runs its
+// 128-bit form.
+template <int kWidest, class Body>
+inline decltype(auto) runLanes(const LaneKernelOf<kWidest>& kernel, Body&& body) {
+  const int bits = kernel.bits() < 128 ? 128 : kernel.bits();
+  kernel.ran(bits);
+  if constexpr (kWidest >= 512)
+    if (bits >= 512) return Detail::runAt512(body);
+  if constexpr (kWidest >= 256)
+    if (bits >= 256) return Detail::runAt256(body);
+  return Detail::runAt128(body);
+}
+
+}  // namespace Tavro::DataStorage::Simd

@@ -1,0 +1,159 @@
+// Every vector kernel of the retouch stages and the blurs under each lane
+// cap: a pass through the stages that use them leaves each kernel's record
+// at the width the cap and its widest form allow (the scalar form, or the
+// 128-bit one where it has none, under a cap of 0), and the same result
+// bits at every cap.
+
+#include "retouch/ColorConversions.h"
+#include "retouch/GuidedBlur.h"
+#include "retouch/NoiseField.h"
+#include "retouch/PlaneBlur.h"
+#include "retouch/SkinSmoothing.h"
+#include "retouch/StrokeContext.h"
+#include "retouch/StrokeDabs.h"
+#include "retouch/ToneMask.h"
+#include "retouch/ToneScan.h"
+#include "storage/LaneWidth.h"
+#include "storage/PlaneCopy.h"
+#include "tests/retouch/RetouchFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Tavro::Document::Filters;
+using namespace Tavro::Test;
+using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::PixelPlane;
+namespace Simd = Tavro::DataStorage::Simd;
+
+namespace {
+
+// Wider than the warp's period, so the grain takes its periodic warp.
+constexpr int kWidth = 1090, kHeight = 70;
+
+template <class T>
+void appendBytes(std::vector<uint8_t>& out, const DataChannel& c) {
+  const auto v = readAll<T>(c);
+  const auto* p = reinterpret_cast<const uint8_t*>(v.data());
+  out.insert(out.end(), p, p + v.size() * sizeof(T));
+}
+
+// Skin tones, greys and other colours, with a transparent patch.
+PixelPlane portrait() {
+  PixelPlane rgb = rgbPlane(kWidth, kHeight, [](int x, int y) {
+    if ((x / 37 + y / 11) % 5 == 0) return 0x808080u;
+    const uint32_t r = 200 + uint32_t(x * 7 + y) % 50, g = 120 + uint32_t(x * 3 + y * 5) % 60,
+                   b = 90 + uint32_t(x + y * 9) % 70;
+    return x % 97 < 60 ? r << 16 | g << 8 | b : uint32_t(x * 2654435761u) & 0xFFFFFFu;
+  });
+  DataChannel alpha(kWidth, kHeight, -1);
+  std::vector<uint8_t> a(size_t(kWidth) * kHeight, 255);
+  for (size_t k = 0; k < a.size(); ++k)
+    if (k % size_t(kWidth) > 700 && k % size_t(kWidth) < 740) a[k] = k % 3 ? 0 : 90;
+  writeAll(alpha, a);
+  rgb.setChannel(kChannelAlpha, alpha);
+  return rgb;
+}
+
+// The stages that use the kernels, at the lane cap now set; their results.
+std::vector<uint8_t> runStages() {
+  std::vector<uint8_t> out;
+  const Rect whole(0, 0, kWidth, kHeight);
+  const PixelPlane rgb = portrait();
+  PixelPlane yuv(kHsiChannels, -3, kWidth, kHeight), back(0x1Cu, -1, kWidth, kHeight);
+  EXPECT_TRUE(convertRGBtoYUV(rgb, yuv, whole, nullptr));
+  EXPECT_TRUE(convertYUVtoRGB(yuv, back, whole, nullptr));
+  PixelPlane hsi(kHsiChannels, -3, kWidth, kHeight);
+  EXPECT_TRUE(convertRGBtoHSI(rgb, hsi, whole, nullptr));
+  for (int id : {kChannelHue, kChannelSaturation, kChannelIntensity}) appendBytes<float>(out, *hsi.channel(id));
+  for (int id = 2; id <= 4; ++id) appendBytes<uint8_t>(out, *back.channel(id));
+
+  ToneScanSums sums;
+  EXPECT_TRUE(scanToneSums(rgb, whole, nullptr, sums));
+  out.insert(out.end(), reinterpret_cast<const uint8_t*>(&sums), reinterpret_cast<const uint8_t*>(&sums + 1));
+
+  // The automatic tone's mask from the RGB plane tile by tile, feathered.
+  ToneMaskParams params;
+  params.kMAu = 1;
+  params.kMFu = 0.5f;
+  params.kMLa = 0.5f;
+  params.kMFe = 3.0f;
+  DataChannel mask(kWidth, kHeight, -1);
+  QString error;
+  EXPECT_TRUE(BriselMasking(nullptr, Point(0, 0), Point(kWidth, kHeight), nullptr, rgb, rgb, params, mask, nullptr,
+                            error));
+  appendBytes<uint8_t>(out, mask);
+
+  // The skin smoothing with its grain: guided bands, row sums, blurs, noise
+  // and the recombination.
+  BriselParams smoothing;
+  smoothing.noiseAmount = 20;
+  smoothing.bigSpotBlur = 30;
+  PixelPlane smoothed(0x1Cu, -1, kWidth, kHeight);
+  EXPECT_TRUE(BriselHighpass(whole, kWidth, kHeight, nullptr, rgb, *yuv.channel(kChannelY), mask, smoothing, smoothed,
+                             nullptr, error));
+  for (int id = 2; id <= 4; ++id) appendBytes<uint8_t>(out, *smoothed.channel(id));
+
+  // The guided filter of 16-bit samples.
+  PixelPlane in16(0x1Cu, -2, kWidth, kHeight), out16(0x1Cu, -2, kWidth, kHeight);
+  Tavro::DataStorage::copy(in16, rgb, 0x1Cu, whole, Point(0, 0));
+  EXPECT_TRUE(guidedFilter(in16, out16, *yuv.channel(kChannelY), 6, whole, nullptr));
+  for (int id = 2; id <= 4; ++id) appendBytes<uint16_t>(out, *out16.channel(id));
+
+  // Arc cosines of every path.
+  std::vector<float> x, acos(64);
+  for (int k = 0; k < 64; ++k) x.push_back(float(k - 32) / 31.0f);
+  Detail::acosRow(x.data(), int(x.size()), acos.data());
+  out.insert(out.end(), reinterpret_cast<const uint8_t*>(acos.data()),
+             reinterpret_cast<const uint8_t*>(acos.data() + acos.size()));
+
+  // Coverage dabs of a stroke.
+  DataChannel coverage(kWidth, kHeight, -2);
+  StrokeContext ctx;
+  ctx.coverage = &coverage;
+  ctx.imageRect = whole;
+  for (int i = 0; i < 12; ++i)
+    paintCoverageDab(ctx, 30.0f + 83.3f * float(i), 35.0f + 20.0f * std::sin(float(i)), 9.0f + float(i % 4) * 7.0f,
+                     0.4f, i % 3 == 2 ? 0.6f : 1.0f);
+  appendBytes<uint16_t>(out, coverage);
+  return out;
+}
+
+// What a kernel's record shows after a run under the cap: 0 only where the
+// kernel has a scalar form.
+bool ranAsAllowed(const Simd::LaneKernel& k, int cap) {
+  const int allowed = std::min({cap, k.widest(), Simd::offeredLaneBits()});
+  if (cap == 0) return k.lastRun() == 0 || k.lastRun() == 128;
+  return k.lastRun() == allowed;
+}
+
+TEST(LaneKernels, TheCapReachesEveryKernelAndChangesNoBit) {
+  std::vector<uint8_t> reference;
+  for (int cap : {512, 256, 128, 0}) {
+    SCOPED_TRACE(testing::Message() << "lanes capped at " << cap << " bits");
+    for (const Simd::LaneKernel* k : Simd::laneKernels()) k->forget();
+    Simd::limitLaneBits(cap);
+    const std::vector<uint8_t> got = runStages();
+    Simd::limitLaneBits(512);
+    std::map<std::string, int> wrong;
+    for (const Simd::LaneKernel* k : Simd::laneKernels()) {
+      // The lane type's own test kernels are not run here.
+      if (std::strncmp(k->name(), "lane type test", 14) == 0) continue;
+      if (!ranAsAllowed(*k, cap)) wrong[k->name()] = k->lastRun();
+    }
+    for (const auto& [name, ran] : wrong)
+      ADD_FAILURE() << name << " ran at " << ran << " (-1: not at all), widest " << cap;
+    if (reference.empty())
+      reference = got;
+    else
+      EXPECT_TRUE(got == reference) << "results differ from the widest lanes'";
+  }
+}
+
+}  // namespace
