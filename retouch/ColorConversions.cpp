@@ -183,19 +183,28 @@ void rgbFractionsRow(const T* R, const T* G, const T* B, const void* a, int alph
         using M = typename decltype(w)::M;
         constexpr int N = w.kCount;
         int at = 0;
-        for (; at + N <= n; at += N) {
-          F c[3] = {loadFractions<T, N>(R + at), loadFractions<T, N>(G + at), loadFractions<T, N>(B + at)};
+        for (; at + 2 * N <= n; at += 2 * N) {
+          F c[3][2];
+          loadFractions<T, N>(R + at, c[0][0], c[0][1]);
+          loadFractions<T, N>(G + at, c[1][0], c[1][1]);
+          loadFractions<T, N>(B + at, c[2][0], c[2][1]);
           if (a) {
-            M clear = M::fromBits(0);
-            if (alphaType == -3)
-              clear = F::load(static_cast<const float*>(a) + at) == F::zero();
-            else if (alphaType == -1)
-              clear = I::loadU8(static_cast<const uint8_t*>(a) + at) == I::zero();
-            else if (alphaType == -2)
-              clear = I::loadU16(static_cast<const uint16_t*>(a) + at) == I::zero();
-            for (F& v : c) v = select(clear, F::zero(), v);
+            M clear[2] = {M::fromBits(0), M::fromBits(0)};
+            if (alphaType == -3) {
+              const float* f = static_cast<const float*>(a) + at;
+              clear[0] = F::load(f) == F::zero(), clear[1] = F::load(f + N) == F::zero();
+            } else if (alphaType == -1 || alphaType == -2) {
+              I lo, hi;
+              if (alphaType == -1)
+                loadU8(static_cast<const uint8_t*>(a) + at, lo, hi);
+              else
+                loadU16(static_cast<const uint16_t*>(a) + at, lo, hi);
+              clear[0] = lo == I::zero(), clear[1] = hi == I::zero();
+            }
+            for (auto& v : c) v[0] = select(clear[0], F::zero(), v[0]), v[1] = select(clear[1], F::zero(), v[1]);
           }
-          c[0].store(r + at), c[1].store(g + at), c[2].store(b + at);
+          float* out[3] = {r + at, g + at, b + at};
+          for (int k = 0; k < 3; ++k) c[k][0].store(out[k]), c[k][1].store(out[k] + N);
         }
         return at;
       },

@@ -87,7 +87,12 @@ void samplesToFloats(float* d, const T* s, int n, float scale) {
         using F = typename decltype(w)::F;
         constexpr int N = w.kCount;
         int i = 0;
-        for (; i + N <= n; i += N) (loadValues<T, N>(s + i) * F::splat(scale)).store(d + i);
+        for (; i + 2 * N <= n; i += 2 * N) {
+          F lo, hi;
+          loadValues<T, N>(s + i, lo, hi);
+          (lo * F::splat(scale)).store(d + i);
+          (hi * F::splat(scale)).store(d + i + N);
+        }
         return i;
       },
       [] { return 0; });
@@ -207,9 +212,11 @@ void resultRow(const float* meanA, const float* meanB, const float* g, int x0, i
           using F = typename decltype(w)::F;
           constexpr int N = w.kCount;
           const F zero = F::zero(), one = F::splat(1.0f);
+          auto clamped = [=](int at) TAVRO_LANES {
+            return min(max(F::load(meanA + at) * F::load(g + at) + F::load(meanB + at), zero), one);
+          };
           int at = x0;
-          for (; at + N <= x1; at += N)
-            storeFractions<T, N>(o + at, min(max(F::load(meanA + at) * F::load(g + at) + F::load(meanB + at), zero), one));
+          for (; at + 2 * N <= x1; at += 2 * N) storeFractions<T, N>(o + at, clamped(at), clamped(at + N));
           return at;
         },
         [&] { return x0; });

@@ -22,49 +22,56 @@ TAVRO_LANES inline DataStorage::Simd::Ints<N> roundedLanes(DataStorage::Simd::Fl
   return select(t > zero, n, DataStorage::Simd::Ints<N>::zero());
 }
 
-// The lanes' fractions as samples of T at out.
+// The kernels over samples take 2 N of them a step, two vectors, as the
+// narrow types convert to and from lanes in pairs.
+
+// Two vectors of fractions as samples of T at out.
 template <class T, int N>
-TAVRO_LANES inline void storeFractions(T* out, DataStorage::Simd::Floats<N> v) {
+TAVRO_LANES inline void storeFractions(T* out, DataStorage::Simd::Floats<N> lo, DataStorage::Simd::Floats<N> hi) {
   using F = DataStorage::Simd::Floats<N>;
   if constexpr (std::is_same_v<T, uint8_t>) {
     const F full = F::splat(255.0f);
-    roundedLanes(v * full, full).storeU8(out);
+    storeU8(out, roundedLanes(lo * full, full), roundedLanes(hi * full, full));
   } else if constexpr (std::is_same_v<T, uint16_t>) {
     const F full = F::splat(65535.0f);
-    roundedLanes(v * full, full).storeU16(out);
+    storeU16(out, roundedLanes(lo * full, full), roundedLanes(hi * full, full));
   } else {
     static_assert(std::is_same_v<T, float>, "8-bit, 16-bit or float samples");
-    v.store(out);
+    lo.store(out);
+    hi.store(out + N);
   }
 }
 
-// Samples of T at p as fractions, each divided by the full scale as
-// fraction() does (float samples as they are).
+// 2 N samples of T at p as floats: their values (not fractions).
 template <class T, int N>
-TAVRO_LANES inline DataStorage::Simd::Floats<N> loadFractions(const T* p) {
+TAVRO_LANES inline void loadValues(const T* p, DataStorage::Simd::Floats<N>& lo, DataStorage::Simd::Floats<N>& hi) {
   using F = DataStorage::Simd::Floats<N>;
-  using I = DataStorage::Simd::Ints<N>;
-  if constexpr (std::is_same_v<T, uint8_t>) {
-    return toFloats(I::loadU8(p)) / F::splat(255.0f);
-  } else if constexpr (std::is_same_v<T, uint16_t>) {
-    return toFloats(I::loadU16(p)) / F::splat(65535.0f);
+  if constexpr (std::is_same_v<T, float>) {
+    lo = F::load(p);
+    hi = F::load(p + N);
   } else {
-    static_assert(std::is_same_v<T, float>, "8-bit, 16-bit or float samples");
-    return F::load(p);
+    static_assert(std::is_same_v<T, uint8_t> || std::is_same_v<T, uint16_t>, "8-bit, 16-bit or float samples");
+    DataStorage::Simd::Ints<N> a, b;
+    if constexpr (std::is_same_v<T, uint8_t>)
+      loadU8(p, a, b);
+    else
+      loadU16(p, a, b);
+    lo = toFloats(a);
+    hi = toFloats(b);
   }
 }
 
-// The samples' values (not fractions) as floats.
+// The same as fractions, each divided by the full scale as fraction() does
+// (float samples as they are).
 template <class T, int N>
-TAVRO_LANES inline DataStorage::Simd::Floats<N> loadValues(const T* p) {
-  using I = DataStorage::Simd::Ints<N>;
-  if constexpr (std::is_same_v<T, uint8_t>) {
-    return toFloats(I::loadU8(p));
-  } else if constexpr (std::is_same_v<T, uint16_t>) {
-    return toFloats(I::loadU16(p));
-  } else {
-    static_assert(std::is_same_v<T, float>, "8-bit, 16-bit or float samples");
-    return DataStorage::Simd::Floats<N>::load(p);
+TAVRO_LANES inline void loadFractions(const T* p, DataStorage::Simd::Floats<N>& lo,
+                                      DataStorage::Simd::Floats<N>& hi) {
+  using F = DataStorage::Simd::Floats<N>;
+  loadValues<T, N>(p, lo, hi);
+  if constexpr (!std::is_same_v<T, float>) {
+    const F full = F::splat(std::is_same_v<T, uint8_t> ? 255.0f : 65535.0f);
+    lo = lo / full;
+    hi = hi / full;
   }
 }
 

@@ -62,8 +62,9 @@ TAVRO_LANES inline Simd::Floats<N> highpassLanes(const HighpassArgs& g, Simd::Fl
   return r;
 }
 
-// The first count / N * N pixels of a run of one tile row; returns how
-// many. Pixels outside the mask keep their sample.
+// The first count / (2 N) * 2 N pixels of a run of one tile row, two
+// vectors a step; returns how many. Pixels outside the mask keep their
+// sample.
 template <class T, int N>
 TAVRO_LANES inline int highpassRun(const HighpassArgs& g, const uint8_t* m8, const T* s, const float* a,
                                    const float* b, const float* c, const float* n, T* o, int count,
@@ -72,24 +73,39 @@ TAVRO_LANES inline int highpassRun(const HighpassArgs& g, const uint8_t* m8, con
   using I = Simd::Ints<N>;
   constexpr int kAll = (1 << N) - 1;
   int k = 0;
-  for (; k + N <= count; k += N) {
-    const I maskBytes = I::loadU8(m8 + k);
-    const auto outside = maskBytes == I::zero();
-    const int outsideBits = outside.bits();
-    if (!everyPixel && outsideBits == kAll) continue;
-    const F m = toFloats(maskBytes) / F::splat(255.0f);
-    const F r = highpassLanes(g, loadFractions<T, N>(s + k), m, F::load(a + k), F::load(b + k), F::load(c + k),
-                              F::load(n + k));
-    if (everyPixel || outsideBits == 0) {
-      storeFractions<T, N>(o + k, r);
-    } else if constexpr (std::is_same_v<T, float>) {
-      select(outside, F::load(o + k), r).store(o + k);
+  for (; k + 2 * N <= count; k += 2 * N) {
+    I maskLo, maskHi;
+    loadU8(m8 + k, maskLo, maskHi);
+    const auto outLo = maskLo == I::zero(), outHi = maskHi == I::zero();
+    const int outsideLo = outLo.bits(), outsideHi = outHi.bits();
+    if (!everyPixel && outsideLo == kAll && outsideHi == kAll) continue;
+    const F full8 = F::splat(255.0f);
+    F sLo, sHi;
+    loadFractions<T, N>(s + k, sLo, sHi);
+    auto lanes = [=, &g](int at, F sv, I mask) TAVRO_LANES {
+      return highpassLanes(g, sv, toFloats(mask) / full8, F::load(a + at), F::load(b + at), F::load(c + at),
+                           F::load(n + at));
+    };
+    const F rLo = lanes(k, sLo, maskLo), rHi = lanes(k + N, sHi, maskHi);
+    const bool keepAll = everyPixel || (outsideLo | outsideHi) == 0;
+    if constexpr (std::is_same_v<T, float>) {
+      (keepAll ? rLo : select(outLo, F::load(o + k), rLo)).store(o + k);
+      (keepAll ? rHi : select(outHi, F::load(o + k + N), rHi)).store(o + k + N);
     } else {
-      // The lanes' samples, with the kept ones put back.
-      T lanes[N];
-      storeFractions<T, N>(lanes, r);
-      for (int l = 0; l < N; ++l)
-        if (m8[k + l] != 0) o[k + l] = lanes[l];
+      const F full = F::splat(std::is_same_v<T, uint8_t> ? 255.0f : 65535.0f);
+      I qLo = roundedLanes(rLo * full, full), qHi = roundedLanes(rHi * full, full);
+      if (!keepAll) {
+        I oldLo, oldHi;
+        if constexpr (std::is_same_v<T, uint8_t>)
+          loadU8(o + k, oldLo, oldHi);
+        else
+          loadU16(o + k, oldLo, oldHi);
+        qLo = select(outLo, oldLo, qLo), qHi = select(outHi, oldHi, qHi);
+      }
+      if constexpr (std::is_same_v<T, uint8_t>)
+        storeU8(o + k, qLo, qHi);
+      else
+        storeU16(o + k, qLo, qHi);
     }
   }
   return k;

@@ -156,6 +156,29 @@ inline Ints<4> select(Mask<4> m, Ints<4> a, Ints<4> b) {
 inline Ints<4> min(Ints<4> a, Ints<4> b) { return select(a > b, b, a); }
 inline Ints<4> max(Ints<4> a, Ints<4> b) { return select(b > a, b, a); }
 
+// Pairs of vectors from and to narrow samples: 2 N of them at p, the first N
+// in lo, the next in hi (lanes within the type's range on the way back).
+// One conversion for both where the instructions have it.
+inline void loadU8(const uint8_t* p, Ints<4>& lo, Ints<4>& hi) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i w = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), z);
+  lo = {_mm_unpacklo_epi16(w, z)}, hi = {_mm_unpackhi_epi16(w, z)};
+}
+inline void loadU16(const uint16_t* p, Ints<4>& lo, Ints<4>& hi) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  lo = {_mm_unpacklo_epi16(w, z)}, hi = {_mm_unpackhi_epi16(w, z)};
+}
+inline void storeU8(uint8_t* p, Ints<4> lo, Ints<4> hi) {
+  const __m128i w = _mm_packs_epi32(lo.v, hi.v);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(w, w));
+}
+inline void storeU16(uint16_t* p, Ints<4> lo, Ints<4> hi) {
+  const __m128i bias = _mm_set1_epi32(32768);
+  const __m128i w = _mm_packs_epi32(_mm_sub_epi32(lo.v, bias), _mm_sub_epi32(hi.v, bias));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_xor_si128(w, _mm_set1_epi16(int16_t(-32768))));
+}
+
 template <>
 struct Floats<4> {
   __m128 v;
@@ -312,6 +335,20 @@ inline Ints<8> select(Mask<8> m, Ints<8> a, Ints<8> b) {
 inline Ints<8> min(Ints<8> a, Ints<8> b) { return {_mm256_min_epi32(a.v, b.v)}; }
 inline Ints<8> max(Ints<8> a, Ints<8> b) { return {_mm256_max_epi32(a.v, b.v)}; }
 
+inline void loadU8(const uint8_t* p, Ints<8>& lo, Ints<8>& hi) { lo = Ints<8>::loadU8(p), hi = Ints<8>::loadU8(p + 8); }
+inline void loadU16(const uint16_t* p, Ints<8>& lo, Ints<8>& hi) {
+  lo = Ints<8>::loadU16(p), hi = Ints<8>::loadU16(p + 8);
+}
+inline void storeU8(uint8_t* p, Ints<8> lo, Ints<8> hi) {
+  // Words in the order 0-3, 8-11, 4-7, 12-15; the permute puts them back.
+  const __m256i w = _mm256_permute4x64_epi64(_mm256_packs_epi32(lo.v, hi.v), 0xD8);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                   _mm_packus_epi16(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1)));
+}
+inline void storeU16(uint16_t* p, Ints<8> lo, Ints<8> hi) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_permute4x64_epi64(_mm256_packus_epi32(lo.v, hi.v), 0xD8));
+}
+
 template <>
 struct Floats<8> {
   __m256 v;
@@ -460,6 +497,15 @@ inline Ints<16> divideByConstant(Ints<16> x) {
 inline Ints<16> select(Mask<16> m, Ints<16> a, Ints<16> b) { return {_mm512_mask_blend_epi32(m.v, b.v, a.v)}; }
 inline Ints<16> min(Ints<16> a, Ints<16> b) { return {_mm512_maskz_min_epi32(kAll16, a.v, b.v)}; }
 inline Ints<16> max(Ints<16> a, Ints<16> b) { return {_mm512_maskz_max_epi32(kAll16, a.v, b.v)}; }
+
+inline void loadU8(const uint8_t* p, Ints<16>& lo, Ints<16>& hi) {
+  lo = Ints<16>::loadU8(p), hi = Ints<16>::loadU8(p + 16);
+}
+inline void loadU16(const uint16_t* p, Ints<16>& lo, Ints<16>& hi) {
+  lo = Ints<16>::loadU16(p), hi = Ints<16>::loadU16(p + 16);
+}
+inline void storeU8(uint8_t* p, Ints<16> lo, Ints<16> hi) { lo.storeU8(p), hi.storeU8(p + 16); }
+inline void storeU16(uint16_t* p, Ints<16> lo, Ints<16> hi) { lo.storeU16(p), hi.storeU16(p + 16); }
 
 template <>
 struct Floats<16> {
