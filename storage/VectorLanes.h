@@ -261,6 +261,35 @@ inline void fromQuads(const Floats<4>* q, Floats<4>& c0, Floats<4>& c1, Floats<4
   transposeQuads(c0, c1, c2, c3);
 }
 
+// Sixteen bytes, in SSE2 at every width: whole groups of 8-bit samples.
+struct Bytes16 {
+  __m128i v;
+  static Bytes16 splat(uint8_t x) { return {_mm_set1_epi8(char(x))}; }
+  static Bytes16 load(const uint8_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
+  void store(uint8_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  // All-ones bytes where the two are equal.
+  Bytes16 operator==(Bytes16 o) const { return {_mm_cmpeq_epi8(v, o.v)}; }
+  // Bit l for byte l's top bit (of a result of ==: where they are equal).
+  int bits() const { return _mm_movemask_epi8(v); }
+};
+// Bytes of a where mask's are all ones, of b where they are zero.
+inline Bytes16 select(Bytes16 mask, Bytes16 a, Bytes16 b) {
+  return {_mm_or_si128(_mm_and_si128(mask.v, a.v), _mm_andnot_si128(mask.v, b.v))};
+}
+
+// 16 bytes as 16 / N vectors of integers, and vectors of 0..255 back.
+inline void unpackBytes(Bytes16 b, Ints<4>* out) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i lo = _mm_unpacklo_epi8(b.v, z), hi = _mm_unpackhi_epi8(b.v, z);
+  out[0] = {_mm_unpacklo_epi16(lo, z)}, out[1] = {_mm_unpackhi_epi16(lo, z)};
+  out[2] = {_mm_unpacklo_epi16(hi, z)}, out[3] = {_mm_unpackhi_epi16(hi, z)};
+}
+inline Bytes16 packBytes(const Ints<4>* in) {
+  return {_mm_packus_epi16(_mm_packs_epi32(in[0].v, in[1].v), _mm_packs_epi32(in[2].v, in[3].v))};
+}
+// 16 bytes at p as 16 / N vectors, from memory.
+inline void loadBytes(const uint8_t* p, Ints<4>* out) { unpackBytes(Bytes16::load(p), out); }
+
 namespace Detail {
 template <class Body>
 __attribute__((flatten)) inline decltype(auto) runAt128(Body& body) {
@@ -422,6 +451,15 @@ inline void fromQuads(const Floats<4>* q, Floats<8>& c0, Floats<8>& c1, Floats<8
   c0 = {_mm256_set_m128(b0.v, a0.v)}, c1 = {_mm256_set_m128(b1.v, a1.v)};
   c2 = {_mm256_set_m128(b2.v, a2.v)}, c3 = {_mm256_set_m128(b3.v, a3.v)};
 }
+
+inline void unpackBytes(Bytes16 b, Ints<8>* out) {
+  out[0] = {_mm256_cvtepu8_epi32(b.v)}, out[1] = {_mm256_cvtepu8_epi32(_mm_unpackhi_epi64(b.v, b.v))};
+}
+inline Bytes16 packBytes(const Ints<8>* in) {
+  const __m256i w = _mm256_permute4x64_epi64(_mm256_packs_epi32(in[0].v, in[1].v), 0xD8);
+  return {_mm_packus_epi16(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1))};
+}
+inline void loadBytes(const uint8_t* p, Ints<8>* out) { out[0] = Ints<8>::loadU8(p), out[1] = Ints<8>::loadU8(p + 8); }
 
 namespace Detail {
 template <class Body>
@@ -598,6 +636,10 @@ inline void fromQuads(const Floats<4>* q, Floats<16>& c0, Floats<16>& c1, Floats
   }
   c0 = {c[0]}, c1 = {c[1]}, c2 = {c[2]}, c3 = {c[3]};
 }
+
+inline void unpackBytes(Bytes16 b, Ints<16>* out) { out[0] = {_mm512_maskz_cvtepu8_epi32(kAll16, b.v)}; }
+inline Bytes16 packBytes(const Ints<16>* in) { return {_mm512_maskz_cvtusepi32_epi8(kAll16, in[0].v)}; }
+inline void loadBytes(const uint8_t* p, Ints<16>* out) { out[0] = Ints<16>::loadU8(p); }
 
 namespace Detail {
 template <class Body>

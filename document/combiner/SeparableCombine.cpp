@@ -15,6 +15,7 @@
 #include "storage/Simd.h"
 #include "storage/TileGrid.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace Tavro::Document {
@@ -110,6 +111,16 @@ public:
     auto keep = [&rest](const Rect& r) {
       if (!r.isEmpty()) rest.add(r);
     };
+    // Each tile's operands are asked for from memory while the tile before
+    // them is combined: a tile's rows are a page of their own per channel,
+    // which the processor does not foresee.
+    TileStep steps[2];
+    int current = 0;
+    bool pending = false;
+    auto finish = [&]() {
+      if (pending) compose(steps[current]);
+      pending = false;
+    };
     for (const Rect& r : region) {
       const int tx0 = TileGrid::tilesFor(r.left), tx1 = TileGrid::tileOf(r.right);
       const int ty0 = TileGrid::tilesFor(r.top), ty1 = TileGrid::tileOf(r.bottom);
@@ -123,13 +134,30 @@ public:
       keep(Rect(r.left, inner.top, inner.left, inner.bottom));
       keep(Rect(inner.right, inner.top, r.right, inner.bottom));
       for (int ty = ty0; ty < ty1; ++ty)
-        for (int tx = tx0; tx < tx1; ++tx)
-          if (!tile(tx, ty)) keep(TileGrid::tileRect(tx, ty));
+        for (int tx = tx0; tx < tx1; ++tx) {
+          TileStep& next = steps[current ^ 1];
+          if (!enter(tx, ty, next)) {
+            keep(TileGrid::tileRect(tx, ty));
+            continue;
+          }
+          prefetch(next.run);
+          finish();
+          current ^= 1;
+          pending = true;
+        }
     }
+    finish();
     return rest;
   }
 
 private:
+  // The cursors on one tile's operands and their samples.
+  struct TileStep {
+    DataChannel::TileReadOnly a1, a2, x1[Simd::PixelRun8::kMaxColours], x2[Simd::PixelRun8::kMaxColours];
+    DataChannel::TileReadWrite out[Simd::PixelRun8::kMaxColours], alpha;
+    Simd::PixelRun8 run;
+  };
+
   static bool covers(const DataChannel& c, const Rect& r, const Point& offset) {
     return r.left >= offset.x && r.top >= offset.y && r.right <= offset.x + c.width() &&
            r.bottom <= offset.y + c.height();
@@ -138,7 +166,9 @@ private:
     return uint32_t(ty - TileGrid::tileOf(offset.y)) * c.tilesAcross() + uint32_t(tx - TileGrid::tileOf(offset.x));
   }
 
-  bool tile(int tx, int ty) {
+  // Stands the step's cursors on tile (tx, ty); false where the tile is not
+  // for this walk.
+  bool enter(int tx, int ty, TileStep& s) {
     const Rect t = TileGrid::tileRect(tx, ty);
     const Point zero;
     if (!covers(*m_backdropAlpha, t, zero) || !covers(*m_sourceAlpha, t, m_alphaOffset)) return false;
@@ -148,35 +178,56 @@ private:
         return false;
     // A uniform alpha tile sends the channel passes to a shortcut or
     // another mode.
-    DataChannel::TileReadOnly a1(m_backdropAlpha, tileOf(*m_backdropAlpha, tx, ty, zero));
-    DataChannel::TileReadOnly a2(m_sourceAlpha, tileOf(*m_sourceAlpha, tx, ty, m_alphaOffset));
-    if (a1.uniformState() != 0 || a2.uniformState() != 0) return false;
+    s.a1.reset(m_backdropAlpha);
+    s.a1.switchTo(tileOf(*m_backdropAlpha, tx, ty, zero));
+    s.a2.reset(m_sourceAlpha);
+    s.a2.switchTo(tileOf(*m_sourceAlpha, tx, ty, m_alphaOffset));
+    if (s.a1.uniformState() != 0 || s.a2.uniformState() != 0) return false;
 
-    Simd::PixelRun8 run;
-    DataChannel::TileReadOnly x1[Simd::PixelRun8::kMaxColours], x2[Simd::PixelRun8::kMaxColours];
-    DataChannel::TileReadWrite out[Simd::PixelRun8::kMaxColours];
+    Simd::PixelRun8& run = s.run;
+    run = Simd::PixelRun8();
     run.colours = int(m_dst.size());
     for (int c = 0; c < run.colours; ++c) {
-      x1[c].reset(m_x1[c]);
-      x1[c].switchTo(tileOf(*m_x1[c], tx, ty, zero));
-      x2[c].reset(m_x2[c]);
-      x2[c].switchTo(tileOf(*m_x2[c], tx, ty, m_sourceOffset));
-      out[c].reset(m_dst[c]);
-      out[c].switchTo(tileOf(*m_dst[c], tx, ty, zero));
-      run.x1[c] = static_cast<const std::uint8_t*>(x1[c].data());
-      run.x2[c] = static_cast<const std::uint8_t*>(x2[c].data());
-      run.dst[c] = static_cast<std::uint8_t*>(out[c].data());
+      s.x1[c].reset(m_x1[c]);
+      s.x1[c].switchTo(tileOf(*m_x1[c], tx, ty, zero));
+      s.x2[c].reset(m_x2[c]);
+      s.x2[c].switchTo(tileOf(*m_x2[c], tx, ty, m_sourceOffset));
+      s.out[c].reset(m_dst[c]);
+      s.out[c].switchTo(tileOf(*m_dst[c], tx, ty, zero));
+      run.x1[c] = static_cast<const std::uint8_t*>(s.x1[c].data());
+      run.x2[c] = static_cast<const std::uint8_t*>(s.x2[c].data());
+      run.dst[c] = static_cast<std::uint8_t*>(s.out[c].data());
     }
-    run.a1 = static_cast<const std::uint8_t*>(a1.data());
-    run.a2 = static_cast<const std::uint8_t*>(a2.data());
-    DataChannel::TileReadWrite alpha;
+    run.a1 = static_cast<const std::uint8_t*>(s.a1.data());
+    run.a2 = static_cast<const std::uint8_t*>(s.a2.data());
     if (m_alpha) {
-      alpha.reset(m_alpha);
-      alpha.switchTo(tileOf(*m_alpha, tx, ty, zero));
-      run.alpha = static_cast<std::uint8_t*>(alpha.data());
+      s.alpha.reset(m_alpha);
+      s.alpha.switchTo(tileOf(*m_alpha, tx, ty, zero));
+      run.alpha = static_cast<std::uint8_t*>(s.alpha.data());
     }
-    Simd::compositePixels8(run, 4096, m_withOpacity, m_opacity);
     return true;
+  }
+
+  // Asks for every line of the step's operands, into the second-level cache.
+  static void prefetch(const Simd::PixelRun8& run) {
+    auto fetch = [](const std::uint8_t* p, auto write) {
+      for (int at = 0; at < 4096; at += 64) __builtin_prefetch(p + at, write.value, 2);
+    };
+    fetch(run.a1, std::false_type());
+    fetch(run.a2, std::false_type());
+    for (int c = 0; c < run.colours; ++c) {
+      fetch(run.x2[c], std::false_type());
+      if (run.dst[c] != run.x1[c]) fetch(run.x1[c], std::false_type());
+      fetch(run.dst[c], std::true_type());
+    }
+    if (run.alpha && run.alpha != run.a1) fetch(run.alpha, std::true_type());
+  }
+
+  // Combines the step's tile and leaves it.
+  void compose(TileStep& s) {
+    Simd::compositePixels8(s.run, 4096, m_withOpacity, m_opacity);
+    for (int c = 0; c < s.run.colours; ++c) s.out[c].release();
+    s.alpha.release();
   }
 
   const DataChannel* m_backdropAlpha;
