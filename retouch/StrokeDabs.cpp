@@ -117,6 +117,18 @@ struct DabRow {
   uint32_t P;
 };
 
+// The placement's weights and steps in d, the same for every row.
+void dabWeights(const BrushDab& dab, uint32_t P, DabRow& d) {
+  const int32_t* w = dab.weights();
+  d.w0 = uint32_t(w[0]);
+  d.w1 = uint32_t(w[1]);
+  d.w2 = uint32_t(w[2]);
+  d.w3 = uint32_t(w[3]);
+  d.P = P;
+  d.sx = dab.stepX();
+  d.shift = dab.side() / 2 - dab.anchorX();
+}
+
 // The columns [lo, hi) of a row where the dab reaches; false when its two
 // buffer rows both lie outside the dab.
 bool dabRow(const BrushDab& dab, int py, uint32_t P, DabRow& d, int& lo, int& hi) {
@@ -171,39 +183,49 @@ void blendPixels(const DabRow& d, const Blend& blend, uint16_t* line, int x0, in
   }
 }
 
+// The dab's weights in lanes of N: the same for every row of a placement.
+template <int N>
+struct DabLanes {
+  Lanes<N> w0, w1, w2, w3, P, half, done;
+  template <class Blend>
+  TAVRO_LANES DabLanes(const DabRow& d, const Blend& blend)
+      : w0(splat<N>(d.w0)), w1(splat<N>(d.w1)), w2(splat<N>(d.w2)), w3(splat<N>(d.w3)), P(splat<N>(d.P)),
+        half(splat<N>(uint32_t(BrushDab::kWeightOne) / 2)), done(splat<N>(blend.doneValue())) {}
+};
+
 // The row frame over lanes: groups whose pixels are all done are skipped
 // before their products are formed; in the others, the lanes whose pixel is
-// done or whose product is 0 keep their value, as in blendPixels.
+// done or whose product is 0 keep their value, as in blendPixels. The
+// columns short of a group go in narrower lanes, down to four, then one by
+// one: a small dab's rows are cut at every tile edge.
 template <int N, class Blend>
-TAVRO_LANES inline void blendLanes(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from, int to,
-                                   RowSpan& span) {
+TAVRO_LANES inline void blendLanes(const DabRow& d, const DabLanes<N>& k, const Blend& blend, uint16_t* line,
+                                   int x0, int from, int to, RowSpan& span) {
   using V = Lanes<N>;
-  constexpr int kAll = (1 << N) - 1;
-  const V done = splat<N>(blend.doneValue());
-  const V zero = V::zero();
-  const V w0 = splat<N>(d.w0), w1 = splat<N>(d.w1), w2 = splat<N>(d.w2), w3 = splat<N>(d.w3), P = splat<N>(d.P);
-  const V half = splat<N>(uint32_t(BrushDab::kWeightOne) / 2);
   const bool full = d.P == uint32_t(kPressureOne);
   int px = from;
   for (; px + N <= to; px += N) {
     uint16_t* at = line + (px - x0);
     const V u = V::loadU16(at);
-    const auto isDone = u == done;
-    if (isDone.bits() == kAll) continue;
+    const auto isDone = u == k.done;
+    if (isDone.bits() == (1 << N) - 1) continue;
     const int bx = px + d.shift;
-    const V sum = mullo(w0, V::loadU16(d.r0 + bx)) + mullo(w1, V::loadU16(d.r0 + bx + d.sx)) +
-                  mullo(w2, V::loadU16(d.r1 + bx)) + mullo(w3, V::loadU16(d.r1 + bx + d.sx));
-    const V value = div10000(sum + half);
+    const V sum = mullo(k.w0, V::loadU16(d.r0 + bx)) + mullo(k.w1, V::loadU16(d.r0 + bx + d.sx)) +
+                  mullo(k.w2, V::loadU16(d.r1 + bx)) + mullo(k.w3, V::loadU16(d.r1 + bx + d.sx));
+    const V value = div10000(sum + k.half);
     // value * 1000 / 1000 is value itself.
-    const V a = full ? value : div1000(mullo(value, P));
-    const auto blended = ~((a == zero) | isDone);
-    const int mask = blended.bits();
+    const V a = full ? value : div1000(mullo(value, k.P));
+    const auto blended = ~((a == V::zero()) | isDone);
+    const unsigned mask = unsigned(blended.bits());
     if (mask == 0) continue;
     select(blended, blend.template applyLanes<N>(a, u), u).storeU16(at);
-    if (span.first > span.last) span.first = px + __builtin_ctz(unsigned(mask));
-    span.last = px + 31 - __builtin_clz(unsigned(mask));
+    span.first = std::min(span.first, px + __builtin_ctz(mask));
+    span.last = std::max(span.last, px + 31 - __builtin_clz(mask));
   }
-  blendPixels(d, blend, line, x0, px, to, span);
+  if constexpr (N > 4)
+    blendLanes<N / 2>(d, DabLanes<N / 2>(d, blend), blend, line, x0, px, to, span);
+  else
+    blendPixels(d, blend, line, x0, px, to, span);
 }
 
 // The per-pixel blend over part of one tile; answers the pixels it blended.
@@ -212,15 +234,18 @@ Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Re
                uint32_t P) {
   return Simd::runLanes(kDabRows, [&](auto w) TAVRO_LANES {
     int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
+    // The weights are the placement's, the same in every row.
+    DabRow d;
+    int lo = 0, hi = 0;
+    dabWeights(dab, P, d);
+    const DabLanes<w.kCount> k(d, blend);
     for (int py = part.top; py < part.bottom; ++py) {
-      DabRow d;
-      int lo = 0, hi = 0;
       if (!dabRow(dab, py, P, d, lo, hi)) continue;
       const int from = std::max(lo, part.left), to = std::min(hi, part.right);
       if (from >= to) continue;
       uint16_t* line = data + size_t(py - tileRect.top) * kTile + (part.left - tileRect.left);
       RowSpan span{part.right, part.left - 1};
-      blendLanes<w.kCount>(d, blend, line, part.left, from, to, span);
+      blendLanes<w.kCount>(d, k, blend, line, part.left, from, to, span);
       if (span.last >= span.first) {
         minX = std::min(minX, span.first);
         maxX = std::max(maxX, span.last);

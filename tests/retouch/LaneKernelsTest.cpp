@@ -1,9 +1,10 @@
-// Every vector kernel of the retouch stages and the blurs under each lane
-// cap: a pass through the stages that use them leaves each kernel's record
-// at the width the cap and its widest form allow (the scalar form, or the
-// 128-bit one where it has none, under a cap of 0), and the same result
-// bits at every cap.
+// Every vector kernel linked in (the retouch stages', the blurs', the layer
+// combine's) under each lane cap: a pass through the stages that use them
+// leaves each kernel's record at the width the cap and its widest form
+// allow (the scalar form, or the 128-bit one where it has none, under a cap
+// of 0), and the same result bits at every cap.
 
+#include "processing/kernels/CompositePixels.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/NoiseField.h"
@@ -122,6 +123,25 @@ std::vector<uint8_t> runStages() {
     paintCoverageDab(ctx, 30.0f + 83.3f * float(i), 35.0f + 20.0f * std::sin(float(i)), 9.0f + float(i % 4) * 7.0f,
                      0.4f, i % 3 == 2 ? 0.6f : 1.0f);
   appendBytes<uint16_t>(out, coverage);
+
+  // The Normal compositing of a layer's 8-bit pixels, with and without
+  // opacity.
+  std::vector<uint8_t> layer(5 * 4096);
+  for (size_t k = 0; k < layer.size(); ++k) layer[k] = uint8_t(k * 2654435761u >> 24);
+  for (float opacity : {1.0f, 0.4f}) {
+    std::vector<uint8_t> colour(layer.begin(), layer.begin() + 4096), alpha(colour);
+    Tavro::DataStorage::Simd::PixelRun8 run;
+    run.colours = 1;
+    run.dst[0] = colour.data();
+    run.x1[0] = colour.data();
+    run.x2[0] = &layer[4096];
+    run.a1 = &layer[2 * 4096];
+    run.a2 = &layer[3 * 4096];
+    run.alpha = alpha.data();
+    Tavro::DataStorage::Simd::compositePixels8(run, 4096, opacity < 1.0f, opacity);
+    out.insert(out.end(), colour.begin(), colour.end());
+    out.insert(out.end(), alpha.begin(), alpha.end());
+  }
   return out;
 }
 
