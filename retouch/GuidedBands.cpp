@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ScratchMemory.h"
+#include "retouch/GuidedBandPlan.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/LaneSamples.h"
 #include "retouch/RetouchTypes.h"
@@ -25,26 +26,14 @@ using namespace Detail;
 namespace {
 
 constexpr int kTile = 64;
-// Output rows per band: whole tile rows, the same for any number of
-// workers. (Bands of 16 or 32 rows took more CPU, with more waits and
-// fewer rows per job, and 128 no less.)
-constexpr int kBandRows = 64;
+constexpr int kBandRows = GuidedBandPlan::kBandRows;
 // A band is one tile row, so a strip's job writes into one row of tiles.
 static_assert(kBandRows == kTile);
-// Rows of column sums a strip makes before its running sums across read
-// them, so that they are still in the core's cache.
-constexpr int kChunkRows = 2 * kSumRows;
+constexpr int kChunkRows = GuidedBandPlan::kChunkRows;
 // Columns of the running sums across per step: a group's means of every
 // quantity stay in the core's cache until their coefficients or results
 // are made.
 constexpr int kRowPiece = 512;
-// Widths of the strips: about an eighth of the columns, so that a machine's
-// workers share the rounds, but no narrower than this (the columns its
-// neighbours make again cost more than the wider rounds save) and no wider:
-// each strip more is a band more that the passes of a chain hold ahead of
-// the last one.
-constexpr int kMinStrip = 256;
-constexpr int kMaxStrip = 1536;
 constexpr int kMaxChannels = 31;
 
 // Pieces of rows of a channel, as floats converted the way a copy into a
@@ -273,7 +262,8 @@ struct GuidedBands::Buffers {
 GuidedBands::GuidedBands() : m_buffers(std::make_unique<Buffers>()) {}
 GuidedBands::~GuidedBands() = default;
 
-// The state of one filter's bands between steps.
+// The state of one filter's bands between steps, over the geometry of a
+// GuidedBandPlan.
 //
 // The columns are cut into strips, each with buffers of its own: its
 // column sums (over the columns its rows need on either side, which its
@@ -300,8 +290,8 @@ struct GuidedBands::Run {
   // Whether the one-valued inputs are found while the rows come.
   const bool lazy;
 
-  int w = 0, h = 0, rx = 0, ry = 0;
-  Rect R1, reach1, reach2;
+  // The geometry: before setUp, of no channel (the reaches only).
+  GuidedBandPlan plan;
   std::vector<int> channelIds;
   std::vector<DataChannel> inputs;
   std::vector<DataChannel*> outs;
@@ -309,47 +299,20 @@ struct GuidedBands::Run {
   // strip reads a row another has written.
   DataChannel guideCopy;
   const DataChannel* guideIn = nullptr;
-  int nc = 0, q1 = 0, q2 = 0;
-  int cl1 = 0, cr1 = 0, first1 = 0, primeEnd1 = 0;
-  int cl2 = 0, cr2 = 0, first2 = 0, primeEnd2 = 0;
-  int ringRows = 0;
-  // Rows of a chunk of column sums: an image lower than a chunk fills no more.
-  int chunkRows = kChunkRows;
+  // The strips' buffers, laid out by the plan.
+  float* block = nullptr;
 
-  // Output rows of each band, and the rows of a and b stage 1 makes for it.
-  std::vector<int> bandTop, bandBottom, made1From, made1To;
-  int bands = 0;
-  int maxRows1 = 0;
-
+  // What a strip has done: its geometry is the plan's.
   struct Strip {
-    // Output columns; stage 1's own columns (its a and b), those past
-    // them it makes again for its stage 2, its column sums, and its ring's
-    // and stage 2's columns.
-    int x0 = 0, x1 = 0;
-    int own0 = 0, own1 = 0, ext1 = 0;
-    int c1L = 0, c1R = 0, ringL = 0, ringR = 0, c2L = 0, c2R = 0;
-    float* cols1 = nullptr;
-    float* band1 = nullptr;
-    float* ring = nullptr;
-    float* cols2 = nullptr;
-    float* band2 = nullptr;
-    // Handed to the strip on the right, one set per band parity: the
-    // running sums of stage 1 at own1 (per quantity, per row from the
-    // band's first of stage 1), its a and b of columns handL.. own1, and
-    // the running sums of stage 2 at x1 (per row of the band).
-    float* sums1[2] = {nullptr, nullptr};
-    float* edge[2] = {nullptr, nullptr};
-    float* sums2[2] = {nullptr, nullptr};
-    int handL = 0;
+    const GuidedBandPlan::Strip* at = nullptr;
     bool primed1 = false, primed2 = false;
     // The next band it does, and the next whose part goes to partDone.
     int band = 0;
-    int handed = 0;
-    // Whether each row of a and b holds one value over the strip's own
-    // columns inside the second reach, and the value at its first.
+    int partsHanded = 0;
+    // Whether each row of a and b holds one value over the strip's columns
+    // tested (same), and the value at its first.
     std::vector<uint8_t> rowSame;
     std::vector<float> rowValue;
-    int sameL = 0, sameR = 0;
   };
   std::vector<Strip> strips;
   int rounds = 0;
@@ -389,17 +352,11 @@ struct GuidedBands::Run {
       const Rect& R, ProgressData* cancel, ProgressData* steps, std::function<bool(int, int, int)> inputTo,
       std::function<bool(const Rect&)> bandDone, bool lazy)
       : P(P), O(O), guide(guide), r(r), R(R), cancel(cancel), steps(steps), inputTo(std::move(inputTo)),
-        bandDone(std::move(bandDone)), lazy(lazy) {
-    w = P.width(), h = P.height();
-    rx = std::max(r < w / 2 ? r : w / 2 - 1, 0);
-    ry = std::max(r < h / 2 ? r : h / 2 - 1, 0);
-    R1 = grow(R, r, w, h);
-    reach1 = Rect(R1.left - rx, R1.top - ry, R1.right + rx, R1.bottom + ry).intersected(Rect(0, 0, w, h));
-    reach2 = Rect(R.left - rx, R.top - ry, R.right + rx, R.bottom + ry).intersected(Rect(0, 0, w, h));
-    readyTo = this->inputTo ? 0 : h;
-    readyCol.assign(std::size_t((w + kTile - 1) / kTile), readyTo);
+        bandDone(std::move(bandDone)), lazy(lazy), plan(P.width(), P.height(), r, R, 0) {
+    readyTo = this->inputTo ? 0 : plan.h;
+    readyCol.assign(std::size_t((plan.w + kTile - 1) / kTile), readyTo);
     finalTo = R.top;
-    scannedTo = reach1.top;
+    scannedTo = plan.reach1.top;
     guideIn = &guide;
   }
   ~Run() { closeRange(); }
@@ -421,8 +378,8 @@ struct GuidedBands::Run {
     bool behind = false;
     for (int tc = tc0; tc < tc1; ++tc) behind = behind || readyCol[std::size_t(tc)] < y;
     if (!behind) return true;
-    if (!inputTo(y, tc0 * kTile, std::min(w, tc1 * kTile))) return false;
-    const uint32_t row1 = uint32_t((std::min(y, h) + kTile - 1) / kTile);
+    if (!inputTo(y, tc0 * kTile, std::min(plan.w, tc1 * kTile))) return false;
+    const uint32_t row1 = uint32_t((std::min(y, plan.h) + kTile - 1) / kTile);
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       const DataChannel& from = *P.channel(channelIds[c]);
       const uint32_t across = from.tilesAcross();
@@ -435,55 +392,25 @@ struct GuidedBands::Run {
     return true;
   }
 
-  // Output columns x0..x1 cut into strips at tile borders, each wide
-  // enough that only its neighbours' columns fall inside its reach. The
-  // strips change no bit: every sum is made in the same order whichever
-  // strip makes it.
-  void cutStrips() {
-    const int across = R.right - R.left;
-    const int want = std::clamp((across / 8 + kTile - 1) / kTile * kTile, kMinStrip, kMaxStrip);
-    int n = std::max(1, (across + want - 1) / want);
-    while (n > 1 && across / n < 2 * rx + 2 + kTile) --n;
-    strips.assign(std::size_t(n), Strip());
-    int x = R.left;
-    for (int s = 0; s < n; ++s) {
-      Strip& st = strips[std::size_t(s)];
-      st.x0 = x;
-      x = s + 1 == n ? R.right : std::max(x + kTile, (R.left + int(int64_t(across) * (s + 1) / n)) / kTile * kTile);
-      st.x1 = x;
-    }
-    for (int s = 0; s < n; ++s) {
-      Strip& st = strips[std::size_t(s)];
-      const bool first = s == 0, last = s + 1 == n;
-      st.own0 = first ? R1.left : st.x0;
-      st.own1 = last ? R1.right : st.x1;
-      st.ext1 = last ? R1.right : std::min(st.own1 + rx, R1.right);
-      st.c1L = std::max(cl1, st.own0 - rx - 1);
-      st.c1R = std::min(cr1, st.ext1 + rx);
-      st.c2L = std::max(cl2, st.x0 - rx - 1);
-      st.c2R = std::min(cr2, st.x1 + rx);
-      st.ringL = std::min(st.c2L, st.own0);
-      st.ringR = std::max(st.c2R, st.ext1);
-      st.sameL = std::max(reach2.left, st.own0);
-      st.sameR = std::min(reach2.right, st.own1);
-    }
-    for (int s = 0; s + 1 < n; ++s) strips[std::size_t(s)].handL = strips[std::size_t(s) + 1].c2L;
-  }
-
   // Takes the channels (those of ids, every one when lazy) and the buffers.
   // False when there is nothing to filter in bands.
   bool setUp(GuidedBands::Buffers& buffers, uint32_t ids) {
-    if (R.isEmpty() || R1.isEmpty() || ids == 0) return false;
+    if (R.isEmpty() || plan.R1.isEmpty() || ids == 0) return false;
     for (int id = 1; id < kMaxChannels; ++id) {
       if (!(ids & (1u << id))) continue;
       channelIds.push_back(id);
       // Sharing tiles with P: O may be P itself.
       inputs.emplace_back(*P.channel(id));
     }
-    nc = int(channelIds.size());
+    const int nc = int(channelIds.size());
     if (nc == 0) return false;
+    plan = GuidedBandPlan(P.width(), P.height(), r, R, nc);
+    // Columns no strip reads need never be made.
+    for (int tc = 0; tc < int(readyCol.size()); ++tc)
+      if ((tc + 1) * kTile <= plan.mean1.sums.left || tc * kTile >= plan.mean1.sums.right)
+        readyCol[std::size_t(tc)] = plan.h;
     if (lazy) {
-      scans.resize(std::size_t(2 + 2 * nc));
+      scans.resize(std::size_t(plan.q1));
       allKnown = false;
     }
     for (int id : channelIds) outs.push_back(O.detachChannel(0, id));
@@ -491,104 +418,37 @@ struct GuidedBands::Run {
       guideCopy = guide;
       guideIn = &guideCopy;
     }
-
-    // Stage 1: means of I, I x I, and of p and I x p per channel, over R1;
-    // their variance, a and b into a ring of rows. Stage 2: means of a and b
-    // per channel over R, and the result.
-    q1 = 2 + 2 * nc, q2 = 2 * nc;
-    cl1 = std::max(R1.left - rx, 0), cr1 = std::min(R1.right + rx, w);
-    // Columns no strip reads need never be made.
-    for (int tc = 0; tc < int(readyCol.size()); ++tc)
-      if ((tc + 1) * kTile <= cl1 || tc * kTile >= cr1) readyCol[std::size_t(tc)] = h;
-    first1 = std::max(R1.top - ry, 0), primeEnd1 = std::min(R1.top + ry, h);
-    cl2 = std::max(R.left - rx, 0), cr2 = std::min(R.right + rx, w);
-    first2 = std::max(R.top - ry, 0), primeEnd2 = std::min(R.top + ry, h);
-    // Rows past the image's last are never made: an image lower than the
-    // ring holds all its rows without one coming round again.
-    ringRows = std::min(kBandRows + 2 * ry + 2, h);
-    chunkRows = std::min(kChunkRows, h);
-
-    for (int y = R.top; y < R.bottom; y = (y / kBandRows + 1) * kBandRows) {
-      const int y1 = std::min(R.bottom, (y / kBandRows + 1) * kBandRows);
-      bandTop.push_back(y);
-      bandBottom.push_back(y1);
-      made1From.push_back(made1To.empty() ? R1.top : made1To.back());
-      made1To.push_back(std::max(made1From.back(), needed(y1)));
-      maxRows1 = std::max(maxRows1, made1To.back() - made1From.back());
-    }
-    bands = int(bandTop.size());
-
-    cutStrips();
-    // One block for every strip, each part on cache lines of its own.
-    auto size = [](std::size_t n) { return (n + 15) / 16 * 16; };
-    std::size_t total = 0;
-    auto layout = [&](Strip& st, float* base) {
-      std::size_t at = 0;
-      auto take = [&](std::size_t n) {
-        float* p = base ? base + at : nullptr;
-        at += size(n);
-        return p;
-      };
-      const std::size_t c1 = std::size_t(st.c1R - st.c1L), rg = std::size_t(st.ringR - st.ringL),
-                        c2 = std::size_t(st.c2R - st.c2L), edgeW = std::size_t(st.own1 - st.handL);
-      st.cols1 = take(std::size_t(q1) * c1);
-      st.band1 = take(std::size_t(q1) * std::size_t(chunkRows) * c1);
-      st.ring = take(std::size_t(q2) * std::size_t(ringRows) * rg);
-      st.cols2 = take(std::size_t(q2) * c2);
-      st.band2 = take(std::size_t(q2) * std::size_t(chunkRows) * c2);
-      for (int p = 0; p < 2; ++p) {
-        st.sums1[p] = take(std::size_t(q1) * std::size_t(maxRows1));
-        st.edge[p] = take(std::size_t(q2) * std::size_t(maxRows1) * edgeW);
-        st.sums2[p] = take(std::size_t(q2) * kBandRows);
-      }
-      return at;
-    };
-    for (Strip& st : strips) total += layout(st, nullptr);
-    float* block = buffers.strips.get(total);
-    for (Strip& st : strips) {
-      block += layout(st, block);
-      if (st.sameL < st.sameR) {
-        st.rowSame.assign(std::size_t(q2) * std::size_t(h), 1);
-        st.rowValue.assign(std::size_t(q2) * std::size_t(h), 0.0f);
+    block = buffers.strips.get(plan.floats);
+    strips.assign(plan.strips.size(), Strip());
+    for (std::size_t s = 0; s < strips.size(); ++s) {
+      Strip& st = strips[s];
+      st.at = &plan.strips[s];
+      if (!st.at->same.empty()) {
+        st.rowSame.assign(std::size_t(plan.q2) * std::size_t(plan.h), 1);
+        st.rowValue.assign(std::size_t(plan.q2) * std::size_t(plan.h), 0.0f);
       }
     }
     if (steps) {
       steps->pushRange();
-      steps->beginSteps(bands);
+      steps->beginSteps(int(plan.bands.size()));
       rangeOpen = true;
     }
     return true;
   }
 
-  // Row j of the chunk of stage 1's (stage 2's) column sums of quantity q,
-  // row y of the ring: indexed by image column.
-  float* col1(const Strip& st, int q, int j) const {
-    const std::size_t c1 = std::size_t(st.c1R - st.c1L);
-    return st.band1 + (std::size_t(q) * std::size_t(chunkRows) + std::size_t(j)) * c1 - st.c1L;
-  }
-  float* sums1Row(const Strip& st, int q) const {
-    return st.cols1 + std::size_t(q) * std::size_t(st.c1R - st.c1L) - st.c1L;
-  }
-  float* col2(const Strip& st, int q, int j) const {
-    const std::size_t c2 = std::size_t(st.c2R - st.c2L);
-    return st.band2 + (std::size_t(q) * std::size_t(chunkRows) + std::size_t(j)) * c2 - st.c2L;
-  }
-  float* sums2Row(const Strip& st, int q) const {
-    return st.cols2 + std::size_t(q) * std::size_t(st.c2R - st.c2L) - st.c2L;
-  }
-  float* ringRow(const Strip& st, int q, int y) const {
-    const std::size_t rg = std::size_t(st.ringR - st.ringL);
-    return st.ring + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * rg - st.ringL;
-  }
-  // Row y (from the band's first of stage 1, y1) of the a and b a strip
-  // hands on, indexed by image column.
+  // The plan's rows in the block.
+  float* col1(const Strip& st, int q, int j) const { return block + plan.col1(*st.at, q, j); }
+  float* sums1Row(const Strip& st, int q) const { return block + plan.sums1Row(*st.at, q); }
+  float* col2(const Strip& st, int q, int j) const { return block + plan.col2(*st.at, q, j); }
+  float* sums2Row(const Strip& st, int q) const { return block + plan.sums2Row(*st.at, q); }
+  float* ringRow(const Strip& st, int q, int y) const { return block + plan.ringRow(*st.at, q, y); }
   float* edgeRow(const Strip& st, int parity, int q, int j) const {
-    const std::size_t ew = std::size_t(st.own1 - st.handL);
-    return st.edge[parity] + (std::size_t(q) * std::size_t(maxRows1) + std::size_t(j)) * ew - st.handL;
+    return block + plan.edgeRow(*st.at, parity, q, j);
   }
 
   // The rows of the first reach read so far, for the one-valued inputs.
   void scan() {
+    const Rect& reach1 = plan.reach1;
     const int to = std::min(readyTo, reach1.bottom);
     if (allKnown || scannedTo >= to) return;
     FloatRows g(&guide);
@@ -602,7 +462,7 @@ struct GuidedBands::Run {
           scans[0].see(pg[x]);
           scans[1].see(pg[x] * pg[x]);
         }
-        for (int c = 0; c < nc; ++c) {
+        for (int c = 0; c < plan.nc; ++c) {
           Scan& sp = scans[std::size_t(2 + 2 * c)];
           Scan& sgp = scans[std::size_t(3 + 2 * c)];
           if (sp.varies && sgp.varies) continue;
@@ -635,12 +495,13 @@ struct GuidedBands::Run {
   // x0..x1 (inside one tile column), from prev(q) into out(q).
   template <class Prev, class Out>
   void step1(Stage1Inputs& s, int y, int x0, int x1, Prev prev, Out out) {
-    const bool leaving = y - ry - 1 >= first1, entering = y + ry < h;
+    const int ry = plan.ry, nc = plan.nc;
+    const bool leaving = y - ry - 1 >= plan.mean1.first, entering = y + ry < plan.h;
     if (leaving) s.load(0, nc, y - ry - 1, x0, x1);
     if (entering) s.load(1, nc, y + ry, x0, x1);
     float* o[2 + 2 * kMaxChannels];
     const float* before[2 + 2 * kMaxChannels];
-    for (int q = 0; q < q1; ++q) o[q] = out(q), before[q] = prev(q);
+    for (int q = 0; q < plan.q1; ++q) o[q] = out(q), before[q] = prev(q);
     nextGuidedColumnSums(o, before, leaving ? s.g[0] : nullptr, s.p[0], entering ? s.g[1] : nullptr, s.p[1], nc, x0,
                          x1);
   }
@@ -664,18 +525,19 @@ struct GuidedBands::Run {
   }
   // Stage 1's column sums of a strip for rows ya..yb, into its chunk.
   void columns1(Strip& st, Stage1Inputs& in, int ya, int yb) {
+    const ColumnSpan& cols = st.at->sums1;
+    const int q1 = plan.q1, nc = plan.nc;
     // The rows entering the next chunk's sums.
-    for (int t = 0; t <= nc; ++t) in.tables[t].prefetchRows(yb + ry, yb + ry + kChunkRows);
-    for (int tc = st.c1L / kTile; tc * kTile < st.c1R; ++tc) {
-      const int x0 = std::max(st.c1L, tc * kTile), x1 = std::min(st.c1R, tc * kTile + kTile);
+    for (int t = 0; t <= nc; ++t) in.tables[t].prefetchRows(yb + plan.ry, yb + plan.ry + kChunkRows);
+    for (int tc = cols.left / kTile; tc * kTile < cols.right; ++tc) {
+      const int x0 = std::max(cols.left, tc * kTile), x1 = std::min(cols.right, tc * kTile + kTile);
       if (!st.primed1) {
-        for (int q = 0; q < q1; ++q) std::fill(sums1Row(st, q) + x0, sums1Row(st, q) + x1, 0.0f);
-        for (int y = first1; y < primeEnd1; ++y) {
+        float* o[2 + 2 * kMaxChannels];
+        for (int q = 0; q < q1; ++q) o[q] = sums1Row(st, q);
+        primeColumnSums(o, q1, x0, x1, plan.mean1.first, plan.mean1.primeEnd, [&](int y) {
           in.load(1, nc, y, x0, x1);
-          float* o[2 + 2 * kMaxChannels];
-          for (int q = 0; q < q1; ++q) o[q] = sums1Row(st, q);
           nextGuidedColumnSums(o, o, nullptr, in.p[0], in.g[1], in.p[1], nc, x0, x1);
-        }
+        });
       }
       // Each row of sums is written from the one above it, straight into
       // the chunk.
@@ -691,8 +553,10 @@ struct GuidedBands::Run {
   // Means of stage 1 for the chunk's rows ya..yb across the strip, then the
   // variance, a and b into its ring; the running sums go on from those the
   // strip on the left handed on (rows from y1 of the band's stage 1) and
-  // are handed on at own1.
+  // are handed on at own.right.
   void rows1(Strip& st, int s, int ya, int yb, int y1, int parity) {
+    const GuidedBandPlan::Strip& at = *st.at;
+    const int q1 = plan.q1, q2 = plan.q2, nc = plan.nc;
     const std::size_t piece = kRowPiece;
     float* means = meansBuffer(q1);
     int x0 = 0;
@@ -700,57 +564,58 @@ struct GuidedBands::Run {
     float sums[2 + 2 * kMaxChannels][kSumRows];
     const Strip* left = s > 0 ? &strips[std::size_t(s) - 1] : nullptr;
     const bool handOn = std::size_t(s) + 1 < strips.size();
-    const std::size_t stride1 = std::size_t(maxRows1);
+    const std::size_t stride1 = std::size_t(plan.maxRows1);
     for (int j0 = ya; j0 < yb; j0 += kSumRows) {
       const int k = std::min(kSumRows, yb - j0);
-      if (left) handSums(sums, q1, k, left->sums1[parity] + (j0 - y1), stride1, true);
+      if (left) handSums(sums, q1, k, block + plan.sums1Handed(*left->at, parity, 0, j0 - y1), stride1, true);
       auto across = [&](int from, int to) {
         for (x0 = from; x0 < to; x0 += kRowPiece) {
           const int x1 = std::min(to, x0 + kRowPiece);
           // Two quantities at a time (there is an even number of them).
           for (int q = 0; q < q1; q += 2)
-            runningRowSumsPiecePair(col1(st, q, j0 - ya), col1(st, q + 1, j0 - ya), std::size_t(st.c1R - st.c1L),
-                                    mean(q, 0), mean(q + 1, 0), piece, w, k, j0, R1.left, x0, x1, cl1, cr1, rx, ry, h,
-                                    sums[q], sums[q + 1]);
+            runningRowSumsPiecePair(col1(st, q, j0 - ya), col1(st, q + 1, j0 - ya), std::size_t(at.sums1.width()),
+                                    mean(q, 0), mean(q + 1, 0), piece, plan.w, k, j0, plan.R1.left, x0, x1,
+                                    plan.mean1.sums.left, plan.mean1.sums.right, plan.rx, plan.ry, plan.h, sums[q],
+                                    sums[q + 1]);
           for (int j = 0; j < k; ++j)
             for (int c = 0; c < nc; ++c)
               guidedCoefficients(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
                                  ringRow(st, 2 * c, j0 + j), ringRow(st, 2 * c + 1, j0 + j), x0, x1, kGuidedEpsilon);
         }
       };
-      across(st.own0, st.own1);
-      if (handOn)
-        handSums(sums, q1, k, st.sums1[parity] + (j0 - y1), stride1, false);
-      across(st.own1, st.ext1);
+      across(at.own.left, at.own.right);
+      if (handOn) handSums(sums, q1, k, block + plan.sums1Handed(at, parity, 0, j0 - y1), stride1, false);
+      across(at.remade.left, at.remade.right);
       for (int j = 0; j < k; ++j) {
         const int y = j0 + j;
         for (int q = 0; q < q2; ++q) {
           const float* v = ringRow(st, q, y);
-          if (handOn) std::copy(v + st.handL, v + st.own1, edgeRow(st, parity, q, y - y1) + st.handL);
+          if (handOn)
+            std::copy(v + at.handed.left, v + at.handed.right, edgeRow(st, parity, q, y - y1) + at.handed.left);
           if (left)
-            std::copy(edgeRow(*left, parity, q, y - y1) + st.c2L, edgeRow(*left, parity, q, y - y1) + st.own0,
-                      ringRow(st, q, y) + st.c2L);
-          if (y < reach2.top || y >= reach2.bottom || st.sameL >= st.sameR) continue;
-          const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
-          st.rowValue[at] = v[st.sameL];
-          if (!oneValueAcross(v, st.sameL, st.sameR)) st.rowSame[at] = 0;
+            std::copy(edgeRow(*left, parity, q, y - y1) + at.sums2.left, edgeRow(*left, parity, q, y - y1) + at.own.left,
+                      ringRow(st, q, y) + at.sums2.left);
+          if (y < plan.reach2.top || y >= plan.reach2.bottom || at.same.empty()) continue;
+          const std::size_t i = std::size_t(q) * std::size_t(plan.h) + std::size_t(y);
+          st.rowValue[i] = v[at.same.left];
+          if (!oneValueAcross(v, at.same.left, at.same.right)) st.rowSame[i] = 0;
         }
       }
     }
   }
   // Stage 2's column sums of a strip for output rows ya..yb, into its chunk.
   void columns2(Strip& st, int ya, int yb) {
-    const int x0 = st.c2L, x1 = st.c2R;
-    for (int q = 0; q < q2; ++q) {
+    const int x0 = st.at->sums2.left, x1 = st.at->sums2.right;
+    const int ry = plan.ry, first = plan.mean2.first;
+    for (int q = 0; q < plan.q2; ++q) {
       float* c = sums2Row(st, q);
-      if (!st.primed2) {
-        std::fill(c + x0, c + x1, 0.0f);
-        for (int y = first2; y < primeEnd2; ++y) nextColumnSums(c, c, nullptr, ringRow(st, q, y), x0, x1);
-      }
+      if (!st.primed2)
+        primeColumnSums(&c, 1, x0, x1, first, plan.mean2.primeEnd,
+                        [&](int y) { nextColumnSums(c, c, nullptr, ringRow(st, q, y), x0, x1); });
       for (int y = ya; y < yb; ++y)
         nextColumnSums(col2(st, q, y - ya), y == ya ? c : col2(st, q, y - ya - 1),
-                       y - ry - 1 >= first2 ? ringRow(st, q, y - ry - 1) : nullptr,
-                       y + ry < h ? ringRow(st, q, y + ry) : nullptr, x0, x1);
+                       y - ry - 1 >= first ? ringRow(st, q, y - ry - 1) : nullptr,
+                       y + ry < plan.h ? ringRow(st, q, y + ry) : nullptr, x0, x1);
       if (yb > ya) std::copy(col2(st, q, yb - ya - 1) + x0, col2(st, q, yb - ya - 1) + x1, c + x0);
     }
     st.primed2 = true;
@@ -772,6 +637,8 @@ struct GuidedBands::Run {
   // band's tiles.
   void rows2(Strip& st, int s, int ya, int yb, int y0, int parity, const TileTable& g,
              std::vector<DataChannel::TileReadWrite>& tiles) {
+    const GuidedBandPlan::Strip& at = *st.at;
+    const int q2 = plan.q2, nc = plan.nc;
     const std::size_t piece = kRowPiece;
     float* means = meansBuffer(q2);
     int x0 = 0;
@@ -780,16 +647,17 @@ struct GuidedBands::Run {
     alignas(16) float scratch[kTile];
     const Strip* left = s > 0 ? &strips[std::size_t(s) - 1] : nullptr;
     const bool handOn = std::size_t(s) + 1 < strips.size();
-    const int tc0 = st.x0 / kTile, across = (st.x1 + kTile - 1) / kTile - tc0;
+    const int tc0 = at.out.left / kTile, across = (at.out.right + kTile - 1) / kTile - tc0;
     for (int j0 = ya; j0 < yb; j0 += kSumRows) {
       const int k = std::min(kSumRows, yb - j0);
-      if (left) handSums(sums, q2, k, left->sums2[parity] + (j0 - y0), kBandRows, true);
-      for (x0 = st.x0; x0 < st.x1; x0 += kRowPiece) {
-        const int x1 = std::min(st.x1, x0 + kRowPiece);
+      if (left) handSums(sums, q2, k, block + plan.sums2Handed(*left->at, parity, 0, j0 - y0), kBandRows, true);
+      for (x0 = at.out.left; x0 < at.out.right; x0 += kRowPiece) {
+        const int x1 = std::min(at.out.right, x0 + kRowPiece);
         for (int q = 0; q < q2; q += 2)
-          runningRowSumsPiecePair(col2(st, q, j0 - ya), col2(st, q + 1, j0 - ya), std::size_t(st.c2R - st.c2L),
-                                  mean(q, 0), mean(q + 1, 0), piece, w, k, j0, R.left, x0, x1, cl2, cr2, rx, ry, h,
-                                  sums[q], sums[q + 1]);
+          runningRowSumsPiecePair(col2(st, q, j0 - ya), col2(st, q + 1, j0 - ya), std::size_t(at.sums2.width()),
+                                  mean(q, 0), mean(q + 1, 0), piece, plan.w, k, j0, R.left, x0, x1,
+                                  plan.mean2.sums.left, plan.mean2.sums.right, plan.rx, plan.ry, plan.h, sums[q],
+                                  sums[q + 1]);
         for (int j = 0; j < k; ++j)
           for (int tc = x0 / kTile; tc * kTile < x1; ++tc) {
             const int s0 = std::max(x0, tc * kTile), s1 = std::min(x1, tc * kTile + kTile);
@@ -802,8 +670,7 @@ struct GuidedBands::Run {
             }
           }
       }
-      if (handOn)
-        handSums(sums, q2, k, st.sums2[parity] + (j0 - y0), kBandRows, false);
+      if (handOn) handSums(sums, q2, k, block + plan.sums2Handed(at, parity, 0, j0 - y0), kBandRows, false);
     }
   }
   // Strip s's part of band b: its a and b for the band and its results,
@@ -811,14 +678,17 @@ struct GuidedBands::Run {
   // stage 1 has just made.
   void stripJob(int s, int b) {
     Strip& st = strips[std::size_t(s)];
-    const int parity = b & 1;
-    const int ya1 = made1From[std::size_t(b)], yb1 = made1To[std::size_t(b)];
+    const GuidedBandPlan::Strip& at = *st.at;
+    const GuidedBandPlan::Band& band = plan.bands[std::size_t(b)];
+    const int parity = b & 1, ry = plan.ry, h = plan.h;
+    const int ya1 = band.madeFrom, yb1 = band.madeTo;
     Stage1Inputs in;
     if (ya1 < yb1) {
-      const int tc0 = st.c1L / kTile, tc1 = (st.c1R + kTile - 1) / kTile;
-      const int y0 = std::max(0, std::min(st.primed1 ? ya1 : first1, ya1 - ry - 1));
+      const int tc0 = at.sums1.left / kTile, tc1 = (at.sums1.right + kTile - 1) / kTile;
+      const int y0 = std::max(0, std::min(st.primed1 ? ya1 : plan.mean1.first, ya1 - ry - 1));
       in.tables[0].take(*guideIn, y0, std::min(h, yb1 + ry), tc0, tc1);
-      for (int c = 0; c < nc; ++c) in.tables[1 + c].take(inputs[std::size_t(c)], y0, std::min(h, yb1 + ry), tc0, tc1);
+      for (int c = 0; c < plan.nc; ++c)
+        in.tables[1 + c].take(inputs[std::size_t(c)], y0, std::min(h, yb1 + ry), tc0, tc1);
     }
     int made = ya1;
     auto stage1To = [&](int to) {
@@ -828,22 +698,21 @@ struct GuidedBands::Run {
         rows1(st, s, made, yb, ya1, parity);
       }
     };
-    const int y0 = bandTop[std::size_t(b)], y1 = bandBottom[std::size_t(b)];
-    const int tc0 = st.x0 / kTile, tc1 = (st.x1 + kTile - 1) / kTile;
+    const int tc0 = at.out.left / kTile, tc1 = (at.out.right + kTile - 1) / kTile;
     std::vector<DataChannel::TileReadWrite> tiles;
-    tiles.reserve(std::size_t(nc * (tc1 - tc0)));
+    tiles.reserve(std::size_t(plan.nc * (tc1 - tc0)));
     // Entered as the results first reach them (see outTile), not all at the
     // job's start, where every strip's job would take its tiles at once.
-    for (int c = 0; c < nc; ++c)
+    for (int c = 0; c < plan.nc; ++c)
       for (int tc = tc0; tc < tc1; ++tc) tiles.emplace_back(outs[std::size_t(c)]);
     TileTable g;
-    g.take(*guideIn, y0, y1, tc0, tc1);
-    for (int ya = y0; ya < y1; ya += kChunkRows) {
-      const int yb = std::min(y1, ya + kChunkRows);
+    g.take(*guideIn, band.top, band.bottom, tc0, tc1);
+    for (int ya = band.top; ya < band.bottom; ya += kChunkRows) {
+      const int yb = std::min(band.bottom, ya + kChunkRows);
       // Rows of stage 2 up to yb read a and b up to yb - 1 + ry.
-      stage1To(std::min(yb1, needed(yb)));
+      stage1To(std::min(yb1, plan.needed(yb)));
       columns2(st, ya, yb);
-      rows2(st, s, ya, yb, y0, parity, g, tiles);
+      rows2(st, s, ya, yb, band.top, parity, g, tiles);
     }
     stage1To(yb1);
     st.band = b + 1;
@@ -852,15 +721,15 @@ struct GuidedBands::Run {
   // Whether row y of quantity q holds one value across the second reach,
   // and which.
   bool rowOneValue(int q, int y, float* value) const {
-    const std::size_t at = std::size_t(q) * std::size_t(h) + std::size_t(y);
+    const std::size_t i = std::size_t(q) * std::size_t(plan.h) + std::size_t(y);
     bool known = false;
     for (const Strip& st : strips) {
-      if (st.sameL >= st.sameR) continue;
-      if (!st.rowSame[at]) return false;
+      if (st.at->same.empty()) continue;
+      if (!st.rowSame[i]) return false;
       if (!known) {
-        *value = st.rowValue[at];
+        *value = st.rowValue[i];
         known = true;
-      } else if (!sameBits(st.rowValue[at], *value)) {
+      } else if (!sameBits(st.rowValue[i], *value)) {
         return false;
       }
     }
@@ -870,9 +739,10 @@ struct GuidedBands::Run {
   // reach made so far; oneValued, when given, hears of each quantity that
   // holds one value over the whole reach.
   bool knownToVary(int madeTo, std::vector<bool>* oneValued = nullptr) const {
+    const Rect& reach2 = plan.reach2;
     const int end = std::min(madeTo, reach2.bottom);
     bool all = true;
-    for (int q = 0; q < q2; ++q) {
+    for (int q = 0; q < plan.q2; ++q) {
       float first = 0.0f;
       bool differs = !rowOneValue(q, reach2.top, &first);
       for (int y = reach2.top + 1; y < end && !differs; ++y) {
@@ -885,13 +755,11 @@ struct GuidedBands::Run {
     }
     return all;
   }
-  // Stage 2 reads a and b up to row y1 - 1 + ry.
-  int needed(int y1) const { return std::min(R1.bottom, y1 + ry); }
   // Rows ya..yb are in the tiles; they and those held before are handed on
   // once they are known to be final.
   bool written(int ya, int yb) {
     pending.push_back(Rect(R.left, ya, R.right, yb));
-    if (!varied) varied = knownToVary(made1To[std::size_t(bandsDone - 1)]);
+    if (!varied) varied = knownToVary(plan.bands[std::size_t(bandsDone - 1)].madeTo);
     if (!allKnown) scan();
     if (!varied || !allKnown) return true;
     for (const Rect& rows : pending) {
@@ -905,7 +773,7 @@ struct GuidedBands::Run {
   // has done it does its next one. False when stopped. The round in which
   // the last strip does the last band ends the run.
   bool step() {
-    const int n = int(strips.size());
+    const int n = int(strips.size()), bands = int(plan.bands.size());
     std::vector<std::pair<int, int>> jobs;
     for (int s = 0; s < n; ++s) {
       const int b = rounds - s;
@@ -914,7 +782,9 @@ struct GuidedBands::Run {
     // Each strip's stage 1 reads its own columns of the inputs.
     for (const auto& [s, b] : jobs) {
       const Strip& st = strips[std::size_t(s)];
-      if (!ensure(std::min(h, made1To[std::size_t(b)] + ry), st.c1L, st.c1R)) return false;
+      if (!ensure(std::min(plan.h, plan.bands[std::size_t(b)].madeTo + plan.ry), st.at->sums1.left,
+                  st.at->sums1.right))
+        return false;
     }
     runTileRows(0, int(jobs.size()), [&](uint32_t a, uint32_t e) {
       for (uint32_t j = a; j < e; ++j) stripJob(jobs[j].first, jobs[j].second);
@@ -923,7 +793,8 @@ struct GuidedBands::Run {
     const int done = strips.back().band;
     if (done > bandsDone) {
       bandsDone = done;
-      if (!written(bandTop[std::size_t(done - 1)], bandBottom[std::size_t(done - 1)])) return false;
+      const GuidedBandPlan::Band& band = plan.bands[std::size_t(done - 1)];
+      if (!written(band.top, band.bottom)) return false;
       if (steps) steps->step();
     }
     if (!handParts()) return false;
@@ -933,7 +804,7 @@ struct GuidedBands::Run {
     ended = true;
     if (lazy) {
       scan();
-      varied = knownToVary(made1To.back());
+      varied = knownToVary(plan.bands.back().madeTo);
       fell = !allKnown || !varied;
       inputs.clear();
     }
@@ -945,16 +816,16 @@ struct GuidedBands::Run {
   // rows of P meanwhile does not hold them twice.
   void dropInputRows() {
     if (!lazy) return;
-    if (inputsDropped.empty()) inputsDropped.assign(std::size_t((w + kTile - 1) / kTile), 0);
-    const uint64_t zero = 0;
-    for (int tc = 0; tc < int(inputsDropped.size()); ++tc) {
-      const int x0 = tc * kTile, x1 = std::min(w, x0 + kTile);
-      int to = std::min(inputReadFromIn(x0, x1), h);
-      if (to < h) to = to / kTile * kTile;
-      int& from = inputsDropped[std::size_t(tc)];
-      if (to <= from) continue;
-      for (DataChannel& c : inputs) c.fill(Rect(x0, from, x1, to), &zero);
-      from = to;
+    const int across = (plan.w + kTile - 1) / kTile;
+    if (inputsDropped.empty()) inputsDropped.assign(std::size_t(across), 0);
+    for (int tc = 0; tc < across; ++tc) {
+      const int x0 = tc * kTile, x1 = std::min(plan.w, x0 + kTile), below = inputReadFromIn(x0, x1);
+      int& dropped = inputsDropped[std::size_t(tc)];
+      const int from = dropped;
+      for (DataChannel& c : inputs) {
+        dropped = from;
+        dropColumn(c, tc, &dropped, below);
+      }
     }
   }
   // The parts of bands the strips have made since the last round, once the
@@ -962,9 +833,10 @@ struct GuidedBands::Run {
   bool handParts() {
     if (!partDone || !varied || !allKnown) return true;
     for (Strip& st : strips)
-      for (; st.handed < st.band; ++st.handed)
-        if (!partDone(Rect(st.x0, bandTop[std::size_t(st.handed)], st.x1, bandBottom[std::size_t(st.handed)])))
-          return false;
+      for (; st.partsHanded < st.band; ++st.partsHanded) {
+        const GuidedBandPlan::Band& band = plan.bands[std::size_t(st.partsHanded)];
+        if (!partDone(Rect(st.at->out.left, band.top, st.at->out.right, band.bottom))) return false;
+      }
     return true;
   }
   // No row of P above this is read again by the strips whose stage 1 reads
@@ -973,9 +845,10 @@ struct GuidedBands::Run {
     if (ended) return std::numeric_limits<int>::max();
     int from = std::numeric_limits<int>::max();
     for (const Strip& st : strips) {
-      if (st.c1R <= x0 || st.c1L >= x1) continue;
-      const int done = st.band > 0 ? made1To[std::size_t(st.band - 1)] : R1.top;
-      if (done >= R1.bottom) continue;
+      if (st.at->sums1.right <= x0 || st.at->sums1.left >= x1) continue;
+      const int done = st.band > 0 ? plan.bands[std::size_t(st.band - 1)].madeTo : plan.R1.top;
+      if (done >= plan.R1.bottom) continue;
+      const int ry = plan.ry;
       from = std::min(from, std::max(0, allKnown ? done - ry - 1 : std::min(done - ry - 1, scannedTo)));
     }
     return from;
@@ -983,18 +856,21 @@ struct GuidedBands::Run {
   int guideReadFromIn(int x0, int x1) const {
     if (ended) return std::numeric_limits<int>::max();
     int from = inputReadFromIn(x0, x1);
+    const int bands = int(plan.bands.size());
     for (const Strip& st : strips)
-      if (st.x1 > x0 && st.x0 < x1) from = std::min(from, st.band < bands ? bandTop[std::size_t(st.band)] : R.bottom);
+      if (st.at->out.right > x0 && st.at->out.left < x1)
+        from = std::min(from, st.band < bands ? plan.bands[std::size_t(st.band)].top : R.bottom);
     return from;
   }
   // Stage 1's column sums are made up to here by every strip.
   int columnsDone() const {
     const int b = strips.empty() ? 0 : strips.back().band;
-    return b > 0 ? made1To[std::size_t(b - 1)] : R1.top;
+    return b > 0 ? plan.bands[std::size_t(b - 1)].madeTo : plan.R1.top;
   }
   int inputReadFrom() const {
     const int done = columnsDone();
-    if (ended || done >= R1.bottom) return std::numeric_limits<int>::max();
+    if (ended || done >= plan.R1.bottom) return std::numeric_limits<int>::max();
+    const int ry = plan.ry;
     return std::max(0, allKnown ? done - ry - 1 : std::min(done - ry - 1, scannedTo));
   }
   // Rows of R above this are final in O over columns x0..x1: those handed
@@ -1005,13 +881,15 @@ struct GuidedBands::Run {
     if (!varied || !allKnown) return finalTo;
     int made = R.bottom;
     for (const Strip& st : strips)
-      if (st.x1 > x0 && st.x0 < x1) made = std::min(made, st.band > 0 ? bandBottom[std::size_t(st.band - 1)] : R.top);
+      if (st.at->out.right > x0 && st.at->out.left < x1)
+        made = std::min(made, st.band > 0 ? plan.bands[std::size_t(st.band - 1)].bottom : R.top);
     return std::max(finalTo, made);
   }
   int guideReadFrom() const {
     if (ended) return std::numeric_limits<int>::max();
     const int b = strips.empty() ? 0 : strips.back().band;
-    return std::min(inputReadFrom(), b < bands ? bandTop[std::size_t(b)] : R.bottom);
+    const int bands = int(plan.bands.size());
+    return std::min(inputReadFrom(), b < bands ? plan.bands[std::size_t(b)].top : R.bottom);
   }
 };
 
@@ -1020,10 +898,10 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
                                       const std::function<bool(const Rect& rows)>& bandDone) {
   *planeIds = 0;
   Run run(P, O, guide, r, R, progress, progress, {}, bandDone, false);
-  if (R.isEmpty() || run.R1.isEmpty() || ids == 0) return Outcome::Done;
+  if (R.isEmpty() || run.plan.R1.isEmpty() || ids == 0) return Outcome::Done;
   // Inputs that hold one value over the first reach go to the planes from
   // the start.
-  if (uniformOver(guide, nullptr, run.reach1) || uniformOver(guide, &guide, run.reach1)) {
+  if (uniformOver(guide, nullptr, run.plan.reach1) || uniformOver(guide, &guide, run.plan.reach1)) {
     *planeIds = ids;
     return Outcome::Done;
   }
@@ -1031,7 +909,7 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
   for (int id = 1; id < kMaxChannels; ++id) {
     if (!(ids & (1u << id))) continue;
     const DataChannel& p = *P.channel(id);
-    if (uniformOver(p, nullptr, run.reach1) || uniformOver(guide, &p, run.reach1))
+    if (uniformOver(p, nullptr, run.plan.reach1) || uniformOver(guide, &p, run.plan.reach1))
       *planeIds |= 1u << id;
     else
       banded |= 1u << id;
@@ -1042,8 +920,8 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
   // A one-valued a or b over the second reach: the filter over planes
   // gives its mean exactly.
   std::vector<bool> one;
-  run.knownToVary(run.made1To.back(), &one);
-  for (int c = 0; c < run.nc; ++c)
+  run.knownToVary(run.plan.bands.back().madeTo, &one);
+  for (int c = 0; c < run.plan.nc; ++c)
     if (one[std::size_t(2 * c)] || one[std::size_t(2 * c + 1)]) *planeIds |= 1u << run.channelIds[std::size_t(c)];
   return Outcome::Done;
 }

@@ -299,13 +299,10 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
              ++tc) {
           const int x0 = std::max(cl, tc * kTileRows), x1 = std::min(cr, tc * kTileRows + kTileRows);
           float* c = colsData;
-          if (!primed) {
-            std::fill(c + x0, c + x1, 0.0f);
-            for (int y = first; y < primeEnd; ++y) {
-              const float* in = row(entering, enteringFactor, y, tc, x0, x1);
-              nextColumnSums(c, c, nullptr, in, x0, x1);
-            }
-          }
+          if (!primed)
+            primeColumnSums(&c, 1, x0, x1, first, primeEnd, [&](int y) {
+              nextColumnSums(c, c, nullptr, row(entering, enteringFactor, y, tc, x0, x1), x0, x1);
+            });
           for (int j = 0; j < k; ++j) {
             const int y = y0 + j;
             if (y - ry - 1 >= first) {
@@ -607,18 +604,8 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
 
 namespace {
 
-// Whole tile rows of tile column tc of a channel from *from down to below
-// (cut to the plane; a row inside a tile keeps that tile) to one zero
-// value: nothing reads them again.
-void dropColumn(DataChannel& c, int tc, int* from, int below) {
-  const int h = c.height();
-  int to = std::min(below, h);
-  if (to < h) to = to / kTileRows * kTileRows;
-  if (to <= *from) return;
-  const uint64_t zero = 0;
-  c.fill(Rect(tc * kTileRows, *from, std::min(c.width(), (tc + 1) * kTileRows), to), &zero);
-  *from = to;
-}
+using Detail::dropColumn;
+// dropColumn on every channel of ids.
 void dropColumn(PixelPlane& p, uint32_t ids, int tc, int* from, int below) {
   const int was = *from;
   for (int id = 1; id < 32; ++id) {
