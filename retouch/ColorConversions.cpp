@@ -631,8 +631,6 @@ void HsiTiles::load(int tx, int ty, const Rect& part) { form(tx, ty, part, false
 
 void HsiTiles::loadDeferred(int tx, int ty, const Rect& part) { form(tx, ty, part, true); }
 
-float HsiTiles::hueAt(int i) const { return m_held ? m_h[i] : hueOf(m_cos[i], m_side[i]); }
-
 void HsiTiles::form(int tx, int ty, const Rect& part, bool deferred) {
   const uint32_t t = tileNumber(*m_c[0].channel(), tx, ty);
   if (m_held) {

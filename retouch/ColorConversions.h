@@ -61,8 +61,6 @@ public:
   bool formed() const { return !m_held; }
   const float* cosine() const { return m_cos; }
   const float* side() const { return m_side; }
-  // The hue at tile index i after loadDeferred.
-  float hueAt(int i) const;
 
 private:
   void form(int tx, int ty, const Rect& part, bool deferred);

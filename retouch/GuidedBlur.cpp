@@ -473,8 +473,8 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
   auto next = [&]() {
     if (progress) progress->setProgress(share);
   };
-  // The products once had steps of their own; they are inside the box means
-  // now, and their shares pass at once.
+  // The products I x I and I x p are formed inside the box means that
+  // follow them; their shares of the progress, counted above, pass at once.
   auto skip = [&]() {
     if (progress) {
       progress->pushRange();
