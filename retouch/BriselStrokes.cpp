@@ -11,6 +11,7 @@
 #include "retouch/TeethDab.h"
 #include "storage/ChannelCopy.h"
 #include "storage/ChannelTraits.h"
+#include "storage/TileGrid.h"
 #include "view/ImageWindow.h"
 
 #include <QCoreApplication>
@@ -135,7 +136,7 @@ void layStrokeSegment(const StrokeJob& previous, const StrokeJob& current, float
 
 namespace {
 
-constexpr int kTileEdge = 64;
+constexpr int kTileEdge = DataStorage::TileGrid::kTileSize;
 constexpr int32_t kKeyPupil = kKeyPupilSize;
 constexpr int kDefaultPupil = 50;
 constexpr QEventLoop::ProcessEventsFlags kWaitFlags = QEventLoop::ExcludeUserInputEvents;

@@ -6,6 +6,7 @@
 #include "storage/ChannelCopy.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/VectorLanes.h"
+#include "storage/TileGrid.h"
 
 #include <QtGlobal>
 
@@ -27,6 +28,8 @@ namespace Tavro::Document::Filters {
 using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
+using DataStorage::Detail::kTileElements;
+using DataStorage::TileGrid::kTileSize;
 using namespace Detail;
 
 const char* const kWorkingProfileCmyk = ":/profiles/Resources/AdobeRGB1998.icc";
@@ -54,7 +57,7 @@ const Simd::LaneKernelOf<256> kHues("colour conversions: hues of picked pixels")
 // reader may take the last pixels four at a time. Stages make a reader per
 // job, so the buffers are kept for the next readers instead of being given
 // back and faulted in afresh.
-constexpr size_t kFormedFloats = 4 * 4096 + 4;
+constexpr size_t kFormedFloats = 4 * size_t(DataStorage::Detail::kTileElements) + 4;
 constexpr size_t kKeptFormedBuffers = 64;
 std::mutex g_formedLock;
 std::vector<std::unique_ptr<float[]>> g_formedBuffers;
@@ -108,9 +111,9 @@ bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, Pro
       cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
       enterToWrite(wy, t, part);
       if (ou) enterToWrite(wu, t, part), enterToWrite(wv, t, part);
-      alignas(16) float r[64], g[64], b[64];
+      alignas(16) float r[kTileSize], g[kTileSize], b[kTileSize];
       // A plane of Y alone: U and V are formed as always and dropped.
-      alignas(16) float spareU[64], spareV[64];
+      alignas(16) float spareU[kTileSize], spareV[kTileSize];
       for (int y = part.top; y < part.bottom; ++y) {
         const int i = tileIndex(part.left, y);
         rgbFractionsRow(cr.as<T>() + i, cg.as<T>() + i, cb.as<T>() + i, nullptr, 0, part.width(), r, g, b);
@@ -136,7 +139,7 @@ bool yuvToRgbTiles(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, Pro
           const uint32_t t = tileNumber(*orr, tx, ty);
           cy.switchTo(t), cu.switchTo(t), cv.switchTo(t);
           enterToWrite(wr, t, part), enterToWrite(wg, t, part), enterToWrite(wb, t, part);
-          alignas(16) float r[64], g[64], b[64];
+          alignas(16) float r[kTileSize], g[kTileSize], b[kTileSize];
           for (int y = part.top; y < part.bottom; ++y) {
             const int i = tileIndex(part.left, y);
             yuvToRgbRow(cy.as<float>() + i, cu.as<float>() + i, cv.as<float>() + i, r, g, b, part.width());
@@ -224,7 +227,7 @@ template <class T>
 void hsiOfTilePart(const DataChannel::TileReadOnly& cr, const DataChannel::TileReadOnly& cg,
                    const DataChannel::TileReadOnly& cb, const DataChannel::TileReadOnly* ca, int alphaType,
                    uint32_t alphaSize, const Rect& part, float* h, float* s, float* in, float* side) {
-  alignas(16) float r[64], g[64], b[64];
+  alignas(16) float r[kTileSize], g[kTileSize], b[kTileSize];
   for (int y = part.top; y < part.bottom; ++y) {
     const int i = tileIndex(part.left, y);
     const void* a = nullptr;
@@ -614,9 +617,9 @@ HsiTiles::HsiTiles(const PixelPlane& plane) : m_plane(plane), m_held(isHsiPlane(
   m_formed = takeFormedBuffer();
   m_cos = m_formed.get();
   m_h = m_cos;
-  m_s = m_h + 4096;
-  m_i = m_s + 4096;
-  m_side = m_cos + 3 * 4096;
+  m_s = m_h + kTileElements;
+  m_i = m_s + kTileElements;
+  m_side = m_cos + 3 * kTileElements;
 }
 
 HsiTiles::HsiTiles(const HsiTiles& other) : HsiTiles(other.m_plane) {}
@@ -645,8 +648,8 @@ void HsiTiles::form(int tx, int ty, const Rect& part, bool deferred) {
   const uint32_t alphaSize = alpha ? alpha->elementSize() : 0;
   const DataChannel::TileReadOnly* ca = alpha ? &m_c[3] : nullptr;
   float* h = m_formed.get();
-  float* s = h + 4096;
-  float* in = s + 4096;
+  float* s = h + kTileElements;
+  float* in = s + kTileElements;
   float* side = deferred ? m_side : nullptr;
   switch (m_c[0].channel()->type()) {
     case -1: hsiOfTilePart<uint8_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;

@@ -9,7 +9,7 @@ namespace Tavro::Document::Filters {
 
 namespace {
 
-constexpr int kStripTile = DataStorage::Detail::kTileSize;
+constexpr int kStripTile = DataStorage::TileGrid::kTileSize;
 // Widths of the strips: about an eighth of the columns, so that a machine's
 // workers share the rounds, but no narrower than this (the columns its
 // neighbours make again cost more than the wider rounds save) and no wider:

@@ -15,6 +15,7 @@
 #include "retouch/TileJob.h"
 #include "storage/ChannelTraits.h"
 #include "storage/ConvertMemory.h"
+#include "storage/TileGrid.h"
 
 namespace Tavro::Document::Filters {
 
@@ -25,7 +26,7 @@ using namespace Detail;
 
 namespace {
 
-constexpr int kTile = 64;
+constexpr int kTile = DataStorage::TileGrid::kTileSize;
 constexpr int kBandRows = GuidedBandPlan::kBandRows;
 // A band is one tile row, so a strip's job writes into one row of tiles.
 static_assert(kBandRows == kTile);

@@ -10,6 +10,7 @@
 #include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
+#include "storage/TileGrid.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -34,7 +35,7 @@ namespace {
 
 // The regularisation the GPU guided filter is given.
 constexpr float kGpuGuidedEpsilon = 0.01f;
-constexpr int kTileRows = 64;
+constexpr int kTileRows = DataStorage::TileGrid::kTileSize;
 // A box mean goes in bands of this many rows (whole tile rows); a job takes
 // this many columns of the band's column sums and of its writing into the
 // tiles, or this many of its rows' running sums, four interleaved at a time.

@@ -7,6 +7,7 @@
 #include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
+#include "storage/TileGrid.h"
 #include "storage/VectorLanes.h"
 
 #include <QtGlobal>
@@ -25,6 +26,9 @@ namespace Tavro::Document::Filters {
 
 using DataStorage::DataChannel;
 using DataStorage::ProgressData;
+using DataStorage::TileGrid::kTileMask;
+using DataStorage::TileGrid::kTileSize;
+namespace TileGrid = DataStorage::TileGrid;
 using namespace Detail;
 
 namespace {
@@ -65,7 +69,7 @@ constexpr int kWarpExactSide = 1 << 22;
 // How far up or down the warp samples: its displacement, the second row of
 // the bilinear sample and one to spare.
 constexpr int kWarpReach = int(kWarpAmplitude) + 2;
-static_assert(kWarpReach < 64, "the warp of a tile row reaches no further than the tile rows beside it");
+static_assert(kWarpReach < kTileSize, "the warp of a tile row reaches no further than the tile rows beside it");
 // Tile rows of the warp done at once: enough tile-row jobs to keep the
 // workers busy, few enough rows held twice.
 constexpr int kWarpBandTileRows = 24;
@@ -278,12 +282,12 @@ TileSampler::TileSampler(const DataChannel& channel) : m_channel(channel) {
 }
 
 const float* TileSampler::find(int x, int y) {
-  auto holds = [&](const Slot& s) { return s.placed && x >= s.x0 && x < s.x0 + 64 && y >= s.y0 && y < s.y0 + 64; };
+  auto holds = [&](const Slot& s) { return s.placed && x >= s.x0 && x < s.x0 + kTileSize && y >= s.y0 && y < s.y0 + kTileSize; };
   auto place = [&](int k) {
     Slot& s = m_slots[k];
-    s.x0 = x & ~63;
-    s.y0 = y & ~63;
-    s.cursor.switchTo(tileNumber(m_channel, x >> 6, y >> 6));
+    s.x0 = TileGrid::roundDown(x);
+    s.y0 = TileGrid::roundDown(y);
+    s.cursor.switchTo(tileNumber(m_channel, TileGrid::tileOf(x), TileGrid::tileOf(y)));
     s.placed = true;
     m_last = k;
     return s.cursor.as<float>() + tileIndex(x, y);
@@ -318,7 +322,7 @@ struct Neighbourhood {
     data.resize(std::size_t(stride) * std::size_t(y1 - y0));
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1;) {
-        const int run = std::min(64 - (x & 63), x1 - x);
+        const int run = std::min(kTileSize - TileGrid::inTile(x), x1 - x);
         const float* p = sampler.at(x, y);
         std::copy(p, p + run, &data[std::size_t(y - y0) * std::size_t(stride) + std::size_t(x - x0)]);
         x += run;
@@ -395,7 +399,7 @@ TAVRO_LANES inline int warpRow(const float* row, int x, int right, int u0, float
     r = r + fx * gy * s10;
     r = r + gx * fy * s01;
     r = r + fx * fy * s11;
-    r.store(out + (x & 63));
+    r.store(out + TileGrid::inTile(x));
   }
   return x;
 }
@@ -431,7 +435,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   // outside the rectangle as grain does: the blur near the edges reads it.
   DataChannel blurred(grain);
   auto madeByBlur = [&](int tx, int ty) {
-    return rect.contains(Rect(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64).intersected(bounds));
+    return rect.contains(TileGrid::tileRect(tx, ty).intersected(bounds));
   };
   forEachTileParallel(rect, progress, [&]() {
     return [&, w = DataChannel::TileReadWrite(blurred)](int tx, int ty, const Rect& part) mutable {
@@ -479,10 +483,10 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     // surroundings.
     const bool lanes = periodic && kWarpRow.bits() > 0;
     if (periodic)
-      runTileRows(0, (tableH + 63) / 64, [&](uint32_t first, uint32_t last) {
+      runTileRows(0, TileGrid::tilesFor(tableH), [&](uint32_t first, uint32_t last) {
         // warpAt for a row at a time: its two draws as rows of noise.
         std::vector<float> wx(static_cast<size_t>(tableW)), wy(static_cast<size_t>(tableW));
-        for (int v = int(first) * 64; v < std::min(tableH, int(last) * 64); ++v) {
+        for (int v = TileGrid::tileStart(int(first)); v < std::min(tableH, TileGrid::tileStart(int(last))); ++v) {
           const float fv = float(v) * kWarpFrequency;
           noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthX, wx.data());
           noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthY, wy.data());
@@ -505,10 +509,10 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
           const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
           const float* p = sampler.at(sx, sy);
           *s00 = *p;
-          if ((sx & 63) != 63 && (sy & 63) != 63) {
+          if (TileGrid::inTile(sx) != kTileMask && TileGrid::inTile(sy) != kTileMask) {
             // All four in one tile.
             *s10 = p[1];
-            *s01 = p[64];
+            *s01 = p[kTileSize];
             *s11 = p[65];
           } else {
             *s10 = *sampler.at(sx + 1, sy);
@@ -521,7 +525,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
           const int sx = rect.left + std::min(std::max(ix, 0), W - 2);
           const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
           const float* p = sampler.at(sx, sy);
-          if ((sx & 63) != 63 && (sy & 63) != 63) return Simd::Floats<4>::pairs(p, p + 64);
+          if (TileGrid::inTile(sx) != kTileMask && TileGrid::inTile(sy) != kTileMask) return Simd::Floats<4>::pairs(p, p + kTileSize);
           const float s00 = *p, s10 = *sampler.at(sx + 1, sy), s01 = *sampler.at(sx, sy + 1);
           return Simd::Floats<4>::set(s00, s10, s01, *sampler.at(sx + 1, sy + 1));
         };
@@ -543,7 +547,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
                 kWarpRow,
                 [&](auto w) TAVRO_LANES {
                   return warpRow<w.kCount>(row, x, part.right, x - rect.left, v, limX, limY, nb, cornersOf,
-                                           d + ((y & 63) << 6));
+                                           d + kTileSize * TileGrid::inTile(y));
                 },
                 [&] { return x; });
           }
@@ -590,7 +594,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     const int bandRows = bandDone ? kWarpHandedBandTileRows : kWarpBandTileRows;
     for (int b0 = span.row0; b0 < span.row1 && !stop.load(); b0 += bandRows) {
       const int b1 = std::min(span.row1, b0 + bandRows);
-      if (!blur.advanceTo(std::min(rect.bottom, b1 * 64 + kWarpReach), progress)) {
+      if (!blur.advanceTo(std::min(rect.bottom, TileGrid::tileStart(b1) + kWarpReach), progress)) {
         stop.store(true);
         break;
       }
@@ -600,16 +604,16 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
           for (int tx = span.col0; tx < span.col1; ++tx) {
             if (stop.load(std::memory_order_relaxed)) return;
             if (progress) progress->step();
-            f(tx, int(ty), Rect(tx * 64, int(ty) * 64, tx * 64 + 64, int(ty) * 64 + 64).intersected(rect));
+            f(tx, int(ty), TileGrid::tileRect(tx, int(ty)).intersected(rect));
             if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
           }
         }
       });
-      for (const int spent = (b1 * 64 - kWarpReach) >> 6; dropped < spent; ++dropped)
+      for (const int spent = TileGrid::tileOf(TileGrid::tileStart(b1) - kWarpReach); dropped < spent; ++dropped)
         for (int tx = 0; tx < int(snapshot.tilesAcross()); ++tx)
           snapshot.fillTile(tileNumber(snapshot, tx, dropped), &zero);
       if (!stop.load() && bandDone &&
-          !bandDone(Rect(rect.left, std::max(rect.top, b0 * 64), rect.right, std::min(rect.bottom, b1 * 64))))
+          !bandDone(Rect(rect.left, std::max(rect.top, TileGrid::tileStart(b0)), rect.right, std::min(rect.bottom, TileGrid::tileStart(b1)))))
         stop.store(true);
     }
     if (progress) progress->popRange();
@@ -626,7 +630,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
 // while it is less than kAhead rows past what was asked; waitTo asks and
 // waits.
 struct GrainBands::Shared {
-  static constexpr int kAhead = 2 * kWarpHandedBandTileRows * 64;
+  static constexpr int kAhead = 2 * kWarpHandedBandTileRows * kTileSize;
   std::mutex lock;
   std::condition_variable changed;
   int madeTo;

@@ -6,6 +6,7 @@
 #include "retouch/LaneSamples.h"
 #include "retouch/TileJob.h"
 #include "storage/PlaneCopy.h"
+#include "storage/TileGrid.h"
 
 #include <QtGlobal>
 
@@ -280,20 +281,20 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     // for its columns: the rows they read lie below every part recombined
     // so far. Each piece is converted in a plane of its own tile rows,
     // sharing the sources' tiles, so that no whole plane is set up per piece.
-    const int tilesAcross = (src.width() + 63) / 64;
+    const int tilesAcross = DataStorage::TileGrid::tilesFor(src.width());
     std::vector<int> guideMade(std::size_t(tilesAcross), 0);
     std::function<bool(int, int, int)> guideTo;
     if (madeGuide)
       guideTo = [&](int y, int x0, int x1) {
-        const int to = std::min(src.height(), (y + 63) / 64 * 64);
-        const int tc1 = std::min(tilesAcross, (x1 + 63) / 64);
-        for (int tc = std::max(0, x0 / 64); tc < tc1;) {
+        const int to = std::min(src.height(), DataStorage::TileGrid::roundUp(y));
+        const int tc1 = std::min(tilesAcross, DataStorage::TileGrid::tilesFor(x1));
+        for (int tc = std::max(0, DataStorage::TileGrid::tileOf(x0)); tc < tc1;) {
           const int made = guideMade[std::size_t(tc)];
           int end = tc + 1;
           while (end < tc1 && guideMade[std::size_t(end)] == made) ++end;
           if (made < to) {
-            const int row0 = made / 64, rows = (to + 63) / 64 - row0;
-            const int top = row0 * 64, height = std::min(src.height(), (row0 + rows) * 64) - top;
+            const int row0 = DataStorage::TileGrid::tileOf(made), rows = DataStorage::TileGrid::tilesFor(to) - row0;
+            const int top = DataStorage::TileGrid::tileStart(row0), height = std::min(src.height(), DataStorage::TileGrid::tileStart(row0 + rows)) - top;
             PixelPlane band(src.pixelFormat(ids), src.width(), height);
             PixelPlane luminance(1u << kChannelY, -3, src.width(), height);
             const uint32_t across = uint32_t(tilesAcross);
@@ -304,7 +305,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
                 for (int k = tc; k < end; ++k)
                   piece.shareTile(uint32_t(r) * across + uint32_t(k), sources[id], uint32_t(row0 + r) * across + uint32_t(k));
             }
-            const Rect cols(tc * 64, made - top, std::min(src.width(), end * 64), to - top);
+            const Rect cols(DataStorage::TileGrid::tileStart(tc), made - top, std::min(src.width(), DataStorage::TileGrid::tileStart(end)), to - top);
             if (!convertRGBtoYUV(band, luminance, cols, nullptr)) return false;
             const DataChannel& y = *luminance.channel(kChannelY);
             for (int r = 0; r < rows; ++r)

@@ -10,6 +10,7 @@
 #include "retouch/ToneScan.h"
 #include "storage/ChannelCopy.h"
 #include "storage/VectorLanes.h"
+#include "storage/TileGrid.h"
 
 #include <QtGlobal>
 
@@ -403,14 +404,14 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
         // The pixels that may count, in order: their hues, then their
         // memberships, go many at a time with every lane in use.
         const int n = part.width();
-        int at[4096];
+        int at[DataStorage::Detail::kTileElements];
         int count = 0;
         for (int y = part.top; y < part.bottom; ++y) {
           const int row = tileIndex(part.left, y);
           std::fill(out + row, out + row + n, uint8_t(0));
           count += membership.mayCountRow(S, I, C, side, row, n, at + count);
         }
-        float hues[4096], values[4096];
+        float hues[DataStorage::Detail::kTileElements], values[DataStorage::Detail::kTileElements];
         huesAt(C, side, at, count, hues);
         membership.many(hues, S, I, at, count, values);
         for (int j = 0; j < count; ++j) out[at[j]] = storeRounded<uint8_t>(255.0f * values[j]);

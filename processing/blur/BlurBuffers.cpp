@@ -14,7 +14,7 @@ void sBlurBuffers::resize(int length)
     first = second = nullptr;
     m_length = 0;
     m_capacity = 0;
-    // 64 columns of floats keep the second buffer on a 256-byte boundary.
+    // A tile's columns of floats keep the second buffer on a 256-byte boundary.
     m_memory = MT::ScratchBuffer(2 * count * sizeof(float), MT::ScratchBuffer::Contents::Zeroed);
     first = m_memory.as<float>();
     second = first + count;

@@ -4,16 +4,18 @@
 #include <cstddef>
 
 #include "core/ScratchMemory.h"
+#include "storage/TileGrid.h"
 
 namespace Tavro::DataStorage::Detail {
 
 // Two float buffers, first and second, 16-byte aligned, each holding a strip
-// of 64 columns (rows 64 floats apart) of up to the length given to resize,
-// or, as the last pass writes it, 64 transposed rows of rowStride floats.
+// of a tile's columns (rows kColumns floats apart) of up to the length given
+// to resize, or, as the last pass writes it, as many transposed rows of
+// rowStride floats.
 // The rows are padded to a multiple of 4 positions because the vector pass
 // writes up to three positions past the end of a last band.
 struct sBlurBuffers {
-    static constexpr int kColumns = 64;
+    static constexpr int kColumns = kTileSize;
 
     float* first = nullptr;
     float* second = nullptr;

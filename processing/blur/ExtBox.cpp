@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "storage/TileGrid.h"
 #include "storage/VectorLanes.h"
 
 namespace Tavro::DataStorage {
 namespace Detail {
 namespace {
 
-constexpr int kBand = 64;
+constexpr int kBand = TileGrid::kTileSize;
 
 sExtBoxAxis axisFor(int n, float sigma)
 {
