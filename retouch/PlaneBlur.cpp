@@ -4,6 +4,7 @@
 #include "retouch/LaneSamples.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
+#include "storage/TileGrid.h"
 #include "storage/VectorLanes.h"
 
 #include <QtGlobal>
@@ -22,12 +23,14 @@ namespace Tavro::Document::Filters {
 using DataStorage::BoxParams;
 using DataStorage::DataChannel;
 using DataStorage::ProgressData;
+using DataStorage::TileGrid::kTileSize;
+namespace TileGrid = DataStorage::TileGrid;
 using namespace Detail;
 
 namespace Detail {
 
-BlurWorkspace::BlurWorkspace(int side) : sums(64 * 3), longerSide(side) {
-  const size_t tiles = size_t(side + 63) / 64 + 1;
+BlurWorkspace::BlurWorkspace(int side) : sums(kTileSize * 3), longerSide(side) {
+  const size_t tiles = size_t(TileGrid::tilesFor(side)) + 1;
   uniform.resize((tiles + 63) / 64);
   settled.resize(uniform.size());
   deep.resize(uniform.size());
@@ -204,20 +207,20 @@ public:
   ColumnSweep(const Direction& d, int bx, BlurWorkspace& ws, ProgressData* progress)
       : m_d(d), m_ws(ws), m_progress(progress), m_rs(&d.src), m_rw(d.weightIn), m_ro(d.weightOut), m_wd(&d.dst) {
     m_length = d.area.height();
-    m_m = (m_length + 63) / 64;
-    m_tileRow0 = d.area.top / 64;
+    m_m = TileGrid::tilesFor(m_length);
+    m_tileRow0 = TileGrid::tileOf(d.area.top);
     m_passes = d.axis.passes;
     m_lag = d.axis.bandsPerPass;
     if (m_passes < 1 || m_passes > kMaxPasses) qFatal("blurDirection: %d passes", m_passes);
     int ringTiles = 1;
     while (ringTiles < 2 * m_lag + 1) ringTiles *= 2;
-    const int ringRows = ringTiles * 64;
+    const int ringRows = ringTiles * kTileSize;
     const bool ring = ringRows < m_length;
     m_mask = ring ? ringRows - 1 : -1;
     // A band shorter than the ring holds its own rows, not the image's
-    // longer side: across a one-row image that was 64 times the band, for
+    // longer side: across a one-row image that is 64 times the band, for
     // every worker.
-    const int bufferRows = ring ? ringRows : m_m * 64;
+    const int bufferRows = ring ? ringRows : TileGrid::tileStart(m_m);
     const size_t pairs = size_t(m_passes + 2) / 2;
     if (ws.bands.size() != pairs || ws.bands[0].length() != bufferRows) {
       ws.bands.clear();
@@ -227,11 +230,11 @@ public:
       DataStorage::Detail::sBlurBuffers& pair = ws.bands[size_t(k / 2)];
       m_buffers[k] = (k & 1) ? pair.second : pair.first;
     }
-    if (ws.sums.size() < size_t(64 * m_passes)) ws.sums.resize(size_t(64 * m_passes));
+    if (ws.sums.size() < size_t(kTileSize * m_passes)) ws.sums.resize(size_t(kTileSize * m_passes));
     m_stride = ws.bands[0].rowStride();
-    m_x0 = bx * 64;
+    m_x0 = TileGrid::tileStart(bx);
     m_bx = bx;
-    m_count = std::min(64, d.area.right - m_x0);
+    m_count = std::min(kTileSize, d.area.right - m_x0);
     m_countPad = (m_count + 3) & ~3;
     classify();
   }
@@ -253,8 +256,8 @@ public:
         if (bit(m_ws.settled, ty)) {
           if (!lastPass && !bit(m_ws.deep, ty)) {
             const float v = m_ws.values[size_t(ty)];
-            for (int i = ty * 64, e = std::min(ty * 64 + 64, m_length); i < e; ++i)
-              std::fill(out + (i & m_mask) * 64, out + (i & m_mask) * 64 + m_countPad, v);
+            for (int i = TileGrid::tileStart(ty), e = std::min(TileGrid::tileStart(ty + 1), m_length); i < e; ++i)
+              std::fill(out + (i & m_mask) * kTileSize, out + (i & m_mask) * kTileSize + m_countPad, v);
           }
           // Counted like a computed tile, so the bar reaches its end over
           // flat areas too.
@@ -262,15 +265,15 @@ public:
           if (lastPass) store(ty);
           continue;
         }
-        float* sums = m_ws.sums.data() + 64 * p;
+        float* sums = m_ws.sums.data() + kTileSize * p;
         if (!m_started[p]) {
           // Rows above the first computed tile count as its first row.
-          DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, ty * 64, m_length - ty * 64, m_countPad, 64,
+          DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, TileGrid::tileStart(ty), m_length - TileGrid::tileStart(ty), m_countPad, kTileSize,
                                                     m_mask);
           m_started[p] = true;
         }
-        DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, 64,
-                                              lastPass ? m_stride : 64, lastPass, m_mask);
+        DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, kTileSize,
+                                              lastPass ? m_stride : kTileSize, lastPass, m_mask);
         if (isCancelled(m_progress)) return false;
         if (m_progress) m_progress->step();
         if (lastPass) store(ty);
@@ -333,16 +336,16 @@ private:
   }
   void loadTile(int ty, uint32_t t) {
     float* A = m_buffers[0];
-    const int i0 = ty * 64, i1 = std::min(i0 + 64, m_length);
+    const int i0 = TileGrid::tileStart(ty), i1 = std::min(i0 + kTileSize, m_length);
     if (bit(m_ws.uniform, ty)) {
       if (bit(m_ws.deep, ty)) return;
       const float v = m_ws.values[size_t(ty)];
-      for (int i = i0; i < i1; ++i) std::fill(A + (i & m_mask) * 64, A + (i & m_mask) * 64 + m_countPad, v);
+      for (int i = i0; i < i1; ++i) std::fill(A + (i & m_mask) * kTileSize, A + (i & m_mask) * kTileSize + m_countPad, v);
       return;
     }
     if (isMade(t)) {
       for (int i = i0; i < i1; ++i) {
-        float* a = A + (i & m_mask) * 64;
+        float* a = A + (i & m_mask) * kTileSize;
         (*m_d.made)(m_x0, m_d.area.top + i, m_count, a);
         for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
       }
@@ -353,8 +356,8 @@ private:
     const TS* p = m_rs.as<TS>();
     const float* w = m_d.weightIn ? m_rw.as<float>() : nullptr;
     for (int i = i0; i < i1; ++i) {
-      const int row = (i & 63) << 6;
-      float* a = A + (i & m_mask) * 64;
+      const int row = kTileSize * TileGrid::inTile(i);
+      float* a = A + (i & m_mask) * kTileSize;
       loadRow(p + row, w ? w + row : nullptr, a, m_count);
       for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
     }
@@ -364,12 +367,12 @@ private:
   void store(int ty) {
     const Direction& d = m_d;
     const float* result = m_buffers[m_passes];
-    const int dx0 = d.area.top + ty * 64 + d.ox;
+    const int dx0 = d.area.top + TileGrid::tileStart(ty) + d.ox;
     const int dy0 = m_x0 + d.oy;
-    const Rect tileRect(dx0, dy0, dx0 + 64, dy0 + 64);
+    const Rect tileRect(dx0, dy0, dx0 + kTileSize, dy0 + kTileSize);
     const Rect part = tileRect.intersected(d.out).intersected(d.dst.bounds());
     if (part.isEmpty()) return;
-    const uint32_t t = tileNumber(d.dst, dx0 >> 6, dy0 >> 6);
+    const uint32_t t = tileNumber(d.dst, TileGrid::tileOf(dx0), TileGrid::tileOf(dy0));
     const bool weightUniform = !d.weightOut || d.weightOut->isTileUniform(t);
     if (bit(m_ws.settled, ty) && weightUniform) {
       float v = m_ws.values[size_t(ty)];
@@ -389,8 +392,8 @@ private:
     if (d.weightOut) m_ro.switchTo(t);
     TD* q = m_wd.as<TD>();
     const float* w = d.weightOut ? m_ro.as<float>() : nullptr;
-    alignas(16) float flat[64];
-    if (settled) std::fill(flat, flat + 64, m_ws.values[size_t(ty)]);
+    alignas(16) float flat[kTileSize];
+    if (settled) std::fill(flat, flat + kTileSize, m_ws.values[size_t(ty)]);
     for (int yd = part.top; yd < part.bottom; ++yd) {
       const int c = yd - d.oy - m_x0;
       const int k = tileIndex(part.left, yd);
@@ -414,9 +417,9 @@ private:
 
 template <class TS, class TD>
 bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progress) {
-  const int m = (d.area.height() + 63) / 64;
-  const int bands0 = d.area.left / 64;
-  const int bands1 = (d.area.right + 63) / 64;
+  const int m = TileGrid::tilesFor(d.area.height());
+  const int bands0 = TileGrid::tileOf(d.area.left);
+  const int bands1 = TileGrid::tilesFor(d.area.right);
   if (progress) {
     progress->pushRange();
     progress->beginSteps((bands1 - bands0) * m);
@@ -478,7 +481,7 @@ BlurArea blurArea(const Rect& rect, const Rect& bounds, const BoxParams params[2
   const Rect g =
       Rect(a.written.left - gx, a.written.top - gy, a.written.right + gx, a.written.bottom + gy).intersected(bounds);
   const TileSpan span(g);
-  a.aligned = Rect(span.col0 * 64, span.row0 * 64, span.col1 * 64, span.row1 * 64).intersected(bounds);
+  a.aligned = Rect(TileGrid::tileStart(span.col0), TileGrid::tileStart(span.row0), TileGrid::tileStart(span.col1), TileGrid::tileStart(span.row1)).intersected(bounds);
   return a;
 }
 
@@ -562,7 +565,7 @@ struct BandsState : MadeBlurBands::State {
     down.madeArea = area.written;
     if (area.written.isEmpty()) return;
     const int side = std::max(bounds.width(), bounds.height());
-    for (int bx = area.aligned.left / 64; bx < (area.aligned.right + 63) / 64; ++bx) {
+    for (int bx = TileGrid::tileOf(area.aligned.left); bx < TileGrid::tilesFor(area.aligned.right); ++bx) {
       workspaces.push_back(std::make_unique<BlurWorkspace>(side));
       sweeps.push_back(std::make_unique<ColumnSweep<float, float>>(down, bx, *workspaces.back(), nullptr));
     }
@@ -587,11 +590,11 @@ bool MadeBlurBands::advanceTo(int y, ProgressData* progress) {
   const Rect& aligned = st.area.aligned;
   if (written.isEmpty() || y <= st.doneTo) return !isCancelled(progress);
   // Whole tile rows, except at the end.
-  const int to = y >= written.bottom ? written.bottom : std::min(written.bottom, (y + 63) / 64 * 64);
+  const int to = y >= written.bottom ? written.bottom : std::min(written.bottom, TileGrid::roundUp(y));
   // The first pass down every column as far as the second reads: tile row
   // t of the area is in the scratch plane once its sweep is past step t +
   // passes * lag.
-  const int lastRow = (to - 1 - aligned.top) / 64;
+  const int lastRow = TileGrid::tileOf(to - 1 - aligned.top);
   const int steps = lastRow + st.params[1].passes * st.params[1].bandsPerPass + 1;
   std::atomic<bool> stop{false};
   runTileRows(0, int(st.sweeps.size()), [&](uint32_t a, uint32_t b) {
@@ -600,7 +603,7 @@ bool MadeBlurBands::advanceTo(int y, ProgressData* progress) {
   });
   if (stop.load() || isCancelled(progress)) return false;
   // The second pass over the scratch columns of these rows, which then go.
-  const int first = (st.doneTo - aligned.top) / 64 * 64;
+  const int first = TileGrid::roundDown(st.doneTo - aligned.top);
   const Rect band(first, 0, to - aligned.top, st.scratch.height());
   const Direction across{st.scratch, band, st.channel, Rect(written.left, st.doneTo, written.right, to),
                          aligned.left, aligned.top, nullptr, nullptr, st.params[0], st.clamp, &st.scratch, band};
