@@ -16,7 +16,7 @@
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/WorkingPlane.h"
 #include "storage/LaneWidth.h"
-
+#include "storage/TileGrid.h"
 
 #include <cstring>
 #include <random>
@@ -24,7 +24,6 @@
 
 #ifdef BRISEL_HAVE_PIXMAN
 #include "bench/PixmanOver.h"
-#include "storage/TileGrid.h"
 #endif
 
 namespace {
