@@ -196,6 +196,7 @@ void GPUWidget::handleShow() {
       format.height = height();
     }
     d->CreateContext(this, std::make_unique<OGL>(format, this));
+    ++m_presentSerial;
   }
   if (!HasGLContext()) DisablePaintOnScreen();
   emit VisibleChanged(true);
@@ -292,7 +293,9 @@ void GPUWidget::PaintFrame() {
     emit PaintGPU();
     forceRepaint = false;
   }
-  if (present == 0) {
+  // A double-buffered frame that drew nothing has nothing to show: its back
+  // buffer is not a picture of its own.
+  if (present == 0 || (paints == 0 && ogl->format.doubleBuffer)) {
     SwapBuffers(ogl, false);
     return;
   }
@@ -311,6 +314,7 @@ void GPUWidget::PaintFrame() {
     }
   }
   SwapBuffers(ogl, true);
+  ++m_presentSerial;
   m_lastPresented.assign(1, rect());
   emit FramePresented();
 }

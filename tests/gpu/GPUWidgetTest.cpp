@@ -115,6 +115,42 @@ TEST(GPUWidget, CycleWithoutPaintersKeepsForceRepaintAndClosesTheFrame) {
   w->DoneCurrent();
 }
 
+TEST(GPUWidget, ADoubleBufferedCycleThatDrawsNothingShowsNothing) {
+  QWidget top;
+  auto* w = new GPUWidget(&top);
+  w->format.doubleBuffer = true;
+  top.resize(32, 32);
+  w->resize(32, 32);
+  top.show();
+  for (int i = 0; i < 50 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(w->HasGLContext());
+  ASSERT_TRUE(w->Context()->format.doubleBuffer);
+  int presented = 0;
+  QObject::connect(w, &GPUWidget::FramePresented, [&] { ++presented; });
+  bool draws = false;
+  QObject::connect(w, &GPUWidget::TestPaintGPU, [&](bool, int* paints, int* present) {
+    if (draws) ++*paints;
+    ++*present;
+  });
+  w->forceRepaint = false;
+  ASSERT_TRUE(w->MakeCurrent());
+  const uint64_t serial = w->PresentSerial();
+  // Its back buffer is no picture of its own: swapping it in would show
+  // whatever the buffer held.
+  w->PaintFrame();
+  EXPECT_EQ(presented, 0);
+  EXPECT_EQ(w->PresentSerial(), serial);
+  EXPECT_FALSE(w->Context()->frameOpen);
+  // A frame that draws and names no rectangle goes whole.
+  draws = true;
+  w->PaintFrame();
+  EXPECT_EQ(presented, 1);
+  EXPECT_EQ(w->LastPresented(), std::vector<QRect>{w->rect()});
+  EXPECT_EQ(w->PresentSerial(), serial + 1);
+  w->DoneCurrent();
+}
+
 TEST(GPUWidget, CursorStackRestoresWhatWasPushed) {
   QWidget parent;
   GPUWidget& w = *new GPUWidget(&parent);
