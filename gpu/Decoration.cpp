@@ -17,6 +17,7 @@ namespace Tavro::GPU {
 namespace {
 
 constexpr uint32_t kStripeStyle = 8;
+constexpr uint32_t kContrastStyle = 9;
 constexpr int kCell = 8;
 
 bool emptyD(const double r[4]) {
@@ -294,11 +295,124 @@ bool Decoration::AnimatedOutline(std::vector<IRect>& bands) const {
   return any;
 }
 
+namespace {
+
+// Box of n screen vertices (x, y pairs), widened by r pixels.
+IRect vertexBox(const float* v, std::size_t n, int r) {
+  if (n == 0) return IRect();
+  float x0 = v[0], y0 = v[1], x1 = v[0], y1 = v[1];
+  for (std::size_t i = 1; i < n; ++i) {
+    x0 = std::min(x0, v[2 * i]);
+    x1 = std::max(x1, v[2 * i]);
+    y0 = std::min(y0, v[2 * i + 1]);
+    y1 = std::max(y1, v[2 * i + 1]);
+  }
+  return IRect(int(std::floor(x0)) - r, int(std::floor(y0)) - r, int(std::floor(x1)) + 1 + r,
+               int(std::floor(y1)) + 1 + r);
+}
+
+}  // namespace
+
+void ShapeReach(const cDecoShape& s, std::vector<IRect>& out) {
+  if (!s.visible) return;
+  // Half the pen on either side of the vertices (drawn an eighth of a
+  // pixel inside the pixel they name), rounded up.
+  const int r = int(std::ceil(std::max(s.width, 1.0) / 2));
+  // Separate segments (or dots) of a vertex list, each in a box of its own.
+  auto pieces = [&](const float* v, std::size_t n, std::size_t step, int reach) {
+    for (std::size_t i = 0; i + step <= n; i += step) out.push_back(vertexBox(v + 2 * i, step, reach));
+  };
+  switch (s.Type()) {
+    case cDecoShape::kDots: {
+      const auto& d = static_cast<const cShapeDots&>(s);
+      pieces(d.vertices.data(), d.vertices.size() / 2, 1, r);
+      return;
+    }
+    case cDecoShape::kLines: {
+      const auto& l = static_cast<const cShapeLines&>(s);
+      pieces(l.vertices.data(), l.vertices.size() / 2, 2, r);
+      return;
+    }
+    case cDecoShape::kLine: out.push_back(vertexBox(static_cast<const cShapeLine&>(s).vertices, 2, r)); return;
+    case cDecoShape::kArea: {
+      const auto& a = static_cast<const cShapeArea&>(s);
+      if (a.Empty()) return;
+      if (a.filled && a.drawStyle != kStripeStyle && a.drawStyle != kContrastStyle) {
+        out.push_back(vertexBox(a.vertices, 4, 1));
+      } else {
+        for (int i = 0; i < 4; ++i) out.push_back(vertexBox(a.vertices + 2 * i, 2, 1));
+      }
+      return;
+    }
+    case cDecoShape::kPie: {
+      const auto& p = static_cast<const cShapePie&>(s);
+      if (p.vertexCount == 0) return;
+      out.push_back(vertexBox(p.vertices, std::size_t(p.vertexCount), 1).united(vertexBox(p.centreVertex, 1, 1)));
+      return;
+    }
+    default: {
+      // An image: its rectangle through the owner's transform.
+      const DRect b = s.Bounds();
+      if (b.isEmpty()) return;
+      const DAffineTransform& t = s.owner->transform;
+      const DPoint c[4] = {t.map(b.left, b.top), t.map(b.right, b.top), t.map(b.right, b.bottom),
+                           t.map(b.left, b.bottom)};
+      float v[8];
+      for (int i = 0; i < 4; ++i) {
+        v[2 * i] = float(c[i].x);
+        v[2 * i + 1] = float(c[i].y);
+      }
+      out.push_back(vertexBox(v, 4, 1));
+      return;
+    }
+  }
+}
+
+// Each side of a striped area runs between two whole-pixel vertices and
+// covers the pixels from one to the other only. Later shapes are drawn over
+// the stripes, so where they reach into a side the pixels there depend on
+// both.
+void Decoration::FindStripeLines() {
+  stripeLines.clear();
+  stripeOverlaps.clear();
+  stripesAxisAligned = true;
+  std::vector<IRect> own, reach;
+  for (const auto& s : shapes) {
+    if (s->drawStyle == kStripeStyle) {
+      if (!s->visible || s->Type() != cDecoShape::kArea) continue;
+      const auto* a = static_cast<const cShapeArea*>(s.get());
+      if (a->Empty()) continue;
+      own.clear();
+      for (int i = 0; i < 4; ++i) {
+        const float* v = a->vertices + 2 * i;
+        own.push_back(vertexBox(v, 2, 0));
+        if (v[0] != v[2] && v[1] != v[3]) stripesAxisAligned = false;
+      }
+      stripeLines.insert(stripeLines.end(), own.begin(), own.end());
+      continue;
+    }
+    reach.clear();
+    ShapeReach(*s, reach);
+    for (const IRect& piece : reach)
+      for (const IRect& side : stripeLines) {
+        const IRect c = side.intersected(piece);
+        if (!c.isEmpty()) stripeOverlaps.push_back(c);
+      }
+  }
+}
+
+void Decoration::DrawStripes(FastViewport* vp) {
+  const Region none;
+  for (const auto& s : shapes)
+    if (s->visible && s->drawStyle == kStripeStyle && s->Type() == cDecoShape::kArea) s->Draw(vp, none);
+}
+
 bool Decoration::TestPaint(FastViewport* vp, Region& dirty, const IRect& clip, bool, int* requests) {
   // Unchanged since the last test paint, with the shapes prepared: only
   // moving stripes can differ from what is on screen.
   const bool unchanged = !changed && !(state & (kShapesDirty | kBoundsDirty | kResetPending));
   changed = false;
+  stripesOnly = false;
   auto vanish = [&]() {
     if (paintedRect.isEmpty()) return false;
     paintedRect = paintedRect.intersected(clip);
@@ -344,6 +458,8 @@ bool Decoration::TestPaint(FastViewport* vp, Region& dirty, const IRect& clip, b
       const IRect c = b.intersected(clip);
       if (!c.isEmpty()) dirty.add(c);
     }
+    stripesOnly = true;
+    FindStripeLines();
     result = true;
   } else if (!paintedRect.isEmpty()) {
     const IRect c = paintedRect.intersected(clip);

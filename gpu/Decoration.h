@@ -82,6 +82,20 @@ public:
   void ReleaseGPUObjects(FastViewport* viewport) override;
   ClipperItem* Clipper() override { return clipper; }
 
+  // Whether the last test paint found nothing changed but the position of
+  // the moving stripes: redrawing the striped lines then brings the screen
+  // up to date, except where shapes drawn after them reach into them.
+  bool StripesOnly() const { return stripesOnly; }
+  // Valid while StripesOnly(): a box around the pixels of each side of the
+  // striped areas, and the parts of those boxes that later shapes of this
+  // decoration can touch.
+  const std::vector<IRect>& StripeLines() const { return stripeLines; }
+  const std::vector<IRect>& StripeOverlaps() const { return stripeOverlaps; }
+  // Every side of the striped areas runs along a row or a column.
+  bool StripesAxisAligned() const { return stripesAxisAligned; }
+  // Draws the visible striped areas and nothing else.
+  void DrawStripes(FastViewport* viewport);
+
   // The shape with that id (and kind, when kind is not 0); null for id 0.
   cDecoShape* FindShape(uint32_t id, int kind = 0) const;
   const std::vector<std::unique_ptr<cDecoShape>>& Shapes() const { return shapes; }
@@ -103,6 +117,10 @@ public:
   ClipperItem* clipper = nullptr;
   // Something that shows may have changed since the last test paint.
   bool changed = true;
+  bool stripesOnly = false;
+  std::vector<IRect> stripeLines;
+  std::vector<IRect> stripeOverlaps;
+  bool stripesAxisAligned = true;
 
 signals:
   void Repaint(bool full);
@@ -121,7 +139,13 @@ private:
   }
   bool AnyShapeVisible() const;
   bool AnimatedOutline(std::vector<IRect>& bands) const;
+  void FindStripeLines();
 };
+
+// Boxes around the pixels a prepared shape can touch on the viewport, one
+// for each of its separate pieces (segments, dots, sides of a frame); none
+// for a shape that draws nothing.
+void ShapeReach(const cDecoShape& shape, std::vector<IRect>& out);
 
 }  // namespace Tavro::GPU
 

@@ -514,6 +514,13 @@ void DrawTexturedShape(GPUWidget* w, const float* points, std::size_t count, boo
   glMatrixMode(GL_MODELVIEW);
 }
 
+int TexturedShapeColumn(int64_t animationMs, int textureWidth, double sampleOffset) {
+  if (textureWidth <= 0) return 0;
+  const double shift = double(textureWidth) * double(animationMs % kStripePeriodMs) / double(kStripePeriodMs);
+  const int64_t c = int64_t(std::floor(sampleOffset - shift)) % textureWidth;
+  return int(c < 0 ? c + textureWidth : c);
+}
+
 void DrawArea(GPUWidget* w, const float quad[8], const QColor& colour) {
   if (clampedAlpha(colour) < kInvisible) return;
   setColour(colour);

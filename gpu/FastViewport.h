@@ -205,6 +205,10 @@ public:
   bool ImageSmaller() const { return m_imageSmaller; }
   const std::vector<sPaintEntry>& ItemPaintList() const { return m_itemList; }
   const std::vector<sPaintEntry>& DecorationPaintList() const { return m_decoList; }
+  // How the last paint went about it: the whole region redrawn, or only
+  // the lines of moving stripes (the rest of the region already showing).
+  enum class PaintKind { None, Region, Stripes };
+  PaintKind LastPaintKind() const { return m_lastPaint; }
 
 signals:
   void SetBaseImage();
@@ -252,6 +256,17 @@ private:
   void PaintDone();
   void CollectPaintEntry(std::vector<sPaintEntry>& list, DrawItemGPU* item, const IRect& clip);
   void DrawPaintList(const std::vector<sPaintEntry>& list, ClipperItem*& current, const Region& region);
+  // Viewport pixels to device pixels of the widget (y down), and the
+  // scissor set to device pixels.
+  IRect DeviceRect(const IRect& r) const;
+  void Scissor(const IRect& device) const;
+  // Everything inside r (viewport pixels) drawn again, under the scissor.
+  void RedrawRect(const IRect& r);
+  // Only moving stripes changed; whether they changed at all since they
+  // were last drawn.
+  bool StripesOnlyChange() const;
+  bool StripesMoved() const;
+  void DrawStripesFrame();
   // The black line around an image smaller than the viewport.
   void DrawImageFrame();
   void BuildPatterns();
@@ -303,6 +318,16 @@ private:
   bool m_imageSmaller = false;
   std::vector<sPaintEntry> m_itemList;
   std::vector<sPaintEntry> m_decoList;
+  // Whether a draw item added to the region in this test paint.
+  bool m_itemsDirty = false;
+  // The animation time the decorations were last drawn at (-1: never).
+  int64_t m_stripeTime = -1;
+  // The last region drawn whole rectangle by rectangle, and the widget's
+  // present count then: while it stays, the back buffer holds that region
+  // as the screen shows it.
+  Region m_drawnRegion;
+  uint64_t m_drawnSerial = 0;
+  PaintKind m_lastPaint = PaintKind::None;
 };
 
 }  // namespace Tavro::GPU

@@ -230,6 +230,7 @@ void FastViewport::CollectPaintEntry(std::vector<sPaintEntry>& list, DrawItemGPU
       entry.rect = r;
     }
   }
+  if (&list == &m_itemList && !dirty.isEmpty()) m_itemsDirty = true;
   if (m_region.isEmpty())
     m_region = dirty;
   else
@@ -241,6 +242,8 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
   if (forceRepaint) m_fullRepaint = true;
   m_region.clear();
   m_clearBackground = m_wholeFrame = m_basePresent = m_imageSmaller = false;
+  m_itemsDirty = false;
+  m_lastPaint = PaintKind::None;
   m_itemList.clear();
   m_decoList.clear();
   if (!m_widget || !m_widget->isVisible() || !m_visible || m_rect.isEmpty()) return;
@@ -286,6 +289,8 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
   // (the split line between two views) still draws it.
   for (Decoration* d : m_decorations) CollectPaintEntry(m_decoList, d, m_localRect);
   if (!m_region.isEmpty() && m_itemList.empty() && m_decoList.empty() && !m_fullRepaint) m_region.clear();
+  // Stripes that would come out as they were drawn last: nothing to show.
+  if (!m_region.isEmpty() && !m_fullRepaint && StripesOnlyChange() && !StripesMoved()) m_region.clear();
   m_fullRepaint = false;
   if (!m_region.isEmpty()) {
     if (m_clearBackground && m_wholeFrame) {
@@ -331,23 +336,148 @@ void FastViewport::DrawImageFrame() {
   DrawLines(m_widget, frame, kFrameVertices, true, QColor(0, 0, 0), kSolidStipple, 1.0f);
 }
 
+IRect FastViewport::DeviceRect(const IRect& r) const {
+  const int ratio = std::max(1, m_widget->devicePixelRatio());
+  return IRect((r.left + m_rect.left) * ratio, (r.top + m_rect.top) * ratio, (r.right + m_rect.left) * ratio,
+               (r.bottom + m_rect.top) * ratio);
+}
+
+void FastViewport::Scissor(const IRect& d) const {
+  const int Hpx = m_widget->height() * std::max(1, m_widget->devicePixelRatio());
+  glScissor(d.left, Hpx - d.bottom, d.width(), d.height());
+}
+
+void FastViewport::RedrawRect(const IRect& r) {
+  const IRect R = DeviceRect(r);
+  glEnable(GL_SCISSOR_TEST);
+  if (m_clearBackground) {
+    // Only what r holds of the background around a smaller image.
+    IRect bands[4];
+    const int n = DataStorage::Detail::subtractRect(DeviceRect(m_localRect), DeviceRect(m_imageRect), bands);
+    for (int i = 0; i < n; ++i) {
+      const IRect c = bands[i].intersected(R);
+      if (c.isEmpty()) continue;
+      Scissor(c);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+  }
+  Scissor(R);
+  if (m_basePresent && m_imageSmaller) DrawImageFrame();
+  Region one;
+  one.add(r);
+  ClipperItem* current = nullptr;
+  const IRect onImage = r.intersected(m_imageRect);
+  if (m_basePresent && !onImage.isEmpty()) {
+    Scissor(DeviceRect(onImage));
+    DrawPaintList(m_itemList, current, one);
+  }
+  Scissor(R);
+  DrawPaintList(m_decoList, current, one);
+  if (current) DisableDepthTest(m_widget);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+bool FastViewport::StripesOnlyChange() const {
+  if (m_itemsDirty || m_decoList.empty()) return false;
+  for (const sPaintEntry& e : m_decoList) {
+    // Only decorations are collected into this list.
+    const auto* d = static_cast<const Decoration*>(e.item);
+    if (!d->StripesOnly() || e.clipper || d->clipper) return false;
+  }
+  return true;
+}
+
+bool FastViewport::StripesMoved() const {
+  const int64_t now = m_ticks * kQuantumMs;
+  if (m_stripeTime < 0) return true;
+  if (now == m_stripeTime) return false;
+  for (const sPaintEntry& e : m_decoList)
+    if (!static_cast<const Decoration*>(e.item)->StripesAxisAligned()) return true;
+  // Along a column the texture is sampled at the vertex, along a row at
+  // the pixel centres, an eighth of a pixel past the vertex; with some
+  // slack for the rasteriser's arithmetic either way.
+  constexpr double kSlack = 1e-3;
+  const int width = m_pattern4.texture.width;
+  if (width <= 0) return true;
+  for (const double at : {0.0, 0.125})
+    for (const double slack : {-kSlack, kSlack})
+      if (TexturedShapeColumn(m_stripeTime, width, at + slack) != TexturedShapeColumn(now, width, at + slack))
+        return true;
+  return false;
+}
+
+void FastViewport::DrawStripesFrame() {
+  glEnable(GL_SCISSOR_TEST);
+  Scissor(DeviceRect(m_localRect));
+  for (const sPaintEntry& e : m_decoList) static_cast<Decoration*>(e.item)->DrawStripes(this);
+  glDisable(GL_SCISSOR_TEST);
+  // Where later shapes reach into the stripes the pixels depend on both:
+  // everything there is drawn again.
+  std::vector<IRect> overlaps;
+  for (std::size_t i = 0; i < m_decoList.size(); ++i) {
+    auto* d = static_cast<Decoration*>(m_decoList[i].item);
+    overlaps.insert(overlaps.end(), d->StripeOverlaps().begin(), d->StripeOverlaps().end());
+    for (std::size_t j = i + 1; j < m_decoList.size(); ++j) {
+      auto* later = static_cast<Decoration*>(m_decoList[j].item);
+      if (!later->HasVisibleShapes()) continue;
+      const double* b = later->MappedBounds();
+      const IRect reach(int(std::floor(b[0])) - 1, int(std::floor(b[1])) - 1, int(std::ceil(b[2])) + 1,
+                        int(std::ceil(b[3])) + 1);
+      for (const IRect& line : d->StripeLines()) {
+        const IRect c = line.intersected(reach);
+        if (!c.isEmpty()) overlaps.push_back(c);
+      }
+    }
+  }
+  if (overlaps.empty()) return;
+  if (m_clearBackground)
+    glClearColor(m_background.red() * kColourScale, m_background.green() * kColourScale,
+                 m_background.blue() * kColourScale, m_background.alpha() * kColourScale);
+  for (const IRect& o : overlaps) {
+    const IRect c = o.intersected(m_localRect);
+    if (!c.isEmpty()) RedrawRect(c);
+  }
+}
+
 void FastViewport::OnPaintGPU() {
   if (m_region.isEmpty() || !m_widget) return;
   const int ratio = std::max(1, m_widget->devicePixelRatio());
   const int Hpx = m_widget->height() * ratio;
   const int W = m_rect.width(), H = m_rect.height();
-  auto device = [&](const IRect& r) {
-    return IRect((r.left + m_rect.left) * ratio, (r.top + m_rect.top) * ratio, (r.right + m_rect.left) * ratio,
-                 (r.bottom + m_rect.top) * ratio);
-  };
-  const IRect D = device(m_localRect), DI = device(m_imageRect);
+  const IRect D = DeviceRect(m_localRect), DI = DeviceRect(m_imageRect);
   glViewport(D.left, Hpx - D.bottom, D.width(), D.height());
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, W, H, 0, 0, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  auto scissor = [&](const IRect& r) { glScissor(r.left, Hpx - r.bottom, r.width(), r.height()); };
+  m_widget->SetAnimationTime(m_ticks * kQuantumMs);
+  if (!m_decoList.empty()) m_stripeTime = m_ticks * kQuantumMs;
+  if (!(m_clearBackground && m_wholeFrame) && m_region.size() <= kScissoredRects) {
+    if (StripesOnlyChange() && m_widget->PresentSerial() == m_drawnSerial &&
+        m_region.rects() == m_drawnRegion.rects()) {
+      // The region already shows everything but the stripes' new place.
+      DrawStripesFrame();
+      m_lastPaint = PaintKind::Stripes;
+    } else {
+      // A few rectangles (the bands of moving stripes): each is drawn alone
+      // under the scissor, so the rasteriser visits its pixels only, where a
+      // mask in the depth buffer still has it visit every pixel of every
+      // tile the region meets.
+      if (m_clearBackground)
+        glClearColor(m_background.red() * kColourScale, m_background.green() * kColourScale,
+                     m_background.blue() * kColourScale, m_background.alpha() * kColourScale);
+      for (const IRect& r : m_region) RedrawRect(r);
+      m_drawnRegion = m_region;
+      m_drawnSerial = m_widget->PresentSerial();
+      m_lastPaint = PaintKind::Region;
+    }
+    PaintDone();
+    m_region.clear();
+    return;
+  }
+  m_lastPaint = PaintKind::Region;
+  auto scissor = [&](const IRect& r) { Scissor(r); };
   if (m_clearBackground) {
     glClearColor(m_background.red() * kColourScale, m_background.green() * kColourScale,
                  m_background.blue() * kColourScale, m_background.alpha() * kColourScale);
@@ -367,39 +497,13 @@ void FastViewport::OnPaintGPU() {
       // image is unchanged elsewhere.
       for (int i = 0; i < n; ++i)
         for (const IRect& r : m_region) {
-          const IRect c = bands[i].intersected(device(r));
+          const IRect c = bands[i].intersected(DeviceRect(r));
           if (c.isEmpty()) continue;
           scissor(c);
           glClear(GL_COLOR_BUFFER_BIT);
         }
     }
     glDisable(GL_SCISSOR_TEST);
-  }
-  m_widget->SetAnimationTime(m_ticks * kQuantumMs);
-  if (!(m_clearBackground && m_wholeFrame) && m_region.size() <= kScissoredRects) {
-    // A few rectangles (the bands of moving stripes): each is drawn alone
-    // under the scissor, so the rasteriser visits its pixels only, where a
-    // mask in the depth buffer still has it visit every pixel of every tile
-    // the region meets.
-    if (m_basePresent && m_imageSmaller) DrawImageFrame();
-    for (const IRect& r : m_region) {
-      Region one;
-      one.add(r);
-      ClipperItem* current = nullptr;
-      glEnable(GL_SCISSOR_TEST);
-      const IRect onImage = r.intersected(m_imageRect);
-      if (m_basePresent && !onImage.isEmpty()) {
-        scissor(device(onImage));
-        DrawPaintList(m_itemList, current, one);
-      }
-      scissor(device(r));
-      DrawPaintList(m_decoList, current, one);
-      if (current) DisableDepthTest(m_widget);
-      glDisable(GL_SCISSOR_TEST);
-    }
-    PaintDone();
-    m_region.clear();
-    return;
   }
   sPartialDrawMask itemMask, decoMask;
   std::vector<sPaintEntry> items = m_itemList, decos = m_decoList;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace Tavro::GPU {
@@ -93,6 +94,84 @@ TEST(DecorationAnimation, MovedStripedFrameRepaintsOldAndNewPlace) {
   ASSERT_TRUE(f.d.TestPaint(&f.vp, tick, f.clip, true, &f.requests));
   EXPECT_EQ(tick.bounds(), IRect(56, 16, 168, 88));
   for (const IRect& r : sideRects(tick)) EXPECT_TRUE(r.intersected(IRect(64, 24, 152, 72)).isEmpty());
+}
+
+TEST(DecorationAnimation, ShapesDrawnOverTheStripesAreFoundWhereTheyTouch) {
+  // The top side runs along row 20; a line of width 1 touches its own row.
+  const struct {
+    const char* name;
+    bool before;   // added before the striped area, so drawn under it
+    bool visible;
+    void (*add)(Decoration&, bool visible);
+    bool touches;
+  } cases[] = {
+      {"line two rows above", false, true, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 18, 60, 18); }, false},
+      {"line on the next row", false, true, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 19, 60, 19); }, true},
+      {"line on the side, drawn first", true, true, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 20, 60, 20); },
+       false},
+      {"hidden line on the side", false, false, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 20, 60, 20); },
+       false},
+      {"filled area across the side", false, true,
+       [](Decoration& d, bool v) { d.AddArea(true, v, 2, 50, 10, 59, 30); }, true},
+      // Segments are separate: a pair far off on either side of the frame
+      // spans it, but touches nothing.
+      {"corner marks off the frame", false, true,
+       [](Decoration& d, bool v) {
+         const DPoint marks[4] = {{10, 10}, {10, 15}, {130, 85}, {130, 90}};
+         d.AddLines(marks, 4, v, 2);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FastViewport vp;
+    Decoration d;
+    const IRect clip(0, 0, 200, 200);
+    int requests = 0;
+    d.Reset(kStripes, true, 0, 1.0f);
+    if (c.before) {
+      d.SetDrawStyle(kPlain);
+      c.add(d, c.visible);
+      d.SetDrawStyle(kStripes);
+    }
+    d.AddArea(false, true, 1, 20, 20, 119, 79);
+    if (!c.before) {
+      d.SetDrawStyle(kPlain);
+      c.add(d, c.visible);
+    }
+    d.UpdateBounds();
+    Region first, tick;
+    ASSERT_TRUE(d.TestPaint(&vp, first, clip, true, &requests));
+    EXPECT_FALSE(d.StripesOnly());
+    ASSERT_TRUE(d.TestPaint(&vp, tick, clip, true, &requests));
+    ASSERT_TRUE(d.StripesOnly());
+    EXPECT_TRUE(d.StripesAxisAligned());
+    ASSERT_EQ(d.StripeLines().size(), 4u);
+    const IRect top = d.StripeLines()[0];
+    EXPECT_EQ(top.top, 20);
+    EXPECT_EQ(top.bottom, 21);
+    EXPECT_EQ(!d.StripeOverlaps().empty(), c.touches);
+    // Within the side, and within a pixel of the later shape's columns
+    // (30 to 60).
+    for (const IRect& o : d.StripeOverlaps()) {
+      EXPECT_TRUE(o.intersected(top) == o) << o.left << "," << o.top << "," << o.right << "," << o.bottom;
+      EXPECT_GE(o.left, 29);
+      EXPECT_LE(o.right, 62);
+    }
+  }
+}
+
+TEST(DecorationAnimation, ATurnedFrameIsNotAlongRowsAndColumns) {
+  Frame f(kStripes);
+  DAffineTransform t;
+  const double a = 0.3;
+  t.m[0] = std::cos(a), t.m[1] = std::sin(a), t.m[3] = -std::sin(a), t.m[4] = std::cos(a);
+  f.d.SetTransform(t);
+  Region moved, tick;
+  ASSERT_TRUE(f.d.TestPaint(&f.vp, moved, f.clip, true, &f.requests));
+  ASSERT_TRUE(f.d.TestPaint(&f.vp, tick, f.clip, true, &f.requests));
+  ASSERT_TRUE(f.d.StripesOnly());
+  EXPECT_FALSE(f.d.StripesAxisAligned());
 }
 
 }  // namespace animation_test

@@ -74,16 +74,20 @@ public:
   QMetaObject::Connection connection;
 };
 
-// Records what every frame of a drawing widget put on the screen.
+// Records what every frame of a drawing widget put on the screen, and how
+// the shown viewport drew it.
 class PresentWatch {
 public:
-  explicit PresentWatch(GPUWidget* widget) : m_widget(widget) {
-    connection = QObject::connect(widget, &GPUWidget::FramePresented,
-                                  [this] { frames.push_back(m_widget->LastPresented()); });
+  PresentWatch(GPUWidget* widget, FastViewport* shown) : m_widget(widget) {
+    connection = QObject::connect(widget, &GPUWidget::FramePresented, [this, shown] {
+      frames.push_back(m_widget->LastPresented());
+      kinds.push_back(shown->LastPaintKind());
+    });
   }
   ~PresentWatch() { QObject::disconnect(connection); }
 
   std::vector<std::vector<QRect>> frames;
+  std::vector<FastViewport::PaintKind> kinds;
 
 private:
   GPUWidget* m_widget;
@@ -228,9 +232,11 @@ TEST_F(IdleWindow, BeforeTabPutsOnlyTheMovingFramesCellsOnTheScreen) {
                                  inner.bottom() + 1 - at.top));
 
   // A stretch of frames, counted rather than timed: each one reaches the
-  // screen in the ring alone, and in far less than the widget's area.
+  // screen in the ring alone, and in far less than the widget's area, and
+  // after the first (which may still draw the cells whole) it draws the
+  // striped lines and nothing else.
   constexpr std::size_t kFrames = 40;
-  PresentWatch watch(widget);
+  PresentWatch watch(widget, before);
   ASSERT_TRUE(Tavro::Test::waitUntil([&] { return watch.frames.size() >= kFrames; }, Tavro::Test::kViewWaitMs))
       << watch.frames.size() << " frames presented";
   const int64_t widgetArea = int64_t(widget->width()) * widget->height();
@@ -245,6 +251,9 @@ TEST_F(IdleWindow, BeforeTabPutsOnlyTheMovingFramesCellsOnTheScreen) {
   }
   EXPECT_EQ(outside, 0) << "presented rectangles off the stripes' cells";
   EXPECT_EQ(large, 0) << "frames presenting a quarter of the widget or more";
+  int drewMore = 0;
+  for (std::size_t i = 1; i < watch.kinds.size(); ++i) drewMore += watch.kinds[i] != FastViewport::PaintKind::Stripes;
+  EXPECT_EQ(drewMore, 0) << "frames drawing more than the stripes";
   Tavro::Test::screenshotOf(*window, QStringLiteral("idle-before-tab.png"));
 }
 
