@@ -1,9 +1,12 @@
 // Repaints of a fast viewport on the software renderer: a whole 1920x1080
 // view of a 24-megapixel image at 100 % and 25 % beside the raster engine
 // drawing the same area, a 64x64 partial repaint after a source change, and
-// the tracing of a 6000x4000 selection beside OpenCV when it is installed.
+// one quantum of the preview frame's moving stripes on a view left alone,
+// beside the same frame drawn whole, and the tracing of a 6000x4000
+// selection beside OpenCV when it is installed.
 // The GL cases need an X display (Xvfb with Mesa).
 #include "BenchApplication.h"
+#include "gpu/Decoration.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "gpu/SelectionOutline.h"
@@ -168,6 +171,93 @@ void BM_ViewportPartialRepaint64(benchmark::State& state) {
   state.SetLabel("repaints");
 }
 BENCHMARK(BM_ViewportPartialRepaint64)->Unit(benchmark::kMillisecond);
+
+// A double-buffered view like the image window's, with the preview
+// rectangle's frame over the whole image: striped sides, contrast corner
+// marks two image pixels outside (at 25 % they fall on the stripes).
+struct FramedView {
+  GPU::GPUWidget* widget = nullptr;
+  GPU::FastViewport* viewport = nullptr;
+  GPU::Decoration* frame = nullptr;
+  int64_t now = 0;
+};
+
+FramedView& framedView() {
+  static FramedView v = [] {
+    FramedView r;
+    app();
+    if (!std::getenv("DISPLAY")) return r;
+    r.widget = new GPU::GPUWidget;
+    r.widget->format.doubleBuffer = true;
+    r.widget->resize(kViewW, kViewH);
+    r.widget->show();
+    for (int i = 0; i < 100 && !r.widget->HasGLContext(); ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    r.viewport = new GPU::FastViewport;
+    r.viewport->SetGPUWidget(r.widget);
+    r.viewport->SetViewportRect(GPU::IRect(0, 0, kViewW, kViewH));
+    r.viewport->show();
+    r.viewport->SetClock([p = &r.now] { return *p; });
+    r.viewport->ConnectDataSource(image(), DPoint{0, 0}, 0);
+    const double w = kImageW, h = kImageH, cw = 0.2 * w, ch = 0.2 * h;
+    r.frame = new GPU::Decoration;
+    r.frame->Reset(2, true, 0, 1.0f);
+    r.frame->SetColor(Qt::white);
+    r.frame->SetDrawStyle(8);
+    r.frame->AddArea(false, true, 1, 0, 0, w - 1, h - 1);
+    r.frame->SetDrawStyle(9);
+    const DPoint marks[16] = {{-2, ch},        {-2, -2},        {-2, -2},        {cw, -2},
+                              {w - cw, -2},    {w + 1, -2},     {w + 1, -2},     {w + 1, ch},
+                              {w + 1, h - ch}, {w + 1, h + 1},  {w + 1, h + 1},  {w - cw, h + 1},
+                              {cw, h + 1},     {-2, h + 1},     {-2, h + 1},     {-2, h - ch}};
+    r.frame->AddLines(marks, 16, true, 2);
+    r.frame->UpdateBounds();
+    r.viewport->ConnectDecoration(r.frame);
+    return r;
+  }();
+  return v;
+}
+
+// One 32-ms quantum of a view left alone with the frame showing: the timer's
+// tick, the ask, the paint and the present; at 100 % the image's top left
+// corner is the view's, so two sides of the frame run along its edges, at
+// 25 % the whole image and frame show. With range(1) set every frame is
+// drawn whole, as when anything changes.
+void BM_ViewportMovingStripes(benchmark::State& state) {
+  FramedView& v = framedView();
+  if (!v.widget || !v.widget->HasGLContext()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  const double zoom = double(state.range(0)) / 100.0;
+  const bool whole = state.range(1) != 0;
+  v.viewport->SetImagePivotScale(DPoint{kViewW / 2.0 / zoom, kViewH / 2.0 / zoom}, DPoint{zoom, zoom}, false);
+  v.frame->SetTransform(v.viewport->ImageToViewportTransform());
+  auto frame = [&](bool all) {
+    v.now += GPU::FastViewport::kQuantumMs;
+    v.viewport->TimerTick();
+    if (all) v.widget->forceRepaint = true;
+    if (!v.widget->MakeCurrent()) return;
+    v.widget->PaintFrame();
+    glFinish();
+    v.widget->DoneCurrent();
+  };
+  // Until every tile is up and the frame is left alone.
+  frame(true);
+  for (int i = 0; i < 400 && v.viewport->LastPaintKind() != GPU::FastViewport::PaintKind::Stripes; ++i) frame(false);
+  for (auto _ : state) frame(whole);
+  QCoreApplication::processEvents();
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("frames");
+}
+BENCHMARK(BM_ViewportMovingStripes)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({25, 0})
+    ->Args({25, 1})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Scattered discs and a large frame: many contours, some long.
 std::vector<uint8_t> maskBytes() {

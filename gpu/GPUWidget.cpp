@@ -314,7 +314,9 @@ void GPUWidget::PaintFrame() {
     }
   }
   SwapBuffers(ogl, true);
-  ++m_presentSerial;
+  // A single buffer stays what the screen shows; a swapped-in back buffer
+  // holds what it held.
+  if (ogl->format.doubleBuffer) ++m_presentSerial;
   m_lastPresented.assign(1, rect());
   emit FramePresented();
 }

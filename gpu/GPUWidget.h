@@ -72,9 +72,10 @@ public:
   void PresentWhole() { m_presentWhole = true; }
   // What the last presented frame put on the screen, in logical pixels.
   const std::vector<QRect>& LastPresented() const { return m_lastPresented; }
-  // Grows whenever the back buffer may stop holding what the screen shows
-  // (a whole frame swapped, a new context): what was drawn before is then
-  // drawn again before parts of it are presented on their own.
+  // Grows whenever the buffer drawn into may stop holding what the screen
+  // shows (a whole double-buffered frame swapped, a new context): what was
+  // drawn before is then drawn again before parts of it go to the screen on
+  // their own.
   uint64_t PresentSerial() const { return m_presentSerial; }
 
   QPaintEngine* paintEngine() const override { return nullptr; }
