@@ -315,9 +315,10 @@ IRect vertexBox(const float* v, std::size_t n, int r) {
 
 void ShapeReach(const cDecoShape& s, std::vector<IRect>& out) {
   if (!s.visible) return;
-  // Half the pen on either side of the vertices (drawn an eighth of a
-  // pixel inside the pixel they name), rounded up.
-  const int r = int(std::ceil(std::max(s.width, 1.0) / 2));
+  // Vertices lie on whole pixels and are drawn 3/8 of a pixel inside the
+  // pixel they name, so a pen of one pixel covers only pixels between the
+  // vertices' own; a wider one half the pen on either side, rounded up.
+  const int r = s.width <= 1 ? 0 : int(std::ceil(s.width / 2));
   // Separate segments (or dots) of a vertex list, each in a box of its own.
   auto pieces = [&](const float* v, std::size_t n, std::size_t step, int reach) {
     for (std::size_t i = 0; i + step <= n; i += step) out.push_back(vertexBox(v + 2 * i, step, reach));
@@ -340,7 +341,8 @@ void ShapeReach(const cDecoShape& s, std::vector<IRect>& out) {
       if (a.filled && a.drawStyle != kStripeStyle && a.drawStyle != kContrastStyle) {
         out.push_back(vertexBox(a.vertices, 4, 1));
       } else {
-        for (int i = 0; i < 4; ++i) out.push_back(vertexBox(a.vertices + 2 * i, 2, 1));
+        // Its sides are drawn with a pen of one pixel.
+        for (int i = 0; i < 4; ++i) out.push_back(vertexBox(a.vertices + 2 * i, 2, 0));
       }
       return;
     }

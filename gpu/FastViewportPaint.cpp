@@ -412,31 +412,26 @@ void FastViewport::DrawStripesFrame() {
   for (const sPaintEntry& e : m_decoList) static_cast<Decoration*>(e.item)->DrawStripes(this);
   glDisable(GL_SCISSOR_TEST);
   // Where later shapes reach into the stripes the pixels depend on both:
-  // everything there is drawn again.
-  std::vector<IRect> overlaps;
+  // everything there is drawn again, once (the pieces of one shape often
+  // cover each other, as a corner's two segments do where they meet).
+  Region overlaps;
   for (std::size_t i = 0; i < m_decoList.size(); ++i) {
     auto* d = static_cast<Decoration*>(m_decoList[i].item);
-    overlaps.insert(overlaps.end(), d->StripeOverlaps().begin(), d->StripeOverlaps().end());
+    for (const IRect& o : d->StripeOverlaps()) overlaps.add(o.intersected(m_localRect));
     for (std::size_t j = i + 1; j < m_decoList.size(); ++j) {
       auto* later = static_cast<Decoration*>(m_decoList[j].item);
       if (!later->HasVisibleShapes()) continue;
       const double* b = later->MappedBounds();
       const IRect reach(int(std::floor(b[0])) - 1, int(std::floor(b[1])) - 1, int(std::ceil(b[2])) + 1,
                         int(std::ceil(b[3])) + 1);
-      for (const IRect& line : d->StripeLines()) {
-        const IRect c = line.intersected(reach);
-        if (!c.isEmpty()) overlaps.push_back(c);
-      }
+      for (const IRect& line : d->StripeLines()) overlaps.add(line.intersected(reach).intersected(m_localRect));
     }
   }
-  if (overlaps.empty()) return;
+  if (overlaps.isEmpty()) return;
   if (m_clearBackground)
     glClearColor(m_background.red() * kColourScale, m_background.green() * kColourScale,
                  m_background.blue() * kColourScale, m_background.alpha() * kColourScale);
-  for (const IRect& o : overlaps) {
-    const IRect c = o.intersected(m_localRect);
-    if (!c.isEmpty()) RedrawRect(c);
-  }
+  for (const IRect& o : overlaps) RedrawRect(o);
 }
 
 void FastViewport::OnPaintGPU() {

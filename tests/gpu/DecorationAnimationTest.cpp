@@ -97,7 +97,8 @@ TEST(DecorationAnimation, MovedStripedFrameRepaintsOldAndNewPlace) {
 }
 
 TEST(DecorationAnimation, ShapesDrawnOverTheStripesAreFoundWhereTheyTouch) {
-  // The top side runs along row 20; a line of width 1 touches its own row.
+  // The top side runs along row 20; a line of width 1 touches its own row,
+  // one of width 3 a row on either side too.
   const struct {
     const char* name;
     bool before;   // added before the striped area, so drawn under it
@@ -106,7 +107,14 @@ TEST(DecorationAnimation, ShapesDrawnOverTheStripesAreFoundWhereTheyTouch) {
     bool touches;
   } cases[] = {
       {"line two rows above", false, true, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 18, 60, 18); }, false},
-      {"line on the next row", false, true, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 19, 60, 19); }, true},
+      {"line on the next row", false, true, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 19, 60, 19); }, false},
+      {"line on the side", false, true, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 20, 60, 20); }, true},
+      {"wide line on the next row", false, true,
+       [](Decoration& d, bool v) {
+         d.SetWidth(3);
+         d.AddLine(v, 2, 30, 19, 60, 19);
+       },
+       true},
       {"line on the side, drawn first", true, true, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 20, 60, 20); },
        false},
       {"hidden line on the side", false, false, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 20, 60, 20); },
@@ -151,12 +159,12 @@ TEST(DecorationAnimation, ShapesDrawnOverTheStripesAreFoundWhereTheyTouch) {
     EXPECT_EQ(top.top, 20);
     EXPECT_EQ(top.bottom, 21);
     EXPECT_EQ(!d.StripeOverlaps().empty(), c.touches);
-    // Within the side, and within a pixel of the later shape's columns
-    // (30 to 60).
+    // Within the side, and within the widest pen's reach of the later
+    // shape's columns (30 to 60).
     for (const IRect& o : d.StripeOverlaps()) {
       EXPECT_TRUE(o.intersected(top) == o) << o.left << "," << o.top << "," << o.right << "," << o.bottom;
-      EXPECT_GE(o.left, 29);
-      EXPECT_LE(o.right, 62);
+      EXPECT_GE(o.left, 28);
+      EXPECT_LE(o.right, 63);
     }
   }
 }

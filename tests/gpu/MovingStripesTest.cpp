@@ -1,8 +1,9 @@
 // A striped frame over an image, left alone while its stripes move: each
 // frame is compared with the same frame drawn whole by a second, identical
-// view, as the display shows them, quantum by quantum with a stepped clock. The frame is the preview rectangle's: a striped outline with
-// contrast corner marks two image pixels outside it, which at small zooms
-// fall on the stripes themselves.
+// view, as the display shows them, quantum by quantum with a stepped clock.
+// The frame is the preview rectangle's: a striped outline with contrast
+// corner marks two image pixels outside it, which down to a quarter's zoom
+// lie beside the stripes and below it on them.
 #include "ViewportSupport.h"
 
 #include "gpu/Decoration.h"
@@ -113,7 +114,8 @@ TEST(MovingStripes, DrawnAloneTheyShowWhatAWholeRepaintShows) {
     const char* name;
     double zoom;
     bool marksOnStripes;
-  } cases[] = {{"100", 1.0, false}, {"137", 1.37, false}, {"50", 0.5, true}, {"20", 0.2, true}};
+  } cases[] = {{"100", 1.0, false}, {"137", 1.37, false}, {"50", 0.5, false}, {"389", 0.389, false},
+               {"20", 0.2, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Rig alone(0, c.zoom), whole(kSide + 20, c.zoom);
