@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
 
 #include <ctime>
 #include <iostream>
@@ -211,7 +214,7 @@ TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameAtMostOnceAQuantum) {
   EXPECT_EQ(interior, 0) << "repaint rectangles reaching inside the frame";
 }
 
-TEST_F(IdleWindow, BeforeTabPutsOnlyTheMovingFramesCellsOnTheScreen) {
+TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells) {
   open(true);
   activate();
   port().finishLoad();
@@ -220,40 +223,77 @@ TEST_F(IdleWindow, BeforeTabPutsOnlyTheMovingFramesCellsOnTheScreen) {
   GPUWidget* widget = gpu();
   ASSERT_NE(widget, nullptr);
   // The stripes run along the image's edges: their cells lie in a ring
-  // from a band depth outside the image to a band depth inside it.
+  // from a band depth outside the image to a band depth inside it
+  // (viewport pixels, and the same on the widget).
   const IRect image = view().MapImageToViewport(view().ImageRect());
   const IRect& at = before->ViewportRect();
-  const QRect outer(image.left + at.left - kBandDepth, image.top + at.top - kBandDepth,
-                    image.width() + 2 * kBandDepth, image.height() + 2 * kBandDepth);
-  const QRect inner(image.left + at.left + kBandDepth, image.top + at.top + kBandDepth,
-                    image.width() - 2 * kBandDepth, image.height() - 2 * kBandDepth);
+  const IRect outer(image.left - kBandDepth, image.top - kBandDepth, image.right + kBandDepth,
+                    image.bottom + kBandDepth);
+  const IRect inner(image.left + kBandDepth, image.top + kBandDepth, image.right - kBandDepth,
+                    image.bottom - kBandDepth);
   ASSERT_FALSE(inner.isEmpty());
-  waitForFrameOnly(before, IRect(inner.left() - at.left, inner.top() - at.top, inner.right() + 1 - at.left,
-                                 inner.bottom() + 1 - at.top));
+  const auto onWidget = [&](const IRect& r) {
+    return QRect(r.left + at.left, r.top + at.top, r.width(), r.height());
+  };
+  waitForFrameOnly(before, inner);
 
-  // A stretch of frames, counted rather than timed: each one reaches the
-  // screen in the ring alone, and in far less than the widget's area, and
-  // after the first (which may still draw the cells whole) it draws the
-  // striped lines and nothing else.
-  constexpr std::size_t kFrames = 40;
-  PresentWatch watch(widget, before);
-  ASSERT_TRUE(Tavro::Test::waitUntil([&] { return watch.frames.size() >= kFrames; }, Tavro::Test::kViewWaitMs))
-      << watch.frames.size() << " frames presented";
+  // From here the view runs on a clock of the test's: the toolkit's timer
+  // finds no time gone by, and each step below is one quantum, ticked and
+  // painted before the next.
+  int64_t now = 0;
+  before->SetClock([&now] { return now; });
+  const auto grab = [&] {
+    return widget->windowHandle()->screen()->grabWindow(widget->winId()).toImage();
+  };
+  const QImage first = grab();
+  QImage early;
+  constexpr int kQuanta = kWatchMs / FastViewport::kQuantumMs;
+  PaintWatch cycles(widget, before);
+  PresentWatch frames(widget, before);
+  for (int q = 0; q < kQuanta; ++q) {
+    now += FastViewport::kQuantumMs;
+    const std::size_t from = cycles.cycles.size();
+    before->TimerTick();
+    ASSERT_TRUE(Tavro::Test::waitUntil([&] { return cycles.cycles.size() > from; }, Tavro::Test::kViewWaitMs))
+        << "no paint cycle after quantum " << q;
+    if (q == 2) early = grab();
+  }
+  const QImage last = grab();
+
+  // What the view asked to draw and what went to the screen: the ring
+  // only, in every cycle.
+  int regionOff = 0, presentedOff = 0, large = 0;
+  for (const Cycle& c : cycles.cycles)
+    for (const IRect& r : c.region)
+      if (r.intersected(outer) != r || !r.intersected(inner).isEmpty()) ++regionOff;
   const int64_t widgetArea = int64_t(widget->width()) * widget->height();
-  int outside = 0, large = 0;
-  for (const std::vector<QRect>& frame : watch.frames) {
+  for (const std::vector<QRect>& frame : frames.frames) {
     int64_t area = 0;
     for (const QRect& r : frame) {
       area += int64_t(r.width()) * r.height();
-      if (!outer.contains(r) || r.intersects(inner)) ++outside;
+      if (!onWidget(outer).contains(r) || r.intersects(onWidget(inner))) ++presentedOff;
     }
     if (area * 4 > widgetArea) ++large;
   }
-  EXPECT_EQ(outside, 0) << "presented rectangles off the stripes' cells";
+  EXPECT_EQ(regionOff, 0) << "repaint rectangles off the stripes' cells";
+  EXPECT_EQ(presentedOff, 0) << "presented rectangles off the stripes' cells";
   EXPECT_EQ(large, 0) << "frames presenting a quarter of the widget or more";
+  // Each frame after the first (which may still draw the cells whole)
+  // draws the striped lines and nothing else.
   int drewMore = 0;
-  for (std::size_t i = 1; i < watch.kinds.size(); ++i) drewMore += watch.kinds[i] != FastViewport::PaintKind::Stripes;
+  for (std::size_t i = 1; i < frames.kinds.size(); ++i) drewMore += frames.kinds[i] != FastViewport::PaintKind::Stripes;
   EXPECT_EQ(drewMore, 0) << "frames drawing more than the stripes";
+  // The stripes go once round their 256-pixel texture in 10 s: over the
+  // span they pass every whole pixel of it they reach, each on the screen
+  // in a frame of its own, and no quantum presents twice.
+  EXPECT_GE(frames.frames.size(), std::size_t(kQuanta * FastViewport::kQuantumMs * 256 / 10000));
+  EXPECT_LE(frames.frames.size(), std::size_t(kQuanta));
+  // On the screen the image inside the frame stays as it was, while the
+  // stripes have moved on.
+  ASSERT_FALSE(first.isNull() || early.isNull() || last.isNull());
+  const QRect in = onWidget(inner), ring = onWidget(IRect(image.left, image.top - 1, image.right, image.top + 2));
+  EXPECT_EQ(first.copy(in), last.copy(in));
+  EXPECT_NE(first.copy(ring), early.copy(ring)) << "stripes standing still";
   Tavro::Test::screenshotOf(*window, QStringLiteral("idle-before-tab.png"));
 }
 
