@@ -132,7 +132,6 @@ public:
   void ApplyStoredPivotScale();
   bool StoredDiffers() const;
   void SetSplitSign(int sign) { m_splitSign = sign; }
-  int SplitSign() const { return m_splitSign; }
 
   DPoint ImageScale() const { return m_scale; }
   double ImageZoom() const { return m_scale.x; }
@@ -201,10 +200,6 @@ public:
   const IRect& ImageRect() const { return m_imageRect; }
   bool ClearsBackground() const { return m_clearBackground; }
   bool WholeFrame() const { return m_wholeFrame; }
-  bool BasePresent() const { return m_basePresent; }
-  bool ImageSmaller() const { return m_imageSmaller; }
-  const std::vector<sPaintEntry>& ItemPaintList() const { return m_itemList; }
-  const std::vector<sPaintEntry>& DecorationPaintList() const { return m_decoList; }
   // How the last paint went about it: the whole region redrawn, or only
   // the lines of moving stripes (the rest of the region already showing).
   enum class PaintKind { None, Region, Stripes };
