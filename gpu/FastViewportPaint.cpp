@@ -34,6 +34,9 @@ constexpr float kColourScale = 0.003921569f;
 constexpr int kFrameVertices = 5;
 // Up to this many repaint rectangles are drawn one by one under the scissor.
 constexpr std::size_t kScissoredRects = 8;
+// Pixels a box may hold beyond the places it joins before they are drawn
+// again one by one instead.
+constexpr int64_t kMergeSlackPixels = 4096;
 }  // namespace
 
 FastViewport::sPartialDrawMask::sPartialDrawMask() {
@@ -428,10 +431,26 @@ void FastViewport::DrawStripesFrame() {
     }
   }
   if (overlaps.isEmpty()) return;
+  // Each place drawn again costs a pass over every shape and image tile
+  // there, whatever its size: places whose common box holds few more
+  // pixels than they do (a corner's two marks) are drawn as that box.
+  std::vector<IRect> places = overlaps.rects();
+  const auto area = [](const IRect& r) { return int64_t(r.width()) * r.height(); };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < places.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < places.size() && !merged; ++j) {
+        const IRect box = places[i].united(places[j]);
+        if (area(box) - area(places[i]) - area(places[j]) > kMergeSlackPixels) continue;
+        places[i] = box;
+        places.erase(places.begin() + std::ptrdiff_t(j));
+        merged = true;
+      }
+  }
   if (m_clearBackground)
     glClearColor(m_background.red() * kColourScale, m_background.green() * kColourScale,
                  m_background.blue() * kColourScale, m_background.alpha() * kColourScale);
-  for (const IRect& o : overlaps) RedrawRect(o);
+  for (const IRect& o : places) RedrawRect(o);
 }
 
 void FastViewport::OnPaintGPU() {
