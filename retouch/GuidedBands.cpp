@@ -26,10 +26,10 @@ using namespace Detail;
 
 namespace {
 
-constexpr int kTile = DataStorage::TileGrid::kTileSize;
+using DataStorage::Detail::kTileSize;
 constexpr int kBandRows = GuidedBandPlan::kBandRows;
 // A band is one tile row, so a strip's job writes into one row of tiles.
-static_assert(kBandRows == kTile);
+static_assert(kBandRows == kTileSize);
 constexpr int kChunkRows = GuidedBandPlan::kChunkRows;
 // Columns of the running sums across per step: a group's means of every
 // quantity stay in the core's cache until their coefficients or results
@@ -45,21 +45,21 @@ public:
   // Columns x0..x1 of row y, inside one tile column.
   const float* piece(int y, int x0, int x1) {
     const DataChannel& c = *m_channel;
-    const int tc = x0 / kTile;
-    m_cursor.switchTo(uint32_t(y / kTile) * c.tilesAcross() + uint32_t(tc));
-    const std::size_t offset = std::size_t(y % kTile) * kTile;
-    if (c.type() == DataStorage::kTypeF32) return m_cursor.as<float>() + offset - std::size_t(tc) * kTile;
-    const int from = x0 - tc * kTile;
+    const int tc = x0 / kTileSize;
+    m_cursor.switchTo(uint32_t(y / kTileSize) * c.tilesAcross() + uint32_t(tc));
+    const std::size_t offset = std::size_t(y % kTileSize) * kTileSize;
+    if (c.type() == DataStorage::kTypeF32) return m_cursor.as<float>() + offset - std::size_t(tc) * kTileSize;
+    const int from = x0 - tc * kTileSize;
     DataStorage::convertMemoryStrided(m_scratch + from,
                                       m_cursor.as<uint8_t>() + (offset + std::size_t(from)) * c.elementSize(),
                                       DataStorage::kTypeF32, c.type(), x1 - x0, 1, 4, int32_t(c.elementSize()), 0, 0);
-    return m_scratch - std::size_t(tc) * kTile;
+    return m_scratch - std::size_t(tc) * kTileSize;
   }
 
 private:
   DataChannel::TileReadOnly m_cursor;
   const DataChannel* m_channel;
-  float m_scratch[kTile];
+  float m_scratch[kTileSize];
 };
 
 namespace Simd = DataStorage::Simd;
@@ -103,8 +103,8 @@ public:
     if (tc1 < 0) tc1 = int(c.tilesAcross());
     m_tc0 = tc0;
     m_across = tc1 - tc0;
-    m_row0 = y0 / kTile;
-    const int row1 = (y1 + kTile - 1) / kTile;
+    m_row0 = y0 / kTileSize;
+    const int row1 = (y1 + kTileSize - 1) / kTileSize;
     m_cursors.reserve(std::size_t(std::max(row1 - m_row0, 0) * m_across));
     for (int tr = m_row0; tr < row1; ++tr)
       for (int tc = tc0; tc < tc1; ++tc) {
@@ -122,12 +122,12 @@ public:
   // a pattern the processor does not foresee). Rows not taken are skipped.
   void prefetchRows(int y0, int y1) const {
     if (!m_channel) return;
-    const std::size_t rowBytes = std::size_t(kTile) * m_channel->elementSize();
-    y0 = std::max(y0, m_row0 * kTile);
-    y1 = std::min(y1, (m_row0 + int(m_data.size()) / std::max(m_across, 1)) * kTile);
+    const std::size_t rowBytes = std::size_t(kTileSize) * m_channel->elementSize();
+    y0 = std::max(y0, m_row0 * kTileSize);
+    y1 = std::min(y1, (m_row0 + int(m_data.size()) / std::max(m_across, 1)) * kTileSize);
     for (int y = y0; y < y1; ++y) {
-      const std::size_t first = std::size_t((y / kTile - m_row0) * m_across);
-      const std::size_t offset = std::size_t(y % kTile) * rowBytes;
+      const std::size_t first = std::size_t((y / kTileSize - m_row0) * m_across);
+      const std::size_t offset = std::size_t(y % kTileSize) * rowBytes;
       for (int i = 0; i < m_across; ++i)
         for (std::size_t b = 0; b < rowBytes; b += 64)
           __builtin_prefetch(m_data[first + std::size_t(i)] + offset + b, 0, 3);
@@ -136,13 +136,13 @@ public:
   // Columns x0..x1 of row y, inside one tile column, as floats indexed by
   // image column; scratch holds a tile row when they are converted.
   const float* piece(int y, int x0, int x1, float* scratch) const {
-    const int tc = x0 / kTile;
-    const uint8_t* row = m_data[std::size_t((y / kTile - m_row0) * m_across + tc - m_tc0)];
-    const std::size_t offset = std::size_t(y % kTile) * kTile;
-    const int from = x0 - tc * kTile;
+    const int tc = x0 / kTileSize;
+    const uint8_t* row = m_data[std::size_t((y / kTileSize - m_row0) * m_across + tc - m_tc0)];
+    const std::size_t offset = std::size_t(y % kTileSize) * kTileSize;
+    const int from = x0 - tc * kTileSize;
     switch (m_channel->type()) {
       case DataStorage::kTypeF32:
-        return reinterpret_cast<const float*>(row) + offset - std::size_t(tc) * kTile;
+        return reinterpret_cast<const float*>(row) + offset - std::size_t(tc) * kTileSize;
       case DataStorage::kTypeU8:
         u8ToFloats(scratch + from, row + offset + std::size_t(from), x1 - x0);
         break;
@@ -155,7 +155,7 @@ public:
                                           DataStorage::kTypeF32, m_channel->type(), x1 - x0, 1, 4, int32_t(es), 0, 0);
       }
     }
-    return scratch - std::size_t(tc) * kTile;
+    return scratch - std::size_t(tc) * kTileSize;
   }
 
 private:
@@ -174,8 +174,8 @@ bool uniformOver(const DataChannel& a, const DataChannel* b, const Rect& rect) {
   bool known = false;
   float ref = 0.0f;
   for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x0 = rect.left; x0 < rect.right; x0 = (x0 / kTile + 1) * kTile) {
-      const int x1 = std::min(rect.right, (x0 / kTile + 1) * kTile);
+    for (int x0 = rect.left; x0 < rect.right; x0 = (x0 / kTileSize + 1) * kTileSize) {
+      const int x1 = std::min(rect.right, (x0 / kTileSize + 1) * kTileSize);
       const float* pa = ra.piece(y, x0, x1);
       const float* pb = b ? rb.piece(y, x0, x1) : nullptr;
       for (int x = x0; x < x1; ++x) {
@@ -355,7 +355,7 @@ struct GuidedBands::Run {
       : P(P), O(O), guide(guide), r(r), R(R), cancel(cancel), steps(steps), inputTo(std::move(inputTo)),
         bandDone(std::move(bandDone)), lazy(lazy), plan(P.width(), P.height(), r, R, 0) {
     readyTo = this->inputTo ? 0 : plan.h;
-    readyCol.assign(std::size_t((plan.w + kTile - 1) / kTile), readyTo);
+    readyCol.assign(std::size_t((plan.w + kTileSize - 1) / kTileSize), readyTo);
     finalTo = R.top;
     scannedTo = plan.reach1.top;
     guideIn = &guide;
@@ -375,17 +375,17 @@ struct GuidedBands::Run {
   // columns are ready while the strips to its right are still behind.
   bool ensure(int y, int x0, int x1) {
     if (y <= readyTo) return true;
-    const int tc0 = std::max(0, x0 / kTile), tc1 = std::min(int(readyCol.size()), (x1 + kTile - 1) / kTile);
+    const int tc0 = std::max(0, x0 / kTileSize), tc1 = std::min(int(readyCol.size()), (x1 + kTileSize - 1) / kTileSize);
     bool behind = false;
     for (int tc = tc0; tc < tc1; ++tc) behind = behind || readyCol[std::size_t(tc)] < y;
     if (!behind) return true;
-    if (!inputTo(y, tc0 * kTile, std::min(plan.w, tc1 * kTile))) return false;
-    const uint32_t row1 = uint32_t((std::min(y, plan.h) + kTile - 1) / kTile);
+    if (!inputTo(y, tc0 * kTileSize, std::min(plan.w, tc1 * kTileSize))) return false;
+    const uint32_t row1 = uint32_t((std::min(y, plan.h) + kTileSize - 1) / kTileSize);
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       const DataChannel& from = *P.channel(channelIds[c]);
       const uint32_t across = from.tilesAcross();
       for (int tc = tc0; tc < tc1; ++tc)
-        for (uint32_t row = uint32_t(readyCol[std::size_t(tc)] / kTile); row < row1; ++row)
+        for (uint32_t row = uint32_t(readyCol[std::size_t(tc)] / kTileSize); row < row1; ++row)
           inputs[c].shareTile(row * across + uint32_t(tc), from, row * across + uint32_t(tc));
     }
     for (int tc = tc0; tc < tc1; ++tc) readyCol[std::size_t(tc)] = std::max(readyCol[std::size_t(tc)], y);
@@ -408,7 +408,7 @@ struct GuidedBands::Run {
     plan = GuidedBandPlan(P.width(), P.height(), r, R, nc);
     // Columns no strip reads need never be made.
     for (int tc = 0; tc < int(readyCol.size()); ++tc)
-      if ((tc + 1) * kTile <= plan.mean1.sums.left || tc * kTile >= plan.mean1.sums.right)
+      if ((tc + 1) * kTileSize <= plan.mean1.sums.left || tc * kTileSize >= plan.mean1.sums.right)
         readyCol[std::size_t(tc)] = plan.h;
     if (lazy) {
       scans.resize(std::size_t(plan.q1));
@@ -456,8 +456,8 @@ struct GuidedBands::Run {
     std::vector<FloatRows> p;
     for (const DataChannel& c : inputs) p.emplace_back(&c);
     for (int y = std::max(scannedTo, reach1.top); y < to && !allKnown; ++y) {
-      for (int x0 = reach1.left; x0 < reach1.right; x0 = (x0 / kTile + 1) * kTile) {
-        const int x1 = std::min(reach1.right, (x0 / kTile + 1) * kTile);
+      for (int x0 = reach1.left; x0 < reach1.right; x0 = (x0 / kTileSize + 1) * kTileSize) {
+        const int x1 = std::min(reach1.right, (x0 / kTileSize + 1) * kTileSize);
         const float* pg = g.piece(y, x0, x1);
         for (int x = x0; x < x1; ++x) {
           scans[0].see(pg[x]);
@@ -484,7 +484,7 @@ struct GuidedBands::Run {
   // indexed by image column, from the tiles of one strip's job.
   struct Stage1Inputs {
     TileTable tables[1 + kMaxChannels];
-    alignas(16) float scratch[2][1 + kMaxChannels][kTile];
+    alignas(16) float scratch[2][1 + kMaxChannels][kTileSize];
     const float* g[2];
     const float* p[2][kMaxChannels];
     void load(int k, int nc, int y, int x0, int x1) {
@@ -530,8 +530,8 @@ struct GuidedBands::Run {
     const int q1 = plan.q1, nc = plan.nc;
     // The rows entering the next chunk's sums.
     for (int t = 0; t <= nc; ++t) in.tables[t].prefetchRows(yb + plan.ry, yb + plan.ry + kChunkRows);
-    for (int tc = cols.left / kTile; tc * kTile < cols.right; ++tc) {
-      const int x0 = std::max(cols.left, tc * kTile), x1 = std::min(cols.right, tc * kTile + kTile);
+    for (int tc = cols.left / kTileSize; tc * kTileSize < cols.right; ++tc) {
+      const int x0 = std::max(cols.left, tc * kTileSize), x1 = std::min(cols.right, tc * kTileSize + kTileSize);
       if (!st.primed1) {
         float* o[2 + 2 * kMaxChannels];
         for (int q = 0; q < q1; ++q) o[q] = sums1Row(st, q);
@@ -626,10 +626,10 @@ struct GuidedBands::Run {
   DataChannel::TileReadWrite& outTile(DataChannel::TileReadWrite& t, int c, int tc, int y0) const {
     if (t.data()) return t;
     const DataChannel& o = *outs[std::size_t(c)];
-    const int x0 = std::max(R.left, tc * kTile), x1 = std::min(R.right, tc * kTile + kTile);
-    const int y1 = std::min(R.bottom, (y0 / kTile + 1) * kTile);
-    const bool whole = x1 - x0 == kTile && y1 - y0 == kTile;
-    t.switchTo(uint32_t(y0 / kTile) * o.tilesAcross() + uint32_t(tc),
+    const int x0 = std::max(R.left, tc * kTileSize), x1 = std::min(R.right, tc * kTileSize + kTileSize);
+    const int y1 = std::min(R.bottom, (y0 / kTileSize + 1) * kTileSize);
+    const bool whole = x1 - x0 == kTileSize && y1 - y0 == kTileSize;
+    t.switchTo(uint32_t(y0 / kTileSize) * o.tilesAcross() + uint32_t(tc),
                whole ? DataChannel::TileReadWrite::kOverwrite : 0);
     return t;
   }
@@ -645,10 +645,10 @@ struct GuidedBands::Run {
     int x0 = 0;
     auto mean = [&](int q, int j) { return means + (std::size_t(q) * kSumRows + std::size_t(j)) * piece - x0; };
     float sums[2 * kMaxChannels][kSumRows];
-    alignas(16) float scratch[kTile];
+    alignas(16) float scratch[kTileSize];
     const Strip* left = s > 0 ? &strips[std::size_t(s) - 1] : nullptr;
     const bool handOn = std::size_t(s) + 1 < strips.size();
-    const int tc0 = at.out.left / kTile, across = (at.out.right + kTile - 1) / kTile - tc0;
+    const int tc0 = at.out.left / kTileSize, across = (at.out.right + kTileSize - 1) / kTileSize - tc0;
     for (int j0 = ya; j0 < yb; j0 += kSumRows) {
       const int k = std::min(kSumRows, yb - j0);
       if (left) handSums(sums, q2, k, block + plan.sums2Handed(*left->at, parity, 0, j0 - y0), kBandRows, true);
@@ -660,14 +660,14 @@ struct GuidedBands::Run {
                                   plan.mean2.sums.left, plan.mean2.sums.right, plan.rx, plan.ry, plan.h, sums[q],
                                   sums[q + 1]);
         for (int j = 0; j < k; ++j)
-          for (int tc = x0 / kTile; tc * kTile < x1; ++tc) {
-            const int s0 = std::max(x0, tc * kTile), s1 = std::min(x1, tc * kTile + kTile);
+          for (int tc = x0 / kTileSize; tc * kTileSize < x1; ++tc) {
+            const int s0 = std::max(x0, tc * kTileSize), s1 = std::min(x1, tc * kTileSize + kTileSize);
             const float* gr = g.piece(j0 + j, s0, s1, scratch);
             for (int c = 0; c < nc; ++c) {
               const DataChannel::TileReadWrite& t = outTile(tiles[std::size_t(c * across + tc - tc0)], c, tc, y0);
               const std::ptrdiff_t es = std::ptrdiff_t(outs[std::size_t(c)]->elementSize());
               resultRowOf(outs[std::size_t(c)]->type(), mean(2 * c, j), mean(2 * c + 1, j), gr, s0, s1,
-                          t.as<uint8_t>() + (std::ptrdiff_t((j0 + j) % kTile) - tc) * kTile * es);
+                          t.as<uint8_t>() + (std::ptrdiff_t((j0 + j) % kTileSize) - tc) * kTileSize * es);
             }
           }
       }
@@ -685,7 +685,7 @@ struct GuidedBands::Run {
     const int ya1 = band.madeFrom, yb1 = band.madeTo;
     Stage1Inputs in;
     if (ya1 < yb1) {
-      const int tc0 = at.sums1.left / kTile, tc1 = (at.sums1.right + kTile - 1) / kTile;
+      const int tc0 = at.sums1.left / kTileSize, tc1 = (at.sums1.right + kTileSize - 1) / kTileSize;
       const int y0 = std::max(0, std::min(st.primed1 ? ya1 : plan.mean1.first, ya1 - ry - 1));
       in.tables[0].take(*guideIn, y0, std::min(h, yb1 + ry), tc0, tc1);
       for (int c = 0; c < plan.nc; ++c)
@@ -699,7 +699,7 @@ struct GuidedBands::Run {
         rows1(st, s, made, yb, ya1, parity);
       }
     };
-    const int tc0 = at.out.left / kTile, tc1 = (at.out.right + kTile - 1) / kTile;
+    const int tc0 = at.out.left / kTileSize, tc1 = (at.out.right + kTileSize - 1) / kTileSize;
     std::vector<DataChannel::TileReadWrite> tiles;
     tiles.reserve(std::size_t(plan.nc * (tc1 - tc0)));
     // Entered as the results first reach them (see outTile), not all at the
@@ -817,10 +817,10 @@ struct GuidedBands::Run {
   // rows of P meanwhile does not hold them twice.
   void dropInputRows() {
     if (!lazy) return;
-    const int across = (plan.w + kTile - 1) / kTile;
+    const int across = (plan.w + kTileSize - 1) / kTileSize;
     if (inputsDropped.empty()) inputsDropped.assign(std::size_t(across), 0);
     for (int tc = 0; tc < across; ++tc) {
-      const int x0 = tc * kTile, x1 = std::min(plan.w, x0 + kTile), below = inputReadFromIn(x0, x1);
+      const int x0 = tc * kTileSize, x1 = std::min(plan.w, x0 + kTileSize), below = inputReadFromIn(x0, x1);
       int& dropped = inputsDropped[std::size_t(tc)];
       const int from = dropped;
       for (DataChannel& c : inputs) {

@@ -12,7 +12,7 @@ namespace Tavro::Document::Filters {
 namespace {
 using Rect = Tavro::Detail::RectT<int>;
 using Tavro::DataStorage::DataChannel;
-constexpr int kTile = Tavro::DataStorage::Detail::kTileSize;
+using DataStorage::Detail::kTileSize;
 constexpr uint32_t kFull = 65535;
 // Pressure in thousandths; products below one thousandth of a unit paint nothing.
 constexpr int64_t kPressureOne = 1000;
@@ -243,7 +243,7 @@ Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Re
       if (!dabRow(dab, py, P, d, lo, hi)) continue;
       const int from = std::max(lo, part.left), to = std::min(hi, part.right);
       if (from >= to) continue;
-      uint16_t* line = data + size_t(py - tileRect.top) * kTile + (part.left - tileRect.left);
+      uint16_t* line = data + size_t(py - tileRect.top) * kTileSize + (part.left - tileRect.left);
       RowSpan span{part.right, part.left - 1};
       blendLanes<w.kCount>(d, k, blend, line, part.left, from, to, span);
       if (span.last >= span.first) {
@@ -302,7 +302,7 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
         tileChanged = paintPart(dab, blend, data, tileRect, part, uint32_t(P));
       } else {
         for (int py = part.top; py < part.bottom; ++py) {
-          uint16_t* line = data + size_t(py - tileRect.top) * kTile;
+          uint16_t* line = data + size_t(py - tileRect.top) * kTileSize;
           for (int px = part.left; px < part.right; ++px) {
             uint16_t& u = line[px - tileRect.left];
             if (blend.done(u)) continue;
