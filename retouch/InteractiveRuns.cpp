@@ -176,6 +176,9 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
     }
     c = kStartupWaitShare;
   }
+  // With the start-up cache there, no preview reads the layers one made for
+  // its window without it: they would only hold the memory.
+  if (F.previewReuse.layers && !F.previewReuse.fromCache) F.previewReuse.layers.reset();
   if (progress) progress->setProgress(1.0 - c - g);
 
   const Rect range = cellsInRect(C, E);

@@ -287,6 +287,29 @@ TEST(RunPreview, RepeatedPreviewsGiveTheFreshPreview) {
   }
 }
 
+// The layers a preview made for its window before the start-up cache was
+// there are never read once it is: a core run lets them go, and a cached
+// preview of that window is still the fresh one.
+TEST(RunPreview, TheLayersMadeWithoutTheCacheGoWithTheFirstCoreRun) {
+  const PixelPlane image = skinPlane(700, 500);
+  const BriselParams p = presetParams("TAVRO Default");
+  const Rect r(130, 70, 430, 330);
+  Bound kept(image, p);
+  PixelPlane out;
+  ASSERT_TRUE(RunPreview(kept.F, r, out, nullptr));
+  ASSERT_NE(kept.F.previewReuse.layers, nullptr);
+  ASSERT_TRUE(RunCore(kept.F, kept.whole(), nullptr));
+  EXPECT_EQ(kept.F.previewReuse.layers, nullptr);
+  ASSERT_TRUE(RunPreview(kept.F, r, out, nullptr));
+  Bound fresh(image, p);
+  ASSERT_TRUE(startCache(fresh.F.cache, true, nullptr));
+  PixelPlane expected;
+  ASSERT_TRUE(RunPreview(fresh.F, r, expected, nullptr));
+  EXPECT_EQ(maxDifference(samples(out, Rect(0, 0, r.width(), r.height())),
+                          samples(expected, Rect(0, 0, r.width(), r.height()))),
+            0);
+}
+
 TEST(RunPreview, NeutralParametersCopyTheOriginal) {
   const PixelPlane image = skinPlane(300, 200);
   BriselParams p;
