@@ -32,7 +32,6 @@ constexpr uint16_t kNeutralInclude = 32767;
 constexpr int kSharpenMargin = 4;
 constexpr int kGlowMarginFactor = 3;
 constexpr int kGridStep = 64;
-constexpr int kScratchId = 14;
 constexpr uint32_t kAllIds = 0x1FFFEu;  // ChannelIds 1..16
 constexpr double kStartupWaitShare = 0.5;
 constexpr double kGlowShare = 0.2;
@@ -479,10 +478,10 @@ bool RunPreview(BriselRunState& F, const Rect& r, PixelPlane& out, ProgressData*
   }
   if (f.on.merge) {
     DataChannel I(r.width(), r.height(), kTypeU16);
-    PixelPlane ip(I, kScratchId);
-    const PixelPlane src(F.includeMask, kScratchId);
-    DataStorage::copy(ip, src, 1u << kScratchId, r, Point(0, 0));
-    f.include = *ip.channel(kScratchId);
+    PixelPlane ip(I, kChannelScratch);
+    const PixelPlane src(F.includeMask, kChannelScratch);
+    DataStorage::copy(ip, src, 1u << kChannelScratch, r, Point(0, 0));
+    f.include = *ip.channel(kChannelScratch);
   }
 
   // A preview of the same rectangle from the same working pixels reuses
