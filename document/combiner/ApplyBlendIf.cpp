@@ -73,8 +73,7 @@ void ApplyBlendIf(const LayerCombinerFilter& filter, DataChannel* alpha, const T
                   const PixelPlane& thisLayer, const Tavro::Detail::PointT<int>& thisOffset,
                   const PixelPlane& underlying, const Tavro::Detail::PointT<int>& underlyingOffset) {
   if (!alpha) return;
-  constexpr ChannelSet kModelIds = 0x7FFFFFFE;
-  const ChannelSet m = thisLayer.channelMask(kModelIds) & kColourAndIndex;
+  const ChannelSet m = thisLayer.channelMask(Tavro::DataStorage::kPlaneIdBits) & kColourAndIndex;
   Tested tested = Tested::None;
   int oneId = 0;
   switch (m) {

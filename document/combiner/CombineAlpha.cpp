@@ -7,10 +7,6 @@ namespace Tavro::Document {
 
 using namespace Tavro::DataStorage;
 
-namespace {
-constexpr int kAlphaId = 13;
-}
-
 void CombineAlpha(PixelPlane& dst, const Tavro::Detail::Region& region, const ChannelSet& channels,
                   const DataChannel* backdropAlpha, const DataChannel* sourceAlpha,
                   const Tavro::Detail::PointT<int>& sourceAlphaOffset, float opacity) {

@@ -84,8 +84,7 @@ void LayerCombiner::Combine(Plane& dst, const Tavro::Detail::Region& region,
                             const Channel* sourceAlpha, const Point* sourceOffset, bool alphaFollowsSource,
                             WorkingPlaneCache* cache) const {
   if (!m_function) return;
-  constexpr int kAlphaId = 13;
-  const Channel* backdropAlpha = dst.channel(kAlphaId);
+  const Channel* backdropAlpha = dst.channel(Tavro::DataStorage::kAlphaId);
   if (!backdropAlpha || !sourceAlpha || !sourceOffset) return;
   const Point alphaOffset = alphaFollowsSource ? *sourceOffset : Point();
   m_function(dst, region, channels, dst, backdropAlpha, source, sourceAlpha, sourceOffset, &alphaOffset, opacity,
