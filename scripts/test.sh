@@ -10,6 +10,10 @@
 # half again as many as there are processors), BRISEL_DISPLAY_BASE the first
 # X display number tried for the tests' virtual displays, BRISEL_WHOLE_SEED
 # the shuffle seed of the whole step (default: a new one each run).
+# BRISEL_WHOLE_REPEAT=N runs the whole step N times, each with a new seed
+# (the first one BRISEL_WHOLE_SEED when set), and stops at the first failing
+# round, whose replay command it prints; a stress test for cases that fail
+# only now and then.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/brisel-ccache}
@@ -195,17 +199,17 @@ run_tests() {
   fi
   export BRISEL_DISPLAY_POOL="$display_pool/locks"
   local status=0
-  # A test that fails once more on a loaded machine gets one more run; its
-  # first failure stays in the log.
+  # Every test runs once: a case that fails only now and then is a fault to
+  # find, and a rerun that passed would hide it.
   mkdir -p "$root/build/Testing"
   if [ "$waiting" -gt 0 ]; then
-    ctest --output-on-failure -j "$waiting" --timeout 600 --repeat until-pass:2 -L waits \
+    ctest --output-on-failure -j "$waiting" --timeout 600 -L waits \
       >"$root/build/Testing/waits.log" 2>&1 &
     waits_pid=$!
   fi
   # In the background, so that an interrupt ends the run at once (the exit
   # trap stops it and the displays) instead of after the last test.
-  ctest --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 "${exclude[@]}" &
+  ctest --output-on-failure -j "$jobs" --timeout 600 "${exclude[@]}" &
   ctest_pid=$!
   wait "$ctest_pid" || status=$?
   ctest_pid=
@@ -317,7 +321,37 @@ run_whole() {
   done <"$logs/failed"
   return 1
 }
-if wanted whole; then step "whole programs, shuffled" run_whole; fi
+# The whole step BRISEL_WHOLE_REPEAT times, a new seed each round, up to the
+# first round that fails.
+run_whole_repeated() {
+  local rounds=${BRISEL_WHOLE_REPEAT:-1} round t0 status
+  if ! [[ "$rounds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "BRISEL_WHOLE_REPEAT must be a positive number, not '$rounds'" >&2
+    return 2
+  fi
+  local first=${BRISEL_WHOLE_SEED:-} seeds=()
+  for ((round = 1; round <= rounds; ++round)); do
+    local seed=$(((RANDOM * 32768 + RANDOM) % 99999 + 1))
+    if [ "$round" = 1 ] && [ -n "$first" ]; then seed=$first; fi
+    if [ "$rounds" -gt 1 ]; then echo "---- whole step, round $round of $rounds"; fi
+    t0=$SECONDS
+    status=0
+    BRISEL_WHOLE_SEED=$seed run_whole || status=$?
+    seeds+=("$seed:$((SECONDS - t0))s")
+    if [ "$rounds" -gt 1 ]; then
+      echo "---- round $round of $rounds, seed $seed: $([ $status = 0 ] && echo passed || echo FAILED) in $((SECONDS - t0)) s"
+    fi
+    if [ $status != 0 ]; then
+      if [ "$rounds" -gt 1 ]; then
+        echo "whole step failed in round $round of $rounds (seeds and times so far: ${seeds[*]})"
+        echo "replay the round: BRISEL_STEPS=whole BRISEL_WHOLE_SEED=$seed $root/scripts/test.sh"
+      fi
+      return $status
+    fi
+  done
+  if [ "$rounds" -gt 1 ]; then echo "whole step passed $rounds rounds in a row (seeds and times: ${seeds[*]})"; fi
+}
+if wanted whole; then step "whole programs, shuffled" run_whole_repeated; fi
 
 # Every reader of outside input under libFuzzer for a bounded time (clang only).
 if wanted fuzz; then step "fuzz build and run" "$root/scripts/fuzz.sh"; fi
