@@ -70,13 +70,30 @@ void makeBlurLayers(s_briselPrecalc& P, const DataChannel& luminance, ProgressDa
                     P.blurMedium, P.blurCoarse, P.grain, progress);
 }
 
+// The blurs' own progress object. It takes up a cancel of the start-up at
+// its next step, so the blurs stop as soon as the scan beside them does, not
+// only once the scan has ended and the join passes the flag on.
+class LaneProgress : public ProgressData {
+public:
+  explicit LaneProgress(const ProgressData* parent) : m_parent(parent) {}
+  void step() override { step(1); }
+  void step(int n) override {
+    if (Detail::isCancelled(m_parent)) cancel();
+    ProgressData::step(n);
+  }
+
+private:
+  const ProgressData* m_parent;
+};
+
 // The blurs on a thread of their own, beside the HSI plane and the tone
 // scan (neither reads what the other writes), reporting into their own
 // progress object: ranges of one object cannot nest from two threads.
 class BlurLane {
 public:
-  BlurLane(s_briselPrecalc& P, const DataChannel& luminance)
-      : m_done(std::async(std::launch::async, [this, &P, luminance] { makeBlurLayers(P, luminance, &m_progress); })) {}
+  BlurLane(s_briselPrecalc& P, const DataChannel& luminance, const ProgressData* parent)
+      : m_progress(parent),
+        m_done(std::async(std::launch::async, [this, &P, luminance] { makeBlurLayers(P, luminance, &m_progress); })) {}
   ~BlurLane() {
     if (m_done.valid()) {
       m_progress.cancel();
@@ -111,7 +128,7 @@ public:
 private:
   static constexpr int32_t kJoinSteps = 10000;
   static constexpr int kJoinPollMs = 20;
-  ProgressData m_progress;
+  LaneProgress m_progress;
   std::future<void> m_done;
 };
 
@@ -176,7 +193,7 @@ void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
     P.yuv = PixelPlane(kHsiChannels, kTypeF32, P.rgb.width(), P.rgb.height());
     if (const DataChannel* y = frame.yuv.channel(kChannelY)) P.yuv.setChannel(kChannelY, *y);
     if (isCancelled(progress)) return;
-    blurs.emplace(P, *P.yuv.channel(kChannelY));
+    blurs.emplace(P, *P.yuv.channel(kChannelY), progress);
     // No HSI plane (three floats a pixel): the scan and every mask form hue,
     // saturation and intensity from the working plane as they read it.
     P.hsi = P.rgb;

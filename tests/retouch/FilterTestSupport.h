@@ -36,6 +36,12 @@ public:
   ~FilterLog() {
     qInstallMessageHandler(m_previous);
     s_current = nullptr;
+    // A thread still held goes on instead of waiting out the guard, and has
+    // left the hold before the members go.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_holds.clear();
+    m_wake.notify_all();
+    m_wake.wait(lock, [this] { return m_holding == 0; });
   }
   FilterLog(const FilterLog&) = delete;
   FilterLog& operator=(const FilterLog&) = delete;
@@ -63,19 +69,28 @@ public:
     const auto it = std::find(v.begin(), v.end(), line);
     return it == v.end() ? -1 : int(it - v.begin());
   }
-  // The thread that logs line next waits there until release() or for at most
-  // ms milliseconds: a test can act while a job is surely running.
-  void holdAt(const std::string& line, int ms = 5000) {
+  // A thread that logs line waits there until the line is released: a test
+  // can act while a job is surely running. Several lines may be held at
+  // once; the time limit only keeps a test that never releases from
+  // hanging, and is not meant to run out.
+  void holdAt(const std::string& line, int ms = 120000) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_hold = line;
+    m_holds.push_back(line);
     m_holdMs = ms;
-    m_released = false;
   }
+  // Lets every thread held at line go, and holds it no more.
+  void release(const std::string& line) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_holds.erase(std::remove(m_holds.begin(), m_holds.end(), line), m_holds.end());
+    }
+    m_wake.notify_all();
+  }
+  // Lets every held thread go, and holds no line any more.
   void release() {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_released = true;
-      m_hold.clear();
+      m_holds.clear();
     }
     m_wake.notify_all();
   }
@@ -94,17 +109,24 @@ private:
     const std::string line = msg.toStdString();
     std::unique_lock<std::mutex> lock(self->m_mutex);
     self->m_lines.push_back(line);
-    if (!self->m_hold.empty() && line == self->m_hold)
-      self->m_wake.wait_for(lock, std::chrono::milliseconds(self->m_holdMs), [self] { return self->m_released; });
+    const auto held = [self, &line] {
+      return std::find(self->m_holds.begin(), self->m_holds.end(), line) != self->m_holds.end();
+    };
+    if (held()) {
+      ++self->m_holding;
+      self->m_wake.wait_for(lock, std::chrono::milliseconds(self->m_holdMs), [&held] { return !held(); });
+      --self->m_holding;
+      self->m_wake.notify_all();
+    }
   }
   static inline FilterLog* s_current = nullptr;
   QtMessageHandler m_previous = nullptr;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::vector<std::string> m_lines;
-  std::string m_hold;
+  std::vector<std::string> m_holds;
   int m_holdMs = 0;
-  bool m_released = false;
+  int m_holding = 0;
 };
 
 // Runs the event loop until done() holds; false after ms milliseconds.

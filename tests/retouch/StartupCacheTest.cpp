@@ -8,6 +8,7 @@
 #include "retouch/InteractiveRuns.h"
 #include "retouch/PresetPreview.h"
 #include "retouch/ToneScan.h"
+#include "tests/retouch/FilterTestSupport.h"
 #include "tests/retouch/RunFixtures.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileMemory.h"
@@ -164,40 +165,49 @@ TEST(makeStartup, RunsGiveTheBitsOfWholeHsiAndChromaPlanes) {
   EXPECT_EQ(maxDifference(samples(a, whole), samples(b, whole)), 0);
 }
 
-// Cancels itself once it has counted a given number of steps.
+// Cancels itself once it has counted a given number of steps, and then lets
+// go of the line the log holds.
 class CancelAfterSteps : public ProgressData {
 public:
-  explicit CancelAfterSteps(int steps) : m_left(steps) {}
+  CancelAfterSteps(int steps, FilterLog& log) : m_left(steps), m_log(log) {}
   void step() override { step(1); }
   void step(int n) override {
     ProgressData::step(n);
-    if (m_left.fetch_sub(n) <= n) cancel();
+    if (m_left.fetch_sub(n) <= n) {
+      cancel();
+      m_log.release();
+    }
   }
 
 private:
   std::atomic<int> m_left;
+  FilterLog& m_log;
 };
 
 // A cancel in the conversions stops the blurs that run beside them too:
 // the start-up returns unready with its ranges closed, and a new one
-// completes.
+// completes. The blurs are held at their start until the cancel has come,
+// so that they are surely running, not done, when it comes.
 TEST(makeStartup, ACancelDuringTheConversionsStopsTheBlursBesideThem) {
   const PixelPlane image = skinPlane(1300, 900);
-  // The luminance has 21 x 15 tiles: the first cancel comes while it is
-  // made, the others while the tone scan and the blurs run.
-  for (const int steps : {1, 21 * 15 + 40, 2 * 21 * 15 + 10}) {
+  // The luminance and the tone scan step once for each of the 21 x 15
+  // tiles: the first cancel comes while the luminance is made, before the
+  // blurs start, the others in the middle of the scan and at its last step.
+  constexpr int kTiles = 21 * 15;
+  for (const int steps : {1, kTiles + 40, 2 * kTiles}) {
     SCOPED_TRACE(steps);
     s_briselPrecalc P;
     P.source = image;
     P.isInit = true;
-    CancelAfterSteps progress(steps);
-    LogCapture log;
+    FilterLog log;
+    log.holdAt("makeStartup( 1300 x 900 ): MakeBlurViaGuided() started...\n");
+    CancelAfterSteps progress(steps, log);
     makeStartup(P, &progress);
     EXPECT_TRUE(progress.isCancelled());
     EXPECT_FALSE(P.isReady);
     EXPECT_EQ(progress.depth(), 0u);
-    // The blurs start once the luminance is made, and stop at the cancel.
-    EXPECT_EQ(logged(log, "MakeBlurViaGuided((0,0,1300,900), no GPU) canceled"), steps > 21 * 15);
+    EXPECT_EQ(log.contains("MakeBlurViaGuided((0,0,1300,900), no GPU) canceled"), steps > kTiles);
+    EXPECT_FALSE(log.contains("MakeBlurViaGuided((0,0,1300,900), no GPU) finished"));
   }
   s_briselPrecalc P;
   P.source = image;
