@@ -22,9 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +50,13 @@ TEST(BriselDestroy, ARunningWholeImageJobIsCancelledAndAwaitedFirst) {
                         Case{"computing cells", true}}) {
     SCOPED_TRACE(c.name);
     Lines lines;
+    // The job is held at its start until the filter's destruction has asked
+    // it to stop, so it can be neither done nor yet to start when the filter
+    // goes; the start-up, where the job is to wait for it, is held at its
+    // start too.
+    lines.holdAt("RunCore() started");
+    if (!c.cacheReady)
+      lines.holdAt("cacheThread: run() start\n");
     std::unique_ptr<WorkSpace> ws = Tavro::Test::openPlaneDocument(
         Tavro::Test::skinPlane(1800, 1200), QStringLiteral("skin"));
     auto *raw = new Filter;
@@ -65,10 +74,22 @@ TEST(BriselDestroy, ARunningWholeImageJobIsCancelledAndAwaitedFirst) {
     raw->OnCalcResult();
     ASSERT_TRUE(
         waitFor([&] { return lines.indexOf("RunCore() started") >= 0; }));
-    ASSERT_LT(lines.indexOf("RunCore() finished"), 0)
-        << "the job ended before the filter went";
+    // Let the job go once the filter has cancelled it (the filter's members
+    // stand until the job has returned, which it cannot before), and the
+    // start-up once the job has seen the cancel.
+    std::thread letGo([&] {
+      QElapsedTimer t;
+      t.start();
+      while (!raw->Progress().isCancelled() && t.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      lines.release("RunCore() started");
+      while (!lines.contains("RunCore() canceled") && !lines.contains("RunCore() finished") && t.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      lines.release();
+    });
     // The workspace holds the only reference: the filter goes with it.
     ws.reset();
+    letGo.join();
     lines.add("destroyed");
     const int cancelled = lines.indexOf("RunCore() canceled");
     ASSERT_GE(cancelled, 0);
