@@ -160,6 +160,8 @@ private:
   QSize m_thumbSize{-1, -1};
   int m_previewIndex = -1;
   MakeCalcDataThread* m_calcThread = nullptr;
+  // From a preparation's start until its end has been handled.
+  bool m_preparing = false;
   QList<CalcItem> m_inProgress;
   QList<CalcItem> m_pending;
   QFuture<CalcItem> m_future;

@@ -32,7 +32,10 @@ int roundHalfAway(double v) { return int(std::lround(v)); }
 
 }  // namespace
 
-bool PresetsComboUI::isPreparing() const { return m_calcThread && m_calcThread->isRunning(); }
+// The thread counts as not running from the start of its finish, before it
+// has posted finished(): a preparation lasts until its end has been handled
+// here.
+bool PresetsComboUI::isPreparing() const { return m_preparing || (m_calcThread && m_calcThread->isRunning()); }
 
 CalcItem PresetsComboUI::jobFor(int index) const {
   CalcItem job;
@@ -56,10 +59,9 @@ void PresetsComboUI::setRenderFunction(RenderFn fn) {
     }
     cancelRenders();
   }
-  if (!m_calcThread) {
-    m_calcThread = new MakeCalcDataThread(this);
-    connect(m_calcThread, &QThread::finished, this, &PresetsComboUI::makeCalcDataFinished);
-  }
+  if (!m_calcThread) m_calcThread = new MakeCalcDataThread(this);
+  // Again after a stop, which disconnected it.
+  connect(m_calcThread, &QThread::finished, this, &PresetsComboUI::makeCalcDataFinished, Qt::UniqueConnection);
   m_renderFn = std::move(fn);
 }
 
@@ -96,12 +98,17 @@ void PresetsComboUI::startMakeCalcData(const DataStorage::PixelPlane& source, Re
   m_calcThread->onReady = std::move(onReady);
   m_calcThread->progress = &m_progress;
   m_calcThread->start(QThread::LowPriority);
+  m_preparing = true;
   qCDebug(lcPresets, "makeCalcDataThr_ started");
 }
 
 void PresetsComboUI::makeCalcDataFinished() {
   qCDebug(lcPresets, "makeCalcDataThr_ finished");
-  if (m_calcThread && m_calcThread->progress && m_calcThread->progress->isCancelled()) return;
+  // The end of a preparation that a newer one replaced, which runs now:
+  // renders queued here would read the copy the newer one is making.
+  if (!m_calcThread || m_calcThread->isRunning()) return;
+  m_preparing = false;
+  if (m_calcThread->progress && m_calcThread->progress->isCancelled()) return;
   queueRenders();
 }
 
@@ -150,7 +157,9 @@ void PresetsComboUI::presetRendered(int resultIndex) {
   for (int i = 0; i < m_presets.size() && index < 0; ++i)
     if (m_presets.at(i).id == result.preset.id) index = i;
   qCDebug(lcPresets, "Rendered at %d (id: %d), idx: %d", resultIndex, result.preset.id, index);
-  if (index < 0 || index >= m_combo->count()) return;
+  // A render that gave no picture (cancelled, or nothing to render from)
+  // leaves the item without one, so that the next queue renders it again.
+  if (index < 0 || index >= m_combo->count() || result.image.isNull()) return;
   m_combo->setItemData(index, result.image, kImageRole);
   if (!result.warnings.isEmpty())
     m_combo->setItemData(index, m_combo->itemData(index, kFlagsRole).toInt() | WarningFlag, kFlagsRole);
@@ -190,6 +199,7 @@ void PresetsComboUI::stopRendering() {
         m_calcThread->wait();
       }
     }
+    m_preparing = false;
     disconnect(&m_watcher, nullptr, this, nullptr);
     cancelRenders();
   }

@@ -117,13 +117,15 @@ TEST_F(PresetsComboUIRender, OnlyPresetsWithIdAndWithoutImageAreQueued) {
 
 TEST_F(PresetsComboUIRender, ResultsFindTheirEntryById) {
   FakeRender render;
-  render.delay = std::chrono::milliseconds(60);
+  render.gate = std::make_shared<std::atomic<bool>>(false);
   render.cancel = &ui.progress().cancelled;
   ui.setRenderFunction(render);
   ui.queueRenders();
-  // Reorder and delete while the run is busy: results follow the ids.
+  // Reorder and delete while the run is held: results follow the ids.
+  ASSERT_TRUE(ui.isRendering());
   ASSERT_TRUE(ui.movePreset(4, 6));
   ui.deletePreset(5);
+  render.gate->store(true);
   ASSERT_TRUE(settle());
   EXPECT_EQ(ui.presets().size(), 6);
   for (int i : {0, 1, 2, 4, 5}) EXPECT_TRUE(hasImage(i)) << i;
@@ -132,8 +134,8 @@ TEST_F(PresetsComboUIRender, ResultsFindTheirEntryById) {
 
 TEST_F(PresetsComboUIRender, ResultsArrivingOutOfOrderAreAllShown) {
   FakeRender render;
-  render.delay = std::chrono::milliseconds(300);
-  render.slowId = ui.presets()[0].id;  // the first job finishes last
+  render.slowId = ui.presets()[0].id;  // the first job finishes after the other five
+  render.others = 5;
   ui.setRenderFunction(render);
   ui.queueRenders();
   ASSERT_TRUE(settle());
@@ -143,7 +145,7 @@ TEST_F(PresetsComboUIRender, ResultsArrivingOutOfOrderAreAllShown) {
 
 TEST_F(PresetsComboUIRender, StoppingASlowRunDropsItsResults) {
   FakeRender render;
-  render.delay = std::chrono::milliseconds(400);
+  render.gate = std::make_shared<std::atomic<bool>>(false);
   render.cancel = &ui.progress().cancelled;
   ui.setRenderFunction(render);
   ui.queueRenders();
@@ -151,7 +153,7 @@ TEST_F(PresetsComboUIRender, StoppingASlowRunDropsItsResults) {
   ui.stopRendering();
   EXPECT_FALSE(ui.isRendering());
   EXPECT_EQ(ui.mode(), XT::PresetsComboUI::NoRender);
-  QTest::qWait(50);
+  // The run has ended: whatever it posted is in the queue.
   deliverPosted();
   for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
   // Outside render mode nothing is queued.
@@ -183,8 +185,9 @@ TEST_F(PresetsComboUIRender, PreparationHandsTheReducedImageOverThenRenders) {
   auto got = std::make_shared<QSize>();
   ui.startMakeCalcData(PixelPlane(kColours, -1, 4000, 3000),
                        [got](PixelPlane& p, ProgressData*) { *got = QSize(p.width(), p.height()); }, 400, 400);
-  // The thread's end reaches the panel as an event: wait for the renders it queues.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return render.calls->load() == 6; }, 20000));
+  // The preparation lasts until its end has reached the panel, which then
+  // queues the renders.
+  EXPECT_TRUE(ui.isPreparing());
   ASSERT_TRUE(settle());
   EXPECT_EQ(*got, QSize(462, 346));
   EXPECT_EQ(render.calls->load(), 6);
@@ -194,7 +197,6 @@ TEST_F(PresetsComboUIRender, PreparationHandsTheReducedImageOverThenRenders) {
     *got = QSize(p.width(), p.height());
   }, 400, 400);
   for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return render.calls->load() == 12; }, 20000));
   ASSERT_TRUE(settle());
   EXPECT_EQ(*got, QSize(200, 100));
   EXPECT_EQ(ui.thumbSize(), QSize(200, 100));
@@ -208,13 +210,39 @@ TEST_F(PresetsComboUIRender, ACancelledPreparationQueuesNothing) {
   ui.startMakeCalcData(PixelPlane(kColours, -1, 4000, 3000), [calls](PixelPlane&, ProgressData*) { ++*calls; }, 400,
                        400);
   ui.progress().cancel();
+  // Idle only once the thread's end has reached the panel.
   ASSERT_TRUE(settle());
-  // Let the thread's end arrive as an event before looking.
-  QTest::qWait(200);
-  deliverPosted();
   EXPECT_EQ(render.calls->load(), 0);
   EXPECT_FALSE(ui.isRendering());
 }
+
+// After a stop, render mode entered again still hears the end of each
+// preparation.
+TEST_F(PresetsComboUIRender, AfterAStopAPreparationStillRenders) {
+  FakeRender render;
+  ui.setRenderFunction(render);
+  ui.stopRendering();
+  ui.setRenderFunction(render);
+  ui.startMakeCalcData(PixelPlane(kColours, -1, 400, 300), [](PixelPlane&, ProgressData*) {}, 400, 400);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(render.calls->load(), 6);
+  for (int i : {0, 1, 2, 4, 5, 6}) EXPECT_TRUE(hasImage(i)) << i;
+}
+
+// A preparation that holds in its callback until the test lets it go, or
+// gives up when the panel cancels it.
+struct HeldPreparation {
+  std::shared_ptr<std::atomic<int>> entered = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>>(false);
+  XT::PresetsComboUI::ReadyFn callback() const {
+    return [entered = entered, open = open](PixelPlane&, ProgressData* progress) {
+      ++*entered;
+      const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!open->load() && !progress->isCancelled() && std::chrono::steady_clock::now() < latest)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+  }
+};
 
 TEST_F(PresetsComboUIRender, ALateResultOfTheLastImageIsNotShownForTheNext) {
   // Renders of the first image are 40x30, of the next one 20x15.
@@ -232,26 +260,72 @@ TEST_F(PresetsComboUIRender, ALateResultOfTheLastImageIsNotShownForTheNext) {
   for (int i : {1, 2, 4, 5, 6}) ui.comboBox()->setItemData(i, own, XT::PresetsComboUI::kImageRole);
   ui.queueRenders();
   // The run ends while this thread handles no events, so its result is still
-  // on its way when the next image comes.
-  const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // on its way when the next image comes (its run has posted it before it
+  // counts as ended).
+  const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (ui.isRendering() && std::chrono::steady_clock::now() < latest)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_FALSE(ui.isRendering());
   next->store(true);
-  // The preparation waits until the late result has been handed over.
-  auto open = std::make_shared<std::atomic<bool>>(false);
-  ui.startMakeCalcData(PixelPlane(kColours, -1, 200, 100), [open](PixelPlane&, ProgressData*) {
-    const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!open->load() && std::chrono::steady_clock::now() < latest)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }, 400, 400);
+  // The preparation holds until the late result has been handed over.
+  HeldPreparation held;
+  ui.startMakeCalcData(PixelPlane(kColours, -1, 200, 100), held.callback(), 400, 400);
   deliverPosted();
-  open->store(true);
+  for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
+  held.open->store(true);
   ASSERT_TRUE(settle());
   for (int i : {0, 1, 2, 4, 5, 6}) {
     ASSERT_TRUE(hasImage(i)) << i;
     EXPECT_EQ(imageOf(i).size(), QSize(20, 15)) << i;
   }
+}
+
+// The end of a preparation that the next image replaced reaches the panel
+// while the next one runs: it starts no renders, which would read the copy
+// being made and give the items pictures from before it.
+TEST_F(PresetsComboUIRender, TheEndOfAReplacedPreparationStartsNoRenders) {
+  FakeRender render;
+  render.gate = std::make_shared<std::atomic<bool>>(false);
+  render.cancel = &ui.progress().cancelled;
+  ui.setRenderFunction(render);
+  HeldPreparation held;
+  ui.startMakeCalcData(PixelPlane(kColours, -1, 400, 300), held.callback(), 400, 400);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered->load() == 1; }, 60000));
+  // The next image cancels the first preparation and waits for its thread,
+  // whose end is then on its way to this thread.
+  ui.startMakeCalcData(PixelPlane(kColours, -1, 200, 100), held.callback(), 400, 400);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered->load() == 2; }, 60000));
+  deliverPosted();
+  EXPECT_TRUE(ui.isPreparing());
+  EXPECT_FALSE(ui.isRendering());
+  EXPECT_EQ(ui.pendingCount(), 0);
+  held.open->store(true);
+  render.gate->store(true);
+  ASSERT_TRUE(settle());
+  for (int i : {0, 1, 2, 4, 5, 6}) EXPECT_TRUE(hasImage(i)) << i;
+  expectTintsMatchIds();
+}
+
+// A render that gives no picture (it saw the cancel flag, or had nothing to
+// render from) leaves its item without one, so that the next queue renders
+// it again instead of leaving its preset blank.
+TEST_F(PresetsComboUIRender, ARenderWithoutAPictureLeavesTheItemForTheNextQueue) {
+  auto blank = std::make_shared<std::atomic<bool>>(true);
+  ui.setRenderFunction([blank](const XT::CalcItem& job) {
+    XT::CalcItem out = job;
+    if (blank->load()) return out;
+    out.image = QImage(40, 30, QImage::Format_ARGB32);
+    out.image.fill(tintOf(job.preset.id));
+    return out;
+  });
+  ui.queueRenders();
+  ASSERT_TRUE(settle());
+  for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
+  blank->store(false);
+  ui.queueRenders();
+  ASSERT_TRUE(settle());
+  for (int i : {0, 1, 2, 4, 5, 6}) EXPECT_TRUE(hasImage(i)) << i;
+  expectTintsMatchIds();
 }
 
 class PresetsComboUIPopup : public PresetsComboUIRender {};

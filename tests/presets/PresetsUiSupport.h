@@ -100,32 +100,39 @@ inline QList<Tavro::XmlTools::Preset> builtIns(const QStringList& names) {
 // The colour a thumbnail of preset id gets.
 inline QColor tintOf(int id) { return QColor(QColor::fromHsv((id * 47) % 360, 200, 230).rgb()); }
 
-// Renders a job as a small image in the tint of its preset id; with a delay
-// it sleeps in slices and gives up when the cancel flag rises.
+// Renders a job as a small image in the tint of its preset id. With a gate
+// every render waits until it opens; with a slow id that preset's render
+// waits until every other one has finished. A render that waits gives up
+// without an image when the cancel flag rises; the time limit of a wait only
+// keeps a faulty test from hanging.
 struct FakeRender {
   QSize size{40, 30};
-  std::chrono::milliseconds delay{0};
-  int slowId = 0;  // when set, only this preset's render takes the delay
+  int slowId = 0;
   const std::atomic<uint8_t>* cancel = nullptr;
-  // When set, every render waits until it opens (at most ten seconds).
   std::shared_ptr<std::atomic<bool>> gate;
   std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<std::atomic<int>> finished = std::make_shared<std::atomic<int>>(0);
+  // How many renders the slow one waits for.
+  int others = 0;
 
   Tavro::XmlTools::CalcItem operator()(const Tavro::XmlTools::CalcItem& job) const {
     ++*calls;
     Tavro::XmlTools::CalcItem out = job;
-    const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (gate && !gate->load() && std::chrono::steady_clock::now() < latest)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto wait = slowId == 0 || slowId == job.preset.id ? delay : std::chrono::milliseconds(0);
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < until) {
-      if (cancel && (cancel->load() & 1)) return out;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto waitUntil = [&](auto open) {
+      while (!open() && std::chrono::steady_clock::now() < latest) {
+        if (cancel && (cancel->load() & 1)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return true;
+    };
+    if (gate && !waitUntil([this] { return gate->load(); })) return out;
+    if (slowId != 0 && slowId == job.preset.id && !waitUntil([this] { return finished->load() >= others; }))
+      return out;
     if (cancel && (cancel->load() & 1)) return out;
     out.image = QImage(size, QImage::Format_ARGB32);
     out.image.fill(tintOf(job.preset.id));
+    ++*finished;
     return out;
   }
 };
