@@ -77,6 +77,10 @@ qint64 EventTime() {
   return ms < 0 ? 0 : ms;
 }
 
+void ImageWindow::SetEventClock(EventClock clock) { m_eventClock = std::move(clock); }
+
+qint64 ImageWindow::Now() const { return m_eventClock ? m_eventClock() : EventTime(); }
+
 ImageWindow::ImageWindow(QWidget* parent) : QFrame(parent), m_tabletTrack(new TabletTrack) {
   qRegisterMetaType<DPoint>("DPoint");
   qRegisterMetaType<ISize>("ISize");
@@ -523,7 +527,7 @@ void ImageWindow::EndTemporary(bool cancel) {
                                               ~m_addedButtons));
     const auto modifiers = Qt::KeyboardModifiers(
         int((uint32_t(QGuiApplication::queryKeyboardModifiers()) | m_heldModifiers) & ~m_addedModifiers));
-    m_tool->OnMouseMove(p, buttons, modifiers, &accepted, EventTime(), nullptr);
+    m_tool->OnMouseMove(p, buttons, modifiers, &accepted, Now(), nullptr);
   }
   if (m_temporaryEnterCount < 0) {
     m_temporaryEnterCount = 0;
@@ -782,7 +786,7 @@ void ImageWindow::RecordTablet(QEvent* event) {
                    : event->type() == QEvent::TabletRelease ? TabletTrack::kRelease
                                                             : TabletTrack::kMove;
   TabletTrack::Record& r = m_tabletTrack->records[kind];
-  r.time = EventTime();
+  r.time = Now();
   r.state = TabletTrack::kFresh;
   r.info.z = e->z();
   r.info.pressure = float(e->pressure());
@@ -899,12 +903,12 @@ void ImageWindow::PopupMove(QMouseEvent* e) {
     if (v && ToolWorksHere()) {
       bool accepted = false;
       const QPoint vpos = ActivePos(e->globalPos());
-      const TabletInfo* tablet = TabletMatch(QEvent::MouseMove, Qt::NoButton, e->buttons(), EventTime());
+      const TabletInfo* tablet = TabletMatch(QEvent::MouseMove, Qt::NoButton, e->buttons(), Now());
       if (m_temporaryActive)
-        m_temporaryTool->OnMouseMove(vpos, e->buttons(), e->modifiers(), &accepted, EventTime(), tablet);
+        m_temporaryTool->OnMouseMove(vpos, e->buttons(), e->modifiers(), &accepted, Now(), tablet);
       else if (m_tool)
         m_tool->OnMouseMove(vpos, MaskedButtons(e->buttons()), MaskedModifiers(e->modifiers()), &accepted,
-                            EventTime(), tablet);
+                            Now(), tablet);
     }
     return;
   }
@@ -947,7 +951,7 @@ bool ImageWindow::DrawingWidgetEvent(QEvent* event) {
 }
 
 bool ImageWindow::MousePress(QMouseEvent* e) {
-  const qint64 now = EventTime();
+  const qint64 now = Now();
   // A left press while a held tab switch waits for its release: a box took
   // that release. The tab shown stays, and this press's release must not
   // switch it.
@@ -998,7 +1002,7 @@ bool ImageWindow::MousePress(QMouseEvent* e) {
 }
 
 bool ImageWindow::MouseRelease(QMouseEvent* e) {
-  const qint64 now = EventTime();
+  const qint64 now = Now();
   if (e->button() == Qt::LeftButton && m_tabSwitchState != 0) {
     m_tabSwitchState = 2;
     SwitchToOtherTab();
@@ -1026,7 +1030,7 @@ bool ImageWindow::MouseRelease(QMouseEvent* e) {
 }
 
 bool ImageWindow::MouseDoubleClick(QMouseEvent* e) {
-  const qint64 now = EventTime();
+  const qint64 now = Now();
   if (OverSplitLine(e->globalPos())) {
     m_layout->SetSplitPosition(0.5);
     return true;
@@ -1048,7 +1052,7 @@ bool ImageWindow::MouseDoubleClick(QMouseEvent* e) {
 }
 
 bool ImageWindow::MouseMove(QMouseEvent* e) {
-  const qint64 now = EventTime();
+  const qint64 now = Now();
   Tavro::GPU::GPUWidget* gpu = GPUWidget();
   if (QApplication::focusWidget() != gpu) {
     const int w = gpu->width(), h = gpu->height();
@@ -1075,7 +1079,7 @@ bool ImageWindow::MouseMove(QMouseEvent* e) {
 }
 
 bool ImageWindow::Wheel(QWheelEvent* e) {
-  const qint64 now = EventTime();
+  const qint64 now = Now();
   const QPoint global = e->globalPosition().toPoint();
   if (m_tabSwitchState != 0 || OverSplitLine(global)) return true;
   FastViewport* active = m_multiViewport->ActiveViewport();
@@ -1128,7 +1132,7 @@ bool ImageWindow::SpaceKey(QKeyEvent* e, bool press) {
   if (m_heldButtons & Qt::LeftButton) {
     bool accepted = false;
     m_spaceTool->OnMousePress(m_temporaryStartPos, Qt::MouseButtons(int(m_heldButtons)),
-                              Qt::KeyboardModifiers(int(m_heldModifiers)), Qt::LeftButton, &accepted, EventTime(),
+                              Qt::KeyboardModifiers(int(m_heldModifiers)), Qt::LeftButton, &accepted, Now(),
                               nullptr);
   }
   return true;
@@ -1136,7 +1140,7 @@ bool ImageWindow::SpaceKey(QKeyEvent* e, bool press) {
 
 bool ImageWindow::Key(QKeyEvent* e, bool press) {
   if (e->key() == Qt::Key_Space && m_spaceTool) return SpaceKey(e, press);
-  const qint64 now = EventTime();
+  const qint64 now = Now();
   bool accepted = false;
   auto deliver = [&](AbstractTool* t, Qt::KeyboardModifiers m) {
     if (press)

@@ -16,6 +16,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QButtonGroup;
@@ -66,6 +67,12 @@ public:
 
   explicit ImageWindow(QWidget* parent = nullptr);
   ~ImageWindow() override;
+
+  // The clock that times input events (EventTime() unless set): a test sets
+  // its own, so that whether a tablet record is recent enough for a mouse
+  // event does not depend on how fast the test runs.
+  using EventClock = std::function<qint64()>;
+  void SetEventClock(EventClock clock);
 
   AbstractTool* Tool() const { return m_tool; }
   void SetTool(AbstractTool* tool);
@@ -198,6 +205,7 @@ protected:
   void timerEvent(QTimerEvent* event) override;
 
 private:
+  qint64 Now() const;
   void RestartDeferred(int ms);
   void StartTemporary(AbstractTool* tool);
   void EndTemporary(bool cancel);
@@ -242,6 +250,7 @@ private:
   QPoint m_temporaryStartPos;
   int32_t m_temporaryEnterCount = 0;
   TabletTrack* m_tabletTrack;
+  EventClock m_eventClock;
   TabletInfo m_defaultTablet;
   int m_deferredTimer = 0;
   bool m_dragScrolls = false;

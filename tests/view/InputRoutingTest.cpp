@@ -124,15 +124,19 @@ TEST(ImageWindow, TabletRecordsPairWithMouseEventsInTime) {
   ImageShown shown;
   RecordingTool tool;
   shown.window.SetTool(&tool);
+  // The events' times come from a clock the test moves.
+  qint64 now = 1000000;
+  shown.window.SetEventClock([&now] { return now; });
   const QPoint at = shown.WidgetPos(shown.master, {30, 40});
   struct Case {
     int waitMs;
     bool matched;
-  } cases[] = {{0, true}, {250, false}};
+  } cases[] = {{0, true}, {ImageWindow::kTabletMatchMs - 1, true}, {ImageWindow::kTabletMatchMs, false}, {250, false}};
   for (const Case& c : cases) {
     tool.calls.clear();
+    now += 1000;
     SendTablet(shown.gpu(), QEvent::TabletPress, at, 0.4);
-    if (c.waitMs) QTest::qWait(c.waitMs);
+    now += c.waitMs;
     QTest::mousePress(shown.gpu(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(shown.gpu(), Qt::LeftButton, Qt::NoModifier, at);
     const auto presses = tool.Named("press");
@@ -153,18 +157,21 @@ TEST(ImageWindow, DoubleClickUsesThePressRecordWithinSixtyMilliseconds) {
   ImageShown shown;
   RecordingTool tool;
   shown.window.SetTool(&tool);
+  qint64 now = 1000000;
+  shown.window.SetEventClock([&now] { return now; });
   const QPoint at = shown.WidgetPos(shown.master, {30, 40});
   struct Case {
     int waitMs;
     bool matched;
-  } cases[] = {{0, true}, {120, false}};
+  } cases[] = {{0, true}, {59, true}, {60, false}, {120, false}};
   for (const Case& c : cases) {
     tool.calls.clear();
+    now += 1000;
     SendTablet(shown.gpu(), QEvent::TabletPress, at, 0.7);
     QMouseEvent press(QEvent::MouseButtonPress, at, shown.gpu()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(shown.gpu(), &press);
-    if (c.waitMs) QTest::qWait(c.waitMs);
+    now += c.waitMs;
     QMouseEvent dbl(QEvent::MouseButtonDblClick, at, shown.gpu()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
     QApplication::sendEvent(shown.gpu(), &dbl);
