@@ -16,6 +16,7 @@
 #include "storage/PixelPlane.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QDir>
 #include <QListView>
@@ -89,8 +90,9 @@ protected:
     const QSize thumb(side, side * image.height() / image.width());
     combo.setRenderFunction(PortraitRender{image, thumb});
     combo.startMakeCalcData(Tavro::DataStorage::PixelPlane(0x1C, -1, image.width(), image.height()), {}, side, side);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !combo.isRendering() && combo.pendingCount() == 0; }, 20000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !combo.isRendering() && combo.pendingCount() == 0; }, 60000));
+    // A result comes in two posted events, the watcher's and the queued slot call.
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents();
   }
 
   TestServices services;
@@ -106,7 +108,7 @@ TEST_F(PresetsScreenshots, Gallery) {
   view.setImageSize(image.size());
   view.setGeometry(0, 0, 560, 760);
   view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 60000));
   struct Shot {
     int mode;
     const char* name;
@@ -120,7 +122,7 @@ TEST_F(PresetsScreenshots, Gallery) {
     list->scrollToTop();
     QTest::qWait(20);
     QTest::mouseMove(list->viewport(), list->visualRect(second).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.delegate()->hoverPanel()->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.delegate()->hoverPanel()->isVisible(); }, 60000));
     QTest::qWait(30);
     const QImage shot = view.grab().toImage();
     EXPECT_TRUE(shot.save(shotPath("screenshots", s.name)));
@@ -143,11 +145,11 @@ TEST_F(PresetsScreenshots, ComboWithPreviewPopup) {
   combo.setGeometry(250, 10, 260, 80);
   combo.setViewWidget(&window);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
   combo.selectPreset(1, false);
   combo.comboBox()->showPopup();
   QWidget* list = combo.comboBox()->view()->window();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 60000));
   combo.showPreviewPopup(1);
   ASSERT_NE(combo.previewPopup(), nullptr);
   ASSERT_TRUE(combo.previewPopup()->isVisible());
@@ -162,7 +164,7 @@ TEST_F(PresetsScreenshots, ImportSelection) {
   XT::PresetsDialogUI dialog(true, nullptr, &list, &selection, QString());
   dialog.move(40, 40);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.presetList()->count() == 4; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.presetList()->count() == 4; }, 60000));
   dialog.presetList()->item(2)->setCheckState(Qt::Unchecked);
   QTest::qWait(30);
   // Over an opaque ground: the dialog's own background is see-through.

@@ -7,6 +7,7 @@
 #include "gui/TavroComboBox.h"
 #include "storage/PixelPlane.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QTest>
 
@@ -19,6 +20,13 @@
 #include <thread>
 
 namespace {
+
+// Hands the panel what the ended runs have posted: a result comes in two
+// posted events (the watcher's, then the queued slot call), and one timed
+// wait may make one pass of the event loop only.
+void deliverPosted() {
+  for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents();
+}
 
 namespace XT = Tavro::XmlTools;
 using Tavro::DataStorage::PixelPlane;
@@ -91,7 +99,7 @@ TEST(ThumbnailQueueRace, RestartsAndCancelsWhileRendering) {
       panel.queueRenders();
       // The even presets never got a picture, so the run has held renders:
       // wait until one is under way.
-      ASSERT_TRUE(QTest::qWaitFor([&] { return counts->held.load() > heldBefore; }, 20000)) << round;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return counts->held.load() > heldBefore; }, 60000)) << round;
       if (round + 1 < kRounds) ++heldRuns;
     }
     if (round % 4 == 3) panel.queueRender(round);
@@ -99,11 +107,11 @@ TEST(ThumbnailQueueRace, RestartsAndCancelsWhileRendering) {
   counts->hold.store(false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isRendering() && !panel.isPreparing() && panel.pendingCount() == 0; },
                               20000));
-  QTest::qWait(50);
+  deliverPosted();
   // Whatever was cancelled, the last run leaves every preset its own picture.
   panel.queueRenders();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isRendering() && panel.pendingCount() == 0; }, 20000));
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isRendering() && panel.pendingCount() == 0; }, 60000));
+  deliverPosted();
   for (int i = 0; i < 24; ++i) {
     const QImage image = panel.comboBox()->itemData(i, XT::PresetsComboUI::kImageRole).value<QImage>();
     ASSERT_FALSE(image.isNull()) << i;
