@@ -21,6 +21,7 @@
 #include "tests/retouch/FilterTestSupport.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
+#include "tests/support/ViewWaits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -200,17 +201,24 @@ protected:
   // Other suites' windows share the display: ours is raised above them
   // before every read.
   QImage grab() {
-    QImage last;
-    for (int i = 0; i < 60; ++i) {
+    return Tavro::Test::stableRead([&] {
       shown->window.raise();
       shown->gpu()->RequestUpdate();
       QTest::qWait(50);
-      QImage now = QGuiApplication::primaryScreen()->grabWindow(shown->window.winId()).toImage().convertToFormat(
+      return QGuiApplication::primaryScreen()->grabWindow(shown->window.winId()).toImage().convertToFormat(
           QImage::Format_RGB32);
-      if (!last.isNull() && now == last) return now;
-      last = now;
-    }
-    return last;
+    });
+  }
+
+  // Resizes the window and waits until it has the new size and the report of
+  // the change, which the window sends after a pause, has been handled.
+  bool resizeTo(int w, int h) {
+    shown->window.resize(w, h);
+    return waitFor([&] {
+      QCoreApplication::sendPostedEvents();
+      return shown->window.size() == QSize(w, h) && !shown->window.DeferredTimerRunning() && !raw->IsWorking() &&
+             !raw->m_inTransaction.load();
+    });
   }
 
   void save(const QImage& picture, const char* name) {
@@ -517,8 +525,7 @@ TEST_F(BriselWindow, SideBySideAParameterChangeAndAResizeComputeWhatIsVisible) {
   Tavro::DataView::ImageWindow& window = shown->window;
   window.SetSplitMode(kSideBySide, window.SplitDirection());
   // Small enough that each view shows only part of the image.
-  window.resize(460, 420);
-  QTest::qWait(300);
+  ASSERT_TRUE(resizeTo(460, 420));
   actualPixels();
   raw->OnViewAreaChanged();
   ASSERT_TRUE(idle());
@@ -544,8 +551,7 @@ TEST_F(BriselWindow, SideBySideAParameterChangeAndAResizeComputeWhatIsVisible) {
   // A larger window shows parts of the image never shown: the resize alone
   // computes them.
   const int runs = lines->count("OnViewAreaChanged(): m_threadTask = eTaskRunVArea");
-  window.resize(900, 700);
-  QTest::qWait(300);
+  ASSERT_TRUE(resizeTo(900, 700));
   ASSERT_TRUE(idle());
   EXPECT_GT(lines->count("OnViewAreaChanged(): m_threadTask = eTaskRunVArea"), runs);
   const Rect second = visibleArea(after).intersected(Rect(0, 0, 512, 512));
@@ -582,15 +588,13 @@ TEST_F(BriselWindow, TabbedAParameterChangePreviewsTheBoxAgain) {
 TEST_F(BriselWindow, WhileTheWholeResultShowsAViewChangeComputesNothing) {
   Tavro::DataView::ImageWindow& window = shown->window;
   window.SetSplitMode(kSideBySide, window.SplitDirection());
-  window.resize(460, 420);
-  QTest::qWait(300);
+  ASSERT_TRUE(resizeTo(460, 420));
   actualPixels();
   raw->OnCalcResult();
   ASSERT_TRUE(idle());
   ASSERT_TRUE(raw->m_resultReady);
   const int runs = lines->count("OnViewAreaChanged() exec");
-  window.resize(900, 700);
-  QTest::qWait(300);
+  ASSERT_TRUE(resizeTo(900, 700));
   ASSERT_TRUE(idle());
   EXPECT_EQ(lines->count("OnViewAreaChanged() exec"), runs);
   // The whole result is there already: the newly shown part is the batch run.
@@ -611,8 +615,7 @@ TEST_F(BriselWindow, WhileTheWholeResultShowsAViewChangeComputesNothing) {
 TEST_F(BriselWindow, AViewChangeDuringTheStopOfAnotherJoinsIt) {
   Tavro::DataView::ImageWindow& window = shown->window;
   window.SetSplitMode(kSideBySide, window.SplitDirection());
-  window.resize(460, 420);
-  QTest::qWait(300);
+  ASSERT_TRUE(resizeTo(460, 420));
   actualPixels();
   ASSERT_TRUE(idle());
   // A visible-area run held inside its computation.

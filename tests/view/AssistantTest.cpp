@@ -261,9 +261,7 @@ TEST(InternalAssistant, GridLinesFollowTheZoom) {
     for (std::size_t i = 0; i < major.size(); ++i) {
       const double along = major[i] + 1 - left;
       EXPECT_NEAR(std::fmod(along, c.zoom * 100), 0, 1e-6) << c.zoom << " line " << major[i];
-      if (i) {
-        EXPECT_DOUBLE_EQ(major[i] - major[i - 1], c.major) << c.zoom;
-      }
+      if (i) EXPECT_DOUBLE_EQ(major[i] - major[i - 1], c.major) << c.zoom;
     }
     if (c.minorPerMajor == 0) {
       EXPECT_TRUE(minor.empty()) << c.zoom;
@@ -356,7 +354,7 @@ TEST(InternalAssistant, LayoutRulersPlacesThemAndShrinksTheArea) {
   // The X server confirms each resize later; a late confirmation of the
   // narrower one lays the window out once more at that width before the
   // last one lands, so wait for the view to end where it ended before.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return shown.gpu()->geometry().bottomRight() == before.bottomRight(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown.gpu()->geometry().bottomRight() == before.bottomRight(); }, 60000));
   const int x0 = before.left(), y0 = before.top();
   EXPECT_EQ(a->corner->geometry(), QRect(QPoint(x0, y0), QPoint(x0 + t - 2, y0 + t - 2)));
   EXPECT_EQ(a->horizontalRuler->geometry(), QRect(QPoint(x0 + t - 1, y0), QPoint(before.right(), y0 + t - 1)));

@@ -165,8 +165,7 @@ TEST(ImageWindowLayout, ProgressWidgetSitsOverTheViewAtLeast24High) {
     shown.window.SetProgressWidget(&progress, 0);
     EXPECT_EQ(shown.window.ProgressWidget(), &progress);
     EXPECT_EQ(int(progress.windowFlags()), ImageWindowLayout::kProgressFlags);
-    QTest::qWait(50);
-    ASSERT_TRUE(progress.isVisible()) << c.hint;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress.isVisible(); }, 60000)) << c.hint;
     EXPECT_EQ(progress.geometry(), QRect(shown.gpu()->mapToGlobal(QPoint(0, 0)), QSize(shown.gpu()->width(), c.height)))
         << c.hint;
     shown.window.SetProgressWidget(nullptr, 0);

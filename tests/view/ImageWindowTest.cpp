@@ -10,7 +10,12 @@
 namespace Tavro::DataView::Test {
 namespace {
 
-constexpr int kSettleMs = 400;
+// Until no deferred report is due, with what the last one posted handed over.
+bool settled(ImageWindow& window) {
+  const bool done = QTest::qWaitFor([&] { return !window.DeferredTimerRunning(); }, 60000);
+  QCoreApplication::sendPostedEvents();
+  return done;
+}
 
 TEST(ImageWindow, BuildsItsObjectTree) {
   ShownWindow shown;
@@ -33,18 +38,18 @@ TEST(ImageWindow, OneDeferredUpdatePerBurstAndNoneForAnUnchangedView) {
   RecordingFilter filter;
   shown.window.SetFilter(&filter);
   shown.window.SetTool(&tool);
-  QTest::qWait(kSettleMs);
+  ASSERT_TRUE(settled(shown.window));
   QSignalSpy spy(&shown.window, SIGNAL(DefferedUpdate()));
   const int toolBefore = tool.deferred, filterBefore = filter.deferred;
   for (int i = 0; i < 10; ++i) shown.window.SetImagePivot(DPoint{900.0 + 10 * i, 700.0});
   EXPECT_TRUE(shown.window.DeferredTimerRunning());
-  QTest::qWait(kSettleMs);
+  ASSERT_TRUE(settled(shown.window));
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(tool.deferred - toolBefore, 1);
   EXPECT_EQ(filter.deferred - filterBefore, 1);
   shown.window.EmitDefferedUpdate(false);
   shown.window.EmitDefferedUpdate(true);
-  QTest::qWait(kSettleMs);
+  ASSERT_TRUE(settled(shown.window));
   EXPECT_EQ(spy.count(), 1);
   EXPECT_FALSE(shown.window.DeferredTimerRunning());
   shown.window.SetFilter(nullptr);

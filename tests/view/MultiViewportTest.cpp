@@ -125,7 +125,8 @@ TEST(MultiViewport, AResizeKeepsBothViewsInStep) {
     shown.window.SetImagePivotZoom({180, 140}, 1.0, false);
     const ISize before = shown.window.MasterViewport()->ViewportSize();
     shown.window.resize(c.to);
-    QTest::qWait(100);
+    // The X server confirms the resize later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(shown.window.MasterViewport()->ViewportSize() == before); }, 60000));
     QApplication::processEvents();
     FastViewport* master = shown.window.MasterViewport();
     FastViewport* slave = shown.window.SlaveViewport();

@@ -130,8 +130,7 @@ TEST(MoveTool, PanKeepsTheGrabbedPointAndAnnouncesOnlyRealMoves) {
     // The view changes' own deferred update runs out first; then only the
     // release can start another.
     // (the viewports report a move, which restarts it for 100 ms).
-    for (int i = 0; i < 100 && shown.window.DeferredTimerRunning(); ++i) QTest::qWait(10);
-    ASSERT_FALSE(shown.window.DeferredTimerRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.window.DeferredTimerRunning(); }, 60000));
     EXPECT_TRUE(Release(tool, c.path.back()));
     EXPECT_EQ(shown.window.DeferredTimerRunning(), c.updates == 1) << c.updates;
   }
@@ -153,11 +152,13 @@ TEST(MoveTool, WheelHeldOffOnlyDuringADragAndNoImageNoPress) {
   EXPECT_FALSE(tool.pressed);
 }
 
-// Notes a move event of a window at one point.
+// Notes a move event of any of this process's windows at one point of the
+// screen (the view's drawing widget may have a window of its own).
 struct MoveSeen : QObject {
-  MoveSeen(QWindow* window, QPoint at) : at(at) { window->installEventFilter(this); }
+  explicit MoveSeen(QPoint global) : at(global) { qApp->installEventFilter(this); }
+  ~MoveSeen() override { qApp->removeEventFilter(this); }
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->pos() == at) seen = true;
+    if (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->globalPos() == at) seen = true;
     return false;
   }
   QPoint at;
@@ -175,11 +176,14 @@ TEST(MoveTool, SpaceHandDragsWithTheLeftButtonHeld) {
   FastViewport* master = shown.window.MasterViewport();
   const QPoint start = shown.window.mapFromGlobal(shown.Global(master, QPoint(300, 300)));
   // The X server delivers the pointer's own motion later; let it land before
-  // the synthetic drag, or it arrives mid-drag and undoes the pan. The wait
-  // is bounded, and whether the motion came is not the verdict.
-  MoveSeen arrival(native, start);
-  QCursor::setPos(shown.Global(master, QPoint(300, 300)));
-  static_cast<void>(QTest::qWaitFor([&] { return arrival.seen; }, 1000));
+  // the synthetic drag, or it arrives mid-drag and undoes the pan. A move to
+  // where the pointer already is makes no motion, so it goes by another
+  // point first.
+  const QPoint target = shown.Global(master, QPoint(300, 300));
+  MoveSeen arrival(target);
+  QCursor::setPos(target + QPoint(QCursor::pos() == target + QPoint(7, 7) ? 9 : 7, 7));
+  QCursor::setPos(target);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return arrival.seen; }, 60000));
   QTest::mouseMove(native, start);
   const DPoint pivot = shown.window.ImagePivot();
   QTest::mousePress(native, Qt::LeftButton, Qt::NoModifier, start);

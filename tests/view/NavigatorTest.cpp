@@ -24,7 +24,7 @@ struct NavigatorWindow : ShownWindow {
     nav.move(screen.right() - 1000, screen.bottom() - 400);
     nav.resize(240, 260);
     nav.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&nav));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&nav, 60000));
     sources.Show(nav.Viewport(), Ramp(iw / shrink, ih / shrink));
     window.SetNavigator(&nav);
     QApplication::processEvents();
@@ -36,8 +36,7 @@ struct NavigatorWindow : ShownWindow {
   }
   // Lets the window's coalesced update run out.
   void WaitIdle() {
-    for (int i = 0; i < 100 && window.DeferredTimerRunning(); ++i) QTest::qWait(10);
-    ASSERT_FALSE(window.DeferredTimerRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.DeferredTimerRunning(); }, 60000));
   }
   bool Visible(const GPU::Decoration& d) { return d.state & GPU::Decoration::kVisible; }
   QPoint NavPos(const DPoint& windowImagePoint) {

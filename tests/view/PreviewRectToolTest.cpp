@@ -125,8 +125,7 @@ TEST(PreviewRectTool, AutoScrollWhilePastTheVisibleEdge) {
   EXPECT_DOUBLE_EQ(shown.window.ImagePivot().x, pivot + 6);
   EXPECT_EQ(shown.tool.effectRect.left, rectLeft + 6);
   // The timer goes on while the pointer stays (paints may hold it up).
-  for (int i = 0; i < 200 && shown.window.ImagePivot().x < pivot + 18; ++i) QTest::qWait(10);
-  EXPECT_GE(shown.window.ImagePivot().x, pivot + 18);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown.window.ImagePivot().x >= pivot + 18; }, 60000));
   EXPECT_EQ(std::fmod(shown.window.ImagePivot().x - pivot, 6.0), 0.0);
   shown.Release(beyond);
   EXPECT_FALSE(shown.tool.scrollTimer.isActive());

@@ -4,6 +4,7 @@
 // them into the monitor's colours, and kept as a PNG under the build tree's
 // view/ folder.
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewWaits.h"
 #include "tests/view/ViewTestSupport.h"
 
 #include "cmm/CMMProcessing.h"
@@ -35,16 +36,12 @@ void Save(const QImage& image, const QString& name) {
 
 // The whole window once two reads in a row agree (the paint has landed).
 QImage Grab(ShownWindow& shown) {
-  QImage last;
-  for (int i = 0; i < 60; ++i) {
+  return Tavro::Test::stableRead([&] {
     shown.gpu()->RequestUpdate();
     QTest::qWait(50);
-    QImage now = QGuiApplication::primaryScreen()->grabWindow(shown.window.winId()).toImage().convertToFormat(
+    return QGuiApplication::primaryScreen()->grabWindow(shown.window.winId()).toImage().convertToFormat(
         QImage::Format_RGB32);
-    if (!last.isNull() && now == last) return now;
-    last = now;
-  }
-  return last;
+  });
 }
 
 QImage GpuPart(ShownWindow& shown, const QImage& window) { return window.copy(shown.gpu()->geometry()); }

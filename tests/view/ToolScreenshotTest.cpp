@@ -2,6 +2,7 @@
 // the X server, checked where the tool draws, and kept as a PNG under the
 // build tree's screenshots/ folder for a person to look at.
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewWaits.h"
 #include "tests/view/ViewTestSupport.h"
 
 #include "storage/InterleavedExchange.h"
@@ -29,16 +30,11 @@ void Save(const QImage& image, const char* name) {
 
 // A widget's window once two reads in a row agree (the paint has landed).
 QImage Grab(QWidget* top, GPU::GPUWidget* gpu) {
-  QImage last;
-  for (int i = 0; i < 60; ++i) {
+  return Tavro::Test::stableRead([&] {
     gpu->RequestUpdate();
     QTest::qWait(60);
-    QImage now =
-        QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    if (!last.isNull() && now == last) return now;
-    last = now;
-  }
-  return last;
+    return QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  });
 }
 
 QImage Portrait() {
@@ -71,7 +67,7 @@ TEST(Navigator, ScreenshotGreenFrameWhileDraggingAndShadeOutside) {
   nav.move(screen.right() - 1100, screen.bottom() - 420);
   nav.resize(260, 300);
   nav.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav, 60000));
   shown.sources.Show(nav.Viewport(), Portrait());
   shown.window.SetNavigator(&nav);
   shown.window.SetImagePivot({180, 200}, false);
