@@ -5,6 +5,7 @@
 
 #include <QListView>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -76,6 +77,10 @@ TEST(TavroSlider, FiveWheelStepsCalculateOnceAfterHalfASecond) {
   s.resize(200, 20);
   QSignalSpy now(&s, &TavroSlider::calculateNowSignal);
   QElapsedTimer clock;
+  // The steps come 100 ms apart with no event handled in between, so the
+  // delay cannot run out before the last one however slow the machine is;
+  // each step starts it again, so the report comes half a second after the
+  // last step, never sooner.
   for (int i = 0; i < 5; ++i) {
     QWheelEvent wheel(QPointF(50, 10), s.mapToGlobal(QPoint(50, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -83,15 +88,17 @@ TEST(TavroSlider, FiveWheelStepsCalculateOnceAfterHalfASecond) {
     if (i == 4)
       clock.start();
     else
-      QTest::qWait(100);
+      QThread::msleep(100);
     EXPECT_EQ(now.count(), 0);
   }
   EXPECT_EQ(s.value(), 15);
   EXPECT_TRUE(s.delayTimer().isActive());
   EXPECT_EQ(s.delayTimer().interval(), 500);
-  ASSERT_TRUE(now.wait(3000));
-  EXPECT_GE(clock.elapsed(), 450);
-  QTest::qWait(50);
+  ASSERT_TRUE(now.wait(60000));
+  // The toolkit's coarse timers may fire up to a twentieth early.
+  EXPECT_GE(clock.elapsed(), 500 * 19 / 20);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(s.delayTimer().isActive());
   EXPECT_EQ(now.count(), 1);
 }
 
@@ -101,7 +108,7 @@ TEST(TavroComboBox, PopupHidedOnceAndEditableKeepsItems) {
   combo.setCurrentIndex(2);
   QSignalSpy hided(&combo, &TavroComboBox::popupHided);
   combo.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo, 60000));
   combo.showPopup();
   QTest::qWait(20);
   combo.hidePopup();

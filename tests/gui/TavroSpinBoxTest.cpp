@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -78,10 +79,12 @@ TEST(TavroSpinBox, WallClockReportFollowsTheLastKey) {
   focusIn(inner);
   inner->selectAll();
   QTest::keyClick(inner, '4');
-  QTest::qWait(100);
+  // No event is handled between the keys, so no tick can report the first
+  // alone however slow the machine is.
+  QThread::msleep(100);
   QTest::keyClick(inner, '2');
   EXPECT_EQ(f.changed.count(), 0);
-  EXPECT_TRUE(f.changed.wait(2000));
+  EXPECT_TRUE(f.changed.wait(60000));
   EXPECT_EQ(f.changed.at(0).at(0).toInt(), 42);
 }
 
