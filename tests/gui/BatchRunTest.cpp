@@ -158,7 +158,7 @@ TEST(BatchRun, SuccessShowsTheProgressWindowAndSendsTheResult) {
   SpyHost spy;
   BriselParams params;  // smoothing on
   QString error;
-  int shown = 0;
+  std::atomic<int> shown{0};
   QString title, text;
   int lastValue = -1;
   QTimer watch;
@@ -176,15 +176,19 @@ TEST(BatchRun, SuccessShowsTheProgressWindowAndSendsTheResult) {
   std::atomic<bool> running{false};
   CalcStages stages = passThrough(&running);
   auto slow = stages.highpass;
-  stages.highpass = [slow](auto&&... a) {
-    QThread::msleep(120);  // long enough for the window to be seen
+  // A stage that goes on only once the window has been seen; the limit
+  // only keeps a window that never shows from hanging the test.
+  stages.highpass = [slow, &shown](auto&&... a) {
+    QElapsedTimer t;
+    t.start();
+    while (shown.load() == 0 && t.elapsed() < 60000) QThread::msleep(1);
     return slow(a...);
   };
   const int result = Tavro::runBatch(spy.host(), params, stages, error);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(spy.puts, 1);
   EXPECT_EQ(firstRed(spy.master), 200);
-  EXPECT_GT(shown, 0);
+  EXPECT_GT(shown.load(), 0);
   EXPECT_EQ(title, "TAVRO Brisel v.1.0");
   EXPECT_EQ(text, "Brisel processing image");
   EXPECT_EQ(styleName, "ModernGray");
