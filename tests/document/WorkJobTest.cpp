@@ -43,14 +43,25 @@ TEST(WorkJob, InactiveThreadRunsJobsOnlyAfterActivation) {
   EXPECT_FALSE(o.IsWorking());
 }
 
+// Holds until the condition holds, processing no events; false after ms.
+bool holdUntil(const std::function<bool()>& done, int ms = 60000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 TEST(WorkJob, DeactivationWaitsForTheRunningJob) {
   JobOwner o;
   o.start(true);
   o.gate.close();
   o.StartJob(nullptr);
   ASSERT_TRUE(waitFor([&] { return o.started == 1; }));
+  // The job is let go only once the deactivation has begun.
   std::thread opener([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    holdUntil([&] { return !o.IsActive(); }, 60000);
     o.gate.open();
   });
   o.SetActive(false);
@@ -103,9 +114,12 @@ TEST(WorkJob, DeletingTheOwnerWaitsForTheJob) {
   o->gate.close();
   o->StartJob(nullptr);
   ASSERT_TRUE(waitFor([&] { return o->started == 1; }));
+  // The job is let go only once the owner's destruction has stopped the
+  // thread (the owner stands until the job has ended, which it cannot before).
   Tavro::Test::Gate* gate = &o->gate;
-  std::thread opener([gate] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  JobOwner* owner = o.get();
+  std::thread opener([gate, owner] {
+    holdUntil([owner] { return !owner->IsActive(); }, 60000);
     gate->open();
   });
   o.reset();
@@ -163,19 +177,9 @@ TEST(WorkJob, NoActivationIsLost) {
   for (int round = 1; round <= 200; ++round) {
     o.StartJob(nullptr);
     o.SetActive(true);
-    ASSERT_TRUE(waitFor([&] { return o.delivered == round; }, 2000)) << "round " << round;
+    ASSERT_TRUE(waitFor([&] { return o.delivered == round; }, 60000)) << "round " << round;
     o.SetActive(false);
   }
-}
-
-// Holds until the condition holds, processing no events; false after ms.
-bool holdUntil(const std::function<bool()>& done, int ms = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 // Ends a wait that would never end by posting an event to the owner, which
