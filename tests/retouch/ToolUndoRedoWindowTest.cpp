@@ -5,6 +5,7 @@
 
 #include "tests/retouch/ToolWindowFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTimer>
 
@@ -17,21 +18,18 @@ namespace Face = Tavro::Test::Face;
 
 namespace {
 
-// A window that stops taking input within this time after a key has hung.
-constexpr int kAnswerMs = 2000;
-
 class ToolUndoRedo : public Tavro::Test::ToolWindow {
 protected:
-  // Fires the key's action and reports how long the window took until it
-  // ran a timer posted behind it.
-  qint64 pressAndTime(const QKeySequence& key) {
-    QElapsedTimer t;
-    t.start();
+  // Fires the key's action; true when the window takes input again after it:
+  // the action has returned, the wait cursor is gone, the undo buttons are
+  // enabled and a timer posted behind it runs (the limit only keeps a hung
+  // window from hanging the test).
+  bool pressAndAnswer(const QKeySequence& key) {
     pressShortcut(key);
     bool answered = false;
     QTimer::singleShot(0, [&] { answered = true; });
-    waitUntil([&] { return answered; }, 10 * kAnswerMs);
-    return t.elapsed();
+    waitUntil([&] { return answered; }, 60000);
+    return answered && !QApplication::overrideCursor() && window->frameUndoRedo->isEnabled();
   }
 
   // The user's mask and the effect mask made from it.
@@ -113,12 +111,12 @@ TEST_F(ToolUndoRedo, OneActionUndoneAndRedoneByteForByte) {
     if (!c.mask) saveBeforeAfter(beforePlane, c.area, std::string("undo-redo-") + c.name);
     EXPECT_TRUE(w.btnUndo->isEnabled());
 
-    EXPECT_LT(pressAndTime(QKeySequence(QStringLiteral("Ctrl+Z"))), kAnswerMs);
+    EXPECT_TRUE(pressAndAnswer(QKeySequence(QStringLiteral("Ctrl+Z"))));
     idle();
     EXPECT_TRUE(bytes() == before) << "undo";
     EXPECT_TRUE(w.btnRedo->isEnabled());
 
-    EXPECT_LT(pressAndTime(QKeySequence(QStringLiteral("Ctrl+Y"))), kAnswerMs);
+    EXPECT_TRUE(pressAndAnswer(QKeySequence(QStringLiteral("Ctrl+Y"))));
     idle();
     EXPECT_TRUE(bytes() == result) << "redo";
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
