@@ -246,5 +246,3 @@ void BM_SpotClick(benchmark::State& state) {
 BENCHMARK(BM_SpotClick)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -313,5 +313,3 @@ BENCHMARK(BM_OpenCvFindContours)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -291,12 +291,17 @@ function(brisel_add_tests)
 endfunction()
 
 function(brisel_add_benchmarks)
+  # The programs' main: the library's, with a CSV output that takes every
+  # counter of every benchmark (bench/main/).
+  add_library(brisel_bench_main STATIC ${PROJECT_SOURCE_DIR}/bench/main/BenchMain.cpp)
+  target_link_libraries(brisel_bench_main PUBLIC benchmark::benchmark)
+  set_target_properties(brisel_bench_main PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
   foreach(s ${srcs})
     get_filename_component(n ${s} NAME_WE)
     add_executable(bench_${n} ${s})
     # Every library is offered; only what a program calls is linked in.
-    target_link_libraries(bench_${n} PRIVATE ${BRISEL_LIBRARIES} benchmark::benchmark_main)
+    target_link_libraries(bench_${n} PRIVATE ${BRISEL_LIBRARIES} brisel_bench_main)
     # moc has nothing to do for a program without classes of its own that
     # declare signals; its scan and empty unit cost more than a second each.
     file(STRINGS ${s} moc_needed REGEX "Q_OBJECT|Q_GADGET|^#include [<\"][^>\"]*\\.moc[>\"]")
