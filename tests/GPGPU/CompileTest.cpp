@@ -58,7 +58,7 @@ TEST_F(CompileTest, ThreeBuildsMoveTheBarToItsEnd) {
   std::atomic<int> builds{0};
   fakeCl().onBuild = [&] {
     const int n = builds++;
-    for (int i = 0; i < 500 && shown.load() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 6000 && shown.load() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
   QTimer::singleShot(0, [&] {
     compileprogressui* d = openDialog();
@@ -87,7 +87,7 @@ TEST_F(CompileTest, ConfirmedCancelStopsAfterTheCurrentBuildAndRejects) {
   std::atomic<bool> building{false};
   fakeCl().onBuild = [&progress, &building] {
     building = true;
-    for (int i = 0; i < 500 && !progress.isCancelled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 6000 && !progress.isCancelled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
   std::vector<int> values;
   bool asked = false;

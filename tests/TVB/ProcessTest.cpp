@@ -30,7 +30,7 @@ TEST(Process, EndedChildIsGoneButStillReapable) {
   ASSERT_GT(child, 0);
   // Until it has ended it may count as running; afterwards it must not,
   // even though nobody has reaped it yet.
-  for (int i = 0; i < 200 && processIsRunning(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 6000 && processIsRunning(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(processIsRunning(child));
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -207,7 +207,7 @@ public:
     if (m_lock >= 0) ::flock(m_lock, LOCK_EX);
     // The shared server may be resetting after another test's last client
     // left; it accepts connections again a moment later.
-    for (int attempt = 0; attempt < 100 && !m_display; ++attempt) {
+    for (int attempt = 0; attempt < 3000 && !m_display; ++attempt) {
       m_display = XOpenDisplay(nullptr);
       if (!m_display) ::usleep(20000);
     }

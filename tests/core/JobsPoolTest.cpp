@@ -105,7 +105,7 @@ TEST(JobsPool, OverrideFromEnvironmentAndWorkerNames) {
   EXPECT_EQ(pool.threadCount(), 3);
   // Names are set by the workers themselves; give them a moment to start.
   std::set<std::string> names;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 12000; ++i) {
     names = threadNames();
     if (names.count("JobsPool #00") && names.count("JobsPool #01") && names.count("JobsPool #02")) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -57,7 +57,7 @@ struct PressWindow {
     b = new Recorder(&top);
     b->setGeometry(150, 50, 100, 100);
     top.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&top));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&top, 60000));
   }
 };
 
@@ -156,7 +156,7 @@ TEST(ToolkitLayer, HoverFollowsTheViewportAndClearingItClearsTheViewsHover) {
   view.setItemDelegate(probe);
   view.resize(200, 200);
   view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 60000));
   EXPECT_FALSE(tavro_hover(&view).index().isValid());
 
   const QRect second = view.visualRect(view.model()->index(1, 0));

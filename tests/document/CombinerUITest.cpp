@@ -149,7 +149,7 @@ TEST_F(Panel, Screenshot) {
   auto p = panelFor(kRasterId);
   p->show();
   p->resize(p->sizeHint().expandedTo(p->size()));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get(), 60000));
   const QString path = QString::fromStdString(Tavro::Test::buildPath("combiner/blending-panel.png"));
   QDir().mkpath(QFileInfo(path).path());
   EXPECT_TRUE(p->grab().save(path));

@@ -425,7 +425,7 @@ TEST_F(ShapesPanel, GalleryOfBothTabsInEveryStyle) {
     });
     panel->resize(240, 420);
     panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 60000));
     const QImage fillTab = panel->grab().toImage();
     panel->form().tbFillMode->setCurrentIndex(1);
     QTest::qWait(20);

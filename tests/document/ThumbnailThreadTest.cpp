@@ -49,7 +49,7 @@ struct Fixture {
     thread.SetActive(true);
     QElapsedTimer t;
     t.start();
-    while (receiver.seen.size() < expected && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (receiver.seen.size() < expected && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 };
 

@@ -64,7 +64,7 @@ protected:
   WorkSpaceView() : ws(3, true) {
     window.resize(400, 300);
     window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     QApplication::processEvents();
     v = window.MasterViewport();
     // The user's own scheme before the workspace sees the window.

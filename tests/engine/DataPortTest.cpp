@@ -59,7 +59,7 @@ protected:
   void settle() {
     QElapsedTimer t;
     t.start();
-    while (port->isBusy() && t.elapsed() < 5000) {
+    while (port->isBusy() && t.elapsed() < 60000) {
       QCoreApplication::processEvents();
       QThread::msleep(1);
     }

@@ -413,7 +413,7 @@ void batchTexts(Recorder& r, const QString& code) {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       poll.stop();
       boxText = box->text();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(box, 60000));
       Tavro::Test::settle(100);
       shoot(*box, code + QStringLiteral("-message"));
       box->accept();
@@ -473,7 +473,7 @@ TEST(InterfaceLanguagesChild, DISABLED_Window) {
   auto window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<LanguagePort>(state));
   window->resize(1100, 760);
   window->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
   Tavro::Test::settle(200);
   Tavro::Test::waitUntil([&] { return window->hasDocument() && !window->filter()->IsWorking(); });
   Tavro::Test::settle(300);

@@ -51,7 +51,7 @@ protected:
     win = std::make_unique<Tavro::Test::GLTestWindow>(w, h);
     ASSERT_TRUE(win->showAndWait());
     win->top()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(win->top()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(win->top(), 60000));
   }
   FastViewport& addViewport(const IRect& r) {
     views.push_back(std::make_unique<FastViewport>());

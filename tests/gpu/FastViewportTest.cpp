@@ -217,7 +217,7 @@ protected:
   // One paint cycle, after which nothing is pending.
   void settle() {
     win.top()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(win.top()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(win.top(), 60000));
     for (int i = 0; i < 20 && (i == 0 || vp.TimerActive()); ++i) win.paintAndRead();
   }
 

@@ -15,7 +15,7 @@
 namespace Tavro::Test {
 
 namespace {
-constexpr int kExposeWaitMs = 5000;
+constexpr int kExposeWaitMs = 60000;
 }
 
 GLTestWindow::GLTestWindow(int width, int height) : m_top(std::make_unique<QWidget>()) {

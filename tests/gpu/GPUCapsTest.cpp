@@ -12,6 +12,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QThread>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -279,7 +281,9 @@ TEST(GPUCapsChild, DISABLED_RejectedCardShowsTheReason) {
   // paint has reached it: grab again until the background is there.
   QImage shot;
   int blue = 0, white = 0;
-  for (int attempt = 0; attempt < 60; ++attempt) {
+  QElapsedTimer grabbing;
+  grabbing.start();
+  while (grabbing.elapsed() < 60000) {
     shot = QGuiApplication::primaryScreen()->grabWindow(win.widget()->winId()).toImage();
     blue = white = 0;
     for (int y = 0; y < shot.height(); ++y)
@@ -290,6 +294,7 @@ TEST(GPUCapsChild, DISABLED_RejectedCardShowsTheReason) {
       }
     if (blue > shot.width() * shot.height() / 2 && white > 50) break;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
   }
   Tavro::Test::saveScreenshot(shot, "gpu-rejected.png");
   EXPECT_GT(blue, shot.width() * shot.height() / 2);

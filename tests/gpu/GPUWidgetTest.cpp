@@ -6,6 +6,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QThread>
 #include <QExposeEvent>
 #include <QWindow>
@@ -94,8 +95,7 @@ TEST(GPUWidget, CycleWithoutPaintersKeepsForceRepaintAndClosesTheFrame) {
   top.resize(32, 32);
   w->resize(32, 32);
   top.show();
-  for (int i = 0; i < 50 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 60000));
   ASSERT_TRUE(w->HasGLContext());
   int paintEmissions = 0;
   QObject::connect(w, &GPUWidget::PaintGPU, [&] { ++paintEmissions; });

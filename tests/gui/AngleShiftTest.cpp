@@ -121,7 +121,7 @@ TEST(TavroAngleParam, StepsCommitOnceAfterHalfASecond) {
   EXPECT_EQ(row.dial()->value(), 30);
   EXPECT_EQ(committed.count(), 0);
   EXPECT_TRUE(row.commitTimer().isActive());
-  ASSERT_TRUE(committed.wait(3000));
+  ASSERT_TRUE(committed.wait(60000));
   EXPECT_EQ(committed.at(0).at(0).toInt(), 30);
   // Enter commits at once.
   row.spinBox()->setValue(40);

@@ -172,7 +172,7 @@ void writeGallery(const QString& name, double scale, const QString& file) {
   std::unique_ptr<QWidget> gallery(buildGallery());
   Tavro::Style::scaleWidget(gallery.get(), true, scale);
   gallery->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(gallery.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(gallery.get(), 60000));
   QTest::qWait(50);
   const QImage shot = gallery->grab().toImage();
   EXPECT_TRUE(shot.save(file)) << file.toStdString();

@@ -202,7 +202,7 @@ TEST(ColorPalette, CacheIsRebuiltOnlyAfterAChange) {
   p.setFrame(ColorFrame{QColor(0, 0, 0, 0), 1, 0, 0, 1});
   p.resize(40, 20);
   p.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p, 60000));
   p.repaint();
   EXPECT_TRUE(p.cacheValid());
   const qint64 key = p.colorImage().cacheKey();

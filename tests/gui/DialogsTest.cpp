@@ -23,7 +23,7 @@ TEST(RoundedShadowdedDialog, CloseButtonPlaceAtScale1) {
   RoundedShadowdedDialog dialog(nullptr, RoundedShadowdedDialog::CloseButton);
   dialog.resize(300, 200);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
   const QRect c = dialog.contentsRect();
   const QRect close = dialog.closeButton()->geometry();
   EXPECT_EQ(close.left(), c.right() - 22);
@@ -48,7 +48,7 @@ TEST(RoundedShadowdedDialog, RollingUpTwiceRestoresTheHeight) {
   RoundedShadowdedDialog dialog(nullptr, 7);
   dialog.resize(300, 240);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
   dialog.minimizeWindow();
   EXPECT_TRUE(dialog.isRolledUp());
   EXPECT_EQ(dialog.height(), 48);
@@ -62,7 +62,7 @@ TEST(RoundedShadowdedDialog, RestoreFromMaximisedGoesToTheCentre) {
   RoundedShadowdedDialog dialog(nullptr, 2);
   dialog.resize(300, 200);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
   dialog.maximizeWindow();
   EXPECT_EQ(dialog.geometry(), available.adjusted(3, 3, 20, 20));

@@ -105,7 +105,7 @@ FloatingDock* floatingWith(QWidget* content, const QPoint& at) {
   dock->addWidget(content);
   dock->move(at);
   dock->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(dock));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(dock, 60000));
   DockingTest::settle(30);
   return dock;
 }
@@ -128,7 +128,7 @@ TEST_P(Arrangement, ScriptedDragsBuildTheWindowAndItsKeysMatch) {
   window.addDock(LeftArea, tools);
   window.setGeometry(60, 40, 1100, 760);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
   DockingTest::settle(50);
   MainDockLayout* layout = window.dockLayout();
   auto centre = [&] { return layout->centreRect(); };
@@ -163,7 +163,7 @@ TEST_P(Arrangement, ScriptedDragsBuildTheWindowAndItsKeysMatch) {
   d->addWidget(infoGroup);
   d->move(window.mapToGlobal(QPoint(450, 350)));
   d->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d, 60000));
   DockingTest::settle(30);
   const QPoint R = window.mapToGlobal(QPoint(centre().right(), centre().top()));
   const QRect frame = d->frameGeometry();

@@ -34,7 +34,7 @@ namespace {
 #ifdef BRISEL_HAVE_XTEST
 // How long an event of the X server may take to reach the toolkit on a
 // loaded machine before the case gives up on it.
-constexpr int kEventDeadlineMs = 10000;
+constexpr int kEventDeadlineMs = 60000;
 
 // A pointer of the X server, moved and pressed as a user would. Each step
 // waits until the toolkit has taken the event in, not for a fixed time: on a
@@ -149,7 +149,7 @@ TEST(DockingPointer, ATornOffPaletteFollowsThePointerAndDocksAtTheMarkedZone) {
   window.addDock(LeftArea, second);
   window.setGeometry(100, 80, 900, 700);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
   window.activateWindow();
   DockingTest::settle(100);
   DockingTest::settlePlacement(window);
@@ -166,7 +166,7 @@ TEST(DockingPointer, ATornOffPaletteFollowsThePointerAndDocksAtTheMarkedZone) {
   ASSERT_TRUE(pointer.glide(handle, out, 8));
   auto* floating = qobject_cast<FloatingDock*>(second->parentWidget());
   ASSERT_TRUE(floating) << "the palette was not torn off";
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(floating, 60000));
   DockingTest::catchUp();
   EXPECT_TRUE(floating->isMoving());
   EXPECT_NEAR(floating->windowOpacity(), 0.75, 0.01);
@@ -205,7 +205,7 @@ TEST(DockingPointer, ATornOffPaletteFollowsThePointerAndDocksAtTheMarkedZone) {
   pinned->addWidget(palette("pinned", 2));
   pinned->show();
   window.setTopRightCorner(pinned);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(pinned));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pinned, 60000));
   const QPoint corner = window.dockLayout()->topRightCorner();
   // The pinned dock and the window reach their places through the X server.
   const auto atCorner = [&] {

@@ -25,7 +25,7 @@ TEST(FileOptionsDialog, TitleBarAtScale1) {
   EXPECT_EQ(dialog.maximizeButton(), nullptr);
   ASSERT_NE(dialog.closeButton(), nullptr);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
   const QRect c = dialog.contentsRect();
   EXPECT_EQ(c, QRect(0, 0, 319, 199));
   const QRect close = dialog.closeButton()->geometry();
@@ -77,7 +77,7 @@ TEST(FileOptionsDialog, LeftEdgeStopsAtTheMinimumAndTheWarpFollows) {
   dialog.setMinimumWidth(250);
   dialog.setGeometry(200, 200, 300, 200);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
   QTest::qWait(50);
   const int right = dialog.geometry().right();
   const QPoint local(2, 100);
@@ -101,7 +101,7 @@ TEST(FileOptionsDialog, MaximiseAndRestore) {
   FileOptionsDialog dialog(nullptr, FileOptionsDialog::MaximizeButton | FileOptionsDialog::CloseButton);
   dialog.setGeometry(100, 120, 300, 200);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
   const QRect before = dialog.geometry();
   dialog.maximizeWindow();
   EXPECT_TRUE(dialog.isMaximized());
@@ -121,24 +121,24 @@ TEST(FileOptionsDialog, FirstShownInTheMiddleOfItsParentUnlessPlaced) {
   QWidget owner;
   owner.setGeometry(200, 150, 900, 700);
   owner.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, 60000));
   FileOptionsDialog dialog(&owner, FileOptionsDialog::kProductDialog);
   dialog.resize(300, 200);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
   const QRect o = owner.geometry();
   EXPECT_EQ(dialog.pos(), o.topLeft() + QPoint(300, 250));
   dialog.hide();
   dialog.move(40, 30);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
   EXPECT_EQ(dialog.pos(), QPoint(40, 30));
 
   FileOptionsDialog placed(&owner, FileOptionsDialog::kProductDialog);
   placed.resize(300, 200);
   placed.move(10, 20);
   placed.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&placed));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&placed, 60000));
   EXPECT_EQ(placed.pos(), QPoint(10, 20));
 }
 

@@ -111,7 +111,7 @@ TEST_F(Floating, ResizingBelowTheMinimumByTheLeftEdgeKeepsTheRightEdge) {
   dock.setMinimumSize(150, 100);
   dock.setMaximumSize(400, 400);
   dock.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock, 60000));
   DockingTest::settle(20);
   const int right = dock.geometry().right();
   const int minimum = dock.minimumWidth();

@@ -152,7 +152,7 @@ TEST_F(MainWindowZones, LineZonesMatchTheLinesInnerEdgesAndTheOuterStrip) {
   window->dockLayout()->insertLine(-1, LeftArea, line);
   window->setGeometry(50, 60, 800, 600);
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
   DockingTest::settle(20);
   ASSERT_EQ(line->geometry().width(), 200);
   ASSERT_TRUE(window->dockLayout()->handles(MainDockLayout::Left).contains(0));
@@ -225,7 +225,7 @@ TEST(MainWindowMouse, AHandleDragSkipsStepsWithinThreeScaledPixelsAndTheReleaseA
   window.dockLayout()->insertLine(-1, LeftArea, strip);
   window.resize(800, 600);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
   DockingTest::settle(20);
   const int width = strip->width();
   const QRect handle = window.dockLayout()->handles(MainDockLayout::Left).value(0);

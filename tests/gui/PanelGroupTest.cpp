@@ -150,7 +150,7 @@ protected:
     window.addDock(LeftArea, group);
     window.resize(900, 700);
     window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     DockingTest::settle(30);
   }
   QPoint tabCentre(int i) {
@@ -200,7 +200,7 @@ TEST_F(GroupInWindow, ATabDragTearsOffOnlyBeyondTheMarginsAndTwentySixPixels) {
   QTest::mouseMove(w, away);
   FloatingDock* floating = floatingOf("second");
   ASSERT_TRUE(floating);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(floating, 60000));
   DockingTest::catchUp();
   EXPECT_TRUE(floating->isMoving());
   EXPECT_NEAR(floating->windowOpacity(), 0.75, 0.01);

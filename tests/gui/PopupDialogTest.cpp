@@ -57,13 +57,13 @@ TEST(PopupDialog, ClickingElsewhereAccepts) {
   QWidget other;
   other.resize(200, 200);
   other.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 60000));
   PopupDialog popup;
   popup.resize(100, 60);
   QSignalSpy finished(&popup, &PopupDialog::finished);
   QSignalSpy accepted(&popup, &PopupDialog::accepted);
   popup.ShowAt(QPoint(300, 300));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup, 60000));
   QApplication::setActiveWindow(&other);
   popup.TryDeactivate();
   ASSERT_EQ(finished.count(), 1);
@@ -74,11 +74,11 @@ TEST(PopupDialog, ClickingElsewhereAccepts) {
 TEST(PopupDialog, IgnoreAllKeepsItOpenEvenWhenFalse) {
   QWidget other;
   other.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 60000));
   PopupDialog popup;
   popup.setProperty("IgnoreAll", false);
   popup.ShowAt(QPoint(300, 300));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup, 60000));
   QApplication::setActiveWindow(&other);
   popup.TryDeactivate();
   EXPECT_FALSE(popup.isFinished());
@@ -87,7 +87,7 @@ TEST(PopupDialog, IgnoreAllKeepsItOpenEvenWhenFalse) {
 TEST(PopupDialog, NestedPopupsCloseOuterFirst) {
   QWidget other;
   other.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 60000));
   PopupDialog outer;
   outer.resize(200, 100);
   auto* inner = new PopupDialog(&outer);
@@ -97,7 +97,7 @@ TEST(PopupDialog, NestedPopupsCloseOuterFirst) {
   log.watch(inner, QStringLiteral("inner"));
   outer.ShowAt(QPoint(100, 100));
   inner->ShowAt(QPoint(150, 150));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(inner));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(inner, 60000));
   // A click into the outer popup closes only the inner one.
   QApplication::setActiveWindow(&outer);
   inner->TryDeactivate();

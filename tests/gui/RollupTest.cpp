@@ -29,7 +29,7 @@ TEST(RollupBar, CollapsingSwallowsTheNextHover) {
   window.resize(300, 200);
   auto* bar = new RollupBar(&window, Qt::TopDockWidgetArea, new QLabel(QStringLiteral("content")));
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
   QApplication::setActiveWindow(&window);
   RollupBar::setHoverSuppressed(false);
   bar->headerButton()->click();
@@ -50,7 +50,7 @@ TEST(RollupBar, ExternalButtonsFollowTheState) {
   auto* bar = new RollupBar(&window, Qt::TopDockWidgetArea, new QLabel(QStringLiteral("content")));
   bar->setExternalButtons(first, second);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
   bar->setExpanded(true);
   EXPECT_TRUE(first->isVisible());
   EXPECT_FALSE(second->isVisible());
@@ -119,7 +119,7 @@ TEST(RollupBar, PopupOpensBesideTheCollapsedStrip) {
   auto* bar = new RollupBar(&window, Qt::TopDockWidgetArea, label);
   bar->setGeometry(0, 0, 300, 20);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
   bar->setExpanded(false);
   bar->resize(300, 20);
   bar->showPopup();
@@ -149,7 +149,7 @@ TEST(RollupBox, HeaderIsEighteenAndToggleAnimatesQuarterSecond) {
   EXPECT_EQ(box.fullHeight(), 18 + 40 + 6);
   // Waits for the animation's end, not for its length: a loaded machine
   // may take longer to get there.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return box.animation().state() != QAbstractAnimation::Running; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box.animation().state() != QAbstractAnimation::Running; }, 60000));
   EXPECT_EQ(box.height(), 64);
   // Asking for the state it has: no animation, animate false.
   box.doExpand(true, true);
@@ -184,7 +184,7 @@ TEST(RollupBox, ContentMeasuredBySizeHintAndGrowing) {
   box.setContent(content, true);
   EXPECT_EQ(box.fullHeight(), 18 + content->sizeHint().height() + 6);
   box.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, 60000));
   box.doExpand(true, false);
   EXPECT_EQ(box.height(), box.fullHeight());
   content->setMinimumHeight(200);

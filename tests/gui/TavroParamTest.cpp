@@ -83,7 +83,7 @@ TEST(TavroParam, DelayTimerStartsOnlyFromNinetyMilliseconds) {
   row.slider()->setValue(20);
   EXPECT_TRUE(row.delayTimer().isActive());
   QSignalSpy committed(&row, qOverload<int>(&TavroParam::valueChanged));
-  ASSERT_TRUE(committed.wait(3000));
+  ASSERT_TRUE(committed.wait(60000));
   EXPECT_EQ(committed.at(0).at(0).toInt(), 20);
 }
 

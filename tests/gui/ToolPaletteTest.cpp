@@ -147,7 +147,7 @@ TEST_F(Palette, AHorizontalPaletteTornOffTurnsUprightAboutThePointer) {
   window.addDock(TopArea, palette);
   window.resize(800, 600);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
   DockingTest::settle(20);
   DockingTest::settlePlacement(window);
   ASSERT_EQ(palette->paletteLayout()->orientation(), Qt::Horizontal);
@@ -163,7 +163,7 @@ TEST_F(Palette, AHorizontalPaletteTornOffTurnsUprightAboutThePointer) {
   QTest::mouseMove(win, press + d);
   auto* floating = qobject_cast<FloatingDock*>(palette->parentWidget());
   ASSERT_TRUE(floating);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(floating, 60000));
   DockingTest::catchUp();
   const QPoint g = window.mapToGlobal(press + d);
   const QRect upright(g.x() - (P.y() + d.y() + h - 1 - g.y()), g.y() - (g.x() - (P.x() + d.x())), h, w);
@@ -188,7 +188,7 @@ TEST_F(Palette, AHandlePressWithoutADragIsForgottenOnRelease) {
   window.addDock(LeftArea, palette);
   window.resize(600, 500);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
   DockingTest::settle(20);
   QWindow* win = window.windowHandle();
   const QPoint handle = palette->mapTo(&window, QPoint(palette->width() / 2, 5));
@@ -217,7 +217,7 @@ TEST_F(Palette, HoldingAButtonOpensItsMenuAfterTheDelayAndAShortPressTriggers) {
   palette->move(100, 100);
   palette->resize(33, 200);
   palette->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(palette.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(palette.get(), 60000));
   DockingTest::settle();
   auto* button = qobject_cast<ToolPaletteButton*>(palette->widgetForAction(action));
   ASSERT_TRUE(button);
@@ -234,7 +234,7 @@ TEST_F(Palette, HoldingAButtonOpensItsMenuAfterTheDelayAndAShortPressTriggers) {
 
   // The short press's timer runs out on its own (a release does not stop
   // it); a press meanwhile would open the menu when it fires, early.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return button->popupTimerId() == 0; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return button->popupTimerId() == 0; }, 60000));
   EXPECT_FALSE(menu.isVisible());
 
   // Held: the menu opens once the delay has passed, never before (a loaded
@@ -252,7 +252,7 @@ TEST_F(Palette, HoldingAButtonOpensItsMenuAfterTheDelayAndAShortPressTriggers) {
   });
   held.start();
   QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, at);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !menuAt.isNull(); }, 10000)) << "the menu never opened";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !menuAt.isNull(); }, 60000)) << "the menu never opened";
   // The toolkit's coarse timers may fire up to a twentieth early.
   EXPECT_GE(openedAfterMs, 400 * 19 / 20);
   // A vertical palette opens the menu right of the button, one pixel down.

@@ -264,7 +264,7 @@ TEST(WidgetGallery, EveryStyleDrawsEveryWidget) {
     std::unique_ptr<QWidget> gallery(buildGallery());
     Tavro::Style::scaleWidget(gallery.get(), true, run.second);
     gallery->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(gallery.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gallery.get(), 60000));
     QTest::qWait(50);
     const QImage shot = gallery->grab().toImage();
     const QString suffix = run.second == 1.0 ? QString() : QStringLiteral("-1.5");

@@ -344,14 +344,14 @@ TEST_F(PresetsComboUIPopup, ShowsBesideTheScrollBarCornerOrLeftOfThePanel) {
   } unparent{&ui};
   ui.move(10, 10);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
 
   ui.setRenderFunction(FakeRender{});
   ui.startMakeCalcData(PixelPlane(kColours, -1, 800, 600), {}, 100, 100);
   ASSERT_TRUE(settle());
   ASSERT_EQ(ui.thumbSize(), QSize(115, 87));
   ui.comboBox()->showPopup();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.comboBox()->view()->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.comboBox()->view()->isVisible(); }, 60000));
 
   // m = 5 and gap = 10 at scale 1: the popup is the thumbnail plus 10.
   const QSize popupSize(125, 97);

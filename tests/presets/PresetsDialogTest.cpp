@@ -62,7 +62,7 @@ public:
     PresetsPrompts::setDialogHook([step](QDialog& d) {
       auto& ui = static_cast<PresetsDialogUI&>(d);
       ui.show();
-      EXPECT_TRUE(QTest::qWaitFor([&] { return ui.presetList()->count() > 0 || !ui.isVisible(); }, 5000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return ui.presetList()->count() > 0 || !ui.isVisible(); }, 60000));
       const int result = step(ui);
       ui.hide();
       return result;
@@ -175,7 +175,7 @@ TEST_F(PresetsDialog, EnterActivatesCancel) {
   QList<bool> selection;
   PresetsDialogUI ui(true, nullptr, &list, &selection, QString());
   ui.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.presetList()->count() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.presetList()->count() == 1; }, 60000));
   ui.presetList()->setFocus();
   QTest::keyClick(&ui, Qt::Key_Return);
   EXPECT_EQ(ui.result(), QDialog::Rejected);

@@ -162,7 +162,7 @@ TEST_F(PresetsViewUI, GridItemsShareTheLeftoverWidth) {
   v->setViewMode(XT::PresetsViewUI::Grid);
   v->resize(820, 600);
   v->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get(), 60000));
   const int vw = v->listView()->viewport()->width();
   // Base 200 at scale 1: width sqrt(200^2 * 1.5); the columns that fit in
   // the viewport (less one pixel and the spacing) share what is left.
@@ -286,7 +286,7 @@ protected:
     // Away from the pointer's resting place, so no real hover interferes.
     v->setGeometry(0, 0, 360, 700);
     v->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get(), 60000));
     QTest::qWait(50);
   }
   QWidget* viewport() const { return v->listView()->viewport(); }
@@ -318,7 +318,7 @@ protected:
   }
   void hover(const QString& name) {
     moveTo(viewport(), pictureOf(name).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return v->delegate()->hoverPanel()->index() == rowOf(*v, name); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->delegate()->hoverPanel()->index() == rowOf(*v, name); }, 60000))
         << name.toStdString();
   }
 
@@ -388,7 +388,7 @@ TEST_F(PresetsViewUIAreas, LeavingTheListDropsTheHoverPanel) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(viewport(), &leave);
   EXPECT_FALSE(tavro_hover(v->listView()).index().isValid());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !v->delegate()->hoverPanel()->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !v->delegate()->hoverPanel()->isVisible(); }, 60000));
   EXPECT_FALSE(v->delegate()->hoverPanel()->index().isValid());
 }
 

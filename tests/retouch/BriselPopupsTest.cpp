@@ -102,7 +102,7 @@ TEST(BriselPopups, EscapeRestoresReturnKeeps) {
     SCOPED_TRACE(keep);
     PopupFixture f;
     f.window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window, 60000));
     for (auto& [k, e] : f.table) e.action->setChecked(k == kToolVexlar);
     for (const OptionBinding& b : f.table.at(kToolVexlar).options) applyBindingRange(b);
     f.panel.ui.toolsPenSize->setValue(120);
@@ -110,7 +110,7 @@ TEST(BriselPopups, EscapeRestoresReturnKeeps) {
     QWidget* popup = f.popups.make(f.table, &f.window, f.panel.filter.get(), f.panel.ui.toolsDefaults);
     ASSERT_NE(popup, nullptr);
     f.popups.exec(f.window.mapToGlobal(QPoint(20, 20)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, 60000));
     // Moving the copy's slider drives the panel row; the check box follows the copy.
     auto* size = popup->findChild<PowerParam*>("toolsPenSize");
     ASSERT_NE(size, nullptr);

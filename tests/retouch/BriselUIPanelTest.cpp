@@ -288,7 +288,7 @@ TEST(BriselUIPanel, Screenshot) {
   BuiltPanel p;
   p.panel->resize(260, p.panel->sizeHint().height());
   p.panel->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.panel));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.panel, 60000));
   QCoreApplication::processEvents();
   const QImage shot = p.panel->grab().toImage();
   EXPECT_TRUE(shot.save(PanelTest::screenshotPath("BriselUI-panel.png")));

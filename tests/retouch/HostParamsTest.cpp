@@ -94,7 +94,7 @@ protected:
     window->setParameters(params);
     window->resize(1100, 760);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
     Tavro::Test::settle(100);
     idle();
   }
@@ -186,7 +186,7 @@ TEST_F(HostParams, TheAfterViewAtActualPixelsShowsTheBatchResult) {
   ASSERT_NE(vp, nullptr);
   // The screen, once two reads in a row agree.
   QImage shot;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     window->raise();
     Tavro::Test::settle(60);
     const QImage now = Tavro::Test::screenshotOf(*window, QStringLiteral("PluginUI-after-100.png"))

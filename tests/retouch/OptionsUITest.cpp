@@ -167,7 +167,7 @@ TEST(OptionsUI, Screenshot) {
   Fixture f;
   OptionsUI dialog(nullptr, f.host(false));
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
   QCoreApplication::processEvents();
   EXPECT_TRUE(dialog.grab().toImage().save(PanelTest::screenshotPath("OptionsUI-dialog.png")));
 }

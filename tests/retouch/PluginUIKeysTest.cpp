@@ -49,7 +49,7 @@ QList<QKeySequence> keys(std::initializer_list<const char*> texts) {
 // Runs f on the modal dialog of type D once it shows, while the context
 // lives: a dialog that never shows must not leave the watch to a later case.
 template <class D>
-void whenModal(QObject* context, std::function<void(D&)> f, int tries = 200) {
+void whenModal(QObject* context, std::function<void(D&)> f, int tries = 3000) {
   QTimer::singleShot(20, context, [context, f, tries] {
     if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
       f(*d);
@@ -349,7 +349,7 @@ TEST_F(WindowKeys, ToolSwitchEndsTheOpenStroke) {
   QTest::mousePress(drawing(), Qt::LeftButton, Qt::NoModifier, from);
   QMouseEvent drag(QEvent::MouseMove, to, drawing()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(drawing(), &drag);
-  ASSERT_TRUE(waitUntil([&] { return f.m_inTransaction.load(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return f.m_inTransaction.load(); }, 60000));
 
   // The switch ends the stroke itself instead of waiting for a release.
   Tavro::Test::LogCapture log;

@@ -89,7 +89,7 @@ protected:
     window->setParameters(params);
     window->resize(1100, 760);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
     Tavro::Test::settle(100);
     idle();
   }

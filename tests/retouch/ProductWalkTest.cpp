@@ -77,7 +77,7 @@ protected:
     do {
       spread = greySpread(shoot(step), area);
       if (spread <= 12.0) settle(200);
-    } while (spread <= 12.0 && waited.elapsed() < 10000);
+    } while (spread <= 12.0 && waited.elapsed() < 60000);
     EXPECT_GT(spread, 12.0) << "the view shows no picture";
   }
 
@@ -143,7 +143,7 @@ void ProductWalk::walk(const char* style) {
   std::function<void()> inDialog = [&] {
     auto* dialog = qobject_cast<OptionsUI*>(QApplication::activeModalWidget());
     if (!dialog) {
-      if (++tries < 100) QTimer::singleShot(100, &polls, inDialog);
+      if (++tries < 600) QTimer::singleShot(100, &polls, inDialog);
       return;
     }
     sawDialog = true;

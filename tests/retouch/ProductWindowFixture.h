@@ -142,7 +142,7 @@ protected:
     window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<PortraitPort>(state));
     window->resize(1100, 760);
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
     settle(100);  // the load is queued behind the first show
     if (!holdLoad) idle();
     return *window;

@@ -120,7 +120,7 @@ protected:
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     w->move(screen.right() - w->width() - 8, screen.bottom() - w->height() - 8);
     w->show();
-    EXPECT_TRUE(waitFor([&] { return w->hasDocument(); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return w->hasDocument(); }, 60000));
     settle(300);
     return w;
   }

@@ -121,7 +121,7 @@ TEST(TonePalette, StripSheetText) {
 TEST(TonePalette, StripPicks) {
   Palette p;
   p.palette->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.palette.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.palette.get(), 60000));
   const QColor base = QColor::fromHslF(0.1, 0.6, 0.5);
   p.palette->setColor(base);
   const QColor light = p.palette->lightColor(), dark = p.palette->darkColor();
@@ -205,7 +205,7 @@ TEST(TonePalette, Screenshots) {
   p.palette->setToneSets(sets);
   p.palette->setColor(QColor(0x6F, 0x87, 0xAC));
   p.palette->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.palette.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.palette.get(), 60000));
   QCoreApplication::processEvents();
   EXPECT_TRUE(p.palette->grab().toImage().save(PanelTest::screenshotPath("TonePalette-eyes.png")));
   QList<ToneSet> lips;

@@ -261,7 +261,9 @@ TEST(InternalAssistant, GridLinesFollowTheZoom) {
     for (std::size_t i = 0; i < major.size(); ++i) {
       const double along = major[i] + 1 - left;
       EXPECT_NEAR(std::fmod(along, c.zoom * 100), 0, 1e-6) << c.zoom << " line " << major[i];
-      if (i) EXPECT_DOUBLE_EQ(major[i] - major[i - 1], c.major) << c.zoom;
+      if (i) {
+        EXPECT_DOUBLE_EQ(major[i] - major[i - 1], c.major) << c.zoom;
+      }
     }
     if (c.minorPerMajor == 0) {
       EXPECT_TRUE(minor.empty()) << c.zoom;

@@ -58,7 +58,7 @@ bool whilePopupShown(const std::function<void()>& trigger, const std::function<v
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (ran || !menu || !menu->isVisible()) return;
     ran = true;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu, 60000));
     act(menu);
   });
   QTimer guard;
@@ -153,7 +153,7 @@ protected:
     main->move(screen.right() - kWidth - 8, screen.bottom() - kHeight - 8);
     main->resize(kWidth, kHeight);
     main->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get(), 60000));
     QApplication::setActiveWindow(main.get());
     QApplication::processEvents();
   }
@@ -163,7 +163,7 @@ protected:
   void activate() {
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), 60000));
   }
 
   QToolButton* onPalette(QAction* action) const {

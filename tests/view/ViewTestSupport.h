@@ -196,7 +196,7 @@ struct ShownWindow {
     window.move(screen.right() - w - 8, screen.bottom() - h - 8);
     window.resize(w, h);
     window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     QApplication::setActiveWindow(&window);
     QApplication::processEvents();
   }

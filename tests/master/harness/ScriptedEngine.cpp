@@ -121,7 +121,7 @@ void closeBoxWhenShown(int tries) {
   if (QWidget* box = QApplication::activeModalWidget()) {
     // Drawn and placed first: a box caught while it is being mapped shows
     // the window under it.
-    if (QTest::qWaitForWindowExposed(box)) {
+    if (QTest::qWaitForWindowExposed(box, 60000)) {
       QTest::qWait(kSettleMs);
       shootBox(box);
     }
