@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -27,7 +28,12 @@ constexpr int64_t kEngineSlice = 10;
 constexpr int64_t kMasterSlice = 1;
 
 
-int64_t clockSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+std::atomic<const LinkClock*> g_clock{nullptr};
+
+int64_t clockSeconds() {
+  if (const LinkClock* c = g_clock.load()) return c->seconds();
+  return static_cast<int64_t>(std::time(nullptr));
+}
 
 // Fields that the peer may change at any moment (not only before a post)
 // are read and written atomically.
@@ -46,7 +52,9 @@ void postSemaphore(sem_t& s) {
   if (::sem_post(&s) != 0) throw systemError();
 }
 
-bool timedWait(sem_t& s, int64_t deadline) {
+// master: the waiting side is the master (s its own semaphore).
+bool timedWait(sem_t& s, int64_t deadline, bool master) {
+  if (const LinkClock* c = g_clock.load()) return c->wait(s, deadline, master);
   timespec ts{static_cast<time_t>(deadline), 0};
   for (;;) {
     if (::sem_timedwait(&s, &ts) == 0) return true;
@@ -72,6 +80,8 @@ void pauseQuitPoll() {
 }
 
 }  // namespace
+
+void setLinkClock(const LinkClock* clock) { g_clock.store(clock); }
 
 // ---------------------------------------------------------------- BrokerBase
 
@@ -188,7 +198,7 @@ Broker::Broker(const std::string& linkPath, bool master, const std::string& chil
 
   log_trace("Broker ctor: slave\n");
   check_marks("Broker ctor 2");
-  if (!timedWait(pad()->engineSemaphore, clockSeconds() + kOverallLimit))
+  if (!timedWait(pad()->engineSemaphore, clockSeconds() + kOverallLimit, false))
     throw std::runtime_error("Broker ctor: slave timeout");
   check_marks("Broker ctor 3");
   if (loadShared(pad()->shutdown)) throw silent_exception();
@@ -297,7 +307,7 @@ bool Broker::send_message(uint32_t id, const void* buff, uint32_t buff_len, uint
 }
 
 bool Broker::waitOwn(int64_t deadline) {
-  return timedWait(master() ? pad()->masterSemaphore : pad()->engineSemaphore, deadline);
+  return timedWait(master() ? pad()->masterSemaphore : pad()->engineSemaphore, deadline, master());
 }
 
 bool Broker::peerGone() {

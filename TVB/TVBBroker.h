@@ -19,6 +19,18 @@ namespace Tavro::TVB {
 // error text.
 class silent_exception : public std::exception {};
 
+// The clock (whole seconds) and the timed wait under every time limit of the
+// link: the system's, unless a test sets its own, which moves its time as the
+// test says, so that the limits are checked without waiting them out. A wait
+// (by the master or the engine, on its own semaphore s) is true when s was
+// posted, false once the clock has reached deadline.
+struct LinkClock {
+  int64_t (*seconds)();
+  bool (*wait)(sem_t& s, int64_t deadline, bool master);
+};
+// Null: the system's again. Set only while no link waits.
+void setLinkClock(const LinkClock* clock);
+
 // The mapping of the link file. The master creates the file (privately);
 // the engine maps it only when it is a regular file of its own user that no
 // one else can write.

@@ -4,6 +4,7 @@
 #include "TVB/BrokerLog.h"
 #include "TVB/TVBBroker.h"
 #include "tests/TVB/LinkPair.h"
+#include "tests/TVB/ManualLinkClock.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -23,6 +24,7 @@
 using namespace Tavro;
 using namespace Tavro::TVB;
 using Tavro::Test::LinkPair;
+using Tavro::Test::ManualLinkClock;
 using Tavro::Test::ScopedEnv;
 using Tavro::Test::TempDir;
 
@@ -217,17 +219,55 @@ TEST(Broker, WakeWithoutAnswerIsASynchronizationError) {
 }
 
 TEST(Broker, ShutdownWhileTheEngineWaitsIsSilent) {
+  ManualLinkClock clock;
   LinkPair link;
   link.startEngine([&](Broker& engine) { engine.send_message(S2M_Done, nullptr, 0, 0); });
   ASSERT_TRUE(link.connect());
   ASSERT_TRUE(link.master->send_message(M2S_Run, nullptr, 0, 0));
-  // Give the engine time to enter its wait: before it, the shutdown byte
-  // reads as a vanished master, which ends the process.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Once the engine waits for the next request: before its wait, the
+  // shutdown byte reads as a vanished master, which ends the process.
+  const auto ended = [&] { return link.engineEnded.load(); };
+  ASSERT_GE(clock.waitOf(false, ended), 0);
   link.master->requestShutdown();
   link.joinEngine();
   EXPECT_EQ(link.engineErrorText(), "silent_exception");
   EXPECT_FALSE(link.master->other_side_still_running());
+}
+
+// The engine gives a master that sends nothing more 30 seconds from its
+// last answer, looking at the end of each 10-second slice: it still waits
+// after the third slice and gives up at the end of the fourth.
+TEST(Broker, TheEngineGivesASilentMasterThirtySecondsInTenSecondSlices) {
+  ManualLinkClock clock;
+  LinkPair link;
+  link.startEngine([&](Broker& engine) { engine.send_message(S2M_Done, nullptr, 0, 0); });
+  ASSERT_TRUE(link.connect());
+  ASSERT_TRUE(link.master->send_message(M2S_Run, nullptr, 0, 0));
+  const int64_t sent = clock.now();
+  const auto ended = [&] { return link.engineEnded.load(); };
+  int64_t deadline = -1;
+  for (int slice = 1; slice <= 4; ++slice) {
+    SCOPED_TRACE(slice);
+    deadline = clock.waitOf(false, ended, deadline);
+    ASSERT_EQ(deadline, sent + 10 * slice);
+    clock.moveTo(deadline);
+  }
+  link.joinEngine();
+  EXPECT_EQ(link.engineErrorText(), "Broker: Timeout");
+}
+
+// An engine whose master never sends the handshake gives up 30 seconds
+// after it started to wait.
+TEST(Broker, AHandshakeThatNeverComesTimesOutAfterThirtySeconds) {
+  ManualLinkClock clock;
+  LinkPair link;
+  link.startEngine([](Broker&) {});
+  const int64_t start = clock.now();
+  const int64_t deadline = clock.waitOf(false, [&] { return link.engineEnded.load(); });
+  EXPECT_EQ(deadline, start + 30);
+  clock.moveTo(start + 30);
+  link.joinEngine();
+  EXPECT_EQ(link.engineErrorText(), "Broker ctor: slave timeout");
 }
 
 TEST(Broker, FirstMessageMustBeTheHandshake) {

@@ -6,6 +6,7 @@
 #include "TVB/TVBBroker.h"
 #include "tests/support/TestSupport.h"
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ public:
       } catch (...) {
         engineError = std::current_exception();
       }
+      engineEnded.store(true);
     });
   }
 
@@ -66,6 +68,8 @@ public:
   std::unique_ptr<TVB::Broker> master;
   std::exception_ptr engineError;
   bool engineDone = false;
+  // Set last by the engine's thread; may be read while it runs.
+  std::atomic<bool> engineEnded{false};
 
 private:
   TempDir m_dir;

@@ -77,20 +77,22 @@ TEST(EngineWaits, MasterKilledDuringARunEndsTheEngineWithOne) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(master, SIGKILL);
   waitForExit(master, 10);
-  const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(waitForExit(pid_t(engine), 30), 1);
-  EXPECT_LT(secondsSince(t0), 12.0);  // noticed at the end of one 10-second slice
+  // Noticed at the end of a 10-second slice (the broker's own tests check
+  // the slices on a clock of their own); the limit only keeps a hung engine
+  // from hanging the test.
+  EXPECT_EQ(waitForExit(pid_t(engine), 60), 1);
   EXPECT_EQ(readTextFile(log), "Slave: host is not running anymore\n");
 }
 
 TEST(EngineWaits, MasterThatNeverAnswersTimesOut) {
   EngineDriver d;
   runOnce(d);
+  // Not before the 30 seconds (a busy machine can only make it later); that
+  // it ends at the fourth 10-second slice is checked on a clock of the
+  // broker's tests' own.
   const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(d.waitExit(60), 2);
-  const double waited = secondsSince(t0);
-  EXPECT_GE(waited, 29.0);
-  EXPECT_LE(waited, 42.0);
+  EXPECT_EQ(d.waitExit(120), 2);
+  EXPECT_GE(secondsSince(t0), 29.0);
   EXPECT_EQ(d.log(), "[S] Exception caught: Broker: Timeout\n");
   EXPECT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Quit));
 }
@@ -101,7 +103,7 @@ TEST(EngineWaits, HandshakeThatNeverComesTimesOut) {
   // a start slowed by a busy machine must not count against the wait.
   const auto t0 = std::chrono::steady_clock::now();
   ASSERT_TRUE(d.start());
-  EXPECT_EQ(d.waitExit(60), 2);
+  EXPECT_EQ(d.waitExit(120), 2);
   EXPECT_GE(secondsSince(t0), 28.0);
   EXPECT_EQ(d.log(), "[S] Exception caught: Broker ctor: slave timeout\n");
 }
@@ -110,7 +112,7 @@ TEST(EngineWaits, HostFatalFlagEndsTheWait) {
   EngineDriver d;
   runOnce(d);
   __atomic_store_n(&d.master->pad()->hostFatal, 1u, __ATOMIC_RELEASE);
-  EXPECT_EQ(d.waitExit(30), 2);
+  EXPECT_EQ(d.waitExit(60), 2);
   EXPECT_EQ(d.log(), "[S] Exception caught: Fatal error in host process\nCan't continue\n");
 }
 
@@ -123,7 +125,7 @@ TEST(EngineWaits, ShutdownFlagWithoutAPostEndsTheWaitSilently) {
   // which ends the same way, with one line saying so.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   __atomic_store_n(&d.master->pad()->shutdown, uint8_t(1), __ATOMIC_RELEASE);
-  EXPECT_EQ(d.waitExit(30), 1);
+  EXPECT_EQ(d.waitExit(60), 1);
   EXPECT_THAT(d.log(), ::testing::AnyOf(::testing::Eq(""),
                                         ::testing::Eq("Slave: host is not running anymore\n")));
 }
