@@ -81,16 +81,34 @@ ctest_pid=
 waits_pid=
 whole_pids=()
 
+# running_job <pid>: whether the pid is one of this shell's background jobs
+# that has not ended. The shell collects an ended job's status as soon as it
+# can, and the system may then give its number to a new process (a test's
+# engine, another run's server): a signal or `kill -0` sent to the number of a
+# job that has ended may reach that process instead. A job that has ended but
+# whose status is not yet collected keeps its number, so signalling a job
+# this says runs is safe.
+running_job() {
+  local p
+  for p in $(jobs -rp); do
+    if [ "$p" = "$1" ]; then return 0; fi
+  done
+  return 1
+}
+
+# stop_job <pid>: ends one of this shell's background jobs and collects it.
+stop_job() {
+  if running_job "$1"; then kill "$1" 2>/dev/null || true; fi
+  wait "$1" 2>/dev/null || true
+}
+
 stop_displays() {
   local p
-  for p in $ctest_pid $waits_pid "${whole_pids[@]}"; do
-    kill "$p" 2>/dev/null || true
-    wait "$p" 2>/dev/null || true
-  done
+  for p in $ctest_pid $waits_pid "${whole_pids[@]}"; do stop_job "$p"; done
   ctest_pid=
   waits_pid=
   whole_pids=()
-  for p in "${xvfb_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${xvfb_pids[@]}"; do if running_job "$p"; then kill "$p" 2>/dev/null || true; fi; done
   for p in "${xvfb_pids[@]}"; do wait "$p" 2>/dev/null || true; done
   xvfb_pids=()
   if [ -n "$display_pool" ]; then rm -rf "$display_pool"; fi
@@ -137,16 +155,15 @@ start_displays() {
       exec Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$display_pool/xvfb.$n.log" 2>&1
     ) &
     local pid=$! waited=0
-    while [ "$display_ready" = 0 ] && kill -0 "$pid" 2>/dev/null && [ $waited -lt 400 ]; do
+    while [ "$display_ready" = 0 ] && running_job "$pid" && [ $waited -lt 400 ]; do
       sleep 0.05
       waited=$((waited + 1))
     done
-    if [ "$display_ready" = 1 ] && kill -0 "$pid" 2>/dev/null; then
+    if [ "$display_ready" = 1 ] && running_job "$pid"; then
       xvfb_pids+=("$pid")
       : >"$display_pool/locks/$n"
     else
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
+      stop_job "$pid"
     fi
     n=$((n + 1))
   done
@@ -237,13 +254,16 @@ test_programs() {
     while read -r p; do if [ -x "$p" ]; then echo "$p"; fi; done
 }
 
-# How many of the whole step's programs still run.
+# How many of the whole step's programs still run, into whole_count (not
+# printed: the job table is this shell's, not a command substitution's).
+whole_count=0
 whole_running() {
-  local n=0 q
+  local q running
+  running=" $(jobs -rp | tr '\n' ' ') "
+  whole_count=0
   for q in "${whole_pids[@]}"; do
-    if kill -0 "$q" 2>/dev/null; then n=$((n + 1)); fi
+    if [[ "$running" == *" $q "* ]]; then whole_count=$((whole_count + 1)); fi
   done
-  echo $n
 }
 
 # Every test program once more, whole and in one process, its cases in an
@@ -292,7 +312,11 @@ run_whole() {
   local p name
   for p in "${programs[@]}"; do
     # The displays' servers are this shell's jobs too: count the programs.
-    while [ "$(whole_running)" -ge "$jobs" ]; do sleep 0.2; done
+    whole_running
+    while [ "$whole_count" -ge "$jobs" ]; do
+      sleep 0.2
+      whole_running
+    done
     name=$(basename "$p")
     (
       t0=$SECONDS
