@@ -1,6 +1,7 @@
 #include "core/ScratchMemory.h"
 
 #include "core/PageMemory.h"
+#include "core/QuietClock.h"
 
 #include <sys/mman.h>
 
@@ -52,8 +53,16 @@ struct Pool {
   std::atomic<ScratchPageLender> lender{nullptr};
   uint64_t stamp = 0;
   uint64_t activity = 0;
+  QuietClock::time_point lastActivity{};
   bool trimmer = false;
 };
+
+// A buffer taken or given back: the quiet time starts again. The caller
+// holds the lock.
+void noteActivity(Pool& p) {
+  ++p.activity;
+  p.lastActivity = QuietClock::now();
+}
 
 // Never destroyed: buffers held by process-wide objects are given back
 // during exit, after a static pool would be gone.
@@ -108,14 +117,15 @@ Blocks detachAll(Pool& p) noexcept {
 
 // Gives the cache back once no buffer has been taken or given back for
 // kScratchQuietDelay: a job's stages free and take again within moments,
-// and an idle engine should not sit on the memory.
+// and an idle engine should not sit on the memory. The delay runs from the
+// last buffer taken or given back, however late this thread wakes.
 void trimWhenQuiet(Pool& p) {
   std::unique_lock<std::mutex> lock(p.lock);
   for (;;) {
     p.wake.wait(lock, [&] { return p.cachedBytes > 0; });
     const uint64_t seen = p.activity;
-    const auto deadline = std::chrono::steady_clock::now() + kScratchQuietDelay;
-    while (p.wake.wait_until(lock, deadline) != std::cv_status::timeout) {
+    const auto deadline = p.lastActivity + kScratchQuietDelay;
+    while (QuietClock::waitUntil(p.wake, lock, deadline) != std::cv_status::timeout) {
     }
     if (p.activity != seen) continue;
     const Blocks spare = detachAll(p);
@@ -193,7 +203,7 @@ void* takeMapped(std::size_t bytes, bool* fresh, std::size_t* reused) {
   std::vector<Range> taken;
   {
     std::lock_guard<std::mutex> guard(p.lock);
-    ++p.activity;
+    noteActivity(p);
     if (void* block = takeCached(p, bytes)) {
       p.inUse += bytes;
       p.peakInUse = std::max(p.peakInUse, p.inUse);
@@ -250,7 +260,7 @@ void giveMapped(void* memory, std::size_t bytes) noexcept {
   std::vector<Range> spare;
   {
     std::lock_guard<std::mutex> guard(p.lock);
-    ++p.activity;
+    noteActivity(p);
     p.inUse -= bytes;
     uintptr_t address = reinterpret_cast<uintptr_t>(memory);
     std::size_t size = bytes;
@@ -370,7 +380,7 @@ void setScratchPageLender(ScratchPageLender lender) noexcept {
 void* takeScratchPage() noexcept {
   Pool& p = pool();
   std::lock_guard<std::mutex> guard(p.lock);
-  ++p.activity;
+  noteActivity(p);
   void* page = nullptr;
   try {
     page = takeCached(p, kScratchGranuleBytes);

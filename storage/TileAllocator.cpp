@@ -3,6 +3,7 @@
 #include "storage/Tile.h"
 
 #include "core/PageMemory.h"
+#include "core/QuietClock.h"
 #include "core/ScratchMemory.h"
 #include "core/SpinLock.h"
 
@@ -77,6 +78,7 @@ struct Pool {
   std::size_t reserved = 0;
   std::size_t mapped = 0;  // chunks holding memory: in use or in the reserve
   uint64_t takes = 0;      // chunks asked for so far, to tell a quiet pool
+  std::size_t quietWatches = 0;  // quiet times the trimmer has begun to wait out
   bool trimmer = false;
   std::condition_variable surplusWake;
   // Address space not yet cut into chunks, and chunks whose pages went back
@@ -91,7 +93,7 @@ struct Pool {
   std::size_t toPrepare = 0;
   std::size_t preparedKeep = 0;
   std::chrono::milliseconds hold{kPreparedHold};
-  std::chrono::steady_clock::time_point keepUntil{};
+  MT::QuietClock::time_point keepUntil{};
   bool preparer = false;
   std::condition_variable prepareWake;
   // Chunks faulted in fresh, taken from the scratch cache, lent to it.
@@ -217,7 +219,7 @@ void releasePages(void* surplus) noexcept {
 // preparation keeps for its job while its hold lasts. The caller holds the
 // reserve lock.
 std::size_t keptChunks(Pool& p) noexcept {
-  if (p.preparedKeep && std::chrono::steady_clock::now() >= p.keepUntil) p.preparedKeep = 0;
+  if (p.preparedKeep && MT::QuietClock::now() >= p.keepUntil) p.preparedKeep = 0;
   return std::max(kTileChunkReserve, p.preparedKeep);
 }
 
@@ -229,13 +231,14 @@ void trimWhenQuiet(Pool& p) {
   for (;;) {
     if (p.reserved <= keptChunks(p)) {
       // A hold's end turns kept chunks into surplus without any call.
-      if (p.preparedKeep) p.surplusWake.wait_until(lock, p.keepUntil);
+      if (p.preparedKeep) MT::QuietClock::waitUntil(p.surplusWake, lock, p.keepUntil);
       else p.surplusWake.wait(lock);
       continue;
     }
     const uint64_t takes = p.takes;
-    const auto deadline = std::chrono::steady_clock::now() + kTrimDelay;
-    while (p.surplusWake.wait_until(lock, deadline) != std::cv_status::timeout) {
+    const auto deadline = MT::QuietClock::now() + kTrimDelay;
+    ++p.quietWatches;
+    while (MT::QuietClock::waitUntil(p.surplusWake, lock, deadline) != std::cv_status::timeout) {
     }
     if (p.takes != takes) continue;
     void* surplus = detachSurplus(p, keptChunks(p));
@@ -327,7 +330,7 @@ void prepareWhenAsked(Pool& p) {
     lock.unlock();
     populateChunk(memory);
     lock.lock();
-    p.keepUntil = std::chrono::steady_clock::now() + p.hold;
+    p.keepUntil = MT::QuietClock::now() + p.hold;
     void* surplus = pushReserve(p, memory);
     if (surplus) {
       lock.unlock();
@@ -538,7 +541,7 @@ void prepareTileMemory(std::size_t bytes, std::chrono::milliseconds hold) noexce
   p.toPrepare = chunksToPrepare(bytes, p.reserved, available);
   p.preparedKeep = p.reserved + p.toPrepare;
   p.hold = hold;
-  p.keepUntil = std::chrono::steady_clock::now() + hold;
+  p.keepUntil = MT::QuietClock::now() + hold;
   if (p.toPrepare && !startPreparer(p)) {
     p.toPrepare = 0;
     p.preparedKeep = p.reserved;
@@ -581,6 +584,7 @@ TilePoolCounts tilePoolCounts(uint32_t elementSize) noexcept {
     counts.chunksFresh = p.fresh;
     counts.chunksFromScratch = p.fromScratch;
     counts.chunksLent = p.lent;
+    counts.quietWatches = p.quietWatches;
   }
   if (elementSize >= 1 && elementSize <= kPooledElementSizeMax) {
     SizeClass& cls = p.classes[elementSize];

@@ -80,6 +80,9 @@ struct TilePoolCounts {
   std::size_t chunksFresh = 0;
   std::size_t chunksFromScratch = 0;
   std::size_t chunksLent = 0;
+  // Quiet times the trimmer has begun to wait out (a test moves the trimmer's
+  // clock, core/QuietClock, only once one has begun).
+  std::size_t quietWatches = 0;
 };
 // Counts of the whole pool and of the class of elementSize (zero for sizes
 // that are not pooled).

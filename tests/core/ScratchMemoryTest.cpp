@@ -1,3 +1,4 @@
+#include "core/QuietClock.h"
 #include "core/ScratchMemory.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,21 @@ std::size_t granulesOf(std::size_t bytes) {
 
 uintptr_t address(const ScratchBuffer& b) { return reinterpret_cast<uintptr_t>(b.data()); }
 
-// Every case starts from an empty cache and leaves one behind.
+// Every case starts from an empty cache and leaves one behind. The
+// trimmer's clock stands still meanwhile: a case that stalls for the quiet
+// delay between two steps must not find the cache given back.
 class ScratchMemory : public ::testing::Test {
 protected:
   void SetUp() override {
+    QuietClock::stop(true);
     trimScratchMemory();
     ASSERT_EQ(scratchCounts().inUseBytes, 0u);
     ASSERT_EQ(scratchCounts().cachedBytes, 0u);
   }
-  void TearDown() override { trimScratchMemory(); }
+  void TearDown() override {
+    trimScratchMemory();
+    QuietClock::stop(false);
+  }
 };
 
 TEST_F(ScratchMemory, SmallRequestsComeFromTheHeapLargeOnesInWholeHugePages) {

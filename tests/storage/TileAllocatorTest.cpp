@@ -5,6 +5,7 @@
 // trim until taken, and never has the pool map more than the larger of what
 // it was asked for and what the job takes; the pool and the scratch cache
 // hand each other their resident pages instead of faulting in fresh ones.
+#include "core/QuietClock.h"
 #include "core/ScratchMemory.h"
 #include "storage/Tile.h"
 #include "storage/TileAllocator.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
@@ -44,6 +46,30 @@ using Tavro::DataStorage::Detail::trimTilePool;
 namespace {
 
 constexpr std::size_t kPoolChunk = std::size_t(2) << 20;
+
+using Tavro::MT::QuietClock;
+
+// The trimmer's clock, stopped while it lives.
+struct StoppedQuietClock {
+  StoppedQuietClock() { QuietClock::stop(true); }
+  ~StoppedQuietClock() { QuietClock::stop(false); }
+};
+
+// Moves the stopped trimmer clock on a trim delay at a time until done
+// holds. Each move ends the quiet time the trimmer waits out (or the hold it
+// waits for), after which it trims or begins another one (one begun before
+// the pool became quiet finds a take and starts over); the move waits for
+// either, the real-time limit only guarding against a trimmer that never acts.
+bool trimmedOnceQuiet(const std::function<bool()>& done) {
+  for (int moves = 0; moves < 8 && !done(); ++moves) {
+    const std::size_t watches = tilePoolCounts(6).quietWatches;
+    QuietClock::advance(kTrimDelay);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done() && tilePoolCounts(6).quietWatches == watches && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
 
 std::size_t poolTileBytes(uint32_t elementSize) { return std::size_t(4096) * elementSize; }
 
@@ -231,14 +257,12 @@ TEST(TileAllocator, EmptiedChunksServeAnyClassAndGoBackBeyondTheReserve) {
 }
 
 TEST(TileAllocator, AQuietPoolUnmapsItsSurplusByItself) {
+  const StoppedQuietClock clock;
   std::set<uintptr_t> bases;
   giveBack(6, takeChunks(6, kTileChunkReserve + 4, &bases));
   // The pool's own thread trims once no chunk has been asked for during
-  // kTrimDelay; allow for a loaded machine.
-  const auto deadline = std::chrono::steady_clock::now() + 30 * kTrimDelay;
-  while (tilePoolCounts(6).chunksReserved > kTileChunkReserve && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(kTrimDelay / 20);
-  EXPECT_EQ(tilePoolCounts(6).chunksReserved, kTileChunkReserve);
+  // kTrimDelay of its clock.
+  EXPECT_TRUE(trimmedOnceQuiet([] { return tilePoolCounts(6).chunksReserved == kTileChunkReserve; }));
   EXPECT_LE(mappedAmong(bases), kTileChunkReserve);
 }
 
@@ -308,11 +332,17 @@ bool preparationSettled(std::size_t reservedBefore, std::size_t mappedBefore) {
 }  // namespace
 
 // A settled pool with only the small reserve, and no preparation either
-// way when the case ends.
+// way when the case ends; the trimmer's clock stopped meanwhile.
 class TilePreparation : public ::testing::Test {
 protected:
-  void SetUp() override { trimTilePool(); }
-  void TearDown() override { trimTilePool(); }
+  void SetUp() override {
+    QuietClock::stop(true);
+    trimTilePool();
+  }
+  void TearDown() override {
+    trimTilePool();
+    QuietClock::stop(false);
+  }
 };
 
 TEST(TileAllocator, APreparationAsksForWhatTheReserveLacksWithinTheAvailableShare) {
@@ -362,15 +392,17 @@ TEST_F(TilePreparation, PreparedChunksOutlastTheQuietTrimUntilTheJobHasTakenThem
   const TilePoolCounts before = tilePoolCounts(6);
   prepareTileMemory(kChunks * kPoolChunk);
   ASSERT_TRUE(waitFor([&] { return preparationSettled(before.chunksReserved, before.chunksMapped); }));
-  // Quiet for several trim delays: still kept for the job.
-  std::this_thread::sleep_for(3 * kTrimDelay);
+  // Quiet for several trim delays (the trimmer given some real time to do
+  // what it would): still kept for the job.
+  QuietClock::advance(3 * kTrimDelay);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(tilePoolCounts(6).chunksReserved, kChunks);
   EXPECT_EQ(tilePoolCounts(6).chunksPrepared, kChunks);
 
   // Taken once and given back, they are surplus like any other.
   giveBack(6, takeChunks(6, kChunks));
   EXPECT_EQ(tilePoolCounts(6).chunksPrepared, 0u);
-  EXPECT_TRUE(waitFor([] { return tilePoolCounts(6).chunksReserved == kTileChunkReserve; }));
+  EXPECT_TRUE(trimmedOnceQuiet([] { return tilePoolCounts(6).chunksReserved == kTileChunkReserve; }));
 }
 
 TEST_F(TilePreparation, TheQuietTrimGivesBackWhatIsNotTakenOnceTheHoldOrTheRequestEnds) {
@@ -387,7 +419,7 @@ TEST_F(TilePreparation, TheQuietTrimGivesBackWhatIsNotTakenOnceTheHoldOrTheReque
     prepareTileMemory(kChunks * kPoolChunk, c.hold);
     ASSERT_TRUE(waitFor([&] { return preparationSettled(before.chunksReserved, before.chunksMapped); }));
     if (c.cancel) cancelTileMemoryPreparation();
-    EXPECT_TRUE(waitFor([] { return tilePoolCounts(6).chunksReserved == kTileChunkReserve; }));
+    EXPECT_TRUE(trimmedOnceQuiet([] { return tilePoolCounts(6).chunksReserved == kTileChunkReserve; }));
     EXPECT_EQ(tilePoolCounts(6).chunksPrepared, 0u);
   }
 }
@@ -455,16 +487,19 @@ std::vector<PoolBlock> drainReserve() {
 
 }  // namespace
 
-// Each case starts and ends with both pools trimmed.
+// Each case starts and ends with both pools trimmed; their trimmers' clock
+// stands still meanwhile, so that neither gives memory back between steps.
 class TilePageSharing : public ::testing::Test {
 protected:
   void SetUp() override {
+    QuietClock::stop(true);
     trimTilePool();
     trimScratchMemory();
   }
   void TearDown() override {
     trimTilePool();
     trimScratchMemory();
+    QuietClock::stop(false);
   }
 };
 

@@ -1,3 +1,4 @@
+#include "core/QuietClock.h"
 #include "core/ScratchMemory.h"
 
 #include <gtest/gtest.h>
@@ -9,19 +10,49 @@ using namespace Tavro::MT;
 
 namespace {
 
+// The trimmer's clock, stopped while it lives.
+struct StoppedQuietClock {
+  StoppedQuietClock() { QuietClock::stop(true); }
+  ~StoppedQuietClock() { QuietClock::stop(false); }
+};
+
+// Until the cache is empty; the limit only keeps a trimmer that never acts
+// from hanging the test.
+bool cacheEmptied() {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (scratchCounts().cachedBytes > 0 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return scratchCounts().cachedBytes == 0;
+}
+
 TEST(ScratchMemoryQuiet, TheCacheGoesBackOnceNothingIsTakenOrGivenForTheDelay) {
   trimScratchMemory();
+  const StoppedQuietClock clock;
   ScratchBuffer(8 << 20).reset();
   ASSERT_GT(scratchCounts().cachedBytes, 0u);
-  // Still there well within the delay...
-  std::this_thread::sleep_for(kScratchQuietDelay / 4);
+  // A moment short of the delay it is still there (the trimmer is given
+  // some real time to do what it would), however long this took to get here...
+  QuietClock::advance(kScratchQuietDelay - std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_GT(scratchCounts().cachedBytes, 0u);
-  // ...and gone soon after it (a loaded machine may wake the trimmer late).
-  const auto deadline = std::chrono::steady_clock::now() + kScratchQuietDelay * 10;
-  while (scratchCounts().cachedBytes > 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(scratchCounts().cachedBytes, 0u);
+  // ...and at the delay it goes back.
+  QuietClock::advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(cacheEmptied());
   EXPECT_EQ(scratchCounts().inUseBytes, 0u);
+}
+
+// A buffer taken meanwhile starts the quiet time again.
+TEST(ScratchMemoryQuiet, ATakeDuringTheDelayStartsItAgain) {
+  trimScratchMemory();
+  const StoppedQuietClock clock;
+  ScratchBuffer(8 << 20).reset();
+  QuietClock::advance(kScratchQuietDelay / 2);
+  ScratchBuffer(4 << 20).reset();
+  QuietClock::advance(kScratchQuietDelay - kScratchQuietDelay / 4);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GT(scratchCounts().cachedBytes, 0u);
+  QuietClock::advance(kScratchQuietDelay / 4);
+  EXPECT_TRUE(cacheEmptied());
 }
 
 }  // namespace
