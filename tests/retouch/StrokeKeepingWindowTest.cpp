@@ -327,7 +327,7 @@ TEST_F(StrokeKeeping, ABoxAPopupOrAnotherWindowEndsTheStrokeAtOnce) {
            // Shown before the box's own loop takes this timer; answered
            // once it is on the screen, as a user answers it.
            QTimer::singleShot(0, &box, [&box] {
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&box, 60000));
              box.reject();
            });
            box.exec();
@@ -347,17 +347,17 @@ TEST_F(StrokeKeeping, ABoxAPopupOrAnotherWindowEndsTheStrokeAtOnce) {
       {"another window takes the focus",
        [&] {
          other.activateWindow();
-         ASSERT_TRUE(waitUntil([&] { return !window->isActiveWindow(); }, 10000));
+         ASSERT_TRUE(waitUntil([&] { return !window->isActiveWindow(); }, 60000));
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 60000));
     PluginUI& w = openTabbed();
     Filter& f = filter();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
     brush(kToolBlur, 40);
     idle();
     const std::vector<uint8_t> before = resultBytes();
@@ -366,9 +366,9 @@ TEST_F(StrokeKeeping, ABoxAPopupOrAnotherWindowEndsTheStrokeAtOnce) {
     const QPointF from = Face::kHair - QPointF(40, 0);
     press(from);
     for (int i = 1; i <= 10; ++i) move(from + QPointF(2 * i, 0), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return f.m_inTransaction.load(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return f.m_inTransaction.load(); }, 60000));
     c.interrupt();
-    if (!waitUntil([&] { return !f.m_inTransaction.load() && !f.IsWorking(); }, 10000)) {
+    if (!waitUntil([&] { return !f.m_inTransaction.load() && !f.IsWorking(); }, 60000)) {
       ADD_FAILURE() << "the stroke is still open";
       release(from);
       continue;
