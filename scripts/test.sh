@@ -305,9 +305,19 @@ run_whole() {
   fi
   export BRISEL_DISPLAY_POOL="$display_pool/locks"
   export BRISEL_BUILD_DIR="$root/build" BRISEL_SOURCE_DIR="$root"
-  local logs="$root/build/Testing/whole"
+  # The logs of this run's round, in a folder of this run's own (another run
+  # of the whole step in the same tree must neither clear them nor mix its
+  # failures in); Testing/whole points at the latest.
+  local logs="$root/build/Testing/whole.$$" latest="$root/build/Testing/whole"
   rm -rf "$logs"
   mkdir -p "$logs"
+  if [ -d "$latest" ] && [ ! -L "$latest" ]; then rm -rf "$latest"; fi
+  ln -sfn "whole.$$" "$latest"
+  # Those of runs that have ended go (a probe only: no signal is sent).
+  local old
+  for old in "$root/build/Testing"/whole.*; do
+    if [ -d "$old" ] && [ "$old" != "$logs" ] && ! kill -0 "${old##*.}" 2>/dev/null; then rm -rf "$old"; fi
+  done
   echo "shuffle seed $seed for ${#programs[@]} programs, $jobs at a time"
   local p name
   for p in "${programs[@]}"; do
