@@ -1,3 +1,7 @@
+// The scratch cache gives its memory back once nothing has been taken or
+// given back for the quiet delay, told by the trimmer's clock, which these
+// cases stop and move.
+
 #include "core/QuietClock.h"
 #include "core/ScratchMemory.h"
 
