@@ -261,8 +261,11 @@ TEST(TileAllocator, AQuietPoolUnmapsItsSurplusByItself) {
   std::set<uintptr_t> bases;
   giveBack(6, takeChunks(6, kTileChunkReserve + 4, &bases));
   // The pool's own thread trims once no chunk has been asked for during
-  // kTrimDelay of its clock.
-  EXPECT_TRUE(trimmedOnceQuiet([] { return tilePoolCounts(6).chunksReserved == kTileChunkReserve; }));
+  // kTrimDelay of its clock; it gives the pages back after it has counted
+  // them out, so the wait is for both.
+  EXPECT_TRUE(trimmedOnceQuiet([&] {
+    return tilePoolCounts(6).chunksReserved == kTileChunkReserve && mappedAmong(bases) <= kTileChunkReserve;
+  }));
   EXPECT_LE(mappedAmong(bases), kTileChunkReserve);
 }
 
