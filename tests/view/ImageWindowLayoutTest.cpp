@@ -165,9 +165,12 @@ TEST(ImageWindowLayout, ProgressWidgetSitsOverTheViewAtLeast24High) {
     shown.window.SetProgressWidget(&progress, 0);
     EXPECT_EQ(shown.window.ProgressWidget(), &progress);
     EXPECT_EQ(int(progress.windowFlags()), ImageWindowLayout::kProgressFlags);
+    // Shown after the delay; the X server confirms the window's first size
+    // and then the placed one, so the wait is for the placed one.
+    const QRect placed(shown.gpu()->mapToGlobal(QPoint(0, 0)), QSize(shown.gpu()->width(), c.height));
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress.isVisible(); }, 60000)) << c.hint;
-    EXPECT_EQ(progress.geometry(), QRect(shown.gpu()->mapToGlobal(QPoint(0, 0)), QSize(shown.gpu()->width(), c.height)))
-        << c.hint;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress.geometry() == placed; }, 60000)) << c.hint;
+    EXPECT_EQ(progress.geometry(), placed) << c.hint;
     shown.window.SetProgressWidget(nullptr, 0);
     EXPECT_FALSE(progress.isVisible());
   }
