@@ -135,5 +135,9 @@ function(brisel_suite_tests_write)
       string(APPEND script "set_tests_properties(${name} PROPERTIES DISABLED TRUE)\n")
     endif()
   endforeach()
-  file(WRITE "${arg_OUT}" "${script}")
+  # Written beside and renamed over: another ctest listing the tests at the
+  # same moment reads the old list or the new one, never half of one.
+  string(RANDOM LENGTH 12 suffix)
+  file(WRITE "${arg_OUT}.${suffix}" "${script}")
+  file(RENAME "${arg_OUT}.${suffix}" "${arg_OUT}")
 endfunction()
