@@ -86,7 +86,9 @@ inline std::string readTextFile(const std::string& path) {
 
 class EngineDriver {
 public:
-  EngineDriver() : m_log(m_dir.file("tavro_tvb.log")), m_env("TAVRO_RPC_LOG_FILE", m_log.c_str()) {
+  // program: the engine's file in the build folder.
+  explicit EngineDriver(std::string program = "brisel-engine")
+      : m_program(std::move(program)), m_log(m_dir.file("tavro_tvb.log")), m_env("TAVRO_RPC_LOG_FILE", m_log.c_str()) {
     master = std::make_unique<TVB::Broker>(m_dir.file("link"), true, std::string());
   }
 
@@ -102,7 +104,7 @@ public:
 
   // Starts the engine on the link, as the master's own start routine does.
   bool start() {
-    const bool ok = master->initChild(buildPath("brisel-engine"));
+    const bool ok = master->initChild(buildPath(m_program));
     m_pid = master->childPid();
     return ok;
   }
@@ -146,6 +148,7 @@ public:
   std::unique_ptr<TVB::Broker> master;
 
 private:
+  std::string m_program;
   TempDir m_dir;
   std::string m_log;
   ScopedEnv m_env;

@@ -11,7 +11,9 @@
 //   hold   wait for the image, shoot the window and the After view, then
 //          write the engine's process id to the file BRISEL_MARK and leave
 //          the window open
-// BRISEL_SCREENSHOTS names the directory for the screenshots.
+// BRISEL_SCREENSHOTS names the directory for the screenshots;
+// BRISEL_LINK_CLOCK a link clock file that the test moves
+// (tests/master/SharedLinkClock.h).
 
 #include "engine/DataPort.h"
 #include "engine/HostTransfer.h"
@@ -20,6 +22,7 @@
 #include "gpu/GPUWidget.h"
 #include "gui/SplitPanel.h"
 #include "retouch/PluginUI.h"
+#include "tests/master/SharedLinkClock.h"
 #include "view/ImageWindow.h"
 
 #include <QAbstractSlider>
@@ -234,4 +237,7 @@ void installWatcher() { qApp->installEventFilter(new ShowWatcher); }
 
 Q_COREAPP_STARTUP_FUNCTION(installWatcher)
 
-int main(int argc, char** argv) { return Tavro::mainTVB(argc, argv); }
+int main(int argc, char** argv) {
+  Tavro::Test::useSharedLinkClockFromEnvironment();
+  return Tavro::mainTVB(argc, argv);
+}

@@ -1,30 +1,34 @@
 // Endings that take the link's waits: a master killed during a run, a
 // master that never answers (the 30-second limit), a handshake that never
 // comes, and the host's fatal and shutdown flags seen at the end of a slice.
+// The engine runs on a link clock of the test's (the test engine reads it),
+// so each case acts once the engine surely waits and moves the time to the
+// end of its wait instead of waiting it out.
 
 #include "TVB/TVBBroker.h"
 #include "tests/master/EngineDriver.h"
+#include "tests/master/SharedLinkClock.h"
 #include "tests/support/TestSupport.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 using namespace Tavro;
 using namespace Tavro::Test;
-using ::testing::HasSubstr;
 
 namespace {
 
-double secondsSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+constexpr char kClockedEngine[] = "brisel-scripted-engine";
+
+// The clock, named to the engines started while it lives.
+struct EngineClock {
+  TempDir dir;
+  SharedLinkClock clock{dir.file("clock")};
+  ScopedEnv env{"BRISEL_LINK_CLOCK", clock.path().c_str()};
+};
 
 // Runs one request and leaves the engine waiting for the next message.
 void runOnce(EngineDriver& d) {
@@ -39,6 +43,7 @@ TEST(EngineWaits, MasterKilledDuringARunEndsTheEngineWithOne) {
   // The engine outlives its master; as subreaper this test inherits it and
   // can read its exit code.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  EngineClock time;
   TempDir dir;
   const std::string log = dir.file("tvb.log");
   ScopedEnv env("TAVRO_RPC_LOG_FILE", log.c_str());
@@ -48,7 +53,7 @@ TEST(EngineWaits, MasterKilledDuringARunEndsTheEngineWithOne) {
   const pid_t master = fork();
   if (master == 0) {
     try {
-      TVB::Broker b(dir.file("link"), true, buildPath("brisel-engine"));
+      TVB::Broker b(dir.file("link"), true, buildPath(kClockedEngine));
       const auto payload = runPayload(testHeader(), "", "", "");
       bool sent = b.send_message(TVB::M2S_Run, payload.data(), uint32_t(payload.size()), 0);
       if (sent) {
@@ -73,59 +78,71 @@ TEST(EngineWaits, MasterKilledDuringARunEndsTheEngineWithOne) {
   ASSERT_EQ(read(fds[0], &engine, sizeof engine), ssize_t(sizeof engine));
   ASSERT_GT(engine, 0);
 
-  // Let the engine settle into its wait for the next message first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The engine waits for the answer to its result when the master goes, and
+  // notices at the end of that 10-second slice.
+  const SharedLinkClock::Wait wait = time.clock.waitOf(pid_t(engine));
+  ASSERT_NE(wait.count, 0u);
+  EXPECT_EQ(wait.deadline, time.clock.now() + 10);
   kill(master, SIGKILL);
   waitForExit(master, 10);
-  // Noticed at the end of a 10-second slice (the broker's own tests check
-  // the slices on a clock of their own); the limit only keeps a hung engine
-  // from hanging the test.
+  time.clock.moveTo(wait.deadline);
   EXPECT_EQ(waitForExit(pid_t(engine), 60), 1);
   EXPECT_EQ(readTextFile(log), "Slave: host is not running anymore\n");
 }
 
 TEST(EngineWaits, MasterThatNeverAnswersTimesOut) {
-  EngineDriver d;
+  EngineClock time;
+  EngineDriver d(kClockedEngine);
   runOnce(d);
-  // Not before the 30 seconds (a busy machine can only make it later); that
-  // it ends at the fourth 10-second slice is checked on a clock of the
-  // broker's tests' own.
-  const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(d.waitExit(120), 2);
-  EXPECT_GE(secondsSince(t0), 29.0);
+  // The result is never answered: the engine waits in 10-second slices, on
+  // at 30 seconds, and gives up at the first slice's end past them.
+  const int64_t sent = time.clock.now();
+  SharedLinkClock::Wait wait = time.clock.waitOf(d.pid());
+  ASSERT_EQ(wait.deadline, sent + 10);
+  for (int64_t t = sent + 10; t <= sent + 30; t += 10) {
+    time.clock.moveTo(t);
+    wait = time.clock.waitOf(d.pid(), wait.count);
+    ASSERT_EQ(wait.deadline, t + 10) << "after " << t - sent << " s";
+  }
+  time.clock.moveTo(sent + 40);
+  EXPECT_EQ(d.waitExit(60), 2);
   EXPECT_EQ(d.log(), "[S] Exception caught: Broker: Timeout\n");
   EXPECT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Quit));
 }
 
 TEST(EngineWaits, HandshakeThatNeverComesTimesOut) {
-  EngineDriver d;
-  // The engine's clock starts as it starts, so ours does before the start:
-  // a start slowed by a busy machine must not count against the wait.
-  const auto t0 = std::chrono::steady_clock::now();
+  EngineClock time;
+  EngineDriver d(kClockedEngine);
   ASSERT_TRUE(d.start());
-  EXPECT_EQ(d.waitExit(120), 2);
-  EXPECT_GE(secondsSince(t0), 28.0);
+  const SharedLinkClock::Wait wait = time.clock.waitOf(d.pid());
+  ASSERT_EQ(wait.deadline, time.clock.now() + 30);
+  time.clock.moveTo(wait.deadline);
+  EXPECT_EQ(d.waitExit(60), 2);
   EXPECT_EQ(d.log(), "[S] Exception caught: Broker ctor: slave timeout\n");
 }
 
+// A flag that the master sets while the engine waits, seen at the slice's
+// end.
 TEST(EngineWaits, HostFatalFlagEndsTheWait) {
-  EngineDriver d;
+  EngineClock time;
+  EngineDriver d(kClockedEngine);
   runOnce(d);
+  const SharedLinkClock::Wait wait = time.clock.waitOf(d.pid());
+  ASSERT_NE(wait.count, 0u);
   __atomic_store_n(&d.master->pad()->hostFatal, 1u, __ATOMIC_RELEASE);
+  time.clock.moveTo(wait.deadline);
   EXPECT_EQ(d.waitExit(60), 2);
   EXPECT_EQ(d.log(), "[S] Exception caught: Fatal error in host process\nCan't continue\n");
 }
 
 TEST(EngineWaits, ShutdownFlagWithoutAPostEndsTheWaitSilently) {
-  EngineDriver d;
+  EngineClock time;
+  EngineDriver d(kClockedEngine);
   runOnce(d);
-  // Give the engine time to enter its wait, so the flag is seen at the end of
-  // a slice. Under heavy load the flag may still land between the engine's
-  // post and its wait; the check after a post then takes the host for gone,
-  // which ends the same way, with one line saying so.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const SharedLinkClock::Wait wait = time.clock.waitOf(d.pid());
+  ASSERT_NE(wait.count, 0u);
   __atomic_store_n(&d.master->pad()->shutdown, uint8_t(1), __ATOMIC_RELEASE);
+  time.clock.moveTo(wait.deadline);
   EXPECT_EQ(d.waitExit(60), 1);
-  EXPECT_THAT(d.log(), ::testing::AnyOf(::testing::Eq(""),
-                                        ::testing::Eq("Slave: host is not running anymore\n")));
+  EXPECT_EQ(d.log(), "");
 }
