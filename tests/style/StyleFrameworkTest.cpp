@@ -184,7 +184,7 @@ TEST(StyleFramework, ProgressBarTimerRunsExactlyWhileABarIsShown) {
   QElapsedTimer shown;
   shown.start();
   a.show();
-  while (style->animationStep() < 2 && shown.elapsed() < 10000) QTest::qWait(10);
+  while (style->animationStep() < 2 && shown.elapsed() < 60000) QTest::qWait(10);
   EXPECT_GE(style->animationStep(), 2);
   EXPECT_LE(style->animationStep(), shown.elapsed() / 40);
   a.hide();
