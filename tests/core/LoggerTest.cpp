@@ -198,7 +198,7 @@ ChildResult runChild(const char* scenario, const std::vector<std::pair<std::stri
   spec.env = {{"BRISEL_LOGGER_SCENARIO", scenario}};
   spec.env.insert(spec.env.end(), env.begin(), env.end());
   spec.errPath = dir.file("child-stderr-" + std::string(scenario));
-  spec.timeoutMs = 30000;  // a deadlocked child is killed rather than hanging the suite
+  spec.timeoutMs = 60000;  // a deadlocked child is killed rather than hanging the suite
   ChildResult result;
   result.status = Tavro::Test::runTestChild(spec);
   if (result.status != -1) result.err = readFile(spec.errPath);

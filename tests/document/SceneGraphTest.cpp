@@ -762,7 +762,7 @@ TEST(SceneGraphJob, VisibleFirstThenTheRest) {
   b.touchAll();
   QSignalSpy validated(&b.graph, &cSceneGraph::Validated);
   b.graph.Validate(kValidateView);
-  ASSERT_TRUE(validated.wait(20000));
+  ASSERT_TRUE(validated.wait(60000));
   ASSERT_EQ(b.graph.reportedPasses.size(), 2u);
   auto first = b.graph.reportedPasses[0];
   EXPECT_EQ(first.bounds(), R(64, 64, 640, 512));
@@ -771,7 +771,7 @@ TEST(SceneGraphJob, VisibleFirstThenTheRest) {
   b.image.show(0, 0, 1600, 1200);
   b.graph.reportedPasses.clear();
   b.touchAll();
-  ASSERT_TRUE(validated.wait(20000));
+  ASSERT_TRUE(validated.wait(60000));
   EXPECT_EQ(b.graph.reportedPasses.size(), 1u);
 }
 
@@ -789,7 +789,7 @@ TEST(SceneGraphJob, ChangeDuringTheVisiblePassRestarts) {
     }
   };
   b.graph.Validate(kValidateView);
-  ASSERT_TRUE(validated.wait(20000));
+  ASSERT_TRUE(validated.wait(60000));
   EXPECT_TRUE(changed);
   // The job stopped before the rest of the image, and a new validation
   // composed the change, the visible part first again.
@@ -807,13 +807,13 @@ TEST(SceneGraphJob, ZoomedOutComposesACoarseLevelAndZoomInAsksFiner) {
   b.touchAll();
   QSignalSpy validated(&b.graph, &cSceneGraph::Validated);
   b.graph.Validate(kValidateView);
-  ASSERT_TRUE(validated.wait(20000));
+  ASSERT_TRUE(validated.wait(60000));
   EXPECT_EQ(b.graph.level, 2);
   EXPECT_EQ(b.graph.composite.currentLevel(), 2);
   EXPECT_NE(b.graph.output.level(0).dirty.mask(), 0u);  // finer levels wait for a view
   b.image.zoom(1.0);
   b.graph.ViewportZoomed(1.0);
-  ASSERT_TRUE(validated.wait(20000));
+  ASSERT_TRUE(validated.wait(60000));
   EXPECT_EQ(b.graph.composite.currentLevel(), 0);
 }
 

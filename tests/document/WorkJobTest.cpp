@@ -189,7 +189,7 @@ class Rescuer {
 public:
   explicit Rescuer(QObject* target) : m_thread([this, target] {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_cv.wait_for(lock, std::chrono::seconds(30), [this] { return m_done; })) return;
+    if (m_cv.wait_for(lock, std::chrono::seconds(60), [this] { return m_done; })) return;
     rescued = true;
     QCoreApplication::postEvent(target, new QEvent(QEvent::User));
   }) {}

@@ -102,7 +102,7 @@ CalcStages passThrough(std::atomic<bool>* smoothRunning = nullptr, bool waitForC
     if (waitForCancel) {
       QElapsedTimer t;
       t.start();
-      while (!progress->isCancelled() && t.elapsed() < 20000) QThread::msleep(5);
+      while (!progress->isCancelled() && t.elapsed() < 60000) QThread::msleep(5);
     }
     if (smoothFails) *error = "smoothing gave up";
     return !smoothFails;

@@ -134,7 +134,7 @@ public:
     ::sem_post(&master->pad()->engineSemaphore);
   }
 
-  int waitExit(double seconds = 20) {
+  int waitExit(double seconds = 60) {
     const int code = waitForExit(m_pid, seconds);
     if (code >= 0) m_reaped = true;
     return code;

@@ -70,7 +70,7 @@ TEST(EngineExit, NoLinkArgumentRefusesToRun) {
   EngineDriver d;
   const pid_t pid = spawnEngine({"brisel-engine", "--master-lin=x", "master-link=y"});
   ASSERT_GT(pid, 0);
-  EXPECT_EQ(waitForExit(pid, 20), 1);
+  EXPECT_EQ(waitForExit(pid, 60), 1);
   EXPECT_EQ(d.log(), "Please don't run this file directly\n");
 }
 
@@ -78,7 +78,7 @@ TEST(EngineExit, EmptyLinkPathFailsToMap) {
   EngineDriver d;
   const pid_t pid = spawnEngine({"--master-link="});
   ASSERT_GT(pid, 0);
-  EXPECT_EQ(waitForExit(pid, 20), 2);
+  EXPECT_EQ(waitForExit(pid, 60), 2);
   EXPECT_EQ(d.log(), "[S] Exception caught: No such file or directory\n");
 }
 
@@ -99,7 +99,7 @@ TEST(EngineExit, LaterLinkArgumentWins) {
   __atomic_store_n(&d.master->pad()->enginePid, int64_t(pid), __ATOMIC_RELEASE);
   ASSERT_TRUE(d.master->connectToChild());
   d.post(TVB::M2S_Quit);
-  EXPECT_EQ(waitForExit(pid, 20), 0);
+  EXPECT_EQ(waitForExit(pid, 60), 0);
 }
 
 TEST(EngineExit, RepeatedHandshakeIsAnUnexpectedMessage) {

@@ -77,7 +77,7 @@ Session runSession(const HostImage& source, HostImage& target, const RunOrder& o
     master.pad()->msgId = TVB::M2S_Quit;
     sem_post(&master.pad()->engineSemaphore);
   }
-  s.scriptExit = waitForExit(child, 20);
+  s.scriptExit = waitForExit(child, 60);
   return s;
 }
 

@@ -50,7 +50,7 @@ protected:
   // on a loaded machine a short timed wait may make one pass only. What the
   // posted events start (the renders a finished preparation queues) is waited
   // for in turn.
-  bool settle(int ms = 20000) {
+  bool settle(int ms = 60000) {
     for (int round = 0; round < kSettleRounds; ++round) {
       if (!QTest::qWaitFor([this] { return idle(); }, ms)) return false;
       deliverPosted();

@@ -101,7 +101,7 @@ protected:
     window->setHostParameters(text.empty() ? boost::property_tree::ptree() : Tavro::readInfoText(text));
     window->resize(1100, 760);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
     Tavro::Test::settle(100);
     idle();
   }

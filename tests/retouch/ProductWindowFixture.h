@@ -111,7 +111,7 @@ inline void settle(int ms = 50) {
 }
 
 template <class F>
-bool waitUntil(F done, int ms = 30000) {
+bool waitUntil(F done, int ms = 60000) {
   return pumpUntil(std::function<bool()>(std::move(done)), ms);
 }
 

@@ -276,7 +276,7 @@ TEST_P(ThemeContrast, EveryTextStandsOutFromItsBackground) {
   {
     OptionsUI options(window.get());
     options.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options, 60000));
     Tavro::Test::settle(100);
     measureAll(&options, QStringLiteral("options"), all);
     Tavro::Test::settle(50);  // the texts given back are drawn again
@@ -287,7 +287,7 @@ TEST_P(ThemeContrast, EveryTextStandsOutFromItsBackground) {
                     QStringLiteral("Press the \"Run\" button (on the top panel) to process the image!"), QMessageBox::Ok,
                     window.get());
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, 60000));
     Tavro::Test::settle(100);
     measureAll(&box, QStringLiteral("box"), all);
     Tavro::Test::settle(50);

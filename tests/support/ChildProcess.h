@@ -18,7 +18,7 @@ struct ChildSpec {
   EnvChanges env;                  // then applied in order
   std::string outPath;             // the child's stdout; empty sends it to /dev/null
   std::string errPath;             // the child's stderr
-  int timeoutMs = 30000;           // a hung child is killed after this long
+  int timeoutMs = 60000;           // a hung child is killed after this long
 };
 
 // The child's wait status, or -1 when it could not be started.

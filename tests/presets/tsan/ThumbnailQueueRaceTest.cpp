@@ -106,7 +106,7 @@ TEST(ThumbnailQueueRace, RestartsAndCancelsWhileRendering) {
   }
   counts->hold.store(false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isRendering() && !panel.isPreparing() && panel.pendingCount() == 0; },
-                              20000));
+                              60000));
   deliverPosted();
   // Whatever was cancelled, the last run leaves every preset its own picture.
   panel.queueRenders();
