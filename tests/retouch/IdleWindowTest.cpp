@@ -28,9 +28,6 @@ using IRect = Tavro::Detail::RectT<int>;
 constexpr int kAfterTab = 0;
 constexpr int kBeforeTab = 1;
 constexpr int kWatchMs = 5000;
-constexpr int kSecondMs = 1000;
-// 32-ms quanta: at most this many paints fall into any one second.
-constexpr int kMaxPaintsPerSecond = 32;
 // The moving frame redraws bands of 8-pixel cells along its sides; anything
 // further inside means the image under it was drawn again.
 constexpr int kBandDepth = 16;
@@ -61,16 +58,6 @@ public:
     });
   }
   ~PaintWatch() { QObject::disconnect(connection); }
-
-  // The largest number of cycles inside any one-second window.
-  int busiestSecond() const {
-    int most = 0;
-    for (std::size_t i = 0, j = 0; i < cycles.size(); ++i) {
-      while (cycles[i].at - cycles[j].at >= kSecondMs) ++j;
-      most = std::max(most, int(i - j + 1));
-    }
-    return most;
-  }
 
   QElapsedTimer clock;
   std::vector<Cycle> cycles;
@@ -178,7 +165,7 @@ protected:
   }
 };
 
-TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameAtMostOnceAQuantum) {
+TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameNeverTheImageInside) {
   // The image arrives after the window is shown, as from the host.
   open(true);
   activate();
@@ -200,13 +187,12 @@ TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameAtMostOnceAQuantum) {
   std::cout << "[ measure  ] Before tab, " << kWatchMs << " ms: " << watch.cycles.size() << " paint cycles, "
             << cpu << " s of CPU time" << std::endl;
 
-  // The preview frame's stripes move, so the view does repaint, but on the
-  // quanta only and never the image inside the frame.
-  // Ticks fall on the quanta's grid, so a paint that load delays is followed
-  // by one on the next grid point: a sliding second can then hold one cycle
-  // more than the quanta, never two, and the mean stays within the cap.
-  EXPECT_LE(watch.busiestSecond(), kMaxPaintsPerSecond + 1);
-  EXPECT_LE(int(watch.cycles.size()), kMaxPaintsPerSecond * kWatchMs / kSecondMs);
+  // The preview frame's stripes move, so the view does repaint, but never
+  // the image inside the frame. How often it paints is checked on the
+  // view's own clock below; here the wall clock only decides how long we
+  // look, not the verdict.
+  ASSERT_TRUE(Tavro::Test::waitUntil([&] { return !watch.cycles.empty(); }, Tavro::Test::kViewWaitMs))
+      << "the moving frame was never repainted";
   int interior = 0;
   for (const Cycle& c : watch.cycles)
     for (const IRect& r : c.region)
