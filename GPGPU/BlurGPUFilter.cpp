@@ -166,8 +166,7 @@ void BlurGPUFilter::runClassic(GPUBuffer& in, GPUBuffer& out, int typeIndex, int
   if (!m_transposed.setRegion(t, L, b, R)) fail("BlurGPUFilter, 106");
   col.setRect(L, t, R, b);
   const cl_int2 colOrigin = {{L, t}};
-  const size_t colLocal =
-      size_t(in.elementSize) * col.localSize[0] * (2 * size_t(m_radius) + col.localSize[1]);
+  const size_t colLocal = size_t(in.elementSize) * col.localSize[0] * (2 * size_t(m_radius) + col.localSize[1]);
   if (!(col.setBufferArg(0, in) && col.setBufferArg(3, m_transposed) &&
         col.setArg(6, sizeof(cl_mem), &m_weights.memory) && col.setArg(7, sizeof(cl_int), &radius) &&
         col.setLocalArg(8, colLocal) && col.setArg(9, sizeof(cl_int), &chArg) &&

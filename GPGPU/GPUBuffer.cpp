@@ -169,7 +169,8 @@ bool GPUBuffer::uploadPlane(cl_command_queue* q, const DataStorage::PixelPlane& 
   int k = 0;
   for (int id = 0; id <= kMaxChannelId; ++id) {
     if (!(channels & (1u << id))) continue;
-    if (const DataStorage::DataChannel* c = plane.channel(id)) upload(q, *c, left, top, right, bottom, offsetX, offsetY, k);
+    if (const DataStorage::DataChannel* c = plane.channel(id))
+      upload(q, *c, left, top, right, bottom, offsetX, offsetY, k);
     ++k;
   }
   return true;

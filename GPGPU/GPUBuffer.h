@@ -43,8 +43,8 @@ public:
                 int offsetX, int offsetY, int plane);
   bool uploadPlane(cl_command_queue* queue, const DataStorage::PixelPlane& plane, int left, int top, int right,
                    int bottom, int offsetX, int offsetY, ChannelSet channels);
-  bool downloadPlane(cl_command_queue* queue, DataStorage::PixelPlane& plane, int left, int top, int right,
-                     int bottom, int offsetX, int offsetY, ChannelSet channels);
+  bool downloadPlane(cl_command_queue* queue, DataStorage::PixelPlane& plane, int left, int top, int right, int bottom,
+                     int offsetX, int offsetY, ChannelSet channels);
 
   // (x0, y0, width, height) relative to the kernel rectangle's origin, and
   // the pitch.

@@ -41,8 +41,8 @@ bool GPUByteBuffer::createReadWrite(cl_context context, size_t bytes) {
 
 bool GPUByteBuffer::write(cl_command_queue* queue, const void* host, size_t bytes, size_t offset) {
   if (!memory || offset > capacity || bytes > capacity - offset) return false;
-  return clStatus(api().enqueueWriteBuffer, queue ? *queue : cl_command_queue(nullptr), memory, cl_bool(CL_TRUE), offset,
-                  bytes, host, cl_uint(0), (const cl_event*)nullptr, (cl_event*)nullptr) == CL_SUCCESS;
+  return clStatus(api().enqueueWriteBuffer, queue ? *queue : cl_command_queue(nullptr), memory, cl_bool(CL_TRUE),
+                  offset, bytes, host, cl_uint(0), (const cl_event*)nullptr, (cl_event*)nullptr) == CL_SUCCESS;
 }
 
 bool GPUByteBuffer::read(cl_command_queue* queue, void* host, size_t bytes, size_t offset) {

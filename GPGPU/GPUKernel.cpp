@@ -78,8 +78,9 @@ bool GPUKernel::create(cl_kernel* h, cl_program program, const char* kernelName,
   try {
     if (!createHandle(h, program, kernelName, maxWorkGroupSize, localMemLimit)) fail("OpenCLhelpers, 494");
     size_t compiled[3] = {0, 0, 0};
-    status = clStatus(cl.getKernelWorkGroupInfo, *h, device, cl_kernel_work_group_info(CL_KERNEL_COMPILE_WORK_GROUP_SIZE),
-                      sizeof(compiled), (void*)compiled, (size_t*)nullptr);
+    status = clStatus(cl.getKernelWorkGroupInfo, *h, device,
+                      cl_kernel_work_group_info(CL_KERNEL_COMPILE_WORK_GROUP_SIZE), sizeof(compiled), (void*)compiled,
+                      (size_t*)nullptr);
     if (status != CL_SUCCESS) fail("OpenCLhelpers, 497");
     if (compiled[0] == 0 || compiled[1] == 0 || compiled[2] == 0) {
       compiled[0] = defaultEdge;
@@ -160,9 +161,9 @@ bool GPUKernel::run(cl_command_queue* queue, bool wait, int stepX, int stepY) {
   const size_t local[2] = {localSize[0], localSize[1]};
   const ClEntryPoints& cl = api();
   cl_event event = nullptr;
-  const cl_int status = clStatus(cl.enqueueNDRangeKernel, queue ? *queue : cl_command_queue(nullptr), handle, cl_uint(2),
-                                 (const size_t*)nullptr, global, local, cl_uint(0), (const cl_event*)nullptr,
-                                 wait ? &event : (cl_event*)nullptr);
+  const cl_int status = clStatus(cl.enqueueNDRangeKernel, queue ? *queue : cl_command_queue(nullptr), handle,
+                                 cl_uint(2), (const size_t*)nullptr, global, local, cl_uint(0),
+                                 (const cl_event*)nullptr, wait ? &event : (cl_event*)nullptr);
   if (status != CL_SUCCESS) {
     if (wait && event) clStatus(cl.releaseEvent, event);
     return false;

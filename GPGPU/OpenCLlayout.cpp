@@ -223,8 +223,8 @@ void OpenCLlayout::queueBuild(const ProgramRecord& record) {
 uint32_t OpenCLlayout::deviceHash() const {
   Crc32 crc;
   crc.add(productVersion, std::strlen(productVersion));
-  for (cl_device_info info : {cl_device_info(CL_DEVICE_NAME), cl_device_info(CL_DEVICE_VENDOR),
-                              cl_device_info(CL_DRIVER_VERSION)}) {
+  for (cl_device_info info :
+       {cl_device_info(CL_DEVICE_NAME), cl_device_info(CL_DEVICE_VENDOR), cl_device_info(CL_DRIVER_VERSION)}) {
     char buffer[kDeviceInfoBytes] = {};
     size_t size = 0;
     if (clStatus(m_cl.getDeviceInfo, m_device, info, kDeviceInfoBytes, (void*)buffer, &size) == CL_SUCCESS)
@@ -236,8 +236,8 @@ uint32_t OpenCLlayout::deviceHash() const {
 bool OpenCLlayout::saveCache(cl_program program, const QString& primary, const QString& fallback, uint32_t hash,
                              uint32_t sourceCrc) {
   cl_uint devices = 0;
-  if (clStatus(m_cl.getProgramInfo, program, cl_program_info(CL_PROGRAM_NUM_DEVICES), sizeof(devices),
-               (void*)&devices, (size_t*)nullptr) != CL_SUCCESS ||
+  if (clStatus(m_cl.getProgramInfo, program, cl_program_info(CL_PROGRAM_NUM_DEVICES), sizeof(devices), (void*)&devices,
+               (size_t*)nullptr) != CL_SUCCESS ||
       devices != 1)
     return false;
   size_t size = 0;
@@ -246,8 +246,8 @@ bool OpenCLlayout::saveCache(cl_program program, const QString& primary, const Q
     return false;
   std::vector<unsigned char> binary(size, 0);
   unsigned char* binaries[1] = {binary.data()};
-  if (clStatus(m_cl.getProgramInfo, program, cl_program_info(CL_PROGRAM_BINARIES), sizeof(binaries),
-               (void*)binaries, (size_t*)nullptr) != CL_SUCCESS)
+  if (clStatus(m_cl.getProgramInfo, program, cl_program_info(CL_PROGRAM_BINARIES), sizeof(binaries), (void*)binaries,
+               (size_t*)nullptr) != CL_SUCCESS)
     return false;
   Crc32 check;
   check.add(&hash, sizeof(hash));
@@ -277,14 +277,12 @@ bool OpenCLlayout::buildProgram(cl_program* slot, const std::string& path, const
     QByteArray cached;
     if (PrivateFolder::readFile(primary, cached) || PrivateFolder::readFile(fallback, cached)) {
       const bool usable = cached.size() > kHeaderBytes && readU32(cached.constData() + 4) == hash &&
-                          readU32(cached.constData() + 8) == sourceCrc &&
-                          readU32(cached.constData()) ==
-                              [&] {
-                                Crc32 c;
-                                c.add(&hash, sizeof(hash));
-                                c.add(cached.constData() + kHeaderBytes, size_t(cached.size() - kHeaderBytes));
-                                return c.value();
-                              }();
+                          readU32(cached.constData() + 8) == sourceCrc && readU32(cached.constData()) == [&] {
+                            Crc32 c;
+                            c.add(&hash, sizeof(hash));
+                            c.add(cached.constData() + kHeaderBytes, size_t(cached.size() - kHeaderBytes));
+                            return c.value();
+                          }();
       if (usable) {
         const size_t length = size_t(cached.size() - kHeaderBytes);
         const unsigned char* binary = reinterpret_cast<const unsigned char*>(cached.constData() + kHeaderBytes);
@@ -370,8 +368,8 @@ void OpenCLlayout::getKernel(const std::string& name, int typeIndex, GPUKernel* 
 void OpenCLlayout::compileWithProgress(QWidget* parent) {
   if (m_compileThread.jobCount() == 0 || !m_available) return;
   QCoreApplication* app = QCoreApplication::instance();
-  const bool onInterfaceThread =
-      app && QThread::currentThread() == app->thread() && qobject_cast<QApplication*>(app) != nullptr;
+  const bool onInterfaceThread = app && QThread::currentThread() == app->thread() &&
+                                 qobject_cast<QApplication*>(app) != nullptr;
   if (!onInterfaceThread) {
     m_compileThread.start();
     while (m_compileThread.isRunning()) QThread::msleep(kPollMs);
@@ -381,7 +379,8 @@ void OpenCLlayout::compileWithProgress(QWidget* parent) {
   dialog.setProgress(&m_compileThread.progress);
   m_rejected = false;
   CompileThread* thread = &m_compileThread;
-  connect(&dialog, &compileprogressui::processStarted, thread, [thread]() { thread->start(); }, Qt::QueuedConnection);
+  connect(
+      &dialog, &compileprogressui::processStarted, thread, [thread]() { thread->start(); }, Qt::QueuedConnection);
   connect(thread, &CompileThread::updateProgress, &dialog, &compileprogressui::updateProgress, Qt::QueuedConnection);
   connect(thread, &QThread::finished, &dialog, &compileprogressui::processFinished, Qt::QueuedConnection);
   const int result = dialog.exec();

@@ -43,10 +43,16 @@ const char* brokerLogPath() {
   return path && *path ? path : "/var/log/TAVRO/tavro_tvb.log";
 }
 
-bool rpcLogEnabled() { return kRpcLogEnabled; }
+bool rpcLogEnabled() {
+  return kRpcLogEnabled;
+}
 
-void setLogRole(char role) { g_role.store(role, std::memory_order_relaxed); }
-char logRole() { return g_role.load(std::memory_order_relaxed); }
+void setLogRole(char role) {
+  g_role.store(role, std::memory_order_relaxed);
+}
+char logRole() {
+  return g_role.load(std::memory_order_relaxed);
+}
 
 void writeLogText(const char* path, const char* text, size_t length) {
   // O_NOFOLLOW: a planted link must not turn our writes onto another file.
@@ -92,7 +98,9 @@ void log_error(const char* format, ...) {
   va_end(args);
 }
 
-void setExitFlushHook(void (*hook)()) { g_flushHook.store(hook); }
+void setExitFlushHook(void (*hook)()) {
+  g_flushHook.store(hook);
+}
 
 void exitProcessNow(int code) {
   if (auto hook = g_flushHook.load()) hook();

@@ -12,7 +12,9 @@
 
 namespace Tavro::TVB {
 
-int32_t currentProcessId() { return static_cast<int32_t>(::getpid()); }
+int32_t currentProcessId() {
+  return static_cast<int32_t>(::getpid());
+}
 
 bool processIsRunning(int64_t pid) {
   if (pid <= 0 || pid > INT32_MAX) return false;

@@ -27,7 +27,6 @@ constexpr int64_t kOverallLimit = 30;
 constexpr int64_t kEngineSlice = 10;
 constexpr int64_t kMasterSlice = 1;
 
-
 std::atomic<const LinkClock*> g_clock{nullptr};
 
 int64_t clockSeconds() {
@@ -46,7 +45,9 @@ void storeShared(T& field, T value) {
   __atomic_store_n(&field, value, __ATOMIC_RELEASE);
 }
 
-std::runtime_error systemError() { return std::runtime_error(std::strerror(errno)); }
+std::runtime_error systemError() {
+  return std::runtime_error(std::strerror(errno));
+}
 
 void postSemaphore(sem_t& s) {
   if (::sem_post(&s) != 0) throw systemError();
@@ -81,7 +82,9 @@ void pauseQuitPoll() {
 
 }  // namespace
 
-void setLinkClock(const LinkClock* clock) { g_clock.store(clock); }
+void setLinkClock(const LinkClock* clock) {
+  g_clock.store(clock);
+}
 
 // ---------------------------------------------------------------- BrokerBase
 
@@ -257,8 +260,12 @@ void Broker::closeMasterPad() {
   m_base.reset();
 }
 
-uint32_t Broker::msg_id() const { return loadShared(pad()->msgId); }
-uint32_t Broker::msg_size() const { return loadShared(pad()->msgSize); }
+uint32_t Broker::msg_id() const {
+  return loadShared(pad()->msgId);
+}
+uint32_t Broker::msg_size() const {
+  return loadShared(pad()->msgSize);
+}
 
 void Broker::check_marks(const char* place) const {
   const TVBDataPad* p = pad();
@@ -286,8 +293,8 @@ void Broker::contractBroken(int line, const char* function, const char* conditio
   throw std::runtime_error(std::string("Master Broker: protocol error in ") + function + ": " + condition);
 }
 
-#define TVB_CHECK(cond, function, text) \
-  do {                                  \
+#define TVB_CHECK(cond, function, text)                    \
+  do {                                                     \
     if (!(cond)) contractBroken(__LINE__, function, text); \
   } while (0)
 
@@ -427,9 +434,8 @@ bool Broker::receive_data_block(void* buff, uint64_t size) {
     throw std::runtime_error("Broker: data size > TVBDataPad::MaxDataStreamSize");
   if (!buff && size != 0) return false;
   uint8_t* out = static_cast<uint8_t*>(buff);
-  return receive_data_stream(size, [out](const uint8_t* block, uint64_t offset, uint32_t n) {
-    std::memcpy(out + offset, block, n);
-  });
+  return receive_data_stream(
+      size, [out](const uint8_t* block, uint64_t offset, uint32_t n) { std::memcpy(out + offset, block, n); });
 }
 
 bool Broker::receive_data_stream(uint64_t size, const BlockTaker& take) {
@@ -469,9 +475,8 @@ bool Broker::receive_data_stream(uint64_t size, const BlockTaker& take) {
 bool Broker::send_data_block(const void* buff, uint64_t size) {
   if (!buff && size != 0) return false;
   const uint8_t* in = static_cast<const uint8_t*>(buff);
-  return send_data_stream(size, [in](uint8_t* block, uint64_t offset, uint32_t n) {
-    std::memcpy(block, in + offset, n);
-  });
+  return send_data_stream(size,
+                          [in](uint8_t* block, uint64_t offset, uint32_t n) { std::memcpy(block, in + offset, n); });
 }
 
 bool Broker::send_data_stream(uint64_t size, const BlockFiller& fill) {
@@ -521,8 +526,7 @@ bool Broker::initChild(const std::string& childPath) {
   log_trace("initChild() - stage 2\n");
   log_trace("initChild() - stage 3\n");
   log_trace("Init child:%s shared file:%s\n", childPath.c_str(), path().c_str());
-  if (::access(childPath.c_str(), F_OK) != 0)
-    throw std::runtime_error("Main module '" + childPath + "' not found!");
+  if (::access(childPath.c_str(), F_OK) != 0) throw std::runtime_error("Main module '" + childPath + "' not found!");
   const int32_t pid = startProcess(childPath, "--master-link=" + path());
   m_childPid = pid;
   storeShared(p->enginePid, static_cast<int64_t>(pid));

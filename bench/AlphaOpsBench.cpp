@@ -43,8 +43,8 @@ struct Buffer {
 };
 
 void rate(benchmark::State& state, int elements) {
-  state.counters["Mpix/s"] = benchmark::Counter(double(elements) * double(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+  state.counters["Mpix/s"] =
+      benchmark::Counter(double(elements) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
 template <int T>

@@ -120,7 +120,13 @@ void BM_ToneMaskFromRgb(benchmark::State& state) {
   });
   Tavro::DataStorage::Simd::allowWideLanes(true);
 }
-BENCHMARK(BM_ToneMaskFromRgb)->ArgName("wide")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ToneMaskFromRgb)
+    ->ArgName("wide")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void BM_Correction(benchmark::State& state) {
   Planes& p = Planes::get();

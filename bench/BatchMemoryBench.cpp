@@ -49,8 +49,7 @@ PixelPlane testImage(int width, int height, int type) {
           std::memcpy(&row[size_t(x) * 2], &w, 2);
         }
       }
-      DS::setData(*plane.writableChannel(2 + c), CalcStages::Rect(0, y, width, y + 1), row.data(),
-                  int32_t(row.size()));
+      DS::setData(*plane.writableChannel(2 + c), CalcStages::Rect(0, y, width, y + 1), row.data(), int32_t(row.size()));
     }
   return plane;
 }

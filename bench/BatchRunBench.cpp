@@ -22,10 +22,10 @@
 
 namespace {
 
+using BenchStages::presetParams;
 using Tavro::CalcStages;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::Document::Filters::BriselParams;
-using BenchStages::presetParams;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 6000, kHeight = 4000;  // 24 megapixels
@@ -124,12 +124,17 @@ void BM_CopyBytes(benchmark::State& state, int type) {
 BENCHMARK_CAPTURE(BM_CopyBytes, rgb8, -1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CopyBytes, rgb16, -2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Batch, rgb8_default, -1, presetParams("TAVRO Default"))
-    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Batch, rgb16_default, -2, presetParams("TAVRO Default"))
-    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Batch, rgb8_every_stage, -1, everything())
-    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Batch, rgb8_every_stage, -1, everything())->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Batch, rgb16_every_stage, -2, everything())
-    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

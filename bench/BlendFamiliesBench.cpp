@@ -142,12 +142,12 @@ struct ModeSetup {
 };
 ModeSetup setupFor(const Family& f) {
   switch (f.normalMode) {
-    case 1: return {0.8f, false, true};
-    case 2: return {1.0f, false, false};
-    case 3: return {1.0f, true, false};
-    case 4: return {0.8f, true, true};
-    case 5: return {0.8f, true, false};
-    default: return {0.8f, false, false};
+  case 1: return {0.8f, false, true};
+  case 2: return {1.0f, false, false};
+  case 3: return {1.0f, true, false};
+  case 4: return {0.8f, true, true};
+  case 5: return {0.8f, true, false};
+  default: return {0.8f, false, false};
   }
 }
 
@@ -345,8 +345,7 @@ const bool registered = [] {
     for (const Family& f : kFamilies)
       for (bool kernel : {true, false})
         benchmark::RegisterBenchmark(
-            (std::string("run/") + f.name + (kernel ? "/sse2/" : "/loop/") + typeName(t)).c_str(), run, &f, t,
-            kernel);
+            (std::string("run/") + f.name + (kernel ? "/sse2/" : "/loop/") + typeName(t)).c_str(), run, &f, t, kernel);
   }
   for (int t : {-1, -2, -3}) {
     benchmark::RegisterBenchmark((std::string("8k/memcpy_5_operands/") + typeName(t)).c_str(), copyPlane, t)
@@ -354,8 +353,7 @@ const bool registered = [] {
     for (const Family& f : kFamilies)
       for (bool kernel : {true, false})
         benchmark::RegisterBenchmark(
-            (std::string("8k/") + f.name + (kernel ? "/sse2/" : "/loop/") + typeName(t)).c_str(), plane, &f, t,
-            kernel)
+            (std::string("8k/") + f.name + (kernel ? "/sse2/" : "/loop/") + typeName(t)).c_str(), plane, &f, t, kernel)
             ->Unit(benchmark::kMillisecond);
   }
 #ifdef BRISEL_HAVE_PIXMAN
@@ -363,10 +361,8 @@ const bool registered = [] {
     if (f.pixmanOp == kNoPixman) continue;
     for (auto [format, name] : {std::pair<pixman_format_code_t, const char*>{PIXMAN_a8r8g8b8, "a8r8g8b8"},
                                 {PIXMAN_rgba_float, "rgba_float"}}) {
-      benchmark::RegisterBenchmark((std::string("run/pixman_") + f.name + "/" + name).c_str(), pixman, &f, format,
-                                   64);
-      benchmark::RegisterBenchmark((std::string("8k/pixman_") + f.name + "/" + name).c_str(), pixman, &f, format,
-                                   kSize)
+      benchmark::RegisterBenchmark((std::string("run/pixman_") + f.name + "/" + name).c_str(), pixman, &f, format, 64);
+      benchmark::RegisterBenchmark((std::string("8k/pixman_") + f.name + "/" + name).c_str(), pixman, &f, format, kSize)
           ->Unit(benchmark::kMillisecond);
     }
   }

@@ -31,8 +31,12 @@ struct Family {
   bool fiveInputs = false;
 };
 
-inline int sizeOf(int t) { return t == -1 ? 1 : t == -2 ? 2 : 4; }
-inline const char* typeName(int t) { return t == -1 ? "8" : t == -2 ? "16" : "F"; }
+inline int sizeOf(int t) {
+  return t == -1 ? 1 : t == -2 ? 2 : 4;
+}
+inline const char* typeName(int t) {
+  return t == -1 ? "8" : t == -2 ? "16" : "F";
+}
 
 // A run of samples of type t: alphas mostly opaque or partial, colours spread.
 inline std::vector<unsigned char> randomRun(int t, unsigned seed) {

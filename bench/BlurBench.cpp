@@ -103,13 +103,15 @@ void BM_PlainGaussian(benchmark::State& state) {
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
         float s = 0;
-        for (int k = -r; k <= r; ++k) s += kernel[size_t(k + r)] * in[size_t(y) * kWidth + std::clamp(x + k, 0, kWidth - 1)];
+        for (int k = -r; k <= r; ++k)
+          s += kernel[size_t(k + r)] * in[size_t(y) * kWidth + std::clamp(x + k, 0, kWidth - 1)];
         tmp[size_t(y) * kWidth + x] = s;
       }
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
         float s = 0;
-        for (int k = -r; k <= r; ++k) s += kernel[size_t(k + r)] * tmp[size_t(std::clamp(y + k, 0, kHeight - 1)) * kWidth + x];
+        for (int k = -r; k <= r; ++k)
+          s += kernel[size_t(k + r)] * tmp[size_t(std::clamp(y + k, 0, kHeight - 1)) * kWidth + x];
         out[size_t(y) * kWidth + x] = s;
       }
     benchmark::DoNotOptimize(out.data());
@@ -130,7 +132,12 @@ void BM_OpenCvGaussian(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
 }
-BENCHMARK(BM_OpenCvGaussian)->Name("openCvGaussianBlur/24MP/sigma")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCvGaussian)
+    ->Name("openCvGaussianBlur/24MP/sigma")
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK(BM_Memcpy)->Name("memcpy/24MP")->Unit(benchmark::kMillisecond);

@@ -280,7 +280,11 @@ struct StrokeBench {
   DataChannel coverage, previous, fullAlpha;
   StrokeContext ctx;
   explicit StrokeBench(const PixelPlane& source)
-      : output(source), base(source), effect(source), coverage(kWidth, kHeight, -2), previous(kWidth, kHeight, -2),
+      : output(source),
+        base(source),
+        effect(source),
+        coverage(kWidth, kHeight, -2),
+        previous(kWidth, kHeight, -2),
         fullAlpha(kWidth, kHeight, -1) {
     const uint8_t full = 255;
     fullAlpha.fill(fullAlpha.bounds(), &full);
@@ -307,7 +311,8 @@ struct StrokeBench {
     if (current.action == StrokeJob::kPress)
       dab(current);
     else
-      layStrokeSegment(previous, current, carry, [] { return true; }, dab);
+      layStrokeSegment(
+          previous, current, carry, [] { return true; }, dab);
     size_t bytes = 0;
     for (const Rect& r : ctx.updateRegion.rects()) {
       const Rect part = r.intersected(ctx.strokeRect).intersected(ctx.imageRect);
@@ -369,7 +374,8 @@ void BM_StrokeDabs(benchmark::State& state) {
     dab(previous);
     for (int i = 1; i <= kMoves; ++i) {
       const StrokeJob current = strokePoint(i, size);
-      layStrokeSegment(previous, current, carry, [] { return true; }, dab);
+      layStrokeSegment(
+          previous, current, carry, [] { return true; }, dab);
       previous = current;
     }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -41,8 +41,13 @@ struct HealCase {
   DataChannel coverage;
   Rect stroke;
   explicit HealCase(int side)
-      : n(side), w(side + 2 * kBorder), h(side + 2 * kBorder), base(0x04u, -3, w, h), effect(0x04u, -3, w, h),
-        coverage(w, h, -2), stroke(kBorder, kBorder, kBorder + side, kBorder + side) {
+      : n(side),
+        w(side + 2 * kBorder),
+        h(side + 2 * kBorder),
+        base(0x04u, -3, w, h),
+        effect(0x04u, -3, w, h),
+        coverage(w, h, -2),
+        stroke(kBorder, kBorder, kBorder + side, kBorder + side) {
     std::vector<float> b(size_t(w) * h), e(b.size());
     std::vector<uint16_t> c(b.size(), 0);
     const float r = float(side) * 0.5f, cx = float(kBorder) + r, cy = cx;
@@ -88,8 +93,10 @@ std::vector<double> convergedSolve(const HealCase& c, double tolerance) {
       for (int k = 0; k < 4; ++k) {
         const int X = x + nx[k], Y = y + ny[k];
         if (X < 0 || Y < 0 || X >= w || Y >= h) continue;
-        if (isFree(X, Y)) s += double(g[idx(x, y)]) - double(g[idx(X, Y)]);
-        else s += double(b[idx(X, Y)]);
+        if (isFree(X, Y))
+          s += double(g[idx(x, y)]) - double(g[idx(X, Y)]);
+        else
+          s += double(b[idx(X, Y)]);
       }
       rhs[size_t(y) * w + x] = s;
     }

@@ -34,8 +34,7 @@ QGuiApplication* application() {
 Tavro::CMM::cProcessing::ptr_t monitorProcessing() {
   Tavro::CMM::ProfilePtr monitor(new Tavro::CMM::cProfile);
   Tavro::CMM::cProcessing::ptr_t processing;
-  if (!monitor->load(QString::fromLatin1(kMonitorProfile)))
-    return processing;
+  if (!monitor->load(QString::fromLatin1(kMonitorProfile))) return processing;
   Tavro::CMM::ProfilePtr untagged;
   const auto format = Tavro::DataStorage::PixelFormat::qimageFormat();
   Tavro::DataStorage::convertPixels(processing, format, untagged, format, monitor, -1, -1, 64);
@@ -78,8 +77,7 @@ void BM_QLinearGradientFill(benchmark::State& state) {
   QImage image(kWidth, kHeight, QImage::Format_ARGB32);
   QLinearGradient hue(0, 0, kWidth - 1, 0);
   const QColor stops[] = {Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta, Qt::red};
-  for (int i = 0; i < 7; ++i)
-    hue.setColorAt(i / 6.0, stops[i]);
+  for (int i = 0; i < 7; ++i) hue.setColorAt(i / 6.0, stops[i]);
   QLinearGradient lightness(0, 0, 0, kHeight - 1);
   lightness.setColorAt(0, Qt::white);
   lightness.setColorAt(0.5, Qt::transparent);
@@ -107,8 +105,7 @@ void BM_ConvertOnly_OurEngine(benchmark::State& state) {
   const QImage source = unconvertedField();
   QImage out(kWidth, kHeight, QImage::Format_ARGB32);
   for (auto _ : state) {
-    for (int y = 0; y < kHeight; ++y)
-      processing->Process(source.constScanLine(y), out.scanLine(y), kWidth);
+    for (int y = 0; y < kHeight; ++y) processing->Process(source.constScanLine(y), out.scanLine(y), kWidth);
     benchmark::DoNotOptimize(out.constBits());
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
@@ -128,8 +125,7 @@ void BM_ConvertOnly_LittleCMS(benchmark::State& state) {
   const QImage source = unconvertedField();
   QImage out(kWidth, kHeight, QImage::Format_ARGB32);
   for (auto _ : state) {
-    for (int y = 0; y < kHeight; ++y)
-      cmsDoTransform(t, source.constScanLine(y), out.scanLine(y), kWidth);
+    for (int y = 0; y < kHeight; ++y) cmsDoTransform(t, source.constScanLine(y), out.scanLine(y), kWidth);
     benchmark::DoNotOptimize(out.constBits());
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);

@@ -33,8 +33,7 @@ const int kAreas[kLines] = {LeftArea, RightArea, TopArea, BottomArea};
 
 QApplication* app() {
   static QApplication* a = [] {
-    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "bench_DockingBench";
     static char* argv[] = {name, nullptr};
@@ -74,16 +73,15 @@ void step(QWidget* window, int i) {
 }
 
 void report(benchmark::State& state) {
-  state.counters["frame%"] = benchmark::Counter(kFrameSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                          benchmark::Counter::kInvert);
+  state.counters["frame%"] = benchmark::Counter(
+      kFrameSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_TavroMainWindowResizeStep(benchmark::State& state) {
   app();
   auto window = dockedWindow();
   int i = 0;
-  for (auto _ : state)
-    step(window.get(), i++);
+  for (auto _ : state) step(window.get(), i++);
   report(state);
 }
 BENCHMARK(BM_TavroMainWindowResizeStep)->Unit(benchmark::kMicrosecond);
@@ -99,14 +97,15 @@ void BM_QMainWindowResizeStep(benchmark::State& state) {
     for (int k = 0; k < kDocksPerLine; ++k) {
       auto* dock = new QDockWidget(QStringLiteral("Panel"), &window);
       dock->setWidget(content(n++));
-      window.addDockWidget(area, dock, area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
+      window.addDockWidget(
+          area, dock,
+          area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
     }
   window.resize(1400, 1000);
   window.show();
   QCoreApplication::processEvents();
   int i = 0;
-  for (auto _ : state)
-    step(&window, i++);
+  for (auto _ : state) step(&window, i++);
   report(state);
 }
 BENCHMARK(BM_QMainWindowResizeStep)->Unit(benchmark::kMicrosecond);

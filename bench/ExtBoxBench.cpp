@@ -30,107 +30,96 @@ constexpr int kLength = 4096;
 constexpr int kColumns = 64;
 constexpr int kRingRows = 256;
 
-using PassFn = void (*)(const float*, float*, float*, const Detail::sExtBoxAxis&, int, int, int,
-                        int, int, bool);
+using PassFn = void (*)(const float*, float*, float*, const Detail::sExtBoxAxis&, int, int, int, int, int, bool);
 
 // Holds the passes to lanes of at most bits for its lifetime; false (and
 // the benchmark skipped) when the processor offers fewer.
 struct Lanes {
-    explicit Lanes(benchmark::State& state, int bits)
-    {
-        offered = bits <= Simd::laneBits();
-        if (!offered)
-            state.SkipWithError("lanes not offered");
-        else
-            Simd::limitLaneBits(bits);
-    }
-    ~Lanes() { Simd::allowWideLanes(true); }
-    bool offered;
+  explicit Lanes(benchmark::State& state, int bits) {
+    offered = bits <= Simd::laneBits();
+    if (!offered)
+      state.SkipWithError("lanes not offered");
+    else
+      Simd::limitLaneBits(bits);
+  }
+  ~Lanes() { Simd::allowWideLanes(true); }
+  bool offered;
 };
 
-std::vector<float> samples(std::size_t n)
-{
-    std::vector<float> v(n);
-    std::mt19937 rng(1);
-    for (float& x : v)
-        x = static_cast<float>(rng() % 1000) / 1000.0f;
-    return v;
+std::vector<float> samples(std::size_t n) {
+  std::vector<float> v(n);
+  std::mt19937 rng(1);
+  for (float& x : v) x = static_cast<float>(rng() % 1000) / 1000.0f;
+  return v;
 }
 
-void threePasses(PassFn pass, Detail::sBlurBuffers& b, float* out, const Detail::sExtBoxAxis& axis)
-{
-    float acc[kColumns];
-    const int bands = (kLength + 63) / 64;
-    const float* src[3] = {b.first, b.second, b.first};
-    float* dst[3] = {b.second, b.first, out};
-    for (int p = 0; p < 3; ++p) {
-        const bool last = p == 2;
-        Detail::extBoxStartSum(src[p], acc, axis, kLength, kColumns, kColumns);
-        for (int band = 0; band < bands; ++band)
-            pass(src[p], dst[p], acc, axis, band, kLength, kColumns, kColumns,
-                 last ? b.rowStride() : kColumns, last);
-    }
+void threePasses(PassFn pass, Detail::sBlurBuffers& b, float* out, const Detail::sExtBoxAxis& axis) {
+  float acc[kColumns];
+  const int bands = (kLength + 63) / 64;
+  const float* src[3] = {b.first, b.second, b.first};
+  float* dst[3] = {b.second, b.first, out};
+  for (int p = 0; p < 3; ++p) {
+    const bool last = p == 2;
+    Detail::extBoxStartSum(src[p], acc, axis, kLength, kColumns, kColumns);
+    for (int band = 0; band < bands; ++band)
+      pass(src[p], dst[p], acc, axis, band, kLength, kColumns, kColumns, last ? b.rowStride() : kColumns, last);
+  }
 }
 
 // Arguments: lanes (0 for the plain form), sigma.
-void BM_ExtBox(benchmark::State& state)
-{
-    const int bits = static_cast<int>(state.range(0));
-    Lanes lanes(state, bits == 0 ? 128 : bits);
-    if (!lanes.offered)
-        return;
-    Detail::sExtBoxAxis axes[2];
-    extBoxParams(axes, 3, static_cast<float>(state.range(1)), 0.0f);
-    Detail::sBlurBuffers b(kLength);
-    const std::vector<float> input = samples(static_cast<std::size_t>(kColumns) * kLength);
-    std::vector<float> out(b.capacity());
-    const PassFn pass = bits != 0 ? &Detail::extBoxPass : &Detail::extBoxPassAlt;
-    for (auto _ : state) {
-        std::memcpy(b.first, input.data(), input.size() * sizeof(float));
-        threePasses(pass, b, out.data(), axes[0]);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kColumns * kLength);
+void BM_ExtBox(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  Lanes lanes(state, bits == 0 ? 128 : bits);
+  if (!lanes.offered) return;
+  Detail::sExtBoxAxis axes[2];
+  extBoxParams(axes, 3, static_cast<float>(state.range(1)), 0.0f);
+  Detail::sBlurBuffers b(kLength);
+  const std::vector<float> input = samples(static_cast<std::size_t>(kColumns) * kLength);
+  std::vector<float> out(b.capacity());
+  const PassFn pass = bits != 0 ? &Detail::extBoxPass : &Detail::extBoxPassAlt;
+  for (auto _ : state) {
+    std::memcpy(b.first, input.data(), input.size() * sizeof(float));
+    threePasses(pass, b, out.data(), axes[0]);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kColumns * kLength);
 }
 
 // Arguments: lanes, transposed, sigma. One pass over kLength positions
 // whose rows live in rings of kRingRows; the source ring is not refilled,
 // which changes the values, not the work.
-void BM_ExtBoxRing(benchmark::State& state)
-{
-    Lanes lanes(state, static_cast<int>(state.range(0)));
-    if (!lanes.offered)
-        return;
-    const bool transposed = state.range(1) != 0;
-    Detail::sExtBoxAxis axes[2];
-    extBoxParams(axes, 3, static_cast<float>(state.range(2)), 0.0f);
-    Detail::sBlurBuffers b(kRingRows);
-    const std::vector<float> input = samples(static_cast<std::size_t>(kColumns) * kRingRows);
-    std::memcpy(b.first, input.data(), input.size() * sizeof(float));
-    const int mask = kRingRows - 1;
-    const int stride = transposed ? b.rowStride() : kColumns;
-    float acc[kColumns];
-    for (auto _ : state) {
-        Detail::extBoxStartSumInRing(b.first, acc, axes[0], 0, kLength, kColumns, kColumns, mask);
-        for (int band = 0; band < kLength / 64; ++band)
-            Detail::extBoxPassInRing(b.first, b.second, acc, axes[0], band, kLength, kColumns, kColumns, stride,
-                                     transposed, mask);
-        benchmark::DoNotOptimize(b.second);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kColumns * kLength);
+void BM_ExtBoxRing(benchmark::State& state) {
+  Lanes lanes(state, static_cast<int>(state.range(0)));
+  if (!lanes.offered) return;
+  const bool transposed = state.range(1) != 0;
+  Detail::sExtBoxAxis axes[2];
+  extBoxParams(axes, 3, static_cast<float>(state.range(2)), 0.0f);
+  Detail::sBlurBuffers b(kRingRows);
+  const std::vector<float> input = samples(static_cast<std::size_t>(kColumns) * kRingRows);
+  std::memcpy(b.first, input.data(), input.size() * sizeof(float));
+  const int mask = kRingRows - 1;
+  const int stride = transposed ? b.rowStride() : kColumns;
+  float acc[kColumns];
+  for (auto _ : state) {
+    Detail::extBoxStartSumInRing(b.first, acc, axes[0], 0, kLength, kColumns, kColumns, mask);
+    for (int band = 0; band < kLength / 64; ++band)
+      Detail::extBoxPassInRing(b.first, b.second, acc, axes[0], band, kLength, kColumns, kColumns, stride, transposed,
+                               mask);
+    benchmark::DoNotOptimize(b.second);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kColumns * kLength);
 }
 
-void BM_MemcpyStrip(benchmark::State& state)
-{
-    std::vector<float> a(static_cast<std::size_t>(kColumns) * kLength, 0.5f), b(a.size());
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size() * sizeof(float));
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kColumns * kLength);
+void BM_MemcpyStrip(benchmark::State& state) {
+  std::vector<float> a(static_cast<std::size_t>(kColumns) * kLength, 0.5f), b(a.size());
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size() * sizeof(float));
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kColumns * kLength);
 }
 
 BENCHMARK(BM_MemcpyStrip)->Name("memcpy/strip");
@@ -150,4 +139,4 @@ BENCHMARK(BM_ExtBox)
     ->ArgsProduct({{0}, {2, 10, 50}})
     ->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -9,7 +9,6 @@
 #include "core/SettingsMap.h"
 #include "retouch/BriselGPUFilter.h"
 
-
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 

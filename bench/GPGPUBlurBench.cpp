@@ -15,7 +15,6 @@
 #include "tests/support/GpgpuBinder.h"
 #include "tests/support/OpenCLRuntime.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <QtGlobal>

@@ -58,7 +58,9 @@ std::unique_ptr<DataStorage::DataPyramid> source(int w, int h, const CMM::Profil
   return std::make_unique<DataStorage::DataPyramid>(plane);
 }
 
-QApplication* app() { return Tavro::Bench::glApplication(); }
+QApplication* app() {
+  return Tavro::Bench::glApplication();
+}
 
 void BM_UpdateTileDirect(benchmark::State& state) {
   app();

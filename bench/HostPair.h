@@ -49,15 +49,16 @@ struct HostPair {
       TVB::Broker engine(path, false, std::string());
       currentBroker = &engine;
       while (engine.msg_id() == TVB::M2S_Run) {
-        serveRunRequest(engine, QString(), [this](const HostHeader&, const std::string& name,
-                                                  const std::string& profile, boost::property_tree::ptree&) {
-          RequestTextsScope texts(name, profile);
-          if (work == HostWork::Fetch)
-            ok = getFromHost(plane, hostImageRect(), false) && ok;
-          else
-            ok = putToHost(plane, hostImageRect()) && ok;
-          return 0;
-        });
+        serveRunRequest(engine, QString(),
+                        [this](const HostHeader&, const std::string& name, const std::string& profile,
+                               boost::property_tree::ptree&) {
+                          RequestTextsScope texts(name, profile);
+                          if (work == HostWork::Fetch)
+                            ok = getFromHost(plane, hostImageRect(), false) && ok;
+                          else
+                            ok = putToHost(plane, hostImageRect()) && ok;
+                          return 0;
+                        });
       }
       currentBroker = nullptr;
     });

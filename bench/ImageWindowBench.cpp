@@ -33,7 +33,9 @@ constexpr int kRuns = 50;
 constexpr int kNotch = 120;
 constexpr int kQuantumMs = 32;
 
-QApplication* app() { return Tavro::Bench::glApplication(); }
+QApplication* app() {
+  return Tavro::Bench::glApplication();
+}
 
 struct Scene {
   Scene() {
@@ -115,7 +117,9 @@ void BM_ScrollBarStepToPaint(benchmark::State& state) {
   state.counters["quantum_ms"] = kQuantumMs;
 }
 
-double Worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+double Worst(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
 
 }  // namespace
 

@@ -42,7 +42,9 @@ constexpr int kBytes = 2;
 constexpr int64_t kImageBytes = int64_t(kWidth) * kHeight * kBytes * 3;
 constexpr int kTickMs = 1;
 
-QApplication& application() { return *Tavro::Bench::paintApplication("bench_InteractiveLoadBench"); }
+QApplication& application() {
+  return *Tavro::Bench::paintApplication("bench_InteractiveLoadBench");
+}
 
 Master::HostImage& sourceImage() {
   static Master::HostImage image = [] {
@@ -170,18 +172,20 @@ void BM_BatchFetchAndPut(benchmark::State& state) {
     DataStorage::PixelPlane plane;
     bool ok = true;
     double f = 0, p = 0;
-    ok = runRequest(true, [&](const HostHeader&, const std::string& name, const std::string& profile,
-                              boost::property_tree::ptree&) {
-      RequestTextsScope texts(name, profile);
-      QElapsedTimer t;
-      t.start();
-      ok = getFromHost(plane, hostImageRect(), false);
-      f = double(t.nsecsElapsed()) / 1e6;
-      t.restart();
-      ok = putToHost(plane, hostImageRect()) && ok;
-      p = double(t.nsecsElapsed()) / 1e6;
-      return ok ? 0 : 1;
-    }) && ok;
+    ok = runRequest(
+             true,
+             [&](const HostHeader&, const std::string& name, const std::string& profile, boost::property_tree::ptree&) {
+               RequestTextsScope texts(name, profile);
+               QElapsedTimer t;
+               t.start();
+               ok = getFromHost(plane, hostImageRect(), false);
+               f = double(t.nsecsElapsed()) / 1e6;
+               t.restart();
+               ok = putToHost(plane, hostImageRect()) && ok;
+               p = double(t.nsecsElapsed()) / 1e6;
+               return ok ? 0 : 1;
+             }) &&
+         ok;
     if (!ok) state.SkipWithError("the batch transfer failed");
     state.SetIterationTime((f + p) / 1000.0);
     fetch += f;

@@ -16,7 +16,9 @@ namespace {
 constexpr uint32_t kChunks = 1024;
 constexpr uint32_t kChunkSize = 1024;  // floats per chunk
 
-uint32_t workers() { return static_cast<uint32_t>(workerCount); }
+uint32_t workers() {
+  return static_cast<uint32_t>(workerCount);
+}
 
 // One chunk's work: a dependent sum over 4 KiB.
 void work(const std::vector<float>& in, std::vector<float>& out, uint32_t chunk) {

@@ -59,8 +59,8 @@ std::unique_ptr<Tile<T>> randomTile(unsigned seed, bool alpha = false) {
 }
 
 void setRate(benchmark::State& state) {
-  state.counters["Mpix/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * Detail::kTileElements / 1e6, benchmark::Counter::kIsRate);
+  state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * Detail::kTileElements / 1e6,
+                                                benchmark::Counter::kIsRate);
 }
 
 template <int Bytes>
@@ -107,8 +107,7 @@ void BM_lerpMaskedOpacity(benchmark::State& state) {
     o = Simd::workingPrecision(A, B, M) == -1 ? 153 : 39321;
   for (auto _ : state) {
     if constexpr (kReference)
-      Simd::Reference::lerpMaskedOpacity<D, A, B, M>(kRun, o, d->v + off, a->v + off, b->v + off,
-                                                     m->v + off);
+      Simd::Reference::lerpMaskedOpacity<D, A, B, M>(kRun, o, d->v + off, a->v + off, b->v + off, m->v + off);
     else
       Simd::lerpMaskedOpacity<D, A, B, M>(kRun, o, d->v + off, a->v + off, b->v + off, m->v + off);
     benchmark::ClobberMemory();
@@ -143,25 +142,22 @@ void BM_blend(benchmark::State& state) {
   for (auto _ : state) {
     if constexpr (kMode == kMasked) {
       if constexpr (kReference)
-        Simd::Reference::blendMasked<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off,
-                                                 x2->v + off, a2->v + off);
+        Simd::Reference::blendMasked<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off);
       else
-        Simd::blendMasked<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off,
-                                      a2->v + off);
+        Simd::blendMasked<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off);
     } else if constexpr (kMode == kUniform) {
       if constexpr (kReference)
-        Simd::Reference::blendUniform<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off,
-                                                  x2->v + off, a2->v + off, 0.4f);
+        Simd::Reference::blendUniform<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off,
+                                                  0.4f);
       else
-        Simd::blendUniform<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off,
-                                       a2->v + off, 0.4f);
+        Simd::blendUniform<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off, 0.4f);
     } else {
       if constexpr (kReference)
-        Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off,
-                                                        x2->v + off, a2->v + off, 0.6f);
+        Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off,
+                                                        a2->v + off, 0.6f);
       else
-        Simd::blendMaskedOpacity<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off,
-                                             x2->v + off, a2->v + off, 0.6f);
+        Simd::blendMaskedOpacity<D, B, S, M>(kRun, d->v + off, x1->v + off, a1->v + off, x2->v + off, a2->v + off,
+                                             0.6f);
     }
     benchmark::ClobberMemory();
   }

@@ -91,9 +91,15 @@ void launcherFile(benchmark::State& state, Work work) {
   std::remove(out.c_str());
 }
 
-void BM_LauncherRead(benchmark::State& s) { launcherFile(s, Work::Read); }
-void BM_LauncherWrite(benchmark::State& s) { launcherFile(s, Work::Write); }
-void BM_LauncherReadWrite(benchmark::State& s) { launcherFile(s, Work::ReadWrite); }
+void BM_LauncherRead(benchmark::State& s) {
+  launcherFile(s, Work::Read);
+}
+void BM_LauncherWrite(benchmark::State& s) {
+  launcherFile(s, Work::Write);
+}
+void BM_LauncherReadWrite(benchmark::State& s) {
+  launcherFile(s, Work::ReadWrite);
+}
 
 #define LAUNCHER_ROW(f) \
   BENCHMARK(f)->ArgName("bits")->Arg(8)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
@@ -104,8 +110,10 @@ LAUNCHER_ROW(BM_LauncherReadWrite);
 // The made images go with the process.
 struct Cleanup {
   ~Cleanup() {
-    if (!std::getenv("BRISEL_BENCH_TIFF8")) std::remove(("/tmp/brisel-launcher-bench-" + std::to_string(getpid()) + "-8.tif").c_str());
-    if (!std::getenv("BRISEL_BENCH_TIFF16")) std::remove(("/tmp/brisel-launcher-bench-" + std::to_string(getpid()) + "-16.tif").c_str());
+    if (!std::getenv("BRISEL_BENCH_TIFF8"))
+      std::remove(("/tmp/brisel-launcher-bench-" + std::to_string(getpid()) + "-8.tif").c_str());
+    if (!std::getenv("BRISEL_BENCH_TIFF16"))
+      std::remove(("/tmp/brisel-launcher-bench-" + std::to_string(getpid()) + "-16.tif").c_str());
   }
 } cleanup;
 

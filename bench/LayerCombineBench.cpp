@@ -41,7 +41,8 @@ void randomise(DataChannel& c, unsigned seed) {
   for (uint32_t t = 0; t < c.tileCount(); ++t) {
     DataChannel::TileReadWrite w(c, t, 0);
     if (c.type() == -3) {
-      for (uint32_t k = 0; k < Tavro::DataStorage::Detail::kTileElements; ++k) w.as<float>()[k] = float(rng() % 1000) / 1000.0f;
+      for (uint32_t k = 0; k < Tavro::DataStorage::Detail::kTileElements; ++k)
+        w.as<float>()[k] = float(rng() % 1000) / 1000.0f;
     } else {
       for (uint32_t k = 0; k < Tavro::DataStorage::Detail::kTileElements; ++k) w.as<uint8_t>()[k] = uint8_t(rng());
     }
@@ -73,8 +74,7 @@ void BM_CombineNormal(benchmark::State& state) {
     c.Combine(dst, region, kRgba, source, source.channel(kAlphaId), &zero, true, &cache);
     benchmark::ClobberMemory();
   }
-  state.counters["MB/s"] =
-      benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] = benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CombineNormal)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -83,11 +83,7 @@ void BM_CombineNormalLanes(benchmark::State& state) {
   BM_CombineNormal(state);
   Tavro::DataStorage::Simd::limitLaneBits(512);
 }
-BENCHMARK(BM_CombineNormalLanes)
-    ->Args({50, 256})
-    ->Args({100, 256})
-    ->Args({100, 128})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombineNormalLanes)->Args({50, 256})->Args({100, 256})->Args({100, 128})->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyOfTheBytesWritten(benchmark::State& state) {
   std::vector<uint8_t> from(size_t(4) * kSize * kSize, 7), to(from.size());
@@ -95,16 +91,14 @@ void BM_MemcpyOfTheBytesWritten(benchmark::State& state) {
     std::memcpy(to.data(), from.data(), from.size());
     benchmark::ClobberMemory();
   }
-  state.counters["MB/s"] =
-      benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] = benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MemcpyOfTheBytesWritten)->Unit(benchmark::kMillisecond);
 
 #ifdef BRISEL_HAVE_PIXMAN
 void BM_PixmanOver(benchmark::State& state) {
   BenchPeers::timePixmanOver(state, kSize, 0xFF000000u);
-  state.counters["MB/s"] =
-      benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] = benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMillisecond);
 #endif
@@ -122,8 +116,7 @@ void BM_BlendIf(benchmark::State& state) {
     Detail::ApplyBlendIf(f, &alpha, region, layer, {0, 0}, under, {0, 0});
     benchmark::ClobberMemory();
   }
-  state.counters["GB/s"] =
-      benchmark::Counter(4.0 * kSize * kSize / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["GB/s"] = benchmark::Counter(4.0 * kSize * kSize / 1e9, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BlendIf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -133,14 +126,15 @@ void BM_HuePass(benchmark::State& state) {
   const PixelPlane backdrop = randomPlane(Tavro::DataStorage::kRgbBits, type, kPass, 60);
   const PixelPlane source = randomPlane(Tavro::DataStorage::kRgbBits, type, kPass, 70);
   WorkingPlaneCache cache;
-  PixelPlane* x3 = WorkingPlane(cache, QStringLiteral("CmbFn_HSL"), -3, QSize(kPass, kPass), Tavro::DataStorage::kRgbBits, true);
+  PixelPlane* x3 =
+      WorkingPlane(cache, QStringLiteral("CmbFn_HSL"), -3, QSize(kPass, kPass), Tavro::DataStorage::kRgbBits, true);
   const Tavro::Detail::Region region = whole(kPass);
   for (auto _ : state) {
     Combiner::HuePass(Combiner::Model::Rgb, type, *x3, region, backdrop, source);
     benchmark::ClobberMemory();
   }
-  state.counters["ns/px"] = benchmark::Counter(double(kPass) * kPass, benchmark::Counter::kIsIterationInvariantRate |
-                                                                             benchmark::Counter::kInvert);
+  state.counters["ns/px"] = benchmark::Counter(
+      double(kPass) * kPass, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HuePass)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
 

@@ -12,7 +12,6 @@
 #include <random>
 #include <vector>
 
-
 namespace {
 
 using namespace Tavro::Document;

@@ -70,8 +70,10 @@ void BM_Eval(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kPixels; ++i) {
       const uint16_t* in = c.input.data() + i * c.inputs;
-      if (Ours) c.lut->evaluate(in, out);
-      else cmsPipelineEval16(in, out, c.pipeline);
+      if (Ours)
+        c.lut->evaluate(in, out);
+      else
+        cmsPipelineEval16(in, out, c.pipeline);
       benchmark::DoNotOptimize(out);
     }
   }

@@ -57,7 +57,9 @@ const std::vector<uint8_t>& rows(int bits) {
   return out;
 }
 
-size_t rowBytes(int bits) { return size_t(kWidth) * 3 * size_t(bits / 8); }
+size_t rowBytes(int bits) {
+  return size_t(kWidth) * 3 * size_t(bits / 8);
+}
 
 void BM_LzwOurs(benchmark::State& state) {
   const int bits = int(state.range(0));

@@ -32,7 +32,9 @@
 
 namespace {
 
-QApplication* application() { return Tavro::Bench::paintApplication("bench_ModernStyleBench"); }
+QApplication* application() {
+  return Tavro::Bench::paintApplication("bench_ModernStyleBench");
+}
 
 std::unique_ptr<QWidget> window(int rows) {
   auto w = std::make_unique<QWidget>();
@@ -63,8 +65,7 @@ std::unique_ptr<QWidget> window(int rows) {
 
 void install(const QString& name, double scale = 1.0) {
   QStyle* style = name == QLatin1String("Fusion") ? QStyleFactory::create(name) : Tavro::Style::createStyle(name);
-  if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style))
-    own->setScale(scale);
+  if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style)) own->setScale(scale);
   QApplication::setPalette(style->standardPalette());
   QApplication::setStyle(style);
 }

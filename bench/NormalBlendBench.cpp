@@ -49,8 +49,8 @@ DataChannel& channel(int which) {
 }
 
 void rate(benchmark::State& state) {
-  state.counters["Mpix/s"] = benchmark::Counter(double(kSize) * kSize * double(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+  state.counters["Mpix/s"] =
+      benchmark::Counter(double(kSize) * kSize * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
 void BM_Memcpy8k(benchmark::State& state) {
@@ -77,8 +77,12 @@ void blend(benchmark::State& state, int offset) {
   rate(state);
 }
 
-void BM_NormalBlend8k(benchmark::State& state) { blend(state, 0); }
-void BM_NormalBlend8kSplit(benchmark::State& state) { blend(state, 1); }
+void BM_NormalBlend8k(benchmark::State& state) {
+  blend(state, 0);
+}
+void BM_NormalBlend8kSplit(benchmark::State& state) {
+  blend(state, 1);
+}
 
 #ifdef BRISEL_HAVE_PIXMAN
 void BM_PixmanOver8k(benchmark::State& state) {

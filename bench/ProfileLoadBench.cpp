@@ -24,7 +24,8 @@ struct Corpus {
     QDirIterator it(QStringLiteral("/usr/share/color/icc"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString f = it.next();
-      if (!f.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive) && !f.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive))
+      if (!f.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive) &&
+          !f.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive))
         continue;
       QFile file(f);
       if (!file.open(QIODevice::ReadOnly)) continue;
@@ -67,9 +68,9 @@ void BM_AllProfiles(benchmark::State& state) {
   for (auto _ : state)
     for (const QByteArray& b : c) Load(b);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.size()));
-  state.counters["us_per_profile"] = benchmark::Counter(static_cast<double>(c.size()) * 1e-6,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  state.counters["us_per_profile"] =
+      benchmark::Counter(static_cast<double>(c.size()) * 1e-6,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 template <void (*Load)(const QByteArray&), bool Large>
@@ -90,7 +91,11 @@ BENCHMARK(BM_AllProfiles<openLcms>)->Name("AllProfiles/lcms_open")->Unit(benchma
 BENCHMARK(BM_AllProfiles<openLcmsAndReadTags>)->Name("AllProfiles/lcms_open_read_tags")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneProfile<loadOurs, false>)->Name("sRGB_matrix_shaper/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneProfile<openLcms, false>)->Name("sRGB_matrix_shaper/lcms_open")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OneProfile<openLcmsAndReadTags, false>)->Name("sRGB_matrix_shaper/lcms_open_read_tags")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneProfile<openLcmsAndReadTags, false>)
+    ->Name("sRGB_matrix_shaper/lcms_open_read_tags")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneProfile<loadOurs, true>)->Name("ITULab_430KB_lut/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneProfile<openLcms, true>)->Name("ITULab_430KB_lut/lcms_open")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OneProfile<openLcmsAndReadTags, true>)->Name("ITULab_430KB_lut/lcms_open_read_tags")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneProfile<openLcmsAndReadTags, true>)
+    ->Name("ITULab_430KB_lut/lcms_open_read_tags")
+    ->Unit(benchmark::kMicrosecond);

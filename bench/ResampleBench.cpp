@@ -71,8 +71,16 @@ void BM_MemcpyDestination(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MemcpyDestination)->Name("memcpy/destination/percent")->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Rescale, bicubic, true)->Name("rescalePlane/bicubic/percent")->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Rescale, bilinear, false)->Name("rescalePlane/bilinear/percent")->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rescale, bicubic, true)
+    ->Name("rescalePlane/bicubic/percent")
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rescale, bilinear, false)
+    ->Name("rescalePlane/bilinear/percent")
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CubicRescale)->Name("rescaleBSpline/percent")->Arg(50)->Arg(200)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -96,8 +96,7 @@ BENCHMARK(BM_GuidedFilter)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_GuidedFilterOpenCV(benchmark::State& state) {
   Image& im = Image::get();
   cv::Mat guide(kHeight, kWidth, CV_32F), src(kHeight, kWidth, CV_32FC3), dst;
-  Tavro::DataStorage::getData(*im.yuv.channel(kChannelY), Rect(0, 0, kWidth, kHeight), guide.ptr<float>(),
-                              kWidth * 4);
+  Tavro::DataStorage::getData(*im.yuv.channel(kChannelY), Rect(0, 0, kWidth, kHeight), guide.ptr<float>(), kWidth * 4);
   std::vector<uint8_t> c(size_t(kWidth) * kHeight);
   for (int k = 0; k < 3; ++k) {
     Tavro::DataStorage::getData(*im.rgb.channel(2 + k), Rect(0, 0, kWidth, kHeight), c.data(), kWidth);
@@ -120,8 +119,8 @@ void BM_MakeBlurViaGuided(benchmark::State& state) {
   for (auto _ : state) {
     PixelPlane A(0x1Cu, -3, kWidth, kHeight), B(0x1Cu, -3, kWidth, kHeight), C(0x1Cu, -3, kWidth, kHeight);
     DataChannel D(kWidth, kHeight, -3);
-    MakeBlurViaGuided(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, true, im.rgb, *im.yuv.channel(kChannelY), A, B,
-                      C, D, nullptr);
+    MakeBlurViaGuided(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, true, im.rgb, *im.yuv.channel(kChannelY), A, B, C,
+                      D, nullptr);
     benchmark::DoNotOptimize(C.channel(2));
   }
   report(state);
@@ -155,8 +154,8 @@ void BM_CopyImage(benchmark::State& state) {
   Image& im = Image::get();
   std::vector<uint8_t> a(size_t(kWidth) * kHeight * 3), b(a.size());
   for (int k = 0; k < 3; ++k)
-    Tavro::DataStorage::getData(*im.rgb.channel(2 + k), Rect(0, 0, kWidth, kHeight), a.data() + size_t(k) * kWidth * kHeight,
-                                kWidth);
+    Tavro::DataStorage::getData(*im.rgb.channel(2 + k), Rect(0, 0, kWidth, kHeight),
+                                a.data() + size_t(k) * kWidth * kHeight, kWidth);
   for (auto _ : state) {
     std::memcpy(b.data(), a.data(), a.size());
     benchmark::DoNotOptimize(b.data());

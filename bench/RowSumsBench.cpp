@@ -133,8 +133,8 @@ void BM_RowSumsPair(benchmark::State& state) {
   float sumsA[kSumRows], sumsB[kSumRows];
   for (auto _ : state) {
     if (pair) {
-      runningRowSumsPiecePair(a.data(), b.data(), kWidth, outA.data(), outB.data(), kWidth, kWidth, kSumRows, 100, 0,
-                              0, kWidth, 0, kWidth, 8, 8, 4000, sumsA, sumsB);
+      runningRowSumsPiecePair(a.data(), b.data(), kWidth, outA.data(), outB.data(), kWidth, kWidth, kSumRows, 100, 0, 0,
+                              kWidth, 0, kWidth, 8, 8, 4000, sumsA, sumsB);
     } else {
       runningRowSumsPiece(a.data(), kWidth, outA.data(), kWidth, kWidth, kSumRows, 100, 0, 0, kWidth, 0, kWidth, 8, 8,
                           4000, sumsA);
@@ -178,9 +178,7 @@ void BM_OneValueAcross(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ColumnSteps)
-    ->ArgNames({"lanes", "products"})
-    ->ArgsProduct({{0, 128, 256}, {0, 1}});
+BENCHMARK(BM_ColumnSteps)->ArgNames({"lanes", "products"})->ArgsProduct({{0, 128, 256}, {0, 1}});
 BENCHMARK(BM_GuidedColumnSteps)->ArgNames({"lanes", "fused"})->ArgsProduct({{128, 256}, {0, 1}});
 BENCHMARK(BM_RowSums)->ArgName("lanes")->Arg(0)->Arg(128);
 BENCHMARK(BM_RowSumsPair)->ArgNames({"lanes", "pair"})->ArgsProduct({{128}, {0, 1}});

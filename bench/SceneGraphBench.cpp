@@ -14,7 +14,6 @@
 #include "document/scenegraph/cSceneGraph.h"
 #include "storage/TileGrid.h"
 
-
 #include <QCoreApplication>
 
 #include <cstring>
@@ -25,8 +24,8 @@ namespace {
 
 using namespace Tavro::Document;
 using Tavro::DataStorage::DataChannel;
-using Tavro::DataStorage::PixelPlane;
 using Tavro::DataStorage::kAlphaId;
+using Tavro::DataStorage::PixelPlane;
 using Tavro::Document::Detail::cSceneGraph;
 
 constexpr int kW = 6000, kH = 4000, kLayers = 20;
@@ -127,7 +126,8 @@ void BM_EditOneTileToValidated(benchmark::State& state) {
     graph.Validate(Detail::kValidateNowLevel0);
     state.PauseTiming();
     for (const auto& r : graph.reportedPasses)
-      for (const auto& x : r) tiles += double(x.width()) * x.height() / double(Tavro::DataStorage::Detail::kTileElements);
+      for (const auto& x : r)
+        tiles += double(x.width()) * x.height() / double(Tavro::DataStorage::Detail::kTileElements);
     current = next;
     state.ResumeTiming();
   }
@@ -165,7 +165,8 @@ void BM_ReferenceLoop(benchmark::State& state) {
   std::vector<Flat> flat;
   for (std::size_t i = 0; i < s.planes.size(); ++i) {
     const PixelPlane& p = *s.planes[i];
-    Flat f{p.width(), p.height(), s.origins[i], s.opacities[i], std::vector<uint8_t>(std::size_t(p.width()) * p.height() * 4)};
+    Flat f{p.width(), p.height(), s.origins[i], s.opacities[i],
+           std::vector<uint8_t>(std::size_t(p.width()) * p.height() * 4)};
     for (uint32_t t = 0; t < p.channel(2)->tileCount(); ++t) {
       const auto r = p.channel(2)->tileRect(t);
       for (int k = 0; k < 4; ++k) {
@@ -173,7 +174,8 @@ void BM_ReferenceLoop(benchmark::State& state) {
         const auto* src = static_cast<const uint8_t*>(ro.data());
         for (int y = r.top; y < r.bottom; ++y)
           for (int x = r.left; x < r.right; ++x)
-            f.px[(std::size_t(y) * f.w + x) * 4 + k] = src ? src[(y - r.top) * Tavro::DataStorage::Detail::kTileSize + x - r.left] : 255;
+            f.px[(std::size_t(y) * f.w + x) * 4 + k] =
+                src ? src[(y - r.top) * Tavro::DataStorage::Detail::kTileSize + x - r.left] : 255;
       }
     }
     flat.push_back(std::move(f));

@@ -20,8 +20,7 @@ namespace {
 using Tavro::MT::ScratchBuffer;
 
 constexpr std::size_t kWidth = 6000;
-const std::size_t kFloats[] = {8 * 64 * kWidth, 8 * 64 * kWidth, 6 * 64 * kWidth, 6 * 64 * kWidth,
-                               6 * 280 * kWidth};
+const std::size_t kFloats[] = {8 * 64 * kWidth, 8 * 64 * kWidth, 6 * 64 * kWidth, 6 * 64 * kWidth, 6 * 280 * kWidth};
 
 struct FromScratch {
   static constexpr bool kTrim = false;

@@ -9,7 +9,6 @@
 #include "document/WorkSpace.h"
 #include "document/layers/ShapesLayer.h"
 
-
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -23,13 +22,14 @@ constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 constexpr double kFrameSeconds = 0.016;
 
-QApplication* application() { return Tavro::Bench::paintApplication("bench_ShapesPanelBench"); }
+QApplication* application() {
+  return Tavro::Bench::paintApplication("bench_ShapesPanelBench");
+}
 
 Shape_Elements::ptr_t rectList(double l, double t, double r, double b) {
   Shape_Elements::ptr_t list(new Shape_Elements);
   const QPointF pts[] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
-  for (int i = 0; i < 5; ++i)
-    list->points.push_back({pts[i].x(), pts[i].y(), i == 0 ? 0u : 1u});
+  for (int i = 0; i < 5; ++i) list->points.push_back({pts[i].x(), pts[i].y(), i == 0 ? 0u : 1u});
   list->elementFlags |= Shape_Elements::kWinding;
   list->SetChanged(true);
   return list;

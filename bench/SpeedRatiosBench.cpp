@@ -75,8 +75,8 @@ double secondsOf(Clock c, const std::function<void()>& f) {
 
 // Times both sides in alternation (so drift in the machine's load falls on
 // both alike) and keeps the best pass of each.
-void compare(benchmark::State& state, Clock clock, const std::function<void()>& ours,
-             const std::function<void()>& ref, int64_t bytes) {
+void compare(benchmark::State& state, Clock clock, const std::function<void()>& ours, const std::function<void()>& ref,
+             int64_t bytes) {
   double bestOurs = 1e30, bestRef = 1e30;
   ours();  // warm caches and first-touch pages outside the timing
   ref();
@@ -113,9 +113,19 @@ void hostExchange(benchmark::State& state, HostWork work) {
   if (!ok) state.SkipWithError("exchange failed");
 }
 
-void BM_HostFetch(benchmark::State& state) { hostExchange(state, HostWork::Fetch); }
-void BM_HostPut(benchmark::State& state) { hostExchange(state, HostWork::Send); }
-BENCHMARK(BM_HostFetch)->ArgName("bytes")->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_HostFetch(benchmark::State& state) {
+  hostExchange(state, HostWork::Fetch);
+}
+void BM_HostPut(benchmark::State& state) {
+  hostExchange(state, HostWork::Send);
+}
+BENCHMARK(BM_HostFetch)
+    ->ArgName("bytes")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_HostPut)->ArgName("bytes")->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- 8-bit RGB colour transform ---------------------------------------------

@@ -30,7 +30,9 @@
 
 namespace {
 
-QApplication* application() { return Tavro::Bench::paintApplication("bench_StyleBench"); }
+QApplication* application() {
+  return Tavro::Bench::paintApplication("bench_StyleBench");
+}
 
 // Rows of stock widgets, count of each kind per row.
 std::unique_ptr<QWidget> window(int rows) {
@@ -91,7 +93,8 @@ void BM_SetApplicationStyle(benchmark::State& state) {
   w->show();
   bool dark = false;
   for (auto _ : state) {
-    Tavro::Style::setApplicationStyle(Tavro::Style::createStyle(dark ? QStringLiteral("DarkStyle") : QStringLiteral("TavroStyle")), 1.0);
+    Tavro::Style::setApplicationStyle(
+        Tavro::Style::createStyle(dark ? QStringLiteral("DarkStyle") : QStringLiteral("TavroStyle")), 1.0);
     dark = !dark;
   }
   install(QStringLiteral("Fusion"));
@@ -103,8 +106,7 @@ void BM_QtSetStyleFusion(benchmark::State& state) {
   install(QStringLiteral("Fusion"));
   auto w = window(30);
   w->show();
-  for (auto _ : state)
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (auto _ : state) QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 BENCHMARK(BM_QtSetStyleFusion)->Unit(benchmark::kMillisecond);
 

@@ -22,8 +22,8 @@ using Tavro::DataStorage::Detail::freeTileData;
 using Tavro::DataStorage::Detail::trimTilePool;
 
 // 6000 x 4000 in tiles
-constexpr std::size_t kPlaneTiles =
-    std::size_t(Tavro::DataStorage::TileGrid::tilesFor(6000)) * Tavro::DataStorage::TileGrid::tilesFor(4000);
+constexpr std::size_t kPlaneTiles = std::size_t(Tavro::DataStorage::TileGrid::tilesFor(6000)) *
+                                    Tavro::DataStorage::TileGrid::tilesFor(4000);
 
 struct FromPool {
   static constexpr bool kTrim = false;
@@ -90,6 +90,23 @@ void BM_TakeAndGive(benchmark::State& state) {
 
 BENCHMARK_TEMPLATE(BM_TakeAndGive, FromPool)->Arg(4)->Threads(1)->Threads(6)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_TakeAndGive, FromHeap)->Arg(4)->Threads(1)->Threads(6)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromPool)->Arg(1)->Arg(4)->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromPoolCold)->Arg(1)->Arg(4)->Threads(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromHeap)->Arg(1)->Arg(4)->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromPool)
+    ->Arg(1)
+    ->Arg(4)
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromPoolCold)
+    ->Arg(1)
+    ->Arg(4)
+    ->Threads(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromHeap)
+    ->Arg(1)
+    ->Arg(4)
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

@@ -53,8 +53,12 @@ void BM_EnterTilesOfOneChannel(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(entries));
 }
 
-void BM_ReaderEntries(benchmark::State& state) { BM_EnterTilesOfOneChannel<DataChannel::TileReadOnly>(state); }
-void BM_WriterEntries(benchmark::State& state) { BM_EnterTilesOfOneChannel<DataChannel::TileReadWrite>(state); }
+void BM_ReaderEntries(benchmark::State& state) {
+  BM_EnterTilesOfOneChannel<DataChannel::TileReadOnly>(state);
+}
+void BM_WriterEntries(benchmark::State& state) {
+  BM_EnterTilesOfOneChannel<DataChannel::TileReadWrite>(state);
+}
 
 BENCHMARK(BM_ReaderEntries)->Threads(1)->Threads(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriterEntries)->Threads(1)->Threads(8)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -20,28 +20,27 @@ constexpr int kSide = 8192;
 DAffineTransform mapFor(int which) {
   DAffineTransform m;
   switch (which) {
-    case 1: {  // 30 degrees about the centre
-      const double a = 30.0 * M_PI / 180.0, c = std::cos(a), s = std::sin(a), h = kSide / 2.0;
-      m.m[0] = c;
-      m.m[1] = s;
-      m.m[3] = -s;
-      m.m[4] = c;
-      m.m[6] = h - c * h + s * h;
-      m.m[7] = h - s * h - c * h;
-      break;
-    }
-    case 2:  // enlarge twice
-      m = DAffineTransform::scale(0.5, 0.5);
-      break;
-    case 3:  // shrink to a quarter
-      m = DAffineTransform::scale(4.0, 4.0);
-      break;
-    case 4:  // mild perspective
-      m.m[2] = 2e-5;
-      m.m[5] = 1e-5;
-      break;
-    default:
-      break;
+  case 1: {  // 30 degrees about the centre
+    const double a = 30.0 * M_PI / 180.0, c = std::cos(a), s = std::sin(a), h = kSide / 2.0;
+    m.m[0] = c;
+    m.m[1] = s;
+    m.m[3] = -s;
+    m.m[4] = c;
+    m.m[6] = h - c * h + s * h;
+    m.m[7] = h - s * h - c * h;
+    break;
+  }
+  case 2:  // enlarge twice
+    m = DAffineTransform::scale(0.5, 0.5);
+    break;
+  case 3:  // shrink to a quarter
+    m = DAffineTransform::scale(4.0, 4.0);
+    break;
+  case 4:  // mild perspective
+    m.m[2] = 2e-5;
+    m.m[5] = 1e-5;
+    break;
+  default: break;
   }
   return m;
 }

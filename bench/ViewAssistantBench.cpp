@@ -24,7 +24,9 @@ constexpr int kWidth = 4000, kHeight = 3000;
 constexpr int kGuidelines = 100;
 constexpr int kObjects = 1000;
 
-QApplication* app() { return Tavro::Bench::glApplication(); }
+QApplication* app() {
+  return Tavro::Bench::glApplication();
+}
 
 struct Scene {
   Scene() {
@@ -53,8 +55,7 @@ struct Scene {
     a->SetGuidelinesShown(true);
     a->SetGuidelines(guides);
     std::vector<DRect> rects(kObjects);
-    for (int i = 0; i < kObjects; ++i)
-      rects[i] = DRect(i * 3.7, i * 2.9, i * 3.7 + 50 + i % 17, i * 2.9 + 40 + i % 13);
+    for (int i = 0; i < kObjects; ++i) rects[i] = DRect(i * 3.7, i * 2.9, i * 3.7 + 50 + i % 17, i * 2.9 + 40 + i % 13);
     a->SetSnapRects(rects);
   }
   void Zoom(double z) {
@@ -109,7 +110,8 @@ void BM_SnapObjects(benchmark::State& state) {
   int32_t axes[2];
   double x = 1000;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(a->Snap(DPoint{x, 1500}, axes, InternalAssistant::kSnapObjects | InternalAssistant::kSnapImage));
+    benchmark::DoNotOptimize(
+        a->Snap(DPoint{x, 1500}, axes, InternalAssistant::kSnapObjects | InternalAssistant::kSnapImage));
     x += 0.37;
     if (x > 3000) x = 1000;
   }

@@ -38,7 +38,9 @@ using Rect = Tavro::Detail::RectT<int>;
 constexpr int kImageW = 6000, kImageH = 4000;
 constexpr int kViewW = 1920, kViewH = 1080;
 
-QApplication* app() { return Tavro::Bench::glApplication(); }
+QApplication* app() {
+  return Tavro::Bench::glApplication();
+}
 
 uint8_t noise(std::size_t i) {
   return uint8_t((i * 2654435761u) >> 24);
@@ -206,10 +208,10 @@ FramedView& framedView() {
     r.frame->SetDrawStyle(8);
     r.frame->AddArea(false, true, 1, 0, 0, w - 1, h - 1);
     r.frame->SetDrawStyle(9);
-    const DPoint marks[16] = {{-2, ch},        {-2, -2},        {-2, -2},        {cw, -2},
-                              {w - cw, -2},    {w + 1, -2},     {w + 1, -2},     {w + 1, ch},
-                              {w + 1, h - ch}, {w + 1, h + 1},  {w + 1, h + 1},  {w - cw, h + 1},
-                              {cw, h + 1},     {-2, h + 1},     {-2, h + 1},     {-2, h - ch}};
+    const DPoint marks[16] = {{-2, ch},        {-2, -2},       {-2, -2},       {cw, -2},
+                              {w - cw, -2},    {w + 1, -2},    {w + 1, -2},    {w + 1, ch},
+                              {w + 1, h - ch}, {w + 1, h + 1}, {w + 1, h + 1}, {w - cw, h + 1},
+                              {cw, h + 1},     {-2, h + 1},    {-2, h + 1},    {-2, h - ch}};
     r.frame->AddLines(marks, 16, true, 2);
     r.frame->UpdateBounds();
     r.viewport->ConnectDecoration(r.frame);

@@ -49,8 +49,7 @@ QApplication* application() {
 void paintLoop(benchmark::State& state, QWidget* w, const QSize& size) {
   w->resize(size);
   w->ensurePolished();
-  if (w->layout())
-    w->layout()->activate();
+  if (w->layout()) w->layout()->activate();
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     image.fill(Qt::transparent);
@@ -120,8 +119,7 @@ template <class Bar>
 void tabBarLoop(benchmark::State& state) {
   application();
   Bar bar;
-  for (const char* t : {"Layers", "Channels", "History", "Navigator"})
-    bar.addTab(QString::fromLatin1(t));
+  for (const char* t : {"Layers", "Channels", "History", "Navigator"}) bar.addTab(QString::fromLatin1(t));
   paintLoop(state, &bar, QSize(400, bar.sizeHint().height()));
 }
 
@@ -141,12 +139,10 @@ template <class Bar>
 void tabHintLoop(benchmark::State& state) {
   application();
   Bar bar;
-  for (const char* t : {"Layers", "Channels", "History", "Navigator"})
-    bar.addTab(QString::fromLatin1(t));
+  for (const char* t : {"Layers", "Channels", "History", "Navigator"}) bar.addTab(QString::fromLatin1(t));
   for (auto _ : state) {
     int total = 0;
-    for (int i = 0; i < bar.count(); ++i)
-      total += bar.tabRect(i).width() + bar.minimumSizeHint().width();
+    for (int i = 0; i < bar.count(); ++i) total += bar.tabRect(i).width() + bar.minimumSizeHint().width();
     bar.setTabText(0, total % 2 ? QStringLiteral("Layers") : QStringLiteral("Layer"));
     benchmark::DoNotOptimize(total);
   }

@@ -21,7 +21,9 @@ QString nameWithBlank(const sxyY* white) {
   return n.isEmpty() ? QString() : n + QLatin1Char(' ');
 }
 
-cLUT passThroughLut() { return cLUT(0, 3, 3, false); }
+cLUT passThroughLut() {
+  return cLUT(0, 3, 3, false);
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ cProfile::ptr_t createRGBProfile(const sxyY* white, const sPrimaries* primaries,
     p->setCurveTag(iccSig("gTRC"), curves[1]);
     p->setCurveTag(iccSig("bTRC"), curves[2]);
   }
-  if (white && primaries) p->setChromaticityTag(iccSig("chrm"), sChromaticities{{primaries->red, primaries->green, primaries->blue}});
+  if (white && primaries)
+    p->setChromaticityTag(iccSig("chrm"), sChromaticities{{primaries->red, primaries->green, primaries->blue}});
   return p;
 }
 

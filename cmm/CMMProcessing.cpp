@@ -55,10 +55,10 @@ CMM::cProcessing* createStaticProcessing(uint32_t src, uint32_t dst, const CMM::
   if (dst == CMM::Word::kDisplayBGRA || dst == CMM::Word::kDisplayBGR) return createDisplayPair(src, dst, xf);
   if (tFloatWords::contains(src)) return createFloatPair(src, dst, xf);
   switch (CMM::Word::colorSpace(src)) {
-    case kCsLab: return createIntegerFromLab(src, dst, xf);
-    case kCsGray: return createIntegerFromGray(src, dst, xf);
-    case kCsRgb: return createIntegerFromRgb(src, dst, xf);
-    case kCsCmyk: return createIntegerFromCmyk(src, dst, xf);
+  case kCsLab: return createIntegerFromLab(src, dst, xf);
+  case kCsGray: return createIntegerFromGray(src, dst, xf);
+  case kCsRgb: return createIntegerFromRgb(src, dst, xf);
+  case kCsCmyk: return createIntegerFromCmyk(src, dst, xf);
   }
   return nullptr;
 }

@@ -26,9 +26,8 @@ struct InputConvDo {
   template <uint32_t W>
   static const uint8_t* unpack(const uint8_t* src, uint16_t* words) {
     constexpr int n = int(CMM::Word::samplesPerPixel(W));
-    return CMM::Detail::unpackPixel<planeKind(W), CMM::Word::orderBits(W), CMM::Word::colorChannels(W) == 1 &&
-                                                                                 planeKind(W) < CMM::Detail::kLab8>(
-        src, words, n);
+    return CMM::Detail::unpackPixel < planeKind(W), CMM::Word::orderBits(W),
+           CMM::Word::colorChannels(W) == 1 && planeKind(W)<CMM::Detail::kLab8>(src, words, n);
   }
 };
 struct OutputConvDo {

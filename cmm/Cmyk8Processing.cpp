@@ -82,8 +82,7 @@ cCmyk8Processing::cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst)
       m_grid[i * kCellNodeSamples + size_t(blueFirst ? 2 - k : k)] = clut[i * kOutputs + size_t(k)];
 }
 
-[[gnu::always_inline]] inline uint32_t cCmyk8Processing::convert(uint32_t c, uint32_t m, uint32_t y,
-                                                                 uint32_t k) const {
+[[gnu::always_inline]] inline uint32_t cCmyk8Processing::convert(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const {
   const uint16_t* first = m_grid.data() + m_offset[0][c] + m_offset[1][m] + m_offset[2][y] + m_offset[3][k];
   // Both layers share the tetrahedron: only the cyan position differs.
   Detail::sCell cell = Detail::cellOf(first, m_key[0][m], m_key[1][y], m_key[2][k]);

@@ -6,11 +6,11 @@ namespace Tavro::CMM {
 
 int channelsOf(uint32_t cs) {
   switch (cs) {
-    case iccSig("GRAY"): return 1;
-    case iccSig("2CLR"): return 2;
-    case iccSig("CMYK"):
-    case iccSig("LuvK"):
-    case iccSig("4CLR"): return 4;
+  case iccSig("GRAY"): return 1;
+  case iccSig("2CLR"): return 2;
+  case iccSig("CMYK"):
+  case iccSig("LuvK"):
+  case iccSig("4CLR"): return 4;
   }
   auto digit = [](uint32_t c) -> int {
     if (c >= '5' && c <= '9') return int(c - '0');

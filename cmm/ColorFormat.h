@@ -12,14 +12,30 @@ constexpr uint32_t kLastFirst = 0x800;  // the last logical sample stored first
 constexpr uint32_t kUnsupported = 0x1000;
 constexpr uint32_t kFlavor = 0x2000;
 
-constexpr uint32_t sampleSize(uint32_t w) { return w & 7u; }
-constexpr uint32_t colorChannels(uint32_t w) { return (w >> 3) & 15u; }
-constexpr uint32_t extraChannels(uint32_t w) { return (w >> 7) & 7u; }
-constexpr uint32_t colorSpace(uint32_t w) { return (w >> 16) & 31u; }
-constexpr uint32_t orderBits(uint32_t w) { return w & (kReverse | kLastFirst); }
-constexpr uint32_t bytesPerSample(uint32_t w) { return sampleSize(w) == 0 ? 4u : sampleSize(w); }
-constexpr uint32_t samplesPerPixel(uint32_t w) { return colorChannels(w) + extraChannels(w); }
-constexpr uint32_t pixelBytes(uint32_t w) { return bytesPerSample(w) * samplesPerPixel(w); }
+constexpr uint32_t sampleSize(uint32_t w) {
+  return w & 7u;
+}
+constexpr uint32_t colorChannels(uint32_t w) {
+  return (w >> 3) & 15u;
+}
+constexpr uint32_t extraChannels(uint32_t w) {
+  return (w >> 7) & 7u;
+}
+constexpr uint32_t colorSpace(uint32_t w) {
+  return (w >> 16) & 31u;
+}
+constexpr uint32_t orderBits(uint32_t w) {
+  return w & (kReverse | kLastFirst);
+}
+constexpr uint32_t bytesPerSample(uint32_t w) {
+  return sampleSize(w) == 0 ? 4u : sampleSize(w);
+}
+constexpr uint32_t samplesPerPixel(uint32_t w) {
+  return colorChannels(w) + extraChannels(w);
+}
+constexpr uint32_t pixelBytes(uint32_t w) {
+  return bytesPerSample(w) * samplesPerPixel(w);
+}
 
 constexpr uint32_t kCsLab = 4, kCsGray = 5, kCsRgb = 6, kCsCmyk = 8;
 
@@ -27,7 +43,9 @@ constexpr uint32_t kCsLab = 4, kCsGray = 5, kCsRgb = 6, kCsCmyk = 8;
 constexpr uint32_t make(uint32_t cs, uint32_t colours, uint32_t extras, uint32_t size) {
   return cs * 65536u + extras * 128u + colours * 8u + size;
 }
-constexpr uint32_t coloursOfSpace(uint32_t cs) { return cs == kCsGray ? 1u : cs == kCsCmyk ? 4u : 3u; }
+constexpr uint32_t coloursOfSpace(uint32_t cs) {
+  return cs == kCsGray ? 1u : cs == kCsCmyk ? 4u : 3u;
+}
 constexpr uint32_t canonical(uint32_t cs, uint32_t extras, uint32_t size) {
   return make(cs, coloursOfSpace(cs), extras, size);
 }

@@ -30,7 +30,9 @@ float labG(float t) {
 
 // The callers limit v to the word's range; NaN (from a file's degenerate
 // matrix or white) passes every limit and gives 0.
-uint16_t truncWord(float v) { return std::isnan(v) ? 0 : static_cast<uint16_t>(static_cast<int>(v)); }
+uint16_t truncWord(float v) {
+  return std::isnan(v) ? 0 : static_cast<uint16_t>(static_cast<int>(v));
+}
 
 }  // namespace
 
@@ -41,10 +43,11 @@ double labCubeRoot(double t) {
   int r = e % 3;
   if (r >= 1) r -= 3;
   const double u = std::ldexp(m, r);
-  const double num = (((45.2548339756803 * u + 192.2798368355061) * u + 119.16548242855816) * u +
-                      13.432501390862399) * u + 0.16361612265857542;
-  const double den = (((14.808840932191346 * u + 151.97140510444356) * u + 168.52544141015682) * u +
-                      33.99059413502156) * u + 1.0;
+  const double num = (((45.2548339756803 * u + 192.2798368355061) * u + 119.16548242855816) * u + 13.432501390862399) *
+                         u +
+                     0.16361612265857542;
+  const double den =
+      (((14.808840932191346 * u + 151.97140510444356) * u + 168.52544141015682) * u + 33.99059413502156) * u + 1.0;
   return std::ldexp(num / den, (e - r) / 3);
 }
 
@@ -72,7 +75,9 @@ sxyY xyzToXyY(const sXYZ& c) {
   return {c.X / sum, c.Y / sum, c.Y};
 }
 
-sXYZ xyYToXyz(const sxyY& c) { return {c.x / c.y * c.Y, c.Y, (1.0f - c.x - c.y) / c.y * c.Y}; }
+sXYZ xyYToXyz(const sxyY& c) {
+  return {c.x / c.y * c.Y, c.Y, (1.0f - c.x - c.y) / c.y * c.Y};
+}
 
 sCIELab xyzToLab(const sXYZ& c) {
   if (std::fabs(c.X) <= 1e-6f && std::fabs(c.Y) <= 1e-6f && std::fabs(c.Z) <= 1e-6f) return {0, 0, 0};
@@ -94,9 +99,12 @@ std::array<uint16_t, 3> xyzToEncoded16(const sXYZ& c) {
   if (c.Y < 0.0f) return {0, 0, 0};
   auto enc = [](float v) {
     float s;
-    if (v < 0.0f) s = 0.0f;
-    else if (v > 1.99996f) s = 65534.6875f;
-    else s = v * 32768.0f;
+    if (v < 0.0f)
+      s = 0.0f;
+    else if (v > 1.99996f)
+      s = 65534.6875f;
+    else
+      s = v * 32768.0f;
     return truncWord(s + 0.5f);
   };
   return {enc(c.X), enc(c.Y), enc(c.Z)};
@@ -108,9 +116,12 @@ sXYZ encoded16ToXyz(const uint16_t* v) {
 
 std::array<uint16_t, 3> labToEncoded16(const sCIELab& c) {
   float L;
-  if (c.L < 0.0f) L = 0.0f;
-  else if (c.L > 100.0f) L = 65280.0f;
-  else L = c.L * 652.8f;
+  if (c.L < 0.0f)
+    L = 0.0f;
+  else if (c.L > 100.0f)
+    L = 65280.0f;
+  else
+    L = c.L * 652.8f;
   auto ab = [](float v) {
     if (v < -128.0f) return 0.0f;
     if (v > 127.9961f) return 65535.0f;
@@ -272,8 +283,8 @@ QString whitePointName(const sxyY& white) {
   for (int i = 1; i < 31; ++i) {
     const double di = dist(kIsotemperature[i]);
     if (di / prev < 0.0) {
-      const double mired =
-          kIsotemperature[i - 1].mired + (kIsotemperature[i].mired - kIsotemperature[i - 1].mired) * prev / (prev - di);
+      const double mired = kIsotemperature[i - 1].mired +
+                           (kIsotemperature[i].mired - kIsotemperature[i - 1].mired) * prev / (prev - di);
       const double T = 1e6 / mired;
       if (T > 0.0) return QStringLiteral("%1K").arg(static_cast<long long>(std::floor(T + 0.5)));
       return QString();

@@ -20,51 +20,47 @@ uint16_t roundToWord(double v) {
   return static_cast<uint16_t>(std::floor(v + 0.5));
 }
 
-
 // y = f(x) of the parametric types; single precision throughout.
 float evalParametric(int type, const float* p, float x) {
   const float g = p[0], a = p[1], b = p[2], c = p[3], d = p[4], e = p[5], f = p[6];
   switch (type) {
-    case 1:
-      return std::pow(x, g);
-    case 2:
-      if (x >= -b / a) {
-        const float t = a * x + b;
-        return t > 0.0f ? std::pow(t, g) : 0.0f;
-      }
-      return 0.0f;
-    case 3:
-      if (x >= -b / a) {
-        const float t = a * x + b;
-        return std::pow(t, g) + c;
-      }
-      return c;
-    case 4:
-      if (x < d) return c * x;
-      {
-        const float t = a * x + b;
-        return t > 0.0f ? std::pow(t, g) : 0.0f;
-      }
-    case 5:
-      if (x < d) return c * x + f;
-      return std::pow(a * x + b, g) + e;
-    case -1:
-      return std::pow(x, 1.0f / g);
-    case -2:
-      return std::max(0.0f, (std::pow(x, 1.0f / g) - b) / a);
-    case -3:
-      if (x < c) return -b / a;
-      return std::max(0.0f, (std::pow(x - c, 1.0f / g) - b) / a);
-    case -4: {
-      const float t = std::pow(a * d + b, g);
-      if (x >= t) return (std::pow(x, 1.0f / g) - b) / a;
-      return x / c;
+  case 1: return std::pow(x, g);
+  case 2:
+    if (x >= -b / a) {
+      const float t = a * x + b;
+      return t > 0.0f ? std::pow(t, g) : 0.0f;
     }
-    case -5: {
-      const float t = std::pow(a * d + b, g) + e;
-      if (x >= t) return (std::pow(x - e, 1.0f / g) - b) / a;
-      return (x - f) / c;
+    return 0.0f;
+  case 3:
+    if (x >= -b / a) {
+      const float t = a * x + b;
+      return std::pow(t, g) + c;
     }
+    return c;
+  case 4:
+    if (x < d) return c * x;
+    {
+      const float t = a * x + b;
+      return t > 0.0f ? std::pow(t, g) : 0.0f;
+    }
+  case 5:
+    if (x < d) return c * x + f;
+    return std::pow(a * x + b, g) + e;
+  case -1: return std::pow(x, 1.0f / g);
+  case -2: return std::max(0.0f, (std::pow(x, 1.0f / g) - b) / a);
+  case -3:
+    if (x < c) return -b / a;
+    return std::max(0.0f, (std::pow(x - c, 1.0f / g) - b) / a);
+  case -4: {
+    const float t = std::pow(a * d + b, g);
+    if (x >= t) return (std::pow(x, 1.0f / g) - b) / a;
+    return x / c;
+  }
+  case -5: {
+    const float t = std::pow(a * d + b, g) + e;
+    if (x >= t) return (std::pow(x - e, 1.0f / g) - b) / a;
+    return (x - f) / c;
+  }
   }
   return 0.0f;
 }
@@ -124,15 +120,17 @@ uint32_t curveHash(const sCurve& c) {
   return ~reg;
 }
 
-void updateHash(sCurve& c) { c.hash = curveHash(c); }
+void updateHash(sCurve& c) {
+  c.hash = curveHash(c);
+}
 
 int parametricParamCount(int type) {
   switch (type < 0 ? -type : type) {
-    case 1: return 1;
-    case 2: return 3;
-    case 3: return 4;
-    case 4: return 5;
-    case 5: return 7;
+  case 1: return 1;
+  case 2: return 3;
+  case 3: return 4;
+  case 4: return 5;
+  case 5: return 7;
   }
   return 0;
 }
@@ -155,9 +153,12 @@ bool buildParametric(sCurve& c, int n, int type, const float* params) {
     const float x = static_cast<float>(i) / last;
     const float v = evalParametric(type, c.params, x) * 65535.0f;
     uint16_t s;
-    if (!(v >= 1.0f)) s = 0;  // also a failed power
-    else if (v > 65535.0f) s = 65535;
-    else s = static_cast<uint16_t>(std::floor(v + 0.5f));
+    if (!(v >= 1.0f))
+      s = 0;  // also a failed power
+    else if (v > 65535.0f)
+      s = 65535;
+    else
+      s = static_cast<uint16_t>(std::floor(v + 0.5f));
     c.samples[static_cast<size_t>(i)] = s;
   }
   updateHash(c);
@@ -185,8 +186,10 @@ uint16_t reverseEval16(const sCurveIndex& p, uint16_t y, const uint16_t* s) {
     const int64_t at = std::max<int64_t>(mid - 1, 0);
     const uint16_t v = eval16(p, static_cast<uint16_t>(std::min<int64_t>(at, 65535)), s);
     if (v == y) return static_cast<uint16_t>(at);
-    if (v < y) low = mid + 1;
-    else high = mid - 1;
+    if (v < y)
+      low = mid + 1;
+    else
+      high = mid - 1;
   }
 
   const int64_t m = std::max<int64_t>(mid, 1);

@@ -23,8 +23,12 @@ constexpr int kLinearTolerance = 4;
 // 257/256: 8-bit tables of a Lab PCS meet the 16-bit encoding.
 constexpr double kLab8BitFactor = 1.00390625;
 
-bool ok(const QDataStream& s) { return s.status() == QDataStream::Ok; }
-void markCorrupt(QDataStream& s) { s.setStatus(QDataStream::ReadCorruptData); }
+bool ok(const QDataStream& s) {
+  return s.status() == QDataStream::Ok;
+}
+void markCorrupt(QDataStream& s) {
+  s.setStatus(QDataStream::ReadCorruptData);
+}
 
 bool sigIn(uint32_t sig, std::initializer_list<const char*> list) {
   for (const char* l : list)
@@ -111,11 +115,28 @@ void cutClutToHighByte(cLUT& lut) {
 
 // White of each colour space the gray-axis choice knows.
 int colourSpaceWhite(uint32_t cs, uint16_t* white) {
-  if (cs == kSigGray) { white[0] = 0xFFFF; return 1; }
-  if (cs == kSigRgb) { std::fill(white, white + 3, 0xFFFF); return 3; }
-  if (cs == kSigCmy) { std::fill(white, white + 3, 0); return 3; }
-  if (cs == kSigCmyk) { std::fill(white, white + 4, 0); return 4; }
-  if (cs == kSigLab) { white[0] = 0xFF00; white[1] = 0x8000; white[2] = 0x8000; return 3; }
+  if (cs == kSigGray) {
+    white[0] = 0xFFFF;
+    return 1;
+  }
+  if (cs == kSigRgb) {
+    std::fill(white, white + 3, 0xFFFF);
+    return 3;
+  }
+  if (cs == kSigCmy) {
+    std::fill(white, white + 3, 0);
+    return 3;
+  }
+  if (cs == kSigCmyk) {
+    std::fill(white, white + 4, 0);
+    return 4;
+  }
+  if (cs == kSigLab) {
+    white[0] = 0xFF00;
+    white[1] = 0x8000;
+    white[2] = 0x8000;
+    return 3;
+  }
   return 0;
 }
 
@@ -191,8 +212,7 @@ bool readMft(sTagIO& io, uint32_t size, cLUT& lut, bool eightBit) {
     }
     if (lut.flags() & cLUT::kMainMatrix) {
       const uint32_t cs = p.colorSpace;
-      if (cs == kSigGray || cs == kSigRgb || cs == kSigCmy || cs == kSigCmyk || cs == kSigLab)
-        chooseGrayAxis(lut, cs);
+      if (cs == kSigGray || cs == kSigRgb || cs == kSigCmy || cs == kSigCmyk || cs == kSigLab) chooseGrayAxis(lut, cs);
     }
   }
   return ok(s);
@@ -319,10 +339,10 @@ bool readLutElement(sTagIO& io, uint32_t size, cLUT& lut) {
   }
   lut.setTypeSignature(type);
   switch (type) {
-    case kTypeMAB: return readMAB(io, size, lut, true);
-    case kTypeMBA: return readMAB(io, size, lut, false);
-    case kTypeMft1: return readMft(io, size, lut, true);
-    case kTypeMft2: return readMft(io, size, lut, false);
+  case kTypeMAB: return readMAB(io, size, lut, true);
+  case kTypeMBA: return readMAB(io, size, lut, false);
+  case kTypeMft1: return readMft(io, size, lut, true);
+  case kTypeMft2: return readMft(io, size, lut, false);
   }
   qCCritical(lcCmm, "Bad tag signature %x found\n", type);
   markCorrupt(s);

@@ -22,9 +22,13 @@ constexpr uint32_t kMlucEnglish = 0x656E;  // 'en'
 constexpr uint32_t kMlucUS = 0x5553;       // 'US'
 constexpr int kMaxMlucBytes = 20480;
 
-void markCorrupt(QDataStream& s) { s.setStatus(QDataStream::ReadCorruptData); }
+void markCorrupt(QDataStream& s) {
+  s.setStatus(QDataStream::ReadCorruptData);
+}
 
-bool ok(const QDataStream& s) { return s.status() == QDataStream::Ok; }
+bool ok(const QDataStream& s) {
+  return s.status() == QDataStream::Ok;
+}
 
 // Reads the 8-byte element head and returns its type signature, or 0 after
 // marking the stream corrupt.
@@ -324,7 +328,9 @@ int tagHandlerRow(uint32_t sig) {
   return -1;
 }
 
-bool rowDependsOnSignature(int row) { return row >= 0 && kHandlers[row].read == readLutTag; }
+bool rowDependsOnSignature(int row) {
+  return row >= 0 && kHandlers[row].read == readLutTag;
+}
 
 std::unique_ptr<cTagValue> callTagHandler(sTagIO& io, uint32_t size) {
   const int row = tagHandlerRow(io.sig);

@@ -9,7 +9,8 @@
 
 namespace Tavro::CMM {
 
-class cInternalProcessing : public cProcessing, private Detail::tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv> {
+class cInternalProcessing : public cProcessing,
+                            private Detail::tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv> {
 public:
   explicit cInternalProcessing(const cXForm& xf)
       : tDynamicProcessor(xf.inputFormat(), xf.outputFormat()), m_xform(&xf) {}

@@ -33,7 +33,9 @@ inline uint16_t linearStep(int32_t l, int32_t h, uint32_t w) {
   return static_cast<uint16_t>(l + ((d * w + 32768) >> 16));
 }
 
-inline int32_t toFixed(int32_t x) { return x + (x >> 15); }
+inline int32_t toFixed(int32_t x) {
+  return x + (x >> 15);
+}
 inline uint16_t fromFixed(int64_t r) {
   const int64_t v = r - ((r + 32767) >> 16);
   return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 65535));
@@ -53,7 +55,9 @@ inline void matrixStep(const int32_t* m, const int32_t* offsets, uint16_t* ch) {
 inline uint16_t labV2ToV4(uint16_t x) {
   return static_cast<uint16_t>((std::min<uint32_t>(x, 65280) * 257 + 128) >> 8);
 }
-inline uint16_t labV4ToV2(uint16_t x) { return static_cast<uint16_t>((static_cast<uint32_t>(x) * 256 + 128) / 257); }
+inline uint16_t labV4ToV2(uint16_t x) {
+  return static_cast<uint16_t>((static_cast<uint32_t>(x) * 256 + 128) / 257);
+}
 
 // --- CLUT interpolation: `axis` is the first input axis still to resolve,
 // `base` the start of the sub-grid it spans.
@@ -86,8 +90,7 @@ inline Cell3 locateCell3(const cLUT::InterpParams& p, const uint16_t* in, const 
   return c;
 }
 
-void interpTrilinear(const cLUT::InterpParams& p, const uint16_t* in, const uint16_t* base, uint16_t* out,
-                     int axis) {
+void interpTrilinear(const cLUT::InterpParams& p, const uint16_t* in, const uint16_t* base, uint16_t* out, int axis) {
   const Cell3 c = locateCell3(p, in, base, axis);
   const Position &px = c.px, &py = c.py, &pz = c.pz;
   const uint32_t sx = c.sx, sy = c.sy, sz = c.sz;
@@ -104,8 +107,7 @@ void interpTrilinear(const cLUT::InterpParams& p, const uint16_t* in, const uint
   }
 }
 
-void interpTetrahedral(const cLUT::InterpParams& p, const uint16_t* in, const uint16_t* base, uint16_t* out,
-                       int axis) {
+void interpTetrahedral(const cLUT::InterpParams& p, const uint16_t* in, const uint16_t* base, uint16_t* out, int axis) {
   const Cell3 c = locateCell3(p, in, base, axis);
   // The six cases each walk from the cell's first node to its last along the
   // axes in falling order of their rests, through two nodes a and b, and
@@ -176,7 +178,8 @@ cLUT::cLUT(int gridPoints, int inputs, int outputs, bool tetrahedral) : cLUT() {
   m_ip.tetrahedral = tetrahedral;
   if (gridPoints != 0) {
     int32_t count = outputs;
-    for (int i = 0; i < inputs; ++i) count = static_cast<int32_t>(static_cast<uint32_t>(count) * static_cast<uint32_t>(gridPoints));
+    for (int i = 0; i < inputs; ++i)
+      count = static_cast<int32_t>(static_cast<uint32_t>(count) * static_cast<uint32_t>(gridPoints));
     if (count < 0) throw std::length_error("cannot create std::vector larger than max_size()");
     m_clut.assign(static_cast<size_t>(count), 0);
     m_flags |= kClut;
@@ -186,7 +189,9 @@ cLUT::cLUT(int gridPoints, int inputs, int outputs, bool tetrahedral) : cLUT() {
   chooseRoutines();
 }
 
-void cLUT::swap(cLUT& o) noexcept { std::swap(*this, o); }
+void cLUT::swap(cLUT& o) noexcept {
+  std::swap(*this, o);
+}
 
 void cLUT::rebuildStrides() {
   m_ip.inputs = m_inputs;
@@ -235,11 +240,31 @@ void cLUT::setCurveStage(int stage, const sCurve* curves) {
   int n;
   uint32_t bit;
   switch (stage) {
-    case kStageInput: dst = m_inCurves; idx = &m_inIndex; n = m_inputs; bit = kInputCurves; break;
-    case kStageOutput: dst = m_outCurves; idx = &m_outIndex; n = m_outputs; bit = kOutputCurves; break;
-    case kStageInputM: dst = m_inMCurves; idx = &m_inMIndex; n = m_inputs; bit = kInputMCurves; break;
-    case kStageOutputM: dst = m_outMCurves; idx = &m_outMIndex; n = m_outputs; bit = kOutputMCurves; break;
-    default: return;
+  case kStageInput:
+    dst = m_inCurves;
+    idx = &m_inIndex;
+    n = m_inputs;
+    bit = kInputCurves;
+    break;
+  case kStageOutput:
+    dst = m_outCurves;
+    idx = &m_outIndex;
+    n = m_outputs;
+    bit = kOutputCurves;
+    break;
+  case kStageInputM:
+    dst = m_inMCurves;
+    idx = &m_inMIndex;
+    n = m_inputs;
+    bit = kInputMCurves;
+    break;
+  case kStageOutputM:
+    dst = m_outMCurves;
+    idx = &m_outMIndex;
+    n = m_outputs;
+    bit = kOutputMCurves;
+    break;
+  default: return;
   }
   n = std::clamp(n, 0, kMaxLutChannels);
   *idx = curveIndexOf(curves[0]);
@@ -250,20 +275,20 @@ void cLUT::setCurveStage(int stage, const sCurve* curves) {
 
 const sCurve* cLUT::curves(int stage) const {
   switch (stage) {
-    case kStageInput: return m_inCurves;
-    case kStageOutput: return m_outCurves;
-    case kStageInputM: return m_inMCurves;
-    case kStageOutputM: return m_outMCurves;
+  case kStageInput: return m_inCurves;
+  case kStageOutput: return m_outCurves;
+  case kStageInputM: return m_inMCurves;
+  case kStageOutputM: return m_outMCurves;
   }
   return nullptr;
 }
 
 sCurveIndex cLUT::curveIndex(int stage) const {
   switch (stage) {
-    case kStageInput: return m_inIndex;
-    case kStageOutput: return m_outIndex;
-    case kStageInputM: return m_inMIndex;
-    case kStageOutputM: return m_outMIndex;
+  case kStageInput: return m_inIndex;
+  case kStageOutput: return m_outIndex;
+  case kStageInputM: return m_inMIndex;
+  case kStageOutputM: return m_outMIndex;
   }
   return {};
 }
@@ -272,10 +297,16 @@ void cLUT::setMatrixStage(uint32_t which, const int32_t* matrix, const int32_t* 
   int32_t* m;
   int32_t* o = nullptr;
   switch (which) {
-    case kMainMatrix: m = m_matrix; break;
-    case kInputMatrix: m = m_inMatrix; o = m_inOffsets; break;
-    case kOutputMatrix: m = m_outMatrix; o = m_outOffsets; break;
-    default: return;
+  case kMainMatrix: m = m_matrix; break;
+  case kInputMatrix:
+    m = m_inMatrix;
+    o = m_inOffsets;
+    break;
+  case kOutputMatrix:
+    m = m_outMatrix;
+    o = m_outOffsets;
+    break;
+  default: return;
   }
   bool identity = isIdentityMatrix(matrix);
   if (o && offsets) identity = identity && offsets[0] == 0 && offsets[1] == 0 && offsets[2] == 0;
@@ -286,8 +317,10 @@ void cLUT::setMatrixStage(uint32_t which, const int32_t* matrix, const int32_t* 
   } else {
     std::memcpy(m, matrix, 9 * sizeof(int32_t));
     if (o) {
-      if (offsets) std::copy(offsets, offsets + 3, o);
-      else std::fill(o, o + 3, 0);
+      if (offsets)
+        std::copy(offsets, offsets + 3, o);
+      else
+        std::fill(o, o + 3, 0);
     }
     m_flags |= which;
   }
@@ -305,8 +338,10 @@ void cLUT::setGrayAxisCorrection(bool on) {
 }
 
 void cLUT::setFlag(uint32_t bit, bool on) {
-  if (on) m_flags |= bit;
-  else m_flags &= ~bit;
+  if (on)
+    m_flags |= bit;
+  else
+    m_flags &= ~bit;
   chooseRoutines();
 }
 
@@ -314,10 +349,14 @@ void cLUT::chooseRoutines() {
   m_interp = nullptr;
   if (m_flags & kClut) {
     switch (m_inputs) {
-      case 1: m_interp = interpLinear; break;
-      case 3: m_interp = m_ip.tetrahedral ? interpTetrahedral : interpTrilinear; break;
-      case 4: case 5: case 6: case 7: case 8: m_interp = interpRecursive; break;
-      default: break;
+    case 1: m_interp = interpLinear; break;
+    case 3: m_interp = m_ip.tetrahedral ? interpTetrahedral : interpTrilinear; break;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: m_interp = interpRecursive; break;
+    default: break;
     }
   }
   const uint32_t stages = m_flags & ~(kLabV4ToV2 | kLabV2ToV4);
@@ -347,7 +386,9 @@ void cLUT::evalCopy(const uint16_t* in, uint16_t* out) const {
   for (int k = 0; k < m_outputs; ++k) out[k] = k < n ? in[k] : 0;
 }
 
-void cLUT::evalInterp(const uint16_t* in, uint16_t* out) const { m_interp(m_ip, in, m_clut.data(), out, 0); }
+void cLUT::evalInterp(const uint16_t* in, uint16_t* out) const {
+  m_interp(m_ip, in, m_clut.data(), out, 0);
+}
 
 void cLUT::evalCurvesInterp(const uint16_t* in, uint16_t* out) const {
   uint16_t ch[kMaxLutChannels];
@@ -468,8 +509,10 @@ float cLUT::EvalReverse(const uint16_t* target, uint16_t* result, const uint16_t
     sMat3 J;
     for (int j = 0; j < 3; ++j) {
       float xd[3] = {x[0], x[1], x[2]};
-      if (xd[j] < 0.999f) xd[j] += 0.001f;
-      else xd[j] -= 0.001f;
+      if (xd[j] < 0.999f)
+        xd[j] += 0.001f;
+      else
+        xd[j] -= 0.001f;
       const sCIELab l = evalLab(xd, nullptr);
       J[0 * 3 + j] = (l.L - cur.L) / 0.001f;
       J[1 * 3 + j] = (l.a - cur.a) / 0.001f;

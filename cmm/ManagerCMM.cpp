@@ -35,8 +35,12 @@ constexpr qint64 kMaxMonitorProfileFile = 64 * 1024 * 1024;
 
 // ---- profile manager ------------------------------------------------------
 
-cManagerCMM_Profile::cManagerCMM_Profile() { g_profileManagerAlive = true; }
-cManagerCMM_Profile::~cManagerCMM_Profile() { g_profileManagerAlive = false; }
+cManagerCMM_Profile::cManagerCMM_Profile() {
+  g_profileManagerAlive = true;
+}
+cManagerCMM_Profile::~cManagerCMM_Profile() {
+  g_profileManagerAlive = false;
+}
 
 cManagerCMM_Profile* cManagerCMM_Profile::instance() {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
@@ -136,12 +140,12 @@ QString cManagerCMM_Profile::screenProfileName(const QWidget* widget) {
 
 QString cManagerCMM_Profile::builtinProfileName(int model) {
   switch (model) {
-    case 1: return QStringLiteral("*Gray22");
-    case 2: return QStringLiteral("*sRGB");
-    case 3: return QStringLiteral("*CMYK");
-    case 4: return QStringLiteral("*Lab");
-    case 5: return QStringLiteral("*sRGB");
-    default: return QString();
+  case 1: return QStringLiteral("*Gray22");
+  case 2: return QStringLiteral("*sRGB");
+  case 3: return QStringLiteral("*CMYK");
+  case 4: return QStringLiteral("*Lab");
+  case 5: return QStringLiteral("*sRGB");
+  default: return QString();
   }
 }
 
@@ -189,15 +193,15 @@ void cManagerCMM_Profile::NotifyDisplayChanged() {
           unsigned long items = 0, after = 0;
           unsigned char* data = nullptr;
           long length = 0x20900;
-          if (XGetWindowProperty(display, root, atom, 0, length, False, AnyPropertyType, &type, &format, &items,
-                                 &after, &data) == Success) {
+          if (XGetWindowProperty(display, root, atom, 0, length, False, AnyPropertyType, &type, &format, &items, &after,
+                                 &data) == Success) {
             if (type != None && after > 0) {
               // Longer than the first read: read it again in full.
               if (data) XFree(data);
               data = nullptr;
               length += long((after + 3) / 4);
-              if (XGetWindowProperty(display, root, atom, 0, length, False, AnyPropertyType, &type, &format,
-                                     &items, &after, &data) != Success)
+              if (XGetWindowProperty(display, root, atom, 0, length, False, AnyPropertyType, &type, &format, &items,
+                                     &after, &data) != Success)
                 data = nullptr;
             }
             if (data) {
@@ -260,8 +264,8 @@ cXForm::ptr_t cManagerCMM_XForm::xform(const cProfile::ptr_t& input, uint32_t in
         (!proofing || e.proofingIntent == proofingIntent))
       return e.xform;
   }
-  cXForm::ptr_t x(new cXForm(input.get(), inputFormat, output.get(), outputFormat, intent, flags, proofing.get(),
-                             proofingIntent));
+  cXForm::ptr_t x(
+      new cXForm(input.get(), inputFormat, output.get(), outputFormat, intent, flags, proofing.get(), proofingIntent));
   if (!x->isValid()) return {};
   if (int(m_cache.size()) >= kCleanupThreshold) Cleanup();
   m_cache.push_back(sEntry{x, input, inputFormat, output, outputFormat, proofing, mask, intent, proofingIntent, flags});
@@ -303,8 +307,10 @@ void cManagerCMM_XForm::updateEntry(sEntry& e, const cProfile::ptr_t& np, const 
       return;
     }
     touched = true;
-    if (np->colorSpace == op->colorSpace && np->deviceClass == op->deviceClass) replaced[i] = np;
-    else incompatible = true;
+    if (np->colorSpace == op->colorSpace && np->deviceClass == op->deviceClass)
+      replaced[i] = np;
+    else
+      incompatible = true;
   }
   if (!touched) return;
   cXForm::ptr_t old = e.xform;

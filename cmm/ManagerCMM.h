@@ -56,8 +56,8 @@ public:
 
   static cManagerCMM_XForm* instance();
   cXForm::ptr_t xform(const cProfile::ptr_t& input, uint32_t inputFormat, const cProfile::ptr_t& output,
-                      uint32_t outputFormat, const cProfile::ptr_t& proofing, uint32_t intent,
-                      uint32_t proofingIntent, uint32_t flags);
+                      uint32_t outputFormat, const cProfile::ptr_t& proofing, uint32_t intent, uint32_t proofingIntent,
+                      uint32_t flags);
   int entryCount() const;
 
   cManagerCMM_XForm();

@@ -103,11 +103,15 @@ void sMatrixShaper::evalInput(const uint16_t* in, uint16_t* out) const {
   int64_t r[3];
   for (int c = 0; c < 3; ++c)
     v[c] = (F & kCurves) ? int32_t(eval16(curveIndex, in[c], curves[c].data())) : shaperToFixed(in[c]);
-  if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);
-  else for (int c = 0; c < 3; ++c) r[c] = v[c];
+  if constexpr ((F & kMatrix) != 0)
+    fixedMatrixStep(matrix, v, r);
+  else
+    for (int c = 0; c < 3; ++c) r[c] = v[c];
   for (int c = 0; c < 3; ++c) {
-    if constexpr ((F & (kMatrix | kCurves)) != 0) out[c] = clamp16(r[c] >> 1);
-    else out[c] = static_cast<uint16_t>(r[c] >> 1);
+    if constexpr ((F & (kMatrix | kCurves)) != 0)
+      out[c] = clamp16(r[c] >> 1);
+    else
+      out[c] = static_cast<uint16_t>(r[c] >> 1);
   }
 }
 
@@ -158,8 +162,10 @@ void sMatrixShaper::evaluateSigned(const uint16_t* in, int32_t* out) const {
   int64_t r[3];
   for (int c = 0; c < 3; ++c)
     v[c] = (flags & kCurves) ? int32_t(eval16(curveIndex, in[c], curves[c].data())) : shaperToFixed(in[c]);
-  if (flags & kMatrix) fixedMatrixStep(matrix, v, r);
-  else for (int c = 0; c < 3; ++c) r[c] = v[c];
+  if (flags & kMatrix)
+    fixedMatrixStep(matrix, v, r);
+  else
+    for (int c = 0; c < 3; ++c) r[c] = v[c];
   // A file's matrix may hold any number: kept far inside 32 bits.
   for (int c = 0; c < 3; ++c) out[c] = int32_t(std::clamp<int64_t>(r[c] >> 1, -(int64_t(1) << 24), int64_t(1) << 24));
 }
@@ -202,8 +208,10 @@ sMatrixShaper greyInputShaperFrom(const cProfile& p) {
   const sCurve* k = p.tagAs<sCurve>(iccSig("kTRC"));
   if (!k) return s;
   sCurve c[3];
-  if (p.pcs == kSigLab) grayToXYZCurves(*k, c);
-  else c[0] = c[1] = c[2] = *k;
+  if (p.pcs == kSigLab)
+    grayToXYZCurves(*k, c);
+  else
+    c[0] = c[1] = c[2] = *k;
   const sXYZ& w = p.illuminant;
   const sMat3 m{w.X / 3, w.X / 3, w.X / 3, w.Y / 3, w.Y / 3, w.Y / 3, w.Z / 3, w.Z / 3, w.Z / 3};
   s.setUp(m, c, sMatrixShaper::kInput);

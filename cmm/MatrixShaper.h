@@ -70,11 +70,17 @@ inline void fixedMatrixStep(const int32_t* m, const int32_t* v, int64_t* r) {
     r[i] = (s + 0x8000) >> 16;
   }
 }
-inline uint16_t clamp16(int64_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); }
+inline uint16_t clamp16(int64_t v) {
+  return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v);
+}
 // A 16-bit word as 1.15 fixed point (65535 becomes 1.0), and back (wide: a
 // matrix row may leave the 32-bit range).
-inline int32_t shaperToFixed(uint16_t a) { return int32_t(a) + (a >> 15); }
-inline int64_t shaperFromFixed(int64_t r) { return r - ((r + 0x7FFF) >> 16); }
+inline int32_t shaperToFixed(uint16_t a) {
+  return int32_t(a) + (a >> 15);
+}
+inline int64_t shaperFromFixed(int64_t r) {
+  return r - ((r + 0x7FFF) >> 16);
+}
 
 template <uint32_t F>
 int32_t sMatrixShaper::combinedEntry(int c, uint16_t in) const {
@@ -84,8 +90,10 @@ int32_t sMatrixShaper::combinedEntry(int c, uint16_t in) const {
 template <uint32_t F>
 void sMatrixShaper::combinedExit(const int32_t* v, uint16_t* out) const {
   int64_t r[3];
-  if constexpr ((F & kMatrix) != 0) fixedMatrixStep(matrix, v, r);
-  else for (int c = 0; c < 3; ++c) r[c] = v[c];
+  if constexpr ((F & kMatrix) != 0)
+    fixedMatrixStep(matrix, v, r);
+  else
+    for (int c = 0; c < 3; ++c) r[c] = v[c];
   for (int c = 0; c < 3; ++c) {
     const uint16_t t = clamp16(shaperFromFixed(r[c]));
     out[c] = (F & kCurves) ? eval16(curveIndex, t, curves[c].data()) : t;

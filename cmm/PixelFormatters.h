@@ -31,10 +31,10 @@ constexpr float kLStarPerWord = 0.0015318628f;  // nearest single to 100/65280
 // Memory position of logical sample i of n under the order bits.
 constexpr int memIndex(uint32_t order, int n, int i) {
   switch (order) {
-    case Word::kReverse: return n - 1 - i;
-    case Word::kLastFirst: return i < n - 1 ? i + 1 : 0;
-    case Word::kReverse | Word::kLastFirst: return i < n - 1 ? n - 2 - i : n - 1;
-    default: return i;
+  case Word::kReverse: return n - 1 - i;
+  case Word::kLastFirst: return i < n - 1 ? i + 1 : 0;
+  case Word::kReverse | Word::kLastFirst: return i < n - 1 ? n - 2 - i : n - 1;
+  default: return i;
   }
 }
 
@@ -124,13 +124,19 @@ struct SampleArith<kEngineLabF> {
     if (!(f == f)) return 0;
     float v;
     if (i == 0) {
-      if (f < 0.0f) v = 0.0f;
-      else if (f > 100.0f) v = 65280.0f;
-      else v = f * 652.8f;
+      if (f < 0.0f)
+        v = 0.0f;
+      else if (f > 100.0f)
+        v = 65280.0f;
+      else
+        v = f * 652.8f;
     } else {
-      if (f < -128.0f) v = 0.0f;
-      else if (f > 127.9961f) v = 65535.0f;
-      else v = (f + 128.0f) * 256.0f;
+      if (f < -128.0f)
+        v = 0.0f;
+      else if (f > 127.9961f)
+        v = 65535.0f;
+      else
+        v = (f + 128.0f) * 256.0f;
     }
     return static_cast<uint16_t>(static_cast<int32_t>(v + 0.5f));
   }

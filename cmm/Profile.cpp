@@ -18,7 +18,9 @@ constexpr uint32_t kSigChad = iccSig("chad");
 constexpr int kHeaderSize = 128;
 constexpr int kDirectoryEntrySize = 12;
 
-bool touchesMediaPoints(uint32_t sig) { return sig == kSigWtpt || sig == kSigBkpt || sig == kSigChad; }
+bool touchesMediaPoints(uint32_t sig) {
+  return sig == kSigWtpt || sig == kSigBkpt || sig == kSigChad;
+}
 
 struct DirEntry {
   uint32_t sig, offset, size;
@@ -33,7 +35,8 @@ cProfile::~cProfile() = default;
 bool cProfile::load(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
-    qCCritical(lcCmm, "%s", qUtf8Printable(QStringLiteral("Failed to open file %1: %2\n").arg(fileName, file.errorString())));
+    qCCritical(lcCmm, "%s",
+               qUtf8Printable(QStringLiteral("Failed to open file %1: %2\n").arg(fileName, file.errorString())));
     return false;
   }
   QDataStream s(&file);
@@ -173,16 +176,28 @@ void cProfile::setTag(uint32_t sig, std::unique_ptr<cTagValue> value, bool defer
 template <class T>
 void cProfile::setTypedTag(uint32_t sig, const T& value) {
   auto it = m_tags.find(sig);
-  if (it != m_tags.end() && std::holds_alternative<T>(*it->second)) std::get<T>(*it->second) = value;
-  else m_tags[sig] = std::make_unique<cTagValue>(value);
+  if (it != m_tags.end() && std::holds_alternative<T>(*it->second))
+    std::get<T>(*it->second) = value;
+  else
+    m_tags[sig] = std::make_unique<cTagValue>(value);
   if (touchesMediaPoints(sig)) updateMediaPoints();
 }
 
-void cProfile::setTextTag(uint32_t sig, const QString& text) { setTypedTag(sig, text); }
-void cProfile::setXYZTag(uint32_t sig, const sXYZ& xyz) { setTypedTag(sig, xyz); }
-void cProfile::setCurveTag(uint32_t sig, const sCurve& curve) { setTypedTag(sig, curve); }
-void cProfile::setChromaticityTag(uint32_t sig, const sChromaticities& c) { setTypedTag(sig, c); }
-void cProfile::setLutTag(uint32_t sig, const cLUT& lut) { setTypedTag(sig, lut); }
+void cProfile::setTextTag(uint32_t sig, const QString& text) {
+  setTypedTag(sig, text);
+}
+void cProfile::setXYZTag(uint32_t sig, const sXYZ& xyz) {
+  setTypedTag(sig, xyz);
+}
+void cProfile::setCurveTag(uint32_t sig, const sCurve& curve) {
+  setTypedTag(sig, curve);
+}
+void cProfile::setChromaticityTag(uint32_t sig, const sChromaticities& c) {
+  setTypedTag(sig, c);
+}
+void cProfile::setLutTag(uint32_t sig, const cLUT& lut) {
+  setTypedTag(sig, lut);
+}
 
 bool cProfile::chromaticAdaptation(sMat3& out) const {
   if (const auto* chad = tagAs<sAdaptationMatrix>(kSigChad)) {
@@ -215,18 +230,18 @@ void cProfile::updateMediaPoints() {
 
 int cProfile::colorSpaceCode(uint32_t cs) {
   switch (cs) {
-    case iccSig("XYZ "): return 3;
-    case iccSig("Lab "): return 4;
-    case iccSig("GRAY"): return 5;
-    case iccSig("RGB "): return 6;
-    case iccSig("CMY "): return 7;
-    case iccSig("CMYK"): return 8;
-    case iccSig("YCbr"): return 9;
-    case iccSig("Luv "): return 10;
-    case iccSig("LuvK"): return 11;
-    case iccSig("HSV "): return 12;
-    case iccSig("HLS "): return 13;
-    case iccSig("Yxy "): return 14;
+  case iccSig("XYZ "): return 3;
+  case iccSig("Lab "): return 4;
+  case iccSig("GRAY"): return 5;
+  case iccSig("RGB "): return 6;
+  case iccSig("CMY "): return 7;
+  case iccSig("CMYK"): return 8;
+  case iccSig("YCbr"): return 9;
+  case iccSig("Luv "): return 10;
+  case iccSig("LuvK"): return 11;
+  case iccSig("HSV "): return 12;
+  case iccSig("HLS "): return 13;
+  case iccSig("Yxy "): return 14;
   }
   const uint32_t head = cs & 0xFFFFFF00u;
   const uint32_t last = cs & 0xFFu;

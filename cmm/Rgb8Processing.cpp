@@ -30,7 +30,9 @@ constexpr sLayout layoutOf(uint32_t w) {
   return {0, false};
 }
 // Memory position of colour channel k (red 0, green 1, blue 2).
-constexpr int positionOf(const sLayout& l, int k) { return l.blueFirst ? 2 - k : k; }
+constexpr int positionOf(const sLayout& l, int k) {
+  return l.blueFirst ? 2 - k : k;
+}
 
 #ifdef __SSE2__
 // The 16-bit results narrowed to 8 bits as (w + 127) / 257 =

@@ -3,7 +3,6 @@
 #include "cmm/BgraRun.h"
 #include "cmm/PixelFormatters.h"
 
-
 namespace Tavro::DataStorage {
 
 namespace {
@@ -31,10 +30,9 @@ cShaper8Processing::cShaper8Processing(const CMM::cXForm::ptr_t& xf) : cOwningPr
       m_entry[c][v] = pre ? shaper.combinedEntry<Shaper::kCombined | Shaper::kPreCurves>(c, w)
                           : shaper.combinedEntry<Shaper::kCombined>(c, w);
     }
-  static const RunFn runs[4] = {&cShaper8Processing::run<Shaper::kCombined>,
-                                &cShaper8Processing::run<Shaper::kCombined | 1>,
-                                &cShaper8Processing::run<Shaper::kCombined | 2>,
-                                &cShaper8Processing::run<Shaper::kCombined | 3>};
+  static const RunFn runs[4] = {
+      &cShaper8Processing::run<Shaper::kCombined>, &cShaper8Processing::run<Shaper::kCombined | 1>,
+      &cShaper8Processing::run<Shaper::kCombined | 2>, &cShaper8Processing::run<Shaper::kCombined | 3>};
   // The pre-curves are in the entry tables; matrix and curves pick the loop.
   static const RunFn tabled[2] = {&cShaper8Processing::runTabled<Shaper::kCombined>,
                                   &cShaper8Processing::runTabled<Shaper::kCombined | Shaper::kMatrix>};
@@ -63,8 +61,10 @@ void cShaper8Processing::runTabled(const uint8_t* src, uint8_t* dst, int32_t cou
   convertBgraRun(src, dst, count, [&](uint32_t r, uint32_t g, uint32_t b) {
     const int32_t v[3] = {m_entry[0][r], m_entry[1][g], m_entry[2][b]};
     int64_t m[3];
-    if constexpr ((F & Shaper::kMatrix) != 0) CMM::fixedMatrixStep(shaper.matrix, v, m);
-    else for (int c = 0; c < 3; ++c) m[c] = v[c];
+    if constexpr ((F & Shaper::kMatrix) != 0)
+      CMM::fixedMatrixStep(shaper.matrix, v, m);
+    else
+      for (int c = 0; c < 3; ++c) m[c] = v[c];
     const auto at = [&](int c) { return uint32_t(exit[65536 * c + CMM::clamp16(CMM::shaperFromFixed(m[c]))]); };
     return at(0) << 16 | at(1) << 8 | at(2);
   });

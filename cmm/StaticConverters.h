@@ -26,19 +26,19 @@ using tIntegerWords =
               canonical(kCsGray, 0, 1), canonical(kCsGray, 1, 1), canonical(kCsGray, 0, 2), canonical(kCsGray, 1, 2),
               canonical(kCsRgb, 0, 1), canonical(kCsRgb, 1, 1), canonical(kCsRgb, 0, 2), canonical(kCsRgb, 1, 2),
               canonical(kCsCmyk, 0, 1), canonical(kCsCmyk, 1, 1), canonical(kCsCmyk, 0, 2), canonical(kCsCmyk, 1, 2)>;
-using tFloatWords = tWordList<canonical(kCsLab, 0, 0), canonical(kCsLab, 1, 0), canonical(kCsGray, 0, 0),
-                              canonical(kCsGray, 1, 0), canonical(kCsRgb, 0, 0), canonical(kCsRgb, 1, 0),
-                              canonical(kCsCmyk, 0, 0), canonical(kCsCmyk, 1, 0)>;
+using tFloatWords =
+    tWordList<canonical(kCsLab, 0, 0), canonical(kCsLab, 1, 0), canonical(kCsGray, 0, 0), canonical(kCsGray, 1, 0),
+              canonical(kCsRgb, 0, 0), canonical(kCsRgb, 1, 0), canonical(kCsCmyk, 0, 0), canonical(kCsCmyk, 1, 0)>;
 // Sources of the display targets.
-using tAlphaWords = tWordList<canonical(kCsLab, 1, 1), canonical(kCsLab, 1, 2), canonical(kCsLab, 1, 0),
-                              canonical(kCsGray, 1, 1), canonical(kCsGray, 1, 2), canonical(kCsGray, 1, 0),
-                              canonical(kCsRgb, 1, 1), canonical(kCsRgb, 1, 2), canonical(kCsRgb, 1, 0),
-                              canonical(kCsCmyk, 1, 1), canonical(kCsCmyk, 1, 2), canonical(kCsCmyk, 1, 0),
-                              CMM::Word::kDisplayBGRA>;
-using tOpaqueWords = tWordList<canonical(kCsLab, 0, 1), canonical(kCsLab, 0, 2), canonical(kCsLab, 0, 0),
-                               canonical(kCsGray, 0, 1), canonical(kCsGray, 0, 2), canonical(kCsGray, 0, 0),
-                               canonical(kCsRgb, 0, 1), canonical(kCsRgb, 0, 2), canonical(kCsRgb, 0, 0),
-                               canonical(kCsCmyk, 0, 1), canonical(kCsCmyk, 0, 2), canonical(kCsCmyk, 0, 0)>;
+using tAlphaWords =
+    tWordList<canonical(kCsLab, 1, 1), canonical(kCsLab, 1, 2), canonical(kCsLab, 1, 0), canonical(kCsGray, 1, 1),
+              canonical(kCsGray, 1, 2), canonical(kCsGray, 1, 0), canonical(kCsRgb, 1, 1), canonical(kCsRgb, 1, 2),
+              canonical(kCsRgb, 1, 0), canonical(kCsCmyk, 1, 1), canonical(kCsCmyk, 1, 2), canonical(kCsCmyk, 1, 0),
+              CMM::Word::kDisplayBGRA>;
+using tOpaqueWords =
+    tWordList<canonical(kCsLab, 0, 1), canonical(kCsLab, 0, 2), canonical(kCsLab, 0, 0), canonical(kCsGray, 0, 1),
+              canonical(kCsGray, 0, 2), canonical(kCsGray, 0, 0), canonical(kCsRgb, 0, 1), canonical(kCsRgb, 0, 2),
+              canonical(kCsRgb, 0, 0), canonical(kCsCmyk, 0, 1), canonical(kCsCmyk, 0, 2), canonical(kCsCmyk, 0, 0)>;
 
 // One source word to any of the listed destinations.
 template <uint32_t Src, uint32_t... Dsts>

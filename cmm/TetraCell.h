@@ -22,7 +22,9 @@ constexpr int kCellNodeSamples = 4;
 // rest) in the high half beside the step to the far node (0 at the last
 // node, which has no neighbour) in the low half, so that the larger key is
 // the axis of the larger rest.
-inline uint64_t axisKey(uint32_t rest, uint32_t step) { return uint64_t(rest) << 32 | step; }
+inline uint64_t axisKey(uint32_t rest, uint32_t step) {
+  return uint64_t(rest) << 32 | step;
+}
 
 // The tetrahedron of a grid cell holding one position: its first node, the
 // index steps to its second, third and far node, and the weight of each of
@@ -67,8 +69,8 @@ constexpr double kCellInvDivisor = (1.0 / 65535.0) * (1.0 + 0x1p-40);
 [[gnu::always_inline]] inline __m128i cellWords(const sCell& c) {
   const auto node = [&c](uint32_t at) { return reinterpret_cast<const __m64*>(c.n + at); };
   const auto nodes = [&node](uint32_t low, uint32_t high) {
-    return _mm_castps_si128(_mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(node(low)))),
-                                         node(high)));
+    return _mm_castps_si128(
+        _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(node(low)))), node(high)));
   };
   const __m128i c01 = nodes(0, c.second), c2f = nodes(c.third, c.far);
   __m128i w = _mm_cvtsi64_si128(static_cast<long long>(c.weights));

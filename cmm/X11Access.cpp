@@ -10,7 +10,7 @@ namespace Tavro::DataStorage {
 namespace {
 QPlatformNativeInterface* nativeInterface() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::platformNativeInterface()
-                                                                     : nullptr;
+                                                                      : nullptr;
 }
 }  // namespace
 

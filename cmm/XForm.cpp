@@ -28,7 +28,9 @@ constexpr uint32_t kNoTag = 0;
 
 const uint16_t kZeroWhite[4] = {0, 0, 0, 0};
 
-bool hasTag(const cProfile& p, uint32_t sig) { return sig != kNoTag && p.findTag(sig) != nullptr; }
+bool hasTag(const cProfile& p, uint32_t sig) {
+  return sig != kNoTag && p.findTag(sig) != nullptr;
+}
 const cLUT* lutTag(const cProfile& p, uint32_t sig) {
   if (sig == kNoTag) return nullptr;
   const cLUT* l = p.tagAs<cLUT>(sig);
@@ -36,7 +38,9 @@ const cLUT* lutTag(const cProfile& p, uint32_t sig) {
 }
 
 // Words of n 16-bit channels without a colour-space check.
-constexpr uint32_t anyWord16(int n) { return uint32_t(n) * 8u + 2u; }
+constexpr uint32_t anyWord16(int n) {
+  return uint32_t(n) * 8u + 2u;
+}
 constexpr uint32_t kLabWord16 = 262170u;
 constexpr uint32_t kLabWordFloat = 262168u;
 constexpr uint32_t kCmykWord16 = 524322u;
@@ -56,7 +60,9 @@ sStageSide sideOf(const cProfile& p, uint32_t phase) {
   return s;
 }
 
-bool sameXYZ(const sXYZ& a, const sXYZ& b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
+bool sameXYZ(const sXYZ& a, const sXYZ& b) {
+  return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
+}
 
 // Absolute colorimetry: white in over white out, each in its adapted form.
 // A singular input adaptation gives no adaptation at all.
@@ -125,7 +131,9 @@ void labToXyzWords(const uint16_t* in, uint16_t* w) {
   w[2] = e[2];
 }
 
-bool isWhiteMarker(const uint16_t* v) { return v[0] == 0xFFFF && v[1] == 0xFFFF && v[2] == 0xFFFF; }
+bool isWhiteMarker(const uint16_t* v) {
+  return v[0] == 0xFFFF && v[1] == 0xFFFF && v[2] == 0xFFFF;
+}
 
 }  // namespace
 
@@ -138,11 +146,16 @@ sEndpoints endpointsOf(uint32_t cs) {
     std::copy(w.begin(), w.end(), e.white);
     std::copy(b.begin(), b.end(), e.black);
   };
-  if (cs == kSigRgb) set(3, {0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0});
-  else if (cs == kSigCmyk) set(4, {0, 0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF});
-  else if (cs == kSigCmy) set(3, {0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF});
-  else if (cs == kSigLab) set(3, {0xFF00, 0x8000, 0x8000}, {0, 0x8000, 0x8000});
-  else if (cs == kSigGray) set(1, {0xFFFF}, {0});
+  if (cs == kSigRgb)
+    set(3, {0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0});
+  else if (cs == kSigCmyk)
+    set(4, {0, 0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF});
+  else if (cs == kSigCmy)
+    set(3, {0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF});
+  else if (cs == kSigLab)
+    set(3, {0xFF00, 0x8000, 0x8000}, {0, 0x8000, 0x8000});
+  else if (cs == kSigGray)
+    set(1, {0xFFFF}, {0});
   return e;
 }
 
@@ -219,8 +232,10 @@ void chooseStage(sPcsStage& stage, bool absolute, const sStageSide& in, const sS
   if (in.phase != kPhaseXyz && in.phase != kPhaseLab) qFatal("(internal) phase error\n");
   if (out.phase != kPhaseXyz && out.phase != kPhaseLab) return;
   const bool scaled = absolute || compensate;
-  if (absolute) absoluteCoefficients(in, out, m);
-  else if (compensate) compensationCoefficients(in, out, m, offset);
+  if (absolute)
+    absoluteCoefficients(in, out, m);
+  else if (compensate)
+    compensationCoefficients(in, out, m, offset);
   if (in.phase == kPhaseXyz && out.phase == kPhaseXyz) {
     if (scaled) stage.routine = &sPcsStage::xyzToXyzStage;
   } else if (in.phase == kPhaseXyz) {
@@ -310,7 +325,10 @@ cXForm::cXForm() = default;
 
 cXForm::cXForm(const cProfile* input, uint32_t inputFormat, const cProfile* output, uint32_t outputFormat,
                uint32_t intent, uint32_t flags, const cProfile* proofing, uint32_t proofingIntent)
-    : m_flags(flags), m_inputFormat(inputFormat), m_outputFormat(outputFormat), m_intent(intent),
+    : m_flags(flags),
+      m_inputFormat(inputFormat),
+      m_outputFormat(outputFormat),
+      m_intent(intent),
       m_proofingIntent(proofingIntent) {
   if (intent >= 4 || proofingIntent >= 4) qFatal("CreateTransform: intent mismatch\n");
   if (!input) qFatal("Input profile cannot be nullptr!\n");
@@ -351,8 +369,10 @@ cXForm::cXForm(const cProfile* input, uint32_t inputFormat, const cProfile* outp
   m_outPhase = pcsPhase(*output);
 
   uint32_t inputTag = kNoTag;
-  if (hasTag(*input, kDeviceToPcs[intent])) inputTag = kDeviceToPcs[intent];
-  else if (intent != 0 && hasTag(*input, iccSig("A2B0"))) inputTag = iccSig("A2B0");
+  if (hasTag(*input, kDeviceToPcs[intent]))
+    inputTag = kDeviceToPcs[intent];
+  else if (intent != 0 && hasTag(*input, iccSig("A2B0")))
+    inputTag = iccSig("A2B0");
   uint32_t outputTag = kPcsToDevice[intent];
 
   cProfile::ptr_t lab = makeD50Lab();
@@ -378,8 +398,7 @@ cXForm::cXForm(const cProfile* input, uint32_t inputFormat, const cProfile* outp
 
   // Device values that carry light nearly in proportion are evaluated stage
   // by stage: a table over them is far off in the shadows.
-  const bool precalculate =
-      !(flags & kNoPrecalculation) && (proofing || !carriesLightLinearly(*input, lab.get()));
+  const bool precalculate = !(flags & kNoPrecalculation) && (proofing || !carriesLightLinearly(*input, lab.get()));
   if (precalculate) {
     cLUT table;
     if (m_entrySpace == kSigCmyk && m_exitSpace == kSigCmyk && (flags & kPreserveBlack))
@@ -399,7 +418,9 @@ cXForm::cXForm(const cProfile* input, uint32_t inputFormat, const cProfile* outp
   }
 }
 
-cXForm::~cXForm() { m_pixel = nullptr; }
+cXForm::~cXForm() {
+  m_pixel = nullptr;
+}
 
 void cXForm::swap(cXForm& o) noexcept {
   std::swap(m_flags, o.m_flags);
@@ -467,8 +488,10 @@ void cXForm::setUpProofing(const cProfile*& proofing, uint32_t& outputTag, const
     computeSoftProofLut(m_preview, *proofing, m_intent, lab);
     if (!m_preview.isValid()) {
       uint32_t tag = kNoTag;
-      if (hasTag(*proofing, kPreview[m_intent])) tag = kPreview[m_intent];
-      else if (m_intent != 0 && hasTag(*proofing, iccSig("pre0"))) tag = iccSig("pre0");
+      if (hasTag(*proofing, kPreview[m_intent]))
+        tag = kPreview[m_intent];
+      else if (m_intent != 0 && hasTag(*proofing, iccSig("pre0")))
+        tag = iccSig("pre0");
       const cLUT* t = lutTag(*proofing, tag);
       if (t) {
         m_preview = *t;
@@ -484,8 +507,10 @@ void cXForm::setUpProofing(const cProfile*& proofing, uint32_t& outputTag, const
     computeGamutLut(m_pcsGamut, nullptr, *proofing, m_intent, lab);
     if (!m_pcsGamut.isValid()) {
       const cLUT* g = lutTag(*proofing, iccSig("gamt"));
-      if (g) m_pcsGamut = *g;
-      else qCCritical(lcCmm, "Sorry, the proof profile has not gamut checking capabilities\n");
+      if (g)
+        m_pcsGamut = *g;
+      else
+        qCCritical(lcCmm, "Sorry, the proof profile has not gamut checking capabilities\n");
     }
   }
 }
@@ -661,7 +686,9 @@ ePrelinearization prelinearize(cLUT& table, cInternalProcessing& proc, uint32_t 
 // nodes the grid's straight lines cut across colours that clip, and a sound
 // table misses the grey ramp by up to about a quarter of a cell: half a cell.
 constexpr int kCornerTolerance = 256;
-int rampTolerance(const cLUT& table) { return int(65535 / (table.gridPoints() - 1) / 2); }
+int rampTolerance(const cLUT& table) {
+  return int(65535 / (table.gridPoints() - 1) / 2);
+}
 
 // Curves taken from the grey ramp describe the input side only while every
 // output channel follows the ramp to the same end; when the channels saturate
@@ -708,9 +735,8 @@ void cXForm::sampleIntoTable(cLUT& table, uint32_t flags) {
   m_outputFormat = anyWord16(nOut);
   {
     cInternalProcessing proc(*this);
-    const ePrelinearization pre = (flags & kNoPrelinearization)
-                                      ? ePrelinearization::kNone
-                                      : prelinearize(table, proc, m_entrySpace, m_exitSpace);
+    const ePrelinearization pre = (flags & kNoPrelinearization) ? ePrelinearization::kNone
+                                                                : prelinearize(table, proc, m_entrySpace, m_exitSpace);
     sProcCargo cargo{&proc, nIn, nOut};
     if (!table.sampleClut(&sampleThrough, &cargo, table.flags() & 0xAu)) {
       table = cLUT();
@@ -760,8 +786,8 @@ bool sampleBlackPreserving(const uint16_t* in, uint16_t* out, void* cargo) {
 
 }  // namespace
 
-void cXForm::buildBlackPreservingTable(cLUT& table, const cProfile* input, const cProfile* output,
-                                       const cProfile* lab, uint32_t flags) {
+void cXForm::buildBlackPreservingTable(cLUT& table, const cProfile* input, const cProfile* output, const cProfile* lab,
+                                       uint32_t flags) {
   if (!lutTag(*output, kDeviceToPcs[m_intent])) return;
   if (m_entrySpace != kSigCmyk || m_exitSpace != kSigCmyk) return;
   const sCurve li = kToLightnessCurve(*input, 256, m_intent, flags, lab);
@@ -811,10 +837,18 @@ void cXForm::choosePrecalculatedRoutine() {
 
 // ---- per-pixel routines ---------------------------------------------------
 
-void cXForm::lutInputStage(const uint16_t* in, uint16_t* out) const { m_deviceToPcs.evaluate(in, out); }
-void cXForm::lutOutputStage(const uint16_t* in, uint16_t* out) const { m_pcsToDevice.evaluate(in, out); }
-void cXForm::shaperInputStage(const uint16_t* in, uint16_t* out) const { m_inShaper.evaluate(in, out); }
-void cXForm::shaperOutputStage(const uint16_t* in, uint16_t* out) const { m_outShaper.evaluate(in, out); }
+void cXForm::lutInputStage(const uint16_t* in, uint16_t* out) const {
+  m_deviceToPcs.evaluate(in, out);
+}
+void cXForm::lutOutputStage(const uint16_t* in, uint16_t* out) const {
+  m_pcsToDevice.evaluate(in, out);
+}
+void cXForm::shaperInputStage(const uint16_t* in, uint16_t* out) const {
+  m_inShaper.evaluate(in, out);
+}
+void cXForm::shaperOutputStage(const uint16_t* in, uint16_t* out) const {
+  m_outShaper.evaluate(in, out);
+}
 
 void cXForm::evaluatePixel(const uint16_t* in, uint16_t* out) const {
   uint16_t work1[kMaxLutChannels], pcs[kMaxLutChannels], work2[kMaxLutChannels], gamut[kMaxLutChannels];
@@ -861,7 +895,9 @@ void cXForm::evaluatePixel(const uint16_t* in, uint16_t* out) const {
   (this->*m_outputStage)(q, out);
 }
 
-void cXForm::combinedShaperPixel(const uint16_t* in, uint16_t* out) const { m_combined.evaluate(in, out); }
+void cXForm::combinedShaperPixel(const uint16_t* in, uint16_t* out) const {
+  m_combined.evaluate(in, out);
+}
 
 void cXForm::gamutCheckedPixel(const uint16_t* in, uint16_t* out) const {
   uint16_t g[kMaxLutChannels];
@@ -880,8 +916,12 @@ void cXForm::trilinearPixel(const uint16_t* in, uint16_t* out) const {
 void cXForm::tetrahedralPixel(const uint16_t* in, uint16_t* out) const {
   m_deviceLink.interpolationRoutine()(m_deviceLink.interpParams(), in, m_deviceLink.clut().data(), out, 0);
 }
-void cXForm::curvesTetrahedralPixel(const uint16_t* in, uint16_t* out) const { m_deviceLink.evaluateCurves3(in, out); }
-void cXForm::deviceLinkPixel(const uint16_t* in, uint16_t* out) const { m_deviceLink.evaluate(in, out); }
+void cXForm::curvesTetrahedralPixel(const uint16_t* in, uint16_t* out) const {
+  m_deviceLink.evaluateCurves3(in, out);
+}
+void cXForm::deviceLinkPixel(const uint16_t* in, uint16_t* out) const {
+  m_deviceLink.evaluate(in, out);
+}
 
 void runOnePixel(const cXForm& xf, const void* in, void* out) {
   cInternalProcessing proc(xf);
@@ -986,8 +1026,10 @@ bool sampleGamut(const uint16_t* in, uint16_t* out, void* cargo) {
   auto* c = static_cast<sProofCargo*>(cargo);
   uint16_t lab0[kMaxLutChannels] = {}, p1[kMaxLutChannels] = {}, c1[kMaxLutChannels] = {};
   uint16_t p2[kMaxLutChannels] = {}, c2[kMaxLutChannels] = {};
-  if (c->input) c->input->Process(in, lab0, 1);
-  else std::memcpy(lab0, in, 3 * sizeof(uint16_t));
+  if (c->input)
+    c->input->Process(in, lab0, 1);
+  else
+    std::memcpy(lab0, in, 3 * sizeof(uint16_t));
   c->forward->Process(lab0, p1, 1);
   c->reverse->Process(p1, c1, 1);
   c->forward->Process(c1, p2, 1);
@@ -1034,8 +1076,7 @@ void computeSoftProofLut(cLUT& table, const cProfile& proofing, uint32_t intent,
   if (!table.sampleClut(&sampleSoftProof, &cargo, table.flags() & 0xAu)) table = cLUT();
 }
 
-void computeGamutLut(cLUT& table, const cProfile* input, const cProfile& gamut, uint32_t intent,
-                     const cProfile* lab) {
+void computeGamutLut(cLUT& table, const cProfile* input, const cProfile& gamut, uint32_t intent, const cProfile* lab) {
   const int n = channelsOf(gamut.colorSpace);
   // The grid spans what the table is evaluated on: the input profile's
   // device values (its channel count) or Lab.
@@ -1059,7 +1100,8 @@ void computeGamutLut(cLUT& table, const cProfile* input, const cProfile& gamut, 
     labInputCurves(c);
     table.setCurveStage(cLUT::kStageInput, c);
   }
-  const float t = (cXForm::isIntentSupported(gamut, intent, 0) || cXForm::isIntentSupported(gamut, intent, 1)) ? 5.0f : 1.0f;
+  const float t = (cXForm::isIntentSupported(gamut, intent, 0) || cXForm::isIntentSupported(gamut, intent, 1)) ? 5.0f
+                                                                                                               : 1.0f;
   cInternalProcessing f(forward), r(reverse);
   std::unique_ptr<cInternalProcessing> in;
   if (inputXf.isValid()) in = std::make_unique<cInternalProcessing>(inputXf);

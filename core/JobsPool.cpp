@@ -63,7 +63,9 @@ constexpr std::chrono::microseconds kIdleSpin{20};
 // Tries at the queue lock before sleeping on it.
 constexpr int kLockTries = 64;
 
-inline void pause() { _mm_pause(); }
+inline void pause() {
+  _mm_pause();
+}
 
 // Polls ready with pauses until it holds (true) or kIdleSpin has passed.
 template <class Ready>
@@ -84,7 +86,9 @@ std::atomic<uint8_t> jobsPoolLock{0};
 void lockPoolPointer() {
   while (jobsPoolLock.exchange(1, std::memory_order_acquire)) std::this_thread::yield();
 }
-void unlockPoolPointer() { jobsPoolLock.store(0, std::memory_order_release); }
+void unlockPoolPointer() {
+  jobsPoolLock.store(0, std::memory_order_release);
+}
 
 // Ends the workers at process exit.
 struct PoolTeardown {
@@ -116,7 +120,9 @@ JobsPool::~JobsPool() {
   sem_destroy(&m_workAvailable);
 }
 
-JobsPool* JobsPool::existing() { return jobsPool.load(std::memory_order_acquire); }
+JobsPool* JobsPool::existing() {
+  return jobsPool.load(std::memory_order_acquire);
+}
 
 JobsPool& JobsPool::instance() {
   JobsPool* pool = jobsPool.load(std::memory_order_acquire);
@@ -305,7 +311,9 @@ void JobsPool::wait(int32_t group) {
   Group& g = m_groups[group];
   std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
   bool watched = false;
-  auto done = [&] { return g.remaining.load(std::memory_order_acquire) == 0 || m_stop.load(std::memory_order_acquire); };
+  auto done = [&] {
+    return g.remaining.load(std::memory_order_acquire) == 0 || m_stop.load(std::memory_order_acquire);
+  };
   while (!done()) {
     if (m_queued.load(std::memory_order_relaxed) > 0) {
       runOne(true);
@@ -334,8 +342,7 @@ void JobsPool::wait(int32_t group) {
   if (error) std::rethrow_exception(error);
 }
 
-void parallelFor(uint32_t first, uint32_t last, const RangeBody& body, uint32_t minChunk,
-                 uint32_t maxThreads) {
+void parallelFor(uint32_t first, uint32_t last, const RangeBody& body, uint32_t minChunk, uint32_t maxThreads) {
   const uint32_t n = last - first;
   const Detail::ChunkPlan plan = Detail::planChunks(n, minChunk, maxThreads, workerCount);
   if (plan.count <= 1) {

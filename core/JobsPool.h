@@ -29,8 +29,7 @@ extern int32_t workerCount;
 // and then waits, running queued jobs meanwhile. Rethrows the first exception
 // a chunk threw, after every chunk has finished. maxThreads 0 (or above the
 // worker count) means the worker count; minChunk 0 means 1.
-void parallelFor(uint32_t first, uint32_t last, const RangeBody& body, uint32_t minChunk = 1,
-                 uint32_t maxThreads = 0);
+void parallelFor(uint32_t first, uint32_t last, const RangeBody& body, uint32_t minChunk = 1, uint32_t maxThreads = 0);
 
 class JobsPool {
 public:

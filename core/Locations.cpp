@@ -31,7 +31,9 @@ LocationState& locationState() {
   return s;
 }
 
-bool isSet(const char* name) { return std::getenv(name) != nullptr; }
+bool isSet(const char* name) {
+  return std::getenv(name) != nullptr;
+}
 
 bool detectRoot(LocationState& s) {
   s.relocationRoot.clear();
@@ -76,10 +78,9 @@ struct StartUp {
 } startUp;
 
 const char* const kKindNames[] = {
-    "InstalledData", "UserData", "CommonData", "CommonDoc", "Log",          nullptr,
-    "Binaries",      "Help",     "Config",     "NN",        "Cache",        "Textures",
-    "Presets",       "UserPresets", "TavroPresets", "FramePacks", "TavroActions", "UserActions",
-    "Plugins",
+    "InstalledData", "UserData",   "CommonData",   "CommonDoc",   "Log",      nullptr,   "Binaries",
+    "Help",          "Config",     "NN",           "Cache",       "Textures", "Presets", "UserPresets",
+    "TavroPresets",  "FramePacks", "TavroActions", "UserActions", "Plugins",
 };
 
 }  // namespace
@@ -99,39 +100,37 @@ QStringList Locations::dirs(int kind) {
   const LocationState& s = detected();
   const bool relocated = !s.relocationRoot.isEmpty();
   switch (kind) {
-    case InstalledData: return {s.systemData};
-    case UserData: return {s.userData};
-    case CommonData: return {s.variableData, s.systemData};
-    case CommonDoc: return {s.variableData};
-    case Log:
-      return {relocated ? join(s.home, QStringLiteral(".local/log/TAVRO")) : QStringLiteral("/var/log/TAVRO")};
-    case Binaries: return {join(s.installRoot, QStringLiteral("libexec/TAVRO"))};
-    case Help: {
-      // The pages of an installation, then (outside a relocated bundle,
-      // which carries its own) those the build copies beside its programs,
-      // so that a program run from its build tree finds them.
-      QStringList help{join(s.systemData, QStringLiteral("Help"))};
-      const QString program = relocated ? QString() : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-      if (!program.isEmpty())
-        help << join(QFileInfo(program).path(),
-                     QStringLiteral("share/TAVRO/") + QString::fromLatin1(productName) + QStringLiteral("/Help"));
-      return help;
-    }
-    case Config: return {join(s.home, QStringLiteral(".config/TAVRO")), QStringLiteral("/etc/xdg/TAVRO")};
-    case NN: return {s.installRoot + QStringLiteral("/share/TAVRO/nn")};
-    case Cache:
-      return {join(join(s.home, QStringLiteral(".cache/TAVRO")), QString::fromLatin1(productName))};
-    case Textures: return {s.systemData};
-    case Presets: return dirs(UserPresets) + dirs(TavroPresets);
-    case UserPresets: return {join(s.userData, QStringLiteral("Presets"))};
-    case TavroPresets: return {join(s.systemData, QStringLiteral("Presets"))};
-    case FramePacks: return {s.userData, s.systemData};
-    case TavroActions: return {join(s.systemData, QStringLiteral("Presets/Actions"))};
-    case UserActions: return {join(s.userData, QStringLiteral("Actions"))};
-    case Plugins: return {join(s.installRoot, QStringLiteral("libexec/TAVRO/plugins"))};
-    default:
-      // Kind 5 is unused and falls here with every other undefined number.
-      throw std::runtime_error("Unexpected Location::dirs() parameter: ");
+  case InstalledData: return {s.systemData};
+  case UserData: return {s.userData};
+  case CommonData: return {s.variableData, s.systemData};
+  case CommonDoc: return {s.variableData};
+  case Log: return {relocated ? join(s.home, QStringLiteral(".local/log/TAVRO")) : QStringLiteral("/var/log/TAVRO")};
+  case Binaries: return {join(s.installRoot, QStringLiteral("libexec/TAVRO"))};
+  case Help: {
+    // The pages of an installation, then (outside a relocated bundle,
+    // which carries its own) those the build copies beside its programs,
+    // so that a program run from its build tree finds them.
+    QStringList help{join(s.systemData, QStringLiteral("Help"))};
+    const QString program = relocated ? QString() : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!program.isEmpty())
+      help << join(QFileInfo(program).path(),
+                   QStringLiteral("share/TAVRO/") + QString::fromLatin1(productName) + QStringLiteral("/Help"));
+    return help;
+  }
+  case Config: return {join(s.home, QStringLiteral(".config/TAVRO")), QStringLiteral("/etc/xdg/TAVRO")};
+  case NN: return {s.installRoot + QStringLiteral("/share/TAVRO/nn")};
+  case Cache: return {join(join(s.home, QStringLiteral(".cache/TAVRO")), QString::fromLatin1(productName))};
+  case Textures: return {s.systemData};
+  case Presets: return dirs(UserPresets) + dirs(TavroPresets);
+  case UserPresets: return {join(s.userData, QStringLiteral("Presets"))};
+  case TavroPresets: return {join(s.systemData, QStringLiteral("Presets"))};
+  case FramePacks: return {s.userData, s.systemData};
+  case TavroActions: return {join(s.systemData, QStringLiteral("Presets/Actions"))};
+  case UserActions: return {join(s.userData, QStringLiteral("Actions"))};
+  case Plugins: return {join(s.installRoot, QStringLiteral("libexec/TAVRO/plugins"))};
+  default:
+    // Kind 5 is unused and falls here with every other undefined number.
+    throw std::runtime_error("Unexpected Location::dirs() parameter: ");
   }
 }
 
@@ -158,10 +157,16 @@ QString Locations::filePath(int kind, const QString& name) {
   return join(dirs(kind).first(), name);
 }
 
-QString Locations::root() { return detected().installRoot; }
+QString Locations::root() {
+  return detected().installRoot;
+}
 
-bool Locations::isRelocated() { return !detected().relocationRoot.isEmpty(); }
+bool Locations::isRelocated() {
+  return !detected().relocationRoot.isEmpty();
+}
 
-void Locations::redetect() { build(locationState()); }
+void Locations::redetect() {
+  build(locationState());
+}
 
 }  // namespace Tavro

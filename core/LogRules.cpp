@@ -14,11 +14,11 @@ namespace {
 // Severity order, which is not the order of the toolkit's values.
 int severity(int32_t level) {
   switch (level) {
-    case QtDebugMsg: return 0;
-    case QtInfoMsg: return 1;
-    case QtWarningMsg: return 2;
-    case QtCriticalMsg: return 3;
-    default: return 4;
+  case QtDebugMsg: return 0;
+  case QtInfoMsg: return 1;
+  case QtWarningMsg: return 2;
+  case QtCriticalMsg: return 3;
+  default: return 4;
   }
 }
 
@@ -81,12 +81,12 @@ namespace LogRuleText {
 
 const char* levelName(int32_t level) {
   switch (level) {
-    case QtDebugMsg: return "debug";
-    case QtInfoMsg: return "info";
-    case QtWarningMsg: return "warning";
-    case QtCriticalMsg: return "critical";
-    case QtFatalMsg: return "fatal";
-    default: return "<error>";
+  case QtDebugMsg: return "debug";
+  case QtInfoMsg: return "info";
+  case QtWarningMsg: return "warning";
+  case QtCriticalMsg: return "critical";
+  case QtFatalMsg: return "fatal";
+  default: return "<error>";
   }
 }
 
@@ -99,8 +99,7 @@ LogRules defaults() {
   // The toolkit's repaint trace logs a line per widget per repaint at info;
   // under "qt" at info it grew the log by megabytes a session. Any later
   // rule that matches these categories still decides for them.
-  for (const char* trace : kRepaintTraceCategories)
-    rules.push_back({QByteArray(trace), QtCriticalMsg, LogRule::Exact});
+  for (const char* trace : kRepaintTraceCategories) rules.push_back({QByteArray(trace), QtCriticalMsg, LogRule::Exact});
   return rules;
 }
 

@@ -16,7 +16,7 @@ namespace Tavro {
 struct LogRule {
   enum Kind : int32_t { Exact = 0, Prefix = 1 };
 
-  QByteArray pattern;  // category name, or a prefix of one; may be empty
+  QByteArray pattern;             // category name, or a prefix of one; may be empty
   int32_t level = QtCriticalMsg;  // lowest message type still enabled
   int32_t kind = Prefix;
 

@@ -59,9 +59,13 @@ std::atomic<void (*)()> hookWhileLocked{nullptr};
 // toolkit, say) must not spin on the lock this thread already holds.
 thread_local bool inHandler = false;
 
-quintptr currentThreadId() { return reinterpret_cast<quintptr>(QThread::currentThreadId()); }
+quintptr currentThreadId() {
+  return reinterpret_cast<quintptr>(QThread::currentThreadId());
+}
 
-QByteArray hex(quintptr id) { return QByteArray::number(qulonglong(id), 16); }
+QByteArray hex(quintptr id) {
+  return QByteArray::number(qulonglong(id), 16);
+}
 
 void writeAll(int fd, const QByteArray& bytes) {
   const char* p = bytes.constData();
@@ -104,8 +108,8 @@ void initLogFile(LoggerState& s) {
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   LoggerState& s = loggerState();
   if (inHandler) {
-    writeAll(STDERR_FILENO, Logger::formatLine(s.processPrefix, QTime::currentTime(), currentThreadId(),
-                                               s.mainThreadId, type, context, message));
+    writeAll(STDERR_FILENO, Logger::formatLine(s.processPrefix, QTime::currentTime(), currentThreadId(), s.mainThreadId,
+                                               type, context, message));
     return;
   }
   inHandler = true;
@@ -119,8 +123,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     }
   }
   if (auto hook = hookWhileLocked.load()) hook();
-  const QByteArray line = Logger::formatLine(s.processPrefix, QTime::currentTime(), currentThreadId(),
-                                             s.mainThreadId, type, context, message);
+  const QByteArray line = Logger::formatLine(s.processPrefix, QTime::currentTime(), currentThreadId(), s.mainThreadId,
+                                             type, context, message);
   writeAll(STDERR_FILENO, line);
   if (s.fd >= 0) writeAll(s.fd, line);  // unbuffered: on disk before a fatal abort
   s.lock.store(0, std::memory_order_release);
@@ -227,12 +231,12 @@ QByteArray Logger::formatLine(const QByteArray& processPrefix, const QTime& time
   line += threadId == mainThreadId ? QStringLiteral("main") : QString::number(qulonglong(threadId), 16);
   line += QLatin1String("] ");
   switch (type) {
-    case QtDebugMsg: line += QLatin1String("[dbg] ["); break;
-    case QtInfoMsg: line += QLatin1String("[inf] ["); break;
-    case QtWarningMsg: line += QLatin1String("[wrn] ["); break;
-    case QtCriticalMsg: line += QLatin1String("[crt] ["); break;
-    case QtFatalMsg: line += QLatin1String("[fatal] ["); break;
-    default: line += QStringLiteral("[#%1] [").arg(int(type)); break;
+  case QtDebugMsg: line += QLatin1String("[dbg] ["); break;
+  case QtInfoMsg: line += QLatin1String("[inf] ["); break;
+  case QtWarningMsg: line += QLatin1String("[wrn] ["); break;
+  case QtCriticalMsg: line += QLatin1String("[crt] ["); break;
+  case QtFatalMsg: line += QLatin1String("[fatal] ["); break;
+  default: line += QStringLiteral("[#%1] [").arg(int(type)); break;
   }
   line += QString::fromLatin1(context.category ? context.category : "default");
   line += QLatin1String("] ");
@@ -263,6 +267,8 @@ int Logger::openLogFile(const QString& path, bool* appended) {
   return fd;
 }
 
-void Logger::setHookWhileLocked(void (*hook)()) { hookWhileLocked.store(hook); }
+void Logger::setHookWhileLocked(void (*hook)()) {
+  hookWhileLocked.store(hook);
+}
 
 }  // namespace Tavro

@@ -12,9 +12,13 @@ static_assert(sizeof(ProgressData::Frame) == 48, "a frame is 48 bytes");
 
 BaseProgressData::~BaseProgressData() = default;
 
-void BaseProgressData::step() { done.fetch_add(1); }
+void BaseProgressData::step() {
+  done.fetch_add(1);
+}
 
-void BaseProgressData::step(int n) { done.fetch_add(n); }
+void BaseProgressData::step(int n) {
+  done.fetch_add(n);
+}
 
 void BaseProgressData::beginSteps(int32_t n) {
   std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -148,7 +152,8 @@ void ProgressData::reset() {
 }
 
 int32_t ProgressData::displayValue() const {
-  return static_cast<int32_t>(std::lround(double(m_displayMinimum.load()) + m_position.load() * double(m_displayRange.load())));
+  return static_cast<int32_t>(
+      std::lround(double(m_displayMinimum.load()) + m_position.load() * double(m_displayRange.load())));
 }
 
 void ProgressData::setDisplayRange(int32_t minimum, int32_t range) {

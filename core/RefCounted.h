@@ -43,14 +43,21 @@ class Ptr {
 public:
   Ptr() noexcept = default;
   Ptr(std::nullptr_t) noexcept {}
-  Ptr(T* p) noexcept : m_p(p) { if (m_p) m_p->addRef(); }
+  Ptr(T* p) noexcept : m_p(p) {
+    if (m_p) m_p->addRef();
+  }
   Ptr(const Ptr& o) noexcept : Ptr(o.m_p) {}
   Ptr(Ptr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ptr(const Ptr<U>& o) noexcept : Ptr(static_cast<T*>(o.get())) {}
-  ~Ptr() { if (m_p) m_p->release(); }
+  ~Ptr() {
+    if (m_p) m_p->release();
+  }
 
-  Ptr& operator=(Ptr o) noexcept { std::swap(m_p, o.m_p); return *this; }
+  Ptr& operator=(Ptr o) noexcept {
+    std::swap(m_p, o.m_p);
+    return *this;
+  }
 
   T* get() const noexcept { return m_p; }
   T* operator->() const noexcept { return m_p; }

@@ -186,8 +186,10 @@ std::size_t moveGathered(const std::vector<Range>& taken, void* memory) noexcept
   for (const Range& r : taken) {
     moving = moving && ::mremap(r.first, r.second, r.second, MREMAP_MAYMOVE | MREMAP_FIXED,
                                 static_cast<char*>(memory) + moved) != MAP_FAILED;
-    if (moving) moved += r.second;
-    else munmap(r.first, r.second);
+    if (moving)
+      moved += r.second;
+    else
+      munmap(r.first, r.second);
   }
   return moved;
 }
@@ -304,7 +306,9 @@ void giveMapped(void* memory, std::size_t bytes) noexcept {
   unmapAll(spare);
 }
 
-bool isMapped(std::size_t bytes) { return bytes >= kScratchSmallBytes; }
+bool isMapped(std::size_t bytes) {
+  return bytes >= kScratchSmallBytes;
+}
 
 }  // namespace
 

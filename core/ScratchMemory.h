@@ -57,9 +57,9 @@ struct ScratchCounts {
   std::size_t inUseBytes = 0;   // mapped buffers held by users
   std::size_t cachedBytes = 0;  // mapped, given back, kept for reuse
   std::size_t cachedBlocks = 0;
-  std::size_t mapsMade = 0;     // fresh mappings since the process started
-  std::size_t bytesMapped = 0;  // their bytes, those filled by a lender's pages included
-  std::size_t reuses = 0;       // buffers served from the cache since then
+  std::size_t mapsMade = 0;       // fresh mappings since the process started
+  std::size_t bytesMapped = 0;    // their bytes, those filled by a lender's pages included
+  std::size_t reuses = 0;         // buffers served from the cache since then
   std::size_t pagesGathered = 0;  // cached huge pages moved into new buffers
   std::size_t pagesBorrowed = 0;  // huge pages a lender moved into new buffers
   std::size_t pagesLent = 0;      // cached huge pages taken by another pool

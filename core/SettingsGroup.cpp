@@ -10,24 +10,34 @@ SettingsGroupRO::SettingsGroupRO(const SettingsGroupRO& parent, const QString& n
 
 SettingsGroupRO::~SettingsGroupRO() = default;
 
-bool SettingsGroupRO::isWritable() const { return false; }
+bool SettingsGroupRO::isWritable() const {
+  return false;
+}
 
-SettingsGroupRW SettingsGroupRO::group(const QString& name) const { return SettingsGroupRW(m_store, fullKey(name)); }
+SettingsGroupRW SettingsGroupRO::group(const QString& name) const {
+  return SettingsGroupRW(m_store, fullKey(name));
+}
 
 QString SettingsGroupRO::keyPrefix() const {
   if (m_isArray && m_arrayIndex > 0) return m_prefixPath + QString::number(m_arrayIndex) + QLatin1Char('/');
   return m_prefixPath;
 }
 
-QString SettingsGroupRO::fullKey(const QString& key) const { return keyPrefix() + trimSlashes(key); }
+QString SettingsGroupRO::fullKey(const QString& key) const {
+  return keyPrefix() + trimSlashes(key);
+}
 
 QVariant SettingsGroupRO::value(const QString& key, const QVariant& defaultValue) const {
   return m_store->value(fullKey(key), defaultValue);
 }
 
-bool SettingsGroupRO::contains(const QString& key) const { return m_store->contains(fullKey(key)); }
+bool SettingsGroupRO::contains(const QString& key) const {
+  return m_store->contains(fullKey(key));
+}
 
-QStringList SettingsGroupRO::allKeys() const { return keysUnder(m_store->allKeys(), keyPrefix()); }
+QStringList SettingsGroupRO::allKeys() const {
+  return keysUnder(m_store->allKeys(), keyPrefix());
+}
 
 QStringList SettingsGroupRO::childGroups() const {
   QStringList groups;
@@ -41,11 +51,17 @@ QStringList SettingsGroupRO::childGroups() const {
 
 SettingsGroupRW::SettingsGroupRW(ISettings* store, const QString& path) : SettingsGroupRO(store, path) {}
 
-bool SettingsGroupRW::isWritable() const { return m_store->isWritable(); }
+bool SettingsGroupRW::isWritable() const {
+  return m_store->isWritable();
+}
 
-void SettingsGroupRW::setValue(const QString& key, const QVariant& value) { m_store->setValue(fullKey(key), value); }
+void SettingsGroupRW::setValue(const QString& key, const QVariant& value) {
+  m_store->setValue(fullKey(key), value);
+}
 
-void SettingsGroupRW::remove(const QString& key) { m_store->remove(fullKey(key)); }
+void SettingsGroupRW::remove(const QString& key) {
+  m_store->remove(fullKey(key));
+}
 
 SettingsArrayRW::SettingsArrayRW(const SettingsGroupRO& parent, const QString& name, int size)
     : SettingsGroupRW(parent.store(), parent.fullKey(name)) {

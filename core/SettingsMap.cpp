@@ -2,7 +2,9 @@
 
 namespace Tavro {
 
-void SettingsMap::clear() { m_values.clear(); }
+void SettingsMap::clear() {
+  m_values.clear();
+}
 
 QStringList SettingsMap::allKeys() const {
   QStringList keys;
@@ -11,7 +13,9 @@ QStringList SettingsMap::allKeys() const {
   return keys;
 }
 
-void SettingsMap::setValue(const QString& key, const QVariant& value) { m_values[key] = value; }
+void SettingsMap::setValue(const QString& key, const QVariant& value) {
+  m_values[key] = value;
+}
 
 QVariant SettingsMap::value(const QString& key, const QVariant& defaultValue) const {
   auto it = m_values.find(key);

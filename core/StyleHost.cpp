@@ -7,8 +7,7 @@ StyleHost* g_host = nullptr;
 }
 
 StyleHost::~StyleHost() {
-  if (g_host == this)
-    g_host = nullptr;
+  if (g_host == this) g_host = nullptr;
 }
 
 StyleHost* StyleHost::current() {

@@ -26,8 +26,7 @@ public:
   QPointer<QWidget> pressed;  // the widget the press began on
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!watched->isWindowType())
-      return false;
+    if (!watched->isWindowType()) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -40,27 +39,22 @@ public:
     }
     case QEvent::MouseMove: {
       auto* me = static_cast<QMouseEvent*>(event);
-      if (!handedOver() || !(me->buttons() & Qt::LeftButton))
-        return false;
+      if (!handedOver() || !(me->buttons() & Qt::LeftButton)) return false;
       deliver(record, me);
       return true;
     }
     case QEvent::MouseButtonRelease: {
       auto* me = static_cast<QMouseEvent*>(event);
-      if (me->button() != Qt::LeftButton)
-        return false;
+      if (me->button() != Qt::LeftButton) return false;
       QPointer<QWidget> target = handedOver() ? record : QPointer<QWidget>();
       record = nullptr;
       pressed = nullptr;
-      if (!target)
-        return false;
+      if (!target) return false;
       deliver(target, me);
-      if (!(me->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)))
-        qt_button_down = nullptr;
+      if (!(me->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton))) qt_button_down = nullptr;
       return true;
     }
-    default:
-      return false;
+    default: return false;
     }
   }
 
@@ -68,11 +62,9 @@ private:
   bool handedOver() const { return record && record != pressed; }
 
   static QWidget* widgetAt(QWindow* window, const QPoint& pos) {
-    if (QWidget* grabber = QWidget::mouseGrabber())
-      return grabber;
+    if (QWidget* grabber = QWidget::mouseGrabber()) return grabber;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->windowHandle() != window)
-        continue;
+      if (top->windowHandle() != window) continue;
       QWidget* child = top->childAt(pos);
       return child ? child : top;
     }
@@ -81,11 +73,9 @@ private:
 
   static void deliver(QWidget* target, const QMouseEvent* me) {
     const QPointF screen = me->screenPos();
-    const QPointF local = QPointF(target->mapFromGlobal(screen.toPoint())) +
-                          (screen - QPointF(screen.toPoint()));
+    const QPointF local = QPointF(target->mapFromGlobal(screen.toPoint())) + (screen - QPointF(screen.toPoint()));
     const QPointF inWindow = target->window()->mapFromGlobal(screen.toPoint());
-    QMouseEvent copy(me->type(), local, inWindow, screen, me->button(), me->buttons(),
-                     me->modifiers(), me->source());
+    QMouseEvent copy(me->type(), local, inWindow, screen, me->button(), me->buttons(), me->modifiers(), me->source());
     copy.setTimestamp(me->timestamp());
     QCoreApplication::sendEvent(target, &copy);
   }
@@ -98,8 +88,7 @@ QPointer<PressRouter>& router() {
 
 void installPressRouter() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-  if (!app || (router() && router()->parent() == app))
-    return;
+  if (!app || (router() && router()->parent() == app)) return;
   router() = new PressRouter;
   router()->setParent(app);
   app->installEventFilter(router());
@@ -124,23 +113,16 @@ public:
     QWidget* viewport = view->viewport();
     viewport->setAttribute(Qt::WA_Hover);
     viewport->installEventFilter(this);
-    if (viewport->underMouse())
-      index = view->indexAt(viewport->mapFromGlobal(QCursor::pos()));
+    if (viewport->underMouse()) index = view->indexAt(viewport->mapFromGlobal(QCursor::pos()));
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != m_view->viewport())
-      return false;
+    if (watched != m_view->viewport()) return false;
     switch (event->type()) {
     case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-      index = m_view->indexAt(static_cast<QHoverEvent*>(event)->pos());
-      break;
-    case QEvent::HoverLeave:
-      index = QPersistentModelIndex();
-      break;
-    default:
-      break;
+    case QEvent::HoverMove: index = m_view->indexAt(static_cast<QHoverEvent*>(event)->pos()); break;
+    case QEvent::HoverLeave: index = QPersistentModelIndex(); break;
+    default: break;
     }
     return false;
   }
@@ -164,12 +146,10 @@ QPointer<QWidget>& tavro_qt_button_down() {
 }
 
 void tavro_setEditable(QComboBox* combo, bool editable, bool keepState) {
-  if (!combo)
-    return;
+  if (!combo) return;
   const int index = combo->currentIndex();
   combo->setEditable(editable);
-  if (keepState && combo->currentIndex() != index && index < combo->count())
-    combo->setCurrentIndex(index);
+  if (keepState && combo->currentIndex() != index && index < combo->count()) combo->setCurrentIndex(index);
 }
 
 TavroHoverIndex::TavroHoverIndex(QAbstractItemView* view) : m_view(view) {

@@ -17,7 +17,9 @@ const QString kThumbnailKey = QStringLiteral("Thumbnail");
 constexpr int kThumbnailMaxSide = 256;
 }  // namespace
 
-ChannelItem::ChannelItem() { setObjectName(QStringLiteral("ChannelItem")); }
+ChannelItem::ChannelItem() {
+  setObjectName(QStringLiteral("ChannelItem"));
+}
 
 ChannelItem::ChannelItem(const ChannelItem& other)
     : Scriptable(other),
@@ -30,7 +32,9 @@ ChannelItem::ChannelItem(const ChannelItem& other)
 
 ChannelItem::~ChannelItem() = default;
 
-ChannelItem* ChannelItem::Clone() const { return new ChannelItem(*this); }
+ChannelItem* ChannelItem::Clone() const {
+  return new ChannelItem(*this);
+}
 
 void ChannelItem::SetChannel(const DS::DataChannel::ptr_t& channel) {
   m_flags |= kChanged | kBoundsDirty;

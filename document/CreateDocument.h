@@ -24,8 +24,8 @@ constexpr int kResolutionPerInch = 2;
 // returns its layer. A resolution below 1 is read from the settings
 // ("Units/ScreenResolution"); settings null means the application's.
 RasterLayer* CreateDocument(UndoRedoTree::States& states, int& currentIndex,
-                            Tavro::DataStorage::PixelPlane::ptr_t& plane, const QImage& preview,
-                            int screenResolution, const Tavro::SettingsGroupRO* settings = nullptr);
+                            Tavro::DataStorage::PixelPlane::ptr_t& plane, const QImage& preview, int screenResolution,
+                            const Tavro::SettingsGroupRO* settings = nullptr);
 
 // The full-name field of the real user's database entry, whole; empty when
 // there is none.

@@ -23,7 +23,9 @@ uint32_t& thumbnailCounter() {
 
 }  // namespace
 
-DocumentData::DocumentData() : m_root(new LayerGroup) { setObjectName(QStringLiteral("DocumentData")); }
+DocumentData::DocumentData() : m_root(new LayerGroup) {
+  setObjectName(QStringLiteral("DocumentData"));
+}
 
 DocumentData::DocumentData(const DocumentData& other)
     : Scriptable(other),
@@ -41,7 +43,9 @@ DocumentData::DocumentData(const DocumentData& other)
 
 DocumentData::~DocumentData() = default;
 
-DocumentData* DocumentData::Clone() const { return new DocumentData(*this); }
+DocumentData* DocumentData::Clone() const {
+  return new DocumentData(*this);
+}
 
 const Layer::ptr_t& DocumentData::FindLayer(uint32_t id) const {
   if (id == 0 || !m_root) return nullLayer();
@@ -74,29 +78,30 @@ std::vector<uint32_t> DocumentData::FindObserversForPath(uint32_t layerId) const
 
 namespace {
 
-bool contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool contains(const std::vector<uint32_t>& ids, uint32_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 void collectPathDependents(const DocumentData& doc, const Layer* layer, const std::vector<uint32_t>& listed,
                            bool includeObservers, std::vector<uint32_t>& collected) {
   if (!layer) return;
   switch (layer->Kind()) {
-    case Layer::kShapes:
-      if (!includeObservers) return;
-      for (uint32_t observer : doc.FindObserversForPath(layer->id()))
-        if (!contains(listed, observer) && !contains(collected, observer)) collected.push_back(observer);
-      return;
-    case Layer::kTextOnPath: {
-      const auto& data = static_cast<const TextOnPathLayer*>(layer)->Data();
-      const uint32_t source = data ? data->pathLayerId : 0;
-      if (source != 0 && !contains(listed, source) && !contains(collected, source)) collected.push_back(source);
-      return;
-    }
-    case Layer::kGroup:
-      for (const Layer::ptr_t& child : static_cast<const LayerGroup*>(layer)->children())
-        collectPathDependents(doc, child.get(), listed, includeObservers, collected);
-      return;
-    default:
-      return;
+  case Layer::kShapes:
+    if (!includeObservers) return;
+    for (uint32_t observer : doc.FindObserversForPath(layer->id()))
+      if (!contains(listed, observer) && !contains(collected, observer)) collected.push_back(observer);
+    return;
+  case Layer::kTextOnPath: {
+    const auto& data = static_cast<const TextOnPathLayer*>(layer)->Data();
+    const uint32_t source = data ? data->pathLayerId : 0;
+    if (source != 0 && !contains(listed, source) && !contains(collected, source)) collected.push_back(source);
+    return;
+  }
+  case Layer::kGroup:
+    for (const Layer::ptr_t& child : static_cast<const LayerGroup*>(layer)->children())
+      collectPathDependents(doc, child.get(), listed, includeObservers, collected);
+    return;
+  default: return;
   }
 }
 
@@ -249,9 +254,13 @@ QString DocumentData::makeKey(uint32_t objectTag, uint32_t id) const {
       .arg(++thumbnailCounter());
 }
 
-QString DocumentData::MakeThumbnailKey(const Layer& layer) const { return makeKey(layer.tag(), layer.id()); }
+QString DocumentData::MakeThumbnailKey(const Layer& layer) const {
+  return makeKey(layer.tag(), layer.id());
+}
 
-QString DocumentData::MakeThumbnailKey(const ChannelItem& item) const { return makeKey(item.tag(), item.id()); }
+QString DocumentData::MakeThumbnailKey(const ChannelItem& item) const {
+  return makeKey(item.tag(), item.id());
+}
 
 uint32_t DocumentData::ThumbnailSerial(const QString& key) {
   const int at = key.lastIndexOf(QLatin1Char('@'));

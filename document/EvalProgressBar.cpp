@@ -36,7 +36,9 @@ EvalProgressBar::EvalProgressBar(Tavro::DataStorage::ProgressData* progress, QWi
   connect(m_form->commit, &QPushButton::clicked, this, &EvalProgressBar::Commited);
 }
 
-EvalProgressBar::~EvalProgressBar() { delete m_form; }
+EvalProgressBar::~EvalProgressBar() {
+  delete m_form;
+}
 
 void EvalProgressBar::buildForm() {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("EvalProgressBar"));
@@ -62,9 +64,15 @@ void EvalProgressBar::buildForm() {
   m_form->layout->addWidget(m_form->cancel);
 }
 
-QProgressBar* EvalProgressBar::Bar() const { return m_form->bar; }
-QPushButton* EvalProgressBar::CommitButton() const { return m_form->commit; }
-QPushButton* EvalProgressBar::CancelButton() const { return m_form->cancel; }
+QProgressBar* EvalProgressBar::Bar() const {
+  return m_form->bar;
+}
+QPushButton* EvalProgressBar::CommitButton() const {
+  return m_form->commit;
+}
+QPushButton* EvalProgressBar::CancelButton() const {
+  return m_form->cancel;
+}
 
 void EvalProgressBar::SetProgressData(Tavro::DataStorage::ProgressData* progress) {
   if (progress == m_progress) return;
@@ -80,19 +88,19 @@ void EvalProgressBar::SetMode(int mode) {
   retranslateUi();
 }
 
-void EvalProgressBar::SetInnerVisible(bool visible) { m_form->commit->setVisible(visible); }
+void EvalProgressBar::SetInnerVisible(bool visible) {
+  m_form->commit->setVisible(visible);
+}
 
 void EvalProgressBar::retranslateUi() {
   switch (m_mode) {
-    case kCancel:
-      m_form->cancel->setText(QCoreApplication::translate("EvalProgressBar", "Cancel", "progress bar button"));
-      break;
-    case kStop:
-      m_form->cancel->setText(QCoreApplication::translate("EvalProgressBar", "Stop", "progress bar button"));
-      break;
-    default:
-      m_form->cancel->setText(QStringLiteral("???"));
-      break;
+  case kCancel:
+    m_form->cancel->setText(QCoreApplication::translate("EvalProgressBar", "Cancel", "progress bar button"));
+    break;
+  case kStop:
+    m_form->cancel->setText(QCoreApplication::translate("EvalProgressBar", "Stop", "progress bar button"));
+    break;
+  default: m_form->cancel->setText(QStringLiteral("???")); break;
   }
   m_form->commit->setText(QCoreApplication::translate("EvalProgressBar", "Stop", "progress bar button"));
 }
@@ -124,8 +132,7 @@ void EvalProgressBar::poll() {
 void EvalProgressBar::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (m_timerId != -1 || !m_progress) return;
-  m_form->bar->setValue(
-      BarValue(m_progress->displayMinimum(), m_progress->displayRange(), m_progress->position()));
+  m_form->bar->setValue(BarValue(m_progress->displayMinimum(), m_progress->displayRange(), m_progress->position()));
   m_timerId = startTimer(kPollMs, Qt::CoarseTimer);
 }
 

@@ -91,10 +91,8 @@ GradientEdit::GradientEdit(QWidget* parent) : QWidget(parent) {
 }
 
 GradientEdit::~GradientEdit() {
-  if (m_panel && !m_panel->parent())
-    m_panel->deleteLater();
-  if (m_popup && !m_popup->parent())
-    m_popup->deleteLater();
+  if (m_panel && !m_panel->parent()) m_panel->deleteLater();
+  if (m_popup && !m_popup->parent()) m_popup->deleteLater();
 }
 
 GradientContextUI* GradientEdit::stopPanel() const {
@@ -132,8 +130,7 @@ bool GradientEdit::hasEndStops(const Document::sGradient& g) {
 void GradientEdit::setGradient(const Document::sGradient& gradient) {
   m_gradient.stops = gradient.stops;
   m_gradient.smoothness = gradient.smoothness;
-  if (m_selected >= int(m_gradient.stops.size()))
-    m_selected = -1;
+  if (m_selected >= int(m_gradient.stops.size())) m_selected = -1;
   update();
 }
 
@@ -163,8 +160,7 @@ void GradientEdit::setCursorFromHit() {
 }
 
 void GradientEdit::mousePressEvent(QMouseEvent* e) {
-  if (popupVisible())
-    return;
+  if (popupVisible()) return;
   const QPoint p(qRound(e->localPos().x()), qRound(e->localPos().y()));
   if (e->button() == Qt::LeftButton) {
     m_leftHeld = true;
@@ -186,15 +182,13 @@ void GradientEdit::mousePressEvent(QMouseEvent* e) {
   }
   if (e->button() == Qt::RightButton && !m_leftHeld) {
     m_hit = hitTest(p);
-    if (m_hit == HitFirst || m_hit == HitLast || m_hit == HitMiddle)
-      openStopPanel(m_selected);
+    if (m_hit == HitFirst || m_hit == HitLast || m_hit == HitMiddle) openStopPanel(m_selected);
   }
   QWidget::mousePressEvent(e);
 }
 
 void GradientEdit::mouseMoveEvent(QMouseEvent* e) {
-  if (popupVisible())
-    return;
+  if (popupVisible()) return;
   const QPoint p(qRound(e->localPos().x()), qRound(e->localPos().y()));
   if (!m_leftHeld) {
     m_hit = hitTest(p);
@@ -228,15 +222,13 @@ void GradientEdit::mouseMoveEvent(QMouseEvent* e) {
 void GradientEdit::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) {
     m_leftHeld = false;
-    if (m_hit == HitMiddle)
-      emit dataChanged();
+    if (m_hit == HitMiddle) emit dataChanged();
   }
   QWidget::mouseReleaseEvent(e);
 }
 
 void GradientEdit::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (popupVisible())
-    return;
+  if (popupVisible()) return;
   if (!m_leftHeld) {
     const QPoint p(qRound(e->localPos().x()), qRound(e->localPos().y()));
     m_hit = hitTest(p);
@@ -258,8 +250,7 @@ void GradientEdit::leaveEvent(QEvent* e) {
 }
 
 void GradientEdit::openStopPanel(int i) {
-  if (!m_panel || i < 0 || i >= int(m_gradient.stops.size()))
-    return;
+  if (!m_panel || i < 0 || i >= int(m_gradient.stops.size())) return;
   const Document::sGradientStop& stop = m_gradient.stops[size_t(i)];
   const bool end = i == 0 || i == int(m_gradient.stops.size()) - 1;
   m_panel->opacity = stop.opacity;
@@ -283,13 +274,11 @@ void GradientEdit::openStopPanel(int i) {
 }
 
 void GradientEdit::StopPopupForm(int) {
-  if (m_popup)
-    emit EyedropperEnabled(false, 0);
+  if (m_popup) emit EyedropperEnabled(false, 0);
 }
 
 void GradientEdit::OnContextChanged() {
-  if (!m_panel || m_selected < 0 || m_selected >= int(m_gradient.stops.size()))
-    return;
+  if (!m_panel || m_selected < 0 || m_selected >= int(m_gradient.stops.size())) return;
   Document::sGradientStop& stop = m_gradient.stops[size_t(m_selected)];
   stop.opacity = m_panel->opacity;
   stop.position = m_panel->position;
@@ -336,13 +325,10 @@ void GradientEdit::drawGradientPreview(QPainter& painter, const QWidget* widget,
     } else if (t >= 1) {
       c = shown.back();
     } else {
-      while (k + 1 < n && double(stops[size_t(k + 1)].position) < t)
-        ++k;
+      while (k + 1 < n && double(stops[size_t(k + 1)].position) < t) ++k;
       int a = k, b = std::min(k + 1, n - 1), cc = k, d = std::min(k + 1, n - 1);
-      if (!allColour)
-        flaggedPair(stops, k, t, &Document::sGradientStop::isColorStop, a, b);
-      if (!allOpacity)
-        flaggedPair(stops, k, t, &Document::sGradientStop::isOpacityStop, cc, d);
+      if (!allColour) flaggedPair(stops, k, t, &Document::sGradientStop::isColorStop, a, b);
+      if (!allOpacity) flaggedPair(stops, k, t, &Document::sGradientStop::isOpacityStop, cc, d);
       const double w = weightOf(stops, a, b, t, s);
       const QColor& ca = shown[size_t(a)];
       const QColor& cb = shown[size_t(b)];
@@ -372,8 +358,7 @@ void GradientEdit::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const bool enabled = !testAttribute(Qt::WA_Disabled);
   drawGradientPreview(painter, this, m_gradient, gradientArea(), enabled);
-  if (!hasEndStops(m_gradient))
-    return;
+  if (!hasEndStops(m_gradient)) return;
   painter.setRenderHint(QPainter::Antialiasing);
   const int r = markerRadius();
   for (const Document::sGradientStop& stop : m_gradient.stops) {

@@ -11,8 +11,7 @@ namespace {
 constexpr int kImageRequest = -1, kMaskRequest = -2, kDocumentRequest = -4;
 }
 
-sMaxNameProcessing::sMaxNameProcessing()
-    : suffix(QLatin1Char(' ') + QCoreApplication::translate("Document", "copy")) {
+sMaxNameProcessing::sMaxNameProcessing() : suffix(QLatin1Char(' ') + QCoreApplication::translate("Document", "copy")) {
   suffixLength = suffix.size();
 }
 
@@ -39,8 +38,8 @@ void FindMaxLayerNameId::VisitLayer(Layer* layer) {
 QString MakeDefaultLayerName(const DocumentData& document, uint32_t kind) {
   FindMaxLayerNameId finder(kind);
   if (document.Root()) document.Root()->Accept(finder);
-  const char* form =
-      kind == Layer::kGroup ? QT_TRANSLATE_NOOP("Document", "Group %1") : QT_TRANSLATE_NOOP("Document", "Layer %1");
+  const char* form = kind == Layer::kGroup ? QT_TRANSLATE_NOOP("Document", "Group %1")
+                                           : QT_TRANSLATE_NOOP("Document", "Layer %1");
   return QCoreApplication::translate("Document", form).arg(finder.largest + 1);
 }
 

@@ -5,7 +5,9 @@
 
 namespace Tavro::Document {
 
-bool LayersBounds::isOmitted(const Layer* layer) const { return omitted.contains(layer->id()); }
+bool LayersBounds::isOmitted(const Layer* layer) const {
+  return omitted.contains(layer->id());
+}
 
 void LayersBounds::EnterGroup(LayerGroup* group) {
   if (m_skipping) return;

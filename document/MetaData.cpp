@@ -9,7 +9,9 @@ namespace Tavro::Document {
 
 namespace {
 
-bool isSeparator(char c) { return c == '/' || std::isspace(static_cast<unsigned char>(c)); }
+bool isSeparator(char c) {
+  return c == '/' || std::isspace(static_cast<unsigned char>(c));
+}
 
 // The path without leading and trailing separators; nullopt-like false when
 // it is longer than the working buffer. An empty result names the root.
@@ -44,13 +46,17 @@ MetaDataSection::ptr_t& emptyWritableSlot() {
 
 }  // namespace
 
-MetaData::MetaData() : m_root(new MetaDataSection(QByteArray())) { setObjectName(QStringLiteral("MetaData")); }
+MetaData::MetaData() : m_root(new MetaDataSection(QByteArray())) {
+  setObjectName(QStringLiteral("MetaData"));
+}
 
 MetaData::MetaData(const MetaData& other) : Scriptable(other), m_root(other.m_root) {}
 
 MetaData::~MetaData() = default;
 
-MetaData* MetaData::Clone() const { return new MetaData(*this); }
+MetaData* MetaData::Clone() const {
+  return new MetaData(*this);
+}
 
 const MetaDataSection::ptr_t& MetaData::FindSection(const char* path) const {
   static const MetaDataSection::ptr_t empty;

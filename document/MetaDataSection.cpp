@@ -6,11 +6,15 @@ namespace Tavro::Document {
 
 namespace {
 
-bool sameKey(const QByteArray& a, const char* b) { return qstricmp(a.constData(), b) == 0; }
+bool sameKey(const QByteArray& a, const char* b) {
+  return qstricmp(a.constData(), b) == 0;
+}
 
 }  // namespace
 
-MetaDataSection::MetaDataSection() { setObjectName(QStringLiteral("MetaDataSection")); }
+MetaDataSection::MetaDataSection() {
+  setObjectName(QStringLiteral("MetaDataSection"));
+}
 
 MetaDataSection::MetaDataSection(const QByteArray& path) : m_path(path) {
   setObjectName(QStringLiteral("MetaDataSection"));
@@ -27,7 +31,9 @@ MetaDataSection::MetaDataSection(const MetaDataSection& other)
 
 MetaDataSection::~MetaDataSection() = default;
 
-MetaDataSection* MetaDataSection::Clone() const { return new MetaDataSection(*this); }
+MetaDataSection* MetaDataSection::Clone() const {
+  return new MetaDataSection(*this);
+}
 
 QVariant MetaDataSection::Value(const char* key) const {
   for (const Entry& e : m_values)

@@ -26,12 +26,24 @@ void ProxyWorkSpaceFilter::ResetNavigator() {
   AbstractFilter::ResetNavigator();
 }
 
-void ProxyWorkSpaceFilter::UpdateCursor(int state) { m_filter->UpdateCursor(state); }
-void ProxyWorkSpaceFilter::OnSplitModeChanged(int mode) { m_filter->OnSplitModeChanged(mode); }
-void ProxyWorkSpaceFilter::OnSplitTabbedIndexChanged(int index) { m_filter->OnSplitTabbedIndexChanged(index); }
-void ProxyWorkSpaceFilter::OnDefferedUpdate() { m_filter->OnDeferredUpdate(); }
-void ProxyWorkSpaceFilter::OnImageZoomed(double zoom) { m_filter->OnImageZoomed(zoom); }
-void ProxyWorkSpaceFilter::OnViewportMoved(const DPoint& pivot) { m_filter->OnViewportMoved(pivot); }
+void ProxyWorkSpaceFilter::UpdateCursor(int state) {
+  m_filter->UpdateCursor(state);
+}
+void ProxyWorkSpaceFilter::OnSplitModeChanged(int mode) {
+  m_filter->OnSplitModeChanged(mode);
+}
+void ProxyWorkSpaceFilter::OnSplitTabbedIndexChanged(int index) {
+  m_filter->OnSplitTabbedIndexChanged(index);
+}
+void ProxyWorkSpaceFilter::OnDefferedUpdate() {
+  m_filter->OnDeferredUpdate();
+}
+void ProxyWorkSpaceFilter::OnImageZoomed(double zoom) {
+  m_filter->OnImageZoomed(zoom);
+}
+void ProxyWorkSpaceFilter::OnViewportMoved(const DPoint& pivot) {
+  m_filter->OnViewportMoved(pivot);
+}
 void ProxyWorkSpaceFilter::OnViewportSized(const Tavro::DataView::ISize& size) {
   m_filter->OnViewportSized(QSize(size.width, size.height));
 }

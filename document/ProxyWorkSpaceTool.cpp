@@ -16,7 +16,9 @@ void ProxyWorkSpaceTool::Detach() {
   AbstractTool::Detach();
 }
 
-void ProxyWorkSpaceTool::UpdateCursor(int state) { m_tool->UpdateCursor(state); }
+void ProxyWorkSpaceTool::UpdateCursor(int state) {
+  m_tool->UpdateCursor(state);
+}
 
 void ProxyWorkSpaceTool::SetWorkSpace(WorkSpace* workSpace) {
   if (workSpace == m_workSpace) return;

@@ -4,14 +4,15 @@ namespace Tavro::Document {
 
 Scriptable::Scriptable() : QObject(nullptr) {}
 
-Scriptable::Scriptable(const Scriptable& other)
-    : QObject(other.parent()), RefCounted(other), Tagged(other) {
+Scriptable::Scriptable(const Scriptable& other) : QObject(other.parent()), RefCounted(other), Tagged(other) {
   setObjectName(other.objectName());
 }
 
 Scriptable::~Scriptable() = default;
 
-BaseAutomationUI* Scriptable::CreatePropertyUI() { return nullptr; }
+BaseAutomationUI* Scriptable::CreatePropertyUI() {
+  return nullptr;
+}
 
 void Scriptable::Save(Tavro::SettingsGroupRW&) const {}
 

@@ -83,8 +83,7 @@ int roundAway(double v) {
 
 int indexOf(const int* table, int count, int value) {
   for (int i = 0; i < count; ++i)
-    if (table[i] == value)
-      return i;
+    if (table[i] == value) return i;
   return -1;
 }
 
@@ -94,8 +93,7 @@ QToolButton* modeButton(QWidget* parent, const char* name, bool focus) {
   b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   b->setMinimumSize(kModeButtonSide, kModeButtonSide);
   b->setCheckable(true);
-  if (!focus)
-    b->setFocusPolicy(Qt::NoFocus);
+  if (!focus) b->setFocusPolicy(Qt::NoFocus);
   return b;
 }
 }  // namespace
@@ -110,13 +108,11 @@ ShapesLayerUI::ShapesLayerUI(ShapesLayer* source) : BaseAutomationUI(nullptr), m
 }
 
 ShapesLayerUI::~ShapesLayerUI() {
-  if (m_languageConnection)
-    disconnect(m_languageConnection);
+  if (m_languageConnection) disconnect(m_languageConnection);
 }
 
 void ShapesLayerUI::setupUi() {
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("ShapesLayerUIClass"));
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("ShapesLayerUIClass"));
   resize(232, 335);
   setMinimumSize(232, 0);
   auto* outer = new QVBoxLayout(this);
@@ -334,8 +330,7 @@ void ShapesLayerUI::retranslateUi() {
 
 void ShapesLayerUI::Retranslate() {
   // Before start there are no controls to name.
-  if (started())
-    retranslateUi();
+  if (started()) retranslateUi();
 }
 
 QToolButton* ShapesLayerUI::menuButtonHost(QToolButton* owner, const char* const* icons, int count,
@@ -355,10 +350,8 @@ QToolButton* ShapesLayerUI::menuButtonHost(QToolButton* owner, const char* const
     connect(b, &QToolButton::clicked, this, slot);
     connect(b, &QToolButton::clicked, menu, &QMenu::hide);
     column->addWidget(b);
-    if (five)
-      (*five)[size_t(i)] = b;
-    if (three)
-      (*three)[size_t(i)] = b;
+    if (five) (*five)[size_t(i)] = b;
+    if (three) (*three)[size_t(i)] = b;
   }
   action->setDefaultWidget(box);
   menu->addAction(action);
@@ -372,15 +365,13 @@ QToolButton* ShapesLayerUI::menuButtonHost(QToolButton* owner, const char* const
 void ShapesLayerUI::SetupControls() {
   setupUi();
   Form& u = m_ui;
-  for (int i = 0; i < kGradientKinds; ++i)
-    m_gradientIcons[size_t(i)] = kGradientIcons[i];
+  for (int i = 0; i < kGradientKinds; ++i) m_gradientIcons[size_t(i)] = kGradientIcons[i];
   Style::setButtonIcon(u.rbBgrNone, kNoColourIcon, Style::Shape::ToolButton);
   Style::setButtonIcon(u.rbPenNone, kNoColourIcon, Style::Shape::ToolButton);
   Style::setButtonIcon(u.rbBgrSolidColor, kSolidIcon, Style::Shape::ToolButton);
   Style::setButtonIcon(u.rbPenSolidColor, kSolidIcon, Style::Shape::ToolButton);
   Style::setButtonIcon(u.rbBgrGradient, kGradientModeIcon, Style::Shape::ToolButton);
-  if (GUI::alwaysTrue())
-    u.tbFillMode->setTabShape(QTabWidget::Rounded);
+  if (GUI::alwaysTrue()) u.tbFillMode->setTabShape(QTabWidget::Rounded);
   for (QToolButton* b : {u.rbBgrNone, u.rbBgrSolidColor, u.rbBgrGradient, u.rbPenNone, u.rbPenSolidColor})
     connect(b, &QToolButton::clicked, this, &ShapesLayerUI::OnFillModeClicked);
   connect(u.btnDefaultsBgr, &QPushButton::clicked, this, &ShapesLayerUI::OnBgrDefaults);
@@ -427,8 +418,7 @@ void ShapesLayerUI::start(WorkSpace* ws) {
   m_workspace = ws;
   ws->TransactionBegin(kStepName, QString(), kTransactionFlags);
   SetupControls();
-  if (m_sourceLayer && m_sourceLayer->Data())
-    m_editStyle = m_sourceLayer->Data()->style;
+  if (m_sourceLayer && m_sourceLayer->Data()) m_editStyle = m_sourceLayer->Data()->style;
   if (m_sourceLayer) {
     Layer::ptr_t& slot = ws->ChangeLayer(ws->ChangeData(), m_sourceLayer->id(), 0);
     m_layer = dynamic_cast<ShapesLayer*>(slot.get());
@@ -442,8 +432,7 @@ void ShapesLayerUI::start(WorkSpace* ws) {
 }
 
 void ShapesLayerUI::accept(bool ok) {
-  if (!m_workspace || !m_workspace->InTransaction())
-    return;
+  if (!m_workspace || !m_workspace->InTransaction()) return;
   const bool unchanged = m_sourceLayer && m_sourceLayer->Data() && m_editStyle == m_sourceLayer->Data()->style;
   if (!ok || unchanged)
     m_workspace->TransactionRollback();
@@ -452,10 +441,8 @@ void ShapesLayerUI::accept(bool ok) {
 }
 
 void ShapesLayerUI::OnLayerInvalidate() {
-  if (!m_holder || !m_layer || !m_workspace)
-    return;
-  if (m_editStyle == m_holder->style)
-    return;
+  if (!m_holder || !m_layer || !m_workspace) return;
+  if (m_editStyle == m_holder->style) return;
   using Point = Layer::Point;
   using Rect = Layer::Rect;
   const Point origin = m_layer->dataOrigin();
@@ -481,8 +468,7 @@ void ShapesLayerUI::OnLayerInvalidate() {
 }
 
 void ShapesLayerUI::UpdateControls() {
-  if (!started())
-    return;
+  if (!started()) return;
   Form& u = m_ui;
   const sShapesStyle& s = *m_style;
   quietly(u.rbBgrNone, [&] { u.rbBgrNone->setChecked(s.fillMode == 0); });
@@ -504,28 +490,23 @@ void ShapesLayerUI::UpdateControls() {
   quietly(u.rbPenSolidColor, [&] { u.rbPenSolidColor->setChecked(s.penMode == 1); });
   quietly(u.bnPenSolidColor, [&] { u.bnPenSolidColor->setColor(s.penColor); });
   const int cap = indexOf(kCaps, 3, s.capStyle);
-  if (cap >= 0)
-    Style::setButtonIcon(u.btnPenCapStyle, kCapIcons[cap], Style::Shape::ToolButton);
+  if (cap >= 0) Style::setButtonIcon(u.btnPenCapStyle, kCapIcons[cap], Style::Shape::ToolButton);
   const int join = indexOf(kJoins, 3, s.joinStyle);
-  if (join >= 0)
-    Style::setButtonIcon(u.btnPenJoinStyle, kJoinIcons[join], Style::Shape::ToolButton);
+  if (join >= 0) Style::setButtonIcon(u.btnPenJoinStyle, kJoinIcons[join], Style::Shape::ToolButton);
   const int line = indexOf(kPenStyles, 5, s.penStyle);
-  if (line >= 0)
-    Style::setButtonIcon(u.btnPenStyle, kPenStyleIcons[line], Style::Shape::ToolButton);
+  if (line >= 0) Style::setButtonIcon(u.btnPenStyle, kPenStyleIcons[line], Style::Shape::ToolButton);
   quietly(u.vPenWidth, [&] { u.vPenWidth->setValue(s.penWidth); });
   UpdateEnabled();
 }
 
 void ShapesLayerUI::UpdateEnabled() {
-  if (!started())
-    return;
+  if (!started()) return;
   Form& u = m_ui;
   const sShapesStyle& s = *m_style;
   if (u.tbFillMode->currentIndex() != 0) {
     const bool on = s.penMode != 0;
     for (QWidget* w : std::initializer_list<QWidget*>{u.penColorPalette, u.bnPenSolidColor, u.penRecentColors,
-                                                      u.vPenWidth, u.btnPenCapStyle, u.btnPenJoinStyle,
-                                                      u.btnPenStyle})
+                                                      u.vPenWidth, u.btnPenCapStyle, u.btnPenJoinStyle, u.btnPenStyle})
       w->setEnabled(on);
     return;
   }
@@ -566,14 +547,12 @@ void ShapesLayerUI::OnFillModeClicked() {
 }
 
 void ShapesLayerUI::OnSCColorSelected(DataStorage::ColorExchange color) {
-  if (!started())
-    return;
+  if (!started()) return;
   (m_ui.tbFillMode->currentIndex() == 0 ? m_ui.bnBgrSolidColor : m_ui.bnPenSolidColor)->setColor(color);
 }
 
 void ShapesLayerUI::OnSCColorFinished(DataStorage::ColorExchange color) {
-  if (!started())
-    return;
+  if (!started()) return;
   m_recentColorsChanged = true;
   const DataStorage::ColorExchange rgb(color.toQColor());
   const bool fill = m_ui.tbFillMode->currentIndex() == 0;
@@ -588,8 +567,7 @@ void ShapesLayerUI::OnSCColorFinished(DataStorage::ColorExchange color) {
 
 void ShapesLayerUI::OnGrEditChanged() {
   const sGradient& edited = m_ui.bgrGradientEdit->gradient();
-  if (sameGradient(edited, m_style->gradient))
-    return;
+  if (sameGradient(edited, m_style->gradient)) return;
   m_style->gradient.stops = edited.stops;
   m_style->gradient.smoothness = edited.smoothness;
   emit DefferedUpdate();
@@ -597,8 +575,7 @@ void ShapesLayerUI::OnGrEditChanged() {
 
 void ShapesLayerUI::OnGrTypeChanged() {
   const int t = sender() ? sender()->property("type").toInt() : 0;
-  if (t == m_style->gradientType)
-    return;
+  if (t == m_style->gradientType) return;
   m_style->gradientType = t;
   if (t >= 0 && t < kGradientKinds)
     Style::setButtonIcon(m_ui.btnBgrGradientType, m_gradientIcons[size_t(t)], Style::Shape::ToolButton);
@@ -606,44 +583,38 @@ void ShapesLayerUI::OnGrTypeChanged() {
 }
 
 void ShapesLayerUI::OnGrReverseChanged(bool on) {
-  if (uint8_t(on) == m_style->reverse)
-    return;
+  if (uint8_t(on) == m_style->reverse) return;
   m_style->reverse = on;
   emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnBgrDitherChanged(bool on) {
-  if (uint8_t(on) == m_style->dither)
-    return;
+  if (uint8_t(on) == m_style->dither) return;
   m_style->dither = on;
   emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnBgrLayerAlignChanged(bool on) {
-  if (uint8_t(on) == m_style->alignWithLayer)
-    return;
+  if (uint8_t(on) == m_style->alignWithLayer) return;
   m_style->alignWithLayer = on;
   emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnBgrGradientScale(int value) {
   const double s = std::clamp(value, kScaleMin, kScaleMax) / kPercent;
-  if (std::fabs(m_style->scale - s) <= kTolerance)
-    return;
+  if (std::fabs(m_style->scale - s) <= kTolerance) return;
   m_style->scale = s;
   emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnBgrGradientRotate(int value) {
-  if (std::fabs(m_style->angle - value) <= kTolerance)
-    return;
+  if (std::fabs(m_style->angle - value) <= kTolerance) return;
   m_style->angle = value;
   emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnGrSmoothChanged(int value) {
-  if (value == m_style->gradient.smoothness)
-    return;
+  if (value == m_style->gradient.smoothness) return;
   m_style->gradient.smoothness = value;
   // The editor's later changes must carry the new smoothness.
   m_ui.bgrGradientEdit->setGradient(m_style->gradient);
@@ -651,8 +622,7 @@ void ShapesLayerUI::OnGrSmoothChanged(int value) {
 }
 
 void ShapesLayerUI::OnBgrDefaults() {
-  if (m_ui.tbFillMode->currentIndex() != 0)
-    return;
+  if (m_ui.tbFillMode->currentIndex() != 0) return;
   const sShapesStyle d;
   m_style->gradient.stops = d.gradient.stops;
   m_style->gradient.smoothness = d.gradient.smoothness;
@@ -672,16 +642,14 @@ void ShapesLayerUI::OnBgrDefaults() {
 }
 
 void ShapesLayerUI::OnOpacityChanged(int value) {
-  if (value == m_style->opacity)
-    return;
+  if (value == m_style->opacity) return;
   m_style->opacity = value;
   emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnPenStyle() {
   const int i = sender() ? sender()->property("type").toInt() : 0;
-  if (i < 0 || i >= 5 || kPenStyles[i] == m_style->penStyle)
-    return;
+  if (i < 0 || i >= 5 || kPenStyles[i] == m_style->penStyle) return;
   m_style->penStyle = kPenStyles[i];
   Style::setButtonIcon(m_ui.btnPenStyle, kPenStyleIcons[i], Style::Shape::ToolButton);
   emit DefferedUpdate();
@@ -689,8 +657,7 @@ void ShapesLayerUI::OnPenStyle() {
 
 void ShapesLayerUI::OnPenCapStyle() {
   const int i = sender() ? sender()->property("type").toInt() : 0;
-  if (i < 0 || i >= 3 || kCaps[i] == m_style->capStyle)
-    return;
+  if (i < 0 || i >= 3 || kCaps[i] == m_style->capStyle) return;
   m_style->capStyle = kCaps[i];
   Style::setButtonIcon(m_ui.btnPenCapStyle, kCapIcons[i], Style::Shape::ToolButton);
   emit DefferedUpdate();
@@ -698,23 +665,20 @@ void ShapesLayerUI::OnPenCapStyle() {
 
 void ShapesLayerUI::OnPenJoinStyle() {
   const int i = sender() ? sender()->property("type").toInt() : 0;
-  if (i < 0 || i >= 3 || kJoins[i] == m_style->joinStyle)
-    return;
+  if (i < 0 || i >= 3 || kJoins[i] == m_style->joinStyle) return;
   m_style->joinStyle = kJoins[i];
   Style::setButtonIcon(m_ui.btnPenJoinStyle, kJoinIcons[i], Style::Shape::ToolButton);
   emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnPenWidthChanged(int value) {
-  if (value == m_style->penWidth)
-    return;
+  if (value == m_style->penWidth) return;
   m_style->penWidth = value;
   emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnPenDefaults() {
-  if (m_ui.tbFillMode->currentIndex() != 1)
-    return;
+  if (m_ui.tbFillMode->currentIndex() != 1) return;
   const sShapesStyle d;
   m_style->penStyle = d.penStyle;
   m_style->capStyle = d.capStyle;
@@ -744,8 +708,7 @@ void ShapesLayerUI::OnTabChanged(int index) {
 
 void ShapesLayerUI::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (!started())
-    return;
+  if (!started()) return;
   m_recentColorsChanged = false;
   if (AppServices* app = AppServices::current()) {
     const SettingsGroupRW group = app->settings(QString());
@@ -756,8 +719,7 @@ void ShapesLayerUI::showEvent(QShowEvent* e) {
 
 void ShapesLayerUI::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
-  if (!started() || !m_recentColorsChanged)
-    return;
+  if (!started() || !m_recentColorsChanged) return;
   m_recentColorsChanged = false;
   if (AppServices* app = AppServices::current()) {
     SettingsGroupRW group = app->settings(QString());

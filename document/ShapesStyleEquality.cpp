@@ -15,8 +15,7 @@ bool close(double a, double b) {
 }  // namespace
 
 bool sameGradient(const sGradient& a, const sGradient& b) {
-  if (a.stops.size() != b.stops.size())
-    return false;
+  if (a.stops.size() != b.stops.size()) return false;
   for (size_t i = 0; i < a.stops.size(); ++i) {
     const sGradientStop& x = a.stops[i];
     const sGradientStop& y = b.stops[i];
@@ -28,32 +27,25 @@ bool sameGradient(const sGradient& a, const sGradient& b) {
 }
 
 bool operator==(const sShapesStyle& a, const sShapesStyle& b) {
-  if (a.fillMode != b.fillMode)
-    return false;
+  if (a.fillMode != b.fillMode) return false;
   if (a.fillMode == sShapesStyle::kFillGradient) {
-    if (!sameGradient(a.gradient, b.gradient))
-      return false;
-    if (!close(a.offsetX, b.offsetX) || !close(a.offsetY, b.offsetY))
-      return false;
-    if (!(a.angle == b.angle) || !(a.scale == b.scale))
-      return false;
+    if (!sameGradient(a.gradient, b.gradient)) return false;
+    if (!close(a.offsetX, b.offsetX) || !close(a.offsetY, b.offsetY)) return false;
+    if (!(a.angle == b.angle) || !(a.scale == b.scale)) return false;
     if (a.gradientType != b.gradientType || a.opacity != b.opacity || a.gradientReserved != b.gradientReserved ||
         a.reverse != b.reverse || a.dither != b.dither || a.alignWithLayer != b.alignWithLayer)
       return false;
   } else if (a.fillMode == sShapesStyle::kFillColor) {
-    if (!DataStorage::ColorExchange::isEqual(a.fillColor, b.fillColor, false) || a.opacity != b.opacity)
-      return false;
+    if (!DataStorage::ColorExchange::isEqual(a.fillColor, b.fillColor, false) || a.opacity != b.opacity) return false;
   }
   if (a.penMode != b.penMode || a.penStyle != b.penStyle || a.capStyle != b.capStyle || a.joinStyle != b.joinStyle ||
       a.penWidth != b.penWidth)
     return false;
-  if (a.penMode == 0)
-    return true;
+  if (a.penMode == 0) return true;
   if (a.penMode == 1 &&
       (!DataStorage::ColorExchange::isEqual(a.penColor, b.penColor, false) || a.penReserved != b.penReserved))
     return false;
-  if (a.penStyle == kCustomDashLine)
-    return a.dashPattern == b.dashPattern;
+  if (a.penStyle == kCustomDashLine) return a.dashPattern == b.dashPattern;
   return true;
 }
 

@@ -18,7 +18,9 @@ namespace {
 // any layer kind.
 constexpr uint32_t kLockAll = 0x10;
 
-QString text(const char* source) { return QCoreApplication::translate("DocumentFilters", source); }
+QString text(const char* source) {
+  return QCoreApplication::translate("DocumentFilters", source);
+}
 }  // namespace
 
 ThreadFilterUI::ThreadFilterUI(int layerKind) : m_layerKind(layerKind) {
@@ -27,8 +29,7 @@ ThreadFilterUI::ThreadFilterUI(int layerKind) : m_layerKind(layerKind) {
   if (QCoreApplication* app = QCoreApplication::instance()) {
     const int signal = app->metaObject()->indexOfSignal("languageChanged(QString)");
     const int slot = metaObject()->indexOfMethod("Retranslate()");
-    if (signal >= 0 && slot >= 0)
-      connect(app, app->metaObject()->method(signal), this, metaObject()->method(slot));
+    if (signal >= 0 && slot >= 0) connect(app, app->metaObject()->method(signal), this, metaObject()->method(slot));
   }
 }
 
@@ -72,7 +73,9 @@ void ThreadFilterUI::OnConnectWorkSpace() {
   StartThread(this, "1SignalFromWorkThread( int, const void* )", false, QThread::LowPriority);
 }
 
-void ThreadFilterUI::OnDisconnectWorkSpace() { StopThread(); }
+void ThreadFilterUI::OnDisconnectWorkSpace() {
+  StopThread();
+}
 
 void ThreadFilterUI::OnAttachImageWindow() {
   m_progressBar = new EvalProgressBar(&Progress(), ImageWindow());
@@ -103,7 +106,9 @@ void ThreadFilterUI::Retranslate() {
   if (m_progressBar) m_progressBar->retranslateUi();
 }
 
-void ThreadFilterUI::CancelEval() { SetActive(false); }
+void ThreadFilterUI::CancelEval() {
+  SetActive(false);
+}
 
 void ThreadFilterUI::SignalFromWorkThread(int, const void*) {}
 

@@ -53,9 +53,13 @@ std::vector<UndoRedo*> UndoRedoTree::currentPath(const HistoryRecord& record) co
   return path;
 }
 
-UndoRedo* UndoRedoTree::CurrentNode(const HistoryRecord& record) const { return currentPath(record).back(); }
+UndoRedo* UndoRedoTree::CurrentNode(const HistoryRecord& record) const {
+  return currentPath(record).back();
+}
 
-const DocumentData::ptr_t& UndoRedoTree::CurrentState() const { return CurrentNode(m_working)->CurrentState(); }
+const DocumentData::ptr_t& UndoRedoTree::CurrentState() const {
+  return CurrentNode(m_working)->CurrentState();
+}
 
 UndoRedo* UndoRedoTree::FindNode(int id) const {
   std::function<UndoRedo*(UndoRedo*)> search = [&](UndoRedo* list) -> UndoRedo* {

@@ -28,10 +28,13 @@ WorkJobContext::~WorkJobContext() {
     // slot returns, so the thread object goes when it has finished.
     WorkThread* t = m_thread;
     t->m_context = nullptr;
-    QObject::connect(t, &QThread::finished, QCoreApplication::instance(), [t] {
-      t->wait();
-      delete t;
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        t, &QThread::finished, QCoreApplication::instance(),
+        [t] {
+          t->wait();
+          delete t;
+        },
+        Qt::QueuedConnection);
     if (m_relay) m_relay->deleteLater();
     return;
   }
@@ -100,7 +103,9 @@ void WorkJobContext::SetActive(bool active) {
   WaitForIdle(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool WorkJobContext::IsActive() const { return m_thread && m_thread->m_active.load(); }
+bool WorkJobContext::IsActive() const {
+  return m_thread && m_thread->m_active.load();
+}
 
 bool WorkJobContext::IsWorking() const {
   if (!m_thread || !m_thread->isRunning()) return false;
@@ -127,7 +132,9 @@ void WorkJobContext::waitWhileRunning(QEventLoop::ProcessEventsFlags flags, bool
   if (guard && m_thread && !untilIdle) m_thread->m_exited.load(std::memory_order_acquire);
 }
 
-void WorkJobContext::WaitForIdle(QEventLoop::ProcessEventsFlags flags) { waitWhileRunning(flags, true); }
+void WorkJobContext::WaitForIdle(QEventLoop::ProcessEventsFlags flags) {
+  waitWhileRunning(flags, true);
+}
 
 // A wait that runs inside the handler of a posted event (a slot invoked
 // through a queued call, a zero timer) does not get, from processEvents, the
@@ -156,6 +163,8 @@ void WorkJobContext::SignalToGUI(int tag, const void* userData) {
   ret.back.load(std::memory_order_acquire);
 }
 
-std::mutex* WorkJobContext::ThreadMutex() { return m_thread ? &m_thread->m_mutex : nullptr; }
+std::mutex* WorkJobContext::ThreadMutex() {
+  return m_thread ? &m_thread->m_mutex : nullptr;
+}
 
 }  // namespace Tavro::Document

@@ -92,7 +92,9 @@ void WorkSpace::SetBusy(bool push, uint32_t word) {
   if (BusyState() != before) emit WorkSpaceBusyChanged();
 }
 
-void WorkSpace::removeNewestBusy() { SetBusy(false, 0); }
+void WorkSpace::removeNewestBusy() {
+  SetBusy(false, 0);
+}
 
 void WorkSpace::loadSelectionFromDocument() {
   m_selection = m_document->selection;
@@ -226,7 +228,8 @@ void WorkSpace::rebindTextOnPath(uint32_t id) {
   Layer::Context context;
 
   holder.UpdateOrigin(layer, &context);
-  const Layer::Rect before = outlineArea(TextOnPathLayer::sDataHolder::Cache(&context)->outline, layer.dataOrigin(), holder.StrokeMargin());
+  const Layer::Rect before =
+      outlineArea(TextOnPathLayer::sDataHolder::Cache(&context)->outline, layer.dataOrigin(), holder.StrokeMargin());
 
   const Layer::ptr_t& source = m_document->FindLayer(holder.pathLayerId);
   if (holder.pathLayerId != 0 && source && source->Kind() == Layer::kShapes) {
@@ -253,7 +256,8 @@ void WorkSpace::rebindTextOnPath(uint32_t id) {
   }
 
   holder.UpdateOrigin(layer, &context);
-  const Layer::Rect after = outlineArea(TextOnPathLayer::sDataHolder::Cache(&context)->outline, layer.dataOrigin(), holder.StrokeMargin());
+  const Layer::Rect after =
+      outlineArea(TextOnPathLayer::sDataHolder::Cache(&context)->outline, layer.dataOrigin(), holder.StrokeMargin());
   if (holder.needsRender)
     holder.Render(QSize(m_document->Width(), m_document->Height()), layer.dataOrigin(), &context, nullptr);
   layer.UpdateBounds(nullptr);
@@ -486,8 +490,7 @@ void WorkSpace::UpdateAfterValidation(const DocumentData* doc) {
       }
       job->object = item.get();
       job->origin = item->origin();
-      if (item->channel())
-        job->source = DS_PlanePtr(new Tavro::DataStorage::PixelPlane(*item->channel(), kChannelId));
+      if (item->channel()) job->source = DS_PlanePtr(new Tavro::DataStorage::PixelPlane(*item->channel(), kChannelId));
       job->key = owner->MakeThumbnailKey(*item);
       post(job.release());
       continue;
@@ -533,7 +536,8 @@ void WorkSpace::SignalFromThumbnailThread(int, const void* data) {
     for (const DocumentData::ptr_t& v : later) {
       const ChannelItem::ptr_t& item = v ? v->FindChannel(job->id, false) : ChannelItem::ptr_t();
       if (!item) break;
-      const QString key = item->thumbnails().empty() ? QString() : item->thumbnails().front().text(QStringLiteral("Thumbnail"));
+      const QString key = item->thumbnails().empty() ? QString()
+                                                     : item->thumbnails().front().text(QStringLiteral("Thumbnail"));
       if (!key.isEmpty() && DocumentData::ThumbnailSerial(key) >= serial) break;
       item->SetThumbnail(job->image, job->key);
     }
@@ -607,9 +611,13 @@ void WorkSpace::UpdateLayerRegion(uint32_t id, uint32_t changeKind, const Tavro:
   m_sceneGraph->UpdateNodes(id, changeKind, region);
 }
 
-void WorkSpace::SetThumbnailsEnabled(bool enabled) { m_sceneGraph->thumbnailsEnabled = enabled; }
+void WorkSpace::SetThumbnailsEnabled(bool enabled) {
+  m_sceneGraph->thumbnailsEnabled = enabled;
+}
 
-uint32_t WorkSpace::CurrentChannelSet() const { return m_sceneGraph->channelWord; }
+uint32_t WorkSpace::CurrentChannelSet() const {
+  return m_sceneGraph->channelWord;
+}
 
 void WorkSpace::EmitRemove_NIG_Filter() {
   if (m_filter) emit WorkSpaceChanges(int(kRemoveFilter));

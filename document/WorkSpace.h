@@ -26,7 +26,7 @@
 namespace Tavro::DataView {
 class ImageWindow;
 class Navigator;
-}
+}  // namespace Tavro::DataView
 namespace Tavro::DataStorage {
 class DataPyramid;
 }
@@ -36,7 +36,7 @@ namespace Tavro::Document {
 namespace Detail {
 class cSceneGraph;
 class ThumbnailThread;
-}
+}  // namespace Detail
 
 class WorkSpace : public QObject, public Tavro::RefCounted<Tavro::MultiThreadedLocks>, public Tavro::Tagged {
   Q_OBJECT

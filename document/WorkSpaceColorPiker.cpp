@@ -57,7 +57,8 @@ Tavro::DataStorage::ColorExchange WorkSpaceColorPiker::PickColor(const QPoint& g
   if (pixel.x() >= level.width() || pixel.y() >= level.height()) return ColorExchange(kEmptyModel);
   const PixelFormat format(level.channelMask(kIdBits), kTypeF32);
   float sample[PixelFormat::kMaxEntries] = {};
-  level.getData(DataPyramid::Rect(pixel.x(), pixel.y(), pixel.x() + 1, pixel.y() + 1), sample, int(sizeof(sample)), format);
+  level.getData(DataPyramid::Rect(pixel.x(), pixel.y(), pixel.x() + 1, pixel.y() + 1), sample, int(sizeof(sample)),
+                format);
   return ColorExchange::fromPixel(format, level.profile(), sample);
 }
 

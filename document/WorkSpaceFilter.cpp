@@ -12,7 +12,9 @@ namespace Tavro::Document {
 
 WorkSpaceFilter::WorkSpaceFilter() : QObject(nullptr), m_proxy(new Detail::ProxyWorkSpaceFilter(this)) {}
 
-WorkSpaceFilter::~WorkSpaceFilter() { delete m_proxy; }
+WorkSpaceFilter::~WorkSpaceFilter() {
+  delete m_proxy;
+}
 
 QString WorkSpaceFilter::classInfo(const char* name) const {
   const QMetaObject* mo = metaObject();
@@ -20,9 +22,13 @@ QString WorkSpaceFilter::classInfo(const char* name) const {
   return i < 0 ? QString() : QString::fromUtf8(mo->classInfo(i).value());
 }
 
-QString WorkSpaceFilter::ClassName() const { return QString::fromLatin1(metaObject()->className()); }
+QString WorkSpaceFilter::ClassName() const {
+  return QString::fromLatin1(metaObject()->className());
+}
 
-QString WorkSpaceFilter::ShortName() const { return ClassName().section(QLatin1Char(':'), -1); }
+QString WorkSpaceFilter::ShortName() const {
+  return ClassName().section(QLatin1Char(':'), -1);
+}
 
 QString WorkSpaceFilter::ParametersGroup() const {
   return QStringLiteral("Filters/Parameters/%1").arg(ShortName());
@@ -36,7 +42,9 @@ QString WorkSpaceFilter::FilterName() const {
   return QCoreApplication::translate(context.toUtf8().constData(), label.toUtf8().constData());
 }
 
-QString WorkSpaceFilter::FilterIcon() const { return classInfo("FilterIcon"); }
+QString WorkSpaceFilter::FilterIcon() const {
+  return classInfo("FilterIcon");
+}
 
 QString WorkSpaceFilter::FilterDescription() const {
   const QString value = classInfo("FilterDescription");
@@ -54,8 +62,12 @@ void WorkSpaceFilter::SaveOptions(Tavro::SettingsGroupRW&, bool) {}
 
 void WorkSpaceFilter::LoadOptions(const Tavro::SettingsGroupRO&, bool) {}
 
-WorkSpace* WorkSpaceFilter::GetWorkSpace() const { return m_proxy->GetWorkSpace(); }
+WorkSpace* WorkSpaceFilter::GetWorkSpace() const {
+  return m_proxy->GetWorkSpace();
+}
 
-Tavro::DataView::ImageWindow* WorkSpaceFilter::ImageWindow() const { return m_proxy->Window(); }
+Tavro::DataView::ImageWindow* WorkSpaceFilter::ImageWindow() const {
+  return m_proxy->Window();
+}
 
 }  // namespace Tavro::Document

@@ -6,10 +6,16 @@ namespace Tavro::Document {
 
 WorkSpaceTool::WorkSpaceTool() : m_proxy(new Detail::ProxyWorkSpaceTool(this)) {}
 
-WorkSpaceTool::~WorkSpaceTool() { delete m_proxy; }
+WorkSpaceTool::~WorkSpaceTool() {
+  delete m_proxy;
+}
 
-WorkSpace* WorkSpaceTool::GetWorkSpace() const { return m_proxy->GetWorkSpace(); }
+WorkSpace* WorkSpaceTool::GetWorkSpace() const {
+  return m_proxy->GetWorkSpace();
+}
 
-Tavro::DataView::ImageWindow* WorkSpaceTool::ToolImageWindow() const { return m_proxy->window; }
+Tavro::DataView::ImageWindow* WorkSpaceTool::ToolImageWindow() const {
+  return m_proxy->window;
+}
 
 }  // namespace Tavro::Document

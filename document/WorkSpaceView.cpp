@@ -34,13 +34,13 @@ constexpr int kEffectMaskColor = 3;
 // The viewport draw mode of the display pyramid for a background kind.
 int drawModeOfKind(uint32_t kind) {
   switch (kind) {
-    case 0: return 5;
-    case 1: return 6;
-    case 2: return 5;
-    case 3: return 5;
-    case 4: return 3;
-    case 5: return 4;
-    default: return 3;
+  case 0: return 5;
+  case 1: return 6;
+  case 2: return 5;
+  case 3: return 5;
+  case 4: return 3;
+  case 5: return 4;
+  default: return 3;
   }
 }
 
@@ -61,7 +61,9 @@ FastViewport::sSchemePattern plainGrid(int grey) {
 constexpr int32_t kSceneBusyState = 1;
 constexpr int kChannelOverlayMode = 3;
 
-int colorChannelCount(uint32_t word) { return __builtin_popcount(word & DataStorage::kColourBits); }
+int colorChannelCount(uint32_t word) {
+  return __builtin_popcount(word & DataStorage::kColourBits);
+}
 
 bool shownIn(const FastViewport* v, Tavro::DataStorage::DataPyramid* source) {
   Tavro::GPU::DrawItemWO* item = v->ItemOf(source);
@@ -164,7 +166,9 @@ void WorkSpace::SetViewWindow(Tavro::DataView::Navigator* navigator) {
   if (m_imageWindow) m_imageWindow->SetNavigator(navigator);
 }
 
-int WorkSpace::ChannelSetClass(uint32_t word) { return DataStorage::colourModelHolding(word); }
+int WorkSpace::ChannelSetClass(uint32_t word) {
+  return DataStorage::colourModelHolding(word);
+}
 
 void WorkSpace::UpdateViewChannelSet(bool force) {
   if (!m_document || m_sceneGraph->state == kSceneBusyState) return;
@@ -197,8 +201,7 @@ void WorkSpace::UpdateChannelOverlay() {
   const bool shown = m_document && m_activeChannel != 0 && m_document->FindChannel(m_activeChannel, false) &&
                      m_sceneGraph->viewMode != kChannelOverlayMode;
   if (shown) {
-    if (!v->IsConnected(overlay))
-      v->ConnectDataSource(overlay, DPoint{0, 0}, m_overlayDrawMode, 1, nullptr, 1.0f);
+    if (!v->IsConnected(overlay)) v->ConnectDataSource(overlay, DPoint{0, 0}, m_overlayDrawMode, 1, nullptr, 1.0f);
     v->SetSourceVisible(overlay, true, true);
   } else if (v->IsConnected(overlay)) {
     v->SetSourceVisible(overlay, false, true);
@@ -348,10 +351,16 @@ void WorkSpace::SetTool(const WorkSpaceTool::ptr_t& tool) {
   m_attaching = wasAttaching;
 }
 
-void WorkSpace::ImageWindowZoomed(double imageZoom) { m_sceneGraph->ViewportZoomed(imageZoom); }
+void WorkSpace::ImageWindowZoomed(double imageZoom) {
+  m_sceneGraph->ViewportZoomed(imageZoom);
+}
 
-void WorkSpace::ImageWindowMoved(const DPoint&) { m_sceneGraph->ViewportPanned(); }
+void WorkSpace::ImageWindowMoved(const DPoint&) {
+  m_sceneGraph->ViewportPanned();
+}
 
-void WorkSpace::ImageWindowSized(const ISize&) { m_sceneGraph->ViewportPanned(); }
+void WorkSpace::ImageWindowSized(const ISize&) {
+  m_sceneGraph->ViewportPanned();
+}
 
 }  // namespace Tavro::Document

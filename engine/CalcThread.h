@@ -44,7 +44,6 @@ public:
   // image back untouched, and nothing needs to be prepared for it.
   static bool leavesImageAsItIs(const Tavro::Document::Filters::BriselParams& p);
 
-
 public slots:
   // Asks the run to stop at its next check; any thread may call it.
   void setCancel();

@@ -33,11 +33,11 @@ bool isVirtualProfile(const cProfile& profile, int model) {
   // Without a description it is an ordinary profile of its own.
   if (!text) return false;
   switch (model) {
-    case 1: return *text == QLatin1String("Gray D50 virtual profile");
-    case 2: return text->left(4) == QLatin1String("sRGB");
-    case 3: return *text == QLatin1String("CMYK virtual profile");
-    case 4: return *text == QLatin1String("Lab D50 identity");
-    default: return false;
+  case 1: return *text == QLatin1String("Gray D50 virtual profile");
+  case 2: return text->left(4) == QLatin1String("sRGB");
+  case 3: return *text == QLatin1String("CMYK virtual profile");
+  case 4: return *text == QLatin1String("Lab D50 identity");
+  default: return false;
   }
 }
 
@@ -55,8 +55,12 @@ RequestTextsScope::~RequestTextsScope() {
   forgetDocumentProfile();
 }
 
-RequestText requestFileName() { return g_fileName; }
-RequestText requestProfileBytes() { return g_profileBytes; }
+RequestText requestFileName() {
+  return g_fileName;
+}
+RequestText requestProfileBytes() {
+  return g_profileBytes;
+}
 
 cProfile::ptr_t builtinModelProfile(int model) {
   const QString name = DataStorage::cManagerCMM_Profile::builtinProfileName(model);

@@ -28,14 +28,18 @@ using Rect = Tavro::Detail::RectT<int>;
 
 constexpr int kSecondAlphaId = DataStorage::kFirstExtraId;
 
-bool isAlphaId(int id) { return id == DataStorage::kAlphaId || id == kSecondAlphaId; }
+bool isAlphaId(int id) {
+  return id == DataStorage::kAlphaId || id == kSecondAlphaId;
+}
 
 // 16-bit Lab's a and b: the host centres them on 0x8000 (256 steps a unit,
 // as its files do), planes on 0x8080 (257 steps a unit, the 8-bit value
 // times 257), which is what the colour transforms and the view read. L is
 // the same in both. Host values above a or b = 127 have no plane value and
 // come back as 127.
-bool isLabAB16(int id, int bytes) { return hostHeader.colorMode == HostLab && bytes == 2 && (id == DataStorage::kLabAId || id == DataStorage::kLabBId); }
+bool isLabAB16(int id, int bytes) {
+  return hostHeader.colorMode == HostLab && bytes == 2 && (id == DataStorage::kLabAId || id == DataStorage::kLabBId);
+}
 
 void labABHostToPlane(uint8_t* p, size_t bytes) {
   for (size_t i = 0; i + 1 < bytes; i += 2) {
@@ -113,33 +117,31 @@ HostChannelRequest makeRequest(const Rect& band, uint8_t code) {
 
 uint8_t channel_ds2tvb(int id) {
   switch (id) {
-    case DataStorage::kGreyId: return 10;
-    case DataStorage::kRedId: return 4;
-    case DataStorage::kGreenId: return 5;
-    case DataStorage::kBlueId: return 6;
-    case DataStorage::kCyanId: return 11;
-    case DataStorage::kMagentaId: return 12;
-    case DataStorage::kYellowId: return 13;
-    case DataStorage::kBlackId: return 14;
-    case DataStorage::kLightnessId: return 7;
-    case DataStorage::kLabAId: return 8;
-    case DataStorage::kLabBId: return 9;
-    case DataStorage::kAlphaId: return 1;
-    case DataStorage::kFirstExtraId: return 2;
-    case DataStorage::kFirstExtraId + 1: return 3;
-    default:
-      qCritical("channel_ds2tvb() - unknown channel: %d\n", id);
-      return 0;
+  case DataStorage::kGreyId: return 10;
+  case DataStorage::kRedId: return 4;
+  case DataStorage::kGreenId: return 5;
+  case DataStorage::kBlueId: return 6;
+  case DataStorage::kCyanId: return 11;
+  case DataStorage::kMagentaId: return 12;
+  case DataStorage::kYellowId: return 13;
+  case DataStorage::kBlackId: return 14;
+  case DataStorage::kLightnessId: return 7;
+  case DataStorage::kLabAId: return 8;
+  case DataStorage::kLabBId: return 9;
+  case DataStorage::kAlphaId: return 1;
+  case DataStorage::kFirstExtraId: return 2;
+  case DataStorage::kFirstExtraId + 1: return 3;
+  default: qCritical("channel_ds2tvb() - unknown channel: %d\n", id); return 0;
   }
 }
 
 int colorModelFromHostMode(int mode) {
   switch (mode) {
-    case HostRGB: return 2;
-    case HostLab: return 4;
-    case HostGrey: return 1;
-    case HostCMYK: return 3;
-    default: return 0;
+  case HostRGB: return 2;
+  case HostLab: return 4;
+  case HostGrey: return 1;
+  case HostCMYK: return 3;
+  default: return 0;
   }
 }
 
@@ -152,10 +154,10 @@ ChannelSet channelSetOfModel(int model, bool withAlpha) {
 
 int channelTypeFromHostBytes(int bytes) {
   switch (bytes) {
-    case 1: return DataStorage::kTypeU8;
-    case 2: return DataStorage::kTypeU16;
-    case 4: return DataStorage::kTypeF32;
-    default: return 0;
+  case 1: return DataStorage::kTypeU8;
+  case 2: return DataStorage::kTypeU16;
+  case 4: return DataStorage::kTypeF32;
+  default: return 0;
   }
 }
 
@@ -168,7 +170,9 @@ int hostStripHeight(int width, int bytes, int rectHeight) {
   return int(std::min<uint64_t>(s, uint64_t(std::max(rectHeight, 0))));
 }
 
-Rect hostImageRect() { return {0, 0, int(hostHeader.width), int(hostHeader.height)}; }
+Rect hostImageRect() {
+  return {0, 0, int(hostHeader.width), int(hostHeader.height)};
+}
 
 QString documentFileName() {
   const RequestText name = requestFileName();
@@ -310,7 +314,9 @@ bool fetchChannel(DataChannel& target, int id, Rect rect, bool inPlace) {
 
 }  // namespace
 
-bool getChannel(DataChannel& target, int id, Rect rect) { return fetchChannel(target, id, rect, false); }
+bool getChannel(DataChannel& target, int id, Rect rect) {
+  return fetchChannel(target, id, rect, false);
+}
 
 bool putChannel(const DataChannel& source, int id, Rect rect) {
   TVB::log_trace("putChannel( %d, [%d,%d,%d,%d] )\n", id, rect.left, rect.top, rect.right, rect.bottom);

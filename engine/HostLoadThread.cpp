@@ -71,7 +71,9 @@ StartMemoryPreparation::StartMemoryPreparation(std::size_t bytes) {
   DataStorage::Detail::prepareTileMemory(bytes);
 }
 
-StartMemoryPreparation::~StartMemoryPreparation() { DataStorage::Detail::cancelTileMemoryPreparation(); }
+StartMemoryPreparation::~StartMemoryPreparation() {
+  DataStorage::Detail::cancelTileMemoryPreparation();
+}
 
 void HostLoadThread::run() {
   info = requestInfo();

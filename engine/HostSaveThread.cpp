@@ -15,6 +15,8 @@ HostSaveThread::~HostSaveThread() {
   wait();
 }
 
-void HostSaveThread::run() { result = work ? work(plane, options, &progress) : false; }
+void HostSaveThread::run() {
+  result = work ? work(plane, options, &progress) : false;
+}
 
 }  // namespace Tavro

@@ -130,8 +130,7 @@ bool hostLoad(PixelPlane& full, PixelPlane& preview, const HostTransferOptions& 
       set = channelSetOfModel(options.colorModel, (mask & DataStorage::kAlphaBit) != 0);
       profile = builtinModelProfile(options.colorModel);
     }
-    const int newType =
-        options.channelType == 0 || options.acceptedTypes.contains(type) ? type : options.channelType;
+    const int newType = options.channelType == 0 || options.acceptedTypes.contains(type) ? type : options.channelType;
     PixelPlane converted(formatOf(set, newType), full.width(), full.height(), profile);
     DataStorage::copy(converted, full, Tavro::Detail::RectT<int>(0, 0, full.width(), full.height()), {0, 0});
     if (!stages.leaveOneStep()) return false;
@@ -150,7 +149,9 @@ bool hostLoad(PixelPlane& full, PixelPlane& preview, const HostTransferOptions& 
   return true;
 }
 
-void forgetLoadedSamples() { keepLoadedNonFinite(DataStorage::NonFiniteSamples()); }
+void forgetLoadedSamples() {
+  keepLoadedNonFinite(DataStorage::NonFiniteSamples());
+}
 
 bool hostSave(const PixelPlane& plane, const HostTransferOptions& options, ProgressData* progress) {
   const int width = int(hostHeader.width);

@@ -11,8 +11,12 @@ namespace Language {
 
 namespace {
 
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool isLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 // de_DE and longer (de_DE.UTF-8, de_DE@euro).
 bool hasLocaleForm(const char* value) {
@@ -26,7 +30,8 @@ const std::array<KnownLanguage, 9>& known() {
   static const std::array<KnownLanguage, 9> table = {{
       {"en", "English"},
       {"de", "Deutsch"},
-      {"fr", "Fran\xc3\xa7" "ais"},
+      {"fr", "Fran\xc3\xa7"
+             "ais"},
       {"es", "Espa\xc3\xb1ol"},
       {"it", "Italiano"},
       {"pt", "Portugu\xc3\xaas"},
@@ -37,7 +42,9 @@ const std::array<KnownLanguage, 9>& known() {
   return table;
 }
 
-QString defaultAvailable() { return QStringLiteral("en de fr es ru it pt jp"); }
+QString defaultAvailable() {
+  return QStringLiteral("en de fr es ru it pt jp");
+}
 
 QString fromEnvironment() {
   for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {

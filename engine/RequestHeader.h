@@ -16,13 +16,13 @@ struct HostHeader {
   float value1;  // passed on to the load stage with the image
   float value2;
   uint8_t reserved;
-  uint8_t batch;             // non-zero: batch run with a progress window
-  int8_t colorMode;          // 1 RGB, 2 Lab, 3 grey, 4 CMYK
-  int8_t bytesPerChannel;    // 1, 2 or 4 (float)
+  uint8_t batch;           // non-zero: batch run with a progress window
+  int8_t colorMode;        // 1 RGB, 2 Lab, 3 grey, 4 CMYK
+  int8_t bytesPerChannel;  // 1, 2 or 4 (float)
   uint8_t hasAlpha;
   uint8_t unused[2];
-  uint8_t alphaLocked;       // the engine does not send alpha back
-  char productName[44];      // zero-terminated within the field, unless full
+  uint8_t alphaLocked;   // the engine does not send alpha back
+  char productName[44];  // zero-terminated within the field, unless full
 };
 
 static_assert(sizeof(HostHeader) == 80);

@@ -43,7 +43,9 @@ void SettingsFile::remove(const QString& key) {
     if (isUnder(k, prefix)) m_held[k] = std::nullopt;
 }
 
-void SettingsFile::clear() { remove(QString()); }
+void SettingsFile::clear() {
+  remove(QString());
+}
 
 QStringList SettingsFile::allKeys() const {
   QStringList keys;

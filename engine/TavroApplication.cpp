@@ -29,8 +29,12 @@ const char* const kTranslationsDir = ":/translate/Translations/";
 const char* const kLanguageList = ":/translate/Translations/lang.txt";
 const char* const kIconDir = ":/appicon/Resources";
 
-QString productText() { return QString::fromLatin1(Tavro::productName); }
-QString makerAndProduct() { return QString::fromLatin1(Tavro::organizationName) + QLatin1Char(' ') + productText(); }
+QString productText() {
+  return QString::fromLatin1(Tavro::productName);
+}
+QString makerAndProduct() {
+  return QString::fromLatin1(Tavro::organizationName) + QLatin1Char(' ') + productText();
+}
 
 // The product's icon files, decoded only when the icon is first drawn or
 // asked about: a start that never shows a window (a batch run) would
@@ -61,16 +65,13 @@ public:
   QIconEngine* clone() const override { return new IconFilesEngine(*this); }
   void virtual_hook(int id, void* data) override {
     switch (id) {
-      case QIconEngine::AvailableSizesHook: {
-        auto* arg = static_cast<QIconEngine::AvailableSizesArgument*>(data);
-        arg->sizes = icon().availableSizes(arg->mode, arg->state);
-        break;
-      }
-      case QIconEngine::IsNullHook:
-        *static_cast<bool*>(data) = icon().isNull();
-        break;
-      default:
-        QIconEngine::virtual_hook(id, data);
+    case QIconEngine::AvailableSizesHook: {
+      auto* arg = static_cast<QIconEngine::AvailableSizesArgument*>(data);
+      arg->sizes = icon().availableSizes(arg->mode, arg->state);
+      break;
+    }
+    case QIconEngine::IsNullHook: *static_cast<bool*>(data) = icon().isNull(); break;
+    default: QIconEngine::virtual_hook(id, data);
     }
   }
 
@@ -192,7 +193,9 @@ void TavroApplication::setStyleScale(double scale) {
   emit styleScaleChanged(scale);
 }
 
-void TavroApplication::notifyStyleChanged() { emit styleChanged(); }
+void TavroApplication::notifyStyleChanged() {
+  emit styleChanged();
+}
 
 QVariant TavroApplication::styleSetting(const QString& key, const QVariant& defaultValue) const {
   return const_cast<TavroApplication*>(this)->settings().value(key, defaultValue);
@@ -219,7 +222,9 @@ void TavroApplication::readLanguageSettings() {
   }
 }
 
-QString TavroApplication::languageFromEnvironment() { return Tavro::Language::fromEnvironment(); }
+QString TavroApplication::languageFromEnvironment() {
+  return Tavro::Language::fromEnvironment();
+}
 
 void TavroApplication::loadToolkitTranslator(const QString& code) {
   const QString name = QStringLiteral("qt_") + code + QStringLiteral(".qm");
@@ -257,8 +262,8 @@ void TavroApplication::switchLanguage(const QString& requested) {
   const QString dir = QString::fromLatin1(kTranslationsDir);
   loadToolkitTranslator(code);
   loadTranslator(m_sharedTranslator, dir + QStringLiteral("tavrolib_") + code + QStringLiteral(".qm"));
-  loadTranslator(m_productTranslator, dir + Tavro::Language::catalogueName(productText()) + QLatin1Char('_') + code +
-                                          QStringLiteral(".qm"));
+  loadTranslator(m_productTranslator,
+                 dir + Tavro::Language::catalogueName(productText()) + QLatin1Char('_') + code + QStringLiteral(".qm"));
   m_settingsInterface.setValue(QStringLiteral("LangNo"), code);
   m_currentLanguage = code;
   emit languageChanged(code);
@@ -340,14 +345,24 @@ bool TavroApplication::event(QEvent* e) {
 
 namespace MacMenu {
 
-QString apply() { return QCoreApplication::translate("MacMenu", "Apply"); }
-QString run() { return QCoreApplication::translate("MacMenu", "&Run"); }
+QString apply() {
+  return QCoreApplication::translate("MacMenu", "Apply");
+}
+QString run() {
+  return QCoreApplication::translate("MacMenu", "&Run");
+}
 QString help() {
   return makerAndProduct() + QLatin1Char(' ') + QCoreApplication::translate("MacMenu", "&help...");
 }
-QString webSite() { return QCoreApplication::translate("MacMenu", "TAVRO web-site"); }
-QString preferences() { return QCoreApplication::translate("MacMenu", "Preferences..."); }
-QString cancel() { return QCoreApplication::translate("MacMenu", "Cancel"); }
+QString webSite() {
+  return QCoreApplication::translate("MacMenu", "TAVRO web-site");
+}
+QString preferences() {
+  return QCoreApplication::translate("MacMenu", "Preferences...");
+}
+QString cancel() {
+  return QCoreApplication::translate("MacMenu", "Cancel");
+}
 QString homePage() {
   return QCoreApplication::translate("MacMenu", "%1 home page...").arg(makerAndProduct());
 }

@@ -1,3 +1,5 @@
 #include "engine/mainTVB.h"
 
-int main(int argc, char** argv) { return Tavro::mainTVB(argc, argv); }
+int main(int argc, char** argv) {
+  return Tavro::mainTVB(argc, argv);
+}

@@ -60,13 +60,17 @@ constexpr uint32_t kMaxPayload = 65536;
 
 struct ContractBreak {};
 
-[[noreturn]] void throwContractBreak() { throw ContractBreak(); }
+[[noreturn]] void throwContractBreak() {
+  throw ContractBreak();
+}
 
 TVB::Broker* g_master = nullptr;
 TVB::Broker* g_engine = nullptr;
 std::string g_linkPath;
 
-void removeLink() { ::unlink(g_linkPath.c_str()); }
+void removeLink() {
+  ::unlink(g_linkPath.c_str());
+}
 
 // The played side's messages, read from the input as they are needed.
 class Script {
@@ -86,8 +90,10 @@ public:
     uint8_t kind;
     if (!take(&kind, 1)) return false;
     const unsigned pick = kind & 0x0F;
-    if (pick < 8) m.id = ids[pick];
-    else if (!take32(m.id)) return false;
+    if (pick < 8)
+      m.id = ids[pick];
+    else if (!take32(m.id))
+      return false;
     if (kind & 0x10) {
       if (!take32(m.block)) return false;
     } else {
@@ -341,7 +347,8 @@ void engineSide(uint8_t options, const uint8_t* image, const uint8_t* data, size
       const Rect clipped(std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width),
                          std::min(rect.bottom, height));
       const bool asksLink = !(id == DataStorage::kAlphaId && (put ? hostHeader.alphaLocked : !hostHeader.hasAlpha));
-      const bool labAB16 = hostHeader.colorMode == HostLab && bytes == 2 && (id == DataStorage::kLabAId || id == DataStorage::kLabBId);
+      const bool labAB16 = hostHeader.colorMode == HostLab && bytes == 2 &&
+                           (id == DataStorage::kLabAId || id == DataStorage::kLabBId);
       const size_t streamsBefore = put ? peer.sentStreams.size() : peer.deliveredStreams.size();
       if (!put) {
         DataStorage::DataChannel target(1, 1, type);
@@ -445,8 +452,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kImageBytes) return 0;
   const bool launcher = data[0] & 1;
-  if (launcher) launcherSide(data + 1, data + kImageBytes, size - kImageBytes);
-  else engineSide(data[0], data + 1, data + kImageBytes, size - kImageBytes);
+  if (launcher)
+    launcherSide(data + 1, data + kImageBytes, size - kImageBytes);
+  else
+    engineSide(data[0], data + 1, data + kImageBytes, size - kImageBytes);
   // The played payloads and the largest band the side under test wrote.
   resetLink(kMaxPayload + size_t(kMaxSide) * kMaxSide * 4);
   return 0;

@@ -24,7 +24,9 @@ constexpr uint64_t kFuzzMaxPixels = uint64_t(1) << 20;
 
 std::string g_path;
 
-void removeFile() { ::unlink(g_path.c_str()); }
+void removeFile() {
+  ::unlink(g_path.c_str());
+}
 
 }  // namespace
 

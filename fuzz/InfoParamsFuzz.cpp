@@ -13,7 +13,9 @@
 using namespace Tavro;
 using namespace Tavro::Document::Filters;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return Fuzz::silenceMessages(); }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  return Fuzz::silenceMessages();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -16,7 +16,9 @@
 
 using namespace Tavro::XmlTools;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return Tavro::Fuzz::silenceMessages(); }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  return Tavro::Fuzz::silenceMessages();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QByteArray bytes(reinterpret_cast<const char*>(data), int(size));

@@ -13,7 +13,9 @@
 
 using namespace Tavro::XmlTools;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return Tavro::Fuzz::silenceMessages(); }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  return Tavro::Fuzz::silenceMessages();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));

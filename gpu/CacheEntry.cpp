@@ -45,11 +45,11 @@ int lowestBit(uint32_t m) {
 }
 int typeBytes(int type) {
   switch (type) {
-    case kU8: return 1;
-    case kU16: return 2;
-    case kF32: return 4;
-    case kF64: return 8;
-    default: return 0;
+  case kU8: return 1;
+  case kU16: return 2;
+  case kF32: return 4;
+  case kF64: return 8;
+  default: return 0;
   }
 }
 
@@ -62,7 +62,8 @@ CMM::ProfilePtr builtinProfile(int model) {
 template <class F>
 void forEachSourceTile(const Tavro::Detail::RectT<int>& r, F f) {
   for (int ty = r.top - (r.top % DataStorage::Detail::kTileSize); ty < r.bottom; ty += DataStorage::Detail::kTileSize)
-    for (int tx = r.left - (r.left % DataStorage::Detail::kTileSize); tx < r.right; tx += DataStorage::Detail::kTileSize) {
+    for (int tx = r.left - (r.left % DataStorage::Detail::kTileSize); tx < r.right;
+         tx += DataStorage::Detail::kTileSize) {
       const Tavro::Detail::RectT<int> piece =
           r.intersected({tx, ty, tx + DataStorage::Detail::kTileSize, ty + DataStorage::Detail::kTileSize});
       if (!piece.isEmpty()) f(piece);
@@ -148,7 +149,8 @@ void cTextureGrid::sCacheEntry::SetupFormats(int transaction, uint32_t set, cons
     sourceCMM = monitorCMM = CMM::Word::kDisplayBGRA;
     uploadFormat = working;
     wantTransform = true;
-  } else if (working.count == 1 && working.channels[0].id >= DataStorage::kAlphaId && working.channels[0].id <= DataStorage::kLastExtraId) {
+  } else if (working.count == 1 && working.channels[0].id >= DataStorage::kAlphaId &&
+             working.channels[0].id <= DataStorage::kLastExtraId) {
     textureFormat = 0;
     uploadFormat = formatOf({working.channels[0].id});
   }
@@ -229,7 +231,8 @@ bool cTextureGrid::sCacheEntry::UpdateTile(int level, const Rect& r, uint8_t* bu
     readPartial(level, r, buffer, stride);
   } else if (source->palette()) {
     source->level(level).getPaletteData(r, buffer, stride, *source->palette());
-  } else if ((channels & DataStorage::kColourBits) != 0 && (channels & DataStorage::kColourBits & ~DataStorage::kCmykBits) == 0) {
+  } else if ((channels & DataStorage::kColourBits) != 0 &&
+             (channels & DataStorage::kColourBits & ~DataStorage::kCmykBits) == 0) {
     readCmyk(level, r, buffer, stride);
   } else {
     readDirect(*source, level, r, buffer, stride);
@@ -287,10 +290,10 @@ void cTextureGrid::sCacheEntry::readCmyk(int level, const Rect& r, uint8_t* buff
       l.getData(piece, work.data(), w * tb, PixelFormat(ids, type));
       uint8_t* dst = buffer + size_t(piece.top - r.top) * stride + size_t(piece.left - r.left) * bpp + off;
       switch (type) {
-        case kU8: CopyInverted8(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
-        case kU16: CopyInverted16(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
-        case kF32: CopyInvertedFloat(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
-        default: CopyInvertedDouble(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+      case kU8: CopyInverted8(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+      case kU16: CopyInverted16(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+      case kF32: CopyInvertedFloat(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+      default: CopyInvertedDouble(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
       }
     });
   }
@@ -336,26 +339,26 @@ void cTextureGrid::sCacheEntry::fillHiddenLab(uint8_t* pixels, int count) const 
     uint8_t value[8];
     size_t bytes = 0;
     switch (fill.type) {
-      case kU8: {
-        const uint8_t v = kLabMid8;
-        std::memcpy(value, &v, bytes = sizeof v);
-        break;
-      }
-      case kU16: {
-        const uint16_t v = lightness ? kLabMidL16 : kLabZeroAb16;
-        std::memcpy(value, &v, bytes = sizeof v);
-        break;
-      }
-      case kF32: {
-        const float v = lightness ? kLabMidLFloat : kLabZeroAbFloat;
-        std::memcpy(value, &v, bytes = sizeof v);
-        break;
-      }
-      default: {
-        const double v = lightness ? double(kLabMidLFloat) : double(kLabZeroAbFloat);
-        std::memcpy(value, &v, bytes = sizeof v);
-        break;
-      }
+    case kU8: {
+      const uint8_t v = kLabMid8;
+      std::memcpy(value, &v, bytes = sizeof v);
+      break;
+    }
+    case kU16: {
+      const uint16_t v = lightness ? kLabMidL16 : kLabZeroAb16;
+      std::memcpy(value, &v, bytes = sizeof v);
+      break;
+    }
+    case kF32: {
+      const float v = lightness ? kLabMidLFloat : kLabZeroAbFloat;
+      std::memcpy(value, &v, bytes = sizeof v);
+      break;
+    }
+    default: {
+      const double v = lightness ? double(kLabMidLFloat) : double(kLabZeroAbFloat);
+      std::memcpy(value, &v, bytes = sizeof v);
+      break;
+    }
     }
     uint8_t* p = pixels + fill.offset;
     for (int i = 0; i < count; ++i, p += stride) std::memcpy(p, value, bytes);

@@ -23,7 +23,8 @@ uint8_t toByte(double v) {
 // Copies source rows when blurring is off; nothing when in place.
 void copyRows(int w, int h, const uint8_t* src, int srcStride, uint8_t* dst, int dstStride) {
   if (src == dst && srcStride == dstStride) return;
-  for (int y = 0; y < h; ++y) std::memmove(dst + std::ptrdiff_t(y) * dstStride, src + std::ptrdiff_t(y) * srcStride, std::size_t(w));
+  for (int y = 0; y < h; ++y)
+    std::memmove(dst + std::ptrdiff_t(y) * dstStride, src + std::ptrdiff_t(y) * srcStride, std::size_t(w));
 }
 
 class StepScope {

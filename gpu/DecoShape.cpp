@@ -7,8 +7,14 @@
 namespace Tavro::GPU {
 
 cDecoShape::cDecoShape(Decoration* o, uint32_t i, bool v)
-    : owner(o), id(i), visible(v), drawStyle(o->drawStyle), opacity(o->opacity), color(o->color),
-      stipple(o->stipple), width(o->width) {}
+    : owner(o),
+      id(i),
+      visible(v),
+      drawStyle(o->drawStyle),
+      opacity(o->opacity),
+      color(o->color),
+      stipple(o->stipple),
+      width(o->width) {}
 
 cDecoShape::~cDecoShape() = default;
 

@@ -288,7 +288,8 @@ bool Decoration::AnimatedOutline(std::vector<IRect>& bands) const {
       const double y0 = std::min(v[2 * i + 1], v[2 * i + 3]), y1 = std::max(v[2 * i + 1], v[2 * i + 3]);
       const int L = int(std::floor(x0)) - 1, T = int(std::floor(y0)) - 1;
       const int R = int(std::ceil(x1)) + 1, B = int(std::ceil(y1)) + 1;
-      bands.push_back(IRect(L & ~(kCell - 1), T & ~(kCell - 1), (R & ~(kCell - 1)) + kCell, (B & ~(kCell - 1)) + kCell));
+      bands.push_back(
+          IRect(L & ~(kCell - 1), T & ~(kCell - 1), (R & ~(kCell - 1)) + kCell, (B & ~(kCell - 1)) + kCell));
     }
     any = true;
   }
@@ -324,49 +325,49 @@ void ShapeReach(const cDecoShape& s, std::vector<IRect>& out) {
     for (std::size_t i = 0; i + step <= n; i += step) out.push_back(vertexBox(v + 2 * i, step, reach));
   };
   switch (s.Type()) {
-    case cDecoShape::kDots: {
-      const auto& d = static_cast<const cShapeDots&>(s);
-      pieces(d.vertices.data(), d.vertices.size() / 2, 1, r);
-      return;
+  case cDecoShape::kDots: {
+    const auto& d = static_cast<const cShapeDots&>(s);
+    pieces(d.vertices.data(), d.vertices.size() / 2, 1, r);
+    return;
+  }
+  case cDecoShape::kLines: {
+    const auto& l = static_cast<const cShapeLines&>(s);
+    pieces(l.vertices.data(), l.vertices.size() / 2, 2, r);
+    return;
+  }
+  case cDecoShape::kLine: out.push_back(vertexBox(static_cast<const cShapeLine&>(s).vertices, 2, r)); return;
+  case cDecoShape::kArea: {
+    const auto& a = static_cast<const cShapeArea&>(s);
+    if (a.Empty()) return;
+    if (a.filled && a.drawStyle != kStripeStyle && a.drawStyle != kContrastStyle) {
+      out.push_back(vertexBox(a.vertices, 4, 1));
+    } else {
+      // Its sides are drawn with a pen of one pixel.
+      for (int i = 0; i < 4; ++i) out.push_back(vertexBox(a.vertices + 2 * i, 2, 0));
     }
-    case cDecoShape::kLines: {
-      const auto& l = static_cast<const cShapeLines&>(s);
-      pieces(l.vertices.data(), l.vertices.size() / 2, 2, r);
-      return;
+    return;
+  }
+  case cDecoShape::kPie: {
+    const auto& p = static_cast<const cShapePie&>(s);
+    if (p.vertexCount == 0) return;
+    out.push_back(vertexBox(p.vertices, std::size_t(p.vertexCount), 1).united(vertexBox(p.centreVertex, 1, 1)));
+    return;
+  }
+  default: {
+    // An image: its rectangle through the owner's transform.
+    const DRect b = s.Bounds();
+    if (b.isEmpty()) return;
+    const DAffineTransform& t = s.owner->transform;
+    const DPoint c[4] = {t.map(b.left, b.top), t.map(b.right, b.top), t.map(b.right, b.bottom),
+                         t.map(b.left, b.bottom)};
+    float v[8];
+    for (int i = 0; i < 4; ++i) {
+      v[2 * i] = float(c[i].x);
+      v[2 * i + 1] = float(c[i].y);
     }
-    case cDecoShape::kLine: out.push_back(vertexBox(static_cast<const cShapeLine&>(s).vertices, 2, r)); return;
-    case cDecoShape::kArea: {
-      const auto& a = static_cast<const cShapeArea&>(s);
-      if (a.Empty()) return;
-      if (a.filled && a.drawStyle != kStripeStyle && a.drawStyle != kContrastStyle) {
-        out.push_back(vertexBox(a.vertices, 4, 1));
-      } else {
-        // Its sides are drawn with a pen of one pixel.
-        for (int i = 0; i < 4; ++i) out.push_back(vertexBox(a.vertices + 2 * i, 2, 0));
-      }
-      return;
-    }
-    case cDecoShape::kPie: {
-      const auto& p = static_cast<const cShapePie&>(s);
-      if (p.vertexCount == 0) return;
-      out.push_back(vertexBox(p.vertices, std::size_t(p.vertexCount), 1).united(vertexBox(p.centreVertex, 1, 1)));
-      return;
-    }
-    default: {
-      // An image: its rectangle through the owner's transform.
-      const DRect b = s.Bounds();
-      if (b.isEmpty()) return;
-      const DAffineTransform& t = s.owner->transform;
-      const DPoint c[4] = {t.map(b.left, b.top), t.map(b.right, b.top), t.map(b.right, b.bottom),
-                           t.map(b.left, b.bottom)};
-      float v[8];
-      for (int i = 0; i < 4; ++i) {
-        v[2 * i] = float(c[i].x);
-        v[2 * i + 1] = float(c[i].y);
-      }
-      out.push_back(vertexBox(v, 4, 1));
-      return;
-    }
+    out.push_back(vertexBox(v, 4, 1));
+    return;
+  }
   }
 }
 
@@ -503,8 +504,7 @@ std::vector<uint32_t> Decoration::ShapesAt(const DPoint& p, bool edge) {
   if (!(state & kHasVisibleShapes)) return ids;
   RefreshMapped();
   if (emptyD(mappedBounds)) return ids;
-  if (!(mappedBounds[0] <= p.x && p.x < mappedBounds[2] && mappedBounds[1] <= p.y && p.y < mappedBounds[3]))
-    return ids;
+  if (!(mappedBounds[0] <= p.x && p.x < mappedBounds[2] && mappedBounds[1] <= p.y && p.y < mappedBounds[3])) return ids;
   const DPoint q = transform.inverted().map(p.x, p.y);
   for (const auto& s : shapes) {
     const std::size_t before = ids.size();

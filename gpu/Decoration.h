@@ -45,11 +45,26 @@ public:
   void EndUpdate();
   void SetVisible(bool visible);
   void SetConnected(bool connected);
-  void SetDrawStyle(uint32_t style) { drawStyle = style; changed = true; }
-  void SetOpacity(float o) { opacity = o; changed = true; }
-  void SetColor(const QColor& c) { color = c; changed = true; }
-  void SetStipple(uint32_t s) { stipple = s; changed = true; }
-  void SetWidth(double w) { width = w; changed = true; }
+  void SetDrawStyle(uint32_t style) {
+    drawStyle = style;
+    changed = true;
+  }
+  void SetOpacity(float o) {
+    opacity = o;
+    changed = true;
+  }
+  void SetColor(const QColor& c) {
+    color = c;
+    changed = true;
+  }
+  void SetStipple(uint32_t s) {
+    stipple = s;
+    changed = true;
+  }
+  void SetWidth(double w) {
+    width = w;
+    changed = true;
+  }
 
   void AddDots(const DPoint* points, std::size_t count, bool visible, uint32_t id);
   void AddLine(bool visible, uint32_t id, double x1, double y1, double x2, double y2);

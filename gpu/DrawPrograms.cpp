@@ -24,8 +24,8 @@ constexpr int kSquaringPasses = 8;
 constexpr int64_t kStripePeriodMs = 10000;
 constexpr uint32_t kPatternBits = 0xFFFF;
 
-const sCombineSetup kPrevious = {GL_REPLACE, GL_PREVIOUS_ARB, GL_SRC_COLOR, GL_PREVIOUS_ARB, GL_SRC_COLOR,
-                                 GL_PREVIOUS_ARB, GL_SRC_COLOR, 1.0f};
+const sCombineSetup kPrevious = {GL_REPLACE,   GL_PREVIOUS_ARB, GL_SRC_COLOR, GL_PREVIOUS_ARB,
+                                 GL_SRC_COLOR, GL_PREVIOUS_ARB, GL_SRC_COLOR, 1.0f};
 
 sCombineSetup replace(uint32_t source, uint32_t operand) {
   sCombineSetup s = kPrevious;
@@ -228,8 +228,8 @@ bool SetupImageDraw0(GPUWidget* w, sTexture* pattern) {
   bindOnUnit(0, pattern);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   bindOnUnit(1, nullptr);
-  sCombineSetup rgb = {GL_INTERPOLATE_ARB, GL_TEXTURE, GL_SRC_COLOR, GL_PREVIOUS_ARB, GL_SRC_COLOR,
-                       GL_TEXTURE,         GL_SRC_ALPHA, 1.0f};
+  sCombineSetup rgb = {GL_INTERPOLATE_ARB, GL_TEXTURE, GL_SRC_COLOR, GL_PREVIOUS_ARB,
+                       GL_SRC_COLOR,       GL_TEXTURE, GL_SRC_ALPHA, 1.0f};
   SetCombine(w, rgb, kPrevious);
   selectUnit(0);
   return true;
@@ -359,7 +359,8 @@ void DrawImageTile6(GPUWidget* w, const float quad[8], const float*, const int c
     float* t;
   } args{quad, s, tc};
   contrastPasses(
-      w, [](const void* a) {
+      w,
+      [](const void* a) {
         auto* p = static_cast<const Args*>(a);
         drawQuad(p->quad, p->s, p->t, nullptr, nullptr);
       },

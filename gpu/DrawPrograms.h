@@ -59,10 +59,9 @@ void FinishImageDraw6(GPUWidget* w);
 
 void DrawDots(GPUWidget* w, const float* points, std::size_t count, const QColor& colour, float width);
 void DrawDotsContrast(GPUWidget* w, const float* points, std::size_t count, float width);
-void DrawLines(GPUWidget* w, const float* points, std::size_t count, bool strip, const QColor& colour,
-               uint32_t stipple, float width);
-void DrawLinesContrast(GPUWidget* w, const float* points, std::size_t count, bool strip, uint32_t stipple,
-                       float width);
+void DrawLines(GPUWidget* w, const float* points, std::size_t count, bool strip, const QColor& colour, uint32_t stipple,
+               float width);
+void DrawLinesContrast(GPUWidget* w, const float* points, std::size_t count, bool strip, uint32_t stipple, float width);
 void DrawTexturedShape(GPUWidget* w, const float* points, std::size_t count, bool strip, sTexture* t,
                        const QColor& colour);
 // The column of a texture textureWidth wide that DrawTexturedShape samples

@@ -362,7 +362,8 @@ void FastViewport::SetSourceChannels(DataPyramid* source, DataStorage::ChannelSe
 
 void FastViewport::SourceDestroyed(QObject* pObject) {
   for (DrawItemWO* i : m_items)
-    if (static_cast<QObject*>(i->Source()) == pObject) qFatal("Data source destroyed before disconnect from viewport\n");
+    if (static_cast<QObject*>(i->Source()) == pObject)
+      qFatal("Data source destroyed before disconnect from viewport\n");
 }
 
 void FastViewport::SourceUpdated(int transaction) {

@@ -326,4 +326,3 @@ private:
 };
 
 }  // namespace Tavro::GPU
-

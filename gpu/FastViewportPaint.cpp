@@ -333,7 +333,7 @@ void FastViewport::DrawPaintList(const std::vector<sPaintEntry>& list, ClipperIt
 
 void FastViewport::DrawImageFrame() {
   const IRect& r = m_imageRect;
-  const float frame[kFrameVertices * 2] = {float(r.left - 1), float(r.top - 1), float(r.right), float(r.top - 1),
+  const float frame[kFrameVertices * 2] = {float(r.left - 1), float(r.top - 1), float(r.right),    float(r.top - 1),
                                            float(r.right),    float(r.bottom),  float(r.left - 1), float(r.bottom),
                                            float(r.left - 1), float(r.top - 1)};
   DrawLines(m_widget, frame, kFrameVertices, true, QColor(0, 0, 0), kSolidStipple, 1.0f);

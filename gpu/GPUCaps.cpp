@@ -33,7 +33,8 @@ struct sExtension {
   } entries[14];
 };
 
-#define GPU_ENTRY(fn) {#fn, offsetof(sGLEntryPoints, fn)}
+#define GPU_ENTRY(fn) \
+  { #fn, offsetof(sGLEntryPoints, fn) }
 
 const sExtension kExtensions[] = {
     {kNV_blend_square, "GL_NV_blend_square", {}},
@@ -162,8 +163,8 @@ bool GPUCaps::Init(uint32_t request) {
     for (uint32_t bit : {kGLX_SGI_video_sync, kGLX_EXT_swap_control, kGLX_MESA_swap_control})
       loadIf(request, bit, glxList, false, f);
   }
-  for (uint32_t bit : {kNV_blend_square, kEXT_blend_color, kEXT_blend_minmax, kEXT_blend_subtract,
-                       kEXT_secondary_color, kEXT_bgra, kEXT_abgr})
+  for (uint32_t bit : {kNV_blend_square, kEXT_blend_color, kEXT_blend_minmax, kEXT_blend_subtract, kEXT_secondary_color,
+                       kEXT_bgra, kEXT_abgr})
     loadIf(request, bit, list, false, f);
 
   GLint value = 0;
@@ -254,14 +255,14 @@ void ReportGLError(GPUCaps* caps, const QString& what, bool skipGlError) {
 bool ChannelSizesOfDepth(int depth, sScreenDepth& out) {
   out.redBits = out.greenBits = out.blueBits = out.alphaBits = 0;
   switch (depth) {
-    case 32: out.redBits = out.greenBits = out.blueBits = out.alphaBits = 8; return true;
-    case 24: out.redBits = out.greenBits = out.blueBits = 8; return true;
-    case 16:
-      out.redBits = 5;
-      out.greenBits = 6;
-      out.blueBits = 5;
-      return true;
-    default: return false;
+  case 32: out.redBits = out.greenBits = out.blueBits = out.alphaBits = 8; return true;
+  case 24: out.redBits = out.greenBits = out.blueBits = 8; return true;
+  case 16:
+    out.redBits = 5;
+    out.greenBits = 6;
+    out.blueBits = 5;
+    return true;
+  default: return false;
   }
 }
 

@@ -166,14 +166,14 @@ void GPUWidget::DisablePaintOnScreen() {
 
 bool GPUWidget::event(QEvent* e) {
   switch (e->type()) {
-    case QEvent::ScreenChangeInternal: emit ScreenChanged(); break;
-    case QEvent::Show:
-      if (!d->ogl && !d->recreatingWindow) handleShow();
-      break;
-    case QEvent::Hide:
-      if (d->ogl && !d->recreatingWindow) handleHide();
-      break;
-    default: break;
+  case QEvent::ScreenChangeInternal: emit ScreenChanged(); break;
+  case QEvent::Show:
+    if (!d->ogl && !d->recreatingWindow) handleShow();
+    break;
+  case QEvent::Hide:
+    if (d->ogl && !d->recreatingWindow) handleHide();
+    break;
+  default: break;
   }
   return QWidget::event(e);
 }
@@ -235,8 +235,7 @@ void GPUWidgetPrivate::CreateContext(GPUWidget* q, std::unique_ptr<OGL> record) 
   wanted.setBlueBufferSize(f.blueBits);
   wanted.setAlphaBufferSize(f.alphaBits);
   wanted.setSwapInterval(f.windowed ? 1 : (f.vsync ? 1 : 0));
-  if (requested.swapBehavior() == QSurfaceFormat::DefaultSwapBehavior)
-    requested.setSwapBehavior(wanted.swapBehavior());
+  if (requested.swapBehavior() == QSurfaceFormat::DefaultSwapBehavior) requested.setSwapBehavior(wanted.swapBehavior());
   if (!w->findChild<NativeWindowWatcher*>()) w->installEventFilter(new NativeWindowWatcher(q));
   if (w->handle() && requested == wanted && w->surfaceType() == QSurface::OpenGLSurface) return;
   const bool visible = q->testAttribute(Qt::WA_WState_Visible);
@@ -306,7 +305,8 @@ void GPUWidget::PaintFrame() {
     std::vector<int> gl;
     gl.reserve(m_presentRects.size() * 4);
     for (const QRect& r : m_presentRects)
-      gl.insert(gl.end(), {r.left() * ratio, H - (r.top() + r.height()) * ratio, r.width() * ratio, r.height() * ratio});
+      gl.insert(gl.end(),
+                {r.left() * ratio, H - (r.top() + r.height()) * ratio, r.width() * ratio, r.height() * ratio});
     if (PresentRects(ogl, gl)) {
       m_lastPresented = m_presentRects;
       emit FramePresented();

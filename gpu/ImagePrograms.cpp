@@ -28,17 +28,17 @@ bool DrawGridTiles(FastViewport* vp, cTextureGrid& grid, int mode, float opacity
   GPUWidget* w = vp->Widget();
   bool ok = false;
   switch (mode) {
-    case 0: ok = SetupImageDraw0(w, vp->TransparencyGridTexture()); break;
-    case 1: ok = SetupImageDraw2(w, vp->Pattern2Texture(), opacity); break;
-    case 2:
-    case 7: ok = SetupImageDraw1(w, grid.TextureFormat(), opacity); break;
-    case 3: ok = SetupImageDraw3(w); break;
-    case 4: ok = SetupImageDraw4(w); break;
-    case 5: ok = SetupImageDraw5(w, vp->TransparencyGridTexture(), vp->MaskColor(), false); break;
-    case 6:
-    case 8: ok = SetupImageDraw5(w, vp->TransparencyGridTexture(), vp->MaskColor(), true); break;
-    case 9: ok = SetupImageDraw6(w); break;
-    default: break;
+  case 0: ok = SetupImageDraw0(w, vp->TransparencyGridTexture()); break;
+  case 1: ok = SetupImageDraw2(w, vp->Pattern2Texture(), opacity); break;
+  case 2:
+  case 7: ok = SetupImageDraw1(w, grid.TextureFormat(), opacity); break;
+  case 3: ok = SetupImageDraw3(w); break;
+  case 4: ok = SetupImageDraw4(w); break;
+  case 5: ok = SetupImageDraw5(w, vp->TransparencyGridTexture(), vp->MaskColor(), false); break;
+  case 6:
+  case 8: ok = SetupImageDraw5(w, vp->TransparencyGridTexture(), vp->MaskColor(), true); break;
+  case 9: ok = SetupImageDraw6(w); break;
+  default: break;
   }
   if (!ok) return false;
   if (!grid.nodes.empty()) {

@@ -40,8 +40,8 @@ void ImageToPlane(DataStorage::PixelPlane& plane, const QImage& source, bool con
     for (int y = 0; y < image.height(); ++y) {
       const uchar* row = image.constScanLine(y);
       for (int x = 0; x < image.width(); ++x)
-        grey[std::size_t(y) * image.width() + x] =
-            identity || row[x] >= table.size() ? row[x] : uint8_t(qRed(table[row[x]]));
+        grey[std::size_t(y) * image.width() + x] = identity || row[x] >= table.size() ? row[x]
+                                                                                      : uint8_t(qRed(table[row[x]]));
     }
     bits = grey.data();
     stride = uint32_t(image.width());

@@ -55,8 +55,8 @@ void CopyInvertedFloat(uint8_t* dst, const void* src, int width, int height, int
                       [](float v) { return invertedUnit(v); });
 }
 
-void CopyInvertedDouble(uint8_t* dst, const void* src, int width, int height, int dstStep, int srcStep,
-                        int dstStride, int srcStride) {
+void CopyInvertedDouble(uint8_t* dst, const void* src, int width, int height, int dstStep, int srcStep, int dstStride,
+                        int srcStride) {
   copyInverted<double>(dst, src, width, height, dstStep, srcStep, dstStride, srcStride,
                        [](double v) { return invertedUnit(v); });
 }

@@ -12,7 +12,7 @@ void CopyInverted16(uint8_t* dst, const void* src, int width, int height, int ds
                     int srcStride);
 void CopyInvertedFloat(uint8_t* dst, const void* src, int width, int height, int dstStep, int srcStep, int dstStride,
                        int srcStride);
-void CopyInvertedDouble(uint8_t* dst, const void* src, int width, int height, int dstStep, int srcStep,
-                        int dstStride, int srcStride);
+void CopyInvertedDouble(uint8_t* dst, const void* src, int width, int height, int dstStep, int srcStep, int dstStride,
+                        int srcStride);
 
 }  // namespace Tavro::GPU

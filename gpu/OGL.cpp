@@ -45,9 +45,8 @@ void AdjustDepthStencil(sGLPixelFormat& f) {
 }
 
 std::vector<int> VisualAttributes(const sGLPixelFormat& f) {
-  std::vector<int> a = {GLX_LEVEL,      0,           GLX_RGBA,       GLX_RED_SIZE,  f.redBits,
-                        GLX_GREEN_SIZE, f.greenBits, GLX_BLUE_SIZE,  f.blueBits,    GLX_ALPHA_SIZE,
-                        f.alphaBits};
+  std::vector<int> a = {GLX_LEVEL,     0,          GLX_RGBA,       GLX_RED_SIZE, f.redBits, GLX_GREEN_SIZE, f.greenBits,
+                        GLX_BLUE_SIZE, f.blueBits, GLX_ALPHA_SIZE, f.alphaBits};
   if (f.doubleBuffer) a.push_back(GLX_DOUBLEBUFFER);
   if (f.depthBits != 0) a.insert(a.end(), {GLX_DEPTH_SIZE, f.depthBits});
   if (f.stencilBits != 0) a.insert(a.end(), {GLX_STENCIL_SIZE, f.stencilBits});
@@ -116,8 +115,8 @@ bool OGL::Create() {
   copySubBuffer = nullptr;
   const char* glx = glXQueryExtensionsString(display, DataStorage::x11ScreenNumber(qs));
   if (format.doubleBuffer && glx && std::strstr(glx, "GLX_MESA_copy_sub_buffer"))
-    copySubBuffer = reinterpret_cast<void (*)(Display*, unsigned long, int, int, int, int)>(
-        GetProcAddress("glXCopySubBufferMESA"));
+    copySubBuffer =
+        reinterpret_cast<void (*)(Display*, unsigned long, int, int, int, int)>(GetProcAddress("glXCopySubBufferMESA"));
   return true;
 }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr int kMinimumSizeThreshold = 65;
 constexpr double kScaleEpsilon = 9.999999974752427e-7;
 constexpr int kSlotIds[5] = {0, DataStorage::kAlphaId, DataStorage::kAlphaId + 1, DataStorage::kAlphaId + 2,
-                              DataStorage::kLastExtraId};
+                             DataStorage::kLastExtraId};
 
 // The slot's mask bits: the colour group, or one ChannelId.
 uint32_t slotBits(int slot) {
@@ -48,8 +48,7 @@ PlanePyramid::PlanePyramid(const DataStorage::PixelFormat& format, int width, in
   Init(width, height, format, profile, minimumSize);
 }
 
-PlanePyramid::PlanePyramid(uint32_t mask, int type, int width, int height, const ProfilePtr& profile,
-                           int minimumSize) {
+PlanePyramid::PlanePyramid(uint32_t mask, int type, int width, int height, const ProfilePtr& profile, int minimumSize) {
   Init(width, height, DataStorage::PixelFormat(mask, type), profile, minimumSize);
 }
 

@@ -53,8 +53,7 @@ public:
   ~PlanePyramid() = default;
   void swap(PlanePyramid& other);
 
-  void Init(int width, int height, const DataStorage::PixelFormat& format, const ProfilePtr& profile,
-            int minimumSize);
+  void Init(int width, int height, const DataStorage::PixelFormat& format, const ProfilePtr& profile, int minimumSize);
   void Clear();
   int LevelForScale(double& scale) const;
   void SetProfile(const ProfilePtr& profile);

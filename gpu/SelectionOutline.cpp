@@ -114,8 +114,8 @@ bool sSelectionOutline::HasChunks() const {
 }
 
 void sSelectionOutline::Layout(const IRect& v, double sx, double sy, int tx, int ty) {
-  if (laidOut && v == visible && std::fabs(sx - scale[0]) <= kViewEpsilon &&
-      std::fabs(sy - scale[1]) <= kViewEpsilon && tx == translation[0] && ty == translation[1])
+  if (laidOut && v == visible && std::fabs(sx - scale[0]) <= kViewEpsilon && std::fabs(sy - scale[1]) <= kViewEpsilon &&
+      tx == translation[0] && ty == translation[1])
     return;
   laidOut = true;
   visible = v;

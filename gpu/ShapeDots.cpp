@@ -45,7 +45,8 @@ void cShapeDots::HitTest(const DPoint& q, bool, std::vector<uint32_t>& ids) cons
 void cShapeDots::Prepare() {
   if (!visible || points.empty()) return;
   vertices.resize(points.size() * 2);
-  for (std::size_t i = 0; i < points.size(); ++i) NearestVertex(owner->transform, points[i].x, points[i].y, &vertices[2 * i]);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    NearestVertex(owner->transform, points[i].x, points[i].y, &vertices[2 * i]);
 }
 
 void cShapeDots::Draw(FastViewport* vp, const Tavro::Detail::Region&) {

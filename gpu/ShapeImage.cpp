@@ -32,7 +32,8 @@ CMM::ProfilePtr builtinProfileFor(const DataStorage::PixelPlane& plane) {
   else if (m == 0x1000)
     model = 5;
   if (!model) return {};
-  return DataStorage::cManagerCMM_Profile::instance().profile(DataStorage::cManagerCMM_Profile::builtinProfileName(model));
+  return DataStorage::cManagerCMM_Profile::instance().profile(
+      DataStorage::cManagerCMM_Profile::builtinProfileName(model));
 }
 
 }  // namespace
@@ -100,8 +101,9 @@ void cShapeImage::Take(const DataStorage::PixelPlane& plane, const IRect& rect, 
   } else if (!clipped.isEmpty()) {
     const QSize size(clipped.width(), clipped.height());
     std::unique_ptr<DataStorage::DataPyramid> part =
-        plane.palette() ? std::make_unique<DataStorage::DataPyramid>(plane.palette(), size, profile)
-                        : std::make_unique<DataStorage::DataPyramid>(plane.pixelFormat(DataStorage::kIdBits), size, profile);
+        plane.palette()
+            ? std::make_unique<DataStorage::DataPyramid>(plane.palette(), size, profile)
+            : std::make_unique<DataStorage::DataPyramid>(plane.pixelFormat(DataStorage::kIdBits), size, profile);
     pyramid.swap(*part);
     pyramid.setData(plane, pyramid.level(0).channelMask(DataStorage::kIdBits), clipped, {0, 0});
     imageRect = DRect(0, 0, pyramid.level(0).width(), pyramid.level(0).height());
@@ -156,7 +158,8 @@ bool cShapeImage::PreparePaint(FastViewport* vp, Tavro::Detail::Region& dirty, c
     notReady = false;
     return false;
   }
-  if (!grid.CacheEntry(&pyramid, pyramid.level(0).channelMask(DataStorage::kIdBits), vp->MonitorProfile())) return false;
+  if (!grid.CacheEntry(&pyramid, pyramid.level(0).channelMask(DataStorage::kIdBits), vp->MonitorProfile()))
+    return false;
   const DPoint o = F.map(0, 0), ux = F.map(1, 0), uy = F.map(0, 1);
   double scale[2] = {std::hypot(ux.x - o.x, ux.y - o.y), std::hypot(uy.x - o.x, uy.y - o.y)};
   double s = std::max(scale[0], scale[1]);
@@ -169,9 +172,9 @@ bool cShapeImage::PreparePaint(FastViewport* vp, Tavro::Detail::Region& dirty, c
     scale[1] *= k;
   }
   const DataStorage::DataPyramid::Level& l = pyramid.level(n);
-  const IRect lr = IRect(int(std::floor(R.left)), int(std::floor(R.top)), int(std::ceil(R.right)),
-                         int(std::ceil(R.bottom)))
-                       .intersected(IRect(0, 0, l.width(), l.height()));
+  const IRect lr =
+      IRect(int(std::floor(R.left)), int(std::floor(R.top)), int(std::ceil(R.right)), int(std::ceil(R.bottom)))
+          .intersected(IRect(0, 0, l.width(), l.height()));
   if (lr.isEmpty()) return false;
   IRect range(lr.left >> 7, lr.top >> 7, (lr.right + 127) >> 7, (lr.bottom + 127) >> 7);
   range.right = std::max(range.right, range.left + 1);

@@ -28,7 +28,8 @@ void cShapeLines::HitTest(const DPoint& q, bool, std::vector<uint32_t>& ids) con
 void cShapeLines::Prepare() {
   if (!visible || points.empty()) return;
   vertices.resize(points.size() * 2);
-  for (std::size_t i = 0; i < points.size(); ++i) NearestVertex(owner->transform, points[i].x, points[i].y, &vertices[2 * i]);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    NearestVertex(owner->transform, points[i].x, points[i].y, &vertices[2 * i]);
 }
 
 void cShapeLines::Draw(FastViewport* vp, const Tavro::Detail::Region&) {

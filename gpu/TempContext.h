@@ -16,9 +16,9 @@ public:
   ~QGLTempContext() override;
 
   Display* display = nullptr;
-  void* context = nullptr;          // GLXContext
-  unsigned long oldDrawable = 0;    // GLXDrawable
-  void* oldContext = nullptr;       // GLXContext
+  void* context = nullptr;        // GLXContext
+  unsigned long oldDrawable = 0;  // GLXDrawable
+  void* oldContext = nullptr;     // GLXContext
 };
 
 // The temporary context of a screen, made current; null (reported) when it

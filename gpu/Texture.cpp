@@ -31,7 +31,8 @@ int log2Floor(int v) {
 }
 
 uint32_t minFilterOf(uint32_t mode, int levels) {
-  if (levels >= 2) return mode == 2 ? GL_LINEAR_MIPMAP_LINEAR : mode == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  if (levels >= 2)
+    return mode == 2 ? GL_LINEAR_MIPMAP_LINEAR : mode == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
   return (mode == 1 || mode == 2) ? GL_LINEAR : GL_NEAREST;
 }
 uint32_t magFilterOf(uint32_t mode) {
@@ -98,8 +99,8 @@ void ShareTextureName(sTexture& t, const sTexture& source) {
   t.holder = new sNameHolder*(h);
 }
 
-bool SetupTexture(sTexture& t, int width, int height, uint32_t format, uint32_t wrap, bool mipmapped,
-                  uint32_t minMode, uint32_t magMode) {
+bool SetupTexture(sTexture& t, int width, int height, uint32_t format, uint32_t wrap, bool mipmapped, uint32_t minMode,
+                  uint32_t magMode) {
   const int maxSize = CurrentTextureCaps()->maxTextureSize;
   if (maxSize > 0) {
     width = std::min(width, maxSize);
@@ -192,15 +193,15 @@ bool FindTextureConversion(sTexture& t, sTextureLock& lock) {
   const uint32_t f = lock.uploadFormat;
   if (!(f < kTextureFormatCount && caps->formatSupported[f])) {
     switch (f) {
-      case 0:
-      case 1: lock.uploadFormat = caps->formatSupported[2] ? 2 : 7; break;
-      case 2:
-      case 6: lock.uploadFormat = 7; break;
-      default:
-        qCCritical(DataView::logCategory()).nospace() << "Convertion not found for texture format:" << f;
-        lock.uploadFormat = 7;
-        lock.mode = kNoConversion;
-        break;
+    case 0:
+    case 1: lock.uploadFormat = caps->formatSupported[2] ? 2 : 7; break;
+    case 2:
+    case 6: lock.uploadFormat = 7; break;
+    default:
+      qCCritical(DataView::logCategory()).nospace() << "Convertion not found for texture format:" << f;
+      lock.uploadFormat = 7;
+      lock.mode = kNoConversion;
+      break;
     }
   }
   lock.buffer = AllocateScratch(uint64_t(lock.rows) * uint64_t(lock.stride));
@@ -314,8 +315,8 @@ void CreateTexture(sTexture& t, sTextureLock& lock) {
 }
 
 namespace {
-void fillPattern(sTexture& t, uint32_t (*pixel)(int x, int y, int n, uint32_t a, uint32_t b), int n,
-                 const QColor& a, const QColor& b) {
+void fillPattern(sTexture& t, uint32_t (*pixel)(int x, int y, int n, uint32_t a, uint32_t b), int n, const QColor& a,
+                 const QColor& b) {
   SetupTexture(t, kPatternSize, kPatternSize, kTextureFormat32BGRA, kWrapRepeat, false, 0, 0);
   sTextureLock lock;
   if (!LockTexture(t, lock, false)) return;
@@ -331,15 +332,14 @@ void fillPattern(sTexture& t, uint32_t (*pixel)(int x, int y, int n, uint32_t a,
 void MakeCheckerTexture(sTexture& t, int cellSize, const QColor& a, const QColor& b) {
   const int cell = cellSize < 2 ? 1 : std::min(FloorPowerOfTwo(cellSize), kMaxCheckerCell);
   fillPattern(
-      t, [](int x, int y, int n, uint32_t ca, uint32_t cb) { return ((x & n) != 0) != ((y & n) != 0) ? ca : cb; },
-      cell, a, b);
+      t, [](int x, int y, int n, uint32_t ca, uint32_t cb) { return ((x & n) != 0) != ((y & n) != 0) ? ca : cb; }, cell,
+      a, b);
 }
 
 void MakeStripeTexture(sTexture& t, int stripeWidth, const QColor& a, const QColor& b) {
   const int width = std::min(FloorPowerOfTwo(stripeWidth), kMaxStripeWidth);
   fillPattern(
-      t, [](int x, int y, int n, uint32_t ca, uint32_t cb) { return ((y + 255 - x) & n) == 0 ? ca : cb; }, width, a,
-      b);
+      t, [](int x, int y, int n, uint32_t ca, uint32_t cb) { return ((y + 255 - x) & n) == 0 ? ca : cb; }, width, a, b);
 }
 
 }  // namespace Tavro::GPU

@@ -61,8 +61,8 @@ void ReleaseTextureName(sTexture& t);
 // Makes t share the holder of source (one more reference).
 void ShareTextureName(sTexture& t, const sTexture& source);
 
-bool SetupTexture(sTexture& t, int width, int height, uint32_t format, uint32_t wrap, bool mipmapped,
-                  uint32_t minMode, uint32_t magMode);
+bool SetupTexture(sTexture& t, int width, int height, uint32_t format, uint32_t wrap, bool mipmapped, uint32_t minMode,
+                  uint32_t magMode);
 void SetTextureMinFilter(sTexture& t, uint32_t mode);
 void SetTextureMagFilter(sTexture& t, uint32_t mode);
 void BindTexture(sTexture& t);

@@ -35,19 +35,19 @@ void ConvertTextureData(void* dstBuffer, uint32_t dstFormat, int dstStride, cons
     uint8_t* d = dstRow;
     if (dstFormat == 7) {
       switch (srcFormat) {
-        case 0:
-          for (int x = 0; x < width; ++x) store32(d + 4 * x, bgra(255, 255, 255, s[x]));
-          continue;
-        case 1:
-          for (int x = 0; x < width; ++x) store32(d + 4 * x, bgra(s[x], s[x], s[x], 255));
-          continue;
-        case 2:
-          for (int x = 0; x < width; ++x) store32(d + 4 * x, bgra(s[2 * x], s[2 * x], s[2 * x], s[2 * x + 1]));
-          continue;
-        case 6:
-          for (int x = 0; x < width; ++x) store32(d + 4 * x, load32(s + 4 * x) | 0xFF000000u);
-          continue;
-        default: break;
+      case 0:
+        for (int x = 0; x < width; ++x) store32(d + 4 * x, bgra(255, 255, 255, s[x]));
+        continue;
+      case 1:
+        for (int x = 0; x < width; ++x) store32(d + 4 * x, bgra(s[x], s[x], s[x], 255));
+        continue;
+      case 2:
+        for (int x = 0; x < width; ++x) store32(d + 4 * x, bgra(s[2 * x], s[2 * x], s[2 * x], s[2 * x + 1]));
+        continue;
+      case 6:
+        for (int x = 0; x < width; ++x) store32(d + 4 * x, load32(s + 4 * x) | 0xFF000000u);
+        continue;
+      default: break;
       }
     } else if (dstFormat == 2) {
       if (srcFormat == 1) {
@@ -103,52 +103,52 @@ int TestUniform(uint32_t& key, const void* buffer, int width, int height, uint32
   const long n = long(width) * height;
   if (n <= 0) return 0;
   switch (format) {
-    case 0:
-    case 1: {
+  case 0:
+  case 1: {
+    for (long i = 1; i < n; ++i)
+      if (p[i] != p[0]) return 0;
+    if (format == 0) {
+      key = uint32_t(p[0]) << 24;
+      return p[0] ? 1 : -1;
+    }
+    key = bgra(p[0], p[0], p[0], 255);
+    return 1;
+  }
+  case 2: {
+    const uint8_t l = p[0], a = p[1];
+    if (a != 0) {
       for (long i = 1; i < n; ++i)
-        if (p[i] != p[0]) return 0;
-      if (format == 0) {
-        key = uint32_t(p[0]) << 24;
-        return p[0] ? 1 : -1;
-      }
-      key = bgra(p[0], p[0], p[0], 255);
+        if (p[2 * i] != l || p[2 * i + 1] != a) return 0;
+      key = bgra(l, l, l, a);
       return 1;
     }
-    case 2: {
-      const uint8_t l = p[0], a = p[1];
-      if (a != 0) {
-        for (long i = 1; i < n; ++i)
-          if (p[2 * i] != l || p[2 * i + 1] != a) return 0;
-        key = bgra(l, l, l, a);
-        return 1;
-      }
-      bool equal = true;
-      for (long i = 1; i < n; ++i) {
-        if (p[2 * i + 1] != 0) return 0;
-        if (p[2 * i] != l) equal = false;
-      }
-      key = bgra(l, l, l, 0);
-      return equal ? -1 : -2;
+    bool equal = true;
+    for (long i = 1; i < n; ++i) {
+      if (p[2 * i + 1] != 0) return 0;
+      if (p[2 * i] != l) equal = false;
     }
-    case 6:
-    case 7: {
-      const uint32_t first = load32(p);
-      if (first >> 24) {
-        for (long i = 1; i < n; ++i)
-          if (load32(p + 4 * i) != first) return 0;
-        key = first;
-        return 1;
-      }
-      bool equal = true;
-      for (long i = 1; i < n; ++i) {
-        const uint32_t v = load32(p + 4 * i);
-        if (v >> 24) return 0;
-        if (v != first) equal = false;
-      }
-      key = equal ? first : kTransparentWhiteKey;
-      return equal ? -1 : -2;
+    key = bgra(l, l, l, 0);
+    return equal ? -1 : -2;
+  }
+  case 6:
+  case 7: {
+    const uint32_t first = load32(p);
+    if (first >> 24) {
+      for (long i = 1; i < n; ++i)
+        if (load32(p + 4 * i) != first) return 0;
+      key = first;
+      return 1;
     }
-    default: return 0;
+    bool equal = true;
+    for (long i = 1; i < n; ++i) {
+      const uint32_t v = load32(p + 4 * i);
+      if (v >> 24) return 0;
+      if (v != first) equal = false;
+    }
+    key = equal ? first : kTransparentWhiteKey;
+    return equal ? -1 : -2;
+  }
+  default: return 0;
   }
 }
 

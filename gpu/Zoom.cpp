@@ -5,8 +5,8 @@ namespace {
 
 // Exactly these decimals (0.33 and 0.66, not thirds): users see them as
 // percentages in menus and the slider.
-constexpr double kLadder[] = {0.01, 0.05, 0.1, 0.15, 0.2,  0.25, 0.33, 0.5,  0.66, 1.0,  1.25, 1.5,
-                              1.75, 2.0,  3.0, 4.0,  5.0,  6.0,  8.0,  10.0, 12.0, 16.0, 32.0, 64.0};
+constexpr double kLadder[] = {0.01, 0.05, 0.1, 0.15, 0.2, 0.25, 0.33, 0.5,  0.66, 1.0,  1.25, 1.5,
+                              1.75, 2.0,  3.0, 4.0,  5.0, 6.0,  8.0,  10.0, 12.0, 16.0, 32.0, 64.0};
 constexpr int kCount = int(sizeof(kLadder) / sizeof(kLadder[0]));
 constexpr int kOneIndex = 9;  // factor 1.0, the middle of the slider
 constexpr double kTolerance = 0.001;
@@ -16,9 +16,13 @@ constexpr double kMiddle = 0.5;
 
 }  // namespace
 
-double minimum() { return kLadder[0]; }
+double minimum() {
+  return kLadder[0];
+}
 
-double maximum() { return kLadder[kCount - 1]; }
+double maximum() {
+  return kLadder[kCount - 1];
+}
 
 double next(double zoom) {
   const double v = zoom + kTolerance;

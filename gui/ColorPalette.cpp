@@ -52,8 +52,7 @@ ColorPalette::~ColorPalette() = default;
 
 int ColorPalette::computeCellSize() {
   double scale = Style::uiScale();
-  if (scale == 0)
-    scale = Style::autoScale();
+  if (scale == 0) scale = Style::autoScale();
   return qRound(kCellSize * scale);
 }
 
@@ -86,8 +85,7 @@ void ColorPalette::setFrame(const ColorFrame& f) {
   m_cornerRadius = f.cornerRadius;
   m_sunken = f.sunken;
   m_innerFrame = f.innerFrame;
-  if (m_frameColor.alpha() == 0)
-    m_frameWidth = 0;
+  if (m_frameColor.alpha() == 0) m_frameWidth = 0;
   m_cacheRect = QRect();
   update();
 }
@@ -109,8 +107,7 @@ int ColorPalette::verticalInset() const {
 float ColorPalette::rowLightness(int y, int h, float margin) {
   // A field one row high shows the top row's lightness.
   float l = h > 1 ? 1.0f - float(y) / float(h - 1) : 1.0f;
-  if (margin > 0)
-    l = (1.0f - 2.0f * margin) * l + margin;
+  if (margin > 0) l = (1.0f - 2.0f * margin) * l + margin;
   return l;
 }
 
@@ -129,13 +126,10 @@ void ColorPalette::buildField(QImage& colour, QImage& grey, int w, int h, float 
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<QRgb*>(colour.scanLine(y));
     const float l = rowLightness(y, h, margin);
-    for (int x = 0; x < w; ++x)
-      row[x] = QColor::fromHslF(columnHue(x, w), 1.0, l, 1.0).rgba();
-    if (processing)
-      processing->Process(row, row, w);
+    for (int x = 0; x < w; ++x) row[x] = QColor::fromHslF(columnHue(x, w), 1.0, l, 1.0).rgba();
+    if (processing) processing->Process(row, row, w);
     auto* greyRow = reinterpret_cast<QRgb*>(grey.scanLine(y));
-    for (int x = 0; x < w; ++x)
-      greyRow[x] = greyOf(row[x]);
+    for (int x = 0; x < w; ++x) greyRow[x] = greyOf(row[x]);
   }
 }
 
@@ -147,12 +141,10 @@ void ColorPalette::rebuildImages() {
 }
 
 bool ColorPalette::colorAt(int x, int y, DataStorage::ColorExchange* out) const {
-  if (x < 0 || y < 0 || x >= m_colorImage.width() || y >= m_colorImage.height())
-    return false;
+  if (x < 0 || y < 0 || x >= m_colorImage.width() || y >= m_colorImage.height()) return false;
   const QColor c = QColor::fromHslF(columnHue(x, m_colorImage.width()), 1.0,
                                     rowLightness(y, m_colorImage.height(), m_lightnessMargin), 1.0);
-  if (out)
-    *out = DataStorage::ColorExchange(c);
+  if (out) *out = DataStorage::ColorExchange(c);
   return true;
 }
 
@@ -160,15 +152,13 @@ bool ColorPalette::hit(const QPointF& pos, DataStorage::ColorExchange* out) cons
   const QPoint p(qRound(pos.x()), qRound(pos.y()));
   const int hi = horizontalInset();
   const int vi = verticalInset();
-  if (p.x() < hi || p.y() < vi || p.x() > width() - 1 - hi || p.y() > height() - 1 - vi)
-    return false;
+  if (p.x() < hi || p.y() < vi || p.x() > width() - 1 - hi || p.y() > height() - 1 - vi) return false;
   return colorAt(p.x() - hi, p.y() - vi, out);
 }
 
 void ColorPalette::mousePressEvent(QMouseEvent* e) {
   QWidget::mousePressEvent(e);
-  if (!isEnabled() || e->button() != Qt::LeftButton)
-    return;
+  if (!isEnabled() || e->button() != Qt::LeftButton) return;
   DataStorage::ColorExchange c;
   if (hit(e->localPos(), &c)) {
     m_current = c;
@@ -178,11 +168,9 @@ void ColorPalette::mousePressEvent(QMouseEvent* e) {
 
 void ColorPalette::mouseMoveEvent(QMouseEvent* e) {
   QWidget::mouseMoveEvent(e);
-  if (!isEnabled())
-    return;
+  if (!isEnabled()) return;
   DataStorage::ColorExchange c;
-  if (!hit(e->localPos(), &c))
-    return;
+  if (!hit(e->localPos(), &c)) return;
   emit colorHoverEnter(c);
   if (e->buttons() & Qt::LeftButton) {
     m_current = c;
@@ -192,13 +180,11 @@ void ColorPalette::mouseMoveEvent(QMouseEvent* e) {
 
 void ColorPalette::mouseReleaseEvent(QMouseEvent* e) {
   QWidget::mouseReleaseEvent(e);
-  if (isEnabled() && e->button() == Qt::LeftButton)
-    emit colorFinished(m_current);
+  if (isEnabled() && e->button() == Qt::LeftButton) emit colorFinished(m_current);
 }
 
 void ColorPalette::enterEvent(QEvent* e) {
-  if (isEnabled())
-    setCursor(m_eyedropperCursor);
+  if (isEnabled()) setCursor(m_eyedropperCursor);
   QWidget::enterEvent(e);
 }
 
@@ -211,8 +197,7 @@ void ColorPalette::leaveEvent(QEvent* e) {
 }
 
 void ColorPalette::paintEvent(QPaintEvent*) {
-  if (m_cacheRect != rect())
-    rebuildImages();
+  if (m_cacheRect != rect()) rebuildImages();
   const QImage& image = isEnabled() ? m_colorImage : m_greyImage;
   const int w = width();
   const int h = height();
@@ -228,8 +213,7 @@ void ColorPalette::paintEvent(QPaintEvent*) {
     painter.drawImage(1, 1, image);
     return;
   }
-  if (m_cornerRadius < 0)
-    return;
+  if (m_cornerRadius < 0) return;
   if (m_cornerRadius == 0) {
     const int half = fw / 2;
     QPen pen(m_frameColor, fw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
@@ -279,8 +263,7 @@ void ColorPalette::paintEvent(QPaintEvent*) {
   if (m_innerFrame) {
     painter.setPen(Style::extendedColor(Style::ColorPaletteDelimiter, QColor(Qt::white)));
     painter.setBrush(imageBrush);
-    painter.drawRoundedRect(QRectF(fw + 0.5, fw + m_sunken + 0.5, w - 2 * fw - 1, h - 2 * fw - 2 * m_sunken - 1), r,
-                            r);
+    painter.drawRoundedRect(QRectF(fw + 0.5, fw + m_sunken + 0.5, w - 2 * fw - 1, h - 2 * fw - 2 * m_sunken - 1), r, r);
   }
 }
 

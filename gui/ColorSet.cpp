@@ -24,8 +24,7 @@ QString nameKey(int i) {
 }  // namespace
 
 std::shared_ptr<ColorSet> ColorSet::instance() {
-  if (std::shared_ptr<ColorSet> alive = current().lock())
-    return alive;
+  if (std::shared_ptr<ColorSet> alive = current().lock()) return alive;
   std::shared_ptr<ColorSet> made(new ColorSet);
   current() = made;
   return made;
@@ -42,8 +41,7 @@ ColorSet::~ColorSet() {
 
 void ColorSet::load() {
   AppServices* app = AppServices::current();
-  if (!app)
-    return;
+  if (!app) return;
   const SettingsGroupRW group = app->settings(kGroup);
   m_foreground = DataStorage::ColorExchange::load(group, kForeground, DataStorage::ColorExchange(QColor(Qt::black)));
   m_background = DataStorage::ColorExchange::load(group, kBackground, DataStorage::ColorExchange(QColor(Qt::white)));
@@ -51,18 +49,16 @@ void ColorSet::load() {
   for (int i = 0; i < kCustomCount; ++i) {
     CustomColor& entry = m_custom[size_t(i)];
     entry.drawn = custom.value(drawnKey(i), 0u).toUInt();
-    if (!entry.holdsColor())
-      continue;
+    if (!entry.holdsColor()) continue;
     entry.name = custom.value(nameKey(i), QString()).toString();
-    entry.color =
-        DataStorage::ColorExchange::load(custom, QString::number(i + 1), DataStorage::ColorExchange(QColor(0, 0, 0, 0)));
+    entry.color = DataStorage::ColorExchange::load(custom, QString::number(i + 1),
+                                                   DataStorage::ColorExchange(QColor(0, 0, 0, 0)));
   }
 }
 
 void ColorSet::save() const {
   AppServices* app = AppServices::current();
-  if (!app)
-    return;
+  if (!app) return;
   SettingsGroupRW group = app->settings(kGroup);
   DataStorage::ColorExchange::save(group, kForeground, m_foreground);
   DataStorage::ColorExchange::save(group, kBackground, m_background);
@@ -81,34 +77,28 @@ void ColorSet::save() const {
 }
 
 void ColorSet::setForegroundColor(DataStorage::ColorExchange color) {
-  if (DataStorage::ColorExchange::isEqual(color, m_foreground, true))
-    return;
+  if (DataStorage::ColorExchange::isEqual(color, m_foreground, true)) return;
   m_foreground = color;
   emit foregroundChanged(m_foreground);
 }
 
 void ColorSet::setBackgroundColor(DataStorage::ColorExchange color) {
-  if (DataStorage::ColorExchange::isEqual(color, m_background, true))
-    return;
+  if (DataStorage::ColorExchange::isEqual(color, m_background, true)) return;
   m_background = color;
   emit backgroundChanged(m_background);
 }
 
 void ColorSet::setCustomColor(int index, DataStorage::ColorExchange color) {
-  if (index < 0 || index >= kCustomCount)
-    return;
+  if (index < 0 || index >= kCustomCount) return;
   CustomColor& entry = m_custom[size_t(index)];
   const quint32 now = color.toQColor().rgba();
   const quint32 old = entry.drawn;
   const bool sameAlpha = (now >> 24) == (old >> 24);
   if (sameAlpha) {
-    if ((now >> 24) == 0)
-      return;
-    if (DataStorage::ColorExchange::isEqual(entry.color, color, true))
-      return;
+    if ((now >> 24) == 0) return;
+    if (DataStorage::ColorExchange::isEqual(entry.color, color, true)) return;
   }
-  if (!sameAlpha && (now >> 24) == 0)
-    entry.drawn = 0;  // emptied: colour and name stay for a later refill
+  if (!sameAlpha && (now >> 24) == 0) entry.drawn = 0;  // emptied: colour and name stay for a later refill
   if (sameAlpha || (now >> 24) != 0) {
     entry.drawn = now;
     entry.color = color;

@@ -24,8 +24,7 @@ int ColorSliderNew::scaledHalfHandle() {
 
 int ColorSliderNew::markerOffset() const {
   const int range = maximum() - minimum();
-  if (range == 0)
-    return 0;
+  if (range == 0) return 0;
   return nearest(double(value() - minimum()) * double(axisLength() - 2 * m_halfHandle) / double(range));
 }
 

@@ -28,8 +28,10 @@ struct RowLook {
 };
 const RowLook kGreyRow{"L", Qt::black, Qt::white};
 const RowLook kRgbRows[] = {{"R", Qt::black, Qt::red}, {"G", Qt::black, Qt::green}, {"B", Qt::black, Qt::blue}};
-const RowLook kCmykRows[] = {
-    {"C", Qt::white, Qt::cyan}, {"M", Qt::white, Qt::magenta}, {"Y", Qt::white, Qt::yellow}, {"K", Qt::white, Qt::black}};
+const RowLook kCmykRows[] = {{"C", Qt::white, Qt::cyan},
+                             {"M", Qt::white, Qt::magenta},
+                             {"Y", Qt::white, Qt::yellow},
+                             {"K", Qt::white, Qt::black}};
 const RowLook kLabRows[] = {{"L", Qt::black, Qt::white}, {"a", Qt::green, Qt::magenta}, {"b", Qt::blue, Qt::yellow}};
 
 int bitCount(quint32 m) {
@@ -80,8 +82,7 @@ ColorSpaceSliders::ColorSpaceSliders(QWidget* parent) : QWidget(parent) {
 
 ColorSpaceSliders::~ColorSpaceSliders() {
   for (QSpacerItem*& s : m_spacers) {
-    if (s && m_layout)
-      m_layout->removeItem(s);
+    if (s && m_layout) m_layout->removeItem(s);
     delete s;
     s = nullptr;
   }
@@ -89,17 +90,16 @@ ColorSpaceSliders::~ColorSpaceSliders() {
 
 QVector<int> ColorSpaceSliders::rowList() const {
   switch (bitCount(m_channelMask)) {
-    case 3: return {0, 1, 2};
-    case 4: return {0, 1, 2, 3};
-    default: return {1};
+  case 3: return {0, 1, 2};
+  case 4: return {0, 1, 2, 3};
+  default: return {1};
   }
 }
 
 DataStorage::ColorExchange ColorSpaceSliders::inModel(const DataStorage::ColorExchange& color) const {
   // Only the four colour models convert; single-channel and index values
   // are shown as they are.
-  if (color.model == m_colorModel || m_colorModel < 1 || m_colorModel > 4)
-    return color;
+  if (color.model == m_colorModel || m_colorModel < 1 || m_colorModel > 4) return color;
   DataStorage::ColorExchange target = DataStorage::ColorExchange::fromPixel(
       DataStorage::PixelFormat(DataStorage::ChannelSet(m_channelMask), -3), CMM::ProfilePtr(), nullptr);
   color.convertTo(target);
@@ -140,41 +140,33 @@ void ColorSpaceSliders::applyColorModel(int model) {
     r->show();
   };
   switch (model) {
-    case 0:
-    case 1:
-      fill(1, &kGreyRow, 0, kPercent, nearest(double(c.components[0]) * kPercent));
-      m_rowCount = 1;
-      break;
-    case 2:
-      for (int i = 0; i < 3; ++i)
-        fill(i, &kRgbRows[i], 0, kByte, nearest(double(c.components[i]) * kByte));
-      m_rowCount = 3;
-      break;
-    case 3:
-      for (int i = 0; i < 4; ++i)
-        fill(i, &kCmykRows[i], 0, kPercent, nearest(double(c.components[i]) * kPercent));
-      m_rowCount = 4;
-      break;
-    case 4:
-      fill(0, &kLabRows[0], 0, kPercent, nearest(double(c.components[0]) * kPercent));
-      for (int i = 1; i < 3; ++i)
-        fill(i, &kLabRows[i], -kLabOffset, kByte - kLabOffset,
-             nearest(double(c.components[i]) * kByte) - kLabOffset);
-      m_rowCount = 3;
-      break;
-    case 5:
-      fill(1, nullptr, 0, kPercent, nearest(double(c.components[0]) * kPercent));
-      break;
-    default:
-      break;
+  case 0:
+  case 1:
+    fill(1, &kGreyRow, 0, kPercent, nearest(double(c.components[0]) * kPercent));
+    m_rowCount = 1;
+    break;
+  case 2:
+    for (int i = 0; i < 3; ++i) fill(i, &kRgbRows[i], 0, kByte, nearest(double(c.components[i]) * kByte));
+    m_rowCount = 3;
+    break;
+  case 3:
+    for (int i = 0; i < 4; ++i) fill(i, &kCmykRows[i], 0, kPercent, nearest(double(c.components[i]) * kPercent));
+    m_rowCount = 4;
+    break;
+  case 4:
+    fill(0, &kLabRows[0], 0, kPercent, nearest(double(c.components[0]) * kPercent));
+    for (int i = 1; i < 3; ++i)
+      fill(i, &kLabRows[i], -kLabOffset, kByte - kLabOffset, nearest(double(c.components[i]) * kByte) - kLabOffset);
+    m_rowCount = 3;
+    break;
+  case 5: fill(1, nullptr, 0, kPercent, nearest(double(c.components[0]) * kPercent)); break;
+  default: break;
   }
-  for (SliderAndSpinBox* r : m_rows)
-    r->blockSignals(false);
+  for (SliderAndSpinBox* r : m_rows) r->blockSignals(false);
 }
 
 void ColorSpaceSliders::updateSliders(const DataStorage::ColorExchange& color) {
-  if (m_colorModel < 1 || m_colorModel > 4)
-    return;
+  if (m_colorModel < 1 || m_colorModel > 4) return;
   const QVector<int> rows = rowList();
   const DataStorage::ColorExchange c = inModel(color);
   for (int n = 0; n < rows.size(); ++n) {
@@ -203,8 +195,7 @@ void ColorSpaceSliders::onColorChanged(DataStorage::ColorExchange color) {
 }
 
 void ColorSpaceSliders::onSliderAndSpinBoxChanged(int) {
-  if (m_colorModel < 1 || m_colorModel > 4)
-    return;
+  if (m_colorModel < 1 || m_colorModel > 4) return;
   const QVector<int> rows = rowList();
   DataStorage::ColorExchange c = inModel(m_current);
   for (int n = 0; n < rows.size(); ++n) {
@@ -230,16 +221,14 @@ void ColorSpaceSliders::SetSlidersAccordingColorSpace() {
   if (AppServices* app = AppServices::current())
     model = app->settings(QString()).value(kSettingKey, kDefaultModel).toInt();
   // The table has six models; anything else shows the default.
-  if (model < 0 || model >= kModelCount)
-    model = kDefaultModel;
+  if (model < 0 || model >= kModelCount) model = kDefaultModel;
   setContextMenuPolicy(model == 1 ? Qt::NoContextMenu : Qt::CustomContextMenu);
   applyColorModel(model);
 }
 
 void ColorSpaceSliders::Retranslate() {
   const QString tip = QCoreApplication::translate("ColorComponentClass", "ColorComponent_Sliders_HINT");
-  for (SliderAndSpinBox* r : m_rows)
-    r->setStatusTip(tip);
+  for (SliderAndSpinBox* r : m_rows) r->setStatusTip(tip);
 }
 
 }  // namespace Tavro::GUI

@@ -48,14 +48,12 @@ void ColorWidget::setFrame(const ColorFrame& f) {
   m_cornerRadius = f.cornerRadius;
   m_sunken = f.sunken;
   m_innerFrame = f.innerFrame;
-  if (m_frameColor.alpha() == 0)
-    m_frameWidth = 0;
+  if (m_frameColor.alpha() == 0) m_frameWidth = 0;
   update();
 }
 
 bool ColorWidget::getColor(int, const void*, DataStorage::ColorExchange* out) const {
-  if (out)
-    *out = m_color;
+  if (out) *out = m_color;
   return true;
 }
 
@@ -67,41 +65,34 @@ void ColorWidget::setColor(DataStorage::ColorExchange v) {
   m_color = v;
   m_displayColor = toMonitorColor(this, m_color.toQColor());
   emit colorChanged(m_color);
-  if (id >= 0)
-    emit changed(id);
+  if (id >= 0) emit changed(id);
   update();
 }
 
 void ColorWidget::onColorSelected(DataStorage::ColorExchange v) {
-  if (DataStorage::ColorExchange::isEqual(v, transparentValue(), false))
-    return;
+  if (DataStorage::ColorExchange::isEqual(v, transparentValue(), false)) return;
   m_color = v;
   m_displayColor = toMonitorColor(this, m_color.toQColor());
   update();
   emit colorSelected(m_color);
   emit colorChanged(m_color);
-  if (id >= 0)
-    emit changed(id);
+  if (id >= 0) emit changed(id);
 }
 
 void ColorWidget::clear() {
-  if (!showsColor())
-    return;
+  if (!showsColor()) return;
   m_displayColor.setAlpha(0);
   update();
   emit colorDropped();
-  if (id >= 0)
-    emit changed(id);
+  if (id >= 0) emit changed(id);
 }
 
 void ColorWidget::callColorDlg() {
-  if (dialogHook)
-    dialogHook(m_color, this, QCoreApplication::translate("ColorDialog", "Select Color"));
+  if (dialogHook) dialogHook(m_color, this, QCoreApplication::translate("ColorDialog", "Select Color"));
 }
 
 void ColorWidget::mousePressEvent(QMouseEvent* e) {
-  if (isEnabled() && e->button() == Qt::LeftButton && clickMode != 0 && showsColor())
-    emit colorSelected(m_color);
+  if (isEnabled() && e->button() == Qt::LeftButton && clickMode != 0 && showsColor()) emit colorSelected(m_color);
   QWidget::mousePressEvent(e);
 }
 
@@ -109,8 +100,7 @@ void ColorWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (isEnabled()) {
     if (e->button() == Qt::RightButton) {
       const QPoint p(qRound(e->localPos().x()), qRound(e->localPos().y()));
-      if (clearable && rect().contains(p) && showsColor())
-        clear();
+      if (clearable && rect().contains(p) && showsColor()) clear();
     } else if (e->button() == Qt::LeftButton && clickMode == 0) {
       QTimer::singleShot(0, this, &ColorWidget::callColorDlg);
     }
@@ -124,21 +114,18 @@ void ColorWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void ColorWidget::enterEvent(QEvent* e) {
-  if (isEnabled())
-    emit colorHoverEnter(m_color);
+  if (isEnabled()) emit colorHoverEnter(m_color);
   QWidget::enterEvent(e);
 }
 
 void ColorWidget::leaveEvent(QEvent* e) {
-  if (isEnabled())
-    emit colorHoverLeave();
+  if (isEnabled()) emit colorHoverLeave();
   QWidget::leaveEvent(e);
 }
 
 bool ColorWidget::event(QEvent* e) {
   // The right click clears; no menu competes with it.
-  if (isEnabled() && e->type() == QEvent::ContextMenu && clearable)
-    return true;
+  if (isEnabled() && e->type() == QEvent::ContextMenu && clearable) return true;
   return QWidget::event(e);
 }
 
@@ -151,8 +138,7 @@ void ColorWidget::dropEvent(QDropEvent* e) {
   // Only the in-process drag object carries a colour; bytes in the colour
   // format from elsewhere are never decoded.
   const DataStorage::ColorExchange* dropped = DataStorage::fromMimeData(e->mimeData());
-  if (!dropped)
-    return;
+  if (!dropped) return;
   setColor(*dropped);
   e->acceptProposedAction();
 }

@@ -18,8 +18,7 @@ DefaultColorDialog::~DefaultColorDialog() = default;
 void DefaultColorDialog::done(int result) {
   if (result == QDialog::Accepted) {
     QColor chosen = currentColor();
-    if (!chosen.isValid())
-      chosen = QColor(Qt::transparent);
+    if (!chosen.isValid()) chosen = QColor(Qt::transparent);
     emit colorSelected(DataStorage::ColorExchange(chosen));
   }
   QColorDialog::done(result);

@@ -77,13 +77,12 @@ FileOptionsDialog::FileOptionsDialog(QWidget* parent, int options)
     connect(m_maximize, &QToolButton::clicked, this, &FileOptionsDialog::maximizeWindow);
   }
   if (options & Icon) {
-    const QString pattern =
-        QStringLiteral(":/appicon/Resources/") + QLatin1String(Tavro::productName) + QStringLiteral("_%1x%1.png");
+    const QString pattern = QStringLiteral(":/appicon/Resources/") + QLatin1String(Tavro::productName) +
+                            QStringLiteral("_%1x%1.png");
     for (int size : kIconSizes) {
       const QString file = pattern.arg(size);
       // Sizes come in order; the first gap ends the set.
-      if (!QFile::exists(file))
-        break;
+      if (!QFile::exists(file)) break;
       m_icon.addFile(file, QSize(size, size), QIcon::Normal, QIcon::Off);
     }
   }
@@ -92,8 +91,7 @@ FileOptionsDialog::FileOptionsDialog(QWidget* parent, int options)
 FileOptionsDialog::~FileOptionsDialog() = default;
 
 void FileOptionsDialog::reserveTitleBar(QLayout* layout, int options) {
-  if (!layout || !(options & kTitleBarOptions))
-    return;
+  if (!layout || !(options & kTitleBarOptions)) return;
   QMargins m = layout->contentsMargins();
   m.setTop(m.top() + kTitleBarHeight);
   layout->setContentsMargins(m);
@@ -105,8 +103,7 @@ void FileOptionsDialog::setVisible(bool visible) {
   // its drop-down lists opened at the screen's corner. An explicit place is
   // one the window manager keeps and the toolkit knows.
   if (visible && !isVisible() && !testAttribute(Qt::WA_Moved) && parentWidget()) {
-    if (!testAttribute(Qt::WA_Resized))
-      adjustSize();
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
     const QRect owner = parentWidget()->window()->geometry();
     move(owner.topLeft() + QPoint((owner.width() - width()) / 2, (owner.height() - height()) / 2));
   }
@@ -125,15 +122,13 @@ void FileOptionsDialog::maximizeWindow() {
     m_savedPos = pos();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     setGeometry(available.adjusted(kMaximizedInset, kMaximizedInset, kMaximizedOutset, kMaximizedOutset));
-    if (m_maximize)
-      Style::setButtonIcon(m_maximize, "skin/top-icon-restoresize", Style::Shape::None, buttonSize);
+    if (m_maximize) Style::setButtonIcon(m_maximize, "skin/top-icon-restoresize", Style::Shape::None, buttonSize);
     return;
   }
   m_maximized = false;
   if (m_savedSize.isValid()) {
     setGeometry(QRect(m_savedPos, m_savedSize.size()));
-    if (m_maximize)
-      Style::setButtonIcon(m_maximize, "skin/top-icon-maxw", Style::Shape::None, buttonSize);
+    if (m_maximize) Style::setButtonIcon(m_maximize, "skin/top-icon-maxw", Style::Shape::None, buttonSize);
   }
 }
 
@@ -142,8 +137,7 @@ void FileOptionsDialog::resizeEvent(QResizeEvent* e) {
   const QRect c = contentsRect();
   const int side = scaled(kButtonSide);
   const int top = c.top() + scaled(kButtonTop);
-  if (m_close)
-    m_close->setGeometry(c.right() - scaled(kButtonStride) + 1, top, side, side);
+  if (m_close) m_close->setGeometry(c.right() - scaled(kButtonStride) + 1, top, side, side);
   if (m_maximize) {
     const int left = m_close ? c.right() - scaled(2 * kButtonStride) + 1 : c.right() - scaled(kButtonStride) + 1;
     m_maximize->setGeometry(left, top, side, side);
@@ -219,20 +213,17 @@ bool FileOptionsDialog::hitTest(const QPoint& p) {
 
 bool FileOptionsDialog::event(QEvent* e) {
   switch (e->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-    case QEvent::HoverLeave:
-      if (m_resizing)
-        return true;
-      return hitTest(rounded(static_cast<QHoverEvent*>(e)->posF()));
-    default:
-      return QDialog::event(e);
+  case QEvent::HoverEnter:
+  case QEvent::HoverMove:
+  case QEvent::HoverLeave:
+    if (m_resizing) return true;
+    return hitTest(rounded(static_cast<QHoverEvent*>(e)->posF()));
+  default: return QDialog::event(e);
   }
 }
 
 void FileOptionsDialog::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton)
-    return;
+  if (e->button() != Qt::LeftButton) return;
   const QPoint p = rounded(e->localPos());
   if (hitTest(p)) {
     m_resizing = true;
@@ -252,8 +243,7 @@ void FileOptionsDialog::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void FileOptionsDialog::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton)
-    return;
+  if (e->button() != Qt::LeftButton) return;
   m_resizing = false;
   setCursor(Qt::ArrowCursor);
 }

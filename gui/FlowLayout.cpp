@@ -9,8 +9,7 @@ FlowLayout::FlowLayout(int margin, int hSpacing, int vSpacing) : m_hSpace(hSpaci
 }
 
 FlowLayout::~FlowLayout() {
-  while (QLayoutItem* item = takeAt(0))
-    delete item;
+  while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
 void FlowLayout::addItem(QLayoutItem* item) {
@@ -42,14 +41,12 @@ int FlowLayout::heightForWidth(int width) const {
 }
 
 int FlowLayout::horizontalSpacing() const {
-  if (m_hSpace >= 0)
-    return m_hSpace;
+  if (m_hSpace >= 0) return m_hSpace;
   return smartSpacing(QStyle::PM_LayoutHorizontalSpacing, Qt::Horizontal, nullptr);
 }
 
 int FlowLayout::verticalSpacing() const {
-  if (m_vSpace >= 0)
-    return m_vSpace;
+  if (m_vSpace >= 0) return m_vSpace;
   return smartSpacing(QStyle::PM_LayoutVerticalSpacing, Qt::Vertical, nullptr);
 }
 
@@ -90,8 +87,7 @@ QSize FlowLayout::maximumSize() const {
   int counted = 0;
   for (const QLayoutItem* item : m_items) {
     const QSize m = item->minimumSize();
-    if (m.width() < 0 || m.height() < 0)
-      continue;
+    if (m.width() < 0 || m.height() < 0) continue;
     width += m.width();
     height = std::max(height, m.height());
     ++counted;
@@ -99,13 +95,11 @@ QSize FlowLayout::maximumSize() const {
   int spacing = m_hSpace;
   if (spacing < 0 && parent()) {
     QObject* p = parent();
-    spacing = p->isWidgetType()
-                  ? static_cast<QWidget*>(p)->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr,
-                                                                   static_cast<QWidget*>(p))
-                  : static_cast<QLayout*>(p)->spacing();
+    spacing = p->isWidgetType() ? static_cast<QWidget*>(p)->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing,
+                                                                                 nullptr, static_cast<QWidget*>(p))
+                                : static_cast<QLayout*>(p)->spacing();
   }
-  if (spacing > 0)
-    width += m_items.size() * spacing;
+  if (spacing > 0) width += m_items.size() * spacing;
   const int margin2 = 2 * contentsMargins().left();
   return QSize(width + margin2, height + margin2);
 }
@@ -148,8 +142,7 @@ QSize FlowLayout::doLayout(const QRect& rect, bool testOnly) const {
 
   auto spacingFor = [this](const QLayoutItem* item, bool horizontal) {
     const int field = horizontal ? m_hSpace : m_vSpace;
-    if (field >= 0)
-      return field;
+    if (field >= 0) return field;
     return horizontal ? smartSpacing(QStyle::PM_LayoutHorizontalSpacing, Qt::Horizontal, item)
                       : smartSpacing(QStyle::PM_LayoutVerticalSpacing, Qt::Vertical, item);
   };
@@ -168,8 +161,7 @@ QSize FlowLayout::doLayout(const QRect& rect, bool testOnly) const {
         ++*rows;
         lineHeight = 0;
       }
-      if (place)
-        item->setGeometry(QRect(QPoint(x, y), hint));
+      if (place) item->setGeometry(QRect(QPoint(x, y), hint));
       lineHeight = std::max(lineHeight, hint.height());
       widest = std::max(widest, x + hint.width());
       x += hint.width() + sx;
@@ -178,8 +170,7 @@ QSize FlowLayout::doLayout(const QRect& rect, bool testOnly) const {
   };
   int rows = 0;
   const QSize first = walk(0, false, &rows);
-  if (testOnly)
-    return first;
+  if (testOnly) return first;
   const int used = first.height() - bottom + rect.y() - y0;
   const int available = rect.bottom() - bottom - y0 + 1;
   const int shrink = used > available && rows >= 2 ? (used - available) / (rows - 1) : 0;

@@ -47,8 +47,7 @@ int GeneralSlider::axisLength() const {
 
 void GeneralSlider::setColors(const QColor* colors, int count) {
   m_colors.clear();
-  for (int i = 0; i < count; ++i)
-    m_colors.append(colors[i]);
+  for (int i = 0; i < count; ++i) m_colors.append(colors[i]);
   convertColorsToScreen();
   updateTrackBrush();
   update();
@@ -58,8 +57,7 @@ int GeneralSlider::valueFromPosition(const QPointF& point) const {
   const int length = axisLength();
   const int h = m_halfHandle;
   // A slider no longer than its handle has no track to map onto.
-  if (length - 2 * h <= 0)
-    return minimum();
+  if (length - 2 * h <= 0) return minimum();
   const int x = nearest(point.x());
   const int y = nearest(point.y());
   int coordinate;
@@ -71,13 +69,11 @@ int GeneralSlider::valueFromPosition(const QPointF& point) const {
 }
 
 void GeneralSlider::OnValueChanged(int value) {
-  if (!m_pressed)
-    emit finalizedValue(value);
+  if (!m_pressed) emit finalizedValue(value);
 }
 
 void GeneralSlider::OnReleasedValue() {
-  if (!m_pressed)
-    emit finalizedValue(value());
+  if (!m_pressed) emit finalizedValue(value());
 }
 
 bool GeneralSlider::event(QEvent* e) {
@@ -89,8 +85,7 @@ bool GeneralSlider::event(QEvent* e) {
 }
 
 void GeneralSlider::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton)
-    return;
+  if (e->button() != Qt::LeftButton) return;
   m_pressed = true;
   m_hovered = false;
   setValue(valueFromPosition(e->localPos()));
@@ -101,8 +96,7 @@ void GeneralSlider::mouseMoveEvent(QMouseEvent* e) {
   if (m_pressed) {
     if (e->buttons() & Qt::LeftButton) {
       setValue(valueFromPosition(e->localPos()));
-      if (hasTracking())
-        emit finalizedValue(value());
+      if (hasTracking()) emit finalizedValue(value());
       update();
     } else {
       // The release happened outside the application: finish the drag here.
@@ -123,8 +117,7 @@ void GeneralSlider::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void GeneralSlider::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || !m_pressed)
-    return;
+  if (e->button() != Qt::LeftButton || !m_pressed) return;
   setValue(valueFromPosition(e->localPos()));
   m_pressed = false;
   m_hovered = true;
@@ -139,12 +132,9 @@ void GeneralSlider::paintEvent(QPaintEvent*) {
   option.version = Style::SliderStyleOption::BrushVersion;
   option.grooveBrush = m_trackBrush;
   option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-  if (tickPosition() != QSlider::NoTicks)
-    option.subControls |= QStyle::SC_SliderTickmarks;
-  if (m_hovered || m_pressed)
-    option.activeSubControls = QStyle::SC_SliderHandle;
-  if (m_pressed)
-    option.state |= QStyle::State_Sunken;
+  if (tickPosition() != QSlider::NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
+  if (m_hovered || m_pressed) option.activeSubControls = QStyle::SC_SliderHandle;
+  if (m_pressed) option.state |= QStyle::State_Sunken;
   style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
 }
 
@@ -169,33 +159,26 @@ void GeneralSlider::updateTrackBrush() {
     start = QPointF(0, length - h);
     end = QPointF(0, h);
   }
-  if (invertedAppearance())
-    std::swap(start, end);
+  if (invertedAppearance()) std::swap(start, end);
   QLinearGradient gradient(start, end);
   gradient.setColorAt(0, m_colors[0]);
-  if (n == 1)
-    gradient.setColorAt(1, m_colors[0]);
-  for (int i = 1; i < n; ++i)
-    gradient.setColorAt(i * (1.0 / (n - 1)), m_colors[i]);
+  if (n == 1) gradient.setColorAt(1, m_colors[0]);
+  for (int i = 1; i < n; ++i) gradient.setColorAt(i * (1.0 / (n - 1)), m_colors[i]);
   m_trackBrush = QBrush(gradient);
 }
 
 void GeneralSlider::convertColorsToScreen() {
-  if (m_colors.isEmpty())
-    return;
+  if (m_colors.isEmpty()) return;
   auto* manager = CMM::cManagerCMM_Profile::instance();
-  if (!manager)
-    return;
+  if (!manager) return;
   CMM::ProfilePtr monitor = manager->profile(CMM::cManagerCMM_Profile::screenProfileName(this));
-  if (!monitor)
-    return;
+  if (!monitor) return;
   CMM::ProfilePtr untagged;
   CMM::cProcessing::ptr_t processing;
   const DataStorage::PixelFormat format = DataStorage::PixelFormat::qimageFormat();
   DataStorage::convertPixels(processing, format, untagged, format, monitor, kDefaultIntent, kDefaultIntent,
                              kDisplayFlags);
-  if (!processing)
-    return;
+  if (!processing) return;
   for (QColor& c : m_colors) {
     quint32 pixel = c.rgb() | 0xff000000u;
     processing->Process(&pixel, &pixel, 1);

@@ -110,8 +110,7 @@ GradientContextUI::GradientContextUI(QWidget* parent) : QWidget(parent) {
   auto* sliderBox = new QVBoxLayout();
   sliderBox->setContentsMargins(0, 0, 0, 0);
   m_sliders = new ColorSpaceSliders(this);
-  if (QLayout* l = m_sliders->layout())
-    l->setContentsMargins(0, 0, 0, 0);
+  if (QLayout* l = m_sliders->layout()) l->setContentsMargins(0, 0, 0, 0);
   sliderBox->addWidget(m_sliders);
   column->addLayout(sliderBox);
 
@@ -145,8 +144,7 @@ void GradientContextUI::Retranslate() {
   m_colorCheck->setText(translated(QT_TRANSLATE_NOOP("GradientEditor", "Color")));
   m_opacityCheck->setText(translated(QT_TRANSLATE_NOOP("GradientEditor", "Opacity")));
   m_positionLabel->setText(translated(QT_TRANSLATE_NOOP("GradientEditor", "Position")));
-  if (layout())
-    layout()->activate();
+  if (layout()) layout()->activate();
 }
 
 void GradientContextUI::followFlags() {
@@ -182,8 +180,7 @@ void GradientContextUI::OnParamsChanged() {
   opacityFlag = m_opacityCheck->isChecked();
   color = asStored(m_sliders->currentColor());
   opacity = m_opacitySpin->value();
-  if (!endStop)
-    position = float(m_positionSpin->value() * 0.01);
+  if (!endStop) position = float(m_positionSpin->value() * 0.01);
   followFlags();
   emit ParamsChanged();
 }
@@ -214,8 +211,7 @@ void GradientContextUI::showEvent(QShowEvent* e) {
     m_sliders->SetSlidersAccordingColorSpace();
     p->setFixedHeight(popupHeight(m_sliders->rowCount(), Style::uiScale()));
   }
-  if (AppServices* app = AppServices::current())
-    m_recent->load(app->settings(QString()));
+  if (AppServices* app = AppServices::current()) m_recent->load(app->settings(QString()));
   Style::setFakeDisabled(m_colorCheck, 1, false);
   Style::setFakeDisabled(m_opacityCheck, 1, false);
   QWidget::showEvent(e);

@@ -17,11 +17,9 @@ constexpr quint32 kOpaque = 0xff000000u;
 CMM::cProcessing::ptr_t monitorProcessing(const QWidget* widget) {
   CMM::cProcessing::ptr_t processing;
   auto* manager = CMM::cManagerCMM_Profile::instance();
-  if (!manager)
-    return processing;
+  if (!manager) return processing;
   CMM::ProfilePtr monitor = manager->profile(CMM::cManagerCMM_Profile::screenProfileName(widget));
-  if (!monitor)
-    return processing;
+  if (!monitor) return processing;
   CMM::ProfilePtr untagged;
   const DataStorage::PixelFormat format = DataStorage::PixelFormat::qimageFormat();
   DataStorage::convertPixels(processing, format, untagged, format, monitor, kDefaultIntent, kDefaultIntent,
@@ -31,8 +29,7 @@ CMM::cProcessing::ptr_t monitorProcessing(const QWidget* widget) {
 
 QColor toMonitorColor(const QWidget* widget, const QColor& color) {
   quint32 pixel = color.rgb() | kOpaque;
-  if (CMM::cProcessing::ptr_t processing = monitorProcessing(widget))
-    processing->Process(&pixel, &pixel, 1);
+  if (CMM::cProcessing::ptr_t processing = monitorProcessing(widget)) processing->Process(&pixel, &pixel, 1);
   return QColor::fromRgb(pixel | kOpaque);
 }
 

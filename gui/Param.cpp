@@ -20,8 +20,7 @@ constexpr int kCaptionLeftMargin = 2;
 }  // namespace
 
 void ParamClass::setupUi(QWidget* widget) {
-  if (widget->objectName().isEmpty())
-    widget->setObjectName(QStringLiteral("ParamClass"));
+  if (widget->objectName().isEmpty()) widget->setObjectName(QStringLiteral("ParamClass"));
   widget->resize(250, 47);
   verticalLayout = new QVBoxLayout(widget);
   verticalLayout->setSpacing(kSpacing);
@@ -57,15 +56,13 @@ Param::DrawingScaleBase::~DrawingScaleBase() = default;
 int Param::DrawingScaleBase::ValueToSlider(int value) const {
   // One value or one slider position: everything sits at position 0 (the
   // ratio would be 0/0 or divide by zero).
-  if (m_valueCount == 1 || m_sliderSteps == 1)
-    return 0;
+  if (m_valueCount == 1 || m_sliderSteps == 1) return 0;
   const double r = double(m_valueCount - 1) / double(m_sliderSteps - 1);
   return nearest(double(value - m_minimum) / r);
 }
 
 int Param::DrawingScaleBase::SliderToValue(int position) const {
-  if (m_valueCount == 1 || m_sliderSteps == 1)
-    return m_minimum;
+  if (m_valueCount == 1 || m_sliderSteps == 1) return m_minimum;
   const double r = double(m_valueCount - 1) / double(m_sliderSteps - 1);
   return nearest(position * r) + m_minimum;
 }
@@ -77,8 +74,7 @@ int Param::nearest(double x) {
 Param::Param(QWidget* parent) : QWidget(parent), m_scale(new DrawingScaleBase), m_ui(new ParamClass), m_rest(this) {
   m_ui->setupUi(this);
   const int width = style()->pixelMetric(QStyle::PixelMetric(Style::customMetric(kSpinBoxWidthMetric)));
-  if (width > 0)
-    m_ui->spinBox->setMinimumWidth(width);
+  if (width > 0) m_ui->spinBox->setMinimumWidth(width);
   connect(m_ui->spinBox, &TavroSpinBox::valueChanged, this, &Param::OnSpinBoxChanged);
   connect(m_ui->spinBox, &TavroSpinBox::finalizedValue, this, &Param::OnSpinBoxFinalized);
   connect(m_ui->slider, &QSlider::valueChanged, this, &Param::OnSliderChanged);
@@ -149,8 +145,7 @@ void Param::setValue(int v) {
     const QSignalBlocker blocker(m_ui->slider);
     m_ui->slider->setValue(m_scale->ValueToSlider(v));
   }
-  if (previous != v && !signalsBlocked())
-    emit valueChanged(v);
+  if (previous != v && !signalsBlocked()) emit valueChanged(v);
 }
 
 bool Param::sliderDragged() const {
@@ -183,8 +178,7 @@ void Param::OnSliderChanged(int position) {
 }
 
 void Param::timerEvent(QTimerEvent* e) {
-  if (!m_rest.isRestTick(e->timerId()))
-    return;
+  if (!m_rest.isRestTick(e->timerId())) return;
   const int w = m_ui->spinBox->value();
   if (w != m_lastReported) {
     emit valueChanged(w);
@@ -196,8 +190,7 @@ void Param::OnSliderFinalized(int) {
   const int w = m_ui->spinBox->value();
   if (m_rest.isRunning()) {
     m_rest.stop();
-    if (w != m_lastReported)
-      emit valueChanged(w);
+    if (w != m_lastReported) emit valueChanged(w);
   }
   emit finalizedValue(w);
   m_lastReported = w;
@@ -205,26 +198,22 @@ void Param::OnSliderFinalized(int) {
 
 void Param::OnSpinBoxChanged(int v) {
   const int p = m_scale->ValueToSlider(v);
-  if (p == m_ui->slider->value())
-    return;
+  if (p == m_ui->slider->value()) return;
   {
     const QSignalBlocker blocker(m_ui->slider);
     m_ui->slider->setValue(p);
   }
   if (!sliderDragged()) {
-    if (!signalsBlocked())
-      emit valueChanged(v);
+    if (!signalsBlocked()) emit valueChanged(v);
     m_lastReported = v;
   }
 }
 
 void Param::OnSpinBoxFinalized(int) {
-  if (sliderDragged())
-    return;
+  if (sliderDragged()) return;
   m_rest.stop();
   const int w = m_ui->spinBox->value();
-  if (w != m_lastReported)
-    emit valueChanged(w);
+  if (w != m_lastReported) emit valueChanged(w);
   emit finalizedValue(w);
   m_lastReported = w;
 }

@@ -23,8 +23,7 @@ public:
   TavroSlider* ParamSlider = nullptr;
 
   void setupUi(QFrame* row, const char* className, const char* layoutName) {
-    if (row->objectName().isEmpty())
-      row->setObjectName(QString::fromLatin1(className));
+    if (row->objectName().isEmpty()) row->setObjectName(QString::fromLatin1(className));
     row->resize(248, 50);
     vboxLayout = new QVBoxLayout(row);
     vboxLayout->setSpacing(4);
@@ -49,10 +48,9 @@ public:
     horizontalLayout->setContentsMargins(4, -1, -1, -1);
     ParamBox = new SpinBox(row);
     ParamBox->setObjectName(QStringLiteral("ParamBox"));
-    const int width =
-        row->style()->pixelMetric(QStyle::PixelMetric(Tavro::Style::customMetric(kSpinBoxWidthMetric)), nullptr, nullptr);
-    if (width > 0)
-      ParamBox->setMinimumWidth(width);
+    const int width = row->style()->pixelMetric(QStyle::PixelMetric(Tavro::Style::customMetric(kSpinBoxWidthMetric)),
+                                                nullptr, nullptr);
+    if (width > 0) ParamBox->setMinimumWidth(width);
     horizontalLayout->addWidget(ParamBox);
     hboxLayout->addLayout(horizontalLayout);
     vboxLayout->addLayout(hboxLayout);

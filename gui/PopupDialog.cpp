@@ -53,11 +53,9 @@ void PopupDialog::Activate() {
 }
 
 QRect PopupDialog::FitOnScreen(const QPoint& p, const QWidget* popup) {
-  if (!popup)
-    return QRect();
+  if (!popup) return QRect();
   QScreen* screen = QGuiApplication::screenAt(p);
-  if (!screen)
-    screen = QGuiApplication::primaryScreen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect a = screen ? screen->availableGeometry() : QRect();
   const QSize hint = popup->sizeHint();
   const int w = std::min(std::max(hint.width(), popup->minimumWidth()), popup->maximumWidth());
@@ -66,10 +64,8 @@ QRect PopupDialog::FitOnScreen(const QPoint& p, const QWidget* popup) {
   // area the near edge wins and its start stays on screen.
   auto shift = [](int p, int size, int low, int high) {
     int d = 0;
-    if (p + size > high - 1)
-      d = (high - 1) - (p + size);
-    if (p + d < low + kScreenMargin)
-      d = low + kScreenMargin - p;
+    if (p + size > high - 1) d = (high - 1) - (p + size);
+    if (p + d < low + kScreenMargin) d = low + kScreenMargin - p;
     return d;
   };
   const int dx = shift(p.x(), w, a.left(), a.right());
@@ -78,21 +74,18 @@ QRect PopupDialog::FitOnScreen(const QPoint& p, const QWidget* popup) {
 }
 
 void PopupDialog::TryDeactivate() {
-  if (m_finished || !isVisible() || property(kIgnoreAll).isValid())
-    return;
+  if (m_finished || !isVisible() || property(kIgnoreAll).isValid()) return;
   QWidget* active = QApplication::activeWindow();
   if (active) {
-    if (active == this)
-      return;
+    if (active == this) return;
     auto* ignored = property(kIgnoreWidget).value<QWidget*>();
-    if (ignored &&
-        (active == ignored || (ignored->isVisible() && ignored->rect().contains(ignored->mapFromGlobal(QCursor::pos()))))) {
+    if (ignored && (active == ignored ||
+                    (ignored->isVisible() && ignored->rect().contains(ignored->mapFromGlobal(QCursor::pos()))))) {
       QTimer::singleShot(0, this, &PopupDialog::Activate);
       return;
     }
     for (QWidget* w = active; w; w = w->parentWidget())
-      if (w == this)
-        return;
+      if (w == this) return;
   }
   for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
     if (auto* outer = qobject_cast<PopupDialog*>(w)) {
@@ -100,41 +93,30 @@ void PopupDialog::TryDeactivate() {
       break;
     }
   }
-  if (!m_finished)
-    accept();
+  if (!m_finished) accept();
 }
 
 bool PopupDialog::event(QEvent* e) {
   switch (e->type()) {
-    case QEvent::WindowDeactivate:
-      TryDeactivate();
-      break;
-    case QEvent::KeyPress: {
-      if (m_ignoreKeyboard || m_finished)
-        break;
-      auto* key = static_cast<QKeyEvent*>(e);
-      if (key->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-      }
-      if ((key->key() == Qt::Key_Return && key->modifiers() == Qt::NoModifier) ||
-          (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier)) {
-        accept();
-        return true;
-      }
-      break;
+  case QEvent::WindowDeactivate: TryDeactivate(); break;
+  case QEvent::KeyPress: {
+    if (m_ignoreKeyboard || m_finished) break;
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->key() == Qt::Key_Escape) {
+      reject();
+      return true;
     }
-    case QEvent::Leave:
-      emit leave();
-      break;
-    case QEvent::Show:
-      m_finished = false;
-      break;
-    case QEvent::Hide:
-      m_dragPressed = false;
-      break;
-    default:
-      break;
+    if ((key->key() == Qt::Key_Return && key->modifiers() == Qt::NoModifier) ||
+        (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier)) {
+      accept();
+      return true;
+    }
+    break;
+  }
+  case QEvent::Leave: emit leave(); break;
+  case QEvent::Show: m_finished = false; break;
+  case QEvent::Hide: m_dragPressed = false; break;
+  default: break;
   }
   if (m_moveByDrag) {
     if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
@@ -160,14 +142,12 @@ void PopupDialog::mousePressEvent(QMouseEvent* e) {
 }
 
 void PopupDialog::mouseMoveEvent(QMouseEvent* e) {
-  if (m_movable && e->buttons() != Qt::NoButton)
-    setGeometry(QRect(pos() + (e->pos() - m_movePressPoint), size()));
+  if (m_movable && e->buttons() != Qt::NoButton) setGeometry(QRect(pos() + (e->pos() - m_movePressPoint), size()));
   QWidget::mouseMoveEvent(e);
 }
 
 void PopupDialog::mouseReleaseEvent(QMouseEvent* e) {
-  if (m_movable && e->button() == Qt::LeftButton)
-    setCursor(Qt::ArrowCursor);
+  if (m_movable && e->button() == Qt::LeftButton) setCursor(Qt::ArrowCursor);
   QWidget::mouseReleaseEvent(e);
 }
 

@@ -62,8 +62,7 @@ void PowerParam::setRange(int minimum, int maximum, int pivot) {
   const int current = spinBox()->value();
   const int clamped = std::min(std::max(current, minimum), maximum);
   m_linearSpan = pivot - minimum;
-  if (!(m_linearSpan >= kMinimumLinearSpan && maximum - pivot > m_linearSpan + kMinimumExcess))
-    m_linearSpan = 0;
+  if (!(m_linearSpan >= kMinimumLinearSpan && maximum - pivot > m_linearSpan + kMinimumExcess)) m_linearSpan = 0;
   m_sliderSpan = m_linearSpan > 0 ? 2 * kPositionsPerUnit * m_linearSpan : maximum - minimum;
   {
     const QSignalBlocker blocker(spinBox());
@@ -91,10 +90,8 @@ int PowerParam::valueToSlider(int value) const {
   const float R = float(spinBox()->maximum() - m);
   const int L = m_linearSpan;
   const float d = float(value - m);
-  if (L <= 0)
-    return value - m;
-  if (d <= L)
-    return kPositionsPerUnit * (value - m);
+  if (L <= 0) return value - m;
+  if (d <= L) return kPositionsPerUnit * (value - m);
   float step = float(L);
   float S = float(L);
   float P = float(L);
@@ -104,8 +101,7 @@ int PowerParam::valueToSlider(int value) const {
     P = 2 * P;
   }
   const float previous = S - step;
-  if (P >= R)
-    S = float(2 * L);
+  if (P >= R) S = float(2 * L);
   const float top = R > P ? P : R;
   return qRound(((d - P / 2) * (S - previous) / (top - P / 2) + previous) * kPositionsPerUnit);
 }
@@ -114,10 +110,8 @@ int PowerParam::sliderToValue(int position) const {
   const int m = spinBox()->minimum();
   const float R = float(spinBox()->maximum() - m);
   const int L = m_linearSpan;
-  if (L <= 0)
-    return m + position;
-  if (position <= kPositionsPerUnit * L)
-    return m + (position + kPositionsPerUnit / 2) / kPositionsPerUnit;
+  if (L <= 0) return m + position;
+  if (position <= kPositionsPerUnit * L) return m + (position + kPositionsPerUnit / 2) / kPositionsPerUnit;
   const float t = float(position) / kPositionsPerUnit;
   float step = float(L);
   float S = float(L);
@@ -131,8 +125,7 @@ int PowerParam::sliderToValue(int position) const {
   }
   const float previous = S - step;
   const float top = R > P ? P : R;
-  if (P >= R)
-    S = float(2 * L);
+  if (P >= R) S = float(2 * L);
   return m + qRound((t - previous) * (top - P / 2) / (S - previous) + P / 2);
 }
 
@@ -145,10 +138,8 @@ void PowerParam::sboxChanged(int v) {
     const QSignalBlocker blocker(slider());
     slider()->setValue(valueToSlider(v));
   }
-  if (!isEnabled() || signalsBlocked())
-    return;
-  if (m_delayTimer.interval() >= kMinimumDelayMs)
-    m_delayTimer.start();
+  if (!isEnabled() || signalsBlocked()) return;
+  if (m_delayTimer.interval() >= kMinimumDelayMs) m_delayTimer.start();
   emit sliderChanged(spinBox()->value());
 }
 
@@ -157,12 +148,9 @@ void PowerParam::lineChanged(int position) {
     const QSignalBlocker blocker(spinBox());
     spinBox()->setValue(sliderToValue(position));
   }
-  if (!isEnabled() || signalsBlocked())
-    return;
-  if (focusRuleApplies())
-    QTimer::singleShot(0, this, &PowerParam::setSpinBoxFocus);
-  if (m_delayTimer.interval() >= kMinimumDelayMs)
-    m_delayTimer.start();
+  if (!isEnabled() || signalsBlocked()) return;
+  if (focusRuleApplies()) QTimer::singleShot(0, this, &PowerParam::setSpinBoxFocus);
+  if (m_delayTimer.interval() >= kMinimumDelayMs) m_delayTimer.start();
   emit sliderChanged(spinBox()->value());
 }
 
@@ -173,20 +161,16 @@ void PowerParam::setSpinBoxFocus() {
 
 void PowerParam::ParamBoxEndEditing() {
   const int v = spinBox()->value();
-  if (v == m_lastValue)
-    return;
+  if (v == m_lastValue) return;
   m_lastValue = v;
-  if (!isEnabled() || signalsBlocked())
-    return;
-  if (m_delayTimer.isActive())
-    m_delayTimer.stop();
+  if (!isEnabled() || signalsBlocked()) return;
+  if (m_delayTimer.isActive()) m_delayTimer.stop();
   emit valueChanged(v);
 }
 
 void PowerParam::setValue(int v) {
   v = std::min(std::max(v, spinBox()->minimum()), spinBox()->maximum());
-  if (spinBox()->value() == v)
-    return;
+  if (spinBox()->value() == v) return;
   {
     const QSignalBlocker blocker(spinBox());
     spinBox()->setValue(v);
@@ -196,6 +180,5 @@ void PowerParam::setValue(int v) {
     slider()->setValue(valueToSlider(v));
   }
   m_lastValue = v;
-  if (isEnabled() && !signalsBlocked())
-    emit sliderChanged(spinBox()->value());
+  if (isEnabled() && !signalsBlocked()) emit sliderChanged(spinBox()->value());
 }

@@ -53,8 +53,7 @@ void RangeGradientSlider::setPositions(const QVector<float>& positions) {
   m_positions = positions;
   m_committed = positions;
   m_order.resize(n);
-  for (int i = 0; i < n; ++i)
-    m_order[i] = i;
+  for (int i = 0; i < n; ++i) m_order[i] = i;
   m_fills = QVector<QColor>(n, Qt::white);
   m_outlines = QVector<QColor>(n, Qt::black);
   m_images = QVector<QPixmap>(n);
@@ -64,8 +63,7 @@ void RangeGradientSlider::setPositions(const QVector<float>& positions) {
 }
 
 void RangeGradientSlider::setStopColors(int i, const QColor& fill, const QColor& outline) {
-  if (i < 0 || i >= m_positions.size())
-    return;
+  if (i < 0 || i >= m_positions.size()) return;
   m_fills[i] = fill;
   m_outlines[i] = outline;
   m_images[i] = QPixmap();
@@ -73,23 +71,19 @@ void RangeGradientSlider::setStopColors(int i, const QColor& fill, const QColor&
 }
 
 void RangeGradientSlider::setPaired(bool paired) {
-  if (paired == m_paired)
-    return;
+  if (paired == m_paired) return;
   m_paired = paired;
   dropImages();
   update();
 }
 
 void RangeGradientSlider::dropImages() {
-  for (QPixmap& p : m_images)
-    p = QPixmap();
+  for (QPixmap& p : m_images) p = QPixmap();
 }
 
 int RangeGradientSlider::partnerOf(int i) const {
-  if (!m_paired)
-    return -1;
-  if (i % 2 == 1)
-    return i - 1;
+  if (!m_paired) return -1;
+  if (i % 2 == 1) return i - 1;
   return i + 1 < m_positions.size() ? i + 1 : -1;
 }
 
@@ -98,12 +92,10 @@ bool RangeGradientSlider::sameSpot(int a, int b) const {
 }
 
 void RangeGradientSlider::setHandlePosition(int i, bool ctrl, float value) {
-  if (i < 0 || i >= m_positions.size())
-    return;
+  if (i < 0 || i >= m_positions.size()) return;
   const int n = m_positions.size();
   float v = std::clamp(value, 0.0f, 1.0f);
-  if (m_positions[i] == v)
-    return;
+  if (m_positions[i] == v) return;
   const int p = partnerOf(i);
   auto at = [&](int k, float outside) { return k >= 0 && k < n ? m_positions[k] : outside; };
   float lo, hi;
@@ -118,8 +110,7 @@ void RangeGradientSlider::setHandlePosition(int i, bool ctrl, float value) {
     hi = at(i + 2, 1.0f);
   }
   v = std::min(std::max(v, lo), hi);
-  if (m_positions[i] == v)
-    return;
+  if (m_positions[i] == v) return;
   if (p >= 0) {
     const bool coincident = sameSpot(i, p);
     const bool crossing = i % 2 == 1 ? m_positions[p] >= v : v >= m_positions[p];
@@ -157,15 +148,13 @@ void RangeGradientSlider::setHandlePosition(int i, bool ctrl, float value) {
 }
 
 void RangeGradientSlider::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || m_positions.isEmpty() || m_dragging)
-    return;
+  if (e->button() != Qt::LeftButton || m_positions.isEmpty() || m_dragging) return;
   m_active = m_partner = -1;
   m_grab = 0;
   m_justPressed = false;
   const int m = margin();
   const int length = trackLength();
-  if (length < 0 || height() < m + 2)
-    return;
+  if (length < 0 || height() < m + 2) return;
   const int x = std::clamp(nearest(e->localPos().x()) - m, 0, length);
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   for (int h : m_order) {
@@ -198,8 +187,7 @@ void RangeGradientSlider::mousePressEvent(QMouseEvent* e) {
       break;
     }
   }
-  if (m_active < 0)
-    return;
+  if (m_active < 0) return;
   m_dragging = true;
   m_justPressed = true;
   if (m_paired) {
@@ -223,11 +211,9 @@ void RangeGradientSlider::mousePressEvent(QMouseEvent* e) {
   QVector<int> order;
   order << m_active;
   const int activePartner = m_paired ? partnerOf(m_active) : -1;
-  if (activePartner >= 0)
-    order << activePartner;
+  if (activePartner >= 0) order << activePartner;
   for (int h : m_order)
-    if (h != m_active && h != activePartner)
-      order << h;
+    if (h != m_active && h != activePartner) order << h;
   if (order != m_order) {
     m_order = order;
     update();
@@ -235,8 +221,7 @@ void RangeGradientSlider::mousePressEvent(QMouseEvent* e) {
 }
 
 void RangeGradientSlider::mouseMoveEvent(QMouseEvent* e) {
-  if (!m_dragging)
-    return;
+  if (!m_dragging) return;
   if (!(e->buttons() & Qt::LeftButton)) {
     QMouseEvent release(QEvent::MouseButtonRelease, e->localPos(), e->windowPos(), e->screenPos(), Qt::LeftButton,
                         Qt::NoButton, e->modifiers());
@@ -244,15 +229,13 @@ void RangeGradientSlider::mouseMoveEvent(QMouseEvent* e) {
     return;
   }
   const int length = trackLength();
-  if (length <= 0)
-    return;
+  if (length <= 0) return;
   const float value = float(nearest(e->localPos().x()) + m_grab - margin()) / float(length);
   setHandlePosition(m_active, e->modifiers() & Qt::ControlModifier, value);
 }
 
 void RangeGradientSlider::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || !m_dragging)
-    return;
+  if (e->button() != Qt::LeftButton || !m_dragging) return;
   m_dragging = false;
   const int length = trackLength();
   if (length > 0) {
@@ -270,8 +253,7 @@ void RangeGradientSlider::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void RangeGradientSlider::flushPending() {
-  if (m_pending < 0 || m_pending >= m_positions.size())
-    return;
+  if (m_pending < 0 || m_pending >= m_positions.size()) return;
   if (m_positions[m_pending] != m_committed[m_pending]) {
     emit valueChanged(m_pending, m_positions[m_pending]);
     emit defferedValueChanged();
@@ -280,8 +262,7 @@ void RangeGradientSlider::flushPending() {
 }
 
 void RangeGradientSlider::timerEvent(QTimerEvent* e) {
-  if (m_rest.isRestTick(e->timerId()))
-    flushPending();
+  if (m_rest.isRestTick(e->timerId())) flushPending();
 }
 
 QPixmap RangeGradientSlider::handleImage(int i, int m, int h, double scale) {
@@ -302,20 +283,15 @@ QPixmap RangeGradientSlider::handleImage(int i, int m, int h, double scale) {
   const int bottom = h - 1;
   QPolygon polygon;
   switch (shape) {
-    case Full:
-      polygon << QPoint(m, 0) << QPoint(0, m) << QPoint(0, bottom) << QPoint(m, bottom) << QPoint(2 * m, bottom)
-              << QPoint(2 * m, m);
-      break;
-    case LeftHalf:
-      polygon << QPoint(m, 0) << QPoint(0, m) << QPoint(0, bottom) << QPoint(m, bottom);
-      break;
-    case RightHalf:
-      polygon << QPoint(m, 0) << QPoint(m, bottom) << QPoint(2 * m, bottom) << QPoint(2 * m, m);
-      break;
+  case Full:
+    polygon << QPoint(m, 0) << QPoint(0, m) << QPoint(0, bottom) << QPoint(m, bottom) << QPoint(2 * m, bottom)
+            << QPoint(2 * m, m);
+    break;
+  case LeftHalf: polygon << QPoint(m, 0) << QPoint(0, m) << QPoint(0, bottom) << QPoint(m, bottom); break;
+  case RightHalf: polygon << QPoint(m, 0) << QPoint(m, bottom) << QPoint(2 * m, bottom) << QPoint(2 * m, m); break;
   }
   painter.drawPolygon(polygon, Qt::OddEvenFill);
-  if (m_paired && shape == Full)
-    painter.drawLine(m, bottom - nearest(kCentreTickAtScale1 * scale), m, bottom);
+  if (m_paired && shape == Full) painter.drawLine(m, bottom - nearest(kCentreTickAtScale1 * scale), m, bottom);
   painter.end();
   return QPixmap::fromImage(image);
 }
@@ -328,8 +304,7 @@ void RangeGradientSlider::paintEvent(QPaintEvent*) {
   const double scale = Style::uiScale();
   const int m = margin();
   const int length = trackLength();
-  if (length < 0 || h - 1 - m < 1)
-    return;
+  if (length < 0 || h - 1 - m < 1) return;
   QPen frame(palette().color(QPalette::Midlight), 1);
   frame.setJoinStyle(Qt::MiterJoin);
   painter.setPen(frame);
@@ -348,8 +323,7 @@ void RangeGradientSlider::paintEvent(QPaintEvent*) {
   const int H = handleHeight();
   const int n = m_positions.size();
   for (int i = 0; i < n; ++i) {
-    if (m_images[i].size() == QSize(2 * m + 1, H))
-      continue;
+    if (m_images[i].size() == QSize(2 * m + 1, H)) continue;
     if (!m_paired && i > 0 && m_fills[i] == m_fills[i - 1] && m_outlines[i] == m_outlines[i - 1] &&
         m_images[i - 1].size() == QSize(2 * m + 1, H))
       m_images[i] = m_images[i - 1];
@@ -358,8 +332,7 @@ void RangeGradientSlider::paintEvent(QPaintEvent*) {
   }
   for (int k = m_order.size() - 1; k >= 0; --k) {
     const int i = m_order[k];
-    if (m_paired && i % 2 == 1 && sameSpot(i, i - 1))
-      continue;
+    if (m_paired && i % 2 == 1 && sameSpot(i, i - 1)) continue;
     painter.drawPixmap(trackCoordinate(m_positions[i], length), h - H, m_images[i]);
   }
 }

@@ -78,8 +78,7 @@ bool RecentColors::isEmpty(int i) const {
 void RecentColors::PushColor(DataStorage::ColorExchange c) {
   const int n = m_used;
   const int N = m_swatches.size();
-  if (n != 0 && DataStorage::ColorExchange::isEqual(c, m_swatches[0]->color(), false) && !isEmpty(0))
-    return;
+  if (n != 0 && DataStorage::ColorExchange::isEqual(c, m_swatches[0]->color(), false) && !isEmpty(0)) return;
   int k = std::min(N - 1, n);
   for (int i = 0; i < n; ++i) {
     if (isEmpty(i) || DataStorage::ColorExchange::isEqual(m_swatches[i]->color(), c, false)) {
@@ -88,11 +87,9 @@ void RecentColors::PushColor(DataStorage::ColorExchange c) {
     }
   }
   for (int j = k; j >= 1; --j)
-    if (!isEmpty(j - 1))
-      m_swatches[j]->setColor(m_swatches[j - 1]->color());
+    if (!isEmpty(j - 1)) m_swatches[j]->setColor(m_swatches[j - 1]->color());
   m_swatches[0]->setColor(c);
-  if (k == n)
-    m_used = std::min(k + 1, N);
+  if (k == n) m_used = std::min(k + 1, N);
 }
 
 void RecentColors::save(SettingsGroupRW& parent) const {
@@ -102,8 +99,7 @@ void RecentColors::save(SettingsGroupRW& parent) const {
     SettingsGroupRW item = group.group(itemName(i));
     const bool empty = isEmpty(i);
     item.setValue(kEmpty, empty);
-    if (!empty)
-      DataStorage::ColorExchange::save(item, kColor, m_swatches[i]->color());
+    if (!empty) DataStorage::ColorExchange::save(item, kColor, m_swatches[i]->color());
   }
 }
 

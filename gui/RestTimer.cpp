@@ -12,21 +12,17 @@ RestTimer::~RestTimer() {
 
 void RestTimer::restart() {
   m_ticks = 0;
-  if (m_id == 0)
-    m_id = m_owner->startTimer(kTickMs, Qt::CoarseTimer);
+  if (m_id == 0) m_id = m_owner->startTimer(kTickMs, Qt::CoarseTimer);
 }
 
 void RestTimer::stop() {
-  if (m_id != 0)
-    m_owner->killTimer(m_id);
+  if (m_id != 0) m_owner->killTimer(m_id);
   m_id = 0;
 }
 
 bool RestTimer::isRestTick(int timerId) {
-  if (m_id == 0 || timerId != m_id)
-    return false;
-  if (m_ticks++ < kQuietTicks - 1)
-    return false;
+  if (m_id == 0 || timerId != m_id) return false;
+  if (m_ticks++ < kQuietTicks - 1) return false;
   m_ticks = 0;
   return true;
 }

@@ -21,10 +21,10 @@ constexpr char kShapeProperty[] = "tavroShape";
 
 QBoxLayout::Direction directionOf(int side) {
   switch (side) {
-    case Qt::LeftDockWidgetArea: return QBoxLayout::LeftToRight;
-    case Qt::RightDockWidgetArea: return QBoxLayout::RightToLeft;
-    case Qt::BottomDockWidgetArea: return QBoxLayout::BottomToTop;
-    default: return QBoxLayout::TopToBottom;
+  case Qt::LeftDockWidgetArea: return QBoxLayout::LeftToRight;
+  case Qt::RightDockWidgetArea: return QBoxLayout::RightToLeft;
+  case Qt::BottomDockWidgetArea: return QBoxLayout::BottomToTop;
+  default: return QBoxLayout::TopToBottom;
   }
 }
 
@@ -70,8 +70,7 @@ RollupBar::RollupBar(QWidget* parent, int side, QWidget* content) : QWidget(pare
   m_layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
   m_layout->addWidget(m_header);
   Style::setIgnoreScale(this, true, false);
-  if (side != 0)
-    setSide(side);
+  if (side != 0) setSide(side);
   setContent(content);
   refreshIcons();
   refreshHeaderBackground();
@@ -83,17 +82,14 @@ RollupBar::~RollupBar() {
   m_showTimer.disconnect(this);
   m_hideTimer.disconnect(this);
   m_header->disconnect(this);
-  if (m_first)
-    m_first->disconnect(this);
-  if (m_second)
-    m_second->disconnect(this);
+  if (m_first) m_first->disconnect(this);
+  if (m_second) m_second->disconnect(this);
   m_popup->removeEventFilter(this);
   qWarning("~RollupBar() exec\n");
 }
 
 void RollupBar::setSide(int side) {
-  if (side == m_side)
-    return;
+  if (side == m_side) return;
   m_side = side;
   m_layout->setDirection(directionOf(side));
   const QSizePolicy policy = isVerticalStrip(side) ? QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding)
@@ -104,11 +100,9 @@ void RollupBar::setSide(int side) {
 }
 
 void RollupBar::setContent(QWidget* content) {
-  if (content == m_content)
-    return;
+  if (content == m_content) return;
   if (m_content) {
-    if (m_expanded)
-      m_content->hide();
+    if (m_expanded) m_content->hide();
     m_layout->removeWidget(m_content);
     m_content->deleteLater();
   }
@@ -123,11 +117,11 @@ void RollupBar::setContent(QWidget* content) {
 QString RollupBar::iconName(bool expanded) const {
   const char* word = "top";
   switch (m_side) {
-    case Qt::LeftDockWidgetArea: word = expanded ? "left" : "right"; break;
-    case Qt::RightDockWidgetArea: word = expanded ? "right" : "left"; break;
-    case Qt::TopDockWidgetArea: word = expanded ? "top" : "bottom"; break;
-    case Qt::BottomDockWidgetArea: word = expanded ? "bottom" : "top"; break;
-    default: break;
+  case Qt::LeftDockWidgetArea: word = expanded ? "left" : "right"; break;
+  case Qt::RightDockWidgetArea: word = expanded ? "right" : "left"; break;
+  case Qt::TopDockWidgetArea: word = expanded ? "top" : "bottom"; break;
+  case Qt::BottomDockWidgetArea: word = expanded ? "bottom" : "top"; break;
+  default: break;
   }
   return QStringLiteral("png/expand_to_") + QLatin1String(word);
 }
@@ -135,8 +129,7 @@ QString RollupBar::iconName(bool expanded) const {
 void RollupBar::refreshIcons() {
   const QIcon icon = Style::iconByPrefix(iconName(m_expanded), QSize(-1, -1));
   m_header->setIcon(icon);
-  if (m_hasExternal && m_first == m_second && m_first)
-    m_first->setIcon(icon);
+  if (m_hasExternal && m_first == m_second && m_first) m_first->setIcon(icon);
 }
 
 void RollupBar::refreshHeaderBackground() {
@@ -177,11 +170,9 @@ void RollupBar::setExpanded(bool expanded) {
           m_second->show();
         }
       }
-      if (!m_hasExternal)
-        g_hoverSuppressed = true;
+      if (!m_hasExternal) g_hoverSuppressed = true;
     }
-    if (m_popup->isVisible())
-      m_popup->hide();
+    if (m_popup->isVisible()) m_popup->hide();
   }
   m_expanded = expanded;
   refreshIcons();
@@ -204,20 +195,16 @@ void RollupBar::setActive(bool active) {
   } else {
     m_header->setVisible(active);
   }
-  if (!active && !m_expanded)
-    setExpanded(true);
+  if (!active && !m_expanded) setExpanded(true);
 }
 
 void RollupBar::setExternalButtons(QAbstractButton* first, QAbstractButton* second) {
-  if (m_first)
-    disconnect(m_first, &QAbstractButton::clicked, this, &RollupBar::my_rollupBtn_clicked);
-  if (m_second)
-    disconnect(m_second, &QAbstractButton::clicked, this, &RollupBar::my_rollupBtn_clicked);
+  if (m_first) disconnect(m_first, &QAbstractButton::clicked, this, &RollupBar::my_rollupBtn_clicked);
+  if (m_second) disconnect(m_second, &QAbstractButton::clicked, this, &RollupBar::my_rollupBtn_clicked);
   m_first = first ? first : second;
   m_second = second ? second : first;
   m_hasExternal = m_first != nullptr;
-  if (!m_first)
-    return;
+  if (!m_first) return;
   connect(m_first, &QAbstractButton::clicked, this, &RollupBar::my_rollupBtn_clicked);
   m_first->setProperty(kShapeProperty, QString::fromLatin1(Style::Shape::None));
   if (m_first == m_second) {
@@ -232,11 +219,9 @@ void RollupBar::setExternalButtons(QAbstractButton* first, QAbstractButton* seco
 
 void RollupBar::enterEvent(QEvent* e) {
   QWidget::enterEvent(e);
-  if (m_expanded)
-    return;
+  if (m_expanded) return;
   m_hideTimer.stop();
-  if (m_popup->isVisible() || window() != QApplication::activeWindow())
-    return;
+  if (m_popup->isVisible() || window() != QApplication::activeWindow()) return;
   if (g_hoverSuppressed) {
     g_hoverSuppressed = false;
     return;
@@ -245,18 +230,15 @@ void RollupBar::enterEvent(QEvent* e) {
 }
 
 void RollupBar::maybeStartHide() {
-  if (!m_popup->isVisible() || QApplication::activePopupWidget() != m_popup)
-    return;
+  if (!m_popup->isVisible() || QApplication::activePopupWidget() != m_popup) return;
   const QPoint cursor = QCursor::pos();
-  if (rect().contains(mapFromGlobal(cursor)) || m_popup->rect().contains(m_popup->mapFromGlobal(cursor)))
-    return;
+  if (rect().contains(mapFromGlobal(cursor)) || m_popup->rect().contains(m_popup->mapFromGlobal(cursor))) return;
   m_hideTimer.start();
 }
 
 void RollupBar::leaveEvent(QEvent* e) {
   QWidget::leaveEvent(e);
-  if (m_expanded)
-    return;
+  if (m_expanded) return;
   m_showTimer.stop();
   maybeStartHide();
 }
@@ -264,31 +246,26 @@ void RollupBar::leaveEvent(QEvent* e) {
 bool RollupBar::eventFilter(QObject* watched, QEvent* e) {
   if (watched == m_popup) {
     switch (e->type()) {
-      case QEvent::Enter:
-        m_hideTimer.stop();
-        break;
-      case QEvent::Leave:
-        if (!m_expanded)
-          maybeStartHide();
-        break;
-      case QEvent::ContextMenu:
-      case QEvent::StatusTip:
-        // The panel around the bar still gets them.
-        if (QWidget* parent = parentWidget()) {
-          e->setAccepted(false);
-          QApplication::sendEvent(parent, e);
-        }
-        break;
-      default:
-        break;
+    case QEvent::Enter: m_hideTimer.stop(); break;
+    case QEvent::Leave:
+      if (!m_expanded) maybeStartHide();
+      break;
+    case QEvent::ContextMenu:
+    case QEvent::StatusTip:
+      // The panel around the bar still gets them.
+      if (QWidget* parent = parentWidget()) {
+        e->setAccepted(false);
+        QApplication::sendEvent(parent, e);
+      }
+      break;
+    default: break;
     }
   }
   return QWidget::eventFilter(watched, e);
 }
 
 void RollupBar::showPopup() {
-  if (m_expanded || m_popup->isVisible())
-    return;
+  if (m_expanded || m_popup->isVisible()) return;
   if (m_content) {
     if (m_content->parentWidget() != m_popup) {
       m_layout->removeWidget(m_content);
@@ -305,22 +282,22 @@ void RollupBar::showPopup() {
   QPoint at;
   const bool external = m_hasExternal;
   switch (m_side) {
-    case Qt::LeftDockWidgetArea:
-      size = QSize(hint.width(), h);
-      at = external ? QPoint(0, 0) : QPoint(w, 0);
-      break;
-    case Qt::RightDockWidgetArea:
-      size = QSize(hint.width(), h);
-      at = external ? QPoint(w - hint.width(), 0) : QPoint(-hint.width(), 0);
-      break;
-    case Qt::BottomDockWidgetArea:
-      size = QSize(w, hint.height());
-      at = external ? QPoint(0, h - hint.height()) : QPoint(0, -hint.height());
-      break;
-    default:
-      size = QSize(w, hint.height());
-      at = external ? QPoint(0, 0) : QPoint(0, h);
-      break;
+  case Qt::LeftDockWidgetArea:
+    size = QSize(hint.width(), h);
+    at = external ? QPoint(0, 0) : QPoint(w, 0);
+    break;
+  case Qt::RightDockWidgetArea:
+    size = QSize(hint.width(), h);
+    at = external ? QPoint(w - hint.width(), 0) : QPoint(-hint.width(), 0);
+    break;
+  case Qt::BottomDockWidgetArea:
+    size = QSize(w, hint.height());
+    at = external ? QPoint(0, h - hint.height()) : QPoint(0, -hint.height());
+    break;
+  default:
+    size = QSize(w, hint.height());
+    at = external ? QPoint(0, 0) : QPoint(0, h);
+    break;
   }
   m_popup->setFixedSize(size);
   m_popup->move(mapToGlobal(at));

@@ -118,8 +118,7 @@ int RollupBox::fullHeight() const {
   int h = headerHeight();
   if (m_content) {
     int content = m_content->minimumHeight();
-    if (content <= 0)
-      content = m_content->sizeHint().height();
+    if (content <= 0) content = m_content->sizeHint().height();
     const QMargins margins = m_body->contentsMargins();
     h += content + margins.top() + margins.bottom();
   }
@@ -135,8 +134,7 @@ void RollupBox::setHeightSafely(int height) {
 }
 
 void RollupBox::layContent() {
-  if (m_content)
-    m_content->setGeometry(m_body->contentsRect());
+  if (m_content) m_content->setGeometry(m_body->contentsRect());
 }
 
 void RollupBox::doExpand(bool val, bool animate) {
@@ -161,8 +159,7 @@ void RollupBox::doExpand(bool val, bool animate) {
 }
 
 void RollupBox::OnExpandToggled(bool val) {
-  if (val == m_unfolded)
-    return;
+  if (val == m_unfolded) return;
   emit expandClicked(val);
   doExpand(val, m_animate);
 }
@@ -174,8 +171,7 @@ void RollupBox::setContent(QWidget* w, bool deleteOld) {
     m_content->removeEventFilter(this);
     m_content->hide();
     m_content->setParent(nullptr);
-    if (deleteOld)
-      m_content->deleteLater();
+    if (deleteOld) m_content->deleteLater();
   }
   m_content = w;
   if (w) {
@@ -212,16 +208,14 @@ bool RollupBox::eventFilter(QObject* watched, QEvent* e) {
   }
   if (e->type() == QEvent::Resize && m_unfolded) {
     const bool animating = m_animation->state() == QAbstractAnimation::Running;
-    if (watched == m_body && m_content &&
-        !(animating && m_animation->currentValue() != m_animation->endValue())) {
+    if (watched == m_body && m_content && !(animating && m_animation->currentValue() != m_animation->endValue())) {
       const bool wasBusy = m_busy;
       m_busy = true;
       layContent();
       m_busy = wasBusy;
       return true;
     }
-    if (!m_busy && watched == m_content && !animating)
-      setHeightSafely(fullHeight());
+    if (!m_busy && watched == m_content && !animating) setHeightSafely(fullHeight());
   }
   return QWidget::eventFilter(watched, e);
 }
@@ -230,8 +224,7 @@ bool RollupBox::event(QEvent* e) {
   if (e->type() == QEvent::StyleChange) {
     Style::updateLayouts(m_body);
     setHeightSafely(m_unfolded ? fullHeight() : headerHeight());
-    if (m_content)
-      m_content->update();
+    if (m_content) m_content->update();
   }
   return QWidget::event(e);
 }

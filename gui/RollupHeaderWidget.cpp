@@ -23,8 +23,7 @@ void RollupHeaderWidget::applyColours() {
 }
 
 bool RollupHeaderWidget::event(QEvent* e) {
-  if (e->type() == QEvent::StyleChange)
-    applyColours();
+  if (e->type() == QEvent::StyleChange) applyColours();
   return QWidget::event(e);
 }
 

@@ -69,20 +69,16 @@ void RoundedShadowdedDialog::setContentLayout(QLayout* layout) {
 }
 
 void RoundedShadowdedDialog::resizeEvent(QResizeEvent* e) {
-  if (m_rolledUp && m_maximized)
-    return;
+  if (m_rolledUp && m_maximized) return;
   QDialog::resizeEvent(e);
   m_content->setGeometry(m_layout->contentsRect());
   const QRect c = contentsRect();
   const int side = scaled(kButtonSize);
   const int top = c.top() + scaled(kButtonTop);
   const int right = c.right() + 1;
-  if (m_close)
-    m_close->setGeometry(right - scaled(kButtonStride), top, side, side);
-  if (m_maximize)
-    m_maximize->setGeometry(right - scaled(2 * kButtonStride), top, side, side);
-  if (m_minimize)
-    m_minimize->setGeometry(right - scaled(3 * kButtonStride), top, side, side);
+  if (m_close) m_close->setGeometry(right - scaled(kButtonStride), top, side, side);
+  if (m_maximize) m_maximize->setGeometry(right - scaled(2 * kButtonStride), top, side, side);
+  if (m_minimize) m_minimize->setGeometry(right - scaled(3 * kButtonStride), top, side, side);
 }
 
 void RoundedShadowdedDialog::paintEvent(QPaintEvent*) {
@@ -109,8 +105,7 @@ void RoundedShadowdedDialog::paintEvent(QPaintEvent*) {
 }
 
 void RoundedShadowdedDialog::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton)
-    return;
+  if (e->button() != Qt::LeftButton) return;
   m_pressPos = QPoint(qRound(e->localPos().x()), qRound(e->localPos().y()));
   setCursor(Qt::OpenHandCursor);
 }
@@ -121,8 +116,7 @@ void RoundedShadowdedDialog::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void RoundedShadowdedDialog::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton)
-    setCursor(Qt::ArrowCursor);
+  if (e->button() == Qt::LeftButton) setCursor(Qt::ArrowCursor);
 }
 
 void RoundedShadowdedDialog::minimizeWindow() {
@@ -145,16 +139,14 @@ void RoundedShadowdedDialog::maximizeWindow() {
   if (!m_maximized) {
     m_maximized = true;
     m_savedGeometry = QRect(QPoint(0, 0), size());
-    const QRect target =
-        available.adjusted(kMaximizedInset, kMaximizedInset, kMaximizedOutset, kMaximizedOutset);
+    const QRect target = available.adjusted(kMaximizedInset, kMaximizedInset, kMaximizedOutset, kMaximizedOutset);
     setMinimumHeight(m_savedGeometry.height());
     setMaximumHeight(target.height());
     setGeometry(target);
     return;
   }
   m_maximized = false;
-  if (!m_savedGeometry.isValid())
-    return;
+  if (!m_savedGeometry.isValid()) return;
   setMinimumHeight(m_savedGeometry.height());
   setMaximumHeight(available.height());
   setGeometry(m_savedGeometry);

@@ -55,16 +55,14 @@ int SliderAndSpinBox::value() const {
 int SliderAndSpinBox::valueToPosition(int v) const {
   const int span = m_slider->maximum() - m_slider->minimum();
   // A slider of one position, or a range of one value: all at position 0.
-  if (span == 0 || m_valueCount == 1)
-    return 0;
+  if (span == 0 || m_valueCount == 1) return 0;
   const double r = double(m_valueCount - 1) / span;
   return int((v - m_minimum) / r + 0.5);
 }
 
 int SliderAndSpinBox::positionToValue(int p) const {
   const int span = m_slider->maximum() - m_slider->minimum();
-  if (span == 0)
-    return m_minimum;
+  if (span == 0) return m_minimum;
   const double r = double(m_valueCount - 1) / span;
   return int(p * r + 0.5) + m_minimum;
 }
@@ -105,16 +103,13 @@ void SliderAndSpinBox::OnSliderChanged(int position) {
 
 void SliderAndSpinBox::OnSpinBoxChanged(int v) {
   const int p = valueToPosition(v);
-  if (p == m_slider->value())
-    return;
+  if (p == m_slider->value()) return;
   moveSlider(p);
-  if (!m_slider->isPressed())
-    emit valueChanged(v);
+  if (!m_slider->isPressed()) emit valueChanged(v);
 }
 
 bool SliderAndSpinBox::event(QEvent* e) {
-  if (e->type() == QEvent::Show || e->type() == QEvent::Resize)
-    moveSlider(valueToPosition(m_spinBox->value()));
+  if (e->type() == QEvent::Show || e->type() == QEvent::Resize) moveSlider(valueToPosition(m_spinBox->value()));
   return QWidget::event(e);
 }
 

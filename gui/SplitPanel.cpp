@@ -25,7 +25,7 @@ namespace {
 struct ModeEntry {
   const char* icon;
   int mode;
-  int direction;  // -1 keeps the window's direction
+  int direction;    // -1 keeps the window's direction
   const char* tip;  // context "SplitPanel"
 };
 
@@ -75,7 +75,9 @@ SplitPanel::SplitPanel(QObject* parent) : QObject(parent) {}
 
 SplitPanel::~SplitPanel() = default;
 
-ISplitViewWindow* SplitPanel::window() const { return m_windowWidget ? m_imageWindow : nullptr; }
+ISplitViewWindow* SplitPanel::window() const {
+  return m_windowWidget ? m_imageWindow : nullptr;
+}
 
 QToolButton* SplitPanel::paletteButton(QAction* action) const {
   return m_palette && action ? qobject_cast<QToolButton*>(m_palette->widgetForAction(action)) : nullptr;
@@ -95,10 +97,10 @@ int SplitPanel::checkedColor() const {
 
 QColor SplitPanel::colorOf(int button) const {
   switch (button) {
-    case kWhite: return QColor(Qt::white);
-    case kGrey: return m_defaultBackground;
-    case kBlack: return QColor(Qt::black);
-    default: return m_customColor;
+  case kWhite: return QColor(Qt::white);
+  case kGrey: return m_defaultBackground;
+  case kBlack: return QColor(Qt::black);
+  default: return m_customColor;
   }
 }
 
@@ -331,7 +333,8 @@ void SplitPanel::Retranslate() {
   m_swapAction->setToolTip(QCoreApplication::translate("SplitPanel", "To swap views in split mode"));
   m_colorAction->setToolTip(QCoreApplication::translate("SplitPanel", "To set a color of view background"));
   for (int i = 0; i < kModeCount; ++i)
-    if (QToolButton* b = m_modeButtons[size_t(i)]) b->setToolTip(QCoreApplication::translate("SplitPanel", kModes[i].tip));
+    if (QToolButton* b = m_modeButtons[size_t(i)])
+      b->setToolTip(QCoreApplication::translate("SplitPanel", kModes[i].tip));
 }
 
 void SplitPanel::SaveSettings() const {
@@ -366,9 +369,12 @@ void SplitPanel::LoadSettings() {
   }
 
   int color = kWhite;
-  if (colorNumber == 2) color = kGrey;
-  else if (colorNumber == 3) color = kBlack;
-  else if (colorNumber == 4) color = kCustom;
+  if (colorNumber == 2)
+    color = kGrey;
+  else if (colorNumber == 3)
+    color = kBlack;
+  else if (colorNumber == 4)
+    color = kCustom;
   if (QToolButton* button = m_colorButtons[size_t(color)]) {
     button->setChecked(true);
     if (w) w->SetBackgroundColor(colorOf(color));

@@ -29,11 +29,11 @@ TabBar::TabBar(QWidget* parent) : QTabBar(parent) {
   setMovable(true);
   updateIconSize();
   switch (shape()) {
-    case TriangularNorth: setShape(RoundedNorth); break;
-    case TriangularSouth: setShape(RoundedSouth); break;
-    case TriangularWest: setShape(RoundedWest); break;
-    case TriangularEast: setShape(RoundedEast); break;
-    default: break;
+  case TriangularNorth: setShape(RoundedNorth); break;
+  case TriangularSouth: setShape(RoundedSouth); break;
+  case TriangularWest: setShape(RoundedWest); break;
+  case TriangularEast: setShape(RoundedEast); break;
+  default: break;
   }
   connect(this, &QTabBar::tabMoved, this, &TabBar::onTabMoved);
   connect(this, &QTabBar::currentChanged, this, &TabBar::onCurrentChanged, Qt::QueuedConnection);
@@ -52,8 +52,7 @@ void TabBar::updateIconSize() {
 }
 
 void TabBar::setUsesContextMenuButton(bool uses) {
-  if (uses != m_usesContextMenuButton)
-    m_usesContextMenuButton = uses;
+  if (uses != m_usesContextMenuButton) m_usesContextMenuButton = uses;
 }
 
 int TabBar::inset() {
@@ -65,8 +64,7 @@ QSize TabBar::tabSizeHint(int index, QString text, QIcon icon) const {
   initStyleOption(&option, index);
   option.text = text;
   QSize iconSize = option.iconSize;
-  if (icon.isNull())
-    iconSize.setWidth(0);
+  if (icon.isNull()) iconSize.setWidth(0);
   const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this);
   const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
   QFont bold = font();
@@ -83,11 +81,9 @@ QSize TabBar::tabSizeHint(int index, QString text, QIcon icon) const {
   if (option.rightButtonSize.width() > 0 && option.rightButtonSize.height() > 0)
     right = along(option.rightButtonSize) + 2 * p;
   const bool hasIcon = !option.icon.isNull();
-  if (hasIcon)
-    left += p + along(iconSize);
+  if (hasIcon) left += p + along(iconSize);
   int contentHeight = metrics.height() + vframe;
-  if (hasIcon)
-    contentHeight = std::max(contentHeight, iconSize.height());
+  if (hasIcon) contentHeight = std::max(contentHeight, iconSize.height());
   const int half = hframe / 2;
   const int textWidth = metrics.size(Qt::TextShowMnemonic, text).width();
   QSize size;
@@ -107,13 +103,12 @@ QSize TabBar::tabSizeHint(int index) const {
 
 QString TabBar::minimumTabText(int index) const {
   const QString text = tabText(index);
-  if (index == currentIndex() || text.size() <= kShortText)
-    return text;
+  if (index == currentIndex() || text.size() <= kShortText) return text;
   switch (elideMode()) {
-    case Qt::ElideLeft: return kEllipsis + text.right(2);
-    case Qt::ElideRight: return text.left(2) + kEllipsis;
-    case Qt::ElideMiddle: return text.left(1) + kEllipsis + text.right(1);
-    default: return text;
+  case Qt::ElideLeft: return kEllipsis + text.right(2);
+  case Qt::ElideRight: return text.left(2) + kEllipsis;
+  case Qt::ElideMiddle: return text.left(1) + kEllipsis + text.right(1);
+  default: return text;
   }
 }
 
@@ -138,15 +133,12 @@ void TabBar::tabInserted(int index) {
 void TabBar::tabRemoved(int index) {
   On_BlickColorFinished();
   QTabBar::tabRemoved(index);
-  if (index >= 0 && index < m_records.size())
-    m_records.removeAt(index);
+  if (index >= 0 && index < m_records.size()) m_records.removeAt(index);
 }
 
 void TabBar::onTabMoved(int from, int to) {
-  if (from == to)
-    return;
-  if (from >= 0 && from < m_records.size() && to >= 0 && to < m_records.size())
-    m_records.move(from, to);
+  if (from == to) return;
+  if (from >= 0 && from < m_records.size() && to >= 0 && to < m_records.size()) m_records.move(from, to);
   if (m_blinkTab == from)
     m_blinkTab = to;
   else if (m_blinkTab == to)
@@ -154,13 +146,10 @@ void TabBar::onTabMoved(int from, int to) {
 }
 
 void TabBar::setTabMovie(int index, QMovie* movie) {
-  if (index < 0 || index >= m_records.size())
-    return;
-  if (QMovie* old = m_records[index].movie)
-    disconnect(old, &QMovie::frameChanged, this, &TabBar::onNextAnimationFrame);
+  if (index < 0 || index >= m_records.size()) return;
+  if (QMovie* old = m_records[index].movie) disconnect(old, &QMovie::frameChanged, this, &TabBar::onNextAnimationFrame);
   m_records[index].movie = movie;
-  if (movie)
-    connect(movie, &QMovie::frameChanged, this, &TabBar::onNextAnimationFrame, Qt::UniqueConnection);
+  if (movie) connect(movie, &QMovie::frameChanged, this, &TabBar::onNextAnimationFrame, Qt::UniqueConnection);
 }
 
 QMovie* TabBar::tabMovie(int index) const {
@@ -169,20 +158,16 @@ QMovie* TabBar::tabMovie(int index) const {
 
 void TabBar::onNextAnimationFrame() {
   auto* movie = qobject_cast<QMovie*>(sender());
-  if (!movie)
-    return;
+  if (!movie) return;
   const QIcon icon(movie->currentPixmap());
-  if (icon.isNull())
-    return;
+  if (icon.isNull()) return;
   for (int i = 0; i < m_records.size(); ++i)
-    if (m_records[i].movie == movie)
-      setTabIcon(i, icon);
+    if (m_records[i].movie == movie) setTabIcon(i, icon);
 }
 
 void TabBar::startBlink(int index, const QColor& from, const QColor& to, int durationMs, int loops) {
   On_BlickColorFinished();
-  if (index < 0 || index >= count())
-    return;
+  if (index < 0 || index >= count()) return;
   m_blinkTab = index;
   auto* animation = new QVariantAnimation(this);
   animation->setStartValue(from);
@@ -197,8 +182,7 @@ void TabBar::startBlink(int index, const QColor& from, const QColor& to, int dur
 }
 
 void TabBar::On_BlickColorChanged(QColor value) {
-  if (!isVisible())
-    return;
+  if (!isVisible()) return;
   if (currentIndex() != m_blinkTab) {
     setProperty(kActiveTabColor, QVariant());
     return;
@@ -208,17 +192,14 @@ void TabBar::On_BlickColorChanged(QColor value) {
 }
 
 void TabBar::On_BlickColorFinished() {
-  if (!m_blink)
-    return;
+  if (!m_blink) return;
   const bool fromAnimation = sender() == m_blink.data();
   setProperty(kActiveTabColor, QVariant());
-  if (m_blinkTab != -1)
-    m_blinkTab = -1;
+  if (m_blinkTab != -1) m_blinkTab = -1;
   m_blink->disconnect(this);
   m_blink->deleteLater();
   m_blink.clear();
-  if (!fromAnimation)
-    update();
+  if (!fromAnimation) update();
 }
 
 void TabBar::_q_closeTab() {
@@ -232,8 +213,7 @@ void TabBar::_q_closeTab() {
 }
 
 bool TabBar::event(QEvent* e) {
-  if (e->type() == QEvent::StyleChange)
-    updateIconSize();
+  if (e->type() == QEvent::StyleChange) updateIconSize();
   return QTabBar::event(e);
 }
 

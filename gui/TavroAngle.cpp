@@ -54,18 +54,15 @@ QSize TavroAngle::sizeHint() const {
 
 void TavroAngle::setValue(int val) {
   const int v = normalized(val);
-  if (v == m_value)
-    return;
+  if (v == m_value) return;
   m_value = v;
   emit shiftChanged(v);
   update();
 }
 
 int TavroAngle::frameWidthForDrawing() const {
-  if (frameStyle() == 0)
-    return 0;
-  if (frameStyle() == QFrame::Panel)
-    return lineWidth();
+  if (frameStyle() == 0) return 0;
+  if (frameStyle() == QFrame::Panel) return lineWidth();
   return frameWidth();
 }
 
@@ -93,30 +90,25 @@ void TavroAngle::pointTo(const QMouseEvent* e) {
 }
 
 void TavroAngle::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton)
-    pointTo(e);
+  if (e->button() == Qt::LeftButton) pointTo(e);
 }
 
 void TavroAngle::mouseMoveEvent(QMouseEvent* e) {
-  if (e->buttons() & Qt::LeftButton)
-    pointTo(e);
+  if (e->buttons() & Qt::LeftButton) pointTo(e);
 }
 
 void TavroAngle::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton)
-    return;
+  if (e->button() != Qt::LeftButton) return;
   pointTo(e);
   emit valueChanged(m_value);
 }
 
 void TavroAngle::paintEvent(QPaintEvent* e) {
-  if (frameStyle() != 0)
-    QFrame::paintEvent(e);
+  if (frameStyle() != 0) QFrame::paintEvent(e);
   const int fw = frameWidthForDrawing();
   const int w = width();
   const int h = height();
-  if (w - 3 - fw < fw + 2 || h - 3 - fw < fw + 2)
-    return;
+  if (w - 3 - fw < fw + 2 || h - 3 - fw < fw + 2) return;
   QPainter painter(this);
   painter.setOpacity(isEnabled() ? 1.0 : 0.5);
   const QColor colour = palette().color(QPalette::WindowText);

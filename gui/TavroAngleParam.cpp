@@ -21,8 +21,7 @@ const QString kDegreeSuffix = QStringLiteral(", \u00b0");
 }  // namespace
 
 void TavroAngleParamClass::setupUi(QFrame* row) {
-  if (row->objectName().isEmpty())
-    row->setObjectName(QStringLiteral("TavroAngleParamClass"));
+  if (row->objectName().isEmpty()) row->setObjectName(QStringLiteral("TavroAngleParamClass"));
   row->resize(201, 41);
   horizontalLayout = new QHBoxLayout(row);
   horizontalLayout->setSpacing(0);
@@ -56,8 +55,7 @@ void TavroAngleParamClass::setupUi(QFrame* row) {
 TavroAngleParam::TavroAngleParam(QWidget* parent) : QFrame(parent, Qt::WindowFlags()), m_ui(new TavroAngleParamClass) {
   m_ui->setupUi(this);
   const int width = style()->pixelMetric(QStyle::PixelMetric(Tavro::Style::customMetric(kSpinBoxWidthMetric)));
-  if (width > 0)
-    spinBox()->setMinimumWidth(width);
+  if (width > 0) spinBox()->setMinimumWidth(width);
   spinBox()->setRange(dial()->minimum(), dial()->minimum() + dial()->span());
   spinBox()->setValue(dial()->value());
   m_lastCommitted = dial()->value();
@@ -117,8 +115,7 @@ void TavroAngleParam::my_shiftChanged(int val) {
 }
 
 void TavroAngleParam::my_valueChanged(int val) {
-  if (val == kSpinBoxValue)
-    val = spinBox()->value();
+  if (val == kSpinBoxValue) val = spinBox()->value();
   follow(sender(), val);
   m_commitTimer.stop();
   if (val != m_lastCommitted) {
@@ -133,13 +130,12 @@ void TavroAngleParam::my_valueChanged() {
 
 bool TavroAngleParam::eventFilter(QObject* watched, QEvent* e) {
   // Sits on the application: every other event passes at once.
-  if (watched != m_ui->spinBox || e->type() != QEvent::Wheel)
-    return QFrame::eventFilter(watched, e);
+  if (watched != m_ui->spinBox || e->type() != QEvent::Wheel) return QFrame::eventFilter(watched, e);
   auto* wheel = static_cast<QWheelEvent*>(e);
   const int delta = wheel->angleDelta().y();
   QSpinBox* box = spinBox();
-  const bool canStep =
-      box->wrapping() || (delta < kNotch ? box->value() > box->minimum() : box->value() < box->maximum());
+  const bool canStep = box->wrapping() ||
+                       (delta < kNotch ? box->value() > box->minimum() : box->value() < box->maximum());
   if (canStep) {
     int steps = delta / kNotch;
     if (wheel->modifiers() & Qt::ControlModifier)

@@ -61,12 +61,10 @@ void TavroParam::sliderValueChanged(int v) {
     const QSignalBlocker blocker(spinBox());
     spinBox()->setValue(v);
   }
-  if (!isEnabled() || signalsBlocked())
-    return;
+  if (!isEnabled() || signalsBlocked()) return;
   if (isVisible() && !spinBox()->hasFocus() && slider()->rect().contains(slider()->mapFromGlobal(QCursor::pos())))
     QTimer::singleShot(0, this, &TavroParam::setSpinBoxFocus);
-  if (sender() == slider() && m_delayTimer.interval() >= kMinimumDelayMs)
-    m_delayTimer.start();
+  if (sender() == slider() && m_delayTimer.interval() >= kMinimumDelayMs) m_delayTimer.start();
   emit sliderChanged(v);
 }
 
@@ -77,10 +75,8 @@ void TavroParam::setSpinBoxFocus() {
 
 void TavroParam::ParamBoxEndEditing() {
   int v = spinBox()->value();
-  if (v == m_lastValue)
-    return;
-  if (m_step > 0)
-    v = qRound(float(v) / float(m_step)) * m_step;
+  if (v == m_lastValue) return;
+  if (m_step > 0) v = qRound(float(v) / float(m_step)) * m_step;
   m_lastValue = v;
   {
     const QSignalBlocker blocker(slider());
@@ -94,10 +90,8 @@ void TavroParam::ParamBoxEndEditing() {
 }
 
 void TavroParam::calculateNowSignal() {
-  if (m_delayTimer.isActive())
-    m_delayTimer.stop();
-  if (!isEnabled() || signalsBlocked())
-    return;
+  if (m_delayTimer.isActive()) m_delayTimer.stop();
+  if (!isEnabled() || signalsBlocked()) return;
   const double d = slider()->doubleValue();
   const int i = slider()->value();
   emit valueChanged(d);
@@ -107,8 +101,7 @@ void TavroParam::calculateNowSignal() {
 
 void TavroParam::setIntValue(int v) {
   v = std::clamp(v, spinBox()->minimum(), spinBox()->maximum());
-  if (slider()->value() == v)
-    return;
+  if (slider()->value() == v) return;
   {
     const QSignalBlocker blocker(spinBox());
     spinBox()->setValue(v);
@@ -118,8 +111,7 @@ void TavroParam::setIntValue(int v) {
     slider()->setValue(v);
   }
   m_lastValue = v;
-  if (!signalsBlocked())
-    emit sliderChanged(v);
+  if (!signalsBlocked()) emit sliderChanged(v);
 }
 
 void TavroParam::setDoubleValue(double d) {
@@ -153,8 +145,7 @@ void TavroParam::setRange(int minimum, int maximum) {
 
 void TavroParam::setRange(int minimum, int maximum, double doubleMinimum, double doubleMaximum) {
   setRange(minimum, maximum);
-  if (doubleMinimum == 0.0 && doubleMaximum == 0.0)
-    return;
+  if (doubleMinimum == 0.0 && doubleMaximum == 0.0) return;
   slider()->doubleMinimum = doubleMinimum;
   slider()->doubleMaximum = doubleMaximum;
   m_lastValue = slider()->minimum() - 1;

@@ -53,10 +53,8 @@ void TavroParamDouble::setTimerInterval(int ms) {
 
 void TavroParamDouble::ParamBoxEndEditing() {
   int v = slider()->doubleToValue(spinBox()->value());
-  if (v == m_lastValue)
-    return;
-  if (m_step > 0)
-    v = qRound(float(v) / float(m_step)) * m_step;
+  if (v == m_lastValue) return;
+  if (m_step > 0) v = qRound(float(v) / float(m_step)) * m_step;
   m_lastValue = v;
   slider()->setValue(v);
   if (signalsBlocked()) {
@@ -67,10 +65,8 @@ void TavroParamDouble::ParamBoxEndEditing() {
 }
 
 void TavroParamDouble::calculateNowSignal() {
-  if (m_delayTimer.isActive())
-    m_delayTimer.stop();
-  if (!isEnabled() || signalsBlocked())
-    return;
+  if (m_delayTimer.isActive()) m_delayTimer.stop();
+  if (!isEnabled() || signalsBlocked()) return;
   const int i = slider()->value();
   const double d = slider()->doubleValue();
   emit valueChanged(i);
@@ -79,15 +75,13 @@ void TavroParamDouble::calculateNowSignal() {
 }
 
 void TavroParamDouble::sliderValueChanged(int v) {
-  if (!isEnabled() || signalsBlocked())
-    return;
+  if (!isEnabled() || signalsBlocked()) return;
   emit sliderChanged(v);
   if (isVisible() && !spinBox()->hasFocus() && slider()->rect().contains(slider()->mapFromGlobal(QCursor::pos()))) {
     spinBox()->setFocus(Qt::OtherFocusReason);
     spinBox()->selectAll();
   }
-  if (sender() == slider() && m_delayTimer.interval() >= kMinimumDelayMs)
-    m_delayTimer.start();
+  if (sender() == slider() && m_delayTimer.interval() >= kMinimumDelayMs) m_delayTimer.start();
 }
 
 void TavroParamDouble::updateSpinStep() {
@@ -96,8 +90,7 @@ void TavroParamDouble::updateSpinStep() {
     return;
   }
   const int sliderSpan = slider()->maximum() - slider()->minimum();
-  if (sliderSpan == 0)
-    return;
+  if (sliderSpan == 0) return;
   spinBox()->setSingleStep((spinBox()->maximum() - spinBox()->minimum()) * std::max(m_step, 1) / sliderSpan);
 }
 
@@ -130,8 +123,7 @@ void TavroParamDouble::setIntValue(int v) {
       spinBox()->setValue(slider()->doubleValue());
     }
     m_lastValue = v;
-    if (!signalsBlocked())
-      emit sliderChanged(v);
+    if (!signalsBlocked()) emit sliderChanged(v);
     return;
   }
   const QSignalBlocker blocker(spinBox());

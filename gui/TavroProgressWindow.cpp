@@ -19,23 +19,20 @@ constexpr int kHeight = 56;
 constexpr int kIconSize = 32;
 
 double interfaceScale() {
-  if (const Tavro::AppServices* app = Tavro::AppServices::current())
-    return app->styleScale();
+  if (const Tavro::AppServices* app = Tavro::AppServices::current()) return app->styleScale();
   return 1.0;
 }
 
 QIcon applicationIcon() {
   if (const Tavro::AppServices* app = Tavro::AppServices::current())
-    if (!app->applicationIcon().isNull())
-      return app->applicationIcon();
+    if (!app->applicationIcon().isNull()) return app->applicationIcon();
   return QApplication::windowIcon();
 }
 
 }  // namespace
 
 void TavroProgressWindowClass::setupUi(QDialog* window) {
-  if (window->objectName().isEmpty())
-    window->setObjectName(QStringLiteral("TavroProgressWindowClass"));
+  if (window->objectName().isEmpty()) window->setObjectName(QStringLiteral("TavroProgressWindowClass"));
   window->resize(kWidth, kHeight);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(window->sizePolicy().hasHeightForWidth());
@@ -78,8 +75,8 @@ void TavroProgressWindowClass::setupUi(QDialog* window) {
   QMetaObject::connectSlotsByName(window);
 }
 
-TavroProgressWindow::TavroProgressWindow(const QString& text, const QString& title, int minimum,
-                                         int maximum, QWidget* parent)
+TavroProgressWindow::TavroProgressWindow(const QString& text, const QString& title, int minimum, int maximum,
+                                         QWidget* parent)
     : QDialog(parent, Qt::Tool), m_form(new TavroProgressWindowClass) {
   m_form->setupUi(this);
   setWindowTitle(title);
@@ -87,8 +84,7 @@ TavroProgressWindow::TavroProgressWindow(const QString& text, const QString& tit
   m_form->appIcon->setText(QString());
   const int iconWidth = static_cast<int>(std::lround(kIconSize * interfaceScale()));
   const QIcon icon = applicationIcon();
-  if (!icon.isNull())
-    m_form->appIcon->setPixmap(icon.pixmap(iconWidth));
+  if (!icon.isNull()) m_form->appIcon->setPixmap(icon.pixmap(iconWidth));
   // The constructor's range goes to the bar only: stop() restores the
   // recorded range, which starts empty.
   m_form->progressBar->setRange(minimum, maximum);
@@ -110,15 +106,13 @@ void TavroProgressWindow::stop() {
 
 void TavroProgressWindow::setMinimum(int n) {
   m_minimum = n;
-  if (m_maximum < n)
-    m_maximum = n;
+  if (m_maximum < n) m_maximum = n;
   m_form->progressBar->setMinimum(n);
 }
 
 void TavroProgressWindow::setMaximum(int n) {
   m_maximum = n;
-  if (m_minimum > n)
-    m_minimum = n;
+  if (m_minimum > n) m_minimum = n;
   m_form->progressBar->setMaximum(n);
 }
 
@@ -143,11 +137,9 @@ void TavroProgressWindow::setRange(int s, int e) {
 }
 
 void TavroProgressWindow::updateProgress() {
-  if (!progressSource)
-    return;
+  if (!progressSource) return;
   const int32_t value = *progressSource;
-  if (value == m_lastValue)
-    return;
+  if (value == m_lastValue) return;
   m_form->progressBar->setValue(value);
   m_lastValue = value;
 }

@@ -29,8 +29,7 @@ public:
 class TavroProgressWindow : public QDialog {
   Q_OBJECT
 public:
-  TavroProgressWindow(const QString& text, const QString& title, int minimum, int maximum,
-                      QWidget* parent = nullptr);
+  TavroProgressWindow(const QString& text, const QString& title, int minimum, int maximum, QWidget* parent = nullptr);
   ~TavroProgressWindow() override;
 
   // A caller-owned counter that updateProgress() reads; never written here.

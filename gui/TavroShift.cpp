@@ -66,8 +66,7 @@ QPoint TavroShift::handleCentre() const {
 void TavroShift::store(double x, double y) {
   x = std::clamp(x, -1.0, 1.0);
   y = std::clamp(y, -1.0, 1.0);
-  if (std::fabs(x - m_x) <= kEpsilon && std::fabs(y - m_y) <= kEpsilon)
-    return;
+  if (std::fabs(x - m_x) <= kEpsilon && std::fabs(y - m_y) <= kEpsilon) return;
   m_x = x;
   m_y = y;
   emit shiftChanged(value());
@@ -88,31 +87,26 @@ void TavroShift::pointTo(const QPointF& point) {
 }
 
 void TavroShift::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton)
-    pointTo(e->localPos());
+  if (e->button() == Qt::LeftButton) pointTo(e->localPos());
 }
 
 void TavroShift::mouseMoveEvent(QMouseEvent* e) {
-  if (e->buttons() & Qt::LeftButton)
-    pointTo(e->localPos());
+  if (e->buttons() & Qt::LeftButton) pointTo(e->localPos());
 }
 
 void TavroShift::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton)
-    return;
+  if (e->button() != Qt::LeftButton) return;
   pointTo(e->localPos());
   emit valueChanged(value());
 }
 
 void TavroShift::paintEvent(QPaintEvent* e) {
-  if (frameStyle() != 0)
-    QFrame::paintEvent(e);
+  if (frameStyle() != 0) QFrame::paintEvent(e);
   QPainter painter(this);
   painter.setOpacity(isEnabled() ? 1.0 : 0.5);
   const Geometry g = geometry();
   const QRect r(QPoint(g.fw, g.fw), QPoint(width() - 1 - g.fw, height() - 1 - g.fw));
-  if (r.width() < 2 * g.m + 1 || r.height() < 2 * g.m + 1)
-    return;
+  if (r.width() < 2 * g.m + 1 || r.height() < 2 * g.m + 1) return;
   painter.fillRect(r, Qt::darkGray);
   const QRect grid(QPoint(r.left() + g.m, r.top() + g.m), QPoint(r.right() - g.m, r.bottom() - g.m));
   if (!grid.isEmpty()) {

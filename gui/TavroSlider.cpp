@@ -27,8 +27,7 @@ QSize TavroSlider::minimumSizeHint() const {
 
 void TavroSlider::mousePressEvent(QMouseEvent* e) {
   SkinnedSlider::mousePressEvent(e);
-  if (e->button() == Qt::LeftButton)
-    m_pressed = true;
+  if (e->button() == Qt::LeftButton) m_pressed = true;
 }
 
 void TavroSlider::mouseMoveEvent(QMouseEvent* e) {

@@ -20,8 +20,7 @@ TavroStyledPushBTab::TavroStyledPushBTab(QWidget* parent) : QPushButton(parent) 
 TavroStyledPushBTab::~TavroStyledPushBTab() = default;
 
 bool TavroStyledPushBTab::event(QEvent* e) {
-  if (e->type() == QEvent::StyleChange)
-    setPalette(QGuiApplication::palette());
+  if (e->type() == QEvent::StyleChange) setPalette(QGuiApplication::palette());
   return QPushButton::event(e);
 }
 

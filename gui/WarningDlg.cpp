@@ -24,8 +24,7 @@ QString translated(const char* text) {
 }  // namespace
 
 WarningDlg::WarningDlg(QWidget* parent) : QDialog(parent, Qt::Dialog) {
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("WarningDlgClass"));
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("WarningDlgClass"));
   resize(kInitialWidth, kInitialHeight);
   setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
 

@@ -9,10 +9,8 @@ cAnimationHelper::cAnimationHelper(QObject* parent) : QVariantAnimation(parent) 
 cAnimationHelper::~cAnimationHelper() = default;
 
 void cAnimationHelper::updateCurrentValue(const QVariant& value) {
-  if (state() != Running)
-    return;
-  if (auto* box = qobject_cast<RollupBox*>(parent()))
-    box->setHeightSafely(value.toInt());
+  if (state() != Running) return;
+  if (auto* box = qobject_cast<RollupBox*>(parent())) box->setHeightSafely(value.toInt());
 }
 
 }  // namespace Tavro::GUI

@@ -48,32 +48,25 @@ colorButton::colorButton(QWidget* parent) : QToolButton(parent) {
 colorButton::~colorButton() = default;
 
 void colorButton::setColor(const QColor& c) {
-  if (c == m_color)
-    return;
+  if (c == m_color) return;
   m_color = c;
   // A transparent colour keeps the former swatch; the style shows the
   // checker by the option's alpha.
-  if (c.alpha() != 0)
-    m_displayColor = Tavro::GUI::toMonitorColor(this, c);
+  if (c.alpha() != 0) m_displayColor = Tavro::GUI::toMonitorColor(this, c);
   update();
-  if (!signalsBlocked())
-    emit valueChanged(int(c.rgba()));
+  if (!signalsBlocked()) emit valueChanged(int(c.rgba()));
 }
 
 void colorButton::setColor(int rgba) {
   QRgb value = QRgb(rgba);
-  if (!m_alphaEnabled)
-    value |= 0xff000000u;
+  if (!m_alphaEnabled) value |= 0xff000000u;
   setColor(QColor::fromRgba(value));
 }
 
 void colorButton::setClickMode(int mode) {
-  if (mode == m_clickMode)
-    return;
-  if (mode == 0)
-    connect(this, &QToolButton::clicked, this, &colorButton::showDialog);
-  if (m_clickMode == 0)
-    disconnect(this, &QToolButton::clicked, this, &colorButton::showDialog);
+  if (mode == m_clickMode) return;
+  if (mode == 0) connect(this, &QToolButton::clicked, this, &colorButton::showDialog);
+  if (m_clickMode == 0) disconnect(this, &QToolButton::clicked, this, &colorButton::showDialog);
   m_clickMode = mode;
 }
 
@@ -85,15 +78,12 @@ void colorButton::mousePressEvent(QMouseEvent* e) {
 }
 
 void colorButton::mouseDoubleClickEvent(QMouseEvent*) {
-  if (!signalsBlocked())
-    emit mouseDblClickEvent();
-  if (m_clickMode == 1)
-    showDialog();
+  if (!signalsBlocked()) emit mouseDblClickEvent();
+  if (m_clickMode == 1) showDialog();
 }
 
 void colorButton::showDialog() {
-  if (!isEnabled() || !dialogHook)
-    return;
+  if (!isEnabled() || !dialogHook) return;
   dialogHook(Tavro::DataStorage::ColorExchange(m_color), this,
              QCoreApplication::translate("ColorDialog", "Select Color"));
 }
@@ -105,8 +95,7 @@ void colorButton::onColorSelected(Tavro::DataStorage::ColorExchange v) {
 }
 
 void colorButton::setAnimated(bool a) {
-  if (a == m_animated)
-    return;
+  if (a == m_animated) return;
   m_animated = a;
   if (a)
     m_animationTimer.start();

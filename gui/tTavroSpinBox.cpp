@@ -43,8 +43,7 @@ QSize tTavroSpinBox<SpinBox, T>::minimumSizeHint() const {
 
 template <class SpinBox, class T>
 void tTavroSpinBox<SpinBox, T>::onLiveChange(T v) {
-  if (signalsBlocked() || v == m_lastReported)
-    return;
+  if (signalsBlocked() || v == m_lastReported) return;
   if (m_deferred && m_focused) {
     m_timer.restart();
     return;
@@ -56,8 +55,7 @@ void tTavroSpinBox<SpinBox, T>::onLiveChange(T v) {
 
 template <class SpinBox, class T>
 void tTavroSpinBox<SpinBox, T>::timerEvent(QTimerEvent* e) {
-  if (!m_timer.isRestTick(e->timerId()))
-    return;
+  if (!m_timer.isRestTick(e->timerId())) return;
   m_timer.stop();
   const T v = m_inner->value();
   if (v != m_lastReported) {
@@ -69,8 +67,7 @@ void tTavroSpinBox<SpinBox, T>::timerEvent(QTimerEvent* e) {
 template <class SpinBox, class T>
 void tTavroSpinBox<SpinBox, T>::onCommit() {
   const T v = m_inner->value();
-  if (v == m_lastFinalized)
-    return;
+  if (v == m_lastFinalized) return;
   if (m_timer.isRunning()) {
     m_timer.stop();
     if (v != m_lastReported) {
@@ -90,8 +87,7 @@ bool tTavroSpinBox<SpinBox, T>::eventFilter(QObject* watched, QEvent* e) {
         // After the click itself, which would otherwise place the cursor.
         QPointer<SpinBox> inner = m_inner;
         QTimer::singleShot(0, this, [inner] {
-          if (inner)
-            inner->selectAll();
+          if (inner) inner->selectAll();
         });
       }
       m_focused = true;
@@ -110,4 +106,3 @@ void tTavroSpinBox<SpinBox, T>::resizeEvent(QResizeEvent* e) {
 
 template class tTavroSpinBox<QSpinBox, int>;
 template class tTavroSpinBox<QDoubleSpinBox, double>;
-

@@ -44,4 +44,3 @@ private:
   T m_lastReported = T(Tavro::GUI::kNothingReported);
   T m_lastFinalized = T(Tavro::GUI::kNothingReported);
 };
-

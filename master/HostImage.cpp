@@ -8,31 +8,21 @@ namespace Tavro::Master {
 
 std::vector<uint8_t> HostImage::colorChannels(int8_t mode) {
   switch (mode) {
-    case HostRGB:
-      return {HostRed, HostGreen, HostBlue};
-    case HostLab:
-      return {HostLabL, HostLabA, HostLabB};
-    case HostGrey:
-      return {HostGreyChannel};
-    case HostCMYK:
-      return {HostCyan, HostMagenta, HostYellow, HostBlack};
-    default:
-      return {};
+  case HostRGB: return {HostRed, HostGreen, HostBlue};
+  case HostLab: return {HostLabL, HostLabA, HostLabB};
+  case HostGrey: return {HostGreyChannel};
+  case HostCMYK: return {HostCyan, HostMagenta, HostYellow, HostBlack};
+  default: return {};
   }
 }
 
 const char* HostImage::colorModeName(int8_t mode) {
   switch (mode) {
-    case HostRGB:
-      return "RGB";
-    case HostLab:
-      return "Lab";
-    case HostGrey:
-      return "grey";
-    case HostCMYK:
-      return "CMYK";
-    default:
-      return "unknown";
+  case HostRGB: return "RGB";
+  case HostLab: return "Lab";
+  case HostGrey: return "grey";
+  case HostCMYK: return "CMYK";
+  default: return "unknown";
   }
 }
 
@@ -42,7 +32,9 @@ std::vector<uint8_t> HostImage::channels() const {
   return list;
 }
 
-bool HostImage::hasChannel(uint8_t code) const { return m_planes.count(code) != 0; }
+bool HostImage::hasChannel(uint8_t code) const {
+  return m_planes.count(code) != 0;
+}
 
 void HostImage::allocate() {
   m_planes.clear();
@@ -56,7 +48,9 @@ HostImage::Plane& HostImage::writable(uint8_t code, bool wholePlane) {
   return *plane;
 }
 
-uint8_t* HostImage::row(uint8_t code, int y) { return writable(code, false).data() + rowBytes() * size_t(y); }
+uint8_t* HostImage::row(uint8_t code, int y) {
+  return writable(code, false).data() + rowBytes() * size_t(y);
+}
 
 const uint8_t* HostImage::row(uint8_t code, int y) const {
   return m_planes.at(code)->data() + rowBytes() * size_t(y);
@@ -117,14 +111,14 @@ struct Turn {
 
 Turn turnFor(int orientation, int64_t w, int64_t h) {
   switch (orientation) {
-    case 2: return {w - 1, -1, 0, 0, 0, 1};
-    case 3: return {w - 1, -1, 0, h - 1, 0, -1};
-    case 4: return {0, 1, 0, h - 1, 0, -1};
-    case 5: return {0, 0, 1, 0, 1, 0};
-    case 6: return {0, 0, 1, h - 1, -1, 0};
-    case 7: return {w - 1, 0, -1, h - 1, -1, 0};
-    case 8: return {w - 1, 0, -1, 0, 1, 0};
-    default: return {0, 1, 0, 0, 0, 1};
+  case 2: return {w - 1, -1, 0, 0, 0, 1};
+  case 3: return {w - 1, -1, 0, h - 1, 0, -1};
+  case 4: return {0, 1, 0, h - 1, 0, -1};
+  case 5: return {0, 0, 1, 0, 1, 0};
+  case 6: return {0, 0, 1, h - 1, -1, 0};
+  case 7: return {w - 1, 0, -1, h - 1, -1, 0};
+  case 8: return {w - 1, 0, -1, 0, 1, 0};
+  default: return {0, 1, 0, 0, 0, 1};
   }
 }
 
@@ -148,9 +142,9 @@ std::shared_ptr<PlaneBuffer> turnedPlane(const PlaneBuffer& in, int bytes, int64
                                          int64_t th) {
   auto out = std::make_shared<PlaneBuffer>(in.size());
   switch (bytes) {
-    case 1: turnPlane<1>(in.data(), w, t, out->data(), tw, th); break;
-    case 2: turnPlane<2>(in.data(), w, t, out->data(), tw, th); break;
-    default: turnPlane<4>(in.data(), w, t, out->data(), tw, th); break;
+  case 1: turnPlane<1>(in.data(), w, t, out->data(), tw, th); break;
+  case 2: turnPlane<2>(in.data(), w, t, out->data(), tw, th); break;
+  default: turnPlane<4>(in.data(), w, t, out->data(), tw, th); break;
   }
   return out;
 }

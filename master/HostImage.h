@@ -92,9 +92,9 @@ public:
   // says it again. The planes always hold straight (unassociated) colours;
   // a file whose colours were multiplied by alpha gets them back so.
   bool associatedAlpha = false;
-  bool iccLab = false;  // Lab in the ICC encoding rather than CIE's
+  bool iccLab = false;                    // Lab in the ICC encoding rather than CIE's
   std::vector<KeptChannel> keptChannels;  // in file order
-  size_t keptBeforeAlpha = 0;  // how many of them come before the alpha in the file
+  size_t keptBeforeAlpha = 0;             // how many of them come before the alpha in the file
   StoredForm stored;
 
   // The colour channels of a colour mode, in order; empty for an unknown mode.

@@ -182,8 +182,7 @@ void HostSession::stopEngine(RunOutcome& outcome, const std::string& why) {
   outcome.problem = why;
 }
 
-bool HostSession::readRequest(uint32_t id, uint8_t& code, HostRect& rect, const HostImage& image,
-                              RunOutcome& outcome) {
+bool HostSession::readRequest(uint32_t id, uint8_t& code, HostRect& rect, const HostImage& image, RunOutcome& outcome) {
   const char* what = id == TVB::S2M_GetChannel ? "S2M_GetChannel" : "S2M_PutChannel";
   HostBandRequest request;
   const std::string why = readHostBandRequest(m_broker.msg_data(), m_broker.msg_size(), image, request);

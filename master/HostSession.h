@@ -48,10 +48,10 @@ struct RunOutcome {
   End end = End::EngineStopped;
   uint32_t result = 0;
   std::string errorText;
-  std::string params;  // returned parameter text; empty when none came back
-  int channelsSent = 0;      // bands served to the engine
-  int channelsReceived = 0;  // bands stored from the engine
-  std::string problem;       // why the run did not end with S2M_Done
+  std::string params;             // returned parameter text; empty when none came back
+  int channelsSent = 0;           // bands served to the engine
+  int channelsReceived = 0;       // bands stored from the engine
+  std::string problem;            // why the run did not end with S2M_Done
   std::vector<BandRecord> bands;  // every channel request served, in order
 };
 

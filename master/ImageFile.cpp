@@ -221,7 +221,9 @@ std::string errorOf(const std::string& held) {
   return error;
 }
 
-bool looksLikeJpeg(const std::string& head) { return head.size() >= 3 && head.compare(0, 3, "\xFF\xD8\xFF", 3) == 0; }
+bool looksLikeJpeg(const std::string& head) {
+  return head.size() >= 3 && head.compare(0, 3, "\xFF\xD8\xFF", 3) == 0;
+}
 
 HostImage readQtImage(const std::string& path, const std::string& head, uint64_t maxPixels) {
   const PngKind png = pngKind(head);
@@ -271,7 +273,8 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
     grey = img.format() == QImage::Format_Grayscale8 || img.format() == QImage::Format_Grayscale16 ||
            img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB;
     image.bytesPerChannel = (img.format() == QImage::Format_Grayscale16 || img.format() == QImage::Format_RGBX64 ||
-                             img.format() == QImage::Format_RGBA64 || img.format() == QImage::Format_RGBA64_Premultiplied)
+                             img.format() == QImage::Format_RGBA64 ||
+                             img.format() == QImage::Format_RGBA64_Premultiplied)
                                 ? 2
                                 : 1;
   }
@@ -368,7 +371,8 @@ QImage toJpegPicture(const HostImage& image) {
     }
   }
   if (!image.iccProfile.empty()) {
-    const QColorSpace space = QColorSpace::fromIccProfile(QByteArray(image.iccProfile.data(), int(image.iccProfile.size())));
+    const QColorSpace space =
+        QColorSpace::fromIccProfile(QByteArray(image.iccProfile.data(), int(image.iccProfile.size())));
     if (space.isValid()) out.setColorSpace(space);
   }
   return out;
@@ -386,23 +390,22 @@ ImageFileKind imageKindForName(const std::string& path) {
 
 std::string whyNotWritable(const HostImage& image, ImageFileKind kind) {
   switch (kind) {
-    case ImageFileKind::Tiff:
-      return {};
-    case ImageFileKind::Unknown:
-      return "unknown output format; name the file .png, .jpg or .tif";
-    case ImageFileKind::Png:
-    case ImageFileKind::Jpeg:
-      if (image.colorMode != HostGrey && image.colorMode != HostRGB)
-        return std::string("a ") + HostImage::colorModeName(image.colorMode) + " image cannot be written as PNG or JPEG; name the file .tif";
-      if (image.bytesPerChannel == 4) return "a float image cannot be written as PNG or JPEG; name the file .tif";
-      if (!image.keptChannels.empty())
-        return "an image with extra channels cannot be written as PNG or JPEG; name the file .tif";
-      if (kind == ImageFileKind::Jpeg && image.hasAlpha)
-        return "an image with alpha cannot be written as JPEG; name the file .png or .tif";
-      if (const TiffPages* pages = image.stored.tiffPages.get())
-        return "the TIFF has " + std::to_string(pages->count() + 1) +
-               " pages, and only a TIFF file keeps the pages after the first; name the file .tif";
-      return {};
+  case ImageFileKind::Tiff: return {};
+  case ImageFileKind::Unknown: return "unknown output format; name the file .png, .jpg or .tif";
+  case ImageFileKind::Png:
+  case ImageFileKind::Jpeg:
+    if (image.colorMode != HostGrey && image.colorMode != HostRGB)
+      return std::string("a ") + HostImage::colorModeName(image.colorMode) +
+             " image cannot be written as PNG or JPEG; name the file .tif";
+    if (image.bytesPerChannel == 4) return "a float image cannot be written as PNG or JPEG; name the file .tif";
+    if (!image.keptChannels.empty())
+      return "an image with extra channels cannot be written as PNG or JPEG; name the file .tif";
+    if (kind == ImageFileKind::Jpeg && image.hasAlpha)
+      return "an image with alpha cannot be written as JPEG; name the file .png or .tif";
+    if (const TiffPages* pages = image.stored.tiffPages.get())
+      return "the TIFF has " + std::to_string(pages->count() + 1) +
+             " pages, and only a TIFF file keeps the pages after the first; name the file .tif";
+    return {};
   }
   return {};
 }
@@ -414,11 +417,11 @@ std::string foreignProfileSpace(const HostImage& image) {
   const std::string space = image.iccProfile.substr(kSpaceAt, 4);
   const char* own = nullptr;
   switch (image.colorMode) {
-    case HostGrey: own = "GRAY"; break;
-    case HostRGB: own = "RGB "; break;
-    case HostCMYK: own = "CMYK"; break;
-    case HostLab: own = "Lab "; break;
-    default: return {};
+  case HostGrey: own = "GRAY"; break;
+  case HostRGB: own = "RGB "; break;
+  case HostCMYK: own = "CMYK"; break;
+  case HostLab: own = "Lab "; break;
+  default: return {};
   }
   if (space == own) return {};
   std::string shown;
@@ -460,7 +463,8 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
   std::string exif = image.stored.jpegExif;
   if (exif.empty() && image.stored.orientation != 0)
     exif = kExifHeader + exifBlockForOrientation(image.stored.orientation);
-  const std::string bytes = withJpegExifSegment(std::string(coded.data().constData(), size_t(coded.data().size())), exif);
+  const std::string bytes =
+      withJpegExifSegment(std::string(coded.data().constData(), size_t(coded.data().size())), exif);
   out.write(bytes);
   return {};
 }

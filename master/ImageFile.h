@@ -28,8 +28,7 @@ using ImageShaped = std::function<void(const HostImage& image)>;
 // else, or an image of more than maxPixels pixels, is refused. A TIFF tells
 // shaped of its layout before its samples are decoded. The image comes
 // upright, turned as the file's orientation says (image.stored).
-HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImagePixels,
-                        const ImageShaped& shaped = {});
+HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImagePixels, const ImageShaped& shaped = {});
 // Writes the image as the name's kind (whole or not at all), back in the
 // read file's orientation; returns a note for the user on what the file
 // could not keep of the read one, else empty.

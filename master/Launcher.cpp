@@ -52,12 +52,9 @@ bool readTextFile(const std::string& path, std::string& text, std::string& error
 
 const char* resultMeaning(uint32_t result) {
   switch (result) {
-    case 0:
-      return "done";
-    case 1:
-      return "cancelled or not saved";
-    default:
-      return "error";
+  case 0: return "done";
+  case 1: return "cancelled or not saved";
+  default: return "error";
   }
 }
 
@@ -69,7 +66,9 @@ bool sameParameters(const std::string& a, const std::string& b) {
   }
 }
 
-std::string baseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string baseName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
 
 // Why the folder a file is named in cannot hold it (missing, not a
 // folder, or, when writable is asked, closed to the user); empty when it can.
@@ -79,7 +78,7 @@ std::string whyNoFolderFor(const std::string& path, bool writable) {
   struct stat st;
   if (::stat(folder.c_str(), &st) != 0)
     return errno == ENOENT || errno == ENOTDIR ? "the folder " + folder + " does not exist"
-                                                : "cannot reach the folder " + folder + ": " + std::strerror(errno);
+                                               : "cannot reach the folder " + folder + ": " + std::strerror(errno);
   if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
   if (writable && ::access(folder.c_str(), W_OK | X_OK) != 0)
     return "cannot write into the folder " + folder + ": " + std::strerror(errno);
@@ -384,8 +383,8 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
     // pages for it are made (and cleared) on first touch: that is done
     // while the image's samples are decoded and the engine boots, instead
     // of while the engine waits for the band.
-    in.source = readImageFile(o.input, kMaxImagePixels,
-                              [&](const HostImage& shaped) { link.preparePad(shaped.planeBytes()); });
+    in.source =
+        readImageFile(o.input, kMaxImagePixels, [&](const HostImage& shaped) { link.preparePad(shaped.planeBytes()); });
     stageMark("read end");
   } catch (const std::exception& e) {
     err << "brisel: " << e.what() << "\n";
@@ -487,8 +486,8 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
                  std::ostream& out, std::ostream& err) {
   const RunOutcome& outcome = runs.outcome;
   std::ostringstream line;
-  line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for "
-       << baseName(o.input) << " (" << in.source.describe() << ")";
+  line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for " << baseName(o.input)
+       << " (" << in.source.describe() << ")";
   if (o.runs > 1) line << " after " << runs.done << (runs.done == 1 ? " run" : " runs");
   if (!outcome.errorText.empty()) line << ": " << outcome.errorText;
   if (outcome.result == 0) {

@@ -17,7 +17,7 @@ struct LauncherOptions {
   std::string input;
   std::string output;
   std::string paramsFile;
-  std::string preset;  // name of a built-in preset whose parameter text is sent
+  std::string preset;      // name of a built-in preset whose parameter text is sent
   std::string enginePath;  // empty: brisel-engine beside the launcher
   std::string productName = "Brisel";
   bool batch = false;

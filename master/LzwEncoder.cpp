@@ -26,11 +26,17 @@ constexpr uint32_t kEmpty = ~0u;
 // The first slot to look at for a string, by a multiplicative hash: the
 // bytes of photographs are far from random, and simpler mixes of prefix
 // and byte crowd their strings into runs of slots.
-inline uint32_t firstSlot(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kSlotBits); }
+inline uint32_t firstSlot(uint32_t key) {
+  return (key * 0x9E3779B1u) >> (32 - kSlotBits);
+}
 
-inline void forgetAll(uint32_t* table) { std::fill(table, table + (size_t(1) << kSlotBits), kEmpty); }
+inline void forgetAll(uint32_t* table) {
+  std::fill(table, table + (size_t(1) << kSlotBits), kEmpty);
+}
 
-constexpr uint32_t maxCodeOf(unsigned width) { return (1u << width) - 1; }
+constexpr uint32_t maxCodeOf(unsigned width) {
+  return (1u << width) - 1;
+}
 
 // Codes packed most significant bit first. Every code stores the four
 // bytes from the first one not yet full and moves past the ones it filled,

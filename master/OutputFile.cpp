@@ -73,7 +73,9 @@ OutputFile::~OutputFile() {
   m_onStop.reset();
 }
 
-int OutputFile::open(bool readToo) const { return openFileForWriting(m_path, readToo); }
+int OutputFile::open(bool readToo) const {
+  return openFileForWriting(m_path, readToo);
+}
 
 void OutputFile::commit() {
   if (m_committed) return;

@@ -47,7 +47,9 @@ PlaneBuffer::PlaneBuffer(const PlaneBuffer& other) : PlaneBuffer(other.m_size) {
   std::memcpy(m_data, other.m_data, m_size);
 }
 
-PlaneBuffer::~PlaneBuffer() { release(); }
+PlaneBuffer::~PlaneBuffer() {
+  release();
+}
 
 void PlaneBuffer::touch() {
   if (m_mapping && MT::populatePagesForWriting(m_mapping, m_mappingSize)) return;

@@ -66,7 +66,8 @@ void writePng(const HostImage& image, OutputFile& out) {
     exifKept = exifKept || c.type == "eXIf";
     chunks.push_back(c);
   }
-  const bool profileKept = std::any_of(chunks.begin(), chunks.end(), [](const PngChunk& c) { return c.type == "iCCP"; });
+  const bool profileKept =
+      std::any_of(chunks.begin(), chunks.end(), [](const PngChunk& c) { return c.type == "iCCP"; });
   if (!image.iccProfile.empty() && !profileKept) {
     const std::string data = iccpChunkData(image.iccProfile);
     if (!data.empty()) chunks.insert(chunks.begin(), PngChunk{"iCCP", data, false});
@@ -96,8 +97,8 @@ void writePng(const HostImage& image, OutputFile& out) {
   png_init_io(png, file.get());
   const int colorType = grey ? (image.hasAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
                              : (image.hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
-  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), bytes * 8, colorType,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), bytes * 8, colorType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // The header alone: every other chunk goes as it came.
   png_write_info(png, info);
   auto writeChunks = [&](bool afterImage) {
@@ -112,7 +113,8 @@ void writePng(const HostImage& image, OutputFile& out) {
   for (int y = 0; y < image.height; ++y) {
     for (size_t s = 0; s < samples; ++s) {
       const uint8_t* in = image.row(codes[s], y);
-      for (int x = 0; x < image.width; ++x) std::memcpy(&row[size_t(x) * pixel + s * bytes], in + size_t(x) * bytes, size_t(bytes));
+      for (int x = 0; x < image.width; ++x)
+        std::memcpy(&row[size_t(x) * pixel + s * bytes], in + size_t(x) * bytes, size_t(bytes));
     }
     png_write_row(png, row.data());
   }

@@ -31,7 +31,9 @@ private:
 
 QtMessageHandler QuietColourEngine::s_previous = nullptr;
 
-bool finite(const CMM::sXYZ& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
+bool finite(const CMM::sXYZ& v) {
+  return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+}
 
 }  // namespace
 
@@ -64,7 +66,9 @@ ProfileVerdict checkEmbeddedProfile(const std::string& bytes, int8_t colorMode) 
       const double det = double(r->X) * (double(g->Y) * b->Z - double(g->Z) * b->Y) -
                          double(g->X) * (double(r->Y) * b->Z - double(r->Z) * b->Y) +
                          double(b->X) * (double(r->Y) * g->Z - double(r->Z) * g->Y);
-      auto length = [](const CMM::sXYZ& v) { return std::sqrt(double(v.X) * v.X + double(v.Y) * v.Y + double(v.Z) * v.Z); };
+      auto length = [](const CMM::sXYZ& v) {
+        return std::sqrt(double(v.X) * v.X + double(v.Y) * v.Y + double(v.Z) * v.Z);
+      };
       const double scale = length(*r) * length(*g) * length(*b);
       if (!finite(*r) || !finite(*g) || !finite(*b) || !std::isfinite(det) || scale == 0 ||
           std::fabs(det) <= 1e-6 * scale) {

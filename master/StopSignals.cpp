@@ -90,6 +90,8 @@ Cleanup::~Cleanup() {
     }
 }
 
-std::unique_lock<std::recursive_mutex> hold() { return std::unique_lock<std::recursive_mutex>(g_mutex); }
+std::unique_lock<std::recursive_mutex> hold() {
+  return std::unique_lock<std::recursive_mutex>(g_mutex);
+}
 
 }  // namespace Tavro::Master::StopSignals

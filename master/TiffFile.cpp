@@ -156,10 +156,10 @@ __attribute__((target("ssse3"))) size_t splitThreeShuffled(const uint8_t* in, si
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 16));
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 32));
     for (int s = 0; s < 3; ++s) {
-      const __m128i v =
-          _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][0].lane))),
-                                    _mm_shuffle_epi8(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][1].lane)))),
-                       _mm_shuffle_epi8(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][2].lane))));
+      const __m128i v = _mm_or_si128(
+          _mm_or_si128(_mm_shuffle_epi8(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][0].lane))),
+                       _mm_shuffle_epi8(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][1].lane)))),
+          _mm_shuffle_epi8(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][2].lane))));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out[s] + done / 3), v);
     }
   }
@@ -175,8 +175,9 @@ __attribute__((target("ssse3"))) size_t joinThreeShuffled(const uint8_t* const i
     for (int s = 0; s < 3; ++s) v[s] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[s] + done / 3));
     for (int piece = 0; piece < 3; ++piece) {
       const __m128i w = _mm_or_si128(
-          _mm_or_si128(_mm_shuffle_epi8(v[0], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[0][piece].lane))),
-                       _mm_shuffle_epi8(v[1], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[1][piece].lane)))),
+          _mm_or_si128(
+              _mm_shuffle_epi8(v[0], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[0][piece].lane))),
+              _mm_shuffle_epi8(v[1], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[1][piece].lane)))),
           _mm_shuffle_epi8(v[2], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[2][piece].lane))));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done + 16 * piece), w);
     }
@@ -290,21 +291,20 @@ void premultiplySamples<float>(uint8_t* colour, const uint8_t* alpha, size_t cou
 void associateAlpha(bool premultiply, uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, int bpc,
                     bool isSigned) {
   switch (bpc) {
-    case 1:
-      premultiply ? premultiplySamples<uint8_t>(colour, alpha, count, step, isSigned)
-                  : unpremultiplySamples<uint8_t>(colour, alpha, count, step, isSigned);
-      break;
-    case 2:
-      premultiply ? premultiplySamples<uint16_t>(colour, alpha, count, step, isSigned)
-                  : unpremultiplySamples<uint16_t>(colour, alpha, count, step, isSigned);
-      break;
-    default:
-      premultiply ? premultiplySamples<float>(colour, alpha, count, step, isSigned)
-                  : unpremultiplySamples<float>(colour, alpha, count, step, isSigned);
-      break;
+  case 1:
+    premultiply ? premultiplySamples<uint8_t>(colour, alpha, count, step, isSigned)
+                : unpremultiplySamples<uint8_t>(colour, alpha, count, step, isSigned);
+    break;
+  case 2:
+    premultiply ? premultiplySamples<uint16_t>(colour, alpha, count, step, isSigned)
+                : unpremultiplySamples<uint16_t>(colour, alpha, count, step, isSigned);
+    break;
+  default:
+    premultiply ? premultiplySamples<float>(colour, alpha, count, step, isSigned)
+                : unpremultiplySamples<float>(colour, alpha, count, step, isSigned);
+    break;
   }
 }
-
 
 // Strips are decoded and encoded on several threads when the image is
 // large enough to pay for the threads and the extra file handles, and a
@@ -372,12 +372,12 @@ namespace {
 std::string sampleKind(uint16_t bits, uint16_t format) {
   const std::string size = std::to_string(bits) + "-bit ";
   switch (format) {
-    case SAMPLEFORMAT_UINT: return size + "unsigned integer";
-    case SAMPLEFORMAT_INT: return size + "signed integer";
-    case SAMPLEFORMAT_IEEEFP: return size + "floating-point";
-    case SAMPLEFORMAT_COMPLEXINT: return size + "complex integer";
-    case SAMPLEFORMAT_COMPLEXIEEEFP: return size + "complex floating-point";
-    default: return size + "samples of an unknown format (" + std::to_string(format) + ")";
+  case SAMPLEFORMAT_UINT: return size + "unsigned integer";
+  case SAMPLEFORMAT_INT: return size + "signed integer";
+  case SAMPLEFORMAT_IEEEFP: return size + "floating-point";
+  case SAMPLEFORMAT_COMPLEXINT: return size + "complex integer";
+  case SAMPLEFORMAT_COMPLEXIEEEFP: return size + "complex floating-point";
+  default: return size + "samples of an unknown format (" + std::to_string(format) + ")";
   }
 }
 
@@ -556,35 +556,31 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
   int colorCount = 0;
   bool invert = false, signedLab = false;
   switch (photometric) {
-    case PHOTOMETRIC_MINISWHITE:
-      invert = true;
-      [[fallthrough]];
-    case PHOTOMETRIC_MINISBLACK:
-      image.colorMode = HostGrey;
-      colorCount = 1;
-      break;
-    case PHOTOMETRIC_RGB:
-      image.colorMode = HostRGB;
-      colorCount = 3;
-      break;
-    case PHOTOMETRIC_SEPARATED: {
-      uint16_t inkset = INKSET_CMYK;
-      TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset);
-      if (inkset != INKSET_CMYK || samples < 4) fail(path, "separated TIFF that is not CMYK");
-      image.colorMode = HostCMYK;
-      colorCount = 4;
-      break;
-    }
-    case PHOTOMETRIC_CIELAB:
-      signedLab = true;
-      [[fallthrough]];
-    case PHOTOMETRIC_ICCLAB:
-      image.colorMode = HostLab;
-      colorCount = 3;
-      break;
-    default:
-      fail(path, "unsupported TIFF photometric interpretation " + std::to_string(photometric) +
-                     "; grey, RGB, CMYK and CIE Lab are read");
+  case PHOTOMETRIC_MINISWHITE: invert = true; [[fallthrough]];
+  case PHOTOMETRIC_MINISBLACK:
+    image.colorMode = HostGrey;
+    colorCount = 1;
+    break;
+  case PHOTOMETRIC_RGB:
+    image.colorMode = HostRGB;
+    colorCount = 3;
+    break;
+  case PHOTOMETRIC_SEPARATED: {
+    uint16_t inkset = INKSET_CMYK;
+    TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset);
+    if (inkset != INKSET_CMYK || samples < 4) fail(path, "separated TIFF that is not CMYK");
+    image.colorMode = HostCMYK;
+    colorCount = 4;
+    break;
+  }
+  case PHOTOMETRIC_CIELAB: signedLab = true; [[fallthrough]];
+  case PHOTOMETRIC_ICCLAB:
+    image.colorMode = HostLab;
+    colorCount = 3;
+    break;
+  default:
+    fail(path, "unsupported TIFF photometric interpretation " + std::to_string(photometric) +
+                   "; grey, RGB, CMYK and CIE Lab are read");
   }
   if (samples < colorCount) fail(path, "TIFF has fewer samples than its colour model needs");
   image.iccLab = photometric == PHOTOMETRIC_ICCLAB;
@@ -649,9 +645,9 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
   auto take = [&](const uint8_t* in, size_t c, size_t count, uint8_t* out) {
     const size_t first = contig ? c : 0;
     switch (bpc) {
-      case 1: gather<1>(in, first, stride, count, out); break;
-      case 2: gather<2>(in, first, stride, count, out); break;
-      default: gather<4>(in, first, stride, count, out); break;
+    case 1: gather<1>(in, first, stride, count, out); break;
+    case 2: gather<2>(in, first, stride, count, out); break;
+    default: gather<4>(in, first, stride, count, out); break;
     }
   };
   const size_t planes = contig ? 1 : size_t(samples);
@@ -743,16 +739,13 @@ public:
   // Codes n bytes into out (boundFor(n) bytes of room); the coded size.
   size_t code(const uint8_t* in, size_t n, uint8_t* out) {
     switch (m_compression) {
-      case COMPRESSION_LZW:
-        return m_lzw.encode(in, n, out);
-      case COMPRESSION_NONE:
-        std::memcpy(out, in, n);
-        return n;
-      default: {
-        uLongf size = compressBound(uLong(n));
-        if (compress2(out, &size, in, uLong(n), Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
-        return size_t(size);
-      }
+    case COMPRESSION_LZW: return m_lzw.encode(in, n, out);
+    case COMPRESSION_NONE: std::memcpy(out, in, n); return n;
+    default: {
+      uLongf size = compressBound(uLong(n));
+      if (compress2(out, &size, in, uLong(n), Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
+      return size_t(size);
+    }
     }
   }
 
@@ -905,8 +898,8 @@ public:
   static tmsize_t write(thandle_t h, void* data, tmsize_t n) {
     auto* f = static_cast<BufferedOutput*>(h);
     const size_t size = size_t(n);
-    if (!f->m_buffer.empty() && (f->m_position != f->m_start + f->m_buffer.size() ||
-                                 f->m_buffer.size() + size > kCapacity) && !f->flush())
+    if (!f->m_buffer.empty() &&
+        (f->m_position != f->m_start + f->m_buffer.size() || f->m_buffer.size() + size > kCapacity) && !f->flush())
       return 0;  // libtiff reports the short write
     if (size >= kCapacity) {
       // Large enough to go as it is.
@@ -982,24 +975,19 @@ TiffCoding codingFor(const TiffStorage& stored, int bpc, uint16_t photometric, u
   const uint16_t wanted = stored.compression;
   bool writable = false;
   switch (wanted) {
-    case COMPRESSION_NONE:
-    case COMPRESSION_LZW:
-    case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE:
-    case COMPRESSION_PACKBITS:
-    case COMPRESSION_ZSTD:
-    case COMPRESSION_LZMA:
-      writable = true;
-      break;
-    case COMPRESSION_JPEG:
-      writable = bpc == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_RGB ||
-                              photometric == PHOTOMETRIC_SEPARATED);
-      break;
-    case COMPRESSION_WEBP:
-      writable = bpc == 1 && photometric == PHOTOMETRIC_RGB && (samples == 3 || samples == 4);
-      break;
-    default:
-      break;
+  case COMPRESSION_NONE:
+  case COMPRESSION_LZW:
+  case COMPRESSION_ADOBE_DEFLATE:
+  case COMPRESSION_DEFLATE:
+  case COMPRESSION_PACKBITS:
+  case COMPRESSION_ZSTD:
+  case COMPRESSION_LZMA: writable = true; break;
+  case COMPRESSION_JPEG:
+    writable = bpc == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_RGB ||
+                            photometric == PHOTOMETRIC_SEPARATED);
+    break;
+  case COMPRESSION_WEBP: writable = bpc == 1 && photometric == PHOTOMETRIC_RGB && (samples == 3 || samples == 4); break;
+  default: break;
   }
   if (!writable || !TIFFIsCODECConfigured(wanted)) {
     const TIFFCodec* codec = TIFFFindCODEC(wanted);
@@ -1055,8 +1043,8 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   // carried over as their bytes lie.
   const std::string mode = std::string("w") + (stored.bigEndian ? "b" : "l") + (stored.bigTiff ? "8" : "");
   TiffPtr tif(TIFFClientOpen(path.c_str(), mode.c_str(), &output, BufferedOutput::read, BufferedOutput::write,
-                             BufferedOutput::seek, BufferedOutput::close, BufferedOutput::fileSize,
-                             BufferedOutput::map, BufferedOutput::unmap));
+                             BufferedOutput::seek, BufferedOutput::close, BufferedOutput::fileSize, BufferedOutput::map,
+                             BufferedOutput::unmap));
   if (!tif) fail(path, "cannot create TIFF" + (t_lastTiffError.empty() ? "" : " (" + t_lastTiffError + ")"));
   TIFF* t = tif.get();
 
@@ -1084,20 +1072,11 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   const size_t alphaSample = colours.size() + alphaAt;
   uint16_t photometric = PHOTOMETRIC_RGB;
   switch (image.colorMode) {
-    case HostGrey:
-      photometric = PHOTOMETRIC_MINISBLACK;
-      break;
-    case HostRGB:
-      photometric = PHOTOMETRIC_RGB;
-      break;
-    case HostCMYK:
-      photometric = PHOTOMETRIC_SEPARATED;
-      break;
-    case HostLab:
-      photometric = image.iccLab ? PHOTOMETRIC_ICCLAB : PHOTOMETRIC_CIELAB;
-      break;
-    default:
-      fail(path, "image without a colour model");
+  case HostGrey: photometric = PHOTOMETRIC_MINISBLACK; break;
+  case HostRGB: photometric = PHOTOMETRIC_RGB; break;
+  case HostCMYK: photometric = PHOTOMETRIC_SEPARATED; break;
+  case HostLab: photometric = image.iccLab ? PHOTOMETRIC_ICCLAB : PHOTOMETRIC_CIELAB; break;
+  default: fail(path, "image without a colour model");
   }
   const TiffCoding coding = codingFor(stored, bpc, photometric, samples);
   const bool separate = stored.separatePlanes && samples > 1;
@@ -1140,7 +1119,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
         case 1: scatter<1>(in, s, samples, width, line); break;
         case 2: scatter<2>(in, s, samples, width, line); break;
         default: scatter<4>(in, s, samples, width, line); break;
-      }
+        }
       if (signedLab && (s == 1 || s == 2)) {
         for (size_t x = 0; x < width; ++x) flipSignBit(line + (x * samples + s) * bpc, 1, bpc);
       }
@@ -1183,9 +1162,9 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
       if (!own) continue;
       const size_t count = width * perRow;
       if (coding.predictor == PREDICTOR_HORIZONTAL) switch (bpc) {
-          case 1: differenceRow<uint8_t>(line, count, perRow); break;
-          case 2: differenceRow<uint16_t>(line, count, perRow); break;
-          default: differenceRow<uint32_t>(line, count, perRow); break;
+        case 1: differenceRow<uint8_t>(line, count, perRow); break;
+        case 2: differenceRow<uint16_t>(line, count, perRow); break;
+        default: differenceRow<uint32_t>(line, count, perRow); break;
         }
       if (swapped) swapSamples(line, count, bpc);
     }
@@ -1193,10 +1172,10 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   };
 
   const unsigned threads = coderThreads();
-  if (own && threads > 1 && strips > 1 && uint64_t(lineBytes) * height * (separate ? samples : 1) >= kParallelFromBytes &&
+  if (own && threads > 1 && strips > 1 &&
+      uint64_t(lineBytes) * height * (separate ? samples : 1) >= kParallelFromBytes &&
       stripBytes <= kLargestParallelStrip) {
-    writeStripsInParallel(t, path, strips, stripsPerPlane, rowsPerStrip, stripBytes, coding.compression, threads,
-                          fill);
+    writeStripsInParallel(t, path, strips, stripsPerPlane, rowsPerStrip, stripBytes, coding.compression, threads, fill);
   } else {
     // Strip by strip on this thread: the own coders' strips go raw as
     // above, the others through libtiff's coder.
@@ -1205,8 +1184,9 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
     StripCoder coder(coding.compression);
     for (uint32_t s = 0; s < strips; ++s) {
       const size_t n = fill(s, rows.data());
-      const bool written = own ? TIFFWriteRawStrip(t, s, coded.data(), tmsize_t(coder.code(rows.data(), n, coded.data()))) >= 0
-                               : TIFFWriteEncodedStrip(t, s, rows.data(), tmsize_t(n)) >= 0;
+      const bool written =
+          own ? TIFFWriteRawStrip(t, s, coded.data(), tmsize_t(coder.code(rows.data(), n, coded.data()))) >= 0
+              : TIFFWriteEncodedStrip(t, s, rows.data(), tmsize_t(n)) >= 0;
       if (!written)
         fail(path, "cannot write TIFF row " + std::to_string(s % stripsPerPlane * rowsPerStrip) + " (" +
                        t_lastTiffError + ")");

@@ -28,11 +28,23 @@ constexpr uint64_t kMostFieldBytes = uint64_t(1) << 28;
 // Bytes of one value of each field type; 0 for a type not known.
 size_t typeBytes(uint16_t type) {
   switch (type) {
-    case 1: case 2: case 6: case 7: return 1;  // BYTE, ASCII, SBYTE, UNDEFINED
-    case 3: case 8: return 2;                  // SHORT, SSHORT
-    case 4: case 9: case 11: case 13: return 4;  // LONG, SLONG, FLOAT, IFD
-    case 5: case 10: case 12: case 16: case 17: case 18: return 8;  // RATIONAL, SRATIONAL, DOUBLE, LONG8, SLONG8, IFD8
-    default: return 0;
+  case 1:
+  case 2:
+  case 6:
+  case 7: return 1;  // BYTE, ASCII, SBYTE, UNDEFINED
+  case 3:
+  case 8: return 2;  // SHORT, SSHORT
+  case 4:
+  case 9:
+  case 11:
+  case 13: return 4;  // LONG, SLONG, FLOAT, IFD
+  case 5:
+  case 10:
+  case 12:
+  case 16:
+  case 17:
+  case 18: return 8;  // RATIONAL, SRATIONAL, DOUBLE, LONG8, SLONG8, IFD8
+  default: return 0;
   }
 }
 
@@ -40,15 +52,19 @@ size_t typeBytes(uint16_t type) {
 // one cannot be moved to another file without following it.
 const char* pointerField(uint16_t tag, uint16_t type) {
   switch (tag) {
-    case 288: case 289: return "free space offsets";
-    case 330: return "directories of its own (SubIFDs)";
-    case 400: return "a directory of global parameters";
-    case 513: case 514: return "an old-style JPEG stream";
-    case 519: case 520: case 521: return "old-style JPEG tables";
-    case 34665: return "an EXIF directory";
-    case 34853: return "a GPS directory";
-    case 40965: return "an interoperability directory";
-    default: break;
+  case 288:
+  case 289: return "free space offsets";
+  case 330: return "directories of its own (SubIFDs)";
+  case 400: return "a directory of global parameters";
+  case 513:
+  case 514: return "an old-style JPEG stream";
+  case 519:
+  case 520:
+  case 521: return "old-style JPEG tables";
+  case 34665: return "an EXIF directory";
+  case 34853: return "a GPS directory";
+  case 40965: return "an interoperability directory";
+  default: break;
   }
   return type == 13 || type == 18 ? "a directory of its own" : nullptr;
 }
@@ -180,7 +196,8 @@ std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path) {
           entry.value.assign(reinterpret_cast<const char*>(value), size_t(bytes));
         } else {
           const uint64_t at = order.get(value, layout.offsetBytes);
-          if (!within(at, bytes)) refuse(path, page + ": a field (tag " + std::to_string(entry.tag) + ") lies outside the file");
+          if (!within(at, bytes))
+            refuse(path, page + ": a field (tag " + std::to_string(entry.tag) + ") lies outside the file");
           entry.value.resize(size_t(bytes));
           if (!readAt(fd, entry.value.data(), entry.value.size(), at)) refuse(path, "cannot read " + page);
         }

@@ -43,6 +43,8 @@ BriselOptionLibrary::BriselOptionLibrary() {
   };
 }
 
-int32_t BriselOptionLibrary::noGroup() const { return 0; }
+int32_t BriselOptionLibrary::noGroup() const {
+  return 0;
+}
 
 }  // namespace Tavro::XmlTools

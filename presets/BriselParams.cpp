@@ -145,11 +145,10 @@ bool operator==(const BriselParams& a, const BriselParams& b) {
          a.maskingToneColor3 == b.maskingToneColor3 && a.correctSharpness == b.correctSharpness &&
          a.correctBrightness == b.correctBrightness && a.correctContrast == b.correctContrast &&
          a.correctHue == b.correctHue && a.correctSaturation == b.correctSaturation &&
-         a.glowIntensity == b.glowIntensity && a.glowRadius == b.glowRadius &&
-         a.vignetteColor == b.vignetteColor && a.vignetteAmount == b.vignetteAmount &&
-         a.vignetteDistance == b.vignetteDistance && a.vignetteShape == b.vignetteShape &&
-         a.vignetteSmoothing == b.vignetteSmoothing && a.vignetteShiftX == b.vignetteShiftX &&
-         a.vignetteShiftY == b.vignetteShiftY;
+         a.glowIntensity == b.glowIntensity && a.glowRadius == b.glowRadius && a.vignetteColor == b.vignetteColor &&
+         a.vignetteAmount == b.vignetteAmount && a.vignetteDistance == b.vignetteDistance &&
+         a.vignetteShape == b.vignetteShape && a.vignetteSmoothing == b.vignetteSmoothing &&
+         a.vignetteShiftX == b.vignetteShiftX && a.vignetteShiftY == b.vignetteShiftY;
 }
 
 void readParams(BriselParams& params, const ptree::ptree& tree) {

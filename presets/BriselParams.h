@@ -13,37 +13,39 @@
 namespace Tavro::Document::Filters {
 
 struct BriselParams {
-  int32_t baseBlur = 15;           // kSSm
-  int32_t detailBlur = 0;          // kSDe
-  int32_t bigSpotBlur = 0;         // kSBi
-  int32_t noiseAmount = 0;         // kSNs
-  bool smoothingOn = true;         // not in the tree
-  float smoothFade = 1.0f;         // kSMO, panel value / 100
-  float maskingFuzziness = 1.0f;   // kMFu, panel value / 100
-  float maskingLatitude = 0.5f;    // kMLa, panel value / 100
-  float maskingFeathering = 2.0f;  // kMFe, panel value / 100 * 5 + 0.5
-  int32_t maskingMethod = 1;       // kMAu: 1 automatic, 2 manual
-  QRgb maskingToneColor1 = 0xFFE6C8B4u;  // kMC1; alpha 0 means no colour
-  QRgb maskingToneColor2 = 0;            // kMC2
-  QRgb maskingToneColor3 = 0;            // kMC3
-  int32_t correctSharpness = 0;    // kESh
-  int32_t correctBrightness = 0;   // kEBr
-  int32_t correctContrast = 0;     // kECo
-  int32_t correctHue = 0;          // kEHu
-  int32_t correctSaturation = 0;   // kESa
-  int32_t glowIntensity = 0;       // kGOp; 0 switches the glow off
-  int32_t glowRadius = 15;         // not in the tree
+  int32_t baseBlur = 15;                         // kSSm
+  int32_t detailBlur = 0;                        // kSDe
+  int32_t bigSpotBlur = 0;                       // kSBi
+  int32_t noiseAmount = 0;                       // kSNs
+  bool smoothingOn = true;                       // not in the tree
+  float smoothFade = 1.0f;                       // kSMO, panel value / 100
+  float maskingFuzziness = 1.0f;                 // kMFu, panel value / 100
+  float maskingLatitude = 0.5f;                  // kMLa, panel value / 100
+  float maskingFeathering = 2.0f;                // kMFe, panel value / 100 * 5 + 0.5
+  int32_t maskingMethod = 1;                     // kMAu: 1 automatic, 2 manual
+  QRgb maskingToneColor1 = 0xFFE6C8B4u;          // kMC1; alpha 0 means no colour
+  QRgb maskingToneColor2 = 0;                    // kMC2
+  QRgb maskingToneColor3 = 0;                    // kMC3
+  int32_t correctSharpness = 0;                  // kESh
+  int32_t correctBrightness = 0;                 // kEBr
+  int32_t correctContrast = 0;                   // kECo
+  int32_t correctHue = 0;                        // kEHu
+  int32_t correctSaturation = 0;                 // kESa
+  int32_t glowIntensity = 0;                     // kGOp; 0 switches the glow off
+  int32_t glowRadius = 15;                       // not in the tree
   QColor vignetteColor = QColor(255, 255, 255);  // kVCo
-  int32_t vignetteAmount = 0;      // kVAm; 0 switches the vignette off
-  int32_t vignetteDistance = 50;   // kVMi
-  int32_t vignetteShape = 0;       // kVRn
-  int32_t vignetteSmoothing = 35;  // kVFe
-  int32_t vignetteShiftX = 0;      // kVSH
-  int32_t vignetteShiftY = 0;      // kVSV
+  int32_t vignetteAmount = 0;                    // kVAm; 0 switches the vignette off
+  int32_t vignetteDistance = 50;                 // kVMi
+  int32_t vignetteShape = 0;                     // kVRn
+  int32_t vignetteSmoothing = 35;                // kVFe
+  int32_t vignetteShiftX = 0;                    // kVSH
+  int32_t vignetteShiftY = 0;                    // kVSV
 };
 
 bool operator==(const BriselParams& a, const BriselParams& b);
-inline bool operator!=(const BriselParams& a, const BriselParams& b) { return !(a == b); }
+inline bool operator!=(const BriselParams& a, const BriselParams& b) {
+  return !(a == b);
+}
 
 // Resets the record, then reads every item of the tree. A malformed item is
 // logged and skipped; values are clamped to the panel ranges.

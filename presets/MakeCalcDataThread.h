@@ -1,8 +1,8 @@
 #pragma once
 // Makes the small copy of the document image that every preset thumbnail of
 // a run is rendered from: its area at most maxSide x maxSide and its longer
-// side at most kLongestSideFactor x maxSide, its aspect ratio kept. The copy goes to a callback on this thread unless the
-// thumbnail run was cancelled meanwhile.
+// side at most kLongestSideFactor x maxSide, its aspect ratio kept. The copy goes to a callback on this thread unless
+// the thumbnail run was cancelled meanwhile.
 
 #include "storage/PixelPlane.h"
 

@@ -4,7 +4,9 @@ namespace Tavro::XmlTools {
 
 OptionLibrary::~OptionLibrary() = default;
 
-int32_t OptionLibrary::noGroup() const { return 0; }
+int32_t OptionLibrary::noGroup() const {
+  return 0;
+}
 
 int32_t OptionLibrary::groupIndex(const QString& elementName) const {
   for (size_t i = 0; i < m_groups.size(); ++i)

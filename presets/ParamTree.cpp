@@ -41,8 +41,7 @@ uint32_t fourCCFromText(const std::string& text) {
 
 namespace ParamTree {
 
-void addItem(boost::property_tree::ptree& tree, uint32_t code, uint32_t type,
-             boost::property_tree::ptree& item) {
+void addItem(boost::property_tree::ptree& tree, uint32_t code, uint32_t type, boost::property_tree::ptree& item) {
   item.add("n", fourCCToText(code));
   item.add("t", fourCCToText(type));
   item.add("f", 0);

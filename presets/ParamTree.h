@@ -58,8 +58,7 @@ namespace ParamTree {
 
 // Completes an item whose "v" is already set with "n", "t" and "f", and
 // appends it to the tree under "z".
-void addItem(boost::property_tree::ptree& tree, uint32_t code, uint32_t type,
-             boost::property_tree::ptree& item);
+void addItem(boost::property_tree::ptree& tree, uint32_t code, uint32_t type, boost::property_tree::ptree& item);
 void putInt(boost::property_tree::ptree& tree, uint32_t code, int32_t value);
 void putText(boost::property_tree::ptree& tree, uint32_t code, const std::string& utf8);
 

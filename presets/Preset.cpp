@@ -44,8 +44,7 @@ bool Preset::fromString(const QString& text) {
 
 void Preset::toString(QString& out) const {
   // Concatenated, never through arg(): a name holding "%1" stays literal.
-  out = QStringLiteral("name") + kKeySep + name + kFieldSep + QStringLiteral("version") + kKeySep +
-        kWrittenVersion;
+  out = QStringLiteral("name") + kKeySep + name + kFieldSep + QStringLiteral("version") + kKeySep + kWrittenVersion;
   for (const auto& o : options) out += kFieldSep + QString::number(o.code) + kKeySep + o.value;
 }
 
@@ -65,9 +64,13 @@ uint32_t Preset::uintValue(quint64 code, uint32_t defaultValue) const {
   return o ? o->value.toUInt(nullptr, 10) : defaultValue;
 }
 
-void Preset::setInt(quint64 code, int32_t v) { setValue(code, QString::number(v)); }
+void Preset::setInt(quint64 code, int32_t v) {
+  setValue(code, QString::number(v));
+}
 
-void Preset::setUInt(quint64 code, uint32_t v) { setValue(code, QString::number(v)); }
+void Preset::setUInt(quint64 code, uint32_t v) {
+  setValue(code, QString::number(v));
+}
 
 QString Preset::value(quint64 code, const QString& defaultValue) const {
   const PresetOption* o = find(code);

@@ -20,8 +20,7 @@ public:
   // an error stay in `presets`; the caller discards them.
   // A useStyle that names no mode fails unless `admitUnknownMode`, in which
   // case `mode` is `fallbackMode`.
-  bool read(QIODevice* device, QList<Preset>& presets, int32_t& mode, bool admitUnknownMode,
-            int32_t fallbackMode);
+  bool read(QIODevice* device, QList<Preset>& presets, int32_t& mode, bool admitUnknownMode, int32_t fallbackMode);
 
 private:
   void readPreset();

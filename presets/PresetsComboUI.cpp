@@ -155,9 +155,13 @@ bool PresetsComboUI::isStorableName(const QString& name) {
          !name.contains(QLatin1String(";version=1.0;"));
 }
 
-int PresetsComboUI::nextId() { return ++m_lastId; }
+int PresetsComboUI::nextId() {
+  return ++m_lastId;
+}
 
-void PresetsComboUI::appendItem(const Preset& preset) { m_combo->addItem(QIcon(), preset.name); }
+void PresetsComboUI::appendItem(const Preset& preset) {
+  m_combo->addItem(QIcon(), preset.name);
+}
 
 void PresetsComboUI::finishSelection(int index) {
   m_changed = false;
@@ -252,8 +256,9 @@ bool PresetsComboUI::savePreset(const Preset& preset) {
     name = uniqueName(m_presets, name);
     target = -1;
   } else if (target >= 0) {
-    const auto answer = PresetsPrompts::question(nullptr, QCoreApplication::translate("PresetsComboUI", "Warning"),
-                                                 QCoreApplication::translate("PresetsComboUI", "Overwrite this preset?"));
+    const auto answer =
+        PresetsPrompts::question(nullptr, QCoreApplication::translate("PresetsComboUI", "Warning"),
+                                 QCoreApplication::translate("PresetsComboUI", "Overwrite this preset?"));
     if (answer != QMessageBox::Yes) {
       edit->selectAll();
       m_combo->setFocus(Qt::OtherFocusReason);
@@ -425,12 +430,16 @@ void PresetsComboUI::OnSavePresetClicked() {
   savePreset(p);
 }
 
-void PresetsComboUI::OnDeletePresetClicked() { deleteCurrentPreset(); }
+void PresetsComboUI::OnDeletePresetClicked() {
+  deleteCurrentPreset();
+}
 
 void PresetsComboUI::OnResetParamClicked() {
   selectPreset(std::max(std::min(int(m_presets.size()) - 1, m_current), 0), true);
 }
 
-void PresetsComboUI::OnComboPresetsActivated(int index) { selectPreset(index, true); }
+void PresetsComboUI::OnComboPresetsActivated(int index) {
+  selectPreset(index, true);
+}
 
 }  // namespace Tavro::XmlTools

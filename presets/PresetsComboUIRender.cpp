@@ -28,14 +28,18 @@ constexpr int kMinThumbSide = 100;
 constexpr int kPopupMargin = 5;
 constexpr int kPopupGap = 10;
 
-int roundHalfAway(double v) { return int(std::lround(v)); }
+int roundHalfAway(double v) {
+  return int(std::lround(v));
+}
 
 }  // namespace
 
 // The thread counts as not running from the start of its finish, before it
 // has posted finished(): a preparation lasts until its end has been handled
 // here.
-bool PresetsComboUI::isPreparing() const { return m_preparing || (m_calcThread && m_calcThread->isRunning()); }
+bool PresetsComboUI::isPreparing() const {
+  return m_preparing || (m_calcThread && m_calcThread->isRunning());
+}
 
 CalcItem PresetsComboUI::jobFor(int index) const {
   CalcItem job;
@@ -65,8 +69,7 @@ void PresetsComboUI::setRenderFunction(RenderFn fn) {
   m_renderFn = std::move(fn);
 }
 
-void PresetsComboUI::startMakeCalcData(const DataStorage::PixelPlane& source, ReadyFn onReady, int size,
-                                       int maxSize) {
+void PresetsComboUI::startMakeCalcData(const DataStorage::PixelPlane& source, ReadyFn onReady, int size, int maxSize) {
   size = std::max(size, kMinThumbSide);
   if (m_mode != Render || !m_renderFn) return;
   cancelRenders();
@@ -214,7 +217,8 @@ void PresetsComboUI::showPreviewPopup(int index) {
   const double s = Style::uiScale();
   const int m = roundHalfAway(kPopupMargin * s), gap = roundHalfAway(kPopupGap * s);
   QSize thumb = m_thumbSize;
-  if (m_mode == Render && s > 1 && m_hiRes) thumb = QSize(roundHalfAway(thumb.width() * s), roundHalfAway(thumb.height() * s));
+  if (m_mode == Render && s > 1 && m_hiRes)
+    thumb = QSize(roundHalfAway(thumb.width() * s), roundHalfAway(thumb.height() * s));
   const QSize popupSize = thumb + QSize(2 * m, 2 * m);
   if (!m_popup) {
     m_popup = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
@@ -260,13 +264,16 @@ void PresetsComboUI::hidePreviewPopup() {
   if (m_combo->view()) m_combo->view()->removeEventFilter(this);
 }
 
-void PresetsComboUI::OnComboPresetsPopupHided() { hidePreviewPopup(); }
+void PresetsComboUI::OnComboPresetsPopupHided() {
+  hidePreviewPopup();
+}
 
-void PresetsComboUI::OnComboPresetsHighlighted(int index) { showPreviewPopup(index); }
+void PresetsComboUI::OnComboPresetsHighlighted(int index) {
+  showPreviewPopup(index);
+}
 
 bool PresetsComboUI::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Hide && m_combo->view() && watched == m_combo->view() && m_popup &&
-      m_popup->isVisible())
+  if (event->type() == QEvent::Hide && m_combo->view() && watched == m_combo->view() && m_popup && m_popup->isVisible())
     hidePreviewPopup();
   return QWidget::eventFilter(watched, event);
 }

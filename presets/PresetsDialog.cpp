@@ -23,7 +23,8 @@ namespace {
 const char kPathKey[] = "presetsFilePath";
 
 void storePath(const QString& path) {
-  if (AppServices* services = AppServices::current()) services->settings().setValue(QString::fromLatin1(kPathKey), path);
+  if (AppServices* services = AppServices::current())
+    services->settings().setValue(QString::fromLatin1(kPathKey), path);
 }
 
 }  // namespace
@@ -45,9 +46,9 @@ QString PresetsDialog::lastPresetsPath() {
 }
 
 QString PresetsDialog::importFileName(const PresetsDialog& controller, QWidget* parent) {
-  QString name =
-      PresetsPrompts::openFileName(parent, QCoreApplication::translate("PresetsDialogUIClass", "Import presets"),
-                                   lastPresetsPath(), controller.fileFilter());
+  QString name = PresetsPrompts::openFileName(parent,
+                                              QCoreApplication::translate("PresetsDialogUIClass", "Import presets"),
+                                              lastPresetsPath(), controller.fileFilter());
   if (name.isEmpty()) return name;
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
   storePath(name);
@@ -55,9 +56,9 @@ QString PresetsDialog::importFileName(const PresetsDialog& controller, QWidget* 
 }
 
 QString PresetsDialog::exportFileName(const PresetsDialog& controller, QWidget* parent) {
-  QString name =
-      PresetsPrompts::saveFileName(parent, QCoreApplication::translate("PresetsDialogUIClass", "Export presets"),
-                                   lastPresetsPath(), controller.fileFilter());
+  QString name = PresetsPrompts::saveFileName(parent,
+                                              QCoreApplication::translate("PresetsDialogUIClass", "Export presets"),
+                                              lastPresetsPath(), controller.fileFilter());
   if (name.isEmpty()) return name;
   name = name.trimmed();
   while (name.endsWith(QLatin1Char('.'))) name.chop(1);

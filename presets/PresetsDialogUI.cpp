@@ -134,9 +134,13 @@ void PresetsDialogUI::buildForm() {
   connect(m_ckGlobal, &QCheckBox::clicked, this, &PresetsDialogUI::on_ckGlobal_clicked);
 }
 
-bool PresetsDialogUI::deleteAllChecked() const { return m_chkDeleteAll->isChecked(); }
+bool PresetsDialogUI::deleteAllChecked() const {
+  return m_chkDeleteAll->isChecked();
+}
 
-bool PresetsDialogUI::renameChecked() const { return m_btnRename->isChecked(); }
+bool PresetsDialogUI::renameChecked() const {
+  return m_btnRename->isChecked();
+}
 
 void PresetsDialogUI::showEvent(QShowEvent* event) {
   FileOptionsDialog::showEvent(event);
@@ -174,7 +178,9 @@ void PresetsDialogUI::syncCheckBox() {
   }
 }
 
-void PresetsDialogUI::on_presetList_itemChanged(QListWidgetItem*) { syncCheckBox(); }
+void PresetsDialogUI::on_presetList_itemChanged(QListWidgetItem*) {
+  syncCheckBox();
+}
 
 void PresetsDialogUI::on_ckGlobal_clicked() {
   Qt::CheckState state = m_ckGlobal->checkState();

@@ -85,10 +85,16 @@ int PresetsPrompts::runDialog(QDialog& dialog) {
   return dialog.exec();
 }
 
-void PresetsPrompts::setDialogHook(DialogFn hook) { dialogHook() = std::move(hook); }
+void PresetsPrompts::setDialogHook(DialogFn hook) {
+  dialogHook() = std::move(hook);
+}
 
-void PresetsPrompts::setMessageHook(MessageFn hook) { messageHook() = std::move(hook); }
+void PresetsPrompts::setMessageHook(MessageFn hook) {
+  messageHook() = std::move(hook);
+}
 
-void PresetsPrompts::setFileHook(FileFn hook) { fileHook() = std::move(hook); }
+void PresetsPrompts::setFileHook(FileFn hook) {
+  fileHook() = std::move(hook);
+}
 
 }  // namespace Tavro::XmlTools

@@ -26,7 +26,9 @@ constexpr int kListHeightWithout = 98;
 constexpr int kListTextHeight = 18;
 constexpr int kGridBase = 200;
 
-int scaled(double v, double s) { return int(std::lround(v * s)); }
+int scaled(double v, double s) {
+  return int(std::lround(v * s));
+}
 
 QPixmap pixmapOf(const QVariant& v) {
   if (v.userType() == QMetaType::QImage) return QPixmap::fromImage(v.value<QImage>());
@@ -45,7 +47,9 @@ PresetsViewDelegate::PresetsViewDelegate(QListView* view, QObject* parent) : QIt
   m_user = PresetPictures::userPicture();
 }
 
-PresetsViewDelegate::~PresetsViewDelegate() { qCDebug(lcPresets, "~PresetsViewDelegate() exec"); }
+PresetsViewDelegate::~PresetsViewDelegate() {
+  qCDebug(lcPresets, "~PresetsViewDelegate() exec");
+}
 
 void PresetsViewDelegate::setRoles(int imageRole, int flagsRole, int likedMask, int warningMask) {
   m_imageRole = imageRole;
@@ -261,7 +265,8 @@ void PresetsViewDelegate::updateEditorGeometry(QWidget* editor, const QStyleOpti
     return;
   }
   const QRect& r = option.rect;
-  editor->setGeometry(QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() - 1, r.top() + textHeight(option, index))));
+  editor->setGeometry(
+      QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() - 1, r.top() + textHeight(option, index))));
 }
 
 void PresetsViewDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {

@@ -19,8 +19,15 @@ class PresetsViewDelegate : public QItemDelegate {
   Q_OBJECT
 public:
   enum Mode { NameList = 1, ImageList = 2, Grid = 3 };
-  enum Area { LikeArea = 1, WarningArea = 2, SettingsArea = 3, DeleteArea = 4, NameArea = 5, PictureArea = 6,
-              PressArea = 7 };
+  enum Area {
+    LikeArea = 1,
+    WarningArea = 2,
+    SettingsArea = 3,
+    DeleteArea = 4,
+    NameArea = 5,
+    PictureArea = 6,
+    PressArea = 7
+  };
   static constexpr double kMinAspect = 2.0 / 3.0;
   static constexpr double kMaxAspect = 1.5;
 

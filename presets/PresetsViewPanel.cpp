@@ -53,7 +53,8 @@ QToolButton* makeButton(QWidget* parent, const char* name, const char* icon, int
 
 }  // namespace
 
-PresetsViewPanel::PresetsViewPanel(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+PresetsViewPanel::PresetsViewPanel(QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setAutoFillBackground(false);
   setFocusPolicy(Qt::NoFocus);
   setContentsMargins(0, 0, 0, 0);
@@ -68,20 +69,17 @@ PresetsViewPanel::PresetsViewPanel(QWidget* parent) : QWidget(parent, Qt::Framel
   resize(kPanelSide, kPanelSide);
 }
 
-PresetsViewPanel::~PresetsViewPanel() { qCDebug(lcPresets, "IconView::~PresetsViewPanel() exec"); }
+PresetsViewPanel::~PresetsViewPanel() {
+  qCDebug(lcPresets, "IconView::~PresetsViewPanel() exec");
+}
 
 QToolButton* PresetsViewPanel::button(int id) const {
   switch (id) {
-    case Like:
-      return m_like;
-    case Warning:
-      return m_warning;
-    case Settings:
-      return m_settings;
-    case Delete:
-      return m_delete;
-    default:
-      return nullptr;
+  case Like: return m_like;
+  case Warning: return m_warning;
+  case Settings: return m_settings;
+  case Delete: return m_delete;
+  default: return nullptr;
   }
 }
 
@@ -117,8 +115,11 @@ void PresetsViewPanel::placeButtons() {
 void PresetsViewPanel::OnBtnClicked() {
   QObject* from = sender();
   if (!m_index.isValid()) return;
-  const int id = from == m_like ? Like : from == m_warning ? Warning : from == m_settings ? Settings
-                                                                     : from == m_delete ? Delete : 0;
+  const int id = from == m_like       ? Like
+                 : from == m_warning  ? Warning
+                 : from == m_settings ? Settings
+                 : from == m_delete   ? Delete
+                                      : 0;
   if (id) emit btnClicked(id, QModelIndex(m_index));
 }
 

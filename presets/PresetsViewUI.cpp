@@ -42,7 +42,9 @@ const char kShowUsers[] = "showUsers";
 const char kOnlyLiked[] = "onlyLiked";
 const char kShowGrid[] = "showGrid";
 
-QString trForm(const char* text) { return QCoreApplication::translate("PresetsViewUIClass", text); }
+QString trForm(const char* text) {
+  return QCoreApplication::translate("PresetsViewUIClass", text);
+}
 
 QString likeTip(bool checked) {
   return checked ? QCoreApplication::translate("PresetsViewUI", "Remove from Favorites")
@@ -223,8 +225,8 @@ void PresetsViewUI::buildForm() {
   m_btnPresetDel = toolButton(m_buttonsPanel, "btnPresetDel", "components/delete", false);
   m_btnSelectCur = toolButton(m_buttonsPanel, "btnSelectCur", "components/gallery/preferens", false);
   m_btnSelectOk = toolButton(m_buttonsPanel, "btnSelectOk", "components/gallery/preferens", false);
-  for (QToolButton* b : {m_btnPresetLike, m_btnPresetRen, m_btnPresetUp, m_btnPresetDown, m_btnPresetDel,
-                         m_btnSelectCur, m_btnSelectOk})
+  for (QToolButton* b :
+       {m_btnPresetLike, m_btnPresetRen, m_btnPresetUp, m_btnPresetDown, m_btnPresetDel, m_btnSelectCur, m_btnSelectOk})
     b->setFixedSize(kActionButtonSide, kActionButtonSide);
   actions->addWidget(m_btnPresetLike);
   actions->addWidget(m_btnPresetRen);
@@ -255,9 +257,9 @@ void PresetsViewUI::buildForm() {
   listBox->addWidget(m_list);
   m_layout->addLayout(listBox);
 
-  QWidget* order[] = {m_btnShowTavro, m_btnShowUsers, m_btnOnlyLiked, m_btnViewTable, m_btnViewIcons,
-                      m_btnViewThumb, m_btnPresetLike, m_btnPresetRen, m_btnPresetUp, m_btnPresetDown,
-                      m_btnPresetDel, m_btnSelectCur, m_btnSelectOk, m_list};
+  QWidget* order[] = {m_btnShowTavro, m_btnShowUsers,  m_btnOnlyLiked, m_btnViewTable, m_btnViewIcons,
+                      m_btnViewThumb, m_btnPresetLike, m_btnPresetRen, m_btnPresetUp,  m_btnPresetDown,
+                      m_btnPresetDel, m_btnSelectCur,  m_btnSelectOk,  m_list};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   retranslateForm();
 }
@@ -293,13 +295,17 @@ void PresetsViewUI::setPresetsCombo(PresetsComboUI* combo) {
   QTimer::singleShot(0, this, &PresetsViewUI::do_restoreCurrent);
 }
 
-bool PresetsViewUI::isGalleryMode() const { return m_btnViewThumb->isChecked(); }
+bool PresetsViewUI::isGalleryMode() const {
+  return m_btnViewThumb->isChecked();
+}
 
 bool PresetsViewUI::isEditable(const QModelIndex& index) const {
   return index.isValid() && (index.flags() & Qt::ItemIsEditable);
 }
 
-int PresetsViewUI::sourceRow(const QModelIndex& index) const { return m_proxy->mapToSource(index).row(); }
+int PresetsViewUI::sourceRow(const QModelIndex& index) const {
+  return m_proxy->mapToSource(index).row();
+}
 
 void PresetsViewUI::applyFilter(bool tavro, bool users, bool liked) {
   bool changed = false;
@@ -344,7 +350,9 @@ void PresetsViewUI::btnOnlyLiked_clicked(bool set) {
 
 void PresetsViewUI::setViewMode(int mode) {
   const bool noSize = m_imageSize.width() < 1 || m_imageSize.height() < 1;
-  const int shown = m_btnViewThumb->isChecked() ? Grid : m_btnViewIcons->isChecked() ? (noSize ? NameList : ImageList) : 0;
+  const int shown = m_btnViewThumb->isChecked()   ? Grid
+                    : m_btnViewIcons->isChecked() ? (noSize ? NameList : ImageList)
+                                                  : 0;
   if (shown == mode && (m_btnViewIcons->isChecked() != m_btnViewThumb->isChecked())) return;
   const bool plain = noSize && (mode == NameList || mode == ImageList);
   m_btnViewIcons->setChecked(mode == NameList || mode == ImageList);
@@ -362,7 +370,8 @@ void PresetsViewUI::setViewMode(int mode) {
   const int factor = mode == Grid ? kGridSpacing : plain ? kListSpacing : 0;
   m_list->setSpacing(int(std::lround(factor * Style::uiScale())));
   m_list->setWordWrap(mode != Grid);
-  const QAbstractItemView::ScrollMode scroll = plain ? QAbstractItemView::ScrollPerItem : QAbstractItemView::ScrollPerPixel;
+  const QAbstractItemView::ScrollMode scroll = plain ? QAbstractItemView::ScrollPerItem
+                                                     : QAbstractItemView::ScrollPerPixel;
   m_list->setVerticalScrollMode(scroll);
   m_list->setUniformItemSizes(plain);
   m_delegate->resetCache();
@@ -468,8 +477,7 @@ bool PresetsViewUI::movePresetRow(const QModelIndex& from, const QModelIndex& to
   m_moving = true;
   const bool ok = m_combo->movePreset(sourceRow(from), sourceRow(to));
   if (ok) {
-    const QModelIndex current =
-        m_proxy->mapFromSource(m_combo->comboBox()->model()->index(m_combo->currentIndex(), 0));
+    const QModelIndex current = m_proxy->mapFromSource(m_combo->comboBox()->model()->index(m_combo->currentIndex(), 0));
     if (current.isValid()) m_list->setCurrentIndex(current);
     m_moving = false;
     const QModelIndex now = m_list->currentIndex();
@@ -489,40 +497,33 @@ void PresetsViewUI::selectInPanel(const QModelIndex& index) {
 void PresetsViewUI::listView_areaClicked(int areaId, const QModelIndex& index) {
   if (!index.isValid()) return;
   switch (areaId) {
-    case PresetsViewDelegate::LikeArea:
-      toggleLike(index);
-      break;
-    case PresetsViewDelegate::WarningArea:
-      emit DoWarningShow(sourceRow(index));
-      break;
-    case PresetsViewDelegate::SettingsArea:
-      selectInPanel(index);
-      emit DoCloseView();
-      break;
-    case PresetsViewDelegate::DeleteArea:
-      if (isEditable(index) && m_combo) m_combo->deletePreset(sourceRow(index));
-      break;
-    case PresetsViewDelegate::NameArea:
-      if (isEditable(index)) {
-        m_list->scrollTo(index);
-        m_list->edit(index);
-      } else {
-        PresetsPrompts::warning(this, QCoreApplication::translate("PresetsViewUI", "Warning"),
-                                QCoreApplication::translate("PresetsViewUI", "TAVRO presets cannot be renamed."));
-      }
-      break;
-    case PresetsViewDelegate::PictureArea: {
-      const QPersistentModelIndex keep(index);
-      if (isGalleryMode()) setViewMode(m_imageSize.width() < 1 || m_imageSize.height() < 1 ? NameList : ImageList);
-      selectInPanel(keep);
-      emit DoRunFilter();
-      break;
+  case PresetsViewDelegate::LikeArea: toggleLike(index); break;
+  case PresetsViewDelegate::WarningArea: emit DoWarningShow(sourceRow(index)); break;
+  case PresetsViewDelegate::SettingsArea:
+    selectInPanel(index);
+    emit DoCloseView();
+    break;
+  case PresetsViewDelegate::DeleteArea:
+    if (isEditable(index) && m_combo) m_combo->deletePreset(sourceRow(index));
+    break;
+  case PresetsViewDelegate::NameArea:
+    if (isEditable(index)) {
+      m_list->scrollTo(index);
+      m_list->edit(index);
+    } else {
+      PresetsPrompts::warning(this, QCoreApplication::translate("PresetsViewUI", "Warning"),
+                              QCoreApplication::translate("PresetsViewUI", "TAVRO presets cannot be renamed."));
     }
-    case PresetsViewDelegate::PressArea:
-      selectInPanel(index);
-      break;
-    default:
-      break;
+    break;
+  case PresetsViewDelegate::PictureArea: {
+    const QPersistentModelIndex keep(index);
+    if (isGalleryMode()) setViewMode(m_imageSize.width() < 1 || m_imageSize.height() < 1 ? NameList : ImageList);
+    selectInPanel(keep);
+    emit DoRunFilter();
+    break;
+  }
+  case PresetsViewDelegate::PressArea: selectInPanel(index); break;
+  default: break;
   }
 }
 
@@ -534,9 +535,13 @@ void PresetsViewUI::btnViewIcons_clicked() {
   setViewMode(m_imageSize.width() < 1 || m_imageSize.height() < 1 ? NameList : ImageList);
 }
 
-void PresetsViewUI::btnViewThumb_clicked() { setViewMode(Grid); }
+void PresetsViewUI::btnViewThumb_clicked() {
+  setViewMode(Grid);
+}
 
-void PresetsViewUI::btnPresetLike_clicked() { toggleLike(m_list->currentIndex()); }
+void PresetsViewUI::btnPresetLike_clicked() {
+  toggleLike(m_list->currentIndex());
+}
 
 void PresetsViewUI::btnPresetRen_clicked() {
   const QModelIndex current = m_list->currentIndex();

@@ -73,7 +73,9 @@ inline std::uint8_t narrow16to8(std::uint16_t x) {
   return static_cast<std::uint8_t>((static_cast<std::uint64_t>(x + 127u) * 16711936u) >> 32);
 }
 
-inline std::uint16_t widen8to16(std::uint8_t x) { return static_cast<std::uint16_t>(x * 257u); }
+inline std::uint16_t widen8to16(std::uint8_t x) {
+  return static_cast<std::uint16_t>(x * 257u);
+}
 
 // One sample from type From to type To, as the vector kernels convert:
 // integer widening x * 257, narrowing floor((x + 127) / 257), integers to
@@ -118,7 +120,9 @@ inline std::uint32_t div65535(std::uint32_t s) {
 }
 
 // floor(t / 255) for every t up to 65535, as multiply-high and shift.
-inline std::uint32_t div255(std::uint32_t t) { return (t * 32897u) >> 23; }
+inline std::uint32_t div255(std::uint32_t t) {
+  return (t * 32897u) >> 23;
+}
 
 }  // namespace Channel
 }  // namespace Tavro::DataStorage

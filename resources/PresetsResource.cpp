@@ -4,7 +4,9 @@
 
 // Q_INIT_RESOURCE declares the generated function at block scope, so it must
 // run outside any namespace.
-static void registerPresetsResource() { Q_INIT_RESOURCE(presets); }
+static void registerPresetsResource() {
+  Q_INIT_RESOURCE(presets);
+}
 
 namespace Tavro {
 

@@ -51,27 +51,29 @@ constexpr uint32_t kLabSet = 0xE00u;
 constexpr uint32_t kIndexSet = 0x1000u;
 constexpr int kPyramidLevels = 2;
 
-QString filterText(const char* source) { return QCoreApplication::translate("DocumentFilters", source); }
+QString filterText(const char* source) {
+  return QCoreApplication::translate("DocumentFilters", source);
+}
 
 // True when the alpha channel holds the full value of its type everywhere.
 bool alphaIsOpaque(const DataStorage::DataChannel& a) {
   switch (a.type()) {
-    case DataStorage::kTypeU8: {
-      uint8_t v = 0;
-      return a.isUniform(&v) && v == 255;
-    }
-    case DataStorage::kTypeU16: {
-      uint16_t v = 0;
-      return a.isUniform(&v) && v == 65535;
-    }
-    case DataStorage::kTypeF32: {
-      float v = 0.0f;
-      return a.isUniform(&v) && v == 1.0f;
-    }
-    default: {
-      double v = 0.0;
-      return a.elementSize() == sizeof(double) && a.isUniform(&v) && v == 1.0;
-    }
+  case DataStorage::kTypeU8: {
+    uint8_t v = 0;
+    return a.isUniform(&v) && v == 255;
+  }
+  case DataStorage::kTypeU16: {
+    uint16_t v = 0;
+    return a.isUniform(&v) && v == 65535;
+  }
+  case DataStorage::kTypeF32: {
+    float v = 0.0f;
+    return a.isUniform(&v) && v == 1.0f;
+  }
+  default: {
+    double v = 0.0;
+    return a.elementSize() == sizeof(double) && a.isUniform(&v) && v == 1.0;
+  }
   }
 }
 
@@ -478,8 +480,10 @@ void Brisel::OnSplitModeChanged(int mode) {
   updateToolVisibility();
   emit stackStateChanged();
   if (!hasDocument()) return;
-  if (mode == 1) QTimer::singleShot(0, this, m_resultReady ? SLOT(OnCalcPreview()) : SLOT(switchToPreview()));
-  else QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+  if (mode == 1)
+    QTimer::singleShot(0, this, m_resultReady ? SLOT(OnCalcPreview()) : SLOT(switchToPreview()));
+  else
+    QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
 }
 
 void Brisel::OnSplitTabbedIndexChanged(int index) {
@@ -497,11 +501,17 @@ void Brisel::OnSplitTabbedIndexChanged(int index) {
   QTimer::singleShot(0, this, SLOT(OnCalcResult()));
 }
 
-void Brisel::OnImageZoomed(double) { OnViewChanged(); }
+void Brisel::OnImageZoomed(double) {
+  OnViewChanged();
+}
 
-void Brisel::OnViewportMoved(const DPoint&) { OnViewChanged(); }
+void Brisel::OnViewportMoved(const DPoint&) {
+  OnViewChanged();
+}
 
-void Brisel::OnViewportSized(const QSize&) { OnViewChanged(); }
+void Brisel::OnViewportSized(const QSize&) {
+  OnViewChanged();
+}
 
 void Brisel::OnViewChanged() {
   const int task = m_threadTask.load();
@@ -530,55 +540,59 @@ bool Brisel::eventFilter(QObject* object, QEvent* event) {
   QWidget* widget = static_cast<QWidget*>(object);
   QWidget* drawing = window->GPUWidget();
   switch (event->type()) {
-    // Whatever takes the pointer or the keyboard from the view ends a
-    // stroke at once: its release would go elsewhere, and moving the mouse
-    // afterwards must not paint on.
-    case QEvent::Show:
-      if (widget->isWindow() && widget != window->window() && widget->windowType() != Qt::ToolTip &&
-          !widget->testAttribute(Qt::WA_DontShowOnScreen))
-        interruptStroke();
-      break;
-    case QEvent::WindowDeactivate:
-      if (widget == window->window()) interruptStroke();
-      break;
-    case QEvent::FocusOut:
-      if (widget == drawing) interruptStroke();
-      break;
-    case QEvent::MouseButtonPress:
-      if (m_pickButton && widget != window && widget != drawing && !qobject_cast<QToolButton*>(widget))
-        endColourPick();
-      break;
-    case QEvent::KeyPress:
-      if (m_pickButton && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        endColourPick();
+  // Whatever takes the pointer or the keyboard from the view ends a
+  // stroke at once: its release would go elsewhere, and moving the mouse
+  // afterwards must not paint on.
+  case QEvent::Show:
+    if (widget->isWindow() && widget != window->window() && widget->windowType() != Qt::ToolTip &&
+        !widget->testAttribute(Qt::WA_DontShowOnScreen))
+      interruptStroke();
+    break;
+  case QEvent::WindowDeactivate:
+    if (widget == window->window()) interruptStroke();
+    break;
+  case QEvent::FocusOut:
+    if (widget == drawing) interruptStroke();
+    break;
+  case QEvent::MouseButtonPress:
+    if (m_pickButton && widget != window && widget != drawing && !qobject_cast<QToolButton*>(widget)) endColourPick();
+    break;
+  case QEvent::KeyPress:
+    if (m_pickButton && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      endColourPick();
+      return true;
+    }
+    break;
+  case QEvent::ContextMenu:
+    if (widget == drawing && window->Tool()) {
+      const ToolEntry* e = checkedTool();
+      if (e && !e->options.isEmpty() && e->action && e->action->isEnabled()) {
+        QTimer::singleShot(0, this, SLOT(ExecContextUI()));
         return true;
       }
-      break;
-    case QEvent::ContextMenu:
-      if (widget == drawing && window->Tool()) {
-        const ToolEntry* e = checkedTool();
-        if (e && !e->options.isEmpty() && e->action && e->action->isEnabled()) {
-          QTimer::singleShot(0, this, SLOT(ExecContextUI()));
-          return true;
-        }
-      }
-      break;
-    default:
-      break;
+    }
+    break;
+  default: break;
   }
   return ThreadFilterUI::eventFilter(object, event);
 }
 
-QWidget* Brisel::PropertyUI() { return m_propertyPanel; }
+QWidget* Brisel::PropertyUI() {
+  return m_propertyPanel;
+}
 
 void Brisel::Retranslate() {
   ThreadFilterUI::Retranslate();
   retranslatePanel();
 }
 
-bool Brisel::CloneLink::StrokeTransactionOpen() const { return m_owner.m_inTransaction.load(); }
+bool Brisel::CloneLink::StrokeTransactionOpen() const {
+  return m_owner.m_inTransaction.load();
+}
 
-QPoint Brisel::CloneLink::ImageOrigin() const { return m_owner.m_layerGeometry.offset; }
+QPoint Brisel::CloneLink::ImageOrigin() const {
+  return m_owner.m_layerGeometry.offset;
+}
 
 StampCloneState::ImageFacts Brisel::CloneLink::RestoreImage() const {
   const DataStorage::PixelPlane& p = m_owner.m_originalPlane;
@@ -590,10 +604,16 @@ StampCloneState::ImageFacts Brisel::CloneLink::DocumentImage() const {
   return ImageFacts{p.width(), p.height(), p.channelMask(DataStorage::kColourBits), p.colorChannelType()};
 }
 
-QString Brisel::CloneLink::MessageTitle() const { return QString::fromLatin1("Brisel"); }
+QString Brisel::CloneLink::MessageTitle() const {
+  return QString::fromLatin1("Brisel");
+}
 
-bool Brisel::panelExists() const { return m_propertyPanel && m_ui; }
+bool Brisel::panelExists() const {
+  return m_propertyPanel && m_ui;
+}
 
-void Brisel::FormDeleter::operator()(Ui::BriselUIClass* form) const { delete form; }
+void Brisel::FormDeleter::operator()(Ui::BriselUIClass* form) const {
+  delete form;
+}
 
 }  // namespace Tavro::Document::Filters

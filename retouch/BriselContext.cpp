@@ -80,7 +80,9 @@ void Brisel::maskBtnClicked(int btnId) {
   emit stackStateChanged();
 }
 
-void Brisel::maskBtnClicked() { maskBtnClicked(kMaskOff); }
+void Brisel::maskBtnClicked() {
+  maskBtnClicked(kMaskOff);
+}
 
 void Brisel::my_effectRectChanged(QRect previewRect) {
   qWarning("my_effectRectChanged() exec");
@@ -108,7 +110,9 @@ void Brisel::pickerClicked(QAbstractButton* pickButton) {
   window->SetTool(&m_eyeDropTool);
 }
 
-void Brisel::pickerClicked() { pickerClicked(nullptr); }
+void Brisel::pickerClicked() {
+  pickerClicked(nullptr);
+}
 
 void Brisel::colorSelected(QColor qcolor) {
   if (!m_pickButton) return;

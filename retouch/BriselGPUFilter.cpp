@@ -143,8 +143,8 @@ void BriselGPUFilter::registerKernels() {
   BlurGPUFilter::registerKernels();
   BoxGPUFilter::registerKernels();
   ProgramSet set(":/Resources/Brisel.cl", "Brisel");
-  for (const char* k : {"CorrectStep1", "CorrectStep2", "RGBtoHSI", "MakeMaskLum", "YUVtoRGB", "RGBtoYUV", "ScanAuto",
-                        "MakeMask"})
+  for (const char* k :
+       {"CorrectStep1", "CorrectStep2", "RGBtoHSI", "MakeMaskLum", "YUVtoRGB", "RGBtoYUV", "ScanAuto", "MakeMask"})
     set.addKernel(k, kAllTypes);
   for (const char* k : {"MakeSquare", "MakeMulti", "MakeVariation", "MakeTemp", "MakeResult", "ScanSumReduction"})
     set.addKernel(k, kFloatOnly);

@@ -40,7 +40,9 @@ HistoryContextInput contextInput(const Brisel& f, bool forCommand) {
   return in;
 }
 
-QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+QRect toQRect(const Rect& r) {
+  return QRect(r.left, r.top, r.width(), r.height());
+}
 
 }  // namespace
 
@@ -48,10 +50,10 @@ int Brisel::undoRedoState() const {
   const int mask = historyAvailability(m_maskHistory.index, m_maskHistory.count());
   const int stroke = historyAvailability(m_strokeHistory.index, m_strokeHistory.count());
   switch (historyContext(contextInput(*this, false))) {
-    case HistoryContext::Mask: return mask;
-    case HistoryContext::Stroke: return stroke;
-    case HistoryContext::MaskThenStroke: return mask | stroke;
-    case HistoryContext::None: break;
+  case HistoryContext::Mask: return mask;
+  case HistoryContext::Stroke: return stroke;
+  case HistoryContext::MaskThenStroke: return mask | stroke;
+  case HistoryContext::None: break;
   }
   return 0;
 }

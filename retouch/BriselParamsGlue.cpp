@@ -42,23 +42,17 @@ constexpr IntCode kSmoothingCodes[] = {
 };
 
 constexpr IntCode kCorrectionCodes[] = {
-    {kESh, &BriselParams::correctSharpness, -50, 50, 0},
-    {kEBr, &BriselParams::correctBrightness, -100, 100, 0},
-    {kECo, &BriselParams::correctContrast, -50, 50, 0},
-    {kEHu, &BriselParams::correctHue, -100, 100, 0},
-    {kESa, &BriselParams::correctSaturation, -100, 100, 0},
-    {kGOp, &BriselParams::glowIntensity, 0, 100, 0},
+    {kESh, &BriselParams::correctSharpness, -50, 50, 0},    {kEBr, &BriselParams::correctBrightness, -100, 100, 0},
+    {kECo, &BriselParams::correctContrast, -50, 50, 0},     {kEHu, &BriselParams::correctHue, -100, 100, 0},
+    {kESa, &BriselParams::correctSaturation, -100, 100, 0}, {kGOp, &BriselParams::glowIntensity, 0, 100, 0},
 };
 
 // The vignette keeps the record's value when its code is absent (missing
 // unused). The amount keeps its sign: a negative amount darkens.
 constexpr IntCode kVignetteCodes[] = {
-    {kVAm, &BriselParams::vignetteAmount, -100, 100, 0},
-    {kVMi, &BriselParams::vignetteDistance, 0, 100, 0},
-    {kVRn, &BriselParams::vignetteShape, -100, 100, 0},
-    {kVFe, &BriselParams::vignetteSmoothing, 0, 100, 0},
-    {kVSH, &BriselParams::vignetteShiftX, -100, 100, 0},
-    {kVSV, &BriselParams::vignetteShiftY, -100, 100, 0},
+    {kVAm, &BriselParams::vignetteAmount, -100, 100, 0}, {kVMi, &BriselParams::vignetteDistance, 0, 100, 0},
+    {kVRn, &BriselParams::vignetteShape, -100, 100, 0},  {kVFe, &BriselParams::vignetteSmoothing, 0, 100, 0},
+    {kVSH, &BriselParams::vignetteShiftX, -100, 100, 0}, {kVSV, &BriselParams::vignetteShiftY, -100, 100, 0},
 };
 
 // Percentages held as fractions (the feathering as a radius 0.5..5.5).
@@ -152,8 +146,7 @@ QString presetText(const Preset& preset, quint64 code, const char* defaultText) 
 
 void fromPreset(const Preset& preset, BriselParams& params) {
   const BriselParams fresh;
-  for (const auto& c : kSmoothingCodes)
-    params.*c.field = std::clamp(preset.intValue(c.code, c.missing), c.lo, c.hi);
+  for (const auto& c : kSmoothingCodes) params.*c.field = std::clamp(preset.intValue(c.code, c.missing), c.lo, c.hi);
   params.smoothingOn = true;
   for (const auto& c : kPercentCodes) {
     const int32_t v = std::clamp(preset.intValue(c.code, c.missing), c.lo, kPercentMax);
@@ -161,8 +154,7 @@ void fromPreset(const Preset& preset, BriselParams& params) {
   }
   params.maskingMethod = preset.intValue(kMAu, kAutomaticMask) == kAutomaticMask ? kAutomaticMask : kManualMask;
   for (const auto& c : kColourCodes) params.*c.field = colorFromText(presetText(preset, c.code, c.missing)).rgba();
-  for (const auto& c : kCorrectionCodes)
-    params.*c.field = std::clamp(preset.intValue(c.code, c.missing), c.lo, c.hi);
+  for (const auto& c : kCorrectionCodes) params.*c.field = std::clamp(preset.intValue(c.code, c.missing), c.lo, c.hi);
   params.glowRadius = fresh.glowRadius;
 
   // Written unsigned (QColor::rgb); older writers used the signed form. A
@@ -226,7 +218,6 @@ bool presetFromText(const QString& text, Preset& preset) {
   return preset.fromString(text);
 }
 
-
 // ---- the filter's parameter interface ----
 
 namespace {
@@ -242,7 +233,9 @@ constexpr int kIdCurrentPreset = 9;
 constexpr int kTabbedSplit = 1;
 constexpr int kPreviewToolId = 1;
 
-bool isInteger(const QVariant& v) { return v.userType() == QMetaType::Int || v.userType() == QMetaType::UInt; }
+bool isInteger(const QVariant& v) {
+  return v.userType() == QMetaType::Int || v.userType() == QMetaType::UInt;
+}
 
 // Writes a control from code: only the user's changes reach the slots.
 template <class W, class F>
@@ -259,7 +252,9 @@ QRgb cellColour(const colorButton* cell) {
   return c.isValid() && c.alpha() != 0 ? c.rgba() : 0u;
 }
 
-QColor recordColour(QRgb rgba) { return qAlpha(rgba) == 0 ? QColor(Qt::transparent) : QColor::fromRgba(rgba); }
+QColor recordColour(QRgb rgba) {
+  return qAlpha(rgba) == 0 ? QColor(Qt::transparent) : QColor::fromRgba(rgba);
+}
 
 constexpr double kShiftScale = 100.0;
 
@@ -360,51 +355,50 @@ void Brisel::selectTab(bool second) {
 int Brisel::setParamValue(int id, const QVariant& value) {
   if (!value.isValid()) return 0;
   switch (id) {
-    case kIdPreviewSize:
-      if (!isInteger(value)) return 0;
-      m_previewSize = value.toInt();
-      if (panelExists()) quietly(m_ui->previewSize, [this](TavroParam* w) { w->setIntValue(m_previewSize); });
-      updatePreviewSize(false, true);
-      return 1;
-    case kIdParamText:
-      if (value.userType() != QMetaType::QString) return 0;
-      return applyParamText(value.toString()) ? 1 : 0;
-    case kIdExpressMode:
-      if (value.userType() != QMetaType::Bool) return 0;
-      setExpressMode(value.toBool());
-      return 1;
-    case kIdResultStale:
-      if (value.userType() != QMetaType::Bool) return 0;
-      m_resultStale = value.toBool();
-      return 1;
-    case kIdUndoRedo:
-      if (!isInteger(value)) return 0;
-      undoRedo(value.toInt());
-      return 1;
-    default: return 0;  // 5, the result-ready flag, is read-only
+  case kIdPreviewSize:
+    if (!isInteger(value)) return 0;
+    m_previewSize = value.toInt();
+    if (panelExists()) quietly(m_ui->previewSize, [this](TavroParam* w) { w->setIntValue(m_previewSize); });
+    updatePreviewSize(false, true);
+    return 1;
+  case kIdParamText:
+    if (value.userType() != QMetaType::QString) return 0;
+    return applyParamText(value.toString()) ? 1 : 0;
+  case kIdExpressMode:
+    if (value.userType() != QMetaType::Bool) return 0;
+    setExpressMode(value.toBool());
+    return 1;
+  case kIdResultStale:
+    if (value.userType() != QMetaType::Bool) return 0;
+    m_resultStale = value.toBool();
+    return 1;
+  case kIdUndoRedo:
+    if (!isInteger(value)) return 0;
+    undoRedo(value.toInt());
+    return 1;
+  default: return 0;  // 5, the result-ready flag, is read-only
   }
 }
 
-
 QVariant Brisel::paramValue(int id) const {
   switch (id) {
-    case kIdPreviewSize: return m_previewSize;
-    case kIdParamText: return paramsToText(m_resultParams);
-    case kIdExpressMode: return m_expressMode;
-    case kIdResultReady: return m_resultReady;
-    case kIdResultStale: return m_resultStale;
-    case kIdUndoRedo: return undoRedoState();
-    case kIdPresetNames: {
-      QStringList names;
-      if (const auto* combo = presetsCombo())
-        for (const auto& p : combo->presets()) names.append(p.name);
-      return names;
-    }
-    case kIdCurrentPreset: {
-      const auto* combo = presetsCombo();
-      return combo ? combo->currentIndex() : -1;
-    }
-    default: return QVariant();
+  case kIdPreviewSize: return m_previewSize;
+  case kIdParamText: return paramsToText(m_resultParams);
+  case kIdExpressMode: return m_expressMode;
+  case kIdResultReady: return m_resultReady;
+  case kIdResultStale: return m_resultStale;
+  case kIdUndoRedo: return undoRedoState();
+  case kIdPresetNames: {
+    QStringList names;
+    if (const auto* combo = presetsCombo())
+      for (const auto& p : combo->presets()) names.append(p.name);
+    return names;
+  }
+  case kIdCurrentPreset: {
+    const auto* combo = presetsCombo();
+    return combo ? combo->currentIndex() : -1;
+  }
+  default: return QVariant();
   }
 }
 
@@ -567,8 +561,12 @@ void Brisel::OnLockColorChanged() {
   OnMaskValueChanged(false);
 }
 
-void Brisel::OnCorrectResetClicked() { OnFilterValueChanged(false); }
-void Brisel::OnEffectResetClicked() { OnFilterValueChanged(false); }
+void Brisel::OnCorrectResetClicked() {
+  OnFilterValueChanged(false);
+}
+void Brisel::OnEffectResetClicked() {
+  OnFilterValueChanged(false);
+}
 
 void Brisel::my_optionValueChanged() {
   if (XmlTools::PresetsComboUI* combo = presetsCombo()) combo->setModified();
@@ -592,10 +590,16 @@ void Brisel::OnShowMaskChanged() {
   }
   if (m_maskPyramid.levelCount() == 0) return;
   slave->SetSourceVisible(&m_maskPyramid, true, true);
-  slave->SetMaskColor(m_showMask == 1 ? QColor(Qt::white) : m_showMask == 2 ? QColor(Qt::black) : QColor(Qt::transparent));
+  slave->SetMaskColor(m_showMask == 1   ? QColor(Qt::white)
+                      : m_showMask == 2 ? QColor(Qt::black)
+                                        : QColor(Qt::transparent));
 }
 
-void Brisel::OnFilterValueChanged() { OnFilterValueChanged(false); }
-void Brisel::OnMaskValueChanged() { OnMaskValueChanged(false); }
+void Brisel::OnFilterValueChanged() {
+  OnFilterValueChanged(false);
+}
+void Brisel::OnMaskValueChanged() {
+  OnMaskValueChanged(false);
+}
 
 }  // namespace Tavro::Document::Filters

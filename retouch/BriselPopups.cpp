@@ -52,7 +52,8 @@ QPoint BriselPopups::placement(const QPoint& cursor, const QSize& size, const QR
   return p;
 }
 
-QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObject* filter, const QPushButton* defaults) {
+QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObject* filter,
+                            const QPushButton* defaults) {
   qWarning("Brisel::MakeContextUI() enter\n");
   if (!imageWindow) {
     qWarning("Brisel::MakeContextUI() exit 0\n");
@@ -215,13 +216,16 @@ void BriselPopups::resetCopies() {
     QWidget* clone = m_clones[i];
     if (!control || !clone) continue;
     const QSignalBlocker block(clone);
-    if (auto* box = qobject_cast<QCheckBox*>(control)) static_cast<QCheckBox*>(clone)->setChecked(box->isChecked());
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+      static_cast<QCheckBox*>(clone)->setChecked(box->isChecked());
     else if (auto* combo = qobject_cast<QComboBox*>(control))
       static_cast<QComboBox*>(clone)->setCurrentIndex(combo->currentIndex());
-    else if (auto* param = qobject_cast<TavroParam*>(control)) static_cast<TavroParam*>(clone)->setIntValue(param->value());
+    else if (auto* param = qobject_cast<TavroParam*>(control))
+      static_cast<TavroParam*>(clone)->setIntValue(param->value());
     else if (auto* dparam = qobject_cast<TavroParamDouble*>(control))
       static_cast<TavroParamDouble*>(clone)->setIntValue(dparam->sliderValue());
-    else if (auto* power = qobject_cast<PowerParam*>(control)) static_cast<PowerParam*>(clone)->setValue(power->value());
+    else if (auto* power = qobject_cast<PowerParam*>(control))
+      static_cast<PowerParam*>(clone)->setValue(power->value());
   }
 }
 
@@ -237,11 +241,16 @@ bool BriselPopups::accept(bool ok) {
       QWidget* control = m_controls[i];
       const QVariant& v = m_saved[i];
       if (!control || !v.isValid()) continue;
-      if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(v.toBool());
-      else if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(v.toInt());
-      else if (auto* param = qobject_cast<TavroParam*>(control)) param->setIntValue(v.toInt());
-      else if (auto* dparam = qobject_cast<TavroParamDouble*>(control)) dparam->setIntValue(v.toInt());
-      else if (auto* power = qobject_cast<PowerParam*>(control)) power->setValue(v.toInt());
+      if (auto* box = qobject_cast<QCheckBox*>(control))
+        box->setChecked(v.toBool());
+      else if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setCurrentIndex(v.toInt());
+      else if (auto* param = qobject_cast<TavroParam*>(control))
+        param->setIntValue(v.toInt());
+      else if (auto* dparam = qobject_cast<TavroParamDouble*>(control))
+        dparam->setIntValue(v.toInt());
+      else if (auto* power = qobject_cast<PowerParam*>(control))
+        power->setValue(v.toInt());
     }
   }
   tearDown();

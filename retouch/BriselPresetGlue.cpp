@@ -89,14 +89,14 @@ QList<Preset> userPresets(const PresetsComboUI& combo) {
 
 void importPresetFile(PresetsComboUI& combo, QWidget* parent) {
   XmlTools::BriselPresetsDialog dialog(parent);
-  if (dialog.importPresets()) combo.importPresets(dialog.presets, dialog.deleteAllBeforeImport, dialog.renameOnConflict);
+  if (dialog.importPresets())
+    combo.importPresets(dialog.presets, dialog.deleteAllBeforeImport, dialog.renameOnConflict);
 }
 
 void exportUserPresets(PresetsComboUI& combo, QWidget* parent) {
   XmlTools::BriselPresetsDialog dialog(parent);
   dialog.exportPresets(userPresets(combo));
 }
-
 
 // ---- the filter's preset glue ----
 
@@ -111,11 +111,11 @@ struct PresetRow {
 };
 
 constexpr PresetRow kPresetRows[] = {
-    {&Ui::BriselUIClass::smoothAmount, kSSm, 15},     {&Ui::BriselUIClass::smoothDetail, kSDe, 0},
-    {&Ui::BriselUIClass::smoothBigSpot, kSBi, 0},     {&Ui::BriselUIClass::smoothNoised, kSNs, 0},
-    {&Ui::BriselUIClass::smoothOpacity, kSMO, 100},   {&Ui::BriselUIClass::briselFuzziness, kMFu, 100},
-    {&Ui::BriselUIClass::briselLatitude, kMLa, 50},   {&Ui::BriselUIClass::briselFeathering, kMFe, 30},
-    {&Ui::BriselUIClass::smoothAmount_2, kSSm, 15},   {&Ui::BriselUIClass::smoothDetail_2, kSDe, 0},
+    {&Ui::BriselUIClass::smoothAmount, kSSm, 15},   {&Ui::BriselUIClass::smoothDetail, kSDe, 0},
+    {&Ui::BriselUIClass::smoothBigSpot, kSBi, 0},   {&Ui::BriselUIClass::smoothNoised, kSNs, 0},
+    {&Ui::BriselUIClass::smoothOpacity, kSMO, 100}, {&Ui::BriselUIClass::briselFuzziness, kMFu, 100},
+    {&Ui::BriselUIClass::briselLatitude, kMLa, 50}, {&Ui::BriselUIClass::briselFeathering, kMFe, 30},
+    {&Ui::BriselUIClass::smoothAmount_2, kSSm, 15}, {&Ui::BriselUIClass::smoothDetail_2, kSDe, 0},
 };
 constexpr size_t kPresetCodes = 8;  // the mirrored rows are not written back
 constexpr int kTabbedSplitMode = 1;
@@ -129,7 +129,9 @@ void Brisel::loadBuiltInPresets() {
   Filters::loadBuiltInPresets(*m_ui->framePresets, m_ui->framePresets->window());
 }
 
-XmlTools::PresetsComboUI* Brisel::presetsCombo() const { return panelExists() ? m_ui->framePresets : nullptr; }
+XmlTools::PresetsComboUI* Brisel::presetsCombo() const {
+  return panelExists() ? m_ui->framePresets : nullptr;
+}
 
 void Brisel::toScreenFrom(const XmlTools::Preset& preset) {
   if (!panelExists()) return;

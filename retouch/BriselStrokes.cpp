@@ -39,27 +39,31 @@ constexpr float kSpacingPerSize = 0.1f;
 // ...and never closer than half a pixel along the dominant axis.
 constexpr float kMinimumAxisStep = 0.5f;
 
-bool isCloneTool(int32_t tool) { return tool == kToolCloneAlt || tool == kToolClone; }
-bool isPointTool(int32_t tool) { return tool == kToolRedEye || tool == kToolSpotRemover; }
+bool isCloneTool(int32_t tool) {
+  return tool == kToolCloneAlt || tool == kToolClone;
+}
+bool isPointTool(int32_t tool) {
+  return tool == kToolRedEye || tool == kToolSpotRemover;
+}
 
 }  // namespace
 
 StrokeKind strokeKind(int32_t tool) {
   switch (tool) {
-    case kToolEffectArea:
-    case kToolNoEffectArea:
-    case kToolEraser: return StrokeKind::MaskBrush;
-    case kToolRedEye:
-    case kToolSpotRemover: return StrokeKind::PointTool;
-    case kToolTeeth:
-    case kToolCloneAlt:
-    case kToolClone:
-    case kToolBlur:
-    case kToolHistory:
-    case 14:
-    case 15:
-    case kLastImageTool: return StrokeKind::ImageBrush;
-    default: return StrokeKind::None;
+  case kToolEffectArea:
+  case kToolNoEffectArea:
+  case kToolEraser: return StrokeKind::MaskBrush;
+  case kToolRedEye:
+  case kToolSpotRemover: return StrokeKind::PointTool;
+  case kToolTeeth:
+  case kToolCloneAlt:
+  case kToolClone:
+  case kToolBlur:
+  case kToolHistory:
+  case 14:
+  case 15:
+  case kLastImageTool: return StrokeKind::ImageBrush;
+  default: return StrokeKind::None;
   }
 }
 
@@ -155,12 +159,16 @@ void fillFullValue(DataStorage::DataChannel& channel) {
 }
 
 Rect widenedToTiles(const Rect& r) {
-  const auto down = [](int v) { return v >= 0 ? v / kTileEdge * kTileEdge : -((-v + kTileEdge - 1) / kTileEdge) * kTileEdge; };
+  const auto down = [](int v) {
+    return v >= 0 ? v / kTileEdge * kTileEdge : -((-v + kTileEdge - 1) / kTileEdge) * kTileEdge;
+  };
   const auto up = [&](int v) { return -down(-v); };
   return Rect(down(r.left), down(r.top), up(r.right), up(r.bottom));
 }
 
-int roundHalfAway(double v) { return int(v < 0.0 ? v - 0.5 : v + 0.5); }
+int roundHalfAway(double v) {
+  return int(v < 0.0 ? v - 0.5 : v + 0.5);
+}
 
 }  // namespace
 
@@ -348,57 +356,57 @@ void Brisel::runStrokeJob() {
     if (!IsActive()) break;
     StrokeJob& event = *it;
     switch (event.action) {
-      case StrokeJob::kPress:
-        SignalToGUI(kReportBegin, &event);
-        m_strokeCarry = 0.0f;
-        strokeDab(event);
-        break;
-      case StrokeJob::kMove:
-        if (m_inTransaction.load()) strokeSegment(*previous, event);
-        break;
-      case StrokeJob::kRelease:
-        if (m_inTransaction.load()) {
-          strokeSegment(*previous, event);
-          if (IsActive()) {
-            applyStroke(event, true, false);
-            SignalToGUI(kReportCommit, &event);
-          }
+    case StrokeJob::kPress:
+      SignalToGUI(kReportBegin, &event);
+      m_strokeCarry = 0.0f;
+      strokeDab(event);
+      break;
+    case StrokeJob::kMove:
+      if (m_inTransaction.load()) strokeSegment(*previous, event);
+      break;
+    case StrokeJob::kRelease:
+      if (m_inTransaction.load()) {
+        strokeSegment(*previous, event);
+        if (IsActive()) {
+          applyStroke(event, true, false);
+          SignalToGUI(kReportCommit, &event);
         }
-        break;
-      case StrokeJob::kReplay: {
-        StrokeJob replay = event;
-        SignalToGUI(kReportBegin, &replay);
-        const bool known = replay.historyIndex >= 0 && replay.historyIndex < m_strokeHistory.count();
-        StrokeRecord R = m_strokeHistory.base;
-        if (known) {
-          auto at = m_strokeHistory.items.begin();
-          std::advance(at, replay.historyIndex);
-          R = *at;
-        }
-        const Rect clip = m_layerGeometry.clip();
-        if (strokeKind(replay.tool) != StrokeKind::PointTool) {
-          if (R.mask.width() > 0 && R.mask.height() > 0) {
-            m_changedRect = R.area;
-            DataStorage::copy(m_strokeMask, R.mask, R.area, R.area.topLeft());
-            const Rect wide = widenedToTiles(R.area).intersected(clip);
-            if (!wide.isEmpty()) {
-              m_dirtyRegion.add(wide);
-              m_strokeBuffers.region.add(wide);
-            }
-          }
-          applyStroke(replay, true, true);
-        } else {
-          applyStroke(replay, true, true);
-          if (!m_changedRect.isEmpty()) {
-            const Rect wide = widenedToTiles(m_changedRect).intersected(clip);
-            if (!wide.isEmpty()) m_dirtyRegion.add(wide);
-          }
-        }
-        SignalToGUI(kReportCommit, &replay);
-        emit stackStateChanged();
-        break;
       }
-      default: break;
+      break;
+    case StrokeJob::kReplay: {
+      StrokeJob replay = event;
+      SignalToGUI(kReportBegin, &replay);
+      const bool known = replay.historyIndex >= 0 && replay.historyIndex < m_strokeHistory.count();
+      StrokeRecord R = m_strokeHistory.base;
+      if (known) {
+        auto at = m_strokeHistory.items.begin();
+        std::advance(at, replay.historyIndex);
+        R = *at;
+      }
+      const Rect clip = m_layerGeometry.clip();
+      if (strokeKind(replay.tool) != StrokeKind::PointTool) {
+        if (R.mask.width() > 0 && R.mask.height() > 0) {
+          m_changedRect = R.area;
+          DataStorage::copy(m_strokeMask, R.mask, R.area, R.area.topLeft());
+          const Rect wide = widenedToTiles(R.area).intersected(clip);
+          if (!wide.isEmpty()) {
+            m_dirtyRegion.add(wide);
+            m_strokeBuffers.region.add(wide);
+          }
+        }
+        applyStroke(replay, true, true);
+      } else {
+        applyStroke(replay, true, true);
+        if (!m_changedRect.isEmpty()) {
+          const Rect wide = widenedToTiles(m_changedRect).intersected(clip);
+          if (!wide.isEmpty()) m_dirtyRegion.add(wide);
+        }
+      }
+      SignalToGUI(kReportCommit, &replay);
+      emit stackStateChanged();
+      break;
+    }
+    default: break;
     }
     last = event;
   }
@@ -419,57 +427,58 @@ void Brisel::runStrokeJob() {
 
 void Brisel::strokeSegment(const StrokeJob& previous, const StrokeJob& current) {
   Filters::layStrokeSegment(
-      previous, current, m_strokeCarry, [this] { return IsActive(); }, [this](const StrokeJob& dab) { strokeDab(dab); });
+      previous, current, m_strokeCarry, [this] { return IsActive(); },
+      [this](const StrokeJob& dab) { strokeDab(dab); });
 }
 
 void Brisel::strokeDab(const StrokeJob& job) {
   const float r = float(job.brushSize) * 0.5f;
   const float x = float(job.x), y = float(job.y);
   switch (job.tool) {
-    case kToolEffectArea:
-    case kToolNoEffectArea:
-    case kToolEraser: {
-      const uint16_t target = job.tool == kToolEffectArea   ? kIncludeFull
-                              : job.tool == kToolNoEffectArea ? kIncludeExclude
-                                                              : kIncludeNeutral;
-      StrokeBinding bind(*this, job.serial);
-      paintIncludeMaskDab(bind.ctx(), target, x, y, r, job.hardness, job.pressure);
-      break;
+  case kToolEffectArea:
+  case kToolNoEffectArea:
+  case kToolEraser: {
+    const uint16_t target = job.tool == kToolEffectArea     ? kIncludeFull
+                            : job.tool == kToolNoEffectArea ? kIncludeExclude
+                                                            : kIncludeNeutral;
+    StrokeBinding bind(*this, job.serial);
+    paintIncludeMaskDab(bind.ctx(), target, x, y, r, job.hardness, job.pressure);
+    break;
+  }
+  case kToolTeeth: {
+    int32_t smooth = 0, tolerance = 0;
+    {
+      QMutexLocker lock(&m_strokeOptionsLock);
+      const StrokeParams options = m_strokeOptions.value(job.serial);
+      smooth = options.value(kKeyEdgeSmooth, 0).toInt();
+      tolerance = options.value(kKeyTolerance, 0).toInt();
     }
-    case kToolTeeth: {
-      int32_t smooth = 0, tolerance = 0;
-      {
-        QMutexLocker lock(&m_strokeOptionsLock);
-        const StrokeParams options = m_strokeOptions.value(job.serial);
-        smooth = options.value(kKeyEdgeSmooth, 0).toInt();
-        tolerance = options.value(kKeyTolerance, 0).toInt();
-      }
-      StrokeBinding bind(*this, job.serial);
-      paintTeethDab(bind.ctx(), smooth, tolerance, x, y, r);
-      break;
+    StrokeBinding bind(*this, job.serial);
+    paintTeethDab(bind.ctx(), smooth, tolerance, x, y, r);
+    break;
+  }
+  case 7:
+  case kToolSpotRemover:
+    if (job.action != StrokeJob::kPress) break;
+    m_changedRect = Rect(0, 0, 0, 0);
+    applyStroke(job, false, false);
+    if (!m_changedRect.isEmpty()) {
+      const Rect clipped = m_changedRect.intersected(m_layerGeometry.clip());
+      if (!clipped.isEmpty()) m_dirtyRegion.add(clipped);
     }
-    case 7:
-    case kToolSpotRemover:
-      if (job.action != StrokeJob::kPress) break;
-      m_changedRect = Rect(0, 0, 0, 0);
-      applyStroke(job, false, false);
-      if (!m_changedRect.isEmpty()) {
-        const Rect clipped = m_changedRect.intersected(m_layerGeometry.clip());
-        if (!clipped.isEmpty()) m_dirtyRegion.add(clipped);
-      }
-      break;
-    case 9:
-    case kToolClone:
-    case kToolBlur:
-    case kToolHistory:
-    case 14:
-    case 15:
-    case 16: {
-      StrokeBinding bind(*this, job.serial);
-      paintCoverageDab(bind.ctx(), x, y, r, job.hardness, job.pressure);
-      break;
-    }
-    default: break;
+    break;
+  case 9:
+  case kToolClone:
+  case kToolBlur:
+  case kToolHistory:
+  case 14:
+  case 15:
+  case 16: {
+    StrokeBinding bind(*this, job.serial);
+    paintCoverageDab(bind.ctx(), x, y, r, job.hardness, job.pressure);
+    break;
+  }
+  default: break;
   }
 }
 
@@ -477,107 +486,107 @@ void Brisel::applyStroke(const StrokeJob& job, bool withProgress, bool force) {
   const Rect image = imageRect();
   const bool pressOrForced = job.action == StrokeJob::kPress || force;
   switch (strokeKind(job.tool)) {
-    case StrokeKind::MaskBrush: {
-      const bool merged = m_cache.mergedMask.size() == m_includeMask.size() &&
-                          m_cache.toneMask.size() == m_includeMask.size();
-      if (!merged) break;
-      for (const Rect& r : m_dirtyRegion) {
-        const Rect part = r.intersected(m_changedRect).intersected(image);
-        if (!part.isEmpty()) mergeIncludeMask(part, m_cache.mergedMask, m_includeMask, m_cache.toneMask);
-      }
-      break;
+  case StrokeKind::MaskBrush: {
+    const bool merged = m_cache.mergedMask.size() == m_includeMask.size() &&
+                        m_cache.toneMask.size() == m_includeMask.size();
+    if (!merged) break;
+    for (const Rect& r : m_dirtyRegion) {
+      const Rect part = r.intersected(m_changedRect).intersected(image);
+      if (!part.isEmpty()) mergeIncludeMask(part, m_cache.mergedMask, m_includeMask, m_cache.toneMask);
     }
-    case StrokeKind::PointTool: {
-      if (!pressOrForced) break;
-      StrokeParams options;
-      {
+    break;
+  }
+  case StrokeKind::PointTool: {
+    if (!pressOrForced) break;
+    StrokeParams options;
+    {
+      QMutexLocker lock(&m_strokeOptionsLock);
+      options = m_strokeOptions.value(job.serial);
+    }
+    Tavro::Detail::Region filled;
+    if (job.tool == kToolSpotRemover) {
+      SpotRequest request;
+      request.to = QPoint(roundHalfAway(job.x), roundHalfAway(job.y));
+      request.from = QPoint(0, 0);
+      request.boxSize = job.brushSize;
+      if (options.contains(kKeySpotFrom)) request.from = options.value(kKeySpotFrom).toPoint();
+      if (options.contains(kKeySpotTo)) request.to = options.value(kKeySpotTo).toPointF().toPoint();
+      if (options.contains(kKeySpotBox)) request.boxSize = options.value(kKeySpotBox).toInt();
+      const DataStorage::PixelPlane input(m_resultPlane);
+      if (BriselSpot(request, input, m_resultPlane, filled)) {
+        m_changedRect = filled.bounds();
         QMutexLocker lock(&m_strokeOptionsLock);
-        options = m_strokeOptions.value(job.serial);
-      }
-      Tavro::Detail::Region filled;
-      if (job.tool == kToolSpotRemover) {
-        SpotRequest request;
-        request.to = QPoint(roundHalfAway(job.x), roundHalfAway(job.y));
-        request.from = QPoint(0, 0);
-        request.boxSize = job.brushSize;
-        if (options.contains(kKeySpotFrom)) request.from = options.value(kKeySpotFrom).toPoint();
-        if (options.contains(kKeySpotTo)) request.to = options.value(kKeySpotTo).toPointF().toPoint();
-        if (options.contains(kKeySpotBox)) request.boxSize = options.value(kKeySpotBox).toInt();
-        const DataStorage::PixelPlane input(m_resultPlane);
-        if (BriselSpot(request, input, m_resultPlane, filled)) {
-          m_changedRect = filled.bounds();
-          QMutexLocker lock(&m_strokeOptionsLock);
-          auto it = m_strokeOptions.find(job.serial);
-          if (it != m_strokeOptions.end()) {
-            it->insert(kKeySpotFrom, request.from);
-            it->insert(kKeySpotTo, request.to);
-            it->insert(kKeySpotBox, request.boxSize);
-          }
+        auto it = m_strokeOptions.find(job.serial);
+        if (it != m_strokeOptions.end()) {
+          it->insert(kKeySpotFrom, request.from);
+          it->insert(kKeySpotTo, request.to);
+          it->insert(kKeySpotBox, request.boxSize);
         }
+      }
+    } else {
+      float cx = float(job.x), cy = float(job.y);
+      int size = job.brushSize;
+      int pupil = kDefaultPupil;
+      if (options.contains(kKeySpotTo)) {
+        const QPointF c = options.value(kKeySpotTo).toPointF();
+        cx = float(c.x());
+        cy = float(c.y());
+      }
+      if (options.contains(kKeySpotBox)) size = options.value(kKeySpotBox).toInt();
+      if (options.contains(kKeyPupil)) pupil = options.value(kKeyPupil).toInt();
+      QString failure;
+      if (correctRedEye(m_resultPlane, pupil, filled, failure, cx, cy, float(size) * 0.5f)) {
+        m_changedRect = filled.bounds();
+        m_errMess.clear();
       } else {
-        float cx = float(job.x), cy = float(job.y);
-        int size = job.brushSize;
-        int pupil = kDefaultPupil;
-        if (options.contains(kKeySpotTo)) {
-          const QPointF c = options.value(kKeySpotTo).toPointF();
-          cx = float(c.x());
-          cy = float(c.y());
-        }
-        if (options.contains(kKeySpotBox)) size = options.value(kKeySpotBox).toInt();
-        if (options.contains(kKeyPupil)) pupil = options.value(kKeyPupil).toInt();
-        QString failure;
-        if (correctRedEye(m_resultPlane, pupil, filled, failure, cx, cy, float(size) * 0.5f)) {
-          m_changedRect = filled.bounds();
-          m_errMess.clear();
-        } else {
-          m_errMess = failure;
-        }
+        m_errMess = failure;
       }
-      break;
     }
-    case StrokeKind::ImageBrush: {
-      fillFullValue(m_txMask);
-      StrokeBinding bind(*this, job.serial);
-      StrokeContext& ctx = bind.ctx();
-      if (job.tool == kToolBlur) {
-        ctx.blurKernels.assign(256, {});
-        for (int k = 1; k <= 255; ++k) ctx.blurKernels[size_t(k)] = m_blurKernels[k - 1];
-      }
-      if (!ctx.strokeArea.isEmpty()) {
-        if (job.tool == 9 || job.tool == kToolClone) {
-          const Rect box = ctx.strokeArea.bounds();
-          CloneSourceTransfer(ctx, job.serial, QPoint(box.left, box.top), QPoint(box.right, box.bottom), m_txResult,
-                              m_txSource);
-        }
-        ctx.strokeArea.clear();
-      }
-      for (const Rect& r : ctx.updateRegion) {
-        const Rect part = r.intersected(ctx.strokeRect).intersected(image);
-        if (!part.isEmpty()) composeStrokeRegion(ctx, job.serial, part);
-      }
-      if (job.tool != kToolClone) break;
-      if (!(job.action == StrokeJob::kRelease || force)) break;
-      if (ctx.params[job.serial].value(kKeyCloneRestore, false).toBool()) break;
-      // The busy reports carry the job: pen reports without one are dropped.
-      StrokeJob* report = const_cast<StrokeJob*>(&job);
-      if (withProgress) {
-        SignalToGUI(kReportBusy, report);
-        Progress().reset();
-      }
-      const Rect healed = SeamlessHeal(ctx.strokeRect, m_strokeMask, m_txResult, m_txSource, &Progress());
-      if (!healed.isEmpty()) {
-        const DataStorage::ChannelSet ids = m_resultPlane.channelMask(kColourChannels);
-        for (int id = 1; id <= 12; ++id) {
-          if (!((ids >> id) & 1u) || !m_txSource.channel(id)) continue;
-          DataStorage::copy(*m_resultPlane.writableChannel(id), *m_txSource.channel(id), healed, healed.topLeft());
-        }
-        const Rect clipped = healed.intersected(m_layerGeometry.clip());
-        if (!clipped.isEmpty()) ctx.updateRegion.add(clipped);
-      }
-      if (withProgress) SignalToGUI(kReportBusyEnd, report);
-      break;
+    break;
+  }
+  case StrokeKind::ImageBrush: {
+    fillFullValue(m_txMask);
+    StrokeBinding bind(*this, job.serial);
+    StrokeContext& ctx = bind.ctx();
+    if (job.tool == kToolBlur) {
+      ctx.blurKernels.assign(256, {});
+      for (int k = 1; k <= 255; ++k) ctx.blurKernels[size_t(k)] = m_blurKernels[k - 1];
     }
-    case StrokeKind::None: break;
+    if (!ctx.strokeArea.isEmpty()) {
+      if (job.tool == 9 || job.tool == kToolClone) {
+        const Rect box = ctx.strokeArea.bounds();
+        CloneSourceTransfer(ctx, job.serial, QPoint(box.left, box.top), QPoint(box.right, box.bottom), m_txResult,
+                            m_txSource);
+      }
+      ctx.strokeArea.clear();
+    }
+    for (const Rect& r : ctx.updateRegion) {
+      const Rect part = r.intersected(ctx.strokeRect).intersected(image);
+      if (!part.isEmpty()) composeStrokeRegion(ctx, job.serial, part);
+    }
+    if (job.tool != kToolClone) break;
+    if (!(job.action == StrokeJob::kRelease || force)) break;
+    if (ctx.params[job.serial].value(kKeyCloneRestore, false).toBool()) break;
+    // The busy reports carry the job: pen reports without one are dropped.
+    StrokeJob* report = const_cast<StrokeJob*>(&job);
+    if (withProgress) {
+      SignalToGUI(kReportBusy, report);
+      Progress().reset();
+    }
+    const Rect healed = SeamlessHeal(ctx.strokeRect, m_strokeMask, m_txResult, m_txSource, &Progress());
+    if (!healed.isEmpty()) {
+      const DataStorage::ChannelSet ids = m_resultPlane.channelMask(kColourChannels);
+      for (int id = 1; id <= 12; ++id) {
+        if (!((ids >> id) & 1u) || !m_txSource.channel(id)) continue;
+        DataStorage::copy(*m_resultPlane.writableChannel(id), *m_txSource.channel(id), healed, healed.topLeft());
+      }
+      const Rect clipped = healed.intersected(m_layerGeometry.clip());
+      if (!clipped.isEmpty()) ctx.updateRegion.add(clipped);
+    }
+    if (withProgress) SignalToGUI(kReportBusyEnd, report);
+    break;
+  }
+  case StrokeKind::None: break;
   }
 }
 

@@ -22,7 +22,9 @@
 namespace Tavro::Document::Filters {
 
 namespace {
-QString uiText(const char* source) { return QCoreApplication::translate("BriselUIClass", source); }
+QString uiText(const char* source) {
+  return QCoreApplication::translate("BriselUIClass", source);
+}
 }  // namespace
 
 bool Brisel::hasDocument() const {
@@ -123,7 +125,9 @@ void Brisel::OnViewAreaChanged() {
   startTask(eTaskRunVArea, "OnViewAreaChanged(): m_threadTask = eTaskRunVArea");
 }
 
-void Brisel::OnCheckAndCalcResult() { OnCheckAndCalcResult(nullptr); }
+void Brisel::OnCheckAndCalcResult() {
+  OnCheckAndCalcResult(nullptr);
+}
 
 void Brisel::OnCheckAndCalcResult(bool* pOk) {
   const int n = m_strokeHistory.count();
@@ -135,8 +139,10 @@ void Brisel::OnCheckAndCalcResult(bool* pOk) {
   }
   if (m_redoAnswer == 1 || m_redoAnswer == 2) {
     if (pOk) *pOk = true;
-    if (m_redoAnswer == 1) OnCalcResultAndRedo();
-    else OnCalcResult();
+    if (m_redoAnswer == 1)
+      OnCalcResultAndRedo();
+    else
+      OnCalcResult();
     return;
   }
   const int answer = askRepeatStrokes();
@@ -265,21 +271,12 @@ void Brisel::DoJob() {
   progress.reset();
   bool ok = false;
   switch (task) {
-    case eTaskRunPreview:
-      ok = RunPreview(m_run, m_previewRect, m_previewPlane, &progress);
-      break;
-    case eTaskRunMask:
-      ok = RunMask(m_run, &progress);
-      break;
-    case eTaskRun:
-    case eTaskRunAndRedo:
-      ok = RunCore(m_run, imageRect(), &progress);
-      break;
-    case eTaskRunVArea:
-      ok = RunCore(m_run, m_viewAreaRect, &progress);
-      break;
-    default:
-      break;
+  case eTaskRunPreview: ok = RunPreview(m_run, m_previewRect, m_previewPlane, &progress); break;
+  case eTaskRunMask: ok = RunMask(m_run, &progress); break;
+  case eTaskRun:
+  case eTaskRunAndRedo: ok = RunCore(m_run, imageRect(), &progress); break;
+  case eTaskRunVArea: ok = RunCore(m_run, m_viewAreaRect, &progress); break;
+  default: break;
   }
   ok = ok && !progress.isCancelled() && IsActive();
   SignalToGUI(ok ? kReportCommit : kReportRollback, nullptr);

@@ -65,7 +65,9 @@ void preparePresetPreview(PresetPreviewContext& context, DataStorage::PixelPlane
   makeStartup(context.precalc, progress);
 }
 
-CalcItemFn::~CalcItemFn() { qWarning("~CalcItemFn() exec\n"); }
+CalcItemFn::~CalcItemFn() {
+  qWarning("~CalcItemFn() exec\n");
+}
 
 BriselParams thumbnailParams(const XmlTools::Preset& preset) {
   BriselParams params;

@@ -67,8 +67,12 @@ constexpr EntrySpec kEntries[] = {
      QT_TRANSLATE_NOOP("DocumentTools", "ZoomTool_HINT"), false, false, kToolTaskNone},
 };
 
-const char* textContextOf(const EntrySpec& spec) { return spec.ownContext ? kOwnContext : kSharedTextContext; }
-const char* hintContextOf(const EntrySpec& spec) { return spec.ownContext ? kOwnContext : kSharedHintContext; }
+const char* textContextOf(const EntrySpec& spec) {
+  return spec.ownContext ? kOwnContext : kSharedTextContext;
+}
+const char* hintContextOf(const EntrySpec& spec) {
+  return spec.ownContext ? kOwnContext : kSharedHintContext;
+}
 
 OptionBinding binding(QWidget* control, int optionId, const QVariant& defaultValue, int minimum = 0, int maximum = 0,
                       int pivot = 0, QWidget* row = nullptr) {
@@ -86,9 +90,7 @@ OptionBinding binding(QWidget* control, int optionId, const QVariant& defaultVal
 
 void setTools(ToolEntry& e, const ToolTableTools& t) {
   switch (e.id) {
-  case kToolPreviewBox:
-    e.tool = t.previewTool;
-    break;
+  case kToolPreviewBox: e.tool = t.previewTool; break;
   case kToolEffectArea:
   case kToolNoEffectArea:
   case kToolEraser:
@@ -110,14 +112,9 @@ void setTools(ToolEntry& e, const ToolTableTools& t) {
     e.tool = t.cloneToolFace;
     e.stamp = t.cloneTool;
     break;
-  case kToolHand:
-    e.tool = t.handTool;
-    break;
-  case kToolZoom:
-    e.tool = t.zoomTool;
-    break;
-  default:
-    break;
+  case kToolHand: e.tool = t.handTool; break;
+  case kToolZoom: e.tool = t.zoomTool; break;
+  default: break;
   }
 }
 
@@ -137,18 +134,14 @@ void addBindings(ToolEntry& e, const Ui::BriselUIClass& ui) {
     o.append(binding(ui.toolsPenHard, kOptHardness, 50, 0, 100));
     o.append(binding(ui.toolsPenOpacity, kOptOpacity, 100, 1, 100));
     break;
-  case kToolSpotRemover:
-    o.append(binding(ui.toolsPatchSize, kOptPatchSize, 20, 7, 200));
-    break;
+  case kToolSpotRemover: o.append(binding(ui.toolsPatchSize, kOptPatchSize, 20, 7, 200)); break;
   case kToolTeeth:
     o.append(binding(ui.toolsPenSize, kOptBrushSize, 100, 20, 200, kSizePivot));
     o.append(binding(ui.toolsEdgeSmooth, kOptEdgeSmooth, 5, 0, 10));
     o.append(binding(ui.toolsTolerance, kOptTolerance, 50, 0, 100));
     o.append(binding(ui.toolsPenOpacity, kOptOpacity, 30, 10, 100));
     break;
-  case kToolRedEye:
-    o.append(binding(ui.toolsPatchSize, kOptPatchSize, 40, 10, 300));
-    break;
+  case kToolRedEye: o.append(binding(ui.toolsPatchSize, kOptPatchSize, 40, 10, 300)); break;
   case kToolBlur: {
     o.append(binding(ui.toolsPenSize, kOptBrushSize, 100, 1, 200, kSizePivot));
     o.append(binding(ui.toolsPenHard, kOptHardness, 50, 0, 100));
@@ -166,8 +159,7 @@ void addBindings(ToolEntry& e, const Ui::BriselUIClass& ui) {
     o.append(binding(ui.toolsFlipV, kOptFlipV, false, 0, 0, 0, ui.widgetFlip));
     o.append(binding(ui.toolsPenScale, kOptScale, 100, 20, 400, kSizePivot));
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -261,14 +253,22 @@ void writeControlValue(QWidget* c, const QVariant& value) {
   const QByteArray cls = c->metaObject()->className();
   const auto asColor = [&value] { return value.canConvert<QColor>() ? value.value<QColor>() : QColor(); };
   c->blockSignals(true);
-  if (cls == "TavroParam") static_cast<TavroParam*>(c)->setIntValue(value.toInt());
-  else if (cls == "TavroParamDouble") static_cast<TavroParamDouble*>(c)->setDoubleValue(value.toDouble());
-  else if (cls == "QCheckBox") static_cast<QCheckBox*>(c)->setChecked(value.toBool());
-  else if (cls == "QSpinBox") static_cast<QSpinBox*>(c)->setValue(value.toInt());
-  else if (cls == "QComboBox") static_cast<QComboBox*>(c)->setCurrentIndex(value.toInt());
-  else if (cls == "TonePalette") static_cast<TonePalette*>(c)->setColor(asColor());
-  else if (cls == "colorButton") static_cast<colorButton*>(c)->setColor(asColor());
-  else if (cls == "PowerParam") static_cast<PowerParam*>(c)->setValue(value.toInt());
+  if (cls == "TavroParam")
+    static_cast<TavroParam*>(c)->setIntValue(value.toInt());
+  else if (cls == "TavroParamDouble")
+    static_cast<TavroParamDouble*>(c)->setDoubleValue(value.toDouble());
+  else if (cls == "QCheckBox")
+    static_cast<QCheckBox*>(c)->setChecked(value.toBool());
+  else if (cls == "QSpinBox")
+    static_cast<QSpinBox*>(c)->setValue(value.toInt());
+  else if (cls == "QComboBox")
+    static_cast<QComboBox*>(c)->setCurrentIndex(value.toInt());
+  else if (cls == "TonePalette")
+    static_cast<TonePalette*>(c)->setColor(asColor());
+  else if (cls == "colorButton")
+    static_cast<colorButton*>(c)->setColor(asColor());
+  else if (cls == "PowerParam")
+    static_cast<PowerParam*>(c)->setValue(value.toInt());
   c->blockSignals(false);
 }
 

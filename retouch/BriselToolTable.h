@@ -137,8 +137,7 @@ std::vector<ToolName> toolNames();
 // Builds the 14 entries with their actions (children of actionParent) and
 // option bindings into the form's controls, translates them and checks the
 // Preview Box action. The table is cleared first.
-void buildToolTable(ToolTable& table, const Ui::BriselUIClass& ui, const ToolTableTools& tools,
-                    QObject* actionParent);
+void buildToolTable(ToolTable& table, const Ui::BriselUIClass& ui, const ToolTableTools& tools, QObject* actionParent);
 
 // Sets the translated text and status tip of every entry that is not a separator.
 void retranslateToolTable(const ToolTable& table);

@@ -41,19 +41,22 @@ constexpr int kOptCloneFromOriginal = 22;
 // A clone tool id without a palette entry.
 constexpr int kToolVexlarAlt = 9;
 
-
 QString taskName(int task) {
   return task == 0 ? QStringLiteral("eTaskNone") : QStringLiteral("current tool");
 }
 }  // namespace
 
-bool Brisel::isMaskBrush(int tool) { return tool >= 2 && tool <= 4; }
+bool Brisel::isMaskBrush(int tool) {
+  return tool >= 2 && tool <= 4;
+}
 
 bool Brisel::isImageBrush(int tool) {
   return tool == 6 || tool == 9 || tool == 10 || tool == 11 || tool == 12 || (tool >= 14 && tool <= 16);
 }
 
-bool Brisel::isPointTool(int tool) { return tool == 7 || tool == 8; }
+bool Brisel::isPointTool(int tool) {
+  return tool == 7 || tool == 8;
+}
 
 void Brisel::showMessage(QWidget* parent, const QString& title, const QString& text) {
   if (m_messageHook) {
@@ -136,8 +139,8 @@ bool Brisel::TransactionBegin(const StrokeJob* job, int flags) {
       const QVariant v = options.value(kOptColour);
       const QColor colour = v.canConvert<QColor>() ? v.value<QColor>() : QColor();
       // A fresh plane: the fill must not reach the result the copy shares.
-      m_txSource = DataStorage::PixelPlane(m_resultPlane.channelMask(DataStorage::kIdBits), type, w, h,
-                                           m_resultPlane.profile());
+      m_txSource =
+          DataStorage::PixelPlane(m_resultPlane.channelMask(DataStorage::kIdBits), type, w, h, m_resultPlane.profile());
       fillPlaneColour(m_txSource, Rect(0, 0, w, h), DataStorage::ColorExchange(colour));
     }
     qWarning("TransactionBegin( eToolPen-after ).-\n");
@@ -326,37 +329,30 @@ void Brisel::penJobReport(int tag, const StrokeJob* job) {
   Tavro::DataView::ImageWindow* window = ImageWindow();
   WorkSpace* ws = GetWorkSpace();
   switch (tag) {
-    case kReportUpdate:
-      TransactionUpdate(job);
-      break;
-    case kReportRollback:
-      TransactionRollback(job);
-      break;
-    case kReportCommit:
-      TransactionCommit(job);
-      if (isMaskBrush(job->tool) && window && window->SplitMode() != 1)
-        QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
-      break;
-    case kReportBegin:
-      TransactionBegin(job, 6);
-      break;
-    case kReportBusy:
-      if (window) {
-        window->SetProgressWidget(ProgressBar(), 0);
-        if (ProgressBar()) ProgressBar()->SetMode(0);
-        if (window->Tool()) window->SetTool(nullptr);
-      }
-      if (ws) ws->SetBusy(true, kBusyLong);
-      break;
-    case kReportBusyEnd:
-      if (ws) ws->SetBusy(false, kBusyLong);
-      if (window) {
-        window->SetProgressWidget(nullptr, kProgressHideMs);
-        if (const ToolEntry* e = checkedTool()) window->SetTool(e->tool);
-      }
-      break;
-    default:
-      break;
+  case kReportUpdate: TransactionUpdate(job); break;
+  case kReportRollback: TransactionRollback(job); break;
+  case kReportCommit:
+    TransactionCommit(job);
+    if (isMaskBrush(job->tool) && window && window->SplitMode() != 1)
+      QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+    break;
+  case kReportBegin: TransactionBegin(job, 6); break;
+  case kReportBusy:
+    if (window) {
+      window->SetProgressWidget(ProgressBar(), 0);
+      if (ProgressBar()) ProgressBar()->SetMode(0);
+      if (window->Tool()) window->SetTool(nullptr);
+    }
+    if (ws) ws->SetBusy(true, kBusyLong);
+    break;
+  case kReportBusyEnd:
+    if (ws) ws->SetBusy(false, kBusyLong);
+    if (window) {
+      window->SetProgressWidget(nullptr, kProgressHideMs);
+      if (const ToolEntry* e = checkedTool()) window->SetTool(e->tool);
+    }
+    break;
+  default: break;
   }
 }
 
@@ -388,56 +384,55 @@ void Brisel::fullJobReport(int tag) {
   const bool commit = tag == kReportCommit;
   if (commit) {
     switch (task) {
-      case eTaskRunPreview:
-        m_previewTool.SetPreviewImage(m_previewPlane);
-        break;
-      case eTaskRunMask:
+    case eTaskRunPreview: m_previewTool.SetPreviewImage(m_previewPlane); break;
+    case eTaskRunMask:
+      writeMaskView();
+      m_maskViewReady = true;
+      if (window) {
+        if (window->SplitMode() != 1)
+          QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+        else
+          window->SetSplitTabbedIndex(1, true);
+      }
+      break;
+    case eTaskRun:
+    case eTaskRunAndRedo:
+    case eTaskRunVArea: {
+      writeResultView(task == eTaskRunVArea ? m_changedRect : imageRect());
+      bool ready = task != eTaskRunVArea;
+      if (!ready) {
+        const CellState now = cellStateOf(m_params, m_includeMaskStep);
+        ready = now == m_cache.coreState && m_params.glowIntensity == m_cache.glowState.kGOp &&
+                m_params.glowRadius == m_cache.glowState.size;
+      }
+      if (ready) {
+        m_resultParams = m_params;
+        m_resultReady = true;
+        m_resultStale = false;
+        if (window) window->SetClickSwitchesTab(true);
+      }
+      m_imageHistory.clear();
+      m_imageHistory.push(m_resultPlane);
+      if (m_strokeHistory.count() == 0) {
+        m_strokeHistory.push(StrokeRecord());
+      } else if (m_strokeHistory.count() >= 2) {
+        m_strokeHistory.index = 0;
+        m_strokesSetAside = true;
+      }
+      if (task != eTaskRunVArea && !m_maskViewReady) {
         writeMaskView();
         m_maskViewReady = true;
-        if (window) {
-          if (window->SplitMode() != 1) QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
-          else window->SetSplitTabbedIndex(1, true);
-        }
-        break;
-      case eTaskRun:
-      case eTaskRunAndRedo:
-      case eTaskRunVArea: {
-        writeResultView(task == eTaskRunVArea ? m_changedRect : imageRect());
-        bool ready = task != eTaskRunVArea;
-        if (!ready) {
-          const CellState now = cellStateOf(m_params, m_includeMaskStep);
-          ready = now == m_cache.coreState && m_params.glowIntensity == m_cache.glowState.kGOp &&
-                  m_params.glowRadius == m_cache.glowState.size;
-        }
-        if (ready) {
-          m_resultParams = m_params;
-          m_resultReady = true;
-          m_resultStale = false;
-          if (window) window->SetClickSwitchesTab(true);
-        }
-        m_imageHistory.clear();
-        m_imageHistory.push(m_resultPlane);
-        if (m_strokeHistory.count() == 0) {
-          m_strokeHistory.push(StrokeRecord());
-        } else if (m_strokeHistory.count() >= 2) {
-          m_strokeHistory.index = 0;
-          m_strokesSetAside = true;
-        }
-        if (task != eTaskRunVArea && !m_maskViewReady) {
-          writeMaskView();
-          m_maskViewReady = true;
-        }
-        if (task == eTaskRunAndRedo) replayStrokes();
-        if (m_strokeHistory.index >= m_strokeHistory.count() - 1) m_strokesSetAside = false;
-        if (task != eTaskRunVArea) {
-          const ToolEntry* e = checkedTool();
-          if (e && e->id == 1 && e->action) QTimer::singleShot(0, e->action, SLOT(trigger()));
-        }
-        if (m_strokeHistory.count() >= 2) emit stackStateChanged();
-        break;
       }
-      default:
-        break;
+      if (task == eTaskRunAndRedo) replayStrokes();
+      if (m_strokeHistory.index >= m_strokeHistory.count() - 1) m_strokesSetAside = false;
+      if (task != eTaskRunVArea) {
+        const ToolEntry* e = checkedTool();
+        if (e && e->id == 1 && e->action) QTimer::singleShot(0, e->action, SLOT(trigger()));
+      }
+      if (m_strokeHistory.count() >= 2) emit stackStateChanged();
+      break;
+    }
+    default: break;
     }
   }
 
@@ -451,18 +446,17 @@ void Brisel::fullJobReport(int tag) {
   m_inTransaction.store(false);
 
   if (!commit) {
-    if (!m_errMess.isEmpty())
-      postMessage(window, QCoreApplication::translate("PluginUIClass", "Warning"), m_errMess);
+    if (!m_errMess.isEmpty()) postMessage(window, QCoreApplication::translate("PluginUIClass", "Warning"), m_errMess);
     Tavro::GPGPU::OpenCLlayout* gpu = Tavro::GPGPU::OpenCLlayout::instance();
     if (gpu && gpu->takeErrorFlag()) {
       const char* slot = nullptr;
       switch (task) {
-        case eTaskRunPreview: slot = SLOT(OnCalcPreview()); break;
-        case eTaskRunMask: slot = SLOT(OnCalcMask()); break;
-        case eTaskRun: slot = SLOT(OnCalcResult()); break;
-        case eTaskRunAndRedo: slot = SLOT(OnCalcResultAndRedo()); break;
-        case eTaskRunVArea: slot = SLOT(OnViewAreaChanged()); break;
-        default: break;
+      case eTaskRunPreview: slot = SLOT(OnCalcPreview()); break;
+      case eTaskRunMask: slot = SLOT(OnCalcMask()); break;
+      case eTaskRun: slot = SLOT(OnCalcResult()); break;
+      case eTaskRunAndRedo: slot = SLOT(OnCalcResultAndRedo()); break;
+      case eTaskRunVArea: slot = SLOT(OnViewAreaChanged()); break;
+      default: break;
       }
       if (slot) QTimer::singleShot(0, this, slot);
     }

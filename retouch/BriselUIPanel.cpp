@@ -67,8 +67,10 @@ void setRanges(const Ui::BriselUIClass& ui) {
       {ui.effVintRndss, -100, 100, false, 0, 0},   {ui.effVintFeather, 0, 100, false, 0, 0},
   };
   for (const Row& r : rows) {
-    if (r.mapped) r.row->setRange(r.minimum, r.maximum, r.doubleMinimum, r.doubleMaximum);
-    else r.row->setRange(r.minimum, r.maximum);
+    if (r.mapped)
+      r.row->setRange(r.minimum, r.maximum, r.doubleMinimum, r.doubleMaximum);
+    else
+      r.row->setRange(r.minimum, r.maximum);
   }
   for (QDoubleSpinBox* s : {ui.vintageShift_X, ui.vintageShift_Y}) {
     s->setRange(-kShiftLimit, kShiftLimit);

@@ -24,7 +24,9 @@ float profile(float d, float core, float width) {
   return 2.0f * t * t * t - 3.0f * t * t + 1.0f;
 }
 
-int32_t roundAway(float v) { return int32_t(std::lround(v)); }
+int32_t roundAway(float v) {
+  return int32_t(std::lround(v));
+}
 }  // namespace
 
 void BrushDab::prepare(float inner, float outer) {

@@ -38,9 +38,7 @@ public:
   const int32_t* weights() const { return m_w; }
   // Row `by` of the dab with one zero cell on every side, so that cells
   // -1..side of rows -1..side read without tests (outside is zero).
-  const uint16_t* paddedRow(int by) const {
-    return m_padded.data() + size_t(by + 1) * size_t(m_side + 2) + 1;
-  }
+  const uint16_t* paddedRow(int by) const { return m_padded.data() + size_t(by + 1) * size_t(m_side + 2) + 1; }
 
 private:
   uint16_t cellOrZero(int bx, int by) const;

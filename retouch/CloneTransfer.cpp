@@ -17,7 +17,9 @@ using DataStorage::Detail::kTileSize;
 constexpr uint32_t kAllChannels = 0x7FFFFFFFu;
 constexpr double kHalf = 0.5;
 
-int floorTile(int v) { return v / kTileSize * kTileSize; }
+int floorTile(int v) {
+  return v / kTileSize * kTileSize;
+}
 
 // Position v reflected into 0..n-1 about the edge pixels (..., 2, 1, 0, 1,
 // 2, ...), as often as it takes.
@@ -69,12 +71,15 @@ void copyReflectedAtEdges(DataStorage::PixelPlane& effect, const DataStorage::Pi
     DataStorage::setData(*effect.writableChannel(id), rect, out.data(), int32_t(size_t(rect.width()) * es));
   }
 }
-int ceilTile(int v) { return (v + kTileSize - 1) / kTileSize * kTileSize; }
+int ceilTile(int v) {
+  return (v + kTileSize - 1) / kTileSize * kTileSize;
+}
 }  // namespace
 
 void beginCloneStroke(StrokeContext& ctx, int width, int height) {
   ctx.clonePrepared = false;
-  ctx.cloneDone.assign(size_t(DataStorage::TileGrid::tilesFor(width)) * size_t(DataStorage::TileGrid::tilesFor(height)), 0);
+  ctx.cloneDone.assign(size_t(DataStorage::TileGrid::tilesFor(width)) * size_t(DataStorage::TileGrid::tilesFor(height)),
+                       0);
 }
 
 void warpCloneSource(const Rect& rect, const CloneParams& p, const DataStorage::PixelPlane& base,
@@ -91,17 +96,12 @@ void warpCloneSource(const Rect& rect, const CloneParams& p, const DataStorage::
   m.m[6] = double(p.source.x()) + kHalf - fx / s * (double(p.anchor.x()) + kHalf);
   m.m[7] = double(p.source.y()) + kHalf - fy / s * (double(p.anchor.y()) + kHalf);
   switch (effect.colorChannelType()) {
-    case DataStorage::kTypeU8:
-      DataStorage::resamplePlane<unsigned char>(base, effect, rect, m, nullptr, nullptr);
-      break;
-    case DataStorage::kTypeU16:
-      DataStorage::resamplePlane<unsigned short>(base, effect, rect, m, nullptr, nullptr);
-      break;
-    case DataStorage::kTypeF32:
-      DataStorage::resamplePlane<float>(base, effect, rect, m, nullptr, nullptr);
-      break;
-    default:
-      break;
+  case DataStorage::kTypeU8: DataStorage::resamplePlane<unsigned char>(base, effect, rect, m, nullptr, nullptr); break;
+  case DataStorage::kTypeU16:
+    DataStorage::resamplePlane<unsigned short>(base, effect, rect, m, nullptr, nullptr);
+    break;
+  case DataStorage::kTypeF32: DataStorage::resamplePlane<float>(base, effect, rect, m, nullptr, nullptr); break;
+  default: break;
   }
 }
 
@@ -144,7 +144,8 @@ void CloneSourceTransfer(StrokeContext& ctx, int32_t strokeId, QPoint topLeft, Q
   if (!ctx.clonePrepared) {
     warpCloneSource(grown, p, base, effect);
     for (int ty = grown.top / kTileSize; ty * kTileSize < grown.bottom; ++ty)
-      for (int tx = grown.left / kTileSize; tx * kTileSize < grown.right; ++tx) ctx.cloneDone[size_t(ty * across + tx)] = 1;
+      for (int tx = grown.left / kTileSize; tx * kTileSize < grown.right; ++tx)
+        ctx.cloneDone[size_t(ty * across + tx)] = 1;
     ctx.clonePrepared = true;
     return;
   }

@@ -21,7 +21,9 @@
 
 // The working profiles are compiled into the colour engine's static library;
 // Q_INIT_RESOURCE must be called from outside any namespace.
-static void registerWorkingProfiles() { Q_INIT_RESOURCE(cmm_working_profiles); }
+static void registerWorkingProfiles() {
+  Q_INIT_RESOURCE(cmm_working_profiles);
+}
 
 namespace Tavro::Document::Filters {
 
@@ -166,10 +168,10 @@ bool yuvToRgbTiles(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, Pro
 // other than 8-bit, 16-bit and float count as opaque.
 bool alphaZero(const void* a, int type, int k) {
   switch (type) {
-    case -1: return static_cast<const uint8_t*>(a)[k] == 0;
-    case -2: return static_cast<const uint16_t*>(a)[k] == 0;
-    case -3: return static_cast<const float*>(a)[k] == 0.0f;
-    default: return false;
+  case -1: return static_cast<const uint8_t*>(a)[k] == 0;
+  case -2: return static_cast<const uint16_t*>(a)[k] == 0;
+  case -3: return static_cast<const float*>(a)[k] == 0.0f;
+  default: return false;
   }
 }
 
@@ -259,8 +261,8 @@ bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, Pro
       cr.switchTo(t), cg.switchTo(t), cb.switchTo(t);
       if (alpha) ca.switchTo(t);
       enterToWrite(wh, t, part), enterToWrite(ws, t, part), enterToWrite(wi, t, part);
-      hsiOfTilePart<T>(cr, cg, cb, alpha ? &ca : nullptr, alphaType, alphaSize, part, wh.as<float>(),
-                       ws.as<float>(), wi.as<float>(), nullptr);
+      hsiOfTilePart<T>(cr, cg, cb, alpha ? &ca : nullptr, alphaType, alphaSize, part, wh.as<float>(), ws.as<float>(),
+                       wi.as<float>(), nullptr);
     };
   });
 }
@@ -445,7 +447,9 @@ bool acosLanesUsable() {
 
 }  // namespace
 
-bool acosLanesExact() { return acosLanesUsable(); }
+bool acosLanesExact() {
+  return acosLanesUsable();
+}
 
 void acosRow(const float* x, int n, float* out) {
   const bool formed = acosLanesUsable();
@@ -517,8 +521,8 @@ void rgbToHsiRow(const float* r, const float* g, const float* b, float* h, float
   for (; k < n; ++k) rgbToHsi(h + k, s + k, i + k, r[k], g[k], b[k]);
 }
 
-void rgbToHsiRowDeferred(const float* r, const float* g, const float* b, float* cosine, float* side, float* s,
-                         float* i, int n) {
+void rgbToHsiRowDeferred(const float* r, const float* g, const float* b, float* cosine, float* side, float* s, float* i,
+                         int n) {
   int k = Simd::runLanes(
       kHsiRows,
       [=](auto w) TAVRO_LANES {
@@ -599,8 +603,7 @@ void hsiToRgb(float* r, float* g, float* b, float h, float s, float i) {
 }
 
 bool HsiTiles::isHsiPlane(const PixelPlane& plane) {
-  return plane.hasChannel(kChannelHue) && plane.hasChannel(kChannelSaturation) &&
-         plane.hasChannel(kChannelIntensity);
+  return plane.hasChannel(kChannelHue) && plane.hasChannel(kChannelSaturation) && plane.hasChannel(kChannelIntensity);
 }
 
 HsiTiles::HsiTiles(const PixelPlane& plane) : m_plane(plane), m_held(isHsiPlane(plane)) {
@@ -630,9 +633,13 @@ HsiTiles::~HsiTiles() {
   if (g_formedBuffers.size() < kKeptFormedBuffers) g_formedBuffers.push_back(std::move(m_formed));
 }
 
-void HsiTiles::load(int tx, int ty, const Rect& part) { form(tx, ty, part, false); }
+void HsiTiles::load(int tx, int ty, const Rect& part) {
+  form(tx, ty, part, false);
+}
 
-void HsiTiles::loadDeferred(int tx, int ty, const Rect& part) { form(tx, ty, part, true); }
+void HsiTiles::loadDeferred(int tx, int ty, const Rect& part) {
+  form(tx, ty, part, true);
+}
 
 void HsiTiles::form(int tx, int ty, const Rect& part, bool deferred) {
   const uint32_t t = tileNumber(*m_c[0].channel(), tx, ty);
@@ -652,20 +659,20 @@ void HsiTiles::form(int tx, int ty, const Rect& part, bool deferred) {
   float* in = s + kTileElements;
   float* side = deferred ? m_side : nullptr;
   switch (m_c[0].channel()->type()) {
-    case -1: hsiOfTilePart<uint8_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
-    case -2: hsiOfTilePart<uint16_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
-    case -3: hsiOfTilePart<float>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
-    default: break;
+  case -1: hsiOfTilePart<uint8_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
+  case -2: hsiOfTilePart<uint16_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
+  case -3: hsiOfTilePart<float>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
+  default: break;
   }
 }
 
 bool convertRGBtoYUV(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, ProgressData* progress) {
   bool done = false;
   switch (rgb.channelType(kChannelRed)) {
-    case -1: done = rgbToYuvTiles<uint8_t>(rgb, yuv, rect, progress); break;
-    case -2: done = rgbToYuvTiles<uint16_t>(rgb, yuv, rect, progress); break;
-    case -3: done = rgbToYuvTiles<float>(rgb, yuv, rect, progress); break;
-    default: return false;
+  case -1: done = rgbToYuvTiles<uint8_t>(rgb, yuv, rect, progress); break;
+  case -2: done = rgbToYuvTiles<uint16_t>(rgb, yuv, rect, progress); break;
+  case -3: done = rgbToYuvTiles<float>(rgb, yuv, rect, progress); break;
+  default: return false;
   }
   if (!done) return false;
   alphaStep(rgb, yuv, rect);
@@ -674,20 +681,20 @@ bool convertRGBtoYUV(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, P
 
 bool convertYUVtoRGB(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, ProgressData* progress) {
   switch (rgb.channelType(kChannelRed)) {
-    case -1: return yuvToRgbTiles<uint8_t>(yuv, rgb, rect, progress);
-    case -2: return yuvToRgbTiles<uint16_t>(yuv, rgb, rect, progress);
-    case -3: return yuvToRgbTiles<float>(yuv, rgb, rect, progress);
-    default: return false;
+  case -1: return yuvToRgbTiles<uint8_t>(yuv, rgb, rect, progress);
+  case -2: return yuvToRgbTiles<uint16_t>(yuv, rgb, rect, progress);
+  case -3: return yuvToRgbTiles<float>(yuv, rgb, rect, progress);
+  default: return false;
   }
 }
 
 bool convertRGBtoHSI(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, ProgressData* progress) {
   bool done = false;
   switch (rgb.channelType(kChannelRed)) {
-    case -1: done = rgbToHsiTiles<uint8_t>(rgb, hsi, rect, progress); break;
-    case -2: done = rgbToHsiTiles<uint16_t>(rgb, hsi, rect, progress); break;
-    case -3: done = rgbToHsiTiles<float>(rgb, hsi, rect, progress); break;
-    default: return false;
+  case -1: done = rgbToHsiTiles<uint8_t>(rgb, hsi, rect, progress); break;
+  case -2: done = rgbToHsiTiles<uint16_t>(rgb, hsi, rect, progress); break;
+  case -3: done = rgbToHsiTiles<float>(rgb, hsi, rect, progress); break;
+  default: return false;
   }
   if (!done) return false;
   alphaStep(rgb, hsi, rect);
@@ -704,7 +711,8 @@ void makeInnerRgb(const PixelPlane& source, PixelPlane& working, CMM::ProfilePtr
   format.append(kChannelRed, -3);
   format.append(kChannelGreen, -3);
   format.append(kChannelBlue, -3);
-  if (const DataChannel* a = source.channel(kChannelAlpha); a && !a->isUniform(nullptr)) format.append(kChannelAlpha, -3);
+  if (const DataChannel* a = source.channel(kChannelAlpha); a && !a->isUniform(nullptr))
+    format.append(kChannelAlpha, -3);
   if (colours == kCmykOnly || colours == kLabOnly) {
     const char* path = colours == kCmykOnly ? g_profileCmyk.load() : g_profileLab.load();
     if (!profile) {

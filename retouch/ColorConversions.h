@@ -89,8 +89,8 @@ void rgbToHsiRow(const float* r, const float* g, const float* b, float* h, float
 // The same without the arc cosine: the hue is left as the clamped cosine of
 // its angle and its side of the colour circle, 1 where b <= g, -1 where b > g
 // and 0 for a grey pixel (whose cosine is left undefined).
-void rgbToHsiRowDeferred(const float* r, const float* g, const float* b, float* cosine, float* side, float* s,
-                         float* i, int n);
+void rgbToHsiRowDeferred(const float* r, const float* g, const float* b, float* cosine, float* side, float* s, float* i,
+                         int n);
 // The hue rgbToHsi gives, bit for bit, from its two parts.
 inline float hueOf(float cosine, float side) {
   if (side == 0.0f) return -2.0f;

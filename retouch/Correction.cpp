@@ -190,10 +190,10 @@ bool Sharpen_PP(int type, const Rect& area, ProgressData* progress, DataChannel&
                 const CorrectionFactors& f) {
   bool finished = false;
   switch (type) {
-    case -1: sharpenTiles<uint8_t>(area, progress, target, blurred, f, finished); break;
-    case -2: sharpenTiles<uint16_t>(area, progress, target, blurred, f, finished); break;
-    case -3: sharpenTiles<float>(area, progress, target, blurred, f, finished); break;
-    default: return false;
+  case -1: sharpenTiles<uint8_t>(area, progress, target, blurred, f, finished); break;
+  case -2: sharpenTiles<uint16_t>(area, progress, target, blurred, f, finished); break;
+  case -3: sharpenTiles<float>(area, progress, target, blurred, f, finished); break;
+  default: return false;
   }
   return finished;
 }
@@ -202,10 +202,10 @@ bool Correct_PP(int type, const Rect& area, ProgressData* progress, PixelPlane& 
   if (plane.hasChannel(kChannelGrey)) {
     DataChannel* grey = plane.writableChannel(kChannelGrey);
     switch (type) {
-      case -1: return correctGrey<uint8_t>(area, progress, *grey, f);
-      case -2: return correctGrey<uint16_t>(area, progress, *grey, f);
-      case -3: return correctGrey<float>(area, progress, *grey, f);
-      default: return false;
+    case -1: return correctGrey<uint8_t>(area, progress, *grey, f);
+    case -2: return correctGrey<uint16_t>(area, progress, *grey, f);
+    case -3: return correctGrey<float>(area, progress, *grey, f);
+    default: return false;
     }
   }
   // The pipeline hands the colour step float YUV planes only.

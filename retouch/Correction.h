@@ -20,7 +20,7 @@ struct CorrectionFactors {
   float hue;           // H
   float saturation;    // Sa
   float conCoeff;
-  float hueCoeff;      // radians
+  float hueCoeff;  // radians
   float satCoeff;
 };
 CorrectionFactors correctionFactorsOf(const BriselParams& p);

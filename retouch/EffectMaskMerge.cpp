@@ -13,10 +13,14 @@ namespace Tavro::Document::Filters {
 namespace {
 using Tavro::DataStorage::DataChannel;
 
-uint8_t merged(int tone, int include) { return uint8_t(std::clamp(tone + includeOffset(include), 0, 255)); }
+uint8_t merged(int tone, int include) {
+  return uint8_t(std::clamp(tone + includeOffset(include), 0, 255));
+}
 }  // namespace
 
-int includeOffset(int include) { return (include - int(kIncludeNeutral)) * 255 / int(kIncludeNeutral); }
+int includeOffset(int include) {
+  return (include - int(kIncludeNeutral)) * 255 / int(kIncludeNeutral);
+}
 
 void mergeIncludeMask(const Tavro::Detail::RectT<int>& rectIn, DataChannel& effect, const DataChannel& include,
                       const DataChannel& tone) {

@@ -56,9 +56,15 @@ constexpr MenuEntry kMenu[] = {
     {"sRi", QT_TRANSLATE_NOOP("Brushes", "Show Sampling Ring"), 0},
 };
 
-int ColourCount(const ColorExchange& c) { return c.model == 0 ? 1 : c.pixelFormat().count - 1; }
-float& AlphaOf(ColorExchange& c) { return c.components[ColourCount(c)]; }
-float AlphaOf(const ColorExchange& c) { return c.components[ColourCount(c)]; }
+int ColourCount(const ColorExchange& c) {
+  return c.model == 0 ? 1 : c.pixelFormat().count - 1;
+}
+float& AlphaOf(ColorExchange& c) {
+  return c.components[ColourCount(c)];
+}
+float AlphaOf(const ColorExchange& c) {
+  return c.components[ColourCount(c)];
+}
 
 DAffineTransform Translation(double x, double y) {
   DAffineTransform t;
@@ -78,7 +84,8 @@ struct FloatPixels {
 
 bool ReadFloats(DataPyramid* source, const DataPyramid::Rect& r, FloatPixels& out) {
   if (!source || r.isEmpty()) return false;
-  out.format = PixelFormat(source->channelMask() & (Tavro::DataStorage::kColourBits | Tavro::DataStorage::kAlphaBit), -3);
+  out.format =
+      PixelFormat(source->channelMask() & (Tavro::DataStorage::kColourBits | Tavro::DataStorage::kAlphaBit), -3);
   out.width = r.width();
   out.height = r.height();
   out.data.assign(std::size_t(out.width) * out.height * out.format.count, 0.0f);
@@ -94,12 +101,18 @@ DataPyramid::Rect ImageBounds(DataPyramid* source) {
   return source && source->levelCount() > 0 ? source->level(0).bounds() : DataPyramid::Rect();
 }
 
-bool Holds(const DataPyramid::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool Holds(const DataPyramid::Rect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
-DataPyramid::Rect Square(int x0, int y0, int side) { return DataPyramid::Rect(x0, y0, x0 + side, y0 + side); }
+DataPyramid::Rect Square(int x0, int y0, int side) {
+  return DataPyramid::Rect(x0, y0, x0 + side, y0 + side);
+}
 
 // Transparent: the ring draws it grey.
-void MakeTransparent(ColorExchange& c) { AlphaOf(c) = 0.0f; }
+void MakeTransparent(ColorExchange& c) {
+  AlphaOf(c) = 0.0f;
+}
 
 QColor Shown(const ColorExchange& c) {
   if (AlphaOf(c) == 0.0f) return QColor(kGrey, kGrey, kGrey);
@@ -270,8 +283,9 @@ ColorExchange EyeDropTool::areaSample(DataPyramid* source, int x, int y) const {
   const DataPyramid::Rect r = Square(x - s / 2, y - s / 2, s).intersected(bounds);
   FloatPixels px;
   if (!ReadFloats(source, r, px)) {
-    ColorExchange none = ColorExchange::fromPixel(PixelFormat(source->channelMask() & (Tavro::DataStorage::kColourBits | Tavro::DataStorage::kAlphaBit), -3),
-                                                  source->profile(), nullptr);
+    ColorExchange none = ColorExchange::fromPixel(
+        PixelFormat(source->channelMask() & (Tavro::DataStorage::kColourBits | Tavro::DataStorage::kAlphaBit), -3),
+        source->profile(), nullptr);
     AlphaOf(none) = 0.0f;
     return none;
   }
@@ -399,7 +413,9 @@ void EyeDropTool::ConnectOverlay(Tavro::DataView::FastViewport* vp) {
   if (vp) vp->ConnectDecoration(&m_overlay);
 }
 
-void EyeDropTool::MoveOverlay(const QPoint& pos) { m_overlay.SetTransform(Translation(pos.x(), pos.y())); }
+void EyeDropTool::MoveOverlay(const QPoint& pos) {
+  m_overlay.SetTransform(Translation(pos.x(), pos.y()));
+}
 
 void EyeDropTool::RedrawRing() {
   DataStorage::PixelPlane plane;

@@ -26,28 +26,27 @@ using DataStorage::ProgressData;
 
 namespace {
 
-
 bool cancelled(const ProgressData* p) {
   return Detail::isCancelled(p);
 }
 
 void fillFull(DataChannel& c) {
   switch (c.type()) {
-    case -1: {
-      const uint8_t v = 255;
-      c.fill(c.bounds(), &v);
-      break;
-    }
-    case -2: {
-      const uint16_t v = 65535;
-      c.fill(c.bounds(), &v);
-      break;
-    }
-    default: {
-      const float v = 1.0f;
-      c.fill(c.bounds(), &v);
-      break;
-    }
+  case -1: {
+    const uint8_t v = 255;
+    c.fill(c.bounds(), &v);
+    break;
+  }
+  case -2: {
+    const uint16_t v = 65535;
+    c.fill(c.bounds(), &v);
+    break;
+  }
+  default: {
+    const float v = 1.0f;
+    c.fill(c.bounds(), &v);
+    break;
+  }
   }
 }
 
@@ -144,8 +143,8 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
 
   // The blurred copy, always float and always with an alpha of its own.
   PixelPlane G;
-  if (keep && keep->valid && keep->area == area && keep->size == params.glowRadius &&
-      keep->blurred.width() == W && keep->blurred.height() == H) {
+  if (keep && keep->valid && keep->area == area && keep->size == params.glowRadius && keep->blurred.width() == W &&
+      keep->blurred.height() == H) {
     G = keep->blurred;
     if (progress) progress->setProgress(0.8);
   } else {
@@ -210,8 +209,8 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
   std::atomic<bool> stop{false};
   Detail::runTileRows(span.row0, span.row1, [&](uint32_t first, uint32_t last) {
     if (stop.load(std::memory_order_relaxed)) return;
-    const Rect band = mixed.intersected(
-        Rect(mixed.left, DataStorage::TileGrid::tileStart(int(first)), mixed.right, DataStorage::TileGrid::tileStart(int(last))));
+    const Rect band = mixed.intersected(Rect(mixed.left, DataStorage::TileGrid::tileStart(int(first)), mixed.right,
+                                             DataStorage::TileGrid::tileStart(int(last))));
     if (band.isEmpty()) return;
     const DataStorage::BaseDataProcessing::ptr_t hardLight = makeHardLight();
     for (const auto& [channel, blurred] : layers) {

@@ -36,8 +36,8 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, DataStorage::
 // varying source alpha the colours are blurred weighted by alpha, so
 // transparent pixels do not darken them, and the destination alpha becomes
 // the plain blurred alpha. False when cancelled.
-bool blurPlane(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& destination, float sigmaX,
-               float sigmaY, const Rect& area, DataStorage::ChannelSet mask, const Rect& bounds,
-               DataStorage::ProgressData* progress, bool clamp, bool weighted);
+bool blurPlane(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& destination, float sigmaX, float sigmaY,
+               const Rect& area, DataStorage::ChannelSet mask, const Rect& bounds, DataStorage::ProgressData* progress,
+               bool clamp, bool weighted);
 
 }  // namespace Tavro::Document::Filters

@@ -59,7 +59,9 @@ GuidedBandPlan::GuidedBandPlan(int width, int height, int r, const Rect& out, in
   layOut();
 }
 
-int GuidedBandPlan::needed(int y1) const { return std::min(R1.bottom, y1 + ry); }
+int GuidedBandPlan::needed(int y1) const {
+  return std::min(R1.bottom, y1 + ry);
+}
 
 // Output columns cut into strips at tile borders, each wide enough that
 // only its neighbours' columns fall inside its reach. The strips change no
@@ -83,10 +85,10 @@ void GuidedBandPlan::cutStrips() {
     const bool first = s == 0, last = s + 1 == n;
     st.own = ColumnSpan{first ? R1.left : st.out.left, last ? R1.right : st.out.right};
     st.remade = ColumnSpan{st.own.right, last ? R1.right : std::min(st.own.right + rx, R1.right)};
-    st.sums1 = ColumnSpan{std::max(mean1.sums.left, st.own.left - rx - 1),
-                          std::min(mean1.sums.right, st.remade.right + rx)};
-    st.sums2 = ColumnSpan{std::max(mean2.sums.left, st.out.left - rx - 1),
-                          std::min(mean2.sums.right, st.out.right + rx)};
+    st.sums1 =
+        ColumnSpan{std::max(mean1.sums.left, st.own.left - rx - 1), std::min(mean1.sums.right, st.remade.right + rx)};
+    st.sums2 =
+        ColumnSpan{std::max(mean2.sums.left, st.out.left - rx - 1), std::min(mean2.sums.right, st.out.right + rx)};
     st.ring = ColumnSpan{std::min(st.sums2.left, st.own.left), std::max(st.sums2.right, st.remade.right)};
     st.same = ColumnSpan{std::max(reach2.left, st.own.left), std::min(reach2.right, st.own.right)};
   }
@@ -147,8 +149,7 @@ std::ptrdiff_t GuidedBandPlan::ringRow(const Strip& s, int q, int y) const {
 
 std::ptrdiff_t GuidedBandPlan::edgeRow(const Strip& s, int p, int q, int j) const {
   const std::size_t edge = std::size_t(s.handed.width());
-  return std::ptrdiff_t(s.edgeAt[p] + (std::size_t(q) * std::size_t(maxRows1) + std::size_t(j)) * edge) -
-         s.handed.left;
+  return std::ptrdiff_t(s.edgeAt[p] + (std::size_t(q) * std::size_t(maxRows1) + std::size_t(j)) * edge) - s.handed.left;
 }
 
 std::ptrdiff_t GuidedBandPlan::sums1Handed(const Strip& s, int p, int q, int j) const {

@@ -88,8 +88,12 @@ void samplesToFloats(float* d, const T* s, int n, float scale) {
       [] { return 0; });
   for (int i = done; i < n; ++i) d[i] = float(s[i]) * scale;
 }
-void u8ToFloats(float* d, const uint8_t* s, int n) { samplesToFloats(d, s, n, DataStorage::kScaleU8ToF32); }
-void u16ToFloats(float* d, const uint16_t* s, int n) { samplesToFloats(d, s, n, DataStorage::kScaleU16ToF32); }
+void u8ToFloats(float* d, const uint8_t* s, int n) {
+  samplesToFloats(d, s, n, DataStorage::kScaleU8ToF32);
+}
+void u16ToFloats(float* d, const uint16_t* s, int n) {
+  samplesToFloats(d, s, n, DataStorage::kScaleU16ToF32);
+}
 
 // The tiles of a few tile rows of a channel, entered once by a job for all
 // the rows it reads: it then reads them without taking the channel's lock
@@ -141,19 +145,16 @@ public:
     const std::size_t offset = std::size_t(y % kTileSize) * kTileSize;
     const int from = x0 - tc * kTileSize;
     switch (m_channel->type()) {
-      case DataStorage::kTypeF32:
-        return reinterpret_cast<const float*>(row) + offset - std::size_t(tc) * kTileSize;
-      case DataStorage::kTypeU8:
-        u8ToFloats(scratch + from, row + offset + std::size_t(from), x1 - x0);
-        break;
-      case DataStorage::kTypeU16:
-        u16ToFloats(scratch + from, reinterpret_cast<const uint16_t*>(row) + offset + std::size_t(from), x1 - x0);
-        break;
-      default: {
-        const std::size_t es = m_channel->elementSize();
-        DataStorage::convertMemoryStrided(scratch + from, row + (offset + std::size_t(from)) * es,
-                                          DataStorage::kTypeF32, m_channel->type(), x1 - x0, 1, 4, int32_t(es), 0, 0);
-      }
+    case DataStorage::kTypeF32: return reinterpret_cast<const float*>(row) + offset - std::size_t(tc) * kTileSize;
+    case DataStorage::kTypeU8: u8ToFloats(scratch + from, row + offset + std::size_t(from), x1 - x0); break;
+    case DataStorage::kTypeU16:
+      u16ToFloats(scratch + from, reinterpret_cast<const uint16_t*>(row) + offset + std::size_t(from), x1 - x0);
+      break;
+    default: {
+      const std::size_t es = m_channel->elementSize();
+      DataStorage::convertMemoryStrided(scratch + from, row + (offset + std::size_t(from)) * es, DataStorage::kTypeF32,
+                                        m_channel->type(), x1 - x0, 1, 4, int32_t(es), 0, 0);
+    }
     }
     return scratch - std::size_t(tc) * kTileSize;
   }
@@ -165,7 +166,9 @@ private:
   std::vector<const uint8_t*> m_data;
 };
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Whether the product of two channels (or one channel, when b is null) is
 // one value over rect, bit for bit; stops at the first pixel that differs.
@@ -216,20 +219,11 @@ void resultRow(const float* meanA, const float* meanB, const float* g, int x0, i
 
 void resultRowOf(int type, const float* meanA, const float* meanB, const float* g, int x0, int x1, uint8_t* out) {
   switch (type) {
-    case -1:
-      resultRow<uint8_t>(meanA, meanB, g, x0, x1, out);
-      break;
-    case -2:
-      resultRow<uint16_t>(meanA, meanB, g, x0, x1, out);
-      break;
-    case -3:
-      resultRow<float>(meanA, meanB, g, x0, x1, out);
-      break;
-    case -4:
-      resultRow<double>(meanA, meanB, g, x0, x1, out);
-      break;
-    default:
-      break;
+  case -1: resultRow<uint8_t>(meanA, meanB, g, x0, x1, out); break;
+  case -2: resultRow<uint16_t>(meanA, meanB, g, x0, x1, out); break;
+  case -3: resultRow<float>(meanA, meanB, g, x0, x1, out); break;
+  case -4: resultRow<double>(meanA, meanB, g, x0, x1, out); break;
+  default: break;
   }
 }
 
@@ -349,11 +343,20 @@ struct GuidedBands::Run {
   // Rows of each tile column of the inputs let go.
   std::vector<int> inputsDropped;
 
-  Run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
-      const Rect& R, ProgressData* cancel, ProgressData* steps, std::function<bool(int, int, int)> inputTo,
-      std::function<bool(const Rect&)> bandDone, bool lazy)
-      : P(P), O(O), guide(guide), r(r), R(R), cancel(cancel), steps(steps), inputTo(std::move(inputTo)),
-        bandDone(std::move(bandDone)), lazy(lazy), plan(P.width(), P.height(), r, R, 0) {
+  Run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R, ProgressData* cancel,
+      ProgressData* steps, std::function<bool(int, int, int)> inputTo, std::function<bool(const Rect&)> bandDone,
+      bool lazy)
+      : P(P),
+        O(O),
+        guide(guide),
+        r(r),
+        R(R),
+        cancel(cancel),
+        steps(steps),
+        inputTo(std::move(inputTo)),
+        bandDone(std::move(bandDone)),
+        lazy(lazy),
+        plan(P.width(), P.height(), r, R, 0) {
     readyTo = this->inputTo ? 0 : plan.h;
     readyCol.assign(std::size_t((plan.w + kTileSize - 1) / kTileSize), readyTo);
     finalTo = R.top;
@@ -443,9 +446,7 @@ struct GuidedBands::Run {
   float* col2(const Strip& st, int q, int j) const { return block + plan.col2(*st.at, q, j); }
   float* sums2Row(const Strip& st, int q) const { return block + plan.sums2Row(*st.at, q); }
   float* ringRow(const Strip& st, int q, int y) const { return block + plan.ringRow(*st.at, q, y); }
-  float* edgeRow(const Strip& st, int parity, int q, int j) const {
-    return block + plan.edgeRow(*st.at, parity, q, j);
-  }
+  float* edgeRow(const Strip& st, int parity, int q, int j) const { return block + plan.edgeRow(*st.at, parity, q, j); }
 
   // The rows of the first reach read so far, for the one-valued inputs.
   void scan() {
@@ -520,8 +521,10 @@ struct GuidedBands::Run {
     for (int i = 0; i < q; ++i)
       for (int j = 0; j < k; ++j) {
         float& there = at[std::size_t(i) * stride + std::size_t(j)];
-        if (in) sums[i][j] = there;
-        else there = sums[i][j];
+        if (in)
+          sums[i][j] = there;
+        else
+          there = sums[i][j];
       }
   }
   // Stage 1's column sums of a strip for rows ya..yb, into its chunk.
@@ -543,8 +546,9 @@ struct GuidedBands::Run {
       // Each row of sums is written from the one above it, straight into
       // the chunk.
       for (int y = ya; y < yb; ++y)
-        step1(in, y, x0, x1, [&](int q) -> const float* { return y == ya ? sums1Row(st, q) : col1(st, q, y - ya - 1); },
-              [&](int q) { return col1(st, q, y - ya); });
+        step1(
+            in, y, x0, x1, [&](int q) -> const float* { return y == ya ? sums1Row(st, q) : col1(st, q, y - ya - 1); },
+            [&](int q) { return col1(st, q, y - ya); });
       if (yb > ya)
         for (int q = 0; q < q1; ++q)
           std::copy(col1(st, q, yb - ya - 1) + x0, col1(st, q, yb - ya - 1) + x1, sums1Row(st, q) + x0);
@@ -594,8 +598,8 @@ struct GuidedBands::Run {
           if (handOn)
             std::copy(v + at.handed.left, v + at.handed.right, edgeRow(st, parity, q, y - y1) + at.handed.left);
           if (left)
-            std::copy(edgeRow(*left, parity, q, y - y1) + at.sums2.left, edgeRow(*left, parity, q, y - y1) + at.own.left,
-                      ringRow(st, q, y) + at.sums2.left);
+            std::copy(edgeRow(*left, parity, q, y - y1) + at.sums2.left,
+                      edgeRow(*left, parity, q, y - y1) + at.own.left, ringRow(st, q, y) + at.sums2.left);
           if (y < plan.reach2.top || y >= plan.reach2.bottom || at.same.empty()) continue;
           const std::size_t i = std::size_t(q) * std::size_t(plan.h) + std::size_t(y);
           st.rowValue[i] = v[at.same.left];
@@ -783,8 +787,7 @@ struct GuidedBands::Run {
     // Each strip's stage 1 reads its own columns of the inputs.
     for (const auto& [s, b] : jobs) {
       const Strip& st = strips[std::size_t(s)];
-      if (!ensure(std::min(plan.h, plan.bands[std::size_t(b)].madeTo + plan.ry), st.at->sums1.left,
-                  st.at->sums1.right))
+      if (!ensure(std::min(plan.h, plan.bands[std::size_t(b)].madeTo + plan.ry), st.at->sums1.left, st.at->sums1.right))
         return false;
     }
     runTileRows(0, int(jobs.size()), [&](uint32_t a, uint32_t e) {
@@ -931,8 +934,7 @@ GuidedBands::Pass::Pass(GuidedBands& buffers, const PixelPlane& P, PixelPlane& O
                         const Rect& R, uint32_t ids, ProgressData* cancel, ProgressData* steps,
                         std::function<bool(int y, int x0, int x1)> inputTo,
                         std::function<bool(const Rect& rows)> bandDone)
-    : m_run(std::make_unique<Run>(P, O, guide, r, R, cancel, steps, std::move(inputTo),
-                                  std::move(bandDone), true)) {
+    : m_run(std::make_unique<Run>(P, O, guide, r, R, cancel, steps, std::move(inputTo), std::move(bandDone), true)) {
   // Nothing to filter: nothing is handed on either.
   if (!m_run->setUp(*buffers.m_buffers, ids)) {
     m_run->ended = true;
@@ -959,17 +961,31 @@ void GuidedBands::Pass::handParts(std::function<bool(const Rect& part)> partDone
   m_run->partDone = std::move(partDone);
 }
 
-int GuidedBands::Pass::inputReadFrom(int x0, int x1) const { return m_run->inputReadFromIn(x0, x1); }
-int GuidedBands::Pass::guideReadFrom(int x0, int x1) const { return m_run->guideReadFromIn(x0, x1); }
+int GuidedBands::Pass::inputReadFrom(int x0, int x1) const {
+  return m_run->inputReadFromIn(x0, x1);
+}
+int GuidedBands::Pass::guideReadFrom(int x0, int x1) const {
+  return m_run->guideReadFromIn(x0, x1);
+}
 
-int GuidedBands::Pass::finalTo() const { return m_run->finalTo; }
+int GuidedBands::Pass::finalTo() const {
+  return m_run->finalTo;
+}
 int GuidedBands::Pass::finalTo(int x0, int x1) const {
   const int a = std::max(x0, m_run->R.left), b = std::min(x1, m_run->R.right);
   return a < b ? m_run->finalToIn(a, b) : m_run->R.bottom;
 }
-bool GuidedBands::Pass::ended() const { return m_run->ended; }
-bool GuidedBands::Pass::fellToPlanes() const { return m_run->fell; }
-int GuidedBands::Pass::inputReadFrom() const { return m_run->inputReadFrom(); }
-int GuidedBands::Pass::guideReadFrom() const { return m_run->guideReadFrom(); }
+bool GuidedBands::Pass::ended() const {
+  return m_run->ended;
+}
+bool GuidedBands::Pass::fellToPlanes() const {
+  return m_run->fell;
+}
+int GuidedBands::Pass::inputReadFrom() const {
+  return m_run->inputReadFrom();
+}
+int GuidedBands::Pass::guideReadFrom() const {
+  return m_run->guideReadFrom();
+}
 
 }  // namespace Tavro::Document::Filters

@@ -63,9 +63,9 @@ public:
     // stops). Cancellation is read from cancel; steps, when given, hears of
     // each band.
     Pass(GuidedBands& buffers, const DataStorage::PixelPlane& P, DataStorage::PixelPlane& O,
-         const DataStorage::DataChannel& guide, int r, const Rect& R, uint32_t ids,
-         DataStorage::ProgressData* cancel, DataStorage::ProgressData* steps,
-         std::function<bool(int y, int x0, int x1)> inputTo, std::function<bool(const Rect& rows)> bandDone = {});
+         const DataStorage::DataChannel& guide, int r, const Rect& R, uint32_t ids, DataStorage::ProgressData* cancel,
+         DataStorage::ProgressData* steps, std::function<bool(int y, int x0, int x1)> inputTo,
+         std::function<bool(const Rect& rows)> bandDone = {});
     ~Pass();
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;

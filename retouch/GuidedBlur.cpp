@@ -146,7 +146,9 @@ bool lumJob(const Rect& rect, ProgressData* progress, const PixelPlane& src, Dat
 }  // namespace
 
 namespace Detail {
-void setBlurChain(bool on) { g_blurChain.store(on); }
+void setBlurChain(bool on) {
+  g_blurChain.store(on);
+}
 }  // namespace Detail
 
 GuidedRadii guidedRadii(int width, int height) {
@@ -363,11 +365,11 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
 
 bool MakeLum_PP(int type, const Rect& rect, ProgressData* progress, const PixelPlane& src, DataChannel& dst) {
   switch (type) {
-    case -1: return lumJob<uint8_t>(rect, progress, src, dst);
-    case -2: return lumJob<uint16_t>(rect, progress, src, dst);
-    case -3: return lumJob<float>(rect, progress, src, dst);
-    case -4: return lumJob<double>(rect, progress, src, dst);
-    default: return true;
+  case -1: return lumJob<uint8_t>(rect, progress, src, dst);
+  case -2: return lumJob<uint16_t>(rect, progress, src, dst);
+  case -3: return lumJob<float>(rect, progress, src, dst);
+  case -4: return lumJob<double>(rect, progress, src, dst);
+  default: return true;
   }
 }
 
@@ -380,7 +382,8 @@ namespace {
 // inside their box means, and a, b and the variance are written over the
 // box means they come from, so five planes serve where eight were.
 struct GuidedChannels {
-  GuidedChannels(int w, int h) : G(w, h, -3), meanI(w, h, -3), V(w, h, -3), meanP(w, h, -3), corrIp(w, h, -3), meanA(w, h, -3) {}
+  GuidedChannels(int w, int h)
+      : G(w, h, -3), meanI(w, h, -3), V(w, h, -3), meanP(w, h, -3), corrIp(w, h, -3), meanA(w, h, -3) {}
   // G shares the guide's tiles.
   DataChannel G, meanI, V, meanP, corrIp, meanA;
   // The float copy of an integer input channel, only while a call needs it.
@@ -566,11 +569,11 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
     DataChannel* out = O.detachChannel(0, id);
     bool ok = true;
     switch (out->type()) {
-      case -1: ok = resultJob<uint8_t>(R, progress, meanA, corrIp, G, *out); break;
-      case -2: ok = resultJob<uint16_t>(R, progress, meanA, corrIp, G, *out); break;
-      case -3: ok = resultJob<float>(R, progress, meanA, corrIp, G, *out); break;
-      case -4: ok = resultJob<double>(R, progress, meanA, corrIp, G, *out); break;
-      default: break;
+    case -1: ok = resultJob<uint8_t>(R, progress, meanA, corrIp, G, *out); break;
+    case -2: ok = resultJob<uint16_t>(R, progress, meanA, corrIp, G, *out); break;
+    case -3: ok = resultJob<float>(R, progress, meanA, corrIp, G, *out); break;
+    case -4: ok = resultJob<double>(R, progress, meanA, corrIp, G, *out); break;
+    default: break;
     }
     if (!ok || cancelled()) return leave(false);
   }
@@ -599,8 +602,8 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
                        ProgressData* progress, const std::function<bool(int id)>& coarseDone,
                        const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand,
                        const std::function<bool(int y, int x0, int x1)>& guideTo) {
-  return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone,
-                   coarseBand, guideTo);
+  return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone, coarseBand,
+                   guideTo);
 }
 
 namespace {
@@ -797,8 +800,8 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       const ChannelBand chainBand = [&](uint32_t ids, const Rect& rows) {
         return (!grain || grain->waitTo(rows.bottom)) && givenBand(ids, rows);
       };
-      const Chain chain = chainedBlurs(rect, ext, radii, src, guide, spentGuide, A, B, C, progress, coarseDone,
-                                       chainBand, guideTo);
+      const Chain chain =
+          chainedBlurs(rect, ext, radii, src, guide, spentGuide, A, B, C, progress, coarseDone, chainBand, guideTo);
       if (chain == Chain::Stopped) return fail();
       if (chain == Chain::Done) {
         if (spentGuide) *spentGuide = DataChannel();

@@ -16,7 +16,9 @@ constexpr float kWeightCentre = 4.0f;
 constexpr float kWeightEdge = 2.0f;
 constexpr float kWeightCorner = 1.0f;
 
-int tilesOf(int w, int h) { return DataStorage::TileGrid::tilesFor(w) * DataStorage::TileGrid::tilesFor(h); }
+int tilesOf(int w, int h) {
+  return DataStorage::TileGrid::tilesFor(w) * DataStorage::TileGrid::tilesFor(h);
+}
 
 // Visits (x, y) in row order inside each tile, tiles in row order.
 template <class F>

@@ -14,11 +14,19 @@ namespace {
 constexpr const char* kHelpContext = "HelpPage";
 constexpr const char* kLanguages[] = {"en", "de", "fr", "es", "it", "pt", "jp", "cn", "ru"};
 
-QString text(const char* source) { return QCoreApplication::translate(kHelpContext, source); }
-QString escaped(const QString& s) { return s.toHtmlEscaped(); }
-QString bold(const QString& s) { return QStringLiteral("<b>") + escaped(s) + QStringLiteral("</b>"); }
+QString text(const char* source) {
+  return QCoreApplication::translate(kHelpContext, source);
+}
+QString escaped(const QString& s) {
+  return s.toHtmlEscaped();
+}
+QString bold(const QString& s) {
+  return QStringLiteral("<b>") + escaped(s) + QStringLiteral("</b>");
+}
 
-QString keyText(const QKeySequence& key) { return key.toString(QKeySequence::NativeText); }
+QString keyText(const QKeySequence& key) {
+  return key.toString(QKeySequence::NativeText);
+}
 
 // A modifier's name as the key texts write it ("Ctrl" of "Ctrl+A").
 QString modifierName(Qt::KeyboardModifier modifier) {
@@ -34,10 +42,13 @@ QString keysCell(const QList<QKeySequence>& keys) {
 
 QString firstKey(const char* command) {
   const QList<QKeySequence> keys = productHotKeysOf(command);
-  return keys.isEmpty() ? QString() : QStringLiteral("<kbd>") + escaped(keyText(keys.first())) + QStringLiteral("</kbd>");
+  return keys.isEmpty() ? QString()
+                        : QStringLiteral("<kbd>") + escaped(keyText(keys.first())) + QStringLiteral("</kbd>");
 }
 
-QString commandName(const char* command) { return QCoreApplication::translate("HotkeysUI", command); }
+QString commandName(const char* command) {
+  return QCoreApplication::translate("HotkeysUI", command);
+}
 
 // The body of a status tip: what follows its bold title.
 QString hintBody(const QString& tip) {
@@ -132,9 +143,13 @@ QStringList helpLanguages() {
   return out;
 }
 
-QString helpPagePath(const QString& code) { return code + QStringLiteral("/index.html"); }
+QString helpPagePath(const QString& code) {
+  return code + QStringLiteral("/index.html");
+}
 
-QString fallbackHelpPagePath() { return QStringLiteral("index.html"); }
+QString fallbackHelpPagePath() {
+  return QStringLiteral("index.html");
+}
 
 QString helpPageHtml(const QString& code) {
   const QString product = QStringLiteral("TAVRO ") + QLatin1String(Tavro::productName);
@@ -150,15 +165,15 @@ QString helpPageHtml(const QString& code) {
   QString page;
   page += QStringLiteral("<!DOCTYPE html>\n<html lang=\"") + escaped(code) + QStringLiteral("\">\n<head>\n");
   page += QStringLiteral("<meta charset=\"utf-8\">\n<title>") + escaped(text(kTitle).arg(product)) +
-          QStringLiteral("</title>\n<style>\n") + QLatin1String(kStyleSheet) + QStringLiteral("</style>\n</head>\n<body>\n");
+          QStringLiteral("</title>\n<style>\n") + QLatin1String(kStyleSheet) +
+          QStringLiteral("</style>\n</head>\n<body>\n");
   page += QStringLiteral("<h1>") + escaped(product) + QStringLiteral("</h1>\n");
   page += QStringLiteral("<p>") + text(kIntro).arg(escaped(product)) + QStringLiteral("</p>\n");
 
   page += QStringLiteral("<h2 id=\"window\">") + escaped(text(kWindowHeading)) + QStringLiteral("</h2>\n<ul>\n");
   for (const QString& item : {text(kTopBar).arg(bold(window), bold(gallery)), text(kToolsLine),
                               text(kViewLine).arg(bold(before), bold(after)), text(kNavigatorLine).arg(bold(navigator)),
-                              text(kPanelLine),
-                              text(kHintsLine)})
+                              text(kPanelLine), text(kHintsLine)})
     page += QStringLiteral("<li>") + item + QStringLiteral("</li>\n");
   page += QStringLiteral("</ul>\n<p>") +
           text(kRunApply).arg(bold(commandName("Run")), firstKey("Run"), bold(commandName("Apply Image")),
@@ -173,8 +188,8 @@ QString helpPageHtml(const QString& code) {
     page += QStringLiteral("<tr data-tool=\"%1\"><td class=\"name\">").arg(tool.id) +
             escaped(QCoreApplication::translate(tool.textContext, tool.text)) + QStringLiteral("</td><td>") +
             hintBody(QCoreApplication::translate(tool.hintContext, tool.hint)) + QStringLiteral("</td></tr>\n");
-  page += QStringLiteral("</table>\n<p>") +
-          text(kToolOptions).arg(firstKey("Size down"), firstKey("Size up")) + QStringLiteral("</p>\n");
+  page += QStringLiteral("</table>\n<p>") + text(kToolOptions).arg(firstKey("Size down"), firstKey("Size up")) +
+          QStringLiteral("</p>\n");
 
   page += QStringLiteral("<h2 id=\"presets\">") + escaped(text(kPresetsHeading)) + QStringLiteral("</h2>\n<p>") +
           text(kPresetsText).arg(bold(save), bold(reset), bold(remove), bold(gallery)) + QStringLiteral("</p>\n");
@@ -185,8 +200,9 @@ QString helpPageHtml(const QString& code) {
           escaped(text(kCommandColumn)) + QStringLiteral("</th></tr>\n");
   for (const HotKeyDefault& command : productHotKeys())
     page += QStringLiteral("<tr data-command=\"") + escaped(QLatin1String(command.name)) +
-            QStringLiteral("\"><td class=\"keys\">") + keysCell(command.keys) + QStringLiteral("</td><td class=\"name\">") +
-            escaped(commandName(command.name)) + QStringLiteral("</td></tr>\n");
+            QStringLiteral("\"><td class=\"keys\">") + keysCell(command.keys) +
+            QStringLiteral("</td><td class=\"name\">") + escaped(commandName(command.name)) +
+            QStringLiteral("</td></tr>\n");
   const QString ctrl = modifierName(Qt::ControlModifier), alt = modifierName(Qt::AltModifier);
   page += row(escaped(text(kWheel)), escaped(text(kWheelScrolls)));
   page += row(escaped(text(kModifierWheel).arg(ctrl)), escaped(text(kWheelSideways)));

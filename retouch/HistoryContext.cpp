@@ -15,17 +15,14 @@ HistoryContext historyContext(const HistoryContextInput& in) {
   switch (in.checkedTool) {
   case kToolEffectArea:
   case kToolNoEffectArea:
-  case kToolEraser:
-    return HistoryContext::MaskThenStroke;
+  case kToolEraser: return HistoryContext::MaskThenStroke;
   case kToolHistoryBrush:
   case kToolTeeth:
   case kToolBlur:
   case kToolSpotRemover:
   case kToolRedEye:
-  case kToolVexlar:
-    return HistoryContext::Stroke;
-  default:
-    return HistoryContext::None;
+  case kToolVexlar: return HistoryContext::Stroke;
+  default: return HistoryContext::None;
   }
 }
 

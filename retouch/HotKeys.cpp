@@ -73,8 +73,10 @@ void HotKeys::add(const char* name, QObject* object, const QList<QKeySequence>& 
 void HotKeys::apply(QWidget* window) {
   for (Entry& e : m_entries) {
     if (e.action) {
-      if (auto* button = qobject_cast<QToolButton*>(e.object)) button->setShortcut(QKeySequence());
-      else if (auto* action = qobject_cast<QAction*>(e.object)) action->setShortcuts(QList<QKeySequence>());
+      if (auto* button = qobject_cast<QToolButton*>(e.object))
+        button->setShortcut(QKeySequence());
+      else if (auto* action = qobject_cast<QAction*>(e.object))
+        action->setShortcuts(QList<QKeySequence>());
       e.action->setShortcuts(e.keys);
       window->addAction(e.action);
       continue;

@@ -5,8 +5,7 @@
 
 namespace Tavro::Document::Filters {
 
-namespace {
-}
+namespace {}
 
 template <int First, int Second>
 int IncludeMask_DP<First, Second>::classify(const void* u1, const void* u2) {

@@ -13,10 +13,10 @@ class IncludeMask_DP : public DataStorage::BaseDataProcessing {
 public:
   int argType(int i) const override {
     switch (i) {
-      case 0:
-      case 1: return First;
-      case 2: return Second;
-      default: return 0;
+    case 0:
+    case 1: return First;
+    case 2: return Second;
+    default: return 0;
     }
   }
   using BaseDataProcessing::classify;

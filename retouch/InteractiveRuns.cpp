@@ -17,14 +17,14 @@
 
 namespace Tavro::Document::Filters {
 
-using Detail::isCancelled;
 using DataStorage::DataChannel;
-using DataStorage::PixelPlane;
-using DataStorage::ProgressData;
-using DataStorage::StageWeights;
 using DataStorage::kTypeF32;
 using DataStorage::kTypeU16;
 using DataStorage::kTypeU8;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+using DataStorage::StageWeights;
+using Detail::isCancelled;
 
 namespace {
 
@@ -36,7 +36,9 @@ constexpr uint32_t kAllIds = 0x1FFFEu;  // ChannelIds 1..16
 constexpr double kStartupWaitShare = 0.5;
 constexpr double kGlowShare = 0.2;
 
-bool isGreyPlane(const PixelPlane& p) { return (p.channelMask(kColourChannels) & kColourChannels) == kGreyOnly; }
+bool isGreyPlane(const PixelPlane& p) {
+  return (p.channelMask(kColourChannels) & kColourChannels) == kGreyOnly;
+}
 
 bool includeNeutral(const DataChannel& include, const Rect& r) {
   if (include.width() <= 0 || include.height() <= 0) return true;
@@ -48,9 +50,7 @@ bool includeNeutral(const DataChannel& include, const Rect& r) {
 // on every way out.
 class Lent {
 public:
-  Lent(DataChannel& owner, DataChannel& borrower) : m_owner(owner), m_borrower(borrower) {
-    swap(m_owner, m_borrower);
-  }
+  Lent(DataChannel& owner, DataChannel& borrower) : m_owner(owner), m_borrower(borrower) { swap(m_owner, m_borrower); }
   ~Lent() { swap(m_owner, m_borrower); }
   Lent(const Lent&) = delete;
   Lent& operator=(const Lent&) = delete;
@@ -71,7 +71,9 @@ Rect grown(const Rect& r, int m, const Rect& bounds) {
   return g.isEmpty() ? g : g.intersected(bounds);
 }
 
-void clearToneGroup(ToneMaskParams& t) { t = ToneMaskParams{}; }
+void clearToneGroup(ToneMaskParams& t) {
+  t = ToneMaskParams{};
+}
 
 }  // namespace
 
@@ -219,8 +221,8 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
     const size_t first = index(cells.left, cells.top);
     Rect pixels;
     for (int y = cells.top; y < cells.bottom; ++y)
-      for (int x = cells.left; x < cells.right; ++x) pixels = pixels.isEmpty() ? C.cellRects[index(x, y)]
-                                                                             : pixels.united(C.cellRects[index(x, y)]);
+      for (int x = cells.left; x < cells.right; ++x)
+        pixels = pixels.isEmpty() ? C.cellRects[index(x, y)] : pixels.united(C.cellRects[index(x, y)]);
     if (progress && T > 0.0) progress->setProgress(double(pixels.width()) * double(pixels.height()) / T);
     ToneMaskState ms = C.cellMaskStates[first];
     CellState cs = C.cellStates[first];
@@ -327,12 +329,13 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
     C.glowState = current;
     if (allCurrent) {
       const Rect ref(0, 0, F.referenceImage.width(), F.referenceImage.height());
-      const auto down = [](int v) { return v >= 0 ? v / kGridStep * kGridStep : -((-v + kGridStep - 1) / kGridStep) * kGridStep; };
+      const auto down = [](int v) {
+        return v >= 0 ? v / kGridStep * kGridStep : -((-v + kGridStep - 1) / kGridStep) * kGridStep;
+      };
       const auto up = [&](int v) { return -down(-v); };
       const Rect aligned = Rect(down(rect.left), down(rect.top), up(rect.right), up(rect.bottom)).intersected(ref);
       if (!aligned.isEmpty())
-        DataStorage::copy(F.referenceImage, F.resultImage, F.referenceImage.channelMask(), aligned,
-                          aligned.topLeft());
+        DataStorage::copy(F.referenceImage, F.resultImage, F.referenceImage.channelMask(), aligned, aligned.topLeft());
     }
   } else {
     C.glowState = GlowState{0, 0};
@@ -424,8 +427,8 @@ bool RunPreview(BriselRunState& F, const Rect& r, PixelPlane& out, ProgressData*
   s_briselCache& C = F.cache;
   const BriselParams& p = F.params;
   const bool hasLevel = F.sourcePyramid.levelCount() > 0;
-  const DataStorage::PixelFormat format =
-      hasLevel ? F.sourcePyramid.level(0).pixelFormat(kAllIds) : DataStorage::PixelFormat();
+  const DataStorage::PixelFormat format = hasLevel ? F.sourcePyramid.level(0).pixelFormat(kAllIds)
+                                                   : DataStorage::PixelFormat();
   const CMM::ProfilePtr docProfile = hasLevel ? F.sourcePyramid.level(0).profile() : CMM::ProfilePtr();
   const QSize imageSize = hasLevel ? F.sourcePyramid.level(0).size() : QSize(0, 0);
   const bool grey = hasLevel && F.sourcePyramid.level(0).channelMask(kColourChannels) == kGreyOnly;

@@ -13,7 +13,7 @@ namespace Tavro::Document::Filters::Detail {
 // x already times the full scale; integers of 0..full.
 template <int N>
 TAVRO_LANES inline DataStorage::Simd::Ints<N> roundedLanes(DataStorage::Simd::Floats<N> x,
-                                                            DataStorage::Simd::Floats<N> full) {
+                                                           DataStorage::Simd::Floats<N> full) {
   using F = DataStorage::Simd::Floats<N>;
   const F zero = F::zero();
   const F t = x + select(x >= zero, F::splat(0.5f), F::splat(-0.5f));
@@ -64,8 +64,7 @@ TAVRO_LANES inline void loadValues(const T* p, DataStorage::Simd::Floats<N>& lo,
 // The same as fractions, each divided by the full scale as fraction() does
 // (float samples as they are).
 template <class T, int N>
-TAVRO_LANES inline void loadFractions(const T* p, DataStorage::Simd::Floats<N>& lo,
-                                      DataStorage::Simd::Floats<N>& hi) {
+TAVRO_LANES inline void loadFractions(const T* p, DataStorage::Simd::Floats<N>& lo, DataStorage::Simd::Floats<N>& hi) {
   using F = DataStorage::Simd::Floats<N>;
   loadValues<T, N>(p, lo, hi);
   if constexpr (!std::is_same_v<T, float>) {

@@ -12,7 +12,6 @@
 
 #include <QtGlobal>
 
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -55,7 +54,9 @@ Axis lattice(float t) {
   a.s = a.r0 * a.r0 * (3.0f - 2.0f * a.r0);
   return a;
 }
-inline float dot(const float* g, float x, float y, float z) { return x * g[0] + y * g[1] + z * g[2]; }
+inline float dot(const float* g, float x, float y, float z) {
+  return x * g[0] + y * g[1] + z * g[2];
+}
 
 // The warp repeats exactly every kWarpPeriod pixels across and down: its
 // lattice wraps after 256 cells, and with a power-of-two frequency
@@ -101,14 +102,18 @@ PerlinNoiseGen::PerlinNoiseGen(int32_t seed) {
   m_octaves = 1;
 }
 
-void PerlinNoiseGen::setSeed(int32_t seed) { m_state = uint32_t(seed); }
+void PerlinNoiseGen::setSeed(int32_t seed) {
+  m_state = uint32_t(seed);
+}
 
 int32_t PerlinNoiseGen::random() {
   m_state = m_state * 214013u + 2531011u;
   return int32_t((m_state >> 16) & 0x7FFF);
 }
 
-int32_t PerlinNoiseGen::random(int32_t n) { return random() % n; }
+int32_t PerlinNoiseGen::random(int32_t n) {
+  return random() % n;
+}
 
 void PerlinNoiseGen::init(int32_t seed) {
   setSeed(seed);
@@ -282,7 +287,9 @@ TileSampler::TileSampler(const DataChannel& channel) : m_channel(channel) {
 }
 
 const float* TileSampler::find(int x, int y) {
-  auto holds = [&](const Slot& s) { return s.placed && x >= s.x0 && x < s.x0 + kTileSize && y >= s.y0 && y < s.y0 + kTileSize; };
+  auto holds = [&](const Slot& s) {
+    return s.placed && x >= s.x0 && x < s.x0 + kTileSize && y >= s.y0 && y < s.y0 + kTileSize;
+  };
   auto place = [&](int k) {
     Slot& s = m_slots[k];
     s.x0 = TileGrid::roundDown(x);
@@ -434,9 +441,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   // The blurred grain goes into a channel of its own, which holds what lies
   // outside the rectangle as grain does: the blur near the edges reads it.
   DataChannel blurred(grain);
-  auto madeByBlur = [&](int tx, int ty) {
-    return rect.contains(TileGrid::tileRect(tx, ty).intersected(bounds));
-  };
+  auto madeByBlur = [&](int tx, int ty) { return rect.contains(TileGrid::tileRect(tx, ty).intersected(bounds)); };
   forEachTileParallel(rect, progress, [&]() {
     return [&, w = DataChannel::TileReadWrite(blurred)](int tx, int ty, const Rect& part) mutable {
       if (part.isEmpty() || madeByBlur(tx, ty)) return;
@@ -452,9 +457,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   // The blur goes a band of rows ahead of the warp, which reads it.
   share("blurNoise");
   passShare(progress);
-  const RowMaker field = [&](int x, int y, int count, float* out) {
-    noiseFieldRow(fieldGen, x, y, count, scale, out);
-  };
+  const RowMaker field = [&](int x, int y, int count, float* out) { noiseFieldRow(fieldGen, x, y, count, scale, out); };
   MadeBlurBands blur(blurred, field, kBlurSigma, kBlurSigma, rect, bounds, false);
 
   share("distortion");
@@ -497,9 +500,8 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
         }
       });
     auto makeBody = [&]() {
-      return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain),
-              nb = Neighbourhood()](int tx, int ty,
-                                                                                         const Rect& part) mutable {
+      return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain), nb = Neighbourhood()](
+                 int tx, int ty, const Rect& part) mutable {
         if (part.isEmpty()) return;
         enterToWrite(w, tileNumber(grain, tx, ty), part);
         float* d = w.as<float>();
@@ -525,7 +527,8 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
           const int sx = rect.left + std::min(std::max(ix, 0), W - 2);
           const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
           const float* p = sampler.at(sx, sy);
-          if (TileGrid::inTile(sx) != kTileMask && TileGrid::inTile(sy) != kTileMask) return Simd::Floats<4>::pairs(p, p + kTileSize);
+          if (TileGrid::inTile(sx) != kTileMask && TileGrid::inTile(sy) != kTileMask)
+            return Simd::Floats<4>::pairs(p, p + kTileSize);
           const float s00 = *p, s10 = *sampler.at(sx + 1, sy), s01 = *sampler.at(sx, sy + 1);
           return Simd::Floats<4>::set(s00, s10, s01, *sampler.at(sx + 1, sy + 1));
         };
@@ -534,9 +537,9 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
           // moves a pixel less than kWarpReach across or down. A cell
           // outside the copy still reads through the sampler.
           nb.left = rect.left, nb.top = rect.top, nb.maxX = W - 2, nb.maxY = H - 2;
-          nb.fill(sampler, Rect(part.left - kWarpReach, part.top - kWarpReach, part.right + kWarpReach,
-                                part.bottom + kWarpReach)
-                               .intersected(rect));
+          nb.fill(sampler,
+                  Rect(part.left - kWarpReach, part.top - kWarpReach, part.right + kWarpReach, part.bottom + kWarpReach)
+                      .intersected(rect));
         }
         for (int y = part.top; y < part.bottom; ++y) {
           const float v = float(y - rect.top);
@@ -572,8 +575,8 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
             const float fx = px - float(ix0), fy = py - float(iy0);
             float s00, s10, s01, s11;
             corners(ix0, iy0, &s00, &s10, &s01, &s11);
-            d[tileIndex(x, y)] =
-                (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 + fx * fy * s11;
+            d[tileIndex(x, y)] = (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 +
+                                 fx * fy * s11;
           }
         }
       };
@@ -613,7 +616,8 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
         for (int tx = 0; tx < int(snapshot.tilesAcross()); ++tx)
           snapshot.fillTile(tileNumber(snapshot, tx, dropped), &zero);
       if (!stop.load() && bandDone &&
-          !bandDone(Rect(rect.left, std::max(rect.top, TileGrid::tileStart(b0)), rect.right, std::min(rect.bottom, TileGrid::tileStart(b1)))))
+          !bandDone(Rect(rect.left, std::max(rect.top, TileGrid::tileStart(b0)), rect.right,
+                         std::min(rect.bottom, TileGrid::tileStart(b1)))))
         stop.store(true);
     }
     if (progress) progress->popRange();

@@ -42,8 +42,7 @@ private:
 // rows of the rectangle once its grain is final, top to bottom, and false
 // from it stops the grain; the bands are then small.
 bool MakeNoiseData(const Rect& rect, int width, int height, DataStorage::DataChannel& grain,
-                   DataStorage::ProgressData* progress,
-                   const std::function<bool(const Rect& rows)>& bandDone = {});
+                   DataStorage::ProgressData* progress, const std::function<bool(const Rect& rows)>& bandDone = {});
 
 // MakeNoiseData on a thread of its own, a few bands of rows ahead of what
 // its reader has asked for and no further: the same grain without the whole

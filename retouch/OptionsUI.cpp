@@ -44,7 +44,8 @@ void store(const char* key, const QVariant& value) {
 
 }  // namespace
 
-OptionsUI::OptionsUI(QWidget* parent, OptionsHost host) : FileOptionsDialog(parent, kDialogOptions), m_host(std::move(host)) {
+OptionsUI::OptionsUI(QWidget* parent, OptionsHost host)
+    : FileOptionsDialog(parent, kDialogOptions), m_host(std::move(host)) {
   setupUi(this);
   reserveTitleBar(verticalLayout, 0x20);
 

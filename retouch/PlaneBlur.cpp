@@ -9,7 +9,6 @@
 
 #include <QtGlobal>
 
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -47,8 +46,12 @@ constexpr int kBandsPerJob = 1;
 // Every driver asks for three passes; the band keeps a buffer for each.
 constexpr int kMaxPasses = 7;
 
-inline bool bit(const std::vector<uint64_t>& b, int i) { return (b[size_t(i) >> 6] >> (i & 63)) & 1u; }
-inline void setBit(std::vector<uint64_t>& b, int i) { b[size_t(i) >> 6] |= uint64_t(1) << (i & 63); }
+inline bool bit(const std::vector<uint64_t>& b, int i) {
+  return (b[size_t(i) >> 6] >> (i & 63)) & 1u;
+}
+inline void setBit(std::vector<uint64_t>& b, int i) {
+  b[size_t(i) >> 6] |= uint64_t(1) << (i & 63);
+}
 
 template <class T>
 float elementValue(const DataChannel& c, uint32_t tile) {
@@ -174,7 +177,7 @@ struct Direction {
   const DataChannel& src;
   Rect area;  // source rectangle; left and top on the tile grid
   DataChannel& dst;
-  Rect out;   // destination rectangle to write
+  Rect out;  // destination rectangle to write
   int ox, oy;
   const DataChannel* weightIn;
   const DataChannel* weightOut;
@@ -268,8 +271,8 @@ public:
         float* sums = m_ws.sums.data() + kTileSize * p;
         if (!m_started[p]) {
           // Rows above the first computed tile count as its first row.
-          DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, TileGrid::tileStart(ty), m_length - TileGrid::tileStart(ty), m_countPad, kTileSize,
-                                                    m_mask);
+          DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, TileGrid::tileStart(ty),
+                                                    m_length - TileGrid::tileStart(ty), m_countPad, kTileSize, m_mask);
           m_started[p] = true;
         }
         DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, kTileSize,
@@ -308,8 +311,7 @@ private:
       } else if (uni) {
         value = elementValue<TS>(m_d.src, t);
       }
-      if (uni &&
-          (ty == 0 || !bit(m_ws.uniform, ty - 1) || std::fabs(value - m_ws.values[size_t(ty - 1)]) <= 1e-6f)) {
+      if (uni && (ty == 0 || !bit(m_ws.uniform, ty - 1) || std::fabs(value - m_ws.values[size_t(ty - 1)]) <= 1e-6f)) {
         setBit(m_ws.uniform, ty);
         m_ws.values[size_t(ty)] = value;
         anyUniform = true;
@@ -340,7 +342,8 @@ private:
     if (bit(m_ws.uniform, ty)) {
       if (bit(m_ws.deep, ty)) return;
       const float v = m_ws.values[size_t(ty)];
-      for (int i = i0; i < i1; ++i) std::fill(A + (i & m_mask) * kTileSize, A + (i & m_mask) * kTileSize + m_countPad, v);
+      for (int i = i0; i < i1; ++i)
+        std::fill(A + (i & m_mask) * kTileSize, A + (i & m_mask) * kTileSize + m_countPad, v);
       return;
     }
     if (isMade(t)) {
@@ -456,14 +459,33 @@ void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weig
     if (progress) progress->setProgress(0.5);
     // In place, the second pass rewrites every tile of the written area:
     // those go as the first reads them.
-    Direction down{src,       area.aligned, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
-                   weightIn,  nullptr,      params[1], false, &src == &dst ? &dst : nullptr, area.written};
+    Direction down{src,
+                   area.aligned,
+                   scratch,
+                   scratch.bounds(),
+                   -area.aligned.top,
+                   -area.aligned.left,
+                   weightIn,
+                   nullptr,
+                   params[1],
+                   false,
+                   &src == &dst ? &dst : nullptr,
+                   area.written};
     down.made = made;
     down.madeArea = area.written;
     if (blurDirection<T, float>(down, pool, progress) && !isCancelled(progress)) {
       if (progress) progress->setProgress(0.5);
-      const Direction across{scratch, scratch.bounds(), dst,   area.written, area.aligned.left, area.aligned.top,
-                             nullptr, weightOut,        params[0], clamp, ownScratch ? &scratch : nullptr,
+      const Direction across{scratch,
+                             scratch.bounds(),
+                             dst,
+                             area.written,
+                             area.aligned.left,
+                             area.aligned.top,
+                             nullptr,
+                             weightOut,
+                             params[0],
+                             clamp,
+                             ownScratch ? &scratch : nullptr,
                              scratch.bounds()};
       blurDirection<float, T>(across, pool, progress);
     }
@@ -481,7 +503,9 @@ BlurArea blurArea(const Rect& rect, const Rect& bounds, const BoxParams params[2
   const Rect g =
       Rect(a.written.left - gx, a.written.top - gy, a.written.right + gx, a.written.bottom + gy).intersected(bounds);
   const TileSpan span(g);
-  a.aligned = Rect(TileGrid::tileStart(span.col0), TileGrid::tileStart(span.row0), TileGrid::tileStart(span.col1), TileGrid::tileStart(span.row1)).intersected(bounds);
+  a.aligned = Rect(TileGrid::tileStart(span.col0), TileGrid::tileStart(span.row0), TileGrid::tileStart(span.col1),
+                   TileGrid::tileStart(span.row1))
+                  .intersected(bounds);
   return a;
 }
 
@@ -511,10 +535,10 @@ void blurChannel(const DataChannel& src, DataChannel& dst, float sigmaX, float s
   }
   if (rect.intersected(bounds).isEmpty()) return;
   switch (src.type()) {
-    case -1: blurWithOwnScratch<uint8_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
-    case -2: blurWithOwnScratch<uint16_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
-    case -3: blurWithOwnScratch<float>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
-    default: break;
+  case -1: blurWithOwnScratch<uint8_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+  case -2: blurWithOwnScratch<uint16_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+  case -3: blurWithOwnScratch<float>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+  default: break;
   }
 }
 
@@ -582,7 +606,9 @@ MadeBlurBands::MadeBlurBands(DataChannel& channel, RowMaker rows, float sigmaX, 
 
 MadeBlurBands::~MadeBlurBands() = default;
 
-int MadeBlurBands::doneTo() const { return static_cast<const BandsState&>(*m_state).doneTo; }
+int MadeBlurBands::doneTo() const {
+  return static_cast<const BandsState&>(*m_state).doneTo;
+}
 
 bool MadeBlurBands::advanceTo(int y, ProgressData* progress) {
   BandsState& st = static_cast<BandsState&>(*m_state);
@@ -605,8 +631,9 @@ bool MadeBlurBands::advanceTo(int y, ProgressData* progress) {
   // The second pass over the scratch columns of these rows, which then go.
   const int first = TileGrid::roundDown(st.doneTo - aligned.top);
   const Rect band(first, 0, to - aligned.top, st.scratch.height());
-  const Direction across{st.scratch, band, st.channel, Rect(written.left, st.doneTo, written.right, to),
-                         aligned.left, aligned.top, nullptr, nullptr, st.params[0], st.clamp, &st.scratch, band};
+  const Direction across{st.scratch,   band,        st.channel,  Rect(written.left, st.doneTo, written.right, to),
+                         aligned.left, aligned.top, nullptr,     nullptr,
+                         st.params[0], st.clamp,    &st.scratch, band};
   if (!blurDirection<float, float>(across, st.pool, nullptr)) return false;
   st.doneTo = to;
   return !isCancelled(progress);

@@ -81,26 +81,25 @@ constexpr int kProductPanelMode = 2;
 
 // ---- Tables -----------------------------------------------------------------
 
-QString PluginUI::titleText(const QString& documentName, uint32_t channelSet, int channelType, int width,
-                            int height) {
+QString PluginUI::titleText(const QString& documentName, uint32_t channelSet, int channelType, int width, int height) {
   const QString head = QStringLiteral("%1 %2 v.%3")
                            .arg(QLatin1String(Tavro::organizationName), QLatin1String(Tavro::productName),
                                 QLatin1String(Tavro::productVersion));
   if (documentName.isNull()) return head;
   QString model;
   switch (Tavro::DataStorage::colourModelOf(channelSet)) {
-    case 1: model = QStringLiteral("Gray"); break;
-    case 2: model = QStringLiteral("RGB"); break;
-    case 3: model = QStringLiteral("CMYK"); break;
-    case 4: model = QStringLiteral("Lab"); break;
-    default: model = QStringLiteral("Unknown"); break;
+  case 1: model = QStringLiteral("Gray"); break;
+  case 2: model = QStringLiteral("RGB"); break;
+  case 3: model = QStringLiteral("CMYK"); break;
+  case 4: model = QStringLiteral("Lab"); break;
+  default: model = QStringLiteral("Unknown"); break;
   }
   QString type;
   switch (channelType) {
-    case -1: type = QStringLiteral("8"); break;
-    case -2: type = QStringLiteral("16"); break;
-    case -3: type = QStringLiteral("32"); break;
-    default: type = QStringLiteral("Unknown"); break;
+  case -1: type = QStringLiteral("8"); break;
+  case -2: type = QStringLiteral("16"); break;
+  case -3: type = QStringLiteral("32"); break;
+  default: type = QStringLiteral("Unknown"); break;
   }
   return head + QStringLiteral(" - %1 (%2/%3, %4x%5)").arg(documentName, model, type).arg(width).arg(height);
 }
@@ -124,14 +123,15 @@ QString PluginUI::hintsText(const QString& statusTip) {
 // ---- Construction -----------------------------------------------------------
 
 PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::HostExchangePort> port)
-    : TavroMainWindow(parent), m_status(status), m_port(std::move(port)),
+    : TavroMainWindow(parent),
+      m_status(status),
+      m_port(std::move(port)),
       m_workSpace(new Tavro::Document::WorkSpace(3, true)) {
   m_actions = new TBriselActionSet(this);
   if (m_status) *m_status = kNothingApplied;
   qWarning("PU.1\n");
-  const QString style =
-      styleNameFor(setting(QStringLiteral("Style"), QString()).toString(),
-                   setting(QStringLiteral("Preferences/ShowOldStyle"), false).toBool());
+  const QString style = styleNameFor(setting(QStringLiteral("Style"), QString()).toString(),
+                                     setting(QStringLiteral("Preferences/ShowOldStyle"), false).toBool());
   if (!style.isEmpty() && QApplication::style() && style != QApplication::style()->objectName())
     Tavro::Style::installStyle(Tavro::Style::createStyle(style));
 
@@ -170,8 +170,8 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   m_workSpace->SetThumbnailsEnabled(false);
   boxNavigator->setText(QCoreApplication::translate("Tavro::DataView::Navigator", "Navigator"));
   mainNavigator->SetCaptionVisible(false);
-  for (QScrollBar* bar : {scrollArea->verticalScrollBar(), PLtextInfo->verticalScrollBar(),
-                          PLtextInfo_2->verticalScrollBar()})
+  for (QScrollBar* bar :
+       {scrollArea->verticalScrollBar(), PLtextInfo->verticalScrollBar(), PLtextInfo_2->verticalScrollBar()})
     Tavro::Style::setButtonShape(bar, "ScrollMidi");
 
   m_brisel = new Tavro::Document::Filters::Brisel;
@@ -222,13 +222,20 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   const struct {
     QToolButton* button;
     const char* icon;
-  } icons[] = {{btnLink, "topbar/click_me"},        {btnFileLoad, "topbar/open"},
-               {btnFileSave, "topbar/save"},        {btnPrint, "topbar/print"},
-               {btnLoadPresets, "topbar/load_preset"}, {btnSavePresets, "topbar/save_preset"},
-               {btnBatch, "topbar/batch"},          {btnUndo, "topbar/undo"},
-               {btnRedo, "topbar/redo"},            {btnRun, "topbar/run"},
-               {btnOK, "topbar/ok"},                {btnHelp, "topbar/help"},
-               {btnInfo, "topbar/info"},            {btnOption, "topbar/settings"}};
+  } icons[] = {{btnLink, "topbar/click_me"},
+               {btnFileLoad, "topbar/open"},
+               {btnFileSave, "topbar/save"},
+               {btnPrint, "topbar/print"},
+               {btnLoadPresets, "topbar/load_preset"},
+               {btnSavePresets, "topbar/save_preset"},
+               {btnBatch, "topbar/batch"},
+               {btnUndo, "topbar/undo"},
+               {btnRedo, "topbar/redo"},
+               {btnRun, "topbar/run"},
+               {btnOK, "topbar/ok"},
+               {btnHelp, "topbar/help"},
+               {btnInfo, "topbar/info"},
+               {btnOption, "topbar/settings"}};
   for (const auto& i : icons) Tavro::Style::setButtonIcon(i.button, i.icon, "None", iconSize);
 
   connect(btnLink, SIGNAL(clicked()), m_actions->productPageAction(), SLOT(trigger()));
@@ -274,8 +281,8 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   // registry and the use-GPU option do not depend on which run came first.
   Tavro::Document::Filters::initGPU();
   setLang(m_port ? m_port->interfaceLanguage() : QStringLiteral("en"));
-  if (QCoreApplication::instance() && QCoreApplication::instance()->metaObject()->indexOfSignal(
-                                          "languageChanged(QString)") >= 0)
+  if (QCoreApplication::instance() &&
+      QCoreApplication::instance()->metaObject()->indexOfSignal("languageChanged(QString)") >= 0)
     connect(QCoreApplication::instance(), SIGNAL(languageChanged(const QString&)), this, SLOT(setLang(const QString&)));
   updateStyle();
   setMode(gallery ? ModePresets : ModeAdvanced);
@@ -336,7 +343,9 @@ void PluginUI::parameters(Tavro::Document::Filters::BriselParams& params) const 
     Tavro::Document::Filters::fromPreset(preset, params);
 }
 
-bool PluginUI::hasDocument() const { return m_workSpace && m_workSpace->Document(); }
+bool PluginUI::hasDocument() const {
+  return m_workSpace && m_workSpace->Document();
+}
 
 // ---- Modes, hints, title, style ---------------------------------------------
 
@@ -460,7 +469,8 @@ void PluginUI::fitHintsHeight() {
 void PluginUI::SetButtonModePalette(QToolButton* button) {
   if (!button) return;
   QPalette p = button->palette();
-  const QColor active = Tavro::Style::extendedColor(Tavro::Style::ProductModeActiveColor, p.color(QPalette::ButtonText));
+  const QColor active =
+      Tavro::Style::extendedColor(Tavro::Style::ProductModeActiveColor, p.color(QPalette::ButtonText));
   const QColor selected =
       Tavro::Style::extendedColor(Tavro::Style::ProductModeSelectedColor, p.color(QPalette::Highlight));
   p.setColor(QPalette::Active, QPalette::ButtonText, button->isChecked() ? selected : active);
@@ -482,7 +492,7 @@ void PluginUI::setLang(const QString& code) {
   const struct {
     QToolButton* button;
     int id;
-  } commands[] = {{btnFileLoad, 1}, {btnFileSave, 2}, {btnPrint, 3}, {btnHelp, 4},  {btnInfo, 5},   {btnOK, 6},
+  } commands[] = {{btnFileLoad, 1}, {btnFileSave, 2}, {btnPrint, 3}, {btnHelp, 4},  {btnInfo, 5},  {btnOK, 6},
                   {btnOption, 7},   {btnRun, 8},      {btnUndo, 10}, {btnRedo, 11}, {btnLink, 12}, {btnBatch, 13}};
   for (const auto& c : commands) Tavro::GUI::setStandardButtonText(c.button, c.id);
   const QString start = hintsText(QCoreApplication::translate("PluginUI", "startTEXT"));
@@ -502,14 +512,12 @@ void PluginUI::setLang(const QString& code) {
 
 bool PluginUI::event(QEvent* e) {
   switch (e->type()) {
-    // The style scales the window's minimum as it polishes it, and scales
-    // the whole tree after telling it of the change.
-    case QEvent::Polish:
-    case QEvent::StyleChange:
-    case QEvent::ScreenChangeInternal:
-      QTimer::singleShot(0, this, [this] { fitToScreen(); });
-      break;
-    default: break;
+  // The style scales the window's minimum as it polishes it, and scales
+  // the whole tree after telling it of the change.
+  case QEvent::Polish:
+  case QEvent::StyleChange:
+  case QEvent::ScreenChangeInternal: QTimer::singleShot(0, this, [this] { fitToScreen(); }); break;
+  default: break;
   }
   if (e->type() == QEvent::StatusTip) {
     const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
@@ -556,9 +564,13 @@ void PluginUI::contextMenuEvent(QContextMenuEvent*) {}
 
 void PluginUI::showBatch() {}
 
-void PluginUI::doUndo() { historyCommand(1); }
+void PluginUI::doUndo() {
+  historyCommand(1);
+}
 
-void PluginUI::doRedo() { historyCommand(2); }
+void PluginUI::doRedo() {
+  historyCommand(2);
+}
 
 void PluginUI::historyCommand(int bits) {
   m_pendingHistory.append(bits);
@@ -633,8 +645,9 @@ void PluginUI::followViewSize(int width, int height) {
   const Tavro::DataView::ISize image = mainView->BaseImageSize();
   if (image.width <= 0 || image.height <= 0) return;
   const bool exceeded = image.width > oldWidth || image.height > oldHeight;
-  const double fit = exceeded ? std::trunc(std::min(double(oldWidth) / image.width, double(oldHeight) / image.height) * 1e6) / 1e6
-                              : 1.0;
+  const double fit =
+      exceeded ? std::trunc(std::min(double(oldWidth) / image.width, double(oldHeight) / image.height) * 1e6) / 1e6
+               : 1.0;
   if (std::abs(mainView->ImageZoom() - fit) > 1e-6) return;
   QTimer::singleShot(0, this, SLOT(zoomFitToView()));
 }
@@ -672,13 +685,23 @@ void PluginUI::OnStopActionTriggered(bool) {
   if (bar->Mode() == Tavro::Document::EvalProgressBar::kStop) emit bar->Commited();
 }
 
-void PluginUI::my_btnGallery_clicked() { setMode(ModePresets); }
-void PluginUI::my_btnExpress_clicked() { setMode(ModeExpress); }
-void PluginUI::my_btnAdvanced_clicked() { setMode(ModeAdvanced); }
+void PluginUI::my_btnGallery_clicked() {
+  setMode(ModePresets);
+}
+void PluginUI::my_btnExpress_clicked() {
+  setMode(ModeExpress);
+}
+void PluginUI::my_btnAdvanced_clicked() {
+  setMode(ModeAdvanced);
+}
 
-void PluginUI::OnDoCloseView() { setMode(m_cameFromExpress ? ModeExpress : ModeAdvanced); }
+void PluginUI::OnDoCloseView() {
+  setMode(m_cameFromExpress ? ModeExpress : ModeAdvanced);
+}
 
-void PluginUI::OnDoRunFilter() { QTimer::singleShot(0, this, SLOT(runFilter())); }
+void PluginUI::OnDoRunFilter() {
+  QTimer::singleShot(0, this, SLOT(runFilter()));
+}
 
 void PluginUI::OnDoExpandView(bool expand) {
   // Only the gallery page may take the view's room: a view switch the
@@ -725,8 +748,8 @@ void PluginUI::setControlsEnabled(bool enable, bool parts, bool cursor) {
     setEnabled(enable);
     return;
   }
-  for (QWidget* w : {static_cast<QWidget*>(serviceTopPanel), static_cast<QWidget*>(frameParams),
-                     static_cast<QWidget*>(pageGallery)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(serviceTopPanel), static_cast<QWidget*>(frameParams), static_cast<QWidget*>(pageGallery)})
     w->setEnabled(enable);
   if (!enable) {
     mainView->setCursor(Qt::ArrowCursor);

@@ -81,8 +81,7 @@ public:
   Tavro::GUI::SplitPanel* splitPanel() const { return m_splitPanel; }
 
   // "%1 %2 v.%3 - %4 (%7/%8, %5x%6)"; without a name the short form.
-  static QString titleText(const QString& documentName, uint32_t channelSet, int channelType, int width,
-                           int height);
+  static QString titleText(const QString& documentName, uint32_t channelSet, int channelType, int width, int height);
   // The style the window opens in: the saved one when it is a modern style
   // or the old styles are shown, else "ModernGray"; empty keeps the style.
   static QString styleNameFor(const QString& saved, bool showOldStyles);

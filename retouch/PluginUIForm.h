@@ -20,11 +20,11 @@ class PresetsViewUI;
 namespace Tavro::DataView {
 class ImageWindow;
 class Navigator;
-}
+}  // namespace Tavro::DataView
 namespace Tavro::GUI {
 class RollupBar;
 class RollupBox;
-}
+}  // namespace Tavro::GUI
 
 namespace Ui {
 

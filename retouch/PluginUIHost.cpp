@@ -27,7 +27,9 @@ constexpr int kProgressDelayMs = 1000;
 constexpr uint32_t kAlphaLocked = 4;
 constexpr uint32_t kLayerId = 1;
 
-QString trPU(const char* text) { return QCoreApplication::translate("PluginUI", text); }
+QString trPU(const char* text) {
+  return QCoreApplication::translate("PluginUI", text);
+}
 
 // A document of one raster layer that shares the plane's channels.
 DocumentData::ptr_t documentOf(const PixelPlane& plane, uint32_t locks) {

@@ -54,9 +54,13 @@ void PluginUI::registerHotKeys() {
   }
 }
 
-void PluginUI::keyBraceLeft() { stepBrushSize(-kBrushSizeStep); }
+void PluginUI::keyBraceLeft() {
+  stepBrushSize(-kBrushSizeStep);
+}
 
-void PluginUI::keyBraceRight() { stepBrushSize(kBrushSizeStep); }
+void PluginUI::keyBraceRight() {
+  stepBrushSize(kBrushSizeStep);
+}
 
 void PluginUI::stepBrushSize(int delta) {
   if (!m_brisel || !m_brisel->m_ui) return;

@@ -9,11 +9,11 @@
 
 namespace Tavro::Document::Filters {
 
-using Detail::isCancelled;
 using DataStorage::DataChannel;
 using DataStorage::PixelFormat;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
+using Detail::isCancelled;
 
 namespace {
 constexpr size_t kMaxPixelBytes = 16 * sizeof(double);
@@ -56,27 +56,27 @@ void fillPlaneColour(PixelPlane& plane, const Rect& rect, const DataStorage::Col
   const int type = plane.colorChannelType();
   alignas(double) unsigned char full[sizeof(double)];
   switch (type) {
-    case DataStorage::kTypeU8: {
-      const uint8_t v = 255;
-      std::memcpy(full, &v, sizeof(v));
-      break;
-    }
-    case DataStorage::kTypeU16: {
-      const uint16_t v = 65535;
-      std::memcpy(full, &v, sizeof(v));
-      break;
-    }
-    case DataStorage::kTypeF32: {
-      const float v = 1.0f;
-      std::memcpy(full, &v, sizeof(v));
-      break;
-    }
-    case DataStorage::kTypeF64: {
-      const double v = 1.0;
-      std::memcpy(full, &v, sizeof(v));
-      break;
-    }
-    default: return;  // no one common channel type
+  case DataStorage::kTypeU8: {
+    const uint8_t v = 255;
+    std::memcpy(full, &v, sizeof(v));
+    break;
+  }
+  case DataStorage::kTypeU16: {
+    const uint16_t v = 65535;
+    std::memcpy(full, &v, sizeof(v));
+    break;
+  }
+  case DataStorage::kTypeF32: {
+    const float v = 1.0f;
+    std::memcpy(full, &v, sizeof(v));
+    break;
+  }
+  case DataStorage::kTypeF64: {
+    const double v = 1.0;
+    std::memcpy(full, &v, sizeof(v));
+    break;
+  }
+  default: return;  // no one common channel type
   }
   DataStorage::fill(plane, r, full, PixelFormat(DataStorage::kAlphaBit, type));
 }

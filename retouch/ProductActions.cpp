@@ -22,9 +22,13 @@ namespace {
 constexpr const char* kLanguages[] = {"en", "de", "fr", "es", "it", "pt", "jp", "cn", "ru"};
 constexpr char kAiSuffix[] = "-ai";
 
-QString makerAndProduct() { return QStringLiteral("TAVRO ") + QLatin1String(Tavro::productName); }
+QString makerAndProduct() {
+  return QStringLiteral("TAVRO ") + QLatin1String(Tavro::productName);
+}
 
-QString menuText(const char* text) { return QCoreApplication::translate("MacMenu", text); }
+QString menuText(const char* text) {
+  return QCoreApplication::translate("MacMenu", text);
+}
 
 // An https address with a host and nothing after the path; anything else
 // is not used as the base.
@@ -89,7 +93,9 @@ void TBriselActionSet::setInterfaceLanguage(const QString& code) {
   m_language = isListedLanguage(code) ? code : QStringLiteral("en");
 }
 
-void TBriselActionSet::setWebSiteBase(const QString& base) { m_webSiteBase = base; }
+void TBriselActionSet::setWebSiteBase(const QString& base) {
+  m_webSiteBase = base;
+}
 
 QUrl TBriselActionSet::webSiteBase() const {
   QString text = m_webSiteBase;
@@ -121,8 +127,8 @@ QUrl TBriselActionSet::pageUrl(const QString& path, const QString& query) const 
 
 QUrl TBriselActionSet::helpUrl() const {
   // The page of the interface language, else the one for every language.
-  for (const QString& name : {Tavro::Document::Filters::helpPagePath(m_language),
-                              Tavro::Document::Filters::fallbackHelpPagePath()}) {
+  for (const QString& name :
+       {Tavro::Document::Filters::helpPagePath(m_language), Tavro::Document::Filters::fallbackHelpPagePath()}) {
     const QString local = Tavro::Locations::findFile(Tavro::Locations::Help, name);
     if (!local.isEmpty() && QFileInfo(local).isFile()) return QUrl::fromLocalFile(local);
   }
@@ -134,9 +140,13 @@ QUrl TBriselActionSet::tutorialUrl(const QString& productName) const {
                  QString());
 }
 
-QUrl TBriselActionSet::siteUrl() const { return pageUrl(QString(), QStringLiteral("xjg=0rs")); }
+QUrl TBriselActionSet::siteUrl() const {
+  return pageUrl(QString(), QStringLiteral("xjg=0rs"));
+}
 
-QUrl TBriselActionSet::productPageUrl() const { return productPageUrl(QLatin1String(Tavro::productName)); }
+QUrl TBriselActionSet::productPageUrl() const {
+  return productPageUrl(QLatin1String(Tavro::productName));
+}
 
 QUrl TBriselActionSet::productPageUrl(const QString& productName) const {
   QString slug = productSlug(productName);
@@ -144,9 +154,15 @@ QUrl TBriselActionSet::productPageUrl(const QString& productName) const {
   return pageUrl(QStringLiteral("/%1/%2/index.php").arg(m_language, slug), QStringLiteral("utm_source=btn"));
 }
 
-void TBriselActionSet::showHelp() { openPage(helpUrl()); }
-void TBriselActionSet::visitSite() { openPage(siteUrl()); }
-void TBriselActionSet::openProductWebPage() { openPage(productPageUrl()); }
+void TBriselActionSet::showHelp() {
+  openPage(helpUrl());
+}
+void TBriselActionSet::visitSite() {
+  openPage(siteUrl());
+}
+void TBriselActionSet::openProductWebPage() {
+  openPage(productPageUrl());
+}
 
 void TBriselActionSet::openPage(const QUrl& url) {
   if (QDesktopServices::openUrl(url)) return;

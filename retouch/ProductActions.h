@@ -40,8 +40,7 @@ public:
   // The button shows the action: its icon and tips go into the action, the
   // action becomes the button's default one, and with a receiver its
   // triggered() reaches slot.
-  void bindButton(QAbstractButton* button, QAction* action, QObject* receiver = nullptr,
-                  const char* slot = nullptr);
+  void bindButton(QAbstractButton* button, QAction* action, QObject* receiver = nullptr, const char* slot = nullptr);
   static void enableAction(QAction* action, bool enable = true);
 
   // A code outside the language list counts as "en".

@@ -6,7 +6,9 @@
 
 namespace Tavro::Document::Filters {
 
-s_briselPrecalc::~s_briselPrecalc() { qWarning("s_briselPrecalc() exec"); }
+s_briselPrecalc::~s_briselPrecalc() {
+  qWarning("s_briselPrecalc() exec");
+}
 s_briselCache::s_briselCache() : thread(this) {}
 
 s_briselCache::~s_briselCache() {
@@ -43,8 +45,12 @@ bool correctionOn(const BriselParams& p) {
          p.correctSaturation != 0;
 }
 
-bool glowOn(const BriselParams& p) { return p.glowIntensity > 0; }
-bool vignetteOn(const BriselParams& p) { return p.vignetteAmount != 0; }
+bool glowOn(const BriselParams& p) {
+  return p.glowIntensity > 0;
+}
+bool vignetteOn(const BriselParams& p) {
+  return p.vignetteAmount != 0;
+}
 
 CellState cellStateOf(const BriselParams& p, int32_t includeVersion) {
   CellState s;
@@ -73,7 +79,9 @@ bool toneParamsEqual(const ToneMaskParams& a, const ToneMaskParams& b) {
 }
 
 namespace {
-int32_t smoothingSum(const CellState& s) { return s.kSSm + s.kSDe + s.kSBi + s.kSNs; }
+int32_t smoothingSum(const CellState& s) {
+  return s.kSSm + s.kSDe + s.kSBi + s.kSNs;
+}
 bool correctionOff(const CellState& s) {
   return s.kESh == 0 && s.kEBr == 0 && s.kECo == 0 && s.kEHu == 0 && s.kESa == 0;
 }

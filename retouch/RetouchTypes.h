@@ -139,6 +139,8 @@ bool smoothingGroupEqual(const CellState& a, const CellState& b);
 bool correctionGroupEqual(const CellState& a, const CellState& b);
 // Neutral states (nothing on) are all equal; otherwise group by group.
 bool operator==(const CellState& a, const CellState& b);
-inline bool operator!=(const CellState& a, const CellState& b) { return !(a == b); }
+inline bool operator!=(const CellState& a, const CellState& b) {
+  return !(a == b);
+}
 
 }  // namespace Tavro::Document::Filters

@@ -22,7 +22,9 @@ const Simd::LaneKernelOf<256> kSameBits("row sums: one value across");
 const Simd::LaneKernelOf<256> kCoefficients("row sums: guided coefficients");
 
 // Four rows' values at column i, one row per lane.
-inline F4 column(const float* const* c, int i) { return F4::set(c[0][i], c[1][i], c[2][i], c[3][i]); }
+inline F4 column(const float* const* c, int i) {
+  return F4::set(c[0][i], c[1][i], c[2][i], c[3][i]);
+}
 
 inline void storeColumn(float* const* o, int x, F4 v) {
   float lanes[4];
@@ -137,8 +139,8 @@ void fewRows(const float* const* c, float* const* o, const int* cy, int k, int w
   }
 }
 
-void rowPointers(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int k,
-                 int yFirst, int ry, int h, const float** c, float** o, int* cy) {
+void rowPointers(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int k, int yFirst,
+                 int ry, int h, const float** c, float** o, int* cy) {
   for (int j = 0; j < k; ++j) {
     c[j] = colRows + std::size_t(j) * colStride;
     o[j] = outRows + std::size_t(j) * outStride;
@@ -150,13 +152,11 @@ void rowPointers(const float* colRows, std::size_t colStride, float* outRows, st
 }  // namespace
 
 void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB, std::size_t colStride, float* outRowsA,
-                             float* outRowsB, std::size_t outStride, int w, int k, int yFirst, int left, int x0,
-                             int x1, int cl, int cr, int rx, int ry, int h, float* sumsA, float* sumsB) {
+                             float* outRowsB, std::size_t outStride, int w, int k, int yFirst, int left, int x0, int x1,
+                             int cl, int cr, int rx, int ry, int h, float* sumsA, float* sumsB) {
   if (k != 4 || !fourRowsInLanes()) {
-    runningRowSumsPiece(colRowsA, colStride, outRowsA, outStride, w, k, yFirst, left, x0, x1, cl, cr, rx, ry, h,
-                        sumsA);
-    runningRowSumsPiece(colRowsB, colStride, outRowsB, outStride, w, k, yFirst, left, x0, x1, cl, cr, rx, ry, h,
-                        sumsB);
+    runningRowSumsPiece(colRowsA, colStride, outRowsA, outStride, w, k, yFirst, left, x0, x1, cl, cr, rx, ry, h, sumsA);
+    runningRowSumsPiece(colRowsB, colStride, outRowsB, outStride, w, k, yFirst, left, x0, x1, cl, cr, rx, ry, h, sumsB);
     return;
   }
   const float *a[kSumRows], *b[kSumRows];
@@ -201,8 +201,8 @@ void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* out
 void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
                     int rx, int ry, int h) {
   float sums[kSumRows];
-  runningRowSumsPiece(colRows, std::size_t(w), outRows, std::size_t(w), w, k, yFirst, left, left, right, cl, cr, rx,
-                      ry, h, sums);
+  runningRowSumsPiece(colRows, std::size_t(w), outRows, std::size_t(w), w, k, yFirst, left, left, right, cl, cr, rx, ry,
+                      h, sums);
 }
 
 namespace {
@@ -244,7 +244,9 @@ TAVRO_LANES inline int columnStep(float* out, const float* prev, const float* la
 
 // The value a leaving or entering row brings at x: the sample, or the
 // product of two rounded as a stored product would be.
-inline float rowValue(const float* a, const float* b, int x) { return b ? a[x] * b[x] : a[x]; }
+inline float rowValue(const float* a, const float* b, int x) {
+  return b ? a[x] * b[x] : a[x];
+}
 
 }  // namespace
 
@@ -276,9 +278,8 @@ namespace {
 // x advanced past the columns done, a lane width at a time, every quantity
 // in turn with the scalar step's operations in its order.
 template <int N>
-TAVRO_LANES inline int guidedStep(float* const* out, const float* const* prev, const float* gl,
-                                  const float* const* pl, const float* ge, const float* const* pe, int nc, int x,
-                                  int x1) {
+TAVRO_LANES inline int guidedStep(float* const* out, const float* const* prev, const float* gl, const float* const* pl,
+                                  const float* ge, const float* const* pe, int nc, int x, int x1) {
   using F = Simd::Floats<N>;
   if (gl && ge) {
     for (; x + N <= x1; x += N) {
@@ -387,8 +388,7 @@ TAVRO_LANES inline int coefficients(const float* mI, const float* mII, const flo
 void guidedCoefficients(const float* mI, const float* mII, const float* mp, const float* mIp, float* ar, float* br,
                         int x0, int x1, float eps) {
   int x = Simd::runLanes(
-      kCoefficients,
-      [=](auto w) TAVRO_LANES { return coefficients<w.kCount>(mI, mII, mp, mIp, ar, br, x0, x1, eps); },
+      kCoefficients, [=](auto w) TAVRO_LANES { return coefficients<w.kCount>(mI, mII, mp, mIp, ar, br, x0, x1, eps); },
       [=] { return x0; });
   for (; x < x1; ++x) {
     const float var = std::max(mII[x] - mI[x] * mI[x], 0.0f) + eps;

@@ -31,8 +31,8 @@ void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* out
 // quantities of the same image rows): each gets the bits of its own call of
 // runningRowSumsPiece. Their chains of additions run side by side.
 void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB, std::size_t colStride, float* outRowsA,
-                             float* outRowsB, std::size_t outStride, int w, int k, int yFirst, int left, int x0,
-                             int x1, int cl, int cr, int rx, int ry, int h, float* sumsA, float* sumsB);
+                             float* outRowsB, std::size_t outStride, int w, int k, int yFirst, int left, int x0, int x1,
+                             int cl, int cr, int rx, int ry, int h, float* sumsA, float* sumsB);
 
 // Running column sums of quantities quantities over columns x0..x1 as they
 // stand before a mean's first row: zero, then rows first .. end - 1 (the

@@ -23,8 +23,12 @@ constexpr int kMaxColourId = 12;
 // The solve reaches this far beyond the stroke, so its edge is fixed pixels.
 constexpr int kSolveBorder = 2;
 
-int floorTile(int v) { return v / kTileSize * kTileSize; }
-int ceilTile(int v) { return (v + kTileSize - 1) / kTileSize * kTileSize; }
+int floorTile(int v) {
+  return v / kTileSize * kTileSize;
+}
+int ceilTile(int v) {
+  return (v + kTileSize - 1) / kTileSize * kTileSize;
+}
 
 // The channel's samples over r as floats in 0..1, through the storage's
 // own type conversion.
@@ -101,10 +105,9 @@ Rect SeamlessHeal(const Rect& strokeRect, const DataChannel& coverageIn, const D
   const Rect R2 = Rect(strokeRect.left - kSolveBorder, strokeRect.top - kSolveBorder, strokeRect.right + kSolveBorder,
                        strokeRect.bottom + kSolveBorder)
                       .intersected(bounds);
-  const Rect R64 =
-      Rect(floorTile(strokeRect.left), floorTile(strokeRect.top), ceilTile(strokeRect.right),
-           ceilTile(strokeRect.bottom))
-          .intersected(bounds);
+  const Rect R64 = Rect(floorTile(strokeRect.left), floorTile(strokeRect.top), ceilTile(strokeRect.right),
+                        ceilTile(strokeRect.bottom))
+                       .intersected(bounds);
   if (R2.isEmpty()) return Rect();
 
   std::vector<int> ids;

@@ -10,7 +10,6 @@
 
 #include <QtGlobal>
 
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -67,9 +66,8 @@ TAVRO_LANES inline Simd::Floats<N> highpassLanes(const HighpassArgs& g, Simd::Fl
 // vectors a step; returns how many. Pixels outside the mask keep their
 // sample.
 template <class T, int N>
-TAVRO_LANES inline int highpassRun(const HighpassArgs& g, const uint8_t* m8, const T* s, const float* a,
-                                   const float* b, const float* c, const float* n, T* o, int count,
-                                   bool everyPixel) {
+TAVRO_LANES inline int highpassRun(const HighpassArgs& g, const uint8_t* m8, const T* s, const float* a, const float* b,
+                                   const float* c, const float* n, T* o, int count, bool everyPixel) {
   using F = Simd::Floats<N>;
   using I = Simd::Ints<N>;
   constexpr int kAll = (1 << N) - 1;
@@ -194,11 +192,11 @@ bool Highpass_PP(int type, const Rect& rect, ProgressData* progress, const Highp
                  const DataChannel& src, const DataChannel& A, const DataChannel& B, const DataChannel& C,
                  const DataChannel& D, DataChannel& dst) {
   switch (type) {
-    case -1: return highpassTiles<uint8_t>(rect, progress, args, mask, src, A, B, C, D, dst);
-    case -2: return highpassTiles<uint16_t>(rect, progress, args, mask, src, A, B, C, D, dst);
-    case -3: return highpassTiles<float>(rect, progress, args, mask, src, A, B, C, D, dst);
-    case -4: return highpassTiles<double>(rect, progress, args, mask, src, A, B, C, D, dst);
-    default: return true;
+  case -1: return highpassTiles<uint8_t>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case -2: return highpassTiles<uint16_t>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case -3: return highpassTiles<float>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case -4: return highpassTiles<double>(rect, progress, args, mask, src, A, B, C, D, dst);
+  default: return true;
   }
 }
 
@@ -294,7 +292,8 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
           while (end < tc1 && guideMade[std::size_t(end)] == made) ++end;
           if (made < to) {
             const int row0 = DataStorage::TileGrid::tileOf(made), rows = DataStorage::TileGrid::tilesFor(to) - row0;
-            const int top = DataStorage::TileGrid::tileStart(row0), height = std::min(src.height(), DataStorage::TileGrid::tileStart(row0 + rows)) - top;
+            const int top = DataStorage::TileGrid::tileStart(row0),
+                      height = std::min(src.height(), DataStorage::TileGrid::tileStart(row0 + rows)) - top;
             PixelPlane band(src.pixelFormat(ids), src.width(), height);
             PixelPlane luminance(1u << kChannelY, -3, src.width(), height);
             const uint32_t across = uint32_t(tilesAcross);
@@ -303,9 +302,11 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
               DataChannel& piece = *band.writableChannel(id);
               for (int r = 0; r < rows; ++r)
                 for (int k = tc; k < end; ++k)
-                  piece.shareTile(uint32_t(r) * across + uint32_t(k), sources[id], uint32_t(row0 + r) * across + uint32_t(k));
+                  piece.shareTile(uint32_t(r) * across + uint32_t(k), sources[id],
+                                  uint32_t(row0 + r) * across + uint32_t(k));
             }
-            const Rect cols(DataStorage::TileGrid::tileStart(tc), made - top, std::min(src.width(), DataStorage::TileGrid::tileStart(end)), to - top);
+            const Rect cols(DataStorage::TileGrid::tileStart(tc), made - top,
+                            std::min(src.width(), DataStorage::TileGrid::tileStart(end)), to - top);
             if (!convertRGBtoYUV(band, luminance, cols, nullptr)) return false;
             const DataChannel& y = *luminance.channel(kChannelY);
             for (int r = 0; r < rows; ++r)
@@ -411,8 +412,8 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
           const int piece = first + int(k % uint32_t(pieces));
           const int x0 = std::max(rows.left, piece * kBandColumns);
           const int x1 = std::min(rows.right, (piece + 1) * kBandColumns);
-          Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, *ch.source, *ch.a, *ch.b,
-                      *ch.c, *D, *ch.out);
+          Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, *ch.source, *ch.a, *ch.b, *ch.c,
+                      *D, *ch.out);
         }
       };
       const uint32_t count = uint32_t(pieces) * uint32_t(part.channels.size());
@@ -451,8 +452,10 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     }
   }
   ok = ok && (handedTo >= rect.bottom || handRest());
-  if (ok) qWarning("BriselHighpass() finished");
-  else qWarning("BriselHighpass() canceled");
+  if (ok)
+    qWarning("BriselHighpass() finished");
+  else
+    qWarning("BriselHighpass() canceled");
   if (progress) progress->popRange();
   return ok;
 }

@@ -33,8 +33,7 @@ float highpassPixel(const HighpassArgs& args, float s, float m, float a, float b
 bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPrecalc* cache,
                     const DataStorage::PixelPlane& src, const DataStorage::DataChannel& guide,
                     const DataStorage::DataChannel& mask, const BriselParams& params, DataStorage::PixelPlane& dst,
-                    DataStorage::ProgressData* progress, QString& error,
-                    DataStorage::DataChannel* spentGuide = nullptr,
+                    DataStorage::ProgressData* progress, QString& error, DataStorage::DataChannel* spentGuide = nullptr,
                     const std::function<bool(const Rect& rows)>& rowsDone = {});
 
 bool Highpass_PP(int type, const Rect& rect, DataStorage::ProgressData* progress, const HighpassArgs& args,

@@ -38,26 +38,26 @@ std::vector<int> colourIds(const PixelPlane& p) {
 void readChannel(const DataChannel& ch, const Rect& r, float* out, int n) {
   const size_t count = size_t(r.width()) * size_t(r.height());
   switch (ch.type()) {
-    case Tavro::DataStorage::kTypeU8: {
-      std::vector<uint8_t> v(count);
-      Tavro::DataStorage::getData(ch, r, v.data(), r.width());
-      for (size_t i = 0; i < count; ++i) out[i * size_t(n)] = float(v[i]) / 255.0f;
-      break;
-    }
-    case Tavro::DataStorage::kTypeU16: {
-      std::vector<uint16_t> v(count);
-      Tavro::DataStorage::getData(ch, r, v.data(), r.width() * 2);
-      for (size_t i = 0; i < count; ++i) out[i * size_t(n)] = float(v[i]) / 65535.0f;
-      break;
-    }
-    case Tavro::DataStorage::kTypeF32: {
-      std::vector<float> v(count);
-      Tavro::DataStorage::getData(ch, r, v.data(), r.width() * 4);
-      for (size_t i = 0; i < count; ++i) out[i * size_t(n)] = v[i];
-      break;
-    }
-    default:
-      for (size_t i = 0; i < count; ++i) out[i * size_t(n)] = 0.0f;
+  case Tavro::DataStorage::kTypeU8: {
+    std::vector<uint8_t> v(count);
+    Tavro::DataStorage::getData(ch, r, v.data(), r.width());
+    for (size_t i = 0; i < count; ++i) out[i * size_t(n)] = float(v[i]) / 255.0f;
+    break;
+  }
+  case Tavro::DataStorage::kTypeU16: {
+    std::vector<uint16_t> v(count);
+    Tavro::DataStorage::getData(ch, r, v.data(), r.width() * 2);
+    for (size_t i = 0; i < count; ++i) out[i * size_t(n)] = float(v[i]) / 65535.0f;
+    break;
+  }
+  case Tavro::DataStorage::kTypeF32: {
+    std::vector<float> v(count);
+    Tavro::DataStorage::getData(ch, r, v.data(), r.width() * 4);
+    for (size_t i = 0; i < count; ++i) out[i * size_t(n)] = v[i];
+    break;
+  }
+  default:
+    for (size_t i = 0; i < count; ++i) out[i * size_t(n)] = 0.0f;
   }
 }
 
@@ -70,27 +70,25 @@ void writeChannel(DataChannel& ch, const Rect& buf, const Rect& sub, const std::
     return v[(size_t(y) * size_t(buf.width()) + size_t(x)) * size_t(n) + size_t(c)];
   };
   switch (ch.type()) {
-    case Tavro::DataStorage::kTypeU8: {
-      std::vector<uint8_t> o(count);
-      for (size_t k = 0; k < count; ++k) o[k] = uint8_t(std::floor(std::clamp(src(k), 0.0f, 1.0f) * 255.0f + 0.5f));
-      Tavro::DataStorage::setData(ch, sub, o.data(), sub.width());
-      break;
-    }
-    case Tavro::DataStorage::kTypeU16: {
-      std::vector<uint16_t> o(count);
-      for (size_t k = 0; k < count; ++k)
-        o[k] = uint16_t(std::floor(std::clamp(src(k), 0.0f, 1.0f) * 65535.0f + 0.5f));
-      Tavro::DataStorage::setData(ch, sub, o.data(), sub.width() * 2);
-      break;
-    }
-    case Tavro::DataStorage::kTypeF32: {
-      std::vector<float> o(count);
-      for (size_t k = 0; k < count; ++k) o[k] = src(k);
-      Tavro::DataStorage::setData(ch, sub, o.data(), sub.width() * 4);
-      break;
-    }
-    default:
-      break;
+  case Tavro::DataStorage::kTypeU8: {
+    std::vector<uint8_t> o(count);
+    for (size_t k = 0; k < count; ++k) o[k] = uint8_t(std::floor(std::clamp(src(k), 0.0f, 1.0f) * 255.0f + 0.5f));
+    Tavro::DataStorage::setData(ch, sub, o.data(), sub.width());
+    break;
+  }
+  case Tavro::DataStorage::kTypeU16: {
+    std::vector<uint16_t> o(count);
+    for (size_t k = 0; k < count; ++k) o[k] = uint16_t(std::floor(std::clamp(src(k), 0.0f, 1.0f) * 65535.0f + 0.5f));
+    Tavro::DataStorage::setData(ch, sub, o.data(), sub.width() * 2);
+    break;
+  }
+  case Tavro::DataStorage::kTypeF32: {
+    std::vector<float> o(count);
+    for (size_t k = 0; k < count; ++k) o[k] = src(k);
+    Tavro::DataStorage::setData(ch, sub, o.data(), sub.width() * 4);
+    break;
+  }
+  default: break;
   }
 }
 
@@ -121,8 +119,8 @@ bool BriselSpot(SpotRequest& request, const PixelPlane& source, PixelPlane& dest
   return BriselSpot(request, source, destination, changed, random);
 }
 
-bool BriselSpot(SpotRequest& request, const PixelPlane& source, PixelPlane& destination,
-                Tavro::Detail::Region& changed, SpotRandom& random) {
+bool BriselSpot(SpotRequest& request, const PixelPlane& source, PixelPlane& destination, Tavro::Detail::Region& changed,
+                SpotRandom& random) {
   changed.clear();
   const int width = source.width(), height = source.height();
   if (width < 1 || height < 1) return false;

@@ -41,8 +41,8 @@ StageCalls StageCalls::pipeline() {
   s.merge = mergeIncludeMask;
   s.highpass = [](const Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide, const DataChannel& mask,
                   const Params& p, PixelPlane& dst, ProgressData* progress, QString* error, const RowsDone& rows) {
-    return BriselHighpass(r, size.width(), size.height(), nullptr, src, guide, mask, p, dst, progress, *error,
-                          &guide, rows);
+    return BriselHighpass(r, size.width(), size.height(), nullptr, src, guide, mask, p, dst, progress, *error, &guide,
+                          rows);
   };
   s.correct = [](const Rect& r, PixelPlane& source, const Params& p, PixelPlane& output, ProgressData* progress) {
     return MakeCorrection(r, source, p, output, progress);
@@ -59,8 +59,8 @@ StageCalls StageCalls::pipeline() {
                     QString* error) {
     BriselGPUFilter gpu;
     const PixelPlane noHsi;
-    return BriselMasking(&gpu, Point(r.left, r.top), Point(r.right, r.bottom), nullptr, noHsi, rgb,
-                         toneMaskParamsOf(p), mask, progress, *error);
+    return BriselMasking(&gpu, Point(r.left, r.top), Point(r.right, r.bottom), nullptr, noHsi, rgb, toneMaskParamsOf(p),
+                         mask, progress, *error);
   };
   s.gpuCorrect = [](const Rect& r, PixelPlane& yuv, const Params& p, PixelPlane* rgb, ProgressData* progress) {
     BriselGPUFilter gpu;
@@ -88,12 +88,12 @@ StageCalls reusing(const s_briselPrecalc* toneFrom, std::function<const s_brisel
     return BriselMasking(nullptr, Point(r.left, r.top), Point(r.right, r.bottom), toneFrom, hsi, rgb,
                          toneMaskParamsOf(p), mask, progress, *error);
   };
-  s.highpass = [layers = std::move(layersFrom)](const Rect& r, const QSize& size, PixelPlane& src,
-                                                  DataChannel& guide, const DataChannel& mask, const BriselParams& p,
-                                                  PixelPlane& dst, ProgressData* progress, QString* error,
-                                                  const StageCalls::RowsDone& rows) {
-    return BriselHighpass(r, size.width(), size.height(), layers(), src, guide, mask, p, dst, progress, *error,
-                          nullptr, rows);
+  s.highpass = [layers = std::move(layersFrom)](const Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide,
+                                                const DataChannel& mask, const BriselParams& p, PixelPlane& dst,
+                                                ProgressData* progress, QString* error,
+                                                const StageCalls::RowsDone& rows) {
+    return BriselHighpass(r, size.width(), size.height(), layers(), src, guide, mask, p, dst, progress, *error, nullptr,
+                          rows);
   };
   return s;
 }
@@ -157,8 +157,8 @@ StageCalls StageCalls::preview(BriselRunState& F, const Rect& rect) {
     const QSize have = F.vignettePyramid.levelCount() > 0 ? F.vignettePyramid.level(0).size() : QSize(0, 0);
     if (have != display) resetVintageState(F.vintage);
     VintageState& v = F.vintage;
-    if (have != display || v.kVMi != p.vignetteDistance || v.kVRn != p.vignetteShape ||
-        v.kVFe != p.vignetteSmoothing || v.kVSH != p.vignetteShiftX || v.kVSV != p.vignetteShiftY) {
+    if (have != display || v.kVMi != p.vignetteDistance || v.kVRn != p.vignetteShape || v.kVFe != p.vignetteSmoothing ||
+        v.kVSH != p.vignetteShiftX || v.kVSV != p.vignetteShiftY) {
       makeVintagePyramid(p, F.vignettePyramid, display);
       v.colour = p.vignetteColor;
       v.kVAm = p.vignetteAmount;

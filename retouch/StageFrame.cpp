@@ -11,7 +11,9 @@ using DataStorage::ProgressData;
 
 namespace {
 
-bool isGrey(const PixelPlane& p) { return (p.channelMask() & DataStorage::kColourBits) == DataStorage::kGreyBits; }
+bool isGrey(const PixelPlane& p) {
+  return (p.channelMask() & DataStorage::kColourBits) == DataStorage::kGreyBits;
+}
 
 }  // namespace
 

@@ -21,8 +21,8 @@ struct StageOutputs {
 // copies the working plane into output (a plane of the input's format and
 // size). The input is never written. False when a stage was cancelled or
 // could not run; output is then left as it was.
-bool runRetouchStages(const DataStorage::PixelPlane& input, const BriselParams& params,
-                      DataStorage::PixelPlane& output, CMM::ProfilePtr& workProfile, StageOutputs* outputs,
-                      DataStorage::ProgressData* progress, QString& error);
+bool runRetouchStages(const DataStorage::PixelPlane& input, const BriselParams& params, DataStorage::PixelPlane& output,
+                      CMM::ProfilePtr& workProfile, StageOutputs* outputs, DataStorage::ProgressData* progress,
+                      QString& error);
 
 }  // namespace Tavro::Document::Filters

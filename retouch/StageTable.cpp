@@ -9,20 +9,24 @@
 
 namespace Tavro::Document::Filters {
 
-using Detail::isCancelled;
 using DataStorage::DataChannel;
-using DataStorage::PixelPlane;
-using DataStorage::ProgressData;
 using DataStorage::kTypeF32;
 using DataStorage::kTypeU8;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+using Detail::isCancelled;
 
 namespace {
 
 // A stage a driver does not run.
 constexpr double kNot = -1.0;
 
-QSize sizeOf(const PixelPlane& p) { return QSize(p.width(), p.height()); }
-Rect whole(const PixelPlane& p) { return Rect(0, 0, p.width(), p.height()); }
+QSize sizeOf(const PixelPlane& p) {
+  return QSize(p.width(), p.height());
+}
+Rect whole(const PixelPlane& p) {
+  return Rect(0, 0, p.width(), p.height());
+}
 
 template <class F>
 bool has(StageFrame& f, const F& call, const char* name) {
@@ -51,11 +55,15 @@ void sizeMask(const StageFrame& f, DataChannel& mask) {
   if (mask.width() == 0) mask = DataChannel(sizeOf(f.working), kTypeU8);
 }
 
-bool always(const StageFrame&) { return true; }
+bool always(const StageFrame&) {
+  return true;
+}
 
 // ---------------------------------------------------------------- stages
 
-bool rgbRuns(const StageFrame& f) { return !f.on.grey && !f.on.fromCache; }
+bool rgbRuns(const StageFrame& f) {
+  return !f.on.grey && !f.on.fromCache;
+}
 bool rgbCall(StageFrame& f) {
   if (!has(f, f.calls.makeInnerRgb, "rgb")) return false;
   CMM::ProfilePtr own;
@@ -65,7 +73,9 @@ bool rgbCall(StageFrame& f) {
 
 // The batch forms hue, saturation and intensity tile by tile in the mask
 // stage; only the reference run makes the plane.
-bool hsiRuns(const StageFrame& f) { return !f.on.grey && !f.on.fromCache && f.on.toneMask && !f.on.gpuMask; }
+bool hsiRuns(const StageFrame& f) {
+  return !f.on.grey && !f.on.fromCache && f.on.toneMask && !f.on.gpuMask;
+}
 bool hsiCall(StageFrame& f) {
   if (!f.wholePlanes) {
     passShare(f.progress);
@@ -78,8 +88,12 @@ bool hsiCall(StageFrame& f) {
 
 // A tone mask that outlives the run is cleared when the tone group has no
 // colours; a fresh one is all 0 already.
-bool maskRuns(const StageFrame& f) { return f.on.maskNeeded && (f.on.toneMask || (f.keep & kToneMaskPlane)); }
-bool maskWeighs(const StageFrame& f) { return f.on.toneMask; }
+bool maskRuns(const StageFrame& f) {
+  return f.on.maskNeeded && (f.on.toneMask || (f.keep & kToneMaskPlane));
+}
+bool maskWeighs(const StageFrame& f) {
+  return f.on.toneMask;
+}
 bool maskCall(StageFrame& f) {
   sizeMask(f, f.toneMask);
   if (!f.on.toneMask) {
@@ -95,13 +109,19 @@ bool maskCall(StageFrame& f) {
 }
 
 // Without an include mask to apply the smoothing gets the tone mask itself.
-bool mergeRuns(const StageFrame& f) { return f.on.maskNeeded; }
-bool mergeWeighs(const StageFrame& f) { return f.on.merge; }
+bool mergeRuns(const StageFrame& f) {
+  return f.on.maskNeeded;
+}
+bool mergeWeighs(const StageFrame& f) {
+  return f.on.merge;
+}
 bool mergeCall(StageFrame& f) {
   sizeMask(f, f.toneMask);
   if (!f.on.merge) {
-    if (f.mask.width() == 0) f.mask = f.toneMask;
-    else copyChannelRect(f.mask, f.toneMask, f.rect);
+    if (f.mask.width() == 0)
+      f.mask = f.toneMask;
+    else
+      copyChannelRect(f.mask, f.toneMask, f.rect);
     return true;
   }
   if (!has(f, f.calls.merge, "merging")) return false;
@@ -114,20 +134,25 @@ bool mergeCall(StageFrame& f) {
 // smoothed plane: without the reference's whole planes U and V are not made.
 // The batch's smoothing makes its Y itself, a band of rows at a time as its
 // blurs come to read them, so no whole float plane of it is held.
-bool batchMakesY(const StageFrame& f) { return f.driver == Driver::Batch && !f.wholePlanes && !f.on.grey; }
-bool luminanceRuns(const StageFrame& f) { return !f.on.grey && !f.on.fromCache; }
+bool batchMakesY(const StageFrame& f) {
+  return f.driver == Driver::Batch && !f.wholePlanes && !f.on.grey;
+}
+bool luminanceRuns(const StageFrame& f) {
+  return !f.on.grey && !f.on.fromCache;
+}
 bool luminanceCall(StageFrame& f) {
   if (batchMakesY(f)) {
     passShare(f.progress);
     return true;
   }
   if (!has(f, f.calls.convertRGBtoYUV, "rgb2yuv")) return false;
-  f.yuv = PixelPlane(f.wholePlanes ? kHsiChannels : 1u << kChannelY, kTypeF32, f.working.width(),
-                     f.working.height());
+  f.yuv = PixelPlane(f.wholePlanes ? kHsiChannels : 1u << kChannelY, kTypeF32, f.working.width(), f.working.height());
   return f.calls.convertRGBtoYUV(f.working, f.yuv, f.rect, f.progress);
 }
 
-bool smoothRuns(const StageFrame& f) { return f.on.smoothing; }
+bool smoothRuns(const StageFrame& f) {
+  return f.on.smoothing;
+}
 // The batch's smoothing hands its bands straight to the copy back when no
 // stage runs between them. The frame's copy starts where the bands end.
 bool copiesInBands(const StageFrame& f) {
@@ -165,13 +190,15 @@ bool smoothCall(StageFrame& f) {
           if (f.working.hasChannel(id)) f.working.writableChannel(id)->fill(spent, &zero);
       return !isCancelled(f.progress);
     };
-  return f.calls.highpass(f.rect, f.imageSize, f.working, guide, f.mask, f.params, f.working, f.progress,
-                          errorOf(f), rowsDone);
+  return f.calls.highpass(f.rect, f.imageSize, f.working, guide, f.mask, f.params, f.working, f.progress, errorOf(f),
+                          rowsDone);
 }
 
 // Over the YUV plane (the grey plane for grey images), converted again from
 // the working plane over the whole area and back over the kept part.
-bool correctRuns(const StageFrame& f) { return f.on.correction; }
+bool correctRuns(const StageFrame& f) {
+  return f.on.correction;
+}
 bool correctCall(StageFrame& f) {
   const bool colour = !f.on.grey;
   if (colour) {
@@ -201,16 +228,19 @@ bool correctCall(StageFrame& f) {
   return true;
 }
 
-bool glowRuns(const StageFrame& f) { return f.on.glow; }
+bool glowRuns(const StageFrame& f) {
+  return f.on.glow;
+}
 bool glowCall(StageFrame& f) {
   if (!has(f, f.calls.glow, "glow")) return false;
   return f.calls.glow(f.rect, f.params, f.working, f.progress);
 }
 
-bool vignetteRuns(const StageFrame& f) { return f.on.vignette; }
+bool vignetteRuns(const StageFrame& f) {
+  return f.on.vignette;
+}
 bool vignetteCall(StageFrame& f) {
-  if (!has(f, f.calls.makeVignetteMask, "vignette") || !has(f, f.calls.blendColorThroughMask, "vignette"))
-    return false;
+  if (!has(f, f.calls.makeVignetteMask, "vignette") || !has(f, f.calls.blendColorThroughMask, "vignette")) return false;
   const QSize size = sizeOf(f.working);
   DataChannel mask(size, kTypeU8);
   f.calls.makeVignetteMask(f.params, mask, size);
@@ -228,26 +258,66 @@ bool copyCall(StageFrame& f) {
 const std::array<StageRow, kStageCount> kTable = {{
     {StageId::Rgb, "rgb", {0, kNot, kNot, 0, kNot, kNot, 0}, kSourcePlane, kWorkingPlane, rgbRuns, always, rgbCall},
     {StageId::Hsi, "rgb2hsi", {1, kNot, kNot, 0, kNot, kNot, kNot}, kWorkingPlane, kHsiPlane, hsiRuns, always, hsiCall},
-    {StageId::Mask, "masking", {5, 5, kNot, 5, 5, 0.4, kNot}, kHsiPlane | kWorkingPlane, kToneMaskPlane, maskRuns,
-     maskWeighs, maskCall},
-    {StageId::Merge, "merging", {0, 1, kNot, 1, 0, 0.1, kNot}, kToneMaskPlane | kIncludePlane, kMaskPlane, mergeRuns,
-     mergeWeighs, mergeCall},
+    {StageId::Mask,
+     "masking",
+     {5, 5, kNot, 5, 5, 0.4, kNot},
+     kHsiPlane | kWorkingPlane,
+     kToneMaskPlane,
+     maskRuns,
+     maskWeighs,
+     maskCall},
+    {StageId::Merge,
+     "merging",
+     {0, 1, kNot, 1, 0, 0.1, kNot},
+     kToneMaskPlane | kIncludePlane,
+     kMaskPlane,
+     mergeRuns,
+     mergeWeighs,
+     mergeCall},
     // Made after the mask, whose blur has let its buffers go by then.
-    {StageId::Luminance, "rgb2yuv", {1, kNot, kNot, 2, kNot, kNot, 0}, kWorkingPlane, kYuvPlane, luminanceRuns, always,
+    {StageId::Luminance,
+     "rgb2yuv",
+     {1, kNot, kNot, 2, kNot, kNot, 0},
+     kWorkingPlane,
+     kYuvPlane,
+     luminanceRuns,
+     always,
      luminanceCall},
-    {StageId::Smooth, "smooth", {9, 15, kNot, 9, 9, kNot, kNot}, kWorkingPlane | kYuvPlane | kMaskPlane, kWorkingPlane,
-     smoothRuns, always, smoothCall},
-    {StageId::Correct, "correct", {5, 5, kNot, 5, 5, kNot, kNot}, kWorkingPlane, kWorkingPlane | kYuvPlane, correctRuns,
-     always, correctCall},
+    {StageId::Smooth,
+     "smooth",
+     {9, 15, kNot, 9, 9, kNot, kNot},
+     kWorkingPlane | kYuvPlane | kMaskPlane,
+     kWorkingPlane,
+     smoothRuns,
+     always,
+     smoothCall},
+    {StageId::Correct,
+     "correct",
+     {5, 5, kNot, 5, 5, kNot, kNot},
+     kWorkingPlane,
+     kWorkingPlane | kYuvPlane,
+     correctRuns,
+     always,
+     correctCall},
     {StageId::Glow, "glow", {1, kNot, 0, 5, 1, kNot, kNot}, kWorkingPlane, kWorkingPlane, glowRuns, always, glowCall},
-    {StageId::Vignette, "vignette", {0, kNot, kNot, 0, 0, kNot, kNot}, kWorkingPlane, kWorkingPlane, vignetteRuns, always,
+    {StageId::Vignette,
+     "vignette",
+     {0, kNot, kNot, 0, 0, kNot, kNot},
+     kWorkingPlane,
+     kWorkingPlane,
+     vignetteRuns,
+     always,
      vignetteCall},
     {StageId::Copy, "copy", {0, 0, 0, 0, 0, kNot, kNot}, kWorkingPlane, kOutputPlane, always, always, copyCall},
 }};
 
-int indexOf(StageId id) { return int(id); }
+int indexOf(StageId id) {
+  return int(id);
+}
 
-StageTake takeOf(const StageFrame& f, StageId id) { return f.take ? f.take(id) : StageTake::Run; }
+StageTake takeOf(const StageFrame& f, StageId id) {
+  return f.take ? f.take(id) : StageTake::Run;
+}
 
 // The planes no stage after `after` reads go, unless the driver keeps them.
 void dropSpent(StageFrame& f, StageId after) {
@@ -280,8 +350,12 @@ StageSwitches stageSwitchesOf(const BriselParams& p, bool grey) {
 
 StageFrame::StageFrame(Driver d, const BriselParams& p, const StageCalls& c) : driver(d), params(p), calls(c) {}
 
-const std::array<StageRow, kStageCount>& stageTable() { return kTable; }
-const StageRow& stageRow(StageId id) { return kTable[size_t(indexOf(id))]; }
+const std::array<StageRow, kStageCount>& stageTable() {
+  return kTable;
+}
+const StageRow& stageRow(StageId id) {
+  return kTable[size_t(indexOf(id))];
+}
 
 bool stageRuns(const StageFrame& f, StageId id) {
   const StageRow& row = stageRow(id);

@@ -43,7 +43,7 @@ enum StagePlane : uint32_t {
   kYuvPlane = 1u << 3,
   kToneMaskPlane = 1u << 4,
   kIncludePlane = 1u << 5,
-  kMaskPlane = 1u << 6,     // the mask handed to the smoothing (tone mask with the include mask)
+  kMaskPlane = 1u << 6,  // the mask handed to the smoothing (tone mask with the include mask)
   kOutputPlane = 1u << 7,
 };
 
@@ -57,8 +57,8 @@ struct StageSwitches {
   bool correction = false;
   bool glow = false;
   bool vignette = false;
-  bool merge = false;       // the include mask is not neutral over the area
-  bool fromCache = false;   // the working and YUV planes come from a start-up record
+  bool merge = false;      // the include mask is not neutral over the area
+  bool fromCache = false;  // the working and YUV planes come from a start-up record
   bool gpuMask = false, gpuCorrect = false;
 };
 StageSwitches stageSwitchesOf(const BriselParams& params, bool grey);

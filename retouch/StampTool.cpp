@@ -150,7 +150,9 @@ void StampTool::updateBrushDecoration() {
   m_brush.EndUpdate();
 }
 
-void StampTool::OnImageZoomed(double) { updateBrushDecoration(); }
+void StampTool::OnImageZoomed(double) {
+  updateBrushDecoration();
+}
 
 void StampTool::placeDecorations(const QPoint& p) {
   m_brush.SetTransform(Translation(p.x(), p.y()));
@@ -276,8 +278,8 @@ void StampTool::endStroke() {
   emit key_pressed(false, m_current);
 }
 
-void StampTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool* accepted,
-                            qint64, const Tavro::DataView::TabletInfo*) {
+void StampTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool* accepted, qint64,
+                            const Tavro::DataView::TabletInfo*) {
   if (!Viewport()) return;
   placeDecorations(pos);
   if (!m_pressed || !ViewportHasImage() || !m_filter) return;
@@ -379,6 +381,8 @@ void StampTool::OnEnter(const QPoint& pos) {
   UpdateCursor(0);
 }
 
-void StampTool::OnLeave(const QPoint&) { UpdateCursor(2); }
+void StampTool::OnLeave(const QPoint&) {
+  UpdateCursor(2);
+}
 
 }  // namespace Tavro::Document::Filters

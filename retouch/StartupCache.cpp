@@ -19,12 +19,12 @@
 
 namespace Tavro::Document::Filters {
 
-using Detail::isCancelled;
 using DataStorage::DataChannel;
-using DataStorage::PixelPlane;
-using DataStorage::ProgressData;
 using DataStorage::kTypeF32;
 using DataStorage::kTypeU8;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+using Detail::isCancelled;
 
 namespace {
 
@@ -34,7 +34,9 @@ constexpr double kGreyBlurShare = 1.0;
 constexpr int32_t kWaitSteps = 10000;
 constexpr unsigned long kWaitPollMs = 20;
 
-bool isGreyPlane(const PixelPlane& p) { return (p.channelMask() & kColourChannels) == kGreyOnly; }
+bool isGreyPlane(const PixelPlane& p) {
+  return (p.channelMask() & kColourChannels) == kGreyOnly;
+}
 
 }  // namespace
 
@@ -66,8 +68,8 @@ void makeBlurLayers(s_briselPrecalc& P, const DataChannel& luminance, ProgressDa
   P.grain = DataChannel(w, h, kTypeF32);
   qWarning("makeStartup( %d x %d ): MakeBlurViaGuided() started...\n", w, h);
   StageClock::Scope time("startup blurs");
-  MakeBlurViaGuided(Rect(0, 0, P.rgb.width(), P.rgb.height()), w, h, true, P.rgb, luminance, P.blurFine,
-                    P.blurMedium, P.blurCoarse, P.grain, progress);
+  MakeBlurViaGuided(Rect(0, 0, P.rgb.width(), P.rgb.height()), w, h, true, P.rgb, luminance, P.blurFine, P.blurMedium,
+                    P.blurCoarse, P.grain, progress);
 }
 
 // The blurs' own progress object. It takes up a cancel of the start-up at
@@ -223,8 +225,8 @@ std::size_t startupTileBytes(int width, int height, uint32_t channelMask) {
   const std::size_t pixels = whole(width) * whole(height);
   const uint32_t colours = channelMask & kColourChannels;
   const std::size_t working = colours == kGreyOnly ? 1 : 3;
-  std::size_t floats = 3 * working + 1;  // the blurs and the grain
-  if (colours != kGreyOnly) floats += 1;  // the luminance
+  std::size_t floats = 3 * working + 1;                          // the blurs and the grain
+  if (colours != kGreyOnly) floats += 1;                         // the luminance
   if (colours != kGreyOnly && colours != kRgbOnly) floats += 3;  // the converted working plane
   std::size_t bytes;
   if (__builtin_mul_overflow(pixels, floats * sizeof(float), &bytes)) return SIZE_MAX;

@@ -88,8 +88,8 @@ void blurChannelT(StrokeContext& ctx, int id, const Rect& srcRect, const Rect& r
 
 template <class T>
 void composeBlur(StrokeContext& ctx, const Rect& rect, int radius) {
-  const int margin = std::min((std::max(int(std::floor(kMarginPerRadius * float(radius) + 0.5f)), 2) + 1) / 2,
-                              kMaxBlurMargin);
+  const int margin =
+      std::min((std::max(int(std::floor(kMarginPerRadius * float(radius) + 0.5f)), 2) + 1) / 2, kMaxBlurMargin);
   const Rect srcRect =
       Rect(rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin).intersected(ctx.imageRect);
   std::vector<uint8_t> changed;
@@ -97,8 +97,8 @@ void composeBlur(StrokeContext& ctx, const Rect& rect, int radius) {
   const auto cov = readWindow<uint16_t>(*ctx.coverage, rect);
   const auto ids = colourIds(*ctx.output);
 
-  const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform && ctx.base->channel(DataStorage::kAlphaId) &&
-                           ctx.effect->channel(DataStorage::kAlphaId);
+  const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform &&
+                           ctx.base->channel(DataStorage::kAlphaId) && ctx.effect->channel(DataStorage::kAlphaId);
   if (!usableAlpha) {
     for (int id : ids) blurChannelT<T>(ctx, id, srcRect, rect, cov, changed, nullptr, nullptr);
   } else {
@@ -116,7 +116,9 @@ void composeBlur(StrokeContext& ctx, const Rect& rect, int radius) {
   Tavro::DataStorage::copy(*ctx.previousCoverage, *ctx.coverage, rect, rect.topLeft());
 }
 
-bool integerType(int type) { return type == Tavro::DataStorage::kTypeU8 || type == Tavro::DataStorage::kTypeU16; }
+bool integerType(int type) {
+  return type == Tavro::DataStorage::kTypeU8 || type == Tavro::DataStorage::kTypeU16;
+}
 
 // The blend kernels take tile pieces whose width is a multiple of 16 and
 // leave other pieces to their element loops, which give the same values when
@@ -154,8 +156,8 @@ void composeHistory(StrokeContext& ctx, const Rect& rect, float opacity) {
     const DataChannel* effCh = ctx.effect->channel(id);
     if (!effCh) continue;
     DataChannel& dst = *ctx.output->writableChannel(id);
-    auto op = Tavro::DataStorage::createIpol5(dst.type(), ctx.base->channel(id)->type(), effCh->type(),
-                                              ctx.coverage->type());
+    auto op =
+        Tavro::DataStorage::createIpol5(dst.type(), ctx.base->channel(id)->type(), effCh->type(), ctx.coverage->type());
     if (!op) continue;
     op->setOpacity(opacity);
     Tavro::DataStorage::ProcessTarget target{dst, Tavro::Detail::Region()};
@@ -299,16 +301,16 @@ void composeStrokeRegion(StrokeContext& ctx, int32_t strokeId, const Rect& rectI
     const int radius = params.value(kKeyBlurRadius, 0).toInt();
     if (radius <= 0 || !ctx.previousCoverage) return;
     switch (ctx.output->colorChannelType()) {
-      case Tavro::DataStorage::kTypeU8: composeBlur<uint8_t>(ctx, rect, radius); break;
-      case Tavro::DataStorage::kTypeU16: composeBlur<uint16_t>(ctx, rect, radius); break;
-      case Tavro::DataStorage::kTypeF32: composeBlur<float>(ctx, rect, radius); break;
-      default: break;
+    case Tavro::DataStorage::kTypeU8: composeBlur<uint8_t>(ctx, rect, radius); break;
+    case Tavro::DataStorage::kTypeU16: composeBlur<uint16_t>(ctx, rect, radius); break;
+    case Tavro::DataStorage::kTypeF32: composeBlur<float>(ctx, rect, radius); break;
+    default: break;
     }
     return;
   }
 
-  const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform && ctx.base->channel(DataStorage::kAlphaId) &&
-                           ctx.output->channel(DataStorage::kAlphaId);
+  const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform &&
+                           ctx.base->channel(DataStorage::kAlphaId) && ctx.output->channel(DataStorage::kAlphaId);
   if (!usableAlpha) {
     for (int id : colourIds(*ctx.output)) {
       const DataChannel* baseCh = ctx.base->channel(id);

@@ -3,7 +3,6 @@
 #include "storage/Tile.h"
 #include "storage/VectorLanes.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +10,8 @@ namespace Tavro::Document::Filters {
 
 namespace {
 using Rect = Tavro::Detail::RectT<int>;
-using Tavro::DataStorage::DataChannel;
 using DataStorage::Detail::kTileSize;
+using Tavro::DataStorage::DataChannel;
 constexpr uint32_t kFull = 65535;
 // Pressure in thousandths; products below one thousandth of a unit paint nothing.
 constexpr int64_t kPressureOne = 1000;
@@ -189,8 +188,13 @@ struct DabLanes {
   Lanes<N> w0, w1, w2, w3, P, half, done;
   template <class Blend>
   TAVRO_LANES DabLanes(const DabRow& d, const Blend& blend)
-      : w0(splat<N>(d.w0)), w1(splat<N>(d.w1)), w2(splat<N>(d.w2)), w3(splat<N>(d.w3)), P(splat<N>(d.P)),
-        half(splat<N>(uint32_t(BrushDab::kWeightOne) / 2)), done(splat<N>(blend.doneValue())) {}
+      : w0(splat<N>(d.w0)),
+        w1(splat<N>(d.w1)),
+        w2(splat<N>(d.w2)),
+        w3(splat<N>(d.w3)),
+        P(splat<N>(d.P)),
+        half(splat<N>(uint32_t(BrushDab::kWeightOne) / 2)),
+        done(splat<N>(blend.doneValue())) {}
 };
 
 // The row frame over lanes: groups whose pixels are all done are skipped
@@ -199,8 +203,8 @@ struct DabLanes {
 // columns short of a group go in narrower lanes, down to four, then one by
 // one: a small dab's rows are cut at every tile edge.
 template <int N, class Blend>
-TAVRO_LANES inline void blendLanes(const DabRow& d, const DabLanes<N>& k, const Blend& blend, uint16_t* line,
-                                   int x0, int from, int to, RowSpan& span) {
+TAVRO_LANES inline void blendLanes(const DabRow& d, const DabLanes<N>& k, const Blend& blend, uint16_t* line, int x0,
+                                   int from, int to, RowSpan& span) {
   using V = Lanes<N>;
   const bool full = d.P == uint32_t(kPressureOne);
   int px = from;
@@ -260,8 +264,7 @@ Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Re
 template <class Blend>
 void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Blend& blend, bool coverageDab, float x,
               float y, float R, float h, float p) {
-  Rect dabRect(int(std::trunc(x - R)), int(std::trunc(y - R)), int(std::trunc(x + R)) + 1,
-               int(std::trunc(y + R)) + 1);
+  Rect dabRect(int(std::trunc(x - R)), int(std::trunc(y - R)), int(std::trunc(x + R)) + 1, int(std::trunc(y + R)) + 1);
   dabRect = dabRect.intersected(ctx.imageRect).intersected(channel.bounds());
   if (dabRect.isEmpty()) return;
 

@@ -26,27 +26,27 @@ constexpr int kMaxColourChannels = 12;
 void readChannel8(const DataChannel& ch, const Rect& r, uint8_t* out, int channelCount) {
   const size_t n = size_t(r.width()) * size_t(r.height());
   switch (ch.type()) {
-    case Tavro::DataStorage::kTypeU8: {
-      std::vector<uint8_t> v(n);
-      Tavro::DataStorage::getData(ch, r, v.data(), r.width());
-      for (size_t i = 0; i < n; ++i) out[i * size_t(channelCount)] = v[i];
-      break;
-    }
-    case Tavro::DataStorage::kTypeU16: {
-      std::vector<uint16_t> v(n);
-      Tavro::DataStorage::getData(ch, r, v.data(), r.width() * 2);
-      for (size_t i = 0; i < n; ++i) out[i * size_t(channelCount)] = uint8_t((uint32_t(v[i]) * 255 + 32767) / 65535);
-      break;
-    }
-    case Tavro::DataStorage::kTypeF32: {
-      std::vector<float> v(n);
-      Tavro::DataStorage::getData(ch, r, v.data(), r.width() * 4);
-      for (size_t i = 0; i < n; ++i)
-        out[i * size_t(channelCount)] = uint8_t(std::lround(std::clamp(v[i], 0.0f, 1.0f) * 255.0f));
-      break;
-    }
-    default:
-      for (size_t i = 0; i < n; ++i) out[i * size_t(channelCount)] = 0;
+  case Tavro::DataStorage::kTypeU8: {
+    std::vector<uint8_t> v(n);
+    Tavro::DataStorage::getData(ch, r, v.data(), r.width());
+    for (size_t i = 0; i < n; ++i) out[i * size_t(channelCount)] = v[i];
+    break;
+  }
+  case Tavro::DataStorage::kTypeU16: {
+    std::vector<uint16_t> v(n);
+    Tavro::DataStorage::getData(ch, r, v.data(), r.width() * 2);
+    for (size_t i = 0; i < n; ++i) out[i * size_t(channelCount)] = uint8_t((uint32_t(v[i]) * 255 + 32767) / 65535);
+    break;
+  }
+  case Tavro::DataStorage::kTypeF32: {
+    std::vector<float> v(n);
+    Tavro::DataStorage::getData(ch, r, v.data(), r.width() * 4);
+    for (size_t i = 0; i < n; ++i)
+      out[i * size_t(channelCount)] = uint8_t(std::lround(std::clamp(v[i], 0.0f, 1.0f) * 255.0f));
+    break;
+  }
+  default:
+    for (size_t i = 0; i < n; ++i) out[i * size_t(channelCount)] = 0;
   }
 }
 }  // namespace

@@ -18,7 +18,9 @@ namespace Tavro::Document::Filters::Detail {
 
 using Rect = Tavro::Detail::RectT<int>;
 
-inline bool isCancelled(const DataStorage::ProgressData* p) { return p && p->isCancelled(); }
+inline bool isCancelled(const DataStorage::ProgressData* p) {
+  return p && p->isCancelled();
+}
 
 // r grown by `by` on every side, cut to a width x height image.
 inline Rect grow(const Rect& r, int by, int width, int height) {
@@ -129,7 +131,9 @@ inline Rect wholeTiles(const Rect& r, int width, int height) {
 inline uint32_t tileNumber(const DataStorage::DataChannel& c, int tx, int ty) {
   return uint32_t(ty) * c.tilesAcross() + uint32_t(tx);
 }
-inline int tileIndex(int x, int y) { return DataStorage::TileGrid::elementInTile(x, y); }
+inline int tileIndex(int x, int y) {
+  return DataStorage::TileGrid::elementInTile(x, y);
+}
 
 // Enters tile t for a step that writes every pixel of part: when part is
 // the whole tile, a tile shared with other slots (a fresh channel's tiles
@@ -156,15 +160,21 @@ inline T storeRounded(float x) {
 // Sample to fraction: single-precision division for integer samples.
 template <class T>
 inline float fraction(T v) {
-  if constexpr (std::is_same_v<T, uint8_t>) return float(v) / 255.0f;
-  else if constexpr (std::is_same_v<T, uint16_t>) return float(v) / 65535.0f;
-  else return float(v);
+  if constexpr (std::is_same_v<T, uint8_t>)
+    return float(v) / 255.0f;
+  else if constexpr (std::is_same_v<T, uint16_t>)
+    return float(v) / 65535.0f;
+  else
+    return float(v);
 }
 template <class T>
 inline T fromFraction(float r) {
-  if constexpr (std::is_same_v<T, uint8_t>) return storeRounded<uint8_t>(r * 255.0f);
-  else if constexpr (std::is_same_v<T, uint16_t>) return storeRounded<uint16_t>(r * 65535.0f);
-  else return T(r);
+  if constexpr (std::is_same_v<T, uint8_t>)
+    return storeRounded<uint8_t>(r * 255.0f);
+  else if constexpr (std::is_same_v<T, uint16_t>)
+    return storeRounded<uint16_t>(r * 65535.0f);
+  else
+    return T(r);
 }
 
 }  // namespace Tavro::Document::Filters::Detail

@@ -14,7 +14,6 @@
 
 #include <QtGlobal>
 
-
 #include <cmath>
 
 namespace Tavro::Document::Filters {
@@ -29,7 +28,9 @@ constexpr double kPiD = 3.141592653589793;
 constexpr float kTwoPiF = 6.2831855f;
 constexpr float kGreyAutoTone = 0.78431374f;  // 200 / 255
 
-bool colourSet(uint32_t c) { return c >= 0x1000000u; }
+bool colourSet(uint32_t c) {
+  return c >= 0x1000000u;
+}
 
 // The least float whose double is not below v: a float is below v exactly
 // when it is below this.
@@ -102,8 +103,8 @@ ToneMembership::ToneMembership(const std::vector<ToneColour>& tones, float k, fl
   // outside it is always formed in full.
   m_laneCut = m_cut;
   for (const ToneColour& t : tones) {
-    const bool usual = t.saturation >= 0.0f && t.saturation <= 1.0f && std::isfinite(t.intensity) &&
-                       t.hue >= -8.0f && t.hue <= 8.0f;
+    const bool usual = t.saturation >= 0.0f && t.saturation <= 1.0f && std::isfinite(t.intensity) && t.hue >= -8.0f &&
+                       t.hue <= 8.0f;
     m_laneCut = m_laneCut && usual;
     m_lanes.push_back(
         LaneTone{t.saturation, t.intensity, float(std::cos(double(t.hue))), float(std::sin(double(t.hue)))});
@@ -183,8 +184,8 @@ struct ToneLanes {
 
   // four on N pixels.
   template <int N>
-  TAVRO_LANES static inline Simd::Floats<N> memberships(const ToneMembership& tm, Simd::Floats<N> H,
-                                                        Simd::Floats<N> S, Simd::Floats<N> I, int lanes) {
+  TAVRO_LANES static inline Simd::Floats<N> memberships(const ToneMembership& tm, Simd::Floats<N> H, Simd::Floats<N> S,
+                                                        Simd::Floats<N> I, int lanes) {
     using F = Simd::Floats<N>;
     const F zero = F::zero(), two = F::splat(2.0f);
     const F minusK = F::splat(-tm.m_k), least = F::splat(1.0f - tm.m_latitude), below = F::splat(tm.m_belowF);
@@ -235,8 +236,7 @@ struct ToneLanes {
     }
     for (; k < n; k += 4) {
       const int i = first + k;
-      append(mayCount<4>(tm, saturation + i, intensity + i, cosine + i, side + i) & ((1 << std::min(4, n - k)) - 1),
-             i);
+      append(mayCount<4>(tm, saturation + i, intensity + i, cosine + i, side + i) & ((1 << std::min(4, n - k)) - 1), i);
     }
     return count;
   }
@@ -271,15 +271,15 @@ void ToneMembership::four(const float* hue, const float* saturation, const float
   ToneLanes::memberships<4>(*this, F::load(hue), F::load(saturation), F::load(intensity), lanes).store(out);
 }
 
-int ToneMembership::mayCountRow(const float* saturation, const float* intensity, const float* cosine,
-                                const float* side, int first, int n, int* at) const {
+int ToneMembership::mayCountRow(const float* saturation, const float* intensity, const float* cosine, const float* side,
+                                int first, int n, int* at) const {
   return Simd::runLanes(kToneMayCount, [=](auto w) TAVRO_LANES {
     return ToneLanes::row<w.kCount>(*this, saturation, intensity, cosine, side, first, n, at);
   });
 }
 
-void ToneMembership::many(const float* hue, const float* saturation, const float* intensity, const int* at,
-                          int count, float* out) const {
+void ToneMembership::many(const float* hue, const float* saturation, const float* intensity, const int* at, int count,
+                          float* out) const {
   Simd::runLanes(kToneMemberships, [=](auto w) TAVRO_LANES {
     ToneLanes::many<w.kCount>(*this, hue, saturation, intensity, at, count, out);
     return 0;
@@ -380,7 +380,7 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
     const ToneMembership membership(tones, shape.fuzziness, shape.latitude);
     forEachTileParallel(work, progress, [&]() {
       return [&, tiles = HsiTiles(hsiOrSource), w = DataChannel::TileReadWrite(working)](int tx, int ty,
-                                                                                          const Rect& part) mutable {
+                                                                                         const Rect& part) mutable {
         if (part.isEmpty()) return;
         const uint32_t t = tileNumber(working, tx, ty);
         tiles.loadDeferred(tx, ty, part);
@@ -421,18 +421,18 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
     const DataChannel* g = source.channel(kChannelGrey);
     const int type = g->type();
     forEachTileParallel(work, progress, [&]() {
-      return [&, rg = DataChannel::TileReadOnly(g), w = DataChannel::TileReadWrite(working)](
-                 int tx, int ty, const Rect& part) mutable {
+      return [&, rg = DataChannel::TileReadOnly(g), w = DataChannel::TileReadWrite(working)](int tx, int ty,
+                                                                                             const Rect& part) mutable {
         if (part.isEmpty() || type < -4 || type > -1) return;
         const uint32_t t = tileNumber(working, tx, ty);
         rg.switchTo(t);
         enterToWrite(w, t, part);
         uint8_t* out = w.as<uint8_t>();
         switch (type) {
-          case -1: makeLumTile<uint8_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-          case -2: makeLumTile<uint16_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-          case -3: makeLumTile<float>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-          case -4: makeLumTile<double>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+        case -1: makeLumTile<uint8_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+        case -2: makeLumTile<uint16_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+        case -3: makeLumTile<float>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+        case -4: makeLumTile<double>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
         }
       };
     });
@@ -473,9 +473,12 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
             for (int x = part.left; x < part.right; ++x) {
               const int i = tileIndex(x, y);
               bool zero = false;
-              if (type == -1) zero = ra.as<uint8_t>()[i] == 0;
-              else if (type == -2) zero = ra.as<uint16_t>()[i] == 0;
-              else if (type == -3) zero = ra.as<float>()[i] == 0.0f;
+              if (type == -1)
+                zero = ra.as<uint8_t>()[i] == 0;
+              else if (type == -2)
+                zero = ra.as<uint16_t>()[i] == 0;
+              else if (type == -3)
+                zero = ra.as<float>()[i] == 0.0f;
               if (zero) out[i] = 0;
             }
           w.release();

@@ -186,17 +186,19 @@ void TonePalette::colorChanged(int) {
   const QString stop = QString::number(m_gradientStop, 'f', 2);
   QString sheet;
   if (l >= kNearBlack && l <= kNearWhite) {
-    sheet = QStringLiteral("QFrame:enabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:%2 %3, "
-                           "stop:1 %4); }")
-                .arg(rgbText(m_lightColor), stop, rgbText(m_baseColor), rgbText(m_darkColor)) +
-            QStringLiteral("QFrame:disabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:%2 %3, "
-                           "stop:1 %4); }")
-                .arg(greyText(m_lightColor), stop, greyText(m_baseColor), greyText(m_darkColor));
+    sheet =
+        QStringLiteral("QFrame:enabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:%2 %3, "
+                       "stop:1 %4); }")
+            .arg(rgbText(m_lightColor), stop, rgbText(m_baseColor), rgbText(m_darkColor)) +
+        QStringLiteral("QFrame:disabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:%2 %3, "
+                       "stop:1 %4); }")
+            .arg(greyText(m_lightColor), stop, greyText(m_baseColor), greyText(m_darkColor));
   } else {
-    sheet = QStringLiteral("QFrame:enabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
-                .arg(rgbText(m_lightColor), rgbText(m_darkColor)) +
-            QStringLiteral("QFrame:disabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
-                .arg(greyText(m_lightColor), greyText(m_darkColor));
+    sheet =
+        QStringLiteral("QFrame:enabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
+            .arg(rgbText(m_lightColor), rgbText(m_darkColor)) +
+        QStringLiteral("QFrame:disabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
+            .arg(greyText(m_lightColor), greyText(m_darkColor));
   }
   m_ui->toneNeigbourW->setStyleSheet(sheet);
   emit valueChanged();

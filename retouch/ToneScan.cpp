@@ -36,7 +36,9 @@ constexpr float kCosineLowerSide = 0.99f;
 // fresh pages the waiting terms fill.
 constexpr int kTilesPerPiece = 4;
 
-float signedHue(float hue) { return double(hue) > kPiD ? hue - kTwoPiF : hue; }
+float signedHue(float hue) {
+  return double(hue) > kPiD ? hue - kTwoPiF : hue;
+}
 
 inline bool candidate(float hue, float intensity) {
   if (hue < 0.0f) return false;
@@ -90,7 +92,6 @@ void tileTerms(HsiTiles& tiles, int tx, int ty, const Rect& part, std::vector<To
   }
 }
 
-
 // Appends the indices of the set bits of the low n bits of bits, from i.
 inline int appendSet(int bits, int i, int* at) {
   int count = 0;
@@ -117,8 +118,8 @@ TAVRO_LANES inline int mayBeCandidates(const float* cosine, const float* side, c
 
 // A row N pixels at a time, the rest four at a time.
 template <int N>
-TAVRO_LANES inline int candidatesRow(const float* cosine, const float* side, const float* intensity, int first,
-                                     int n, int* at) {
+TAVRO_LANES inline int candidatesRow(const float* cosine, const float* side, const float* intensity, int first, int n,
+                                     int* at) {
   int count = 0, k = 0;
   for (; k + N <= n; k += N) {
     const int i = first + k;
@@ -133,18 +134,18 @@ TAVRO_LANES inline int candidatesRow(const float* cosine, const float* side, con
 }
 }  // namespace
 
-bool isToneCandidate(float hue, float intensity) { return candidate(hue, intensity); }
+bool isToneCandidate(float hue, float intensity) {
+  return candidate(hue, intensity);
+}
 
 namespace Detail {
 bool mayBeToneCandidate(float cosine, float side, float intensity) {
-  return intensity > kMinIntensity && side != 0.0f &&
-         cosine > (side > 0.0f ? kCosineUpperSide : kCosineLowerSide);
+  return intensity > kMinIntensity && side != 0.0f && cosine > (side > 0.0f ? kCosineUpperSide : kCosineLowerSide);
 }
 
 int mayBeToneCandidates(const float* cosine, const float* side, const float* intensity, int first, int n, int* at) {
-  return Simd::runLanes(kCandidates, [=](auto w) TAVRO_LANES {
-    return candidatesRow<w.kCount>(cosine, side, intensity, first, n, at);
-  });
+  return Simd::runLanes(
+      kCandidates, [=](auto w) TAVRO_LANES { return candidatesRow<w.kCount>(cosine, side, intensity, first, n, at); });
 }
 }  // namespace Detail
 

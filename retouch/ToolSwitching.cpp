@@ -25,9 +25,15 @@ namespace {
 constexpr double kPercent = 100.0;
 constexpr QEventLoop::ProcessEventsFlags kWaitFlags = QEventLoop::ExcludeUserInputEvents;
 
-bool isMaskTool(int id) { return id >= kToolEffectArea && id <= kToolEraser; }
-bool isRetouchTool(int id) { return id >= kToolTeeth && id <= kToolHistoryBrush; }
-bool isSeparator(int id) { return id == kToolSeparator1 || id == kToolSeparator2; }
+bool isMaskTool(int id) {
+  return id >= kToolEffectArea && id <= kToolEraser;
+}
+bool isRetouchTool(int id) {
+  return id >= kToolTeeth && id <= kToolHistoryBrush;
+}
+bool isSeparator(int id) {
+  return id == kToolSeparator1 || id == kToolSeparator2;
+}
 
 bool binds(const ToolEntry* entry, const QWidget* control) {
   if (!entry) return false;
@@ -42,7 +48,9 @@ QVariant controlValue(QWidget* control) {
   return readBindingControl(b);
 }
 
-bool allowed(const ToolEntry& e, const ToolViewState& view) { return !view.expressMode || !e.expressHidden; }
+bool allowed(const ToolEntry& e, const ToolViewState& view) {
+  return !view.expressMode || !e.expressHidden;
+}
 
 }  // namespace
 
@@ -215,8 +223,8 @@ void Brisel::syncToolState() {
   s.colour = ui.tonePaletteW->color();
   m_brushState = s;
 
-  const float hardness =
-      binds(&entry, ui.toolsPenHard) ? float(controlValue(ui.toolsPenHard).toInt() / kPercent) : 1.0f;
+  const float hardness = binds(&entry, ui.toolsPenHard) ? float(controlValue(ui.toolsPenHard).toInt() / kPercent)
+                                                        : 1.0f;
   const int penSize = controlValue(ui.toolsPenSize).toInt();
   if (isMaskTool(entry.id)) {
     m_maskPen.SetBrushSize(penSize);

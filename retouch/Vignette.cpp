@@ -199,17 +199,17 @@ Element<T> fromUnit(float v) {
 
 float unitAt(const void* data, int type, int index) {
   switch (type) {
-    case DataStorage::kTypeU8: return toUnit<-1>(static_cast<const uint8_t*>(data)[index]);
-    case DataStorage::kTypeU16: return toUnit<-2>(static_cast<const uint16_t*>(data)[index]);
-    default: return static_cast<const float*>(data)[index];
+  case DataStorage::kTypeU8: return toUnit<-1>(static_cast<const uint8_t*>(data)[index]);
+  case DataStorage::kTypeU16: return toUnit<-2>(static_cast<const uint16_t*>(data)[index]);
+  default: return static_cast<const float*>(data)[index];
   }
 }
 
 void storeUnit(void* data, int type, int index, float v) {
   switch (type) {
-    case DataStorage::kTypeU8: static_cast<uint8_t*>(data)[index] = fromUnit<-1>(v); break;
-    case DataStorage::kTypeU16: static_cast<uint16_t*>(data)[index] = fromUnit<-2>(v); break;
-    default: static_cast<float*>(data)[index] = fromUnit<-3>(v); break;
+  case DataStorage::kTypeU8: static_cast<uint8_t*>(data)[index] = fromUnit<-1>(v); break;
+  case DataStorage::kTypeU16: static_cast<uint16_t*>(data)[index] = fromUnit<-2>(v); break;
+  default: static_cast<float*>(data)[index] = fromUnit<-3>(v); break;
   }
 }
 
@@ -235,10 +235,10 @@ bool uniformZero(const DataChannel& mask, uint32_t tile) {
 bool VintageMask_PP(const BriselParams& params, DataChannel& mask, const Rect& rect) {
   if (mask.width() <= 0 || mask.height() <= 0) return false;
   switch (mask.type()) {
-    case DataStorage::kTypeU8: vintageMask<-1>(params, mask, rect); return true;
-    case DataStorage::kTypeU16: vintageMask<-2>(params, mask, rect); return true;
-    case DataStorage::kTypeF32: vintageMask<-3>(params, mask, rect); return true;
-    default: return true;  // an unsupported type leaves the mask as it is
+  case DataStorage::kTypeU8: vintageMask<-1>(params, mask, rect); return true;
+  case DataStorage::kTypeU16: vintageMask<-2>(params, mask, rect); return true;
+  case DataStorage::kTypeF32: vintageMask<-3>(params, mask, rect); return true;
+  default: return true;  // an unsupported type leaves the mask as it is
   }
 }
 
@@ -300,26 +300,26 @@ void blendColorThroughMask(DataStorage::PixelPlane& image, const DataChannel& ma
     const float target = unitAt(element, type, 0);
     forEachTileOf(*channel, [&](uint32_t t) {
       if (uniformZero(mask, t)) return;  // keeps the tile shared
-          DataChannel::TileReadOnly m(mask, t);
-          DataChannel::TileReadOnly a(hasAlpha ? &alphaBefore : nullptr, t);
-          DataChannel::TileReadWrite c(*channel, t, 0);
-          void* data = c.data();
-          for (int i = 0; i < int(DataStorage::Detail::kTileElements); ++i) {
-            const float weight = unitAt(m.data(), maskType, i);
-            if (weight == 0.0f) continue;  // nothing of the colour here
-            const float cb = unitAt(data, type, i);
-            float out;
-            if (!hasAlpha) {
-              out = cb + (target - cb) * weight * k;
-            } else {
-              const float ab = unitAt(a.data(), alphaType, i);
-              const float as = weight * k;
-              const float ar = ab + as - ab * as;
-              out = ar == 0.0f ? cb : (cb * ab * (1.0f - as) + target * as) / ar;
-            }
-            storeUnit(data, type, i, out);
-          }
-      });
+      DataChannel::TileReadOnly m(mask, t);
+      DataChannel::TileReadOnly a(hasAlpha ? &alphaBefore : nullptr, t);
+      DataChannel::TileReadWrite c(*channel, t, 0);
+      void* data = c.data();
+      for (int i = 0; i < int(DataStorage::Detail::kTileElements); ++i) {
+        const float weight = unitAt(m.data(), maskType, i);
+        if (weight == 0.0f) continue;  // nothing of the colour here
+        const float cb = unitAt(data, type, i);
+        float out;
+        if (!hasAlpha) {
+          out = cb + (target - cb) * weight * k;
+        } else {
+          const float ab = unitAt(a.data(), alphaType, i);
+          const float as = weight * k;
+          const float ar = ab + as - ab * as;
+          out = ar == 0.0f ? cb : (cb * ab * (1.0f - as) + target * as) / ar;
+        }
+        storeUnit(data, type, i, out);
+      }
+    });
   }
   if (hasAlpha) {
     DataChannel* a = image.writableChannel(DataStorage::kAlphaId);

@@ -10,7 +10,7 @@ namespace Tavro::Document::Filters {
 namespace {
 constexpr double kShiftScale = 100.0;
 constexpr double kAmountScale = 100.0;
-}
+}  // namespace
 
 int vignetteShift(double value) {
   return int(std::floor(value * kShiftScale + 0.5));

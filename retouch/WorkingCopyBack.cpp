@@ -14,9 +14,9 @@
 namespace Tavro::Document::Filters {
 
 using DataStorage::ChannelSet;
+using DataStorage::DataChannel;
 using DataStorage::kNonColourBits;
 using DataStorage::kPlaneIdBits;
-using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
 
 namespace {
@@ -151,9 +151,12 @@ private:
   }
   void store(uint8_t* p, size_t i, double v) const {
     p += i * m_size;
-    if (m_type == DataStorage::kTypeU8) *p = uint8_t(std::lround(v));
-    else if (m_type == DataStorage::kTypeU16) DataStorage::storeElement<uint16_t>(p, uint16_t(std::lround(v)));
-    else DataStorage::storeElement<float>(p, float(v));
+    if (m_type == DataStorage::kTypeU8)
+      *p = uint8_t(std::lround(v));
+    else if (m_type == DataStorage::kTypeU16)
+      DataStorage::storeElement<uint16_t>(p, uint16_t(std::lround(v)));
+    else
+      DataStorage::storeElement<float>(p, float(v));
   }
 
   Channel m_channels[kMaxColours];
@@ -173,9 +176,12 @@ double inkLimitOf(const PixelPlane& working, const PixelPlane& image, CMM::cProc
   for (int id : idsOf(image.channelMask(kColourChannels))) {
     const DataChannel::TileReadOnly c(inks.channel(id), 0u);
     const int type = inks.channel(id)->type();
-    if (type == DataStorage::kTypeU8) total += *c.as<uint8_t>();
-    else if (type == DataStorage::kTypeU16) total += DataStorage::loadElement<uint16_t>(c.data());
-    else total += DataStorage::loadElement<float>(c.data());
+    if (type == DataStorage::kTypeU8)
+      total += *c.as<uint8_t>();
+    else if (type == DataStorage::kTypeU16)
+      total += DataStorage::loadElement<uint16_t>(c.data());
+    else
+      total += DataStorage::loadElement<float>(c.data());
   }
   return total;
 }
@@ -186,12 +192,13 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
                      const PixelPlane& original, const Rect& rect) {
   const uint32_t colours = image.channelMask(DataStorage::kColourBits);
   CMM::cProcessing::ptr_t back;
-  if (colours == DataStorage::kCmykBits || colours == DataStorage::kLabBits) back = DataStorage::Detail::makePlaneConversion(working, image);
+  if (colours == DataStorage::kCmykBits || colours == DataStorage::kLabBits)
+    back = DataStorage::Detail::makePlaneConversion(working, image);
   const Rect area = rect.intersected(Rect(0, 0, image.width(), image.height()))
                         .intersected(Rect(0, 0, working.width(), working.height()))
                         .intersected(Rect(0, 0, original.width(), original.height()));
-  if (!back || area.isEmpty() || (reference && (reference->width() != working.width() ||
-                                                reference->height() != working.height()))) {
+  if (!back || area.isEmpty() ||
+      (reference && (reference->width() != working.width() || reference->height() != working.height()))) {
     DataStorage::copy(image, working, rect, rect.topLeft());
     return;
   }
@@ -270,8 +277,10 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
       // samples of a grey or RGB image does.
       const Point at = out.at(piece);
       convertPiece(out.plane, working, *back, piece, at);
-      if (reference) convertPiece(was.plane, *reference, *back, piece, at);
-      else convertPiece(was.plane, in.plane, *back, Rect(at.x, at.y, at.x + piece.width(), at.y + piece.height()), at);
+      if (reference)
+        convertPiece(was.plane, *reference, *back, piece, at);
+      else
+        convertPiece(was.plane, in.plane, *back, Rect(at.x, at.y, at.x + piece.width(), at.y + piece.height()), at);
       for (int id : written) {
         const DataChannel* o = out.plane.channel(id);
         const DataChannel* r = was.plane.channel(id);
@@ -325,8 +334,10 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
       for (int y = piece.top; y < piece.bottom; ++y)
         for (int x = piece.left; x < piece.right; ++x) {
           const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
-          if (changed[i] == 2) ink.follow(i, inkLimit);
-          else if (!inPlace) ink.keep(i);
+          if (changed[i] == 2)
+            ink.follow(i, inkLimit);
+          else if (!inPlace)
+            ink.keep(i);
         }
     }
 }

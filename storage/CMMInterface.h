@@ -38,8 +38,7 @@ PixelFormat pixelFormatFromCMM(uint32_t word);
 // (dst, dstProfile); null when none is needed or none can be made. A side
 // without a profile may get its model's built-in profile in place.
 void convertPixels(CMM::cProcessing::ptr_t& result, const PixelFormat& src, CMM::ProfilePtr& srcProfile,
-                   const PixelFormat& dst, CMM::ProfilePtr& dstProfile, int intent, int proofingIntent,
-                   int flags);
+                   const PixelFormat& dst, CMM::ProfilePtr& dstProfile, int intent, int proofingIntent, int flags);
 
 // The storage's way into the colour engine's profile manager: profiles by
 // name, reached through a reference that stays usable after the manager is

@@ -20,7 +20,9 @@ namespace {
 // without speeding the copy.
 constexpr uint32_t kTransferThreads = 3;
 
-inline uint32_t tileIndex(const DataChannel& c, int tx, int ty) { return uint32_t(ty) * c.tilesAcross() + uint32_t(tx); }
+inline uint32_t tileIndex(const DataChannel& c, int tx, int ty) {
+  return uint32_t(ty) * c.tilesAcross() + uint32_t(tx);
+}
 
 // Copies area a, which lies in one destination tile and one source tile;
 // (ox, oy) moves destination coordinates to source coordinates.
@@ -143,13 +145,12 @@ void copyRows(uint8_t* d, intptr_t dStride, const uint8_t* s, intptr_t sStride, 
   for (int y = 0; y < rows; ++y, d += dStride, s += sStride) std::memcpy(d, s, bytes);
 }
 
-void copyRowsOf(uint32_t es, uint8_t* d, intptr_t dStride, const uint8_t* s, intptr_t sStride, int rows,
-                size_t bytes) {
+void copyRowsOf(uint32_t es, uint8_t* d, intptr_t dStride, const uint8_t* s, intptr_t sStride, int rows, size_t bytes) {
   switch (es) {
-    case 1: copyRows<1>(d, dStride, s, sStride, rows, bytes); break;
-    case 2: copyRows<2>(d, dStride, s, sStride, rows, bytes); break;
-    case 4: copyRows<4>(d, dStride, s, sStride, rows, bytes); break;
-    default: copyRows<0>(d, dStride, s, sStride, rows, bytes); break;
+  case 1: copyRows<1>(d, dStride, s, sStride, rows, bytes); break;
+  case 2: copyRows<2>(d, dStride, s, sStride, rows, bytes); break;
+  case 4: copyRows<4>(d, dStride, s, sStride, rows, bytes); break;
+  default: copyRows<0>(d, dStride, s, sStride, rows, bytes); break;
   }
 }
 

@@ -16,7 +16,9 @@ constexpr int kIndexId = 12;  // needs a palette, 8-bit only
 constexpr int kAlphaId = 13;
 constexpr int kFirstExtraId = 14, kLastExtraId = 16;
 
-constexpr ChannelSet channelBit(int id) { return ChannelSet(1) << id; }
+constexpr ChannelSet channelBit(int id) {
+  return ChannelSet(1) << id;
+}
 
 // The colour and index channels, ChannelIds 1 to 12: they share one dirty
 // region and make up a colour model.
@@ -37,8 +39,8 @@ constexpr ChannelSet kNonColourBits = kPlaneIdBits & ~kColourBits;
 // The colour channels of each colour model.
 constexpr ChannelSet kGreyBits = channelBit(kGreyId);
 constexpr ChannelSet kRgbBits = channelBit(kRedId) | channelBit(kGreenId) | channelBit(kBlueId);
-constexpr ChannelSet kCmykBits =
-    channelBit(kCyanId) | channelBit(kMagentaId) | channelBit(kYellowId) | channelBit(kBlackId);
+constexpr ChannelSet kCmykBits = channelBit(kCyanId) | channelBit(kMagentaId) | channelBit(kYellowId) |
+                                 channelBit(kBlackId);
 constexpr ChannelSet kLabBits = channelBit(kLightnessId) | channelBit(kLabAId) | channelBit(kLabBId);
 constexpr ChannelSet kIndexBits = channelBit(kIndexId);
 static_assert(kColourBits == (kGreyBits | kRgbBits | kCmykBits | kLabBits | kIndexBits));
@@ -47,12 +49,12 @@ static_assert(kColourBits == (kGreyBits | kRgbBits | kCmykBits | kLabBits | kInd
 // indexed); none for any other number.
 constexpr ChannelSet colourBitsOfModel(int model) {
   switch (model) {
-    case 1: return kGreyBits;
-    case 2: return kRgbBits;
-    case 3: return kCmykBits;
-    case 4: return kLabBits;
-    case 5: return kIndexBits;
-    default: return 0;
+  case 1: return kGreyBits;
+  case 2: return kRgbBits;
+  case 3: return kCmykBits;
+  case 4: return kLabBits;
+  case 5: return kIndexBits;
+  default: return 0;
   }
 }
 
@@ -60,12 +62,12 @@ constexpr ChannelSet colourBitsOfModel(int model) {
 // 3 CMYK, 4 Lab, 5 indexed; 0 for any other colour part or none.
 constexpr int colourModelOf(ChannelSet ids) {
   switch (ids & kColourBits) {
-    case kGreyBits: return 1;
-    case kRgbBits: return 2;
-    case kCmykBits: return 3;
-    case kLabBits: return 4;
-    case kIndexBits: return 5;
-    default: return 0;
+  case kGreyBits: return 1;
+  case kRgbBits: return 2;
+  case kCmykBits: return 3;
+  case kLabBits: return 4;
+  case kIndexBits: return 5;
+  default: return 0;
   }
 }
 

@@ -17,10 +17,14 @@ constexpr ChannelType kTypeU16 = -2;
 constexpr ChannelType kTypeF32 = -3;
 constexpr ChannelType kTypeF64 = -4;
 
-constexpr bool isNumericType(ChannelType t) { return t >= kTypeF64 && t <= kTypeU8; }
+constexpr bool isNumericType(ChannelType t) {
+  return t >= kTypeF64 && t <= kTypeU8;
+}
 
 // 1 << ~t for the numeric codes, the code itself for opaque elements.
-constexpr uint32_t elementSizeOf(ChannelType t) { return t < 0 ? (1u << ~t) : uint32_t(t); }
+constexpr uint32_t elementSizeOf(ChannelType t) {
+  return t < 0 ? (1u << ~t) : uint32_t(t);
+}
 
 // Single-precision numbers nearest to 1/255 and 1/65535 (bit patterns
 // 0x3B808081 and 0x37800080, the latter exactly 2^-16 + 2^-32): integer
@@ -78,13 +82,17 @@ struct ChannelTraits<kTypeF64> {
 // templated on the element rather than on the type code.
 template <class E>
 constexpr ChannelType channelTypeOf() {
-  static_assert(std::is_same_v<E, std::uint8_t> || std::is_same_v<E, std::uint16_t> ||
-                    std::is_same_v<E, float> || std::is_same_v<E, double>,
+  static_assert(std::is_same_v<E, std::uint8_t> || std::is_same_v<E, std::uint16_t> || std::is_same_v<E, float> ||
+                    std::is_same_v<E, double>,
                 "not a channel element type");
-  if constexpr (std::is_same_v<E, std::uint8_t>) return kTypeU8;
-  else if constexpr (std::is_same_v<E, std::uint16_t>) return kTypeU16;
-  else if constexpr (std::is_same_v<E, float>) return kTypeF32;
-  else return kTypeF64;
+  if constexpr (std::is_same_v<E, std::uint8_t>)
+    return kTypeU8;
+  else if constexpr (std::is_same_v<E, std::uint16_t>)
+    return kTypeU16;
+  else if constexpr (std::is_same_v<E, float>)
+    return kTypeF32;
+  else
+    return kTypeF64;
 }
 
 template <class T>

@@ -12,7 +12,6 @@ namespace {
 // 65535 / 256: a and b map from -128..127.99 onto 0..1.
 constexpr float kLabAbScale = 255.99609375f;
 
-
 void writeSample(uint8_t* p, int type, float v) {
   if (type == -1) {
     const uint8_t s = uint8_t(int(double(v) * 255.0 + 0.5));
@@ -44,8 +43,7 @@ bool runConversion(const PixelFormat& src, CMM::ProfilePtr srcProfile, const flo
   return true;
 }
 
-const char* const kComponentKeys[5][5] = {
-    {"L"}, {"L"}, {"R", "G", "B"}, {"C", "M", "Y", "K"}, {"L", "a", "b"}};
+const char* const kComponentKeys[5][5] = {{"L"}, {"L"}, {"R", "G", "B"}, {"C", "M", "Y", "K"}, {"L", "a", "b"}};
 const int kComponentCount[5] = {1, 1, 3, 4, 3};
 
 }  // namespace
@@ -77,12 +75,12 @@ void ColorExchange::swap(ColorExchange& o) noexcept {
 
 ChannelSet ColorExchange::modelMask(int m, int extra) {
   switch (m) {
-    case 0: return extra >= 0 && extra < 32 ? channelBit(extra) : 0;
-    case 1:
-    case 2:
-    case 3:
-    case 4: return colourBitsOfModel(m) | kAlphaBit;
-    default: return colourBitsOfModel(m);
+  case 0: return extra >= 0 && extra < 32 ? channelBit(extra) : 0;
+  case 1:
+  case 2:
+  case 3:
+  case 4: return colourBitsOfModel(m) | kAlphaBit;
+  default: return colourBitsOfModel(m);
   }
 }
 
@@ -197,11 +195,11 @@ CMM::ProfilePtr ColorExchange::defaultProfile(int m) {
 
 int ColorExchange::colorModelFromSignature(uint32_t sig) {
   switch (sig) {
-    case CMM::kSigGray: return 1;
-    case CMM::kSigRgb: return 2;
-    case CMM::kSigCmyk: return 3;
-    case CMM::kSigLab: return 4;
-    default: return 0;
+  case CMM::kSigGray: return 1;
+  case CMM::kSigRgb: return 2;
+  case CMM::kSigCmyk: return 3;
+  case CMM::kSigLab: return 4;
+  default: return 0;
   }
 }
 

@@ -13,10 +13,9 @@ namespace {
 using Rect = Tavro::Detail::RectT<int>;
 using Point = Tavro::Detail::PointT<int>;
 
-
+using TileGrid::clipTo;
 using TileGrid::Span;
 using TileGrid::tileSpan;
-using TileGrid::clipTo;
 
 }  // namespace
 
@@ -63,8 +62,7 @@ void copyConverted(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& x, cons
               const int id = out.channels[i].id;
               if (id == 0) continue;
               writers[w++].release();
-              if (DataChannel* ch = d.writableChannel(id))
-                ch->fill(dp, bufOut + out.offsets[out.position(id)]);
+              if (DataChannel* ch = d.writableChannel(id)) ch->fill(dp, bufOut + out.offsets[out.position(id)]);
             }
             // Later destination tiles of this source tile take the general
             // path, which gives the same pixels.
@@ -79,7 +77,8 @@ void copyConverted(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& x, cons
               x.Process(bufIn, bufOut, int32_t(n));
               unpackPixels(writers, bufOut, out, dstStart, n);
             } else {
-              for (int row = 0; row < dp.height(); ++row, srcStart += Detail::kTileSize, dstStart += Detail::kTileSize) {
+              for (int row = 0; row < dp.height();
+                   ++row, srcStart += Detail::kTileSize, dstStart += Detail::kTileSize) {
                 packPixels(bufIn, readers, in, srcStart, uint32_t(dp.width()));
                 x.Process(bufIn, bufOut, dp.width());
                 unpackPixels(writers, bufOut, out, dstStart, uint32_t(dp.width()));

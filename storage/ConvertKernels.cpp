@@ -37,11 +37,23 @@ int convertRun(int count, void* dst, const void* src) {
 
 }  // namespace
 
-int convertU16ToU8(int count, void* dst, const void* src) { return convertRun<kTypeU8, kTypeU16>(count, dst, src); }
-int convertFloatToU8(int count, void* dst, const void* src) { return convertRun<kTypeU8, kTypeF32>(count, dst, src); }
-int convertU8ToU16(int count, void* dst, const void* src) { return convertRun<kTypeU16, kTypeU8>(count, dst, src); }
-int convertFloatToU16(int count, void* dst, const void* src) { return convertRun<kTypeU16, kTypeF32>(count, dst, src); }
-int convertU8ToFloat(int count, void* dst, const void* src) { return convertRun<kTypeF32, kTypeU8>(count, dst, src); }
-int convertU16ToFloat(int count, void* dst, const void* src) { return convertRun<kTypeF32, kTypeU16>(count, dst, src); }
+int convertU16ToU8(int count, void* dst, const void* src) {
+  return convertRun<kTypeU8, kTypeU16>(count, dst, src);
+}
+int convertFloatToU8(int count, void* dst, const void* src) {
+  return convertRun<kTypeU8, kTypeF32>(count, dst, src);
+}
+int convertU8ToU16(int count, void* dst, const void* src) {
+  return convertRun<kTypeU16, kTypeU8>(count, dst, src);
+}
+int convertFloatToU16(int count, void* dst, const void* src) {
+  return convertRun<kTypeU16, kTypeF32>(count, dst, src);
+}
+int convertU8ToFloat(int count, void* dst, const void* src) {
+  return convertRun<kTypeF32, kTypeU8>(count, dst, src);
+}
+int convertU16ToFloat(int count, void* dst, const void* src) {
+  return convertRun<kTypeF32, kTypeU16>(count, dst, src);
+}
 
 }  // namespace Tavro::DataStorage::Simd

@@ -22,8 +22,12 @@ inline F clampUnit(F v) {
   return v;
 }
 
-inline int32_t truncToInt(float t) { return int32_t(t); }
-inline int32_t truncToInt(double t) { return int32_t(t); }
+inline int32_t truncToInt(float t) {
+  return int32_t(t);
+}
+inline int32_t truncToInt(double t) {
+  return int32_t(t);
+}
 
 template <class D, class S>
 struct Rule;
@@ -114,8 +118,8 @@ struct Rect {
     return dstPixel == int32_t(dstSize) && srcPixel == int32_t(srcSize);
   }
   bool contiguous(uint32_t dstSize, uint32_t srcSize) const {
-    return packed(dstSize, srcSize) &&
-           (height == 1 || (int64_t(dstRow) == int64_t(width) * dstSize && int64_t(srcRow) == int64_t(width) * srcSize));
+    return packed(dstSize, srcSize) && (height == 1 || (int64_t(dstRow) == int64_t(width) * dstSize &&
+                                                        int64_t(srcRow) == int64_t(width) * srcSize));
   }
 };
 
@@ -154,16 +158,16 @@ void copyRect(const Rect& r, uint32_t size) {
       std::memcpy(r.dst + intptr_t(y) * r.dstRow, r.src + intptr_t(y) * r.srcRow, size_t(r.width) * size);
   } else {
     switch (size) {
-      case 1: copyWords<uint8_t>(r); break;
-      case 2: copyWords<uint16_t>(r); break;
-      case 4: copyWords<uint32_t>(r); break;
-      case 8: copyWords<uint64_t>(r); break;
-      default:
-        for (int32_t y = 0; y < r.height; ++y)
-          for (int32_t i = 0; i < r.width; ++i)
-            std::memcpy(r.dst + intptr_t(y) * r.dstRow + intptr_t(i) * r.dstPixel,
-                        r.src + intptr_t(y) * r.srcRow + intptr_t(i) * r.srcPixel, size);
-        break;
+    case 1: copyWords<uint8_t>(r); break;
+    case 2: copyWords<uint16_t>(r); break;
+    case 4: copyWords<uint32_t>(r); break;
+    case 8: copyWords<uint64_t>(r); break;
+    default:
+      for (int32_t y = 0; y < r.height; ++y)
+        for (int32_t i = 0; i < r.width; ++i)
+          std::memcpy(r.dst + intptr_t(y) * r.dstRow + intptr_t(i) * r.dstPixel,
+                      r.src + intptr_t(y) * r.srcRow + intptr_t(i) * r.srcPixel, size);
+      break;
     }
   }
 }
@@ -171,10 +175,30 @@ void copyRect(const Rect& r, uint32_t size) {
 template <class S>
 bool convertFrom(ChannelType dstType, const Rect& r) {
   switch (dstType) {
-    case kTypeU8: if constexpr (!std::is_same_v<S, uint8_t>) { convertRect<uint8_t, S>(r); return true; } break;
-    case kTypeU16: if constexpr (!std::is_same_v<S, uint16_t>) { convertRect<uint16_t, S>(r); return true; } break;
-    case kTypeF32: if constexpr (!std::is_same_v<S, float>) { convertRect<float, S>(r); return true; } break;
-    case kTypeF64: if constexpr (!std::is_same_v<S, double>) { convertRect<double, S>(r); return true; } break;
+  case kTypeU8:
+    if constexpr (!std::is_same_v<S, uint8_t>) {
+      convertRect<uint8_t, S>(r);
+      return true;
+    }
+    break;
+  case kTypeU16:
+    if constexpr (!std::is_same_v<S, uint16_t>) {
+      convertRect<uint16_t, S>(r);
+      return true;
+    }
+    break;
+  case kTypeF32:
+    if constexpr (!std::is_same_v<S, float>) {
+      convertRect<float, S>(r);
+      return true;
+    }
+    break;
+  case kTypeF64:
+    if constexpr (!std::is_same_v<S, double>) {
+      convertRect<double, S>(r);
+      return true;
+    }
+    break;
   }
   return false;
 }
@@ -196,10 +220,10 @@ bool dispatch(ChannelType dstType, ChannelType srcType, const Rect& r) {
     return true;
   }
   switch (srcType) {
-    case kTypeU8: return convertFrom<uint8_t>(dstType, r);
-    case kTypeU16: return convertFrom<uint16_t>(dstType, r);
-    case kTypeF32: return convertFrom<float>(dstType, r);
-    case kTypeF64: return convertFrom<double>(dstType, r);
+  case kTypeU8: return convertFrom<uint8_t>(dstType, r);
+  case kTypeU16: return convertFrom<uint16_t>(dstType, r);
+  case kTypeF32: return convertFrom<float>(dstType, r);
+  case kTypeF64: return convertFrom<double>(dstType, r);
   }
   return false;
 }
@@ -215,8 +239,14 @@ bool convertMemory(void* dst, const void* src, int32_t dstType, int32_t srcType,
 
 bool convertMemoryStrided(void* dst, const void* src, int32_t dstType, int32_t srcType, int32_t width, int32_t height,
                           int32_t dstPixelStride, int32_t srcPixelStride, int32_t dstRowStride, int32_t srcRowStride) {
-  const Rect r{static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(src), width, height,
-               dstPixelStride, srcPixelStride, dstRowStride, srcRowStride};
+  const Rect r{static_cast<uint8_t*>(dst),
+               static_cast<const uint8_t*>(src),
+               width,
+               height,
+               dstPixelStride,
+               srcPixelStride,
+               dstRowStride,
+               srcRowStride};
   return dispatch(dstType, srcType, r);
 }
 

@@ -4,6 +4,8 @@
 
 namespace Tavro::DataStorage::Simd {
 
-int cpuLevel() { return cpuFeatures().sse2 ? 1 : 0; }
+int cpuLevel() {
+  return cpuFeatures().sse2 ? 1 : 0;
+}
 
 }  // namespace Tavro::DataStorage::Simd

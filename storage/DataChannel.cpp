@@ -37,9 +37,13 @@ DataChannel::TileRange DataChannel::tileRange(const Rect& r) {
   return t;
 }
 
-void DataChannel::lock(uint32_t slot) const noexcept { stripeOf(slot).lock(); }
+void DataChannel::lock(uint32_t slot) const noexcept {
+  stripeOf(slot).lock();
+}
 
-void DataChannel::unlock(uint32_t slot) const noexcept { stripeOf(slot).unlock(); }
+void DataChannel::unlock(uint32_t slot) const noexcept {
+  stripeOf(slot).unlock();
+}
 
 void DataChannel::lockAll() const noexcept {
   for (SlotLock& stripe : m_locks) stripe.lock();
@@ -336,15 +340,15 @@ bool DataChannel::isUniform(const Rect& r, void* value) const {
       }
       bool equal;
       switch (es) {
-        case 1: equal = elementsEqual<uint8_t>(data, a, ox, oy, ref); break;
-        case 2: equal = elementsEqual<uint16_t>(data, a, ox, oy, ref); break;
-        case 4: equal = elementsEqual<uint32_t>(data, a, ox, oy, ref); break;
-        default:
-          equal = true;
-          for (int y = a.top; y < a.bottom && equal; ++y)
-            for (int x = a.left; x < a.right && equal; ++x)
-              equal = std::memcmp(data + size_t((x - ox) + kTileSize * (y - oy)) * es, ref, es) == 0;
-          break;
+      case 1: equal = elementsEqual<uint8_t>(data, a, ox, oy, ref); break;
+      case 2: equal = elementsEqual<uint16_t>(data, a, ox, oy, ref); break;
+      case 4: equal = elementsEqual<uint32_t>(data, a, ox, oy, ref); break;
+      default:
+        equal = true;
+        for (int y = a.top; y < a.bottom && equal; ++y)
+          for (int x = a.left; x < a.right && equal; ++x)
+            equal = std::memcmp(data + size_t((x - ox) + kTileSize * (y - oy)) * es, ref, es) == 0;
+        break;
       }
       if (!equal) return false;
     }

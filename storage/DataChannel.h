@@ -124,7 +124,9 @@ public:
 
   const void* data() const { return m_data; }
   template <class T>
-  const T* as() const { return static_cast<const T*>(m_data); }
+  const T* as() const {
+    return static_cast<const T*>(m_data);
+  }
   Detail::Tile* tile() const { return m_tile; }
   uint32_t tileNumber() const { return m_tileNumber; }
   const DataChannel* channel() const { return m_channel; }
@@ -171,7 +173,9 @@ public:
 
   void* data() const { return m_data; }
   template <class T>
-  T* as() const { return static_cast<T*>(m_data); }
+  T* as() const {
+    return static_cast<T*>(m_data);
+  }
   Detail::Tile* tile() const { return m_tile; }
   uint32_t tileNumber() const { return m_tileNumber; }
   uint32_t flags() const { return m_flags; }

@@ -22,9 +22,9 @@ using Rect = DataPyramid::Rect;
 using Point = DataPyramid::Point;
 using Region = DataPyramid::Region;
 
+using TileGrid::clipTo;
 using TileGrid::Span;
 using TileGrid::tileSpan;
-using TileGrid::clipTo;
 
 constexpr QSize kSizeWithoutLevels(kSideWithoutLevels, kSideWithoutLevels);
 
@@ -328,8 +328,8 @@ void DataPyramid::Level::readInto(const Rect& r, void* memory, int stride, const
           cursor.switchTo(tile);
           const uint32_t es = ch->elementSize();
           const auto* src = static_cast<const uint8_t*>(cursor.data()) + TileGrid::elementInTile(p.left, p.top) * es;
-          convertMemoryStrided(dst, src, type, ch->type(), p.width(), p.height(), format.pixelSize, int32_t(es),
-                               stride, int32_t(Detail::kTileSize * es));
+          convertMemoryStrided(dst, src, type, ch->type(), p.width(), p.height(), format.pixelSize, int32_t(es), stride,
+                               int32_t(Detail::kTileSize * es));
         }
       } else if (id == kAlphaId) {
         opaqueValue(type, value);
@@ -715,8 +715,7 @@ bool DataPyramid::planeFastPath(const PixelPlane& plane, ChannelSet mask, const 
   return src == Rect(0, 0, plane.width(), plane.height()) && plane.width() == lc.width() &&
          plane.height() == lc.height() && dst == Point(0, 0) && plane.channelType(0) != 0 &&
          plane.channelType(0) == level(0).channelType(0) && plane.profile() == m_profile &&
-         bool(plane.palette()) == bool(m_palette) && plane.channelMask(kPlaneIdBits) == mask &&
-         channelMask() == mask;
+         bool(plane.palette()) == bool(m_palette) && plane.channelMask(kPlaneIdBits) == mask && channelMask() == mask;
 }
 
 bool DataPyramid::channelFastPath(const DataChannel& ch, int id) const {

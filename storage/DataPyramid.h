@@ -68,8 +68,7 @@ public:
 
     void getData(const Rect& r, void* memory, int stride, const PixelFormat& format);
     void getPaletteData(const Rect& r, void* memory, int stride, const DataPalette& palette);
-    int tileCursors(DataChannel::TileReadOnly* cursors, const Rect& r, const PixelFormat& format,
-                    uint32_t tileNumber);
+    int tileCursors(DataChannel::TileReadOnly* cursors, const Rect& r, const PixelFormat& format, uint32_t tileNumber);
 
     const Region& staleRegion() const { return m_stale; }
     const std::vector<uint32_t>& tileStates() const { return m_states; }
@@ -157,8 +156,8 @@ signals:
 
 private:
   friend class Level;
-  void reset(QSize size, const PixelFormat& format, const DataPalette::ptr_t& palette,
-             const CMM::ProfilePtr& profile, bool levelZeroEmpty);
+  void reset(QSize size, const PixelFormat& format, const DataPalette::ptr_t& palette, const CMM::ProfilePtr& profile,
+             bool levelZeroEmpty);
   void assignShared(const DataPyramid& source, const Region& r);
   void sharePlane(const PixelPlane& plane, const Region& r);
   // Announces a sharing step's result and empties the changed region.

@@ -50,11 +50,11 @@ void fillElements(void* dst, const void* value, int32_t elementSize, uint32_t co
   if (count == 0 || elementSize <= 0) return;
   auto* d = static_cast<uint8_t*>(dst);
   switch (elementSize) {
-    case 1: std::memset(d, *static_cast<const uint8_t*>(value), count); break;
-    case 2: fillWords<uint16_t>(d, value, count); break;
-    case 4: fillWords<uint32_t>(d, value, count); break;
-    case 8: fillWords<uint64_t>(d, value, count); break;
-    default: fillBytes(d, value, uint32_t(elementSize), count); break;
+  case 1: std::memset(d, *static_cast<const uint8_t*>(value), count); break;
+  case 2: fillWords<uint16_t>(d, value, count); break;
+  case 4: fillWords<uint32_t>(d, value, count); break;
+  case 8: fillWords<uint64_t>(d, value, count); break;
+  default: fillBytes(d, value, uint32_t(elementSize), count); break;
   }
 }
 
@@ -68,8 +68,8 @@ void fillPixels(void* dst, const void* value, uint32_t elementSize, uint32_t wid
   for (uint32_t r = 0; r < rows; ++r) fillElements(d + intptr_t(r) * rowStride, value, int32_t(elementSize), width);
 }
 
-void fillPixelsStrided(void* dst, const void* value, uint32_t elementSize, uint32_t width, uint32_t rows,
-                       int32_t step, int32_t rowStride) {
+void fillPixelsStrided(void* dst, const void* value, uint32_t elementSize, uint32_t width, uint32_t rows, int32_t step,
+                       int32_t rowStride) {
   if (width == 0 || rows == 0 || elementSize == 0) return;
   if (step == int32_t(elementSize)) {
     fillPixels(dst, value, uint32_t(step), width, rows, rowStride);
@@ -79,13 +79,13 @@ void fillPixelsStrided(void* dst, const void* value, uint32_t elementSize, uint3
   for (uint32_t r = 0; r < rows; ++r) {
     uint8_t* row = d + intptr_t(r) * rowStride;
     switch (elementSize) {
-      case 1: storeStrided<uint8_t>(row, value, width, step); break;
-      case 2: storeStrided<uint16_t>(row, value, width, step); break;
-      case 4: storeStrided<uint32_t>(row, value, width, step); break;
-      case 8: storeStrided<uint64_t>(row, value, width, step); break;
-      default:
-        for (uint32_t i = 0; i < width; ++i) std::memcpy(row + intptr_t(i) * step, value, elementSize);
-        break;
+    case 1: storeStrided<uint8_t>(row, value, width, step); break;
+    case 2: storeStrided<uint16_t>(row, value, width, step); break;
+    case 4: storeStrided<uint32_t>(row, value, width, step); break;
+    case 8: storeStrided<uint64_t>(row, value, width, step); break;
+    default:
+      for (uint32_t i = 0; i < width; ++i) std::memcpy(row + intptr_t(i) * step, value, elementSize);
+      break;
     }
   }
 }

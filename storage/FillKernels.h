@@ -13,7 +13,7 @@ void fillPixels(void* dst, const void* value, uint32_t elementSize, uint32_t wid
 
 // Element i of row r at dst + r * rowStride + i * step bytes (one channel of
 // interleaved pixels).
-void fillPixelsStrided(void* dst, const void* value, uint32_t elementSize, uint32_t width, uint32_t rows,
-                       int32_t step, int32_t rowStride);
+void fillPixelsStrided(void* dst, const void* value, uint32_t elementSize, uint32_t width, uint32_t rows, int32_t step,
+                       int32_t rowStride);
 
 }  // namespace Tavro::DataStorage

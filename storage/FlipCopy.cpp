@@ -96,14 +96,70 @@ void flipCopy(DataChannel& dst, const DataChannel& src, Rect srcRect, Point dstP
   int dl = dstPoint.x, dt = dstPoint.y, dr = dl + (r - l), db = dt + (b - t);
   // Each cut on one side moves the matching edge of the other rectangle:
   // the same edge unmirrored, the opposite edge mirrored.
-  if (l < 0) { const int cut = -l; if (fx) dr -= cut; else dl += cut; l = 0; }
-  if (r > src.width()) { const int ex = r - src.width(); if (fx) dl += ex; else dr -= ex; r = src.width(); }
-  if (t < 0) { const int cut = -t; if (fy) db -= cut; else dt += cut; t = 0; }
-  if (b > src.height()) { const int ex = b - src.height(); if (fy) dt += ex; else db -= ex; b = src.height(); }
-  if (dl < 0) { const int cut = -dl; if (fx) r -= cut; else l += cut; dl = 0; }
-  if (dr > dst.width()) { const int ex = dr - dst.width(); if (fx) l += ex; else r -= ex; dr = dst.width(); }
-  if (dt < 0) { const int cut = -dt; if (fy) b -= cut; else t += cut; dt = 0; }
-  if (db > dst.height()) { const int ex = db - dst.height(); if (fy) t += ex; else b -= ex; db = dst.height(); }
+  if (l < 0) {
+    const int cut = -l;
+    if (fx)
+      dr -= cut;
+    else
+      dl += cut;
+    l = 0;
+  }
+  if (r > src.width()) {
+    const int ex = r - src.width();
+    if (fx)
+      dl += ex;
+    else
+      dr -= ex;
+    r = src.width();
+  }
+  if (t < 0) {
+    const int cut = -t;
+    if (fy)
+      db -= cut;
+    else
+      dt += cut;
+    t = 0;
+  }
+  if (b > src.height()) {
+    const int ex = b - src.height();
+    if (fy)
+      dt += ex;
+    else
+      db -= ex;
+    b = src.height();
+  }
+  if (dl < 0) {
+    const int cut = -dl;
+    if (fx)
+      r -= cut;
+    else
+      l += cut;
+    dl = 0;
+  }
+  if (dr > dst.width()) {
+    const int ex = dr - dst.width();
+    if (fx)
+      l += ex;
+    else
+      r -= ex;
+    dr = dst.width();
+  }
+  if (dt < 0) {
+    const int cut = -dt;
+    if (fy)
+      b -= cut;
+    else
+      t += cut;
+    dt = 0;
+  }
+  if (db > dst.height()) {
+    const int ex = db - dst.height();
+    if (fy)
+      t += ex;
+    else
+      b -= ex;
+    db = dst.height();
+  }
   if (!(r > l && b > t)) return;
 
   const Rect sRect(l, t, r, b), dRect(dl, dt, dr, db);

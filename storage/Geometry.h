@@ -17,9 +17,7 @@ struct PointT {
 
   friend constexpr bool operator==(const PointT& a, const PointT& b) { return a.x == b.x && a.y == b.y; }
   friend constexpr bool operator!=(const PointT& a, const PointT& b) { return !(a == b); }
-  friend std::ostream& operator<<(std::ostream& os, const PointT& p) {
-    return os << "(" << p.x << ", " << p.y << ")";
-  }
+  friend std::ostream& operator<<(std::ostream& os, const PointT& p) { return os << "(" << p.x << ", " << p.y << ")"; }
 };
 
 template <class T>

@@ -75,10 +75,10 @@ void moveElements(uint8_t* dst, const uint8_t* src, int dstType, int srcType, in
                   int64_t dstRow, int64_t srcRow) {
   if (dstType == srcType) {
     switch (elementSizeOf(dstType)) {
-      case 1: return stridedCopy<uint8_t>(dst, src, w, h, dstStep, srcStep, dstRow, srcRow);
-      case 2: return stridedCopy<uint16_t>(dst, src, w, h, dstStep, srcStep, dstRow, srcRow);
-      case 4: return stridedCopy<uint32_t>(dst, src, w, h, dstStep, srcStep, dstRow, srcRow);
-      default: break;
+    case 1: return stridedCopy<uint8_t>(dst, src, w, h, dstStep, srcStep, dstRow, srcRow);
+    case 2: return stridedCopy<uint16_t>(dst, src, w, h, dstStep, srcStep, dstRow, srcRow);
+    case 4: return stridedCopy<uint32_t>(dst, src, w, h, dstStep, srcStep, dstRow, srcRow);
+    default: break;
     }
   }
   convertMemoryStrided(dst, src, dstType, srcType, w, h, dstStep, srcStep, int32_t(dstRow), int32_t(srcRow));
@@ -161,8 +161,8 @@ void tSetData<PixelPlane>(PixelPlane& plane, const Rect& r, const void* memory, 
           const uint32_t es = ch->elementSize();
           auto* dst = static_cast<uint8_t*>(w.data()) + size_t(pc.element) * es;
           const uint8_t* src = memoryAt(job, pc.x0, pc.y0) + f.offsets[e];
-          moveElements(dst, src, ch->type(), f.channels[e].type, pc.w, pc.h, int32_t(es), f.pixelSize, Detail::kTileSize * es,
-                       job.stride);
+          moveElements(dst, src, ch->type(), f.channels[e].type, pc.w, pc.h, int32_t(es), f.pixelSize,
+                       Detail::kTileSize * es, job.stride);
         }
       }
   });

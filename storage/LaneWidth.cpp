@@ -46,7 +46,9 @@ void limitLaneBits(int bits) {
   Detail::g_laneBits.store(cap < offered ? cap : offered, std::memory_order_relaxed);
 }
 
-void allowWideLanes(bool allow) { limitLaneBits(allow ? 512 : 128); }
+void allowWideLanes(bool allow) {
+  limitLaneBits(allow ? 512 : 128);
+}
 
 LaneKernel::LaneKernel(const char* name, int widest) : m_name(name), m_widest(widest) {
   Kernels& k = kernels();

@@ -19,9 +19,13 @@ extern std::atomic<int> g_laneBits;
 // The widest lanes the kernels may use now: 512, 256 or 128 bits, or 0,
 // where the kernels that have a scalar form take it (the others their
 // 128-bit form).
-inline int laneBits() { return Detail::g_laneBits.load(std::memory_order_relaxed); }
+inline int laneBits() {
+  return Detail::g_laneBits.load(std::memory_order_relaxed);
+}
 // laneBits() of at least 256.
-inline bool wideLanes() { return laneBits() >= 256; }
+inline bool wideLanes() {
+  return laneBits() >= 256;
+}
 // The widest lanes the processor offers: 512 (with byte and word lanes and
 // the 128- and 256-bit forms of its instructions), 256 or 128.
 int offeredLaneBits();

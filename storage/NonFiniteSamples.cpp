@@ -22,16 +22,22 @@ constexpr int kMaxChannelId = 30;
 constexpr int kMaxPasses = 16;
 constexpr uint32_t kExponentBits = 0x7F800000u;
 
-bool finiteBits(uint32_t bits) { return (bits & kExponentBits) != kExponentBits; }
+bool finiteBits(uint32_t bits) {
+  return (bits & kExponentBits) != kExponentBits;
+}
 
 uint32_t tileOf(const DataChannel& c, const Point& p) {
   return uint32_t(p.y / kTileSize) * c.tilesAcross() + uint32_t(p.x / kTileSize);
 }
 
-std::size_t inTile(const Point& p) { return std::size_t(TileGrid::elementInTile(p.x, p.y)); }
+std::size_t inTile(const Point& p) {
+  return std::size_t(TileGrid::elementInTile(p.x, p.y));
+}
 
 // The order the samples are noted in: tile by tile, each tile's in rows.
-uint64_t orderKey(const DataChannel& c, const Point& p) { return uint64_t(tileOf(c, p)) << 12 | inTile(p); }
+uint64_t orderKey(const DataChannel& c, const Point& p) {
+  return uint64_t(tileOf(c, p)) << 12 | inTile(p);
+}
 
 uint32_t bitsOf(float v) {
   uint32_t b;
@@ -159,8 +165,10 @@ void fillFromNeighbours(DataChannel& c, std::vector<Point> pending) {
             sum += double(floatOf(b));
             ++n;
           }
-        if (n > 0) given.push_back(Given{p, float(sum / n)});
-        else left.push_back(p);
+        if (n > 0)
+          given.push_back(Given{p, float(sum / n)});
+        else
+          left.push_back(p);
       }
     }
     if (given.empty()) break;

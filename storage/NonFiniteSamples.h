@@ -37,9 +37,9 @@ public:
 private:
   int m_width = 0, m_height = 0;
   uint64_t m_samples = 0;
-  std::vector<int> m_ids;                          // the float channels, ascending
+  std::vector<int> m_ids;                            // the float channels, ascending
   std::vector<Tavro::Detail::PointT<int>> m_pixels;  // in tile order, each tile's in rows
-  std::vector<uint32_t> m_bits;                    // per pixel, one word per id
+  std::vector<uint32_t> m_bits;                      // per pixel, one word per id
 };
 
 }  // namespace Tavro::DataStorage

@@ -167,11 +167,11 @@ Rect nonZeroBounds(const DataChannel& channel, const Rect& rect) {
   const Rect clip = rect.intersected(channel.bounds());
   if (clip.isEmpty()) return Rect();
   switch (channel.type()) {
-    case kTypeU8: return scan<uint8_t>(channel, clip);
-    case kTypeU16: return scan<uint16_t>(channel, clip);
-    case kTypeF32: return scan<float>(channel, clip);
-    case kTypeF64: return scan<double>(channel, clip);
-    default: return Rect();
+  case kTypeU8: return scan<uint8_t>(channel, clip);
+  case kTypeU16: return scan<uint16_t>(channel, clip);
+  case kTypeF32: return scan<float>(channel, clip);
+  case kTypeF64: return scan<double>(channel, clip);
+  default: return Rect();
   }
 }
 

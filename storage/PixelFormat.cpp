@@ -12,7 +12,7 @@ Q_LOGGING_CATEGORY(lcFormat, "lib.ds")
 constexpr int entrySize(int type) {
   return type < 0 ? (1 << (-type - 1)) : type;
 }
-}
+}  // namespace
 
 PixelFormat::PixelFormat() {
   reset();
@@ -37,8 +37,7 @@ PixelFormat::PixelFormat(const int* ids, size_t n, int type) : PixelFormat() {
 
 PixelFormat::PixelFormat(const Entry* pairs) : PixelFormat() {
   if (pairs)
-    for (int i = 0; pairs[i].id != -1 && count < kMaxEntries; ++i)
-      push(pairs[i].id, pairs[i].type);
+    for (int i = 0; pairs[i].id != -1 && count < kMaxEntries; ++i) push(pairs[i].id, pairs[i].type);
   computeLayout();
 }
 

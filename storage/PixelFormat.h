@@ -41,9 +41,7 @@ public:
   bool operator==(const PixelFormat& o) const;
   bool operator!=(const PixelFormat& o) const { return !(*this == o); }
 
-  int position(int id) const {
-    return id >= 0 && id <= kMaxChannelId ? positions[id] : -1;
-  }
+  int position(int id) const { return id >= 0 && id <= kMaxChannelId ? positions[id] : -1; }
   bool has(int id) const { return position(id) >= 0; }
 
   Entry channels[kMaxEntries];

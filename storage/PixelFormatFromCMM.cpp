@@ -18,11 +18,11 @@ PixelFormat pixelFormatFromCMM(uint32_t w) {
   const int type = s == 0 ? -3 : s == 1 ? -1 : -2;
   int first = 0, last = -1;
   switch (colorSpace(w)) {
-    case kCsLab: first = 9, last = 11; break;
-    case kCsGray: first = 1, last = 1; break;
-    case kCsRgb: first = 2, last = 4; break;
-    case kCsCmyk: first = 5, last = 8; break;
-    default: return PixelFormat();
+  case kCsLab: first = 9, last = 11; break;
+  case kCsGray: first = 1, last = 1; break;
+  case kCsRgb: first = 2, last = 4; break;
+  case kCsCmyk: first = 5, last = 8; break;
+  default: return PixelFormat();
   }
   PixelFormat::Entry e[PixelFormat::kMaxEntries + 1];
   int n = 0;

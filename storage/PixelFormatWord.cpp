@@ -18,7 +18,9 @@ constexpr sModel kModels[] = {
     {kLabBits, 4, CMM::Word::kCsLab, kLightnessId, kLabBId},
 };
 
-bool isExtraId(int id) { return id < kGreyId || id > kIndexId; }
+bool isExtraId(int id) {
+  return id < kGreyId || id > kIndexId;
+}
 
 }  // namespace
 
@@ -53,10 +55,10 @@ uint32_t cmmFromPixelFormat(const PixelFormat& f) {
   }
   uint32_t size;
   switch (f.commonType) {
-    case -1: size = 1; break;
-    case -2: size = 2; break;
-    case -3: size = 0; break;
-    default: return 0;
+  case -1: size = 1; break;
+  case -2: size = 2; break;
+  case -3: size = 0; break;
+  default: return 0;
   }
   const int extras = f.count - colours;
   uint32_t word = model->code * 65536u + uint32_t(colours) * 8u + size + (reversed ? CMM::Word::kReverse : 0u);

@@ -58,10 +58,10 @@ namespace {
 
 int commonWidth(const PixelFormat& f) {
   switch (f.commonType) {
-    case -1: return 1;
-    case -2: return 2;
-    case -3: return 4;
-    default: return 0;
+  case -1: return 1;
+  case -2: return 2;
+  case -3: return 4;
+  default: return 0;
   }
 }
 

@@ -76,8 +76,7 @@ PixelPlane::PixelPlane(const PixelFormat& format, int width, int height, const C
     if (format.channels[i].id != 0) setChannelTypeLocked(format.channels[i].id, format.channels[i].type);
 }
 
-PixelPlane::PixelPlane(const PixelPlane& other)
-    : RefCounted(), Tagged() {
+PixelPlane::PixelPlane(const PixelPlane& other) : RefCounted(), Tagged() {
   Locked l(other);
   m_width = other.m_width;
   m_height = other.m_height;
@@ -313,12 +312,12 @@ bool PixelPlane::isProfileCompatible(const CMM::ProfilePtr& profile) const {
   const ChannelSet colour = channelMask(kColourBits);
   const uint32_t space = CMM::profileColorSpace(*profile);
   switch (colour) {
-    case kGreyBits: return space == CMM::kSigGray;
-    case kRgbBits: return space == CMM::kSigRgb;
-    case kCmykBits: return space == CMM::kSigCmyk;
-    case kLabBits: return space == CMM::kSigLab;
-    case kIndexBits: return space == CMM::kSigRgb;
-    default: return false;
+  case kGreyBits: return space == CMM::kSigGray;
+  case kRgbBits: return space == CMM::kSigRgb;
+  case kCmykBits: return space == CMM::kSigCmyk;
+  case kLabBits: return space == CMM::kSigLab;
+  case kIndexBits: return space == CMM::kSigRgb;
+  default: return false;
   }
 }
 

@@ -72,8 +72,7 @@ void fillWith(PixelPlane& plane, const void* pixel, const PixelFormat& format, R
 namespace Detail {
 
 bool shareWholePlane(PixelPlane& d, const PixelPlane& s, ChannelSet m, const Rect& r, const Point& p) {
-  if (r != Rect(0, 0, s.width(), s.height()) || s.width() != d.width() || s.height() != d.height() ||
-      p != Point(0, 0))
+  if (r != Rect(0, 0, s.width(), s.height()) || s.width() != d.width() || s.height() != d.height() || p != Point(0, 0))
     return false;
   const int t = s.channelType(0);
   if (t == 0 || t != d.channelType(0) || s.profile() != d.profile() || bool(s.palette()) != bool(d.palette()))

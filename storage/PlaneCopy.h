@@ -16,7 +16,8 @@ namespace Tavro::DataStorage {
 using PlaneRect = Tavro::Detail::RectT<int>;
 using PlanePoint = Tavro::Detail::PointT<int>;
 
-void copy(PixelPlane& dst, const PixelPlane& src, ChannelSet mask, const PlaneRect& srcRect, const PlanePoint& dstPoint);
+void copy(PixelPlane& dst, const PixelPlane& src, ChannelSet mask, const PlaneRect& srcRect,
+          const PlanePoint& dstPoint);
 void copy(PixelPlane& dst, DataPyramid& src, ChannelSet mask, const PlaneRect& srcRect, const PlanePoint& dstPoint);
 void copyChannel(PixelPlane& dst, const DataChannel& src, int id, const PlaneRect& srcRect, const PlanePoint& dstPoint);
 // Region in source coordinates; source (x, y) lands on (x + offset.x, y + offset.y).

@@ -36,9 +36,7 @@ struct Calls<4> {
 };
 template <>
 struct Calls<5> {
-  static int classify(BaseDataProcessing& f, const void* const* u) {
-    return f.classify(u[0], u[1], u[2], u[3], u[4]);
-  }
+  static int classify(BaseDataProcessing& f, const void* const* u) { return f.classify(u[0], u[1], u[2], u[3], u[4]); }
   static void process(BaseDataProcessing& f, void* d, const void* const* p, const int32_t* e, int32_t t) {
     f.process(d, p[0], p[1], p[2], p[3], p[4], e, t);
   }
@@ -79,7 +77,8 @@ void drive(BaseDataProcessing& f, ProcessTarget& target, const ProcessSource* co
     return;
   }
   Region work = target.region;
-  if (clipped) Detail::offsetRects(work, area.left - b.left, area.top - b.top, area.right - b.right, area.bottom - b.bottom);
+  if (clipped)
+    Detail::offsetRects(work, area.left - b.left, area.top - b.top, area.right - b.right, area.bottom - b.bottom);
   const Rect bw = work.isEmpty() ? Rect() : work.bounds();
   if (bw.isEmpty()) {
     fillOutside(&work);
@@ -152,7 +151,8 @@ void drive(BaseDataProcessing& f, ProcessTarget& target, const ProcessSource* co
               uniform = cursors[i].uniformState() != 0;
             }
             wasUniform[i] = uniform;
-            ptrs[i] = static_cast<const uint8_t*>(cursors[i].data()) + size_t(TileGrid::elementInTile(x, y)) * ch.elementSize();
+            ptrs[i] = static_cast<const uint8_t*>(cursors[i].data()) +
+                      size_t(TileGrid::elementInTile(x, y)) * ch.elementSize();
             values[i] = uniform ? ptrs[i] : nullptr;
             anyUniform = anyUniform || uniform;
           }

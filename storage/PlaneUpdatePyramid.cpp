@@ -13,7 +13,6 @@ namespace {
 using Rect = PlaneUpdate::Rect;
 using Region = PlaneUpdate::Region;
 
-
 Rect scaled(const Rect& r, int k) {
   const int m = (1 << k) - 1;
   return Rect(r.left >> k, r.top >> k, (r.right + m) >> k, (r.bottom + m) >> k);

@@ -32,6 +32,6 @@ uint32_t nextTransaction();
 namespace Detail {
 // Sets the counter, so the wrap-around can be shown.
 void setTransactionCounter(uint32_t value);
-}
+}  // namespace Detail
 
 }  // namespace Tavro::DataStorage

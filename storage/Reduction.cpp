@@ -147,11 +147,11 @@ template <template <class> class Rule>
 bool halveChecked(DataChannel& dst, const DataChannel& src, const Rect& d, const Rect& s, ProgressData* progress) {
   if (d != Rect(s.left / 2, s.top / 2, (s.right + 1) / 2, (s.bottom + 1) / 2)) return false;
   switch (src.type()) {
-    case kTypeU8: return halve<uint8_t, Rule>(dst, src, s, progress);
-    case kTypeU16: return halve<uint16_t, Rule>(dst, src, s, progress);
-    case kTypeF32: return halve<float, Rule>(dst, src, s, progress);
-    case kTypeF64: return halve<double, Rule>(dst, src, s, progress);
-    default: return false;
+  case kTypeU8: return halve<uint8_t, Rule>(dst, src, s, progress);
+  case kTypeU16: return halve<uint16_t, Rule>(dst, src, s, progress);
+  case kTypeF32: return halve<float, Rule>(dst, src, s, progress);
+  case kTypeF64: return halve<double, Rule>(dst, src, s, progress);
+  default: return false;
   }
 }
 
@@ -251,11 +251,11 @@ bool reduceHalfPick(DataChannel& dst, const DataChannel& src, const Rect& dstRec
 bool copyScaled(DataChannel& dst, const DataChannel& src, const Rect& dstRect, const Rect& srcRect,
                 ProgressData* progress) {
   switch (src.type()) {
-    case kTypeU8: return scaled<uint8_t>(dst, src, dstRect, srcRect, progress);
-    case kTypeU16: return scaled<uint16_t>(dst, src, dstRect, srcRect, progress);
-    case kTypeF32: return scaled<float>(dst, src, dstRect, srcRect, progress);
-    case kTypeF64: return scaled<double>(dst, src, dstRect, srcRect, progress);
-    default: return false;
+  case kTypeU8: return scaled<uint8_t>(dst, src, dstRect, srcRect, progress);
+  case kTypeU16: return scaled<uint16_t>(dst, src, dstRect, srcRect, progress);
+  case kTypeF32: return scaled<float>(dst, src, dstRect, srcRect, progress);
+  case kTypeF64: return scaled<double>(dst, src, dstRect, srcRect, progress);
+  default: return false;
   }
 }
 

@@ -40,7 +40,10 @@ public:
   // disjoint themselves and mark the box stale when they change the list.
   std::vector<Rect>& rectList() { return m_rects; }
   void markStale() { m_stale = true; }
-  void setBounds(const Rect& b) { m_bounds = b; m_stale = false; }
+  void setBounds(const Rect& b) {
+    m_bounds = b;
+    m_stale = false;
+  }
 
 private:
   void refreshBounds();

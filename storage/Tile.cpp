@@ -13,9 +13,15 @@ std::atomic<std::size_t> g_tileBytesPeak{0};
 
 }  // namespace
 
-std::size_t tileBytesInUse() noexcept { return g_tileBytes.load(std::memory_order_relaxed); }
-std::size_t tileBytesPeak() noexcept { return g_tileBytesPeak.load(std::memory_order_relaxed); }
-void resetTileBytesPeak() noexcept { g_tileBytesPeak.store(tileBytesInUse(), std::memory_order_relaxed); }
+std::size_t tileBytesInUse() noexcept {
+  return g_tileBytes.load(std::memory_order_relaxed);
+}
+std::size_t tileBytesPeak() noexcept {
+  return g_tileBytesPeak.load(std::memory_order_relaxed);
+}
+void resetTileBytesPeak() noexcept {
+  g_tileBytesPeak.store(tileBytesInUse(), std::memory_order_relaxed);
+}
 
 }  // namespace Tavro::DataStorage
 
@@ -60,7 +66,9 @@ Tile::Tile(uint32_t elementSize) : m_data(allocateTileData(elementSize, m_pooled
   countAllocated(std::size_t(kTileElements) * elementSize);
 }
 
-Tile::~Tile() { freeData(); }
+Tile::~Tile() {
+  freeData();
+}
 
 void Tile::freeData() {
   if (!m_data) return;
@@ -74,10 +82,18 @@ void Tile::drop(int shift) noexcept {
   if (before == (uint64_t(1) << shift)) delete this;
 }
 
-void Tile::acquire(int mode) noexcept { add(mode == 1 ? kWriterShift : kReaderShift); }
-void Tile::release(int mode) noexcept { drop(mode == 1 ? kWriterShift : kReaderShift); }
-void Tile::addOwner() noexcept { add(kOwnerShift); }
-void Tile::releaseOwner() noexcept { drop(kOwnerShift); }
+void Tile::acquire(int mode) noexcept {
+  add(mode == 1 ? kWriterShift : kReaderShift);
+}
+void Tile::release(int mode) noexcept {
+  drop(mode == 1 ? kWriterShift : kReaderShift);
+}
+void Tile::addOwner() noexcept {
+  add(kOwnerShift);
+}
+void Tile::releaseOwner() noexcept {
+  drop(kOwnerShift);
+}
 
 void Tile::setState(uint32_t state) noexcept {
   if (state != NotUniform && m_elementSize <= 4) {
@@ -99,21 +115,17 @@ bool Tile::testUniform(uint32_t elementSize) {
 bool Tile::scanUniform(uint32_t elementSize) const {
   bool uniform;
   switch (elementSize) {
-    case 1:
-      uniform = m_data[0] == m_data[1] && m_data[0] == m_data[2] && m_data[0] == m_data[3] &&
-                wordsEqual(m_data, kTileElements / 4);
-      break;
-    case 2:
-      uniform = std::memcmp(m_data, m_data + 2, 2) == 0 && wordsEqual(m_data, kTileElements / 2);
-      break;
-    case 4:
-      uniform = wordsEqual(m_data, kTileElements);
-      break;
-    default:
-      uniform = true;
-      for (uint32_t i = 1; i < kTileElements && uniform; ++i)
-        uniform = std::memcmp(m_data, m_data + size_t(i) * elementSize, elementSize) == 0;
-      break;
+  case 1:
+    uniform = m_data[0] == m_data[1] && m_data[0] == m_data[2] && m_data[0] == m_data[3] &&
+              wordsEqual(m_data, kTileElements / 4);
+    break;
+  case 2: uniform = std::memcmp(m_data, m_data + 2, 2) == 0 && wordsEqual(m_data, kTileElements / 2); break;
+  case 4: uniform = wordsEqual(m_data, kTileElements); break;
+  default:
+    uniform = true;
+    for (uint32_t i = 1; i < kTileElements && uniform; ++i)
+      uniform = std::memcmp(m_data, m_data + size_t(i) * elementSize, elementSize) == 0;
+    break;
   }
   return uniform;
 }
@@ -124,16 +136,16 @@ bool Tile::isUniformIn(uint32_t elementSize, const Tavro::Detail::RectT<int>& re
   const int ox = rect.left & ~(kTileSize - 1), oy = rect.top & ~(kTileSize - 1);
   const int l = rect.left - ox, t = rect.top - oy, r = rect.right - ox, b = rect.bottom - oy;
   switch (elementSize) {
-    case 1: return rectUniform<uint8_t>(m_data, l, t, r, b);
-    case 2: return rectUniform<uint16_t>(m_data, l, t, r, b);
-    case 4: return rectUniform<uint32_t>(m_data, l, t, r, b);
-    default: {
-      const uint8_t* ref = m_data + size_t(l + kTileSize * t) * elementSize;
-      for (int y = t; y < b; ++y)
-        for (int x = l; x < r; ++x)
-          if (std::memcmp(ref, m_data + size_t(x + kTileSize * y) * elementSize, elementSize) != 0) return false;
-      return true;
-    }
+  case 1: return rectUniform<uint8_t>(m_data, l, t, r, b);
+  case 2: return rectUniform<uint16_t>(m_data, l, t, r, b);
+  case 4: return rectUniform<uint32_t>(m_data, l, t, r, b);
+  default: {
+    const uint8_t* ref = m_data + size_t(l + kTileSize * t) * elementSize;
+    for (int y = t; y < b; ++y)
+      for (int x = l; x < r; ++x)
+        if (std::memcmp(ref, m_data + size_t(x + kTileSize * y) * elementSize, elementSize) != 0) return false;
+    return true;
+  }
   }
 }
 

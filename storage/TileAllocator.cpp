@@ -42,7 +42,7 @@ struct Chunk {
   SizeClass* owner = nullptr;
   Chunk* prev = nullptr;
   Chunk* next = nullptr;
-  uint32_t fresh = 1;       // next block never handed out yet
+  uint32_t fresh = 1;  // next block never handed out yet
   uint32_t used = 0;
   uint32_t freedCount = 0;  // blocks given back: their numbers in freed
   bool listed = false;      // in its class's list of chunks with room
@@ -76,8 +76,8 @@ struct Pool {
   // Empty chunks, linked through their first word, the last emptied on top.
   void* reserve = nullptr;
   std::size_t reserved = 0;
-  std::size_t mapped = 0;  // chunks holding memory: in use or in the reserve
-  uint64_t takes = 0;      // chunks asked for so far, to tell a quiet pool
+  std::size_t mapped = 0;        // chunks holding memory: in use or in the reserve
+  uint64_t takes = 0;            // chunks asked for so far, to tell a quiet pool
   std::size_t quietWatches = 0;  // quiet times the trimmer has begun to wait out
   bool trimmer = false;
   std::condition_variable surplusWake;
@@ -231,8 +231,10 @@ void trimWhenQuiet(Pool& p) {
   for (;;) {
     if (p.reserved <= keptChunks(p)) {
       // A hold's end turns kept chunks into surplus without any call.
-      if (p.preparedKeep) MT::QuietClock::waitUntil(p.surplusWake, lock, p.keepUntil);
-      else p.surplusWake.wait(lock);
+      if (p.preparedKeep)
+        MT::QuietClock::waitUntil(p.surplusWake, lock, p.keepUntil);
+      else
+        p.surplusWake.wait(lock);
       continue;
     }
     const uint64_t takes = p.takes;
@@ -369,8 +371,10 @@ void link(SizeClass& cls, Chunk* chunk) noexcept {
 }
 
 void unlink(SizeClass& cls, Chunk* chunk) noexcept {
-  if (chunk->prev) chunk->prev->next = chunk->next;
-  else cls.room = chunk->next;
+  if (chunk->prev)
+    chunk->prev->next = chunk->next;
+  else
+    cls.room = chunk->next;
   if (chunk->next) chunk->next->prev = chunk->prev;
   chunk->prev = chunk->next = nullptr;
   chunk->listed = false;
@@ -523,8 +527,10 @@ uint8_t* allocateTileData(uint32_t elementSize, bool& pooled) {
 
 void freeTileData(uint8_t* data, uint32_t, bool pooled) noexcept {
   if (!data) return;
-  if (pooled) freePooled(data);
-  else ::operator delete[](data, kHeapAlignment);
+  if (pooled)
+    freePooled(data);
+  else
+    ::operator delete[](data, kHeapAlignment);
 }
 
 std::size_t chunksToPrepare(std::size_t bytes, std::size_t reservedChunks, std::size_t availableBytes) noexcept {

@@ -68,13 +68,13 @@ std::size_t chunksToPrepare(std::size_t bytes, std::size_t reservedChunks, std::
 void trimTilePool() noexcept;
 
 struct TilePoolCounts {
-  std::size_t chunksMapped = 0;   // chunks holding memory now, in use or kept empty
-  std::size_t chunksReserved = 0; // empty chunks kept for reuse
-  std::size_t classChunks = 0;    // chunks serving the class asked about
-  std::size_t classBlocks = 0;    // arrays of that class handed out and not freed
-  std::size_t blocksPerChunk = 0; // arrays one chunk of that class holds
-  std::size_t chunksToPrepare = 0; // chunks the preparation may still map
-  std::size_t chunksPrepared = 0;  // prepared chunks the trim keeps until taken
+  std::size_t chunksMapped = 0;     // chunks holding memory now, in use or kept empty
+  std::size_t chunksReserved = 0;   // empty chunks kept for reuse
+  std::size_t classChunks = 0;      // chunks serving the class asked about
+  std::size_t classBlocks = 0;      // arrays of that class handed out and not freed
+  std::size_t blocksPerChunk = 0;   // arrays one chunk of that class holds
+  std::size_t chunksToPrepare = 0;  // chunks the preparation may still map
+  std::size_t chunksPrepared = 0;   // prepared chunks the trim keeps until taken
   // Since the process started: chunks faulted in fresh (by the job or the
   // preparation), taken from the scratch cache, and lent to it.
   std::size_t chunksFresh = 0;

@@ -4,7 +4,6 @@
 
 #include <mutex>
 
-
 #include <cstring>
 #include <map>
 

@@ -20,8 +20,8 @@ bool tileWithin(const DataChannel* ch, uint32_t tileNumber, uint32_t old, const 
   if (tileNumber == ~0u || !ch) return false;
   const uint32_t count = ch->tileCount();
   if (int64_t(int32_t(tileNumber)) >= int64_t(count) || int32_t(tileNumber) < 0) {
-    qCDebug(logCategory, "DataChannel::%s::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n", cursor,
-            int32_t(old), int32_t(tileNumber), long(count));
+    qCDebug(logCategory, "DataChannel::%s::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n", cursor, int32_t(old),
+            int32_t(tileNumber), long(count));
     return false;
   }
   return true;
@@ -56,7 +56,9 @@ DataChannel::TileReadOnly& DataChannel::TileReadOnly::operator=(const TileReadOn
   return *this;
 }
 
-DataChannel::TileReadOnly::~TileReadOnly() { leave(); }
+DataChannel::TileReadOnly::~TileReadOnly() {
+  leave();
+}
 
 void DataChannel::TileReadOnly::enter(uint32_t tileNumber) {
   m_channel->lock(tileNumber);
@@ -82,9 +84,13 @@ void DataChannel::TileReadOnly::switchTo(uint32_t tileNumber) {
   if (tileWithin(m_channel, tileNumber, old, "TileReadOnly")) enter(tileNumber);
 }
 
-void DataChannel::TileReadOnly::switchTo(Point tile) { switchTo(tileAt(m_channel, tile)); }
+void DataChannel::TileReadOnly::switchTo(Point tile) {
+  switchTo(tileAt(m_channel, tile));
+}
 
-void DataChannel::TileReadOnly::reset(const DataChannel* channel) { *this = TileReadOnly(channel); }
+void DataChannel::TileReadOnly::reset(const DataChannel* channel) {
+  *this = TileReadOnly(channel);
+}
 
 void DataChannel::TileReadOnly::value(void* out) const {
   if (m_tile) m_tile->value(out);
@@ -232,7 +238,9 @@ void DataChannel::TileReadWrite::switchTo(uint32_t tileNumber) {
   if (tileWithin(m_channel, tileNumber, old, "TileReadWrite")) enter(tileNumber);
 }
 
-void DataChannel::TileReadWrite::switchTo(Point tile) { switchTo(tileAt(m_channel, tile)); }
+void DataChannel::TileReadWrite::switchTo(Point tile) {
+  switchTo(tileAt(m_channel, tile));
+}
 
 void DataChannel::TileReadWrite::switchTo(uint32_t tileNumber, uint32_t flags) {
   if (tileNumber == m_tileNumber) return;
@@ -242,7 +250,9 @@ void DataChannel::TileReadWrite::switchTo(uint32_t tileNumber, uint32_t flags) {
   switchTo(tileNumber);
 }
 
-void DataChannel::TileReadWrite::reset(DataChannel* channel) { *this = TileReadWrite(channel); }
+void DataChannel::TileReadWrite::reset(DataChannel* channel) {
+  *this = TileReadWrite(channel);
+}
 
 // ---- TileCross ------------------------------------------------------------
 

@@ -28,19 +28,33 @@ using Detail::kTileSize;
 
 // The tile column (or row) that holds position v, rounding down for a
 // negative v too.
-constexpr int tileOf(int v) { return v >> kTileShift; }
+constexpr int tileOf(int v) {
+  return v >> kTileShift;
+}
 // The tiles that n elements fill, the last one perhaps in part (n >= 0).
-constexpr int tilesFor(int n) { return (n + kTileMask) >> kTileShift; }
+constexpr int tilesFor(int n) {
+  return (n + kTileMask) >> kTileShift;
+}
 // Where tile column (or row) t starts.
-constexpr int tileStart(int t) { return t * kTileSize; }
+constexpr int tileStart(int t) {
+  return t * kTileSize;
+}
 // v rounded down (up) to where a tile starts, for a negative v too.
-constexpr int roundDown(int v) { return v & ~kTileMask; }
-constexpr int roundUp(int v) { return (v + kTileMask) & ~kTileMask; }
+constexpr int roundDown(int v) {
+  return v & ~kTileMask;
+}
+constexpr int roundUp(int v) {
+  return (v + kTileMask) & ~kTileMask;
+}
 // Position v within its tile's column (or row): 0 to kTileSize - 1.
-constexpr int inTile(int v) { return v & kTileMask; }
+constexpr int inTile(int v) {
+  return v & kTileMask;
+}
 // The element of (x, y) within its tile: its row times kTileSize plus its
 // column.
-constexpr int elementInTile(int x, int y) { return inTile(x) + kTileSize * inTile(y); }
+constexpr int elementInTile(int x, int y) {
+  return inTile(x) + kTileSize * inTile(y);
+}
 
 // Tile columns or rows [first, last) that [lo, hi) touches, at least one.
 struct Span {

@@ -153,8 +153,12 @@ inline Ints<4> select(Mask<4> m, Ints<4> a, Ints<4> b) {
   const __m128i k = _mm_castps_si128(m.v);
   return {_mm_or_si128(_mm_and_si128(k, a.v), _mm_andnot_si128(k, b.v))};
 }
-inline Ints<4> min(Ints<4> a, Ints<4> b) { return select(a > b, b, a); }
-inline Ints<4> max(Ints<4> a, Ints<4> b) { return select(b > a, b, a); }
+inline Ints<4> min(Ints<4> a, Ints<4> b) {
+  return select(a > b, b, a);
+}
+inline Ints<4> max(Ints<4> a, Ints<4> b) {
+  return select(b > a, b, a);
+}
 
 // Pairs of vectors from and to narrow samples: 2 N of them at p, the first N
 // in lo, the next in hi (lanes within the type's range on the way back).
@@ -215,22 +219,44 @@ struct Floats<4> {
   Mask<4> operator!=(Floats o) const { return {_mm_cmpneq_ps(v, o.v)}; }
 };
 
-inline Floats<4> sqrt(Floats<4> x) { return {_mm_sqrt_ps(x.v)}; }
-inline Floats<4> min(Floats<4> a, Floats<4> b) { return {_mm_min_ps(b.v, a.v)}; }
-inline Floats<4> max(Floats<4> a, Floats<4> b) { return {_mm_max_ps(b.v, a.v)}; }
-inline Floats<4> abs(Floats<4> x) { return x & Floats<4>::bits(0x7FFFFFFFu); }
+inline Floats<4> sqrt(Floats<4> x) {
+  return {_mm_sqrt_ps(x.v)};
+}
+inline Floats<4> min(Floats<4> a, Floats<4> b) {
+  return {_mm_min_ps(b.v, a.v)};
+}
+inline Floats<4> max(Floats<4> a, Floats<4> b) {
+  return {_mm_max_ps(b.v, a.v)};
+}
+inline Floats<4> abs(Floats<4> x) {
+  return x & Floats<4>::bits(0x7FFFFFFFu);
+}
 inline Floats<4> select(Mask<4> m, Floats<4> a, Floats<4> b) {
   return {_mm_or_ps(_mm_and_ps(m.v, a.v), _mm_andnot_ps(m.v, b.v))};
 }
 // Neither a nor b is NaN.
-inline Mask<4> ordered(Floats<4> a, Floats<4> b) { return {_mm_cmpord_ps(a.v, b.v)}; }
+inline Mask<4> ordered(Floats<4> a, Floats<4> b) {
+  return {_mm_cmpord_ps(a.v, b.v)};
+}
 // Lanes whose sign bit is set (negative numbers, -0, NaNs with it).
-inline Mask<4> signBit(Floats<4> x) { return {_mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(x.v), 31))}; }
-inline Ints<4> toIntsTruncated(Floats<4> x) { return {_mm_cvttps_epi32(x.v)}; }
-inline Ints<4> toIntsRounded(Floats<4> x) { return {_mm_cvtps_epi32(x.v)}; }
-inline Floats<4> toFloats(Ints<4> x) { return {_mm_cvtepi32_ps(x.v)}; }
-inline Ints<4> asInts(Floats<4> x) { return {_mm_castps_si128(x.v)}; }
-inline Floats<4> asFloats(Ints<4> x) { return {_mm_castsi128_ps(x.v)}; }
+inline Mask<4> signBit(Floats<4> x) {
+  return {_mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(x.v), 31))};
+}
+inline Ints<4> toIntsTruncated(Floats<4> x) {
+  return {_mm_cvttps_epi32(x.v)};
+}
+inline Ints<4> toIntsRounded(Floats<4> x) {
+  return {_mm_cvtps_epi32(x.v)};
+}
+inline Floats<4> toFloats(Ints<4> x) {
+  return {_mm_cvtepi32_ps(x.v)};
+}
+inline Ints<4> asInts(Floats<4> x) {
+  return {_mm_castps_si128(x.v)};
+}
+inline Floats<4> asFloats(Ints<4> x) {
+  return {_mm_castsi128_ps(x.v)};
+}
 // float(c - double(x)) in every lane.
 inline Floats<4> subtractFromDouble(double c, Floats<4> x) {
   const __m128d k = _mm_set1_pd(c);
@@ -288,7 +314,9 @@ inline Bytes16 packBytes(const Ints<4>* in) {
   return {_mm_packus_epi16(_mm_packs_epi32(in[0].v, in[1].v), _mm_packs_epi32(in[2].v, in[3].v))};
 }
 // 16 bytes at p as 16 / N vectors, from memory.
-inline void loadBytes(const uint8_t* p, Ints<4>* out) { unpackBytes(Bytes16::load(p), out); }
+inline void loadBytes(const uint8_t* p, Ints<4>* out) {
+  unpackBytes(Bytes16::load(p), out);
+}
 
 namespace Detail {
 template <class Body>
@@ -348,23 +376,30 @@ struct Ints<8> {
   Mask<8> operator>(Ints o) const { return {_mm256_castsi256_ps(_mm256_cmpgt_epi32(v, o.v))}; }
 };
 
-inline Ints<8> mullo(Ints<8> a, Ints<8> b) { return {_mm256_mullo_epi32(a.v, b.v)}; }
+inline Ints<8> mullo(Ints<8> a, Ints<8> b) {
+  return {_mm256_mullo_epi32(a.v, b.v)};
+}
 template <uint32_t kInverse, int kShift>
 inline Ints<8> divideByConstant(Ints<8> x) {
   static_assert(kShift >= 32, "the quotient is the high part of the product");
   const __m256i m = _mm256_set1_epi32(int32_t(kInverse));
   const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x.v, m), kShift);
-  const __m256i odd =
-      _mm256_slli_epi64(_mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x.v, 32), m), kShift), 32);
+  const __m256i odd = _mm256_slli_epi64(_mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x.v, 32), m), kShift), 32);
   return {_mm256_or_si256(even, odd)};
 }
 inline Ints<8> select(Mask<8> m, Ints<8> a, Ints<8> b) {
   return {_mm256_blendv_epi8(b.v, a.v, _mm256_castps_si256(m.v))};
 }
-inline Ints<8> min(Ints<8> a, Ints<8> b) { return {_mm256_min_epi32(a.v, b.v)}; }
-inline Ints<8> max(Ints<8> a, Ints<8> b) { return {_mm256_max_epi32(a.v, b.v)}; }
+inline Ints<8> min(Ints<8> a, Ints<8> b) {
+  return {_mm256_min_epi32(a.v, b.v)};
+}
+inline Ints<8> max(Ints<8> a, Ints<8> b) {
+  return {_mm256_max_epi32(a.v, b.v)};
+}
 
-inline void loadU8(const uint8_t* p, Ints<8>& lo, Ints<8>& hi) { lo = Ints<8>::loadU8(p), hi = Ints<8>::loadU8(p + 8); }
+inline void loadU8(const uint8_t* p, Ints<8>& lo, Ints<8>& hi) {
+  lo = Ints<8>::loadU8(p), hi = Ints<8>::loadU8(p + 8);
+}
 inline void loadU16(const uint16_t* p, Ints<8>& lo, Ints<8>& hi) {
   lo = Ints<8>::loadU16(p), hi = Ints<8>::loadU16(p + 8);
 }
@@ -404,20 +439,42 @@ struct Floats<8> {
   Mask<8> operator!=(Floats o) const { return {_mm256_cmp_ps(v, o.v, _CMP_NEQ_UQ)}; }
 };
 
-inline Floats<8> sqrt(Floats<8> x) { return {_mm256_sqrt_ps(x.v)}; }
-inline Floats<8> min(Floats<8> a, Floats<8> b) { return {_mm256_min_ps(b.v, a.v)}; }
-inline Floats<8> max(Floats<8> a, Floats<8> b) { return {_mm256_max_ps(b.v, a.v)}; }
-inline Floats<8> abs(Floats<8> x) { return x & Floats<8>::bits(0x7FFFFFFFu); }
-inline Floats<8> select(Mask<8> m, Floats<8> a, Floats<8> b) { return {_mm256_blendv_ps(b.v, a.v, m.v)}; }
-inline Mask<8> ordered(Floats<8> a, Floats<8> b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_ORD_Q)}; }
+inline Floats<8> sqrt(Floats<8> x) {
+  return {_mm256_sqrt_ps(x.v)};
+}
+inline Floats<8> min(Floats<8> a, Floats<8> b) {
+  return {_mm256_min_ps(b.v, a.v)};
+}
+inline Floats<8> max(Floats<8> a, Floats<8> b) {
+  return {_mm256_max_ps(b.v, a.v)};
+}
+inline Floats<8> abs(Floats<8> x) {
+  return x & Floats<8>::bits(0x7FFFFFFFu);
+}
+inline Floats<8> select(Mask<8> m, Floats<8> a, Floats<8> b) {
+  return {_mm256_blendv_ps(b.v, a.v, m.v)};
+}
+inline Mask<8> ordered(Floats<8> a, Floats<8> b) {
+  return {_mm256_cmp_ps(a.v, b.v, _CMP_ORD_Q)};
+}
 inline Mask<8> signBit(Floats<8> x) {
   return {_mm256_castsi256_ps(_mm256_srai_epi32(_mm256_castps_si256(x.v), 31))};
 }
-inline Ints<8> toIntsTruncated(Floats<8> x) { return {_mm256_cvttps_epi32(x.v)}; }
-inline Ints<8> toIntsRounded(Floats<8> x) { return {_mm256_cvtps_epi32(x.v)}; }
-inline Floats<8> toFloats(Ints<8> x) { return {_mm256_cvtepi32_ps(x.v)}; }
-inline Ints<8> asInts(Floats<8> x) { return {_mm256_castps_si256(x.v)}; }
-inline Floats<8> asFloats(Ints<8> x) { return {_mm256_castsi256_ps(x.v)}; }
+inline Ints<8> toIntsTruncated(Floats<8> x) {
+  return {_mm256_cvttps_epi32(x.v)};
+}
+inline Ints<8> toIntsRounded(Floats<8> x) {
+  return {_mm256_cvtps_epi32(x.v)};
+}
+inline Floats<8> toFloats(Ints<8> x) {
+  return {_mm256_cvtepi32_ps(x.v)};
+}
+inline Ints<8> asInts(Floats<8> x) {
+  return {_mm256_castps_si256(x.v)};
+}
+inline Floats<8> asFloats(Ints<8> x) {
+  return {_mm256_castsi256_ps(x.v)};
+}
 inline Floats<8> subtractFromDouble(double c, Floats<8> x) {
   const __m256d k = _mm256_set1_pd(c);
   const __m128 lo = _mm256_cvtpd_ps(_mm256_sub_pd(k, _mm256_cvtps_pd(_mm256_castps256_ps128(x.v))));
@@ -459,7 +516,9 @@ inline Bytes16 packBytes(const Ints<8>* in) {
   const __m256i w = _mm256_permute4x64_epi64(_mm256_packs_epi32(in[0].v, in[1].v), 0xD8);
   return {_mm_packus_epi16(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1))};
 }
-inline void loadBytes(const uint8_t* p, Ints<8>* out) { out[0] = Ints<8>::loadU8(p), out[1] = Ints<8>::loadU8(p + 8); }
+inline void loadBytes(const uint8_t* p, Ints<8>* out) {
+  out[0] = Ints<8>::loadU8(p), out[1] = Ints<8>::loadU8(p + 8);
+}
 
 namespace Detail {
 template <class Body>
@@ -509,7 +568,9 @@ struct Ints<16> {
     return {_mm512_maskz_cvtepu16_epi32(kAll16, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)))};
   }
   void store(int32_t* p) const { _mm512_storeu_si512(p, v); }
-  void storeU8(uint8_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm512_maskz_cvtusepi32_epi8(kAll16, v)); }
+  void storeU8(uint8_t* p) const {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm512_maskz_cvtusepi32_epi8(kAll16, v));
+  }
   void storeU16(uint16_t* p) const {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_cvtusepi32_epi16(kAll16, v));
   }
@@ -522,19 +583,29 @@ struct Ints<16> {
   Mask<16> operator>(Ints o) const { return {_mm512_cmpgt_epi32_mask(v, o.v)}; }
 };
 
-inline Ints<16> mullo(Ints<16> a, Ints<16> b) { return {_mm512_mullo_epi32(a.v, b.v)}; }
+inline Ints<16> mullo(Ints<16> a, Ints<16> b) {
+  return {_mm512_mullo_epi32(a.v, b.v)};
+}
 template <uint32_t kInverse, int kShift>
 inline Ints<16> divideByConstant(Ints<16> x) {
   static_assert(kShift >= 32, "the quotient is the high part of the product");
   const __m512i m = _mm512_set1_epi32(int32_t(kInverse));
   const __m512i even = _mm512_maskz_srli_epi64(kAll8, _mm512_maskz_mul_epu32(kAll8, x.v, m), kShift);
-  const __m512i odd =
-      _mm512_maskz_slli_epi64(kAll8, _mm512_maskz_srli_epi64(kAll8, _mm512_maskz_mul_epu32(kAll8, _mm512_maskz_srli_epi64(kAll8, x.v, 32), m), kShift), 32);
+  const __m512i odd = _mm512_maskz_slli_epi64(
+      kAll8,
+      _mm512_maskz_srli_epi64(kAll8, _mm512_maskz_mul_epu32(kAll8, _mm512_maskz_srli_epi64(kAll8, x.v, 32), m), kShift),
+      32);
   return {_mm512_or_si512(even, odd)};
 }
-inline Ints<16> select(Mask<16> m, Ints<16> a, Ints<16> b) { return {_mm512_mask_blend_epi32(m.v, b.v, a.v)}; }
-inline Ints<16> min(Ints<16> a, Ints<16> b) { return {_mm512_maskz_min_epi32(kAll16, a.v, b.v)}; }
-inline Ints<16> max(Ints<16> a, Ints<16> b) { return {_mm512_maskz_max_epi32(kAll16, a.v, b.v)}; }
+inline Ints<16> select(Mask<16> m, Ints<16> a, Ints<16> b) {
+  return {_mm512_mask_blend_epi32(m.v, b.v, a.v)};
+}
+inline Ints<16> min(Ints<16> a, Ints<16> b) {
+  return {_mm512_maskz_min_epi32(kAll16, a.v, b.v)};
+}
+inline Ints<16> max(Ints<16> a, Ints<16> b) {
+  return {_mm512_maskz_max_epi32(kAll16, a.v, b.v)};
+}
 
 inline void loadU8(const uint8_t* p, Ints<16>& lo, Ints<16>& hi) {
   lo = Ints<16>::loadU8(p), hi = Ints<16>::loadU8(p + 16);
@@ -542,8 +613,12 @@ inline void loadU8(const uint8_t* p, Ints<16>& lo, Ints<16>& hi) {
 inline void loadU16(const uint16_t* p, Ints<16>& lo, Ints<16>& hi) {
   lo = Ints<16>::loadU16(p), hi = Ints<16>::loadU16(p + 16);
 }
-inline void storeU8(uint8_t* p, Ints<16> lo, Ints<16> hi) { lo.storeU8(p), hi.storeU8(p + 16); }
-inline void storeU16(uint16_t* p, Ints<16> lo, Ints<16> hi) { lo.storeU16(p), hi.storeU16(p + 16); }
+inline void storeU8(uint8_t* p, Ints<16> lo, Ints<16> hi) {
+  lo.storeU8(p), hi.storeU8(p + 16);
+}
+inline void storeU16(uint16_t* p, Ints<16> lo, Ints<16> hi) {
+  lo.storeU16(p), hi.storeU16(p + 16);
+}
 
 template <>
 struct Floats<16> {
@@ -558,10 +633,10 @@ struct Floats<16> {
   void store(float* p) const { _mm512_storeu_ps(p, v); }
   Floats<4> quarter(int q) const {
     switch (q) {
-      case 0: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 0)};
-      case 1: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 1)};
-      case 2: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 2)};
-      default: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 3)};
+    case 0: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 0)};
+    case 1: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 1)};
+    case 2: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 2)};
+    default: return {_mm512_maskz_extractf32x4_ps(kAll4, v, 3)};
     }
   }
   Floats operator+(Floats o) const { return {_mm512_add_ps(v, o.v)}; }
@@ -582,29 +657,55 @@ struct Floats<16> {
   Mask<16> operator!=(Floats o) const { return {_mm512_cmp_ps_mask(v, o.v, _CMP_NEQ_UQ)}; }
 };
 
-inline Floats<16> sqrt(Floats<16> x) { return {_mm512_maskz_sqrt_ps(kAll16, x.v)}; }
-inline Floats<16> min(Floats<16> a, Floats<16> b) { return {_mm512_maskz_min_ps(kAll16, b.v, a.v)}; }
-inline Floats<16> max(Floats<16> a, Floats<16> b) { return {_mm512_maskz_max_ps(kAll16, b.v, a.v)}; }
-inline Floats<16> abs(Floats<16> x) { return x & Floats<16>::bits(0x7FFFFFFFu); }
-inline Floats<16> select(Mask<16> m, Floats<16> a, Floats<16> b) { return {_mm512_mask_blend_ps(m.v, b.v, a.v)}; }
-inline Mask<16> ordered(Floats<16> a, Floats<16> b) { return {_mm512_cmp_ps_mask(a.v, b.v, _CMP_ORD_Q)}; }
+inline Floats<16> sqrt(Floats<16> x) {
+  return {_mm512_maskz_sqrt_ps(kAll16, x.v)};
+}
+inline Floats<16> min(Floats<16> a, Floats<16> b) {
+  return {_mm512_maskz_min_ps(kAll16, b.v, a.v)};
+}
+inline Floats<16> max(Floats<16> a, Floats<16> b) {
+  return {_mm512_maskz_max_ps(kAll16, b.v, a.v)};
+}
+inline Floats<16> abs(Floats<16> x) {
+  return x & Floats<16>::bits(0x7FFFFFFFu);
+}
+inline Floats<16> select(Mask<16> m, Floats<16> a, Floats<16> b) {
+  return {_mm512_mask_blend_ps(m.v, b.v, a.v)};
+}
+inline Mask<16> ordered(Floats<16> a, Floats<16> b) {
+  return {_mm512_cmp_ps_mask(a.v, b.v, _CMP_ORD_Q)};
+}
 inline Mask<16> signBit(Floats<16> x) {
   return {_mm512_cmplt_epi32_mask(_mm512_castps_si512(x.v), _mm512_setzero_si512())};
 }
-inline Ints<16> toIntsTruncated(Floats<16> x) { return {_mm512_maskz_cvttps_epi32(0xFFFF, x.v)}; }
-inline Ints<16> toIntsRounded(Floats<16> x) { return {_mm512_maskz_cvtps_epi32(0xFFFF, x.v)}; }
-inline Floats<16> toFloats(Ints<16> x) { return {_mm512_maskz_cvtepi32_ps(kAll16, x.v)}; }
-inline Ints<16> asInts(Floats<16> x) { return {_mm512_castps_si512(x.v)}; }
-inline Floats<16> asFloats(Ints<16> x) { return {_mm512_castsi512_ps(x.v)}; }
+inline Ints<16> toIntsTruncated(Floats<16> x) {
+  return {_mm512_maskz_cvttps_epi32(0xFFFF, x.v)};
+}
+inline Ints<16> toIntsRounded(Floats<16> x) {
+  return {_mm512_maskz_cvtps_epi32(0xFFFF, x.v)};
+}
+inline Floats<16> toFloats(Ints<16> x) {
+  return {_mm512_maskz_cvtepi32_ps(kAll16, x.v)};
+}
+inline Ints<16> asInts(Floats<16> x) {
+  return {_mm512_castps_si512(x.v)};
+}
+inline Floats<16> asFloats(Ints<16> x) {
+  return {_mm512_castsi512_ps(x.v)};
+}
 inline Floats<16> subtractFromDouble(double c, Floats<16> x) {
   const __m512d k = _mm512_set1_pd(c);
-  const __m256 lo = _mm512_maskz_cvtpd_ps(kAll8, _mm512_sub_pd(k, _mm512_maskz_cvtps_pd(kAll8, _mm256_castpd_ps(_mm512_maskz_extractf64x4_pd(kAll4, _mm512_castps_pd(x.v), 0)))));
+  const __m256 lo = _mm512_maskz_cvtpd_ps(
+      kAll8, _mm512_sub_pd(k, _mm512_maskz_cvtps_pd(kAll8, _mm256_castpd_ps(_mm512_maskz_extractf64x4_pd(
+                                                               kAll4, _mm512_castps_pd(x.v), 0)))));
   const __m256 hiIn = _mm256_castpd_ps(_mm512_maskz_extractf64x4_pd(kAll4, _mm512_castps_pd(x.v), 1));
   const __m256 hi = _mm512_maskz_cvtpd_ps(kAll8, _mm512_sub_pd(k, _mm512_maskz_cvtps_pd(kAll8, hiIn)));
   return {_mm512_castpd_ps(
       _mm512_maskz_insertf64x4(kAll8, _mm512_castpd256_pd512(_mm256_castps_pd(lo)), _mm256_castps_pd(hi), 1))};
 }
-inline void storeFirst(float* p, Floats<16> x, int count) { _mm512_mask_storeu_ps(p, Mask<16>::first(count).v, x.v); }
+inline void storeFirst(float* p, Floats<16> x, int count) {
+  _mm512_mask_storeu_ps(p, Mask<16>::first(count).v, x.v);
+}
 inline void deinterleave(const float* p, Floats<16>& even, Floats<16>& odd) {
   const __m512 a = _mm512_loadu_ps(p), b = _mm512_loadu_ps(p + 16);
   const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
@@ -627,19 +728,25 @@ inline void fromQuads(const Floats<4>* q, Floats<16>& c0, Floats<16>& c1, Floats
     _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
     for (int j = 0; j < 4; ++j) {
       switch (g) {
-        case 0: c[j] = _mm512_insertf32x4(c[j], r[j], 0); break;
-        case 1: c[j] = _mm512_insertf32x4(c[j], r[j], 1); break;
-        case 2: c[j] = _mm512_insertf32x4(c[j], r[j], 2); break;
-        default: c[j] = _mm512_insertf32x4(c[j], r[j], 3); break;
+      case 0: c[j] = _mm512_insertf32x4(c[j], r[j], 0); break;
+      case 1: c[j] = _mm512_insertf32x4(c[j], r[j], 1); break;
+      case 2: c[j] = _mm512_insertf32x4(c[j], r[j], 2); break;
+      default: c[j] = _mm512_insertf32x4(c[j], r[j], 3); break;
       }
     }
   }
   c0 = {c[0]}, c1 = {c[1]}, c2 = {c[2]}, c3 = {c[3]};
 }
 
-inline void unpackBytes(Bytes16 b, Ints<16>* out) { out[0] = {_mm512_maskz_cvtepu8_epi32(kAll16, b.v)}; }
-inline Bytes16 packBytes(const Ints<16>* in) { return {_mm512_maskz_cvtusepi32_epi8(kAll16, in[0].v)}; }
-inline void loadBytes(const uint8_t* p, Ints<16>* out) { out[0] = Ints<16>::loadU8(p); }
+inline void unpackBytes(Bytes16 b, Ints<16>* out) {
+  out[0] = {_mm512_maskz_cvtepu8_epi32(kAll16, b.v)};
+}
+inline Bytes16 packBytes(const Ints<16>* in) {
+  return {_mm512_maskz_cvtusepi32_epi8(kAll16, in[0].v)};
+}
+inline void loadBytes(const uint8_t* p, Ints<16>* out) {
+  out[0] = Ints<16>::loadU8(p);
+}
 
 namespace Detail {
 template <class Body>

@@ -18,13 +18,15 @@ class TavroStyle;
 // Menus and tool bars (TavroStyleMenus.cpp).
 void drawMenuItem(const TavroStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
 void drawMenuBarItem(const TavroStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
-void drawMenuBarEmptyArea(const TavroStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+void drawMenuBarEmptyArea(const TavroStyle* style, const QStyleOption* option, QPainter* painter,
+                          const QWidget* widget);
 void drawToolBar(const TavroStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
 
 // Progress bars, scroll-bar parts, splitters and size grips
 // (TavroStyleBars.cpp).
 void drawProgressBarGroove(const TavroStyle* style, const QStyleOption* option, QPainter* painter);
-void drawProgressBarContents(const TavroStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+void drawProgressBarContents(const TavroStyle* style, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget);
 void drawProgressBarLabel(const TavroStyle* style, const QStyleOption* option, QPainter* painter);
 void drawScrollBarLine(const TavroStyle* style, QStyle::ControlElement element, const QStyleOption* option,
                        QPainter* painter, const QWidget* widget);

@@ -28,8 +28,8 @@ struct ShadowColours {
   QColor dark, nearDark, nearClear, clear;
 };
 
-void fillCorner(QPainter& painter, const QRect& square, const QPoint& centre, double radius,
-                double core, const ShadowColours& c) {
+void fillCorner(QPainter& painter, const QRect& square, const QPoint& centre, double radius, double core,
+                const ShadowColours& c) {
   QRadialGradient g{QPointF(centre), radius, QPointF(centre)};
   g.setColorAt(0.0, c.dark);
   g.setColorAt(core, c.dark);
@@ -39,8 +39,7 @@ void fillCorner(QPainter& painter, const QRect& square, const QPoint& centre, do
   painter.fillRect(square, QBrush(g));
 }
 
-void fillEdge(QPainter& painter, const QRect& band, const QPoint& from, const QPoint& to,
-              const ShadowColours& c) {
+void fillEdge(QPainter& painter, const QRect& band, const QPoint& from, const QPoint& to, const ShadowColours& c) {
   QLinearGradient g{QPointF(from), QPointF(to)};
   g.setColorAt(0.0, c.dark);
   g.setColorAt(kFadeNearDark, c.nearDark);
@@ -51,29 +50,25 @@ void fillEdge(QPainter& painter, const QRect& band, const QPoint& from, const QP
 
 }  // namespace
 
-void drawDropShadow(QPainter& painter, const QRect& rect, int shadowSize, int inset,
-                    double opacity) {
+void drawDropShadow(QPainter& painter, const QRect& rect, int shadowSize, int inset, double opacity) {
   const int r = shadowSize;
   const int m = inset;
   const int h = r / 2 + 2;  // the shadow starts this far below the top and right of the left edge
   const int s = r + m;
   if (s <= 0) return;  // no fade and no core: a zero-radius gradient would be undefined
 
-  const ShadowColours c{black(opacity), black(kNearDarkAlpha * opacity),
-                        black(kNearClearAlpha * opacity), black(0.0)};
+  const ShadowColours c{black(opacity), black(kNearDarkAlpha * opacity), black(kNearClearAlpha * opacity), black(0.0)};
   const double core = double(m) / double(s);
 
   const int cornerX = rect.right() + 1 - m;
   const int cornerY = rect.bottom() + 1 - m;
 
   // top-right corner, centred at its bottom-left pixel
-  fillCorner(painter, QRect(cornerX, rect.top() + h, s, s), QPoint(cornerX, rect.top() + h + s - 1),
-             s, core, c);
+  fillCorner(painter, QRect(cornerX, rect.top() + h, s, s), QPoint(cornerX, rect.top() + h + s - 1), s, core, c);
   // bottom-right corner, centred at its top-left pixel
   fillCorner(painter, QRect(cornerX, cornerY, s, s), QPoint(cornerX, cornerY), s, core, c);
   // bottom-left corner, centred at its top-right pixel
-  fillCorner(painter, QRect(rect.left() + h, cornerY, s, s),
-             QPoint(rect.left() + h + s - 1, cornerY), s, core, c);
+  fillCorner(painter, QRect(rect.left() + h, cornerY, s, s), QPoint(rect.left() + h + s - 1, cornerY), s, core, c);
 
   // bottom edge (corners inclusive)
   const QPoint bottomFrom(rect.left() + h + s, rect.bottom() + 1);

@@ -11,7 +11,6 @@ namespace Tavro::GUI {
 // shadowSize: length of the fade; inset: how far the flat, fully dark core
 // reaches under the rectangle; opacity: alpha of that core, 0 to 1. Paints
 // with the painter's current state (composition mode, clip, transform).
-void drawDropShadow(QPainter& painter, const QRect& rect, int shadowSize, int inset,
-                    double opacity);
+void drawDropShadow(QPainter& painter, const QRect& rect, int shadowSize, int inset, double opacity);
 
 }  // namespace Tavro::GUI

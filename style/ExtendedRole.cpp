@@ -133,8 +133,7 @@ const char* extendedRoleName(int role) {
 
 int extendedRoleId(const char* name) {
   for (int i = 0; i < kExtendedRoleCount; ++i)
-    if (std::strcmp(kNames[i], name) == 0)
-      return i;
+    if (std::strcmp(kNames[i], name) == 0) return i;
   return -1;
 }
 

@@ -54,8 +54,7 @@ const char* const kHoverSeparators[] = {"QWorkspaceTitleBar", "QDockSeparator", 
 
 bool inheritsSeparator(const QWidget* widget) {
   for (const char* name : kHoverSeparators)
-    if (widget->inherits(name))
-      return true;
+    if (widget->inherits(name)) return true;
   return false;
 }
 
@@ -69,8 +68,8 @@ bool takesHover(const QWidget* w) {
 
 bool getsBold(const QWidget* w) {
   return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-         qobject_cast<const QPushButton*>(w) || qobject_cast<const QTabBar*>(w) ||
-         qobject_cast<const QTreeView*>(w) || qobject_cast<const QListView*>(w);
+         qobject_cast<const QPushButton*>(w) || qobject_cast<const QTabBar*>(w) || qobject_cast<const QTreeView*>(w) ||
+         qobject_cast<const QListView*>(w);
 }
 
 void setWeight(QWidget* widget, int weight) {
@@ -86,8 +85,7 @@ bool onToolBar(const QWidget* w) {
 
 void polishTopBar(QWidget* widget) {
   widget->setContentsMargins(0, 0, 0, 0);
-  if (auto* frame = qobject_cast<QFrame*>(widget))
-    frame->setFrameStyle(kNoFrameShape);
+  if (auto* frame = qobject_cast<QFrame*>(widget)) frame->setFrameStyle(kNoFrameShape);
   QPalette palette = widget->palette();
   const QColor window = extendedColor(TopBarBackground, palette.color(QPalette::Window));
   palette.setBrush(QPalette::All, QPalette::Window, window);
@@ -98,23 +96,18 @@ void polishTopBar(QWidget* widget) {
 
 void polishIcon(QAbstractButton* button) {
   const QString name = button->property("tavroIcon").toString();
-  if (name.isEmpty())
-    return;
-  if (button->icon().isNull())
-    button->setIcon(iconByPrefix(name, button->property("tavroIconSize").toSize()));
+  if (name.isEmpty()) return;
+  if (button->icon().isNull()) button->setIcon(iconByPrefix(name, button->property("tavroIconSize").toSize()));
   if (!button->icon().isNull() && !widgetShape(button).isEmpty())
     button->setIconSize(button->icon().actualSize(QSize(kLargeIconRequest, kLargeIconRequest)));
 }
 
 // The product's spin boxes hold the toolkit's spin box as a member.
-void alignSpinBoxes(QWidget* widget, Qt::Alignment productAlignment, Qt::Alignment doubleAlignment,
-                    bool plainToo) {
+void alignSpinBoxes(QWidget* widget, Qt::Alignment productAlignment, Qt::Alignment doubleAlignment, bool plainToo) {
   if (widget->inherits("TavroSpinBoxDbl")) {
-    if (auto* inner = widget->findChild<QDoubleSpinBox*>())
-      inner->setAlignment(productAlignment);
+    if (auto* inner = widget->findChild<QDoubleSpinBox*>()) inner->setAlignment(productAlignment);
   } else if (widget->inherits("TavroSpinBox")) {
-    if (auto* inner = widget->findChild<QSpinBox*>())
-      inner->setAlignment(productAlignment);
+    if (auto* inner = widget->findChild<QSpinBox*>()) inner->setAlignment(productAlignment);
   } else if (auto* dbl = qobject_cast<QDoubleSpinBox*>(widget)) {
     dbl->setAlignment(doubleAlignment);
   } else if (auto* spin = qobject_cast<QSpinBox*>(widget); spin && plainToo) {
@@ -148,41 +141,32 @@ void ModernStyle::polish(QApplication* application) {
   for (const char* name : kArrowNames) {
     const QString path = modernArrowPath(name);
     QPixmap pixmap;
-    if (!QPixmapCache::find(path, &pixmap) && loadPixmap(&pixmap, path))
-      QPixmapCache::insert(path, pixmap);
+    if (!QPixmapCache::find(path, &pixmap) && loadPixmap(&pixmap, path)) QPixmapCache::insert(path, pixmap);
   }
 }
 
 void ModernStyle::polish(QWidget* widget) {
-  if (widgetShape(widget) == QLatin1String(Shape::TopBar))
-    polishTopBar(widget);
-  if (auto* button = qobject_cast<QAbstractButton*>(widget))
-    polishIcon(button);
+  if (widgetShape(widget) == QLatin1String(Shape::TopBar)) polishTopBar(widget);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) polishIcon(button);
   if (takesHover(widget) || qobject_cast<QToolButton*>(widget) || qobject_cast<QTreeView*>(widget) ||
       qobject_cast<QListView*>(widget)) {
     widget->setAttribute(Qt::WA_Hover);
-    if (getsBold(widget))
-      setWeight(widget, kBoldWeight);
+    if (getsBold(widget)) setWeight(widget, kBoldWeight);
   }
-  if (widget->property("unBoldFont").toBool())
-    setWeight(widget, kNormalWeight);
+  if (widget->property("unBoldFont").toBool()) setWeight(widget, kNormalWeight);
   alignSpinBoxes(widget, Qt::AlignCenter, Qt::AlignCenter, true);
   if (auto* box = qobject_cast<QGroupBox*>(widget)) {
     box->setFlat(true);
     box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
-  if (inheritsSeparator(widget))
-    widget->setAttribute(Qt::WA_Hover);
-  if (onToolBar(widget))
-    widget->setBackgroundRole(QPalette::Window);
-  if (qobject_cast<QProgressBar*>(widget))
-    widget->installEventFilter(this);
+  if (inheritsSeparator(widget)) widget->setAttribute(Qt::WA_Hover);
+  if (onToolBar(widget)) widget->setBackgroundRole(QPalette::Window);
+  if (qobject_cast<QProgressBar*>(widget)) widget->installEventFilter(this);
   scaleWidget(widget, false);
 }
 
 void ModernStyle::unpolish(QWidget* widget) {
-  if (takesHover(widget) || inheritsSeparator(widget))
-    widget->setAttribute(Qt::WA_Hover, false);
+  if (takesHover(widget) || inheritsSeparator(widget)) widget->setAttribute(Qt::WA_Hover, false);
   if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
       qobject_cast<QPushButton*>(widget) || qobject_cast<QTabBar*>(widget))
     setWeight(widget, kNormalWeight);
@@ -193,8 +177,7 @@ void ModernStyle::unpolish(QWidget* widget) {
   }
   if (qobject_cast<QMenuBar*>(widget) || qobject_cast<QToolBox*>(widget) || onToolBar(widget))
     widget->setBackgroundRole(QPalette::Button);
-  if (qobject_cast<QProgressBar*>(widget))
-    widget->removeEventFilter(this);
+  if (qobject_cast<QProgressBar*>(widget)) widget->removeEventFilter(this);
 }
 
 int ModernStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -220,27 +203,20 @@ int ModernStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWi
   case SH_Slider_AbsoluteSetButtons:
   case SH_Slider_PageSetButtons:
   case SH_ItemView_ArrowKeysNavigateIntoChildren:
-  case SH_FormLayoutFieldGrowthPolicy:
-    return 1;
+  case SH_FormLayoutFieldGrowthPolicy: return 1;
   case SH_MainWindow_SpaceBelowMenuBar:
   case SH_DialogButtonBox_ButtonsHaveIcons:
-  case SH_FormLayoutWrapPolicy:
-    return 0;
+  case SH_FormLayoutWrapPolicy: return 0;
   case SH_ComboBox_Popup:
     if (const auto* combo = optionOf<QStyleOptionComboBox>(option, QStyleOption::SO_ComboBox, 1))
       return combo->editable ? 0 : 1;
     return 0;
-  case SH_ToolButton_PopupDelay:
-    return kToolButtonPopupDelay;
+  case SH_ToolButton_PopupDelay: return kToolButtonPopupDelay;
   case SH_DialogButtonLayout:
-  case SH_FormLayoutLabelAlignment:
-    return 2;
-  case SH_MessageBox_TextInteractionFlags:
-    return Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse;
-  case SH_FormLayoutFormAlignment:
-    return Qt::AlignLeft | Qt::AlignTop;
-  default:
-    break;
+  case SH_FormLayoutLabelAlignment: return 2;
+  case SH_MessageBox_TextInteractionFlags: return Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse;
+  case SH_FormLayoutFormAlignment: return Qt::AlignLeft | Qt::AlignTop;
+  default: break;
   }
   return QCommonStyle::styleHint(hint, option, widget, returnData);
 }

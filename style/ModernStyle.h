@@ -56,8 +56,7 @@ private:
   // The three parts of drawing that each file covers.
   bool drawModernPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const;
-  bool drawModernCustomControl(int element, const QStyleOption* option, QPainter* painter,
-                               const QWidget* widget) const;
+  bool drawModernCustomControl(int element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
   bool drawModernCustomComplex(int control, const QStyleOptionComplex* option, QPainter* painter,
                                const QWidget* widget) const;
 };

@@ -28,7 +28,7 @@ constexpr double kCornerRadius = 4.0;
 constexpr double kFocusWidth = 2.0;
 constexpr double kFocusOpacity = 0.7;
 constexpr int kTrackDarker = 120;
-constexpr int kTrackMetric = 28;   // PM_CustomBase + 28: the track thickness
+constexpr int kTrackMetric = 28;  // PM_CustomBase + 28: the track thickness
 constexpr int kLargeIconRequest = 512;
 constexpr int kGlowRadius = 5;
 constexpr int kAboutTextRaise = 10;
@@ -67,8 +67,7 @@ QPen fieldPen(const ModernStyle* style, const QStyleOption* option, int frameRol
 }
 
 void drawFocusRing(const ModernStyle* style, const QStyleOption* option, QPainter* painter) {
-  if (!(option->state & QStyle::State_HasFocus))
-    return;
+  if (!(option->state & QStyle::State_HasFocus)) return;
   PainterStateSaver saver(painter);
   const double opacity = painter->opacity();
   const QPainter::RenderHints hints = painter->renderHints();
@@ -97,9 +96,9 @@ void drawSpinBox(const ModernStyle* style, const QStyleOptionSpinBox* spin, QPai
   if (flag(widget, Shape::SpinBoxDownArrow)) {
     const QRect d = style->subControlRect(QStyle::CC_SpinBox, spin, QStyle::SC_SpinBoxDown, widget);
     const bool enabled = spin->state & QStyle::State_Enabled;
-    ModernStyle::drawLightenedPixmap(painter, modernArrowPath(enabled ? "arrow_down-normal.svg" : "arrow_down-disabled.svg"),
-                                     modernArrowFactor(), (d.left() + d.right()) / 2 - style->scaled(3),
-                                     (d.top() + d.bottom()) / 2 + style->scale());
+    ModernStyle::drawLightenedPixmap(
+        painter, modernArrowPath(enabled ? "arrow_down-normal.svg" : "arrow_down-disabled.svg"), modernArrowFactor(),
+        (d.left() + d.right()) / 2 - style->scaled(3), (d.top() + d.bottom()) / 2 + style->scale());
   }
   painter->setRenderHint(QPainter::Antialiasing, false);
 }
@@ -121,14 +120,16 @@ void drawComboBox(const ModernStyle* style, const QStyleOptionComboBox* combo, Q
   const QPen pen = fieldPen(style, combo, ComboBoxFrameColor);
   painter->setPen(pen);
   const double h = pen.widthF() / 2;
-  painter->drawRoundedRect(QRectF(f).adjusted(h, h, -h, -h), style->scaled(kCornerRadius), style->scaled(kCornerRadius));
+  painter->drawRoundedRect(QRectF(f).adjusted(h, h, -h, -h), style->scaled(kCornerRadius),
+                           style->scaled(kCornerRadius));
   painter->setRenderHint(QPainter::Antialiasing, false);
   const QRect a = style->subControlRect(QStyle::CC_ComboBox, combo, QStyle::SC_ComboBoxArrow, widget);
-  const char* name = !enabled                 ? "arrow_down-disabled.svg"
+  const char* name = !enabled                ? "arrow_down-disabled.svg"
                      : (editable || !active) ? "arrow_down-normal.svg"
                                              : "arrow_down-checked.svg";
   ModernStyle::drawLightenedPixmap(painter, modernArrowPath(name), modernArrowFactor(),
-                                   a.x() + a.width() / 2.0 - style->scaled(3), a.y() + a.height() / 2.0 + style->scale());
+                                   a.x() + a.width() / 2.0 - style->scaled(3),
+                                   a.y() + a.height() / 2.0 + style->scale());
 }
 
 void drawScrollBar(const ModernStyle* style, const QStyleOptionSlider* bar, QPainter* painter, const QWidget* widget) {
@@ -140,25 +141,19 @@ void drawScrollBar(const ModernStyle* style, const QStyleOptionSlider* bar, QPai
     painter->setPen(bar->palette.color(QPalette::Active, QPalette::Midlight));
     if (bar->orientation == Qt::Horizontal) {
       painter->drawLine(x1, y1, x2, y1);
-      if (!flag(widget, "noDownBorder"))
-        painter->drawLine(x1, y2, x2, y2);
+      if (!flag(widget, "noDownBorder")) painter->drawLine(x1, y2, x2, y2);
     } else {
-      if (!flag(widget, "noScrollLeftBorder"))
-        painter->drawLine(x1, y1, x1, y2);
-      if (!flag(widget, "noScrollRightBorder"))
-        painter->drawLine(x2, y1, x2, y2);
+      if (!flag(widget, "noScrollLeftBorder")) painter->drawLine(x1, y1, x1, y2);
+      if (!flag(widget, "noScrollRightBorder")) painter->drawLine(x2, y1, x2, y2);
     }
   }
   QStyleOptionSlider copy(*bar);
-  if (bar->minimum == bar->maximum)
-    copy.state &= ~QStyle::State_Enabled;
-  if (!(bar->subControls & QStyle::SC_ScrollBarSlider))
-    return;
+  if (bar->minimum == bar->maximum) copy.state &= ~QStyle::State_Enabled;
+  if (!(bar->subControls & QStyle::SC_ScrollBarSlider)) return;
   // The slider's place comes from the bar as given: a bar without a range
   // still shows its (disabled) slider over the whole groove.
   copy.rect = style->subControlRect(QStyle::CC_ScrollBar, bar, QStyle::SC_ScrollBarSlider, widget);
-  if (!copy.rect.isValid())
-    return;
+  if (!copy.rect.isValid()) return;
   if (!(bar->activeSubControls & QStyle::SC_ScrollBarSlider))
     copy.state &= ~(QStyle::State_Sunken | QStyle::State_MouseOver);
   style->drawControl(QStyle::CE_ScrollBarSlider, &copy, painter, widget);
@@ -172,8 +167,7 @@ void drawSlider(const ModernStyle* style, const QStyleOptionSlider* slider, QPai
   QBrush filled = style->extColor(SliderLeftColor, QColor());
   if (const SliderStyleOption* own = sliderWithBrush(slider)) {
     const bool transparent = own->grooveBrush.style() == Qt::SolidPattern && own->grooveBrush.color().alpha() == 0;
-    if (!transparent)
-      track = filled = own->grooveBrush;
+    if (!transparent) track = filled = own->grooveBrush;
   }
   const int t = int(style->scale() * style->pixelMetric(QStyle::PixelMetric(customMetric(kTrackMetric))));
   const int off = (style->pixelMetric(QStyle::PM_SliderThickness, slider, widget) - t) / 2;
@@ -221,8 +215,8 @@ void drawTabScrollButton(const ModernStyle* style, const QStyleOptionToolButton*
   default: break;
   }
   painter->setPen(a);
-  drawLineTriangle(painter, QPoint((b.left() + b.right()) / 2, (b.top() + b.bottom()) / 2), style->scaledInt(kArrowRows),
-                   style->scaledInt(kArrowTip), direction);
+  drawLineTriangle(painter, QPoint((b.left() + b.right()) / 2, (b.top() + b.bottom()) / 2),
+                   style->scaledInt(kArrowRows), style->scaledInt(kArrowTip), direction);
 }
 
 // The text of a tool button, with the layout the glow uses when the glow was
@@ -242,7 +236,7 @@ void drawToolButtonText(const ModernStyle* style, const QStyleOptionToolButton* 
   const int radius = qRound(style->scaled(kGlowRadius));
   QRect t = r;
   int flags = tb->toolButtonStyle == Qt::ToolButtonTextUnderIcon ? int(Qt::AlignHCenter | Qt::AlignBottom)
-                                                                  : int(Qt::AlignCenter);
+                                                                 : int(Qt::AlignCenter);
   if (glowLayout || preferred) {
     t.setBottom(t.bottom() - (radius + 1) / 2);
     if (preferred) {
@@ -254,7 +248,8 @@ void drawToolButtonText(const ModernStyle* style, const QStyleOptionToolButton* 
   style->drawItemText(painter, t, flags, tb->palette, enabled, tb->text, QPalette::ButtonText);
 }
 
-void drawTextGlow(const ModernStyle* style, const QStyleOptionToolButton* tb, QPainter* painter, const QWidget* widget) {
+void drawTextGlow(const ModernStyle* style, const QStyleOptionToolButton* tb, QPainter* painter,
+                  const QWidget* widget) {
   const QRect& r = tb->rect;
   const int radius = qRound(style->scaled(kGlowRadius));
   QImage text(r.size(), QImage::Format_ARGB32_Premultiplied);
@@ -287,11 +282,10 @@ void drawShapedToolButton(const ModernStyle* style, const QStyleOptionToolButton
     painter->fillRect(r, widget->palette().brush(QPalette::Window));
 
   const bool glow = tb->toolButtonStyle == Qt::ToolButtonTextOnly && isShape(shape, Shape::None) && enabled && hovered;
-  if (glow)
-    drawTextGlow(style, tb, painter, widget);
+  if (glow) drawTextGlow(style, tb, painter, widget);
 
   if (tb->toolButtonStyle != Qt::ToolButtonTextOnly && !tb->icon.isNull()) {
-    const QIcon::Mode mode = !enabled                                     ? QIcon::Disabled
+    const QIcon::Mode mode = !enabled                                      ? QIcon::Disabled
                              : (hovered && (state & QStyle::State_Sunken)) ? QIcon::Selected
                              : hovered                                     ? QIcon::Active
                                                                            : QIcon::Normal;
@@ -330,15 +324,14 @@ void drawShapedToolButton(const ModernStyle* style, const QStyleOptionToolButton
 
   if (tb->features & QStyleOptionToolButton::HasMenu) {
     QStyle::State state2 = state;
-    if ((state & QStyle::State_AutoRaise) && !(state & QStyle::State_MouseOver))
-      state2 &= ~QStyle::State_Raised;
+    if ((state & QStyle::State_AutoRaise) && !(state & QStyle::State_MouseOver)) state2 &= ~QStyle::State_Raised;
     if (!(tb->subControls & QStyle::SC_ToolButtonMenu)) {
       if (!isShape(shape, Shape::None)) {
         const int m = style->pixelMetric(QStyle::PM_MenuButtonIndicator, tb, widget);
         QStyleOptionToolButton arrow(*tb);
         const int six = style->scaledInt(6);
-        arrow.rect = corners(r.right() - m + six + 1, r.bottom() - r.top() - m + six + 1, r.right(),
-                             r.bottom() - r.top());
+        arrow.rect =
+            corners(r.right() - m + six + 1, r.bottom() - r.top() - m + six + 1, r.right(), r.bottom() - r.top());
         style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, widget);
       }
     } else {
@@ -348,8 +341,7 @@ void drawShapedToolButton(const ModernStyle* style, const QStyleOptionToolButton
       const QRect m = style->subControlRect(QStyle::CC_ToolButton, tb, QStyle::SC_ToolButtonMenu, widget);
       menu.rect = m;
       menu.state = state2;
-      if (tb->activeSubControls & QStyle::SC_ToolButtonMenu)
-        menu.state |= QStyle::State_Sunken;
+      if (tb->activeSubControls & QStyle::SC_ToolButtonMenu) menu.state |= QStyle::State_Sunken;
       if (menu.state & (QStyle::State_Sunken | QStyle::State_On | QStyle::State_Raised))
         style->drawPrimitive(QStyle::PE_PanelButtonTool, &menu, painter, widget);
       menu.rect = corners(m.left() + 1, m.top() + 1, m.right(), m.bottom() - 1);
@@ -399,29 +391,21 @@ void drawMainWindowLines(const MainWindowStyleOption* window, QPainter* painter)
   const int count = window->lines[0].size();
   for (int i = 0; i < count; ++i) {
     for (int list = 0; list < 4; ++list) {
-      if (i >= window->lines[list].size())
-        continue;
+      if (i >= window->lines[list].size()) continue;
       QLayoutItem* item = window->lines[list].at(i);
-      if (!item || item->isEmpty())
-        continue;
+      if (!item || item->isEmpty()) continue;
       const QRect r = item->geometry();
       const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
       const QMargins m = item->widget() ? item->widget()->contentsMargins() : QMargins();
       if (list == 0) {
-        if (m.left() > 0)
-          painter->drawLine(x1, y1 - 1, x1, y2);
-        if (m.right() > 0)
-          painter->drawLine(x2, y1 - 1, x2, y2);
+        if (m.left() > 0) painter->drawLine(x1, y1 - 1, x1, y2);
+        if (m.right() > 0) painter->drawLine(x2, y1 - 1, x2, y2);
       } else if (list == 1) {
-        if (m.left() > 0)
-          painter->drawLine(x1, y1 - 1, x1, y2 - 1);
-        if (m.right() > 0)
-          painter->drawLine(x2, y1 - 1, x2, y2 + 1);
+        if (m.left() > 0) painter->drawLine(x1, y1 - 1, x1, y2 - 1);
+        if (m.right() > 0) painter->drawLine(x2, y1 - 1, x2, y2 + 1);
       } else {
-        if (m.top() > 0)
-          painter->drawLine(x1, y1, x2, y1);
-        if (m.bottom() > 0)
-          painter->drawLine(x1, y2, x2, y2);
+        if (m.top() > 0) painter->drawLine(x1, y1, x2, y1);
+        if (m.bottom() > 0) painter->drawLine(x1, y2, x2, y2);
       }
     }
   }
@@ -435,10 +419,8 @@ void drawLineDock(const LineDockStyleOption* dock, QPainter* painter) {
   case Qt::LeftDockWidgetArea:
   case Qt::RightDockWidgetArea:
     painter->drawLine(0, y2, x2, y2);
-    if (dock->leftEdge > 0)
-      painter->drawLine(0, 0, 0, y2);
-    if (dock->rightEdge > 0)
-      painter->drawLine(x2, 0, x2, y2);
+    if (dock->leftEdge > 0) painter->drawLine(0, 0, 0, y2);
+    if (dock->rightEdge > 0) painter->drawLine(x2, 0, x2, y2);
     if (dock->extraLine.isValid())
       painter->drawLine(dock->extraLine.left(), dock->extraLine.bottom(), dock->extraLine.right(),
                         dock->extraLine.bottom());
@@ -447,10 +429,8 @@ void drawLineDock(const LineDockStyleOption* dock, QPainter* painter) {
   case Qt::BottomDockWidgetArea:
     painter->drawLine(0, -4, 0, y2);
     painter->drawLine(x2, -4, x2, y2);
-    if (dock->topEdge > 0)
-      painter->drawLine(0, 0, x2, 0);
-    if (dock->bottomEdge > 0)
-      painter->drawLine(0, y2, x2, y2);
+    if (dock->topEdge > 0) painter->drawLine(0, 0, x2, 0);
+    if (dock->bottomEdge > 0) painter->drawLine(0, y2, x2, y2);
     return;
   default:
     painter->drawLine(0, 0, 0, y2);
@@ -585,8 +565,7 @@ void drawRangeSlider(const ModernStyle* style, const RangeSliderStyleOption* sli
   QBrush range = slider->rangeBrush;
   if (range.color().alpha() == 0) {
     QColor middle = style->extColor(DualSliderMiddleArea, QColor());
-    if (slider->hovered)
-      middle = middle.lighter(slider->pressed ? kRangePressed : kRangeHover);
+    if (slider->hovered) middle = middle.lighter(slider->pressed ? kRangePressed : kRangeHover);
     range = middle;
   }
   painter->fillRect(QRect(r.left() + slider->lowPosition, top, slider->highPosition - slider->lowPosition, h), range);
@@ -613,22 +592,18 @@ void ModernStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
       drawComboBox(this, combo, painter, widget);
     return;
   case CC_ScrollBar:
-    if (const QStyleOptionSlider* bar = sliderOption(option))
-      drawScrollBar(this, bar, painter, widget);
+    if (const QStyleOptionSlider* bar = sliderOption(option)) drawScrollBar(this, bar, painter, widget);
     return;
   case CC_Slider:
-    if (const QStyleOptionSlider* slider = sliderOption(option))
-      drawSlider(this, slider, painter, widget);
+    if (const QStyleOptionSlider* slider = sliderOption(option)) drawSlider(this, slider, painter, widget);
     return;
   case CC_ToolButton:
     if (const auto* button = optionOf<QStyleOptionToolButton>(option, QStyleOption::SO_ToolButton, 1))
       drawToolButton(this, button, painter, widget);
     return;
-  default:
-    break;
+  default: break;
   }
-  if (drawModernCustomComplex(int(control), option, painter, widget))
-    return;
+  if (drawModernCustomComplex(int(control), option, painter, widget)) return;
   TavroStyle::drawComplexControl(control, option, painter, widget);
 }
 
@@ -637,16 +612,13 @@ bool ModernStyle::drawModernCustomComplex(int control, const QStyleOptionComplex
   switch (unsigned(control)) {
   case CC_StyleIcon:
     TavroStyle::drawComplexControl(ComplexControl(control), option, painter, widget);
-    if (option)
-      drawFocusRing(this, option, painter);
+    if (option) drawFocusRing(this, option, painter);
     return true;
   case CC_MainWindowLines:
-    if (const auto* window = customOption<MainWindowStyleOption>(option))
-      drawMainWindowLines(window, painter);
+    if (const auto* window = customOption<MainWindowStyleOption>(option)) drawMainWindowLines(window, painter);
     return true;
   case CC_LineDock:
-    if (const auto* dock = customOption<LineDockStyleOption>(option))
-      drawLineDock(dock, painter);
+    if (const auto* dock = customOption<LineDockStyleOption>(option)) drawLineDock(dock, painter);
     return true;
   case CC_FloatingDock:
     if (option && option->type >= QStyleOption::SO_Complex) {
@@ -658,8 +630,7 @@ bool ModernStyle::drawModernCustomComplex(int control, const QStyleOptionComplex
     }
     return true;
   case CC_PanelGroupHeader:
-    if (const auto* group = customOption<PanelGroupStyleOption>(option))
-      drawPanelGroupHeader(this, group, painter);
+    if (const auto* group = customOption<PanelGroupStyleOption>(option)) drawPanelGroupHeader(this, group, painter);
     return true;
   case CC_ColorPairLarge:
   case CC_ColorPairSmall:
@@ -671,11 +642,9 @@ bool ModernStyle::drawModernCustomComplex(int control, const QStyleOptionComplex
       drawColorSlider(this, slider, painter, widget);
     return true;
   case CC_RangeSlider:
-    if (const auto* slider = customOption<RangeSliderStyleOption>(option))
-      drawRangeSlider(this, slider, painter);
+    if (const auto* slider = customOption<RangeSliderStyleOption>(option)) drawRangeSlider(this, slider, painter);
     return true;
-  default:
-    return false;
+  default: return false;
   }
 }
 

@@ -49,10 +49,18 @@ bool isShape(const QString& shape, const char* name) {
   return shape == QLatin1String(name);
 }
 
-bool isNorthTab(QTabBar::Shape s) { return s == QTabBar::RoundedNorth || s == QTabBar::TriangularNorth; }
-bool isSouthTab(QTabBar::Shape s) { return s == QTabBar::RoundedSouth || s == QTabBar::TriangularSouth; }
-bool isWestTab(QTabBar::Shape s) { return s == QTabBar::RoundedWest || s == QTabBar::TriangularWest; }
-bool isEastTab(QTabBar::Shape s) { return s == QTabBar::RoundedEast || s == QTabBar::TriangularEast; }
+bool isNorthTab(QTabBar::Shape s) {
+  return s == QTabBar::RoundedNorth || s == QTabBar::TriangularNorth;
+}
+bool isSouthTab(QTabBar::Shape s) {
+  return s == QTabBar::RoundedSouth || s == QTabBar::TriangularSouth;
+}
+bool isWestTab(QTabBar::Shape s) {
+  return s == QTabBar::RoundedWest || s == QTabBar::TriangularWest;
+}
+bool isEastTab(QTabBar::Shape s) {
+  return s == QTabBar::RoundedEast || s == QTabBar::TriangularEast;
+}
 
 int mnemonicFlags(const QStyle* style, const QStyleOption* option, const QWidget* widget) {
   return style->styleHint(QStyle::SH_UnderlineShortcut, option, widget) ? 0 : int(Qt::TextHideMnemonic);
@@ -63,17 +71,16 @@ void drawPushButtonLabel(const ModernStyle* style, const QStyleOptionButton* but
   const QStyle* proxy = style->proxy();
   QRect t = button->rect.adjusted(0, -1, 0, 0);
   int tf = Qt::AlignVCenter | Qt::TextShowMnemonic;
-  if (isShape(widgetShape(widget), Shape::PushWrapText))
-    tf |= Qt::TextWordWrap;
+  if (isShape(widgetShape(widget), Shape::PushWrapText)) tf |= Qt::TextWordWrap;
   tf |= mnemonicFlags(proxy, button, widget);
   const QStyle::State state = button->state;
   const bool shifted = state & (QStyle::State_On | QStyle::State_Sunken);
   const int dx = shifted ? proxy->pixelMetric(QStyle::PM_ButtonShiftHorizontal, button, widget) : 0;
   const int dy = shifted ? proxy->pixelMetric(QStyle::PM_ButtonShiftVertical, button, widget) : 0;
   if (!button->icon.isNull()) {
-    const QIcon::Mode mode = !(state & QStyle::State_Enabled) ? QIcon::Disabled
+    const QIcon::Mode mode = !(state & QStyle::State_Enabled)   ? QIcon::Disabled
                              : (state & QStyle::State_HasFocus) ? QIcon::Active
-                                                                 : QIcon::Normal;
+                                                                : QIcon::Normal;
     const QIcon::State iconState = (state & QStyle::State_On) ? QIcon::On : QIcon::Off;
     const QPixmap pixmap = button->icon.pixmap(windowHandleOf(widget), button->iconSize, mode, iconState);
     const int pw = int(pixmap.width() / pixmap.devicePixelRatio());
@@ -87,15 +94,13 @@ void drawPushButtonLabel(const ModernStyle* style, const QStyleOptionButton* but
       t.setRight(icon.left() - 4);
     else
       t.setLeft(icon.right() + 5);
-    if (shifted)
-      icon.translate(dx, dy);
+    if (shifted) icon.translate(dx, dy);
     painter->drawPixmap(icon, pixmap);
     tf |= Qt::AlignLeft;
   } else {
     tf |= Qt::AlignHCenter;
   }
-  if (shifted)
-    t.translate(dx, dy);
+  if (shifted) t.translate(dx, dy);
   if (button->features & QStyleOptionButton::HasMenu) {
     const int indicator = proxy->pixelMetric(QStyle::PM_MenuButtonIndicator, button, widget);
     if (button->direction == Qt::RightToLeft)
@@ -122,8 +127,8 @@ void drawTabBarTab(const ModernStyle* style, const QStyleOptionTab* tab, QPainte
   if (const auto* bar = qobject_cast<const QTabBar*>(widget)) {
     QStyleOptionTab copy(*tab);
     const int width = style->subElementRect(QStyle::SE_TabBarTabText, tab, widget).width();
-    copy.text = QFontMetrics(bold).elidedText(bar->tabText(bar->currentIndex()), bar->elideMode(), width,
-                                              Qt::TextShowMnemonic);
+    copy.text =
+        QFontMetrics(bold).elidedText(bar->tabText(bar->currentIndex()), bar->elideMode(), width, Qt::TextShowMnemonic);
     style->drawControl(QStyle::CE_TabBarTabShape, &copy, painter, widget);
     style->drawControl(QStyle::CE_TabBarTabLabel, &copy, painter, widget);
   } else {
@@ -142,8 +147,7 @@ void drawTabBarTabShape(const ModernStyle* style, const QStyleOptionTab* tab, QP
   QColor ac = style->extColor(ActiveTabHeaderColor, pal.color(QPalette::Dark));
   if (widget) {
     const QVariant own = widget->property("ActiveTabColor");
-    if (own.isValid())
-      ac = own.value<QColor>();
+    if (own.isValid()) ac = own.value<QColor>();
   }
   PainterStateSaver saver(painter);
   painter->setClipRect(tab->rect, Qt::ReplaceClip);
@@ -205,14 +209,13 @@ void drawTabBarTabLabel(const ModernStyle* style, const QStyleOptionTab* tab, QP
       painter->rotate(-90);
     }
   }
-  if (parentFlag(widget, "rawDialogTabs"))
-    copy.iconSize = QSize(style->scaledInt(32), style->scaledInt(24));
+  if (parentFlag(widget, "rawDialogTabs")) copy.iconSize = QSize(style->scaledInt(32), style->scaledInt(24));
   QRect text, icon;
   style->tabLayout(&copy, widget, &text, &icon);
   if (!copy.icon.isNull()) {
-    const QPixmap pixmap =
-        copy.icon.pixmap(copy.iconSize, (copy.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled,
-                         (copy.state & QStyle::State_Selected) ? QIcon::On : QIcon::Off);
+    const QPixmap pixmap = copy.icon.pixmap(copy.iconSize,
+                                            (copy.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled,
+                                            (copy.state & QStyle::State_Selected) ? QIcon::On : QIcon::Off);
     painter->drawPixmap(icon.topLeft(), pixmap);
   }
   const QStyle* proxy = style->proxy();
@@ -220,8 +223,7 @@ void drawTabBarTabLabel(const ModernStyle* style, const QStyleOptionTab* tab, QP
   proxy->drawItemText(painter, corners(text.left(), text.top() - kTabTextRaise, text.right(), text.bottom()), flags,
                       tab->palette, true, tab->text,
                       (tab->state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::WindowText);
-  if (west || east)
-    painter->restore();
+  if (west || east) painter->restore();
 }
 
 void drawMenuSeparator(const ModernStyle* style, const QStyleOptionMenuItem* item, QPainter* painter) {
@@ -284,15 +286,14 @@ void drawMenuItem(const ModernStyle* style, const QStyleOptionMenuItem* item, QP
       QStyleOptionMenuItem box(*item);
       box.rect = QStyle::visualRect(item->direction, r,
                                     QRect(int(r.left() + style->scaled(2)), int(cy - style->scaled(6)), side, side));
-      if (!plain)
-        box.state |= QStyle::State_MouseOver;
+      if (!plain) box.state |= QStyle::State_MouseOver;
       style->drawPrimitive(QStyle::PE_IndicatorMenuCheckMark, &box, painter, widget);
     }
   }
   if (!item->icon.isNull()) {
-    const QIcon::Mode mode = !(item->state & QStyle::State_Enabled) ? QIcon::Disabled
+    const QIcon::Mode mode = !(item->state & QStyle::State_Enabled)   ? QIcon::Disabled
                              : (item->state & QStyle::State_Selected) ? QIcon::Active
-                                                                       : QIcon::Normal;
+                                                                      : QIcon::Normal;
     const QPixmap pixmap = item->icon.pixmap(QSize(small, small), mode, checked ? QIcon::On : QIcon::Off);
     PainterStateSaver iconSaver(painter);
     painter->setPen(Qt::NoPen);
@@ -309,15 +310,14 @@ void drawMenuItem(const ModernStyle* style, const QStyleOptionMenuItem* item, QP
     const QRect t = corners(r.left() + int(style->scaled(3) + c), r.top() + style->scaledInt(2),
                             r.right() - item->tabWidth - style->scaledInt(15) + 1, r.bottom() - style->scaledInt(2));
     int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip | Qt::TextShowMnemonic;
-    if (!style->styleHint(QStyle::SH_UnderlineShortcut, item, widget))
-      flags |= Qt::TextHideMnemonic;
+    if (!style->styleHint(QStyle::SH_UnderlineShortcut, item, widget)) flags |= Qt::TextHideMnemonic;
     QFont font = item->font;
-    if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
-      font.setWeight(kBoldWeight);
+    if (item->menuItemType == QStyleOptionMenuItem::DefaultItem) font.setWeight(kBoldWeight);
     painter->setFont(font);
     const int tab = text.indexOf(QLatin1Char('\t'));
     if (tab >= 0) {
-      const QRect shortcut = QStyle::visualRect(item->direction, r, corners(t.right() + 4, t.top(), r.right(), t.bottom()));
+      const QRect shortcut =
+          QStyle::visualRect(item->direction, r, corners(t.right() + 4, t.top(), r.right(), t.bottom()));
       painter->drawText(shortcut, flags, text.mid(tab + 1));
       text = text.left(tab);
     }
@@ -328,9 +328,9 @@ void drawMenuItem(const ModernStyle* style, const QStyleOptionMenuItem* item, QP
     QStyleOptionMenuItem arrow(*item);
     arrow.rect = QStyle::visualRect(item->direction, r,
                                     QRect(r.right() - d - 3, r.top() + r.height() / 2 - (r.height() - 4) / 4, d, d));
-    style->drawPrimitive(item->direction == Qt::RightToLeft ? QStyle::PE_IndicatorArrowLeft
-                                                            : QStyle::PE_IndicatorArrowRight,
-                         &arrow, painter, widget);
+    style->drawPrimitive(
+        item->direction == Qt::RightToLeft ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowRight, &arrow,
+        painter, widget);
   }
 }
 
@@ -349,8 +349,7 @@ void drawMenuBarItem(const ModernStyle* style, const QStyleOption* option, QPain
     painter->fillRect(r, option->palette.brush(QPalette::Window));
   }
   const auto* item = optionOf<QStyleOptionMenuItem>(option, QStyleOption::SO_MenuItem, 1);
-  if (!item)
-    return;
+  if (!item) return;
   const bool lit = active || (option->state & (QStyle::State_On | QStyle::State_Sunken | QStyle::State_MouseOver));
   painter->setPen(lit ? style->extColor(TabSelectedTextColor, QColor()) : option->palette.color(QPalette::Text));
   const int m = style->scaledInt(kMenuMargin);
@@ -408,15 +407,12 @@ void drawScrollBarSlider(const ModernStyle* style, const QStyleOptionSlider* bar
     x1 += 2;
     x2 -= 2;
     y1 += 1;
-    if (!flag(widget, "noDownBorder"))
-      y2 -= 1;
+    if (!flag(widget, "noDownBorder")) y2 -= 1;
   } else {
     y1 += 2;
     y2 -= 2;
-    if (!flag(widget, "noScrollLeftBorder"))
-      x1 += 1;
-    if (!flag(widget, "noScrollRightBorder"))
-      x2 -= 1;
+    if (!flag(widget, "noScrollLeftBorder")) x1 += 1;
+    if (!flag(widget, "noScrollRightBorder")) x2 -= 1;
   }
   const QRectF shape(x1 + 0.5, y1 + 0.5, x2 - x1, y2 - y1);
   const double radius = std::min(shape.width(), shape.height()) / 2;
@@ -434,20 +430,17 @@ void drawComboBoxLabel(const ModernStyle* style, const QStyleOptionComboBox* com
         combo->iconSize, (combo->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled, QIcon::Off);
     const QRect icon = QStyle::alignedRect(combo->direction, Qt::AlignLeft | Qt::AlignVCenter,
                                            QSize(combo->iconSize.width() + 4, e.height()), e);
-    if (combo->editable)
-      painter->fillRect(icon, combo->palette.brush(QPalette::Window));
+    if (combo->editable) painter->fillRect(icon, combo->palette.brush(QPalette::Window));
     proxy->drawItemPixmap(painter, icon, Qt::AlignCenter, pixmap);
     const QRect before = e;
     const int shift = combo->iconSize.width() + 4;
     e.translate(combo->direction == Qt::RightToLeft ? -shift : shift, 0);
     e = e.intersected(before);
   }
-  if (combo->editable || e.width() <= kComboMinTextWidth)
-    return;
+  if (combo->editable || e.width() <= kComboMinTextWidth) return;
   if (combo->currentText.isEmpty()) {
     const QString placeholder = widget ? widget->property("PlaceholderText").toString() : QString();
-    if (placeholder.isEmpty())
-      return;
+    if (placeholder.isEmpty()) return;
     painter->setPen(combo->palette.color(QPalette::Disabled, QPalette::WindowText));
     proxy->drawItemText(painter, e.translated(1, 0), QStyle::visualAlignment(combo->direction, Qt::AlignCenter),
                         combo->palette, true, placeholder, QPalette::NoRole);
@@ -478,7 +471,7 @@ void drawShapedFrame(const ModernStyle* style, const QStyleOptionFrame* frame, Q
   const QString shape = widgetShape(widget);
   const double radius = qRound(style->scaled(kPanelRadius));
   const QBrush midlight = pal.brush(QPalette::Midlight), window = pal.brush(QPalette::Window);
-  const QBrush* fill = isShape(shape, Shape::RoundedFill) ? &midlight
+  const QBrush* fill = isShape(shape, Shape::RoundedFill)       ? &midlight
                        : isShape(shape, Shape::RoundedFillBack) ? &window
                                                                 : nullptr;
   int lw = frame->lineWidth, mw = frame->midLineWidth;
@@ -519,12 +512,12 @@ void drawShapedFrame(const ModernStyle* style, const QStyleOptionFrame* frame, Q
         painter->drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom() + 1);
       return;
     }
-    const QPoint p1 = horizontal ? QPoint(r.left(), r.top() + r.height() / 2) : QPoint(r.left() + r.width() / 2, r.top());
+    const QPoint p1 = horizontal ? QPoint(r.left(), r.top() + r.height() / 2)
+                                 : QPoint(r.left() + r.width() / 2, r.top());
     const QPoint p2 = horizontal ? QPoint(r.right() + 1, r.top() + r.height() / 2)
                                  : QPoint(r.left() + r.width() / 2, r.bottom() + 1);
     if (plain) {
-      if (flag(widget, "needToHide"))
-        return;
+      if (flag(widget, "needToHide")) return;
       const QPen old = painter->pen();
       painter->setPen(QPen(QBrush(fg), lw, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
       painter->drawLine(p1, p2);
@@ -540,8 +533,7 @@ void drawShapedFrame(const ModernStyle* style, const QStyleOptionFrame* frame, Q
     else
       style->proxy()->drawPrimitive(QStyle::PE_Frame, frame, painter, nullptr);
     return;
-  default:
-    return;
+  default: return;
   }
 }
 
@@ -585,8 +577,7 @@ void ModernStyle::drawControl(ControlElement element, const QStyleOption* option
       drawMenuItem(this, item, painter, widget);
     return;
   case CE_MenuBarItem:
-    if (option)
-      drawMenuBarItem(this, option, painter, widget);
+    if (option) drawMenuBarItem(this, option, painter, widget);
     return;
   case CE_HeaderSection:
     if (const auto* header = optionOf<QStyleOptionHeader>(option, QStyleOption::SO_Header, 1))
@@ -597,28 +588,22 @@ void ModernStyle::drawControl(ControlElement element, const QStyleOption* option
       drawHeaderLabel(header, painter, widget);
     return;
   case CE_ScrollBarSlider:
-    if (const QStyleOptionSlider* bar = sliderOption(option))
-      drawScrollBarSlider(this, bar, painter, widget);
+    if (const QStyleOptionSlider* bar = sliderOption(option)) drawScrollBarSlider(this, bar, painter, widget);
     return;
   case CE_ScrollBarAddLine:
-  case CE_ScrollBarSubLine:
-    return;
+  case CE_ScrollBarSubLine: return;
   case CE_ComboBoxLabel:
     if (const auto* combo = optionOf<QStyleOptionComboBox>(option, QStyleOption::SO_ComboBox, 1))
       drawComboBoxLabel(this, combo, painter, widget);
     return;
-  case CE_ItemViewItem:
-    drawItemViewItem(this, option, painter, fake.active() ? nullptr : widget);
-    return;
+  case CE_ItemViewItem: drawItemViewItem(this, option, painter, fake.active() ? nullptr : widget); return;
   case CE_ShapedFrame:
     if (const auto* frame = optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 3))
       drawShapedFrame(this, frame, painter, widget);
     return;
-  default:
-    break;
+  default: break;
   }
-  if (drawModernCustomControl(int(element), option, painter, widget))
-    return;
+  if (drawModernCustomControl(int(element), option, painter, widget)) return;
   TavroStyle::drawControl(element, option, painter, widget);
 }
 

@@ -20,13 +20,13 @@ namespace Tavro::Style {
 
 namespace {
 
-constexpr double kPanelRadius = 4.0;    // not scaled
-constexpr int kPanelBottomGap = 5;      // times the interface scale
+constexpr double kPanelRadius = 4.0;  // not scaled
+constexpr int kPanelBottomGap = 5;    // times the interface scale
 constexpr int kPopupShadowBand = 4;
-constexpr int kPopupFrameInset = 5;     // the frame leaves the shadow band free
+constexpr int kPopupFrameInset = 5;  // the frame leaves the shadow band free
 constexpr double kPopupShadowOpacity = 0.3;
-constexpr double kCornerRadius = 4.0;   // times the interface scale
-constexpr double kTabRadius = 5.0;      // times the interface scale
+constexpr double kCornerRadius = 4.0;  // times the interface scale
+constexpr double kTabRadius = 5.0;     // times the interface scale
 constexpr int kBoldWeight = 75;
 constexpr int kNormalWeight = 50;
 
@@ -49,11 +49,9 @@ void drawToolPalettePanel(const ModernStyle* style, const QStyleOption* option, 
   painter->setRenderHint(QPainter::Antialiasing, false);
   // Only the palette's own option carries the handle flag.
   const auto* palette = customOption<ToolPaletteStyleOption>(option);
-  if (!palette || !palette->handle)
-    return;
+  if (!palette || !palette->handle) return;
   const QRect handle = style->subElementRect(QStyle::SE_ToolBarHandle, option, widget);
-  if (!handle.isValid())
-    return;
+  if (!handle.isValid()) return;
   ToolPaletteStyleOption copy(*palette);
   copy.rect = handle;
   style->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &copy, painter, widget);
@@ -65,8 +63,7 @@ void drawPopupFrame(const QStyleOption* option, QPainter* painter, const QWidget
   painter->setPen(extendedColor(WindowBorder, QColor()));
   painter->setBrush(QBrush(extendedColor(WindowBase, QColor())));
   painter->drawRect(QRect(0, 0, size.width() - kPopupFrameInset, size.height() - kPopupFrameInset));
-  Tavro::GUI::drawDropShadow(*painter,
-                             QRect(0, 0, size.width() - kPopupShadowBand, size.height() - kPopupShadowBand),
+  Tavro::GUI::drawDropShadow(*painter, QRect(0, 0, size.width() - kPopupShadowBand, size.height() - kPopupShadowBand),
                              kPopupShadowBand, 0, kPopupShadowOpacity);
 }
 
@@ -85,8 +82,8 @@ void drawColorButton(const ModernStyle* style, const ColorButtonStyleOption* but
     painter->setBrush(QBrush(button->pattern));
   else
     painter->setBrush(QBrush(button->color));
-  painter->setPen(QPen(QBrush(wp.color(QPalette::Active, QPalette::Mid)), lw, Qt::SolidLine, Qt::FlatCap,
-                       Qt::RoundJoin));
+  painter->setPen(
+      QPen(QBrush(wp.color(QPalette::Active, QPalette::Mid)), lw, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
   painter->setRenderHint(QPainter::Antialiasing, true);
   const double t = 1.5 * lw;
   painter->drawRoundedRect(QRectF(x + t, y + t, w - 2 * t, h - 2 * t), kCornerRadius * u, kCornerRadius * u);
@@ -102,8 +99,7 @@ void drawColorButton(const ModernStyle* style, const ColorButtonStyleOption* but
   painter->drawRoundedRect(QRectF(x + e, y + e, w - 2 * e, h - 2 * e), kCornerRadius * u + pw, kCornerRadius * u + pw);
   painter->setRenderHint(QPainter::Antialiasing, false);
 
-  if (!button->dashed)
-    return;
+  if (!button->dashed) return;
   const double g = 2 * lw + 0.5;
   const QRectF d(x + g, y + g, w - 2 * g, h - 2 * g);
   const double r = kCornerRadius * u - (0.5 * lw + 0.5);
@@ -165,27 +161,21 @@ bool ModernStyle::drawModernCustomControl(int element, const QStyleOption* optio
                                           const QWidget* widget) const {
   switch (unsigned(element)) {
   case CE_ToolPalettePanel:
-    if (option && option->version >= 1)
-      drawToolPalettePanel(this, option, painter, widget);
+    if (option && option->version >= 1) drawToolPalettePanel(this, option, painter, widget);
     return true;
   case CE_PopupFrame:
-    if (option)
-      drawPopupFrame(option, painter, widget);
+    if (option) drawPopupFrame(option, painter, widget);
     return true;
   case CE_ColorButton: {
     const auto* button = customOption<ColorButtonStyleOption>(option);
-    if (button && !button->modern)
-      return false;  // the classic colour button
-    if (button)
-      drawColorButton(this, button, painter, widget);
+    if (button && !button->modern) return false;  // the classic colour button
+    if (button) drawColorButton(this, button, painter, widget);
     return true;
   }
   case CE_PushButtonTab:
-    if (const auto* tab = customOption<PushButtonTabStyleOption>(option))
-      drawPushButtonTab(this, tab, painter, widget);
+    if (const auto* tab = customOption<PushButtonTabStyleOption>(option)) drawPushButtonTab(this, tab, painter, widget);
     return true;
-  default:
-    return false;
+  default: return false;
   }
 }
 

@@ -31,9 +31,8 @@ struct CustomRect {
 
 // SE_CustomBase + 1 to + 10: two sizes of the colour-pair layout.
 const CustomRect kCustomRects[] = {
-    {2, 3, 39, 39, false}, {21, 23, 38, 38, false}, {1, 48, 9, 9, false},  {7, 53, 8, 8, false},
-    {42, 1, 25, 22, true}, {2, 2, 19, 19, false},   {16, 16, 18, 18, false}, {1, 24, 7, 7, false},
-    {5, 28, 6, 6, false},  {23, 0, 14, 14, true},
+    {2, 3, 39, 39, false}, {21, 23, 38, 38, false}, {1, 48, 9, 9, false}, {7, 53, 8, 8, false}, {42, 1, 25, 22, true},
+    {2, 2, 19, 19, false}, {16, 16, 18, 18, false}, {1, 24, 7, 7, false}, {5, 28, 6, 6, false}, {23, 0, 14, 14, true},
 };
 
 bool isComplexOption(const QStyleOption* o) {
@@ -69,8 +68,7 @@ QRect ModernStyle::subControlRect(ComplexControl control, const QStyleOptionComp
   switch (control) {
   case CC_SpinBox: {
     const auto* spin = optionOf<QStyleOptionSpinBox>(option, QStyleOption::SO_SpinBox, 1);
-    if (!spin)
-      return common;
+    if (!spin) return common;
     const int fw = spin->frame ? pixelMetric(PM_SpinBoxFrameWidth, option, widget) : 1;
     QRect result = common;
     if (!flag(widget, Shape::SpinBoxDownArrow)) {
@@ -94,8 +92,7 @@ QRect ModernStyle::subControlRect(ComplexControl control, const QStyleOptionComp
     return visualRect(option->direction, r, result);
   }
   case CC_ComboBox: {
-    if (!optionOf<QStyleOptionComboBox>(option, QStyleOption::SO_ComboBox, 1))
-      return common;
+    if (!optionOf<QStyleOptionComboBox>(option, QStyleOption::SO_ComboBox, 1)) return common;
     const int arrow = qRound(scaled(kComboArrowWidth));
     switch (subControl) {
     case SC_ComboBoxArrow:
@@ -104,16 +101,13 @@ QRect ModernStyle::subControlRect(ComplexControl control, const QStyleOptionComp
       const int f = pixelMetric(PM_DefaultFrameWidth);
       return visualRect(option->direction, r, corners(x1 + f, y1 + f, x2 - arrow, y2 - f));
     }
-    case SC_ComboBoxFrame:
-      return r;
-    default:
-      return common;
+    case SC_ComboBoxFrame: return r;
+    default: return common;
     }
   }
   case CC_ScrollBar: {
     const QStyleOptionSlider* bar = sliderOption(option);
-    if (!bar)
-      return common;
+    if (!bar) return common;
     const bool horizontal = bar->orientation == Qt::Horizontal;
     const int length = horizontal ? r.width() : r.height();
     const int64_t range = int64_t(bar->maximum) - int64_t(bar->minimum);
@@ -126,63 +120,51 @@ QRect ModernStyle::subControlRect(ComplexControl control, const QStyleOptionComp
       // for large page steps.
       const int64_t denominator = int64_t(bar->pageStep) + range;
       len = denominator > 0 ? int64_t(bar->pageStep) * length / denominator : m;
-      if (len < m || range < 0 || range > kLargestSliderRange)
-        len = m;
+      if (len < m || range < 0 || range > kLargestSliderRange) len = m;
     }
     len = std::min<int64_t>(len, length);
     const int sliderLen = int(len);
-    const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - sliderLen,
-                                              bar->upsideDown);
+    const int start =
+        sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - sliderLen, bar->upsideDown);
     QRect result;
     switch (subControl) {
     case SC_ScrollBarAddLine:
-    case SC_ScrollBarSubLine:
-      return QRect();
+    case SC_ScrollBarSubLine: return QRect();
     case SC_ScrollBarSlider:
-      if (!(bar->state & State_Enabled))
-        return QRect();
+      if (!(bar->state & State_Enabled)) return QRect();
       result = horizontal ? corners(x1 + start, y1 + 1, x1 + start + sliderLen - 1, y2 - 1)
                           : corners(x1 + 1, y1 + start, x2 - 1, y1 + start + sliderLen - 1);
       break;
-    case SC_ScrollBarGroove:
-      result = r;
-      break;
-    default:
-      result = common;
-      break;
+    case SC_ScrollBarGroove: result = r; break;
+    default: result = common; break;
     }
     return result.isValid() ? visualRect(option->direction, r, result) : result;
   }
   case CC_Slider: {
     const QStyleOptionSlider* slider = sliderOption(option);
-    if (!slider)
-      return common;
+    if (!slider) return common;
     const int len = pixelMetric(PM_SliderLength, option, widget);
     const int thick = pixelMetric(PM_SliderThickness, option, widget);
     const bool horizontal = slider->orientation == Qt::Horizontal;
     switch (subControl) {
-    case SC_SliderGroove:
-      return horizontal ? corners(x1, y1, x2, y1 + thick - 1) : corners(x1, y1, x1 + thick - 1, y2);
+    case SC_SliderGroove: return horizontal ? corners(x1, y1, x2, y1 + thick - 1) : corners(x1, y1, x1 + thick - 1, y2);
     case SC_SliderHandle: {
       const int off = (thick - len) / 2;
       const int pos = sliderPositionFromValue(slider->minimum, slider->maximum, slider->sliderPosition,
                                               pixelMetric(PM_SliderSpaceAvailable, option, widget), slider->upsideDown);
       return horizontal ? QRect(x1 + pos, y1 + off, len, len) : QRect(x1 + off, y1 + pos, len, len);
     }
-    default:
-      return common;
+    default: return common;
     }
   }
-  default:
-    return common;
+  default: return common;
   }
 }
 
 QRect ModernStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
   const int n = int(element) - int(SE_CustomBase);
   if (n >= 1 && n <= kCustomSubElementCount) {
-    if (!isComplexOption(option))
-      return QRect();
+    if (!isComplexOption(option)) return QRect();
     const double s = uiScale();
     const CustomRect& c = kCustomRects[n - 1];
     return c.fixedSize ? QRect(int(c.x * s), int(c.y * s), int(c.w), int(c.h))
@@ -190,38 +172,30 @@ QRect ModernStyle::subElementRect(SubElement element, const QStyleOption* option
   }
   switch (element) {
   case SE_HeaderLabel: {
-    if (!option)
-      return QRect();
+    if (!option) return QRect();
     QRect label = QCommonStyle::subElementRect(element, option, widget).adjusted(1, 0, -1, 0);
-    if (parentFlag(widget, "noDownBorder"))
-      label.setTop(label.top() - kHeaderRaise);
+    if (parentFlag(widget, "noDownBorder")) label.setTop(label.top() - kHeaderRaise);
     return visualRect(option->direction, option->rect, label);
   }
   case SE_TabWidgetTabContents: {
     const auto* frame = optionOf<QStyleOptionTabWidgetFrame>(option, QStyleOption::SO_TabWidgetFrame, 1);
-    if (!frame)
-      return QRect();
+    if (!frame) return QRect();
     QRect pane = QCommonStyle::subElementRect(SE_TabWidgetTabPane, option, widget);
-    if (frame->lineWidth < 1)
-      return pane;
-    if (widgetShape(widget) == QLatin1String(Shape::ScrollOver))
-      return pane.adjusted(0, 1, 0, 0);
-    if (flag(widget, "rawDialogTabs"))
-      return pane.adjusted(0, 2, 0, -2);
+    if (frame->lineWidth < 1) return pane;
+    if (widgetShape(widget) == QLatin1String(Shape::ScrollOver)) return pane.adjusted(0, 1, 0, 0);
+    if (flag(widget, "rawDialogTabs")) return pane.adjusted(0, 2, 0, -2);
     return pane.adjusted(2, 2, -2, -2);
   }
   case SE_TabBarTabText: {
     const auto* tab = optionOf<QStyleOptionTab>(option, QStyleOption::SO_Tab, 1);
-    if (!tab)
-      return QRect();
+    if (!tab) return QRect();
     QStyleOptionTab copy(*tab);
     QRect text;
     tabLayout(&copy, widget, &text, nullptr);
     return visualRect(option->direction, option->rect, text);
   }
   case SE_ToolBarHandle: {
-    if (!option)
-      return QRect();
+    if (!option) return QRect();
     if (option->type == QStyleOption::SO_ToolBar)
       return visualRect(option->direction, option->rect, QCommonStyle::subElementRect(element, option, widget));
     const QRect& r = option->rect;
@@ -231,8 +205,7 @@ QRect ModernStyle::subElementRect(SubElement element, const QStyleOption* option
                              : corners(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + e);
     return visualRect(option->direction, r, handle);
   }
-  default:
-    break;
+  default: break;
   }
   return TavroStyle::subElementRect(element, option, widget);
 }
@@ -243,15 +216,13 @@ void ModernStyle::tabLayout(const QStyleOptionTab* option, const QWidget* widget
   const bool vertical = isVerticalTab(option->shape);
   QRect tr = vertical ? QRect(0, 0, rect.height(), rect.width()) : rect;
   int dv = pixelMetric(PM_TabBarTabShiftVertical, option, widget);
-  if (isSouthTab(option->shape))
-    dv = -dv;
+  if (isSouthTab(option->shape)) dv = -dv;
   const int vp = pixelMetric(PM_TabBarTabVSpace, option, widget) / 2;
   tr.setTop(tr.top() + dv - vp);
   tr.setBottom(tr.bottom() + vp);
   const int m = int(kTabPad * uiScale());
   auto inset = [&](const QSize& button) {
-    if (button.width() < 1 || button.height() < 1)
-      return m;
+    if (button.width() < 1 || button.height() < 1) return m;
     return (vertical ? button.height() : button.width()) + 2 * m;
   };
   int left = inset(option->leftButtonSize);
@@ -262,25 +233,21 @@ void ModernStyle::tabLayout(const QStyleOptionTab* option, const QWidget* widget
       const int small = pixelMetric(PM_SmallIconSize);
       size = QSize(small, small);
     }
-    const QSize actual =
-        option->icon.actualSize(size, (option->state & State_Enabled) ? QIcon::Normal : QIcon::Disabled,
-                                (option->state & State_Selected) ? QIcon::On : QIcon::Off);
+    const QSize actual = option->icon.actualSize(size,
+                                                 (option->state & State_Enabled) ? QIcon::Normal : QIcon::Disabled,
+                                                 (option->state & State_Selected) ? QIcon::On : QIcon::Off);
     const int x = parentFlag(widget, "leftTabHeaderIcon") ? tr.left() + left
                                                           : (tr.left() + tr.right()) / 2 - actual.width() / 2;
     const int cy = (tr.top() + tr.bottom()) / 2;
     QRect icon(x, cy - actual.height() / 2 + 1, actual.width(), actual.height());
-    if (!vertical)
-      icon = visualRect(option->direction, rect, icon);
-    if (iconRect)
-      *iconRect = icon;
+    if (!vertical) icon = visualRect(option->direction, rect, icon);
+    if (iconRect) *iconRect = icon;
     left += actual.width() + m;
   }
   tr.setRight(tr.right() - std::max(right, kTabMinInset));
   tr.setLeft(tr.left() + std::max(left, kTabMinInset));
-  if (!vertical)
-    tr = visualRect(option->direction, rect, tr);
-  if (textRect)
-    *textRect = tr;
+  if (!vertical) tr = visualRect(option->direction, rect, tr);
+  if (textRect) *textRect = tr;
 }
 
 }  // namespace Tavro::Style

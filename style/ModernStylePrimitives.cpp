@@ -75,15 +75,15 @@ QPen squarePen(const QColor& color, double width, Qt::PenJoinStyle join) {
 }
 
 void drawFrame(const ModernStyle* style, const QStyleOptionFrame* frame, QPainter* painter, const QWidget* widget) {
-  if (frame->lineWidth < 1)
-    return;
+  if (frame->lineWidth < 1) return;
   const int lw = qRound(frame->lineWidth * style->scale());
   const QString shape = widgetShape(widget);
   const QPalette& pal = frame->palette;
-  if (isShape(shape, Shape::RoundedBox) || isShape(shape, Shape::RoundedFill) || isShape(shape, Shape::RoundedFillBack)) {
+  if (isShape(shape, Shape::RoundedBox) || isShape(shape, Shape::RoundedFill) ||
+      isShape(shape, Shape::RoundedFillBack)) {
     const QBrush midlight = pal.brush(QPalette::Midlight);
     const QBrush window = pal.brush(QPalette::Window);
-    const QBrush* fill = isShape(shape, Shape::RoundedFill) ? &midlight
+    const QBrush* fill = isShape(shape, Shape::RoundedFill)       ? &midlight
                          : isShape(shape, Shape::RoundedFillBack) ? &window
                                                                   : nullptr;
     qDrawStylePanel(painter, frame->rect, pal, frameShadow(frame->state), lw, fill,
@@ -131,26 +131,22 @@ void drawTabWidgetFrame(const QStyleOptionTabWidgetFrame* frame, QPainter* paint
     case QTabBar::RoundedNorth:
     case QTabBar::TriangularNorth:
       painter->drawLine(top);
-      if (both)
-        painter->drawLine(bottom);
+      if (both) painter->drawLine(bottom);
       break;
     case QTabBar::RoundedSouth:
     case QTabBar::TriangularSouth:
       painter->drawLine(bottom);
-      if (both)
-        painter->drawLine(top);
+      if (both) painter->drawLine(top);
       break;
     case QTabBar::RoundedWest:
     case QTabBar::TriangularWest:
       painter->drawLine(left);
-      if (both)
-        painter->drawLine(right);
+      if (both) painter->drawLine(right);
       break;
     case QTabBar::RoundedEast:
     case QTabBar::TriangularEast:
       painter->drawLine(right);
-      if (both)
-        painter->drawLine(left);
+      if (both) painter->drawLine(left);
       break;
     }
   } else if (flag(widget, "rawDialogTabs")) {
@@ -204,8 +200,7 @@ void drawButtonPanel(const ModernStyle* style, const QStyleOption* option, QPain
 
 void drawToolPanel(const ModernStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget) {
   QString shape = widgetShape(widget);
-  if (shape.isEmpty() && widget)
-    shape = widgetShape(widget->parentWidget());
+  if (shape.isEmpty() && widget) shape = widgetShape(widget->parentWidget());
   const QPalette& pal = option->palette;
   const QRect& r = option->rect;
   const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
@@ -284,8 +279,7 @@ void drawCheckBox(const ModernStyle* style, const QStyleOption* option, QPainter
   QPixmap skin;
   if (style->resourcePixmap(skinName("checkbox", option->state, true).toLatin1().constData(), &skin))
     painter->drawPixmap(r.topLeft(), skin);
-  if (!(option->state & QStyle::State_HasFocus))
-    return;
+  if (!(option->state & QStyle::State_HasFocus)) return;
   PainterStateSaver saver(painter);
   painter->setPen(QPen(QBrush(style->extColor(OnKeyBoardFocusColor, QColor())), kFocusWidth, Qt::SolidLine,
                        Qt::RoundCap, Qt::RoundJoin));
@@ -296,14 +290,13 @@ void drawCheckBox(const ModernStyle* style, const QStyleOption* option, QPainter
 void drawRadioButton(const ModernStyle* style, const QStyleOption* option, QPainter* painter) {
   const QRect& r = option->rect;
   QPixmap skin;
-  const bool loaded = style->resourcePixmap(skinName("radiobutton", option->state, false).toLatin1().constData(), &skin);
+  const bool loaded =
+      style->resourcePixmap(skinName("radiobutton", option->state, false).toLatin1().constData(), &skin);
   if (!(option->state & QStyle::State_HasFocus)) {
-    if (loaded)
-      painter->drawPixmap(r.topLeft(), skin);
+    if (loaded) painter->drawPixmap(r.topLeft(), skin);
     return;
   }
-  if (loaded)
-    painter->drawPixmap(r.left() + 1, r.top(), skin);
+  if (loaded) painter->drawPixmap(r.left() + 1, r.top(), skin);
   PainterStateSaver saver(painter);
   const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
   painter->setRenderHint(QPainter::Antialiasing, true);
@@ -335,9 +328,9 @@ void drawArrowPolygon(const ModernStyle* style, const ArrowPolygonStyleOption* a
   painter->setRenderHint(QPainter::Antialiasing, true);
   const QRect b = arrow->polygon.boundingRect();
   const bool enabled = arrow->state & QStyle::State_Enabled;
-  ModernStyle::drawLightenedPixmap(painter, modernArrowPath(enabled ? "arrow_down-normal.svg" : "arrow_down-disabled.svg"),
-                                   modernArrowFactor(), b.x() + b.width() / 2.0 - style->scaled(kArrowOffsetX),
-                                   b.y() + b.height() / 2.0 - style->scaled(kArrowOffsetY));
+  ModernStyle::drawLightenedPixmap(
+      painter, modernArrowPath(enabled ? "arrow_down-normal.svg" : "arrow_down-disabled.svg"), modernArrowFactor(),
+      b.x() + b.width() / 2.0 - style->scaled(kArrowOffsetX), b.y() + b.height() / 2.0 - style->scaled(kArrowOffsetY));
   painter->setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -367,8 +360,7 @@ void ModernStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
 
 bool ModernStyle::drawModernPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                       const QWidget* widget) const {
-  if (!option)
-    return true;  // nothing to draw from
+  if (!option) return true;  // nothing to draw from
   const QRect& r = option->rect;
   const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
   const QPalette& pal = option->palette;
@@ -402,15 +394,9 @@ bool ModernStyle::drawModernPrimitive(PrimitiveElement element, const QStyleOpti
     if (optionOf<QStyleOptionButton>(option, QStyleOption::SO_Button, 1))
       drawButtonPanel(this, option, painter, widget);
     return true;
-  case PE_PanelButtonTool:
-    drawToolPanel(this, option, painter, widget);
-    return true;
-  case PE_IndicatorCheckBox:
-    drawCheckBox(this, option, painter);
-    return true;
-  case PE_IndicatorRadioButton:
-    drawRadioButton(this, option, painter);
-    return true;
+  case PE_PanelButtonTool: drawToolPanel(this, option, painter, widget); return true;
+  case PE_IndicatorCheckBox: drawCheckBox(this, option, painter); return true;
+  case PE_IndicatorRadioButton: drawRadioButton(this, option, painter); return true;
   case PE_IndicatorToolBarHandle: {
     PainterStateSaver saver(painter);
     painter->setPen(extColor(ActiveTabHeaderColor, QColor()));
@@ -420,9 +406,7 @@ bool ModernStyle::drawModernPrimitive(PrimitiveElement element, const QStyleOpti
       painter->drawLine(x1, y2, x2, y2);
     return true;
   }
-  case PE_IndicatorToolBarSeparator:
-    drawToolBarSeparator(this, option, painter);
-    return true;
+  case PE_IndicatorToolBarSeparator: drawToolBarSeparator(this, option, painter); return true;
   case PE_PanelStatusBar: {
     PainterStateSaver saver(painter);
     painter->fillRect(r, QGuiApplication::palette().brush(QPalette::Window));
@@ -467,22 +451,18 @@ bool ModernStyle::drawModernPrimitive(PrimitiveElement element, const QStyleOpti
     }
     return true;
   case PE_ArrowPolygon:
-    if (const auto* arrow = customOption<ArrowPolygonStyleOption>(option))
-      drawArrowPolygon(this, arrow, painter);
+    if (const auto* arrow = customOption<ArrowPolygonStyleOption>(option)) drawArrowPolygon(this, arrow, painter);
     return true;
   case PE_DockShadow:
-    if (const auto* shadow = customOption<DockShadowStyleOption>(option))
-      drawDockShadow(this, shadow, painter);
+    if (const auto* shadow = customOption<DockShadowStyleOption>(option)) drawDockShadow(this, shadow, painter);
     return true;
-  default:
-    return false;
+  default: return false;
   }
 }
 
 void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palette, int shadow, int lineWidth,
                      const QBrush* fill, double radius) {
-  if (rect.width() == 0 || rect.height() == 0)
-    return;
+  if (rect.width() == 0 || rect.height() == 0) return;
   if (radius == 0) {
     if (shadow == kShadowPlain)
       qDrawPlainRect(painter, rect, palette.color(QPalette::Midlight), lineWidth, fill);
@@ -490,8 +470,7 @@ void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palet
       qDrawShadePanel(painter, rect, palette, shadow == kShadowSunken, lineWidth, fill);
     return;
   }
-  if (rect.width() < 0 || rect.height() < 0 || lineWidth < 0)
-    qWarning("qDrawStylePanel: Invalid parameters");
+  if (rect.width() < 0 || rect.height() < 0 || lineWidth < 0) qWarning("qDrawStylePanel: Invalid parameters");
 
   double x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
   int lw = lineWidth;
@@ -552,16 +531,14 @@ void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palet
   painter->setRenderHints(~oldHints, false);
   painter->setPen(oldPen);
   painter->setBrush(oldBrush);
-  while (saves-- > 0)
-    painter->restore();
+  while (saves-- > 0) painter->restore();
 }
 
 void ModernStyle::drawLightenedPixmap(QPainter* painter, const QString& path, int factor, double centreX,
                                       double centreY) {
   QPixmap pixmap;
   if (!QPixmapCache::find(path, &pixmap)) {
-    if (!loadPixmap(&pixmap, path))
-      return;
+    if (!loadPixmap(&pixmap, path)) return;
     QPixmapCache::insert(path, pixmap);
   }
   const int left = qRound(centreX - pixmap.width() / 2.0);
@@ -570,8 +547,7 @@ void ModernStyle::drawLightenedPixmap(QPainter* painter, const QString& path, in
   if (factor != 100) {
     for (int y = 0; y < image.height(); ++y) {
       QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < image.width(); ++x)
-        line[x] = QColor::fromRgba(line[x]).lighter(factor).rgba();
+      for (int x = 0; x < image.width(); ++x) line[x] = QColor::fromRgba(line[x]).lighter(factor).rgba();
     }
   }
   painter->drawImage(left, top, image);

@@ -12,8 +12,7 @@ PainterStateSaver::PainterStateSaver(QPainter* painter, bool fullSave) : m_paint
   m_pen = m_painter->pen();
   m_brush = m_painter->brush();
   m_clipped = m_painter->hasClipping();
-  if (m_clipped)
-    m_clip = m_painter->clipRegion();
+  if (m_clipped) m_clip = m_painter->clipRegion();
 }
 
 PainterStateSaver::~PainterStateSaver() {

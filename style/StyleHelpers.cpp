@@ -11,17 +11,14 @@
 namespace Tavro::Style {
 
 bool isAbsoluteResourceName(const QString& name) {
-  if (name.isEmpty())
-    return true;
+  if (name.isEmpty()) return true;
   const QChar c = name.at(0);
-  if (c == QLatin1Char('$') || c == QLatin1Char('/') || c == QLatin1Char(':') || c == QLatin1Char('\\'))
-    return true;
+  if (c == QLatin1Char('$') || c == QLatin1Char('/') || c == QLatin1Char(':') || c == QLatin1Char('\\')) return true;
   return name.size() > 1 && name.at(1) == QLatin1Char(':');
 }
 
 QString resolveResourcePath(const QString& name) {
-  if (isAbsoluteResourceName(name))
-    return name;
+  if (isAbsoluteResourceName(name)) return name;
   const QStyle* style = QApplication::style();
   const QString root = style ? style->property("ResourcePath").toString() : QString();
   return root + name;
@@ -32,8 +29,8 @@ QString pixmapCacheKey(const QString& name, const QStyleOption* option, const QS
   if (option->version >= 1 && option->type >= QStyleOption::SO_Complex)
     subControls = int(static_cast<const QStyleOptionComplex*>(option)->activeSubControls);
   return QString::asprintf("%s-%d-%d-%d-%lld-%dx%d", name.toLatin1().constData(), int(option->state),
-                           int(option->direction), subControls, qlonglong(option->palette.cacheKey()),
-                           size.width(), size.height());
+                           int(option->direction), subControls, qlonglong(option->palette.cacheKey()), size.width(),
+                           size.height());
 }
 
 QColor mergedColors(const QColor& a, const QColor& b, int f) {
@@ -45,25 +42,16 @@ QColor mergedColors(const QColor& a, const QColor& b, int f) {
 }
 
 void drawLineTriangle(QPainter* painter, const QPoint& centre, int count, int offset, int direction) {
-  if (count <= 0)
-    return;
+  if (count <= 0) return;
   QVarLengthArray<QLine, 32> lines;
   const int cx = centre.x();
   const int cy = centre.y();
   for (int i = 0; i < count; ++i) {
     switch (direction) {
-    case TriangleLeft:
-      lines.append(QLine(cx - offset + i, cy - i, cx - offset + i, cy + i));
-      break;
-    case TriangleRight:
-      lines.append(QLine(cx + offset - i, cy - i, cx + offset - i, cy + i));
-      break;
-    case TriangleUp:
-      lines.append(QLine(cx - i, cy - offset + i, cx + i, cy - offset + i));
-      break;
-    default:
-      lines.append(QLine(cx - i, cy + offset - i, cx + i, cy + offset - i));
-      break;
+    case TriangleLeft: lines.append(QLine(cx - offset + i, cy - i, cx - offset + i, cy + i)); break;
+    case TriangleRight: lines.append(QLine(cx + offset - i, cy - i, cx + offset - i, cy + i)); break;
+    case TriangleUp: lines.append(QLine(cx - i, cy - offset + i, cx + i, cy - offset + i)); break;
+    default: lines.append(QLine(cx - i, cy + offset - i, cx + i, cy + offset - i)); break;
     }
   }
   painter->drawLines(lines.constData(), lines.size());
@@ -92,10 +80,8 @@ QSize sliderSizeFromContents(const QStyle* style, const QStyleOptionSlider* slid
                              const QWidget* widget) {
   int v = style->pixelMetric(QStyle::PM_SliderThickness, slider, widget);
   const int offset = style->pixelMetric(QStyle::PM_SliderTickmarkOffset, slider, widget);
-  if (slider->tickPosition & QSlider::TicksAbove)
-    v += offset;
-  if (slider->tickPosition & QSlider::TicksBelow)
-    v += offset;
+  if (slider->tickPosition & QSlider::TicksAbove) v += offset;
+  if (slider->tickPosition & QSlider::TicksBelow) v += offset;
   return slider->orientation == Qt::Horizontal ? QSize(contentsSize.width(), v) : QSize(v, contentsSize.height());
 }
 

@@ -22,8 +22,7 @@ StyleIconEngine::StyleIconEngine(const QString& prefix, const QSize& size)
 void StyleIconEngine::refresh() {
   const QString root = applicationRoot();
   const double scale = uiScale();
-  if (root == m_root && scale == m_scale)
-    return;
+  if (root == m_root && scale == m_scale) return;
   m_root = root;
   m_scale = scale;
   m_icon = loadIconForEngine(m_prefix, m_size);

@@ -27,24 +27,19 @@ bool isInvalidSize(const QSize& size) {
 // Builds the icon of one prefix from its state files at one size and scale.
 class StateFiles {
 public:
-  StateFiles(const QString& prefix, const QSize& size, double scale)
-      : m_prefix(prefix), m_size(size), m_scale(scale) {}
+  StateFiles(const QString& prefix, const QSize& size, double scale) : m_prefix(prefix), m_size(size), m_scale(scale) {}
 
   bool svgExists(const char* suffix) const { return QFile::exists(m_prefix + QLatin1String(suffix)); }
   // An SVG counts as loaded when it exists and the renderer reads it.
   bool svg(const char* suffix, QPixmap* out) const {
     const QString file = m_prefix + QLatin1String(suffix);
-    if (!QFile::exists(file))
-      return false;
+    if (!QFile::exists(file)) return false;
     QSvgRenderer renderer(file);
-    if (!renderer.isValid())
-      return false;
+    if (!renderer.isValid()) return false;
     *out = renderSvgPixmap(renderer, m_size, m_scale);
     return true;
   }
-  QPixmap png(const char* suffix) const {
-    return loadScaledPixmap(m_prefix + QLatin1String(suffix), m_size, m_scale);
-  }
+  QPixmap png(const char* suffix) const { return loadScaledPixmap(m_prefix + QLatin1String(suffix), m_size, m_scale); }
   QString name(const char* suffix) const { return m_prefix + QLatin1String(suffix); }
 
 private:
@@ -75,8 +70,7 @@ StatePixmaps svgStates(const StateFiles& files, const QPixmap& normal, const cha
   files.svg(hovered, &states.hovered);
   states.clicked = states.hovered;
   files.svg(clicked, &states.clicked);
-  if (!files.svg(disabled, &states.disabled))
-    states.disabled = pixmapWithOpacity(normal, kDisabledOpacity);
+  if (!files.svg(disabled, &states.disabled)) states.disabled = pixmapWithOpacity(normal, kDisabledOpacity);
   return states;
 }
 
@@ -84,11 +78,9 @@ StatePixmaps svgStates(const StateFiles& files, const QPixmap& normal, const cha
 StatePixmaps pngStates(const StateFiles& files, const QPixmap& normal, const char* hovered, const char* clicked,
                        const char* disabled) {
   StatePixmaps states{normal, files.png(hovered), QPixmap(), QPixmap()};
-  if (states.hovered.isNull())
-    states.hovered = normal;
+  if (states.hovered.isNull()) states.hovered = normal;
   states.clicked = files.png(clicked);
-  if (states.clicked.isNull())
-    states.clicked = states.hovered;
+  if (states.clicked.isNull()) states.clicked = states.hovered;
   states.disabled = files.png(disabled);
   return states;
 }
@@ -97,16 +89,14 @@ void addStates(QIcon& icon, const StatePixmaps& states, QIcon::State state) {
   icon.addPixmap(states.normal, QIcon::Normal, state);
   icon.addPixmap(states.hovered, QIcon::Active, state);
   icon.addPixmap(states.clicked, QIcon::Selected, state);
-  if (!states.disabled.isNull())
-    icon.addPixmap(states.disabled, QIcon::Disabled, state);
+  if (!states.disabled.isNull()) icon.addPixmap(states.disabled, QIcon::Disabled, state);
 }
 
 QIcon svgFamily(const StateFiles& files, bool warn) {
   QIcon icon;
   QPixmap n;
   if (!files.svg("-normal.svg", &n)) {
-    if (warn)
-      warnFailed("Style::iconByPrefixAbsSvg('%s') is failed\n", files.name("-normal.svg"));
+    if (warn) warnFailed("Style::iconByPrefixAbsSvg('%s') is failed\n", files.name("-normal.svg"));
     return QIcon();
   }
   const StatePixmaps off = svgStates(files, n, "-normal-hovered.svg", "-normal-clicked.svg", "-normal-disabled.svg");
@@ -119,8 +109,7 @@ QIcon svgFamily(const StateFiles& files, bool warn) {
   }
   if (!files.svg("-checked.svg", &k)) {
     icon.addPixmap(off.clicked, QIcon::Active, QIcon::On);
-    if (warn)
-      warnFailed("Style::iconByPrefixAbsSvg('%s') is failed\n", files.name("-checked.svg"));
+    if (warn) warnFailed("Style::iconByPrefixAbsSvg('%s') is failed\n", files.name("-checked.svg"));
     return icon;
   }
   addStates(icon, svgStates(files, k, "-checked-hovered.svg", "-checked-clicked.svg", "-checked-disabled.svg"),
@@ -136,8 +125,7 @@ QIcon plainPngFamily(const StateFiles& files, const QPixmap& n) {
   icon.addPixmap(states.normal, QIcon::Normal, QIcon::Off);
   icon.addPixmap(states.hovered, QIcon::Active, QIcon::Off);
   icon.addPixmap(states.clicked, QIcon::Active, QIcon::On);
-  if (!states.disabled.isNull())
-    icon.addPixmap(states.disabled, QIcon::Disabled, QIcon::Off);
+  if (!states.disabled.isNull()) icon.addPixmap(states.disabled, QIcon::Disabled, QIcon::Off);
   return icon;
 }
 
@@ -159,19 +147,14 @@ QIcon pngFamily(const StateFiles& files, const QPixmap& n) {
 
 QIcon iconByPrefixAbs(const QString& prefix, const QSize& size, bool warn) {
   registerStyleResources();
-  if (prefix.isEmpty())
-    return QIcon();
+  if (prefix.isEmpty()) return QIcon();
   const StateFiles files(prefix, size, uiScale());
-  if (files.svgExists("-normal.svg"))
-    return svgFamily(files, warn);
+  if (files.svgExists("-normal.svg")) return svgFamily(files, warn);
   const QPixmap plain = files.png(".png");
-  if (!plain.isNull())
-    return plainPngFamily(files, plain);
+  if (!plain.isNull()) return plainPngFamily(files, plain);
   const QPixmap normal = files.png("-normal.png");
-  if (!normal.isNull())
-    return pngFamily(files, normal);
-  if (warn)
-    warnFailed("Style::iconByPrefixAbs('%s') is failed\n", prefix + QStringLiteral("-normal.*"));
+  if (!normal.isNull()) return pngFamily(files, normal);
+  if (warn) warnFailed("Style::iconByPrefixAbs('%s') is failed\n", prefix + QStringLiteral("-normal.*"));
   return QIcon();
 }
 
@@ -185,21 +168,17 @@ QIcon loadIconForEngine(const QString& prefix, const QSize& size) {
     fallbacks << QStringLiteral(":/Styles/DarkStyle/") << QStringLiteral(":/Styles/MidStyle/");
   else if (name == QLatin1String("MidStyle"))
     fallbacks << QStringLiteral(":/Styles/DarkStyle/");
-  if (name != QLatin1String("TavroStyle"))
-    fallbacks << QStringLiteral(":/Styles/TavroStyle/");
+  if (name != QLatin1String("TavroStyle")) fallbacks << QStringLiteral(":/Styles/TavroStyle/");
   for (const QString& fallback : fallbacks) {
-    if (!icon.isNull())
-      break;
+    if (!icon.isNull()) break;
     icon = iconByPrefixAbs(fallback + prefix, size, false);
   }
-  if (icon.isNull())
-    warnFailed("Style::loadIconForEngine('%s') is failed\n", prefix);
+  if (icon.isNull()) warnFailed("Style::loadIconForEngine('%s') is failed\n", prefix);
   return icon;
 }
 
 QIcon iconByPrefix(const QString& prefix, const QSize& size) {
-  if (isAbsoluteResourceName(prefix))
-    return iconByPrefixAbs(prefix, size, true);
+  if (isAbsoluteResourceName(prefix)) return iconByPrefixAbs(prefix, size, true);
   auto* engine = new StyleIconEngine(prefix, size);
   if (engine->icon().isNull()) {
     delete engine;
@@ -221,10 +200,8 @@ QPixmap renderSvgPixmap(QSvgRenderer& renderer, const QSize& size, double scale)
 
 QPixmap loadScaledPixmap(const QString& path, const QSize& size, double scale) {
   QPixmap picture(path);
-  if (scale == 1.0 || picture.isNull())
-    return picture;
-  if (isInvalidSize(size))
-    return picture.scaledToHeight(int(picture.height() * scale), Qt::SmoothTransformation);
+  if (scale == 1.0 || picture.isNull()) return picture;
+  if (isInvalidSize(size)) return picture.scaledToHeight(int(picture.height() * scale), Qt::SmoothTransformation);
   return picture.scaled(int(size.width() * scale), int(size.height() * scale), Qt::IgnoreAspectRatio,
                         Qt::SmoothTransformation);
 }
@@ -264,8 +241,7 @@ QCursor loadCursor(const char* name, int hotX, int hotY, const QSize& size) {
   const QSize request = (size.width() < 0 || size.height() < 0) ? QSize(-1, -1) : size;
   QPixmap picture;
   loadPixmap(&picture, QStringLiteral(":/cursors/") + QString::fromUtf8(name), request);
-  if (picture.isNull())
-    return QCursor();
+  if (picture.isNull()) return QCursor();
   return QCursor(picture, hotX, hotY);
 }
 
@@ -283,22 +259,17 @@ void setButtonIcon(QAbstractButton* button, const char* icon, const char* shape,
 }
 
 QPixmap appIconPixmap(int width, bool scaled) {
-  if (scaled)
-    width = int(std::round(width * uiScale()));
+  if (scaled) width = int(std::round(width * uiScale()));
   const StyleHost* host = StyleHost::current();
   const QIcon icon = host ? host->productIcon() : QIcon();
-  if (icon.isNull())
-    return QPixmap();
+  if (icon.isNull()) return QPixmap();
   const QList<QSize> sizes = icon.availableSizes(QIcon::Normal, QIcon::Off);
   for (const QSize& s : sizes) {
-    if (s.width() < width)
-      continue;
-    if (s.width() == width)
-      return icon.pixmap(s);
+    if (s.width() < width) continue;
+    if (s.width() == width) return icon.pixmap(s);
     return icon.pixmap(s).scaledToWidth(width, Qt::SmoothTransformation);
   }
-  if (sizes.isEmpty())
-    return QPixmap();
+  if (sizes.isEmpty()) return QPixmap();
   return icon.pixmap(sizes.first()).scaledToWidth(width, Qt::SmoothTransformation);
 }
 

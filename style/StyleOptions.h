@@ -57,10 +57,14 @@ enum CustomPrimitiveElement : int {
 };
 
 // Pixel metrics: PM_CustomBase + n, n from 1 to 28.
-constexpr int customMetric(int n) { return QStyle::PM_CustomBase + n; }
+constexpr int customMetric(int n) {
+  return QStyle::PM_CustomBase + n;
+}
 constexpr int kCustomMetricCount = 28;
 // Sub-elements: SE_CustomBase + n, n from 1 to 10.
-constexpr int customSubElement(int n) { return QStyle::SE_CustomBase + n; }
+constexpr int customSubElement(int n) {
+  return QStyle::SE_CustomBase + n;
+}
 constexpr int kCustomSubElementCount = 10;
 
 // Shape names of the "tavroShape" property, compared case-sensitively.
@@ -112,8 +116,7 @@ enum CustomOptionType : int {
 // another kind.
 template <class T>
 const T* customOption(const QStyleOption* option) {
-  if (!option || option->type != T::Type || option->version < 1)
-    return nullptr;
+  if (!option || option->type != T::Type || option->version < 1) return nullptr;
   return static_cast<const T*>(option);
 }
 
@@ -130,7 +133,10 @@ struct ToolPaletteStyleOption : QStyleOption {
 // CE_ColorButton.
 struct ColorButtonStyleOption : QStyleOptionToolButton {
   enum { Type = SO_ColorButton };
-  ColorButtonStyleOption() { type = Type; version = 1; }
+  ColorButtonStyleOption() {
+    type = Type;
+    version = 1;
+  }
   QRect contents;
   bool dashed = false;
   bool modern = true;
@@ -144,7 +150,10 @@ struct ColorButtonStyleOption : QStyleOptionToolButton {
 // CE_PushButtonTab.
 struct PushButtonTabStyleOption : QStyleOptionToolButton {
   enum { Type = SO_PushButtonTab };
-  PushButtonTabStyleOption() { type = Type; version = 1; }
+  PushButtonTabStyleOption() {
+    type = Type;
+    version = 1;
+  }
   bool marked = false;
   bool checked = false;
   bool enabled = true;
@@ -175,7 +184,10 @@ struct RoundedFrameStyleOption : QStyleOption {
 // PE_ArrowPolygon.
 struct ArrowPolygonStyleOption : QStyleOptionToolButton {
   enum { Type = SO_ArrowPolygon };
-  ArrowPolygonStyleOption() { type = Type; version = 1; }
+  ArrowPolygonStyleOption() {
+    type = Type;
+    version = 1;
+  }
   QPolygon polygon;
 };
 

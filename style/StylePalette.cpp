@@ -20,24 +20,32 @@ struct StandardRole {
 };
 
 const StandardRole kStandardRoles[] = {
-    {"WindowText", QPalette::WindowText}, {"Button", QPalette::Button},
-    {"Light", QPalette::Light},           {"Midlight", QPalette::Midlight},
-    {"Dark", QPalette::Dark},             {"Mid", QPalette::Mid},
-    {"Text", QPalette::Text},             {"BrightText", QPalette::BrightText},
-    {"ButtonText", QPalette::ButtonText}, {"Base", QPalette::Base},
-    {"Window", QPalette::Window},         {"Shadow", QPalette::Shadow},
-    {"Highlight", QPalette::Highlight},   {"HighlightedText", QPalette::HighlightedText},
-    {"Link", QPalette::Link},             {"LinkVisited", QPalette::LinkVisited},
+    {"WindowText", QPalette::WindowText},
+    {"Button", QPalette::Button},
+    {"Light", QPalette::Light},
+    {"Midlight", QPalette::Midlight},
+    {"Dark", QPalette::Dark},
+    {"Mid", QPalette::Mid},
+    {"Text", QPalette::Text},
+    {"BrightText", QPalette::BrightText},
+    {"ButtonText", QPalette::ButtonText},
+    {"Base", QPalette::Base},
+    {"Window", QPalette::Window},
+    {"Shadow", QPalette::Shadow},
+    {"Highlight", QPalette::Highlight},
+    {"HighlightedText", QPalette::HighlightedText},
+    {"Link", QPalette::Link},
+    {"LinkVisited", QPalette::LinkVisited},
     {"AlternateBase", QPalette::AlternateBase},
-    {"ToolTipBase", QPalette::ToolTipBase}, {"ToolTipText", QPalette::ToolTipText},
+    {"ToolTipBase", QPalette::ToolTipBase},
+    {"ToolTipText", QPalette::ToolTipText},
 };
 
 // The decimal items of a colour value; empty items are dropped and an item
 // that is not a number counts as 0.
 QVector<int> colorItems(const QStringRef& text) {
   QVector<int> items;
-  for (const QStringRef& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-    items.append(part.toInt(nullptr, 10));
+  for (const QStringRef& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) items.append(part.toInt(nullptr, 10));
   return items;
 }
 
@@ -49,17 +57,13 @@ Result readDocument(QXmlStreamReader& reader, const Result& base, ReadColor read
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
     case QXmlStreamReader::DTD:
-      if (reader.dtdName() != QLatin1String("palette"))
-        throw std::runtime_error(kNotPalette);
+      if (reader.dtdName() != QLatin1String("palette")) throw std::runtime_error(kNotPalette);
       break;
     case QXmlStreamReader::StartElement:
-      if (reader.name() == QLatin1String("color"))
-        readColor(reader, result);
+      if (reader.name() == QLatin1String("color")) readColor(reader, result);
       break;
-    case QXmlStreamReader::Invalid:
-      return base;
-    default:
-      break;
+    case QXmlStreamReader::Invalid: return base;
+    default: break;
     }
   }
   return reader.hasError() ? base : result;
@@ -76,18 +80,15 @@ void readPaletteColor(QXmlStreamReader& reader, QPalette& palette) {
   const QString name = attributes.value(QLatin1String("name")).toString().trimmed();
   const StandardRole* found = nullptr;
   for (const StandardRole& r : kStandardRoles)
-    if (name == QLatin1String(r.name))
-      found = &r;
-  if (!found)
-    return;
+    if (name == QLatin1String(r.name)) found = &r;
+  if (!found) return;
   const QVector<int> groups[3] = {colorItems(attributes.value(QLatin1String("active"))),
                                   colorItems(attributes.value(QLatin1String("inactive"))),
                                   colorItems(attributes.value(QLatin1String("disabled")))};
   // A value of fewer than three items is not a colour: the element is
   // ignored rather than read past its list.
   for (const QVector<int>& items : groups)
-    if (items.size() < 3)
-      return;
+    if (items.size() < 3) return;
   const QPalette::ColorGroup order[3] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
   for (int g = 0; g < 3; ++g) {
     const QColor color(groups[g][0], groups[g][1], groups[g][2], 255);
@@ -103,8 +104,7 @@ void readExtendedPaletteColor(QXmlStreamReader& reader, ExtendedPalette& palette
   const QXmlStreamAttributes attributes = reader.attributes();
   const QString name = attributes.value(QLatin1String("name")).toString().trimmed();
   const int id = extendedRoleId(name.toLatin1().constData());
-  if (id <= 0)
-    return;
+  if (id <= 0) return;
   const QVector<int> items = colorItems(attributes.value(QLatin1String("active")));
   if (items.size() == 3)
     palette[id] = qRgba(items[0], items[1], items[2], 255);
@@ -115,25 +115,21 @@ void readExtendedPaletteColor(QXmlStreamReader& reader, ExtendedPalette& palette
 QColor lookupExtendedColor(const ExtendedPalette* palette, int role, const QColor& fallback) {
   if (palette) {
     const auto it = palette->constFind(role);
-    if (it != palette->constEnd())
-      return QColor::fromRgba(it.value());
+    if (it != palette->constEnd()) return QColor::fromRgba(it.value());
   }
   return fallback;
 }
 
 QColor extendedColor(int role, const QColor& fallback) {
   const auto* style = qobject_cast<const TavroStyle*>(QApplication::style());
-  if (!style)
-    return fallback;
+  if (!style) return fallback;
   return lookupExtendedColor(style->extendedPalette(), role, fallback);
 }
 
 void setFakeDisabled(QWidget* widget, int state, bool recursive) {
-  if (!widget || (state != 1 && state != -1))
-    return;
+  if (!widget || (state != 1 && state != -1)) return;
   const int current = widget->property("FakeDisabled").isValid() ? 1 : -1;
-  if (state == current)
-    return;
+  if (state == current) return;
   if (state == 1) {
     widget->setProperty("FakeDisabled", 1);
     QPalette palette = QApplication::style()->standardPalette();
@@ -149,8 +145,7 @@ void setFakeDisabled(QWidget* widget, int state, bool recursive) {
 }
 
 void applyFakePalette(QWidget* widget, const QPalette& palette, bool recursive) {
-  if (widget->testAttribute(Qt::WA_SetPalette))
-    return;
+  if (widget->testAttribute(Qt::WA_SetPalette)) return;
   if (widget->property("FakeDisabled").isValid()) {
     widget->setPalette(palette);
     widget->setProperty("FakePalette", 1);
@@ -159,11 +154,9 @@ void applyFakePalette(QWidget* widget, const QPalette& palette, bool recursive) 
     widget->setProperty("FakePalette", 1);
     return;
   }
-  if (!recursive)
-    return;
+  if (!recursive) return;
   for (QObject* child : widget->children())
-    if (child->isWidgetType())
-      applyFakePalette(static_cast<QWidget*>(child), palette, true);
+    if (child->isWidgetType()) applyFakePalette(static_cast<QWidget*>(child), palette, true);
 }
 
 void restoreFakePalette(QWidget* widget, bool recursive) {
@@ -171,11 +164,9 @@ void restoreFakePalette(QWidget* widget, bool recursive) {
     widget->setPalette(QPalette());
     widget->setProperty("FakePalette", QVariant());
   }
-  if (!recursive)
-    return;
+  if (!recursive) return;
   for (QObject* child : widget->children())
-    if (child->isWidgetType())
-      restoreFakePalette(static_cast<QWidget*>(child), true);
+    if (child->isWidgetType()) restoreFakePalette(static_cast<QWidget*>(child), true);
 }
 
 }  // namespace Tavro::Style

@@ -36,16 +36,11 @@ QString applicationStyleName() {
 }  // namespace
 
 QStyle* createStyle(const QString& name) {
-  if (name == QLatin1String("MidStyle"))
-    return new MidStyle;
-  if (name == QLatin1String("DarkStyle"))
-    return new DarkStyle;
-  if (name == QLatin1String("TavroOldStyle"))
-    return new TavroOldStyle;
-  if (name == QLatin1String("ModernStyle"))
-    return new ModernStyle;
-  if (name == QLatin1String("ModernGray"))
-    return new ModernGray;
+  if (name == QLatin1String("MidStyle")) return new MidStyle;
+  if (name == QLatin1String("DarkStyle")) return new DarkStyle;
+  if (name == QLatin1String("TavroOldStyle")) return new TavroOldStyle;
+  if (name == QLatin1String("ModernStyle")) return new ModernStyle;
+  if (name == QLatin1String("ModernGray")) return new ModernGray;
   return new TavroStyle;
 }
 
@@ -70,14 +65,12 @@ bool restrictToModernStyles() {
 }
 
 void fillStyleCombo(QComboBox* combo) {
-  if (!combo)
-    return;
+  if (!combo) return;
   combo->clear();
   combo->setIconSize(QSize(0, 0));
   const bool old = showOldStyle();
   QString current = setting(QStringLiteral("Style"), applicationStyleName()).toString();
-  if (!current.startsWith(QLatin1String(kModernPrefix)) && !old)
-    current = defaultStyleName();
+  if (!current.startsWith(QLatin1String(kModernPrefix)) && !old) current = defaultStyleName();
   QStringList names = styleNames();
   if (!old)
     names.erase(std::remove_if(names.begin(), names.end(),
@@ -91,30 +84,25 @@ void fillStyleCombo(QComboBox* combo) {
 
 QString startupStyleName() {
   QString name = setting(QStringLiteral("Style"), QVariant()).toString();
-  if (!name.startsWith(QLatin1String(kModernPrefix)) && !showOldStyle())
-    name = defaultStyleName();
+  if (!name.startsWith(QLatin1String(kModernPrefix)) && !showOldStyle()) name = defaultStyleName();
   return name;
 }
 
 bool applyStartupStyle() {
   const QString name = startupStyleName();
-  if (name.isEmpty() || name == applicationStyleName())
-    return false;
+  if (name.isEmpty() || name == applicationStyleName()) return false;
   setApplicationStyle(createStyle(name));
   return true;
 }
 
 void setApplicationStyle(QStyle* style, double scale) {
   scale = resolveScale(scale);
-  if (auto* own = qobject_cast<TavroStyle*>(style))
-    own->setScale(scale);
-  for (QWidget* widget : QApplication::allWidgets())
-    setFakeDisabled(widget, -1, false);
+  if (auto* own = qobject_cast<TavroStyle*>(style)) own->setScale(scale);
+  for (QWidget* widget : QApplication::allWidgets()) setFakeDisabled(widget, -1, false);
   QApplication::setPalette(style->standardPalette());
   QPixmapCache::clear();
   QApplication::setStyle(style);
-  for (QWidget* top : QApplication::topLevelWidgets())
-    scaleWidget(top, true, scale);
+  for (QWidget* top : QApplication::topLevelWidgets()) scaleWidget(top, true, scale);
   if (StyleHost* host = StyleHost::current()) {
     host->setStyleScale(scale);
     host->notifyStyleChanged();

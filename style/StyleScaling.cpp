@@ -49,8 +49,7 @@ void scaleSpacing(QLayout* layout, const char* property, double scale, bool skip
     return;
   }
   const int current = get();
-  if (scale == 1.0 || (skipZero && current == 0))
-    return;
+  if (scale == 1.0 || (skipZero && current == 0)) return;
   layout->setProperty(property, current);
   set(scaledValue(current, scale));
 }
@@ -61,14 +60,11 @@ void scaleGridMinimums(QGridLayout* grid, const char* property, int count, doubl
   const QVariant stored = grid->property(property);
   if (stored.isValid()) {
     const QStringList parts = stored.toString().split(QLatin1Char(','));
-    if (parts.size() != count)
-      return;
-    for (int i = 0; i < count; ++i)
-      set(i, scaledValue(parts[i].toInt(), scale));
+    if (parts.size() != count) return;
+    for (int i = 0; i < count; ++i) set(i, scaledValue(parts[i].toInt(), scale));
     return;
   }
-  if (scale == 1.0)
-    return;
+  if (scale == 1.0) return;
   QStringList design;
   for (int i = 0; i < count; ++i) {
     const int value = get(i);
@@ -92,8 +88,7 @@ double uiScale() {
 double screenScaleLimit(const QSize& screenSize) {
   double r = std::min(screenSize.height() / kLimitHeightUnit, screenSize.width() / kLimitWidthUnit);
   r = std::clamp(r, kMinScale, kMaxScale);
-  if (r > 2.0)
-    return std::round(2.0 * r) / 2.0;
+  if (r > 2.0) return std::round(2.0 * r) / 2.0;
   return std::round(4.0 * r) / 4.0;
 }
 
@@ -108,8 +103,7 @@ double autoScale() {
 
 double resolveScale(double requested) {
   double scale = requested;
-  if (!std::isfinite(scale) || scale <= 0.0)
-    scale = autoScale();
+  if (!std::isfinite(scale) || scale <= 0.0) scale = autoScale();
   return std::min(scale, screenScaleLimit());
 }
 
@@ -133,8 +127,7 @@ void scaleApplicationFont(QApplication* application) {
 }
 
 void scaleWidget(QWidget* widget, bool recursive, double s) {
-  if (!widget)
-    return;
+  if (!widget) return;
   if (!ignoresScale(widget)) {
     const QLayout::SizeConstraint c = widget->layout() ? widget->layout()->sizeConstraint()
                                                        : QLayout::SetDefaultConstraint;
@@ -161,8 +154,7 @@ void scaleWidget(QWidget* widget, bool recursive, double s) {
   }
   for (QObject* child : widget->children()) {
     if (child->isWidgetType()) {
-      if (recursive)
-        scaleWidget(static_cast<QWidget*>(child), true, s);
+      if (recursive) scaleWidget(static_cast<QWidget*>(child), true, s);
     } else if (auto* layout = qobject_cast<QLayout*>(child)) {
       scaleLayout(layout, s);
     }
@@ -170,13 +162,11 @@ void scaleWidget(QWidget* widget, bool recursive, double s) {
 }
 
 void scaleWidget(QWidget* widget, bool recursive) {
-  if (const TavroStyle* style = applicationTavroStyle())
-    scaleWidget(widget, recursive, style->scale());
+  if (const TavroStyle* style = applicationTavroStyle()) scaleWidget(widget, recursive, style->scale());
 }
 
 void scaleLayout(QLayout* layout, double s) {
-  if (!layout)
-    return;
+  if (!layout) return;
   if (!ignoresScale(layout)) {
     const QVariant stored = layout->property("MarginsScaled");
     if (stored.isValid()) {
@@ -190,41 +180,42 @@ void scaleLayout(QLayout* layout, double s) {
                                  scaledValue(m.bottom(), s));
     }
     if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
-      scaleSpacing(layout, "VSpacingScaled", s, false, [grid] { return grid->verticalSpacing(); },
-                   [grid](int v) { grid->setVerticalSpacing(v); });
-      scaleSpacing(layout, "HSpacingScaled", s, false, [grid] { return grid->horizontalSpacing(); },
-                   [grid](int v) { grid->setHorizontalSpacing(v); });
-      scaleGridMinimums(grid, "MinRowScaled", grid->rowCount(), s,
-                        [grid](int i) { return grid->rowMinimumHeight(i); },
-                        [grid](int i, int v) { grid->setRowMinimumHeight(i, v); });
-      scaleGridMinimums(grid, "MinColumnScaled", grid->columnCount(), s,
-                        [grid](int i) { return grid->columnMinimumWidth(i); },
-                        [grid](int i, int v) { grid->setColumnMinimumWidth(i, v); });
+      scaleSpacing(
+          layout, "VSpacingScaled", s, false, [grid] { return grid->verticalSpacing(); },
+          [grid](int v) { grid->setVerticalSpacing(v); });
+      scaleSpacing(
+          layout, "HSpacingScaled", s, false, [grid] { return grid->horizontalSpacing(); },
+          [grid](int v) { grid->setHorizontalSpacing(v); });
+      scaleGridMinimums(
+          grid, "MinRowScaled", grid->rowCount(), s, [grid](int i) { return grid->rowMinimumHeight(i); },
+          [grid](int i, int v) { grid->setRowMinimumHeight(i, v); });
+      scaleGridMinimums(
+          grid, "MinColumnScaled", grid->columnCount(), s, [grid](int i) { return grid->columnMinimumWidth(i); },
+          [grid](int i, int v) { grid->setColumnMinimumWidth(i, v); });
     } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
-      scaleSpacing(layout, "VSpacingScaled", s, false, [form] { return form->verticalSpacing(); },
-                   [form](int v) { form->setVerticalSpacing(v); });
-      scaleSpacing(layout, "HSpacingScaled", s, false, [form] { return form->horizontalSpacing(); },
-                   [form](int v) { form->setHorizontalSpacing(v); });
+      scaleSpacing(
+          layout, "VSpacingScaled", s, false, [form] { return form->verticalSpacing(); },
+          [form](int v) { form->setVerticalSpacing(v); });
+      scaleSpacing(
+          layout, "HSpacingScaled", s, false, [form] { return form->horizontalSpacing(); },
+          [form](int v) { form->setHorizontalSpacing(v); });
     } else {
-      scaleSpacing(layout, "SpacingScaled", s, true, [layout] { return layout->spacing(); },
-                   [layout](int v) { layout->setSpacing(v); });
+      scaleSpacing(
+          layout, "SpacingScaled", s, true, [layout] { return layout->spacing(); },
+          [layout](int v) { layout->setSpacing(v); });
     }
   }
   for (QObject* child : layout->children())
-    if (auto* sub = qobject_cast<QLayout*>(child))
-      scaleLayout(sub, s);
+    if (auto* sub = qobject_cast<QLayout*>(child)) scaleLayout(sub, s);
   layout->invalidate();
 }
 
 void setIgnoreScale(QObject* object, bool ignore, bool recursive) {
-  if (!object)
-    return;
+  if (!object) return;
   object->setProperty("IgnoreScale", ignore ? QVariant(true) : QVariant());
-  if (!recursive)
-    return;
+  if (!recursive) return;
   for (QObject* child : object->children())
-    if (child->isWidgetType() || qobject_cast<QLayout*>(child))
-      setIgnoreScale(child, ignore, true);
+    if (child->isWidgetType() || qobject_cast<QLayout*>(child)) setIgnoreScale(child, ignore, true);
 }
 
 void makeLine(QFrame* frame, bool ignoreScale) {
@@ -233,13 +224,11 @@ void makeLine(QFrame* frame, bool ignoreScale) {
     frame->setFixedHeight(1);
   else if (frame->frameShape() == QFrame::VLine)
     frame->setFixedWidth(1);
-  if (ignoreScale)
-    frame->setProperty("IgnoreScale", true);
+  if (ignoreScale) frame->setProperty("IgnoreScale", true);
 }
 
 void relayout(QLayout* layout) {
-  if (!layout)
-    return;
+  if (!layout) return;
   for (int i = 0; i < layout->count(); ++i) {
     QLayoutItem* item = layout->itemAt(i);
     if (QLayout* sub = item->layout())
@@ -252,11 +241,9 @@ void relayout(QLayout* layout) {
 }
 
 void relayoutWidgetTree(QWidget* widget) {
-  if (!widget)
-    return;
+  if (!widget) return;
   for (QObject* child : widget->children())
-    if (child->isWidgetType())
-      relayoutWidgetTree(static_cast<QWidget*>(child));
+    if (child->isWidgetType()) relayoutWidgetTree(static_cast<QWidget*>(child));
   relayout(widget->layout());
 }
 
@@ -269,8 +256,7 @@ void fillScaleCombo(QComboBox* combo) {
 }
 
 void fillScaleCombo(QComboBox* combo, double limit) {
-  if (!combo)
-    return;
+  if (!combo) return;
   combo->clear();
   combo->setIconSize(QSize(0, 0));
   const double current = storedScale();
@@ -281,15 +267,13 @@ void fillScaleCombo(QComboBox* combo, double limit) {
     const double second[] = {2.0, 2.5, 3.0};
     int appended = 0;
     for (double v : first) {
-      if (v > limit)
-        break;
+      if (v > limit) break;
       combo->addItem(QString::number(int(v * 100)) + QLatin1Char('%'), v);
       ++appended;
     }
     if (appended == 4 && 2.0 <= limit) {
       for (double v : second) {
-        if (v > limit)
-          break;
+        if (v > limit) break;
         combo->addItem(QString::number(int(v * 100)) + QLatin1Char('%'), v);
       }
     }
@@ -311,11 +295,9 @@ void setApplicationScale(double scale) {
     QPixmapCache::clear();
     QList<QWidget*> polished;
     for (QWidget* w : QApplication::allWidgets())
-      if (w->windowType() != Qt::Desktop && w->testAttribute(Qt::WA_WState_Polished))
-        polished << w;
+      if (w->windowType() != Qt::Desktop && w->testAttribute(Qt::WA_WState_Polished)) polished << w;
     for (QWidget* w : qAsConst(polished))
-      if (w->style() == style)
-        style->unpolish(w);
+      if (w->style() == style) style->unpolish(w);
     style->unpolish(qApp);
     style->setScale(scale);
     style->polish(qApp);
@@ -326,17 +308,14 @@ void setApplicationScale(double scale) {
         w->setStyleSheet(w->styleSheet());
     }
     for (QWidget* w : QApplication::allWidgets()) {
-      if (w->windowType() == Qt::Desktop || w->testAttribute(Qt::WA_SetStyle))
-        continue;
+      if (w->windowType() == Qt::Desktop || w->testAttribute(Qt::WA_SetStyle)) continue;
       QEvent change(QEvent::StyleChange);
       QCoreApplication::sendEvent(w, &change);
       w->update();
     }
   }
-  for (QWidget* top : QApplication::topLevelWidgets())
-    scaleWidget(top, true, scale);
-  if (StyleHost* host = StyleHost::current())
-    host->setStyleScale(scale);
+  for (QWidget* top : QApplication::topLevelWidgets()) scaleWidget(top, true, scale);
+  if (StyleHost* host = StyleHost::current()) host->setStyleScale(scale);
 }
 
 }  // namespace Tavro::Style

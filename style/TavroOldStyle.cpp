@@ -34,10 +34,8 @@ QString TavroOldStyle::resourcePath() const {
 
 bool TavroOldStyle::resourcePixmap(const char* name, QPixmap* pixmap) const {
   const QString key = QString::fromUtf8(name);
-  if (QPixmapCache::find(key, pixmap))
-    return true;
-  if (!pixmap->load(resourcePath() + key))
-    return false;
+  if (QPixmapCache::find(key, pixmap)) return true;
+  if (!pixmap->load(resourcePath() + key)) return false;
   QPixmapCache::insert(key, *pixmap);
   return true;
 }
@@ -86,36 +84,27 @@ QStyle::SubControl TavroOldStyle::hitTestComplexControl(ComplexControl control, 
 }
 
 QRect TavroOldStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
-                                   const QWidget* widget) const {
+                                    const QWidget* widget) const {
   return QProxyStyle::subControlRect(control, option, subControl, widget);
 }
 
 int TavroOldStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
   int value;
   switch (metric) {
-  case PM_SliderThickness:
-    value = pictureSize(kHandle).height();
-    break;
-  case PM_SliderControlThickness:
-    value = pictureSize(kGrey).height();
-    break;
-  case PM_SliderLength:
-    value = pictureSize(kHandle).width();
-    break;
-  case PM_SliderTickmarkOffset:
-    return sliderOption(option) ? QProxyStyle::pixelMetric(metric, option, widget) : 0;
+  case PM_SliderThickness: value = pictureSize(kHandle).height(); break;
+  case PM_SliderControlThickness: value = pictureSize(kGrey).height(); break;
+  case PM_SliderLength: value = pictureSize(kHandle).width(); break;
+  case PM_SliderTickmarkOffset: return sliderOption(option) ? QProxyStyle::pixelMetric(metric, option, widget) : 0;
   case PM_SliderSpaceAvailable: {
     const QStyleOptionSlider* slider = sliderOption(option);
-    if (!slider)
-      return 0;
+    if (!slider) return 0;
     const QRect& r = slider->rect;
     const int handle = pictureSize(kHandle).width();
     value = slider->orientation == Qt::Horizontal ? r.right() + 1 - (r.left() + handle)
                                                   : r.bottom() + 1 - (r.top() + handle);
     break;
   }
-  default:
-    return QProxyStyle::pixelMetric(metric, option, widget);
+  default: return QProxyStyle::pixelMetric(metric, option, widget);
   }
   return value == -1 ? QProxyStyle::pixelMetric(metric, option, widget) : value;
 }
@@ -123,15 +112,13 @@ int TavroOldStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, c
 QSize TavroOldStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
                                       const QWidget* widget) const {
   const QStyleOptionSlider* slider = type == CT_Slider ? sliderOption(option) : nullptr;
-  if (!slider)
-    return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+  if (!slider) return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
   return sliderSizeFromContents(this, slider, contentsSize, widget);
 }
 
 int TavroOldStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                              QStyleHintReturn* returnData) const {
-  if (hint == SH_Slider_AbsoluteSetButtons)
-    return Qt::LeftButton;
+  if (hint == SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
   return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -68,8 +68,7 @@ Result loadPaletteFile(const QString& path, const Result& start, Reader read) {
 }
 
 bool loadInto(QPixmap* out, const QString& path, const QString& key) {
-  if (!loadPixmap(out, path))
-    return false;
+  if (!loadPixmap(out, path)) return false;
   QPixmapCache::insert(key, *out);
   return true;
 }
@@ -78,8 +77,7 @@ bool loadInto(QPixmap* out, const QString& path, const QString& key) {
 
 void registerStyleResources() {
   static bool registered = false;
-  if (registered)
-    return;
+  if (registered) return;
   registered = true;
   initStyleBundle();
 }
@@ -125,10 +123,8 @@ const ExtendedPalette* TavroStyle::extendedPalette() const {
 bool TavroStyle::resourcePixmap(const char* name, QPixmap* out) const {
   const QString relative = QString::fromUtf8(name);
   const QString key = resourcePath(this) + relative;
-  if (QPixmapCache::find(key, out))
-    return true;
-  if (loadInto(out, key, key))
-    return true;
+  if (QPixmapCache::find(key, out)) return true;
+  if (loadInto(out, key, key)) return true;
   const QString appStyle = QApplication::style() ? QApplication::style()->objectName() : QString();
   if ((appStyle == QLatin1String("ModernGray") || appStyle == QLatin1String("MidStyle")) &&
       loadInto(out, QString::fromLatin1(kDarkRoot) + relative, key))
@@ -138,12 +134,10 @@ bool TavroStyle::resourcePixmap(const char* name, QPixmap* out) const {
 
 QIcon TavroStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const {
   for (const StandardIconPrefix& entry : kStandardIcons) {
-    if (entry.pixmap != standardIcon)
-      continue;
+    if (entry.pixmap != standardIcon) continue;
     const QString prefix = QString::fromLatin1(entry.prefix);
     const QIcon icon = iconByPrefix(prefix, QSize(-1, -1));
-    if (icon.isNull())
-      break;
+    if (icon.isNull()) break;
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
       const_cast<QAbstractButton*>(button)->setProperty("tavroIcon", prefix);
     return icon;
@@ -175,19 +169,17 @@ bool TavroStyle::eventFilter(QObject* watched, QEvent* event) {
   case QEvent::Hide:
   case QEvent::Destroy:
     if (!m_animatedBars.isEmpty()) {
-      m_animatedBars.erase(std::remove_if(m_animatedBars.begin(), m_animatedBars.end(),
-                                          [watched](const QPointer<QProgressBar>& bar) {
-                                            return !bar || bar.data() == watched;
-                                          }),
-                           m_animatedBars.end());
+      m_animatedBars.erase(
+          std::remove_if(m_animatedBars.begin(), m_animatedBars.end(),
+                         [watched](const QPointer<QProgressBar>& bar) { return !bar || bar.data() == watched; }),
+          m_animatedBars.end());
       if (m_animatedBars.isEmpty() && m_animationTimerId) {
         killTimer(m_animationTimerId);
         m_animationTimerId = 0;
       }
     }
     break;
-  default:
-    break;
+  default: break;
   }
   return BaseStyle::eventFilter(watched, event);
 }
@@ -196,8 +188,7 @@ void TavroStyle::timerEvent(QTimerEvent* event) {
   if (event->timerId() == m_animationTimerId && m_animationTimerId) {
     m_animationStep = int(m_animationStart.elapsed() / kAnimationIntervalMs);
     for (const QPointer<QProgressBar>& bar : qAsConst(m_animatedBars))
-      if (bar && bar->minimum() == 0 && bar->maximum() == 0)
-        bar->update();
+      if (bar && bar->minimum() == 0 && bar->maximum() == 0) bar->update();
   }
   event->ignore();
 }

@@ -56,9 +56,8 @@ public:
   QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                      const QWidget* widget = nullptr) const override;
   QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const override;
-  int layoutSpacing(QSizePolicy::ControlType control1, QSizePolicy::ControlType control2,
-                    Qt::Orientation orientation, const QStyleOption* option = nullptr,
-                    const QWidget* widget = nullptr) const override;
+  int layoutSpacing(QSizePolicy::ControlType control1, QSizePolicy::ControlType control2, Qt::Orientation orientation,
+                    const QStyleOption* option = nullptr, const QWidget* widget = nullptr) const override;
 
   bool isModern() const override;
   // The extended palette, read from "Extended.palette" on the first call.

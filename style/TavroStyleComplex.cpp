@@ -30,12 +30,9 @@ constexpr double kGlowPeakAlpha = 128.0;
 // Fill of a spin-box or combo-box button: darker when disabled, lighter when
 // pressed or hovered.
 QColor buttonFill(const QColor& shadow, bool disabled, bool pressed, bool hover) {
-  if (disabled)
-    return shadow.darker(120);
-  if (pressed)
-    return shadow.lighter(130);
-  if (hover)
-    return shadow.lighter(110);
+  if (disabled) return shadow.darker(120);
+  if (pressed) return shadow.lighter(130);
+  if (hover) return shadow.lighter(110);
   return shadow;
 }
 
@@ -48,12 +45,12 @@ void drawSpinBox(const TavroStyle* style, const QStyleOptionSpinBox* spin, QPain
   painter->drawRect(corners(r.left(), r.top(), r.right() - 1, r.bottom() - 1));
   const double s = style->scale();
   for (QStyle::SubControl sc : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
-    if (!(spin->subControls & sc))
-      continue;
+    if (!(spin->subControls & sc)) continue;
     const bool up = sc == QStyle::SC_SpinBoxUp;
     const QRect b = style->subControlRect(QStyle::CC_SpinBox, spin, sc, widget);
-    const bool disabled = !(spin->state & QStyle::State_Enabled) ||
-                          !(spin->stepEnabled & (up ? QAbstractSpinBox::StepUpEnabled : QAbstractSpinBox::StepDownEnabled));
+    const bool disabled =
+        !(spin->state & QStyle::State_Enabled) ||
+        !(spin->stepEnabled & (up ? QAbstractSpinBox::StepUpEnabled : QAbstractSpinBox::StepDownEnabled));
     const bool active = spin->activeSubControls & sc;
     const bool hover = (spin->state & QStyle::State_MouseOver) && active;
     const bool press = (spin->state & (QStyle::State_Sunken | QStyle::State_On)) && active;
@@ -85,7 +82,8 @@ void drawSpinBox(const TavroStyle* style, const QStyleOptionSpinBox* spin, QPain
   }
 }
 
-void drawComboBox(const TavroStyle* style, const QStyleOptionComboBox* combo, QPainter* painter, const QWidget* widget) {
+void drawComboBox(const TavroStyle* style, const QStyleOptionComboBox* combo, QPainter* painter,
+                  const QWidget* widget) {
   PainterStateSaver saver(painter);
   const QPalette& pal = combo->palette;
   const QRect& r = combo->rect;
@@ -115,30 +113,26 @@ void drawComboBox(const TavroStyle* style, const QStyleOptionComboBox* combo, QP
 
 void drawScrollBar(const TavroStyle* style, const QStyleOptionSlider* bar, QPainter* painter, const QWidget* widget) {
   QStyleOptionSlider copy(*bar);
-  if (bar->minimum == bar->maximum)
-    copy.state &= ~QStyle::State_Enabled;
+  if (bar->minimum == bar->maximum) copy.state &= ~QStyle::State_Enabled;
   const QStyle::State base = copy.state;
   struct ScrollPart {
     QStyle::SubControl control;
     QStyle::ControlElement element;
   };
   const ScrollPart parts[] = {{QStyle::SC_ScrollBarSubLine, QStyle::CE_ScrollBarSubLine},
-                        {QStyle::SC_ScrollBarAddLine, QStyle::CE_ScrollBarAddLine},
-                        {QStyle::SC_ScrollBarSubPage, QStyle::CE_ScrollBarSubPage},
-                        {QStyle::SC_ScrollBarAddPage, QStyle::CE_ScrollBarAddPage},
-                        {QStyle::SC_ScrollBarFirst, QStyle::CE_ScrollBarFirst},
-                        {QStyle::SC_ScrollBarLast, QStyle::CE_ScrollBarLast},
-                        {QStyle::SC_ScrollBarSlider, QStyle::CE_ScrollBarSlider}};
+                              {QStyle::SC_ScrollBarAddLine, QStyle::CE_ScrollBarAddLine},
+                              {QStyle::SC_ScrollBarSubPage, QStyle::CE_ScrollBarSubPage},
+                              {QStyle::SC_ScrollBarAddPage, QStyle::CE_ScrollBarAddPage},
+                              {QStyle::SC_ScrollBarFirst, QStyle::CE_ScrollBarFirst},
+                              {QStyle::SC_ScrollBarLast, QStyle::CE_ScrollBarLast},
+                              {QStyle::SC_ScrollBarSlider, QStyle::CE_ScrollBarSlider}};
   for (const ScrollPart& part : parts) {
-    if (!(bar->subControls & part.control))
-      continue;
+    if (!(bar->subControls & part.control)) continue;
     QStyleOptionSlider piece(copy);
     piece.rect = style->subControlRect(QStyle::CC_ScrollBar, &copy, part.control, widget);
-    if (!piece.rect.isValid())
-      continue;
+    if (!piece.rect.isValid()) continue;
     piece.state = base;
-    if (!(bar->activeSubControls & part.control))
-      piece.state &= ~(QStyle::State_Sunken | QStyle::State_MouseOver);
+    if (!(bar->activeSubControls & part.control)) piece.state &= ~(QStyle::State_Sunken | QStyle::State_MouseOver);
     style->drawControl(part.element, &piece, painter, widget);
   }
 }
@@ -154,14 +148,12 @@ void drawSliderTicks(const TavroStyle* style, const QStyleOptionSlider* slider, 
     interval = slider->singleStep;
     const int p1 = QStyle::sliderPositionFromValue(minimum, maximum, slider->singleStep, avail);
     const int p0 = QStyle::sliderPositionFromValue(minimum, maximum, 0, avail);
-    if (std::abs(p1 - p0) < 3)
-      interval = slider->pageStep;
+    if (std::abs(p1 - p0) < 3) interval = slider->pageStep;
   }
   int64_t step = std::max<int64_t>(interval, 1);
   const int64_t range = int64_t(maximum) - minimum;
   // At most one tick per pixel of travel.
-  if (range > 0 && avail > 0)
-    step = std::max<int64_t>(step, (range + avail - 1) / avail);
+  if (range > 0 && avail > 0) step = std::max<int64_t>(step, (range + avail - 1) / avail);
   const bool horizontal = slider->orientation == Qt::Horizontal;
   const int lo = horizontal ? groove.top() - tickOffset : groove.left() - tickOffset;
   const int hi = horizontal ? groove.bottom() + tickOffset : groove.right() + tickOffset;
@@ -182,16 +174,12 @@ void drawSliderTicks(const TavroStyle* style, const QStyleOptionSlider* slider, 
     };
     if (horizontal) {
       const int x = groove.left() + p;
-      if (above)
-        line(x, int(groove.top() - 3.0 * s), x, lo + fi);
-      if (below)
-        line(x, int(groove.bottom() + 3.0 * s), x, hi - fi);
+      if (above) line(x, int(groove.top() - 3.0 * s), x, lo + fi);
+      if (below) line(x, int(groove.bottom() + 3.0 * s), x, hi - fi);
     } else {
       const int y = groove.top() + p;
-      if (above)
-        line(int(groove.left() - 3.0 * s), y, lo + fi, y);
-      if (below)
-        line(int(groove.right() + 3.0 * s), y, hi - fi, y);
+      if (above) line(int(groove.left() - 3.0 * s), y, lo + fi, y);
+      if (below) line(int(groove.right() + 3.0 * s), y, hi - fi, y);
     }
   };
   if (range <= 0) {
@@ -199,8 +187,7 @@ void drawSliderTicks(const TavroStyle* style, const QStyleOptionSlider* slider, 
     return;
   }
   for (int64_t v = minimum; v <= int64_t(maximum) + 1; v += step) {
-    if (interval < 2 && v == int64_t(maximum) + 1)
-      break;
+    if (interval < 2 && v == int64_t(maximum) + 1) break;
     drawTick(int(std::min<int64_t>(v, maximum)));
   }
 }
@@ -216,9 +203,9 @@ void drawSlider(const TavroStyle* style, const QStyleOptionSlider* slider, QPain
   if (slider->subControls & QStyle::SC_SliderGroove) {
     QBrush brush = pal.brush(QPalette::Button);
     if (const SliderStyleOption* own = sliderWithBrush(slider)) {
-      const bool transparent = own->grooveBrush.style() == Qt::SolidPattern && own->grooveBrush.color() == QColor(Qt::transparent);
-      if (!transparent)
-        brush = own->grooveBrush;
+      const bool transparent = own->grooveBrush.style() == Qt::SolidPattern &&
+                               own->grooveBrush.color() == QColor(Qt::transparent);
+      if (!transparent) brush = own->grooveBrush;
     }
     painter->setBrush(brush);
     painter->setPen(pal.color(QPalette::Active, QPalette::Midlight));
@@ -227,13 +214,13 @@ void drawSlider(const TavroStyle* style, const QStyleOptionSlider* slider, QPain
   if (slider->subControls & QStyle::SC_SliderHandle) {
     const bool enabled = slider->state & QStyle::State_Enabled;
     QColor frame = style->extColor(SliderFrame, pal.color(QPalette::Active, QPalette::Mid));
-    if (!enabled)
-      frame = mergedColors(frame, pal.color(QPalette::Active, QPalette::Window), 75);
+    if (!enabled) frame = mergedColors(frame, pal.color(QPalette::Active, QPalette::Window), 75);
     QColor fill = pal.color(QPalette::Button).lighter(enabled ? 120 : 105);
     if ((slider->activeSubControls & QStyle::SC_SliderHandle) && (slider->state & QStyle::State_MouseOver) && enabled)
       fill = fill.lighter(press ? 120 : 110);
     const int d = (style->pixelMetric(QStyle::PM_SliderThickness, slider, widget) -
-                   style->pixelMetric(QStyle::PM_SliderControlThickness, slider, widget)) / 2;
+                   style->pixelMetric(QStyle::PM_SliderControlThickness, slider, widget)) /
+                  2;
     const QRect handle = style->subControlRect(QStyle::CC_Slider, slider, QStyle::SC_SliderHandle, widget);
     const QRect hr = corners(handle.left(), handle.top() + d, handle.right() - 1, handle.bottom() - d - 1);
     painter->setPen(frame);
@@ -243,12 +230,10 @@ void drawSlider(const TavroStyle* style, const QStyleOptionSlider* slider, QPain
     const int t = int(2.0 * style->scale()), u = int(0.5 * style->scale());
     if (slider->orientation == Qt::Horizontal) {
       const int c = (hr.left() + hr.right()) / 2;
-      for (int x : {c + 1, c + 1 + t, c + 1 - t})
-        painter->drawLine(x, hr.top() + u + 1, x, hr.bottom() - u);
+      for (int x : {c + 1, c + 1 + t, c + 1 - t}) painter->drawLine(x, hr.top() + u + 1, x, hr.bottom() - u);
     } else {
       const int c = (hr.top() + hr.bottom()) / 2;
-      for (int y : {c + 1, c + 1 + t, c + 1 - t})
-        painter->drawLine(hr.left() + u + 1, y, hr.right() - u, y);
+      for (int y : {c + 1, c + 1 + t, c + 1 - t}) painter->drawLine(hr.left() + u + 1, y, hr.right() - u, y);
     }
   }
 }
@@ -256,13 +241,13 @@ void drawSlider(const TavroStyle* style, const QStyleOptionSlider* slider, QPain
 bool drawTabScrollButton(const TavroStyle* style, const QStyleOptionToolButton* button, QPainter* painter,
                          const QWidget* widget) {
   const auto* tool = qobject_cast<const QToolButton*>(widget);
-  if (!tool || !qobject_cast<const QTabBar*>(widget->parentWidget()) || tool->arrowType() == Qt::NoArrow)
-    return false;
+  if (!tool || !qobject_cast<const QTabBar*>(widget->parentWidget()) || tool->arrowType() == Qt::NoArrow) return false;
   PainterStateSaver saver(painter);
   const QRect& rect = button->rect;
   const QRect r = rect.width() >= rect.height() ? corners(rect.left(), rect.top(), rect.right() - 2, rect.bottom() - 1)
                                                 : corners(rect.left(), rect.top(), rect.right() - 1, rect.bottom() - 2);
-  QColor arrow = lookupExtendedColor(style->extendedPalette(), SliderArrow, button->palette.color(QPalette::BrightText));
+  QColor arrow =
+      lookupExtendedColor(style->extendedPalette(), SliderArrow, button->palette.color(QPalette::BrightText));
   QColor bg = widget->palette().color(QPalette::Window);
   const bool enabled = button->state & QStyle::State_Enabled;
   if (!enabled) {
@@ -295,8 +280,7 @@ bool drawOwnToolButton(const TavroStyle* style, const QStyleOptionToolButton* bu
   const bool toolType = shape == QLatin1String(Shape::ToolType);
   const bool toolButton = shape == QLatin1String(Shape::ToolButton);
   const bool about = shape == QLatin1String(Shape::AboutButton);
-  if (!none && !toolType && !toolButton && !about)
-    return false;
+  if (!none && !toolType && !toolButton && !about) return false;
   const QRect& rect = button->rect;
   const int x1 = rect.left(), y1 = rect.top(), x2 = rect.right(), y2 = rect.bottom();
   const double s = style->scale();
@@ -326,10 +310,10 @@ bool drawOwnToolButton(const TavroStyle* style, const QStyleOptionToolButton* bu
     painter->drawImage(x1 - r5, y1 - r5, textGlow(text, r5, button->palette.color(QPalette::BrightText)));
   } else if (!about || !button->icon.isNull()) {
     if (!button->icon.isNull()) {
-      const QIcon::Mode mode = !enabled ? QIcon::Disabled
+      const QIcon::Mode mode = !enabled                                      ? QIcon::Disabled
                                : (hovered && (state & QStyle::State_Sunken)) ? QIcon::Selected
-                               : hovered ? QIcon::Active
-                                         : QIcon::Normal;
+                               : hovered                                     ? QIcon::Active
+                                                                             : QIcon::Normal;
       button->icon.paint(painter, rect, Qt::AlignCenter, mode, (state & QStyle::State_On) ? QIcon::On : QIcon::Off);
     }
   }
@@ -344,16 +328,14 @@ bool drawOwnToolButton(const TavroStyle* style, const QStyleOptionToolButton* bu
       QRect textRect = rect;
       if (glow) {
         textRect.translate(0, -o);
-        if (preferred)
-          flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        if (preferred) flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
       }
       style->drawItemText(painter, textRect, flags, button->palette, enabled, button->text, QPalette::ButtonText);
     }
   }
   if (button->features & QStyleOptionToolButton::HasMenu) {
     QStyle::State menuState = state;
-    if ((state & QStyle::State_AutoRaise) && !hovered)
-      menuState &= ~QStyle::State_Raised;
+    if ((state & QStyle::State_AutoRaise) && !hovered) menuState &= ~QStyle::State_Raised;
     if (!(button->subControls & QStyle::SC_ToolButtonMenu) && !none) {
       const int m = style->pixelMetric(QStyle::PM_MenuButtonIndicator, button, widget);
       const int k = int(6.0 * s);
@@ -365,8 +347,7 @@ bool drawOwnToolButton(const TavroStyle* style, const QStyleOptionToolButton* bu
       menu.palette = button->palette;
       menu.rect = style->subControlRect(QStyle::CC_ToolButton, button, QStyle::SC_ToolButtonMenu, widget);
       menu.state = menuState;
-      if (button->activeSubControls & QStyle::SC_ToolButtonMenu)
-        menu.state |= QStyle::State_Sunken;
+      if (button->activeSubControls & QStyle::SC_ToolButtonMenu) menu.state |= QStyle::State_Sunken;
       if (menu.state & (QStyle::State_Sunken | QStyle::State_On | QStyle::State_Raised))
         style->drawPrimitive(QStyle::PE_PanelButtonTool, &menu, painter, widget);
       menu.rect.adjust(1, 1, 0, -1);
@@ -378,14 +359,12 @@ bool drawOwnToolButton(const TavroStyle* style, const QStyleOptionToolButton* bu
 
 void drawToolButton(const TavroStyle* style, const QStyleOptionToolButton* button, QPainter* painter,
                     const QWidget* widget) {
-  if (drawTabScrollButton(style, button, painter, widget) || drawOwnToolButton(style, button, painter, widget))
-    return;
+  if (drawTabScrollButton(style, button, painter, widget) || drawOwnToolButton(style, button, painter, widget)) return;
   QStyleOptionToolButton copy(*button);
   if (button->state & QStyle::State_Enabled) {
     const bool hovered = button->state & QStyle::State_MouseOver;
     const QColor highlighted = copy.palette.color(QPalette::HighlightedText);
-    if (hovered)
-      copy.palette.setColor(QPalette::All, QPalette::ButtonText, highlighted);
+    if (hovered) copy.palette.setColor(QPalette::All, QPalette::ButtonText, highlighted);
     const QString parentShape = widget ? widgetShape(widget->parentWidget()) : QString();
     if ((button->features & QStyleOptionToolButton::HasMenu) &&
         (parentShape == QLatin1String(Shape::TopBar) || (parentShape == QLatin1String(Shape::ToolBar) && hovered)))
@@ -424,14 +403,12 @@ void drawGroupBox(const TavroStyle* style, const QStyleOptionGroupBox* box, QPai
   }
   if ((box->subControls & QStyle::SC_GroupBoxLabel) && !box->text.isEmpty()) {
     PainterStateSaver saver(painter, true);
-    if (box->textColor.isValid())
-      painter->setPen(box->textColor);
+    if (box->textColor.isValid()) painter->setPen(box->textColor);
     QFont bold = widget ? widget->font() : painter->font();
     bold.setWeight(75);
     painter->setFont(bold);
     int flags = int(box->textAlignment) | Qt::TextShowMnemonic | Qt::AlignHCenter;
-    if (!proxy->styleHint(QStyle::SH_UnderlineShortcut, box, widget))
-      flags |= Qt::TextHideMnemonic;
+    if (!proxy->styleHint(QStyle::SH_UnderlineShortcut, box, widget)) flags |= Qt::TextHideMnemonic;
     proxy->drawItemText(painter, textRect, flags, box->palette, box->state & QStyle::State_Enabled, box->text,
                         box->textColor.isValid() ? QPalette::NoRole : QPalette::WindowText);
     if (box->state & QStyle::State_HasFocus) {
@@ -453,8 +430,7 @@ void drawGroupBox(const TavroStyle* style, const QStyleOptionGroupBox* box, QPai
 
 int glowAlpha(int distanceSquared, int radius) {
   const double reach = double(radius + 1) * double(radius + 1);
-  if (distanceSquared >= reach)
-    return 0;
+  if (distanceSquared >= reach) return 0;
   const double t = std::sqrt(distanceSquared / reach);
   const double v = 1.0 - 2.0 * std::abs(0.5 - t);
   return qRound(v * v * kGlowPeakAlpha);
@@ -467,28 +443,22 @@ QImage textGlow(const QImage& text, int radius, const QColor& color) {
   const int w = ink.width(), h = ink.height();
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      if (qAlpha(ink.pixel(x, y)) >= kInkAlpha)
-        continue;
+      if (qAlpha(ink.pixel(x, y)) >= kInkAlpha) continue;
       int best = -1;
       for (int dy = -radius; dy <= radius; ++dy) {
         const int yy = y + dy;
-        if (yy < 0 || yy >= h)
-          continue;
+        if (yy < 0 || yy >= h) continue;
         const QRgb* row = reinterpret_cast<const QRgb*>(ink.constScanLine(yy));
         for (int dx = -radius; dx <= radius; ++dx) {
           const int xx = x + dx;
-          if (xx < 0 || xx >= w || qAlpha(row[xx]) < kInkAlpha)
-            continue;
+          if (xx < 0 || xx >= w || qAlpha(row[xx]) < kInkAlpha) continue;
           const int d2 = dx * dx + dy * dy;
-          if (best < 0 || d2 < best)
-            best = d2;
+          if (best < 0 || d2 < best) best = d2;
         }
       }
-      if (best < 0)
-        continue;
+      if (best < 0) continue;
       const int alpha = glowAlpha(best, radius);
-      if (alpha > 0)
-        glow.setPixel(x, y, qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha)));
+      if (alpha > 0) glow.setPixel(x, y, qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha)));
     }
   }
   return glow;
@@ -524,11 +494,9 @@ void TavroStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
     if (const auto* box = optionOf<QStyleOptionGroupBox>(option, QStyleOption::SO_GroupBox, 1))
       drawGroupBox(this, box, painter, widget);
     return;
-  default:
-    break;
+  default: break;
   }
-  if (drawCustomComplexControl(this, int(control), option, painter, widget))
-    return;
+  if (drawCustomComplexControl(this, int(control), option, painter, widget)) return;
   QCommonStyle::drawComplexControl(control, option, painter, widget);
 }
 

@@ -39,7 +39,7 @@ void drawWrapPushLabel(const TavroStyle* style, const QStyleOptionButton* button
   const int shiftY = style->proxy()->pixelMetric(QStyle::PM_ButtonShiftVertical, button, widget);
   const bool pressed = button->state & (QStyle::State_On | QStyle::State_Sunken);
   if (!button->icon.isNull()) {
-    const QIcon::Mode mode = !(button->state & QStyle::State_Enabled) ? QIcon::Disabled
+    const QIcon::Mode mode = !(button->state & QStyle::State_Enabled)   ? QIcon::Disabled
                              : (button->state & QStyle::State_HasFocus) ? QIcon::Active
                                                                         : QIcon::Normal;
     const QIcon::State state = (button->state & QStyle::State_On) ? QIcon::On : QIcon::Off;
@@ -47,23 +47,20 @@ void drawWrapPushLabel(const TavroStyle* style, const QStyleOptionButton* button
     const int pw = int(pixmap.width() / pixmap.devicePixelRatio());
     const int ph = int(pixmap.height() / pixmap.devicePixelRatio());
     int labelWidth = pw;
-    if (!button->text.isEmpty())
-      labelWidth += button->fontMetrics.boundingRect(r, flags, button->text).width() + 4;
+    if (!button->text.isEmpty()) labelWidth += button->fontMetrics.boundingRect(r, flags, button->text).width() + 4;
     QRect iconRect(r.left() + (r.width() - labelWidth) / 2, r.top() + (r.height() - ph) / 2, pw, ph);
     iconRect = QStyle::visualRect(button->direction, r, iconRect);
     if (button->direction == Qt::RightToLeft)
       textRect.setRight(iconRect.left() - 4);
     else
       textRect.setLeft(iconRect.right() + 5);
-    if (pressed)
-      iconRect.translate(shiftX, shiftY);
+    if (pressed) iconRect.translate(shiftX, shiftY);
     painter->drawPixmap(iconRect, pixmap);
     flags |= Qt::AlignLeft;
   } else {
     flags |= Qt::AlignHCenter;
   }
-  if (pressed)
-    textRect.translate(shiftX, shiftY);
+  if (pressed) textRect.translate(shiftX, shiftY);
   if (button->features & QStyleOptionButton::HasMenu) {
     const int indicator = style->proxy()->pixelMetric(QStyle::PM_MenuButtonIndicator, button, widget);
     if (button->direction == Qt::LeftToRight)
@@ -91,13 +88,11 @@ void drawTabShape(const TavroStyle* style, const QStyleOptionTab* tab, QPainter*
     tabWidget = widget->parentWidget();
   if (tabWidget) {
     const QMargins m = tabWidget->contentsMargins();
-    if (first)
-      r.setLeft(r.left() + m.left());
+    if (first) r.setLeft(r.left() + m.left());
     r.setTop(r.top() + m.top());
   }
   PainterStateSaver saver(painter);
-  if (tab->shape == QTabBar::TriangularNorth)
-    r.setBottom(r.bottom() - 1);
+  if (tab->shape == QTabBar::TriangularNorth) r.setBottom(r.bottom() - 1);
   painter->setClipRect(r, Qt::ReplaceClip);
   QRect d = r;
   switch (tab->shape) {
@@ -108,15 +103,9 @@ void drawTabShape(const TavroStyle* style, const QStyleOptionTab* tab, QPainter*
       d.setLeft(d.left() - 1);
     }
     break;
-  case QTabBar::TriangularSouth:
-    d.adjust(0, -1, -1, -1);
-    break;
-  case QTabBar::TriangularWest:
-    d.setBottom(d.bottom() - 1);
-    break;
-  default:
-    d.adjust(-1, 0, -1, -1);
-    break;
+  case QTabBar::TriangularSouth: d.adjust(0, -1, -1, -1); break;
+  case QTabBar::TriangularWest: d.setBottom(d.bottom() - 1); break;
+  default: d.adjust(-1, 0, -1, -1); break;
   }
   const bool selected = tab->state & QStyle::State_Selected;
   painter->setPen(selected ? line : shadowLine);
@@ -153,15 +142,15 @@ void drawTabLabel(const TavroStyle* style, const QStyleOptionTab* option, QPaint
   QRect textRect, iconRect;
   tabLayout(style, &tab, widget, &textRect, &iconRect);
   if (!tab.icon.isNull()) {
-    const QPixmap pixmap = tab.icon.pixmap(tab.iconSize, (tab.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled,
+    const QPixmap pixmap = tab.icon.pixmap(tab.iconSize,
+                                           (tab.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled,
                                            (tab.state & QStyle::State_Selected) ? QIcon::On : QIcon::Off);
     painter->drawPixmap(iconRect.topLeft(), pixmap);
   }
   style->proxy()->drawItemText(painter, textRect,
                                Qt::AlignCenter | Qt::TextShowMnemonic | mnemonicFlags(style->proxy(), &tab, widget),
                                tab.palette, tab.state & QStyle::State_Enabled, tab.text, QPalette::WindowText);
-  if (east || west)
-    painter->restore();
+  if (east || west) painter->restore();
 }
 
 void drawTab(const TavroStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {
@@ -177,8 +166,8 @@ void drawTab(const TavroStyle* style, const QStyleOptionTab* tab, QPainter* pain
   if (auto* bar = qobject_cast<const QTabBar*>(widget)) {
     QStyleOptionTab copy(*tab);
     const int width = style->subElementRect(QStyle::SE_TabBarTabText, tab, widget).width();
-    copy.text = QFontMetrics(bold).elidedText(bar->tabText(bar->currentIndex()), bar->elideMode(), width,
-                                              Qt::TextShowMnemonic);
+    copy.text =
+        QFontMetrics(bold).elidedText(bar->tabText(bar->currentIndex()), bar->elideMode(), width, Qt::TextShowMnemonic);
     style->drawControl(QStyle::CE_TabBarTabShape, &copy, painter, widget);
     style->drawControl(QStyle::CE_TabBarTabLabel, &copy, painter, widget);
   } else {
@@ -193,9 +182,17 @@ void drawToolBoxTabShape(const QStyleOption* option, QPainter* painter, const Cl
   const int d = r.width() / 10, k = r.height() - 2;
   int start, bend, slantEnd, end, step;
   if (option->direction == Qt::RightToLeft) {
-    start = x1; bend = x1 + d; slantEnd = x1 + d + k; end = x2; step = 1;
+    start = x1;
+    bend = x1 + d;
+    slantEnd = x1 + d + k;
+    end = x2;
+    step = 1;
   } else {
-    start = x2; bend = x2 - d; slantEnd = x2 - d - k; end = x1; step = -1;
+    start = x2;
+    bend = x2 - d;
+    slantEnd = x2 - d - k;
+    end = x1;
+    step = -1;
   }
   PainterStateSaver saver(painter);
   auto lines = [&](int dy) {
@@ -228,7 +225,8 @@ void drawHeaderSection(const QStyleOptionHeader* header, QPainter* painter, cons
   painter->drawRect(corners(x1 + 1 - a, y1 + 1 - b, x2 - 2, y2 - 2));
 }
 
-void drawComboLabel(const TavroStyle* style, const QStyleOptionComboBox* combo, QPainter* painter, const QWidget* widget) {
+void drawComboLabel(const TavroStyle* style, const QStyleOptionComboBox* combo, QPainter* painter,
+                    const QWidget* widget) {
   PainterStateSaver saver(painter);
   QRect editRect = style->proxy()->subControlRect(QStyle::CC_ComboBox, combo, QStyle::SC_ComboBoxEditField, widget);
   painter->setClipRect(editRect, Qt::ReplaceClip);
@@ -237,8 +235,7 @@ void drawComboLabel(const TavroStyle* style, const QStyleOptionComboBox* combo, 
         combo->iconSize, (combo->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled, QIcon::Off);
     const QRect iconRect = QStyle::alignedRect(combo->direction, Qt::AlignLeft | Qt::AlignVCenter,
                                                QSize(combo->iconSize.width() + 4, editRect.height()), editRect);
-    if (combo->editable)
-      painter->fillRect(iconRect, combo->palette.brush(QPalette::Base));
+    if (combo->editable) painter->fillRect(iconRect, combo->palette.brush(QPalette::Base));
     style->proxy()->drawItemPixmap(painter, iconRect, Qt::AlignCenter, pixmap);
     const int shift = combo->iconSize.width() + 4;
     editRect.translate(combo->direction == Qt::RightToLeft ? -shift : shift, 0);
@@ -250,7 +247,8 @@ void drawComboLabel(const TavroStyle* style, const QStyleOptionComboBox* combo, 
                                  QPalette::NoRole);
 }
 
-void drawShapedFrame(const TavroStyle* style, const QStyleOptionFrame* frame, QPainter* painter, const QWidget* widget) {
+void drawShapedFrame(const TavroStyle* style, const QStyleOptionFrame* frame, QPainter* painter,
+                     const QWidget* widget) {
   const bool ignore = widget && widget->property("IgnoreScale").toBool();
   const int lw = ignore ? frame->lineWidth : qRound(frame->lineWidth * style->scale());
   const int mlw = ignore ? frame->midLineWidth : qRound(frame->midLineWidth * style->scale());
@@ -300,8 +298,7 @@ void drawShapedFrame(const TavroStyle* style, const QStyleOptionFrame* frame, QP
   case QFrame::StyledPanel:
     (widget ? widget->style() : style->proxy())->drawPrimitive(QStyle::PE_Frame, frame, painter, widget);
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -318,9 +315,8 @@ void TavroStyle::drawControl(ControlElement element, const QStyleOption* option,
         (button->state & State_Enabled) && !(button->state & (State_Sunken | State_On))) {
       QColor tint = button->palette.color(QPalette::Button);
       tint.setAlphaF(0.4);
-      painter->fillRect(corners(option->rect.left(), option->rect.top(), option->rect.right() - 1,
-                                option->rect.bottom() - 1),
-                        tint);
+      painter->fillRect(
+          corners(option->rect.left(), option->rect.top(), option->rect.right() - 1, option->rect.bottom() - 1), tint);
     }
     QCommonStyle::drawControl(element, option, painter, widget);
     return;
@@ -375,49 +371,23 @@ void TavroStyle::drawControl(ControlElement element, const QStyleOption* option,
     if (const auto* frame = optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 3))
       drawShapedFrame(this, frame, painter, widget);
     return;
-  case CE_MenuItem:
-    drawMenuItem(this, option, painter, widget);
-    return;
-  case CE_MenuBarItem:
-    drawMenuBarItem(this, option, painter, widget);
-    return;
-  case CE_MenuBarEmptyArea:
-    drawMenuBarEmptyArea(this, option, painter, widget);
-    return;
-  case CE_ToolBar:
-    drawToolBar(this, option, painter, widget);
-    return;
-  case CE_ProgressBarGroove:
-    drawProgressBarGroove(this, option, painter);
-    return;
-  case CE_ProgressBarContents:
-    drawProgressBarContents(this, option, painter, widget);
-    return;
-  case CE_ProgressBarLabel:
-    drawProgressBarLabel(this, option, painter);
-    return;
+  case CE_MenuItem: drawMenuItem(this, option, painter, widget); return;
+  case CE_MenuBarItem: drawMenuBarItem(this, option, painter, widget); return;
+  case CE_MenuBarEmptyArea: drawMenuBarEmptyArea(this, option, painter, widget); return;
+  case CE_ToolBar: drawToolBar(this, option, painter, widget); return;
+  case CE_ProgressBarGroove: drawProgressBarGroove(this, option, painter); return;
+  case CE_ProgressBarContents: drawProgressBarContents(this, option, painter, widget); return;
+  case CE_ProgressBarLabel: drawProgressBarLabel(this, option, painter); return;
   case CE_ScrollBarAddLine:
-  case CE_ScrollBarSubLine:
-    drawScrollBarLine(this, element, option, painter, widget);
-    return;
+  case CE_ScrollBarSubLine: drawScrollBarLine(this, element, option, painter, widget); return;
   case CE_ScrollBarAddPage:
-  case CE_ScrollBarSubPage:
-    drawScrollBarPage(this, option, painter);
-    return;
-  case CE_ScrollBarSlider:
-    drawScrollBarSlider(this, option, painter, widget);
-    return;
-  case CE_Splitter:
-    drawSplitter(this, option, painter, widget);
-    return;
-  case CE_SizeGrip:
-    drawSizeGrip(this, option, painter);
-    return;
-  default:
-    break;
+  case CE_ScrollBarSubPage: drawScrollBarPage(this, option, painter); return;
+  case CE_ScrollBarSlider: drawScrollBarSlider(this, option, painter, widget); return;
+  case CE_Splitter: drawSplitter(this, option, painter, widget); return;
+  case CE_SizeGrip: drawSizeGrip(this, option, painter); return;
+  default: break;
   }
-  if (drawCustomControl(this, int(element), option, painter, widget))
-    return;
+  if (drawCustomControl(this, int(element), option, painter, widget)) return;
   QCommonStyle::drawControl(element, option, painter, widget);
 }
 

@@ -28,16 +28,14 @@ const QPalette& widgetPalette(const QWidget* widget, const QStyleOption* option)
   return widget ? widget->palette() : option->palette;
 }
 
-void drawToolPalettePanel(const TavroStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget) {
-  if (option->version < 1)
-    return;
+void drawToolPalettePanel(const TavroStyle* style, const QStyleOption* option, QPainter* painter,
+                          const QWidget* widget) {
+  if (option->version < 1) return;
   painter->fillRect(option->rect, option->palette.color(QPalette::Active, QPalette::Window));
   const ToolPaletteStyleOption* palette = customOption<ToolPaletteStyleOption>(option);
-  if (!palette || !palette->handle)
-    return;
+  if (!palette || !palette->handle) return;
   const QRect handle = style->subElementRect(QStyle::SE_ToolBarHandle, option, widget);
-  if (handle.left() > handle.right() || handle.top() > handle.bottom())
-    return;
+  if (handle.left() > handle.right() || handle.top() > handle.bottom()) return;
   ToolPaletteStyleOption copy(*palette);
   copy.rect = handle;
   style->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &copy, painter, widget);
@@ -138,10 +136,12 @@ void drawColorSwatch(const ColorSwatchStyleOption* swatch, QPainter* painter) {
       painter->drawRect(corners(x1 + fw / 2, y1 + fw / 2, x2 - fw / 2 - 1, y2 - fw / 2 - 1));
     } else {
       const int k = fw / 2, l = x1 + k, t = y1 + k, rr = x2 - k, b = y2 - k;
-      painter->setPen(QPen(extendedColor(ColorPalette1, QColor(0, 0, 0, 100)), fw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      painter->setPen(
+          QPen(extendedColor(ColorPalette1, QColor(0, 0, 0, 100)), fw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
       painter->drawLine(l, t, rr - 1, t);
       painter->drawLine(l, t + 1, l, b - 1);
-      painter->setPen(QPen(extendedColor(ColorPalette2, QColor(255, 255, 255, 155)), fw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      painter->setPen(QPen(extendedColor(ColorPalette2, QColor(255, 255, 255, 155)), fw, Qt::SolidLine, Qt::SquareCap,
+                           Qt::MiterJoin));
       painter->drawLine(rr, t, rr, b);
       painter->drawLine(l, b, rr - 1, b);
     }
@@ -151,8 +151,7 @@ void drawColorSwatch(const ColorSwatchStyleOption* swatch, QPainter* painter) {
       painter->drawRect(corners(q.left(), q.top(), q.right() - 1, q.bottom() - 1));
       q.adjust(1, 1, -1, -1);
     }
-    if (c.alpha() != 0)
-      painter->fillRect(q, c);
+    if (c.alpha() != 0) painter->fillRect(q, c);
     return;
   }
   painter->setRenderHint(QPainter::Antialiasing, true);
@@ -172,8 +171,7 @@ void drawColorSwatch(const ColorSwatchStyleOption* swatch, QPainter* painter) {
   painter->setBrush(!swatch->bevel && !swatch->innerLine ? QBrush(c) : QBrush(Qt::NoBrush));
   painter->drawRoundedRect(QRectF(x1 + fw / 2.0, y1 + fw / 2.0, w - fw, h - fw), rad, rad);
   QRect q = corners(x1 + fw, y1 + fw, x2 - fw, y2 - fw);
-  if (swatch->bevel)
-    q.adjust(0, 1, 0, -1);
+  if (swatch->bevel) q.adjust(0, 1, 0, -1);
   if (swatch->innerLine) {
     painter->setBrush(c);
     painter->setPen(extendedColor(ColorPaletteDelimiter, QColor(Qt::white)));
@@ -189,16 +187,15 @@ void drawRoundedFrame(const RoundedFrameStyleOption* frame, QPainter* painter) {
   pen.setColor(extendedColor(ColorWidget2Pen, QColor(200, 0, 0)));
   painter->setPen(pen);
   painter->setBrush(Qt::NoBrush);
-  painter->drawRoundedRect(QRectF(r.left() + pw - 0.5, r.top() + pw + 0.5, r.width() - 2 * (pw - 0.5),
-                                  r.height() - 2 * (pw + 0.5)),
-                           frame->cornerRadius, frame->cornerRadius);
+  painter->drawRoundedRect(
+      QRectF(r.left() + pw - 0.5, r.top() + pw + 0.5, r.width() - 2 * (pw - 0.5), r.height() - 2 * (pw + 0.5)),
+      frame->cornerRadius, frame->cornerRadius);
 }
 
 void drawStyleIcon(const StyleIconStyleOption* icon, QPainter* painter) {
-  if (icon->icon.isNull())
-    return;
-  const QIcon::Mode mode = !(icon->state & QStyle::State_Enabled) ? QIcon::Disabled
-                           : icon->selected ? QIcon::Selected
+  if (icon->icon.isNull()) return;
+  const QIcon::Mode mode = !(icon->state & QStyle::State_Enabled)    ? QIcon::Disabled
+                           : icon->selected                          ? QIcon::Selected
                            : (icon->state & QStyle::State_MouseOver) ? QIcon::Active
                                                                      : QIcon::Normal;
   icon->icon.paint(painter, icon->rect, Qt::AlignCenter, mode, icon->on ? QIcon::On : QIcon::Off);
@@ -210,27 +207,21 @@ void drawMainWindowLines(const MainWindowStyleOption* window, QPainter* painter)
   const int count = window->lines[0].size();
   for (int i = 0; i < count; ++i) {
     for (int list = 0; list < 4; ++list) {
-      if (i >= window->lines[list].size())
-        continue;
+      if (i >= window->lines[list].size()) continue;
       QLayoutItem* item = window->lines[list].at(i);
-      if (!item || item->isEmpty())
-        continue;
+      if (!item || item->isEmpty()) continue;
       const QRect r = item->geometry();
       const QMargins m = item->widget() ? item->widget()->contentsMargins() : QMargins();
       if (list < 2) {
         painter->drawLine(r.left(), r.top(), r.right(), r.top());
         painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        if (m.left() > 0)
-          painter->drawLine(r.left(), r.top(), r.left(), r.bottom());
-        if (m.right() > 0)
-          painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
+        if (m.left() > 0) painter->drawLine(r.left(), r.top(), r.left(), r.bottom());
+        if (m.right() > 0) painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
       } else {
         painter->drawLine(r.left(), r.top(), r.left(), r.bottom());
         painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
-        if (m.top() > 0)
-          painter->drawLine(r.left(), r.top(), r.right(), r.top());
-        if (m.bottom() > 0)
-          painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        if (m.top() > 0) painter->drawLine(r.left(), r.top(), r.right(), r.top());
+        if (m.bottom() > 0) painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
       }
     }
   }
@@ -243,19 +234,15 @@ void drawLineDock(const LineDockStyleOption* dock, QPainter* painter) {
   if (dock->area == Qt::LeftDockWidgetArea || dock->area == Qt::RightDockWidgetArea) {
     painter->drawLine(0, 0, x2, 0);
     painter->drawLine(0, y2, x2, y2);
-    if (dock->leftEdge > 0)
-      painter->drawLine(0, 0, 0, y2);
-    if (dock->rightEdge > 0)
-      painter->drawLine(x2, 0, x2, y2);
+    if (dock->leftEdge > 0) painter->drawLine(0, 0, 0, y2);
+    if (dock->rightEdge > 0) painter->drawLine(x2, 0, x2, y2);
     return;
   }
   painter->drawLine(0, 0, 0, y2);
   painter->drawLine(x2, 0, x2, y2);
   if (dock->area == Qt::TopDockWidgetArea || dock->area == Qt::BottomDockWidgetArea) {
-    if (dock->topEdge > 0)
-      painter->drawLine(0, 0, x2, 0);
-    if (dock->bottomEdge > 0)
-      painter->drawLine(0, y2, x2, y2);
+    if (dock->topEdge > 0) painter->drawLine(0, 0, x2, 0);
+    if (dock->bottomEdge > 0) painter->drawLine(0, y2, x2, y2);
   }
 }
 
@@ -279,8 +266,8 @@ void drawPanelGroupHeader(const PanelGroupStyleOption* group, QPainter* painter)
     bold.setWeight(75);
     painter->setFont(bold);
     painter->setPen(pal.color(QPalette::WindowText));
-    painter->drawText(corners(hr.left() + 11, hr.top() - 1, hr.right() - 10, hr.bottom()), Qt::AlignLeft | Qt::AlignVCenter,
-                      group->title);
+    painter->drawText(corners(hr.left() + 11, hr.top() - 1, hr.right() - 10, hr.bottom()),
+                      Qt::AlignLeft | Qt::AlignVCenter, group->title);
   }
 }
 
@@ -328,8 +315,10 @@ void drawColorSlider(const TavroStyle* style, const ColorSliderStyleOption* slid
   painter->setRenderHint(QPainter::Antialiasing, true);
   const int p = slider->handlePosition;
   const int y0 = top - 1 - int(uiScale());
-  const QPointF rhombus[] = {{double(p + m), double(y0)}, {double(p), double(y0 + m)},
-                             {double(p + m), double(y0 + 2 * m)}, {double(p + 2 * m), double(y0 + m)}};
+  const QPointF rhombus[] = {{double(p + m), double(y0)},
+                             {double(p), double(y0 + m)},
+                             {double(p + m), double(y0 + 2 * m)},
+                             {double(p + 2 * m), double(y0 + m)}};
   painter->drawPolygon(rhombus, 4);
 }
 
@@ -338,8 +327,7 @@ void drawRangeHandle(const QPalette& pal, QPainter* painter, const QRect& handle
   const double u = uiScale();
   const QColor frame = extendedColor(SliderFrame, pal.color(QPalette::Active, QPalette::Mid));
   QColor fill = pal.color(QPalette::Button).lighter(enabled ? 120 : 105);
-  if (enabled && hovered)
-    fill = fill.lighter(pressed ? 120 : 110);
+  if (enabled && hovered) fill = fill.lighter(pressed ? 120 : 110);
   const int l = handle.left(), t = handle.top(), r = handle.right(), b = handle.bottom();
   painter->setPen(frame);
   painter->setBrush(fill);
@@ -347,8 +335,7 @@ void drawRangeHandle(const QPalette& pal, QPainter* painter, const QRect& handle
   painter->setPen(pal.color(QPalette::Active, QPalette::Midlight));
   const int c = (l + r - 1) / 2;
   const int g = int(2 * u);
-  for (int x : {c + 1, c + 1 + g, c + 1 - g})
-    painter->drawLine(x, t + int(0.5 * u) + 1, x, b - 1 - int(0.5 * u));
+  for (int x : {c + 1, c + 1 + g, c + 1 - g}) painter->drawLine(x, t + int(0.5 * u) + 1, x, b - 1 - int(0.5 * u));
 }
 
 void drawRangeSlider(const RangeSliderStyleOption* slider, QPainter* painter, const QWidget* widget) {
@@ -384,30 +371,22 @@ bool drawCustomControl(const TavroStyle* style, int element, const QStyleOption*
   // Each element reads the members of its own option struct only after its
   // type check; an option of another kind draws nothing.
   switch (unsigned(element)) {
-  case CE_ToolPalettePanel:
-    drawToolPalettePanel(style, option, painter, widget);
-    return true;
-  case CE_PopupFrame:
-    drawPopupFrame(option, painter, widget);
-    return true;
+  case CE_ToolPalettePanel: drawToolPalettePanel(style, option, painter, widget); return true;
+  case CE_PopupFrame: drawPopupFrame(option, painter, widget); return true;
   case CE_ColorButton:
-    if (const auto* button = customOption<ColorButtonStyleOption>(option))
-      drawColorButton(button, painter, widget);
+    if (const auto* button = customOption<ColorButtonStyleOption>(option)) drawColorButton(button, painter, widget);
     return true;
   case CE_PushButtonTab:
     if (const auto* tab = customOption<PushButtonTabStyleOption>(option))
       drawPushButtonTab(style, tab, painter, widget);
     return true;
   case CE_ColorSwatch:
-    if (const auto* swatch = customOption<ColorSwatchStyleOption>(option))
-      drawColorSwatch(swatch, painter);
+    if (const auto* swatch = customOption<ColorSwatchStyleOption>(option)) drawColorSwatch(swatch, painter);
     return true;
   case CE_RoundedFrame:
-    if (const auto* frame = customOption<RoundedFrameStyleOption>(option))
-      drawRoundedFrame(frame, painter);
+    if (const auto* frame = customOption<RoundedFrameStyleOption>(option)) drawRoundedFrame(frame, painter);
     return true;
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -415,16 +394,13 @@ bool drawCustomComplexControl(const TavroStyle* style, int control, const QStyle
                               QPainter* painter, const QWidget* widget) {
   switch (unsigned(control)) {
   case CC_StyleIcon:
-    if (const auto* icon = customOption<StyleIconStyleOption>(option))
-      drawStyleIcon(icon, painter);
+    if (const auto* icon = customOption<StyleIconStyleOption>(option)) drawStyleIcon(icon, painter);
     return true;
   case CC_MainWindowLines:
-    if (const auto* window = customOption<MainWindowStyleOption>(option))
-      drawMainWindowLines(window, painter);
+    if (const auto* window = customOption<MainWindowStyleOption>(option)) drawMainWindowLines(window, painter);
     return true;
   case CC_LineDock:
-    if (const auto* dock = customOption<LineDockStyleOption>(option))
-      drawLineDock(dock, painter);
+    if (const auto* dock = customOption<LineDockStyleOption>(option)) drawLineDock(dock, painter);
     return true;
   case CC_FloatingDock:
     if (option && option->version >= 1 && option->type >= QStyleOption::SO_Complex) {
@@ -436,8 +412,7 @@ bool drawCustomComplexControl(const TavroStyle* style, int control, const QStyle
     }
     return true;
   case CC_PanelGroupHeader:
-    if (const auto* group = customOption<PanelGroupStyleOption>(option))
-      drawPanelGroupHeader(group, painter);
+    if (const auto* group = customOption<PanelGroupStyleOption>(option)) drawPanelGroupHeader(group, painter);
     return true;
   case CC_ColorPairLarge:
   case CC_ColorPairSmall:
@@ -449,11 +424,9 @@ bool drawCustomComplexControl(const TavroStyle* style, int control, const QStyle
       drawColorSlider(style, slider, painter, widget);
     return true;
   case CC_RangeSlider:
-    if (const auto* slider = customOption<RangeSliderStyleOption>(option))
-      drawRangeSlider(slider, painter, widget);
+    if (const auto* slider = customOption<RangeSliderStyleOption>(option)) drawRangeSlider(slider, painter, widget);
     return true;
-  default:
-    return false;
+  default: return false;
   }
 }
 

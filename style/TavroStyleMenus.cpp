@@ -25,15 +25,17 @@ bool isIconMenu(const QWidget* widget) {
                     shape == QLatin1String(Shape::IconMenu));
 }
 
-void drawSeparator(const TavroStyle* style, const QStyleOptionMenuItem* item, QPainter* painter, const QColor& menuLight) {
+void drawSeparator(const TavroStyle* style, const QStyleOptionMenuItem* item, QPainter* painter,
+                   const QColor& menuLight) {
   const QRect& r = item->rect;
   painter->fillRect(r, menuLight);
   const int m = style->scaledInt(5.0);
   int tw = 0;
   if (!item->text.isEmpty()) {
     painter->setFont(item->font);
-    style->drawItemText(painter, corners(r.left() + m, r.top(), r.right() - m, r.bottom()), Qt::AlignLeft | Qt::AlignVCenter,
-                        item->palette, item->state & QStyle::State_Enabled, item->text, QPalette::Text);
+    style->drawItemText(painter, corners(r.left() + m, r.top(), r.right() - m, r.bottom()),
+                        Qt::AlignLeft | Qt::AlignVCenter, item->palette, item->state & QStyle::State_Enabled,
+                        item->text, QPalette::Text);
     tw = item->fontMetrics.horizontalAdvance(item->text) + m;
   }
   painter->setPen(mergedColors(item->palette.color(QPalette::Disabled, QPalette::Window),
@@ -48,8 +50,7 @@ void drawSeparator(const TavroStyle* style, const QStyleOptionMenuItem* item, QP
 }  // namespace
 
 void drawMenuItem(const TavroStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget) {
-  if (!option || option->type != QStyleOption::SO_MenuItem || option->version < 1)
-    return;
+  if (!option || option->type != QStyleOption::SO_MenuItem || option->version < 1) return;
   const auto* item = static_cast<const QStyleOptionMenuItem*>(option);
   PainterStateSaver saver(painter);
   const QPalette& pal = item->palette;
@@ -91,15 +92,15 @@ void drawMenuItem(const TavroStyle* style, const QStyleOption* option, QPainter*
       const int side = int(12.0 * s + 1.0);
       const int cy = (y1 + y2) / 2;
       copy.rect = QStyle::visualRect(item->direction, r, QRect(int(x1 + 2.0 * s), int(cy - 6.0 * s), side, side));
-      if (!plain)
-        copy.state |= QStyle::State_MouseOver;
+      if (!plain) copy.state |= QStyle::State_MouseOver;
       style->drawPrimitive(QStyle::PE_IndicatorMenuCheckMark, &copy, painter, widget);
     }
   }
-  const int iw = iconMenu ? std::max(item->maxIconWidth - int(4.0 * s), small) : std::max(int(14.0 * s), item->maxIconWidth);
+  const int iw = iconMenu ? std::max(item->maxIconWidth - int(4.0 * s), small)
+                          : std::max(int(14.0 * s), item->maxIconWidth);
   const QRect checkRect = QStyle::visualRect(item->direction, r, corners(x1, y1, x1 + iw - 1, y2));
   if (!item->icon.isNull()) {
-    const QIcon::Mode mode = !(item->state & QStyle::State_Enabled) ? QIcon::Disabled
+    const QIcon::Mode mode = !(item->state & QStyle::State_Enabled)   ? QIcon::Disabled
                              : (item->state & QStyle::State_Selected) ? QIcon::Active
                                                                       : QIcon::Normal;
     const QIcon::State state = checkable && item->checked ? QIcon::On : QIcon::Off;
@@ -117,17 +118,15 @@ void drawMenuItem(const TavroStyle* style, const QStyleOption* option, QPainter*
         item->direction, r,
         corners(int(x1 + 3.0 * s + iw), y1 + int(2.0 * s), x2 - item->tabWidth - int(15.0 * s) + 1, y2 - int(2.0 * s)));
     int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
-    if (!style->styleHint(QStyle::SH_UnderlineShortcut, option, widget))
-      flags |= Qt::TextHideMnemonic;
+    if (!style->styleHint(QStyle::SH_UnderlineShortcut, option, widget)) flags |= Qt::TextHideMnemonic;
     QString text = item->text;
     const int t = text.indexOf(QLatin1Char('\t'));
     QFont font = item->font;
-    if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
-      font.setWeight(75);
+    if (item->menuItemType == QStyleOptionMenuItem::DefaultItem) font.setWeight(75);
     painter->setFont(font);
     if (t >= 0) {
-      const QRect shortcut = QStyle::visualRect(item->direction, r,
-                                                corners(textRect.right(), textRect.top(), x2, textRect.bottom()));
+      const QRect shortcut =
+          QStyle::visualRect(item->direction, r, corners(textRect.right(), textRect.top(), x2, textRect.bottom()));
       painter->drawText(shortcut, flags, text.mid(t + 1));
       text = text.left(t);
     }
@@ -139,8 +138,9 @@ void drawMenuItem(const TavroStyle* style, const QStyleOption* option, QPainter*
     const int top = y1 + h / 2 - dim / 2;
     QStyleOptionMenuItem copy(*item);
     copy.rect = QStyle::visualRect(item->direction, r, corners(xpos, top, x2 - 4, top + dim - 1));
-    style->drawPrimitive(item->direction == Qt::RightToLeft ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowRight,
-                         &copy, painter, widget);
+    style->drawPrimitive(
+        item->direction == Qt::RightToLeft ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowRight, &copy,
+        painter, widget);
   }
 }
 
@@ -169,8 +169,7 @@ void drawMenuBarItem(const TavroStyle* style, const QStyleOption* option, QPaint
 }
 
 void drawMenuBarEmptyArea(const TavroStyle*, const QStyleOption* option, QPainter* painter, const QWidget* widget) {
-  if (!widget || !qobject_cast<const QMainWindow*>(widget->parentWidget()))
-    return;
+  if (!widget || !qobject_cast<const QMainWindow*>(widget->parentWidget())) return;
   PainterStateSaver saver(painter);
   const QRect& r = option->rect;
   painter->fillRect(r, option->palette.brush(QPalette::Window));
@@ -179,12 +178,10 @@ void drawMenuBarEmptyArea(const TavroStyle*, const QStyleOption* option, QPainte
 }
 
 void drawToolBar(const TavroStyle*, const QStyleOption* option, QPainter* painter, const QWidget* widget) {
-  if (!option || option->type != QStyleOption::SO_ToolBar || option->version < 1)
-    return;
+  if (!option || option->type != QStyleOption::SO_ToolBar || option->version < 1) return;
   const auto* bar = static_cast<const QStyleOptionToolBar*>(option);
   const QString shape = widgetShape(widget);
-  if (bar->lineWidth == 0 || shape == QLatin1String(Shape::TopBar))
-    return;
+  if (bar->lineWidth == 0 || shape == QLatin1String(Shape::TopBar)) return;
   const QRect& rect = bar->rect;
   const QPalette& pal = bar->palette;
   if (shape == QLatin1String(Shape::ToolBar)) {
@@ -240,8 +237,7 @@ void drawToolBar(const TavroStyle*, const QStyleOption* option, QPainter* painte
     line(light, x1, y1, x2, y1);
     break;
   case Qt::RightToolBarArea:
-    if (pos == P::Middle || pos == P::End)
-      line(dark, x2, y1, x2, y2);
+    if (pos == P::Middle || pos == P::End) line(dark, x2, y1, x2, y2);
     if (pos == P::End || pos == P::OnlyOne) {
       line(dark, x1, y1, x1, y2);
       line(light, x1 + 1, y1, x1 + 1, y2);
@@ -250,8 +246,7 @@ void drawToolBar(const TavroStyle*, const QStyleOption* option, QPainter* painte
     }
     break;
   case Qt::LeftToolBarArea:
-    if (pos == P::Middle || pos == P::End)
-      line(light, x1, y1, x1, y2);
+    if (pos == P::Middle || pos == P::End) line(light, x1, y1, x1, y2);
     if (pos == P::End) {
       line(dark, x2 - 1, y1, x2 - 1, y2);
       line(light, x2, y1, x2, y2);
@@ -259,8 +254,7 @@ void drawToolBar(const TavroStyle*, const QStyleOption* option, QPainter* painte
       line(dark, x2, y1, x2, y2);
     }
     break;
-  default:
-    break;
+  default: break;
   }
   painter->setPen(previous);
 }

@@ -57,10 +57,14 @@ bool isRoundedTab(QTabBar::Shape shape) {
 // The classic values of the custom metrics whose value is n·s, by n.
 int customFactor(int n) {
   switch (n) {
-  case 1: case 26: return 20;
-  case 8: case 10: return 2;
-  case 9: case 11: return 1;
-  case 12: case 13: return 65;
+  case 1:
+  case 26: return 20;
+  case 8:
+  case 10: return 2;
+  case 9:
+  case 11: return 1;
+  case 12:
+  case 13: return 65;
   case 14: return 35;
   case 15: return 36;
   case 16: return 133;
@@ -86,11 +90,9 @@ bool wantsHover(const QWidget* w, bool withToolButton) {
       qobject_cast<const QScrollBar*>(w) || qobject_cast<const QSlider*>(w) || qobject_cast<const QSizeGrip*>(w) ||
       qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
     return true;
-  if (withToolButton && qobject_cast<const QToolButton*>(w))
-    return true;
+  if (withToolButton && qobject_cast<const QToolButton*>(w)) return true;
   for (const char* name : kHoverClasses)
-    if (w->inherits(name))
-      return true;
+    if (w->inherits(name)) return true;
   return false;
 }
 
@@ -99,49 +101,35 @@ bool wantsHover(const QWidget* w, bool withToolButton) {
 int TavroStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
   const QString shape = widgetShape(widget);
   switch (metric) {
-  case PM_ButtonMargin:
-    return scaledInt(6);
+  case PM_ButtonMargin: return scaledInt(6);
   case PM_ButtonDefaultIndicator:
   case PM_ButtonShiftHorizontal:
-  case PM_ButtonShiftVertical:
-    return 0;
-  case PM_MenuButtonIndicator:
-    return scaledInt(12);
-  case PM_DefaultFrameWidth:
-    return qobject_cast<const QMenu*>(widget) ? scaledInt(1) : scaledInt(2);
-  case PM_SpinBoxFrameWidth:
-    return scaledInt(1);
-  case PM_MaximumDragDistance:
-    return -1;
+  case PM_ButtonShiftVertical: return 0;
+  case PM_MenuButtonIndicator: return scaledInt(12);
+  case PM_DefaultFrameWidth: return qobject_cast<const QMenu*>(widget) ? scaledInt(1) : scaledInt(2);
+  case PM_SpinBoxFrameWidth: return scaledInt(1);
+  case PM_MaximumDragDistance: return -1;
   case PM_ScrollBarExtent: {
     const int k = shape == QLatin1String(Shape::ScrollMini) ? 6 : shape == QLatin1String(Shape::ScrollMidi) ? 10 : 14;
     return odd(scaledInt(k));
   }
-  case PM_ScrollBarSliderMin:
-    return odd(scaledInt(18));
-  case PM_SliderThickness:
-    return pixelMetric(PM_SliderControlThickness, option, widget) + 2 * int(scale());
-  case PM_SliderControlThickness:
-    return scaledInt(6);
-  case PM_SliderLength:
-    return scaledInt(26);
+  case PM_ScrollBarSliderMin: return odd(scaledInt(18));
+  case PM_SliderThickness: return pixelMetric(PM_SliderControlThickness, option, widget) + 2 * int(scale());
+  case PM_SliderControlThickness: return scaledInt(6);
+  case PM_SliderLength: return scaledInt(26);
   case PM_SliderTickmarkOffset: {
     const QStyleOptionSlider* slider = sliderOption(option);
     return slider && (slider->tickPosition & (QSlider::TicksAbove | QSlider::TicksBelow)) ? scaledInt(12) : 0;
   }
   case PM_SliderSpaceAvailable: {
     const QStyleOptionSlider* slider = sliderOption(option);
-    if (!slider)
-      return 0;
+    if (!slider) return 0;
     const int length = slider->orientation == Qt::Horizontal ? slider->rect.width() : slider->rect.height();
     return length - pixelMetric(PM_SliderLength, option, widget);
   }
-  case PM_DockWidgetSeparatorExtent:
-    return scaledInt(6);
-  case PM_DockWidgetHandleExtent:
-    return scaledInt(20);
-  case PM_DockWidgetFrameWidth:
-    return 1;
+  case PM_DockWidgetSeparatorExtent: return scaledInt(6);
+  case PM_DockWidgetHandleExtent: return scaledInt(20);
+  case PM_DockWidgetFrameWidth: return 1;
   case PM_TabBarTabOverlap: {
     const QStyleOptionTab* tab = tabOption(option);
     return scaledInt(!tab ? 3 : isRoundedTab(tab->shape) ? 2 : 1);
@@ -154,12 +142,9 @@ int TavroStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     const QStyleOptionTab* tab = tabOption(option);
     return scaledInt(!tab ? 2 : isRoundedTab(tab->shape) ? 6 : 7);
   }
-  case PM_TabBarBaseOverlap:
-    return 2;
-  case PM_ProgressBarChunkWidth:
-    return scaledInt(2);
-  case PM_SplitterWidth:
-    return scaledInt(1);
+  case PM_TabBarBaseOverlap: return 2;
+  case PM_ProgressBarChunkWidth: return scaledInt(2);
+  case PM_SplitterWidth: return scaledInt(1);
   case PM_TitleBarHeight: {
     int k = kMinTitleBarHeight;
     if (widget)
@@ -170,15 +155,11 @@ int TavroStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
   }
   case PM_MenuHMargin:
   case PM_MenuVMargin:
-  case PM_MenuBarHMargin:
-    return 0;
+  case PM_MenuBarHMargin: return 0;
   case PM_MenuPanelWidth:
-  case PM_MenuBarVMargin:
-    return scaledInt(2);
-  case PM_MenuBarPanelWidth:
-    return scaledInt(1);
-  case PM_MenuBarItemSpacing:
-    return scaledInt(3);
+  case PM_MenuBarVMargin: return scaledInt(2);
+  case PM_MenuBarPanelWidth: return scaledInt(1);
+  case PM_MenuBarItemSpacing: return scaledInt(3);
   case PM_IndicatorWidth:
   case PM_IndicatorHeight: {
     QPixmap picture;
@@ -191,51 +172,33 @@ int TavroStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     resourcePixmap("skin/radiobutton-normal.svg", &picture);
     return metric == PM_ExclusiveIndicatorWidth ? picture.width() : picture.height();
   }
-  case PM_MdiSubWindowFrameWidth:
-    return scaledInt(4);
-  case PM_HeaderMargin:
-    return scaledInt(3);
-  case PM_TabBarTabShiftVertical:
-    return 0;
-  case PM_TabBarScrollButtonWidth:
-    return scaledInt(16);
-  case PM_ToolBarFrameWidth:
-    return shape == QLatin1String(Shape::TopBar) ? 0 : scaledInt(2);
-  case PM_ToolBarHandleExtent:
-    return scaledInt(9);
-  case PM_ToolBarItemSpacing:
-    return scaledInt(1);
-  case PM_ToolBarItemMargin:
-    return 0;
-  case PM_ToolBarSeparatorExtent:
-    return scaledInt(3);
-  case PM_ToolBarExtensionExtent:
-    return scaledInt(11);
-  case PM_ToolBarIconSize:
-    return scaledInt(29);
+  case PM_MdiSubWindowFrameWidth: return scaledInt(4);
+  case PM_HeaderMargin: return scaledInt(3);
+  case PM_TabBarTabShiftVertical: return 0;
+  case PM_TabBarScrollButtonWidth: return scaledInt(16);
+  case PM_ToolBarFrameWidth: return shape == QLatin1String(Shape::TopBar) ? 0 : scaledInt(2);
+  case PM_ToolBarHandleExtent: return scaledInt(9);
+  case PM_ToolBarItemSpacing: return scaledInt(1);
+  case PM_ToolBarItemMargin: return 0;
+  case PM_ToolBarSeparatorExtent: return scaledInt(3);
+  case PM_ToolBarExtensionExtent: return scaledInt(11);
+  case PM_ToolBarIconSize: return scaledInt(29);
   case PM_SmallIconSize:
-    if (!widget)
-      break;
-    if (shape == QLatin1String(Shape::IconMenu))
-      return scaledInt(21);
-    if (shape == QLatin1String(Shape::ToolType) || shape == QLatin1String(Shape::ToolButton))
-      return scaledInt(29);
+    if (!widget) break;
+    if (shape == QLatin1String(Shape::IconMenu)) return scaledInt(21);
+    if (shape == QLatin1String(Shape::ToolType) || shape == QLatin1String(Shape::ToolButton)) return scaledInt(29);
     return scaledInt(16);
-  case PM_TabBarIconSize:
-    return scaledInt(12);
+  case PM_TabBarIconSize: return scaledInt(12);
   case PM_SizeGripSize: {
     // Without the picture, or with one too small to hold the grip, the
     // common size is used rather than a negative one.
     QPixmap picture;
-    if (!resourcePixmap("skin/statusbar-resizeico.png", &picture) ||
-        picture.height() - kSizeGripPictureInset < 0)
+    if (!resourcePixmap("skin/statusbar-resizeico.png", &picture) || picture.height() - kSizeGripPictureInset < 0)
       break;
     return scaledInt(picture.height() - kSizeGripPictureInset);
   }
-  case PM_DockWidgetTitleMargin:
-    return 2;
-  case PM_MessageBoxIconSize:
-    return scaledInt(32);
+  case PM_DockWidgetTitleMargin: return 2;
+  case PM_MessageBoxIconSize: return scaledInt(32);
   case PM_LayoutLeftMargin:
   case PM_LayoutTopMargin:
   case PM_LayoutRightMargin:
@@ -248,33 +211,33 @@ int TavroStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     return window ? kWindowLayoutMargin : kChildLayoutMargin;
   }
   case PM_LayoutHorizontalSpacing:
-  case PM_LayoutVerticalSpacing:
-    return -1;
-  default:
-    break;
+  case PM_LayoutVerticalSpacing: return -1;
+  default: break;
   }
   const int n = int(metric) - int(PM_CustomBase);
   if (n >= 1 && n <= kCustomMetricCount) {
     switch (n) {
-    case 2: case 3: case 28:
-      return 0;
-    case 4: case 5: case 6: case 7: {
+    case 2:
+    case 3:
+    case 28: return 0;
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
       // Only a line dock's own option says which way the strip runs.
       const LineDockStyleOption* dock = customOption<LineDockStyleOption>(option);
-      if (!dock)
-        break;
+      if (!dock) break;
       const bool horizontal = dock->orientation == Qt::Horizontal;
       const bool alongEnds = (n == 4 || n == 6) ? horizontal : !horizontal;
       return alongEnds ? scaledInt(1) : 0;
     }
-    case 22: case 23: {
+    case 22:
+    case 23: {
       const int v = pixelMetric(PixelMetric(PM_CustomBase + (n == 22 ? 20 : 21)), option, widget);
-      if (v == -1)
-        break;
+      if (v == -1) break;
       return scaledInt(v);
     }
-    default:
-      return scaledInt(customFactor(n));
+    default: return scaledInt(customFactor(n));
     }
   }
   return QCommonStyle::pixelMetric(metric, option, widget);
@@ -300,32 +263,23 @@ int TavroStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
   case SH_ItemView_ShowDecorationSelected:
   case SH_Slider_AbsoluteSetButtons:
   case SH_Slider_PageSetButtons:
-  case SH_ItemView_ArrowKeysNavigateIntoChildren:
-    return 1;
-  case SH_FormLayoutFieldGrowthPolicy:
-    return 1;
+  case SH_ItemView_ArrowKeysNavigateIntoChildren: return 1;
+  case SH_FormLayoutFieldGrowthPolicy: return 1;
   case SH_MainWindow_SpaceBelowMenuBar:
   case SH_DialogButtonBox_ButtonsHaveIcons:
-  case SH_FormLayoutWrapPolicy:
-    return 0;
+  case SH_FormLayoutWrapPolicy: return 0;
   case SH_ComboBox_Popup: {
     const bool combo = option && option->type == QStyleOption::SO_ComboBox && option->version >= 1;
     return combo && !static_cast<const QStyleOptionComboBox*>(option)->editable ? 1 : 0;
   }
-  case SH_ToolButton_PopupDelay:
-    return 400;
-  case SH_DialogButtonLayout:
-    return 2;
-  case SH_MessageBox_TextInteractionFlags:
-    return 5;
-  case SH_FormLayoutFormAlignment:
-    return 33;
-  case SH_FormLayoutLabelAlignment:
-    return 2;
+  case SH_ToolButton_PopupDelay: return 400;
+  case SH_DialogButtonLayout: return 2;
+  case SH_MessageBox_TextInteractionFlags: return 5;
+  case SH_FormLayoutFormAlignment: return 33;
+  case SH_FormLayoutLabelAlignment: return 2;
   case SH_WindowFrame_Mask: {
     auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(returnData);
-    if (!mask || !option)
-      return 1;
+    if (!mask || !option) return 1;
     if (option->version >= 1 && option->type >= QStyleOption::SO_Complex) {
       mask->region = QRegion();
       return 1;
@@ -333,15 +287,13 @@ int TavroStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
     const QRect r = option->rect;
     const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
     QRegion region(r);
-    const QPoint corners[] = {{x1, y1}, {x1 + 1, y1}, {x2 - 1, y1}, {x2, y1},
-                              {x1, y1 + 1}, {x2, y1 + 1}, {x1, y2}, {x2, y2}};
-    for (const QPoint& p : corners)
-      region -= QRegion(p.x(), p.y(), 1, 1);
+    const QPoint corners[] = {{x1, y1},     {x1 + 1, y1}, {x2 - 1, y1}, {x2, y1},
+                              {x1, y1 + 1}, {x2, y1 + 1}, {x1, y2},     {x2, y2}};
+    for (const QPoint& p : corners) region -= QRegion(p.x(), p.y(), 1, 1);
     mask->region = region;
     return 1;
   }
-  default:
-    break;
+  default: break;
   }
   return QCommonStyle::styleHint(hint, option, widget, returnData);
 }
@@ -353,46 +305,35 @@ int TavroStyle::layoutSpacing(QSizePolicy::ControlType control1, QSizePolicy::Co
   const int c2 = int(control2);
   const bool horizontal = orientation == Qt::Horizontal;
   const bool vertical = orientation == Qt::Vertical;
-  if (c2 == P::ButtonBox)
-    return 11;
-  if ((c1 | c2) & (P::ButtonBox | P::PushButton))
-    return horizontal ? 10 : 9;
+  if (c2 == P::ButtonBox) return 11;
+  if ((c1 | c2) & (P::ButtonBox | P::PushButton)) return horizontal ? 10 : 9;
   if (c1 == P::RadioButton &&
       (c2 == P::DefaultType || c2 == P::CheckBox || c2 == P::ComboBox || c2 == P::Label || c2 == P::LineEdit ||
        c2 == P::RadioButton || c2 == P::Slider || c2 == P::SpinBox || c2 == P::ToolButton))
     return 5;
   bool skipRule6 = false;
   if (c1 == P::ToolButton && c2 == P::RadioButton) {
-    if (horizontal)
-      return 8;
-    if (vertical)
-      return 1;
+    if (horizontal) return 8;
+    if (vertical) return 1;
     skipRule6 = true;
   } else if ((c1 == P::ToolButton && c2 == P::CheckBox) || (c1 == P::CheckBox && c2 == P::CheckBox) ||
              (c1 == P::CheckBox && c2 == P::RadioButton)) {
-    if (horizontal)
-      return 8;
-    if (vertical)
-      return 2;
+    if (horizontal) return 8;
+    if (vertical) return 2;
     skipRule6 = true;
   }
-  if (!skipRule6 && horizontal && (c2 & (P::CheckBox | P::RadioButton)))
-    return 8;
-  if ((c1 | c2) & (P::GroupBox | P::Frame | P::TabWidget))
-    return 11;
-  if ((c1 | c2) & (P::ComboBox | P::Line | P::LineEdit | P::Slider | P::SpinBox))
-    return 7;
+  if (!skipRule6 && horizontal && (c2 & (P::CheckBox | P::RadioButton))) return 8;
+  if ((c1 | c2) & (P::GroupBox | P::Frame | P::TabWidget)) return 11;
+  if ((c1 | c2) & (P::ComboBox | P::Line | P::LineEdit | P::Slider | P::SpinBox)) return 7;
   return 6;
 }
 
 void TavroStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                               const QString& text, QPalette::ColorRole textRole) const {
-  if (text.isEmpty())
-    return;
+  if (text.isEmpty()) return;
   const QPen saved = painter->pen();
   const bool penSet = textRole != QPalette::NoRole;
-  if (penSet)
-    painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
+  if (penSet) painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
   const QRect r = rect.adjusted(0, -1, 0, 0);
   if (!enabled && proxy()->styleHint(SH_DitherDisabledText)) {
     QRect bounds;
@@ -401,7 +342,8 @@ void TavroStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, c
     return;
   }
   if (!enabled && proxy()->styleHint(SH_EtchDisabledText)) {
-    const QColor c = textRole != QPalette::NoRole ? palette.color(QPalette::Inactive, textRole) : painter->pen().color();
+    const QColor c = textRole != QPalette::NoRole ? palette.color(QPalette::Inactive, textRole)
+                                                  : painter->pen().color();
     const int g = 11 * c.red() + 16 * c.green() + 5 * c.blue();
     const QColor etch = g < 4512 ? palette.color(QPalette::Light) : QColor(180, 180, 180);
     const QPen previous = painter->pen();
@@ -411,16 +353,14 @@ void TavroStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, c
     painter->setPen(previous);
   }
   painter->drawText(r, flags, text);
-  if (penSet)
-    painter->setPen(saved);
+  if (penSet) painter->setPen(saved);
 }
 
 void TavroStyle::polish(QWidget* w) {
   const QString shape = widgetShape(w);
   if (shape == QLatin1String(Shape::TopBar)) {
     w->setContentsMargins(0, 0, 0, 0);
-    if (auto* frame = qobject_cast<QFrame*>(w))
-      frame->setFrameStyle(QFrame::Plain | QFrame::NoFrame);
+    if (auto* frame = qobject_cast<QFrame*>(w)) frame->setFrameStyle(QFrame::Plain | QFrame::NoFrame);
     QPalette palette = w->palette();
     const QColor top = extColor(TopBarBackground, palette.color(QPalette::Window));
     palette.setBrush(QPalette::All, QPalette::Window, QBrush(top));
@@ -431,29 +371,24 @@ void TavroStyle::polish(QWidget* w) {
   if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     const QString icon = button->property("tavroIcon").toString();
     if (!icon.isEmpty()) {
-      if (button->icon().isNull())
-        button->setIcon(iconByPrefix(icon, button->property("tavroIconSize").toSize()));
+      if (button->icon().isNull()) button->setIcon(iconByPrefix(icon, button->property("tavroIconSize").toSize()));
       if (!button->icon().isNull() && !shape.isEmpty())
         button->setIconSize(button->icon().actualSize(QSize(512, 512), QIcon::Normal, QIcon::Off));
     }
   }
-  if (wantsHover(w, true))
-    w->setAttribute(Qt::WA_Hover, true);
+  if (wantsHover(w, true)) w->setAttribute(Qt::WA_Hover, true);
   if (qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w) || qobject_cast<QToolBar*>(w->parentWidget()))
     w->setBackgroundRole(QPalette::Window);
-  if (qobject_cast<QProgressBar*>(w))
-    w->installEventFilter(this);
+  if (qobject_cast<QProgressBar*>(w)) w->installEventFilter(this);
   scaleWidget(w, false);
 }
 
 void TavroStyle::unpolish(QWidget* w) {
-  if (wantsHover(w, false))
-    w->setAttribute(Qt::WA_Hover, false);
+  if (wantsHover(w, false)) w->setAttribute(Qt::WA_Hover, false);
   if (qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBox*>(w) || qobject_cast<QToolBar*>(w) ||
       qobject_cast<QToolBar*>(w->parentWidget()))
     w->setBackgroundRole(QPalette::Button);
-  if (qobject_cast<QProgressBar*>(w))
-    w->removeEventFilter(this);
+  if (qobject_cast<QProgressBar*>(w)) w->removeEventFilter(this);
 }
 
 void TavroStyle::polish(QApplication* application) {

@@ -29,10 +29,8 @@ namespace {
 // colour entries 1 to 3 take the palette's colours.
 QImage recolouredGrip(const char* name, const ClassicColors& colors, const QPalette& palette) {
   QImage image(resolveResourcePath(QString::fromLatin1(name)));
-  if (image.isNull())
-    image = QImage(QStringLiteral(":/Styles/TavroStyle/") + QLatin1String(name));
-  if (image.format() != QImage::Format_Indexed8 || image.colorCount() < 4)
-    return image;
+  if (image.isNull()) image = QImage(QStringLiteral(":/Styles/TavroStyle/") + QLatin1String(name));
+  if (image.format() != QImage::Format_Indexed8 || image.colorCount() < 4) return image;
   QColor first = colors.alphaCornerColor;
   first.setAlpha(170);
   image.setColor(1, first.rgba());
@@ -67,23 +65,21 @@ QString skinName(const char* kind, const QStyle::State state, bool checkBox) {
   return name + QLatin1String(".svg");
 }
 
-void drawToolButtonPanel(const TavroStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget) {
+void drawToolButtonPanel(const TavroStyle* style, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) {
   const QPalette& pal = option->palette;
   const QRect& r = option->rect;
   const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
   QString shape = widgetShape(widget);
-  if (shape.isEmpty() && widget)
-    shape = widgetShape(widget->parentWidget());
+  if (shape.isEmpty() && widget) shape = widgetShape(widget->parentWidget());
   const QColor hl = style->extColor(ToolButtonHighlight, pal.color(QPalette::Dark));
   const QStyle::State state = option->state;
   const int k = int(style->scale());
   PainterStateSaver saver(painter);
   if (shape == QLatin1String(Shape::ToolButton) || shape == QLatin1String(Shape::None)) {
     int f = (state & QStyle::State_On) ? 80 : 100;
-    if (state & QStyle::State_Sunken)
-      f -= 15;
-    if (state & QStyle::State_MouseOver)
-      f -= 10;
+    if (state & QStyle::State_Sunken) f -= 15;
+    if (state & QStyle::State_MouseOver) f -= 10;
     painter->setPen(pal.color(QPalette::Active, QPalette::Midlight));
     painter->setBrush(mergedColors(pal.color(QPalette::Window), hl, f));
     painter->drawRect(corners(x1 + k, y1 + k, x2 - k - 1, y2 - k - 1));
@@ -117,12 +113,11 @@ void drawToolButtonPanel(const TavroStyle* style, const QStyleOption* option, QP
   painter->drawRect(corners(x1 + fw / 4, y1 + fw / 4, x2 - q, y2 - q));
 }
 
-void drawArrow(const TavroStyle* style, QStyle::PrimitiveElement element, const QStyleOption* option,
-               QPainter* painter, const QWidget* widget) {
+void drawArrow(const TavroStyle* style, QStyle::PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+               const QWidget* widget) {
   const QRect& r = option->rect;
   const int w = r.width(), h = r.height();
-  if (w < 2 || h < 2)
-    return;
+  if (w < 2 || h < 2) return;
   const int size = std::min(w, h);
   const QString shape = widgetShape(widget);
   const bool tool = shape == QLatin1String(Shape::ToolButton) || shape == QLatin1String(Shape::ToolType);
@@ -144,15 +139,11 @@ void drawArrow(const TavroStyle* style, QStyle::PrimitiveElement element, const 
       else
         triangle << QPoint(d, half) << QPoint(half, e - d) << QPoint(e - d, half);
       break;
-    case QStyle::PE_IndicatorArrowLeft:
-      triangle << QPoint(d, half) << QPoint(half, d) << QPoint(half, e - d);
-      break;
+    case QStyle::PE_IndicatorArrowLeft: triangle << QPoint(d, half) << QPoint(half, d) << QPoint(half, e - d); break;
     case QStyle::PE_IndicatorArrowRight:
       triangle << QPoint(e - d, half) << QPoint(half, d) << QPoint(half, e - d);
       break;
-    default:
-      triangle << QPoint(d, half) << QPoint(half, d) << QPoint(e - d, half);
-      break;
+    default: triangle << QPoint(d, half) << QPoint(half, d) << QPoint(e - d, half); break;
     }
     const QRect bounds = triangle.boundingRect();
     const int cx = (bounds.left() + bounds.right()) / 2;
@@ -170,8 +161,8 @@ void drawArrow(const TavroStyle* style, QStyle::PrimitiveElement element, const 
     p.setPen(color);
     p.setBrush(color);
     p.drawPolygon(triangle, Qt::OddEvenFill);
-    if ((option->state & QStyle::State_Enabled) && !(option->state & (QStyle::State_MouseOver | QStyle::State_Selected)) &&
-        tool) {
+    if ((option->state & QStyle::State_Enabled) &&
+        !(option->state & (QStyle::State_MouseOver | QStyle::State_Selected)) && tool) {
       const QColor shadow = style->extColor(IndicatorArrowShadow, pal.color(QPalette::Dark));
       p.setPen(shadow);
       p.setBrush(shadow);
@@ -186,8 +177,7 @@ void drawArrow(const TavroStyle* style, QStyle::PrimitiveElement element, const 
 
 void drawMenuCheckMark(const TavroStyle* style, const QStyleOptionMenuItem* item, QPainter* painter,
                        const QWidget* widget) {
-  if (!item->checked)
-    return;
+  if (!item->checked) return;
   const QRect& r = item->rect;
   const int x1 = r.left(), y1 = r.top(), w = r.width(), h = r.height();
   const double s = style->scale();
@@ -198,18 +188,16 @@ void drawMenuCheckMark(const TavroStyle* style, const QStyleOptionMenuItem* item
     const int y = int(y1 + (h - n) / 2 + 3.0 * s);
     const int k = n >= 2 ? n / 2 : 0;
     QVector<QLineF> lines;
-    for (int i = 0; i < k; ++i)
-      lines << QLineF(x + i, y + i, x + i, y + i + t);
+    for (int i = 0; i < k; ++i) lines << QLineF(x + i, y + i, x + i, y + i + t);
     const int yy = y + k - 2;
-    for (int j = 0; j < n - k; ++j)
-      lines << QLineF(x + k + j, yy - j, x + k + j, yy - j + t);
+    for (int j = 0; j < n - k; ++j) lines << QLineF(x + k + j, yy - j, x + k + j, yy - j + t);
     painter->setPen(item->palette.color((item->state & QStyle::State_On) ? QPalette::HighlightedText : QPalette::Text));
     painter->drawLines(lines);
     return;
   }
   PainterStateSaver saver(painter, true);
-  painter->setBrush(item->palette.color((item->state & QStyle::State_MouseOver) ? QPalette::HighlightedText
-                                                                                 : QPalette::ButtonText));
+  painter->setBrush(
+      item->palette.color((item->state & QStyle::State_MouseOver) ? QPalette::HighlightedText : QPalette::ButtonText));
   painter->setPen(Qt::NoPen);
   painter->setRenderHint(QPainter::Antialiasing, true);
   const int cx = (r.left() + r.right()) / 2 + 1;
@@ -218,7 +206,8 @@ void drawMenuCheckMark(const TavroStyle* style, const QStyleOptionMenuItem* item
   painter->drawEllipse(QRect(cx - rad, cy - rad, 2 * rad, 2 * rad));
 }
 
-void drawTreeBranch(const TavroStyle* style, const QStyleOption* option, QPainter* painter, const ClassicColors& colors) {
+void drawTreeBranch(const TavroStyle* style, const QStyleOption* option, QPainter* painter,
+                    const ClassicColors& colors) {
   const QRect& r = option->rect;
   const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
   const int mx = x1 + r.width() / 2, my = y1 + r.height() / 2;
@@ -230,8 +219,7 @@ void drawTreeBranch(const TavroStyle* style, const QStyleOption* option, QPainte
     else
       painter->fillRect(corners(mx, my, x2, my), dots);
   }
-  if (state & QStyle::State_Sibling)
-    painter->fillRect(corners(mx, my, mx, y2), dots);
+  if (state & QStyle::State_Sibling) painter->fillRect(corners(mx, my, mx, y2), dots);
   if (state & (QStyle::State_Open | QStyle::State_Children | QStyle::State_Item | QStyle::State_Sibling))
     painter->fillRect(corners(mx, y1, mx, my - 1), dots);
   if (state & QStyle::State_Children) {
@@ -243,16 +231,15 @@ void drawTreeBranch(const TavroStyle* style, const QStyleOption* option, QPainte
     painter->drawRect(corners(cx - rad, cy - rad, cx + rad + 1, cy + rad + 1));
     const int m = (rad + 1) / 2;
     painter->drawLine(cx + 1 - m, cy + 1, cx + 1 + m, cy + 1);
-    if (!(state & QStyle::State_Open))
-      painter->drawLine(cx + 1, cy + 1 - m, cx + 1, cy + 1 + m);
+    if (!(state & QStyle::State_Open)) painter->drawLine(cx + 1, cy + 1 - m, cx + 1, cy + 1 + m);
   }
 }
 
-void drawToolBarHandle(const QStyleOption* option, QPainter* painter, const QWidget* widget, const ClassicColors& colors) {
+void drawToolBarHandle(const QStyleOption* option, QPainter* painter, const QWidget* widget,
+                       const ClassicColors& colors) {
   const QRect& r = option->rect;
   const int w = r.width(), h = r.height();
-  if (w <= 0 || h <= 0)
-    return;
+  if (w <= 0 || h <= 0) return;
   QPixmap pixmap(w, h);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -262,12 +249,10 @@ void drawToolBarHandle(const QStyleOption* option, QPainter* painter, const QWid
   if (!image.isNull()) {
     if (!(option->state & QStyle::State_Horizontal)) {
       const int n = w / image.width();
-      for (int i = 0; i < n; ++i)
-        p.drawImage((w - n * image.width()) / 2 + i * image.width(), o, image);
+      for (int i = 0; i < n; ++i) p.drawImage((w - n * image.width()) / 2 + i * image.width(), o, image);
     } else {
       const int n = h / image.height();
-      for (int i = 0; i < n; ++i)
-        p.drawImage(o, (h - n * image.height()) / 2 + i * image.height(), image);
+      for (int i = 0; i < n; ++i) p.drawImage(o, (h - n * image.height()) / 2 + i * image.height(), image);
     }
   }
   p.end();
@@ -310,8 +295,7 @@ void drawWindowFrame(const TavroStyle* style, const QStyleOption* option, QPaint
   const int top = r.top() + style->pixelMetric(QStyle::PM_TitleBarHeight, option, widget);
   QPalette pal = option->palette;
   const bool active = option->state & QStyle::State_Active;
-  if (!active)
-    pal.setCurrentColorGroup(QPalette::Disabled);
+  if (!active) pal.setCurrentColorGroup(QPalette::Disabled);
   PainterStateSaver saver(painter);
   const QColor highlight = pal.color(QPalette::Highlight);
   const QColor window = pal.color(QPalette::Window);
@@ -345,13 +329,13 @@ void TavroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
   const QStyle::State state = option->state;
   switch (element) {
   case PE_Frame:
-    if (const auto* frame = optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 3); frame && frame->lineWidth >= 1)
+    if (const auto* frame = optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 3);
+        frame && frame->lineWidth >= 1)
       qDrawPlainRect(painter, r, pal.color(QPalette::Midlight), qRound(frame->lineWidth * scale()), nullptr);
     return;
   case PE_FrameDefaultButton:
   case PE_FrameFocusRect:
-  case PE_FrameTabBarBase:
-    return;
+  case PE_FrameTabBarBase: return;
   case PE_FrameDockWidget: {
     PainterStateSaver saver(painter);
     painter->setPen(pal.color(QPalette::Active, QPalette::Midlight));
@@ -360,8 +344,7 @@ void TavroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
   }
   case PE_FrameGroupBox: {
     const auto* frame = optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 3);
-    if (!frame)
-      return;
+    if (!frame) return;
     if (frame->features & QStyleOptionFrame::Flat) {
       PainterStateSaver saver(painter);
       painter->setPen(QPen(pal.color(QPalette::Midlight), qRound(frame->lineWidth * scale()), Qt::SolidLine,
@@ -373,8 +356,7 @@ void TavroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     return;
   }
   case PE_FrameLineEdit: {
-    if (!optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 3))
-      return;
+    if (!optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 3)) return;
     PainterStateSaver saver(painter);
     painter->setPen(pal.color(QPalette::Active, QPalette::Midlight));
     painter->setBrush(pal.brush(QPalette::Base));
@@ -399,20 +381,16 @@ void TavroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
   }
   case PE_FrameTabWidget: {
     const auto* frame = optionOf<QStyleOptionTabWidgetFrame>(option, QStyleOption::SO_TabWidgetFrame, 2);
-    if (!frame)
-      return;
+    if (!frame) return;
     if (frame->shape >= QTabBar::TriangularNorth && frame->shape <= QTabBar::TriangularEast)
       drawTabWidgetFrame(this, frame, painter, widget);
     else
       QCommonStyle::drawPrimitive(element, option, painter, widget);
     return;
   }
-  case PE_FrameWindow:
-    drawWindowFrame(this, option, painter, widget);
-    return;
+  case PE_FrameWindow: drawWindowFrame(this, option, painter, widget); return;
   case PE_PanelButtonCommand: {
-    if (!optionOf<QStyleOptionButton>(option, QStyleOption::SO_Button, 1))
-      return;
+    if (!optionOf<QStyleOptionButton>(option, QStyleOption::SO_Button, 1)) return;
     QColor fill = pal.color(QPalette::Button);
     if ((state & State_MouseOver) && (state & State_Enabled))
       fill = fill.lighter((state & (State_Sunken | State_On)) ? 120 : 110);
@@ -422,28 +400,22 @@ void TavroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     painter->drawRect(corners(x1, y1, x2 - 1, y2 - 1));
     return;
   }
-  case PE_PanelButtonTool:
-    drawToolButtonPanel(this, option, painter, widget);
-    return;
-  case PE_PanelMenuBar:
-    return;
+  case PE_PanelButtonTool: drawToolButtonPanel(this, option, painter, widget); return;
+  case PE_PanelMenuBar: return;
   case PE_PanelLineEdit: {
     const auto* frame = optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 3);
-    if (!frame)
-      return;
+    if (!frame) return;
     if (widget && (qobject_cast<const QComboBox*>(widget->parentWidget()) ||
                    qobject_cast<const QAbstractSpinBox*>(widget->parentWidget())))
       return;
     const int lw = frame->lineWidth;
     painter->fillRect(corners(x1 + lw, y1 + lw, x2 - lw, y2 - lw), pal.brush(QPalette::Base));
-    if (lw > 0)
-      drawPrimitive(PE_FrameLineEdit, option, painter, widget);
+    if (lw > 0) drawPrimitive(PE_FrameLineEdit, option, painter, widget);
     return;
   }
   case PE_PanelItemViewRow: {
     const auto* item = optionOf<QStyleOptionViewItem>(option, QStyleOption::SO_ViewItem, 4);
-    if (!item)
-      return;
+    if (!item) return;
     const QPalette::ColorGroup group = !(state & State_Enabled) ? QPalette::Disabled
                                        : (state & State_Active) ? QPalette::Active
                                                                 : QPalette::Inactive;
@@ -464,15 +436,9 @@ void TavroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
   case PE_IndicatorArrowDown:
   case PE_IndicatorArrowLeft:
   case PE_IndicatorArrowRight:
-  case PE_IndicatorArrowUp:
-    drawArrow(this, element, option, painter, widget);
-    return;
-  case PE_IndicatorBranch:
-    drawTreeBranch(this, option, painter, colors);
-    return;
-  case PE_IndicatorButtonDropDown:
-    drawPrimitive(PE_PanelButtonTool, option, painter, widget);
-    return;
+  case PE_IndicatorArrowUp: drawArrow(this, element, option, painter, widget); return;
+  case PE_IndicatorBranch: drawTreeBranch(this, option, painter, colors); return;
+  case PE_IndicatorButtonDropDown: drawPrimitive(PE_PanelButtonTool, option, painter, widget); return;
   case PE_IndicatorItemViewItemCheck:
   case PE_IndicatorCheckBox:
   case PE_IndicatorRadioButton: {
@@ -494,9 +460,7 @@ void TavroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     else
       QCommonStyle::drawPrimitive(element, option, painter, widget);
     return;
-  case PE_IndicatorToolBarHandle:
-    drawToolBarHandle(option, painter, widget, colors);
-    return;
+  case PE_IndicatorToolBarHandle: drawToolBarHandle(option, painter, widget, colors); return;
   case PE_IndicatorToolBarSeparator: {
     PainterStateSaver saver(painter);
     painter->setPen(colors.alphaCornerColor);
@@ -512,8 +476,7 @@ void TavroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     return;
   }
   case PE_IndicatorItemViewItemDrop:
-    if (r.isNull())
-      return;
+    if (r.isNull()) return;
     if (r.height() == 0)
       painter->drawLine(x1, y1, x2, y1);
     else if (r.width() == 0)
@@ -521,8 +484,7 @@ void TavroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     else if (x1 <= x2 && y1 <= y2)
       painter->drawRect(corners(x1, y1, x2 - 1, y2 - 1));
     return;
-  default:
-    break;
+  default: break;
   }
   switch (int(element)) {
   case PE_ItemBaseFill:
@@ -567,10 +529,8 @@ void TavroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
       }
     }
     return;
-  case PE_DockShadow:
-    return;
-  default:
-    break;
+  case PE_DockShadow: return;
+  default: break;
   }
   QCommonStyle::drawPrimitive(element, option, painter, widget);
 }

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<QTranslator>> catalogues;
     for (const char* name : {"qt_", "tavrolib_", "brisel_"}) {
       auto t = std::make_unique<QTranslator>();
-      const QString file = QStringLiteral(":/translate/Translations/") + QLatin1String(name) + code + QStringLiteral(".qm");
+      const QString file = QStringLiteral(":/translate/Translations/") + QLatin1String(name) + code +
+                           QStringLiteral(".qm");
       if (!t->load(file)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
         return 1;

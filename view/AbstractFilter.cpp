@@ -18,8 +18,12 @@ void AbstractFilter::Detach() {
   window = nullptr;
 }
 
-FastViewport* AbstractFilter::MasterViewport() const { return window ? window->MasterViewport() : nullptr; }
+FastViewport* AbstractFilter::MasterViewport() const {
+  return window ? window->MasterViewport() : nullptr;
+}
 
-FastViewport* AbstractFilter::NavigatorViewport() const { return navigator ? navigator->Viewport() : nullptr; }
+FastViewport* AbstractFilter::NavigatorViewport() const {
+  return navigator ? navigator->Viewport() : nullptr;
+}
 
 }  // namespace Tavro::DataView

@@ -27,15 +27,21 @@ void AbstractTool::OnSplitTabbedIndexChanged(int index) {
   UpdateCursor((mask & (1u << index)) ? 1 : 2);
 }
 
-FastViewport* AbstractTool::MasterViewport() const { return window ? window->MasterViewport() : nullptr; }
+FastViewport* AbstractTool::MasterViewport() const {
+  return window ? window->MasterViewport() : nullptr;
+}
 
 FastViewport* AbstractTool::ActiveViewport() const {
   return window && window->Viewports() ? window->Viewports()->ActiveViewport() : nullptr;
 }
 
-Tavro::GPU::GPUWidget* AbstractTool::GPUWidget() const { return window->GPUWidget(); }
+Tavro::GPU::GPUWidget* AbstractTool::GPUWidget() const {
+  return window->GPUWidget();
+}
 
-FastViewport* AbstractTool::NavigatorViewport() const { return navigator ? navigator->Viewport() : nullptr; }
+FastViewport* AbstractTool::NavigatorViewport() const {
+  return navigator ? navigator->Viewport() : nullptr;
+}
 
 bool AbstractTool::MayShowCursor() const {
   if (!window) return false;

@@ -45,12 +45,11 @@ public:
   virtual void OnLeave(const QPoint&) { UpdateCursor(2); }
   virtual void OnMousePress(const QPoint&, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton, bool*, qint64,
                             const TabletInfo*) {}
-  virtual void OnMouseRelease(const QPoint&, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton, bool*,
-                              qint64, const TabletInfo*) {}
-  virtual void OnMouseDblClick(const QPoint&, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton, bool*,
-                               qint64, const TabletInfo*) {}
-  virtual void OnMouseMove(const QPoint&, Qt::MouseButtons, Qt::KeyboardModifiers, bool*, qint64,
-                           const TabletInfo*) {}
+  virtual void OnMouseRelease(const QPoint&, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton, bool*, qint64,
+                              const TabletInfo*) {}
+  virtual void OnMouseDblClick(const QPoint&, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton, bool*, qint64,
+                               const TabletInfo*) {}
+  virtual void OnMouseMove(const QPoint&, Qt::MouseButtons, Qt::KeyboardModifiers, bool*, qint64, const TabletInfo*) {}
   virtual void OnWheel(const QPoint&, Qt::MouseButtons, Qt::KeyboardModifiers, int, Qt::Orientation, bool*, qint64) {}
   virtual void OnKeyPress(int, Qt::KeyboardModifiers, bool, bool*, qint64) {}
   virtual void OnKeyRelease(int, Qt::KeyboardModifiers, bool, bool*, qint64) {}

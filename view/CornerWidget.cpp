@@ -50,9 +50,13 @@ void CornerWidget::leaveEvent(QEvent*) {
   mouseReleaseEvent(&release);
 }
 
-void CornerWidget::keyPressEvent(QKeyEvent* e) { ForwardKey(window, e); }
+void CornerWidget::keyPressEvent(QKeyEvent* e) {
+  ForwardKey(window, e);
+}
 
-void CornerWidget::keyReleaseEvent(QKeyEvent* e) { ForwardKey(window, e); }
+void CornerWidget::keyReleaseEvent(QKeyEvent* e) {
+  ForwardKey(window, e);
+}
 
 void CornerWidget::mouseDoubleClickEvent(QMouseEvent*) {
   if (!assistant || (assistant->origin[0] == 0 && assistant->origin[1] == 0)) return;

@@ -52,12 +52,12 @@ TabletInfo ProximityDefault() {
 
 uint32_t ModifierBit(int key) {
   switch (key) {
-    case Qt::Key_Shift: return Qt::ShiftModifier;
-    case Qt::Key_Control: return Qt::ControlModifier;
-    case Qt::Key_Meta: return Qt::MetaModifier;
-    case Qt::Key_Alt: return Qt::AltModifier;
-    case Qt::Key_NumLock: return Qt::KeypadModifier;
-    default: return 0;
+  case Qt::Key_Shift: return Qt::ShiftModifier;
+  case Qt::Key_Control: return Qt::ControlModifier;
+  case Qt::Key_Meta: return Qt::MetaModifier;
+  case Qt::Key_Alt: return Qt::AltModifier;
+  case Qt::Key_NumLock: return Qt::KeypadModifier;
+  default: return 0;
   }
 }
 
@@ -77,9 +77,13 @@ qint64 EventTime() {
   return ms < 0 ? 0 : ms;
 }
 
-void ImageWindow::SetEventClock(EventClock clock) { m_eventClock = std::move(clock); }
+void ImageWindow::SetEventClock(EventClock clock) {
+  m_eventClock = std::move(clock);
+}
 
-qint64 ImageWindow::Now() const { return m_eventClock ? m_eventClock() : EventTime(); }
+qint64 ImageWindow::Now() const {
+  return m_eventClock ? m_eventClock() : EventTime();
+}
 
 ImageWindow::ImageWindow(QWidget* parent) : QFrame(parent), m_tabletTrack(new TabletTrack) {
   qRegisterMetaType<DPoint>("DPoint");
@@ -174,8 +178,12 @@ Tavro::GPU::GPUWidget* ImageWindow::GPUWidget() const {
   return m_multiViewport ? m_multiViewport->GPUWidget() : nullptr;
 }
 
-FastViewport* ImageWindow::MasterViewport() const { return Viewport(MultiViewport::kMaster); }
-FastViewport* ImageWindow::SlaveViewport() const { return Viewport(MultiViewport::kSlave); }
+FastViewport* ImageWindow::MasterViewport() const {
+  return Viewport(MultiViewport::kMaster);
+}
+FastViewport* ImageWindow::SlaveViewport() const {
+  return Viewport(MultiViewport::kSlave);
+}
 FastViewport* ImageWindow::Viewport(int index) const {
   return m_multiViewport ? m_multiViewport->Viewport(index) : nullptr;
 }
@@ -193,8 +201,12 @@ FastViewport* ImageWindow::ViewportAt(const QPoint& globalPos) const {
   return m_multiViewport ? m_multiViewport->ViewportAt(globalPos, false) : nullptr;
 }
 
-bool ImageWindow::HasImage() const { return m_multiViewport && m_multiViewport->HasImage(); }
-ISize ImageWindow::BaseImageSize() const { return m_multiViewport ? m_multiViewport->BaseImageSize() : ISize(); }
+bool ImageWindow::HasImage() const {
+  return m_multiViewport && m_multiViewport->HasImage();
+}
+ISize ImageWindow::BaseImageSize() const {
+  return m_multiViewport ? m_multiViewport->BaseImageSize() : ISize();
+}
 IRect ImageWindow::ImageRect() const {
   const ISize s = BaseImageSize();
   return {0, 0, s.width, s.height};
@@ -213,9 +225,15 @@ bool ImageWindow::ScaledImageExceedsViewport() const {
   return int(scaled.x) > view.width || int(scaled.y) > view.height;
 }
 
-double ImageWindow::ImageZoom() const { return m_multiViewport ? m_multiViewport->ImageZoom() : 1.0; }
-DPoint ImageWindow::ImagePivot() const { return m_multiViewport ? m_multiViewport->ImagePivot() : DPoint{0, 0}; }
-DPoint ImageWindow::ImageScale() const { return m_multiViewport ? m_multiViewport->ImageScale() : DPoint{1, 1}; }
+double ImageWindow::ImageZoom() const {
+  return m_multiViewport ? m_multiViewport->ImageZoom() : 1.0;
+}
+DPoint ImageWindow::ImagePivot() const {
+  return m_multiViewport ? m_multiViewport->ImagePivot() : DPoint{0, 0};
+}
+DPoint ImageWindow::ImageScale() const {
+  return m_multiViewport ? m_multiViewport->ImageScale() : DPoint{1, 1};
+}
 
 DPoint ImageWindow::MapViewportToImage(const DPoint& p) const {
   return m_multiViewport ? m_multiViewport->MapViewportToImage(p, true) : DPoint{0, 0};
@@ -246,11 +264,21 @@ DRect ImageWindow::VisibleImageRect(bool clip) const {
   return m_multiViewport ? m_multiViewport->VisibleImageRect(clip) : DRect();
 }
 
-int ImageWindow::SplitMode() const { return m_multiViewport ? m_multiViewport->SplitMode() : 0; }
-int ImageWindow::SplitDirection() const { return m_multiViewport ? m_multiViewport->Direction() : 0; }
-bool ImageWindow::IsSplitSwapped() const { return m_multiViewport && m_multiViewport->IsSwapped(); }
-int ImageWindow::SplitTabbedIndex() const { return m_layout->TabIndex(); }
-QWidget* ImageWindow::ProgressWidget() const { return m_layout->Progress(); }
+int ImageWindow::SplitMode() const {
+  return m_multiViewport ? m_multiViewport->SplitMode() : 0;
+}
+int ImageWindow::SplitDirection() const {
+  return m_multiViewport ? m_multiViewport->Direction() : 0;
+}
+bool ImageWindow::IsSplitSwapped() const {
+  return m_multiViewport && m_multiViewport->IsSwapped();
+}
+int ImageWindow::SplitTabbedIndex() const {
+  return m_layout->TabIndex();
+}
+QWidget* ImageWindow::ProgressWidget() const {
+  return m_layout->Progress();
+}
 
 QPoint ImageWindow::CursorPosition() const {
   if (m_multiViewport)
@@ -408,7 +436,9 @@ bool ImageWindow::WorksHere(AbstractTool* tool) const {
   return index < 32 && (tool->ViewportMask() & (1u << index)) != 0;
 }
 
-AbstractTool* ImageWindow::WorkingTool() const { return m_temporaryActive ? m_temporaryTool : m_tool; }
+AbstractTool* ImageWindow::WorkingTool() const {
+  return m_temporaryActive ? m_temporaryTool : m_tool;
+}
 
 void ImageWindow::GiveCursor(int code, AbstractTool* tool) {
   Tavro::GPU::GPUWidget* gpu = GPUWidget();
@@ -523,8 +553,8 @@ void ImageWindow::EndTemporary(bool cancel) {
   }
   if (p != m_temporaryStartPos && m_tool) {
     bool accepted = false;
-    const auto buttons = Qt::MouseButtons(int((uint32_t(QGuiApplication::mouseButtons()) | m_heldButtons) &
-                                              ~m_addedButtons));
+    const auto buttons =
+        Qt::MouseButtons(int((uint32_t(QGuiApplication::mouseButtons()) | m_heldButtons) & ~m_addedButtons));
     const auto modifiers = Qt::KeyboardModifiers(
         int((uint32_t(QGuiApplication::queryKeyboardModifiers()) | m_heldModifiers) & ~m_addedModifiers));
     m_tool->OnMouseMove(p, buttons, modifiers, &accepted, Now(), nullptr);
@@ -588,7 +618,9 @@ void ImageWindow::SetSplitMode(int mode, int direction) {
   emit SplitModeChanged(mode);
 }
 
-void ImageWindow::SetSplitSwapped(bool swapped) { m_layout->SetSplitSwapped(swapped); }
+void ImageWindow::SetSplitSwapped(bool swapped) {
+  m_layout->SetSplitSwapped(swapped);
+}
 
 void ImageWindow::SetSplitTabbedIndex(int index, bool emitSignal) {
   if (index < 0 || index > 1 || m_layout->TabIndex() == index) return;
@@ -623,7 +655,9 @@ void ImageWindow::SetProgressWidget(QWidget* widget, int delayMs) {
   if (m_layout->Progress()) QTimer::singleShot(delayMs, this, SLOT(ShowProgressWidget()));
 }
 
-void ImageWindow::ShowProgressWidget() { m_layout->ShowProgress(); }
+void ImageWindow::ShowProgressWidget() {
+  m_layout->ShowProgress();
+}
 
 // ---- reported changes -----------------------------------------------------
 
@@ -700,31 +734,29 @@ void ImageWindow::timerEvent(QTimerEvent* event) {
 
 bool ImageWindow::event(QEvent* e) {
   switch (e->type()) {
-    case QEvent::Paint:
-      m_layout->PaintBackground(static_cast<QPaintEvent*>(e));
-      return true;
-    case QEvent::Show:
-      if (QWidget* p = m_layout->Progress(); p && p->isHidden() && p->property(kReshow).isValid())
-        m_layout->ShowProgress();
-      break;
-    case QEvent::Hide:
-      if (QWidget* p = m_layout->Progress(); p && p->isVisible()) {
-        p->setProperty(kReshow, true);
-        p->hide();
-      }
-      break;
-    case QEvent::ContextMenu: {
-      auto* c = static_cast<QContextMenuEvent*>(e);
-      if (c->reason() != QContextMenuEvent::Keyboard && contextMenuPolicy() != Qt::CustomContextMenu) {
-        e->ignore();
-        return true;
-      }
-      break;
+  case QEvent::Paint: m_layout->PaintBackground(static_cast<QPaintEvent*>(e)); return true;
+  case QEvent::Show:
+    if (QWidget* p = m_layout->Progress(); p && p->isHidden() && p->property(kReshow).isValid())
+      m_layout->ShowProgress();
+    break;
+  case QEvent::Hide:
+    if (QWidget* p = m_layout->Progress(); p && p->isVisible()) {
+      p->setProperty(kReshow, true);
+      p->hide();
     }
-    case QEvent::MouseTrackingChange:
-      if (GPUWidget()) GPUWidget()->setAttribute(Qt::WA_MouseTracking, hasMouseTracking());
+    break;
+  case QEvent::ContextMenu: {
+    auto* c = static_cast<QContextMenuEvent*>(e);
+    if (c->reason() != QContextMenuEvent::Keyboard && contextMenuPolicy() != Qt::CustomContextMenu) {
+      e->ignore();
       return true;
-    default: break;
+    }
+    break;
+  }
+  case QEvent::MouseTrackingChange:
+    if (GPUWidget()) GPUWidget()->setAttribute(Qt::WA_MouseTracking, hasMouseTracking());
+    return true;
+  default: break;
   }
   return QFrame::event(e);
 }
@@ -834,7 +866,9 @@ void ImageWindow::Hover(FastViewport* v, const QPoint& globalPos) {
   m_hoverViewport = v;
 }
 
-void ImageWindow::SwitchToOtherTab() { SetSplitTabbedIndex(1 - SplitTabbedIndex(), true); }
+void ImageWindow::SwitchToOtherTab() {
+  SetSplitTabbedIndex(1 - SplitTabbedIndex(), true);
+}
 
 bool ImageWindow::eventFilter(QObject* watched, QEvent* event) {
   if (!m_multiViewport) return false;
@@ -858,8 +892,8 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event) {
       }
     }
     if (progress && watched == progress) {
-      const bool relayout = type == QEvent::LayoutRequest ||
-                            ((type == QEvent::Resize || type == QEvent::Show) && progress->property(kRefresh).isValid());
+      const bool relayout = type == QEvent::LayoutRequest || ((type == QEvent::Resize || type == QEvent::Show) &&
+                                                              progress->property(kRefresh).isValid());
       if (relayout && progress->isVisible() && progress->layout()) {
         ++progressGuard;
         m_layout->PlaceProgress();
@@ -907,8 +941,8 @@ void ImageWindow::PopupMove(QMouseEvent* e) {
       if (m_temporaryActive)
         m_temporaryTool->OnMouseMove(vpos, e->buttons(), e->modifiers(), &accepted, Now(), tablet);
       else if (m_tool)
-        m_tool->OnMouseMove(vpos, MaskedButtons(e->buttons()), MaskedModifiers(e->modifiers()), &accepted,
-                            Now(), tablet);
+        m_tool->OnMouseMove(vpos, MaskedButtons(e->buttons()), MaskedModifiers(e->modifiers()), &accepted, Now(),
+                            tablet);
     }
     return;
   }
@@ -926,27 +960,27 @@ void ImageWindow::PopupMove(QMouseEvent* e) {
 
 bool ImageWindow::DrawingWidgetEvent(QEvent* event) {
   switch (event->type()) {
-    case QEvent::MouseButtonPress: return MousePress(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonRelease: return MouseRelease(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonDblClick: return MouseDoubleClick(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseMove: return MouseMove(static_cast<QMouseEvent*>(event));
-    case QEvent::Wheel: return Wheel(static_cast<QWheelEvent*>(event));
-    case QEvent::KeyPress: return Key(static_cast<QKeyEvent*>(event), true);
-    case QEvent::KeyRelease: return Key(static_cast<QKeyEvent*>(event), false);
-    case QEvent::Enter: {
-      const QPoint g = QCursor::pos();
-      FastViewport* v = m_multiViewport->ViewportAt(g, true);
-      Hover(v ? v : m_multiViewport->ActiveViewport(), g);
-      return false;
-    }
-    case QEvent::Leave:
-      if (m_assistant) m_assistant->SetRulerMousePos(QPoint(0, 0));
-      LeaveHover();
-      return false;
-    case QEvent::TabletMove:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease: RecordTablet(event); return false;
-    default: return false;
+  case QEvent::MouseButtonPress: return MousePress(static_cast<QMouseEvent*>(event));
+  case QEvent::MouseButtonRelease: return MouseRelease(static_cast<QMouseEvent*>(event));
+  case QEvent::MouseButtonDblClick: return MouseDoubleClick(static_cast<QMouseEvent*>(event));
+  case QEvent::MouseMove: return MouseMove(static_cast<QMouseEvent*>(event));
+  case QEvent::Wheel: return Wheel(static_cast<QWheelEvent*>(event));
+  case QEvent::KeyPress: return Key(static_cast<QKeyEvent*>(event), true);
+  case QEvent::KeyRelease: return Key(static_cast<QKeyEvent*>(event), false);
+  case QEvent::Enter: {
+    const QPoint g = QCursor::pos();
+    FastViewport* v = m_multiViewport->ViewportAt(g, true);
+    Hover(v ? v : m_multiViewport->ActiveViewport(), g);
+    return false;
+  }
+  case QEvent::Leave:
+    if (m_assistant) m_assistant->SetRulerMousePos(QPoint(0, 0));
+    LeaveHover();
+    return false;
+  case QEvent::TabletMove:
+  case QEvent::TabletPress:
+  case QEvent::TabletRelease: RecordTablet(event); return false;
+  default: return false;
   }
 }
 
@@ -988,8 +1022,8 @@ bool ImageWindow::MousePress(QMouseEvent* e) {
         return false;
       }
       if (m_tool)
-        m_tool->OnMousePress(vpos, MaskedButtons(e->buttons()), MaskedModifiers(e->modifiers()), e->button(),
-                             &accepted, now, tablet);
+        m_tool->OnMousePress(vpos, MaskedButtons(e->buttons()), MaskedModifiers(e->modifiers()), e->button(), &accepted,
+                             now, tablet);
     }
     if (accepted) return true;
   }
@@ -1042,8 +1076,7 @@ bool ImageWindow::MouseDoubleClick(QMouseEvent* e) {
     WorkingTool()->OnMouseDblClick(vpos, e->buttons(), e->modifiers(), e->button(), &accepted, now, tablet);
     if (accepted) return true;
   }
-  if (SplitMode() == 1 && m_clickSwitchesTab && m_tabSwitchState == 0 && e->button() == Qt::LeftButton &&
-      isEnabled()) {
+  if (SplitMode() == 1 && m_clickSwitchesTab && m_tabSwitchState == 0 && e->button() == Qt::LeftButton && isEnabled()) {
     m_tabSwitchState = 1;
     SwitchToOtherTab();
     return true;
@@ -1132,8 +1165,7 @@ bool ImageWindow::SpaceKey(QKeyEvent* e, bool press) {
   if (m_heldButtons & Qt::LeftButton) {
     bool accepted = false;
     m_spaceTool->OnMousePress(m_temporaryStartPos, Qt::MouseButtons(int(m_heldButtons)),
-                              Qt::KeyboardModifiers(int(m_heldModifiers)), Qt::LeftButton, &accepted, Now(),
-                              nullptr);
+                              Qt::KeyboardModifiers(int(m_heldModifiers)), Qt::LeftButton, &accepted, Now(), nullptr);
   }
   return true;
 }

@@ -68,11 +68,17 @@ ImageWindowLayout::ImageWindowLayout(ImageWindow* window, MultiViewport* viewpor
   }
 }
 
-ImageWindowLayout::~ImageWindowLayout() { delete m_infoBarLayout; }
+ImageWindowLayout::~ImageWindowLayout() {
+  delete m_infoBarLayout;
+}
 
-ImageWindow* ImageWindowLayout::Window() const { return static_cast<ImageWindow*>(parentWidget()); }
+ImageWindow* ImageWindowLayout::Window() const {
+  return static_cast<ImageWindow*>(parentWidget());
+}
 
-bool ImageWindowLayout::IsBold(const QWidget* button) { return button->font().weight() >= kBoldThreshold; }
+bool ImageWindowLayout::IsBold(const QWidget* button) {
+  return button->font().weight() >= kBoldThreshold;
+}
 
 void ImageWindowLayout::SetBold(int index, bool bold) {
   QFont f = m_tabButtons[index]->font();
@@ -128,8 +134,10 @@ void ImageWindowLayout::setGeometry(const QRect& rect) {
   const int W = right - x0, H = bottom - y0;
 
   if (mode < 2) {
-    if (FastViewport* v = m_multiViewport->ActiveViewport()) v->SetViewportRect(IRect(0, 0, W, H));
-    else if (FastViewport* m = m_multiViewport->Viewport(MultiViewport::kMaster)) m->SetViewportRect(IRect(0, 0, W, H));
+    if (FastViewport* v = m_multiViewport->ActiveViewport())
+      v->SetViewportRect(IRect(0, 0, W, H));
+    else if (FastViewport* m = m_multiViewport->Viewport(MultiViewport::kMaster))
+      m->SetViewportRect(IRect(0, 0, W, H));
   } else {
     const double p = mode == 2 ? m_multiViewport->SplitPosition() : 0.5;
     const double f = swapped ? p : 1 - p;
@@ -193,9 +201,13 @@ QSize ImageWindowLayout::Measure(bool minimum) const {
   return {w, h};
 }
 
-QSize ImageWindowLayout::minimumSize() const { return Measure(true); }
+QSize ImageWindowLayout::minimumSize() const {
+  return Measure(true);
+}
 
-QSize ImageWindowLayout::sizeHint() const { return Measure(false); }
+QSize ImageWindowLayout::sizeHint() const {
+  return Measure(false);
+}
 
 void ImageWindowLayout::Retranslate() {
   for (int i = 0; i < 2; ++i) {
@@ -393,7 +405,9 @@ void ImageWindowLayout::SwitchTab(int index) {
   m_multiViewport->EmitSetBaseImage();
 }
 
-bool ImageWindowLayout::IsSplitDraggable() const { return m_multiViewport->SplitMode() == 2; }
+bool ImageWindowLayout::IsSplitDraggable() const {
+  return m_multiViewport->SplitMode() == 2;
+}
 
 void ImageWindowLayout::BeginSplitDrag(const QPoint& pos) {
   m_splitDragging = true;

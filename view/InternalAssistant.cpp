@@ -23,7 +23,9 @@ constexpr double kRightAngle = 90.0;
 constexpr double kStraightAngle = 180.0;
 constexpr double kCornerReachFactor = 4.0;
 
-DPoint Mapped(FastViewport* v, double x, double y) { return v->MapImageToViewport(DPoint{x, y}); }
+DPoint Mapped(FastViewport* v, double x, double y) {
+  return v->MapImageToViewport(DPoint{x, y});
+}
 
 bool Differs(const DRect& a, const DRect& b) {
   return a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom;
@@ -33,16 +35,15 @@ bool Differs(const DRect& a, const DRect& b) {
 
 double GridPixelsPerUnit(int unit, double dpi, double zoom, double extent) {
   switch (unit) {
-    case kUnitPixels: return zoom;
-    case kUnitInches: return dpi * zoom;
-    case kUnitMillimetres: return dpi / 25.4 * zoom;
-    case kUnitCentimetres: return dpi / 2.54 * zoom;
-    case kUnitPoints: return dpi / 72.0 * zoom;
-    case kUnitPicas: return dpi / 6.0 * zoom;
-    case kUnitPercent: return extent <= InternalAssistant::kTolerance && extent >= -InternalAssistant::kTolerance
-                                  ? 1.0
-                                  : extent * 0.01;
-    default: return 1.0;
+  case kUnitPixels: return zoom;
+  case kUnitInches: return dpi * zoom;
+  case kUnitMillimetres: return dpi / 25.4 * zoom;
+  case kUnitCentimetres: return dpi / 2.54 * zoom;
+  case kUnitPoints: return dpi / 72.0 * zoom;
+  case kUnitPicas: return dpi / 6.0 * zoom;
+  case kUnitPercent:
+    return extent <= InternalAssistant::kTolerance && extent >= -InternalAssistant::kTolerance ? 1.0 : extent * 0.01;
+  default: return 1.0;
   }
 }
 
@@ -112,8 +113,12 @@ InternalAssistant::~InternalAssistant() {
   mouseInfo = nullptr;
 }
 
-FastViewport* InternalAssistant::Master() const { return window ? window->MasterViewport() : nullptr; }
-FastViewport* InternalAssistant::Slave() const { return window ? window->SlaveViewport() : nullptr; }
+FastViewport* InternalAssistant::Master() const {
+  return window ? window->MasterViewport() : nullptr;
+}
+FastViewport* InternalAssistant::Slave() const {
+  return window ? window->SlaveViewport() : nullptr;
+}
 FastViewport* InternalAssistant::ViewportOf(int index) const {
   return index == 0 ? Master() : index == 1 ? Slave() : nullptr;
 }
@@ -153,7 +158,9 @@ bool InternalAssistant::GuidelineFromText(Guideline& out, const QString& text) {
   return Guideline::FromString(text, out);
 }
 
-bool InternalAssistant::IsVertical(float angle) { return std::abs(std::abs(double(angle)) - kRightAngle) <= kTolerance; }
+bool InternalAssistant::IsVertical(float angle) {
+  return std::abs(std::abs(double(angle)) - kRightAngle) <= kTolerance;
+}
 
 bool InternalAssistant::IsHorizontal(float angle) {
   const double a = std::abs(double(angle));
@@ -624,7 +631,9 @@ void InternalAssistant::SetRulerMousePos(const QPoint& globalPos) {
     }
 }
 
-int InternalAssistant::RulerThickness() { return int(Style::uiScale() * kRulerThickness); }
+int InternalAssistant::RulerThickness() {
+  return int(Style::uiScale() * kRulerThickness);
+}
 
 void InternalAssistant::LayoutRulers(QRect& area) {
   if (!rulersShown) {

@@ -45,11 +45,11 @@ public:
     kNoSnapX = 0x100,
     kNoSnapY = 0x200,
   };
-  static constexpr float kHiddenAngle = 777.0f;  // a guideline the guide tool is dragging
-  static constexpr double kSnapReach = 5.0;      // screen pixels
+  static constexpr float kHiddenAngle = 777.0f;      // a guideline the guide tool is dragging
+  static constexpr double kSnapReach = 5.0;          // screen pixels
   static constexpr double kIndicatorLength = 100.0;  // screen pixels
-  static constexpr double kGridMinStep = 5.0;    // screen pixels between grid lines
-  static constexpr int kPixelGridBand = 128;     // image rows or columns per interpolated band
+  static constexpr double kGridMinStep = 5.0;        // screen pixels between grid lines
+  static constexpr int kPixelGridBand = 128;         // image rows or columns per interpolated band
   static constexpr double kRulerThickness = 13.0;
   static constexpr double kTolerance = 1e-6;
   static constexpr uint32_t kPlacementAfter = 1;

@@ -46,7 +46,9 @@ void MouseInfoPanel::SetContent(QWidget* widget) {
   }
 }
 
-QWidget* MouseInfoPanel::Content() const { return m_content; }
+QWidget* MouseInfoPanel::Content() const {
+  return m_content;
+}
 
 QLabel* MouseInfoPanel::Label() {
   if (auto* label = qobject_cast<QLabel*>(m_content)) return label;
@@ -58,9 +60,13 @@ QLabel* MouseInfoPanel::Label() {
   return label;
 }
 
-int MouseInfoPanel::Units() const { return assistant ? assistant->rulerScheme.units : 0; }
+int MouseInfoPanel::Units() const {
+  return assistant ? assistant->rulerScheme.units : 0;
+}
 
-DPoint MouseInfoPanel::Resolution() const { return assistant ? assistant->resolution : DPoint{72.0, 72.0}; }
+DPoint MouseInfoPanel::Resolution() const {
+  return assistant ? assistant->resolution : DPoint{72.0, 72.0};
+}
 
 QPoint MouseInfoPanel::Position(const QPoint& pos, int offset) const {
   QWidget* source = parentWidget();

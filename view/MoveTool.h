@@ -29,8 +29,7 @@ public:
   void OnWheel(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int delta,
                Qt::Orientation orientation, bool* accepted, qint64 time) override;
   void OnKeyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, bool* accepted, qint64 time) override;
-  void OnKeyRelease(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, bool* accepted,
-                    qint64 time) override;
+  void OnKeyRelease(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, bool* accepted, qint64 time) override;
 
   // 0 pan; +1 a click zooms in (Ctrl held); -1 a click zooms out (Alt held).
   int32_t zoomMode = 0;

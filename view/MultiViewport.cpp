@@ -12,10 +12,16 @@
 namespace Tavro::DataView {
 namespace {
 
-bool Near(double a, double b) { return std::fabs(a - b) <= kViewEpsilon; }
+bool Near(double a, double b) {
+  return std::fabs(a - b) <= kViewEpsilon;
+}
 
-double& Along(DPoint& p, bool stacked) { return stacked ? p.y : p.x; }
-double& Across(DPoint& p, bool stacked) { return stacked ? p.x : p.y; }
+double& Along(DPoint& p, bool stacked) {
+  return stacked ? p.y : p.x;
+}
+double& Across(DPoint& p, bool stacked) {
+  return stacked ? p.x : p.y;
+}
 
 }  // namespace
 
@@ -66,7 +72,8 @@ void MultiViewport::SetViewport(int index, FastViewport* viewport) {
   connect(viewport, &FastViewport::ImageZoomed, this, &MultiViewport::OnImageZoomed);
   connect(viewport, &FastViewport::ViewportSized, this, &MultiViewport::OnViewportSized);
   connect(viewport, &FastViewport::ViewportMoved, this, &MultiViewport::OnViewportMoved);
-  if (index == kMaster) connect(viewport, &FastViewport::EffectSchemeChanged, this, &MultiViewport::OnEffectSchemeChanged);
+  if (index == kMaster)
+    connect(viewport, &FastViewport::EffectSchemeChanged, this, &MultiViewport::OnEffectSchemeChanged);
 }
 
 FastViewport* MultiViewport::Viewport(int index) const {
@@ -119,8 +126,7 @@ int MultiViewport::ImageViewportIndex() const {
 MultiViewport::SplitGeometry MultiViewport::Geometry(const IRect& masterRect, const IRect& slaveRect) const {
   const bool stacked = m_direction != 0;
   SplitGeometry g;
-  const IRect rects[2] = {m_viewports[kMaster] ? masterRect : IRect(),
-                          m_viewports[kSlave] ? slaveRect : IRect()};
+  const IRect rects[2] = {m_viewports[kMaster] ? masterRect : IRect(), m_viewports[kSlave] ? slaveRect : IRect()};
   for (int i = 0; i < 2; ++i) g.size[i] = {double(rects[i].width()), double(rects[i].height())};
   Along(g.area, stacked) = Along(g.size[0], stacked) + Along(g.size[1], stacked);
   Across(g.area, stacked) = std::max(Across(g.size[0], stacked), Across(g.size[1], stacked));
@@ -454,7 +460,8 @@ void MultiViewport::SetImageScale(DPoint imageScale, bool testZoomRange) {
 
 void MultiViewport::EmitDefferedUpdate(bool clickOperation) {
   if (!m_gpuWidget) return;
-  if (auto* window = qobject_cast<ImageWindow*>(m_gpuWidget->parentWidget())) window->EmitDefferedUpdate(clickOperation);
+  if (auto* window = qobject_cast<ImageWindow*>(m_gpuWidget->parentWidget()))
+    window->EmitDefferedUpdate(clickOperation);
 }
 
 void MultiViewport::Repaint(int deferMS) {
@@ -469,7 +476,9 @@ void MultiViewport::OnDestroyedGPU() {
   m_gpuWidget = nullptr;
 }
 
-int MultiViewport::SenderIndex() const { return IndexOf(qobject_cast<FastViewport*>(sender())); }
+int MultiViewport::SenderIndex() const {
+  return IndexOf(qobject_cast<FastViewport*>(sender()));
+}
 
 bool MultiViewport::Filter(uint32_t flag) {
   const int senderIndex = SenderIndex();

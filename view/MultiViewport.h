@@ -40,9 +40,9 @@ public:
 
   // Where the two viewports sit inside the combined picture of split mode 2.
   struct SplitGeometry {
-    DPoint area;          // the combined extent
-    DPoint offset[2];     // where the combined area starts, in each viewport's coordinates
-    DPoint size[2];       // each viewport's extent
+    DPoint area;       // the combined extent
+    DPoint offset[2];  // where the combined area starts, in each viewport's coordinates
+    DPoint size[2];    // each viewport's extent
   };
 
   explicit MultiViewport(QObject* parent = nullptr);

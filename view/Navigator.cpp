@@ -48,7 +48,9 @@ constexpr char kHint[] = QT_TRANSLATE_NOOP("Tavro::DataView::Navigator",
                                            "Navigator: the whole image with a frame round the part in view. Click or "
                                            "drag in it to move the view; type or choose a zoom below.");
 
-QString Tr(const char* text) { return QCoreApplication::translate(kContext, text); }
+QString Tr(const char* text) {
+  return QCoreApplication::translate(kContext, text);
+}
 
 DAffineTransform Translation(double x, double y) {
   DAffineTransform t;
@@ -237,9 +239,13 @@ Navigator::~Navigator() {
   delete std::exchange(viewport, nullptr);
 }
 
-void Navigator::SetCaptionVisible(bool visible) { caption->setVisible(visible); }
+void Navigator::SetCaptionVisible(bool visible) {
+  caption->setVisible(visible);
+}
 
-bool Navigator::ViewsShowImage() const { return views && views->HasImage(); }
+bool Navigator::ViewsShowImage() const {
+  return views && views->HasImage();
+}
 
 void Navigator::HideLayers() {
   frameLayer.SetVisible(false);
@@ -250,22 +256,22 @@ void Navigator::CopyScheme(int effect) {
   FastViewport* master = views ? views->Viewport(MultiViewport::kMaster) : nullptr;
   if (!master) return;
   switch (effect) {
-    case 0: viewport->SetBackgroundColor(master->BackgroundColor()); break;
-    case 1: {
-      FastViewport::sSchemePattern p = master->TransparencyGrid();
-      p.size = kSchemeCellSize;
-      viewport->SetTransparencyGrid(p);
-      break;
-    }
-    case 2: {
-      FastViewport::sSchemePattern p = master->SchemePattern2();
-      p.size = kSchemeCellSize;
-      viewport->SetSchemePattern2(p);
-      break;
-    }
-    case 3: viewport->SetMaskColor(master->MaskColor()); break;
-    case 4: viewport->SetSchemePattern4(master->SchemePattern4()); break;
-    default: break;
+  case 0: viewport->SetBackgroundColor(master->BackgroundColor()); break;
+  case 1: {
+    FastViewport::sSchemePattern p = master->TransparencyGrid();
+    p.size = kSchemeCellSize;
+    viewport->SetTransparencyGrid(p);
+    break;
+  }
+  case 2: {
+    FastViewport::sSchemePattern p = master->SchemePattern2();
+    p.size = kSchemeCellSize;
+    viewport->SetSchemePattern2(p);
+    break;
+  }
+  case 3: viewport->SetMaskColor(master->MaskColor()); break;
+  case 4: viewport->SetSchemePattern4(master->SchemePattern4()); break;
+  default: break;
   }
 }
 
@@ -328,7 +334,9 @@ void Navigator::OnSetBaseImage() {
   viewport->Repaint();
 }
 
-void Navigator::OnSyncVRect() { SyncVRect(sender() != nullptr); }
+void Navigator::OnSyncVRect() {
+  SyncVRect(sender() != nullptr);
+}
 
 void Navigator::SyncVRect(bool fromSignal) {
   const ISize own = viewport->BaseImageSize();
@@ -346,8 +354,8 @@ void Navigator::SyncVRect(bool fromSignal) {
     HideLayers();
     return;
   }
-  for (QWidget* w : {static_cast<QWidget*>(zoomEdit), static_cast<QWidget*>(zoomSlider),
-                     static_cast<QWidget*>(zoomOut), static_cast<QWidget*>(zoomIn)})
+  for (QWidget* w : {static_cast<QWidget*>(zoomEdit), static_cast<QWidget*>(zoomSlider), static_cast<QWidget*>(zoomOut),
+                     static_cast<QWidget*>(zoomIn)})
     if (!w->isEnabled()) w->setEnabled(true);
   if (fromSignal && fitted) RedrawFrame();
 }
@@ -430,7 +438,9 @@ void Navigator::OnDefferedEndDrag() {
     window->RestartDeferredUpdate(kEndDragDelayMs);
 }
 
-void Navigator::OnSyncViewportEffectSchemeChanged(int effect) { CopyScheme(effect); }
+void Navigator::OnSyncViewportEffectSchemeChanged(int effect) {
+  CopyScheme(effect);
+}
 
 void Navigator::OnZoomEdit() {
   if (!ViewsShowImage()) return;
@@ -479,61 +489,61 @@ DPoint Navigator::PointerImage(const QPoint& pos) const {
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
   if (!gpu || watched != gpu || !ViewsShowImage() || !isEnabled()) return false;
   switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* e = static_cast<QMouseEvent*>(event);
-      if (e->button() != Qt::LeftButton) return false;
-      dragging = true;
-      const DPoint p = PointerImage(e->pos());
-      const DPoint at{double(e->pos().x()), double(e->pos().y())};
-      if (frameLayer.ShapesAt(at, false).empty()) {
-        dragOffset = {0, 0};
-        frameLayer.SetVisible(false);
-        views->SetImagePivot(p, true);
-      } else {
-        const DPoint pivot = views->ImagePivot();
-        dragOffset = {pivot.x - p.x, pivot.y - p.y};
-        RedrawFrame();
-      }
-      return true;
-    }
-    case QEvent::MouseButtonRelease: {
-      auto* e = static_cast<QMouseEvent*>(event);
-      if (e->button() != Qt::LeftButton || !dragging) return false;
-      dragging = false;
+  case QEvent::MouseButtonPress: {
+    auto* e = static_cast<QMouseEvent*>(event);
+    if (e->button() != Qt::LeftButton) return false;
+    dragging = true;
+    const DPoint p = PointerImage(e->pos());
+    const DPoint at{double(e->pos().x()), double(e->pos().y())};
+    if (frameLayer.ShapesAt(at, false).empty()) {
+      dragOffset = {0, 0};
+      frameLayer.SetVisible(false);
+      views->SetImagePivot(p, true);
+    } else {
+      const DPoint pivot = views->ImagePivot();
+      dragOffset = {pivot.x - p.x, pivot.y - p.y};
       RedrawFrame();
-      views->EmitDefferedUpdate(false);
-      return true;
     }
-    case QEvent::MouseMove: {
-      if (!dragging) return false;
-      auto* e = static_cast<QMouseEvent*>(event);
-      const DPoint p = PointerImage(e->pos());
-      views->SetImagePivot({p.x + dragOffset.x, p.y + dragOffset.y}, true);
-      return false;
-    }
-    default: return false;
+    return true;
+  }
+  case QEvent::MouseButtonRelease: {
+    auto* e = static_cast<QMouseEvent*>(event);
+    if (e->button() != Qt::LeftButton || !dragging) return false;
+    dragging = false;
+    RedrawFrame();
+    views->EmitDefferedUpdate(false);
+    return true;
+  }
+  case QEvent::MouseMove: {
+    if (!dragging) return false;
+    auto* e = static_cast<QMouseEvent*>(event);
+    const DPoint p = PointerImage(e->pos());
+    views->SetImagePivot({p.x + dragOffset.x, p.y + dragOffset.y}, true);
+    return false;
+  }
+  default: return false;
   }
 }
 
 bool Navigator::event(QEvent* e) {
   switch (e->type()) {
-    case QEvent::MouseTrackingChange:
-      if (gpu) gpu->setMouseTracking(hasMouseTracking());
-      break;
-    case QEvent::StyleChange: {
-      QFont bold = font();
-      bold.setWeight(kCaptionWeight);
-      caption->setFont(bold);
-      UpdatePopupWidth();
-      break;
+  case QEvent::MouseTrackingChange:
+    if (gpu) gpu->setMouseTracking(hasMouseTracking());
+    break;
+  case QEvent::StyleChange: {
+    QFont bold = font();
+    bold.setWeight(kCaptionWeight);
+    caption->setFont(bold);
+    UpdatePopupWidth();
+    break;
+  }
+  case QEvent::ContextMenu:
+    if (static_cast<QContextMenuEvent*>(e)->reason() != QContextMenuEvent::Keyboard) {
+      e->ignore();
+      return true;
     }
-    case QEvent::ContextMenu:
-      if (static_cast<QContextMenuEvent*>(e)->reason() != QContextMenuEvent::Keyboard) {
-        e->ignore();
-        return true;
-      }
-      break;
-    default: break;
+    break;
+  default: break;
   }
   return QFrame::event(e);
 }

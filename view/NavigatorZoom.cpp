@@ -7,7 +7,9 @@
 
 namespace Tavro::DataView::NavigatorZoom {
 
-QString Text(double zoom) { return QStringLiteral("%1%").arg(RoundHalfAway(zoom * 1000) / 10); }
+QString Text(double zoom) {
+  return QStringLiteral("%1%").arg(RoundHalfAway(zoom * 1000) / 10);
+}
 
 int SliderValue(double zoom, int minimum, int maximum) {
   return minimum + int(Tavro::Zoom::toSlider(zoom) * (maximum - minimum));
@@ -25,6 +27,8 @@ bool ReadPercent(const QString& text, const QLocale& locale, double* percent) {
   return std::isfinite(*percent);
 }
 
-bool Differs(double zoom, double percent) { return RoundHalfAway(zoom * 1000) != RoundHalfAway(percent * 10); }
+bool Differs(double zoom, double percent) {
+  return RoundHalfAway(zoom * 1000) != RoundHalfAway(percent * 10);
+}
 
 }  // namespace Tavro::DataView::NavigatorZoom

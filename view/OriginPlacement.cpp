@@ -11,7 +11,9 @@ DPoint ToTens(const DPoint& p) {
   return {std::trunc(p.x / kCtrlGrid) * kCtrlGrid, std::trunc(p.y / kCtrlGrid) * kCtrlGrid};
 }
 
-QPoint OriginAt(const DPoint& p) { return QPoint(int(std::trunc(p.x + 0.5)), int(std::trunc(p.y + 0.5))); }
+QPoint OriginAt(const DPoint& p) {
+  return QPoint(int(std::trunc(p.x + 0.5)), int(std::trunc(p.y + 0.5)));
+}
 
 bool InsideViewport(const DPoint& q, const ISize& size) {
   return q.x >= 0 && q.x < size.width && q.y >= 0 && q.y < size.height;
@@ -21,9 +23,8 @@ QString Readout(double x, double y, int unit) {
   const MeasureUnit& u = measureUnits[unit];
   const QString shortName = UnitShortName(QString::fromLatin1(u.shortName));
   // One pass over the pattern, so a "%" short name cannot act as a marker.
-  return QStringLiteral(
-             "<html><body><table><tr><td align=right>X: </td><td align=right>%1%2</td></tr><tr><td "
-             "align=right>Y: </td><td align=right>%3%4</td></tr></table></body></html>")
+  return QStringLiteral("<html><body><table><tr><td align=right>X: </td><td align=right>%1%2</td></tr><tr><td "
+                        "align=right>Y: </td><td align=right>%3%4</td></tr></table></body></html>")
       .arg(QString::number(x, 'f', u.decimals), shortName, QString::number(y, 'f', u.decimals), shortName);
 }
 

@@ -12,9 +12,13 @@ namespace Tavro::DataView {
 
 namespace {
 
-QPointF F(const DPoint& p) { return QPointF(p.x, p.y); }
+QPointF F(const DPoint& p) {
+  return QPointF(p.x, p.y);
+}
 
-bool Same(const DPoint& a, const DPoint& b) { return a.x == b.x && a.y == b.y; }
+bool Same(const DPoint& a, const DPoint& b) {
+  return a.x == b.x && a.y == b.y;
+}
 
 }  // namespace
 
@@ -136,8 +140,8 @@ void PenTool::EndStroke() {
   emit key_pressed(false, F(current));
 }
 
-void PenTool::OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers modifiers,
-                           Qt::MouseButton button, bool* accepted, qint64, const TabletInfo*) {
+void PenTool::OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers modifiers, Qt::MouseButton button,
+                           bool* accepted, qint64, const TabletInfo*) {
   if (button != Qt::LeftButton) {
     if (pressed) *accepted = true;
     return;
@@ -160,8 +164,8 @@ void PenTool::OnMouseDblClick(const QPoint& pos, Qt::MouseButtons buttons, Qt::K
   OnMousePress(pos, buttons, modifiers, button, accepted, time, tablet);
 }
 
-void PenTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool* accepted,
-                          qint64, const TabletInfo*) {
+void PenTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool* accepted, qint64,
+                          const TabletInfo*) {
   FollowPointer(pos);
   if (!HasImage() || !pressed) return;
   // The release went elsewhere (a grab, a box that came up meanwhile): the

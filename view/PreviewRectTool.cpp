@@ -35,8 +35,7 @@ PreviewRectTool::PreviewRectTool(int index, QObject* parent)
     : QObject(parent),
       viewportIndex(uint8_t(index)),
       moveCursor(Style::loadCursor("move_select_16x16.png", kMoveCursorHot, kMoveCursorHot)),
-      mask(DataStorage::channelBit(kMaskChannel), DataStorage::kTypeU8, QSize(kMaskStartSide, kMaskStartSide),
-           {}) {
+      mask(DataStorage::channelBit(kMaskChannel), DataStorage::kTypeU8, QSize(kMaskStartSide, kMaskStartSide), {}) {
   rectDecoration.Reset(kVectorStyle, true, kOrderKey, 1.0f);
   rectDecoration.SetColor(Qt::white);
   rectDecoration.AddImage(DataStorage::PixelPlane(), IRect(0, 0, 0, 0), DPoint{0, 0}, false, kPreview);
@@ -113,10 +112,10 @@ void PreviewRectTool::SetEffectRect(const IRect& rect, bool showImage) {
   const double threshold = kCornerMinimum * (v ? v->ImageZoom() : 1.0);
   if (std::min(cw, ch) > threshold) {
     // Eight segments two pixels outside the frame, two at each corner.
-    const DPoint marks[16] = {{-2, ch},         {-2, -2},         {-2, -2},         {cw, -2},
-                              {w - cw, -2},     {w + 1, -2},      {w + 1, -2},      {w + 1, ch},
-                              {w + 1, h - ch},  {w + 1, h + 1},   {w + 1, h + 1},   {w - cw, h + 1},
-                              {cw, h + 1},      {-2, h + 1},      {-2, h + 1},      {-2, h - ch}};
+    const DPoint marks[16] = {{-2, ch},        {-2, -2},       {-2, -2},       {cw, -2},
+                              {w - cw, -2},    {w + 1, -2},    {w + 1, -2},    {w + 1, ch},
+                              {w + 1, h - ch}, {w + 1, h + 1}, {w + 1, h + 1}, {w - cw, h + 1},
+                              {cw, h + 1},     {-2, h + 1},    {-2, h + 1},    {-2, h - ch}};
     rectDecoration.SetLines(kCornerMarks, marks, 16);
   }
   if (hasPreview) rectDecoration.SetShapeVisible(kPreview, showImage);
@@ -269,7 +268,8 @@ void PreviewRectTool::SetNavigator(Navigator* nav) {
 }
 
 void PreviewRectTool::ResetNavigator() {
-  if (FastViewport* n = NavigatorViewport(); n && n->IsConnected(&navDecoration)) n->DisconnectDecoration(&navDecoration);
+  if (FastViewport* n = NavigatorViewport(); n && n->IsConnected(&navDecoration))
+    n->DisconnectDecoration(&navDecoration);
   AbstractTool::ResetNavigator();
 }
 
@@ -288,8 +288,8 @@ IPoint PreviewRectTool::ImagePoint(const QPoint& pos) const {
   return {int32_t(std::trunc(p.x)), int32_t(std::trunc(p.y))};
 }
 
-void PreviewRectTool::OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers,
-                                   Qt::MouseButton button, bool* accepted, qint64, const TabletInfo*) {
+void PreviewRectTool::OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton button,
+                                   bool* accepted, qint64, const TabletInfo*) {
   if (!CanHandle()) return;
   qCDebug(logCategory(), "OnMousePress() enter\n");
   pressActive = true;

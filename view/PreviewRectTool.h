@@ -35,7 +35,7 @@ public:
   static constexpr uint32_t kNavigatorStipple = 0x13333;
   static constexpr double kCornerShare = 0.15;
   static constexpr double kCornerMinimum = 10.0;  // screen pixels
-  static constexpr double kScrollStep = 6.0;       // image pixels per tick
+  static constexpr double kScrollStep = 6.0;      // image pixels per tick
   static constexpr int kScrollMs = 25;
   static constexpr int kMaskChannel = DataStorage::kAlphaId;
   static constexpr int kMaskDrawMode = 5;

@@ -30,25 +30,26 @@ constexpr double kTextLift = 2.0;
 constexpr int kSingleMode = 0;
 constexpr int kTabbedMode = 1;
 
-QPen MarkPen(const QColor& c) { return QPen(c, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin); }
+QPen MarkPen(const QColor& c) {
+  return QPen(c, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
 
 double PixelsPerUnit(int unit, double z, double dpi, double start, double end) {
   switch (unit) {
-    case kUnitPixels: return z;
-    case kUnitInches: return dpi * z;
-    case kUnitMillimetres: return dpi / 25.4 * z;
-    case kUnitCentimetres: return dpi / 2.54 * z;
-    case kUnitPoints: return dpi / 72.0 * z;
-    case kUnitPicas: return dpi / 6.0 * z;
-    case kUnitPercent: return std::abs(end - start) <= 1e-6 ? 1.0 : (end - start) * 0.01;
-    default: return 1.0;
+  case kUnitPixels: return z;
+  case kUnitInches: return dpi * z;
+  case kUnitMillimetres: return dpi / 25.4 * z;
+  case kUnitCentimetres: return dpi / 2.54 * z;
+  case kUnitPoints: return dpi / 72.0 * z;
+  case kUnitPicas: return dpi / 6.0 * z;
+  case kUnitPercent: return std::abs(end - start) <= 1e-6 ? 1.0 : (end - start) * 0.01;
+  default: return 1.0;
   }
 }
 
 }  // namespace
 
-Ruler::Ruler(Qt::Orientation o, InternalAssistant* a, QWidget* parent)
-    : QWidget(parent), orientation(o), assistant(a) {
+Ruler::Ruler(Qt::Orientation o, InternalAssistant* a, QWidget* parent) : QWidget(parent), orientation(o), assistant(a) {
   for (int i = 0; i < kUnitCount; ++i) {
     unitActions[i] = new QAction(this);
     unitActions[i]->setCheckable(true);

@@ -10,7 +10,7 @@ namespace Tavro::DataView {
 class RulerScale {
 public:
   struct Label {
-    int at;     // ruler pixel of the labelled tick
+    int at;        // ruler pixel of the labelled tick
     double value;  // distance from the origin in whole units, without sign
   };
 

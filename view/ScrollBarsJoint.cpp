@@ -6,7 +6,9 @@
 
 namespace Tavro::DataView {
 
-ScrollBarsJoint::ScrollBarsJoint(QWidget* parent) : QWidget(parent) { setObjectName("ScrollBarsJoint"); }
+ScrollBarsJoint::ScrollBarsJoint(QWidget* parent) : QWidget(parent) {
+  setObjectName("ScrollBarsJoint");
+}
 
 void ScrollBarsJoint::paintEvent(QPaintEvent*) {
   QPainter p(this);

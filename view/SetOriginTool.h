@@ -40,8 +40,7 @@ public:
   void OnWheel(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int delta,
                Qt::Orientation orientation, bool* accepted, qint64 time) override;
   void OnKeyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, bool* accepted, qint64 time) override;
-  void OnKeyRelease(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, bool* accepted,
-                    qint64 time) override;
+  void OnKeyRelease(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, bool* accepted, qint64 time) override;
 
   GPU::Decoration crosshair;
   int32_t viewportIndex = kNoViewport;

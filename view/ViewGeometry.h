@@ -26,8 +26,11 @@ using GPU::kViewEpsilon;
 // The window's viewports are the drawing widget's fast viewports.
 using GPU::FastViewport;
 
-inline double RoundHalfAway(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
-inline int RoundHalfAwayInt(double v) { return int(RoundHalfAway(v)); }
+inline double RoundHalfAway(double v) {
+  return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+}
+inline int RoundHalfAwayInt(double v) {
+  return int(RoundHalfAway(v));
+}
 
 }  // namespace Tavro::DataView
-

@@ -24,8 +24,9 @@ constexpr uint32_t kBelowPlacement = 1;
 template <typename V, typename = void>
 struct CarriesDecorations : std::false_type {};
 template <typename V>
-struct CarriesDecorations<V, std::void_t<decltype(std::declval<V&>().ConnectDecoration(
-                                 std::declval<GPU::Decoration*>(), 1, nullptr))>> : std::true_type {};
+struct CarriesDecorations<
+    V, std::void_t<decltype(std::declval<V&>().ConnectDecoration(std::declval<GPU::Decoration*>(), 1, nullptr))>>
+    : std::true_type {};
 
 template <typename V>
 void Connect(V* viewport, GPU::Decoration* d) {
@@ -85,7 +86,9 @@ void ZoomTool::Detach() {
   AbstractTool::Detach();
 }
 
-void ZoomTool::OnImageZoomed(double) { UpdateCursor(0); }
+void ZoomTool::OnImageZoomed(double) {
+  UpdateCursor(0);
+}
 
 DPoint ZoomTool::Snapped(const QPoint& pos) {
   DPoint p{double(pos.x()), double(pos.y())};
@@ -126,14 +129,14 @@ void ZoomTool::MoveFrameTo(FastViewport* viewport) {
   if (frameViewport) Connect(frameViewport, &frame);
 }
 
-void ZoomTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool* accepted,
-                           qint64, const TabletInfo*) {
+void ZoomTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers, bool* accepted, qint64,
+                           const TabletInfo*) {
   if (buttons != Qt::LeftButton || !pressed || zoomOut || !window) return;
   *accepted = true;
   if (panning) {
     const DPoint c = window->ImagePivot(), scale = window->ImageScale();
-    window->SetImagePivot(
-        DPoint{c.x + (lastPos.x() - pos.x()) / scale.x, c.y + (lastPos.y() - pos.y()) / scale.y}, true);
+    window->SetImagePivot(DPoint{c.x + (lastPos.x() - pos.x()) / scale.x, c.y + (lastPos.y() - pos.y()) / scale.y},
+                          true);
     lastPos = pos;
     return;
   }

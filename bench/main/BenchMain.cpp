@@ -86,8 +86,8 @@ bool given(int argc, char** argv, const char* flag, bool prefix) {
 int main(int argc, char** argv) {
   // Read before Initialize takes the library's flags out of argv.
   const bool csvDisplay = given(argc, argv, "--benchmark_format=csv", false);
-  const bool csvFile =
-      given(argc, argv, "--benchmark_out_format=csv", false) && given(argc, argv, "--benchmark_out=", true);
+  const bool csvFile = given(argc, argv, "--benchmark_out_format=csv", false) &&
+                       given(argc, argv, "--benchmark_out=", true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::unique_ptr<benchmark::BenchmarkReporter> display, file;

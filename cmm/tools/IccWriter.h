@@ -15,13 +15,24 @@ namespace Tavro::CMM::Tools {
 
 struct Bytes {
   std::vector<uint8_t> b;
-  Bytes& u8(uint32_t v) { b.push_back(uint8_t(v)); return *this; }
+  Bytes& u8(uint32_t v) {
+    b.push_back(uint8_t(v));
+    return *this;
+  }
   Bytes& u16(uint32_t v) { return u8(v >> 8).u8(v); }
   Bytes& u32(uint32_t v) { return u16(v >> 16).u16(v); }
-  Bytes& sig(const char* s) { for (int i = 0; i < 4; ++i) u8(uint8_t(s[i])); return *this; }
+  Bytes& sig(const char* s) {
+    for (int i = 0; i < 4; ++i) u8(uint8_t(s[i]));
+    return *this;
+  }
   Bytes& s15(double v) { return u32(uint32_t(int32_t(std::lround(v * 65536.0)))); }
-  Bytes& str(const std::string& s) { for (char c : s) u8(uint8_t(c)); return *this; }
-  void pad() { while (b.size() % 4) b.push_back(0); }
+  Bytes& str(const std::string& s) {
+    for (char c : s) u8(uint8_t(c));
+    return *this;
+  }
+  void pad() {
+    while (b.size() % 4) b.push_back(0);
+  }
 };
 
 inline std::vector<uint8_t> textElement(const std::string& s) {
@@ -33,8 +44,8 @@ inline std::vector<uint8_t> textElement(const std::string& s) {
 inline std::vector<uint8_t> descElement(const std::string& s) {
   Bytes e;
   e.sig("desc").u32(0).u32(uint32_t(s.size() + 1)).str(s).u8(0);
-  e.u32(0).u32(0);             // no Unicode description
-  e.u16(0).u8(0);              // no ScriptCode description
+  e.u32(0).u32(0);  // no Unicode description
+  e.u16(0).u8(0);   // no ScriptCode description
   for (int i = 0; i < 67; ++i) e.u8(0);
   return e.b;
 }
@@ -45,7 +56,9 @@ inline std::vector<uint8_t> xyzElement(double X, double Y, double Z) {
   return e.b;
 }
 
-inline std::vector<uint8_t> xyzElement(const sXYZ& c) { return xyzElement(c.X, c.Y, c.Z); }
+inline std::vector<uint8_t> xyzElement(const sXYZ& c) {
+  return xyzElement(c.X, c.Y, c.Z);
+}
 
 // A pure power curve: 'curv' with one entry, the exponent as u8Fixed8.
 inline std::vector<uint8_t> gammaElement(uint16_t gamma8Fixed8) {

@@ -79,7 +79,9 @@ public:
   using E = typename Math::E;
 
   explicit DP_BlendIf(const BlendIfRange& r)
-      : m_minBeg(Math::end(r.MinBeg)), m_minEnd(Math::end(r.MinEnd)), m_maxBeg(Math::end(r.MaxBeg)),
+      : m_minBeg(Math::end(r.MinBeg)),
+        m_minEnd(Math::end(r.MinEnd)),
+        m_maxBeg(Math::end(r.MaxBeg)),
         m_maxEnd(Math::end(r.MaxEnd)) {
     opacity = 0.0f;
   }
@@ -159,8 +161,7 @@ public:
     E* d = static_cast<E*>(dst);
     const E *pa = static_cast<const E*>(a), *pc = static_cast<const E*>(c), *pm = static_cast<const E*>(m),
             *py = static_cast<const E*>(y), *pk = static_cast<const E*>(k);
-    Base::forEach(extent,
-                  [&](int e) { d[e] = this->weigh(Base::Math::inkTest(pc[e], pm[e], py[e], pk[e]), pa[e]); });
+    Base::forEach(extent, [&](int e) { d[e] = this->weigh(Base::Math::inkTest(pc[e], pm[e], py[e], pk[e]), pa[e]); });
   }
 };
 

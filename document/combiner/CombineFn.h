@@ -17,19 +17,16 @@ namespace Tavro::Document {
 //  sourceOffset, sourceAlphaOffset, opacity, cache). Destination pixel
 // (x, y) reads source pixel (x - offset.x, y - offset.y). Only the
 // component modes use the cache.
-using CombineFn = void (*)(Tavro::DataStorage::PixelPlane& dst, const Tavro::Detail::Region& region,
-                           const Tavro::DataStorage::ChannelSet& channels,
-                           const Tavro::DataStorage::PixelPlane& backdrop,
-                           const Tavro::DataStorage::DataChannel* backdropAlpha,
-                           const Tavro::DataStorage::PixelPlane& source,
-                           const Tavro::DataStorage::DataChannel* sourceAlpha,
-                           const Tavro::Detail::PointT<int>* sourceOffset,
-                           const Tavro::Detail::PointT<int>* sourceAlphaOffset, float opacity,
-                           WorkingPlaneCache* cache);
+using CombineFn =
+    void (*)(Tavro::DataStorage::PixelPlane& dst, const Tavro::Detail::Region& region,
+             const Tavro::DataStorage::ChannelSet& channels, const Tavro::DataStorage::PixelPlane& backdrop,
+             const Tavro::DataStorage::DataChannel* backdropAlpha, const Tavro::DataStorage::PixelPlane& source,
+             const Tavro::DataStorage::DataChannel* sourceAlpha, const Tavro::Detail::PointT<int>* sourceOffset,
+             const Tavro::Detail::PointT<int>* sourceAlphaOffset, float opacity, WorkingPlaneCache* cache);
 
-#define TAVRO_COMBINE_FN(Name)                                                                                   \
+#define TAVRO_COMBINE_FN(Name)                                                                                  \
   void Name(Tavro::DataStorage::PixelPlane& dst, const Tavro::Detail::Region& region,                           \
-            const Tavro::DataStorage::ChannelSet& channels, const Tavro::DataStorage::PixelPlane& backdrop,      \
+            const Tavro::DataStorage::ChannelSet& channels, const Tavro::DataStorage::PixelPlane& backdrop,     \
             const Tavro::DataStorage::DataChannel* backdropAlpha, const Tavro::DataStorage::PixelPlane& source, \
             const Tavro::DataStorage::DataChannel* sourceAlpha, const Tavro::Detail::PointT<int>* sourceOffset, \
             const Tavro::Detail::PointT<int>* sourceAlphaOffset, float opacity, WorkingPlaneCache* cache)

@@ -42,29 +42,117 @@ const CombineFn N = &CombineNormal;
 
 // Row pointers by id - 1; foreign ids take the first row.
 const CombinerModeInfo* const CombinerModeById[kCombinerMaxId] = {
-    &CombinerModes[0],  &CombinerModes[1],  &CombinerModes[2],  P, P, P, P, P, P,  // 1-9
-    &CombinerModes[3],  &CombinerModes[4],  &CombinerModes[5],  &CombinerModes[6], &CombinerModes[7],  // 10-14
-    P, P, P, P, P,                                                                                     // 15-19
-    &CombinerModes[8],  &CombinerModes[9],  &CombinerModes[10], &CombinerModes[11], &CombinerModes[12],  // 20-24
-    P, P, P, P, P,                                                                                         // 25-29
-    &CombinerModes[13], &CombinerModes[14], &CombinerModes[15], &CombinerModes[16], &CombinerModes[17],  // 30-34
-    &CombinerModes[18], &CombinerModes[19], P, P, P,                                                     // 35-39
-    &CombinerModes[20], &CombinerModes[21], &CombinerModes[22], &CombinerModes[23],                      // 40-43
-    P, P, P, P, P, P, P,                                                                                 // 44-50
-    &CombinerModes[24], &CombinerModes[25], &CombinerModes[26], &CombinerModes[27],                      // 51-54
+    &CombinerModes[0],
+    &CombinerModes[1],
+    &CombinerModes[2],
+    P,
+    P,
+    P,
+    P,
+    P,
+    P,  // 1-9
+    &CombinerModes[3],
+    &CombinerModes[4],
+    &CombinerModes[5],
+    &CombinerModes[6],
+    &CombinerModes[7],  // 10-14
+    P,
+    P,
+    P,
+    P,
+    P,  // 15-19
+    &CombinerModes[8],
+    &CombinerModes[9],
+    &CombinerModes[10],
+    &CombinerModes[11],
+    &CombinerModes[12],  // 20-24
+    P,
+    P,
+    P,
+    P,
+    P,  // 25-29
+    &CombinerModes[13],
+    &CombinerModes[14],
+    &CombinerModes[15],
+    &CombinerModes[16],
+    &CombinerModes[17],  // 30-34
+    &CombinerModes[18],
+    &CombinerModes[19],
+    P,
+    P,
+    P,  // 35-39
+    &CombinerModes[20],
+    &CombinerModes[21],
+    &CombinerModes[22],
+    &CombinerModes[23],  // 40-43
+    P,
+    P,
+    P,
+    P,
+    P,
+    P,
+    P,  // 44-50
+    &CombinerModes[24],
+    &CombinerModes[25],
+    &CombinerModes[26],
+    &CombinerModes[27],  // 51-54
 };
 
 const CombineFn CombineFunctions[kCombinerMaxId] = {
-    nullptr, &CombineNormal, &CombineDissolve, N, N, N, N, N, N,                                       // 1-9
-    &CombineDarken, &CombineMultiply, &CombineColorBurn, &CombineLinearBurn, &CombineDarkerColor,      // 10-14
-    N, N, N, N, N,                                                                                     // 15-19
-    &CombineLighten, &CombineScreen, &CombineColorDodge, &CombineLinearDodge, &CombineLighterColor,    // 20-24
-    N, N, N, N, N,                                                                                     // 25-29
-    &CombineOverlay, &CombineSoftLight, &CombineHardLight, &CombineLinearLight, &CombineVividLight,    // 30-34
-    &CombinePinLight, &CombineHardMix, N, N, N,                                                        // 35-39
-    &CombineDifference, &CombineExclusion, &CombineSubtract, &CombineDivide,                           // 40-43
-    N, N, N, N, N, N, N,                                                                               // 44-50
-    &CombineHue, &CombineSaturation, &CombineColor, &CombineLuminosity,                                // 51-54
+    nullptr,
+    &CombineNormal,
+    &CombineDissolve,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,  // 1-9
+    &CombineDarken,
+    &CombineMultiply,
+    &CombineColorBurn,
+    &CombineLinearBurn,
+    &CombineDarkerColor,  // 10-14
+    N,
+    N,
+    N,
+    N,
+    N,  // 15-19
+    &CombineLighten,
+    &CombineScreen,
+    &CombineColorDodge,
+    &CombineLinearDodge,
+    &CombineLighterColor,  // 20-24
+    N,
+    N,
+    N,
+    N,
+    N,  // 25-29
+    &CombineOverlay,
+    &CombineSoftLight,
+    &CombineHardLight,
+    &CombineLinearLight,
+    &CombineVividLight,  // 30-34
+    &CombinePinLight,
+    &CombineHardMix,
+    N,
+    N,
+    N,  // 35-39
+    &CombineDifference,
+    &CombineExclusion,
+    &CombineSubtract,
+    &CombineDivide,  // 40-43
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,  // 44-50
+    &CombineHue,
+    &CombineSaturation,
+    &CombineColor,
+    &CombineLuminosity,  // 51-54
 };
 
 }  // namespace Tavro::Document

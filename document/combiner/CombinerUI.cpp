@@ -225,7 +225,9 @@ void CombinerUI::SaveChannelSet(uint32_t channels, Tavro::SettingsGroupRW& group
   group.setValue(QStringLiteral("Set"), text);
 }
 
-bool CombinerUI::editing() const { return m_ws && m_ws->InTransaction(); }
+bool CombinerUI::editing() const {
+  return m_ws && m_ws->InTransaction();
+}
 
 void CombinerUI::start(WorkSpace* ws) {
   // One showing, one transaction.
@@ -317,8 +319,8 @@ void CombinerUI::OnCombinerFilterChanged() {
   const bool own = slider == m_ui->slThisLayer;
   QLabel* minLabel = own ? m_ui->vThisLayerMin : m_ui->vUnderLayerMin;
   QLabel* maxLabel = own ? m_ui->vThisLayerMax : m_ui->vUnderLayerMax;
-  const BlendIfRange old =
-      m_currentFilter ? (own ? m_currentFilter->ThisLayer : m_currentFilter->UnderlyingLayer) : LayerCombinerFilter::kFull;
+  const BlendIfRange old = m_currentFilter ? (own ? m_currentFilter->ThisLayer : m_currentFilter->UnderlyingLayer)
+                                           : LayerCombinerFilter::kFull;
   uint8_t b[4];
   for (int i = 0; i < 4; ++i) b[i] = toByte(slider->position(i));
   b[2] = std::min(b[2], b[3]);

@@ -14,20 +14,20 @@ const QString kComponentPlaneTag = QStringLiteral("CmbFn_HSL");
 
 Model modelOf(ChannelSet colourIds) {
   switch (colourIds) {
-    case kModelGrey: return Model::Grey;
-    case kModelRgb: return Model::Rgb;
-    case kModelCmyk: return Model::Cmyk;
-    case kModelLab: return Model::Lab;
-    default: return Model::Other;
+  case kModelGrey: return Model::Grey;
+  case kModelRgb: return Model::Rgb;
+  case kModelCmyk: return Model::Cmyk;
+  case kModelLab: return Model::Lab;
+  default: return Model::Other;
   }
 }
 
 ModelChannels passChannels(Model model) {
   switch (model) {
-    case Model::Rgb: return {3, {kRed, kGreen, kBlue, 0}};
-    case Model::Cmyk: return {4, {kCyan, kMagenta, kYellow, kBlack}};
-    case Model::Lab: return {3, {kLabL, kLabA, kLabB, 0}};
-    default: return {0, {0, 0, 0, 0}};
+  case Model::Rgb: return {3, {kRed, kGreen, kBlue, 0}};
+  case Model::Cmyk: return {4, {kCyan, kMagenta, kYellow, kBlack}};
+  case Model::Lab: return {3, {kLabL, kLabA, kLabB, 0}};
+  default: return {0, {0, 0, 0, 0}};
   }
 }
 
@@ -63,15 +63,14 @@ void combineComponent(const ComponentMode& mode, PixelPlane& dst, const Tavro::D
   }
   const BlendFactory6 makeComposite = blendFamilies().six(BlendFamily::HSL);
   const int type = backdrop.channelType(0);
-  if (!makeComposite || !cache ||
-      !passable(model, type, m, backdrop, source, *sourceOffset, *sourceAlphaOffset)) {
-    CombineNormal(dst, region, channels, backdrop, backdropAlpha, source, sourceAlpha, sourceOffset,
-                  sourceAlphaOffset, opacity, cache);
+  if (!makeComposite || !cache || !passable(model, type, m, backdrop, source, *sourceOffset, *sourceAlphaOffset)) {
+    CombineNormal(dst, region, channels, backdrop, backdropAlpha, source, sourceAlpha, sourceOffset, sourceAlphaOffset,
+                  opacity, cache);
     return;
   }
 
-  PixelPlane* x3 = WorkingPlane(*cache, kComponentPlaneTag, kTypeF32, QSize(backdrop.width(), backdrop.height()), m,
-                                true);
+  PixelPlane* x3 =
+      WorkingPlane(*cache, kComponentPlaneTag, kTypeF32, QSize(backdrop.width(), backdrop.height()), m, true);
   mode.pass(model, type, *x3, region, backdrop, source);
   if (mode.copySourceBlack && model == Model::Cmyk)
     copyChannelRegion(*x3->writableChannel(kBlack), region, source, kBlack, *sourceOffset);
@@ -85,8 +84,8 @@ void combineComponent(const ComponentMode& mode, PixelPlane& dst, const Tavro::D
       if (!(channels >> c & 1u) || !backdrop.hasChannel(c) || !source.hasChannel(c) || !x3->hasChannel(c)) continue;
       ProcessTarget target{*dst.writableChannel(c), region};
       applyToPlanes5(*op, target, ProcessSource{*backdrop.channel(c), {0, 0}}, ProcessSource{*backdropAlpha, {0, 0}},
-                     ProcessSource{*source.channel(c), *sourceOffset},
-                     ProcessSource{*sourceAlpha, *sourceAlphaOffset}, ProcessSource{*x3->channel(c), {0, 0}});
+                     ProcessSource{*source.channel(c), *sourceOffset}, ProcessSource{*sourceAlpha, *sourceAlphaOffset},
+                     ProcessSource{*x3->channel(c), {0, 0}});
     }
     op.reset();
   }

@@ -31,9 +31,8 @@ ModelChannels passChannels(Model model);
 // Writes x3 over region for a backdrop of that model and common sample type;
 // the frame has already checked that source and backdrop agree in size,
 // type and channels.
-using PassFn = void (*)(Model model, int type, Tavro::DataStorage::PixelPlane& x3,
-                        const Tavro::Detail::Region& region, const Tavro::DataStorage::PixelPlane& backdrop,
-                        const Tavro::DataStorage::PixelPlane& source);
+using PassFn = void (*)(Model model, int type, Tavro::DataStorage::PixelPlane& x3, const Tavro::Detail::Region& region,
+                        const Tavro::DataStorage::PixelPlane& backdrop, const Tavro::DataStorage::PixelPlane& source);
 
 struct ComponentMode {
   CombineFn greyFallback;
@@ -48,22 +47,29 @@ void combineComponent(const ComponentMode& mode, Tavro::DataStorage::PixelPlane&
                       const Tavro::Detail::Region& region, const Tavro::DataStorage::ChannelSet& channels,
                       const Tavro::DataStorage::PixelPlane& backdrop,
                       const Tavro::DataStorage::DataChannel* backdropAlpha,
-                      const Tavro::DataStorage::PixelPlane& source,
-                      const Tavro::DataStorage::DataChannel* sourceAlpha,
+                      const Tavro::DataStorage::PixelPlane& source, const Tavro::DataStorage::DataChannel* sourceAlpha,
                       const Tavro::Detail::PointT<int>* sourceOffset,
                       const Tavro::Detail::PointT<int>* sourceAlphaOffset, float opacity, WorkingPlaneCache* cache);
 
 // x < 0 gives 0, otherwise min(1, x); NaN passes through.
-inline float clampUnit(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
+inline float clampUnit(float x) {
+  return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+}
 
 template <int T>
 inline float normalised(Tavro::DataStorage::Sample<T> v);
 template <>
-inline float normalised<-1>(uint8_t v) { return float(v) * Tavro::DataStorage::kC8; }
+inline float normalised<-1>(uint8_t v) {
+  return float(v) * Tavro::DataStorage::kC8;
+}
 template <>
-inline float normalised<-2>(uint16_t v) { return float(v) * Tavro::DataStorage::kC16; }
+inline float normalised<-2>(uint16_t v) {
+  return float(v) * Tavro::DataStorage::kC16;
+}
 template <>
-inline float normalised<-3>(float v) { return v; }
+inline float normalised<-3>(float v) {
+  return v;
+}
 
 // Visits every pixel of region (clipped to the backdrop) tile by tile, rows
 // of tiles top down, columns fastest, handing the rule the N normalised
@@ -127,10 +133,10 @@ void runPixelPassTyped(int type, Tavro::DataStorage::PixelPlane& x3, const Tavro
                        const Tavro::DataStorage::PixelPlane& backdrop, const Tavro::DataStorage::PixelPlane& source,
                        const int* ids, Rule rule) {
   switch (type) {
-    case -1: runPixelPass<-1, N>(x3, region, backdrop, source, ids, rule); break;
-    case -2: runPixelPass<-2, N>(x3, region, backdrop, source, ids, rule); break;
-    case -3: runPixelPass<-3, N>(x3, region, backdrop, source, ids, rule); break;
-    default: break;
+  case -1: runPixelPass<-1, N>(x3, region, backdrop, source, ids, rule); break;
+  case -2: runPixelPass<-2, N>(x3, region, backdrop, source, ids, rule); break;
+  case -3: runPixelPass<-3, N>(x3, region, backdrop, source, ids, rule); break;
+  default: break;
   }
 }
 

@@ -18,9 +18,8 @@ namespace Combiner {
 
 void DarkerColorPass(Model model, int type, Tavro::DataStorage::PixelPlane& x3, const Tavro::Detail::Region& region,
                      const Tavro::DataStorage::PixelPlane& backdrop, const Tavro::DataStorage::PixelPlane& source);
-void LighterColorPass(Model model, int type, Tavro::DataStorage::PixelPlane& x3,
-                      const Tavro::Detail::Region& region, const Tavro::DataStorage::PixelPlane& backdrop,
-                      const Tavro::DataStorage::PixelPlane& source);
+void LighterColorPass(Model model, int type, Tavro::DataStorage::PixelPlane& x3, const Tavro::Detail::Region& region,
+                      const Tavro::DataStorage::PixelPlane& backdrop, const Tavro::DataStorage::PixelPlane& source);
 void HuePass(Model model, int type, Tavro::DataStorage::PixelPlane& x3, const Tavro::Detail::Region& region,
              const Tavro::DataStorage::PixelPlane& backdrop, const Tavro::DataStorage::PixelPlane& source);
 void SaturationPass(Model model, int type, Tavro::DataStorage::PixelPlane& x3, const Tavro::Detail::Region& region,

@@ -12,11 +12,15 @@ using namespace Combiner;
 
 namespace {
 
-float rgbLuminance(const float* v) { return lumaOf(v[0], v[1], v[2]); }
+float rgbLuminance(const float* v) {
+  return lumaOf(v[0], v[1], v[2]);
+}
 float cmykLuminance(const float* v) {
   return ((kLumaR * (1.0f - v[0]) + kLumaG * (1.0f - v[1])) + kLumaB * (1.0f - v[2])) * (1.0f - v[3]);
 }
-float labLuminance(const float* v) { return v[0]; }
+float labLuminance(const float* v) {
+  return v[0];
+}
 
 template <int N, bool kDarker>
 struct Pick {
@@ -33,16 +37,16 @@ void pickPass(Model model, int type, PixelPlane& x3, const Tavro::Detail::Region
               const PixelPlane& source) {
   const ModelChannels ch = passChannels(model);
   switch (model) {
-    case Model::Rgb:
-      runPixelPassTyped<3>(type, x3, region, backdrop, source, ch.ids, Pick<3, kDarker>{&rgbLuminance});
-      break;
-    case Model::Cmyk:
-      runPixelPassTyped<4>(type, x3, region, backdrop, source, ch.ids, Pick<4, kDarker>{&cmykLuminance});
-      break;
-    case Model::Lab:
-      runPixelPassTyped<3>(type, x3, region, backdrop, source, ch.ids, Pick<3, kDarker>{&labLuminance});
-      break;
-    default: break;
+  case Model::Rgb:
+    runPixelPassTyped<3>(type, x3, region, backdrop, source, ch.ids, Pick<3, kDarker>{&rgbLuminance});
+    break;
+  case Model::Cmyk:
+    runPixelPassTyped<4>(type, x3, region, backdrop, source, ch.ids, Pick<4, kDarker>{&cmykLuminance});
+    break;
+  case Model::Lab:
+    runPixelPassTyped<3>(type, x3, region, backdrop, source, ch.ids, Pick<3, kDarker>{&labLuminance});
+    break;
+  default: break;
   }
 }
 

@@ -20,7 +20,9 @@ constexpr float kLabScale = 100.0f;
 constexpr float kChromaSpan = 240.0f;
 constexpr float kChromaMiddle = 120.0f;
 
-float chromaOf(float a, float b) { return std::sqrt(a * a + b * b); }
+float chromaOf(float a, float b) {
+  return std::sqrt(a * a + b * b);
+}
 
 struct HueMix {
   Ycc operator()(const float* b, const float* s) const {
@@ -50,8 +52,12 @@ struct SaturationMix {
   }
 };
 
-float labChroma(float v) { return kChromaSpan * v - kChromaMiddle; }
-float labStored(float v) { return (v + kChromaMiddle) / kChromaSpan; }
+float labChroma(float v) {
+  return kChromaSpan * v - kChromaMiddle;
+}
+float labStored(float v) {
+  return (v + kChromaMiddle) / kChromaSpan;
+}
 
 // kHue: the source donates the angle (threshold 0.9); otherwise the
 // backdrop does and the source gives the chroma (threshold 0.8).

@@ -22,15 +22,13 @@ constexpr float kDefaultOpacity = 1.0f;
 
 // The list in groups, a separator after each but the last.
 constexpr int kListGroups[][8] = {
-    {2, 3, 0},
-    {10, 11, 12, 13, 14, 0},
-    {20, 21, 22, 23, 24, 0},
-    {30, 31, 32, 34, 33, 35, 36, 0},
-    {40, 41, 42, 43, 0},
-    {51, 52, 53, 54, 0},
+    {2, 3, 0},           {10, 11, 12, 13, 14, 0}, {20, 21, 22, 23, 24, 0}, {30, 31, 32, 34, 33, 35, 36, 0},
+    {40, 41, 42, 43, 0}, {51, 52, 53, 54, 0},
 };
 
-QString withoutBlanks(const char* name) { return QString::fromLatin1(name).remove(QLatin1Char(' ')); }
+QString withoutBlanks(const char* name) {
+  return QString::fromLatin1(name).remove(QLatin1Char(' '));
+}
 
 int findMode(const QComboBox* combo, int id) {
   for (int i = 0; i < combo->count(); ++i) {
@@ -52,12 +50,16 @@ void insertModeItem(QComboBox* combo, int index, int id) {
 
 }  // namespace
 
-LayerCombiner::LayerCombiner() : m_function(&CombineNormal) { setObjectName(QStringLiteral("LayerCombiner")); }
+LayerCombiner::LayerCombiner() : m_function(&CombineNormal) {
+  setObjectName(QStringLiteral("LayerCombiner"));
+}
 
 LayerCombiner::LayerCombiner(const LayerCombiner& other)
     : Scriptable(other), opacity(other.opacity), m_mode(other.m_mode), m_function(other.m_function) {}
 
-LayerCombiner* LayerCombiner::Clone() const { return new LayerCombiner(*this); }
+LayerCombiner* LayerCombiner::Clone() const {
+  return new LayerCombiner(*this);
+}
 
 void LayerCombiner::Save(Tavro::SettingsGroupRW& group) const {
   Tavro::SettingsGroupRW child = group.group(QStringLiteral("Combiner"));
@@ -97,7 +99,9 @@ void LayerCombiner::SetMode(int32_t id) {
   m_function = CombineFunction(id);
 }
 
-void LayerCombiner::SetOpacity(float value) { opacity = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+void LayerCombiner::SetOpacity(float value) {
+  opacity = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
 
 LayerCombiner::CombineFn LayerCombiner::CombineFunction(int id) {
   if (id < 1 || id > kCombinerMaxId) return &CombineNormal;
@@ -122,7 +126,9 @@ QString LayerCombiner::ModeHint(int id) {
   return isValidCombinerMode(id) ? QCoreApplication::translate(kContext, CombinerModeById[id - 1]->hint) : QString();
 }
 
-void LayerCombiner::AddModeItem(QComboBox* combo, int id) { insertModeItem(combo, combo->count(), id); }
+void LayerCombiner::AddModeItem(QComboBox* combo, int id) {
+  insertModeItem(combo, combo->count(), id);
+}
 
 void LayerCombiner::FillModeCombo(QComboBox* combo, bool withPassThrough, int modeId) {
   FillModeCombo(combo, withPassThrough, false, modeId);

@@ -18,8 +18,10 @@ void saveRange(Tavro::SettingsGroupRW group, const BlendIfRange& r) {
 LayerCombinerFilter::LayerCombinerFilter() = default;
 
 LayerCombinerFilter::LayerCombinerFilter(const LayerCombinerFilter& other)
-    : QObject(), Tavro::RefCounted<Tavro::MultiThreadedLocks>(),
-      ThisLayer(other.ThisLayer), UnderlyingLayer(other.UnderlyingLayer) {}
+    : QObject(),
+      Tavro::RefCounted<Tavro::MultiThreadedLocks>(),
+      ThisLayer(other.ThisLayer),
+      UnderlyingLayer(other.UnderlyingLayer) {}
 
 LayerCombinerFilter::~LayerCombinerFilter() = default;
 

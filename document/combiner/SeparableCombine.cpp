@@ -70,7 +70,9 @@ public:
   PixelwiseNormal(bool enabled, PixelPlane& dst, const ChannelSet& channels, const PixelPlane& backdrop,
                   const DataChannel* backdropAlpha, const PixelPlane& source, const DataChannel* sourceAlpha,
                   const Point& sourceOffset, const Point& alphaOffset, float opacity)
-      : m_backdropAlpha(backdropAlpha), m_sourceAlpha(sourceAlpha), m_sourceOffset(sourceOffset),
+      : m_backdropAlpha(backdropAlpha),
+        m_sourceAlpha(sourceAlpha),
+        m_sourceOffset(sourceOffset),
         m_alphaOffset(alphaOffset) {
     auto tileAligned = [](const Point& p) { return TileGrid::inTile(p.x) == 0 && TileGrid::inTile(p.y) == 0; };
     if (!enabled || Simd::cpuLevel() <= 0 || !tileAligned(sourceOffset) || !tileAligned(alphaOffset)) return;
@@ -128,7 +130,8 @@ public:
         keep(r);
         continue;
       }
-      const Rect inner(TileGrid::tileStart(tx0), TileGrid::tileStart(ty0), TileGrid::tileStart(tx1), TileGrid::tileStart(ty1));
+      const Rect inner(TileGrid::tileStart(tx0), TileGrid::tileStart(ty0), TileGrid::tileStart(tx1),
+                       TileGrid::tileStart(ty1));
       keep(Rect(r.left, r.top, r.right, inner.top));
       keep(Rect(r.left, inner.bottom, r.right, r.bottom));
       keep(Rect(r.left, inner.top, inner.left, inner.bottom));
@@ -276,8 +279,7 @@ void combineSeparable(const SeparableMode& m, PixelPlane& dst, const Tavro::Deta
       if (!op) continue;
       ProcessTarget target{*dst.writableChannel(c), part};
       applyToPlanes4(*op, target, ProcessSource{*backdrop.channel(c), {0, 0}}, ProcessSource{*backdropAlpha, {0, 0}},
-                     ProcessSource{*source.channel(c), *sourceOffset},
-                     ProcessSource{*sourceAlpha, *sourceAlphaOffset});
+                     ProcessSource{*source.channel(c), *sourceOffset}, ProcessSource{*sourceAlpha, *sourceAlphaOffset});
     }
     CombineAlpha(dst, part, channels, backdropAlpha, sourceAlpha, *sourceAlphaOffset, opacity);
   };
@@ -305,11 +307,11 @@ void combineSeparable(const SeparableMode& m, PixelPlane& dst, const Tavro::Deta
 
 }  // namespace
 
-#define TAVRO_SEPARABLE(Name, Main, OnCmyk, Invert, PlusAb)                                                  \
-  TAVRO_COMBINE_FN(Name) {                                                                                   \
-    static constexpr SeparableMode kMode{Family::Main, Family::OnCmyk, Invert, PlusAb};                      \
+#define TAVRO_SEPARABLE(Name, Main, OnCmyk, Invert, PlusAb)                                                    \
+  TAVRO_COMBINE_FN(Name) {                                                                                     \
+    static constexpr SeparableMode kMode{Family::Main, Family::OnCmyk, Invert, PlusAb};                        \
     combineSeparable(kMode, dst, region, channels, backdrop, backdropAlpha, source, sourceAlpha, sourceOffset, \
-                     sourceAlphaOffset, opacity);                                                            \
+                     sourceAlphaOffset, opacity);                                                              \
   }
 
 TAVRO_SEPARABLE(CombineNormal, Normal, Normal, false, false)
@@ -339,8 +341,8 @@ TAVRO_COMBINE_FN(CombineDissolve) {
   const BlendFamilyTable& table = blendFamilies();
   BlendFactory3 make = table.three(Family::CopyNotZero);
   if (!make) {
-    CombineNormal(dst, region, channels, backdrop, backdropAlpha, source, sourceAlpha, sourceOffset,
-                  sourceAlphaOffset, opacity, cache);
+    CombineNormal(dst, region, channels, backdrop, backdropAlpha, source, sourceAlpha, sourceOffset, sourceAlphaOffset,
+                  opacity, cache);
     return;
   }
   BaseDataProcessing::ptr_t op = make(dst.colorChannelType(), source.colorChannelType(), sourceAlpha->type());

@@ -10,10 +10,10 @@ namespace {
 
 QString suffixOf(int channelType) {
   switch (channelType) {
-    case -1: return QStringLiteral("_8bit");
-    case -2: return QStringLiteral("_16bit");
-    case -3: return QStringLiteral("_Float");
-    default: return QString();
+  case -1: return QStringLiteral("_8bit");
+  case -2: return QStringLiteral("_16bit");
+  case -3: return QStringLiteral("_Float");
+  default: return QString();
   }
 }
 

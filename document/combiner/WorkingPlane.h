@@ -21,7 +21,6 @@ using WorkingPlaneCache = std::map<QString, Tavro::DataStorage::PixelPlane::ptr_
 // otherwise it only grows. Missing channels of mask are added; channels
 // already there keep their content. Owned by the cache, never null.
 Tavro::DataStorage::PixelPlane* WorkingPlane(WorkingPlaneCache& cache, const QString& tag, int channelType,
-                                             const QSize& size, Tavro::DataStorage::ChannelSet mask,
-                                             bool exactSize);
+                                             const QSize& size, Tavro::DataStorage::ChannelSet mask, bool exactSize);
 
 }  // namespace Tavro::Document

@@ -11,12 +11,24 @@ constexpr float kRFromCr = 1.402f;
 constexpr float kGFromCb = -0.34414f, kGFromCr = -0.71414f;
 constexpr float kBFromCb = 1.772f;
 
-inline float lumaOf(float r, float g, float b) { return (kLumaR * r + kLumaG * g) + kLumaB * b; }
-inline float cbOf(float r, float g, float b) { return (kCbR * r + kCbG * g) + kCbB * b; }
-inline float crOf(float r, float g, float b) { return (kCrR * r + kCrG * g) + kCrB * b; }
+inline float lumaOf(float r, float g, float b) {
+  return (kLumaR * r + kLumaG * g) + kLumaB * b;
+}
+inline float cbOf(float r, float g, float b) {
+  return (kCbR * r + kCbG * g) + kCbB * b;
+}
+inline float crOf(float r, float g, float b) {
+  return (kCrR * r + kCrG * g) + kCrB * b;
+}
 
-inline float redOf(float y, float cr) { return kRFromCr * cr + y; }
-inline float greenOf(float y, float cb, float cr) { return (kGFromCb * cb + y) + kGFromCr * cr; }
-inline float blueOf(float y, float cb) { return kBFromCb * cb + y; }
+inline float redOf(float y, float cr) {
+  return kRFromCr * cr + y;
+}
+inline float greenOf(float y, float cb, float cr) {
+  return (kGFromCb * cb + y) + kGFromCr * cr;
+}
+inline float blueOf(float y, float cb) {
+  return kBFromCb * cb + y;
+}
 
 }  // namespace Tavro::Document::Combiner

@@ -36,8 +36,7 @@ struct YccRule {
 // takes no part).
 template <class Mix>
 void runYccPass(Model model, int type, Tavro::DataStorage::PixelPlane& x3, const Tavro::Detail::Region& region,
-                const Tavro::DataStorage::PixelPlane& backdrop, const Tavro::DataStorage::PixelPlane& source,
-                Mix mix) {
+                const Tavro::DataStorage::PixelPlane& backdrop, const Tavro::DataStorage::PixelPlane& source, Mix mix) {
   const ModelChannels ch = passChannels(model);
   if (model == Model::Rgb)
     runPixelPassTyped<3>(type, x3, region, backdrop, source, ch.ids, YccRule<Mix, false>{mix});

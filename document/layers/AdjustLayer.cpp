@@ -5,21 +5,29 @@
 
 namespace Tavro::Document {
 
-AdjustLayer::AdjustLayer() { setObjectName(QStringLiteral("AdjustLayer")); }
+AdjustLayer::AdjustLayer() {
+  setObjectName(QStringLiteral("AdjustLayer"));
+}
 
 AdjustLayer::AdjustLayer(const AdjustLayer& other) : Layer(other), m_adjustment(other.m_adjustment) {}
 
 AdjustLayer::~AdjustLayer() = default;
 
-AdjustLayer* AdjustLayer::Clone() const { return new AdjustLayer(*this); }
+AdjustLayer* AdjustLayer::Clone() const {
+  return new AdjustLayer(*this);
+}
 
 BaseAutomationUI* AdjustLayer::CreatePropertyUI() {
   return m_adjustment ? m_adjustment->CreatePropertyUI(this) : nullptr;
 }
 
-void AdjustLayer::UpdateBounds(const Rect*) { SetBounds(Rect(), true); }
+void AdjustLayer::UpdateBounds(const Rect*) {
+  SetBounds(Rect(), true);
+}
 
-void AdjustLayer::MoveData(const Point&, const QSize&, Context*, uint32_t) { clearFlags(kDataMoved); }
+void AdjustLayer::MoveData(const Point&, const QSize&, Context*, uint32_t) {
+  clearFlags(kDataMoved);
+}
 
 int AdjustLayer::ColorSpaceCode(uint32_t channels) {
   return DataStorage::colourModelOf(channels);
@@ -33,6 +41,8 @@ void AdjustLayer::FitMask(const DocumentData& document, bool onlyIfPending) {
   m_adjustment->Reset();
 }
 
-void AdjustLayer::Accept(LayerVisitor& visitor) { visitor.VisitAdjust(this); }
+void AdjustLayer::Accept(LayerVisitor& visitor) {
+  visitor.VisitAdjust(this);
+}
 
 }  // namespace Tavro::Document

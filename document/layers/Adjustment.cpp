@@ -2,9 +2,13 @@
 
 namespace Tavro::Document {
 
-BaseAutomationUI* Adjustment::CreatePropertyUI(Layer*) { return nullptr; }
+BaseAutomationUI* Adjustment::CreatePropertyUI(Layer*) {
+  return nullptr;
+}
 
-bool Adjustment::SameResultAs(const Adjustment*, const Layer&, const Layer*) const { return false; }
+bool Adjustment::SameResultAs(const Adjustment*, const Layer&, const Layer*) const {
+  return false;
+}
 
 void Adjustment::WorkingFormat(uint32_t&, int&, Tavro::CMM::ProfilePtr&) const {}
 

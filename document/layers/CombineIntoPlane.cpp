@@ -18,8 +18,12 @@ constexpr ChannelSet kAlphaBit = 1u << kAlphaId;
 constexpr int kTile = 64;
 constexpr int kDissolve = 3;
 
-int alignDown(int v) { return v >= 0 ? v / kTile * kTile : -((-v + kTile - 1) / kTile) * kTile; }
-int alignUp(int v) { return -alignDown(-v); }
+int alignDown(int v) {
+  return v >= 0 ? v / kTile * kTile : -((-v + kTile - 1) / kTile) * kTile;
+}
+int alignUp(int v) {
+  return -alignDown(-v);
+}
 
 }  // namespace
 
@@ -34,8 +38,7 @@ void CombineWithMode(PixelPlane& dst, const Tavro::Detail::Region& region, Chann
   const ChannelSet combined = keepAlpha ? channels : (channels & ~kAlphaBit);
   const DataChannel* alpha = sourceAlpha;
   if (mode == kDissolve && dissolve && sourceAlpha) {
-    BaseDataProcessing::ptr_t op =
-        createAlphaDissolve(dissolve->type(), sourceAlpha->type(), uint32_t(dissolveSeed));
+    BaseDataProcessing::ptr_t op = createAlphaDissolve(dissolve->type(), sourceAlpha->type(), uint32_t(dissolveSeed));
     // Without an operation the source alpha cannot be dissolved; leaving the
     // destination as it is beats blending an undissolved stroke.
     if (!op) return;
@@ -48,8 +51,7 @@ void CombineWithMode(PixelPlane& dst, const Tavro::Detail::Region& region, Chann
     applyToChannels1(op.get(), target, in);
     alpha = dissolve;
   }
-  f(dst, region, combined, backdrop, backdropAlpha, source, alpha, &sourceOffset, &sourceAlphaOffset, opacity,
-    &cache);
+  f(dst, region, combined, backdrop, backdropAlpha, source, alpha, &sourceOffset, &sourceAlphaOffset, opacity, &cache);
 }
 
 void CombineIntoPlane(PixelPlane& dst, Tavro::Detail::Region& region, ChannelSet channels, const PixelPlane& source,
@@ -91,8 +93,8 @@ void CombineIntoPlane(PixelPlane& dst, Tavro::Detail::Region& region, ChannelSet
   }
   DataChannel* dissolve = nullptr;
   if (mode == kDissolve && sourceAlpha) {
-    PixelPlane* plane = WorkingPlane(cache, QStringLiteral("CmbFn_dissAlpha"), sourceAlpha->type(),
-                                     sourceAlpha->size(), kAlphaBit, true);
+    PixelPlane* plane = WorkingPlane(cache, QStringLiteral("CmbFn_dissAlpha"), sourceAlpha->type(), sourceAlpha->size(),
+                                     kAlphaBit, true);
     dissolve = plane->writableChannel(kAlphaId);
   }
   CombineWithMode(dst, region, channels, dst, backdropAlpha, source, opacity, sourceAlpha, dissolve, sourceOffset,

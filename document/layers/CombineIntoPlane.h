@@ -22,9 +22,8 @@ void CombineIntoPlane(Tavro::DataStorage::PixelPlane& dst, Tavro::Detail::Region
 // source alpha for mode 3 and stands in for it.
 void CombineWithMode(Tavro::DataStorage::PixelPlane& dst, const Tavro::Detail::Region& region,
                      Tavro::DataStorage::ChannelSet channels, const Tavro::DataStorage::PixelPlane& backdrop,
-                     const Tavro::DataStorage::DataChannel* backdropAlpha,
-                     const Tavro::DataStorage::PixelPlane& source, float opacity,
-                     const Tavro::DataStorage::DataChannel* sourceAlpha,
+                     const Tavro::DataStorage::DataChannel* backdropAlpha, const Tavro::DataStorage::PixelPlane& source,
+                     float opacity, const Tavro::DataStorage::DataChannel* sourceAlpha,
                      Tavro::DataStorage::DataChannel* dissolve, const Tavro::Detail::PointT<int>& sourceOffset,
                      const Tavro::Detail::PointT<int>& sourceAlphaOffset, int mode, bool keepAlpha,
                      WorkingPlaneCache& cache, int dissolveSeed);

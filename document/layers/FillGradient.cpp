@@ -30,9 +30,13 @@ Level level() {
   return Level(std::min(int(widest), cap.load(std::memory_order_relaxed)));
 }
 
-void setLevelCap(Level c) { cap.store(int(c), std::memory_order_relaxed); }
+void setLevelCap(Level c) {
+  cap.store(int(c), std::memory_order_relaxed);
+}
 
-Level levelCap() { return Level(cap.load(std::memory_order_relaxed)); }
+Level levelCap() {
+  return Level(cap.load(std::memory_order_relaxed));
+}
 
 }  // namespace Private::GradientKernels
 
@@ -55,8 +59,8 @@ void fillWith(PixelPlane& plane, const sGradient& gradient, const Private::sGrad
   Private::GradientFiller<MaskType, DstType> filler;
   // Only a fill of the whole plane may drop what shared channels hold.
   const Tavro::Detail::RectT<int>& box = clipped.bounds();
-  filler.fullOverwrite = !mask && clipped.size() == 1 && box.left <= 0 && box.top <= 0 &&
-                         box.right >= plane.width() && box.bottom >= plane.height();
+  filler.fullOverwrite = !mask && clipped.size() == 1 && box.left <= 0 && box.top <= 0 && box.right >= plane.width() &&
+                         box.bottom >= plane.height();
   filler.Init(plane, gradient, geometry, mask, level);
   filler.Run(clipped, progress);
 }
@@ -65,16 +69,11 @@ template <int MaskType>
 void byPlane(PixelPlane& plane, const sGradient& gradient, const Private::sGradientGeometry& geometry,
              const Tavro::Detail::Region& region, const DataChannel* mask, int level, ProgressData* progress) {
   switch (plane.channelType(0)) {
-    case kTypeU8:
-      return fillWith<MaskType, kTypeU8>(plane, gradient, geometry, region, mask, level, progress);
-    case kTypeU16:
-      return fillWith<MaskType, kTypeU16>(plane, gradient, geometry, region, mask, level, progress);
-    case kTypeF32:
-      return fillWith<MaskType, kTypeF32>(plane, gradient, geometry, region, mask, level, progress);
-    case kTypeF64:
-      return fillWith<MaskType, kTypeF64>(plane, gradient, geometry, region, mask, level, progress);
-    default:
-      return;
+  case kTypeU8: return fillWith<MaskType, kTypeU8>(plane, gradient, geometry, region, mask, level, progress);
+  case kTypeU16: return fillWith<MaskType, kTypeU16>(plane, gradient, geometry, region, mask, level, progress);
+  case kTypeF32: return fillWith<MaskType, kTypeF32>(plane, gradient, geometry, region, mask, level, progress);
+  case kTypeF64: return fillWith<MaskType, kTypeF64>(plane, gradient, geometry, region, mask, level, progress);
+  default: return;
   }
 }
 
@@ -86,16 +85,11 @@ void FillGradient(PixelPlane& plane, const sGradient& gradient, const Private::s
   if (gradient.stops.size() < 2) return;
   const int maskType = mask ? mask->type() : kTypeU8;
   switch (maskType) {
-    case kTypeU8:
-      return byPlane<kTypeU8>(plane, gradient, geometry, region, mask, level, progress);
-    case kTypeU16:
-      return byPlane<kTypeU16>(plane, gradient, geometry, region, mask, level, progress);
-    case kTypeF32:
-      return byPlane<kTypeF32>(plane, gradient, geometry, region, mask, level, progress);
-    case kTypeF64:
-      return byPlane<kTypeF64>(plane, gradient, geometry, region, mask, level, progress);
-    default:
-      return;
+  case kTypeU8: return byPlane<kTypeU8>(plane, gradient, geometry, region, mask, level, progress);
+  case kTypeU16: return byPlane<kTypeU16>(plane, gradient, geometry, region, mask, level, progress);
+  case kTypeF32: return byPlane<kTypeF32>(plane, gradient, geometry, region, mask, level, progress);
+  case kTypeF64: return byPlane<kTypeF64>(plane, gradient, geometry, region, mask, level, progress);
+  default: return;
   }
 }
 

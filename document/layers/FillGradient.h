@@ -14,7 +14,6 @@ namespace Tavro::Document {
 
 void FillGradient(Tavro::DataStorage::PixelPlane& plane, const sGradient& gradient,
                   const Private::sGradientGeometry& geometry, const Tavro::Detail::Region& region,
-                  const Tavro::DataStorage::DataChannel* mask, int level,
-                  Tavro::DataStorage::ProgressData* progress);
+                  const Tavro::DataStorage::DataChannel* mask, int level, Tavro::DataStorage::ProgressData* progress);
 
 }  // namespace Tavro::Document

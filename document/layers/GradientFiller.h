@@ -124,10 +124,10 @@ private:
 
 namespace Tavro::Document::Private {
 // Instantiated in one translation unit per plane type.
-#define TAVRO_GRADIENT_FILLERS(Dst)                \
-  extern template class GradientFiller<-1, Dst>;   \
-  extern template class GradientFiller<-2, Dst>;   \
-  extern template class GradientFiller<-3, Dst>;   \
+#define TAVRO_GRADIENT_FILLERS(Dst)              \
+  extern template class GradientFiller<-1, Dst>; \
+  extern template class GradientFiller<-2, Dst>; \
+  extern template class GradientFiller<-3, Dst>; \
   extern template class GradientFiller<-4, Dst>;
 TAVRO_GRADIENT_FILLERS(-1)
 TAVRO_GRADIENT_FILLERS(-2)

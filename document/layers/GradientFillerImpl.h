@@ -24,8 +24,10 @@ constexpr double kPercentD = 0.01;
 
 template <int MaskType, int DstType>
 bool GradientFiller<MaskType, DstType>::MaskSet(Mask m) {
-  if constexpr (std::is_floating_point_v<Mask>) return !(m == Mask(0));  // NaN counts as set
-  else return m != 0;
+  if constexpr (std::is_floating_point_v<Mask>)
+    return !(m == Mask(0));  // NaN counts as set
+  else
+    return m != 0;
 }
 
 template <int MaskType, int DstType>
@@ -194,8 +196,8 @@ bool GradientFiller<MaskType, DstType>::FillTileRow(Walker& walker, const Rect& 
                     std::min(r.bottom, ty + kSize));
     if (part.isEmpty()) continue;
     const uint32_t tileNumber = row * m_tilesAcross + col;
-    const bool whole =
-        !m_mask && part.left == tx && part.top == ty && part.right == tx + kSize && part.bottom == ty + kSize;
+    const bool whole = !m_mask && part.left == tx && part.top == ty && part.right == tx + kSize &&
+                       part.bottom == ty + kSize;
     if (whole) {
       // The parameters of the whole tile first: a tile wholly beyond one end
       // of the gradient holds that end's value in every channel, which a
@@ -204,7 +206,8 @@ bool GradientFiller<MaskType, DstType>::FillTileRow(Walker& walker, const Rect& 
       const int end = CommonEnd(t, kSize * kSize);
       if (end >= 0) {
         if (progress) progress->step();
-        for (int c = 0; c < m_channels; ++c) m_targets[size_t(c)]->fillTile(tileNumber, &m_table[size_t(end) * stride + size_t(c)]);
+        for (int c = 0; c < m_channels; ++c)
+          m_targets[size_t(c)]->fillTile(tileNumber, &m_table[size_t(end) * stride + size_t(c)]);
         if (progress && progress->isCancelled()) return false;
         continue;
       }
@@ -214,8 +217,10 @@ bool GradientFiller<MaskType, DstType>::FillTileRow(Walker& walker, const Rect& 
       const Mask* maskData = mode == kMasked ? walker.maskReader.template as<Mask>() : nullptr;
       for (int y = part.top; y < part.bottom; ++y) {
         double* rowT = t;
-        if (whole) rowT = t + kSize * (y - ty);
-        else GradientKernels::parameterRow(m_level, m_row, y, part.left, part.right - part.left, rowT);
+        if (whole)
+          rowT = t + kSize * (y - ty);
+        else
+          GradientKernels::parameterRow(m_level, m_row, y, part.left, part.right - part.left, rowT);
         FillSpan(walker, tx, ty, y, part.left, part.right, rowT, maskData);
       }
     }
@@ -268,7 +273,6 @@ GradientKernels::Weight GradientFiller<MaskType, DstType>::WeightOf(int lo, int 
   return k;
 }
 
-
 template <int MaskType, int DstType>
 void GradientFiller<MaskType, DstType>::MixRun(const Brackets& brackets, Sample* const* dst, int y, int x0, int a,
                                                int b, const double* t) {
@@ -301,8 +305,8 @@ void GradientFiller<MaskType, DstType>::MixRun(const Brackets& brackets, Sample*
 }
 
 template <int MaskType, int DstType>
-void GradientFiller<MaskType, DstType>::FillSpan(Walker& walker, int tx, int ty, int y, int x0, int x1,
-                                                 const double* t, const Mask* mask) {
+void GradientFiller<MaskType, DstType>::FillSpan(Walker& walker, int tx, int ty, int y, int x0, int x1, const double* t,
+                                                 const Mask* mask) {
   constexpr int kMaxChannels = 32;
   enum { kRunNone = -1, kRunSkip, kRunFirst, kRunLast, kRunMix };
   const int count = x1 - x0;

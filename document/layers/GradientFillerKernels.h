@@ -51,21 +51,16 @@ inline double parameterAt(const Geometry& g, double x, double y) {
   const double dy = y - g.startY;
   const double along = dx * g.dir0 + dy * g.dir1;
   switch (g.type) {
-    case 0:
-      return along;
-    case 1:
-      return std::sqrt(dx * dx + dy * dy) / g.length;
-    case 2: {
-      double t = (std::atan2(dy, dx) - g.angle) / kTwoPi;
-      if (t < 0.0) t += 1.0;
-      return t;
-    }
-    case 3:
-      return std::fabs(along);
-    case 4:
-      return std::fabs(along) + std::fabs(dx * g.dir1 - dy * g.dir0);
-    default:
-      return 0.0;
+  case 0: return along;
+  case 1: return std::sqrt(dx * dx + dy * dy) / g.length;
+  case 2: {
+    double t = (std::atan2(dy, dx) - g.angle) / kTwoPi;
+    if (t < 0.0) t += 1.0;
+    return t;
+  }
+  case 3: return std::fabs(along);
+  case 4: return std::fabs(along) + std::fabs(dx * g.dir1 - dy * g.dir0);
+  default: return 0.0;
   }
 }
 
@@ -90,18 +85,12 @@ inline int parameterRowSse2(const Geometry& g, double dy, int x0, int count, dou
     const __m128d dx = _mm_sub_pd(x, sx);
     __m128d r;
     switch (type) {
-      case 0:
-        r = _mm_add_pd(_mm_mul_pd(dx, d0), dyd1);
-        break;
-      case 1:
-        r = _mm_div_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), dyy)), len);
-        break;
-      case 3:
-        r = _mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1));
-        break;
-      default:
-        r = _mm_add_pd(_mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1)),
-                       _mm_andnot_pd(sign, _mm_sub_pd(_mm_mul_pd(dx, d1), dyd0)));
+    case 0: r = _mm_add_pd(_mm_mul_pd(dx, d0), dyd1); break;
+    case 1: r = _mm_div_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), dyy)), len); break;
+    case 3: r = _mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1)); break;
+    default:
+      r = _mm_add_pd(_mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1)),
+                     _mm_andnot_pd(sign, _mm_sub_pd(_mm_mul_pd(dx, d1), dyd0)));
     }
     _mm_storeu_pd(t + i, r);
     x = _mm_add_pd(x, two);
@@ -128,18 +117,12 @@ __attribute__((target("avx2"))) inline int parameterRowAvx2(const Geometry& g, d
     const __m256d dx = _mm256_sub_pd(x, sx);
     __m256d r;
     switch (type) {
-      case 0:
-        r = _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1);
-        break;
-      case 1:
-        r = _mm256_div_pd(_mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dyy)), len);
-        break;
-      case 3:
-        r = _mm256_andnot_pd(sign, _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1));
-        break;
-      default:
-        r = _mm256_add_pd(_mm256_andnot_pd(sign, _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1)),
-                          _mm256_andnot_pd(sign, _mm256_sub_pd(_mm256_mul_pd(dx, d1), dyd0)));
+    case 0: r = _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1); break;
+    case 1: r = _mm256_div_pd(_mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dyy)), len); break;
+    case 3: r = _mm256_andnot_pd(sign, _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1)); break;
+    default:
+      r = _mm256_add_pd(_mm256_andnot_pd(sign, _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1)),
+                        _mm256_andnot_pd(sign, _mm256_sub_pd(_mm256_mul_pd(dx, d1), dyd0)));
     }
     _mm256_storeu_pd(t + i, r);
     x = _mm256_add_pd(x, four);
@@ -153,8 +136,10 @@ inline void parameterRow(Level lv, const Geometry& g, int y, int x0, int count, 
   int i = 0;
 #if TAVRO_GRADIENT_X86
   const double dy = double(y) - g.startY;
-  if (lv >= kAvx2) i = parameterRowAvx2(g, dy, x0, count, t);
-  else if (lv >= kSse2) i = parameterRowSse2(g, dy, x0, count, t);
+  if (lv >= kAvx2)
+    i = parameterRowAvx2(g, dy, x0, count, t);
+  else if (lv >= kSse2)
+    i = parameterRowSse2(g, dy, x0, count, t);
 #endif
   for (; i < count; ++i) t[i] = parameterAt(g, double(x0 + i), double(y));
   if (g.reverse)
@@ -202,8 +187,7 @@ __attribute__((target("avx2"))) inline int weightsAvx2(const Weight& k, const do
   const __m128 three = _mm_set1_ps(3.0f), two = _mm_set1_ps(2.0f);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    const __m256d u =
-        k.flat ? _mm256_setzero_pd() : _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i), low), span);
+    const __m256d u = k.flat ? _mm256_setzero_pd() : _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i), low), span);
     const __m128 x = _mm256_cvtpd_ps(u);
     const __m128 s = _mm_mul_ps(_mm_mul_ps(x, x), _mm_sub_ps(three, _mm_mul_ps(two, x)));
     _mm256_storeu_pd(w + i, _mm256_add_pd(_mm256_mul_pd(lin, u), _mm256_mul_pd(_mm256_cvtps_pd(s), cur)));
@@ -215,8 +199,10 @@ __attribute__((target("avx2"))) inline int weightsAvx2(const Weight& k, const do
 inline void weights(Level lv, const Weight& k, const double* t, int n, double* w) {
   int i = 0;
 #if TAVRO_GRADIENT_X86
-  if (lv >= kAvx2) i = weightsAvx2(k, t, n, w);
-  else if (lv >= kSse2) i = weightsSse2(k, t, n, w);
+  if (lv >= kAvx2)
+    i = weightsAvx2(k, t, n, w);
+  else if (lv >= kSse2)
+    i = weightsSse2(k, t, n, w);
 #endif
   for (; i < n; ++i) w[i] = weightAt(k, t[i]);
 }
@@ -241,7 +227,9 @@ inline Sample storeSample(double v) {
 }
 
 // v = (1 − w)·low + w·high, plus the pixel's dither offset when given.
-inline double mixAt(double w, double low, double high) { return (1.0 - w) * low + w * high; }
+inline double mixAt(double w, double low, double high) {
+  return (1.0 - w) * low + w * high;
+}
 
 #if TAVRO_GRADIENT_X86
 template <class Sample>
@@ -291,8 +279,8 @@ inline int mixSse2(Sample* dst, const double* w, const float* dither, int n, dou
 }
 
 template <class Sample>
-__attribute__((target("avx2"))) inline int mixAvx2(Sample* dst, const double* w, const float* dither, int n,
-                                                   double low, double high) {
+__attribute__((target("avx2"))) inline int mixAvx2(Sample* dst, const double* w, const float* dither, int n, double low,
+                                                   double high) {
   const __m256d one = _mm256_set1_pd(1.0), lo = _mm256_set1_pd(low), hi = _mm256_set1_pd(high);
   const __m256 zero = _mm256_setzero_ps();
   int i = 0;
@@ -338,8 +326,10 @@ template <class Sample>
 inline void mix(Level lv, Sample* dst, const double* w, const float* dither, int n, double low, double high) {
   int i = 0;
 #if TAVRO_GRADIENT_X86
-  if (lv >= kAvx2) i = mixAvx2<Sample>(dst, w, dither, n, low, high);
-  else if (lv >= kSse2) i = mixSse2<Sample>(dst, w, dither, n, low, high);
+  if (lv >= kAvx2)
+    i = mixAvx2<Sample>(dst, w, dither, n, low, high);
+  else if (lv >= kSse2)
+    i = mixSse2<Sample>(dst, w, dither, n, low, high);
 #endif
   for (; i < n; ++i) {
     double v = mixAt(w[i], low, high);

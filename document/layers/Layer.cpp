@@ -27,7 +27,9 @@ Layer::Rect contentBounds(const DS::DataChannel& channel, const Layer::Rect& r) 
   return b.isEmpty() ? Layer::Rect() : b;
 }
 
-bool hasArea(const DS::DataChannel* c) { return c && c->width() > 0 && c->height() > 0; }
+bool hasArea(const DS::DataChannel* c) {
+  return c && c->width() > 0 && c->height() > 0;
+}
 
 // Moves an origin down onto the tile grid (-1 becomes -kTileSize); size and
 // copy offset grow by the same amount so the content stays where it was.
@@ -80,7 +82,9 @@ Layer::Layer(const Layer& other)
 
 Layer::~Layer() = default;
 
-bool Layer::IsVisible() const { return (flags() & kVisible) && m_channels != 0; }
+bool Layer::IsVisible() const {
+  return (flags() & kVisible) && m_channels != 0;
+}
 
 void Layer::MoveData(const Point& offset, const QSize&, Context*, uint32_t) {
   m_dataOrigin = {m_dataOrigin.x + offset.x, m_dataOrigin.y + offset.y};
@@ -111,8 +115,8 @@ LayerTransform Layer::MaskTransform(bool withOffset) {
   return t;
 }
 
-bool Layer::TransformMask(const Layer& source, const LayerTransform& transform, const QSize& canvas,
-                          uint32_t flags, DS::ProgressData* progress) {
+bool Layer::TransformMask(const Layer& source, const LayerTransform& transform, const QSize& canvas, uint32_t flags,
+                          DS::ProgressData* progress) {
   if (transform.IsNull()) return false;
   // Held here: this layer may be the source and drop its mask below.
   const ChannelPtr sourceMask = source.mask();
@@ -152,8 +156,7 @@ DAffineTransform translation(double dx, double dy) {
 
 DAffineTransform Layer::PlacementMatrix(const Point& origin, const LayerTransform& transform) {
   return LayerTransform::Product(
-      translation(double(origin.x) - transform.source.left, double(origin.y) - transform.source.top),
-      transform.matrix);
+      translation(double(origin.x) - transform.source.left, double(origin.y) - transform.source.top), transform.matrix);
 }
 
 bool Layer::PlanTransform(const Point& origin, const Rect& content, const LayerTransform& transform, uint32_t flags,
@@ -181,11 +184,17 @@ int Layer::TransformMode(uint32_t flags) {
 
 void Layer::ApplyMaskToData() {}
 
-void Layer::SetCombiner(const LayerCombiner::ptr_t& combiner) { m_combiner = combiner; }
+void Layer::SetCombiner(const LayerCombiner::ptr_t& combiner) {
+  m_combiner = combiner;
+}
 
-void Layer::SetChannels(uint32_t channels) { m_channels = channels; }
+void Layer::SetChannels(uint32_t channels) {
+  m_channels = channels;
+}
 
-void Layer::SetCombinerFilter(const LayerCombinerFilter::ptr_t& filter) { m_combinerFilter = filter; }
+void Layer::SetCombinerFilter(const LayerCombinerFilter::ptr_t& filter) {
+  m_combinerFilter = filter;
+}
 
 const Layer::ptr_t& Layer::FindLayer(uint32_t) const {
   static const ptr_t none;
@@ -198,7 +207,9 @@ Layer::ptr_t& Layer::FindLayerForEdit(uint32_t) {
   return none;
 }
 
-void Layer::Accept(LayerVisitor& visitor) { visitor.VisitLayer(this); }
+void Layer::Accept(LayerVisitor& visitor) {
+  visitor.VisitLayer(this);
+}
 
 void Layer::SetDataOrigin(const Point& origin) {
   m_dataOrigin = origin;
@@ -282,8 +293,7 @@ void Layer::updateBoundsLocked(const DS::DataChannel* channel, const Rect* chang
   } else if (changed->left > b.left && changed->top > b.top && changed->right < b.right && changed->bottom < b.bottom) {
     clearFlags(kBoundsDirty);
     return;
-  } else if (changed->right > b.left && changed->bottom > b.top && b.right > changed->left &&
-             b.bottom > changed->top) {
+  } else if (changed->right > b.left && changed->bottom > b.top && b.right > changed->left && b.bottom > changed->top) {
     m_bounds = contentBounds(*channel, b.united(*changed));
   } else {
     const Rect c = contentBounds(*channel, *changed);
@@ -470,9 +480,9 @@ void Layer::FitMask(const DocumentData& document, bool onlyIfPending) {
         SetMaskRect(Rect(), true);
         setFlags(kMaskRectEmpty);
       } else {
-        SetMaskRect(Rect(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + mr.width(),
-                         fit.copyOffset.y + mr.height()),
-                    true);
+        SetMaskRect(
+            Rect(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + mr.width(), fit.copyOffset.y + mr.height()),
+            true);
       }
     }
   }
@@ -518,7 +528,8 @@ void Layer::MoveMask(const Point& offset, const QSize& canvas, Context*, uint32_
   SetMask(fresh);
   SetMaskOffset(fit.origin);
   Rect r(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + content.width(), fit.copyOffset.y + content.height());
-  if (crop && content.width() > 0 && content.height() > 0) r = r.intersected(Rect(0, 0, canvas.width(), canvas.height()));
+  if (crop && content.width() > 0 && content.height() > 0)
+    r = r.intersected(Rect(0, 0, canvas.width(), canvas.height()));
   SetMaskRect(r.isEmpty() ? Rect() : r, true);
   if (r.isEmpty()) setFlags(kMaskRectEmpty);
   clearFlags(kMaskFitPending);

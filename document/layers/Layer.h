@@ -94,8 +94,8 @@ public:
   // (the source may be this layer). A null, singular or non-finite
   // transform, a source without mask, or a cancel through progress leaves
   // this layer as it was; false then.
-  virtual bool TransformMask(const Layer& source, const LayerTransform& transform, const QSize& canvas,
-                             uint32_t flags, Tavro::DataStorage::ProgressData* progress);
+  virtual bool TransformMask(const Layer& source, const LayerTransform& transform, const QSize& canvas, uint32_t flags,
+                             Tavro::DataStorage::ProgressData* progress);
   virtual void ApplyMaskToData();
   virtual void SetCombiner(const LayerCombiner::ptr_t& combiner);
   virtual void SetChannels(uint32_t channels);

@@ -4,13 +4,17 @@
 
 namespace Tavro::Document {
 
-LayerGroup::LayerGroup() { setObjectName(QStringLiteral("LayerGroup")); }
+LayerGroup::LayerGroup() {
+  setObjectName(QStringLiteral("LayerGroup"));
+}
 
 LayerGroup::LayerGroup(const LayerGroup& other) : Layer(other), m_children(other.m_children) {}
 
 LayerGroup::~LayerGroup() = default;
 
-LayerGroup* LayerGroup::Clone() const { return new LayerGroup(*this); }
+LayerGroup* LayerGroup::Clone() const {
+  return new LayerGroup(*this);
+}
 
 bool LayerGroup::IsVisible() const {
   if (!Layer::IsVisible()) return false;
@@ -19,7 +23,9 @@ bool LayerGroup::IsVisible() const {
   return false;
 }
 
-void LayerGroup::UpdateBounds(const Rect*) { SetBounds(Rect(), true); }
+void LayerGroup::UpdateBounds(const Rect*) {
+  SetBounds(Rect(), true);
+}
 
 const Layer::ptr_t& LayerGroup::FindLayer(uint32_t id) const {
   if (id != 0) {

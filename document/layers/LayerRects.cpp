@@ -6,10 +6,11 @@ namespace Tavro::Document::Detail {
 
 using Rect = Layer::Rect;
 
-namespace {
-}
+namespace {}
 
-bool hasArea(const Rect& r) { return r.right > r.left && r.bottom > r.top; }
+bool hasArea(const Rect& r) {
+  return r.right > r.left && r.bottom > r.top;
+}
 
 Rect intersect(const Rect& a, const Rect& b) {
   return Rect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),

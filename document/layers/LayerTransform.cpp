@@ -7,7 +7,9 @@ namespace Tavro::Document {
 
 namespace {
 
-bool near(double v, double target) { return std::fabs(v - target) <= LayerTransform::kEpsilon; }
+bool near(double v, double target) {
+  return std::fabs(v - target) <= LayerTransform::kEpsilon;
+}
 
 }  // namespace
 
@@ -26,7 +28,9 @@ DAffineTransform LayerTransform::Product(const DAffineTransform& a, const DAffin
   return r;
 }
 
-bool LayerTransform::IsNull() const { return source.isEmpty() && (source.right < 0 || source.bottom < 0); }
+bool LayerTransform::IsNull() const {
+  return source.isEmpty() && (source.right < 0 || source.bottom < 0);
+}
 
 bool LayerTransform::IsNeutral() const {
   return std::fabs(angle) <= static_cast<float>(kEpsilon) && near(scale.x, 1.0) && near(scale.y, 1.0) &&

@@ -11,7 +11,9 @@ constexpr double kMergeLength = static_cast<double>(0.001f);
 constexpr double kNoLength = 0.01;
 constexpr double kZeroLength = 1e-6;
 
-double distance(const QPointF& a, const QPointF& b) { return std::hypot(b.x() - a.x(), b.y() - a.y()); }
+double distance(const QPointF& a, const QPointF& b) {
+  return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
 
 QPointF unit(const QPointF& a, const QPointF& b) {
   const double d = distance(a, b);

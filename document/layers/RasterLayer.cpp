@@ -15,16 +15,19 @@ namespace Tavro::Document {
 
 namespace DS = Tavro::DataStorage;
 
-namespace {
-}
+namespace {}
 
-RasterLayer::RasterLayer() { setObjectName(QStringLiteral("RasterLayer")); }
+RasterLayer::RasterLayer() {
+  setObjectName(QStringLiteral("RasterLayer"));
+}
 
 RasterLayer::RasterLayer(const RasterLayer& other) : Layer(other), m_plane(other.m_plane) {}
 
 RasterLayer::~RasterLayer() = default;
 
-RasterLayer* RasterLayer::Clone() const { return new RasterLayer(*this); }
+RasterLayer* RasterLayer::Clone() const {
+  return new RasterLayer(*this);
+}
 
 void RasterLayer::UpdateBounds(const Rect* changed) {
   if (m_plane && m_plane->width() > 0 && m_plane->height() > 0)
@@ -33,7 +36,9 @@ void RasterLayer::UpdateBounds(const Rect* changed) {
     UpdateBoundsFromChannel(nullptr, nullptr);
 }
 
-const DS::PixelPlane& RasterLayer::Plane() const { return m_plane ? *m_plane : Layer::Plane(); }
+const DS::PixelPlane& RasterLayer::Plane() const {
+  return m_plane ? *m_plane : Layer::Plane();
+}
 
 void RasterLayer::SetPlane(const DS::PixelPlane::ptr_t& plane) {
   MarkDataMoved();
@@ -93,7 +98,8 @@ void RasterLayer::MoveData(const Point& offset, const QSize& canvas, Context* co
   SetPlane(fresh);
   SetDataOrigin(fit.origin);
   Rect r(fit.copyOffset.x, fit.copyOffset.y, fit.copyOffset.x + content.width(), fit.copyOffset.y + content.height());
-  if (crop && content.width() > 0 && content.height() > 0) r = r.intersected(Rect(0, 0, canvas.width(), canvas.height()));
+  if (crop && content.width() > 0 && content.height() > 0)
+    r = r.intersected(Rect(0, 0, canvas.width(), canvas.height()));
   SetBounds(r.isEmpty() ? Rect() : r, true);
   clearFlags(kDataMoved);
 }
@@ -109,8 +115,7 @@ bool renderPlane(const DS::PixelPlane& source, DS::PixelPlane& destination, cons
 
 }  // namespace
 
-void RasterLayer::TransformData(const Layer& source, const LayerTransform& transform, const QSize& canvas,
-                                Context*) {
+void RasterLayer::TransformData(const Layer& source, const LayerTransform& transform, const QSize& canvas, Context*) {
   TransformPlane(source, transform, canvas, 0, nullptr);
 }
 
@@ -133,18 +138,18 @@ bool RasterLayer::TransformPlane(const Layer& source, const LayerTransform& tran
   }
   const int mode = TransformMode(flags);
   // Always a fresh plane: a cancelled render must leave the old one intact.
-  DS::PixelPlane::ptr_t fresh(new DS::PixelPlane(sourcePlane->pixelFormat(), fit.size.width(), fit.size.height(),
-                                                 sourcePlane->profile()));
+  DS::PixelPlane::ptr_t fresh(
+      new DS::PixelPlane(sourcePlane->pixelFormat(), fit.size.width(), fit.size.height(), sourcePlane->profile()));
   bool done = true;
   if (!target.isEmpty()) {
     if (mode == 0) {
       done = DS::transformPlaneNearest(*sourcePlane, *fresh, target, inverse, progress);
     } else {
       switch (sourcePlane->channelType(0)) {
-        case -1: done = renderPlane<unsigned char>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
-        case -2: done = renderPlane<unsigned short>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
-        case -3: done = renderPlane<float>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
-        default: return false;
+      case -1: done = renderPlane<unsigned char>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
+      case -2: done = renderPlane<unsigned short>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
+      case -3: done = renderPlane<float>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
+      default: return false;
       }
     }
   }
@@ -186,6 +191,8 @@ void RasterLayer::FitMask(const DocumentData& document, bool onlyIfPending) {
   clearFlags(kDataMoved);
 }
 
-void RasterLayer::Accept(LayerVisitor& visitor) { visitor.VisitRaster(this); }
+void RasterLayer::Accept(LayerVisitor& visitor) {
+  visitor.VisitRaster(this);
+}
 
 }  // namespace Tavro::Document

@@ -18,7 +18,9 @@ constexpr double kCentimetresPerMetre = 100.0;
 
 }  // namespace
 
-int roundHalfAway(double v) { return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+int roundHalfAway(double v) {
+  return int(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
 
 const DS::DataChannel* boundsChannel(const DS::PixelPlane& plane) {
   if (plane.width() < 1 || plane.height() < 1 || !plane.hasChannel(DS::kAlphaId)) return nullptr;
@@ -50,15 +52,14 @@ CMM::cProcessing::ptr_t scratchConversion(const DS::PixelPlane& plane, uint32_t 
   CMM::cProcessing::ptr_t conversion;
   CMM::ProfilePtr srcProfile;
   CMM::ProfilePtr dstProfile = plane.profile();
-  DS::convertPixels(conversion, DS::PixelFormat::qimageFormat(), srcProfile, plane.pixelFormat(ids), dstProfile, -1,
-                    -1, -1);
+  DS::convertPixels(conversion, DS::PixelFormat::qimageFormat(), srcProfile, plane.pixelFormat(ids), dstProfile, -1, -1,
+                    -1);
   return conversion;
 }
 
 bool suitsDocument(const DS::PixelPlane& plane, const DocumentData& document) {
   return plane.channelType(0) == document.ChannelType() &&
-         plane.channelMask(DS::kIdBits) == (document.Channels() & DS::kIdBits) &&
-         plane.profile() == document.Profile();
+         plane.channelMask(DS::kIdBits) == (document.Channels() & DS::kIdBits) && plane.profile() == document.Profile();
 }
 
 DS::PixelPlane documentPlane(const DS::PixelPlane& plane, const DocumentData& document, bool copy) {
@@ -100,6 +101,8 @@ void clearWhole(DS::PixelPlane& plane, Tavro::Detail::Region* changed) {
   }
 }
 
-int dotsPerMetre(double dpi) { return roundHalfAway(dpi * kCentimetresPerMetre / kCentimetresPerInch); }
+int dotsPerMetre(double dpi) {
+  return roundHalfAway(dpi * kCentimetresPerMetre / kCentimetresPerInch);
+}
 
 }  // namespace Tavro::Document::Detail

@@ -5,7 +5,9 @@
 namespace Tavro::Document {
 
 namespace {
-int clampSide(int v) { return std::min(std::max(v, kScratchMinSide), kScratchMaxSide); }
+int clampSide(int v) {
+  return std::min(std::max(v, kScratchMinSide), kScratchMaxSide);
+}
 }  // namespace
 
 QImage& ScratchImage(const QSize& size, bool premultiplied) {

@@ -91,7 +91,9 @@ void flattenCubic(const QPointF& a, const QPointF& b, const QPointF& c, const QP
 
 }  // namespace
 
-uint32_t Shape_Elements::NextVersion() { return ++g_version; }
+uint32_t Shape_Elements::NextVersion() {
+  return ++g_version;
+}
 
 Shape_Elements::Shape_Elements() : version(NextVersion()) {}
 
@@ -113,7 +115,9 @@ Shape_Elements::Shape_Elements(const Shape_Elements& other)
 
 Shape_Elements::~Shape_Elements() = default;
 
-Shape_Elements* Shape_Elements::Clone() const { return new Shape_Elements(*this); }
+Shape_Elements* Shape_Elements::Clone() const {
+  return new Shape_Elements(*this);
+}
 
 void Shape_Elements::SetChanged(bool changed) {
   if (!changed) {
@@ -149,8 +153,10 @@ const double* Shape_Elements::Bounds() {
         for (int axis = 0; axis < 2; ++axis) {
           double ts[2];
           int count = 0;
-          if (axis == 0) extrema(p0.x, p.x, p2.x, p3.x, ts, count);
-          else extrema(p0.y, p.y, p2.y, p3.y, ts, count);
+          if (axis == 0)
+            extrema(p0.x, p.x, p2.x, p3.x, ts, count);
+          else
+            extrema(p0.y, p.y, p2.y, p3.y, ts, count);
           for (int k = 0; k < count; ++k)
             extend(box, cubicAt(p0.x, p.x, p2.x, p3.x, ts[k]), cubicAt(p0.y, p.y, p2.y, p3.y, ts[k]));
         }
@@ -160,15 +166,19 @@ const double* Shape_Elements::Bounds() {
       }
     }
     const bool zeroW = box[2] == box[0], zeroH = box[3] == box[1];
-    if (zeroW && !zeroH) box[2] += 1.0;
-    else if (zeroH && !zeroW) box[3] += 1.0;
+    if (zeroW && !zeroH)
+      box[2] += 1.0;
+    else if (zeroH && !zeroW)
+      box[3] += 1.0;
   }
   std::copy(box, box + 4, bounds);
   elementFlags &= ~uint32_t(kBoundsStale);
   return bounds;
 }
 
-DPoint MapShapePoint(const DAffineTransform& m, double x, double y) { return m.map(x, y); }
+DPoint MapShapePoint(const DAffineTransform& m, double x, double y) {
+  return m.map(x, y);
+}
 
 void Shape_Elements::Transform(const DAffineTransform& m) {
   for (ShapePoint& p : points) {

@@ -171,8 +171,8 @@ void PaintMasks(const MaskPainting& m, const Rect& f, const Rect& planeRect, int
   if (cells.empty()) return;
   std::atomic<uint32_t> next{0};
   const uint32_t count = uint32_t(cells.size());
-  const uint32_t workers =
-      thinPen ? 1 : std::min<uint32_t>(count, uint32_t(std::max<int32_t>(1, Tavro::MT::workerCount)));
+  const uint32_t workers = thinPen ? 1
+                                   : std::min<uint32_t>(count, uint32_t(std::max<int32_t>(1, Tavro::MT::workerCount)));
   Tavro::MT::parallelFor(0, workers, [&](uint32_t, uint32_t) {
     // A private copy of the outline: painting fills in caches of the path.
     QPainterPath path = m.path;
@@ -212,15 +212,21 @@ ShapesLayer::sDataHolder::sDataHolder(const sDataHolder& other)
 
 ShapesLayer::sDataHolder::~sDataHolder() = default;
 
-ShapesLayer::ShapesLayer() { setObjectName(QStringLiteral("ShapesLayer")); }
+ShapesLayer::ShapesLayer() {
+  setObjectName(QStringLiteral("ShapesLayer"));
+}
 
 ShapesLayer::ShapesLayer(const ShapesLayer& other) : Layer(other), m_data(other.m_data) {}
 
 ShapesLayer::~ShapesLayer() = default;
 
-ShapesLayer* ShapesLayer::Clone() const { return new ShapesLayer(*this); }
+ShapesLayer* ShapesLayer::Clone() const {
+  return new ShapesLayer(*this);
+}
 
-void ShapesLayer::Accept(LayerVisitor& visitor) { visitor.VisitShapes(this); }
+void ShapesLayer::Accept(LayerVisitor& visitor) {
+  visitor.VisitShapes(this);
+}
 
 const DS::PixelPlane& ShapesLayer::Plane() const {
   if (m_data) return m_data->plane;
@@ -242,8 +248,10 @@ ShapesLayer::sDataHolder::ptr_t& ShapesLayer::DataForEdit() {
 }
 
 ShapesLayer::sDataHolder* ShapesLayer::DetachData() {
-  if (!m_data) m_data = sDataHolder::ptr_t(new sDataHolder);
-  else if (m_data->refCount() > 1) m_data = sDataHolder::ptr_t(m_data->clone());
+  if (!m_data)
+    m_data = sDataHolder::ptr_t(new sDataHolder);
+  else if (m_data->refCount() > 1)
+    m_data = sDataHolder::ptr_t(m_data->clone());
   return m_data.get();
 }
 
@@ -270,7 +278,9 @@ LayerTransform ShapesLayer::Placement(sDataHolder& holder, ShapeDrawContext* con
   return holder.shapes->Placement(context, origin, PenMargin(holder));
 }
 
-BaseAutomationUI* ShapesLayer::CreatePropertyUI() { return new ShapesLayerUI(this); }
+BaseAutomationUI* ShapesLayer::CreatePropertyUI() {
+  return new ShapesLayerUI(this);
+}
 
 LayerTransform ShapesLayer::DataTransform(Context* context, bool withOrigin) {
   if (!m_data) return LayerTransform();
@@ -396,7 +406,8 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
       const int type = plane.channelType(0);
       const bool samePlane = slot.rendered && slot.plane.width() == extent.width() &&
                              slot.plane.height() == extent.height() && slot.plane.channelType(0) == type &&
-                             slot.plane.channelMask() == (colours | DS::kAlphaBit) && slot.plane.profile() == plane.profile();
+                             slot.plane.channelMask() == (colours | DS::kAlphaBit) &&
+                             slot.plane.profile() == plane.profile();
       const bool reuse = samePlane && slot.gradient == style.gradient && sameGradientPixels(slot.settings, style);
       const Point offset = aligned ? Point(content.left, content.top) : Point(-origin.x, -origin.y);
       if (!reuse) {
@@ -449,13 +460,13 @@ void ShapesLayer::FillThroughMasks(const QSize& canvas, const Point& origin, con
   if (penMask) {
     Region region;
     region = Rect(0, 0, cache->penPlane.width(), cache->penPlane.height());
-    CombineIntoPlane(plane, region, plane.channelMask(), cache->penPlane, penMask, Point(), Point(), kNormalMode,
-                     true, cache->working, 0, 1.0f);
+    CombineIntoPlane(plane, region, plane.channelMask(), cache->penPlane, penMask, Point(), Point(), kNormalMode, true,
+                     cache->working, 0, 1.0f);
   }
 }
 
-void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Point& origin,
-                             ShapeDrawContext* context, Region* changed) {
+void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Point& origin, ShapeDrawContext* context,
+                             Region* changed) {
   const sShapesStyle& style = holder.style;
   DS::PixelPlane& plane0 = holder.plane;
   const Rect b = PaddedBounds(holder, context);
@@ -484,8 +495,10 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
       pen.setDashPattern(dashes);
     }
     pen.setColor(style.fillMode == sShapesStyle::kFillGradient ? QColor(Qt::white) : style.penColor.toQColor());
-    if (style.fillMode == sShapesStyle::kFillGradient) maskPen = pen;
-    else colourPen = pen;
+    if (style.fillMode == sShapesStyle::kFillGradient)
+      maskPen = pen;
+    else
+      colourPen = pen;
   }
 
   const LayerTransform placement = Placement(holder, context, Point());
@@ -536,8 +549,7 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
   if (masks) {
     PaintMasks(MaskPainting{path, neutral, forward, brush, maskPen, margin, pathBox, fillMask, penMask}, f, planeRect,
                tileW, tileH, clearList, drawn);
-  } else
-  {
+  } else {
     QPainter painter(&scratch);
     painter.setPen(colourPen);
     painter.setBrush(brush);
@@ -547,9 +559,8 @@ void ShapesLayer::drawShapes(sDataHolder& holder, const QSize& canvas, const Poi
     const int rows = (f.bottom - f.top + tileH - 1) / tileH;
     for (int ty = 0; ty < rows; ++ty) {
       for (int tx = 0; tx < columns; ++tx) {
-        const Rect t = intersect(Rect(f.left + tx * tileW, f.top + ty * tileH, f.left + (tx + 1) * tileW,
-                                      f.top + (ty + 1) * tileH),
-                                 f);
+        const Rect t = intersect(
+            Rect(f.left + tx * tileW, f.top + ty * tileH, f.left + (tx + 1) * tileW, f.top + (ty + 1) * tileH), f);
         // Only what lies on the plane can be stored.
         const Rect target = intersect(t, planeRect);
         const QRectF reach(t.left - margin, t.top - margin, t.right - t.left + 2 * margin,

@@ -41,7 +41,6 @@ public:
     Plane_t plane;
   };
 
-
   ShapesLayer();
   ShapesLayer(const ShapesLayer& other);
   ~ShapesLayer() override;

@@ -88,7 +88,9 @@ TextLayer::sDataHolder::sDataHolder(const sDataHolder& other)
   document->setUndoRedoEnabled(other.document->isUndoRedoEnabled());
 }
 
-TextLayer::sDataHolder::~sDataHolder() { delete document; }
+TextLayer::sDataHolder::~sDataHolder() {
+  delete document;
+}
 
 void TextLayer::sDataHolder::relayout() {
   const bool undo = document->isUndoRedoEnabled();
@@ -209,9 +211,8 @@ void TextLayer::sDataHolder::Render(Region& dirty, PaintContext& context, Region
     painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
     for (int row = 0; row < rows; ++row) {
       for (int col = 0; col < columns; ++col) {
-        const Rect t = intersect(Rect(d.left + col * tileW, d.top + row * tileH, d.left + (col + 1) * tileW,
-                                      d.top + (row + 1) * tileH),
-                                 d);
+        const Rect t = intersect(
+            Rect(d.left + col * tileW, d.top + row * tileH, d.left + (col + 1) * tileW, d.top + (row + 1) * tileH), d);
         if (!hasArea(t)) continue;
         painter.resetTransform();
         painter.setClipping(false);
@@ -248,8 +249,7 @@ void TextLayer::sDataHolder::Render(Region& dirty, PaintContext& context, Region
                               reinterpret_cast<uint32_t*>(straight.scanLine(y)), tw);
         DS::tSetData(plane, t, straight.constBits(), uint32_t(straight.bytesPerLine()),
                      DS::PixelFormat::qimageFormat());
-        if (conversion)
-          DS::setDataCMM(plane, t, straight.constBits(), uint32_t(straight.bytesPerLine()), *conversion);
+        if (conversion) DS::setDataCMM(plane, t, straight.constBits(), uint32_t(straight.bytesPerLine()), *conversion);
         drawn.push_back(t);
       }
     }
@@ -257,17 +257,25 @@ void TextLayer::sDataHolder::Render(Region& dirty, PaintContext& context, Region
   Detail::clearUndrawn(plane, clearList, drawn, changed);
 }
 
-TextLayer::TextLayer() { setObjectName(QStringLiteral("TextLayer")); }
+TextLayer::TextLayer() {
+  setObjectName(QStringLiteral("TextLayer"));
+}
 
 TextLayer::TextLayer(const TextLayer& other) : Layer(other), m_data(other.m_data) {}
 
 TextLayer::~TextLayer() = default;
 
-TextLayer* TextLayer::Clone() const { return new TextLayer(*this); }
+TextLayer* TextLayer::Clone() const {
+  return new TextLayer(*this);
+}
 
-void TextLayer::Accept(LayerVisitor& visitor) { visitor.VisitText(this); }
+void TextLayer::Accept(LayerVisitor& visitor) {
+  visitor.VisitText(this);
+}
 
-const DS::PixelPlane& TextLayer::Plane() const { return m_data ? m_data->plane : Layer::Plane(); }
+const DS::PixelPlane& TextLayer::Plane() const {
+  return m_data ? m_data->plane : Layer::Plane();
+}
 
 void TextLayer::SetData(const sDataHolder::ptr_t& holder) {
   m_data = holder;
@@ -301,8 +309,7 @@ void TextLayer::TransformData(const Layer& source, const LayerTransform& transfo
   DAffineTransform shift;
   shift.m[6] = -double(transform.source.left);
   shift.m[7] = -double(transform.source.top);
-  const DAffineTransform combined =
-      LayerTransform::Product(LayerTransform::Product(s.matrix, shift), transform.matrix);
+  const DAffineTransform combined = LayerTransform::Product(LayerTransform::Product(s.matrix, shift), transform.matrix);
   double lx = INFINITY, ly = INFINITY;
   const double w = s.source.right - s.source.left, h = s.source.bottom - s.source.top;
   for (const DPoint c : {DPoint{0, 0}, DPoint{w, 0}, DPoint{w, h}, DPoint{0, h}}) {
@@ -311,16 +318,17 @@ void TextLayer::TransformData(const Layer& source, const LayerTransform& transfo
     ly = std::min(ly, p.y);
   }
   const Point origin = std::isfinite(lx) && std::isfinite(ly) ? Point(int(std::floor(lx)), int(std::floor(ly)))
-                                                             : dataOrigin();
+                                                              : dataOrigin();
   const sDataHolder& from = *src.m_data;
   sDataHolder* holder = DetachData();
   if (context) {
     const double* dpi = static_cast<const double*>(context->Buffer(QStringLiteral("DPI"), 1, false));
     if (dpi && std::fabs(*dpi - holder->dpiY) > 1e-6) holder->SetDPI(*dpi, *dpi);
   }
-  const bool reshapes = std::fabs(transform.scale.x - 1.0) > kNeutral || std::fabs(transform.scale.y - 1.0) > kNeutral ||
-                        std::fabs(transform.shear.x) > kNeutral || std::fabs(transform.shear.y) > kNeutral ||
-                        std::fabs(transform.perspective.x) > kNeutral || std::fabs(transform.perspective.y) > kNeutral;
+  const bool reshapes = std::fabs(transform.scale.x - 1.0) > kNeutral ||
+                        std::fabs(transform.scale.y - 1.0) > kNeutral || std::fabs(transform.shear.x) > kNeutral ||
+                        std::fabs(transform.shear.y) > kNeutral || std::fabs(transform.perspective.x) > kNeutral ||
+                        std::fabs(transform.perspective.y) > kNeutral;
   if (reshapes) {
     DAffineTransform pivot;
     pivot.m[6] = s.center.x;

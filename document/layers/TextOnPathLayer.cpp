@@ -35,7 +35,6 @@ constexpr double kNeutral = static_cast<double>(1e-6f);
 constexpr int kArgbAlphaByte = 3;
 constexpr int kArgbPixelSize = 4;
 
-
 }  // namespace
 
 TextOnPathLayer::sDataHolder::sDataHolder() = default;
@@ -306,9 +305,9 @@ void TextOnPathLayer::sDataHolder::Render(const QSize& canvas, const Point& laye
         paint();
         painter.end();
         if (!masks) {
-          DS::tSetData(plane, t, scratch.constBits(), uint32_t(scratch.bytesPerLine()), DS::PixelFormat::qimageFormat());
-          if (conversion)
-            DS::setDataCMM(plane, t, scratch.constBits(), uint32_t(scratch.bytesPerLine()), *conversion);
+          DS::tSetData(plane, t, scratch.constBits(), uint32_t(scratch.bytesPerLine()),
+                       DS::PixelFormat::qimageFormat());
+          if (conversion) DS::setDataCMM(plane, t, scratch.constBits(), uint32_t(scratch.bytesPerLine()), *conversion);
         } else {
           if (fillMask) ShapesLayer::WriteMask(*fillMask, scratch, t, kArgbAlphaByte, kArgbPixelSize);
           if (penMask) {
@@ -329,12 +328,20 @@ void TextOnPathLayer::sDataHolder::Render(const QSize& canvas, const Point& laye
   Detail::clearUndrawn(plane, clearList, drawn, changed);
 }
 
-TextOnPathLayer::TextOnPathLayer() { setObjectName(QStringLiteral("TextOnPathLayer")); }
+TextOnPathLayer::TextOnPathLayer() {
+  setObjectName(QStringLiteral("TextOnPathLayer"));
+}
 TextOnPathLayer::TextOnPathLayer(const TextOnPathLayer& other) : Layer(other), m_data(other.m_data) {}
 TextOnPathLayer::~TextOnPathLayer() = default;
-TextOnPathLayer* TextOnPathLayer::Clone() const { return new TextOnPathLayer(*this); }
-void TextOnPathLayer::Accept(LayerVisitor& visitor) { visitor.VisitTextOnPath(this); }
-const DS::PixelPlane& TextOnPathLayer::Plane() const { return m_data ? m_data->plane : Layer::Plane(); }
+TextOnPathLayer* TextOnPathLayer::Clone() const {
+  return new TextOnPathLayer(*this);
+}
+void TextOnPathLayer::Accept(LayerVisitor& visitor) {
+  visitor.VisitTextOnPath(this);
+}
+const DS::PixelPlane& TextOnPathLayer::Plane() const {
+  return m_data ? m_data->plane : Layer::Plane();
+}
 
 void TextOnPathLayer::SetData(const sDataHolder::ptr_t& holder) {
   m_data = holder;

@@ -28,8 +28,14 @@ public:
     using ptr_t = Tavro::Ptr<sDataHolder>;
     enum PathFlags : uint32_t { kFlipA = 0x1, kFlipB = 0x2, kReversed = 0x4 };
     enum SyncBits : uint32_t {
-      kSyncFont = 0x1, kSyncAlignment = 0x2, kSyncStyle = 0x4, kSyncText = 0x8, kSyncDpi = 0x10,
-      kSyncPath = 0x20, kSyncFlags = 0x40, kSyncAll = 0x7F
+      kSyncFont = 0x1,
+      kSyncAlignment = 0x2,
+      kSyncStyle = 0x4,
+      kSyncText = 0x8,
+      kSyncDpi = 0x10,
+      kSyncPath = 0x20,
+      kSyncFlags = 0x40,
+      kSyncAll = 0x7F
     };
 
     sDataHolder();

@@ -14,8 +14,10 @@ struct base_data_holder_t : Tavro::RefCounted<Tavro::MultiThreadedLocks>, Tavro:
 // slot is empty, a copy when anyone else holds it too.
 template <class Holder>
 Holder* DetachHolder(Tavro::Ptr<Holder>& slot) {
-  if (!slot) slot = Tavro::Ptr<Holder>(new Holder);
-  else if (slot->refCount() > 1) slot = Tavro::Ptr<Holder>(new Holder(*slot));
+  if (!slot)
+    slot = Tavro::Ptr<Holder>(new Holder);
+  else if (slot->refCount() > 1)
+    slot = Tavro::Ptr<Holder>(new Holder(*slot));
   return slot.get();
 }
 

@@ -58,7 +58,9 @@ ColorExchange InterpolateColor(const ColorExchange& a, const ColorExchange& b, f
   return out;
 }
 
-sGradient::sGradient() { stops = {makeStop(0.0f, Qt::black), makeStop(1.0f, Qt::white)}; }
+sGradient::sGradient() {
+  stops = {makeStop(0.0f, Qt::black), makeStop(1.0f, Qt::white)};
+}
 
 int32_t sGradient::AddStop(const sGradientStop& stop) {
   stops.push_back(stop);

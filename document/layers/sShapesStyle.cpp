@@ -12,8 +12,7 @@ bool sGradientSettings::sameAs(const sGradientSettings& o) const {
          std::fabs(offsetY - o.offsetY) <= kOffsetTolerance && angle == o.angle && scale == o.scale;
 }
 
-sShapesStyle::sShapesStyle()
-    : fillColor(QColor(Qt::black)), penColor(QColor(Qt::black)) {}
+sShapesStyle::sShapesStyle() : fillColor(QColor(Qt::black)), penColor(QColor(Qt::black)) {}
 
 int sShapesStyle::StrokeOutset() const {
   if (penMode == 0 || penWidth < 2) return 0;

@@ -41,7 +41,7 @@ struct sShapesStyle : sGradientSettings {
   Tavro::DataStorage::ColorExchange fillColor;
   sGradient gradient;
   uint8_t alignWithLayer = 1;
-  int32_t penMode = 0;  // 0 none, 1 solid
+  int32_t penMode = 0;   // 0 none, 1 solid
   int32_t penStyle = 1;  // Qt::PenStyle
   std::vector<float> dashPattern;
   int32_t capStyle = 0;   // Qt::PenCapStyle

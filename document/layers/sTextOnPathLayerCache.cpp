@@ -199,8 +199,10 @@ void sTextOnPathLayerCache::PlaceGlyphs(int margin) {
     }
     int shift = baselineShift;
     const int valign = format.intProperty(QTextFormat::TextVerticalAlignment);
-    if (valign == 1) shift += scriptShift / 2;
-    else if (valign == 2) shift -= scriptShift / 6;
+    if (valign == 1)
+      shift += scriptShift / 2;
+    else if (valign == 2)
+      shift -= scriptShift / 6;
     static const int kFlips[8][2] = {{1, 1}, {-1, -1}, {1, -1}, {1, -1}, {1, -1}, {-1, 1}, {1, 1}, {1, 1}};
     const int row = ((pathFlags & 0x1) ? 4 : 0) | ((pathFlags & 0x2) ? 2 : 0) | (reversed ? 1 : 0);
     const double sx = kFlips[row][0], sy = kFlips[row][1];

@@ -30,12 +30,12 @@ BuildSceneGraph::~BuildSceneGraph() {
 
 int BuildSceneGraph::ColourSpaceOf(uint32_t channels) {
   switch (channels & DataStorage::kColourBits) {
-    case 0x0002: return 1;
-    case 0x001C: return 2;
-    case 0x01E0: return 3;
-    case 0x0E00: return 4;
-    case 0x1000: return 5;
-    default: return 0;
+  case 0x0002: return 1;
+  case 0x001C: return 2;
+  case 0x01E0: return 3;
+  case 0x0E00: return 4;
+  case 0x1000: return 5;
+  default: return 0;
   }
 }
 
@@ -69,9 +69,15 @@ void BuildSceneGraph::VisitAdjust(AdjustLayer* layer) {
   add(new cAdjustLayerSG, layer);
 }
 
-void BuildSceneGraph::VisitRaster(RasterLayer* layer) { add(new cRasterLayerSG, layer); }
-void BuildSceneGraph::VisitShapes(ShapesLayer* layer) { add(new cShapesLayerSG, reinterpret_cast<Layer*>(layer)); }
-void BuildSceneGraph::VisitText(TextLayer* layer) { add(new cTextLayerSG, reinterpret_cast<Layer*>(layer)); }
+void BuildSceneGraph::VisitRaster(RasterLayer* layer) {
+  add(new cRasterLayerSG, layer);
+}
+void BuildSceneGraph::VisitShapes(ShapesLayer* layer) {
+  add(new cShapesLayerSG, reinterpret_cast<Layer*>(layer));
+}
+void BuildSceneGraph::VisitText(TextLayer* layer) {
+  add(new cTextLayerSG, reinterpret_cast<Layer*>(layer));
+}
 void BuildSceneGraph::VisitTextOnPath(TextOnPathLayer* layer) {
   add(new cTextOnPathLayerSG, reinterpret_cast<Layer*>(layer));
 }

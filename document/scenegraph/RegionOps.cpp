@@ -6,8 +6,9 @@ namespace Tavro::Document::Detail {
 
 namespace {
 
-
-uint32_t slotBits(int id) { return id <= DataStorage::kIndexId ? DataStorage::kColourBits : DataStorage::channelBit(id); }
+uint32_t slotBits(int id) {
+  return id <= DataStorage::kIndexId ? DataStorage::kColourBits : DataStorage::channelBit(id);
+}
 
 // Ids that stand for the slots present in a mask: the lowest colour id, then
 // alpha and the extra channels.
@@ -25,8 +26,10 @@ void TranslateRegion(Region& region, const Point& offset) {
   const bool stale = region.isStale();
   Rect b = region.isEmpty() ? Rect() : region.bounds();
   for (Rect& r : region.rectList()) r = r.translated(offset.x, offset.y);
-  if (!stale && !region.isEmpty()) region.setBounds(b.translated(offset.x, offset.y));
-  else region.markStale();
+  if (!stale && !region.isEmpty())
+    region.setBounds(b.translated(offset.x, offset.y));
+  else
+    region.markStale();
 }
 
 bool AddRegionToChannel(ChannelRegions& regions, int channelId, const Region& region) {
@@ -58,7 +61,9 @@ Region ClippedTo(const Region& region, const Rect& clip) {
   return out;
 }
 
-void IntersectRegion(Region& region, const Region& clip) { region = IntersectedCopy(region, clip); }
+void IntersectRegion(Region& region, const Region& clip) {
+  region = IntersectedCopy(region, clip);
+}
 
 Region IntersectedCopy(const Region& region, const Region& clip) {
   Region out;
@@ -122,7 +127,9 @@ bool SubtractRegions(ChannelRegions& regions, const ChannelRegions& other) {
   return changed;
 }
 
-bool IsEmpty(const ChannelRegions& regions) { return regions.mask() == 0; }
+bool IsEmpty(const ChannelRegions& regions) {
+  return regions.mask() == 0;
+}
 
 void AddToChannels(ChannelRegions& regions, uint32_t mask, const Region& region) {
   if (region.isEmpty() || !(mask & DataStorage::kIdBits)) return;

@@ -90,8 +90,8 @@ void cAdjustLayerSG::CollectChanges(ChannelRegions& changes, bool visibleArg, bo
   bounds = Rect();
 }
 
-void cAdjustLayerSG::Compose(Level& target, const ChannelRegions& request, bool, Rect& painted,
-                             const Cancel& cancel, WorkingCaches& cache) {
+void cAdjustLayerSG::Compose(Level& target, const ChannelRegions& request, bool, Rect& painted, const Cancel& cancel,
+                             WorkingCaches& cache) {
   if (!visible || !adjustment) return;
   const int L = int(target.index);
   if (L >= pyramid.LevelCount()) return;
@@ -109,8 +109,8 @@ void cAdjustLayerSG::Compose(Level& target, const ChannelRegions& request, bool,
     const Region alphaArea = (R.mask() & kAlphaBit) ? R.region(kAlphaId) : Region();
     if (!alphaArea.isEmpty() && !maskRectL.isEmpty() && hasMask && L < maskLevels.levelCount()) {
       PixelPlane& maskPlane = maskLevels.level(L).validate(alphaArea, kMaskId, true);
-      BaseDataProcessing::ptr_t op = createMul(ownPlane.channelType(kAlphaId), targetPlane.channelType(kAlphaId),
-                                               maskPlane.channelType(kMaskId));
+      BaseDataProcessing::ptr_t op =
+          createMul(ownPlane.channelType(kAlphaId), targetPlane.channelType(kAlphaId), maskPlane.channelType(kMaskId));
       if (op) {
         ChannelTarget t;
         t.channel = ownPlane.writableChannel(kAlphaId);

@@ -18,13 +18,17 @@ namespace {
 constexpr uint32_t kVisibleFlag = Layer::kVisible;
 constexpr uint32_t kEffectsHiddenFlag = Layer::kEffectsHidden;
 
-bool alive(const QPointer<Layer>& p) { return !p.isNull(); }
+bool alive(const QPointer<Layer>& p) {
+  return !p.isNull();
+}
 
 Layer* oldLayerOf(cBaseNodeSG* self, cBaseNodeSG* previous) {
   return previous == self ? previous->validatedLayer.data() : previous->currentLayer.data();
 }
 
-float levelScale(int level) { return level == 0 ? 1.0f : 1.0f / float(1 << level); }
+float levelScale(int level) {
+  return level == 0 ? 1.0f : 1.0f / float(1 << level);
+}
 
 // A layer plane in another profile than the document's is converted on its
 // way into the content levels; alpha and the extra channels are copied as
@@ -59,9 +63,13 @@ cBaseNodeSG* cBaseNodeSG::FindNode(uint32_t id) {
   return id == layerId && alive(currentLayer) ? this : nullptr;
 }
 
-bool cBaseNodeSG::AddChanges(uint32_t mask, const Rect& rect) { return pending.add(mask, rect); }
+bool cBaseNodeSG::AddChanges(uint32_t mask, const Rect& rect) {
+  return pending.add(mask, rect);
+}
 
-bool cBaseNodeSG::AddChangesRegion(uint32_t mask, const Region& region) { return pending.addRegion(mask, region); }
+bool cBaseNodeSG::AddChangesRegion(uint32_t mask, const Region& region) {
+  return pending.addRegion(mask, region);
+}
 
 void cBaseNodeSG::Invalidate(uint32_t mask, int changeKind) {
   if (changeKind == -3)
@@ -72,7 +80,9 @@ void cBaseNodeSG::Invalidate(uint32_t mask, int changeKind) {
     staleContent |= mask;
 }
 
-void cBaseNodeSG::CommitLayer() { validatedLayer = currentLayer; }
+void cBaseNodeSG::CommitLayer() {
+  validatedLayer = currentLayer;
+}
 
 void cBaseNodeSG::RebindLayer(const DocumentData& document) {
   validatedLayer = currentLayer;
@@ -187,7 +197,8 @@ int cBaseNodeSG::CompareLayers(cBaseNodeSG* previous, bool maskOnly) {
   if (c1 != c0 && (!c1 || !c0 || *c1 != *c0)) {
     int k = -2;
     if (c1 && c0) {
-      const bool pass1 = c1->mode == LayerCombiner::kModePassThrough, pass0 = c0->mode == LayerCombiner::kModePassThrough;
+      const bool pass1 = c1->mode == LayerCombiner::kModePassThrough,
+                 pass0 = c0->mode == LayerCombiner::kModePassThrough;
       const bool dis1 = c1->mode == LayerCombiner::kModeDissolve, dis0 = c0->mode == LayerCombiner::kModeDissolve;
       if (pass1 != pass0)
         k = -4;
@@ -476,7 +487,8 @@ void cBaseNodeSG::UpdateMaskLevels(ChannelRegions& own) {
   const Rect previous = maskRect;
   const Point off = layer->maskOffset();
   const Rect m = layer->MaskRect().translated(off.x, off.y);
-  if (!m.isEmpty()) maskRect = m.intersected(Rect(0, 0, maskLevels.level(0).plane().width(), maskLevels.level(0).plane().height()));
+  if (!m.isEmpty())
+    maskRect = m.intersected(Rect(0, 0, maskLevels.level(0).plane().width(), maskLevels.level(0).plane().height()));
   if (maskRect.isEmpty()) maskRect = Rect(0, 0, 1, 1);
   Region c = pending.region(kMaskId);
   if (!previous.isEmpty()) {
@@ -524,7 +536,8 @@ void cBaseNodeSG::UpdateContentLevels(const Plane& plane, ChannelRegions& own) {
   const Point origin = layer ? layer->dataOrigin() : Point();
   const Rect previous = bounds;
   Rect b = layer ? layer->Bounds().translated(origin.x, origin.y) : Rect();
-  if (!b.isEmpty()) bounds = b.intersected(Rect(0, 0, contentLevels.level(0).plane().width(), contentLevels.level(0).plane().height()));
+  if (!b.isEmpty())
+    bounds = b.intersected(Rect(0, 0, contentLevels.level(0).plane().width(), contentLevels.level(0).plane().height()));
   ChannelRegions c = pending;
   Region d;
   if (!previous.isEmpty()) {
@@ -539,7 +552,8 @@ void cBaseNodeSG::UpdateContentLevels(const Plane& plane, ChannelRegions& own) {
     }
   }
   if (pending.mask()) {
-    if (TileGrid::inTile(origin.x) == 0 && TileGrid::inTile(origin.y) == 0) pending.alignToGrid(DataStorage::Detail::kTileSize, false);
+    if (TileGrid::inTile(origin.x) == 0 && TileGrid::inTile(origin.y) == 0)
+      pending.alignToGrid(DataStorage::Detail::kTileSize, false);
     pending.intersect(Rect(0, 0, contentLevels.level(0).plane().width(), contentLevels.level(0).plane().height()));
     // The pending areas are in document coordinates; the plane's pixel
     // (0, 0) lies at the data origin.
@@ -565,6 +579,8 @@ int EnsureLevelSet(PlaneUpdatePyramid& levels, const PixelFormat& format, const 
   return 1;
 }
 
-PixelFormat FormatOf(const PixelPlane& plane, uint32_t mask) { return plane.pixelFormat(mask); }
+PixelFormat FormatOf(const PixelPlane& plane, uint32_t mask) {
+  return plane.pixelFormat(mask);
+}
 
 }  // namespace Tavro::Document::Detail

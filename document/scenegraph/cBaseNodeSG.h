@@ -39,7 +39,14 @@ public:
   using Cancel = std::atomic<uint32_t>;
 
   enum Kind : uint32_t {
-    kGroup = 0, kAdjust = 1, kRaster = 2, kText = 3, kShapes = 4, kTextOnPath = 5, kClipping = 6, kAnchor = 7
+    kGroup = 0,
+    kAdjust = 1,
+    kRaster = 2,
+    kText = 3,
+    kShapes = 4,
+    kTextOnPath = 5,
+    kClipping = 6,
+    kAnchor = 7
   };
   static constexpr int kMinimumLevelSize = 512;
   // A layer's mask is its plane's first extra channel; the last one keeps

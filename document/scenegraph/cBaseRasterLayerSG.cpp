@@ -21,7 +21,8 @@ bool kindOneLayerAlpha(const cBaseNodeSG& n) {
 // early return or an exception cannot leave them swapped.
 class ChannelSwapGuard {
 public:
-  ChannelSwapGuard(PixelPlane& a, int i, PixelPlane& b, int j, bool active) : m_a(a), m_b(b), m_i(i), m_j(j), m_on(active) {
+  ChannelSwapGuard(PixelPlane& a, int i, PixelPlane& b, int j, bool active)
+      : m_a(a), m_b(b), m_i(i), m_j(j), m_on(active) {
     if (m_on) m_a.swapChannels(m_i, m_b, m_j);
   }
   ~ChannelSwapGuard() { Restore(); }
@@ -122,8 +123,8 @@ void cBaseRasterLayerSG::Compose(Level& target, const ChannelRegions& request, b
     if (!alphaArea.isEmpty() && !maskRectL.isEmpty() && hasMask && L < maskLevels.levelCount()) {
       R.clear(kAlphaBit);
       PixelPlane& maskPlane = maskLevels.level(L).validate(alphaArea, kMaskId, true);
-      BaseDataProcessing::ptr_t op = createMul(ownPlane.channelType(kAlphaId), content.channelType(kAlphaId),
-                                               maskPlane.channelType(kMaskId));
+      BaseDataProcessing::ptr_t op =
+          createMul(ownPlane.channelType(kAlphaId), content.channelType(kAlphaId), maskPlane.channelType(kMaskId));
       if (op) {
         ChannelTarget t;
         t.channel = ownPlane.writableChannel(kAlphaId);
@@ -171,8 +172,7 @@ void cBaseRasterLayerSG::Compose(Level& target, const ChannelRegions& request, b
   const uint32_t channels = channelMask & request.mask();
   if (!area.isEmpty() && combiner && combiner->opacity > 0.0f && channels) {
     const Point origin;
-    combiner->Combine(targetPlane, area, channels, ownPlane, ownPlane.channel(kAlphaId), &origin, false,
-                      &cache.planes);
+    combiner->Combine(targetPlane, area, channels, ownPlane, ownPlane.channel(kAlphaId), &origin, false, &cache.planes);
   }
   ApplyEffects(2, 2, target, request, box, cancel, cache);
   if (!cancel.load() && !box.isEmpty()) painted = painted.isEmpty() ? box : painted.united(box);

@@ -9,8 +9,7 @@ namespace Tavro::Document::Detail {
 
 using namespace Tavro::DataStorage;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 cClippingMaskSG::cClippingMaskSG() : cBaseNodeSG(kClipping) {
   combiner = LayerCombiner::ptr_t(new LayerCombiner);

@@ -14,7 +14,9 @@ using namespace Tavro::DataStorage;
 
 namespace {
 
-bool isPassThrough(const LayerCombiner::ptr_t& c) { return !c || c->mode == LayerCombiner::kModePassThrough; }
+bool isPassThrough(const LayerCombiner::ptr_t& c) {
+  return !c || c->mode == LayerCombiner::kModePassThrough;
+}
 }  // namespace
 
 bool SnapshotValid(cBaseNodeSG& node, int level, const ChannelRegions& regions) {
@@ -23,7 +25,9 @@ bool SnapshotValid(cBaseNodeSG& node, int level, const ChannelRegions& regions) 
   return !SubtractRegions(copy, node.pyramid.level(level).dirty);
 }
 
-cGroupLayerSG::~cGroupLayerSG() { children.clear(); }
+cGroupLayerSG::~cGroupLayerSG() {
+  children.clear();
+}
 
 cBaseNodeSG* cGroupLayerSG::FindNode(uint32_t id) {
   if (id == layerId && currentLayer) return this;
@@ -52,8 +56,8 @@ void cGroupLayerSG::RebindLayer(const DocumentData& document) {
   for (auto& c : children) c->RebindLayer(document);
 }
 
-void cGroupLayerSG::SetFormat(const Format& format, const QSize& size, const ProfilePtr& profile,
-                              cBaseNodeSG* previous, int) {
+void cGroupLayerSG::SetFormat(const Format& format, const QSize& size, const ProfilePtr& profile, cBaseNodeSG* previous,
+                              int) {
   SyncEffects(format, size, profile, previous);
   if (!previous) {
     for (auto& c : children) c->SetFormat(format, size, profile, nullptr, 0);
@@ -233,8 +237,8 @@ void cGroupLayerSG::Compose(Level& target, const ChannelRegions& request, bool, 
       if (cancel.load()) return;
       if (!alphaArea.isEmpty() && !maskRectL.isEmpty() && hasMask && L < maskLevels.levelCount()) {
         PixelPlane& maskPlane = maskLevels.level(L).validate(alphaArea, kMaskId, true);
-        BaseDataProcessing::ptr_t op = createMul(ownPlane.channelType(kAlphaId), ownPlane.channelType(kAlphaId),
-                                                 maskPlane.channelType(kMaskId));
+        BaseDataProcessing::ptr_t op =
+            createMul(ownPlane.channelType(kAlphaId), ownPlane.channelType(kAlphaId), maskPlane.channelType(kMaskId));
         if (op) {
           ChannelTarget t;
           t.channel = ownPlane.writableChannel(kAlphaId);

@@ -39,7 +39,9 @@ Rect levelRect(const Rect& r, int L) {
   return Rect(fl(r.left), fl(r.top), cl(r.right), cl(r.bottom));
 }
 
-bool hasDirty(const Tavro::GPU::PlanePyramid& p, int L) { return L < p.LevelCount() && p.level(L).dirty.mask() != 0; }
+bool hasDirty(const Tavro::GPU::PlanePyramid& p, int L) {
+  return L < p.LevelCount() && p.level(L).dirty.mask() != 0;
+}
 
 }  // namespace
 
@@ -79,7 +81,9 @@ void cSceneGraph::Reset(const DocumentData*) {
   thumbnailRequests.clear();
 }
 
-void cSceneGraph::SetDocument(const DocumentData::ptr_t& d) { document = d.get(); }
+void cSceneGraph::SetDocument(const DocumentData::ptr_t& d) {
+  document = d.get();
+}
 
 uint32_t cSceneGraph::Build(DocumentData::ptr_t& d, uint32_t channelObject, const DocumentSelection& selection,
                             int mode) {
@@ -104,7 +108,8 @@ uint32_t cSceneGraph::Build(const DocumentData::ptr_t& d, uint32_t objectId, con
   bool outputMatches;
   if (output.LevelCount()) {
     const PixelPlane& p0 = output.level(0).plane;
-    outputMatches = p0.width() == size.width() && p0.height() == size.height() && p0.channelType(0) == d->ChannelType() &&
+    outputMatches = p0.width() == size.width() && p0.height() == size.height() &&
+                    p0.channelType(0) == d->ChannelType() &&
                     p0.channelMask(kIdBits) == ((docMask | kAlphaBit) & kIdBits) && p0.profile() == profile;
   } else {
     outputMatches = size.isEmpty() && d->ChannelType() == 0 && docMask == 0;
@@ -118,7 +123,8 @@ uint32_t cSceneGraph::Build(const DocumentData::ptr_t& d, uint32_t objectId, con
     return bits;
   }
   rootTag = rootId;
-  if (viewMode == 2 && candidate != focusLayerId) singleDirty = singleView.levelCount() ? singleView.level(0).bounds() : Rect();
+  if (viewMode == 2 && candidate != focusLayerId)
+    singleDirty = singleView.levelCount() ? singleView.level(0).bounds() : Rect();
   focusLayerId = candidate;
   focusLayer = candidate ? d->FindLayer(candidate).get() : nullptr;
   const uint32_t overlay = takeChannelObject(*d, objectId, false);
@@ -456,7 +462,8 @@ uint32_t cSceneGraph::SetFocusLayer(Layer* layer, bool maskEditing, bool placeAn
 
 uint32_t cSceneGraph::DisplayKind() const {
   if (viewMode == 3) return channelDisplay;
-  if (viewMode == 2) return (workingChannels & cBaseNodeSG::kMaskBit) ? maskDisplay : (workingChannels & kAlphaBit) ? alphaDisplay : 4;
+  if (viewMode == 2)
+    return (workingChannels & cBaseNodeSG::kMaskBit) ? maskDisplay : (workingChannels & kAlphaBit) ? alphaDisplay : 4;
   return 4;
 }
 
@@ -609,7 +616,8 @@ void cSceneGraph::refreshOverlay() {
   if (!r.isEmpty() && object->channel()) {
     // An object on the tile grid is copied by whole tiles, which the
     // pyramid can share instead of copying.
-    if (TileGrid::inTile(at.x) == 0 && TileGrid::inTile(at.y) == 0) r.alignToGrid(DataStorage::Detail::kTileSize, false);
+    if (TileGrid::inTile(at.x) == 0 && TileGrid::inTile(at.y) == 0)
+      r.alignToGrid(DataStorage::Detail::kTileSize, false);
     r = ClippedTo(r, level0);
     channelView.setData(r, *object->channel(), 15, at);
   }
@@ -892,10 +900,14 @@ void cSceneGraph::refreshAnchorPlane(const PixelPlane& plane, const std::vector<
                             .intersected(anchorArea);
     if (target.isEmpty()) continue;
     switch (plane.channelType(0)) {
-      case -1: Tavro::DataStorage::resamplePlane<unsigned char>(plane, anchorPlane, target, toImage, nullptr, nullptr); break;
-      case -2: Tavro::DataStorage::resamplePlane<unsigned short>(plane, anchorPlane, target, toImage, nullptr, nullptr); break;
-      case -3: Tavro::DataStorage::resamplePlane<float>(plane, anchorPlane, target, toImage, nullptr, nullptr); break;
-      default: break;
+    case -1:
+      Tavro::DataStorage::resamplePlane<unsigned char>(plane, anchorPlane, target, toImage, nullptr, nullptr);
+      break;
+    case -2:
+      Tavro::DataStorage::resamplePlane<unsigned short>(plane, anchorPlane, target, toImage, nullptr, nullptr);
+      break;
+    case -3: Tavro::DataStorage::resamplePlane<float>(plane, anchorPlane, target, toImage, nullptr, nullptr); break;
+    default: break;
     }
   }
 }

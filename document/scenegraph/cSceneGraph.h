@@ -27,7 +27,7 @@
 namespace Tavro::Document::Detail {
 
 struct ThumbnailRequest {
-  uint32_t type = 0;  // 0 image, 1 mask, 2 channel
+  uint32_t type = 0;                      // 0 image, 1 mask, 2 channel
   QPointer<const DocumentData> document;  // weak: a request dies with its version
   uint32_t id = 0;
 };
@@ -62,8 +62,7 @@ public:
   // Workspace entry points.
   void Reset(const DocumentData* document = nullptr);
   void SetDocument(const DocumentData::ptr_t& document);
-  uint32_t Build(DocumentData::ptr_t& document, uint32_t channelObjectId, const DocumentSelection& selection,
-                 int mode);
+  uint32_t Build(DocumentData::ptr_t& document, uint32_t channelObjectId, const DocumentSelection& selection, int mode);
   uint32_t Build(const DocumentData::ptr_t& document, uint32_t channelObjectId, const std::vector<uint32_t>& ids,
                  int mode);
   void ForceRebuild() { rootTag = 0; }

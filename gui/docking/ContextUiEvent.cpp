@@ -26,22 +26,18 @@ bool ContextUiEvent::eventFilter(QObject* watched, QEvent* event) {
       answers = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     else
       answers = key->key() == Qt::Key_Enter && (mods & Qt::KeypadModifier);
-    if (!answers)
-      return false;
+    if (!answers) return false;
     answer(key->key() != Qt::Key_Escape);
     return true;
   }
   case QEvent::Hide:
-    if (!closed)
-      answer(true);
+    if (!closed) answer(true);
     return false;
   case QEvent::WindowDeactivate: {
-    if (!popup || !popup->isVisible())
-      return false;
+    if (!popup || !popup->isVisible()) return false;
     QWidget* active = QApplication::activePopupWidget();
     const bool subPopup = active && active != popup && active->nativeParentWidget() == popup;
-    if (!subPopup)
-      answer(true);
+    if (!subPopup) answer(true);
     return false;
   }
   case QEvent::Paint:
@@ -58,8 +54,7 @@ bool ContextUiEvent::eventFilter(QObject* watched, QEvent* event) {
       QCoreApplication::sendEvent(target, &copy);
     }
     return false;
-  default:
-    return false;
+  default: return false;
   }
 }
 

@@ -5,13 +5,11 @@
 namespace Tavro::GUI {
 
 void CornerHolder::onNewTopLeft(const QPoint& topLeft) {
-  if (dock && dock->pos() != topLeft)
-    dock->move(topLeft);
+  if (dock && dock->pos() != topLeft) dock->move(topLeft);
 }
 
 void CornerHolder::onNewTopRight(const QPoint& topRight) {
-  if (!dock)
-    return;
+  if (!dock) return;
   const QRect frame = dock->frameGeometry();
   dock->move(frame.left() + topRight.x() - frame.right(), topRight.y());
 }

@@ -17,8 +17,7 @@ constexpr int kGroupRank = 10;
 constexpr int kOtherRank = 100;
 
 QWidget* windowOf(QWidget* w) {
-  while (w && !(int(w->windowFlags()) & kWindowLikeFlags) && w->parentWidget())
-    w = w->parentWidget();
+  while (w && !(int(w->windowFlags()) & kWindowLikeFlags) && w->parentWidget()) w = w->parentWidget();
   return w;
 }
 
@@ -26,10 +25,8 @@ QWidget* windowOf(QWidget* w) {
 // the candidate's window.
 bool containsDragged(QWidget* candidate, QWidget* dragged) {
   for (QWidget* w = candidate; w; w = w->parentWidget()) {
-    if (w == dragged)
-      return true;
-    if (int(w->windowFlags()) & kWindowLikeFlags)
-      break;
+    if (w == dragged) return true;
+    if (int(w->windowFlags()) & kWindowLikeFlags) break;
   }
   return false;
 }
@@ -45,17 +42,17 @@ DockList* DockList::instance() {
   return list;
 }
 
-void DockList::add(BaseDock* dock) { m_docks.append(dock); }
+void DockList::add(BaseDock* dock) {
+  m_docks.append(dock);
+}
 
 void DockList::remove(BaseDock* dock) {
-  if (m_target && m_target->dock == dock)
-    clearTarget();
+  if (m_target && m_target->dock == dock) clearTarget();
   m_docks.removeAll(dock);
 }
 
 void DockList::bringToEnd(BaseDock* dock) {
-  if (qobject_cast<TavroMainWindow*>(windowOf(dock)))
-    return;
+  if (qobject_cast<TavroMainWindow*>(windowOf(dock))) return;
   m_docks.removeAll(dock);
   m_docks.append(dock);
 }
@@ -71,8 +68,7 @@ void DockList::clearTarget() {
 }
 
 void DockList::showTarget() {
-  if (!m_target || !m_target->dock || !m_target->options)
-    return;
+  if (!m_target || !m_target->dock || !m_target->options) return;
   Overlay* overlay = m_target->dock->overlay();
   const QRect zone = m_target->options->rect;
   overlay->setGeometry(zone);
@@ -85,10 +81,8 @@ void DockList::showTarget() {
 }
 
 int DockList::dockPriority(const BaseDock* dock) {
-  if (qobject_cast<const LineDock*>(dock))
-    return kLineRank;
-  if (qobject_cast<const DockPanelGroup*>(dock))
-    return kGroupRank;
+  if (qobject_cast<const LineDock*>(dock)) return kLineRank;
+  if (qobject_cast<const DockPanelGroup*>(dock)) return kGroupRank;
   return kOtherRank;
 }
 
@@ -98,12 +92,9 @@ DockList::PTarget DockList::findTarget(const QPoint& globalPos, QWidget* dragged
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const BaseDock* a, const BaseDock* b) { return dockPriority(a) < dockPriority(b); });
   for (BaseDock* candidate : qAsConst(sorted)) {
-    if (!candidate->acceptsArea(areas) || !(candidate->acceptedTypes() & types))
-      continue;
-    if (candidate->window()->windowState() & Qt::WindowMinimized)
-      continue;
-    if (dragged && containsDragged(candidate, dragged))
-      continue;
+    if (!candidate->acceptsArea(areas) || !(candidate->acceptedTypes() & types)) continue;
+    if (candidate->window()->windowState() & Qt::WindowMinimized) continue;
+    if (dragged && containsDragged(candidate, dragged)) continue;
     if (PDockOptions options = candidate->dockOptionsAt(globalPos, areas, dragged)) {
       auto target = std::make_shared<Target>();
       target->dock = candidate;

@@ -6,6 +6,8 @@ namespace Tavro::GUI {
 
 DockOptions::~DockOptions() = default;
 
-bool isDockingEnabled() { return true; }
+bool isDockingEnabled() {
+  return true;
+}
 
 }  // namespace Tavro::GUI

@@ -18,21 +18,17 @@ DockPanel::DockPanel(const QByteArray& id, const QString& title, QWidget* conten
 DockPanel::~DockPanel() = default;
 
 void DockPanel::show() {
-  if (visible && (!group || group->isVisible()))
-    return;
+  if (visible && (!group || group->isVisible())) return;
   visible = true;
   toggleAction->setChecked(true);
-  if (widget && group)
-    group->panelLayout()->showPanel(this);
+  if (widget && group) group->panelLayout()->showPanel(this);
 }
 
 void DockPanel::setVisible(bool on) {
-  if (visible == on && (!group || group->isVisible() == on))
-    return;
+  if (visible == on && (!group || group->isVisible() == on)) return;
   visible = on;
   toggleAction->setChecked(on);
-  if (!group)
-    return;
+  if (!group) return;
   if (!on) {
     group->On_BlickColorFinished();
     group->panelLayout()->hidePanel(this);
@@ -41,14 +37,18 @@ void DockPanel::setVisible(bool on) {
   }
 }
 
-void DockPanel::hide() { setVisible(false); }
+void DockPanel::hide() {
+  setVisible(false);
+}
 
 void DockPanel::hide_by_close() {
   setVisible(false);
   emit hidden_by_close();
 }
 
-void DockPanel::setPinned(bool on) { pinned = on; }
+void DockPanel::setPinned(bool on) {
+  pinned = on;
+}
 
 void DockPanel::saveState(SettingsGroupRW& parent) {
   SettingsGroupRW g = parent.group(QStringLiteral("DockPanel"));

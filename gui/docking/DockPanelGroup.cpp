@@ -26,7 +26,9 @@ constexpr int kDragDistance = 25;
 constexpr int kSettleGrowth = 10;
 constexpr double kMovingOpacity = 0.75;
 
-QRect corners(int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)); }
+QRect corners(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
 }  // namespace
 
 DockPanelGroup::DockPanelGroup(QWidget* parent) : BaseDock(parent) {
@@ -34,24 +36,23 @@ DockPanelGroup::DockPanelGroup(QWidget* parent) : BaseDock(parent) {
   setWindowOpacity(0.0);
   setAutoFillBackground(false);
   m_layout = new DockPanelGroupLayout(this);
-  connect(m_layout, SIGNAL(currentChanged( int )), this, SIGNAL(currentChanged( int )));
+  connect(m_layout, SIGNAL(currentChanged(int)), this, SIGNAL(currentChanged(int)));
   m_layout->setContentsMargins(0, 1, 0, 1);
   m_layout->invalidate();
 }
 
 DockPanelGroup::~DockPanelGroup() {
-  if (auto* strip = qobject_cast<LineDock*>(parentWidget()))
-    strip->removeWidget(this);
+  if (auto* strip = qobject_cast<LineDock*>(parentWidget())) strip->removeWidget(this);
   m_blinkAnimation.clear();
 }
 
-void DockPanelGroup::addPanel(DockPanel* panel) { m_layout->insertPanel(-1, panel); }
+void DockPanelGroup::addPanel(DockPanel* panel) {
+  m_layout->insertPanel(-1, panel);
+}
 
 void DockPanelGroup::afterEmptied() {
-  if (m_layout->panelCount() > 0)
-    return;
-  if (auto* strip = qobject_cast<LineDock*>(parentWidget()))
-    strip->removeWidget(this);
+  if (m_layout->panelCount() > 0) return;
+  if (auto* strip = qobject_cast<LineDock*>(parentWidget())) strip->removeWidget(this);
   deleteLater();
 }
 
@@ -61,8 +62,7 @@ void DockPanelGroup::removePanel(DockPanel* panel) {
 }
 
 DockPanel* DockPanelGroup::takePanel(int index) {
-  if (index < 0 || index >= m_layout->panelCount())
-    return nullptr;
+  if (index < 0 || index >= m_layout->panelCount()) return nullptr;
   DockPanel* panel = m_layout->takePanel(index);
   afterEmptied();
   return panel;
@@ -74,8 +74,7 @@ QRect DockPanelGroup::headerRect() const {
 
 fDockArea DockPanelGroup::allowedAreas() const {
   int areas = kAllDockAreas;
-  for (int i = 0; i < m_layout->panelCount(); ++i)
-    areas &= int(m_layout->panelAt(i)->allowedAreas);
+  for (int i = 0; i < m_layout->panelCount(); ++i) areas &= int(m_layout->panelAt(i)->allowedAreas);
   return fDockArea(areas);
 }
 
@@ -84,31 +83,27 @@ bool DockPanelGroup::acceptsArea(fDockArea areas) const {
   return parent && parent->acceptsArea(areas);
 }
 
-fDockType DockPanelGroup::acceptedTypes() const { return PanelType; }
+fDockType DockPanelGroup::acceptedTypes() const {
+  return PanelType;
+}
 
 void DockPanelGroup::takeDock(QWidget* dock, const PDockOptions&) {
   auto* floating = qobject_cast<LineDock*>(dock);
-  if (!floating)
-    return;
-  if (auto* source = qobject_cast<DockPanelGroup*>(floating->takeWidget(0)))
-    takePanelsFrom(source);
+  if (!floating) return;
+  if (auto* source = qobject_cast<DockPanelGroup*>(floating->takeWidget(0))) takePanelsFrom(source);
 }
 
 void DockPanelGroup::takePanelsFrom(DockPanelGroup* source) {
-  if (!source || source == this)
-    return;
-  if (m_layout->panelCount() == 0)
-    resize(source->size());
+  if (!source || source == this) return;
+  if (m_layout->panelCount() == 0) resize(source->size());
   const int n = source->m_layout->panelCount();
   const int c = source->m_layout->current();
   for (int k = 0; k < n; ++k) {
     DockPanel* panel = source->takePanel(0);
-    if (!panel)
-      break;
+    if (!panel) break;
     panel->savedSize = size();
     m_layout->insertPanel(-1, panel);
-    if (k == c)
-      m_layout->setCurrentPanel(panel);
+    if (k == c) m_layout->setCurrentPanel(panel);
     panel->group = this;
   }
 }
@@ -116,14 +111,12 @@ void DockPanelGroup::takePanelsFrom(DockPanelGroup* source) {
 QWidget* DockPanelGroup::tearOffOwner() const {
   QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   // A floating dock that the tear-off may empty must not own the new one.
-  if (qobject_cast<FloatingDock*>(owner))
-    owner = owner->parentWidget();
+  if (qobject_cast<FloatingDock*>(owner)) owner = owner->parentWidget();
   return owner;
 }
 
 void DockPanelGroup::tearOffPanel(const QPoint& globalPos, const QPoint& pressPos, int index) {
-  if (!qobject_cast<BaseDock*>(parentWidget()))
-    return;
+  if (!qobject_cast<BaseDock*>(parentWidget())) return;
   const QPoint G = mapToGlobal(QPoint(0, 0));
   const QSize S = sizeHint();
   const QPoint d = globalPos - pressPos;
@@ -142,14 +135,14 @@ void DockPanelGroup::tearOffPanel(const QPoint& globalPos, const QPoint& pressPo
   const QMargins m = floating->contentsMargins();
   floating->startMoving(globalPos);
   floating->setWindowOpacity(kMovingOpacity);
-  floating->setGeometry(corners(G.x() + d.x() - m.left(), G.y() + d.y() - m.top(), G.x() + d.x() + S.width() - 1 + m.right(),
+  floating->setGeometry(corners(G.x() + d.x() - m.left(), G.y() + d.y() - m.top(),
+                                G.x() + d.x() + S.width() - 1 + m.right(),
                                 G.y() + d.y() + S.height() - 1 + m.bottom()));
   floating->raise();
   floating->show();
   QPointer<DockPanelGroup> settled(fresh);
   QTimer::singleShot(0, this, [settled] {
-    if (!settled)
-      return;
+    if (!settled) return;
     const QSize size = settled->size();
     settled->resize(size + QSize(kSettleGrowth, kSettleGrowth));
     settled->repaint();
@@ -159,15 +152,13 @@ void DockPanelGroup::tearOffPanel(const QPoint& globalPos, const QPoint& pressPo
 
 void DockPanelGroup::tearOffGroup(const QPoint& globalPos, const QPoint& pressPos) {
   auto* strip = qobject_cast<LineDock*>(parentWidget());
-  if (!strip)
-    return;
+  if (!strip) return;
   const QPoint G = mapToGlobal(QPoint(0, 0));
   const int W = width();
   const QSize S = sizeHint();
   const QPoint d = globalPos - pressPos;
   int x = G.x();
-  if (W > S.width())
-    x = pressPos.x() - int(float(S.width()) * (float(pressPos.x() - G.x()) / float(W)));
+  if (W > S.width()) x = pressPos.x() - int(float(S.width()) * (float(pressPos.x() - G.x()) / float(W)));
   QWidget* owner = tearOffOwner();
   strip->removeWidget(this);
   auto* floating = new FloatingDock(owner);
@@ -224,8 +215,7 @@ void DockPanelGroup::mouseMoveEvent(QMouseEvent* event) {
 
 void DockPanelGroup::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    if (auto* strip = qobject_cast<LineDock*>(parentWidget()))
-      strip->lineLayout()->endSplitterDrag();
+    if (auto* strip = qobject_cast<LineDock*>(parentWidget())) strip->lineLayout()->endSplitterDrag();
     m_layout->pressPos.reset();
   }
   event->ignore();
@@ -265,22 +255,19 @@ void DockPanelGroup::paintEvent(QPaintEvent*) {
 }
 
 void DockPanelGroup::On_BlickColorChanged(QColor value) {
-  if (isHidden())
-    return;
+  if (isHidden()) return;
   m_blinkColor = value;
   update(corners(1, 1, width() - 2, m_layout->titleHeight() - 2));
 }
 
 void DockPanelGroup::On_BlickColorFinished() {
-  if (!m_blinkAnimation)
-    return;
+  if (!m_blinkAnimation) return;
   QAbstractAnimation* animation = m_blinkAnimation;
   const bool fromAnimation = sender() == animation;
   disconnect(animation, nullptr, this, nullptr);
   animation->deleteLater();
   m_blinkAnimation.clear();
-  if (!fromAnimation)
-    repaint();
+  if (!fromAnimation) repaint();
 }
 
 void DockPanelGroup::saveState(SettingsGroupRW& parent) {

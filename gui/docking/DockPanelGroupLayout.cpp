@@ -38,7 +38,9 @@ constexpr int kTearOffMarginX = 25;
 constexpr int kTearOffMarginY = 15;
 constexpr int kBoldWeight = 75;
 
-int cap(long long v) { return int(std::min<long long>(v, kMaxWidgetSize)); }
+int cap(long long v) {
+  return int(std::min<long long>(v, kMaxWidgetSize));
+}
 
 QToolButton* makeButton(QWidget* parent, const char* icon) {
   auto* button = new QToolButton(parent);
@@ -56,7 +58,7 @@ DockPanelGroupLayout::DockPanelGroupLayout(DockPanelGroup* owner) : QLayout(owne
   m_expanderButton = makeButton(owner, "Docking/expander");
   m_expanderButton->setCheckable(true);
   m_expanderButton->setChecked(true);
-  connect(m_expanderButton, SIGNAL(toggled( bool )), this, SLOT(buttonMinimizeClick( bool )));
+  connect(m_expanderButton, SIGNAL(toggled(bool)), this, SLOT(buttonMinimizeClick(bool)));
   m_menuButton = makeButton(owner, "Docking/menu_c");
   m_menuButton->setEnabled(false);
   connect(m_menuButton, SIGNAL(clicked()), this, SLOT(buttonMenuClick()));
@@ -72,8 +74,8 @@ DockPanelGroupLayout::DockPanelGroupLayout(DockPanelGroup* owner) : QLayout(owne
   bold.setWeight(kBoldWeight);
   m_tabBar->setFont(bold);
   connect(m_tabBar, SIGNAL(currentChanged(int)), this, SLOT(currentTabChanged(int)));
-  connect(m_tabBar, SIGNAL(tabMoved( int, int )), this, SLOT(tabMoved( int, int )));
-  connect(m_tabBar, SIGNAL(tabCloseRequested( int )), this, SLOT(onCloseTab( int )));
+  connect(m_tabBar, SIGNAL(tabMoved(int, int)), this, SLOT(tabMoved(int, int)));
+  connect(m_tabBar, SIGNAL(tabCloseRequested(int)), this, SLOT(onCloseTab(int)));
   m_closeButton->show();
   m_expanderButton->show();
   m_menuButton->show();
@@ -87,7 +89,9 @@ DockPanelGroupLayout::~DockPanelGroupLayout() {
   qDeleteAll(items);
 }
 
-DockPanelGroup* DockPanelGroupLayout::group() const { return static_cast<DockPanelGroup*>(parentWidget()); }
+DockPanelGroup* DockPanelGroupLayout::group() const {
+  return static_cast<DockPanelGroup*>(parentWidget());
+}
 
 DockPanel* DockPanelGroupLayout::panelAt(int index) const {
   return index >= 0 && index < m_items.size() ? m_items.at(index)->panel() : nullptr;
@@ -99,8 +103,7 @@ DockPanel* DockPanelGroupLayout::currentPanel() const {
 
 int DockPanelGroupLayout::tabIndexOf(const DockPanel* panel) const {
   for (int i = 0; i < m_visibleItems.size(); ++i)
-    if (m_visibleItems.at(i)->panel() == panel)
-      return i;
+    if (m_visibleItems.at(i)->panel() == panel) return i;
   return -1;
 }
 
@@ -108,11 +111,12 @@ bool DockPanelGroupLayout::isMinimized() const {
   return !m_expanderButton->isHidden() && !m_expanderButton->isChecked();
 }
 
-int DockPanelGroupLayout::titleHeight() const { return m_tabBar->sizeHint().height(); }
+int DockPanelGroupLayout::titleHeight() const {
+  return m_tabBar->sizeHint().height();
+}
 
 int DockPanelGroupLayout::insertPanel(int index, DockPanel* panel) {
-  if (!panel)
-    return -1;
+  if (!panel) return -1;
   if (panel->widget) {
     panel->widget->hide();
     panel->widget->setParent(group());
@@ -120,8 +124,7 @@ int DockPanelGroupLayout::insertPanel(int index, DockPanel* panel) {
   const int at = (index < 0 || index > m_items.size()) ? m_items.size() : index;
   m_items.insert(at, new DockPanelItem(panel));
   panel->group = group();
-  if (panel->widget && panel->visible)
-    showPanel(panel);
+  if (panel->widget && panel->visible) showPanel(panel);
   return at;
 }
 
@@ -131,8 +134,7 @@ void DockPanelGroupLayout::updateTabBarState() {
 }
 
 void DockPanelGroupLayout::showPanel(DockPanel* panel) {
-  if (!panel || !panel->widget)
-    return;
+  if (!panel || !panel->widget) return;
   QList<DockPanelItem*> visible;
   int p = 0;
   for (DockPanelItem* item : qAsConst(m_items)) {
@@ -146,8 +148,7 @@ void DockPanelGroupLayout::showPanel(DockPanel* panel) {
       m_tabBar->insertTab(p, panel->icon, panel->toggleAction->text());
       m_tabBar->blockSignals(blocked);
       // A group without a current tab takes its first new tab as current.
-      if (m_current < 0 || m_current >= p)
-        ++m_current;
+      if (m_current < 0 || m_current >= p) ++m_current;
       ++p;
     }
   }
@@ -161,20 +162,16 @@ void DockPanelGroupLayout::showPanel(DockPanel* panel) {
   const auto* stripLayout = strip ? qobject_cast<LineDockLayout*>(strip->layout()) : nullptr;
   // A group without a container is shown by the container that takes it,
   // never as a window of its own.
-  if (g->parentWidget())
-    g->setVisible(!(stripLayout && stripLayout->isGroupHidden(this)));
+  if (g->parentWidget()) g->setVisible(!(stripLayout && stripLayout->isGroupHidden(this)));
   invalidate();
-  if (strip)
-    strip->show();
+  if (strip) strip->show();
 }
 
 void DockPanelGroupLayout::hidePanel(DockPanel* panel) {
   const int k = tabIndexOf(panel);
-  if (k < 0)
-    return;
+  if (k < 0) return;
   if (k == m_current) {
-    if (panel->widget)
-      panel->widget->hide();
+    if (panel->widget) panel->widget->hide();
     m_current = -1;
   } else if (m_current > k) {
     --m_current;
@@ -182,77 +179,66 @@ void DockPanelGroupLayout::hidePanel(DockPanel* panel) {
   m_visibleItems.removeAt(k);
   m_tabBar->removeTab(k);
   updateTabBarState();
-  if (m_visibleItems.isEmpty())
-    group()->hide();
+  if (m_visibleItems.isEmpty()) group()->hide();
 }
 
 void DockPanelGroupLayout::removePanel(DockPanel* panel) {
   int index = -1;
   for (int i = 0; i < m_items.size(); ++i)
-    if (m_items.at(i)->panel() == panel)
-      index = i;
-  if (index < 0)
-    return;
-  if (tabIndexOf(panel) >= 0)
-    hidePanel(panel);
+    if (m_items.at(i)->panel() == panel) index = i;
+  if (index < 0) return;
+  if (tabIndexOf(panel) >= 0) hidePanel(panel);
   delete m_items.takeAt(index);
   panel->group = nullptr;
-  if (panel->widget)
-    panel->widget->setParent(nullptr);
+  if (panel->widget) panel->widget->setParent(nullptr);
 }
 
 DockPanel* DockPanelGroupLayout::takePanel(int index) {
   DockPanel* panel = panelAt(index);
-  if (panel)
-    removePanel(panel);
+  if (panel) removePanel(panel);
   return panel;
 }
 
 void DockPanelGroupLayout::setCurrentPanel(DockPanel* panel) {
   bool member = false;
-  for (DockPanelItem* item : qAsConst(m_items))
-    member = member || item->panel() == panel;
-  if (!member)
-    return;
-  if (tabIndexOf(panel) < 0)
-    showPanel(panel);
+  for (DockPanelItem* item : qAsConst(m_items)) member = member || item->panel() == panel;
+  if (!member) return;
+  if (tabIndexOf(panel) < 0) showPanel(panel);
   currentTabChanged(tabIndexOf(panel));
 }
 
 void DockPanelGroupLayout::addItem(QLayoutItem* item) {
-  if (!item)
-    return;
+  if (!item) return;
   if (auto* own = dynamic_cast<DockPanelItem*>(item)) {
-    if (QWidget* w = own->widget())
-      w->setParent(group());
+    if (QWidget* w = own->widget()) w->setParent(group());
     m_items.append(own);
   } else {
     delete item;
   }
 }
 
-QLayoutItem* DockPanelGroupLayout::itemAt(int index) const { return m_items.value(index, nullptr); }
+QLayoutItem* DockPanelGroupLayout::itemAt(int index) const {
+  return m_items.value(index, nullptr);
+}
 
 QLayoutItem* DockPanelGroupLayout::takeAt(int index) {
   DockPanelItem* item = m_items.value(index, nullptr);
-  if (!item)
-    return nullptr;
+  if (!item) return nullptr;
   DockPanel* panel = item->panel();
-  if (tabIndexOf(panel) >= 0)
-    hidePanel(panel);
+  if (tabIndexOf(panel) >= 0) hidePanel(panel);
   m_items.removeAt(index);
   panel->group = nullptr;
-  if (panel->widget)
-    panel->widget->setParent(nullptr);
+  if (panel->widget) panel->widget->setParent(nullptr);
   return item;
 }
 
-int DockPanelGroupLayout::count() const { return m_items.size(); }
+int DockPanelGroupLayout::count() const {
+  return m_items.size();
+}
 
 int DockPanelGroupLayout::indexOf(QWidget* widget) const {
   for (int i = 0; i < m_items.size(); ++i)
-    if (m_items.at(i)->panel()->widget == widget)
-      return i;
+    if (m_items.at(i)->panel()->widget == widget) return i;
   return -1;
 }
 
@@ -310,11 +296,9 @@ QSize DockPanelGroupLayout::maximumSize() const {
   const QSize strip = buttonStripSize(false);
   long long w = strip.width();
   DockPanelItem* item = currentPanel() ? m_visibleItems.at(m_current) : nullptr;
-  if (item)
-    w = std::max<long long>(w, item->maximumSize().width());
+  if (item) w = std::max<long long>(w, item->maximumSize().width());
   w += m.left() + m.right();
-  if (isMinimized() || !item)
-    return QSize(cap(w), strip.height());
+  if (isMinimized() || !item) return QSize(cap(w), strip.height());
   return QSize(cap(w), cap((long long)strip.height() + item->maximumSize().height() + m.top() + m.bottom()));
 }
 
@@ -331,8 +315,7 @@ void DockPanelGroupLayout::setGeometry(const QRect& r) {
   m_closeButton->setVisible(closeShown);
   m_closeButton->setEnabled(closeShown);
   bool minimizable = false;
-  for (DockPanelItem* item : qAsConst(m_visibleItems))
-    minimizable = minimizable || item->panel()->minimizable;
+  for (DockPanelItem* item : qAsConst(m_visibleItems)) minimizable = minimizable || item->panel()->minimizable;
   m_expanderButton->setVisible(minimizable);
   m_menuButton->setVisible(current && current->menuButtonShown && current->menu);
   m_menuButton->setEnabled(current && current->menu);
@@ -340,8 +323,7 @@ void DockPanelGroupLayout::setGeometry(const QRect& r) {
   int H = m_tabBar->sizeHint().height();
   int x = r.right() - m.right() - kButtonGap;
   for (QToolButton* button : {m_closeButton, m_expanderButton, m_menuButton}) {
-    if (button->isHidden())
-      continue;
+    if (button->isHidden()) continue;
     const QSize hint = button->sizeHint();
     H = std::max(H, hint.height());
     const int top = r.top() + m.top() + (H - hint.height()) / 2 - 1;
@@ -351,8 +333,8 @@ void DockPanelGroupLayout::setGeometry(const QRect& r) {
   const int inset = g->style()->pixelMetric(QStyle::PixelMetric(Style::customMetric(kTabInsetMetric)), nullptr, g);
   const int left = r.left() + m.left() + inset;
   const QSize tab = m_tabBar->sizeHint();
-  const QRect tabRect(QPoint(left, r.top()),
-                      QPoint(left + std::min(x - left - kTabBarRightGap, tab.width()) - 1, r.top() + m.top() + tab.height() - 1));
+  const QRect tabRect(QPoint(left, r.top()), QPoint(left + std::min(x - left - kTabBarRightGap, tab.width()) - 1,
+                                                    r.top() + m.top() + tab.height() - 1));
   if (m_tabBar->geometry() != tabRect)
     m_tabBar->setGeometry(tabRect);
   else
@@ -378,8 +360,7 @@ void DockPanelGroupLayout::setGeometry(const QRect& r) {
   const int availW = std::min(r.right() - m.right() - cl + 1, mx.width());
   const int availH = std::min(r.bottom() - ct + 1, mx.height());
   int height = w->height();
-  if ((!w->isVisible() || resizeRequest) && availH > 0)
-    height = availH;
+  if ((!w->isVisible() || resizeRequest) && availH > 0) height = availH;
   item->setGeometry(QRect(cl, ct, availW, height));
   if (resizeRequest & 3) {
     const QSize hint = item->sizeHint();
@@ -394,12 +375,10 @@ void DockPanelGroupLayout::setGeometry(const QRect& r) {
 }
 
 void DockPanelGroupLayout::currentTabChanged(int visibleIndex) {
-  if (m_visibleItems.isEmpty() || visibleIndex < 0 || visibleIndex >= m_visibleItems.size())
-    return;
+  if (m_visibleItems.isEmpty() || visibleIndex < 0 || visibleIndex >= m_visibleItems.size()) return;
   QWidget* next = m_visibleItems.at(visibleIndex)->panel()->widget;
   DockPanel* old = currentPanel();
-  if (!next || (old && old->widget == next))
-    return;
+  if (!next || (old && old->widget == next)) return;
   if (old && old->widget) {
     old->widget->clearFocus();
     old->widget->hide();
@@ -414,31 +393,26 @@ void DockPanelGroupLayout::currentTabChanged(int visibleIndex) {
 }
 
 void DockPanelGroupLayout::tabMoved(int from, int to) {
-  if (from < 0 || to < 0 || from >= m_visibleItems.size() || to >= m_visibleItems.size())
-    return;
+  if (from < 0 || to < 0 || from >= m_visibleItems.size() || to >= m_visibleItems.size()) return;
   const int a = m_items.indexOf(m_visibleItems.at(from));
   const int b = m_items.indexOf(m_visibleItems.at(to));
   m_items.move(a, b);
   QList<DockPanelItem*> visible;
   for (DockPanelItem* item : qAsConst(m_items))
-    if (m_visibleItems.contains(item))
-      visible << item;
+    if (m_visibleItems.contains(item)) visible << item;
   m_visibleItems = visible;
-  if (m_current == to)
-    m_current = from;
+  if (m_current == to) m_current = from;
 }
 
 void DockPanelGroupLayout::onCloseTab(int visibleIndex) {
-  if (visibleIndex < 0 || visibleIndex >= m_visibleItems.size())
-    return;
+  if (visibleIndex < 0 || visibleIndex >= m_visibleItems.size()) return;
   DockPanel* panel = m_visibleItems.at(visibleIndex)->panel();
   panel->setVisible(false);
   emit panel->hidden_by_close();
 }
 
 void DockPanelGroupLayout::buttonCloseClick() {
-  if (currentPanel())
-    onCloseTab(m_current);
+  if (currentPanel()) onCloseTab(m_current);
 }
 
 void DockPanelGroupLayout::buttonMinimizeClick(bool) {
@@ -450,20 +424,16 @@ void DockPanelGroupLayout::buttonMinimizeClick(bool) {
 
 void DockPanelGroupLayout::buttonMenuClick() {
   DockPanel* panel = currentPanel();
-  if (!panel || !panel->menu)
-    return;
+  if (!panel || !panel->menu) return;
   QMenu* menu = panel->menu;
   const QSize size = menu->sizeHint();
   const QPoint at = group()->mapToGlobal(QPoint(m_menuButton->x(), m_menuButton->y() + m_menuButton->height()));
   QRect r(at, size);
   QScreen* screen = QGuiApplication::screenAt(at);
-  if (!screen)
-    screen = QGuiApplication::primaryScreen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect A = screen->availableGeometry();
-  if (r.right() > A.right())
-    r.moveRight(A.right());
-  if (r.bottom() > A.bottom())
-    r.moveBottom(A.bottom());
+  if (r.right() > A.right()) r.moveRight(A.right());
+  if (r.bottom() > A.bottom()) r.moveBottom(A.bottom());
   menu->setGeometry(r);
   menu->popup(r.topLeft());
 }
@@ -476,8 +446,7 @@ void DockPanelGroupLayout::buttonPinnedClick(bool checked) {
 }
 
 bool DockPanelGroupLayout::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != m_tabBar)
-    return QLayout::eventFilter(watched, event);
+  if (watched != m_tabBar) return QLayout::eventFilter(watched, event);
   const QRect barRect(m_tabBar->mapToGlobal(QPoint(0, 0)), m_tabBar->size());
   switch (event->type()) {
   case QEvent::HoverEnter:
@@ -507,23 +476,19 @@ bool DockPanelGroupLayout::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   case QEvent::MouseButtonRelease:
-    if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-      pressPos.reset();
+    if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) pressPos.reset();
     return false;
   case QEvent::MouseButtonDblClick: {
     auto* me = static_cast<QMouseEvent*>(event);
-    if (me->button() == Qt::LeftButton && barRect.contains(me->screenPos().toPoint()))
-      m_expanderButton->click();
+    if (me->button() == Qt::LeftButton && barRect.contains(me->screenPos().toPoint())) m_expanderButton->click();
     return false;
   }
   case QEvent::MouseMove: {
     auto* me = static_cast<QMouseEvent*>(event);
-    if (!pressPos)
-      return false;
+    if (!pressPos) return false;
     const QPoint g = me->screenPos().toPoint();
     const QRect grown = barRect.adjusted(-kTearOffMarginX, -kTearOffMarginY, kTearOffMarginX, kTearOffMarginY);
-    if (grown.contains(g) || (g - *pressPos).manhattanLength() < kTearOffDistance)
-      return false;
+    if (grown.contains(g) || (g - *pressPos).manhattanLength() < kTearOffDistance) return false;
     m_tabBar->removeEventFilter(this);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_tabBar, &release);
@@ -531,15 +496,13 @@ bool DockPanelGroupLayout::eventFilter(QObject* watched, QEvent* event) {
     int index = -1;
     if (DockPanel* panel = currentPanel())
       for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i)->panel() == panel)
-          index = i;
+        if (m_items.at(i)->panel() == panel) index = i;
     const QPoint press = *pressPos + (m_tabBar->mapToGlobal(QPoint(0, 0)) - pressTabBarOrigin);
     pressPos.reset();
     group()->tearOffPanel(g, press, index);
     return true;
   }
-  default:
-    return false;
+  default: return false;
   }
 }
 

@@ -4,8 +4,12 @@
 
 namespace Tavro::GUI {
 
-int DockSideData::scaledMaxCross() const { return int(maxCross * Style::uiScale()); }
+int DockSideData::scaledMaxCross() const {
+  return int(maxCross * Style::uiScale());
+}
 
-int DockSideData::scaledMinCross() const { return int(minCross * Style::uiScale()); }
+int DockSideData::scaledMinCross() const {
+  return int(minCross * Style::uiScale());
+}
 
 }  // namespace Tavro::GUI

@@ -33,7 +33,9 @@ constexpr int kFirstMarginMetric = 8;
 constexpr int kScreenShareNum = 9;
 constexpr int kScreenShareDen = 10;
 
-int cap(int v) { return std::min(v, kMaxWidgetSize); }
+int cap(int v) {
+  return std::min(v, kMaxWidgetSize);
+}
 
 QScreen* screenAt(const QPoint& p) {
   QScreen* screen = QGuiApplication::screenAt(p);
@@ -52,7 +54,9 @@ FloatingDock::FloatingDock(QWidget* parent)
   connect(this, &FloatingDock::takeMe, DockList::instance(), &DockList::comeToMe);
 }
 
-FloatingDock::~FloatingDock() { m_cornerHolder.reset(); }
+FloatingDock::~FloatingDock() {
+  m_cornerHolder.reset();
+}
 
 void FloatingDock::readMargins() {
   int m[4];
@@ -67,8 +71,7 @@ bool FloatingDock::acceptsArea(fDockArea areas) const {
 }
 
 std::shared_ptr<CornerHolder> FloatingDock::attachToCorner(int corner) {
-  if (corner != TopLeftCorner && corner != TopRightCorner)
-    return nullptr;
+  if (corner != TopLeftCorner && corner != TopRightCorner) return nullptr;
   m_cornerHolder = std::make_shared<CornerHolder>(this, corner);
   return m_cornerHolder;
 }
@@ -96,43 +99,33 @@ void FloatingDock::beginMove() {
 }
 
 int FloatingDock::hitTestFrame(const QPoint& p) const {
-  if (m_moving || (int(acceptedTypes()) & PaletteType) || !rect().contains(p))
-    return 0;
+  if (m_moving || (int(acceptedTypes()) & PaletteType) || !rect().contains(p)) return 0;
   const QSize s = size(), mn = minimumSize(), mx = maximumSize();
   const bool fixedW = s.width() >= mx.width() && s.width() <= mn.width();
   const bool fixedH = s.height() >= mx.height() && s.height() <= mn.height();
   const int dx = width() - 1 - p.x(), dy = height() - 1 - p.y();
   if (!fixedW && !fixedH) {
-    if (p.x() + p.y() < kCornerGrab)
-      return 3;
-    if (dx + p.y() < kCornerGrab)
-      return 6;
-    if (dy + p.x() < kCornerGrab)
-      return 9;
-    if (dx + dy < kCornerGrab)
-      return 12;
+    if (p.x() + p.y() < kCornerGrab) return 3;
+    if (dx + p.y() < kCornerGrab) return 6;
+    if (dy + p.x() < kCornerGrab) return 9;
+    if (dx + dy < kCornerGrab) return 12;
   }
   const int t = int(Style::uiScale() * kEdgeGrabFactor);
   const QMargins m = contentsMargins();
   int edges = 0;
   if (!fixedW) {
-    if (p.x() <= m.left() + t)
-      edges |= 1;
-    if (dx < kRightEdgeGrab)
-      edges |= 4;
+    if (p.x() <= m.left() + t) edges |= 1;
+    if (dx < kRightEdgeGrab) edges |= 4;
   }
   if (!fixedH) {
-    if (p.y() <= m.top() + t)
-      edges |= 2;
-    if (dy <= m.bottom() + t)
-      edges |= 8;
+    if (p.y() <= m.top() + t) edges |= 2;
+    if (dy <= m.bottom() + t) edges |= 8;
   }
   return edges;
 }
 
 bool FloatingDock::updateResizeCursor(int edges) {
-  if (edges == m_cursorEdges)
-    return false;
+  if (edges == m_cursorEdges) return false;
   if (!edges) {
     unsetCursor();
     m_cursorEdges = 0;
@@ -151,12 +144,10 @@ bool FloatingDock::updateResizeCursor(int edges) {
 }
 
 bool FloatingDock::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonPress)
-    return LineDock::eventFilter(watched, event);
+  if (event->type() != QEvent::MouseButtonPress) return LineDock::eventFilter(watched, event);
   auto* me = static_cast<QMouseEvent*>(event);
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (me->button() != Qt::LeftButton || !widget)
-    return false;
+  if (me->button() != Qt::LeftButton || !widget) return false;
   m_lastGlobalPos = me->screenPos().toPoint();
   if (auto* group = qobject_cast<DockPanelGroup*>(widget)) {
     group->On_BlickColorFinished();
@@ -207,8 +198,7 @@ void FloatingDock::mouseMoveEvent(QMouseEvent* event) {
   if (m_moving) {
     move(pos() + d);
     int type = int(acceptedTypes());
-    if ((type & GroupType) && m_layout->count() == 1)
-      type |= PanelType;
+    if ((type & GroupType) && m_layout->count() == 1) type |= PanelType;
     emit showDockZone(g, fDockType(type), m_layout->commonAllowedAreas());
   } else if (m_resizeEdges) {
     const QPoint p = pos();
@@ -245,12 +235,9 @@ void FloatingDock::mouseMoveEvent(QMouseEvent* event) {
       g -= held;
       QCursor::setPos(g);
     }
-    if (w != width())
-      m_layout->requestFlags |= 1;
-    if (h != height())
-      m_layout->requestFlags |= 2;
-    if (m_layout->requestFlags)
-      m_layout->invalidate();
+    if (w != width()) m_layout->requestFlags |= 1;
+    if (h != height()) m_layout->requestFlags |= 2;
+    if (m_layout->requestFlags) m_layout->invalidate();
     setGeometry(x, y, w, h);
   } else {
     m_layout->dragSplitter(g);
@@ -303,8 +290,7 @@ void FloatingDock::leaveEvent(QEvent* event) {
 }
 
 void FloatingDock::adjustSize() {
-  if (!isVisible())
-    return;
+  if (!isVisible()) return;
   const QMargins m = contentsMargins();
   const QSize margins(m.left() + m.right(), m.top() + m.bottom());
   const QSize lmin = m_layout->minimumSize() + margins;
@@ -318,8 +304,7 @@ void FloatingDock::adjustSize() {
   int h = m_layout->sizeHint().height() + m.top() + m.bottom();
   h = std::min(h, screenHeight * kScreenShareNum / kScreenShareDen);
   h = std::min(std::max(h, mn.height()), mx.height());
-  if (w >= 0 && h >= 0)
-    resize(w, h);
+  if (w >= 0 && h >= 0) resize(w, h);
 }
 
 void FloatingDock::onParentStateChanged(Qt::WindowStates states) {
@@ -328,8 +313,7 @@ void FloatingDock::onParentStateChanged(Qt::WindowStates states) {
     return;
   }
   bool any = false;
-  for (int i = 0; i < m_layout->count(); ++i)
-    any = any || !m_layout->itemAt(i)->isEmpty();
+  for (int i = 0; i < m_layout->count(); ++i) any = any || !m_layout->itemAt(i)->isEmpty();
   setVisible(any);
 }
 
@@ -338,8 +322,7 @@ void FloatingDock::updateMask(const QRect& rect) {
   option.rect = rect;
   QStyleHintReturnMask mask;
   style()->styleHint(QStyle::SH_WindowFrame_Mask, &option, this, &mask);
-  if (!mask.region.isEmpty())
-    setMask(mask.region);
+  if (!mask.region.isEmpty()) setMask(mask.region);
 }
 
 void FloatingDock::resizeEvent(QResizeEvent* event) {
@@ -376,17 +359,10 @@ bool FloatingDock::event(QEvent* event) {
       QCoreApplication::sendEvent(parent, event);
     }
     return event->isAccepted();
-  case QEvent::HoverEnter:
-    hoverEnterEvent(static_cast<QHoverEvent*>(event));
-    return event->isAccepted();
-  case QEvent::HoverLeave:
-    hoverLeaveEvent(static_cast<QHoverEvent*>(event));
-    return event->isAccepted();
-  case QEvent::HoverMove:
-    hoverMoveEvent(static_cast<QHoverEvent*>(event));
-    return event->isAccepted();
-  default:
-    return BaseDock::event(event);
+  case QEvent::HoverEnter: hoverEnterEvent(static_cast<QHoverEvent*>(event)); return event->isAccepted();
+  case QEvent::HoverLeave: hoverLeaveEvent(static_cast<QHoverEvent*>(event)); return event->isAccepted();
+  case QEvent::HoverMove: hoverMoveEvent(static_cast<QHoverEvent*>(event)); return event->isAccepted();
+  default: return BaseDock::event(event);
   }
 }
 

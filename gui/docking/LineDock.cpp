@@ -21,7 +21,9 @@ constexpr int kZoneLead = 12;
 constexpr int kZoneTailIn = 9;
 constexpr int kZoneTailOut = 2;
 
-QRect corners(int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)); }
+QRect corners(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
 }  // namespace
 
 LineDock::LineDock(int area, QWidget* parent, Qt::WindowFlags flags) : BaseDock(parent, flags) {
@@ -32,8 +34,7 @@ LineDock::LineDock(int area, QWidget* parent, Qt::WindowFlags flags) : BaseDock(
 }
 
 void LineDock::addWidget(QWidget* widget) {
-  if (widget)
-    insertWidget(-1, widget, !widget->testAttribute(Qt::WA_WState_Hidden), false);
+  if (widget) insertWidget(-1, widget, !widget->testAttribute(Qt::WA_WState_Hidden), false);
 }
 
 int LineDock::insertWidget(int index, QWidget* widget, bool show, bool scrollTo) {
@@ -41,8 +42,7 @@ int LineDock::insertWidget(int index, QWidget* widget, bool show, bool scrollTo)
 }
 
 void LineDock::afterRemoval() {
-  if (m_layout->count() > 0)
-    return;
+  if (m_layout->count() > 0) return;
   if (auto* window = qobject_cast<TavroMainWindow*>(parentWidget())) {
     window->dockLayout()->removeDock(this);
     window->dockLayout()->invalidate();
@@ -52,8 +52,7 @@ void LineDock::afterRemoval() {
 
 QWidget* LineDock::takeWidget(int index) {
   QLayoutItem* item = m_layout->takeAt(index);
-  if (!item)
-    return nullptr;
+  if (!item) return nullptr;
   QWidget* widget = item->widget();
   delete item;
   afterRemoval();
@@ -68,25 +67,34 @@ void LineDock::removeWidget(QWidget* widget) {
     }
 }
 
-int LineDock::count() const { return m_layout->count(); }
+int LineDock::count() const {
+  return m_layout->count();
+}
 
-Qt::Orientation LineDock::orientation() const { return m_layout->orientation(); }
+Qt::Orientation LineDock::orientation() const {
+  return m_layout->orientation();
+}
 
 QSize LineDock::sizeFor(Qt::Orientation o) const {
   const QMargins m = contentsMargins();
   return m_layout->sizeFor(o) + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
-void LineDock::setSideSizes(const std::shared_ptr<DockSideData>& sides) { m_layout->setSideSizes(sides); }
+void LineDock::setSideSizes(const std::shared_ptr<DockSideData>& sides) {
+  m_layout->setSideSizes(sides);
+}
 
-bool LineDock::acceptsArea(fDockArea areas) const { return int(areas) & m_layout->area(); }
+bool LineDock::acceptsArea(fDockArea areas) const {
+  return int(areas) & m_layout->area();
+}
 
-fDockType LineDock::acceptedTypes() const { return fDockType(m_layout->kind()); }
+fDockType LineDock::acceptedTypes() const {
+  return fDockType(m_layout->kind());
+}
 
 PDockOptions LineDock::dockOptionsAt(const QPoint& globalPos, fDockArea, QWidget*) {
   const QPoint p = mapFromGlobal(globalPos);
-  if (!rect().contains(p))
-    return nullptr;
+  if (!rect().contains(p)) return nullptr;
   const bool horizontal = orientation() == Qt::Horizontal;
   auto bandOf = [&](const QRect& g, int from, int to) {
     return horizontal ? corners(from, g.top(), to, g.bottom()) : corners(g.left(), from, g.right(), to);
@@ -97,8 +105,7 @@ PDockOptions LineDock::dockOptionsAt(const QPoint& globalPos, fDockArea, QWidget
   bool havePrevious = false;
   for (int i = 0; i < m_layout->count(); ++i) {
     QWidget* w = m_layout->itemAt(i)->widget();
-    if (!w || !w->isVisible())
-      continue;
+    if (!w || !w->isVisible()) continue;
     const QRect g(w->mapTo(this, QPoint(0, 0)), w->size());
     const int start = horizontal ? g.left() : g.top();
     QRect before = bandOf(g, start, start + kZoneLead - 1);
@@ -121,23 +128,20 @@ PDockOptions LineDock::dockOptionsAt(const QPoint& globalPos, fDockArea, QWidget
       index = -1;
     }
   }
-  if (index == -2)
-    return nullptr;
+  if (index == -2) return nullptr;
   return std::make_shared<Options>(zone, m_layout->area(), index);
 }
 
 void LineDock::takeDock(QWidget* dock, const PDockOptions& options) {
   auto* source = qobject_cast<LineDock*>(dock);
   auto* placement = dynamic_cast<Options*>(options.get());
-  if (!source || !placement)
-    return;
+  if (!source || !placement) return;
   int index = placement->index;
   while (source->m_layout->count() > 0) {
     QLayoutItem* item = source->m_layout->takeAt(0);
     QWidget* w = item->widget();
     delete item;
-    if (!w)
-      continue;
+    if (!w) continue;
     w->removeEventFilter(source);
     const int at = insertWidget(index, w, true, true);
     index = at + 1;
@@ -168,17 +172,10 @@ void LineDock::saveState(SettingsGroupRW& parent) {
 
 bool LineDock::event(QEvent* event) {
   switch (event->type()) {
-  case QEvent::HoverEnter:
-    hoverEnterEvent(static_cast<QHoverEvent*>(event));
-    return event->isAccepted();
-  case QEvent::HoverLeave:
-    hoverLeaveEvent(static_cast<QHoverEvent*>(event));
-    return event->isAccepted();
-  case QEvent::HoverMove:
-    hoverMoveEvent(static_cast<QHoverEvent*>(event));
-    return event->isAccepted();
-  default:
-    return BaseDock::event(event);
+  case QEvent::HoverEnter: hoverEnterEvent(static_cast<QHoverEvent*>(event)); return event->isAccepted();
+  case QEvent::HoverLeave: hoverLeaveEvent(static_cast<QHoverEvent*>(event)); return event->isAccepted();
+  case QEvent::HoverMove: hoverMoveEvent(static_cast<QHoverEvent*>(event)); return event->isAccepted();
+  default: return BaseDock::event(event);
   }
 }
 
@@ -199,25 +196,24 @@ void LineDock::hoverLeaveEvent(QHoverEvent* event) {
 }
 
 bool LineDock::splitterPress(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton)
-    return false;
+  if (event->button() != Qt::LeftButton) return false;
   m_layout->lastDragPos = event->screenPos().toPoint();
-  if (!m_layout->splitterAt(m_layout->lastDragPos))
-    return false;
+  if (!m_layout->splitterAt(m_layout->lastDragPos)) return false;
   m_layout->dragging = true;
   activateWindow();
   return true;
 }
 
-void LineDock::mousePressEvent(QMouseEvent* event) { event->setAccepted(splitterPress(event)); }
+void LineDock::mousePressEvent(QMouseEvent* event) {
+  event->setAccepted(splitterPress(event));
+}
 
 void LineDock::mouseMoveEvent(QMouseEvent* event) {
   event->setAccepted(m_layout->dragSplitter(event->screenPos().toPoint()));
 }
 
 void LineDock::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton)
-    m_layout->endSplitterDrag();
+  if (event->button() == Qt::LeftButton) m_layout->endSplitterDrag();
   event->ignore();
 }
 
@@ -239,13 +235,11 @@ void LineDock::paintEvent(QPaintEvent*) {
 
 void LineDock::resizeEvent(QResizeEvent* event) {
   BaseDock::resizeEvent(event);
-  if (event->size() != event->oldSize())
-    m_layout->invalidate();
+  if (event->size() != event->oldSize()) m_layout->invalidate();
 }
 
 void LineDock::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::StyleChange)
-    m_layout->updateStyleMetrics();
+  if (event->type() == QEvent::StyleChange) m_layout->updateStyleMetrics();
   BaseDock::changeEvent(event);
 }
 

@@ -29,15 +29,18 @@ constexpr int kSplitterThreshold = 4;
 constexpr int kEdgeMetric = 3;
 constexpr int kFirstMarginMetric = 4;
 
-int capped(long long v) { return int(std::min<long long>(v, kMaxWidgetSize)); }
+int capped(long long v) {
+  return int(std::min<long long>(v, kMaxWidgetSize));
+}
 
-QRect corners(int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)); }
+QRect corners(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
 
 bool groupShowsPinned(const DockPanelGroupLayout* group) {
   for (DockPanelItem* item : group->visibleItems()) {
     DockPanel* panel = item->panel();
-    if (panel->visible && panel->pinned)
-      return true;
+    if (panel->visible && panel->pinned) return true;
   }
   return false;
 }
@@ -45,8 +48,7 @@ bool groupShowsPinned(const DockPanelGroupLayout* group) {
 bool groupHasVisibleFlag(const DockPanelGroupLayout* group, bool solo) {
   for (DockPanelItem* item : group->visibleItems()) {
     const DockPanel* panel = item->panel();
-    if (panel->visible && (solo ? panel->solo : (panel->solo || panel->stayVisible)))
-      return true;
+    if (panel->visible && (solo ? panel->solo : (panel->solo || panel->stayVisible))) return true;
   }
   return false;
 }
@@ -65,8 +67,7 @@ LineDockLayout::LineDockLayout(int area, QWidget* dock)
   connect(this, &LineDockLayout::scrollToWidget, this, [this](const QWidget* widget) {
     QPointer<const QWidget> guarded(widget);
     QTimer::singleShot(0, this, [this, guarded] {
-      if (guarded)
-        onScrollToWidget(guarded);
+      if (guarded) onScrollToWidget(guarded);
     });
   });
 }
@@ -85,8 +86,7 @@ Qt::Orientation LineDockLayout::orientation() const {
 void LineDockLayout::updateStyleMetrics() {
   QWidget* dock = parentWidget();
   const QStyle* style = dock ? dock->style() : nullptr;
-  if (!style)
-    return;
+  if (!style) return;
   setSpacing(style->pixelMetric(QStyle::PM_SplitterWidth, nullptr, dock));
   Style::LineDockStyleOption option;
   option.orientation = orientation();
@@ -97,16 +97,25 @@ void LineDockLayout::updateStyleMetrics() {
   setContentsMargins(m[0], m[1], m[2], m[3]);
 }
 
-int LineDockLayout::along(const QSize& s) const { return orientation() == Qt::Horizontal ? s.width() : s.height(); }
-int LineDockLayout::across(const QSize& s) const { return orientation() == Qt::Horizontal ? s.height() : s.width(); }
-int LineDockLayout::along(const QPoint& p) const { return orientation() == Qt::Horizontal ? p.x() : p.y(); }
-QSize LineDockLayout::make(int a, int c) const { return orientation() == Qt::Horizontal ? QSize(a, c) : QSize(c, a); }
+int LineDockLayout::along(const QSize& s) const {
+  return orientation() == Qt::Horizontal ? s.width() : s.height();
+}
+int LineDockLayout::across(const QSize& s) const {
+  return orientation() == Qt::Horizontal ? s.height() : s.width();
+}
+int LineDockLayout::along(const QPoint& p) const {
+  return orientation() == Qt::Horizontal ? p.x() : p.y();
+}
+QSize LineDockLayout::make(int a, int c) const {
+  return orientation() == Qt::Horizontal ? QSize(a, c) : QSize(c, a);
+}
 
-bool LineDockLayout::isFloating() const { return qobject_cast<FloatingDock*>(parentWidget()) != nullptr; }
+bool LineDockLayout::isFloating() const {
+  return qobject_cast<FloatingDock*>(parentWidget()) != nullptr;
+}
 
 void LineDockLayout::invalidate() {
-  if (m_inPass)
-    return;
+  if (m_inPass) return;
   m_records.clear();
   m_splitters.clear();
   m_leadingEdge = QRect();
@@ -117,8 +126,7 @@ void LineDockLayout::invalidate() {
 
 void LineDockLayout::invalidateWith(int flags) {
   requestFlags |= flags;
-  if (requestFlags)
-    invalidate();
+  if (requestFlags) invalidate();
 }
 
 void LineDockLayout::setSideSizes(const PDockSideData& sides) {
@@ -131,16 +139,12 @@ void LineDockLayout::setSideSizes(const PDockSideData& sides) {
 }
 
 int LineDockLayout::insertWidget(int index, QWidget* widget, bool show, bool scrollTo) {
-  if (!widget)
-    return -1;
-  if (qobject_cast<ToolPalette*>(widget))
-    m_kind = PaletteType;
+  if (!widget) return -1;
+  if (qobject_cast<ToolPalette*>(widget)) m_kind = PaletteType;
   auto* item = new LineDockLayoutItem(widget, this);
-  if (qobject_cast<DockPanelGroup*>(widget))
-    m_kind = GroupType;
+  if (qobject_cast<DockPanelGroup*>(widget)) m_kind = GroupType;
   const int at = insertItem(index, item, show);
-  if (scrollTo)
-    emit scrollToWidget(widget);
+  if (scrollTo) emit scrollToWidget(widget);
   return at;
 }
 
@@ -151,10 +155,8 @@ int LineDockLayout::insertItem(int index, QLayoutItem* item, bool show) {
     connect(group, SIGNAL(scrollGroup()), this, SLOT(onScrollGroup()), Qt::QueuedConnection);
   }
   if (widget) {
-    if (widget->parentWidget() != parentWidget())
-      widget->setParent(parentWidget());
-    if (show)
-      widget->show();
+    if (widget->parentWidget() != parentWidget()) widget->setParent(parentWidget());
+    if (show) widget->show();
   }
   const int at = (index < 0 || index > m_items.size()) ? m_items.size() : index;
   m_items.insert(at, item);
@@ -163,17 +165,19 @@ int LineDockLayout::insertItem(int index, QLayoutItem* item, bool show) {
 }
 
 void LineDockLayout::addItem(QLayoutItem* item) {
-  if (item)
-    insertItem(-1, item, true);
+  if (item) insertItem(-1, item, true);
 }
 
-QLayoutItem* LineDockLayout::itemAt(int index) const { return m_items.value(index, nullptr); }
+QLayoutItem* LineDockLayout::itemAt(int index) const {
+  return m_items.value(index, nullptr);
+}
 
-int LineDockLayout::count() const { return m_items.size(); }
+int LineDockLayout::count() const {
+  return m_items.size();
+}
 
 QLayoutItem* LineDockLayout::takeAt(int index) {
-  if (index < 0 || index >= m_items.size())
-    return nullptr;
+  if (index < 0 || index >= m_items.size()) return nullptr;
   QLayoutItem* item = m_items.takeAt(index);
   if (QWidget* widget = item->widget()) {
     if (auto* group = qobject_cast<DockPanelGroup*>(widget)) {
@@ -183,22 +187,21 @@ QLayoutItem* LineDockLayout::takeAt(int index) {
     widget->setParent(nullptr);
   }
   if (m_items.isEmpty())
-    if (QWidget* dock = parentWidget())
-      QTimer::singleShot(0, dock, &QObject::deleteLater);
+    if (QWidget* dock = parentWidget()) QTimer::singleShot(0, dock, &QObject::deleteLater);
   invalidate();
   return item;
 }
 
-Qt::Orientations LineDockLayout::expandingDirections() const { return {}; }
+Qt::Orientations LineDockLayout::expandingDirections() const {
+  return {};
+}
 
 bool LineDockLayout::isGroupHidden(const DockPanelGroupLayout* group) const {
-  if (groupHasVisibleFlag(group, false))
-    return false;
+  if (groupHasVisibleFlag(group, false)) return false;
   for (QLayoutItem* item : m_items) {
     QWidget* w = item->widget();
     auto* other = w ? qobject_cast<DockPanelGroupLayout*>(w->layout()) : nullptr;
-    if (other && groupHasVisibleFlag(other, true))
-      return true;
+    if (other && groupHasVisibleFlag(other, true)) return true;
   }
   return false;
 }
@@ -206,12 +209,10 @@ bool LineDockLayout::isGroupHidden(const DockPanelGroupLayout* group) const {
 void LineDockLayout::calculateSizes() const {
   QList<int> present;
   for (int i = 0; i < m_items.size(); ++i)
-    if (!m_items.at(i)->isEmpty())
-      present << i;
+    if (!m_items.at(i)->isEmpty()) present << i;
   m_records.clear();
   if (present.isEmpty()) {
-    if (QWidget* dock = parentWidget())
-      dock->hide();
+    if (QWidget* dock = parentWidget()) dock->hide();
     return;
   }
   QWidget* dock = parentWidget();
@@ -255,12 +256,10 @@ void LineDockLayout::calculateSizes() const {
   if (orientation() == Qt::Vertical) {
     keeper = -1;
     for (int k = 0; k < records.size(); ++k)
-      if (records[k].canGrow || records[k].canShrink)
-        keeper = k;
+      if (records[k].canGrow || records[k].canShrink) keeper = k;
   }
   for (int k = 0; k < records.size(); ++k)
-    if (k != keeper)
-      records[k].canGrow = records[k].canShrink = false;
+    if (k != keeper) records[k].canGrow = records[k].canShrink = false;
   for (int k = 0; k + 1 < records.size(); ++k) {
     const Record& r = records.at(k);
     const int gapAlong = along(r.hint) < along(r.maximum) ? std::max(sp, minGap) : sp;
@@ -273,18 +272,14 @@ void LineDockLayout::calculateSizes() const {
   int first = -1, last = -1;
   for (int k = 0; k < records.size(); ++k)
     if (!records[k].pinned) {
-      if (first < 0)
-        first = k;
+      if (first < 0) first = k;
       last = k;
     }
-  for (int k = first + 1; k < last; ++k)
-    records[k].pinned = false;
+  for (int k = first + 1; k < last; ++k) records[k].pinned = false;
   if (auto* floating = qobject_cast<FloatingDock*>(dock)) {
     for (const Record& r : qAsConst(records))
-      if (QWidget* w = m_items.at(r.index)->widget())
-        w->removeEventFilter(floating);
-    if (QWidget* w = m_items.at(records.first().index)->widget())
-      w->installEventFilter(floating);
+      if (QWidget* w = m_items.at(r.index)->widget()) w->removeEventFilter(floating);
+    if (QWidget* w = m_items.at(records.first().index)->widget()) w->installEventFilter(floating);
   }
   int crossMax = kMaxWidgetSize, crossSoFar = 0;
   for (const Record& r : qAsConst(records)) {
@@ -296,11 +291,9 @@ void LineDockLayout::calculateSizes() const {
     // The toolkit empties the layout's rectangle on every invalidation; the
     // strip's own contents rectangle is then the current one.
     QRect current = geometry();
-    if (!current.isValid() && dock && requestFlags)
-      current = dock->contentsRect();
+    if (!current.isValid() && dock && requestFlags) current = dock->contentsRect();
     crossHint = current.isValid() ? across(current.size()) : 0;
-    for (const Record& r : qAsConst(records))
-      crossHint = std::max(crossHint, across(r.hint));
+    for (const Record& r : qAsConst(records)) crossHint = std::max(crossHint, across(r.hint));
   } else {
     crossHint = across(m_hint);
   }
@@ -312,76 +305,64 @@ void LineDockLayout::calculateSizes() const {
   m_dirty = false;
 }
 
-int LineDockLayout::scrollBarCounts() const { return !m_scrollBar->isHidden() && m_kind != PaletteType; }
+int LineDockLayout::scrollBarCounts() const {
+  return !m_scrollBar->isHidden() && m_kind != PaletteType;
+}
 
-int LineDockLayout::scrollBarExtent() const { return across(m_scrollBar->sizeHint()); }
+int LineDockLayout::scrollBarExtent() const {
+  return across(m_scrollBar->sizeHint());
+}
 
 QSize LineDockLayout::minimumSize() const {
-  if (m_dirty)
-    calculateSizes();
+  if (m_dirty) calculateSizes();
   int a = along(m_minimum), c = across(m_minimum);
   if (scrollBarCounts()) {
     c += scrollBarExtent();
     a = std::max(0, a - std::max(0, m_overflow));
   }
-  if (m_kind == GroupType && m_sideSizes->scaledMinCross())
-    c = m_sideSizes->scaledMinCross();
+  if (m_kind == GroupType && m_sideSizes->scaledMinCross()) c = m_sideSizes->scaledMinCross();
   return make(a, c);
 }
 
 QSize LineDockLayout::maximumSize() const {
-  if (m_dirty)
-    calculateSizes();
+  if (m_dirty) calculateSizes();
   int c = across(m_maximum);
-  if (scrollBarCounts())
-    c = std::min(std::max(c, scrollBarExtent() + across(m_minimum)), kMaxWidgetSize);
-  if (m_kind == GroupType && m_sideSizes->scaledMaxCross())
-    c = m_sideSizes->scaledMaxCross();
+  if (scrollBarCounts()) c = std::min(std::max(c, scrollBarExtent() + across(m_minimum)), kMaxWidgetSize);
+  if (m_kind == GroupType && m_sideSizes->scaledMaxCross()) c = m_sideSizes->scaledMaxCross();
   return make(along(m_maximum), c);
 }
 
 QSize LineDockLayout::sizeHint() const {
-  if (m_dirty)
-    calculateSizes();
+  if (m_dirty) calculateSizes();
   int c = across(m_hint);
-  if (scrollBarCounts())
-    c = std::max(c, scrollBarExtent() + across(m_minimum));
+  if (scrollBarCounts()) c = std::max(c, scrollBarExtent() + across(m_minimum));
   if (m_kind == GroupType) {
-    if (const int mn = m_sideSizes->scaledMinCross())
-      c = std::max(c, mn);
-    if (const int mx = m_sideSizes->scaledMaxCross())
-      c = std::min(c, mx);
+    if (const int mn = m_sideSizes->scaledMinCross()) c = std::max(c, mn);
+    if (const int mx = m_sideSizes->scaledMaxCross()) c = std::min(c, mx);
   }
   return make(along(m_hint), c);
 }
 
 QSize LineDockLayout::sizeFor(Qt::Orientation o) const {
-  if (m_dirty)
-    calculateSizes();
-  if (o != orientation())
-    return m_transposedMinimum;
+  if (m_dirty) calculateSizes();
+  if (o != orientation()) return m_transposedMinimum;
   int c = across(m_minimum);
-  if (scrollBarCounts())
-    c += scrollBarExtent();
-  if (m_kind == GroupType && m_sideSizes->scaledMinCross())
-    c = m_sideSizes->scaledMinCross();
+  if (scrollBarCounts()) c += scrollBarExtent();
+  if (m_kind == GroupType && m_sideSizes->scaledMinCross()) c = m_sideSizes->scaledMinCross();
   return make(along(m_minimum), c);
 }
 
 void LineDockLayout::setGeometry(const QRect& r) {
   const QRect old = geometry();
-  if (!m_dirty && r == old)
-    return;
+  if (!m_dirty && r == old) return;
   const bool measured = m_scrollBar->isHidden() && old.isValid();
   const bool widthChanged = measured && r.width() != old.width();
   const bool heightChanged = measured && r.height() != old.height();
   // The new rectangle is the current one for the sizes computed now, so
   // that a size given from outside becomes the strip's hint at once.
   QLayout::setGeometry(r);
-  if (m_dirty)
-    calculateSizes();
-  if (m_records.isEmpty())
-    return;
+  if (m_dirty) calculateSizes();
+  if (m_records.isEmpty()) return;
   QVector<Record> recs = m_records;
   m_inPass = true;
   QWidget* dock = parentWidget();
@@ -394,7 +375,8 @@ void LineDockLayout::setGeometry(const QRect& r) {
     int delta = r.height() - m_hint.height();
     for (int n = 0; n < recs.size() && delta != 0; ++n) {
       Record& rec = recs[resizeFromStart ? n : recs.size() - 1 - n];
-      const int h = std::clamp(rec.hint.height() + delta, rec.minimum.height(), std::max(rec.minimum.height(), rec.maximum.height()));
+      const int h = std::clamp(rec.hint.height() + delta, rec.minimum.height(),
+                               std::max(rec.minimum.height(), rec.maximum.height()));
       delta -= h - rec.hint.height();
       rec.hint.setHeight(h);
     }
@@ -405,7 +387,8 @@ void LineDockLayout::setGeometry(const QRect& r) {
 
   const int sp = std::max(0, spacing());
   const int gap = std::max(sp, dock ? dock->style()->pixelMetric(QStyle::PM_SplitterWidth, nullptr, dock) : 0);
-  const int edge = dock ? dock->style()->pixelMetric(QStyle::PixelMetric(Style::customMetric(kEdgeMetric)), nullptr, dock) : 0;
+  const int edge =
+      dock ? dock->style()->pixelMetric(QStyle::PixelMetric(Style::customMetric(kEdgeMetric)), nullptr, dock) : 0;
   auto fixed = [&](const Record& rec) {
     return along(rec.maximum) <= along(rec.hint) && along(rec.hint) <= along(rec.minimum);
   };
@@ -413,15 +396,12 @@ void LineDockLayout::setGeometry(const QRect& r) {
   bool anyPinned = false;
   for (int k = 0; k < recs.size(); ++k) {
     total += along(recs[k].hint);
-    if (k + 1 < recs.size())
-      total += fixed(recs[k]) ? sp : gap;
+    if (k + 1 < recs.size()) total += fixed(recs[k]) ? sp : gap;
     anyPinned = anyPinned || recs[k].pinned;
   }
   if (anyPinned) {
-    if (recs.first().pinned)
-      total += edge;
-    if (recs.last().pinned)
-      total += edge;
+    if (recs.first().pinned) total += edge;
+    if (recs.last().pinned) total += edge;
   }
   const int rAlong = along(r.size());
   int overflow = int(total - rAlong);
@@ -475,13 +455,11 @@ void LineDockLayout::setGeometry(const QRect& r) {
       --counted;
     }
     lengths[k] = len;
-    if (k + 1 < recs.size())
-      len += fixed(rec) ? sp : gap;
+    if (k + 1 < recs.size()) len += fixed(rec) ? sp : gap;
     if (rec.pinned && !stopPinning) {
       (leading ? leadTotal : trailTotal) += len;
     } else {
-      if (rAlong < std::max(sbLength, len) + leadTotal + trailTotal)
-        stopPinning = true;
+      if (rAlong < std::max(sbLength, len) + leadTotal + trailTotal) stopPinning = true;
       rec.pinned = false;
       pos += len;
       leading = false;
@@ -495,17 +473,14 @@ void LineDockLayout::setGeometry(const QRect& r) {
   } else {
     m_scrollOffset = 0;
   }
-  if (m_sideSizes->alwaysShowScrollBar && !floating)
-    showBar = pos > 0;
+  if (m_sideSizes->alwaysShowScrollBar && !floating) showBar = pos > 0;
 
   // The visible area of the scrolling part.
   int vStart = along(r.topLeft()), vEnd = vertical ? r.bottom() : r.right();
-  if (leadTotal > 0)
-    vStart += leadTotal + edge;
+  if (leadTotal > 0) vStart += leadTotal + edge;
   if (trailTotal > 0) {
     vEnd -= trailTotal + edge;
-    if (overflow < 0)
-      vEnd -= -overflow;
+    if (overflow < 0) vEnd -= -overflow;
   }
   QRect V = vertical ? corners(r.left(), vStart, r.right(), vEnd) : corners(vStart, r.top(), vEnd, r.bottom());
 
@@ -560,15 +535,13 @@ void LineDockLayout::setGeometry(const QRect& r) {
           cursor += sp;
         } else {
           const QRect splitter = band(cursor, std::max(gap, 1), V);
-          if (splitter.intersects(V))
-            m_splitters.insert(rec.index, splitter);
+          if (splitter.intersects(V)) m_splitters.insert(rec.index, splitter);
           cursor += gap;
         }
       }
       state = 2;
     } else {
-      if (state == 0)
-        state = 1;
+      if (state == 0) state = 1;
       if (state == 2) {
         m_trailingEdge = band(along(V.bottomRight()) + 1, edge, r);
         pinnedCursor = along(V.bottomRight()) + 1 + edge;
@@ -597,8 +570,7 @@ void LineDockLayout::setGeometry(const QRect& r) {
     DockPanelGroupLayout* group = w ? qobject_cast<DockPanelGroupLayout*>(w->layout()) : nullptr;
     if (group) {
       int flags = requestFlags | 4;
-      if (dragging && rec.index == activeSplitter)
-        flags |= vertical ? 2 : 1;
+      if (dragging && rec.index == activeSplitter) flags |= vertical ? 2 : 1;
       group->resizeRequest |= flags;
     }
     const QRect& rect = rects.at(k);
@@ -622,8 +594,7 @@ void LineDockLayout::setGeometry(const QRect& r) {
       w->setGeometry(rect);
     else
       item->setGeometry(rect);
-    if (group)
-      group->resizeRequest = 0;
+    if (group) group->resizeRequest = 0;
   }
   m_overflow = overflow;
   const int request = requestFlags;
@@ -634,13 +605,13 @@ void LineDockLayout::setGeometry(const QRect& r) {
 }
 
 bool LineDockLayout::splitterAt(const QPoint& globalPos) {
-  if (dragging)
-    return true;
+  if (dragging) return true;
   QWidget* dock = parentWidget();
   const QPoint p = dock ? dock->mapFromGlobal(globalPos) : globalPos;
   const int s = int(Style::uiScale());
   for (auto it = m_splitters.cbegin(); it != m_splitters.cend(); ++it) {
-    const QRect r = orientation() == Qt::Horizontal ? it.value().adjusted(-s, 0, s, 0) : it.value().adjusted(0, -s, 0, 0);
+    const QRect r = orientation() == Qt::Horizontal ? it.value().adjusted(-s, 0, s, 0)
+                                                    : it.value().adjusted(0, -s, 0, 0);
     if (r.contains(p)) {
       activeSplitter = it.key();
       return true;
@@ -650,26 +621,23 @@ bool LineDockLayout::splitterAt(const QPoint& globalPos) {
 }
 
 bool LineDockLayout::dragSplitter(const QPoint& globalPos) {
-  if (!dragging || globalPos == lastDragPos)
-    return false;
+  if (!dragging || globalPos == lastDragPos) return false;
   const int move = along(globalPos - lastDragPos);
-  if (std::abs(move) < kSplitterThreshold)
-    return false;
+  if (std::abs(move) < kSplitterThreshold) return false;
   QLayoutItem* item = m_items.value(activeSplitter, nullptr);
-  if (!item || item->isEmpty())
-    return false;
+  if (!item || item->isEmpty()) return false;
   const QRect g = item->geometry();
   const int current = along(g.size());
   const int wanted = current + move;
-  const int newLen = std::clamp(wanted, along(item->minimumSize()), std::max(along(item->minimumSize()), along(item->maximumSize())));
+  const int newLen =
+      std::clamp(wanted, along(item->minimumSize()), std::max(along(item->minimumSize()), along(item->maximumSize())));
   QPoint point = globalPos;
   if (newLen != wanted) {
     const int back = wanted - newLen;
     point = orientation() == Qt::Horizontal ? point - QPoint(back, 0) : point - QPoint(0, back);
     QCursor::setPos(point);
   }
-  if (newLen == current)
-    return false;
+  if (newLen == current) return false;
   QRect ng = g;
   if (orientation() == Qt::Horizontal)
     ng.setRight(g.left() + newLen - 1);
@@ -688,7 +656,8 @@ bool LineDockLayout::updateSplitterCursor(const QPoint& globalPos) {
   QWidget* dock = parentWidget();
   const bool over = splitterAt(globalPos);
   if (over && !hovering && dock) {
-    dock->setCursor(Style::loadCursor(orientation() == Qt::Horizontal ? "split_hor_cursor.svg" : "split_ver_cursor.svg"));
+    dock->setCursor(
+        Style::loadCursor(orientation() == Qt::Horizontal ? "split_hor_cursor.svg" : "split_ver_cursor.svg"));
     hovering = true;
   } else if (!over && hovering && dock) {
     dock->unsetCursor();
@@ -698,8 +667,7 @@ bool LineDockLayout::updateSplitterCursor(const QPoint& globalPos) {
 }
 
 void LineDockLayout::endSplitterDrag() {
-  if (!dragging)
-    return;
+  if (!dragging) return;
   dragging = false;
   activeSplitter = -1;
   invalidate();
@@ -709,8 +677,7 @@ void LineDockLayout::endSplitterDrag() {
 fDockArea LineDockLayout::commonAllowedAreas() const {
   int areas = kAllDockAreas;
   for (QLayoutItem* item : m_items) {
-    if (item->isEmpty())
-      continue;
+    if (item->isEmpty()) continue;
     QWidget* w = item->widget();
     if (auto* palette = qobject_cast<ToolPalette*>(w))
       areas &= int(palette->allowedAreas());
@@ -726,11 +693,12 @@ void LineDockLayout::onValueChanged(int value) {
 }
 
 void LineDockLayout::onChildGroupTabChanged(int) {
-  if (auto* w = qobject_cast<QWidget*>(sender()))
-    onScrollToWidget(w);
+  if (auto* w = qobject_cast<QWidget*>(sender())) onScrollToWidget(w);
 }
 
-void LineDockLayout::onShowScrollBar() { invalidate(); }
+void LineDockLayout::onShowScrollBar() {
+  invalidate();
+}
 
 void LineDockLayout::onScrollGroup() {
   auto* group = qobject_cast<DockPanelGroup*>(sender());
@@ -744,15 +712,13 @@ void LineDockLayout::onScrollGroup() {
 }
 
 void LineDockLayout::onScrollToWidget(const QWidget* widget) {
-  if (!widget || m_scrollBar->isHidden())
-    return;
+  if (!widget || m_scrollBar->isHidden()) return;
   const int value = m_scrollBar->value();
   const int page = m_scrollBar->pageStep();
   const int start = value + (along(widget->geometry().topLeft()) - along(m_scrollBar->geometry().topLeft()));
   const int length = along(widget->size());
   const int end = start + length;
-  if (start >= value && end <= value + page)
-    return;
+  if (start >= value && end <= value + page) return;
   if (length <= page) {
     if (start < value)
       m_scrollBar->setValue(start);

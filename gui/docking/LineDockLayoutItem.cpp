@@ -9,23 +9,18 @@ namespace Tavro::GUI {
 
 QSize LineDockLayoutItem::sizeHint() const {
   QWidget* w = const_cast<LineDockLayoutItem*>(this)->widget();
-  if (!w)
-    return QSize(0, 0);
-  if (qobject_cast<DockPanelGroup*>(w) || qobject_cast<ToolPalette*>(w))
-    return w->sizeHint();
+  if (!w) return QSize(0, 0);
+  if (qobject_cast<DockPanelGroup*>(w) || qobject_cast<ToolPalette*>(w)) return w->sizeHint();
   return w->size();
 }
 
 bool LineDockLayoutItem::isEmpty() const {
   QWidget* w = const_cast<LineDockLayoutItem*>(this)->widget();
-  if (!w)
-    return true;
+  if (!w) return true;
   auto* group = qobject_cast<DockPanelGroupLayout*>(w->layout());
-  if (!group)
-    return QWidgetItem::isEmpty();
+  if (!group) return QWidgetItem::isEmpty();
   const bool empty = group->visibleItems().isEmpty() || (m_owner && m_owner->isGroupHidden(group));
-  if (empty != QWidgetItem::isEmpty())
-    w->setVisible(!empty);
+  if (empty != QWidgetItem::isEmpty()) w->setVisible(!empty);
   return empty;
 }
 

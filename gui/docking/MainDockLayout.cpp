@@ -19,23 +19,29 @@ namespace Tavro::GUI {
 namespace {
 constexpr int kHandleHitFactor = 2;
 
-QRect corners(int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)); }
+QRect corners(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
 
-int preferred(int minimum, int hint, int maximum) { return std::min(std::max(minimum, hint), maximum); }
+int preferred(int minimum, int hint, int maximum) {
+  return std::min(std::max(minimum, hint), maximum);
+}
 
-bool isHorizontalSide(int side) { return side == MainDockLayout::Left || side == MainDockLayout::Right; }
+bool isHorizontalSide(int side) {
+  return side == MainDockLayout::Left || side == MainDockLayout::Right;
+}
 
-int opposite(int side) { return side ^ 1; }
+int opposite(int side) {
+  return side ^ 1;
+}
 }  // namespace
 
 void MainDockLayout::Lines::insertLine(int index) {
-  for (auto& list : side)
-    list.insert(index, nullptr);
+  for (auto& list : side) list.insert(index, nullptr);
 }
 
 void MainDockLayout::Lines::removeLine(int index) {
-  for (auto& list : side)
-    list.removeAt(index);
+  for (auto& list : side) list.removeAt(index);
 }
 
 int MainDockLayout::sideOf(int area) {
@@ -51,15 +57,12 @@ int MainDockLayout::sideOf(int area) {
 MainDockLayout::MainDockLayout(QWidget* parent) : QLayout(parent) {
   setContentsMargins(0, 0, 0, 0);
   setSpacing(0);
-  for (auto& data : m_sideData)
-    data = std::make_shared<DockSideData>();
+  for (auto& data : m_sideData) data = std::make_shared<DockSideData>();
 }
 
 MainDockLayout::~MainDockLayout() {
-  for (auto& list : m_dockLines.side)
-    qDeleteAll(list);
-  for (auto& list : m_widgetLines.side)
-    qDeleteAll(list);
+  for (auto& list : m_dockLines.side) qDeleteAll(list);
+  for (auto& list : m_widgetLines.side) qDeleteAll(list);
   delete m_central;
 }
 
@@ -71,8 +74,7 @@ void MainDockLayout::addItem(QLayoutItem* item) {
 int MainDockLayout::count() const {
   int n = 0;
   for (const auto& list : m_dockLines.side)
-    for (QLayoutItem* item : list)
-      n += item ? 1 : 0;
+    for (QLayoutItem* item : list) n += item ? 1 : 0;
   return n;
 }
 
@@ -82,8 +84,7 @@ QLayoutItem* MainDockLayout::itemAt(int index) const {
   for (int line = 0; line < m_dockLines.count(); ++line)
     for (int side : order)
       if (QLayoutItem* item = m_dockLines.side[side].at(line)) {
-        if (n == index)
-          return item;
+        if (n == index) return item;
         ++n;
       }
   return nullptr;
@@ -95,23 +96,24 @@ QLayoutItem* MainDockLayout::takeAt(int index) {
   for (int line = 0; line < m_dockLines.count(); ++line)
     for (int side : order)
       if (QLayoutItem* item = m_dockLines.side[side].at(line)) {
-        if (n++ != index)
-          continue;
+        if (n++ != index) continue;
         m_dockLines.side[side][line] = nullptr;
-        if (!m_dockLines.side[opposite(side)].at(line))
-          m_dockLines.removeLine(line);
+        if (!m_dockLines.side[opposite(side)].at(line)) m_dockLines.removeLine(line);
         return item;
       }
   return nullptr;
 }
 
-QSize MainDockLayout::sizeHint() const { return QSize(1, 1); }
+QSize MainDockLayout::sizeHint() const {
+  return QSize(1, 1);
+}
 
 QSize MainDockLayout::minimumSize() const {
   QSize size(0, 0);
   if (m_central) {
     size = m_central->minimumSize();
-    size += QSize(m_centralMargins.left() + m_centralMargins.right(), m_centralMargins.top() + m_centralMargins.bottom());
+    size +=
+        QSize(m_centralMargins.left() + m_centralMargins.right(), m_centralMargins.top() + m_centralMargins.bottom());
   }
   auto minOf = [](const QLayoutItem* item) { return item ? item->minimumSize() : QSize(0, 0); };
   for (const Lines* lines : {&m_dockLines, &m_widgetLines})
@@ -126,8 +128,7 @@ QSize MainDockLayout::minimumSize() const {
 }
 
 void MainDockLayout::invalidate() {
-  for (auto& table : m_handles)
-    table.clear();
+  for (auto& table : m_handles) table.clear();
   QLayout::invalidate();
 }
 
@@ -146,8 +147,7 @@ void MainDockLayout::setGeometry(const QRect& rect) {
   for (int line = 0; line < m_widgetLines.count(); ++line)
     for (int side = 0; side < kSides; ++side) {
       QLayoutItem* item = m_widgetLines.side[side].at(line);
-      if (!item || item->isEmpty())
-        continue;
+      if (!item || item->isEmpty()) continue;
       const QSize mn = item->minimumSize(), hint = item->sizeHint(), mx = item->maximumSize();
       if (isHorizontalSide(side)) {
         const int w = preferred(mn.width(), hint.width(), mx.width());
@@ -177,8 +177,7 @@ void MainDockLayout::setGeometry(const QRect& rect) {
   for (int line = 0; line < m_dockLines.count(); ++line)
     for (int side = 0; side < kSides; ++side) {
       QLayoutItem* item = m_dockLines.side[side].at(line);
-      if (!item || item->isEmpty())
-        continue;
+      if (!item || item->isEmpty()) continue;
       const QSize mn = item->minimumSize(), hint = item->sizeHint(), mx = item->maximumSize();
       const bool keep = dragging && pressArea == areaOf(Side(side));
       const bool across = isHorizontalSide(side);
@@ -226,8 +225,7 @@ void MainDockLayout::setGeometry(const QRect& rect) {
       }
     }
   m_centre = corners(x1, y1, x2, y2);
-  if (m_central)
-    m_central->setGeometry(m_centre.marginsRemoved(m_centralMargins));
+  if (m_central) m_central->setGeometry(m_centre.marginsRemoved(m_centralMargins));
   emitCornerSignals();
 }
 
@@ -249,10 +247,8 @@ void MainDockLayout::emitCornerSignals() {
 
 void MainDockLayout::addDock(int area, QWidget* widget, int line, int position) {
   const int side = sideOf(area);
-  if (side < 0 || !widget)
-    return;
-  if (auto* strip = qobject_cast<LineDock*>(widget->parentWidget()))
-    strip->removeWidget(widget);
+  if (side < 0 || !widget) return;
+  if (auto* strip = qobject_cast<LineDock*>(widget->parentWidget())) strip->removeWidget(widget);
   int bit = 0;
   if (qobject_cast<DockPanelGroup*>(widget))
     bit = GroupType;
@@ -266,13 +262,11 @@ void MainDockLayout::addDock(int area, QWidget* widget, int line, int position) 
   LineDock* chosen = nullptr;
   int n = 0;
   for (QLayoutItem* item : qAsConst(m_dockLines.side[side])) {
-    if (!item)
-      continue;
+    if (!item) continue;
     auto* strip = qobject_cast<LineDock*>(item->widget());
     if (strip && (strip->acceptedTypes() & bit)) {
       chosen = strip;
-      if (n == line)
-        break;
+      if (n == line) break;
     }
     ++n;
   }
@@ -293,8 +287,7 @@ void MainDockLayout::insertInto(Lines& lines, int line, int side, QLayoutItem* i
   const int b = isHorizontalSide(side) ? Bottom : Right;
   auto fits = [&](int i) { return !lines.side[side].at(i) && !lines.side[a].at(i) && !lines.side[b].at(i); };
   if (line >= 0 && line < lines.count()) {
-    if (!fits(line))
-      lines.insertLine(line);
+    if (!fits(line)) lines.insertLine(line);
     lines.side[side][line] = item;
     return;
   }
@@ -309,10 +302,8 @@ void MainDockLayout::insertInto(Lines& lines, int line, int side, QLayoutItem* i
 
 void MainDockLayout::insertLine(int line, int area, LineDock* dock) {
   const int side = sideOf(area);
-  if (side < 0 || !dock)
-    return;
-  if (parentWidget() && dock->parentWidget() != parentWidget())
-    dock->setParent(parentWidget());
+  if (side < 0 || !dock) return;
+  if (parentWidget() && dock->parentWidget() != parentWidget()) dock->setParent(parentWidget());
   dock->setSideSizes(m_sideData[side]);
   insertInto(m_dockLines, line, side, new MainWindowItem(dock));
   invalidate();
@@ -320,10 +311,8 @@ void MainDockLayout::insertLine(int line, int area, LineDock* dock) {
 
 void MainDockLayout::insertFixed(int line, int area, QWidget* widget) {
   const int side = sideOf(area);
-  if (side < 0 || !widget)
-    return;
-  if (parentWidget() && widget->parentWidget() != parentWidget())
-    widget->setParent(parentWidget());
+  if (side < 0 || !widget) return;
+  if (parentWidget() && widget->parentWidget() != parentWidget()) widget->setParent(parentWidget());
   insertInto(m_widgetLines, line, side, new MainWindowItem(widget));
   invalidate();
 }
@@ -332,32 +321,26 @@ void MainDockLayout::removeDock(QWidget* dock) {
   for (int side = 0; side < kSides; ++side)
     for (int line = 0; line < m_dockLines.count(); ++line) {
       QLayoutItem* item = m_dockLines.side[side].at(line);
-      if (!item || item->widget() != dock)
-        continue;
+      if (!item || item->widget() != dock) continue;
       m_dockLines.side[side][line] = nullptr;
       delete item;
-      if (!m_dockLines.side[opposite(side)].at(line))
-        m_dockLines.removeLine(line);
+      if (!m_dockLines.side[opposite(side)].at(line)) m_dockLines.removeLine(line);
       return;
     }
 }
 
 int MainDockLayout::areaOf(const QWidget* widget) const {
-  if (!widget)
-    return 0;
+  if (!widget) return 0;
   for (int side = 0; side < kSides; ++side)
     for (QLayoutItem* item : m_dockLines.side[side]) {
-      if (!item || !item->widget())
-        continue;
-      if (item->widget() == widget || item->widget() == widget->parentWidget())
-        return areaOf(Side(side));
+      if (!item || !item->widget()) continue;
+      if (item->widget() == widget || item->widget() == widget->parentWidget()) return areaOf(Side(side));
     }
   return 0;
 }
 
 QSize MainDockLayout::centralMinimumSize() const {
-  if (!m_central)
-    return QSize(-1, -1);
+  if (!m_central) return QSize(-1, -1);
   return m_central->minimumSize() +
          QSize(m_centralMargins.left() + m_centralMargins.right(), m_centralMargins.top() + m_centralMargins.bottom());
 }
@@ -378,17 +361,13 @@ int MainDockLayout::handleAt(const QPoint& globalPos) {
 
 bool MainDockLayout::resizeLine(int dx, int dy, int step) {
   const int side = sideOf(pressArea);
-  if (side < 0)
-    return false;
+  if (side < 0) return false;
   const bool across = isHorizontalSide(side);
   const int offset = across ? dx : dy;
-  if (std::abs(offset) <= step)
-    return false;
-  if (pressLine < 0 || pressLine >= m_dockLines.count())
-    return false;
+  if (std::abs(offset) <= step) return false;
+  if (pressLine < 0 || pressLine >= m_dockLines.count()) return false;
   auto* item = dynamic_cast<MainWindowItem*>(m_dockLines.side[side].at(pressLine));
-  if (!item || item->isEmpty())
-    return false;
+  if (!item || item->isEmpty()) return false;
   // Without a central widget there is no centre to protect.
   int freeRoom = kMaxWidgetSize;
   if (m_central) {
@@ -402,10 +381,8 @@ bool MainDockLayout::resizeLine(int dx, int dy, int step) {
   const int maximum = across ? item->maximumSize().width() : item->maximumSize().height();
   const int e = (side == Left || side == Top) ? extent + offset : extent - offset;
   const long long room = std::min<long long>((long long)extent + freeRoom, maximum);
-  if ((long long)e != std::min<long long>(room, std::max(e, minimum)))
-    return false;
-  if (auto* strip = qobject_cast<LineDock*>(item->widget()))
-    strip->lineLayout()->invalidateWith(across ? 1 : 2);
+  if ((long long)e != std::min<long long>(room, std::max(e, minimum))) return false;
+  if (auto* strip = qobject_cast<LineDock*>(item->widget())) strip->lineLayout()->invalidateWith(across ? 1 : 2);
   switch (side) {
   case Left: item->setGeometry(g.adjusted(0, 0, dx, 0)); break;
   case Right: item->setGeometry(QRect(g.left(), g.top(), e, g.height())); break;

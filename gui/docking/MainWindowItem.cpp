@@ -12,8 +12,7 @@ QSize MainWindowItem::sizeHint() const {
 }
 
 QRect layoutItemRect(const QLayoutItem* item) {
-  if (const auto* own = dynamic_cast<const MainWindowItem*>(item))
-    return own->rect;
+  if (const auto* own = dynamic_cast<const MainWindowItem*>(item)) return own->rect;
   return item ? item->geometry() : QRect();
 }
 

@@ -14,8 +14,7 @@ const QColor kFallbackEdge(0, 160, 255, 255);
 constexpr int kEdgePen = 2;
 }  // namespace
 
-Overlay::Overlay(QWidget* dock)
-    : QWidget(dock, Qt::FramelessWindowHint), rect(QRect()) {
+Overlay::Overlay(QWidget* dock) : QWidget(dock, Qt::FramelessWindowHint), rect(QRect()) {
   setAttribute(Qt::WA_NoSystemBackground);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setGeometry(QRect());
@@ -23,8 +22,7 @@ Overlay::Overlay(QWidget* dock)
 }
 
 void Overlay::paintEvent(QPaintEvent*) {
-  if (!rect.isValid())
-    return;
+  if (!rect.isValid()) return;
   QPainter painter(this);
   painter.fillRect(rect, Style::extendedColor(Style::OverlayTransparent, kFallbackFill));
   Style::PainterStateSaver saver(&painter);

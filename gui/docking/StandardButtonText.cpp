@@ -35,8 +35,7 @@ constexpr int kCommandCount = int(sizeof(kCommands) / sizeof(kCommands[0]));
 }  // namespace
 
 void setStandardButtonText(QAbstractButton* button, int id) {
-  if (!button)
-    return;
+  if (!button) return;
   QString tooltip, statusTip;
   if (id == CommandWebPage) {
     tooltip = QCoreApplication::translate("MacMenu", kCommands[id].tooltip, nullptr, -1)

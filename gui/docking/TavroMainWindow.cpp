@@ -22,9 +22,13 @@ constexpr int kCornerZone = 128;
 constexpr int kEdgeZone = 50;
 constexpr int kResizeStepFactor = 3;
 
-QRect corners(int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)); }
+QRect corners(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
 
-QPoint rounded(const QPointF& p) { return p.toPoint(); }
+QPoint rounded(const QPointF& p) {
+  return p.toPoint();
+}
 }  // namespace
 
 TavroMainWindow::TavroMainWindow(QWidget* parent, Qt::WindowFlags flags)
@@ -40,8 +44,7 @@ TavroMainWindow::~TavroMainWindow() {
 
 void TavroMainWindow::setCentralWidget(QWidget* widget) {
   QLayoutItem* old = m_layout->centralItem();
-  if (old && old->widget() == widget && widget)
-    return;
+  if (old && old->widget() == widget && widget) return;
   if (old) {
     if (QWidget* w = old->widget()) {
       w->hide();
@@ -59,11 +62,17 @@ void TavroMainWindow::setCentralWidget(QWidget* widget) {
   m_layout->invalidate();
 }
 
-void TavroMainWindow::addDock(int area, QWidget* widget) { m_layout->addDock(area, widget, -1, -1); }
+void TavroMainWindow::addDock(int area, QWidget* widget) {
+  m_layout->addDock(area, widget, -1, -1);
+}
 
-bool TavroMainWindow::acceptsArea(fDockArea areas) const { return int(areas) & kAllDockAreas; }
+bool TavroMainWindow::acceptsArea(fDockArea areas) const {
+  return int(areas) & kAllDockAreas;
+}
 
-fDockType TavroMainWindow::acceptedTypes() const { return GroupType | PaletteType; }
+fDockType TavroMainWindow::acceptedTypes() const {
+  return GroupType | PaletteType;
+}
 
 bool TavroMainWindow::lineZone(int side, const QPoint& p, QRect* zone, int* index) const {
   const QRect R = m_layout->dockRect();
@@ -80,8 +89,7 @@ bool TavroMainWindow::lineZone(int side, const QPoint& p, QRect* zone, int* inde
   const auto& lines = m_layout->dockLines();
   for (int i = 0; i < lines.count(); ++i) {
     QLayoutItem* item = lines.side[side].at(i);
-    if (!item || item->isEmpty())
-      continue;
+    if (!item || item->isEmpty()) continue;
     const QRect g = item->geometry();
     const int sp = m_layout->handles(side).contains(i) ? std::max(spacing, s) : spacing;
     QRect outer, after;
@@ -124,21 +132,18 @@ PDockOptions TavroMainWindow::dockOptionsAt(const QPoint& globalPos, fDockArea a
   const QPoint p = mapFromGlobal(globalPos);
   for (std::weak_ptr<CornerHolder>* holder : {&m_topLeft, &m_topRight}) {
     auto alive = holder->lock();
-    if (alive && dragged && alive->dock == dragged)
-      releaseHolder(*holder);
+    if (alive && dragged && alive->dock == dragged) releaseHolder(*holder);
   }
   if (m_layout->dockLines().count() > 0)
     for (int side = 0; side < MainDockLayout::kSides; ++side) {
-      if (!(int(areas) & MainDockLayout::areaOf(MainDockLayout::Side(side))))
-        continue;
+      if (!(int(areas) & MainDockLayout::areaOf(MainDockLayout::Side(side)))) continue;
       QRect zone;
       int index = 0;
       if (lineZone(side, p, &zone, &index))
         return std::make_shared<Options>(zone, MainDockLayout::areaOf(MainDockLayout::Side(side)), index);
     }
   const QRect C = m_layout->centreRect();
-  if (!C.contains(p))
-    return nullptr;
+  if (!C.contains(p)) return nullptr;
   const int d = int(kCornerZone * Style::uiScale());
   if (dragged) {
     const QRect F(dragged->frameGeometry());
@@ -146,7 +151,8 @@ PDockOptions TavroMainWindow::dockOptionsAt(const QPoint& globalPos, fDockArea a
       const QPoint T = mapToGlobal(C.topLeft());
       const int fx = F.left() - T.x(), fy = F.top() - T.y();
       if (fx >= 0 && fx < d && fy >= 0 && fy < d)
-        return std::make_shared<Options>(corners(C.left(), C.top(), C.left() + d - 1, C.top() + d - 1), TopLeftCorner, -1);
+        return std::make_shared<Options>(corners(C.left(), C.top(), C.left() + d - 1, C.top() + d - 1), TopLeftCorner,
+                                         -1);
     }
     if ((int(areas) & TopRightCorner) && !m_topRight.lock()) {
       const QPoint R = mapToGlobal(QPoint(C.right(), C.top()));
@@ -161,14 +167,12 @@ PDockOptions TavroMainWindow::dockOptionsAt(const QPoint& globalPos, fDockArea a
   dist[MainDockLayout::Right] = (int(areas) & RightArea) ? C.right() - p.x() : INT_MAX;
   dist[MainDockLayout::Top] = (int(areas) & TopArea) ? p.y() - C.top() : INT_MAX;
   dist[MainDockLayout::Bottom] = (int(areas) & BottomArea) ? C.bottom() - p.y() : INT_MAX;
-  if (!(int(areas) & (LeftArea | RightArea | TopArea | BottomArea)))
-    return nullptr;
+  if (!(int(areas) & (LeftArea | RightArea | TopArea | BottomArea))) return nullptr;
   const int m = std::min({dist[0], dist[1], dist[2], dist[3]});
   const QSize M = m_layout->centralMinimumSize();
   auto* line = qobject_cast<LineDock*>(dragged);
   for (int side = 0; side < MainDockLayout::kSides; ++side) {
-    if (dist[side] != m)
-      continue;
+    if (dist[side] != m) continue;
     QRect zone;
     switch (side) {
     case MainDockLayout::Left: zone = corners(C.left(), C.top(), C.left() + kEdgeZone - 1, C.bottom()); break;
@@ -176,8 +180,7 @@ PDockOptions TavroMainWindow::dockOptionsAt(const QPoint& globalPos, fDockArea a
     case MainDockLayout::Top: zone = corners(C.left(), C.top(), C.right(), C.top() + kEdgeZone - 1); break;
     default: zone = corners(C.left(), C.bottom() - kEdgeZone, C.right(), C.bottom() - 1); break;
     }
-    if (!zone.contains(p))
-      continue;
+    if (!zone.contains(p)) continue;
     const bool upright = side == MainDockLayout::Left || side == MainDockLayout::Right;
     QSize S(0, 0);
     if (line)
@@ -186,8 +189,7 @@ PDockOptions TavroMainWindow::dockOptionsAt(const QPoint& globalPos, fDockArea a
       S = dragged->minimumSizeHint().expandedTo(QSize(0, 0));
     const bool room = upright ? C.width() >= S.width() + M.width() && C.height() >= std::max(M.height(), S.height())
                               : C.height() >= S.height() + M.height() && C.width() >= std::max(M.width(), S.width());
-    if (room)
-      return std::make_shared<Options>(zone, MainDockLayout::areaOf(MainDockLayout::Side(side)), -1);
+    if (room) return std::make_shared<Options>(zone, MainDockLayout::areaOf(MainDockLayout::Side(side)), -1);
   }
   return nullptr;
 }
@@ -195,8 +197,7 @@ PDockOptions TavroMainWindow::dockOptionsAt(const QPoint& globalPos, fDockArea a
 void TavroMainWindow::takeDock(QWidget* dock, const PDockOptions& options) {
   auto* floating = qobject_cast<FloatingDock*>(dock);
   auto* placement = dynamic_cast<Options*>(options.get());
-  if (!floating || !placement)
-    return;
+  if (!floating || !placement) return;
   if (placement->area == TopRightCorner) {
     setTopRightCorner(floating);
     return;
@@ -208,8 +209,7 @@ void TavroMainWindow::takeDock(QWidget* dock, const PDockOptions& options) {
   const int n = floating->count();
   auto* strip = new LineDock(placement->area, this);
   for (int i = 0; i < n; ++i)
-    if (QWidget* w = floating->takeWidget(0))
-      strip->addWidget(w);
+    if (QWidget* w = floating->takeWidget(0)) strip->addWidget(w);
   m_layout->insertLine(placement->index, placement->area, strip);
   strip->show();
 }
@@ -226,8 +226,7 @@ void TavroMainWindow::pinToCorner(FloatingDock* dock, int corner) {
   std::weak_ptr<CornerHolder>& slot = corner == TopLeftCorner ? m_topLeft : m_topRight;
   releaseHolder(slot);
   std::shared_ptr<CornerHolder> holder = dock->attachToCorner(corner);
-  if (!holder)
-    return;
+  if (!holder) return;
   slot = holder;
   if (corner == TopLeftCorner) {
     connect(m_layout, SIGNAL(newTopLeft(const QPoint&)), holder.get(), SLOT(onNewTopLeft(const QPoint&)));
@@ -238,9 +237,13 @@ void TavroMainWindow::pinToCorner(FloatingDock* dock, int corner) {
   }
 }
 
-void TavroMainWindow::setTopLeftCorner(FloatingDock* dock) { pinToCorner(dock, TopLeftCorner); }
+void TavroMainWindow::setTopLeftCorner(FloatingDock* dock) {
+  pinToCorner(dock, TopLeftCorner);
+}
 
-void TavroMainWindow::setTopRightCorner(FloatingDock* dock) { pinToCorner(dock, TopRightCorner); }
+void TavroMainWindow::setTopRightCorner(FloatingDock* dock) {
+  pinToCorner(dock, TopRightCorner);
+}
 
 void TavroMainWindow::saveState(SettingsGroupRW& parent) {
   SettingsArrayRW array(parent, QStringLiteral("TavroMainWindow"), -1);
@@ -251,8 +254,7 @@ void TavroMainWindow::saveState(SettingsGroupRW& parent) {
   int entry = 0;
   for (int i = 0; i < m_layout->count(); ++i) {
     auto* dock = qobject_cast<BaseDock*>(m_layout->itemAt(i)->widget());
-    if (!dock)
-      continue;
+    if (!dock) continue;
     array.setArrayIndex(entry++);
     array.setValue(QStringLiteral("Area"), m_layout->areaOf(dock));
     dock->saveState(array);
@@ -281,8 +283,7 @@ bool TavroMainWindow::event(QEvent* event) {
     event->ignore();
     hoverMoveEvent(static_cast<QHoverEvent*>(event));
     return event->isAccepted();
-  default:
-    return BaseDock::event(event);
+  default: return BaseDock::event(event);
   }
 }
 
@@ -366,14 +367,15 @@ void TavroMainWindow::mouseReleaseEvent(QMouseEvent* event) {
   event->ignore();
 }
 
-void TavroMainWindow::moveEvent(QMoveEvent*) { m_layout->emitCornerSignals(); }
+void TavroMainWindow::moveEvent(QMoveEvent*) {
+  m_layout->emitCornerSignals();
+}
 
 void TavroMainWindow::paintEvent(QPaintEvent*) {
   Style::MainWindowStyleOption option;
   option.initFrom(this);
   const auto& lines = m_layout->dockLines();
-  for (int side = 0; side < MainDockLayout::kSides; ++side)
-    option.lines[side] = lines.side[side];
+  for (int side = 0; side < MainDockLayout::kSides; ++side) option.lines[side] = lines.side[side];
   QPainter painter(this);
   style()->drawComplexControl(QStyle::ComplexControl(Style::CC_MainWindowLines), &option, &painter, this);
 }

@@ -27,8 +27,7 @@ constexpr double kMovingOpacity = 0.75;
 Style::ToolPaletteStyleOption styleOption(const ToolPalette* palette) {
   Style::ToolPaletteStyleOption option;
   option.initFrom(palette);
-  if (palette->paletteLayout()->orientation() == Qt::Horizontal)
-    option.state |= QStyle::State_Horizontal;
+  if (palette->paletteLayout()->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
   if (auto* window = qobject_cast<TavroMainWindow*>(palette->parentWidget()))
     option.dockPosition = window->dockLayout()->areaOf(palette);
   option.handle = palette->paletteLayout()->isMovable() && isDockingEnabled();
@@ -39,11 +38,13 @@ Style::ToolPaletteStyleOption styleOption(const ToolPalette* palette) {
 }  // namespace
 
 ToolPalette::ToolPalette(const char* idString, QWidget* parent)
-    : QWidget(parent), m_idString(idString), m_allowedAreas(fDockArea(kAllDockAreas)),
+    : QWidget(parent),
+      m_idString(idString),
+      m_allowedAreas(fDockArea(kAllDockAreas)),
       m_toggleAction(new QAction(this)) {
   m_toggleAction->setCheckable(true);
   m_toggleAction->setChecked(true);
-  connect(m_toggleAction, SIGNAL(triggered(bool)), this, SLOT(setVisible( bool )));
+  connect(m_toggleAction, SIGNAL(triggered(bool)), this, SLOT(setVisible(bool)));
   m_layout = new ToolPaletteLayout(this);
   const int frame = style()->pixelMetric(QStyle::PM_ToolBarFrameWidth);
   setContentsMargins(frame, frame, frame, frame);
@@ -51,7 +52,9 @@ ToolPalette::ToolPalette(const char* idString, QWidget* parent)
 
 // The items delete their widgets, which must happen while the palette is
 // still whole.
-ToolPalette::~ToolPalette() { delete m_layout; }
+ToolPalette::~ToolPalette() {
+  delete m_layout;
+}
 
 void ToolPalette::addAction(QAction* action) {
   QWidget::addAction(action);
@@ -80,31 +83,27 @@ QWidget* ToolPalette::widgetForAction(QAction* action) const {
 
 void ToolPalette::setAllowedAreas(fDockArea areas) {
   areas &= fDockArea(kAllDockAreas);
-  if (areas == m_allowedAreas)
-    return;
+  if (areas == m_allowedAreas) return;
   m_allowedAreas = areas;
   emit allowedAreasChanged(areas);
 }
 
 void ToolPalette::setMovable(bool movable) {
-  if (movable == m_layout->isMovable())
-    return;
+  if (movable == m_layout->isMovable()) return;
   m_layout->setMovable(movable);
   m_layout->invalidate();
   emit movableChanged(movable);
 }
 
 void ToolPalette::setIconSize(QSize iconSize) {
-  if (iconSize.width() < 0 || iconSize.height() < 0 || iconSize == m_layout->iconSize())
-    return;
+  if (iconSize.width() < 0 || iconSize.height() < 0 || iconSize == m_layout->iconSize()) return;
   m_layout->setIconSize(iconSize);
   emit iconSizeChanged(iconSize);
   m_layout->invalidate();
 }
 
 void ToolPalette::setToolButtonStyle(Qt::ToolButtonStyle toolButtonStyle) {
-  if (toolButtonStyle == m_toolButtonStyle)
-    return;
+  if (toolButtonStyle == m_toolButtonStyle) return;
   m_toolButtonStyle = toolButtonStyle;
   setMinimumSize(0, 0);
   emit toolButtonStyleChanged(toolButtonStyle);
@@ -120,7 +119,9 @@ QRect ToolPalette::handleRect() const {
   return style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
 }
 
-bool ToolPalette::isOnHandle(const QPoint& globalPos) const { return handleRect().contains(mapFromGlobal(globalPos)); }
+bool ToolPalette::isOnHandle(const QPoint& globalPos) const {
+  return handleRect().contains(mapFromGlobal(globalPos));
+}
 
 void ToolPalette::saveState(SettingsGroupRW& parent) {
   SettingsArrayRW array(parent, QStringLiteral("ToolPalette"), -1);
@@ -141,12 +142,9 @@ bool ToolPalette::event(QEvent* event) {
     }
     break;
   case QEvent::ShowToParent:
-    if (QWidget* parent = parentWidget())
-      parent->show();
+    if (QWidget* parent = parentWidget()) parent->show();
     break;
-  case QEvent::HideToParent:
-    updateGeometry();
-    break;
+  case QEvent::HideToParent: updateGeometry(); break;
   case QEvent::StyleChange: {
     const int m = style()->pixelMetric(QStyle::PM_ToolBarFrameWidth);
     if (contentsMargins() == QMargins(m, m, m, m)) {
@@ -157,8 +155,7 @@ bool ToolPalette::event(QEvent* event) {
     }
     break;
   }
-  default:
-    break;
+  default: break;
   }
   return QWidget::event(event);
 }
@@ -214,8 +211,7 @@ void ToolPalette::mouseMoveEvent(QMouseEvent* event) {
 // A press on the handle that did not tear the palette off is forgotten, so
 // that a later drag starting elsewhere does not tear it off.
 void ToolPalette::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton)
-    m_layout->pressPos.reset();
+  if (event->button() == Qt::LeftButton) m_layout->pressPos.reset();
   event->ignore();
 }
 

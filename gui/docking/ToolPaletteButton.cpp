@@ -35,19 +35,16 @@ void ToolPaletteButton::setDefaultAction(QAction* action) {
 }
 
 void ToolPaletteButton::onMenuTriggered(QAction* action) {
-  if (action)
-    emit triggered(action);
+  if (action) emit triggered(action);
 }
 
 void ToolPaletteButton::onUpdateButtonDown() {
-  if (isDown())
-    setDown(false);
+  if (isDown()) setDown(false);
 }
 
 void ToolPaletteButton::onButtonPressed() {
   QAction* action = defaultAction();
-  if (!action || !action->menu() || popupMode() == QToolButton::MenuButtonPopup)
-    return;
+  if (!action || !action->menu() || popupMode() == QToolButton::MenuButtonPopup) return;
   const int delay = style()->styleHint(QStyle::SH_ToolButton_PopupDelay, nullptr, this);
   if (popupMode() == QToolButton::DelayedPopup && delay > 0 && !m_popupTimerId)
     m_popupTimerId = startTimer(delay, Qt::CoarseTimer);
@@ -62,14 +59,12 @@ void ToolPaletteButton::timerEvent(QTimerEvent* event) {
   }
   killTimer(m_popupTimerId);
   m_popupTimerId = 0;
-  if (isDown())
-    showMenu();
+  if (isDown()) showMenu();
 }
 
 void ToolPaletteButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && popupMode() == QToolButton::MenuButtonPopup) {
-    if (defaultAction() && defaultAction()->menu())
-      showMenu();
+    if (defaultAction() && defaultAction()->menu()) showMenu();
     return;
   }
   QAbstractButton::mousePressEvent(event);
@@ -78,15 +73,13 @@ void ToolPaletteButton::mousePressEvent(QMouseEvent* event) {
 void ToolPaletteButton::showMenu() {
   QAction* action = defaultAction();
   QMenu* menu = action ? action->menu() : nullptr;
-  if (!menu)
-    return;
+  if (!menu) return;
   bool horizontal = true;
   if (auto* palette = qobject_cast<ToolPalette*>(parentWidget()))
     horizontal = palette->paletteLayout()->orientation() != Qt::Vertical;
   const QSize S = menu->sizeHint();
   QScreen* screen = QGuiApplication::screenAt(mapToGlobal(rect().center()));
-  if (!screen)
-    screen = QGuiApplication::primaryScreen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect A = screen->availableGeometry();
   const int w = width(), h = height();
   const bool ltr = layoutDirection() == Qt::LeftToRight;

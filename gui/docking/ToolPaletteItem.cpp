@@ -15,7 +15,9 @@
 
 namespace Tavro::GUI {
 
-bool ToolPaletteItem::isEmpty() const { return !m_action || !m_action->isVisible(); }
+bool ToolPaletteItem::isEmpty() const {
+  return !m_action || !m_action->isVisible();
+}
 
 namespace {
 ToolPaletteButton* makeButton(ToolPalette* palette, QAction* action) {
@@ -38,16 +40,14 @@ ToolPaletteButtonItem::ToolPaletteButtonItem(ToolPalette* palette, QAction* acti
     : ToolPaletteItem(makeButton(palette, action), action) {}
 
 ToolPaletteButtonItem::~ToolPaletteButtonItem() {
-  if (QWidget* w = widget())
-    w->deleteLater();
+  if (QWidget* w = widget()) w->deleteLater();
 }
 
 ToolPaletteWidgetItem::ToolPaletteWidgetItem(QWidget* widget, QWidgetAction* action)
     : ToolPaletteItem(widget, action) {}
 
 ToolPaletteWidgetItem::~ToolPaletteWidgetItem() {
-  if (auto* action = qobject_cast<QWidgetAction*>(m_action.data()); action && widget())
-    action->releaseWidget(widget());
+  if (auto* action = qobject_cast<QWidgetAction*>(m_action.data()); action && widget()) action->releaseWidget(widget());
 }
 
 ToolPaletteSeparatorItem::ToolPaletteSeparatorItem(ToolPalette* palette, QAction* action)
@@ -57,7 +57,9 @@ ToolPaletteSeparatorItem::ToolPaletteSeparatorItem(ToolPalette* palette, QAction
                    SLOT(setOrientation(Qt::Orientation)));
 }
 
-ToolPaletteSeparatorItem::~ToolPaletteSeparatorItem() { delete widget(); }
+ToolPaletteSeparatorItem::~ToolPaletteSeparatorItem() {
+  delete widget();
+}
 
 Qt::Orientation ToolPaletteSeparatorItem::orientation() const {
   return static_cast<ToolPaletteSeparator*>(const_cast<ToolPaletteSeparatorItem*>(this)->widget())->orientation();
@@ -103,8 +105,7 @@ ToolPaletteSpacerItem::ToolPaletteSpacerItem(ToolPalette* palette) : ToolPalette
 }
 
 ToolPaletteSpacerItem::~ToolPaletteSpacerItem() {
-  if (m_action)
-    m_action->deleteLater();
+  if (m_action) m_action->deleteLater();
 }
 
 }  // namespace Tavro::GUI

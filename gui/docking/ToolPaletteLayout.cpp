@@ -29,14 +29,12 @@ ToolPaletteLayout::~ToolPaletteLayout() {
 }
 
 void ToolPaletteLayout::insertAction(int index, QAction* action) {
-  if (!action)
-    return;
+  if (!action) return;
   const int at = (index < 0 || index > m_items.size()) ? m_items.size() : index;
   QLayoutItem* item;
   if (auto* widgetAction = qobject_cast<QWidgetAction*>(action)) {
     QWidget* w = widgetAction->requestWidget(m_palette);
-    if (w)
-      w->setAttribute(Qt::WA_LayoutUsesWidgetRect);
+    if (w) w->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     item = new ToolPaletteWidgetItem(w, widgetAction);
   } else if (action->isSeparator()) {
     item = new ToolPaletteSeparatorItem(m_palette, action);
@@ -60,19 +58,21 @@ void ToolPaletteLayout::addItem(QLayoutItem* item) {
   delete item;
 }
 
-QLayoutItem* ToolPaletteLayout::itemAt(int index) const { return m_items.value(index, nullptr); }
+QLayoutItem* ToolPaletteLayout::itemAt(int index) const {
+  return m_items.value(index, nullptr);
+}
 
-int ToolPaletteLayout::count() const { return m_items.size(); }
+int ToolPaletteLayout::count() const {
+  return m_items.size();
+}
 
 QLayoutItem* ToolPaletteLayout::takeAt(int index) {
-  if (index < 0 || index >= m_items.size())
-    return nullptr;
+  if (index < 0 || index >= m_items.size()) return nullptr;
   QLayoutItem* item = m_items.takeAt(index);
   if (auto* own = dynamic_cast<ToolPaletteItem*>(item)) {
     QWidget* w = own->widget();
     if (auto* widgetAction = qobject_cast<QWidgetAction*>(own->action())) {
-      if (w)
-        widgetAction->releaseWidget(w);
+      if (w) widgetAction->releaseWidget(w);
     } else if (w) {
       w->hide();
       w->deleteLater();
@@ -82,11 +82,12 @@ QLayoutItem* ToolPaletteLayout::takeAt(int index) {
   return item;
 }
 
-Qt::Orientations ToolPaletteLayout::expandingDirections() const { return m_orientation; }
+Qt::Orientations ToolPaletteLayout::expandingDirections() const {
+  return m_orientation;
+}
 
 int ToolPaletteLayout::handleLength() const {
-  if (!m_movable || !isDockingEnabled())
-    return 0;
+  if (!m_movable || !isDockingEnabled()) return 0;
   return m_palette->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, m_palette);
 }
 
@@ -97,15 +98,13 @@ void ToolPaletteLayout::compute() const {
   const int crossMargins = m_orientation == Qt::Horizontal ? cm.top() + cm.bottom() : cm.left() + cm.right();
   const int sp = std::max(0, spacing());
   const int h = handleLength();
-  if (h > 0)
-    lead += h + sp;
+  if (h > 0) lead += h + sp;
   long long sumMin = 0, sumHint = 0;
   int maxMin = 0, maxHint = 0;
   QVector<Record> records;
   for (int i = 0; i < m_items.size(); ++i) {
     QLayoutItem* item = m_items.at(i);
-    if (item->isEmpty())
-      continue;
+    if (item->isEmpty()) continue;
     Record r;
     r.minimum = item->minimumSize();
     r.hint = item->sizeHint();
@@ -129,20 +128,17 @@ void ToolPaletteLayout::compute() const {
 }
 
 QSize ToolPaletteLayout::sizeHint() const {
-  if (m_dirty)
-    compute();
+  if (m_dirty) compute();
   return m_hint;
 }
 
 QSize ToolPaletteLayout::minimumSize() const {
-  if (m_dirty)
-    compute();
+  if (m_dirty) compute();
   return m_minimum;
 }
 
 QSize ToolPaletteLayout::maximumSize() const {
-  if (m_dirty)
-    compute();
+  if (m_dirty) compute();
   return m_maximum;
 }
 
@@ -152,11 +148,9 @@ void ToolPaletteLayout::invalidate() {
 }
 
 void ToolPaletteLayout::setGeometry(const QRect& r) {
-  if (!m_dirty && r == geometry())
-    return;
+  if (!m_dirty && r == geometry()) return;
   QLayout::setGeometry(r);
-  if (m_dirty)
-    compute();
+  if (m_dirty) compute();
   const QRect c = contentsRect();
   const bool horizontal = m_orientation == Qt::Horizontal;
   int extra = along(c.size()) - along(m_hint);
@@ -164,20 +158,19 @@ void ToolPaletteLayout::setGeometry(const QRect& r) {
   if (extra < 1)
     extra = 0;
   else
-    for (const Record& rec : qAsConst(m_records))
-      n += rec.expands ? 1 : 0;
+    for (const Record& rec : qAsConst(m_records)) n += rec.expands ? 1 : 0;
   const int sp = std::max(0, spacing());
   const int h = handleLength();
   int pos = horizontal ? c.left() : c.top();
-  if (h > 0)
-    pos += h + sp;
+  if (h > 0) pos += h + sp;
   const int crossLength = across(c.size());
   const int crossStart = horizontal ? c.top() : c.left();
   QVector<QRect> rects;
   for (const Record& rec : qAsConst(m_records)) {
     int len = along(rec.hint);
     if (extra > 0 && rec.expands && n > 0) {
-      const int add = std::max(std::min(along(rec.maximum) - along(rec.hint), extra / n), along(rec.minimum) - along(rec.hint));
+      const int add =
+          std::max(std::min(along(rec.maximum) - along(rec.hint), extra / n), along(rec.minimum) - along(rec.hint));
       len += add;
       extra -= add;
       --n;
@@ -192,17 +185,13 @@ void ToolPaletteLayout::setGeometry(const QRect& r) {
   for (QLayoutItem* item : qAsConst(m_items)) {
     QWidget* w = item->widget();
     if (item->isEmpty()) {
-      if (w && !w->isHidden())
-        toHide << w;
+      if (w && !w->isHidden()) toHide << w;
       continue;
     }
-    if (k < rects.size())
-      item->setGeometry(rects.at(k++));
-    if (w && w->isHidden())
-      w->show();
+    if (k < rects.size()) item->setGeometry(rects.at(k++));
+    if (w && w->isHidden()) w->show();
   }
-  for (QWidget* w : qAsConst(toHide))
-    w->hide();
+  for (QWidget* w : qAsConst(toHide)) w->hide();
 }
 
 }  // namespace Tavro::GUI

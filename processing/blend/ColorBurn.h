@@ -37,11 +37,11 @@ BaseDataProcessing::ptr_t createColorBurn(int dst, int x1, int a1, int x2, int a
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_COLOR_BURN_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(ColorBurnFn, D, B, S, M)
-#define TAVRO_COLOR_BURN_CLASS(D, B, S, M)                     \
+#define TAVRO_COLOR_BURN_CLASS(D, B, S, M)                             \
   TAVRO_COMBINER_FRAME(internalFuncColorBurn, ColorBurnFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_color_burn, D, B, S, M)
-#define TAVRO_COLOR_BURN_INSTANCES(D)                                                \
+#define TAVRO_COLOR_BURN_INSTANCES(D)                                                  \
   TAVRO_COMBINER_KERNEL_BODIES(ColorBurnFn, Tavro::DataStorage::internalFuncColorBurn) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_COLOR_BURN_KERNEL, D)                                \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_COLOR_BURN_CLASS, D)                                 \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_COLOR_BURN_KERNEL, D)                                    \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_COLOR_BURN_CLASS, D)                                     \
   TAVRO_COMBINER_NEW(DataProcessing_color_burn, D)

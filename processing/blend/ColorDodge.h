@@ -41,11 +41,11 @@ BaseDataProcessing::ptr_t createColorDodge(int dst, int x1, int a1, int x2, int 
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_COLOR_DODGE_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(ColorDodgeFn, D, B, S, M)
-#define TAVRO_COLOR_DODGE_CLASS(D, B, S, M)                     \
+#define TAVRO_COLOR_DODGE_CLASS(D, B, S, M)                              \
   TAVRO_COMBINER_FRAME(internalFuncColorDodge, ColorDodgeFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_color_dodge, D, B, S, M)
-#define TAVRO_COLOR_DODGE_INSTANCES(D)                                                \
+#define TAVRO_COLOR_DODGE_INSTANCES(D)                                                   \
   TAVRO_COMBINER_KERNEL_BODIES(ColorDodgeFn, Tavro::DataStorage::internalFuncColorDodge) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_COLOR_DODGE_KERNEL, D)                                \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_COLOR_DODGE_CLASS, D)                                 \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_COLOR_DODGE_KERNEL, D)                                     \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_COLOR_DODGE_CLASS, D)                                      \
   TAVRO_COMBINER_NEW(DataProcessing_color_dodge, D)

@@ -47,8 +47,8 @@ public:
   // 1 at opacity 0 or for a uniform zero a2; -1 when all four are uniform;
   // else 0. Only a2's value is read.
   int classify(const void* x1, const void* a1, const void* x2, const void* a2) override;
-  void process(void* dst, const void* x1, const void* a1, const void* x2, const void* a2,
-               const std::int32_t* extent, std::int32_t tileNumber) override;
+  void process(void* dst, const void* x1, const void* a1, const void* x2, const void* a2, const std::int32_t* extent,
+               std::int32_t tileNumber) override;
   // Five inputs (T5 != 0): 1 at opacity 0 or where a1 and a2 are both
   // uniform zero; -1 when all five are uniform; else 0.
   int classify(const void* x1, const void* a1, const void* x2, const void* a2, const void* x3) override;

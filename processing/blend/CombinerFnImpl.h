@@ -13,7 +13,6 @@
 namespace Tavro::DataStorage {
 namespace Combiner {
 
-
 // A colour read as the frame reads it: complemented in its own type first
 // when inverted (integers bitwise, floats as 1 - v), then normalised.
 template <int T, bool kInverted>
@@ -60,8 +59,8 @@ inline Sample<T0> writeResult(float q) {
 // so as' is as itself. T5: the fifth input's type (x3, read as stored and
 // only where ar is not 0), or 0 for none.
 template <class Func, int T0, int T1, int T3, int T4, bool kInverted, bool kUnit, int T5 = 0>
-inline Sample<T0> pixel(Sample<T1> x1, Sample<T1> a1, const Sample<T3>* x2, Sample<T4> a2,
-                        float opacity, const float* x3 = nullptr) {
+inline Sample<T0> pixel(Sample<T1> x1, Sample<T1> a1, const Sample<T3>* x2, Sample<T4> a2, float opacity,
+                        const float* x3 = nullptr) {
   static_assert(T5 == 0 || T5 == -3, "a fifth input is float");
   const float ab = Channel::toUnit<T1>(a1);
   float as = Channel::toUnit<T4>(a2);
@@ -87,8 +86,8 @@ inline Sample<T0> pixel(Sample<T1> x1, Sample<T1> a1, const Sample<T3>* x2, Samp
 }
 
 template <class Func, int T0, int T1, int T3, int T4, bool kInverted, bool kUnit, int T5>
-void loop(int width, int height, float opacity, Sample<T0>* dst, const Sample<T1>* x1,
-          const Sample<T1>* a1, const Sample<T3>* x2, const Sample<T4>* a2, const float* x3) {
+void loop(int width, int height, float opacity, Sample<T0>* dst, const Sample<T1>* x1, const Sample<T1>* a1,
+          const Sample<T3>* x2, const Sample<T4>* a2, const float* x3) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x)
       dst[x] = pixel<Func, T0, T1, T3, T4, kInverted, kUnit, T5>(x1[x], a1[x], x2 + x, a2[x], opacity,
@@ -107,9 +106,8 @@ void loop(int width, int height, float opacity, Sample<T0>* dst, const Sample<T1
 // writes nothing; a width above 64 runs on through the following rows.
 // T5 and x3: the fifth input of a five-input family, else 0 and null.
 template <class Func, int T0, int T1, int T3, int T4, int T5 = 0>
-void scalarLoops(const std::int32_t* extent, bool inverted, float opacity, Sample<T0>* dst,
-                 const Sample<T1>* x1, const Sample<T1>* a1, const Sample<T3>* x2,
-                 const Sample<T4>* a2, const float* x3 = nullptr) {
+void scalarLoops(const std::int32_t* extent, bool inverted, float opacity, Sample<T0>* dst, const Sample<T1>* x1,
+                 const Sample<T1>* a1, const Sample<T3>* x2, const Sample<T4>* a2, const float* x3 = nullptr) {
   const int width = extent[0];
   const int height = extent[1];
   if (width <= 0 || height <= 0) return;
@@ -150,7 +148,7 @@ bool DataProcessing_combiner_fn<Func, Kernel, T0, T1, T2, T3, T4, T5>::isTrivial
 
 template <class Func, class Kernel, int T0, int T1, int T2, int T3, int T4, int T5>
 int DataProcessing_combiner_fn<Func, Kernel, T0, T1, T2, T3, T4, T5>::classify(const void* x1, const void* a1,
-                                                                           const void* x2, const void* a2) {
+                                                                               const void* x2, const void* a2) {
   if constexpr (T5 != 0) {
     return BaseDataProcessing::classify(x1, a1, x2, a2);
   } else {
@@ -164,10 +162,10 @@ int DataProcessing_combiner_fn<Func, Kernel, T0, T1, T2, T3, T4, T5>::classify(c
 
 template <class Func, class Kernel, int T0, int T1, int T2, int T3, int T4, int T5>
 void DataProcessing_combiner_fn<Func, Kernel, T0, T1, T2, T3, T4, T5>::process(void* dst, const void* x1,
-                                                                           const void* a1, const void* x2,
-                                                                           const void* a2,
-                                                                           const std::int32_t* extent,
-                                                                           std::int32_t) {
+                                                                               const void* a1, const void* x2,
+                                                                               const void* a2,
+                                                                               const std::int32_t* extent,
+                                                                               std::int32_t) {
   // Five-input members keep the base's empty four-input process.
   if constexpr (T5 == 0) {
     auto* d = static_cast<Sample<T0>*>(dst);
@@ -187,8 +185,8 @@ void DataProcessing_combiner_fn<Func, Kernel, T0, T1, T2, T3, T4, T5>::process(v
 
 template <class Func, class Kernel, int T0, int T1, int T2, int T3, int T4, int T5>
 int DataProcessing_combiner_fn<Func, Kernel, T0, T1, T2, T3, T4, T5>::classify(const void* x1, const void* a1,
-                                                                           const void* x2, const void* a2,
-                                                                           const void* x3) {
+                                                                               const void* x2, const void* a2,
+                                                                               const void* x3) {
   if constexpr (T5 == 0) {
     return BaseDataProcessing::classify(x1, a1, x2, a2, x3);
   } else {
@@ -202,10 +200,10 @@ int DataProcessing_combiner_fn<Func, Kernel, T0, T1, T2, T3, T4, T5>::classify(c
 
 template <class Func, class Kernel, int T0, int T1, int T2, int T3, int T4, int T5>
 void DataProcessing_combiner_fn<Func, Kernel, T0, T1, T2, T3, T4, T5>::process(void* dst, const void* x1,
-                                                                           const void* a1, const void* x2,
-                                                                           const void* a2, const void* x3,
-                                                                           const std::int32_t* extent,
-                                                                           std::int32_t) {
+                                                                               const void* a1, const void* x2,
+                                                                               const void* a2, const void* x3,
+                                                                               const std::int32_t* extent,
+                                                                               std::int32_t) {
   if constexpr (T5 != 0) {
     Combiner::scalarLoops<Func, T0, T1, T3, T4, T5>(
         extent, inverted, effectiveOpacity, static_cast<Sample<T0>*>(dst), static_cast<const Sample<T1>*>(x1),

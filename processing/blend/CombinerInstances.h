@@ -28,25 +28,25 @@ BaseDataProcessing* newCombiner(int x1, int x2, int a2) {
 
 // The frame of one member (Func and Kernel as the family binds them), and
 // the member itself.
-#define TAVRO_COMBINER_FRAME(Func, Kernel, D, B, S, M) \
-  template class Tavro::DataStorage::DataProcessing_combiner_fn<Tavro::DataStorage::Func,                   \
+#define TAVRO_COMBINER_FRAME(Func, Kernel, D, B, S, M)                                    \
+  template class Tavro::DataStorage::DataProcessing_combiner_fn<Tavro::DataStorage::Func, \
                                                                 Tavro::DataStorage::Simd::Kernel, D, B, B, S, M>;
 #define TAVRO_COMBINER_CLASS(Family, D, B, S, M) template class Tavro::DataStorage::Family<D, B, B, S, M>;
-#define TAVRO_COMBINER_KERNEL(Kernel, D, B, S, M)                                                             \
-  template void Tavro::DataStorage::Simd::Kernel::apply<D, B, B, S, M>(                                       \
-      const int*, bool, Tavro::DataStorage::Sample<D>*, const Tavro::DataStorage::Sample<B>*,                 \
-      const Tavro::DataStorage::Sample<B>*, const Tavro::DataStorage::Sample<S>*,                             \
-      const Tavro::DataStorage::Sample<M>*, float);                                                           \
-  template void Tavro::DataStorage::Simd::Kernel::applyStep<D, B, B, S, M>(                                   \
-      const int*, int, bool, Tavro::DataStorage::Sample<D>*, const Tavro::DataStorage::Sample<B>*,            \
-      const Tavro::DataStorage::Sample<B>*, const Tavro::DataStorage::Sample<S>*,                             \
+#define TAVRO_COMBINER_KERNEL(Kernel, D, B, S, M)                                                  \
+  template void Tavro::DataStorage::Simd::Kernel::apply<D, B, B, S, M>(                            \
+      const int*, bool, Tavro::DataStorage::Sample<D>*, const Tavro::DataStorage::Sample<B>*,      \
+      const Tavro::DataStorage::Sample<B>*, const Tavro::DataStorage::Sample<S>*,                  \
+      const Tavro::DataStorage::Sample<M>*, float);                                                \
+  template void Tavro::DataStorage::Simd::Kernel::applyStep<D, B, B, S, M>(                        \
+      const int*, int, bool, Tavro::DataStorage::Sample<D>*, const Tavro::DataStorage::Sample<B>*, \
+      const Tavro::DataStorage::Sample<B>*, const Tavro::DataStorage::Sample<S>*,                  \
       const Tavro::DataStorage::Sample<M>*, float);
 
 // Family: the family class template's name in Tavro::DataStorage; D: the
 // destination type.
-#define TAVRO_COMBINER_NEW(Family, D)                                                                   \
-  template Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newCombiner<              \
-      Tavro::DataStorage::Family, D>(int, int, int);
+#define TAVRO_COMBINER_NEW(Family, D)              \
+  template Tavro::DataStorage::BaseDataProcessing* \
+  Tavro::DataStorage::Ops::newCombiner<Tavro::DataStorage::Family, D>(int, int, int);
 
 // A family header defines, from these, TAVRO_<FAMILY>_INSTANCES(D): the
 // kernel bodies and TAVRO_KERNEL_EACH_ABM over its kernels (when it has

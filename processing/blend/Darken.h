@@ -31,11 +31,11 @@ BaseDataProcessing::ptr_t createDarken(int dst, int x1, int a1, int x2, int a2);
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_DARKEN_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(DarkenFn, D, B, S, M)
-#define TAVRO_DARKEN_CLASS(D, B, S, M)                     \
+#define TAVRO_DARKEN_CLASS(D, B, S, M)                           \
   TAVRO_COMBINER_FRAME(internalFuncDarken, DarkenFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_darken, D, B, S, M)
 #define TAVRO_DARKEN_INSTANCES(D)                                                \
   TAVRO_COMBINER_KERNEL_BODIES(DarkenFn, Tavro::DataStorage::internalFuncDarken) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_DARKEN_KERNEL, D)                                \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_DARKEN_CLASS, D)                                 \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_DARKEN_KERNEL, D)                                  \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_DARKEN_CLASS, D)                                   \
   TAVRO_COMBINER_NEW(DataProcessing_darken, D)

@@ -32,11 +32,11 @@ BaseDataProcessing::ptr_t createDifference(int dst, int x1, int a1, int x2, int 
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_DIFFERENCE_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(DifferenceFn, D, B, S, M)
-#define TAVRO_DIFFERENCE_CLASS(D, B, S, M) \
+#define TAVRO_DIFFERENCE_CLASS(D, B, S, M)                               \
   TAVRO_COMBINER_FRAME(internalFuncDifference, DifferenceFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_difference, D, B, S, M)
-#define TAVRO_DIFFERENCE_INSTANCES(D) \
+#define TAVRO_DIFFERENCE_INSTANCES(D)                                                    \
   TAVRO_COMBINER_KERNEL_BODIES(DifferenceFn, Tavro::DataStorage::internalFuncDifference) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_DIFFERENCE_KERNEL, D) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_DIFFERENCE_CLASS, D) \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_DIFFERENCE_KERNEL, D)                                      \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_DIFFERENCE_CLASS, D)                                       \
   TAVRO_COMBINER_NEW(DataProcessing_difference, D)

@@ -27,11 +27,11 @@ BaseDataProcessing::ptr_t createDivide(int dst, int x1, int a1, int x2, int a2);
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_DIVIDE_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(DivideFn, D, B, S, M)
-#define TAVRO_DIVIDE_CLASS(D, B, S, M) \
+#define TAVRO_DIVIDE_CLASS(D, B, S, M)                           \
   TAVRO_COMBINER_FRAME(internalFuncDivide, DivideFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_divide, D, B, S, M)
-#define TAVRO_DIVIDE_INSTANCES(D) \
+#define TAVRO_DIVIDE_INSTANCES(D)                                                \
   TAVRO_COMBINER_KERNEL_BODIES(DivideFn, Tavro::DataStorage::internalFuncDivide) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_DIVIDE_KERNEL, D) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_DIVIDE_CLASS, D) \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_DIVIDE_KERNEL, D)                                  \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_DIVIDE_CLASS, D)                                   \
   TAVRO_COMBINER_NEW(DataProcessing_divide, D)

@@ -32,11 +32,11 @@ BaseDataProcessing::ptr_t createExclusion(int dst, int x1, int a1, int x2, int a
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_EXCLUSION_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(ExclusionFn, D, B, S, M)
-#define TAVRO_EXCLUSION_CLASS(D, B, S, M) \
+#define TAVRO_EXCLUSION_CLASS(D, B, S, M)                              \
   TAVRO_COMBINER_FRAME(internalFuncExclusion, ExclusionFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_exclusion, D, B, S, M)
-#define TAVRO_EXCLUSION_INSTANCES(D) \
+#define TAVRO_EXCLUSION_INSTANCES(D)                                                   \
   TAVRO_COMBINER_KERNEL_BODIES(ExclusionFn, Tavro::DataStorage::internalFuncExclusion) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_EXCLUSION_KERNEL, D) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_EXCLUSION_CLASS, D) \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_EXCLUSION_KERNEL, D)                                     \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_EXCLUSION_CLASS, D)                                      \
   TAVRO_COMBINER_NEW(DataProcessing_exclusion, D)

@@ -36,11 +36,10 @@ BaseDataProcessing::ptr_t createHSL(int dst, int x1, int a1, int x2, int a2, int
 
 }  // namespace Tavro::DataStorage
 
-#define TAVRO_HSL_CLASS(D, B, S, M)                                                                             \
-  template class Tavro::DataStorage::DataProcessing_combiner_fn<Tavro::DataStorage::internalFuncHSL,            \
-                                                                Tavro::DataStorage::Simd::VoidFn, D, B, B, S, M, \
-                                                                -3>;                                            \
+#define TAVRO_HSL_CLASS(D, B, S, M)                                                                                   \
+  template class Tavro::DataStorage::DataProcessing_combiner_fn<Tavro::DataStorage::internalFuncHSL,                  \
+                                                                Tavro::DataStorage::Simd::VoidFn, D, B, B, S, M, -3>; \
   template class Tavro::DataStorage::DataProcessingHSL<D, B, B, S, M, -3>;
-#define TAVRO_HSL_INSTANCES(D)               \
+#define TAVRO_HSL_INSTANCES(D)              \
   TAVRO_KERNEL_EACH_ABM(TAVRO_HSL_CLASS, D) \
   TAVRO_COMBINER_NEW(DataProcessingHSLMember, D)

@@ -23,15 +23,14 @@ namespace Tavro::DataStorage {
 
 // opacity is the effective opacity, already clamped to [0, 1] (or NaN).
 template <int T0, int T1, int T2, int T3, int T4>
-void hardLightLoops(const int* extent, float opacity, Sample<T0>* dst, const Sample<T1>* x1,
-                    const Sample<T2>* a1, const Sample<T3>* x2, const Sample<T4>* a2);
+void hardLightLoops(const int* extent, float opacity, Sample<T0>* dst, const Sample<T1>* x1, const Sample<T2>* a1,
+                    const Sample<T3>* x2, const Sample<T4>* a2);
 
 // One block as the operation's process computes it: the SSE2 kernel when
 // vectorUnit is set and the width is at least 2 and a multiple of 16, the
 // loops otherwise. Height plays no part, and a block is never split.
 template <int T0, int T1, int T2, int T3, int T4>
-void blendHardLight(const int* extent, bool vectorUnit, float opacity, Sample<T0>* dst,
-                    const Sample<T1>* x1, const Sample<T2>* a1, const Sample<T3>* x2,
-                    const Sample<T4>* a2);
+void blendHardLight(const int* extent, bool vectorUnit, float opacity, Sample<T0>* dst, const Sample<T1>* x1,
+                    const Sample<T2>* a1, const Sample<T3>* x2, const Sample<T4>* a2);
 
-} // namespace Tavro::DataStorage
+}  // namespace Tavro::DataStorage

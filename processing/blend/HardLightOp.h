@@ -26,11 +26,11 @@ class DataProcessing_hard_light
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_HARD_LIGHT_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(HardLightFn, D, B, S, M)
-#define TAVRO_HARD_LIGHT_CLASS(D, B, S, M)                                  \
+#define TAVRO_HARD_LIGHT_CLASS(D, B, S, M)                             \
   TAVRO_COMBINER_FRAME(internalFuncHardLight, HardLightFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_hard_light, D, B, S, M)
-#define TAVRO_HARD_LIGHT_INSTANCES(D)                                                 \
+#define TAVRO_HARD_LIGHT_INSTANCES(D)                                                  \
   TAVRO_COMBINER_KERNEL_BODIES(HardLightFn, Tavro::DataStorage::internalFuncHardLight) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_HARD_LIGHT_KERNEL, D)                                   \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_HARD_LIGHT_CLASS, D)                                    \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_HARD_LIGHT_KERNEL, D)                                    \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_HARD_LIGHT_CLASS, D)                                     \
   TAVRO_COMBINER_NEW(DataProcessing_hard_light, D)

@@ -29,9 +29,9 @@ BaseDataProcessing::ptr_t createHardMix(int dst, int x1, int a1, int x2, int a2)
 
 }  // namespace Tavro::DataStorage
 
-#define TAVRO_HARD_MIX_CLASS(D, B, S, M)                                  \
+#define TAVRO_HARD_MIX_CLASS(D, B, S, M)                        \
   TAVRO_COMBINER_FRAME(internalFuncHardMix, VoidFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_hard_mix, D, B, S, M)
-#define TAVRO_HARD_MIX_INSTANCES(D)               \
+#define TAVRO_HARD_MIX_INSTANCES(D)              \
   TAVRO_KERNEL_EACH_ABM(TAVRO_HARD_MIX_CLASS, D) \
   TAVRO_COMBINER_NEW(DataProcessing_hard_mix, D)

@@ -31,11 +31,11 @@ BaseDataProcessing::ptr_t createLighten(int dst, int x1, int a1, int x2, int a2)
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_LIGHTEN_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(LightenFn, D, B, S, M)
-#define TAVRO_LIGHTEN_CLASS(D, B, S, M)                     \
+#define TAVRO_LIGHTEN_CLASS(D, B, S, M)                            \
   TAVRO_COMBINER_FRAME(internalFuncLighten, LightenFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_lighten, D, B, S, M)
-#define TAVRO_LIGHTEN_INSTANCES(D)                                                \
+#define TAVRO_LIGHTEN_INSTANCES(D)                                                 \
   TAVRO_COMBINER_KERNEL_BODIES(LightenFn, Tavro::DataStorage::internalFuncLighten) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_LIGHTEN_KERNEL, D)                                \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_LIGHTEN_CLASS, D)                                 \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_LIGHTEN_KERNEL, D)                                   \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_LIGHTEN_CLASS, D)                                    \
   TAVRO_COMBINER_NEW(DataProcessing_lighten, D)

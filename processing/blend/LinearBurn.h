@@ -38,9 +38,9 @@ BaseDataProcessing::ptr_t createLinearBurn(int dst, int x1, int a1, int x2, int 
 
 }  // namespace Tavro::DataStorage
 
-#define TAVRO_LINEAR_BURN_CLASS(D, B, S, M) \
+#define TAVRO_LINEAR_BURN_CLASS(D, B, S, M)                        \
   TAVRO_COMBINER_FRAME(internalFuncLinearBurn, VoidFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_linear_burn, D, B, S, M)
-#define TAVRO_LINEAR_BURN_INSTANCES(D) \
+#define TAVRO_LINEAR_BURN_INSTANCES(D)              \
   TAVRO_KERNEL_EACH_ABM(TAVRO_LINEAR_BURN_CLASS, D) \
   TAVRO_COMBINER_NEW(DataProcessing_linear_burn, D)

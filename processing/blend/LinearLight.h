@@ -30,9 +30,9 @@ BaseDataProcessing::ptr_t createLinearLight(int dst, int x1, int a1, int x2, int
 
 }  // namespace Tavro::DataStorage
 
-#define TAVRO_LINEAR_LIGHT_CLASS(D, B, S, M)                                  \
+#define TAVRO_LINEAR_LIGHT_CLASS(D, B, S, M)                        \
   TAVRO_COMBINER_FRAME(internalFuncLinearLight, VoidFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_linear_light, D, B, S, M)
-#define TAVRO_LINEAR_LIGHT_INSTANCES(D)               \
+#define TAVRO_LINEAR_LIGHT_INSTANCES(D)              \
   TAVRO_KERNEL_EACH_ABM(TAVRO_LINEAR_LIGHT_CLASS, D) \
   TAVRO_COMBINER_NEW(DataProcessing_linear_light, D)

@@ -26,11 +26,11 @@ BaseDataProcessing::ptr_t createMultiply(int dst, int x1, int a1, int x2, int a2
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_MULTIPLY_BLEND_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(MultiplyFn, D, B, S, M)
-#define TAVRO_MULTIPLY_BLEND_CLASS(D, B, S, M)                     \
+#define TAVRO_MULTIPLY_BLEND_CLASS(D, B, S, M)                       \
   TAVRO_COMBINER_FRAME(internalFuncMultiply, MultiplyFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_multiply, D, B, S, M)
-#define TAVRO_MULTIPLY_BLEND_INSTANCES(D)                                                \
+#define TAVRO_MULTIPLY_BLEND_INSTANCES(D)                                            \
   TAVRO_COMBINER_KERNEL_BODIES(MultiplyFn, Tavro::DataStorage::internalFuncMultiply) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_MULTIPLY_BLEND_KERNEL, D)                                \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_MULTIPLY_BLEND_CLASS, D)                                 \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_MULTIPLY_BLEND_KERNEL, D)                              \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_MULTIPLY_BLEND_CLASS, D)                               \
   TAVRO_COMBINER_NEW(DataProcessing_multiply, D)

@@ -13,8 +13,8 @@ using NormalBlendClass = DataProcessing_blend<T0, T1, T1, T3, T4>;
 
 }  // namespace Tavro::DataStorage::Ops
 
-#define TAVRO_NORMAL_BLEND_INSTANCES(T0)                                                                       \
-  template <>                                                                                                  \
-  Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newBlend<T0>(int x1, int x2, int a2) {      \
-    return ChannelTypeDispatch<NormalBlendClass, T0>::make(x1, x2, a2);                                        \
+#define TAVRO_NORMAL_BLEND_INSTANCES(T0)                                                                  \
+  template <>                                                                                             \
+  Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newBlend<T0>(int x1, int x2, int a2) { \
+    return ChannelTypeDispatch<NormalBlendClass, T0>::make(x1, x2, a2);                                   \
   }

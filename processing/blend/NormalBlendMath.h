@@ -50,8 +50,7 @@ inline Sample<D> composite(Sample<B> cb, Sample<B> ab, const Sample<S>* cs, floa
 // Interpolation at precision P from cb to cs by w (already in P).
 template <int D, int P, int B, int S>
 inline Sample<D> interpolate(Sample<B> cb, Sample<S> cs, Sample<P> w) {
-  return store<D, P>(
-      Simd::Forms::lerp<P>(convertSampleLoop<P, B>(cb), convertSampleLoop<P, S>(cs), w));
+  return store<D, P>(Simd::Forms::lerp<P>(convertSampleLoop<P, B>(cb), convertSampleLoop<P, S>(cs), w));
 }
 
 // The weight of mode 5 at the working precision W, o the working opacity.

@@ -81,12 +81,12 @@ public:
     auto* cs = static_cast<const Sample<T3>*>(x2);
     auto* m = static_cast<const Sample<T4>*>(a2);
     switch (mode) {
-      case 1: uniformAlpha(extent, d, cb, ab, cs, m); return;
-      case 2: fullOpacity(extent, d, cb, ab, cs, m); return;
-      case 3: Lerp::masked(extent, d, cb, cs, m); return;
-      case 4: Lerp::uniform(extent, d, cb, cs, m, m_op); return;
-      case 5: Lerp::maskedOpacity(extent, d, cb, cs, m, m_op); return;
-      default: general(extent, d, cb, ab, cs, m); return;
+    case 1: uniformAlpha(extent, d, cb, ab, cs, m); return;
+    case 2: fullOpacity(extent, d, cb, ab, cs, m); return;
+    case 3: Lerp::masked(extent, d, cb, cs, m); return;
+    case 4: Lerp::uniform(extent, d, cb, cs, m, m_op); return;
+    case 5: Lerp::maskedOpacity(extent, d, cb, cs, m, m_op); return;
+    default: general(extent, d, cb, ab, cs, m); return;
     }
   }
 

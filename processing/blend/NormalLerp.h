@@ -41,12 +41,12 @@ struct NormalLerp {
     const Sample<W> k = uniformWeight(m[0], o);
     if (Ops::kernelGate(e)) return Simd::lerpUniform<D, A, B>(e, k, d, a, b);
     const Sample<L> w = Channel::convertSampleLoop<L, W>(k);
-    Ops::forEachTileElement(
-        e, [&](std::ptrdiff_t i) { d[i] = NormalBlendMath::interpolate<D, L, A, B>(a[i], b[i], w); });
+    Ops::forEachTileElement(e,
+                            [&](std::ptrdiff_t i) { d[i] = NormalBlendMath::interpolate<D, L, A, B>(a[i], b[i], w); });
   }
 
-  static void maskedOpacity(const int32_t* e, Sample<D>* d, const Sample<A>* a, const Sample<B>* b,
-                            const Sample<M>* m, Sample<W> o) {
+  static void maskedOpacity(const int32_t* e, Sample<D>* d, const Sample<A>* a, const Sample<B>* b, const Sample<M>* m,
+                            Sample<W> o) {
     if (Ops::kernelGate(e)) return Simd::lerpMaskedOpacity<D, A, B, M>(e, Simd::OpacityArg<A, B, M>(o), d, a, b, m);
     Ops::forEachTileElement(e, [&](std::ptrdiff_t i) {
       d[i] = NormalBlendMath::interpolate<D, W, A, B>(a[i], b[i], NormalBlendMath::maskTimesOpacity<W, M>(m[i], o));

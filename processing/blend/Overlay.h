@@ -28,11 +28,11 @@ BaseDataProcessing::ptr_t createOverlay(int dst, int x1, int a1, int x2, int a2)
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_OVERLAY_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(OverlayFn, D, B, S, M)
-#define TAVRO_OVERLAY_CLASS(D, B, S, M)                                  \
+#define TAVRO_OVERLAY_CLASS(D, B, S, M)                            \
   TAVRO_COMBINER_FRAME(internalFuncOverlay, OverlayFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_overlay, D, B, S, M)
-#define TAVRO_OVERLAY_INSTANCES(D)                                              \
+#define TAVRO_OVERLAY_INSTANCES(D)                                                 \
   TAVRO_COMBINER_KERNEL_BODIES(OverlayFn, Tavro::DataStorage::internalFuncOverlay) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_OVERLAY_KERNEL, D)                                \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_OVERLAY_CLASS, D)                                 \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_OVERLAY_KERNEL, D)                                   \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_OVERLAY_CLASS, D)                                    \
   TAVRO_COMBINER_NEW(DataProcessing_overlay, D)

@@ -38,9 +38,9 @@ BaseDataProcessing::ptr_t createPinLight(int dst, int x1, int a1, int x2, int a2
 
 }  // namespace Tavro::DataStorage
 
-#define TAVRO_PIN_LIGHT_CLASS(D, B, S, M)                                  \
+#define TAVRO_PIN_LIGHT_CLASS(D, B, S, M)                        \
   TAVRO_COMBINER_FRAME(internalFuncPinLight, VoidFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_pin_light, D, B, S, M)
-#define TAVRO_PIN_LIGHT_INSTANCES(D)               \
+#define TAVRO_PIN_LIGHT_INSTANCES(D)              \
   TAVRO_KERNEL_EACH_ABM(TAVRO_PIN_LIGHT_CLASS, D) \
   TAVRO_COMBINER_NEW(DataProcessing_pin_light, D)

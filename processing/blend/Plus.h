@@ -22,8 +22,7 @@ struct internalFuncPlus {
 };
 
 template <int T0, int T1, int T2, int T3, int T4>
-class DataProcessing_plus
-    : public DataProcessing_combiner_fn<internalFuncPlus, Simd::PlusFn, T0, T1, T2, T3, T4> {};
+class DataProcessing_plus : public DataProcessing_combiner_fn<internalFuncPlus, Simd::PlusFn, T0, T1, T2, T3, T4> {};
 
 // Types in operand order (dst, x1, a1, x2, a2); see createCombiner.
 BaseDataProcessing::ptr_t createPlus(int dst, int x1, int a1, int x2, int a2);
@@ -31,11 +30,11 @@ BaseDataProcessing::ptr_t createPlus(int dst, int x1, int a1, int x2, int a2);
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_PLUS_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(PlusFn, D, B, S, M)
-#define TAVRO_PLUS_CLASS(D, B, S, M) \
+#define TAVRO_PLUS_CLASS(D, B, S, M)                         \
   TAVRO_COMBINER_FRAME(internalFuncPlus, PlusFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_plus, D, B, S, M)
-#define TAVRO_PLUS_INSTANCES(D) \
+#define TAVRO_PLUS_INSTANCES(D)                                              \
   TAVRO_COMBINER_KERNEL_BODIES(PlusFn, Tavro::DataStorage::internalFuncPlus) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_PLUS_KERNEL, D) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_PLUS_CLASS, D) \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_PLUS_KERNEL, D)                                \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_PLUS_CLASS, D)                                 \
   TAVRO_COMBINER_NEW(DataProcessing_plus, D)

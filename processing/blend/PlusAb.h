@@ -18,17 +18,17 @@ struct internalFuncPlusAb {
 };
 
 template <int T0, int T1, int T2, int T3, int T4>
-class DataProcessing_plus_ab
-    : public DataProcessing_combiner_fn<internalFuncPlusAb, Simd::VoidFn, T0, T1, T2, T3, T4> {};
+class DataProcessing_plus_ab : public DataProcessing_combiner_fn<internalFuncPlusAb, Simd::VoidFn, T0, T1, T2, T3, T4> {
+};
 
 // Types in operand order (dst, x1, a1, x2, a2); see createCombiner.
 BaseDataProcessing::ptr_t createPlusAb(int dst, int x1, int a1, int x2, int a2);
 
 }  // namespace Tavro::DataStorage
 
-#define TAVRO_PLUS_AB_CLASS(D, B, S, M) \
+#define TAVRO_PLUS_AB_CLASS(D, B, S, M)                        \
   TAVRO_COMBINER_FRAME(internalFuncPlusAb, VoidFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_plus_ab, D, B, S, M)
-#define TAVRO_PLUS_AB_INSTANCES(D) \
+#define TAVRO_PLUS_AB_INSTANCES(D)              \
   TAVRO_KERNEL_EACH_ABM(TAVRO_PLUS_AB_CLASS, D) \
   TAVRO_COMBINER_NEW(DataProcessing_plus_ab, D)

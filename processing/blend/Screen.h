@@ -29,11 +29,11 @@ BaseDataProcessing::ptr_t createScreen(int dst, int x1, int a1, int x2, int a2);
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_SCREEN_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(ScreenFn, D, B, S, M)
-#define TAVRO_SCREEN_CLASS(D, B, S, M)                     \
+#define TAVRO_SCREEN_CLASS(D, B, S, M)                           \
   TAVRO_COMBINER_FRAME(internalFuncScreen, ScreenFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_screen, D, B, S, M)
 #define TAVRO_SCREEN_INSTANCES(D)                                                \
   TAVRO_COMBINER_KERNEL_BODIES(ScreenFn, Tavro::DataStorage::internalFuncScreen) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_SCREEN_KERNEL, D)                                \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_SCREEN_CLASS, D)                                 \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_SCREEN_KERNEL, D)                                  \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_SCREEN_CLASS, D)                                   \
   TAVRO_COMBINER_NEW(DataProcessing_screen, D)

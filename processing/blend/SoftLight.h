@@ -41,11 +41,11 @@ BaseDataProcessing::ptr_t createSoftLight(int dst, int x1, int a1, int x2, int a
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_SOFT_LIGHT_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(SoftLightFn, D, B, S, M)
-#define TAVRO_SOFT_LIGHT_CLASS(D, B, S, M)                                  \
+#define TAVRO_SOFT_LIGHT_CLASS(D, B, S, M)                             \
   TAVRO_COMBINER_FRAME(internalFuncSoftLight, SoftLightFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_soft_light, D, B, S, M)
-#define TAVRO_SOFT_LIGHT_INSTANCES(D)                                                 \
+#define TAVRO_SOFT_LIGHT_INSTANCES(D)                                                  \
   TAVRO_COMBINER_KERNEL_BODIES(SoftLightFn, Tavro::DataStorage::internalFuncSoftLight) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_SOFT_LIGHT_KERNEL, D)                                   \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_SOFT_LIGHT_CLASS, D)                                    \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_SOFT_LIGHT_KERNEL, D)                                    \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_SOFT_LIGHT_CLASS, D)                                     \
   TAVRO_COMBINER_NEW(DataProcessing_soft_light, D)

@@ -27,11 +27,11 @@ BaseDataProcessing::ptr_t createSubtract(int dst, int x1, int a1, int x2, int a2
 }  // namespace Tavro::DataStorage
 
 #define TAVRO_SUBTRACT_KERNEL(D, B, S, M) TAVRO_COMBINER_KERNEL(SubtractFn, D, B, S, M)
-#define TAVRO_SUBTRACT_CLASS(D, B, S, M) \
+#define TAVRO_SUBTRACT_CLASS(D, B, S, M)                             \
   TAVRO_COMBINER_FRAME(internalFuncSubtract, SubtractFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_subtract, D, B, S, M)
-#define TAVRO_SUBTRACT_INSTANCES(D) \
+#define TAVRO_SUBTRACT_INSTANCES(D)                                                  \
   TAVRO_COMBINER_KERNEL_BODIES(SubtractFn, Tavro::DataStorage::internalFuncSubtract) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_SUBTRACT_KERNEL, D) \
-  TAVRO_KERNEL_EACH_ABM(TAVRO_SUBTRACT_CLASS, D) \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_SUBTRACT_KERNEL, D)                                    \
+  TAVRO_KERNEL_EACH_ABM(TAVRO_SUBTRACT_CLASS, D)                                     \
   TAVRO_COMBINER_NEW(DataProcessing_subtract, D)

@@ -42,9 +42,9 @@ BaseDataProcessing::ptr_t createVividLight(int dst, int x1, int a1, int x2, int 
 
 }  // namespace Tavro::DataStorage
 
-#define TAVRO_VIVID_LIGHT_CLASS(D, B, S, M)                                  \
+#define TAVRO_VIVID_LIGHT_CLASS(D, B, S, M)                        \
   TAVRO_COMBINER_FRAME(internalFuncVividLight, VoidFn, D, B, S, M) \
   TAVRO_COMBINER_CLASS(DataProcessing_vivid_light, D, B, S, M)
-#define TAVRO_VIVID_LIGHT_INSTANCES(D)               \
+#define TAVRO_VIVID_LIGHT_INSTANCES(D)              \
   TAVRO_KERNEL_EACH_ABM(TAVRO_VIVID_LIGHT_CLASS, D) \
   TAVRO_COMBINER_NEW(DataProcessing_vivid_light, D)

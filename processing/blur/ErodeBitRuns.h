@@ -14,4 +14,4 @@ namespace Tavro::DataStorage::Detail {
 // cleared.
 void erodeBitRuns(std::uint64_t* out, const std::uint64_t* in, int n, int k);
 
-} // namespace Tavro::DataStorage::Detail
+}  // namespace Tavro::DataStorage::Detail

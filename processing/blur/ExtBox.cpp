@@ -12,74 +12,67 @@ namespace {
 
 constexpr int kBand = TileGrid::kTileSize;
 
-sExtBoxAxis axisFor(int n, float sigma)
-{
-    // Every step in single precision, in this order.
-    const float s = std::sqrt(12.0f * sigma * sigma / static_cast<float>(n) + 1.0f);
-    const int w = static_cast<int>(s);
-    const int lo = (w & 1) ? w : w - 1; // inner width
-    const int hi = lo + 2;              // outer width
-    const int r = (lo + 1) / 2;
-    const float mlo = (static_cast<float>(lo * lo) - 1.0f) / 12.0f;
-    const float mhi = (static_cast<float>(hi * hi) - 1.0f) / 12.0f;
-    const float v = sigma * sigma / static_cast<float>(n);
-    const float a = (v - mhi) / ((mlo - mhi) * static_cast<float>(lo));
-    const float e = (1.0f - static_cast<float>(lo) * a) / static_cast<float>(hi);
+sExtBoxAxis axisFor(int n, float sigma) {
+  // Every step in single precision, in this order.
+  const float s = std::sqrt(12.0f * sigma * sigma / static_cast<float>(n) + 1.0f);
+  const int w = static_cast<int>(s);
+  const int lo = (w & 1) ? w : w - 1;  // inner width
+  const int hi = lo + 2;               // outer width
+  const int r = (lo + 1) / 2;
+  const float mlo = (static_cast<float>(lo * lo) - 1.0f) / 12.0f;
+  const float mhi = (static_cast<float>(hi * hi) - 1.0f) / 12.0f;
+  const float v = sigma * sigma / static_cast<float>(n);
+  const float a = (v - mhi) / ((mlo - mhi) * static_cast<float>(lo));
+  const float e = (1.0f - static_cast<float>(lo) * a) / static_cast<float>(hi);
 
-    sExtBoxAxis axis;
-    axis.radius = r;
-    axis.passes = n;
-    axis.innerExtra = a;
-    axis.outer = e;
-    axis.inner = e + a;
-    axis.bandsPerPass = (r - 1) / kBand + 1;
-    axis.bandsAllPasses = (r * n - 1) / kBand + 1;
-    axis.negligible = std::fabs(sigma) <= 1e-6f;
-    return axis;
+  sExtBoxAxis axis;
+  axis.radius = r;
+  axis.passes = n;
+  axis.innerExtra = a;
+  axis.outer = e;
+  axis.inner = e + a;
+  axis.bandsPerPass = (r - 1) / kBand + 1;
+  axis.bandsAllPasses = (r * n - 1) / kBand + 1;
+  axis.negligible = std::fabs(sigma) <= 1e-6f;
+  return axis;
 }
 
-inline int clampTo(int j, int length)
-{
-    return std::min(std::max(j, 0), length - 1);
+inline int clampTo(int j, int length) {
+  return std::min(std::max(j, 0), length - 1);
 }
 
-inline int bandEnd(int band, int length)
-{
-    return std::min(kBand * band + kBand, length);
+inline int bandEnd(int band, int length) {
+  return std::min(kBand * band + kBand, length);
 }
 
-} // namespace
+}  // namespace
 
-void extBoxPassAlt(const float* source, float* destination, float* accumulator,
-                   const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
-                   int destinationStride, bool transposed)
-{
-    extBoxPassAltInRing(source, destination, accumulator, axis, band, length, count, sourceStride,
-                        destinationStride, transposed, -1);
+void extBoxPassAlt(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                   int length, int count, int sourceStride, int destinationStride, bool transposed) {
+  extBoxPassAltInRing(source, destination, accumulator, axis, band, length, count, sourceStride, destinationStride,
+                      transposed, -1);
 }
 
-void extBoxPassAltInRing(const float* source, float* destination, float* accumulator,
-                         const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
-                         int destinationStride, bool transposed, int rowMask)
-{
-    const int r = axis.radius;
-    const float e = axis.outer;
-    const float a = axis.innerExtra;
-    const int end = bandEnd(band, length);
-    auto row = [&](int j) { return (clampTo(j, length) & rowMask) * sourceStride; };
-    for (int c = 0; c < count; ++c) {
-        const float* x = source + c;
-        float acc = accumulator[c];
-        for (int i = kBand * band; i < end; ++i) {
-            const float t = acc + e * (x[row(i + r)] - x[row(i - r - 1)]);
-            acc = t + a * (x[row(i + r - 1)] - x[row(i - r)]);
-            if (transposed)
-                destination[c * destinationStride + (i & rowMask)] = acc;
-            else
-                destination[(i & rowMask) * destinationStride + c] = acc;
-        }
-        accumulator[c] = acc;
+void extBoxPassAltInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                         int length, int count, int sourceStride, int destinationStride, bool transposed, int rowMask) {
+  const int r = axis.radius;
+  const float e = axis.outer;
+  const float a = axis.innerExtra;
+  const int end = bandEnd(band, length);
+  auto row = [&](int j) { return (clampTo(j, length) & rowMask) * sourceStride; };
+  for (int c = 0; c < count; ++c) {
+    const float* x = source + c;
+    float acc = accumulator[c];
+    for (int i = kBand * band; i < end; ++i) {
+      const float t = acc + e * (x[row(i + r)] - x[row(i - r - 1)]);
+      acc = t + a * (x[row(i + r - 1)] - x[row(i - r)]);
+      if (transposed)
+        destination[c * destinationStride + (i & rowMask)] = acc;
+      else
+        destination[(i & rowMask) * destinationStride + c] = acc;
     }
+    accumulator[c] = acc;
+  }
 }
 
 namespace {
@@ -94,30 +87,25 @@ const Simd::LaneKernelOf<256> kPass("box blur: passes");
 // left as loops at -O2, the sums live in memory.
 template <int N, int kV>
 struct Columns {
-    using F = Simd::Floats<N>;
-    F acc[kV];
+  using F = Simd::Floats<N>;
+  F acc[kV];
 
-    TAVRO_LANES void load(const float* p)
-    {
-        #pragma GCC unroll 4
-        for (int v = 0; v < kV; ++v)
-            acc[v] = F::load(p + N * v);
+  TAVRO_LANES void load(const float* p) {
+#pragma GCC unroll 4
+    for (int v = 0; v < kV; ++v) acc[v] = F::load(p + N * v);
+  }
+  TAVRO_LANES void store(float* p) const {
+#pragma GCC unroll 4
+    for (int v = 0; v < kV; ++v) acc[v].store(p + N * v);
+  }
+  // hi, lo: the rows i + r and i - r - 1; hiIn, loIn: i + r - 1 and i - r.
+  TAVRO_LANES void step(const float* hi, const float* lo, const float* hiIn, const float* loIn, F e, F a) {
+#pragma GCC unroll 4
+    for (int v = 0; v < kV; ++v) {
+      const F t = acc[v] + e * (F::load(hi + N * v) - F::load(lo + N * v));
+      acc[v] = t + a * (F::load(hiIn + N * v) - F::load(loIn + N * v));
     }
-    TAVRO_LANES void store(float* p) const
-    {
-        #pragma GCC unroll 4
-        for (int v = 0; v < kV; ++v)
-            acc[v].store(p + N * v);
-    }
-    // hi, lo: the rows i + r and i - r - 1; hiIn, loIn: i + r - 1 and i - r.
-    TAVRO_LANES void step(const float* hi, const float* lo, const float* hiIn, const float* loIn, F e, F a)
-    {
-        #pragma GCC unroll 4
-        for (int v = 0; v < kV; ++v) {
-            const F t = acc[v] + e * (F::load(hi + N * v) - F::load(lo + N * v));
-            acc[v] = t + a * (F::load(hiIn + N * v) - F::load(loIn + N * v));
-        }
-    }
+  }
 };
 
 // Positions [from, to) of kV * N columns from x. Inside the signal (all four
@@ -125,77 +113,72 @@ struct Columns {
 // positions near the ends clamp.
 template <bool kClamp, int N, int kV>
 TAVRO_LANES inline void runRows(Columns<N, kV>& s, const float* x, int from, int to, int r, int length, int stride,
-                                Simd::Floats<N> e, Simd::Floats<N> a, float* out, int outStride, int mask)
-{
-    for (int i = from; i < to; ++i) {
-        if constexpr (kClamp)
-            s.step(x + (clampTo(i + r, length) & mask) * stride, x + (clampTo(i - r - 1, length) & mask) * stride,
-                   x + (clampTo(i + r - 1, length) & mask) * stride, x + (clampTo(i - r, length) & mask) * stride,
-                   e, a);
-        else
-            s.step(x + ((i + r) & mask) * stride, x + ((i - r - 1) & mask) * stride, x + ((i + r - 1) & mask) * stride,
-                   x + ((i - r) & mask) * stride, e, a);
-        s.store(out + (i & mask) * outStride);
-    }
+                                Simd::Floats<N> e, Simd::Floats<N> a, float* out, int outStride, int mask) {
+  for (int i = from; i < to; ++i) {
+    if constexpr (kClamp)
+      s.step(x + (clampTo(i + r, length) & mask) * stride, x + (clampTo(i - r - 1, length) & mask) * stride,
+             x + (clampTo(i + r - 1, length) & mask) * stride, x + (clampTo(i - r, length) & mask) * stride, e, a);
+    else
+      s.step(x + ((i + r) & mask) * stride, x + ((i - r - 1) & mask) * stride, x + ((i + r - 1) & mask) * stride,
+             x + ((i - r) & mask) * stride, e, a);
+    s.store(out + (i & mask) * outStride);
+  }
 }
 
 template <int N, int kV>
 TAVRO_LANES inline void passColumns(const float* x, float* destination, float* accumulator, int r, float outer,
                                     float innerExtra, int start, int end, int length, int sourceStride,
-                                    int destinationStride, bool transposed, int c, int mask)
-{
-    using F = Simd::Floats<N>;
-    const F e = F::splat(outer);
-    const F a = F::splat(innerExtra);
-    Columns<N, kV> s;
-    s.load(accumulator + c);
-    if (!transposed) {
-        // Unclamped from the first position whose window starts at row 0
-        // to the last whose window ends at the last row.
-        const int lo = std::min(std::max(start, r + 1), end);
-        const int hi = std::max(std::min(end, length - r), lo);
-        float* out = destination + c;
-        runRows<true>(s, x, start, lo, r, length, sourceStride, e, a, out, destinationStride, mask);
-        runRows<false>(s, x, lo, hi, r, length, sourceStride, e, a, out, destinationStride, mask);
-        runRows<true>(s, x, hi, end, r, length, sourceStride, e, a, out, destinationStride, mask);
-    } else {
-        // Four positions of N kV columns, written as transposed 4 x 4
-        // blocks; a short last group runs on past the end on clamped
-        // samples.
-        for (int i = start; i < end; i += 4) {
-            F p[4][kV];
-            const bool inside = i - r - 1 >= 0 && i + 3 + r <= length - 1;
-            #pragma GCC unroll 4
-            for (int q = 0; q < 4; ++q) {
-                const int j = i + q;
-                if (inside)
-                    s.step(x + ((j + r) & mask) * sourceStride, x + ((j - r - 1) & mask) * sourceStride,
-                           x + ((j + r - 1) & mask) * sourceStride, x + ((j - r) & mask) * sourceStride, e, a);
-                else
-                    s.step(x + (clampTo(j + r, length) & mask) * sourceStride,
-                           x + (clampTo(j - r - 1, length) & mask) * sourceStride,
-                           x + (clampTo(j + r - 1, length) & mask) * sourceStride,
-                           x + (clampTo(j - r, length) & mask) * sourceStride, e, a);
-                #pragma GCC unroll 4
-                for (int v = 0; v < kV; ++v)
-                    p[q][v] = s.acc[v];
-            }
-            // Within each quarter of a vector a 4 x 4 transpose: quarter k
-            // of row q is column N v + 4 k + q's four positions.
-            #pragma GCC unroll 4
-            for (int v = 0; v < kV; ++v) {
-                transposeQuads(p[0][v], p[1][v], p[2][v], p[3][v]);
-                #pragma GCC unroll 4
-                for (int k = 0; k < N / 4; ++k) {
-                    float* o = destination + (c + N * v + 4 * k) * destinationStride + (i & mask);
-                    #pragma GCC unroll 4
-                    for (int q = 0; q < 4; ++q)
-                        p[q][v].quarter(k).store(o + q * destinationStride);
-                }
-            }
+                                    int destinationStride, bool transposed, int c, int mask) {
+  using F = Simd::Floats<N>;
+  const F e = F::splat(outer);
+  const F a = F::splat(innerExtra);
+  Columns<N, kV> s;
+  s.load(accumulator + c);
+  if (!transposed) {
+    // Unclamped from the first position whose window starts at row 0
+    // to the last whose window ends at the last row.
+    const int lo = std::min(std::max(start, r + 1), end);
+    const int hi = std::max(std::min(end, length - r), lo);
+    float* out = destination + c;
+    runRows<true>(s, x, start, lo, r, length, sourceStride, e, a, out, destinationStride, mask);
+    runRows<false>(s, x, lo, hi, r, length, sourceStride, e, a, out, destinationStride, mask);
+    runRows<true>(s, x, hi, end, r, length, sourceStride, e, a, out, destinationStride, mask);
+  } else {
+    // Four positions of N kV columns, written as transposed 4 x 4
+    // blocks; a short last group runs on past the end on clamped
+    // samples.
+    for (int i = start; i < end; i += 4) {
+      F p[4][kV];
+      const bool inside = i - r - 1 >= 0 && i + 3 + r <= length - 1;
+#pragma GCC unroll 4
+      for (int q = 0; q < 4; ++q) {
+        const int j = i + q;
+        if (inside)
+          s.step(x + ((j + r) & mask) * sourceStride, x + ((j - r - 1) & mask) * sourceStride,
+                 x + ((j + r - 1) & mask) * sourceStride, x + ((j - r) & mask) * sourceStride, e, a);
+        else
+          s.step(x + (clampTo(j + r, length) & mask) * sourceStride,
+                 x + (clampTo(j - r - 1, length) & mask) * sourceStride,
+                 x + (clampTo(j + r - 1, length) & mask) * sourceStride,
+                 x + (clampTo(j - r, length) & mask) * sourceStride, e, a);
+#pragma GCC unroll 4
+        for (int v = 0; v < kV; ++v) p[q][v] = s.acc[v];
+      }
+// Within each quarter of a vector a 4 x 4 transpose: quarter k
+// of row q is column N v + 4 k + q's four positions.
+#pragma GCC unroll 4
+      for (int v = 0; v < kV; ++v) {
+        transposeQuads(p[0][v], p[1][v], p[2][v], p[3][v]);
+#pragma GCC unroll 4
+        for (int k = 0; k < N / 4; ++k) {
+          float* o = destination + (c + N * v + 4 * k) * destinationStride + (i & mask);
+#pragma GCC unroll 4
+          for (int q = 0; q < 4; ++q) p[q][v].quarter(k).store(o + q * destinationStride);
         }
+      }
     }
-    s.store(accumulator + c);
+  }
+  s.store(accumulator + c);
 }
 
 // The columns from 0 to count rounded up to four: 4 N at a time (16 when
@@ -204,84 +187,75 @@ TAVRO_LANES inline void passColumns(const float* x, float* destination, float* a
 template <int N>
 TAVRO_LANES inline void pass(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis,
                              int start, int end, int length, int count, int sourceStride, int destinationStride,
-                             bool transposed, int mask)
-{
-    const int columns = (count + 3) & ~3;
-    int c = 0;
-    if (transposed)
-        for (; c + 16 <= columns; c += 16)
-            passColumns<N, 16 / N>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra,
-                                   start, end, length, sourceStride, destinationStride, transposed, c, mask);
-    for (; c + 4 * N <= columns; c += 4 * N)
-        passColumns<N, 4>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start, end,
-                          length, sourceStride, destinationStride, transposed, c, mask);
-    for (; c + N <= columns; c += N)
-        passColumns<N, 1>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start, end,
-                          length, sourceStride, destinationStride, transposed, c, mask);
-    if constexpr (N > 4)
-        for (; c < columns; c += 4)
-            passColumns<4, 1>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start,
-                              end, length, sourceStride, destinationStride, transposed, c, mask);
+                             bool transposed, int mask) {
+  const int columns = (count + 3) & ~3;
+  int c = 0;
+  if (transposed)
+    for (; c + 16 <= columns; c += 16)
+      passColumns<N, 16 / N>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start, end,
+                             length, sourceStride, destinationStride, transposed, c, mask);
+  for (; c + 4 * N <= columns; c += 4 * N)
+    passColumns<N, 4>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start, end,
+                      length, sourceStride, destinationStride, transposed, c, mask);
+  for (; c + N <= columns; c += N)
+    passColumns<N, 1>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start, end,
+                      length, sourceStride, destinationStride, transposed, c, mask);
+  if constexpr (N > 4)
+    for (; c < columns; c += 4)
+      passColumns<4, 1>(source + c, destination, accumulator, axis.radius, axis.outer, axis.innerExtra, start, end,
+                        length, sourceStride, destinationStride, transposed, c, mask);
 }
 
-} // namespace
+}  // namespace
 
-void extBoxPass(const float* source, float* destination, float* accumulator,
-                const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
-                int destinationStride, bool transposed)
-{
-    extBoxPassInRing(source, destination, accumulator, axis, band, length, count, sourceStride,
-                     destinationStride, transposed, -1);
+void extBoxPass(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                int length, int count, int sourceStride, int destinationStride, bool transposed) {
+  extBoxPassInRing(source, destination, accumulator, axis, band, length, count, sourceStride, destinationStride,
+                   transposed, -1);
 }
 
-void extBoxPassInRing(const float* source, float* destination, float* accumulator,
-                      const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
-                      int destinationStride, bool transposed, int rowMask)
-{
-    const int start = kBand * band;
-    const int end = bandEnd(band, length);
-    Simd::runLanes(
-        kPass,
-        [&](auto w) TAVRO_LANES {
-            pass<w.kCount>(source, destination, accumulator, axis, start, end, length, count, sourceStride,
-                           destinationStride, transposed, rowMask);
-            return 0;
-        },
-        [&] {
-            extBoxPassAltInRing(source, destination, accumulator, axis, band, length, count, sourceStride,
-                                destinationStride, transposed, rowMask);
-            return 0;
-        });
+void extBoxPassInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                      int length, int count, int sourceStride, int destinationStride, bool transposed, int rowMask) {
+  const int start = kBand * band;
+  const int end = bandEnd(band, length);
+  Simd::runLanes(
+      kPass,
+      [&](auto w) TAVRO_LANES {
+        pass<w.kCount>(source, destination, accumulator, axis, start, end, length, count, sourceStride,
+                       destinationStride, transposed, rowMask);
+        return 0;
+      },
+      [&] {
+        extBoxPassAltInRing(source, destination, accumulator, axis, band, length, count, sourceStride,
+                            destinationStride, transposed, rowMask);
+        return 0;
+      });
 }
 
-void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length,
-                    int count, int sourceStride)
-{
-    extBoxStartSumInRing(source, accumulator, axis, 0, length, count, sourceStride, -1);
+void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length, int count,
+                    int sourceStride) {
+  extBoxStartSumInRing(source, accumulator, axis, 0, length, count, sourceStride, -1);
 }
 
-void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBoxAxis& axis, int first,
-                          int length, int count, int sourceStride, int rowMask)
-{
-    const int r = axis.radius;
-    const float e = axis.outer;
-    const float inner = axis.inner;
-    auto row = [&](int j) { return ((first + clampTo(j, length)) & rowMask) * sourceStride; };
-    for (int c = 0; c < count; ++c) {
-        const float* x = source + c;
-        float sum = 0.0f;
-        for (int j = 0; j <= r - 2; ++j)
-            sum = sum + x[row(j)];
-        accumulator[c] = (static_cast<float>(r) * inner + e) * x[row(0)] + inner * sum + e * x[row(r - 1)];
-    }
+void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBoxAxis& axis, int first, int length,
+                          int count, int sourceStride, int rowMask) {
+  const int r = axis.radius;
+  const float e = axis.outer;
+  const float inner = axis.inner;
+  auto row = [&](int j) { return ((first + clampTo(j, length)) & rowMask) * sourceStride; };
+  for (int c = 0; c < count; ++c) {
+    const float* x = source + c;
+    float sum = 0.0f;
+    for (int j = 0; j <= r - 2; ++j) sum = sum + x[row(j)];
+    accumulator[c] = (static_cast<float>(r) * inner + e) * x[row(0)] + inner * sum + e * x[row(r - 1)];
+  }
 }
 
-} // namespace Detail
+}  // namespace Detail
 
-void extBoxParams(Detail::sExtBoxAxis axes[2], int passes, float sigmaX, float sigmaY)
-{
-    axes[0] = Detail::axisFor(passes, sigmaX);
-    axes[1] = Detail::axisFor(passes, sigmaY);
+void extBoxParams(Detail::sExtBoxAxis axes[2], int passes, float sigmaX, float sigmaY) {
+  axes[0] = Detail::axisFor(passes, sigmaX);
+  axes[1] = Detail::axisFor(passes, sigmaY);
 }
 
-} // namespace Tavro::DataStorage
+}  // namespace Tavro::DataStorage

@@ -15,14 +15,14 @@ namespace Tavro::DataStorage {
 namespace Detail {
 
 struct sExtBoxAxis {
-    std::int32_t radius;         // r: the outer window covers i - r .. i + r
-    std::int32_t passes;         // n
-    float innerExtra;            // a: extra weight of each inner sample
-    float outer;                 // e: weight of each sample of the outer window
-    float inner;                 // e + a
-    std::int32_t bandsPerPass;   // 64-position bands one pass reaches
-    std::int32_t bandsAllPasses; // bands all n passes reach
-    bool negligible;             // |sigma| <= 1e-6
+  std::int32_t radius;          // r: the outer window covers i - r .. i + r
+  std::int32_t passes;          // n
+  float innerExtra;             // a: extra weight of each inner sample
+  float outer;                  // e: weight of each sample of the outer window
+  float inner;                  // e + a
+  std::int32_t bandsPerPass;    // 64-position bands one pass reaches
+  std::int32_t bandsAllPasses;  // bands all n passes reach
+  bool negligible;              // |sigma| <= 1e-6
 };
 
 // One pass over band number band (positions 64 * band to the band's end,
@@ -44,38 +44,34 @@ struct sExtBoxAxis {
 // rounded up to 4 (sBlurBuffers is sized for that). extBoxPassAlt, the plain
 // form, touches exactly count columns and the band's positions; the lane
 // form takes it where Simd::laneBits() is 0. Both give the same values.
-void extBoxPass(const float* source, float* destination, float* accumulator,
-                const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
-                int destinationStride, bool transposed);
-void extBoxPassAlt(const float* source, float* destination, float* accumulator,
-                   const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
-                   int destinationStride, bool transposed);
+void extBoxPass(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                int length, int count, int sourceStride, int destinationStride, bool transposed);
+void extBoxPassAlt(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                   int length, int count, int sourceStride, int destinationStride, bool transposed);
 
 // The same pass over buffers that hold only some rows: row j of the source,
 // and position or row i of the destination, live at j & rowMask and
 // i & rowMask (rowMask + 1 a power of two, at least 4). The caller keeps
 // every row the band reads in its slot. A mask of -1 is the plain pass.
-void extBoxPassInRing(const float* source, float* destination, float* accumulator,
-                      const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
-                      int destinationStride, bool transposed, int rowMask);
-void extBoxPassAltInRing(const float* source, float* destination, float* accumulator,
-                         const sExtBoxAxis& axis, int band, int length, int count, int sourceStride,
-                         int destinationStride, bool transposed, int rowMask);
+void extBoxPassInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                      int length, int count, int sourceStride, int destinationStride, bool transposed, int rowMask);
+void extBoxPassAltInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                         int length, int count, int sourceStride, int destinationStride, bool transposed, int rowMask);
 
 // The pass value at position -1, with which a pass starts at band 0:
 // (r (e + a) + e) x[0] + (e + a) (x[0] + ... + x[r - 2]) + e x[r - 1],
 // indices clamped to the signal.
-void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length,
-                    int count, int sourceStride);
+void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length, int count,
+                    int sourceStride);
 // The same for a signal that starts at row first of a ring (its row j at
 // (first + j) & rowMask).
-void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBoxAxis& axis, int first,
-                          int length, int count, int sourceStride, int rowMask);
+void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBoxAxis& axis, int first, int length,
+                          int count, int sourceStride, int rowMask);
 
-} // namespace Detail
+}  // namespace Detail
 
 // Parameters of passes extended-box passes for each axis, X into axes[0]
 // and Y into axes[1].
 void extBoxParams(Detail::sExtBoxAxis axes[2], int passes, float sigmaX, float sigmaY);
 
-} // namespace Tavro::DataStorage
+}  // namespace Tavro::DataStorage

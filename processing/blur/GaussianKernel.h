@@ -11,4 +11,4 @@ namespace Tavro::DataStorage {
 // about the centre, divided by the sum. Sigma 0 gives 0, 1, 0.
 void gaussianKernel(std::vector<float>& kernel, int maxLength, float sigma);
 
-} // namespace Tavro::DataStorage
+}  // namespace Tavro::DataStorage

@@ -56,17 +56,17 @@ public:
     auto* pb = static_cast<const Sample<B>*>(b);
     auto* pm = static_cast<const Sample<M>*>(m);
     switch (mode) {
-      case 1:
-        // All-8-bit samples with an integer weight: where the kernel has its
-        // masked part groups it gives the element rule's values at any width,
-        // so the narrow strips at a region's sides need not take the loop.
-        if constexpr (D == -1 && A == -1 && B == -1 && M != -3) {
-          if (extent[0] >= 1 && Simd::laneBits() >= 512) return Simd::lerpMasked<D, A, B, M>(extent, d, pa, pb, pm);
-        }
-        Lerp::masked(extent, d, pa, pb, pm);
-        return;
-      case 2: Lerp::uniform(extent, d, pa, pb, pm, m_op); return;
-      default: Lerp::maskedOpacity(extent, d, pa, pb, pm, m_op); return;
+    case 1:
+      // All-8-bit samples with an integer weight: where the kernel has its
+      // masked part groups it gives the element rule's values at any width,
+      // so the narrow strips at a region's sides need not take the loop.
+      if constexpr (D == -1 && A == -1 && B == -1 && M != -3) {
+        if (extent[0] >= 1 && Simd::laneBits() >= 512) return Simd::lerpMasked<D, A, B, M>(extent, d, pa, pb, pm);
+      }
+      Lerp::masked(extent, d, pa, pb, pm);
+      return;
+    case 2: Lerp::uniform(extent, d, pa, pb, pm, m_op); return;
+    default: Lerp::maskedOpacity(extent, d, pa, pb, pm, m_op); return;
     }
   }
 
@@ -89,8 +89,8 @@ BaseDataProcessing* newIpol3(int a, int b, int m);
 
 }  // namespace Tavro::DataStorage
 
-#define TAVRO_IPOL3_INSTANCES(D)                                                                               \
-  template <>                                                                                                  \
-  Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newIpol3<D>(int a, int b, int m) {          \
-    return ChannelTypeDispatch<DataProcessing_ipol3, D>::make(a, b, m);                                        \
+#define TAVRO_IPOL3_INSTANCES(D)                                                                      \
+  template <>                                                                                         \
+  Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newIpol3<D>(int a, int b, int m) { \
+    return ChannelTypeDispatch<DataProcessing_ipol3, D>::make(a, b, m);                               \
   }

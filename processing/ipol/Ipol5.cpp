@@ -5,16 +5,15 @@
 namespace Tavro::DataStorage {
 
 BaseDataProcessing::ptr_t createIpol5(int dst, int a1w1, int a2w2, int mask) {
-  if (!Ops::isChannelType(dst) || !Ops::isChannelType(a1w1) || !Ops::isChannelType(a2w2) ||
-      !Ops::isChannelType(mask)) {
+  if (!Ops::isChannelType(dst) || !Ops::isChannelType(a1w1) || !Ops::isChannelType(a2w2) || !Ops::isChannelType(mask)) {
     // The mask's code is not printed.
     Ops::logUnsupported(dst, a1w1, a2w2);
     return nullptr;
   }
   switch (dst) {
-    case -1: return Ops::newIpol5<-1>(a1w1, a2w2, mask);
-    case -2: return Ops::newIpol5<-2>(a1w1, a2w2, mask);
-    default: return Ops::newIpol5<-3>(a1w1, a2w2, mask);
+  case -1: return Ops::newIpol5<-1>(a1w1, a2w2, mask);
+  case -2: return Ops::newIpol5<-2>(a1w1, a2w2, mask);
+  default: return Ops::newIpol5<-3>(a1w1, a2w2, mask);
   }
 }
 

@@ -100,13 +100,13 @@ public:
 
   int argType(int i) const override {
     switch (i) {
-      case 0: return D;
-      case 1:
-      case 2: return P1;
-      case 3:
-      case 4: return P2;
-      case 5: return M;
-      default: return 0;
+    case 0: return D;
+    case 1:
+    case 2: return P1;
+    case 3:
+    case 4: return P2;
+    case 5: return M;
+    default: return 0;
     }
   }
 
@@ -117,9 +117,7 @@ public:
     }
     if (w2 && Ops::isZero<P2>(w2)) return 1;
     if (w1 && Ops::isZero<P1>(w1)) return 3;
-    if (a1 && a2 &&
-        convertSampleLoop<P1>(Ops::load<P1>(a1)) == convertSampleLoop<P2>(Ops::load<P2>(a2)))
-      return 1;
+    if (a1 && a2 && convertSampleLoop<P1>(Ops::load<P1>(a1)) == convertSampleLoop<P2>(Ops::load<P2>(a2))) return 1;
     return a1 && w1 && a2 && w2 && m ? -1 : 0;
   }
 
@@ -169,8 +167,8 @@ BaseDataProcessing* newIpol5(int p1, int p2, int m);
 
 }  // namespace Tavro::DataStorage
 
-#define TAVRO_IPOL5_INSTANCES(D)                                                                               \
-  template <>                                                                                                  \
-  Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newIpol5<D>(int p1, int p2, int m) {        \
-    return ChannelTypeDispatch<DataProcessing_ipol5, D>::make(p1, p2, m);                                      \
+#define TAVRO_IPOL5_INSTANCES(D)                                                                        \
+  template <>                                                                                           \
+  Tavro::DataStorage::BaseDataProcessing* Tavro::DataStorage::Ops::newIpol5<D>(int p1, int p2, int m) { \
+    return ChannelTypeDispatch<DataProcessing_ipol5, D>::make(p1, p2, m);                               \
   }

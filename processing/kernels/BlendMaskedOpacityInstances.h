@@ -6,16 +6,13 @@
 #include "processing/kernels/CompositeKernels.h"
 #include "processing/kernels/KernelInstances.h"
 
-#define TAVRO_BLEND_MASKED_OPACITY(D, B, S, M)                                                    \
-  template void blendMaskedOpacity<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*,          \
-                                               const Sample<B>*, const Sample<S>*,                \
-                                               const Sample<M>*, float);                          \
-  template void blendMaskedOpacityRows<D, B, S, M>(const int*, int, Sample<D>*, const Sample<B>*, \
-                                                   const Sample<B>*, const Sample<S>*,            \
-                                                   const Sample<M>*, float);                      \
-  template void Reference::blendMaskedOpacity<D, B, S, M>(                                        \
-      const int*, Sample<D>*, const Sample<B>*, const Sample<B>*, const Sample<S>*,               \
-      const Sample<M>*, float);
+#define TAVRO_BLEND_MASKED_OPACITY(D, B, S, M)                                                                        \
+  template void blendMaskedOpacity<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*, const Sample<B>*,            \
+                                               const Sample<S>*, const Sample<M>*, float);                            \
+  template void blendMaskedOpacityRows<D, B, S, M>(const int*, int, Sample<D>*, const Sample<B>*, const Sample<B>*,   \
+                                                   const Sample<S>*, const Sample<M>*, float);                        \
+  template void Reference::blendMaskedOpacity<D, B, S, M>(const int*, Sample<D>*, const Sample<B>*, const Sample<B>*, \
+                                                          const Sample<S>*, const Sample<M>*, float);
 
 #define TAVRO_BLEND_MASKED_OPACITY_INSTANCES(D)        \
   namespace Tavro::DataStorage::Simd {                 \

@@ -21,8 +21,8 @@ struct Term<ColorBurnFn> {
     if (_mm_movemask_ps(zeroS) == 0xF) return c0;
     // Lanes with S == 0 may divide by 0 here; their quotients are dropped.
     const __m128 m = _mm_min_ps(_mm_div_ps(_mm_sub_ps(one, q.cb), q.cs), one);
-    const __m128 c1 = _mm_sub_ps(_mm_add_ps(_mm_add_ps(t, _mm_mul_ps(_mm_sub_ps(one, q.ab), q.S)), q.abas),
-                                 _mm_mul_ps(m, q.abas));
+    const __m128 c1 =
+        _mm_sub_ps(_mm_add_ps(_mm_add_ps(t, _mm_mul_ps(_mm_sub_ps(one, q.ab), q.S)), q.abas), _mm_mul_ps(m, q.abas));
     return select(zeroS, c0, c1);
   }
 };

@@ -23,16 +23,15 @@ namespace Tavro::DataStorage::Simd {
 
 // Declares a tag's entry (apply) and its row kernel with the column step
 // (applyStep, always 16 from the entry).
-#define TAVRO_COMBINER_KERNEL_TAG(Name)                                                               \
-  struct Name {                                                                                       \
-    static constexpr bool kHasKernel = true;                                                          \
-    template <int T0, int T1, int T2, int T3, int T4>                                                 \
-    static void apply(const int* extent, bool inverted, Sample<T0>* dst, const Sample<T1>* x1,        \
-                      const Sample<T2>* a1, const Sample<T3>* x2, const Sample<T4>* a2, float opacity); \
-    template <int T0, int T1, int T2, int T3, int T4>                                                 \
-    static void applyStep(const int* extent, int step, bool inverted, Sample<T0>* dst,                \
-                          const Sample<T1>* x1, const Sample<T2>* a1, const Sample<T3>* x2,           \
-                          const Sample<T4>* a2, float opacity);                                       \
+#define TAVRO_COMBINER_KERNEL_TAG(Name)                                                                              \
+  struct Name {                                                                                                      \
+    static constexpr bool kHasKernel = true;                                                                         \
+    template <int T0, int T1, int T2, int T3, int T4>                                                                \
+    static void apply(const int* extent, bool inverted, Sample<T0>* dst, const Sample<T1>* x1, const Sample<T2>* a1, \
+                      const Sample<T3>* x2, const Sample<T4>* a2, float opacity);                                    \
+    template <int T0, int T1, int T2, int T3, int T4>                                                                \
+    static void applyStep(const int* extent, int step, bool inverted, Sample<T0>* dst, const Sample<T1>* x1,         \
+                          const Sample<T2>* a1, const Sample<T3>* x2, const Sample<T4>* a2, float opacity);          \
   };
 
 TAVRO_COMBINER_KERNEL_TAG(PlusFn)

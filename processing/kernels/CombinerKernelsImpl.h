@@ -133,10 +133,9 @@ struct Term<SoftLightFn> {
     const __m128 m = _mm_mul_ps(q.ab, d);
     const __m128 cbm = _mm_mul_ps(q.cb, m);
     const __m128 ta = _mm_mul_ps(_mm_sub_ps(one, q.cb), cbm);
-    const __m128 cubic = _mm_add_ps(
-        _mm_mul_ps(_mm_add_ps(q.cb, _mm_set1_ps(-1.0f)),
-                   _mm_add_ps(_mm_mul_ps(q.cb, _mm_set1_ps(16.0f)), _mm_set1_ps(4.0f))),
-        _mm_set1_ps(7.0f));
+    const __m128 cubic = _mm_add_ps(_mm_mul_ps(_mm_add_ps(q.cb, _mm_set1_ps(-1.0f)),
+                                               _mm_add_ps(_mm_mul_ps(q.cb, _mm_set1_ps(16.0f)), _mm_set1_ps(4.0f))),
+                                    _mm_set1_ps(7.0f));
     const __m128 tb = _mm_mul_ps(cubic, cbm);
     const __m128 tc = _mm_mul_ps(_mm_sub_ps(_mm_sqrt_ps(q.cb), q.cb), m);
     const __m128 selA = _mm_cmplt_ps(d, _mm_setzero_ps());
@@ -250,8 +249,8 @@ inline void group(Sample<T0>* dst, const Sample<T1>* x1, const Sample<T1>* a1, c
 
 // Func is the mode's scalar term, for the tail only.
 template <class Kernel, class Func, int T0, int T1, int T3, int T4>
-void rows(const int* extent, int step, bool inverted, Sample<T0>* dst, const Sample<T1>* x1,
-          const Sample<T1>* a1, const Sample<T3>* x2, const Sample<T4>* a2, float opacity) {
+void rows(const int* extent, int step, bool inverted, Sample<T0>* dst, const Sample<T1>* x1, const Sample<T1>* a1,
+          const Sample<T3>* x2, const Sample<T4>* a2, float opacity) {
   const __m128 o = _mm_set1_ps(opacity);
   auto plain = [&](std::int64_t i, auto, auto, Sample<T0>* d, const Sample<T1>* b, const Sample<T1>* ba,
                    const Sample<T3>* s, const Sample<T4>* sa) {
@@ -263,8 +262,8 @@ void rows(const int* extent, int step, bool inverted, Sample<T0>* dst, const Sam
   };
   // Outside the contract (a width that is not a multiple of 16): the rest of
   // the row by the scalar arithmetic, never past the row.
-  auto tail = [&](std::int64_t j, Sample<T0>* d, const Sample<T1>* b, const Sample<T1>* ba,
-                  const Sample<T3>* s, const Sample<T4>* sa) {
+  auto tail = [&](std::int64_t j, Sample<T0>* d, const Sample<T1>* b, const Sample<T1>* ba, const Sample<T3>* s,
+                  const Sample<T4>* sa) {
     const std::int32_t one[2] = {1, 1};
     Combiner::scalarLoops<Func, T0, T1, T3, T4>(one, inverted, opacity, d + j, b + j, ba + j, s + j, sa + j);
   };
@@ -280,16 +279,16 @@ void rows(const int* extent, int step, bool inverted, Sample<T0>* dst, const Sam
 
 // Defines the entry and the row kernel of the tag Kernel (a name in Simd::)
 // whose scalar term is Func; each translation unit of the family has them.
-#define TAVRO_COMBINER_KERNEL_BODIES(Kernel, Func)                                                           \
-  template <int T0, int T1, int T2, int T3, int T4>                                                          \
-  void Tavro::DataStorage::Simd::Kernel::applyStep(const int* extent, int step, bool inverted, Sample<T0>* dst, \
-                                                   const Sample<T1>* x1, const Sample<T2>* a1,               \
-                                                   const Sample<T3>* x2, const Sample<T4>* a2, float opacity) { \
-    CombinerSse::rows<Kernel, Func, T0, T1, T3, T4>(extent, step, inverted, dst, x1, a1, x2, a2, opacity);    \
-  }                                                                                                          \
-  template <int T0, int T1, int T2, int T3, int T4>                                                          \
-  void Tavro::DataStorage::Simd::Kernel::apply(const int* extent, bool inverted, Sample<T0>* dst,            \
-                                               const Sample<T1>* x1, const Sample<T2>* a1,                   \
-                                               const Sample<T3>* x2, const Sample<T4>* a2, float opacity) {  \
-    applyStep<T0, T1, T2, T3, T4>(extent, Detail::kGroup, inverted, dst, x1, a1, x2, a2, opacity);           \
+#define TAVRO_COMBINER_KERNEL_BODIES(Kernel, Func)                                                                   \
+  template <int T0, int T1, int T2, int T3, int T4>                                                                  \
+  void Tavro::DataStorage::Simd::Kernel::applyStep(const int* extent, int step, bool inverted, Sample<T0>* dst,      \
+                                                   const Sample<T1>* x1, const Sample<T2>* a1, const Sample<T3>* x2, \
+                                                   const Sample<T4>* a2, float opacity) {                            \
+    CombinerSse::rows<Kernel, Func, T0, T1, T3, T4>(extent, step, inverted, dst, x1, a1, x2, a2, opacity);           \
+  }                                                                                                                  \
+  template <int T0, int T1, int T2, int T3, int T4>                                                                  \
+  void Tavro::DataStorage::Simd::Kernel::apply(const int* extent, bool inverted, Sample<T0>* dst,                    \
+                                               const Sample<T1>* x1, const Sample<T2>* a1, const Sample<T3>* x2,     \
+                                               const Sample<T4>* a2, float opacity) {                                \
+    applyStep<T0, T1, T2, T3, T4>(extent, Detail::kGroup, inverted, dst, x1, a1, x2, a2, opacity);                   \
   }

@@ -43,9 +43,8 @@ inline Sample<D> compositeSample(Sample<B> x1, Sample<B> a1, const Sample<S>& x2
 
 // Mode 2: k is the fraction of a2. Mode 0: that fraction times the opacity.
 template <int D, int B, int S, int M, bool kWithOpacity>
-inline void compositeMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
-                                const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2,
-                                float opacity) {
+inline void compositeMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                                const Sample<S>* x2, const Sample<M>* a2, float opacity) {
   walkRows(
       extent, step,
       [&](std::int64_t j) {
@@ -58,11 +57,10 @@ inline void compositeMaskedRows(const int* extent, int step, Sample<D>* dst, con
 
 // Mode 1: one k for every sample; a2 is neither read nor advanced.
 template <int D, int B, int S>
-inline void compositeUniformRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
-                                 const Sample<B>* a1, const Sample<S>* x2, float k) {
+inline void compositeUniformRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                                 const Sample<S>* x2, float k) {
   walkRows(
-      extent, step,
-      [&](std::int64_t j) { dst[j] = compositeSample<D, B, S>(x1[j], a1[j], x2[j], k); },
+      extent, step, [&](std::int64_t j) { dst[j] = compositeSample<D, B, S>(x1[j], a1[j], x2[j], k); },
       [&] { nextTileRow(dst, x1, a1, x2); });
 }
 
@@ -73,22 +71,21 @@ inline void compositeUniformRows(const int* extent, int step, Sample<D>* dst, co
 namespace Reference {
 
 template <int D, int B, int S, int M>
-void blendMasked(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                 const Sample<S>* x2, const Sample<M>* a2) {
+void blendMasked(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1, const Sample<S>* x2,
+                 const Sample<M>* a2) {
   Detail::compositeMaskedRows<D, B, S, M, false>(extent, Detail::kGroup, dst, x1, a1, x2, a2, 1.0f);
 }
 
 template <int D, int B, int S, int M>
-void blendUniform(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                  const Sample<S>* x2, const Sample<M>* a2, float k) {
+void blendUniform(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1, const Sample<S>* x2,
+                  const Sample<M>* a2, float k) {
   Detail::compositeUniformRows<D, B, S>(extent, Detail::kGroup, dst, x1, a1, x2, k);
 }
 
 template <int D, int B, int S, int M>
 void blendMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
                         const Sample<S>* x2, const Sample<M>* a2, float opacity) {
-  Detail::compositeMaskedRows<D, B, S, M, true>(extent, Detail::kGroup, dst, x1, a1, x2, a2,
-                                                opacity);
+  Detail::compositeMaskedRows<D, B, S, M, true>(extent, Detail::kGroup, dst, x1, a1, x2, a2, opacity);
 }
 
 }  // namespace Reference
@@ -154,8 +151,8 @@ namespace Detail {
 // One step of the frame. kK is how k is formed; kv holds the opacity
 // (MaskTimesOpacity) or k itself (Uniform) in every lane.
 template <int D, int B, int S, int M, Weight kK, class L, class St>
-inline void compositeStep(std::int64_t i, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                          const Sample<S>* x2, const Sample<M>* a2, __m128 kv, bool zeroK, L, St) {
+inline void compositeStep(std::int64_t i, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1, const Sample<S>* x2,
+                          const Sample<M>* a2, __m128 kv, bool zeroK, L, St) {
   if constexpr (kCopyRuns<D, B, S, M, kK>)
     if (copyRun8<St::value>(i, dst, x1, a1, x2, a2, zeroK, kK == Weight::Mask)) return;
   const __m128 zero = _mm_setzero_ps();
@@ -193,8 +190,8 @@ inline void compositeStep(std::int64_t i, Sample<D>* dst, const Sample<B>* x1, c
   Step<-3> v;
 #pragma GCC unroll 4
   for (int g = 0; g < 4; ++g) {
-    const __m128 co = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, k.f[g]), _mm_mul_ps(A.f[g], X1.f[g])),
-                                 _mm_mul_ps(X2.f[g], k.f[g]));
+    const __m128 co =
+        _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, k.f[g]), _mm_mul_ps(A.f[g], X1.f[g])), _mm_mul_ps(X2.f[g], k.f[g]));
     const __m128 below = _mm_cmplt_ps(co, ar[g]);
     if (_mm_movemask_ps(below) == 0) {
       v.f[g] = full;  // every lane saturated: no division
@@ -238,11 +235,9 @@ inline void compositeStep(std::int64_t i, Sample<D>* dst, const Sample<B>* x1, c
 // with ordinary stores, of 16-bit and float destinations with streaming
 // stores; a2 takes part in the alignment choice even where it is not read.
 template <int D, int B, int S, int M, Weight kK>
-inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
-                          const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2,
-                          float value) {
-  const bool aligned =
-      aligned16(dst) && aligned16(x1) && aligned16(a1) && aligned16(x2) && aligned16(a2);
+inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                          const Sample<S>* x2, const Sample<M>* a2, float value) {
+  const bool aligned = aligned16(dst) && aligned16(x1) && aligned16(a1) && aligned16(x2) && aligned16(a2);
   // A zero mask times the opacity is a zero weight unless the opacity is
   // infinite or NaN.
   const bool zeroK = kK == Weight::Mask || std::isfinite(value);
@@ -256,24 +251,20 @@ inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sam
     // a2 is neither read nor advanced.
     simdRows<kStore>(
         extent, step, aligned,
-        [kv](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1,
-             const Sample<B>* pa1, const Sample<S>* px2) {
-          compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, nullptr, kv, false, l, s);
-        },
-        [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
-                const Sample<S>* px2) {
+        [kv](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
+             const Sample<S>* px2) { compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, nullptr, kv, false, l, s); },
+        [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1, const Sample<S>* px2) {
           d[j] = compositeSample<D, B, S>(px1[j], pa1[j], px2[j], value);
         },
         dst, x1, a1, x2);
   } else {
     simdRows<kStore>(
         extent, step, aligned,
-        [kv, zeroK](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1,
-                    const Sample<B>* pa1, const Sample<S>* px2, const Sample<M>* pa2) {
-          compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, pa2, kv, zeroK, l, s);
-        },
-        [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
-                const Sample<S>* px2, const Sample<M>* pa2) {
+        [kv, zeroK](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
+                    const Sample<S>* px2,
+                    const Sample<M>* pa2) { compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, pa2, kv, zeroK, l, s); },
+        [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1, const Sample<S>* px2,
+                const Sample<M>* pa2) {
           float k = toUnit<M>(pa2[j]);
           if constexpr (kK == Weight::MaskTimesOpacity) k = k * value;
           d[j] = compositeSample<D, B, S>(px1[j], pa1[j], px2[j], k);
@@ -285,35 +276,33 @@ inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sam
 }  // namespace Detail
 
 template <int D, int B, int S, int M>
-void blendMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
-                     const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2) {
+void blendMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                     const Sample<S>* x2, const Sample<M>* a2) {
   Detail::compositeRows<D, B, S, M, Detail::Weight::Mask>(extent, step, dst, x1, a1, x2, a2, 1.0f);
 }
 
 template <int D, int B, int S, int M>
-void blendMasked(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                 const Sample<S>* x2, const Sample<M>* a2) {
+void blendMasked(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1, const Sample<S>* x2,
+                 const Sample<M>* a2) {
   blendMaskedRows<D, B, S, M>(extent, Detail::kGroup, dst, x1, a1, x2, a2);
 }
 
 template <int D, int B, int S, int M>
-void blendUniformRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
-                      const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2, float k) {
+void blendUniformRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                      const Sample<S>* x2, const Sample<M>* a2, float k) {
   Detail::compositeRows<D, B, S, M, Detail::Weight::Uniform>(extent, step, dst, x1, a1, x2, a2, k);
 }
 
 template <int D, int B, int S, int M>
-void blendUniform(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                  const Sample<S>* x2, const Sample<M>* a2, float k) {
+void blendUniform(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1, const Sample<S>* x2,
+                  const Sample<M>* a2, float k) {
   blendUniformRows<D, B, S, M>(extent, Detail::kGroup, dst, x1, a1, x2, a2, k);
 }
 
 template <int D, int B, int S, int M>
-void blendMaskedOpacityRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
-                            const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2,
-                            float opacity) {
-  Detail::compositeRows<D, B, S, M, Detail::Weight::MaskTimesOpacity>(extent, step, dst, x1, a1, x2,
-                                                                      a2, opacity);
+void blendMaskedOpacityRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                            const Sample<S>* x2, const Sample<M>* a2, float opacity) {
+  Detail::compositeRows<D, B, S, M, Detail::Weight::MaskTimesOpacity>(extent, step, dst, x1, a1, x2, a2, opacity);
 }
 
 template <int D, int B, int S, int M>

@@ -128,7 +128,8 @@ TAVRO_LANES inline void run(const PixelRun8& run, int count, float opacity) {
   std::int64_t i = 0;
   for (; i + 2 * N <= count; i += 2 * N) group<kOpacity, kColours, N>(r, i, kv);
   if constexpr (2 * N > kGroup)
-    for (; i + kGroup <= count; i += kGroup) group<kOpacity, kColours, kGroup / 2>(r, i, Floats<kGroup / 2>::splat(opacity));
+    for (; i + kGroup <= count; i += kGroup)
+      group<kOpacity, kColours, kGroup / 2>(r, i, Floats<kGroup / 2>::splat(opacity));
 }
 
 // Calls run(opacity, colours) with both as compile-time constants: the
@@ -138,10 +139,10 @@ template <class Run>
 void specialised(const PixelRun8& r, bool withOpacity, Run run) {
   auto colours = [&](auto opacity) {
     switch (r.colours) {
-      case 1: return run(opacity, std::integral_constant<int, 1>());
-      case 3: return run(opacity, std::integral_constant<int, 3>());
-      case 4: return run(opacity, std::integral_constant<int, 4>());
-      default: return run(opacity, std::integral_constant<int, 0>());
+    case 1: return run(opacity, std::integral_constant<int, 1>());
+    case 3: return run(opacity, std::integral_constant<int, 3>());
+    case 4: return run(opacity, std::integral_constant<int, 4>());
+    default: return run(opacity, std::integral_constant<int, 0>());
     }
   };
   if (withOpacity)

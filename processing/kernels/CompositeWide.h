@@ -85,8 +85,7 @@ TAVRO_WIDE_INLINE Lanes::Step<D> select(const Lanes::Step<D>& mask, const Lanes:
     for (int h = 0; h < 2; ++h)
       s.w[h] = _mm_or_si128(_mm_and_si128(mask.w[h], yes.w[h]), _mm_andnot_si128(mask.w[h], no.w[h]));
   } else {
-    for (int g = 0; g < 4; ++g)
-      s.f[g] = _mm_or_ps(_mm_and_ps(mask.f[g], yes.f[g]), _mm_andnot_ps(mask.f[g], no.f[g]));
+    for (int g = 0; g < 4; ++g) s.f[g] = _mm_or_ps(_mm_and_ps(mask.f[g], yes.f[g]), _mm_andnot_ps(mask.f[g], no.f[g]));
   }
   return s;
 }
@@ -128,8 +127,8 @@ TAVRO_WIDE_INLINE void compositeStep(std::int64_t i, Sample<D>* dst, const Sampl
   for (int h = 0; h < 2; ++h) {
     const __m256 X1 = unit8<B>(x1 + i + 8 * h);
     const __m256 X2 = unit8<S>(x2 + i + 8 * h);
-    const __m256 co = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, k[h]), _mm256_mul_ps(A[h], X1)),
-                                    _mm256_mul_ps(X2, k[h]));
+    const __m256 co =
+        _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, k[h]), _mm256_mul_ps(A[h], X1)), _mm256_mul_ps(X2, k[h]));
     const __m256 below = _mm256_cmp_ps(co, ar[h], _CMP_LT_OQ);
     if (_mm256_movemask_ps(below) == 0) {
       v[h] = full;  // every lane saturated: no division
@@ -158,9 +157,8 @@ TAVRO_WIDE_INLINE void compositeStep(std::int64_t i, Sample<D>* dst, const Sampl
 
 // The rows of one call, walked as simdWalk walks them.
 template <int D, int B, int S, int M, Weight kK, Lanes::Access kStore>
-TAVRO_WIDE void compositeRowsAs(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
-                                const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2, float value,
-                                bool zeroK) {
+TAVRO_WIDE void compositeRowsAs(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                                const Sample<S>* x2, const Sample<M>* a2, float value, bool zeroK) {
   const int height = extent[1];
   if (height <= 0) return;
   const std::int64_t stride = step > 0 ? step : kGroup;
@@ -193,8 +191,7 @@ TAVRO_WIDE void compositeRowsAs(const int* extent, int step, Sample<D>* dst, con
 // as the SSE2 form does; everything else stores normally.
 template <int D, int B, int S, int M, Weight kK>
 TAVRO_WIDE void compositeRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                              const Sample<S>* x2, const Sample<M>* a2, float value, bool zeroK,
-                              bool aligned) {
+                              const Sample<S>* x2, const Sample<M>* a2, float value, bool zeroK, bool aligned) {
   if (D != -1 && aligned) {
     compositeRowsAs<D, B, S, M, kK, Lanes::Access::Stream>(extent, step, dst, x1, a1, x2, a2, value, zeroK);
     _mm_sfence();

@@ -27,14 +27,13 @@ namespace Tavro::DataStorage::Simd {
 
 // The entry a member's process calls (HardLightFn::apply).
 template <int T0, int T1, int T2, int T3, int T4>
-void hardLight(const int* extent, bool inverted, Sample<T0>* dst, const Sample<T1>* x1,
-               const Sample<T2>* a1, const Sample<T3>* x2, const Sample<T4>* a2, float opacity);
+void hardLight(const int* extent, bool inverted, Sample<T0>* dst, const Sample<T1>* x1, const Sample<T2>* a1,
+               const Sample<T3>* x2, const Sample<T4>* a2, float opacity);
 
 // The kernel proper, with the column step (16 from the entry) after the
 // extent.
 template <int T0, int T1, int T2, int T3, int T4>
-void hardLightRows(const int* extent, int step, bool inverted, Sample<T0>* dst,
-                   const Sample<T1>* x1, const Sample<T2>* a1, const Sample<T3>* x2,
-                   const Sample<T4>* a2, float opacity);
+void hardLightRows(const int* extent, int step, bool inverted, Sample<T0>* dst, const Sample<T1>* x1,
+                   const Sample<T2>* a1, const Sample<T3>* x2, const Sample<T4>* a2, float opacity);
 
-} // namespace Tavro::DataStorage::Simd
+}  // namespace Tavro::DataStorage::Simd

@@ -71,7 +71,9 @@ inline void simdWalk(const int* extent, int step, Group& group, Tail& tail, P*..
   }
 }
 
-inline bool aligned16(const void* p) { return (reinterpret_cast<std::uintptr_t>(p) & 15u) == 0; }
+inline bool aligned16(const void* p) {
+  return (reinterpret_cast<std::uintptr_t>(p) & 15u) == 0;
+}
 
 // All pointers 16-byte aligned: aligned loads and the given store kind
 // (streaming for most destinations); otherwise unaligned throughout. The
@@ -80,14 +82,12 @@ inline bool aligned16(const void* p) { return (reinterpret_cast<std::uintptr_t>(
 // stores are weakly ordered: the fence orders them before whatever store
 // later publishes the tile to another thread.
 template <Lanes::Access kAlignedStore, class Group, class Tail, class... P>
-inline void simdRows(const int* extent, int step, bool aligned, Group&& group, Tail&& tail,
-                     P*... ptrs) {
+inline void simdRows(const int* extent, int step, bool aligned, Group&& group, Tail&& tail, P*... ptrs) {
   if (aligned) {
     simdWalk<Lanes::Access::Aligned, kAlignedStore>(extent, step, group, tail, ptrs...);
     if constexpr (kAlignedStore == Lanes::Access::Stream) _mm_sfence();
   } else
-    simdWalk<Lanes::Access::Unaligned, Lanes::Access::Unaligned>(extent, step, group, tail,
-                                                                 ptrs...);
+    simdWalk<Lanes::Access::Unaligned, Lanes::Access::Unaligned>(extent, step, group, tail, ptrs...);
 }
 
 }  // namespace Tavro::DataStorage::Simd::Detail

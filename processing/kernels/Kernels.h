@@ -35,11 +35,10 @@ namespace Tavro::DataStorage::Simd {
 
 // Per-sample weight m at full opacity, in the precision of a and b.
 template <int D, int A, int B, int M>
-void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
-                const Sample<M>* m);
+void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b, const Sample<M>* m);
 template <int D, int A, int B, int M>
-void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>* a,
-                    const Sample<B>* b, const Sample<M>* m);
+void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
+                    const Sample<M>* m);
 
 // One weight for the whole call, in one of three forms: 8-bit (low 8 bits),
 // 16-bit (low 16 bits) or float. Which forms a triple has follows its
@@ -47,33 +46,29 @@ void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>
 // the 16-bit form, float colours all three. Callers whose weight tiles differ
 // in type but map to the same form share one function.
 template <int D, int A, int B>
-void lerpUniform(const int* extent, std::uint8_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b);
+void lerpUniform(const int* extent, std::uint8_t w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b);
 template <int D, int A, int B>
-void lerpUniform(const int* extent, std::uint16_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b);
+void lerpUniform(const int* extent, std::uint16_t w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b);
 template <int D, int A, int B>
-void lerpUniform(const int* extent, float w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b);
+void lerpUniform(const int* extent, float w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b);
 template <int D, int A, int B>
-void lerpUniformRows(const int* extent, int step, std::uint8_t w, Sample<D>* dst,
-                     const Sample<A>* a, const Sample<B>* b);
-template <int D, int A, int B>
-void lerpUniformRows(const int* extent, int step, std::uint16_t w, Sample<D>* dst,
-                     const Sample<A>* a, const Sample<B>* b);
-template <int D, int A, int B>
-void lerpUniformRows(const int* extent, int step, float w, Sample<D>* dst, const Sample<A>* a,
+void lerpUniformRows(const int* extent, int step, std::uint8_t w, Sample<D>* dst, const Sample<A>* a,
                      const Sample<B>* b);
+template <int D, int A, int B>
+void lerpUniformRows(const int* extent, int step, std::uint16_t w, Sample<D>* dst, const Sample<A>* a,
+                     const Sample<B>* b);
+template <int D, int A, int B>
+void lerpUniformRows(const int* extent, int step, float w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b);
 
 // Per-sample weight m scaled by the opacity, in the precision of a, b and m
 // together; the opacity comes as the integer or float form of that
 // precision (OpacityArg).
 template <int D, int A, int B, int M>
-void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst,
-                       const Sample<A>* a, const Sample<B>* b, const Sample<M>* m);
+void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst, const Sample<A>* a,
+                       const Sample<B>* b, const Sample<M>* m);
 template <int D, int A, int B, int M>
-void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opacity, Sample<D>* dst,
-                           const Sample<A>* a, const Sample<B>* b, const Sample<M>* m);
+void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opacity, Sample<D>* dst, const Sample<A>* a,
+                           const Sample<B>* b, const Sample<M>* m);
 
 // ---- Compositing: source x2 with weight k over backdrop x1 with alpha a1 --
 // Template arguments: destination, backdrop (x1 and a1), source colour x2,
@@ -81,68 +76,61 @@ void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opac
 
 // Mode 2: k = a2 at full opacity.
 template <int D, int B, int S, int M>
-void blendMasked(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                 const Sample<S>* x2, const Sample<M>* a2);
+void blendMasked(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1, const Sample<S>* x2,
+                 const Sample<M>* a2);
 template <int D, int B, int S, int M>
-void blendMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
-                     const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2);
+void blendMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                     const Sample<S>* x2, const Sample<M>* a2);
 
 // Mode 1: one weight k for the tile; a2 is never read (its pointer only
 // takes part in the alignment choice).
 template <int D, int B, int S, int M>
-void blendUniform(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                  const Sample<S>* x2, const Sample<M>* a2, float k);
+void blendUniform(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1, const Sample<S>* x2,
+                  const Sample<M>* a2, float k);
 template <int D, int B, int S, int M>
-void blendUniformRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
-                      const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2, float k);
+void blendUniformRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                      const Sample<S>* x2, const Sample<M>* a2, float k);
 
 // Mode 0: k = a2 * opacity, the opacity as set (not clamped).
 template <int D, int B, int S, int M>
 void blendMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
                         const Sample<S>* x2, const Sample<M>* a2, float opacity);
 template <int D, int B, int S, int M>
-void blendMaskedOpacityRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
-                            const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2,
-                            float opacity);
+void blendMaskedOpacityRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                            const Sample<S>* x2, const Sample<M>* a2, float opacity);
 
 // The general compositing mode is also known by this name; it is the same
 // family with the same arguments.
 template <int D, int B, int S, int M>
-inline void compositeMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1,
-                                   const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2,
-                                   float opacity) {
+inline void compositeMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                                   const Sample<S>* x2, const Sample<M>* a2, float opacity) {
   blendMaskedOpacity<D, B, S, M>(extent, dst, x1, a1, x2, a2, opacity);
 }
 template <int D, int B, int S, int M>
-inline void compositeMaskedOpacityRows(const int* extent, int step, Sample<D>* dst,
-                                       const Sample<B>* x1, const Sample<B>* a1,
-                                       const Sample<S>* x2, const Sample<M>* a2, float opacity) {
+inline void compositeMaskedOpacityRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1,
+                                       const Sample<B>* a1, const Sample<S>* x2, const Sample<M>* a2, float opacity) {
   blendMaskedOpacityRows<D, B, S, M>(extent, step, dst, x1, a1, x2, a2, opacity);
 }
 
 namespace Reference {
 
 template <int D, int A, int B, int M>
-void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
-                const Sample<M>* m);
+void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b, const Sample<M>* m);
 template <int D, int A, int B>
-void lerpUniform(const int* extent, std::uint8_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b);
+void lerpUniform(const int* extent, std::uint8_t w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b);
 template <int D, int A, int B>
-void lerpUniform(const int* extent, std::uint16_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b);
+void lerpUniform(const int* extent, std::uint16_t w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b);
 template <int D, int A, int B>
-void lerpUniform(const int* extent, float w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b);
+void lerpUniform(const int* extent, float w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b);
 template <int D, int A, int B, int M>
-void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst,
-                       const Sample<A>* a, const Sample<B>* b, const Sample<M>* m);
+void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst, const Sample<A>* a,
+                       const Sample<B>* b, const Sample<M>* m);
 template <int D, int B, int S, int M>
-void blendMasked(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                 const Sample<S>* x2, const Sample<M>* a2);
+void blendMasked(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1, const Sample<S>* x2,
+                 const Sample<M>* a2);
 template <int D, int B, int S, int M>
-void blendUniform(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
-                  const Sample<S>* x2, const Sample<M>* a2, float k);
+void blendUniform(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1, const Sample<S>* x2,
+                  const Sample<M>* a2, float k);
 template <int D, int B, int S, int M>
 void blendMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
                         const Sample<S>* x2, const Sample<M>* a2, float opacity);

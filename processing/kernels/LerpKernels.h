@@ -21,8 +21,7 @@ template <int D, int A, int B, int M>
 struct LerpMaskedSample {
   static constexpr int P = colourPrecision(A, B);
   Sample<D> operator()(Sample<A> a, Sample<B> b, Sample<M> m) const {
-    return convertSample<D, P>(
-        Forms::lerp<P>(convertSample<P, A>(a), convertSample<P, B>(b), convertSample<P, M>(m)));
+    return convertSample<D, P>(Forms::lerp<P>(convertSample<P, A>(a), convertSample<P, B>(b), convertSample<P, M>(m)));
   }
 };
 
@@ -33,8 +32,7 @@ struct LerpUniformSample {
   static constexpr int P = colourPrecision(A, B);
   Sample<P> weight;
   Sample<D> operator()(Sample<A> a, Sample<B> b) const {
-    return convertSample<D, P>(
-        Forms::lerp<P>(convertSample<P, A>(a), convertSample<P, B>(b), weight));
+    return convertSample<D, P>(Forms::lerp<P>(convertSample<P, A>(a), convertSample<P, B>(b), weight));
   }
 };
 
@@ -68,19 +66,15 @@ struct LerpMaskedOpacitySample {
 };
 
 template <class Op, class TD, class TA, class TB>
-inline void referenceRows2(const int* extent, int step, const Op& op, TD* dst, const TA* a,
-                           const TB* b) {
+inline void referenceRows2(const int* extent, int step, const Op& op, TD* dst, const TA* a, const TB* b) {
   walkRows(
-      extent, step, [&](std::int64_t j) { dst[j] = op(a[j], b[j]); },
-      [&] { nextTileRow(dst, a, b); });
+      extent, step, [&](std::int64_t j) { dst[j] = op(a[j], b[j]); }, [&] { nextTileRow(dst, a, b); });
 }
 
 template <class Op, class TD, class TA, class TB, class TM>
-inline void referenceRows3(const int* extent, int step, const Op& op, TD* dst, const TA* a,
-                           const TB* b, const TM* m) {
+inline void referenceRows3(const int* extent, int step, const Op& op, TD* dst, const TA* a, const TB* b, const TM* m) {
   walkRows(
-      extent, step, [&](std::int64_t j) { dst[j] = op(a[j], b[j], m[j]); },
-      [&] { nextTileRow(dst, a, b, m); });
+      extent, step, [&](std::int64_t j) { dst[j] = op(a[j], b[j], m[j]); }, [&] { nextTileRow(dst, a, b, m); });
 }
 
 }  // namespace Detail
@@ -90,35 +84,29 @@ inline void referenceRows3(const int* extent, int step, const Op& op, TD* dst, c
 namespace Reference {
 
 template <int D, int A, int B, int M>
-void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
-                const Sample<M>* m) {
-  Detail::referenceRows3(extent, Detail::kGroup, Detail::LerpMaskedSample<D, A, B, M>{}, dst, a, b,
-                         m);
+void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b, const Sample<M>* m) {
+  Detail::referenceRows3(extent, Detail::kGroup, Detail::LerpMaskedSample<D, A, B, M>{}, dst, a, b, m);
 }
 
 template <int D, int A, int B>
-void lerpUniform(const int* extent, std::uint8_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b) {
+void lerpUniform(const int* extent, std::uint8_t w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b) {
   Detail::referenceRows2(extent, Detail::kGroup, Detail::uniformWeight<D, A, B, -1>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
-void lerpUniform(const int* extent, std::uint16_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b) {
+void lerpUniform(const int* extent, std::uint16_t w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b) {
   Detail::referenceRows2(extent, Detail::kGroup, Detail::uniformWeight<D, A, B, -2>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
-void lerpUniform(const int* extent, float w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b) {
+void lerpUniform(const int* extent, float w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b) {
   Detail::referenceRows2(extent, Detail::kGroup, Detail::uniformWeight<D, A, B, -3>(w), dst, a, b);
 }
 
 template <int D, int A, int B, int M>
-void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst,
-                       const Sample<A>* a, const Sample<B>* b, const Sample<M>* m) {
-  Detail::referenceRows3(extent, Detail::kGroup,
-                         Detail::LerpMaskedOpacitySample<D, A, B, M>{opacity}, dst, a, b, m);
+void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst, const Sample<A>* a,
+                       const Sample<B>* b, const Sample<M>* m) {
+  Detail::referenceRows3(extent, Detail::kGroup, Detail::LerpMaskedOpacitySample<D, A, B, M>{opacity}, dst, a, b, m);
 }
 
 }  // namespace Reference
@@ -151,15 +139,13 @@ constexpr Access kLerpStore = sizeof(TD) == 1 ? Access::Aligned : Access::Stream
 
 // Runs a three-input lerp body over the rows.
 template <class Group, class Op, class TD, class TA, class TB, class TM>
-inline void lerpRows3(const int* extent, int step, Group&& group, const Op& op, TD* dst,
-                      const TA* a, const TB* b, const TM* m) {
+inline void lerpRows3(const int* extent, int step, Group&& group, const Op& op, TD* dst, const TA* a, const TB* b,
+                      const TM* m) {
   const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b) && aligned16(m);
   simdRows<kLerpStore<TD>>(
       extent, step, aligned, group,
-      [&op](std::int64_t j, TD* d, const TA* pa, const TB* pb, const TM* pm) {
-        d[j] = op(pa[j], pb[j], pm[j]);
-      },
-      dst, a, b, m);
+      [&op](std::int64_t j, TD* d, const TA* pa, const TB* pb, const TM* pm) { d[j] = op(pa[j], pb[j], pm[j]); }, dst,
+      a, b, m);
 }
 
 // The all-8-bit masked lerp (an 8- or 16-bit weight) on 256-bit lanes: a
@@ -174,8 +160,7 @@ __attribute__((target("avx2"), always_inline)) inline __m128i lerp8Words256(__m2
   if constexpr (M == -2)
     w = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_adds_epu16(raw, half), _mm256_set1_epi16(short(65281))), 8);
   const __m256i c = _mm256_sub_epi16(_mm256_set1_epi16(255), w);
-  const __m256i t =
-      _mm256_adds_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(w, vb), _mm256_mullo_epi16(c, va)), half);
+  const __m256i t = _mm256_adds_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(w, vb), _mm256_mullo_epi16(c, va)), half);
   const __m256i r = _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(short(32897))), 7);
   return _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
 }
@@ -203,8 +188,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) void lerp8Part(std::ui
 // rule.
 template <int M>
 __attribute__((target("avx2"))) void lerpMasked8Wide(const int* extent, int step, std::uint8_t* dst,
-                                                     const std::uint8_t* a, const std::uint8_t* b,
-                                                     const Sample<M>* m) {
+                                                     const std::uint8_t* a, const std::uint8_t* b, const Sample<M>* m) {
   static_assert(M == -1 || M == -2, "8- or 16-bit weights only");
   const int height = extent[1];
   if (height <= 0) return;
@@ -240,15 +224,14 @@ __attribute__((target("avx2"))) void lerpMasked8Wide(const int* extent, int step
 }  // namespace Detail
 
 template <int D, int A, int B, int M>
-void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>* a,
-                    const Sample<B>* b, const Sample<M>* m) {
+void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
+                    const Sample<M>* m) {
   if constexpr (D == -1 && A == -1 && B == -1 && (M == -1 || M == -2)) {
     if (wideLanes()) return Detail::lerpMasked8Wide<M>(extent, step, dst, a, b, m);
   }
   Detail::lerpRows3(
       extent, step,
-      [](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb,
-         const Sample<M>* pm) {
+      [](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb, const Sample<M>* pm) {
         constexpr int P = colourPrecision(A, B);
         const auto va = Detail::loadAs<P, A>(pa, i, l);
         const auto vb = Detail::loadAs<P, B>(pb, i, l);
@@ -259,8 +242,7 @@ void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>
 }
 
 template <int D, int A, int B, int M>
-void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
-                const Sample<M>* m) {
+void lerpMasked(const int* extent, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b, const Sample<M>* m) {
   lerpMaskedRows<D, A, B, M>(extent, Detail::kGroup, dst, a, b, m);
 }
 
@@ -268,8 +250,8 @@ namespace Detail {
 
 // The uniform weight is formed once and broadcast before the first row.
 template <int D, int A, int B>
-inline void lerpUniformSimd(const int* extent, int step, const LerpUniformSample<D, A, B>& op,
-                            Sample<D>* dst, const Sample<A>* a, const Sample<B>* b) {
+inline void lerpUniformSimd(const int* extent, int step, const LerpUniformSample<D, A, B>& op, Sample<D>* dst,
+                            const Sample<A>* a, const Sample<B>* b) {
   constexpr int P = colourPrecision(A, B);
   const Lanes::Step<P> w = Lanes::broadcast<P>(op.weight);
   const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b);
@@ -280,53 +262,47 @@ inline void lerpUniformSimd(const int* extent, int step, const LerpUniformSample
         const auto vb = loadAs<P, B>(pb, i, l);
         storeFrom<D, P>(d, i, Lanes::lerp<P>(va, vb, w), s);
       },
-      [&op](std::int64_t j, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb) {
-        d[j] = op(pa[j], pb[j]);
-      },
-      dst, a, b);
+      [&op](std::int64_t j, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb) { d[j] = op(pa[j], pb[j]); }, dst,
+      a, b);
 }
 
 }  // namespace Detail
 
 template <int D, int A, int B>
-void lerpUniformRows(const int* extent, int step, std::uint8_t w, Sample<D>* dst,
-                     const Sample<A>* a, const Sample<B>* b) {
+void lerpUniformRows(const int* extent, int step, std::uint8_t w, Sample<D>* dst, const Sample<A>* a,
+                     const Sample<B>* b) {
   Detail::lerpUniformSimd(extent, step, Detail::uniformWeight<D, A, B, -1>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
-void lerpUniformRows(const int* extent, int step, std::uint16_t w, Sample<D>* dst,
-                     const Sample<A>* a, const Sample<B>* b) {
+void lerpUniformRows(const int* extent, int step, std::uint16_t w, Sample<D>* dst, const Sample<A>* a,
+                     const Sample<B>* b) {
   Detail::lerpUniformSimd(extent, step, Detail::uniformWeight<D, A, B, -2>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
-void lerpUniformRows(const int* extent, int step, float w, Sample<D>* dst, const Sample<A>* a,
-                     const Sample<B>* b) {
+void lerpUniformRows(const int* extent, int step, float w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b) {
   Detail::lerpUniformSimd(extent, step, Detail::uniformWeight<D, A, B, -3>(w), dst, a, b);
 }
 
 template <int D, int A, int B>
-void lerpUniform(const int* extent, std::uint8_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b) {
+void lerpUniform(const int* extent, std::uint8_t w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b) {
   lerpUniformRows<D, A, B>(extent, Detail::kGroup, w, dst, a, b);
 }
 
 template <int D, int A, int B>
-void lerpUniform(const int* extent, std::uint16_t w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b) {
+void lerpUniform(const int* extent, std::uint16_t w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b) {
   lerpUniformRows<D, A, B>(extent, Detail::kGroup, w, dst, a, b);
 }
 
 template <int D, int A, int B>
-void lerpUniform(const int* extent, float w, Sample<D>* dst, const Sample<A>* a,
-                 const Sample<B>* b) {
+void lerpUniform(const int* extent, float w, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b) {
   lerpUniformRows<D, A, B>(extent, Detail::kGroup, w, dst, a, b);
 }
 
 template <int D, int A, int B, int M>
-void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opacity, Sample<D>* dst,
-                           const Sample<A>* a, const Sample<B>* b, const Sample<M>* m) {
+void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opacity, Sample<D>* dst, const Sample<A>* a,
+                           const Sample<B>* b, const Sample<M>* m) {
   constexpr int P = workingPrecision(A, B, M);
   // The opacity in every lane, once per call: a word for the integer
   // precisions (only its low 8 or 16 bits count), a float otherwise.
@@ -340,8 +316,8 @@ void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opac
     of = _mm_set1_ps(opacity);
   Detail::lerpRows3(
       extent, step,
-      [o, of](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa,
-              const Sample<B>* pb, const Sample<M>* pm) {
+      [o, of](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb,
+              const Sample<M>* pm) {
         const auto va = Detail::loadAs<P, A>(pa, i, l);
         const auto vb = Detail::loadAs<P, B>(pb, i, l);
         auto w = Detail::loadAs<P, M>(pm, i, l);
@@ -360,8 +336,8 @@ void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opac
 }
 
 template <int D, int A, int B, int M>
-void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst,
-                       const Sample<A>* a, const Sample<B>* b, const Sample<M>* m) {
+void lerpMaskedOpacity(const int* extent, OpacityArg<A, B, M> opacity, Sample<D>* dst, const Sample<A>* a,
+                       const Sample<B>* b, const Sample<M>* m) {
   lerpMaskedOpacityRows<D, A, B, M>(extent, Detail::kGroup, opacity, dst, a, b, m);
 }
 

@@ -6,13 +6,12 @@
 #include "processing/kernels/KernelInstances.h"
 #include "processing/kernels/LerpKernels.h"
 
-#define TAVRO_LERP_MASKED(D, A, B, M)                                                              \
-  template void lerpMasked<D, A, B, M>(const int*, Sample<D>*, const Sample<A>*, const Sample<B>*, \
-                                       const Sample<M>*);                                          \
-  template void lerpMaskedRows<D, A, B, M>(const int*, int, Sample<D>*, const Sample<A>*,          \
-                                           const Sample<B>*, const Sample<M>*);                    \
-  template void Reference::lerpMasked<D, A, B, M>(const int*, Sample<D>*, const Sample<A>*,        \
-                                                  const Sample<B>*, const Sample<M>*);
+#define TAVRO_LERP_MASKED(D, A, B, M)                                                                                 \
+  template void lerpMasked<D, A, B, M>(const int*, Sample<D>*, const Sample<A>*, const Sample<B>*, const Sample<M>*); \
+  template void lerpMaskedRows<D, A, B, M>(const int*, int, Sample<D>*, const Sample<A>*, const Sample<B>*,           \
+                                           const Sample<M>*);                                                         \
+  template void Reference::lerpMasked<D, A, B, M>(const int*, Sample<D>*, const Sample<A>*, const Sample<B>*,         \
+                                                  const Sample<M>*);
 
 #define TAVRO_LERP_MASKED_INSTANCES(D)        \
   namespace Tavro::DataStorage::Simd {        \

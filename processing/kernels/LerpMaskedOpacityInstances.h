@@ -6,16 +6,13 @@
 #include "processing/kernels/KernelInstances.h"
 #include "processing/kernels/LerpKernels.h"
 
-#define TAVRO_LERP_MASKED_OPACITY(D, A, B, M)                                                     \
-  template void lerpMaskedOpacity<D, A, B, M>(const int*, OpacityArg<A, B, M>, Sample<D>*,        \
-                                              const Sample<A>*, const Sample<B>*,                 \
-                                              const Sample<M>*);                                  \
-  template void lerpMaskedOpacityRows<D, A, B, M>(const int*, int, OpacityArg<A, B, M>,           \
-                                                  Sample<D>*, const Sample<A>*, const Sample<B>*, \
-                                                  const Sample<M>*);                              \
-  template void Reference::lerpMaskedOpacity<D, A, B, M>(const int*, OpacityArg<A, B, M>,         \
-                                                         Sample<D>*, const Sample<A>*,            \
-                                                         const Sample<B>*, const Sample<M>*);
+#define TAVRO_LERP_MASKED_OPACITY(D, A, B, M)                                                                         \
+  template void lerpMaskedOpacity<D, A, B, M>(const int*, OpacityArg<A, B, M>, Sample<D>*, const Sample<A>*,          \
+                                              const Sample<B>*, const Sample<M>*);                                    \
+  template void lerpMaskedOpacityRows<D, A, B, M>(const int*, int, OpacityArg<A, B, M>, Sample<D>*, const Sample<A>*, \
+                                                  const Sample<B>*, const Sample<M>*);                                \
+  template void Reference::lerpMaskedOpacity<D, A, B, M>(const int*, OpacityArg<A, B, M>, Sample<D>*,                 \
+                                                         const Sample<A>*, const Sample<B>*, const Sample<M>*);
 
 #define TAVRO_LERP_MASKED_OPACITY_INSTANCES(D)        \
   namespace Tavro::DataStorage::Simd {                \

@@ -55,16 +55,14 @@ inline __m128i div255Words(__m128i t) {
 // The 8-bit lerp on words holding bytes (0..255): floor(((255 - m) a + m b + 127) / 255).
 inline __m128i lerp8Words(__m128i a, __m128i b, __m128i m) {
   const __m128i c = _mm_sub_epi16(_mm_set1_epi16(255), m);
-  const __m128i t = _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(m, b), _mm_mullo_epi16(c, a)),
-                                   _mm_set1_epi16(127));
+  const __m128i t = _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(m, b), _mm_mullo_epi16(c, a)), _mm_set1_epi16(127));
   return div255Words(t);
 }
 
 // The same on 16 bytes: even and odd bytes in their own words, merged back.
 inline __m128i lerp8(__m128i a, __m128i b, __m128i m) {
   const __m128i even = _mm_set1_epi16(0x00FF);
-  const __m128i re =
-      lerp8Words(_mm_and_si128(a, even), _mm_and_si128(b, even), _mm_and_si128(m, even));
+  const __m128i re = lerp8Words(_mm_and_si128(a, even), _mm_and_si128(b, even), _mm_and_si128(m, even));
   const __m128i ro = lerp8Words(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8), _mm_srli_epi16(m, 8));
   return _mm_or_si128(re, _mm_slli_epi16(ro, 8));
 }

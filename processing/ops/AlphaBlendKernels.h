@@ -57,8 +57,8 @@ template <int T0, int T1, int T2>
 void alphaUnionOpacity(const int* extent, Sample<T0>* dst, const Sample<T1>* a, const Sample<T2>* b, float k) {
   for (int y = 0; y < extent[1]; ++y, dst += 64, a += 64, b += 64)
     for (int x = 0; x < extent[0]; ++x)
-      dst[x] = Channel::convertSample<T0, -3>(
-          AlphaRule::unite(Channel::toUnit<T1>(a[x]), Channel::toUnit<T2>(b[x]) * k));
+      dst[x] =
+          Channel::convertSample<T0, -3>(AlphaRule::unite(Channel::toUnit<T1>(a[x]), Channel::toUnit<T2>(b[x]) * k));
 }
 
 template <int T0, int T1, int T2>

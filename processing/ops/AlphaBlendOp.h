@@ -60,48 +60,48 @@ public:
     auto* pb = static_cast<const Sample<T2>*>(b);
     if (mode != 3 && Ops::kernelGate(extent)) {
       switch (mode) {
-        case 2: Simd::alphaUnion<T0, T1, T2>(extent, d, pa, pb); return;
-        case 4: Simd::alphaScale<T0, T2>(extent, d, pb, m_k); return;
-        default: Simd::alphaUnionOpacity<T0, T1, T2>(extent, d, pa, pb, m_k); return;
+      case 2: Simd::alphaUnion<T0, T1, T2>(extent, d, pa, pb); return;
+      case 4: Simd::alphaScale<T0, T2>(extent, d, pb, m_k); return;
+      default: Simd::alphaUnionOpacity<T0, T1, T2>(extent, d, pa, pb, m_k); return;
       }
     }
     const int w = extent[0], h = extent[1];
     if (w < 1 || h < 1) return;
     switch (mode) {
-      case 1: {
-        const float T = termT(pb[0]);
-        for (int y = 0; y < h; ++y, d += 64, pa += 64)
-          for (int x = 0; x < w; ++x) {
-            const float A = Channel::toUnit<T1>(pa[x]);
-            d[x] = dest((T + A) - (A * T));
-          }
-        return;
-      }
-      case 2:
-        for (int y = 0; y < h; ++y, d += 64, pa += 64, pb += 64)
-          for (int x = 0; x < w; ++x) {
-            const float A = Channel::toUnit<T1>(pa[x]), B = Channel::toUnit<T2>(pb[x]);
-            d[x] = dest((A + B) - (B * A));
-          }
-        return;
-      case 3: {
-        const Sample<T0> s = convertScaled(pb[0]);
-        for (int y = 0; y < h; ++y, d += 64)
-          for (int x = 0; x < w; ++x) d[x] = s;
-        return;
-      }
-      case 4:
-        for (int y = 0; y < h; ++y, d += 64, pb += 64)
-          for (int x = 0; x < w; ++x) d[x] = convertScaled(pb[x]);
-        return;
-      default:
-        for (int y = 0; y < h; ++y, d += 64, pa += 64, pb += 64)
-          for (int x = 0; x < w; ++x) {
-            const float A = Channel::toUnit<T1>(pa[x]), B = Channel::toUnit<T2>(pb[x]);
-            const float T = B * m_k;
-            d[x] = dest((A + T) - (T * A));
-          }
-        return;
+    case 1: {
+      const float T = termT(pb[0]);
+      for (int y = 0; y < h; ++y, d += 64, pa += 64)
+        for (int x = 0; x < w; ++x) {
+          const float A = Channel::toUnit<T1>(pa[x]);
+          d[x] = dest((T + A) - (A * T));
+        }
+      return;
+    }
+    case 2:
+      for (int y = 0; y < h; ++y, d += 64, pa += 64, pb += 64)
+        for (int x = 0; x < w; ++x) {
+          const float A = Channel::toUnit<T1>(pa[x]), B = Channel::toUnit<T2>(pb[x]);
+          d[x] = dest((A + B) - (B * A));
+        }
+      return;
+    case 3: {
+      const Sample<T0> s = convertScaled(pb[0]);
+      for (int y = 0; y < h; ++y, d += 64)
+        for (int x = 0; x < w; ++x) d[x] = s;
+      return;
+    }
+    case 4:
+      for (int y = 0; y < h; ++y, d += 64, pb += 64)
+        for (int x = 0; x < w; ++x) d[x] = convertScaled(pb[x]);
+      return;
+    default:
+      for (int y = 0; y < h; ++y, d += 64, pa += 64, pb += 64)
+        for (int x = 0; x < w; ++x) {
+          const float A = Channel::toUnit<T1>(pa[x]), B = Channel::toUnit<T2>(pb[x]);
+          const float T = B * m_k;
+          d[x] = dest((A + T) - (T * A));
+        }
+      return;
     }
   }
 

@@ -62,8 +62,7 @@ void fillOutside(ChannelTarget& target, const Region* processed) {
 }
 
 template <int K>
-void drive(BaseDataProcessing& op, ChannelTarget& target, const ChannelSource* const* in,
-           BaseProgressData* progress) {
+void drive(BaseDataProcessing& op, ChannelTarget& target, const ChannelSource* const* in, BaseProgressData* progress) {
   if (progress && progress->isCancelled()) return;
   DataChannel& dst = *target.channel;
   checkType(op, 0, dst.type());
@@ -152,7 +151,8 @@ void drive(BaseDataProcessing& op, ChannelTarget& target, const ChannelSource* c
           for (int i = 0; i < K; ++i) {
             const DataChannel& ch = *in[i]->channel;
             const int xi = q.left + offsets[i].x, yi = q.top + offsets[i].y;
-            const std::uint32_t ti = std::uint32_t(TileGrid::tileOf(yi)) * ch.tilesAcross() + std::uint32_t(TileGrid::tileOf(xi));
+            const std::uint32_t ti = std::uint32_t(TileGrid::tileOf(yi)) * ch.tilesAcross() +
+                                     std::uint32_t(TileGrid::tileOf(xi));
             inTiles[i] = ti;
             bool u;
             if (cursors[i].tileNumber() == ti) {
@@ -220,7 +220,8 @@ void drive(BaseDataProcessing& op, ChannelTarget& target, const ChannelSource* c
             }
             continue;
           }
-          const int32_t ext[2] = {w == TileGrid::kTileSize ? TileGrid::kTileSize * h : w, w == TileGrid::kTileSize ? 1 : h};
+          const int32_t ext[2] = {w == TileGrid::kTileSize ? TileGrid::kTileSize * h : w,
+                                  w == TileGrid::kTileSize ? 1 : h};
           DataChannel::TileReadWrite wc(dst, tileNumber, 0);
           Slots<K>::process(op, static_cast<std::uint8_t*>(wc.data()) + dstOffset, ptrs, ext, int32_t(tileNumber));
         }
@@ -241,14 +242,14 @@ void applyToChannels1(BaseDataProcessing* op, ChannelTarget& target, const Chann
   drive<1>(*op, target, in, progress);
 }
 
-void applyToChannels2(BaseDataProcessing* op, ChannelTarget& target, const ChannelSource& in1,
-                      const ChannelSource& in2, BaseProgressData* progress) {
+void applyToChannels2(BaseDataProcessing* op, ChannelTarget& target, const ChannelSource& in1, const ChannelSource& in2,
+                      BaseProgressData* progress) {
   const ChannelSource* in[2] = {&in1, &in2};
   drive<2>(*op, target, in, progress);
 }
 
-void applyToChannels3(BaseDataProcessing* op, ChannelTarget& target, const ChannelSource& in1,
-                      const ChannelSource& in2, const ChannelSource& in3, BaseProgressData* progress) {
+void applyToChannels3(BaseDataProcessing* op, ChannelTarget& target, const ChannelSource& in1, const ChannelSource& in2,
+                      const ChannelSource& in3, BaseProgressData* progress) {
   const ChannelSource* in[3] = {&in1, &in2, &in3};
   drive<3>(*op, target, in, progress);
 }

@@ -36,9 +36,9 @@ struct ChannelSource {
 // The operation is borrowed; a null progress means no counting and no cancel.
 void applyToChannels1(BaseDataProcessing* op, ChannelTarget& target, const ChannelSource& in1,
                       BaseProgressData* progress = nullptr);
-void applyToChannels2(BaseDataProcessing* op, ChannelTarget& target, const ChannelSource& in1,
-                      const ChannelSource& in2, BaseProgressData* progress = nullptr);
-void applyToChannels3(BaseDataProcessing* op, ChannelTarget& target, const ChannelSource& in1,
-                      const ChannelSource& in2, const ChannelSource& in3, BaseProgressData* progress = nullptr);
+void applyToChannels2(BaseDataProcessing* op, ChannelTarget& target, const ChannelSource& in1, const ChannelSource& in2,
+                      BaseProgressData* progress = nullptr);
+void applyToChannels3(BaseDataProcessing* op, ChannelTarget& target, const ChannelSource& in1, const ChannelSource& in2,
+                      const ChannelSource& in3, BaseProgressData* progress = nullptr);
 
 }  // namespace Tavro::DataStorage

@@ -19,7 +19,9 @@ namespace Tavro::DataStorage {
 
 namespace MulRule {
 
-constexpr int computation(int t1, int t2) { return (t1 == -3 && t2 == -3) ? -3 : (t1 == -2 || t2 == -2) ? -2 : -1; }
+constexpr int computation(int t1, int t2) {
+  return (t1 == -3 && t2 == -3) ? -3 : (t1 == -2 || t2 == -2) ? -2 : -1;
+}
 
 // The normalised product in C.
 template <int C>
@@ -42,7 +44,8 @@ inline Sample<T0> element(Sample<T1> a, Sample<T2> b) {
     if constexpr (C == -3) p = p + 0.0f;
     return Channel::convertSampleLoop<T0, C>(p);
   } else {
-    return Channel::convertSample<T0, C>(product<C>(Channel::convertSample<C, T1>(a), Channel::convertSample<C, T2>(b)));
+    return Channel::convertSample<T0, C>(
+        product<C>(Channel::convertSample<C, T1>(a), Channel::convertSample<C, T2>(b)));
   }
 }
 

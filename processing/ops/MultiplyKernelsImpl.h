@@ -25,8 +25,7 @@ inline Lanes::Step<C> productStep(const Lanes::Step<C>& a, const Lanes::Step<C>&
     for (int h = 0; h < 2; ++h) {
       __m128i lo, hi;
       Lanes::mulWords(a.w[h], b.w[h], lo, hi);
-      r.w[h] = Lanes::packU32ToU16(Lanes::div65535(_mm_add_epi32(lo, half)),
-                                   Lanes::div65535(_mm_add_epi32(hi, half)));
+      r.w[h] = Lanes::packU32ToU16(Lanes::div65535(_mm_add_epi32(lo, half)), Lanes::div65535(_mm_add_epi32(hi, half)));
     }
   } else {
     for (int g = 0; g < 4; ++g) r.f[g] = _mm_mul_ps(a.f[g], b.f[g]);

@@ -89,7 +89,9 @@ inline void forEachTileElement(const std::int32_t* extent, F&& f) {
     for (int x = 0; x < w; ++x) f(std::ptrdiff_t(64) * y + x);
 }
 
-inline bool isChannelType(int t) { return t == -1 || t == -2 || t == -3; }
+inline bool isChannelType(int t) {
+  return t == -1 || t == -2 || t == -3;
+}
 
 // "( %d, %d, %d ) unsupported parameters type\n" on "lib.ds", only when the
 // category lets critical messages through.

@@ -141,8 +141,7 @@ void sumTiles(const Work<T>& w, uint32_t first, uint32_t last) {
 }  // namespace
 
 template <class T, class SourcePlane, class DestinationPlane>
-void rescaleSumming(const SourcePlane& source, DestinationPlane& destination, ProgressData* progress,
-                    bool clampUnit) {
+void rescaleSumming(const SourcePlane& source, DestinationPlane& destination, ProgressData* progress, bool clampUnit) {
   ProgressData::RangeScope range(progress);
   ChannelSet mask = source.channelMask(kPlaneIdBits);
   const int dw = destination.width(), dh = destination.height();
@@ -157,8 +156,7 @@ void rescaleSumming(const SourcePlane& source, DestinationPlane& destination, Pr
     }
   }
   if (mask & (1u << kIndex)) {
-    copyScaled(*destination.writableChannel(kIndex), *source.channel(kIndex), Rect(0, 0, dw, dh),
-               Rect(0, 0, sw, sh));
+    copyScaled(*destination.writableChannel(kIndex), *source.channel(kIndex), Rect(0, 0, dw, dh), Rect(0, 0, sw, sh));
     mask &= ~(1u << kIndex);
   }
   if (!mask) return;

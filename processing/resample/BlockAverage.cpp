@@ -117,8 +117,8 @@ void blockAverageInterleaved(int kx, int ky, int w, int h, T* data, std::vector<
 }
 
 template <class T>
-void blockAverageInterleavedWeighted(int kx, int ky, int w, int h, T* data, std::vector<float>& sums,
-                                     const T* alpha, std::vector<float>& weights, int n) {
+void blockAverageInterleavedWeighted(int kx, int ky, int w, int h, T* data, std::vector<float>& sums, const T* alpha,
+                                     std::vector<float>& weights, int n) {
   const int ow = (w + kx - 1) / kx, oh = (h + ky - 1) / ky;
   const std::size_t cells = static_cast<std::size_t>(ow) * oh;
   sums.assign(cells, 0.0f);
@@ -136,12 +136,11 @@ void blockAverageInterleavedWeighted(int kx, int ky, int w, int h, T* data, std:
   }
 }
 
-#define BRISEL_BLOCK_AVERAGE(T)                                                                                  \
-  template void blockAverage<T>(int, int, int, int, T*, std::vector<BlockSum<T>>&);                              \
-  template void blockAverageWeighted<T>(int, int, int, int, T*, std::vector<float>&, const T*,                   \
-                                        std::vector<float>&);                                                    \
-  template void blockAverageInterleaved<T>(int, int, int, int, T*, std::vector<BlockSum<T>>&, int);              \
-  template void blockAverageInterleavedWeighted<T>(int, int, int, int, T*, std::vector<float>&, const T*,        \
+#define BRISEL_BLOCK_AVERAGE(T)                                                                                      \
+  template void blockAverage<T>(int, int, int, int, T*, std::vector<BlockSum<T>>&);                                  \
+  template void blockAverageWeighted<T>(int, int, int, int, T*, std::vector<float>&, const T*, std::vector<float>&); \
+  template void blockAverageInterleaved<T>(int, int, int, int, T*, std::vector<BlockSum<T>>&, int);                  \
+  template void blockAverageInterleavedWeighted<T>(int, int, int, int, T*, std::vector<float>&, const T*,            \
                                                    std::vector<float>&, int);
 
 BRISEL_BLOCK_AVERAGE(std::uint8_t)

@@ -31,7 +31,7 @@ template <class T>
 void blockAverageInterleaved(int kx, int ky, int w, int h, T* data, std::vector<BlockSum<T>>& sums, int n);
 
 template <class T>
-void blockAverageInterleavedWeighted(int kx, int ky, int w, int h, T* data, std::vector<float>& sums,
-                                     const T* alpha, std::vector<float>& weights, int n);
+void blockAverageInterleavedWeighted(int kx, int ky, int w, int h, T* data, std::vector<float>& sums, const T* alpha,
+                                     std::vector<float>& weights, int n);
 
 }  // namespace Tavro::DataStorage

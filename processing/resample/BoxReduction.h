@@ -16,7 +16,6 @@ class ProgressData;
 // scratch of bounded size, so any factor works. A set cancel flag stops
 // each chunk after its current tile; the caller tests the flag.
 template <class T>
-void reduceBoxed(const DataChannel* source, DataChannel* destination, int factorX, int factorY,
-                 ProgressData* progress);
+void reduceBoxed(const DataChannel* source, DataChannel* destination, int factorX, int factorY, ProgressData* progress);
 
 }  // namespace Tavro::DataStorage

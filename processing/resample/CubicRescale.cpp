@@ -98,7 +98,8 @@ void cubicBands(const CubicWork& c, uint32_t first, uint32_t last) {
         }
         float* out = rowBuffer.data() + size_t(y - y0) * size_t(c.sw);
         for (int x = 0; x < c.sw; ++x) {
-          for (int t = 0; t < 5; ++t) taps[t] = static_cast<float>(samples[size_t(tapRow[t]) * size_t(c.sw) + size_t(x)]);
+          for (int t = 0; t < 5; ++t)
+            taps[t] = static_cast<float>(samples[size_t(tapRow[t]) * size_t(c.sw) + size_t(x)]);
           out[x] = fiveTaps(taps, R.weight);
         }
         if (!rowDone(c.progress)) return;

@@ -6,8 +6,12 @@
 
 namespace {
 
-double cross(DPoint a, DPoint b) { return a.x * b.y - a.y * b.x; }
-DPoint sub(DPoint a, DPoint b) { return {a.x - b.x, a.y - b.y}; }
+double cross(DPoint a, DPoint b) {
+  return a.x * b.y - a.y * b.x;
+}
+DPoint sub(DPoint a, DPoint b) {
+  return {a.x - b.x, a.y - b.y};
+}
 
 // Inside when the cross products with the four edges, as a cycle, share a
 // sign; zero counts as non-negative.

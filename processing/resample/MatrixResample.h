@@ -35,8 +35,8 @@ public:
   static constexpr int kIndex = 12;
   static constexpr float kMinWeight = 1e-5f;
 
-  MatrixResampler(const PixelPlane& source, PixelPlane& destination, const DAffineTransform& m,
-                  ProgressData* progress, const T* background)
+  MatrixResampler(const PixelPlane& source, PixelPlane& destination, const DAffineTransform& m, ProgressData* progress,
+                  const T* background)
       : m_src(source), m_dst(destination), m_m(m), m_progress(progress), m_background(background) {}
 
   bool run(const Rect& requested) {
@@ -46,7 +46,8 @@ public:
     if (!m_m.isInvertible()) return true;
     m_inv = m_m.inverted();
     ProgressData::RangeScope range(m_progress);
-    if (m_progress) m_progress->beginSteps(int32_t(std::min<int64_t>(int64_t(clip.width()) * clip.height(), INT32_MAX)));
+    if (m_progress)
+      m_progress->beginSteps(int32_t(std::min<int64_t>(int64_t(clip.width()) * clip.height(), INT32_MAX)));
     setUp();
     prefill(clip);
     const bool finished = drawTiles(clip);
@@ -229,8 +230,8 @@ private:
     }
     if (m_reduce) {
       if (m_alphaRead) {
-        blockAverageInterleavedWeighted<T>(m_kx, m_ky, w, h, m_buffer.data(), m_fsums, m_alphaBuffer.data(),
-                                           m_weights, m_n);
+        blockAverageInterleavedWeighted<T>(m_kx, m_ky, w, h, m_buffer.data(), m_fsums, m_alphaBuffer.data(), m_weights,
+                                           m_n);
         blockAverageInterleaved<T>(m_kx, m_ky, w, h, m_alphaBuffer.data(), m_sums, 1);
       } else {
         blockAverageInterleaved<T>(m_kx, m_ky, w, h, m_buffer.data(), m_sums, m_n);
@@ -284,11 +285,11 @@ private:
       const float* origin = m_samples + size_t(j + Mode::kFirst) * rowStride + size_t(i + Mode::kFirst) * pixelStride;
       float v[kMaxChannels];
       switch (m_n) {
-        case 1: tapSums<1>(origin, rowStride, w, v); break;
-        case 2: tapSums<2>(origin, rowStride, w, v); break;
-        case 3: tapSums<3>(origin, rowStride, w, v); break;
-        case 4: tapSums<4>(origin, rowStride, w, v); break;
-        default: tapSums<0>(origin, rowStride, w, v); break;
+      case 1: tapSums<1>(origin, rowStride, w, v); break;
+      case 2: tapSums<2>(origin, rowStride, w, v); break;
+      case 3: tapSums<3>(origin, rowStride, w, v); break;
+      case 4: tapSums<4>(origin, rowStride, w, v); break;
+      default: tapSums<0>(origin, rowStride, w, v); break;
       }
       for (int k = 0; k < m_n; ++k) m_cursors[size_t(k)].template as<T>()[offset] = Mode::template store<T>(v[k]);
     };
@@ -308,7 +309,8 @@ private:
         cell(static_cast<float>((qy - m_srcRect.top) / m_ky), rj[y], rws[y]);
       for (int y = 0; y < tr.height(); ++y)
         for (int x = 0; x < tr.width(); ++x)
-          draw(size_t(tr.top + y - tile.top) * TileGrid::kTileSize + size_t(tr.left + x - tile.left), ci[x], rj[y], cws[x], rws[y]);
+          draw(size_t(tr.top + y - tile.top) * TileGrid::kTileSize + size_t(tr.left + x - tile.left), ci[x], rj[y],
+               cws[x], rws[y]);
       return;
     }
     float cw[kTaps], rw[kTaps];

@@ -8,7 +8,6 @@
 namespace Tavro::DataStorage {
 namespace {
 
-
 template <class T>
 void resample(const PixelPlane& source, PixelPlane& destination, const Tavro::Detail::RectT<int>& rect,
               const DAffineTransform& m, ProgressData* progress, bool bicubic) {
@@ -33,10 +32,10 @@ bool rescalePlane(const PixelPlane& source, PixelPlane& destination, ProgressDat
   const DAffineTransform m = DAffineTransform::scale(double(sw) / double(dw), double(sh) / double(dh));
   const Tavro::Detail::RectT<int> rect(0, 0, dw, dh);
   switch (source.channelType(0)) {
-    case -1: resample<unsigned char>(source, destination, rect, m, progress, bicubic); break;
-    case -2: resample<unsigned short>(source, destination, rect, m, progress, bicubic); break;
-    case -3: resample<float>(source, destination, rect, m, progress, bicubic); break;
-    default: return false;
+  case -1: resample<unsigned char>(source, destination, rect, m, progress, bicubic); break;
+  case -2: resample<unsigned short>(source, destination, rect, m, progress, bicubic); break;
+  case -3: resample<float>(source, destination, rect, m, progress, bicubic); break;
+  default: return false;
   }
   return !(progress && progress->isCancelled());
 }

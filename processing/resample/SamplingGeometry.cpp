@@ -30,8 +30,12 @@ void GrowingBox::add(DPoint p) {
 
 namespace {
 
-double cross(DPoint u, DPoint v) { return u.x * v.y - u.y * v.x; }
-DPoint sub(DPoint a, DPoint b) { return {a.x - b.x, a.y - b.y}; }
+double cross(DPoint u, DPoint v) {
+  return u.x * v.y - u.y * v.x;
+}
+DPoint sub(DPoint a, DPoint b) {
+  return {a.x - b.x, a.y - b.y};
+}
 
 // A coordinate as int, limited to a range that later sums cannot overflow.
 int toInt(double v) {

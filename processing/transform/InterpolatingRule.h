@@ -141,8 +141,10 @@ struct InterpolatingRule {
     const float s = float(size);
     const float pf = float(p);
     double c = 0.0;
-    if (pf + h > s) c = double((pf + h) - s) / footprint;
-    else if (pf - h < 0.0f) c = double(-(pf - h)) / footprint;
+    if (pf + h > s)
+      c = double((pf + h) - s) / footprint;
+    else if (pf - h < 0.0f)
+      c = double(-(pf - h)) / footprint;
     const double cover = 1.0 - c;
     return cover < 0.0 ? 0.0 : std::min(1.0, cover);
   }
@@ -216,8 +218,8 @@ struct InterpolatingRule {
 namespace Tavro::DataStorage::Detail {
 
 template <class T>
-bool transformBilinear(const DataChannel& source, DataChannel& destination, const TRect& srcClip,
-                       const TRect& dstRect, const DAffineTransform& m, ProgressData* progress, T outside) {
+bool transformBilinear(const DataChannel& source, DataChannel& destination, const TRect& srcClip, const TRect& dstRect,
+                       const DAffineTransform& m, ProgressData* progress, T outside) {
   InterpolatingRule<T, BilinearFilter> rule;
   return runTransformFrame<T>(source, destination, srcClip, dstRect, m, progress, outside, rule);
 }

@@ -42,8 +42,7 @@ struct NearestRule {
     return out >= 0 && out < size;
   }
 
-  void render(T* tile, const TRect& tileArea, const TRect& t, const TRect& s, const T* buf, int w, int h,
-              T) const {
+  void render(T* tile, const TRect& tileArea, const TRect& t, const TRect& s, const T* buf, int w, int h, T) const {
     auto put = [&](int x, int y, const DPoint& p) {
       int ix, iy;
       if (index(p.x, s.left, w, ix) && index(p.y, s.top, h, iy))

@@ -2,5 +2,5 @@
 
 namespace Tavro::DataStorage::Detail {
 template bool transformBicubic<uint8_t>(const DataChannel&, DataChannel&, const TRect&, const TRect&,
-                                   const DAffineTransform&, ProgressData*, uint8_t, bool);
+                                        const DAffineTransform&, ProgressData*, uint8_t, bool);
 }  // namespace Tavro::DataStorage::Detail

@@ -2,5 +2,5 @@
 
 namespace Tavro::DataStorage::Detail {
 template bool transformBilinear<uint8_t>(const DataChannel&, DataChannel&, const TRect&, const TRect&,
-                                    const DAffineTransform&, ProgressData*, uint8_t);
+                                         const DAffineTransform&, ProgressData*, uint8_t);
 }  // namespace Tavro::DataStorage::Detail

@@ -20,12 +20,11 @@ template <class T>
 bool dispatch(const DataChannel& source, DataChannel& destination, const Tavro::Detail::RectT<int>& srcClip,
               const Tavro::Detail::RectT<int>& dstRect, const DAffineTransform& m, int mode, ProgressData* progress) {
   switch (mode) {
-    case kTransformBilinear:
-      return Detail::transformBilinear<T>(source, destination, srcClip, dstRect, m, progress, T(0));
-    case kTransformBicubic:
-      return Detail::transformBicubic<T>(source, destination, srcClip, dstRect, m, progress, T(0), true);
-    default:
-      return Detail::transformNearest<T>(source, destination, srcClip, dstRect, m, progress, T(0));
+  case kTransformBilinear:
+    return Detail::transformBilinear<T>(source, destination, srcClip, dstRect, m, progress, T(0));
+  case kTransformBicubic:
+    return Detail::transformBicubic<T>(source, destination, srcClip, dstRect, m, progress, T(0), true);
+  default: return Detail::transformNearest<T>(source, destination, srcClip, dstRect, m, progress, T(0));
   }
 }
 
@@ -38,14 +37,10 @@ bool transformChannel(const DataChannel& source, DataChannel& destination, const
   // nothing rather than reinterpreting its memory.
   if (destination.type() != source.type()) return true;
   switch (source.type()) {
-    case kTypeU8:
-      return dispatch<uint8_t>(source, destination, srcClip, dstRect, m, mode, progress);
-    case kTypeU16:
-      return dispatch<uint16_t>(source, destination, srcClip, dstRect, m, mode, progress);
-    case kTypeF32:
-      return dispatch<float>(source, destination, srcClip, dstRect, m, mode, progress);
-    default:
-      return true;
+  case kTypeU8: return dispatch<uint8_t>(source, destination, srcClip, dstRect, m, mode, progress);
+  case kTypeU16: return dispatch<uint16_t>(source, destination, srcClip, dstRect, m, mode, progress);
+  case kTypeF32: return dispatch<float>(source, destination, srcClip, dstRect, m, mode, progress);
+  default: return true;
   }
 }
 

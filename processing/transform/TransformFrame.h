@@ -18,7 +18,6 @@ namespace Tavro::DataStorage::Detail {
 
 using TRect = Tavro::Detail::RectT<int>;
 
-
 inline TRect intersectRects(const TRect& a, const TRect& b) {
   return TRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                std::min(a.bottom, b.bottom));
@@ -29,7 +28,9 @@ inline bool inside(const TRect& inner, const TRect& outer) {
          inner.bottom <= outer.bottom;
 }
 
-inline long long areaOf(const TRect& r) { return r.isEmpty() ? 0 : (long long)r.width() * r.height(); }
+inline long long areaOf(const TRect& r) {
+  return r.isEmpty() ? 0 : (long long)r.width() * r.height();
+}
 
 // Progress in tile-area steps; all of it optional.
 struct FrameProgress {

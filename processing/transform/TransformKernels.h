@@ -30,15 +30,15 @@ bool transformBicubic(const DataChannel& source, DataChannel& destination, const
                       const Tavro::Detail::RectT<int>& dstRect, const DAffineTransform& m, ProgressData* progress,
                       T outside, bool clamp);
 
-#define TAVRO_TRANSFORM_KERNELS(T)                                                                                  \
-  extern template bool transformNearest<T>(const DataChannel&, DataChannel&, const Tavro::Detail::RectT<int>&,      \
-                                           const Tavro::Detail::RectT<int>&, const DAffineTransform&, ProgressData*, \
-                                           T);                                                                      \
-  extern template bool transformBilinear<T>(const DataChannel&, DataChannel&, const Tavro::Detail::RectT<int>&,     \
-                                            const Tavro::Detail::RectT<int>&, const DAffineTransform&,              \
-                                            ProgressData*, T);                                                      \
-  extern template bool transformBicubic<T>(const DataChannel&, DataChannel&, const Tavro::Detail::RectT<int>&,      \
-                                           const Tavro::Detail::RectT<int>&, const DAffineTransform&, ProgressData*, \
+#define TAVRO_TRANSFORM_KERNELS(T)                                                                                    \
+  extern template bool transformNearest<T>(const DataChannel&, DataChannel&, const Tavro::Detail::RectT<int>&,        \
+                                           const Tavro::Detail::RectT<int>&, const DAffineTransform&, ProgressData*,  \
+                                           T);                                                                        \
+  extern template bool transformBilinear<T>(const DataChannel&, DataChannel&, const Tavro::Detail::RectT<int>&,       \
+                                            const Tavro::Detail::RectT<int>&, const DAffineTransform&, ProgressData*, \
+                                            T);                                                                       \
+  extern template bool transformBicubic<T>(const DataChannel&, DataChannel&, const Tavro::Detail::RectT<int>&,        \
+                                           const Tavro::Detail::RectT<int>&, const DAffineTransform&, ProgressData*,  \
                                            T, bool);
 TAVRO_TRANSFORM_KERNELS(uint8_t)
 TAVRO_TRANSFORM_KERNELS(uint16_t)

@@ -2,5 +2,5 @@
 
 namespace Tavro::DataStorage::Detail {
 template bool transformPlaneNearest<float>(const PixelPlane&, PixelPlane&, const TRect&, const DAffineTransform&,
-                                        ProgressData*, const float*);
+                                           ProgressData*, const float*);
 }  // namespace Tavro::DataStorage::Detail

@@ -11,15 +11,19 @@ namespace Tavro::DataStorage::Detail {
 
 template <class T>
 constexpr T fullSample() {
-  if constexpr (std::is_floating_point_v<T>) return T(1);
-  else return std::numeric_limits<T>::max();
+  if constexpr (std::is_floating_point_v<T>)
+    return T(1);
+  else
+    return std::numeric_limits<T>::max();
 }
 
 // The middle of the range, for elements a projective index misses.
 template <class T>
 constexpr T middleSample() {
-  if constexpr (std::is_floating_point_v<T>) return T(0.5);
-  else return T(std::numeric_limits<T>::max() / 2);
+  if constexpr (std::is_floating_point_v<T>)
+    return T(0.5);
+  else
+    return T(std::numeric_limits<T>::max() / 2);
 }
 
 template <class T>
@@ -97,8 +101,7 @@ bool transformPlaneNearest(const PixelPlane& source, PixelPlane& destination, co
     };
     for (int ty = ty0; ty < ty1 && finished; ++ty) {
       for (int tx = tx0; tx < tx1; ++tx) {
-        const TRect tileArea(tx * kTileSize, ty * kTileSize, (tx + 1) * kTileSize,
-                             (ty + 1) * kTileSize);
+        const TRect tileArea(tx * kTileSize, ty * kTileSize, (tx + 1) * kTileSize, (ty + 1) * kTileSize);
         const TRect t = intersectRects(r, tileArea);
         if (t.isEmpty()) continue;
         const uint32_t number = uint32_t(ty) * across + uint32_t(tx);
@@ -198,8 +201,7 @@ bool transformPlaneNearest(const PixelPlane& source, PixelPlane& destination, co
           }
         } else {
           for (int y = t.top; y < t.bottom; ++y)
-            for (int x = t.left; x < t.right; ++x)
-              put(x, y, rule.position(x + 0.5, y + 0.5, rule.projective), true);
+            for (int x = t.left; x < t.right; ++x) put(x, y, rule.position(x + 0.5, y + 0.5, rule.projective), true);
         }
         if (prog.cancelled()) {
           finished = false;

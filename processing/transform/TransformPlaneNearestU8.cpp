@@ -2,5 +2,5 @@
 
 namespace Tavro::DataStorage::Detail {
 template bool transformPlaneNearest<uint8_t>(const PixelPlane&, PixelPlane&, const TRect&, const DAffineTransform&,
-                                        ProgressData*, const uint8_t*);
+                                             ProgressData*, const uint8_t*);
 }  // namespace Tavro::DataStorage::Detail

@@ -27,8 +27,7 @@ QString g_src, g_out;
 QStringList g_files, g_moreFiles;
 
 bool inSecondBundle(const QString& relative) {
-  if (relative.contains(QLatin1String("/components/arrow_down-")))
-    return false;
+  if (relative.contains(QLatin1String("/components/arrow_down-"))) return false;
   return relative.contains(QLatin1String("/components/")) || relative.contains(QLatin1String("/tools/")) ||
          relative.contains(QLatin1String("/topbar/")) || relative.contains(QLatin1String("/red_topbar/")) ||
          relative.contains(QLatin1String("/splitmodes/"));
@@ -44,8 +43,7 @@ QString readTemplate(const QString& name) {
 }
 
 QString fill(QString text, const std::map<QString, QString>& values) {
-  for (const auto& [key, value] : values)
-    text.replace("{{" + key + "}}", value);
+  for (const auto& [key, value] : values) text.replace("{{" + key + "}}", value);
   return text;
 }
 
@@ -143,7 +141,10 @@ void writeIndicators(const QString& style, const IndicatorColours& c) {
     const QString s = state;
     const bool disabled = s == "-disabled";
     const QString border = disabled ? c.disabledBorder : c.border;
-    const QString fillColour = disabled ? c.disabledFill : s == "-hovered" ? c.hovered : s == "-clicked" ? c.clicked : c.fill;
+    const QString fillColour = disabled          ? c.disabledFill
+                               : s == "-hovered" ? c.hovered
+                               : s == "-clicked" ? c.clicked
+                                                 : c.fill;
     const QString ink = disabled ? c.disabledInk : c.ink;
     const std::map<QString, QString> marks = {
         {"normal", ""},
@@ -152,8 +153,7 @@ void writeIndicators(const QString& style, const IndicatorColours& c) {
     for (const auto& [value, mark] : marks) {
       writeFile("Styles/" + style + "/skin/checkbox-" + value + s + ".svg",
                 fill(checkbox, {{"FILL", fillColour}, {"BORDER", border}, {"MARK", mark}}).toUtf8());
-      if (value == "partial")
-        continue;
+      if (value == "partial") continue;
       const QString dot = value == "checked" ? "<circle cx=\"6.5\" cy=\"6.5\" r=\"2.5\" fill=\"" + ink + "\"/>" : "";
       writeFile("Styles/" + style + "/skin/radiobutton-" + value + s + ".svg",
                 fill(radio, {{"FILL", fillColour}, {"BORDER", border}, {"MARK", dot}}).toUtf8());
@@ -171,7 +171,8 @@ void writeIcon(const QString& templ, const QString& prefix, int side, const char
 // The roll-up arrows, one picture per side the arrow points to; the hovered
 // picture is a shade stronger.
 void writeExpandArrows(const QString& root, const char* ink) {
-  const std::pair<const char*, const char*> sides[] = {{"right", "0"}, {"bottom", "90"}, {"left", "180"}, {"top", "270"}};
+  const std::pair<const char*, const char*> sides[] = {
+      {"right", "0"}, {"bottom", "90"}, {"left", "180"}, {"top", "270"}};
   const QString arrow = sized(readTemplate("expand_to.svg"), RS::kExpandArrowSide, RS::kExpandArrowSide);
   for (const auto& [word, angle] : sides) {
     const QString prefix = root + "png/expand_to_" + word;
@@ -194,15 +195,19 @@ void writeStates(const QString& svg, const QString& checkedSvg, const QString& p
     bool disabled;
   };
   static const State kStates[] = {
-      {'n', "-normal", "0", false},          {'h', "-normal-hovered", "0.35", false},
-      {'c', "-normal-clicked", "0.6", false}, {'d', "-normal-disabled", "0", true},
-      {'N', "-checked", "0.5", false},       {'H', "-checked-hovered", "0.7", false},
-      {'C', "-checked-clicked", "0.85", false}, {'D', "-checked-disabled", "0.5", true},
+      {'n', "-normal", "0", false},
+      {'h', "-normal-hovered", "0.35", false},
+      {'c', "-normal-clicked", "0.6", false},
+      {'d', "-normal-disabled", "0", true},
+      {'N', "-checked", "0.5", false},
+      {'H', "-checked-hovered", "0.7", false},
+      {'C', "-checked-clicked", "0.85", false},
+      {'D', "-checked-disabled", "0.5", true},
   };
   for (const State& s : kStates)
     if (codes.contains(s.code))
-      writePicture(prefix + s.suffix,
-                   fill(s.code.isUpper() ? checkedSvg : svg, {{"HI", s.plate}, {"INK", s.disabled ? disabledInk : ink}}));
+      writePicture(prefix + s.suffix, fill(s.code.isUpper() ? checkedSvg : svg,
+                                           {{"HI", s.plate}, {"INK", s.disabled ? disabledInk : ink}}));
 }
 
 void writeStates(const QString& svg, const QString& prefix, const QString& codes, const char* ink,
@@ -228,8 +233,7 @@ struct GlyphLine {
 std::vector<GlyphLine> readGlyphs(const QString& name) {
   std::vector<GlyphLine> lines;
   for (const QString& line : readTemplate(name).split('\n', Qt::SkipEmptyParts)) {
-    if (line.startsWith('#'))
-      continue;
+    if (line.startsWith('#')) continue;
     const QStringList parts = line.split('|');
     if (parts.size() < 4) {
       std::fprintf(stderr, "%s: malformed line: %s\n", qPrintable(name), qPrintable(line));
@@ -242,8 +246,7 @@ std::vector<GlyphLine> readGlyphs(const QString& name) {
 
 // Standard icons are drawn larger than the other glyphs, dock buttons smaller.
 int glyphSide(const QString& path) {
-  if (path.startsWith(QLatin1String("std/")))
-    return RS::kStdIconSide;
+  if (path.startsWith(QLatin1String("std/"))) return RS::kStdIconSide;
   return path.startsWith(QLatin1String("Docking/")) ? RS::kDockingIconSide : RS::kGlyphSide;
 }
 
@@ -264,8 +267,8 @@ void writeGlyph(const QString& root, const GlyphLine& g, const char* ink, const 
 // The root letters of the tree list: M ModernStyle, G ModernGray, T
 // TavroStyle, D DarkStyle, I MidStyle; C stands for the three classic ones.
 QChar rootLetter(const QString& style) {
-  static const std::map<QString, QChar> kLetters = {{"ModernStyle", 'M'}, {"ModernGray", 'G'}, {"TavroStyle", 'T'},
-                                                    {"DarkStyle", 'D'},   {"MidStyle", 'I'}};
+  static const std::map<QString, QChar> kLetters = {
+      {"ModernStyle", 'M'}, {"ModernGray", 'G'}, {"TavroStyle", 'T'}, {"DarkStyle", 'D'}, {"MidStyle", 'I'}};
   return kLetters.at(style);
 }
 
@@ -276,8 +279,7 @@ bool inRoot(const GlyphLine& g, QChar letter) {
 // The pictures of the tree list for one root.
 void writeTree(const QString& root, QChar letter, const char* ink, const char* disabledInk) {
   for (const GlyphLine& g : readGlyphs("picture_tree.txt"))
-    if (inRoot(g, letter))
-      writeGlyph(root, g, ink, disabledInk);
+    if (inRoot(g, letter)) writeGlyph(root, g, ink, disabledInk);
 }
 
 // A picture with fixed colours: its disabled state is the picture faded.
@@ -306,7 +308,9 @@ const std::map<QString, RootInks> kRootInks = {
     {"ModernGray", {"#dcdcdc", "#808080", "#b4b4b4", "#ffffff", "#7a7a7a"}},
 };
 
-bool isClassicRoot(const QString& style) { return !isModernRoot(style); }
+bool isClassicRoot(const QString& style) {
+  return !isModernRoot(style);
+}
 
 // A grip picture: four colour entries, 0 transparent; the style replaces
 // entries 1 to 3 with palette colours when it draws.
@@ -346,10 +350,9 @@ void writeRoot(const QString& style, const RootInks& ink) {
   // navigation icons are buttons.
   for (const char* name : {"MessageBoxInformation", "MessageBoxWarning", "MessageBoxCritical", "MessageBoxQuestion"})
     writeIcon(QString("std_%1.svg").arg(name), root + "std/" + name, RS::kStdIconSide, ink.glyph);
-  for (const char* name : {"to_parent", "new_folder", "view_detail", "view_thumb", "view_list", "arrow_back",
-                           "arrow_forward"}) {
-    const QString svg = fill(sized(readTemplate(QString("std_%1.svg").arg(name)), RS::kStdIconSide,
-                                   RS::kStdIconSide),
+  for (const char* name :
+       {"to_parent", "new_folder", "view_detail", "view_thumb", "view_list", "arrow_back", "arrow_forward"}) {
+    const QString svg = fill(sized(readTemplate(QString("std_%1.svg").arg(name)), RS::kStdIconSide, RS::kStdIconSide),
                              {{"INK", ink.glyph}});
     const QString prefix = root + "std/" + name;
     writeFile(prefix + "-normal.svg", fill(svg, {{"HI", "0"}}).toUtf8());
@@ -383,12 +386,10 @@ void writeRoot(const QString& style, const RootInks& ink) {
 
 void writeQrc(const QString& name, const QStringList& files) {
   QString qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n";
-  for (const QString& f : files)
-    qrc += "    <file>" + f + "</file>\n";
+  for (const QString& f : files) qrc += "    <file>" + f + "</file>\n";
   qrc += "  </qresource>\n</RCC>\n";
   QFile out(g_out + "/" + name);
-  if (!out.open(QIODevice::WriteOnly) || out.write(qrc.toUtf8()) < 0)
-    std::exit(1);
+  if (!out.open(QIODevice::WriteOnly) || out.write(qrc.toUtf8()) < 0) std::exit(1);
 }
 
 }  // namespace
@@ -439,8 +440,7 @@ int main(int argc, char** argv) {
     writePng(QString("OldStyle/skin/%1.png").arg(p.name),
              renderSvg(sized(readTemplate(QString("%1.svg").arg(p.name)), p.w, p.h), p.w, p.h));
 
-  for (const auto& [style, ink] : kRootInks)
-    writeRoot(style, ink);
+  for (const auto& [style, ink] : kRootInks) writeRoot(style, ink);
   // A dark-root skin the other classic roots lack; the grey style finds it
   // through its dark fallback.
   writeFile("Styles/DarkStyle/skin/panel-grip-normal.svg",
@@ -455,13 +455,16 @@ int main(int argc, char** argv) {
                                        "fill-opacity=\"0.85\" stroke=\"none\"/>");
   // The like button tells its state: an empty heart to click, a red one on
   // a liked preset.
-  const QString heartPath = QStringLiteral("M12 18 C6 14 4.5 11 5.5 8.5 C6.7 6 10 6 12 9 C14 6 17.3 6 18.5 8.5 C19.5 11 18 14 12 18 Z");
-  writeStates(fill(galleryGlyph, {{"BODY", plate + "<path d=\"" + heartPath + "\" stroke-width=\"1.8\"/>"}}),
-              fill(galleryGlyph, {{"BODY", plate + "<path d=\"" + heartPath + "\" fill=\"#de2846\" stroke=\"#8c1428\"/>"}}),
-              QStringLiteral("png/gallery/liked"), QStringLiteral("nhcdNHCD"), "#303030", "#9a9a9a");
+  const QString heartPath =
+      QStringLiteral("M12 18 C6 14 4.5 11 5.5 8.5 C6.7 6 10 6 12 9 C14 6 17.3 6 18.5 8.5 C19.5 11 18 14 12 18 Z");
+  writeStates(
+      fill(galleryGlyph, {{"BODY", plate + "<path d=\"" + heartPath + "\" stroke-width=\"1.8\"/>"}}),
+      fill(galleryGlyph, {{"BODY", plate + "<path d=\"" + heartPath + "\" fill=\"#de2846\" stroke=\"#8c1428\"/>"}}),
+      QStringLiteral("png/gallery/liked"), QStringLiteral("nhcdNHCD"), "#303030", "#9a9a9a");
   const std::pair<const char*, const char*> cardButtons[] = {
-      {"warning", "<path d=\"M12 4 L21 19 H3 Z\" fill=\"#f0b000\" stroke=\"#303030\"/><path d=\"M12 9 V13 M12 16 V16.2\" "
-                  "stroke=\"#303030\"/>"},
+      {"warning",
+       "<path d=\"M12 4 L21 19 H3 Z\" fill=\"#f0b000\" stroke=\"#303030\"/><path d=\"M12 9 V13 M12 16 V16.2\" "
+       "stroke=\"#303030\"/>"},
       {"settings", "<path d=\"M5 8 H19 M5 12 H19 M5 16 H19\"/><circle cx=\"9\" cy=\"8\" r=\"1.6\" fill=\"#303030\"/>"
                    "<circle cx=\"15\" cy=\"12\" r=\"1.6\" fill=\"#303030\"/><circle cx=\"11\" cy=\"16\" r=\"1.6\" "
                    "fill=\"#303030\"/>"},

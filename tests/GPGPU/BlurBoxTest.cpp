@@ -49,9 +49,9 @@ TEST(GaussianWeights, RecursiveCoefficientsFollowTheThirdOrderFit) {
     float sigma;
     double q;
   };
-  for (const Case& c : {Case{0.3f, 0.229541002 * double(0.3f)},
-                        Case{1.0f, 3.97156 - 4.14554 * std::sqrt(1.0 - 0.26891 * 1.0)},
-                        Case{2.5f, 0.98711 * 2.5 - 0.9633}, Case{10.0f, 0.98711 * 10.0 - 0.9633}}) {
+  for (const Case& c :
+       {Case{0.3f, 0.229541002 * double(0.3f)}, Case{1.0f, 3.97156 - 4.14554 * std::sqrt(1.0 - 0.26891 * 1.0)},
+        Case{2.5f, 0.98711 * 2.5 - 0.9633}, Case{10.0f, 0.98711 * 10.0 - 0.9633}}) {
     SCOPED_TRACE(c.sigma);
     const double q = c.q;
     const double b0 = 1.57825 + 2.44413 * q + 1.4281 * q * q + 0.422205 * q * q * q;

@@ -173,8 +173,9 @@ TEST_F(BuildProgramTest, EachBuildErrorClosesTheLayerWithItsText) {
     openFake();
     c.arrange();
     Binder::open(reinterpret_cast<cl_context>(uintptr_t(0xC0)), reinterpret_cast<cl_command_queue>(uintptr_t(0x90)),
-                 std::string(c.text).find("621") != std::string::npos ? nullptr
-                                                                      : reinterpret_cast<cl_device_id>(uintptr_t(0xD0)));
+                 std::string(c.text).find("621") != std::string::npos
+                     ? nullptr
+                     : reinterpret_cast<cl_device_id>(uintptr_t(0xD0)));
     LogCapture log;
     slot = nullptr;
     EXPECT_FALSE(build(false, c.path));

@@ -87,7 +87,8 @@ TEST_F(CompileTest, ConfirmedCancelStopsAfterTheCurrentBuildAndRejects) {
   std::atomic<bool> building{false};
   fakeCl().onBuild = [&progress, &building] {
     building = true;
-    for (int i = 0; i < 6000 && !progress.isCancelled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 6000 && !progress.isCancelled(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
   std::vector<int> values;
   bool asked = false;

@@ -32,8 +32,8 @@ TEST(GpuMath, RoundUp) {
   struct Case {
     int multiple, value, expected;
   };
-  for (const Case& c : {Case{16, 33, 48}, Case{16, 32, 32}, Case{16, 0, 0}, Case{16, 1, 16}, Case{8, 100, 104},
-                        Case{32, 31, 32}})
+  for (const Case& c :
+       {Case{16, 33, 48}, Case{16, 32, 32}, Case{16, 0, 0}, Case{16, 1, 16}, Case{8, 100, 104}, Case{32, 31, 32}})
     EXPECT_EQ(Tavro::GPGPU::roundUp(c.multiple, c.value), c.expected) << c.multiple << " " << c.value;
 }
 
@@ -179,13 +179,11 @@ TEST_F(WrappersTest, ARectangleBeyondTheRegionOrOfAnotherTypeTransfersNothing) {
       {Rect(0, 0, 20, 11), 0, 0, &c},  // one row too many
       {Rect(0, 0, 33, 10), 0, 0, &c},  // one column beyond the pitch
       {Rect(0, 0, 20, 10), 0, 1, &c},  // the offset pushes it out
-      {Rect(0, 0, 20, 10), 13, 0, &c},
-      {Rect(0, 0, 20, 10), 0, 0, &wide},
+      {Rect(0, 0, 20, 10), 13, 0, &c}, {Rect(0, 0, 20, 10), 0, 0, &wide},
       {Rect(60, 0, 70, 5), 0, 0, &c},  // beyond the channel
   };
   for (const Case& k : cases) {
-    EXPECT_FALSE(b.upload(layer().queue(), *k.channel, k.r.left, k.r.top, k.r.right, k.r.bottom, k.ox, k.oy, 0))
-        << k.r;
+    EXPECT_FALSE(b.upload(layer().queue(), *k.channel, k.r.left, k.r.top, k.r.right, k.r.bottom, k.ox, k.oy, 0)) << k.r;
   }
   EXPECT_FALSE(b.upload(layer().queue(), c, 0, 0, 20, 10, 0, 0, 1));  // no second plane
   EXPECT_TRUE(fakeCl().transfers.empty());
@@ -354,7 +352,8 @@ TEST_F(WrappersTest, KernelCreationChecksTheDeviceLimits) {
       EXPECT_FALSE(k.valid);
       EXPECT_EQ(k.handle, nullptr);
       EXPECT_TRUE(log.texts(QtWarningMsg, "default").contains(QString::fromLatin1(c.text)));
-      EXPECT_TRUE(log.texts(QtWarningMsg, "default").contains(QString::fromStdString("Error at creating kernel " + name + "\n")));
+      EXPECT_TRUE(log.texts(QtWarningMsg, "default")
+                      .contains(QString::fromStdString("Error at creating kernel " + name + "\n")));
       EXPECT_FALSE(layer().isAvailable());
     }
   }

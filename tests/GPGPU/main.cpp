@@ -9,8 +9,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   Tavro::Test::waitForDisplay();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

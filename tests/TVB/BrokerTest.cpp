@@ -75,7 +75,9 @@ struct StreamCase {
   uint32_t blocks;
 };
 
-void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.size << " bytes"; }
+void PrintTo(const StreamCase& c, std::ostream* os) {
+  *os << c.size << " bytes";
+}
 
 class BrokerStream : public ::testing::TestWithParam<StreamCase> {};
 

@@ -50,7 +50,9 @@ struct Out {
   bool display;  // made by the view's display factory, else by the general one
   cProcessing* (*general)(const cXForm::ptr_t&);
 };
-void PrintTo(const Out& o, std::ostream* os) { *os << o.name; }
+void PrintTo(const Out& o, std::ostream* os) {
+  *os << o.name;
+}
 const Out kOuts[] = {
     {"RGB8", kRgb8, false,
      [](const cXForm::ptr_t& xf) -> cProcessing* {

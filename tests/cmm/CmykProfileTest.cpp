@@ -57,10 +57,9 @@ TEST(CmykBuiltin, TagListAndShapes) {
     int inputs, outputs, grid;
   };
   const Tag expected[] = {
-      {"desc", "desc", 0, 0, 0}, {"cprt", "text", 0, 0, 0}, {"wtpt", "XYZ ", 0, 0, 0},
-      {"A2B0", "mft2", 4, 3, 9}, {"A2B2", "mft2", 4, 3, 9},  {"A2B1", "mft2", 4, 3, 9},
-      {"B2A0", "mft1", 3, 4, 33}, {"B2A1", "mft1", 3, 4, 33}, {"B2A2", "mft1", 3, 4, 33},
-      {"gamt", "mft1", 3, 1, 33},
+      {"desc", "desc", 0, 0, 0},  {"cprt", "text", 0, 0, 0},  {"wtpt", "XYZ ", 0, 0, 0},  {"A2B0", "mft2", 4, 3, 9},
+      {"A2B2", "mft2", 4, 3, 9},  {"A2B1", "mft2", 4, 3, 9},  {"B2A0", "mft1", 3, 4, 33}, {"B2A1", "mft1", 3, 4, 33},
+      {"B2A2", "mft1", 3, 4, 33}, {"gamt", "mft1", 3, 1, 33},
   };
   ASSERT_EQ(wordAt(b, 128), 10u);
   std::map<std::string, std::pair<uint32_t, uint32_t>> placed;
@@ -124,8 +123,10 @@ TEST(CmykBuiltin, MatchesThePressMeasurements) {
   double sum = 0, worst = 0;
   while (!ti3.atEnd()) {
     const QByteArray line = ti3.readLine().trimmed();
-    if (line == "BEGIN_DATA") inData = true;
-    else if (line == "END_DATA") break;
+    if (line == "BEGIN_DATA")
+      inData = true;
+    else if (line == "END_DATA")
+      break;
     else if (inData) {
       const QList<QByteArray> f = line.simplified().split(' ');
       if (f.size() != 11) continue;

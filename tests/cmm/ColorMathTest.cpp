@@ -13,10 +13,14 @@ TEST(WhitePointFromTemp, DaylightLocusAndRange) {
     bool ok;
     double x, y, tol;
   } rows[] = {
-      {4000, true, 0.0, 0.0, 0.0},          {25000, true, 0.0, 0.0, 0.0},
-      {6504, true, 0.31271, 0.32912, 1e-4}, {5000, true, 0.34574, 0.35867, 1e-4},
-      {7000, true, 0.30535743, 0.0, 2e-7},  {7001, true, 0.30534334, 0.0, 2e-7},
-      {3999, false, 0, 0, 0},               {25001, false, 0, 0, 0},
+      {4000, true, 0.0, 0.0, 0.0},
+      {25000, true, 0.0, 0.0, 0.0},
+      {6504, true, 0.31271, 0.32912, 1e-4},
+      {5000, true, 0.34574, 0.35867, 1e-4},
+      {7000, true, 0.30535743, 0.0, 2e-7},
+      {7001, true, 0.30534334, 0.0, 2e-7},
+      {3999, false, 0, 0, 0},
+      {25001, false, 0, 0, 0},
   };
   for (const Row& r : rows) {
     sxyY w{-1, -1, -1};
@@ -120,8 +124,8 @@ TEST(Mat3Inverse, InvertsAndRefusesSingular) {
 TEST(Adaptation, BradfordD65ToD50MatchesPublishedMatrix) {
   // Published Bradford matrix for D65 (0.95047, 1, 1.08883) to D50
   // (0.96422, 1, 0.82521).
-  const sMat3 published{1.0478112f, 0.0228866f, -0.0501270f, 0.0295424f, 0.9904844f,
-                        -0.0170491f, -0.0092345f, 0.0150436f, 0.7521316f};
+  const sMat3 published{1.0478112f,  0.0228866f,  -0.0501270f, 0.0295424f, 0.9904844f,
+                        -0.0170491f, -0.0092345f, 0.0150436f,  0.7521316f};
   sMat3 m;
   ASSERT_TRUE(adaptationMatrix(m, {0.95047f, 1.0f, 1.08883f}, {0.96422f, 1.0f, 0.82521f}));
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(m[i], published[i], 2e-5) << i;
@@ -171,8 +175,11 @@ TEST(WhitePointName, NamesAndTemperatures) {
     float x, y;
     const char* name;
   } rows[] = {
-      {0.3127f, 0.3290f, "D65 (daylight)"}, {0.3f, 0.3f, "7738K"},       {0.4f, 0.39f, "3613K"},
-      {0.2f, 0.2f, ""},                     {0.4476f, 0.4074f, "CIE illuminant A"},
+      {0.3127f, 0.3290f, "D65 (daylight)"},
+      {0.3f, 0.3f, "7738K"},
+      {0.4f, 0.39f, "3613K"},
+      {0.2f, 0.2f, ""},
+      {0.4476f, 0.4074f, "CIE illuminant A"},
       {0.3101f, 0.3162f, "CIE illuminant C"},
   };
   for (const Row& r : rows) EXPECT_EQ(whitePointName({r.x, r.y, 1.0f}), QString::fromUtf8(r.name)) << r.name;

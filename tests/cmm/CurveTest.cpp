@@ -10,18 +10,20 @@ using namespace Tavro::CMM;
 
 namespace {
 
-uint16_t idealWord(double v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0)); }
+uint16_t idealWord(double v) {
+  return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0));
+}
 
 // The parametric formulas in double precision, written from the ICC function
 // definitions: an independent model of the sampled tables.
 double formula(int type, const double* p, double x) {
   const double g = p[0], a = p[1], b = p[2], c = p[3], d = p[4], e = p[5], f = p[6];
   switch (type) {
-    case 1: return std::pow(x, g);
-    case 2: return x >= -b / a && a * x + b > 0 ? std::pow(a * x + b, g) : 0.0;
-    case 3: return x >= -b / a ? std::pow(a * x + b, g) + c : c;
-    case 4: return x < d ? c * x : (a * x + b > 0 ? std::pow(a * x + b, g) : 0.0);
-    case 5: return x < d ? c * x + f : std::pow(a * x + b, g) + e;
+  case 1: return std::pow(x, g);
+  case 2: return x >= -b / a && a * x + b > 0 ? std::pow(a * x + b, g) : 0.0;
+  case 3: return x >= -b / a ? std::pow(a * x + b, g) + c : c;
+  case 4: return x < d ? c * x : (a * x + b > 0 ? std::pow(a * x + b, g) : 0.0);
+  case 5: return x < d ? c * x + f : std::pow(a * x + b, g) + e;
   }
   return 0;
 }

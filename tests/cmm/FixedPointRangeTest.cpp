@@ -24,8 +24,12 @@ constexpr double kS15Unit = 1.0 / 65536.0;
 cProfile::ptr_t matrixShaper(const double (&r)[3], const double (&g)[3], const double (&b)[3]) {
   ProfileLayout layout;
   const std::vector<uint8_t> linear = curvElem({});
-  layout.tags = {{"rXYZ", xyzElem(r[0], r[1], r[2])}, {"gXYZ", xyzElem(g[0], g[1], g[2])},
-                 {"bXYZ", xyzElem(b[0], b[1], b[2])}, {"rTRC", linear}, {"gTRC", linear}, {"bTRC", linear}};
+  layout.tags = {{"rXYZ", xyzElem(r[0], r[1], r[2])},
+                 {"gXYZ", xyzElem(g[0], g[1], g[2])},
+                 {"bXYZ", xyzElem(b[0], b[1], b[2])},
+                 {"rTRC", linear},
+                 {"gTRC", linear},
+                 {"bTRC", linear}};
   const std::vector<uint8_t> bytes = makeProfile(layout);
   cProfile::ptr_t p(new cProfile);
   EXPECT_TRUE(p->loadFromMemory(bytes.data(), bytes.size()));
@@ -58,8 +62,8 @@ TEST(FixedPointRange, IdentityCheckOfMatrixEntriesAtTheEnds) {
   };
   const Case cases[] = {
       {0, 65536 + 6, true},  // 0.0000916 off: within 0.0001
-      {0, 65536 + 7, false}, {1, -6, true},           {0, INT32_MIN, false},
-      {4, INT32_MAX, false}, {8, INT32_MIN + 1, false}, {3, INT32_MIN, false},
+      {0, 65536 + 7, false},     {1, -6, true},         {0, INT32_MIN, false}, {4, INT32_MAX, false},
+      {8, INT32_MIN + 1, false}, {3, INT32_MIN, false},
   };
   for (const Case& c : cases) {
     int32_t m[9] = {65536, 0, 0, 0, 65536, 0, 0, 0, 65536};
@@ -75,9 +79,11 @@ TEST(FixedPointRange, FloatToFixedRoundsAndSaturates) {
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {1.5f, 98304},         {-1.5f, -98304},           {1.0f / 131072, 1},          {-1.0f / 131072, -1},
-      {32767.0f, 2147418112}, {65536.0f, INT32_MAX},     {-65536.0f, INT32_MIN},      {1e30f, INT32_MAX},
-      {-inf, INT32_MIN},     {std::numeric_limits<float>::quiet_NaN(), 0},
+      {1.5f, 98304},          {-1.5f, -98304},
+      {1.0f / 131072, 1},     {-1.0f / 131072, -1},
+      {32767.0f, 2147418112}, {65536.0f, INT32_MAX},
+      {-65536.0f, INT32_MIN}, {1e30f, INT32_MAX},
+      {-inf, INT32_MIN},      {std::numeric_limits<float>::quiet_NaN(), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(toFixed16(c.v), c.fixed) << c.v;
 }
@@ -87,9 +93,8 @@ TEST(FixedPointRange, OutputShaperOfTheSmallestColorantsSaturates) {
   // diagonal, past what a 32-bit fixed-point entry holds. Any XYZ above
   // zero is far outside the device range.
   const cProfile::ptr_t p = matrixShaper({kS15Unit, 0, 0}, {0, kS15Unit, 0}, {0, 0, kS15Unit});
-  expectPixels(outputShaperFrom(*p), {{{0, 0, 0}, {0, 0, 0}},
-                                      {{1, 0, 0}, {65535, 0, 0}},
-                                      {{0x100, 0x200, 0xFFFF}, {65535, 65535, 65535}}});
+  expectPixels(outputShaperFrom(*p),
+               {{{0, 0, 0}, {0, 0, 0}}, {{1, 0, 0}, {65535, 0, 0}}, {{0x100, 0x200, 0xFFFF}, {65535, 65535, 65535}}});
 }
 
 TEST(FixedPointRange, InputShaperOfTheLargestColorantsSaturates) {

@@ -59,7 +59,9 @@ Lab labOfSrgb(const uint16_t* v) {
 }
 
 // Version-2 16-bit Lab words.
-Lab labOfWords(const uint16_t* v) { return {v[0] * 100.0 / 65280.0, v[1] / 256.0 - 128.0, v[2] / 256.0 - 128.0}; }
+Lab labOfWords(const uint16_t* v) {
+  return {v[0] * 100.0 / 65280.0, v[1] / 256.0 - 128.0, v[2] / 256.0 - 128.0};
+}
 
 // A camera-like matrix-shaper profile: its colorants are the sRGB colorants
 // mixed by `mix` (rows: linear sRGB R, G, B; columns: device R, G, B), so a
@@ -251,8 +253,8 @@ TEST(GreyRampPrecalc, PrecalculatedTableFollowsTheStageByStageTransform) {
 // node pinned to the exit's white.
 TEST(GreyRampPrecalc, ChainCurvesStayOnlyWhereTheyHold) {
   const CameraProfile gamma18{"gamma 1.8", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1.8, 1.8, 1.8}, true};
-  const CameraProfile shortWhite{"gamma 1.8 short of white", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1.8, 1.8, 1.8}, true,
-                                 65520.0 / 65535.0};
+  const CameraProfile shortWhite{
+      "gamma 1.8 short of white", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1.8, 1.8, 1.8}, true, 65520.0 / 65535.0};
   const CameraProfile gamma{"gamma 2.2", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {2.2, 2.2, 2.2}, true};
   cProfile::ptr_t srgb = createSRGBProfile(), display = load(cameraProfileBytes(gamma));
   cProfile::ptr_t flatter = load(cameraProfileBytes(gamma18));
@@ -263,12 +265,8 @@ TEST(GreyRampPrecalc, ChainCurvesStayOnlyWhereTheyHold) {
     bool keepsCurves;
   };
   const Row rows[] = {
-      {&gamma18, display.get(), true},
-      {&shortWhite, display.get(), true},
-      {&gamma, flatter.get(), false},
-      {&kCameras[0], srgb.get(), false},
-      {&kCameras[1], srgb.get(), false},
-      {&kCameras[2], srgb.get(), false},
+      {&gamma18, display.get(), true},   {&shortWhite, display.get(), true}, {&gamma, flatter.get(), false},
+      {&kCameras[0], srgb.get(), false}, {&kCameras[1], srgb.get(), false},  {&kCameras[2], srgb.get(), false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.cam->what);

@@ -13,21 +13,51 @@ namespace Tavro::Test {
 
 struct Bytes {
   std::vector<uint8_t> b;
-  Bytes& u8(uint32_t v) { b.push_back(static_cast<uint8_t>(v)); return *this; }
-  Bytes& u16(uint32_t v) { u8(v >> 8); return u8(v); }
-  Bytes& u32(uint32_t v) { u16(v >> 16); return u16(v & 0xFFFF); }
+  Bytes& u8(uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    return *this;
+  }
+  Bytes& u16(uint32_t v) {
+    u8(v >> 8);
+    return u8(v);
+  }
+  Bytes& u32(uint32_t v) {
+    u16(v >> 16);
+    return u16(v & 0xFFFF);
+  }
   Bytes& s15(double v) { return u32(static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 65536.0)))); }
-  Bytes& sig(const char* s) { for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(s[i])); return *this; }
-  Bytes& raw(const std::vector<uint8_t>& v) { b.insert(b.end(), v.begin(), v.end()); return *this; }
-  Bytes& str(const std::string& s) { for (char c : s) u8(static_cast<uint8_t>(c)); return *this; }
-  Bytes& zeros(size_t n) { b.insert(b.end(), n, 0); return *this; }
-  Bytes& pad4() { while (b.size() % 4) u8(0); return *this; }
+  Bytes& sig(const char* s) {
+    for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(s[i]));
+    return *this;
+  }
+  Bytes& raw(const std::vector<uint8_t>& v) {
+    b.insert(b.end(), v.begin(), v.end());
+    return *this;
+  }
+  Bytes& str(const std::string& s) {
+    for (char c : s) u8(static_cast<uint8_t>(c));
+    return *this;
+  }
+  Bytes& zeros(size_t n) {
+    b.insert(b.end(), n, 0);
+    return *this;
+  }
+  Bytes& pad4() {
+    while (b.size() % 4) u8(0);
+    return *this;
+  }
   size_t size() const { return b.size(); }
 };
 
-inline Bytes head(const char* type) { Bytes e; e.sig(type).u32(0); return e; }
+inline Bytes head(const char* type) {
+  Bytes e;
+  e.sig(type).u32(0);
+  return e;
+}
 
-inline std::vector<uint8_t> xyzElem(double x, double y, double z) { return head("XYZ ").s15(x).s15(y).s15(z).b; }
+inline std::vector<uint8_t> xyzElem(double x, double y, double z) {
+  return head("XYZ ").s15(x).s15(y).s15(z).b;
+}
 inline std::vector<uint8_t> curvElem(const std::vector<uint16_t>& s) {
   Bytes e = head("curv");
   e.u32(static_cast<uint32_t>(s.size()));
@@ -40,7 +70,9 @@ inline std::vector<uint8_t> paraElem(int fn, const std::vector<double>& p) {
   for (double v : p) e.s15(v);
   return e.b;
 }
-inline std::vector<uint8_t> textElem(const std::string& s) { return head("text").str(s).b; }
+inline std::vector<uint8_t> textElem(const std::string& s) {
+  return head("text").str(s).b;
+}
 inline std::vector<uint8_t> descElem(const std::string& s, bool zeroCount = false) {
   Bytes e = head("desc");
   e.u32(zeroCount ? 0 : static_cast<uint32_t>(s.size() + 1)).str(s).u8(0);

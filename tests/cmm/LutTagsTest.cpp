@@ -52,9 +52,12 @@ struct Mft {
     if (!eightBit) e.u16(ni).u16(no);
     auto table = [&](const std::vector<std::vector<uint16_t>>& t, int ch, int n) {
       for (int i = 0; i < n; ++i) {
-        const uint16_t v = ch < static_cast<int>(t.size()) ? t[ch][i] : static_cast<uint16_t>(n > 1 ? i * 65535 / (n - 1) : 0);
-        if (eightBit) e.u8(v >> 8);
-        else e.u16(v);
+        const uint16_t v = ch < static_cast<int>(t.size()) ? t[ch][i]
+                                                           : static_cast<uint16_t>(n > 1 ? i * 65535 / (n - 1) : 0);
+        if (eightBit)
+          e.u8(v >> 8);
+        else
+          e.u16(v);
       }
     };
     for (int c = 0; c < in; ++c) table(inTables, c, ni);
@@ -62,8 +65,10 @@ struct Mft {
     for (int i = 0; i < in; ++i) entries *= grid;
     for (size_t i = 0; i < entries; ++i) {
       const uint16_t v = i < clut.size() ? clut[i] : 0;
-      if (eightBit) e.u8(v >> 8);
-      else e.u16(v);
+      if (eightBit)
+        e.u8(v >> 8);
+      else
+        e.u16(v);
     }
     for (int c = 0; c < out; ++c) table(outTables, c, no);
     return e.b;
@@ -87,7 +92,8 @@ std::vector<uint8_t> curveSet(const std::vector<std::vector<uint8_t>>& curves) {
   return b.b;
 }
 
-std::vector<uint8_t> clutElement(const std::vector<uint8_t>& grids, int precision, const std::vector<uint16_t>& entries) {
+std::vector<uint8_t> clutElement(const std::vector<uint8_t>& grids, int precision,
+                                 const std::vector<uint16_t>& entries) {
   Bytes b;
   for (int i = 0; i < 16; ++i) b.u8(i < static_cast<int>(grids.size()) ? grids[i] : 0);
   b.u8(precision).u8(0).u8(0).u8(0);

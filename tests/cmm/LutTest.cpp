@@ -97,15 +97,23 @@ TEST(cLUT, TetrahedralFollowsTheSixCases) {
       }
       size_t n0 = base + size_t(k);
       for (int j = 0; j < 3; ++j) n0 += size_t(cell[j]) * stride(axis + j);
-      auto N = [&](int i, int j, int l) -> int64_t { return t[n0 + (i ? step[0] : 0) + (j ? step[1] : 0) + (l ? step[2] : 0)]; };
+      auto N = [&](int i, int j, int l) -> int64_t {
+        return t[n0 + (i ? step[0] : 0) + (j ? step[1] : 0) + (l ? step[2] : 0)];
+      };
       const int64_t rx = rest[0], ry = rest[1], rz = rest[2], c0 = N(0, 0, 0);
       int64_t c1, c2, c3;
-      if (rx >= ry && ry >= rz) c1 = N(1, 0, 0) - N(0, 0, 0), c2 = N(1, 1, 0) - N(1, 0, 0), c3 = N(1, 1, 1) - N(1, 1, 0);
-      else if (rx >= rz && rz >= ry) c1 = N(1, 0, 0) - N(0, 0, 0), c2 = N(1, 1, 1) - N(1, 0, 1), c3 = N(1, 0, 1) - N(1, 0, 0);
-      else if (rz >= rx && rx >= ry) c1 = N(1, 0, 1) - N(0, 0, 1), c2 = N(1, 1, 1) - N(1, 0, 1), c3 = N(0, 0, 1) - N(0, 0, 0);
-      else if (ry >= rx && rx >= rz) c1 = N(1, 1, 0) - N(0, 1, 0), c2 = N(0, 1, 0) - N(0, 0, 0), c3 = N(1, 1, 1) - N(1, 1, 0);
-      else if (ry >= rz && rz >= rx) c1 = N(1, 1, 1) - N(0, 1, 1), c2 = N(0, 1, 0) - N(0, 0, 0), c3 = N(0, 1, 1) - N(0, 1, 0);
-      else c1 = N(1, 1, 1) - N(0, 1, 1), c2 = N(0, 1, 1) - N(0, 0, 1), c3 = N(0, 0, 1) - N(0, 0, 0);
+      if (rx >= ry && ry >= rz)
+        c1 = N(1, 0, 0) - N(0, 0, 0), c2 = N(1, 1, 0) - N(1, 0, 0), c3 = N(1, 1, 1) - N(1, 1, 0);
+      else if (rx >= rz && rz >= ry)
+        c1 = N(1, 0, 0) - N(0, 0, 0), c2 = N(1, 1, 1) - N(1, 0, 1), c3 = N(1, 0, 1) - N(1, 0, 0);
+      else if (rz >= rx && rx >= ry)
+        c1 = N(1, 0, 1) - N(0, 0, 1), c2 = N(1, 1, 1) - N(1, 0, 1), c3 = N(0, 0, 1) - N(0, 0, 0);
+      else if (ry >= rx && rx >= rz)
+        c1 = N(1, 1, 0) - N(0, 1, 0), c2 = N(0, 1, 0) - N(0, 0, 0), c3 = N(1, 1, 1) - N(1, 1, 0);
+      else if (ry >= rz && rz >= rx)
+        c1 = N(1, 1, 1) - N(0, 1, 1), c2 = N(0, 1, 0) - N(0, 0, 0), c3 = N(0, 1, 1) - N(0, 1, 0);
+      else
+        c1 = N(1, 1, 1) - N(0, 1, 1), c2 = N(0, 1, 1) - N(0, 0, 1), c3 = N(0, 0, 1) - N(0, 0, 0);
       const int32_t S = int32_t(uint32_t(c1 * rx + c2 * ry + c3 * rz));
       return uint16_t(c0 + (int64_t(S) + 32767) / 65535);
     }
@@ -123,10 +131,14 @@ TEST(cLUT, TetrahedralFollowsTheSixCases) {
         uint16_t in[4];
         for (auto& v : in) v = uint16_t(rng());
         switch (trial % 5) {
-          case 1: in[inputs - 2] = in[inputs - 1]; break;
-          case 2: for (int j = 0; j < inputs; ++j) in[j] = node(rng() % uint32_t(g)); break;
-          case 3: in[inputs - 3] = 65535; break;
-          case 4: for (int j = 1; j < inputs; ++j) in[j] = in[0]; break;
+        case 1: in[inputs - 2] = in[inputs - 1]; break;
+        case 2:
+          for (int j = 0; j < inputs; ++j) in[j] = node(rng() % uint32_t(g));
+          break;
+        case 3: in[inputs - 3] = 65535; break;
+        case 4:
+          for (int j = 1; j < inputs; ++j) in[j] = in[0];
+          break;
         }
         uint16_t out[4];
         lut.evaluate(in, out);
@@ -192,8 +204,10 @@ TEST(cLUT, FourToEightInputsRecurseOverTheFirstAxis) {
         const int64_t lo = std::lround(cell * 65535.0 / d);
         const int64_t hi = in[k] == 65535 ? lo : std::lround((cell + 1) * 65535.0 / d);
         int64_t expected;
-        if (k < inputs - 3) expected = lo + (((hi - lo) * rest + 32768) >> 16);
-        else expected = lo + ((hi - lo) * rest + 32767) / 65535;
+        if (k < inputs - 3)
+          expected = lo + (((hi - lo) * rest + 32768) >> 16);
+        else
+          expected = lo + ((hi - lo) * rest + 32767) / 65535;
         EXPECT_EQ(out[k], expected) << inputs << " inputs, axis " << k << ", x " << in[k];
       }
     }

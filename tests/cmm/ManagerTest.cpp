@@ -46,8 +46,8 @@ TEST(ProfileManager, BuiltinsAndNames) {
   ASSERT_NE(m, nullptr);
   for (const char* n : {"*sRGB", "*XYZ", "*CMYK", "*Lab", "*LabD65", "*Gray22"})
     EXPECT_TRUE(m->profile(QString::fromLatin1(n))) << n;
-  const std::pair<int, const char*> names[] = {{0, ""}, {1, "*Gray22"}, {2, "*sRGB"}, {3, "*CMYK"},
-                                               {4, "*Lab"}, {5, "*sRGB"}, {6, ""}};
+  const std::pair<int, const char*> names[] = {{0, ""},     {1, "*Gray22"}, {2, "*sRGB"}, {3, "*CMYK"},
+                                               {4, "*Lab"}, {5, "*sRGB"},   {6, ""}};
   for (auto [code, name] : names) EXPECT_EQ(cManagerCMM_Profile::builtinProfileName(code), QString::fromLatin1(name));
   EXPECT_FALSE(m->profile(QString()));
   Tavro::Test::MessageCapture cap;
@@ -67,8 +67,8 @@ TEST(ProfileManager, BuiltinsAndNames) {
 TEST(ProfileManager, SetProfileSignalsOnlyForANewObject) {
   cManagerCMM_Profile* m = cManagerCMM_Profile::instance();
   int signals_ = 0;
-  auto c = QObject::connect(m, &cManagerCMM_Profile::ProfileChanged,
-                            [&](cProfile::ptr_t, cProfile::ptr_t) { ++signals_; });
+  auto c =
+      QObject::connect(m, &cManagerCMM_Profile::ProfileChanged, [&](cProfile::ptr_t, cProfile::ptr_t) { ++signals_; });
   // The registry keeps its names for the process: each run takes a name of
   // its own, so a repeated run sees a new name too.
   static int run = 0;

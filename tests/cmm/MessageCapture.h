@@ -36,9 +36,15 @@ private:
 }  // namespace Tavro::Test
 
 // Readable QString values in test failures.
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << '"' << s.toStdString() << '"'; }
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+  return os << '"' << s.toStdString() << '"';
+}
 inline std::ostream& operator<<(std::ostream& os, const QStringList& l) {
   return os << l.join(QStringLiteral(" | ")).toStdString();
 }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << s;
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << l;
+}

@@ -93,8 +93,8 @@ Comparison compare(const Leg& in, const Leg& out, const std::vector<uint16_t>& s
   proc.Process(src.data(), c.ours.data(), int32_t(n));
   cmsHTRANSFORM t = cmsCreateTransform(in.theirs, in.lcmsFormat, out.theirs, out.lcmsFormat, INTENT_PERCEPTUAL, 0);
   cmsHPROFILE lab = cmsCreateLab4Profile(cmsD50_xyY());
-  cmsHTRANSFORM judge =
-      cmsCreateTransform(out.theirs, out.lcmsFormat, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+  cmsHTRANSFORM judge = cmsCreateTransform(out.theirs, out.lcmsFormat, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                           cmsFLAGS_NOOPTIMIZE);
   EXPECT_TRUE(t && judge);
   if (t && judge) {
     cmsDoTransform(t, src.data(), c.theirs.data(), cmsUInt32Number(n));

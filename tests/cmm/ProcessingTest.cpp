@@ -66,10 +66,17 @@ TEST(PixelFormatWord, WordToFormat) {
     int type;
   };
   const Row rows[] = {
-      {393369, {2, 3, 4, 13}, -1},       {396441, {4, 3, 2, 13}, -1},     {393369 | 0x800, {13, 2, 3, 4}, -1},
-      {393369 | 0x400, {13, 4, 3, 2}, -1}, {262170, {9, 10, 11}, -2},    {327816, {1, 13}, -3},
-      {524449, {5, 6, 7, 8, 13}, -1},    {0x70019, {}, 0},                {0x19, {}, 0},
-      {393369 + 128, {2, 3, 4}, -1},     {0x60018 | 3, {}, 0},
+      {393369, {2, 3, 4, 13}, -1},
+      {396441, {4, 3, 2, 13}, -1},
+      {393369 | 0x800, {13, 2, 3, 4}, -1},
+      {393369 | 0x400, {13, 4, 3, 2}, -1},
+      {262170, {9, 10, 11}, -2},
+      {327816, {1, 13}, -3},
+      {524449, {5, 6, 7, 8, 13}, -1},
+      {0x70019, {}, 0},
+      {0x19, {}, 0},
+      {393369 + 128, {2, 3, 4}, -1},
+      {0x60018 | 3, {}, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.word);
@@ -89,10 +96,17 @@ TEST(PixelFormatWord, FormatToWord) {
     uint32_t word;
   };
   const Row rows[] = {
-      {{2, 3, 4, 13}, -2, 393370},        {{4, 3, 2}, -1, 394265},      {{2, 4, 3}, -1, 0},
-      {{12}, -1, 0},                      {{13, 1}, -1, 327817 | 0x800}, {{1, 13}, -1, 327817},
-      {{4, 3, 2, 13}, -1, 396441},        {{13, 2, 3, 4}, -1, 393369 | 0x800}, {{13, 4, 3, 2}, -1, 393369 | 0x400},
-      {{9, 10, 11}, -3, 262168},          {{5, 6, 7, 8, 13, 14}, -2, 524322 + 256},
+      {{2, 3, 4, 13}, -2, 393370},
+      {{4, 3, 2}, -1, 394265},
+      {{2, 4, 3}, -1, 0},
+      {{12}, -1, 0},
+      {{13, 1}, -1, 327817 | 0x800},
+      {{1, 13}, -1, 327817},
+      {{4, 3, 2, 13}, -1, 396441},
+      {{13, 2, 3, 4}, -1, 393369 | 0x800},
+      {{13, 4, 3, 2}, -1, 393369 | 0x400},
+      {{9, 10, 11}, -3, 262168},
+      {{5, 6, 7, 8, 13, 14}, -2, 524322 + 256},
       {{2, 3, 4, 13}, -4, 0},
   };
   for (const Row& r : rows) {
@@ -276,8 +290,8 @@ TEST(Converters, FactoryChoice) {
   EXPECT_TRUE(isDynamic(createCMMProcessing(CopyXForm::make(393369, 327688))));  // mixed sizes
   cProfile::ptr_t srgb = createSRGBProfile(), cmyk = createCMYKProfile();
   cXForm::ptr_t toCmyk(new cXForm(srgb.get(), 393369, cmyk.get(), 524321, 0, 0x40));
-  EXPECT_TRUE((dynamic_cast<DataStorage::tDefCMMProcessing<393369u, 524321u>*>(createCMMProcessing(toCmyk).get()) !=
-               nullptr));
+  EXPECT_TRUE(
+      (dynamic_cast<DataStorage::tDefCMMProcessing<393369u, 524321u>*>(createCMMProcessing(toCmyk).get()) != nullptr));
   EXPECT_TRUE(isDynamic(createCMMProcessing(CopyXForm::make(393369 | 0x800, 393241))));
   // Two extras: the dynamic converter, with the right stride.
   auto two = createCMMProcessing(CopyXForm::make(393241 + 256, 393241));
@@ -324,10 +338,10 @@ cProfile::ptr_t profileFor(uint32_t cs) {
   }();
   static cProfile::ptr_t cmyk = createCMYKProfile();
   switch (cs) {
-    case Word::kCsLab: return lab;
-    case Word::kCsGray: return grey;
-    case Word::kCsCmyk: return cmyk;
-    default: return rgb;
+  case Word::kCsLab: return lab;
+  case Word::kCsGray: return grey;
+  case Word::kCsCmyk: return cmyk;
+  default: return rgb;
   }
 }
 
@@ -335,7 +349,9 @@ class StaticVsDynamic : public ::testing::TestWithParam<std::pair<uint32_t, uint
 
 }  // namespace
 
-TEST(StaticConverters, ThereAre345) { EXPECT_EQ(staticPairs().size(), 345u); }
+TEST(StaticConverters, ThereAre345) {
+  EXPECT_EQ(staticPairs().size(), 345u);
+}
 
 TEST_P(StaticVsDynamic, SameBytes) {
   const auto [src, dst] = GetParam();

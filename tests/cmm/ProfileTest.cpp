@@ -44,7 +44,9 @@ Loaded loadTags(std::vector<Tag> tags, ProfileLayout layout = {}) {
   return loadBytes(makeProfile(layout));
 }
 
-std::vector<uint8_t> wtpt() { return Tavro::Test::xyzElem(0.9642, 1.0, 0.8249); }
+std::vector<uint8_t> wtpt() {
+  return Tavro::Test::xyzElem(0.9642, 1.0, 0.8249);
+}
 
 }  // namespace
 
@@ -178,7 +180,8 @@ TEST(cProfile, TagsMustLieInsideTheProfileAndTheBytes) {
 }
 
 TEST(cProfile, DuplicateSignatureKeepsTheLaterTag) {
-  const Loaded l = loadTags({{"wtpt", Tavro::Test::xyzElem(0.5, 0.6, 0.7)}, {"wtpt", Tavro::Test::xyzElem(0.1, 0.2, 0.3)}});
+  const Loaded l =
+      loadTags({{"wtpt", Tavro::Test::xyzElem(0.5, 0.6, 0.7)}, {"wtpt", Tavro::Test::xyzElem(0.1, 0.2, 0.3)}});
   ASSERT_TRUE(l.ok);
   EXPECT_NEAR(l.profile->tagAs<sXYZ>(iccSig("wtpt"))->X, 0.1f, 1e-4);
   EXPECT_NEAR(l.profile->mediaWhite.Z, 0.3f, 1e-4);
@@ -366,9 +369,9 @@ TEST(cProfile, ColorSpaceCodes) {
   struct Row {
     const char* sig;
     int code;
-  } rows[] = {{"XYZ ", 3}, {"Lab ", 4}, {"GRAY", 5}, {"RGB ", 6}, {"CMY ", 7}, {"CMYK", 8}, {"YCbr", 9},
+  } rows[] = {{"XYZ ", 3},  {"Lab ", 4},  {"GRAY", 5},  {"RGB ", 6},  {"CMY ", 7},  {"CMYK", 8},  {"YCbr", 9},
               {"Luv ", 10}, {"LuvK", 11}, {"HSV ", 12}, {"HLS ", 13}, {"Yxy ", 14}, {"MCH6", 15}, {"9CLR", 18},
-              {"MCHA", 19}, {"FCLR", 24}, {"MCH3", 0}, {"2CLR", 0}, {"5CLR", 0}, {"nope", 0}};
+              {"MCHA", 19}, {"FCLR", 24}, {"MCH3", 0},  {"2CLR", 0},  {"5CLR", 0},  {"nope", 0}};
   for (const Row& r : rows) {
     const uint32_t sig = (uint32_t(uint8_t(r.sig[0])) << 24) | (uint32_t(uint8_t(r.sig[1])) << 16) |
                          (uint32_t(uint8_t(r.sig[2])) << 8) | uint8_t(r.sig[3]);

@@ -29,7 +29,8 @@ std::vector<QString> profileFiles() {
   QDirIterator it(QString::fromLatin1(kIccRoot), QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString f = it.next();
-    if (f.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive) || f.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive))
+    if (f.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive) ||
+        f.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive))
       files.push_back(f);
   }
   std::sort(files.begin(), files.end());
@@ -50,8 +51,12 @@ struct LcmsProfile {
   cmsHPROFILE h;
 };
 
-uint16_t labV2ToV4(uint16_t x) { return static_cast<uint16_t>((std::min<uint32_t>(x, 65280) * 257 + 128) >> 8); }
-uint16_t labV4ToV2(uint16_t x) { return static_cast<uint16_t>((uint32_t(x) * 256 + 128) / 257); }
+uint16_t labV2ToV4(uint16_t x) {
+  return static_cast<uint16_t>((std::min<uint32_t>(x, 65280) * 257 + 128) >> 8);
+}
+uint16_t labV4ToV2(uint16_t x) {
+  return static_cast<uint16_t>((uint32_t(x) * 256 + 128) / 257);
+}
 
 std::string sigName(uint32_t s) {
   std::string r(4, ' ');
@@ -129,8 +134,8 @@ TEST_F(RealProfiles, EveryProfileLoadsAndTheCorpusCoversEveryKind) {
     EXPECT_EQ(m->tags().size(), p->tags().size());
   }
   EXPECT_LE(refused, 2);
-  for (const char* k : {"v2", "v4", "cs:RGB ", "cs:GRAY", "cs:Lab ", "cs:XYZ ", "cs:CMYK", "class:abst",
-                        "class:prtr", "lut:mft2:CMYK", "lut:mft1:CMYK", "lut:mft2:Lab "})
+  for (const char* k : {"v2", "v4", "cs:RGB ", "cs:GRAY", "cs:Lab ", "cs:XYZ ", "cs:CMYK", "class:abst", "class:prtr",
+                        "lut:mft2:CMYK", "lut:mft1:CMYK", "lut:mft2:Lab "})
     EXPECT_TRUE(kinds.count(k)) << k;
 }
 
@@ -239,7 +244,8 @@ TEST_F(RealProfiles, LutTagsEvaluateLikeLittleCms) {
           for (int k = 0; k < std::min(3, nOut); ++k) b[k] = labV4ToV2(b[k]);
         for (int k = 0; k < nOut; ++k) worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
       }
-      const std::string kind = sigName(lut.typeSignature()) + (matrixScaled ? "+scaled" : "") + (clutCut ? "+cut" : "") + (grayAxis ? "+gray" : "");
+      const std::string kind = sigName(lut.typeSignature()) + (matrixScaled ? "+scaled" : "") +
+                               (clutCut ? "+cut" : "") + (grayAxis ? "+gray" : "");
       worstByKind[kind] = std::max(worstByKind[kind], worst);
       const int tolerance = grayAxis ? 1024 : clutCut ? 320 : 64;
       EXPECT_LE(worst, tolerance) << name << " " << s << " (" << kind << ")";

@@ -68,8 +68,8 @@ TEST_P(Rgb8Fast, ColoursAsTheGeneralPath) {
   general->Process(src.data(), b.data(), int32_t(count));
   for (size_t i = 0; i < count; ++i)
     if (std::memcmp(&a[3 * i], &b[3 * i], 3) != 0) {
-      ADD_FAILURE() << "colour " << int(src[3 * i]) << ' ' << int(src[3 * i + 1]) << ' ' << int(src[3 * i + 2])
-                    << ": " << int(a[3 * i]) << ' ' << int(a[3 * i + 1]) << ' ' << int(a[3 * i + 2]) << " against "
+      ADD_FAILURE() << "colour " << int(src[3 * i]) << ' ' << int(src[3 * i + 1]) << ' ' << int(src[3 * i + 2]) << ": "
+                    << int(a[3 * i]) << ' ' << int(a[3 * i + 1]) << ' ' << int(a[3 * i + 2]) << " against "
                     << int(b[3 * i]) << ' ' << int(b[3 * i + 1]) << ' ' << int(b[3 * i + 2]);
       break;
     }
@@ -160,7 +160,9 @@ struct DisplayRow {
   cProcessing* (*general)(const cXForm::ptr_t&);
 };
 constexpr uint32_t kRgba8 = 393369;
-void PrintTo(const DisplayRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const DisplayRow& r, std::ostream* os) {
+  *os << r.name;
+}
 const DisplayRow kDisplayRows[] = {
     {"RGBA8 to BGRA", kRgba8, Word::kDisplayBGRA, 4,
      [](const cXForm::ptr_t& xf) -> cProcessing* {
@@ -271,11 +273,13 @@ TEST(Rgb8FastChoice, OnlyPlainGridLookupsBetween8BitRgb) {
   auto chosen = [](const cXForm::ptr_t& xf) {
     return dynamic_cast<cRgb8Processing*>(createCMMProcessing(xf).get()) != nullptr;
   };
-  EXPECT_FALSE(chosen(cXForm::ptr_t(new cXForm(srgb.get(), kRgb8, adobe.get(), kRgb8, 0, XFormFlags::kNoPrecalculation))));
+  EXPECT_FALSE(
+      chosen(cXForm::ptr_t(new cXForm(srgb.get(), kRgb8, adobe.get(), kRgb8, 0, XFormFlags::kNoPrecalculation))));
   EXPECT_FALSE(chosen(cXForm::ptr_t(new cXForm(srgb.get(), 393242, adobe.get(), 393242, 0, 0))));  // 16-bit
   EXPECT_FALSE(chosen(cXForm::ptr_t(new cXForm(srgb.get(), 393369, adobe.get(), 393369, 0, 0))));  // with alpha
   EXPECT_FALSE(chosen(cXForm::ptr_t(new cXForm(srgb.get(), kRgb8, adobe.get(), 393242, 0, 0))));   // 8 to 16
-  EXPECT_FALSE(chosen(cXForm::ptr_t(new cXForm(srgb.get(), kRgb8, srgb.get(), kRgb8, 0, XFormFlags::kNoPrecalculation))));
+  EXPECT_FALSE(
+      chosen(cXForm::ptr_t(new cXForm(srgb.get(), kRgb8, srgb.get(), kRgb8, 0, XFormFlags::kNoPrecalculation))));
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST_P(Shaper8Fast, BgraPixelsAsTheGeneralPath) {
   cProfile::ptr_t in = namedProfile(GetParam().in), out = namedProfile(GetParam().out);
   if (!in || !out) GTEST_SKIP() << "profile files missing";
   // Without a precalculated table, as the screen conversions are made.
-  cXForm::ptr_t xf(new cXForm(in.get(), Word::kDisplayBGRA, out.get(), Word::kDisplayBGRA, 0,
-                              XFormFlags::kNoPrecalculation));
+  cXForm::ptr_t xf(
+      new cXForm(in.get(), Word::kDisplayBGRA, out.get(), Word::kDisplayBGRA, 0, XFormFlags::kNoPrecalculation));
   ASSERT_TRUE(xf->isValid());
   ASSERT_EQ(xf->pixelRoutine(), &cXForm::combinedShaperPixel);
   cProcessing::ptr_t fast = createCMMProcessing(xf);

@@ -24,7 +24,7 @@ TEST(StorageInterplay, ColourValuesConvertBetweenModels) {
   const PixelFormat lab(0xE00, -3);
   float l[3] = {};
   ColorExchange(QColor(255, 0, 0)).convert(lab, CMM::ProfilePtr(), l);
-  EXPECT_NEAR(l[0], 0.54f, 0.02f);           // L* / 100
+  EXPECT_NEAR(l[0], 0.54f, 0.02f);             // L* / 100
   EXPECT_GT(l[1], (128.0f + 60.0f) / 255.0f);  // (a* + 128) / 255
   // Into the CMYK built-in: white takes (almost) no ink. Single colours are
   // converted stage by stage, without the precalculated table's white node.

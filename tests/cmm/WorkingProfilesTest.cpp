@@ -17,7 +17,9 @@
 #include <random>
 
 // Resources of a static library are registered from outside any namespace.
-static void registerWorkingProfiles() { Q_INIT_RESOURCE(cmm_working_profiles); }
+static void registerWorkingProfiles() {
+  Q_INIT_RESOURCE(cmm_working_profiles);
+}
 
 using namespace Tavro::CMM;
 
@@ -52,7 +54,9 @@ M3 inverse(const M3& m) {
 const M3 kBradfordD{0.8951, 0.2664, -0.1614, -0.7502, 1.7135, 0.0367, 0.0389, -0.0685, 1.0296};
 const V3 kD50D{0.9642, 1.0, 0.8249};
 
-V3 xyToXyz(double x, double y) { return {x / y, 1.0, (1.0 - x - y) / y}; }
+V3 xyToXyz(double x, double y) {
+  return {x / y, 1.0, (1.0 - x - y) / y};
+}
 
 // RGB to XYZ from the chromaticities, white at Y = 1.
 M3 rgbToXyz(const double xy[3][2], const V3& white) {
@@ -243,7 +247,8 @@ TEST_P(WorkingProfiles, ConversionsAgreeWithLittleCmsOnIndependentProfiles) {
   double worst = 0;
   for (int n = 0; n < 2000; ++n) {
     uint16_t in[16] = {uint16_t(word(rng)), uint16_t(word(rng)), uint16_t(word(rng))};
-    if (n < 8) for (int c = 0; c < 3; ++c) in[c] = (n >> c) & 1 ? 65535 : 0;  // the cube's corners
+    if (n < 8)
+      for (int c = 0; c < 3; ++c) in[c] = (n >> c) & 1 ? 65535 : 0;  // the cube's corners
     uint16_t mine[16] = {}, theirs[3] = {};
     x.evalPixel(in, mine);
     cmsDoTransform(toRef, in, theirs, 1);
@@ -261,9 +266,8 @@ TEST_P(WorkingProfiles, ConversionsAgreeWithLittleCmsOnIndependentProfiles) {
   cmsCloseProfile(lab);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spaces, WorkingProfiles, ::testing::ValuesIn(kSpaces), [](const auto& info) {
-  return std::string(info.param.hasChad ? "Wide1998" : "Romm");
-});
+INSTANTIATE_TEST_SUITE_P(Spaces, WorkingProfiles, ::testing::ValuesIn(kSpaces),
+                         [](const auto& info) { return std::string(info.param.hasChad ? "Wide1998" : "Romm"); });
 
 }  // namespace
 

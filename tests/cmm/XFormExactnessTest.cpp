@@ -28,7 +28,9 @@ struct Lab {
   double L, a, b;
 };
 
-double deltaE76(const Lab& p, const Lab& q) { return std::hypot(p.L - q.L, p.a - q.a, p.b - q.b); }
+double deltaE76(const Lab& p, const Lab& q) {
+  return std::hypot(p.L - q.L, p.a - q.a, p.b - q.b);
+}
 
 Lab labOfXyz(const double* xyz) {
   auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
@@ -36,7 +38,9 @@ Lab labOfXyz(const double* xyz) {
   return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
-Lab labOfWords(const uint16_t* v) { return {v[0] * 100.0 / 65280.0, v[1] / 256.0 - 128.0, v[2] / 256.0 - 128.0}; }
+Lab labOfWords(const uint16_t* v) {
+  return {v[0] * 100.0 / 65280.0, v[1] / 256.0 - 128.0, v[2] / 256.0 - 128.0};
+}
 
 // Colorants by device channel (X, Y, Z each), D50 adapted.
 using Colorants = std::array<std::array<double, 3>, 3>;
@@ -137,8 +141,8 @@ TEST(XFormExactness, LinearLightInputsAreNotTabulated) {
   // straight lines of a first grid cell (up to 5 dE76 off).
   cProfile::ptr_t linear = matrixShaper(kSrgbColorants, 1.0);
   cXForm x(linear.get(), kRgb16, lab.get(), kLab16, 1, 0);
-  for (const std::array<uint16_t, 3>& in : {std::array<uint16_t, 3>{300, 200, 100}, {60, 900, 2000}, {1500, 40, 40},
-                                            {700, 700, 700}, {20000, 3000, 500}}) {
+  for (const std::array<uint16_t, 3>& in :
+       {std::array<uint16_t, 3>{300, 200, 100}, {60, 900, 2000}, {1500, 40, 40}, {700, 700, 700}, {20000, 3000, 500}}) {
     uint16_t i[16] = {in[0], in[1], in[2]}, o[16] = {};
     x.evalPixel(i, o);
     EXPECT_LT(deltaE76(labOfWords(o), exactLab(kSrgbColorants, 1.0, in.data())), 0.1)
@@ -195,8 +199,10 @@ TEST(XFormExactness, NegativeColorantZReachesLab) {
     ASSERT_TRUE(x.isValid());
     // Grid nodes, so that a table's interpolation adds nothing.
     auto node = [](int j) { return uint16_t(std::floor(j * 65535.0 / 32.0 + 0.5)); };
-    for (const std::array<uint16_t, 3>& in : {std::array<uint16_t, 3>{65535, 0, 0}, {node(31), node(1), 0},
-                                              {node(20), 0, node(1)}, {65535, 65535, 65535}}) {
+    for (const std::array<uint16_t, 3>& in : {std::array<uint16_t, 3>{65535, 0, 0},
+                                              {node(31), node(1), 0},
+                                              {node(20), 0, node(1)},
+                                              {65535, 65535, 65535}}) {
       const auto out = run(x, {in[0], in[1], in[2]});
       EXPECT_LT(deltaE76(labOfWords(out.data()), exactLab(kWideColorants, 2.2, in.data())), 0.1)
           << in[0] << " " << in[1] << " " << in[2];

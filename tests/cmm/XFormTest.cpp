@@ -20,7 +20,9 @@ uint32_t sig(const char* s) {
   return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 | uint8_t(s[3]);
 }
 
-cProfile::ptr_t srgb() { return createSRGBProfile(); }
+cProfile::ptr_t srgb() {
+  return createSRGBProfile();
+}
 cProfile::ptr_t lab() {
   const sxyY w = xyzToXyY(kD50);
   return createLabProfile(&w);
@@ -197,10 +199,10 @@ TEST(XForm, GridPoints) {
     uint32_t cs, flags;
     int points;
   };
-  const Row rows[] = {{kSigRgb, 0, 33},     {kSigRgb, 0x80, 49},   {kSigRgb, 0x100, 17},  {kSigGray, 0, 33},
-                      {kSigGray, 0x100, 33}, {kSigGray, 0x80, 49}, {kSigCmyk, 0, 17},     {kSigCmyk, 0x80, 23},
-                      {kSigCmyk, 0x100, 17}, {iccSig("6CLR"), 0, 7}, {iccSig("6CLR"), 0x100, 6},
-                      {iccSig("MCH6"), 0x180, 7}};
+  const Row rows[] = {{kSigRgb, 0, 33},       {kSigRgb, 0x80, 49},        {kSigRgb, 0x100, 17},
+                      {kSigGray, 0, 33},      {kSigGray, 0x100, 33},      {kSigGray, 0x80, 49},
+                      {kSigCmyk, 0, 17},      {kSigCmyk, 0x80, 23},       {kSigCmyk, 0x100, 17},
+                      {iccSig("6CLR"), 0, 7}, {iccSig("6CLR"), 0x100, 6}, {iccSig("MCH6"), 0x180, 7}};
   for (const Row& r : rows) EXPECT_EQ(gridPointsFor(r.cs, r.flags), r.points) << std::hex << r.cs << " " << r.flags;
   cProfile::ptr_t a = srgb(), l = lab();
   cXForm x(a.get(), kRgb16, l.get(), kLab16, 0, 0x80);

@@ -88,10 +88,9 @@ TEST(JobsPool, ThreadCountAndOverride) {
     const char* env;
     int32_t expected;
   } rows[] = {
-      {0, 8, nullptr, 8},   {-1, 8, nullptr, 8},  {3, 8, nullptr, 3},  {9, 8, nullptr, 8},
-      {0, 8, "4", 4},       {0, 8, "0", 8},       {0, 8, "abc", 8},    {0, 8, "100", 8},
-      {0, 8, "", 8},        {0, 8, "-2", 8},      {0, 8, "  5xyz", 5}, {0, 8, "+6", 6},
-      {0, 8, "99999999999", 8}, {2, 8, "4", 4},   {0, 0, nullptr, 1},
+      {0, 8, nullptr, 8},  {-1, 8, nullptr, 8}, {3, 8, nullptr, 3},       {9, 8, nullptr, 8}, {0, 8, "4", 4},
+      {0, 8, "0", 8},      {0, 8, "abc", 8},    {0, 8, "100", 8},         {0, 8, "", 8},      {0, 8, "-2", 8},
+      {0, 8, "  5xyz", 5}, {0, 8, "+6", 6},     {0, 8, "99999999999", 8}, {2, 8, "4", 4},     {0, 0, nullptr, 1},
   };
   for (const auto& row : rows)
     EXPECT_EQ(Detail::poolThreadCount(row.n, row.workers, row.env), row.expected)
@@ -127,12 +126,12 @@ TEST(JobsPool, ChunkPlans) {
       {1000, 1, 0, 8, 125, 8},    // maxThreads 0 is the worker count
       {1000, 1, 20, 8, 125, 8},   // above the worker count too
       {1000, 1, 3, 8, 334, 3},
-      {10, 1, 8, 8, 2, 5},        // ceil(10/8) = 2 per chunk, 5 chunks
+      {10, 1, 8, 8, 2, 5},  // ceil(10/8) = 2 per chunk, 5 chunks
       {7, 1, 8, 8, 1, 7},
       {0, 1, 8, 8, 0, 1},
       {1, 1, 8, 8, 1, 1},
-      {300, 300, 8, 8, 300, 1},   // not longer than minChunk
-      {1000, 1, 8, 0, 1000, 1},   // an unknown hardware count works as 1
+      {300, 300, 8, 8, 300, 1},  // not longer than minChunk
+      {1000, 1, 8, 0, 1000, 1},  // an unknown hardware count works as 1
       {0xFFFFFFFFu, 1, 16, 16, 0x10000000u, 16},
   };
   for (const auto& row : rows) {
@@ -262,7 +261,13 @@ TEST(JobsPool, FullRingMakesPushWait) {
   const int32_t group = pool.acquireGroup(JobsPool::kMaxQueued + 2);
   ASSERT_GE(group, 0);
   std::promise<void> blocking;
-  pool.push([&, gate] { blocking.set_value(); gate.wait(); ++ran; }, group);
+  pool.push(
+      [&, gate] {
+        blocking.set_value();
+        gate.wait();
+        ++ran;
+      },
+      group);
   blocking.get_future().wait();  // the only worker is now busy
 
   for (int i = 0; i < JobsPool::kMaxQueued; ++i) pool.push([&] { ++ran; }, group);
@@ -296,7 +301,12 @@ TEST(JobsPool, AWaitingCallerRunsQueuedJobsItself) {
   std::promise<void> busy;
   const int32_t held = pool.acquireGroup(1);
   ASSERT_GE(held, 0);
-  pool.push([&, gate] { busy.set_value(); gate.wait(); }, held);
+  pool.push(
+      [&, gate] {
+        busy.set_value();
+        gate.wait();
+      },
+      held);
   busy.get_future().wait();
 
   std::mutex m;

@@ -19,7 +19,9 @@ using Tavro::Test::TempDir;
 
 namespace {
 
-QStringList list(std::initializer_list<QString> items) { return QStringList(items); }
+QStringList list(std::initializer_list<QString> items) {
+  return QStringList(items);
+}
 
 // Runs each test with a temporary home and none of the sandbox variables,
 // then detects again from the restored environment.
@@ -72,9 +74,9 @@ TEST_F(LocationsTest, OrdinaryInstall) {
       {Locations::Log, list({"/var/log/TAVRO"})},
       {Locations::Binaries, list({"/usr/libexec/TAVRO"})},
       // Then the pages the build copies beside the running program.
-      {Locations::Help, list({"/usr/share/TAVRO/Brisel/Help",
-                              QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).path() +
-                                  "/share/TAVRO/Brisel/Help"})},
+      {Locations::Help,
+       list({"/usr/share/TAVRO/Brisel/Help",
+             QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).path() + "/share/TAVRO/Brisel/Help"})},
       {Locations::Config, list({h + "/.config/TAVRO", "/etc/xdg/TAVRO"})},
       {Locations::NN, list({"/usr/share/TAVRO/nn"})},
       {Locations::Cache, list({h + "/.cache/TAVRO/Brisel"})},

@@ -32,17 +32,28 @@ TEST(LogRule, Parse) {
     const char* segment;
     const char* text;  // null: rejected
   } rows[] = {
-      {"lib.ds=debug", "lib.ds=debug"},     {"lib.ds=true", "lib.ds=debug"},
-      {"lib.ds=info", "lib.ds=info"},       {"lib.ds=warning", "lib.ds=warning"},
-      {"lib.ds=critical", "lib.ds=critical"}, {"lib.ds=fatal", "lib.ds=fatal"},
-      {"lib.ds=false", "lib.ds=fatal"},     {"lib.ds=off", "lib.ds=fatal"},
-      {"lib.ds=none", "lib.ds=fatal"},      {"  lib.ds\t=  info ", "lib.ds=info"},
-      {"lib.*=debug", "lib.*=debug"},       {"*=warning", "*=warning"},
-      {"lib.ds=Debug", nullptr},            {"lib.ds", nullptr},
-      {"a=b=c", nullptr},                   {"=debug", nullptr},
-      {"lib.ds=", nullptr},                 {"lib*.ds=info", nullptr},
-      {"*lib=info", nullptr},               {"**=info", nullptr},
-      {"lib.ds=information", nullptr},      {"   ", nullptr},
+      {"lib.ds=debug", "lib.ds=debug"},
+      {"lib.ds=true", "lib.ds=debug"},
+      {"lib.ds=info", "lib.ds=info"},
+      {"lib.ds=warning", "lib.ds=warning"},
+      {"lib.ds=critical", "lib.ds=critical"},
+      {"lib.ds=fatal", "lib.ds=fatal"},
+      {"lib.ds=false", "lib.ds=fatal"},
+      {"lib.ds=off", "lib.ds=fatal"},
+      {"lib.ds=none", "lib.ds=fatal"},
+      {"  lib.ds\t=  info ", "lib.ds=info"},
+      {"lib.*=debug", "lib.*=debug"},
+      {"*=warning", "*=warning"},
+      {"lib.ds=Debug", nullptr},
+      {"lib.ds", nullptr},
+      {"a=b=c", nullptr},
+      {"=debug", nullptr},
+      {"lib.ds=", nullptr},
+      {"lib*.ds=info", nullptr},
+      {"*lib=info", nullptr},
+      {"**=info", nullptr},
+      {"lib.ds=information", nullptr},
+      {"   ", nullptr},
   };
   for (const auto& row : rows) {
     auto rule = LogRule::parse(row.segment);
@@ -66,13 +77,12 @@ TEST(LogRuleText, BadSegmentsAreReportedAndSkipped) {
   QString errors;
   LogRuleText::parse("lib.ds=Debug;lib.ds;a=b=c\n=debug;lib*.ds=info;*lib=info;lib.gui=info", rules, errors);
   EXPECT_EQ(texts(rules), QByteArrayList({"lib.gui=info"}));
-  EXPECT_EQ(errors,
-            "Logger ERROR: LogRule::parse() failed on \"lib.ds=Debug\""
-            "Logger ERROR: LogRule::parse() failed on \"lib.ds\""
-            "Logger ERROR: LogRule::parse() failed on \"a=b=c\""
-            "Logger ERROR: LogRule::parse() failed on \"=debug\""
-            "Logger ERROR: LogRule::parse() failed on \"lib*.ds=info\""
-            "Logger ERROR: LogRule::parse() failed on \"*lib=info\"");
+  EXPECT_EQ(errors, "Logger ERROR: LogRule::parse() failed on \"lib.ds=Debug\""
+                    "Logger ERROR: LogRule::parse() failed on \"lib.ds\""
+                    "Logger ERROR: LogRule::parse() failed on \"a=b=c\""
+                    "Logger ERROR: LogRule::parse() failed on \"=debug\""
+                    "Logger ERROR: LogRule::parse() failed on \"lib*.ds=info\""
+                    "Logger ERROR: LogRule::parse() failed on \"*lib=info\"");
 }
 
 TEST(LogRuleText, CommentsAndSeparators) {
@@ -136,10 +146,14 @@ TEST(LogRuleText, FilterLastMatchDecides) {
     const char* category;
     Enabled enabled;
   } rows[] = {
-      {"lib.ds", {false, false, true, true}},   {"lib.dv", {true, true, true, true}},
-      {"lib.off", {false, false, false, false}}, {"qt.gui", {false, true, true, true}},
-      {"other", {false, false, false, true}},   {"lib.ds.sub", {true, true, true, true}},
-      {"qt.widgets.painting", {false, false, false, true}}, {"qt.qpa.backingstore", {false, false, false, true}},
+      {"lib.ds", {false, false, true, true}},
+      {"lib.dv", {true, true, true, true}},
+      {"lib.off", {false, false, false, false}},
+      {"qt.gui", {false, true, true, true}},
+      {"other", {false, false, false, true}},
+      {"lib.ds.sub", {true, true, true, true}},
+      {"qt.widgets.painting", {false, false, false, true}},
+      {"qt.qpa.backingstore", {false, false, false, true}},
       {"qt.widgets.paintingx", {false, true, true, true}},
   };
   for (const auto& row : rows) EXPECT_EQ(enabledFor(rules, row.category), row.enabled) << row.category;

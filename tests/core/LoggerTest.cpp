@@ -83,7 +83,9 @@ TEST(Logger, LineFormat) {
   }
 }
 
-QStringList headerLines(const QByteArray& header) { return QString::fromUtf8(header).split('\n'); }
+QStringList headerLines(const QByteArray& header) {
+  return QString::fromUtf8(header).split('\n');
+}
 
 TEST(Logger, HeaderLayout) {
   Tavro::LogRules rules = Tavro::LogRuleText::defaults();
@@ -92,15 +94,19 @@ TEST(Logger, HeaderLayout) {
   const QStringList lines = headerLines(header);
   ASSERT_EQ(lines.size(), 16);
   EXPECT_EQ(lines[0], QString(40, '*'));
-  EXPECT_TRUE(QRegularExpression(R"(^Started  : \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)").match(lines[1]).hasMatch()) << lines[1].toStdString();
+  EXPECT_TRUE(QRegularExpression(R"(^Started  : \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)").match(lines[1]).hasMatch())
+      << lines[1].toStdString();
   EXPECT_EQ(lines[2], "Process  : " + QFileInfo("/proc/self/exe").symLinkTarget());
   EXPECT_EQ(lines[3], "Version  :  / 1.0.0.1 tvb");
   EXPECT_EQ(lines[4], "OS       : " + QSysInfo::prettyProductName());
   EXPECT_TRUE(lines[5].startsWith("CPU      :  Features: SSE2")) << lines[5].toStdString();  // x86-64 baseline
   EXPECT_TRUE(QRegularExpression(R"(^CPU      : Features:( SSE2)?( SSE3)?( SSE4\.1)?( SSE4\.2)?( AVX)?( AVX2)?$)")
-                  .match(QString(lines[5]).remove(11, 1)).hasMatch()) << lines[5].toStdString();
+                  .match(QString(lines[5]).remove(11, 1))
+                  .hasMatch())
+      << lines[5].toStdString();
   EXPECT_EQ(lines[6], "PID      : " + QString::number(::getpid()));
-  EXPECT_TRUE(QRegularExpression(R"(^Thread ID: [0-9a-f]+ - main$)").match(lines[7]).hasMatch()) << lines[7].toStdString();
+  EXPECT_TRUE(QRegularExpression(R"(^Thread ID: [0-9a-f]+ - main$)").match(lines[7]).hasMatch())
+      << lines[7].toStdString();
   EXPECT_EQ(lines[8], QString(40, '*'));
   EXPECT_EQ(lines[9], "Active Log Rules:");
   EXPECT_EQ(lines[10], "*=critical");
@@ -193,8 +199,8 @@ ChildResult runChild(const char* scenario, const std::vector<std::pair<std::stri
                      const TempDir& dir) {
   Tavro::Test::ChildSpec spec;
   spec.test = "LoggerChild.DISABLED_Run";
-  spec.unset = {"TAVRO_LOG_RULES", "QT_LOGGING_RULES", "container", "FLATPAK_ID", "FLATPAK_SANDBOX_DIR",
-                "SNAP", "QT_MESSAGE_PATTERN"};
+  spec.unset = {"TAVRO_LOG_RULES",   "QT_LOGGING_RULES", "container", "FLATPAK_ID", "FLATPAK_SANDBOX_DIR", "SNAP",
+                "QT_MESSAGE_PATTERN"};
   spec.env = {{"BRISEL_LOGGER_SCENARIO", scenario}};
   spec.env.insert(spec.env.end(), env.begin(), env.end());
   spec.errPath = dir.file("child-stderr-" + std::string(scenario));
@@ -250,8 +256,12 @@ protected:
     const std::string home = m_dir.path() + "/home";
     const std::string appDir = m_dir.path() + "/app";
     ChildResult r = runChild(scenario,
-                             {{"HOME", home.c_str()}, {"APPDIR", appDir.c_str()}, {"TAVRO_LOG_RULES", rules},
-                              {"XDG_CONFIG_HOME", nullptr}, {"XDG_DATA_HOME", nullptr}, {"XDG_CACHE_HOME", nullptr}},
+                             {{"HOME", home.c_str()},
+                              {"APPDIR", appDir.c_str()},
+                              {"TAVRO_LOG_RULES", rules},
+                              {"XDG_CONFIG_HOME", nullptr},
+                              {"XDG_DATA_HOME", nullptr},
+                              {"XDG_CACHE_HOME", nullptr}},
                              m_dir);
     m_err = QString::fromUtf8(r.err).split('\n', Qt::SkipEmptyParts);
     m_log = readFile(logPath());
@@ -299,7 +309,8 @@ TEST_F(LoggerRun, DefaultsShowCriticalOnlyAndQtInfo) {
   EXPECT_EQ(m.captured(2), "main");
   const QString pid = m.captured(1);
   EXPECT_TRUE(QRegularExpression(kLinePattern + R"(\[crt\] \[default\] def-crt$)").match(line("def-crt")).hasMatch());
-  EXPECT_TRUE(QRegularExpression(kLinePattern + R"(\[inf\] \[qt\.brisel\.test\] qt-inf$)").match(line("qt-inf")).hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression(kLinePattern + R"(\[inf\] \[qt\.brisel\.test\] qt-inf$)").match(line("qt-inf")).hasMatch());
   const auto t = QRegularExpression(kLinePattern).match(line("from-thread"));
   ASSERT_TRUE(t.hasMatch());
   EXPECT_NE(t.captured(2), "main");
@@ -360,7 +371,9 @@ TEST_F(LoggerRun, BadRulesAreReportedFirst) {
   ASSERT_GT(lines.size(), 16);
   const QString first = lines[16];
   EXPECT_TRUE(QRegularExpression(kLinePattern + R"(\[crt\] \[default\] Errors during Logger initialization: )")
-                  .match(first).hasMatch()) << first.toStdString();
+                  .match(first)
+                  .hasMatch())
+      << first.toStdString();
   EXPECT_TRUE(first.contains(R"(LogRule::parse() failed on \"lib.ds=Debug\")")) << first.toStdString();
   EXPECT_TRUE(first.contains(R"(LogRule::parse() failed on \"*lib=info\")")) << first.toStdString();
 }
@@ -371,7 +384,8 @@ TEST_F(LoggerRun, OldLogIsTruncatedRecentOneAppended) {
   writeFile(logPath(), "previous run\n");
   setAge(logPath(), 3600);
   run("messages");
-  EXPECT_TRUE(m_log.startsWith("previous run\n\n\n\n" + QByteArray(40, '*') + "\nStarted  : ")) << m_log.left(80).toStdString();
+  EXPECT_TRUE(m_log.startsWith("previous run\n\n\n\n" + QByteArray(40, '*') + "\nStarted  : "))
+      << m_log.left(80).toStdString();
 
   writeFile(logPath(), "previous run\n");
   setAge(logPath(), 2 * 86400);
@@ -404,7 +418,8 @@ TEST_F(LoggerRun, MessageRaisedInsideTheHandlerGoesToStandardError) {
   ASSERT_GE(outer, 0);
   EXPECT_LT(inner, outer);
   EXPECT_LT(direct, outer);
-  EXPECT_TRUE(QRegularExpression(kLinePattern + R"(\[wrn\] \[lib\.ds\] direct inner$)").match(m_err[direct]).hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression(kLinePattern + R"(\[wrn\] \[lib\.ds\] direct inner$)").match(m_err[direct]).hasMatch());
   // Only the outer line reaches the file, whose writer held the lock.
   EXPECT_TRUE(m_log.contains("] outer message\n"));
   EXPECT_FALSE(m_log.contains("inner"));
@@ -413,7 +428,8 @@ TEST_F(LoggerRun, MessageRaisedInsideTheHandlerGoesToStandardError) {
 TEST_F(LoggerRun, FatalLineReachesTheFile) {
   const ChildResult r = run("fatal");
   EXPECT_TRUE(WIFSIGNALED(r.status));
-  EXPECT_TRUE(QRegularExpression(kLinePattern + R"(\[fatal\] \[default\] fatal end$)").match(line("fatal end")).hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression(kLinePattern + R"(\[fatal\] \[default\] fatal end$)").match(line("fatal end")).hasMatch());
   EXPECT_TRUE(m_log.contains("[fatal] [default] fatal end\n"));
 }
 

@@ -19,9 +19,9 @@ TEST(Processors, QuotaTextOfTheUnifiedHierarchy) {
     const char* text;
     unsigned expected;
   } rows[] = {
-      {"max 100000", 0},     {"200000 100000", 2}, {"150000 100000", 2}, {"50000 100000", 1},
-      {"400000 100000\n", 4}, {"", 0},             {"max", 0},           {"abc 100000", 0},
-      {"200000 0", 0},       {"-1 100000", 0},     {"12x 100000", 0},    {"1 1000000", 1},
+      {"max 100000", 0}, {"200000 100000", 2}, {"150000 100000", 2}, {"50000 100000", 1}, {"400000 100000\n", 4},
+      {"", 0},           {"max", 0},           {"abc 100000", 0},    {"200000 0", 0},     {"-1 100000", 0},
+      {"12x 100000", 0}, {"1 1000000", 1},
   };
   for (const auto& row : rows) EXPECT_EQ(Detail::quotaProcessors(std::string(row.text)), row.expected) << row.text;
 }

@@ -184,7 +184,7 @@ TEST(ProgressData, DisplayValueRoundsHalfAwayFromZero) {
     int32_t expected;
   } rows[] = {
       {0, 10000, 1, 4, 2500}, {0, 100, 1, 4, 25}, {0, 10, 1, 4, 3},  // 2.5 -> 3
-      {-10, 10, 1, 4, -8},                                            // -7.5 -> -8
+      {-10, 10, 1, 4, -8},                                           // -7.5 -> -8
       {5, 100, 0, 4, 5},      {0, 3, 1, 3, 1},
   };
   for (const auto& row : rows) {

@@ -22,7 +22,9 @@ std::size_t granulesOf(std::size_t bytes) {
   return (bytes + kScratchGranuleBytes - 1) / kScratchGranuleBytes * kScratchGranuleBytes;
 }
 
-uintptr_t address(const ScratchBuffer& b) { return reinterpret_cast<uintptr_t>(b.data()); }
+uintptr_t address(const ScratchBuffer& b) {
+  return reinterpret_cast<uintptr_t>(b.data());
+}
 
 // Every case starts from an empty cache and leaves one behind. The
 // trimmer's clock stands still meanwhile: a case that stalls for the quiet
@@ -99,8 +101,8 @@ TEST_F(ScratchMemory, AGivenBackBufferServesTheNextOfItsSizeAndZeroedMeansZeroed
   ScratchBuffer small(1000);
   std::memset(small.data(), 0xCD, small.size());
   small = ScratchBuffer(1000, ScratchBuffer::Contents::Zeroed);
-  EXPECT_TRUE(std::all_of(small.as<unsigned char>(), small.as<unsigned char>() + 1000,
-                          [](unsigned char v) { return v == 0; }));
+  EXPECT_TRUE(
+      std::all_of(small.as<unsigned char>(), small.as<unsigned char>() + 1000, [](unsigned char v) { return v == 0; }));
 }
 
 TEST_F(ScratchMemory, PiecesOfOneBlockAreHandedOutWithoutOverlapAndJoinAgain) {

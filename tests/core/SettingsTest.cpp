@@ -33,9 +33,14 @@ TEST(SettingsPaths, TrimSlashes) {
     const char* trimmed;
     const char* withTrailing;
   } rows[] = {
-      {"", "", ""},           {"///", "", ""},       {"/", "", ""},
-      {"/a/", "a", "a/"},     {"///a//", "a", "a/"}, {"a//b", "a//b", "a//b/"},
-      {"/a/b/c//", "a/b/c", "a/b/c/"}, {"abc", "abc", "abc/"},
+      {"", "", ""},
+      {"///", "", ""},
+      {"/", "", ""},
+      {"/a/", "a", "a/"},
+      {"///a//", "a", "a/"},
+      {"a//b", "a//b", "a//b/"},
+      {"/a/b/c//", "a/b/c", "a/b/c/"},
+      {"abc", "abc", "abc/"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(trimSlashes(row.in), QString(row.trimmed)) << row.in;
@@ -113,10 +118,9 @@ TEST(SettingsMap, ContainsKeysAndGroups) {
     const char* key;
     bool expected;
   } rows[] = {
-      {{"a/b"}, "a", true},     {{"a/b"}, "a/", true},   {{"a/b"}, "a/b", true},
-      {{"a/b"}, "a/b/c", false}, {{"a/b"}, "ab", false},  {{"ab"}, "a", false},
-      {{"ab", "a/x"}, "a", true}, {{"a"}, "a", true},     {{}, "a", false},
-      {{"A/b"}, "a", false},
+      {{"a/b"}, "a", true},   {{"a/b"}, "a/", true}, {{"a/b"}, "a/b", true},     {{"a/b"}, "a/b/c", false},
+      {{"a/b"}, "ab", false}, {{"ab"}, "a", false},  {{"ab", "a/x"}, "a", true}, {{"a"}, "a", true},
+      {{}, "a", false},       {{"A/b"}, "a", false},
   };
   for (const auto& row : rows) {
     SettingsMap m = mapWith(row.stored);
@@ -129,8 +133,8 @@ class SettingsGroupTest : public ::testing::TestWithParam<bool> {
 protected:
   void SetUp() override {
     if (GetParam()) {
-      m_qsettings = std::make_unique<QSettings>(QString::fromStdString(m_dir.file("settings.ini")),
-                                                QSettings::IniFormat);
+      m_qsettings =
+          std::make_unique<QSettings>(QString::fromStdString(m_dir.file("settings.ini")), QSettings::IniFormat);
       m_store = std::make_unique<TSettings<QSettings>>(m_qsettings.get());
     } else {
       m_store = std::make_unique<SettingsMap>();
@@ -236,9 +240,7 @@ TEST_P(SettingsGroupTest, ArrayWithFixedSize) {
     a.setValue("v", 1);
   }
   EXPECT_EQ(store()->value("List/size").toInt(), 3);
-  {
-    SettingsArrayRW empty(SettingsGroupRO(store(), ""), "None", -1);
-  }
+  { SettingsArrayRW empty(SettingsGroupRO(store(), ""), "None", -1); }
   EXPECT_EQ(store()->value("None/size").toInt(), 0);
 }
 

@@ -37,10 +37,8 @@ protected:
   void mousePressEvent(QMouseEvent* e) override {
     seen.push_back({e->type(), e->pos()});
     recordAtPress = tavro_qt_button_down().data();
-    if (handTo)
-      Tavro::GUI::handOverPress(handTo);
-    if (hideOnPress)
-      hide();
+    if (handTo) Tavro::GUI::handOverPress(handTo);
+    if (hideOnPress) hide();
   }
   void mouseMoveEvent(QMouseEvent* e) override { seen.push_back({e->type(), e->pos()}); }
   void mouseReleaseEvent(QMouseEvent* e) override { seen.push_back({e->type(), e->pos()}); }
@@ -143,8 +141,7 @@ public:
   using QStyledItemDelegate::QStyledItemDelegate;
   mutable int hovered = 0;
   void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-    if (o.state & QStyle::State_MouseOver)
-      ++hovered;
+    if (o.state & QStyle::State_MouseOver) ++hovered;
     QStyledItemDelegate::paint(p, o, i);
   }
 };

@@ -114,8 +114,7 @@ TEST(ApplyBlendIf, RgbAndCmykTestedValues) {
   runRow(-2, {2, 3, 4}, {0, 40, 255, 255}, kFull, {{{2570, 5140, 7710}, 65535, 32767}});
   runRow(-3, {2, 3, 4}, {0, 0, 0, 255}, kFull, {{{0.3, 0.6, 0.9}, 1.0, 0.4}});
   // K less the average ink: 0 for (200, 200, 200, 10), 140 for (30, 60, 91, 200).
-  runRow(-1, {5, 6, 7, 8}, {100, 200, 255, 255}, kFull,
-         {{{200, 200, 200, 10}, 255, 0}, {{30, 60, 91, 200}, 255, 102}});
+  runRow(-1, {5, 6, 7, 8}, {100, 200, 255, 255}, kFull, {{{200, 200, 200, 10}, 255, 0}, {{30, 60, 91, 200}, 255, 102}});
   runRow(-2, {5, 6, 7, 8}, {0, 0, 0, 255}, kFull, {{{65535, 65535, 65535, 0}, 65535, 65535}});
   runRow(-3, {5, 6, 7, 8}, {0, 0, 0, 255}, kFull, {{{0.1, 0.2, 0.3, 0.5}, 1.0, 0.7}, {{0.9, 0.9, 0.9, 0.1}, 1.0, 1.0}});
 }
@@ -128,8 +127,7 @@ TEST(ApplyBlendIf, BothPassesInTurn) {
   // This layer weighs by its own grey, then the underlying weight by the
   // backdrop's grey.
   const std::vector<std::vector<double>> below = {{50}, {0}, {150}};
-  runRow(-1, {1}, {0, 100, 255, 255}, {0, 0, 100, 200},
-         {{{50}, 255, 127}, {{100}, 200, 200}, {{50}, 255, 64}}, &below);
+  runRow(-1, {1}, {0, 100, 255, 255}, {0, 0, 100, 200}, {{{50}, 255, 127}, {{100}, 200, 200}, {{50}, 255, 64}}, &below);
   runRow(-1, {1}, kFull, kFull, {{{3}, 77, 77}});
 }
 
@@ -151,7 +149,7 @@ TEST(ApplyBlendIf, UniformTilesAndOtherModels) {
   region.add(Rect(0, 0, w, h));
   Detail::ApplyBlendIf(f, &alpha, region, layer, {0, 0}, below, {0, 0});
   EXPECT_EQ(alpha.tileIdentity(0), zeroTile);  // left alone
-  EXPECT_TRUE(alpha.isTileUniform(2));          // alpha and colour uniform: one value
+  EXPECT_TRUE(alpha.isTileUniform(2));         // alpha and colour uniform: one value
   EXPECT_EQ(raw(alpha, 128, 5), 127.0);
   EXPECT_EQ(raw(alpha, 100, 10), 191.0);  // tested 30: w = 191
   EXPECT_EQ(raw(alpha, 99, 10), 127.0);

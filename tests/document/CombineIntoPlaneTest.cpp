@@ -24,7 +24,9 @@ uint8_t at(const PixelPlane& p, int id, int x, int y) {
   return v;
 }
 
-void fill(PixelPlane& p, int id, const Rect& r, uint8_t v) { p.writableChannel(id)->fill(r, &v); }
+void fill(PixelPlane& p, int id, const Rect& r, uint8_t v) {
+  p.writableChannel(id)->fill(r, &v);
+}
 
 struct Scene {
   PixelPlane source{kRgb, -1, 128, 64};

@@ -38,7 +38,9 @@ double compositeModel(int mode, double cb, double ab, double cs, double as, doub
   return std::min(co / ar, 1.0);
 }
 
-double tolerance(int type) { return type == -1 ? 1.01 / 255 : type == -2 ? 1.01 / 65535 : 2e-6; }
+double tolerance(int type) {
+  return type == -1 ? 1.01 / 255 : type == -2 ? 1.01 / 65535 : 2e-6;
+}
 
 // Deterministic values on the type's grid, with 0 and full among them.
 double valueAt(int type, int x, int y, int salt) {
@@ -49,7 +51,9 @@ double valueAt(int type, int x, int y, int salt) {
 
 struct Layers {
   Layers(int type, uint32_t sourceColour = kRgb)
-      : plane(kRgb | 1u << kAlpha, type, kW, kH), source(sourceColour, type, kW + 10, kH + 10), alpha(kW + 10, kH + 10, type) {
+      : plane(kRgb | 1u << kAlpha, type, kW, kH),
+        source(sourceColour, type, kW + 10, kH + 10),
+        alpha(kW + 10, kH + 10, type) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
         for (int id = 2; id <= 4; ++id) setPixel(*plane.writableChannel(id), x, y, valueAt(type, x, y, id));

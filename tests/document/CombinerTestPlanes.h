@@ -17,7 +17,9 @@ using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
 
-inline int sizeOf(int type) { return type == -1 ? 1 : type == -2 ? 2 : 4; }
+inline int sizeOf(int type) {
+  return type == -1 ? 1 : type == -2 ? 2 : 4;
+}
 
 // A normalised value v stored in the channel's type (integers rounded).
 inline void storeValue(int type, double v, void* out) {
@@ -77,7 +79,9 @@ inline std::vector<uint8_t> bytes(const DataChannel& c) {
 }
 
 // Every channel of mask filled with the value of its id in values (or 0.5).
-inline PixelPlane makePlane(uint32_t mask, int type, int w, int h) { return PixelPlane(mask, type, w, h); }
+inline PixelPlane makePlane(uint32_t mask, int type, int w, int h) {
+  return PixelPlane(mask, type, w, h);
+}
 
 inline void fillPlane(PixelPlane& p, const std::vector<std::pair<int, double>>& values) {
   for (const auto& [id, v] : values) fillChannel(*p.writableChannel(id), v);

@@ -140,7 +140,6 @@ TEST_F(Panel, ShowsTheLayersBlendState) {
   auto b = panelFor(kBareId, false);
   EXPECT_EQ(child<QComboBox>(b.get(), "cbBlendMode")->currentData().toInt(), 2);
   EXPECT_EQ(child<Tavro::GUI::Param>(b.get(), "slOpacity")->value(), 100);
-
 }
 
 // The picture of the started panel, for review.
@@ -161,8 +160,11 @@ TEST_F(Panel, ChannelBoxesFollowTheDocument) {
     uint32_t channels;
     std::vector<QString> texts;
   } const cases[] = {
-      {0x201C, {"R", "G", "B"}}, {0x21E0, {"C", "M", "Y", "K"}}, {0x2002, {"Gray"}},
-      {0x2E00, {"L", "A", "B"}}, {0x3000, {}},
+      {0x201C, {"R", "G", "B"}},
+      {0x21E0, {"C", "M", "Y", "K"}},
+      {0x2002, {"Gray"}},
+      {0x2E00, {"L", "A", "B"}},
+      {0x3000, {}},
   };
   for (const Case& k : cases) {
     open(k.channels);
@@ -347,8 +349,12 @@ TEST(CombinerUIChannels, SaveChannelSetNames) {
   struct {
     uint32_t set;
     const char* text;
-  } const cases[] = {{0x14, "Red|Blue"}, {0x1C, "Red|Green|Blue"}, {0, ""}, {0x1001, "(None)|Indexed"},
-                     {0x2000000 | 0x1000000, "(UserType7)|(wrong channel id)"}, {0x1E0, "Cyan|Magenta|Yellow|Black"}};
+  } const cases[] = {{0x14, "Red|Blue"},
+                     {0x1C, "Red|Green|Blue"},
+                     {0, ""},
+                     {0x1001, "(None)|Indexed"},
+                     {0x2000000 | 0x1000000, "(UserType7)|(wrong channel id)"},
+                     {0x1E0, "Cyan|Magenta|Yellow|Black"}};
   for (const auto& c : cases) {
     CombinerUI::SaveChannelSet(c.set, g);
     EXPECT_EQ(map.value("G/Set").toString(), c.text) << c.set;
@@ -371,7 +377,9 @@ TEST_F(Panel, ChangeWordsPerControl) {
       {"opacity", [](CombinerUI* p) { child<Tavro::GUI::Param>(p, "slOpacity")->setValue(80); }, 0x80},
       {"channels", [](CombinerUI* p) { child<QCheckBox>(p, "checkBoxCh3")->click(); }, 0xC0},
       {"Blend If",
-       [](CombinerUI* p) { moveStops(child<Tavro::GUI::RangeGradientSlider>(p, "slThisLayer"), {0, 0.1f, 1, 1}); },
+       [](CombinerUI* p) {
+         moveStops(child<Tavro::GUI::RangeGradientSlider>(p, "slThisLayer"), {0, 0.1f, 1, 1});
+       },
        0x80},
   };
   for (const Case& k : cases) {

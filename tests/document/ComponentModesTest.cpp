@@ -67,12 +67,38 @@ TEST(DarkerLighterColor, PassPicksWholePixelsByLuminance) {
       {"RGB lighter", &LighterColorPass, kRgb, -3, {1, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0},
       {"8-bit darker", &DarkerColorPass, kRgb, -1, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}, 0},
       {"16-bit lighter", &LighterColorPass, kRgb, -2, {1, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0},
-      {"tie takes the source (darker)", &DarkerColorPass, kLab, -3, {0.4, 0.2, 0.3}, {0.4, 0.7, 0.8}, {0.4, 0.7, 0.8}, 0},
-      {"tie takes the source (lighter)", &LighterColorPass, kLab, -3, {0.4, 0.2, 0.3}, {0.4, 0.7, 0.8}, {0.4, 0.7, 0.8}, 0},
-      {"CMYK darker keeps the backdrop's black", &DarkerColorPass, kCmyk, -3, {0, 0, 0, 0.5}, {0.4, 0, 0, 0},
-       {0, 0, 0, 0.5}, 0},
-      {"CMYK lighter takes the source", &LighterColorPass, kCmyk, -3, {0, 0, 0, 0.5}, {0.4, 0, 0, 0},
-       {0.4, 0, 0, 0}, 1e-7},
+      {"tie takes the source (darker)",
+       &DarkerColorPass,
+       kLab,
+       -3,
+       {0.4, 0.2, 0.3},
+       {0.4, 0.7, 0.8},
+       {0.4, 0.7, 0.8},
+       0},
+      {"tie takes the source (lighter)",
+       &LighterColorPass,
+       kLab,
+       -3,
+       {0.4, 0.2, 0.3},
+       {0.4, 0.7, 0.8},
+       {0.4, 0.7, 0.8},
+       0},
+      {"CMYK darker keeps the backdrop's black",
+       &DarkerColorPass,
+       kCmyk,
+       -3,
+       {0, 0, 0, 0.5},
+       {0.4, 0, 0, 0},
+       {0, 0, 0, 0.5},
+       0},
+      {"CMYK lighter takes the source",
+       &LighterColorPass,
+       kCmyk,
+       -3,
+       {0, 0, 0, 0.5},
+       {0.4, 0, 0, 0},
+       {0.4, 0, 0, 0},
+       1e-7},
       {"Lab darker", &DarkerColorPass, kLab, -2, {0.3, 0.1, 0.9}, {0.6, 0.5, 0.5}, {0.3, 0.1, 0.9}, 1e-5},
       {"Lab lighter", &LighterColorPass, kLab, -2, {0.3, 0.1, 0.9}, {0.6, 0.5, 0.5}, {0.6, 0.5, 0.5}, 1e-5},
       // Unclamped decision (0.4485 < 0.5), clamped result.
@@ -80,7 +106,8 @@ TEST(DarkerLighterColor, PassPicksWholePixelsByLuminance) {
   };
   for (const Pixelwise& k : cases) {
     const std::vector<double> got = runPass(k);
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], k.expected[i], k.tolerance + 1e-6) << k.what << " " << i;
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_NEAR(got[i], k.expected[i], k.tolerance + 1e-6) << k.what << " " << i;
   }
 }
 
@@ -90,16 +117,41 @@ TEST(HueSaturation, PassValues) {
       {"Hue red under blue", &HuePass, kRgb, -3, {1, 0, 0}, {0, 0, 1}, {0.2088, 0.2088, 1.0}, 1e-4},
       {"Hue keeps a grey backdrop", &HuePass, kRgb, -3, {0.4, 0.4, 0.4}, {0, 1, 0}, {0.4, 0.4, 0.4}, 1e-5},
       {"Saturation to grey", &SaturationPass, kRgb, -3, {1, 0, 0}, {0.6, 0.6, 0.6}, {0.299, 0.299, 0.299}, 1e-5},
-      {"Saturation keeps a neutral backdrop", &SaturationPass, kRgb, -2, {0.5, 0.5, 0.5}, {1, 0, 0}, {0.5, 0.5, 0.5},
+      {"Saturation keeps a neutral backdrop",
+       &SaturationPass,
+       kRgb,
+       -2,
+       {0.5, 0.5, 0.5},
+       {1, 0, 0},
+       {0.5, 0.5, 0.5},
        1e-4},
-      {"Hue with a neutral source, RGB", &HuePass, kRgb, -3, {1, 0, 0}, {0.5, 0.5, 0.5}, {0.299, 0.299, 0.299}, neutralish},
-      {"Hue, CMYK as complemented RGB", &HuePass, kCmyk, -3, {0, 1, 1, 0.3}, {1, 1, 0, 0.9},
-       {1 - 0.2088, 1 - 0.2088, 0.0, 0.123}, 1e-4},
+      {"Hue with a neutral source, RGB",
+       &HuePass,
+       kRgb,
+       -3,
+       {1, 0, 0},
+       {0.5, 0.5, 0.5},
+       {0.299, 0.299, 0.299},
+       neutralish},
+      {"Hue, CMYK as complemented RGB",
+       &HuePass,
+       kCmyk,
+       -3,
+       {0, 1, 1, 0.3},
+       {1, 1, 0, 0.9},
+       {1 - 0.2088, 1 - 0.2088, 0.0, 0.123},
+       1e-4},
       {"Hue Lab", &HuePass, kLab, -3, {0.5, 0.75, 0.5}, {0.3, 0.5, 0.75}, {0.5, 0.5, 0.75}, 1e-5},
       {"Saturation Lab", &SaturationPass, kLab, -3, {0.5, 0.75, 0.5}, {0.3, 0.5, 0.75}, {0.5, 0.75, 0.5}, 1e-5},
       // 8-bit a = b = 128: chroma about 0.67, below both thresholds.
-      {"Hue Lab 8-bit neutral source", &HuePass, kLab, -1, {0.5, 0.75, 0.5}, {128 / 255.0, 128 / 255.0, 128 / 255.0},
-       {0.5019608, 128 / 255.0, 128 / 255.0}, 1e-5},
+      {"Hue Lab 8-bit neutral source",
+       &HuePass,
+       kLab,
+       -1,
+       {0.5, 0.75, 0.5},
+       {128 / 255.0, 128 / 255.0, 128 / 255.0},
+       {0.5019608, 128 / 255.0, 128 / 255.0},
+       1e-5},
   };
   for (const Pixelwise& k : cases) {
     const std::vector<double> got = runPass(k);
@@ -154,11 +206,23 @@ TEST(ColorLuminosity, PassValues) {
       {"Color neutral source", &ColorPass, kRgb, -3, {0.2, 0.4, 0.6}, {0.7, 0.7, 0.7}, {0.363, 0.363, 0.363}, 1e-5},
       {"Luminosity black source", &LuminosityPass, kRgb, -3, {0.2, 0.9, 0.6}, {0, 0, 0}, {0, 0, 0}, 1e-6},
       {"Luminosity grey 0.6", &LuminosityPass, kRgb, -3, {0.2, 0.4, 0.6}, {0.6, 0.6, 0.6}, {0.437, 0.637, 0.837}, 1e-5},
-      {"Luminosity 8-bit", &LuminosityPass, kRgb, -1, {51 / 255.0, 102 / 255.0, 153 / 255.0}, {153 / 255.0, 153 / 255.0, 153 / 255.0},
-       {0.437, 0.637, 0.837}, 1e-5},
+      {"Luminosity 8-bit",
+       &LuminosityPass,
+       kRgb,
+       -1,
+       {51 / 255.0, 102 / 255.0, 153 / 255.0},
+       {153 / 255.0, 153 / 255.0, 153 / 255.0},
+       {0.437, 0.637, 0.837},
+       1e-5},
       {"Color CMYK", &ColorPass, kCmyk, -2, {0.5, 0.5, 0.5, 0.2}, {0, 1, 1, 0.7}, {0, 0.7133, 0.7133, 0.123}, 1e-4},
-      {"Color Lab", &ColorPass, kLab, -1, {0.2, 0.3, 0.4}, {0.6, 0.7, 0.8},
-       {51 / 255.0, 179 / 255.0, 204 / 255.0}, 1e-6},
+      {"Color Lab",
+       &ColorPass,
+       kLab,
+       -1,
+       {0.2, 0.3, 0.4},
+       {0.6, 0.7, 0.8},
+       {51 / 255.0, 179 / 255.0, 204 / 255.0},
+       1e-6},
       {"Luminosity Lab", &LuminosityPass, kLab, -3, {0.2, 0.3, 0.4}, {0.6, 0.7, 0.8}, {0.6, 0.3, 0.4}, 1e-6},
   };
   for (const Pixelwise& k : cases) {
@@ -240,7 +304,7 @@ struct Combined {
 // The layer combined with its own plane of the backdrop's kind; the source
 // may differ by mask, type, size or offset.
 Combined combine(CombineFn fn, uint32_t mask, int type, uint32_t sourceMask, int sourceType, int sourceW,
-            Tavro::Detail::PointT<int> offset, double k = 0.9) {
+                 Tavro::Detail::PointT<int> offset, double k = 0.9) {
   Combined r{PixelPlane(mask | 0x2000, type, 70, 4), {}};
   PixelPlane source(sourceMask, sourceType, sourceW, 4);
   DataChannel alpha(70, 4, type);

@@ -78,7 +78,7 @@ TEST(CreateDocument, StateLayerAndSelection) {
   const DS::DataChannel* alpha = plane->channel(13);
   DS::PixelPlane::ptr_t other = plane;  // another holder
   Made m = make(plane, -1, &store);
-  EXPECT_NE(plane.get(), other.get());  // copied before anything changed
+  EXPECT_NE(plane.get(), other.get());   // copied before anything changed
   EXPECT_EQ(plane->channel(13), alpha);  // its alpha kept, shared
   EXPECT_EQ(other->channel(13), alpha);
   ASSERT_EQ(m.states.size(), 1u);
@@ -121,7 +121,7 @@ TEST(CreateDocument, StandardSection) {
     const auto& s = m.doc().MetaSection("/STD");
     ASSERT_TRUE(s);
     EXPECT_EQ(keys(m.doc()), (std::vector<std::string>{"Author", "Copyright", "CreationDate", "XResolution",
-                                                        "YResolution", "ResolutionUnit"}));
+                                                       "YResolution", "ResolutionUnit"}));
     EXPECT_EQ(s->Value("Author").toString(), QStringLiteral("Ann Example"));
     EXPECT_EQ(s->Value("XResolution").toInt(), c.expected);
     EXPECT_EQ(s->Value("YResolution").toInt(), c.expected);

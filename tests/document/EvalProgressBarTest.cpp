@@ -20,7 +20,7 @@ TEST(EvalProgressBar, BarValues) {
     double position;
     int expected;
   };
-  const Case cases[] = {{0, 1000, 0.5, 500}, {0, 1000, 0.0005, 1}, {0, 1000, 0.0, 0},
+  const Case cases[] = {{0, 1000, 0.5, 500},  {0, 1000, 0.0005, 1}, {0, 1000, 0.0, 0},
                         {0, 1000, 1.0, 1000}, {10, 100, 0.255, 36}, {0, -1000, 0.5, -500}};
   for (const Case& c : cases) EXPECT_EQ(EvalProgressBar::BarValue(c.base, c.range, c.position), c.expected);
 }
@@ -56,8 +56,8 @@ TEST(EvalProgressBar, ModesTextsAndSignals) {
     const char* cancelText;
     int clickCanceled, clickCommited;
   };
-  const Case cases[] = {{0, false, "Cancel", 0, 0}, {2, true, "Stop", 0, 1}, {1, true, "Cancel", 1, 0},
-                        {7, true, "???", 0, 0}};
+  const Case cases[] = {
+      {0, false, "Cancel", 0, 0}, {2, true, "Stop", 0, 1}, {1, true, "Cancel", 1, 0}, {7, true, "???", 0, 0}};
   for (const Case& c : cases) {
     canceled.clear();
     commited.clear();

@@ -130,9 +130,8 @@ TEST(WorkSpaceFilter, HookOrderWhenReplacing) {
   ws.SetFilter(a);  // already attached: nothing
   EXPECT_TRUE(log.empty());
   ws.SetFilter(b);
-  EXPECT_EQ(log, (Log{"A.OnDetachNavigator", "A.OnDetachImageWindow", "A.OnDisconnectWorkSpace",
-                      "B.OnConnectWorkSpace", "B.PropertyUI", "B.MakePropertyUI", "B.OnAttachImageWindow",
-                      "B.OnAttachNavigator"}));
+  EXPECT_EQ(log, (Log{"A.OnDetachNavigator", "A.OnDetachImageWindow", "A.OnDisconnectWorkSpace", "B.OnConnectWorkSpace",
+                      "B.PropertyUI", "B.MakePropertyUI", "B.OnAttachImageWindow", "B.OnAttachNavigator"}));
   EXPECT_EQ(a->GetWorkSpace(), nullptr);
   EXPECT_EQ(b->GetWorkSpace(), &ws);
   EXPECT_EQ(b->ImageWindow(), &window);
@@ -150,7 +149,7 @@ TEST(WorkSpaceFilter, WithoutWindowAndMovingBetweenWorkSpaces) {
   one.SetFilter(f);
   EXPECT_EQ(log, Log{"F.OnConnectWorkSpace"});
   log.clear();
-  two.SetFilter(f);  // detached from the first workspace first
+  two.SetFilter(f);                             // detached from the first workspace first
   EXPECT_EQ(log, Log{"F.OnConnectWorkSpace"});  // no window: no disconnect hook
   EXPECT_EQ(one.Filter().get(), nullptr);
   EXPECT_EQ(f->GetWorkSpace(), &two);

@@ -46,14 +46,14 @@ TEST(Geometry, FitRect) {
   const Case cases[] = {
       {"grows to the document", Rect(0, 0, 100, 100), QSize(100, 100), Point(0, 0), QSize(300, 200), false,
        QSize(300, 200), Point(0, 0), Point(0, 0)},
-      {"left of the document snaps to -64", Rect(0, 0, 20, 20), QSize(20, 20), Point(-10, 0), QSize(300, 200),
-       false, QSize(364, 200), Point(-64, 0), Point(54, 0)},
-      {"empty content counts as the channel", Rect(), QSize(50, 40), Point(10, 10), QSize(30, 30), false,
-       QSize(60, 50), Point(0, 0), Point(10, 10)},
-      {"no document keeps the content's size", Rect(5, 5, 15, 25), QSize(50, 50), Point(100, 100), QSize(0, 0),
-       false, QSize(10 + 41, 20 + 41), Point(64, 64), Point(41, 41)},
-      {"pinned", Rect(5, 5, 15, 25), QSize(50, 60), Point(7, 3), QSize(300, 200), true, QSize(50, 60),
-       Point(0, 0), Point(12, 8)},
+      {"left of the document snaps to -64", Rect(0, 0, 20, 20), QSize(20, 20), Point(-10, 0), QSize(300, 200), false,
+       QSize(364, 200), Point(-64, 0), Point(54, 0)},
+      {"empty content counts as the channel", Rect(), QSize(50, 40), Point(10, 10), QSize(30, 30), false, QSize(60, 50),
+       Point(0, 0), Point(10, 10)},
+      {"no document keeps the content's size", Rect(5, 5, 15, 25), QSize(50, 50), Point(100, 100), QSize(0, 0), false,
+       QSize(10 + 41, 20 + 41), Point(64, 64), Point(41, 41)},
+      {"pinned", Rect(5, 5, 15, 25), QSize(50, 60), Point(7, 3), QSize(300, 200), true, QSize(50, 60), Point(0, 0),
+       Point(12, 8)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,12 +144,11 @@ TEST(Geometry, ChannelWordRules) {
     uint32_t after;
   };
   const Case cases[] = {
-      {0x6000, false, 0x2000},          // alpha and mask bits only: mask follows
-      {0x6000, true, 0x6000},
-      {0x2, false, 0x201C},             // grey on RGB: the document's set
-      {0x1C, false, 0x201C},            // same model: kept, alpha added
-      {0x401C, false, 0x201C},          // mask bit follows the missing mask
-      {0x8000, false, 0x201C},          // another bit without colours: document's set
+      {0x6000, false, 0x2000},                        // alpha and mask bits only: mask follows
+      {0x6000, true, 0x6000},  {0x2, false, 0x201C},  // grey on RGB: the document's set
+      {0x1C, false, 0x201C},                          // same model: kept, alpha added
+      {0x401C, false, 0x201C},                        // mask bit follows the missing mask
+      {0x8000, false, 0x201C},                        // another bit without colours: document's set
       {0, false, 0x2000},
   };
   for (const Case& c : cases) {
@@ -189,7 +188,7 @@ TEST(Geometry, ApplyMaskToDataAtOffGridOffset) {
   layer->SetMaskOffset({-101, -61});
   DS::PixelPlane* old = plane.get();
   layer->ApplyMaskToData();
-  EXPECT_NE(layer->PlaneHolder().get(), old);  // shared plane copied first
+  EXPECT_NE(layer->PlaneHolder().get(), old);       // shared plane copied first
   EXPECT_EQ(at(*plane->channel(13), 15, 15), 255);  // the original is untouched
   const DS::DataChannel& alpha = *layer->Plane().channel(13);
   // Mask pixel (47, 74) lies at document (-54, 13), plane (10, 13).

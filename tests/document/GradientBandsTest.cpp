@@ -32,8 +32,7 @@ constexpr double kTwoPi = 6.283185307179586;
 template <class T>
 std::vector<T> samples(const PixelPlane& p, int id) {
   std::vector<T> v(size_t(p.width()) * size_t(p.height()));
-  Tavro::DataStorage::getData(*p.channel(id), Rect(0, 0, p.width(), p.height()), v.data(),
-                              int(sizeof(T)) * p.width());
+  Tavro::DataStorage::getData(*p.channel(id), Rect(0, 0, p.width(), p.height()), v.data(), int(sizeof(T)) * p.width());
   return v;
 }
 
@@ -47,14 +46,14 @@ double parameter(const Private::sGradientGeometry& g, int x, int y) {
   const double along = dx * d0 + dy * d1;
   double t = 0.0;
   switch (g.gradientType) {
-    case 0: t = along; break;
-    case 1: t = std::sqrt(dx * dx + dy * dy) / length; break;
-    case 2:
-      t = (std::atan2(dy, dx) - std::atan2(d1, d0)) / kTwoPi;
-      if (t < 0.0) t += 1.0;
-      break;
-    case 3: t = std::fabs(along); break;
-    default: t = std::fabs(along) + std::fabs(dx * d1 - dy * d0);
+  case 0: t = along; break;
+  case 1: t = std::sqrt(dx * dx + dy * dy) / length; break;
+  case 2:
+    t = (std::atan2(dy, dx) - std::atan2(d1, d0)) / kTwoPi;
+    if (t < 0.0) t += 1.0;
+    break;
+  case 3: t = std::fabs(along); break;
+  default: t = std::fabs(along) + std::fabs(dx * d1 - dy * d0);
   }
   return g.reverse ? 1.0 - t : t;
 }
@@ -82,7 +81,9 @@ T toInt(double v) {
   return T(int32_t(r));
 }
 
-uint8_t to8(double v) { return toInt<uint8_t>(v); }
+uint8_t to8(double v) {
+  return toInt<uint8_t>(v);
+}
 
 float toFloat(double v) {
   float f = float(v);
@@ -90,7 +91,9 @@ float toFloat(double v) {
   return f > 1.0f ? 1.0f : f;
 }
 
-double toDouble(double v) { return double(toFloat(v)); }
+double toDouble(double v) {
+  return double(toFloat(v));
+}
 
 // Pins the widest kernel the fill may use for the life of a case.
 class KernelWidth {
@@ -104,9 +107,8 @@ private:
   Private::GradientKernels::Level m_saved;
 };
 
-constexpr Private::GradientKernels::Level kWidths[] = {Private::GradientKernels::kScalar,
-                                                       Private::GradientKernels::kSse2,
-                                                       Private::GradientKernels::kAvx2};
+constexpr Private::GradientKernels::Level kWidths[] = {
+    Private::GradientKernels::kScalar, Private::GradientKernels::kSse2, Private::GradientKernels::kAvx2};
 
 TEST(FillGradientBands, EveryKindMatchesItsFormulaOverACutRegion) {
   // 300 × 200 spans partial tiles on both axes; the region starts and ends
@@ -122,9 +124,9 @@ TEST(FillGradientBands, EveryKindMatchesItsFormulaOverACutRegion) {
     double offsetX;
     float first, last;  // stop positions: inside 0..1 the mix runs past 0 and 1
   };
-  const Case cases[] = {{0, 30, false, 100, 0, 0, 1},     {1, 0, false, 100, 0.1, 0, 1},
-                        {1, 45, true, 37, -0.2, 0, 1},    {2, 30, false, 100, 0, 0, 1},
-                        {3, 120, false, 0, 0.05, 0, 1},   {4, 30, true, 100, 0, 0, 1},
+  const Case cases[] = {{0, 30, false, 100, 0, 0, 1},      {1, 0, false, 100, 0.1, 0, 1},
+                        {1, 45, true, 37, -0.2, 0, 1},     {2, 30, false, 100, 0, 0, 1},
+                        {3, 120, false, 0, 0.05, 0, 1},    {4, 30, true, 100, 0, 0, 1},
                         {1, 0, false, 100, 0, 0.2f, 0.8f}, {0, 60, true, 0, 0.1, 0.3f, 0.9f}};
   for (Private::GradientKernels::Level width : kWidths) {
     const KernelWidth pinned(width);
@@ -165,13 +167,12 @@ TEST(FillGradientBands, EveryKindMatchesItsFormulaOverACutRegion) {
           const float wantF = inside ? toFloat(v) : 0.0f;
           const double wantD = inside ? toDouble(v) : 0.0;
           const uint8_t wantA = inside ? 255 : 0;
-          if (bytes[i] != want8 || words[i] != want16 || floats[i] != wantF || reals[i] != wantD ||
-              alpha[i] != wantA) {
+          if (bytes[i] != want8 || words[i] != want16 || floats[i] != wantF || reals[i] != wantD || alpha[i] != wantA) {
             if (++wrong <= 3)
               ADD_FAILURE() << "width " << width << " kind " << k.type << " at " << x << "," << y << ": "
-                            << int(bytes[i]) << " vs " << int(want8) << ", " << words[i] << " vs " << want16
-                            << ", " << floats[i] << " vs " << wantF << ", " << reals[i] << " vs " << wantD
-                            << ", alpha " << int(alpha[i]);
+                            << int(bytes[i]) << " vs " << int(want8) << ", " << words[i] << " vs " << want16 << ", "
+                            << floats[i] << " vs " << wantF << ", " << reals[i] << " vs " << wantD << ", alpha "
+                            << int(alpha[i]);
           }
         }
       }

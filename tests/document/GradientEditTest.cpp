@@ -67,8 +67,7 @@ protected:
   }
   std::vector<float> positions() const {
     std::vector<float> v;
-    for (const auto& s : edit.gradient().stops)
-      v.push_back(s.position);
+    for (const auto& s : edit.gradient().stops) v.push_back(s.position);
     return v;
   }
   GradientEdit edit;
@@ -87,8 +86,7 @@ TEST_F(GradientEditTest, ClickOnTheBandAddsTheHalfwayColour) {
   EXPECT_TRUE(added.isColorStop);
   EXPECT_TRUE(added.isOpacityStop);
   EXPECT_EQ(added.opacity, 100);
-  for (int i = 0; i < 3; ++i)
-    EXPECT_NEAR(added.color.components[i], 0.5f, 1e-6) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(added.color.components[i], 0.5f, 1e-6) << i;
   EXPECT_EQ(edit.selectedStop(), 1);
 }
 

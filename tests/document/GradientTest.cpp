@@ -258,9 +258,9 @@ TEST(FillGradient, RadialDiamondAndAngle) {
   {
     PixelPlane plane(kGrey, -3, 256, 128);
     fill(plane, g, geometryFor(2, frame));
-    EXPECT_EQ(sampleAt<float>(plane, 1, 150, 50), 0.0f);  // on the ray to the end point
+    EXPECT_EQ(sampleAt<float>(plane, 1, 150, 50), 0.0f);           // on the ray to the end point
     EXPECT_NEAR(sampleAt<float>(plane, 1, 100, 80), 0.25f, 1e-6);  // y down: a quarter turn clockwise
-    EXPECT_GT(sampleAt<float>(plane, 1, 150, 49), 0.99f);  // just counter-clockwise of the ray
+    EXPECT_GT(sampleAt<float>(plane, 1, 150, 49), 0.99f);          // just counter-clockwise of the ray
   }
 }
 
@@ -275,7 +275,7 @@ TEST(FillGradient, EverySixteenInstancesHonourTheMask) {
       const uint16_t one16 = 1;
       const uint8_t one8 = 1;
       const float onef = 1.0f;
-      const void* v = maskType == -1 ? static_cast<const void*>(&one8)
+      const void* v = maskType == -1   ? static_cast<const void*>(&one8)
                       : maskType == -2 ? static_cast<const void*>(&one16)
                       : maskType == -3 ? static_cast<const void*>(&onef)
                                        : static_cast<const void*>(&one);
@@ -283,21 +283,19 @@ TEST(FillGradient, EverySixteenInstancesHonourTheMask) {
       fill(plane, sGradient(), geometryFor(0, frame), &mask);
       double got = 0, other = 0;
       switch (type) {
-        case -1:
-          got = sampleAt<uint8_t>(plane, 1, 100, 1) / 255.0;
-          other = sampleAt<uint8_t>(plane, 1, 150, 1);
-          break;
-        case -2:
-          got = sampleAt<uint16_t>(plane, 1, 100, 1) / 65535.0;
-          other = sampleAt<uint16_t>(plane, 1, 150, 1);
-          break;
-        case -3:
-          got = sampleAt<float>(plane, 1, 100, 1);
-          other = sampleAt<float>(plane, 1, 150, 1);
-          break;
-        default:
-          got = sampleAt<double>(plane, 1, 100, 1);
-          other = sampleAt<double>(plane, 1, 150, 1);
+      case -1:
+        got = sampleAt<uint8_t>(plane, 1, 100, 1) / 255.0;
+        other = sampleAt<uint8_t>(plane, 1, 150, 1);
+        break;
+      case -2:
+        got = sampleAt<uint16_t>(plane, 1, 100, 1) / 65535.0;
+        other = sampleAt<uint16_t>(plane, 1, 150, 1);
+        break;
+      case -3:
+        got = sampleAt<float>(plane, 1, 100, 1);
+        other = sampleAt<float>(plane, 1, 150, 1);
+        break;
+      default: got = sampleAt<double>(plane, 1, 100, 1); other = sampleAt<double>(plane, 1, 150, 1);
       }
       EXPECT_NEAR(got, 0.5, 0.5 / 255.0 + 1e-9) << maskType << " " << type;
       EXPECT_EQ(other, 0.0) << maskType << " " << type;
@@ -348,8 +346,10 @@ TEST(FillGradient, DitherStaysWithinFourTenths) {
     const int rounded = int(std::floor(exact + 0.5));
     for (int y = 0; y < 4; ++y) {
       const int v = sampleAt<uint8_t>(plane, 1, x, y);
-      if (std::fabs(frac - 0.5) > 0.4 || x == 0) EXPECT_EQ(v, rounded) << x;
-      else EXPECT_LE(std::abs(v - rounded), 1) << x;
+      if (std::fabs(frac - 0.5) > 0.4 || x == 0)
+        EXPECT_EQ(v, rounded) << x;
+      else
+        EXPECT_LE(std::abs(v - rounded), 1) << x;
       changed += v != rounded;
     }
   }

@@ -83,8 +83,8 @@ std::vector<int> listOf(const QComboBox& c) {
   return out;
 }
 
-const std::vector<int> kRasterList = {2,  3,  0,  10, 11, 12, 13, 14, 0,  20, 21, 22, 23, 24, 0,  30, 31, 32,
-                                      34, 33, 35, 36, 0,  40, 41, 42, 43, 0,  51, 52, 53, 54};
+const std::vector<int> kRasterList = {2,  3,  0,  10, 11, 12, 13, 14, 0,  20, 21, 22, 23, 24, 0,  30,
+                                      31, 32, 34, 33, 35, 36, 0,  40, 41, 42, 43, 0,  51, 52, 53, 54};
 
 std::vector<int> withPassThrough(std::vector<int> list) {
   list.insert(list.begin(), {1, 0});

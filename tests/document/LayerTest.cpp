@@ -60,9 +60,9 @@ TEST(Layer, RasterWithoutAlphaHasEmptyBounds) {
 
 struct BoundsCase {
   const char* name;
-  Rect start;      // content when the bounds were last computed
-  Rect added;      // content painted afterwards
-  Rect changed;    // rectangle reported as changed
+  Rect start;    // content when the bounds were last computed
+  Rect added;    // content painted afterwards
+  Rect changed;  // rectangle reported as changed
   Rect expected;
 };
 
@@ -71,9 +71,12 @@ TEST(Layer, UpdateBoundsFromChannelCases) {
   const BoundsCase cases[] = {
       {"full recompute without rectangle", Rect(10, 10, 50, 50), Rect(60, 60, 70, 70), Rect(), Rect(10, 10, 70, 70)},
       {"empty bounds take the changed area", Rect(), Rect(5, 5, 8, 8), Rect(0, 0, 20, 20), Rect(5, 5, 8, 8)},
-      {"strictly inside keeps the bounds", Rect(10, 10, 50, 50), Rect(20, 20, 30, 30), Rect(20, 20, 30, 30), Rect(10, 10, 50, 50)},
-      {"touching an edge recomputes the union", Rect(10, 10, 50, 50), Rect(40, 40, 60, 55), Rect(40, 40, 60, 55), Rect(10, 10, 60, 55)},
-      {"disjoint content is united", Rect(10, 10, 20, 20), Rect(80, 80, 90, 90), Rect(70, 70, 95, 95), Rect(10, 10, 90, 90)},
+      {"strictly inside keeps the bounds", Rect(10, 10, 50, 50), Rect(20, 20, 30, 30), Rect(20, 20, 30, 30),
+       Rect(10, 10, 50, 50)},
+      {"touching an edge recomputes the union", Rect(10, 10, 50, 50), Rect(40, 40, 60, 55), Rect(40, 40, 60, 55),
+       Rect(10, 10, 60, 55)},
+      {"disjoint content is united", Rect(10, 10, 20, 20), Rect(80, 80, 90, 90), Rect(70, 70, 95, 95),
+       Rect(10, 10, 90, 90)},
       {"disjoint empty area changes nothing", Rect(10, 10, 20, 20), Rect(), Rect(70, 70, 95, 95), Rect(10, 10, 20, 20)},
   };
   for (const BoundsCase& c : cases) {
@@ -229,9 +232,7 @@ TEST(LayerGroup, InsertChild) {
   const Case cases[] = {
       {0, 2, {9, 1, 2, 3}},  // id 0: top, not "after nothing"
       {3, 2, {1, 2, 3, 9}},  // below the last: the bottom
-      {2, 0, {1, 9, 2, 3}},
-      {2, 2, {1, 2, 9, 3}},
-      {42, 2, {9, 1, 2, 3}},
+      {2, 0, {1, 9, 2, 3}}, {2, 2, {1, 2, 9, 3}}, {42, 2, {9, 1, 2, 3}},
   };
   for (const Case& c : cases) {
     LayerGroup g;
@@ -274,11 +275,11 @@ TEST(LayerGroup, FindLayerForEditDetachesOnlySharedGroups) {
   Layer::ptr_t holdG4 = root->FindLayer(4);  // another version shares G4 only
 
   Layer::ptr_t& slot = root->FindLayerForEdit(5);
-  EXPECT_EQ(slot.get(), five);                  // the found slot is not detached
-  EXPECT_EQ(root->FindLayer(2).get(), g2);      // unshared: kept
-  EXPECT_NE(root->FindLayer(4).get(), g4);      // shared: cloned
+  EXPECT_EQ(slot.get(), five);              // the found slot is not detached
+  EXPECT_EQ(root->FindLayer(2).get(), g2);  // unshared: kept
+  EXPECT_NE(root->FindLayer(4).get(), g4);  // shared: cloned
   EXPECT_EQ(holdG4.get(), g4);
-  EXPECT_EQ(five->refCount(), 2);               // old and new G4 both hold it
+  EXPECT_EQ(five->refCount(), 2);  // old and new G4 both hold it
   EXPECT_EQ(root->FindLayerForEdit(99).get(), nullptr);
 }
 
@@ -335,8 +336,8 @@ public:
 };
 
 TEST(AdjustLayer, ColorSpaceCodes) {
-  const std::pair<uint32_t, int> cases[] = {{0x2, 1},    {0x1C, 2},   {0x201C, 2}, {0x1E0, 3}, {0xE00, 4},
-                                            {0x1000, 5}, {0x1E, 0},   {0, 0},      {0x3C, 0}};
+  const std::pair<uint32_t, int> cases[] = {{0x2, 1},    {0x1C, 2}, {0x201C, 2}, {0x1E0, 3}, {0xE00, 4},
+                                            {0x1000, 5}, {0x1E, 0}, {0, 0},      {0x3C, 0}};
   for (auto [set, code] : cases) EXPECT_EQ(AdjustLayer::ColorSpaceCode(set), code) << std::hex << set;
 }
 

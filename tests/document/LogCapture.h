@@ -36,5 +36,9 @@ private:
 
 }  // namespace Tavro::Test
 
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s; }
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+  return os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << s;
+}

@@ -54,7 +54,8 @@ ShapesLayer::ptr_t shapesLayer(uint32_t id, const std::vector<QPointF>& line, co
   ShapesLayer::sDataHolder::ptr_t h(new ShapesLayer::sDataHolder);
   Shape_Elements::ptr_t list(new Shape_Elements);
   for (size_t i = 0; i < line.size(); ++i)
-    list->points.push_back({line[i].x(), line[i].y(), i == 0 ? uint32_t(ShapePoint::kMoveTo) : uint32_t(ShapePoint::kLineTo)});
+    list->points.push_back(
+        {line[i].x(), line[i].y(), i == 0 ? uint32_t(ShapePoint::kMoveTo) : uint32_t(ShapePoint::kLineTo)});
   list->SetChanged(true);
   h->shapes->elements = {list};
   layer->SetData(h);
@@ -81,9 +82,11 @@ Layer::ptr_t group(uint32_t id, std::vector<Layer::ptr_t> children) {
 DocumentData::ptr_t pathTree() {
   DocumentData::ptr_t d(new DocumentData);
   d->SetSize(400, 300);
-  d->RootGroup()->children() = {follower(3, 1), group(10, {follower(4, 1), follower(5, 2)}),
+  d->RootGroup()->children() = {follower(3, 1),
+                                group(10, {follower(4, 1), follower(5, 2)}),
                                 Layer::ptr_t(shapesLayer(1, {{0, 0}, {100, 0}}, Point()).get()),
-                                Layer::ptr_t(shapesLayer(2, {{0, 0}, {0, 100}}, Point()).get()), follower(6, 1),
+                                Layer::ptr_t(shapesLayer(2, {{0, 0}, {0, 100}}, Point()).get()),
+                                follower(6, 1),
                                 raster(8)};
   return d;
 }
@@ -175,8 +178,8 @@ TEST_F(PathWorkSpace, OpeningClearsAPathSourceThatIsNoShapesLayer) {
 TEST_F(PathWorkSpace, OpeningHandsTheShapesOutlineInDocumentCoordinates) {
   DocumentData::ptr_t d(new DocumentData);
   d->SetSize(400, 300);
-  d->RootGroup()->children() = {follower(3, 1), Layer::ptr_t(shapesLayer(1, {{10, 10}, {110, 10}, {110, 60}},
-                                                                         Point(50, 60)).get())};
+  d->RootGroup()->children() = {follower(3, 1),
+                                Layer::ptr_t(shapesLayer(1, {{10, 10}, {110, 10}, {110, 60}}, Point(50, 60)).get())};
   open(d);
   const TextOnPathLayer& f = followerIn(3);
   EXPECT_EQ(f.Data()->pathLayerId, 1u);

@@ -120,17 +120,23 @@ TEST_P(SceneGraphEffectKinds, ComposeWithAnOffsetCopy) {
   EXPECT_NEAR(sample(*out.channel(4), 80, 80), c.blueMoved, 1e-9) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, SceneGraphEffectKinds,
-    ::testing::Values(EffectCase{"under", 0, false, 0, 1}, EffectCase{"over", 2, false, 1, 1},
-                      // On the own image the copy is cut to the layer's bounds.
-                      EffectCase{"own image", 1, false, 1, 0}, EffectCase{"own image, layer alpha", 1, true, 1, 0}),
-    [](const auto& info) { return std::string(info.param.kind == 0 ? "Under" : info.param.kind == 2 ? "Over" : info.param.layerAlpha ? "OwnWithAlpha" : "Own"); });
+INSTANTIATE_TEST_SUITE_P(Kinds, SceneGraphEffectKinds,
+                         ::testing::Values(EffectCase{"under", 0, false, 0, 1}, EffectCase{"over", 2, false, 1, 1},
+                                           // On the own image the copy is cut to the layer's bounds.
+                                           EffectCase{"own image", 1, false, 1, 0},
+                                           EffectCase{"own image, layer alpha", 1, true, 1, 0}),
+                         [](const auto& info) {
+                           return std::string(info.param.kind == 0    ? "Under"
+                                              : info.param.kind == 2  ? "Over"
+                                              : info.param.layerAlpha ? "OwnWithAlpha"
+                                                                      : "Own");
+                         });
 
 TEST(SceneGraphCaches, MaskAndContentLevels) {
   DocumentData::ptr_t d = makeDocument(256, 256, -1);
-  const uint32_t id = add(*d, makeRaster(makePlane(128, 128, -1, constant(1), constant(0), constant(0), constant(1)),
-                                         {64, 64}, 1.0f, makeMask(256, 256, [](int x, int) { return x < 128 ? 1.0 : 0.0; })));
+  const uint32_t id =
+      add(*d, makeRaster(makePlane(128, 128, -1, constant(1), constant(0), constant(0), constant(1)), {64, 64}, 1.0f,
+                         makeMask(256, 256, [](int x, int) { return x < 128 ? 1.0 : 0.0; })));
   cSceneGraph graph(3, true);
   graph.Build(d, 0, std::vector<uint32_t>{}, 1);
   graph.Validate(kValidateNowLevel0);
@@ -170,9 +176,10 @@ TEST(SceneGraphCaches, MaskAndContentLevels) {
 TEST(SceneGraphClipping, BaseOpacityActsOnceAndClippedShowsOnlyOnTheBase) {
   DocumentData::ptr_t d = makeDocument(192, 192, -1);
   add(*d, makeRaster(makePlane(192, 192, -1, constant(0), constant(0), constant(0), constant(1)), {0, 0}, 1.0f));
-  const uint32_t base = add(*d, makeRaster(makePlane(64, 64, -1, constant(1), constant(0), constant(0), constant(1)),
-                                           {0, 0}, 0.6f));
-  Layer::ptr_t clipped = makeRaster(makePlane(128, 32, -1, constant(0), constant(0), constant(1), constant(1)), {0, 0}, 1.0f);
+  const uint32_t base =
+      add(*d, makeRaster(makePlane(64, 64, -1, constant(1), constant(0), constant(0), constant(1)), {0, 0}, 0.6f));
+  Layer::ptr_t clipped =
+      makeRaster(makePlane(128, 32, -1, constant(0), constant(0), constant(1), constant(1)), {0, 0}, 1.0f);
   clipped->SetFlags(clipped->flags() | Layer::kClippedToBelow);
   add(*d, clipped);
   cSceneGraph graph(3, true);

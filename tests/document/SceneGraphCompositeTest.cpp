@@ -65,7 +65,7 @@ void drawLayer(Px& b, const RefLayer& l, int x, int y, int type) {
 
 struct Scene {
   DocumentData::ptr_t doc;
-  std::vector<RefLayer> below;   // top level, under the group
+  std::vector<RefLayer> below;  // top level, under the group
   std::vector<RefLayer> inGroup;
   double groupOpacity = 0.8;
   DataChannel::ptr_t groupMask;
@@ -84,23 +84,42 @@ Scene buildScene(int type) {
   auto ramp = [](int x, int) { return (x % 300) / 299.0; };
   // Bottom: opaque background over the whole document.
   s.below.push_back({makePlane(kW, kH, type, wave(0.01, 0.0, 0), wave(0.0, 0.013, 1), wave(0.007, 0.005, 2), one),
-                     {0, 0}, 1.0, {}, {}});
-  s.below.push_back({makePlane(400, 300, type, wave(0.05, 0.02, 0), one, wave(0.0, 0.03, 1), ramp), {37, 23}, 0.6,
-                     {}, {}});
+                     {0, 0},
+                     1.0,
+                     {},
+                     {}});
+  s.below.push_back(
+      {makePlane(400, 300, type, wave(0.05, 0.02, 0), one, wave(0.0, 0.03, 1), ramp), {37, 23}, 0.6, {}, {}});
   RefLayer hidden{makePlane(500, 500, type, one, one, one, one), {100, 100}, 1.0, {}, {}};
   hidden.visible = false;
   s.below.push_back(hidden);
   s.below.push_back({makePlane(450, 380, type, wave(0.02, 0.0, 3), wave(0.03, 0.01, 0), one,
                                [](int x, int y) { return ((x / 16 + y / 16) % 3) / 2.0; }),
-                     {-20, 130}, 0.8, makeMask(kW, kH, [](int x, int y) { return (x + y) % 251 / 250.0; }, type), {0, 0}});
+                     {-20, 130},
+                     0.8,
+                     makeMask(
+                         kW, kH, [](int x, int y) { return (x + y) % 251 / 250.0; }, type),
+                     {0, 0}});
   s.inGroup.push_back({makePlane(300, 260, type, one, wave(0.04, 0.04, 0), wave(0.02, 0.06, 2),
                                  [](int x, int y) { return x < 150 || y < 100 ? 1.0 : 0.5; }),
-                       {300, 200}, 1.0, {}, {}});
+                       {300, 200},
+                       1.0,
+                       {},
+                       {}});
   s.inGroup.push_back({makePlane(380, 420, type, wave(0.06, 0.0, 1), wave(0.0, 0.02, 2), wave(0.01, 0.01, 0), ramp),
-                       {510, 90}, 0.4, makeMask(kW, kH, [](int x, int) { return x > 700 ? 0.2 : 0.9; }, type), {0, 0}});
-  s.groupMask = makeMask(kW, kH, [](int x, int y) { return y < 350 ? 1.0 : (x % 200) / 199.0; }, type);
-  s.top = {makePlane(256, 200, type, wave(0.1, 0.0, 0), wave(0.0, 0.1, 0), one, [](int x, int) { return x < 128 ? 0.8 : 1.0; }),
-           {700, 450}, 1.0, {}, {}};
+                       {510, 90},
+                       0.4,
+                       makeMask(
+                           kW, kH, [](int x, int) { return x > 700 ? 0.2 : 0.9; }, type),
+                       {0, 0}});
+  s.groupMask = makeMask(
+      kW, kH, [](int x, int y) { return y < 350 ? 1.0 : (x % 200) / 199.0; }, type);
+  s.top = {makePlane(256, 200, type, wave(0.1, 0.0, 0), wave(0.0, 0.1, 0), one,
+                     [](int x, int) { return x < 128 ? 0.8 : 1.0; }),
+           {700, 450},
+           1.0,
+           {},
+           {}};
   for (const RefLayer& l : s.below) {
     Layer::ptr_t r = makeRaster(l.plane, l.origin, float(l.opacity), l.mask, l.maskOffset);
     if (!l.visible) r->SetFlags(r->flags() & ~Layer::kVisible);
@@ -199,9 +218,13 @@ TEST_P(SceneGraphComposite, MatchesReferenceBeforeAndAfterATileEdit) {
         }
     }
     Px g;
-    for (const RefLayer& l : s.inGroup) { drawLayer(g, l, x, y, tc.type); std::cerr << "ref g r " << g.c[0] << " a " << g.a << "\n"; }
+    for (const RefLayer& l : s.inGroup) {
+      drawLayer(g, l, x, y, tc.type);
+      std::cerr << "ref g r " << g.c[0] << " a " << g.a << "\n";
+    }
     Px r = reference(s, x, y, tc.type);
-    std::cerr << "ref r " << r.c[0] << " a " << r.a << " out r " << sample(*graph.output.level(0).plane.channel(2), x, y) << "\n";
+    std::cerr << "ref r " << r.c[0] << " a " << r.a << " out r "
+              << sample(*graph.output.level(0).plane.channel(2), x, y) << "\n";
   }
 
   if (tc.type == -1) {
@@ -221,7 +244,8 @@ TEST_P(SceneGraphComposite, MatchesReferenceBeforeAndAfterATileEdit) {
   plane = PixelPlane::ptr_t(new PixelPlane(*plane));
   auto* red = plane->writableChannel(2);
   DataChannel::TileReadWrite tile(*red, 1);
-  for (int i = 0; i < 64 * 64; ++i) storeUnit(static_cast<uint8_t*>(tile.data()) + i * red->elementSize(), tc.type, 0.25);
+  for (int i = 0; i < 64 * 64; ++i)
+    storeUnit(static_cast<uint8_t*>(tile.data()) + i * red->elementSize(), tc.type, 0.25);
   tile.release();
   s.top.plane = plane;
 
@@ -246,8 +270,9 @@ TEST_P(SceneGraphComposite, MatchesReferenceBeforeAndAfterATileEdit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, SceneGraphComposite,
-                         ::testing::Values(TypeCase{-1, 1.0 / 255.0 + 1e-9}, TypeCase{-3, 1e-5}),
-                         [](const auto& info) { return info.param.type == -1 ? std::string("U8") : std::string("F32"); });
+                         ::testing::Values(TypeCase{-1, 1.0 / 255.0 + 1e-9}, TypeCase{-3, 1e-5}), [](const auto& info) {
+                           return info.param.type == -1 ? std::string("U8") : std::string("F32");
+                         });
 
 }  // namespace
 }  // namespace Tavro::Test::SG

@@ -125,8 +125,9 @@ struct Versions {
   Layer::ptr_t before, after;
   TestNode node;
   Versions() {
-    before = makeRaster(makePlane(128, 128, -1, [](int, int) { return 0.5; }, [](int, int) { return 0.5; },
-                                  [](int, int) { return 0.5; }, [](int, int) { return 1.0; }),
+    before = makeRaster(makePlane(
+                            128, 128, -1, [](int, int) { return 0.5; }, [](int, int) { return 0.5; },
+                            [](int, int) { return 0.5; }, [](int, int) { return 1.0; }),
                         {0, 0}, 1.0f, makeMask(128, 128, [](int, int) { return 1.0; }));
     after = Layer::ptr_t(before->Clone());
     node.pyramid = Tavro::GPU::PlanePyramid(0x201C, -1, 256, 256, {}, 512);
@@ -179,10 +180,8 @@ TEST(SceneGraphNode, CompareLayers) {
     float opacity;
     uint32_t content, blend, own;
   };
-  const ModeCase modes[] = {{2, 2, 0.5f, 0, 0x201C, 0},
-                            {2, 11, 1.0f, 0, 0x201C, 0},
-                            {2, 3, 1.0f, 0, 0, 0x201C},
-                            {1, 2, 1.0f, 0x201C, 0, 0}};
+  const ModeCase modes[] = {
+      {2, 2, 0.5f, 0, 0x201C, 0}, {2, 11, 1.0f, 0, 0x201C, 0}, {2, 3, 1.0f, 0, 0, 0x201C}, {1, 2, 1.0f, 0x201C, 0, 0}};
   for (const ModeCase& c : modes) {
     Versions v;
     v.before->SetCombiner(combiner(1.0f, c.from));
@@ -250,8 +249,9 @@ public:
 };
 
 Layer::ptr_t raster(bool clipped = false) {
-  Layer::ptr_t l = makeRaster(makePlane(64, 64, -1, [](int, int) { return 1.0; }, [](int, int) { return 1.0; },
-                                        [](int, int) { return 1.0; }, [](int, int) { return 1.0; }),
+  Layer::ptr_t l = makeRaster(makePlane(
+                                  64, 64, -1, [](int, int) { return 1.0; }, [](int, int) { return 1.0; },
+                                  [](int, int) { return 1.0; }, [](int, int) { return 1.0; }),
                               {0, 0}, 1.0f);
   if (clipped) l->SetFlags(l->flags() | Layer::kClippedToBelow);
   return l;
@@ -281,39 +281,71 @@ TEST(SceneGraphBuilder, Stacks) {
     const char* expected;
   };
   const Case cases[] = {
-      {"flat", [](DocumentData& d) { add(d, raster()); add(d, raster()); }, "R1 R2"},
-      {"clipped run", [](DocumentData& d) { add(d, raster()); add(d, raster(true)); add(d, raster(true)); },
+      {"flat",
+       [](DocumentData& d) {
+         add(d, raster());
+         add(d, raster());
+       },
+       "R1 R2"},
+      {"clipped run",
+       [](DocumentData& d) {
+         add(d, raster());
+         add(d, raster(true));
+         add(d, raster(true));
+       },
        "C(R1;R2 R3)"},
-      {"two runs", [](DocumentData& d) {
-         add(d, raster()); add(d, raster(true)); add(d, raster()); add(d, raster(true));
-       }, "C(R1;R2) C(R3;R4)"},
-      {"clipped at bottom", [](DocumentData& d) { add(d, raster(true)); add(d, raster(true)); add(d, raster()); },
+      {"two runs",
+       [](DocumentData& d) {
+         add(d, raster());
+         add(d, raster(true));
+         add(d, raster());
+         add(d, raster(true));
+       },
+       "C(R1;R2) C(R3;R4)"},
+      {"clipped at bottom",
+       [](DocumentData& d) {
+         add(d, raster(true));
+         add(d, raster(true));
+         add(d, raster());
+       },
        "R1 R2 R3"},
-      {"clipped group", [](DocumentData& d) {
+      {"clipped group",
+       [](DocumentData& d) {
          add(d, raster());
          Layer::ptr_t g = makeGroup({});
          g->SetFlags(g->flags() | Layer::kClippedToBelow);
          const uint32_t gid = add(d, g);
          add(d, raster(), gid);
-       }, "C(R1;G2[R3])"},
-      {"unsupported adjustment", [](DocumentData& d) {
-         add(d, raster()); add(d, adjust(false, true)); add(d, adjust(true));
-       }, "R1 A3"},
-      {"empty group dropped, masked kept", [](DocumentData& d) {
+       },
+       "C(R1;G2[R3])"},
+      {"unsupported adjustment",
+       [](DocumentData& d) {
+         add(d, raster());
+         add(d, adjust(false, true));
+         add(d, adjust(true));
+       },
+       "R1 A3"},
+      {"empty group dropped, masked kept",
+       [](DocumentData& d) {
          add(d, makeGroup({}));
          add(d, makeGroup({}, makeMask(8, 8, [](int, int) { return 1.0; })));
-       }, "G2[]"},
-      {"group of an unsupported adjustment", [](DocumentData& d) {
+       },
+       "G2[]"},
+      {"group of an unsupported adjustment",
+       [](DocumentData& d) {
          const uint32_t g = add(d, makeGroup({}));
          add(d, adjust(false), g);
-       }, ""},
-      {"nested", [](DocumentData& d) {
+       },
+       ""},
+      {"nested",
+       [](DocumentData& d) {
          const uint32_t g = add(d, makeGroup({}));
          add(d, raster(), g);
          const uint32_t h = add(d, makeGroup({}), g);
          add(d, raster(), h);
          add(d, raster(true), h);
-       }, "G1[R2 G3[C(R4;R5)]]"},
+       },
+       "G1[R2 G3[C(R4;R5)]]"},
   };
   for (const Case& c : cases) {
     DocumentData::ptr_t d = makeDocument(64, 64, -1);

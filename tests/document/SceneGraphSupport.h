@@ -51,7 +51,8 @@ inline void fillChannel(DataChannel& c, const Fn& f) {
     auto* base = static_cast<uint8_t*>(w.data());
     const auto r = c.tileRect(t);
     for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) storeUnit(base + ((y - r.top) * 64 + (x - r.left)) * es, c.type(), f(x, y));
+      for (int x = r.left; x < r.right; ++x)
+        storeUnit(base + ((y - r.top) * 64 + (x - r.left)) * es, c.type(), f(x, y));
   }
 }
 

@@ -34,10 +34,11 @@ Layer::ptr_t solid(int w, int h, double r, double g, double b, double a, Layer::
 }
 
 Layer::ptr_t pattern(int w, int h, Layer::Point origin, float opacity, int type = -1) {
-  return makeRaster(makePlane(w, h, type, [](int x, int) { return (x % 97) / 96.0; },
-                              [](int, int y) { return (y % 61) / 60.0; }, constant(0.3),
-                              [](int x, int y) { return ((x + 2 * y) % 50) / 49.0; }),
-                    origin, opacity);
+  return makeRaster(
+      makePlane(
+          w, h, type, [](int x, int) { return (x % 97) / 96.0; }, [](int, int y) { return (y % 61) / 60.0; },
+          constant(0.3), [](int x, int y) { return ((x + 2 * y) % 50) / 49.0; }),
+      origin, opacity);
 }
 
 double maxDiff(const PixelPlane& a, const PixelPlane& b, uint32_t ids = 0x201C) {
@@ -157,8 +158,12 @@ TEST(SceneGraph, RequestThumbnails) {
     int code;
     std::vector<std::pair<uint32_t, uint32_t>> expected;  // kind, id
   };
-  const Case cases[] = {{-3, {{0, 0}, {0, 7}, {1, 7}}}, {-1, {{0, 0}, {0, 7}}}, {-2, {{0, 0}, {1, 7}}},
-                        {-4, {{0, 0}}},                 {0, {{0, 0}}},          {1, {}}};
+  const Case cases[] = {{-3, {{0, 0}, {0, 7}, {1, 7}}},
+                        {-1, {{0, 0}, {0, 7}}},
+                        {-2, {{0, 0}, {1, 7}}},
+                        {-4, {{0, 0}}},
+                        {0, {{0, 0}}},
+                        {1, {}}};
   for (const Case& c : cases) {
     cSceneGraph graph(3, true);
     graph.RequestThumbnails(d.get(), 7, c.code);
@@ -291,10 +296,16 @@ TEST(SceneGraph, ChannelOverlayFollowsEditsOfTheObject) {
          item.SetChannel(c);
        },
        R(128, 0, 192, 64), R(96, 32, 160, 96)},
-      {"moved by a tile", [](ChannelItem& item) { item.SetOrigin({128, 64}); }, R(0, 0, 256, 192),
-       R(160, 96, 224, 160)},
-      {"moved off the grid", [](ChannelItem& item) { item.SetOrigin({101, 37}); }, R(0, 0, 256, 192),
-       R(133, 69, 197, 133)},
+      {"moved by a tile",
+       [](ChannelItem& item) {
+         item.SetOrigin({128, 64});
+       },
+       R(0, 0, 256, 192), R(160, 96, 224, 160)},
+      {"moved off the grid",
+       [](ChannelItem& item) {
+         item.SetOrigin({101, 37});
+       },
+       R(0, 0, 256, 192), R(133, 69, 197, 133)},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -371,13 +382,16 @@ TEST(SceneGraph, AnchorPlaneRequests) {
 }
 
 // A plane of 16 x 16 blocks, each one grey level, opaque.
-double blockValue(int x, int y) { return ((x / 16) * 5 + (y / 16) * 3) % 11 / 10.0; }
+double blockValue(int x, int y) {
+  return ((x / 16) * 5 + (y / 16) * 3) % 11 / 10.0;
+}
 
 TEST(SceneGraph, AnchorPlaneUnderATransform) {
   // Opaque, so that every colour survives the alpha-weighted resampling.
   DocumentData::ptr_t d = makeDocument(192, 128, -1);
-  add(*d, makeRaster(makePlane(192, 128, -1, [](int x, int) { return (x % 97) / 96.0; },
-                               [](int, int y) { return (y % 61) / 60.0; }, constant(0.3), constant(1.0)),
+  add(*d, makeRaster(makePlane(
+                         192, 128, -1, [](int x, int) { return (x % 97) / 96.0; },
+                         [](int, int y) { return (y % 61) / 60.0; }, constant(0.3), constant(1.0)),
                      {0, 0}, 1.0f));
   Composed c(d);
   const PixelPlane& image = c.out();
@@ -501,9 +515,9 @@ TEST(SceneGraphCompose, ALayerInAnotherProfileComposesAsIfConvertedFirst) {
     SCOPED_TRACE(type);
     const int w = 150, h = 120;
     const Layer::Point origin{37, 21};  // off the tile grid
-    PixelPlane::ptr_t foreign = makePlane(w, h, type, [](int x, int) { return (x % 97) / 96.0; },
-                                          [](int, int y) { return (y % 61) / 60.0; }, constant(0.3),
-                                          [](int x, int y) { return ((x + 2 * y) % 50) / 49.0; });
+    PixelPlane::ptr_t foreign = makePlane(
+        w, h, type, [](int x, int) { return (x % 97) / 96.0; }, [](int, int y) { return (y % 61) / 60.0; },
+        constant(0.3), [](int x, int y) { return ((x + 2 * y) % 50) / 49.0; });
     foreign->setProfile(wide);
     PixelPlane::ptr_t converted(new PixelPlane(kRGBA, type, w, h, srgb));
     Tavro::DataStorage::copy(*converted, *foreign, R(0, 0, w, h), Layer::Point{0, 0});
@@ -526,8 +540,8 @@ TEST(SceneGraphCompose, MaskedPassThroughGroup) {
     add(*d, pattern(256, 192, {0, 0}, 1.0f));
     uint32_t parent = 0;
     if (group)
-      parent = add(*d, makeGroup(combiner(1.0f, LayerCombiner::kModePassThrough),
-                                 makeMask(256, 192, constant(maskValue))));
+      parent =
+          add(*d, makeGroup(combiner(1.0f, LayerCombiner::kModePassThrough), makeMask(256, 192, constant(maskValue))));
     add(*d, pattern(150, 120, {30, 17}, 0.6f), parent);
     return d;
   };
@@ -720,7 +734,8 @@ TEST(SceneGraphCompose, BlendIfHidesWhatFallsOutsideTheRange) {
     }
     add(*d, top, parent);
     Composed c(d);
-    for (int x : {5, 30, 45}) EXPECT_NEAR(sample(*c.out().channel(2), x, 10), x / 127.0, 0.01) << x << " group " << group;
+    for (int x : {5, 30, 45})
+      EXPECT_NEAR(sample(*c.out().channel(2), x, 10), x / 127.0, 0.01) << x << " group " << group;
     for (int x : {60, 90, 127}) EXPECT_NEAR(sample(*c.out().channel(2), x, 10), 0.5, 0.01) << x << " group " << group;
   }
 }

@@ -62,9 +62,12 @@ private:
     for (int y = 0; y < e[1]; ++y)
       for (int x = 0; x < e[0]; ++x) {
         char* p = static_cast<char*>(d) + (y * 64 + x) * sizeOf(m.types[0]);
-        if (m.types[0] == -1) *reinterpret_cast<uint8_t*>(p) = uint8_t(marker);
-        else if (m.types[0] == -2) *reinterpret_cast<uint16_t*>(p) = uint16_t(marker);
-        else *reinterpret_cast<float*>(p) = float(marker);
+        if (m.types[0] == -1)
+          *reinterpret_cast<uint8_t*>(p) = uint8_t(marker);
+        else if (m.types[0] == -2)
+          *reinterpret_cast<uint16_t*>(p) = uint16_t(marker);
+        else
+          *reinterpret_cast<float*>(p) = float(marker);
       }
   }
   size_t m_index;
@@ -90,8 +93,8 @@ BlendFamilyTable recordingTable() {
   BlendFamilyTable t;
   using B = BlendFamily;
   setAll<B::Normal, B::Overlay, B::HardLight, B::SoftLight, B::LinearLight, B::HardMix, B::VividLight, B::PinLight,
-         B::Lighten, B::Darken, B::Screen, B::Multiply, B::ColorDodge, B::ColorBurn, B::Plus, B::LinearBurn,
-         B::PlusAb, B::Subtract, B::Divide, B::Difference, B::Exclusion>(t);
+         B::Lighten, B::Darken, B::Screen, B::Multiply, B::ColorDodge, B::ColorBurn, B::Plus, B::LinearBurn, B::PlusAb,
+         B::Subtract, B::Divide, B::Difference, B::Exclusion>(t);
   t.set(B::CopyNotZero, &record3<B::CopyNotZero>);
   return t;
 }
@@ -115,16 +118,26 @@ struct Mode {
 
 using B = BlendFamily;
 const Mode kModes[] = {
-    {2, B::Normal, B::Normal, false, false},          {10, B::Darken, B::Lighten, false, true},
-    {11, B::Multiply, B::Screen, false, true},        {12, B::ColorBurn, B::ColorDodge, false, true},
-    {13, B::LinearBurn, B::LinearBurn, true, true},   {20, B::Lighten, B::Darken, false, true},
-    {21, B::Screen, B::Multiply, false, true},        {22, B::ColorDodge, B::ColorBurn, false, true},
-    {23, B::Plus, B::Plus, true, true},               {30, B::Overlay, B::Overlay, false, false},
-    {31, B::SoftLight, B::SoftLight, false, false},   {32, B::HardLight, B::HardLight, false, false},
-    {33, B::LinearLight, B::LinearLight, false, false}, {34, B::VividLight, B::VividLight, false, false},
-    {35, B::PinLight, B::PinLight, false, false},     {36, B::HardMix, B::HardMix, false, false},
-    {40, B::Difference, B::Difference, true, false},  {41, B::Exclusion, B::Exclusion, true, false},
-    {42, B::Subtract, B::Subtract, true, false},      {43, B::Divide, B::Divide, true, false},
+    {2, B::Normal, B::Normal, false, false},
+    {10, B::Darken, B::Lighten, false, true},
+    {11, B::Multiply, B::Screen, false, true},
+    {12, B::ColorBurn, B::ColorDodge, false, true},
+    {13, B::LinearBurn, B::LinearBurn, true, true},
+    {20, B::Lighten, B::Darken, false, true},
+    {21, B::Screen, B::Multiply, false, true},
+    {22, B::ColorDodge, B::ColorBurn, false, true},
+    {23, B::Plus, B::Plus, true, true},
+    {30, B::Overlay, B::Overlay, false, false},
+    {31, B::SoftLight, B::SoftLight, false, false},
+    {32, B::HardLight, B::HardLight, false, false},
+    {33, B::LinearLight, B::LinearLight, false, false},
+    {34, B::VividLight, B::VividLight, false, false},
+    {35, B::PinLight, B::PinLight, false, false},
+    {36, B::HardMix, B::HardMix, false, false},
+    {40, B::Difference, B::Difference, true, false},
+    {41, B::Exclusion, B::Exclusion, true, false},
+    {42, B::Subtract, B::Subtract, true, false},
+    {43, B::Divide, B::Divide, true, false},
 };
 
 struct Model {
@@ -134,11 +147,8 @@ struct Model {
 };
 
 const Model kModels[] = {
-    {"grey", 0x2, false},
-    {"RGB", 0x1C, false},
-    {"CMYK with extras", 0x1E0 | 0xC000, true},
-    {"Lab", 0xE00, false},
-    {"RGB+CMYK", 0x1FC, false},
+    {"grey", 0x2, false},  {"RGB", 0x1C, false},       {"CMYK with extras", 0x1E0 | 0xC000, true},
+    {"Lab", 0xE00, false}, {"RGB+CMYK", 0x1FC, false},
 };
 
 constexpr int kW = 70, kH = 3;  // two tile columns
@@ -267,8 +277,8 @@ TEST(SeparableCombine, AModeWithAMissingFamilyRunsNormal) {
 
 TEST(SeparableCombine, AFactoryWithoutAnOperationSkipsItsChannels) {
   BlendFamilyTable t = recordingTable();
-  t.set(B::PlusAb, Tavro::DataStorage::BlendFactory5(
-                       [](int, int, int, int, int) { return BaseDataProcessing::ptr_t(); }));
+  t.set(B::PlusAb,
+        Tavro::DataStorage::BlendFactory5([](int, int, int, int, int) { return BaseDataProcessing::ptr_t(); }));
   Installed rec(t);
   Scene s(0xE00);
   s.combine(&CombineMultiply, 0x2E00);
@@ -286,8 +296,7 @@ TEST(SeparableCombine, MissingFamiliesGiveNormalBytes) {
     if (!fn || row.id == 2 || row.id == 3) continue;
     bool present = true;
     for (const Mode& m : kModes)
-      if (m.id == row.id)
-        present = built.five(m.main) && built.five(m.onCmyk) && (!m.plusAb || built.five(B::PlusAb));
+      if (m.id == row.id) present = built.five(m.main) && built.five(m.onCmyk) && (!m.plusAb || built.five(B::PlusAb));
     if (row.id >= 14 && (row.id == 14 || row.id == 24 || row.id >= 51)) present = built.six(B::HSL) != nullptr;
     if (present) continue;
     for (const uint32_t colour : {0x1Cu, 0x1E0u}) {

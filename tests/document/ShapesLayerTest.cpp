@@ -53,7 +53,9 @@ uint8_t at(const PixelPlane& p, int id, int x, int y) {
   return v;
 }
 
-std::vector<Rect> rectsOf(const Tavro::Detail::Region& r) { return r.rects(); }
+std::vector<Rect> rectsOf(const Tavro::Detail::Region& r) {
+  return r.rects();
+}
 
 int area(const Tavro::Detail::Region& r) {
   int a = 0;
@@ -357,8 +359,7 @@ TEST(ShapesLayer, StarWithGradientAndMiterStroke) {
   QImage image;
   ASSERT_TRUE(Tavro::DataStorage::toQImage(image, h->plane, true));
   const QByteArray digest = QCryptographicHash::hash(
-      QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes())),
-      QCryptographicHash::Md5);
+      QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes())), QCryptographicHash::Md5);
   RecordProperty("star_md5", digest.toHex().constData());
   // Pinned on this toolkit's rasteriser; a change here needs a look at the PNG.
   EXPECT_EQ(digest.toHex(), QByteArray("586ec976b28f8e275c3e699fab1c85ac"));

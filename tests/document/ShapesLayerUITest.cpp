@@ -36,8 +36,7 @@ const QString kStep = QStringLiteral("Shapes Layer Property");
 Shape_Elements::ptr_t rectList(double l, double t, double r, double b) {
   Shape_Elements::ptr_t list(new Shape_Elements);
   const QPointF pts[] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
-  for (int i = 0; i < 5; ++i)
-    list->points.push_back({pts[i].x(), pts[i].y(), i == 0 ? 0u : 1u});
+  for (int i = 0; i < 5; ++i) list->points.push_back({pts[i].x(), pts[i].y(), i == 0 ? 0u : 1u});
   list->elementFlags |= Shape_Elements::kWinding;
   list->SetChanged(true);
   return list;
@@ -52,8 +51,7 @@ protected:
     layer->SetId(kLayerId);
     ShapesLayer::sDataHolder::ptr_t h(new ShapesLayer::sDataHolder);
     h->shapes->elements = {rectList(0, 0, 50, 30)};
-    if (setUp)
-      setUp(h->style);
+    if (setUp) setUp(h->style);
     layer->SetData(h);
     ShapesLayer::NormalizeShapes(*h, *layer, h->shapes->Placement(&ctx, Point(), 0), &ctx);
     layer->SetDataOrigin(Point(100, 100));
@@ -70,8 +68,7 @@ protected:
   std::vector<QString> steps() const {
     std::vector<QString> names;
     for (const auto& e : ws.History().Working().root->entries)
-      if (e.kind == HistoryEntry::kStep)
-        names.push_back(e.name);
+      if (e.kind == HistoryEntry::kStep) names.push_back(e.name);
     return names;
   }
   const ShapesLayerUI::Form& ui() const { return panel->form(); }
@@ -304,8 +301,7 @@ TEST(ShapesStyleEquality, ComparesOnlyWhatTheModesUse) {
          s.fillColor = ColorExchange(QColor(Qt::red));
        },
        true},
-      {"fill colour of a solid fill", {}, [](sShapesStyle& s) { s.fillColor = ColorExchange(QColor(Qt::red)); },
-       false},
+      {"fill colour of a solid fill", {}, [](sShapesStyle& s) { s.fillColor = ColorExchange(QColor(Qt::red)); }, false},
       {"gradient under a solid fill", {}, [](sShapesStyle& s) { s.gradient.smoothness = 5; }, true},
       {"smoothness of a gradient", gradientFill,
        [&](sShapesStyle& s) {
@@ -376,10 +372,8 @@ TEST(ShapesStyleEquality, ComparesOnlyWhatTheModesUse) {
   };
   for (const Case& c : cases) {
     sShapesStyle a, b;
-    if (c.a)
-      c.a(a);
-    if (c.b)
-      c.b(b);
+    if (c.a) c.a(a);
+    if (c.b) c.b(b);
     EXPECT_EQ(a == b, c.equal) << c.name;
     EXPECT_EQ(b == a, c.equal) << c.name;
   }
@@ -405,9 +399,9 @@ namespace {
 // screenshots/colour/<Style>-shapes.png under the build directory.
 TEST_F(ShapesPanel, GalleryOfBothTabsInEveryStyle) {
   const char* build = std::getenv("BRISEL_BUILD_DIR");
-  const QString dir = (build ? QString::fromLocal8Bit(build)
-                             : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1)) +
-                      QStringLiteral("/screenshots/colour");
+  const QString dir =
+      (build ? QString::fromLocal8Bit(build) : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1)) +
+      QStringLiteral("/screenshots/colour");
   ASSERT_TRUE(QDir().mkpath(dir));
   for (const QString& name : Tavro::Style::styleNames()) {
     SCOPED_TRACE(name.toStdString());

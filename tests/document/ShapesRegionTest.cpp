@@ -43,7 +43,9 @@ TEST(Shapes, CopySharesElementsAndNullEntries) {
   EXPECT_EQ(b->refCount(), 2);
 }
 
-std::vector<Rect> rects(const Tavro::Detail::Region& r) { return r.rects(); }
+std::vector<Rect> rects(const Tavro::Detail::Region& r) {
+  return r.rects();
+}
 
 TEST(UnitedRegion, AllEmpty) {
   ChannelRegions regions;

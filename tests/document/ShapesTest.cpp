@@ -17,8 +17,10 @@ Shape_Elements::ptr_t makeList(std::initializer_list<ShapePoint> pts, uint32_t o
   Shape_Elements::ptr_t l(new Shape_Elements);
   l->points = pts;
   l->op = op;
-  if (winding) l->elementFlags |= Shape_Elements::kWinding;
-  else l->elementFlags &= ~uint32_t(Shape_Elements::kWinding);
+  if (winding)
+    l->elementFlags |= Shape_Elements::kWinding;
+  else
+    l->elementFlags &= ~uint32_t(Shape_Elements::kWinding);
   l->SetChanged(true);
   return l;
 }

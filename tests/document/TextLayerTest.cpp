@@ -80,8 +80,11 @@ TEST(ScratchImage, GrowsWithinItsLimits) {
 TEST(UnpremultiplyPixels, WorkedValues) {
   struct Case {
     uint32_t in, out;
-  } cases[] = {{0x80404040u, 0x80808080u}, {0x803F3F3Fu, 0x807E7E7Eu}, {0xFF123456u, 0xFF123456u},
-               {0x00FFFFFFu, 0u}, {0x01010000u, 0x01FF0000u}};
+  } cases[] = {{0x80404040u, 0x80808080u},
+               {0x803F3F3Fu, 0x807E7E7Eu},
+               {0xFF123456u, 0xFF123456u},
+               {0x00FFFFFFu, 0u},
+               {0x01010000u, 0x01FF0000u}};
   for (const Case& c : cases) {
     uint32_t out = 1;
     UnpremultiplyPixels(&c.in, &out, 1);

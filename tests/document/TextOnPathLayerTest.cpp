@@ -39,8 +39,8 @@ TEST(PointAtLength, WorkedValues) {
     double s;
     QPointF point, tangent;
   } cases[] = {
-      {5, {5, 0}, {1, 0}},     {10, {10, 0}, {1, 0}},   {15, {10, 5}, {0, 1}},
-      {35, {10, 25}, {0, 1}},  {-4, {-4, 0}, {1, 0}},  // beyond either end
+      {5, {5, 0}, {1, 0}},    {10, {10, 0}, {1, 0}}, {15, {10, 5}, {0, 1}},
+      {35, {10, 25}, {0, 1}}, {-4, {-4, 0}, {1, 0}},  // beyond either end
   };
   for (const Case& c : cases) {
     QPointF p, t;
@@ -64,7 +64,9 @@ Cache::Glyph box(double left, double right, double baseline = 10) {
   return g;
 }
 
-QPointF centreOf(const QPainterPath& p) { return p.boundingRect().center(); }
+QPointF centreOf(const QPainterPath& p) {
+  return p.boundingRect().center();
+}
 
 TEST(PlaceGlyphs, AlignmentAndSpread) {
   {
@@ -158,7 +160,7 @@ struct Decorated {
   // Centre line of the bar, from the font's own metrics.
   double barMiddle(int kind) const {
     const QFontMetricsF m = metrics();
-    const double top = kind == kUnderline ? baseline() + m.underlinePos()
+    const double top = kind == kUnderline  ? baseline() + m.underlinePos()
                        : kind == kOverline ? baseline() - m.overlinePos()
                                            : baseline() - m.strikeOutPos();
     return top + m.lineWidth() / 2;
@@ -243,8 +245,8 @@ TEST(ExtractGlyphOutlines, DecorationsSitWhereThePainterDrawsThem) {
 TEST(TextOnPathLayer, StrokeMarginFollowsThePointSize) {
   struct Case {
     int pen, width, join, points, margin;
-  } cases[] = {{1, 3, 0, 20, 20}, {1, 3, 128, 20, 10}, {1, 1, 0, 20, 0}, {0, 5, 0, 20, 0}, {1, 2, 0, 13, 12},
-               {1, 30, 0, 10, 60}, {1, 30, 64, 10, 15}};
+  } cases[] = {{1, 3, 0, 20, 20}, {1, 3, 128, 20, 10}, {1, 1, 0, 20, 0},   {0, 5, 0, 20, 0},
+               {1, 2, 0, 13, 12}, {1, 30, 0, 10, 60},  {1, 30, 64, 10, 15}};
   for (const Case& c : cases) {
     TextOnPathLayer::sDataHolder h;
     h.style.penMode = c.pen;

@@ -16,6 +16,7 @@ using namespace Tavro::Document;
 class Probe : public Filters::ThreadFilterUI {
 public:
   explicit Probe(int kind) : ThreadFilterUI(kind) {}
+
 protected:
   void PrepareJob(const void*) override {}
   bool HasJob() override { return false; }
@@ -33,10 +34,9 @@ Layer::ptr_t layer(uint32_t id, Layer* l, uint32_t flags = Layer::kInitialFlags,
 TEST(ThreadFilterUI, NotApplicableReasons) {
   WorkSpace ws(3, false);
   DocumentData::ptr_t d(new DocumentData);
-  d->RootGroup()->children() = {
-      layer(1, new RasterLayer), layer(2, new LayerGroup),
-      layer(3, new RasterLayer, Layer::kInitialFlags & ~Layer::kVisible, 0x10),
-      layer(4, new RasterLayer, Layer::kInitialFlags, 0x10)};
+  d->RootGroup()->children() = {layer(1, new RasterLayer), layer(2, new LayerGroup),
+                                layer(3, new RasterLayer, Layer::kInitialFlags & ~Layer::kVisible, 0x10),
+                                layer(4, new RasterLayer, Layer::kInitialFlags, 0x10)};
   ws.OpenDocument({{d, QString()}}, -1, QString(), 1);
   struct Case {
     int kind;
@@ -49,8 +49,8 @@ TEST(ThreadFilterUI, NotApplicableReasons) {
       {1, {1, 4}, 0x201C, "More than one layer selected"},
       {1, {0}, 0x201C, "More than one layer selected"},
       {1, {2}, 0x201C, "Layer data has non-raster type"},
-      {1, {2}, 0x2000, ""},  // alone on the alpha channel any kind will do
-      {8, {2}, 0x201C, ""},  // any kind
+      {1, {2}, 0x2000, ""},                    // alone on the alpha channel any kind will do
+      {8, {2}, 0x201C, ""},                    // any kind
       {1, {3}, 0x201C, "Layer inaccessible"},  // hidden and locked
       {1, {4}, 0x201C, "All layer data locked"},
       {1, {1}, 0x201C, ""},

@@ -24,12 +24,15 @@ struct Fixture {
   ThumbnailThread thread;
   DocumentData::ptr_t doc = makeDocument(512, 256, -1);
   std::vector<Layer::ptr_t> layers;
-  Fixture() { thread.StartThread(&receiver, "1SignalFromThumbnailThread( int, const void* )", false, QThread::LowPriority); }
+  Fixture() {
+    thread.StartThread(&receiver, "1SignalFromThumbnailThread( int, const void* )", false, QThread::LowPriority);
+  }
   ~Fixture() { thread.StopThread(); }
   Layer* layer(int i) {
     while (int(layers.size()) <= i) {
-      layers.push_back(makeRaster(makePlane(64, 64, -1, [](int, int) { return 1.0; }, [](int, int) { return 0.0; },
-                                            [](int, int) { return 0.0; }, [](int, int) { return 1.0; }),
+      layers.push_back(makeRaster(makePlane(
+                                      64, 64, -1, [](int, int) { return 1.0; }, [](int, int) { return 0.0; },
+                                      [](int, int) { return 0.0; }, [](int, int) { return 1.0; }),
                                   {0, 0}, 1.0f));
       layers.back()->SetId(uint32_t(layers.size()));
     }
@@ -49,13 +52,15 @@ struct Fixture {
     thread.SetActive(true);
     QElapsedTimer t;
     t.start();
-    while (receiver.seen.size() < expected && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (receiver.seen.size() < expected && t.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 };
 
 PixelPlane::ptr_t red(int w, int h) {
-  return makePlane(w, h, -1, [](int, int) { return 1.0; }, [](int, int) { return 0.0; }, [](int, int) { return 0.0; },
-                   [](int, int) { return 1.0; });
+  return makePlane(
+      w, h, -1, [](int, int) { return 1.0; }, [](int, int) { return 0.0; }, [](int, int) { return 0.0; },
+      [](int, int) { return 1.0; });
 }
 
 TEST(ThumbnailThread, SameLayerTwiceMergesIntoOneJobWithTheSecondPlane) {

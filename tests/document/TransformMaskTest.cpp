@@ -22,7 +22,9 @@ const QSize kCanvas(256, 192);
 const Point kMaskOffset(30, 20);
 
 // Never zero, so the mask rectangle is the whole channel.
-uint8_t patternAt(int x, int y) { return uint8_t((x * 7 + y * 13) % 251 + 1); }
+uint8_t patternAt(int x, int y) {
+  return uint8_t((x * 7 + y * 13) % 251 + 1);
+}
 
 using Pattern = uint8_t (*)(int, int);
 
@@ -82,8 +84,12 @@ void invert(const double a[9], double out[9]) {
   out[8] = (a[0] * a[4] - a[1] * a[3]) / det;
 }
 
-int roundHalfAway(double v) { return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
-bool nearHalf(double v) { return std::fabs(std::fabs(v - std::trunc(v)) - 0.5) < 1e-6; }
+int roundHalfAway(double v) {
+  return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+bool nearHalf(double v) {
+  return std::fabs(std::fabs(v - std::trunc(v)) - 0.5) < 1e-6;
+}
 
 TEST(LayerTransformMask, NearestMatchesDirectMapping) {
   const struct {
@@ -120,8 +126,8 @@ TEST(LayerTransformMask, NearestMatchesDirectMapping) {
     int outside = 0;
     for (int y = 0; y < kMaskH; ++y)
       for (int x = 0; x < kMaskW; ++x) {
-        const DPoint d = apply(c.t.matrix.m, x + kMaskOffset.x - c.t.source.left + 0.5,
-                               y + kMaskOffset.y - c.t.source.top + 0.5);
+        const DPoint d =
+            apply(c.t.matrix.m, x + kMaskOffset.x - c.t.source.left + 0.5, y + kMaskOffset.y - c.t.source.top + 0.5);
         if (d.x < o.x || d.y < o.y || d.x >= o.x + w || d.y >= o.y + h) ++outside;
       }
     EXPECT_EQ(outside, 0);
@@ -146,7 +152,9 @@ TEST(LayerTransformMask, NearestMatchesDirectMapping) {
 }
 
 // A comb of single bright columns, every fourth.
-uint8_t combAt(int x, int) { return x % 4 == 0 ? 200 : 0; }
+uint8_t combAt(int x, int) {
+  return x % 4 == 0 ? 200 : 0;
+}
 
 TEST(LayerTransformMask, HalfPixelShiftFollowsTheModeFlags) {
   // Moved right by half a pixel, every mask pixel samples halfway between
@@ -175,10 +183,14 @@ TEST(LayerTransformMask, HalfPixelShiftFollowsTheModeFlags) {
         // The mask pixel whose centre samples between source i and i + 1.
         const int x = kMaskOffset.x + i + 1 - o.x, row = kMaskOffset.y + y - o.y;
         int want = 0;
-        if ((i + 1) % 4 == 0) want = c.nearRight;
-        else if (i % 4 == 0) want = c.nearLeft;
-        else if ((i + 3) % 4 == 0) want = c.farLeft;
-        else want = c.farRight;
+        if ((i + 1) % 4 == 0)
+          want = c.nearRight;
+        else if (i % 4 == 0)
+          want = c.nearLeft;
+        else if ((i + 3) % 4 == 0)
+          want = c.farLeft;
+        else
+          want = c.farRight;
         if (got[size_t(row) * w + x] != want) ++wrong;
       }
     EXPECT_EQ(wrong, 0);
@@ -188,8 +200,8 @@ TEST(LayerTransformMask, HalfPixelShiftFollowsTheModeFlags) {
 TEST(LayerTransformMask, TransformOnlyPlacesTheMaskOnTheDocument) {
   RasterLayer::ptr_t source = maskedLayer();
   RasterLayer target(*source);
-  ASSERT_TRUE(target.TransformMask(*source, maskPlacement(0, 1, 1, 0, {-40, 10}),
-                                   kCanvas, Layer::kNotSmooth | Layer::kTransformOnly, nullptr));
+  ASSERT_TRUE(target.TransformMask(*source, maskPlacement(0, 1, 1, 0, {-40, 10}), kCanvas,
+                                   Layer::kNotSmooth | Layer::kTransformOnly, nullptr));
   EXPECT_EQ(target.maskOffset(), Point(0, 0));
   ASSERT_EQ(target.mask()->size(), kCanvas);
   const std::vector<uint8_t> got = maskBytes(target);

@@ -96,8 +96,12 @@ TEST(TransformedFit, ProjectiveTransformOnlyIsClippedToTheDocument) {
 constexpr int kW = 128, kH = 64;
 constexpr uint32_t kRgba = 0x201C;
 
-uint8_t redAt(int x, int y) { return uint8_t(x * 2 + 1); }
-uint8_t greenAt(int x, int y) { return uint8_t(y * 3 + 7); }
+uint8_t redAt(int x, int y) {
+  return uint8_t(x * 2 + 1);
+}
+uint8_t greenAt(int x, int y) {
+  return uint8_t(y * 3 + 7);
+}
 
 RasterLayer::ptr_t patternLayer(const Point& origin) {
   DS::PixelPlane::ptr_t plane(new DS::PixelPlane(kRgba, DS::kTypeU8, kW, kH));
@@ -192,7 +196,8 @@ TEST(RasterTransformPlane, NearestDoublingRepeatsEachPixel) {
   const Point start(64, 0);
   RasterLayer::ptr_t source = patternLayer(start);
   RasterLayer target(*source);
-  ASSERT_TRUE(target.TransformPlane(*source, placed(start, 2.0, 2.0), QSize(256, 128), RasterLayer::kNotSmooth, nullptr));
+  ASSERT_TRUE(
+      target.TransformPlane(*source, placed(start, 2.0, 2.0), QSize(256, 128), RasterLayer::kNotSmooth, nullptr));
   const DS::PixelPlane& p = target.Plane();
   const Point o = target.dataOrigin();
   const int dx = start.x - o.x, dy = start.y - o.y;

@@ -9,7 +9,9 @@ namespace {
 
 using namespace Tavro::Document;
 
-DocumentData::ptr_t doc() { return DocumentData::ptr_t(new DocumentData); }
+DocumentData::ptr_t doc() {
+  return DocumentData::ptr_t(new DocumentData);
+}
 
 std::vector<std::string> names(const UndoRedo& list) {
   std::vector<std::string> out;
@@ -151,10 +153,10 @@ TEST_F(History, GroupAcceptAndCancelByKind) {
   };
   const Case cases[] = {
       {1, true, 2, {"Open", "F"}, true},   // kind 1 drops the group's current step
-      {1, true, 0, {"Open"}, false},        // nothing done: the group disappears
+      {1, true, 0, {"Open"}, false},       // nothing done: the group disappears
       {2, true, 2, {"Open", "F"}, false},  // kind 2 drops the nested steps
       {4, true, 0, {"Open", "F"}, true},   // kind 4 keeps an empty group
-      {0, false, 2, {"Open"}, false},       // cancel: the tree as at creation
+      {0, false, 2, {"Open"}, false},      // cancel: the tree as at creation
       {3, false, 1, {"Open"}, false},
   };
   for (const Case& c : cases) {
@@ -264,8 +266,7 @@ TEST(UndoRedoTree, ParseLabelMarkup) {
   };
   for (const Case& c : cases) {
     QString context, label;
-    EXPECT_EQ(UndoRedoTree::ParseLabelMarkup(QString::fromUtf8(c.text), context, label, c.number), c.result)
-        << c.text;
+    EXPECT_EQ(UndoRedoTree::ParseLabelMarkup(QString::fromUtf8(c.text), context, label, c.number), c.result) << c.text;
     if (!c.result && c.number >= 1) continue;
     EXPECT_EQ(label, QString::fromUtf8(c.label)) << c.text;
     EXPECT_EQ(context, QString::fromUtf8(c.context)) << c.text;

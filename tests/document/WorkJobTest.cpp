@@ -187,12 +187,13 @@ TEST(WorkJob, NoActivationIsLost) {
 // instead of hanging.
 class Rescuer {
 public:
-  explicit Rescuer(QObject* target) : m_thread([this, target] {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_cv.wait_for(lock, std::chrono::seconds(60), [this] { return m_done; })) return;
-    rescued = true;
-    QCoreApplication::postEvent(target, new QEvent(QEvent::User));
-  }) {}
+  explicit Rescuer(QObject* target)
+      : m_thread([this, target] {
+          std::unique_lock<std::mutex> lock(m_mutex);
+          if (m_cv.wait_for(lock, std::chrono::seconds(60), [this] { return m_done; })) return;
+          rescued = true;
+          QCoreApplication::postEvent(target, new QEvent(QEvent::User));
+        }) {}
   ~Rescuer() { finish(); }
   void finish() {
     {
@@ -216,9 +217,9 @@ enum class Stop { Deactivate, WaitForIdle, StopThread };
 
 void stopBy(JobOwner& o, Stop how) {
   switch (how) {
-    case Stop::Deactivate: o.SetActive(false); break;
-    case Stop::WaitForIdle: o.WaitForIdle(QEventLoop::ExcludeUserInputEvents); break;
-    case Stop::StopThread: o.StopThread(); break;
+  case Stop::Deactivate: o.SetActive(false); break;
+  case Stop::WaitForIdle: o.WaitForIdle(QEventLoop::ExcludeUserInputEvents); break;
+  case Stop::StopThread: o.StopThread(); break;
   }
 }
 

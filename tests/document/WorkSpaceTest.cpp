@@ -65,8 +65,8 @@ TEST_F(Space, BusyStack) {
     uint32_t word;
     std::vector<uint32_t> after;
   };
-  const Removal removals[] = {{{5, 9}, 7, {5}},     {{5, 9, 6}, 9, {5, 6}}, {{5, 9}, 0, {5}},
-                              {{5, 9, 5}, 5, {5, 9}}, {{}, 3, {}}};
+  const Removal removals[] = {
+      {{5, 9}, 7, {5}}, {{5, 9, 6}, 9, {5, 6}}, {{5, 9}, 0, {5}}, {{5, 9, 5}, 5, {5, 9}}, {{}, 3, {}}};
   for (const Removal& r : removals) {
     WorkSpace w(3, false);
     for (uint32_t x : r.stack) w.SetBusy(true, x);

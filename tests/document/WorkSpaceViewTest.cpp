@@ -301,11 +301,10 @@ TEST(WorkSpaceChannelSetClass, ClassOfAChannelWord) {
     int cls;
   };
   const Case cases[] = {
-      {0x0, 0},        {0x2000, 0},  // alpha alone is no colour set
-      {0x1C, 2},       {0x4, 2},      {0x201C, 2}, {0x1C01C, 2},  // extra channels do not count
-      {0xE00, 4},      {0x200, 4},    {0x2, 1},    {0x1000, 5},
-      {0x1E0, 3},      {0x20, 3},     {0x1FC, 0},  // RGB and CMYK together
-      {0x1E, 0},       {0x1002, 0},   {0x1E00, 0},
+      {0x0, 0},   {0x2000, 0},                             // alpha alone is no colour set
+      {0x1C, 2},  {0x4, 2},    {0x201C, 2}, {0x1C01C, 2},  // extra channels do not count
+      {0xE00, 4}, {0x200, 4},  {0x2, 1},    {0x1000, 5},  {0x1E0, 3}, {0x20, 3}, {0x1FC, 0},  // RGB and CMYK together
+      {0x1E, 0},  {0x1002, 0}, {0x1E00, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(WorkSpace::ChannelSetClass(c.word), c.cls) << std::hex << c.word;
 }

@@ -62,8 +62,7 @@ struct Spy {
       progress->step();
       progress->step();
     }
-    if (cancelAfter == name)
-      thread->setCancel();
+    if (cancelAfter == name) thread->setCancel();
     return failIn != name;
   }
 
@@ -99,12 +98,10 @@ struct Spy {
       const uint32_t first = dst.channelMask(0x1E) & 0x2 ? 1 : 2;
       const uint8_t v = 200;
       dst.writableChannel(first)->fill(CalcStages::Rect(0, 0, 8, 8), &v);
-      if (failIn == "smooth")
-        *error = "smoothing gave up";
+      if (failIn == "smooth") *error = "smoothing gave up";
       return enter("smooth", p);
     };
-    s.correct = [this](const CalcStages::Rect&, PixelPlane& in, const BriselParams&, PixelPlane& out,
-                       ProgressData* p) {
+    s.correct = [this](const CalcStages::Rect&, PixelPlane& in, const BriselParams&, PixelPlane& out, ProgressData* p) {
       EXPECT_EQ(&in, &out);
       return enter("correct", p);
     };
@@ -167,16 +164,19 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
   const std::vector<WeightCase> cases = {
       {"all neutral", kRgb, neutral(), {}},
       {"default smoothing", kRgb, BriselParams(), {{"rgb", 0}, {"masking", 5 / 16.0}, {"smooth", 9 / 16.0}}},
-      {"manual mode without tones", kRgb, with([](BriselParams& p) {
+      {"manual mode without tones",
+       kRgb,
+       with([](BriselParams& p) {
          p.baseBlur = 10;
          p.maskingMethod = 2;
          p.maskingToneColor1 = 0;
        }),
        {{"rgb", 0}, {"smooth", 9 / 10.0}}},
       {"grey image, smoothing", kGrey, BriselParams(), {{"masking", 5 / 14.0}, {"smooth", 9 / 14.0}}},
-      {"grey image, correction", kGrey, with([](BriselParams& p) { p.correctBrightness = 10; }),
-       {{"correct", 1.0}}},
-      {"everything", kRgb, with([](BriselParams& p) {
+      {"grey image, correction", kGrey, with([](BriselParams& p) { p.correctBrightness = 10; }), {{"correct", 1.0}}},
+      {"everything",
+       kRgb,
+       with([](BriselParams& p) {
          p.baseBlur = 1;
          p.correctHue = 5;
          p.glowIntensity = 30;
@@ -191,7 +191,9 @@ TEST(CalcThread, StagesAndTheirSharesFollowTheParameters) {
         {"glow", 1 / 22.0},
         {"vignette-mask", 0},
         {"vignette-blend", 0}}},
-      {"vignette alone has no weight", kRgb, with([](BriselParams& p) { p.vignetteAmount = 40; }),
+      {"vignette alone has no weight",
+       kRgb,
+       with([](BriselParams& p) { p.vignetteAmount = 40; }),
        {{"rgb", 0}, {"vignette-mask", 0}, {"vignette-blend", 0}}},
   };
   for (const auto& c : cases) {
@@ -475,11 +477,11 @@ TEST(CalcThread, WholeFloatPlanesLiveOnlyThroughTheirStages) {
   // A few shared one-value tiles may come and go besides the planes.
   constexpr size_t kSlack = 8 * 4096 * 4;
   EXPECT_FALSE(hsiStage);
-  EXPECT_LE(atMasking, before + kSlack);  // no HSI plane, no Y yet
-  EXPECT_GE(peakOfMasking, before + 2 * kMaskBytes);  // the mask and its working copy
+  EXPECT_LE(atMasking, before + kSlack);                                     // no HSI plane, no Y yet
+  EXPECT_GE(peakOfMasking, before + 2 * kMaskBytes);                         // the mask and its working copy
   EXPECT_LE(peakOfMasking, before + kFloatPlane + 2 * kMaskBytes + kSlack);  // and the blur's scratch, no more
-  EXPECT_GE(atSmoothing, before + kMaskBytes);  // the mask is there
-  EXPECT_LE(atSmoothing, before + kMaskBytes + kSlack);  // and no Y
+  EXPECT_GE(atSmoothing, before + kMaskBytes);                               // the mask is there
+  EXPECT_LE(atSmoothing, before + kMaskBytes + kSlack);                      // and no Y
   // What stays is the image's own pixels, now retouched in place of the
   // old ones: no plane of the run is left behind.
   EXPECT_LE(DS::tileBytesInUse(), before + kSlack);
@@ -511,7 +513,8 @@ TEST(CalcThread, TheBatchGivesTheBitsOfTheStagesOverWholePlanes) {
           const double f = (patch ? other[c] : base[c]) - 0.002 * double((x * 7 + y * 3 + c) % 23);
           const double v = type == DS::kTypeF32 ? f : std::floor(f * full + 0.5);
           uint8_t* at = &row[size_t(x) * bytes];
-          if (type == DS::kTypeU8) *at = uint8_t(v);
+          if (type == DS::kTypeU8)
+            *at = uint8_t(v);
           else if (type == DS::kTypeU16) {
             const uint16_t u = uint16_t(v);
             std::memcpy(at, &u, 2);

@@ -208,13 +208,14 @@ TEST_F(Port, LoadOverTheLinkReportsTheDocumentAndNoNameWithoutAFileName) {
     runWithEngine(source, target, order, [&] {
       QEventLoop loop;  // gives this thread an event dispatcher
       DataPort port;
-      port.startLoad({},
-                     [&](bool ok, const QString&, HostDocumentInfo& info, PixelPlane& full, PixelPlane&) {
-                       seen.ok = ok;
-                       seen.info = info;
-                       seen.width = full.width();
-                     },
-                     nullptr);
+      port.startLoad(
+          {},
+          [&](bool ok, const QString&, HostDocumentInfo& info, PixelPlane& full, PixelPlane&) {
+            seen.ok = ok;
+            seen.info = info;
+            seen.width = full.width();
+          },
+          nullptr);
       while (port.isBusy()) {
         QCoreApplication::processEvents();
         QThread::msleep(1);

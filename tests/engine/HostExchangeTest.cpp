@@ -28,15 +28,14 @@ using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelFormat;
 using Tavro::DataStorage::PixelPlane;
 
-
 // ---- Tables -------------------------------------------------------------------
 
 TEST(HostExchange, ChannelCodes) {
   const struct {
     int id;
     uint8_t code;
-  } rows[] = {{1, 10}, {2, 4},  {3, 5},  {4, 6},  {5, 11}, {6, 12}, {7, 13},
-              {8, 14}, {9, 7},  {10, 8}, {11, 9}, {13, 1}, {14, 2}, {15, 3}};
+  } rows[] = {{1, 10}, {2, 4}, {3, 5},  {4, 6},  {5, 11}, {6, 12}, {7, 13},
+              {8, 14}, {9, 7}, {10, 8}, {11, 9}, {13, 1}, {14, 2}, {15, 3}};
   for (const auto& r : rows) EXPECT_EQ(channel_ds2tvb(r.id), r.code) << r.id;
 
   for (int id : {0, 12, 16, 30}) {
@@ -51,8 +50,8 @@ TEST(HostExchange, ColourModelsChannelSetsAndTypes) {
   const int models[][2] = {{HostRGB, 2}, {HostLab, 4}, {HostGrey, 1}, {HostCMYK, 3}, {0, 0}, {5, 0}, {-1, 0}};
   for (const auto& m : models) EXPECT_EQ(colorModelFromHostMode(m[0]), m[1]) << m[0];
 
-  const uint32_t sets[][3] = {{0, 0, 0},         {1, 0x2, 0x2002},     {2, 0x1C, 0x201C},
-                              {3, 0x1E0, 0x21E0}, {4, 0xE00, 0x2E00}, {5, 0x1000, 0x1000}, {6, 0, 0}};
+  const uint32_t sets[][3] = {{0, 0, 0},          {1, 0x2, 0x2002},    {2, 0x1C, 0x201C}, {3, 0x1E0, 0x21E0},
+                              {4, 0xE00, 0x2E00}, {5, 0x1000, 0x1000}, {6, 0, 0}};
   for (const auto& s : sets) {
     EXPECT_EQ(channelSetOfModel(int(s[0]), false), s[1]) << s[0];
     EXPECT_EQ(channelSetOfModel(int(s[0]), true), s[2]) << s[0];
@@ -66,15 +65,15 @@ TEST(HostExchange, StripHeightFollowsThePayloadInWholeTileRows) {
   const struct {
     int width, bytes, height, strip;
   } rows[] = {
-      {100, 1, 100, 100},        // far below a message: capped by the height
-      {6000, 1, 20000, 11200},   // q = 11185, rounded up to 64 rows
+      {100, 1, 100, 100},       // far below a message: capped by the height
+      {6000, 1, 20000, 11200},  // q = 11185, rounded up to 64 rows
       {6000, 1, 5000, 5000},
-      {70000, 4, 1000, 256},     // q = 239
+      {70000, 4, 1000, 256},  // q = 239
       {70000, 4, 100, 100},
-      {2000000, 1, 500, 64},     // q = 33: at least one tile row
-      {1032491, 1, 500, 128},    // q = 65 exactly
-      {1032492, 1, 500, 64},     // q = 64
-      {8000, 2, 6000, 4224},     // q = 4194
+      {2000000, 1, 500, 64},   // q = 33: at least one tile row
+      {1032491, 1, 500, 128},  // q = 65 exactly
+      {1032492, 1, 500, 64},   // q = 64
+      {8000, 2, 6000, 4224},   // q = 4194
       {1, 1, 0, 0},
   };
   for (const auto& r : rows)
@@ -149,7 +148,7 @@ TEST(HostExchange, DocumentProfileChoices) {
   const struct {
     int8_t mode;
     std::string bytes;
-    int expectBuiltin;       // model whose built-in comes back; 0: not a built-in
+    int expectBuiltin;        // model whose built-in comes back; 0: not a built-in
     const char* description;  // of the profile that comes back (the built-in's own when
                               // empty with expectBuiltin); null: no profile at all
   } rows[] = {
@@ -285,7 +284,7 @@ TEST(HostExchangeLink, MissingAlphaIsOpaqueWithoutAsking) {
     const uint8_t one8 = 255;
     const uint16_t one16 = 65535;
     const float one32 = 1.0f;
-    const void* one = bytes == 1 ? static_cast<const void*>(&one8)
+    const void* one = bytes == 1   ? static_cast<const void*>(&one8)
                       : bytes == 2 ? static_cast<const void*>(&one16)
                                    : static_cast<const void*>(&one32);
     for (size_t i = 0; i < alpha.size(); i += size_t(bytes))
@@ -328,7 +327,8 @@ TEST(HostExchangeLink, SendsClipConvertAndRespectLockedAlpha) {
     for (int x = 0; x < 10; ++x) expected.push_back(uint8_t((y * 20 + x) % 256));
   EXPECT_EQ(hostBytes(target, Master::HostBlue, Rect(120, 60, 130, 70)), expected);
   // Nothing else changed.
-  EXPECT_EQ(hostBytes(target, Master::HostBlue, Rect(0, 0, 120, 70)), hostBytes(source, Master::HostBlue, Rect(0, 0, 120, 70)));
+  EXPECT_EQ(hostBytes(target, Master::HostBlue, Rect(0, 0, 120, 70)),
+            hostBytes(source, Master::HostBlue, Rect(0, 0, 120, 70)));
   EXPECT_EQ(hostBytes(target, Master::HostAlpha, Rect(0, 0, 130, 70)),
             hostBytes(source, Master::HostAlpha, Rect(0, 0, 130, 70)));
 }
@@ -422,15 +422,15 @@ TEST(HostExchangeLink, FetchOverAnOldImageLeavesItsCopiesAlone) {
     int oldWidth, oldHeight, oldType;  // the old image's size and type (0: the host's)
   };
   const Case cases[] = {
-      {1, 130, 70, 130, 70, 0},    // edge tiles cut on both sides
-      {2, 200, 128, 200, 128, 0},  // 16-bit, whole tile rows
-      {1, 128, 64, 128, 64, 0},    // whole tiles only
-      {1, 130, 70, 64, 64, 0},     // old image of another size
+      {1, 130, 70, 130, 70, 0},                      // edge tiles cut on both sides
+      {2, 200, 128, 200, 128, 0},                    // 16-bit, whole tile rows
+      {1, 128, 64, 128, 64, 0},                      // whole tiles only
+      {1, 130, 70, 64, 64, 0},                       // old image of another size
       {1, 130, 70, 130, 70, DataStorage::kTypeU16},  // old image of another type
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.bytes << "-byte " << c.width << "x" << c.height << " over "
-                                      << c.oldWidth << "x" << c.oldHeight << " type " << c.oldType);
+    SCOPED_TRACE(::testing::Message() << c.bytes << "-byte " << c.width << "x" << c.height << " over " << c.oldWidth
+                                      << "x" << c.oldHeight << " type " << c.oldType);
     // Green is one value everywhere: every tile of the result is uniform.
     HostImage source = makeImage(HostRGB, c.bytes, false, c.width, c.height);
     for (int y = 0; y < c.height; ++y) std::memset(source.row(Master::HostGreen, y), 77, source.rowBytes());
@@ -522,8 +522,12 @@ TEST(HostExchangeLink, SixteenBitLabABAreReencodedBothWays) {
   // The worked values: a* 0, +20 and -30 (b*), and the ends.
   const struct {
     int host, plane;
-  } rows[] = {{0x8000, 0x8080}, {0x8000 + 20 * 256, (128 + 20) * 257}, {0x8000 - 30 * 256, (128 - 30) * 257},
-              {0, 0}, {65280, 65535}, {65535, 65535}};
+  } rows[] = {{0x8000, 0x8080},
+              {0x8000 + 20 * 256, (128 + 20) * 257},
+              {0x8000 - 30 * 256, (128 - 30) * 257},
+              {0, 0},
+              {65280, 65535},
+              {65535, 65535}};
   const std::vector<uint8_t> a = channelBytes(*plane.channel(10), all);
   for (const auto& r : rows) EXPECT_EQ(sampleAt(a, r.host), r.plane) << r.host;
 }

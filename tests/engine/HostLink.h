@@ -24,7 +24,9 @@
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
 
 namespace Tavro::Test {
 
@@ -37,7 +39,11 @@ using Rect = Tavro::Detail::RectT<int>;
 
 inline QStringList g_messages;
 inline void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
-  g_messages << QString::fromLatin1(type == QtCriticalMsg ? "crt: " : type == QtDebugMsg ? "dbg: " : type == QtWarningMsg ? "wrn: " : "other: ") + text;
+  g_messages << QString::fromLatin1(type == QtCriticalMsg  ? "crt: "
+                                    : type == QtDebugMsg   ? "dbg: "
+                                    : type == QtWarningMsg ? "wrn: "
+                                                           : "other: ") +
+                    text;
 }
 struct MessageCapture {
   MessageCapture() {
@@ -67,7 +73,9 @@ inline std::vector<uint8_t> channelBytes(const DataStorage::DataChannel& c, Rect
 }
 
 // Host samples of channel code at (x, y): distinct per channel and place.
-inline uint8_t sampleByte(uint8_t code, int x, int y, int b) { return uint8_t(code * 41 + x * 3 + y * 7 + b * 101); }
+inline uint8_t sampleByte(uint8_t code, int x, int y, int b) {
+  return uint8_t(code * 41 + x * 3 + y * 7 + b * 101);
+}
 
 inline HostImage makeImage(int8_t mode, int bytes, bool alpha, int width, int height) {
   HostImage img = blankHostImage(mode, bytes, alpha, width, height);
@@ -88,17 +96,18 @@ inline std::vector<uint8_t> hostBytes(const HostImage& img, uint8_t code, Rect r
 // Serves one run request whose image run is body, on an engine thread of
 // this process, against the launcher's session on this thread.
 inline RunOutcome runWithEngine(const HostImage& source, HostImage& target, const Master::RunOrder& order,
-                         const std::function<void()>& body) {
+                                const std::function<void()>& body) {
   LinkPair link;
   link.startEngine([&](TVB::Broker& engine) {
-    serveRunRequest(engine, QString(), [&](const HostHeader&, const std::string& name, const std::string& profile,
-                                           boost::property_tree::ptree&) {
-      currentBroker = &engine;
-      RequestTextsScope texts(name, profile);
-      body();
-      currentBroker = nullptr;
-      return 0;
-    });
+    serveRunRequest(
+        engine, QString(),
+        [&](const HostHeader&, const std::string& name, const std::string& profile, boost::property_tree::ptree&) {
+          currentBroker = &engine;
+          RequestTextsScope texts(name, profile);
+          body();
+          currentBroker = nullptr;
+          return 0;
+        });
   });
   EXPECT_TRUE(link.connect());
   Master::HostSession session(*link.master, source, target);

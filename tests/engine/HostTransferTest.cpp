@@ -54,7 +54,7 @@ TEST(HostTransfer, ReducedSizeAndColourModelTables) {
       {4000, 3000, 2.0, 1672, 1254},  // 11.44 MP: f = 0.418
       {4000, 3000, 0.0, 4000, 3000},  {4000, 3000, -1.0, 4000, 3000},
       {4000, 3000, 20.0, 4000, 3000}, {1024, 1024, 1.0, 1024, 1024},  // exactly at the limit
-      {2048, 1024, 1.0, 1448, 724},   // f = sqrt(1/2)
+      {2048, 1024, 1.0, 1448, 724},                                   // f = sqrt(1/2)
       {6000, 4000, 0.5, 887, 591},
   };
   for (const auto& s : sizes)
@@ -63,8 +63,8 @@ TEST(HostTransfer, ReducedSizeAndColourModelTables) {
   const struct {
     uint32_t mask;
     int model;
-  } models[] = {{0x2, 1},    {0x2002, 1}, {0x1C, 2},   {0x201C, 2}, {0x1E0, 3}, {0xE00, 4},
-                {0x1000, 5}, {0x2000, 0}, {0x0, 0},    {0xC, 0},    {0x1E, 0},  {0x6000E00, 4}};
+  } models[] = {{0x2, 1},    {0x2002, 1}, {0x1C, 2}, {0x201C, 2}, {0x1E0, 3}, {0xE00, 4},
+                {0x1000, 5}, {0x2000, 0}, {0x0, 0},  {0xC, 0},    {0x1E, 0},  {0x6000E00, 4}};
   for (const auto& m : models) EXPECT_EQ(colorModelOfChannels(m.mask), m.model) << std::hex << m.mask;
 }
 
@@ -139,10 +139,10 @@ TEST(HostTransfer, LoadConvertsUnlessTheModelOrTypeIsAccepted) {
     int type;
     int profileModel;  // built-in profile the result carries
   } rows[] = {
-      {HostGrey, 1, 2, 0, {1}, {}, 0x2002, -1, 1},          // grey is accepted
-      {HostCMYK, 1, 2, 0, {1}, {}, 0x201C, -1, 2},          // CMYK becomes RGB
+      {HostGrey, 1, 2, 0, {1}, {}, 0x2002, -1, 1},  // grey is accepted
+      {HostCMYK, 1, 2, 0, {1}, {}, 0x201C, -1, 2},  // CMYK becomes RGB
       {HostLab, 2, 2, 0, {1, 4}, {}, 0x2E00, -2, 4},
-      {HostRGB, 1, 0, -2, {}, {-1, -2}, 0x201C, -1, 0},     // 8-bit is accepted
+      {HostRGB, 1, 0, -2, {}, {-1, -2}, 0x201C, -1, 0},  // 8-bit is accepted
       {HostRGB, 1, 0, -3, {}, {-2}, 0x201C, -3, 0},
       {HostGrey, 2, 3, -1, {}, {}, 0x21E0, -1, 3},
   };

@@ -192,8 +192,8 @@ QString tsFile(const QString& messages) {
 
 QString message(const char* source, const char* translation, const char* type = nullptr) {
   return QStringLiteral("<message><source>%1</source><translation%2>%3</translation></message>\n")
-      .arg(QLatin1String(source),
-           type ? QStringLiteral(" type=\"%1\"").arg(QLatin1String(type)) : QString(), QLatin1String(translation));
+      .arg(QLatin1String(source), type ? QStringLiteral(" type=\"%1\"").arg(QLatin1String(type)) : QString(),
+           QLatin1String(translation));
 }
 
 TEST(TranslationCatalogueCheck, RefusesAMissingUnfinishedOrEmptyMessage) {
@@ -207,8 +207,7 @@ TEST(TranslationCatalogueCheck, RefusesAMissingUnfinishedOrEmptyMessage) {
       {"missing", tsFile(message("Run", "Ausführen")), false},
       {"unfinished", tsFile(message("Run", "Ausführen") + message("Run_HINT", "Startet.", "unfinished")), false},
       {"empty", tsFile(message("Run", "Ausführen") + message("Run_HINT", "")), false},
-      {"extra", tsFile(message("Run", "Ausführen") + message("Run_HINT", "Startet.") + message("Stop", "Halt")),
-       false},
+      {"extra", tsFile(message("Run", "Ausführen") + message("Run_HINT", "Startet.") + message("Stop", "Halt")), false},
       {"malformed", QStringLiteral("<TS><context><name>Ctx</name><message>"), false},
   };
   const QString tool = QString::fromStdString(Tavro::Test::buildPath("brisel_tscheck"));
@@ -239,7 +238,7 @@ TEST(TranslationCatalogueCheck, RefusesAMissingUnfinishedOrEmptyMessage) {
 // What no screen may show: an English text of the catalogues (outside the
 // language's own words) or a bare key.
 class Screen {
- public:
+public:
   explicit Screen(const QString& code) : m_lang(language(code)) {
     Catalogues english(QStringLiteral("en"));
     for (const char* catalogue : {"tavrolib", "brisel"}) {
@@ -295,7 +294,7 @@ class Screen {
     return m_faults;
   }
 
- private:
+private:
   // Names stay as they are: each language of the language box in its own
   // script, and the built-in presets ("TAVRO Satin").
   static bool isName(const QObject* o, const char* what, const QString& text) {
@@ -336,10 +335,12 @@ class Screen {
   QStringList m_faults;
 };
 
-bool inChild() { return std::getenv("BRISEL_LANG_OUT") != nullptr; }
+bool inChild() {
+  return std::getenv("BRISEL_LANG_OUT") != nullptr;
+}
 
 class Recorder {
- public:
+public:
   void set(const QString& key, const QString& value) {
     QString v = value;
     m_lines << key + "=" + v.replace('\n', QStringLiteral("\\n"));
@@ -349,7 +350,7 @@ class Recorder {
     if (f.open(QIODevice::WriteOnly)) f.write((m_lines.join('\n') + '\n').toUtf8());
   }
 
- private:
+private:
   QStringList m_lines;
 };
 
@@ -361,7 +362,7 @@ struct ChildCommandLine {
 
 // The portrait port, speaking the application's language.
 class LanguagePort : public Tavro::Test::PortraitPort {
- public:
+public:
   using PortraitPort::PortraitPort;
   QString interfaceLanguage() const override {
     auto* app = qobject_cast<TavroApplication*>(QCoreApplication::instance());
@@ -369,7 +370,9 @@ class LanguagePort : public Tavro::Test::PortraitPort {
   }
 };
 
-QString shotDir() { return Tavro::Test::screenshotDir(QStringLiteral("languages")); }
+QString shotDir() {
+  return Tavro::Test::screenshotDir(QStringLiteral("languages"));
+}
 
 void shoot(QWidget& w, const QString& name) {
   QDir().mkpath(shotDir());

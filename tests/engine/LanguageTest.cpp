@@ -11,7 +11,9 @@
 using Tavro::Test::ScopedEnv;
 
 // Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
 namespace Language = Tavro::Language;
 
 namespace {
@@ -112,9 +114,8 @@ TEST(Language, Resolve) {
 
 TEST(Language, KnownLanguagesInBoxOrder) {
   const char* const expected[][2] = {
-      {"en", "English"},  {"de", "Deutsch"},    {"fr", "Français"},
-      {"es", "Español"},  {"it", "Italiano"},   {"pt", "Português"},
-      {"jp", "日本語"},   {"cn", "简体中文"},   {"ru", "Русский"},
+      {"en", "English"},   {"de", "Deutsch"}, {"fr", "Français"}, {"es", "Español"}, {"it", "Italiano"},
+      {"pt", "Português"}, {"jp", "日本語"},  {"cn", "简体中文"}, {"ru", "Русский"},
   };
   ASSERT_EQ(Language::known().size(), 9u);
   for (size_t i = 0; i < 9; ++i) {

@@ -81,9 +81,14 @@ TEST(SettingsFile, ReadsAndTheSavedFileAreThoseOfTheToolkitsOwnStore) {
        })}},
       {"the same values again", {set("LangNo", "en"), set("Filters/TVB/Brisel/Tools/Size", 3)}},
   };
-  const QStringList probes = {"LangNo", "Filters/TVB/Brisel/InitOK", "Filters/TVB/Brisel/Tools/Size",
-                              "Filters/TVB/Brisel/Tools/Hardness", "Filters/TVB/Brisel/geometry",
-                              "Filters/TVB/Brisel/Style", "New/Key", "Filters/TVB/Brisel/Tools"};
+  const QStringList probes = {"LangNo",
+                              "Filters/TVB/Brisel/InitOK",
+                              "Filters/TVB/Brisel/Tools/Size",
+                              "Filters/TVB/Brisel/Tools/Hardness",
+                              "Filters/TVB/Brisel/geometry",
+                              "Filters/TVB/Brisel/Style",
+                              "New/Key",
+                              "Filters/TVB/Brisel/Tools"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;

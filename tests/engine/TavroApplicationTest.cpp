@@ -29,7 +29,9 @@
 #include <vector>
 
 // Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
 
 using Tavro::Test::TempDir;
 
@@ -86,15 +88,23 @@ public:
                       out = file("values.txt");
     Tavro::Test::ChildSpec spec;
     spec.test = std::string("TavroApplicationChild.DISABLED_") + test;
-    spec.unset = {"TAVRO_LOG_RULES", "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "container", "FLATPAK_ID",
-                  "FLATPAK_SANDBOX_DIR", "SNAP", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                  "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    spec.env = {{"HOME", home.c_str()},
-                {"APPDIR", appDir.c_str()},
-                {"QT_QPA_PLATFORM", "offscreen"},
-                {"BRISEL_APP_SYSTEM_CONF", systemDir.c_str()},
-                {"BRISEL_APP_OUT", out.c_str()},
-                {"BRISEL_APP_DATA", m_dir.path().c_str()}};
+    spec.unset = {"TAVRO_LOG_RULES",
+                  "QT_LOGGING_RULES",
+                  "QT_MESSAGE_PATTERN",
+                  "container",
+                  "FLATPAK_ID",
+                  "FLATPAK_SANDBOX_DIR",
+                  "SNAP",
+                  "XDG_CONFIG_HOME",
+                  "XDG_DATA_HOME",
+                  "XDG_CACHE_HOME",
+                  "LANGUAGE",
+                  "LC_ALL",
+                  "LC_MESSAGES",
+                  "LANG"};
+    spec.env = {{"HOME", home.c_str()},           {"APPDIR", appDir.c_str()},
+                {"QT_QPA_PLATFORM", "offscreen"}, {"BRISEL_APP_SYSTEM_CONF", systemDir.c_str()},
+                {"BRISEL_APP_OUT", out.c_str()},  {"BRISEL_APP_DATA", m_dir.path().c_str()}};
     spec.env.insert(spec.env.end(), extra.begin(), extra.end());
     const std::string outPath = file("child-stdout"), errPath = file("child-stderr");
     spec.outPath = outPath;
@@ -144,7 +154,9 @@ QString comboText(const QComboBox& combo) {
   return items.join(' ');
 }
 
-bool inChild() { return std::getenv("BRISEL_APP_OUT") != nullptr; }
+bool inChild() {
+  return std::getenv("BRISEL_APP_OUT") != nullptr;
+}
 
 // The command line a child builds its application from; it outlives the
 // application, which keeps argc and argv.
@@ -220,7 +232,7 @@ TEST(TavroApplicationChild, DISABLED_Services) {
   EXPECT_EQ(app.settingsStore().fileName(), QDir::homePath() + "/.config/TAVRO/Quenwick.conf");
 
   // The window icon: every built-in size, from the compiled-in files.
-  const QList<QSize> expectedSizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64},
+  const QList<QSize> expectedSizes = {{16, 16}, {24, 24},   {32, 32},   {48, 48},  {64, 64},
                                       {96, 96}, {128, 128}, {256, 256}, {512, 512}};
   QList<QSize> sizes = app.applicationIcon().availableSizes();
   std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
@@ -510,11 +522,8 @@ TEST(TavroApplication, SwitchingLanguage) {
     const char* lang;
     const char* cancel;
   } rows[] = {
-      {nullptr, "4", "ru", "Отмена"},
-      {nullptr, "FR", "fr", "Annuler"},
-      {nullptr, "sp", "es", "Cancelar"},
-      {nullptr, "qq", "en", "Cancel"},
-      {"fr", "de", "fr", "Annuler"},  // whatever the user picks
+      {nullptr, "4", "ru", "Отмена"},  {nullptr, "FR", "fr", "Annuler"}, {nullptr, "sp", "es", "Cancelar"},
+      {nullptr, "qq", "en", "Cancel"}, {"fr", "de", "fr", "Annuler"},  // whatever the user picks
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.to);
@@ -532,8 +541,7 @@ TEST(TavroApplication, SwitchingLanguage) {
 
 TEST(TavroApplication, StartUpLogSequence) {
   Child child;
-  const ChildResult r =
-      child.run("StartUp", {{"TAVRO_LOG_RULES", "lib.kernel=debug"}, {"LANG", "de_DE.UTF-8"}});
+  const ChildResult r = child.run("StartUp", {{"TAVRO_LOG_RULES", "lib.kernel=debug"}, {"LANG", "de_DE.UTF-8"}});
   ASSERT_TRUE(r.ok()) << r.out.toStdString() << r.err.toStdString();
 
   // The two lines before the logger reach only the toolkit's own output.
@@ -571,7 +579,9 @@ TEST(TavroApplication, StartUpLogSequence) {
     if (expected[i] == "<toolkit>") {
       // Found in the toolkit's own directory on some machines, nowhere on others.
       EXPECT_TRUE(QRegularExpression(R"(^(Loaded translation|Error loading translation): ".*/qt_de\.qm"$)")
-                      .match(kernel[i]).hasMatch()) << kernel[i].toStdString();
+                      .match(kernel[i])
+                      .hasMatch())
+          << kernel[i].toStdString();
       continue;
     }
     EXPECT_EQ(kernel[i], expected[i]);
@@ -594,10 +604,12 @@ TEST(TavroApplication, MissingCatalogueIsLoggedAndStillChosen) {
   EXPECT_EQ(r["combo"], "");
   EXPECT_EQ(r["comboEnabled"], "no");
   const QString log = QString::fromUtf8(readFile(child.logFile()));
-  EXPECT_TRUE(log.contains(R"([wrn] [lib.kernel] Error loading translation: ":/translate/Translations/tavrolib_xx.qm")"))
+  EXPECT_TRUE(
+      log.contains(R"([wrn] [lib.kernel] Error loading translation: ":/translate/Translations/tavrolib_xx.qm")"))
       << log.toStdString();
   EXPECT_TRUE(log.contains(R"([wrn] [lib.kernel] Error loading translation: ":/translate/Translations/brisel_xx.qm")"));
-  EXPECT_TRUE(log.contains(QRegularExpression(R"(\[wrn\] \[lib\.kernel\] Error loading translation: ".*/lib/qt-tavro2/translations/qt_xx\.qm")")));
+  EXPECT_TRUE(log.contains(QRegularExpression(
+      R"(\[wrn\] \[lib\.kernel\] Error loading translation: ".*/lib/qt-tavro2/translations/qt_xx\.qm")")));
 }
 
 TEST(TavroApplication, Services) {
@@ -646,8 +658,7 @@ TEST(TavroApplication, WindowIconNames) {
       {"Brisel_big_16x16.png", "Brisel", 0},
       {"Brisel_1ax1a.png", "Brisel", 0},
   };
-  for (const auto& row : rows)
-    EXPECT_EQ(TavroApplication::windowIconSize(row.file, row.product), row.size) << row.file;
+  for (const auto& row : rows) EXPECT_EQ(TavroApplication::windowIconSize(row.file, row.product), row.size) << row.file;
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ CMM::ProfilePtr loadProfile(const char* path) {
   return p->load(QString::fromLatin1(path)) ? p : CMM::ProfilePtr();
 }
 CMM::ProfilePtr srgb() {
-  static CMM::ProfilePtr p = DataStorage::ProfileLookup::instance().profile(
-      DataStorage::ProfileLookup::builtinProfileName(2));
+  static CMM::ProfilePtr p =
+      DataStorage::ProfileLookup::instance().profile(DataStorage::ProfileLookup::builtinProfileName(2));
   return p;
 }
 CMM::ProfilePtr adobe() {
@@ -75,8 +75,8 @@ int sample(int id, int x, int y) {
 struct FormatCase {
   const char* name;
   PixelFormat source;
-  bool profile;       // the source carries Adobe RGB
-  bool sameMonitor;   // the monitor profile is the source's own
+  bool profile;      // the source carries Adobe RGB
+  bool sameMonitor;  // the monitor profile is the source's own
   uint32_t channels;
   uint32_t format;
   uint32_t mode;
@@ -183,13 +183,15 @@ TEST(CacheEntry, TransformedTilesMatchTheColourEngine) {
 
 int labSample(int id, int x, int y) {
   switch (id) {
-    case 9: return (x * 3 + y) & 0xFF;  // L ramp
-    case 10: return 128;                // a = 0
-    default: return 20;                 // b far into blue
+  case 9: return (x * 3 + y) & 0xFF;  // L ramp
+  case 10: return 128;                // a = 0
+  default: return 20;                 // b far into blue
   }
 }
 
-int neutralLabSample(int id, int x, int y) { return id == 9 ? labSample(id, x, y) : 128; }
+int neutralLabSample(int id, int x, int y) {
+  return id == 9 ? labSample(id, x, y) : 128;
+}
 
 // A Lab source shown without one of L, a and b reads the hidden component as
 // the neutral middle (L 50, a = b = 0), in every sample type.
@@ -252,7 +254,7 @@ TEST(CacheEntry, PaletteSourceIsShownThroughTheTransformedPalette) {
   // The colour engine's own transform of the four colours (bytes B, G, R, A).
   const uint32_t bgra = CMM::Word::kDisplayBGRA;
   auto xf = DataStorage::cManagerCMM_XForm::instance()->xform(adobe(), bgra, srgb(), bgra, nullptr, uint32_t(-1),
-                                                            uint32_t(-1), uint32_t(-1));
+                                                              uint32_t(-1), uint32_t(-1));
   ASSERT_TRUE(xf);
   uint32_t expected[4];
   std::copy(colours, colours + 4, expected);

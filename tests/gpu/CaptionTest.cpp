@@ -27,8 +27,8 @@ cShapeImage* captionShape(FastViewport& vp) {
 void captionOfSize(FastViewport& vp, int w, int h) {
   Decoration& d = vp.CaptionDecoration();
   d.BeginUpdate();
-  d.SetImage(1, DataStorage::PixelPlane(DataStorage::ChannelSet(0x201C), DataStorage::kTypeU8, w, h),
-             IRect(0, 0, w, h), {0, 0});
+  d.SetImage(1, DataStorage::PixelPlane(DataStorage::ChannelSet(0x201C), DataStorage::kTypeU8, w, h), IRect(0, 0, w, h),
+             {0, 0});
   d.EndUpdate();
 }
 
@@ -105,10 +105,12 @@ std::vector<double> recursiveLine(const std::vector<double>& x, double sigma) {
   const int n = int(in.size());
   std::vector<double> y(in.size()), z(in.size());
   auto Y = [&](int i) { return i < 0 ? y[0] : y[std::size_t(i)]; };
-  for (int i = 0; i < n; ++i) y[std::size_t(i)] = i == 0 ? in[0] : B * in[std::size_t(i)] + b1 * Y(i - 1) + b2 * Y(i - 2) + b3 * Y(i - 3);
+  for (int i = 0; i < n; ++i)
+    y[std::size_t(i)] = i == 0 ? in[0] : B * in[std::size_t(i)] + b1 * Y(i - 1) + b2 * Y(i - 2) + b3 * Y(i - 3);
   auto Z = [&](int i) { return i >= n ? z[std::size_t(n - 1)] : z[std::size_t(i)]; };
   for (int i = n - 1; i >= 0; --i)
-    z[std::size_t(i)] = i == n - 1 ? y[std::size_t(i)] : B * y[std::size_t(i)] + b1 * Z(i + 1) + b2 * Z(i + 2) + b3 * Z(i + 3);
+    z[std::size_t(i)] = i == n - 1 ? y[std::size_t(i)]
+                                   : B * y[std::size_t(i)] + b1 * Z(i + 1) + b2 * Z(i + 2) + b3 * Z(i + 3);
   z.resize(x.size());
   return z;
 }
@@ -223,14 +225,16 @@ TEST(KernelGaussianBlur, MatchesADirectConvolutionWithRenormalisedBorders) {
     for (int x = 0; x < w; ++x) {
       double s = 0, n = 0;
       for (int k = -r; k <= r; ++k)
-        if (x + k >= 0 && x + k < w) s += kernel[std::size_t(k + r)] * src[std::size_t(y) * w + x + k], n += kernel[std::size_t(k + r)];
+        if (x + k >= 0 && x + k < w)
+          s += kernel[std::size_t(k + r)] * src[std::size_t(y) * w + x + k], n += kernel[std::size_t(k + r)];
       rows[std::size_t(y) * w + x] = s / n;
     }
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       double s = 0, n = 0;
       for (int k = -r; k <= r; ++k)
-        if (y + k >= 0 && y + k < h) s += kernel[std::size_t(k + r)] * rows[std::size_t(y + k) * w + x], n += kernel[std::size_t(k + r)];
+        if (y + k >= 0 && y + k < h)
+          s += kernel[std::size_t(k + r)] * rows[std::size_t(y + k) * w + x], n += kernel[std::size_t(k + r)];
       EXPECT_NEAR(dst[std::size_t(y) * w + x], std::lround(s / n), 1) << x << "," << y;
     }
   // Small images take this path from the recursive entry too.

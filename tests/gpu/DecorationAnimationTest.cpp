@@ -101,7 +101,7 @@ TEST(DecorationAnimation, ShapesDrawnOverTheStripesAreFoundWhereTheyTouch) {
   // one of width 3 a row on either side too.
   const struct {
     const char* name;
-    bool before;   // added before the striped area, so drawn under it
+    bool before;  // added before the striped area, so drawn under it
     bool visible;
     void (*add)(Decoration&, bool visible);
     bool touches;
@@ -117,10 +117,9 @@ TEST(DecorationAnimation, ShapesDrawnOverTheStripesAreFoundWhereTheyTouch) {
        true},
       {"line on the side, drawn first", true, true, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 20, 60, 20); },
        false},
-      {"hidden line on the side", false, false, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 20, 60, 20); },
-       false},
-      {"filled area across the side", false, true,
-       [](Decoration& d, bool v) { d.AddArea(true, v, 2, 50, 10, 59, 30); }, true},
+      {"hidden line on the side", false, false, [](Decoration& d, bool v) { d.AddLine(v, 2, 30, 20, 60, 20); }, false},
+      {"filled area across the side", false, true, [](Decoration& d, bool v) { d.AddArea(true, v, 2, 50, 10, 59, 30); },
+       true},
       // Segments are separate: a pair far off on either side of the frame
       // spans it, but touches nothing.
       {"corner marks off the frame", false, true,

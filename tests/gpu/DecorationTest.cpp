@@ -53,7 +53,8 @@ TEST(Decoration, StateBitsAfterConstructionAndReset) {
     const char* name;
     bool reset, visible;
     uint32_t state;
-  } cases[] = {{"constructed", false, false, 0x68}, {"reset hidden", true, false, 0x62}, {"reset shown", true, true, 0x6A}};
+  } cases[] = {
+      {"constructed", false, false, 0x68}, {"reset hidden", true, false, 0x62}, {"reset shown", true, true, 0x6A}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Decoration d;
@@ -261,25 +262,48 @@ TEST(Decoration, ShapeHitTolerances) {
          d.SetWidth(10);
          d.AddLine(true, kHit, 0, 10, 40, 10);
        },
-       {20, 16.7}, false, true},
+       {20, 16.7},
+       false,
+       true},
       {"line past its end", [&](Decoration& d) { d.AddLine(true, kHit, 0, 10, 40, 10); }, {44, 10}, false, false},
       {"second pair of lines", [&](Decoration& d) { d.AddLines(pairs, 5, true, kHit); }, {52, 55}, false, true},
-      {"between pairs is no segment", [&](Decoration& d) { d.AddLines(pairs, 5, true, kHit); }, {30, 25}, false,
-       false},
+      {"between pairs is no segment", [&](Decoration& d) { d.AddLines(pairs, 5, true, kHit); }, {30, 25}, false, false},
       {"area inside", [&](Decoration& d) { d.AddArea(true, true, kHit, 10, 10, 29, 29); }, {29.5, 20}, false, true},
-      {"area outside", [&](Decoration& d) { d.AddArea(true, true, kHit, 10, 10, 29, 29); }, {30.1, 20}, false,
-       false},
+      {"area outside", [&](Decoration& d) { d.AddArea(true, true, kHit, 10, 10, 29, 29); }, {30.1, 20}, false, false},
       {"area edge", [&](Decoration& d) { d.AddArea(false, true, kHit, 10, 10, 29, 29); }, {20, 13}, true, true},
-      {"area middle is no edge", [&](Decoration& d) { d.AddArea(false, true, kHit, 10, 10, 29, 29); }, {20, 20},
-       true, false},
-      {"pie rim", [&](Decoration& d) { d.AddPie({50, 50}, 0, true, kHit, 20, 1, 0, M_PI); }, {50, 73}, true, true},
+      {"area middle is no edge",
+       [&](Decoration& d) { d.AddArea(false, true, kHit, 10, 10, 29, 29); },
+       {20, 20},
+       true,
+       false},
+      {"pie rim",
+       [&](Decoration& d) {
+         d.AddPie({50, 50}, 0, true, kHit, 20, 1, 0, M_PI);
+       },
+       {50, 73},
+       true,
+       true},
       {"pie inside its chord segment",
-       [&](Decoration& d) { d.AddPie({50, 50}, 1, true, kHit, 20, 1, 0, M_PI); },
-       {50, 40}, false, true},
-      {"pie beyond its chord", [&](Decoration& d) { d.AddPie({50, 50}, 1, true, kHit, 20, 1, 0, M_PI); }, {50, 55},
-       false, false},
-      {"full pie disc", [&](Decoration& d) { d.AddPie({50, 50}, 1, true, kHit, 20, 1, 0, 2 * M_PI); }, {50, 55},
-       false, true},
+       [&](Decoration& d) {
+         d.AddPie({50, 50}, 1, true, kHit, 20, 1, 0, M_PI);
+       },
+       {50, 40},
+       false,
+       true},
+      {"pie beyond its chord",
+       [&](Decoration& d) {
+         d.AddPie({50, 50}, 1, true, kHit, 20, 1, 0, M_PI);
+       },
+       {50, 55},
+       false,
+       false},
+      {"full pie disc",
+       [&](Decoration& d) {
+         d.AddPie({50, 50}, 1, true, kHit, 20, 1, 0, 2 * M_PI);
+       },
+       {50, 55},
+       false,
+       true},
   };
   for (const HitCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -102,9 +102,8 @@ TEST_F(SelectionDI, OfAnEmptyMaskDrawsNothingAndStaysQuiet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto* base = keep(solidPyramid(100, 100, Qt::white));
-    auto* mask = keep(maskPyramid(100, 100, [&](int x, int y) {
-      return x >= 20 && x < 60 && y >= 30 && y < 50 ? c.inside : 0;
-    }));
+    auto* mask = keep(
+        maskPyramid(100, 100, [&](int x, int y) { return x >= 20 && x < 60 && y >= 30 && y < 50 ? c.inside : 0; }));
     vp.ConnectDataSource(base, {0, 0}, 0);
     vp.ConnectDataSource(mask, {0, 0}, 8);
     auto* sel = static_cast<GPU::SelectionDI*>(vp.ItemOf(mask));

@@ -98,7 +98,8 @@ TEST_F(FastViewportPixels, DrawModesOverABaseImage) {
   const int n = int(std::size(modes));
   open(n * kCell, kCell);
   const QColor baseColour(200, 180, 40);
-  auto* ramp = keep(colourPyramid(kCell, kCell, [](int x, int) { return QColor(0, 0, 255, rampAlpha(x)); }, true));
+  auto* ramp = keep(colourPyramid(
+      kCell, kCell, [](int x, int) { return QColor(0, 0, 255, rampAlpha(x)); }, true));
   auto* base = keep(solidPyramid(kCell, kCell, baseColour));
   for (int i = 0; i < n; ++i) {
     FastViewport& vp = addViewport(IRect(i * kCell, 0, (i + 1) * kCell, kCell));
@@ -122,27 +123,29 @@ TEST_F(FastViewportPixels, DrawModesOverABaseImage) {
         const double a = rampAlpha(x) / 255.0;
         const bool even = ((x / 8) + (y / 8)) % 2 == 0;
         switch (modes[i]) {
-          case 0: {
-            ASSERT_TRUE(phase0 == 214 || phase0 == 255);
-            const int c = even ? phase0 : (phase0 == 214 ? 255 : 214);
-            expectPixel(img, x0 + x, y, over(0, a, c), over(0, a, c), over(255, a, c));
-            break;
-          }
-          case 2:
-          case 7: expectPixel(img, x0 + x, y, over(0, a, R), over(0, a, G), over(255, a, B)); break;
-          case 3: expectPixel(img, x0 + x, y, rampAlpha(x), rampAlpha(x), rampAlpha(x)); break;
-          case 4: {
-            const int v = rampAlpha(x) == 0 ? 0 : rampAlpha(x) == 255 ? 255 : 128;
-            expectPixel(img, x0 + x, y, v, v, v);
-            break;
-          }
-          case 5: expectPixel(img, x0 + x, y, over(255, 128 / 255.0 * (1 - a), R), over(0, 128 / 255.0 * (1 - a), G),
-                              over(0, 128 / 255.0 * (1 - a), B));
-            break;
-          case 6: expectPixel(img, x0 + x, y, over(255, 128 / 255.0 * a, R), over(0, 128 / 255.0 * a, G),
-                              over(0, 128 / 255.0 * a, B));
-            break;
-          default: break;
+        case 0: {
+          ASSERT_TRUE(phase0 == 214 || phase0 == 255);
+          const int c = even ? phase0 : (phase0 == 214 ? 255 : 214);
+          expectPixel(img, x0 + x, y, over(0, a, c), over(0, a, c), over(255, a, c));
+          break;
+        }
+        case 2:
+        case 7: expectPixel(img, x0 + x, y, over(0, a, R), over(0, a, G), over(255, a, B)); break;
+        case 3: expectPixel(img, x0 + x, y, rampAlpha(x), rampAlpha(x), rampAlpha(x)); break;
+        case 4: {
+          const int v = rampAlpha(x) == 0 ? 0 : rampAlpha(x) == 255 ? 255 : 128;
+          expectPixel(img, x0 + x, y, v, v, v);
+          break;
+        }
+        case 5:
+          expectPixel(img, x0 + x, y, over(255, 128 / 255.0 * (1 - a), R), over(0, 128 / 255.0 * (1 - a), G),
+                      over(0, 128 / 255.0 * (1 - a), B));
+          break;
+        case 6:
+          expectPixel(img, x0 + x, y, over(255, 128 / 255.0 * a, R), over(0, 128 / 255.0 * a, G),
+                      over(0, 128 / 255.0 * a, B));
+          break;
+        default: break;
         }
       }
     if (modes[i] == 1) {
@@ -229,11 +232,12 @@ TEST_F(FastViewportPixels, Decorations) {
   open(200, 120);
   FastViewport& vp = addViewport(IRect(0, 0, 200, 120));
   // White, black and grey bands under the contrast lines.
-  auto* base = keep(colourPyramid(200, 120,
-                            [](int x, int) {
-                              return x < 140 ? QColor(255, 255, 255) : x < 170 ? QColor(0, 0, 0) : QColor(128, 128, 128);
-                            },
-                            false));
+  auto* base = keep(colourPyramid(
+      200, 120,
+      [](int x, int) { return x < 140   ? QColor(255, 255, 255)
+                              : x < 170 ? QColor(0, 0, 0)
+                                        : QColor(128, 128, 128); },
+      false));
   vp.ConnectDataSource(base, {0, 0}, 0);
   Decoration& d = decoration();
   d.Reset(2, true, 0, 1.0f);
@@ -363,7 +367,8 @@ TEST_F(FastViewportPixels, CaptionWithHaloAtTheBottomRight) {
 TEST_F(FastViewportPixels, SourceUpdateRedrawsOnlyItsTiles) {
   open(256, 256);
   FastViewport& vp = addViewport(IRect(0, 0, 256, 256));
-  auto* base = keep(colourPyramid(256, 256, [](int x, int y) { return QColor(x, y, 128); }, false));
+  auto* base = keep(colourPyramid(
+      256, 256, [](int x, int y) { return QColor(x, y, 128); }, false));
   vp.ConnectDataSource(base, {0, 0}, 0);
   const QImage before = paint();
   Tavro::Test::saveViewShot(before, "viewport-partial-before.png");

@@ -424,8 +424,11 @@ TEST(FastViewport, MisuseIsReportedAndChangesNothing) {
     const char* category;
     const char* text;
   } cases[] = {
-      {"source twice", [&] { vp.ConnectDataSource(base.get(), {0, 0}, 2); }, "lib.dv",
-       "Attempt connect data source twice\n"},
+      {"source twice",
+       [&] {
+         vp.ConnectDataSource(base.get(), {0, 0}, 2);
+       },
+       "lib.dv", "Attempt connect data source twice\n"},
       {"unknown source", [&] { vp.DisconnectDataSource(other.get()); }, "lib.dv",
        "Data source not connected to this viewport\n"},
       {"decoration twice", [&] { vp.ConnectDecoration(&d); }, "lib.dv", "Attempt connect decoration twice\n"},
@@ -437,8 +440,8 @@ TEST(FastViewport, MisuseIsReportedAndChangesNothing) {
        "lib.dv", "Decoration not connected to this viewport\n"},
       {"null decoration", [&] { EXPECT_FALSE(vp.IsConnected(static_cast<Decoration*>(nullptr))); }, "lib.dv",
        "FastViewport::IsConnected(Decoration==nullptr)\n"},
-      {"null source", [&] { EXPECT_FALSE(vp.IsConnected(static_cast<DataStorage::DataPyramid*>(nullptr))); },
-       "lib.dv", "FastViewport::IsConnected(DataPyramid==nullptr)\n"},
+      {"null source", [&] { EXPECT_FALSE(vp.IsConnected(static_cast<DataStorage::DataPyramid*>(nullptr))); }, "lib.dv",
+       "FastViewport::IsConnected(DataPyramid==nullptr)\n"},
       {"update without sender", [&] { vp.SourceUpdated(1); }, "lib.dv", "Can't determine updated source sender\n"},
       {"recreation without sender", [&] { vp.SourceRecreated(1); }, "lib.dv",
        "Can't determine recreated source sender\n"},
@@ -448,8 +451,8 @@ TEST(FastViewport, MisuseIsReportedAndChangesNothing) {
        [&] { QMetaObject::invokeMethod(other.get(), "Updated", Qt::DirectConnection, Q_ARG(int, 3)); }, "lib.dv",
        "Data source not connected to this viewport\n"},
       {"profile change of an unknown source",
-       [&] { QMetaObject::invokeMethod(other.get(), "ProfileChanged", Qt::DirectConnection, Q_ARG(int, 3)); },
-       "lib.ds", "Data source not connected to this viewport\n"},
+       [&] { QMetaObject::invokeMethod(other.get(), "ProfileChanged", Qt::DirectConnection, Q_ARG(int, 3)); }, "lib.ds",
+       "Data source not connected to this viewport\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -48,8 +48,8 @@ struct CapsCase {
   const char* name;
   void (*edit)(GPUCaps&);
   bool pass;
-  const char* lines;    // the log text after the heading line
-  bool supportLine;     // the user text ends with the request for the log file
+  const char* lines;  // the log text after the heading line
+  bool supportLine;   // the user text ends with the request for the log file
 };
 
 const CapsCase kCapsCases[] = {
@@ -58,8 +58,8 @@ const CapsCase kCapsCases[] = {
     {"texture size 127 fails", [](GPUCaps& c) { c.maxTextureSize = 127; }, false, " Too small texture size: 127x127\n",
      false},
     {"one unit", [](GPUCaps& c) { c.textureUnits = 1; }, false, " Not enough blend stages: 1\n", false},
-    {"no 32BGRA", [](GPUCaps& c) { c.formatSupported[7] = false; }, false,
-     " Not supported texture format: 32BGRA\n", false},
+    {"no 32BGRA", [](GPUCaps& c) { c.formatSupported[7] = false; }, false, " Not supported texture format: 32BGRA\n",
+     false},
     {"Generic keeps only format 7",
      [](GPUCaps& c) {
        c.renderer = "Generic";

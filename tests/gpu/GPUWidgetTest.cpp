@@ -44,9 +44,8 @@ TEST(GPUWidget, ClearsToAColourThatReadsBack) {
 TEST(GPUWidget, HideAndShowRecreateTheContextAfterCleanup) {
   std::vector<std::pair<bool, bool>> cleanups;  // (flag, context current at that time)
   GLTestWindow win;
-  QObject::connect(win.widget(), &GPUWidget::CleanupGPU, [&](bool flag) {
-    cleanups.emplace_back(flag, glXGetCurrentContext() != nullptr);
-  });
+  QObject::connect(win.widget(), &GPUWidget::CleanupGPU,
+                   [&](bool flag) { cleanups.emplace_back(flag, glXGetCurrentContext() != nullptr); });
   ASSERT_TRUE(win.showAndWait());
   ASSERT_TRUE(win.widget()->HasGLContext());
   win.paintAndRead();
@@ -106,7 +105,10 @@ TEST(GPUWidget, CycleWithoutPaintersKeepsForceRepaintAndClosesTheFrame) {
   EXPECT_TRUE(w->forceRepaint);
   EXPECT_FALSE(w->Context()->frameOpen);
   // Two receivers that both ask give one PaintGPU.
-  auto ask = [](bool, int* p, int* q) { ++*p; ++*q; };
+  auto ask = [](bool, int* p, int* q) {
+    ++*p;
+    ++*q;
+  };
   QObject::connect(w, &GPUWidget::TestPaintGPU, ask);
   QObject::connect(w, &GPUWidget::TestPaintGPU, ask);
   w->PaintFrame();

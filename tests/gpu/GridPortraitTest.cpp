@@ -65,8 +65,8 @@ TEST(TextureGridChild, DISABLED_PortraitThroughTheMonitorProfile) {
 
   Tavro::Test::GLTestWindow win(kSide, kSide);
   ASSERT_TRUE(win.showAndWait());
-  const CMM::ProfilePtr monitor = CMM::cManagerCMM_Profile::instance()->profile(
-      CMM::cManagerCMM_Profile::screenProfileName(win.widget()));
+  const CMM::ProfilePtr monitor =
+      CMM::cManagerCMM_Profile::instance()->profile(CMM::cManagerCMM_Profile::screenProfileName(win.widget()));
   ASSERT_TRUE(monitor);
   ASSERT_NE(monitor, srgb);
 
@@ -94,9 +94,9 @@ TEST(TextureGridChild, DISABLED_PortraitThroughTheMonitorProfile) {
   Tavro::Test::saveScreenshot(shown, "gpu-grid-portrait.png");
 
   // The colour engine's own transform of the same pixels.
-  CMM::cXForm::ptr_t xf = CMM::cManagerCMM_XForm::instance()->xform(
-      srgb, CMM::Word::canonical(CMM::Word::kCsRgb, 0, 1), monitor, CMM::Word::kDisplayBGR, nullptr, uint32_t(-1),
-      uint32_t(-1), uint32_t(-1));
+  CMM::cXForm::ptr_t xf = CMM::cManagerCMM_XForm::instance()->xform(srgb, CMM::Word::canonical(CMM::Word::kCsRgb, 0, 1),
+                                                                    monitor, CMM::Word::kDisplayBGR, nullptr,
+                                                                    uint32_t(-1), uint32_t(-1), uint32_t(-1));
   ASSERT_TRUE(xf);
   auto conv = DataStorage::createDisplayProcessing(xf);
   ASSERT_TRUE(conv);

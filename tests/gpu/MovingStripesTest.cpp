@@ -65,10 +65,10 @@ public:
     frame.SetDrawStyle(kStripes);
     frame.AddArea(false, true, 1, 0, 0, w - 1, h - 1);
     frame.SetDrawStyle(kContrast);
-    const DPoint marks[16] = {{-2, ch},        {-2, -2},        {-2, -2},        {cw, -2},
-                              {w - cw, -2},    {w + 1, -2},     {w + 1, -2},     {w + 1, ch},
-                              {w + 1, h - ch}, {w + 1, h + 1},  {w + 1, h + 1},  {w - cw, h + 1},
-                              {cw, h + 1},     {-2, h + 1},     {-2, h + 1},     {-2, h - ch}};
+    const DPoint marks[16] = {{-2, ch},        {-2, -2},       {-2, -2},       {cw, -2},
+                              {w - cw, -2},    {w + 1, -2},    {w + 1, -2},    {w + 1, ch},
+                              {w + 1, h - ch}, {w + 1, h + 1}, {w + 1, h + 1}, {w - cw, h + 1},
+                              {cw, h + 1},     {-2, h + 1},    {-2, h + 1},    {-2, h - ch}};
     frame.AddLines(marks, 16, true, 2);
     frame.UpdateBounds();
     vp.ConnectDecoration(&frame);
@@ -114,8 +114,7 @@ TEST(MovingStripes, DrawnAloneTheyShowWhatAWholeRepaintShows) {
     const char* name;
     double zoom;
     bool marksOnStripes;
-  } cases[] = {{"100", 1.0, false}, {"137", 1.37, false}, {"50", 0.5, false}, {"389", 0.389, false},
-               {"20", 0.2, true}};
+  } cases[] = {{"100", 1.0, false}, {"137", 1.37, false}, {"50", 0.5, false}, {"389", 0.389, false}, {"20", 0.2, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Rig alone(0, c.zoom), whole(kSide + 20, c.zoom);

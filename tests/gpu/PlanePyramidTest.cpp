@@ -46,7 +46,7 @@ TEST(PlanePyramid, AddDirtyRectSnapsAndPropagates) {
   EXPECT_EQ(p.level(1).dirty.region(2).rects(), Rects{Rect(32, 0, 50, 32)});
   EXPECT_EQ(p.level(0).dirty.mask(), 0x1Cu);
   EXPECT_TRUE(p.level(0).dirty.region(13).isEmpty());
-  p.AddDirtyRect({0, 0, 0, 10}, 0x1C);  // empty: nothing
+  p.AddDirtyRect({0, 0, 0, 10}, 0x1C);         // empty: nothing
   p.AddDirtyRect({200, 200, 300, 300}, 0x1C);  // outside after clipping: nothing
   EXPECT_EQ(p.level(0).dirty.region(2).size(), 1u);
 }

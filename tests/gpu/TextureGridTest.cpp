@@ -86,7 +86,8 @@ TEST_F(TextureGridGL, LevelOf300x200GivesThreeByTwoNodes) {
   BindTexture(*g.node(2, 1).texture);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
   std::vector<uint8_t> expect(3);
-  src->level(0).getData(Rect(256, 128, 257, 129), expect.data(), 3, PixelFormat(std::vector<int>{4, 3, 2, -1}.data(), -1));
+  src->level(0).getData(Rect(256, 128, 257, 129), expect.data(), 3,
+                        PixelFormat(std::vector<int>{4, 3, 2, -1}.data(), -1));
   EXPECT_EQ(px[0] & 0xFFFFFF, uint32_t(expect[0]) | uint32_t(expect[1]) << 8 | uint32_t(expect[2]) << 16);
 }
 
@@ -119,13 +120,12 @@ TEST(TextureGrid, BudgetRules) {
     int64_t t;
     int want;
   } cases[] = {
-      {100, 100, 33333, 100},   // rate equal: unchanged
-      {100, 100, 50000, 83},    // rate 66: halfway between
-      {100, 100, 100000, 100},  // rate 33, below half: unchanged
-      {100, 100, 16666, 200},   // faster: the rate
-      {100, 50, 1000, 100},     // a partial pass teaches nothing
-      {100, 100, 0, 100},
-      {5, 5, 1, 500},           // capped
+      {100, 100, 33333, 100},                   // rate equal: unchanged
+      {100, 100, 50000, 83},                    // rate 66: halfway between
+      {100, 100, 100000, 100},                  // rate 33, below half: unchanged
+      {100, 100, 16666, 200},                   // faster: the rate
+      {100, 50, 1000, 100},                     // a partial pass teaches nothing
+      {100, 100, 0, 100},      {5, 5, 1, 500},  // capped
   };
   for (const Case& k : cases) EXPECT_EQ(cTextureGrid::AdaptBudget(k.budget, k.k, k.t), k.want) << k.t;
 }

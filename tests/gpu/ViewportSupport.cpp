@@ -49,7 +49,8 @@ std::unique_ptr<DataStorage::DataPyramid> colourPyramid(int w, int h, const Colo
 }
 
 std::unique_ptr<DataStorage::DataPyramid> solidPyramid(int w, int h, const QColor& colour) {
-  return colourPyramid(w, h, [colour](int, int) { return colour; }, false);
+  return colourPyramid(
+      w, h, [colour](int, int) { return colour; }, false);
 }
 
 std::unique_ptr<DataStorage::DataPyramid> maskPyramid(int w, int h, const std::function<int(int, int)>& value) {

@@ -10,8 +10,8 @@ namespace Tavro::Zoom {
 namespace {
 
 // The ladder as written down, independent of the table in the code.
-const double kFactors[] = {0.01, 0.05, 0.1, 0.15, 0.2,  0.25, 0.33, 0.5,  0.66, 1.0,  1.25, 1.5,
-                           1.75, 2.0,  3.0, 4.0,  5.0,  6.0,  8.0,  10.0, 12.0, 16.0, 32.0, 64.0};
+const double kFactors[] = {0.01, 0.05, 0.1, 0.15, 0.2, 0.25, 0.33, 0.5,  0.66, 1.0,  1.25, 1.5,
+                           1.75, 2.0,  3.0, 4.0,  5.0, 6.0,  8.0,  10.0, 12.0, 16.0, 32.0, 64.0};
 constexpr int kFactorCount = 24;
 constexpr double kSliderTolerance = 1e-12;
 
@@ -24,16 +24,9 @@ TEST(Zoom, Steps) {
   struct Case {
     double zoom, next, previous;
   } cases[] = {
-      {1.0, 1.25, 0.66},
-      {0.999, 1.25, 0.66},  // within the tolerance of 1.0 both ways
-      {1.0005, 1.25, 0.66},
-      {0.33, 0.5, 0.25},
-      {0.005, 0.01, 0.01},
-      {0.01, 0.05, 0.01},
-      {64.0, 64.0, 32.0},
-      {100.0, 64.0, 64.0},
-      {0.7, 1.0, 0.66},
-      {20.0, 32.0, 16.0},
+      {1.0, 1.25, 0.66},    {0.999, 1.25, 0.66},  // within the tolerance of 1.0 both ways
+      {1.0005, 1.25, 0.66}, {0.33, 0.5, 0.25},   {0.005, 0.01, 0.01}, {0.01, 0.05, 0.01},
+      {64.0, 64.0, 32.0},   {100.0, 64.0, 64.0}, {0.7, 1.0, 0.66},    {20.0, 32.0, 16.0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(next(c.zoom), c.next) << c.zoom;
@@ -63,9 +56,9 @@ TEST(Zoom, ToSlider) {
       {64.0, 1.0},
       {0.001, 0.0},
       {1000.0, 1.0},
-      {0.225, (4 + 0.5) / 18},             // half way from 0.2 to 0.25
-      {48.0, 0.5 + (13 + 0.5) / 28},       // half way from 32 to 64
-      {1.125, 0.5 + 0.5 / 28},             // half way from 1.0 to 1.25
+      {0.225, (4 + 0.5) / 18},        // half way from 0.2 to 0.25
+      {48.0, 0.5 + (13 + 0.5) / 28},  // half way from 32 to 64
+      {1.125, 0.5 + 0.5 / 28},        // half way from 1.0 to 1.25
   };
   for (const Case& c : cases) EXPECT_NEAR(toSlider(c.zoom), c.position, kSliderTolerance) << c.zoom;
   EXPECT_EQ(toSlider(1.0), 0.5);

@@ -23,8 +23,7 @@ TEST(TavroAngle, NormalisesIntoTheRange) {
   const struct {
     int in, out;
   } rows[] = {{540, 180}, {-200, 160}, {180, 180}, {-180, -180}, {0, 0}, {-900, -180}, {181, -179}, {719, -1}};
-  for (const auto& r : rows)
-    EXPECT_EQ(dial.normalized(r.in), r.out) << r.in;
+  for (const auto& r : rows) EXPECT_EQ(dial.normalized(r.in), r.out) << r.in;
   QSignalSpy shift(&dial, &TavroAngle::shiftChanged);
   QSignalSpy value(&dial, &TavroAngle::valueChanged);
   dial.setValue(540);
@@ -47,8 +46,8 @@ TEST(TavroAngle, PointerAngleSnapsTowardsZero) {
     double degrees;
     Qt::KeyboardModifiers modifiers;
     int value;
-  } rows[] = {{93, Qt::ShiftModifier, 90},   {-93, Qt::ShiftModifier, -90}, {93, Qt::ControlModifier, 90},
-              {-93, Qt::ControlModifier, -90}, {93, Qt::NoModifier, 93},   {90, Qt::NoModifier, 90}};
+  } rows[] = {{93, Qt::ShiftModifier, 90},     {-93, Qt::ShiftModifier, -90}, {93, Qt::ControlModifier, 90},
+              {-93, Qt::ControlModifier, -90}, {93, Qt::NoModifier, 93},      {90, Qt::NoModifier, 90}};
   for (const auto& r : rows) {
     press(&dial, at(r.degrees), r.modifiers);
     EXPECT_EQ(dial.value(), r.value) << r.degrees;
@@ -101,7 +100,9 @@ TEST(TavroAngleParam, WheelStepsOverTheSpinBox) {
   const struct {
     Qt::KeyboardModifiers modifiers;
     int step;
-  } rows[] = {{Qt::NoModifier, 1}, {Qt::ControlModifier, 10}, {Qt::ShiftModifier, 5},
+  } rows[] = {{Qt::NoModifier, 1},
+              {Qt::ControlModifier, 10},
+              {Qt::ShiftModifier, 5},
               {Qt::ControlModifier | Qt::ShiftModifier, 10}};
   for (const auto& r : rows) {
     row.setValue(0);
@@ -116,8 +117,7 @@ TEST(TavroAngleParam, WheelStepsOverTheSpinBox) {
 TEST(TavroAngleParam, StepsCommitOnceAfterHalfASecond) {
   TavroAngleParam row;
   QSignalSpy committed(&row, &TavroAngleParam::valueChanged);
-  for (int i = 1; i <= 3; ++i)
-    row.spinBox()->setValue(i * 10);
+  for (int i = 1; i <= 3; ++i) row.spinBox()->setValue(i * 10);
   EXPECT_EQ(row.dial()->value(), 30);
   EXPECT_EQ(committed.count(), 0);
   EXPECT_TRUE(row.commitTimer().isActive());

@@ -274,7 +274,8 @@ TEST(BatchRun, WithoutADisplayMessagesGoToTheLogAndNothingWaits) {
   const std::string self = Tavro::Test::buildPath("test_gui");
   const std::string cmd = "BRISEL_OFFSCREEN_CHILD=1 QT_QPA_PLATFORM=offscreen timeout 60 " + self +
                           " --gtest_filter=BatchRun.WithoutADisplayMessagesGoToTheLogAndNothingWaits"
-                          " >/dev/null 2>" + self + ".offscreen.log";
+                          " >/dev/null 2>" +
+                          self + ".offscreen.log";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << "see " << self << ".offscreen.log (124: a message box waited)";

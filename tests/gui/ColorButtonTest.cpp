@@ -178,8 +178,7 @@ TEST_F(ColorButtonTest, CheckerIsThreePixelCellsWhiteOnMatchingParity) {
   };
   const Case cases[] = {{0, 0, 0xffffffff}, {2, 2, 0xffffffff}, {3, 0, 0xffcccccc},
                         {0, 3, 0xffcccccc}, {5, 5, 0xffffffff}, {5, 2, 0xffcccccc}};
-  for (const Case& c : cases)
-    EXPECT_EQ(checker.pixel(c.x, c.y), c.c) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(checker.pixel(c.x, c.y), c.c) << c.x << "," << c.y;
 }
 
 // Records what the button hands to the style.
@@ -189,8 +188,7 @@ public:
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     if (element == ControlElement(Tavro::Style::CE_ColorButton)) {
-      if (const auto* o = Tavro::Style::customOption<Tavro::Style::ColorButtonStyleOption>(option))
-        seen.push_back(*o);
+      if (const auto* o = Tavro::Style::customOption<Tavro::Style::ColorButtonStyleOption>(option)) seen.push_back(*o);
       return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);

@@ -37,7 +37,9 @@ namespace {
 using namespace Tavro::GUI;
 using ColorTest::rgb;
 
-QString screenshotDir() { return Tavro::Test::screenshotDir(QStringLiteral("colour")); }
+QString screenshotDir() {
+  return Tavro::Test::screenshotDir(QStringLiteral("colour"));
+}
 
 QWidget* buildGallery() {
   Tavro::Test::GalleryGrid gallery;
@@ -98,8 +100,7 @@ QWidget* buildGallery() {
   auto* grey = new ColorPalette;
   grey->setEnabled(false);
   grey->setFixedSize(px(200), px(40));
-  for (ColorPalette* p : {framed, rounded, tone, grey})
-    paletteColumn->addWidget(p);
+  for (ColorPalette* p : {framed, rounded, tone, grey}) paletteColumn->addWidget(p);
   add(QStringLiteral("ColorPalette (framed, rounded, tone margin 0.2, disabled)"), palettes, 2);
 
   auto* recent = new RecentColors(9, nullptr);
@@ -155,8 +156,7 @@ QWidget* buildGallery() {
 
 void install(const QString& name, double scale) {
   QStyle* style = Tavro::Style::createStyle(name);
-  if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style))
-    own->setScale(scale);
+  if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style)) own->setScale(scale);
   QApplication::setPalette(style->standardPalette());
   QApplication::setStyle(style);
 }

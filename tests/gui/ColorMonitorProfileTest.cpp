@@ -106,9 +106,9 @@ TEST(ColorMonitorChild, DISABLED_SwatchesAreConvertedForTheMonitor) {
   row->addWidget(shownWell);
   row->addWidget(shownPalette);
   const char* build = std::getenv("BRISEL_BUILD_DIR");
-  const QString dir = (build ? QString::fromLocal8Bit(build)
-                             : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1)) +
-                      QStringLiteral("/screenshots/colour");
+  const QString dir =
+      (build ? QString::fromLocal8Bit(build) : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1)) +
+      QStringLiteral("/screenshots/colour");
   QDir().mkpath(dir);
   EXPECT_TRUE(sheet.grab().save(dir + QStringLiteral("/monitor-profile.png")));
 
@@ -118,14 +118,13 @@ TEST(ColorMonitorChild, DISABLED_SwatchesAreConvertedForTheMonitor) {
 }
 
 TEST(ColorMonitor, SwatchesAreConvertedOnAPrivateServerWithAProfile) {
-  if (!QFileInfo::exists(QString::fromLatin1(kMonitorProfile)))
-    GTEST_SKIP() << "no " << kMonitorProfile;
+  if (!QFileInfo::exists(QString::fromLatin1(kMonitorProfile))) GTEST_SKIP() << "no " << kMonitorProfile;
   QProcess child;
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start("xvfb-run", {"-a", "-n", "141", "-s", "-screen 0 1280x1024x24",
-                           QFileInfo("/proc/self/exe").symLinkTarget(),
-                           "--gtest_filter=ColorMonitorChild.DISABLED_SwatchesAreConvertedForTheMonitor",
-                           "--gtest_also_run_disabled_tests"});
+  child.start("xvfb-run",
+              {"-a", "-n", "141", "-s", "-screen 0 1280x1024x24", QFileInfo("/proc/self/exe").symLinkTarget(),
+               "--gtest_filter=ColorMonitorChild.DISABLED_SwatchesAreConvertedForTheMonitor",
+               "--gtest_also_run_disabled_tests"});
   ASSERT_TRUE(child.waitForFinished(120000));
   const QByteArray log = child.readAll();
   EXPECT_EQ(child.exitCode(), 0) << log.toStdString();

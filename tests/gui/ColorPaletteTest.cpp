@@ -22,12 +22,25 @@ void hslReference(double h, double l, double rgb[3]) {
   const double hp = std::fmod(h, 1.0) * 6;
   const double x = c * (1 - std::fabs(std::fmod(hp, 2) - 1));
   double r = 0, g = 0, b = 0;
-  if (hp < 1) { r = c; g = x; }
-  else if (hp < 2) { r = x; g = c; }
-  else if (hp < 3) { g = c; b = x; }
-  else if (hp < 4) { g = x; b = c; }
-  else if (hp < 5) { r = x; b = c; }
-  else { r = c; b = x; }
+  if (hp < 1) {
+    r = c;
+    g = x;
+  } else if (hp < 2) {
+    r = x;
+    g = c;
+  } else if (hp < 3) {
+    g = c;
+    b = x;
+  } else if (hp < 4) {
+    g = x;
+    b = c;
+  } else if (hp < 5) {
+    r = x;
+    b = c;
+  } else {
+    r = c;
+    b = x;
+  }
   const double m = l - c / 2;
   rgb[0] = r + m;
   rgb[1] = g + m;
@@ -49,9 +62,9 @@ TEST(ColorPalette, PickedColoursFollowHueAndLightness) {
   };
   // A 101 × 51 field: hue x / 100, lightness 1 − y / 50 before the margin.
   const Case cases[] = {
-      {0, 0, 0, 0, 1},         {0, 50, 0, 0.5, 1},      {0, 37, 50, 0.37, 0},  {0, 0, 25, 0, 0.5},
-      {0.2f, 0, 0, 0, 0.8},    {0.2f, 60, 50, 0.6, 0.2}, {0.2f, 0, 25, 0, 0.5}, {0, 100, 25, 1.0, 0.5},
-      {0, 20, 10, 0.2, 0.8},
+      {0, 0, 0, 0, 1},       {0, 50, 0, 0.5, 1},     {0, 37, 50, 0.37, 0},
+      {0, 0, 25, 0, 0.5},    {0.2f, 0, 0, 0, 0.8},   {0.2f, 60, 50, 0.6, 0.2},
+      {0.2f, 0, 25, 0, 0.5}, {0, 100, 25, 1.0, 0.5}, {0, 20, 10, 0.2, 0.8},
   };
   for (const Case& c : cases) {
     ColorPalette p;
@@ -104,8 +117,7 @@ TEST(ColorPalette, OnePixelFieldShowsHueZeroAndTheTopLightness) {
   ASSERT_TRUE(p.colorAt(0, 0, &out));
   double ref[3];
   hslReference(0, 0.8, ref);
-  for (int i = 0; i < 3; ++i)
-    EXPECT_NEAR(out.components[i], ref[i], 1.0 / 65535);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(out.components[i], ref[i], 1.0 / 65535);
 }
 
 TEST(ColorPalette, TransparentFrameColourRemovesTheFrame) {
@@ -152,8 +164,7 @@ TEST(ColorPalette, HoverReportsEveryMoveAndLeavesOnce) {
   QSignalSpy enter(&p, &ColorPalette::colorHoverEnter);
   QSignalSpy leave(&p, &ColorPalette::colorHoverLeave);
   QSignalSpy selected(&p, &ColorPalette::colorSelected);
-  for (int x = 5; x < 10; ++x)
-    WidgetTest::hover(&p, QPointF(x, 5));
+  for (int x = 5; x < 10; ++x) WidgetTest::hover(&p, QPointF(x, 5));
   EXPECT_EQ(enter.count(), 5);
   EXPECT_EQ(selected.count(), 0);
   QEvent leaveEvent(QEvent::Leave);

@@ -27,8 +27,7 @@ protected:
   static std::vector<int> shown(const ColorSpaceSliders& s) {
     std::vector<int> v;
     for (int i = 0; i < 4; ++i)
-      if (!s.row(i)->isHidden())
-        v.push_back(s.row(i)->value());
+      if (!s.row(i)->isHidden()) v.push_back(s.row(i)->value());
     return v;
   }
   static QString caption(const ColorSpaceSliders& s, int i) { return s.row(i)->findChild<QLabel*>()->text(); }
@@ -113,7 +112,7 @@ TEST_F(ColorSpaceSlidersTest, SettingChoosesTheModel) {
       {2, 2, 3, {0, 1, 2}, "R", Qt::CustomContextMenu},
       {3, 3, 4, {0, 1, 2, 3}, "C", Qt::CustomContextMenu},
       {4, 4, 3, {0, 1, 2}, "L", Qt::CustomContextMenu},
-      {9, 2, 3, {0, 1, 2}, "R", Qt::CustomContextMenu},   // outside the table: RGB
+      {9, 2, 3, {0, 1, 2}, "R", Qt::CustomContextMenu},  // outside the table: RGB
       {-1, 2, 3, {0, 1, 2}, "R", Qt::CustomContextMenu},
   };
   for (const Case& c : cases) {
@@ -123,8 +122,7 @@ TEST_F(ColorSpaceSlidersTest, SettingChoosesTheModel) {
     EXPECT_EQ(s.rowCount(), c.rows) << c.setting;
     std::vector<int> visible;
     for (int i = 0; i < 4; ++i)
-      if (!s.row(i)->isHidden())
-        visible.push_back(i);
+      if (!s.row(i)->isHidden()) visible.push_back(i);
     EXPECT_EQ(visible, c.visible) << c.setting;
     EXPECT_EQ(caption(s, c.visible[0]), QString::fromLatin1(c.firstCaption)) << c.setting;
     EXPECT_EQ(s.contextMenuPolicy(), c.menu) << c.setting;
@@ -136,8 +134,7 @@ TEST_F(ColorSpaceSlidersTest, CmykShowsConvertedButKeepsTheColourUntilARelease) 
   s.setColor(rgb(1, 1, 1));
   useModel(s, 3);
   EXPECT_EQ(s.currentColor().model, 2);
-  for (int v : shown(s))
-    EXPECT_LE(v, 1);  // white takes (almost) no ink
+  for (int v : shown(s)) EXPECT_LE(v, 1);  // white takes (almost) no ink
   EXPECT_EQ(shown(s).size(), 4u);
   QSignalSpy spy(&s, &ColorSpaceSliders::colorChanged);
   s.row(3)->setValue(100);

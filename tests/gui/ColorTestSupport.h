@@ -18,16 +18,13 @@ namespace ColorTest {
 
 class TempServices : public Tavro::AppServices {
 public:
-  TempServices()
-      : m_ini(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat), m_store(&m_ini) {
+  TempServices() : m_ini(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat), m_store(&m_ini) {
     registerServices(this);
   }
   ~TempServices() override { withdrawServices(this); }
   double styleScale() const override { return 1.0; }
   const QIcon& applicationIcon() const override { return m_icon; }
-  Tavro::SettingsGroupRW settings(const QString& sub) override {
-    return Tavro::SettingsGroupRW(&m_store, sub);
-  }
+  Tavro::SettingsGroupRW settings(const QString& sub) override { return Tavro::SettingsGroupRW(&m_store, sub); }
   QSettings& ini() { return m_ini; }
 
 private:

@@ -65,12 +65,14 @@ TEST(StandardButtonText, TheEnglishCatalogueWordsTitlesAndHints) {
   QToolButton button;
   setStandardButtonText(&button, 1);
   EXPECT_EQ(button.toolTip(), QStringLiteral("Open Image"));
-  EXPECT_TRUE(button.statusTip().startsWith(QStringLiteral("<FONT COLOR=\"#18115A\"><b>Open Image</b></FONT><br><br>")));
+  EXPECT_TRUE(
+      button.statusTip().startsWith(QStringLiteral("<FONT COLOR=\"#18115A\"><b>Open Image</b></FONT><br><br>")));
   EXPECT_TRUE(button.statusTip().contains(QStringLiteral("drag the  image")));
   setStandardButtonText(&button, 8);
   EXPECT_TRUE(button.statusTip().contains(QStringLiteral("<b>Run </b>")));
   setStandardButtonText(&button, 5);
-  EXPECT_TRUE(button.statusTip().startsWith(QStringLiteral("<FONT COLOR=\"#18115A\"><b>About the Program</b></FONT><br><br>")));
+  EXPECT_TRUE(
+      button.statusTip().startsWith(QStringLiteral("<FONT COLOR=\"#18115A\"><b>About the Program</b></FONT><br><br>")));
   setStandardButtonText(&button, 12);
   EXPECT_EQ(button.toolTip(), QStringLiteral("Go to Brisel Home Page"));
   EXPECT_EQ(button.statusTip(), QString());
@@ -136,8 +138,7 @@ TEST_F(ContextPopup, HidingAnswersOnceAndAStatusTipReachesTheOwner) {
   struct TipCatcher : QObject {
     QString tip;
     bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::StatusTip)
-        tip = static_cast<QStatusTipEvent*>(e)->tip();
+      if (e->type() == QEvent::StatusTip) tip = static_cast<QStatusTipEvent*>(e)->tip();
       return false;
     }
   } catcher;

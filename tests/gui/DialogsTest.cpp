@@ -76,8 +76,7 @@ int askAndAnswer(const QString& name, const std::function<void(QWidget*)>& answe
   QTimer::singleShot(0, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    if (question)
-      *question = dialog->findChild<QLabel*>()->text();
+    if (question) *question = dialog->findChild<QLabel*>()->text();
     answer(dialog);
   });
   return Tavro::GUI::quitDialog(nullptr, name);
@@ -85,8 +84,7 @@ int askAndAnswer(const QString& name, const std::function<void(QWidget*)>& answe
 
 QPushButton* button(QWidget* dialog, const char* text) {
   for (QPushButton* b : dialog->findChildren<QPushButton*>())
-    if (b->text() == QLatin1String(text))
-      return b;
+    if (b->text() == QLatin1String(text)) return b;
   return nullptr;
 }
 
@@ -101,9 +99,11 @@ TEST(QuitDialog, AnswersAndCodes) {
 
 TEST(QuitDialog, QuestionNamesTheDocument) {
   QString question;
-  askAndAnswer(QStringLiteral("portrait.tif"), [](QWidget* d) { d->close(); }, &question);
+  askAndAnswer(
+      QStringLiteral("portrait.tif"), [](QWidget* d) { d->close(); }, &question);
   EXPECT_EQ(question, QStringLiteral("Do you want to apply the changes to portrait.tif?"));
-  askAndAnswer(QString(), [](QWidget* d) { d->close(); }, &question);
+  askAndAnswer(
+      QString(), [](QWidget* d) { d->close(); }, &question);
   EXPECT_EQ(question, QStringLiteral("Do you want to apply the changes?"));
 }
 

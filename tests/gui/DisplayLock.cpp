@@ -21,11 +21,9 @@ bool drawsOnDisplay() {
 
 int lockFile() {
   static int fd = [] {
-    if (!drawsOnDisplay())
-      return -1;
+    if (!drawsOnDisplay()) return -1;
     std::string name = "/tmp/brisel-display-lock-";
-    for (const char* c = std::getenv("DISPLAY"); *c; ++c)
-      name += (*c == '/' ? '_' : *c);
+    for (const char* c = std::getenv("DISPLAY"); *c; ++c) name += (*c == '/' ? '_' : *c);
     return ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   }();
   return fd;
@@ -35,18 +33,15 @@ bool shared = false;
 }  // namespace
 
 void lockDisplayShared() {
-  if (lockFile() >= 0 && ::flock(lockFile(), LOCK_SH) == 0)
-    shared = true;
+  if (lockFile() >= 0 && ::flock(lockFile(), LOCK_SH) == 0) shared = true;
 }
 
 ExclusiveDisplay::ExclusiveDisplay() {
-  if (lockFile() >= 0)
-    m_held = ::flock(lockFile(), LOCK_EX) == 0;
+  if (lockFile() >= 0) m_held = ::flock(lockFile(), LOCK_EX) == 0;
 }
 
 ExclusiveDisplay::~ExclusiveDisplay() {
-  if (!m_held)
-    return;
+  if (!m_held) return;
   // One descriptor: the exclusive hold turns back into the shared one main
   // took, or goes when main took none.
   ::flock(lockFile(), shared ? LOCK_SH : LOCK_UN);

@@ -58,7 +58,8 @@ protected:
     DockList::instance()->clearTarget();
   }
   void TearDown() override { DockingTest::settle(); }
-  DockList::PTarget find(QWidget* dragged = nullptr, int types = PanelType | GroupType | PaletteType, int areas = LeftArea) {
+  DockList::PTarget find(QWidget* dragged = nullptr, int types = PanelType | GroupType | PaletteType,
+                         int areas = LeftArea) {
     g_asked.clear();
     return DockList::instance()->findTarget(QPoint(5, 5), dragged, fDockType(types), fDockArea(areas));
   }
@@ -137,9 +138,11 @@ TEST_F(DockRegistry, SkipsWrongAreasWrongTypesMinimisedWindowsAndTheDraggedDockI
     auto* line = new LineProbe("line", LeftArea, &holder, Qt::WindowFlags());
     line->types = GroupType;
     line->areas = LeftArea;
-    if (c.minimised)
-      window.setWindowState(Qt::WindowMinimized);
-    QWidget* dragged = c.dragged == 1 ? static_cast<QWidget*>(line) : c.dragged == 2 ? &holder : c.dragged == 3 ? &outer : nullptr;
+    if (c.minimised) window.setWindowState(Qt::WindowMinimized);
+    QWidget* dragged = c.dragged == 1   ? static_cast<QWidget*>(line)
+                       : c.dragged == 2 ? &holder
+                       : c.dragged == 3 ? &outer
+                                        : nullptr;
     DockList::PTarget target = find(dragged, c.types, c.areas);
     EXPECT_EQ(!target || target->dock != line, c.skipped);
   }

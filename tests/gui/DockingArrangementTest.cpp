@@ -37,7 +37,9 @@ using namespace Tavro::GUI;
 
 namespace {
 
-QString screenshotDir() { return Tavro::Test::screenshotDir(QStringLiteral("docking")); }
+QString screenshotDir() {
+  return Tavro::Test::screenshotDir(QStringLiteral("docking"));
+}
 
 QLabel* label(const QString& text, const QSize& hint, const QColor& fill) {
   auto* l = new QLabel(text);
@@ -73,8 +75,7 @@ ToolPalette* palette(const char* id, int buttons) {
   auto* p = new ToolPalette(id);
   for (int i = 0; i < buttons; ++i) {
     p->addAction(new QAction(toolIcon(i), QStringLiteral("t%1").arg(i), p));
-    if (i == 1)
-      p->addSeparator();
+    if (i == 1) p->addSeparator();
   }
   return p;
 }
@@ -115,8 +116,7 @@ class Arrangement : public ::testing::TestWithParam<const char*> {};
 TEST_P(Arrangement, ScriptedDragsBuildTheWindowAndItsKeysMatch) {
   const QString styleName = QString::fromLatin1(GetParam());
   std::unique_ptr<QStyle> probe(Tavro::Style::createStyle(styleName));
-  if (!probe || probe->objectName() != styleName)
-    GTEST_SKIP() << "style " << GetParam() << " is not built yet";
+  if (!probe || probe->objectName() != styleName) GTEST_SKIP() << "style " << GetParam() << " is not built yet";
   probe.reset();
   DockingTest::StyleScope style(GetParam(), 1.0);
 
@@ -153,7 +153,8 @@ TEST_P(Arrangement, ScriptedDragsBuildTheWindowAndItsKeysMatch) {
   // A second palette dropped on the end of the left strip.
   ToolPalette* extra = palette("extra", 3);
   FloatingDock* c = floatingWith(extra, window.mapToGlobal(QPoint(600, 250)));
-  drag(c, QPoint(c->width() / 2, c->contentsMargins().top() + 4), tools->mapToGlobal(QPoint(tools->width() / 2, tools->height() - 3)));
+  drag(c, QPoint(c->width() / 2, c->contentsMargins().top() + 4),
+       tools->mapToGlobal(QPoint(tools->width() / 2, tools->height() - 3)));
   ASSERT_EQ(extra->parentWidget(), tools->parentWidget());
 
   // A group dragged to the centre's top-right corner is pinned there.

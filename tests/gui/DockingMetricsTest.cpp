@@ -77,11 +77,10 @@ TEST_P(Metrics, StripsFloatingDocksAndGroupsTakeTheFamilysMetrics) {
   EXPECT_EQ(group->panelLayout()->tabBar()->geometry().left(), f.tabInset);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, Metrics,
-                         ::testing::Values(Family{"TavroStyle", QMargins(0, 1, 0, 1), QMargins(1, 0, 1, 0),
-                                                  QMargins(2, 1, 2, 1), 0, 0},
-                                           Family{"ModernGray", QMargins(0, 0, 0, 0), QMargins(0, 0, 0, 0),
-                                                  QMargins(1, 1, 1, 3), 2, 2}),
-                         [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.style); });
+INSTANTIATE_TEST_SUITE_P(
+    Families, Metrics,
+    ::testing::Values(Family{"TavroStyle", QMargins(0, 1, 0, 1), QMargins(1, 0, 1, 0), QMargins(2, 1, 2, 1), 0, 0},
+                      Family{"ModernGray", QMargins(0, 0, 0, 0), QMargins(0, 0, 0, 0), QMargins(1, 1, 1, 3), 2, 2}),
+    [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.style); });
 
 }  // namespace

@@ -45,8 +45,7 @@ public:
   Pointer() : m_display(XOpenDisplay(nullptr)) { qApp->installEventFilter(this); }
   ~Pointer() override {
     qApp->removeEventFilter(this);
-    if (m_display)
-      XCloseDisplay(m_display);
+    if (m_display) XCloseDisplay(m_display);
   }
   bool ok() const {
     int a, b, c, d;
@@ -56,10 +55,8 @@ public:
   bool moveTo(const QPoint& p) {
     // The server sends no event for a move to where the pointer already is:
     // one pixel aside first, so that the toolkit learns of it.
-    if (m_moved && m_lastMove == p)
-      return true;
-    if (serverPointer() == p && !moveTo(p + QPoint(1, 1)))
-      return false;
+    if (m_moved && m_lastMove == p) return true;
+    if (serverPointer() == p && !moveTo(p + QPoint(1, 1))) return false;
     m_moved = false;
     XTestFakeMotionEvent(m_display, -1, p.x(), p.y(), 0);
     XFlush(m_display);
@@ -79,8 +76,7 @@ public:
   // Moves in steps, as a hand would.
   bool glide(const QPoint& from, const QPoint& to, int steps) {
     for (int i = 1; i <= steps; ++i)
-      if (!moveTo(from + (to - from) * i / steps))
-        return false;
+      if (!moveTo(from + (to - from) * i / steps)) return false;
     return true;
   }
 
@@ -101,14 +97,9 @@ protected:
       m_moved = true;
       m_lastMove = static_cast<QMouseEvent*>(e)->globalPos();
       break;
-    case QEvent::MouseButtonPress:
-      ++m_presses;
-      break;
-    case QEvent::MouseButtonRelease:
-      ++m_releases;
-      break;
-    default:
-      break;
+    case QEvent::MouseButtonPress: ++m_presses; break;
+    case QEvent::MouseButtonRelease: ++m_releases; break;
+    default: break;
     }
     return false;
   }
@@ -124,8 +115,7 @@ private:
 
 ToolPalette* palette(const char* id, int buttons) {
   auto* p = new ToolPalette(id);
-  for (int i = 0; i < buttons; ++i)
-    p->addAction(new QAction(QStringLiteral("t%1").arg(i), p));
+  for (int i = 0; i < buttons; ++i) p->addAction(new QAction(QStringLiteral("t%1").arg(i), p));
   return p;
 }
 
@@ -133,13 +123,11 @@ TEST(DockingPointer, ATornOffPaletteFollowsThePointerAndDocksAtTheMarkedZone) {
 #ifndef BRISEL_HAVE_XTEST
   GTEST_SKIP() << "built without XTEST";
 #else
-  if (QGuiApplication::platformName() != QLatin1String("xcb"))
-    GTEST_SKIP() << "needs the xcb platform";
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the xcb platform";
   // Alone on the display: the real pointer reaches every window under it.
   DockingTest::ExclusiveDisplay alone;
   Pointer pointer;
-  if (!pointer.ok())
-    GTEST_SKIP() << "no XTEST on this display";
+  if (!pointer.ok()) GTEST_SKIP() << "no XTEST on this display";
   DockingTest::StyleScope style("TavroStyle", 1.0);
   TavroMainWindow window;
   window.setCentralWidget(new Box(QSize(300, 300), QSize(100, 100)));
@@ -216,8 +204,8 @@ TEST(DockingPointer, ATornOffPaletteFollowsThePointerAndDocksAtTheMarkedZone) {
   EXPECT_EQ(pinned->frameGeometry().right(), corner.x());
   EXPECT_EQ(pinned->frameGeometry().top(), corner.y());
   window.move(window.pos() + QPoint(40, 30));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.dockLayout()->topRightCorner() != corner && atCorner(); },
-                              kEventDeadlineMs))
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return window.dockLayout()->topRightCorner() != corner && atCorner(); }, kEventDeadlineMs))
       << "the pinned dock did not follow";
   EXPECT_EQ(pinned->frameGeometry().right(), window.dockLayout()->topRightCorner().x());
   EXPECT_EQ(pinned->frameGeometry().top(), window.dockLayout()->topRightCorner().y());

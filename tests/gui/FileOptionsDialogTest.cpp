@@ -49,9 +49,9 @@ TEST(FileOptionsDialog, ProductDialogsHaveNoResizeZones) {
   const struct {
     QPoint p;
     int zone;
-  } rows[] = {{{2, 100}, FileOptionsDialog::Left},     {{160, 2}, FileOptionsDialog::Top},
-              {{316, 100}, FileOptionsDialog::Right},  {{160, 196}, FileOptionsDialog::Bottom},
-              {{2, 2}, FileOptionsDialog::TopLeft},    {{316, 2}, FileOptionsDialog::TopRight},
+  } rows[] = {{{2, 100}, FileOptionsDialog::Left},       {{160, 2}, FileOptionsDialog::Top},
+              {{316, 100}, FileOptionsDialog::Right},    {{160, 196}, FileOptionsDialog::Bottom},
+              {{2, 2}, FileOptionsDialog::TopLeft},      {{316, 2}, FileOptionsDialog::TopRight},
               {{2, 196}, FileOptionsDialog::BottomLeft}, {{316, 196}, FileOptionsDialog::BottomRight},
               {{160, 100}, FileOptionsDialog::NoZone}};
   for (const auto& r : rows) {

@@ -50,12 +50,11 @@ TEST_F(Floating, FrameHitTestGrabsCornersEdgesAndTheRightEdgesLastTwoColumns) {
   // y 4, bottom from 4 rows above the last; the right edge only in its last
   // two columns. Corners: x + y within 10 of a corner.
   const Case cases[] = {
-      {0, 0, 3},     {5, 5, 3},     {6, 5, 0},     {199, 0, 6},  {190, 1, 6},   {0, 149, 9},  {199, 149, 12},
-      {100, 0, 2},   {100, 4, 2},   {100, 5, 0},   {100, 149, 8}, {100, 145, 8}, {100, 144, 0}, {198, 75, 4},
-      {197, 75, 0},  {5, 75, 1},    {6, 75, 0},    {200, 75, 0},  {-1, 75, 0},
+      {0, 0, 3},    {5, 5, 3},   {6, 5, 0},   {199, 0, 6},   {190, 1, 6},   {0, 149, 9},   {199, 149, 12},
+      {100, 0, 2},  {100, 4, 2}, {100, 5, 0}, {100, 149, 8}, {100, 145, 8}, {100, 144, 0}, {198, 75, 4},
+      {197, 75, 0}, {5, 75, 1},  {6, 75, 0},  {200, 75, 0},  {-1, 75, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(dock.hitTestFrame(QPoint(c.x, c.y)), c.edges) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(dock.hitTestFrame(QPoint(c.x, c.y)), c.edges) << c.x << "," << c.y;
 
   // A fixed width leaves only the top and bottom edges, and no corners.
   dock.setFixedWidth(200);
@@ -87,8 +86,7 @@ TEST_F(Floating, FittingNeverGrowsTallerThanNineTenthsOfTheScreen) {
   DockingTest::settle(10);
   dock.adjustSize();
   QScreen* screen = QGuiApplication::screenAt(dock.pos());
-  if (!screen)
-    screen = QGuiApplication::primaryScreen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
   EXPECT_EQ(dock.height(), screen->geometry().height() * 9 / 10);
   const QMargins m = dock.contentsMargins();
   EXPECT_EQ(dock.minimumSize(), dock.lineLayout()->minimumSize() + QSize(m.left() + m.right(), m.top() + m.bottom()));

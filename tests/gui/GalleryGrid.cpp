@@ -35,8 +35,7 @@ void GalleryGrid::add(const QString& caption, QWidget* content, int span) {
 QLabel* galleryPicture(QWidget* window, const QSize& size) {
   window->resize(size);
   window->ensurePolished();
-  if (window->layout())
-    window->layout()->activate();
+  if (window->layout()) window->layout()->activate();
   auto* label = new QLabel;
   label->setPixmap(window->grab());
   delete window;

@@ -31,8 +31,8 @@ TEST(GeneralSlider, ValueFromPositionTable) {
     double x;
     bool inverted;
     int expected;
-  } rows[] = {{5, false, 0}, {55, false, 50}, {104, false, 98}, {105, false, 99}, {104, true, 0},
-              {54.5, false, 50}, {0, false, -5}, {4, true, 99}};
+  } rows[] = {{5, false, 0},  {55, false, 50},   {104, false, 98}, {105, false, 99},
+              {104, true, 0}, {54.5, false, 50}, {0, false, -5},   {4, true, 99}};
   for (const auto& r : rows) {
     s->setInvertedAppearance(r.inverted);
     EXPECT_EQ(s->valueFromPosition(QPointF(r.x, 10)), r.expected) << r.x << " inverted " << r.inverted;
@@ -66,8 +66,7 @@ TEST(GeneralSlider, DragWithTrackingOffFinalizesOnceAtRelease) {
   QSignalSpy finalized(s.get(), &GeneralSlider::finalizedValue);
   press(s.get(), QPointF(15, 10));  // value 10: a jump, no page step
   EXPECT_EQ(s->value(), 10);
-  for (int x = 20; x <= 65; x += 5)
-    drag(s.get(), QPointF(x, 10));
+  for (int x = 20; x <= 65; x += 5) drag(s.get(), QPointF(x, 10));
   EXPECT_EQ(finalized.count(), 0);
   release(s.get(), QPointF(65, 10));
   EXPECT_EQ(s->value(), 59);  // (65 - 5) * 99 / 100 = 59.4

@@ -18,7 +18,9 @@ using DockingTest::Box;
 
 namespace {
 
-QRect corners(int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)); }
+QRect corners(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
 
 class Strip : public ::testing::Test {
 protected:

@@ -26,7 +26,9 @@ public:
   QSize hint;
 };
 
-QRect corners(int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)); }
+QRect corners(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
 
 class MainLayout : public ::testing::Test {
 protected:
@@ -76,8 +78,7 @@ TEST_F(MainLayout, LinesNeverMixTheTwoKindsAndShrinkTogether) {
   ASSERT_EQ(lines().count(), 3);
   delete layout()->takeAt(0);
   EXPECT_EQ(lines().count(), 2);
-  for (int side = 0; side < 4; ++side)
-    EXPECT_EQ(lines().side[side].size(), 2);
+  for (int side = 0; side < 4; ++side) EXPECT_EQ(lines().side[side].size(), 2);
   EXPECT_EQ(layout()->areaOf(top), TopArea);
   EXPECT_EQ(layout()->areaOf(right), RightArea);
   EXPECT_EQ(layout()->areaOf(&window), 0);
@@ -179,9 +180,9 @@ TEST_F(MainLayout, LineResizeSkipsSmallStepsAndRefusesSizesOutOfRange) {
   };
   // The centre is 599 wide with a minimum of 100: 499 pixels are free.
   const Step steps[] = {
-      {1, 3, false, 200}, {2, 3, false, 200}, {3, 3, false, 200}, {4, 3, true, 204}, {2, 0, true, 206},
-      {95, 0, false, 206},  // past the maximum of 300: refused, not clamped
-      {94, 0, true, 300},   {-400, 0, false, 300},
+      {1, 3, false, 200}, {2, 3, false, 200},    {3, 3, false, 200},
+      {4, 3, true, 204},  {2, 0, true, 206},     {95, 0, false, 206},  // past the maximum of 300: refused, not clamped
+      {94, 0, true, 300}, {-400, 0, false, 300},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.dx);

@@ -21,7 +21,9 @@ using DockingTest::Box;
 
 namespace {
 
-QRect corners(int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)); }
+QRect corners(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
 
 struct Zone {
   bool found = false;
@@ -80,7 +82,8 @@ TEST_F(MainWindowZones, EdgeStripsAreFiftyPixelsWideAndNeedRoomBesideTheCentre) 
   EXPECT_FALSE(zoneAt(*window, QPoint(c.left() + 60, c.center().y()), kAllDockAreas, dragged.get()).found);
   // Only allowed sides count: with the left side barred, the left strip is
   // not offered and the point is too far from every other edge.
-  EXPECT_FALSE(zoneAt(*window, QPoint(c.left() + 20, c.center().y()), RightArea | TopArea | BottomArea, dragged.get()).found);
+  EXPECT_FALSE(
+      zoneAt(*window, QPoint(c.left() + 20, c.center().y()), RightArea | TopArea | BottomArea, dragged.get()).found);
 
   z = zoneAt(*window, QPoint(c.center().x(), c.bottom() - 10), kAllDockAreas, dragged.get());
   EXPECT_EQ(z.rect, corners(c.left(), c.bottom() - 50, c.right(), c.bottom() - 1));

@@ -163,8 +163,7 @@ protected:
         for (int i = 0; i < dock->count(); ++i)
           if (auto* g = qobject_cast<DockPanelGroup*>(dock->lineLayout()->itemAt(i)->widget()))
             for (int k = 0; k < g->panelLayout()->panelCount(); ++k)
-              if (g->panelLayout()->panelAt(k)->idString == id)
-                return dock;
+              if (g->panelLayout()->panelAt(k)->idString == id) return dock;
     return nullptr;
   }
   DockingTest::StyleScope style;
@@ -204,8 +203,9 @@ TEST_F(GroupInWindow, ATabDragTearsOffOnlyBeyondTheMarginsAndTwentySixPixels) {
   DockingTest::catchUp();
   EXPECT_TRUE(floating->isMoving());
   EXPECT_NEAR(floating->windowOpacity(), 0.75, 0.01);
-  EXPECT_EQ(floating->geometry().topLeft() + QPoint(floating->contentsMargins().left(), floating->contentsMargins().top()),
-            groupTopLeft + QPoint(60, 80));
+  EXPECT_EQ(
+      floating->geometry().topLeft() + QPoint(floating->contentsMargins().left(), floating->contentsMargins().top()),
+      groupTopLeft + QPoint(60, 80));
   EXPECT_EQ(group->panelLayout()->panelCount(), 1);
   QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, away);
   DockingTest::settle();

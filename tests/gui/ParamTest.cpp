@@ -65,8 +65,7 @@ TEST(Param, LinearScaleWithDifferentCounts) {
 TEST(Param, OneValueRangeMapsToPositionZero) {
   Param row;
   row.setRange(7, 7);
-  for (int v : {6, 7, 8})
-    EXPECT_EQ(row.scale().ValueToSlider(v), 0);
+  for (int v : {6, 7, 8}) EXPECT_EQ(row.scale().ValueToSlider(v), 0);
   EXPECT_EQ(row.scale().SliderToValue(0), 7);
   row.setValue(7);
   EXPECT_EQ(row.form().slider->value(), 0);
@@ -78,10 +77,10 @@ TEST(Param, NonLinearScale) {
   Tavro::GUI::NonLinear scale(101, 101, 0, 0.5);
   EXPECT_EQ(scale.ValueToSlider(0), 0);
   EXPECT_EQ(scale.ValueToSlider(100), 100);
-  EXPECT_EQ(scale.ValueToSlider(25), 50);   // min(0.5, 0.5)
-  EXPECT_EQ(scale.ValueToSlider(81), 90);   // min(0.9, 1.62)
-  EXPECT_EQ(scale.ValueToSlider(10), 20);   // min(0.316, 0.2)
-  EXPECT_EQ(scale.SliderToValue(20), 10);   // max(0.04, 0.1)
+  EXPECT_EQ(scale.ValueToSlider(25), 50);  // min(0.5, 0.5)
+  EXPECT_EQ(scale.ValueToSlider(81), 90);  // min(0.9, 1.62)
+  EXPECT_EQ(scale.ValueToSlider(10), 20);  // min(0.316, 0.2)
+  EXPECT_EQ(scale.SliderToValue(20), 10);  // max(0.04, 0.1)
   EXPECT_EQ(scale.SliderToValue(90), 81);
   EXPECT_EQ(scale.ValueToSlider(-40), 0);
   EXPECT_EQ(scale.ValueToSlider(400), 100);
@@ -111,8 +110,7 @@ TEST(Param, BlockedSetValueStillUpdatesBothControls) {
 TEST(Param, DragIsReportedAfterRestAndFinalizedOnRelease) {
   ParamFixture f;
   press(f.slider(), f.at(100));
-  for (int p = 110; p <= 200; p += 10)
-    drag(f.slider(), f.at(p));
+  for (int p = 110; p <= 200; p += 10) drag(f.slider(), f.at(p));
   EXPECT_EQ(f.changed->count(), 0);
   ASSERT_TRUE(f.row.restTimer().isRunning());
   const int id = f.row.restTimer().id();

@@ -14,7 +14,8 @@ using Tavro::GUI::PopupDialog;
 // Records the order of the popups' ends.
 struct EndLog {
   void watch(PopupDialog* p, const QString& name) {
-    QObject::connect(p, &PopupDialog::finished, [this, name](int r) { ends << QStringLiteral("%1:%2").arg(name).arg(r); });
+    QObject::connect(p, &PopupDialog::finished,
+                     [this, name](int r) { ends << QStringLiteral("%1:%2").arg(name).arg(r); });
   }
   QStringList ends;
 };
@@ -116,8 +117,7 @@ TEST(PopupDialog, FitOnScreenKeepsTwoPixels) {
   PopupDialog popup;
   popup.setFixedSize(100, 80);
   EXPECT_EQ(PopupDialog::FitOnScreen(a.topLeft(), &popup), QRect(a.left() + 2, a.top() + 2, 100, 80));
-  EXPECT_EQ(PopupDialog::FitOnScreen(a.bottomRight(), &popup).bottomRight(),
-            QPoint(a.right() - 2, a.bottom() - 2));
+  EXPECT_EQ(PopupDialog::FitOnScreen(a.bottomRight(), &popup).bottomRight(), QPoint(a.right() - 2, a.bottom() - 2));
   EXPECT_EQ(PopupDialog::FitOnScreen(QPoint(a.left() + 50, a.top() + 60), &popup).topLeft(),
             QPoint(a.left() + 50, a.top() + 60));
   PopupDialog wide;

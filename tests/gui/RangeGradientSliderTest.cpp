@@ -147,8 +147,7 @@ TEST(RangeGradientSlider, NarrowWidgetPaintsBackgroundAndIgnoresPresses) {
   const QImage shot = f.slider.grab().toImage();
   const QRgb background = f.slider.palette().color(QPalette::Window).rgb();
   for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x)
-      ASSERT_EQ(shot.pixel(x, y), background) << x << "," << y;
+    for (int x = 0; x < shot.width(); ++x) ASSERT_EQ(shot.pixel(x, y), background) << x << "," << y;
 }
 
 TEST(RangeGradientSlider, HandlesAreDrawnWithTheirTipsAtTheirPositions) {

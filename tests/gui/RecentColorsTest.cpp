@@ -46,8 +46,7 @@ TEST(RecentColors, PushingKeepsNewestFirstWithoutDuplicates) {
   };
   for (const Case& c : cases) {
     RecentColors r(5, nullptr);
-    for (const ColorExchange& p : c.pushes)
-      r.PushColor(p);
+    for (const ColorExchange& p : c.pushes) r.PushColor(p);
     EXPECT_EQ(strip(r), c.expected) << c.name;
     EXPECT_EQ(r.usedCount(), c.used) << c.name;
   }
@@ -115,8 +114,7 @@ TEST(RecentColors, SavesCountEmptyAndColourKeys) {
 TEST(RecentColors, LoadCutsALongerHistory) {
   ColorTest::TempServices services;
   RecentColors nine(9, nullptr);
-  for (const ColorExchange& c : {A, B, C, D, E, F, rgb(0.5f, 0.5f, 0.5f)})
-    nine.PushColor(c);
+  for (const ColorExchange& c : {A, B, C, D, E, F, rgb(0.5f, 0.5f, 0.5f)}) nine.PushColor(c);
   Tavro::SettingsGroupRW group = services.settings(QString());
   nine.save(group);
   RecentColors five(5, nullptr);

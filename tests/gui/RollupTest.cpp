@@ -86,7 +86,8 @@ TEST(RollupBar, HeaderArrowTurnsAroundWhenTheBarCollapses) {
     ASSERT_FALSE(expanded.isNull());
     ASSERT_FALSE(collapsed.isNull());
     const QImage a = collapsed.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = expanded.mirrored(row.horizontalMirror, !row.horizontalMirror).convertToFormat(QImage::Format_ARGB32);
+    const QImage b =
+        expanded.mirrored(row.horizontalMirror, !row.horizontalMirror).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(a.size(), b.size());
     // Antialiased edges of the turned drawing may differ by a rounding step.
     int largest = 0, inked = 0, differing = 0;

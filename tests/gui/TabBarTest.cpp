@@ -36,7 +36,8 @@ TEST(TabBar, NonCurrentTabsAreMeasuredShortened) {
   const struct {
     Qt::TextElideMode mode;
     const char* text;
-  } rows[] = {{Qt::ElideRight, "ab..."}, {Qt::ElideLeft, "...ef"}, {Qt::ElideMiddle, "a...f"}, {Qt::ElideNone, "abcdef"}};
+  } rows[] = {
+      {Qt::ElideRight, "ab..."}, {Qt::ElideLeft, "...ef"}, {Qt::ElideMiddle, "a...f"}, {Qt::ElideNone, "abcdef"}};
   for (const auto& r : rows) {
     bar.setElideMode(r.mode);
     EXPECT_EQ(bar.minimumTabText(1), QString::fromLatin1(r.text));
@@ -58,15 +59,14 @@ TEST(TabBar, SizeHintGrowsByTheBoldTextWidth) {
   const QFontMetrics metrics(bold);
   const int text = metrics.size(Qt::TextShowMnemonic, QStringLiteral("&Layers")).width();
   ASSERT_GT(text, QFontMetrics(bar.font()).size(Qt::TextShowMnemonic, QStringLiteral("&Layers")).width() - 1);
-  EXPECT_EQ(bar.tabSizeHint(0, QStringLiteral("&Layers"), QIcon()).width() -
-                bar.tabSizeHint(0, QString(), QIcon()).width(),
-            text);
+  EXPECT_EQ(
+      bar.tabSizeHint(0, QStringLiteral("&Layers"), QIcon()).width() - bar.tabSizeHint(0, QString(), QIcon()).width(),
+      text);
 }
 
 TEST(TabBar, BlinkFollowsMovesAndEndsOnRemoval) {
   TabBar bar;
-  for (const char* t : {"a", "b", "c", "d"})
-    bar.addTab(QString::fromLatin1(t));
+  for (const char* t : {"a", "b", "c", "d"}) bar.addTab(QString::fromLatin1(t));
   bar.show();
   bar.setCurrentIndex(2);
   bar.startBlink(2, Qt::red, Qt::yellow, 1000, -1);

@@ -13,9 +13,7 @@ namespace {
 using namespace WidgetTest;
 
 TEST(TavroParam, StepRoundsCommittedValues) {
-  const struct {
-    int typed, committed;
-  } rows[] = {{12, 10}, {13, 15}, {-12, -10}, {-13, -15}, {0, 0}};
+  const struct { int typed, committed; } rows[] = {{12, 10}, {13, 15}, {-12, -10}, {-13, -15}, {0, 0}};
   for (const auto& r : rows) {
     TavroParam row;
     row.setRange(-100, 100);
@@ -150,8 +148,7 @@ TEST(PowerParam, WorkedScale) {
   const struct {
     int value, position;
   } rows[] = {{0, 0}, {1, 10}, {20, 200}, {21, 205}, {30, 250}, {40, 300}, {80, 350}, {300, 400}, {299, 400}};
-  for (const auto& r : rows)
-    EXPECT_EQ(row.valueToSlider(r.value), r.position) << r.value;
+  for (const auto& r : rows) EXPECT_EQ(row.valueToSlider(r.value), r.position) << r.value;
   EXPECT_EQ(row.sliderToValue(205), 21);
   EXPECT_EQ(row.sliderToValue(350), 80);
   EXPECT_EQ(row.sliderToValue(400), 300);

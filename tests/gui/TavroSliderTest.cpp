@@ -24,11 +24,10 @@ TEST(SkinnedSlider, DoubleToValueRoundsHalvesUp) {
     double d;
     int v;
   } plain[] = {{2.5, 3}, {-2.5, -2}, {2.4, 2}, {-2.6, -3}};
-  for (const auto& r : plain)
-    EXPECT_EQ(s.doubleToValue(r.d), r.v) << r.d;
+  for (const auto& r : plain) EXPECT_EQ(s.doubleToValue(r.d), r.v) << r.d;
   EXPECT_EQ(s.doubleValue(), 0.0);
   s.doubleMinimum = 0.0;
-  s.doubleMaximum = 40.0;  // 2.5 steps per unit
+  s.doubleMaximum = 40.0;                // 2.5 steps per unit
   EXPECT_EQ(s.doubleToValue(1.0), 3);    // 2.5 -> 3
   EXPECT_EQ(s.doubleToValue(-1.0), -2);  // -2.5 -> -2
   s.setValue(55);
@@ -49,7 +48,7 @@ TEST(SkinnedSlider, DoubleChangesAreAnnounced) {
   spy.clear();
   s.setDoubleValue(0.55);
   EXPECT_EQ(spy.count(), 0);
-  s.setRange(0, 50);  // a range change alone is not announced by the slider
+  s.setRange(0, 50);          // a range change alone is not announced by the slider
   EXPECT_EQ(spy.count(), 1);  // the clamp of the value is
 }
 

@@ -44,8 +44,7 @@ TEST(TavroSpinBox, TypingIsReportedOnceAfterTheEighthQuietTick) {
   for (char c : {'1', '2', '3'}) {
     QTest::keyClick(inner, c);
     ASSERT_TRUE(f.box.restTimer().isRunning());
-    if (c != '3')
-      tick(&f.box, f.box.restTimer().id(), 3);
+    if (c != '3') tick(&f.box, f.box.restTimer().id(), 3);
   }
   EXPECT_EQ(inner->value(), 123);
   tick(&f.box, f.box.restTimer().id(), RestTimer::kQuietTicks - 1);

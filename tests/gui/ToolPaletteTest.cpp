@@ -32,8 +32,7 @@ protected:
   Palette() : style("TavroStyle", 1.0) {}
   ToolPalette* make(int buttons) {
     auto* palette = new ToolPalette("tools");
-    for (int i = 0; i < buttons; ++i)
-      palette->addAction(new QAction(QStringLiteral("a%1").arg(i), palette));
+    for (int i = 0; i < buttons; ++i) palette->addAction(new QAction(QStringLiteral("a%1").arg(i), palette));
     return palette;
   }
   DockingTest::StyleScope style;
@@ -156,7 +155,9 @@ TEST_F(Palette, AHorizontalPaletteTornOffTurnsUprightAboutThePointer) {
   const QPoint press = palette->mapTo(&window, QPoint(4, h / 2));
   QWindow* win = window.windowHandle();
   QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, press);
-  ASSERT_TRUE(palette->paletteLayout()->pressPos) << window.childAt(press)->metaObject()->className() << " " << palette->geometry().x() << "," << palette->geometry().y() << " " << w << "x" << h;
+  ASSERT_TRUE(palette->paletteLayout()->pressPos)
+      << window.childAt(press)->metaObject()->className() << " " << palette->geometry().x() << ","
+      << palette->geometry().y() << " " << w << "x" << h;
   QTest::mouseMove(win, press + QPoint(10, 10));
   EXPECT_EQ(palette->parentWidget()->metaObject()->className(), QByteArray("Tavro::GUI::LineDock"));
   const QPoint d(30, 40);

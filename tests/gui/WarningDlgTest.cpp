@@ -20,10 +20,8 @@ int ask(bool withCancel, const Answer& answer, QString* text = nullptr, QString*
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<WarningDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    if (text)
-      *text = dialog->messageLabel()->text();
-    if (title)
-      *title = dialog->windowTitle();
+    if (text) *text = dialog->messageLabel()->text();
+    if (title) *title = dialog->windowTitle();
     answer(dialog);
   });
   const QString message = QStringLiteral("Delete this preset?");
@@ -61,8 +59,7 @@ TEST(WarningDlg, AnswersAreStandardButtonValuesAndClosingIsZero) {
       {"escape with cancel", true, escape, 0},
       {"close with cancel", true, close, 0},
   };
-  for (const AnswerCase& c : cases)
-    EXPECT_EQ(ask(c.withCancel, c.answer), c.expected) << c.name;
+  for (const AnswerCase& c : cases) EXPECT_EQ(ask(c.withCancel, c.answer), c.expected) << c.name;
 }
 
 TEST(WarningDlg, ButtonsAreCentredAndOnlyTheAskedOnes) {
@@ -84,7 +81,8 @@ TEST(WarningDlg, ButtonsAreCentredAndOnlyTheAskedOnes) {
 
 TEST(WarningDlg, ShowsTheTextAndTitleItWasGiven) {
   QString text, title;
-  ask(false, [](WarningDlg* d) { d->close(); }, &text, &title);
+  ask(
+      false, [](WarningDlg* d) { d->close(); }, &text, &title);
   EXPECT_EQ(text, QStringLiteral("Delete this preset?"));
   EXPECT_EQ(title, QStringLiteral("Warning"));
 }

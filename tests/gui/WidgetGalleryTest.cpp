@@ -49,7 +49,9 @@ namespace {
 
 using namespace Tavro::GUI;
 
-QString screenshotDir() { return Tavro::Test::screenshotDir(QStringLiteral("widgets")); }
+QString screenshotDir() {
+  return Tavro::Test::screenshotDir(QStringLiteral("widgets"));
+}
 
 QWidget* buildGallery() {
   Tavro::Test::GalleryGrid gallery;
@@ -109,8 +111,7 @@ QWidget* buildGallery() {
   blend->setFixedHeight(px(24));
   add(QStringLiteral("RangeGradientSlider"), blend);
   auto* tabs = new TabBar;
-  for (const char* t : {"Layers", "Channels", "History", "Navigator"})
-    tabs->addTab(QString::fromLatin1(t));
+  for (const char* t : {"Layers", "Channels", "History", "Navigator"}) tabs->addTab(QString::fromLatin1(t));
   tabs->setElideMode(Qt::ElideRight);
   add(QStringLiteral("TabBar"), tabs);
 
@@ -223,7 +224,8 @@ QWidget* buildGallery() {
   buttons->addWidget(new QPushButton(QStringLiteral("&Apply")));
   roundedColumn->addLayout(buttons);
   rounded->setContentLayout(roundedColumn);
-  add(QStringLiteral("RoundedShadowdedDialog / quit question"), Tavro::Test::galleryPicture(rounded, QSize(px(330), px(110))), 2);
+  add(QStringLiteral("RoundedShadowdedDialog / quit question"),
+      Tavro::Test::galleryPicture(rounded, QSize(px(330), px(110))), 2);
   auto* options = new FileOptionsDialog(nullptr, FileOptionsDialog::kProductDialog | FileOptionsDialog::MaximizeButton);
   options->setWindowTitle(QStringLiteral("Options"));
   auto* optionsColumn = new QVBoxLayout(options);
@@ -239,8 +241,7 @@ QWidget* buildGallery() {
 
 void install(const QString& name, double scale) {
   QStyle* style = Tavro::Style::createStyle(name);
-  if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style))
-    own->setScale(scale);
+  if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style)) own->setScale(scale);
   QApplication::setPalette(style->standardPalette());
   QApplication::setStyle(style);
 }
@@ -254,8 +255,7 @@ void restoreDefault() {
 TEST(WidgetGallery, EveryStyleDrawsEveryWidget) {
   ASSERT_TRUE(QDir().mkpath(screenshotDir()));
   QList<QPair<QString, double>> runs;
-  for (const QString& name : Tavro::Style::styleNames())
-    runs << qMakePair(name, 1.0);
+  for (const QString& name : Tavro::Style::styleNames()) runs << qMakePair(name, 1.0);
   if (Tavro::Style::styleNames().contains(QStringLiteral("ModernGray")))
     runs << qMakePair(QStringLiteral("ModernGray"), 1.5);
   for (const auto& run : runs) {

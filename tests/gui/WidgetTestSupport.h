@@ -46,8 +46,7 @@ class ProductStyle {
 public:
   explicit ProductStyle(double scale, const QString& name = QStringLiteral("TavroStyle")) {
     QStyle* style = Tavro::Style::createStyle(name);
-    if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style))
-      own->setScale(scale);
+    if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style)) own->setScale(scale);
     QApplication::setPalette(style->standardPalette());
     QApplication::setStyle(style);
   }

@@ -11,8 +11,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Waits while a test elsewhere drives the display's real pointer.
   DockingTest::lockDisplayShared();
   Tavro::Test::waitForDisplay();

@@ -96,7 +96,7 @@ TEST(BatchRetouch, SamplePortraitWithBuiltInPresetsIsPinned) {
     const std::string out = buildPath(std::string("retouched/") + p.file);
     std::remove(out.c_str());
     const Launch r = brisel(dir, "--batch " + quote(sourcePath("samples/portrait-512.png")) + " --preset " +
-                                  quote(p.preset) + " -o " + quote(out));
+                                     quote(p.preset) + " -o " + quote(out));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
     const std::string sum = pixelChecksum(out);
@@ -109,7 +109,7 @@ TEST(BatchRetouch, NeutralParametersGiveThePortraitBackExactly) {
   TempDir dir;
   std::ofstream(dir.file("neutral.info")) << kNeutral;
   const Launch r = brisel(dir, "--batch " + quote(sourcePath("samples/portrait-512.png")) + " -p " +
-                                quote(dir.file("neutral.info")) + " -o " + quote(dir.file("out.png")));
+                                   quote(dir.file("neutral.info")) + " -o " + quote(dir.file("out.png")));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(pixelChecksum(dir.file("out.png")), pixelChecksum(sourcePath("samples/portrait-512.png")));
 }
@@ -158,7 +158,8 @@ double sample(const HostImage& img, uint8_t code, int x, int y) {
 
 double distance(const HostImage& a, const HostImage& b, int x, int y) {
   double d = 0;
-  for (uint8_t code : HostImage::colorChannels(a.colorMode)) d += std::fabs(sample(a, code, x, y) - sample(b, code, x, y));
+  for (uint8_t code : HostImage::colorChannels(a.colorMode))
+    d += std::fabs(sample(a, code, x, y) - sample(b, code, x, y));
   return d;
 }
 
@@ -280,11 +281,11 @@ TEST(BatchRetouch, CmykAndLabGoThroughTheWorkingSpaceAndBack) {
     Tavro::Master::writeImageFile(in, dir.file("in.tif"));
     std::ofstream(dir.file("neutral.info")) << kNeutral;
     Launch r = brisel(dir, "--batch " + quote(dir.file("in.tif")) + " -p " + quote(dir.file("neutral.info")) + " -o " +
-                            quote(dir.file("neutral.tif")));
+                               quote(dir.file("neutral.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
-    r = brisel(dir, "--batch " + quote(dir.file("in.tif")) + " --preset 'TAVRO Default' -o " +
-                        quote(dir.file("default.tif")));
+    r = brisel(
+        dir, "--batch " + quote(dir.file("in.tif")) + " --preset 'TAVRO Default' -o " + quote(dir.file("default.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
     const HostImage neutral = Tavro::Master::readImageFile(dir.file("neutral.tif"));
@@ -320,7 +321,7 @@ TEST(BatchRetouch, CmykAndLabRampsIn16BitsTakeTheVignette) {
     Tavro::Master::writeImageFile(in, dir.file("in.tif"));
     std::ofstream(dir.file("neutral.info")) << kNeutral;
     Launch r = brisel(dir, "--batch " + quote(dir.file("in.tif")) + " -p " + quote(dir.file("neutral.info")) + " -o " +
-                            quote(dir.file("neutral.tif")));
+                               quote(dir.file("neutral.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     r = brisel(dir, "--batch " + quote(dir.file("in.tif")) + " --preset 'TAVRO Dark Corners' -o " +
                         quote(dir.file("dark.tif")));

@@ -35,11 +35,14 @@ using Tavro::Test::buildPath;
 using Tavro::Test::sourcePath;
 using Tavro::Test::TempDir;
 
-std::string quote(const std::string& s) { return "'" + s + "'"; }
+std::string quote(const std::string& s) {
+  return "'" + s + "'";
+}
 
 int retouch(const TempDir& dir, const std::string& in, const std::string& out) {
-  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + quote(buildPath("brisel")) + " --batch --preset 'TAVRO Default' " +
-                          quote(in) + " -o " + quote(out) + " >" + quote(dir.file("stdout")) + " 2>&1 </dev/null";
+  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + quote(buildPath("brisel")) +
+                          " --batch --preset 'TAVRO Default' " + quote(in) + " -o " + quote(out) + " >" +
+                          quote(dir.file("stdout")) + " 2>&1 </dev/null";
   const int raw = std::system(cmd.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

@@ -130,7 +130,9 @@ struct ProductCase {
   bool matches;
 };
 
-void PrintTo(const ProductCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ProductCase& c, std::ostream* os) {
+  *os << '"' << c.name << '"';
+}
 
 class EngineProduct : public ::testing::TestWithParam<ProductCase> {};
 
@@ -151,14 +153,13 @@ TEST_P(EngineProduct, NameIsComparedWithoutCaseAndBlanks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, EngineProduct,
-                         ::testing::Values(ProductCase{"Exact", "Brisel", true},
-                                           ProductCase{"UpperWithBlank", "BRI SEL", true},
-                                           ProductCase{"PaddedLower", "  brisel  ", true},
-                                           ProductCase{"ExtraDigit", "Brisel2", false},
-                                           ProductCase{"Shorter", "Brise", false}, ProductCase{"Empty", "", false},
-                                           ProductCase{"Tab", "Bris\tel", false}),
-                         [](const ::testing::TestParamInfo<ProductCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, EngineProduct,
+    ::testing::Values(ProductCase{"Exact", "Brisel", true}, ProductCase{"UpperWithBlank", "BRI SEL", true},
+                      ProductCase{"PaddedLower", "  brisel  ", true}, ProductCase{"ExtraDigit", "Brisel2", false},
+                      ProductCase{"Shorter", "Brise", false}, ProductCase{"Empty", "", false},
+                      ProductCase{"Tab", "Bris\tel", false}),
+    [](const ::testing::TestParamInfo<ProductCase>& info) { return std::string(info.param.label); });
 
 TEST(EngineRequest, ProductNameFillingTheWholeFieldIsReadAsFortyFourBytes) {
   EngineDriver d;
@@ -198,7 +199,9 @@ struct BadRequest {
   uint32_t sizeDelta;  // added to the payload's size when sending
 };
 
-void PrintTo(const BadRequest& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadRequest& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class EngineBadRequest : public ::testing::TestWithParam<BadRequest> {};
 
@@ -219,27 +222,26 @@ TEST_P(EngineBadRequest, IsRefusedBeforeAnythingIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, EngineBadRequest,
-    ::testing::Values(
-        BadRequest{"NameBeyondMessage", [](HostHeader& h) { h.fileNameLength += 1; }, 0},
-        BadRequest{"ParamsBeyondMessage", [](HostHeader& h) { h.paramLength = 0x4000C00; }, 0},
-        BadRequest{"LengthsWrapAround",
-                   [](HostHeader& h) {
-                     h.fileNameLength = 0xFFFFFFF0u;
-                     h.profileLength = 0x20;
-                   },
-                   0},
-        BadRequest{"ZeroWidth", [](HostHeader& h) { h.width = 0; }, 0},
-        BadRequest{"ZeroHeight", [](HostHeader& h) { h.height = 0; }, 0},
-        BadRequest{"WidthBeyondInt32", [](HostHeader& h) { h.width = 0x80000000u; }, 0},
-        BadRequest{"HeightBeyondInt32", [](HostHeader& h) { h.height = 0xFFFFFFFFu; }, 0},
-        BadRequest{"MessageBeyondPad", [](HostHeader&) {}, 0x4000C00u},
-        BadRequest{"MessageShorterThanHeader",
-                   [](HostHeader& h) {
-                     h.fileNameLength = 0;
-                     h.profileLength = 0;
-                     h.paramLength = 0;
-                   },
-                   uint32_t(-75 - 8 - 3 - 12)}),
+    ::testing::Values(BadRequest{"NameBeyondMessage", [](HostHeader& h) { h.fileNameLength += 1; }, 0},
+                      BadRequest{"ParamsBeyondMessage", [](HostHeader& h) { h.paramLength = 0x4000C00; }, 0},
+                      BadRequest{"LengthsWrapAround",
+                                 [](HostHeader& h) {
+                                   h.fileNameLength = 0xFFFFFFF0u;
+                                   h.profileLength = 0x20;
+                                 },
+                                 0},
+                      BadRequest{"ZeroWidth", [](HostHeader& h) { h.width = 0; }, 0},
+                      BadRequest{"ZeroHeight", [](HostHeader& h) { h.height = 0; }, 0},
+                      BadRequest{"WidthBeyondInt32", [](HostHeader& h) { h.width = 0x80000000u; }, 0},
+                      BadRequest{"HeightBeyondInt32", [](HostHeader& h) { h.height = 0xFFFFFFFFu; }, 0},
+                      BadRequest{"MessageBeyondPad", [](HostHeader&) {}, 0x4000C00u},
+                      BadRequest{"MessageShorterThanHeader",
+                                 [](HostHeader& h) {
+                                   h.fileNameLength = 0;
+                                   h.profileLength = 0;
+                                   h.paramLength = 0;
+                                 },
+                                 uint32_t(-75 - 8 - 3 - 12)}),
     [](const ::testing::TestParamInfo<BadRequest>& info) { return std::string(info.param.what); });
 
 TEST(EngineLinkFile, ForeignOwnedFileIsRefused) {

@@ -45,10 +45,10 @@ inline std::string jpegWithExif(const QImage& picture, int orientation, bool big
 // shows upright.
 inline QImage storedFor(const QImage& upright, int orientation) {
   switch (orientation) {
-    case 3: return upright.transformed(QTransform().rotate(180));
-    case 6: return upright.transformed(QTransform().rotate(-90));
-    case 8: return upright.transformed(QTransform().rotate(90));
-    default: return upright;
+  case 3: return upright.transformed(QTransform().rotate(180));
+  case 6: return upright.transformed(QTransform().rotate(-90));
+  case 8: return upright.transformed(QTransform().rotate(90));
+  default: return upright;
   }
 }
 

@@ -75,7 +75,9 @@ protected:
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  static void putBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  static void putBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
 
   static std::string big32(uint32_t v) {
     return {char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
@@ -100,15 +102,15 @@ protected:
   static int jpegOrientation(const std::string& path) {
     QImageReader reader(QString::fromStdString(path));
     switch (int(reader.transformation())) {
-      case QImageIOHandler::TransformationNone: return 1;
-      case QImageIOHandler::TransformationMirror: return 2;
-      case QImageIOHandler::TransformationRotate180: return 3;
-      case QImageIOHandler::TransformationFlip: return 4;
-      case QImageIOHandler::TransformationFlipAndRotate90: return 5;
-      case QImageIOHandler::TransformationRotate90: return 6;
-      case QImageIOHandler::TransformationMirrorAndRotate90: return 7;
-      case QImageIOHandler::TransformationRotate270: return 8;
-      default: return 0;
+    case QImageIOHandler::TransformationNone: return 1;
+    case QImageIOHandler::TransformationMirror: return 2;
+    case QImageIOHandler::TransformationRotate180: return 3;
+    case QImageIOHandler::TransformationFlip: return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90: return 5;
+    case QImageIOHandler::TransformationRotate90: return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90: return 7;
+    case QImageIOHandler::TransformationRotate270: return 8;
+    default: return 0;
     }
   }
 
@@ -167,7 +169,8 @@ protected:
     }
     uLongf size = compressBound(uLong(raw.size()));
     std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             uLong(raw.size()));
     packed.resize(size);
     std::string file = "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", ihdr);
     for (const Chunk& c : before) file += pngChunk(c.type, c.data);
@@ -194,7 +197,8 @@ protected:
   static std::string zlibbed(const std::string& text) {
     uLongf size = compressBound(uLong(text.size()));
     std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+             uLong(text.size()));
     packed.resize(size);
     return packed;
   }
@@ -284,7 +288,6 @@ protected:
     TIFFClose(t);
     return all;
   }
-
 };
 
 // The pixels reach the engine upright, as the toolkit shows the file; the
@@ -373,8 +376,7 @@ TEST_F(FileForm, TiffOrientationComesBackWithThePixelsAsStored) {
   ASSERT_EQ(read.height, 7);
   int wrong = 0;
   for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 4; ++x)
-      wrong += read.row(Master::HostRed, y)[x] != uint8_t(rule(y, spec.height - 1 - x, 0));
+    for (int x = 0; x < 4; ++x) wrong += read.row(Master::HostRed, y)[x] != uint8_t(rule(y, spec.height - 1 - x, 0));
   EXPECT_EQ(wrong, 0);
 
   const Launch r = neutralRun(dir, in, dir.file("out.tif"));
@@ -459,7 +461,7 @@ TEST_F(FileForm, PagesThatCannotComeBackAreRefusedBeforeAnyWork) {
   r = brisel(dir, {"--batch", "--engine", engine, dir.file("exif.tif"), "-o", dir.file("out.tif")});
   EXPECT_EQ(r.status, 4);
   EXPECT_THAT(r.err, HasSubstr(dir.file("exif.tif") + ": page 2 holds an EXIF directory (tag 34665), which cannot be "
-                               "carried over"));
+                                                      "carried over"));
   EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.tif")));
 }
@@ -530,8 +532,14 @@ TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
               const double v = 0.5 + 0.45 * std::sin(x * 0.05 + s) * std::cos(y * 0.04);
               uint8_t* at = line.data() + (size_t(x) * perLine + k) * bytes;
               if (bytes == 1) *at = uint8_t(v * 255);
-              if (bytes == 2) { const uint16_t u = uint16_t(v * 65535); std::memcpy(at, &u, 2); }
-              if (bytes == 4) { const float f = float(v); std::memcpy(at, &f, 4); }
+              if (bytes == 2) {
+                const uint16_t u = uint16_t(v * 65535);
+                std::memcpy(at, &u, 2);
+              }
+              if (bytes == 4) {
+                const float f = float(v);
+                std::memcpy(at, &f, 4);
+              }
             }
           ASSERT_GE(TIFFWriteScanline(t, line.data(), uint32_t(y), uint16_t(p)), 0);
         }
@@ -572,8 +580,8 @@ TEST_F(FileForm, PngChunksComeBackAsTheyCameAndNoneIsAdded) {
   ASSERT_GT(profile.size(), 128u);
   const std::string iccp = std::string("portrait\0\0", 10) + zlibbed(profile);
   const Chunk gama{"gAMA", big32(45455)};
-  const Chunk chrm{"cHRM", big32(31270) + big32(32900) + big32(64000) + big32(33000) + big32(30000) +
-                               big32(60000) + big32(15000) + big32(6000)};
+  const Chunk chrm{"cHRM", big32(31270) + big32(32900) + big32(64000) + big32(33000) + big32(30000) + big32(60000) +
+                               big32(15000) + big32(6000)};
   const Chunk srgb{"sRGB", std::string(1, '\0')};
   const Chunk phys{"pHYs", big32(11811) + big32(11811) + std::string(1, '\1')};
   const Chunk text{"tEXt", std::string("Title\0Portrait", 14)};
@@ -615,8 +623,8 @@ TEST_F(FileForm, PngChunksComeBackAsTheyCameAndNoneIsAdded) {
 TEST_F(FileForm, UnreadableFilesAreRefusedInTheDecodersOwnWords) {
   TempDir dir;
   // A PNG header of width 0.
-  putBytes(dir.file("zero.png"), "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", big32(0) + big32(4) +
-                                                                          std::string("\x08\x02\x00\x00\x00", 5)) +
+  putBytes(dir.file("zero.png"), "\x89PNG\r\n\x1a\n" +
+                                     pngChunk("IHDR", big32(0) + big32(4) + std::string("\x08\x02\x00\x00\x00", 5)) +
                                      pngChunk("IEND", ""));
   // A JPEG whose quantisation table segment claims a length of 1.
   putBytes(dir.file("bogus.jpg"), std::string("\xFF\xD8\xFF\xDB\x00\x01\x00\x00\xFF\xD9", 10));

@@ -25,7 +25,9 @@ namespace {
 constexpr int kWidth = 5;
 constexpr int kHeight = 4;
 
-uint8_t sourceByte(uint8_t code, int x, int y, int b) { return uint8_t(code * 50 + y * 10 + x * 2 + b); }
+uint8_t sourceByte(uint8_t code, int x, int y, int b) {
+  return uint8_t(code * 50 + y * 10 + x * 2 + b);
+}
 
 // Every sample byte of the image, channel after channel.
 std::vector<uint8_t> samples(const HostImage& img) {
@@ -48,7 +50,9 @@ struct WriteCase {
   bool wholeRows;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class HostImageCopy : public ::testing::TestWithParam<WriteCase> {};
 
@@ -90,53 +94,56 @@ std::shared_ptr<PlaneBuffer> junkSpare(size_t bytes = size_t(kWidth) * 2 * kHeig
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOfWriting, HostImageCopy,
-    ::testing::Values(
-        WriteCase{"one sample through row()", [](HostImage& t) { t.row(HostGreen, 1)[0] = 0xEE; }, 1, 2, false},
-        WriteCase{"a band of rows",
-                  [](HostImage& t) { t.writeBand(HostGreen, HostRect{0, 1, kWidth, 3}, kBand.data()); }, 1, 3, true},
-        WriteCase{"part of the plane received in place",
-                  [](HostImage& t) {
-                    uint8_t* into = t.packedBand(HostGreen, HostRect{0, 2, kWidth, 4});
-                    ASSERT_NE(into, nullptr);
-                    std::fill(into, into + t.bandBytes(HostRect{0, 2, kWidth, 4}), uint8_t(0xEE));
-                  },
-                  2, 4, true},
-        WriteCase{"the whole plane received in place",
-                  [](HostImage& t) {
-                    const HostRect all{0, 0, kWidth, kHeight};
-                    uint8_t* into = t.packedBand(HostGreen, all);
-                    ASSERT_NE(into, nullptr);
-                    std::fill(into, into + t.bandBytes(all), uint8_t(0xEE));
-                  },
-                  0, kHeight, true},
-        WriteCase{"a band of rows into a spare",
-                  [](HostImage& t) {
-                    t.takeSpare(HostGreen, junkSpare(), false);
-                    t.writeBand(HostGreen, HostRect{0, 1, kWidth, 3}, kBand.data());
-                  },
-                  1, 3, true},
-        WriteCase{"the whole plane into a spare",
-                  [](HostImage& t) {
-                    const HostRect all{0, 0, kWidth, kHeight};
-                    t.takeSpare(HostGreen, junkSpare(), true);
-                    uint8_t* into = t.packedBand(HostGreen, all);
-                    ASSERT_NE(into, nullptr);
-                    std::fill(into, into + t.bandBytes(all), uint8_t(0xEE));
-                  },
-                  0, kHeight, true},
-        WriteCase{"a spare of another size is not taken",
-                  [](HostImage& t) {
-                    t.takeSpare(HostGreen, junkSpare(16), false);
-                    t.row(HostGreen, 1)[0] = 0xEE;
-                  },
-                  1, 2, false},
-        WriteCase{"a plane of its own takes no spare",
-                  [](HostImage& t) {
-                    t.row(HostGreen, 1)[0] = 0xEE;
-                    t.takeSpare(HostGreen, junkSpare(), false);
-                    t.takeSpare(HostGreen, junkSpare(), true);
-                  },
-                  1, 2, false}),
+    ::testing::Values(WriteCase{"one sample through row()", [](HostImage& t) { t.row(HostGreen, 1)[0] = 0xEE; }, 1, 2,
+                                false},
+                      WriteCase{"a band of rows",
+                                [](HostImage& t) {
+                                  t.writeBand(HostGreen, HostRect{0, 1, kWidth, 3}, kBand.data());
+                                },
+                                1, 3, true},
+                      WriteCase{"part of the plane received in place",
+                                [](HostImage& t) {
+                                  uint8_t* into = t.packedBand(HostGreen, HostRect{0, 2, kWidth, 4});
+                                  ASSERT_NE(into, nullptr);
+                                  std::fill(into, into + t.bandBytes(HostRect{0, 2, kWidth, 4}), uint8_t(0xEE));
+                                },
+                                2, 4, true},
+                      WriteCase{"the whole plane received in place",
+                                [](HostImage& t) {
+                                  const HostRect all{0, 0, kWidth, kHeight};
+                                  uint8_t* into = t.packedBand(HostGreen, all);
+                                  ASSERT_NE(into, nullptr);
+                                  std::fill(into, into + t.bandBytes(all), uint8_t(0xEE));
+                                },
+                                0, kHeight, true},
+                      WriteCase{"a band of rows into a spare",
+                                [](HostImage& t) {
+                                  t.takeSpare(HostGreen, junkSpare(), false);
+                                  t.writeBand(HostGreen, HostRect{0, 1, kWidth, 3}, kBand.data());
+                                },
+                                1, 3, true},
+                      WriteCase{"the whole plane into a spare",
+                                [](HostImage& t) {
+                                  const HostRect all{0, 0, kWidth, kHeight};
+                                  t.takeSpare(HostGreen, junkSpare(), true);
+                                  uint8_t* into = t.packedBand(HostGreen, all);
+                                  ASSERT_NE(into, nullptr);
+                                  std::fill(into, into + t.bandBytes(all), uint8_t(0xEE));
+                                },
+                                0, kHeight, true},
+                      WriteCase{"a spare of another size is not taken",
+                                [](HostImage& t) {
+                                  t.takeSpare(HostGreen, junkSpare(16), false);
+                                  t.row(HostGreen, 1)[0] = 0xEE;
+                                },
+                                1, 2, false},
+                      WriteCase{"a plane of its own takes no spare",
+                                [](HostImage& t) {
+                                  t.row(HostGreen, 1)[0] = 0xEE;
+                                  t.takeSpare(HostGreen, junkSpare(), false);
+                                  t.takeSpare(HostGreen, junkSpare(), true);
+                                },
+                                1, 2, false}),
     [](const ::testing::TestParamInfo<WriteCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p; ++p)
@@ -203,7 +210,8 @@ TEST(HostImageTurn, EveryOrientationPutsThePixelsWhereItsDefinitionSays) {
             uy = s.column0 == 't' ? x : kWidth - 1 - x;
           }
           for (uint8_t code : stored.channels())
-            wrong += std::memcmp(upright.row(code, uy) + ux * bytes, stored.row(code, y) + x * bytes, size_t(bytes)) != 0;
+            wrong += std::memcmp(upright.row(code, uy) + ux * bytes, stored.row(code, y) + x * bytes, size_t(bytes)) !=
+                     0;
           wrong += std::memcmp(upright.keptChannels[0].plane->data() + (size_t(uy) * upright.width + ux) * bytes,
                                kept->data() + (size_t(y) * kWidth + x) * bytes, size_t(bytes)) != 0;
         }

@@ -35,7 +35,9 @@ struct ChannelRequest {
 };
 static_assert(sizeof(ChannelRequest) == 20);
 
-uint8_t sourceByte(uint8_t code, int x, int y, int b) { return uint8_t(code * 31 + x * 7 + y * 13 + b * 3); }
+uint8_t sourceByte(uint8_t code, int x, int y, int b) {
+  return uint8_t(code * 31 + x * 7 + y * 13 + b * 3);
+}
 
 HostImage makeImage(int8_t mode, int bytes, bool alpha) {
   HostImage img = blankHostImage(mode, bytes, alpha, 9, 5);
@@ -109,9 +111,8 @@ TEST(HostSession, RequestCarriesTheImageDescriptionAndTexts) {
     const std::string params(t + h.fileNameLength + h.profileLength, h.paramLength);
     const bool ok = engine.msg_id() == TVB::M2S_Run && h.width == 9 && h.height == 5 && h.colorMode == HostCMYK &&
                     h.bytesPerChannel == 2 && h.hasAlpha == 1 && h.alphaLocked == 1 && h.batch == 1 &&
-                    std::string(h.productName) == "Brisel" && name == order.fileName &&
-                    icc == source.iccProfile && params == order.params &&
-                    engine.msg_size() == sizeof h + name.size() + icc.size() + params.size();
+                    std::string(h.productName) == "Brisel" && name == order.fileName && icc == source.iccProfile &&
+                    params == order.params && engine.msg_size() == sizeof h + name.size() + icc.size() + params.size();
     sendDone(engine, 0, "", "kSSm\n{\n    v 4\n}\n");
     return ok ? kScriptOk : kScriptMismatch;
   });

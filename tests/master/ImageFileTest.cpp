@@ -47,7 +47,9 @@ uint32_t hostSample(const HostImage& img, uint8_t code, int x, int y) {
   return v;
 }
 
-std::string fixture(const std::string& name) { return sourcePath("tests/master/data/" + name); }
+std::string fixture(const std::string& name) {
+  return sourcePath("tests/master/data/" + name);
+}
 
 // ---- TIFF written with libtiff, with a sample for (x, y, sample) that
 // every case can recompute.
@@ -60,7 +62,9 @@ struct TiffCase {
   bool tiled = false;
 };
 
-double tiffValue(int x, int y, int s) { return double((x * 3 + y * 7 + s * 11) % 16) / 15.0; }
+double tiffValue(int x, int y, int s) {
+  return double((x * 3 + y * 7 + s * 11) % 16) / 15.0;
+}
 
 void writeRawTiff(const std::string& path, const TiffCase& c, const std::string& icc, int w = 3, int h = 2,
                   uint16_t compression = COMPRESSION_NONE) {
@@ -146,17 +150,10 @@ std::vector<uint8_t> readRawTiff(const std::string& path, uint16_t& photometric,
 std::vector<uint8_t> channelCodes(uint16_t photometric, bool alpha) {
   std::vector<uint8_t> codes;
   switch (photometric) {
-    case PHOTOMETRIC_MINISBLACK:
-      codes = {HostGreyChannel};
-      break;
-    case PHOTOMETRIC_RGB:
-      codes = {HostRed, HostGreen, HostBlue};
-      break;
-    case PHOTOMETRIC_SEPARATED:
-      codes = {HostCyan, HostMagenta, HostYellow, HostBlack};
-      break;
-    default:
-      codes = {HostLabL, HostLabA, HostLabB};
+  case PHOTOMETRIC_MINISBLACK: codes = {HostGreyChannel}; break;
+  case PHOTOMETRIC_RGB: codes = {HostRed, HostGreen, HostBlue}; break;
+  case PHOTOMETRIC_SEPARATED: codes = {HostCyan, HostMagenta, HostYellow, HostBlack}; break;
+  default: codes = {HostLabL, HostLabA, HostLabB};
   }
   if (alpha) codes.push_back(HostAlpha);
   return codes;
@@ -200,7 +197,6 @@ TEST(ImageFilePng, EmbeddedProfileIsKeptThroughAWrite) {
   TempDir dir;
   writeImageFile(img, dir.file("copy.png"));
   EXPECT_EQ(readImageFile(dir.file("copy.png")).iccProfile, icc);
-
 }
 
 TEST(ImageFilePng, GreyProfileIsKeptThroughAWrite) {
@@ -251,14 +247,16 @@ TEST(ImageFileJpeg, GreyAndColourJpegsRead) {
   EXPECT_NEAR(double(qRed(back.pixel(3, 3))), 200.0, 6.0);
 }
 
-void PrintTo(const TiffCase& c, std::ostream* os) { *os << c.bits << " bits, photometric " << c.photometric; }
+void PrintTo(const TiffCase& c, std::ostream* os) {
+  *os << c.bits << " bits, photometric " << c.photometric;
+}
 
 class ImageFileTiff : public ::testing::TestWithParam<TiffCase> {};
 
 std::string tiffCaseName(const ::testing::TestParamInfo<TiffCase>& info) {
   const TiffCase& c = info.param;
-  const char* model = c.photometric == PHOTOMETRIC_MINISBLACK ? "Grey"
-                      : c.photometric == PHOTOMETRIC_RGB      ? "RGB"
+  const char* model = c.photometric == PHOTOMETRIC_MINISBLACK  ? "Grey"
+                      : c.photometric == PHOTOMETRIC_RGB       ? "RGB"
                       : c.photometric == PHOTOMETRIC_SEPARATED ? "CMYK"
                                                                : "Lab";
   return model + std::to_string(c.bits) + (c.alpha ? "Alpha" : "") + (c.planar ? "Planar" : "") +
@@ -341,8 +339,10 @@ static void expectSameRawStrips(TIFF* out, TIFF* back) {
 
 TEST(ImageFileTiffLarge, StripsDecodeAndEncodeAsLibtiffDoesRowByRow) {
   constexpr int kW = 700, kH = 600;  // above a megabyte in every case
-  const TiffCase cases[] = {{8, PHOTOMETRIC_RGB, 3, false},        {16, PHOTOMETRIC_RGB, 3, true, true},
-                            {8, PHOTOMETRIC_CIELAB, 3, true},      {32, PHOTOMETRIC_MINISBLACK, 1, false},
+  const TiffCase cases[] = {{8, PHOTOMETRIC_RGB, 3, false},
+                            {16, PHOTOMETRIC_RGB, 3, true, true},
+                            {8, PHOTOMETRIC_CIELAB, 3, true},
+                            {32, PHOTOMETRIC_MINISBLACK, 1, false},
                             {16, PHOTOMETRIC_SEPARATED, 4, false}};
   for (const TiffCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c) + (c.planar ? " planar" : ""));
@@ -436,7 +436,8 @@ TEST(ImageFileTiffLarge, StripsLongerThanTheirRowsEncodeAsLibtiffDoesRowByRow) {
     TIFFSetField(ref, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
     TIFFSetField(ref, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(ref, 0));
     const size_t lineBytes = size_t(kW) * codes.size() * size_t(bytes);
-    for (int y = 0; y < kH; ++y) ASSERT_GE(TIFFWriteScanline(ref, lines.data() + lineBytes * size_t(y), uint32_t(y), 0), 0);
+    for (int y = 0; y < kH; ++y)
+      ASSERT_GE(TIFFWriteScanline(ref, lines.data() + lineBytes * size_t(y), uint32_t(y), 0), 0);
     TIFFClose(ref);
 
     TIFF* out = TIFFOpen(dir.file("out.tif").c_str(), "r");
@@ -485,7 +486,8 @@ TEST(ImageFileTiffLarge, BrokenStripNamesItsFirstRow) {
     readImageFile(dir.file("in.tif"));
     FAIL() << "a broken strip was read";
   } catch (const std::runtime_error& e) {
-    EXPECT_THAT(e.what(), ::testing::HasSubstr("cannot read TIFF row " + std::to_string(strips / 2 * rowsPerStrip) + " "));
+    EXPECT_THAT(e.what(),
+                ::testing::HasSubstr("cannot read TIFF row " + std::to_string(strips / 2 * rowsPerStrip) + " "));
   }
 }
 
@@ -674,7 +676,9 @@ TEST(ImageFileTiffAlpha, AssociatedColoursAreStraightInTheImageAndPremultipliedI
           uint32_t raw = 0;
           std::memcpy(&raw, out.pixels.data() + ((size_t(y) * spec.width + x) * size_t(colours + 1) + s) * bytes,
                       size_t(bytes));
-          const int64_t fileValue = !isSigned(s) ? int64_t(raw) : c.bits == 8 ? int64_t(int8_t(raw)) : int64_t(int16_t(raw));
+          const int64_t fileValue = !isSigned(s)  ? int64_t(raw)
+                                    : c.bits == 8 ? int64_t(int8_t(raw))
+                                                  : int64_t(int16_t(raw));
           const int64_t straight = int64_t(hostSample(img, codes[size_t(s)], x, y)) - (isSigned(s) ? half : 0);
           const int64_t a = alpha(x, y);
           EXPECT_EQ(fileValue, roundedQuotient(straight * a, full)) << "sample " << s << " at " << x << "," << y;
@@ -716,21 +720,32 @@ TEST(ImageFileTiffExtras, ExtraSamplesKeepKindPlaceAndBytesOnEveryReadingPath) {
   TiffSpec untagged = spec(PHOTOMETRIC_RGB, 8, {unspec}, 6, 2);
   untagged.writeExtraSamplesTag = false;
   const Case cases[] = {
-      {"rows, alpha between two others", spec(PHOTOMETRIC_RGB, 8, {unspec, unass, unspec}, 5, 3), true,
-       {unspec, unspec}, {unspec, unass, unspec}},
+      {"rows, alpha between two others",
+       spec(PHOTOMETRIC_RGB, 8, {unspec, unass, unspec}, 5, 3),
+       true,
+       {unspec, unspec},
+       {unspec, unass, unspec}},
       {"separate planes", planar, true, {unspec}, {unass, unspec}},
       {"strips on several threads", threaded, true, {unspec}, {unass, unspec}},
       {"no ExtraSamples tag: the sample is unspecified", untagged, false, {unspec}, {unspec}},
-      {"grey with an unspecified sample only", spec(PHOTOMETRIC_MINISBLACK, 16, {unspec}, 4, 4), false, {unspec},
+      {"grey with an unspecified sample only",
+       spec(PHOTOMETRIC_MINISBLACK, 16, {unspec}, 4, 4),
+       false,
+       {unspec},
        {unspec}},
-      {"CMYK with two unspecified samples", spec(PHOTOMETRIC_SEPARATED, 8, {unspec, unspec}, 3, 3), false,
-       {unspec, unspec}, {unspec, unspec}},
+      {"CMYK with two unspecified samples",
+       spec(PHOTOMETRIC_SEPARATED, 8, {unspec, unspec}, 3, 3),
+       false,
+       {unspec, unspec},
+       {unspec, unspec}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const uint32_t mask = c.spec.bits == 8 ? 0xFFu : 0xFFFFu;
-    const auto rule = [&](int x, int y, int s) -> uint32_t { return uint32_t(x * 31 + y * 17 + s * 101) * 2003u & mask; };
+    const auto rule = [&](int x, int y, int s) -> uint32_t {
+      return uint32_t(x * 31 + y * 17 + s * 101) * 2003u & mask;
+    };
     writeTiff(dir.file("in.tif"), c.spec, rule);
     const HostImage img = readImageFile(dir.file("in.tif"));
     EXPECT_EQ(img.hasAlpha, c.alpha);
@@ -774,7 +789,8 @@ TEST(ImageFileTiffLab, LabKeepsItsEncoding) {
       spec.bits = bits;
       spec.width = 7;
       spec.height = 3;
-      writeTiff(dir.file("in.tif"), spec, [&](int x, int y, int s) { return uint32_t(x * 70 + y * 40 + s * 1000) * 37u; });
+      writeTiff(dir.file("in.tif"), spec,
+                [&](int x, int y, int s) { return uint32_t(x * 70 + y * 40 + s * 1000) * 37u; });
       const HostImage img = readImageFile(dir.file("in.tif"));
       EXPECT_EQ(img.colorMode, HostLab);
       EXPECT_EQ(img.iccLab, photometric == PHOTOMETRIC_ICCLAB);
@@ -842,7 +858,8 @@ TEST(ImageFileErrors, DamagedJpegAndPngAreRefused) {
   const QImage portrait(QString::fromStdString(sourcePath("samples/portrait-512.png")));
   ASSERT_FALSE(portrait.isNull());
   ASSERT_TRUE(portrait.save(QString::fromStdString(dir.file("whole.jpg")), "jpeg", 90));
-  ASSERT_TRUE(portrait.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(dir.file("whole.png")), "png"));
+  ASSERT_TRUE(
+      portrait.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(dir.file("whole.png")), "png"));
   const std::string jpeg = readTextFile(dir.file("whole.jpg")), png = readTextFile(dir.file("whole.png"));
   std::ofstream(dir.file("half.jpg"), std::ios::binary) << jpeg.substr(0, jpeg.size() / 2);
   std::ofstream(dir.file("tenth.jpg"), std::ios::binary) << jpeg.substr(0, jpeg.size() / 10);
@@ -884,10 +901,18 @@ TEST(ImageFileProfiles, ForeignProfileSpaceNamesAProfileForAnotherMode) {
     const char* foreign;
   };
   const Case cases[] = {
-      {HostRGB, profile("RGB "), ""},       {HostCMYK, profile("CMYK"), ""},     {HostGrey, profile("GRAY"), ""},
-      {HostLab, profile("Lab "), ""},       {HostCMYK, profile("RGB "), "RGB"},  {HostRGB, profile("CMYK"), "CMYK"},
-      {HostGrey, profile("RGB "), "RGB"},   {HostRGB, profile("GRAY"), "GRAY"},  {HostLab, profile("RGB "), "RGB"},
-      {HostRGB, profile("\x01\x02  "), "??"}, {HostRGB, "", ""},                 {HostCMYK, profile("RGB ").substr(0, 127), ""},
+      {HostRGB, profile("RGB "), ""},
+      {HostCMYK, profile("CMYK"), ""},
+      {HostGrey, profile("GRAY"), ""},
+      {HostLab, profile("Lab "), ""},
+      {HostCMYK, profile("RGB "), "RGB"},
+      {HostRGB, profile("CMYK"), "CMYK"},
+      {HostGrey, profile("RGB "), "RGB"},
+      {HostRGB, profile("GRAY"), "GRAY"},
+      {HostLab, profile("RGB "), "RGB"},
+      {HostRGB, profile("\x01\x02  "), "??"},
+      {HostRGB, "", ""},
+      {HostCMYK, profile("RGB ").substr(0, 127), ""},
   };
   for (const Case& c : cases) {
     HostImage img;
@@ -914,7 +939,8 @@ TEST(ImageFileErrors, PngAndJpegRefuseWhatTheyCannotHold) {
   // JPEG holds no alpha; neither holds further channels.
   img.hasAlpha = true;
   EXPECT_EQ(whyNotWritable(img, ImageFileKind::Png), "");
-  EXPECT_EQ(whyNotWritable(img, ImageFileKind::Jpeg), "an image with alpha cannot be written as JPEG; name the file .png or .tif");
+  EXPECT_EQ(whyNotWritable(img, ImageFileKind::Jpeg),
+            "an image with alpha cannot be written as JPEG; name the file .png or .tif");
   img.hasAlpha = false;
   img.keptChannels.push_back({0, nullptr});
   EXPECT_NE(whyNotWritable(img, ImageFileKind::Png), "");
@@ -1051,7 +1077,8 @@ TEST(ImageFileLimits, PngChunksMustLieWithinTheFileAndTextInflateWithinTheCap) {
     const char* error;  // nullptr: the image reads
   };
   const Case cases[] = {
-      {"chunk past the end", greyPng(2, 2, "", cut), "damaged PNG (chunk 1212437029 bytes long past the end of the file)"},
+      {"chunk past the end", greyPng(2, 2, "", cut),
+       "damaged PNG (chunk 1212437029 bytes long past the end of the file)"},
       {"zTXt bomb", greyPng(2, 2, "", pngChunk("zTXt", std::string("Comment\0\0", 9) + zipped)),
        "PNG text chunk inflates beyond 16777216 bytes"},
       {"iTXt bomb", greyPng(2, 2, pngChunk("iTXt", std::string("Comment\0\1\0en\0\0", 14) + zipped)),

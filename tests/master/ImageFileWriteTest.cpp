@@ -74,7 +74,8 @@ std::vector<std::string> outputFolderEntries(const std::string& folder) {
 HostImage incompressibleImage(int8_t mode, int bytes) {
   HostImage img = blankHostImage(mode, bytes, false, 128, 128);
   fillHostSamples(img, [](uint8_t code, int x, int y, int b) {
-    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(code) * 83492791u ^ uint32_t(b) * 2654435761u;
+    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(code) * 83492791u ^
+                 uint32_t(b) * 2654435761u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     return uint8_t(h >> 24);

@@ -56,11 +56,9 @@ Launch launchScripted(const TempDir& dir, const char* script, const std::string&
   // Pictures and titles of an earlier run must not stand in for this one's.
   std::error_code ignored;
   std::filesystem::remove_all(shots, ignored);
-  const std::string cmd = "env BRISEL_SCRIPT=" + std::string(script) +
-                          " BRISEL_SCREENSHOTS=" + quoted(shots) +
-                          " " + quoted(buildPath("brisel")) + " --engine " +
-                          quoted(buildPath("brisel-scripted-engine")) + " " +
-                          quoted(sourcePath("samples/portrait-512.png")) + " " + extra + " >" +
+  const std::string cmd = "env BRISEL_SCRIPT=" + std::string(script) + " BRISEL_SCREENSHOTS=" + quoted(shots) + " " +
+                          quoted(buildPath("brisel")) + " --engine " + quoted(buildPath("brisel-scripted-engine")) +
+                          " " + quoted(sourcePath("samples/portrait-512.png")) + " " + extra + " >" +
                           quoted(dir.file("stdout")) + " 2>" + quoted(dir.file("stderr")) + " </dev/null";
   Launch r;
   const int raw = std::system(cmd.c_str());
@@ -70,7 +68,9 @@ Launch launchScripted(const TempDir& dir, const char* script, const std::string&
   return r;
 }
 
-bool exists(const std::string& path) { return std::ifstream(path).good(); }
+bool exists(const std::string& path) {
+  return std::ifstream(path).good();
+}
 
 // The share of pixels whose colour moved by more than a couple of levels in
 // some component between two pictures of the same size (skin smoothing
@@ -227,7 +227,8 @@ TEST_F(Interactive, RunsCutShortByClosingCountInTheSingular) {
   const std::string out = dir.file("out.png");
   const Launch r = launchScripted(dir, "close", "--runs 3 -o " + quoted(out), "close-runs3");
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_THAT(r.out, HasSubstr("result 1 (cancelled or not saved) for portrait-512.png (512x512 RGB 8-bit) after 1 run"));
+  EXPECT_THAT(r.out,
+              HasSubstr("result 1 (cancelled or not saved) for portrait-512.png (512x512 RGB 8-bit) after 1 run"));
   EXPECT_THAT(r.out, ::testing::Not(HasSubstr("1 runs")));
   EXPECT_FALSE(exists(out));
 }
@@ -278,11 +279,10 @@ TEST_F(Interactive, StoppedLauncherTakesTheEngineAndItsWindowWithIt) {
     TempDir runtime;
     const std::string mark = dir.file("engine-" + std::to_string(sig));
     const std::string out = dir.file("out.png");
-    const pid_t launcher =
-        spawnLauncher(dir, {"--engine", buildPath("brisel-scripted-engine"), sourcePath("samples/portrait-512.png"), "-o", out},
-                      {"BRISEL_SCRIPT=hold", "BRISEL_MARK=" + mark,
-                       "BRISEL_SCREENSHOTS=" + buildPath("screenshots/interactive-hold"),
-                       "XDG_RUNTIME_DIR=" + runtime.path()});
+    const pid_t launcher = spawnLauncher(
+        dir, {"--engine", buildPath("brisel-scripted-engine"), sourcePath("samples/portrait-512.png"), "-o", out},
+        {"BRISEL_SCRIPT=hold", "BRISEL_MARK=" + mark, "BRISEL_SCREENSHOTS=" + buildPath("screenshots/interactive-hold"),
+         "XDG_RUNTIME_DIR=" + runtime.path()});
     ASSERT_GT(launcher, 0);
     // The window holds the image: the engine wrote its process id.
     const bool shown = eventually([&] { return exists(mark) || waitpid(launcher, nullptr, WNOHANG) != 0; }, 120);
@@ -328,8 +328,8 @@ TEST_F(Interactive, WindowShowsAPictureStoredOnItsSideUpright) {
   EXPECT_EQ(readTextFile(shots + "/PluginUI-run1-title.txt"), "TAVRO Brisel v.1.0 - phone.jpg (RGB/8, 512x384)");
 
   // The picture's place in the view: what differs from the view's grey.
-  const QImage view = QImage(QString::fromStdString(shots + "/PluginUI-run1-loaded-after.png"))
-                          .convertToFormat(QImage::Format_RGB888);
+  const QImage view =
+      QImage(QString::fromStdString(shots + "/PluginUI-run1-loaded-after.png")).convertToFormat(QImage::Format_RGB888);
   ASSERT_FALSE(view.isNull());
   const QRgb grey = view.pixel(2, 2);
   QRect picture;

@@ -55,9 +55,13 @@ LaunchResult launch(const TempDir& dir, const std::vector<std::string>& args) {
   return r;
 }
 
-std::string sample() { return sourcePath("samples/portrait-512.png"); }
+std::string sample() {
+  return sourcePath("samples/portrait-512.png");
+}
 
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // An engine that only leaves the file mark behind, to tell whether the
 // launcher started one.
@@ -502,7 +506,8 @@ TEST(Launcher, DamagedJpegOrPngIsRefused) {
   writeText(dir.file("cut.jpg"), jpeg.substr(0, jpeg.size() * 2 / 3));
   writeText(dir.file("cut.png"), png.substr(0, png.size() * 2 / 3));
   for (const char* name : {"cut.jpg", "cut.png"}) {
-    const LaunchResult r = launch(dir, {"--batch", "--engine", dir.file("no-engine"), dir.file(name), "-o", dir.file("out.png")});
+    const LaunchResult r =
+        launch(dir, {"--batch", "--engine", dir.file("no-engine"), dir.file(name), "-o", dir.file("out.png")});
     EXPECT_EQ(r.status, 4) << name;
     EXPECT_THAT(r.err, HasSubstr("brisel: " + dir.file(name) + ": ")) << name;
     EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
@@ -547,8 +552,10 @@ TEST(Launcher, ProfileOfAnotherColourSpaceIsDroppedWithAWarning) {
     const char* warning;  // empty: the profile is kept
   };
   const Case cases[] = {
-      {PHOTOMETRIC_SEPARATED, rgbProfile, "the embedded profile is for RGB but the image is CMYK; the profile is left out"},
-      {PHOTOMETRIC_MINISBLACK, rgbProfile, "the embedded profile is for RGB but the image is grey; the profile is left out"},
+      {PHOTOMETRIC_SEPARATED, rgbProfile,
+       "the embedded profile is for RGB but the image is CMYK; the profile is left out"},
+      {PHOTOMETRIC_MINISBLACK, rgbProfile,
+       "the embedded profile is for RGB but the image is grey; the profile is left out"},
       {PHOTOMETRIC_RGB, cmykHeader, "the embedded profile is for CMYK but the image is RGB; the profile is left out"},
       {PHOTOMETRIC_RGB, rgbProfile, ""},
   };
@@ -655,8 +662,8 @@ TEST(Launcher, LabAboveTheEnginesRangeIsNamedBeforeTheRun) {
   };
   writeTiff(dir.file("lab.tif"), spec, rule);
   writeText(dir.file("neutral.info"), "z\n{\n    n kSSm\n    v 0\n}\n");
-  const LaunchResult r = launch(dir, {"--batch", dir.file("lab.tif"), "-o", dir.file("out.tif"), "-p",
-                                      dir.file("neutral.info")});
+  const LaunchResult r =
+      launch(dir, {"--batch", dir.file("lab.tif"), "-o", dir.file("out.tif"), "-p", dir.file("neutral.info")});
   EXPECT_EQ(r.status, 0) << r.err;
   // Columns 1 and 2: a* in both rows and b* in the first.
   EXPECT_EQ(r.err, "brisel: warning: " + dir.file("lab.tif") +
@@ -709,7 +716,12 @@ TEST(Launcher, ProfileThatCannotBeReadOrMakesNoSenseIsWithheldWithAWarning) {
       {"cut short", good.substr(0, 100), "cannot be read (it is damaged, or of a form the engine does not read)"},
       {"a tag past the end", pastTheEnd, "cannot be read (it is damaged, or of a form the engine does not read)"},
       {"no colorants", zeroed({536, 556, 576}), "makes no sense (its colorant matrix is singular)"},
-      {"two colorants alike", [&] { std::string p = good; p.replace(556 + 8, 12, good.substr(536 + 8, 12)); return p; }(),
+      {"two colorants alike",
+       [&] {
+         std::string p = good;
+         p.replace(556 + 8, 12, good.substr(536 + 8, 12));
+         return p;
+       }(),
        "makes no sense (its colorant matrix is singular)"},
       {"a white of no light", zeroed({496}), "makes no sense (its white point has no light)"},
       {"the profile as it is", good, ""},

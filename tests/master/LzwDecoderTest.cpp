@@ -125,8 +125,8 @@ TEST(LzwDecoder, HandMadeStreamsDecodeAsLibtiffDecodesThem) {
       {"a clear code before the end",
        CodeWriter().put(256, 9).put('x', 9).put('y', 9).put(256, 9).put('x', 9).put(257, 9).bytes(),
        Bytes{'x', 'y', 'x'}},
-      {"a clear code right before the end",
-       CodeWriter().put(256, 9).put('q', 9).put(256, 9).put(257, 9).bytes(), Bytes{'q'}},
+      {"a clear code right before the end", CodeWriter().put(256, 9).put('q', 9).put(256, 9).put(257, 9).bytes(),
+       Bytes{'q'}},
       {"bytes after the end",
        [] {
          Bytes s = CodeWriter().put(256, 9).put('z', 9).put(257, 9).bytes();
@@ -155,8 +155,8 @@ TEST(LzwDecoder, DamagedStreamsAreRefusedOrDecodedAsLibtiffDoes) {
   TempDir dir;
   LzwDecoder decoder;
   LzwEncoder encoder;
-  const Bytes inputs[] = {portraitRows(120, 1, 1), portraitRows(33, 1, 2), randomBytes(9000, 5),
-                          Bytes(5000, 9), newPairs(3837)};
+  const Bytes inputs[] = {portraitRows(120, 1, 1), portraitRows(33, 1, 2), randomBytes(9000, 5), Bytes(5000, 9),
+                          newPairs(3837)};
   int taken = 0, refused = 0;
   auto check = [&](const Bytes& stream, size_t size, const std::string& what) {
     Bytes got, theirs;

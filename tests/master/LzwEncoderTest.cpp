@@ -233,9 +233,10 @@ TEST(LzwEncoder, WrittenFilesAreLibtiffsFilesByteForByte) {
       for (size_t s = 0; s < codes.size(); ++s)
         for (int y = 0; y < img.height; ++y)
           for (int x = 0; x < img.width; ++x)
-            ASSERT_EQ(std::memcmp(samples.data() + (size_t(y) * size_t(c.width) + size_t(x)) * pixel + s * size_t(c.bytes),
-                                  img.row(codes[s], y) + size_t(x) * size_t(c.bytes), size_t(c.bytes)),
-                      0)
+            ASSERT_EQ(
+                std::memcmp(samples.data() + (size_t(y) * size_t(c.width) + size_t(x)) * pixel + s * size_t(c.bytes),
+                            img.row(codes[s], y) + size_t(x) * size_t(c.bytes), size_t(c.bytes)),
+                0)
                 << "sample " << s << " at " << x << "," << y;
     }
     const HostImage back = Master::readImageFile(dir.file("ours.tif"));

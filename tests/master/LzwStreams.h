@@ -162,8 +162,8 @@ inline std::vector<StripCase> stripCases() {
   // Bytes whose every pair is new add one string per byte, so a strip's
   // length decides where the codes cross a width (512, 1024, 2048) or fill
   // the table (4094): inside the strip or with its last code alone.
-  for (size_t n : {253u, 254u, 255u, 256u, 509u, 510u, 511u, 512u, 766u, 767u, 768u, 1790u, 1791u, 1792u, 3835u,
-                   3836u, 3837u, 3838u, 7671u, 7672u, 7673u, 7674u, 20000u})
+  for (size_t n : {253u,  254u,  255u,  256u,  509u,  510u,  511u,  512u,  766u,  767u,  768u,  1790u,
+                   1791u, 1792u, 3835u, 3836u, 3837u, 3838u, 7671u, 7672u, 7673u, 7674u, 20000u})
     cases.push_back({"new pairs " + std::to_string(n), newPairs(n)});
   return cases;
 }

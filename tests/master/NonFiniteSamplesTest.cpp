@@ -33,7 +33,9 @@ using Tavro::Test::sourcePath;
 using Tavro::Test::TempDir;
 using ::testing::HasSubstr;
 
-std::string quote(const std::string& s) { return "'" + s + "'"; }
+std::string quote(const std::string& s) {
+  return "'" + s + "'";
+}
 
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -72,7 +74,9 @@ uint32_t bitsAt(const HostImage& img, uint8_t code, int x, int y) {
   return v;
 }
 
-void setFloat(HostImage& img, uint8_t code, int x, int y, float v) { std::memcpy(img.row(code, y) + 4 * x, &v, 4); }
+void setFloat(HostImage& img, uint8_t code, int x, int y, float v) {
+  std::memcpy(img.row(code, y) + 4 * x, &v, 4);
+}
 
 // The sample portrait as float RGB or grey (the mean of its three channels).
 HostImage floatPortrait(int8_t mode) {
@@ -150,8 +154,7 @@ std::string describe(const std::vector<BadSample>& bad) {
 
 // What comes back of a run of in (clean with the bad samples set) against
 // the clean run's image.
-void checkResult(const HostImage& in, const HostImage& out, const HostImage& clean,
-                 const std::vector<BadSample>& bad) {
+void checkResult(const HostImage& in, const HostImage& out, const HostImage& clean, const std::vector<BadSample>& bad) {
   ASSERT_EQ(out.describe(), in.describe());
   const std::vector<uint8_t> codes = HostImage::colorChannels(in.colorMode);
   std::vector<uint8_t> isBad(size_t(in.width) * size_t(in.height), 0);
@@ -219,9 +222,9 @@ TEST_F(NonFiniteSamples, BatchKeepsThemWhereTheyAreAndSaysHowMany) {
     const HostImage in = floatPortrait(mode);
     const std::string name = mode == Tavro::HostRGB ? "clean-rgb.tif" : "clean-grey.tif";
     Tavro::Master::writeImageFile(in, dir.file(name));
-    const Launch r = brisel(dir, "QT_QPA_PLATFORM=offscreen",
-                            "--batch --preset 'TAVRO Default' " + quote(dir.file(name)) + " -o " +
-                                quote(dir.file("out-" + name)));
+    const Launch r =
+        brisel(dir, "QT_QPA_PLATFORM=offscreen",
+               "--batch --preset 'TAVRO Default' " + quote(dir.file(name)) + " -o " + quote(dir.file("out-" + name)));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, ::testing::Not(HasSubstr("not finite")));
     clean[mode == Tavro::HostRGB ? 0 : 1] = Tavro::Master::readImageFile(dir.file("out-" + name));
@@ -233,9 +236,9 @@ TEST_F(NonFiniteSamples, BatchKeepsThemWhereTheyAreAndSaysHowMany) {
     for (const BadSample& b : c.bad) setFloat(in, codes[b.channel], b.x, b.y, b.value);
     Tavro::Master::writeImageFile(in, dir.file("in.tif"));
     std::remove(dir.file("out.tif").c_str());
-    const Launch r = brisel(dir, "QT_QPA_PLATFORM=offscreen",
-                            "--batch --preset 'TAVRO Default' " + quote(dir.file("in.tif")) + " -o " +
-                                quote(dir.file("out.tif")));
+    const Launch r =
+        brisel(dir, "QT_QPA_PLATFORM=offscreen",
+               "--batch --preset 'TAVRO Default' " + quote(dir.file("in.tif")) + " -o " + quote(dir.file("out.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
     EXPECT_THAT(r.out, HasSubstr(describe(c.bad)));

@@ -81,8 +81,8 @@ Launch runNeutral(const TempDir& dir, const std::string& in, const std::string& 
                   const std::string& extraArgs = std::string()) {
   std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
   const std::string cmd = quote(buildPath("brisel")) + " --batch " + quote(in) + " -o " + quote(out) + " -p " +
-                          quote(dir.file("neutral.info")) + " " + extraArgs + " >" + quote(dir.file("stdout")) +
-                          " 2>" + quote(dir.file("stderr")) + " </dev/null";
+                          quote(dir.file("neutral.info")) + " " + extraArgs + " >" + quote(dir.file("stdout")) + " 2>" +
+                          quote(dir.file("stderr")) + " </dev/null";
   const int raw = std::system(cmd.c_str());
   Launch r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -101,7 +101,9 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   const Alpha alpha = std::get<2>(info.param);
   return std::string(HostImage::colorModeName(mode)) + "_" +
          (bytes == 4 ? std::string("float") : std::to_string(bytes * 8) + "bit") + "_" +
-         (alpha == Alpha::None ? "noAlpha" : alpha == Alpha::Present ? "alpha" : "lockedAlpha");
+         (alpha == Alpha::None      ? "noAlpha"
+          : alpha == Alpha::Present ? "alpha"
+                                    : "lockedAlpha");
 }
 
 }  // namespace
@@ -110,8 +112,8 @@ TEST_P(RoundTrip, LauncherGetsTheImageBackByteForByte) {
   const auto [mode, bytes, alpha] = GetParam();
   TempDir dir;
   // Wider than two tiles and not a whole number of them.
-  const HostImage made = randomImage(mode, bytes, alpha != Alpha::None, 150, 77, unsigned(mode * 100 + bytes * 10 +
-                                                                                          int(alpha)));
+  const HostImage made =
+      randomImage(mode, bytes, alpha != Alpha::None, 150, 77, unsigned(mode * 100 + bytes * 10 + int(alpha)));
   writeImageFile(made, dir.file("in.tif"));
   // What the file holds is what the launcher sends.
   const HostImage sent = readImageFile(dir.file("in.tif"));
@@ -134,12 +136,11 @@ TEST_P(RoundTrip, LauncherGetsTheImageBackByteForByte) {
   EXPECT_EQ(difference(sent, back), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, RoundTrip,
-                         ::testing::Combine(::testing::Values(int8_t(HostGrey), int8_t(HostRGB), int8_t(HostCMYK),
-                                                              int8_t(HostLab)),
-                                            ::testing::Values(1, 2, 4),
-                                            ::testing::Values(Alpha::None, Alpha::Present, Alpha::Locked)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    AllModes, RoundTrip,
+    ::testing::Combine(::testing::Values(int8_t(HostGrey), int8_t(HostRGB), int8_t(HostCMYK), int8_t(HostLab)),
+                       ::testing::Values(1, 2, 4), ::testing::Values(Alpha::None, Alpha::Present, Alpha::Locked)),
+    caseName);
 
 // The engine's bands against a host that records them: a band per channel,
 // first every fetch, then every send, each as tall as the image.
@@ -309,8 +310,8 @@ TEST(RoundTripTiffKinds, ExtraSamplesAndLabEncodingComeBackAsTheFileHadThem) {
     const Launch r = runNeutral(dir, dir.file("in.tif"), dir.file("out.tif"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr(std::string("(") + c.described + ")"));
-    EXPECT_THAT(r.out, HasSubstr(std::to_string(c.bandsSent) + " channel bands sent, " +
-                                 std::to_string(c.bandsSent) + " came back"));
+    EXPECT_THAT(r.out, HasSubstr(std::to_string(c.bandsSent) + " channel bands sent, " + std::to_string(c.bandsSent) +
+                                 " came back"));
     const TiffContents in = readTiff(dir.file("in.tif"));
     const TiffContents out = readTiff(dir.file("out.tif"));
     EXPECT_EQ(out.photometric, c.spec.photometric);

@@ -42,15 +42,15 @@ TavroApplication& application() {
   return *app;
 }
 
-QString currentSettingsPrefix() { return application().settingsPrefix(); }
+QString currentSettingsPrefix() {
+  return application().settingsPrefix();
+}
 
 // Serves one request with run and returns the master's view of the reply.
 ReplySeen serveOne(const std::vector<uint8_t>& payload, const ImageRun& run, std::string* engineError = nullptr) {
   application();  // on this thread, before the engine's thread asks for it
   LinkPair link;
-  link.startEngine([&](TVB::Broker& engine) {
-    serveRunRequest(engine, QStringLiteral("Filters/TVB/Brisel"), run);
-  });
+  link.startEngine([&](TVB::Broker& engine) { serveRunRequest(engine, QStringLiteral("Filters/TVB/Brisel"), run); });
   EXPECT_TRUE(link.connect());
   EXPECT_TRUE(link.master->send_message(TVB::M2S_Run, payload.data(), uint32_t(payload.size()), 0));
   ReplySeen r;
@@ -68,7 +68,6 @@ ReplySeen serveOne(const std::vector<uint8_t>& payload, const ImageRun& run, std
   if (engineError) *engineError = link.engineErrorText();
   return r;
 }
-
 
 }  // namespace
 
@@ -101,14 +100,14 @@ TEST(RunRequest, RunGetsTheTextsAndThePrefixOnlyWhileItRuns) {
 
 TEST(RunRequest, EmptyTextsGiveAnEmptyRun) {
   Seen seen;
-  serveOne(runPayload(testHeader(), "", "", ""), [&](const HostHeader&, const std::string& name,
-                                                     const std::string& prof, boost::property_tree::ptree& tree) {
-    seen.fileName = name;
-    seen.profile = prof;
-    seen.treeSize = tree.size() + (tree.data().empty() ? 0 : 1);
-    seen.called = true;
-    return 0;
-  });
+  serveOne(runPayload(testHeader(), "", "", ""),
+           [&](const HostHeader&, const std::string& name, const std::string& prof, boost::property_tree::ptree& tree) {
+             seen.fileName = name;
+             seen.profile = prof;
+             seen.treeSize = tree.size() + (tree.data().empty() ? 0 : 1);
+             seen.called = true;
+             return 0;
+           });
   ASSERT_TRUE(seen.called);
   EXPECT_EQ(seen.fileName, "");
   EXPECT_EQ(seen.profile, "");
@@ -148,11 +147,10 @@ TEST(RunRequest, ResultCodesOfTheRunPassThrough) {
 
 TEST(RunRequest, OtherExceptionsLeaveWithoutReply) {
   std::string engineError;
-  serveOne(runPayload(testHeader(), "", "", ""),
-           [](const HostHeader&, const std::string&, const std::string&, boost::property_tree::ptree&) -> int {
-             throw 42;
-           },
-           &engineError);
+  serveOne(
+      runPayload(testHeader(), "", "", ""),
+      [](const HostHeader&, const std::string&, const std::string&, boost::property_tree::ptree&) -> int { throw 42; },
+      &engineError);
   EXPECT_EQ(engineError, "unknown");
   EXPECT_EQ(currentSettingsPrefix(), QString());
 }

@@ -57,7 +57,9 @@ inline SharedLinkClockState*& engineState() {
   return state;
 }
 
-inline int64_t engineSeconds() { return engineState()->now.load(); }
+inline int64_t engineSeconds() {
+  return engineState()->now.load();
+}
 
 inline bool engineWait(sem_t& s, int64_t deadline, bool) {
   SharedLinkClockState& st = *engineState();

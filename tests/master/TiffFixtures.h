@@ -16,29 +16,28 @@ namespace Tavro::Test {
 
 struct TiffSpec {
   uint16_t photometric = PHOTOMETRIC_RGB;
-  int bits = 8;                   // 8, 16 or 32 (float)
-  std::vector<uint16_t> extras;   // the ExtraSamples kinds, in order
+  int bits = 8;                  // 8, 16 or 32 (float)
+  std::vector<uint16_t> extras;  // the ExtraSamples kinds, in order
   bool planar = false;
   int width = 5;
   int height = 3;
-  std::string icc;                // empty: no profile
-  uint32_t rowsPerStrip = 0;      // 0: libtiff's default
+  std::string icc;            // empty: no profile
+  uint32_t rowsPerStrip = 0;  // 0: libtiff's default
   bool writeExtraSamplesTag = true;
 };
 
 inline int tiffColourSamples(uint16_t photometric) {
   switch (photometric) {
-    case PHOTOMETRIC_MINISBLACK:
-    case PHOTOMETRIC_MINISWHITE:
-      return 1;
-    case PHOTOMETRIC_SEPARATED:
-      return 4;
-    default:
-      return 3;
+  case PHOTOMETRIC_MINISBLACK:
+  case PHOTOMETRIC_MINISWHITE: return 1;
+  case PHOTOMETRIC_SEPARATED: return 4;
+  default: return 3;
   }
 }
 
-inline int tiffSamples(const TiffSpec& spec) { return tiffColourSamples(spec.photometric) + int(spec.extras.size()); }
+inline int tiffSamples(const TiffSpec& spec) {
+  return tiffColourSamples(spec.photometric) + int(spec.extras.size());
+}
 
 // The raw sample s of pixel (x, y): its low bits for 8 and 16 bits, a
 // float's bits for 32.

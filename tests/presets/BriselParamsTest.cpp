@@ -147,8 +147,7 @@ TEST(BriselParams, MaskingMethodIsAutomaticOnlyForOne) {
 }
 
 TEST(BriselParams, ToneColoursAreReadFromText) {
-  const BriselParams p =
-      read(treeOf({{"kMC1", ""}, {"kMC2", "RGB(1;2;3)"}, {"kMC3", "RGB(300;0;0)"}}));
+  const BriselParams p = read(treeOf({{"kMC1", ""}, {"kMC2", "RGB(1;2;3)"}, {"kMC3", "RGB(300;0;0)"}}));
   EXPECT_EQ(p.maskingToneColor1, 0u);
   EXPECT_EQ(p.maskingToneColor2, 0xFF010203u);
   EXPECT_EQ(p.maskingToneColor3, 0xFF000000u);  // invalid component: opaque black
@@ -164,9 +163,9 @@ TEST(BriselParams, ToneColoursAreReadFromText) {
 TEST(BriselParams, VignetteColourUsesTheLow24Bits) {
   const std::pair<const char*, QRgb> cases[] = {
       {"-1", 0xFFFFFFFFu},
-      {"1193046", 0xFF123456u},        // 0x123456
-      {"-16711936", 0xFF00FF00u},      // 0xFF00FF00
-      {"2131829350", 0xFF112266u},     // 0x7F112266: the top byte is dropped
+      {"1193046", 0xFF123456u},     // 0x123456
+      {"-16711936", 0xFF00FF00u},   // 0xFF00FF00
+      {"2131829350", 0xFF112266u},  // 0x7F112266: the top byte is dropped
   };
   for (const auto& [v, rgba] : cases) {
     const BriselParams p = read(treeOf({{"kVCo", v}}));
@@ -178,7 +177,7 @@ TEST(BriselParams, VignetteColourUsesTheLow24Bits) {
 TEST(BriselParams, BadItemLogsOnceAndReadingGoesOn) {
   pt::ptree tree;
   tree.push_back({"z", item("kSSm", "20")});
-  tree.push_back({"z", item("kSSm", "abc")});          // keeps 20
+  tree.push_back({"z", item("kSSm", "abc")});  // keeps 20
   tree.push_back({"z", item("kSDe", "10")});
   std::string expected;
   try {
@@ -207,7 +206,7 @@ TEST(BriselParams, MalformedItemsCostOnlyThemselves) {
   tree.push_back({"z", noName});
   tree.push_back({"z", noValue});
   tree.push_back({"z", item("kSNs", "99999999999")});  // not a 32-bit integer
-  tree.push_back({"z", item("kVCo", "4294967295")});  // likewise: the tree holds it signed
+  tree.push_back({"z", item("kVCo", "4294967295")});   // likewise: the tree holds it signed
   tree.push_back({"z", item("kESh", "12x")});
   tree.push_back({"z", item("kSSm", "7")});
 
@@ -242,8 +241,8 @@ TEST(BriselParams, WritesTheItemLayoutAsInfoText) {
   writeParams(p, tree);
   std::string expected;
   const std::pair<const char*, const char*> items[] = {
-      {"kSSm", "15"}, {"kSDe", "0"},  {"kSBi", "0"},  {"kSNs", "0"}, {"kSMO", "100"}, {"kMFu", "100"},
-      {"kMLa", "50"}, {"kMFe", "30"}, {"kMAu", "1"},
+      {"kSSm", "15"},  {"kSDe", "0"},  {"kSBi", "0"},  {"kSNs", "0"}, {"kSMO", "100"},
+      {"kMFu", "100"}, {"kMLa", "50"}, {"kMFe", "30"}, {"kMAu", "1"},
   };
   for (const auto& [n, v] : items)
     expected += std::string("z\n{\n    v ") + v + "\n    n " + n + "\n    t long\n    f 0\n}\n";
@@ -383,15 +382,15 @@ TEST(ToneColourText, ParsesTheRgbForm) {
   const std::pair<const char*, QRgb> cases[] = {
       {"RGB(230;200;180)", 0xFFE6C8B4u},
       {"", 0u},
-      {"RGB(1;2)", 0u},              // two numbers
-      {"rgb(1;2;3)", 0u},            // prefix is case-sensitive
-      {"RGB(1;2;3;4)", 0u},          // four numbers
+      {"RGB(1;2)", 0u},      // two numbers
+      {"rgb(1;2;3)", 0u},    // prefix is case-sensitive
+      {"RGB(1;2;3;4)", 0u},  // four numbers
       {"HSV(1;2;3)", 0u},
-      {"RGB;1;2;3", 0xFF010203u},    // the separators are interchangeable
+      {"RGB;1;2;3", 0xFF010203u},  // the separators are interchangeable
       {"RGB)1(2)3(", 0xFF010203u},
       {"RGB((1;;2;3))", 0xFF010203u},  // empty parts are dropped
-      {"RGB(x;2;3)", 0xFF000203u},   // not a number counts as 0
-      {"RGB(300;0;0)", 0xFF000000u}, // out of range: invalid, opaque black
+      {"RGB(x;2;3)", 0xFF000203u},     // not a number counts as 0
+      {"RGB(300;0;0)", 0xFF000000u},   // out of range: invalid, opaque black
       {"RGB(0;0;-1)", 0xFF000000u},
       {"RGB(255;255;255)", 0xFFFFFFFFu},
   };
@@ -400,9 +399,7 @@ TEST(ToneColourText, ParsesTheRgbForm) {
 
 TEST(ToneColourText, FormatsPresentColoursOnly) {
   const std::pair<QRgb, const char*> cases[] = {
-      {0xFFE6C8B4u, "RGB(230;200;180)"},
-      {0x00FFFFFFu, ""},
-      {0u, ""},
+      {0xFFE6C8B4u, "RGB(230;200;180)"}, {0x00FFFFFFu, ""}, {0u, ""},
       {0x01020304u, "RGB(2;3;4)"},  // any alpha but 0 counts as present; alpha is not written
       {0xFF000000u, "RGB(0;0;0)"},
   };
@@ -415,23 +412,18 @@ TEST(FourCC, TextFormsBothWays) {
       {kSSm, "kSSm"},
       {31, "0x0000001F"},
       {0xFFFFFFFFu, "0xFFFFFFFF"},
-      {0x6B53537Fu, "kSS\x7F"},       // 127 is not below 32
-      {0x6B538053u, "0x6B538053"},    // a byte with its top bit set
+      {0x6B53537Fu, "kSS\x7F"},     // 127 is not below 32
+      {0x6B538053u, "0x6B538053"},  // a byte with its top bit set
       {0x20202020u, "    "},
   };
   for (const auto& [code, text] : toText) EXPECT_EQ(fourCCToText(code), text) << std::hex << code;
 
   const std::pair<const char*, uint32_t> fromText[] = {
-      {"kSSm", kSSm},
-      {"0x0000001F", 31},
-      {"0x01f", 31},
-      {"0xAB", 0x30784142u},  // four characters pack, even when they start with 0x
-      {"kSS", 0},
-      {"kSSmm", 0},
-      {"", 0},
-      {"0x", 0},
-      {"0xzzz", 0},
-      {"0x12zz", 0x12},
+      {"kSSm", kSSm}, {"0x0000001F", 31},
+      {"0x01f", 31},  {"0xAB", 0x30784142u},  // four characters pack, even when they start with 0x
+      {"kSS", 0},     {"kSSmm", 0},
+      {"", 0},        {"0x", 0},
+      {"0xzzz", 0},   {"0x12zz", 0x12},
   };
   for (const auto& [text, code] : fromText) EXPECT_EQ(fourCCFromText(text), code) << text;
   EXPECT_EQ(fourCCFromText(fourCCToText(31)), 31u);

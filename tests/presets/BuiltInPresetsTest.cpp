@@ -19,9 +19,8 @@ constexpr int kAbsent = 1000;
 
 // The built-in preset table; columns in the order of kColumns, tone set
 // number last-but-one in the row's head.
-constexpr std::array<uint32_t, 21> kColumns = {kSSm, kSDe, kSBi, kSNs, kSMO, kMFu, kMLa,
-                                               kMFe, kMAu, kESh, kEBr, kECo, kEHu, kESa,
-                                               kGOp, kVAm, kVMi, kVRn, kVFe, kVSH, kVSV};
+constexpr std::array<uint32_t, 21> kColumns = {kSSm, kSDe, kSBi, kSNs, kSMO, kMFu, kMLa, kMFe, kMAu, kESh, kEBr,
+                                               kECo, kEHu, kESa, kGOp, kVAm, kVMi, kVRn, kVFe, kVSH, kVSV};
 
 struct Row {
   const char* name;
@@ -32,7 +31,8 @@ struct Row {
 const Row kTable[] = {
     {"TAVRO Default", 1, {20, 29, 55, 10, 70, 85, 70, 70, 1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Aphrodite", 1, {25, 40, 80, 30, 80, 30, 75, 75, 1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 35, 0, 0}},
-    {"TAVRO Artistic", 2, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 66, 23, 0, -67, 46, -100, 28, -100, 0, 0, 0}},
+    {"TAVRO Artistic", 2, {30, 0, kAbsent, kAbsent, 100,  100, 100,  100, 1, 12, 66,
+                           23, 0, -67,     46,      -100, 28,  -100, 0,   0, 0}},
     {"TAVRO B&W Photo", 1, {16, 0, kAbsent, kAbsent, 100, 100, 50, 30, 1, 26, 50, 17, 0, -100, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Baby Skin", 1, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Beautify", 1, {28, 45, 95, 38, 50, 80, 80, 90, 1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 35, 0, 0}},
@@ -42,45 +42,62 @@ const Row kTable[] = {
     {"TAVRO Dark Corners", 1, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 0, 0, 0, 0, 0, -50, 100, 45, 5, 0, 0}},
     {"TAVRO Dark Edges", 1, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 0, 0, 0, 0, 0, -50, 40, -67, 10, 0, 0}},
     {"TAVRO Dark Gaze", 1, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 0, 0, 0, 0, 11, -75, 20, 100, 59, 0, 0}},
-    {"TAVRO Dark-Key", 1, {10, 20, kAbsent, kAbsent, 100, 100, 50, 30, 1, 20, -20, 30, 0, 20, 11, -60, 20, 100, 93, 0, 0}},
+    {"TAVRO Dark-Key", 1, {10, 20, kAbsent, kAbsent, 100, 100, 50,  30, 1, 20, -20,
+                           30, 0,  20,      11,      -60, 20,  100, 93, 0, 0}},
     {"TAVRO Darkening", 1, {25, 0, kAbsent, kAbsent, 77, 100, 100, 90, 1, 0, -10, 9, 0, -7, 0, 0, 50, 0, 35, 0, 0}},
-    {"TAVRO Disco Lights", 2, {30, 50, kAbsent, kAbsent, 100, 100, 100, 100, 1, 10, 66, 15, -77, -14, 46, -100, 59, 0, 54, 0, 0}},
+    {"TAVRO Disco Lights", 2, {30, 50,  kAbsent, kAbsent, 100,  100, 100, 100, 1, 10, 66,
+                               15, -77, -14,     46,      -100, 59,  0,   54,  0, 0}},
     {"TAVRO Essential", 1, {20, 38, kAbsent, kAbsent, 80, 100, 83, 63, 1, 13, 27, 9, 0, 0, 12, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Expressive", 1, {25, 40, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 12, 46, 4, -16, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Faded", 1, {25, 0, kAbsent, kAbsent, 98, 70, 90, 100, 1, 23, -14, -30, 0, -19, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Focusing", 1, {15, 0, kAbsent, kAbsent, 100, 100, 84, 83, 1, 28, 1, 14, 0, 13, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Fresh Look", 1, {17, 28, kAbsent, kAbsent, 100, 100, 100, 100, 1, 2, 37, 10, 0, 4, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Glamour", 1, {28, 5, kAbsent, kAbsent, 95, 90, 80, 95, 1, 0, 11, 12, 0, 13, 0, 0, 50, 0, 35, 0, 0}},
-    {"TAVRO Glowing Skin", 1, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 66, 23, 0, 10, 0, 0, 50, 0, 35, 0, 0}},
-    {"TAVRO Healthy Skin", 1, {26, 29, kAbsent, kAbsent, 73, 100, 100, 100, 1, 10, 0, 10, 0, 14, 0, 0, 50, 0, 35, 0, 0}},
-    {"TAVRO High-Key Lighting", 1, {30, 5, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 54, 25, 0, -10, 0, 0, 50, 0, 35, 0, 0}},
+    {"TAVRO Glowing Skin", 1, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 66,
+                               23, 0, 10,      0,       0,   50,  0,   35,  0, 0}},
+    {"TAVRO Healthy Skin", 1, {26, 29, kAbsent, kAbsent, 73, 100, 100, 100, 1, 10, 0,
+                               10, 0,  14,      0,       0,  50,  0,   35,  0, 0}},
+    {"TAVRO High-Key Lighting", 1, {30, 5, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 54,
+                                    25, 0, -10,     0,       0,   50,  0,   35,  0, 0}},
     {"TAVRO Hollywood", 4, {15, 29, kAbsent, kAbsent, 80, 100, 98, 75, 0, 21, 32, 19, 0, 7, 12, -75, 40, 15, 77, 0, 0}},
     {"TAVRO Intensive Tones", 1, {20, 33, kAbsent, kAbsent, 80, 100, 50, 30, 1, 8, 0, 9, 0, 18, 0, 0, 50, 0, 35, 0, 0}},
-    {"TAVRO Landscape Cold", 1, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, -20, 10, 35, 24, 18, 27, -38, 60, 100, 90, 0, 0}},
-    {"TAVRO Landscape Misty", 1, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, -29, -10, -50, -35, 20, 61, 60, 100, 95, 0, 0}},
-    {"TAVRO Landscape Light", 5, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 56, 35, 0, 19, 56, 44, 50, 0, 50, 0, 0}},
-    {"TAVRO Landscape Sky", 5, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 0, 0, 0, 0, 0, 28, 44, 44, 50, 0, 50, 0, 0}},
-    {"TAVRO Landscape Sunset", 1, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 33, 18, -46, 27, 13, -44, 50, 0, 100, 0, 0}},
-    {"TAVRO Landscape Warm", 1, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, -8, 15, -26, -20, 41, 59, -40, 20, 100, 90, 0, 0}},
+    {"TAVRO Landscape Cold", 1, {10, 25, kAbsent, kAbsent, 100, 100, 50,  30, 1, -20, 10,
+                                 35, 24, 18,      27,      -38, 60,  100, 90, 0, 0}},
+    {"TAVRO Landscape Misty", 1, {10,  25,  kAbsent, kAbsent, 100, 100, 50,  30, 1, 0, -29,
+                                  -10, -50, -35,     20,      61,  60,  100, 95, 0, 0}},
+    {"TAVRO Landscape Light", 5, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 56,
+                                  35, 0,  19,      56,      44,  50,  0,  50, 0, 0}},
+    {"TAVRO Landscape Sky", 5, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 0, 0, 0,
+                                0,  0,  28,      44,      44,  50,  0,  50, 0, 0}},
+    {"TAVRO Landscape Sunset", 1, {10, 25,  kAbsent, kAbsent, 100, 100, 50, 30,  1, 0, 33,
+                                   18, -46, 27,      13,      -44, 50,  0,  100, 0, 0}},
+    {"TAVRO Landscape Warm", 1, {10,  25,  kAbsent, kAbsent, 100, 100, 50,  30, 1, -8, 15,
+                                 -26, -20, 41,      59,      -40, 20,  100, 90, 0, 0}},
     {"TAVRO Light Corners", 1, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 0, 0, 0, 0, 0, 90, 100, 45, 5, 0, 0}},
     {"TAVRO Light Tones", 1, {25, 35, kAbsent, kAbsent, 95, 100, 85, 100, 1, 0, 22, 20, 0, -17, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Natural Look", 1, {15, 5, kAbsent, kAbsent, 98, 70, 85, 75, 1, 0, 0, 12, 0, 0, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Nymph", 1, {11, 13, 85, 18, 56, 80, 80, 90, 1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Old Photo", 1, {15, 0, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 21, 25, 5, -25, 61, 95, 41, 0, 5, 0, 0}},
     {"TAVRO Pale", 1, {26, 43, kAbsent, kAbsent, 90, 95, 89, 87, 1, 0, 0, 0, 0, -51, 80, 0, 0, 0, 0, 0, 0}},
-    {"TAVRO Porcelain Skin", 1, {25, 35, kAbsent, kAbsent, 95, 100, 84, 100, 1, 50, 6, 12, -4, -10, 0, 0, 0, 0, 0, 0, 0}},
+    {"TAVRO Porcelain Skin", 1, {25, 35, kAbsent, kAbsent, 95, 100, 84, 100, 1, 50, 6,
+                                 12, -4, -10,     0,       0,  0,   0,  0,   0, 0}},
     {"TAVRO Portfolio", 1, {25, 0, kAbsent, kAbsent, 90, 90, 90, 90, 1, 30, 30, 10, 0, -20, 0, 0, 50, 0, 35, 0, 0}},
-    {"TAVRO Retro Black", 2, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 66, 23, 0, -67, 46, -100, 59, 0, 54, 0, 0}},
-    {"TAVRO Retro White", 2, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 66, 23, 0, -67, 46, 68, 59, 0, 54, 0, 0}},
+    {"TAVRO Retro Black", 2, {30, 0, kAbsent, kAbsent, 100,  100, 100, 100, 1, 12, 66,
+                              23, 0, -67,     46,      -100, 59,  0,   54,  0, 0}},
+    {"TAVRO Retro White", 2, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 66,
+                              23, 0, -67,     46,      68,  59,  0,   54,  0, 0}},
     {"TAVRO Satin", 1, {15, 35, 26, 15, 55, 50, 60, 70, 1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 35, 0, 0}},
     {"TAVRO Smoothing", 1, {30, 26, kAbsent, kAbsent, 100, 100, 90, 92, 1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 35, 0, 0}},
-    {"TAVRO Soft Focus", 1, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 0, -9, 0, 0, 21, -65, 44, 0, 41, 0, 0}},
+    {"TAVRO Soft Focus", 1, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 0,
+                             -9, 0, 0,       21,      -65, 44,  0,   41,  0, 0}},
     {"TAVRO Sun Kiss", 1, {10, 25, kAbsent, kAbsent, 90, 100, 50, 30, 1, 0, 0, 0, 0, 0, 50, 0, 0, 0, 0, 0, 0}},
     {"TAVRO Sunshine", 1, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 51, 23, 0, 10, 48, 0, 0, 0, 0, 0, 0}},
-    {"TAVRO Tone Correction", 6, {15, 20, kAbsent, kAbsent, 100, 100, 50, 30, 0, 0, 0, -11, 0, -17, 0, 0, 50, 0, 35, 0, 0}},
+    {"TAVRO Tone Correction", 6, {15,  20, kAbsent, kAbsent, 100, 100, 50, 30, 0, 0, 0,
+                                  -11, 0,  -17,     0,       0,   50,  0,  35, 0, 0}},
     {"TAVRO White Edges", 1, {10, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 0, 0, 0, 0, 0, 75, 35, -67, 5, 0, 0}},
     {"TAVRO White Frame", 1, {15, 25, kAbsent, kAbsent, 100, 100, 50, 30, 1, 0, 0, 0, 0, 0, 0, 100, 15, -80, 0, 0, 0}},
-    {"TAVRO White Light", 2, {30, 0, kAbsent, kAbsent, 100, 100, 100, 100, 1, 12, 66, 23, 0, -67, 46, 100, 28, -100, 0, 0, 0}},
+    {"TAVRO White Light", 2, {30, 0, kAbsent, kAbsent, 100, 100, 100,  100, 1, 12, 66,
+                              23, 0, -67,     46,      100, 28,  -100, 0,   0, 0}},
 };
 
 // Tone sets T1..T6: kMC1..kMC3, empty for no colour.
@@ -119,8 +136,8 @@ TEST(BuiltInPresets, MatchTheTable) {
     for (const auto& o : p.options) order.append(o.code);
     QList<quint64> expectedOrder = {kSSm, kSDe};
     if (hasBig) expectedOrder += {kSBi, kSNs};
-    expectedOrder += {kSMO, kMFu, kMLa, kMFe, kMAu, kMC1, kMC2, kMC3, kESh, kEBr, kECo, kEHu, kESa,
-                      kGOp, kVAm, kVMi, kVRn, kVFe, kVSH, kVSV};
+    expectedOrder += {kSMO, kMFu, kMLa, kMFe, kMAu, kMC1, kMC2, kMC3, kESh, kEBr,
+                      kECo, kEHu, kESa, kGOp, kVAm, kVMi, kVRn, kVFe, kVSH, kVSV};
     EXPECT_EQ(order, expectedOrder);
     for (uint32_t code : kColumns) {
       const int v = column(row, code);
@@ -231,11 +248,9 @@ TEST(BuiltInPresets, RecordSurvivesTheParameterText) {
 
 TEST(PresetParamTree, ConvertsOptionsToItems) {
   Preset p;
-  p.options = {PresetOption{kVCo, "4294901760"},  // 0xFFFF0000, opaque red
-               PresetOption{kSSm, "12"},
-               PresetOption{kSSm, "13"},          // second occurrence: ignored
-               PresetOption{kMC2, "RGB(1;2;3)"},
-               PresetOption{0x41424344u, "5"},   // not a filter parameter
+  p.options = {PresetOption{kVCo, "4294901760"},                                  // 0xFFFF0000, opaque red
+               PresetOption{kSSm, "12"},         PresetOption{kSSm, "13"},        // second occurrence: ignored
+               PresetOption{kMC2, "RGB(1;2;3)"}, PresetOption{0x41424344u, "5"},  // not a filter parameter
                PresetOption{kMAu, "0"}};
   const boost::property_tree::ptree tree = presetParamTree(p);
   ASSERT_EQ(tree.size(), 4u);

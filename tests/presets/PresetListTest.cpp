@@ -34,17 +34,17 @@ ReadResult readDoc(const QByteArray& xml, bool admitUnknownMode = false, int32_t
 }
 
 QByteArray doc(const QByteArray& presets, const QByteArray& root = "version=\"1.0\" useStyle=\"Brisel\"") {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE preset_list>\n<preset_list " + root + ">" +
-         presets + "</preset_list>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE preset_list>\n<preset_list " + root + ">" + presets +
+         "</preset_list>\n";
 }
 
 TEST(PresetListReader, ReadsPresetsInDocumentOrder) {
-  const ReadResult r = readDoc(doc(
-      "<preset name=\"One\" extra=\"ignored\"><brisel_option id=\"1\">"
-      "<option id=\"kSSm\" value=\"20\"/><option id=\"kMC1\" value=\"RGB(1;2;3)\"/>"
-      "<option id=\"kMC2\" value=\"\"/></brisel_option>"
-      "<correct_option id=\"77\"><option id=\"kESh\" value=\"-5\"/></correct_option></preset>"
-      "<preset name=\"Two\"/>"));
+  const ReadResult r =
+      readDoc(doc("<preset name=\"One\" extra=\"ignored\"><brisel_option id=\"1\">"
+                  "<option id=\"kSSm\" value=\"20\"/><option id=\"kMC1\" value=\"RGB(1;2;3)\"/>"
+                  "<option id=\"kMC2\" value=\"\"/></brisel_option>"
+                  "<correct_option id=\"77\"><option id=\"kESh\" value=\"-5\"/></correct_option></preset>"
+                  "<preset name=\"Two\"/>"));
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_EQ(r.mode, BriselOptionLibrary::kModeBrisel);
   ASSERT_EQ(r.presets.size(), 2);
@@ -63,8 +63,7 @@ TEST(PresetListReader, ReadsPresetsInDocumentOrder) {
 }
 
 TEST(PresetListReader, DocumentTypeIsOptional) {
-  const ReadResult r = readDoc(
-      "<preset_list version=\"1.0\" useStyle=\"Brisel\"><preset name=\"A\"/></preset_list>");
+  const ReadResult r = readDoc("<preset_list version=\"1.0\" useStyle=\"Brisel\"><preset name=\"A\"/></preset_list>");
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_EQ(r.presets.size(), 1);
 }
@@ -99,18 +98,17 @@ TEST(PresetListReader, UnknownModeFallsBackWhenAdmitted) {
 }
 
 TEST(PresetListReader, SkipsWhatItHasNoUseFor) {
-  const ReadResult r = readDoc(doc(
-      "<note><preset name=\"hidden\"/></note>"
-      "<preset name=\"A\">"
-      "<unknown_option id=\"1\"><option id=\"kSSm\" value=\"1\"/></unknown_option>"
-      "<brisel_option id=\"1\">"
-      "<option id=\"kESh\" value=\"9\"/>"    // belongs to correct_option
-      "<option id=\"kXYZ\" value=\"9\"/>"    // not in the table
-      "<option id=\"kSS\" value=\"9\"/>"     // three characters
-      "<option id=\"kSS\xC4\x80\" value=\"9\"/>"  // a character above 255 counts as 0
-      "<remark><option id=\"kSDe\" value=\"9\"/></remark>"
-      "<option id=\"kSDe\" value=\"3\"/>"
-      "</brisel_option></preset>"));
+  const ReadResult r = readDoc(doc("<note><preset name=\"hidden\"/></note>"
+                                   "<preset name=\"A\">"
+                                   "<unknown_option id=\"1\"><option id=\"kSSm\" value=\"1\"/></unknown_option>"
+                                   "<brisel_option id=\"1\">"
+                                   "<option id=\"kESh\" value=\"9\"/>"         // belongs to correct_option
+                                   "<option id=\"kXYZ\" value=\"9\"/>"         // not in the table
+                                   "<option id=\"kSS\" value=\"9\"/>"          // three characters
+                                   "<option id=\"kSS\xC4\x80\" value=\"9\"/>"  // a character above 255 counts as 0
+                                   "<remark><option id=\"kSDe\" value=\"9\"/></remark>"
+                                   "<option id=\"kSDe\" value=\"3\"/>"
+                                   "</brisel_option></preset>"));
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   ASSERT_EQ(r.presets.size(), 1);
   ASSERT_EQ(r.presets[0].options.size(), 1);
@@ -121,13 +119,13 @@ TEST(PresetListReader, SkipsWhatItHasNoUseFor) {
 TEST(PresetListReader, YesNoWordsInNumberOptions) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "100"},  // the empty text occurs within "yes,true"
-      {"yes", "100"}, {"TRUE", "100"}, {"es", "100"}, {"no", "0"}, {"False", "0"}, {"/", "0"},
-      {"12", "12"},   {"maybe", "maybe"},
+      {"yes", "100"}, {"TRUE", "100"}, {"es", "100"}, {"no", "0"},
+      {"False", "0"}, {"/", "0"},      {"12", "12"},  {"maybe", "maybe"},
   };
   for (const auto& [value, stored] : cases) {
-    const ReadResult r = readDoc(doc(QByteArray("<preset name=\"A\"><brisel_option><option id=\"kSSm\" value=\"") +
-                                     value + "\"/><option id=\"kMC1\" value=\"" + value +
-                                     "\"/></brisel_option></preset>"));
+    const ReadResult r =
+        readDoc(doc(QByteArray("<preset name=\"A\"><brisel_option><option id=\"kSSm\" value=\"") + value +
+                    "\"/><option id=\"kMC1\" value=\"" + value + "\"/></brisel_option></preset>"));
     ASSERT_TRUE(r.ok) << value;
     EXPECT_EQ(r.presets[0].value(kSSm, "-").toStdString(), stored) << value;
     EXPECT_EQ(r.presets[0].value(kMC1, "-").toStdString(), value) << "text options stay as they are";
@@ -206,26 +204,26 @@ TEST(PresetListWriter, WritesTheDocumentFormat) {
   const BriselOptionLibrary lib;
   // Options out of table order, an unknown code, a duplicate: the writer
   // follows the table and takes the first occurrence.
-  const Preset p = preset("B&W \"1\"", {{kMC1, "RGB(1;2;3)"}, {kSSm, "20"}, {0x12345678u, "x"},
-                                        {kSSm, "21"}, {kESa, "-4"}, {kVSV, "3"}, {kGOp, "0"}});
-  const QByteArray expected =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<!DOCTYPE preset_list>\n"
-      "<preset_list version=\"1.0\" useStyle=\"Brisel\">\n"
-      "    <preset name=\"B&amp;W &quot;1&quot;\">\n"
-      "        <brisel_option id=\"1\">\n"
-      "            <option id=\"kSSm\" value=\"20\"/>\n"
-      "            <option id=\"kMC1\" value=\"RGB(1;2;3)\"/>\n"
-      "        </brisel_option>\n"
-      "        <correct_option id=\"2\">\n"
-      "            <option id=\"kESa\" value=\"-4\"/>\n"
-      "        </correct_option>\n"
-      "        <effects_option id=\"3\">\n"
-      "            <option id=\"kGOp\" value=\"0\"/>\n"
-      "            <option id=\"kVSV\" value=\"3\"/>\n"
-      "        </effects_option>\n"
-      "    </preset>\n"
-      "</preset_list>\n";
+  const Preset p = preset(
+      "B&W \"1\"",
+      {{kMC1, "RGB(1;2;3)"}, {kSSm, "20"}, {0x12345678u, "x"}, {kSSm, "21"}, {kESa, "-4"}, {kVSV, "3"}, {kGOp, "0"}});
+  const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<!DOCTYPE preset_list>\n"
+                              "<preset_list version=\"1.0\" useStyle=\"Brisel\">\n"
+                              "    <preset name=\"B&amp;W &quot;1&quot;\">\n"
+                              "        <brisel_option id=\"1\">\n"
+                              "            <option id=\"kSSm\" value=\"20\"/>\n"
+                              "            <option id=\"kMC1\" value=\"RGB(1;2;3)\"/>\n"
+                              "        </brisel_option>\n"
+                              "        <correct_option id=\"2\">\n"
+                              "            <option id=\"kESa\" value=\"-4\"/>\n"
+                              "        </correct_option>\n"
+                              "        <effects_option id=\"3\">\n"
+                              "            <option id=\"kGOp\" value=\"0\"/>\n"
+                              "            <option id=\"kVSV\" value=\"3\"/>\n"
+                              "        </effects_option>\n"
+                              "    </preset>\n"
+                              "</preset_list>\n";
   bool ok = false;
   EXPECT_EQ(writeDoc(lib, {p}, 0, BriselOptionLibrary::kModeBrisel, &ok).toStdString(), expected.toStdString());
   EXPECT_TRUE(ok);
@@ -283,8 +281,14 @@ TEST(PresetListWriter, SpellsYesNoOptionsAsWords) {
 
 TEST(PresetListWriter, WrittenListReadsBack) {
   const BriselOptionLibrary lib;
-  Preset a = preset("First", {{kSSm, "30"}, {kSDe, "-2"}, {kMC1, "RGB(230;200;180)"}, {kMC2, ""},
-                              {kMAu, "0"}, {kESh, "12"}, {kVCo, "4294967295"}, {kVAm, "-100"},
+  Preset a = preset("First", {{kSSm, "30"},
+                              {kSDe, "-2"},
+                              {kMC1, "RGB(230;200;180)"},
+                              {kMC2, ""},
+                              {kMAu, "0"},
+                              {kESh, "12"},
+                              {kVCo, "4294967295"},
+                              {kVAm, "-100"},
                               {0x41424344u, "dropped"}});
   a.version = "1.0";
   a.id = 17;

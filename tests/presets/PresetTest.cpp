@@ -5,11 +5,11 @@
 
 namespace {
 
+using Tavro::Document::Filters::kSDe;
+using Tavro::Document::Filters::kSSm;
 using Tavro::XmlTools::Preset;
 using Tavro::XmlTools::PresetOption;
 using Tavro::XmlTools::uniqueName;
-using Tavro::Document::Filters::kSSm;
-using Tavro::Document::Filters::kSDe;
 
 Preset sample() {
   Preset p;
@@ -61,11 +61,11 @@ TEST(PresetString, OlderFormNeedsTheExactMarker) {
 TEST(PresetString, MalformedHeadLeavesTheRecordUntouched) {
   const char* cases[] = {
       "",
-      "name{=}A",                                  // one field
-      "name{=}A{;}revision{=}1.1{;}1{=}2",         // second key is not version
-      "Name{=}A{;}version{=}1.1",                  // keys are case-sensitive
-      "name{=}A{=}B{;}version{=}1.1",              // three parts
-      "name{=}A{;}version",                        // one part
+      "name{=}A",                           // one field
+      "name{=}A{;}revision{=}1.1{;}1{=}2",  // second key is not version
+      "Name{=}A{;}version{=}1.1",           // keys are case-sensitive
+      "name{=}A{=}B{;}version{=}1.1",       // three parts
+      "name{=}A{;}version",                 // one part
       "{;}{;}",
   };
   for (const char* text : cases) {
@@ -159,12 +159,13 @@ TEST(UniqueName, NumbersTheName) {
       {named({}), "Portrait (123)", "Portrait (1)"},
       {named({}), "Portrait (1234)", "Portrait (1234) (1)"},  // four characters are not numbering
       {named({}), "Portrait(1)", "Portrait(1) (1)"},          // no blank before the parenthesis
-      {named({"portrait (1)"}), "Portrait", "Portrait (1)"},   // case-sensitive
-      {named({}), " (1)", " (1) (1)"},                         // under five characters: kept whole
-      {named({}), "x (1)", "x (1)"},                           // five: stripped, then numbered again
+      {named({"portrait (1)"}), "Portrait", "Portrait (1)"},  // case-sensitive
+      {named({}), " (1)", " (1) (1)"},                        // under five characters: kept whole
+      {named({}), "x (1)", "x (1)"},                          // five: stripped, then numbered again
       {named({"A (1)", "A (2)", "A (4)"}), "A (9)", "A (3)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(uniqueName(c.list, QString::fromUtf8(c.name)).toStdString(), c.expected) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(uniqueName(c.list, QString::fromUtf8(c.name)).toStdString(), c.expected) << c.name;
 }
 
 TEST(UniqueName, GivesUpAfterAThousand) {

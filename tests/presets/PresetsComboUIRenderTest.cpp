@@ -84,7 +84,9 @@ TEST_F(PresetsComboUIRender, ThumbnailSizeFromTheSourceArea) {
     int w, h, size;
     QSize expected;
   };
-  const Row rows[] = {{4000, 3000, 400, {462, 346}}, {300, 200, 400, {300, 200}}, {3000, 4000, 400, {346, 462}},
+  const Row rows[] = {{4000, 3000, 400, {462, 346}},
+                      {300, 200, 400, {300, 200}},
+                      {3000, 4000, 400, {346, 462}},
                       {1000, 1000, 50, {100, 100}},  // at least 100
                       {60000, 60000, 400, {400, 400}}};
   ui.setRenderFunction(FakeRender{});
@@ -183,8 +185,9 @@ TEST_F(PresetsComboUIRender, PreparationHandsTheReducedImageOverThenRenders) {
   FakeRender render;
   ui.setRenderFunction(render);
   auto got = std::make_shared<QSize>();
-  ui.startMakeCalcData(PixelPlane(kColours, -1, 4000, 3000),
-                       [got](PixelPlane& p, ProgressData*) { *got = QSize(p.width(), p.height()); }, 400, 400);
+  ui.startMakeCalcData(
+      PixelPlane(kColours, -1, 4000, 3000),
+      [got](PixelPlane& p, ProgressData*) { *got = QSize(p.width(), p.height()); }, 400, 400);
   // The preparation lasts until its end has reached the panel, which then
   // queues the renders.
   EXPECT_TRUE(ui.isPreparing());
@@ -193,9 +196,9 @@ TEST_F(PresetsComboUIRender, PreparationHandsTheReducedImageOverThenRenders) {
   EXPECT_EQ(render.calls->load(), 6);
 
   // Starting again clears every thumbnail and starts over.
-  ui.startMakeCalcData(PixelPlane(kColours, -1, 200, 100), [got](PixelPlane& p, ProgressData*) {
-    *got = QSize(p.width(), p.height());
-  }, 400, 400);
+  ui.startMakeCalcData(
+      PixelPlane(kColours, -1, 200, 100), [got](PixelPlane& p, ProgressData*) { *got = QSize(p.width(), p.height()); },
+      400, 400);
   for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
   ASSERT_TRUE(settle());
   EXPECT_EQ(*got, QSize(200, 100));
@@ -207,8 +210,8 @@ TEST_F(PresetsComboUIRender, ACancelledPreparationQueuesNothing) {
   FakeRender render;
   ui.setRenderFunction(render);
   auto calls = std::make_shared<int>(0);
-  ui.startMakeCalcData(PixelPlane(kColours, -1, 4000, 3000), [calls](PixelPlane&, ProgressData*) { ++*calls; }, 400,
-                       400);
+  ui.startMakeCalcData(
+      PixelPlane(kColours, -1, 4000, 3000), [calls](PixelPlane&, ProgressData*) { ++*calls; }, 400, 400);
   ui.progress().cancel();
   // Idle only once the thread's end has reached the panel.
   ASSERT_TRUE(settle());
@@ -223,7 +226,8 @@ TEST_F(PresetsComboUIRender, AfterAStopAPreparationStillRenders) {
   ui.setRenderFunction(render);
   ui.stopRendering();
   ui.setRenderFunction(render);
-  ui.startMakeCalcData(PixelPlane(kColours, -1, 400, 300), [](PixelPlane&, ProgressData*) {}, 400, 400);
+  ui.startMakeCalcData(
+      PixelPlane(kColours, -1, 400, 300), [](PixelPlane&, ProgressData*) {}, 400, 400);
   ASSERT_TRUE(settle());
   EXPECT_EQ(render.calls->load(), 6);
   for (int i : {0, 1, 2, 4, 5, 6}) EXPECT_TRUE(hasImage(i)) << i;

@@ -93,8 +93,8 @@ TEST_F(PresetsComboUIStore, DefaultKeysWithoutAMap) {
   ui.setModified();
   ui.comboBox()->lineEdit()->setText("typed");
   ui.savePresets(kGroup, nullptr);
-  const QStringList written = {"UserPresetCount", "UserCurrentPreset", "UserCurNamePreset", "UserChangedPreset",
-                               "UserScreenPreset", "UserLikedPresets"};
+  const QStringList written = {"UserPresetCount",   "UserCurrentPreset", "UserCurNamePreset",
+                               "UserChangedPreset", "UserScreenPreset",  "UserLikedPresets"};
   for (const QString& k : written) EXPECT_TRUE(has(k)) << k.toStdString();
   EXPECT_TRUE(key("UserChangedPreset").toBool());
   Preset screen;
@@ -127,7 +127,7 @@ TEST_F(PresetsComboUIStore, StoredSelectionIsNormalised) {
     int current;
   };
   // Built-ins A, B; separator at 2; users u1, u2 at 3, 4.
-  const Row rows[] = {{4, "", 4},  {2, "", 0},   {-3, "", 0},   {5, "", 0},
+  const Row rows[] = {{4, "", 4},  {2, "", 0},   {-3, "", 0},    {5, "", 0},
                       {4, "B", 1}, {0, "u1", 3}, {1, "none", 1}, {2, "none", 0}};
   for (const Row& r : rows) {
     services.store.clear();

@@ -35,7 +35,9 @@ QStringList itemTexts(const XT::PresetsComboUI& ui) {
   return out;
 }
 
-int flagsOf(const XT::PresetsComboUI& ui, int i) { return ui.comboBox()->itemData(i, XT::PresetsComboUI::kFlagsRole).toInt(); }
+int flagsOf(const XT::PresetsComboUI& ui, int i) {
+  return ui.comboBox()->itemData(i, XT::PresetsComboUI::kFlagsRole).toInt();
+}
 
 // Built-ins A, B, C, the separator and the user presets given; the first
 // built-in selected.
@@ -218,9 +220,9 @@ TEST_F(PresetsComboUI, DeleteSelectsTheFollowerOrTheLastBuiltIn) {
     int selected;
   };
   const Row rows[] = {
-      {{"u1"}, 4, {"A", "B", "C", ""}, 2},                       // only user preset: last built-in
+      {{"u1"}, 4, {"A", "B", "C", ""}, 2},                          // only user preset: last built-in
       {{"u1", "u2", "u3"}, 5, {"A", "B", "C", "", "u1", "u3"}, 5},  // middle: the follower
-      {{"u1", "u2"}, 5, {"A", "B", "C", "", "u1"}, 4},            // last: the one before
+      {{"u1", "u2"}, 5, {"A", "B", "C", "", "u1"}, 4},              // last: the one before
   };
   for (const Row& r : rows) {
     XT::PresetsComboUI panel;
@@ -353,8 +355,8 @@ TEST_F(PresetsComboUI, RenameOnlyUserPresetsAndKeepsNamesUnique) {
     QString name;
     QString expected;  // name at index afterwards
   };
-  const Row rows[] = {{4, "fresh", "fresh"}, {5, "fresh", "fresh (1)"}, {4, "A", "A (1)"},
-                      {4, "A (1)", "A (1)"}, {0, "x", "A"}, {4, "bad{=}", "A (1)"}};
+  const Row rows[] = {{4, "fresh", "fresh"}, {5, "fresh", "fresh (1)"}, {4, "A", "A (1)"}, {4, "A (1)", "A (1)"},
+                      {0, "x", "A"},         {4, "bad{=}", "A (1)"}};
   for (const Row& r : rows) {
     ui.renamePreset(r.index, r.name);
     EXPECT_EQ(ui.presets()[r.index].name, r.expected) << r.name.toStdString();

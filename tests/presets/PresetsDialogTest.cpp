@@ -34,7 +34,9 @@ using Tavro::XmlTools::Preset;
 using Tavro::XmlTools::PresetsDialogUI;
 using Tavro::XmlTools::PresetsPrompts;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 QList<Preset> readBack(const QString& path, int32_t* mode = nullptr) {
   QFile f(path);
@@ -88,12 +90,9 @@ TEST_F(PresetsDialog, ExportNamesGetTheExtensionOnce) {
     QString answer, expected;
   };
   const QString base = q(dir.path()) + "/";
-  const Row rows[] = {{base + "team.brisel.", base + "team.brisel"},
-                      {base + "Team.BRISEL", base + "Team.BRISEL"},
-                      {base + "team", base + "team.brisel"},
-                      {"  " + base + "team..  ", base + "team.brisel"},
-                      {"C:\\presets\\x", "C:/presets/x.brisel"},
-                      {"", ""}};
+  const Row rows[] = {{base + "team.brisel.", base + "team.brisel"}, {base + "Team.BRISEL", base + "Team.BRISEL"},
+                      {base + "team", base + "team.brisel"},         {"  " + base + "team..  ", base + "team.brisel"},
+                      {"C:\\presets\\x", "C:/presets/x.brisel"},     {"", ""}};
   BriselPresetsDialog d;
   for (const Row& r : rows) {
     prompts.fileAnswer = r.answer;
@@ -270,7 +269,8 @@ TEST_F(PresetsDialog, AFileOfAnotherModeIsRefusedWithTheReadersMessage) {
   {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE preset_list>\n<preset_list version=\"1.0\" useStyle=\"elsewhere\">\n</preset_list>\n");
+    f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE preset_list>\n<preset_list version=\"1.0\" "
+            "useStyle=\"elsewhere\">\n</preset_list>\n");
   }
   BriselPresetsDialog d;
   EXPECT_FALSE(d.loadPresetsFromFile(path));

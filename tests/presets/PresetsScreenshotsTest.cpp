@@ -154,7 +154,8 @@ TEST_F(PresetsScreenshots, ComboWithPreviewPopup) {
   ASSERT_NE(combo.previewPopup(), nullptr);
   ASSERT_TRUE(combo.previewPopup()->isVisible());
   QTest::qWait(50);
-  EXPECT_TRUE(composite({&window, list, combo.previewPopup()}).save(shotPath("screenshots", "PresetsComboUI-popup.png")));
+  EXPECT_TRUE(
+      composite({&window, list, combo.previewPopup()}).save(shotPath("screenshots", "PresetsComboUI-popup.png")));
   combo.comboBox()->hidePopup();
 }
 

@@ -55,17 +55,17 @@ class ScriptedPrompts {
 public:
   ScriptedPrompts() {
     using Tavro::XmlTools::PresetsPrompts;
-    PresetsPrompts::setMessageHook([this](PresetsPrompts::Kind kind, QWidget*, const QString& title,
-                                          const QString& text) {
-      asked.push_back({kind, title, text});
-      if (next < answers.size()) return answers[next++];
-      return QMessageBox::Yes;
-    });
-    PresetsPrompts::setFileHook([this](bool save, QWidget*, const QString& title, const QString& dir,
-                                       const QString& filter) {
-      fileDialogs.push_back({save, title, dir, filter});
-      return fileAnswer;
-    });
+    PresetsPrompts::setMessageHook(
+        [this](PresetsPrompts::Kind kind, QWidget*, const QString& title, const QString& text) {
+          asked.push_back({kind, title, text});
+          if (next < answers.size()) return answers[next++];
+          return QMessageBox::Yes;
+        });
+    PresetsPrompts::setFileHook(
+        [this](bool save, QWidget*, const QString& title, const QString& dir, const QString& filter) {
+          fileDialogs.push_back({save, title, dir, filter});
+          return fileAnswer;
+        });
   }
   ~ScriptedPrompts() {
     Tavro::XmlTools::PresetsPrompts::setMessageHook({});
@@ -98,7 +98,9 @@ inline QList<Tavro::XmlTools::Preset> builtIns(const QStringList& names) {
 }
 
 // The colour a thumbnail of preset id gets.
-inline QColor tintOf(int id) { return QColor(QColor::fromHsv((id * 47) % 360, 200, 230).rgb()); }
+inline QColor tintOf(int id) {
+  return QColor(QColor::fromHsv((id * 47) % 360, 200, 230).rgb());
+}
 
 // Renders a job as a small image in the tint of its preset id. With a gate
 // every render waits until it opens; with a slow id that preset's render
@@ -127,8 +129,7 @@ struct FakeRender {
       return true;
     };
     if (gate && !waitUntil([this] { return gate->load(); })) return out;
-    if (slowId != 0 && slowId == job.preset.id && !waitUntil([this] { return finished->load() >= others; }))
-      return out;
+    if (slowId != 0 && slowId == job.preset.id && !waitUntil([this] { return finished->load() >= others; })) return out;
     if (cancel && (cancel->load() & 1)) return out;
     out.image = QImage(size, QImage::Format_ARGB32);
     out.image.fill(tintOf(job.preset.id));

@@ -74,9 +74,9 @@ std::string mutate(std::string s, std::mt19937& rng) {
   for (int e = 0; e < edits && !s.empty(); ++e) {
     const size_t at = rng() % s.size();
     switch (rng() % 3) {
-      case 0: s[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
-      case 1: s.erase(at, 1 + rng() % 8); break;
-      default: s.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+    case 0: s[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+    case 1: s.erase(at, 1 + rng() % 8); break;
+    default: s.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
     }
   }
   return s;

@@ -77,11 +77,11 @@ TEST(AlphaBlend, ClassifyTable) {
     const std::uint8_t *a, *b;
     int res, mode;
   } cases[] = {
-      {0.0f, &hundred, &two, 1, 0},    {0.5f, &full, nullptr, 1, 0},    {0.5f, &z, nullptr, 0, 4},
-      {0.5f, &z, &z, 2, 0},            {0.5f, &z, &full, -1, 3},        {1.0f, &z, &full, 2, 0},
-      {0.5f, nullptr, nullptr, 0, 0},  {1.0f, nullptr, nullptr, 0, 2},  {0.5f, nullptr, &z, 1, 0},
-      {1.0f, nullptr, &full, 2, 0},    {0.9f, nullptr, &full, 0, 1},    {0.5f, &hundred, &two, -1, 1},
-      {0.5f, nullptr, &two, 0, 1},     {0.5f, &hundred, nullptr, 0, 0},
+      {0.0f, &hundred, &two, 1, 0},   {0.5f, &full, nullptr, 1, 0},    {0.5f, &z, nullptr, 0, 4},
+      {0.5f, &z, &z, 2, 0},           {0.5f, &z, &full, -1, 3},        {1.0f, &z, &full, 2, 0},
+      {0.5f, nullptr, nullptr, 0, 0}, {1.0f, nullptr, nullptr, 0, 2},  {0.5f, nullptr, &z, 1, 0},
+      {1.0f, nullptr, &full, 2, 0},   {0.9f, nullptr, &full, 0, 1},    {0.5f, &hundred, &two, -1, 1},
+      {0.5f, nullptr, &two, 0, 1},    {0.5f, &hundred, nullptr, 0, 0},
   };
   for (const Case& c : cases) {
     DataProcessing_alpha_blend<-1, -1, -1> op;
@@ -275,9 +275,8 @@ TEST(AlphaBlend, KernelsMatchTheirReferenceForEveryTriple) {
   std::mt19937 rng(5);
   Ops::forEachChannelType([&](auto t0) {
     Ops::forEachChannelType([&](auto t1) {
-      Ops::forEachChannelType([&](auto t2) {
-        kernelsMatch<decltype(t0)::value, decltype(t1)::value, decltype(t2)::value>(rng);
-      });
+      Ops::forEachChannelType(
+          [&](auto t2) { kernelsMatch<decltype(t0)::value, decltype(t1)::value, decltype(t2)::value>(rng); });
     });
   });
 }

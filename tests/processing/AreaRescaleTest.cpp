@@ -15,7 +15,9 @@ namespace {
 using namespace Tavro::DataStorage;
 using namespace ResampleTest;
 
-double overlap(double a0, double a1, double b0, double b1) { return std::max(0.0, std::min(a1, b1) - std::max(a0, b0)); }
+double overlap(double a0, double a1, double b0, double b1) {
+  return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+}
 
 // Area average of destination sample (X, Y), weighted by alpha / full when
 // alpha is given.
@@ -57,8 +59,8 @@ TEST_P(AreaRescaleSizes, MatchesTheOverlapModel) {
     const auto in = channelData<uint8_t>(src, id), out = channelData<uint8_t>(dst, id);
     for (int Y = 0; Y < s.dh; ++Y)
       for (int X = 0; X < s.dw; ++X)
-        ASSERT_NEAR(out[size_t(Y) * s.dw + X], modelValue(in, (const std::vector<uint8_t>*)nullptr, 255, s.sw, s.sh,
-                                                          s.dw, s.dh, X, Y), 1.0)
+        ASSERT_NEAR(out[size_t(Y) * s.dw + X],
+                    modelValue(in, (const std::vector<uint8_t>*)nullptr, 255, s.sw, s.sh, s.dw, s.dh, X, Y), 1.0)
             << id << " " << X << "," << Y;
   }
   const auto in = channelData<float>(srcF, 1), out = channelData<float>(dstF, 1);

@@ -21,9 +21,13 @@ using CombinerGolden::Pixel;
 
 enum class Mode { Plus, LinearBurn, PlusAb, HSL, Subtract, Divide, Difference, Exclusion };
 
-inline bool hasKernel(Mode m) { return m != Mode::LinearBurn && m != Mode::PlusAb && m != Mode::HSL; }
+inline bool hasKernel(Mode m) {
+  return m != Mode::LinearBurn && m != Mode::PlusAb && m != Mode::HSL;
+}
 
-inline bool isSubnormal(float x) { return x != 0.0f && std::fabs(x) < 1.17549435e-38f; }
+inline bool isSubnormal(float x) {
+  return x != 0.0f && std::fabs(x) < 1.17549435e-38f;
+}
 
 // What one pixel went through (beyond CombinerGolden::Trace).
 struct Trace {
@@ -45,35 +49,35 @@ inline float scalarComposite(Mode mode, float ab, float as, float cb, float cs, 
   const float P = cb * ab, S = cs * as;
   const float W = (S * (1.0f - ab)) + (P * (1.0f - as));
   switch (mode) {
-    case Mode::Difference: {
-      const float A = as * P, B = ab * S;
-      tr.minPick = std::isnan(A) != std::isnan(B);
-      const float m = B < A ? B : A;
-      return (S + P) - (m + m);
-    }
-    case Mode::Exclusion: {
-      tr.subnormal = isSubnormal(P * S);
-      const float M = (ab * S) + (as * P);
-      const float D = (S + S) * P;
-      const float L = ((1.0f - ab) * S) + ((1.0f - as) * P);
-      return L + (M - D);
-    }
-    default: break;
+  case Mode::Difference: {
+    const float A = as * P, B = ab * S;
+    tr.minPick = std::isnan(A) != std::isnan(B);
+    const float m = B < A ? B : A;
+    return (S + P) - (m + m);
+  }
+  case Mode::Exclusion: {
+    tr.subnormal = isSubnormal(P * S);
+    const float M = (ab * S) + (as * P);
+    const float D = (S + S) * P;
+    const float L = ((1.0f - ab) * S) + ((1.0f - as) * P);
+    return L + (M - D);
+  }
+  default: break;
   }
   float B = 0;
   switch (mode) {
-    case Mode::Plus: {
-      const float s = cs + cb;
-      tr.negativeSum = s < 0.0f;
-      B = s < 0.0f ? 0.0f : 1.0f < s ? 1.0f : s;
-      break;
-    }
-    case Mode::LinearBurn: B = clamp01((cb + cs) + -1.0f); break;
-    case Mode::PlusAb: B = clamp01((cb + cs) + -0.5f); break;
-    case Mode::HSL: B = x3; break;
-    case Mode::Subtract: B = cs < cb ? cb - cs : 0.0f; break;
-    case Mode::Divide: B = cb >= cs ? 1.0f : cb / cs; break;
-    default: break;
+  case Mode::Plus: {
+    const float s = cs + cb;
+    tr.negativeSum = s < 0.0f;
+    B = s < 0.0f ? 0.0f : 1.0f < s ? 1.0f : s;
+    break;
+  }
+  case Mode::LinearBurn: B = clamp01((cb + cs) + -1.0f); break;
+  case Mode::PlusAb: B = clamp01((cb + cs) + -0.5f); break;
+  case Mode::HSL: B = x3; break;
+  case Mode::Subtract: B = cs < cb ? cb - cs : 0.0f; break;
+  case Mode::Divide: B = cb >= cs ? 1.0f : cb / cs; break;
+  default: break;
   }
   return W + ((B * ab) * as);
 }
@@ -166,9 +170,7 @@ inline std::uint32_t kernel(Mode mode, const Pixel& p, bool inverted, float opac
 inline bool pathsMayDiffer(Mode mode, const Pixel& p, bool inverted, float opacity) {
   Trace tr;
   scalar(mode, p, inverted, opacity, 0.0f, &tr);
-  auto roundingDiffers = [](float x) {
-    return x - std::floor(x) == 0.5f || double(x + 0.5f) != double(x) + 0.5;
-  };
+  auto roundingDiffers = [](float x) { return x - std::floor(x) == 0.5f || double(x + 0.5f) != double(x) + 0.5; };
   if (tr.bare) return p.t1 == -3 && p.t0 != -3 && roundingDiffers(tr.scaled);
   if (std::isnan(tr.co) || std::isnan(tr.ar)) return true;
   if (tr.negativeSum || tr.minPick || tr.subnormal) return true;
@@ -181,14 +183,14 @@ inline bool pathsMayDiffer(Mode mode, const Pixel& p, bool inverted, float opaci
 // W3C's B for difference and exclusion; each other family's own B.
 inline double referenceBlend(Mode mode, double cb, double cs, double x3) {
   switch (mode) {
-    case Mode::Plus: return std::fmin(1.0, cb + cs);
-    case Mode::LinearBurn: return std::fmin(1.0, std::fmax(0.0, cb + cs - 1));
-    case Mode::PlusAb: return std::fmin(1.0, std::fmax(0.0, cb + cs - 0.5));
-    case Mode::HSL: return x3;
-    case Mode::Subtract: return std::fmax(0.0, cb - cs);
-    case Mode::Divide: return cb >= cs ? 1.0 : cb / cs;
-    case Mode::Difference: return std::fabs(cb - cs);
-    case Mode::Exclusion: return cb + cs - 2 * cb * cs;
+  case Mode::Plus: return std::fmin(1.0, cb + cs);
+  case Mode::LinearBurn: return std::fmin(1.0, std::fmax(0.0, cb + cs - 1));
+  case Mode::PlusAb: return std::fmin(1.0, std::fmax(0.0, cb + cs - 0.5));
+  case Mode::HSL: return x3;
+  case Mode::Subtract: return std::fmax(0.0, cb - cs);
+  case Mode::Divide: return cb >= cs ? 1.0 : cb / cs;
+  case Mode::Difference: return std::fabs(cb - cs);
+  case Mode::Exclusion: return cb + cs - 2 * cb * cs;
   }
   return 0;
 }

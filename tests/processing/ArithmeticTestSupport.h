@@ -29,27 +29,27 @@
 
 namespace ArithmeticTest {
 
+using ArithmeticGolden::Mode;
 using CombinerTest::Inputs;
-using CombinerTest::Samples;
 using CombinerTest::kTypes;
 using CombinerTest::pixelText;
 using CombinerTest::sameSample;
+using CombinerTest::Samples;
 using CombinerTest::typesText;
 using CombinerTest::valueOf;
 using Tavro::DataStorage::BaseDataProcessing;
-using ArithmeticGolden::Mode;
 namespace G = ArithmeticGolden;
 
 inline const char* nameOf(Mode m) {
   switch (m) {
-    case Mode::Plus: return "plus";
-    case Mode::LinearBurn: return "linear burn";
-    case Mode::PlusAb: return "a/b plus";
-    case Mode::HSL: return "precomputed";
-    case Mode::Subtract: return "subtract";
-    case Mode::Divide: return "divide";
-    case Mode::Difference: return "difference";
-    case Mode::Exclusion: return "exclusion";
+  case Mode::Plus: return "plus";
+  case Mode::LinearBurn: return "linear burn";
+  case Mode::PlusAb: return "a/b plus";
+  case Mode::HSL: return "precomputed";
+  case Mode::Subtract: return "subtract";
+  case Mode::Divide: return "divide";
+  case Mode::Difference: return "difference";
+  case Mode::Exclusion: return "exclusion";
   }
   return "";
 }
@@ -58,14 +58,14 @@ inline const char* nameOf(Mode m) {
 inline BaseDataProcessing::ptr_t create(Mode m, int t0, int t1, int t3, int t4) {
   namespace D = Tavro::DataStorage;
   switch (m) {
-    case Mode::Plus: return D::createPlus(t0, t1, t1, t3, t4);
-    case Mode::LinearBurn: return D::createLinearBurn(t0, t1, t1, t3, t4);
-    case Mode::PlusAb: return D::createPlusAb(t0, t1, t1, t3, t4);
-    case Mode::HSL: return D::createHSL(t0, t1, t1, t3, t4, -3);
-    case Mode::Subtract: return D::createSubtract(t0, t1, t1, t3, t4);
-    case Mode::Divide: return D::createDivide(t0, t1, t1, t3, t4);
-    case Mode::Difference: return D::createDifference(t0, t1, t1, t3, t4);
-    case Mode::Exclusion: return D::createExclusion(t0, t1, t1, t3, t4);
+  case Mode::Plus: return D::createPlus(t0, t1, t1, t3, t4);
+  case Mode::LinearBurn: return D::createLinearBurn(t0, t1, t1, t3, t4);
+  case Mode::PlusAb: return D::createPlusAb(t0, t1, t1, t3, t4);
+  case Mode::HSL: return D::createHSL(t0, t1, t1, t3, t4, -3);
+  case Mode::Subtract: return D::createSubtract(t0, t1, t1, t3, t4);
+  case Mode::Divide: return D::createDivide(t0, t1, t1, t3, t4);
+  case Mode::Difference: return D::createDifference(t0, t1, t1, t3, t4);
+  case Mode::Exclusion: return D::createExclusion(t0, t1, t1, t3, t4);
   }
   return nullptr;
 }
@@ -143,8 +143,8 @@ inline void checkRows(Mode m, const Row* rows, std::size_t n) {
     const Row& r = rows[i];
     for (bool whole : {false, true}) {
       const double want = whole && r.kernel != kSame && G::hasKernel(m) ? r.kernel : r.loops;
-      const double got =
-          valueOf(r.t0, onePixel(m, r.t0, r.t1, r.t3, r.t4, r.x1, r.a1, r.x2, r.a2, r.opacity, r.inverted, whole, r.x3));
+      const double got = valueOf(
+          r.t0, onePixel(m, r.t0, r.t1, r.t3, r.t4, r.x1, r.a1, r.x2, r.a2, r.opacity, r.inverted, whole, r.x3));
       const char* path = whole ? " (kernel path)" : " (loops)";
       if (std::isnan(want))
         EXPECT_TRUE(std::isnan(got)) << r.what << path << ": " << got;
@@ -179,8 +179,8 @@ inline void expectGolden(Mode m, int t0, const Inputs5& in, int n, float opacity
     const std::uint32_t k = G::hasKernel(m) ? G::kernel(m, p, inverted, opacity) : s;
     if (sameSample(t0, scalar.get(i), s) && sameSample(t0, whole.get(i), k)) continue;
     ++failures;
-    ADD_FAILURE() << nameOf(m) << ' ' << typesText(t0, p.t1, p.t3, p.t4) << (inverted ? " inverted" : "")
-                  << " opacity " << opacity << " pixel " << pixelText(p) << " x3 " << in.b(i) << ": loops "
+    ADD_FAILURE() << nameOf(m) << ' ' << typesText(t0, p.t1, p.t3, p.t4) << (inverted ? " inverted" : "") << " opacity "
+                  << opacity << " pixel " << pixelText(p) << " x3 " << in.b(i) << ": loops "
                   << valueOf(t0, scalar.get(i)) << " model " << valueOf(t0, s) << "; kernel path "
                   << valueOf(t0, whole.get(i)) << " model " << valueOf(t0, k);
   }

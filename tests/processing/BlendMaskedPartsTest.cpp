@@ -112,8 +112,7 @@ TEST(BlendMasked, FullColoursStayFull) {
         ASSERT_LE(b, 0x3F800000u);
         ASSERT_GE(b, 0x3F7FFFFCu) << +a1->v[i] << ' ' << +a2->v[i];
       }
-      ASSERT_EQ(b, bitsOf(Model::composite<-3, -1, -1>(255, a1->v[i], 255,
-                                                       Model::conv<-1>(a2->v[i]))));
+      ASSERT_EQ(b, bitsOf(Model::composite<-3, -1, -1>(255, a1->v[i], 255, Model::conv<-1>(a2->v[i]))));
     }
   }
 }

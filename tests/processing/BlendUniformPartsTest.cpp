@@ -23,8 +23,7 @@ struct UniformWeight {
 };
 
 template <int D, int B, int S, int M>
-void expectUniform(float k, Sample<B> x1, Sample<B> a1, Sample<S> x2, Sample<M> a2,
-                   Sample<D> want) {
+void expectUniform(float k, Sample<B> x1, Sample<B> a1, Sample<S> x2, Sample<M> a2, Sample<D> want) {
   Params p;
   p.k = k;
   Model::expectModeValue<BlendUniformFamily, UniformWeight, D, B, S, M>(p, x1, a1, x2, a2, want);

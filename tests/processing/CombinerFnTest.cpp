@@ -34,19 +34,19 @@ const float* effectiveOf(BaseDataProcessing* op) {
 
 const float* effectiveOpacity(Mode m, BaseDataProcessing* op) {
   switch (m) {
-    case Mode::Overlay: return effectiveOf<internalFuncOverlay, Simd::OverlayFn>(op);
-    case Mode::SoftLight: return effectiveOf<internalFuncSoftLight, Simd::SoftLightFn>(op);
-    case Mode::HardLight: return effectiveOf<internalFuncHardLight, Simd::HardLightFn>(op);
-    case Mode::LinearLight: return effectiveOf<internalFuncLinearLight, Simd::VoidFn>(op);
-    case Mode::HardMix: return effectiveOf<internalFuncHardMix, Simd::VoidFn>(op);
-    case Mode::VividLight: return effectiveOf<internalFuncVividLight, Simd::VoidFn>(op);
-    case Mode::PinLight: return effectiveOf<internalFuncPinLight, Simd::VoidFn>(op);
-    case Mode::Lighten: return effectiveOf<internalFuncLighten, Simd::LightenFn>(op);
-    case Mode::Darken: return effectiveOf<internalFuncDarken, Simd::DarkenFn>(op);
-    case Mode::Screen: return effectiveOf<internalFuncScreen, Simd::ScreenFn>(op);
-    case Mode::Multiply: return effectiveOf<internalFuncMultiply, Simd::MultiplyFn>(op);
-    case Mode::ColorDodge: return effectiveOf<internalFuncColorDodge, Simd::ColorDodgeFn>(op);
-    case Mode::ColorBurn: return effectiveOf<internalFuncColorBurn, Simd::ColorBurnFn>(op);
+  case Mode::Overlay: return effectiveOf<internalFuncOverlay, Simd::OverlayFn>(op);
+  case Mode::SoftLight: return effectiveOf<internalFuncSoftLight, Simd::SoftLightFn>(op);
+  case Mode::HardLight: return effectiveOf<internalFuncHardLight, Simd::HardLightFn>(op);
+  case Mode::LinearLight: return effectiveOf<internalFuncLinearLight, Simd::VoidFn>(op);
+  case Mode::HardMix: return effectiveOf<internalFuncHardMix, Simd::VoidFn>(op);
+  case Mode::VividLight: return effectiveOf<internalFuncVividLight, Simd::VoidFn>(op);
+  case Mode::PinLight: return effectiveOf<internalFuncPinLight, Simd::VoidFn>(op);
+  case Mode::Lighten: return effectiveOf<internalFuncLighten, Simd::LightenFn>(op);
+  case Mode::Darken: return effectiveOf<internalFuncDarken, Simd::DarkenFn>(op);
+  case Mode::Screen: return effectiveOf<internalFuncScreen, Simd::ScreenFn>(op);
+  case Mode::Multiply: return effectiveOf<internalFuncMultiply, Simd::MultiplyFn>(op);
+  case Mode::ColorDodge: return effectiveOf<internalFuncColorDodge, Simd::ColorDodgeFn>(op);
+  case Mode::ColorBurn: return effectiveOf<internalFuncColorBurn, Simd::ColorBurnFn>(op);
   }
   return nullptr;
 }
@@ -57,7 +57,7 @@ TEST(CombinerFn, FreshOperationAndSetOpacity) {
     bool trivial;
   };
   const Row rows[] = {{0.5f, 0.5f, false}, {-0.5f, 0.0f, true}, {-0.0f, 0.0f, true}, {1.5f, 1.0f, false},
-                      {kInf, 1.0f, false}, {-kInf, 0.0f, true}, {0.0f, 0.0f, true}, {1.0f, 1.0f, false}};
+                      {kInf, 1.0f, false}, {-kInf, 0.0f, true}, {0.0f, 0.0f, true},  {1.0f, 1.0f, false}};
   for (const Family& f : kFamilies) {
     SCOPED_TRACE(f.name);
     auto op = f.create(-1, -1, -1, -1, -1);
@@ -185,9 +185,9 @@ TEST(CombinerFn, KernelGateTakesWidthsThatAreMultiplesOf16) {
       int w, h;
       bool vector;
     };
-    for (const Case c : {Case{16, 1, true}, Case{32, 2, true}, Case{48, 3, true}, Case{4096, 1, true},
-                         Case{64, 64, true}, Case{1, 1, false}, Case{15, 2, false}, Case{17, 1, false},
-                         Case{18, 3, false}}) {
+    for (const Case c :
+         {Case{16, 1, true}, Case{32, 2, true}, Case{48, 3, true}, Case{4096, 1, true}, Case{64, 64, true},
+          Case{1, 1, false}, Case{15, 2, false}, Case{17, 1, false}, Case{18, 3, false}}) {
       Samples dst(-1);
       std::fill(dst.bytes.begin(), dst.bytes.end(), 7);
       const std::int32_t extent[2] = {c.w, c.h};
@@ -214,7 +214,7 @@ TEST(CombinerFn, PassthroughTable) {
   struct Row {
     int t0, t1;
     double x1;
-    double plain, inverted;  // scalar loops
+    double plain, inverted;    // scalar loops
     double plainK, invertedK;  // kernels (kSame: as the loops)
   };
   const double kSame = -1e9;
@@ -344,10 +344,9 @@ void expectGolden(const Family& f, int t0, const Inputs& in, int n, float opacit
     const std::uint32_t k = kernel ? G::kernel(f.mode, p, inverted, opacity) : s;
     if (!sameSample(t0, scalar.get(i), s) || !sameSample(t0, whole.get(i), k)) {
       ++failures;
-      ADD_FAILURE() << f.name << ' ' << typesText(t0, p.t1, p.t3, p.t4) << (inverted ? " inverted" : "")
-                    << " opacity " << opacity << " pixel " << pixelText(p) << ": loops "
-                    << valueOf(t0, scalar.get(i)) << " model " << valueOf(t0, s) << "; kernel path "
-                    << valueOf(t0, whole.get(i)) << " model " << valueOf(t0, k);
+      ADD_FAILURE() << f.name << ' ' << typesText(t0, p.t1, p.t3, p.t4) << (inverted ? " inverted" : "") << " opacity "
+                    << opacity << " pixel " << pixelText(p) << ": loops " << valueOf(t0, scalar.get(i)) << " model "
+                    << valueOf(t0, s) << "; kernel path " << valueOf(t0, whole.get(i)) << " model " << valueOf(t0, k);
     }
   }
 }
@@ -413,8 +412,8 @@ TEST(CombinerFn, PathsDifferOnlyWherePredicted) {
                   const G::Pixel p = in.pixel(d, i);
                   ASSERT_TRUE(G::pathsMayDiffer(f.mode, p, inverted, opacity))
                       << f.name << ' ' << typesText(d, b, s, m) << (inverted ? " inverted" : "") << " opacity "
-                      << opacity << " pixel " << pixelText(p) << ": loops " << valueOf(d, scalar.get(i))
-                      << ", kernel " << valueOf(d, whole.get(i));
+                      << opacity << " pixel " << pixelText(p) << ": loops " << valueOf(d, scalar.get(i)) << ", kernel "
+                      << valueOf(d, whole.get(i));
                 }
               }
           }
@@ -483,8 +482,14 @@ TEST(CombinerFn, ThroughThePlaneDriver) {
     auto op = f.create(-1, -1, -1, -1, -1);
     op->setOpacity(0.9f);
     auto model = [&](int x, int y, bool kernel) {
-      const G::Pixel p{-1, -1, -1, -1, OpsTest::get<-1>(x1, x, y), OpsTest::get<-1>(a1, x, y),
-                       OpsTest::get<-1>(x2, x, y), OpsTest::get<-1>(a2, x, y)};
+      const G::Pixel p{-1,
+                       -1,
+                       -1,
+                       -1,
+                       OpsTest::get<-1>(x1, x, y),
+                       OpsTest::get<-1>(a1, x, y),
+                       OpsTest::get<-1>(x2, x, y),
+                       OpsTest::get<-1>(a2, x, y)};
       return kernel && G::hasKernel(f.mode) ? G::kernel(f.mode, p, false, 0.9f) : G::scalar(f.mode, p, false, 0.9f);
     };
 
@@ -492,8 +497,7 @@ TEST(CombinerFn, ThroughThePlaneDriver) {
     ProcessTarget t{dst, regionOf({27, 0, 128, 64})};
     applyToPlanes4(*op, t, {x1, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}});
     for (int y = 0; y < 64; ++y)
-      for (int x = 27; x < 128; ++x)
-        ASSERT_EQ(OpsTest::get<-1>(dst, x, y), model(x, y, x >= 64)) << x << ',' << y;
+      for (int x = 27; x < 128; ++x) ASSERT_EQ(OpsTest::get<-1>(dst, x, y), model(x, y, x >= 64)) << x << ',' << y;
 
     // dst = x1: blended in place, the same samples.
     DataChannel inPlace(x1);

@@ -40,11 +40,19 @@ inline std::uint32_t floatToBits(float f) {
 }
 
 // The single nearest 1/255 and 1/65535, by their bit patterns.
-inline float k8() { return bitsToFloat(0x3B808081u); }
-inline float k16() { return bitsToFloat(0x37800080u); }
+inline float k8() {
+  return bitsToFloat(0x3B808081u);
+}
+inline float k16() {
+  return bitsToFloat(0x37800080u);
+}
 
-inline std::uint32_t fullOf(int t) { return t == -1 ? 255u : 65535u; }
-inline float fullF(int t) { return t == -1 ? 255.0f : t == -2 ? 65535.0f : 1.0f; }
+inline std::uint32_t fullOf(int t) {
+  return t == -1 ? 255u : 65535u;
+}
+inline float fullF(int t) {
+  return t == -1 ? 255.0f : t == -2 ? 65535.0f : 1.0f;
+}
 
 // One stored sample (bits) of type t read as a plain normalised value.
 inline float norm(int t, std::uint32_t v) {
@@ -159,107 +167,107 @@ struct Pixel {
 // The mode's composite co on the scalar path, in its own Part's steps.
 inline float scalarComposite(Mode mode, float ab, float as, float cb, float cs, Trace& tr) {
   switch (mode) {
-    case Mode::Overlay: {
-      const float P = cb * ab, S = cs * as;
-      float T;
-      if (ab >= P + P) {
-        T = (S * P) + (S * P);
-      } else {
-        const float U = (as - S) * (ab - P);
-        T = (ab * as) - (U + U);
-      }
-      tr.threshold = (P + P) == ab;
-      const float sp = S * P;
-      tr.subnormal = sp != 0.0f && std::fabs(sp) < 1.17549435e-38f;
-      return ((S * (1.0f - ab)) + (P * (1.0f - as))) + T;
+  case Mode::Overlay: {
+    const float P = cb * ab, S = cs * as;
+    float T;
+    if (ab >= P + P) {
+      T = (S * P) + (S * P);
+    } else {
+      const float U = (as - S) * (ab - P);
+      T = (ab * as) - (U + U);
     }
-    case Mode::HardLight: {
-      const float m = ab * as + 0.0f;
-      const float P = cb * ab + 0.0f, S = cs * as + 0.0f;
-      const float D = S + S;
-      float T;
-      if (as >= D) {
-        const float t = S * P + 0.0f;
-        T = t + t;
-      } else {
-        const float e = (as - S) * (ab - P) + 0.0f;
-        T = m - (e + e);
-      }
-      tr.threshold = D == as;
-      const float sp = S * P;
-      tr.subnormal = sp != 0.0f && std::fabs(sp) < 1.17549435e-38f;
-      return ((S * (1 - ab) + P * (1 - as)) + 0.0f) + T;
+    tr.threshold = (P + P) == ab;
+    const float sp = S * P;
+    tr.subnormal = sp != 0.0f && std::fabs(sp) < 1.17549435e-38f;
+    return ((S * (1.0f - ab)) + (P * (1.0f - as))) + T;
+  }
+  case Mode::HardLight: {
+    const float m = ab * as + 0.0f;
+    const float P = cb * ab + 0.0f, S = cs * as + 0.0f;
+    const float D = S + S;
+    float T;
+    if (as >= D) {
+      const float t = S * P + 0.0f;
+      T = t + t;
+    } else {
+      const float e = (as - S) * (ab - P) + 0.0f;
+      T = m - (e + e);
     }
-    case Mode::SoftLight: {
-      const float P = cb * ab, S = cs * as;
-      const float m = ((S + S) - as) * ab;
-      float term;
-      if (as >= S + S)
-        term = (m * cb) * (1.0f - cb);
-      else if (ab >= P * 4.0f)
-        term = (m * cb) * (((cb + (-1.0f)) * ((cb * 16.0f) + 4.0f)) + 7.0f);
-      else
-        term = m * (std::sqrt(cb) - cb);
-      tr.threshold = (S + S) == as || (P * 4.0f) == ab;
-      const float T = (as * P) + term;
-      return ((((1.0f - ab) * S) + ((1.0f - as) * P)) + 0.0f) + T;
+    tr.threshold = D == as;
+    const float sp = S * P;
+    tr.subnormal = sp != 0.0f && std::fabs(sp) < 1.17549435e-38f;
+    return ((S * (1 - ab) + P * (1 - as)) + 0.0f) + T;
+  }
+  case Mode::SoftLight: {
+    const float P = cb * ab, S = cs * as;
+    const float m = ((S + S) - as) * ab;
+    float term;
+    if (as >= S + S)
+      term = (m * cb) * (1.0f - cb);
+    else if (ab >= P * 4.0f)
+      term = (m * cb) * (((cb + (-1.0f)) * ((cb * 16.0f) + 4.0f)) + 7.0f);
+    else
+      term = m * (std::sqrt(cb) - cb);
+    tr.threshold = (S + S) == as || (P * 4.0f) == ab;
+    const float T = (as * P) + term;
+    return ((((1.0f - ab) * S) + ((1.0f - as) * P)) + 0.0f) + T;
+  }
+  case Mode::Lighten:
+  case Mode::Darken: {
+    const float P = cb * ab, S = cs * as;
+    const float t0 = P * as + 0.0f, t1 = S * ab + 0.0f;
+    tr.nanOperand = std::isnan(t0) || std::isnan(t1);
+    const float m = mode == Mode::Lighten ? (t1 > t0 ? t1 : t0) : (t1 < t0 ? t1 : t0);
+    return ((S * (1.0f - ab) + P * (1.0f - as)) + 0.0f) + m;
+  }
+  case Mode::Screen: {
+    const float P = ab * cb, S = as * cs;
+    return (P + S) - (P * S);
+  }
+  case Mode::Multiply: {
+    const float P = ab * cb, S = as * cs;
+    return (S * (1.0f - ab) + P * (1.0f - as)) + S * P;
+  }
+  case Mode::ColorDodge: {
+    const float P = ab * cb, S = as * cs;
+    // The kernels test P == 0 first: apart only where ab cb underflows.
+    tr.subnormal = P == 0.0f && cb != 0.0f && ab != 0.0f;
+    if (as > S) {
+      const float d = cb / (1.0f - cs);
+      const float B = 1.0f < d ? 1.0f : d;
+      return (S * (1.0f - ab) + P * (1.0f - as)) + ((ab * as) * B + 0.0f);
     }
-    case Mode::Lighten:
-    case Mode::Darken: {
-      const float P = cb * ab, S = cs * as;
-      const float t0 = P * as + 0.0f, t1 = S * ab + 0.0f;
-      tr.nanOperand = std::isnan(t0) || std::isnan(t1);
-      const float m = mode == Mode::Lighten ? (t1 > t0 ? t1 : t0) : (t1 < t0 ? t1 : t0);
-      return ((S * (1.0f - ab) + P * (1.0f - as)) + 0.0f) + m;
+    // A NaN P is not zero.
+    if (P != 0.0f) return (ab * as) + (S * (1.0f - ab) + P * (1.0f - as));
+    return (1.0f - ab) * S + 0.0f;
+  }
+  case Mode::ColorBurn: {
+    const float Q = ab * as;
+    const float P = cb * ab, S = cs * as;
+    if (S == 0.0f) {
+      float co = (1.0f - as) * P;
+      if (P == ab) co = co + Q;
+      return co;
     }
-    case Mode::Screen: {
-      const float P = ab * cb, S = as * cs;
-      return (P + S) - (P * S);
-    }
-    case Mode::Multiply: {
-      const float P = ab * cb, S = as * cs;
-      return (S * (1.0f - ab) + P * (1.0f - as)) + S * P;
-    }
-    case Mode::ColorDodge: {
-      const float P = ab * cb, S = as * cs;
-      // The kernels test P == 0 first: apart only where ab cb underflows.
-      tr.subnormal = P == 0.0f && cb != 0.0f && ab != 0.0f;
-      if (as > S) {
-        const float d = cb / (1.0f - cs);
-        const float B = 1.0f < d ? 1.0f : d;
-        return (S * (1.0f - ab) + P * (1.0f - as)) + ((ab * as) * B + 0.0f);
-      }
-      // A NaN P is not zero.
-      if (P != 0.0f) return (ab * as) + (S * (1.0f - ab) + P * (1.0f - as));
-      return (1.0f - ab) * S + 0.0f;
-    }
-    case Mode::ColorBurn: {
-      const float Q = ab * as;
-      const float P = cb * ab, S = cs * as;
-      if (S == 0.0f) {
-        float co = (1.0f - as) * P;
-        if (P == ab) co = co + Q;
-        return co;
-      }
-      const float q = (1.0f - cb) / cs;
-      const float m = 1.0f < q ? 1.0f : q;
-      return ((S * (1.0f - ab) + P * (1.0f - as)) + Q) - m * Q;
-    }
-    default: {
-      float B;
-      if (mode == Mode::LinearLight)
-        B = linearLight(cb, cs);
-      else if (mode == Mode::HardMix)
-        B = hardMix(cb, cs);
-      else if (mode == Mode::VividLight)
-        B = vividLight(cb, cs);
-      else
-        B = pinLight(cb, cs);
-      const float P = (cb * ab) * (1 - as);
-      const float S = (cs * as) * (1 - ab);
-      const float T = (B * ab) * as;
-      return (S + P) + T;
-    }
+    const float q = (1.0f - cb) / cs;
+    const float m = 1.0f < q ? 1.0f : q;
+    return ((S * (1.0f - ab) + P * (1.0f - as)) + Q) - m * Q;
+  }
+  default: {
+    float B;
+    if (mode == Mode::LinearLight)
+      B = linearLight(cb, cs);
+    else if (mode == Mode::HardMix)
+      B = hardMix(cb, cs);
+    else if (mode == Mode::VividLight)
+      B = vividLight(cb, cs);
+    else
+      B = pinLight(cb, cs);
+    const float P = (cb * ab) * (1 - as);
+    const float S = (cs * as) * (1 - ab);
+    const float T = (B * ab) * as;
+    return (S + P) + T;
+  }
   }
 }
 
@@ -320,7 +328,9 @@ inline float kernelComposite(Mode mode, float ab, float as, float cb, float cs) 
 }
 
 // A colour as read: complemented in its own type when inverted.
-inline float colour(int t, std::uint32_t v, bool inverted) { return norm(t, inverted ? complementOf(t, v) : v); }
+inline float colour(int t, std::uint32_t v, bool inverted) {
+  return norm(t, inverted ? complementOf(t, v) : v);
+}
 
 // One pixel of the scalar loops.
 inline std::uint32_t scalar(Mode mode, const Pixel& p, bool inverted, float opacity, Trace* trace = nullptr) {
@@ -374,16 +384,16 @@ inline std::uint32_t kernel(Mode mode, const Pixel& p, bool inverted, float opac
 
 inline bool hasKernel(Mode mode) {
   switch (mode) {
-    case Mode::Overlay:
-    case Mode::SoftLight:
-    case Mode::HardLight:
-    case Mode::Lighten:
-    case Mode::Darken:
-    case Mode::Screen:
-    case Mode::Multiply:
-    case Mode::ColorDodge:
-    case Mode::ColorBurn: return true;
-    default: return false;
+  case Mode::Overlay:
+  case Mode::SoftLight:
+  case Mode::HardLight:
+  case Mode::Lighten:
+  case Mode::Darken:
+  case Mode::Screen:
+  case Mode::Multiply:
+  case Mode::ColorDodge:
+  case Mode::ColorBurn: return true;
+  default: return false;
   }
 }
 
@@ -417,37 +427,37 @@ inline bool pathsMayDiffer(Mode mode, const Pixel& p, bool inverted, float opaci
 inline double referenceBlend(Mode mode, double cb, double cs) {
   auto hard = [](double b, double s) { return s <= 0.5 ? b * 2 * s : 1 - (1 - b) * (1 - (2 * s - 1)); };
   switch (mode) {
-    case Mode::Overlay: return hard(cs, cb);
-    case Mode::HardLight: return hard(cb, cs);
-    case Mode::SoftLight: {
-      if (cs <= 0.5) return cb - (1 - 2 * cs) * cb * (1 - cb);
-      const double d = cb <= 0.25 ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
-      return cb + (2 * cs - 1) * (d - cb);
-    }
-    case Mode::LinearLight: return std::fmin(1.0, std::fmax(0.0, cb + 2 * cs - 1));
-    case Mode::HardMix: return (cs != 0 && 1 - cb <= cs) ? 1.0 : 0.0;
-    case Mode::VividLight: {
-      if (cs >= 1) return 1;
-      if (cs <= 0) return 0;
-      const double u = cs > 0.5 ? std::fmin(1.0, cb / (2 * (1 - cs))) : 1 - std::fmin(1.0, (1 - cb) / (2 * cs));
-      return std::fmin(1.0, std::fmax(0.0, u));
-    }
-    case Mode::PinLight: {
-      const double b = cs > 0.5 ? std::fmax(2 * cs - 1, cb) : std::fmin(2 * cs, cb);
-      return std::fmin(1.0, std::fmax(0.0, b));
-    }
-    case Mode::Lighten: return std::fmax(cb, cs);
-    case Mode::Darken: return std::fmin(cb, cs);
-    case Mode::Screen: return cb + cs - cb * cs;
-    case Mode::Multiply: return cb * cs;
-    case Mode::ColorDodge:
-      if (cb == 0) return 0;
-      if (cs == 1) return 1;
-      return std::fmin(1.0, cb / (1 - cs));
-    case Mode::ColorBurn:
-      if (cb == 1) return 1;
-      if (cs == 0) return 0;
-      return 1 - std::fmin(1.0, (1 - cb) / cs);
+  case Mode::Overlay: return hard(cs, cb);
+  case Mode::HardLight: return hard(cb, cs);
+  case Mode::SoftLight: {
+    if (cs <= 0.5) return cb - (1 - 2 * cs) * cb * (1 - cb);
+    const double d = cb <= 0.25 ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
+    return cb + (2 * cs - 1) * (d - cb);
+  }
+  case Mode::LinearLight: return std::fmin(1.0, std::fmax(0.0, cb + 2 * cs - 1));
+  case Mode::HardMix: return (cs != 0 && 1 - cb <= cs) ? 1.0 : 0.0;
+  case Mode::VividLight: {
+    if (cs >= 1) return 1;
+    if (cs <= 0) return 0;
+    const double u = cs > 0.5 ? std::fmin(1.0, cb / (2 * (1 - cs))) : 1 - std::fmin(1.0, (1 - cb) / (2 * cs));
+    return std::fmin(1.0, std::fmax(0.0, u));
+  }
+  case Mode::PinLight: {
+    const double b = cs > 0.5 ? std::fmax(2 * cs - 1, cb) : std::fmin(2 * cs, cb);
+    return std::fmin(1.0, std::fmax(0.0, b));
+  }
+  case Mode::Lighten: return std::fmax(cb, cs);
+  case Mode::Darken: return std::fmin(cb, cs);
+  case Mode::Screen: return cb + cs - cb * cs;
+  case Mode::Multiply: return cb * cs;
+  case Mode::ColorDodge:
+    if (cb == 0) return 0;
+    if (cs == 1) return 1;
+    return std::fmin(1.0, cb / (1 - cs));
+  case Mode::ColorBurn:
+    if (cb == 1) return 1;
+    if (cs == 0) return 0;
+    return 1 - std::fmin(1.0, (1 - cb) / cs);
   }
   return 0;
 }

@@ -33,8 +33,8 @@
 
 namespace CombinerTest {
 
-using Tavro::DataStorage::BaseDataProcessing;
 using CombinerGolden::Mode;
+using Tavro::DataStorage::BaseDataProcessing;
 
 struct Family {
   const char* name;
@@ -66,7 +66,9 @@ inline const Family& family(Mode m) {
 
 constexpr int kTypes[3] = {-1, -2, -3};
 
-inline int sizeOf(int t) { return t == -1 ? 1 : t == -2 ? 2 : 4; }
+inline int sizeOf(int t) {
+  return t == -1 ? 1 : t == -2 ? 2 : 4;
+}
 
 // Samples of one channel type, laid out as a tile's rows of 64 (a run of n
 // samples is n / 64 whole rows).
@@ -166,8 +168,8 @@ inline void fillRandom(Inputs& in, std::mt19937& rng, bool specials) {
 }
 
 inline std::string typesText(int t0, int t1, int t3, int t4) {
-  return "(" + std::to_string(t0) + ", " + std::to_string(t1) + ", " + std::to_string(t1) + ", " +
-         std::to_string(t3) + ", " + std::to_string(t4) + ")";
+  return "(" + std::to_string(t0) + ", " + std::to_string(t1) + ", " + std::to_string(t1) + ", " + std::to_string(t3) +
+         ", " + std::to_string(t4) + ")";
 }
 
 // One pixel's inputs for messages.
@@ -231,8 +233,8 @@ inline void checkRows(Mode mode, const Row* rows, std::size_t n) {
     const Row& r = rows[i];
     for (bool whole : {false, true}) {
       const double want = whole && r.kernel != kSame && CombinerGolden::hasKernel(mode) ? r.kernel : r.loops;
-      const double got = valueOf(r.t0, onePixel(mode, r.t0, r.t1, r.t3, r.t4, r.x1, r.a1, r.x2, r.a2, r.opacity,
-                                                r.inverted, whole));
+      const double got =
+          valueOf(r.t0, onePixel(mode, r.t0, r.t1, r.t3, r.t4, r.x1, r.a1, r.x2, r.a2, r.opacity, r.inverted, whole));
       if (r.t0 == -3)
         EXPECT_NEAR(got, want, std::fabs(want) * 2e-8) << r.what << (whole ? " (kernel path)" : " (loops)");
       else

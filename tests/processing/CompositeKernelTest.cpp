@@ -21,7 +21,9 @@ using namespace Tavro::DataStorage;
 using namespace Tavro::KernelTest;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-std::uint32_t bits(float v) { return Channel::floatBits(v); }
+std::uint32_t bits(float v) {
+  return Channel::floatBits(v);
+}
 
 // ---- General mode into 8-bit, integer backdrops ------------------------------
 
@@ -30,25 +32,21 @@ TEST(BlendMaskedOpacityKernel, EightBitAtHalfOpacity) {
     int x1, a1, x2, a2, r;
   };
   const Row rows[] = {
-      {0, 255, 255, 255, 128},  // 127.5, ties to even
-      {0, 255, 1, 255, 0},      // 0.5
-      {192, 1, 14, 5, 64},      // 64.5
-      {200, 255, 100, 255, 150},
-      {100, 0, 200, 255, 200},  // transparent backdrop: the source comes through
-      {100, 0, 255, 255, 255},  // through the saturating branch
-      {37, 200, 0, 0, 37},      // computed: ar is not zero
-      {37, 0, 99, 0, 37},       // ar is zero: the backdrop, copied
-      {255, 13, 255, 77, 255},
-      {255, 255, 255, 1, 255},
+      {0, 255, 255, 255, 128},                             // 127.5, ties to even
+      {0, 255, 1, 255, 0},                                 // 0.5
+      {192, 1, 14, 5, 64},                                 // 64.5
+      {200, 255, 100, 255, 150}, {100, 0, 200, 255, 200},  // transparent backdrop: the source comes through
+      {100, 0, 255, 255, 255},                             // through the saturating branch
+      {37, 200, 0, 0, 37},                                 // computed: ar is not zero
+      {37, 0, 99, 0, 37},                                  // ar is zero: the backdrop, copied
+      {255, 13, 255, 77, 255},   {255, 255, 255, 1, 255},
   };
   for (auto [x1, a1, x2, a2, r] : rows)
     EXPECT_EQ((blendMaskedOpacityOne<-1, -1, -1, -1>(0.5f, x1, a1, x2, a2)), r)
         << x1 << ' ' << a1 << ' ' << x2 << ' ' << a2;
   for (int x2 = 0; x2 < 256; x2 += 15)
-    for (float o : {0.1f, 0.7f})
-      EXPECT_EQ((blendMaskedOpacityOne<-1, -1, -1, -1>(o, 90, 0, x2, 200)), x2);
-  for (int x1 = 0; x1 < 256; x1 += 15)
-    EXPECT_EQ((blendMaskedOpacityOne<-1, -1, -1, -1>(0.3f, x1, 90, 250, 0)), x1);
+    for (float o : {0.1f, 0.7f}) EXPECT_EQ((blendMaskedOpacityOne<-1, -1, -1, -1>(o, 90, 0, x2, 200)), x2);
+  for (int x1 = 0; x1 < 256; x1 += 15) EXPECT_EQ((blendMaskedOpacityOne<-1, -1, -1, -1>(0.3f, x1, 90, 250, 0)), x1);
 }
 
 TEST(BlendMaskedOpacityKernel, EightBitFromSixteenBitBackdropWhereTransparent) {
@@ -73,10 +71,9 @@ TEST(BlendMaskedOpacityKernel, SixteenBitAtHalfOpacity) {
   struct Row {
     int x1, a1, x2, a2, r;
   };
-  const Row rows[] = {
-      {0, 255, 255, 255, 32768},   {0, 255, 1, 255, 128},     {192, 1, 14, 5, 16576},
-      {200, 255, 100, 255, 38550}, {100, 0, 200, 255, 51400}, {100, 0, 255, 255, 65535},
-      {37, 200, 0, 0, 9509},       {37, 0, 5, 0, 9509},       {255, 99, 255, 3, 65535}};
+  const Row rows[] = {{0, 255, 255, 255, 32768},   {0, 255, 1, 255, 128},     {192, 1, 14, 5, 16576},
+                      {200, 255, 100, 255, 38550}, {100, 0, 200, 255, 51400}, {100, 0, 255, 255, 65535},
+                      {37, 200, 0, 0, 9509},       {37, 0, 5, 0, 9509},       {255, 99, 255, 3, 65535}};
   for (auto [x1, a1, x2, a2, r] : rows)
     EXPECT_EQ((blendMaskedOpacityOne<-2, -1, -1, -1>(0.5f, x1, a1, x2, a2)), r)
         << x1 << ' ' << a1 << ' ' << x2 << ' ' << a2;
@@ -137,8 +134,7 @@ TEST(BlendMaskedOpacityKernel, FloatDestination) {
   EXPECT_EQ(bits(blendMaskedOpacityOne<-3, -1, -1, -1>(0.5f, 255, 0, 9, 0)), bits(1.0f));
   EXPECT_EQ(bits(blendMaskedOpacityOne<-3, -2, -1, -1>(0.5f, 32768, 0, 9, 0)), 0x3F000080u);
   EXPECT_EQ(bits(blendMaskedOpacityOne<-3, -3, -1, -1>(0.5f, -0.0f, 0.0f, 9, 0)), bits(-0.0f));
-  EXPECT_EQ(bits(blendMaskedOpacityOne<-3, -3, -1, -1>(0.5f, fbits(0x7FA12345), 0.0f, 9, 0)),
-            0x7FA12345u);
+  EXPECT_EQ(bits(blendMaskedOpacityOne<-3, -3, -1, -1>(0.5f, fbits(0x7FA12345), 0.0f, 9, 0)), 0x7FA12345u);
   // The worked sample: a = 0.50196081, k = 0.5, ar = 0.75098038, num = 0.29488662.
   EXPECT_EQ(bits(blendMaskedOpacityOne<-3, -1, -1, -1>(0.5f, 200, 128, 50, 255)), 0x3EC90BE5u);
   // All at full scale: exactly 1.0 for every weight, through saturation.
@@ -219,8 +215,7 @@ TEST(BlendUniformKernel, WeightZeroReproducesTheBackdrop) {
       EXPECT_EQ((blendUniformOne<-1, -1, -1, -3>(0.0f, x1, a1, 77)), x1);
       EXPECT_EQ((blendUniformOne<-2, -1, -1, -3>(0.0f, x1, a1, 77)), x1 * 257);
     }
-  for (int x1 : {0, 1, 30000, 65535})
-    EXPECT_EQ((blendUniformOne<-2, -2, -1, -1>(0.0f, x1, 12345, 77)), x1);
+  for (int x1 : {0, 1, 30000, 65535}) EXPECT_EQ((blendUniformOne<-2, -2, -1, -1>(0.0f, x1, 12345, 77)), x1);
 }
 
 TEST(BlendUniformKernel, TransparentBackdropGivesTheSource) {
@@ -238,8 +233,7 @@ TEST(BlendUniformKernel, SameAsMaskedOverAUniformMask) {
     const auto n = randomSample<-1>(rng);
     const auto x1 = randomSample<-1>(rng), a1 = randomSample<-1>(rng);
     const auto x2 = randomSample<-3>(rng);
-    EXPECT_EQ((blendUniformOne<-1, -1, -3, -1>(n * kC8, x1, a1, x2)),
-              (blendMaskedOne<-1, -1, -3, -1>(x1, a1, x2, n)));
+    EXPECT_EQ((blendUniformOne<-1, -1, -3, -1>(n * kC8, x1, a1, x2)), (blendMaskedOne<-1, -1, -3, -1>(x1, a1, x2, n)));
     const auto fx1 = randomSample<-3>(rng), fa1 = randomSample<-3>(rng);
     const auto fk = randomSample<-3>(rng);
     EXPECT_EQ(bitsOf(blendUniformOne<-3, -3, -3, -2>(fk, fx1, fa1, x2)),

@@ -61,9 +61,8 @@ struct ModelSweep {
             const int row = rel >= 0 ? rel / 64 : -1;
             const int col = rel >= 0 ? rel % 64 : -1;
             // A single row may run past 64 samples (whole tiles come as 4096 x 1).
-            const bool inside = rel >= 0 && (area.height == 1
-                                                 ? rel < area.width
-                                                 : row < area.height && col < area.width);
+            const bool inside = rel >= 0 &&
+                                (area.height == 1 ? rel < area.width : row < area.height && col < area.width);
             Sample<D> want = before->v[i];
             if (inside) {
               const int at = rel;  // every operand shares the area's layout
@@ -75,10 +74,9 @@ struct ModelSweep {
             }
             if (bitsOf(t.dst->v[i]) != bitsOf(want)) {
               ++bad;
-              ADD_FAILURE() << name << (ref ? " reference" : " entry") << " extent "
-                            << area.width << 'x' << area.height << " misaligned operand " << off
-                            << " sample " << i << ": got " << +bitsOf(t.dst->v[i]) << " want "
-                            << +bitsOf(want);
+              ADD_FAILURE() << name << (ref ? " reference" : " entry") << " extent " << area.width << 'x' << area.height
+                            << " misaligned operand " << off << " sample " << i << ": got " << +bitsOf(t.dst->v[i])
+                            << " want " << +bitsOf(want);
             }
           }
         }
@@ -95,13 +93,10 @@ namespace Tavro::CompositeModel {
 // model, the entry (aligned, then with the destination one sample off) and
 // the reference must all give want over a 32 x 2 area.
 template <class Family, class Weight, int D, int B, int S, int M>
-void expectModeValue(const Params& p, Sample<B> x1, Sample<B> a1, Sample<S> x2, Sample<M> a2,
-                     Sample<D> want) {
-  const std::string what = memberName(Family::kName, D, B, S, M) + " x1 " + std::to_string(+x1) +
-                           " a1 " + std::to_string(+a1) + " x2 " + std::to_string(+x2) + " a2 " +
-                           std::to_string(+a2);
-  EXPECT_EQ(+bitsOf(composite<D, B, S>(x1, a1, x2, Weight::template k<M>(p, a2))), +bitsOf(want))
-      << "model, " << what;
+void expectModeValue(const Params& p, Sample<B> x1, Sample<B> a1, Sample<S> x2, Sample<M> a2, Sample<D> want) {
+  const std::string what = memberName(Family::kName, D, B, S, M) + " x1 " + std::to_string(+x1) + " a1 " +
+                           std::to_string(+a1) + " x2 " + std::to_string(+x2) + " a2 " + std::to_string(+a2);
+  EXPECT_EQ(+bitsOf(composite<D, B, S>(x1, a1, x2, Weight::template k<M>(p, a2))), +bitsOf(want)) << "model, " << what;
   typename Family::template Ops<D, B, S, M> t;
   t.in1->fill(x1);
   t.in2->fill(a1);
@@ -116,8 +111,10 @@ void expectModeValue(const Params& p, Sample<B> x1, Sample<B> a1, Sample<S> x2, 
     const Sample<D>* out = t.dst->at(f.o[0]);
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 32; x += 31)
-        EXPECT_EQ(+bitsOf(out[y * 64 + x]), +bitsOf(want))
-            << (run == 2 ? "reference, " : run == 1 ? "unaligned entry, " : "entry, ") << what;
+        EXPECT_EQ(+bitsOf(out[y * 64 + x]), +bitsOf(want)) << (run == 2   ? "reference, "
+                                                               : run == 1 ? "unaligned entry, "
+                                                                          : "entry, ")
+                                                           << what;
   }
 }
 

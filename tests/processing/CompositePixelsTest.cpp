@@ -31,7 +31,9 @@ protected:
   void TearDown() override { Simd::limitLaneBits(512); }
 };
 
-std::string widthName(const ::testing::TestParamInfo<int>& info) { return "Lanes" + std::to_string(info.param); }
+std::string widthName(const ::testing::TestParamInfo<int>& info) {
+  return "Lanes" + std::to_string(info.param);
+}
 
 // The alpha union from its rule: a + k b - a k b as (A + B) - (A * B) with
 // B the weighted source alpha, rounded half to even and saturated.
@@ -66,11 +68,11 @@ Pixels everyPair(Pair pair, int fixedA1, int fixedA2, unsigned seed) {
       p.x2[c][i] = std::uint8_t(rng());
     }
     switch (pair) {
-      case Pair::X1A1: p.x1[0][i] = lo, p.a1[i] = hi; break;
-      case Pair::X1X2: p.x1[0][i] = lo, p.x2[0][i] = hi; break;
-      case Pair::A1X2: p.a1[i] = hi, p.x2[0][i] = lo; break;
-      case Pair::A1A2: p.a1[i] = hi, p.a2[i] = lo; break;
-      case Pair::X2A2: p.x2[0][i] = lo, p.a2[i] = hi; break;
+    case Pair::X1A1: p.x1[0][i] = lo, p.a1[i] = hi; break;
+    case Pair::X1X2: p.x1[0][i] = lo, p.x2[0][i] = hi; break;
+    case Pair::A1X2: p.a1[i] = hi, p.x2[0][i] = lo; break;
+    case Pair::A1A2: p.a1[i] = hi, p.a2[i] = lo; break;
+    case Pair::X2A2: p.x2[0][i] = lo, p.a2[i] = hi; break;
     }
   }
   return p;
@@ -110,8 +112,8 @@ Result runChannels(const Pixels& p, bool withOpacity, float opacity) {
   for (int c = 0; c < kColours; ++c) {
     r.colour[c].resize(kCount);
     if (withOpacity)
-      Simd::blendMaskedOpacity<-1, -1, -1, -1>(extent, r.colour[c].data(), p.x1[c].data(), p.a1.data(),
-                                               p.x2[c].data(), p.a2.data(), opacity);
+      Simd::blendMaskedOpacity<-1, -1, -1, -1>(extent, r.colour[c].data(), p.x1[c].data(), p.a1.data(), p.x2[c].data(),
+                                               p.a2.data(), opacity);
     else
       Simd::blendMasked<-1, -1, -1, -1>(extent, r.colour[c].data(), p.x1[c].data(), p.a1.data(), p.x2[c].data(),
                                         p.a2.data());
@@ -148,10 +150,16 @@ struct Case {
 
 TEST_P(LaneWidths, EveryBytePairMatchesTheModelAndTheChannelKernels) {
   const Case cases[] = {
-      {Pair::X1A1, -1, -1}, {Pair::X1X2, -1, -1}, {Pair::A1X2, -1, -1}, {Pair::A1A2, -1, -1},
+      {Pair::X1A1, -1, -1},
+      {Pair::X1X2, -1, -1},
+      {Pair::A1X2, -1, -1},
+      {Pair::A1A2, -1, -1},
       {Pair::X2A2, -1, -1},
       // Groups the walk copies: no weight, full weight, transparent backdrop.
-      {Pair::X1A1, -1, 0},  {Pair::A1X2, -1, 255}, {Pair::X2A2, 0, -1},  {Pair::X1X2, 0, 0},
+      {Pair::X1A1, -1, 0},
+      {Pair::A1X2, -1, 255},
+      {Pair::X2A2, 0, -1},
+      {Pair::X1X2, 0, 0},
   };
   struct Weight {
     bool withOpacity;
@@ -218,8 +226,8 @@ TEST_P(LaneWidths, EveryChannelCountGivesTheChannelKernelsBytes) {
         run.x1[c] = x1[c].data();
         run.x2[c] = x2[c].data();
         if (withOpacity)
-          Simd::blendMaskedOpacity<-1, -1, -1, -1>(extent, want[c].data(), x1[c].data(), p.a1.data(),
-                                                   x2[c].data(), p.a2.data(), 0.7f);
+          Simd::blendMaskedOpacity<-1, -1, -1, -1>(extent, want[c].data(), x1[c].data(), p.a1.data(), x2[c].data(),
+                                                   p.a2.data(), 0.7f);
         else
           Simd::blendMasked<-1, -1, -1, -1>(extent, want[c].data(), x1[c].data(), p.a1.data(), x2[c].data(),
                                             p.a2.data());
@@ -237,7 +245,8 @@ TEST(LaneBits, FollowTheProcessorAndTheCap) {
   const int offered = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                               __builtin_cpu_supports("avx512vl")
                           ? 512
-                          : __builtin_cpu_supports("avx2") ? 256 : 128;
+                      : __builtin_cpu_supports("avx2") ? 256
+                                                       : 128;
   EXPECT_EQ(Simd::laneBits(), offered);
   Simd::limitLaneBits(256);
   EXPECT_EQ(Simd::laneBits(), std::min(offered, 256));

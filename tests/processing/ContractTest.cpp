@@ -44,8 +44,8 @@ TEST(Contract, KernelGateWidths) {
   struct Case {
     int w, h;
     bool kernel;
-  } cases[] = {{16, 3, true}, {1, 1, false}, {8, 3, false}, {24, 3, false}, {0, 1, false},
-               {640, 1, true}, {48, 2, true}, {-16, 1, false}, {2, 1, false}, {4096, 1, true}};
+  } cases[] = {{16, 3, true},  {1, 1, false}, {8, 3, false},   {24, 3, false}, {0, 1, false},
+               {640, 1, true}, {48, 2, true}, {-16, 1, false}, {2, 1, false},  {4096, 1, true}};
   for (const Case& c : cases) {
     const int e[2] = {c.w, c.h};
     EXPECT_EQ(Ops::kernelGate(e), c.kernel) << c.w;
@@ -57,7 +57,7 @@ TEST(Contract, OpacityForms) {
     float v;
     float clamped;
     int o8, o16;
-  } cases[] = {{-0.5f, 0.0f, 0, 0},  {0.0f, 0.0f, 0, 0},          {0.001f, 0.001f, 0, 66},
+  } cases[] = {{-0.5f, 0.0f, 0, 0},      {0.0f, 0.0f, 0, 0},           {0.001f, 0.001f, 0, 66},
                {0.5f, 0.5f, 128, 32768}, {0.998f, 0.998f, 254, 65404}, {1.5f, 1.0f, 255, 65535},
                {1.0f, 1.0f, 255, 65535}};
   for (const Case& c : cases) {
@@ -91,9 +91,9 @@ TEST(Contract, SampleConventions) {
   struct ToInt {
     float v;
     int i8, i16;
-  } ti[] = {{0.5f, 128, 32768}, {1.0f, 255, 65535}, {0.002f, 1, 131},
+  } ti[] = {{0.5f, 128, 32768},      {1.0f, 255, 65535}, {0.002f, 1, 131},
             {0.0019607842f, 1, 128},  // 255 * v is 0.49999997; + 0.5 rounds up to 1.0
-            {1.5f, 255, 65535},       {-0.1f, 0, 0}, {2.0f, 255, 65535}};
+            {1.5f, 255, 65535},      {-0.1f, 0, 0},      {2.0f, 255, 65535}};
   for (const auto& c : ti) {
     EXPECT_EQ((C::convertSampleLoop<-1, -3>(c.v)), c.i8) << c.v;
     EXPECT_EQ((C::convertSampleLoop<-2, -3>(c.v)), c.i16) << c.v;

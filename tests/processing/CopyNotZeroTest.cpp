@@ -80,8 +80,8 @@ TEST(CopyNotZero, ConversionTable) {
   const struct {
     float v;
     double to8, to16;
-  } fl[] = {{1.0f, 255, 65535}, {0.5f, 128, 32768}, {1.5f, 255, 65535}, {-0.5f, 0, 0},
-            {NAN, 0, 0},        {0.0019607842f, 1, 128}};
+  } fl[] = {{1.0f, 255, 65535}, {0.5f, 128, 32768}, {1.5f, 255, 65535},
+            {-0.5f, 0, 0},      {NAN, 0, 0},        {0.0019607842f, 1, 128}};
   for (const auto& c : fl) {
     EXPECT_EQ((copied<-1, -3>(c.v)), c.to8) << c.v;
     EXPECT_EQ((copied<-2, -3>(c.v)), c.to16) << c.v;
@@ -93,8 +93,7 @@ TEST(CopyNotZero, ConversionTable) {
     const double back = copied<-1, -3>(float(copied<-3, -1>(std::uint8_t(v))));
     EXPECT_EQ(back, v);
   }
-  for (unsigned v = 0; v < 65536; v += 7)
-  {
+  for (unsigned v = 0; v < 65536; v += 7) {
     const double back = copied<-2, -3>(float(copied<-3, -2>(std::uint16_t(v))));
     ASSERT_EQ(back, v);
   }

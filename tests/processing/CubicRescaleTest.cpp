@@ -26,8 +26,9 @@ TEST(CubicRescale, WeightsFollowTheKernel) {
     int n, m, i, index;
     bool edge;
   };
-  const Row rows[] = {{4, 8, 0, 0, true},   {4, 8, 1, 0, true},   {4, 8, 5, 2, true},    {10, 10, 4, 4, false},
-                      {10, 10, 8, 8, true}, {100, 30, 10, 34, false}, {1, 5, 3, 0, true}, {100, 30, 29, 97, false}, {10, 4, 3, 8, true}};
+  const Row rows[] = {{4, 8, 0, 0, true},    {4, 8, 1, 0, true},       {4, 8, 5, 2, true},
+                      {10, 10, 4, 4, false}, {10, 10, 8, 8, true},     {100, 30, 10, 34, false},
+                      {1, 5, 3, 0, true},    {100, 30, 29, 97, false}, {10, 4, 3, 8, true}};
   for (const Row& r : rows) {
     std::vector<CubicWeight> w(size_t(r.m));
     Detail::makeCubicWeights(w, r.n, r.m);
@@ -70,47 +71,46 @@ TEST_P(CubicRescaleChoice, PicksTheStageBySizes) {
   for (int id : {2, 3, 4}) {
     const auto out = channelData<uint8_t>(dst, id);
     switch (c.method) {
-      case Method::Cubic: {
-        const auto model = cubicModel(channelData<uint8_t>(src, id), c.W, c.H, c.w, c.h);
-        for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], model[i], 0.51 + 1e-3) << i;
-        break;
-      }
-      case Method::Box: {
-        DataChannel ref(c.w, c.h, -1);
-        reduceBoxed<uint8_t>(src.channel(id), &ref, std::max(1, c.W / c.w), std::max(1, c.H / c.h), nullptr);
-        ASSERT_EQ(out, channelData<uint8_t>(ref));
-        break;
-      }
-      case Method::Summing: {
-        PixelPlane ref(0x1C, -1, c.w, c.h);
-        rescaleSumming<uint8_t>(src, ref, nullptr, false);
-        ASSERT_EQ(out, channelData<uint8_t>(ref, id));
-        break;
-      }
-      case Method::SummingThenCubic: {
-        const int fx = c.W / c.w < 2 ? 1 : c.W / c.w, fy = c.H / c.h < 2 ? 1 : c.H / c.h;
-        PixelPlane mid(0x1C, -1, (c.W + fx - 1) / fx, (c.H + fy - 1) / fy);
-        rescaleSumming<uint8_t>(src, mid, nullptr, false);
-        PixelPlane ref(0x1C, -1, c.w, c.h);
-        rescaleBSpline<uint8_t>(&mid, &ref, nullptr, false);
-        ASSERT_EQ(out, channelData<uint8_t>(ref, id));
-        break;
-      }
+    case Method::Cubic: {
+      const auto model = cubicModel(channelData<uint8_t>(src, id), c.W, c.H, c.w, c.h);
+      for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], model[i], 0.51 + 1e-3) << i;
+      break;
+    }
+    case Method::Box: {
+      DataChannel ref(c.w, c.h, -1);
+      reduceBoxed<uint8_t>(src.channel(id), &ref, std::max(1, c.W / c.w), std::max(1, c.H / c.h), nullptr);
+      ASSERT_EQ(out, channelData<uint8_t>(ref));
+      break;
+    }
+    case Method::Summing: {
+      PixelPlane ref(0x1C, -1, c.w, c.h);
+      rescaleSumming<uint8_t>(src, ref, nullptr, false);
+      ASSERT_EQ(out, channelData<uint8_t>(ref, id));
+      break;
+    }
+    case Method::SummingThenCubic: {
+      const int fx = c.W / c.w < 2 ? 1 : c.W / c.w, fy = c.H / c.h < 2 ? 1 : c.H / c.h;
+      PixelPlane mid(0x1C, -1, (c.W + fx - 1) / fx, (c.H + fy - 1) / fy);
+      rescaleSumming<uint8_t>(src, mid, nullptr, false);
+      PixelPlane ref(0x1C, -1, c.w, c.h);
+      rescaleBSpline<uint8_t>(&mid, &ref, nullptr, false);
+      ASSERT_EQ(out, channelData<uint8_t>(ref, id));
+      break;
+    }
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, CubicRescaleChoice,
-    ::testing::Values(Choice{50, 40, 50, 40, Method::Cubic},             // equal sizes
-                      Choice{60, 45, 100, 130, Method::Cubic},           // enlargement
-                      Choice{90, 90, 50, 61, Method::Cubic},             // reduction by less than two
-                      Choice{120, 70, 60, 70, Method::Box},              // W / 2 = w: box alone
-                      Choice{130, 130, 13, 10, Method::Box},             // 10 x 13 boxes
-                      Choice{121, 70, 60, 70, Method::Summing},          // odd width 2w + 1
-                      Choice{100, 80, 33, 30, Method::Summing},          // no whole-factor fit
-                      Choice{90, 40, 30, 80, Method::SummingThenCubic},  // 3x narrower, 2x higher
-                      Choice{200, 20, 50, 45, Method::SummingThenCubic}));
+INSTANTIATE_TEST_SUITE_P(Sizes, CubicRescaleChoice,
+                         ::testing::Values(Choice{50, 40, 50, 40, Method::Cubic},     // equal sizes
+                                           Choice{60, 45, 100, 130, Method::Cubic},   // enlargement
+                                           Choice{90, 90, 50, 61, Method::Cubic},     // reduction by less than two
+                                           Choice{120, 70, 60, 70, Method::Box},      // W / 2 = w: box alone
+                                           Choice{130, 130, 13, 10, Method::Box},     // 10 x 13 boxes
+                                           Choice{121, 70, 60, 70, Method::Summing},  // odd width 2w + 1
+                                           Choice{100, 80, 33, 30, Method::Summing},  // no whole-factor fit
+                                           Choice{90, 40, 30, 80, Method::SummingThenCubic},  // 3x narrower, 2x higher
+                                           Choice{200, 20, 50, 45, Method::SummingThenCubic}));
 
 TEST(CubicRescale, EqualSizesCopyExactly) {
   PixelPlane src = randomPlane<float>(0x2002, 70, 66, 2), dst(0x2002, -3, 70, 66);

@@ -81,18 +81,27 @@ TEST(Difference, EveryOpaque8BitPairIsTheDistance) {
   }
 }
 
-TEST(Difference, Factory) { factoryChecks(Mode::Difference); }
+TEST(Difference, Factory) {
+  factoryChecks(Mode::Difference);
+}
 
 TEST(DifferenceDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
-  EXPECT_DEATH(Tavro::DataStorage::createDifference(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(Tavro::DataStorage::createDifference(-1, -1, -2, -1, -1),
+               "Assert x1 channelType same as a1 channelType");
   // Decided before the unsupported types.
   EXPECT_DEATH(Tavro::DataStorage::createDifference(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
 }
 
-TEST(Difference, GoldenModel) { goldenSweeps(Mode::Difference); }
+TEST(Difference, GoldenModel) {
+  goldenSweeps(Mode::Difference);
+}
 
-TEST(Difference, PathsDifferOnlyWherePredicted) { EXPECT_GT(pathsDifferOnlyWherePredicted(Mode::Difference), 100); }
+TEST(Difference, PathsDifferOnlyWherePredicted) {
+  EXPECT_GT(pathsDifferOnlyWherePredicted(Mode::Difference), 100);
+}
 
-TEST(Difference, Reference) { referenceSweep(Mode::Difference); }
+TEST(Difference, Reference) {
+  referenceSweep(Mode::Difference);
+}
 
 }  // namespace

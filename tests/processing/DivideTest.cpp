@@ -55,7 +55,9 @@ TEST(Divide, WorkedValuesOtherTypes) {
   checkRows(Mode::Divide, rows, std::size(rows));
 }
 
-TEST(Divide, Factory) { factoryChecks(Mode::Divide); }
+TEST(Divide, Factory) {
+  factoryChecks(Mode::Divide);
+}
 
 TEST(DivideDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
   EXPECT_DEATH(Tavro::DataStorage::createDivide(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
@@ -63,10 +65,16 @@ TEST(DivideDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
   EXPECT_DEATH(Tavro::DataStorage::createDivide(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
 }
 
-TEST(Divide, GoldenModel) { goldenSweeps(Mode::Divide); }
+TEST(Divide, GoldenModel) {
+  goldenSweeps(Mode::Divide);
+}
 
-TEST(Divide, PathsDifferOnlyWherePredicted) { EXPECT_GT(pathsDifferOnlyWherePredicted(Mode::Divide), 100); }
+TEST(Divide, PathsDifferOnlyWherePredicted) {
+  EXPECT_GT(pathsDifferOnlyWherePredicted(Mode::Divide), 100);
+}
 
-TEST(Divide, Reference) { referenceSweep(Mode::Divide); }
+TEST(Divide, Reference) {
+  referenceSweep(Mode::Divide);
+}
 
 }  // namespace

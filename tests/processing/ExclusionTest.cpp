@@ -106,7 +106,9 @@ TEST(Exclusion, BackdropPerPixelAndThroughClassify) {
   EXPECT_EQ(G::floatToBits(OpsTest::get<-3>(dst, 64 + 5, 5)), 0x3CE0E0E2u);
 }
 
-TEST(Exclusion, Factory) { factoryChecks(Mode::Exclusion); }
+TEST(Exclusion, Factory) {
+  factoryChecks(Mode::Exclusion);
+}
 
 TEST(ExclusionDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
   EXPECT_DEATH(Tavro::DataStorage::createExclusion(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
@@ -114,10 +116,16 @@ TEST(ExclusionDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
   EXPECT_DEATH(Tavro::DataStorage::createExclusion(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
 }
 
-TEST(Exclusion, GoldenModel) { goldenSweeps(Mode::Exclusion); }
+TEST(Exclusion, GoldenModel) {
+  goldenSweeps(Mode::Exclusion);
+}
 
-TEST(Exclusion, PathsDifferOnlyWherePredicted) { EXPECT_GT(pathsDifferOnlyWherePredicted(Mode::Exclusion), 100); }
+TEST(Exclusion, PathsDifferOnlyWherePredicted) {
+  EXPECT_GT(pathsDifferOnlyWherePredicted(Mode::Exclusion), 100);
+}
 
-TEST(Exclusion, Reference) { referenceSweep(Mode::Exclusion); }
+TEST(Exclusion, Reference) {
+  referenceSweep(Mode::Exclusion);
+}
 
 }  // namespace

@@ -70,8 +70,7 @@ TEST(ExhaustiveKernel, SixteenBitFormsOverEveryValue) {
       ASSERT_EQ(d16->v[i], base + i);
     }
     Simd::lerpMasked<-1, -1, -1, -2>(kWhole, d8->v, a8->v, b8->v, m16->v);
-    for (std::uint32_t i = 0; i < 4096; ++i)
-      ASSERT_EQ(d8->v[i], (base + i + 127) / 257) << base + i;
+    for (std::uint32_t i = 0; i < 4096; ++i) ASSERT_EQ(d8->v[i], (base + i + 127) / 257) << base + i;
   }
 }
 
@@ -119,8 +118,7 @@ TEST_P(LerpLaneForms, EightBitColoursByEveryWeight) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       const int i = 64 * y + x;
-      const std::uint32_t want =
-          x < 40 && y < 3 ? lerp8Rule(a->v[i], b->v[i], (m16->v[i] + 127u) / 257u) : 7u;
+      const std::uint32_t want = x < 40 && y < 3 ? lerp8Rule(a->v[i], b->v[i], (m16->v[i] + 127u) / 257u) : 7u;
       ASSERT_EQ(d->v[i], want) << x << ',' << y;
     }
 }
@@ -131,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, LerpLaneForms, ::testing::Values(128, 256, 512),
                          });
 
 template <int D>
-void compareWithReference(const Tile<D>& got, const Tile<D>& want, const char* what, int x1,
-                          int x2) {
+void compareWithReference(const Tile<D>& got, const Tile<D>& want, const char* what, int x1, int x2) {
   for (int i = 0; i < 4096; ++i)
     ASSERT_EQ(bitsOf(got.v[i]), bitsOf(want.v[i]))
         << what << " a1 " << i % 256 << " a2 " << i / 256 << " x1 " << x1 << " x2 " << x2;
@@ -159,13 +156,10 @@ TEST(ExhaustiveKernel, CompositingEveryAlphaPair) {
         Simd::Reference::blendMasked<-1, -1, -1, -1>(kWhole, r8->v, x1->v, a1->v, x2->v, a2->v);
         compareWithReference(*d8, *r8, "blendMasked", c1, c2);
         Simd::blendMaskedOpacity<-2, -1, -1, -1>(kWhole, d16->v, x1->v, a1->v, x2->v, a2->v, 0.61f);
-        Simd::Reference::blendMaskedOpacity<-2, -1, -1, -1>(kWhole, r16->v, x1->v, a1->v, x2->v,
-                                                            a2->v, 0.61f);
+        Simd::Reference::blendMaskedOpacity<-2, -1, -1, -1>(kWhole, r16->v, x1->v, a1->v, x2->v, a2->v, 0.61f);
         compareWithReference(*d16, *r16, "blendMaskedOpacity", c1, c2);
-        Simd::blendUniform<-3, -1, -1, -1>(kWhole, df->v, x1->v, a1->v, x2->v, a2->v,
-                                           (block * 16) * kC8);
-        Simd::Reference::blendUniform<-3, -1, -1, -1>(kWhole, rf->v, x1->v, a1->v, x2->v, a2->v,
-                                                      (block * 16) * kC8);
+        Simd::blendUniform<-3, -1, -1, -1>(kWhole, df->v, x1->v, a1->v, x2->v, a2->v, (block * 16) * kC8);
+        Simd::Reference::blendUniform<-3, -1, -1, -1>(kWhole, rf->v, x1->v, a1->v, x2->v, a2->v, (block * 16) * kC8);
         compareWithReference(*df, *rf, "blendUniform", c1, c2);
       }
   }
@@ -183,8 +177,7 @@ TEST(ExhaustiveKernel, CompositingEqualColoursComeBackUnchanged) {
         a2->v[i] = static_cast<std::uint8_t>(block * 16 + i / 256);
       }
       Simd::blendMasked<-1, -1, -1, -1>(kWhole, d->v, x->v, a1->v, x->v, a2->v);
-      for (int i = 0; i < 4096; ++i)
-        ASSERT_EQ(d->v[i], c) << "a1 " << +a1->v[i] << " a2 " << +a2->v[i];
+      for (int i = 0; i < 4096; ++i) ASSERT_EQ(d->v[i], c) << "a1 " << +a1->v[i] << " a2 " << +a2->v[i];
     }
   }
 }

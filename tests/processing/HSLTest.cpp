@@ -115,9 +115,13 @@ TEST(HSLDeathTest, ContractBreaksAreFatal) {
   EXPECT_DEATH(createHSL(-3, -3, -3, -3, -3, -1), "Assert x3 channelType same as x1 channelType");
 }
 
-TEST(HSL, GoldenModel) { goldenSweeps(Mode::HSL); }
+TEST(HSL, GoldenModel) {
+  goldenSweeps(Mode::HSL);
+}
 
-TEST(HSL, Reference) { referenceSweep(Mode::HSL); }
+TEST(HSL, Reference) {
+  referenceSweep(Mode::HSL);
+}
 
 // Tile 0 with a non-uniform x3, tile 1 with a uniform one; then tile 1 with
 // all five inputs uniform; then, with both alphas uniformly zero, tile 1
@@ -135,8 +139,14 @@ TEST(HSL, ThroughTheFivePlaneDriver) {
   auto op = createHSL(-1, -1, -1, -2, -1, -3);
   op->setOpacity(0.9f);
   auto model = [&](int x, int y) {
-    const G::Pixel p{-1, -1, -2, -1, OpsTest::get<-1>(x1, x, y), OpsTest::get<-1>(a1, x, y),
-                     OpsTest::get<-2>(x2, x, y), OpsTest::get<-1>(a2, x, y)};
+    const G::Pixel p{-1,
+                     -1,
+                     -2,
+                     -1,
+                     OpsTest::get<-1>(x1, x, y),
+                     OpsTest::get<-1>(a1, x, y),
+                     OpsTest::get<-2>(x2, x, y),
+                     OpsTest::get<-1>(a2, x, y)};
     return G::scalar(Mode::HSL, p, false, 0.9f, OpsTest::get<-3>(x3, x, y));
   };
   Tavro::Detail::Region all;

@@ -83,9 +83,8 @@ TEST(HardLightOp, OpacityIsStoredAndClamped) {
     float in, effective;
     bool trivial;
   };
-  const Case cases[] = {{0.25f, 0.25f, false}, {1.5f, 1.0f, false},  {-0.5f, 0.0f, true},
-                        {-0.0f, 0.0f, true},   {1.0f, 1.0f, false},  {INFINITY, 1.0f, false},
-                        {-INFINITY, 0.0f, true}};
+  const Case cases[] = {{0.25f, 0.25f, false}, {1.5f, 1.0f, false},     {-0.5f, 0.0f, true},    {-0.0f, 0.0f, true},
+                        {1.0f, 1.0f, false},   {INFINITY, 1.0f, false}, {-INFINITY, 0.0f, true}};
   for (const Case& c : cases) {
     auto op = createHardLight(-1, -1, -1, -3, -3);
     op->setOpacity(c.in);
@@ -120,9 +119,9 @@ TEST(HardLightOp, ClassifyLooksAtOpacityAndSourceAlphaOnly) {
     int expected;
   };
   const Case cases[] = {
-      {-1, &z8, nullptr, 1},    {-2, &z16, nullptr, 1},   {-3, &zf, nullptr, 1},  {-3, &nzf, nullptr, 1},
-      {-3, &nanf, nullptr, 0},  {-3, &denorm, nullptr, 0}, {-3, &half, &any, -1},  {-3, &half, nullptr, 0},
-      {-1, &v8, &any, -1},      {-1, nullptr, &any, 0},
+      {-1, &z8, nullptr, 1},   {-2, &z16, nullptr, 1},    {-3, &zf, nullptr, 1}, {-3, &nzf, nullptr, 1},
+      {-3, &nanf, nullptr, 0}, {-3, &denorm, nullptr, 0}, {-3, &half, &any, -1}, {-3, &half, nullptr, 0},
+      {-1, &v8, &any, -1},     {-1, nullptr, &any, 0},
   };
   for (const Case& c : cases) {
     auto op = createHardLight(-1, -1, -1, -1, c.alphaType);
@@ -159,8 +158,8 @@ void checkAgainstFormula(float opacity) {
   alignas(16) Sample<T1> x1[64], a1[64];
   alignas(16) Sample<T3> x2[64];
   alignas(16) Sample<T4> a2[64];
-  for (int i = 0; i < 64; ++i) x1[i] = sample<T1>(rng), a1[i] = sample<T1>(rng), x2[i] = sample<T3>(rng),
-                               a2[i] = sample<T4>(rng);
+  for (int i = 0; i < 64; ++i)
+    x1[i] = sample<T1>(rng), a1[i] = sample<T1>(rng), x2[i] = sample<T3>(rng), a2[i] = sample<T4>(rng);
   a1[3] = Sample<T1>(0), a2[3] = Sample<T4>(0);  // nothing covers: the backdrop comes through
   auto op = createHardLight(T0, T1, T1, T3, T4);
   op->setOpacity(opacity);
@@ -173,8 +172,8 @@ void checkAgainstFormula(float opacity) {
     if constexpr (T0 != -3) tol = 1.0 / ChannelTraits<T0>::kFull + 1e-9;
     for (int i = 0; i < width; ++i) {
       const double want = hardLight(unit<T1>(x1[i]), unit<T1>(a1[i]), unit<T3>(x2[i]), unit<T4>(a2[i]), opacity);
-      ASSERT_NEAR(unit<T0>(d[i]), want, tol) << "types " << T0 << T1 << T3 << T4 << " width " << width
-                                              << " element " << i;
+      ASSERT_NEAR(unit<T0>(d[i]), want, tol)
+          << "types " << T0 << T1 << T3 << T4 << " width " << width << " element " << i;
     }
   }
 }
@@ -184,8 +183,7 @@ TEST(HardLightOp, EveryCombinationMeetsTheFormulaOnBothPaths) {
     Ops::forEachChannelType([](auto b) {
       Ops::forEachChannelType([](auto s) {
         Ops::forEachChannelType([](auto m) {
-          constexpr int D = decltype(d)::value, B = decltype(b)::value, S = decltype(s)::value,
-                        M = decltype(m)::value;
+          constexpr int D = decltype(d)::value, B = decltype(b)::value, S = decltype(s)::value, M = decltype(m)::value;
           checkAgainstFormula<D, B, S, M>(1.0f);
           checkAgainstFormula<D, B, S, M>(0.37f);
         });

@@ -47,8 +47,7 @@ struct Block {
 enum Mode { kWeightTimesOpacity = 0, kFullOpacity = 1, kUniform = 2 };
 
 // Classifies into the mode and processes one row of `width` elements.
-double run(BaseDataProcessing& op, Mode mode, int d, int a, int b, int m, double va, double vb, double vm,
-           int width) {
+double run(BaseDataProcessing& op, Mode mode, int d, int a, int b, int m, double va, double vb, double vm, int width) {
   Block da(d), ba(a), bb(b), bm(m);
   ba.fill(va);
   bb.fill(vb);

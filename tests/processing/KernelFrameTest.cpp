@@ -19,14 +19,16 @@ using namespace Tavro::DataStorage;
 using namespace Tavro::KernelTest;
 
 template <class Family>
-constexpr bool kCompositing =
-    std::is_same_v<Family, BlendMaskedFamily> || std::is_same_v<Family, BlendMaskedOpacityFamily> ||
-    std::is_same_v<Family, BlendUniformFamily>;
+constexpr bool kCompositing = std::is_same_v<Family, BlendMaskedFamily> ||
+                              std::is_same_v<Family, BlendMaskedOpacityFamily> ||
+                              std::is_same_v<Family, BlendUniformFamily>;
 
 // The checks below see a member's tiles as bytes with a type code each, so
 // that they are compiled once instead of once per member of each family;
 // only the operands and the call stay templates.
-int sampleSize(int type) { return type == -1 ? 1 : type == -2 ? 2 : 4; }
+int sampleSize(int type) {
+  return type == -1 ? 1 : type == -2 ? 2 : 4;
+}
 
 constexpr int kTileSamples = 4096 + Tile<-1>::kSlack;
 
@@ -87,8 +89,7 @@ struct Member {
   std::string name;
   int type[5];
   unsigned char* tile[5];
-  void (*entry)(void* operands, const Params& p, bool ref, const int* e, const Offsets& off,
-                unsigned char* dst);
+  void (*entry)(void* operands, const Params& p, bool ref, const int* e, const Offsets& off, unsigned char* dst);
   void* operands;
   const Params* params;
 
@@ -98,10 +99,9 @@ struct Member {
 };
 
 template <class Family, int D, int A, int B, int M>
-void callMember(void* operands, const Params& p, bool ref, const int* e, const Offsets& off,
-                unsigned char* dst) {
-  Family::template call<D, A, B, M>(*static_cast<typename Family::template Ops<D, A, B, M>*>(operands), ref, e,
-                                    off, p, reinterpret_cast<Sample<D>*>(dst));
+void callMember(void* operands, const Params& p, bool ref, const int* e, const Offsets& off, unsigned char* dst) {
+  Family::template call<D, A, B, M>(*static_cast<typename Family::template Ops<D, A, B, M>*>(operands), ref, e, off, p,
+                                    reinterpret_cast<Sample<D>*>(dst));
 }
 
 template <int D, int T1, int T2, int T3, int T4>
@@ -148,9 +148,8 @@ void checkMember(const Member& m, bool compositing) {
   auto compare = [&](const unsigned char* got, const char* what) {
     for (int i = 0; i < 4096; ++i)
       if (!sameSample(d, got + i * size, expected->bytes + i * size)) {
-        ADD_FAILURE() << m.name << " " << what << ": sample " << i << " is "
-                      << sampleText(d, got + i * size) << ", reference "
-                      << sampleText(d, expected->bytes + i * size);
+        ADD_FAILURE() << m.name << " " << what << ": sample " << i << " is " << sampleText(d, got + i * size)
+                      << ", reference " << sampleText(d, expected->bytes + i * size);
         return;
       }
   };
@@ -187,8 +186,7 @@ void checkMember(const Member& m, bool compositing) {
   // Areas inside the tile write exactly their own samples. The callers
   // never pass a width that is not a multiple of 16, but such a width must
   // still stop at the end of its row.
-  const int areas[][3] = {{48, 16, 64}, {0, 32, 2}, {16, 32, 5}, {0, 64, 1},
-                          {0, 24, 2},   {5, 13, 3}, {8, 40, 1}};
+  const int areas[][3] = {{48, 16, 64}, {0, 32, 2}, {16, 32, 5}, {0, 64, 1}, {0, 24, 2}, {5, 13, 3}, {8, 40, 1}};
   AnyTile sentinel;
   fillSentinel(d, sentinel.bytes);
   for (const auto& a : areas) {
@@ -202,8 +200,8 @@ void checkMember(const Member& m, bool compositing) {
       const bool inside = x >= a[0] && x < a[0] + a[1] && y < a[2];
       const unsigned char* want = (inside ? expected->bytes : sentinel.bytes) + i * size;
       if (!sameSample(d, m.tile[0] + i * size, want)) {
-        ADD_FAILURE() << m.name << " area at column " << a[0] << ", " << a[1] << " x " << a[2]
-                      << ": sample " << i << (inside ? " inside" : " outside");
+        ADD_FAILURE() << m.name << " area at column " << a[0] << ", " << a[1] << " x " << a[2] << ": sample " << i
+                      << (inside ? " inside" : " outside");
         break;
       }
     }
@@ -249,7 +247,9 @@ void checkAllMembers(const Params& p) {
   EXPECT_EQ(check.members, 81);
 }
 
-TEST(KernelFrame, LerpMaskedAllMembers) { checkAllMembers<LerpMaskedFamily>(Params{}); }
+TEST(KernelFrame, LerpMaskedAllMembers) {
+  checkAllMembers<LerpMaskedFamily>(Params{});
+}
 
 TEST(KernelFrame, LerpUniformAllWeightForms) {
   checkAllMembers<LerpUniformFamily>(Params{});
@@ -268,7 +268,9 @@ TEST(KernelFrame, LerpMaskedOpacityAllMembers) {
   checkAllMembers<LerpMaskedOpacityFamily>(p);
 }
 
-TEST(KernelFrame, BlendMaskedAllMembers) { checkAllMembers<BlendMaskedFamily>(Params{}); }
+TEST(KernelFrame, BlendMaskedAllMembers) {
+  checkAllMembers<BlendMaskedFamily>(Params{});
+}
 
 TEST(KernelFrame, BlendUniformAllMembers) {
   Params p;

@@ -185,8 +185,8 @@ void forEachMember(Check& check) {
 }
 
 inline std::string memberName(const char* family, int t0, int t1, int t2, int t3) {
-  return std::string(family) + "<" + std::to_string(t0) + "," + std::to_string(t1) + "," +
-         std::to_string(t2) + "," + std::to_string(t3) + ">";
+  return std::string(family) + "<" + std::to_string(t0) + "," + std::to_string(t1) + "," + std::to_string(t2) + "," +
+         std::to_string(t3) + ">";
 }
 
 }  // namespace Tavro::KernelTest

@@ -46,7 +46,9 @@ std::uint64_t bitsOf(V v) {
     return v;
 }
 
-inline float fbits(std::uint32_t u) { return Channel::bitsFloat(u); }
+inline float fbits(std::uint32_t u) {
+  return Channel::bitsFloat(u);
+}
 
 // Random samples across the whole range; floats mostly in 0..1 with a share
 // of out-of-range values, halfway products, signed zeros and NaN.
@@ -139,8 +141,7 @@ Sample<D> blendMaskedOne(Sample<B> x1, Sample<B> a1, Sample<S> x2, Sample<M> a2)
 }
 
 template <int D, int B, int S, int M>
-Sample<D> blendMaskedOpacityOne(float opacity, Sample<B> x1, Sample<B> a1, Sample<S> x2,
-                                Sample<M> a2) {
+Sample<D> blendMaskedOpacityOne(float opacity, Sample<B> x1, Sample<B> a1, Sample<S> x2, Sample<M> a2) {
   auto run = [opacity](bool ref, auto* d, auto* tx1, auto* ta1, auto* tx2, auto* ta2) {
     if (ref)
       Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRunExtent, d, tx1, ta1, tx2, ta2, opacity);

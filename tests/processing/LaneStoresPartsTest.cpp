@@ -48,7 +48,10 @@ TEST(StoreFractions, IntegerSamplesComeBackUnchanged) {
 }
 
 TEST(StoreFractions, FractionsOfIntegerSamples) {
-  struct Row { std::uint8_t v; std::uint32_t bits; };
+  struct Row {
+    std::uint8_t v;
+    std::uint32_t bits;
+  };
   // 0, 128 and 255 load as 0.0, 0.501960814 and 1.0; 3 as the product with
   // the scale, 0.0117647070, not the quotient.
   for (const Row& r : {Row{0, 0x00000000u}, Row{128, 0x3F008081u}, Row{255, 0x3F800000u}, Row{3, 0x3C40C0C2u}})
@@ -73,26 +76,34 @@ TEST(StoreFractions, FloatResultsKeepTheirBits) {
 }
 
 TEST(ConvertBackdrop, FloatIntoEightBits) {
-  struct Row { float x1; std::uint8_t want; };
-  for (const Row& r : {Row{0.5f, 128}, Row{1.0f, 255}, Row{1.5f, 255}, Row{200.0f, 255}, Row{-0.1f, 0},
-                       Row{-200.0f, 0}, Row{kNaN, 0}, Row{kInf, 255}, Row{-kInf, 0}, Row{1.0019607543945312f, 255},
-                       Row{-0.0f, 0}})
+  struct Row {
+    float x1;
+    std::uint8_t want;
+  };
+  for (const Row& r : {Row{0.5f, 128}, Row{1.0f, 255}, Row{1.5f, 255}, Row{200.0f, 255}, Row{-0.1f, 0}, Row{-200.0f, 0},
+                       Row{kNaN, 0}, Row{kInf, 255}, Row{-kInf, 0}, Row{1.0019607543945312f, 255}, Row{-0.0f, 0}})
     EXPECT_EQ((transparentLane<-1, -3>(r.x1)), r.want) << r.x1;
 }
 
 TEST(ConvertBackdrop, FloatIntoSixteenBits) {
-  struct Row { float x1; std::uint16_t want; };
-  for (const Row& r : {Row{0.5f, 32768}, Row{1.0f, 65535}, Row{1.5f, 65535}, Row{200.0f, 65535}, Row{-0.1f, 0},
-                       Row{-1.0f, 0}, Row{-200.0f, 0}, Row{kNaN, 0}, Row{kInf, 65535}, Row{-kInf, 0},
-                       Row{1.0000076293945312f, 65535}})
+  struct Row {
+    float x1;
+    std::uint16_t want;
+  };
+  for (const Row& r :
+       {Row{0.5f, 32768}, Row{1.0f, 65535}, Row{1.5f, 65535}, Row{200.0f, 65535}, Row{-0.1f, 0}, Row{-1.0f, 0},
+        Row{-200.0f, 0}, Row{kNaN, 0}, Row{kInf, 65535}, Row{-kInf, 0}, Row{1.0000076293945312f, 65535}})
     EXPECT_EQ((transparentLane<-2, -3>(r.x1)), r.want) << r.x1;
 }
 
 TEST(ConvertBackdrop, SixteenBitsIntoEight) {
   // floor((v + 127) / 257): 129 gives 0 here, 1 through the arithmetic.
-  struct Row { std::uint16_t x1; std::uint8_t want; };
-  for (const Row& r : {Row{0, 0}, Row{129, 0}, Row{130, 1}, Row{385, 1}, Row{386, 1}, Row{387, 2},
-                       Row{32768, 127}, Row{32896, 128}, Row{65407, 254}, Row{65408, 255}, Row{65535, 255}})
+  struct Row {
+    std::uint16_t x1;
+    std::uint8_t want;
+  };
+  for (const Row& r : {Row{0, 0}, Row{129, 0}, Row{130, 1}, Row{385, 1}, Row{386, 1}, Row{387, 2}, Row{32768, 127},
+                       Row{32896, 128}, Row{65407, 254}, Row{65408, 255}, Row{65535, 255}})
     EXPECT_EQ((transparentLane<-1, -2>(r.x1)), r.want) << r.x1;
   EXPECT_EQ((throughTheArithmetic<-1, -2>(129)), 1);
   for (std::uint32_t v = 0; v < 65536; v += 7)

@@ -27,9 +27,13 @@ double unit(Sample<T> v) {
 }
 
 // Whether a sample of type t must be rounded to enter working precision p.
-constexpr bool finer(int t, int p) { return p != -3 && (t == -3 || (t == -2 && p == -1)); }
+constexpr bool finer(int t, int p) {
+  return p != -3 && (t == -3 || (t == -2 && p == -1));
+}
 
-constexpr double lsb(int t) { return t == -1 ? 1 / 255.0 : t == -2 ? 1 / 65535.0 : 0.0; }
+constexpr double lsb(int t) {
+  return t == -1 ? 1 / 255.0 : t == -2 ? 1 / 65535.0 : 0.0;
+}
 
 template <int T>
 Sample<T> inRange(std::mt19937& rng) {
@@ -57,8 +61,7 @@ struct LerpReference {
     }
     if constexpr (kKind != Kind::Uniform)
       for (int i = 0; i < 4096; ++i) t.in3->v[i] = inRange<M>(rng);
-    constexpr int P = kKind == Kind::MaskedOpacity ? Simd::workingPrecision(A, B, M)
-                                                   : Simd::colourPrecision(A, B);
+    constexpr int P = kKind == Kind::MaskedOpacity ? Simd::workingPrecision(A, B, M) : Simd::colourPrecision(A, B);
     // Half a unit of P for the result, for the weight's rounding, and for
     // every operand rounded into P first; for the store into D half a unit,
     // or 129/257 of one from 16 to 8 bits (floor((x + 127) / 257)).
@@ -91,9 +94,8 @@ struct LerpReference {
       const double got = unit<D>(t.dst->v[i]);
       if (!(std::fabs(got - want) <= tolerance)) {
         ++bad;
-        ADD_FAILURE() << memberName(Family::kName, D, A, B, M) << " sample " << i << ": got "
-                      << got << " want " << want << " (a " << a << " b " << b << " w " << w
-                      << ")";
+        ADD_FAILURE() << memberName(Family::kName, D, A, B, M) << " sample " << i << ": got " << got << " want " << want
+                      << " (a " << a << " b " << b << " w " << w << ")";
       }
     }
   }

@@ -21,9 +21,15 @@ using namespace Tavro::KernelTest;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-float f8(int v) { return static_cast<float>(v) * kC8; }
-float f16(int v) { return static_cast<float>(v) * kC16; }
-std::uint32_t bits(float v) { return Channel::floatBits(v); }
+float f8(int v) {
+  return static_cast<float>(v) * kC8;
+}
+float f16(int v) {
+  return static_cast<float>(v) * kC16;
+}
+std::uint32_t bits(float v) {
+  return Channel::floatBits(v);
+}
 
 // A float whose product with 255 (or 65535) is exactly the given half.
 float half8(float p) {
@@ -114,8 +120,7 @@ TEST(LerpMaskedKernel, SixteenBitFloatWeight) {
 
 TEST(LerpMaskedKernel, SixteenBitFromFloatColours) {
   EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(0.0f, 1.0f, 0.5f)), 32768);
-  for (float m : {0.0f, 0.3f, 0.5f, 1.0f})
-    EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(1.0f, 1.0f, m)), 65535);
+  for (float m : {0.0f, 0.3f, 0.5f, 1.0f}) EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(1.0f, 1.0f, m)), 65535);
   EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(kNaN, 1.0f, 0.5f)), 0);
   EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(0.0f, kNaN, 0.5f)), 0);
   EXPECT_EQ((lerpMaskedOne<-2, -3, -3, -3>(0.2f, 0.4f, kNaN)), 0);
@@ -176,8 +181,7 @@ TEST(LerpUniformKernel, SixteenBitWeightOnEightBitColours) {
   };
   const Row rows[] = {{0, 0},       {129, 0},     {130, 1},     {386, 1},    {32768, 127},
                       {32896, 128}, {65407, 254}, {65408, 255}, {65535, 255}};
-  for (auto [w, r] : rows)
-    EXPECT_EQ((lerpUniformOne<-1, -1, -1>(static_cast<std::uint16_t>(w), 0, 255)), r) << w;
+  for (auto [w, r] : rows) EXPECT_EQ((lerpUniformOne<-1, -1, -1>(static_cast<std::uint16_t>(w), 0, 255)), r) << w;
 }
 
 TEST(LerpUniformKernel, SixteenBitPrecision) {
@@ -216,16 +220,11 @@ TEST(LerpUniformKernel, EqualsMaskedWithAUniformWeightTile) {
     const auto a16 = randomSample<-2>(rng);
     const auto bf = randomSample<-3>(rng), af = randomSample<-3>(rng);
     const auto wf = randomSample<-3>(rng);
-    EXPECT_EQ((lerpUniformOne<-1, -1, -1>(w8, a8, b8)),
-              (lerpMaskedOne<-1, -1, -1, -1>(a8, b8, w8)));
-    EXPECT_EQ((lerpUniformOne<-2, -1, -1>(w16, a8, b8)),
-              (lerpMaskedOne<-2, -1, -1, -2>(a8, b8, w16)));
-    EXPECT_EQ((lerpUniformOne<-1, -2, -3>(w16, a16, bf)),
-              (lerpMaskedOne<-1, -2, -3, -2>(a16, bf, w16)));
-    EXPECT_EQ(bitsOf(lerpUniformOne<-3, -3, -3>(wf, af, bf)),
-              bitsOf(lerpMaskedOne<-3, -3, -3, -3>(af, bf, wf)));
-    EXPECT_EQ(bitsOf(lerpUniformOne<-3, -3, -3>(w8, af, bf)),
-              bitsOf(lerpMaskedOne<-3, -3, -3, -1>(af, bf, w8)));
+    EXPECT_EQ((lerpUniformOne<-1, -1, -1>(w8, a8, b8)), (lerpMaskedOne<-1, -1, -1, -1>(a8, b8, w8)));
+    EXPECT_EQ((lerpUniformOne<-2, -1, -1>(w16, a8, b8)), (lerpMaskedOne<-2, -1, -1, -2>(a8, b8, w16)));
+    EXPECT_EQ((lerpUniformOne<-1, -2, -3>(w16, a16, bf)), (lerpMaskedOne<-1, -2, -3, -2>(a16, bf, w16)));
+    EXPECT_EQ(bitsOf(lerpUniformOne<-3, -3, -3>(wf, af, bf)), bitsOf(lerpMaskedOne<-3, -3, -3, -3>(af, bf, wf)));
+    EXPECT_EQ(bitsOf(lerpUniformOne<-3, -3, -3>(w8, af, bf)), bitsOf(lerpMaskedOne<-3, -3, -3, -1>(af, bf, w8)));
   }
 }
 
@@ -250,12 +249,10 @@ TEST(LerpMaskedOpacityKernel, EightBitPrecisionWeighsTheMaskByTheOpacity) {
 
 TEST(LerpMaskedOpacityKernel, EightBitPrecisionQuantisesFloatOperands) {
   for (int m : {0, 100, 255})
-    for (int o : {1, 128, 254})
-      EXPECT_EQ(bits(lerpMaskedOpacityOne<-3, -3, -3, -1>(o, 0.3f, 0.3f, m)), bits(f8(76)));
+    for (int o : {1, 128, 254}) EXPECT_EQ(bits(lerpMaskedOpacityOne<-3, -3, -3, -1>(o, 0.3f, 0.3f, m)), bits(f8(76)));
   EXPECT_EQ((lerpMaskedOpacityOne<-3, -3, -3, -1>(77, 1.0f, 1.0f, 9)), 1.0f);
   const float p05 = half8(0.5f);
-  for (int o : {1, 128, 255})
-    EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -3>(o, 17, 200, p05)), 17);
+  for (int o : {1, 128, 255}) EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -3>(o, 17, 200, p05)), 17);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -3>(255, 17, 200, half8(2.5f))), 18);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -3>(200, 17, 200, kNaN)), 17);
 }
@@ -281,13 +278,9 @@ TEST(LerpMaskedOpacityKernel, SixteenBitPrecisionIntoEightBit) {
   struct Row {
     int a, b, m, r;
   };
-  const Row full[] = {{0, 65535, 32896, 128},
-                      {0, 65535, 33152, 129},
-                      {65535, 0, 1, 255},
-                      {65535, 0, 127, 255},
-                      {65535, 0, 128, 254}};
-  for (auto [a, b, m, r] : full)
-    EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(65535, a, b, m)), r);
+  const Row full[] = {
+      {0, 65535, 32896, 128}, {0, 65535, 33152, 129}, {65535, 0, 1, 255}, {65535, 0, 127, 255}, {65535, 0, 128, 254}};
+  for (auto [a, b, m, r] : full) EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(65535, a, b, m)), r);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(0, 1000, 5, 9)), 4);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -2>(0, 129, 5, 9)), 0);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -1, -1, -2>(65535, 0, 255, 129)), 0);
@@ -312,8 +305,7 @@ TEST(LerpMaskedOpacityKernel, SixteenBitPrecisionFloatInputs) {
                       // negative weight is zero.
                       {1.5f, 255},
                       {std::nextafter(-1.0f / 65535.0f, -1.0f), 0}};
-  for (auto [m, r] : rows)
-    EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -3>(65535, 0, 65535, m)), r) << m;
+  for (auto [m, r] : rows) EXPECT_EQ((lerpMaskedOpacityOne<-1, -2, -2, -3>(65535, 0, 65535, m)), r) << m;
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -3, -3, -2>(65535, 0.25f, 0.75f, 65535)), 191);
   EXPECT_EQ((lerpMaskedOpacityOne<-1, -3, -3, -2>(0, 1.5f, 0.75f, 65535)), 255);
   // Float colours are quantised to 16 bits, where lerpMasked stays in float.
@@ -323,8 +315,7 @@ TEST(LerpMaskedOpacityKernel, SixteenBitPrecisionFloatInputs) {
 TEST(LerpMaskedOpacityKernel, SixteenBitPrecisionIntoSixteenBit) {
   EXPECT_EQ((lerpMaskedOpacityOne<-2, -2, -2, -2>(32768, 0, 65535, 65535)), 32768);
   EXPECT_EQ((lerpMaskedOpacityOne<-2, -1, -2, -3>(32768, 255, 0, 0.5f)), 65535 - 16384);
-  for (int m = 0; m < 256; m += 17)
-    EXPECT_EQ((lerpMaskedOpacityOne<-2, -2, -2, -1>(65535, 0, 65535, m)), m * 257);
+  for (int m = 0; m < 256; m += 17) EXPECT_EQ((lerpMaskedOpacityOne<-2, -2, -2, -1>(65535, 0, 65535, m)), m * 257);
   EXPECT_EQ((lerpMaskedOpacityOne<-2, -2, -2, -3>(65535, 0, 65535, half16(2.5f))), 2);
   EXPECT_EQ((lerpMaskedOpacityOne<-2, -2, -2, -3>(65535, 0, 65535, -0.0f)), 0);
 }
@@ -336,8 +327,7 @@ TEST(LerpMaskedOpacityKernel, SixteenBitPrecisionIntoFloat) {
   EXPECT_EQ(bits(lerpMaskedOpacityOne<-3, -3, -3, -2>(12345, 0.0f, 0.0f, 5)), bits(0.0f));
   EXPECT_EQ(bits(lerpMaskedOpacityOne<-3, -2, -2, -1>(65535, 0, 65535, 255)), bits(1.0f));
   // Only the low 16 bits of the opacity count.
-  EXPECT_EQ(bits(lerpMaskedOpacityOne<-3, -2, -2, -2>(0x10000 + 32768, 0, 65535, 65535)),
-            bits(f16(32768)));
+  EXPECT_EQ(bits(lerpMaskedOpacityOne<-3, -2, -2, -2>(0x10000 + 32768, 0, 65535, 65535)), bits(f16(32768)));
 }
 
 }  // namespace

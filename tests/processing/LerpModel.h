@@ -128,8 +128,7 @@ S<D> uniform(S<W> w, S<A> a, S<B> b) {
 }
 
 template <int D, int A, int B, int M, Rounding R = Rounding::Even>
-S<D> maskedOpacity(std::conditional_t<opacityPrecision(A, B, M) == -3, float, int> o, S<A> a, S<B> b,
-                   S<M> m) {
+S<D> maskedOpacity(std::conditional_t<opacityPrecision(A, B, M) == -3, float, int> o, S<A> a, S<B> b, S<M> m) {
   constexpr int P = opacityPrecision(A, B, M);
   const S<P> w = opacityWeight<P>(load<P, M, R>(m), o);
   return load<D, P, R>(lerp<P>(load<P, A, R>(a), load<P, B, R>(b), w));

@@ -98,17 +98,17 @@ struct ModelSweep {
             const int row = rel >= 0 ? rel / 64 : -1;
             const int col = rel >= 0 ? rel % 64 : -1;
             // A single row may run past 64 samples (whole tiles come as 4096 x 1).
-            const bool inside = rel >= 0 && (area.height == 1 ? rel < area.width
-                                                              : row < area.height && col < area.width);
+            const bool inside = rel >= 0 &&
+                                (area.height == 1 ? rel < area.width : row < area.height && col < area.width);
             S<D> want = before->v[i];
             if (inside)
               want = Rule::template want<D, A, B, M>(params, t.in1->v[f.o[1] + rel], t.in2->v[f.o[2] + rel],
                                                      t.in3->v[f.o[3] + rel]);
             if (inside ? !sameSample(t.dst->v[i], want) : bitsOf(t.dst->v[i]) != bitsOf(want)) {
               ++bad;
-              ADD_FAILURE() << name << (ref ? " reference" : " entry") << " extent " << area.width << 'x'
-                            << area.height << " misaligned operand " << off << " sample " << i << ": got "
-                            << +bitsOf(t.dst->v[i]) << " want " << +bitsOf(want);
+              ADD_FAILURE() << name << (ref ? " reference" : " entry") << " extent " << area.width << 'x' << area.height
+                            << " misaligned operand " << off << " sample " << i << ": got " << +bitsOf(t.dst->v[i])
+                            << " want " << +bitsOf(want);
             }
           }
         }

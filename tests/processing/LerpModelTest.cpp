@@ -34,8 +34,7 @@ TEST(LerpModel, UniformMembersOnRandomTiles) {
   };
   // Ends, a middle, a 16-bit weight that narrows to 0 and one that narrows
   // to full, a float weight outside 0..1 and a float that is a half.
-  const Weights table[] = {{77, 40000, 0.3f}, {0, 129, 0.0f}, {255, 65408, 1.0f}, {128, 32768, 2.0f},
-                           {1, 1, -0.25f}};
+  const Weights table[] = {{77, 40000, 0.3f}, {0, 129, 0.0f}, {255, 65408, 1.0f}, {128, 32768, 2.0f}, {1, 1, -0.25f}};
   for (const Weights& w : table) {
     Model::ModelSweep<LerpUniformFamily, Model::UniformRule> sweep;
     sweep.params.w8 = w.w8;
@@ -136,8 +135,7 @@ TEST(LerpModel, EveryEightBitWeightAndOpacity) {
 // sample to the model. The fixed operands are chosen so that the result
 // shows the one conversion under test.
 template <int D, int A, int B, int M, int Pos, class V>
-void probeMasked(const char* what, const std::vector<V>& values, Model::S<A> a0, Model::S<B> b0,
-                 Model::S<M> m0) {
+void probeMasked(const char* what, const std::vector<V>& values, Model::S<A> a0, Model::S<B> b0, Model::S<M> m0) {
   auto a = makeTile<A>(a0);
   auto b = makeTile<B>(b0);
   auto m = makeTile<M>(m0);
@@ -179,13 +177,39 @@ std::vector<V> everyValue() {
 std::vector<float> probeFloats() {
   std::vector<float> v;
   const float inf = std::numeric_limits<float>::infinity();
-  const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, inf, -inf, std::nanf(""), -std::nanf(""),
-                            fbits(0x7F800001u), fbits(0xFFC00001u), std::numeric_limits<float>::denorm_min(),
-                            -std::numeric_limits<float>::denorm_min(), fbits(0x007FFFFFu), fbits(0x807FFFFFu),
-                            std::numeric_limits<float>::min(), std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::max(), 0.5f, 1.5f, 2.0f, 200.0f, -200.0f, 1.002f,
-                            -0.002f, 1.001f, -0.001f, -0.01f, 128.49f, 0.3f, 65535.5f, 2147483648.0f,
-                            -2147483648.0f, 4294967296.0f};
+  const float specials[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            -1.0f,
+                            inf,
+                            -inf,
+                            std::nanf(""),
+                            -std::nanf(""),
+                            fbits(0x7F800001u),
+                            fbits(0xFFC00001u),
+                            std::numeric_limits<float>::denorm_min(),
+                            -std::numeric_limits<float>::denorm_min(),
+                            fbits(0x007FFFFFu),
+                            fbits(0x807FFFFFu),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            0.5f,
+                            1.5f,
+                            2.0f,
+                            200.0f,
+                            -200.0f,
+                            1.002f,
+                            -0.002f,
+                            1.001f,
+                            -0.001f,
+                            -0.01f,
+                            128.49f,
+                            0.3f,
+                            65535.5f,
+                            2147483648.0f,
+                            -2147483648.0f,
+                            4294967296.0f};
   v.insert(v.end(), std::begin(specials), std::end(specials));
   for (float full : {255.0f, 65535.0f}) {
     for (int k = -2; k <= static_cast<int>(full) + 1; ++k) {
@@ -212,9 +236,9 @@ std::vector<float> probeFloats() {
   const std::size_t kTotal = 10000000;
   while (v.size() < kTotal) {
     switch (v.size() % 3) {
-      case 0: v.push_back(fbits(static_cast<std::uint32_t>(rng()))); break;
-      case 1: v.push_back(static_cast<float>(rng() % 16777216u) / 16777216.0f); break;
-      default: v.push_back(static_cast<float>(static_cast<int>(rng() % 6000001u) - 2000000) / 1000000.0f); break;
+    case 0: v.push_back(fbits(static_cast<std::uint32_t>(rng()))); break;
+    case 1: v.push_back(static_cast<float>(rng() % 16777216u) / 16777216.0f); break;
+    default: v.push_back(static_cast<float>(static_cast<int>(rng() % 6000001u) - 2000000) / 1000000.0f); break;
     }
   }
   return v;

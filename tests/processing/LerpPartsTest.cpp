@@ -22,8 +22,12 @@ const float kC8 = Model::kC8;
 const float kC16 = Model::kC16;
 
 // The float nearest to x / full for the halfway examples.
-float over255(float x) { return x / 255.0f; }
-float over65535(float x) { return x / 65535.0f; }
+float over255(float x) {
+  return x / 255.0f;
+}
+float over65535(float x) {
+  return x / 65535.0f;
+}
 
 template <class V>
 std::uint64_t bits(V v) {
@@ -32,8 +36,8 @@ std::uint64_t bits(V v) {
 
 template <int D, int A, int B, int M>
 void masked(Model::S<A> a, Model::S<B> b, Model::S<M> m, Model::S<D> want) {
-  SCOPED_TRACE(memberName("lerpMasked", D, A, B, M) + " a " + std::to_string(a) + " b " + std::to_string(b) +
-               " m " + std::to_string(m));
+  SCOPED_TRACE(memberName("lerpMasked", D, A, B, M) + " a " + std::to_string(a) + " b " + std::to_string(b) + " m " +
+               std::to_string(m));
   EXPECT_EQ(bits(lerpMaskedOne<D, A, B, M>(a, b, m)), bits(want)) << "kernel";
   EXPECT_EQ(bits(Model::masked<D, A, B, M>(a, b, m)), bits(want)) << "model";
 }
@@ -41,17 +45,16 @@ void masked(Model::S<A> a, Model::S<B> b, Model::S<M> m, Model::S<D> want) {
 // W: the weight form (-1 8-bit, -2 16-bit, -3 float).
 template <int D, int A, int B, int W>
 void uniform(Model::S<W> w, Model::S<A> a, Model::S<B> b, Model::S<D> want) {
-  SCOPED_TRACE(memberName("lerpUniform", D, A, B, W) + " w " + std::to_string(w) + " a " + std::to_string(a) +
-               " b " + std::to_string(b));
+  SCOPED_TRACE(memberName("lerpUniform", D, A, B, W) + " w " + std::to_string(w) + " a " + std::to_string(a) + " b " +
+               std::to_string(b));
   EXPECT_EQ(bits(lerpUniformOne<D, A, B>(w, a, b)), bits(want)) << "kernel";
   EXPECT_EQ(bits(Model::uniform<D, A, B, W>(w, a, b)), bits(want)) << "model";
 }
 
 template <int D, int A, int B, int M>
-void maskedOpacity(Simd::OpacityArg<A, B, M> o, Model::S<A> a, Model::S<B> b, Model::S<M> m,
-                   Model::S<D> want) {
-  SCOPED_TRACE(memberName("lerpMaskedOpacity", D, A, B, M) + " o " + std::to_string(o) + " a " +
-               std::to_string(a) + " b " + std::to_string(b) + " m " + std::to_string(m));
+void maskedOpacity(Simd::OpacityArg<A, B, M> o, Model::S<A> a, Model::S<B> b, Model::S<M> m, Model::S<D> want) {
+  SCOPED_TRACE(memberName("lerpMaskedOpacity", D, A, B, M) + " o " + std::to_string(o) + " a " + std::to_string(a) +
+               " b " + std::to_string(b) + " m " + std::to_string(m));
   EXPECT_EQ(bits(lerpMaskedOpacityOne<D, A, B, M>(o, a, b, m)), bits(want)) << "kernel";
   EXPECT_EQ(bits(Model::maskedOpacity<D, A, B, M>(o, a, b, m)), bits(want)) << "model";
 }
@@ -59,17 +62,21 @@ void maskedOpacity(Simd::OpacityArg<A, B, M> o, Model::S<A> a, Model::S<B> b, Mo
 // ---- The sample forms, each shown through a member that isolates it -------
 
 TEST(SampleForms, EightBitLerp) {
-  struct Row { std::uint8_t a, b, m, want; };
+  struct Row {
+    std::uint8_t a, b, m, want;
+  };
   for (const Row& r : {Row{0, 255, 128, 128}, Row{255, 0, 128, 127}, Row{10, 20, 128, 15}, Row{0, 255, 1, 1},
                        Row{37, 200, 0, 37}, Row{37, 200, 255, 200}, Row{99, 99, 77, 99}})
     masked<-1, -1, -1, -1>(r.a, r.b, r.m, r.want);
 }
 
 TEST(SampleForms, SixteenBitLerp) {
-  struct Row { std::uint16_t a, b, m, want; };
-  for (const Row& r : {Row{1234, 50000, 0, 1234}, Row{1234, 50000, 65535, 50000}, Row{0, 65535, 40000, 40000},
-                       Row{0, 1, 32767, 0}, Row{0, 1, 32768, 1}, Row{1, 0, 32767, 1}, Row{1, 0, 32768, 0},
-                       Row{65535, 0, 1, 65534}})
+  struct Row {
+    std::uint16_t a, b, m, want;
+  };
+  for (const Row& r :
+       {Row{1234, 50000, 0, 1234}, Row{1234, 50000, 65535, 50000}, Row{0, 65535, 40000, 40000}, Row{0, 1, 32767, 0},
+        Row{0, 1, 32768, 1}, Row{1, 0, 32767, 1}, Row{1, 0, 32768, 0}, Row{65535, 0, 1, 65534}})
     masked<-2, -2, -2, -2>(r.a, r.b, r.m, r.want);
 }
 
@@ -83,7 +90,10 @@ TEST(SampleForms, FloatLerp) {
 
 TEST(SampleForms, EightBitLoadOfSixteenBit) {
   // a at weight 0 in 16-bit precision, stored into 8 bits.
-  struct Row { std::uint16_t x; std::uint8_t want; };
+  struct Row {
+    std::uint16_t x;
+    std::uint8_t want;
+  };
   for (const Row& r : {Row{128, 0}, Row{129, 0}, Row{130, 1}, Row{386, 1}, Row{387, 2}, Row{32768, 127},
                        Row{65407, 254}, Row{65408, 255}, Row{65535, 255}})
     masked<-1, -2, -2, -2>(r.x, 0, 0, r.want);
@@ -91,19 +101,25 @@ TEST(SampleForms, EightBitLoadOfSixteenBit) {
 
 TEST(SampleForms, EightBitLoadOfFloat) {
   // b at full weight with an 8-bit a. Out of range saturates.
-  struct Row { float x; std::uint8_t want; };
-  for (const Row& r : {Row{0.0f, 0}, Row{1.0f, 255}, Row{0.5f, 128}, Row{1.5f, 255}, Row{1.001f, 255},
-                       Row{1.002f, 255}, Row{-0.001f, 0}, Row{-0.002f, 0}, Row{-0.01f, 0}, Row{-0.1f, 0},
-                       Row{128.49f, 255}, Row{200.0f, 255}, Row{-200.0f, 0}, Row{kNaN, 0}, Row{kInf, 255},
-                       Row{-kInf, 0}, Row{over255(2.5f), 2}, Row{0.3f, 76}})
+  struct Row {
+    float x;
+    std::uint8_t want;
+  };
+  for (const Row& r :
+       {Row{0.0f, 0}, Row{1.0f, 255}, Row{0.5f, 128}, Row{1.5f, 255}, Row{1.001f, 255}, Row{1.002f, 255},
+        Row{-0.001f, 0}, Row{-0.002f, 0}, Row{-0.01f, 0}, Row{-0.1f, 0}, Row{128.49f, 255}, Row{200.0f, 255},
+        Row{-200.0f, 0}, Row{kNaN, 0}, Row{kInf, 255}, Row{-kInf, 0}, Row{over255(2.5f), 2}, Row{0.3f, 76}})
     masked<-1, -1, -3, -1>(0, r.x, 255, r.want);
 }
 
 TEST(SampleForms, SixteenBitLoadOfFloat) {
-  struct Row { float x; std::uint16_t want; };
-  for (const Row& r : {Row{1.0f, 65535}, Row{0.5f, 32768}, Row{kNaN, 0}, Row{-over65535(1.0f), 0},
-                       Row{1.5f, 65535}, Row{2.0f, 65535}, Row{200.0f, 65535}, Row{over65535(2.5f), 2},
-                       Row{0.3f, 19660}, Row{1.0f + 0x1p-17f, 65535}, Row{-0.0f, 0}})
+  struct Row {
+    float x;
+    std::uint16_t want;
+  };
+  for (const Row& r :
+       {Row{1.0f, 65535}, Row{0.5f, 32768}, Row{kNaN, 0}, Row{-over65535(1.0f), 0}, Row{1.5f, 65535}, Row{2.0f, 65535},
+        Row{200.0f, 65535}, Row{over65535(2.5f), 2}, Row{0.3f, 19660}, Row{1.0f + 0x1p-17f, 65535}, Row{-0.0f, 0}})
     masked<-2, -2, -3, -2>(0, r.x, 65535, r.want);
 }
 
@@ -139,11 +155,16 @@ TEST(LerpMasked, SixteenBitDestination) {
   masked<-2, -1, -2, -1>(255, 0, 128, 32639);
   masked<-2, -1, -1, -1>(0, 255, 128, 32896);
   masked<-2, -1, -1, -1>(255, 0, 128, 32639);
-  for (auto [m, want] : {std::pair<std::uint16_t, std::uint16_t>{129, 0}, {130, 257}, {65407, 65278},
-                         {65408, 65535}, {65535, 65535}})
+  for (auto [m, want] :
+       {std::pair<std::uint16_t, std::uint16_t>{129, 0}, {130, 257}, {65407, 65278}, {65408, 65535}, {65535, 65535}})
     masked<-2, -1, -1, -2>(0, 255, m, want);
-  for (auto [m, want] : {std::pair<float, std::uint16_t>{1.0f, 65535}, {0.5f, 32768}, {kNaN, 0},
-                         {-over65535(1.0f), 0}, {1.5f, 65535}, {2.0f, 65535}, {over65535(2.5f), 2}})
+  for (auto [m, want] : {std::pair<float, std::uint16_t>{1.0f, 65535},
+                         {0.5f, 32768},
+                         {kNaN, 0},
+                         {-over65535(1.0f), 0},
+                         {1.5f, 65535},
+                         {2.0f, 65535},
+                         {over65535(2.5f), 2}})
     masked<-2, -2, -2, -3>(0, 65535, m, want);
   masked<-2, -3, -1, -1>(1.5f, 0, 0, 65535);
   masked<-2, -3, -3, -3>(0.0f, 1.0f, 0.5f, 32768);
@@ -182,7 +203,10 @@ TEST(LerpUniform, EightBitWeight) {
 }
 
 TEST(LerpUniform, SixteenBitWeightOnEightBitColours) {
-  struct Row { std::uint16_t w; std::uint8_t want; };
+  struct Row {
+    std::uint16_t w;
+    std::uint8_t want;
+  };
   for (const Row& r : {Row{0, 0}, Row{129, 0}, Row{130, 1}, Row{386, 1}, Row{32768, 127}, Row{32896, 128},
                        Row{65407, 254}, Row{65408, 255}, Row{65535, 255}})
     uniform<-1, -1, -1, -2>(r.w, 0, 255, r.want);
@@ -262,8 +286,11 @@ TEST(LerpMaskedOpacity, SixteenBitPrecision) {
     maskedOpacity<-1, -1, -1, -2>(65535, 0, 255, m, want);
   maskedOpacity<-1, -1, -1, -2>(65535, 255, 0, 32896, 127);
   maskedOpacity<-1, -2, -1, -1>(65535, 65535, 0, 128, 127);
-  for (auto [m, want] : {std::pair<float, std::uint8_t>{0.5f, 127}, {1.5f, 255}, {-over65535(1.0f), 0},
-                         {kNaN, 0}, {over65535(386.5f), 1}})
+  for (auto [m, want] : {std::pair<float, std::uint8_t>{0.5f, 127},
+                         {1.5f, 255},
+                         {-over65535(1.0f), 0},
+                         {kNaN, 0},
+                         {over65535(386.5f), 1}})
     maskedOpacity<-1, -2, -2, -3>(65535, 0, 65535, m, want);
   maskedOpacity<-1, -3, -3, -2>(65535, 0.25f, 0.75f, 65535, 191);
   maskedOpacity<-1, -3, -3, -2>(0, 1.5f, 0.75f, 65535, 255);

@@ -47,16 +47,23 @@ TEST(LinearBurn, WorkedValues) {
   checkRows(Mode::LinearBurn, rows, std::size(rows));
 }
 
-TEST(LinearBurn, Factory) { factoryChecks(Mode::LinearBurn); }
+TEST(LinearBurn, Factory) {
+  factoryChecks(Mode::LinearBurn);
+}
 
 TEST(LinearBurnDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
-  EXPECT_DEATH(Tavro::DataStorage::createLinearBurn(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(Tavro::DataStorage::createLinearBurn(-1, -1, -2, -1, -1),
+               "Assert x1 channelType same as a1 channelType");
   // Decided before the unsupported types.
   EXPECT_DEATH(Tavro::DataStorage::createLinearBurn(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
 }
 
-TEST(LinearBurn, GoldenModel) { goldenSweeps(Mode::LinearBurn); }
+TEST(LinearBurn, GoldenModel) {
+  goldenSweeps(Mode::LinearBurn);
+}
 
-TEST(LinearBurn, Reference) { referenceSweep(Mode::LinearBurn); }
+TEST(LinearBurn, Reference) {
+  referenceSweep(Mode::LinearBurn);
+}
 
 }  // namespace

@@ -210,9 +210,8 @@ void kernelMatchesReference(unsigned seed) {
 TEST(Multiply, KernelsMatchTheirReferenceForEveryTriple) {
   Ops::forEachChannelType([](auto t0) {
     Ops::forEachChannelType([&](auto t1) {
-      Ops::forEachChannelType([&](auto t2) {
-        kernelMatchesReference<decltype(t0)::value, decltype(t1)::value, decltype(t2)::value>(17);
-      });
+      Ops::forEachChannelType(
+          [&](auto t2) { kernelMatchesReference<decltype(t0)::value, decltype(t1)::value, decltype(t2)::value>(17); });
     });
   });
 }
@@ -258,9 +257,8 @@ void gridPathsAgree() {
 TEST(Multiply, ExhaustiveGridKernelEqualsLoopForAll27) {
   Ops::forEachChannelType([](auto t0) {
     Ops::forEachChannelType([&](auto t1) {
-      Ops::forEachChannelType([&](auto t2) {
-        gridPathsAgree<decltype(t0)::value, decltype(t1)::value, decltype(t2)::value>();
-      });
+      Ops::forEachChannelType(
+          [&](auto t2) { gridPathsAgree<decltype(t0)::value, decltype(t1)::value, decltype(t2)::value>(); });
     });
   });
 }

@@ -173,7 +173,8 @@ TEST(NormalBlend, ProcessResetsTheModeOnEveryPath) {
   using namespace NormalBlendTest;
   // h = 0 writes nothing; width 48 takes the kernel, 40 and 1 the loops.
   EXPECT_EQ((run<-1, -1, -1, -1>(0.5f, 4, 10, 255, 250, 200, 48, 0)), 3);
-  EXPECT_EQ((run<-1, -1, -1, -1>(0.5f, 2, 10, 255, 250, 200, 48)), (run<-1, -1, -1, -1>(0.5f, 2, 10, 255, 250, 200, 40)));
+  EXPECT_EQ((run<-1, -1, -1, -1>(0.5f, 2, 10, 255, 250, 200, 48)),
+            (run<-1, -1, -1, -1>(0.5f, 2, 10, 255, 250, 200, 40)));
   // A stored mode of 7 composites like mode 0.
   EXPECT_EQ((run<-1, -1, -1, -1>(0.5f, 7, 200, 128, 50, 128, 1)), 140);
   DataProcessing_blend<-1, -1, -1, -1, -1> op;

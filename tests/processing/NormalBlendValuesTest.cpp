@@ -38,8 +38,8 @@ TEST(NormalBlendU8, WorkedValues) {
   EXPECT_EQ((run<-1, -1, -1, -2>(1.0f, 4, 10, 255, 250, 129, 16)), 10);
   EXPECT_EQ((run<-1, -1, -1, -2>(1.0f, 4, 10, 255, 250, 385, 16)), 11);
   // Float colours with an 8-bit mask: mode 3 in float, mode 5 in 8 bits.
-  EXPECT_EQ((run<-1, -3, -3, -1>(1.0f, 3, 0.0f, 1.0f, 0.6f, 128, 1)), 77);   // 0.3011765 * 255
-  EXPECT_EQ((run<-1, -3, -3, -1>(1.0f, 5, 0.0f, 1.0f, 0.6f, 128, 1)), 77);   // q255(153 * 128)
+  EXPECT_EQ((run<-1, -3, -3, -1>(1.0f, 3, 0.0f, 1.0f, 0.6f, 128, 1)), 77);     // 0.3011765 * 255
+  EXPECT_EQ((run<-1, -3, -3, -1>(1.0f, 5, 0.0f, 1.0f, 0.6f, 128, 1)), 77);     // q255(153 * 128)
   EXPECT_EQ((run<-1, -3, -3, -1>(1.0f, 3, 0.0f, 1.0f, 0.998f, 129, 1)), 129);  // 0.998 * 0.50588 * 255 = 128.74
   EXPECT_EQ((run<-1, -3, -3, -1>(1.0f, 5, 0.0f, 1.0f, 0.998f, 129, 1)), 128);  // q255(254 * 129) = 128
   // Kernel and loops at a tie: 42.5 gives 43 on the loops, 42 in the kernel.
@@ -132,7 +132,8 @@ void pathsAgree(std::mt19937& rng) {
   alignas(16) Sample<S> cs[64 * 2];
   alignas(16) Sample<M> m[64 * 2];
   alignas(16) Sample<D> k[64 * 2], l[64 * 2];
-  for (int i = 0; i < 128; ++i) cb[i] = gen(Sample<B>{}), ab[i] = gen(Sample<B>{}), cs[i] = gen(Sample<S>{}), m[i] = gen(Sample<M>{});
+  for (int i = 0; i < 128; ++i)
+    cb[i] = gen(Sample<B>{}), ab[i] = gen(Sample<B>{}), cs[i] = gen(Sample<S>{}), m[i] = gen(Sample<M>{});
   constexpr bool intOnly = B != -3 && S != -3 && M != -3;
   for (float o : {0.37f, 1.0f})
     for (int mode = 0; mode < 6; ++mode) {

@@ -27,15 +27,11 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 // (aligned, then with the destination one sample off) and the reference must
 // all give want over a 32 x 2 area.
 template <int D, int B, int S, int M>
-void expectComposite(float opacity, Sample<B> sx1, Sample<B> sa1, Sample<S> sx2, Sample<M> sa2,
-                     Sample<D> w) {
-  const std::string what = memberName("compositeMaskedOpacity", D, B, S, M) + " x1 " +
-                           std::to_string(+sx1) + " a1 " + std::to_string(+sa1) + " x2 " +
-                           std::to_string(+sx2) + " a2 " + std::to_string(+sa2) + " opacity " +
-                           std::to_string(opacity);
-  EXPECT_EQ(+bitsOf(Model::composite<D, B, S>(sx1, sa1, sx2,
-                                              Model::weightMaskedOpacity<M>(sa2, opacity))),
-            +bitsOf(w))
+void expectComposite(float opacity, Sample<B> sx1, Sample<B> sa1, Sample<S> sx2, Sample<M> sa2, Sample<D> w) {
+  const std::string what = memberName("compositeMaskedOpacity", D, B, S, M) + " x1 " + std::to_string(+sx1) + " a1 " +
+                           std::to_string(+sa1) + " x2 " + std::to_string(+sx2) + " a2 " + std::to_string(+sa2) +
+                           " opacity " + std::to_string(opacity);
+  EXPECT_EQ(+bitsOf(Model::composite<D, B, S>(sx1, sa1, sx2, Model::weightMaskedOpacity<M>(sa2, opacity))), +bitsOf(w))
       << "model, " << what;
   auto tx1 = makeTile<B>(sx1), ta1 = makeTile<B>(sa1);
   auto tx2 = makeTile<S>(sx2);
@@ -45,15 +41,15 @@ void expectComposite(float opacity, Sample<B> sx1, Sample<B> sa1, Sample<S> sx2,
     std::memset(d->v, 0xA5, sizeof d->v);  // no worked value has these bits
     Sample<D>* out = d->at(run == 1 ? 1 : 0);
     if (run == 2)
-      Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRunExtent, out, tx1->v, ta1->v, tx2->v,
-                                                      ta2->v, opacity);
+      Simd::Reference::blendMaskedOpacity<D, B, S, M>(kRunExtent, out, tx1->v, ta1->v, tx2->v, ta2->v, opacity);
     else
-      Simd::compositeMaskedOpacity<D, B, S, M>(kRunExtent, out, tx1->v, ta1->v, tx2->v, ta2->v,
-                                               opacity);
+      Simd::compositeMaskedOpacity<D, B, S, M>(kRunExtent, out, tx1->v, ta1->v, tx2->v, ta2->v, opacity);
     for (int y = 0; y < kRunExtent[1]; ++y)
       for (int x = 0; x < kRunExtent[0]; x += 31)
-        EXPECT_EQ(+bitsOf(out[y * 64 + x]), +bitsOf(w))
-            << (run == 2 ? "reference, " : run == 1 ? "unaligned entry, " : "entry, ") << what;
+        EXPECT_EQ(+bitsOf(out[y * 64 + x]), +bitsOf(w)) << (run == 2   ? "reference, "
+                                                            : run == 1 ? "unaligned entry, "
+                                                                       : "entry, ")
+                                                        << what;
   }
 }
 
@@ -63,14 +59,13 @@ struct Worked {
 
 TEST(CompositeMaskedOpacity, EightBitOverEightBitAtHalfOpacity) {
   const Worked rows[] = {
-      {0, 255, 255, 255, 128},  // 127.5: ties to even
-      {0, 255, 1, 255, 0},      // 0.5
-      {192, 1, 14, 5, 64},      // 64.5
-      {200, 255, 100, 255, 150},
-      {100, 0, 200, 255, 200},  // transparent backdrop: the source comes through
-      {100, 0, 255, 255, 255},  // num reaches ar
-      {37, 200, 0, 0, 37},      // computed
-      {37, 0, 99, 0, 37},       // transparent: copied
+      {0, 255, 255, 255, 128},                             // 127.5: ties to even
+      {0, 255, 1, 255, 0},                                 // 0.5
+      {192, 1, 14, 5, 64},                                 // 64.5
+      {200, 255, 100, 255, 150}, {100, 0, 200, 255, 200},  // transparent backdrop: the source comes through
+      {100, 0, 255, 255, 255},                             // num reaches ar
+      {37, 200, 0, 0, 37},                                 // computed
+      {37, 0, 99, 0, 37},                                  // transparent: copied
   };
   for (const Worked& r : rows) expectComposite<-1, -1, -1, -1>(0.5f, r.x1, r.a1, r.x2, r.a2, r.want);
   for (int v = 0; v < 256; v += 17)
@@ -82,7 +77,7 @@ TEST(CompositeMaskedOpacity, EightBitOverEightBitAtHalfOpacity) {
 }
 
 TEST(CompositeMaskedOpacity, EightBitFromSixteenBitBackdropWhereTransparent) {
-  const std::pair<int, int> rows[] = {{128, 0},   {129, 0},     {130, 1},    {32896, 128},
+  const std::pair<int, int> rows[] = {{128, 0},     {129, 0},     {130, 1},    {32896, 128},
                                       {65407, 254}, {65408, 255}, {65535, 255}};
   for (auto [x1, want] : rows) expectComposite<-1, -2, -1, -1>(0.5f, x1, 0, 200, 0, want);
 }
@@ -97,14 +92,12 @@ TEST(CompositeMaskedOpacity, EightBitFromFloatSourceOutOfRange) {
 
 TEST(CompositeMaskedOpacity, SixteenBitOverIntegerBackdrops) {
   const Worked rows[] = {
-      {0, 255, 255, 255, 32768},  // 32767.5: ties to even
-      {0, 255, 1, 255, 128},      // 128.5
-      {192, 1, 14, 5, 16576},     // 16576.5
-      {200, 255, 100, 255, 38550},
-      {100, 0, 200, 255, 51400},  // x2 widened by 257
-      {100, 0, 255, 255, 65535},
-      {37, 200, 0, 0, 9509},  // computed
-      {37, 0, 0, 0, 9509},    // transparent: widened
+      {0, 255, 255, 255, 32768},                               // 32767.5: ties to even
+      {0, 255, 1, 255, 128},                                   // 128.5
+      {192, 1, 14, 5, 16576},                                  // 16576.5
+      {200, 255, 100, 255, 38550}, {100, 0, 200, 255, 51400},  // x2 widened by 257
+      {100, 0, 255, 255, 65535},   {37, 200, 0, 0, 9509},      // computed
+      {37, 0, 0, 0, 9509},                                     // transparent: widened
   };
   for (const Worked& r : rows) expectComposite<-2, -1, -1, -1>(0.5f, r.x1, r.a1, r.x2, r.a2, r.want);
   expectComposite<-2, -2, -1, -1>(0.5f, 0x1234, 0, 77, 0, 0x1234);
@@ -118,18 +111,26 @@ TEST(CompositeMaskedOpacity, SixteenBitOverIntegerBackdrops) {
 }
 
 TEST(CompositeMaskedOpacity, IntegerOverFloatBackdrop) {
-  const float tie8a = fromBits(0x3C20A0A1u);   // x 255 = 2.5
-  const float tie8b = fromBits(0x3C60E0E1u);   // x 255 = 3.5
-  const float tie16 = fromBits(0x3CF950F9u);   // x 65535 = 1994.5
+  const float tie8a = fromBits(0x3C20A0A1u);  // x 255 = 2.5
+  const float tie8b = fromBits(0x3C60E0E1u);  // x 255 = 3.5
+  const float tie16 = fromBits(0x3CF950F9u);  // x 65535 = 1994.5
   struct Row {
     float x1;
     int want8, want16;  // -1: no worked value for that destination
   };
   const Row rows[] = {
-      {0.5f, 128, 32768}, {1.0f, 255, 65535}, {0.0f, 0, 0}, {0.25f, 64, 16384},
-      {tie8a, 2, -1},     {tie8b, 4, -1},     {tie16, -1, 1994},
+      {0.5f, 128, 32768},
+      {1.0f, 255, 65535},
+      {0.0f, 0, 0},
+      {0.25f, 64, 16384},
+      {tie8a, 2, -1},
+      {tie8b, 4, -1},
+      {tie16, -1, 1994},
       // Wrapped by the rule; saturated here.
-      {1.002f, 255, 65535}, {-0.002f, 0, 0}, {200.0f, 255, 65535}, {1.00001f, 255, 65535},
+      {1.002f, 255, 65535},
+      {-0.002f, 0, 0},
+      {200.0f, 255, 65535},
+      {1.00001f, 255, 65535},
       {kNaN, 0, 0},
   };
   for (const Row& r : rows) {

@@ -102,8 +102,8 @@ struct KernelAndLoop {
       halfUp = positiveZero<D>(halfUp);
       if (!same(t.dst->v[i], even) || !same(loop->v[i], halfUp)) {
         ++bad;
-        ADD_FAILURE() << memberName("NormalLerp", D, A, B, M) << " mode " << static_cast<int>(kMode) << " sample "
-                      << i << ": kernel " << +bitsOf(t.dst->v[i]) << " (model " << +bitsOf(even) << "), loop "
+        ADD_FAILURE() << memberName("NormalLerp", D, A, B, M) << " mode " << static_cast<int>(kMode) << " sample " << i
+                      << ": kernel " << +bitsOf(t.dst->v[i]) << " (model " << +bitsOf(even) << "), loop "
                       << +bitsOf(loop->v[i]) << " (model " << +bitsOf(halfUp) << ")";
       }
     }
@@ -123,7 +123,9 @@ void everyMember() {
   }
 }
 
-TEST(NormalLoopAgreement, MaskedInterpolationDiffersOnlyAtRoundingAndZeroSign) { everyMember<Mode::Masked>(); }
+TEST(NormalLoopAgreement, MaskedInterpolationDiffersOnlyAtRoundingAndZeroSign) {
+  everyMember<Mode::Masked>();
+}
 
 TEST(NormalLoopAgreement, UniformInterpolationDiffersOnlyAtRoundingAndZeroSign) {
   everyMember<Mode::Uniform>();

@@ -21,7 +21,9 @@ using namespace Tavro::DataStorage;
 using namespace Tavro::KernelTest;
 namespace Model = Tavro::CompositeModel;
 
-bool isHalf(float scaled) { return scaled - std::floor(scaled) == 0.5f; }
+bool isHalf(float scaled) {
+  return scaled - std::floor(scaled) == 0.5f;
+}
 
 // Mode 0: k = a2 * opacity; mode 1: one k for the tile; mode 2: k = a2.
 template <int kMode>
@@ -49,8 +51,7 @@ struct AgreeWithLoop {
       const float k = kMode == 0   ? Model::weightMaskedOpacity<M>(t.in4->v[i], params.opacityF)
                       : kMode == 1 ? params.k
                                    : Model::weightMasked<M>(t.in4->v[i]);
-      const Sample<D> loop =
-          NormalBlendMath::composite<D, B, S>(t.in1->v[i], t.in2->v[i], t.in3->v + i, k);
+      const Sample<D> loop = NormalBlendMath::composite<D, B, S>(t.in1->v[i], t.in2->v[i], t.in3->v + i, k);
       const Sample<D> kernel = t.dst->v[i];
       if (bitsOf(loop) == bitsOf(kernel)) continue;
       const float a = Model::conv<B>(t.in2->v[i]);
@@ -74,8 +75,8 @@ struct AgreeWithLoop {
       }
       if (!predicted) {
         ++bad;
-        ADD_FAILURE() << memberName("compositing", D, B, S, M) << " mode " << kMode << " sample " << i
-                      << ": kernel " << +bitsOf(kernel) << " loop " << +bitsOf(loop);
+        ADD_FAILURE() << memberName("compositing", D, B, S, M) << " mode " << kMode << " sample " << i << ": kernel "
+                      << +bitsOf(kernel) << " loop " << +bitsOf(loop);
       }
     }
   }

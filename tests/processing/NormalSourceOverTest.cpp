@@ -72,13 +72,13 @@ struct SourceOver {
           k = unit<M>(t.in4->v[i]) * params.opacityF;
         const double ar = a + k - a * k;
         const double c = unit<B>(t.in1->v[i]);
-        const double want =
-            ar == 0 ? c * full : std::min(1.0, ((1 - k) * a * c + k * unit<S>(t.in3->v[i])) / ar) * full;
+        const double want = ar == 0 ? c * full
+                                    : std::min(1.0, ((1 - k) * a * c + k * unit<S>(t.in3->v[i])) / ar) * full;
         const double got = static_cast<double>(t.dst->v[i]);
         if (!(std::fabs(got - want) <= tolerance)) {
           ++bad;
-          ADD_FAILURE() << memberName(Family::kName, D, B, S, M) << (ref ? " reference" : " entry")
-                        << " sample " << i << ": got " << got << " want " << want;
+          ADD_FAILURE() << memberName(Family::kName, D, B, S, M) << (ref ? " reference" : " entry") << " sample " << i
+                        << ": got " << got << " want " << want;
         }
       }
     }

@@ -28,7 +28,9 @@ TEST(PlusAb, WorkedValues) {
   checkRows(Mode::PlusAb, rows, std::size(rows));
 }
 
-TEST(PlusAb, Factory) { factoryChecks(Mode::PlusAb); }
+TEST(PlusAb, Factory) {
+  factoryChecks(Mode::PlusAb);
+}
 
 TEST(PlusAbDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
   EXPECT_DEATH(Tavro::DataStorage::createPlusAb(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
@@ -36,8 +38,12 @@ TEST(PlusAbDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
   EXPECT_DEATH(Tavro::DataStorage::createPlusAb(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
 }
 
-TEST(PlusAb, GoldenModel) { goldenSweeps(Mode::PlusAb); }
+TEST(PlusAb, GoldenModel) {
+  goldenSweeps(Mode::PlusAb);
+}
 
-TEST(PlusAb, Reference) { referenceSweep(Mode::PlusAb); }
+TEST(PlusAb, Reference) {
+  referenceSweep(Mode::PlusAb);
+}
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST(Plus, WorkedValues) {
   checkRows(Mode::Plus, rows, std::size(rows));
 }
 
-TEST(Plus, Factory) { factoryChecks(Mode::Plus); }
+TEST(Plus, Factory) {
+  factoryChecks(Mode::Plus);
+}
 
 TEST(PlusDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
   EXPECT_DEATH(Tavro::DataStorage::createPlus(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
@@ -62,10 +64,16 @@ TEST(PlusDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
   EXPECT_DEATH(Tavro::DataStorage::createPlus(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
 }
 
-TEST(Plus, GoldenModel) { goldenSweeps(Mode::Plus); }
+TEST(Plus, GoldenModel) {
+  goldenSweeps(Mode::Plus);
+}
 
-TEST(Plus, PathsDifferOnlyWherePredicted) { EXPECT_GT(pathsDifferOnlyWherePredicted(Mode::Plus), 100); }
+TEST(Plus, PathsDifferOnlyWherePredicted) {
+  EXPECT_GT(pathsDifferOnlyWherePredicted(Mode::Plus), 100);
+}
 
-TEST(Plus, Reference) { referenceSweep(Mode::Plus); }
+TEST(Plus, Reference) {
+  referenceSweep(Mode::Plus);
+}
 
 }  // namespace

@@ -18,7 +18,6 @@ Region regionOf(const Rects& rs) {
   return g;
 }
 
-
 bool coversExactly(Region g, const Rect& box) {
   long area = 0;
   for (const Rect& r : g.rects()) {

@@ -21,7 +21,6 @@ using namespace ResampleTest;
 constexpr int kAlphaId = 13;
 constexpr uint32_t kColours = 0x1C;  // ChannelIds 2, 3, 4
 
-
 // Every destination sample as the mean over its footprint, each source
 // sample weighted by the overlap.
 std::vector<double> areaModel(const std::vector<uint8_t>& s, int W, int H, int w, int h) {
@@ -136,8 +135,7 @@ TEST(ResizePlane, SameResultWithOneAndSixteenWorkers) {
     Tavro::MT::workerCount = 16;
     resizePlane<uint16_t>(src, many, false);
     Tavro::MT::workerCount = saved;
-    for (int id : {2, 3, 4})
-      EXPECT_EQ(channelData<uint16_t>(one, id), channelData<uint16_t>(many, id)) << size.first;
+    for (int id : {2, 3, 4}) EXPECT_EQ(channelData<uint16_t>(one, id), channelData<uint16_t>(many, id)) << size.first;
   }
 }
 

@@ -39,8 +39,7 @@ TEST(ChannelTraitsKernel, FractionsAreProductsNotQuotients) {
   for (int v = 0; v < 256; ++v) up += Channel::toUnit<-1>(v) != static_cast<float>(v) / 255.0f;
   EXPECT_EQ(up, 126);
   int up16 = 0;
-  for (int v = 0; v < 65536; ++v)
-    up16 += Channel::toUnit<-2>(v) != static_cast<float>(v) / 65535.0f;
+  for (int v = 0; v < 65536; ++v) up16 += Channel::toUnit<-2>(v) != static_cast<float>(v) / 65535.0f;
   EXPECT_EQ(up16, 512);
 }
 
@@ -64,12 +63,11 @@ TEST(ChannelTraitsKernel, FullAlphaUnionFallsOneStepShortForSomeWeights) {
 }
 
 TEST(ChannelTraitsKernel, NarrowingAndWideningOverEveryValue) {
-  for (std::uint32_t x = 0; x < 65536; ++x)
-    ASSERT_EQ(Channel::narrow16to8(x), (x + 127) / 257) << x;
+  for (std::uint32_t x = 0; x < 65536; ++x) ASSERT_EQ(Channel::narrow16to8(x), (x + 127) / 257) << x;
   for (std::uint32_t x = 0; x < 256; ++x) ASSERT_EQ(Channel::widen8to16(x) * 255u, x * 65535u);
-  const std::pair<std::uint16_t, std::uint8_t> rows[] = {
-      {0, 0},       {128, 0},     {129, 0},     {130, 1},     {386, 1},    {387, 2},
-      {32768, 127}, {32896, 128}, {65407, 254}, {65408, 255}, {65535, 255}};
+  const std::pair<std::uint16_t, std::uint8_t> rows[] = {{0, 0},       {128, 0},     {129, 0},     {130, 1},
+                                                         {386, 1},     {387, 2},     {32768, 127}, {32896, 128},
+                                                         {65407, 254}, {65408, 255}, {65535, 255}};
   for (auto [in, out] : rows) EXPECT_EQ(Channel::narrow16to8(in), out) << in;
 }
 
@@ -134,23 +132,20 @@ TEST(SampleFormsKernel, Lerp8EqualsRoundedQuotientForEveryInput) {
   for (std::uint32_t m = 0; m < 256; ++m)
     for (std::uint32_t a = 0; a < 256; ++a)
       for (std::uint32_t b = 0; b < 256; ++b)
-        ASSERT_EQ(F::lerp8(a, b, m), ((255 - m) * a + m * b + 127) / 255)
-            << a << ' ' << b << ' ' << m;
+        ASSERT_EQ(F::lerp8(a, b, m), ((255 - m) * a + m * b + 127) / 255) << a << ' ' << b << ' ' << m;
 }
 
 TEST(SampleFormsKernel, LerpWorkedValues) {
   struct Row8 {
     int a, b, m, r;
   };
-  for (auto [a, b, m, r] :
-       {Row8{0, 255, 128, 128}, Row8{255, 0, 128, 127}, Row8{10, 20, 128, 15}, Row8{0, 255, 1, 1}})
+  for (auto [a, b, m, r] : {Row8{0, 255, 128, 128}, Row8{255, 0, 128, 127}, Row8{10, 20, 128, 15}, Row8{0, 255, 1, 1}})
     EXPECT_EQ(F::lerp8(a, b, m), r);
   struct Row16 {
     std::uint32_t a, b, m, r;
   };
-  const Row16 rows16[] = {{0, 65535, 12345, 12345}, {0, 1, 32767, 0},      {0, 1, 32768, 1},
-                          {1, 0, 32767, 1},         {1, 0, 32768, 0},      {65535, 0, 1, 65534},
-                          {777, 999, 0, 777},       {777, 999, 65535, 999}};
+  const Row16 rows16[] = {{0, 65535, 12345, 12345}, {0, 1, 32767, 0},     {0, 1, 32768, 1},   {1, 0, 32767, 1},
+                          {1, 0, 32768, 0},         {65535, 0, 1, 65534}, {777, 999, 0, 777}, {777, 999, 65535, 999}};
   for (auto [a, b, m, r] : rows16) EXPECT_EQ(F::lerp16(a, b, m), r) << a << ' ' << b << ' ' << m;
   EXPECT_EQ(F::lerpF(0.25f, 0.5f, 2.0f), 0.75f);
   EXPECT_EQ(Channel::floatBits(F::lerpF(-0.0f, -0.0f, 0.5f)), Channel::floatBits(-0.0f));
@@ -173,9 +168,7 @@ TEST(SampleFormsKernel, Div65535NearEveryMultiple) {
     for (std::int64_t d : {-2, -1, 0, 1, 2}) {
       const std::int64_t s = static_cast<std::int64_t>(q * 65535) + d;
       if (s < 0 || s > 65535ll * 65535 + 32767) continue;
-      ASSERT_EQ(Channel::div65535(static_cast<std::uint32_t>(s)),
-                static_cast<std::uint64_t>(s) / 65535)
-          << s;
+      ASSERT_EQ(Channel::div65535(static_cast<std::uint32_t>(s)), static_cast<std::uint64_t>(s) / 65535) << s;
     }
   }
 }

@@ -26,8 +26,12 @@ DataChannel channelOf(int w, int h, float (*f)(int, int)) {
   return c;
 }
 
-float dataAt(int x, int y) { return 0.01f * float(x) + 0.5f * float(y % 3) - 0.2f; }
-float weightAt(int x, int y) { return (x + y) % 5 == 0 ? 0.0f : 0.25f * float((x + 2 * y) % 4 + 1); }
+float dataAt(int x, int y) {
+  return 0.01f * float(x) + 0.5f * float(y % 3) - 0.2f;
+}
+float weightAt(int x, int y) {
+  return (x + y) % 5 == 0 ? 0.0f : 0.25f * float((x + 2 * y) % 4 + 1);
+}
 
 TEST(StripTransfer, LoadPremultipliesAtTheOffset) {
   const DataChannel data = channelOf(100, 90, dataAt), weight = channelOf(100, 90, weightAt);

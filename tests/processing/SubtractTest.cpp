@@ -50,7 +50,9 @@ TEST(Subtract, HalvesOfSmallBackdrops) {
   }
 }
 
-TEST(Subtract, Factory) { factoryChecks(Mode::Subtract); }
+TEST(Subtract, Factory) {
+  factoryChecks(Mode::Subtract);
+}
 
 TEST(SubtractDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
   EXPECT_DEATH(Tavro::DataStorage::createSubtract(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
@@ -58,10 +60,16 @@ TEST(SubtractDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
   EXPECT_DEATH(Tavro::DataStorage::createSubtract(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
 }
 
-TEST(Subtract, GoldenModel) { goldenSweeps(Mode::Subtract); }
+TEST(Subtract, GoldenModel) {
+  goldenSweeps(Mode::Subtract);
+}
 
-TEST(Subtract, PathsDifferOnlyWherePredicted) { EXPECT_GT(pathsDifferOnlyWherePredicted(Mode::Subtract), 100); }
+TEST(Subtract, PathsDifferOnlyWherePredicted) {
+  EXPECT_GT(pathsDifferOnlyWherePredicted(Mode::Subtract), 100);
+}
 
-TEST(Subtract, Reference) { referenceSweep(Mode::Subtract); }
+TEST(Subtract, Reference) {
+  referenceSweep(Mode::Subtract);
+}
 
 }  // namespace

@@ -54,8 +54,10 @@ DataChannel randomChannel(int w, int h, uint32_t seed) {
   std::mt19937 rng(seed);
   std::vector<T> v(size_t(w) * size_t(h));
   for (T& x : v) {
-    if constexpr (std::is_floating_point_v<T>) x = T(std::uniform_real_distribution<float>(0.0f, 1.0f)(rng));
-    else x = T(rng() % (uint32_t(std::numeric_limits<T>::max()) + 1));
+    if constexpr (std::is_floating_point_v<T>)
+      x = T(std::uniform_real_distribution<float>(0.0f, 1.0f)(rng));
+    else
+      x = T(rng() % (uint32_t(std::numeric_limits<T>::max()) + 1));
   }
   write(c, v);
   return c;
@@ -101,7 +103,8 @@ Model<T> model(const std::vector<T>& src, int sw, int sh, int dw, int dh, const 
       }
     return out;
   }
-  const bool affine = std::fabs(m.m[2]) <= DAffineTransform::kEpsilon && std::fabs(m.m[5]) <= DAffineTransform::kEpsilon;
+  const bool affine = std::fabs(m.m[2]) <= DAffineTransform::kEpsilon &&
+                      std::fabs(m.m[5]) <= DAffineTransform::kEpsilon;
   double fx = 1, fy = 1;
   int kx = 1, ky = 1;
   if (affine) {
@@ -159,8 +162,10 @@ Model<T> model(const std::vector<T>& src, int sw, int sh, int dw, int dh, const 
         }
         auto cover = [](double pp, double f, int s) {
           double c = 0;
-          if (pp + f / 2 > s) c = (pp + f / 2 - s) / f;
-          else if (pp - f / 2 < 0) c = -(pp - f / 2) / f;
+          if (pp + f / 2 > s)
+            c = (pp + f / 2 - s) / f;
+          else if (pp - f / 2 < 0)
+            c = -(pp - f / 2) / f;
           return std::clamp(1 - c, 0.0, 1.0);
         };
         v *= cover(p.x, footX, sw) * cover(p.y, footY, sh);
@@ -212,9 +217,12 @@ void compareWithModel(int mode, bool clampFloat) {
   for (const DAffineTransform& m : randomMaps(5 + uint32_t(mode))) {
     DataChannel dst(dw, dh, typeOf<T>());
     bool done;
-    if (mode == 0) done = Detail::transformNearest<T>(src, dst, src.bounds(), dst.bounds(), m, nullptr, T(0));
-    else if (mode == 1) done = Detail::transformBilinear<T>(src, dst, src.bounds(), dst.bounds(), m, nullptr, T(0));
-    else done = Detail::transformBicubic<T>(src, dst, src.bounds(), dst.bounds(), m, nullptr, T(0), clampFloat);
+    if (mode == 0)
+      done = Detail::transformNearest<T>(src, dst, src.bounds(), dst.bounds(), m, nullptr, T(0));
+    else if (mode == 1)
+      done = Detail::transformBilinear<T>(src, dst, src.bounds(), dst.bounds(), m, nullptr, T(0));
+    else
+      done = Detail::transformBicubic<T>(src, dst, src.bounds(), dst.bounds(), m, nullptr, T(0), clampFloat);
     ASSERT_TRUE(done);
     // Centre the sample positions: the map's translation relates the centre
     // of the destination to the source.
@@ -225,8 +233,8 @@ void compareWithModel(int mode, bool clampFloat) {
       if (!expected.comparable[i]) continue;
       if (std::fabs(double(got[i]) - expected.value[i]) > tol) {
         if (++bad <= 3)
-          ADD_FAILURE() << "mode " << mode << " element " << i % dw << "," << i / dw << ": " << double(got[i])
-                        << " vs " << expected.value[i] << " (m " << m.m[0] << " " << m.m[1] << " " << m.m[2] << ")";
+          ADD_FAILURE() << "mode " << mode << " element " << i % dw << "," << i / dw << ": " << double(got[i]) << " vs "
+                        << expected.value[i] << " (m " << m.m[0] << " " << m.m[1] << " " << m.m[2] << ")";
       }
     }
     EXPECT_EQ(bad, 0);
@@ -265,8 +273,7 @@ TEST(transformedBounds, WorkedValues) {
       {translate(0.5, -0.5), Rect(0, 0, 10, 10), Rect(0, -1, 11, 10)},
       {collapse, Rect(0, 0, 10, 10), Rect(7, 0, 8, 11)},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Detail::transformedBounds(c.r, clip, c.m, c.m.inverted()), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(Detail::transformedBounds(c.r, clip, c.m, c.m.inverted()), c.expected);
 }
 
 TEST(transformedBounds, AcrossTheHorizonFallsBackOnTheClippedPolygon) {
@@ -294,8 +301,8 @@ TEST(transformChannel, NearestShiftsAndTies) {
     double shift;
     int x;
     int expected;
-  } cases[] = {{0.5, 0, 11}, {0.5, 5, 16}, {-0.5, 0, 0}, {-0.5, 1, 11}, {-0.4, 0, 10}, {0.0, 63, 73},
-               {-3.0, 5, 12}, {-3.0, 2, 0}, {2.0, 61, 73}, {2.0, 62, 0}};
+  } cases[] = {{0.5, 0, 11},  {0.5, 5, 16},  {-0.5, 0, 0}, {-0.5, 1, 11}, {-0.4, 0, 10},
+               {0.0, 63, 73}, {-3.0, 5, 12}, {-3.0, 2, 0}, {2.0, 61, 73}, {2.0, 62, 0}};
   for (const Case& c : cases) {
     DataChannel dst(64, 1, kTypeU8);
     transformChannel(src, dst, src.bounds(), dst.bounds(), translate(c.shift, 0), 0, nullptr);
@@ -426,8 +433,10 @@ TEST(transformChannel, CancelAfterTheFirstTile) {
     int firstTile = 0, rest = 0;
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) {
-        if (x < 64 && y < 64) firstTile += d[size_t(y * 256 + x)] != 0;
-        else rest += d[size_t(y * 256 + x)] != 0;
+        if (x < 64 && y < 64)
+          firstTile += d[size_t(y * 256 + x)] != 0;
+        else
+          rest += d[size_t(y * 256 + x)] != 0;
       }
     EXPECT_GT(firstTile, 3000) << mode;
     EXPECT_EQ(rest, 0) << mode;
@@ -493,7 +502,8 @@ TEST(transformChannel, RotatedCheckerboardRenderings) {
   const char* pinned[] = {"772addc98c9a3ceab89ea7fe73812017", "273ef7567e44837168e4f09f372074bb",
                           "e86411b0c01c043ec5905f2c7b928cde"};
   // Beside the build's other pictures, wherever the suite runs from.
-  const QStringList dirs = {QString::fromStdString(Tavro::Test::buildPath("layer-rendering")), QString::fromStdString(Tavro::Test::buildPath("layers"))};
+  const QStringList dirs = {QString::fromStdString(Tavro::Test::buildPath("layer-rendering")),
+                            QString::fromStdString(Tavro::Test::buildPath("layers"))};
   for (const QString& dir : dirs) QDir().mkpath(dir);
   for (int mode : {0, 1, 2}) {
     DataChannel dst(side, side, kTypeU8);
@@ -503,8 +513,9 @@ TEST(transformChannel, RotatedCheckerboardRenderings) {
     for (int y = 0; y < side; ++y) std::memcpy(image.scanLine(y), &d[size_t(y * side)], size_t(side));
     const QString name = QStringLiteral("checker-rotated-%1.png").arg(names[mode]);
     for (const QString& dir : dirs) image.save(dir + QLatin1Char('/') + name);
-    const QByteArray md5 = QCryptographicHash::hash(
-        QByteArray(reinterpret_cast<const char*>(d.data()), int(d.size())), QCryptographicHash::Md5).toHex();
+    const QByteArray md5 = QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(d.data()), int(d.size())),
+                                                    QCryptographicHash::Md5)
+                               .toHex();
     RecordProperty(names[mode], md5.constData());
     EXPECT_EQ(md5, QByteArray(pinned[mode])) << names[mode];
     // Squares turn about the centre: (+8, +8) lands in square (4, 4), dark;

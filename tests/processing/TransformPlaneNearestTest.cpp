@@ -69,7 +69,7 @@ TEST(transformPlaneNearest, BlendTowardWhiteWithoutDestinationAlpha) {
       put<float>(src, 2, Rect(63, 63, 64, 64), 0.5f);
     }
     transformPlaneNearest(src, dst, Rect(0, 0, 64, 64), DAffineTransform(), nullptr);
-    double got = c.type == -1 ? at<uint8_t>(dst, 3, 10, 10)
+    double got = c.type == -1   ? at<uint8_t>(dst, 3, 10, 10)
                  : c.type == -2 ? at<uint16_t>(dst, 3, 10, 10)
                                 : at<float>(dst, 3, 10, 10);
     EXPECT_EQ(got, c.expected) << c.type << " " << c.alpha;

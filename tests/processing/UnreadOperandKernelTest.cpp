@@ -14,7 +14,7 @@ using namespace Tavro::KernelTest;
 
 // 64 KiB with no access rights, 16-byte aligned like a tile.
 class NoAccess {
- public:
+public:
   NoAccess() {
     mem_ = mmap(nullptr, kSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     EXPECT_NE(mem_, MAP_FAILED);
@@ -29,7 +29,7 @@ class NoAccess {
     return static_cast<Sample<T>*>(mem_);
   }
 
- private:
+private:
   static constexpr size_t kSize = 65536;
   void* mem_;
 };
@@ -38,15 +38,14 @@ TEST(UnreadOperandKernel, EmptyExtentsTouchNothing) {
   NoAccess none;
   const int extents[][2] = {{16, 0}, {16, -1}, {0, 3}, {-16, 2}};
   for (const auto& e : extents) {
-    Simd::lerpMasked<-3, -2, -1, -3>(e, none.asWritable<-3>(), none.as<-2>(), none.as<-1>(),
-                                     none.as<-3>());
+    Simd::lerpMasked<-3, -2, -1, -3>(e, none.asWritable<-3>(), none.as<-2>(), none.as<-1>(), none.as<-3>());
     Simd::lerpUniform<-1, -3, -3>(e, 0.5f, none.asWritable<-1>(), none.as<-3>(), none.as<-3>());
-    Simd::lerpMaskedOpacity<-2, -2, -1, -1>(e, 1234, none.asWritable<-2>(), none.as<-2>(),
-                                            none.as<-1>(), none.as<-1>());
-    Simd::blendMasked<-1, -2, -3, -1>(e, none.asWritable<-1>(), none.as<-2>(), none.as<-2>(),
-                                      none.as<-3>(), none.as<-1>());
-    Simd::blendMaskedOpacity<-3, -3, -3, -3>(e, none.asWritable<-3>(), none.as<-3>(), none.as<-3>(),
-                                             none.as<-3>(), none.as<-3>(), 0.5f);
+    Simd::lerpMaskedOpacity<-2, -2, -1, -1>(e, 1234, none.asWritable<-2>(), none.as<-2>(), none.as<-1>(),
+                                            none.as<-1>());
+    Simd::blendMasked<-1, -2, -3, -1>(e, none.asWritable<-1>(), none.as<-2>(), none.as<-2>(), none.as<-3>(),
+                                      none.as<-1>());
+    Simd::blendMaskedOpacity<-3, -3, -3, -3>(e, none.asWritable<-3>(), none.as<-3>(), none.as<-3>(), none.as<-3>(),
+                                             none.as<-3>(), 0.5f);
   }
 }
 

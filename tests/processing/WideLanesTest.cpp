@@ -25,7 +25,9 @@ protected:
   void TearDown() override { Simd::allowWideLanes(true); }
 };
 
-std::string formName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Sse2"; }
+std::string formName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Wide" : "Sse2";
+}
 
 struct MaskWeight {
   template <int M>
@@ -115,8 +117,8 @@ void expectSamples(const Pairs& p, float opacity, bool withOpacity, bool copies,
     const int copy = p.a2[i] == 0 && std::isfinite(opacity) ? p.x1[i] : p.a1[i] == 0 || p.a2[i] == 255 ? p.x2[i] : want;
     if (p.dst[i] != want || (copies && want != copy)) {
       ++bad;
-      ADD_FAILURE() << what << " opacity " << opacity << ": x1 " << +p.x1[i] << " a1 " << +p.a1[i] << " x2 "
-                    << +p.x2[i] << " a2 " << +p.a2[i] << " gave " << +p.dst[i] << ", model " << want;
+      ADD_FAILURE() << what << " opacity " << opacity << ": x1 " << +p.x1[i] << " a1 " << +p.a1[i] << " x2 " << +p.x2[i]
+                    << " a2 " << +p.a2[i] << " gave " << +p.dst[i] << ", model " << want;
     }
   }
 }

@@ -43,11 +43,10 @@ TEST(BriselDestroy, ARunningWholeImageJobIsCancelledAndAwaitedFirst) {
   Tavro::Test::EnsureApplication();
   struct Case {
     const char *name;
-    bool cacheReady; // the job computes cells (true) or waits for the start-up
-                     // (false)
+    bool cacheReady;  // the job computes cells (true) or waits for the start-up
+                      // (false)
   };
-  for (const Case &c : {Case{"waiting for the start-up", false},
-                        Case{"computing cells", true}}) {
+  for (const Case &c : {Case{"waiting for the start-up", false}, Case{"computing cells", true}}) {
     SCOPED_TRACE(c.name);
     Lines lines;
     // The job is held at its start until the filter's destruction has asked
@@ -55,16 +54,13 @@ TEST(BriselDestroy, ARunningWholeImageJobIsCancelledAndAwaitedFirst) {
     // goes; the start-up, where the job is to wait for it, is held at its
     // start too.
     lines.holdAt("RunCore() started");
-    if (!c.cacheReady)
-      lines.holdAt("cacheThread: run() start\n");
-    std::unique_ptr<WorkSpace> ws = Tavro::Test::openPlaneDocument(
-        Tavro::Test::skinPlane(1800, 1200), QStringLiteral("skin"));
+    if (!c.cacheReady) lines.holdAt("cacheThread: run() start\n");
+    std::unique_ptr<WorkSpace> ws =
+        Tavro::Test::openPlaneDocument(Tavro::Test::skinPlane(1800, 1200), QStringLiteral("skin"));
     auto *raw = new Filter;
     ws->SetFilter(WorkSpaceFilter::ptr_t(raw));
     if (c.cacheReady) {
-      ASSERT_TRUE(waitFor([&] {
-        return Tavro::Document::Filters::isCacheValid(raw->m_cache);
-      }));
+      ASSERT_TRUE(waitFor([&] { return Tavro::Document::Filters::isCacheValid(raw->m_cache); }));
     }
     // Other smoothing than the start-up computed: every cell is stale.
     {
@@ -72,8 +68,7 @@ TEST(BriselDestroy, ARunningWholeImageJobIsCancelledAndAwaitedFirst) {
       raw->m_ui->smoothAmount->setIntValue(25);
     }
     raw->OnCalcResult();
-    ASSERT_TRUE(
-        waitFor([&] { return lines.indexOf("RunCore() started") >= 0; }));
+    ASSERT_TRUE(waitFor([&] { return lines.indexOf("RunCore() started") >= 0; }));
     // Let the job go once the filter has cancelled it (the filter's members
     // stand until the job has returned, which it cannot before), and the
     // start-up once the job has seen the cancel.
@@ -102,4 +97,4 @@ TEST(BriselDestroy, ARunningWholeImageJobIsCancelledAndAwaitedFirst) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,8 @@ struct English {
 };
 
 QString hint(const char* title, const char* body) {
-  return QStringLiteral("<FONT COLOR=\"#18115A\"><b>%1</b></FONT><br><br>%2").arg(QString::fromUtf8(title), QString::fromUtf8(body));
+  return QStringLiteral("<FONT COLOR=\"#18115A\"><b>%1</b></FONT><br><br>%2")
+      .arg(QString::fromUtf8(title), QString::fromUtf8(body));
 }
 
 TEST(BriselEnglishTexts, Panel) {
@@ -81,10 +82,10 @@ TEST(BriselEnglishTexts, Tools) {
   QObject parent;
   ToolTable table;
   buildToolTable(table, p.ui, ToolTableTools(), &parent);
-  const std::pair<int, const char*> shown[] = {{1, "Quick Preview"}, {2, "Keep Area"},   {3, "Drop Area"},
-                                               {4, "Eraser"},        {6, "Teeth Whitening"}, {7, "Red Eye Removal"},
-                                               {8, "Spot Remover"},  {10, "Vexlar Brush"}, {11, "Blur"},
-                                               {12, "History Brush"}, {18, "Hand"},         {19, "Zoom"}};
+  const std::pair<int, const char*> shown[] = {{1, "Quick Preview"},  {2, "Keep Area"},       {3, "Drop Area"},
+                                               {4, "Eraser"},         {6, "Teeth Whitening"}, {7, "Red Eye Removal"},
+                                               {8, "Spot Remover"},   {10, "Vexlar Brush"},   {11, "Blur"},
+                                               {12, "History Brush"}, {18, "Hand"},           {19, "Zoom"}};
   for (auto [id, text] : shown) EXPECT_EQ(table.at(id).action->text(), text) << id;
   EXPECT_EQ(table.at(11).action->statusTip(),
             hint("Blur", "The tool reduces image sharpness by decreasing color contrast between neighboring pixels."));

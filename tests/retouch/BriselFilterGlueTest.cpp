@@ -73,7 +73,8 @@ struct Filter {
 };
 
 PixelPlane texture(int w, int h) {
-  return Tavro::Test::rgbPlane(w, h, [](int x, int y) { return uint32_t((x * 5 & 255) << 16 | (y * 3 & 255) << 8 | ((x ^ y) & 255)); });
+  return Tavro::Test::rgbPlane(
+      w, h, [](int x, int y) { return uint32_t((x * 5 & 255) << 16 | (y * 3 & 255) << 8 | ((x ^ y) & 255)); });
 }
 
 TEST(setParamValue, AcceptsEachIdOnlyWithItsValueType) {
@@ -97,7 +98,8 @@ TEST(setParamValue, AcceptsEachIdOnlyWithItsValueType) {
       {4, QVariant(1), 0},
       {99, QVariant(1), 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(t.f->setParamValue(c.id, c.value), c.answer) << c.id << " " << c.value.typeName();
+  for (const auto& c : cases)
+    EXPECT_EQ(t.f->setParamValue(c.id, c.value), c.answer) << c.id << " " << c.value.typeName();
   EXPECT_EQ(t.f->paramValue(1).toInt(), 500);
   EXPECT_TRUE(t.f->paramValue(6).toBool());
   EXPECT_FALSE(t.f->paramValue(5).toBool());
@@ -105,7 +107,7 @@ TEST(setParamValue, AcceptsEachIdOnlyWithItsValueType) {
   // The combo's presets, the built-in ones first.
   const QStringList names = t.f->paramValue(8).toStringList();
   ASSERT_GE(names.size(), 8);
-  const QStringList builtIn = {"TAVRO Default", "TAVRO Aphrodite", "TAVRO Baby Skin", "TAVRO Beautify",
+  const QStringList builtIn = {"TAVRO Default",  "TAVRO Aphrodite", "TAVRO Baby Skin", "TAVRO Beautify",
                                "TAVRO Charming", "TAVRO Nymph",     "TAVRO Satin",     "TAVRO Smoothing"};
   EXPECT_EQ(names.mid(0, 8), builtIn);
   EXPECT_EQ(t.f->paramValue(9).toInt(), t.f->presetsCombo()->currentIndex());
@@ -383,7 +385,8 @@ TEST(OnSavePresetsClicked, ExportsTheUserPresetsOnlyAndTheImportAddsThem) {
     ASSERT_TRUE(writer.savePresetsToFile(mine));
   }
   QString fileAnswer;
-  PresetsPrompts::setFileHook([&](bool, QWidget*, const QString&, const QString&, const QString&) { return fileAnswer; });
+  PresetsPrompts::setFileHook(
+      [&](bool, QWidget*, const QString&, const QString&, const QString&) { return fileAnswer; });
   PresetsPrompts::setDialogHook([](QDialog&) { return int(QDialog::Accepted); });
   PresetsPrompts::setMessageHook([](auto, QWidget*, const QString&, const QString&) { return QMessageBox::Ok; });
   const int before = t.f->presetsCombo()->presets().size();

@@ -398,8 +398,8 @@ TEST_F(PanelSlots, PickedColourGoesIntoThePickerButton) {
     QColor expected;
   } cases[] = {
       {QColor(10, 20, 30, 128), QColor(10, 20, 30, 255)},  // alpha made opaque
-      {QColor(200, 100, 50, 0), QColor()},                // transparent: no change
-      {QColor(), QColor()},                               // invalid: no change
+      {QColor(200, 100, 50, 0), QColor()},                 // transparent: no change
+      {QColor(), QColor()},                                // invalid: no change
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picked.name(QColor::HexArgb).toStdString());

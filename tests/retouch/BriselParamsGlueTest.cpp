@@ -200,36 +200,74 @@ TEST(paramsEqual, GroupsThatAreOffCompareEqual) {
   const Case cases[] = {
       {"same", [](BriselParams&) {}, [](BriselParams&) {}, true},
       {"smoothing off, opacity differs",
-       [](BriselParams& p) { p.baseBlur = 0; p.smoothFade = 0.3f; },
-       [](BriselParams& p) { p.baseBlur = 0; p.smoothFade = 0.9f; }, true},
+       [](BriselParams& p) {
+         p.baseBlur = 0;
+         p.smoothFade = 0.3f;
+       },
+       [](BriselParams& p) {
+         p.baseBlur = 0;
+         p.smoothFade = 0.9f;
+       },
+       true},
       {"smoothing off, mask differs",
-       [](BriselParams& p) { p.baseBlur = 0; p.maskingFuzziness = 0.1f; },
-       [](BriselParams& p) { p.baseBlur = 0; p.maskingLatitude = 0.9f; }, true},
+       [](BriselParams& p) {
+         p.baseBlur = 0;
+         p.maskingFuzziness = 0.1f;
+       },
+       [](BriselParams& p) {
+         p.baseBlur = 0;
+         p.maskingLatitude = 0.9f;
+       },
+       true},
       {"smoothing off against on", [](BriselParams& p) { p.baseBlur = 0; }, [](BriselParams&) {}, false},
       {"smoothing on against off", [](BriselParams&) {}, [](BriselParams& p) { p.baseBlur = 0; }, false},
       {"opacity differs", [](BriselParams&) {}, [](BriselParams& p) { p.smoothFade = 0.5f; }, false},
       {"detail differs", [](BriselParams&) {}, [](BriselParams& p) { p.detailBlur = 1; }, false},
       {"smoothing flag differs", [](BriselParams&) {}, [](BriselParams& p) { p.smoothingOn = false; }, false},
       {"flag clear, mask differs", [](BriselParams& p) { p.smoothingOn = false; },
-       [](BriselParams& p) { p.smoothingOn = false; p.maskingFeathering = 4.0f; }, true},
+       [](BriselParams& p) {
+         p.smoothingOn = false;
+         p.maskingFeathering = 4.0f;
+       },
+       true},
       {"flag clear, opacity differs", [](BriselParams& p) { p.smoothingOn = false; },
-       [](BriselParams& p) { p.smoothingOn = false; p.smoothFade = 0.2f; }, true},
-      {"automatic, colours differ", [](BriselParams&) {},
-       [](BriselParams& p) { p.maskingToneColor1 = 0xFF000000u; }, true},
+       [](BriselParams& p) {
+         p.smoothingOn = false;
+         p.smoothFade = 0.2f;
+       },
+       true},
+      {"automatic, colours differ", [](BriselParams&) {}, [](BriselParams& p) { p.maskingToneColor1 = 0xFF000000u; },
+       true},
       {"manual, colours differ", [](BriselParams& p) { p.maskingMethod = 2; },
-       [](BriselParams& p) { p.maskingMethod = 2; p.maskingToneColor3 = 0xFF010101u; }, false},
+       [](BriselParams& p) {
+         p.maskingMethod = 2;
+         p.maskingToneColor3 = 0xFF010101u;
+       },
+       false},
       {"mode differs", [](BriselParams&) {}, [](BriselParams& p) { p.maskingMethod = 2; }, false},
       {"both colourless manual, fuzziness differs",
-       [](BriselParams& p) { p.maskingMethod = 2; p.maskingToneColor1 = 0; },
-       [](BriselParams& p) { p.maskingMethod = 2; p.maskingToneColor1 = 0; p.maskingFuzziness = 0.2f; }, true},
-      {"colourless manual against automatic", [](BriselParams& p) { p.maskingMethod = 2; p.maskingToneColor1 = 0; },
+       [](BriselParams& p) {
+         p.maskingMethod = 2;
+         p.maskingToneColor1 = 0;
+       },
+       [](BriselParams& p) {
+         p.maskingMethod = 2;
+         p.maskingToneColor1 = 0;
+         p.maskingFuzziness = 0.2f;
+       },
+       true},
+      {"colourless manual against automatic",
+       [](BriselParams& p) {
+         p.maskingMethod = 2;
+         p.maskingToneColor1 = 0;
+       },
        [](BriselParams&) {}, false},
       {"latitude differs", [](BriselParams&) {}, [](BriselParams& p) { p.maskingLatitude = 0.6f; }, false},
       {"correction differs", [](BriselParams&) {}, [](BriselParams& p) { p.correctHue = 1; }, false},
       {"glow differs", [](BriselParams&) {}, [](BriselParams& p) { p.glowIntensity = 5; }, false},
       {"reserved differs", [](BriselParams&) {}, [](BriselParams& p) { p.glowRadius = 16; }, false},
-      {"vignette colour differs", [](BriselParams&) {},
-       [](BriselParams& p) { p.vignetteColor = QColor(0, 0, 0); }, false},
+      {"vignette colour differs", [](BriselParams&) {}, [](BriselParams& p) { p.vignetteColor = QColor(0, 0, 0); },
+       false},
       {"vignette shift differs", [](BriselParams&) {}, [](BriselParams& p) { p.vignetteShiftY = 1; }, false},
   };
   for (const auto& c : cases) {

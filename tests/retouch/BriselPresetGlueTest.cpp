@@ -28,14 +28,10 @@ TEST(loadBuiltInPresets, TheFileGivesExactlyTheEightSmoothingPresetsInOrder) {
     const char* name;
     int v[8];
   } expected[] = {
-      {"TAVRO Default", {20, 29, 55, 10, 70, 85, 70, 70}},
-      {"TAVRO Aphrodite", {25, 40, 80, 30, 80, 30, 75, 75}},
-      {"TAVRO Baby Skin", {30, 0, -1, -1, 100, 100, 100, 100}},
-      {"TAVRO Beautify", {28, 45, 95, 38, 50, 80, 80, 90}},
-      {"TAVRO Charming", {16, 50, 70, 5, 56, 85, 85, 95}},
-      {"TAVRO Nymph", {11, 13, 85, 18, 56, 80, 80, 90}},
-      {"TAVRO Satin", {15, 35, 26, 15, 55, 50, 60, 70}},
-      {"TAVRO Smoothing", {30, 26, -1, -1, 100, 100, 90, 92}},
+      {"TAVRO Default", {20, 29, 55, 10, 70, 85, 70, 70}},      {"TAVRO Aphrodite", {25, 40, 80, 30, 80, 30, 75, 75}},
+      {"TAVRO Baby Skin", {30, 0, -1, -1, 100, 100, 100, 100}}, {"TAVRO Beautify", {28, 45, 95, 38, 50, 80, 80, 90}},
+      {"TAVRO Charming", {16, 50, 70, 5, 56, 85, 85, 95}},      {"TAVRO Nymph", {11, 13, 85, 18, 56, 80, 80, 90}},
+      {"TAVRO Satin", {15, 35, 26, 15, 55, 50, 60, 70}},        {"TAVRO Smoothing", {30, 26, -1, -1, 100, 100, 90, 92}},
   };
   const uint32_t codes[8] = {kSSm, kSDe, kSBi, kSNs, kSMO, kMFu, kMLa, kMFe};
   ASSERT_EQ(offered.size(), 8);
@@ -56,10 +52,17 @@ TEST(loadBuiltInPresets, EachSelectionRuleRejects) {
     const char* value;
     bool offered;
   } cases[] = {
-      {"plain", kSSm, "20", true},       {"manual mask", kMAu, "2", false}, {"sharpness", kESh, "1", false},
-      {"brightness", kEBr, "-1", false}, {"contrast", kECo, "3", false},    {"hue", kEHu, "4", false},
-      {"saturation", kESa, "5", false},  {"glow", kGOp, "1", false},        {"glow below 0", kGOp, "-4", true},
-      {"vignette", kVAm, "-30", false},  {"vignette midpoint", kVMi, "80", true},
+      {"plain", kSSm, "20", true},
+      {"manual mask", kMAu, "2", false},
+      {"sharpness", kESh, "1", false},
+      {"brightness", kEBr, "-1", false},
+      {"contrast", kECo, "3", false},
+      {"hue", kEHu, "4", false},
+      {"saturation", kESa, "5", false},
+      {"glow", kGOp, "1", false},
+      {"glow below 0", kGOp, "-4", true},
+      {"vignette", kVAm, "-30", false},
+      {"vignette midpoint", kVMi, "80", true},
   };
   for (const auto& c : cases) {
     Preset p;
@@ -72,8 +75,10 @@ TEST(loadBuiltInPresets, EachSelectionRuleRejects) {
 TEST(loadBuiltInPresets, AFileThatDoesNotReadGivesTheFallback) {
   Tavro::Test::EnsureApplication();
   int boxes = 0;
-  Tavro::XmlTools::PresetsPrompts::setMessageHook(
-      [&](auto, QWidget*, const QString&, const QString&) { ++boxes; return QMessageBox::Ok; });
+  Tavro::XmlTools::PresetsPrompts::setMessageHook([&](auto, QWidget*, const QString&, const QString&) {
+    ++boxes;
+    return QMessageBox::Ok;
+  });
   const QList<Preset> offered = readBuiltInPresets(nullptr, QStringLiteral(":/Resources/no-such.brisel"));
   Tavro::XmlTools::PresetsPrompts::setMessageHook({});
   ASSERT_EQ(offered.size(), 1);

@@ -162,11 +162,11 @@ TEST(strokeKind, SortsTheToolIds) {
   const struct {
     int32_t tool;
     StrokeKind kind;
-  } cases[] = {{0, StrokeKind::None},       {1, StrokeKind::None},       {2, StrokeKind::MaskBrush},
-               {4, StrokeKind::MaskBrush},  {5, StrokeKind::None},       {6, StrokeKind::ImageBrush},
-               {7, StrokeKind::PointTool},  {8, StrokeKind::PointTool},  {9, StrokeKind::ImageBrush},
+  } cases[] = {{0, StrokeKind::None},        {1, StrokeKind::None},      {2, StrokeKind::MaskBrush},
+               {4, StrokeKind::MaskBrush},   {5, StrokeKind::None},      {6, StrokeKind::ImageBrush},
+               {7, StrokeKind::PointTool},   {8, StrokeKind::PointTool}, {9, StrokeKind::ImageBrush},
                {12, StrokeKind::ImageBrush}, {13, StrokeKind::None},     {16, StrokeKind::ImageBrush},
-               {17, StrokeKind::None},      {18, StrokeKind::None}};
+               {17, StrokeKind::None},       {18, StrokeKind::None}};
   for (const auto& c : cases) EXPECT_EQ(strokeKind(c.tool), c.kind) << c.tool;
 }
 

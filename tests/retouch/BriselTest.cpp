@@ -32,13 +32,13 @@
 namespace {
 
 using MessageLog = Tavro::Test::FilterLog;
-using Tavro::Test::waitFor;
 using Tavro::Document::WorkSpace;
 using Tavro::Document::WorkSpaceFilter;
 using Tavro::Document::Filters::BriselParams;
 using Tavro::Document::Filters::Rect;
 using Tavro::Document::Filters::StrokeJob;
 using Tavro::Document::Filters::StrokeRecord;
+using Tavro::Test::waitFor;
 using Filter = Tavro::Document::Filters::Brisel;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -90,7 +90,6 @@ protected:
   WorkSpaceFilter::ptr_t filter;
   Filter* raw = nullptr;
 };
-
 
 // --- construction ---
 
@@ -266,13 +265,13 @@ TEST_F(Brisel, NotApplicableReason) {
   } cases[] = {
       {0x41E0u, "Not applicable to the mask"},  // CMYK with the mask channel
       {0x401Cu, "Not applicable to the mask"},
-      {0x201Cu, ""},                            // RGB with alpha still counts as RGB
+      {0x201Cu, ""},  // RGB with alpha still counts as RGB
       {0x001Cu, ""},
       {0x000Cu, "Not applicable to current channel set"},  // R and G alone
-      {0x0002u, ""},                                        // grey
-      {0x01E0u, ""},                                        // CMYK
-      {0x0E00u, ""},                                        // Lab
-      {0x1000u, ""},                                        // index
+      {0x0002u, ""},                                       // grey
+      {0x01E0u, ""},                                       // CMYK
+      {0x0E00u, ""},                                       // Lab
+      {0x1000u, ""},                                       // index
       {0x101Cu, "Not applicable to current channel set"},  // RGB and index
   };
   for (const auto& c : cases) {
@@ -305,8 +304,8 @@ TEST_F(Brisel, ConnectionPreparesImageHistoriesAndCache) {
   const PixelPlane image = Tavro::Test::skinPlane(300, 200);
   Filter& f = *attach(image);
   EXPECT_NE(f.m_isolationGroup, 0);
-  EXPECT_TRUE(log->contains("OnConnectWorkSpace(): CreateIsolationGroup( " + std::to_string(f.m_isolationGroup) +
-                            " )\n"));
+  EXPECT_TRUE(
+      log->contains("OnConnectWorkSpace(): CreateIsolationGroup( " + std::to_string(f.m_isolationGroup) + " )\n"));
   ASSERT_EQ(f.m_sourcePyramid.levelCount() > 0, true);
   EXPECT_EQ(f.m_sourcePyramid.level(0).size(), QSize(300, 200));
   EXPECT_EQ(f.m_resultPlane.width(), 300);
@@ -579,7 +578,7 @@ TEST_F(Brisel, TransactionLogsOfEmptyAndMissingWork) {
   f.TransactionCommit(&job);
   EXPECT_EQ(log->lines(), (std::vector<std::string>{"TransactionBegin().+\n", "TransactionBegin( eToolPen-before ).-\n",
                                                     "TransactionCommit().+\n", "TransactionCommit( rg.empty ).-\n"}));
-  EXPECT_EQ(f.m_maskHistory.count(), 1);  // nothing recorded
+  EXPECT_EQ(f.m_maskHistory.count(), 1);        // nothing recorded
   EXPECT_FALSE(f.m_strokeOptions.contains(5));  // but the option map goes
 
   log->clear();
@@ -595,8 +594,8 @@ TEST_F(Brisel, TransactionLogsOfEmptyAndMissingWork) {
   log->clear();
   f.TransactionCommit(nullptr);
   f.TransactionCommit(nullptr);
-  EXPECT_EQ(log->lines(),
-            (std::vector<std::string>{"TransactionCommit().+\n", "TransactionCommit( null ).-\n", "TransactionCommit().+\n"}));
+  EXPECT_EQ(log->lines(), (std::vector<std::string>{"TransactionCommit().+\n", "TransactionCommit( null ).-\n",
+                                                    "TransactionCommit().+\n"}));
   EXPECT_FALSE(f.m_inTransaction.load());
 
   // Point tools and other tools.

@@ -35,11 +35,11 @@
 #ifdef BRISEL_HAVE_LCMS2
 namespace {
 
-using Tavro::Test::waitFor;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::Document::WorkSpace;
 using Tavro::Document::WorkSpaceFilter;
 using Tavro::Document::Filters::CalcItemFn;
+using Tavro::Test::waitFor;
 using Tavro::XmlTools::CalcItem;
 using Filter = Tavro::Document::Filters::Brisel;
 
@@ -110,7 +110,8 @@ TEST(BriselThumbnailsMonitor, ThumbnailsAreConvertedIntoTheScreensProfile) {
   cmsHTRANSFORM t = cmsCreateTransform(srgb, TYPE_BGRA_8, screen, TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
   ASSERT_TRUE(t);
   QImage expected = plain;
-  for (int y = 0; y < expected.height(); ++y) cmsDoTransform(t, plain.constScanLine(y), expected.scanLine(y), cmsUInt32Number(plain.width()));
+  for (int y = 0; y < expected.height(); ++y)
+    cmsDoTransform(t, plain.constScanLine(y), expected.scanLine(y), cmsUInt32Number(plain.width()));
   cmsDeleteTransform(t);
   cmsCloseProfile(screen);
   cmsCloseProfile(srgb);

@@ -73,8 +73,8 @@ TEST(CalcItemFn, ShowsOnlyTheSmoothingAndToneMaskOfThePreset) {
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 160; ++x) {
       const QRgb a = out.image.pixel(x, y), b = oracle.pixel(x, y);
-      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                        std::abs(qBlue(a) - qBlue(b))});
+      worst = std::max(
+          {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
     }
   EXPECT_LE(worst, 1);
   // The render changed something: the oracle is not the source.

@@ -116,8 +116,8 @@ TEST(BriselToolTable, ToolsFollowTheirPens) {
   QObject parent;
   ToolTable table;
   buildToolTable(table, panel.ui, tools, &parent);
-  const std::pair<int, int> expected[] = {{1, 0}, {2, 1}, {3, 1}, {4, 1}, {6, 2}, {7, 3}, {8, 3},
-                                          {10, 4}, {11, 2}, {12, 2}, {18, 5}, {19, 6}};
+  const std::pair<int, int> expected[] = {{1, 0}, {2, 1},  {3, 1},  {4, 1},  {6, 2},  {7, 3},
+                                          {8, 3}, {10, 4}, {11, 2}, {12, 2}, {18, 5}, {19, 6}};
   for (auto [id, slot] : expected) {
     const ToolEntry& e = table.at(id);
     EXPECT_EQ(e.tool, tool(slot)) << id;
@@ -277,7 +277,8 @@ TEST(BriselToolTable, DefaultsRestoreEveryBinding) {
   Table t;
   ToolEntry& vexlar = t.table.at(kToolVexlar);
   for (const OptionBinding& b : vexlar.options) applyBindingRange(b);
-  for (OptionBinding& b : vexlar.options) b.value = b.defaultValue.userType() == QMetaType::Bool ? QVariant(true) : QVariant(300);
+  for (OptionBinding& b : vexlar.options)
+    b.value = b.defaultValue.userType() == QMetaType::Bool ? QVariant(true) : QVariant(300);
   EXPECT_TRUE(restoreToolDefaults(vexlar));
   for (const OptionBinding& b : vexlar.options) EXPECT_EQ(b.value, b.defaultValue);
   EXPECT_FALSE(t.panel.ui.toolsFlipH->isChecked());

@@ -46,13 +46,13 @@ TEST(BriselUIPanel, RowRanges) {
     int minimum, maximum;
   };
   const Row rows[] = {
-      {p.ui.smoothAmount, 0, 30},       {p.ui.smoothAmount_2, 0, 30},     {p.ui.smoothDetail, 0, 50},
-      {p.ui.smoothDetail_2, 0, 50},     {p.ui.smoothBigSpot, 0, 100},     {p.ui.smoothNoised, 0, 40},
-      {p.ui.smoothOpacity, 10, 100},    {p.ui.briselFuzziness, 0, 100},   {p.ui.briselLatitude, 0, 100},
-      {p.ui.briselFeathering, 0, 100},  {p.ui.correctSharpness, -50, 50}, {p.ui.correctBrightness, -100, 100},
-      {p.ui.correctContrast, -50, 50},  {p.ui.correctContrast_2, -50, 50}, {p.ui.correctHue, -100, 100},
-      {p.ui.correctSaturation, -100, 100}, {p.ui.effGlowOpacity, 0, 100}, {p.ui.effGlowOpacity_2, 0, 100},
-      {p.ui.effVintAmount, 0, 100},     {p.ui.effVintMidp, 0, 100},       {p.ui.effVintRndss, -100, 100},
+      {p.ui.smoothAmount, 0, 30},          {p.ui.smoothAmount_2, 0, 30},      {p.ui.smoothDetail, 0, 50},
+      {p.ui.smoothDetail_2, 0, 50},        {p.ui.smoothBigSpot, 0, 100},      {p.ui.smoothNoised, 0, 40},
+      {p.ui.smoothOpacity, 10, 100},       {p.ui.briselFuzziness, 0, 100},    {p.ui.briselLatitude, 0, 100},
+      {p.ui.briselFeathering, 0, 100},     {p.ui.correctSharpness, -50, 50},  {p.ui.correctBrightness, -100, 100},
+      {p.ui.correctContrast, -50, 50},     {p.ui.correctContrast_2, -50, 50}, {p.ui.correctHue, -100, 100},
+      {p.ui.correctSaturation, -100, 100}, {p.ui.effGlowOpacity, 0, 100},     {p.ui.effGlowOpacity_2, 0, 100},
+      {p.ui.effVintAmount, 0, 100},        {p.ui.effVintMidp, 0, 100},        {p.ui.effVintRndss, -100, 100},
       {p.ui.effVintFeather, 0, 100},
   };
   ASSERT_EQ(std::size(rows), size_t(kPanelDelayedRows));
@@ -126,8 +126,8 @@ TEST(BriselUIPanel, CombosAndStartValues) {
   EXPECT_EQ(d.ui.toolsFromCombo->currentText(), "Original image");
   EXPECT_EQ(d.ui.briselShowMask->currentText(), "None");
   EXPECT_EQ(d.ui.previewSize->value(), 600);
-  for (TavroParam* row : {d.ui.toolsPenHard, d.ui.toolsPenPress, d.ui.toolsPenOpacity, d.ui.toolsTolerance,
-                          d.ui.toolsPupilSize})
+  for (TavroParam* row :
+       {d.ui.toolsPenHard, d.ui.toolsPenPress, d.ui.toolsPenOpacity, d.ui.toolsTolerance, d.ui.toolsPupilSize})
     EXPECT_EQ(row->units(), "%") << row->objectName().toStdString();
   EXPECT_EQ(d.ui.toolsEdgeSmooth->units(), "");
 }

@@ -48,7 +48,6 @@
 namespace {
 
 using Lines = Tavro::Test::FilterLog;
-using Tavro::Test::waitFor;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::DataView::Test::ShownWindow;
@@ -57,6 +56,7 @@ using Tavro::Document::WorkSpaceFilter;
 using Tavro::Document::Filters::BriselParams;
 using Tavro::Document::Filters::Rect;
 using Tavro::GPU::FastViewport;
+using Tavro::Test::waitFor;
 using Filter = Tavro::Document::Filters::Brisel;
 namespace F = Tavro::Document::Filters;
 
@@ -117,8 +117,7 @@ DataChannel maskOracle(const PixelPlane& image, const BriselParams& params) {
 }
 
 bool near(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
-         std::abs(qBlue(a) - qBlue(b)) <= 1;
+  return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 && std::abs(qBlue(a) - qBlue(b)) <= 1;
 }
 
 // The image columns (or rows) whose pixel may lie under a screen pixel
@@ -205,8 +204,10 @@ protected:
       shown->window.raise();
       shown->gpu()->RequestUpdate();
       QTest::qWait(50);
-      return QGuiApplication::primaryScreen()->grabWindow(shown->window.winId()).toImage().convertToFormat(
-          QImage::Format_RGB32);
+      return QGuiApplication::primaryScreen()
+          ->grabWindow(shown->window.winId())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
     });
   }
 
@@ -294,8 +295,8 @@ TEST_F(BriselWindow, TabbedBeforeShowsTheSourceWithThePreviewInTheBox) {
   FastViewport* before = window.TabViewport();
   ASSERT_EQ(before, window.SlaveViewport());
   int n = 0;
-  EXPECT_EQ(mismatches(picture, before, box,
-                       [&](int x, int y) { return preview.pixel(x - box.left, y - box.top); }, &n),
+  EXPECT_EQ(mismatches(
+                picture, before, box, [&](int x, int y) { return preview.pixel(x - box.left, y - box.top); }, &n),
             0);
   EXPECT_GT(n, 190 * 190);
   // Outside the box: the source. The box's frame lies on its edge pixels.
@@ -324,7 +325,8 @@ TEST_F(BriselWindow, AWholeImageRunShowsTheResultOnTheAfterTab) {
     for (int x = 0; x < 512; ++x) changed += !near(result.pixel(x, y), source.pixel(x, y));
   EXPECT_GT(changed, 10000);
   int n = 0;
-  EXPECT_EQ(mismatches(picture, after, Rect(0, 0, 512, 512), [&](int x, int y) { return result.pixel(x, y); }, &n),
+  EXPECT_EQ(mismatches(
+                picture, after, Rect(0, 0, 512, 512), [&](int x, int y) { return result.pixel(x, y); }, &n),
             0);
   EXPECT_GT(n, 500 * 500);
 
@@ -446,7 +448,8 @@ TEST_F(BriselWindow, SideBySideComputesTheVisibleAreaBesideTheSource) {
   FastViewport* before = window.SlaveViewport();
   // The visible area is what the After view shows, and no more than that.
   const DPoint tl = after->MapViewportToImage(DPoint{0.0, 0.0});
-  const DPoint br = after->MapViewportToImage(DPoint{double(after->LocalRect().width()), double(after->LocalRect().height())});
+  const DPoint br =
+      after->MapViewportToImage(DPoint{double(after->LocalRect().width()), double(after->LocalRect().height())});
   const Rect visible = Rect(int(std::trunc(tl.x)), int(std::trunc(tl.y)), int(std::trunc(br.x)), int(std::trunc(br.y)));
   EXPECT_EQ(raw->m_viewAreaRect, visible);
   const Rect area = visible.intersected(Rect(0, 0, 512, 512));
@@ -459,9 +462,12 @@ TEST_F(BriselWindow, SideBySideComputesTheVisibleAreaBesideTheSource) {
   const QImage result = toImage(Tavro::Test::batchRun(image, raw->m_params));
   const QImage source = toImage(image);
   int n = 0;
-  EXPECT_EQ(mismatches(picture, after, area, [&](int x, int y) { return result.pixel(x, y); }, &n), 0);
+  EXPECT_EQ(mismatches(
+                picture, after, area, [&](int x, int y) { return result.pixel(x, y); }, &n),
+            0);
   EXPECT_GT(n, (area.width() - 2) * (area.height() - 2) / 2);
-  EXPECT_EQ(mismatches(picture, before, Rect(0, 0, 512, 512), [&](int x, int y) { return source.pixel(x, y); }, &n),
+  EXPECT_EQ(mismatches(
+                picture, before, Rect(0, 0, 512, 512), [&](int x, int y) { return source.pixel(x, y); }, &n),
             0);
   EXPECT_GT(n, 1000);
 }
@@ -511,8 +517,8 @@ TEST_F(BriselWindow, MovingThePreviewBoxPreviewsTheNewArea) {
     for (int x = 0; x < 200; ++x) changed += !near(preview.pixel(x, y), source.pixel(moved.left + x, moved.top + y));
   EXPECT_GT(changed, 2000);
   int n = 0;
-  EXPECT_EQ(mismatches(picture, before, moved,
-                       [&](int x, int y) { return preview.pixel(x - moved.left, y - moved.top); }, &n),
+  EXPECT_EQ(mismatches(
+                picture, before, moved, [&](int x, int y) { return preview.pixel(x - moved.left, y - moved.top); }, &n),
             0);
   EXPECT_GT(n, 190 * 190);
   // Where the box was and is no more, the source shows again.
@@ -560,7 +566,9 @@ TEST_F(BriselWindow, SideBySideAParameterChangeAndAResizeComputeWhatIsVisible) {
   picture = grab();
   save(picture, "Brisel-side-by-side-resized.png");
   int n = 0;
-  EXPECT_EQ(mismatches(picture, after, aboveCaption(second), [&](int x, int y) { return result.pixel(x, y); }, &n), 0);
+  EXPECT_EQ(mismatches(
+                picture, after, aboveCaption(second), [&](int x, int y) { return result.pixel(x, y); }, &n),
+            0);
   EXPECT_GT(n, (second.width() - 2) * (first.top - second.top));
 }
 
@@ -603,8 +611,9 @@ TEST_F(BriselWindow, WhileTheWholeResultShowsAViewChangeComputesNothing) {
   const DPoint bottom = after->MapViewportToImage(DPoint{0.0, double(after->LocalRect().height() - kCaptionBand)});
   const QImage result = toImage(Tavro::Test::batchRun(image, raw->m_params));
   int n = 0;
-  EXPECT_EQ(mismatches(grab(), after, Rect(area.left, area.top, area.right, std::min(area.bottom, int(bottom.y))),
-                       [&](int x, int y) { return result.pixel(x, y); }, &n),
+  EXPECT_EQ(mismatches(
+                grab(), after, Rect(area.left, area.top, area.right, std::min(area.bottom, int(bottom.y))),
+                [&](int x, int y) { return result.pixel(x, y); }, &n),
             0);
   EXPECT_GT(n, 10000);
 }

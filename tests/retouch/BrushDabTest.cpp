@@ -103,9 +103,9 @@ struct PlacementCase {
 
 TEST(BrushDab, PlacementWeights) {
   const PlacementCase cases[] = {
-      {20.0f, 10.3f, 7.75f, 10, 8, -1, 1, 5250, 2250, 1750, 750},   // even side
-      {20.3f, 5.2f, 5.9f, 5, 5, 1, -1, 4200, 1800, 2800, 1200},     // odd side
-      {20.0f, 4.0f, 4.0f, 4, 4, -1, -1, 10000, 0, 0, 0},            // whole pixel
+      {20.0f, 10.3f, 7.75f, 10, 8, -1, 1, 5250, 2250, 1750, 750},  // even side
+      {20.3f, 5.2f, 5.9f, 5, 5, 1, -1, 4200, 1800, 2800, 1200},    // odd side
+      {20.0f, 4.0f, 4.0f, 4, 4, -1, -1, 10000, 0, 0, 0},           // whole pixel
   };
   for (const auto& c : cases) {
     BrushDab dab;
@@ -236,15 +236,14 @@ TEST(paintCoverageDab, OutsideTheImageChangesNothing) {
   EXPECT_EQ(*std::max_element(v.begin(), v.end()), 0);
 }
 
-
 // One dab by the brush's arithmetic, pixel by pixel through valueAt, in
 // 64-bit integers: the painted channel and the rectangle of blended pixels.
 void modelDab(const BrushDab& dab, std::vector<uint16_t>& v, int w, int h, bool coverage, uint32_t target, float x,
               float y, float R, float p, Rect& blended) {
   const int64_t P = std::lround(p * 1000.0f);
-  const Rect box = Rect(int(std::trunc(x - R)), int(std::trunc(y - R)), int(std::trunc(x + R)) + 1,
-                        int(std::trunc(y + R)) + 1)
-                       .intersected(Rect(0, 0, w, h));
+  const Rect box =
+      Rect(int(std::trunc(x - R)), int(std::trunc(y - R)), int(std::trunc(x + R)) + 1, int(std::trunc(y + R)) + 1)
+          .intersected(Rect(0, 0, w, h));
   for (int py = box.top; py < box.bottom; ++py)
     for (int px = box.left; px < box.right; ++px) {
       uint16_t& u = v[size_t(py) * size_t(w) + size_t(px)];
@@ -252,8 +251,7 @@ void modelDab(const BrushDab& dab, std::vector<uint16_t>& v, int w, int h, bool 
       const int64_t A = int64_t(dab.valueAt(px, py)) * P;
       if (A < 1000) continue;
       const uint64_t a = uint64_t(A / 1000);
-      u = coverage ? uint16_t(a + u - a * u / 65535)
-                   : uint16_t((65535 - a) * u / 65535 + a * target / 65535);
+      u = coverage ? uint16_t(a + u - a * u / 65535) : uint16_t((65535 - a) * u / 65535 + a * target / 65535);
       const Rect pixel(px, py, px + 1, py + 1);
       blended = blended.isEmpty() ? pixel : blended.united(pixel);
     }
@@ -287,22 +285,30 @@ private:
 // pixels and stroke rectangle match the model.
 TEST_P(paintDabsLanes, MatchTheBrushArithmeticPixelForPixel) {
   const DabRun runs[] = {
-      {true, 0, 3.4f, 0.5f, 1.0f},        {true, 0, 37.0f, 0.2f, 0.73f}, {true, 0, 70.5f, 0.9f, 0.05f},
-      {true, 0, 11.0f, 1.0f, 0.001f},     {false, kIncludeFull, 25.3f, 0.4f, 0.8f},
-      {false, kIncludeExclude, 9.0f, 0.0f, 1.0f}, {false, kIncludeNeutral, 44.0f, 0.6f, 0.37f},
-      {true, 0, 52.0f, 0.5f, 1.0f, true},  {false, kIncludeFull, 31.0f, 0.3f, 0.6f, true},
-      {true, 0, 0.6f, 0.0f, 1.0f},        {true, 0, 12.25f, 0.75f, 0.5f}, {true, 0, 96.0f, 0.5f, 0.999f},
-      {false, kIncludeExclude, 4.5f, 1.0f, 0.25f, true}, {false, kIncludeNeutral, 19.75f, 0.1f, 1.0f},
+      {true, 0, 3.4f, 0.5f, 1.0f},
+      {true, 0, 37.0f, 0.2f, 0.73f},
+      {true, 0, 70.5f, 0.9f, 0.05f},
+      {true, 0, 11.0f, 1.0f, 0.001f},
+      {false, kIncludeFull, 25.3f, 0.4f, 0.8f},
+      {false, kIncludeExclude, 9.0f, 0.0f, 1.0f},
+      {false, kIncludeNeutral, 44.0f, 0.6f, 0.37f},
+      {true, 0, 52.0f, 0.5f, 1.0f, true},
+      {false, kIncludeFull, 31.0f, 0.3f, 0.6f, true},
+      {true, 0, 0.6f, 0.0f, 1.0f},
+      {true, 0, 12.25f, 0.75f, 0.5f},
+      {true, 0, 96.0f, 0.5f, 0.999f},
+      {false, kIncludeExclude, 4.5f, 1.0f, 0.25f, true},
+      {false, kIncludeNeutral, 19.75f, 0.1f, 1.0f},
   };
-  const float points[][2] = {{60.3f, 70.8f}, {61.6f, 70.1f}, {130.5f, 20.5f}, {2.2f, 140.9f}, {199.7f, 149.4f},
-                             {100.0f, 75.0f}, {-5.3f, 30.0f}, {64.0f, 64.0f}, {63.5f, 127.5f},
-                             {128.25f, 63.75f}, {191.9f, 0.1f}, {0.0f, 149.0f}};
+  const float points[][2] = {{60.3f, 70.8f},   {61.6f, 70.1f},    {130.5f, 20.5f}, {2.2f, 140.9f},
+                             {199.7f, 149.4f}, {100.0f, 75.0f},   {-5.3f, 30.0f},  {64.0f, 64.0f},
+                             {63.5f, 127.5f},  {128.25f, 63.75f}, {191.9f, 0.1f},  {0.0f, 149.0f}};
   constexpr int w = 200, h = 150;
   for (const DabRun& run : runs) {
     std::vector<uint16_t> model(size_t(w) * h);
     for (size_t i = 0; i < model.size(); ++i)
       model[i] = i % 7 == 0 || (run.doneRows && i / w >= 60 && i / w < 90) ? (run.coverage ? 65535 : run.target)
-                                                                              : uint16_t((i * 2654435761u) >> 16);
+                                                                           : uint16_t((i * 2654435761u) >> 16);
     DataChannel channel = u16(w, h, 0);
     Tavro::Test::writeAll(channel, model);
     StrokeContext ctx;

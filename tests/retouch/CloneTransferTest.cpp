@@ -60,10 +60,10 @@ struct MapCase {
 
 TEST(CloneSourceTransfer, MapsStrokePixelsToTheSource) {
   const MapCase cases[] = {
-      {1.0, 0, 110.0, 105.0, 1e-3},                // plain copy
-      {1.0, kFlipHorizontal, 90.0, 105.0, 1e-3},   // warped: S + F (p - A)
+      {1.0, 0, 110.0, 105.0, 1e-3},               // plain copy
+      {1.0, kFlipHorizontal, 90.0, 105.0, 1e-3},  // warped: S + F (p - A)
       {1.0, kFlipVertical, 110.0, 95.0, 1e-3},
-      {2.0, 0, 105.0, 102.5, 1e-3},                // resampled between pixels
+      {2.0, 0, 105.0, 102.5, 1e-3},  // resampled between pixels
   };
   for (const auto& c : cases) {
     CloneFixture f(c.scale, c.flips);

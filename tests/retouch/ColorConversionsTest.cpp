@@ -60,7 +60,8 @@ TEST(HsiToRgb, WithoutHueGivesGrey) {
 }
 
 TEST(HsiToRgb, RoundTripsSaturatedColours) {
-  const float colours[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.8f, 0.5f, 0.3f}, {0.2f, 0.4f, 0.9f}, {0.6f, 0.1f, 0.7f}};
+  const float colours[][3] = {{1, 0, 0},          {0, 1, 0},          {0, 0, 1},
+                              {0.8f, 0.5f, 0.3f}, {0.2f, 0.4f, 0.9f}, {0.6f, 0.1f, 0.7f}};
   for (const auto& c : colours) {
     float h, s, i, r, g, b;
     rgbToHsi(&h, &s, &i, c[0], c[1], c[2]);
@@ -322,8 +323,8 @@ TEST_P(PlaneConversions, YAloneIsTheLumaOfEveryPixel) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint32_t c = colour(x, y);
-      const double luma =
-          (0.299 * double(c >> 16) + 0.587 * double((c >> 8) & 0xFF) + 0.114 * double(c & 0xFF)) / 255.0;
+      const double luma = (0.299 * double(c >> 16) + 0.587 * double((c >> 8) & 0xFF) + 0.114 * double(c & 0xFF)) /
+                          255.0;
       ASSERT_NEAR(Y[size_t(y) * w + x], luma, 1e-6) << x << "," << y;
     }
   PixelPlane full(kHsiChannels, -3, w, h);
@@ -438,8 +439,8 @@ TEST(PlaneConversionsCancel, StopsAfterTheFirstTile) {
   progress.cancel();
   EXPECT_FALSE(convertRGBtoYUV(rgb, yuv, Rect(0, 0, 200, 64), &progress));
   const auto Y = readAll<float>(*yuv.channel(kChannelY));
-  EXPECT_NEAR(Y[0], 1.0f, 1e-6f);   // first tile converted
-  EXPECT_EQ(Y[100], 0.0f);          // the rest not
+  EXPECT_NEAR(Y[0], 1.0f, 1e-6f);                        // first tile converted
+  EXPECT_EQ(Y[100], 0.0f);                               // the rest not
   EXPECT_EQ(readAll<float>(*yuv.channel(13))[0], 0.0f);  // no alpha step
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 using namespace Tavro::Test;
 namespace F = Tavro::Document::Filters;
-using Tavro::Document::Filters::BriselParams;
 using Tavro::DataStorage::ProgressData;
+using Tavro::Document::Filters::BriselParams;
 
 BriselParams correction(int sh, int br = 0, int co = 0, int hu = 0, int sa = 0) {
   BriselParams p;
@@ -153,8 +153,8 @@ TEST(MakeCorrection, ColourStepWorkedValues) {
     EXPECT_FLOAT_EQ(valueAt(yuv, 18, 0, 0), 0.2f * k);
     EXPECT_FLOAT_EQ(valueAt(yuv, 19, 0, 0), -0.1f * k);
     const double t = 2 * 0.7 - 1;
-    EXPECT_NEAR(valueAt(yuv, 17, 0, 0), 0.7 + 1.5 * F::correctionFactorsOf(correction(0, 0, co)).contrast * (t * t - t * t * t),
-                1e-6);
+    EXPECT_NEAR(valueAt(yuv, 17, 0, 0),
+                0.7 + 1.5 * F::correctionFactorsOf(correction(0, 0, co)).contrast * (t * t - t * t * t), 1e-6);
   }
 }
 

@@ -21,9 +21,8 @@ struct MergeCase {
 
 // d(I) = trunc((I - 32767) * 255 / 32767); M = clamp(T + d, 0, 255).
 const MergeCase kCases[] = {
-    {32767, 100, 100}, {32767, 0, 0},     {65534, 10, 255},  {0, 200, 0},       {49151, 100, 227},
-    {49151, 200, 255}, {16383, 100, 0},   {16384, 200, 73},  {65535, 0, 255},   {32768, 17, 17},
-    {40000, 50, 106},
+    {32767, 100, 100}, {32767, 0, 0},    {65534, 10, 255}, {0, 200, 0},     {49151, 100, 227}, {49151, 200, 255},
+    {16383, 100, 0},   {16384, 200, 73}, {65535, 0, 255},  {32768, 17, 17}, {40000, 50, 106},
 };
 
 TEST(mergeIncludeMask, PerPixelTable) {
@@ -71,9 +70,9 @@ TEST(mergeIncludeMask, PartlyCoveredFullTileFillsWholeTile) {
   effect.fill(effect.bounds(), &e);
   mergeIncludeMask(Rect(10, 10, 20, 20), effect, include, tone);
   const auto M = readAll<uint8_t>(effect);
-  EXPECT_EQ(M[0], 255);              // tile 0 outside the rectangle, still filled
+  EXPECT_EQ(M[0], 255);  // tile 0 outside the rectangle, still filled
   EXPECT_EQ(M[50 * 128 + 63], 255);
-  EXPECT_EQ(M[50 * 128 + 64], 7);    // tile 1 untouched
+  EXPECT_EQ(M[50 * 128 + 64], 7);  // tile 1 untouched
   EXPECT_TRUE(effect.isTileUniform(0));
 }
 

@@ -45,7 +45,9 @@ struct Picture {
   DataPyramid pyramid;
 };
 
-void SetSize(EyeDropTool& tool, const char* key) { tool.setAroundSize(QString::fromLatin1(key)); }
+void SetSize(EyeDropTool& tool, const char* key) {
+  tool.setAroundSize(QString::fromLatin1(key));
+}
 
 struct Expect {
   double r, g, b, a;
@@ -116,8 +118,8 @@ TEST_F(EyeDropToolTest, MenuKeysSetSampleSizeAndRing) {
   }
   QStringList texts;
   for (QAction* a : tool.menu()->actions()) texts << (a->isSeparator() ? QString("---") : a->text());
-  EXPECT_EQ(texts, (QStringList{"Point Sample", "3 x 3 Average", "5 x 5 Average", "11 x 11 Average",
-                                "31 x 31 Average", "51 x 51 Average", "---", "Show Sampling Ring"}));
+  EXPECT_EQ(texts, (QStringList{"Point Sample", "3 x 3 Average", "5 x 5 Average", "11 x 11 Average", "31 x 31 Average",
+                                "51 x 51 Average", "---", "Show Sampling Ring"}));
   QAction* ring = tool.menu()->actions().last();
   ring->setChecked(false);
   ring->trigger();  // toggles back to checked, then the mapper reports it

@@ -38,7 +38,9 @@ inline uint32_t grain(int x, int y) {
 }
 
 // -n..n, fixed per pixel.
-inline int noise(int x, int y, int n) { return int(grain(x, y) % uint32_t(2 * n + 1)) - n; }
+inline int noise(int x, int y, int n) {
+  return int(grain(x, y) % uint32_t(2 * n + 1)) - n;
+}
 
 inline QRgb mix(QRgb a, QRgb b, double t) {
   t = std::clamp(t, 0.0, 1.0);
@@ -118,7 +120,8 @@ inline QImage portrait() {
     for (int y = p.y() - 5; y <= p.y() + 5; ++y)
       for (int x = p.x() - 5; x <= p.x() + 5; ++x) {
         const double d = std::hypot(x - p.x(), y - p.y());
-        if (d <= kDotRadius + 0.5) image.setPixel(x, y, mix(qRgb(110, 62, 52), image.pixel(x, y), d - kDotRadius + 0.5));
+        if (d <= kDotRadius + 0.5)
+          image.setPixel(x, y, mix(qRgb(110, 62, 52), image.pixel(x, y), d - kDotRadius + 0.5));
       }
   return image;
 }

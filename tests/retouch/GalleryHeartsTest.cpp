@@ -26,7 +26,9 @@ namespace XT = Tavro::XmlTools;
 
 // The heart's red (222, 40, 70) and its darker outline, not the skin of the
 // portrait's thumbnails nor the grey of the plates.
-bool isHeartRed(QRgb p) { return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 120 && qRed(p) - qGreen(p) > 100; }
+bool isHeartRed(QRgb p) {
+  return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 120 && qRed(p) - qGreen(p) > 100;
+}
 
 // A red heart covers far more of its button than this.
 constexpr int kHeartPixels = 40;
@@ -80,8 +82,7 @@ protected:
   // A move without buttons through the application, which turns it into
   // the hover events the list follows.
   void pointTo(const QPoint& pos) {
-    QMouseEvent move(QEvent::MouseMove, pos, viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, pos, viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport(), &move);
     Tavro::Test::settle(30);
   }

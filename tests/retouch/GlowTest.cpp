@@ -14,8 +14,8 @@ namespace {
 
 using namespace Tavro::Test;
 namespace F = Tavro::Document::Filters;
-using Tavro::Document::Filters::BriselParams;
 using Tavro::DataStorage::ProgressData;
+using Tavro::Document::Filters::BriselParams;
 
 BriselParams glow(int amount) {
   BriselParams p;
@@ -43,9 +43,8 @@ TEST(MakeGlow, NoIntensityLeavesThePlaneAndTheProgress) {
 
 TEST(MakeGlow, OpaqueImageFollowsTheClosedFormula) {
   const int w = 150, h = 110;
-  PixelPlane image = rgbPlane(w, h, [](int x, int y) {
-    return uint32_t(((x * 7) & 255) << 16 | ((y * 5) & 255) << 8 | ((x + y) & 255));
-  });
+  PixelPlane image = rgbPlane(
+      w, h, [](int x, int y) { return uint32_t(((x * 7) & 255) << 16 | ((y * 5) & 255) << 8 | ((x + y) & 255)); });
   const PixelPlane original(image);
   const double k = 0.6;
   ASSERT_TRUE(F::MakeGlow(Rect(0, 0, w, h), glow(60), image, nullptr));
@@ -123,8 +122,10 @@ TEST(MakeGlow, OnlyTheAreaChangesAndCancelStops) {
       for (int x = 0; x < w; ++x) {
         const size_t i = size_t(y) * w + x;
         const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
-        if (!inside) ASSERT_EQ(after[i], before[i]) << id << ": " << x << "," << y;
-        else changedInRow[size_t(y)] += after[i] != before[i];
+        if (!inside)
+          ASSERT_EQ(after[i], before[i]) << id << ": " << x << "," << y;
+        else
+          changedInRow[size_t(y)] += after[i] != before[i];
       }
   }
   for (const int y : {area.top, 63, 64, 128, 191, 192, area.bottom - 1}) EXPECT_GT(changedInRow[size_t(y)], 0) << y;

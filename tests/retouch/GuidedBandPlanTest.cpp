@@ -151,15 +151,14 @@ TEST(GuidedBandPlan, BufferPartsAreApartAndEveryRowLiesInItsPart) {
       for (int par = 0; par < 2; ++par) {
         parts.push_back({st.sums1At[par], st.sums1At[par] + std::size_t(p.q1) * std::size_t(p.maxRows1)});
         parts.push_back({st.edgeAt[par], st.edgeAt[par] + std::size_t(p.q2) * std::size_t(p.maxRows1) *
-                                                             std::size_t(st.handed.width())});
+                                                              std::size_t(st.handed.width())});
         parts.push_back({st.sums2At[par], st.sums2At[par] + std::size_t(p.q2) * GuidedBandPlan::kBandRows});
       }
       for (int q = 0; q < p.q1; ++q) {
         EXPECT_TRUE(rowIn(p.sums1Row(st, q), st.sums1, st.cols1, st.cols1 + sizes[0]));
         for (int j = 0; j < p.chunkRows; ++j)
           EXPECT_TRUE(rowIn(p.col1(st, q, j), st.sums1, st.band1, st.band1 + sizes[1]));
-        for (int par = 0; par < 2; ++par)
-          EXPECT_GE(p.sums1Handed(st, par, q, 0), std::ptrdiff_t(st.sums1At[par]));
+        for (int par = 0; par < 2; ++par) EXPECT_GE(p.sums1Handed(st, par, q, 0), std::ptrdiff_t(st.sums1At[par]));
       }
       for (int q = 0; q < p.q2; ++q) {
         EXPECT_TRUE(rowIn(p.sums2Row(st, q), st.sums2, st.cols2, st.cols2 + sizes[3]));
@@ -169,9 +168,9 @@ TEST(GuidedBandPlan, BufferPartsAreApartAndEveryRowLiesInItsPart) {
           EXPECT_TRUE(rowIn(p.ringRow(st, q, y), st.ring, st.ring0, st.ring0 + sizes[2]));
         for (int par = 0; par < 2; ++par)
           for (int j : {0, p.maxRows1 - 1})
-            EXPECT_TRUE(rowIn(p.edgeRow(st, par, q, j), st.handed, st.edgeAt[par],
-                              st.edgeAt[par] + std::size_t(p.q2) * std::size_t(p.maxRows1) *
-                                                   std::size_t(st.handed.width())));
+            EXPECT_TRUE(
+                rowIn(p.edgeRow(st, par, q, j), st.handed, st.edgeAt[par],
+                      st.edgeAt[par] + std::size_t(p.q2) * std::size_t(p.maxRows1) * std::size_t(st.handed.width())));
       }
     }
     std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.from < b.from; });

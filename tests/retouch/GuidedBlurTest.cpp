@@ -17,7 +17,9 @@ using namespace Tavro::Test;
 
 namespace {
 
-int cutRadius(int r, int n) { return r < n / 2 ? r : n / 2 - 1; }
+int cutRadius(int r, int n) {
+  return r < n / 2 ? r : n / 2 - 1;
+}
 
 // Window mean cut to the image, in double precision.
 std::vector<double> naiveMean(const std::vector<double>& v, int w, int h, int rx, int ry) {
@@ -88,8 +90,8 @@ std::vector<float> runningMean(const std::vector<float>& v, int w, int h, int rx
 TEST(GuidedRadii, FromTheSmallerSide) {
   struct Row {
     int w, h, r, s, M;
-  } rows[] = {{500, 900, 3, 1, 7}, {501, 600, 3, 1, 7}, {1500, 4000, 6, 5, 26}, {2500, 2600, 8, 8, 40},
-              {9000, 6000, 8, 8, 40}, {100, 50, 3, 1, 7}};
+  } rows[] = {{500, 900, 3, 1, 7},    {501, 600, 3, 1, 7},    {1500, 4000, 6, 5, 26},
+              {2500, 2600, 8, 8, 40}, {9000, 6000, 8, 8, 40}, {100, 50, 3, 1, 7}};
   for (const Row& r : rows) {
     const GuidedRadii g = guidedRadii(r.w, r.h);
     EXPECT_EQ(g.r, r.r) << r.w << "x" << r.h;
@@ -102,8 +104,10 @@ TEST(BoxMean, MatchesTheNaiveWindowedMean) {
   struct Row {
     int w, h, rx, ry;
     Rect region;
-  } rows[] = {{100, 80, 3, 3, Rect(0, 0, 100, 80)},   {150, 200, 7, 2, Rect(10, 70, 140, 190)},
-              {40, 300, 25, 40, Rect(0, 0, 40, 300)}, {70, 9, 2, 9, Rect(0, 0, 70, 9)},
+  } rows[] = {{100, 80, 3, 3, Rect(0, 0, 100, 80)},
+              {150, 200, 7, 2, Rect(10, 70, 140, 190)},
+              {40, 300, 25, 40, Rect(0, 0, 40, 300)},
+              {70, 9, 2, 9, Rect(0, 0, 70, 9)},
               {300, 150, 40, 40, Rect(20, 5, 280, 149)}};
   for (const Row& r : rows) {
     const auto v = randomValues<float>(size_t(r.w) * r.h, uint32_t(r.w + r.h), 0, 1);
@@ -136,8 +140,10 @@ TEST(BoxMean, KeepsTheOnePassSummationOrderBitForBit) {
   struct Row {
     int w, h, rx, ry;
     Rect region;
-  } rows[] = {{700, 600, 8, 8, Rect(0, 0, 700, 600)},      {650, 530, 3, 40, Rect(33, 250, 617, 529)},
-              {300, 900, 40, 5, Rect(1, 255, 299, 770)},   {1100, 70, 26, 26, Rect(250, 3, 1090, 70)},
+  } rows[] = {{700, 600, 8, 8, Rect(0, 0, 700, 600)},
+              {650, 530, 3, 40, Rect(33, 250, 617, 529)},
+              {300, 900, 40, 5, Rect(1, 255, 299, 770)},
+              {1100, 70, 26, 26, Rect(250, 3, 1090, 70)},
               {129, 513, 0, 7, Rect(64, 256, 129, 513)}};
   for (const Row& r : rows) {
     const auto v = randomValues<float>(size_t(r.w) * r.h, uint32_t(3 * r.w + r.h), 0, 1);
@@ -229,15 +235,20 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
   struct Row {
     int w, h, r;
     Rect R;
-  } rows[] = {{330, 300, 8, Rect(0, 0, 330, 300)},   {600, 420, 40, Rect(0, 0, 600, 420)},
-              {300, 520, 16, Rect(37, 130, 290, 401)}, {50, 40, 26, Rect(0, 0, 50, 40)},
-              {700, 90, 3, Rect(65, 1, 640, 89)},     {260, 800, 150, Rect(0, 0, 260, 800)},
+  } rows[] = {{330, 300, 8, Rect(0, 0, 330, 300)},
+              {600, 420, 40, Rect(0, 0, 600, 420)},
+              {300, 520, 16, Rect(37, 130, 290, 401)},
+              {50, 40, 26, Rect(0, 0, 50, 40)},
+              {700, 90, 3, Rect(65, 1, 640, 89)},
+              {260, 800, 150, Rect(0, 0, 260, 800)},
               // Columns cut into eight strips narrow for the radius, and
               // into strips of the widest kind.
-              {2100, 150, 40, Rect(70, 3, 2050, 149)}, {6200, 70, 8, Rect(0, 0, 6200, 70)},
+              {2100, 150, 40, Rect(70, 3, 2050, 149)},
+              {6200, 70, 8, Rect(0, 0, 6200, 70)},
               // Lower than a chunk of rows and than the ring of the reach:
               // a row, a few rows, a column.
-              {5000, 1, 7, Rect(0, 0, 5000, 1)},         {3000, 5, 20, Rect(10, 0, 2990, 5)},
+              {5000, 1, 7, Rect(0, 0, 5000, 1)},
+              {3000, 5, 20, Rect(10, 0, 2990, 5)},
               {1, 900, 9, Rect(0, 0, 1, 900)}};
   for (const Row& t : rows) {
     auto guideValues = randomValues<float>(size_t(t.w) * t.h, uint32_t(t.w), 0, 1);
@@ -263,7 +274,8 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
       for (int id : {2, 3, 4}) {
         const auto& ref = refs[size_t(id - 2)];
         const auto got = readAll<float>(*out.channel(id));
-        EXPECT_EQ(differingInside(got, ref, t.w, t.R), 0u) << t.w << "x" << t.h << " r " << t.r << " channel " << id << " lanes " << bits;
+        EXPECT_EQ(differingInside(got, ref, t.w, t.R), 0u)
+            << t.w << "x" << t.h << " r " << t.r << " channel " << id << " lanes " << bits;
       }
     }
   }
@@ -432,7 +444,8 @@ TEST(GuidedFilter, IntegerGuidesGiveTheOnePassBitsOfTheirFractions) {
       for (int id : {2, 3}) {
         const auto ref = onePassGuided(inputs[size_t(id - 2)], fractions, w, h, r, R);
         const auto got = readAll<float>(*out.channel(id));
-        EXPECT_EQ(differingInside(got, ref, w, R), 0u) << "guide type " << type << " channel " << id << " from column " << R.left;
+        EXPECT_EQ(differingInside(got, ref, w, R), 0u)
+            << "guide type " << type << " channel " << id << " from column " << R.left;
       }
     }
 }
@@ -512,7 +525,8 @@ TEST(GuidedBandsPass, ColumnsAskedForAndPartsHandedOnKeepTheOnePassBits) {
   const struct {
     int w, h, r;
     Rect R;
-  } cases[] = {{300, 430, 12, Rect(0, 0, 300, 430)}, {2100, 300, 8, Rect(0, 0, 2100, 300)},
+  } cases[] = {{300, 430, 12, Rect(0, 0, 300, 430)},
+               {2100, 300, 8, Rect(0, 0, 2100, 300)},
                {1700, 200, 5, Rect(3, 7, 1650, 190)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);

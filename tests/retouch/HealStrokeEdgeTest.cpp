@@ -79,7 +79,8 @@ TEST(HealStrokeEdge, AFlatCloneStaysInsideItsBoundaryAndOnlyPaintedPixelsChange)
           bool edge = false;
           for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const int nx = x + dx, ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < kSize && ny < kSize && cov[size_t(ny) * kSize + size_t(nx)] != 0) edge = true;
+            if (nx >= 0 && ny >= 0 && nx < kSize && ny < kSize && cov[size_t(ny) * kSize + size_t(nx)] != 0)
+              edge = true;
           }
           if (edge) lo = std::min<int>(lo, b[i]), hi = std::max<int>(hi, b[i]);
         }

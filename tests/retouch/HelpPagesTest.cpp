@@ -30,8 +30,9 @@ public:
     Tavro::initCommonTranslations();
     for (const char* name : {"qt_", "tavrolib_", "brisel_"}) {
       auto t = std::make_unique<QTranslator>();
-      loaded = t->load(QStringLiteral(":/translate/Translations/") + QLatin1String(name) + code + QStringLiteral(".qm")) &&
-               loaded;
+      loaded =
+          t->load(QStringLiteral(":/translate/Translations/") + QLatin1String(name) + code + QStringLiteral(".qm")) &&
+          loaded;
       QCoreApplication::installTranslator(t.get());
       m_catalogues.push_back(std::move(t));
     }
@@ -45,7 +46,9 @@ private:
   std::vector<std::unique_ptr<QTranslator>> m_catalogues;
 };
 
-QString plain(const QString& html) { return QTextDocumentFragment::fromHtml(html).toPlainText(); }
+QString plain(const QString& html) {
+  return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
 
 struct Page {
   QString html;
@@ -60,7 +63,8 @@ Page readPage(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return page;
   page.html = QString::fromUtf8(f.readAll());
   QRegularExpressionMatchIterator tools =
-      QRegularExpression(QStringLiteral("<tr data-tool=\"(\\d+)\"><td class=\"name\">([^<]*)</td>")).globalMatch(page.html);
+      QRegularExpression(QStringLiteral("<tr data-tool=\"(\\d+)\"><td class=\"name\">([^<]*)</td>"))
+          .globalMatch(page.html);
   while (tools.hasNext()) {
     const QRegularExpressionMatch m = tools.next();
     page.tools.emplace_back(m.captured(1).toInt(), plain(m.captured(2)));
@@ -118,15 +122,16 @@ TEST_F(HelpPages, EveryLanguagesPageNamesTheToolsAndKeysAsTheWindowDoes) {
     EXPECT_EQ(page.commandSources, sources);
 
     // The window's own words for its modes and boxes.
-    for (const QString& word : QStringList{window->btnAdvanced->text(), window->btnGallery->text(),
-                                           window->boxNavigator->text()})
+    for (const QString& word :
+         QStringList{window->btnAdvanced->text(), window->btnGallery->text(), window->boxNavigator->text()})
       EXPECT_TRUE(page.html.contains(QStringLiteral("<b>") + word.toHtmlEscaped() + QStringLiteral("</b>")))
           << word.toStdString();
 
     // The zoom by Alt and the wheel, on the page and in the view's hint.
     const QString alt = QKeySequence(Qt::ALT | Qt::Key_A).toString(QKeySequence::NativeText).section('+', 0, 0);
     EXPECT_TRUE(page.html.contains(alt + QStringLiteral(" + "))) << alt.toStdString();
-    EXPECT_TRUE(window->mainView->statusTip().contains(QStringLiteral("Alt"))) << window->mainView->statusTip().toStdString();
+    EXPECT_TRUE(window->mainView->statusTip().contains(QStringLiteral("Alt")))
+        << window->mainView->statusTip().toStdString();
     // A picture of the page to look at.
     QTextBrowser browser;
     browser.setHtml(page.html);

@@ -111,14 +111,16 @@ struct Histories {
     for (int i = 0; i < snapshots; ++i) images.push(i);
     for (int i = 0; i < maskCount; ++i) masks.push(i);
     act.applyMask = [this] { log << QStringLiteral("mask %1").arg(masks.current()); };
-    act.applySnapshot = [this](const QRect& r) { log << QStringLiteral("snapshot %1 at %2").arg(images.current()).arg(r.left()); };
+    act.applySnapshot = [this](const QRect& r) {
+      log << QStringLiteral("snapshot %1 at %2").arg(images.current()).arg(r.left());
+    };
     act.resultReady = [this] { return ready; };
     act.askForResult = [this] { log << QStringLiteral("ask"); };
     act.postRedo = [this](int index) { log << QStringLiteral("redo job %1").arg(index); };
   }
   int run(HistoryContext c, int command) {
-    return runHistoryCommand<int, int, int>(c, command, masks, strokes, images,
-                                            [](const int& s) { return QRect(s, 0, 1, 1); }, act);
+    return runHistoryCommand<int, int, int>(
+        c, command, masks, strokes, images, [](const int& s) { return QRect(s, 0, 1, 1); }, act);
   }
   HistoryStack<int> masks, strokes, images;
   HistoryActions act;
@@ -158,8 +160,9 @@ TEST(runHistoryCommand, RedoWithoutSnapshotNeedsAResult) {
 
 TEST(runHistoryCommand, MaskThenStroke) {
   Histories h(2, 2, 3);
-  EXPECT_EQ(historyAvailability(h.masks.index, h.masks.count()) | historyAvailability(h.strokes.index, h.strokes.count()),
-            kUndoBit);
+  EXPECT_EQ(
+      historyAvailability(h.masks.index, h.masks.count()) | historyAvailability(h.strokes.index, h.strokes.count()),
+      kUndoBit);
   EXPECT_EQ(h.run(HistoryContext::MaskThenStroke, kUndoBit), 1);
   EXPECT_EQ(h.masks.index, 1);
   EXPECT_EQ(h.strokes.index, 0);
@@ -168,8 +171,9 @@ TEST(runHistoryCommand, MaskThenStroke) {
   EXPECT_EQ(h.run(HistoryContext::MaskThenStroke, kUndoBit), 1);
   EXPECT_EQ(h.masks.index, 0);
   EXPECT_EQ(h.run(HistoryContext::MaskThenStroke, kUndoBit), 0);
-  EXPECT_EQ(historyAvailability(h.masks.index, h.masks.count()) | historyAvailability(h.strokes.index, h.strokes.count()),
-            kRedoBit);
+  EXPECT_EQ(
+      historyAvailability(h.masks.index, h.masks.count()) | historyAvailability(h.strokes.index, h.strokes.count()),
+      kRedoBit);
   // Mask only: the strokes stay.
   EXPECT_EQ(h.run(HistoryContext::Mask, kRedoBit), 1);
   EXPECT_EQ(h.strokes.index, 0);

@@ -54,8 +54,8 @@ int largestDifference(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                        std::abs(qBlue(p) - qBlue(q))});
+      worst = std::max(
+          {worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
     }
   return worst;
 }
@@ -195,7 +195,7 @@ TEST_F(HostParams, TheAfterViewAtActualPixelsShowsTheBatchResult) {
     shot = now;
   }
   const QPoint origin = view.GPUWidget()->mapTo(window.get(), QPoint(0, 0)) +
-                       QPoint(vp->ViewportRect().left, vp->ViewportRect().top);
+                        QPoint(vp->ViewportRect().left, vp->ViewportRect().top);
   const QRect local = vp->LocalRect();
   int compared = 0, off = 0;
   for (int y = 0; y < local.height(); ++y)

@@ -38,7 +38,8 @@ TEST(HotKeys, ToolTipWithShortcut) {
       // The parenthesis must open after the first character.
       {" (F1)", {}, " (F1)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(HotKeys::toolTipWithShortcut(c.text, c.keys), c.expected) << c.text.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(HotKeys::toolTipWithShortcut(c.text, c.keys), c.expected) << c.text.toStdString();
 }
 
 struct AppFirst {
@@ -60,8 +61,8 @@ struct Window : AppFirst {
     zoomTool->setShortcut(QKeySequence(QStringLiteral("Z")));
     keys.add("Help", help, helpAction);
     keys.add("Zoom In", nullptr,
-             {QKeySequence(QStringLiteral("+")), QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("=")),
-              QKeySequence(QStringLiteral("Ctrl+="))},
+             {QKeySequence(QStringLiteral("+")), QKeySequence(QStringLiteral("Ctrl++")),
+              QKeySequence(QStringLiteral("=")), QKeySequence(QStringLiteral("Ctrl+="))},
              &target, "1OnToolValueChanged()");
     keys.add("Undo", undo, {QKeySequence(QStringLiteral("Ctrl+Z"))}, &target, "1OnToolDefaultsClicked()");
     keys.add("Zoom", zoomTool, zoomTool);

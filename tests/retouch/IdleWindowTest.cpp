@@ -39,8 +39,8 @@ double processCpuSeconds() {
 }
 
 struct Cycle {
-  qint64 at;  // milliseconds since the watch began
-  bool paints;  // some viewport drew
+  qint64 at;                  // milliseconds since the watch began
+  bool paints;                // some viewport drew
   std::vector<IRect> region;  // the shown viewport's rectangles, viewport pixels
 };
 
@@ -184,8 +184,8 @@ TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameNeverTheImageInside) {
   const double cpu0 = processCpuSeconds();
   Tavro::Test::settle(kWatchMs);
   const double cpu = processCpuSeconds() - cpu0;
-  std::cout << "[ measure  ] Before tab, " << kWatchMs << " ms: " << watch.cycles.size() << " paint cycles, "
-            << cpu << " s of CPU time" << std::endl;
+  std::cout << "[ measure  ] Before tab, " << kWatchMs << " ms: " << watch.cycles.size() << " paint cycles, " << cpu
+            << " s of CPU time" << std::endl;
 
   // The preview frame's stripes move, so the view does repaint, but never
   // the image inside the frame. How often it paints is checked on the
@@ -218,9 +218,7 @@ TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells
   const IRect inner(image.left + kBandDepth, image.top + kBandDepth, image.right - kBandDepth,
                     image.bottom - kBandDepth);
   ASSERT_FALSE(inner.isEmpty());
-  const auto onWidget = [&](const IRect& r) {
-    return QRect(r.left + at.left, r.top + at.top, r.width(), r.height());
-  };
+  const auto onWidget = [&](const IRect& r) { return QRect(r.left + at.left, r.top + at.top, r.width(), r.height()); };
   waitForFrameOnly(before, inner);
 
   // From here the view runs on a clock of the test's: the toolkit's timer
@@ -228,9 +226,7 @@ TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells
   // painted before the next.
   int64_t now = 0;
   before->SetClock([&now] { return now; });
-  const auto grab = [&] {
-    return widget->windowHandle()->screen()->grabWindow(widget->winId()).toImage();
-  };
+  const auto grab = [&] { return widget->windowHandle()->screen()->grabWindow(widget->winId()).toImage(); };
   const QImage first = grab();
   QImage early;
   constexpr int kQuanta = kWatchMs / FastViewport::kQuantumMs;
@@ -294,8 +290,7 @@ TEST_F(IdleWindow, AnUnchangedViewDoesNotRepaint) {
   // The After tab asks for the whole result on a later pass of the event
   // loop, so an idle filter right after the switch proves nothing: the tab
   // stops changing once that result is there.
-  ASSERT_TRUE(Tavro::Test::waitUntil([&] { return filter().m_resultReady && filterIdle(); },
-                                     Tavro::Test::kViewWaitMs));
+  ASSERT_TRUE(Tavro::Test::waitUntil([&] { return filter().m_resultReady && filterIdle(); }, Tavro::Test::kViewWaitMs));
   waitUntilStill(after);
   PaintWatch watch(gpu(), after);
   Tavro::Test::settle(2000);

@@ -72,15 +72,14 @@ TEST_P(RunCoreAgainstBatch, WholeImageMatchesWithinOneStep) {
   EXPECT_EQ(b.F.changedRect, b.whole());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RunCore, RunCoreAgainstBatch,
-    ::testing::Values(CoreCase{"PortraitDefaults", true, 0, 0, BriselParams()},
-                      CoreCase{"PortraitPreset", true, 0, 0, presetParams("TAVRO Default")},
-                      CoreCase{"TwoCellsDefaults", false, 1100, 700, BriselParams()},
-                      CoreCase{"TwoCellsPreset", false, 1100, 700, presetParams("TAVRO Default")},
-                      CoreCase{"TwoCellsSmoothAndCorrect", false, 1100, 700, correctedParams()},
-                      CoreCase{"TwoCellsGlow", false, 1100, 700, glowParams()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RunCore, RunCoreAgainstBatch,
+                         ::testing::Values(CoreCase{"PortraitDefaults", true, 0, 0, BriselParams()},
+                                           CoreCase{"PortraitPreset", true, 0, 0, presetParams("TAVRO Default")},
+                                           CoreCase{"TwoCellsDefaults", false, 1100, 700, BriselParams()},
+                                           CoreCase{"TwoCellsPreset", false, 1100, 700, presetParams("TAVRO Default")},
+                                           CoreCase{"TwoCellsSmoothAndCorrect", false, 1100, 700, correctedParams()},
+                                           CoreCase{"TwoCellsGlow", false, 1100, 700, glowParams()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunCore, RepeatedAndGlowOnlyRunsRecomputeNoCell) {
   Bound b(skinPlane(1100, 700));
@@ -127,7 +126,8 @@ TEST(RunCore, StaleCellsRunTogetherGiveTheCellByCellValues) {
   ASSERT_TRUE(RunCore(whole.F, whole.whole(), nullptr));
   EXPECT_EQ(whole.F.cellsComputed - before, 6);
   runEachCell(cells.F);
-  EXPECT_EQ(maxDifference(samples(whole.F.cache.result, whole.whole()), samples(cells.F.cache.result, cells.whole())), 0);
+  EXPECT_EQ(maxDifference(samples(whole.F.cache.result, whole.whole()), samples(cells.F.cache.result, cells.whole())),
+            0);
   EXPECT_TRUE(readAll<uint8_t>(whole.F.cache.mergedMask) == readAll<uint8_t>(cells.F.cache.mergedMask));
   EXPECT_EQ(maxDifference(samples(whole.F.resultImage, whole.whole()), samples(cells.F.resultImage, cells.whole())), 0);
   for (size_t i = 0; i < whole.F.cache.cellStates.size(); ++i) {
@@ -209,8 +209,7 @@ TEST(RunCore, AViewAreaRunComputesOnlyItsCells) {
             0);
   EXPECT_EQ(b.F.changedRect, Rect(10, 10, 200, 200));
   const PixelPlane batch = batchRun(skinPlane(1100, 700), b.F.params);
-  EXPECT_LE(maxDifference(samples(b.F.resultImage, Rect(10, 10, 200, 200)), samples(batch, Rect(10, 10, 200, 200))),
-            1);
+  EXPECT_LE(maxDifference(samples(b.F.resultImage, Rect(10, 10, 200, 200)), samples(batch, Rect(10, 10, 200, 200))), 1);
 }
 
 // Parameters whose every stage works pixel by pixel: a preview of a
@@ -269,9 +268,12 @@ TEST(RunPreview, RepeatedPreviewsGiveTheFreshPreview) {
     bool cached;
   };
   const Step steps[] = {
-      {"first", Rect(130, 70, 430, 330), 20, 0.85f, false}, {"smoothing", Rect(130, 70, 430, 330), 33, 0.85f, false},
-      {"tone", Rect(130, 70, 430, 330), 33, 0.4f, false},  {"moved", Rect(200, 90, 500, 350), 33, 0.4f, false},
-      {"cached", Rect(200, 90, 500, 350), 33, 0.4f, true}, {"cached smoothing", Rect(200, 90, 500, 350), 12, 0.4f, true},
+      {"first", Rect(130, 70, 430, 330), 20, 0.85f, false},
+      {"smoothing", Rect(130, 70, 430, 330), 33, 0.85f, false},
+      {"tone", Rect(130, 70, 430, 330), 33, 0.4f, false},
+      {"moved", Rect(200, 90, 500, 350), 33, 0.4f, false},
+      {"cached", Rect(200, 90, 500, 350), 33, 0.4f, true},
+      {"cached smoothing", Rect(200, 90, 500, 350), 12, 0.4f, true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

@@ -87,8 +87,8 @@ std::vector<uint8_t> runStages() {
   params.kMFe = 3.0f;
   DataChannel mask(kWidth, kHeight, -1);
   QString error;
-  EXPECT_TRUE(BriselMasking(nullptr, Point(0, 0), Point(kWidth, kHeight), nullptr, rgb, rgb, params, mask, nullptr,
-                            error));
+  EXPECT_TRUE(
+      BriselMasking(nullptr, Point(0, 0), Point(kWidth, kHeight), nullptr, rgb, rgb, params, mask, nullptr, error));
   appendBytes<uint8_t>(out, mask);
 
   // The skin smoothing with its grain: guided bands, row sums, blurs, noise

@@ -88,8 +88,10 @@ TEST(MakeNoiseData, RepeatsAndStaysInsideItsRectangle) {
     for (int x = 0; x < 200; ++x) {
       const float v = va[size_t(y) * 200 + x];
       const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-      if (!inside) EXPECT_EQ(v, 0.0f);
-      else maxAbs = std::max(maxAbs, std::fabs(v));
+      if (!inside)
+        EXPECT_EQ(v, 0.0f);
+      else
+        maxAbs = std::max(maxAbs, std::fabs(v));
     }
   EXPECT_GT(maxAbs, 0.01f);
   EXPECT_LT(maxAbs, 1.0f);
@@ -201,9 +203,9 @@ TEST(NoiseFieldRow, EveryPixelIsTheNoiseOfItsPoint) {
     int x0, y, n;
   };
   const Case cases[] = {
-      {512, 512, 0, 0, 64},      {512, 512, 5, 17, 59},     {6000, 4000, 0, 3999, 64},
+      {512, 512, 0, 0, 64},        {512, 512, 5, 17, 59},      {6000, 4000, 0, 3999, 64},
       {6000, 4000, 1343, 211, 61}, {1700, 1333, 64, 1000, 63}, {1700, 1333, 2, 7, 1},
-      {2200, 1100, 19, 1, 200},  {300, 300, 0, 5, 3},       {9000, 1500, 8930, 1499, 70},
+      {2200, 1100, 19, 1, 200},    {300, 300, 0, 5, 3},        {9000, 1500, 8930, 1499, 70},
   };
   PerlinNoiseGen gen(11);
   gen.setParams(2.0f, 2.0f, 1);
@@ -216,8 +218,8 @@ TEST(NoiseFieldRow, EveryPixelIsTheNoiseOfItsPoint) {
       Simd::limitLaneBits(512);
       for (int k = 0; k < c.n; ++k) {
         const float expected = gen.noise(float(c.x0 + k) * scale, float(c.y) * scale * 8.0f, 0.5f);
-        ASSERT_EQ(row[size_t(k)], expected) << "sse " << sse << ", image " << c.width << "x" << c.height << ", x "
-                                            << c.x0 + k << ", y " << c.y;
+        ASSERT_EQ(row[size_t(k)], expected)
+            << "sse " << sse << ", image " << c.width << "x" << c.height << ", x " << c.x0 + k << ", y " << c.y;
       }
       EXPECT_EQ(row[size_t(c.n)], -7.0f) << "wrote past the row";
     }
@@ -255,7 +257,7 @@ TEST(NoiseFieldRow, EveryLaneFormIsTheNoiseOfItsPoint) {
     float scale;
   };
   const Start starts[] = {{0, 1.0f / 12.0f}, {7, 1.0f / 12.0f}, {-37, 1.0f / 12.0f}, {16777190, 1.0f / 12.0f},
-                          {3, 0.25f},         {1, 1.0f},          {5, 2.75f},          {0, 1.0f / 40.0f},
+                          {3, 0.25f},        {1, 1.0f},         {5, 2.75f},          {0, 1.0f / 40.0f},
                           {-9, 0.3f}};
   const int offered = Simd::laneBits();
   for (int bits : {128, 256}) {
@@ -307,12 +309,9 @@ TEST(MakeNoiseData, InBandsAndAheadOfItsReaderIsTheWholeGrain) {
     int step;  // the rows the reader asks for at a time
   };
   const Case cases[] = {
-      {"whole", 300, 1400, Rect(0, 0, 300, 1400), 100},
-      {"inside", 400, 900, Rect(5, 70, 390, 871), 333},
-      {"one ask", 200, 700, Rect(0, 0, 200, 700), 700},
-      {"tiny", 3, 2, Rect(0, 0, 3, 2), 1},
-      {"one row", 300, 1, Rect(0, 0, 300, 1), 1},
-      {"one column", 1, 600, Rect(0, 0, 1, 600), 50},
+      {"whole", 300, 1400, Rect(0, 0, 300, 1400), 100}, {"inside", 400, 900, Rect(5, 70, 390, 871), 333},
+      {"one ask", 200, 700, Rect(0, 0, 200, 700), 700}, {"tiny", 3, 2, Rect(0, 0, 3, 2), 1},
+      {"one row", 300, 1, Rect(0, 0, 300, 1), 1},       {"one column", 1, 600, Rect(0, 0, 1, 600), 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

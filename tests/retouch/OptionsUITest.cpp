@@ -20,7 +20,8 @@ struct Fixture {
   Fixture() { Tavro::Test::EnsureApplication(); }
   OptionsHost host(bool gpu) {
     OptionsHost h;
-    h.languages = {{QStringLiteral("English"), QStringLiteral("en")}, {QStringLiteral("Deutsch"), QStringLiteral("de")}};
+    h.languages = {{QStringLiteral("English"), QStringLiteral("en")},
+                   {QStringLiteral("Deutsch"), QStringLiteral("de")}};
     h.currentLanguage = QStringLiteral("de");
     h.switchLanguage = [this](const QString& code) { switched << code; };
     h.gpuAvailable = [this, gpu] { return gpu || (restartedOk && restarts > 0); };

@@ -148,7 +148,8 @@ TEST_F(PanelInput, ExportAndImportStartInAFolderTheUserSees) {
     // Under the home, no folder on the way is a hidden one.
     const QString below = QDir(QDir::homePath()).relativeFilePath(folder);
     for (const QString& part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-      EXPECT_FALSE(part.startsWith(QLatin1Char('.')) && part != QLatin1String(".") && part != QLatin1String("..")) << folder.toStdString();
+      EXPECT_FALSE(part.startsWith(QLatin1Char('.')) && part != QLatin1String(".") && part != QLatin1String(".."))
+          << folder.toStdString();
   }
 }
 

@@ -25,15 +25,16 @@ namespace PanelTest {
 inline int connectWarnings(const Tavro::Test::LogCapture& log) {
   int n = 0;
   for (const auto& line : log.lines())
-    if (line.text.find("QObject::connect") != std::string::npos || line.text.find("QObject::disconnect") != std::string::npos)
+    if (line.text.find("QObject::connect") != std::string::npos ||
+        line.text.find("QObject::disconnect") != std::string::npos)
       ++n;
   return n;
 }
 
 inline QString screenshotPath(const char* name) {
   const char* build = std::getenv("BRISEL_BUILD_DIR");
-  const QString root =
-      build ? QString::fromLocal8Bit(build) : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1);
+  const QString root = build ? QString::fromLocal8Bit(build)
+                             : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1);
   QDir().mkpath(root + QStringLiteral("/screenshots"));
   return root + QStringLiteral("/screenshots/") + QString::fromLatin1(name);
 }

@@ -143,17 +143,17 @@ TEST_P(BlurAgainstReference, FloatMatchesConvolution) {
   EXPECT_EQ(readAll<float>(src), a);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, BlurAgainstReference,
-    ::testing::Values(Case{"small", 37, 29, 1.2f, 0.6f}, Case{"tiles", 300, 520, 4.0f, 2.0f},
-                      Case{"wide", 700, 130, 15.0f, 3.0f}, Case{"xOnly", 150, 150, 3.0f, 0.0f},
-                      Case{"yOnly", 150, 150, 0.0f, 5.0f}, Case{"large sigma", 200, 700, 30.0f, 30.0f}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Sizes, BlurAgainstReference,
+                         ::testing::Values(Case{"small", 37, 29, 1.2f, 0.6f}, Case{"tiles", 300, 520, 4.0f, 2.0f},
+                                           Case{"wide", 700, 130, 15.0f, 3.0f}, Case{"xOnly", 150, 150, 3.0f, 0.0f},
+                                           Case{"yOnly", 150, 150, 0.0f, 5.0f},
+                                           Case{"large sigma", 200, 700, 30.0f, 30.0f}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 // Runs of uniform tiles with different values, a lone textured tile and
 // sigmas whose reach spans one or several tiles: the tiles skipped as
@@ -183,7 +183,9 @@ TEST(BlurChannel, UniformRunsOfDifferentValues) {
 // however it schedules its passes and however few rows it keeps at a time.
 std::vector<float> runningSumPasses(std::vector<float> v, int w, int h, const BoxParams& p) {
   const int r = p.radius;
-  auto at = [&](const std::vector<float>& x, int c, int i) { return x[size_t(std::min(std::max(i, 0), h - 1)) * w + c]; };
+  auto at = [&](const std::vector<float>& x, int c, int i) {
+    return x[size_t(std::min(std::max(i, 0), h - 1)) * w + c];
+  };
   for (int pass = 0; pass < p.passes; ++pass) {
     std::vector<float> out(v.size());
     for (int c = 0; c < w; ++c) {
@@ -319,8 +321,10 @@ TEST(BlurChannel, RectangleIsTheSameAsTheWholeAndWritesOnlyItself) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const size_t i = size_t(y) * w + x;
-      if (x >= r.left && y >= r.top && y < r.bottom) EXPECT_NEAR(b[i], a[i], 1e-5f);
-      else EXPECT_EQ(b[i], 7.0f);
+      if (x >= r.left && y >= r.top && y < r.bottom)
+        EXPECT_NEAR(b[i], a[i], 1e-5f);
+      else
+        EXPECT_EQ(b[i], 7.0f);
     }
 }
 
@@ -388,9 +392,12 @@ TEST(BlurChannel, InPlaceGivesTheBitsOfABlurIntoAnotherChannel) {
         for (int y = 0; y < 64; ++y)
           for (int x = 128; x < 192; ++x) v[size_t(y) * w + x] = full[-type - 1] / 3;  // a flat tile
         DataChannel src(w, h, type);
-        if (type == -1) writeAll(src, std::vector<uint8_t>(v.begin(), v.end()));
-        else if (type == -2) writeAll(src, std::vector<uint16_t>(v.begin(), v.end()));
-        else writeAll(src, std::vector<float>(v.begin(), v.end()));
+        if (type == -1)
+          writeAll(src, std::vector<uint8_t>(v.begin(), v.end()));
+        else if (type == -2)
+          writeAll(src, std::vector<uint16_t>(v.begin(), v.end()));
+        else
+          writeAll(src, std::vector<float>(v.begin(), v.end()));
         DataChannel other(src), inPlace(src);
         blurChannel(src, other, 2.5f, 1.5f, r, src.bounds(), nullptr, clamp);
         blurChannel(inPlace, inPlace, 2.5f, 1.5f, r, src.bounds(), nullptr, clamp);
@@ -444,8 +451,8 @@ TEST(BlurChannel, LanesAndPlainAgreeForEveryTypeBitForBit) {
   };
   const int w = 203, h = 141;
   const Case cases[] = {
-      {"8-bit", -1, true, false, Rect(0, 0, w, h)},       {"8-bit piece", -1, true, false, Rect(5, 3, 190, 131)},
-      {"16-bit", -2, true, false, Rect(0, 0, w, h)},      {"16-bit piece", -2, false, false, Rect(67, 1, 201, 77)},
+      {"8-bit", -1, true, false, Rect(0, 0, w, h)},         {"8-bit piece", -1, true, false, Rect(5, 3, 190, 131)},
+      {"16-bit", -2, true, false, Rect(0, 0, w, h)},        {"16-bit piece", -2, false, false, Rect(67, 1, 201, 77)},
       {"float clamped", -3, true, false, Rect(3, 9, w, h)}, {"float", -3, false, false, Rect(0, 0, w, h)},
       {"weighted", -3, true, true, Rect(7, 2, 199, 140)},
   };
@@ -468,7 +475,7 @@ TEST(BlurChannel, LanesAndPlainAgreeForEveryTypeBitForBit) {
     writeAll(weight, wv);
     blurChannel(weight, weightOut, 2.0f, 2.0f, weight.bounds(), weight.bounds(), nullptr, false);
     for (int y = 0; y < h; y += 3) weightOut.fill(Rect(0, y, w, y + 1), nullptr);  // rows of zero weight
-    const float edge[] = {1e-6f, -1e-6f, std::nextafter(1e-6f, 1.0f)};  // at and just past the limit
+    const float edge[] = {1e-6f, -1e-6f, std::nextafter(1e-6f, 1.0f)};             // at and just past the limit
     for (int y = 1; y < h; y += 7) weightOut.fill(Rect(0, y, w, y + 1), &edge[size_t(y % 3)]);
 
     std::vector<std::vector<uint8_t>> bytes;
@@ -532,8 +539,10 @@ TEST(MadeBlurBands, BandByBandGivesTheWholeBlur) {
       for (int x = 0; x < w; ++x) {
         const Rect tile = Rect(x & ~63, y & ~63, (x & ~63) + 64, (y & ~63) + 64).intersected(Rect(0, 0, w, h));
         float& v = given[size_t(y) * w + x];
-        if (c.rect.contains(Rect(x, y, x + 1, y + 1))) v = c.rect.contains(tile) ? -5.0f : madeValue(x, y);
-        else if ((x / 64 + y / 64) % 2 == 0) v = 0.25f;  // uniform pieces of the tiles outside
+        if (c.rect.contains(Rect(x, y, x + 1, y + 1)))
+          v = c.rect.contains(tile) ? -5.0f : madeValue(x, y);
+        else if ((x / 64 + y / 64) % 2 == 0)
+          v = 0.25f;  // uniform pieces of the tiles outside
       }
     DataChannel whole(w, h, -3), banded(w, h, -3);
     writeAll(whole, given);

@@ -154,7 +154,7 @@ TEST_F(WindowKeys, BrushSizeKeys) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     choose(c.tool);
-      if (c.tool == 8) {
+    if (c.tool == 8) {
       patch->setIntValue(c.start);
     } else {
       size->setValue(c.start);
@@ -289,7 +289,7 @@ TEST_F(WindowKeys, HelpOpensTheInstalledPages) {
     Tavro::Test::ScopedEnv appdir("APPDIR", root.path().c_str());
     Tavro::Locations::redetect();
     PluginUI& w = open();
-      pressShortcut(QKeySequence::keyBindings(QKeySequence::HelpContents).value(0));
+    pressShortcut(QKeySequence::keyBindings(QKeySequence::HelpContents).value(0));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(helpDir + "/index.html")));
     w.btnHelp->click();
@@ -357,7 +357,8 @@ TEST_F(WindowKeys, ToolSwitchEndsTheOpenStroke) {
   EXPECT_FALSE(f.m_inTransaction.load());
   EXPECT_EQ(f.m_strokeHistory.count(), strokes + 1);
   EXPECT_EQ(f.m_strokeHistory.current().tool, 11);
-  EXPECT_TRUE(log.texts(QtWarningMsg, "default").contains(QStringLiteral("OnToolPaletteTriggered(): ends the open stroke")));
+  EXPECT_TRUE(
+      log.texts(QtWarningMsg, "default").contains(QStringLiteral("OnToolPaletteTriggered(): ends the open stroke")));
   // The late release paints nothing more.
   QTest::mouseRelease(drawing(), Qt::LeftButton, Qt::NoModifier, to);
   idle();

@@ -65,8 +65,8 @@ TEST_F(SideBySide, ScrollRangeAndWheelFollowOneViewBetweenFitAndActualPixels) {
     ASSERT_NE(vp, nullptr);
     const QRect one = vp->LocalRect();
     const double scaled = side * view().ImageZoom();
-    SCOPED_TRACE(testing::Message() << r.window.width() << "x" << r.window.height() << " zoom " << r.zoom
-                                    << " view " << one.width() << "x" << one.height());
+    SCOPED_TRACE(testing::Message() << r.window.width() << "x" << r.window.height() << " zoom " << r.zoom << " view "
+                                    << one.width() << "x" << one.height());
     // One view is half the drawing area, and the image overflows it.
     EXPECT_LE(one.width(), view().GPUWidget()->width() / 2);
     ASSERT_GT(scaled, one.width());

@@ -27,9 +27,9 @@
 #include <functional>
 #include <memory>
 
-using Tavro::DataStorage::PixelPlane;
 using Tavro::HostDocumentInfo;
 using Tavro::HostExchangePort;
+using Tavro::DataStorage::PixelPlane;
 
 namespace {
 
@@ -190,7 +190,7 @@ TEST(PluginUI, StyleRuleAndHintsPlace) {
     bool showOld;
     const char* used;
   } styles[] = {{"ModernGray", false, "ModernGray"}, {"Modern", false, "Modern"}, {"", false, "ModernGray"},
-                {"Dark", false, "ModernGray"},      {"Dark", true, "Dark"},       {"", true, ""},
+                {"Dark", false, "ModernGray"},       {"Dark", true, "Dark"},      {"", true, ""},
                 {"modernGray", false, "ModernGray"}};
   for (const auto& s : styles)
     EXPECT_EQ(PluginUI::styleNameFor(QLatin1String(s.saved), s.showOld), QLatin1String(s.used)) << s.saved;
@@ -298,8 +298,8 @@ TEST_F(Window, CloseQuestionAnswers) {
       controlsOn = w->serviceTopPanel->isEnabled();
     };
     EXPECT_EQ(w->close(), c.closes);
-    EXPECT_FALSE(reentered);    // a close inside the question is refused
-    EXPECT_FALSE(controlsOn);   // the controls wait with the question
+    EXPECT_FALSE(reentered);   // a close inside the question is refused
+    EXPECT_FALSE(controlsOn);  // the controls wait with the question
     EXPECT_TRUE(w->serviceTopPanel->isEnabled());
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(shared->saves, c.saves);

@@ -43,18 +43,30 @@ TEST(BriselOptionLibrary, Options) {
     const char* code;
     int kind, group;
   } rows[] = {
-      {"Base Blur", "kSSm", 1, 1},           {"Detail Blur", "kSDe", 1, 1},
-      {"Big Spot Blur", "kSBi", 1, 1},       {"Noise Amount", "kSNs", 1, 1},
-      {"Smooth Fade", "kSMO", 1, 1},         {"Masking Fuzziness", "kMFu", 1, 1},
-      {"Masking Latitude", "kMLa", 1, 1},    {"Masking Feathering", "kMFe", 1, 1},
-      {"Masking Method", "kMAu", 1, 1},      {"Masking Tone Color 1", "kMC1", 3, 1},
-      {"Masking Tone Color 2", "kMC2", 3, 1}, {"Masking Tone Color 3", "kMC3", 3, 1},
-      {"Correct Sharpness", "kESh", 1, 2},   {"Correct Brightness", "kEBr", 1, 2},
-      {"Correct Contrast", "kECo", 1, 2},    {"Correct Hue", "kEHu", 1, 2},
-      {"Correct Saturation", "kESa", 1, 2},  {"Glow Intensity", "kGOp", 1, 3},
-      {"Vignette Color", "kVCo", 1, 3},      {"Vignette Amount", "kVAm", 1, 3},
-      {"Vignette Distance", "kVMi", 1, 3},   {"Vignette Shape", "kVRn", 1, 3},
-      {"Vignette Smoothing", "kVFe", 1, 3},  {"Vignette Shift By X", "kVSH", 1, 3},
+      {"Base Blur", "kSSm", 1, 1},
+      {"Detail Blur", "kSDe", 1, 1},
+      {"Big Spot Blur", "kSBi", 1, 1},
+      {"Noise Amount", "kSNs", 1, 1},
+      {"Smooth Fade", "kSMO", 1, 1},
+      {"Masking Fuzziness", "kMFu", 1, 1},
+      {"Masking Latitude", "kMLa", 1, 1},
+      {"Masking Feathering", "kMFe", 1, 1},
+      {"Masking Method", "kMAu", 1, 1},
+      {"Masking Tone Color 1", "kMC1", 3, 1},
+      {"Masking Tone Color 2", "kMC2", 3, 1},
+      {"Masking Tone Color 3", "kMC3", 3, 1},
+      {"Correct Sharpness", "kESh", 1, 2},
+      {"Correct Brightness", "kEBr", 1, 2},
+      {"Correct Contrast", "kECo", 1, 2},
+      {"Correct Hue", "kEHu", 1, 2},
+      {"Correct Saturation", "kESa", 1, 2},
+      {"Glow Intensity", "kGOp", 1, 3},
+      {"Vignette Color", "kVCo", 1, 3},
+      {"Vignette Amount", "kVAm", 1, 3},
+      {"Vignette Distance", "kVMi", 1, 3},
+      {"Vignette Shape", "kVRn", 1, 3},
+      {"Vignette Smoothing", "kVFe", 1, 3},
+      {"Vignette Shift By X", "kVSH", 1, 3},
       {"Vignette Shift By Y", "kVSV", 1, 3},
   };
   const BriselOptionLibrary lib;
@@ -83,10 +95,7 @@ TEST(BriselOptionLibrary, WrittenGroups) {
     std::vector<const char*> codes;
     bool correct, effects;
   } cases[] = {
-      {{"kSSm"}, false, false},
-      {{}, false, false},
-      {{"kGOp"}, false, true},
-      {{"kVCo"}, false, true},
+      {{"kSSm"}, false, false},        {{}, false, false}, {{"kGOp"}, false, true}, {{"kVCo"}, false, true},
       {{"kEBr", "kSDe"}, true, false},
   };
   for (const auto& c : cases) {

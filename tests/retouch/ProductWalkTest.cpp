@@ -175,20 +175,29 @@ void ProductWalk::walk(const char* style) {
   QStringList missing;
   for (const auto& line : log.lines()) {
     const QString text = QString::fromStdString(line.text);
-    if (text.contains(QLatin1String("is failed")) || text.contains(QLatin1String("Cannot open file")))
-      missing << text;
+    if (text.contains(QLatin1String("is failed")) || text.contains(QLatin1String("Cannot open file"))) missing << text;
   }
   EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheGreyStyle) { walk("ModernGray"); }
+TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheGreyStyle) {
+  walk("ModernGray");
+}
 
-TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheLightStyle) { walk("ModernStyle"); }
+TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheLightStyle) {
+  walk("ModernStyle");
+}
 
-TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheClassicStyle) { walk("TavroStyle"); }
+TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheClassicStyle) {
+  walk("TavroStyle");
+}
 
-TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheDarkClassicStyle) { walk("DarkStyle"); }
+TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheDarkClassicStyle) {
+  walk("DarkStyle");
+}
 
-TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheMidClassicStyle) { walk("MidStyle"); }
+TEST_F(ProductWalk, TheImageViewStaysThroughGalleryToolsAndOptionsInTheMidClassicStyle) {
+  walk("MidStyle");
+}
 
 }  // namespace

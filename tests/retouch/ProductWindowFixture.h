@@ -84,8 +84,8 @@ public:
     m->busy = false;
     auto cb = std::move(m->loaded);
     if (!cb) return;
-    const QImage image =
-        m->image.isNull() ? QImage(QString::fromStdString(sourcePath("samples/portrait-512.png"))) : m->image;
+    const QImage image = m->image.isNull() ? QImage(QString::fromStdString(sourcePath("samples/portrait-512.png")))
+                                           : m->image;
     Tavro::DataStorage::PixelPlane plane =
         Tavro::Document::Filters::planeFromImage(image.convertToFormat(QImage::Format_RGB32));
     Tavro::HostDocumentInfo info;

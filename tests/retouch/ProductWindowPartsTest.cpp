@@ -48,9 +48,9 @@
 #include <functional>
 #include <memory>
 
-using Tavro::DataStorage::PixelPlane;
 using Tavro::HostDocumentInfo;
 using Tavro::HostExchangePort;
+using Tavro::DataStorage::PixelPlane;
 
 namespace {
 
@@ -108,7 +108,9 @@ QImage screenshot(QWidget& w, const char* name) {
   return shot;
 }
 
-bool onScreen() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+bool onScreen() {
+  return QGuiApplication::platformName() == QLatin1String("xcb");
+}
 
 class ProductWindow : public ::testing::Test {
 protected:
@@ -211,11 +213,10 @@ TEST_F(ProductWindow, GalleryShowsTheBuiltInPresetsWithThumbnails) {
   QAbstractItemModel* model = w->pageGallery->listView()->model();
   ASSERT_NE(model, nullptr);
   // The eight built-in presets the filter offers, in the file's order.
-  const QStringList names = {"TAVRO Default", "TAVRO Aphrodite", "TAVRO Baby Skin", "TAVRO Beautify",
+  const QStringList names = {"TAVRO Default",  "TAVRO Aphrodite", "TAVRO Baby Skin", "TAVRO Beautify",
                              "TAVRO Charming", "TAVRO Nymph",     "TAVRO Satin",     "TAVRO Smoothing"};
   ASSERT_GE(model->rowCount(), names.size());
-  for (int i = 0; i < names.size(); ++i)
-    EXPECT_EQ(model->index(i, 0).data(Qt::DisplayRole).toString(), names[i]) << i;
+  for (int i = 0; i < names.size(); ++i) EXPECT_EQ(model->index(i, 0).data(Qt::DisplayRole).toString(), names[i]) << i;
 
   w->btnGallery->click();
   EXPECT_EQ(w->frameRight->currentWidget(), w->pageGallery);
@@ -299,7 +300,8 @@ TEST_F(EnglishWindow, NoControlShowsABareKey) {
   EXPECT_FALSE(w->PLtextInfo->toPlainText().isEmpty());
   QStatusTipEvent tip(w->btnGallery->statusTip());
   QCoreApplication::sendEvent(w.get(), &tip);
-  EXPECT_TRUE(w->PLtextInfo->toPlainText().startsWith(QLatin1String("Presets"))) << qPrintable(w->PLtextInfo->toPlainText());
+  EXPECT_TRUE(w->PLtextInfo->toPlainText().startsWith(QLatin1String("Presets")))
+      << qPrintable(w->PLtextInfo->toPlainText());
   w->scrollArea->ensureWidgetVisible(w->PLtextInfo);
   settle(100);
   screenshot(*w, "hints");
@@ -424,9 +426,9 @@ TEST_F(EnglishWindow, SplitPopupButtonsSayWhatTheyShow) {
       }
   }
   ASSERT_EQ(modes.size(), 5) << "no pop-up with the five split modes";
-  const QStringList expected{"Before and After on two tabs", "One picture split: Before on the left, After on the right",
-                             "Before and After side by side", "One picture split: Before above, After below",
-                             "Before above After"};
+  const QStringList expected{
+      "Before and After on two tabs", "One picture split: Before on the left, After on the right",
+      "Before and After side by side", "One picture split: Before above, After below", "Before above After"};
   QStringList tips;
   for (QToolButton* b : modes) tips << b->toolTip();
   EXPECT_EQ(tips, expected);

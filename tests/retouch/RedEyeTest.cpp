@@ -27,7 +27,8 @@ PixelPlane eye(int w, int h, int cx, int cy, double pupil, uint32_t background, 
       const int red = 215 - int(2 * d), gb = 35 + int(d);
       return uint32_t(red << 16 | gb << 8 | gb);
     }
-    if (whiteOfEye && (dx / (2.8 * (pupil + 1))) * (dx / (2.8 * (pupil + 1))) + (dy / (pupil + 2)) * (dy / (pupil + 2)) <= 1)
+    if (whiteOfEye &&
+        (dx / (2.8 * (pupil + 1))) * (dx / (2.8 * (pupil + 1))) + (dy / (pupil + 2)) * (dy / (pupil + 2)) <= 1)
       return kWhite;
     return background;
   });
@@ -119,8 +120,8 @@ TEST(RedEye, FailureTexts) {
        "Center of a brush outside of the mark"},
       {"a red blob in the dark has no border", eye(120, 120, 60, 60, 6.0, kBlack, false), 60.0f, 60.0f, 14.0f,
        "No find pupil border"},
-      {"the rings run out of the square before a border shows", eye(60, 60, 2, 2, 6.0, kBlack, false), 2.0f, 2.0f,
-       4.0f, "No find red eye"},
+      {"the rings run out of the square before a border shows", eye(60, 60, 2, 2, 6.0, kBlack, false), 2.0f, 2.0f, 4.0f,
+       "No find red eye"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

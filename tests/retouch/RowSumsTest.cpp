@@ -53,7 +53,7 @@ TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
   struct Case {
     int w, k, left, right, cl, cr, rx, yFirst, ry, h;
   } cases[] = {
-      {300, 4, 0, 300, 0, 300, 8, 0, 8, 40},        // whole rows, top rows cut in height
+      {300, 4, 0, 300, 0, 300, 8, 0, 8, 40},         // whole rows, top rows cut in height
       {301, 4, 37, 290, 29, 298, 8, 18, 8, 40},      // inside, bottom rows cut
       {64, 4, 0, 64, 0, 64, 31, 5, 3, 9},            // window as wide as the row
       {97, 3, 5, 96, 0, 97, 12, 2, 4, 30},           // fewer rows than the lanes
@@ -85,8 +85,8 @@ TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
               const int x1 = std::min(t.right, x0 + piece);
               if (pair)
                 runningRowSumsPiecePair(cols.data(), colsB.data(), size_t(t.w), out.data() - x0, outB.data() - x0,
-                                        size_t(piece), t.w, t.k, t.yFirst, t.left, x0, x1, t.cl, t.cr, t.rx, t.ry,
-                                        t.h, sums, sumsB);
+                                        size_t(piece), t.w, t.k, t.yFirst, t.left, x0, x1, t.cl, t.cr, t.rx, t.ry, t.h,
+                                        sums, sumsB);
               else
                 runningRowSumsPiece(cols.data(), size_t(t.w), out.data() - x0, size_t(piece), t.w, t.k, t.yFirst,
                                     t.left, x0, x1, t.cl, t.cr, t.rx, t.ry, t.h, sums);
@@ -103,11 +103,11 @@ TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
                 << "w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits << " piece "
                 << piece << " pair " << pair;
             if (!pair) continue;
-            const auto wantB = oneRow(colsB.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right,
-                                      t.cl, t.cr, t.rx, t.ry, t.h);
+            const auto wantB = oneRow(colsB.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
+                                      t.cr, t.rx, t.ry, t.h);
             EXPECT_EQ(std::memcmp(wantB.data(), gotB.data() + size_t(j) * size_t(t.w), wantB.size() * sizeof(float)), 0)
-                << "second of the pair: w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form "
-                << bits << " piece " << piece;
+                << "second of the pair: w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits
+                << " piece " << piece;
           }
         }
     }
@@ -161,9 +161,8 @@ TEST(RowSums, ColumnSumsStepLeavingThenEntering) {
         // In place, as the sums are primed.
         std::vector<float> inPlace = prev;
         nextColumnSumsOfProducts(inPlace.data(), inPlace.data(), l, lb, e, eb, span.x0, span.x1);
-        EXPECT_EQ(std::memcmp(inPlace.data() + span.x0, got.data() + span.x0,
-                              size_t(span.x1 - span.x0) * sizeof(float)),
-                  0)
+        EXPECT_EQ(
+            std::memcmp(inPlace.data() + span.x0, got.data() + span.x0, size_t(span.x1 - span.x0) * sizeof(float)), 0)
             << "case " << which << " form " << bits;
       }
     }

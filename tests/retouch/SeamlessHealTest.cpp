@@ -19,11 +19,11 @@ using Tavro::Test::writeAll;
 using Rect = Tavro::Detail::RectT<int>;
 
 TEST(HealPyramid, LevelCountFollowsTheSmallerSide) {
-  const std::pair<int, int> cases[] = {{1, 1}, {4, 1}, {5, 2},  {9, 2},  {10, 3},
+  const std::pair<int, int> cases[] = {{1, 1},  {4, 1},  {5, 2},  {9, 2},  {10, 3},
                                        {19, 3}, {20, 4}, {39, 4}, {40, 5}, {79, 5}};
   for (const auto& [n, L] : cases) EXPECT_EQ(healLevelCount(n), L) << n;
-  for (const auto& [w, h, L] : {std::tuple{4, 100, 1}, std::tuple{9, 9, 2}, std::tuple{19, 30, 3},
-                                std::tuple{200, 39, 4}}) {
+  for (const auto& [w, h, L] :
+       {std::tuple{4, 100, 1}, std::tuple{9, 9, 2}, std::tuple{19, 30, 3}, std::tuple{200, 39, 4}}) {
     HealPyramid p(w, h, nullptr);
     EXPECT_EQ(p.levelCount(), L);
     EXPECT_EQ(p.level(L - 1).width, w >> (L - 1));
@@ -94,7 +94,8 @@ TEST(SeamlessHeal, OutsideCoverageEqualsBaseAndTextureIsKept) {
   const int w = 130, h = 70;
   PixelPlane base = Tavro::Test::rgbPlane(w, h, [](int x, int) { return uint32_t(60 + x / 4) * 0x010101u; });
   // The clone is a stripe pattern; painted only over a disc.
-  PixelPlane effect = Tavro::Test::rgbPlane(w, h, [](int x, int y) { return ((x + y) / 3 % 2 ? 150u : 110u) * 0x010101u; });
+  PixelPlane effect =
+      Tavro::Test::rgbPlane(w, h, [](int x, int y) { return ((x + y) / 3 % 2 ? 150u : 110u) * 0x010101u; });
   DataChannel coverage(w, h, Tavro::DataStorage::kTypeU16);
   std::vector<uint16_t> c(size_t(w) * h, 0);
   for (int y = 0; y < h; ++y)
@@ -181,8 +182,8 @@ TEST(SeamlessHeal, CancelInSecondChannelKeepsFirstHealedAndReturnsEmpty) {
   HealFixture f(100, 80, 0x808080, 0x205080, painted);
   CancelAfter cancel(perChannel + 1);
   EXPECT_TRUE(SeamlessHeal(painted, f.coverage, f.base, f.effect, &cancel).isEmpty());
-  EXPECT_EQ(f.channel(2), full.channel(2));          // channel 1 of 3 healed
-  EXPECT_EQ(f.channel(3)[40 * 100 + 40], 0x50);      // channel 2 left as cloned
+  EXPECT_EQ(f.channel(2), full.channel(2));      // channel 1 of 3 healed
+  EXPECT_EQ(f.channel(3)[40 * 100 + 40], 0x50);  // channel 2 left as cloned
 }
 
 }  // namespace

@@ -131,14 +131,19 @@ TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
             q16[k] = uint16_t(fs[k] * scale + 0.5f), q8[k] = uint8_t(q16[k] & 0xFF);
             sv[k] = type == -1 ? float(q8[k]) / 255.0f : float(q16[k]) / 65535.0f;
           }
-          if (type == -1) writeAll(src, q8), writeAll(dst, q8);
-          else writeAll(src, q16), writeAll(dst, q16);
+          if (type == -1)
+            writeAll(src, q8), writeAll(dst, q8);
+          else
+            writeAll(src, q16), writeAll(dst, q16);
         }
         ASSERT_TRUE(Highpass_PP(type, rect, nullptr, args, mask, src, A, B, C, D, dst));
         std::vector<double> got(n);
-        if (type == -1) std::copy_n(readAll<uint8_t>(dst).begin(), n, got.begin());
-        else if (type == -2) std::copy_n(readAll<uint16_t>(dst).begin(), n, got.begin());
-        else std::copy_n(readAll<float>(dst).begin(), n, got.begin());
+        if (type == -1)
+          std::copy_n(readAll<uint8_t>(dst).begin(), n, got.begin());
+        else if (type == -2)
+          std::copy_n(readAll<uint16_t>(dst).begin(), n, got.begin());
+        else
+          std::copy_n(readAll<float>(dst).begin(), n, got.begin());
         const auto maskNow = readAll<uint8_t>(mask);
         size_t differ = 0;
         for (size_t k = 0; k < n; ++k) {
@@ -146,7 +151,8 @@ TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
           double want = type == -3 ? double(sv[k]) : std::round(double(sv[k]) * scale);
           if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom && maskNow[k] != 0) {
             const float r = highpassPixel(args, sv[k], float(maskNow[k]) / 255.0f, fa[k], fb[k], fc[k], fn[k]);
-            want = type == -3 ? double(r) : std::min(std::max(std::floor(double(r * scale + 0.5f)), 0.0), double(scale));
+            want = type == -3 ? double(r)
+                              : std::min(std::max(std::floor(double(r * scale + 0.5f)), 0.0), double(scale));
           }
           differ += got[k] != want;
         }
@@ -188,9 +194,9 @@ TEST(HighpassPP, WideLanesAreTheSseLanes) {
   mask.fill(Rect(64, 0, 128, 64), &full);
   for (int type : {-1, -2, -3})
     for (int grain : {0, 1, 100})
-      for (const HighpassArgs& args : {HighpassArgs{0.4f, -1.5f, 0.8f, 0.7f, grain},
-                                       HighpassArgs{1.0f, 1.0f, 1.0f, 1.0f, grain},
-                                       HighpassArgs{0.0f, -9.0f, 0.0f, 0.0f, grain}}) {
+      for (const HighpassArgs& args :
+           {HighpassArgs{0.4f, -1.5f, 0.8f, 0.7f, grain}, HighpassArgs{1.0f, 1.0f, 1.0f, 1.0f, grain},
+            HighpassArgs{0.0f, -9.0f, 0.0f, 0.0f, grain}}) {
         std::vector<std::vector<uint8_t>> bytes;
         for (int bits : {128, 256}) {
           Simd::limitLaneBits(bits);
@@ -205,8 +211,10 @@ TEST(HighpassPP, WideLanesAreTheSseLanes) {
               const uint32_t v = k % 11 == 0 ? 0u : k % 11 == 1 ? 65535u : uint32_t(fs[k] * 65535.0f + 0.5f);
               q16[k] = uint16_t(v), q8[k] = uint8_t(k % 11 == 1 ? 255u : v >> 8);
             }
-            if (type == -1) writeAll(src, q8), writeAll(dst, q8);
-            else writeAll(src, q16), writeAll(dst, q16);
+            if (type == -1)
+              writeAll(src, q8), writeAll(dst, q8);
+            else
+              writeAll(src, q16), writeAll(dst, q16);
           }
           ASSERT_TRUE(Highpass_PP(type, rect, nullptr, args, mask, src, A, B, C, D, dst));
           std::vector<uint8_t> raw;
@@ -214,9 +222,12 @@ TEST(HighpassPP, WideLanesAreTheSseLanes) {
             raw.resize(v.size() * sizeof(v[0]));
             std::memcpy(raw.data(), v.data(), raw.size());
           };
-          if (type == -1) keep(readAll<uint8_t>(dst));
-          else if (type == -2) keep(readAll<uint16_t>(dst));
-          else keep(readAll<float>(dst));
+          if (type == -1)
+            keep(readAll<uint8_t>(dst));
+          else if (type == -2)
+            keep(readAll<uint16_t>(dst));
+          else
+            keep(readAll<float>(dst));
           bytes.push_back(raw);
         }
         Simd::limitLaneBits(512);
@@ -245,7 +256,8 @@ TEST(BriselHighpass, NothingToDoCopiesOnly) {
 
 TEST(BriselHighpass, CacheAndOwnBlursAgreeAndSourceStays) {
   const int w = 180, h = 130;
-  PixelPlane src = rgbPlane(w, h, [](int x, int y) { return 0xC09070u + uint32_t(((x * 13) ^ (y * 7)) & 15) * 0x010101u; });
+  PixelPlane src =
+      rgbPlane(w, h, [](int x, int y) { return 0xC09070u + uint32_t(((x * 13) ^ (y * 7)) & 15) * 0x010101u; });
   const PixelPlane before(src);
   PixelPlane yuv(kHsiChannels, -3, w, h);
   ASSERT_TRUE(convertRGBtoYUV(src, yuv, Rect(0, 0, w, h), nullptr));
@@ -258,11 +270,13 @@ TEST(BriselHighpass, CacheAndOwnBlursAgreeAndSourceStays) {
   p.bigSpotBlur = 30;
   QString error;
   PixelPlane own(src);
-  ASSERT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, own, *yuv.channel(kChannelY), mask, p, own, nullptr, error));
+  ASSERT_TRUE(
+      BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, own, *yuv.channel(kChannelY), mask, p, own, nullptr, error));
   s_briselPrecalc cache;
   ASSERT_TRUE(makeGuidedCache(cache, src, *yuv.channel(kChannelY), w, h));
   PixelPlane cached(0x1Cu, -1, w, h);
-  ASSERT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, &cache, src, *yuv.channel(kChannelY), mask, p, cached, nullptr, error));
+  ASSERT_TRUE(
+      BriselHighpass(Rect(0, 0, w, h), w, h, &cache, src, *yuv.channel(kChannelY), mask, p, cached, nullptr, error));
   for (int id : {2, 3, 4}) {
     EXPECT_EQ(readAll<uint8_t>(*own.channel(id)), readAll<uint8_t>(*cached.channel(id)));
     EXPECT_EQ(readAll<uint8_t>(*src.channel(id)), readAll<uint8_t>(*before.channel(id)));

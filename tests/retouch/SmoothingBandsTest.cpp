@@ -112,14 +112,13 @@ PixelPlane smoothed(const Case& k, bool bands) {
   // An integer guide for grey images (their own channel), a float one else.
   DataChannel guide = grey ? DataChannel(*image.channel(kChannelGrey))
                            : *planeOf(1u << kChannelGrey, -3, k.w, k.h, [&](int x, int y, int) {
-                                return 0.299f * k.fill(x, y, 2) + 0.587f * k.fill(x, y, 3) +
-                                       0.114f * k.fill(x, y, 4);
+                                return 0.299f * k.fill(x, y, 2) + 0.587f * k.fill(x, y, 3) + 0.114f * k.fill(x, y, 4);
                               }).channel(kChannelGrey);
   const DataChannel mask = maskOf(k.w, k.h);
   const Rect rect = k.rect.isEmpty() ? Rect(0, 0, k.w, k.h) : k.rect;
   QString error;
-  EXPECT_TRUE(BriselHighpass(rect, k.w, k.h, nullptr, image, guide, mask, smoothingParams(), image, nullptr, error,
-                             &guide))
+  EXPECT_TRUE(
+      BriselHighpass(rect, k.w, k.h, nullptr, image, guide, mask, smoothingParams(), image, nullptr, error, &guide))
       << k.name;
   EXPECT_EQ(guide.width(), 0) << k.name;
   return image;
@@ -186,8 +185,7 @@ TEST_F(SmoothingBands, SameBitsAsTheCachedBlurs) {
   const PixelPlane banded = smoothed(k, true);
   const PixelPlane src = planeOf(0x1Cu, -1, w, h, texture);
   const DataChannel guide = *planeOf(1u << kChannelGrey, -3, w, h, [](int x, int y, int) {
-                               return 0.299f * texture(x, y, 2) + 0.587f * texture(x, y, 3) +
-                                      0.114f * texture(x, y, 4);
+                               return 0.299f * texture(x, y, 2) + 0.587f * texture(x, y, 3) + 0.114f * texture(x, y, 4);
                              }).channel(kChannelGrey);
   s_briselPrecalc cache;
   cache.blurFine = PixelPlane(0x1Cu, -3, w, h);
@@ -221,8 +219,8 @@ TEST_F(SmoothingBands, HoldsOnlyAWindowOfTheBlurs) {
     const size_t before = Tavro::DataStorage::tileBytesInUse();
     Tavro::DataStorage::resetTileBytesPeak();
     QString error;
-    EXPECT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, image, guide, mask, smoothingParams(), image,
-                               nullptr, error, &guide));
+    EXPECT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, image, guide, mask, smoothingParams(), image, nullptr,
+                               error, &guide));
     return Tavro::DataStorage::tileBytesPeak() - before;
   };
   // A, B, C (three channels) and L, each over the rows between the fine
@@ -265,8 +263,8 @@ TEST_F(SmoothingBands, MadeGuideAndHandedPartsKeepTheBitsOfTheWholePlanes) {
     PixelPlane yuv(1u << kChannelY, -3, k.w, k.h);
     ASSERT_TRUE(convertRGBtoYUV(whole, yuv, Rect(0, 0, k.w, k.h), nullptr));
     QString error;
-    ASSERT_TRUE(BriselHighpass(rect, k.w, k.h, nullptr, whole, *yuv.channel(kChannelY), mask, smoothingParams(),
-                               whole, nullptr, error));
+    ASSERT_TRUE(BriselHighpass(rect, k.w, k.h, nullptr, whole, *yuv.channel(kChannelY), mask, smoothingParams(), whole,
+                               nullptr, error));
     Detail::setBlurChain(true);
     PixelPlane image = planeOf(k.ids, k.type, k.w, k.h, k.fill);
     std::vector<uint8_t> handed(size_t(k.w) * size_t(k.h), 0);
@@ -286,8 +284,8 @@ TEST_F(SmoothingBands, MadeGuideAndHandedPartsKeepTheBitsOfTheWholePlanes) {
         for (int x = rows.left; x < rows.right; ++x) ++handed[size_t(y) * size_t(k.w) + size_t(x)];
       return true;
     };
-    ASSERT_TRUE(BriselHighpass(rect, k.w, k.h, nullptr, image, DataChannel(), mask, smoothingParams(), image,
-                               nullptr, error, nullptr, handOn));
+    ASSERT_TRUE(BriselHighpass(rect, k.w, k.h, nullptr, image, DataChannel(), mask, smoothingParams(), image, nullptr,
+                               error, nullptr, handOn));
     EXPECT_EQ(wrongWhenHanded, 0u);
     size_t once = 0, outside = 0;
     for (int y = 0; y < k.h; ++y)

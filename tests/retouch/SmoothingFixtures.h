@@ -14,9 +14,8 @@ inline bool makeGuidedCache(Document::Filters::s_briselPrecalc& cache, const Dat
   cache.blurMedium = DataStorage::PixelPlane(0x1Cu, -3, w, h);
   cache.blurCoarse = DataStorage::PixelPlane(0x1Cu, -3, w, h);
   cache.grain = DataStorage::DataChannel(w, h, -3);
-  return Document::Filters::MakeBlurViaGuided(Detail::RectT<int>(0, 0, w, h), w, h, true, src, guide,
-                                              cache.blurFine, cache.blurMedium, cache.blurCoarse, cache.grain,
-                                              nullptr);
+  return Document::Filters::MakeBlurViaGuided(Detail::RectT<int>(0, 0, w, h), w, h, true, src, guide, cache.blurFine,
+                                              cache.blurMedium, cache.blurCoarse, cache.grain, nullptr);
 }
 
 }  // namespace Tavro::Test

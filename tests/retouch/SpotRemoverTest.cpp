@@ -83,9 +83,8 @@ TEST(BriselSpot, OutsideOrEmptyFails) {
 }
 
 TEST(BriselSpot, UniformSurroundingsFillTheDisc) {
-  PixelPlane p = Tavro::Test::rgbPlane(100, 100, [](int x, int y) {
-    return (x - 30) * (x - 30) + (y - 30) * (y - 30) <= 9 ? 0x000000u : 0x8090A0u;
-  });
+  PixelPlane p = Tavro::Test::rgbPlane(
+      100, 100, [](int x, int y) { return (x - 30) * (x - 30) + (y - 30) * (y - 30) <= 9 ? 0x000000u : 0x8090A0u; });
   SpotRequest r{QPoint(30, 30), QPoint(40, 30), 16};
   Tavro::Detail::Region changed;
   ASSERT_TRUE(BriselSpot(r, p, p, changed));

@@ -46,8 +46,8 @@ TEST(StageFrame, StagesNeverWriteTheirSources) {
   const DataChannel maskBefore(mask);
   QString error;
   BriselParams params;
-  ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {w, h}, nullptr, hsi, working, toneMaskParamsOf(params), mask, nullptr,
-                            error));
+  ASSERT_TRUE(
+      BriselMasking(nullptr, {0, 0}, {w, h}, nullptr, hsi, working, toneMaskParamsOf(params), mask, nullptr, error));
   EXPECT_EQ(readAll<float>(*hsi.channel(kChannelHue)), hue);
   for (uint8_t v : readAll<uint8_t>(maskBefore)) ASSERT_EQ(v, 0);
 

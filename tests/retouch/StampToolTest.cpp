@@ -60,9 +60,8 @@ protected:
     tool.setFilter(&state);
     tool.setCloneMode(true);
     tool.setInnerCircle(true);
-    tool.setMessageSink([this](const QString& title, const QString& text) {
-      messages.push_back((title + ": " + text).toStdString());
-    });
+    tool.setMessageSink(
+        [this](const QString& title, const QString& text) { messages.push_back((title + ": " + text).toStdString()); });
     shown->window.SetTool(&tool);
     state.document = {300, 200, kRgb, 1};
     state.restore = state.document;
@@ -94,17 +93,19 @@ struct Signal {
 };
 
 std::ostream& operator<<(std::ostream& os, const Signal& s) {
-  return os << s.name << "(" << s.pressed << ", " << s.a.x() << "," << s.a.y() << " -> " << s.b.x() << ","
-            << s.b.y() << ")";
+  return os << s.name << "(" << s.pressed << ", " << s.a.x() << "," << s.a.y() << " -> " << s.b.x() << "," << s.b.y()
+            << ")";
 }
 
 // Records both signals in the order they arrive.
 struct SignalLog {
   explicit SignalLog(StampTool& tool) {
-    QObject::connect(&tool, &StampTool::key_pressed,
-                     [this](bool pressed, QPointF pt) { events.push_back({"key", pt, {}, pressed}); });
-    QObject::connect(&tool, &StampTool::mouse_moved,
-                     [this](QPointF from, QPointF to) { events.push_back({"move", from, to, false}); });
+    QObject::connect(&tool, &StampTool::key_pressed, [this](bool pressed, QPointF pt) {
+      events.push_back({"key", pt, {}, pressed});
+    });
+    QObject::connect(&tool, &StampTool::mouse_moved, [this](QPointF from, QPointF to) {
+      events.push_back({"move", from, to, false});
+    });
   }
   std::vector<Signal> events;
 };
@@ -130,13 +131,13 @@ TEST_F(StampToolTest, BrushOutlineFollowsTheOnScreenDiameter) {
     double outerRadius;  // 0: hidden
     double innerRadius;  // 0: hidden
   } cases[] = {
-      {10, 0.5f, true, true, 0, 0},        // too small for a circle
-      {30, 0.5f, true, false, 15, 7.5},    // both circles, no centre mark
-      {200, 0.5f, true, true, 100, 50},    // inner diameter 100 >= 64
-      {30, 0.2f, true, true, 15, 0},       // inner diameter 6 < 12: cross instead
-      {200, 1.0f, true, true, 100, 98},    // inner kept 4 pixels inside the outer
-      {40, 0.0f, false, false, 20, 0},     // no inner circle, small outer
-      {64, 0.0f, false, true, 32, 0},      // no inner circle, d >= 64
+      {10, 0.5f, true, true, 0, 0},      // too small for a circle
+      {30, 0.5f, true, false, 15, 7.5},  // both circles, no centre mark
+      {200, 0.5f, true, true, 100, 50},  // inner diameter 100 >= 64
+      {30, 0.2f, true, true, 15, 0},     // inner diameter 6 < 12: cross instead
+      {200, 1.0f, true, true, 100, 98},  // inner kept 4 pixels inside the outer
+      {40, 0.0f, false, false, 20, 0},   // no inner circle, small outer
+      {64, 0.0f, false, true, 32, 0},    // no inner circle, d >= 64
   };
   for (const Case& c : cases) {
     tool.setInnerCircle(c.innerOn);

@@ -87,8 +87,8 @@ TEST(makeStartup, FilledPlanesAreTheStagesRunOneAfterTheOther) {
     const ToneColour tone = ScanAuto_PP(hsi, whole, nullptr);
     PixelPlane fine(kRgbOnly, -3, w, h), medium(kRgbOnly, -3, w, h), coarse(kRgbOnly, -3, w, h);
     DataChannel grain(w, h, -3);
-    ASSERT_TRUE(MakeBlurViaGuided(whole, w, h, true, rgb, *yuv.channel(kChannelY), fine, medium, coarse, grain,
-                                  nullptr));
+    ASSERT_TRUE(
+        MakeBlurViaGuided(whole, w, h, true, rgb, *yuv.channel(kChannelY), fine, medium, coarse, grain, nullptr));
 
     for (const bool withProgress : {false, true}) {
       SCOPED_TRACE(withProgress ? "with progress" : "without progress");
@@ -315,10 +315,8 @@ TEST(startupTileBytes, IsWhatTheStartupKeepsAndNoMoreThanItsPeak) {
     int type;
     int floatsPerPixel;  // planes of the record: luminance, blurs, grain, working plane
   } cases[] = {
-      {"grey 8-bit", kGreyOnly, -1, 3 + 1},
-      {"RGB 8-bit", kRgbOnly, -1, 1 + 9 + 1},
-      {"RGB 16-bit", kRgbOnly, -2, 1 + 9 + 1},
-      {"RGB float", kRgbOnly, -3, 1 + 9 + 1},
+      {"grey 8-bit", kGreyOnly, -1, 3 + 1},         {"RGB 8-bit", kRgbOnly, -1, 1 + 9 + 1},
+      {"RGB 16-bit", kRgbOnly, -2, 1 + 9 + 1},      {"RGB float", kRgbOnly, -3, 1 + 9 + 1},
       {"CMYK 8-bit", kCmykOnly, -1, 1 + 9 + 1 + 3},
   };
   constexpr int kW = 200, kH = 150;  // tiles of 64: 4 x 3

@@ -30,7 +30,9 @@ struct CompositeFixture {
   CompositeFixture(int w, int h, uint32_t baseColour, uint32_t effectColour, bool alpha)
       : base(Tavro::Test::rgbPlane(w, h, [=](int, int) { return baseColour; })),
         effect(Tavro::Test::rgbPlane(w, h, [=](int, int) { return effectColour; })),
-        coverage(w, h, -2), previous(w, h, -2), fullAlpha(w, h, -1) {
+        coverage(w, h, -2),
+        previous(w, h, -2),
+        fullAlpha(w, h, -1) {
     const uint8_t full = 255;
     fullAlpha.fill(fullAlpha.bounds(), &full);
     if (alpha) {
@@ -70,7 +72,7 @@ TEST(composeStrokeRegion, InterpolatesThroughCoverageWithOpacity) {
   };
   const Case cases[] = {
       {kToolHistory, true, 0.5, 110, 60},
-      {kToolTeeth, false, 0.0, 210, 110},   // no key 5: opacity 1
+      {kToolTeeth, false, 0.0, 210, 110},  // no key 5: opacity 1
       {kToolClone, true, 1.0, 210, 110},
   };
   for (const auto& c : cases) {

@@ -469,7 +469,8 @@ TEST_F(StrokeKeeping, AnUndoGivenDuringALongRunIsDoneWhenTheRunEnds) {
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
   log.release();
 
-  ASSERT_TRUE(waitUntil([&] { return !f.IsWorking() && !f.m_inTransaction.load() && !QApplication::overrideCursor(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return !f.IsWorking() && !f.m_inTransaction.load() && !QApplication::overrideCursor(); }));
   idle();
   // The run painted both strokes again; the undo took the second back.
   EXPECT_EQ(f.m_strokeHistory.index, 1);

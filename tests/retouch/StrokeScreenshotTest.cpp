@@ -31,15 +31,16 @@ const std::string kHealChecksum = "f5137dbade7ad67f5946623a0603d6f0";
 const std::string kTeethChecksum = "13222758b4d1d7472e63336d39fa2358";
 
 PixelPlane portrait() {
-  const QImage image =
-      QImage(QString::fromStdString(Tavro::Test::sourcePath("samples/portrait-512.png"))).convertToFormat(QImage::Format_RGB32);
+  const QImage image = QImage(QString::fromStdString(Tavro::Test::sourcePath("samples/portrait-512.png")))
+                           .convertToFormat(QImage::Format_RGB32);
   return Tavro::Test::rgbPlane(image.width(), image.height(),
                                [&](int x, int y) { return uint32_t(image.pixel(x, y)) & 0xFFFFFFu; });
 }
 
 QImage toImage(const PixelPlane& p) {
   QImage image(p.width(), p.height(), QImage::Format_RGB32);
-  const auto r = readAll<uint8_t>(*p.channel(2)), g = readAll<uint8_t>(*p.channel(3)), b = readAll<uint8_t>(*p.channel(4));
+  const auto r = readAll<uint8_t>(*p.channel(2)), g = readAll<uint8_t>(*p.channel(3)),
+             b = readAll<uint8_t>(*p.channel(4));
   for (int y = 0; y < p.height(); ++y)
     for (int x = 0; x < p.width(); ++x) {
       const size_t i = size_t(y) * size_t(p.width()) + size_t(x);

@@ -102,7 +102,8 @@ std::function<std::function<void()>()> blanker(QWidget* w) {
       return std::function<void()>([c, i, t] { c->setItemText(i, t); });
     };
   }
-  if (qobject_cast<QAbstractSpinBox*>(w) || (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))) {
+  if (qobject_cast<QAbstractSpinBox*>(w) ||
+      (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))) {
     auto* e = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w) : w->findChild<QLineEdit*>();
     if (!e || e->text().trimmed().isEmpty()) return {};
     return [e] {
@@ -207,9 +208,9 @@ void measureItems(QAbstractItemView* view, const QString& part, std::vector<Meas
     double best = 0.0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) best = std::max(best, contrast(it.key(), background));
     Measure m;
-    m.where = part + QStringLiteral(": item") + (view->selectionModel() && view->selectionModel()->isSelected(index)
-                                                      ? QStringLiteral(" (selected)")
-                                                      : QString());
+    m.where = part + QStringLiteral(": item") +
+              (view->selectionModel() && view->selectionModel()->isSelected(index) ? QStringLiteral(" (selected)")
+                                                                                   : QString());
     m.text = index.data(Qt::DisplayRole).toString().left(30);
     m.ratio = best;
     out.push_back(m);
@@ -284,8 +285,8 @@ TEST_P(ThemeContrast, EveryTextStandsOutFromItsBackground) {
   }
   {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Attention"),
-                    QStringLiteral("Press the \"Run\" button (on the top panel) to process the image!"), QMessageBox::Ok,
-                    window.get());
+                    QStringLiteral("Press the \"Run\" button (on the top panel) to process the image!"),
+                    QMessageBox::Ok, window.get());
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, 60000));
     Tavro::Test::settle(100);

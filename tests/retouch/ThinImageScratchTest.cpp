@@ -17,8 +17,8 @@
 namespace Tavro::Test::ThinScratch {
 namespace {
 
-using Tavro::Document::Filters::GuidedBands;
 using Tavro::Document::Filters::blurChannel;
+using Tavro::Document::Filters::GuidedBands;
 
 std::size_t mappedBy(const std::function<void()>& work) {
   MT::trimScratchMemory();
@@ -49,8 +49,7 @@ TEST(ThinImageScratch, AGuidedFilterOverOneRowDoesNotGrowWithItsReach) {
     return mappedBy([r] {
       const uint32_t ids = 0x1Cu;
       PixelPlane P(ids, -3, kWidth, 1), O(ids, -3, kWidth, 1);
-      for (int id : {2, 3, 4})
-        writeAll(*P.writableChannel(id), randomValues<float>(kWidth, uint32_t(id), 0.0, 1.0));
+      for (int id : {2, 3, 4}) writeAll(*P.writableChannel(id), randomValues<float>(kWidth, uint32_t(id), 0.0, 1.0));
       DataChannel guide(kWidth, 1, -3);
       writeAll(guide, randomValues<float>(kWidth, 9, 0.0, 1.0));
       GuidedBands buffers;

@@ -64,8 +64,10 @@ TEST(ToneMembership, Table) {
   };
   for (const Row& r : rows) {
     const float m = toneMembership(r.h, r.s, r.i, one, 1.0f, r.latitude);
-    if (r.expected >= 0) EXPECT_EQ(m, r.expected) << r.name;
-    else EXPECT_TRUE(m > 0.0f && m < 1.0f) << r.name;
+    if (r.expected >= 0)
+      EXPECT_EQ(m, r.expected) << r.name;
+    else
+      EXPECT_TRUE(m > 0.0f && m < 1.0f) << r.name;
   }
   // Hues 350° and 10° are 20° apart, the same as 10° and 30°.
   const std::vector<ToneColour> at10{{float(10 * kDeg), 0.4f, 0.6f}};
@@ -167,9 +169,8 @@ TEST(ToneMembership, FourAtATimeAsOneByOne) {
           membership.four(&H[p], &S[p], &I[p], lanes, got);
           for (int l = 0; l < 4; ++l) {
             const float want = (lanes >> l) & 1 ? membership(H[p + l], S[p + l], I[p + l]) : 0.0f;
-            ASSERT_EQ(0, std::memcmp(&got[l], &want, 4))
-                << "pixel " << p + l << ", k " << k << ", latitude " << latitude << ": " << got[l] << " against "
-                << want;
+            ASSERT_EQ(0, std::memcmp(&got[l], &want, 4)) << "pixel " << p + l << ", k " << k << ", latitude "
+                                                         << latitude << ": " << got[l] << " against " << want;
           }
         }
       }
@@ -210,10 +211,8 @@ struct LaneWidth {
 
 const std::vector<std::vector<ToneColour>>& laneToneSets() {
   static const std::vector<std::vector<ToneColour>> sets = {
-      {{0.35f, 0.3f, 0.62f}},
-      {{0.35f, 0.3f, 0.62f}, {6.1f, 0.05f, 0.4f}, {2.0f, 0.9f, 0.9f}},
-      {{0.0f, 0.0f, 0.0f}},
-      {{0.35f, 1.0f, 1.0f}},
+      {{0.35f, 0.3f, 0.62f}}, {{0.35f, 0.3f, 0.62f}, {6.1f, 0.05f, 0.4f}, {2.0f, 0.9f, 0.9f}},
+      {{0.0f, 0.0f, 0.0f}},   {{0.35f, 1.0f, 1.0f}},
       {{9.0f, 0.3f, 0.62f}},  // a hue outside the bound's reach: every colour is formed
   };
   return sets;
@@ -294,8 +293,8 @@ TEST(ToneMembership, ManyAsFourAndOneByOne) {
               ASSERT_EQ(got[size_t(count)], -9.0f) << "written past the count";
               for (int j = 0; j < count; ++j)
                 ASSERT_EQ(0, std::memcmp(&got[size_t(j)], &want[size_t(j + offset)], 4))
-                    << "pixel " << j + offset << " of " << count << ", wide " << wide << ", k " << k
-                    << ", latitude " << latitude << ": " << got[size_t(j)] << " against " << want[size_t(j + offset)];
+                    << "pixel " << j + offset << " of " << count << ", wide " << wide << ", k " << k << ", latitude "
+                    << latitude << ": " << got[size_t(j)] << " against " << want[size_t(j + offset)];
             }
           std::vector<float> got(kN);
           membership.many(hue.data(), S.data(), I.data(), at.data(), kN, got.data());
@@ -476,8 +475,8 @@ TEST(BriselMasking, WithoutAnHsiPlaneTheSameBits) {
           QString error;
           ASSERT_TRUE(BriselMasking(nullptr, {r.left, r.top}, {r.right, r.bottom}, nullptr, hsi, rgb, c.params, held,
                                     nullptr, error));
-          ASSERT_TRUE(BriselMasking(nullptr, {r.left, r.top}, {r.right, r.bottom}, nullptr, PixelPlane(), rgb,
-                                    c.params, formed, nullptr, error));
+          ASSERT_TRUE(BriselMasking(nullptr, {r.left, r.top}, {r.right, r.bottom}, nullptr, PixelPlane(), rgb, c.params,
+                                    formed, nullptr, error));
           const auto a = readAll<uint8_t>(held), b = readAll<uint8_t>(formed);
           EXPECT_EQ(a, b);
           EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](uint8_t v) { return v > 0 && v < 255; }));
@@ -535,8 +534,8 @@ TEST(BriselMasking, CancelledReportsFalse) {
   Tavro::DataStorage::ProgressData progress;
   progress.cancel();
   QString error;
-  EXPECT_FALSE(BriselMasking(nullptr, {0, 0}, {80, 80}, nullptr, hsiOf(rgb), rgb, manual(0xFFE6C8B4u), mask, &progress,
-                             error));
+  EXPECT_FALSE(
+      BriselMasking(nullptr, {0, 0}, {80, 80}, nullptr, hsiOf(rgb), rgb, manual(0xFFE6C8B4u), mask, &progress, error));
   for (uint8_t v : readAll<uint8_t>(mask)) ASSERT_EQ(v, 0);
 }
 

@@ -80,8 +80,8 @@ TEST(TonePalette, GradientStops) {
     bool threeStops;
   };
   const Case cases[] = {
-      {0.5, 0.50, 0.7, 0.3, true},  {0.1, 0.75, 0.4, 0.0, true},  {0.9, 0.25, 1.0, 0.6, true},
-      {0.3, 0.50, 0.5, 0.1, true},  {1.0, 0.0, 1.0, 0.6, false}, {0.0, 1.0, 0.4, 0.0, false},
+      {0.5, 0.50, 0.7, 0.3, true}, {0.1, 0.75, 0.4, 0.0, true}, {0.9, 0.25, 1.0, 0.6, true},
+      {0.3, 0.50, 0.5, 0.1, true}, {1.0, 0.0, 1.0, 0.6, false}, {0.0, 1.0, 0.4, 0.0, false},
   };
   Palette p;
   for (const Case& c : cases) {
@@ -109,12 +109,21 @@ TEST(TonePalette, StripSheetText) {
   p.palette->setColor(QColor::fromHslF(0.0, 1.0, 0.5));
   const QColor l = p.palette->lightColor(), d = p.palette->darkColor();
   const QString expected =
-      QStringLiteral("QFrame:enabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(%1,%2,%3), stop:0.50 "
-                     "rgb(255,0,0), stop:1 rgb(%4,%5,%6)); }")
-          .arg(l.red()).arg(l.green()).arg(l.blue()).arg(d.red()).arg(d.green()).arg(d.blue()) +
-      QStringLiteral("QFrame:disabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(%1,%1,%1), stop:0.50 "
-                     "rgb(%2,%2,%2), stop:1 rgb(%3,%3,%3)); }")
-          .arg(l.lightness()).arg(QColor(255, 0, 0).lightness()).arg(d.lightness());
+      QStringLiteral(
+          "QFrame:enabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(%1,%2,%3), stop:0.50 "
+          "rgb(255,0,0), stop:1 rgb(%4,%5,%6)); }")
+          .arg(l.red())
+          .arg(l.green())
+          .arg(l.blue())
+          .arg(d.red())
+          .arg(d.green())
+          .arg(d.blue()) +
+      QStringLiteral(
+          "QFrame:disabled { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(%1,%1,%1), stop:0.50 "
+          "rgb(%2,%2,%2), stop:1 rgb(%3,%3,%3)); }")
+          .arg(l.lightness())
+          .arg(QColor(255, 0, 0).lightness())
+          .arg(d.lightness());
   EXPECT_EQ(p.ui().toneNeigbourW->styleSheet(), expected);
 }
 

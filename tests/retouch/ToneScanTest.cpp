@@ -232,8 +232,14 @@ TEST(ToneScan, RowPicksAsOneByOne) {
   constexpr int kCount = 4096;
   std::vector<float> cosine = randomValues<float>(kCount + 8, 61, -1.0, 1.0),
                      intensity = randomValues<float>(kCount + 8, 62, 0.2, 1.0), side(kCount + 8);
-  const float cosines[] = {0.85f, std::nextafter(0.85f, 1.0f), std::nextafter(0.85f, 0.0f), 0.99f,
-                           std::nextafter(0.99f, 1.0f), std::nextafter(0.99f, 0.0f), 1.0f, std::nanf("")};
+  const float cosines[] = {0.85f,
+                           std::nextafter(0.85f, 1.0f),
+                           std::nextafter(0.85f, 0.0f),
+                           0.99f,
+                           std::nextafter(0.99f, 1.0f),
+                           std::nextafter(0.99f, 0.0f),
+                           1.0f,
+                           std::nanf("")};
   const float intensities[] = {0.35f, std::nextafter(0.35f, 1.0f), 0.9f, std::nanf("")};
   const float sides[] = {1.0f, -1.0f, 0.0f, -0.0f};
   // Independent picks, so every edge meets every side.

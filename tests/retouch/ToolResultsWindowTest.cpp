@@ -157,9 +157,9 @@ TEST_F(ToolResults, SpotRemoverSinksEachDotIntoTheSkinAroundIt) {
       for (int x = dot.x() - 4; x <= dot.x() + 4; ++x) {
         if (std::hypot(x - dot.x(), y - dot.y()) > Face::kDotRadius + 0.5) continue;
         const QRgb c = resultAt(x, y);
-        worst = std::max({worst, int(std::lround(std::abs(qRed(c) - ring[0]))),
-                          int(std::lround(std::abs(qGreen(c) - ring[1]))),
-                          int(std::lround(std::abs(qBlue(c) - ring[2])))});
+        worst =
+            std::max({worst, int(std::lround(std::abs(qRed(c) - ring[0]))),
+                      int(std::lround(std::abs(qGreen(c) - ring[1]))), int(std::lround(std::abs(qBlue(c) - ring[2])))});
       }
     EXPECT_LE(worst, kSkinLevels);
     // The patch: the square of the patch size around the click.
@@ -197,8 +197,7 @@ TEST_F(ToolResults, RedEyeDarkensEachPupilOnTheFirstClickAndSaysWhyWhenItFindsNo
       }
     EXPECT_LE(redAfter, redBefore / 2);
     EXPECT_TRUE(messages.empty());
-    saveBeforeAfter(before, QRect(pupil - QPoint(30, 20), QSize(60, 40)),
-                    "red-eye-" + std::to_string(pupil.x()));
+    saveBeforeAfter(before, QRect(pupil - QPoint(30, 20), QSize(60, 40)), "red-eye-" + std::to_string(pupil.x()));
   }
   // A click on plain skin finds no pupil, and says so on that very click.
   const int steps = f.m_strokeHistory.count();

@@ -23,15 +23,15 @@ TEST(ToolSwitching, VisibilityPerViewState) {
     bool preview, maskTools, retouchTools;
   };
   const Case cases[] = {
-      {false, 0, false, false, false, true}, {false, 0, true, false, true, true},
-      {true, 0, false, false, false, true},  {true, 1, false, true, false, false},
-      {true, 1, true, false, true, false},   {true, 0, true, false, false, true},
+      {false, 0, false, false, false, true}, {false, 0, true, false, true, true}, {true, 0, false, false, false, true},
+      {true, 1, false, true, false, false},  {true, 1, true, false, true, false}, {true, 0, true, false, false, true},
   };
   for (const Case& c : cases) {
     const ToolViewState view{c.tabbed, c.tab, c.mask, false};
     SCOPED_TRACE(testing::Message() << c.tabbed << c.tab << c.mask);
     EXPECT_EQ(toolVisible(kToolPreviewBox, view), c.preview);
-    for (int id : std::initializer_list<int>{kToolEffectArea, kToolNoEffectArea, kToolEraser}) EXPECT_EQ(toolVisible(id, view), c.maskTools);
+    for (int id : std::initializer_list<int>{kToolEffectArea, kToolNoEffectArea, kToolEraser})
+      EXPECT_EQ(toolVisible(id, view), c.maskTools);
     for (int id : std::initializer_list<int>{kToolTeeth, kToolRedEye, kToolSpotRemover, kToolVexlar, kToolBlur,
                                              kToolHistoryBrush})
       EXPECT_EQ(toolVisible(id, view), c.retouchTools);

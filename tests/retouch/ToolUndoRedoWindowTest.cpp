@@ -46,7 +46,7 @@ protected:
 struct ToolCase {
   const char* name;
   int tool;
-  bool mask;  // the tool paints the user's mask, not the image
+  bool mask;   // the tool paints the user's mask, not the image
   QRect area;  // where to look at the result
   std::function<void()> prepare;
   std::function<void()> act;
@@ -69,11 +69,16 @@ TEST_F(ToolUndoRedo, OneActionUndoneAndRedoneByteForByte) {
   };
 
   const ToolCase cases[] = {
-      {"spot remover", 8, false, QRect(Face::kDots[0] - QPoint(30, 30), QSize(60, 60)), [] {}, [&] { click(Face::kDots[0]); }},
-      {"red eye", 7, false, QRect(Face::kPupils[0] - QPoint(30, 30), QSize(60, 60)), [] {}, [&] { click(Face::kPupils[0]); }},
-      {"teeth", 6, false, QRect(Face::kTeeth - QPoint(60, 40), QSize(120, 80)), [] {}, [&] { drag(Face::kTeeth - QPointF(20, 0), Face::kTeeth + QPointF(20, 0)); }},
-      {"blur", 11, false, QRect(Face::kHair - QPoint(60, 40), QSize(120, 80)), [&] { setSize(40); }, [&] { drag(Face::kHair - QPointF(30, 0), Face::kHair + QPointF(30, 0)); }},
-      {"history", 12, false, QRect(Face::kCheek - QPoint(60, 60), QSize(120, 120)), [&] { setSize(60); }, [&] { drag(cheek - QPointF(0, 40), cheek + QPointF(0, 40)); }},
+      {"spot remover", 8, false, QRect(Face::kDots[0] - QPoint(30, 30), QSize(60, 60)), [] {},
+       [&] { click(Face::kDots[0]); }},
+      {"red eye", 7, false, QRect(Face::kPupils[0] - QPoint(30, 30), QSize(60, 60)), [] {},
+       [&] { click(Face::kPupils[0]); }},
+      {"teeth", 6, false, QRect(Face::kTeeth - QPoint(60, 40), QSize(120, 80)), [] {},
+       [&] { drag(Face::kTeeth - QPointF(20, 0), Face::kTeeth + QPointF(20, 0)); }},
+      {"blur", 11, false, QRect(Face::kHair - QPoint(60, 40), QSize(120, 80)), [&] { setSize(40); },
+       [&] { drag(Face::kHair - QPointF(30, 0), Face::kHair + QPointF(30, 0)); }},
+      {"history", 12, false, QRect(Face::kCheek - QPoint(60, 60), QSize(120, 120)), [&] { setSize(60); },
+       [&] { drag(cheek - QPointF(0, 40), cheek + QPointF(0, 40)); }},
       {"Vexlar", 10, false, QRect(0, 400, 160, 112),
        [&] {
          setSize(40);

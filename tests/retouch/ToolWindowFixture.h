@@ -50,7 +50,7 @@ protected:
   QPoint at(QPointF p) {
     Tavro::DataView::AbstractTool* tool = window->mainView->Tool();
     Tavro::GPU::FastViewport* vp = tool && tool->ViewportMask() == 2 ? window->mainView->SlaveViewport()
-                                                                      : window->mainView->MasterViewport();
+                                                                     : window->mainView->MasterViewport();
     const DPoint v = vp->MapImageToViewport(DPoint{p.x(), p.y()});
     const auto& r = vp->ViewportRect();
     return QPoint(int(std::lround(v.x)) + r.left, int(std::lround(v.y)) + r.top);
@@ -90,8 +90,7 @@ protected:
 
   static QRgb rgb(const Tavro::DataStorage::PixelPlane& p, int x, int y) {
     uint8_t c[3] = {};
-    for (int i = 0; i < 3; ++i)
-      Tavro::DataStorage::getData(*p.channel(2 + i), Rect(x, y, x + 1, y + 1), &c[i], 1);
+    for (int i = 0; i < 3; ++i) Tavro::DataStorage::getData(*p.channel(2 + i), Rect(x, y, x + 1, y + 1), &c[i], 1);
     return qRgb(c[0], c[1], c[2]);
   }
 

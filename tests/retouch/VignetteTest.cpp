@@ -153,7 +153,8 @@ TEST(VintageMask, NoAmountGivesZerosAndOtherTypesScale) {
 }
 
 TEST(VintagePyramid, HoldsTheSameMaskAndAnnouncesIt) {
-  Tavro::DataStorage::DataPyramid pyramid(Tavro::DataStorage::ChannelSet(0x1C), Tavro::DataStorage::kTypeU16, QSize(20, 20), {});
+  Tavro::DataStorage::DataPyramid pyramid(Tavro::DataStorage::ChannelSet(0x1C), Tavro::DataStorage::kTypeU16,
+                                          QSize(20, 20), {});
   int updates = 0;
   QObject::connect(&pyramid, &Tavro::DataStorage::DataPyramid::Updated, [&](int) { ++updates; });
   const BriselParams p = vignette(-60, 40, 20, 50);
@@ -207,10 +208,10 @@ TEST(BlendColorThroughMask, TransparentPixelTakesTheColourAndAlphaKM) {
   QColor black(0, 0, 0);
   black.setAlphaF(0.4);
   F::blendColorThroughMask(image, mask, black);
-  EXPECT_NEAR(at<float>(*image.channel(2), 0, 0), 0.0f, 1e-6f);     // transparent: the colour itself
-  EXPECT_NEAR(at<float>(*image.channel(13), 0, 0), 0.4f, 1e-6f);    // k·m
+  EXPECT_NEAR(at<float>(*image.channel(2), 0, 0), 0.0f, 1e-6f);         // transparent: the colour itself
+  EXPECT_NEAR(at<float>(*image.channel(13), 0, 0), 0.4f, 1e-6f);        // k·m
   EXPECT_NEAR(at<float>(*image.channel(2), 3, 3), 0.5f * 0.6f, 1e-6f);  // opaque: mixed
-  EXPECT_NEAR(at<float>(*image.channel(13), 3, 3), 1.0f, 1e-6f);    // a + k m - k a m
+  EXPECT_NEAR(at<float>(*image.channel(13), 3, 3), 1.0f, 1e-6f);        // a + k m - k a m
 }
 
 }  // namespace

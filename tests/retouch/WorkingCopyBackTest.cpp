@@ -41,9 +41,13 @@ constexpr ChannelSet kCmyk = 0x1E0u, kLab = 0xE00u, kAlphaBit = 0x2000u;
 const char kPressProfile[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
 
 // The engine's built-in press profile, as checked in.
-std::string cmykBuiltinFile() { return sourcePath("cmm/profiles/cmyk.icc"); }
+std::string cmykBuiltinFile() {
+  return sourcePath("cmm/profiles/cmyk.icc");
+}
 
-int sampleSize(int type) { return type == -1 ? 1 : type == -2 ? 2 : 4; }
+int sampleSize(int type) {
+  return type == -1 ? 1 : type == -2 ? 2 : 4;
+}
 
 // A part of the portrait (by default one whose size is not a multiple of
 // the tile size) in CMYK or Lab of the given type, optionally with a varying
@@ -61,8 +65,8 @@ PixelPlane portraitIn(ChannelSet colour, int type, bool withProfile, bool alpha,
   cmsHPROFILE s = cmsCreate_sRGBProfile();
   if (colour == kCmyk) {
     cmsHPROFILE press = cmsOpenProfileFromFile(withProfile ? kPressProfile : cmykBuiltinFile().c_str(), "r");
-    cmsHTRANSFORM t = cmsCreateTransform(s, TYPE_RGB_8, press, type == -1 ? TYPE_CMYK_8 : TYPE_CMYK_16,
-                                         INTENT_PERCEPTUAL, 0);
+    cmsHTRANSFORM t =
+        cmsCreateTransform(s, TYPE_RGB_8, press, type == -1 ? TYPE_CMYK_8 : TYPE_CMYK_16, INTENT_PERCEPTUAL, 0);
     if (t) {
       cmsDoTransform(t, rgb8.data(), out.data(), cmsUInt32Number(px));
       cmsDeleteTransform(t);
@@ -104,8 +108,10 @@ PixelPlane portraitIn(ChannelSet colour, int type, bool withProfile, bool alpha,
                                  PixelFormat(kAlphaBit, type));
   }
   if (withProfile) {
-    if (colour == kCmyk) plane.setProfile(fileProfile(kPressProfile));
-    else plane.setProfile(builtinProfile("*Lab"));
+    if (colour == kCmyk)
+      plane.setProfile(fileProfile(kPressProfile));
+    else
+      plane.setProfile(builtinProfile("*Lab"));
   }
   return plane;
 }
@@ -118,7 +124,9 @@ std::vector<uint8_t> bytesOf(const PixelPlane& p) {
   return v;
 }
 
-bool fileExists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
+bool fileExists(const std::string& path) {
+  return QFile::exists(QString::fromStdString(path));
+}
 
 struct Case {
   const char* name;
@@ -142,7 +150,9 @@ const Case kCases[] = {
 };
 
 // Sample steps per unit of an integer image's type.
-double stepsPerUnit(int type) { return type == -1 ? 255.0 : 65535.0; }
+double stepsPerUnit(int type) {
+  return type == -1 ? 255.0 : 65535.0;
+}
 
 // How far the "stages" move a pixel, in sample steps of the image's depth.
 // An image of that depth would round a move under half a step away, so the
@@ -165,11 +175,11 @@ Move moveAt(int x, int y) {
 float moved(float v, Move m, double steps) {
   const float sign = v < 0.5f ? 1.0f : -1.0f;
   switch (m) {
-    case Move::Ulp: return std::nextafter(v, 2.0f);
-    case Move::Under: return v + sign * float(0.45 / steps);
-    case Move::Over: return v + sign * float(0.55 / steps);
-    case Move::Large: return v + sign * 0.3f;
-    case Move::None: break;
+  case Move::Ulp: return std::nextafter(v, 2.0f);
+  case Move::Under: return v + sign * float(0.45 / steps);
+  case Move::Over: return v + sign * float(0.55 / steps);
+  case Move::Large: return v + sign * 0.3f;
+  case Move::None: break;
   }
   return v;
 }
@@ -197,8 +207,7 @@ double blackInkTotal(const PixelPlane& reference, const PixelPlane& image) {
 // by now - then, each within the type's range; inks that would pass the
 // limit (or in's own total, where that is more) give back the same share of
 // what each gained; alpha as the copy converts it.
-std::vector<uint8_t> followed(const uint8_t* in, const uint8_t* now, const uint8_t* then, const Case& c,
-                              double limit) {
+std::vector<uint8_t> followed(const uint8_t* in, const uint8_t* now, const uint8_t* then, const Case& c, double limit) {
   const int n = c.colour == kCmyk ? 4 : 3, size = sampleSize(c.type);
   const double full = stepsPerUnit(c.type);
   std::vector<uint8_t> out(now, now + size_t((n + (c.alpha ? 1 : 0)) * size));
@@ -352,8 +361,8 @@ TEST(WorkingCopyBack, DefaultPresetBatchChangesAsMuchAsRgbOfTheSameDepth) {
   const Filters::BriselParams params = presetParams("TAVRO Default");
   ASSERT_GT(params.baseBlur, 0);
   const PixelPlane portrait = portraitPlane();
-  RecordProperty("rgb: changed", QString::number(changedFraction(portrait, batchRun(portrait, params)), 'f', 4)
-                                     .toStdString());
+  RecordProperty("rgb: changed",
+                 QString::number(changedFraction(portrait, batchRun(portrait, params)), 'f', 4).toStdString());
   for (const Case& c : kCases) {
     if (c.alpha) continue;
     SCOPED_TRACE(c.name);

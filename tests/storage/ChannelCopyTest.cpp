@@ -131,8 +131,7 @@ TEST(ChannelTransfer, SubRectanglesUseTheCallersLayout) {
   std::vector<float> part(size_t(300) * r.height(), -1.0f);
   getData(c, r, part.data(), stride);
   for (int y = 0; y < r.height(); ++y) {
-    for (int x = 0; x < r.width(); ++x)
-      ASSERT_EQ(part[size_t(y) * 300 + x], float((x + 37) * 7 + (y + 61) * 13 + 1));
+    for (int x = 0; x < r.width(); ++x) ASSERT_EQ(part[size_t(y) * 300 + x], float((x + 37) * 7 + (y + 61) * 13 + 1));
     ASSERT_EQ(part[size_t(y) * 300 + r.width()], -1.0f);
   }
   // Write it back one to the left: the copy must land where the rectangle says.
@@ -153,8 +152,8 @@ TEST(ChannelTransfer, BandsOverASharedTileKeepWhatLiesOutside) {
     Rect rect;
   };
   const Case cases[] = {
-      {kTypeU8, Rect(0, 0, 200, 150)},    {kTypeU8, Rect(3, 61, 197, 149)}, {kTypeU8, Rect(64, 64, 128, 128)},
-      {kTypeU16, Rect(10, 5, 190, 140)},  {kTypeU16, Rect(0, 64, 200, 65)}, {kTypeF32, Rect(63, 0, 129, 150)},
+      {kTypeU8, Rect(0, 0, 200, 150)},   {kTypeU8, Rect(3, 61, 197, 149)}, {kTypeU8, Rect(64, 64, 128, 128)},
+      {kTypeU16, Rect(10, 5, 190, 140)}, {kTypeU16, Rect(0, 64, 200, 65)}, {kTypeF32, Rect(63, 0, 129, 150)},
       {kTypeF32, Rect(1, 1, 199, 149)},
   };
   for (const Case& k : cases) {

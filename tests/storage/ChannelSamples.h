@@ -21,8 +21,12 @@ void put(DataStorage::DataChannel& c, int x, int y, T v) {
   w.as<T>()[(x & 63) + 64 * (y & 63)] = v;
 }
 
-inline std::uint8_t at8(const DataStorage::DataChannel& c, int x, int y) { return at<std::uint8_t>(c, x, y); }
+inline std::uint8_t at8(const DataStorage::DataChannel& c, int x, int y) {
+  return at<std::uint8_t>(c, x, y);
+}
 
-inline void put8(DataStorage::DataChannel& c, int x, int y, std::uint8_t v) { put<std::uint8_t>(c, x, y, v); }
+inline void put8(DataStorage::DataChannel& c, int x, int y, std::uint8_t v) {
+  put<std::uint8_t>(c, x, y, v);
+}
 
 }  // namespace Tavro::Test

@@ -115,7 +115,9 @@ using Tavro::DataStorage::PixelFormat;
 using Tavro::DataStorage::PixelPlane;
 using PlaneRect = Tavro::Detail::RectT<int>;
 
-inline int elementSize(int type) { return type == -1 ? 1 : type == -2 ? 2 : 4; }
+inline int elementSize(int type) {
+  return type == -1 ? 1 : type == -2 ? 2 : 4;
+}
 
 // n random samples of a channel type (floats in [0, 1]).
 inline std::vector<uint8_t> randomSamples(size_t n, int type, unsigned seed) {

@@ -66,10 +66,10 @@ inline Tavro::CMM::ProfilePtr ourProfile(const char* name) {
 
 inline cmsUInt32Number oracleFormat16(Tavro::DataStorage::ChannelSet colour) {
   switch (colour) {
-    case kGrey: return TYPE_GRAY_16;
-    case kRgb: return TYPE_RGB_16;
-    case kCmyk: return TYPE_CMYK_16;
-    default: return TYPE_Lab_16;  // the 16-bit Lab planes' own encoding
+  case kGrey: return TYPE_GRAY_16;
+  case kRgb: return TYPE_RGB_16;
+  case kCmyk: return TYPE_CMYK_16;
+  default: return TYPE_Lab_16;  // the 16-bit Lab planes' own encoding
   }
 }
 
@@ -168,9 +168,8 @@ inline DeltaE compareWithOracle(const char* srcName, Tavro::DataStorage::Channel
   std::vector<uint16_t> in(n * size_t(ci)), theirs(n * size_t(co)), mine(n * size_t(co));
   for (size_t i = 0; i < in.size(); ++i) in[i] = to16(src + i * size_t(si), srcType);
   for (size_t i = 0; i < mine.size(); ++i) mine[i] = to16(ours + i * size_t(so), dstType);
-  cmsHTRANSFORM t =
-      cmsCreateTransform(sp, oracleFormat16(srcColour), dp, oracleFormat16(dstColour), INTENT_PERCEPTUAL,
-                         cmsFLAGS_NOOPTIMIZE);
+  cmsHTRANSFORM t = cmsCreateTransform(sp, oracleFormat16(srcColour), dp, oracleFormat16(dstColour), INTENT_PERCEPTUAL,
+                                       cmsFLAGS_NOOPTIMIZE);
   cmsHPROFILE lab = cmsCreateLab4Profile(cmsD50_xyY());
   cmsHTRANSFORM judge = dstColour == kLab ? nullptr
                                           : cmsCreateTransform(dp, oracleFormat16(dstColour), lab, TYPE_Lab_DBL,

@@ -147,7 +147,8 @@ TEST_F(ColorManagedCopyReal, SameFileTwiceConvertsToTheSameSamples) {
   PixelPlane dst(0x1C, -1, 80, 80, fileProfile(kColordSrgb));
   ASSERT_TRUE(Detail::makePlaneConversion(src, dst));
   copy(dst, src, Rect(0, 0, 80, 80), Point(0, 0));
-  const std::vector<uint8_t> a = readPlane(src, Rect(0, 0, 80, 80), 0x1C, -1), b = readPlane(dst, Rect(0, 0, 80, 80), 0x1C, -1);
+  const std::vector<uint8_t> a = readPlane(src, Rect(0, 0, 80, 80), 0x1C, -1),
+                             b = readPlane(dst, Rect(0, 0, 80, 80), 0x1C, -1);
   int worst = 0;
   for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
   EXPECT_LE(worst, 1);
@@ -202,7 +203,8 @@ TEST_F(ColorManagedCopyReal, ColoursAgreeWithLittleCmsAlphaPassesUnchanged) {
       ASSERT_TRUE(Detail::makePlaneConversion(src, dst));
       copy(dst, src, from, Point(from.left + at.x, from.top + at.y));
       const Rect to = from.translated(at.x, at.y);
-      const std::vector<uint8_t> s = readPlane(src, from, in.colour, in.type), d = readPlane(dst, to, out.colour, out.type);
+      const std::vector<uint8_t> s = readPlane(src, from, in.colour, in.type),
+                                 d = readPlane(dst, to, out.colour, out.type);
       const DeltaE e = compareWithOracle(in.profile, in.colour, in.type, s.data(), out.profile, out.colour, out.type,
                                          d.data(), size_t(w) * h);
       std::printf("%-28s %-52s -> %-10s dE76 mean %.3f max %.3f\n", c.name, in.profile, out.profile, e.mean, e.max);
@@ -282,7 +284,8 @@ TEST_F(ColorManagedCopyReal, RegionFormMatchesTheRectangleForm) {
   copy(viaRegion, src, region, o);
   PixelPlane viaRects(0x2002, -1, 130, 100, builtinProfile("*Gray22"));
   for (const Rect& r : region) copy(viaRects, src, r, Point(r.left + o.x, r.top + o.y));
-  EXPECT_EQ(readPlane(viaRegion, Rect(0, 0, 130, 100), 0x2002, -1), readPlane(viaRects, Rect(0, 0, 130, 100), 0x2002, -1));
+  EXPECT_EQ(readPlane(viaRegion, Rect(0, 0, 130, 100), 0x2002, -1),
+            readPlane(viaRects, Rect(0, 0, 130, 100), 0x2002, -1));
   EXPECT_EQ(at8(*viaRegion.channel(13), 13, 6), at8(*src.channel(13), 10, 10));
   EXPECT_EQ(at8(*viaRegion.channel(1), 12, 6), 0);  // outside the region
   EXPECT_NE(at8(*viaRegion.channel(1), 20, 20), 0);

@@ -30,8 +30,8 @@ std::vector<D> scalarConvert(const std::vector<S>& in, ChannelType dt, ChannelTy
   std::vector<S> spread(in.size() * 2);
   for (size_t i = 0; i < in.size(); ++i) spread[2 * i] = in[i];
   std::vector<D> out(in.size());
-  EXPECT_TRUE(convertMemoryStrided(out.data(), spread.data(), dt, st, int(in.size()), 1, sizeof(D), 2 * sizeof(S),
-                                   0, 0));
+  EXPECT_TRUE(
+      convertMemoryStrided(out.data(), spread.data(), dt, st, int(in.size()), 1, sizeof(D), 2 * sizeof(S), 0, 0));
   return out;
 }
 
@@ -71,7 +71,9 @@ struct LogCapture {
 
 }  // namespace
 
-TEST(CpuLevel, ReportsSse2OnX8664) { EXPECT_EQ(Simd::cpuLevel(), 1); }
+TEST(CpuLevel, ReportsSse2OnX8664) {
+  EXPECT_EQ(Simd::cpuLevel(), 1);
+}
 
 TEST(ConvertConstants, ScaleBitsAreTheNearestSingles) {
   uint32_t b8, b16;

@@ -145,8 +145,10 @@ TEST(DataChannel, FillLeavesEveryTileItCoversHoldingTheValue) {
     // Asking for the identity looks at the tile, so only where it must stay.
     const Tile* before = c.sameTile ? ch.tileIdentity(0) : nullptr;
     ch.fill(c.rect, &seven);
-    if (c.sameTile) EXPECT_EQ(ch.tileIdentity(0), before);
-    else EXPECT_EQ(ch.tileIdentity(0), cached7);
+    if (c.sameTile)
+      EXPECT_EQ(ch.tileIdentity(0), before);
+    else
+      EXPECT_EQ(ch.tileIdentity(0), cached7);
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x) {
         const bool inside = c.rect.contains(Rect(x, y, x + 1, y + 1)) || c.held == 7;
@@ -293,8 +295,8 @@ TEST(DataChannel, ShareTilePutsTheSourceTileInTheSlot) {
     uint32_t source;
     const Tile* want;
   };
-  for (const Case& c : {Case{&a, 0, &a, 0, a0}, Case{&a, 1, &b, 1, b1}, Case{&b, 0, &a, 0, a0},
-                        Case{&b, 1, &b, 1, b1}, Case{&a, 0, &a, 1, b1}}) {
+  for (const Case& c : {Case{&a, 0, &a, 0, a0}, Case{&a, 1, &b, 1, b1}, Case{&b, 0, &a, 0, a0}, Case{&b, 1, &b, 1, b1},
+                        Case{&a, 0, &a, 1, b1}}) {
     c.into->shareTile(c.slot, *c.from, c.source);
     EXPECT_EQ(c.into->tileIdentity(c.slot), c.want) << "slot " << c.slot << " from " << c.source;
   }

@@ -33,7 +33,6 @@ struct Spy {
   std::vector<int> numbers;
 };
 
-
 TEST(DataPyramid, ConstructionGeometry) {
   DataPyramid a(0x1C, -1, QSize(1000, 800), {});
   ASSERT_EQ(a.levelCount(), 5);
@@ -186,8 +185,8 @@ TEST(DataPyramid, RandomEditsMatchScratchReduction) {
       const DataChannel* lc = p.level(k).channel(p.level(k).bounds(), 1);
       for (int y = 0; y < ch; ++y)
         for (int x = 0; x < cw; ++x)
-          ASSERT_EQ(at<uint16_t>(*lc, x, y), cur[size_t(y) * cw + x]) << "round " << round << " level " << k << " at "
-                                                                     << x << "," << y;
+          ASSERT_EQ(at<uint16_t>(*lc, x, y), cur[size_t(y) * cw + x])
+              << "round " << round << " level " << k << " at " << x << "," << y;
     }
   }
 }
@@ -218,9 +217,8 @@ TEST(DataPyramid, CopyAssignAndSwap) {
   put<uint8_t>(*a.level(0).writableChannel(Rect(70, 10, 71, 11), 3), 70, 10, 5);
   a.clearDirty();
   Spy upd2(&b, &DataPyramid::Updated);
-  QObject::connect(&b, &DataPyramid::Updated, [&](int) {
-    EXPECT_EQ(rectsOf(b.changedRegion()), std::vector<Rect>{Rect(64, 0, 128, 64)});
-  });
+  QObject::connect(&b, &DataPyramid::Updated,
+                   [&](int) { EXPECT_EQ(rectsOf(b.changedRegion()), std::vector<Rect>{Rect(64, 0, 128, 64)}); });
   b = a;
   EXPECT_EQ(upd2.count(), 1);
 
@@ -264,9 +262,8 @@ TEST(DataPyramid, SetPlaneSharesAndAnnouncesChangedTile) {
   PixelPlane next(plane);
   put<uint8_t>(*next.writableChannel(1), 130, 70, 9);
   Spy upd(&p, &DataPyramid::Updated);
-  QObject::connect(&p, &DataPyramid::Updated, [&](int) {
-    EXPECT_EQ(rectsOf(p.changedRegion()), std::vector<Rect>{Rect(128, 64, 192, 128)});
-  });
+  QObject::connect(&p, &DataPyramid::Updated,
+                   [&](int) { EXPECT_EQ(rectsOf(p.changedRegion()), std::vector<Rect>{Rect(128, 64, 192, 128)}); });
   p.setPlane(next);
   EXPECT_EQ(upd.count(), 1);
   EXPECT_EQ(p.level(0).channel(Rect(), 1), next.channel(1));
@@ -471,9 +468,8 @@ TEST(DataPyramid, ReplaceChannelAnnouncesGivenRegionOnly) {
   p.clearDirty();
   DataChannel c(128, 128, -1);
   Spy upd(&p, &DataPyramid::Updated);
-  QObject::connect(&p, &DataPyramid::Updated, [&](int) {
-    EXPECT_EQ(rectsOf(p.changedRegion()), std::vector<Rect>{Rect(0, 64, 64, 128)});
-  });
+  QObject::connect(&p, &DataPyramid::Updated,
+                   [&](int) { EXPECT_EQ(rectsOf(p.changedRegion()), std::vector<Rect>{Rect(0, 64, 64, 128)}); });
   Region r;
   r = Rect(3, 70, 4, 71);
   p.setData(c, 13, r, Point(0, 0));

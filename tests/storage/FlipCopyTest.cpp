@@ -28,8 +28,8 @@ void pattern(DataChannel& c) {
 
 // The independent model: destination pixel (X + i, Y + j) takes source
 // (L + i or R - 1 - i, T + j or B - 1 - j) for every pair inside both channels.
-std::vector<uint16_t> model(const std::vector<uint16_t>& src, int sw, int sh, std::vector<uint16_t> dst, int dw,
-                            int dh, Rect r, Point p, int flags) {
+std::vector<uint16_t> model(const std::vector<uint16_t>& src, int sw, int sh, std::vector<uint16_t> dst, int dw, int dh,
+                            Rect r, Point p, int flags) {
   for (int j = 0; j < r.height(); ++j)
     for (int i = 0; i < r.width(); ++i) {
       const int sx = (flags & 1) ? r.right - 1 - i : r.left + i;
@@ -49,8 +49,8 @@ TEST(FlipCopy, MatchesTheModelForEveryFlagAndClipping) {
     Point p;
   };
   const Case cases[] = {
-      {{0, 0, 150, 100}, {10, 20}},   {{-5, 0, 70, 80}, {0, 0}},     {{10, -7, 90, 60}, {100, 90}},
-      {{100, 50, 170, 140}, {-20, -9}}, {{0, 0, 1, 1}, {64, 64}},    {{63, 63, 129, 129}, {1, 1}},
+      {{0, 0, 150, 100}, {10, 20}},     {{-5, 0, 70, 80}, {0, 0}},    {{10, -7, 90, 60}, {100, 90}},
+      {{100, 50, 170, 140}, {-20, -9}}, {{0, 0, 1, 1}, {64, 64}},     {{63, 63, 129, 129}, {1, 1}},
       {{-100, -100, -50, -50}, {0, 0}}, {{0, 0, 50, 50}, {500, 500}},
   };
   DataChannel src(160, 130, kTypeU16);

@@ -12,8 +12,8 @@
 
 using namespace Tavro::DataStorage;
 using Rect = Tavro::Detail::RectT<int>;
-using Tavro::Test::InvertingProcessing;
 using Tavro::Test::cmmWord;
+using Tavro::Test::InvertingProcessing;
 
 using Tavro::Test::at;
 using Tavro::Test::put;
@@ -259,8 +259,8 @@ TEST_P(InterleavedExchangeReal, ReadAgreesWithLittleCms) {
   const ExchangeCase& c = GetParam();
   const ChannelSet extra = c.alpha ? Tavro::Test::kAlpha : 0;
   const int w = 150, h = 90;
-  PixelPlane p = Tavro::Test::randomPlane(c.planeColour | extra, c.planeType, w, h,
-                                          Tavro::Test::ourProfile(c.planeProfile), 21);
+  PixelPlane p =
+      Tavro::Test::randomPlane(c.planeColour | extra, c.planeType, w, h, Tavro::Test::ourProfile(c.planeProfile), 21);
   const PixelFormat mf(c.memoryColour | extra, c.memoryType);
   auto x = realConversion(c.planeProfile, PixelFormat(c.planeColour | extra, c.planeType), c.memoryProfile, mf);
   ASSERT_TRUE(x);
@@ -283,8 +283,8 @@ TEST_P(InterleavedExchangeReal, ReadAgreesWithLittleCms) {
     EXPECT_EQ(row[size_t(r.width()) * mf.pixelSize], 0xA5);  // the stride's gap is not written
   }
   const std::vector<uint8_t> src = Tavro::Test::readPlane(p, r, c.planeColour, c.planeType);
-  const auto e = Tavro::Test::compareWithOracle(c.planeProfile, c.planeColour, c.planeType, src.data(),
-                                                c.memoryProfile, c.memoryColour, c.memoryType, colour.data(),
+  const auto e = Tavro::Test::compareWithOracle(c.planeProfile, c.planeColour, c.planeType, src.data(), c.memoryProfile,
+                                                c.memoryColour, c.memoryType, colour.data(),
                                                 size_t(r.width()) * r.height());
   std::printf("getDataCMM %-24s dE76 mean %.3f max %.3f\n", c.name, e.mean, e.max);
   EXPECT_LE(e.max, c.tolerance);
@@ -308,9 +308,8 @@ TEST_P(InterleavedExchangeReal, WriteAgreesWithLittleCms) {
   ASSERT_TRUE(x);
   const Rect r(-4, 7, 120, 100);  // partly outside the plane
   const size_t n = size_t(r.width()) * r.height();
-  const std::vector<uint8_t> mem = c.memoryColour == kLab
-                                       ? Tavro::Test::inGamutLab(n, c.memoryType, mf.count - 3, 33)
-                                       : Tavro::Test::randomSamples(n * mf.count, c.memoryType, 33);
+  const std::vector<uint8_t> mem = c.memoryColour == kLab ? Tavro::Test::inGamutLab(n, c.memoryType, mf.count - 3, 33)
+                                                          : Tavro::Test::randomSamples(n * mf.count, c.memoryType, 33);
   ASSERT_TRUE(setDataCMM(p, r, mem.data(), 0, *x));
   const Rect in(0, 7, 120, 100);
   const int cs = Tavro::Test::elementSize(c.memoryType), nc = Tavro::Test::coloursOf(c.memoryColour);
@@ -334,8 +333,7 @@ TEST_P(InterleavedExchangeReal, WriteAgreesWithLittleCms) {
   // Rows above the rectangle stay as they were; the other plane is not changed.
   EXPECT_EQ(Tavro::Test::readPlane(p, Rect(0, 0, w, 7), c.planeColour, c.planeType),
             Tavro::Test::readPlane(untouched, Rect(0, 0, w, 7), c.planeColour, c.planeType));
-  EXPECT_EQ(Tavro::Test::readPlane(untouched, in, c.planeColour, c.planeType),
-            std::vector<uint8_t>(got.size(), 0));
+  EXPECT_EQ(Tavro::Test::readPlane(untouched, in, c.planeColour, c.planeType), std::vector<uint8_t>(got.size(), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, InterleavedExchangeReal, ::testing::ValuesIn(kExchangeCases),

@@ -12,9 +12,7 @@ namespace {
 struct Seg {
   int x0, y0, x1, y1;
   uint32_t kind;
-  bool operator==(const Seg& o) const {
-    return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && kind == o.kind;
-  }
+  bool operator==(const Seg& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && kind == o.kind; }
 };
 std::ostream& operator<<(std::ostream& os, const Seg& s) {
   return os << "(" << s.x0 << "," << s.y0 << ")-(" << s.x1 << "," << s.y1 << ") k" << s.kind;
@@ -24,7 +22,9 @@ struct Pt {
   int x, y;
   bool operator==(const Pt& o) const { return x == o.x && y == o.y; }
 };
-std::ostream& operator<<(std::ostream& os, const Pt& p) { return os << "(" << p.x << "," << p.y << ")"; }
+std::ostream& operator<<(std::ostream& os, const Pt& p) {
+  return os << "(" << p.x << "," << p.y << ")";
+}
 
 DataChannel mask(int w, int h, const std::vector<Pt>& inside, uint8_t value = 255) {
   DataChannel c(w, h, kTypeU8);
@@ -75,10 +75,9 @@ TEST(MaskOutline, BlockSegmentsInOrder) {
 }
 
 TEST(MaskOutline, RingGivesOuterAndHoleLines) {
-  const DataChannel c =
-      mask(4, 4, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}});
+  const DataChannel c = mask(4, 4, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}});
   EXPECT_EQ(chained(c), (std::vector<std::vector<Pt>>{{{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}},
-                                                       {{1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 1}}}));
+                                                      {{1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 1}}}));
 }
 
 TEST(MaskOutline, ThresholdIsExclusive) {
@@ -121,8 +120,7 @@ TEST(MaskOutline, RectangleClipsTheSegments) {
     EXPECT_LE(s.x1, 4) << s;
     EXPECT_GE(s.x0, 0) << s;
   }
-  EXPECT_EQ(segments(c, Rect(0, 0, 4, 8)),
-            (std::vector<Seg>{{2, 2, 4, 2, 2}, {2, 2, 2, 6, 0}, {2, 6, 4, 6, 3}}));
+  EXPECT_EQ(segments(c, Rect(0, 0, 4, 8)), (std::vector<Seg>{{2, 2, 4, 2, 2}, {2, 2, 2, 6, 0}, {2, 6, 4, 6, 3}}));
 }
 
 TEST(MaskOutline, SimplifyKeepsEndsOfStraightRuns) {
@@ -140,7 +138,8 @@ TEST(MaskOutline, SimplifyKeepsEndsOfStraightRuns) {
   EXPECT_EQ(simplifyOutline(out, in, 0), 3);
   EXPECT_EQ(polylines(out), (std::vector<std::vector<Pt>>{{{0, 0}, {10, 0}}, {{0, 0}, {0, 0}}}));
   // A point at squared distance 2 keeps a closed line from collapsing.
-  std::vector<OutlinePoint> square{{kSeparatorX, 6, kSeparatorKind}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+  std::vector<OutlinePoint> square{
+      {kSeparatorX, 6, kSeparatorKind}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
   std::vector<OutlinePoint> kept;
   simplifyOutline(kept, square, 1);
   EXPECT_EQ(polylines(kept), (std::vector<std::vector<Pt>>{{{0, 0}, {1, 1}, {0, 0}}}));

@@ -38,7 +38,9 @@ PixelPlane ramp(int w, int h) {
   return p;
 }
 
-float rampAt(int x, int y, int id) { return float(x + 1000 * y) + float(id) / 8.0f; }
+float rampAt(int x, int y, int id) {
+  return float(x + 1000 * y) + float(id) / 8.0f;
+}
 
 struct Spot {
   int x, y;
@@ -69,10 +71,8 @@ TEST(NonFiniteSamples, EachIsTheMeanOfItsFiniteNeighboursAndComesBackAsItWas) {
   // Inside a tile, at the image's corner, on both sides of a tile border,
   // two beside each other (neither counts for the other).
   const Case cases[] = {
-      {"inside", {{10, 20}}},
-      {"corner", {{0, 0}}},
-      {"last corner", {{69, 99}}},
-      {"tile border", {{63, 64}, {64, 70}}},
+      {"inside", {{10, 20}}},         {"corner", {{0, 0}}},
+      {"last corner", {{69, 99}}},    {"tile border", {{63, 64}, {64, 70}}},
       {"pair", {{30, 30}, {31, 30}}},
   };
   const float kinds[] = {kNaN, kInf, -kInf};

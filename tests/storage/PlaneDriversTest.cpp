@@ -43,8 +43,8 @@ public:
     for (int y = 0; y < ext[1]; ++y)
       for (int x = 0; x < ext[0]; ++x) d[x + 64 * y] = uint8_t(pa[x + 64 * y] + pb[x + 64 * y]);
   }
-  void process(void* dst, const void* a, const void* b, const void* c, const void* d, const void*,
-               const int32_t* ext, int32_t tile) override {
+  void process(void* dst, const void* a, const void* b, const void* c, const void* d, const void*, const int32_t* ext,
+               int32_t tile) override {
     process(dst, a, b, c, d, ext, tile);
   }
   std::vector<std::pair<int, int>> extents;

@@ -9,8 +9,8 @@ namespace {
 TEST(PyramidGeometry, LevelCounts) {
   struct Row {
     int w, h, levels;
-  } rows[] = {{64, 64, 1}, {65, 10, 2}, {100, 70, 2}, {1000, 800, 5}, {4000, 3000, 7},
-              {0, 0, 0},   {0, 50, 1},  {1, 1, 1},    {128, 1, 2},    {129, 1, 3}, {4096, 3000, 7}};
+  } rows[] = {{64, 64, 1}, {65, 10, 2}, {100, 70, 2}, {1000, 800, 5}, {4000, 3000, 7}, {0, 0, 0},
+              {0, 50, 1},  {1, 1, 1},   {128, 1, 2},  {129, 1, 3},    {4096, 3000, 7}};
   for (const Row& r : rows) EXPECT_EQ(levelCountFor(r.w, r.h), r.levels) << r.w << "x" << r.h;
 }
 
@@ -31,8 +31,8 @@ TEST(PyramidGeometry, LevelForScaleWithEpsilon) {
     double scale;
     int level;
     double rest;
-  } rows[] = {{0.3, 1, 0.6}, {0.25, 2, 1.0}, {0.2499999, 2, 0.9999996}, {0.01, 4, 0.16}, {2.0, 0, 2.0},
-              {1.0, 0, 1.0}, {0.9999995, 0, 0.9999995}, {0.5, 1, 1.0}};
+  } rows[] = {{0.3, 1, 0.6}, {0.25, 2, 1.0}, {0.2499999, 2, 0.9999996}, {0.01, 4, 0.16},
+              {2.0, 0, 2.0}, {1.0, 0, 1.0},  {0.9999995, 0, 0.9999995}, {0.5, 1, 1.0}};
   for (const Row& r : rows) {
     double s = r.scale;
     EXPECT_EQ(levelForScale(5, s), r.level) << r.scale;

@@ -22,16 +22,13 @@ TEST(QImageConversion, ThumbnailSizes) {
   struct Row {
     int w, h, s, tw, th;
   } rows[] = {
-      {300, 200, 128, 128, 85},  // 128 / 1.5 = 85.33
-      {200, 300, 128, 85, 128},
-      {1000, 10, 64, 64, 1},     // 0.64 rounds to 1
-      {10, 1000, 64, 1, 64},
-      {100, 100, 64, 64, 64},
-      {3, 2, 5, 5, 3},           // 3.33 rounds to 3
-      {4, 5, 10, 8, 10},         // 0.8 x 10 = 8
-      {8, 10, 5, 4, 5},          // 4.0
-      {2, 3, 5, 3, 5},           // 3.333
-      {6, 5, 3, 3, 3},           // 2.5 rounds away from zero to 3
+      {300, 200, 128, 128, 85},                                           // 128 / 1.5 = 85.33
+      {200, 300, 128, 85, 128}, {1000, 10, 64, 64, 1},                    // 0.64 rounds to 1
+      {10, 1000, 64, 1, 64},    {100, 100, 64, 64, 64}, {3, 2, 5, 5, 3},  // 3.33 rounds to 3
+      {4, 5, 10, 8, 10},                                                  // 0.8 x 10 = 8
+      {8, 10, 5, 4, 5},                                                   // 4.0
+      {2, 3, 5, 3, 5},                                                    // 3.333
+      {6, 5, 3, 3, 3},                                                    // 2.5 rounds away from zero to 3
   };
   for (const Row& r : rows) {
     QSize s = thumbnailSize(r.w, r.h, r.s);
@@ -293,8 +290,8 @@ TEST(QImageConversion, ImageToProfile) {
     for (int x = 0; x < 256; ++x) {
       const QRgb a = ramp.pixel(x, y), b = want.pixel(x, y);
       ASSERT_EQ(qAlpha(a), qAlpha(b));
-      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                        std::abs(qBlue(a) - qBlue(b))});
+      worst = std::max(
+          {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
     }
   EXPECT_LE(worst, 3);  // both 8-bit pipelines round on their own
 }

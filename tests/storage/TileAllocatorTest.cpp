@@ -33,14 +33,14 @@ using Tavro::DataStorage::tileBytesPeak;
 using Tavro::DataStorage::Detail::allocateTileData;
 using Tavro::DataStorage::Detail::cancelTileMemoryPreparation;
 using Tavro::DataStorage::Detail::chunksToPrepare;
-using Tavro::DataStorage::Detail::prepareTileMemory;
 using Tavro::DataStorage::Detail::freeTileData;
 using Tavro::DataStorage::Detail::kTileChunkReserve;
+using Tavro::DataStorage::Detail::kTrimDelay;
+using Tavro::DataStorage::Detail::prepareTileMemory;
 using Tavro::DataStorage::Detail::Tile;
 using Tavro::DataStorage::Detail::TilePoolCounts;
 using Tavro::DataStorage::Detail::tilePoolCounts;
 using Tavro::DataStorage::Detail::TilePtr;
-using Tavro::DataStorage::Detail::kTrimDelay;
 using Tavro::DataStorage::Detail::trimTilePool;
 
 namespace {
@@ -71,13 +71,19 @@ bool trimmedOnceQuiet(const std::function<bool()>& done) {
   return done();
 }
 
-std::size_t poolTileBytes(uint32_t elementSize) { return std::size_t(4096) * elementSize; }
+std::size_t poolTileBytes(uint32_t elementSize) {
+  return std::size_t(4096) * elementSize;
+}
 
 // Arrays one 2 MB chunk holds, its first array's room going to the chunk's
 // own bookkeeping.
-std::size_t arraysPerChunk(uint32_t elementSize) { return kPoolChunk / poolTileBytes(elementSize) - 1; }
+std::size_t arraysPerChunk(uint32_t elementSize) {
+  return kPoolChunk / poolTileBytes(elementSize) - 1;
+}
 
-uintptr_t chunkBase(const void* p) { return reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kPoolChunk - 1); }
+uintptr_t chunkBase(const void* p) {
+  return reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kPoolChunk - 1);
+}
 
 // Whether any page of the chunk holds memory (an unmapped chunk holds none).
 bool isChunkMapped(uintptr_t base) {
@@ -142,7 +148,8 @@ TEST(TileAllocator, EveryClassHandsOutDistinctAlignedWritableArrays) {
     for (std::size_t i = 1; i < n; ++i) EXPECT_GE(starts[i] - starts[i - 1], bytes);
     if (c.pooled) {
       // No array crosses the end of its chunk.
-      for (uintptr_t s : starts) EXPECT_EQ(chunkBase(reinterpret_cast<void*>(s)), chunkBase(reinterpret_cast<void*>(s + bytes - 1)));
+      for (uintptr_t s : starts)
+        EXPECT_EQ(chunkBase(reinterpret_cast<void*>(s)), chunkBase(reinterpret_cast<void*>(s + bytes - 1)));
     }
     for (const PoolBlock& b : blocks) freeTileData(b.data, c.elementSize, b.pooled);
     if (c.pooled) {
@@ -354,15 +361,15 @@ TEST(TileAllocator, APreparationAsksForWhatTheReserveLacksWithinTheAvailableShar
     std::size_t bytes, reserved, available, chunks;
   } cases[] = {
       {0, 0, 8 * gib, 0},
-      {1, 0, 8 * gib, 1},                             // a part of a chunk is a chunk
+      {1, 0, 8 * gib, 1},  // a part of a chunk is a chunk
       {kPoolChunk, 0, 8 * gib, 1},
       {kPoolChunk + 1, 0, 8 * gib, 2},
-      {100 * kPoolChunk, 8, 8 * gib, 92},             // the reserve counts
+      {100 * kPoolChunk, 8, 8 * gib, 92},  // the reserve counts
       {100 * kPoolChunk, 100, 8 * gib, 0},
       {100 * kPoolChunk, 120, 8 * gib, 0},
-      {gib, 0, 1 * gib, 256},                         // half of what is available
-      {gib, 0, 1 * gib + kPoolChunk, 256},            // whole chunks only
-      {gib, 0, 0, 0},                                 // nothing known to be free
+      {gib, 0, 1 * gib, 256},               // half of what is available
+      {gib, 0, 1 * gib + kPoolChunk, 256},  // whole chunks only
+      {gib, 0, 0, 0},                       // nothing known to be free
       {std::size_t(-1), 0, 2 * gib, 512},
   };
   for (const auto& c : cases) {
@@ -444,9 +451,7 @@ TEST_F(TilePreparation, ACancelStopsTheMapping) {
 }
 
 TEST_F(TilePreparation, AJobThatOutrunsThePreparationHasThePoolMapNoMoreThanTheLargerNeed) {
-  const struct {
-    std::size_t prepared, taken;
-  } cases[] = {{24, 24}, {24, 40}, {40, 24}};
+  const struct { std::size_t prepared, taken; } cases[] = {{24, 24}, {24, 40}, {40, 24}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.prepared << " prepared, " << c.taken << " taken");
     trimTilePool();

@@ -39,7 +39,7 @@ TEST(TileMemory, WrittenTilesCountTheirBytesUntilTheLastHolderGoes) {
     const size_t start = tileBytesInUse();
     {
       DataChannel channel(130, 70, c.type);  // 3 x 2 tiles
-      EXPECT_EQ(tileBytesInUse(), start);     // fresh tiles are the shared zero tile
+      EXPECT_EQ(tileBytesInUse(), start);    // fresh tiles are the shared zero tile
       writeEveryTile(channel);
       EXPECT_EQ(tileBytesInUse(), start + 6 * tile);
       resetTileBytesPeak();

@@ -33,11 +33,30 @@ float fromBits(uint32_t u) {
 }
 
 std::vector<float> edgeValues() {
-  std::vector<float> v = {0.0f,   -0.0f, 1.0f,  -1.0f, 0.5f,  -0.5f, 1.5f,  2.5f,  -2.5f,  3.0f,
-                          1e-40f, -1e-40f, 3.4e38f, -3.4e38f, 7.25f, 1e10f, -1e10f, 2147483520.0f,
-                          fromBits(0x7FC00000u), fromBits(0xFFC00001u),
-                          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                          std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()};
+  std::vector<float> v = {0.0f,
+                          -0.0f,
+                          1.0f,
+                          -1.0f,
+                          0.5f,
+                          -0.5f,
+                          1.5f,
+                          2.5f,
+                          -2.5f,
+                          3.0f,
+                          1e-40f,
+                          -1e-40f,
+                          3.4e38f,
+                          -3.4e38f,
+                          7.25f,
+                          1e10f,
+                          -1e10f,
+                          2147483520.0f,
+                          fromBits(0x7FC00000u),
+                          fromBits(0xFFC00001u),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min()};
   while (v.size() % 16) v.push_back(0.25f * float(v.size()));
   return v;
 }
@@ -45,18 +64,18 @@ std::vector<float> edgeValues() {
 // The lane results of one width: every operation over a and b, lane by lane.
 struct Results {
   std::vector<float> sum, difference, product, quotient, root, least, most, magnitude, chosen, fromDouble;
-  std::vector<int32_t> less, lessEqual, greater, greaterEqual, equal, unequal, orderedBoth, sign, truncated,
-      rounded, bitsOfMask;
+  std::vector<int32_t> less, lessEqual, greater, greaterEqual, equal, unequal, orderedBoth, sign, truncated, rounded,
+      bitsOfMask;
 };
 
 int runAll(int bits, const std::vector<float>& a, const std::vector<float>& b, Results& r) {
   Simd::limitLaneBits(bits);
   const size_t n = a.size();
-  for (auto* v : {&r.sum, &r.difference, &r.product, &r.quotient, &r.root, &r.least, &r.most, &r.magnitude,
-                  &r.chosen, &r.fromDouble})
+  for (auto* v : {&r.sum, &r.difference, &r.product, &r.quotient, &r.root, &r.least, &r.most, &r.magnitude, &r.chosen,
+                  &r.fromDouble})
     v->assign(n, -7.0f);
-  for (auto* v : {&r.less, &r.lessEqual, &r.greater, &r.greaterEqual, &r.equal, &r.unequal, &r.orderedBoth,
-                  &r.sign, &r.truncated, &r.rounded, &r.bitsOfMask})
+  for (auto* v : {&r.less, &r.lessEqual, &r.greater, &r.greaterEqual, &r.equal, &r.unequal, &r.orderedBoth, &r.sign,
+                  &r.truncated, &r.rounded, &r.bitsOfMask})
     v->assign(n, -7);
   return Simd::runLanes(kProbe, [&](auto w) TAVRO_LANES {
     using F = typename decltype(w)::F;
@@ -131,8 +150,8 @@ TEST(VectorLanes, EveryOperationIsItsScalarOperationInEveryLane) {
     const int lanes = bits / 32;
     for (size_t i = 0; i < a.size(); ++i) {
       const float x = a[i], y = b[i];
-      SCOPED_TRACE(testing::Message() << "a " << x << " (" << std::hex << bitsOf(x) << ") b " << y << " ("
-                                      << bitsOf(y) << ")" << std::dec << " lane " << i % size_t(lanes));
+      SCOPED_TRACE(testing::Message() << "a " << x << " (" << std::hex << bitsOf(x) << ") b " << y << " (" << bitsOf(y)
+                                      << ")" << std::dec << " lane " << i % size_t(lanes));
       // NaN results: any NaN of the operation's sign rules; compared as NaN.
       auto same = [](float got, float want) {
         return (std::isnan(got) && std::isnan(want)) || bitsOf(got) == bitsOf(want);

@@ -33,8 +33,7 @@ const QColor kBackground(1, 2, 3);
 bool untouched(const QImage& image) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) != kBackground.rgb())
-        return false;
+      if (image.pixel(x, y) != kBackground.rgb()) return false;
   return true;
 }
 
@@ -46,9 +45,11 @@ TEST(ClassicDrawing, PlainFrameLineFollowsTheScaleAndZeroDrawsNothing) {
   frame.rect = QRect(0, 0, 20, 20);
   frame.palette = style->standardPalette();
   frame.lineWidth = 0;
-  EXPECT_TRUE(untouched(paint({20, 20}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_Frame, &frame, &p); })));
+  EXPECT_TRUE(untouched(
+      paint({20, 20}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_Frame, &frame, &p); })));
   frame.lineWidth = 1;
-  const QImage image = paint({20, 20}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_Frame, &frame, &p); });
+  const QImage image =
+      paint({20, 20}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_Frame, &frame, &p); });
   const QRgb midlight = frame.palette.color(QPalette::Midlight).rgb();
   EXPECT_EQ(image.pixel(0, 5), midlight);
   EXPECT_EQ(image.pixel(1, 5), midlight);  // qRound(1.5) = 2 pixels
@@ -62,7 +63,8 @@ TEST(ClassicDrawing, CheckBoxSkinFollowsTheStateAndTheFakeDisabledLook) {
   box.rect = QRect(0, 0, 20, 20);
   box.state = QStyle::State_Enabled | QStyle::State_Off;
   auto interior = [&](const QWidget* w) {
-    return paint({20, 20}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, w); })
+    return paint({20, 20}, kBackground,
+                 [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, w); })
         .pixel(2, 2);
   };
   EXPECT_EQ(interior(nullptr), qRgb(0xf6, 0xf6, 0xf6));
@@ -74,9 +76,8 @@ TEST(ClassicDrawing, CheckBoxSkinFollowsTheStateAndTheFakeDisabledLook) {
   EXPECT_EQ(interior(check), qRgb(0xf6, 0xf6, 0xf6));
   EXPECT_FALSE(box.state & QStyle::State_Enabled);  // set back after the call
   // Drawn at its own size from the top-left corner, never stretched.
-  const QImage image = paint({20, 20}, kBackground, [&](QPainter& p) {
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, check);
-  });
+  const QImage image = paint({20, 20}, kBackground,
+                             [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, check); });
   EXPECT_EQ(image.pixel(15, 15), kBackground.rgb());
 }
 
@@ -85,9 +86,8 @@ TEST(ClassicDrawing, ArrowsAreSquareAndCentredAndTinyRectanglesDrawNothing) {
   QStyleOption option;
   option.state = QStyle::State_Enabled;
   option.rect = QRect(0, 0, 10, 30);
-  const QImage image = paint({10, 30}, kBackground, [&](QPainter& p) {
-    style.drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &p);
-  });
+  const QImage image = paint({10, 30}, kBackground,
+                             [&](QPainter& p) { style.drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &p); });
   int top = 30, bottom = -1;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 10; ++x)
@@ -99,9 +99,8 @@ TEST(ClassicDrawing, ArrowsAreSquareAndCentredAndTinyRectanglesDrawNothing) {
   EXPECT_LE(bottom, 19);
   EXPECT_LT(top, bottom);
   option.rect = QRect(0, 0, 1, 30);
-  EXPECT_TRUE(untouched(paint({10, 30}, kBackground, [&](QPainter& p) {
-    style.drawPrimitive(QStyle::PE_IndicatorArrowUp, &option, &p);
-  })));
+  EXPECT_TRUE(untouched(paint({10, 30}, kBackground,
+                              [&](QPainter& p) { style.drawPrimitive(QStyle::PE_IndicatorArrowUp, &option, &p); })));
 }
 
 QStyleOptionProgressBar progressBar(int minimum, int maximum, int progress) {
@@ -120,7 +119,8 @@ TEST(ClassicDrawing, BusyBarMovesOnePixelPerStepAndWrapsAfterTheTrackAndBlockLen
   const QStyleOptionProgressBar bar = progressBar(0, 0, 0);
   auto at = [&](int step) {
     style.step(step);
-    return paint({200, 20}, kBackground, [&](QPainter& p) { style.drawControl(QStyle::CE_ProgressBarContents, &bar, &p); });
+    return paint({200, 20}, kBackground,
+                 [&](QPainter& p) { style.drawControl(QStyle::CE_ProgressBarContents, &bar, &p); });
   };
   // W = 200 − 2·1 − 2 = 196, B = 82: the phase repeats every 278 steps.
   const int period = 196 + 82;
@@ -128,21 +128,18 @@ TEST(ClassicDrawing, BusyBarMovesOnePixelPerStepAndWrapsAfterTheTrackAndBlockLen
   EXPECT_EQ(at(0), at(period));
   EXPECT_NE(at(100), at(101));
   const QImage a = at(120), b = at(121);
-  for (int x = 0; x < 199; ++x)
-    EXPECT_EQ(a.pixel(x, 10), b.pixel(x + 1, 10)) << x;
+  for (int x = 0; x < 199; ++x) EXPECT_EQ(a.pixel(x, 10), b.pixel(x + 1, 10)) << x;
 }
 
 TEST(ClassicDrawing, DeterminateBarsWithoutARangeOrProgressDrawNoContents) {
   TavroStyle style;
   for (const auto& bar : {progressBar(5, 5, 5), progressBar(0, 10, -1), progressBar(-3, -3, 0)}) {
-    EXPECT_TRUE(untouched(paint({200, 20}, kBackground, [&](QPainter& p) {
-      style.drawControl(QStyle::CE_ProgressBarContents, &bar, &p);
-    })));
+    EXPECT_TRUE(untouched(paint({200, 20}, kBackground,
+                                [&](QPainter& p) { style.drawControl(QStyle::CE_ProgressBarContents, &bar, &p); })));
   }
   const QStyleOptionProgressBar half = progressBar(0, 100, 50);
-  const QImage image = paint({200, 20}, kBackground, [&](QPainter& p) {
-    style.drawControl(QStyle::CE_ProgressBarContents, &half, &p);
-  });
+  const QImage image =
+      paint({200, 20}, kBackground, [&](QPainter& p) { style.drawControl(QStyle::CE_ProgressBarContents, &half, &p); });
   EXPECT_NE(image.pixel(5, 10), kBackground.rgb());
   EXPECT_EQ(image.pixel(150, 10), kBackground.rgb());
 }
@@ -151,8 +148,7 @@ TEST(ClassicDrawing, DeterminateBarsWithoutARangeOrProgressDrawNoContents) {
 int tickColumns(const QImage& image, int row) {
   int count = 0;
   for (int x = 0; x < image.width(); ++x)
-    if (image.pixel(x, row) != kBackground.rgb())
-      ++count;
+    if (image.pixel(x, row) != kBackground.rgb()) ++count;
   return count;
 }
 
@@ -173,32 +169,31 @@ TEST(ClassicDrawing, SliderTicksAreOnePerPixelAtMostAndAZeroRangeDrawsOne) {
   TavroStyle style;
   const int row = 2;  // above the groove, where only ticks reach
   const QStyleOptionSlider ten = tickedSlider(0, 10, 1);
-  const QImage image = paint({226, 30}, kBackground, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_Slider, &ten, &p); });
+  const QImage image =
+      paint({226, 30}, kBackground, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_Slider, &ten, &p); });
   EXPECT_GT(tickColumns(image, 12), 5);
 
   const QStyleOptionSlider zero = tickedSlider(5, 5, 1);
-  const QImage one = paint({226, 30}, kBackground, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_Slider, &zero, &p); });
+  const QImage one =
+      paint({226, 30}, kBackground, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_Slider, &zero, &p); });
   int columns = 0;
   for (int x = 0; x < 226; ++x) {
     bool inked = false;
-    for (int y = 0; y < 30; ++y)
-      inked |= one.pixel(x, y) != kBackground.rgb();
+    for (int y = 0; y < 30; ++y) inked |= one.pixel(x, y) != kBackground.rgb();
     columns += inked;
   }
   EXPECT_EQ(columns, 1);
 
   const QStyleOptionSlider huge = tickedSlider(0, INT_MAX, 1);
-  const QImage many = paint({226, 30}, kBackground, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_Slider, &huge, &p); });
+  const QImage many =
+      paint({226, 30}, kBackground, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_Slider, &huge, &p); });
   EXPECT_LE(tickColumns(many, row + 10), 226);
   EXPECT_GT(tickColumns(many, 12), 0);
 }
 
 TEST(ClassicDrawing, GlowAlphaPeaksHalfwayOutAndEndsAtTheRadius) {
-  const struct {
-    int d2, alpha;
-  } rows[] = {{0, 0}, {1, 14}, {4, 57}, {9, 128}, {16, 57}, {25, 14}, {36, 0}, {50, 0}};
-  for (const auto& row : rows)
-    EXPECT_EQ(glowAlpha(row.d2, 5), row.alpha) << row.d2;
+  const struct { int d2, alpha; } rows[] = {{0, 0}, {1, 14}, {4, 57}, {9, 128}, {16, 57}, {25, 14}, {36, 0}, {50, 0}};
+  for (const auto& row : rows) EXPECT_EQ(glowAlpha(row.d2, 5), row.alpha) << row.d2;
   QImage ink(21, 21, QImage::Format_ARGB32_Premultiplied);
   ink.fill(0);
   ink.setPixel(10, 10, qRgba(0, 0, 0, 255));
@@ -219,9 +214,9 @@ TEST(ClassicDrawing, CustomElementsDrawNothingForAForeignOption) {
     EXPECT_TRUE(untouched(paint({30, 30}, kBackground, [&](QPainter& p) {
       style->drawControl(QStyle::ControlElement(element), &plain, &p);
     }))) << element;
-  for (unsigned control : {unsigned(CC_StyleIcon), unsigned(CC_MainWindowLines), unsigned(CC_LineDock),
-                           unsigned(CC_PanelGroupHeader), unsigned(CC_ColorPairLarge), unsigned(CC_ColorSlider),
-                           unsigned(CC_RangeSlider)})
+  for (unsigned control :
+       {unsigned(CC_StyleIcon), unsigned(CC_MainWindowLines), unsigned(CC_LineDock), unsigned(CC_PanelGroupHeader),
+        unsigned(CC_ColorPairLarge), unsigned(CC_ColorSlider), unsigned(CC_RangeSlider)})
     EXPECT_TRUE(untouched(paint({30, 30}, kBackground, [&](QPainter& p) {
       style->drawComplexControl(QStyle::ComplexControl(control), &complex, &p);
     }))) << control;
@@ -234,9 +229,9 @@ TEST(ClassicDrawing, CustomElementsDrawNothingForAForeignOption) {
   });
   EXPECT_EQ(image.pixel(15, 15), qRgb(255, 0, 0));
   swatch.inColor = false;  // its grey: (11·255) / 32 = 87
-  EXPECT_EQ(paint({30, 30}, kBackground, [&](QPainter& p) {
-              style->drawControl(QStyle::ControlElement(CE_ColorSwatch), &swatch, &p);
-            }).pixel(15, 15),
+  EXPECT_EQ(paint({30, 30}, kBackground,
+                  [&](QPainter& p) { style->drawControl(QStyle::ControlElement(CE_ColorSwatch), &swatch, &p); })
+                .pixel(15, 15),
             qRgb(87, 87, 87));
 }
 
@@ -273,7 +268,8 @@ TEST(ClassicDrawing, OldStyleGreyGrooveRunsToTheGroovesEnd) {
   const QRect groove = style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove);
   const QRect handle = style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle);
   ASSERT_GT(groove.left(), 10);
-  const QImage image = paint({240, 30}, kBackground, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_Slider, &slider, &p); });
+  const QImage image =
+      paint({240, 30}, kBackground, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_Slider, &slider, &p); });
   // Between the handle and the right cap, also beyond G.x2 − G.x1.
   const int row = handle.top() + 4;
   EXPECT_EQ(image.pixel(groove.right() - 10, row), qRgb(0xa0, 0xa0, 0xa0));
@@ -281,9 +277,8 @@ TEST(ClassicDrawing, OldStyleGreyGrooveRunsToTheGroovesEnd) {
 
   slider.orientation = Qt::Vertical;
   slider.rect = QRect(0, 0, 18, 200);
-  EXPECT_TRUE(untouched(paint({30, 240}, kBackground, [&](QPainter& p) {
-    style.drawComplexControl(QStyle::CC_Slider, &slider, &p);
-  })));
+  EXPECT_TRUE(untouched(
+      paint({30, 240}, kBackground, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_Slider, &slider, &p); })));
 }
 
 }  // namespace
@@ -303,7 +298,8 @@ TEST(ClassicDrawing, SpinBoxAtItsMaximumDrawsTheUpButtonDisabled) {
   spin.state = QStyle::State_Enabled;
   spin.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
   spin.stepEnabled = QAbstractSpinBox::StepDownEnabled;
-  const QImage image = paint({80, 20}, kPaper, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_SpinBox, &spin, &p); });
+  const QImage image =
+      paint({80, 20}, kPaper, [&](QPainter& p) { style.drawComplexControl(QStyle::CC_SpinBox, &spin, &p); });
   const QRect up = style.subControlRect(QStyle::CC_SpinBox, &spin, QStyle::SC_SpinBoxUp);
   const QRect down = style.subControlRect(QStyle::CC_SpinBox, &spin, QStyle::SC_SpinBoxDown);
   const QColor shadow = spin.palette.color(QPalette::Shadow);

@@ -93,9 +93,9 @@ TEST(ClassicMetrics, CustomMetricsAtScaleOneAndAHalf) {
   std::unique_ptr<TavroStyle> style(scaledStyle(1.5));
   const struct {
     int n, value;
-  } rows[] = {{1, 30},  {2, 0},   {3, 0},   {8, 3},   {9, 1},   {12, 97}, {14, 52}, {15, 54}, {16, 199},
-              {17, 18}, {18, 24}, {19, 75}, {20, 106}, {21, 96}, {22, 159}, {23, 144}, {24, 81}, {25, 33},
-              {26, 30}, {27, 123}, {28, 0}};
+  } rows[] = {{1, 30},   {2, 0},    {3, 0},   {8, 3},   {9, 1},   {12, 97},  {14, 52},
+              {15, 54},  {16, 199}, {17, 18}, {18, 24}, {19, 75}, {20, 106}, {21, 96},
+              {22, 159}, {23, 144}, {24, 81}, {25, 33}, {26, 30}, {27, 123}, {28, 0}};
   for (const auto& row : rows)
     EXPECT_EQ(style->pixelMetric(QStyle::PixelMetric(QStyle::PM_CustomBase + row.n)), row.value) << row.n;
 }
@@ -114,7 +114,8 @@ TEST(ClassicMetrics, LineDockMarginsReadTheOrientationOfTheDocksOwnOptionOnly) {
   // Another complex option has no orientation member to read.
   QStyleOptionComplex foreign;
   QCommonStyle common;
-  EXPECT_EQ(style.pixelMetric(QStyle::PixelMetric(left), &foreign), common.pixelMetric(QStyle::PixelMetric(left), &foreign));
+  EXPECT_EQ(style.pixelMetric(QStyle::PixelMetric(left), &foreign),
+            common.pixelMetric(QStyle::PixelMetric(left), &foreign));
 }
 
 TEST(ClassicMetrics, LayoutSpacingRules) {
@@ -125,10 +126,10 @@ TEST(ClassicMetrics, LayoutSpacingRules) {
     Qt::Orientation o;
     int spacing;
   } rows[] = {
-      {P::RadioButton, P::Label, Qt::Horizontal, 5}, {P::Label, P::CheckBox, Qt::Horizontal, 8},
-      {P::Label, P::CheckBox, Qt::Vertical, 6},      {P::Label, P::LineEdit, Qt::Vertical, 7},
-      {P::Frame, P::Label, Qt::Vertical, 11},        {P::PushButton, P::Label, Qt::Horizontal, 10},
-      {P::PushButton, P::Label, Qt::Vertical, 9},    {P::Label, P::ButtonBox, Qt::Vertical, 11},
+      {P::RadioButton, P::Label, Qt::Horizontal, 5},    {P::Label, P::CheckBox, Qt::Horizontal, 8},
+      {P::Label, P::CheckBox, Qt::Vertical, 6},         {P::Label, P::LineEdit, Qt::Vertical, 7},
+      {P::Frame, P::Label, Qt::Vertical, 11},           {P::PushButton, P::Label, Qt::Horizontal, 10},
+      {P::PushButton, P::Label, Qt::Vertical, 9},       {P::Label, P::ButtonBox, Qt::Vertical, 11},
       {P::ToolButton, P::RadioButton, Qt::Vertical, 1}, {P::CheckBox, P::CheckBox, Qt::Vertical, 2},
       {P::CheckBox, P::RadioButton, Qt::Horizontal, 8}, {P::Label, P::Label, Qt::Horizontal, 6},
   };
@@ -208,8 +209,8 @@ TEST(ClassicMetrics, WindowMaskCutsThreeTopAndOneBottomPixelPerCorner) {
   option.rect = QRect(0, 0, 10, 8);
   QStyleHintReturnMask mask;
   EXPECT_EQ(style.styleHint(QStyle::SH_WindowFrame_Mask, &option, nullptr, &mask), 1);
-  for (QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(8, 0), QPoint(9, 0), QPoint(0, 1), QPoint(9, 1), QPoint(0, 7),
-                   QPoint(9, 7)})
+  for (QPoint p :
+       {QPoint(0, 0), QPoint(1, 0), QPoint(8, 0), QPoint(9, 0), QPoint(0, 1), QPoint(9, 1), QPoint(0, 7), QPoint(9, 7)})
     EXPECT_FALSE(mask.region.contains(p)) << p.x() << "," << p.y();
   for (QPoint p : {QPoint(2, 0), QPoint(1, 1), QPoint(8, 1), QPoint(1, 7), QPoint(0, 6), QPoint(5, 4)})
     EXPECT_TRUE(mask.region.contains(p)) << p.x() << "," << p.y();

@@ -23,13 +23,14 @@ QImage shadowOf(const QRect& rect, int r, int m, double a) {
   return img;
 }
 
-int alphaAt(const QImage& img, int x, int y) { return qAlpha(img.pixel(x, y)); }
+int alphaAt(const QImage& img, int x, int y) {
+  return qAlpha(img.pixel(x, y));
+}
 
 // Alpha of the linear fade at distance d from its start (pixel centres),
 // straight from the stops: a at 0, 0.9a at 0.2, 0.1a at 0.8, 0 at 1.
 double fadeAlpha(double d, int r, double a) {
-  const std::vector<std::pair<double, double>> stops = {
-      {0.0, a}, {0.2, 0.9 * a}, {0.8, 0.1 * a}, {1.0, 0.0}};
+  const std::vector<std::pair<double, double>> stops = {{0.0, a}, {0.2, 0.9 * a}, {0.8, 0.1 * a}, {1.0, 0.0}};
   const double t = std::clamp(d / r, 0.0, 1.0);
   for (size_t i = 1; i < stops.size(); ++i)
     if (t <= stops[i].first) {

@@ -57,8 +57,7 @@ class ThrowingStyle : public ModernStyle {
 public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override {
-    if (metric == PM_ScrollBarSliderMin)
-      throw std::runtime_error("metric");
+    if (metric == PM_ScrollBarSliderMin) throw std::runtime_error("metric");
     return ModernStyle::pixelMetric(metric, option, widget);
   }
 };
@@ -66,8 +65,7 @@ public:
 bool untouched(const QImage& image) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) != kBackground.rgb())
-        return false;
+      if (image.pixel(x, y) != kBackground.rgb()) return false;
   return true;
 }
 
@@ -88,8 +86,8 @@ TEST(ModernDrawing, ButtonColoursFollowTheirPrecedenceAndFocusTakesTheOutline) {
   };
   for (const auto& row : rows) {
     button.state = row.state;
-    const QImage image =
-        paint({40, 20}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &p); });
+    const QImage image = paint({40, 20}, kBackground,
+                               [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &p); });
     EXPECT_EQ(image.pixel(20, 10), row.fill) << int(row.state);
     EXPECT_EQ(image.pixel(20, 0), row.pen) << int(row.state);
     EXPECT_EQ(image.pixel(20, 1), row.fill) << int(row.state);
@@ -99,8 +97,8 @@ TEST(ModernDrawing, ButtonColoursFollowTheirPrecedenceAndFocusTakesTheOutline) {
   // Keyboard focus: two pixels of the focus colour whatever the state.
   for (QStyle::State extra : {QStyle::State_None, QStyle::State_MouseOver, QStyle::State_Sunken}) {
     button.state = QStyle::State_Enabled | QStyle::State_HasFocus | extra;
-    const QImage image =
-        paint({40, 20}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &p); });
+    const QImage image = paint({40, 20}, kBackground,
+                               [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &p); });
     EXPECT_EQ(image.pixel(20, 0), kFocus);
     EXPECT_EQ(image.pixel(20, 1), kFocus);
     EXPECT_NE(image.pixel(20, 2), kFocus);
@@ -113,8 +111,8 @@ TEST(ModernDrawing, ButtonColoursFollowTheirPrecedenceAndFocusTakesTheOutline) {
   });
   EXPECT_EQ(image.pixel(0, 1), kFrame);
   button.state = QStyle::State_Enabled;
-  const QImage rounded =
-      paint({40, 20}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &p); });
+  const QImage rounded = paint({40, 20}, kBackground,
+                               [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &p); });
   EXPECT_NE(rounded.pixel(0, 1), kFrame);
 }
 
@@ -129,15 +127,16 @@ TEST(ModernDrawing, ToolButtonPanelMixesTheTwoColoursByState) {
   // Checked, pressed and hovered: weight 80 − 15 − 10 = 55 of the normal
   // colour: (215·55 + 127·45) / 100 = 175 in integers.
   option.state = QStyle::State_Enabled | QStyle::State_On | QStyle::State_Sunken | QStyle::State_MouseOver;
-  QImage image =
-      paint({30, 30}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &p, &tool); });
+  QImage image = paint({30, 30}, kBackground,
+                       [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &p, &tool); });
   EXPECT_EQ(image.pixel(15, 15), qRgb(175, 175, 175));
   // The parent's shape stands in for a button without one.
   QWidget panel;
   panel.setProperty("tavroShape", QStringLiteral("None"));
   QWidget child(&panel);
   option.state = QStyle::State_Enabled;
-  image = paint({30, 30}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &p, &child); });
+  image = paint({30, 30}, kBackground,
+                [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &p, &child); });
   EXPECT_EQ(image.pixel(15, 15), kNormal);
   EXPECT_EQ(image.pixel(1, 15), style->standardPalette().color(QPalette::Active, QPalette::Midlight).rgb());
 }
@@ -148,7 +147,8 @@ TEST(ModernDrawing, CheckBoxSkinsFocusAndTheFakeDisabledLook) {
   QStyleOptionButton box;
   box.rect = QRect(0, 0, 13, 13);
   auto draw = [&](const QWidget* w) {
-    return paint({13, 13}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, w); });
+    return paint({13, 13}, kBackground,
+                 [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, w); });
   };
   box.state = QStyle::State_Enabled | QStyle::State_Off;
   const QRgb enabledFill = draw(nullptr).pixel(3, 3);
@@ -173,11 +173,11 @@ TEST(ModernDrawing, RadioFocusDrawsAGroundRingAndAFocusRing) {
   radio.rect = QRect(0, 0, 13, 13);
   radio.palette = style->standardPalette();
   radio.state = QStyle::State_Enabled;
-  const QImage plain =
-      paint({13, 13}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &radio, &p); });
+  const QImage plain = paint({13, 13}, kBackground,
+                             [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &radio, &p); });
   radio.state |= QStyle::State_HasFocus;
-  const QImage focused =
-      paint({13, 13}, kBackground, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &radio, &p); });
+  const QImage focused = paint({13, 13}, kBackground,
+                               [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &radio, &p); });
   // The focus ring's top: mostly the focus colour, where the unfocused
   // picture shows its grey border.
   const QColor top(focused.pixel(7, 0));
@@ -194,19 +194,23 @@ TEST(ModernDrawing, StylePanelWithRadiusZeroIsTheToolkitsPanel) {
   const QRect r(2, 2, 20, 14);
   const QBrush fill(Qt::red);
   for (int shadow : {0x20, 0x30}) {
-    const QImage ours = paint({24, 18}, kBackground, [&](QPainter& p) { qDrawStylePanel(&p, r, palette, shadow, 2, &fill, 0); });
+    const QImage ours =
+        paint({24, 18}, kBackground, [&](QPainter& p) { qDrawStylePanel(&p, r, palette, shadow, 2, &fill, 0); });
     const QImage toolkit =
         paint({24, 18}, kBackground, [&](QPainter& p) { qDrawShadePanel(&p, r, palette, shadow == 0x30, 2, &fill); });
     EXPECT_EQ(ours, toolkit) << shadow;
   }
-  const QImage plain = paint({24, 18}, kBackground, [&](QPainter& p) { qDrawStylePanel(&p, r, palette, 0x10, 1, nullptr, 0); });
-  const QImage toolkit = paint({24, 18}, kBackground, [&](QPainter& p) { qDrawPlainRect(&p, r, Qt::gray, 1, nullptr); });
+  const QImage plain =
+      paint({24, 18}, kBackground, [&](QPainter& p) { qDrawStylePanel(&p, r, palette, 0x10, 1, nullptr, 0); });
+  const QImage toolkit =
+      paint({24, 18}, kBackground, [&](QPainter& p) { qDrawPlainRect(&p, r, Qt::gray, 1, nullptr); });
   EXPECT_EQ(plain, toolkit);
   // Zero width draws nothing; a rounded panel puts its line inside the rectangle.
   EXPECT_TRUE(untouched(paint({24, 18}, kBackground, [&](QPainter& p) {
     qDrawStylePanel(&p, QRect(2, 2, 0, 10), palette, 0x10, 1, nullptr, 4);
   })));
-  const QImage rounded = paint({24, 18}, kBackground, [&](QPainter& p) { qDrawStylePanel(&p, r, palette, 0x10, 1, nullptr, 4); });
+  const QImage rounded =
+      paint({24, 18}, kBackground, [&](QPainter& p) { qDrawStylePanel(&p, r, palette, 0x10, 1, nullptr, 4); });
   EXPECT_EQ(rounded.pixel(12, 2), QColor(Qt::gray).rgb());
   EXPECT_EQ(rounded.pixel(12, 1), kBackground.rgb());
   EXPECT_EQ(rounded.pixel(12, 8), kBackground.rgb());
@@ -225,7 +229,8 @@ TabProbe drawTab(ModernStyle* style, QStyleOptionTab::TabPosition position, bool
   tab.palette = style->standardPalette();
   tab.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
   TabProbe probe;
-  probe.image = paint({70, 30}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_TabBarTabShape, &tab, &p, widget); });
+  probe.image = paint({70, 30}, kBackground,
+                      [&](QPainter& p) { style->drawControl(QStyle::CE_TabBarTabShape, &tab, &p, widget); });
   probe.highlight = style->extColor(TabLineHighlight, QColor()).rgb();
   probe.shadow = style->extColor(TabShadow, QColor()).rgb();
   probe.active = style->extColor(ActiveTabHeaderColor, QColor()).rgb();
@@ -269,11 +274,12 @@ TEST(ModernDrawing, MenuSeparatorAndCheckBoxOfAMenuItem) {
   item.state = QStyle::State_Enabled;
   item.menuItemType = QStyleOptionMenuItem::Separator;
   item.rect = QRect(0, 0, 100, 7);
-  const QImage image = paint({100, 7}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_MenuItem, &item, &p); });
+  const QImage image =
+      paint({100, 7}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_MenuItem, &item, &p); });
   const QRgb line = style->extColor(MenuAndComboboxSplittersColor, QColor()).rgb();
   const QRgb fill = item.palette.color(QPalette::Window).lighter(103).rgb();
   EXPECT_EQ(image.pixel(4, 3), fill);
-  EXPECT_EQ(image.pixel(5, 3), line);  // x1 + int(5·s)
+  EXPECT_EQ(image.pixel(5, 3), line);   // x1 + int(5·s)
   EXPECT_EQ(image.pixel(96, 3), line);  // x2 − int(5·s) + 2
   EXPECT_EQ(image.pixel(97, 3), fill);
 
@@ -305,16 +311,18 @@ TEST(ModernDrawing, ComboLabelNeedsMoreThanEightPixelsForText) {
     return style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField).width();
   };
   int narrow = 10;
-  while (editWidth(narrow) < 8)
-    ++narrow;
+  while (editWidth(narrow) < 8) ++narrow;
   ASSERT_EQ(editWidth(narrow), 8);
   combo.rect = QRect(0, 0, narrow, 23);
-  EXPECT_TRUE(untouched(paint({60, 23}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ComboBoxLabel, &combo, &p); })));
+  EXPECT_TRUE(untouched(
+      paint({60, 23}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ComboBoxLabel, &combo, &p); })));
   combo.rect = QRect(0, 0, narrow + 1, 23);
-  EXPECT_FALSE(untouched(paint({60, 23}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ComboBoxLabel, &combo, &p); })));
+  EXPECT_FALSE(untouched(
+      paint({60, 23}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ComboBoxLabel, &combo, &p); })));
   combo.editable = true;
   combo.rect = QRect(0, 0, 60, 23);
-  EXPECT_TRUE(untouched(paint({60, 23}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ComboBoxLabel, &combo, &p); })));
+  EXPECT_TRUE(untouched(
+      paint({60, 23}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ComboBoxLabel, &combo, &p); })));
 }
 
 TEST(ModernDrawing, HeaderSectionsWithAndWithoutNoDownBorder) {
@@ -328,14 +336,16 @@ TEST(ModernDrawing, HeaderSectionsWithAndWithoutNoDownBorder) {
   header.position = QStyleOptionHeader::Middle;
   QWidget parent;
   QHeaderView view(Qt::Horizontal, &parent);
-  QImage image = paint({40, 16}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_HeaderSection, &header, &p, &view); });
+  QImage image = paint({40, 16}, kBackground,
+                       [&](QPainter& p) { style->drawControl(QStyle::CE_HeaderSection, &header, &p, &view); });
   EXPECT_EQ(image.pixel(20, 0), border);
   EXPECT_EQ(image.pixel(20, 1), border);  // two pixels thick
   EXPECT_EQ(image.pixel(20, 8), base);
   parent.setProperty("noDownBorder", true);
-  image = paint({40, 16}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_HeaderSection, &header, &p, &view); });
-  EXPECT_EQ(image.pixel(20, 0), base);   // no top line
-  EXPECT_EQ(image.pixel(0, 8), base);    // no left line
+  image = paint({40, 16}, kBackground,
+                [&](QPainter& p) { style->drawControl(QStyle::CE_HeaderSection, &header, &p, &view); });
+  EXPECT_EQ(image.pixel(20, 0), base);  // no top line
+  EXPECT_EQ(image.pixel(0, 8), base);   // no left line
   EXPECT_EQ(image.pixel(20, 15), border);
   EXPECT_EQ(image.pixel(39, 8), border);
 }
@@ -356,11 +366,13 @@ TEST(ModernDrawing, ScrollBarSliderLightensWhenHoveredAndPressed) {
               {QStyle::State_Enabled | QStyle::State_Sunken, fill.rgb()}};
   for (const auto& row : rows) {
     bar.state = row.state;
-    const QImage image = paint({100, 12}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ScrollBarSlider, &bar, &p); });
+    const QImage image =
+        paint({100, 12}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ScrollBarSlider, &bar, &p); });
     EXPECT_EQ(image.pixel(50, 6), row.expected) << int(row.state);
   }
   // Arrow buttons draw nothing.
-  EXPECT_TRUE(untouched(paint({100, 12}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ScrollBarAddLine, &bar, &p); })));
+  EXPECT_TRUE(untouched(
+      paint({100, 12}, kBackground, [&](QPainter& p) { style->drawControl(QStyle::CE_ScrollBarAddLine, &bar, &p); })));
 }
 
 TEST(ModernDrawing, ScrollBarWithoutARangeStillShowsItsSlider) {
@@ -374,11 +386,13 @@ TEST(ModernDrawing, ScrollBarWithoutARangeStillShowsItsSlider) {
   bar.subControls = QStyle::SC_All;
   const QRgb slider = style->extColor(ScrollSliderColor, QColor()).rgb();
   const QRgb window = bar.palette.color(QPalette::Window).rgb();
-  QImage image = paint({100, 12}, kBackground, [&](QPainter& p) { style->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p); });
+  QImage image =
+      paint({100, 12}, kBackground, [&](QPainter& p) { style->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p); });
   EXPECT_EQ(image.pixel(50, 6), slider);
   EXPECT_EQ(image.pixel(50, 0), bar.palette.color(QPalette::Active, QPalette::Midlight).rgb());
   bar.subControls = QStyle::SC_ScrollBarGroove;
-  image = paint({100, 12}, kBackground, [&](QPainter& p) { style->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p); });
+  image =
+      paint({100, 12}, kBackground, [&](QPainter& p) { style->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p); });
   EXPECT_EQ(image.pixel(50, 6), window);
 }
 
@@ -475,9 +489,8 @@ TEST(ModernDrawing, FocusedColourButtonFrameIsTwoPixelsOfTheFocusColour) {
   EXPECT_EQ(image.pixel(0, 0), kBackground.rgb());
   EXPECT_EQ(image.pixel(1, 1), kBackground.rgb());
   button.state &= ~QStyle::State_HasFocus;
-  image = paint({40, 24}, kBackground, [&](QPainter& p) {
-    style->drawControl(QStyle::ControlElement(CE_ColorButton), &button, &p, &widget);
-  });
+  image = paint({40, 24}, kBackground,
+                [&](QPainter& p) { style->drawControl(QStyle::ControlElement(CE_ColorButton), &button, &p, &widget); });
   EXPECT_NE(image.pixel(20, 0), kFocus);
   EXPECT_NE(image.pixel(20, 1), kFocus);
   // A transparent colour shows the pattern, a disabled button the window.
@@ -485,14 +498,12 @@ TEST(ModernDrawing, FocusedColourButtonFrameIsTwoPixelsOfTheFocusColour) {
   QPixmap pattern(8, 8);
   pattern.fill(QColor(10, 200, 10));
   button.pattern = pattern;
-  image = paint({40, 24}, kBackground, [&](QPainter& p) {
-    style->drawControl(QStyle::ControlElement(CE_ColorButton), &button, &p, &widget);
-  });
+  image = paint({40, 24}, kBackground,
+                [&](QPainter& p) { style->drawControl(QStyle::ControlElement(CE_ColorButton), &button, &p, &widget); });
   EXPECT_EQ(image.pixel(20, 12), qRgb(10, 200, 10));
   widget.setEnabled(false);
-  image = paint({40, 24}, kBackground, [&](QPainter& p) {
-    style->drawControl(QStyle::ControlElement(CE_ColorButton), &button, &p, &widget);
-  });
+  image = paint({40, 24}, kBackground,
+                [&](QPainter& p) { style->drawControl(QStyle::ControlElement(CE_ColorButton), &button, &p, &widget); });
   EXPECT_EQ(image.pixel(20, 12), widget.palette().color(QPalette::Window).rgb());
 }
 
@@ -509,12 +520,11 @@ TEST(ModernDrawing, TabButtonsOfThreeLooks) {
     tab.rect = QRect(0, 0, 60, 20);
     tab.checked = checked;
     tab.marked = marked;
-    return paint({60, 20}, kBackground, [&](QPainter& p) {
-      style->drawControl(QStyle::ControlElement(CE_PushButtonTab), &tab, &p, &widget);
-    });
+    return paint({60, 20}, kBackground,
+                 [&](QPainter& p) { style->drawControl(QStyle::ControlElement(CE_PushButtonTab), &tab, &p, &widget); });
   };
   const QImage checked = draw(true, false);
-  EXPECT_EQ(checked.pixel(30, 0), line);    // the top of the outline
+  EXPECT_EQ(checked.pixel(30, 0), line);     // the top of the outline
   EXPECT_EQ(checked.pixel(30, 19), window);  // open between the feet
   // The feet run out along the bottom, half a line wide at the ends.
   EXPECT_LT(qGray(checked.pixel(1, 19)), qGray(window) - 10);
@@ -525,8 +535,7 @@ TEST(ModernDrawing, TabButtonsOfThreeLooks) {
   const QImage marked = draw(false, true);
   EXPECT_EQ(marked.pixel(30, 19), line);
   int lit = 0;
-  for (int x = 8; x < 52; ++x)
-    lit += marked.pixel(x, 0) == line;
+  for (int x = 8; x < 52; ++x) lit += marked.pixel(x, 0) == line;
   EXPECT_GT(lit, 5);   // dashes
   EXPECT_LT(lit, 40);  // with gaps
 }

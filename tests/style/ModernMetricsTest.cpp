@@ -96,10 +96,9 @@ TEST(ModernMetrics, PixelMetricsAtScaleOne) {
 
   const struct {
     int n, value;
-  } customs[] = {{1, 20}, {2, 2}, {4, 0}, {8, 1}, {11, 3}, {12, 65}, {14, 35}, {15, 36}, {16, 233}, {17, 14},
+  } customs[] = {{1, 20},  {2, 2},   {4, 0},   {8, 1},   {11, 3},  {12, 65}, {14, 35}, {15, 36}, {16, 233}, {17, 14},
                  {18, 22}, {19, 40}, {20, 64}, {22, 70}, {24, 62}, {25, 23}, {26, 20}, {27, 82}, {28, 5}};
-  for (const auto& row : customs)
-    EXPECT_EQ(custom(*style, row.n), row.value) << "PM_CustomBase + " << row.n;
+  for (const auto& row : customs) EXPECT_EQ(custom(*style, row.n), row.value) << "PM_CustomBase + " << row.n;
 
   // Without a tab option the tab metrics take their fallbacks.
   EXPECT_EQ(style->pixelMetric(QStyle::PM_TabBarTabVSpace), -1);

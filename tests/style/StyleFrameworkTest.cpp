@@ -47,16 +47,16 @@ TEST(StyleFramework, PixmapCacheKeyNamesStateDirectionSubControlsPaletteAndSize)
   plain.state = QStyle::State_Enabled | QStyle::State_MouseOver;
   plain.direction = Qt::RightToLeft;
   const QString palette = QString::number(plain.palette.cacheKey());
-  EXPECT_EQ(pixmapCacheKey(QStringLiteral("toolbarhandle"), &plain, QSize(10, 20)),
-            QStringLiteral("toolbarhandle-%1-%2-0-%3-10x20")
-                .arg(int(plain.state))
-                .arg(int(Qt::RightToLeft))
-                .arg(palette));
+  EXPECT_EQ(
+      pixmapCacheKey(QStringLiteral("toolbarhandle"), &plain, QSize(10, 20)),
+      QStringLiteral("toolbarhandle-%1-%2-0-%3-10x20").arg(int(plain.state)).arg(int(Qt::RightToLeft)).arg(palette));
 
   QStyleOptionSlider complex;
   complex.activeSubControls = QStyle::SC_SliderHandle;
   EXPECT_TRUE(pixmapCacheKey(QStringLiteral("k"), &complex, QSize(1, 2))
-                  .startsWith(QStringLiteral("k-%1-%2-%3-").arg(int(complex.state)).arg(int(complex.direction))
+                  .startsWith(QStringLiteral("k-%1-%2-%3-")
+                                  .arg(int(complex.state))
+                                  .arg(int(complex.direction))
                                   .arg(int(QStyle::SC_SliderHandle))));
 }
 
@@ -72,16 +72,14 @@ TEST(StyleFramework, MergedColorsTruncatesEachComponentAndKeepsTheFirstAlpha) {
       {50, QColor(127, 0, 127, 77)},
       {33, QColor(84, 0, 170, 77)},  // 255·33/100 = 84.15; 255·67/100 = 170.85
   };
-  for (const auto& row : rows)
-    EXPECT_EQ(mergedColors(red, blue, row.f), row.expected) << row.f;
+  for (const auto& row : rows) EXPECT_EQ(mergedColors(red, blue, row.f), row.expected) << row.f;
 }
 
 std::set<std::pair<int, int>> inkedPixels(const QImage& image) {
   std::set<std::pair<int, int>> inked;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) == qRgb(0, 0, 0))
-        inked.insert({x, y});
+      if (image.pixel(x, y) == qRgb(0, 0, 0)) inked.insert({x, y});
   return inked;
 }
 

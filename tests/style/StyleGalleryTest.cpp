@@ -113,7 +113,8 @@ protected:
     const struct {
       int frame, radius;
       bool bevel, inner;
-    } swatches[] = {{0, 0, false, false}, {2, 0, false, true}, {2, 0, true, false}, {2, 4, true, true}, {1, 5, false, false}};
+    } swatches[] = {
+        {0, 0, false, false}, {2, 0, false, true}, {2, 0, true, false}, {2, 4, true, true}, {1, 5, false, false}};
     int x = 0;
     for (const auto& sw : swatches) {
       ColorSwatchStyleOption swatch;
@@ -155,8 +156,7 @@ protected:
     if (m_items.isEmpty())
       for (const QRect& r : {at(362, 2, 30, 70), at(470, 2, 30, 70), at(395, 2, 70, 20), at(395, 50, 70, 25)})
         m_items << new FixedItem(r);
-    for (int i = 0; i < 4; ++i)
-      window.lines[i] << m_items[i];
+    for (int i = 0; i < 4; ++i) window.lines[i] << m_items[i];
     s->drawComplexControl(QStyle::ComplexControl(CC_MainWindowLines), &window, &p, this);
 
     LineDockStyleOption dock;
@@ -243,8 +243,7 @@ protected:
       item.text = QString::fromLatin1(it.text);
       item.checkType = it.checkable ? QStyleOptionMenuItem::NonExclusive : QStyleOptionMenuItem::NotCheckable;
       item.checked = it.checked;
-      if (it.selected)
-        item.state |= QStyle::State_Selected;
+      if (it.selected) item.state |= QStyle::State_Selected;
       item.maxIconWidth = int(20 * u);
       item.tabWidth = int(50 * u);
       item.font = font();
@@ -279,8 +278,7 @@ QWidget* buildGallery() {
   wrap->setProperty("tavroShape", QStringLiteral("PushWrapText"));
   wrap->setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
   int col = 0;
-  for (QWidget* w : std::initializer_list<QWidget*>{push, def, off, flat, on, wrap})
-    grid->addWidget(w, row, col++);
+  for (QWidget* w : std::initializer_list<QWidget*>{push, def, off, flat, on, wrap}) grid->addWidget(w, row, col++);
   ++row;
 
   col = 0;
@@ -408,8 +406,7 @@ QWidget* buildGallery() {
 // so that every machine renders the same sizes.
 void install(const QString& name, double scale) {
   QStyle* style = createStyle(name);
-  if (auto* own = qobject_cast<TavroStyle*>(style))
-    own->setScale(scale);
+  if (auto* own = qobject_cast<TavroStyle*>(style)) own->setScale(scale);
   QApplication::setPalette(style->standardPalette());
   QApplication::setStyle(style);
 }
@@ -420,7 +417,9 @@ void restoreDefault() {
   QApplication::setStyle(fusion);
 }
 
-QString screenshotDir() { return Tavro::Test::screenshotDir(QStringLiteral("styles")); }
+QString screenshotDir() {
+  return Tavro::Test::screenshotDir(QStringLiteral("styles"));
+}
 
 TEST(StyleGallery, EveryStyleDrawsTheGalleryAtBothScales) {
   ASSERT_TRUE(QDir().mkpath(screenshotDir()));
@@ -436,8 +435,9 @@ TEST(StyleGallery, EveryStyleDrawsTheGalleryAtBothScales) {
       gallery->show();
       QApplication::processEvents();
       const QImage shot = gallery->grab().toImage();
-      const QString file = QStringLiteral("%1/%2-%3.png").arg(screenshotDir(), QLatin1String(name),
-                                                               scale == 1.0 ? QStringLiteral("1.0") : QStringLiteral("1.5"));
+      const QString file =
+          QStringLiteral("%1/%2-%3.png")
+              .arg(screenshotDir(), QLatin1String(name), scale == 1.0 ? QStringLiteral("1.0") : QStringLiteral("1.5"));
       EXPECT_TRUE(shot.save(file)) << file.toStdString();
       EXPECT_GT(shot.width(), 300);
       // The window takes the style's palette.
@@ -533,10 +533,8 @@ TEST(StyleGallery, TextFreeElementRendersArePinned) {
     const char* name;
     quint64 pinned;
   } rows[] = {
-      {"TavroStyle", 0x198d9391c8f6accfull},
-      {"DarkStyle", 0x7f5e8d4ed057c57cull},
-      {"MidStyle", 0xf24b8a418a27f197ull},
-      {"ModernStyle", 0x54b41b3daca4c2dfull},
+      {"TavroStyle", 0x198d9391c8f6accfull}, {"DarkStyle", 0x7f5e8d4ed057c57cull},
+      {"MidStyle", 0xf24b8a418a27f197ull},   {"ModernStyle", 0x54b41b3daca4c2dfull},
       {"ModernGray", 0x27e79bb262caa982ull},
   };
   for (const auto& row : rows) {

@@ -68,8 +68,10 @@ TEST(StyleIcons, SvgFamilyFallsBackToTheNormalPictureAndA25PercentCopy) {
   files.svg("-normal.svg", "#ff0000");
   const QIcon icon = iconByPrefixAbs(files.prefix(), QSize(8, 8), true);
   ASSERT_FALSE(icon.isNull());
-  for (auto [mode, state] : {std::pair{QIcon::Normal, QIcon::Off}, {QIcon::Active, QIcon::Off},
-                             {QIcon::Selected, QIcon::Off}, {QIcon::Active, QIcon::On}})
+  for (auto [mode, state] : {std::pair{QIcon::Normal, QIcon::Off},
+                             {QIcon::Active, QIcon::Off},
+                             {QIcon::Selected, QIcon::Off},
+                             {QIcon::Active, QIcon::On}})
     EXPECT_EQ(centre(icon, mode, state), qRgb(255, 0, 0)) << mode << state;
   const QRgb disabled = centre(icon, QIcon::Disabled, QIcon::Off);
   EXPECT_NEAR(qAlpha(disabled), 64, 1);
@@ -151,12 +153,9 @@ TEST(StyleIcons, IconPrefixesFallBackThroughTheRootsOfTheApplicationStyle) {
     const char* root;
     QRgb expected;
   } rows[] = {
-      {"TavroStyle", ":/Styles/TavroStyle/", kTavroFill},
-      {"DarkStyle", ":/Styles/DarkStyle/", kDarkFill},
-      {"MidStyle", ":/Styles/MidStyle/", kMidFill},
-      {"ModernGray", ":/Styles/ModernGray/", kGreyFill},
-      {"ModernStyle", ":/Styles/ModernStyle/", kModernFill},
-      {"SomeStyle", ":/Styles/SomeStyle/", kTavroFill},
+      {"TavroStyle", ":/Styles/TavroStyle/", kTavroFill},    {"DarkStyle", ":/Styles/DarkStyle/", kDarkFill},
+      {"MidStyle", ":/Styles/MidStyle/", kMidFill},          {"ModernGray", ":/Styles/ModernGray/", kGreyFill},
+      {"ModernStyle", ":/Styles/ModernStyle/", kModernFill}, {"SomeStyle", ":/Styles/SomeStyle/", kTavroFill},
   };
   for (const auto& row : rows) {
     AppStyle scope(new NamedStyle(row.name, row.root));
@@ -209,7 +208,8 @@ TEST(StyleIcons, PicturesLoadAtTheInterfaceScaleAndSvgSuffixesIgnoreCase) {
   const QString svg = QString::fromStdString(dir.file("x.SVG"));
   QFile f(svg);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"6\"><rect width=\"10\" height=\"6\"/></svg>");
+  f.write(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"6\"><rect width=\"10\" height=\"6\"/></svg>");
   f.close();
   auto* style = new TavroStyle;
   style->setScale(1.5);

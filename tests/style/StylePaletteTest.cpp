@@ -48,23 +48,22 @@ TEST(StylePalette, StandardColorsReadAllThreeGroupsAndIgnoreATrailingSeparator) 
 
 TEST(StylePalette, StandardElementsOfUnknownNamesOrShortValuesChangeNothing) {
   const QPalette base;
-  const QPalette p = parseStandard(document(
-      "<color name=\"NoSuchRole\" active=\"1;1;1\" inactive=\"1;1;1\" disabled=\"1;1;1\"/>"
-      "<color name=\"window\" active=\"1;1;1\" inactive=\"1;1;1\" disabled=\"1;1;1\"/>"
-      "<color name=\"Button\" active=\"1;1\" inactive=\"1;1;1\" disabled=\"1;1;1\"/>"));
+  const QPalette p =
+      parseStandard(document("<color name=\"NoSuchRole\" active=\"1;1;1\" inactive=\"1;1;1\" disabled=\"1;1;1\"/>"
+                             "<color name=\"window\" active=\"1;1;1\" inactive=\"1;1;1\" disabled=\"1;1;1\"/>"
+                             "<color name=\"Button\" active=\"1;1\" inactive=\"1;1;1\" disabled=\"1;1;1\"/>"));
   EXPECT_EQ(p, base);
 }
 
 TEST(StylePalette, ExtendedValuesTakeThreeOrFourItemsAndTheLastElementWins) {
-  const ExtendedPalette map = parseExtended(document(
-      "<color name=\"ToolButtonHighlight\" active=\"91;91;91\"/>"
-      "<color name=\"Splitter1\" active=\"255;255;255;128\"/>"
-      "<color name=\"ChartPen\" active=\"1;2\"/>"
-      "<color name=\"ChartGrid\" active=\"1;2;3;4;5\"/>"
-      "<color name=\"HintText\" active=\"1;1;1\"/>"
-      "<color name=\"HintText\" active=\"7;8;9\"/>"
-      "<color name=\"None\" active=\"1;1;1\"/>"
-      "<color name=\"TabTextColor\" active=\"1;1;1\"/>"));
+  const ExtendedPalette map = parseExtended(document("<color name=\"ToolButtonHighlight\" active=\"91;91;91\"/>"
+                                                     "<color name=\"Splitter1\" active=\"255;255;255;128\"/>"
+                                                     "<color name=\"ChartPen\" active=\"1;2\"/>"
+                                                     "<color name=\"ChartGrid\" active=\"1;2;3;4;5\"/>"
+                                                     "<color name=\"HintText\" active=\"1;1;1\"/>"
+                                                     "<color name=\"HintText\" active=\"7;8;9\"/>"
+                                                     "<color name=\"None\" active=\"1;1;1\"/>"
+                                                     "<color name=\"TabTextColor\" active=\"1;1;1\"/>"));
   EXPECT_EQ(map.value(ToolButtonHighlight), qRgba(91, 91, 91, 255));
   EXPECT_EQ(map.value(Splitter1), qRgba(255, 255, 255, 128));
   EXPECT_FALSE(map.contains(ChartPen));
@@ -86,7 +85,8 @@ TEST(StylePalette, DocumentTypeAndSyntaxErrors) {
     EXPECT_STREQ(e.what(), "Type of document is not a palette");
   }
   // A syntax error keeps nothing read before it.
-  QXmlStreamReader reader(QStringLiteral("<!DOCTYPE palette><palette><color name=\"HintText\" active=\"1;2;3\"/><oops"));
+  QXmlStreamReader reader(
+      QStringLiteral("<!DOCTYPE palette><palette><color name=\"HintText\" active=\"1;2;3\"/><oops"));
   ExtendedPalette base;
   base[ChartPen] = 42;
   EXPECT_EQ(readExtendedPalette(reader, base), base);
@@ -205,7 +205,7 @@ TEST(StylePalette, FakeDisabledCopiesActiveColoursAndClearsAgain) {
   EXPECT_TRUE(parent.property("FakeDisabled").isValid());
   EXPECT_EQ(parent.palette().color(QPalette::Disabled, QPalette::WindowText), QColor(10, 10, 10));
   EXPECT_FALSE(label->property("FakePalette").isValid());  // not marked itself, not disabled
-  EXPECT_TRUE(off->property("FakePalette").isValid());      // standard palette: the disabled look
+  EXPECT_TRUE(off->property("FakePalette").isValid());     // standard palette: the disabled look
   EXPECT_EQ(off->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(128, 128, 128));
   EXPECT_FALSE(offChild->property("FakePalette").isValid());  // not visited
 

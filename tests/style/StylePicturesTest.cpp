@@ -39,31 +39,79 @@ using StyleTest::AppStyle;
 // controls, dialogs and roll-ups request by name.
 const char* const kRequested[] = {
     // top bar
-    "topbar/click_me", "topbar/open", "topbar/save", "topbar/print", "topbar/load_preset", "topbar/save_preset",
-    "topbar/batch", "topbar/undo", "topbar/redo", "topbar/run", "topbar/ok", "topbar/help", "topbar/info",
+    "topbar/click_me",
+    "topbar/open",
+    "topbar/save",
+    "topbar/print",
+    "topbar/load_preset",
+    "topbar/save_preset",
+    "topbar/batch",
+    "topbar/undo",
+    "topbar/redo",
+    "topbar/run",
+    "topbar/ok",
+    "topbar/help",
+    "topbar/info",
     "topbar/settings",
     // tools and the panel's run button
-    "tools/ns_preview", "tools/brush_plus", "tools/brush_minus", "tools/erase", "tools/history_brush",
-    "tools/spot_remover", "tools/tooth_brush", "tools/red_eye_rem", "tools/blur", "tools/healing_stamp", "tools/hand",
-    "tools/zoom", "tools/run",
+    "tools/ns_preview",
+    "tools/brush_plus",
+    "tools/brush_minus",
+    "tools/erase",
+    "tools/history_brush",
+    "tools/spot_remover",
+    "tools/tooth_brush",
+    "tools/red_eye_rem",
+    "tools/blur",
+    "tools/healing_stamp",
+    "tools/hand",
+    "tools/zoom",
+    "tools/run",
     // split controls
-    "splitmodes/split_tabs", "splitmodes/split_vert1", "splitmodes/split_vert2", "splitmodes/split_hor1",
-    "splitmodes/split_hor2", "splitmodes/split_swap", "splitmodes/split_back_white", "splitmodes/split_back_gray",
-    "splitmodes/split_back_black", "splitmodes/split_back_custom",
+    "splitmodes/split_tabs",
+    "splitmodes/split_vert1",
+    "splitmodes/split_vert2",
+    "splitmodes/split_hor1",
+    "splitmodes/split_hor2",
+    "splitmodes/split_swap",
+    "splitmodes/split_back_white",
+    "splitmodes/split_back_gray",
+    "splitmodes/split_back_black",
+    "splitmodes/split_back_custom",
     // presets gallery and box
-    "components/gallery/filter_tavro", "components/gallery/filter_user", "components/gallery/filter_liked",
-    "components/gallery/liked", "components/gallery/ren_preset", "components/gallery/move_up",
-    "components/gallery/move_down", "components/gallery/preferens", "components/delete", "std/view_list",
-    "std/view_detail", "std/view_thumb",
+    "components/gallery/filter_tavro",
+    "components/gallery/filter_user",
+    "components/gallery/filter_liked",
+    "components/gallery/liked",
+    "components/gallery/ren_preset",
+    "components/gallery/move_up",
+    "components/gallery/move_down",
+    "components/gallery/preferens",
+    "components/delete",
+    "std/view_list",
+    "std/view_detail",
+    "std/view_thumb",
     // navigator, roll-ups, docks, dialogs
-    "skin/palette-button-minus", "skin/palette-button-plus", "Docking/menu_c", "Docking/expander", "Docking/close",
-    "png/expand_to_right", "png/expand_to_left", "png/expand_to_top", "png/expand_to_bottom",
-    "skin/top-icon-closew", "skin/top-icon-maxw", "skin/top-icon-restoresize",
+    "skin/palette-button-minus",
+    "skin/palette-button-plus",
+    "Docking/menu_c",
+    "Docking/expander",
+    "Docking/close",
+    "png/expand_to_right",
+    "png/expand_to_left",
+    "png/expand_to_top",
+    "png/expand_to_bottom",
+    "skin/top-icon-closew",
+    "skin/top-icon-maxw",
+    "skin/top-icon-restoresize",
 };
 
 // Pictures looked up by their full name.
 const char* const kAbsolute[] = {
-    ":/png/gallery/liked", ":/png/gallery/warning", ":/png/gallery/settings", ":/png/gallery/delete",
+    ":/png/gallery/liked",
+    ":/png/gallery/warning",
+    ":/png/gallery/settings",
+    ":/png/gallery/delete",
 };
 const char* const kFiles[] = {":/png/gallery/heart.svg", ":/png/gallery/back_user-normal.svg"};
 
@@ -158,7 +206,9 @@ const TreeRow kTree[] = {
     {"topbar", 131, 112, 112, 182, 175},
 };
 
-int filesIn(const QString& dir) { return int(QDir(dir).entryList(QDir::Files).size()); }
+int filesIn(const QString& dir) {
+  return int(QDir(dir).entryList(QDir::Files).size());
+}
 
 TEST(StylePictures, EachRootFolderHoldsItsPictures) {
   for (const TreeRow& row : kTree) {
@@ -191,8 +241,8 @@ TEST(StylePictures, EachRootFolderHoldsItsPictures) {
 TEST(StylePictures, NamedPicturesExistWithTheirStates) {
   QStringList names;
   for (const char* p : {"texttab/bold", "texttab/italic", "texttab/underline"})
-    for (const char* s : {"-normal", "-normal-hovered", "-normal-clicked", "-checked", "-checked-hovered",
-                          "-checked-clicked"})
+    for (const char* s :
+         {"-normal", "-normal-hovered", "-normal-clicked", "-checked", "-checked-hovered", "-checked-clicked"})
       names << QLatin1String(p) + s + ".svg";
   for (const char* p : {"Docking/close", "Docking/expander", "Docking/menu_c", "skin/top-icon-closew",
                         "skin/top-icon-maxw", "skin/top-icon-minw", "skin/top-icon-restoresize"})
@@ -201,9 +251,15 @@ TEST(StylePictures, NamedPicturesExistWithTheirStates) {
   for (const char* s : {"normal", "checked", "partial"})
     for (const char* state : {"", "-hovered", "-clicked", "-disabled"})
       names << QStringLiteral("skin/checkbox-%1%2.svg").arg(QLatin1String(s), QLatin1String(state));
-  names << "components/arrow_down-normal.svg" << "components/arrow_down-checked.svg"
-        << "components/arrow_down-disabled.svg" << "other/guides-normal.svg" << "other/snapshot-normal.svg"
-        << "other/star-normal.svg" << "other/star-checked.svg" << "other/empty.svg" << "Standard.palette"
+  names << "components/arrow_down-normal.svg"
+        << "components/arrow_down-checked.svg"
+        << "components/arrow_down-disabled.svg"
+        << "other/guides-normal.svg"
+        << "other/snapshot-normal.svg"
+        << "other/star-normal.svg"
+        << "other/star-checked.svg"
+        << "other/empty.svg"
+        << "Standard.palette"
         << "Extended.palette";
   for (const char* root : {":/Styles/ModernStyle/", ":/Styles/ModernGray/"})
     for (const QString& name : names)
@@ -213,26 +269,22 @@ TEST(StylePictures, NamedPicturesExistWithTheirStates) {
 // The size each picture is drawn at, by where it lives.
 QSize designSize(const QString& relative) {
   namespace RS = Tavro::Style::ResourceSize;
-  if (relative.startsWith(QLatin1String("std/")))
-    return {RS::kStdIconSide, RS::kStdIconSide};
+  if (relative.startsWith(QLatin1String("std/"))) return {RS::kStdIconSide, RS::kStdIconSide};
   if (relative.startsWith(QLatin1String("Docking/")) || relative.startsWith(QLatin1String("skin/panel-grip")))
     return {RS::kDockingIconSide, RS::kDockingIconSide};
-  if (relative.startsWith(QLatin1String("skin/top-icon-")))
-    return {RS::kTitleIconSide, RS::kTitleIconSide};
+  if (relative.startsWith(QLatin1String("skin/top-icon-"))) return {RS::kTitleIconSide, RS::kTitleIconSide};
   if (relative.startsWith(QLatin1String("skin/checkbox-")) || relative.startsWith(QLatin1String("skin/radiobutton-")))
     return {RS::kIndicatorSide, RS::kIndicatorSide};
   if (relative.startsWith(QLatin1String("components/arrow_down-")))
     return {RS::kDropDownArrowWidth, RS::kDropDownArrowHeight};
-  if (relative.startsWith(QLatin1String("png/expand_to_")))
-    return {RS::kExpandArrowSide, RS::kExpandArrowSide};
+  if (relative.startsWith(QLatin1String("png/expand_to_"))) return {RS::kExpandArrowSide, RS::kExpandArrowSide};
   return {RS::kGlyphSide, RS::kGlyphSide};
 }
 
 // The size of a raster picture of a classic root, by where it lives.
 QSize rasterSize(const QString& relative) {
   namespace RS = Tavro::Style::ResourceSize;
-  if (relative.contains(QLatin1String("statusbar-resizeico")))
-    return {RS::kSizeGripWidth, RS::kSizeGripHeight};
+  if (relative.contains(QLatin1String("statusbar-resizeico"))) return {RS::kSizeGripWidth, RS::kSizeGripHeight};
   if (relative.startsWith(QLatin1String("skin/toolbar-handle-simple")))
     return {RS::kSplitterGripSide, RS::kSplitterGripSide};
   if (relative.startsWith(QLatin1String("skin/toolbar-handle")))
@@ -277,8 +329,7 @@ TEST(StylePictures, EveryPictureOfTheTreesLoadsAtItsSize) {
       const QImage image = p.toImage().convertToFormat(QImage::Format_ARGB32);
       int ink = 0;
       for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-          ink += qAlpha(image.pixel(x, y)) > 64 ? 1 : 0;
+        for (int x = 0; x < image.width(); ++x) ink += qAlpha(image.pixel(x, y)) > 64 ? 1 : 0;
       if (!relative.endsWith(QLatin1String("/empty.svg"))) {
         EXPECT_GT(ink, 0) << relative.toStdString();
       }
@@ -296,8 +347,8 @@ TEST(StylePictures, EveryPictureOfTheTreesLoadsAtItsSize) {
     QPainter painter(&out);
     for (int i = 0; i < sheet.size(); ++i) {
       const QImage& image = sheet[i];
-      painter.drawImage((i % columns) * cell + (cell - image.width()) / 2, (i / columns) * cell + (cell - image.height()) / 2,
-                        image);
+      painter.drawImage((i % columns) * cell + (cell - image.width()) / 2,
+                        (i / columns) * cell + (cell - image.height()) / 2, image);
     }
     painter.end();
     EXPECT_TRUE(out.save(QStringLiteral("%1/%2.png").arg(dir, QLatin1String(row.name))));

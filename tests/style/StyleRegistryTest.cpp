@@ -37,8 +37,8 @@ TEST(StyleRegistry, NamesGiveTheirStylesAndEverythingElseTheClassicOne) {
     const char* name;
     const char* objectName;
   } rows[] = {
-      {"TavroStyle", "TavroStyle"}, {"DarkStyle", "DarkStyle"}, {"MidStyle", "MidStyle"},
-      {"", "TavroStyle"},           {"modernstyle", "TavroStyle"}, {"ModernNothing", "TavroStyle"},
+      {"TavroStyle", "TavroStyle"}, {"DarkStyle", "DarkStyle"},         {"MidStyle", "MidStyle"},
+      {"", "TavroStyle"},           {"modernstyle", "TavroStyle"},      {"ModernNothing", "TavroStyle"},
       {"darkstyle", "TavroStyle"},  {"TavroOldStyle", "TavroOldStyle"}, {"ModernStyle", "ModernStyle"},
       {"ModernGray", "ModernGray"},
   };
@@ -61,20 +61,14 @@ TEST(StyleRegistry, StartUpRuleKeepsOnlyModernNamesUnlessOldStylesAreShown) {
     QVariant showOld;
     const char* expected;
   } rows[] = {
-      {QVariant(), QVariant(), "ModernGray"},
-      {QVariant(), false, "ModernGray"},
-      {"DarkStyle", false, "ModernGray"},
-      {"ModernStyle", false, "ModernStyle"},
-      {"DarkStyle", true, "DarkStyle"},
-      {QVariant(), true, ""},
+      {QVariant(), QVariant(), "ModernGray"}, {QVariant(), false, "ModernGray"}, {"DarkStyle", false, "ModernGray"},
+      {"ModernStyle", false, "ModernStyle"},  {"DarkStyle", true, "DarkStyle"},  {QVariant(), true, ""},
       {"ModernGray", true, "ModernGray"},
   };
   for (const auto& row : rows) {
     host.settings.clear();
-    if (row.style.isValid())
-      host.settings[QStringLiteral("Style")] = row.style;
-    if (row.showOld.isValid())
-      host.settings[QStringLiteral("Preferences/ShowOldStyle")] = row.showOld;
+    if (row.style.isValid()) host.settings[QStringLiteral("Style")] = row.style;
+    if (row.showOld.isValid()) host.settings[QStringLiteral("Preferences/ShowOldStyle")] = row.showOld;
     EXPECT_EQ(startupStyleName(), QString::fromLatin1(row.expected))
         << row.style.toString().toStdString() << " / " << row.showOld.toString().toStdString();
   }
@@ -154,8 +148,7 @@ TEST(StyleRegistry, SetApplicationStyleAppliesPaletteStyleScaleThenTellsTheAppli
 
 QStringList itemData(const QComboBox& combo) {
   QStringList names;
-  for (int i = 0; i < combo.count(); ++i)
-    names << combo.itemData(i).toString();
+  for (int i = 0; i < combo.count(); ++i) names << combo.itemData(i).toString();
   return names;
 }
 

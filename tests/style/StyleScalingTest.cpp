@@ -25,8 +25,8 @@ TEST(StyleScaling, ScreenLimitFollowsTheScreenSize) {
     QSize screen;
     double limit;
   } rows[] = {
-      {{1920, 1080}, 2.0}, {{3840, 2160}, 3.0}, {{1366, 768}, 1.5}, {{1024, 768}, 1.25},
-      {{800, 600}, 1.0},   {{2304, 1296}, 2.5}, {{2560, 1440}, 3.0}, {{1600, 900}, 1.75}, {{0, 0}, 1.0},
+      {{1920, 1080}, 2.0}, {{3840, 2160}, 3.0}, {{1366, 768}, 1.5},  {{1024, 768}, 1.25}, {{800, 600}, 1.0},
+      {{2304, 1296}, 2.5}, {{2560, 1440}, 3.0}, {{1600, 900}, 1.75}, {{0, 0}, 1.0},
   };
   for (const auto& row : rows)
     EXPECT_EQ(screenScaleLimit(row.screen), row.limit) << row.screen.width() << "x" << row.screen.height();
@@ -118,8 +118,7 @@ TEST(StyleScaling, LayoutSpacingsMarginsAndGridMinimums) {
   box->addLayout(grid);
   grid->setVerticalSpacing(4);
   grid->setHorizontalSpacing(3);
-  for (int r = 0; r < 3; ++r)
-    grid->addWidget(new QWidget, r, 0);
+  for (int r = 0; r < 3; ++r) grid->addWidget(new QWidget, r, 0);
   grid->setRowMinimumHeight(1, 10);
   scaleLayout(box, 2.0);
   EXPECT_FALSE(box->property("SpacingScaled").isValid());  // spacing 0 is left alone
@@ -159,8 +158,7 @@ TEST(StyleScaling, ApplicationFontFollowsTheScale) {
 
 QStringList items(const QComboBox& combo) {
   QStringList texts;
-  for (int i = 0; i < combo.count(); ++i)
-    texts << combo.itemText(i);
+  for (int i = 0; i < combo.count(); ++i) texts << combo.itemText(i);
   return texts;
 }
 

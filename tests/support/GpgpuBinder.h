@@ -125,7 +125,7 @@ inline FakeCl& F() {
 
 inline cl_int CL_API_CALL getDeviceInfo(cl_device_id, cl_device_info info, size_t size, void* value, size_t* ret) {
   if (cl_int s = F().answer("clGetDeviceInfo")) return s;
-  const std::string& text = info == CL_DEVICE_NAME ? F().deviceName
+  const std::string& text = info == CL_DEVICE_NAME     ? F().deviceName
                             : info == CL_DEVICE_VENDOR ? F().deviceVendor
                                                        : F().driverVersion;
   if (ret) *ret = text.size() + 1;
@@ -203,8 +203,8 @@ inline cl_int CL_API_CALL getProgramInfo(cl_program, cl_program_info info, size_
   (void)size;
   return CL_SUCCESS;
 }
-inline cl_int CL_API_CALL getProgramBuildInfo(cl_program, cl_device_id, cl_program_build_info, size_t size,
-                                              void* value, size_t* ret) {
+inline cl_int CL_API_CALL getProgramBuildInfo(cl_program, cl_device_id, cl_program_build_info, size_t size, void* value,
+                                              size_t* ret) {
   if (cl_int s = F().answer("clGetProgramBuildInfo")) return s;
   const std::string& log = F().buildLog;
   if (ret) *ret = log.size() + 1;

@@ -61,7 +61,8 @@ struct OpenCLRuntime {
     const bool all =
         bind(t.getDeviceInfo, "clGetDeviceInfo") && bind(t.releaseContext, "clReleaseContext") &&
         bind(t.releaseCommandQueue, "clReleaseCommandQueue") && bind(t.createBuffer, "clCreateBuffer") &&
-        bind(t.releaseMemObject, "clReleaseMemObject") && bind(t.createProgramWithSource, "clCreateProgramWithSource") &&
+        bind(t.releaseMemObject, "clReleaseMemObject") &&
+        bind(t.createProgramWithSource, "clCreateProgramWithSource") &&
         bind(t.createProgramWithBinary, "clCreateProgramWithBinary") && bind(t.releaseProgram, "clReleaseProgram") &&
         bind(t.buildProgram, "clBuildProgram") && bind(t.unloadCompiler, "clUnloadCompiler") &&
         bind(t.getProgramInfo, "clGetProgramInfo") && bind(t.getProgramBuildInfo, "clGetProgramBuildInfo") &&

@@ -22,7 +22,9 @@ std::vector<DPoint> Lines(GPU::Decoration& d, uint32_t id) {
   return s ? s->points : std::vector<DPoint>{};
 }
 
-bool Visible(const GPU::Decoration& d) { return d.state & GPU::Decoration::kVisible; }
+bool Visible(const GPU::Decoration& d) {
+  return d.state & GPU::Decoration::kVisible;
+}
 
 TEST(InternalAssistant, GuidelineText) {
   struct Case {
@@ -31,9 +33,9 @@ TEST(InternalAssistant, GuidelineText) {
     double x, y;
     float angle;
   } cases[] = {
-      {"10:20:270", true, 10, 20, -90},  {"1:2", false, 0, 0, 0},       {"1:2:3:4", false, 0, 0, 0},
-      {"1::2:3", true, 1, 2, 3},         {"5:6:540", true, 5, 6, 180},  {"1:2:nan", false, 0, 0, 0},
-      {"1:2:inf", false, 0, 0, 0},       {"a:2:3", false, 0, 0, 0},     {"-4.5:1e3:-190", true, -4.5, 1000, 170},
+      {"10:20:270", true, 10, 20, -90}, {"1:2", false, 0, 0, 0},      {"1:2:3:4", false, 0, 0, 0},
+      {"1::2:3", true, 1, 2, 3},        {"5:6:540", true, 5, 6, 180}, {"1:2:nan", false, 0, 0, 0},
+      {"1:2:inf", false, 0, 0, 0},      {"a:2:3", false, 0, 0, 0},    {"-4.5:1e3:-190", true, -4.5, 1000, 170},
   };
   for (const Case& c : cases) {
     Guideline g;
@@ -62,9 +64,12 @@ TEST(InternalAssistant, GuidelineClipping) {
     float angle;
     DRect expected;
   } cases[] = {
-      {50, 50, 45, DRect(0, 0, 100, 100)},     {50, 50, -135, DRect(100, 100, 0, 0)},
-      {30, 50, 90, DRect(30, 0, 30, 100)},     {130, 50, -90, DRect()},
-      {50, 20, 0, DRect(0, 20, 100, 20)},      {50, 120, 180, DRect()},
+      {50, 50, 45, DRect(0, 0, 100, 100)},
+      {50, 50, -135, DRect(100, 100, 0, 0)},
+      {30, 50, 90, DRect(30, 0, 30, 100)},
+      {130, 50, -90, DRect()},
+      {50, 20, 0, DRect(0, 20, 100, 20)},
+      {50, 120, 180, DRect()},
       {200, 0, 45, DRect()},  // the diagonal through (200, 0) misses the square
   };
   for (const Case& c : cases) {
@@ -116,9 +121,8 @@ TEST(InternalAssistant, SnapsToImageEdgesWithinFiveScreenPixels) {
     DPoint snapped;
     int axes[2];
   } cases[] = {
-      {1.0, {3, 60}, {0, 60}, {1, 0}},        {1.0, {6, 60}, {6, 60}, {0, 0}},
-      {1.0, {197, 148}, {200, 150}, {1, 1}},  {4.0, {1.2, 60}, {0, 60}, {1, 0}},
-      {4.0, {1.3, 60}, {1.3, 60}, {0, 0}},    {1.0, {-5, 60}, {0, 60}, {1, 0}},
+      {1.0, {3, 60}, {0, 60}, {1, 0}},   {1.0, {6, 60}, {6, 60}, {0, 0}},     {1.0, {197, 148}, {200, 150}, {1, 1}},
+      {4.0, {1.2, 60}, {0, 60}, {1, 0}}, {4.0, {1.3, 60}, {1.3, 60}, {0, 0}}, {1.0, {-5, 60}, {0, 60}, {1, 0}},
   };
   for (const Case& c : cases) {
     shown.SetZoom(c.zoom);

@@ -11,12 +11,10 @@ TEST(SnappingBase, AdjustSnapOffsetMovesOnlyASingleSnappedAxis) {
     int notches, delta;
     DPoint expected;
   } cases[] = {
-      {1, 0, 10, 120, {5.0, 0.0}},    // held at the limit
-      {0, 1, 10, -120, {0.0, -5.0}},
-      {1, 0, 3, 120, {3.0, 0.0}},
-      {0, 1, 1, 60, {0.0, 0.5}},
-      {1, 1, 4, 120, {0.0, 0.0}},     // both snapped: nothing
-      {0, 0, 4, 120, {0.0, 0.0}},     // none snapped: nothing
+      {1, 0, 10, 120, {5.0, 0.0}},  // held at the limit
+      {0, 1, 10, -120, {0.0, -5.0}}, {1, 0, 3, 120, {3.0, 0.0}},
+      {0, 1, 1, 60, {0.0, 0.5}},     {1, 1, 4, 120, {0.0, 0.0}},  // both snapped: nothing
+      {0, 0, 4, 120, {0.0, 0.0}},                                 // none snapped: nothing
   };
   for (const Case& c : cases) {
     RecordingTool tool;

@@ -74,10 +74,7 @@ TEST(ImageWindowLayout, DraggingTheLineIsClamped) {
     double expected;
   } cases[] = {
       {0, false, {-5000, 0}, 0.9},  // the master's share grows as the line goes left
-      {0, false, {5000, 0}, 0.1},
-      {0, true, {5000, 0}, 0.9},
-      {1, false, {0, 5000}, 0.1},
-      {1, false, {0, -5000}, 0.9},
+      {0, false, {5000, 0}, 0.1},  {0, true, {5000, 0}, 0.9}, {1, false, {0, 5000}, 0.1}, {1, false, {0, -5000}, 0.9},
   };
   for (const Case& c : cases) {
     ShownWindow shown;
@@ -132,8 +129,7 @@ TEST(ImageWindowLayout, CaptionCorners) {
     shown.Show(shown.window.MasterViewport(), Ramp(400, 300));
     shown.window.SetSplitMode(c.mode, c.direction);
     shown.window.SetSplitSwapped(c.swapped);
-    EXPECT_EQ(shown.window.MasterViewport()->CaptionStyle().alignment, c.master)
-        << c.mode << c.direction << c.swapped;
+    EXPECT_EQ(shown.window.MasterViewport()->CaptionStyle().alignment, c.master) << c.mode << c.direction << c.swapped;
     EXPECT_EQ(shown.window.SlaveViewport()->CaptionStyle().alignment, c.slave) << c.mode << c.direction << c.swapped;
     EXPECT_EQ(shown.window.MasterViewport()->Caption(), "After");
     EXPECT_EQ(shown.window.SlaveViewport()->Caption(), "Before");

@@ -189,8 +189,8 @@ TEST(ImageWindow, PenInProximityGivesTheDefaultRecord) {
   ImageShown shown;
   RecordingTool tool;
   shown.window.SetTool(&tool);
-  QTabletEvent enter(QEvent::TabletEnterProximity, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Eraser,
-                     0, 0, 0, 0, 0, 0, Qt::NoModifier, 9, Qt::NoButton, Qt::NoButton);
+  QTabletEvent enter(QEvent::TabletEnterProximity, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Eraser, 0,
+                     0, 0, 0, 0, 0, Qt::NoModifier, 9, Qt::NoButton, Qt::NoButton);
   QApplication::sendEvent(qApp, &enter);
   EXPECT_EQ(shown.window.DefaultTablet().device, int(QTabletEvent::Stylus));
   const QPoint at = shown.WidgetPos(shown.master, {30, 40});
@@ -206,8 +206,8 @@ TEST(ImageWindow, PenInProximityGivesTheDefaultRecord) {
   EXPECT_EQ(t.yTilt, 0);
   EXPECT_FLOAT_EQ(t.rotation, 360.0f);
   EXPECT_EQ(t.pointerType, int(QTabletEvent::Eraser));
-  QTabletEvent leave(QEvent::TabletLeaveProximity, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Eraser,
-                     0, 0, 0, 0, 0, 0, Qt::NoModifier, 9, Qt::NoButton, Qt::NoButton);
+  QTabletEvent leave(QEvent::TabletLeaveProximity, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Eraser, 0,
+                     0, 0, 0, 0, 0, Qt::NoModifier, 9, Qt::NoButton, Qt::NoButton);
   QApplication::sendEvent(qApp, &leave);
   tool.calls.clear();
   SendMove(shown.gpu(), at + QPoint(1, 1));
@@ -266,8 +266,8 @@ TEST(ImageWindow, SplitLineMenuAndDoubleClick) {
 
   const QPoint moved = shown.WidgetPos(line, {1, 50});
   QCursor::setPos(shown.gpu()->mapToGlobal(moved));
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, moved, shown.gpu()->mapToGlobal(moved), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, moved, shown.gpu()->mapToGlobal(moved), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
   QApplication::sendEvent(shown.gpu(), &dbl);
   EXPECT_DOUBLE_EQ(shown.views()->SplitPosition(), 0.5);
   EXPECT_TRUE(tool.Named("dblclick").empty());

@@ -85,7 +85,7 @@ TEST(MultiViewport, SplitHalvesShowOneContinuousPicture) {
   shown.window.SetSplitMode(2, 0);
   shown.Show(shown.window.SlaveViewport(), Ramp(3000, 2000));
   shown.window.SetImagePivotZoom({1500, 1000}, 1.0, false);
-  FastViewport* slave = shown.window.SlaveViewport();   // left
+  FastViewport* slave = shown.window.SlaveViewport();    // left
   FastViewport* master = shown.window.MasterViewport();  // right
   // The picture goes on under the three-pixel line into the master.
   const double slaveRight = slave->MapViewportToImage(DPoint{double(slave->ViewportSize().width), 0}).x;

@@ -13,7 +13,6 @@
 namespace Tavro::DataView::Test {
 namespace {
 
-
 struct ToolWindow : ShownWindow {
   explicit ToolWindow(AbstractTool* tool, int iw = 2000, int ih = 1500) {
     Show(window.MasterViewport(), Ramp(iw, ih));
@@ -48,7 +47,9 @@ bool Key(AbstractTool& t, int key, bool press, bool autoRepeat = false) {
   return a;
 }
 
-QImage CursorImage(const QCursor& c) { return c.pixmap().toImage(); }
+QImage CursorImage(const QCursor& c) {
+  return c.pixmap().toImage();
+}
 
 // A click with a zoom key held: one ladder step at the pointer, the image
 // point under it kept; at the end of the range nothing changes and the
@@ -84,8 +85,7 @@ TEST(MoveTool, ZoomClicksKeepThePointUnderThePointer) {
     if (c.atEnd)
       EXPECT_EQ(CursorImage(shown.gpu()->cursor()), CursorImage(tool.zoomNone));
     else
-      EXPECT_EQ(CursorImage(shown.gpu()->cursor()),
-                CursorImage(c.key == Qt::Key_Control ? tool.zoomIn : tool.zoomOut));
+      EXPECT_EQ(CursorImage(shown.gpu()->cursor()), CursorImage(c.key == Qt::Key_Control ? tool.zoomIn : tool.zoomOut));
   }
 }
 
@@ -209,7 +209,7 @@ TEST(MoveTool, CursorsAreOurPicturesWithTheirHotSpots) {
     const QCursor* cursor;
     QPoint hot;
   } cases[] = {{&move.handOpen, {12, 12}}, {&move.handClosed, {12, 12}}, {&move.zoomIn, {6, 6}},
-               {&move.zoomOut, {6, 6}},    {&move.zoomNone, {6, 6}},    {&zoom.zoomOutCursor, {6, 6}}};
+               {&move.zoomOut, {6, 6}},    {&move.zoomNone, {6, 6}},     {&zoom.zoomOutCursor, {6, 6}}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.cursor->pixmap().size(), QSize(24, 24));
     EXPECT_EQ(c.cursor->hotSpot(), c.hot);
@@ -252,7 +252,8 @@ TEST(ZoomTool, DragThresholdSeparatesClickFromRectangle) {
       // (the zoom kept to thousandths), centred.
       const ISize view = shown.window.MasterViewport()->ViewportSize();
       const double fit = std::min(double(view.width) / r.width(), double(view.height) / r.height());
-      const double expected = std::clamp(std::floor(fit * 1000 + 0.5) / 1000, Tavro::Zoom::minimum(), Tavro::Zoom::maximum());
+      const double expected =
+          std::clamp(std::floor(fit * 1000 + 0.5) / 1000, Tavro::Zoom::minimum(), Tavro::Zoom::maximum());
       EXPECT_DOUBLE_EQ(shown.window.ImageZoom(), expected) << c.to.x() << "," << c.to.y();
       const DRect v = shown.window.VisibleImageRect(false);
       EXPECT_NEAR((v.left + v.right) / 2, (r.left + r.right) / 2.0, 1.0) << c.to.x();

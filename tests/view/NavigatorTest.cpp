@@ -40,8 +40,8 @@ struct NavigatorWindow : ShownWindow {
   }
   bool Visible(const GPU::Decoration& d) { return d.state & GPU::Decoration::kVisible; }
   QPoint NavPos(const DPoint& windowImagePoint) {
-    const DPoint v = nav.Viewport()->MapImageToViewport(
-        DPoint{windowImagePoint.x / nav.scale.x, windowImagePoint.y / nav.scale.y});
+    const DPoint v =
+        nav.Viewport()->MapImageToViewport(DPoint{windowImagePoint.x / nav.scale.x, windowImagePoint.y / nav.scale.y});
     return QPoint(int(std::lround(v.x)), int(std::lround(v.y)));
   }
   void Mouse(QEvent::Type type, const QPoint& p, Qt::MouseButton b, Qt::MouseButtons held) {
@@ -59,9 +59,8 @@ TEST(Navigator, TypedZoomDrivesTheWindow) {
     double after;
     bool update;  // a deferred update follows
   } cases[] = {
-      {"250", 1.0, 2.5, true},     {"250%", 1.0, 2.5, true},   {"33.35%", 1.0, 0.334, true},
-      {"abc", 1.0, 1.0, false},    {"nan", 1.0, 1.0, false},   {"inf%", 1.0, 1.0, false},
-      {"100.04", 1.0, 1.0, false}, {"1e300", 1.0, 64.0, true},
+      {"250", 1.0, 2.5, true},  {"250%", 1.0, 2.5, true},  {"33.35%", 1.0, 0.334, true}, {"abc", 1.0, 1.0, false},
+      {"nan", 1.0, 1.0, false}, {"inf%", 1.0, 1.0, false}, {"100.04", 1.0, 1.0, false},  {"1e300", 1.0, 64.0, true},
   };
   for (const Case& c : cases) {
     shown.window.SetImageZoom(c.before, false);
@@ -83,7 +82,8 @@ TEST(Navigator, FitImageFitsAndShowsTheResult) {
   const ISize view = shown.window.MasterViewport()->ViewportSize();
   const double fit = std::min(view.width / 2000.0, view.height / 1200.0);
   EXPECT_NEAR(shown.window.ImageZoom(), fit, 1e-3);
-  EXPECT_EQ(shown.nav.zoomEdit->currentText(), QStringLiteral("%1%").arg(std::round(shown.window.ImageZoom() * 1000) / 10));
+  EXPECT_EQ(shown.nav.zoomEdit->currentText(),
+            QStringLiteral("%1%").arg(std::round(shown.window.ImageZoom() * 1000) / 10));
   EXPECT_EQ(shown.nav.fitText, "Fit image");
   EXPECT_EQ(shown.nav.zoomEdit->itemText(0), "Fit image");
   EXPECT_EQ(shown.nav.zoomEdit->count(), 16);

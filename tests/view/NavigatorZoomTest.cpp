@@ -11,9 +11,9 @@ TEST(Navigator, TypedZoomReadsAsTenthsOfAPercent) {
     const char* text;
     bool reads;
     double percent;
-  } cases[] = {{"250", true, 250.0},    {"250%", true, 250.0},   {"33.35%", true, 33.4}, {" 75 %", true, 75.0},
-               {"12%34", true, 12.0},   {"abc", false, 0},       {"", false, 0},         {"%", false, 0},
-               {"nan", false, 0},       {"inf%", false, 0},      {"-inf", false, 0},     {"1e400", false, 0}};
+  } cases[] = {{"250", true, 250.0},  {"250%", true, 250.0}, {"33.35%", true, 33.4}, {" 75 %", true, 75.0},
+               {"12%34", true, 12.0}, {"abc", false, 0},     {"", false, 0},         {"%", false, 0},
+               {"nan", false, 0},     {"inf%", false, 0},    {"-inf", false, 0},     {"1e400", false, 0}};
   for (const Case& c : cases) {
     double p = -1;
     EXPECT_EQ(NavigatorZoom::ReadPercent(c.text, QLocale::c(), &p), c.reads) << c.text;
@@ -27,7 +27,7 @@ TEST(Navigator, TypedZoomWithinATenthOfAPercentIsNoChange) {
   struct Case {
     double zoom, percent;
     bool differs;
-  } cases[] = {{1.0, 100.0, false}, {1.0, 100.1, true},   {0.334, 33.4, false},
+  } cases[] = {{1.0, 100.0, false}, {1.0, 100.1, true},  {0.334, 33.4, false},
                {0.335, 33.4, true}, {2.5, 250.0, false}, {1.0, 1e300, true}};
   for (const Case& c : cases) EXPECT_EQ(NavigatorZoom::Differs(c.zoom, c.percent), c.differs) << c.zoom;
 }

@@ -33,7 +33,7 @@ TEST(SetOriginTool, ReleaseOnTheFarEdgeIsOutside) {
     DPoint q;
     bool inside;
   } cases[] = {{{0, 0}, true},     {{639.9, 479.9}, true}, {{640, 10}, false},
-               {{10, 480}, false}, {{-0.1, 10}, false},   {{10, -0.5}, false}};
+               {{10, 480}, false}, {{-0.1, 10}, false},    {{10, -0.5}, false}};
   for (const Case& c : cases) EXPECT_EQ(OP::InsideViewport(c.q, size), c.inside) << c.q.x << "," << c.q.y;
 }
 
@@ -43,8 +43,10 @@ TEST(SetOriginTool, ReadoutInTheViewUnit) {
     double pixels;
     int extent;
     const char* shown;
-  } cases[] = {{kUnitInches, 144, 1000, ">2.000in<"}, {kUnitPixels, 144.6, 1000, ">145px<"},
-               {kUnitPercent, 50, 200, ">25%<"},     {kUnitMillimetres, 100, 1000, ">35.3mm<"}};
+  } cases[] = {{kUnitInches, 144, 1000, ">2.000in<"},
+               {kUnitPixels, 144.6, 1000, ">145px<"},
+               {kUnitPercent, 50, 200, ">25%<"},
+               {kUnitMillimetres, 100, 1000, ">35.3mm<"}};
   for (const Case& c : cases) {
     const MeasureUnit* to = &measureUnits[c.unit];
     const double v = c.unit == kUnitPixels ? c.pixels
@@ -62,13 +64,13 @@ TEST(MouseInfoPanel, PlacedBesideThePointerAndFlippedBelowNearTheEdge) {
     int offset;
     QPoint at;
   } cases[] = {
-      {{500, 500}, -10, {510, 465}},    // above the pointer
-      {{1250, 500}, -10, {1178, 505}},  // pushed left, so below
-      {{1250, 1000}, -10, {1178, 965}},  // pushed left, no room below
-      {{10, 10}, 10, {20, 20}},
-      {{-50, 5}, -10, {2, 2}},  // pushed right and down: stays where it is pushed
+      {{500, 500}, -10, {510, 465}},                              // above the pointer
+      {{1250, 500}, -10, {1178, 505}},                            // pushed left, so below
+      {{1250, 1000}, -10, {1178, 965}},                           // pushed left, no room below
+      {{10, 10}, 10, {20, 20}},         {{-50, 5}, -10, {2, 2}},  // pushed right and down: stays where it is pushed
   };
-  for (const Case& c : cases) EXPECT_EQ(OP::PanelPosition(c.g, size, screen, c.offset), c.at) << c.g.x() << "," << c.g.y();
+  for (const Case& c : cases)
+    EXPECT_EQ(OP::PanelPosition(c.g, size, screen, c.offset), c.at) << c.g.x() << "," << c.g.y();
 }
 
 }  // namespace

@@ -167,8 +167,8 @@ TEST(CornerWidget, DragFromTheCornerMovesTheOrigin) {
   QMouseEvent move(QEvent::MouseMove, corner->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
                    Qt::AltModifier);
   QApplication::sendEvent(corner, &move);
-  QMouseEvent release(QEvent::MouseButtonRelease, corner->mapFromGlobal(global), global, Qt::LeftButton,
-                      Qt::NoButton, Qt::AltModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, corner->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton,
+                      Qt::AltModifier);
   QApplication::sendEvent(corner, &release);
   EXPECT_FALSE(corner->dragging);
   EXPECT_FALSE(shown.window.IsTemporaryToolActive());

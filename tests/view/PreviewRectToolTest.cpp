@@ -66,7 +66,8 @@ TEST(PreviewRectTool, DraggingKeepsTheRectangleInsideTheImage) {
     shown.Move(to);
     EXPECT_EQ(spy.count(), 0);  // nothing while dragging
     EXPECT_TRUE(shown.Release(to));
-    EXPECT_TRUE(Equal(shown.tool.effectRect, c.end)) << shown.tool.effectRect.left << " " << shown.tool.effectRect.right;
+    EXPECT_TRUE(Equal(shown.tool.effectRect, c.end))
+        << shown.tool.effectRect.left << " " << shown.tool.effectRect.right;
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy[0][0].toRect(), PreviewRectTool::ToQRect(c.end));
   }

@@ -11,14 +11,19 @@
 namespace Tavro::DataView {
 namespace {
 
-const MeasureUnit* U(int i) { return &measureUnits[i]; }
+const MeasureUnit* U(int i) {
+  return &measureUnits[i];
+}
 
 TEST(Ruler, HundredPixelsAtSeventyTwoDpiInEveryLengthUnit) {
   struct Case {
     int to;
     double expected;
-  } cases[] = {{kUnitMillimetres, 35.3}, {kUnitCentimetres, 3.53}, {kUnitInches, 1.389},
-               {kUnitPoints, 100.002},   {kUnitPicas, 8.333}};
+  } cases[] = {{kUnitMillimetres, 35.3},
+               {kUnitCentimetres, 3.53},
+               {kUnitInches, 1.389},
+               {kUnitPoints, 100.002},
+               {kUnitPicas, 8.333}};
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(ConvertUnits(U(kUnitPixels), U(c.to), 500, 100.0, 72.0), c.expected) << c.to;
 }
@@ -34,7 +39,7 @@ TEST(Ruler, ConversionsIntoPixelsAndPercentKeepEveryDigit) {
       {kUnitMillimetres, kUnitPercent, 300, 25.4, 300.0, 100.0},
       {kUnitPercent, kUnitInches, 600, 50.0, 300.0, 1.0},
       {kUnitInches, kUnitInches, 10, 1.23456789, 72.0, 1.23456789},  // itself: not rounded
-      {kUnitPercent, kUnitPixels, 2000, 1e-7, 72.0, 0.0},             // within 1e-6 of zero
+      {kUnitPercent, kUnitPixels, 2000, 1e-7, 72.0, 0.0},            // within 1e-6 of zero
       {kUnitPercent, kUnitMillimetres, 2000, -1e-6, 72.0, 0.0},
       {kUnitPixels, kUnitPercent, 0, 100.0, 72.0, 0.0},  // no extent
       {kUnitPixels, kUnitMillimetres, 10, -100.0, 72.0, -35.3},
@@ -67,15 +72,15 @@ TEST(Ruler, StepChoice) {
     int d1, d2;
     bool small;
   } cases[] = {
-      {kUnitPixels, 1.0, 50, 1, 5, 2, true},                     // zoom 1
-      {kUnitPixels, 4.0, 10, 1, 2, 5, true},                     // zoom 4: n = 17
-      {kUnitPixels, 0.1, 50, 10, 5, 2, true},                    // zoom 0.1: 700 cut to 70
-      {kUnitInches, 72.0, 1, 1, 4, 4, true},                     // n = 0
-      {kUnitMillimetres, 72.0 / 25.4, 20, 1, 2, 5, true},        // n = 24
-      {kUnitPoints, 1.0, 36, 1, 3, 4, false},                    // small spacing 3 px
-      {kUnitPercent, 10.0, 5, 1, 5, 1, false},                   // 1000 px wide
-      {kUnitPicas, 12.0, 3, 1, 3, 4, false},                     // n = 5, small spacing 3 px
-      {kUnitCentimetres, 72.0 / 2.54, 2, 1, 2, 1, false},        // n = 2
+      {kUnitPixels, 1.0, 50, 1, 5, 2, true},               // zoom 1
+      {kUnitPixels, 4.0, 10, 1, 2, 5, true},               // zoom 4: n = 17
+      {kUnitPixels, 0.1, 50, 10, 5, 2, true},              // zoom 0.1: 700 cut to 70
+      {kUnitInches, 72.0, 1, 1, 4, 4, true},               // n = 0
+      {kUnitMillimetres, 72.0 / 25.4, 20, 1, 2, 5, true},  // n = 24
+      {kUnitPoints, 1.0, 36, 1, 3, 4, false},              // small spacing 3 px
+      {kUnitPercent, 10.0, 5, 1, 5, 1, false},             // 1000 px wide
+      {kUnitPicas, 12.0, 3, 1, 3, 4, false},               // n = 5, small spacing 3 px
+      {kUnitCentimetres, 72.0 / 2.54, 2, 1, 2, 1, false},  // n = 2
   };
   for (const Case& c : cases) {
     RulerScale s(c.unit, c.P, 1.0);
@@ -103,7 +108,11 @@ TEST(Ruler, TickPositions) {
   } cases[] = {
       {kUnitPixels, 1.0, 0.0, {{1, 0}, {51, 50}, {101, 100}, {151, 150}}, {11, 21, 31, 41, 61}, {6, 16, 26}},
       {kUnitPixels, 1.0, 100.0, {{1, 100}, {51, 50}, {101, 0}, {151, 50}}, {11, 21}, {}},
-      {kUnitPixels, 4.0, 0.0, {{1, 0}, {41, 10}, {81, 20}, {121, 30}, {161, 40}}, {21, 61, 101, 141, 181},
+      {kUnitPixels,
+       4.0,
+       0.0,
+       {{1, 0}, {41, 10}, {81, 20}, {121, 30}, {161, 40}},
+       {21, 61, 101, 141, 181},
        {5, 9, 13, 17, 25, 29, 33, 37, 45}},
       {kUnitInches, 72.0, 0.0, {{1, 0}, {73, 1}, {145, 2}}, {19, 37, 55, 91, 109, 127, 163}, {6, 10, 15, 24, 28}},
       {kUnitPoints, 1.0, 0.0, {{1, 0}, {37, 36}, {73, 72}, {109, 108}, {145, 144}, {181, 180}}, {13, 25, 49}, {}},

@@ -53,9 +53,13 @@ TEST(Ruler, LabelledTicksReadFromThePaintedRuler) {
     int imageWidth;
     double labelPixels;  // M: pixels per unit times units per label
   } cases[] = {
-      {kUnitPixels, 1.0, 3000, 50.0},       {kUnitPixels, 4.0, 3000, 40.0},   {kUnitPixels, 0.1, 3000, 50.0},
-      {kUnitInches, 1.0, 3000, 72.0},       {kUnitMillimetres, 1.0, 3000, 20 * 72.0 / 25.4},
-      {kUnitPoints, 1.0, 3000, 36.0},       {kUnitPercent, 0.5, 2000, 50.0},
+      {kUnitPixels, 1.0, 3000, 50.0},
+      {kUnitPixels, 4.0, 3000, 40.0},
+      {kUnitPixels, 0.1, 3000, 50.0},
+      {kUnitInches, 1.0, 3000, 72.0},
+      {kUnitMillimetres, 1.0, 3000, 20 * 72.0 / 25.4},
+      {kUnitPoints, 1.0, 3000, 36.0},
+      {kUnitPercent, 0.5, 2000, 50.0},
   };
   for (const Case& c : cases) {
     RulerWindow shown(c.imageWidth, 2000, c.zoom, c.unit);
@@ -196,8 +200,8 @@ namespace {
 class RecordingGuideTool : public GuideTool {
 public:
   bool MayStart() override { return mayStart; }
-  void OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton, bool* accepted,
-                    qint64, const TabletInfo*) override {
+  void OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardModifiers, Qt::MouseButton, bool* accepted, qint64,
+                    const TabletInfo*) override {
     calls.push_back({"press", pos});
     *accepted = true;
   }

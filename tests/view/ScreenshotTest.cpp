@@ -39,12 +39,16 @@ QImage Grab(ShownWindow& shown) {
   return Tavro::Test::stableRead([&] {
     shown.gpu()->RequestUpdate();
     QTest::qWait(50);
-    return QGuiApplication::primaryScreen()->grabWindow(shown.window.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(shown.window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
   });
 }
 
-QImage GpuPart(ShownWindow& shown, const QImage& window) { return window.copy(shown.gpu()->geometry()); }
+QImage GpuPart(ShownWindow& shown, const QImage& window) {
+  return window.copy(shown.gpu()->geometry());
+}
 
 QImage Portrait() {
   QImage p(QString::fromStdString(Tavro::Test::sourcePath("samples/portrait-512.png")));
@@ -64,9 +68,9 @@ QImage Displayed(const QImage& portrait, FastViewport* v) {
   const CMM::ProfilePtr monitor = v->MonitorProfile();
   const CMM::ProfilePtr srgb = Srgb();
   if (!monitor || monitor == srgb) return portrait;
-  CMM::cXForm::ptr_t xf = CMM::cManagerCMM_XForm::instance()->xform(
-      srgb, CMM::Word::canonical(CMM::Word::kCsRgb, 0, 1), monitor, CMM::Word::kDisplayBGR, nullptr, uint32_t(-1),
-      uint32_t(-1), uint32_t(-1));
+  CMM::cXForm::ptr_t xf = CMM::cManagerCMM_XForm::instance()->xform(srgb, CMM::Word::canonical(CMM::Word::kCsRgb, 0, 1),
+                                                                    monitor, CMM::Word::kDisplayBGR, nullptr,
+                                                                    uint32_t(-1), uint32_t(-1), uint32_t(-1));
   EXPECT_TRUE(xf);
   if (!xf) return portrait;
   auto conv = DataStorage::createDisplayProcessing(xf);
@@ -95,8 +99,7 @@ std::vector<int> Candidates(double u) {
 }
 
 bool Near(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
-         std::abs(qBlue(a) - qBlue(b)) <= 1;
+  return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 && std::abs(qBlue(a) - qBlue(b)) <= 1;
 }
 
 void SendWheel(ShownWindow& shown, const QPoint& widgetPos, int delta, Qt::KeyboardModifiers modifiers) {
@@ -135,7 +138,8 @@ TEST(ImageWindow, PortraitFitsTheWindow) {
   const double ox = std::floor(512 * s / 2 - W / 2.0 + 0.5), oy = std::floor(512 * s / 2 - H / 2.0 + 0.5);
   // A picture smaller than the view gets a one-pixel black frame just
   // outside its rectangle.
-  const int l = int(-ox), t = int(-oy), r = int(std::floor(512 * s - ox + 0.5)), b = int(std::floor(512 * s - oy + 0.5));
+  const int l = int(-ox), t = int(-oy), r = int(std::floor(512 * s - ox + 0.5)),
+            b = int(std::floor(512 * s - oy + 0.5));
   auto onFrame = [&](int x, int y) {
     const bool column = (x == l - 1 || x == r) && y >= t - 1 && y <= b;
     const bool row = (y == t - 1 || y == b) && x >= l - 1 && x <= r;
@@ -183,7 +187,8 @@ TEST(ImageWindow, PortraitZoomsAroundAnEyeAndPans) {
   SendWheel(shown, shown.WidgetPos(master, local), kNotch, Qt::AltModifier);
   SendWheel(shown, shown.WidgetPos(master, local), kNotch, Qt::AltModifier);
   const double z = shown.window.ImageZoom();
-  EXPECT_EQ(z, Tavro::Zoom::next(Tavro::Zoom::next(std::trunc(std::min(shown.gpu()->width(), shown.gpu()->height()) / 512.0 * 1e6) / 1e6)));
+  EXPECT_EQ(z, Tavro::Zoom::next(Tavro::Zoom::next(
+                   std::trunc(std::min(shown.gpu()->width(), shown.gpu()->height()) / 512.0 * 1e6) / 1e6)));
   const DPoint after = shown.window.MapViewportToImage(DPoint{double(local.x()), double(local.y())});
   EXPECT_NEAR(after.x, before.x, 1.0 / z);
   EXPECT_NEAR(after.y, before.y, 1.0 / z);

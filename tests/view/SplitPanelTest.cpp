@@ -36,8 +36,8 @@ namespace {
 
 using Tavro::DataView::ImageWindow;
 using Tavro::GUI::SplitPanel;
-using Tavro::GUI::ToolPalette;
 using Tavro::GUI::TavroMainWindow;
+using Tavro::GUI::ToolPalette;
 
 constexpr int kMenuWaitMs = 5000;
 
@@ -166,9 +166,7 @@ protected:
     EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), 60000));
   }
 
-  QToolButton* onPalette(QAction* action) const {
-    return qobject_cast<QToolButton*>(palette->widgetForAction(action));
-  }
+  QToolButton* onPalette(QAction* action) const { return qobject_cast<QToolButton*>(palette->widgetForAction(action)); }
 
   // Opens the palette button's menu with a real click and clicks the button
   // inside it; a menu the click leaves open is noted and closed.
@@ -375,8 +373,8 @@ TEST_F(SplitControls, RightPressesOpenTheMenuAndTheCustomColourMenu) {
                                    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Set custom color"));
                                    EXPECT_EQ(menu->actions()[2]->text(), QStringLiteral("Reset to default"));
                                    for (QAction* a : menu->actions())
-                                     if (a->text() == entry) QTest::mouseClick(menu, Qt::LeftButton, {},
-                                                                               menu->actionGeometry(a).center());
+                                     if (a->text() == entry)
+                                       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
                                  });
                              EXPECT_TRUE(inner);
                              if (colourMenu->isVisible()) colourMenu->close();

@@ -73,13 +73,13 @@ public:
     Record("dblclick", pos, buttons, modifiers, button, tablet);
     *accepted = accept;
   }
-  void OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool* accepted,
-                   qint64, const TabletInfo* tablet) override {
+  void OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool* accepted, qint64,
+                   const TabletInfo* tablet) override {
     Record("move", pos, buttons, modifiers, Qt::NoButton, tablet);
     *accepted = accept;
   }
-  void OnWheel(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int delta,
-               Qt::Orientation, bool* accepted, qint64) override {
+  void OnWheel(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int delta, Qt::Orientation,
+               bool* accepted, qint64) override {
     Call c{"wheel", pos, int(buttons), int(modifiers), 0, delta, std::nullopt};
     calls.push_back(c);
     *accepted = acceptWheel;

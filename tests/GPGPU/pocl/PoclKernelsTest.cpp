@@ -179,7 +179,8 @@ std::vector<double> gaussReference(const std::vector<double>& in, int w, int h, 
     for (int x = 0; x < w; ++x) {
       double s = 0, n = 0;
       for (int k = -radius; k <= radius; ++k)
-        if (y + k >= 0 && y + k < h) s += taps[size_t(k + radius)] * in[size_t(y + k) * w + x], n += taps[size_t(k + radius)];
+        if (y + k >= 0 && y + k < h)
+          s += taps[size_t(k + radius)] * in[size_t(y + k) * w + x], n += taps[size_t(k + radius)];
       col[size_t(y) * w + x] = s / n;
     }
   std::vector<double> result;
@@ -187,7 +188,8 @@ std::vector<double> gaussReference(const std::vector<double>& in, int w, int h, 
     for (int x = out.left; x < out.right; ++x) {
       double s = 0, n = 0;
       for (int k = -radius; k <= radius; ++k)
-        if (x + k >= 0 && x + k < w) s += taps[size_t(k + radius)] * col[size_t(y) * w + x + k], n += taps[size_t(k + radius)];
+        if (x + k >= 0 && x + k < w)
+          s += taps[size_t(k + radius)] * col[size_t(y) * w + x + k], n += taps[size_t(k + radius)];
       result.push_back(s / n);
     }
   return result;
@@ -278,8 +280,8 @@ TEST_F(PoclKernels, RecursiveBlurApproximatesTheGaussian) {
   double worstModel = 0;
   size_t i = 0;
   for (int y = out.top; y < out.bottom; ++y) {
-    const auto f = recursive(std::vector<double>(columns.begin() + y * W, columns.begin() + (y + 1) * W),
-                             blur.coefficients());
+    const auto f =
+        recursive(std::vector<double>(columns.begin() + y * W, columns.begin() + (y + 1) * W), blur.coefficients());
     for (int x = out.left; x < out.right; ++x, ++i) worstModel = std::max(worstModel, std::abs(got[i] - f[size_t(x)]));
   }
   EXPECT_LE(worstModel, 1e-4);

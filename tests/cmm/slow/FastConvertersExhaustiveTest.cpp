@@ -40,7 +40,9 @@ const Table kTables[] = {
     {"AdobeRGB1998.icc", 0, true},
     {"ProPhotoRGB.icc", XFormFlags::kNoPrelinearization, false},
 };
-void PrintTo(const Table& t, std::ostream* os) { *os << "sRGB -> " << t.out << " flags " << t.flags; }
+void PrintTo(const Table& t, std::ostream* os) {
+  *os << "sRGB -> " << t.out << " flags " << t.flags;
+}
 
 struct Words {
   const char* name;
@@ -49,7 +51,9 @@ struct Words {
   bool display;  // made by the view's display factory, else by the general one
   cProcessing* (*general)(const cXForm::ptr_t&);
 };
-void PrintTo(const Words& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const Words& w, std::ostream* os) {
+  *os << w.name;
+}
 const Words kWords[] = {
     {"RGBA8 to BGRA", kRgba8, Word::kDisplayBGRA, 4, true,
      [](const cXForm::ptr_t& xf) -> cProcessing* {
@@ -137,8 +141,8 @@ TEST_P(EveryColour16, AsTheGeneralPath) {
       for (size_t i = 0; i < kBlock; ++i)
         if (std::memcmp(&a[3 * i], &b[3 * i], 6) != 0) {
           ADD_FAILURE() << "colour " << src[3 * i] << ' ' << src[3 * i + 1] << ' ' << src[3 * i + 2] << ": " << a[3 * i]
-                        << ' ' << a[3 * i + 1] << ' ' << a[3 * i + 2] << " against " << b[3 * i] << ' '
-                        << b[3 * i + 1] << ' ' << b[3 * i + 2];
+                        << ' ' << a[3 * i + 1] << ' ' << a[3 * i + 2] << " against " << b[3 * i] << ' ' << b[3 * i + 1]
+                        << ' ' << b[3 * i + 2];
           break;
         }
       return false;

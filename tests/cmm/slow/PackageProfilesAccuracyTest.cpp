@@ -81,21 +81,24 @@ std::vector<NamedProfile> allProfiles() {
     std::vector<QString> files;
     while (it.hasNext()) {
       const QString f = it.next();
-      if (f.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive) || f.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive))
+      if (f.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive) ||
+          f.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive))
         files.push_back(f);
     }
     std::sort(files.begin(), files.end());
-    for (const QString& f : files) list.push_back({f.mid(int(std::strlen("/usr/share/color/"))).toStdString(), fileBytes(f)});
+    for (const QString& f : files)
+      list.push_back({f.mid(int(std::strlen("/usr/share/color/"))).toStdString(), fileBytes(f)});
   }
   // ROMM RGB's primaries under D50, and sRGB's adapted from D65 to D50.
   const double romm[3][3] = {{0.7977, 0.2880, 0.0}, {0.1352, 0.7119, 0.0}, {0.0313, 0.0001, 0.8249}};
   const double d50[3] = {0.9642, 1.0, 0.8249};
   list.push_back({"made/linear-prophoto", linearMatrixShaper(romm, d50, "Linear ProPhoto")});
-  const double srgb[3][3] = {{0.4360747, 0.2225045, 0.0139322}, {0.3850649, 0.7168786, 0.0971045},
-                             {0.1430804, 0.0606169, 0.7139342}};
+  const double srgb[3][3] = {
+      {0.4360747, 0.2225045, 0.0139322}, {0.3850649, 0.7168786, 0.0971045}, {0.1430804, 0.0606169, 0.7139342}};
   const double d65[3] = {0.9505, 1.0, 1.0890};
   list.push_back({"made/linear-srgb", linearMatrixShaper(srgb, d65, "Linear sRGB")});
-  list.push_back({"made/linear-camera", fileBytes(QString::fromStdString(sourcePath("tests/cmm/data/linear-camera.icc")))});
+  list.push_back(
+      {"made/linear-camera", fileBytes(QString::fromStdString(sourcePath("tests/cmm/data/linear-camera.icc")))});
   return list;
 }
 
@@ -113,12 +116,12 @@ struct Space {
 bool spaceOf(cmsColorSpaceSignature sig, Space& s) {
   s.sig = sig;
   switch (sig) {
-    case cmsSigGrayData: s = {sig, 1, 327690u, TYPE_GRAY_16, TYPE_GRAY_FLT, 1.0f, false}; return true;
-    case cmsSigRgbData: s = {sig, 3, 393242u, TYPE_RGB_16, TYPE_RGB_FLT, 1.0f, false}; return true;
-    case cmsSigCmykData: s = {sig, 4, 524322u, TYPE_CMYK_16, TYPE_CMYK_FLT, 100.0f, false}; return true;
-    case cmsSigLabData: s = {sig, 3, 262170u, TYPE_LabV2_16, TYPE_Lab_FLT, 1.0f, true}; return true;
-    case cmsSigXYZData: s = {sig, 3, 26u, TYPE_XYZ_16, TYPE_XYZ_FLT, 1.0f, true}; return true;
-    default: return false;
+  case cmsSigGrayData: s = {sig, 1, 327690u, TYPE_GRAY_16, TYPE_GRAY_FLT, 1.0f, false}; return true;
+  case cmsSigRgbData: s = {sig, 3, 393242u, TYPE_RGB_16, TYPE_RGB_FLT, 1.0f, false}; return true;
+  case cmsSigCmykData: s = {sig, 4, 524322u, TYPE_CMYK_16, TYPE_CMYK_FLT, 100.0f, false}; return true;
+  case cmsSigLabData: s = {sig, 3, 262170u, TYPE_LabV2_16, TYPE_Lab_FLT, 1.0f, true}; return true;
+  case cmsSigXYZData: s = {sig, 3, 26u, TYPE_XYZ_16, TYPE_XYZ_FLT, 1.0f, true}; return true;
+  default: return false;
   }
 }
 
@@ -379,9 +382,9 @@ TEST(PackageProfilesAccuracy, WithinLittleCmsFloatWhereItsOwn16BitIs) {
       Row& row = rows[rowProfile[k].first];
       const Side& dev = loaded[rowProfile[k].second].side;
       switch (row.direction) {
-        case Direction::ToLab: runRow(row, dev, lab, lab, srgb.theirs); break;
-        case Direction::ToSrgb: runRow(row, dev, srgb, srgb, srgb.theirs); break;
-        case Direction::FromSrgb: runRow(row, srgb, dev, dev, srgb.theirs); break;
+      case Direction::ToLab: runRow(row, dev, lab, lab, srgb.theirs); break;
+      case Direction::ToSrgb: runRow(row, dev, srgb, srgb, srgb.theirs); break;
+      case Direction::FromSrgb: runRow(row, srgb, dev, dev, srgb.theirs); break;
       }
     }
   };
@@ -401,7 +404,9 @@ TEST(PackageProfilesAccuracy, WithinLittleCmsFloatWhereItsOwn16BitIs) {
     const bool binding = r.lcms16.within();
     std::printf("%-40s %-13s %6u %9.4f %9.4f %9.4f %9.4f  %s\n", r.profile.c_str(), kDirectionNames[int(r.direction)],
                 r.intent, r.ours.max, r.ours.mean, r.lcms16.max, r.lcms16.mean,
-                !binding ? "(lcms16 outside)" : r.ours.within() ? "" : "FAIL");
+                !binding          ? "(lcms16 outside)"
+                : r.ours.within() ? ""
+                                  : "FAIL");
   }
   for (const Row& r : rows) {
     SCOPED_TRACE(r.profile + " " + kDirectionNames[int(r.direction)] + " intent " + std::to_string(r.intent));

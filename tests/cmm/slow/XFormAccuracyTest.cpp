@@ -68,25 +68,27 @@ const Case kCases[] = {
     {"/usr/share/color/icc/colord/sRGB.icc", "/usr/share/color/icc/ghostscript/sgray.icc", 0, false},
 };
 
-int channelsOfSpace(cmsColorSpaceSignature s) { return int(cmsChannelsOf(s)); }
+int channelsOfSpace(cmsColorSpaceSignature s) {
+  return int(cmsChannelsOf(s));
+}
 
 cmsUInt32Number lcmsFormat16(cmsColorSpaceSignature s) {
   switch (s) {
-    case cmsSigGrayData: return TYPE_GRAY_16;
-    case cmsSigRgbData: return TYPE_RGB_16;
-    case cmsSigCmykData: return TYPE_CMYK_16;
-    case cmsSigLabData: return TYPE_LabV2_16;
-    default: return 0;
+  case cmsSigGrayData: return TYPE_GRAY_16;
+  case cmsSigRgbData: return TYPE_RGB_16;
+  case cmsSigCmykData: return TYPE_CMYK_16;
+  case cmsSigLabData: return TYPE_LabV2_16;
+  default: return 0;
   }
 }
 
 uint32_t ourWord16(cmsColorSpaceSignature s) {
   switch (s) {
-    case cmsSigGrayData: return 327690u;
-    case cmsSigRgbData: return 393242u;
-    case cmsSigCmykData: return 524322u;
-    case cmsSigLabData: return 262170u;
-    default: return 0;
+  case cmsSigGrayData: return 327690u;
+  case cmsSigRgbData: return 393242u;
+  case cmsSigCmykData: return 524322u;
+  case cmsSigLabData: return 262170u;
+  default: return 0;
   }
 }
 
@@ -153,9 +155,8 @@ TEST(XFormAccuracy, AgreesWithLittleCms) {
 
     cXForm ours(in.ours.get(), ourWord16(inSpace), out.ours.get(), ourWord16(outSpace), c.intent, 0, nullptr, 3);
     ASSERT_TRUE(ours.isValid());
-    cmsHTRANSFORM theirs =
-        cmsCreateTransform(in.theirs, lcmsFormat16(inSpace), out.theirs, lcmsFormat16(outSpace), c.intent,
-                           c.exactOracle ? cmsFLAGS_NOOPTIMIZE : 0);
+    cmsHTRANSFORM theirs = cmsCreateTransform(in.theirs, lcmsFormat16(inSpace), out.theirs, lcmsFormat16(outSpace),
+                                              c.intent, c.exactOracle ? cmsFLAGS_NOOPTIMIZE : 0);
     ASSERT_NE(theirs, nullptr);
     Judge judge(out.theirs, outSpace);
     ASSERT_TRUE(judge.ok());
@@ -168,7 +169,8 @@ TEST(XFormAccuracy, AgreesWithLittleCms) {
       // Lab sources are drawn from the sRGB gamut: far outside any device
       // gamut each engine clips in its own way.
       cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-      cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_16, in.theirs, TYPE_LabV2_16, INTENT_RELATIVE_COLORIMETRIC, 0);
+      cmsHTRANSFORM toLab =
+          cmsCreateTransform(srgb, TYPE_RGB_16, in.theirs, TYPE_LabV2_16, INTENT_RELATIVE_COLORIMETRIC, 0);
       std::vector<uint16_t> rgb(src.size());
       for (auto& v : rgb) v = uint16_t(d(rng));
       cmsDoTransform(toLab, rgb.data(), src.data(), kPixels);
@@ -195,8 +197,8 @@ TEST(XFormAccuracy, AgreesWithLittleCms) {
       if (!clipped) worstInside = std::max(worstInside, e);
     }
     const double mean = sum / kPixels;
-    std::printf("dE76 %-50s -> %-50s intent %u: mean %.4f max %.4f (max unclipped %.4f)\n", c.in, c.out, c.intent,
-                mean, worst, worstInside);
+    std::printf("dE76 %-50s -> %-50s intent %u: mean %.4f max %.4f (max unclipped %.4f)\n", c.in, c.out, c.intent, mean,
+                worst, worstInside);
     if (!c.reportOnly) {
       EXPECT_LT(worstInside, c.lutPair ? 3.0 : 1.0);
     }

@@ -23,8 +23,7 @@ TEST(JobsPoolRace, ConcurrentLoopsOnTheSharedPool) {
         std::vector<int> hits(997, 0);  // each index written by one chunk only
         parallelFor(0, 997, [&](uint32_t a, uint32_t b) {
           for (uint32_t i = a; i < b; ++i) ++hits[i];
-          if (a == 0)
-            parallelFor(0, 50, [](uint32_t, uint32_t) {});
+          if (a == 0) parallelFor(0, 50, [](uint32_t, uint32_t) {});
         });
         for (int h : hits)
           if (h != 1) ++failures;

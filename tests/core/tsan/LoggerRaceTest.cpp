@@ -42,8 +42,10 @@ TEST(LoggerRace, ConcurrentMessagesStayWhole) {
   QSet<QString> seen;
   for (const QString& l : QString::fromUtf8(log.readAll()).split('\n')) {
     const auto m = line.match(l);
-    if (m.hasMatch()) seen.insert(m.captured(1));
-    else EXPECT_FALSE(l.contains("msg")) << l.toStdString();
+    if (m.hasMatch())
+      seen.insert(m.captured(1));
+    else
+      EXPECT_FALSE(l.contains("msg")) << l.toStdString();
   }
   EXPECT_EQ(seen.size(), kThreads * kMessages);
 }

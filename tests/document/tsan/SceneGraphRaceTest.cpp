@@ -18,10 +18,11 @@ namespace {
 using namespace Tavro::Document::Detail;
 
 Layer::ptr_t layer(int w, int h, Layer::Point origin, float opacity) {
-  return makeRaster(makePlane(w, h, -1, [](int x, int) { return (x % 97) / 96.0; },
-                              [](int, int y) { return (y % 61) / 60.0; }, [](int, int) { return 0.3; },
-                              [](int x, int y) { return ((x + 2 * y) % 50) / 49.0; }),
-                    origin, opacity);
+  return makeRaster(
+      makePlane(
+          w, h, -1, [](int x, int) { return (x % 97) / 96.0; }, [](int, int y) { return (y % 61) / 60.0; },
+          [](int, int) { return 0.3; }, [](int x, int y) { return ((x + 2 * y) % 50) / 49.0; }),
+      origin, opacity);
 }
 
 // A new version of the document with one tile of a layer changed.
@@ -60,17 +61,17 @@ TEST(SceneGraphRace, EditsRebuildsAndDestructionWhileComposing) {
     for (int step = 0; step < 12; ++step) {
       const uint32_t id = ids[std::size_t(step) % ids.size()];
       switch (step % 4) {
-        case 0:
-          versions.push_back(edited(versions.back(), ids[3], step));
-          graph->Build(versions.back(), 0, std::vector<uint32_t>{ids[3]}, 1);
-          break;
-        case 1: graph->InvalidateNode(id, 0x201C); break;
-        case 2: graph->SetFocusLayer(versions.back()->FindLayer(id).get(), false, true); break;
-        case 3:
-          graph->UpdateNode(id, -2, 0x201C);
-          image.zoom(step % 8 == 3 ? 0.5 : 1.0);
-          graph->ViewportZoomed(image.view.ImageZoom());
-          break;
+      case 0:
+        versions.push_back(edited(versions.back(), ids[3], step));
+        graph->Build(versions.back(), 0, std::vector<uint32_t>{ids[3]}, 1);
+        break;
+      case 1: graph->InvalidateNode(id, 0x201C); break;
+      case 2: graph->SetFocusLayer(versions.back()->FindLayer(id).get(), false, true); break;
+      case 3:
+        graph->UpdateNode(id, -2, 0x201C);
+        image.zoom(step % 8 == 3 ? 0.5 : 1.0);
+        graph->ViewportZoomed(image.view.ImageZoom());
+        break;
       }
       graph->Validate(kValidateView);
       spin(step % 3 == 0 ? 1 : 15);

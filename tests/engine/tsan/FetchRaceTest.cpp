@@ -26,7 +26,9 @@ using Rect = Tavro::Detail::RectT<int>;
 
 constexpr int kWidth = 1000, kHeight = 700;  // edge tiles on both sides
 
-uint8_t sample(uint8_t code, uint32_t x, uint32_t y) { return uint8_t(code * 41 + x * 3 + y * 7); }
+uint8_t sample(uint8_t code, uint32_t x, uint32_t y) {
+  return uint8_t(code * 41 + x * 3 + y * 7);
+}
 
 std::vector<uint8_t> bytesOf(const DataChannel& c) {
   std::vector<uint8_t> out(size_t(c.width()) * size_t(c.height()));
@@ -39,19 +41,20 @@ TEST(FetchRace, BandsReadiedWhileTheyTravel) {
   std::vector<std::vector<uint8_t>> first, second;
   bool ok = false;
   link.startEngine([&](TVB::Broker& engine) {
-    serveRunRequest(engine, QString(), [&](const HostHeader&, const std::string& name, const std::string& profile,
-                                           boost::property_tree::ptree&) {
-      currentBroker = &engine;
-      RequestTextsScope texts(name, profile);
-      PixelPlane plane;
-      ok = getFromHost(plane, hostImageRect(), false);
-      for (int id : {2, 3, 4}) first.push_back(bytesOf(*plane.channel(id)));
-      ok = getFromHost(plane, hostImageRect(), false) && ok;
-      for (int id : {2, 3, 4}) second.push_back(bytesOf(*plane.channel(id)));
-      ok = putToHost(plane, hostImageRect()) && ok;
-      currentBroker = nullptr;
-      return 0;
-    });
+    serveRunRequest(
+        engine, QString(),
+        [&](const HostHeader&, const std::string& name, const std::string& profile, boost::property_tree::ptree&) {
+          currentBroker = &engine;
+          RequestTextsScope texts(name, profile);
+          PixelPlane plane;
+          ok = getFromHost(plane, hostImageRect(), false);
+          for (int id : {2, 3, 4}) first.push_back(bytesOf(*plane.channel(id)));
+          ok = getFromHost(plane, hostImageRect(), false) && ok;
+          for (int id : {2, 3, 4}) second.push_back(bytesOf(*plane.channel(id)));
+          ok = putToHost(plane, hostImageRect()) && ok;
+          currentBroker = nullptr;
+          return 0;
+        });
   });
   ASSERT_TRUE(link.connect());
 

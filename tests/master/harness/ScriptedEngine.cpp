@@ -44,7 +44,9 @@ namespace {
 constexpr int kPollMs = 20;
 constexpr int kSettleMs = 400;
 
-QString script() { return QString::fromLocal8Bit(std::getenv("BRISEL_SCRIPT")); }
+QString script() {
+  return QString::fromLocal8Bit(std::getenv("BRISEL_SCRIPT"));
+}
 
 // The screen's pixels of a widget, or of a rectangle inside it: the image
 // view draws through GL, which a widget grab does not see.
@@ -113,7 +115,8 @@ void shootBox(QWidget* box) {
   QScreen* screen = box->screen();
   if (!screen) return;
   const QRect r(box->mapToGlobal(QPoint(0, 0)), box->size());
-  screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(dir + QStringLiteral("/PluginUI-load-failed-box.png"));
+  screen->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+      .save(dir + QStringLiteral("/PluginUI-load-failed-box.png"));
   box->grab().save(dir + QStringLiteral("/PluginUI-load-failed-box-drawn.png"));
   QFile file(dir + QStringLiteral("/PluginUI-load-failed-box.txt"));
   if (auto* message = qobject_cast<QMessageBox*>(box); message && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -231,7 +234,9 @@ private:
   QList<QPointer<QObject>> m_seen;
 };
 
-void installWatcher() { qApp->installEventFilter(new ShowWatcher); }
+void installWatcher() {
+  qApp->installEventFilter(new ShowWatcher);
+}
 
 }  // namespace
 

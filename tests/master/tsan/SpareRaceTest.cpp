@@ -20,7 +20,9 @@ using namespace Tavro::Master;
 // Planes of more than 2 MiB, which the session readies.
 constexpr uint32_t kWidth = 1500, kHeight = 1500;
 
-uint8_t sample(uint8_t code, int x, int y, int) { return uint8_t(code * 41 + x * 3 + y * 7); }
+uint8_t sample(uint8_t code, int x, int y, int) {
+  return uint8_t(code * 41 + x * 3 + y * 7);
+}
 
 void sendRequest(TVB::Broker& engine, uint32_t id, uint8_t code, uint32_t top, uint32_t bottom) {
   uint8_t request[20] = {};
@@ -48,7 +50,8 @@ TEST(SpareRace, ResultPlanesReadiedWhileTheEngineFetches) {
           const uint32_t bottom = top == 0 ? cut : kHeight;
           sendRequest(engine, TVB::S2M_PutChannel, code, top, bottom);
           std::vector<uint8_t> out(size_t(kWidth) * (bottom - top));
-          for (size_t i = 0; i < out.size(); ++i) out[i] = uint8_t(~sample(code, int(i % kWidth), int(top + i / kWidth), 0));
+          for (size_t i = 0; i < out.size(); ++i)
+            out[i] = uint8_t(~sample(code, int(i % kWidth), int(top + i / kWidth), 0));
           if (!engine.send_data_block(out.data(), out.size())) return;
         }
       }

@@ -92,8 +92,9 @@ TEST(ThumbnailQueueRace, RestartsAndCancelsWhileRendering) {
   for (int round = 0; round < kRounds; ++round) {
     const int heldBefore = counts->held.load();
     if (round % 3 == 0) {
-      panel.startMakeCalcData(PixelPlane(0x1C, -1, 1200, 900),
-                              [handed](PixelPlane& p, ProgressData*) { handed->fetch_add(p.width() > 0); }, 100, 100);
+      panel.startMakeCalcData(
+          PixelPlane(0x1C, -1, 1200, 900), [handed](PixelPlane& p, ProgressData*) { handed->fetch_add(p.width() > 0); },
+          100, 100);
       QTest::qWait(2 + round % 4);
     } else {
       panel.queueRenders();

@@ -24,9 +24,7 @@ TEST(ChannelTraitsKernel, HalfwayFloatsDifferBetweenKernelAndLoopsOnlyAtEvenHalv
     if (k != l) {
       ++differ8;
       ASSERT_EQ(l, k + 1) << x;
-      ASSERT_TRUE((p == static_cast<float>(k) + 0.5f && k % 2 == 0) ||
-                  p == std::nextafter(0.5f, 0.0f))
-          << x;
+      ASSERT_TRUE((p == static_cast<float>(k) + 0.5f && k % 2 == 0) || p == std::nextafter(0.5f, 0.0f)) << x;
     }
   }
   EXPECT_EQ(differ8, 129 + 1);

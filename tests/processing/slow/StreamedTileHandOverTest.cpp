@@ -72,8 +72,7 @@ Member<T> lerpUniformAtZero() {
 template <int T>
 Member<T> compositeOverOpaque() {
   // An opaque backdrop under a transparent source keeps the backdrop colour.
-  return {"blendMaskedOpacity, opaque backdrop, transparent source",
-          [](const int* e, Sample<T>* dst, Tile<T>& x1) {
+  return {"blendMaskedOpacity, opaque backdrop, transparent source", [](const int* e, Sample<T>* dst, Tile<T>& x1) {
             static const auto a1 = makeTile<T>(Sample<T>(ChannelTraits<T>::kFullF));
             static const auto x2 = makeTile<T>(Sample<T>{});
             static const auto a2 = makeTile<T>(Sample<T>{});
@@ -100,8 +99,8 @@ void handOver(const Member<T>& member) {
         const Sample<T> got = t.v[i];
         if (bitsOf(got) != bitsOf(expected<T>(r, i))) {
           if (failures.fetch_add(1) == 0)
-            firstFailure = std::string(member.name) + ": round " + std::to_string(r) + " sample " +
-                           std::to_string(i) + " read " + std::to_string(+bitsOf(got)) + " want " +
+            firstFailure = std::string(member.name) + ": round " + std::to_string(r) + " sample " + std::to_string(i) +
+                           " read " + std::to_string(+bitsOf(got)) + " want " +
                            std::to_string(+bitsOf(expected<T>(r, i)));
           break;
         }

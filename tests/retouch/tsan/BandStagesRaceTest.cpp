@@ -50,7 +50,9 @@ std::vector<float> readAll(const DataChannel& c) {
   return v;
 }
 
-TEST(BandStagesRace, PoolHasSeveralWorkers) { EXPECT_GT(Tavro::MT::JobsPool::instance().threadCount(), 1); }
+TEST(BandStagesRace, PoolHasSeveralWorkers) {
+  EXPECT_GT(Tavro::MT::JobsPool::instance().threadCount(), 1);
+}
 
 TEST(BandStagesRace, ToneScanGivesTheSameSumsEveryTime) {
   const PixelPlane hsi = floatPlane(kHsiChannels, 5, 0.0f, 1.0f);
@@ -137,8 +139,10 @@ TEST(BandStagesRace, CorrectionPassesGiveTheSamePlaneEveryTime) {
     ASSERT_TRUE(MakeCorrection(Rect(0, 0, kW, kH), yuv, params, out, nullptr));
     for (int id : {kChannelY, kChannelU, kChannelV}) {
       const std::vector<float> v = readAll(*out.channel(id));
-      if (k == 0) first.push_back(v);
-      else EXPECT_EQ(v, first[size_t(id - kChannelY)]) << "channel " << id;
+      if (k == 0)
+        first.push_back(v);
+      else
+        EXPECT_EQ(v, first[size_t(id - kChannelY)]) << "channel " << id;
     }
   }
 }

@@ -27,7 +27,6 @@ uint32_t skinTone(int x, int y) {
   return 0xB08060u + d * 0x010101u + uint32_t((x / 37) & 7) * 0x010000u;
 }
 
-
 TEST(SmoothingRace, SameImageOnEveryRunAndAsOverWholePlanes) {
   ASSERT_GT(Tavro::MT::JobsPool::instance().threadCount(), 1);
   const PixelPlane src = rgbPlane(kW, kH, skinTone);
@@ -45,14 +44,14 @@ TEST(SmoothingRace, SameImageOnEveryRunAndAsOverWholePlanes) {
   s_briselPrecalc cache;
   ASSERT_TRUE(makeGuidedCache(cache, src, *yuv.channel(kChannelY), kW, kH));
   PixelPlane planes(0x1Cu, -1, kW, kH);
-  ASSERT_TRUE(
-      BriselHighpass(Rect(0, 0, kW, kH), kW, kH, &cache, src, *yuv.channel(kChannelY), mask, p, planes, nullptr, error));
+  ASSERT_TRUE(BriselHighpass(Rect(0, 0, kW, kH), kW, kH, &cache, src, *yuv.channel(kChannelY), mask, p, planes, nullptr,
+                             error));
 
   for (int run = 0; run < 2; ++run) {
     PixelPlane image(src);
     DataChannel guide(*yuv.channel(kChannelY));
-    ASSERT_TRUE(BriselHighpass(Rect(0, 0, kW, kH), kW, kH, nullptr, image, guide, mask, p, image, nullptr, error,
-                               &guide));
+    ASSERT_TRUE(
+        BriselHighpass(Rect(0, 0, kW, kH), kW, kH, nullptr, image, guide, mask, p, image, nullptr, error, &guide));
     for (int id : {2, 3, 4})
       EXPECT_EQ(readAll<uint8_t>(*image.channel(id)), readAll<uint8_t>(*planes.channel(id)))
           << "run " << run << " channel " << id;

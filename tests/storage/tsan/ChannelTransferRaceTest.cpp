@@ -61,14 +61,14 @@ TEST(ChannelTransferRace, BandReadiedOnWorkersWhileItsSharerIsRead) {
     for (auto& v : first) v = uint8_t(rng());
     for (auto& v : second) v = uint8_t(rng());
     setData(a, a.bounds(), first.data(), stride);
-    DataChannel b(a);       // every tile shared with a
+    DataChannel b(a);               // every tile shared with a
     DataChannel fresh(w, h, type);  // every tile the shared zero tile
     const Rect band(0, 64, w, 700);
     const DataChannel::TileRange range = DataChannel::tileRange(band);
-    const int32_t groupB = pool.enqueueRange([&](uint32_t r0, uint32_t r1) { prepareWrite(b, band, r0, r1); },
-                                             range.row0, range.row1, 1);
-    const int32_t groupFresh = pool.enqueueRange(
-        [&](uint32_t r0, uint32_t r1) { prepareWrite(fresh, band, r0, r1); }, range.row0, range.row1, 1);
+    const int32_t groupB =
+        pool.enqueueRange([&](uint32_t r0, uint32_t r1) { prepareWrite(b, band, r0, r1); }, range.row0, range.row1, 1);
+    const int32_t groupFresh = pool.enqueueRange([&](uint32_t r0, uint32_t r1) { prepareWrite(fresh, band, r0, r1); },
+                                                 range.row0, range.row1, 1);
     ASSERT_GE(groupB, 0);
     ASSERT_GE(groupFresh, 0);
     std::vector<uint8_t> readA(first.size());

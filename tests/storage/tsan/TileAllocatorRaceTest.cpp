@@ -23,9 +23,9 @@
 
 using Tavro::DataStorage::Detail::allocateTileData;
 using Tavro::DataStorage::Detail::cancelTileMemoryPreparation;
+using Tavro::DataStorage::Detail::freeTileData;
 using Tavro::DataStorage::Detail::kTileChunkBytes;
 using Tavro::DataStorage::Detail::prepareTileMemory;
-using Tavro::DataStorage::Detail::freeTileData;
 using Tavro::DataStorage::Detail::tilePoolCounts;
 
 namespace {

@@ -26,7 +26,9 @@ using Tavro::Test::runThreads;
 
 constexpr int kThreads = 6;
 
-uint8_t expected(int x, int y) { return uint8_t((x * 3 + y * 5) % 251 + 1); }
+uint8_t expected(int x, int y) {
+  return uint8_t((x * 3 + y * 5) % 251 + 1);
+}
 
 }  // namespace
 
@@ -159,8 +161,7 @@ TEST(TileRace, ReadersOfOneChannelBesideWriters) {
           const uint32_t t = kWritten + (i + uint32_t(id) * 3) % (c.tileCount() - kWritten);
           DataChannel::TileReadOnly r(c, t);
           const uint8_t want = uint8_t(t + uint32_t(round));
-          if (r.tile()->state() == Tile::Undecided || r.as<uint8_t>()[0] != want ||
-              r.as<uint8_t>()[4095] != want)
+          if (r.tile()->state() == Tile::Undecided || r.as<uint8_t>()[0] != want || r.as<uint8_t>()[4095] != want)
             ++mismatches;
         }
     });
@@ -188,14 +189,16 @@ TEST(TileRace, ChannelsSharingIntoEachOtherFinish) {
     for (uint32_t n = 0; n < 20000; ++n) {
       const uint32_t i = n % tiles, j = (n * 3 + uint32_t(id)) % tiles;
       switch (id % 4) {
-        case 0: a.shareTile(i, b, j); break;
-        case 1: b.shareTile(j, a, i); break;
-        case 2: (id < 4 ? a : b).shareTile(i, id < 4 ? a : b, j); break;
-        default: {
-          Tavro::Detail::Region changed;
-          if (n % 2) changedTiles(a, b, changed);
-          else changedTiles(b, a, changed);
-        }
+      case 0: a.shareTile(i, b, j); break;
+      case 1: b.shareTile(j, a, i); break;
+      case 2: (id < 4 ? a : b).shareTile(i, id < 4 ? a : b, j); break;
+      default: {
+        Tavro::Detail::Region changed;
+        if (n % 2)
+          changedTiles(a, b, changed);
+        else
+          changedTiles(b, a, changed);
+      }
       }
     }
   });

@@ -78,7 +78,9 @@ void makeDirs(const std::string& path) {
   if (ec) fail("cannot make " + path + ": " + ec.message());
 }
 
-std::string homeOf(const std::string& root) { return root + "/home"; }
+std::string homeOf(const std::string& root) {
+  return root + "/home";
+}
 
 // The toolkit's settings stores of both scopes under the root. Files made
 // there by name (organisation and application) land in the root's folders.
