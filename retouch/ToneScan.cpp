@@ -1,6 +1,5 @@
 #include "retouch/ToneScan.h"
 
-#include "core/JobsPool.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/TileJob.h"
 #include "storage/TileGrid.h"
@@ -9,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -162,22 +160,14 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
   // every addition is the one a single walk would make: a finished piece is
   // added as soon as every piece before it has been, by whichever worker
   // finds it next in line, while the other workers go on forming terms.
-  // The workers take the pieces in the walk's order and stay at most
-  // kPiecesAhead ahead of the additions: the terms waiting meanwhile would
-  // otherwise fill fresh pages (about the whole image's on a busy pool),
-  // which the allocator keeps after the scan.
   const int across = span.col1 - span.col0;
   const int tileCount = span.count();
   const int pieceCount = (tileCount + kTilesPerPiece - 1) / kTilesPerPiece;
   std::vector<std::vector<ToneTerms>> pieces(static_cast<size_t>(pieceCount));
   std::vector<char> formed(static_cast<size_t>(pieceCount), 0);
   std::mutex lock;
-  std::condition_variable added;
   int nextToAdd = 0;
   bool adding = false;
-  std::atomic<int> nextToForm{0};
-  const int lanes = std::min(pieceCount, MT::JobsPool::instance().threadCount() + 1);
-  const int piecesAhead = 2 * lanes;
   // Pieces already added hand their storage on to pieces still to be
   // formed, so the pages their terms filled are filled again.
   std::vector<std::vector<ToneTerms>> spare;
@@ -213,27 +203,14 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
       total.sumI = sumI, total.sumSin = sumSin, total.sumCos = sumCos;
       total.count += int32_t(terms.size());
       terms.clear();
-      {
-        const std::lock_guard<std::mutex> hold(lock);
-        spare.push_back(std::move(terms));
-        ++nextToAdd;
-      }
-      added.notify_all();
+      const std::lock_guard<std::mutex> hold(lock);
+      spare.push_back(std::move(terms));
+      ++nextToAdd;
     }
   };
-  // Every piece below one taken is being formed or formed already, so a
-  // worker waiting here always sees the additions reach it.
-  auto waitForRoom = [&](int piece) {
-    std::unique_lock<std::mutex> hold(lock);
-    added.wait(hold, [&] { return piece - nextToAdd < piecesAhead || stop.load(std::memory_order_relaxed); });
-  };
-  runTileRows(0, lanes, [&](uint32_t, uint32_t) {
+  runTileRows(0, pieceCount, [&](uint32_t first, uint32_t last) {
     HsiTiles tiles(hsi);
-    for (;;) {
-      const int taken = nextToForm.fetch_add(1, std::memory_order_relaxed);
-      if (taken >= pieceCount) return;
-      const uint32_t piece = uint32_t(taken);
-      waitForRoom(taken);
+    for (uint32_t piece = first; piece < last; ++piece) {
       // Formed in a vector of this job's own, so the workers' appends never
       // share a cache line.
       std::vector<ToneTerms> terms;
@@ -254,13 +231,7 @@ bool scanToneSums(const DataStorage::PixelPlane& hsi, const Rect& rect, DataStor
         const int tx = span.col0 + t % across, ty = span.row0 + t / across;
         const Rect part = DataStorage::TileGrid::tileRect(tx, ty).intersected(rect);
         if (!part.isEmpty()) tileTerms(tiles, tx, ty, part, terms);
-        if (isCancelled(progress)) {
-          {
-            const std::lock_guard<std::mutex> hold(lock);
-            stop.store(true, std::memory_order_relaxed);
-          }
-          added.notify_all();
-        }
+        if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
       }
       pieces[size_t(piece)] = std::move(terms);
       addInOrder(int(piece));
