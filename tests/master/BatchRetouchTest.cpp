@@ -7,6 +7,7 @@
 #include "cmm/XForm.h"
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
+#include "tests/master/LaunchRuns.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -36,32 +37,11 @@ using Tavro::Test::buildPath;
 using Tavro::Test::sourcePath;
 using Tavro::Test::TempDir;
 using ::testing::HasSubstr;
+using Launch = Tavro::Test::LaunchResult;
+using Tavro::Test::shellQuote;
 
-std::string quote(const std::string& s) {
-  return "'" + s + "'";
-}
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-struct Launch {
-  int status = -1;
-  std::string out, err;
-};
-
-Launch brisel(const TempDir& dir, const std::string& args) {
-  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + quote(buildPath("brisel")) + " " + args + " >" +
-                          quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr")) + " </dev/null";
-  const int raw = std::system(cmd.c_str());
-  Launch r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = readText(dir.file("stdout"));
-  r.err = readText(dir.file("stderr"));
-  return r;
+Tavro::Test::LaunchResult brisel(const TempDir& dir, const std::string& args) {
+  return Tavro::Test::launchBrisel(dir, "QT_QPA_PLATFORM=offscreen", args);
 }
 
 const char kNeutral[] = "z\n{\n    n kSSm\n    v 0\n}\n";
@@ -95,8 +75,8 @@ TEST(BatchRetouch, SamplePortraitWithBuiltInPresetsIsPinned) {
     TempDir dir;
     const std::string out = buildPath(std::string("retouched/") + p.file);
     std::remove(out.c_str());
-    const Launch r = brisel(dir, "--batch " + quote(sourcePath("samples/portrait-512.png")) + " --preset " +
-                                     quote(p.preset) + " -o " + quote(out));
+    const Launch r = brisel(dir, "--batch " + shellQuote(sourcePath("samples/portrait-512.png")) + " --preset " +
+                                     shellQuote(p.preset) + " -o " + shellQuote(out));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
     const std::string sum = pixelChecksum(out);
@@ -108,8 +88,8 @@ TEST(BatchRetouch, SamplePortraitWithBuiltInPresetsIsPinned) {
 TEST(BatchRetouch, NeutralParametersGiveThePortraitBackExactly) {
   TempDir dir;
   std::ofstream(dir.file("neutral.info")) << kNeutral;
-  const Launch r = brisel(dir, "--batch " + quote(sourcePath("samples/portrait-512.png")) + " -p " +
-                                   quote(dir.file("neutral.info")) + " -o " + quote(dir.file("out.png")));
+  const Launch r = brisel(dir, "--batch " + shellQuote(sourcePath("samples/portrait-512.png")) + " -p " +
+                                   shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(dir.file("out.png")));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(pixelChecksum(dir.file("out.png")), pixelChecksum(sourcePath("samples/portrait-512.png")));
 }
@@ -280,12 +260,12 @@ TEST(BatchRetouch, CmykAndLabGoThroughTheWorkingSpaceAndBack) {
     TempDir dir;
     Tavro::Master::writeImageFile(in, dir.file("in.tif"));
     std::ofstream(dir.file("neutral.info")) << kNeutral;
-    Launch r = brisel(dir, "--batch " + quote(dir.file("in.tif")) + " -p " + quote(dir.file("neutral.info")) + " -o " +
-                               quote(dir.file("neutral.tif")));
+    Launch r = brisel(dir, "--batch " + shellQuote(dir.file("in.tif")) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " +
+                               shellQuote(dir.file("neutral.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
     r = brisel(
-        dir, "--batch " + quote(dir.file("in.tif")) + " --preset 'TAVRO Default' -o " + quote(dir.file("default.tif")));
+        dir, "--batch " + shellQuote(dir.file("in.tif")) + " --preset 'TAVRO Default' -o " + shellQuote(dir.file("default.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
     const HostImage neutral = Tavro::Master::readImageFile(dir.file("neutral.tif"));
@@ -320,11 +300,11 @@ TEST(BatchRetouch, CmykAndLabRampsIn16BitsTakeTheVignette) {
     TempDir dir;
     Tavro::Master::writeImageFile(in, dir.file("in.tif"));
     std::ofstream(dir.file("neutral.info")) << kNeutral;
-    Launch r = brisel(dir, "--batch " + quote(dir.file("in.tif")) + " -p " + quote(dir.file("neutral.info")) + " -o " +
-                               quote(dir.file("neutral.tif")));
+    Launch r = brisel(dir, "--batch " + shellQuote(dir.file("in.tif")) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " +
+                               shellQuote(dir.file("neutral.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    r = brisel(dir, "--batch " + quote(dir.file("in.tif")) + " --preset 'TAVRO Dark Corners' -o " +
-                        quote(dir.file("dark.tif")));
+    r = brisel(dir, "--batch " + shellQuote(dir.file("in.tif")) + " --preset 'TAVRO Dark Corners' -o " +
+                        shellQuote(dir.file("dark.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const HostImage neutral = Tavro::Master::readImageFile(dir.file("neutral.tif"));
     const HostImage dark = Tavro::Master::readImageFile(dir.file("dark.tif"));

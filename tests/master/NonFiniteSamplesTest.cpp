@@ -5,6 +5,7 @@
 // how many samples were not finite.
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
+#include "tests/master/LaunchRuns.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -32,35 +33,9 @@ using Tavro::Test::buildPath;
 using Tavro::Test::sourcePath;
 using Tavro::Test::TempDir;
 using ::testing::HasSubstr;
-
-std::string quote(const std::string& s) {
-  return "'" + s + "'";
-}
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-struct Launch {
-  int status = -1;
-  std::string out, err;
-};
-
-// env: what goes before the launcher (variables, the scripted engine's
-// switches); args: its arguments.
-Launch brisel(const TempDir& dir, const std::string& env, const std::string& args) {
-  const std::string cmd = env + " " + quote(buildPath("brisel")) + " " + args + " >" + quote(dir.file("stdout")) +
-                          " 2>" + quote(dir.file("stderr")) + " </dev/null";
-  const int raw = std::system(cmd.c_str());
-  Launch r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = readText(dir.file("stdout"));
-  r.err = readText(dir.file("stderr"));
-  return r;
-}
+using Launch = Tavro::Test::LaunchResult;
+using Tavro::Test::launchBrisel;
+using Tavro::Test::shellQuote;
 
 float floatAt(const HostImage& img, uint8_t code, int x, int y) {
   float v;
@@ -223,8 +198,8 @@ TEST_F(NonFiniteSamples, BatchKeepsThemWhereTheyAreAndSaysHowMany) {
     const std::string name = mode == Tavro::HostRGB ? "clean-rgb.tif" : "clean-grey.tif";
     Tavro::Master::writeImageFile(in, dir.file(name));
     const Launch r =
-        brisel(dir, "QT_QPA_PLATFORM=offscreen",
-               "--batch --preset 'TAVRO Default' " + quote(dir.file(name)) + " -o " + quote(dir.file("out-" + name)));
+        launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
+               "--batch --preset 'TAVRO Default' " + shellQuote(dir.file(name)) + " -o " + shellQuote(dir.file("out-" + name)));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, ::testing::Not(HasSubstr("not finite")));
     clean[mode == Tavro::HostRGB ? 0 : 1] = Tavro::Master::readImageFile(dir.file("out-" + name));
@@ -237,8 +212,8 @@ TEST_F(NonFiniteSamples, BatchKeepsThemWhereTheyAreAndSaysHowMany) {
     Tavro::Master::writeImageFile(in, dir.file("in.tif"));
     std::remove(dir.file("out.tif").c_str());
     const Launch r =
-        brisel(dir, "QT_QPA_PLATFORM=offscreen",
-               "--batch --preset 'TAVRO Default' " + quote(dir.file("in.tif")) + " -o " + quote(dir.file("out.tif")));
+        launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
+               "--batch --preset 'TAVRO Default' " + shellQuote(dir.file("in.tif")) + " -o " + shellQuote(dir.file("out.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
     EXPECT_THAT(r.out, HasSubstr(describe(c.bad)));
@@ -253,18 +228,18 @@ TEST_F(NonFiniteSamples, WindowKeepsThemWhereTheyAreAndSaysHowMany) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
   const std::string env = "env BRISEL_SCRIPT=apply BRISEL_SCREENSHOTS=" +
-                          quote(buildPath("screenshots/interactive-non-finite")) + " LIBGL_ALWAYS_SOFTWARE=1";
-  const std::string engine = " --engine " + quote(buildPath("brisel-scripted-engine")) + " ";
+                          shellQuote(buildPath("screenshots/interactive-non-finite")) + " LIBGL_ALWAYS_SOFTWARE=1";
+  const std::string engine = " --engine " + shellQuote(buildPath("brisel-scripted-engine")) + " ";
   const HostImage clean = floatPortrait(Tavro::HostRGB);
   Tavro::Master::writeImageFile(clean, dir.file("clean.tif"));
-  Launch r = brisel(dir, env, engine + quote(dir.file("clean.tif")) + " -o " + quote(dir.file("clean-out.tif")));
+  Launch r = launchBrisel(dir, env, engine + shellQuote(dir.file("clean.tif")) + " -o " + shellQuote(dir.file("clean-out.tif")));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::vector<BadSample> bad = scattered(130, 3);
   HostImage in = clean;
   const std::vector<uint8_t> codes = HostImage::colorChannels(in.colorMode);
   for (const BadSample& b : bad) setFloat(in, codes[b.channel], b.x, b.y, b.value);
   Tavro::Master::writeImageFile(in, dir.file("in.tif"));
-  r = brisel(dir, env, engine + quote(dir.file("in.tif")) + " -o " + quote(dir.file("out.tif")));
+  r = launchBrisel(dir, env, engine + shellQuote(dir.file("in.tif")) + " -o " + shellQuote(dir.file("out.tif")));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_THAT(r.out, HasSubstr(describe(bad)));
   checkResult(in, Tavro::Master::readImageFile(dir.file("out.tif")),
