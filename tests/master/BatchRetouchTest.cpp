@@ -260,12 +260,12 @@ TEST(BatchRetouch, CmykAndLabGoThroughTheWorkingSpaceAndBack) {
     TempDir dir;
     Tavro::Master::writeImageFile(in, dir.file("in.tif"));
     std::ofstream(dir.file("neutral.info")) << kNeutral;
-    Launch r = brisel(dir, "--batch " + shellQuote(dir.file("in.tif")) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " +
-                               shellQuote(dir.file("neutral.tif")));
+    Launch r = brisel(dir, "--batch " + shellQuote(dir.file("in.tif")) + " -p " + shellQuote(dir.file("neutral.info")) +
+                               " -o " + shellQuote(dir.file("neutral.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
-    r = brisel(
-        dir, "--batch " + shellQuote(dir.file("in.tif")) + " --preset 'TAVRO Default' -o " + shellQuote(dir.file("default.tif")));
+    r = brisel(dir, "--batch " + shellQuote(dir.file("in.tif")) + " --preset 'TAVRO Default' -o " +
+                        shellQuote(dir.file("default.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
     const HostImage neutral = Tavro::Master::readImageFile(dir.file("neutral.tif"));
@@ -300,8 +300,8 @@ TEST(BatchRetouch, CmykAndLabRampsIn16BitsTakeTheVignette) {
     TempDir dir;
     Tavro::Master::writeImageFile(in, dir.file("in.tif"));
     std::ofstream(dir.file("neutral.info")) << kNeutral;
-    Launch r = brisel(dir, "--batch " + shellQuote(dir.file("in.tif")) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " +
-                               shellQuote(dir.file("neutral.tif")));
+    Launch r = brisel(dir, "--batch " + shellQuote(dir.file("in.tif")) + " -p " + shellQuote(dir.file("neutral.info")) +
+                               " -o " + shellQuote(dir.file("neutral.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     r = brisel(dir, "--batch " + shellQuote(dir.file("in.tif")) + " --preset 'TAVRO Dark Corners' -o " +
                         shellQuote(dir.file("dark.tif")));

@@ -14,7 +14,9 @@
 namespace Tavro::Test {
 
 // A path or word as one shell word (the cases' paths hold no quote).
-inline std::string shellQuote(const std::string& s) { return "'" + s + "'"; }
+inline std::string shellQuote(const std::string& s) {
+  return "'" + s + "'";
+}
 
 struct LaunchResult {
   int status = -1;  // exit status; -1 when a signal ended it

@@ -197,9 +197,9 @@ TEST_F(NonFiniteSamples, BatchKeepsThemWhereTheyAreAndSaysHowMany) {
     const HostImage in = floatPortrait(mode);
     const std::string name = mode == Tavro::HostRGB ? "clean-rgb.tif" : "clean-grey.tif";
     Tavro::Master::writeImageFile(in, dir.file(name));
-    const Launch r =
-        launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
-               "--batch --preset 'TAVRO Default' " + shellQuote(dir.file(name)) + " -o " + shellQuote(dir.file("out-" + name)));
+    const Launch r = launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
+                                  "--batch --preset 'TAVRO Default' " + shellQuote(dir.file(name)) + " -o " +
+                                      shellQuote(dir.file("out-" + name)));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, ::testing::Not(HasSubstr("not finite")));
     clean[mode == Tavro::HostRGB ? 0 : 1] = Tavro::Master::readImageFile(dir.file("out-" + name));
@@ -211,9 +211,9 @@ TEST_F(NonFiniteSamples, BatchKeepsThemWhereTheyAreAndSaysHowMany) {
     for (const BadSample& b : c.bad) setFloat(in, codes[b.channel], b.x, b.y, b.value);
     Tavro::Master::writeImageFile(in, dir.file("in.tif"));
     std::remove(dir.file("out.tif").c_str());
-    const Launch r =
-        launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
-               "--batch --preset 'TAVRO Default' " + shellQuote(dir.file("in.tif")) + " -o " + shellQuote(dir.file("out.tif")));
+    const Launch r = launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
+                                  "--batch --preset 'TAVRO Default' " + shellQuote(dir.file("in.tif")) + " -o " +
+                                      shellQuote(dir.file("out.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
     EXPECT_THAT(r.out, HasSubstr(describe(c.bad)));
@@ -232,7 +232,8 @@ TEST_F(NonFiniteSamples, WindowKeepsThemWhereTheyAreAndSaysHowMany) {
   const std::string engine = " --engine " + shellQuote(buildPath("brisel-scripted-engine")) + " ";
   const HostImage clean = floatPortrait(Tavro::HostRGB);
   Tavro::Master::writeImageFile(clean, dir.file("clean.tif"));
-  Launch r = launchBrisel(dir, env, engine + shellQuote(dir.file("clean.tif")) + " -o " + shellQuote(dir.file("clean-out.tif")));
+  Launch r = launchBrisel(dir, env,
+                          engine + shellQuote(dir.file("clean.tif")) + " -o " + shellQuote(dir.file("clean-out.tif")));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::vector<BadSample> bad = scattered(130, 3);
   HostImage in = clean;
