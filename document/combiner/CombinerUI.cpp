@@ -50,9 +50,9 @@ constexpr int kOpacityMax = 100;
 constexpr int kPassThrough = LayerCombiner::kModePassThrough;
 constexpr int kNormal = LayerCombiner::kModeNormal;
 constexpr int kDissolve = LayerCombiner::kModeDissolve;
-constexpr uint32_t kColourIds = Tavro::DataStorage::kColourBits;
-constexpr int kIndexId = Tavro::DataStorage::kIndexId;
-constexpr uint32_t kAlphaBit = Tavro::DataStorage::kAlphaBit;
+using Tavro::DataStorage::kAlphaBit;
+using Tavro::DataStorage::kColourBits;
+using Tavro::DataStorage::kIndexId;
 constexpr uint32_t kBlendOnly = uint32_t(-2);
 constexpr uint32_t kImageAndBlend = uint32_t(-3);
 constexpr uint32_t kChangeBlend = 0x80;
@@ -236,7 +236,7 @@ void CombinerUI::start(WorkSpace* ws) {
   const uint32_t documentSet = ws->Document() ? ws->Document()->Channels() : 0;
   int box = 0;
   for (int id = 0; id < 32 && box < 4; ++id) {
-    if (!(documentSet >> id & 1u) || !(kColourIds >> id & 1u) || id == kIndexId) continue;
+    if (!(documentSet >> id & 1u) || !(kColourBits >> id & 1u) || id == kIndexId) continue;
     QCheckBox* b = m_ui->checkBoxCh[box++];
     b->setCheckState(m_layer->channels() >> id & 1u ? Qt::Checked : Qt::Unchecked);
     b->setText(shortName(id));
@@ -359,7 +359,7 @@ void CombinerUI::accept(bool ok) {
     if (combiner) m_editableCombiner->Save(root);
     if (channels) {
       Tavro::SettingsGroupRW group = root.group(QStringLiteral("BlendChannels"));
-      SaveChannelSet(m_editable->channels() & kColourIds, group);
+      SaveChannelSet(m_editable->channels() & kColourBits, group);
     }
     if (filter) {
       if (const LayerCombinerFilter* after = m_editable->combinerFilter().get())
