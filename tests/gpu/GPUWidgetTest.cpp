@@ -6,6 +6,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 #include <QExposeEvent>
@@ -124,8 +125,13 @@ TEST(GPUWidget, ADoubleBufferedCycleThatDrawsNothingShowsNothing) {
   top.resize(32, 32);
   w->resize(32, 32);
   top.show();
-  for (int i = 0; i < 50 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The minute only guards against a display server that never exposes it.
+  QElapsedTimer waited;
+  waited.start();
+  while (!(w->windowHandle() && w->windowHandle()->isExposed() && w->HasGLContext()) && waited.elapsed() < 60000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
   ASSERT_TRUE(w->HasGLContext());
   ASSERT_TRUE(w->Context()->format.doubleBuffer);
   int presented = 0;

@@ -14,9 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -49,8 +51,14 @@ public:
     widget->format.doubleBuffer = true;
     widget->setGeometry(0, 0, kSide, kSide);
     top.show();
-    for (int i = 0; i < 250 && !(widget->windowHandle() && widget->windowHandle()->isExposed()); ++i)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // A loaded display server may take a while to expose the window; the
+    // minute only guards against one that never does.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(widget->windowHandle() && shown()) && waited.elapsed() < 60000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(2);
+    }
     base = Tavro::Test::colourPyramid(
         kImageW, kImageH, [](int x, int y) { return QColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256); }, false);
     vp.SetGPUWidget(widget);
