@@ -193,6 +193,10 @@ public:
   int64_t ReferenceTime() const { return m_reference; }
   bool FullRepaintPending() const { return m_fullRepaint; }
   void SetClock(Clock clock);
+  // Stops the stripes' march where they were last drawn (true), or lets
+  // them go on with the clock (false): reads of the screen in between see
+  // one still picture while everything else still repaints as it changes.
+  void HoldStripes(bool hold);
   // Runs the timer's work as if its event had arrived now.
   void TimerTick();
   // Paint bookkeeping of the last test paint.
@@ -262,6 +266,8 @@ private:
   bool StripesOnlyChange() const;
   bool StripesMoved() const;
   void DrawStripesFrame();
+  // The stripes' animation time: the clock's ticks, unless held.
+  int64_t AnimationTime() const;
   // The black line around an image smaller than the viewport.
   void DrawImageFrame();
   void BuildPatterns();
@@ -317,6 +323,8 @@ private:
   bool m_itemsDirty = false;
   // The animation time the decorations were last drawn at (-1: never).
   int64_t m_stripeTime = -1;
+  // Where HoldStripes stopped the animation (-1: it runs).
+  int64_t m_heldTime = -1;
   // The last region drawn whole rectangle by rectangle, and the widget's
   // present count then: while it stays, the back buffer holds that region
   // as the screen shows it.

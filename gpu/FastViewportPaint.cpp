@@ -390,8 +390,19 @@ bool FastViewport::StripesOnlyChange() const {
   return true;
 }
 
+int64_t FastViewport::AnimationTime() const {
+  return m_heldTime >= 0 ? m_heldTime : m_ticks * kQuantumMs;
+}
+
+void FastViewport::HoldStripes(bool hold) {
+  if (!hold)
+    m_heldTime = -1;
+  else if (m_heldTime < 0)
+    m_heldTime = m_stripeTime >= 0 ? m_stripeTime : m_ticks * kQuantumMs;
+}
+
 bool FastViewport::StripesMoved() const {
-  const int64_t now = m_ticks * kQuantumMs;
+  const int64_t now = AnimationTime();
   if (m_stripeTime < 0) return true;
   if (now == m_stripeTime) return false;
   for (const sPaintEntry& e : m_decoList)
@@ -465,8 +476,8 @@ void FastViewport::OnPaintGPU() {
   glOrtho(0, W, H, 0, 0, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  m_widget->SetAnimationTime(m_ticks * kQuantumMs);
-  if (!m_decoList.empty()) m_stripeTime = m_ticks * kQuantumMs;
+  m_widget->SetAnimationTime(AnimationTime());
+  if (!m_decoList.empty()) m_stripeTime = AnimationTime();
   if (!(m_clearBackground && m_wholeFrame) && m_region.size() <= kScissoredRects) {
     if (StripesOnlyChange() && m_widget->PresentSerial() == m_drawnSerial &&
         m_region.rects() == m_drawnRegion.rects()) {

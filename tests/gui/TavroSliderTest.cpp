@@ -83,19 +83,21 @@ TEST(TavroSlider, FiveWheelStepsCalculateOnceAfterHalfASecond) {
   for (int i = 0; i < 5; ++i) {
     QWheelEvent wheel(QPointF(50, 10), s.mapToGlobal(QPoint(50, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Started before the last step, whose handling starts the delay: the
+    // time read at the report is then never less than the delay itself,
+    // however the machine schedules us.
+    if (i == 4) clock.start();
     QApplication::sendEvent(&s, &wheel);
-    if (i == 4)
-      clock.start();
-    else
-      QThread::msleep(100);
+    if (i < 4) QThread::msleep(100);
     EXPECT_EQ(now.count(), 0);
   }
   EXPECT_EQ(s.value(), 15);
   EXPECT_TRUE(s.delayTimer().isActive());
   EXPECT_EQ(s.delayTimer().interval(), 500);
   ASSERT_TRUE(now.wait(60000));
-  // The toolkit's coarse timers may fire up to a twentieth early.
-  EXPECT_GE(clock.elapsed(), 500 * 19 / 20);
+  // The toolkit's coarse timers may fire up to a twentieth early, and keep
+  // their times in whole milliseconds.
+  EXPECT_GE(clock.elapsed(), 500 * 19 / 20 - 1);
   QCoreApplication::sendPostedEvents();
   EXPECT_FALSE(s.delayTimer().isActive());
   EXPECT_EQ(now.count(), 1);

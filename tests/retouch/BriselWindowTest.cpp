@@ -200,7 +200,7 @@ protected:
   // Other suites' windows share the display: ours is raised above them
   // before every read.
   QImage grab() {
-    return Tavro::Test::stableRead([&] {
+    return Tavro::Test::stableRead(shown->window, [&] {
       shown->window.raise();
       shown->gpu()->RequestUpdate();
       QTest::qWait(50);

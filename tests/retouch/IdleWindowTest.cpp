@@ -279,6 +279,54 @@ TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells
   Tavro::Test::screenshotOf(*window, QStringLiteral("idle-before-tab.png"));
 }
 
+TEST_F(IdleWindow, HeldStripesStandStillWhileTheClockRunsAndGoOnWhenReleased) {
+  open(true);
+  activate();
+  port().finishLoad();
+  FastViewport* before = showTab(kBeforeTab);
+  ASSERT_NE(before, nullptr);
+  GPUWidget* widget = gpu();
+  ASSERT_NE(widget, nullptr);
+  const IRect image = view().MapImageToViewport(view().ImageRect());
+  const IRect inner(image.left + kBandDepth, image.top + kBandDepth, image.right - kBandDepth,
+                    image.bottom - kBandDepth);
+  waitForFrameOnly(before, inner);
+  int64_t now = 0;
+  before->SetClock([&now] { return now; });
+  // Quanta on the test's clock, each ticked and its paint cycle awaited;
+  // whether the cycle drew the stripes anew.
+  const auto run = [&](int quanta) {
+    PaintWatch cycles(widget, before);
+    int drew = 0;
+    for (int q = 0; q < quanta; ++q) {
+      now += FastViewport::kQuantumMs;
+      const std::size_t from = cycles.cycles.size();
+      before->TimerTick();
+      EXPECT_TRUE(Tavro::Test::waitUntil([&] { return cycles.cycles.size() > from; }, Tavro::Test::kViewWaitMs))
+          << "no paint cycle after quantum " << q;
+      drew += !cycles.cycles.back().region.empty();
+    }
+    return drew;
+  };
+  // Past a texel's worth of time (40 ms) the stripes have moved.
+  run(2);
+  before->HoldStripes(true);
+  EXPECT_EQ(run(8), 0) << "held stripes drawn again";
+  // A change that draws the whole view draws them where they were held.
+  const auto ring = [&] {
+    const QImage shot = widget->windowHandle()->screen()->grabWindow(widget->winId()).toImage();
+    const IRect& at = before->ViewportRect();
+    return shot.copy(image.left + at.left, image.top + at.top - 1, image.width(), 3);
+  };
+  const QImage held = ring();
+  before->DecorationUpdated(true);
+  EXPECT_GE(run(2), 1);
+  EXPECT_EQ(ring(), held);
+  before->HoldStripes(false);
+  EXPECT_GE(run(4), 1) << "released stripes standing still";
+  EXPECT_NE(ring(), held);
+}
+
 TEST_F(IdleWindow, AnUnchangedViewDoesNotRepaint) {
   open();
   activate();

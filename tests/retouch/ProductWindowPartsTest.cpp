@@ -348,7 +348,7 @@ QImage settledScreenshot(PluginUI& w, const char* name) {
   const auto busy = [f] { return f->IsWorking() || f->m_inTransaction.load(); };
   EXPECT_TRUE(Tavro::Test::pumpUntil([&] { return !busy() && Tavro::Test::viewsSettled(*w.mainView); }))
       << "the filter " << (busy() ? "still works" : "stopped, the views did not settle");
-  return Tavro::Test::stableRead([&] { return screenshot(w, name); });
+  return Tavro::Test::stableRead(*w.mainView, [&] { return screenshot(w, name); });
 }
 
 // Moves the row's slider and waits until the row reports the value, which

@@ -427,7 +427,7 @@ TEST_F(StrokeKeeping, TheMaskDisplayStaysThroughASliderOrAPreset) {
     EXPECT_EQ(w.mainView->SplitTabbedIndex(), kKeepingBeforeTab);
     EXPECT_EQ(w.mainView->SlaveViewport()->MaskColor(), QColor(Qt::white));
     // Off the skin the mask is clear: the grey backdrop shows white.
-    const QImage shot = Tavro::Test::stableRead([&] {
+    const QImage shot = Tavro::Test::stableRead(*w.mainView, [&] {
       Tavro::Test::pumpUntil([&] { return Tavro::Test::viewsSettled(*w.mainView); });
       return Tavro::Test::screenshotOf(w, QStringLiteral("mask-after-%1.png").arg(&c - cases));
     });

@@ -71,4 +71,17 @@ inline QImage stableRead(const std::function<QImage()>& read, int ms = kViewWait
   }
 }
 
+// stableRead with the window's moving stripes held still: they march a
+// texel every 40 ms, so two reads of a view that shows them never agree.
+inline QImage stableRead(DataView::ImageWindow& w, const std::function<QImage()>& read, int ms = kViewWaitMs) {
+  const auto hold = [&w](bool on) {
+    for (int i = 0; i < 2; ++i)
+      if (GPU::FastViewport* v = w.Viewport(i)) v->HoldStripes(on);
+  };
+  hold(true);
+  QImage shot = stableRead(read, ms);
+  hold(false);
+  return shot;
+}
+
 }  // namespace Tavro::Test

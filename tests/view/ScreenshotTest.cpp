@@ -36,7 +36,7 @@ void Save(const QImage& image, const QString& name) {
 
 // The whole window once two reads in a row agree (the paint has landed).
 QImage Grab(ShownWindow& shown) {
-  return Tavro::Test::stableRead([&] {
+  return Tavro::Test::stableRead(shown.window, [&] {
     shown.gpu()->RequestUpdate();
     QTest::qWait(50);
     return QGuiApplication::primaryScreen()

@@ -29,12 +29,13 @@ void Save(const QImage& image, const char* name) {
 }
 
 // A widget's window once two reads in a row agree (the paint has landed).
+QImage Read(QWidget* top, GPU::GPUWidget* gpu) {
+  gpu->RequestUpdate();
+  QTest::qWait(60);
+  return QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
 QImage Grab(QWidget* top, GPU::GPUWidget* gpu) {
-  return Tavro::Test::stableRead([&] {
-    gpu->RequestUpdate();
-    QTest::qWait(60);
-    return QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-  });
+  return Tavro::Test::stableRead([&] { return Read(top, gpu); });
 }
 
 QImage Portrait() {
@@ -55,7 +56,9 @@ struct PortraitWindow : ShownWindow {
     Show(window.MasterViewport(), Portrait());
     window.SetImagePivotZoom({256, 256}, zoom, false);
   }
-  QImage Grab() { return Test::Grab(&window, gpu()); }
+  QImage Grab() {
+    return Tavro::Test::stableRead(window, [&] { return Read(&window, gpu()); });
+  }
   // A viewport point in the grabbed window's pixels.
   QPoint InWindow(QPoint viewport) { return gpu()->mapTo(&window, viewport); }
 };
