@@ -18,6 +18,7 @@
 #include "retouch/EyeDropTool.h"
 #include "retouch/HistoryStack.h"
 #include "retouch/RetouchTypes.h"
+#include "retouch/SpotRemover.h"
 #include "retouch/StampCloneState.h"
 #include "retouch/StampTool.h"
 #include "retouch/StrokeJob.h"
@@ -49,6 +50,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -249,6 +251,10 @@ public:
   // --- Test and host seams ---
   void setAskHook(AskHook hook) { m_askHook = std::move(hook); }
   void setMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
+  // The Spot Remover's source search draws from this generator from now on
+  // instead of one seeded by the system for each click. Set before the
+  // clicks, while no stroke runs.
+  void setSpotSeed(SpotRandom::result_type seed) { m_spotRandom.emplace(seed); }
   BriselRunState& runState() { return m_run; }
   // The first tool entry (in id order) whose action is checked, or null.
   const ToolEntry* checkedTool() const;
@@ -464,6 +470,7 @@ private:
   Tavro::DataView::Navigator* m_navigator = nullptr;
   AskHook m_askHook;
   MessageHook m_messageHook;
+  std::optional<SpotRandom> m_spotRandom;
 };
 
 }  // namespace Tavro::Document::Filters

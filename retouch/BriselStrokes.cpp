@@ -513,7 +513,10 @@ void Brisel::applyStroke(const StrokeJob& job, bool withProgress, bool force) {
       if (options.contains(kKeySpotTo)) request.to = options.value(kKeySpotTo).toPointF().toPoint();
       if (options.contains(kKeySpotBox)) request.boxSize = options.value(kKeySpotBox).toInt();
       const DataStorage::PixelPlane input(m_resultPlane);
-      if (BriselSpot(request, input, m_resultPlane, filled)) {
+      const bool spotted = m_spotRandom && request.from == QPoint(0, 0)
+                               ? BriselSpot(request, input, m_resultPlane, filled, *m_spotRandom)
+                               : BriselSpot(request, input, m_resultPlane, filled);
+      if (spotted) {
         m_changedRect = filled.bounds();
         QMutexLocker lock(&m_strokeOptionsLock);
         auto it = m_strokeOptions.find(job.serial);

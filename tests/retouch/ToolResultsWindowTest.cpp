@@ -132,6 +132,9 @@ constexpr int kSkinLevels = 6;
 TEST_F(ToolResults, SpotRemoverSinksEachDotIntoTheSkinAroundIt) {
   openFace();
   Filter& f = filter();
+  // The source search draws at random: a seed of the test's own makes the
+  // patches the same in every run.
+  f.setSpotSeed(1);
   choose(8);
   ASSERT_EQ(f.m_spotPen.size, 20);  // the default patch
   for (const QPoint& dot : Face::kDots) {
