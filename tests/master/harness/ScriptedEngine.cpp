@@ -21,9 +21,12 @@
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "gui/SplitPanel.h"
+#include "retouch/Brisel.h"
 #include "retouch/PluginUI.h"
 #include "tests/master/SharedLinkClock.h"
+#include "tests/support/ViewWaits.h"
 #include "view/ImageWindow.h"
+#include "view/ImageWindowLayout.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -42,22 +45,48 @@
 namespace {
 
 constexpr int kPollMs = 20;
-constexpr int kSettleMs = 400;
 
 QString script() {
   return QString::fromLocal8Bit(std::getenv("BRISEL_SCRIPT"));
 }
 
-// The screen's pixels of a widget, or of a rectangle inside it: the image
-// view draws through GL, which a widget grab does not see.
-void shoot(QWidget* w, const QString& name, const QRect& area = QRect()) {
+// The screen's pixels of the window, or of a rectangle inside it, once two
+// reads agree: the image view draws through GL, which a widget grab does not
+// see, and a read can catch a paint half landed.
+void shoot(PluginUI* w, const QString& name, const QRect& area = QRect()) {
   const QString dir = QString::fromLocal8Bit(std::getenv("BRISEL_SCREENSHOTS"));
   if (dir.isEmpty() || !w) return;
   QDir().mkpath(dir);
-  QScreen* screen = w->screen();
   const QRect r = area.isNull() ? w->rect() : area;
-  const QPixmap shot = screen ? screen->grabWindow(w->winId(), r.x(), r.y(), r.width(), r.height()) : w->grab(r);
+  const QImage shot = Tavro::Test::stableRead(*w->mainView, [w, r] {
+    QScreen* screen = w->screen();
+    return (screen ? screen->grabWindow(w->winId(), r.x(), r.y(), r.width(), r.height()) : w->grab(r)).toImage();
+  });
   shot.save(dir + QStringLiteral("/PluginUI-%1.png").arg(name));
+}
+
+// Whether the window has done what its last change started: the start-up
+// cache made, the filter idle, no view change waiting to be reported and no
+// progress bar over the views.
+bool windowIdle(PluginUI* w) {
+  const Tavro::Document::Filters::Brisel* f = w->filter();
+  if (!f || f->IsWorking() || f->m_inTransaction.load() || !f->m_cache.isReady) return false;
+  if (w->mainView->DeferredTimerRunning()) return false;
+  const QWidget* p = w->mainView->Layout() ? w->mainView->Layout()->Progress() : nullptr;
+  return !p || !p->isVisible();
+}
+
+// Acts once the window has been idle for two polls in a row (a change can
+// start its work a pass of the event loop after it was made), however long
+// a loaded machine takes to get there.
+void whenIdle(QPointer<PluginUI> w, const std::function<void(PluginUI*)>& act, int idlePolls = 0) {
+  if (!w) return;
+  idlePolls = windowIdle(w) ? idlePolls + 1 : 0;
+  if (idlePolls < 2) {
+    QTimer::singleShot(kPollMs, [w, act, idlePolls] { whenIdle(w, act, idlePolls); });
+    return;
+  }
+  act(w);
 }
 
 void writeTitle(QWidget* w, int n) {
@@ -99,10 +128,8 @@ void whenLoaded(QPointer<PluginUI> w, const std::function<void(PluginUI*)>& act)
     QTimer::singleShot(kPollMs, [w, act] { whenLoaded(w, act); });
     return;
   }
-  // Let the view draw the picture first.
-  QTimer::singleShot(kSettleMs, [w, act] {
-    if (w) act(w);
-  });
+  // The picture computed and drawn first.
+  whenIdle(w, act);
 }
 
 // The box as the screen shows it, beside the box's own drawing and its text,
@@ -115,8 +142,9 @@ void shootBox(QWidget* box) {
   QScreen* screen = box->screen();
   if (!screen) return;
   const QRect r(box->mapToGlobal(QPoint(0, 0)), box->size());
-  screen->grabWindow(0, r.x(), r.y(), r.width(), r.height())
-      .save(dir + QStringLiteral("/PluginUI-load-failed-box.png"));
+  Tavro::Test::stableRead([screen, r] {
+    return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+  }).save(dir + QStringLiteral("/PluginUI-load-failed-box.png"));
   box->grab().save(dir + QStringLiteral("/PluginUI-load-failed-box-drawn.png"));
   QFile file(dir + QStringLiteral("/PluginUI-load-failed-box.txt"));
   if (auto* message = qobject_cast<QMessageBox*>(box); message && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -127,10 +155,7 @@ void closeBoxWhenShown(int tries) {
   if (QWidget* box = QApplication::activeModalWidget()) {
     // Drawn and placed first: a box caught while it is being mapped shows
     // the window under it.
-    if (QTest::qWaitForWindowExposed(box, 60000)) {
-      QTest::qWait(kSettleMs);
-      shootBox(box);
-    }
+    if (QTest::qWaitForWindowExposed(box, 60000)) shootBox(box);
     box->close();
     return;
   }
@@ -140,13 +165,15 @@ void closeBoxWhenShown(int tries) {
 void moveSliderAndApply(PluginUI* w, int n) {
   if (QAbstractSlider* smooth = slider(w, "smoothAmount")) smooth->setValue(kSmoothValue);
   QPointer<PluginUI> guard(w);
+  // The slider reports after a pause of its own; then the preview.
   QTimer::singleShot(kPreviewWaitMs, [guard, n] {
-    if (!guard) return;
-    shootStep(guard, QStringLiteral("run%1-smooth%2").arg(n).arg(kSmoothValue));
-    // Shortcuts reach the active window only; Xvfb has no window manager
-    // to activate it.
-    QApplication::setActiveWindow(guard);
-    QTest::keyClick(guard, Qt::Key_S, Qt::ControlModifier);
+    whenIdle(guard, [n](PluginUI* guard) {
+      shootStep(guard, QStringLiteral("run%1-smooth%2").arg(n).arg(kSmoothValue));
+      // Shortcuts reach the active window only; Xvfb has no window manager
+      // to activate it.
+      QApplication::setActiveWindow(guard);
+      QTest::keyClick(guard, Qt::Key_S, Qt::ControlModifier);
+    });
   });
 }
 
@@ -196,9 +223,10 @@ void drive(PluginUI* window) {
       if (QAbstractSlider* smooth = slider(w, "smoothAmount")) smooth->setValue(smooth->minimum());
       QPointer<PluginUI> shown(w);
       QTimer::singleShot(kPreviewWaitMs, [shown, n] {
-        if (!shown) return;
-        shootStep(shown, QStringLiteral("run%1-loaded").arg(n));
-        moveSliderAndApply(shown, n);
+        whenIdle(shown, [n](PluginUI* shown) {
+          shootStep(shown, QStringLiteral("run%1-loaded").arg(n));
+          moveSliderAndApply(shown, n);
+        });
       });
       return;
     }
