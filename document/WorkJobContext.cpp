@@ -61,7 +61,7 @@ void WorkJobContext::StartThread(QObject* receiver, const char* slot, bool activ
   } else if (m_thread->m_active.load() != active) {
     m_thread->m_active.store(active);
     if (active) m_thread->m_pending.store(true);
-    m_thread->m_condition.notify_all();
+    m_thread->wake();
   }
   if (!m_thread->isRunning()) {
     m_thread->m_quit.store(false);
@@ -76,7 +76,7 @@ void WorkJobContext::StopThread() {
     std::lock_guard<std::mutex> lock(m_thread->m_mutex);
     m_thread->m_quit.store(true);
     m_thread->m_active.store(false);
-    m_thread->m_condition.notify_all();
+    m_thread->wake();
   }
   waitWhileRunning(QEventLoop::ExcludeUserInputEvents, false);
 }
@@ -88,7 +88,7 @@ void WorkJobContext::StartJob(const void* job) {
   PrepareJob(job);
   m_inPrepare.store(false);
   m_thread->m_pending.store(true);
-  m_thread->m_condition.notify_all();
+  m_thread->wake();
 }
 
 void WorkJobContext::SetActive(bool active) {
@@ -96,10 +96,10 @@ void WorkJobContext::SetActive(bool active) {
   m_thread->m_active.store(active);
   if (active) {
     m_thread->m_pending.store(true);
-    m_thread->m_condition.notify_all();
+    m_thread->wake();
     return;
   }
-  m_thread->m_condition.notify_all();
+  m_thread->wake();
   WaitForIdle(QEventLoop::ExcludeUserInputEvents);
 }
 

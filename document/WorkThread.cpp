@@ -2,21 +2,26 @@
 
 #include "document/WorkJobContext.h"
 
-#include <chrono>
-
 namespace Tavro::Document {
-
-namespace {
-// How long a sleeping thread trusts that no wake-up slipped past it.
-constexpr std::chrono::milliseconds kWakeRecheck{20};
-}  // namespace
 
 WorkThread::WorkThread(WorkJobContext* context) : m_context(context) {}
 
 WorkThread::~WorkThread() = default;
 
 void WorkThread::sleepUntilPosted(std::unique_lock<std::mutex>& lock) {
-  while (!m_pending.load() && !m_quit.load()) m_condition.wait_for(lock, kWakeRecheck);
+  lock.unlock();
+  {
+    std::unique_lock<std::mutex> marks(m_wakeMutex);
+    m_condition.wait(marks, [this] { return m_pending.load() || m_quit.load(); });
+  }
+  lock.lock();
+}
+
+void WorkThread::wake() {
+  // Taken and left: a sleeper is either before its look at the marks (and
+  // sees them) or inside its wait (and gets the notification).
+  { std::lock_guard<std::mutex> marks(m_wakeMutex); }
+  m_condition.notify_all();
 }
 
 void WorkThread::run() {

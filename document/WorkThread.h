@@ -25,11 +25,14 @@ protected:
 private:
   friend class WorkJobContext;
 
-  // Sleeps until work is posted or the thread is to quit. Wake-ups are
-  // issued without the mutex (SetActive may run inside PrepareJob, which
-  // holds it), so the marks are looked at again at short intervals rather
-  // than trusting every notification to arrive after the wait began.
+  // Sleeps, without the thread mutex, until work is posted or the thread is
+  // to quit.
   void sleepUntilPosted(std::unique_lock<std::mutex>& lock);
+  // Wakes the thread after a mark was set. The marks are looked at under a
+  // mutex of their own: wakers cannot take the thread mutex (SetActive may
+  // run inside PrepareJob, which holds it), and a mark set between the
+  // sleeper's look and its wait would otherwise be missed.
+  void wake();
   void loop();
 
   WorkJobContext* m_context;
@@ -43,6 +46,7 @@ private:
   // cannot see Qt's own bookkeeping of the thread's end).
   std::atomic<bool> m_exited{false};
   std::mutex m_mutex;
+  std::mutex m_wakeMutex;
   std::condition_variable m_condition;
 };
 

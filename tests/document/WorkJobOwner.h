@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -54,7 +57,8 @@ public:
   std::atomic<int> delivered{0};
   std::atomic<int> reportsQueued{0};
   std::atomic<bool> waitReturned{false};
-  int queued = 0;  // under the thread mutex
+  std::atomic<long> threadId{0};  // the system's id of the work thread
+  int queued = 0;                 // under the thread mutex
   int lastValue = -1;
   Gate gate;
   bool waitInsideJob = false;
@@ -83,6 +87,7 @@ protected:
   }
   void ReportQueued(int) override { ++reportsQueued; }
   void DoJob() override {
+    threadId = long(syscall(SYS_gettid));
     ++started;
     Progress().step();
     if (waitInsideJob) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,33 @@ TEST(WorkJob, InactiveThreadRunsJobsOnlyAfterActivation) {
   EXPECT_EQ(o.lastValue, 42);  // the slot read the job's data in place
   o.WaitForIdle(QEventLoop::ExcludeUserInputEvents);
   EXPECT_FALSE(o.IsWorking());
+}
+
+// The times the thread gave up its processor of its own accord.
+long voluntarySwitches(long tid) {
+  std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  return -1;
+}
+
+TEST(WorkJob, AnIdleThreadSleepsUntilWorkIsPostedAndEveryPostWakesIt) {
+  JobOwner o;
+  o.start(true);
+  // Posts one after another, each once the thread has gone idle again: a
+  // post whose wake-up slipped past the sleeper would never run.
+  for (int i = 1; i <= 300; ++i) {
+    o.StartJob(nullptr);
+    ASSERT_TRUE(waitFor([&] { return o.delivered == i && !o.IsWorking(); })) << "post " << i;
+  }
+  const long tid = o.threadId;
+  const long before = voluntarySwitches(tid);
+  ASSERT_GE(before, 0);
+  // Only shows that the idle thread does not wake up by itself (it may
+  // still be on its way into the wait).
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LE(voluntarySwitches(tid) - before, 2);
 }
 
 // Holds until the condition holds, processing no events; false after ms.
