@@ -156,6 +156,22 @@ protected:
         << watch.cycles.size() << " paint cycles, none of the frame alone";
   }
 
+  // The window on the Before tab, with the image arriving after it shows,
+  // as from the host.
+  FastViewport* openOnBeforeTab() {
+    open(true);
+    activate();
+    port().finishLoad();
+    return showTab(kBeforeTab);
+  }
+
+  // The image's rectangle on the view, grown by d pixels on every side
+  // (shrunk for a negative d).
+  IRect imageGrownBy(int d) {
+    const IRect image = view().MapImageToViewport(view().ImageRect());
+    return IRect(image.left - d, image.top - d, image.right + d, image.bottom + d);
+  }
+
   // The shown tab's viewport has a repaint pending when the other tab takes
   // its place, as when an image arrives and the window switches tabs in the
   // same step.
@@ -166,17 +182,11 @@ protected:
 };
 
 TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameNeverTheImageInside) {
-  // The image arrives after the window is shown, as from the host.
-  open(true);
-  activate();
-  port().finishLoad();
+  FastViewport* before = openOnBeforeTab();
   ASSERT_EQ(view().SplitMode(), 1);
-  FastViewport* before = showTab(kBeforeTab);
   ASSERT_NE(before, nullptr);
   ASSERT_NE(gpu(), nullptr);
-  const IRect image = view().MapImageToViewport(view().ImageRect());
-  const IRect inner(image.left + kBandDepth, image.top + kBandDepth, image.right - kBandDepth,
-                    image.bottom - kBandDepth);
+  const IRect inner = imageGrownBy(-kBandDepth);
   ASSERT_FALSE(inner.isEmpty());
   waitForFrameOnly(before, inner);
 
@@ -201,22 +211,16 @@ TEST_F(IdleWindow, BeforeTabRepaintsOnlyTheMovingFrameNeverTheImageInside) {
 }
 
 TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells) {
-  open(true);
-  activate();
-  port().finishLoad();
-  FastViewport* before = showTab(kBeforeTab);
+  FastViewport* before = openOnBeforeTab();
   ASSERT_NE(before, nullptr);
   GPUWidget* widget = gpu();
   ASSERT_NE(widget, nullptr);
   // The stripes run along the image's edges: their cells lie in a ring
   // from a band depth outside the image to a band depth inside it
   // (viewport pixels, and the same on the widget).
-  const IRect image = view().MapImageToViewport(view().ImageRect());
+  const IRect image = imageGrownBy(0);
   const IRect& at = before->ViewportRect();
-  const IRect outer(image.left - kBandDepth, image.top - kBandDepth, image.right + kBandDepth,
-                    image.bottom + kBandDepth);
-  const IRect inner(image.left + kBandDepth, image.top + kBandDepth, image.right - kBandDepth,
-                    image.bottom - kBandDepth);
+  const IRect outer = imageGrownBy(kBandDepth), inner = imageGrownBy(-kBandDepth);
   ASSERT_FALSE(inner.isEmpty());
   const auto onWidget = [&](const IRect& r) { return QRect(r.left + at.left, r.top + at.top, r.width(), r.height()); };
   waitForFrameOnly(before, inner);
@@ -280,17 +284,12 @@ TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells
 }
 
 TEST_F(IdleWindow, HeldStripesStandStillWhileTheClockRunsAndGoOnWhenReleased) {
-  open(true);
-  activate();
-  port().finishLoad();
-  FastViewport* before = showTab(kBeforeTab);
+  FastViewport* before = openOnBeforeTab();
   ASSERT_NE(before, nullptr);
   GPUWidget* widget = gpu();
   ASSERT_NE(widget, nullptr);
-  const IRect image = view().MapImageToViewport(view().ImageRect());
-  const IRect inner(image.left + kBandDepth, image.top + kBandDepth, image.right - kBandDepth,
-                    image.bottom - kBandDepth);
-  waitForFrameOnly(before, inner);
+  const IRect image = imageGrownBy(0);
+  waitForFrameOnly(before, imageGrownBy(-kBandDepth));
   int64_t now = 0;
   before->SetClock([&now] { return now; });
   // Quanta on the test's clock, each ticked and its paint cycle awaited;
