@@ -339,6 +339,7 @@ struct GuidedBands::Run {
   };
   std::vector<Scan> scans;
   int scannedTo = 0;
+  std::vector<int> scannedCol;
   bool allKnown = true;
   // Rows of each tile column of the inputs let go.
   std::vector<int> inputsDropped;
@@ -453,33 +454,64 @@ struct GuidedBands::Run {
     const Rect& reach1 = plan.reach1;
     const int to = std::min(readyTo, reach1.bottom);
     if (allKnown || scannedTo >= to) return;
-    FloatRows g(&guide);
-    std::vector<FloatRows> p;
-    for (const DataChannel& c : inputs) p.emplace_back(&c);
+    ScanRows rows(*this);
     for (int y = std::max(scannedTo, reach1.top); y < to && !allKnown; ++y) {
-      for (int x0 = reach1.left; x0 < reach1.right; x0 = (x0 / kTileSize + 1) * kTileSize) {
-        const int x1 = std::min(reach1.right, (x0 / kTileSize + 1) * kTileSize);
-        const float* pg = g.piece(y, x0, x1);
-        for (int x = x0; x < x1; ++x) {
-          scans[0].see(pg[x]);
-          scans[1].see(pg[x] * pg[x]);
-        }
-        for (int c = 0; c < plan.nc; ++c) {
-          Scan& sp = scans[std::size_t(2 + 2 * c)];
-          Scan& sgp = scans[std::size_t(3 + 2 * c)];
-          if (sp.varies && sgp.varies) continue;
-          const float* pp = p[std::size_t(c)].piece(y, x0, x1);
-          for (int x = x0; x < x1; ++x) {
-            sp.see(pp[x]);
-            sgp.see(pg[x] * pp[x]);
-          }
-        }
-      }
+      for (int x0 = reach1.left; x0 < reach1.right; x0 = (x0 / kTileSize + 1) * kTileSize)
+        rows.see(y, x0, std::min(reach1.right, (x0 / kTileSize + 1) * kTileSize));
       allKnown = std::all_of(scans.begin(), scans.end(), [](const Scan& s) { return s.varies; });
       scannedTo = y + 1;
     }
     if (!allKnown) scannedTo = to;
   }
+  // The rows of the first reach below scannedTo that are readable in some
+  // tile columns only: a strip's columns are ready while those to its right
+  // are not, and across a wide band of few rows waiting for whole rows would
+  // hold every row of the band until its last strip. Values seen twice
+  // change no scan, so scan() may read these again; scannedCol keeps each
+  // column from being read twice here.
+  void scanReadyColumns() {
+    if (allKnown) return;
+    const Rect& reach1 = plan.reach1;
+    if (scannedCol.empty()) scannedCol.assign(readyCol.size(), 0);
+    ScanRows rows(*this);
+    const int tc0 = reach1.left / kTileSize, tc1 = (reach1.right + kTileSize - 1) / kTileSize;
+    for (int tc = tc0; tc < tc1 && !allKnown; ++tc) {
+      const int x0 = std::max(reach1.left, tc * kTileSize), x1 = std::min(reach1.right, (tc + 1) * kTileSize);
+      int& done = scannedCol[std::size_t(tc)];
+      const int to = std::min(readyCol[std::size_t(tc)], reach1.bottom);
+      for (int y = std::max({done, scannedTo, reach1.top}); y < to; ++y) rows.see(y, x0, x1);
+      done = std::max(done, to);
+      allKnown = std::all_of(scans.begin(), scans.end(), [](const Scan& s) { return s.varies; });
+    }
+  }
+  // Row y of the guide and the inputs over columns x0..x1 (inside one tile
+  // column) into the scans.
+  struct ScanRows {
+    explicit ScanRows(Run& run) : run(run), g(&run.guide) {
+      for (const DataChannel& c : run.inputs) p.emplace_back(&c);
+    }
+    void see(int y, int x0, int x1) {
+      std::vector<Scan>& scans = run.scans;
+      const float* pg = g.piece(y, x0, x1);
+      for (int x = x0; x < x1; ++x) {
+        scans[0].see(pg[x]);
+        scans[1].see(pg[x] * pg[x]);
+      }
+      for (int c = 0; c < run.plan.nc; ++c) {
+        Scan& sp = scans[std::size_t(2 + 2 * c)];
+        Scan& sgp = scans[std::size_t(3 + 2 * c)];
+        if (sp.varies && sgp.varies) continue;
+        const float* pp = p[std::size_t(c)].piece(y, x0, x1);
+        for (int x = x0; x < x1; ++x) {
+          sp.see(pp[x]);
+          sgp.see(pg[x] * pp[x]);
+        }
+      }
+    }
+    Run& run;
+    FloatRows g;
+    std::vector<FloatRows> p;
+  };
 
   // A leaving and an entering row of the guide and of each channel, each
   // indexed by image column, from the tiles of one strip's job.
@@ -760,6 +792,34 @@ struct GuidedBands::Run {
     }
     return all;
   }
+  // The same from what the strips have made so far, each strip its own
+  // rows: a difference any strip has seen is one over the whole reach, so
+  // the bands are known final before the last strip has done the first.
+  bool knownToVaryYet() const {
+    const Rect& reach2 = plan.reach2;
+    for (int q = 0; q < plan.q2; ++q) {
+      bool known = false, differs = false;
+      float first = 0.0f;
+      for (const Strip& st : strips) {
+        if (st.at->same.empty() || st.band == 0) continue;
+        const int end = std::min(plan.bands[std::size_t(st.band - 1)].madeTo, reach2.bottom);
+        for (int y = reach2.top; y < end && !differs; ++y) {
+          const std::size_t i = std::size_t(q) * std::size_t(plan.h) + std::size_t(y);
+          if (!st.rowSame[i]) {
+            differs = true;
+          } else if (!known) {
+            first = st.rowValue[i];
+            known = true;
+          } else {
+            differs = !sameBits(st.rowValue[i], first);
+          }
+        }
+        if (differs) break;
+      }
+      if (!differs) return false;
+    }
+    return true;
+  }
   // Rows ya..yb are in the tiles; they and those held before are handed on
   // once they are known to be final.
   bool written(int ya, int yb) {
@@ -794,6 +854,8 @@ struct GuidedBands::Run {
       for (uint32_t j = a; j < e; ++j) stripJob(jobs[j].first, jobs[j].second);
     });
     ++rounds;
+    if (lazy && !allKnown) scanReadyColumns();
+    if (!varied) varied = knownToVaryYet();
     const int done = strips.back().band;
     if (done > bandsDone) {
       bandsDone = done;

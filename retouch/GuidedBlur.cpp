@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -686,21 +687,37 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
   for (int tc = 0; tc < across; ++tc)
     if (tc * kTileRows >= rect.right || (tc + 1) * kTileRows <= rect.left) used[std::size_t(tc)] = h;
   GuidedBands::Pass* coarsePass = nullptr;
+  // Parts of the last band, whose columns no later part comes over: the
+  // caller is done with one when it hears of the second part after it.
+  std::deque<Rect> lastParts;
   auto partDone = [&](const Rect& part) {
     if (!coarseBand(ids, part)) return false;
     const GuidedBands::Pass& coarse = *coarsePass;
     // The part's columns: each comes once a round, as its strip's part does.
     const int tc0 = part.left / kTileRows, tc1 = std::min(across, (part.right + kTileRows - 1) / kTileRows);
     for (int tc = tc0; tc < tc1; ++tc) used[std::size_t(tc)] = part.top;
-    for (int tc = tc0; tc < tc1; ++tc) {
-      const int x0 = tc * kTileRows, x1 = std::min(w, x0 + kTileRows);
-      const std::size_t i = std::size_t(tc);
-      dropColumn(A, ids, tc, &droppedA[i], std::min(medium.inputReadFrom(x0, x1), used[i]));
-      dropColumn(B, ids, tc, &droppedB[i], std::min(coarse.inputReadFrom(x0, x1), used[i]));
-      dropColumn(L, tc, &droppedL[i], coarse.guideReadFrom(x0, x1));
-      if (spentGuide)
-        dropColumn(*spentGuide, tc, &droppedGuide[i],
-                   std::min(fine.guideReadFrom(x0, x1), medium.guideReadFrom(x0, x1)));
+    auto drop = [&](int from, int to) {
+      for (int tc = from; tc < to; ++tc) {
+        const int x0 = tc * kTileRows, x1 = std::min(w, x0 + kTileRows);
+        const std::size_t i = std::size_t(tc);
+        dropColumn(A, ids, tc, &droppedA[i], std::min(medium.inputReadFrom(x0, x1), used[i]));
+        dropColumn(B, ids, tc, &droppedB[i], std::min(coarse.inputReadFrom(x0, x1), used[i]));
+        dropColumn(L, tc, &droppedL[i], coarse.guideReadFrom(x0, x1));
+        if (spentGuide)
+          dropColumn(*spentGuide, tc, &droppedGuide[i],
+                     std::min(fine.guideReadFrom(x0, x1), medium.guideReadFrom(x0, x1)));
+      }
+    };
+    drop(tc0, tc1);
+    if (part.bottom >= rect.bottom) lastParts.push_back(part);
+    for (; lastParts.size() > 2; lastParts.pop_front()) {
+      const Rect& done = lastParts.front();
+      // The current part's columns stay the caller's (none when the parts
+      // are strips of one band).
+      const int d0 = done.left / kTileRows;
+      const int d1 = std::min({across, (done.right + kTileRows - 1) / kTileRows, d0 < tc0 ? tc0 : across});
+      for (int tc = std::max(d0, d0 < tc0 ? d0 : tc1); tc < d1; ++tc) used[std::size_t(tc)] = h;
+      drop(std::max(d0, d0 < tc0 ? d0 : tc1), d1);
     }
     return true;
   };

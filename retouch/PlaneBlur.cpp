@@ -561,10 +561,33 @@ struct BandsState : MadeBlurBands::State {
   DataChannel scratch;
   Direction down;
   WorkspacePool pool;
-  // One sweep down each tile column of the area, with its own buffers.
+  // One sweep down each tile column of the area, with its own buffers,
+  // made as its first step comes (every column's in the first advance) and
+  // let go after its last: across a band of few rows every sweep is done in
+  // one advance, and holding each column's buffers at once would take some
+  // 64 kB per tile column.
   std::vector<std::unique_ptr<BlurWorkspace>> workspaces;
   std::vector<std::unique_ptr<ColumnSweep<float, float>>> sweeps;
+  std::vector<uint8_t> swept;
+  int side = 0;
   int doneTo;
+
+  // Column i's sweep on to step `steps`; false when cancelled.
+  bool sweep(std::size_t i, int steps) {
+    if (swept[i]) return true;
+    if (!sweeps[i]) {
+      workspaces[i] = std::make_unique<BlurWorkspace>(side);
+      sweeps[i] = std::make_unique<ColumnSweep<float, float>>(
+          down, TileGrid::tileOf(area.aligned.left) + int(i), *workspaces[i], nullptr);
+    }
+    if (!sweeps[i]->stepTo(steps)) return false;
+    if (sweeps[i]->next() >= sweeps[i]->steps()) {
+      sweeps[i].reset();
+      workspaces[i].reset();
+      swept[i] = 1;
+    }
+    return true;
+  }
 
   BandsState(DataChannel& c, RowMaker r, float sigmaX, float sigmaY, const Rect& rect, const Rect& bounds, bool clampTo)
       : channel(c),
@@ -588,11 +611,12 @@ struct BandsState : MadeBlurBands::State {
     down.made = &rows;
     down.madeArea = area.written;
     if (area.written.isEmpty()) return;
-    const int side = std::max(bounds.width(), bounds.height());
-    for (int bx = TileGrid::tileOf(area.aligned.left); bx < TileGrid::tilesFor(area.aligned.right); ++bx) {
-      workspaces.push_back(std::make_unique<BlurWorkspace>(side));
-      sweeps.push_back(std::make_unique<ColumnSweep<float, float>>(down, bx, *workspaces.back(), nullptr));
-    }
+    side = std::max(bounds.width(), bounds.height());
+    const std::size_t columns =
+        std::size_t(TileGrid::tilesFor(area.aligned.right) - TileGrid::tileOf(area.aligned.left));
+    workspaces.resize(columns);
+    sweeps.resize(columns);
+    swept.assign(columns, 0);
   }
 };
 
@@ -625,7 +649,7 @@ bool MadeBlurBands::advanceTo(int y, ProgressData* progress) {
   std::atomic<bool> stop{false};
   runTileRows(0, int(st.sweeps.size()), [&](uint32_t a, uint32_t b) {
     for (uint32_t i = a; i < b; ++i)
-      if (!st.sweeps[i]->stepTo(steps)) stop.store(true);
+      if (!st.sweep(i, steps)) stop.store(true);
   });
   if (stop.load() || isCancelled(progress)) return false;
   // The second pass over the scratch columns of these rows, which then go.

@@ -390,8 +390,26 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
       }
       return ok && !isCancelled(progress);
     };
+    // Parts of the last band that lie left of cols: no later part comes
+    // over their columns, so across a wide band of few rows they would
+    // otherwise stay, with their rows of C, the grain and the sources, until
+    // the band's end. The latest part stays open, recombining while the
+    // blurs go on.
+    auto settleLeftOf = [&](const Rect& cols) {
+      bool ok = true;
+      for (auto it = open.begin(); it != open.end();) {
+        Part& part = **it;
+        if (it + 1 == open.end() || part.rows.bottom < rect.bottom || part.rows.right > cols.left) {
+          ++it;
+          continue;
+        }
+        ok = settlePart(part) && ok;
+        it = open.erase(it);
+      }
+      return ok && !isCancelled(progress);
+    };
     auto coarseBand = [&](uint32_t bandIds, const Rect& rows) {
-      if (!settle(rows)) return false;
+      if (!settle(rows) || !settleLeftOf(rows)) return false;
       if (rows.left != rect.left || rows.right != rect.right) inParts = true;
       // A part is a tile row of each channel: its pieces of columns of all
       // the channels go to the pool at once. The channels' outputs are taken

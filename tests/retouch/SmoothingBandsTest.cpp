@@ -235,6 +235,32 @@ TEST_F(SmoothingBands, HoldsOnlyAWindowOfTheBlurs) {
   EXPECT_GT(peakOf(false), bound);
 }
 
+// A wide image of one row is one band: its blurs go strip by strip, each
+// strip's columns handed on, recombined and let go before the strips far to
+// its right are made. Every plane there takes whole 64-row tiles, so a plane
+// held whole would cost 64 times its pixels; the bound holds the grain and
+// the image's rows written whole (their tiles, 4 and 3 bytes a sample), and
+// of the blurs (A, B, C in three channels, L, the made guide) a few strips.
+TEST_F(SmoothingBands, OneRowHoldsOnlyAFewStrips) {
+  const int w = 40000, h = 1;
+  PixelPlane image = planeOf(0x1Cu, -1, w, h, texture);
+  const DataChannel mask = maskOf(w, h);
+  const size_t before = Tavro::DataStorage::tileBytesInUse();
+  Tavro::DataStorage::resetTileBytesPeak();
+  QString error;
+  size_t handed = 0;
+  EXPECT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, image, DataChannel(), mask, smoothingParams(), image,
+                             nullptr, error, nullptr, [&](const Rect& rows) {
+                               handed += size_t(rows.width()) * size_t(rows.height());
+                               return true;
+                             }));
+  const size_t peak = Tavro::DataStorage::tileBytesPeak() - before;
+  EXPECT_EQ(handed, size_t(w));
+  const size_t tileRow = 64, strip = 1536, strips = 6;
+  const size_t bound = size_t(w) * tileRow * (4 + 3) + strips * strip * tileRow * 4 * (3 + 3 + 3 + 1 + 1);
+  EXPECT_LE(peak, bound);
+}
+
 }  // namespace
 
 namespace {
@@ -251,6 +277,9 @@ TEST_F(SmoothingBands, MadeGuideAndHandedPartsKeepTheBitsOfTheWholePlanes) {
       {"8-bit RGB, 301 x 197", 0x1Cu, -1, 301, 197, Rect(), texture},
       {"16-bit RGB, 700 x 150, in strips", 0x1Cu, -2, 700, 150, Rect(), texture},
       {"8-bit RGB, 2100 x 130, in seven strips", 0x1Cu, -1, 2100, 130, Rect(), texture},
+      // One band: the strips' parts are handed on before the last strip ran.
+      {"8-bit RGB, 9000 x 1, a strip at a time", 0x1Cu, -1, 9000, 1, Rect(), texture},
+      {"16-bit RGB, 7000 x 3, a rectangle inside", 0x1Cu, -2, 7000, 3, Rect(100, 1, 6500, 3), texture},
       {"float RGB, 650 x 300, a rectangle inside", 0x1Cu, -3, 650, 300, Rect(37, 71, 600, 283), texture},
   };
   for (const Case& k : cases) {
