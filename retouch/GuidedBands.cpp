@@ -294,13 +294,17 @@ struct GuidedBands::Run {
   // strip reads a row another has written.
   DataChannel guideCopy;
   const DataChannel* guideIn = nullptr;
-  // The strips' buffers, laid out by the plan.
+  // The strips' buffers, laid out by the plan; strips far enough apart
+  // share a slot of the block (see setUp).
   float* block = nullptr;
 
   // What a strip has done: its geometry is the plan's.
   struct Strip {
     const GuidedBandPlan::Strip* at = nullptr;
     bool primed1 = false, primed2 = false;
+    // Where the plan's offsets of this strip point from: its slot in the
+    // block, less the offset its part of the plan's layout starts at.
+    float* base = nullptr;
     // The next band it does, and the next whose part goes to partDone.
     int band = 0;
     int partsHanded = 0;
@@ -423,11 +427,22 @@ struct GuidedBands::Run {
       guideCopy = guide;
       guideIn = &guideCopy;
     }
-    block = buffers.strips.get(plan.floats);
-    strips.assign(plan.strips.size(), Strip());
+    // Strip s does its bands in rounds s .. s + bands - 1, and its right
+    // neighbour reads what it hands on one round later: no more than
+    // bands + 1 strips hold their buffers at once. Across a wide band of
+    // few rows that is two of many.
+    const std::size_t n = plan.strips.size();
+    std::size_t slotFloats = 0;
+    for (std::size_t s = 0; s < n; ++s)
+      slotFloats = std::max(slotFloats, plan.strips[s].end - (s > 0 ? plan.strips[s - 1].end : 0));
+    const std::size_t slotCount = std::min(n, plan.bands.size() + 1);
+    block = buffers.strips.get(slotCount < n ? slotCount * slotFloats : plan.floats);
+    strips.assign(n, Strip());
     for (std::size_t s = 0; s < strips.size(); ++s) {
       Strip& st = strips[s];
       st.at = &plan.strips[s];
+      const std::size_t start = s > 0 ? plan.strips[s - 1].end : 0;
+      st.base = slotCount < n ? block + (s % slotCount) * slotFloats - start : block;
       if (!st.at->same.empty()) {
         st.rowSame.assign(std::size_t(plan.q2) * std::size_t(plan.h), 1);
         st.rowValue.assign(std::size_t(plan.q2) * std::size_t(plan.h), 0.0f);
@@ -442,12 +457,14 @@ struct GuidedBands::Run {
   }
 
   // The plan's rows in the block.
-  float* col1(const Strip& st, int q, int j) const { return block + plan.col1(*st.at, q, j); }
-  float* sums1Row(const Strip& st, int q) const { return block + plan.sums1Row(*st.at, q); }
-  float* col2(const Strip& st, int q, int j) const { return block + plan.col2(*st.at, q, j); }
-  float* sums2Row(const Strip& st, int q) const { return block + plan.sums2Row(*st.at, q); }
-  float* ringRow(const Strip& st, int q, int y) const { return block + plan.ringRow(*st.at, q, y); }
-  float* edgeRow(const Strip& st, int parity, int q, int j) const { return block + plan.edgeRow(*st.at, parity, q, j); }
+  float* col1(const Strip& st, int q, int j) const { return st.base + plan.col1(*st.at, q, j); }
+  float* sums1Row(const Strip& st, int q) const { return st.base + plan.sums1Row(*st.at, q); }
+  float* col2(const Strip& st, int q, int j) const { return st.base + plan.col2(*st.at, q, j); }
+  float* sums2Row(const Strip& st, int q) const { return st.base + plan.sums2Row(*st.at, q); }
+  float* ringRow(const Strip& st, int q, int y) const { return st.base + plan.ringRow(*st.at, q, y); }
+  float* edgeRow(const Strip& st, int parity, int q, int j) const {
+    return st.base + plan.edgeRow(*st.at, parity, q, j);
+  }
 
   // The rows of the first reach read so far, for the one-valued inputs.
   void scan() {
@@ -604,7 +621,7 @@ struct GuidedBands::Run {
     const std::size_t stride1 = std::size_t(plan.maxRows1);
     for (int j0 = ya; j0 < yb; j0 += kSumRows) {
       const int k = std::min(kSumRows, yb - j0);
-      if (left) handSums(sums, q1, k, block + plan.sums1Handed(*left->at, parity, 0, j0 - y1), stride1, true);
+      if (left) handSums(sums, q1, k, left->base + plan.sums1Handed(*left->at, parity, 0, j0 - y1), stride1, true);
       auto across = [&](int from, int to) {
         for (x0 = from; x0 < to; x0 += kRowPiece) {
           const int x1 = std::min(to, x0 + kRowPiece);
@@ -621,7 +638,7 @@ struct GuidedBands::Run {
         }
       };
       across(at.own.left, at.own.right);
-      if (handOn) handSums(sums, q1, k, block + plan.sums1Handed(at, parity, 0, j0 - y1), stride1, false);
+      if (handOn) handSums(sums, q1, k, st.base + plan.sums1Handed(at, parity, 0, j0 - y1), stride1, false);
       across(at.remade.left, at.remade.right);
       for (int j = 0; j < k; ++j) {
         const int y = j0 + j;
@@ -687,7 +704,7 @@ struct GuidedBands::Run {
     const int tc0 = at.out.left / kTileSize, across = (at.out.right + kTileSize - 1) / kTileSize - tc0;
     for (int j0 = ya; j0 < yb; j0 += kSumRows) {
       const int k = std::min(kSumRows, yb - j0);
-      if (left) handSums(sums, q2, k, block + plan.sums2Handed(*left->at, parity, 0, j0 - y0), kBandRows, true);
+      if (left) handSums(sums, q2, k, left->base + plan.sums2Handed(*left->at, parity, 0, j0 - y0), kBandRows, true);
       for (x0 = at.out.left; x0 < at.out.right; x0 += kRowPiece) {
         const int x1 = std::min(at.out.right, x0 + kRowPiece);
         for (int q = 0; q < q2; q += 2)
@@ -707,7 +724,7 @@ struct GuidedBands::Run {
             }
           }
       }
-      if (handOn) handSums(sums, q2, k, block + plan.sums2Handed(at, parity, 0, j0 - y0), kBandRows, false);
+      if (handOn) handSums(sums, q2, k, st.base + plan.sums2Handed(at, parity, 0, j0 - y0), kBandRows, false);
     }
   }
   // Strip s's part of band b: its a and b for the band and its results,

@@ -280,6 +280,8 @@ TEST_F(SmoothingBands, MadeGuideAndHandedPartsKeepTheBitsOfTheWholePlanes) {
       // One band: the strips' parts are handed on before the last strip ran.
       {"8-bit RGB, 9000 x 1, a strip at a time", 0x1Cu, -1, 9000, 1, Rect(), texture},
       {"16-bit RGB, 7000 x 3, a rectangle inside", 0x1Cu, -2, 7000, 3, Rect(100, 1, 6500, 3), texture},
+      // Two bands over six strips: strips three apart share their buffers.
+      {"8-bit RGB, 9000 x 100", 0x1Cu, -1, 9000, 100, Rect(), texture},
       {"float RGB, 650 x 300, a rectangle inside", 0x1Cu, -3, 650, 300, Rect(37, 71, 600, 283), texture},
   };
   for (const Case& k : cases) {
