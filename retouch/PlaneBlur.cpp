@@ -577,8 +577,8 @@ struct BandsState : MadeBlurBands::State {
     if (swept[i]) return true;
     if (!sweeps[i]) {
       workspaces[i] = std::make_unique<BlurWorkspace>(side);
-      sweeps[i] = std::make_unique<ColumnSweep<float, float>>(
-          down, TileGrid::tileOf(area.aligned.left) + int(i), *workspaces[i], nullptr);
+      sweeps[i] = std::make_unique<ColumnSweep<float, float>>(down, TileGrid::tileOf(area.aligned.left) + int(i),
+                                                              *workspaces[i], nullptr);
     }
     if (!sweeps[i]->stepTo(steps)) return false;
     if (sweeps[i]->next() >= sweeps[i]->steps()) {
