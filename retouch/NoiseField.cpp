@@ -466,7 +466,10 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   bool stopped = false;
   if (rect.width() < 2 || rect.height() < 2) {
     stopped = !blur.advanceTo(rect.bottom, progress);
-    if (!stopped) DataStorage::copy(grain, blurred, rect, rect.topLeft());
+    // blurred holds grain's own samples outside the rectangle: sharing its
+    // tiles is the copy, without a second plane of them (across an image
+    // of one row or column a float plane takes 256 bytes a pixel).
+    if (!stopped) grain = blurred;
     stopped = stopped || (bandDone && !bandDone(rect));
   } else {
     PerlinNoiseGen gen(kSeed);

@@ -181,17 +181,25 @@ TEST(MakeNoiseData, WarpIsTheOnePerPixel) {
 // The grain's blur and warp each read one whole float plane and write
 // another; made in place and in bands of rows, the two are never both held
 // whole: the most tile bytes the grain takes stays well under two planes.
+// Too thin to warp, a row or a column keeps its blur as its grain, also
+// without a second plane of it (there every plane takes whole 64-pixel
+// tiles, 64 times its pixels).
 TEST(MakeNoiseData, NeverHoldsTwoWholePlanes) {
   namespace DS = Tavro::DataStorage;
-  constexpr int w = 1100, h = 6000;
-  DataChannel grain(w, h, -3);
-  const size_t plane = size_t(grain.tilesAcross()) * size_t((h + 63) / 64) * 64 * 64 * 4;
-  const size_t before = DS::tileBytesInUse();
-  DS::resetTileBytesPeak();
-  ASSERT_TRUE(MakeNoiseData(Rect(0, 0, w, h), w, h, grain, nullptr));
-  const size_t peak = DS::tileBytesPeak() - before;
-  EXPECT_GE(peak, plane);
-  EXPECT_LE(peak, plane + plane / 2);
+  const struct {
+    int w, h;
+  } sizes[] = {{1100, 6000}, {30000, 1}, {1, 30000}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+    DataChannel grain(size.w, size.h, -3);
+    const size_t plane = size_t(grain.tilesAcross()) * size_t((size.h + 63) / 64) * 64 * 64 * 4;
+    const size_t before = DS::tileBytesInUse();
+    DS::resetTileBytesPeak();
+    ASSERT_TRUE(MakeNoiseData(Rect(0, 0, size.w, size.h), size.w, size.h, grain, nullptr));
+    const size_t peak = DS::tileBytesPeak() - before;
+    EXPECT_GE(peak, plane);
+    EXPECT_LE(peak, plane + plane / 2);
+  }
 }
 
 // The row form against noise per pixel, bit for bit: scales of small and
