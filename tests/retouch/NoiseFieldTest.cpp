@@ -186,9 +186,7 @@ TEST(MakeNoiseData, WarpIsTheOnePerPixel) {
 // tiles, 64 times its pixels).
 TEST(MakeNoiseData, NeverHoldsTwoWholePlanes) {
   namespace DS = Tavro::DataStorage;
-  const struct {
-    int w, h;
-  } sizes[] = {{1100, 6000}, {30000, 1}, {1, 30000}};
+  const struct { int w, h; } sizes[] = {{1100, 6000}, {30000, 1}, {1, 30000}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
     DataChannel grain(size.w, size.h, -3);
