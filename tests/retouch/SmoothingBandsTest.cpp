@@ -279,6 +279,11 @@ TEST_F(SmoothingBands, MadeGuideAndHandedPartsKeepTheBitsOfTheWholePlanes) {
       {"8-bit RGB, 2100 x 130, in seven strips", 0x1Cu, -1, 2100, 130, Rect(), texture},
       // One band: the strips' parts are handed on before the last strip ran.
       {"8-bit RGB, 9000 x 1, a strip at a time", 0x1Cu, -1, 9000, 1, Rect(), texture},
+      // The strips on the left see one value: the parts wait for a strip
+      // that sees the inputs vary, or go to the planes when none does.
+      {"8-bit RGB, 9000 x 1, the left 5000 columns one colour", 0x1Cu, -1, 9000, 1, Rect(),
+       [](int x, int y, int c) { return x < 5000 ? 0.6f : texture(x, y, c); }},
+      {"8-bit RGB, 9000 x 1, one value", 0x1Cu, -1, 9000, 1, Rect(), [](int, int, int) { return 0.4f; }},
       {"16-bit RGB, 7000 x 3, a rectangle inside", 0x1Cu, -2, 7000, 3, Rect(100, 1, 6500, 3), texture},
       // Two bands over six strips: strips three apart share their buffers.
       {"8-bit RGB, 9000 x 100", 0x1Cu, -1, 9000, 100, Rect(), texture},
