@@ -254,8 +254,9 @@ TEST_F(Palette, HoldingAButtonOpensItsMenuAfterTheDelayAndAShortPressTriggers) {
   held.start();
   QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, at);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !menuAt.isNull(); }, 60000)) << "the menu never opened";
-  // The toolkit's coarse timers may fire up to a twentieth early.
-  EXPECT_GE(openedAfterMs, 400 * 19 / 20);
+  // The toolkit's coarse timers may fire up to a twentieth early, and keep
+  // their times in whole milliseconds, which may cut one more short.
+  EXPECT_GE(openedAfterMs, 400 * 19 / 20 - 1);
   // A vertical palette opens the menu right of the button, one pixel down.
   EXPECT_EQ(menuAt, button->mapToGlobal(QPoint(button->width() - 1, 0)) + QPoint(0, 1));
   EXPECT_FALSE(button->isDown());
