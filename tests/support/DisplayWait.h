@@ -10,8 +10,8 @@ namespace Tavro::Test {
 // When the process will run on the xcb platform (QT_QPA_PLATFORM unset or
 // "xcb") and DISPLAY is set, opens the display, trying again with a growing
 // pause while it is refused, and keeps that connection for the life of the
-// process, so the server cannot reset before the toolkit connects. After the
-// last try it returns and the application object reports the failure.
+// process, so the server cannot reset before the toolkit connects. Refused
+// for a minute, it returns and the application object reports the failure.
 void waitForDisplay();
 
 }  // namespace Tavro::Test
