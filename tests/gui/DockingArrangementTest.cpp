@@ -173,7 +173,11 @@ TEST_P(Arrangement, ScriptedDragsBuildTheWindowAndItsKeysMatch) {
   drag(d, press, d->mapToGlobal(press) + shift);
   ASSERT_TRUE(window.topRightHolder());
   EXPECT_EQ(window.topRightHolder()->dock, d);
-  DockingTest::settle(50);
+  // The server's notices of the drag's moves may still be on their way, and
+  // the toolkit applies each as it comes: the geometry is read once all have
+  // been taken in.
+  DockingTest::settle();
+  DockingTest::catchUp();
   EXPECT_EQ(d->frameGeometry().right(), layout->topRightCorner().x());
   EXPECT_EQ(d->frameGeometry().top(), layout->topRightCorner().y());
 
