@@ -3,8 +3,8 @@
 // time (its tiles allocated), into the plane of the previous fill (as a
 // shapes layer renders a changed gradient), and at each kernel width.
 #include "document/layers/FillGradient.h"
-#include "document/layers/GradientFillerKernels.h"
 #include "document/layers/sGradientGeometry.h"
+#include "storage/LaneWidth.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -12,8 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -66,12 +66,12 @@ void BM_FillGradientInPlace(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 
-// The dithered 8-bit radial fill in place with the kernels capped at one
-// width: 0 plain C++, 1 SSE2, 2 AVX2 (where the processor has it).
+// The dithered 8-bit radial fill in place with the lanes capped at 0 (the
+// plain form), 128 (SSE2), 256 (AVX2) or 512 bits, as for the other
+// kernels; width_used is the width the fill's record shows.
 void BM_FillGradientWidth(benchmark::State& state) {
-  namespace K = Private::GradientKernels;
-  const K::Level saved = K::levelCap();
-  K::setLevelCap(K::Level(state.range(0)));
+  namespace Simd = Tavro::DataStorage::Simd;
+  Simd::limitLaneBits(int(state.range(0)));
   const Fill fill(-1, 1, 0);
   PixelPlane plane(kRgba, -1, kSide, kSide);
   fill.into(plane);
@@ -79,8 +79,11 @@ void BM_FillGradientWidth(benchmark::State& state) {
     fill.into(plane);
     benchmark::DoNotOptimize(plane);
   }
-  K::setLevelCap(saved);
-  state.counters["width_used"] = double(std::min<int64_t>(K::level(), state.range(0)));
+  int used = -1;
+  for (const Simd::LaneKernel* k : Simd::laneKernels())
+    if (std::string(k->name()).rfind("gradient fill", 0) == 0) used = k->lastRun();
+  Simd::limitLaneBits(512);
+  state.counters["width_used"] = double(used);
   state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 
@@ -106,7 +109,7 @@ BENCHMARK(BM_FillGradientInPlace)
     ->Args({-3, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_FillGradientWidth)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillGradientWidth)->Arg(0)->Arg(128)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QPainterLinearGradient)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "document/ShapesLayerUI.h"
 #include "document/WorkSpace.h"
 #include "document/layers/ShapesLayer.h"
+#include "storage/LaneWidth.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -74,9 +75,19 @@ void BM_ShapesPanelChange_GradientLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_ShapesPanelChange_GradientLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The argument caps the lanes of every kernel the change runs: 512, 256
+// or 128 bits.
 void BM_ShapesPanelChange_GradientAngle(benchmark::State& state) {
+  Tavro::DataStorage::Simd::limitLaneBits(int(state.range(0)));
   panelChanges(state, [](ShapesLayerUI& panel, int i) { panel.OnBgrGradientRotate(i % 2 ? 0 : 30); });
+  Tavro::DataStorage::Simd::limitLaneBits(512);
 }
-BENCHMARK(BM_ShapesPanelChange_GradientAngle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShapesPanelChange_GradientAngle)
+    ->ArgName("lanes")
+    ->Arg(512)
+    ->Arg(256)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

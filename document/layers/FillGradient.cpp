@@ -1,10 +1,7 @@
 #include "document/layers/FillGradient.h"
 
-#include "core/CpuFeatures.h"
 #include "document/layers/GradientFiller.h"
-
-#include <algorithm>
-#include <atomic>
+#include "storage/LaneWidth.h"
 
 namespace Tavro::Document {
 
@@ -12,30 +9,20 @@ namespace Private::GradientKernels {
 
 namespace {
 
-Level probe() {
-#if TAVRO_GRADIENT_X86
-  if (cpuFeatures().avx2) return kAvx2;
-  return kSse2;  // every x86-64 processor has it
-#else
-  return kScalar;
-#endif
-}
-
-std::atomic<int> cap{kAvx2};
+// The fill's row forms are SSE2 and AVX2 ones: 256 bits at the widest.
+const DataStorage::Simd::LaneKernelOf<256> kGradientRows("gradient fill: rows");
 
 }  // namespace
 
 Level level() {
-  static const Level widest = probe();
-  return Level(std::min(int(widest), cap.load(std::memory_order_relaxed)));
-}
-
-void setLevelCap(Level c) {
-  cap.store(int(c), std::memory_order_relaxed);
-}
-
-Level levelCap() {
-  return Level(cap.load(std::memory_order_relaxed));
+#if TAVRO_GRADIENT_X86
+  const int bits = kGradientRows.bits();
+  kGradientRows.ran(bits);
+  return bits >= 256 ? kAvx2 : bits >= 128 ? kSse2 : kScalar;
+#else
+  kGradientRows.ran(0);
+  return kScalar;
+#endif
 }
 
 }  // namespace Private::GradientKernels

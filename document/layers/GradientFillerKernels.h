@@ -1,8 +1,8 @@
 #pragma once
 // The row work of the gradient fill at three widths: plain C++, SSE2 and
-// AVX2 (chosen at run time). The wider forms run, per pixel, the same IEEE
-// operations in the same order as the plain one: no fused multiply-add, no
-// reciprocal in place of a division, float where the plain form rounds to
+// AVX2 (as the lane width allows). The wider forms run, per pixel, the same
+// IEEE operations in the same order as the plain one: no fused multiply-add,
+// no reciprocal in place of a division, float where the plain form rounds to
 // float. So every width writes the same samples, bit for bit; which one runs
 // is a question of speed only.
 //
@@ -27,11 +27,10 @@ namespace Tavro::Document::Private::GradientKernels {
 
 enum Level : int { kScalar = 0, kSse2 = 1, kAvx2 = 2 };
 
-// The widest level this processor runs, lowered to the cap.
+// The widest level the lane width allows (DataStorage::Simd::laneBits():
+// 256 bits or more AVX2, 128 SSE2, 0 the plain form), noted in the fill's
+// lane kernel record.
 Level level();
-// Lowers (or restores) the widest level used; the tests pin each width.
-void setLevelCap(Level cap);
-Level levelCap();
 
 // What a row of the gradient parameter needs: the start point, the
 // direction D = E / L², L and the angle of D, all in the plane's pixels.
@@ -371,6 +370,56 @@ inline float ditherOffset(int step) {
 
 #if TAVRO_GRADIENT_X86
 // 64-bit products from 32-bit ones: the low word of a·b.
+inline __m128i mul64Sse2(__m128i a, uint64_t b) {
+  const __m128i bl = _mm_set1_epi64x(int64_t(b & 0xFFFFFFFFu));
+  const __m128i bh = _mm_set1_epi64x(int64_t(b >> 32));
+  const __m128i low = _mm_mul_epu32(a, bl);
+  const __m128i cross = _mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), bl), _mm_mul_epu32(a, bh));
+  return _mm_add_epi64(low, _mm_slli_epi64(cross, 32));
+}
+
+// Pixels x ≥ 0 only, as drawsAvx2 below, two at a time.
+inline int drawsSse2(int x0, int y, uint64_t salt, int n, uint64_t* out) {
+  const uint64_t base = (uint64_t(uint32_t(y)) << 32) + salt * kDrawSalt;
+  __m128i h0 = _mm_add_epi64(_mm_set1_epi64x(int64_t(base)), _mm_set_epi64x(x0 + 1, x0));
+  const __m128i two = _mm_set1_epi64x(2);
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    __m128i h = h0;
+    h = _mm_xor_si128(h, _mm_srli_epi64(h, 30));
+    h = mul64Sse2(h, kDrawMix1);
+    h = _mm_xor_si128(h, _mm_srli_epi64(h, 27));
+    h = mul64Sse2(h, kDrawMix2);
+    h = _mm_xor_si128(h, _mm_srli_epi64(h, 31));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), h);
+    h0 = _mm_add_epi64(h0, two);
+  }
+  return i;
+}
+
+inline int offsetsSse2(const uint64_t* draws, int c, int n, float* out) {
+  const __m128i shift = _mm_cvtsi32_si128(16 * (c & 3));
+  const __m128i quarter = _mm_set1_epi64x(0xFFFF);
+  const __m128i steps = _mm_set1_epi64x(kDitherSteps);
+  const __m128i centre = _mm_set1_epi32(kDitherCentre);
+  const __m128 divisor = _mm_set1_ps(kDitherDivisor), amplitude = _mm_set1_ps(kDitherAmplitude);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i));
+    const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i + 2));
+    const __m128i q0 = _mm_and_si128(_mm_srl_epi64(d0, shift), quarter);
+    const __m128i q1 = _mm_and_si128(_mm_srl_epi64(d1, shift), quarter);
+    const __m128i s0 = _mm_srli_epi64(_mm_mul_epu32(q0, steps), 16);
+    const __m128i s1 = _mm_srli_epi64(_mm_mul_epu32(q1, steps), 16);
+    // The low words of the four 64-bit steps, in order.
+    const __m128i s =
+        _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(s0), _mm_castsi128_ps(s1), _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128 f = _mm_cvtepi32_ps(_mm_sub_epi32(s, centre));
+    _mm_storeu_ps(out + i, _mm_mul_ps(_mm_div_ps(f, divisor), amplitude));
+  }
+  return i;
+}
+
 __attribute__((target("avx2"))) inline __m256i mul64Avx2(__m256i a, uint64_t b) {
   const __m256i bl = _mm256_set1_epi64x(int64_t(b & 0xFFFFFFFFu));
   const __m256i bh = _mm256_set1_epi64x(int64_t(b >> 32));
@@ -422,7 +471,10 @@ __attribute__((target("avx2"))) inline int offsetsAvx2(const uint64_t* draws, in
 inline void draws(Level lv, int x0, int y, uint64_t salt, int n, uint64_t* out) {
   int i = 0;
 #if TAVRO_GRADIENT_X86
-  if (lv >= kAvx2 && x0 >= 0) i = drawsAvx2(x0, y, salt, n, out);
+  if (lv >= kAvx2 && x0 >= 0)
+    i = drawsAvx2(x0, y, salt, n, out);
+  else if (lv >= kSse2 && x0 >= 0)
+    i = drawsSse2(x0, y, salt, n, out);
 #endif
   for (; i < n; ++i) out[i] = drawsAt(x0 + i, y, salt);
 }
@@ -431,7 +483,10 @@ inline void draws(Level lv, int x0, int y, uint64_t salt, int n, uint64_t* out) 
 inline void offsets(Level lv, const uint64_t* draws, int c, int n, float* out) {
   int i = 0;
 #if TAVRO_GRADIENT_X86
-  if (lv >= kAvx2) i = offsetsAvx2(draws, c, n, out);
+  if (lv >= kAvx2)
+    i = offsetsAvx2(draws, c, n, out);
+  else if (lv >= kSse2)
+    i = offsetsSse2(draws, c, n, out);
 #endif
   for (; i < n; ++i) out[i] = ditherOffset(ditherStep(draws[i], c));
 }

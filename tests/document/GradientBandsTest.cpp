@@ -6,10 +6,10 @@
 #include "core/JobsPool.h"
 #include "core/ProgressData.h"
 #include "document/layers/FillGradient.h"
-#include "document/layers/GradientFillerKernels.h"
 #include "document/layers/sGradient.h"
 #include "document/layers/sGradientGeometry.h"
 #include "storage/ChannelCopy.h"
+#include "storage/LaneWidth.h"
 #include "storage/PixelPlane.h"
 
 #include <gtest/gtest.h>
@@ -95,20 +95,20 @@ double toDouble(double v) {
   return double(toFloat(v));
 }
 
-// Pins the widest kernel the fill may use for the life of a case.
+// Caps the lanes for the life of a case: 0 the plain form, 128 bits the
+// SSE2 form, 256 the AVX2 one (where the processor has it).
 class KernelWidth {
 public:
-  explicit KernelWidth(Private::GradientKernels::Level level) : m_saved(Private::GradientKernels::levelCap()) {
-    Private::GradientKernels::setLevelCap(level);
+  explicit KernelWidth(int bits) : m_saved(Tavro::DataStorage::Simd::laneBits()) {
+    Tavro::DataStorage::Simd::limitLaneBits(bits);
   }
-  ~KernelWidth() { Private::GradientKernels::setLevelCap(m_saved); }
+  ~KernelWidth() { Tavro::DataStorage::Simd::limitLaneBits(m_saved); }
 
 private:
-  Private::GradientKernels::Level m_saved;
+  int m_saved;
 };
 
-constexpr Private::GradientKernels::Level kWidths[] = {
-    Private::GradientKernels::kScalar, Private::GradientKernels::kSse2, Private::GradientKernels::kAvx2};
+constexpr int kWidths[] = {0, 128, 256};
 
 TEST(FillGradientBands, EveryKindMatchesItsFormulaOverACutRegion) {
   // 300 × 200 spans partial tiles on both axes; the region starts and ends
@@ -128,7 +128,7 @@ TEST(FillGradientBands, EveryKindMatchesItsFormulaOverACutRegion) {
                         {1, 45, true, 37, -0.2, 0, 1},     {2, 30, false, 100, 0, 0, 1},
                         {3, 120, false, 0, 0.05, 0, 1},    {4, 30, true, 100, 0, 0, 1},
                         {1, 0, false, 100, 0, 0.2f, 0.8f}, {0, 60, true, 0, 0.1, 0.3f, 0.9f}};
-  for (Private::GradientKernels::Level width : kWidths) {
+  for (int width : kWidths) {
     const KernelWidth pinned(width);
     for (const Case& k : cases) {
       sGradientSettings s;
@@ -192,7 +192,7 @@ TEST(FillGradientBands, DitherStaysWithinFourTenthsAtEveryWidth) {
   s.dither = 1;
   Private::sGradientGeometry geom;
   MakeGradientGeometry(geom, s, Rect(0, 0, 256, 8));
-  for (Private::GradientKernels::Level width : kWidths) {
+  for (int width : kWidths) {
     const KernelWidth pinned(width);
     for (int type : {-1, -2}) {
       const double full = type == -1 ? 255.0 : 65535.0;

@@ -1,9 +1,12 @@
 // Every vector kernel linked in (the retouch stages', the blurs', the layer
-// combine's) under each lane cap: a pass through the stages that use them
+// combine's, the gradient fill's) under each lane cap: a pass through the stages that use them
 // leaves each kernel's record at the width the cap and its widest form
 // allow (the scalar form, or the 128-bit one where it has none, under a cap
 // of 0), and the same result bits at every cap.
 
+#include "document/layers/FillGradient.h"
+#include "document/layers/sGradient.h"
+#include "document/layers/sGradientGeometry.h"
 #include "processing/kernels/CompositePixels.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/GuidedBlur.h"
@@ -28,6 +31,10 @@
 #include <vector>
 
 using namespace Tavro::Document::Filters;
+using Tavro::Document::FillGradient;
+using Tavro::Document::MakeGradientGeometry;
+using Tavro::Document::sGradient;
+using Tavro::Document::sGradientSettings;
 using namespace Tavro::Test;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -142,6 +149,18 @@ std::vector<uint8_t> runStages() {
     out.insert(out.end(), colour.begin(), colour.end());
     out.insert(out.end(), alpha.begin(), alpha.end());
   }
+
+  // A dithered radial gradient over part of an 8-bit plane, cut through tiles.
+  sGradientSettings settings;
+  settings.gradientType = 1;
+  settings.dither = 1;
+  Tavro::Document::Private::sGradientGeometry geometry;
+  MakeGradientGeometry(geometry, settings, Rect(0, 0, kWidth, kHeight));
+  PixelPlane filled(0x201Cu, -1, kWidth, kHeight);
+  Tavro::Detail::Region region;
+  region = Rect(3, 5, kWidth - 7, kHeight - 2);
+  FillGradient(filled, sGradient(), geometry, region, nullptr, 0, nullptr);
+  for (int id : {2, 3, 4, 13}) appendBytes<uint8_t>(out, *filled.channel(id));
   return out;
 }
 
