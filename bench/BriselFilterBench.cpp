@@ -330,7 +330,7 @@ size_t g_touchedBytes[2] = {0, 0};
 void BM_Stroke(benchmark::State& state) {
   const int size = int(state.range(0));
   size_t bytes = 0;
-  double seconds = 0.0;
+  double seconds = 0.0, best = 1e30;
   for (auto _ : state) {
     state.PauseTiming();
     auto bench = std::make_unique<StrokeBench>(image());
@@ -345,7 +345,9 @@ void BM_Stroke(benchmark::State& state) {
       bytes += bench->batch(previous, current, carry);
       previous = current;
     }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += one;
+    best = std::min(best, one);
     state.PauseTiming();
     bench.reset();
     state.ResumeTiming();
@@ -353,6 +355,8 @@ void BM_Stroke(benchmark::State& state) {
   g_touchedBytes[size == 100 ? 0 : 1] = bytes;
   // The press and every move is one batch.
   state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
+  // The fastest whole stroke: the least disturbed by other work on the machine.
+  state.counters["best_ms"] = best * 1000.0;
   state.counters["touched_MiB"] = double(bytes) / (1024.0 * 1024.0);
 }
 
@@ -360,7 +364,7 @@ void BM_Stroke(benchmark::State& state) {
 // stroke's time that the coverage brush takes.
 void BM_StrokeDabs(benchmark::State& state) {
   const int size = int(state.range(0));
-  double seconds = 0.0;
+  double seconds = 0.0, best = 1e30;
   for (auto _ : state) {
     state.PauseTiming();
     auto bench = std::make_unique<StrokeBench>(image());
@@ -378,12 +382,15 @@ void BM_StrokeDabs(benchmark::State& state) {
           previous, current, carry, [] { return true; }, dab);
       previous = current;
     }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += one;
+    best = std::min(best, one);
     state.PauseTiming();
     bench.reset();
     state.ResumeTiming();
   }
   state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
+  state.counters["best_ms"] = best * 1000.0;
 }
 
 // The reference: copying as many bytes as the stroke's batches touched.
@@ -393,16 +400,19 @@ void BM_StrokeMemcpy(benchmark::State& state) {
   if (bytes == 0) bytes = size_t(kMoves) * size_t(size) * size_t(size) * 5;
   constexpr size_t kChunk = size_t(64) << 20;
   std::vector<uint8_t> a(std::min(bytes, kChunk), 1), b(a.size());
-  double seconds = 0.0;
+  double seconds = 0.0, best = 1e30;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     for (size_t done = 0; done < bytes; done += a.size()) {
       std::memcpy(b.data(), a.data(), std::min(a.size(), bytes - done));
       benchmark::ClobberMemory();
     }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += one;
+    best = std::min(best, one);
   }
   state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
+  state.counters["best_ms"] = best * 1000.0;
 }
 
 BENCHMARK(BM_StartupCache)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -77,9 +77,20 @@ void BrushDab::generate(float inner, float outer) {
       for (int i = 0; i < N; ++i) dst[i] = src[N - 1 - i];
     }
   const size_t P = size_t(N) + 2;
-  m_padded.assign(P * P, 0);
-  for (int j = 0; j < N; ++j)
-    std::copy_n(&m_values[size_t(j) * size_t(N)], size_t(N), &m_padded[(size_t(j) + 1) * P + 1]);
+  m_padded.assign(P * P + size_t(kPaddedSlack), 0);
+  m_rowFirst.assign(size_t(N), N);
+  m_rowEnd.assign(size_t(N), 0);
+  for (int j = 0; j < N; ++j) {
+    const uint16_t* row = &m_values[size_t(j) * size_t(N)];
+    std::copy_n(row, size_t(N), &m_padded[(size_t(j) + 1) * P + 1]);
+    int first = 0, end = N;
+    while (first < N && row[first] == 0) ++first;
+    while (end > first && row[end - 1] == 0) --end;
+    if (first < end) {
+      m_rowFirst[size_t(j)] = first;
+      m_rowEnd[size_t(j)] = end;
+    }
+  }
   m_kind = kGenerated;
   m_inner = inner;
   m_outer = outer;

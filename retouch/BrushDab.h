@@ -37,8 +37,14 @@ public:
   // w00, w01, w10, w11.
   const int32_t* weights() const { return m_w; }
   // Row `by` of the dab with one zero cell on every side, so that cells
-  // -1..side of rows -1..side read without tests (outside is zero).
+  // -1..side of rows -1..side read without tests (outside is zero); a read
+  // of up to kPaddedSlack cells past any of these rows stays in the buffer.
   const uint16_t* paddedRow(int by) const { return m_padded.data() + size_t(by + 1) * size_t(m_side + 2) + 1; }
+  static constexpr int kPaddedSlack = 32;
+  // The cells of row `by` (0..side - 1) that are not zero lie in
+  // [rowFirst, rowEnd); rowFirst >= rowEnd where the whole row is zero.
+  int32_t rowFirst(int by) const { return m_rowFirst[size_t(by)]; }
+  int32_t rowEnd(int by) const { return m_rowEnd[size_t(by)]; }
 
 private:
   uint16_t cellOrZero(int bx, int by) const;
@@ -49,6 +55,7 @@ private:
   int32_t m_side = 0;
   std::vector<uint16_t> m_values;
   std::vector<uint16_t> m_padded;
+  std::vector<int32_t> m_rowFirst, m_rowEnd;
   float m_lastX = 0.0f, m_lastY = 0.0f;
   int32_t m_ix = 0, m_iy = 0;
   int32_t m_sx = 1, m_sy = 1;

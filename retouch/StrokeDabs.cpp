@@ -10,6 +10,7 @@ namespace Tavro::Document::Filters {
 
 namespace {
 using Rect = Tavro::Detail::RectT<int>;
+using DataStorage::Detail::kTileElements;
 using DataStorage::Detail::kTileSize;
 using Tavro::DataStorage::DataChannel;
 constexpr uint32_t kFull = 65535;
@@ -17,6 +18,10 @@ constexpr uint32_t kFull = 65535;
 constexpr int64_t kPressureOne = 1000;
 // Hard cores wider than this replace whole uniform tiles.
 constexpr float kUniformCoreRadius = 32.0f;
+// How far past the outer radius a pixel may still take a dab value that is
+// not zero: the dab's anti-aliased rim (0.71), its bilinear placement (one
+// cell each way) and a pixel's own extent, rounded up.
+constexpr float kDabReachBeyondRadius = 3.0f;
 
 namespace Simd = Tavro::DataStorage::Simd;
 
@@ -128,38 +133,28 @@ void dabWeights(const BrushDab& dab, uint32_t P, DabRow& d) {
   d.shift = dab.side() / 2 - dab.anchorX();
 }
 
-// The columns [lo, hi) of a row where the dab reaches; false when its two
-// buffer rows both lie outside the dab.
-bool dabRow(const BrushDab& dab, int py, uint32_t P, DabRow& d, int& lo, int& hi) {
+// The buffer rows of image row py in d (its weights set by dabWeights) and
+// the columns [lo, hi) where a cell of either row that is not zero lies
+// under the pixel or its neighbour bx + sx; false where both rows are zero
+// or outside the dab, so that every product of the row is 0.
+bool dabRow(const BrushDab& dab, int py, DabRow& d, int& lo, int& hi) {
   const int side = dab.side();
   const int by = py - dab.anchorY() + side / 2;
   const int by2 = by + dab.stepY();
-  const auto inside = [side](int v) { return v >= 0 && v < side; };
-  if (!inside(by) && !inside(by2)) return false;
+  int first = side, end = 0;
+  for (const int b : {by, by2})
+    if (b >= 0 && b < side) {
+      first = std::min(first, dab.rowFirst(b));
+      end = std::max(end, dab.rowEnd(b));
+    }
+  if (first >= end) return false;
   // One of the two rows lies in the dab, so both lie in the padded rows.
   d.r0 = dab.paddedRow(by);
   d.r1 = dab.paddedRow(by2);
-  d.sx = dab.stepX();
-  d.shift = side / 2 - dab.anchorX();
-  const int32_t* w = dab.weights();
-  d.w0 = uint32_t(w[0]);
-  d.w1 = uint32_t(w[1]);
-  d.w2 = uint32_t(w[2]);
-  d.w3 = uint32_t(w[3]);
-  d.P = P;
-  // Columns where bx or bx + sx falls in the dab; both then lie in the padding.
-  lo = (d.sx > 0 ? -1 : 0) - d.shift;
-  hi = (d.sx > 0 ? side : side + 1) - d.shift;
+  // Cells bx and bx + sx; both lie in the padding or the dab.
+  lo = (d.sx > 0 ? first - 1 : first) - d.shift;
+  hi = (d.sx > 0 ? end : end + 1) - d.shift;
   return true;
-}
-
-// a = value * P / 1000 of the dab under column px.
-uint32_t dabProduct(const DabRow& d, int px) {
-  constexpr uint32_t kOne = uint32_t(BrushDab::kWeightOne);
-  const int bx = px + d.shift;
-  const uint32_t sum = d.w0 * d.r0[bx] + d.w1 * d.r0[bx + d.sx] + d.w2 * d.r1[bx] + d.w3 * d.r1[bx + d.sx];
-  const uint32_t value = (sum + kOne / 2) / kOne;
-  return value * d.P / uint32_t(kPressureOne);
 }
 
 // Columns of a row that were blended: first and last, or first > last.
@@ -167,20 +162,6 @@ struct RowSpan {
   int first;
   int last;
 };
-
-// The per-pixel rule over columns [from, to) of a row whose pixel x0 is line[0].
-template <class Blend>
-void blendPixels(const DabRow& d, const Blend& blend, uint16_t* line, int x0, int from, int to, RowSpan& span) {
-  for (int px = from; px < to; ++px) {
-    uint16_t& u = line[px - x0];
-    if (blend.done(u)) continue;
-    const uint32_t a = dabProduct(d, px);
-    if (a == 0) continue;
-    u = uint16_t(blend.apply(a, u));
-    if (span.first > span.last) span.first = px;
-    span.last = px;
-  }
-}
 
 // The dab's weights in lanes of N: the same for every row of a placement.
 template <int N>
@@ -197,39 +178,58 @@ struct DabLanes {
         done(splat<N>(blend.doneValue())) {}
 };
 
-// The row frame over lanes: groups whose pixels are all done are skipped
-// before their products are formed; in the others, the lanes whose pixel is
-// done or whose product is 0 keep their value, as in blendPixels. The
-// columns short of a group go in narrower lanes, down to four, then one by
-// one: a small dab's rows are cut at every tile edge.
+// One group of N pixels from px, of which the first `live` lanes are the
+// row's: groups whose pixels are all done are skipped before their products
+// are formed; in the others, the lanes whose pixel is done or whose product
+// is 0 keep their value.
+template <int N, class Blend>
+TAVRO_LANES inline unsigned blendGroup(const DabRow& d, const DabLanes<N>& k, const Blend& blend, uint16_t* at, int px,
+                                       unsigned live, RowSpan& span) {
+  using V = Lanes<N>;
+  const V u = V::loadU16(at);
+  const auto isDone = u == k.done;
+  if ((unsigned(isDone.bits()) & live) == live) return 0;
+  const int bx = px + d.shift;
+  const V sum = mullo(k.w0, V::loadU16(d.r0 + bx)) + mullo(k.w1, V::loadU16(d.r0 + bx + d.sx)) +
+                mullo(k.w2, V::loadU16(d.r1 + bx)) + mullo(k.w3, V::loadU16(d.r1 + bx + d.sx));
+  const V value = div10000(sum + k.half);
+  // value * 1000 / 1000 is value itself.
+  const V a = d.P == uint32_t(kPressureOne) ? value : div1000(mullo(value, k.P));
+  auto blended = ~((a == V::zero()) | isDone);
+  if (live != (1u << N) - 1u) blended = blended & Simd::Mask<N>::fromBits(int(live));
+  const unsigned mask = unsigned(blended.bits());
+  if (mask == 0) return 0;
+  select(blended, blend.template applyLanes<N>(a, u), u).storeU16(at);
+  span.first = std::min(span.first, px + __builtin_ctz(mask));
+  span.last = std::max(span.last, px + 31 - __builtin_clz(mask));
+  return mask;
+}
+
+// The row frame over lanes: whole groups, then the columns short of a group
+// in one group whose other lanes keep what they hold (a small dab's rows are
+// cut at every tile edge). That group reads and stores back the pixels after
+// the row, in the tile's next row, unchanged; where it would pass the end of
+// the tile (room elements from line on), it works on a copy instead. The dab
+// rows are read past the row's end, within their buffer's slack.
 template <int N, class Blend>
 TAVRO_LANES inline void blendLanes(const DabRow& d, const DabLanes<N>& k, const Blend& blend, uint16_t* line, int x0,
-                                   int from, int to, RowSpan& span) {
-  using V = Lanes<N>;
-  const bool full = d.P == uint32_t(kPressureOne);
+                                   int from, int to, size_t room, RowSpan& span) {
+  static_assert(N < BrushDab::kPaddedSlack, "a group's reads stay in the dab's slack");
+  constexpr unsigned kAll = (1u << N) - 1u;
   int px = from;
-  for (; px + N <= to; px += N) {
-    uint16_t* at = line + (px - x0);
-    const V u = V::loadU16(at);
-    const auto isDone = u == k.done;
-    if (isDone.bits() == (1 << N) - 1) continue;
-    const int bx = px + d.shift;
-    const V sum = mullo(k.w0, V::loadU16(d.r0 + bx)) + mullo(k.w1, V::loadU16(d.r0 + bx + d.sx)) +
-                  mullo(k.w2, V::loadU16(d.r1 + bx)) + mullo(k.w3, V::loadU16(d.r1 + bx + d.sx));
-    const V value = div10000(sum + k.half);
-    // value * 1000 / 1000 is value itself.
-    const V a = full ? value : div1000(mullo(value, k.P));
-    const auto blended = ~((a == V::zero()) | isDone);
-    const unsigned mask = unsigned(blended.bits());
-    if (mask == 0) continue;
-    select(blended, blend.template applyLanes<N>(a, u), u).storeU16(at);
-    span.first = std::min(span.first, px + __builtin_ctz(mask));
-    span.last = std::max(span.last, px + 31 - __builtin_clz(mask));
+  for (; px + N <= to; px += N) blendGroup<N>(d, k, blend, line + (px - x0), px, kAll, span);
+  const int rest = to - px;
+  if (rest <= 0) return;
+  const unsigned live = (1u << rest) - 1u;
+  uint16_t* at = line + (px - x0);
+  if (size_t(px - x0) + size_t(N) <= room) {
+    blendGroup<N>(d, k, blend, at, px, live, span);
+    return;
   }
-  if constexpr (N > 4)
-    blendLanes<N / 2>(d, DabLanes<N / 2>(d, blend), blend, line, x0, px, to, span);
-  else
-    blendPixels(d, blend, line, x0, px, to, span);
+  uint16_t copy[N] = {};
+  for (int i = 0; i < rest; ++i) copy[i] = at[i];
+  if (blendGroup<N>(d, k, blend, copy, px, live, span) != 0)
+    for (int i = 0; i < rest; ++i) at[i] = copy[i];
 }
 
 // The per-pixel blend over part of one tile; answers the pixels it blended.
@@ -244,12 +244,12 @@ Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Re
     dabWeights(dab, P, d);
     const DabLanes<w.kCount> k(d, blend);
     for (int py = part.top; py < part.bottom; ++py) {
-      if (!dabRow(dab, py, P, d, lo, hi)) continue;
+      if (!dabRow(dab, py, d, lo, hi)) continue;
       const int from = std::max(lo, part.left), to = std::min(hi, part.right);
       if (from >= to) continue;
-      uint16_t* line = data + size_t(py - tileRect.top) * kTileSize + (part.left - tileRect.left);
+      const size_t offset = size_t(py - tileRect.top) * kTileSize + size_t(part.left - tileRect.left);
       RowSpan span{part.right, part.left - 1};
-      blendLanes<w.kCount>(d, k, blend, line, part.left, from, to, span);
+      blendLanes<w.kCount>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset, span);
       if (span.last >= span.first) {
         minX = std::min(minX, span.first);
         maxX = std::max(maxX, span.last);
@@ -284,7 +284,7 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
       const uint32_t tile = row * channel.tilesAcross() + col;
       const Rect tileRect = channel.tileRect(tile);
       const Rect part = tileRect.intersected(dabRect);
-      if (part.isEmpty() || missesPart(part, x, y, R)) continue;
+      if (part.isEmpty() || missesPart(part, x, y, R + kDabReachBeyondRadius)) continue;
 
       if (channel.isTileUniform(tile)) {
         uint16_t v = 0;

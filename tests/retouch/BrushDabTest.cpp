@@ -281,8 +281,9 @@ private:
 
 // Dab runs over a channel holding every kind of value, including full and
 // target values, at positions that put every placement step, both parities
-// of the dab side, tile edges and the image border under the dab: each dab's
-// pixels and stroke rectangle match the model.
+// of the dab side, tile edges and corners (rows cut short of a lane group
+// at a tile's end) and the image border under the dab: each dab's pixels and
+// stroke rectangle match the model.
 TEST_P(paintDabsLanes, MatchTheBrushArithmeticPixelForPixel) {
   const DabRun runs[] = {
       {true, 0, 3.4f, 0.5f, 1.0f},
@@ -300,9 +301,11 @@ TEST_P(paintDabsLanes, MatchTheBrushArithmeticPixelForPixel) {
       {false, kIncludeExclude, 4.5f, 1.0f, 0.25f, true},
       {false, kIncludeNeutral, 19.75f, 0.1f, 1.0f},
   };
-  const float points[][2] = {{60.3f, 70.8f},   {61.6f, 70.1f},    {130.5f, 20.5f}, {2.2f, 140.9f},
-                             {199.7f, 149.4f}, {100.0f, 75.0f},   {-5.3f, 30.0f},  {64.0f, 64.0f},
-                             {63.5f, 127.5f},  {128.25f, 63.75f}, {191.9f, 0.1f},  {0.0f, 149.0f}};
+  // The last three end rows at a tile's last column in its last row, the
+  // lane group past them reaching beyond the tile.
+  const float points[][2] = {{60.3f, 70.8f},  {61.6f, 70.1f}, {130.5f, 20.5f},  {2.2f, 140.9f},  {199.7f, 149.4f},
+                             {100.0f, 75.0f}, {-5.3f, 30.0f}, {64.0f, 64.0f},   {63.5f, 127.5f}, {128.25f, 63.75f},
+                             {191.9f, 0.1f},  {0.0f, 149.0f}, {127.6f, 127.4f}, {191.5f, 64.5f}, {60.9f, 124.2f}};
   constexpr int w = 200, h = 150;
   for (const DabRun& run : runs) {
     std::vector<uint16_t> model(size_t(w) * h);
