@@ -8,6 +8,7 @@
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/Multiply.h"
 #include "storage/ChannelCopy.h"
+#include "storage/LaneWidth.h"
 #include "storage/PlaneDrivers.h"
 
 #include <algorithm>
@@ -318,7 +319,13 @@ void composeStrokeRegion(StrokeContext& ctx, int32_t strokeId, const Rect& rectI
       if (!baseCh || !effCh) continue;
       DataChannel& dst = *ctx.output->writableChannel(id);
       const bool integers = integerType(dst.type()) && integerType(baseCh->type()) && integerType(effCh->type());
-      for (const Rect& part : kernelColumns(rect, integers))
+      // All-8-bit colours under an integer coverage take lane groups at any
+      // width from 256 bits on, the part groups by the element rule or in
+      // masked lanes: cutting would only visit the side tiles twice.
+      const bool anyWidth = Tavro::DataStorage::Simd::wideLanes() && dst.type() == Tavro::DataStorage::kTypeU8 &&
+                            baseCh->type() == Tavro::DataStorage::kTypeU8 &&
+                            effCh->type() == Tavro::DataStorage::kTypeU8 && integerType(ctx.coverage->type());
+      for (const Rect& part : kernelColumns(rect, integers && !anyWidth))
         runIpol3(dst, *baseCh, *effCh, *ctx.coverage, opacity, part);
     }
     return;
