@@ -221,12 +221,59 @@ __attribute__((target("avx2"))) void lerpMasked8Wide(const int* extent, int step
   }
 }
 
+// The same words in 512-bit lanes: a group of 32 samples, the part group at
+// a row's end by masked loads and stores, so nothing past the width is read
+// or written. The words stay within 0..255, so narrowing them by truncation
+// gives what the saturating pack of the 256-bit form gives.
+template <int M>
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline __m512i lerp8Words512(__m512i va, __m512i vb,
+                                                                                                 __m512i raw) {
+  const __m512i half = _mm512_set1_epi16(127);
+  __m512i w = raw;
+  if constexpr (M == -2)
+    w = _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_adds_epu16(raw, half), _mm512_set1_epi16(short(65281))), 8);
+  const __m512i c = _mm512_sub_epi16(_mm512_set1_epi16(255), w);
+  const __m512i t = _mm512_adds_epu16(_mm512_adds_epu16(_mm512_mullo_epi16(w, vb), _mm512_mullo_epi16(c, va)), half);
+  return _mm512_srli_epi16(_mm512_mulhi_epu16(t, _mm512_set1_epi16(short(32897))), 7);
+}
+
+template <int M>
+__attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) void lerpMasked8At512(const int* extent, std::uint8_t* dst,
+                                                                                const std::uint8_t* a,
+                                                                                const std::uint8_t* b,
+                                                                                const Sample<M>* m) {
+  static_assert(M == -1 || M == -2, "8- or 16-bit weights only");
+  constexpr int kStep = 32;
+  const int height = extent[1];
+  const int width = extent[0];
+  for (int y = 0; y < height; ++y) {
+    for (int i = 0; i < width; i += kStep) {
+      const int n = width - i < kStep ? width - i : kStep;
+      const __mmask32 k = n == kStep ? ~__mmask32(0) : __mmask32((1u << n) - 1u);
+      const __m512i va = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(k, a + i));
+      const __m512i vb = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(k, b + i));
+      __m512i raw;
+      if constexpr (M == -1)
+        raw = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(k, m + i));
+      else
+        raw = _mm512_maskz_loadu_epi16(k, m + i);
+      _mm512_mask_cvtepi16_storeu_epi8(dst + i, k, lerp8Words512<M>(va, vb, raw));
+    }
+    dst += TileGrid::kTileSize;
+    a += TileGrid::kTileSize;
+    b += TileGrid::kTileSize;
+    m += TileGrid::kTileSize;
+  }
+}
+
 }  // namespace Detail
 
 template <int D, int A, int B, int M>
 void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>* a, const Sample<B>* b,
                     const Sample<M>* m) {
   if constexpr (D == -1 && A == -1 && B == -1 && (M == -1 || M == -2)) {
+    if (laneBits() >= 512 && (step == Detail::kGroup || step <= 0))
+      return Detail::lerpMasked8At512<M>(extent, dst, a, b, m);
     if (wideLanes()) return Detail::lerpMasked8Wide<M>(extent, step, dst, a, b, m);
   }
   Detail::lerpRows3(
