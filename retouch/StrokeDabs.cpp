@@ -18,10 +18,6 @@ constexpr uint32_t kFull = 65535;
 constexpr int64_t kPressureOne = 1000;
 // Hard cores wider than this replace whole uniform tiles.
 constexpr float kUniformCoreRadius = 32.0f;
-// How far past the outer radius a pixel may still take a dab value that is
-// not zero: the dab's anti-aliased rim (0.71), its bilinear placement (one
-// cell each way) and a pixel's own extent, rounded up.
-constexpr float kDabReachBeyondRadius = 3.0f;
 
 namespace Simd = Tavro::DataStorage::Simd;
 
@@ -87,21 +83,6 @@ float dist2(float px, float py, float x, float y) {
   return dx * dx + dy * dy;
 }
 
-// True when the circle of radius R around (x, y) cannot touch the part.
-bool missesPart(const Rect& part, float x, float y, float R) {
-  const float l = float(part.left), t = float(part.top), r = float(part.right), b = float(part.bottom);
-  const float R2 = R * R;
-  const bool cornersOut = dist2(l, t, x, y) > R2 && dist2(r, t, x, y) > R2 && dist2(l, b, x, y) > R2 &&
-                          dist2(r, b, x, y) > R2;
-  if (!cornersOut) return false;
-  const bool outCols = x < l || x > r;
-  const bool outRows = y < t || y > b;
-  if (outCols && outRows) return true;
-  if (outCols && std::fabs(l - x) > R && std::fabs(r - x) > R) return true;
-  if (outRows && std::fabs(t - y) > R && std::fabs(b - y) > R) return true;
-  return false;
-}
-
 bool cornersInside(const Rect& part, float x, float y, float r) {
   const float l = float(part.left), t = float(part.top), rr = float(part.right), b = float(part.bottom);
   const float r2 = r * r;
@@ -157,6 +138,18 @@ bool dabRow(const BrushDab& dab, int py, DabRow& d, int& lo, int& hi) {
   return true;
 }
 
+// Whether a cell of the placed dab that is not zero lies under a pixel of
+// the part: where none does, every product there is 0 and the part's tile
+// is left as it is (a uniform tile stays uniform).
+bool partReached(const BrushDab& dab, const Rect& part) {
+  DabRow d;
+  dabWeights(dab, uint32_t(kPressureOne), d);
+  int lo = 0, hi = 0;
+  for (int py = part.top; py < part.bottom; ++py)
+    if (dabRow(dab, py, d, lo, hi) && std::max(lo, part.left) < std::min(hi, part.right)) return true;
+  return false;
+}
+
 // Columns of a row that were blended: first and last, or first > last.
 struct RowSpan {
   int first;
@@ -183,8 +176,8 @@ struct DabLanes {
 // are formed; in the others, the lanes whose pixel is done or whose product
 // is 0 keep their value.
 template <int N, class Blend>
-TAVRO_LANES inline unsigned blendGroup(const DabRow& d, const DabLanes<N>& k, const Blend& blend, uint16_t* at, int px,
-                                       unsigned live, RowSpan& span) {
+TAVRO_LANES inline unsigned blendGroup(const DabRow& d, const DabLanes<N>& k, const Blend& blend, bool full,
+                                       uint16_t* at, int px, unsigned live, RowSpan& span) {
   using V = Lanes<N>;
   const V u = V::loadU16(at);
   const auto isDone = u == k.done;
@@ -194,7 +187,7 @@ TAVRO_LANES inline unsigned blendGroup(const DabRow& d, const DabLanes<N>& k, co
                 mullo(k.w2, V::loadU16(d.r1 + bx)) + mullo(k.w3, V::loadU16(d.r1 + bx + d.sx));
   const V value = div10000(sum + k.half);
   // value * 1000 / 1000 is value itself.
-  const V a = d.P == uint32_t(kPressureOne) ? value : div1000(mullo(value, k.P));
+  const V a = full ? value : div1000(mullo(value, k.P));
   auto blended = ~((a == V::zero()) | isDone);
   if (live != (1u << N) - 1u) blended = blended & Simd::Mask<N>::fromBits(int(live));
   const unsigned mask = unsigned(blended.bits());
@@ -212,23 +205,28 @@ TAVRO_LANES inline unsigned blendGroup(const DabRow& d, const DabLanes<N>& k, co
 // the tile (room elements from line on), it works on a copy instead. The dab
 // rows are read past the row's end, within their buffer's slack.
 template <int N, class Blend>
-TAVRO_LANES inline void blendLanes(const DabRow& d, const DabLanes<N>& k, const Blend& blend, uint16_t* line, int x0,
-                                   int from, int to, size_t room, RowSpan& span) {
+TAVRO_LANES inline void blendLanes(const DabRow& row, const DabLanes<N>& lanes, const Blend& blend, uint16_t* line,
+                                   int x0, int from, int to, size_t room, RowSpan& span) {
   static_assert(N < BrushDab::kPaddedSlack, "a group's reads stay in the dab's slack");
   constexpr unsigned kAll = (1u << N) - 1u;
+  // Copies that the stores into the row cannot touch, so they stay in
+  // registers across the groups.
+  const DabRow d = row;
+  const DabLanes<N> k = lanes;
+  const bool full = d.P == uint32_t(kPressureOne);
   int px = from;
-  for (; px + N <= to; px += N) blendGroup<N>(d, k, blend, line + (px - x0), px, kAll, span);
+  for (; px + N <= to; px += N) blendGroup<N>(d, k, blend, full, line + (px - x0), px, kAll, span);
   const int rest = to - px;
   if (rest <= 0) return;
   const unsigned live = (1u << rest) - 1u;
   uint16_t* at = line + (px - x0);
   if (size_t(px - x0) + size_t(N) <= room) {
-    blendGroup<N>(d, k, blend, at, px, live, span);
+    blendGroup<N>(d, k, blend, full, at, px, live, span);
     return;
   }
   uint16_t copy[N] = {};
   for (int i = 0; i < rest; ++i) copy[i] = at[i];
-  if (blendGroup<N>(d, k, blend, copy, px, live, span) != 0)
+  if (blendGroup<N>(d, k, blend, full, copy, px, live, span) != 0)
     for (int i = 0; i < rest; ++i) at[i] = copy[i];
 }
 
@@ -284,7 +282,7 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
       const uint32_t tile = row * channel.tilesAcross() + col;
       const Rect tileRect = channel.tileRect(tile);
       const Rect part = tileRect.intersected(dabRect);
-      if (part.isEmpty() || missesPart(part, x, y, R + kDabReachBeyondRadius)) continue;
+      if (part.isEmpty() || !partReached(dab, part)) continue;
 
       if (channel.isTileUniform(tile)) {
         uint16_t v = 0;
