@@ -714,10 +714,13 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
       const Rect& done = lastParts.front();
       // The current part's columns stay the caller's (none when the parts
       // are strips of one band).
-      const int d0 = done.left / kTileRows;
-      const int d1 = std::min({across, (done.right + kTileRows - 1) / kTileRows, d0 < tc0 ? tc0 : across});
-      for (int tc = std::max(d0, d0 < tc0 ? d0 : tc1); tc < d1; ++tc) used[std::size_t(tc)] = h;
-      drop(std::max(d0, d0 < tc0 ? d0 : tc1), d1);
+      int from = done.left / kTileRows, to = std::min(across, (done.right + kTileRows - 1) / kTileRows);
+      if (from < tc0)
+        to = std::min(to, tc0);
+      else
+        from = std::max(from, tc1);
+      for (int tc = from; tc < to; ++tc) used[std::size_t(tc)] = h;
+      drop(from, to);
     }
     return true;
   };
