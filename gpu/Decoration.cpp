@@ -378,7 +378,6 @@ void ShapeReach(const cDecoShape& s, std::vector<IRect>& out) {
 void Decoration::FindStripeLines() {
   stripeLines.clear();
   stripeOverlaps.clear();
-  stripesAxisAligned = true;
   std::vector<IRect> own, reach;
   for (const auto& s : shapes) {
     if (s->drawStyle == kStripeStyle) {
@@ -389,7 +388,6 @@ void Decoration::FindStripeLines() {
       for (int i = 0; i < 4; ++i) {
         const float* v = a->vertices + 2 * i;
         own.push_back(vertexBox(v, 2, 0));
-        if (v[0] != v[2] && v[1] != v[3]) stripesAxisAligned = false;
       }
       stripeLines.insert(stripeLines.end(), own.begin(), own.end());
       continue;

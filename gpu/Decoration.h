@@ -106,8 +106,6 @@ public:
   // decoration can touch.
   const std::vector<IRect>& StripeLines() const { return stripeLines; }
   const std::vector<IRect>& StripeOverlaps() const { return stripeOverlaps; }
-  // Every side of the striped areas runs along a row or a column.
-  bool StripesAxisAligned() const { return stripesAxisAligned; }
   // Draws the visible striped areas and nothing else.
   void DrawStripes(FastViewport* viewport);
 
@@ -135,7 +133,6 @@ public:
   bool stripesOnly = false;
   std::vector<IRect> stripeLines;
   std::vector<IRect> stripeOverlaps;
-  bool stripesAxisAligned = true;
 
 signals:
   void Repaint(bool full);

@@ -22,6 +22,15 @@ constexpr float kOpaque = 0.99999f;
 constexpr float kInvisible = 0.00001f;
 constexpr int kSquaringPasses = 8;
 constexpr int64_t kStripePeriodMs = 10000;
+// A cycle of moving stripes goes in whole steps, two texels of the 256-texel
+// stripe texture each (12.8 steps a second): following the clock texel by
+// texel would need twice the frames of an idle view, and a software GL
+// driver wakes every one of its threads for each frame.
+constexpr int64_t kStripeSteps = 128;
+
+int64_t stripePhase(int64_t animationMs) {
+  return (animationMs % kStripePeriodMs + kStripePeriodMs) % kStripePeriodMs;
+}
 constexpr uint32_t kPatternBits = 0xFFFF;
 
 const sCombineSetup kPrevious = {GL_REPLACE,   GL_PREVIOUS_ARB, GL_SRC_COLOR, GL_PREVIOUS_ARB,
@@ -499,7 +508,7 @@ void DrawTexturedShape(GPUWidget* w, const float* points, std::size_t count, boo
   }
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
-  glTranslatef(-float(w->animationTime % kStripePeriodMs) / float(kStripePeriodMs), 0.0f, 0.0f);
+  glTranslatef(-float(StripeStep(w->animationTime)) / float(kStripeSteps), 0.0f, 0.0f);
   glMatrixMode(GL_MODELVIEW);
   const float tw = float(t->width), th = float(t->height);
   glBegin(strip ? GL_LINE_STRIP : GL_LINES);
@@ -515,11 +524,15 @@ void DrawTexturedShape(GPUWidget* w, const float* points, std::size_t count, boo
   glMatrixMode(GL_MODELVIEW);
 }
 
-int TexturedShapeColumn(int64_t animationMs, int textureWidth, double sampleOffset) {
-  if (textureWidth <= 0) return 0;
-  const double shift = double(textureWidth) * double(animationMs % kStripePeriodMs) / double(kStripePeriodMs);
-  const int64_t c = int64_t(std::floor(sampleOffset - shift)) % textureWidth;
-  return int(c < 0 ? c + textureWidth : c);
+int64_t StripeStep(int64_t animationMs) {
+  return stripePhase(animationMs) * kStripeSteps / kStripePeriodMs;
+}
+
+int64_t NextStripeStepTime(int64_t animationMs) {
+  const int64_t phase = stripePhase(animationMs);
+  const int64_t next = StripeStep(animationMs) + 1;
+  // The first whole millisecond at which the step reaches next.
+  return animationMs - phase + (next * kStripePeriodMs + kStripeSteps - 1) / kStripeSteps;
 }
 
 void DrawArea(GPUWidget* w, const float quad[8], const QColor& colour) {

@@ -64,11 +64,10 @@ void DrawLines(GPUWidget* w, const float* points, std::size_t count, bool strip,
 void DrawLinesContrast(GPUWidget* w, const float* points, std::size_t count, bool strip, uint32_t stipple, float width);
 void DrawTexturedShape(GPUWidget* w, const float* points, std::size_t count, bool strip, sTexture* t,
                        const QColor& colour);
-// The column of a texture textureWidth wide that DrawTexturedShape samples
-// at the given animation time for a fragment lying sampleOffset texels past
-// its shape's whole-pixel vertex position along the texture's s axis, as an
-// offset from that position modulo the width.
-int TexturedShapeColumn(int64_t animationMs, int textureWidth, double sampleOffset);
+// DrawTexturedShape moves its pattern in whole steps: the step shown at an
+// animation time, and the first time after it that shows the next one.
+int64_t StripeStep(int64_t animationMs);
+int64_t NextStripeStepTime(int64_t animationMs);
 void DrawArea(GPUWidget* w, const float quad[8], const QColor& colour);
 void DrawPie(GPUWidget* w, const float centre[2], const float* rim, std::size_t count, const QColor& colour);
 

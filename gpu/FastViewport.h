@@ -197,8 +197,9 @@ public:
   // them go on with the clock (false): reads of the screen in between see
   // one still picture while everything else still repaints as it changes.
   void HoldStripes(bool hold);
-  // Runs the timer's work as if its event had arrived now.
-  void TimerTick();
+  // Runs the timer's work as if its event had arrived now; whether it asked
+  // the widget for a paint cycle.
+  bool TimerTick();
   // Paint bookkeeping of the last test paint.
   const Region& RepaintRegion() const { return m_region; }
   const IRect& ImageRect() const { return m_imageRect; }
@@ -265,6 +266,9 @@ private:
   // were last drawn.
   bool StripesOnlyChange() const;
   bool StripesMoved() const;
+  // Ticks only when the stripes reach their next step.
+  int MsToStripesStep() const;
+  void WaitForStripesStep();
   void DrawStripesFrame();
   // The stripes' animation time: the clock's ticks, unless held.
   int64_t AnimationTime() const;
@@ -323,6 +327,10 @@ private:
   bool m_itemsDirty = false;
   // The animation time the decorations were last drawn at (-1: never).
   int64_t m_stripeTime = -1;
+  // The last paint cycle found only the stripes changing, and nothing has
+  // asked for a repaint since: the timer need not start a cycle until they
+  // move.
+  bool m_stripesOnlyPending = false;
   // Where HoldStripes stopped the animation (-1: it runs).
   int64_t m_heldTime = -1;
   // The last region drawn whole rectangle by rectangle, and the widget's

@@ -27,6 +27,8 @@ const char* const kNavigatorName = "NavigatorViewport";
 constexpr int kIdleSleepMs = 16;
 constexpr int kAnimationTimerMs = 16;
 constexpr int kAnimationIntervalMax = 64;
+// A clock that steps back cannot hold the march for long.
+constexpr int64_t kStripeWaitMaxMs = 200;
 constexpr uint32_t kSolidStipple = 0x1FFFF;
 constexpr float kColourScale = 0.003921569f;
 // The frame around a smaller image is drawn only when the item list is
@@ -97,6 +99,7 @@ void FastViewport::Repaint(int deferMS) {
     return;
   }
   ++m_requests;
+  m_stripesOnlyPending = false;
   if (m_timer) {
     if (2 * deferMS >= m_interval) return;
     KillTimer();
@@ -115,35 +118,44 @@ void FastViewport::timerEvent(QTimerEvent* event) {
   TimerTick();
 }
 
-void FastViewport::TimerTick() {
+bool FastViewport::TimerTick() {
   if (!m_visible) {
     // The widget's paint cycle skips a hidden viewport and never reaches
     // PaintDone: a tick now would ask for paints forever.
     KillTimer();
-    return;
+    return false;
   }
   const int64_t e = m_clock() - m_reference;
-  if (e < m_interval) return;
+  if (e < m_interval) return false;
   m_reference += (e / kQuantumMs) * kQuantumMs;
   m_ticks += e / kQuantumMs;
   m_tickFlag = true;
+  // Nothing but the stripes would be drawn, and they have not reached their
+  // next step: a paint cycle now would only find that out.
+  if (m_stripesOnlyPending && !m_fullRepaint && !StripesMoved()) {
+    WaitForStripesStep();
+    return false;
+  }
   if (!CanPaint()) {
     // Nothing can draw until the widget has a context and its window is
     // exposed: stop ticking and keep the requests for the next expose or
     // visibility change, rather than waking up for nothing.
     KillTimer();
     m_waitingForExpose = true;
-    return;
+    return false;
   }
-  if (QApplication::activeWindow()) {
+  // The pointer is asked for only when it decides: asking is a round trip
+  // to the display server.
+  const auto pointerOver = [this] {
+    const QPoint p = MapFromGlobal(QCursor::pos());
+    return p.x() >= 0 && p.y() >= 0 && p.x() < m_rect.width() && p.y() < m_rect.height();
+  };
+  if (QApplication::activeWindow() || pointerOver()) {
     m_widget->RequestUpdate();
-    return;
+    return true;
   }
-  const QPoint p = MapFromGlobal(QCursor::pos());
-  if (p.x() >= 0 && p.y() >= 0 && p.x() < m_rect.width() && p.y() < m_rect.height())
-    m_widget->RequestUpdate();
-  else
-    QThread::msleep(kIdleSleepMs);
+  QThread::msleep(kIdleSleepMs);
+  return false;
 }
 
 void FastViewport::PaintDone() {
@@ -151,6 +163,10 @@ void FastViewport::PaintDone() {
   m_waitingForExpose = false;
   if (m_requests == 0) {
     KillTimer();
+    return;
+  }
+  if (m_stripesOnlyPending) {
+    WaitForStripesStep();
     return;
   }
   if (m_timer && m_interval >= kQuantumMs && m_interval <= kAnimationIntervalMax) return;
@@ -293,7 +309,8 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
   for (Decoration* d : m_decorations) CollectPaintEntry(m_decoList, d, m_localRect);
   if (!m_region.isEmpty() && m_itemList.empty() && m_decoList.empty() && !m_fullRepaint) m_region.clear();
   // Stripes that would come out as they were drawn last: nothing to show.
-  if (!m_region.isEmpty() && !m_fullRepaint && StripesOnlyChange() && !StripesMoved()) m_region.clear();
+  m_stripesOnlyPending = !m_region.isEmpty() && !m_fullRepaint && StripesOnlyChange();
+  if (m_stripesOnlyPending && !StripesMoved()) m_region.clear();
   m_fullRepaint = false;
   if (!m_region.isEmpty()) {
     if (m_clearBackground && m_wholeFrame) {
@@ -402,22 +419,26 @@ void FastViewport::HoldStripes(bool hold) {
 }
 
 bool FastViewport::StripesMoved() const {
-  const int64_t now = AnimationTime();
-  if (m_stripeTime < 0) return true;
-  if (now == m_stripeTime) return false;
-  for (const sPaintEntry& e : m_decoList)
-    if (!static_cast<const Decoration*>(e.item)->StripesAxisAligned()) return true;
-  // Along a column the texture is sampled at the vertex, along a row at
-  // the pixel centres, an eighth of a pixel past the vertex; with some
-  // slack for the rasteriser's arithmetic either way.
-  constexpr double kSlack = 1e-3;
-  const int width = m_pattern4.texture.width;
-  if (width <= 0) return true;
-  for (const double at : {0.0, 0.125})
-    for (const double slack : {-kSlack, kSlack})
-      if (TexturedShapeColumn(m_stripeTime, width, at + slack) != TexturedShapeColumn(now, width, at + slack))
-        return true;
-  return false;
+  return m_stripeTime < 0 || StripeStep(m_stripeTime) != StripeStep(AnimationTime());
+}
+
+int FastViewport::MsToStripesStep() const {
+  if (m_heldTime >= 0) return kAnimationTimerMs;
+  // Ticks fall on whole quanta after m_reference; the first one at or past
+  // the stripes' next step.
+  const int64_t next = NextStripeStepTime(m_ticks * kQuantumMs);
+  const int64_t tick = (next + kQuantumMs - 1) / kQuantumMs;
+  const int64_t due = m_reference + (tick - m_ticks) * kQuantumMs - m_clock();
+  return int(std::clamp<int64_t>(due, 1, kStripeWaitMaxMs));
+}
+
+void FastViewport::WaitForStripesStep() {
+  if (m_timer)
+    KillTimer();
+  else
+    m_reference = m_clock();
+  m_interval = kQuantumMs;
+  StartTimer(MsToStripesStep());
 }
 
 void FastViewport::DrawStripesFrame() {

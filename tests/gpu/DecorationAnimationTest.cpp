@@ -152,7 +152,6 @@ TEST(DecorationAnimation, ShapesDrawnOverTheStripesAreFoundWhereTheyTouch) {
     EXPECT_FALSE(d.StripesOnly());
     ASSERT_TRUE(d.TestPaint(&vp, tick, clip, true, &requests));
     ASSERT_TRUE(d.StripesOnly());
-    EXPECT_TRUE(d.StripesAxisAligned());
     ASSERT_EQ(d.StripeLines().size(), 4u);
     const IRect top = d.StripeLines()[0];
     EXPECT_EQ(top.top, 20);
@@ -168,7 +167,7 @@ TEST(DecorationAnimation, ShapesDrawnOverTheStripesAreFoundWhereTheyTouch) {
   }
 }
 
-TEST(DecorationAnimation, ATurnedFrameIsNotAlongRowsAndColumns) {
+TEST(DecorationAnimation, ATurnedFrameStillRepaintsOnlyItsStripes) {
   Frame f(kStripes);
   DAffineTransform t;
   const double a = 0.3;
@@ -177,8 +176,7 @@ TEST(DecorationAnimation, ATurnedFrameIsNotAlongRowsAndColumns) {
   Region moved, tick;
   ASSERT_TRUE(f.d.TestPaint(&f.vp, moved, f.clip, true, &f.requests));
   ASSERT_TRUE(f.d.TestPaint(&f.vp, tick, f.clip, true, &f.requests));
-  ASSERT_TRUE(f.d.StripesOnly());
-  EXPECT_FALSE(f.d.StripesAxisAligned());
+  EXPECT_TRUE(f.d.StripesOnly());
 }
 
 }  // namespace animation_test

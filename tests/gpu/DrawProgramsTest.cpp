@@ -250,6 +250,33 @@ TEST_F(DrawProgramsGL, TexturedShapeTintsAndMovesWithTime) {
   }
 }
 
+// The stripes' march: 128 steps round the 10 s cycle, each 10000/128 ms
+// (78 or 79 whole ms) long, and NextStripeStepTime lands on the first
+// millisecond of the next one, across the cycle's end too.
+TEST(StripeSteps, EveryStepOfTwoCyclesLastsItsShareAndIsFoundFromAnyTimeInIt) {
+  int steps = 0;
+  for (int64_t t = 0; t < 20000;) {
+    const int64_t next = NextStripeStepTime(t);
+    SCOPED_TRACE(t);
+    ASSERT_GT(next, t);
+    EXPECT_TRUE(next - t == 78 || next - t == 79);
+    EXPECT_EQ(StripeStep(next), (StripeStep(t) + 1) % 128);
+    for (int64_t u = t; u < next; ++u) {
+      // Step k holds while k/128 of the cycle has gone by and k+1 not yet.
+      const int64_t k = StripeStep(u), gone = (u % 10000) * 128;
+      EXPECT_LE(k * 10000, gone);
+      EXPECT_GT((k + 1) * 10000, gone);
+      EXPECT_EQ(k, StripeStep(t));
+      EXPECT_EQ(NextStripeStepTime(u), next);
+    }
+    ++steps;
+    t = next;
+  }
+  EXPECT_EQ(steps, 256);
+  EXPECT_EQ(NextStripeStepTime(9999), 10000);
+  EXPECT_EQ(StripeStep(10000), 0);
+}
+
 TEST_F(DrawProgramsGL, PieBlendsAtTheFillDepth) {
   const float centre[2] = {10, 10};
   const float rim[10] = {4, 4, 16, 4, 16, 16, 4, 16, 4, 4};

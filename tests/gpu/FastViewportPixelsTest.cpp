@@ -319,9 +319,11 @@ TEST_F(FastViewportPixels, SelectionStripesFollowTheContourAndMove) {
   EXPECT_EQ(on, total);
   for (auto p : {std::pair{60, 70}, {31, 41}, {29, 70}, {5, 5}, {100, 100}})
     expectPixel(first, p.first, p.second, grey.red(), grey.green(), grey.blue());
-  // The outline keeps the timer running; a second later the stripes moved.
+  // The outline keeps the timer running; a tenth of a second later the
+  // stripes moved a step (a second would move them a whole number of their
+  // periods, which looks the same).
   EXPECT_TRUE(vp.TimerActive());
-  clock.now += 1000;
+  clock.now += 100;
   vp.TimerTick();
   const QImage second = win->paintAndRead();
   Tavro::Test::saveViewShot(second, "viewport-selection-later.png");

@@ -236,13 +236,16 @@ TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells
   constexpr int kQuanta = kWatchMs / FastViewport::kQuantumMs;
   PaintWatch cycles(widget, before);
   PresentWatch frames(widget, before);
+  int asked = 0;
   for (int q = 0; q < kQuanta; ++q) {
     now += FastViewport::kQuantumMs;
     const std::size_t from = cycles.cycles.size();
-    before->TimerTick();
-    ASSERT_TRUE(Tavro::Test::waitUntil([&] { return cycles.cycles.size() > from; }, Tavro::Test::kViewWaitMs))
-        << "no paint cycle after quantum " << q;
-    if (q == 2) early = grab();
+    if (before->TimerTick()) {
+      ++asked;
+      ASSERT_TRUE(Tavro::Test::waitUntil([&] { return cycles.cycles.size() > from; }, Tavro::Test::kViewWaitMs))
+          << "no paint cycle after quantum " << q;
+    }
+    if (q == 4) early = grab();
   }
   const QImage last = grab();
 
@@ -269,11 +272,13 @@ TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells
   int drewMore = 0;
   for (std::size_t i = 1; i < frames.kinds.size(); ++i) drewMore += frames.kinds[i] != FastViewport::PaintKind::Stripes;
   EXPECT_EQ(drewMore, 0) << "frames drawing more than the stripes";
-  // The stripes go once round their 256-pixel texture in 10 s: over the
-  // span they pass every whole pixel of it they reach, each on the screen
-  // in a frame of its own, and no quantum presents twice.
-  EXPECT_GE(frames.frames.size(), std::size_t(kQuanta * FastViewport::kQuantumMs * 256 / 10000));
-  EXPECT_LE(frames.frames.size(), std::size_t(kQuanta));
+  // The stripes go once round their 256-pixel texture in 10 s, two pixels
+  // a step: over the span every step is on the screen in a frame of its
+  // own, and a quantum that brings no new step starts no paint cycle.
+  const int steps = kQuanta * FastViewport::kQuantumMs * 128 / 10000;
+  EXPECT_GE(frames.frames.size(), std::size_t(steps));
+  EXPECT_LE(asked, steps + 1);
+  EXPECT_EQ(cycles.cycles.size(), frames.frames.size()) << "paint cycles that showed nothing";
   // On the screen the image inside the frame stays as it was, while the
   // stripes have moved on.
   ASSERT_FALSE(first.isNull() || early.isNull() || last.isNull());
@@ -300,15 +305,15 @@ TEST_F(IdleWindow, HeldStripesStandStillWhileTheClockRunsAndGoOnWhenReleased) {
     for (int q = 0; q < quanta; ++q) {
       now += FastViewport::kQuantumMs;
       const std::size_t from = cycles.cycles.size();
-      before->TimerTick();
+      if (!before->TimerTick()) continue;
       EXPECT_TRUE(Tavro::Test::waitUntil([&] { return cycles.cycles.size() > from; }, Tavro::Test::kViewWaitMs))
           << "no paint cycle after quantum " << q;
       drew += !cycles.cycles.back().region.empty();
     }
     return drew;
   };
-  // Past a texel's worth of time (40 ms) the stripes have moved.
-  run(2);
+  // Past a step's worth of time (78 ms) the stripes have moved.
+  run(3);
   before->HoldStripes(true);
   EXPECT_EQ(run(8), 0) << "held stripes drawn again";
   // A change that draws the whole view draws them where they were held.
