@@ -40,7 +40,7 @@ public:
   // -1..side of rows -1..side read without tests (outside is zero); a read
   // of up to kPaddedSlack cells past any of these rows stays in the buffer.
   const uint16_t* paddedRow(int by) const { return m_padded.data() + size_t(by + 1) * size_t(m_side + 2) + 1; }
-  static constexpr int kPaddedSlack = 32;
+  static constexpr int kPaddedSlack = 64;
   // The cells of row `by` (0..side - 1) that are not zero lie in
   // [rowFirst, rowEnd); rowFirst >= rowEnd where the whole row is zero.
   int32_t rowFirst(int by) const { return m_rowFirst[size_t(by)]; }

@@ -23,19 +23,135 @@ namespace Simd = Tavro::DataStorage::Simd;
 
 const Simd::LaneKernelOf<512> kDabRows("stroke dabs: rows");
 
-// The dab arithmetic in lanes of 32-bit unsigned integers. Every value it
-// makes fits 32 bits, so the lanes compute exactly what the per-pixel code
-// does; divisions by constants are multiplications by their rounded-up
-// inverse, which are exact for every 32-bit dividend.
+// The dab arithmetic in lanes of 16-bit words, two per 32-bit lane of the
+// width (Words<M> holds M = 2 N of them, Half its N 32-bit lanes). The
+// placed dab's sums are formed in 32-bit lanes by pair products of words,
+// the blends in words: every value fits its lanes, so they compute exactly
+// what the per-pixel code does.
+template <int M>
+struct Words;
+
+// Masks of the words of a group, word i in bit i.
+template <int M>
+constexpr uint32_t allWords() {
+  return M == 32 ? 0xFFFFFFFFu : (1u << M) - 1u;
+}
+
+// 128 bits: SSE2 has no unsigned pack of 32-bit lanes nor a word blend.
+template <>
+struct Words<8> {
+  using Half = Simd::Ints<4>;
+  __m128i v;
+  static Words load(const uint16_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
+  static Words splat(uint16_t x) { return {_mm_set1_epi16(int16_t(x))}; }
+  static Words zero() { return {_mm_setzero_si128()}; }
+  void store(uint16_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  Words operator+(Words o) const { return {_mm_add_epi16(v, o.v)}; }
+  Words operator-(Words o) const { return {_mm_sub_epi16(v, o.v)}; }
+  Words operator^(Words o) const { return {_mm_xor_si128(v, o.v)}; }
+  static uint32_t equalBits(Words a, Words b) {
+    return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a.v, b.v), _mm_setzero_si128())));
+  }
+  static Words select(uint32_t bits, Words a, Words b) {
+    const __m128i bit = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m128i k = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(bits)), bit), bit);
+    return {_mm_or_si128(_mm_and_si128(k, a.v), _mm_andnot_si128(k, b.v))};
+  }
+  // Signed words x and y paired with the words (low, high) of each 32-bit
+  // lane of pair: x * low + y * high, in the lanes' order of unpacking,
+  // which pack() undoes.
+  static void pairProducts(Words x, Words y, Half pair, Half& lo, Half& hi) {
+    lo = {_mm_madd_epi16(_mm_unpacklo_epi16(x.v, y.v), pair.v)};
+    hi = {_mm_madd_epi16(_mm_unpackhi_epi16(x.v, y.v), pair.v)};
+  }
+  // Lanes of 0..65535, moved into the signed range for the signed pack.
+  static Words pack(Half lo, Half hi) {
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i w = _mm_packs_epi32(_mm_sub_epi32(lo.v, bias), _mm_sub_epi32(hi.v, bias));
+    return {_mm_xor_si128(w, _mm_set1_epi16(int16_t(-32768)))};
+  }
+  // x * y / 65535 rounded down, for unsigned words: with x * y =
+  // h * 65536 + l = h * 65535 + (h + l) and h + l < 2 * 65535, it is h, plus
+  // one where h + l reaches 65535 (where their saturated sum is 65535).
+  static Words quotient65535(Words x, Words y) {
+    const __m128i hi = _mm_mulhi_epu16(x.v, y.v), lo = _mm_mullo_epi16(x.v, y.v);
+    const __m128i carry = _mm_cmpeq_epi16(_mm_adds_epu16(hi, lo), _mm_set1_epi16(-1));
+    return {_mm_sub_epi16(hi, carry)};
+  }
+};
+
+TAVRO_LANES_TARGET(256)
+template <>
+struct Words<16> {
+  using Half = Simd::Ints<8>;
+  __m256i v;
+  static Words load(const uint16_t* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
+  static Words splat(uint16_t x) { return {_mm256_set1_epi16(int16_t(x))}; }
+  static Words zero() { return {_mm256_setzero_si256()}; }
+  void store(uint16_t* p) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  Words operator+(Words o) const { return {_mm256_add_epi16(v, o.v)}; }
+  Words operator-(Words o) const { return {_mm256_sub_epi16(v, o.v)}; }
+  Words operator^(Words o) const { return {_mm256_xor_si256(v, o.v)}; }
+  static uint32_t equalBits(Words a, Words b) {
+    // The pack keeps the halves apart: words 0-7 land in bytes 0-7, 8-15 in 16-23.
+    const uint32_t m =
+        uint32_t(_mm256_movemask_epi8(_mm256_packs_epi16(_mm256_cmpeq_epi16(a.v, b.v), _mm256_setzero_si256())));
+    return (m & 0xFFu) | ((m >> 8) & 0xFF00u);
+  }
+  static Words select(uint32_t bits, Words a, Words b) {
+    const __m256i bit = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
+                                          int16_t(-32768));
+    const __m256i k = _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(int16_t(bits)), bit), bit);
+    return {_mm256_blendv_epi8(b.v, a.v, k)};
+  }
+  static void pairProducts(Words x, Words y, Half pair, Half& lo, Half& hi) {
+    lo = {_mm256_madd_epi16(_mm256_unpacklo_epi16(x.v, y.v), pair.v)};
+    hi = {_mm256_madd_epi16(_mm256_unpackhi_epi16(x.v, y.v), pair.v)};
+  }
+  static Words pack(Half lo, Half hi) { return {_mm256_packus_epi32(lo.v, hi.v)}; }
+  static Words quotient65535(Words x, Words y) {
+    const __m256i hi = _mm256_mulhi_epu16(x.v, y.v), lo = _mm256_mullo_epi16(x.v, y.v);
+    const __m256i carry = _mm256_cmpeq_epi16(_mm256_adds_epu16(hi, lo), _mm256_set1_epi16(-1));
+    return {_mm256_sub_epi16(hi, carry)};
+  }
+};
+TAVRO_LANES_TARGET_END
+
+TAVRO_LANES_TARGET(512)
+// The forms under a mask of every word: the unmasked ones start from an
+// undefined register.
+constexpr __mmask32 kAllWords = 0xFFFFFFFFu;
+template <>
+struct Words<32> {
+  using Half = Simd::Ints<16>;
+  __m512i v;
+  static Words load(const uint16_t* p) { return {_mm512_loadu_si512(p)}; }
+  static Words splat(uint16_t x) { return {_mm512_set1_epi16(int16_t(x))}; }
+  static Words zero() { return {_mm512_setzero_si512()}; }
+  void store(uint16_t* p) const { _mm512_storeu_si512(p, v); }
+  Words operator+(Words o) const { return {_mm512_maskz_add_epi16(kAllWords, v, o.v)}; }
+  Words operator-(Words o) const { return {_mm512_maskz_sub_epi16(kAllWords, v, o.v)}; }
+  Words operator^(Words o) const { return {_mm512_xor_si512(v, o.v)}; }
+  static uint32_t equalBits(Words a, Words b) { return uint32_t(_mm512_cmpeq_epi16_mask(a.v, b.v)); }
+  static Words select(uint32_t bits, Words a, Words b) { return {_mm512_mask_blend_epi16(bits, b.v, a.v)}; }
+  static void pairProducts(Words x, Words y, Half pair, Half& lo, Half& hi) {
+    lo = {_mm512_maskz_madd_epi16(0xFFFF, _mm512_maskz_unpacklo_epi16(kAllWords, x.v, y.v), pair.v)};
+    hi = {_mm512_maskz_madd_epi16(0xFFFF, _mm512_maskz_unpackhi_epi16(kAllWords, x.v, y.v), pair.v)};
+  }
+  static Words pack(Half lo, Half hi) { return {_mm512_maskz_packus_epi32(kAllWords, lo.v, hi.v)}; }
+  static Words quotient65535(Words x, Words y) {
+    const __m512i hi = _mm512_maskz_mulhi_epu16(kAllWords, x.v, y.v), lo = _mm512_maskz_mullo_epi16(kAllWords, x.v, y.v);
+    const __mmask32 carry = _mm512_cmpeq_epi16_mask(_mm512_maskz_adds_epu16(kAllWords, hi, lo), _mm512_set1_epi16(-1));
+    return {_mm512_mask_sub_epi16(hi, carry, hi, _mm512_set1_epi16(-1))};
+  }
+};
+TAVRO_LANES_TARGET_END
+
 template <int N>
 using Lanes = Simd::Ints<N>;
 
-template <int N>
-TAVRO_LANES inline Lanes<N> splat(uint32_t v) {
-  return Lanes<N>::splat(int32_t(v));
-}
-
-// x / 10000, x / 1000 and x / 65535 for every 32-bit x.
+// Divisions by constants are multiplications by their rounded-up inverse,
+// exact for every 32-bit dividend: x / 10000 and x / 1000.
 template <int N>
 TAVRO_LANES inline Lanes<N> div10000(Lanes<N> x) {
   return Simd::divideByConstant<0xD1B71759u, 45>(x);
@@ -43,10 +159,6 @@ TAVRO_LANES inline Lanes<N> div10000(Lanes<N> x) {
 template <int N>
 TAVRO_LANES inline Lanes<N> div1000(Lanes<N> x) {
   return Simd::divideByConstant<0x10624DD3u, 38>(x);
-}
-template <int N>
-TAVRO_LANES inline Lanes<N> div65535(Lanes<N> x) {
-  return Simd::divideByConstant<0x80008001u, 47>(x);
 }
 
 // The include mask moves toward its target; products are unsigned, since
@@ -58,10 +170,10 @@ struct IncludeBlend {
   uint32_t apply(uint32_t a, uint32_t u) const {
     return uint32_t((uint64_t(kFull - a) * u) / kFull + (uint64_t(a) * target) / kFull);
   }
-  // Both products are at most 65535 * 65535, so lanes of 32 bits hold them.
-  template <int N>
-  TAVRO_LANES Lanes<N> applyLanes(Lanes<N> a, Lanes<N> u) const {
-    return div65535(mullo(splat<N>(kFull) - a, u)) + div65535(mullo(a, splat<N>(target)));
+  // 65535 - a is a with every bit flipped.
+  template <class W>
+  TAVRO_LANES W applyWords(W a, W u) const {
+    return W::quotient65535(a ^ W::splat(uint16_t(kFull)), u) + W::quotient65535(a, W::splat(uint16_t(target)));
   }
   uint32_t uniform(uint32_t v, uint32_t q) const { return apply(q, v); }
 };
@@ -71,9 +183,10 @@ struct CoverageBlend {
   uint32_t doneValue() const { return kFull; }
   bool done(uint32_t u) const { return u == kFull; }
   uint32_t apply(uint32_t a, uint32_t u) const { return uint32_t(a + u - (uint64_t(a) * u) / kFull); }
-  template <int N>
-  TAVRO_LANES Lanes<N> applyLanes(Lanes<N> a, Lanes<N> u) const {
-    return a + u - div65535(mullo(a, u));
+  // a + u may pass 65535 in words; the result does not, so it wraps back.
+  template <class W>
+  TAVRO_LANES W applyWords(W a, W u) const {
+    return a + u - W::quotient65535(a, u);
   }
   uint32_t uniform(uint32_t v, uint32_t q) const { return apply(q, v); }
 };
@@ -156,77 +269,83 @@ struct RowSpan {
   int last;
 };
 
-// The dab's weights in lanes of N: the same for every row of a placement.
-template <int N>
-struct DabLanes {
-  Lanes<N> w0, w1, w2, w3, P, half, done;
+// The dab's weights for groups of M words: the same for every row of a
+// placement. Cells are taken less 32768, as signed words for the pair
+// products; offset gives back 32768 times the weights' sum, and the half
+// that rounds the quotient.
+template <int M>
+struct DabWords {
+  using W = Words<M>;
+  using H = typename W::Half;
+  H pair0, pair1, offset, P;
+  W bias, done;
   template <class Blend>
-  TAVRO_LANES DabLanes(const DabRow& d, const Blend& blend)
-      : w0(splat<N>(d.w0)),
-        w1(splat<N>(d.w1)),
-        w2(splat<N>(d.w2)),
-        w3(splat<N>(d.w3)),
-        P(splat<N>(d.P)),
-        half(splat<N>(uint32_t(BrushDab::kWeightOne) / 2)),
-        done(splat<N>(blend.doneValue())) {}
+  TAVRO_LANES DabWords(const DabRow& d, const Blend& blend)
+      : pair0(H::splat(int32_t(d.w0 | (d.w1 << 16)))),
+        pair1(H::splat(int32_t(d.w2 | (d.w3 << 16)))),
+        offset(H::splat(int32_t(32768u * (d.w0 + d.w1 + d.w2 + d.w3) + uint32_t(BrushDab::kWeightOne) / 2))),
+        P(H::splat(int32_t(d.P))),
+        bias(W::splat(32768)),
+        done(W::splat(uint16_t(blend.doneValue()))) {}
 };
 
-// One group of N pixels from px, of which the first `live` lanes are the
-// row's: groups whose pixels are all done are skipped before their products
-// are formed; in the others, the lanes whose pixel is done or whose product
-// is 0 keep their value.
-template <int N, class Blend>
-TAVRO_LANES inline unsigned blendGroup(const DabRow& d, const DabLanes<N>& k, const Blend& blend, bool full,
-                                       uint16_t* at, int px, unsigned live, RowSpan& span) {
-  using V = Lanes<N>;
-  const V u = V::loadU16(at);
-  const auto isDone = u == k.done;
-  if ((unsigned(isDone.bits()) & live) == live) return 0;
+// One group of M pixels from px, of which the `live` ones are the row's:
+// groups whose pixels are all done are skipped before their products are
+// formed; in the others, the pixels that are done or whose product is 0
+// keep their value.
+template <int M, class Blend>
+TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<M>& k, const Blend& blend, bool full,
+                                       uint16_t* at, int px, uint32_t live, RowSpan& span) {
+  using W = Words<M>;
+  using H = typename W::Half;
+  const W u = W::load(at);
+  const uint32_t isDone = W::equalBits(u, k.done);
+  if ((isDone & live) == live) return 0;
   const int bx = px + d.shift;
-  const V sum = mullo(k.w0, V::loadU16(d.r0 + bx)) + mullo(k.w1, V::loadU16(d.r0 + bx + d.sx)) +
-                mullo(k.w2, V::loadU16(d.r1 + bx)) + mullo(k.w3, V::loadU16(d.r1 + bx + d.sx));
-  const V value = div10000(sum + k.half);
+  H lo0, hi0, lo1, hi1;
+  W::pairProducts(W::load(d.r0 + bx) ^ k.bias, W::load(d.r0 + bx + d.sx) ^ k.bias, k.pair0, lo0, hi0);
+  W::pairProducts(W::load(d.r1 + bx) ^ k.bias, W::load(d.r1 + bx + d.sx) ^ k.bias, k.pair1, lo1, hi1);
+  // The sums are below 2^31: 65535 times weights of at most 10000 in all.
+  H lo = div10000(lo0 + lo1 + k.offset), hi = div10000(hi0 + hi1 + k.offset);
   // value * 1000 / 1000 is value itself.
-  const V a = full ? value : div1000(mullo(value, k.P));
-  auto blended = ~((a == V::zero()) | isDone);
-  if (live != (1u << N) - 1u) blended = blended & Simd::Mask<N>::fromBits(int(live));
-  const unsigned mask = unsigned(blended.bits());
+  if (!full) lo = div1000(mullo(lo, k.P)), hi = div1000(mullo(hi, k.P));
+  const W a = W::pack(lo, hi);
+  const uint32_t mask = ~(W::equalBits(a, W::zero()) | isDone) & live;
   if (mask == 0) return 0;
-  select(blended, blend.template applyLanes<N>(a, u), u).storeU16(at);
+  W::select(mask, blend.applyWords(a, u), u).store(at);
   span.first = std::min(span.first, px + __builtin_ctz(mask));
   span.last = std::max(span.last, px + 31 - __builtin_clz(mask));
   return mask;
 }
 
-// The row frame over lanes: whole groups, then the columns short of a group
-// in one group whose other lanes keep what they hold (a small dab's rows are
+// The row frame over groups: whole groups, then the columns short of a group
+// in one group whose other words keep what they hold (a small dab's rows are
 // cut at every tile edge). That group reads and stores back the pixels after
 // the row, in the tile's next row, unchanged; where it would pass the end of
 // the tile (room elements from line on), it works on a copy instead. The dab
 // rows are read past the row's end, within their buffer's slack.
-template <int N, class Blend>
-TAVRO_LANES inline void blendLanes(const DabRow& row, const DabLanes<N>& lanes, const Blend& blend, uint16_t* line,
+template <int M, class Blend>
+TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, const Blend& blend, uint16_t* line,
                                    int x0, int from, int to, size_t room, RowSpan& span) {
-  static_assert(N < BrushDab::kPaddedSlack, "a group's reads stay in the dab's slack");
-  constexpr unsigned kAll = (1u << N) - 1u;
+  static_assert(M < BrushDab::kPaddedSlack, "a group's reads stay in the dab's slack");
   // Copies that the stores into the row cannot touch, so they stay in
   // registers across the groups.
   const DabRow d = row;
-  const DabLanes<N> k = lanes;
+  const DabWords<M> k = lanes;
   const bool full = d.P == uint32_t(kPressureOne);
   int px = from;
-  for (; px + N <= to; px += N) blendGroup<N>(d, k, blend, full, line + (px - x0), px, kAll, span);
+  for (; px + M <= to; px += M) blendGroup<M>(d, k, blend, full, line + (px - x0), px, allWords<M>(), span);
   const int rest = to - px;
   if (rest <= 0) return;
-  const unsigned live = (1u << rest) - 1u;
+  const uint32_t live = (1u << rest) - 1u;
   uint16_t* at = line + (px - x0);
-  if (size_t(px - x0) + size_t(N) <= room) {
-    blendGroup<N>(d, k, blend, full, at, px, live, span);
+  if (size_t(px - x0) + size_t(M) <= room) {
+    blendGroup<M>(d, k, blend, full, at, px, live, span);
     return;
   }
-  uint16_t copy[N] = {};
+  uint16_t copy[M] = {};
   for (int i = 0; i < rest; ++i) copy[i] = at[i];
-  if (blendGroup<N>(d, k, blend, full, copy, px, live, span) != 0)
+  if (blendGroup<M>(d, k, blend, full, copy, px, live, span) != 0)
     for (int i = 0; i < rest; ++i) at[i] = copy[i];
 }
 
@@ -240,14 +359,15 @@ Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Re
     DabRow d;
     int lo = 0, hi = 0;
     dabWeights(dab, P, d);
-    const DabLanes<w.kCount> k(d, blend);
+    constexpr int kWords = 2 * w.kCount;
+    const DabWords<kWords> k(d, blend);
     for (int py = part.top; py < part.bottom; ++py) {
       if (!dabRow(dab, py, d, lo, hi)) continue;
       const int from = std::max(lo, part.left), to = std::min(hi, part.right);
       if (from >= to) continue;
       const size_t offset = size_t(py - tileRect.top) * kTileSize + size_t(part.left - tileRect.left);
       RowSpan span{part.right, part.left - 1};
-      blendLanes<w.kCount>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset, span);
+      blendLanes<kWords>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset, span);
       if (span.last >= span.first) {
         minX = std::min(minX, span.first);
         maxX = std::max(maxX, span.last);
