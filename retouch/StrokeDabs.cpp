@@ -263,11 +263,11 @@ bool partReached(const BrushDab& dab, const Rect& part) {
   return false;
 }
 
-// Columns of a row that were blended: first and last, or first > last.
-struct RowSpan {
-  int first;
-  int last;
-};
+// Pixels of a tile row that were blended, pixel i from the part's left
+// edge in bit i: a part is at most a tile wide, and a group starting in it
+// reaches at most 31 pixels further.
+using RowBits = unsigned __int128;
+static_assert(kTileSize + 32 <= 128, "a part's row and its last group fit the bits");
 
 // The dab's weights for groups of M words: the same for every row of a
 // placement. Cells are taken less 32768, as signed words for the pair
@@ -289,13 +289,13 @@ struct DabWords {
         done(W::splat(uint16_t(blend.doneValue()))) {}
 };
 
-// One group of M pixels from px, of which the `live` ones are the row's:
-// groups whose pixels are all done are skipped before their products are
-// formed; in the others, the pixels that are done or whose product is 0
-// keep their value.
+// One group of M pixels, of which the `live` ones are the row's: answers
+// those blended. The pixels that are done or whose product is 0 keep their
+// value; groups whose pixels are all done are skipped before their products
+// are formed.
 template <int M, class Blend>
 TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<M>& k, const Blend& blend, bool full,
-                                       uint16_t* at, int px, uint32_t live, RowSpan& span) {
+                                       uint16_t* at, int px, uint32_t live) {
   using W = Words<M>;
   using H = typename W::Half;
   const W u = W::load(at);
@@ -311,42 +311,52 @@ TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<M>& k, co
   if (!full) lo = div1000(mullo(lo, k.P)), hi = div1000(mullo(hi, k.P));
   const W a = W::pack(lo, hi);
   const uint32_t mask = ~(W::equalBits(a, W::zero()) | isDone) & live;
-  if (mask == 0) return 0;
   W::select(mask, blend.applyWords(a, u), u).store(at);
-  span.first = std::min(span.first, px + __builtin_ctz(mask));
-  span.last = std::max(span.last, px + 31 - __builtin_clz(mask));
   return mask;
 }
 
-// The row frame over groups: whole groups, then the columns short of a group
-// in one group whose other words keep what they hold (a small dab's rows are
-// cut at every tile edge). That group reads and stores back the pixels after
-// the row, in the tile's next row, unchanged; where it would pass the end of
-// the tile (room elements from line on), it works on a copy instead. The dab
-// rows are read past the row's end, within their buffer's slack.
+// The row frame over groups from `from` to `to`, the last short of a group
+// with its other words keeping what they hold (a small dab's rows are cut at
+// every tile edge): answers the pixels blended, from x0. A short group reads
+// and stores back the pixels after the row, in the tile's next row,
+// unchanged; where it would pass the end of the tile (room elements from
+// line on), it works on a copy instead. The dab rows are read past the row's
+// end, within their buffer's slack.
 template <int M, class Blend>
-TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, const Blend& blend, uint16_t* line,
-                                   int x0, int from, int to, size_t room, RowSpan& span) {
+TAVRO_LANES inline RowBits blendLanes(const DabRow& row, const DabWords<M>& lanes, const Blend& blend, uint16_t* line,
+                                      int x0, int from, int to, size_t room) {
   static_assert(M < BrushDab::kPaddedSlack, "a group's reads stay in the dab's slack");
   // Copies that the stores into the row cannot touch, so they stay in
   // registers across the groups.
   const DabRow d = row;
   const DabWords<M> k = lanes;
   const bool full = d.P == uint32_t(kPressureOne);
-  int px = from;
-  for (; px + M <= to; px += M) blendGroup<M>(d, k, blend, full, line + (px - x0), px, allWords<M>(), span);
-  const int rest = to - px;
-  if (rest <= 0) return;
-  const uint32_t live = (1u << rest) - 1u;
-  uint16_t* at = line + (px - x0);
-  if (size_t(px - x0) + size_t(M) <= room) {
-    blendGroup<M>(d, k, blend, full, at, px, live, span);
-    return;
+  RowBits blended = 0;
+  for (int px = from; px < to; px += M) {
+    const int rest = to - px;
+    const uint32_t live = rest >= M ? allWords<M>() : (1u << rest) - 1u;
+    uint16_t* at = line + (px - x0);
+    uint32_t mask = 0;
+    if (size_t(px - x0) + size_t(M) <= room) {
+      mask = blendGroup<M>(d, k, blend, full, at, px, live);
+    } else {
+      uint16_t copy[M] = {};
+      for (int i = 0; i < rest; ++i) copy[i] = at[i];
+      mask = blendGroup<M>(d, k, blend, full, copy, px, live);
+      for (int i = 0; i < rest; ++i) at[i] = copy[i];
+    }
+    blended |= RowBits(mask) << (px - x0);
   }
-  uint16_t copy[M] = {};
-  for (int i = 0; i < rest; ++i) copy[i] = at[i];
-  if (blendGroup<M>(d, k, blend, full, copy, px, live, span) != 0)
-    for (int i = 0; i < rest; ++i) at[i] = copy[i];
+  return blended;
+}
+
+int lowestBit(RowBits b) {
+  const uint64_t lo = uint64_t(b);
+  return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(uint64_t(b >> 64));
+}
+int highestBit(RowBits b) {
+  const uint64_t hi = uint64_t(b >> 64);
+  return hi ? 127 - __builtin_clzll(hi) : 63 - __builtin_clzll(uint64_t(b));
 }
 
 // The per-pixel blend over part of one tile; answers the pixels it blended.
@@ -366,11 +376,11 @@ Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Re
       const int from = std::max(lo, part.left), to = std::min(hi, part.right);
       if (from >= to) continue;
       const size_t offset = size_t(py - tileRect.top) * kTileSize + size_t(part.left - tileRect.left);
-      RowSpan span{part.right, part.left - 1};
-      blendLanes<kWords>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset, span);
-      if (span.last >= span.first) {
-        minX = std::min(minX, span.first);
-        maxX = std::max(maxX, span.last);
+      const RowBits blended =
+          blendLanes<kWords>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset);
+      if (blended != 0) {
+        minX = std::min(minX, part.left + lowestBit(blended));
+        maxX = std::max(maxX, part.left + highestBit(blended));
         minY = std::min(minY, py);
         maxY = py;
       }
