@@ -230,8 +230,10 @@ void dabWeights(const BrushDab& dab, uint32_t P, DabRow& d) {
 // The buffer rows of image row py in d (its weights set by dabWeights) and
 // the columns [lo, hi) where a cell of either row that is not zero lies
 // under the pixel or its neighbour bx + sx; false where both rows are zero
-// or outside the dab, so that every product of the row is 0.
-bool dabRow(const BrushDab& dab, int py, DabRow& d, int& lo, int& hi) {
+// or outside the dab, so that every product of the row is 0. Inlined into
+// the row walk: a call there would have the lanes' constants saved and
+// restored around it on every row.
+TAVRO_LANES inline bool dabRow(const BrushDab& dab, int py, DabRow& d, int& lo, int& hi) {
   const int side = dab.side();
   const int by = py - dab.anchorY() + side / 2;
   const int by2 = by + dab.stepY();
