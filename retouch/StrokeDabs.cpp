@@ -46,6 +46,7 @@ struct Words<8> {
   static Words splat(uint16_t x) { return {_mm_set1_epi16(int16_t(x))}; }
   static Words zero() { return {_mm_setzero_si128()}; }
   void store(uint16_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static constexpr bool kMaskedMemory = false;
   Words operator+(Words o) const { return {_mm_add_epi16(v, o.v)}; }
   Words operator-(Words o) const { return {_mm_sub_epi16(v, o.v)}; }
   Words operator^(Words o) const { return {_mm_xor_si128(v, o.v)}; }
@@ -89,6 +90,7 @@ struct Words<16> {
   static Words splat(uint16_t x) { return {_mm256_set1_epi16(int16_t(x))}; }
   static Words zero() { return {_mm256_setzero_si256()}; }
   void store(uint16_t* p) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static constexpr bool kMaskedMemory = false;
   Words operator+(Words o) const { return {_mm256_add_epi16(v, o.v)}; }
   Words operator-(Words o) const { return {_mm256_sub_epi16(v, o.v)}; }
   Words operator^(Words o) const { return {_mm256_xor_si256(v, o.v)}; }
@@ -129,6 +131,11 @@ struct Words<32> {
   static Words splat(uint16_t x) { return {_mm512_set1_epi16(int16_t(x))}; }
   static Words zero() { return {_mm512_setzero_si512()}; }
   void store(uint16_t* p) const { _mm512_storeu_si512(p, v); }
+  // The words of bits alone are read and written: a group short of the
+  // row's end touches nothing past it.
+  static constexpr bool kMaskedMemory = true;
+  static Words loadOnly(const uint16_t* p, uint32_t bits) { return {_mm512_maskz_loadu_epi16(bits, p)}; }
+  void storeOnly(uint16_t* p, uint32_t bits) const { _mm512_mask_storeu_epi16(p, bits, v); }
   Words operator+(Words o) const { return {_mm512_maskz_add_epi16(kAllWords, v, o.v)}; }
   Words operator-(Words o) const { return {_mm512_maskz_sub_epi16(kAllWords, v, o.v)}; }
   Words operator^(Words o) const { return {_mm512_xor_si512(v, o.v)}; }
@@ -300,7 +307,11 @@ TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<M>& k, co
                                        uint16_t* at, int px, uint32_t live) {
   using W = Words<M>;
   using H = typename W::Half;
-  const W u = W::load(at);
+  W u;
+  if constexpr (W::kMaskedMemory)
+    u = W::loadOnly(at, live);
+  else
+    u = W::load(at);
   const uint32_t isDone = W::equalBits(u, k.done);
   if ((isDone & live) == live) return 0;
   const int bx = px + d.shift;
@@ -313,17 +324,21 @@ TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<M>& k, co
   if (!full) lo = div1000(mullo(lo, k.P)), hi = div1000(mullo(hi, k.P));
   const W a = W::pack(lo, hi);
   const uint32_t mask = ~(W::equalBits(a, W::zero()) | isDone) & live;
-  W::select(mask, blend.applyWords(a, u), u).store(at);
+  if constexpr (W::kMaskedMemory)
+    blend.applyWords(a, u).storeOnly(at, mask);
+  else
+    W::select(mask, blend.applyWords(a, u), u).store(at);
   return mask;
 }
 
 // The row frame over groups from `from` to `to`, the last short of a group
 // with its other words keeping what they hold (a small dab's rows are cut at
-// every tile edge): answers the pixels blended, from x0. A short group reads
-// and stores back the pixels after the row, in the tile's next row,
-// unchanged; where it would pass the end of the tile (room elements from
-// line on), it works on a copy instead. The dab rows are read past the row's
-// end, within their buffer's slack.
+// every tile edge): answers the pixels blended, from x0. Where the words
+// have masked loads and stores, a short group touches the row's pixels
+// alone; elsewhere it reads and stores back the pixels after the row, in
+// the tile's next row, unchanged, and where it would pass the end of the
+// tile (room elements from line on), it works on a copy instead. The dab
+// rows are read past the row's end, within their buffer's slack.
 template <int M, class Blend>
 TAVRO_LANES inline RowBits blendLanes(const DabRow& row, const DabWords<M>& lanes, const Blend& blend, uint16_t* line,
                                       int x0, int from, int to, size_t room) {
@@ -339,7 +354,7 @@ TAVRO_LANES inline RowBits blendLanes(const DabRow& row, const DabWords<M>& lane
     const uint32_t live = rest >= M ? allWords<M>() : (1u << rest) - 1u;
     uint16_t* at = line + (px - x0);
     uint32_t mask = 0;
-    if (size_t(px - x0) + size_t(M) <= room) {
+    if (Words<M>::kMaskedMemory || size_t(px - x0) + size_t(M) <= room) {
       mask = blendGroup<M>(d, k, blend, full, at, px, live);
     } else {
       uint16_t copy[M] = {};
