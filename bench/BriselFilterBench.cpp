@@ -2,8 +2,9 @@
 // beside its reference: the start-up cache; a whole-image run after a
 // smoothing change beside the batch run of the same parameters; a run after
 // a glow-only change; a warm 600x600 preview; and a 200-move History Brush
-// stroke at brush sizes 100 and 500 (dabs and blend per batch) beside a
-// memcpy of the bytes each batch touches, and the same stroke's dabs alone.
+// stroke at brush sizes 100 and 500 (dabs and blend per batch; in 512-bit
+// lanes and held to 256 bits) beside a memcpy of the bytes each batch
+// touches, and the same stroke's dabs alone.
 
 #include "core/InfoText.h"
 #include "engine/CalcThread.h"
@@ -16,6 +17,7 @@
 #include "retouch/StrokeComposite.h"
 #include "retouch/StrokeDabs.h"
 #include "storage/ChannelCopy.h"
+#include "storage/LaneWidth.h"
 #include "storage/TileAllocator.h"
 #include "storage/TileMemory.h"
 
@@ -327,8 +329,17 @@ struct StrokeBench {
 
 size_t g_touchedBytes[2] = {0, 0};
 
+// Holds the vector kernels to the lanes a benchmark names (at most what the
+// processor offers) while it runs.
+struct LaneCap {
+  const int before = Tavro::DataStorage::Simd::laneBits();
+  explicit LaneCap(int bits) { Tavro::DataStorage::Simd::limitLaneBits(bits); }
+  ~LaneCap() { Tavro::DataStorage::Simd::limitLaneBits(before); }
+};
+
 void BM_Stroke(benchmark::State& state) {
   const int size = int(state.range(0));
+  const LaneCap lanes(int(state.range(1)));
   size_t bytes = 0;
   double seconds = 0.0, best = 1e30;
   for (auto _ : state) {
@@ -364,6 +375,7 @@ void BM_Stroke(benchmark::State& state) {
 // stroke's time that the coverage brush takes.
 void BM_StrokeDabs(benchmark::State& state) {
   const int size = int(state.range(0));
+  const LaneCap lanes(int(state.range(1)));
   double seconds = 0.0, best = 1e30;
   for (auto _ : state) {
     state.PauseTiming();
@@ -432,8 +444,10 @@ BENCHMARK(BM_BatchSameParameters)->Unit(benchmark::kMillisecond)->Iterations(1)-
 BENCHMARK(BM_RunCoreSmoothingChange)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_RunCoreGlowOnlyChange)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_RunPreviewWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Stroke)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The stroke at its sizes, in 512-bit lanes where the processor has them
+// and held to 256 bits.
+BENCHMARK(BM_Stroke)->ArgNames({"size", "lanes"})->ArgsProduct({{100, 500}, {512, 256}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StrokeMemcpy)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StrokeDabs)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StrokeDabs)->ArgNames({"size", "lanes"})->ArgsProduct({{100, 500}, {512, 256}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
