@@ -320,9 +320,11 @@ void composeStrokeRegion(StrokeContext& ctx, int32_t strokeId, const Rect& rectI
       DataChannel& dst = *ctx.output->writableChannel(id);
       const bool integers = integerType(dst.type()) && integerType(baseCh->type()) && integerType(effCh->type());
       // All-8-bit colours under an integer coverage take lane groups at any
-      // width from 256 bits on, the part groups by the element rule or in
-      // masked lanes: cutting would only visit the side tiles twice.
-      const bool anyWidth = Tavro::DataStorage::Simd::wideLanes() && dst.type() == Tavro::DataStorage::kTypeU8 &&
+      // width where the lerp has its masked part groups (512 bits): cutting
+      // would only visit the side tiles twice. Below that the blend takes
+      // its lanes only for pieces as wide as a multiple of 16, and an uncut
+      // rectangle would run its element loop almost everywhere.
+      const bool anyWidth = Tavro::DataStorage::Simd::laneBits() >= 512 && dst.type() == Tavro::DataStorage::kTypeU8 &&
                             baseCh->type() == Tavro::DataStorage::kTypeU8 &&
                             effCh->type() == Tavro::DataStorage::kTypeU8 && integerType(ctx.coverage->type());
       for (const Rect& part : kernelColumns(rect, integers && !anyWidth))
