@@ -45,6 +45,10 @@ namespace {
 constexpr int kBandsPerJob = 1;
 // Every driver asks for three passes; the band keeps a buffer for each.
 constexpr int kMaxPasses = 7;
+// An area this few tile columns wide is blurred a band of tile rows at a
+// time (see blurInBands); its bands' height.
+constexpr int kBandedColumnsMax = 2;
+constexpr int kBandedTileRows = 8;
 
 inline bool bit(const std::vector<uint64_t>& b, int i) {
   return (b[size_t(i) >> 6] >> (i & 63)) & 1u;
@@ -447,6 +451,64 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
   return !stop.load();
 }
 
+// A blur of an area of few tile columns and many rows, a band of tile rows
+// at a time: the first pass down each column (one sweep per column, stepped
+// on as far as the band's rows need) and the second over the band's rows of
+// the scratch plane, which then go. Bands and stepped sweeps give the values
+// of the whole passes; the scratch plane, stored transposed in whole tiles,
+// otherwise holds the whole image at a tile's width per column (across a
+// one-column image, 64 floats a pixel).
+template <class T>
+void blurInBands(const DataChannel& src, DataChannel& dst, DataChannel& scratch, const BoxParams params[2],
+                 int longerSide, const BlurArea& area, ProgressData* progress, bool clamp, const RowMaker* made) {
+  const Rect& written = area.written;
+  const Rect& aligned = area.aligned;
+  Direction down{src,
+                 aligned,
+                 scratch,
+                 scratch.bounds(),
+                 -aligned.top,
+                 -aligned.left,
+                 nullptr,
+                 nullptr,
+                 params[1],
+                 false,
+                 &src == &dst ? &dst : nullptr,
+                 written};
+  down.made = made;
+  down.madeArea = written;
+  const int col0 = TileGrid::tileOf(aligned.left);
+  const std::size_t columns = std::size_t(TileGrid::tilesFor(aligned.right) - col0);
+  std::vector<std::unique_ptr<BlurWorkspace>> workspaces;
+  std::vector<std::unique_ptr<ColumnSweep<T, float>>> sweeps;
+  for (std::size_t i = 0; i < columns; ++i) {
+    workspaces.push_back(std::make_unique<BlurWorkspace>(longerSide));
+    sweeps.push_back(std::make_unique<ColumnSweep<T, float>>(down, col0 + int(i), *workspaces.back(), nullptr));
+  }
+  WorkspacePool pool(longerSide);
+  const int bandRows = kBandedTileRows * kTileSize;
+  if (progress) progress->beginSteps((written.bottom - TileGrid::roundDown(written.top) + bandRows - 1) / bandRows);
+  for (int doneTo = written.top; doneTo < written.bottom;) {
+    const int to = std::min(written.bottom, TileGrid::roundDown(doneTo) + bandRows);
+    // Tile row t of the area is in the scratch plane once its sweep is
+    // past step t + passes * lag.
+    const int steps = TileGrid::tileOf(to - 1 - aligned.top) + params[1].passes * params[1].bandsPerPass + 1;
+    std::atomic<bool> stop{false};
+    runTileRows(0, int(columns), [&](uint32_t a, uint32_t b) {
+      for (uint32_t i = a; i < b; ++i)
+        if (!sweeps[i]->stepTo(steps)) stop.store(true);
+    });
+    if (stop.load() || isCancelled(progress)) return;
+    const Rect band(TileGrid::roundDown(doneTo - aligned.top), 0, to - aligned.top, scratch.height());
+    const Direction across{scratch,      band,        dst,      Rect(written.left, doneTo, written.right, to),
+                           aligned.left, aligned.top, nullptr,  nullptr,
+                           params[0],    clamp,       &scratch, band};
+    if (!blurDirection<float, T>(across, pool, nullptr) || isCancelled(progress)) return;
+    if (progress) progress->step();
+    doneTo = to;
+  }
+}
+
 // ownScratch: the scratch plane is this call's alone and may be let go as
 // the second pass reads it.
 template <class T>
@@ -454,6 +516,13 @@ void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weig
                DataChannel& scratch, const BoxParams params[2], int longerSide, const BlurArea& area,
                ProgressData* progress, bool clamp, bool ownScratch, const RowMaker* made = nullptr) {
   if (progress) progress->pushRange();
+  const int columns = TileGrid::tilesFor(area.aligned.right) - TileGrid::tileOf(area.aligned.left);
+  if (ownScratch && !weightIn && !weightOut && columns <= kBandedColumnsMax &&
+      area.written.height() > kBandedTileRows * kTileSize) {
+    if (!isCancelled(progress)) blurInBands<T>(src, dst, scratch, params, longerSide, area, progress, clamp, made);
+    if (progress) progress->popRange();
+    return;
+  }
   WorkspacePool pool(longerSide);
   if (!isCancelled(progress)) {
     if (progress) progress->setProgress(0.5);

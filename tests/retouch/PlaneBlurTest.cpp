@@ -1,5 +1,6 @@
 #include "retouch/PlaneBlur.h"
 #include "storage/LaneWidth.h"
+#include "storage/TileMemory.h"
 
 #include "tests/retouch/RetouchFixtures.h"
 
@@ -219,7 +220,10 @@ TEST(BlurChannel, GivesTheBitsOfTheRunningSums) {
                         {"wide rows", 900, 130, 40.0f, 2.0f},
                         // A band of one tile row, much shorter than the other side.
                         {"one row", 5000, 1, 6.0f, 6.0f},
-                        {"one column", 1, 3000, 6.0f, 6.0f}};
+                        {"one column", 1, 3000, 6.0f, 6.0f},
+                        // Narrow and tall: blurred a band of tile rows at a time.
+                        {"two tile columns", 70, 2000, 3.0f, 9.0f},
+                        {"narrow, long reach", 3, 1500, 1.0f, 40.0f}};
   for (const Case& c : cases) {
     const auto v = randomValues<float>(size_t(c.w) * c.h, 11, 0.0, 1.0);
     BoxParams p[2];
@@ -561,6 +565,43 @@ TEST(MadeBlurBands, BandByBandGivesTheWholeBlur) {
         }
     }
     EXPECT_EQ(bands.doneTo(), c.rect.bottom);
+  }
+}
+
+// The scratch plane of a blur is stored transposed in whole tiles: down a
+// column a few pixels wide it would take a tile's width of floats per pixel
+// row, four times an 8-bit result plane. Blurred a band at a time, a narrow
+// tall channel holds the result and only a few bands of scratch.
+TEST(BlurChannel, NarrowAndTallHoldsOnlyAFewBandsOfScratch) {
+  namespace DS = Tavro::DataStorage;
+  const struct { int w, h, type; } cases[] = {{1, 20000, -1}, {1, 20000, -3}, {100, 12000, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " type " << c.type);
+    DataChannel src(c.w, c.h, c.type), dst(c.w, c.h, c.type);
+    const float value = 0.5f;
+    const uint8_t byte = 77;
+    src.fill(src.bounds(), c.type == -1 ? static_cast<const void*>(&byte) : static_cast<const void*>(&value));
+    // A source of varying samples, so no tile is skipped as uniform.
+    DataChannel::TileReadWrite w(src);
+    for (uint32_t t = 0; t < src.tileCount(); ++t) {
+      w.switchTo(t);
+      for (int i = 0; i < 64 * 64; ++i) {
+        if (c.type == -1)
+          w.as<uint8_t>()[i] = uint8_t((i * 37 + int(t) * 11) % 251);
+        else
+          w.as<float>()[i] = float((i * 37 + int(t) * 11) % 251) / 251.0f;
+      }
+    }
+    w.release();
+    const size_t tiles = size_t(dst.tilesAcross()) * size_t((c.h + 63) / 64);
+    const size_t result = tiles * 64 * 64 * (c.type == -1 ? 1 : 4);
+    const size_t scratch = tiles * 64 * 64 * 4;
+    const size_t before = DS::tileBytesInUse();
+    DS::resetTileBytesPeak();
+    blurChannel(src, dst, 2.0f, 6.0f, src.bounds(), src.bounds(), nullptr, true);
+    const size_t peak = DS::tileBytesPeak() - before;
+    EXPECT_GE(peak, result);
+    EXPECT_LE(peak, result + scratch / 8);
   }
 }
 
