@@ -438,9 +438,16 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   // within the rectangle: they are never written, only the field's pieces
   // of the tiles the rectangle cuts are.
   const Rect bounds = grain.bounds();
-  // The blurred grain goes into a channel of its own, which holds what lies
-  // outside the rectangle as grain does: the blur near the edges reads it.
-  DataChannel blurred(grain);
+  // A rectangle thinner than 2 pixels has no room to warp in; its grain
+  // stays as blurred, and the blur goes straight into grain (across an
+  // image of one row or column a float plane takes 256 bytes a pixel, so
+  // no second plane of it is made). Otherwise the blurred grain goes into a
+  // channel of its own, which holds what lies outside the rectangle as
+  // grain does: the blur near the edges reads it.
+  const bool thin = rect.width() < 2 || rect.height() < 2;
+  DataChannel own;
+  if (!thin) own = grain;
+  DataChannel& blurred = thin ? grain : own;
   auto madeByBlur = [&](int tx, int ty) { return rect.contains(TileGrid::tileRect(tx, ty).intersected(bounds)); };
   forEachTileParallel(rect, progress, [&]() {
     return [&, w = DataChannel::TileReadWrite(blurred)](int tx, int ty, const Rect& part) mutable {
@@ -461,16 +468,21 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   MadeBlurBands blur(blurred, field, kBlurSigma, kBlurSigma, rect, bounds, false);
 
   share("distortion");
-  // A rectangle thinner than 2 pixels has no room to warp in; its grain
-  // stays as blurred.
   bool stopped = false;
-  if (rect.width() < 2 || rect.height() < 2) {
-    stopped = !blur.advanceTo(rect.bottom, progress);
-    // blurred holds grain's own samples outside the rectangle: sharing its
-    // tiles is the copy, without a second plane of them (across an image
-    // of one row or column a float plane takes 256 bytes a pixel).
-    if (!stopped) grain = blurred;
-    stopped = stopped || (bandDone && !bandDone(rect));
+  if (thin) {
+    // A caller that takes each band as it comes gets them as the blur
+    // makes them, so that it can let the rows it is done with go.
+    if (!bandDone) {
+      stopped = !blur.advanceTo(rect.bottom, progress);
+    } else {
+      const TileSpan span(rect);
+      for (int b0 = span.row0; b0 < span.row1 && !stopped; b0 += kWarpHandedBandTileRows) {
+        const int b1 = std::min(span.row1, b0 + kWarpHandedBandTileRows);
+        const int bottom = std::min(rect.bottom, TileGrid::tileStart(b1));
+        stopped = !blur.advanceTo(bottom, progress) ||
+                  !bandDone(Rect(rect.left, std::max(rect.top, TileGrid::tileStart(b0)), rect.right, bottom));
+      }
+    }
   } else {
     PerlinNoiseGen gen(kSeed);
     gen.setParams(2.0f, 2.0f, 1);

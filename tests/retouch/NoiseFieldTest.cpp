@@ -200,6 +200,28 @@ TEST(MakeNoiseData, NeverHoldsTwoWholePlanes) {
   }
 }
 
+// A column too thin to warp hands its grain on a band of rows at a time as
+// the blur makes it: a caller that lets each band go once it has it holds
+// a few bands, not the column's whole plane (64 floats a pixel).
+TEST(MakeNoiseData, ThinColumnHandsItsBandsAsTheyAreMade) {
+  namespace DS = Tavro::DataStorage;
+  const int h = 30000;
+  DataChannel grain(1, h, -3);
+  const size_t plane = size_t((h + 63) / 64) * 64 * 64 * 4;
+  const float zero = 0.0f;
+  const size_t before = DS::tileBytesInUse();
+  DS::resetTileBytesPeak();
+  int bands = 0;
+  ASSERT_TRUE(MakeNoiseData(Rect(0, 0, 1, h), 1, h, grain, nullptr, [&](const Rect& rows) {
+    ++bands;
+    grain.fill(rows, &zero);
+    return true;
+  }));
+  const size_t peak = DS::tileBytesPeak() - before;
+  EXPECT_GT(bands, 1);
+  EXPECT_LE(peak, plane / 8);
+}
+
 // The row form against noise per pixel, bit for bit: scales of small and
 // large images (cells of 3 and 12 pixels and an uneven one), rows starting
 // anywhere, widths that are not multiples of four, lanes on and off.
