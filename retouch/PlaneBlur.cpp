@@ -197,6 +197,15 @@ struct Direction {
   // madeArea are made by made rather than read.
   const RowMaker* made = nullptr;
   Rect madeArea = {};
+  // A source of one tile column whose tiles are not all there when its
+  // sweep starts: which of its tile rows hold one value, and that value,
+  // as its tiles will hold them.
+  const struct GivenTiles* given = nullptr;
+};
+
+struct GivenTiles {
+  std::vector<uint8_t> uniform;
+  std::vector<float> values;
 };
 
 // One tile column of a direction, a step at a time: at step s the column's
@@ -305,7 +314,7 @@ private:
     bool anyUniform = false;
     for (int ty = 0; ty < m_m; ++ty) {
       const uint32_t t = tileNumber(m_d.src, m_bx, m_tileRow0 + ty);
-      bool uni = !isMade(t) && m_d.src.isTileUniform(t);
+      bool uni = m_d.given ? m_d.given->uniform[size_t(ty)] != 0 : !isMade(t) && m_d.src.isTileUniform(t);
       float value = 0.0f;
       if (m_d.weightIn) {
         const bool wUni = m_d.weightIn->isTileUniform(t);
@@ -313,7 +322,7 @@ private:
         uni = wUni && (w == 0.0f || uni);
         if (uni) value = w == 0.0f ? 0.0f : elementValue<TS>(m_d.src, t) * w;
       } else if (uni) {
-        value = elementValue<TS>(m_d.src, t);
+        value = m_d.given ? m_d.given->values[size_t(ty)] : elementValue<TS>(m_d.src, t);
       }
       if (uni && (ty == 0 || !bit(m_ws.uniform, ty - 1) || std::fabs(value - m_ws.values[size_t(ty - 1)]) <= 1e-6f)) {
         setBit(m_ws.uniform, ty);
@@ -509,6 +518,73 @@ void blurInBands(const DataChannel& src, DataChannel& dst, DataChannel& scratch,
   }
 }
 
+// A blur of an area one tile row tall and many tile columns wide, a few
+// tile columns at a time. The scratch plane is then one tile column of
+// floats, a tile's height per pixel column (across a one-row image, 64
+// floats a pixel), and the second pass is one sweep down it, which decides
+// from the start which of its tiles hold one value. So the first pass goes
+// twice, a chunk of columns at a time: once to learn what each scratch tile
+// holds, letting it go at once, and again as the second pass steps on
+// behind it, which lets each tile go as it reads it. Every value is that of
+// the whole passes.
+template <class T>
+void blurAlongOneBand(const DataChannel& src, DataChannel& dst, DataChannel& scratch, const BoxParams params[2],
+                      int longerSide, const BlurArea& area, ProgressData* progress, bool clamp, const RowMaker* made) {
+  const Rect& written = area.written;
+  const Rect& aligned = area.aligned;
+  const int col0 = TileGrid::tileOf(aligned.left), col1 = TileGrid::tilesFor(aligned.right);
+  const int chunks = (col1 - col0 + kBandedTileRows - 1) / kBandedTileRows;
+  WorkspacePool pool(longerSide);
+  // The first pass over the chunk's columns into the scratch plane; an
+  // in-place blur lets its source go only the second time.
+  auto firstPass = [&](int chunk, bool spend) {
+    const int c0 = col0 + chunk * kBandedTileRows, c1 = std::min(col1, c0 + kBandedTileRows);
+    const Rect columns(TileGrid::tileStart(c0), aligned.top, std::min(aligned.right, TileGrid::tileStart(c1)),
+                       aligned.bottom);
+    Direction down{src,
+                   columns,
+                   scratch,
+                   scratch.bounds(),
+                   -aligned.top,
+                   -aligned.left,
+                   nullptr,
+                   nullptr,
+                   params[1],
+                   false,
+                   spend && &src == &dst ? &dst : nullptr,
+                   written};
+    down.made = made;
+    down.madeArea = written;
+    return blurDirection<T, float>(down, pool, nullptr) && !isCancelled(progress);
+  };
+  if (progress) progress->beginSteps(2 * chunks);
+  GivenTiles given;
+  given.uniform.resize(size_t(col1 - col0));
+  given.values.resize(size_t(col1 - col0));
+  for (int chunk = 0; chunk < chunks; ++chunk) {
+    if (!firstPass(chunk, false)) return;
+    for (int r = chunk * kBandedTileRows; r < std::min(col1 - col0, (chunk + 1) * kBandedTileRows); ++r) {
+      const uint32_t t = tileNumber(scratch, 0, r);
+      given.uniform[size_t(r)] = scratch.isTileUniform(t);
+      given.values[size_t(r)] = given.uniform[size_t(r)] ? elementValue<float>(scratch, t) : 0.0f;
+      scratch.fillTile(t, nullptr);
+    }
+    if (progress) progress->step();
+  }
+  Direction across{scratch, scratch.bounds(), dst,       written, aligned.left, aligned.top,
+                   nullptr, nullptr,          params[0], clamp,   &scratch,     scratch.bounds()};
+  across.given = &given;
+  BlurWorkspace workspace(longerSide);
+  ColumnSweep<float, T> sweep(across, 0, workspace, nullptr);
+  for (int chunk = 0; chunk < chunks; ++chunk) {
+    if (!firstPass(chunk, true)) return;
+    // Step s of the sweep reads tile row s of the scratch plane.
+    const int end = chunk + 1 < chunks ? (chunk + 1) * kBandedTileRows : sweep.steps();
+    if (!sweep.stepTo(end) || isCancelled(progress)) return;
+    if (progress) progress->step();
+  }
+}
+
 // ownScratch: the scratch plane is this call's alone and may be let go as
 // the second pass reads it.
 template <class T>
@@ -520,6 +596,11 @@ void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weig
   if (ownScratch && !weightIn && !weightOut && columns <= kBandedColumnsMax &&
       area.written.height() > kBandedTileRows * kTileSize) {
     if (!isCancelled(progress)) blurInBands<T>(src, dst, scratch, params, longerSide, area, progress, clamp, made);
+    if (progress) progress->popRange();
+    return;
+  }
+  if (ownScratch && !weightIn && !weightOut && area.aligned.height() <= kTileSize && columns > 2 * kBandedTileRows) {
+    if (!isCancelled(progress)) blurAlongOneBand<T>(src, dst, scratch, params, longerSide, area, progress, clamp, made);
     if (progress) progress->popRange();
     return;
   }

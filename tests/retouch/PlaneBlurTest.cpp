@@ -223,7 +223,11 @@ TEST(BlurChannel, GivesTheBitsOfTheRunningSums) {
                         {"one column", 1, 3000, 6.0f, 6.0f},
                         // Narrow and tall: blurred a band of tile rows at a time.
                         {"two tile columns", 70, 2000, 3.0f, 9.0f},
-                        {"narrow, long reach", 3, 1500, 1.0f, 40.0f}};
+                        {"narrow, long reach", 3, 1500, 1.0f, 40.0f},
+                        // Short and wide: a few tile columns at a time.
+                        {"one row, long reach", 3000, 1, 40.0f, 2.0f},
+                        {"one tile row", 2500, 64, 3.0f, 2.0f},
+                        {"short rows", 1500, 37, 9.0f, 5.0f}};
   for (const Case& c : cases) {
     const auto v = randomValues<float>(size_t(c.w) * c.h, 11, 0.0, 1.0);
     BoxParams p[2];
@@ -568,13 +572,16 @@ TEST(MadeBlurBands, BandByBandGivesTheWholeBlur) {
   }
 }
 
-// The scratch plane of a blur is stored transposed in whole tiles: down a
-// column a few pixels wide it would take a tile's width of floats per pixel
-// row, four times an 8-bit result plane. Blurred a band at a time, a narrow
-// tall channel holds the result and only a few bands of scratch.
-TEST(BlurChannel, NarrowAndTallHoldsOnlyAFewBandsOfScratch) {
+// The scratch plane of a blur is stored transposed in whole tiles: for a
+// channel a few pixels thick it would take a tile's width of floats per
+// pixel along it, four times an 8-bit result plane. Blurred a band or a few
+// tile columns at a time, a thin channel holds the result and only a few
+// tiles of scratch.
+TEST(BlurChannel, ThinHoldsOnlyAFewBandsOfScratch) {
   namespace DS = Tavro::DataStorage;
-  const struct { int w, h, type; } cases[] = {{1, 20000, -1}, {1, 20000, -3}, {100, 12000, -1}};
+  const struct {
+    int w, h, type;
+  } cases[] = {{1, 20000, -1}, {1, 20000, -3}, {100, 12000, -1}, {30000, 1, -1}, {30000, 1, -3}, {20000, 50, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " type " << c.type);
     DataChannel src(c.w, c.h, c.type), dst(c.w, c.h, c.type);
