@@ -818,7 +818,7 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       StageClock::Scope chainTime("blurs");
       // Each band's grain is there before the caller hears of the band.
       const ChannelBand chainBand = [&](uint32_t ids, const Rect& rows) {
-        return (!grain || grain->waitTo(rows.bottom)) && givenBand(ids, rows);
+        return (!grain || grain->waitTo(rows.bottom, rows.right)) && givenBand(ids, rows);
       };
       const Chain chain =
           chainedBlurs(rect, ext, radii, src, guide, spentGuide, A, B, C, progress, coarseDone, chainBand, guideTo);

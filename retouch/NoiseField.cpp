@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -465,21 +466,30 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   share("blurNoise");
   passShare(progress);
   const RowMaker field = [&](int x, int y, int count, float* out) { noiseFieldRow(fieldGen, x, y, count, scale, out); };
-  MadeBlurBands blur(blurred, field, kBlurSigma, kBlurSigma, rect, bounds, false);
+  // Along a band of one tile row the blur goes a few tile columns at a
+  // time, and a caller taking the grain as it comes hears of each piece of
+  // columns: a band of rows would be the whole image.
+  const bool along = thin && bounds.height() <= kTileSize;
+  std::optional<MadeBlurBands> blur;
+  if (!along) blur.emplace(blurred, field, kBlurSigma, kBlurSigma, rect, bounds, false);
 
   share("distortion");
   bool stopped = false;
-  if (thin) {
+  if (along) {
+    stopped = !blurChannelMadeAlong(grain, field, kBlurSigma, kBlurSigma, rect, bounds, progress, false, [&](int x) {
+      return !bandDone || bandDone(Rect(rect.left, rect.top, x, rect.bottom));
+    });
+  } else if (thin) {
     // A caller that takes each band as it comes gets them as the blur
     // makes them, so that it can let the rows it is done with go.
     if (!bandDone) {
-      stopped = !blur.advanceTo(rect.bottom, progress);
+      stopped = !blur->advanceTo(rect.bottom, progress);
     } else {
       const TileSpan span(rect);
       for (int b0 = span.row0; b0 < span.row1 && !stopped; b0 += kWarpHandedBandTileRows) {
         const int b1 = std::min(span.row1, b0 + kWarpHandedBandTileRows);
         const int bottom = std::min(rect.bottom, TileGrid::tileStart(b1));
-        stopped = !blur.advanceTo(bottom, progress) ||
+        stopped = !blur->advanceTo(bottom, progress) ||
                   !bandDone(Rect(rect.left, std::max(rect.top, TileGrid::tileStart(b0)), rect.right, bottom));
       }
     }
@@ -612,7 +622,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
     const int bandRows = bandDone ? kWarpHandedBandTileRows : kWarpBandTileRows;
     for (int b0 = span.row0; b0 < span.row1 && !stop.load(); b0 += bandRows) {
       const int b1 = std::min(span.row1, b0 + bandRows);
-      if (!blur.advanceTo(std::min(rect.bottom, TileGrid::tileStart(b1) + kWarpReach), progress)) {
+      if (!blur->advanceTo(std::min(rect.bottom, TileGrid::tileStart(b1) + kWarpReach), progress)) {
         stop.store(true);
         break;
       }
@@ -647,13 +657,19 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
 
 // The grain's thread hands each band on under the lock and goes on only
 // while it is less than kAhead rows past what was asked; waitTo asks and
-// waits.
+// waits. Along a band of one tile row, which comes in pieces of columns,
+// the same holds for the columns of the band asked for.
 struct GrainBands::Shared {
   static constexpr int kAhead = 2 * kWarpHandedBandTileRows * kTileSize;
+  static constexpr int kAheadColumns = 32 * kTileSize;
   std::mutex lock;
   std::condition_variable changed;
   int madeTo;
   int asked;
+  // The piece of the band below madeTo that is made: rows above pieceTo,
+  // columns left of pieceRight.
+  int pieceTo = 0, pieceRight = 0;
+  int askedRight = 0;
   bool ended = false, stopped = false;
   std::thread thread;
 };
@@ -663,14 +679,25 @@ GrainBands::GrainBands(const Rect& rect, int width, int height, DataChannel& gra
   Shared& s = *m_shared;
   s.madeTo = rect.top;
   s.asked = rect.top;
+  s.askedRight = rect.left;
   s.thread = std::thread([&s, rect, width, height, &grain] {
     bool made = false;
     try {
-      made = MakeNoiseData(rect, width, height, grain, nullptr, [&s](const Rect& rows) {
+      made = MakeNoiseData(rect, width, height, grain, nullptr, [&s, rect](const Rect& rows) {
         std::unique_lock<std::mutex> hold(s.lock);
-        s.madeTo = rows.bottom;
+        const bool whole = rows.right >= rect.right;
+        if (whole) {
+          s.madeTo = rows.bottom;
+        } else {
+          s.pieceTo = rows.bottom;
+          s.pieceRight = rows.right;
+        }
         s.changed.notify_all();
-        s.changed.wait(hold, [&s] { return s.stopped || s.madeTo < s.asked + Shared::kAhead; });
+        s.changed.wait(hold, [&] {
+          if (s.stopped) return true;
+          if (whole) return s.madeTo < s.asked + Shared::kAhead;
+          return s.asked > rows.bottom || rows.right - Shared::kAheadColumns < s.askedRight;
+        });
         return !s.stopped;
       });
     } catch (...) {
@@ -692,15 +719,17 @@ GrainBands::~GrainBands() {
   m_shared->thread.join();
 }
 
-bool GrainBands::waitTo(int y) {
+bool GrainBands::waitTo(int y, int x) {
   Shared& s = *m_shared;
   std::unique_lock<std::mutex> hold(s.lock);
-  if (y > s.asked) {
-    s.asked = y;
+  if (y > s.asked || x > s.askedRight) {
+    s.asked = std::max(s.asked, y);
+    s.askedRight = std::max(s.askedRight, x);
     s.changed.notify_all();
   }
-  s.changed.wait(hold, [&] { return s.madeTo >= y || s.ended; });
-  return s.madeTo >= y;
+  auto made = [&] { return s.madeTo >= y || (s.pieceTo >= y && s.pieceRight >= x); };
+  s.changed.wait(hold, [&] { return made() || s.ended; });
+  return made();
 }
 
 }  // namespace Tavro::Document::Filters

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace Tavro::Document::Filters {
@@ -40,7 +41,10 @@ private:
 // Writes the grain of the rectangle into grain (a float channel of the image
 // size); false when cancelled. bandDone, when given, hears of each band of
 // rows of the rectangle once its grain is final, top to bottom, and false
-// from it stops the grain; the bands are then small.
+// from it stops the grain; the bands are then small. In an image of at most
+// one tile row the band of a rectangle one row tall comes in pieces, each
+// from the rectangle's left edge to a column further right than the one
+// before, the last to its right edge.
 bool MakeNoiseData(const Rect& rect, int width, int height, DataStorage::DataChannel& grain,
                    DataStorage::ProgressData* progress, const std::function<bool(const Rect& rows)>& bandDone = {});
 
@@ -55,9 +59,9 @@ public:
   GrainBands(const GrainBands&) = delete;
   GrainBands& operator=(const GrainBands&) = delete;
 
-  // Waits until the grain of the rectangle's rows above y is in the
-  // channel; false when it stopped first.
-  bool waitTo(int y);
+  // Waits until the grain of the rectangle's rows above y, left of column
+  // x, is in the channel; false when it stopped first.
+  bool waitTo(int y, int x = std::numeric_limits<int>::max());
 
 private:
   struct Shared;

@@ -527,9 +527,12 @@ void blurInBands(const DataChannel& src, DataChannel& dst, DataChannel& scratch,
 // holds, letting it go at once, and again as the second pass steps on
 // behind it, which lets each tile go as it reads it. Every value is that of
 // the whole passes.
+// columnsDone, when given, hears after each chunk that the columns of the
+// written area left of x are final; false from it stops the blur.
 template <class T>
-void blurAlongOneBand(const DataChannel& src, DataChannel& dst, DataChannel& scratch, const BoxParams params[2],
-                      int longerSide, const BlurArea& area, ProgressData* progress, bool clamp, const RowMaker* made) {
+bool blurAlongOneBand(const DataChannel& src, DataChannel& dst, DataChannel& scratch, const BoxParams params[2],
+                      int longerSide, const BlurArea& area, ProgressData* progress, bool clamp, const RowMaker* made,
+                      const std::function<bool(int x)>* columnsDone = nullptr) {
   const Rect& written = area.written;
   const Rect& aligned = area.aligned;
   const int col0 = TileGrid::tileOf(aligned.left), col1 = TileGrid::tilesFor(aligned.right);
@@ -562,7 +565,7 @@ void blurAlongOneBand(const DataChannel& src, DataChannel& dst, DataChannel& scr
   given.uniform.resize(size_t(col1 - col0));
   given.values.resize(size_t(col1 - col0));
   for (int chunk = 0; chunk < chunks; ++chunk) {
-    if (!firstPass(chunk, false)) return;
+    if (!firstPass(chunk, false)) return false;
     for (int r = chunk * kBandedTileRows; r < std::min(col1 - col0, (chunk + 1) * kBandedTileRows); ++r) {
       const uint32_t t = tileNumber(scratch, 0, r);
       given.uniform[size_t(r)] = scratch.isTileUniform(t);
@@ -576,13 +579,19 @@ void blurAlongOneBand(const DataChannel& src, DataChannel& dst, DataChannel& scr
   across.given = &given;
   BlurWorkspace workspace(longerSide);
   ColumnSweep<float, T> sweep(across, 0, workspace, nullptr);
+  const int lag = params[0].passes * params[0].bandsPerPass;
   for (int chunk = 0; chunk < chunks; ++chunk) {
-    if (!firstPass(chunk, true)) return;
-    // Step s of the sweep reads tile row s of the scratch plane.
+    if (!firstPass(chunk, true)) return false;
+    // Step s of the sweep reads tile row s of the scratch plane and stores
+    // tile row s - lag.
     const int end = chunk + 1 < chunks ? (chunk + 1) * kBandedTileRows : sweep.steps();
-    if (!sweep.stepTo(end) || isCancelled(progress)) return;
+    if (!sweep.stepTo(end) || isCancelled(progress)) return false;
     if (progress) progress->step();
+    const int finalTo = chunk + 1 < chunks ? std::min(written.right, TileGrid::tileStart(col0 + end - lag))
+                                           : written.right;
+    if (columnsDone && *columnsDone && finalTo > written.left && !(*columnsDone)(finalTo)) return false;
   }
+  return true;
 }
 
 // ownScratch: the scratch plane is this call's alone and may be let go as
@@ -698,6 +707,27 @@ void blurChannelMade(DataChannel& channel, const RowMaker& rows, float sigmaX, f
   if (sigmaX <= 0.0f && sigmaY <= 0.0f) return;
   if (rect.intersected(bounds).isEmpty()) return;
   blurWithOwnScratch<float>(channel, channel, sigmaX, sigmaY, rect, bounds, progress, clamp, &rows);
+}
+
+bool blurChannelMadeAlong(DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY, const Rect& rect,
+                          const Rect& bounds, ProgressData* progress, bool clamp,
+                          const std::function<bool(int x)>& columnsDone) {
+  if (channel.type() != -3) qFatal("blurChannelMadeAlong: channel type %d", int(channel.type()));
+  const Rect written = rect.intersected(bounds);
+  if (written.isEmpty()) return !isCancelled(progress);
+  if (sigmaX <= 0.0f && sigmaY <= 0.0f) return (!columnsDone || columnsDone(written.right)) && !isCancelled(progress);
+  BoxParams params[2];
+  DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
+  const BlurArea area = blurArea(rect, bounds, params);
+  if (area.aligned.height() > kTileSize) qFatal("blurChannelMadeAlong: %d rows", area.aligned.height());
+  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+  if (progress) progress->pushRange();
+  const bool done = blurAlongOneBand<float>(channel, channel, scratch, params,
+                                            std::max(bounds.width(), bounds.height()), area, progress, clamp, &rows,
+                                            &columnsDone) &&
+                    !isCancelled(progress);
+  if (progress) progress->popRange();
+  return done;
 }
 
 namespace {

@@ -52,6 +52,15 @@ using RowMaker = std::function<void(int x, int y, int count, float* out)>;
 void blurChannelMade(DataStorage::DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY,
                      const Rect& rect, const Rect& bounds, DataStorage::ProgressData* progress, bool clamp);
 
+// blurChannelMade of a rectangle whose blur area is one tile row tall (as in
+// bounds of at most 64 rows, an image of one row), a few tile
+// columns at a time, left to right: columnsDone (may be empty) hears that
+// the columns of rect left of x are final, the last time with rect's right
+// edge; false from it stops the blur. False when stopped or cancelled.
+bool blurChannelMadeAlong(DataStorage::DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY,
+                          const Rect& rect, const Rect& bounds, DataStorage::ProgressData* progress, bool clamp,
+                          const std::function<bool(int x)>& columnsDone);
+
 // blurChannelMade a band of rows at a time, top to bottom: advanceTo(y)
 // blurs the rows of rect above y (from the top of the tile row y falls in),
 // the same values as the blur of the whole rectangle, and between calls

@@ -200,26 +200,30 @@ TEST(MakeNoiseData, NeverHoldsTwoWholePlanes) {
   }
 }
 
-// A column too thin to warp hands its grain on a band of rows at a time as
-// the blur makes it: a caller that lets each band go once it has it holds
-// a few bands, not the column's whole plane (64 floats a pixel).
-TEST(MakeNoiseData, ThinColumnHandsItsBandsAsTheyAreMade) {
+// A column or row too thin to warp hands its grain on as the blur makes it,
+// a band of rows or a piece of the row's columns at a time: a caller that
+// lets each go once it has it holds a few tiles of it, not the whole plane
+// (64 floats a pixel).
+TEST(MakeNoiseData, ThinHandsItsGrainOnAsItIsMade) {
   namespace DS = Tavro::DataStorage;
-  const int h = 30000;
-  DataChannel grain(1, h, -3);
-  const size_t plane = size_t((h + 63) / 64) * 64 * 64 * 4;
-  const float zero = 0.0f;
-  const size_t before = DS::tileBytesInUse();
-  DS::resetTileBytesPeak();
-  int bands = 0;
-  ASSERT_TRUE(MakeNoiseData(Rect(0, 0, 1, h), 1, h, grain, nullptr, [&](const Rect& rows) {
-    ++bands;
-    grain.fill(rows, &zero);
-    return true;
-  }));
-  const size_t peak = DS::tileBytesPeak() - before;
-  EXPECT_GT(bands, 1);
-  EXPECT_LE(peak, plane / 8);
+  const struct { int w, h; } sizes[] = {{1, 30000}, {30000, 1}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+    DataChannel grain(size.w, size.h, -3);
+    const size_t plane = size_t(grain.tilesAcross()) * size_t((size.h + 63) / 64) * 64 * 64 * 4;
+    const float zero = 0.0f;
+    const size_t before = DS::tileBytesInUse();
+    DS::resetTileBytesPeak();
+    int handed = 0;
+    ASSERT_TRUE(MakeNoiseData(Rect(0, 0, size.w, size.h), size.w, size.h, grain, nullptr, [&](const Rect& rows) {
+      ++handed;
+      grain.fill(rows, &zero);
+      return true;
+    }));
+    const size_t peak = DS::tileBytesPeak() - before;
+    EXPECT_GT(handed, 1);
+    EXPECT_LE(peak, plane / 8);
+  }
 }
 
 // The row form against noise per pixel, bit for bit: scales of small and
@@ -334,12 +338,19 @@ TEST(MakeNoiseData, InBandsAndAheadOfItsReaderIsTheWholeGrain) {
     const char* what;
     int w, h;
     Rect r;
-    int step;  // the rows the reader asks for at a time
+    int step;         // the rows the reader asks for at a time
+    int columns = 0;  // and the columns, for a row handed in pieces
   };
   const Case cases[] = {
-      {"whole", 300, 1400, Rect(0, 0, 300, 1400), 100}, {"inside", 400, 900, Rect(5, 70, 390, 871), 333},
-      {"one ask", 200, 700, Rect(0, 0, 200, 700), 700}, {"tiny", 3, 2, Rect(0, 0, 3, 2), 1},
-      {"one row", 300, 1, Rect(0, 0, 300, 1), 1},       {"one column", 1, 600, Rect(0, 0, 1, 600), 50},
+      {"whole", 300, 1400, Rect(0, 0, 300, 1400), 100},
+      {"inside", 400, 900, Rect(5, 70, 390, 871), 333},
+      {"one ask", 200, 700, Rect(0, 0, 200, 700), 700},
+      {"tiny", 3, 2, Rect(0, 0, 3, 2), 1},
+      {"one row", 300, 1, Rect(0, 0, 300, 1), 1},
+      {"one column", 1, 600, Rect(0, 0, 1, 600), 50},
+      // Handed in pieces of columns, and asked for so.
+      {"long row", 9000, 1, Rect(0, 0, 9000, 1), 1, 700},
+      {"long row inside", 9000, 3, Rect(70, 1, 8500, 2), 1, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -348,15 +359,32 @@ TEST(MakeNoiseData, InBandsAndAheadOfItsReaderIsTheWholeGrain) {
     const auto want = readAll<float>(whole);
 
     DataChannel banded(c.w, c.h, -3);
-    int coveredTo = c.r.top;
+    int coveredTo = c.r.top, pieceRight = c.r.left, pieces = 0;
     ASSERT_TRUE(MakeNoiseData(c.r, c.w, c.h, banded, nullptr, [&](const Rect& rows) {
       EXPECT_EQ(rows.top, coveredTo);
       EXPECT_EQ(rows.left, c.r.left);
-      EXPECT_EQ(rows.right, c.r.right);
-      coveredTo = rows.bottom;
+      EXPECT_GT(rows.right, pieceRight);
+      EXPECT_LE(rows.right, c.r.right);
+      // What it says is final is the whole grain's already.
+      const auto got = readAll<float>(banded);
+      for (int y = rows.top; y < rows.bottom; ++y)
+        EXPECT_EQ(std::memcmp(&got[size_t(y) * c.w + size_t(rows.left)], &want[size_t(y) * c.w + size_t(rows.left)],
+                              size_t(rows.width()) * sizeof(float)),
+                  0)
+            << "row " << y << " to " << rows.right;
+      ++pieces;
+      if (rows.right < c.r.right) {
+        pieceRight = rows.right;
+      } else {
+        coveredTo = rows.bottom;
+        pieceRight = c.r.left;
+      }
       return true;
     }));
     EXPECT_EQ(coveredTo, c.r.bottom);
+    if (c.columns) {
+      EXPECT_GT(pieces, 2);
+    }
     EXPECT_EQ(std::memcmp(readAll<float>(banded).data(), want.data(), want.size() * sizeof(float)), 0);
 
     DataChannel ahead(c.w, c.h, -3);
@@ -370,6 +398,21 @@ TEST(MakeNoiseData, InBandsAndAheadOfItsReaderIsTheWholeGrain) {
           ASSERT_EQ(std::memcmp(&got[size_t(row) * c.w], &want[size_t(row) * c.w], size_t(c.w) * sizeof(float)), 0)
               << "row " << row;
         if (to == c.r.bottom) break;
+      }
+    }
+    if (c.columns) {
+      DataChannel along(c.w, c.h, -3);
+      GrainBands grain(c.r, c.w, c.h, along);
+      for (int x = c.r.left + c.columns;; x += c.columns) {
+        const int to = std::min(x, c.r.right);
+        ASSERT_TRUE(grain.waitTo(c.r.bottom, to));
+        const auto got = readAll<float>(along);
+        for (int row = c.r.top; row < c.r.bottom; ++row)
+          ASSERT_EQ(std::memcmp(&got[size_t(row) * c.w + size_t(c.r.left)], &want[size_t(row) * c.w + size_t(c.r.left)],
+                                size_t(to - c.r.left) * sizeof(float)),
+                    0)
+              << "row " << row << " to " << to;
+        if (to == c.r.right) break;
       }
     }
   }
