@@ -308,10 +308,14 @@ struct GuidedBands::Run {
     // The next band it does, and the next whose part goes to partDone.
     int band = 0;
     int partsHanded = 0;
-    // Whether each row of a and b holds one value over the strip's columns
-    // tested (same), and the value at its first.
-    std::vector<uint8_t> rowSame;
-    std::vector<float> rowValue;
+    // Over the rows of the second reach it has made: whether each quantity
+    // of a and b held one value over the strip's columns tested (same) in
+    // every one of them, the same value in all, and that value. Kept per
+    // quantity, not per row: across an image of many rows a record per
+    // row of every strip would take more than the image.
+    std::vector<uint8_t> same;
+    std::vector<float> value;
+    bool seen = false;
   };
   std::vector<Strip> strips;
   int rounds = 0;
@@ -444,8 +448,8 @@ struct GuidedBands::Run {
       const std::size_t start = s > 0 ? plan.strips[s - 1].end : 0;
       st.base = slotCount < n ? block + (s % slotCount) * slotFloats - start : block;
       if (!st.at->same.empty()) {
-        st.rowSame.assign(std::size_t(plan.q2) * std::size_t(plan.h), 1);
-        st.rowValue.assign(std::size_t(plan.q2) * std::size_t(plan.h), 0.0f);
+        st.same.assign(std::size_t(plan.q2), 1);
+        st.value.assign(std::size_t(plan.q2), 0.0f);
       }
     }
     if (steps) {
@@ -642,6 +646,7 @@ struct GuidedBands::Run {
       across(at.remade.left, at.remade.right);
       for (int j = 0; j < k; ++j) {
         const int y = j0 + j;
+        const bool tested = y >= plan.reach2.top && y < plan.reach2.bottom && !at.same.empty();
         for (int q = 0; q < q2; ++q) {
           const float* v = ringRow(st, q, y);
           if (handOn)
@@ -649,11 +654,15 @@ struct GuidedBands::Run {
           if (left)
             std::copy(edgeRow(*left, parity, q, y - y1) + at.sums2.left,
                       edgeRow(*left, parity, q, y - y1) + at.own.left, ringRow(st, q, y) + at.sums2.left);
-          if (y < plan.reach2.top || y >= plan.reach2.bottom || at.same.empty()) continue;
-          const std::size_t i = std::size_t(q) * std::size_t(plan.h) + std::size_t(y);
-          st.rowValue[i] = v[at.same.left];
-          if (!oneValueAcross(v, at.same.left, at.same.right)) st.rowSame[i] = 0;
+          if (!tested || !st.same[std::size_t(q)]) continue;
+          if (!oneValueAcross(v, at.same.left, at.same.right))
+            st.same[std::size_t(q)] = 0;
+          else if (!st.seen)
+            st.value[std::size_t(q)] = v[at.same.left];
+          else if (!sameBits(v[at.same.left], st.value[std::size_t(q)]))
+            st.same[std::size_t(q)] = 0;
         }
+        if (tested) st.seen = true;
       }
     }
   }
@@ -772,76 +781,42 @@ struct GuidedBands::Run {
     st.band = b + 1;
   }
 
-  // Whether row y of quantity q holds one value across the second reach,
-  // and which.
-  bool rowOneValue(int q, int y, float* value) const {
-    const std::size_t i = std::size_t(q) * std::size_t(plan.h) + std::size_t(y);
+  // Whether quantity q of a and b varies over the rows of the second reach
+  // the strips have made so far, each strip its own rows: a difference any
+  // strip has seen is one over the whole reach, so the bands are known
+  // final before the last strip has done the first.
+  bool varies(int q) const {
     bool known = false;
+    float first = 0.0f;
     for (const Strip& st : strips) {
-      if (st.at->same.empty()) continue;
-      if (!st.rowSame[i]) return false;
+      if (st.at->same.empty() || !st.seen) continue;
+      if (!st.same[std::size_t(q)]) return true;
       if (!known) {
-        *value = st.rowValue[i];
+        first = st.value[std::size_t(q)];
         known = true;
-      } else if (!sameBits(st.rowValue[i], *value)) {
-        return false;
+      } else if (!sameBits(st.value[std::size_t(q)], first)) {
+        return true;
       }
     }
-    return true;
+    return false;
   }
-  // Whether a and b of every quantity vary over the rows of the second
-  // reach made so far; oneValued, when given, hears of each quantity that
-  // holds one value over the whole reach.
-  bool knownToVary(int madeTo, std::vector<bool>* oneValued = nullptr) const {
-    const Rect& reach2 = plan.reach2;
-    const int end = std::min(madeTo, reach2.bottom);
+  // Whether a and b of every quantity vary; oneValued, when given, hears of
+  // each quantity that holds one value over the rows made.
+  bool knownToVary(std::vector<bool>* oneValued = nullptr) const {
     bool all = true;
     for (int q = 0; q < plan.q2; ++q) {
-      float first = 0.0f;
-      bool differs = !rowOneValue(q, reach2.top, &first);
-      for (int y = reach2.top + 1; y < end && !differs; ++y) {
-        float v = 0.0f;
-        differs = !rowOneValue(q, y, &v) || !sameBits(v, first);
-      }
+      const bool differs = varies(q);
       if (oneValued) oneValued->push_back(!differs);
       all = all && differs;
       if (!differs && !oneValued) return false;
     }
     return all;
   }
-  // The same from what the strips have made so far, each strip its own
-  // rows: a difference any strip has seen is one over the whole reach, so
-  // the bands are known final before the last strip has done the first.
-  bool knownToVaryYet() const {
-    const Rect& reach2 = plan.reach2;
-    for (int q = 0; q < plan.q2; ++q) {
-      bool known = false, differs = false;
-      float first = 0.0f;
-      for (const Strip& st : strips) {
-        if (st.at->same.empty() || st.band == 0) continue;
-        const int end = std::min(plan.bands[std::size_t(st.band - 1)].madeTo, reach2.bottom);
-        for (int y = reach2.top; y < end && !differs; ++y) {
-          const std::size_t i = std::size_t(q) * std::size_t(plan.h) + std::size_t(y);
-          if (!st.rowSame[i]) {
-            differs = true;
-          } else if (!known) {
-            first = st.rowValue[i];
-            known = true;
-          } else {
-            differs = !sameBits(st.rowValue[i], first);
-          }
-        }
-        if (differs) break;
-      }
-      if (!differs) return false;
-    }
-    return true;
-  }
   // Rows ya..yb are in the tiles; they and those held before are handed on
   // once they are known to be final.
   bool written(int ya, int yb) {
     pending.push_back(Rect(R.left, ya, R.right, yb));
-    if (!varied) varied = knownToVary(plan.bands[std::size_t(bandsDone - 1)].madeTo);
+    if (!varied) varied = knownToVary();
     if (!allKnown) scan();
     if (!varied || !allKnown) return true;
     for (const Rect& rows : pending) {
@@ -872,7 +847,7 @@ struct GuidedBands::Run {
     });
     ++rounds;
     if (lazy && !allKnown) scanReadyColumns();
-    if (!varied) varied = knownToVaryYet();
+    if (!varied) varied = knownToVary();
     const int done = strips.back().band;
     if (done > bandsDone) {
       bandsDone = done;
@@ -887,7 +862,7 @@ struct GuidedBands::Run {
     ended = true;
     if (lazy) {
       scan();
-      varied = knownToVary(plan.bands.back().madeTo);
+      varied = knownToVary();
       fell = !allKnown || !varied;
       inputs.clear();
     }
@@ -1003,7 +978,7 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
   // A one-valued a or b over the second reach: the filter over planes
   // gives its mean exactly.
   std::vector<bool> one;
-  run.knownToVary(run.plan.bands.back().madeTo, &one);
+  run.knownToVary(&one);
   for (int c = 0; c < run.plan.nc; ++c)
     if (one[std::size_t(2 * c)] || one[std::size_t(2 * c + 1)]) *planeIds |= 1u << run.channelIds[std::size_t(c)];
   return Outcome::Done;
