@@ -125,6 +125,28 @@ TEST(BandStagesRace, GrainAheadOfItsReaderIsTheSameEveryTime) {
   EXPECT_EQ(got, expected);
 }
 
+// Along an image of one row the grain comes in pieces of columns, made on
+// its thread while the reader takes and lets go of the pieces before.
+TEST(BandStagesRace, GrainAlongARowAheadOfItsReaderIsTheSameEveryTime) {
+  constexpr int w = 40000, step = 700;
+  DataChannel first(w, 1, -3);
+  ASSERT_TRUE(MakeNoiseData(Rect(0, 0, w, 1), w, 1, first, nullptr));
+  const std::vector<float> expected = readAll(first);
+  DataChannel grain(w, 1, -3);
+  std::vector<float> got(static_cast<size_t>(w));
+  {
+    GrainBands bands(Rect(0, 0, w, 1), w, 1, grain);
+    const float zero = 0.0f;
+    for (int x = 0; x < w; x += step) {
+      const int to = std::min(w, x + step);
+      ASSERT_TRUE(bands.waitTo(1, to));
+      Tavro::DataStorage::getData(grain, Rect(x, 0, to, 1), got.data() + x, int(sizeof(float)) * (to - x));
+      if (to < w) grain.fill(Rect(0, 0, to / 64 * 64, 1), &zero);
+    }
+  }
+  EXPECT_EQ(got, expected);
+}
+
 TEST(BandStagesRace, CorrectionPassesGiveTheSamePlaneEveryTime) {
   const PixelPlane yuv = floatPlane(kHsiChannels, 9, 0.0f, 1.0f);
   BriselParams params;
