@@ -351,6 +351,8 @@ struct GuidedBands::Run {
   bool allKnown = true;
   // Rows of each tile column of the inputs let go.
   std::vector<int> inputsDropped;
+  // Each tile column's first row of P still read, worked out once a round.
+  std::vector<int> inputsRead;
 
   Run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R, ProgressData* cancel,
       ProgressData* steps, std::function<bool(int, int, int)> inputTo, std::function<bool(const Rect&)> bandDone,
@@ -876,8 +878,28 @@ struct GuidedBands::Run {
     if (!lazy) return;
     const int across = (plan.w + kTileSize - 1) / kTileSize;
     if (inputsDropped.empty()) inputsDropped.assign(std::size_t(across), 0);
+    // inputReadFromIn of every tile column from one walk over the strips,
+    // each over the few columns its stage 1 reads: asked column by column,
+    // every round would walk every strip for every column, which across a
+    // wide image of one band is many strips and rounds.
+    inputsRead.assign(std::size_t(across), std::numeric_limits<int>::max());
+    if (!ended)
+      for (const Strip& st : strips) {
+        const int done = st.band > 0 ? plan.bands[std::size_t(st.band - 1)].madeTo : plan.R1.top;
+        if (done >= plan.R1.bottom) continue;
+        const int ry = plan.ry;
+        const int from = std::max(0, allKnown ? done - ry - 1 : std::min(done - ry - 1, scannedTo));
+        const ColumnSpan& reads = st.at->sums1;
+        const int tc0 = std::max(0, std::min(reads.left, reads.right) / kTileSize);
+        const int tc1 = std::min(across, std::max(reads.left, reads.right) / kTileSize + 1);
+        for (int tc = tc0; tc < tc1; ++tc) {
+          const int x0 = tc * kTileSize, x1 = std::min(plan.w, x0 + kTileSize);
+          if (reads.right <= x0 || reads.left >= x1) continue;
+          inputsRead[std::size_t(tc)] = std::min(inputsRead[std::size_t(tc)], from);
+        }
+      }
     for (int tc = 0; tc < across; ++tc) {
-      const int x0 = tc * kTileSize, x1 = std::min(plan.w, x0 + kTileSize), below = inputReadFromIn(x0, x1);
+      const int below = inputsRead[std::size_t(tc)];
       int& dropped = inputsDropped[std::size_t(tc)];
       const int from = dropped;
       for (DataChannel& c : inputs) {
