@@ -68,7 +68,11 @@ int GuidedBandPlan::needed(int y1) const {
 // bit: every sum is made in the same order whichever strip makes it.
 void GuidedBandPlan::cutStrips() {
   const int across = R.right - R.left;
-  const int want = std::clamp((across / 8 + kStripTile - 1) / kStripTile * kStripTile, kMinStrip, kMaxStrip);
+  // A band of one tile row is the whole image: the passes of a chain hold
+  // their strips ahead of the last one across all of it, so its strips are
+  // as narrow as they come.
+  const int widest = R.bottom - R.top <= kStripTile ? kMinStrip : kMaxStrip;
+  const int want = std::clamp((across / 8 + kStripTile - 1) / kStripTile * kStripTile, kMinStrip, widest);
   int n = std::max(1, (across + want - 1) / want);
   while (n > 1 && across / n < 2 * rx + 2 + kStripTile) --n;
   strips.assign(std::size_t(n), Strip());

@@ -261,6 +261,28 @@ TEST_F(SmoothingBands, OneRowHoldsOnlyAFewStrips) {
   EXPECT_LE(peak, bound);
 }
 
+// Across a wide image of one row nothing need be held whole but the image's
+// own channels: the grain comes in pieces of columns as the recombination
+// asks for them and goes behind it, and the blurs' strips are narrow, so a
+// few of them hold the blurs' columns in flight, not kilopixels of every
+// plane.
+TEST_F(SmoothingBands, OneRowHoldsTheImageAndAFewNarrowStrips) {
+  const int w = 60000, h = 1;
+  PixelPlane image = planeOf(0x1Cu, -1, w, h, texture);
+  const DataChannel mask = maskOf(w, h);
+  const size_t before = Tavro::DataStorage::tileBytesInUse();
+  Tavro::DataStorage::resetTileBytesPeak();
+  QString error;
+  EXPECT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, image, DataChannel(), mask, smoothingParams(), image,
+                             nullptr, error, nullptr, [](const Rect&) { return true; }));
+  const size_t peak = Tavro::DataStorage::tileBytesPeak() - before;
+  // Float tiles of a few strips of 256 columns in A, B, C of three
+  // channels, L, the made guide and the grain; far less than the grain held
+  // whole (w x 64 floats) or a few strips of 1,536 columns.
+  const size_t tileRow = 64, strip = 256, strips = 8, planes = 12;
+  EXPECT_LE(peak, strips * strip * tileRow * 4 * planes);
+}
+
 }  // namespace
 
 namespace {
