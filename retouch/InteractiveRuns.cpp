@@ -468,16 +468,18 @@ bool RunPreview(BriselRunState& F, const Rect& r, PixelPlane& out, ProgressData*
   if (grey) {
     f.working = f.hsi = f.yuv = out;
   } else if (valid) {
-    // The rectangle of the cache's planes, without its HSI: the mask forms
-    // it from the working plane as it reads.
+    // The rectangle of the cache's working plane, without its HSI: the mask
+    // forms it from the working plane as it reads. The cache keeps no
+    // luminance, so the window's, which guides its own blurs, is converted
+    // here, pixel by pixel as the start-up converts the whole image.
     f.working = PixelPlane(C.rgb.pixelFormat(), r.width(), r.height(), C.rgb.profile());
     DataStorage::copy(f.working, C.rgb, f.working.channelMask(), r, Point(0, 0));
     if (HsiTiles::isHsiPlane(C.hsi)) {
       f.hsi = PixelPlane(kHsiChannels, kTypeF32, r.width(), r.height());
       DataStorage::copy(f.hsi, C.hsi, f.hsi.channelMask(), r, Point(0, 0));
     }
-    f.yuv = PixelPlane(C.yuv.pixelFormat(), r.width(), r.height());
-    DataStorage::copy(f.yuv, C.yuv, f.yuv.channelMask(), r, Point(0, 0));
+    f.yuv = PixelPlane(1u << kChannelY, kTypeF32, r.width(), r.height());
+    if (!convertRGBtoYUV(f.working, f.yuv, local, nullptr) || isCancelled(progress)) return canceled();
   }
   if (f.on.merge) {
     DataChannel I(r.width(), r.height(), kTypeU16);

@@ -16,6 +16,7 @@
 #include <exception>
 #include <future>
 #include <optional>
+#include <utility>
 
 namespace Tavro::Document::Filters {
 
@@ -93,9 +94,13 @@ private:
 // progress object: ranges of one object cannot nest from two threads.
 class BlurLane {
 public:
-  BlurLane(s_briselPrecalc& P, const DataChannel& luminance, const ProgressData* parent)
+  // The lane takes the guide over and lets it go as soon as the blurs end.
+  BlurLane(s_briselPrecalc& P, DataChannel luminance, const ProgressData* parent)
       : m_progress(parent),
-        m_done(std::async(std::launch::async, [this, &P, luminance] { makeBlurLayers(P, luminance, &m_progress); })) {}
+        m_done(std::async(std::launch::async, [this, &P, guide = std::move(luminance)]() mutable {
+          makeBlurLayers(P, guide, &m_progress);
+          guide = DataChannel();
+        })) {}
   ~BlurLane() {
     if (m_done.valid()) {
       m_progress.cancel();
@@ -188,14 +193,17 @@ void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
     if (isCancelled(progress)) return;
     // The luminance first: it is the guide of the blurs, which then run
     // beside the rest. Every run converts its own pixels before it reads U
-    // and V, so the cache's U and V channels are left unfilled.
+    // and V, so the cache's YUV plane is left unfilled.
     qWarning("makeStartup( %d x %d ): convertRGBtoYUV() started...\n", w, h);
     share("yuv");
     runStage(frame, StageId::Luminance);
+    // The luminance only guides the blurs: their lane takes the one copy.
+    const DataChannel* y = frame.yuv.channel(kChannelY);
+    DataChannel luminance = y ? *y : DataChannel(w, h, kTypeF32);
+    frame.yuv = PixelPlane();
     P.yuv = PixelPlane(kHsiChannels, kTypeF32, P.rgb.width(), P.rgb.height());
-    if (const DataChannel* y = frame.yuv.channel(kChannelY)) P.yuv.setChannel(kChannelY, *y);
     if (isCancelled(progress)) return;
-    blurs.emplace(P, *P.yuv.channel(kChannelY), progress);
+    blurs.emplace(P, std::move(luminance), progress);
     // No HSI plane (three floats a pixel): the scan and every mask form hue,
     // saturation and intensity from the working plane as they read it.
     P.hsi = P.rgb;

@@ -14,8 +14,10 @@ namespace Tavro::Document::Filters {
 // on a thread of their own beside the tone scan. No HSI plane is held (three
 // floats a pixel): the record's hsi is the working plane, from which the
 // scan and the masks form hue, saturation and intensity as they read. The
-// YUV plane has its U and V channels unfilled: every run converts its own
-// pixels before it reads them.
+// YUV plane of a colour image is left unfilled: the luminance guides the
+// blurs and goes with them (a run with the cache reads the blurs, not their
+// guide; a preview converts its own window's), and every run converts its
+// own pixels before it reads U and V.
 void makeStartup(s_briselPrecalc& record, DataStorage::ProgressData* progress);
 
 bool isCacheValid(const s_briselCache& cache);
@@ -33,11 +35,11 @@ void clearCache(s_briselCache& cache);
 void resetPrecalc(s_briselPrecalc& record);
 
 // Tile bytes the start-up cache of an image of this size and these
-// channels keeps beside the image once made: float planes of the luminance
-// (colour images), the three blurs of the working channels and the grain,
-// and the float working plane of an image that is neither grey nor RGB.
-// The run's peak is at least this; memory readied ahead of it is sized
-// from it, so it must not be more.
+// channels holds beside the image at the end of its blurs: float planes of
+// the luminance (colour images; it goes with the blurs), the three blurs of
+// the working channels and the grain, and the float working plane of an
+// image that is neither grey nor RGB. The run's peak is at least this;
+// memory readied ahead of it is sized from it, so it must not be more.
 std::size_t startupTileBytes(int width, int height, uint32_t channelMask);
 
 }  // namespace Tavro::Document::Filters

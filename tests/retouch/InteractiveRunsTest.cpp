@@ -312,6 +312,29 @@ TEST(RunPreview, TheLayersMadeWithoutTheCacheGoWithTheFirstCoreRun) {
             0);
 }
 
+// The cache keeps no luminance: a preview with it converts its window's to
+// guide the window's blurs, and gives what a preview without the cache
+// gives, which makes every plane from the window's own pixels.
+TEST(RunPreview, WithTheCacheEqualsWithoutIt) {
+  const PixelPlane image = skinPlane(700, 500);
+  const BriselParams p = presetParams("TAVRO Default");
+  for (const Rect& r : {Rect(130, 70, 430, 330), Rect(0, 0, 700, 500), Rect(517, 381, 700, 500)}) {
+    SCOPED_TRACE(r.left);
+    const auto preview = [&](bool cached) {
+      Bound b(image, p);
+      if (cached) {
+        EXPECT_TRUE(startCache(b.F.cache, true, nullptr));
+      }
+      PixelPlane out;
+      EXPECT_TRUE(RunPreview(b.F, r, out, nullptr));
+      return samples(out, Rect(0, 0, r.width(), r.height()));
+    };
+    const auto without = preview(false);
+    EXPECT_EQ(maxDifference(preview(true), without), 0);
+    EXPECT_GT(maxDifference(without, samples(image, r)), 0);  // the smoothing did change it
+  }
+}
+
 TEST(RunPreview, NeutralParametersCopyTheOriginal) {
   const PixelPlane image = skinPlane(300, 200);
   BriselParams p;

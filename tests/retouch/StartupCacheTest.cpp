@@ -99,8 +99,12 @@ TEST(makeStartup, FilledPlanesAreTheStagesRunOneAfterTheOther) {
       makeStartup(P, withProgress ? &progress : nullptr);
       ASSERT_TRUE(P.isReady);
       expectSamePlane(P.rgb, rgb, kRgbOnly, "rgb");
-      expectSamePlane(P.yuv, yuv, 1u << kChannelY, "yuv");
+      // The luminance guided the blurs and is not kept: no tile of it.
       EXPECT_EQ(P.yuv.channelMask(), kHsiChannels);
+      for (const int id : {kChannelY, kChannelU, kChannelV}) {
+        float v = -1.0f;
+        EXPECT_TRUE(P.yuv.channel(id)->isUniform(whole, &v) && v == 0.0f) << "channel " << id;
+      }
       EXPECT_EQ(P.autoTone.hue, tone.hue);
       EXPECT_EQ(P.autoTone.saturation, tone.saturation);
       EXPECT_EQ(P.autoTone.intensity, tone.intensity);
@@ -305,19 +309,23 @@ TEST(startCache, AFailedConversionLeavesTheRecordNotReadyWithoutCancel) {
 
 }  // namespace
 
-// What the start-up keeps is float planes of whole tiles, the estimate's
-// count of them; its peak beside the image is never below that, so memory
-// readied for it ahead is never more than it takes.
+// What the start-up holds at its blurs' end is float planes of whole tiles,
+// the estimate's count of them, and it keeps them less the luminance; its
+// peak beside the image is never below the estimate, so memory readied for
+// it ahead is never more than it takes.
 TEST(startupTileBytes, IsWhatTheStartupKeepsAndNoMoreThanItsPeak) {
   const struct {
     const char* name;
     uint32_t channels;
     int type;
-    int floatsPerPixel;  // planes of the record: luminance, blurs, grain, working plane
+    int floatsPerPixel;  // planes at the blurs' end: luminance, blurs, grain, working plane
+    int keptPerPixel;    // the same less the luminance, which goes with the blurs
   } cases[] = {
-      {"grey 8-bit", kGreyOnly, -1, 3 + 1},         {"RGB 8-bit", kRgbOnly, -1, 1 + 9 + 1},
-      {"RGB 16-bit", kRgbOnly, -2, 1 + 9 + 1},      {"RGB float", kRgbOnly, -3, 1 + 9 + 1},
-      {"CMYK 8-bit", kCmykOnly, -1, 1 + 9 + 1 + 3},
+      {"grey 8-bit", kGreyOnly, -1, 3 + 1, 3 + 1},
+      {"RGB 8-bit", kRgbOnly, -1, 1 + 9 + 1, 9 + 1},
+      {"RGB 16-bit", kRgbOnly, -2, 1 + 9 + 1, 9 + 1},
+      {"RGB float", kRgbOnly, -3, 1 + 9 + 1, 9 + 1},
+      {"CMYK 8-bit", kCmykOnly, -1, 1 + 9 + 1 + 3, 9 + 1 + 3},
   };
   constexpr int kW = 200, kH = 150;  // tiles of 64: 4 x 3
   constexpr std::size_t kWholeTilePixels = 256 * 192;
@@ -349,7 +357,8 @@ TEST(startupTileBytes, IsWhatTheStartupKeepsAndNoMoreThanItsPeak) {
     Tavro::DataStorage::resetTileBytesPeak();
     makeStartup(P, nullptr);
     ASSERT_TRUE(P.isReady);
-    EXPECT_EQ(Tavro::DataStorage::tileBytesInUse() - before, estimate);
+    EXPECT_EQ(Tavro::DataStorage::tileBytesInUse() - before,
+              kWholeTilePixels * std::size_t(c.keptPerPixel) * sizeof(float));
     EXPECT_LE(estimate, Tavro::DataStorage::tileBytesPeak() - before);
   }
   EXPECT_EQ(startupTileBytes(0, kH, kRgbOnly), 0u);
