@@ -19,6 +19,7 @@ void bindImage(BriselRunState& F, const DataStorage::PixelPlane& image) {
   C.source = image;
   const int w = image.width();
   const int h = image.height();
+  C.keepLayers = layersWorthKeeping(w, h);
   if (w > 0 && h > 0) setupCells(C, Rect(0, 0, w, h));
   C.toneMask = DataStorage::DataChannel(w, h, DataStorage::kTypeU8);
   C.mergedMask = DataStorage::DataChannel(w, h, DataStorage::kTypeU8);

@@ -71,8 +71,9 @@ struct BriselRunState {
 };
 
 // Binds an image: clears the cache, lays out the cells, makes the mask
-// channels and a neutral include mask, and sets the result and reference
-// images to the image. The start-up cache is not started.
+// channels and a neutral include mask, tells the cache whether the image's
+// layers are worth keeping, and sets the result and reference images to the
+// image. The start-up cache is not started.
 void bindImage(BriselRunState& F, const DataStorage::PixelPlane& image);
 
 }  // namespace Tavro::Document::Filters

@@ -3,6 +3,7 @@
 #include "core/StageWeights.h"
 #include "retouch/CellGrid.h"
 #include "retouch/ColorConversions.h"
+#include "retouch/SkinSmoothing.h"
 #include "retouch/StageTable.h"
 #include "retouch/StartupCache.h"
 #include "retouch/TileJob.h"
@@ -87,7 +88,17 @@ void resetVintageState(VintageState& s) {
   s.kVSV = 0;
 }
 
-bool runCell(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellState& CS, ProgressData* progress) {
+namespace {
+
+// The layers are the record's own or, where it keeps none, made for one
+// run (see RunCore).
+bool holdsLayers(const s_briselPrecalc& C) {
+  return C.blurFine.width() > 0;
+}
+
+// The stages of a cell from the masks on, into the cache's result; with no
+// CS only its masks, as a run of the cell makes them.
+bool cellStages(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellState* CS, ProgressData* progress) {
   s_briselCache& C = F.cache;
   const BriselParams& p = F.params;
   const Rect image = imageRect(F);
@@ -99,11 +110,25 @@ bool runCell(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellState& 
   const bool maskNeeded = smoothingOn(p) && p.smoothingOn;
   const bool toneCurrent = toneParamsEqual(MS.params, tone);
   const bool maskStale = MS.includeVersion != F.includeVersion || !toneCurrent;
-  if (CS == S && !(maskNeeded && maskStale)) return true;
+  if (CS ? *CS == S && !(maskNeeded && maskStale) : !(maskNeeded && maskStale)) return true;
 
   ProgressData::RangeScope range(progress);
-  ++F.cellsComputed;
-  const StageCalls calls = StageCalls::cells(C);
+  if (CS) ++F.cellsComputed;
+  StageCalls calls = StageCalls::cells(C);
+  if (!holdsLayers(C)) {
+    // The smoothing makes the blurs and the grain as the batch does, band
+    // by band, over the whole image (RunCore asks for no less), with the
+    // luminance of a colour image made from the working plane as the blurs
+    // come to read it: the cache holds none.
+    const bool grey = isGreyPlane(C.rgb);
+    calls.highpass = [grey](const Rect& r, const QSize& size, PixelPlane& src, DataChannel& guide,
+                            const DataChannel& mask, const BriselParams& p, PixelPlane& dst, ProgressData* steps,
+                            QString* error, const StageCalls::RowsDone& rows) {
+      const DataChannel none;
+      return BriselHighpass(r, size.width(), size.height(), nullptr, src, grey ? guide : none, mask, p, dst, steps,
+                            *error, nullptr, rows);
+    };
+  }
   StageFrame f(Driver::Cells, p, calls);
   f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
   f.on.fromCache = true;
@@ -140,9 +165,33 @@ bool runCell(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellState& 
     if (id == StageId::Mask) MS.params = tone;
     if (id == StageId::Merge) MS.includeVersion = F.includeVersion;
   };
-  if (!walkStages(f, StageId::Mask, StageId::Copy)) return false;
-  CS = S;
+  if (!walkStages(f, StageId::Mask, CS ? StageId::Copy : StageId::Merge)) return false;
+  if (CS) *CS = S;
   return true;
+}
+
+// Makes the record's layers for one run and lets them go after it.
+class LayersForARun {
+public:
+  LayersForARun(s_briselCache& C, ProgressData* progress) : m_cache(C) { made = makeLayers(C, progress); }
+  ~LayersForARun() {
+    m_cache.blurFine = PixelPlane();
+    m_cache.blurMedium = PixelPlane();
+    m_cache.blurCoarse = PixelPlane();
+    m_cache.grain = DataChannel();
+  }
+  LayersForARun(const LayersForARun&) = delete;
+  LayersForARun& operator=(const LayersForARun&) = delete;
+  bool made = false;
+
+private:
+  s_briselCache& m_cache;
+};
+
+}  // namespace
+
+bool runCell(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellState& CS, ProgressData* progress) {
+  return cellStages(F, cell, MS, &CS, progress);
 }
 
 bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
@@ -182,7 +231,14 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   if (F.previewReuse.layers && !F.previewReuse.fromCache) F.previewReuse.layers.reset();
   if (progress) progress->setProgress(1.0 - c - g);
 
-  const Rect range = cellsInRect(C, E);
+  // Without kept layers the smoothing makes its blurs band by band over
+  // the whole image, so every cell runs at once, as one rectangle, after
+  // the masks of the cells that need them made cell by cell as a run of
+  // each cell makes them. Sharpening reads a margin past each cell, whose
+  // mask a run of the cell makes for itself: then the layers are made for
+  // the run and the cells run as they do with kept layers.
+  const bool banded = !C.keepLayers && p.correctSharpness == 0;
+  const Rect range = cellsInRect(C, banded ? image : E);
   const CellState S = cellStateOf(p, F.includeVersion);
   const int nx = C.cellBounds[2];
   Tavro::Detail::Region stale;
@@ -210,15 +266,42 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
            a.includeVersion == b.includeVersion;
   };
   const auto index = [nx](int x, int y) { return size_t(y) * size_t(nx) + size_t(x); };
-  bool wholeRange = !range.isEmpty();
-  for (int y = range.top; y < range.bottom && wholeRange; ++y)
-    for (int x = range.left; x < range.right && wholeRange; ++x) {
-      const size_t i = index(x, y);
-      wholeRange = isStale(i) && joinable(index(range.left, range.top), i);
+  // The cell whose states a banded run of all cells starts from: the first
+  // stale one, its masks now made.
+  size_t lead = 0;
+  std::optional<LayersForARun> layers;
+  if (!holdsLayers(C) && !banded && !stale.isEmpty()) {
+    layers.emplace(C, progress);
+    if (!layers->made) {
+      if (progress) progress->popRange();
+      return canceled();
     }
+  }
+  bool wholeRange = !range.isEmpty();
+  if (!banded) {
+    for (int y = range.top; y < range.bottom && wholeRange; ++y)
+      for (int x = range.left; x < range.right && wholeRange; ++x) {
+        const size_t i = index(x, y);
+        wholeRange = isStale(i) && joinable(index(range.left, range.top), i);
+      }
+  } else {
+    wholeRange = false;
+    for (int y = range.top; y < range.bottom && !failed; ++y)
+      for (int x = range.left; x < range.right && !failed; ++x) {
+        const size_t i = index(x, y);
+        if (!isStale(i)) continue;
+        if (!wholeRange) lead = i;
+        wholeRange = true;
+        if (maskNeeded && !cellStages(F, C.cellRects[i], C.cellMaskStates[i], nullptr, progress)) failed = true;
+      }
+    if (failed || isCancelled(progress)) {
+      if (progress) progress->popRange();
+      return canceled();
+    }
+  }
   // Runs a rectangle of cells; every cell of it takes the states the run left.
   const auto runGroup = [&](const Rect& cells) {
-    const size_t first = index(cells.left, cells.top);
+    const size_t first = wholeRange && banded ? lead : index(cells.left, cells.top);
     Rect pixels;
     for (int y = cells.top; y < cells.bottom; ++y)
       for (int x = cells.left; x < cells.right; ++x)

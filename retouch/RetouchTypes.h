@@ -88,6 +88,10 @@ struct s_briselPrecalc {
 
   bool isInit = false;
   bool isReady = false;
+  // Whether the start-up makes and keeps the blurs and the grain. Without
+  // them (an image whose tiles hold many times its pixels) every run makes
+  // them as the batch does, band by band.
+  bool keepLayers = true;
   DataStorage::PixelPlane source;
   CMM::ProfilePtr workProfile;
   DataStorage::PixelPlane rgb;

@@ -33,6 +33,13 @@ constexpr double kConversionShare = 0.6;
 constexpr double kColourBlurShare = 0.4;
 constexpr double kGreyBlurShare = 1.0;
 constexpr int32_t kWaitSteps = 10000;
+// Whole-tile pixels per image pixel above which the layers are not kept.
+constexpr std::size_t kLayerPaddingLimit = 4;
+constexpr std::size_t kTile = 64;
+
+std::size_t wholeTiles(int n) {
+  return (std::size_t(n) + kTile - 1) / kTile * kTile;
+}
 constexpr unsigned long kWaitPollMs = 20;
 
 bool isGreyPlane(const PixelPlane& p) {
@@ -59,7 +66,7 @@ namespace {
 
 // The three guided blurs and the grain of the working plane. As with the
 // conversions, only the cancel flag tells whether they are complete.
-void makeBlurLayers(s_briselPrecalc& P, const DataChannel& luminance, ProgressData* progress) {
+bool makeBlurLayers(s_briselPrecalc& P, const DataChannel& luminance, ProgressData* progress) {
   const int w = P.source.width();
   const int h = P.source.height();
   const uint32_t ids = P.rgb.channelMask(kColourChannels);
@@ -69,8 +76,8 @@ void makeBlurLayers(s_briselPrecalc& P, const DataChannel& luminance, ProgressDa
   P.grain = DataChannel(w, h, kTypeF32);
   qWarning("makeStartup( %d x %d ): MakeBlurViaGuided() started...\n", w, h);
   StageClock::Scope time("startup blurs");
-  MakeBlurViaGuided(Rect(0, 0, P.rgb.width(), P.rgb.height()), w, h, true, P.rgb, luminance, P.blurFine, P.blurMedium,
-                    P.blurCoarse, P.grain, progress);
+  return MakeBlurViaGuided(Rect(0, 0, P.rgb.width(), P.rgb.height()), w, h, true, P.rgb, luminance, P.blurFine,
+                           P.blurMedium, P.blurCoarse, P.grain, progress);
 }
 
 // The blurs' own progress object. It takes up a cancel of the start-up at
@@ -152,7 +159,7 @@ void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
     P.hsi = P.source;
     P.yuv = P.source;
     if (progress) progress->setProgress(kGreyBlurShare);
-    makeBlurLayers(P, *P.yuv.channel(kChannelGrey), progress);
+    if (P.keepLayers) makeBlurLayers(P, *P.yuv.channel(kChannelGrey), progress);
     if (!isCancelled(progress)) P.isReady = true;
     if (progress) progress->popRange();
     return;
@@ -196,14 +203,16 @@ void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
     // and V, so the cache's YUV plane is left unfilled.
     qWarning("makeStartup( %d x %d ): convertRGBtoYUV() started...\n", w, h);
     share("yuv");
-    runStage(frame, StageId::Luminance);
-    // The luminance only guides the blurs: their lane takes the one copy.
-    const DataChannel* y = frame.yuv.channel(kChannelY);
-    DataChannel luminance = y ? *y : DataChannel(w, h, kTypeF32);
-    frame.yuv = PixelPlane();
     P.yuv = PixelPlane(kHsiChannels, kTypeF32, P.rgb.width(), P.rgb.height());
-    if (isCancelled(progress)) return;
-    blurs.emplace(P, std::move(luminance), progress);
+    if (P.keepLayers) {
+      runStage(frame, StageId::Luminance);
+      // The luminance only guides the blurs: their lane takes the one copy.
+      const DataChannel* y = frame.yuv.channel(kChannelY);
+      DataChannel luminance = y ? *y : DataChannel(w, h, kTypeF32);
+      frame.yuv = PixelPlane();
+      if (isCancelled(progress)) return;
+      blurs.emplace(P, std::move(luminance), progress);
+    }
     // No HSI plane (three floats a pixel): the scan and every mask form hue,
     // saturation and intensity from the working plane as they read it.
     P.hsi = P.rgb;
@@ -221,20 +230,40 @@ void makeStartup(s_briselPrecalc& P, ProgressData* progress) {
     const bool made = blurs->join(progress);
     if (progress) progress->popRange();
     if (made && !isCancelled(progress)) P.isReady = true;
+  } else if (!P.keepLayers && P.rgb.width() > 0 && !isCancelled(progress)) {
+    P.isReady = true;
   }
   if (progress) progress->popRange();
+}
+
+bool makeLayers(s_briselPrecalc& P, ProgressData* progress) {
+  if (isGreyPlane(P.rgb)) return makeBlurLayers(P, *P.rgb.channel(kChannelGrey), progress) && !isCancelled(progress);
+  DataChannel luminance;
+  {
+    PixelPlane y(1u << kChannelY, kTypeF32, P.rgb.width(), P.rgb.height());
+    if (!convertRGBtoYUV(P.rgb, y, Rect(0, 0, P.rgb.width(), P.rgb.height()), nullptr)) return false;
+    luminance = *y.channel(kChannelY);
+  }
+  return makeBlurLayers(P, luminance, progress) && !isCancelled(progress);
+}
+
+bool layersWorthKeeping(int width, int height) {
+  if (width <= 0 || height <= 0) return true;
+  const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  return wholeTiles(width) * wholeTiles(height) <= kLayerPaddingLimit * pixels;
 }
 
 std::size_t startupTileBytes(int width, int height, uint32_t channelMask) {
   if (width <= 0 || height <= 0) return 0;
   // Whole tiles: a plane's edge tiles take their full size.
-  constexpr std::size_t kTile = 64;
-  const auto whole = [](int n) { return (std::size_t(n) + kTile - 1) / kTile * kTile; };
-  const std::size_t pixels = whole(width) * whole(height);
+  const std::size_t pixels = wholeTiles(width) * wholeTiles(height);
   const uint32_t colours = channelMask & kColourChannels;
   const std::size_t working = colours == kGreyOnly ? 1 : 3;
-  std::size_t floats = 3 * working + 1;                          // the blurs and the grain
-  if (colours != kGreyOnly) floats += 1;                         // the luminance
+  std::size_t floats = 0;
+  if (layersWorthKeeping(width, height)) {
+    floats += 3 * working + 1;                // the blurs and the grain
+    if (colours != kGreyOnly) floats += 1;    // the luminance
+  }
   if (colours != kGreyOnly && colours != kRgbOnly) floats += 3;  // the converted working plane
   std::size_t bytes;
   if (__builtin_mul_overflow(pixels, floats * sizeof(float), &bytes)) return SIZE_MAX;

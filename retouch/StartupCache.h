@@ -18,7 +18,19 @@ namespace Tavro::Document::Filters {
 // blurs and goes with them (a run with the cache reads the blurs, not their
 // guide; a preview converts its own window's), and every run converts its
 // own pixels before it reads U and V.
+// Without record.keepLayers it makes the working plane and the tone only.
 void makeStartup(s_briselPrecalc& record, DataStorage::ProgressData* progress);
+
+// The blurs and the grain of a record's working plane over the whole
+// image, guided by its luminance (converted here, and let go after) or its
+// grey plane, as the start-up makes them; for a run that needs them once
+// where the record keeps none. True when they are complete.
+bool makeLayers(s_briselPrecalc& record, DataStorage::ProgressData* progress);
+
+// Whether the blurs and the grain of an image of this size are worth
+// keeping: not when their whole tiles would hold many times its pixels (a
+// long thin image), where a run makes them again in little time.
+bool layersWorthKeeping(int width, int height);
 
 bool isCacheValid(const s_briselCache& cache);
 
@@ -38,7 +50,8 @@ void resetPrecalc(s_briselPrecalc& record);
 // channels holds beside the image at the end of its blurs: float planes of
 // the luminance (colour images; it goes with the blurs), the three blurs of
 // the working channels and the grain, and the float working plane of an
-// image that is neither grey nor RGB. The run's peak is at least this;
+// image that is neither grey nor RGB; of an image whose layers are not
+// worth keeping, only that working plane. The run's peak is at least this;
 // memory readied ahead of it is sized from it, so it must not be more.
 std::size_t startupTileBytes(int width, int height, uint32_t channelMask);
 

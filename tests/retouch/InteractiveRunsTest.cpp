@@ -6,6 +6,7 @@
 #include "retouch/CellGrid.h"
 #include "retouch/StageFrame.h"
 #include "retouch/StartupCache.h"
+#include "tests/retouch/RetouchFixtures.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/support/LogCapture.h"
 
@@ -168,6 +169,73 @@ TEST(RunCore, AGlowOnlyChangeGivesTheFreshResult) {
   Bound b(image, p);
   ASSERT_TRUE(RunCore(b.F, part, nullptr));
   EXPECT_EQ(maxDifference(samples(kept.F.resultImage, part), samples(b.F.resultImage, part)), 0);
+}
+
+// An image whose tiles hold many times its pixels keeps no blurs and no
+// grain in its cache: each run makes them over the whole image, band by
+// band as the batch does, or whole for the run when sharpening reads past
+// the cells. After every change its result is, bit for bit, that of the
+// same image with the layers kept, a view-area run included.
+TEST(RunCore, AThinImageWithoutKeptLayersGivesTheKeptLayersResult) {
+  PixelPlane grey(kGreyOnly, -1, 3, 1500);
+  writeAll(*grey.writableChannel(1), randomValues<uint8_t>(3 * 1500, 5, 120, 230));
+  const struct {
+    const char* name;
+    PixelPlane image;
+  } cases[] = {{"RGB 1500x2", skinPlane(1500, 2)},
+               {"RGB 1x1300", skinPlane(1, 1300)},
+               {"RGB 3x20000", skinPlane(3, 20000)},
+               {"grey 3x1500", grey}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BriselParams p = presetParams("TAVRO Default");
+    Bound lean(c.image, p), kept(c.image, p);
+    ASSERT_FALSE(lean.F.cache.keepLayers);
+    kept.F.cache.keepLayers = true;
+    const Rect whole = lean.whole();
+    const Rect part = whole.width() > whole.height() ? Rect(300, 0, 900, whole.height())
+                                                     : Rect(0, 300, whole.width(), 900);
+    const auto same = [&](const Rect& r, const char* step) {
+      EXPECT_EQ(maxDifference(samples(lean.F.resultImage, r), samples(kept.F.resultImage, r)), 0) << step;
+    };
+    for (Bound* b : {&lean, &kept}) ASSERT_TRUE(RunCore(b->F, whole, nullptr));
+    same(whole, "first");
+    EXPECT_GT(maxDifference(samples(lean.F.resultImage, whole), samples(c.image, whole)), 0);
+    EXPECT_EQ(lean.F.cache.blurFine.width(), 0);
+    EXPECT_EQ(lean.F.cache.grain.width(), 0);
+    EXPECT_GT(kept.F.cache.blurFine.width(), 0);
+    // A smoothing change over a part, then over the whole image.
+    for (Bound* b : {&lean, &kept}) {
+      b->F.params.baseBlur = 37;
+      b->F.params.noiseAmount = 25;
+      ASSERT_TRUE(RunCore(b->F, part, nullptr));
+    }
+    same(part, "smoothing, part");
+    for (Bound* b : {&lean, &kept}) ASSERT_TRUE(RunCore(b->F, whole, nullptr));
+    same(whole, "smoothing");
+    // A tone change and an include edit over a part of the image.
+    for (Bound* b : {&lean, &kept}) {
+      const uint16_t include = 65534;
+      b->F.includeMask.fill(part, &include);
+      ++b->F.includeVersion;
+      b->F.params.maskingFuzziness = 0.4f;
+      ASSERT_TRUE(RunCore(b->F, whole, nullptr));
+    }
+    same(whole, "tone and include");
+    // Sharpening over a part, then a tone change over the whole image.
+    for (Bound* b : {&lean, &kept}) {
+      b->F.params.correctSharpness = 40;
+      ASSERT_TRUE(RunCore(b->F, part, nullptr));
+    }
+    same(part, "sharpening, part");
+    EXPECT_EQ(lean.F.cache.blurFine.width(), 0);  // made for the run only
+    for (Bound* b : {&lean, &kept}) {
+      b->F.params.correctSharpness = 0;
+      b->F.params.maskingFuzziness = 0.7f;
+      ASSERT_TRUE(RunCore(b->F, whole, nullptr));
+    }
+    same(whole, "tone after sharpening");
+  }
 }
 
 TEST(RunCore, AnIncludeMaskEditStalesEveryMaskedCell) {

@@ -365,3 +365,38 @@ TEST(startupTileBytes, IsWhatTheStartupKeepsAndNoMoreThanItsPeak) {
   EXPECT_EQ(startupTileBytes(kW, -1, kRgbOnly), 0u);
   EXPECT_EQ(startupTileBytes(INT32_MAX, INT32_MAX, kCmykOnly), SIZE_MAX);  // saturates, never wraps
 }
+
+// The blurs and the grain are kept while their whole tiles hold at most
+// four times the image's pixels; a long thin image keeps none (only the
+// float working plane of a CMYK image), and its start-up holds what the
+// estimate says.
+TEST(startupTileBytes, AThinImageKeepsNoLayers) {
+  const struct {
+    int w, h;
+    bool kept;
+  } shapes[] = {{316, 316, true}, {200, 150, true}, {17, 1000, true},  {1000, 17, true},
+                {16, 1000, false}, {1500, 2, false}, {1, 1300, false}, {100000, 1, false},
+                {1, 100000, false}, {3, 20000, false}, {1, 1, false}};
+  for (const auto& s : shapes) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    EXPECT_EQ(layersWorthKeeping(s.w, s.h), s.kept);
+  }
+  EXPECT_EQ(startupTileBytes(1500, 2, kRgbOnly), 0u);
+  EXPECT_EQ(startupTileBytes(1500, 2, kGreyOnly), 0u);
+  constexpr std::size_t kWholeTilePixels = 1536 * 64;
+  EXPECT_EQ(startupTileBytes(1500, 2, kCmykOnly), kWholeTilePixels * 3 * sizeof(float));
+  for (const uint32_t channels : {kRgbOnly, kGreyOnly}) {
+    s_briselPrecalc P;
+    P.source = channels == kRgbOnly ? skinPlane(1500, 2) : PixelPlane(kGreyOnly, -1, 1500, 2);
+    P.isInit = true;
+    P.keepLayers = false;
+    const std::size_t before = Tavro::DataStorage::tileBytesInUse();
+    makeStartup(P, nullptr);
+    ASSERT_TRUE(P.isReady);
+    if (channels == kRgbOnly) {
+      EXPECT_GE(P.autoTone.intensity, 0.0f);  // the tone is scanned all the same
+    }
+    EXPECT_EQ(P.blurFine.width(), 0);
+    EXPECT_EQ(Tavro::DataStorage::tileBytesInUse() - before, startupTileBytes(1500, 2, channels));
+  }
+}
