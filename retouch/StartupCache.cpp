@@ -66,7 +66,10 @@ namespace {
 
 // The three guided blurs and the grain of the working plane. As with the
 // conversions, only the cancel flag tells whether they are complete.
-bool makeBlurLayers(s_briselPrecalc& P, const DataChannel& luminance, ProgressData* progress) {
+// The guide goes once the blurs no longer read it (before the coarse blur,
+// which the medium blur's luminance guides): that plane's memory is then
+// the coarse blur's.
+bool makeBlurLayers(s_briselPrecalc& P, DataChannel guide, ProgressData* progress) {
   const int w = P.source.width();
   const int h = P.source.height();
   const uint32_t ids = P.rgb.channelMask(kColourChannels);
@@ -76,8 +79,8 @@ bool makeBlurLayers(s_briselPrecalc& P, const DataChannel& luminance, ProgressDa
   P.grain = DataChannel(w, h, kTypeF32);
   qWarning("makeStartup( %d x %d ): MakeBlurViaGuided() started...\n", w, h);
   StageClock::Scope time("startup blurs");
-  return MakeBlurViaGuided(Rect(0, 0, P.rgb.width(), P.rgb.height()), w, h, true, P.rgb, luminance, P.blurFine,
-                           P.blurMedium, P.blurCoarse, P.grain, progress);
+  return MakeBlurViaGuided(Rect(0, 0, P.rgb.width(), P.rgb.height()), w, h, true, P.rgb, guide, P.blurFine,
+                           P.blurMedium, P.blurCoarse, P.grain, progress, {});
 }
 
 // The blurs' own progress object. It takes up a cancel of the start-up at
@@ -101,12 +104,11 @@ private:
 // progress object: ranges of one object cannot nest from two threads.
 class BlurLane {
 public:
-  // The lane takes the guide over and lets it go as soon as the blurs end.
+  // The lane takes the guide over; the blurs let it go.
   BlurLane(s_briselPrecalc& P, DataChannel luminance, const ProgressData* parent)
       : m_progress(parent),
         m_done(std::async(std::launch::async, [this, &P, guide = std::move(luminance)]() mutable {
-          makeBlurLayers(P, guide, &m_progress);
-          guide = DataChannel();
+          makeBlurLayers(P, std::move(guide), &m_progress);
         })) {}
   ~BlurLane() {
     if (m_done.valid()) {
@@ -244,7 +246,7 @@ bool makeLayers(s_briselPrecalc& P, ProgressData* progress) {
     if (!convertRGBtoYUV(P.rgb, y, Rect(0, 0, P.rgb.width(), P.rgb.height()), nullptr)) return false;
     luminance = *y.channel(kChannelY);
   }
-  return makeBlurLayers(P, luminance, progress) && !isCancelled(progress);
+  return makeBlurLayers(P, std::move(luminance), progress) && !isCancelled(progress);
 }
 
 bool layersWorthKeeping(int width, int height) {
