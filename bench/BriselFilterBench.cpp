@@ -4,7 +4,9 @@
 // a glow-only change; a warm 600x600 preview; and a 200-move History Brush
 // stroke at brush sizes 100 and 500 (dabs and blend per batch; in 512-bit
 // lanes and held to 256 bits) beside a memcpy of the bytes each batch
-// touches, and the same stroke's dabs alone.
+// touches, and the same stroke's dabs alone; and a smoothing change over a
+// long thin image, whose cache keeps no blurs, beside the same change with
+// them kept.
 
 #include "core/InfoText.h"
 #include "engine/CalcThread.h"
@@ -18,6 +20,7 @@
 #include "retouch/StrokeDabs.h"
 #include "storage/ChannelCopy.h"
 #include "storage/LaneWidth.h"
+#include "storage/PlaneCopy.h"
 #include "storage/TileAllocator.h"
 #include "storage/TileMemory.h"
 
@@ -222,6 +225,32 @@ void BM_RunCoreSmoothingChange(benchmark::State& state) {
     amount = amount == 20 ? 21 : 20;  // every run sees a changed smoothing
     F->params.baseBlur = amount;
     if (!RunCore(*F, Rect(0, 0, kWidth, kHeight), nullptr)) state.SkipWithError("RunCore failed");
+  }
+}
+
+// A smoothing change over a 100000x1 image, whose cache keeps no blurs:
+// each run makes them band by band (argument 0), beside the same run with
+// the layers kept as a larger image's are (argument 1).
+void BM_RunCoreSmoothingChangeThin(benchmark::State& state) {
+  constexpr int kThinWidth = 100000;
+  // The test image's rows one after the other.
+  PixelPlane thin(0x1C, -1, kThinWidth, 1);
+  for (int x = 0; x < kThinWidth; x += kWidth) {
+    const int row = x / kWidth;
+    Tavro::DataStorage::copy(thin, image(), thin.channelMask(),
+                             Rect(0, row, std::min(kWidth, kThinWidth - x), row + 1), Point(x, 0));
+  }
+  auto F = std::make_unique<BriselRunState>();
+  bindImage(*F, thin);
+  F->cache.keepLayers = state.range(0) != 0;
+  F->params = presetParams("TAVRO Default");
+  startCache(F->cache, true, nullptr);
+  RunCore(*F, Rect(0, 0, kThinWidth, 1), nullptr);
+  int amount = 20;
+  for (auto _ : state) {
+    amount = amount == 20 ? 21 : 20;
+    F->params.baseBlur = amount;
+    if (!RunCore(*F, Rect(0, 0, kThinWidth, 1), nullptr)) state.SkipWithError("RunCore failed");
   }
 }
 
@@ -442,6 +471,7 @@ BENCHMARK(BM_TilePeakPerPixel)
     ->UseRealTime();
 BENCHMARK(BM_BatchSameParameters)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RunCoreSmoothingChange)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RunCoreSmoothingChangeThin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RunCoreGlowOnlyChange)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_RunPreviewWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The stroke at its sizes, in 512-bit lanes where the processor has them
