@@ -38,8 +38,11 @@ TEST(HostLoadThread, StartTileBytesAreTheImageTilesAndTheStartupPlanes) {
       // 94 x 63 tiles: 24,256,512 pixels, 3 bytes of image and 11 floats of cache each.
       {"24 MP RGB 8-bit", header(6000, 4000, HostRGB, 1, false), std::size_t(24256512) * (3 + 44)},
       {"one tile grey 16-bit", header(64, 64, HostGrey, 2, false), 4096 * (2 + 16)},
-      // Two tiles; the working plane is float RGB besides the 11 floats.
-      {"CMYK 8-bit with alpha", header(100, 1, HostCMYK, 1, true), 8192 * (5 + 56)},
+      // Four tiles; the working plane is float RGB besides the 11 floats.
+      {"CMYK 8-bit with alpha", header(100, 100, HostCMYK, 1, true), 16384 * (5 + 56)},
+      // Two tiles for 100 pixels keep no blurs and no grain: the working plane alone.
+      {"CMYK 8-bit with alpha, one row", header(100, 1, HostCMYK, 1, true), 8192 * (5 + 12)},
+      {"RGB 8-bit, one row", header(100, 1, HostRGB, 1, false), 8192 * 3},
       {"Lab float", header(64, 64, HostLab, 4, false), 4096 * (12 + 56)},
       {"grey float with alpha", header(65, 64, HostGrey, 4, true), 8192 * (8 + 16)},
       {"no width", header(0, 64, HostRGB, 1, false), 0},
