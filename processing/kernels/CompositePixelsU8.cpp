@@ -46,7 +46,25 @@ struct Pointers {
     }
   }
   int count() const { return kColours > 0 ? kColours : colours; }
+  // Asks for the line of every operand read at sample at.
+  void prefetch(std::int64_t at) const {
+    __builtin_prefetch(a1 + at, 0, 3);
+    __builtin_prefetch(a2 + at, 0, 3);
+    for (int c = 0; c < count(); ++c) {
+      __builtin_prefetch(x1[c] + at, 0, 3);
+      __builtin_prefetch(x2[c] + at, 0, 3);
+    }
+  }
 };
+
+// How far ahead of the group being combined the operands' lines are asked
+// for, in samples, and the line those requests step by. The tile driver
+// brings a tile's pages only as far as the second-level cache, and with
+// eight and more operand streams of a page each the processor's own
+// prefetch starts late on every one of them; lines asked for four steps
+// ahead arrive while the arithmetic of the lines before them runs.
+constexpr int kAhead = 256;
+constexpr int kLine = 64;
 
 // The 2 N pixels i to i + 2 N - 1, two vectors of each. The colours follow
 // the compositing frame:
@@ -126,7 +144,10 @@ TAVRO_LANES inline void run(const PixelRun8& run, int count, float opacity) {
   const Pointers<kColours> r(run);
   const Floats<N> kv = Floats<N>::splat(opacity);
   std::int64_t i = 0;
-  for (; i + 2 * N <= count; i += 2 * N) group<kOpacity, kColours, N>(r, i, kv);
+  for (; i + 2 * N <= count; i += 2 * N) {
+    if (i % kLine == 0 && i + kAhead < count) r.prefetch(i + kAhead);
+    group<kOpacity, kColours, N>(r, i, kv);
+  }
   if constexpr (2 * N > kGroup)
     for (; i + kGroup <= count; i += kGroup)
       group<kOpacity, kColours, kGroup / 2>(r, i, Floats<kGroup / 2>::splat(opacity));
