@@ -66,6 +66,34 @@ struct Pointers {
 constexpr int kAhead = 256;
 constexpr int kLine = 64;
 
+// The least opacity the lanes take: from it up, the weight of every sample
+// that is not zero is a number that is not zero either (see group).
+constexpr float kLeastOpacity = 0x1p-100f;
+
+// Bit l set where byte l of the kBytes (8, 16 or 32) at p is value: the
+// weights' tests of a group read the bytes themselves, one compare for all
+// of them, instead of the two vectors of widened lanes. Groups of 32 run
+// only in 512-bit lanes, whose instructions include the 256-bit ones.
+TAVRO_LANES_TARGET(512)
+inline int bytesEqual32(const std::uint8_t* p, char value) {
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(value)));
+}
+TAVRO_LANES_TARGET_END
+template <int kBytes>
+TAVRO_LANES inline int bytesEqual(const std::uint8_t* p, char value) {
+  static_assert(kBytes == 8 || kBytes == 16 || kBytes == 32, "a group is 8, 16 or 32 pixels");
+  if constexpr (kBytes == 8) {
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8(value))) & 0xFF;
+  } else if constexpr (kBytes == 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8(value)));
+  } else {
+    return bytesEqual32(p, value);
+  }
+}
+
 // The 2 N pixels i to i + 2 N - 1, two vectors of each. The colours follow
 // the compositing frame:
 //   ar = (A + k) - (A * k)
@@ -76,7 +104,11 @@ constexpr int kLine = 64;
 // nothing to compute are copies, as in the channel kernels. With 8-bit
 // operands and a weight within 0..1, co <= ar but for rounding: the
 // quotient times 255 lies below 255.5, where rounding it gives what the
-// frame's choice of 255 and its clamps to 0..255 give.
+// frame's choice of 255 and its clamps to 0..255 give. ar is zero exactly
+// where both alphas are: A and k lie within 0..1, so (A + k) rounds to at
+// least the larger of them and A * k, where k > 0, to less than A; and with
+// an opacity of at least kLeastOpacity a weight that is not zero does not
+// round to zero.
 template <bool kOpacity, int kColours, int N>
 TAVRO_LANES inline void group(const Pointers<kColours>& r, std::int64_t i, Floats<N> kv) {
   using F = Floats<N>;
@@ -85,31 +117,32 @@ TAVRO_LANES inline void group(const Pointers<kColours>& r, std::int64_t i, Float
   constexpr std::size_t kBytes = 2 * N;
   const F zero = F::zero(), one = F::splat(1.0f), full = F::splat(255.0f);
   const F scale = F::splat(ChannelTraits<-1>::kScale);
+  constexpr int kAllBytes = kAll << N | kAll;
   const I zeroI = I::zero();
   const int colours = r.count();
   I a1[2], a2[2];
   loadU8(r.a1 + i, a1[0], a1[1]);
   loadU8(r.a2 + i, a2[0], a2[1]);
-  const auto noWeight0 = a2[0] == zeroI, noWeight1 = a2[1] == zeroI;
+  const int noWeightBits = bytesEqual<kBytes>(r.a2 + i, 0);
+  const int clearBits = noWeightBits & bytesEqual<kBytes>(r.a1 + i, 0);
   F A[2], k[2], ar[2];
-  int clearBits = 0;
 #pragma GCC unroll 2
   for (int h = 0; h < 2; ++h) {
     A[h] = toFloats(a1[h]) * scale;
     k[h] = toFloats(a2[h]) * scale;
     if constexpr (kOpacity) k[h] = k[h] * kv;
     ar[h] = A[h] + k[h] - A[h] * k[h];
-    clearBits |= (ar[h] == zero).bits() << (N * h);
   }
-  // A zero weight times an opacity inside 0..1 is still a zero weight.
-  if ((noWeight0 & noWeight1).bits() == kAll || clearBits == (kAll << N | kAll)) {
-    // Every colour stays the backdrop's.
+  // Where no pixel has weight, every ar being zero among them, every colour
+  // stays the backdrop's.
+  if (noWeightBits == kAllBytes) {
     for (int c = 0; c < colours; ++c)
       if (r.dst[c] != r.x1[c]) std::memcpy(r.dst[c] + i, r.x1[c] + i, kBytes);
-  } else if (!kOpacity && ((a2[0] == I::splat(255)) & (a2[1] == I::splat(255))).bits() == kAll) {
+  } else if (!kOpacity && bytesEqual<kBytes>(r.a2 + i, char(255)) == kAllBytes) {
     for (int c = 0; c < colours; ++c) std::memcpy(r.dst[c] + i, r.x2[c] + i, kBytes);
-  } else if (!kOpacity && ((a1[0] == zeroI) & (a1[1] == zeroI)).bits() == kAll) {
+  } else if (!kOpacity && bytesEqual<kBytes>(r.a1 + i, 0) == kAllBytes) {
     // Over a transparent backdrop the source colour, where it has weight.
+    const auto noWeight0 = a2[0] == zeroI, noWeight1 = a2[1] == zeroI;
     for (int c = 0; c < colours; ++c) {
       I x1[2], x2[2];
       loadU8(r.x1[c] + i, x1[0], x1[1]);
@@ -177,9 +210,9 @@ void specialised(const PixelRun8& r, bool withOpacity, Run run) {
 void compositePixels8(const PixelRun8& r, int count, bool withOpacity, float opacity) {
   if (count < kGroup) return;
   // The lanes take the weights of 8-bit samples, of which an opacity inside
-  // 0..1 keeps every value in range; any other opacity takes the channel
-  // kernels, which clamp.
-  if (!withOpacity || (opacity > 0.0f && opacity < 1.0f)) {
+  // 0..1 keeps every value in range; any other opacity, and the few so small
+  // that they round a weight to zero, take the channel kernels, which clamp.
+  if (!withOpacity || (opacity >= kLeastOpacity && opacity < 1.0f)) {
     specialised(r, withOpacity, [&](auto o, auto n) {
       runLanes(kCompositePixels, [&](auto w) TAVRO_LANES {
         run<o.value, n.value, w.kCount>(r, count, opacity);
