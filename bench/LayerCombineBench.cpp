@@ -5,6 +5,10 @@
 //   same size (premultiplied a8r8g8b8). Counter MB/s: destination bytes.
 //   All three run on one thread. The Lanes variant caps the kernels' lanes
 //   (second argument, bits) to show what narrower processors get.
+// - The same arithmetic on one tile whose operands stay in the first-level
+//   cache (three colours and the alpha, not in place), by lane width, beside
+//   pixman's OVER of a 64 x 64 image: what the combine costs without the
+//   memory traffic. Counter ns/px.
 // - Blend If over the same layer (RGB tested, both soft edges), GB/s of the
 //   alpha and colour bytes read.
 // - The Hue pass into the float x3 plane, ns per pixel.
@@ -15,6 +19,7 @@
 #include "document/combiner/ComponentPasses.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/WorkingPlane.h"
+#include "processing/kernels/CompositePixels.h"
 #include "storage/LaneWidth.h"
 #include "storage/TileGrid.h"
 
@@ -103,6 +108,44 @@ void BM_PixmanOver(benchmark::State& state) {
 BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMillisecond);
 #endif
 
+void BM_CombineTileInCache(benchmark::State& state) {
+  using Tavro::DataStorage::Simd::PixelRun8;
+  constexpr int kTile = 4096;
+  Tavro::DataStorage::Simd::limitLaneBits(int(state.range(1)));
+  std::mt19937 rng(5);
+  std::vector<std::uint8_t> bytes(12 * kTile);
+  for (std::uint8_t& b : bytes) b = std::uint8_t(rng());
+  auto plane = [&bytes](int n) { return bytes.data() + std::size_t(n) * kTile; };
+  PixelRun8 run;
+  run.colours = 3;
+  for (int c = 0; c < 3; ++c) {
+    run.x1[c] = plane(c);
+    run.x2[c] = plane(3 + c);
+    run.dst[c] = plane(8 + c);
+  }
+  run.a1 = plane(6);
+  run.a2 = plane(7);
+  run.alpha = plane(11);
+  const float opacity = float(state.range(0)) / 100.0f;
+  for (auto _ : state) {
+    Tavro::DataStorage::Simd::compositePixels8(run, kTile, opacity < 1.0f, opacity);
+    benchmark::ClobberMemory();
+  }
+  Tavro::DataStorage::Simd::limitLaneBits(512);
+  state.counters["ns/px"] =
+      benchmark::Counter(kTile, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CombineTileInCache)->Args({100, 512})->Args({100, 256})->Args({100, 128})->Args({50, 256})->Args({50, 128});
+
+#ifdef BRISEL_HAVE_PIXMAN
+void BM_PixmanOverInCache(benchmark::State& state) {
+  BenchPeers::timePixmanOver(state, 64, 0xFF000000u);
+  state.counters["ns/px"] =
+      benchmark::Counter(64 * 64, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PixmanOverInCache);
+#endif
+
 void BM_BlendIf(benchmark::State& state) {
   const PixelPlane layer = randomPlane(kRgba, -1, kSize, 40);
   const PixelPlane under = randomPlane(kRgba, -1, kSize, 50);
@@ -139,3 +182,4 @@ void BM_HuePass(benchmark::State& state) {
 BENCHMARK(BM_HuePass)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
