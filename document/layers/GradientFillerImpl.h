@@ -287,19 +287,19 @@ void GradientFiller<MaskType, DstType>::MixRun(const Brackets& brackets, Sample*
   bool dither = false;
   if constexpr (std::is_integral_v<Sample>) dither = m_geometry.dither != 0;
   uint64_t draws[kSize];
-  float offsets[kSize];
-  if (dither) GradientKernels::draws(m_level, x0 + a, y, 0, count, draws);
+  // The offsets of one group of four channels, which share their draws.
+  float offsets[4 * kSize];
   const size_t stride = size_t(m_channels);
   for (int c = 0; c < m_channels; ++c) {
     const bool alpha = c == m_alphaIndex;
     const int lo = alpha ? oLo : cLo;
     const int hi = alpha ? oHi : cHi;
-    if (dither) {
-      if (c > 0 && (c & 3) == 0) GradientKernels::draws(m_level, x0 + a, y, uint64_t(c), count, draws);
-      GradientKernels::offsets(m_level, draws, c, count, offsets);
+    if (dither && (c & 3) == 0) {
+      GradientKernels::draws(m_level, x0 + a, y, uint64_t(c), count, draws);
+      GradientKernels::offsets(m_level, draws, count, offsets, kSize);
     }
     GradientKernels::mix<Sample>(m_level, dst[c] + x0 + a, alpha && ownAlpha ? wAlpha : wColor,
-                                 dither ? offsets : nullptr, count, m_tableD[size_t(lo) * stride + size_t(c)],
+                                 dither ? offsets + (c & 3) * kSize : nullptr, count, m_tableD[size_t(lo) * stride + size_t(c)],
                                  m_tableD[size_t(hi) * stride + size_t(c)]);
   }
 }

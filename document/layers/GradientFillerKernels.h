@@ -12,6 +12,12 @@
 //   the plain form's !(r > 0) sends it) and then truncate, which gives the
 //   same integer for every float.
 // - the smoothstep weight rounds u to float, as the plain form does.
+// - rounding half away: for a negative float the plain form's result is 0
+//   whichever half it adds, so the vector forms add +0.5 to every sample
+//   and let the clamp (or the saturating packs) take what lies below 0.
+// - the dither offset (step − 5) / 5 × 0.4: the vector forms multiply by
+//   0.2 instead of dividing by 5, which rounds to the same float for each
+//   of the eleven steps.
 
 #include <cmath>
 #include <cstdint>
@@ -171,11 +177,14 @@ inline int weightsSse2(const Weight& k, const double* t, int n, double* w) {
   const __m128d lin = _mm_set1_pd(k.linear), cur = _mm_set1_pd(k.curved);
   const __m128 three = _mm_set1_ps(3.0f), two = _mm_set1_ps(2.0f);
   int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const __m128d u = k.flat ? _mm_setzero_pd() : _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(t + i), low), span);
-    const __m128 x = _mm_cvtpd_ps(u);
+  // Four at a time, so that the float steps fill their lanes.
+  for (; i + 4 <= n; i += 4) {
+    const __m128d u0 = k.flat ? _mm_setzero_pd() : _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(t + i), low), span);
+    const __m128d u1 = k.flat ? _mm_setzero_pd() : _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(t + i + 2), low), span);
+    const __m128 x = _mm_movelh_ps(_mm_cvtpd_ps(u0), _mm_cvtpd_ps(u1));
     const __m128 s = _mm_mul_ps(_mm_mul_ps(x, x), _mm_sub_ps(three, _mm_mul_ps(two, x)));
-    _mm_storeu_pd(w + i, _mm_add_pd(_mm_mul_pd(lin, u), _mm_mul_pd(_mm_cvtps_pd(s), cur)));
+    _mm_storeu_pd(w + i, _mm_add_pd(_mm_mul_pd(lin, u0), _mm_mul_pd(_mm_cvtps_pd(s), cur)));
+    _mm_storeu_pd(w + i + 2, _mm_add_pd(_mm_mul_pd(lin, u1), _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(s, s)), cur)));
   }
   return i;
 }
@@ -235,8 +244,8 @@ template <class Sample>
 inline int mixSse2(Sample* dst, const double* w, const float* dither, int n, double low, double high) {
   const __m128d one = _mm_set1_pd(1.0), lo = _mm_set1_pd(low), hi = _mm_set1_pd(high);
   const __m128 zero = _mm_setzero_ps();
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
+  // The four mixed values from i on, rounded to float.
+  auto mixed = [&](int i) {
     const __m128d w0 = _mm_loadu_pd(w + i), w1 = _mm_loadu_pd(w + i + 2);
     __m128d v0 = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, w0), lo), _mm_mul_pd(w0, hi));
     __m128d v1 = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, w1), lo), _mm_mul_pd(w1, hi));
@@ -245,21 +254,34 @@ inline int mixSse2(Sample* dst, const double* w, const float* dither, int n, dou
       v0 = _mm_add_pd(v0, _mm_cvtps_pd(d));
       v1 = _mm_add_pd(v1, _mm_cvtps_pd(_mm_movehl_ps(d, d)));
     }
-    const __m128 f = _mm_movelh_ps(_mm_cvtpd_ps(v0), _mm_cvtpd_ps(v1));
+    return _mm_movelh_ps(_mm_cvtpd_ps(v0), _mm_cvtpd_ps(v1));
+  };
+  int i = 0;
+  if constexpr (sizeof(Sample) == 1) {
+    // Eight bytes a step share their packs and their store.
+    const __m128 full = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    for (; i + 8 <= n; i += 8) {
+      const __m128i q0 = _mm_cvttps_epi32(_mm_min_ps(full, _mm_add_ps(mixed(i), half)));
+      const __m128i q1 = _mm_cvttps_epi32(_mm_min_ps(full, _mm_add_ps(mixed(i + 4), half)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(_mm_packs_epi32(q0, q1), q0));
+    }
+  }
+  for (; i + 4 <= n; i += 4) {
+    const __m128 f = mixed(i);
     if constexpr (std::is_integral_v<Sample>) {
       const __m128 full = _mm_set1_ps(float(std::numeric_limits<Sample>::max()));
-      const __m128 negative = _mm_cmplt_ps(f, zero);
-      const __m128 half =
-          _mm_or_ps(_mm_and_ps(negative, _mm_set1_ps(-0.5f)), _mm_andnot_ps(negative, _mm_set1_ps(0.5f)));
-      // max(r, 0) takes 0 for a NaN r.
-      const __m128 r = _mm_min_ps(_mm_max_ps(_mm_add_ps(f, half), zero), full);
-      const __m128i q = _mm_cvttps_epi32(r);
+      const __m128 half = _mm_set1_ps(0.5f);
       if constexpr (sizeof(Sample) == 1) {
+        // min(full, r) keeps a NaN r, which truncates to the lowest integer;
+        // the saturating packs send it and every negative to 0.
+        const __m128i q = _mm_cvttps_epi32(_mm_min_ps(full, _mm_add_ps(f, half)));
         const __m128i b = _mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128());
         const int32_t word = _mm_cvtsi128_si32(b);
         __builtin_memcpy(dst + i, &word, 4);
       } else {
-        // 0..65535 through the signed pack: shifted down by 32768 and back.
+        // max(r, 0) takes 0 for a NaN r. 0..65535 through the signed pack:
+        // shifted down by 32768 and back.
+        const __m128i q = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(f, half), zero), full));
         const __m128i bias = _mm_set1_epi32(32768);
         const __m128i p = _mm_packs_epi32(_mm_sub_epi32(q, bias), _mm_setzero_si128());
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_xor_si128(p, _mm_set1_epi16(-32768)));
@@ -294,11 +316,9 @@ __attribute__((target("avx2"))) inline int mixAvx2(Sample* dst, const double* w,
     const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(v1), _mm256_cvtpd_ps(v0));
     if constexpr (std::is_integral_v<Sample>) {
       const __m256 full = _mm256_set1_ps(float(std::numeric_limits<Sample>::max()));
-      const __m256 negative = _mm256_cmp_ps(f, zero, _CMP_LT_OQ);
-      const __m256 half = _mm256_blendv_ps(_mm256_set1_ps(0.5f), _mm256_set1_ps(-0.5f), negative);
-      // max(r, 0) takes 0 for a NaN r.
-      const __m256 r = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(f, half), zero), full);
-      const __m256i q = _mm256_cvttps_epi32(r);
+      // min(full, r) keeps a NaN r, which truncates to the lowest integer;
+      // the saturating packs send it and every negative to 0.
+      const __m256i q = _mm256_cvttps_epi32(_mm256_min_ps(full, _mm256_add_ps(f, _mm256_set1_ps(0.5f))));
       const __m128i q0 = _mm256_castsi256_si128(q), q1 = _mm256_extracti128_si256(q, 1);
       if constexpr (sizeof(Sample) == 1) {
         const __m128i b = _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_setzero_si128());
@@ -397,25 +417,30 @@ inline int drawsSse2(int x0, int y, uint64_t salt, int n, uint64_t* out) {
   return i;
 }
 
-inline int offsetsSse2(const uint64_t* draws, int c, int n, float* out) {
-  const __m128i shift = _mm_cvtsi32_si128(16 * (c & 3));
-  const __m128i quarter = _mm_set1_epi64x(0xFFFF);
-  const __m128i steps = _mm_set1_epi64x(kDitherSteps);
-  const __m128i centre = _mm_set1_epi32(kDitherCentre);
-  const __m128 divisor = _mm_set1_ps(kDitherDivisor), amplitude = _mm_set1_ps(kDitherAmplitude);
+// The offsets of the four channels of a group from four pixels' draws at a
+// time: the steps of all sixteen quarters at once ((q · 11) >> 16 is the
+// high word of the 16-bit product), turned from pixel order to channel
+// order by two rounds of interleaving.
+inline int offsetsSse2(const uint64_t* draws, int n, float* out, int stride) {
+  const __m128i steps = _mm_set1_epi16(kDitherSteps);
+  const __m128 centre = _mm_set1_ps(float(kDitherCentre));
+  const __m128 fifth = _mm_set1_ps(1.0f / kDitherDivisor), amplitude = _mm_set1_ps(kDitherAmplitude);
+  const __m128i zero = _mm_setzero_si128();
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i));
-    const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i + 2));
-    const __m128i q0 = _mm_and_si128(_mm_srl_epi64(d0, shift), quarter);
-    const __m128i q1 = _mm_and_si128(_mm_srl_epi64(d1, shift), quarter);
-    const __m128i s0 = _mm_srli_epi64(_mm_mul_epu32(q0, steps), 16);
-    const __m128i s1 = _mm_srli_epi64(_mm_mul_epu32(q1, steps), 16);
-    // The low words of the four 64-bit steps, in order.
-    const __m128i s =
-        _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(s0), _mm_castsi128_ps(s1), _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m128 f = _mm_cvtepi32_ps(_mm_sub_epi32(s, centre));
-    _mm_storeu_ps(out + i, _mm_mul_ps(_mm_div_ps(f, divisor), amplitude));
+    const __m128i s01 = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i)), steps);
+    const __m128i s23 = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i + 2)), steps);
+    const __m128i a = _mm_unpacklo_epi16(s01, s23), b = _mm_unpackhi_epi16(s01, s23);
+    // Quarters 0 and 1 of pixels 0..3, then quarters 2 and 3.
+    const __m128i q01 = _mm_unpacklo_epi16(a, b), q23 = _mm_unpackhi_epi16(a, b);
+    const __m128i q[4] = {_mm_unpacklo_epi16(q01, zero), _mm_unpackhi_epi16(q01, zero), _mm_unpacklo_epi16(q23, zero),
+                          _mm_unpackhi_epi16(q23, zero)};
+    for (int k = 0; k < 4; ++k) {
+      // The steps are small integers: subtracting the centre in float is
+      // exact.
+      const __m128 f = _mm_sub_ps(_mm_cvtepi32_ps(q[k]), centre);
+      _mm_storeu_ps(out + size_t(k) * size_t(stride) + i, _mm_mul_ps(_mm_mul_ps(f, fifth), amplitude));
+    }
   }
   return i;
 }
@@ -447,24 +472,6 @@ __attribute__((target("avx2"))) inline int drawsAvx2(int x0, int y, uint64_t sal
   return i;
 }
 
-__attribute__((target("avx2"))) inline int offsetsAvx2(const uint64_t* draws, int c, int n, float* out) {
-  const __m128i shift = _mm_cvtsi32_si128(16 * (c & 3));
-  const __m256i quarter = _mm256_set1_epi64x(0xFFFF);
-  const __m256i steps = _mm256_set1_epi64x(kDitherSteps);
-  const __m256i pick = _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0);
-  const __m128i centre = _mm_set1_epi32(kDitherCentre);
-  const __m128 divisor = _mm_set1_ps(kDitherDivisor), amplitude = _mm_set1_ps(kDitherAmplitude);
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(draws + i));
-    const __m256i q = _mm256_and_si256(_mm256_srl_epi64(d, shift), quarter);
-    const __m256i step = _mm256_srli_epi64(_mm256_mul_epu32(q, steps), 16);
-    const __m128i s = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(step, pick));
-    const __m128 f = _mm_cvtepi32_ps(_mm_sub_epi32(s, centre));
-    _mm_storeu_ps(out + i, _mm_mul_ps(_mm_div_ps(f, divisor), amplitude));
-  }
-  return i;
-}
 #endif
 
 // The draws of pixels x0 … x0 + n − 1 (x0 ≥ 0) on row y.
@@ -479,16 +486,15 @@ inline void draws(Level lv, int x0, int y, uint64_t salt, int n, uint64_t* out) 
   for (; i < n; ++i) out[i] = drawsAt(x0 + i, y, salt);
 }
 
-// The dither offsets of channel c from the pixels' draws.
-inline void offsets(Level lv, const uint64_t* draws, int c, int n, float* out) {
+// The dither offsets of the four channels that share the pixels' draws:
+// channel k of the group in out[k · stride …].
+inline void offsets(Level lv, const uint64_t* draws, int n, float* out, int stride) {
   int i = 0;
 #if TAVRO_GRADIENT_X86
-  if (lv >= kAvx2)
-    i = offsetsAvx2(draws, c, n, out);
-  else if (lv >= kSse2)
-    i = offsetsSse2(draws, c, n, out);
+  if (lv >= kSse2) i = offsetsSse2(draws, n, out, stride);
 #endif
-  for (; i < n; ++i) out[i] = ditherOffset(ditherStep(draws[i], c));
+  for (; i < n; ++i)
+    for (int k = 0; k < 4; ++k) out[size_t(k) * size_t(stride) + size_t(i)] = ditherOffset(ditherStep(draws[i], k));
 }
 
 // How many of the parameters from t[i] on lie inside the gradient

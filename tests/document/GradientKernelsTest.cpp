@@ -1,0 +1,164 @@
+// The gradient fill's row kernels at each width the processor offers against
+// the fill's rules written out here: the dither offset of every 16-bit
+// quarter of a draw in each of the four channels of a group, and the
+// samples the mix stores for values around the rounding and clamping edges
+// (halves, just below 0, NaN, beyond full scale).
+#include "document/layers/GradientFillerKernels.h"
+#include "storage/LaneWidth.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+namespace {
+namespace kernels {
+
+namespace K = Tavro::Document::Private::GradientKernels;
+
+// The vector levels this processor can run, with the plain form first.
+std::vector<K::Level> levels() {
+  std::vector<K::Level> v{K::kScalar, K::kSse2};
+  if (Tavro::DataStorage::Simd::offeredLaneBits() >= 256) v.push_back(K::kAvx2);
+  return v;
+}
+
+// A channel's dither offset: its quarter q of the draw picks step
+// ⌊q · 11 / 65536⌋ of 0..10, which moves the sample by (step − 5) / 5 × 0.4,
+// each operation rounded to float.
+float offsetOf(uint32_t q) {
+  const int step = int((uint64_t(q) * 11u) >> 16);
+  volatile float f = float(step - 5);
+  volatile float fifth = f / 5.0f;
+  return fifth * 0.4f;
+}
+
+bool sameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(GradientKernels, DitherOffsetOfEveryQuarterInEachChannel) {
+  // Draws whose four quarters run through 0..65535 at different phases, so
+  // every quarter value meets every channel; a count that is not a multiple
+  // of four leaves a tail to the plain loop.
+  constexpr int kRun = 61;
+  for (K::Level lv : levels()) {
+    int wrong = 0;
+    for (uint32_t base = 0; base < 65536; base += kRun) {
+      uint64_t draws[kRun];
+      for (int i = 0; i < kRun; ++i) {
+        const uint64_t q = (base + uint32_t(i)) & 0xFFFFu;
+        draws[i] = q | ((q ^ 0x5555u) << 16) | ((65535u - q) << 32) | (((q * 40503u) & 0xFFFFu) << 48);
+      }
+      float out[4 * kRun];
+      K::offsets(lv, draws, kRun, out, kRun);
+      for (int i = 0; i < kRun; ++i)
+        for (int k = 0; k < 4; ++k)
+          if (!sameBits(out[k * kRun + i], offsetOf(uint32_t(draws[i] >> (16 * k)) & 0xFFFFu))) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "level " << int(lv);
+  }
+}
+
+TEST(GradientKernels, MixRoundsHalfAwayAndClampsAtEveryWidth) {
+  // Between a stop of 0 and one of 1 the mixed value is the weight itself,
+  // in sample units; the dither offset is added, then the sum is rounded
+  // to float, rounded half away from zero and clamped to the type's range.
+  struct Row {
+    double units;
+    float dither;
+    int u8, u16;
+  };
+  const Row rows[] = {
+      {0.0, 0.0f, 0, 0},           {-0.0, 0.0f, 0, 0},         {0.49, 0.0f, 0, 0},
+      {0.5, 0.0f, 1, 1},           {-0.4, 0.0f, 0, 0},         {-0.5, 0.0f, 0, 0},
+      {-0.6, 0.0f, 0, 0},          {-300.0, 0.0f, 0, 0},       {3.0, 0.0f, 3, 3},
+      {127.5, 0.0f, 128, 128},     {127.25, 0.4f, 128, 128},   {127.75, -0.4f, 127, 127},
+      {0.25, -0.4f, 0, 0},         {0.0, 0.4f, 0, 0},          {0.0, -0.4f, 0, 0},
+      {254.49, 0.0f, 254, 254},    {254.5, 0.0f, 255, 255},    {255.0, 0.4f, 255, 255},
+      {300.0, 0.0f, 255, 300},     {65534.49, 0.0f, 255, 65534}, {65534.5, 0.0f, 255, 65535},
+      {65535.4, 0.0f, 255, 65535}, {70000.0, 0.0f, 255, 65535}, {1e12, 0.0f, 255, 65535},
+      {-1e12, 0.0f, 0, 0},
+  };
+  // Each row at every position of a run longer than two vector groups.
+  constexpr int kRun = 19;
+  for (K::Level lv : levels()) {
+    for (const Row& r : rows) {
+      double w[kRun];
+      float d[kRun];
+      for (int i = 0; i < kRun; ++i) {
+        w[i] = r.units;
+        d[i] = r.dither;
+      }
+      uint8_t out8[kRun];
+      uint16_t out16[kRun];
+      K::mix<uint8_t>(lv, out8, w, d, kRun, 0.0, 1.0);
+      K::mix<uint16_t>(lv, out16, w, d, kRun, 0.0, 1.0);
+      int wrong8 = 0, wrong16 = 0;
+      for (int i = 0; i < kRun; ++i) {
+        wrong8 += out8[i] != r.u8;
+        wrong16 += out16[i] != r.u16;
+      }
+      EXPECT_EQ(wrong8, 0) << "level " << int(lv) << " value " << r.units << " dither " << r.dither;
+      EXPECT_EQ(wrong16, 0) << "level " << int(lv) << " value " << r.units << " dither " << r.dither;
+    }
+    // A weight with no value, or an infinite one (whose product with the
+    // stop of 0 has none), stores 0 amid neighbours that keep theirs.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double x : {nan, -nan, inf, -inf}) {
+      double w[kRun];
+      for (int i = 0; i < kRun; ++i) w[i] = i % 3 == 1 ? x : 2.0;
+      uint8_t out8[kRun];
+      uint16_t out16[kRun];
+      K::mix<uint8_t>(lv, out8, w, nullptr, kRun, 0.0, 1.0);
+      K::mix<uint16_t>(lv, out16, w, nullptr, kRun, 0.0, 1.0);
+      int wrong = 0;
+      for (int i = 0; i < kRun; ++i) {
+        const int expect = i % 3 == 1 ? 0 : 2;
+        wrong += (out8[i] != expect) + (out16[i] != expect);
+      }
+      EXPECT_EQ(wrong, 0) << "level " << int(lv) << " weight " << x;
+    }
+  }
+}
+
+TEST(GradientKernels, MixOfEveryWidthMatchesThePlainFormOverAWeightSweep) {
+  // Weights across and beyond 0..1 between stops that are not 0 and full
+  // scale, with each dither offset: every width stores the plain form's
+  // samples in every type.
+  constexpr int kRun = 64 * 4 + 3;
+  std::vector<double> w(kRun);
+  std::vector<float> d(kRun);
+  for (int i = 0; i < kRun; ++i) {
+    w[size_t(i)] = -0.1 + 1.2 * double(i) / double(kRun - 1) + 1e-9 * double(i % 7);
+    d[size_t(i)] = offsetOf(uint32_t(i) * 6007u & 0xFFFFu);
+  }
+  auto plain = [&](auto* out, double low, double high) {
+    using S = std::remove_pointer_t<decltype(out)>;
+    for (int i = 0; i < kRun; ++i)
+      out[i] = K::storeSample<S>((1.0 - w[size_t(i)]) * low + w[size_t(i)] * high + double(d[size_t(i)]));
+  };
+  for (K::Level lv : levels()) {
+    std::vector<uint8_t> a8(kRun), b8(kRun);
+    K::mix<uint8_t>(lv, a8.data(), w.data(), d.data(), kRun, 17.0, 239.0);
+    plain(b8.data(), 17.0, 239.0);
+    EXPECT_EQ(a8, b8) << "level " << int(lv);
+    std::vector<uint16_t> a16(kRun), b16(kRun);
+    K::mix<uint16_t>(lv, a16.data(), w.data(), d.data(), kRun, 4112.0, 61423.0);
+    plain(b16.data(), 4112.0, 61423.0);
+    EXPECT_EQ(a16, b16) << "level " << int(lv);
+    std::vector<float> af(kRun), bf(kRun);
+    K::mix<float>(lv, af.data(), w.data(), nullptr, kRun, 0.0625, 0.9375);
+    for (int i = 0; i < kRun; ++i)
+      bf[size_t(i)] = K::storeSample<float>((1.0 - w[size_t(i)]) * 0.0625 + w[size_t(i)] * 0.9375);
+    EXPECT_EQ(std::memcmp(af.data(), bf.data(), sizeof(float) * kRun), 0) << "level " << int(lv);
+  }
+}
+
+}  // namespace kernels
+}  // namespace
