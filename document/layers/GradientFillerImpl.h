@@ -268,6 +268,7 @@ GradientKernels::Weight GradientFiller<MaskType, DstType>::WeightOf(int lo, int 
   k.flat = span == 0.0f;
   k.low = double(m_stops[size_t(lo)].position);
   k.span = double(span);
+  k.inverse = GradientKernels::exactInverse(k.span);
   k.linear = 1.0 - double(m_s);
   k.curved = double(m_s);
   return k;

@@ -12,6 +12,9 @@
 //   the plain form's !(r > 0) sends it) and then truncate, which gives the
 //   same integer for every float.
 // - the smoothstep weight rounds u to float, as the plain form does.
+// - the weight's division by the segment's span: where the span is a power
+//   of two, the vector forms multiply by its inverse, an exact number, and
+//   so round the same quotient.
 // - rounding half away: for a negative float the plain form's result is 0
 //   whichever half it adds, so the vector forms add +0.5 to every sample
 //   and let the clamp (or the saturating packs) take what lies below 0.
@@ -159,7 +162,18 @@ struct Weight {
   bool flat = false;
   double linear = 1.0;  // 1 − s
   double curved = 0.0;  // s
+  // 1 / span where span is a power of two, else 0. Then both quotients are
+  // the one rounding of the same number, so the vector forms multiply.
+  double inverse = 0.0;
 };
+
+// The exact inverse of a span that is a power of two, or 0.
+inline double exactInverse(double span) {
+  if (!(span > 0.0) || !std::isfinite(span)) return 0.0;
+  int e = 0;
+  if (std::frexp(span, &e) != 0.5) return 0.0;
+  return std::ldexp(1.0, 1 - e);
+}
 
 inline double weightAt(const Weight& k, double t) {
   const double u = k.flat ? 0.0 : (t - k.low) / k.span;
@@ -176,11 +190,17 @@ inline int weightsSse2(const Weight& k, const double* t, int n, double* w) {
   const __m128d low = _mm_set1_pd(k.low), span = _mm_set1_pd(k.span);
   const __m128d lin = _mm_set1_pd(k.linear), cur = _mm_set1_pd(k.curved);
   const __m128 three = _mm_set1_ps(3.0f), two = _mm_set1_ps(2.0f);
+  const __m128d inverse = _mm_set1_pd(k.inverse);
+  const bool exact = k.inverse != 0.0;
+  auto u = [&](int i) {
+    if (k.flat) return _mm_setzero_pd();
+    const __m128d d = _mm_sub_pd(_mm_loadu_pd(t + i), low);
+    return exact ? _mm_mul_pd(d, inverse) : _mm_div_pd(d, span);
+  };
   int i = 0;
   // Four at a time, so that the float steps fill their lanes.
   for (; i + 4 <= n; i += 4) {
-    const __m128d u0 = k.flat ? _mm_setzero_pd() : _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(t + i), low), span);
-    const __m128d u1 = k.flat ? _mm_setzero_pd() : _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(t + i + 2), low), span);
+    const __m128d u0 = u(i), u1 = u(i + 2);
     const __m128 x = _mm_movelh_ps(_mm_cvtpd_ps(u0), _mm_cvtpd_ps(u1));
     const __m128 s = _mm_mul_ps(_mm_mul_ps(x, x), _mm_sub_ps(three, _mm_mul_ps(two, x)));
     _mm_storeu_pd(w + i, _mm_add_pd(_mm_mul_pd(lin, u0), _mm_mul_pd(_mm_cvtps_pd(s), cur)));
@@ -193,9 +213,12 @@ __attribute__((target("avx2"))) inline int weightsAvx2(const Weight& k, const do
   const __m256d low = _mm256_set1_pd(k.low), span = _mm256_set1_pd(k.span);
   const __m256d lin = _mm256_set1_pd(k.linear), cur = _mm256_set1_pd(k.curved);
   const __m128 three = _mm_set1_ps(3.0f), two = _mm_set1_ps(2.0f);
+  const __m256d inverse = _mm256_set1_pd(k.inverse);
+  const bool exact = k.inverse != 0.0;
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    const __m256d u = k.flat ? _mm256_setzero_pd() : _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i), low), span);
+    const __m256d d = _mm256_sub_pd(_mm256_loadu_pd(t + i), low);
+    const __m256d u = k.flat ? _mm256_setzero_pd() : exact ? _mm256_mul_pd(d, inverse) : _mm256_div_pd(d, span);
     const __m128 x = _mm256_cvtpd_ps(u);
     const __m128 s = _mm_mul_ps(_mm_mul_ps(x, x), _mm_sub_ps(three, _mm_mul_ps(two, x)));
     _mm256_storeu_pd(w + i, _mm256_add_pd(_mm256_mul_pd(lin, u), _mm256_mul_pd(_mm256_cvtps_pd(s), cur)));

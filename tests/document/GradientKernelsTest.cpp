@@ -160,5 +160,59 @@ TEST(GradientKernels, MixOfEveryWidthMatchesThePlainFormOverAWeightSweep) {
   }
 }
 
+TEST(GradientKernels, SpanInverseIsTakenOnlyWhereItIsExact) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double span, inverse;
+  } rows[] = {{1.0, 1.0},
+              {0.5, 2.0},
+              {0.25, 4.0},
+              {0.0078125, 128.0},
+              {std::ldexp(1.0, -149), std::ldexp(1.0, 149)},
+              {0.3, 0.0},
+              {0.75, 0.0},
+              {double(1.0f - 0.1f), 0.0},
+              {0.0, 0.0},
+              {-0.5, 0.0},
+              {inf, 0.0},
+              {std::numeric_limits<double>::quiet_NaN(), 0.0}};
+  for (const auto& r : rows) EXPECT_EQ(K::exactInverse(r.span), r.inverse) << r.span;
+}
+
+TEST(GradientKernels, WeightsOfEveryWidthMatchThePlainForm) {
+  // Segments whose span is a power of two (taken by the vector forms as a
+  // product with its inverse) and others, with and without smoothness,
+  // over parameters inside, at and beyond the segment and some tiny ones.
+  constexpr int kRun = 67;
+  std::vector<double> t(kRun);
+  for (int i = 0; i < kRun; ++i) t[size_t(i)] = -0.05 + 1.1 * double(i) / double(kRun - 1);
+  t[5] = 1e-300;
+  t[6] = -0.0;
+  t[7] = 0.3;
+  t[8] = std::nextafter(0.5, 1.0);
+  const struct {
+    float low, high, s;
+  } segments[] = {{0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.5f},  {0.25f, 0.5f, 0.3f}, {0.5f, 0.5078125f, 1.0f},
+                  {0.1f, 0.4f, 0.5f}, {0.2f, 0.95f, 0.0f}, {0.3f, 0.3f, 0.5f}};
+  for (const auto& seg : segments) {
+    K::Weight k;
+    const float span = seg.high - seg.low;
+    k.flat = span == 0.0f;
+    k.low = double(seg.low);
+    k.span = double(span);
+    k.linear = 1.0 - double(seg.s);
+    k.curved = double(seg.s);
+    k.inverse = K::exactInverse(k.span);
+    std::vector<double> plain(kRun);
+    for (int i = 0; i < kRun; ++i) plain[size_t(i)] = K::weightAt(k, t[size_t(i)]);
+    for (K::Level lv : levels()) {
+      std::vector<double> w(kRun);
+      K::weights(lv, k, t.data(), kRun, w.data());
+      EXPECT_EQ(std::memcmp(w.data(), plain.data(), sizeof(double) * kRun), 0)
+          << "level " << int(lv) << " segment " << seg.low << ".." << seg.high;
+    }
+  }
+}
+
 }  // namespace kernels
 }  // namespace
