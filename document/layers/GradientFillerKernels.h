@@ -524,20 +524,25 @@ inline void offsets(Level lv, const uint64_t* draws, int n, float* out, int stri
 // (0 < t < 1) and within (low, high]: the pixels that stay in one segment.
 inline int stayIn(Level lv, const double* t, int i, int n, double low, double high) {
   const double floor = low > 0.0 ? low : 0.0;
+  if (std::isnan(high)) return 0;
+  // v < 1 is v ≤ the double below 1, so one bound takes both tests.
+  constexpr double kBelowOne = 1.0 - 0x1p-53;
+  const double top = high < kBelowOne ? high : kBelowOne;
   const int start = i;
 #if TAVRO_GRADIENT_X86
   if (lv >= kSse2) {
-    const __m128d lo = _mm_set1_pd(floor), hi = _mm_set1_pd(high), one = _mm_set1_pd(1.0);
-    for (; i + 2 <= n; i += 2) {
-      const __m128d v = _mm_loadu_pd(t + i);
-      const __m128d in = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(v, lo), _mm_cmple_pd(v, hi)), _mm_cmplt_pd(v, one));
-      if (_mm_movemask_pd(in) != 3) break;
+    const __m128d lo = _mm_set1_pd(floor), hi = _mm_set1_pd(top);
+    for (; i + 4 <= n; i += 4) {
+      const __m128d v0 = _mm_loadu_pd(t + i), v1 = _mm_loadu_pd(t + i + 2);
+      const __m128d in0 = _mm_and_pd(_mm_cmpgt_pd(v0, lo), _mm_cmple_pd(v0, hi));
+      const __m128d in1 = _mm_and_pd(_mm_cmpgt_pd(v1, lo), _mm_cmple_pd(v1, hi));
+      if (_mm_movemask_pd(_mm_and_pd(in0, in1)) != 3) break;
     }
   }
 #endif
   for (; i < n; ++i) {
     const double v = t[i];
-    if (!(v > floor && v <= high && v < 1.0)) break;
+    if (!(v > floor && v <= top)) break;
   }
   return i - start;
 }

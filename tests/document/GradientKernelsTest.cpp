@@ -214,5 +214,42 @@ TEST(GradientKernels, WeightsOfEveryWidthMatchThePlainForm) {
   }
 }
 
+TEST(GradientKernels, StayInCountsTheParametersInsideTheGradientAndTheSegment) {
+  // Pixels stay while low < t ≤ high (low taken as at least 0) and t < 1;
+  // the first that does not ends the count. Each row's breaking value is
+  // put at every position of a run, so that it falls in each lane of the
+  // vector groups and in the plain tail.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double belowOne = std::nextafter(1.0, 0.0);
+  const struct {
+    double low, high, inside, breaking;
+  } rows[] = {
+      {-inf, inf, 0.5, 1.0},       {-inf, inf, belowOne, 1.0},  {-inf, inf, 0.5, 0.0},
+      {-inf, inf, 0.5, -0.0},      {-inf, inf, 0.5, nan},       {-inf, inf, 0.5, -0.25},
+      {-inf, inf, 0.5, 7.0},       {0.25, 0.5, 0.5, std::nextafter(0.5, 1.0)},
+      {0.25, 0.5, 0.3, 0.25},      {0.25, 0.5, std::nextafter(0.25, 1.0), 0.2},
+      {-inf, 0.75, 0.75, 0.76},    {0.5, 2.0, 0.9, 1.0},        {0.5, 2.0, belowOne, 1.5},
+  };
+  constexpr int kRun = 23;
+  for (K::Level lv : levels()) {
+    for (const auto& r : rows) {
+      for (int at = 0; at <= kRun; ++at) {
+        double t[kRun];
+        for (int i = 0; i < kRun; ++i) t[i] = i == at ? r.breaking : r.inside;
+        for (int from : {0, 1, 3}) {
+          const int expect = at < from ? kRun - from : at - from;
+          EXPECT_EQ(K::stayIn(lv, t, from, kRun, r.low, r.high), expect)
+              << "level " << int(lv) << " segment " << r.low << ".." << r.high << " breaking " << r.breaking
+              << " at " << at << " from " << from;
+        }
+      }
+    }
+    // A segment bound with no value keeps no pixel.
+    const double t[8] = {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5};
+    EXPECT_EQ(K::stayIn(lv, t, 0, 8, -inf, nan), 0) << "level " << int(lv);
+  }
+}
+
 }  // namespace kernels
 }  // namespace
