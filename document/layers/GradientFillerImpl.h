@@ -172,11 +172,10 @@ inline int EndOf(double t, bool lengthOk) {
 
 template <int MaskType, int DstType>
 int GradientFiller<MaskType, DstType>::CommonEnd(const double* t, int n) const {
-  const bool lengthOk = m_row.length > 0.0;
-  const int end = FillEnds::EndOf(t[0], lengthOk);
+  // A gradient of no length takes the first stop everywhere.
+  if (!(m_row.length > 0.0)) return 0;
+  const int end = GradientKernels::sharedEnd(m_level, t, n);
   if (end < 0) return -1;
-  for (int i = 1; i < n; ++i)
-    if (FillEnds::EndOf(t[i], lengthOk) != end) return -1;
   return end == 0 ? 0 : int(m_stops.size()) - 1;
 }
 

@@ -520,6 +520,41 @@ inline void offsets(Level lv, const uint64_t* draws, int n, float* out, int stri
     for (int k = 0; k < 4; ++k) out[size_t(k) * size_t(stride) + size_t(i)] = ditherOffset(ditherStep(draws[i], k));
 }
 
+// Which end of the gradient all n parameters take: 0 the first (t ≤ 0,
+// infinite or with no value), 1 the last (finite t ≥ 1), -1 neither (some
+// lie inside, or they take different ends).
+inline int sharedEnd(Level lv, const double* t, int n) {
+  if (n <= 0) return -1;
+  const int first = !std::isfinite(t[0]) || t[0] <= 0.0 ? 0 : t[0] >= 1.0 ? 1 : -1;
+  if (first < 0) return -1;
+  int i = 0;
+#if TAVRO_GRADIENT_X86
+  if (lv >= kSse2) {
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
+    const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
+    const __m128d sign = _mm_set1_pd(-0.0);
+    for (; i + 4 <= n; i += 4) {
+      const __m128d v0 = _mm_loadu_pd(t + i), v1 = _mm_loadu_pd(t + i + 2);
+      __m128d same0, same1;
+      if (first == 0) {
+        // Not above 0 (NaN included), or infinite.
+        same0 = _mm_or_pd(_mm_cmpngt_pd(v0, zero), _mm_cmpgt_pd(_mm_andnot_pd(sign, v0), largest));
+        same1 = _mm_or_pd(_mm_cmpngt_pd(v1, zero), _mm_cmpgt_pd(_mm_andnot_pd(sign, v1), largest));
+      } else {
+        same0 = _mm_and_pd(_mm_cmpge_pd(v0, one), _mm_cmple_pd(v0, largest));
+        same1 = _mm_and_pd(_mm_cmpge_pd(v1, one), _mm_cmple_pd(v1, largest));
+      }
+      if (_mm_movemask_pd(_mm_and_pd(same0, same1)) != 3) return -1;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const int end = !std::isfinite(t[i]) || t[i] <= 0.0 ? 0 : t[i] >= 1.0 ? 1 : -1;
+    if (end != first) return -1;
+  }
+  return first;
+}
+
 // How many of the parameters from t[i] on lie inside the gradient
 // (0 < t < 1) and within (low, high]: the pixels that stay in one segment.
 inline int stayIn(Level lv, const double* t, int i, int n, double low, double high) {

@@ -251,5 +251,38 @@ TEST(GradientKernels, StayInCountsTheParametersInsideTheGradientAndTheSegment) {
   }
 }
 
+TEST(GradientKernels, SharedEndOfATileOfParameters) {
+  // The end each value takes by itself: the first stop at or below 0, for
+  // an infinite value and for one with no value; the last from 1 on; none
+  // between. A run of one value takes its end; a different one anywhere in
+  // the run (every lane and the plain tail) leaves it without a shared end.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double big = std::numeric_limits<double>::max();
+  const struct {
+    double t;
+    int end;
+  } rows[] = {{0.0, 0},  {-0.0, 0}, {-3.0, 0}, {-inf, 0},    {inf, 0},
+              {nan, 0},  {-nan, 0}, {1.0, 1},  {7.5, 1},     {big, 1},
+              {0.5, -1}, {1e-300, -1}, {std::nextafter(1.0, 0.0), -1}};
+  constexpr int kRun = 4 * 5 + 3;
+  for (K::Level lv : levels()) {
+    for (const auto& base : rows) {
+      double t[kRun];
+      for (double& v : t) v = base.t;
+      EXPECT_EQ(K::sharedEnd(lv, t, kRun), base.end) << "level " << int(lv) << " t " << base.t;
+      for (const auto& other : rows) {
+        for (int at = 0; at < kRun; ++at) {
+          for (double& v : t) v = base.t;
+          t[at] = other.t;
+          const int expect = base.end >= 0 && other.end == base.end ? base.end : -1;
+          EXPECT_EQ(K::sharedEnd(lv, t, kRun), expect)
+              << "level " << int(lv) << " t " << base.t << " with " << other.t << " at " << at;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace kernels
 }  // namespace
