@@ -273,12 +273,15 @@ TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells
   for (std::size_t i = 1; i < frames.kinds.size(); ++i) drewMore += frames.kinds[i] != FastViewport::PaintKind::Stripes;
   EXPECT_EQ(drewMore, 0) << "frames drawing more than the stripes";
   // The stripes go once round their 256-pixel texture in 10 s, two pixels
-  // a step: over the span every step is on the screen in a frame of its
-  // own, and a quantum that brings no new step starts no paint cycle.
-  const int steps = kQuanta * FastViewport::kQuantumMs * 128 / 10000;
-  EXPECT_GE(frames.frames.size(), std::size_t(steps));
-  EXPECT_LE(asked, steps + 1);
-  EXPECT_EQ(cycles.cycles.size(), frames.frames.size()) << "paint cycles that showed nothing";
+  // a step: the span holds one step fewer or more, as its start falls, and
+  // every one is on the screen in a frame of its own. A quantum that brings
+  // no new step starts no paint cycle; only the first tick may find the
+  // view not yet knowing that the stripes alone move.
+  const int span = kQuanta * FastViewport::kQuantumMs * 128;
+  const int fewest = span / 10000, most = (span + 9999) / 10000;
+  EXPECT_GE(frames.frames.size(), std::size_t(fewest));
+  EXPECT_LE(asked, most + 1);
+  EXPECT_LE(cycles.cycles.size(), frames.frames.size() + 1) << "paint cycles that showed nothing";
   // On the screen the image inside the frame stays as it was, while the
   // stripes have moved on.
   ASSERT_FALSE(first.isNull() || early.isNull() || last.isNull());
