@@ -231,7 +231,10 @@ TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells
   int64_t now = 0;
   before->SetClock([&now] { return now; });
   const auto grab = [&] { return widget->windowHandle()->screen()->grabWindow(widget->winId()).toImage(); };
-  const QImage first = grab();
+  // The driver puts its frames on the screen through a display connection
+  // of its own, so a read may come before the last of them: with the clock
+  // held, the screen settles on what the view last drew.
+  const QImage first = Tavro::Test::stableRead(grab);
   QImage early;
   constexpr int kQuanta = kWatchMs / FastViewport::kQuantumMs;
   PaintWatch cycles(widget, before);
@@ -245,7 +248,12 @@ TEST_F(IdleWindow, BeforeTabOverFiveSecondsOfItsClockRepaintsOnlyTheStripesCells
       ASSERT_TRUE(Tavro::Test::waitUntil([&] { return cycles.cycles.size() > from; }, Tavro::Test::kViewWaitMs))
           << "no paint cycle after quantum " << q;
     }
-    if (q == 4) early = grab();
+    if (q == 4) {
+      // Two steps on, the stripes stand half their period further (a whole
+      // period is four steps); look until the screen shows it.
+      const QRect ring = onWidget(IRect(image.left, image.top - 1, image.right, image.top + 2));
+      Tavro::Test::waitUntil([&] { return (early = grab()).copy(ring) != first.copy(ring); }, Tavro::Test::kViewWaitMs);
+    }
   }
   const QImage last = grab();
 
