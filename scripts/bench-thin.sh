@@ -9,20 +9,24 @@
 # Xvfb, driven by the test engine's "apply" script (brisel-scripted-engine:
 # the real engine entry with a script that moves a slider and applies).
 # One line per run, with the peak as a multiple of the square's; the target
-# is at most twice.
+# is at most twice. --shapes names the shapes, the square first (for the
+# widest: --shapes "1000x1000 1000000x1 1x1000000"); each line also gives the
+# run's wall time in seconds.
 #
-# Usage: scripts/bench-thin.sh [--batch-only | --window-only] [--keep]
+# Usage: scripts/bench-thin.sh [--batch-only | --window-only] [--shapes "SQUARE SHAPE..."] [--keep]
 # Environment: BRISEL_BUILD_DIR (default build/), BENCH_DIR (default a temp dir).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISEL_BUILD_DIR:-$root/build}
 batch=1 window=1 keep=0
+shapes="316x316 100000x1 1x100000 3x20000"
 while [ $# -gt 0 ]; do
   case $1 in
     --batch-only) window=0; shift ;;
     --window-only) batch=0; shift ;;
     --keep) keep=1; shift ;;
-    *) echo "usage: $0 [--batch-only | --window-only] [--keep]" >&2; exit 4 ;;
+    --shapes) [ $# -ge 2 ] || { echo "bench-thin: --shapes needs a list" >&2; exit 4; }; shapes=$2; shift 2 ;;
+    *) echo "usage: $0 [--batch-only | --window-only] [--shapes \"SQUARE SHAPE...\"] [--keep]" >&2; exit 4 ;;
   esac
 done
 
@@ -49,23 +53,26 @@ work=${BENCH_DIR:-$(mktemp -d)}
 mkdir -p "$work"
 [ "$keep" = 1 ] || [ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
 
-shapes="316x316 100000x1 1x100000 3x20000"
 for shape in $shapes; do
+  case $shape in
+    [1-9]*x[1-9]*) ;;
+    *) echo "bench-thin: a shape is WIDTHxHEIGHT, not $shape" >&2; exit 4 ;;
+  esac
   image=$work/walk-$shape.tif
   [ -f "$image" ] || "$build/brisel-bench-image" --walk "$sample" "${shape%x*}" "${shape#*x}" 8 "$image" 2>/dev/null
 done
 
-# peak MODE SHAPE: the peak resident MB of one run.
+# peak MODE SHAPE: the peak resident MB and the wall seconds of one run.
 peak() {
   local mode=$1 shape=$2 stats=$work/time.txt out=$work/out.tif
   rm -f "$out" "$stats"
   local ok=1
   if [ "$mode" = batch ]; then
-    QT_QPA_PLATFORM=offscreen /usr/bin/time -o "$stats" -f '%M' "$build/brisel" --batch --preset 'TAVRO Default' \
+    QT_QPA_PLATFORM=offscreen /usr/bin/time -o "$stats" -f '%M %e' "$build/brisel" --batch --preset 'TAVRO Default' \
       "$work/walk-$shape.tif" -o "$out" >"$work/launcher.txt" 2>&1 || ok=0
   else
     BRISEL_SCRIPT=apply xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb \
-      /usr/bin/time -o "$stats" -f '%M' "$build/brisel" --engine "$build/brisel-scripted-engine" \
+      /usr/bin/time -o "$stats" -f '%M %e' "$build/brisel" --engine "$build/brisel-scripted-engine" \
       "$work/walk-$shape.tif" -o "$out" >"$work/launcher.txt" 2>&1 || ok=0
   fi
   if [ "$ok" = 0 ] || [ ! -f "$out" ]; then
@@ -73,18 +80,21 @@ peak() {
     cat "$work/launcher.txt" >&2
     exit 3
   fi
-  echo $(($(cat "$stats") / 1024))
+  local kb seconds
+  read -r kb seconds <"$stats"
+  echo "$((kb / 1024)) $seconds"
 }
 
 echo "# $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
-printf '%-7s %-10s %9s %9s\n' mode shape peak_MB x_square
+printf '%-7s %-12s %9s %9s %9s\n' mode shape peak_MB x_square seconds
 for mode in batch window; do
   { [ "$mode" = batch ] && [ "$batch" = 0 ]; } && continue
   { [ "$mode" = window ] && [ "$window" = 0 ]; } && continue
   square=
   for shape in $shapes; do
-    mb=$(peak "$mode" "$shape")
+    result=$(peak "$mode" "$shape")
+    read -r mb seconds <<<"$result"
     [ -n "$square" ] || square=$mb
-    printf '%-7s %-10s %9d %9.2f\n' "$mode" "$shape" "$mb" "$(echo "$mb / $square" | bc -l)"
+    printf '%-7s %-12s %9d %9.2f %9s\n' "$mode" "$shape" "$mb" "$(echo "$mb / $square" | bc -l)" "$seconds"
   done
 done
