@@ -277,8 +277,9 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
       if (ids & (1u << id)) sources[id] = *src.channel(id);
     // The luminance of the sources, whole tiles at a time as the blurs ask
     // for its columns: the rows they read lie below every part recombined
-    // so far. Each piece is converted in a plane of its own tile rows,
-    // sharing the sources' tiles, so that no whole plane is set up per piece.
+    // so far. Each piece is converted in a plane of its own tile rows and
+    // columns, sharing the sources' tiles, so that no whole plane (nor a
+    // whole row of tiles of a wide image) is set up per piece.
     const int tilesAcross = DataStorage::TileGrid::tilesFor(src.width());
     std::vector<int> guideMade(std::size_t(tilesAcross), 0);
     std::function<bool(int, int, int)> guideTo;
@@ -294,24 +295,26 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
             const int row0 = DataStorage::TileGrid::tileOf(made), rows = DataStorage::TileGrid::tilesFor(to) - row0;
             const int top = DataStorage::TileGrid::tileStart(row0),
                       height = std::min(src.height(), DataStorage::TileGrid::tileStart(row0 + rows)) - top;
-            PixelPlane band(src.pixelFormat(ids), src.width(), height);
-            PixelPlane luminance(1u << kChannelY, -3, src.width(), height);
-            const uint32_t across = uint32_t(tilesAcross);
+            const int left = DataStorage::TileGrid::tileStart(tc),
+                      width = std::min(src.width(), DataStorage::TileGrid::tileStart(end)) - left;
+            PixelPlane band(src.pixelFormat(ids), width, height);
+            PixelPlane luminance(1u << kChannelY, -3, width, height);
+            const uint32_t across = uint32_t(tilesAcross), pieceAcross = uint32_t(end - tc);
             for (int id = 1; id < 31; ++id) {
               if (!(ids & (1u << id))) continue;
               DataChannel& piece = *band.writableChannel(id);
               for (int r = 0; r < rows; ++r)
                 for (int k = tc; k < end; ++k)
-                  piece.shareTile(uint32_t(r) * across + uint32_t(k), sources[id],
+                  piece.shareTile(uint32_t(r) * pieceAcross + uint32_t(k - tc), sources[id],
                                   uint32_t(row0 + r) * across + uint32_t(k));
             }
-            const Rect cols(DataStorage::TileGrid::tileStart(tc), made - top,
-                            std::min(src.width(), DataStorage::TileGrid::tileStart(end)), to - top);
+            const Rect cols(0, made - top, width, to - top);
             if (!convertRGBtoYUV(band, luminance, cols, nullptr)) return false;
             const DataChannel& y = *luminance.channel(kChannelY);
             for (int r = 0; r < rows; ++r)
               for (int k = tc; k < end; ++k)
-                ownGuide.shareTile(uint32_t(row0 + r) * across + uint32_t(k), y, uint32_t(r) * across + uint32_t(k));
+                ownGuide.shareTile(uint32_t(row0 + r) * across + uint32_t(k), y,
+                                   uint32_t(r) * pieceAcross + uint32_t(k - tc));
             for (int k = tc; k < end; ++k) guideMade[std::size_t(k)] = to;
           }
           tc = end;
