@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/ScratchMemory.h"
@@ -901,6 +902,8 @@ struct GuidedBands::Run {
     for (int tc = 0; tc < across; ++tc) {
       const int below = inputsRead[std::size_t(tc)];
       int& dropped = inputsDropped[std::size_t(tc)];
+      // A column let go whole has nothing more to give.
+      if (dropped >= plan.h) continue;
       const int from = dropped;
       for (DataChannel& c : inputs) {
         dropped = from;
@@ -919,12 +922,26 @@ struct GuidedBands::Run {
       }
     return true;
   }
+  // The strips whose span of columns (the plan's sums1 or out; both grow
+  // from strip to strip at either end) meets x0..x1: found by halving, so
+  // that asking column by column across a wide image of many strips does
+  // not walk them all each time.
+  template <ColumnSpan GuidedBandPlan::Strip::*span>
+  std::pair<std::size_t, std::size_t> stripsOver(int x0, int x1) const {
+    const auto first = std::partition_point(strips.begin(), strips.end(),
+                                            [&](const Strip& st) { return (st.at->*span).right <= x0; });
+    const auto last =
+        std::partition_point(first, strips.end(), [&](const Strip& st) { return (st.at->*span).left < x1; });
+    return {std::size_t(first - strips.begin()), std::size_t(last - strips.begin())};
+  }
   // No row of P above this is read again by the strips whose stage 1 reads
   // any of the columns x0..x1, nor by the scan while it goes on.
   int inputReadFromIn(int x0, int x1) const {
     if (ended) return std::numeric_limits<int>::max();
     int from = std::numeric_limits<int>::max();
-    for (const Strip& st : strips) {
+    const auto [s0, s1] = stripsOver<&GuidedBandPlan::Strip::sums1>(x0, x1);
+    for (std::size_t s = s0; s < s1; ++s) {
+      const Strip& st = strips[s];
       if (st.at->sums1.right <= x0 || st.at->sums1.left >= x1) continue;
       const int done = st.band > 0 ? plan.bands[std::size_t(st.band - 1)].madeTo : plan.R1.top;
       if (done >= plan.R1.bottom) continue;
@@ -937,9 +954,12 @@ struct GuidedBands::Run {
     if (ended) return std::numeric_limits<int>::max();
     int from = inputReadFromIn(x0, x1);
     const int bands = int(plan.bands.size());
-    for (const Strip& st : strips)
+    const auto [s0, s1] = stripsOver<&GuidedBandPlan::Strip::out>(x0, x1);
+    for (std::size_t s = s0; s < s1; ++s) {
+      const Strip& st = strips[s];
       if (st.at->out.right > x0 && st.at->out.left < x1)
         from = std::min(from, st.band < bands ? plan.bands[std::size_t(st.band)].top : R.bottom);
+    }
     return from;
   }
   // Stage 1's column sums are made up to here by every strip.
@@ -960,9 +980,12 @@ struct GuidedBands::Run {
     if (ended) return R.bottom;
     if (!varied || !allKnown) return finalTo;
     int made = R.bottom;
-    for (const Strip& st : strips)
+    const auto [s0, s1] = stripsOver<&GuidedBandPlan::Strip::out>(x0, x1);
+    for (std::size_t s = s0; s < s1; ++s) {
+      const Strip& st = strips[s];
       if (st.at->out.right > x0 && st.at->out.left < x1)
         made = std::min(made, st.band > 0 ? plan.bands[std::size_t(st.band - 1)].bottom : R.top);
+    }
     return std::max(finalTo, made);
   }
   int guideReadFrom() const {
