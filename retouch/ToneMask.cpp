@@ -446,6 +446,12 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
     begin("blur");
     if (gpu) {
       if (!gpu->blurChannel(working, mask, rect, progress, shape.feather)) return cancelled();
+    } else if (rect.contains(mask.bounds())) {
+      // The blur rewrites the whole mask: in place, each tile of the
+      // unblurred one goes as it is read, so the two are not held at once.
+      blurChannel(working, working, shape.feather, shape.feather, rect, mask.bounds(), progress, true);
+      if (isCancelled(progress)) return cancelled();
+      mask = std::move(working);
     } else {
       blurChannel(working, mask, shape.feather, shape.feather, rect, mask.bounds(), progress, true);
     }
