@@ -354,6 +354,9 @@ struct GuidedBands::Run {
   std::vector<int> inputsDropped;
   // Each tile column's first row of P still read, worked out once a round.
   std::vector<int> inputsRead;
+  // The first strip not yet done with its last band when the inputs' rows
+  // were last let go.
+  std::size_t dropFrom = 0;
 
   Run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R, ProgressData* cancel,
       ProgressData* steps, std::function<bool(int, int, int)> inputTo, std::function<bool(const Rect&)> bandDone,
@@ -878,32 +881,59 @@ struct GuidedBands::Run {
   void dropInputRows() {
     if (!lazy) return;
     const int across = (plan.w + kTileSize - 1) / kTileSize;
-    if (inputsDropped.empty()) inputsDropped.assign(std::size_t(across), 0);
+    // The first time and at the end every column; otherwise only those of
+    // the strips that were under way in the last round or are now: a
+    // column left of them is read by none and was let go whole, and one
+    // right of them only by strips yet to start, which read from their
+    // first rows. Across a wide image of one band that is a few strips a
+    // round, not all of them.
+    int c0 = 0, c1 = across;
+    if (inputsDropped.empty()) {
+      inputsDropped.assign(std::size_t(across), 0);
+      inputsRead.assign(std::size_t(across), std::numeric_limits<int>::max());
+    } else if (!ended) {
+      const std::size_t started = std::size_t(
+          std::partition_point(strips.begin(), strips.end(), [](const Strip& st) { return st.band > 0; }) -
+          strips.begin());
+      if (started <= dropFrom) return;
+      c0 = std::max(0, std::min(strips[dropFrom].at->sums1.left, strips[dropFrom].at->sums1.right) / kTileSize);
+      const ColumnSpan& lastReads = strips[started - 1].at->sums1;
+      c1 = std::min(across, std::max(lastReads.left, lastReads.right) / kTileSize + 1);
+      if (c1 <= c0) return;
+    }
+    const auto finished = [&](const Strip& st) {
+      return st.band > 0 && plan.bands[std::size_t(st.band - 1)].madeTo >= plan.R1.bottom;
+    };
     // inputReadFromIn of every tile column from one walk over the strips,
     // each over the few columns its stage 1 reads: asked column by column,
     // every round would walk every strip for every column, which across a
     // wide image of one band is many strips and rounds.
-    inputsRead.assign(std::size_t(across), std::numeric_limits<int>::max());
-    if (!ended)
-      for (const Strip& st : strips) {
+    std::fill(inputsRead.begin() + c0, inputsRead.begin() + c1, std::numeric_limits<int>::max());
+    if (!ended) {
+      const auto [s0, s1] = stripsOver<&GuidedBandPlan::Strip::sums1>(c0 * kTileSize, c1 * kTileSize);
+      for (std::size_t s = s0; s < s1; ++s) {
+        const Strip& st = strips[s];
         const int done = st.band > 0 ? plan.bands[std::size_t(st.band - 1)].madeTo : plan.R1.top;
         if (done >= plan.R1.bottom) continue;
         const int ry = plan.ry;
         const int from = std::max(0, allKnown ? done - ry - 1 : std::min(done - ry - 1, scannedTo));
         const ColumnSpan& reads = st.at->sums1;
-        const int tc0 = std::max(0, std::min(reads.left, reads.right) / kTileSize);
-        const int tc1 = std::min(across, std::max(reads.left, reads.right) / kTileSize + 1);
+        const int tc0 = std::max(c0, std::min(reads.left, reads.right) / kTileSize);
+        const int tc1 = std::min(c1, std::max(reads.left, reads.right) / kTileSize + 1);
         for (int tc = tc0; tc < tc1; ++tc) {
           const int x0 = tc * kTileSize, x1 = std::min(plan.w, x0 + kTileSize);
           if (reads.right <= x0 || reads.left >= x1) continue;
           inputsRead[std::size_t(tc)] = std::min(inputsRead[std::size_t(tc)], from);
         }
       }
-    for (int tc = 0; tc < across; ++tc) {
+      while (dropFrom < strips.size() && finished(strips[dropFrom])) ++dropFrom;
+    }
+    for (int tc = c0; tc < c1; ++tc) {
       const int below = inputsRead[std::size_t(tc)];
       int& dropped = inputsDropped[std::size_t(tc)];
-      // A column let go whole has nothing more to give.
-      if (dropped >= plan.h) continue;
+      // Nothing to let go unless a whole tile row more (or the last rows)
+      // is no longer read: most columns of a wide image are passed over.
+      if (dropped >= plan.h || (below < plan.h && below / kTileSize * kTileSize <= dropped)) continue;
       const int from = dropped;
       for (DataChannel& c : inputs) {
         dropped = from;
