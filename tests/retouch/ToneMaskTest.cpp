@@ -2,6 +2,9 @@
 
 #include "storage/LaneWidth.h"
 #include "retouch/ColorConversions.h"
+#include "retouch/PlaneBlur.h"
+#include "storage/TileGrid.h"
+#include "storage/TileMemory.h"
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>
@@ -481,6 +484,52 @@ TEST(BriselMasking, WithoutAnHsiPlaneTheSameBits) {
           EXPECT_EQ(a, b);
           EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](uint8_t v) { return v > 0 && v < 255; }));
         }
+}
+
+// A feathered mask over the whole image is the sharp mask blurred by the
+// plane blur on its own (automatic and manual tones, shapes off the tile
+// grid, one row and one column); and across a wide image the blur does not
+// hold the sharp mask and the blurred one at once: its tiles (64 rows of a
+// one-row image each) would then cost two whole planes.
+TEST(BriselMasking, FeatheredWholeMaskIsTheSharpOneBlurredWithOnePlaneHeld) {
+  struct Case {
+    const char* what;
+    int w, h;
+    ToneMaskParams params;
+  };
+  ToneMaskParams automatic = manual(0, 0.85f, 0.7f, 2.5f);
+  automatic.kMAu = 1;
+  const Case cases[] = {
+      {"automatic, 150 x 97", 150, 97, automatic},
+      {"manual, 150 x 97", 150, 97, manual(0xFFD8B098u, 0.7f, 0.8f, 1.5f)},
+      {"manual, 20000 x 1", 20000, 1, manual(0xFFD8B098u, 0.7f, 0.8f, 3.0f)},
+      {"automatic, 1 x 9000", 1, 9000, automatic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PixelPlane rgb = texturedPlane(-1, false, c.w, c.h);
+    ToneMaskParams sharpParams = c.params;
+    sharpParams.kMFe = 0.0f;
+    DataChannel sharp(c.w, c.h, -1), expected(c.w, c.h, -1), feathered(c.w, c.h, -1);
+    QString error;
+    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {c.w, c.h}, nullptr, PixelPlane(), rgb, sharpParams, sharp, nullptr,
+                              error));
+    blurChannel(sharp, expected, c.params.kMFe, c.params.kMFe, sharp.bounds(), sharp.bounds(), nullptr, true);
+    const size_t plane = size_t(sharp.tileCount()) * Tavro::DataStorage::Detail::kTileElements;
+    sharp = DataChannel();
+    const size_t before = Tavro::DataStorage::tileBytesInUse();
+    Tavro::DataStorage::resetTileBytesPeak();
+    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {c.w, c.h}, nullptr, PixelPlane(), rgb, c.params, feathered, nullptr,
+                              error));
+    const size_t peak = Tavro::DataStorage::tileBytesPeak() - before;
+    const auto got = readAll<uint8_t>(feathered);
+    EXPECT_EQ(got, readAll<uint8_t>(expected));
+    EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](uint8_t v) { return v > 0 && v < 255; }));
+    // One mask plane and the blur's scratch tiles in flight.
+    if (c.w >= 20000) {
+      EXPECT_LE(peak, plane + plane / 2);
+    }
+  }
 }
 
 // Every 8-bit colour, a quarter of them per plane, unfeathered: the mask
