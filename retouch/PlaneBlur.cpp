@@ -460,6 +460,18 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
   return !stop.load();
 }
 
+// The first pass of a blur: down the columns of `columns` (within the
+// area's aligned rectangle) into the transposed scratch plane, the rows
+// made by made taken from it, spent as a Direction says.
+Direction downColumns(const DataChannel& src, const Rect& columns, DataChannel& scratch, const BlurArea& area,
+                      const DataChannel* weightIn, const BoxParams& axis, DataChannel* spent, const RowMaker* made) {
+  Direction down{src,     columns, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
+                 weightIn, nullptr, axis,    false,            spent,             area.written};
+  down.made = made;
+  down.madeArea = area.written;
+  return down;
+}
+
 // A blur of an area of few tile columns and many rows, a band of tile rows
 // at a time: the first pass down each column (one sweep per column, stepped
 // on as far as the band's rows need) and the second over the band's rows of
@@ -472,20 +484,7 @@ void blurInBands(const DataChannel& src, DataChannel& dst, DataChannel& scratch,
                  int longerSide, const BlurArea& area, ProgressData* progress, bool clamp, const RowMaker* made) {
   const Rect& written = area.written;
   const Rect& aligned = area.aligned;
-  Direction down{src,
-                 aligned,
-                 scratch,
-                 scratch.bounds(),
-                 -aligned.top,
-                 -aligned.left,
-                 nullptr,
-                 nullptr,
-                 params[1],
-                 false,
-                 &src == &dst ? &dst : nullptr,
-                 written};
-  down.made = made;
-  down.madeArea = written;
+  const Direction down = downColumns(src, aligned, scratch, area, nullptr, params[1], &src == &dst ? &dst : nullptr, made);
   const int col0 = TileGrid::tileOf(aligned.left);
   const std::size_t columns = std::size_t(TileGrid::tilesFor(aligned.right) - col0);
   std::vector<std::unique_ptr<BlurWorkspace>> workspaces;
@@ -544,20 +543,8 @@ bool blurAlongOneBand(const DataChannel& src, DataChannel& dst, DataChannel& scr
     const int c0 = col0 + chunk * kBandedTileRows, c1 = std::min(col1, c0 + kBandedTileRows);
     const Rect columns(TileGrid::tileStart(c0), aligned.top, std::min(aligned.right, TileGrid::tileStart(c1)),
                        aligned.bottom);
-    Direction down{src,
-                   columns,
-                   scratch,
-                   scratch.bounds(),
-                   -aligned.top,
-                   -aligned.left,
-                   nullptr,
-                   nullptr,
-                   params[1],
-                   false,
-                   spend && &src == &dst ? &dst : nullptr,
-                   written};
-    down.made = made;
-    down.madeArea = written;
+    const Direction down =
+        downColumns(src, columns, scratch, area, nullptr, params[1], spend && &src == &dst ? &dst : nullptr, made);
     return blurDirection<T, float>(down, pool, nullptr) && !isCancelled(progress);
   };
   if (progress) progress->beginSteps(2 * chunks);
@@ -618,20 +605,8 @@ void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weig
     if (progress) progress->setProgress(0.5);
     // In place, the second pass rewrites every tile of the written area:
     // those go as the first reads them.
-    Direction down{src,
-                   area.aligned,
-                   scratch,
-                   scratch.bounds(),
-                   -area.aligned.top,
-                   -area.aligned.left,
-                   weightIn,
-                   nullptr,
-                   params[1],
-                   false,
-                   &src == &dst ? &dst : nullptr,
-                   area.written};
-    down.made = made;
-    down.madeArea = area.written;
+    const Direction down =
+        downColumns(src, area.aligned, scratch, area, weightIn, params[1], &src == &dst ? &dst : nullptr, made);
     if (blurDirection<T, float>(down, pool, progress) && !isCancelled(progress)) {
       if (progress) progress->setProgress(0.5);
       const Direction across{scratch,
