@@ -8,6 +8,7 @@
 #include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
 #include "retouch/ToneScan.h"
+#include "storage/TileGrid.h"
 
 #include <QThread>
 
@@ -35,11 +36,12 @@ constexpr double kGreyBlurShare = 1.0;
 constexpr int32_t kWaitSteps = 10000;
 // Whole-tile pixels per image pixel above which the layers are not kept.
 constexpr std::size_t kLayerPaddingLimit = 4;
-constexpr std::size_t kTile = 64;
 
+// Samples along one side of a plane n long, edge tiles whole.
 std::size_t wholeTiles(int n) {
-  return (std::size_t(n) + kTile - 1) / kTile * kTile;
+  return std::size_t(DataStorage::TileGrid::tilesFor(n)) * std::size_t(DataStorage::TileGrid::kTileSize);
 }
+
 constexpr unsigned long kWaitPollMs = 20;
 
 bool isGreyPlane(const PixelPlane& p) {
