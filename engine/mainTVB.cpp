@@ -5,6 +5,7 @@
 #include "core/Product.h"
 #include "engine/RunRequest.h"
 #include "engine/TavroApplication.h"
+#include "gpu/OGL.h"
 #include "retouch/StageClock.h"
 
 #include <cstring>
@@ -32,6 +33,7 @@ struct CurrentBrokerScope {
 int mainTVB(int argc, char** argv) {
   log_trace("[S] mainTVB start\n");
   Document::Filters::StageClock::mark("engine main");
+  GPU::LimitSoftwareRasterThreads();
   // Brings up the logger, settings, resources and language; the toolkit
   // takes its own options out of argv before the link option is looked for.
   TavroApplication app(argc, argv, QStringLiteral("Quenwick"));

@@ -1,6 +1,7 @@
 #include "gpu/OGL.h"
 
 #include "cmm/X11Access.h"
+#include "core/Processors.h"
 #include "gpu/CurrentContextStack.h"
 #include "gpu/GLEntryPoints.h"
 #include "gpu/GPUCaps.h"
@@ -10,7 +11,10 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Tavro::GPU {
 
@@ -19,6 +23,7 @@ constexpr int kMinColorBits = 16;
 constexpr int kDeepDepth = 24;
 constexpr int kShallowDepth = 16;
 constexpr int kMaxStencil = 8;
+constexpr unsigned kMaxSoftwareRasterThreads = 8;
 }  // namespace
 
 OGL::OGL(const sGLPixelFormat& request, GPUWidget* owner) : format(request), widget(owner) {}
@@ -183,6 +188,16 @@ bool PresentRects(OGL* ogl, const std::vector<int>& rects) {
 
 void DeleteTextures(OGL* ogl, bool onlyVRAM_Objects) {
   if (ogl && !onlyVRAM_Objects) ogl->monotoneCache.ReleaseAll();
+}
+
+unsigned SoftwareRasterThreads(unsigned usable) {
+  return std::clamp(usable, 1u, kMaxSoftwareRasterThreads);
+}
+
+void LimitSoftwareRasterThreads() {
+  constexpr char kName[] = "LP_NUM_THREADS";
+  if (std::getenv(kName)) return;
+  ::setenv(kName, std::to_string(SoftwareRasterThreads(MT::usableProcessors())).c_str(), 0);
 }
 
 }  // namespace Tavro::GPU

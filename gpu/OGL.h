@@ -73,4 +73,17 @@ bool PresentRects(OGL* ogl, const std::vector<int>& rects);
 // false: releases every texture of the context's cache.
 void DeleteTextures(OGL* ogl, bool onlyVRAM_Objects);
 
+// Mesa's software rasteriser starts a thread per processor and wakes every
+// one of them for each frame however small. The views draw textured quads:
+// past eight threads a whole repaint gains little while each step of the
+// moving stripes, a frame of a few thin rectangles, costs a wake of every
+// thread. The count for a process that may use `usable` processors (its
+// affinity mask and its control group's quota, which the driver does not
+// read):
+unsigned SoftwareRasterThreads(unsigned usable);
+// Sets that count (LP_NUM_THREADS, read once when the first display is
+// opened, by that rasteriser only) unless the user chose one; call before the
+// application object exists.
+void LimitSoftwareRasterThreads();
+
 }  // namespace Tavro::GPU
