@@ -281,26 +281,47 @@ void GradientFiller<MaskType, DstType>::MixRun(const Brackets& brackets, Sample*
   const int cLo = brackets.colorLow, cHi = brackets.colorHigh;
   const int oLo = brackets.opacityLow, oHi = brackets.opacityHigh;
   double wColor[kSize], wAlpha[kSize];
-  GradientKernels::weights(m_level, WeightOf(cLo, cHi), t + a, count, wColor);
+  const GradientKernels::Weight colorWeight = WeightOf(cLo, cHi);
+  GradientKernels::weights(m_level, colorWeight, t + a, count, wColor);
   const bool ownAlpha = m_alphaIndex >= 0 && (oLo != cLo || oHi != cHi);
-  if (ownAlpha) GradientKernels::weights(m_level, WeightOf(oLo, oHi), t + a, count, wAlpha);
-  bool dither = false;
-  if constexpr (std::is_integral_v<Sample>) dither = m_geometry.dither != 0;
-  uint64_t draws[kSize];
-  // The offsets of one group of four channels, which share their draws.
-  float offsets[4 * kSize];
+  const GradientKernels::Weight alphaWeight = ownAlpha ? WeightOf(oLo, oHi) : colorWeight;
+  if (ownAlpha) GradientKernels::weights(m_level, alphaWeight, t + a, count, wAlpha);
   const size_t stride = size_t(m_channels);
+  if constexpr (std::is_integral_v<Sample>) {
+    if (m_geometry.dither != 0) {
+      uint64_t draws[kSize];
+      // The offsets of one group of four channels, which share their draws.
+      float offsets[4 * kSize];
+      // The mixed values of channels that others share.
+      double values[4 * kSize];
+      const bool steadyColor = GradientKernels::steadyWeights(colorWeight);
+      const bool steadyAlpha = ownAlpha ? GradientKernels::steadyWeights(alphaWeight) : steadyColor;
+      for (int c0 = 0; c0 < m_channels; c0 += 4) {
+        GradientKernels::DitherChannel group[4];
+        Sample* out[4];
+        const int channels = std::min(4, m_channels - c0);
+        for (int k = 0; k < channels; ++k) {
+          const int c = c0 + k;
+          const bool alpha = c == m_alphaIndex;
+          GradientKernels::DitherChannel& g = group[k];
+          g.w = alpha && ownAlpha ? wAlpha : wColor;
+          g.low = m_tableD[size_t(alpha ? oLo : cLo) * stride + size_t(c)];
+          g.high = m_tableD[size_t(alpha ? oHi : cHi) * stride + size_t(c)];
+          g.steady = g.low == g.high && (alpha && ownAlpha ? steadyAlpha : steadyColor);
+          out[k] = dst[c] + x0 + a;
+        }
+        GradientKernels::mixDithered<Sample>(m_level, out, group, channels, x0 + a, y, uint64_t(c0), count, draws,
+                                             offsets, values, kSize);
+      }
+      return;
+    }
+  }
   for (int c = 0; c < m_channels; ++c) {
     const bool alpha = c == m_alphaIndex;
     const int lo = alpha ? oLo : cLo;
     const int hi = alpha ? oHi : cHi;
-    if (dither && (c & 3) == 0) {
-      GradientKernels::draws(m_level, x0 + a, y, uint64_t(c), count, draws);
-      GradientKernels::offsets(m_level, draws, count, offsets, kSize);
-    }
-    GradientKernels::mix<Sample>(m_level, dst[c] + x0 + a, alpha && ownAlpha ? wAlpha : wColor,
-                                 dither ? offsets + (c & 3) * kSize : nullptr, count, m_tableD[size_t(lo) * stride + size_t(c)],
-                                 m_tableD[size_t(hi) * stride + size_t(c)]);
+    GradientKernels::mix<Sample>(m_level, dst[c] + x0 + a, alpha && ownAlpha ? wAlpha : wColor, nullptr, count,
+                                 m_tableD[size_t(lo) * stride + size_t(c)], m_tableD[size_t(hi) * stride + size_t(c)]);
   }
 }
 

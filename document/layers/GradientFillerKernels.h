@@ -21,7 +21,11 @@
 // - the dither offset (step − 5) / 5 × 0.4: the vector forms multiply by
 //   0.2 instead of dividing by 5, which rounds to the same float for each
 //   of the eleven steps.
+// - a dithered channel between two stops of one integer value with bounded
+//   weights (steadyWeights): the vector forms store the value, which the
+//   plain form's mix, offset and rounding come back to.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -262,16 +266,28 @@ inline double mixAt(double w, double low, double high) {
   return (1.0 - w) * low + w * high;
 }
 
+// What a mix does with the values it mixes: only stores the samples, also
+// keeps the values (before the dither offset), or takes the values given in
+// place of the weights.
+enum MixValues : int { kMixOnly = 0, kMixKeep = 1, kMixGiven = 2 };
+
 #if TAVRO_GRADIENT_X86
-template <class Sample>
-inline int mixSse2(Sample* dst, const double* w, const float* dither, int n, double low, double high) {
+template <class Sample, int Values = kMixOnly>
+inline int mixSse2(Sample* dst, const double* w, const float* dither, int n, double low, double high,
+                   double* keep = nullptr) {
   const __m128d one = _mm_set1_pd(1.0), lo = _mm_set1_pd(low), hi = _mm_set1_pd(high);
   const __m128 zero = _mm_setzero_ps();
   // The four mixed values from i on, rounded to float.
   auto mixed = [&](int i) {
-    const __m128d w0 = _mm_loadu_pd(w + i), w1 = _mm_loadu_pd(w + i + 2);
-    __m128d v0 = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, w0), lo), _mm_mul_pd(w0, hi));
-    __m128d v1 = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, w1), lo), _mm_mul_pd(w1, hi));
+    __m128d v0 = _mm_loadu_pd(w + i), v1 = _mm_loadu_pd(w + i + 2);
+    if constexpr (Values != kMixGiven) {
+      v0 = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, v0), lo), _mm_mul_pd(v0, hi));
+      v1 = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, v1), lo), _mm_mul_pd(v1, hi));
+    }
+    if constexpr (Values == kMixKeep) {
+      _mm_storeu_pd(keep + i, v0);
+      _mm_storeu_pd(keep + i + 2, v1);
+    }
     if (dither) {
       const __m128 d = _mm_loadu_ps(dither + i);
       v0 = _mm_add_pd(v0, _mm_cvtps_pd(d));
@@ -322,16 +338,22 @@ inline int mixSse2(Sample* dst, const double* w, const float* dither, int n, dou
   return i;
 }
 
-template <class Sample>
+template <class Sample, int Values = kMixOnly>
 __attribute__((target("avx2"))) inline int mixAvx2(Sample* dst, const double* w, const float* dither, int n, double low,
-                                                   double high) {
+                                                   double high, double* keep = nullptr) {
   const __m256d one = _mm256_set1_pd(1.0), lo = _mm256_set1_pd(low), hi = _mm256_set1_pd(high);
   const __m256 zero = _mm256_setzero_ps();
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256d w0 = _mm256_loadu_pd(w + i), w1 = _mm256_loadu_pd(w + i + 4);
-    __m256d v0 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, w0), lo), _mm256_mul_pd(w0, hi));
-    __m256d v1 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, w1), lo), _mm256_mul_pd(w1, hi));
+    __m256d v0 = _mm256_loadu_pd(w + i), v1 = _mm256_loadu_pd(w + i + 4);
+    if constexpr (Values != kMixGiven) {
+      v0 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, v0), lo), _mm256_mul_pd(v0, hi));
+      v1 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, v1), lo), _mm256_mul_pd(v1, hi));
+    }
+    if constexpr (Values == kMixKeep) {
+      _mm256_storeu_pd(keep + i, v0);
+      _mm256_storeu_pd(keep + i + 4, v1);
+    }
     if (dither) {
       v0 = _mm256_add_pd(v0, _mm256_cvtps_pd(_mm_loadu_ps(dither + i)));
       v1 = _mm256_add_pd(v1, _mm256_cvtps_pd(_mm_loadu_ps(dither + i + 4)));
@@ -363,21 +385,42 @@ __attribute__((target("avx2"))) inline int mixAvx2(Sample* dst, const double* w,
 }
 #endif
 
-// n samples of one channel mixed between low and high by the weights w.
-template <class Sample>
-inline void mix(Level lv, Sample* dst, const double* w, const float* dither, int n, double low, double high) {
+template <class Sample, int Values>
+inline void mixWith(Level lv, Sample* dst, const double* w, const float* dither, int n, double low, double high,
+                    double* keep) {
   int i = 0;
 #if TAVRO_GRADIENT_X86
   if (lv >= kAvx2)
-    i = mixAvx2<Sample>(dst, w, dither, n, low, high);
+    i = mixAvx2<Sample, Values>(dst, w, dither, n, low, high, keep);
   else if (lv >= kSse2)
-    i = mixSse2<Sample>(dst, w, dither, n, low, high);
+    i = mixSse2<Sample, Values>(dst, w, dither, n, low, high, keep);
 #endif
   for (; i < n; ++i) {
-    double v = mixAt(w[i], low, high);
+    double v = Values == kMixGiven ? w[i] : mixAt(w[i], low, high);
+    if constexpr (Values == kMixKeep) keep[i] = v;
     if (dither) v += double(dither[i]);
     dst[i] = storeSample<Sample>(v);
   }
+}
+
+// n samples of one channel mixed between low and high by the weights w.
+template <class Sample>
+inline void mix(Level lv, Sample* dst, const double* w, const float* dither, int n, double low, double high) {
+  mixWith<Sample, kMixOnly>(lv, dst, w, dither, n, low, high, nullptr);
+}
+
+// mix, keeping the mixed values in keep.
+template <class Sample>
+inline void mixKeeping(Level lv, Sample* dst, const double* w, const float* dither, int n, double low, double high,
+                       double* keep) {
+  mixWith<Sample, kMixKeep>(lv, dst, w, dither, n, low, high, keep);
+}
+
+// The samples of mixed values that another channel kept, with this one's
+// dither offsets.
+template <class Sample>
+inline void mixGiven(Level lv, Sample* dst, const double* values, const float* dither, int n) {
+  mixWith<Sample, kMixGiven>(lv, dst, values, dither, n, 0.0, 0.0, nullptr);
 }
 
 // The dither draws of one pixel: a hash of its position (and of the group
@@ -421,6 +464,15 @@ inline __m128i mul64Sse2(__m128i a, uint64_t b) {
   return _mm_add_epi64(low, _mm_slli_epi64(cross, 32));
 }
 
+// The mixing steps of drawsAt on two keys.
+inline __m128i hashSse2(__m128i h) {
+  h = _mm_xor_si128(h, _mm_srli_epi64(h, 30));
+  h = mul64Sse2(h, kDrawMix1);
+  h = _mm_xor_si128(h, _mm_srli_epi64(h, 27));
+  h = mul64Sse2(h, kDrawMix2);
+  return _mm_xor_si128(h, _mm_srli_epi64(h, 31));
+}
+
 // Pixels x ≥ 0 only, as drawsAvx2 below, two at a time.
 inline int drawsSse2(int x0, int y, uint64_t salt, int n, uint64_t* out) {
   const uint64_t base = (uint64_t(uint32_t(y)) << 32) + salt * kDrawSalt;
@@ -428,42 +480,46 @@ inline int drawsSse2(int x0, int y, uint64_t salt, int n, uint64_t* out) {
   const __m128i two = _mm_set1_epi64x(2);
   int i = 0;
   for (; i + 2 <= n; i += 2) {
-    __m128i h = h0;
-    h = _mm_xor_si128(h, _mm_srli_epi64(h, 30));
-    h = mul64Sse2(h, kDrawMix1);
-    h = _mm_xor_si128(h, _mm_srli_epi64(h, 27));
-    h = mul64Sse2(h, kDrawMix2);
-    h = _mm_xor_si128(h, _mm_srli_epi64(h, 31));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), h);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), hashSse2(h0));
     h0 = _mm_add_epi64(h0, two);
   }
   return i;
 }
 
-// The offsets of the four channels of a group from four pixels' draws at a
-// time: the steps of all sixteen quarters at once ((q · 11) >> 16 is the
-// high word of the 16-bit product), turned from pixel order to channel
-// order by two rounds of interleaving.
-inline int offsetsSse2(const uint64_t* draws, int n, float* out, int stride) {
+// The steps of four pixels' draws (pixels 0, 1 in d01, 2, 3 in d23) for
+// the four channels of a group, channel k in q[k]: all sixteen quarters at
+// once ((q · 11) >> 16 is the high word of the 16-bit product), turned from
+// pixel order to channel order by two rounds of interleaving.
+inline void stepsSse2(__m128i d01, __m128i d23, __m128i* q) {
   const __m128i steps = _mm_set1_epi16(kDitherSteps);
-  const __m128 centre = _mm_set1_ps(float(kDitherCentre));
-  const __m128 fifth = _mm_set1_ps(1.0f / kDitherDivisor), amplitude = _mm_set1_ps(kDitherAmplitude);
   const __m128i zero = _mm_setzero_si128();
+  const __m128i s01 = _mm_mulhi_epu16(d01, steps), s23 = _mm_mulhi_epu16(d23, steps);
+  const __m128i a = _mm_unpacklo_epi16(s01, s23), b = _mm_unpackhi_epi16(s01, s23);
+  // Quarters 0 and 1 of pixels 0..3, then quarters 2 and 3.
+  const __m128i q01 = _mm_unpacklo_epi16(a, b), q23 = _mm_unpackhi_epi16(a, b);
+  q[0] = _mm_unpacklo_epi16(q01, zero);
+  q[1] = _mm_unpackhi_epi16(q01, zero);
+  q[2] = _mm_unpacklo_epi16(q23, zero);
+  q[3] = _mm_unpackhi_epi16(q23, zero);
+}
+
+// The offsets of four steps. The steps are small integers: subtracting the
+// centre in float is exact.
+inline __m128 offsetSse2(__m128i q) {
+  const __m128 f = _mm_sub_ps(_mm_cvtepi32_ps(q), _mm_set1_ps(float(kDitherCentre)));
+  return _mm_mul_ps(_mm_mul_ps(f, _mm_set1_ps(1.0f / kDitherDivisor)), _mm_set1_ps(kDitherAmplitude));
+}
+
+// The offsets of the four channels of a group from four pixels' draws at a
+// time.
+inline int offsetsSse2(const uint64_t* draws, int n, float* out, int stride, int channels) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    const __m128i s01 = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i)), steps);
-    const __m128i s23 = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i + 2)), steps);
-    const __m128i a = _mm_unpacklo_epi16(s01, s23), b = _mm_unpackhi_epi16(s01, s23);
-    // Quarters 0 and 1 of pixels 0..3, then quarters 2 and 3.
-    const __m128i q01 = _mm_unpacklo_epi16(a, b), q23 = _mm_unpackhi_epi16(a, b);
-    const __m128i q[4] = {_mm_unpacklo_epi16(q01, zero), _mm_unpackhi_epi16(q01, zero), _mm_unpacklo_epi16(q23, zero),
-                          _mm_unpackhi_epi16(q23, zero)};
-    for (int k = 0; k < 4; ++k) {
-      // The steps are small integers: subtracting the centre in float is
-      // exact.
-      const __m128 f = _mm_sub_ps(_mm_cvtepi32_ps(q[k]), centre);
-      _mm_storeu_ps(out + size_t(k) * size_t(stride) + i, _mm_mul_ps(_mm_mul_ps(f, fifth), amplitude));
-    }
+    __m128i q[4];
+    stepsSse2(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i)),
+              _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i + 2)), q);
+    for (int k = 0; k < 4; ++k)
+      if (k < channels) _mm_storeu_ps(out + size_t(k) * size_t(stride) + i, offsetSse2(q[k]));
   }
   return i;
 }
@@ -476,6 +532,14 @@ __attribute__((target("avx2"))) inline __m256i mul64Avx2(__m256i a, uint64_t b) 
   return _mm256_add_epi64(low, _mm256_slli_epi64(cross, 32));
 }
 
+__attribute__((target("avx2"))) inline __m256i hashAvx2(__m256i h) {
+  h = _mm256_xor_si256(h, _mm256_srli_epi64(h, 30));
+  h = mul64Avx2(h, kDrawMix1);
+  h = _mm256_xor_si256(h, _mm256_srli_epi64(h, 27));
+  h = mul64Avx2(h, kDrawMix2);
+  return _mm256_xor_si256(h, _mm256_srli_epi64(h, 31));
+}
+
 // Pixels x ≥ 0 only: the key (y << 32 | x) is then (y << 32) + x.
 __attribute__((target("avx2"))) inline int drawsAvx2(int x0, int y, uint64_t salt, int n, uint64_t* out) {
   const uint64_t base = (uint64_t(uint32_t(y)) << 32) + salt * kDrawSalt;
@@ -483,13 +547,7 @@ __attribute__((target("avx2"))) inline int drawsAvx2(int x0, int y, uint64_t sal
   const __m256i four = _mm256_set1_epi64x(4);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    __m256i h = h0;
-    h = _mm256_xor_si256(h, _mm256_srli_epi64(h, 30));
-    h = mul64Avx2(h, kDrawMix1);
-    h = _mm256_xor_si256(h, _mm256_srli_epi64(h, 27));
-    h = mul64Avx2(h, kDrawMix2);
-    h = _mm256_xor_si256(h, _mm256_srli_epi64(h, 31));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), h);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), hashAvx2(h0));
     h0 = _mm256_add_epi64(h0, four);
   }
   return i;
@@ -511,13 +569,85 @@ inline void draws(Level lv, int x0, int y, uint64_t salt, int n, uint64_t* out) 
 
 // The dither offsets of the four channels that share the pixels' draws:
 // channel k of the group in out[k · stride …].
-inline void offsets(Level lv, const uint64_t* draws, int n, float* out, int stride) {
+// Only the first `channels` of them where fewer are asked for.
+inline void offsets(Level lv, const uint64_t* draws, int n, float* out, int stride, int channels = 4) {
   int i = 0;
 #if TAVRO_GRADIENT_X86
-  if (lv >= kSse2) i = offsetsSse2(draws, n, out, stride);
+  if (lv >= kSse2) i = offsetsSse2(draws, n, out, stride, channels);
 #endif
   for (; i < n; ++i)
-    for (int k = 0; k < 4; ++k) out[size_t(k) * size_t(stride) + size_t(i)] = ditherOffset(ditherStep(draws[i], k));
+    for (int k = 0; k < channels; ++k)
+      out[size_t(k) * size_t(stride) + size_t(i)] = ditherOffset(ditherStep(draws[i], k));
+}
+
+// One channel of a group of four that share their pixels' draws: the stop
+// values it mixes between and its weights. A steady channel (an integer
+// sample whose two stops hold one value, weights within steadyWeights)
+// stores that value at every pixel: the mixed value then lies within 2^-15
+// of it, and the offset of at most 0.4 sample never rounds it elsewhere.
+struct DitherChannel {
+  const double* w = nullptr;
+  double low = 0.0, high = 0.0;
+  bool steady = false;
+};
+
+// Whether every weight k gives a parameter of 0 < t < 1 is finite and at
+// most 2^20 in size: |t − low| ≤ 1 + |low|, so |u| ≤ U = (1 + |low|) / span
+// (with a margin for the roundings) and |w| ≤ |1 − s|·U + |s|·U²(3 + 2U).
+// Mixed between two equal stops c, such a weight leaves (1 − w)·c + w·c
+// within (3|w| + 2)·c·2^-53 of c.
+inline bool steadyWeights(const Weight& k) {
+  if (k.flat) return true;
+  if (!std::isfinite(k.low) || !(k.span > 0.0) || !std::isfinite(k.linear) || !std::isfinite(k.curved)) return false;
+  const double u = (1.0 + std::fabs(k.low)) / k.span * 1.001;
+  if (!(u <= 64.0)) return false;
+  const double bound = std::fabs(k.linear) * u + std::fabs(k.curved) * u * u * (3.0 + 2.0 * u) * 1.001;
+  return bound <= 0x1p20;
+}
+
+// n pixels from x0 on row y of a group's channels (at most four, channel k
+// taking quarter k of the draws of salt), dithered. The plain form mixes
+// each channel by itself. The vector forms fill a steady channel with its
+// value, leave out the offsets of steady channels at the group's end, and
+// mix the values of channels with the same weights and stop values once:
+// the first such channel keeps them in values (k · stride …) and the
+// others add their offsets to those.
+template <class Sample>
+inline void mixDithered(Level lv, Sample* const* dst, const DitherChannel* ch, int channels, int x0, int y,
+                        uint64_t salt, int n, uint64_t* draws, float* offsets, double* values, int stride) {
+  static_assert(std::is_integral_v<Sample>, "dither is for integer samples");
+  GradientKernels::draws(lv, x0, y, salt, n, draws);
+  if (lv == kScalar) {
+    GradientKernels::offsets(lv, draws, n, offsets, stride);
+    for (int k = 0; k < channels; ++k)
+      mix<Sample>(lv, dst[k], ch[k].w, offsets + size_t(k) * size_t(stride), n, ch[k].low, ch[k].high);
+    return;
+  }
+  int same[4] = {0, 1, 2, 3};
+  bool shared[4] = {false, false, false, false};
+  int used = 0;
+  for (int k = 0; k < channels; ++k) {
+    if (ch[k].steady) continue;
+    used = k + 1;
+    for (int j = 0; j < k; ++j)
+      if (!ch[j].steady && same[j] == j && ch[j].w == ch[k].w && ch[j].low == ch[k].low && ch[j].high == ch[k].high) {
+        same[k] = j;
+        shared[j] = true;
+        break;
+      }
+  }
+  GradientKernels::offsets(lv, draws, n, offsets, stride, used);
+  for (int k = 0; k < channels; ++k) {
+    const float* d = offsets + size_t(k) * size_t(stride);
+    if (ch[k].steady)
+      std::fill(dst[k], dst[k] + n, Sample(ch[k].low));
+    else if (same[k] != k)
+      mixGiven<Sample>(lv, dst[k], values + size_t(same[k]) * size_t(stride), d, n);
+    else if (shared[k])
+      mixKeeping<Sample>(lv, dst[k], ch[k].w, d, n, ch[k].low, ch[k].high, values + size_t(k) * size_t(stride));
+    else
+      mix<Sample>(lv, dst[k], ch[k].w, d, n, ch[k].low, ch[k].high);
+  }
 }
 
 // Which end of the gradient all n parameters take: 0 the first (t ≤ 0,

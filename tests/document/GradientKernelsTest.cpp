@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -158,6 +159,143 @@ TEST(GradientKernels, MixOfEveryWidthMatchesThePlainFormOverAWeightSweep) {
       bf[size_t(i)] = K::storeSample<float>((1.0 - w[size_t(i)]) * 0.0625 + w[size_t(i)] * 0.9375);
     EXPECT_EQ(std::memcmp(af.data(), bf.data(), sizeof(float) * kRun), 0) << "level " << int(lv);
   }
+}
+
+// An integer sample by the fill's rule: the value rounded to float, then
+// half away from zero, clamped to 0..full (a NaN to 0).
+template <class S>
+S roundedSample(double v) {
+  constexpr float full = float(std::numeric_limits<S>::max());
+  const float f = float(v);
+  const float r = f < 0.0f ? f - 0.5f : f + 0.5f;
+  if (!(r > 0.0f)) return 0;
+  if (r >= full) return std::numeric_limits<S>::max();
+  return S(int32_t(r));
+}
+
+TEST(GradientKernels, SteadyWeightsAreThoseBoundedOverTheWholeGradient) {
+  // Weights of a segment stay steady when every parameter of 0 < t < 1
+  // gives a finite weight of at most 2^20: a segment of a few percent with
+  // any usual smoothness, not one of a thousandth or an unbounded one.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double low, span, linear, curved;
+    bool flat, steady;
+  } rows[] = {
+      {0.0, 1.0, 0.0, 1.0, false, true},      {0.25, 0.5, 0.5, 0.5, false, true},
+      {0.0, 0.03125, 0.0, 1.0, false, true},  {0.5, 0.001, 1.0, 0.0, false, false},
+      {0.9, 1e-30, 0.0, 1.0, false, false},   {0.3, 0.0, 1.0, 0.0, true, true},
+      {inf, 1.0, 1.0, 0.0, false, false},     {0.0, 1.0, nan, 0.0, false, false},
+      {0.0, 1.0, -99.0, 100.0, false, true},  {0.0, 0.25, -1e6, 1e6, false, false},
+      {0.0, -0.5, 1.0, 0.0, false, false},    {0.0, nan, 1.0, 0.0, false, false},
+  };
+  for (const auto& r : rows) {
+    K::Weight k;
+    k.low = r.low;
+    k.span = r.span;
+    k.linear = r.linear;
+    k.curved = r.curved;
+    k.flat = r.flat;
+    EXPECT_EQ(K::steadyWeights(k), r.steady) << r.low << " + " << r.span << " lin " << r.linear << " cur " << r.curved;
+  }
+}
+
+// Samples of one group of dithered channels by the fill's rules: channel k
+// mixes its stops by its weights, adds the offset of quarter k of the
+// pixel's draws and is rounded as an integer sample.
+template <class S>
+struct GroupCase {
+  const char* name;
+  int channels;
+  double low[4], high[4];
+  int weights[4];  // which of the two weight rows
+  bool steady[4];
+};
+
+template <class S>
+void checkGroups(const GroupCase<S>* cases, size_t count) {
+  constexpr int kRun = 8 * 7 + 5;
+  // Weights from two segments whose weights are steady: one over the whole
+  // gradient with some smoothness, one of 1/32 from 0.5 whose weights reach
+  // several thousand at the ends of the gradient.
+  K::Weight segments[2];
+  segments[0].low = 0.0;
+  segments[0].span = 1.0;
+  segments[0].inverse = 1.0;
+  segments[0].linear = 0.25;
+  segments[0].curved = 0.75;
+  segments[1].low = 0.5;
+  segments[1].span = 0.03125;
+  segments[1].inverse = 32.0;
+  segments[1].linear = 0.0;
+  segments[1].curved = 1.0;
+  std::vector<double> w[2] = {std::vector<double>(kRun), std::vector<double>(kRun)};
+  for (int i = 0; i < kRun; ++i) {
+    const double t = (double(i) + 0.5) / double(kRun) + 1e-7 * double(i % 5);
+    for (int s = 0; s < 2; ++s) w[s][size_t(i)] = K::weightAt(segments[s], t);
+  }
+  for (int s = 0; s < 2; ++s) ASSERT_TRUE(K::steadyWeights(segments[s]));
+  for (size_t c = 0; c < count; ++c) {
+    const GroupCase<S>& g = cases[c];
+    for (K::Level lv : levels()) {
+      for (int x0 : {0, 3, 1021, -5}) {
+        for (int y : {0, 77}) {
+          K::DitherChannel ch[4];
+          std::vector<S> out[4];
+          S* dst[4];
+          for (int k = 0; k < g.channels; ++k) {
+            ch[k].w = w[g.weights[k]].data();
+            ch[k].low = g.low[k];
+            ch[k].high = g.high[k];
+            ch[k].steady = g.steady[k];
+            out[k].assign(kRun, S(0x5A));
+            dst[k] = out[k].data();
+          }
+          uint64_t draws[kRun];
+          float offsets[4 * kRun];
+          double values[4 * kRun];
+          const uint64_t salt = 4;
+          K::mixDithered<S>(lv, dst, ch, g.channels, x0, y, salt, kRun, draws, offsets, values, kRun);
+          int wrong = 0;
+          for (int i = 0; i < kRun; ++i) {
+            const uint64_t d = K::drawsAt(x0 + i, y, salt);
+            for (int k = 0; k < g.channels; ++k) {
+              const double wi = w[g.weights[k]][size_t(i)];
+              const double v = (1.0 - wi) * g.low[k] + wi * g.high[k];
+              const float off = offsetOf(uint32_t(d >> (16 * k)) & 0xFFFFu);
+              wrong += out[k][size_t(i)] != roundedSample<S>(v + double(off));
+            }
+          }
+          EXPECT_EQ(wrong, 0) << g.name << " level " << int(lv) << " x0 " << x0 << " y " << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(GradientKernels, DitheredGroupsOfEveryWidthMatchTheFillRule) {
+  // Channels that share their weights and stops (mixed once at the vector
+  // widths), channels whose two stops hold one value (filled with it), and
+  // channels that look alike but take other weights, at full scale and 0,
+  // over runs that start at every phase of the vector groups.
+  const GroupCase<uint8_t> cases8[] = {
+      {"grey and opaque", 4, {0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 0}, {false, false, false, true}},
+      {"four apart", 4, {0, 17, 200, 3}, {255, 239, 9, 250}, {0, 1, 0, 1}, {false, false, false, false}},
+      {"shared apart", 4, {10, 0, 10, 7}, {250, 0, 250, 7}, {1, 0, 1, 1}, {false, true, false, true}},
+      {"other weights", 3, {0, 0, 0}, {255, 255, 255}, {0, 1, 0}, {false, false, false}},
+      {"steady first", 2, {128, 0}, {128, 255}, {1, 1}, {true, false}},
+      {"steady ends", 4, {0, 255, 5, 0}, {0, 255, 250, 0}, {0, 1, 1, 0}, {true, true, false, true}},
+      {"one", 1, {30}, {220}, {1}, {false}},
+  };
+  checkGroups(cases8, std::size(cases8));
+  const GroupCase<uint16_t> cases16[] = {
+      {"grey and opaque", 4, {0, 0, 0, 65535}, {65535, 65535, 65535, 65535}, {0, 0, 0, 1}, {false, false, false, true}},
+      {"steady mid and ends", 4, {32768, 0, 1, 65535}, {32768, 0, 65534, 65535}, {1, 1, 0, 1},
+       {true, true, false, true}},
+      {"shared", 3, {4112, 4112, 4112}, {61423, 61423, 61423}, {1, 1, 1}, {false, false, false}},
+  };
+  checkGroups(cases16, std::size(cases16));
 }
 
 TEST(GradientKernels, SpanInverseIsTakenOnlyWhereItIsExact) {
