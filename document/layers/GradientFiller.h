@@ -74,6 +74,10 @@ private:
     int32_t segment = -1;
     Brackets brackets;
     std::vector<double> t;
+    // The draws of the first group of channels over the tile, made with
+    // its parameters where that is cheaper (see parameterDrawsRow).
+    std::vector<uint64_t> draws;
+    bool drawsReady = false;
   };
 
   bool FillRect(const Rect& r, Tavro::DataStorage::ProgressData* progress);
@@ -91,7 +95,11 @@ private:
   // (tx, ty), with their parameters t; mask is the mask tile or null.
   void FillSpan(Walker& walker, int tx, int ty, int y, int x0, int x1, const double* t, const Mask* mask);
   // Pixels [a, b) of a span that all lie inside one pair of brackets.
-  void MixRun(const Brackets& brackets, Sample* const* dst, int y, int x0, int a, int b, const double* t);
+  // draws: those of the span's pixels from x0 on, or null.
+  void MixRun(const Brackets& brackets, Sample* const* dst, int y, int x0, int a, int b, const double* t,
+              const uint64_t* draws);
+  // Whether whole tiles make the first group's draws with their parameters.
+  bool DrawsWithParameters() const;
   void FindSegment(Walker& walker, double t) const;
   GradientKernels::Weight WeightOf(int lo, int hi) const;
   static bool MaskSet(Mask m);

@@ -197,11 +197,19 @@ bool GradientFiller<MaskType, DstType>::FillTileRow(Walker& walker, const Rect& 
     const uint32_t tileNumber = row * m_tilesAcross + col;
     const bool whole = !m_mask && part.left == tx && part.top == ty && part.right == tx + kSize &&
                        part.bottom == ty + kSize;
+    walker.drawsReady = false;
     if (whole) {
       // The parameters of the whole tile first: a tile wholly beyond one end
       // of the gradient holds that end's value in every channel, which a
       // uniform tile stores without memory of its own.
-      for (int y = 0; y < kSize; ++y) GradientKernels::parameterRow(m_level, m_row, ty + y, tx, kSize, t + kSize * y);
+      if (DrawsWithParameters() && tx >= 0) {
+        for (int y = 0; y < kSize; ++y)
+          GradientKernels::parameterDrawsRow(m_level, m_row, ty + y, tx, kSize, t + kSize * y, 0,
+                                             walker.draws.data() + size_t(kSize) * size_t(y));
+        walker.drawsReady = true;
+      } else {
+        for (int y = 0; y < kSize; ++y) GradientKernels::parameterRow(m_level, m_row, ty + y, tx, kSize, t + kSize * y);
+      }
       const int end = CommonEnd(t, kSize * kSize);
       if (end >= 0) {
         if (progress) progress->step();
@@ -235,6 +243,7 @@ bool GradientFiller<MaskType, DstType>::FillTiles(const Rect& r, Tavro::DataStor
     for (Tavro::DataStorage::DataChannel* ch : m_targets) w.writers.emplace_back(ch);
     w.maskReader.reset(m_mask);
     w.t.resize(size_t(DataStorage::Detail::kTileSize) * DataStorage::Detail::kTileSize);
+    if (DrawsWithParameters()) w.draws.resize(w.t.size());
   };
   if (progress) {
     // Steps and cancellation are counted tile by tile in order.
@@ -260,6 +269,13 @@ bool GradientFiller<MaskType, DstType>::FillTiles(const Rect& r, Tavro::DataStor
 }
 
 template <int MaskType, int DstType>
+bool GradientFiller<MaskType, DstType>::DrawsWithParameters() const {
+  if constexpr (std::is_integral_v<Sample>)
+    return m_geometry.dither != 0 && GradientKernels::parametersWithDraws(m_level, m_row);
+  return false;
+}
+
+template <int MaskType, int DstType>
 GradientKernels::Weight GradientFiller<MaskType, DstType>::WeightOf(int lo, int hi) const {
   GradientKernels::Weight k;
   const float span = m_stops[size_t(hi)].position - m_stops[size_t(lo)].position;
@@ -275,7 +291,7 @@ GradientKernels::Weight GradientFiller<MaskType, DstType>::WeightOf(int lo, int 
 
 template <int MaskType, int DstType>
 void GradientFiller<MaskType, DstType>::MixRun(const Brackets& brackets, Sample* const* dst, int y, int x0, int a,
-                                               int b, const double* t) {
+                                               int b, const double* t, const uint64_t* given) {
   constexpr int kSize = DataStorage::Detail::kTileSize;
   const int count = b - a;
   const int cLo = brackets.colorLow, cHi = brackets.colorHigh;
@@ -310,8 +326,8 @@ void GradientFiller<MaskType, DstType>::MixRun(const Brackets& brackets, Sample*
           g.steady = g.low == g.high && (alpha && ownAlpha ? steadyAlpha : steadyColor);
           out[k] = dst[c] + x0 + a;
         }
-        GradientKernels::mixDithered<Sample>(m_level, out, group, channels, x0 + a, y, uint64_t(c0), count, draws,
-                                             offsets, values, kSize);
+        GradientKernels::mixDithered<Sample>(m_level, out, group, channels, x0 + a, y, uint64_t(c0), count,
+                                             c0 == 0 && given ? given + a : nullptr, draws, offsets, values, kSize);
       }
       return;
     }
@@ -338,6 +354,9 @@ void GradientFiller<MaskType, DstType>::FillSpan(Walker& walker, int tx, int ty,
   const bool lengthOk = m_row.length > 0.0;
   const size_t stride = size_t(m_channels);
   const size_t last = m_stops.size() - 1;
+  const uint64_t* rowDraws =
+      walker.drawsReady ? walker.draws.data() + size_t(DataStorage::Detail::kTileSize) * size_t(y - ty) + size_t(x0 - tx)
+                        : nullptr;
   // The pixels go in order through the segment search (its state carries
   // from pixel to pixel); runs of pixels that share their brackets or an end
   // stop are then written a run at a time.
@@ -348,7 +367,7 @@ void GradientFiller<MaskType, DstType>::FillSpan(Walker& walker, int tx, int ty,
       const Sample* row = &m_table[(runKind == kRunLast ? last : 0) * stride];
       for (int c = 0; c < channels; ++c) std::fill(dst[c] + x0 + runStart, dst[c] + x0 + end, row[c]);
     } else if (runKind == kRunMix) {
-      MixRun(brackets, dst, y, x0, runStart, end, t);
+      MixRun(brackets, dst, y, x0, runStart, end, t, rowDraws);
     }
   };
   auto sameBrackets = [&]() {

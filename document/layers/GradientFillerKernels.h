@@ -567,6 +567,80 @@ inline void draws(Level lv, int x0, int y, uint64_t salt, int n, uint64_t* out) 
   for (; i < n; ++i) out[i] = drawsAt(x0 + i, y, salt);
 }
 
+#if TAVRO_GRADIENT_X86
+// The radial parameters (as parameterRowSse2) and the draws of a row in one
+// loop: the square roots and divisions keep the divider busy while the
+// hash, which needs none, runs beside them. Pixels x ≥ 0 only.
+inline int radialDrawsSse2(const Geometry& g, int y, int x0, int count, double* t, uint64_t salt, uint64_t* out) {
+  const double dy = double(y) - g.startY;
+  const __m128d sx = _mm_set1_pd(g.startX), dyy = _mm_set1_pd(dy * dy), len = _mm_set1_pd(g.length);
+  const __m128d two = _mm_set1_pd(2.0);
+  __m128d x = _mm_set_pd(double(x0 + 1), double(x0));
+  const uint64_t base = (uint64_t(uint32_t(y)) << 32) + salt * kDrawSalt;
+  __m128i key = _mm_add_epi64(_mm_set1_epi64x(int64_t(base)), _mm_set_epi64x(x0 + 1, x0));
+  const __m128i step = _mm_set1_epi64x(2);
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const __m128d dx = _mm_sub_pd(x, sx);
+    _mm_storeu_pd(t + i, _mm_div_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), dyy)), len));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), hashSse2(key));
+    x = _mm_add_pd(x, two);
+    key = _mm_add_epi64(key, step);
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) inline int radialDrawsAvx2(const Geometry& g, int y, int x0, int count, double* t,
+                                                           uint64_t salt, uint64_t* out) {
+  const double dy = double(y) - g.startY;
+  const __m256d sx = _mm256_set1_pd(g.startX), dyy = _mm256_set1_pd(dy * dy), len = _mm256_set1_pd(g.length);
+  const __m256d four = _mm256_set1_pd(4.0);
+  __m256d x = _mm256_set_pd(double(x0 + 3), double(x0 + 2), double(x0 + 1), double(x0));
+  const uint64_t base = (uint64_t(uint32_t(y)) << 32) + salt * kDrawSalt;
+  __m256i key = _mm256_add_epi64(_mm256_set1_epi64x(int64_t(base)), _mm256_set_epi64x(x0 + 3, x0 + 2, x0 + 1, x0));
+  const __m256i step = _mm256_set1_epi64x(4);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256d dx = _mm256_sub_pd(x, sx);
+    _mm256_storeu_pd(t + i, _mm256_div_pd(_mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dyy)), len));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), hashAvx2(key));
+    x = _mm256_add_pd(x, four);
+    key = _mm256_add_epi64(key, step);
+  }
+  return i;
+}
+#endif
+
+// Whether parameterDrawsRow makes the row's parameters and draws together,
+// as it does for a radial gradient at the vector widths.
+inline bool parametersWithDraws(Level lv, const Geometry& g) {
+#if TAVRO_GRADIENT_X86
+  return lv >= kSse2 && g.type == 1;
+#else
+  return false;
+#endif
+}
+
+// parameterRow and draws of one row together (x0 ≥ 0).
+inline void parameterDrawsRow(Level lv, const Geometry& g, int y, int x0, int count, double* t, uint64_t salt,
+                              uint64_t* out) {
+  if (!parametersWithDraws(lv, g) || x0 < 0) {
+    parameterRow(lv, g, y, x0, count, t);
+    draws(lv, x0, y, salt, count, out);
+    return;
+  }
+  int i = 0;
+#if TAVRO_GRADIENT_X86
+  i = lv >= kAvx2 ? radialDrawsAvx2(g, y, x0, count, t, salt, out) : radialDrawsSse2(g, y, x0, count, t, salt, out);
+#endif
+  for (; i < count; ++i) {
+    t[i] = parameterAt(g, double(x0 + i), double(y));
+    out[i] = drawsAt(x0 + i, y, salt);
+  }
+  if (g.reverse)
+    for (i = 0; i < count; ++i) t[i] = 1.0 - t[i];
+}
+
 // The dither offsets of the four channels that share the pixels' draws:
 // channel k of the group in out[k · stride …].
 // Only the first `channels` of them where fewer are asked for.
@@ -606,7 +680,8 @@ inline bool steadyWeights(const Weight& k) {
 }
 
 // n pixels from x0 on row y of a group's channels (at most four, channel k
-// taking quarter k of the draws of salt), dithered. The plain form mixes
+// taking quarter k of the draws of salt, or of given when not null),
+// dithered. The plain form mixes
 // each channel by itself. The vector forms fill a steady channel with its
 // value, leave out the offsets of steady channels at the group's end, and
 // mix the values of channels with the same weights and stop values once:
@@ -614,9 +689,14 @@ inline bool steadyWeights(const Weight& k) {
 // others add their offsets to those.
 template <class Sample>
 inline void mixDithered(Level lv, Sample* const* dst, const DitherChannel* ch, int channels, int x0, int y,
-                        uint64_t salt, int n, uint64_t* draws, float* offsets, double* values, int stride) {
+                        uint64_t salt, int n, const uint64_t* given, uint64_t* scratch, float* offsets, double* values,
+                        int stride) {
   static_assert(std::is_integral_v<Sample>, "dither is for integer samples");
-  GradientKernels::draws(lv, x0, y, salt, n, draws);
+  const uint64_t* draws = given;
+  if (!draws) {
+    GradientKernels::draws(lv, x0, y, salt, n, scratch);
+    draws = scratch;
+  }
   if (lv == kScalar) {
     GradientKernels::offsets(lv, draws, n, offsets, stride);
     for (int k = 0; k < channels; ++k)

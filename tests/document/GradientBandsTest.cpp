@@ -228,6 +228,98 @@ TEST(FillGradientBands, DitherStaysWithinFourTenthsAtEveryWidth) {
   }
 }
 
+// The draws of a pixel of the first group of channels: its position
+// (y above x) through the 64-bit mixing steps; quarter k of the result
+// picks channel k's dither step of 0..10.
+uint64_t drawOf(int x, int y) {
+  uint64_t h = uint64_t(uint32_t(y)) << 32 | uint32_t(x);
+  h ^= h >> 30;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 27;
+  h *= 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
+}
+
+float ditherOf(int x, int y, int k) {
+  const uint32_t q = uint32_t(drawOf(x, y) >> (16 * k)) & 0xFFFFu;
+  const int step = int((uint64_t(q) * 11u) >> 16);
+  volatile float fifth = float(step - 5) / 5.0f;
+  return fifth * 0.4f;
+}
+
+// A value in sample units rounded to float, then half away from zero, and
+// clamped to 0..full.
+int roundedTo(double v, double full) {
+  const float f = float(v);
+  const float r = f < 0.0f ? f - 0.5f : f + 0.5f;
+  if (!(r > 0.0f)) return 0;
+  if (r >= float(full)) return int(full);
+  return int(r);
+}
+
+TEST(FillGradientBands, DitheredRadialMatchesItsFormulaAtEveryWidth) {
+  // A dithered radial gradient over RGBA planes of both integer types, the
+  // region holding whole tiles and cut ones: each colour channel mixes to
+  // w × full scale, adds its own offset and is rounded; the pixels at the
+  // ends take the end stops as they are, and the opaque alpha stays at full
+  // scale everywhere.
+  constexpr uint32_t kRgba = 0x201C;
+  const int colourIds[3] = {2, 3, 4};
+  const Rect frame(0, 0, 400, 300), region(3, 0, 397, 300);
+  for (bool reverse : {false, true}) {
+    sGradientSettings s;
+    s.gradientType = 1;
+    s.reverse = reverse;
+    s.offsetX = 0.05;
+    s.dither = 1;
+    Private::sGradientGeometry g;
+    MakeGradientGeometry(g, s, frame);
+    sGradient gradient;
+    gradient.smoothness = 60;
+    const float sf = float(gradient.smoothness) * 0.01f;
+    for (int width : kWidths) {
+      const KernelWidth pinned(width);
+      for (int type : {-1, -2}) {
+        const double full = type == -1 ? 255.0 : 65535.0;
+        PixelPlane plane(kRgba, type, 400, 300);
+        Tavro::Detail::Region r;
+        r = region;
+        FillGradient(plane, gradient, g, r, nullptr, 0, nullptr);
+        std::vector<std::vector<int>> got(4);
+        for (int k = 0; k < 4; ++k) {
+          const int id = k < 3 ? colourIds[k] : 13;
+          if (type == -1)
+            for (uint8_t b : samples<uint8_t>(plane, id)) got[size_t(k)].push_back(b);
+          else
+            for (uint16_t b : samples<uint16_t>(plane, id)) got[size_t(k)].push_back(b);
+        }
+        int wrong = 0;
+        for (int y = 0; y < 300; ++y) {
+          for (int x = 0; x < 400; ++x) {
+            const size_t i = size_t(y) * 400 + size_t(x);
+            const bool inside = x >= region.left && x < region.right;
+            const double t = parameter(g, x, y);
+            const double v = mixed(t, sf);
+            for (int k = 0; k < 4; ++k) {
+              int want = 0;
+              if (inside && k == 3)
+                want = int(full);
+              else if (inside && !(t > 0.0 && t < 1.0))
+                want = v > 0.0 ? int(full) : 0;
+              else if (inside)
+                want = roundedTo(v * full + double(ditherOf(x, y, k)), full);
+              if (got[size_t(k)][i] != want && ++wrong <= 3)
+                ADD_FAILURE() << "width " << width << " type " << type << " reverse " << reverse << " channel " << k
+                              << " at " << x << "," << y << ": " << got[size_t(k)][i] << " vs " << want;
+            }
+          }
+        }
+        EXPECT_EQ(wrong, 0) << "width " << width << " type " << type << " reverse " << reverse;
+      }
+    }
+  }
+}
+
 TEST(FillGradientBands, TilesBeyondAnEndHoldOneValue) {
   // A radial gradient of radius 32 in the middle of 256 × 256: the corner
   // tiles lie wholly beyond its end and hold the last stop (or the first,

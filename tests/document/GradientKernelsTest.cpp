@@ -256,7 +256,7 @@ void checkGroups(const GroupCase<S>* cases, size_t count) {
           float offsets[4 * kRun];
           double values[4 * kRun];
           const uint64_t salt = 4;
-          K::mixDithered<S>(lv, dst, ch, g.channels, x0, y, salt, kRun, draws, offsets, values, kRun);
+          K::mixDithered<S>(lv, dst, ch, g.channels, x0, y, salt, kRun, nullptr, draws, offsets, values, kRun);
           int wrong = 0;
           for (int i = 0; i < kRun; ++i) {
             const uint64_t d = K::drawsAt(x0 + i, y, salt);
