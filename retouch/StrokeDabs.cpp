@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -234,49 +235,62 @@ void dabWeights(const BrushDab& dab, uint32_t P, DabRow& d) {
   d.shift = dab.side() / 2 - dab.anchorX();
 }
 
-// The buffer rows of image row py in d (its weights set by dabWeights) and
-// the columns [lo, hi) where a cell of either row that is not zero lies
-// under the pixel or its neighbour bx + sx; false where both rows are zero
-// or outside the dab, so that every product of the row is 0. Inlined into
-// the row walk: a call there would have the lanes' constants saved and
-// restored around it on every row.
-TAVRO_LANES inline bool dabRow(const BrushDab& dab, int py, DabRow& d, int& lo, int& hi) {
+// What the placed dab holds under one image row: the two buffer rows of
+// the bilinear placement and the columns [lo, hi) where a cell of either row
+// that is not zero lies under the pixel or its neighbour bx + sx; lo >= hi
+// where both rows are zero or outside the dab, so that every product of the
+// row is 0.
+struct RowSpan {
+  const uint16_t* r0;
+  const uint16_t* r1;
+  int lo, hi;
+};
+
+// The spans of the rows from top on, by image row.
+struct PlacedRows {
+  const RowSpan* rows;
+  int top;
+  const RowSpan& operator[](int py) const { return rows[py - top]; }
+};
+
+// The spans of the rows of dabRect for the dab's last placement, worked out
+// once for all the tiles the dab covers.
+void placedSpans(const BrushDab& dab, const DabRow& d, const Rect& dabRect, std::vector<RowSpan>& spans) {
   const int side = dab.side();
-  const int by = py - dab.anchorY() + side / 2;
-  const int by2 = by + dab.stepY();
-  int first = side, end = 0;
-  for (const int b : {by, by2})
-    if (b >= 0 && b < side) {
-      first = std::min(first, dab.rowFirst(b));
-      end = std::max(end, dab.rowEnd(b));
+  spans.resize(size_t(dabRect.height()));
+  for (int py = dabRect.top; py < dabRect.bottom; ++py) {
+    RowSpan& s = spans[size_t(py - dabRect.top)];
+    const int by = py - dab.anchorY() + side / 2;
+    const int by2 = by + dab.stepY();
+    int first = side, end = 0;
+    for (const int b : {by, by2})
+      if (b >= 0 && b < side) {
+        first = std::min(first, dab.rowFirst(b));
+        end = std::max(end, dab.rowEnd(b));
+      }
+    if (first >= end) {
+      s = RowSpan{nullptr, nullptr, 0, 0};
+      continue;
     }
-  if (first >= end) return false;
-  // One of the two rows lies in the dab, so both lie in the padded rows.
-  d.r0 = dab.paddedRow(by);
-  d.r1 = dab.paddedRow(by2);
-  // Cells bx and bx + sx; both lie in the padding or the dab.
-  lo = (d.sx > 0 ? first - 1 : first) - d.shift;
-  hi = (d.sx > 0 ? end : end + 1) - d.shift;
-  return true;
+    // One of the two rows lies in the dab, so both lie in the padded rows;
+    // cells bx and bx + sx lie in the padding or the dab.
+    s.r0 = dab.paddedRow(by);
+    s.r1 = dab.paddedRow(by2);
+    s.lo = (d.sx > 0 ? first - 1 : first) - d.shift;
+    s.hi = (d.sx > 0 ? end : end + 1) - d.shift;
+  }
 }
 
 // Whether a cell of the placed dab that is not zero lies under a pixel of
 // the part: where none does, every product there is 0 and the part's tile
 // is left as it is (a uniform tile stays uniform).
-bool partReached(const BrushDab& dab, const Rect& part) {
-  DabRow d;
-  dabWeights(dab, uint32_t(kPressureOne), d);
-  int lo = 0, hi = 0;
-  for (int py = part.top; py < part.bottom; ++py)
-    if (dabRow(dab, py, d, lo, hi) && std::max(lo, part.left) < std::min(hi, part.right)) return true;
+bool partReached(const PlacedRows& spans, const Rect& part) {
+  for (int py = part.top; py < part.bottom; ++py) {
+    const RowSpan& s = spans[py];
+    if (std::max(s.lo, part.left) < std::min(s.hi, part.right)) return true;
+  }
   return false;
 }
-
-// Pixels of a tile row that were blended, pixel i from the part's left
-// edge in bit i: a part is at most a tile wide, and a group starting in it
-// reaches at most 31 pixels further.
-using RowBits = unsigned __int128;
-static_assert(kTileSize + 32 <= 128, "a part's row and its last group fit the bits");
 
 // The dab's weights for groups of M words: the same for every row of a
 // placement. Cells are taken less 32768, as signed words for the pair
@@ -333,22 +347,25 @@ TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<M>& k, co
 
 // The row frame over groups from `from` to `to`, the last short of a group
 // with its other words keeping what they hold (a small dab's rows are cut at
-// every tile edge): answers the pixels blended, from x0. Where the words
-// have masked loads and stores, a short group touches the row's pixels
-// alone; elsewhere it reads and stores back the pixels after the row, in
-// the tile's next row, unchanged, and where it would pass the end of the
-// tile (room elements from line on), it works on a copy instead. The dab
-// rows are read past the row's end, within their buffer's slack.
+// every tile edge): answers the first and the last pixel blended in first
+// and last (first > last where none was). Where the words have masked loads
+// and stores, a short group touches the row's pixels alone; elsewhere it
+// reads and stores back the pixels after the row, in the tile's next row,
+// unchanged, and where it would pass the end of the tile (room elements
+// from line on), it works on a copy instead. The dab rows are read past the
+// row's end, within their buffer's slack.
 template <int M, class Blend>
-TAVRO_LANES inline RowBits blendLanes(const DabRow& row, const DabWords<M>& lanes, const Blend& blend, uint16_t* line,
-                                      int x0, int from, int to, size_t room) {
+TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, const Blend& blend, uint16_t* line,
+                                   int x0, int from, int to, size_t room, int& first, int& last) {
   static_assert(M < BrushDab::kPaddedSlack, "a group's reads stay in the dab's slack");
+  static_assert(M <= 32, "a group's pixels fit the bits of a mask");
   // Copies that the stores into the row cannot touch, so they stay in
   // registers across the groups.
   const DabRow d = row;
   const DabWords<M> k = lanes;
   const bool full = d.P == uint32_t(kPressureOne);
-  RowBits blended = 0;
+  first = to;
+  last = from - 1;
   for (int px = from; px < to; px += M) {
     const int rest = to - px;
     const uint32_t live = rest >= M ? allWords<M>() : (1u << rest) - 1u;
@@ -362,42 +379,36 @@ TAVRO_LANES inline RowBits blendLanes(const DabRow& row, const DabWords<M>& lane
       mask = blendGroup<M>(d, k, blend, full, copy, px, live);
       for (int i = 0; i < rest; ++i) at[i] = copy[i];
     }
-    blended |= RowBits(mask) << (px - x0);
+    if (mask != 0) {
+      first = std::min(first, px + __builtin_ctz(mask));
+      last = px + 31 - __builtin_clz(mask);
+    }
   }
-  return blended;
-}
-
-int lowestBit(RowBits b) {
-  const uint64_t lo = uint64_t(b);
-  return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(uint64_t(b >> 64));
-}
-int highestBit(RowBits b) {
-  const uint64_t hi = uint64_t(b >> 64);
-  return hi ? 127 - __builtin_clzll(hi) : 63 - __builtin_clzll(uint64_t(b));
 }
 
 // The per-pixel blend over part of one tile; answers the pixels it blended.
+// spans[py] is the placed dab under image row py.
 template <class Blend>
-Rect paintPart(const BrushDab& dab, const Blend& blend, uint16_t* data, const Rect& tileRect, const Rect& part,
-               uint32_t P) {
+Rect paintPart(const DabRow& weights, const PlacedRows& spans, const Blend& blend, uint16_t* data, const Rect& tileRect,
+               const Rect& part) {
   return Simd::runLanes(kDabRows, [&](auto w) TAVRO_LANES {
     int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
     // The weights are the placement's, the same in every row.
-    DabRow d;
-    int lo = 0, hi = 0;
-    dabWeights(dab, P, d);
+    DabRow d = weights;
     constexpr int kWords = 2 * w.kCount;
     const DabWords<kWords> k(d, blend);
     for (int py = part.top; py < part.bottom; ++py) {
-      if (!dabRow(dab, py, d, lo, hi)) continue;
-      const int from = std::max(lo, part.left), to = std::min(hi, part.right);
+      const RowSpan& s = spans[py];
+      const int from = std::max(s.lo, part.left), to = std::min(s.hi, part.right);
       if (from >= to) continue;
+      d.r0 = s.r0;
+      d.r1 = s.r1;
       const size_t offset = size_t(py - tileRect.top) * kTileSize + size_t(part.left - tileRect.left);
-      const RowBits blended =
-          blendLanes<kWords>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset);
-      if (blended != 0) {
-        minX = std::min(minX, part.left + lowestBit(blended));
-        maxX = std::max(maxX, part.left + highestBit(blended));
+      int first = 0, last = 0;
+      blendLanes<kWords>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset, first, last);
+      if (first <= last) {
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
         minY = std::min(minY, py);
         maxY = py;
       }
@@ -419,6 +430,12 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
 
   const int64_t P = std::lround(p * float(kPressureOne));
   const uint32_t Q = uint32_t(P * int64_t(kFull) / kPressureOne);
+  const bool lanes = P > 0 && P <= kPressureOne;
+  DabRow weights;
+  dabWeights(dab, lanes ? uint32_t(P) : uint32_t(kPressureOne), weights);
+  std::vector<RowSpan> spanRows;
+  placedSpans(dab, weights, dabRect, spanRows);
+  const PlacedRows spans{spanRows.data(), dabRect.top};
 
   Rect changed;
   auto markChanged = [&](const Rect& r) { changed = changed.isEmpty() ? r : changed.united(r); };
@@ -429,7 +446,7 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
       const uint32_t tile = row * channel.tilesAcross() + col;
       const Rect tileRect = channel.tileRect(tile);
       const Rect part = tileRect.intersected(dabRect);
-      if (part.isEmpty() || !partReached(dab, part)) continue;
+      if (part.isEmpty() || !partReached(spans, part)) continue;
 
       if (channel.isTileUniform(tile)) {
         uint16_t v = 0;
@@ -446,8 +463,8 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
       DataChannel::TileReadWrite cursor(channel, tile);
       uint16_t* data = cursor.as<uint16_t>();
       Rect tileChanged;
-      if (P > 0 && P <= kPressureOne) {
-        tileChanged = paintPart(dab, blend, data, tileRect, part, uint32_t(P));
+      if (lanes) {
+        tileChanged = paintPart(weights, spans, blend, data, tileRect, part);
       } else {
         for (int py = part.top; py < part.bottom; ++py) {
           uint16_t* line = data + size_t(py - tileRect.top) * kTileSize;
