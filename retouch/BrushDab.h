@@ -45,6 +45,9 @@ public:
   // [rowFirst, rowEnd); rowFirst >= rowEnd where the whole row is zero.
   int32_t rowFirst(int by) const { return m_rowFirst[size_t(by)]; }
   int32_t rowEnd(int by) const { return m_rowEnd[size_t(by)]; }
+  // The same for every row at once, by row index.
+  const int32_t* rowFirsts() const { return m_rowFirst.data(); }
+  const int32_t* rowEnds() const { return m_rowEnd.data(); }
 
 private:
   uint16_t cellOrZero(int bx, int by) const;

@@ -4,6 +4,7 @@
 #include "storage/VectorLanes.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <vector>
 
@@ -257,27 +258,26 @@ struct PlacedRows {
 // once for all the tiles the dab covers.
 void placedSpans(const BrushDab& dab, const DabRow& d, const Rect& dabRect, std::vector<RowSpan>& spans) {
   const int side = dab.side();
-  spans.resize(size_t(dabRect.height()));
-  for (int py = dabRect.top; py < dabRect.bottom; ++py) {
-    RowSpan& s = spans[size_t(py - dabRect.top)];
-    const int by = py - dab.anchorY() + side / 2;
-    const int by2 = by + dab.stepY();
-    int first = side, end = 0;
-    for (const int b : {by, by2})
-      if (b >= 0 && b < side) {
-        first = std::min(first, dab.rowFirst(b));
-        end = std::max(end, dab.rowEnd(b));
-      }
-    if (first >= end) {
-      s = RowSpan{nullptr, nullptr, 0, 0};
-      continue;
-    }
-    // One of the two rows lies in the dab, so both lie in the padded rows;
-    // cells bx and bx + sx lie in the padding or the dab.
-    s.r0 = dab.paddedRow(by);
-    s.r1 = dab.paddedRow(by2);
-    s.lo = (d.sx > 0 ? first - 1 : first) - d.shift;
-    s.hi = (d.sx > 0 ? end : end + 1) - d.shift;
+  const int32_t* firsts = dab.rowFirsts();
+  const int32_t* ends = dab.rowEnds();
+  const uint16_t* row0 = dab.paddedRow(0);
+  const std::ptrdiff_t stride = dab.paddedRow(1) - row0;
+  const int by0 = dabRect.top - dab.anchorY() + side / 2, sy = dab.stepY();
+  // Cells bx and bx + sx; both lie in the padding or the dab.
+  const int loShift = (d.sx > 0 ? -1 : 0) - d.shift, hiShift = (d.sx > 0 ? 0 : 1) - d.shift;
+  const int n = dabRect.height();
+  spans.resize(size_t(n));
+  RowSpan* out = spans.data();
+  for (int i = 0; i < n; ++i) {
+    const int by = by0 + i, by2 = by + sy;
+    const bool in0 = unsigned(by) < unsigned(side), in1 = unsigned(by2) < unsigned(side);
+    const int first = std::min(in0 ? firsts[by] : side, in1 ? firsts[by2] : side);
+    const int end = std::max(in0 ? ends[by] : 0, in1 ? ends[by2] : 0);
+    // One of the two rows lies in the dab, so both lie in the padded rows.
+    if (first < end)
+      out[i] = RowSpan{row0 + by * stride, row0 + by2 * stride, first + loShift, end + hiShift};
+    else
+      out[i] = RowSpan{nullptr, nullptr, 0, 0};
   }
 }
 
