@@ -2,6 +2,7 @@
 
 #include "processing/blend/NormalBlend.h"
 #include "processing/blur/GaussianKernel.h"
+#include "processing/kernels/Kernels.h"
 #include "processing/ipol/Ipol3.h"
 #include "processing/ipol/Ipol5.h"
 #include "processing/ops/AlphaBlend.h"
@@ -10,6 +11,7 @@
 #include "storage/ChannelCopy.h"
 #include "storage/LaneWidth.h"
 #include "storage/PlaneDrivers.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +148,87 @@ void runIpol3(DataChannel& dst, const DataChannel& a, const DataChannel& b, cons
   target.channel = &dst;
   target.region = rect;
   Tavro::DataStorage::applyToChannels3(op.get(), target, {&a}, {&b}, {&m});
+}
+
+// One colour channel of the lerp: output, base and effect.
+struct ColourLerp {
+  DataChannel* dst;
+  const DataChannel* base;
+  const DataChannel* effect;
+};
+
+// The lerp of the columns [x0, x1) of a piece's rows from (x0, y0) on, in
+// tiles' rows: the lanes where they have masked part groups or the width is
+// a multiple of 16, the element rule elsewhere (the lanes give its values
+// for integer samples).
+void lerpColumns(bool lanes, int x0, int y0, int x1, int y1, uint8_t* d, const uint8_t* a, const uint8_t* b,
+                 const uint16_t* m) {
+  using Tavro::DataStorage::TileGrid::elementInTile;
+  using Tavro::DataStorage::TileGrid::kTileSize;
+  if (x0 >= x1) return;
+  const size_t offset = size_t(elementInTile(x0, y0));
+  const int w = x1 - x0, h = y1 - y0;
+  const int extent[2] = {w == kTileSize ? kTileSize * h : w, w == kTileSize ? 1 : h};
+  if (lanes)
+    Tavro::DataStorage::Simd::lerpMasked<-1, -1, -1, -2>(extent, d + offset, a + offset, b + offset, m + offset);
+  else
+    Tavro::DataStorage::Simd::Reference::lerpMasked<-1, -1, -1, -2>(extent, d + offset, a + offset, b + offset,
+                                                                    m + offset);
+}
+
+// All-8-bit colours through a 16-bit coverage at full opacity, tile by tile:
+// the coverage tile is entered once for every channel. Where it holds one
+// value, the piece takes the channel driver, which fills or copies it. What
+// the driver gives elsewhere: at full opacity a coverage tile of varying
+// values lerps the piece by the same kernel, or by the element rule in the
+// strips the kernel leaves to it.
+void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel& coverage, float opacity,
+                       const Rect& rect) {
+  constexpr int kStep = 16;
+  const bool anyWidth = Tavro::DataStorage::Simd::laneBits() >= 512;
+  const auto range = DataChannel::tileRange(rect);
+  for (uint32_t row = range.row0; row < range.row1; ++row)
+    for (uint32_t col = range.col0; col < range.col1; ++col) {
+      const uint32_t tile = row * coverage.tilesAcross() + col;
+      const Rect piece = coverage.tileRect(tile).intersected(rect);
+      if (piece.isEmpty()) continue;
+      const DataChannel::TileReadOnly m(coverage, tile);
+      if (m.uniformState() != 0) {
+        for (const ColourLerp& c : colours) runIpol3(*c.dst, *c.base, *c.effect, coverage, opacity, piece);
+        continue;
+      }
+      // Tiles start at multiples of 16, so the cut is the same in the tile.
+      const int l = anyWidth ? piece.left : std::min((piece.left + kStep - 1) / kStep * kStep, piece.right);
+      const int r = anyWidth ? piece.right : std::max(piece.right / kStep * kStep, l);
+      for (const ColourLerp& c : colours) {
+        const DataChannel::TileReadOnly a(*c.base, tile), b(*c.effect, tile);
+        DataChannel::TileReadWrite d(*c.dst, tile);
+        uint8_t* pd = d.as<uint8_t>();
+        const uint8_t* pa = a.as<uint8_t>();
+        const uint8_t* pb = b.as<uint8_t>();
+        const uint16_t* pm = m.as<uint16_t>();
+        lerpColumns(false, piece.left, piece.top, l, piece.bottom, pd, pa, pb, pm);
+        lerpColumns(true, l, piece.top, r, piece.bottom, pd, pa, pb, pm);
+        lerpColumns(false, r, piece.top, piece.right, piece.bottom, pd, pa, pb, pm);
+      }
+    }
+}
+
+// Whether the colours and the coverage take lerpCoverageTiles over rect.
+bool coverageTilesFit(const std::vector<ColourLerp>& colours, const DataChannel& coverage, float opacity,
+                      const Rect& rect) {
+  using Tavro::DataStorage::kTypeU16;
+  using Tavro::DataStorage::kTypeU8;
+  if (opacity != 1.0f || coverage.type() != kTypeU16 || rect.left < 0 || rect.top < 0) return false;
+  const auto sameGrid = [&](const DataChannel& ch) {
+    return ch.width() == coverage.width() && ch.height() == coverage.height();
+  };
+  if (rect.right > coverage.width() || rect.bottom > coverage.height()) return false;
+  for (const ColourLerp& c : colours)
+    if (c.dst->type() != kTypeU8 || c.base->type() != kTypeU8 || c.effect->type() != kTypeU8 || !sameGrid(*c.dst) ||
+        !sameGrid(*c.base) || !sameGrid(*c.effect) || c.dst == c.base || c.dst == c.effect || c.dst == &coverage)
+      return false;
+  return true;
 }
 
 void composeHistory(StrokeContext& ctx, const Rect& rect, float opacity) {
@@ -313,6 +396,16 @@ void composeStrokeRegion(StrokeContext& ctx, int32_t strokeId, const Rect& rectI
   const bool usableAlpha = ctx.documentHasAlpha && !ctx.documentAlphaUniform &&
                            ctx.base->channel(DataStorage::kAlphaId) && ctx.output->channel(DataStorage::kAlphaId);
   if (!usableAlpha) {
+    std::vector<ColourLerp> colours;
+    for (int id : colourIds(*ctx.output)) {
+      const DataChannel* baseCh = ctx.base->channel(id);
+      const DataChannel* effCh = ctx.effect->channel(id);
+      if (baseCh && effCh) colours.push_back({ctx.output->writableChannel(id), baseCh, effCh});
+    }
+    if (coverageTilesFit(colours, *ctx.coverage, opacity, rect)) {
+      lerpCoverageTiles(colours, *ctx.coverage, opacity, rect);
+      return;
+    }
     for (int id : colourIds(*ctx.output)) {
       const DataChannel* baseCh = ctx.base->channel(id);
       const DataChannel* effCh = ctx.effect->channel(id);
