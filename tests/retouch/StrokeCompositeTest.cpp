@@ -244,23 +244,44 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
     DataChannel coverage(w, h, -2);
     auto cov = Tavro::Test::randomValues<uint16_t>(size_t(w) * h, 7u, 0, 65535.99);
     for (size_t i = 0; i < cov.size(); i += 5) cov[i] = i % 2 ? 65535 : 0;
+    // Three coverage tiles of one value each: none, full and a part.
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        cov[size_t(64 + y) * w + size_t(64 + x)] = 0;
+        cov[size_t(y) * w + size_t(128 + x)] = 65535;
+        cov[size_t(128 + y) * w + size_t(x)] = 30000;
+      }
     writeAll(coverage, cov);
-    PixelPlane output(base);
-    StrokeContext ctx;
-    setHistoryStroke(ctx, base, effect, output, coverage, c.opacity);
-    composeStrokeRegion(ctx, kStroke, c.rect);
+    // The element loop's pixels, with the kernels held to their narrowest
+    // lanes, where a piece one pixel wide never takes them.
+    Tavro::DataStorage::Simd::limitLaneBits(128);
+    std::vector<std::vector<uint8_t>> want8;
+    std::vector<std::vector<uint16_t>> want16;
     for (int id = 2; id <= 4; ++id) {
       const DataChannel& a = *base.channel(id);
       const DataChannel& b = *effect.channel(id);
-      bool same = true;
       if (c.type == Tavro::DataStorage::kTypeU8)
-        same = readAll<uint8_t>(*output.channel(id)) ==
-               loopInterpolation<uint8_t>(a, b, coverage, c.opacity, c.rect, readAll<uint8_t>(a));
+        want8.push_back(loopInterpolation<uint8_t>(a, b, coverage, c.opacity, c.rect, readAll<uint8_t>(a)));
       else
-        same = readAll<uint16_t>(*output.channel(id)) ==
-               loopInterpolation<uint16_t>(a, b, coverage, c.opacity, c.rect, readAll<uint16_t>(a));
-      EXPECT_TRUE(same) << "type " << c.type << " channel " << id << " rect " << c.rect.left << ".." << c.rect.right;
+        want16.push_back(loopInterpolation<uint16_t>(a, b, coverage, c.opacity, c.rect, readAll<uint16_t>(a)));
     }
+    for (int bits : {128, 256, 512}) {
+      Tavro::DataStorage::Simd::limitLaneBits(bits);
+      PixelPlane output(base);
+      StrokeContext ctx;
+      setHistoryStroke(ctx, base, effect, output, coverage, c.opacity);
+      composeStrokeRegion(ctx, kStroke, c.rect);
+      for (int id = 2; id <= 4; ++id) {
+        bool same = true;
+        if (c.type == Tavro::DataStorage::kTypeU8)
+          same = readAll<uint8_t>(*output.channel(id)) == want8[size_t(id - 2)];
+        else
+          same = readAll<uint16_t>(*output.channel(id)) == want16[size_t(id - 2)];
+        EXPECT_TRUE(same) << "type " << c.type << " channel " << id << " rect " << c.rect.left << ".." << c.rect.right
+                          << " lanes " << bits;
+      }
+    }
+    Tavro::DataStorage::Simd::allowWideLanes(true);
   }
 }
 
