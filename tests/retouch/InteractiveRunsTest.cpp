@@ -311,6 +311,18 @@ TEST(RunPreview, PointwiseStagesEqualTheBatchRunOverTheRectangle) {
   }
 }
 
+// The samples of a preview of r made by a filter bound afresh, with or
+// without its start-up cache.
+auto freshPreview(const PixelPlane& image, const BriselParams& p, const Rect& r, bool cached) {
+  Bound b(image, p);
+  if (cached) {
+    EXPECT_TRUE(startCache(b.F.cache, true, nullptr));
+  }
+  PixelPlane out;
+  EXPECT_TRUE(RunPreview(b.F, r, out, nullptr));
+  return samples(out, Rect(0, 0, r.width(), r.height()));
+}
+
 // A preview of the same rectangle reuses its window's blur layers and tone
 // mask; after each change its output is the one a fresh filter previews,
 // for a smoothing change, a tone change, a moved rectangle and a cache that
@@ -319,15 +331,6 @@ TEST(RunPreview, RepeatedPreviewsGiveTheFreshPreview) {
   const PixelPlane image = skinPlane(700, 500);
   BriselParams p = presetParams("TAVRO Default");
   Bound kept(image, p);
-  const auto fresh = [&](const BriselParams& q, const Rect& r, bool cached) {
-    Bound b(image, q);
-    if (cached) {
-      EXPECT_TRUE(startCache(b.F.cache, true, nullptr));
-    }
-    PixelPlane out;
-    EXPECT_TRUE(RunPreview(b.F, r, out, nullptr));
-    return samples(out, Rect(0, 0, r.width(), r.height()));
-  };
   struct Step {
     const char* what;
     Rect r;
@@ -353,7 +356,8 @@ TEST(RunPreview, RepeatedPreviewsGiveTheFreshPreview) {
     kept.F.params = p;
     PixelPlane out;
     ASSERT_TRUE(RunPreview(kept.F, s.r, out, nullptr));
-    EXPECT_EQ(maxDifference(samples(out, Rect(0, 0, s.r.width(), s.r.height())), fresh(p, s.r, s.cached)), 0);
+    EXPECT_EQ(maxDifference(samples(out, Rect(0, 0, s.r.width(), s.r.height())), freshPreview(image, p, s.r, s.cached)),
+              0);
   }
 }
 
@@ -388,17 +392,8 @@ TEST(RunPreview, WithTheCacheEqualsWithoutIt) {
   const BriselParams p = presetParams("TAVRO Default");
   for (const Rect& r : {Rect(130, 70, 430, 330), Rect(0, 0, 700, 500), Rect(517, 381, 700, 500)}) {
     SCOPED_TRACE(r.left);
-    const auto preview = [&](bool cached) {
-      Bound b(image, p);
-      if (cached) {
-        EXPECT_TRUE(startCache(b.F.cache, true, nullptr));
-      }
-      PixelPlane out;
-      EXPECT_TRUE(RunPreview(b.F, r, out, nullptr));
-      return samples(out, Rect(0, 0, r.width(), r.height()));
-    };
-    const auto without = preview(false);
-    EXPECT_EQ(maxDifference(preview(true), without), 0);
+    const auto without = freshPreview(image, p, r, false);
+    EXPECT_EQ(maxDifference(freshPreview(image, p, r, true), without), 0);
     EXPECT_GT(maxDifference(without, samples(image, r)), 0);  // the smoothing did change it
   }
 }

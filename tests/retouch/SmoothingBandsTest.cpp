@@ -241,20 +241,28 @@ TEST_F(SmoothingBands, HoldsOnlyAWindowOfTheBlurs) {
 // held whole would cost 64 times its pixels; the bound holds the grain and
 // the image's rows written whole (their tiles, 4 and 3 bytes a sample), and
 // of the blurs (A, B, C in three channels, L, the made guide) a few strips.
-TEST_F(SmoothingBands, OneRowHoldsOnlyAFewStrips) {
-  const int w = 40000, h = 1;
-  PixelPlane image = planeOf(0x1Cu, -1, w, h, texture);
-  const DataChannel mask = maskOf(w, h);
+// The smoothing of one textured row of width w, its rows handed on as they
+// are final: the tile bytes it held at its peak beyond those before, and
+// the pixels it handed on.
+size_t oneRowPeak(int w, size_t& handed) {
+  PixelPlane image = planeOf(0x1Cu, -1, w, 1, texture);
+  const DataChannel mask = maskOf(w, 1);
   const size_t before = Tavro::DataStorage::tileBytesInUse();
   Tavro::DataStorage::resetTileBytesPeak();
   QString error;
-  size_t handed = 0;
-  EXPECT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, image, DataChannel(), mask, smoothingParams(), image,
+  handed = 0;
+  EXPECT_TRUE(BriselHighpass(Rect(0, 0, w, 1), w, 1, nullptr, image, DataChannel(), mask, smoothingParams(), image,
                              nullptr, error, nullptr, [&](const Rect& rows) {
                                handed += size_t(rows.width()) * size_t(rows.height());
                                return true;
                              }));
-  const size_t peak = Tavro::DataStorage::tileBytesPeak() - before;
+  return Tavro::DataStorage::tileBytesPeak() - before;
+}
+
+TEST_F(SmoothingBands, OneRowHoldsOnlyAFewStrips) {
+  const int w = 40000;
+  size_t handed = 0;
+  const size_t peak = oneRowPeak(w, handed);
   EXPECT_EQ(handed, size_t(w));
   const size_t tileRow = 64, strip = 1536, strips = 6;
   const size_t bound = size_t(w) * tileRow * (4 + 3) + strips * strip * tileRow * 4 * (3 + 3 + 3 + 1 + 1);
@@ -267,15 +275,8 @@ TEST_F(SmoothingBands, OneRowHoldsOnlyAFewStrips) {
 // few of them hold the blurs' columns in flight, not kilopixels of every
 // plane.
 TEST_F(SmoothingBands, OneRowHoldsTheImageAndAFewNarrowStrips) {
-  const int w = 60000, h = 1;
-  PixelPlane image = planeOf(0x1Cu, -1, w, h, texture);
-  const DataChannel mask = maskOf(w, h);
-  const size_t before = Tavro::DataStorage::tileBytesInUse();
-  Tavro::DataStorage::resetTileBytesPeak();
-  QString error;
-  EXPECT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, image, DataChannel(), mask, smoothingParams(), image,
-                             nullptr, error, nullptr, [](const Rect&) { return true; }));
-  const size_t peak = Tavro::DataStorage::tileBytesPeak() - before;
+  size_t handed = 0;
+  const size_t peak = oneRowPeak(60000, handed);
   // Float tiles of a few strips of 256 columns in A, B, C of three
   // channels, L, the made guide and the grain; far less than the grain held
   // whole (w x 64 floats) or a few strips of 1,536 columns.
