@@ -10,6 +10,14 @@ namespace Tavro::DataStorage {
 
 static_assert(sizeof(ProgressData::Frame) == 48, "a frame is 48 bytes");
 
+namespace {
+std::atomic<void (*)()> g_positionStoreHook{nullptr};
+}  // namespace
+
+void Detail::setPositionStoreHook(void (*hook)()) {
+  g_positionStoreHook.store(hook);
+}
+
 BaseProgressData::~BaseProgressData() = default;
 
 void BaseProgressData::step() {
@@ -55,31 +63,35 @@ void ProgressData::updatePosition() {
   // Read the segment state as one snapshot: while another worker pushes or
   // pops a range the fields change together, and a mix of old and new ones
   // would place the position anywhere. A torn read is read again (writers
-  // hold the state only for a few stores): dropping it could lose the last
-  // step of a run, leaving the position short of its end.
-  double p = 0.0;
-  int32_t t = 0, d = 0;
-  double segmentStart = 0.0, segmentWidth = 0.0, rangeWidth = 0.0, rangeStart = 0.0;
+  // hold the state only for a few stores).
   for (;;) {
-    const uint32_t version = m_segmentVersion.load();
-    if (version & 1u) {
-      std::this_thread::yield();
-      continue;
+    double p = 0.0;
+    int32_t t = 0, d = 0;
+    double segmentStart = 0.0, segmentWidth = 0.0, rangeWidth = 0.0, rangeStart = 0.0;
+    for (;;) {
+      const uint32_t version = m_segmentVersion.load();
+      if (version & 1u) {
+        std::this_thread::yield();
+        continue;
+      }
+      p = m_position.load();
+      t = total.load();
+      d = done.load();
+      segmentStart = m_segmentStart.load();
+      segmentWidth = m_segmentWidth.load();
+      rangeWidth = m_rangeWidth.load();
+      rangeStart = m_rangeStart.load();
+      if (m_segmentVersion.load() == version) break;
     }
-    p = m_position.load();
-    t = total.load();
-    d = done.load();
-    segmentStart = m_segmentStart.load();
-    segmentWidth = m_segmentWidth.load();
-    rangeWidth = m_rangeWidth.load();
-    rangeStart = m_rangeStart.load();
-    if (m_segmentVersion.load() == version) break;
+    const double f = t >= 1 ? double(d) / double(t) : 0.0;
+    const double x = segmentStart + segmentWidth * f;
+    const double next = std::min(1.0, x) * rangeWidth + rangeStart;
+    if (auto hook = g_positionStoreHook.load(std::memory_order_relaxed)) hook();
+    // Another step stored first, perhaps from an older count: read again,
+    // so that the position last stored is from the newest count (a lost
+    // last step would leave the run short of its end).
+    if (m_position.compare_exchange_strong(p, next)) return;
   }
-  const double f = t >= 1 ? double(d) / double(t) : 0.0;
-  const double x = segmentStart + segmentWidth * f;
-  const double next = std::min(1.0, x) * rangeWidth + rangeStart;
-  // No retry: a concurrent writer wins and the next step writes again.
-  m_position.compare_exchange_strong(p, next);
 }
 
 void ProgressData::setProgress(double w) {

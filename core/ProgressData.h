@@ -121,4 +121,10 @@ private:
   uint8_t m_frameFlag = 0;
 };
 
+namespace Detail {
+// Called by a step between reading the state its position comes from and
+// storing that position; none in a run. Tests set one to order two steps.
+void setPositionStoreHook(void (*hook)());
+}  // namespace Detail
+
 }  // namespace Tavro::DataStorage

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 using Tavro::DataStorage::ProgressData;
 using Tavro::DataStorage::StageWeights;
@@ -24,6 +27,56 @@ TEST(ProgressData, InitialState) {
   EXPECT_EQ(p.displayMinimum(), 0);
   EXPECT_EQ(p.displayRange(), 100);
   EXPECT_FALSE(p.isFlat());
+}
+
+// Two steps of two on two threads, each held after reading the count its
+// position comes from: the first (count 1) stores its position after the
+// second (count 2) has read the old one. The last step must still end at 1.
+struct HeldSteps {
+  std::mutex m;
+  std::condition_variable cv;
+  int arrived = 0, released = 0;
+  static HeldSteps* current;
+  static void hook() {
+    HeldSteps& h = *current;
+    std::unique_lock<std::mutex> lock(h.m);
+    // Only the first read of each step is held; a step that reads again
+    // goes through.
+    if (h.arrived >= 2) return;
+    const int me = ++h.arrived;
+    h.cv.notify_all();
+    h.cv.wait(lock, [&] { return h.released >= me; });
+  }
+  void waitArrived(int n) {
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return arrived >= n; });
+  }
+  void release(int n) {
+    std::lock_guard<std::mutex> lock(m);
+    released = n;
+    cv.notify_all();
+  }
+};
+HeldSteps* HeldSteps::current = nullptr;
+
+TEST(ProgressData, TheLastStepIsKeptWhenAnOlderStepStoresAfterIt) {
+  ProgressData p;
+  p.beginSteps(2);
+  HeldSteps held;
+  HeldSteps::current = &held;
+  Tavro::DataStorage::Detail::setPositionStoreHook(&HeldSteps::hook);
+  std::thread first([&] { p.step(); });
+  held.waitArrived(1);
+  std::thread second([&] { p.step(); });
+  held.waitArrived(2);
+  held.release(1);
+  first.join();
+  held.release(2);
+  second.join();
+  Tavro::DataStorage::Detail::setPositionStoreHook(nullptr);
+  HeldSteps::current = nullptr;
+  EXPECT_EQ(p.done.load(), 2);
+  EXPECT_DOUBLE_EQ(p.position(), 1.0);
 }
 
 TEST(ProgressData, FourStepsOfFour) {
