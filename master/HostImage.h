@@ -57,6 +57,9 @@ struct TiffStorage {
   bool separatePlanes = false;
   bool bigEndian = false;
   bool bigTiff = false;
+  // The rows of a strip; 0 for a tiled file, whose rows go in the writer's
+  // own strips.
+  uint32_t rowsPerStrip = 0;
 };
 
 // What the file said about itself beyond its samples, so that the written

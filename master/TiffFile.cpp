@@ -612,6 +612,10 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
   storage.separatePlanes = planar == PLANARCONFIG_SEPARATE;
   storage.bigEndian = TIFFIsBigEndian(t);
   storage.bigTiff = TIFFIsBigTIFF(t);
+  if (!TIFFIsTiled(t)) {
+    storage.rowsPerStrip = height;
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &storage.rowsPerStrip);
+  }
   image.stored.tiff = storage;
   uint16_t orientation = 0;
   if (TIFFGetField(t, TIFFTAG_ORIENTATION, &orientation) && orientation >= 1 && orientation <= 8)
@@ -965,6 +969,18 @@ struct TiffCoding {
   std::string note;
 };
 
+// The read file's strip height where such a strip stays small enough to
+// hold in memory and to code on several threads beside others; else the
+// writer's own (strips of about 8 kB). Strips as the file had them keep a
+// compressed file about its size: a coder starts afresh at every strip.
+uint32_t rowsPerStripFor(TIFF* t, const TiffStorage& stored, int width, int height, uint16_t samples, int bpc,
+                         bool separate) {
+  const uint64_t lineBytes = uint64_t(width) * (separate ? 1u : samples) * uint64_t(bpc);
+  const uint32_t rows = std::min(stored.rowsPerStrip, uint32_t(height));
+  if (rows > 0 && rows * lineBytes <= kLargestParallelStrip) return rows;
+  return TIFFDefaultStripSize(t, 0);
+}
+
 bool takesPredictor(uint16_t compression) {
   return compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE ||
          compression == COMPRESSION_DEFLATE || compression == COMPRESSION_ZSTD || compression == COMPRESSION_LZMA;
@@ -1092,7 +1108,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   if (coding.predictor != PREDICTOR_NONE) TIFFSetField(t, TIFFTAG_PREDICTOR, coding.predictor);
   if (coding.compression == COMPRESSION_JPEG) TIFFSetField(t, TIFFTAG_JPEGQUALITY, 95);
   if (image.stored.orientation != 0) TIFFSetField(t, TIFFTAG_ORIENTATION, uint16_t(image.stored.orientation));
-  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStripFor(t, stored, image.width, image.height, samples, bpc, separate));
   if (!extraKinds.empty()) TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(extraKinds.size()), extraKinds.data());
   if (!image.iccProfile.empty())
     TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(image.iccProfile.size()), image.iccProfile.data());

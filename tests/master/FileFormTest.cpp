@@ -22,6 +22,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -467,7 +468,8 @@ TEST_F(FileForm, PagesThatCannotComeBackAreRefusedBeforeAnyWork) {
 }
 
 // A TIFF is written with the read file's compression, predictor, planar
-// configuration and byte order; its pixels come back as they were.
+// configuration, byte order and strip height (where a strip is at most
+// 4 MiB); its pixels come back as they were.
 TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
   struct Row {
     const char* what;
@@ -477,6 +479,8 @@ TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
     const char* mode;
     int width, height;
     uint16_t written;  // compression of the written file
+    uint32_t rowsPerStrip = 0;  // of the read file; 0: libtiff's default
+    bool stripKept = true;      // whether the written file has it
   };
   const Row rows[] = {
       {"none", COMPRESSION_NONE, PREDICTOR_NONE, 8, false, "w", 61, 37, COMPRESSION_NONE},
@@ -502,6 +506,15 @@ TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
       {"BigTIFF", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, false, "w8", 61, 37, COMPRESSION_LZW},
       {"PixarLog, which is read but not written", COMPRESSION_PIXARLOG, PREDICTOR_NONE, 8, false, "w", 61, 37,
        COMPRESSION_LZW},
+      {"Deflate, strips of 5 rows", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, 8, false, "w", 61, 37,
+       COMPRESSION_ADOBE_DEFLATE, 5},
+      {"LZW, one strip", COMPRESSION_LZW, PREDICTOR_NONE, 16, false, "w", 61, 37, COMPRESSION_LZW, 37},
+      {"LZW, strips of 200 rows on several threads", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, false, "w", 700, 500,
+       COMPRESSION_LZW, 200},
+      {"Deflate, separate planes, strips of 9 rows", COMPRESSION_DEFLATE, PREDICTOR_NONE, 16, true, "w", 61, 37,
+       COMPRESSION_DEFLATE, 9},
+      {"none, one strip of 4.5 MiB, which goes in the writer's own strips", COMPRESSION_NONE, PREDICTOR_NONE, 8, false,
+       "w", 1600, 1000, COMPRESSION_NONE, 1000, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -520,7 +533,7 @@ TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
       TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(row.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
       TIFFSetField(t, TIFFTAG_COMPRESSION, row.compression);
       if (row.predictor != PREDICTOR_NONE) TIFFSetField(t, TIFFTAG_PREDICTOR, row.predictor);
-      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, row.rowsPerStrip ? row.rowsPerStrip : TIFFDefaultStripSize(t, 0));
       const int planes = row.planar ? 3 : 1, perLine = row.planar ? 1 : 3;
       std::vector<uint8_t> line(size_t(row.width) * perLine * bytes);
       for (int p = 0; p < planes; ++p)
@@ -560,6 +573,16 @@ TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
     EXPECT_EQ(planar, row.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
     EXPECT_EQ(TIFFIsBigEndian(b), TIFFIsBigEndian(a));
     EXPECT_EQ(TIFFIsBigTIFF(b), TIFFIsBigTIFF(a));
+    uint32_t readRows = 0, writtenRows = 0;
+    TIFFGetFieldDefaulted(a, TIFFTAG_ROWSPERSTRIP, &readRows);
+    TIFFGetFieldDefaulted(b, TIFFTAG_ROWSPERSTRIP, &writtenRows);
+    if (row.stripKept) {
+      // More rows than the image has mean one strip.
+      EXPECT_EQ(writtenRows, std::min(readRows, uint32_t(row.height)));
+    } else {
+      // Strips of about 8 kB, as a file made anew gets.
+      EXPECT_LT(uint64_t(writtenRows) * uint64_t(TIFFScanlineSize64(b)), uint64_t(64) << 10);
+    }
     TIFFClose(a);
     TIFFClose(b);
     EXPECT_EQ(readTiff(out).pixels, readTiff(in).pixels);
