@@ -5,6 +5,7 @@
 #include "engine/RequestHeader.h"
 #include "master/PlaneBuffer.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -62,6 +63,23 @@ struct TiffStorage {
   uint32_t rowsPerStrip = 0;
 };
 
+// How a JPEG coded its samples: its quantisation tables (natural order),
+// each component's sampling and table, whether its scans were
+// progressive, and its JFIF density; a JPEG written from the image codes
+// them so again, at the quality and chroma sampling the file had.
+struct JpegCoding {
+  struct Component {
+    int h = 1, v = 1;  // sampling factors
+    int table = 0;     // quantisation table
+  };
+  std::optional<std::array<uint16_t, 64>> tables[4];
+  std::vector<Component> components;
+  bool progressive = false;
+  bool jfif = false;  // a JFIF segment, with its density
+  uint8_t densityUnit = 0;
+  uint16_t xDensity = 1, yDensity = 1;
+};
+
 // What the file said about itself beyond its samples, so that the written
 // file says it again: within one format what describes the image is kept
 // as it came; from one format to another only the orientation goes along.
@@ -71,6 +89,7 @@ struct StoredForm {
   // to the file's orientation when written.
   int orientation = 0;
   std::string jpegExif;             // a JPEG's Exif segment, from "Exif\0\0" on
+  std::optional<JpegCoding> jpeg;   // a JPEG's coding
   std::vector<PngChunk> pngChunks;  // a PNG's chunks that describe the image, in file order
   std::string pngProfile;           // the profile its iCCP chunk holds
   std::optional<TiffStorage> tiff;

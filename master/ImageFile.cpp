@@ -1,6 +1,7 @@
 #include "master/ImageFile.h"
 
 #include "master/Exif.h"
+#include "master/JpegCoding.h"
 #include "master/OutputFile.h"
 #include "master/PngChunks.h"
 #include "master/PngFile.h"
@@ -292,6 +293,7 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
     }
     image.stored.jpegExif = readJpegExifSegment(path);
     image.stored.orientation = exifOrientation(image.stored.jpegExif);
+    image.stored.jpeg = readJpegCoding(path);
   }
   image.allocate();
 
@@ -453,20 +455,30 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
     return {};
   }
   const QImage picture = toJpegPicture(image);
-  QBuffer coded;
-  coded.open(QIODevice::WriteOnly);
-  QImageWriter writer(&coded, "jpeg");
-  writer.setQuality(95);
-  if (!writer.write(picture)) fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
+  // A JPEG read is coded as it came; any other image, or one whose coding
+  // the coder refuses, at quality 95.
+  std::string file, note;
+  if (image.stored.jpeg && codesPicture(*image.stored.jpeg, picture)) {
+    std::string why;
+    if (!encodeJpeg(picture, *image.stored.jpeg, image.iccProfile, file, why))
+      note = "the read file's JPEG coding cannot be written (" + why + "); written at quality 95";
+  }
+  if (file.empty()) {
+    QBuffer coded;
+    coded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&coded, "jpeg");
+    writer.setQuality(95);
+    if (!writer.write(picture))
+      fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
+    file.assign(coded.data().constData(), size_t(coded.data().size()));
+  }
   // A JPEG read keeps its Exif segment; one from elsewhere gets one that
   // says only its orientation.
   std::string exif = image.stored.jpegExif;
   if (exif.empty() && image.stored.orientation != 0)
     exif = kExifHeader + exifBlockForOrientation(image.stored.orientation);
-  const std::string bytes =
-      withJpegExifSegment(std::string(coded.data().constData(), size_t(coded.data().size())), exif);
-  out.write(bytes);
-  return {};
+  out.write(withJpegExifSegment(file, exif));
+  return note;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 find_package(TIFF REQUIRED)
 find_package(PNG REQUIRED)
-target_link_libraries(${dir} PUBLIC TIFF::TIFF PNG::PNG)
+find_package(JPEG REQUIRED)
+target_link_libraries(${dir} PUBLIC TIFF::TIFF PNG::PNG JPEG::JPEG)
 
 # Makes the large images the batch benchmark (scripts/bench-batch.sh) runs on.
 add_executable(brisel-bench-image ${PROJECT_SOURCE_DIR}/tools/MakeBenchImage.cpp)

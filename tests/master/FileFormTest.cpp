@@ -18,11 +18,14 @@
 #include <QImageReader>
 
 #include <tiffio.h>
+#include <jpeglib.h>
 #include <zlib.h>
 
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -593,6 +596,146 @@ TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
       EXPECT_THAT(r.out, Not(HasSubstr("cannot be written")));
     }
   }
+}
+
+namespace {
+
+// How a JPEG was coded, as the JPEG library reads its header.
+struct JpegHeader {
+  int components = 0;
+  int h[3] = {}, v[3] = {}, table[3] = {};
+  std::vector<std::vector<unsigned>> tables;  // of each component, natural order
+  bool progressive = false, jfif = false;
+  int unit = 0, xDensity = 0, yDensity = 0;
+};
+
+JpegHeader readJpegHeader(const std::string& path) {
+  JpegHeader h;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return h;
+  jpeg_decompress_struct d;
+  jpeg_error_mgr e;
+  d.err = jpeg_std_error(&e);
+  jpeg_create_decompress(&d);
+  jpeg_stdio_src(&d, f);
+  jpeg_read_header(&d, TRUE);
+  h.components = d.num_components;
+  for (int c = 0; c < d.num_components && c < 3; ++c) {
+    h.h[c] = d.comp_info[c].h_samp_factor;
+    h.v[c] = d.comp_info[c].v_samp_factor;
+    const JQUANT_TBL* q = d.quant_tbl_ptrs[d.comp_info[c].quant_tbl_no];
+    h.tables.emplace_back(q->quantval, q->quantval + DCTSIZE2);
+  }
+  h.progressive = d.progressive_mode;
+  h.jfif = d.saw_JFIF_marker;
+  h.unit = d.density_unit;
+  h.xDensity = d.X_density;
+  h.yDensity = d.Y_density;
+  jpeg_destroy_decompress(&d);
+  std::fclose(f);
+  return h;
+}
+
+}  // namespace
+
+// A JPEG is written with the quantisation tables, chroma sampling, scans
+// and density it came with, so that it keeps its quality and about its
+// size; any other image becomes a JPEG of quality 95 as before.
+TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
+  struct Row {
+    const char* what;
+    int quality;
+    int h0, v0;  // the first component's sampling; the others 1 x 1
+    bool grey, progressive, jfif;
+    int unit, density;
+  };
+  const Row rows[] = {
+      {"quality 80, 4:2:0, 300 dpi", 80, 2, 2, false, false, true, 1, 300},
+      {"quality 98, 4:4:4", 98, 1, 1, false, false, true, 0, 1},
+      {"quality 60, 4:2:2, progressive, 50 dots a centimetre", 60, 2, 1, false, true, true, 2, 50},
+      {"grey, quality 90", 90, 1, 1, true, false, true, 1, 72},
+      {"no JFIF segment", 85, 2, 2, false, false, false, 0, 1},
+  };
+  const QImage portrait = QImage(QString::fromStdString(sourcePath("samples/portrait-512.png")))
+                              .copy(100, 60, 200, 150)
+                              .convertToFormat(QImage::Format_RGB888);
+  ASSERT_FALSE(portrait.isNull());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    const std::string in = dir.file("in.jpg"), out = dir.file("out.jpg");
+    {
+      const QImage picture = row.grey ? portrait.convertToFormat(QImage::Format_Grayscale8) : portrait;
+      std::FILE* f = std::fopen(in.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      jpeg_compress_struct c;
+      jpeg_error_mgr e;
+      c.err = jpeg_std_error(&e);
+      jpeg_create_compress(&c);
+      jpeg_stdio_dest(&c, f);
+      c.image_width = JDIMENSION(picture.width());
+      c.image_height = JDIMENSION(picture.height());
+      c.input_components = row.grey ? 1 : 3;
+      c.in_color_space = row.grey ? JCS_GRAYSCALE : JCS_RGB;
+      jpeg_set_defaults(&c);
+      jpeg_set_quality(&c, row.quality, TRUE);
+      c.comp_info[0].h_samp_factor = row.h0;
+      c.comp_info[0].v_samp_factor = row.v0;
+      if (row.progressive) jpeg_simple_progression(&c);
+      c.write_JFIF_header = row.jfif ? TRUE : FALSE;
+      c.density_unit = UINT8(row.unit);
+      c.X_density = c.Y_density = UINT16(row.density);
+      jpeg_start_compress(&c, TRUE);
+      for (int y = 0; y < picture.height(); ++y) {
+        JSAMPROW line = const_cast<JSAMPROW>(picture.constScanLine(y));
+        jpeg_write_scanlines(&c, &line, 1);
+      }
+      jpeg_finish_compress(&c);
+      jpeg_destroy_compress(&c);
+      std::fclose(f);
+    }
+    const Launch r = neutralRun(dir, in, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, Not(HasSubstr("cannot be written")));
+    const JpegHeader a = readJpegHeader(in), b = readJpegHeader(out);
+    ASSERT_EQ(b.components, a.components);
+    for (int k = 0; k < a.components; ++k) {
+      EXPECT_EQ(b.h[k], a.h[k]) << "component " << k;
+      EXPECT_EQ(b.v[k], a.v[k]) << "component " << k;
+      EXPECT_EQ(b.tables[size_t(k)], a.tables[size_t(k)]) << "component " << k;
+    }
+    EXPECT_EQ(b.progressive, row.progressive);
+    EXPECT_EQ(b.jfif, row.jfif);
+    if (row.jfif) {
+      EXPECT_EQ(b.unit, row.unit);
+      EXPECT_EQ(b.xDensity, row.density);
+      EXPECT_EQ(b.yDensity, row.density);
+    }
+    // Coded again with its own tables, the picture stays within a level or
+    // two of what the read file showed.
+    const QImage before = QImage(QString::fromStdString(in)).convertToFormat(QImage::Format_RGB888);
+    const QImage after = QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(after.size(), before.size());
+    double total = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width() * 3; ++x)
+        total += std::abs(int(before.constScanLine(y)[x]) - int(after.constScanLine(y)[x]));
+    EXPECT_LT(total / (before.width() * 3.0 * before.height()), 1.0);
+  }
+
+  // A PNG becomes a JPEG of quality 95 with the chroma halved both ways,
+  // the coding a file made anew gets.
+  TempDir dir;
+  const std::string in = dir.file("in.png"), out = dir.file("out.jpg");
+  ASSERT_TRUE(portrait.save(QString::fromStdString(in)));
+  ASSERT_EQ(neutralRun(dir, in, out).status, 0);
+  const JpegHeader made = readJpegHeader(out);
+  ASSERT_EQ(made.components, 3);
+  EXPECT_EQ(made.h[0], 2);
+  EXPECT_EQ(made.v[0], 2);
+  // Quality 95 scales the standard luminance table by 10 %: its first step
+  // of 16 becomes 2.
+  EXPECT_EQ(made.tables[0][0], 2u);
 }
 
 // The chunks that describe the image come back as they came, where they
