@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tavro::Master {
@@ -61,6 +62,13 @@ struct TiffStorage {
   // The rows of a strip; 0 for a tiled file, whose rows go in the writer's
   // own strips.
   uint32_t rowsPerStrip = 0;
+  // What the first page says of itself: its resolution (none where
+  // xResolution is 0), its text entries (tag, text) in tag order, and its
+  // XMP packet and image resource block (the bytes of their entries).
+  float xResolution = 0, yResolution = 0;
+  uint16_t resolutionUnit = 0;
+  std::vector<std::pair<uint32_t, std::string>> texts;
+  std::string xmp, imageResources;
 };
 
 // How a JPEG coded its samples: its quantisation tables (natural order),

@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -457,6 +458,45 @@ private:
   std::vector<uint8_t> m_raw;
 };
 
+// The entries of a page that say what its image is, beyond its samples.
+constexpr uint32_t kTextTags[] = {TIFFTAG_DOCUMENTNAME, TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE,
+                                  TIFFTAG_MODEL,        TIFFTAG_PAGENAME,         TIFFTAG_DATETIME,
+                                  TIFFTAG_ARTIST,       TIFFTAG_HOSTCOMPUTER,     TIFFTAG_COPYRIGHT};
+
+void readDescription(TIFF* t, TiffStorage& storage) {
+  float x = 0, y = 0;
+  if (TIFFGetField(t, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(t, TIFFTAG_YRESOLUTION, &y) && std::isfinite(x) &&
+      std::isfinite(y) && x > 0 && y > 0) {
+    storage.xResolution = x;
+    storage.yResolution = y;
+    storage.resolutionUnit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &storage.resolutionUnit);
+  }
+  for (uint32_t tag : kTextTags) {
+    const char* text = nullptr;
+    if (TIFFGetField(t, tag, &text) && text) storage.texts.emplace_back(tag, text);
+  }
+  uint32_t size = 0;
+  const void* data = nullptr;
+  if (TIFFGetField(t, TIFFTAG_XMLPACKET, &size, &data) && data) storage.xmp.assign(static_cast<const char*>(data), size);
+  size = 0;
+  data = nullptr;
+  if (TIFFGetField(t, TIFFTAG_PHOTOSHOP, &size, &data) && data)
+    storage.imageResources.assign(static_cast<const char*>(data), size);
+}
+
+void writeDescription(TIFF* t, const TiffStorage& stored) {
+  if (stored.xResolution > 0) {
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, double(stored.xResolution));
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, double(stored.yResolution));
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, stored.resolutionUnit);
+  }
+  for (const auto& [tag, text] : stored.texts) TIFFSetField(t, tag, text.c_str());
+  if (!stored.xmp.empty()) TIFFSetField(t, TIFFTAG_XMLPACKET, uint32_t(stored.xmp.size()), stored.xmp.data());
+  if (!stored.imageResources.empty())
+    TIFFSetField(t, TIFFTAG_PHOTOSHOP, uint32_t(stored.imageResources.size()), stored.imageResources.data());
+}
+
 // The same, strips decoded on several threads, each with its own handle on
 // the file (libtiff keeps one decoder state per handle). A failure reports
 // the first row of the lowest strip that failed.
@@ -616,6 +656,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
     storage.rowsPerStrip = height;
     TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &storage.rowsPerStrip);
   }
+  readDescription(t, storage);
   image.stored.tiff = storage;
   uint16_t orientation = 0;
   if (TIFFGetField(t, TIFFTAG_ORIENTATION, &orientation) && orientation >= 1 && orientation <= 8)
@@ -1108,6 +1149,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   if (coding.predictor != PREDICTOR_NONE) TIFFSetField(t, TIFFTAG_PREDICTOR, coding.predictor);
   if (coding.compression == COMPRESSION_JPEG) TIFFSetField(t, TIFFTAG_JPEGQUALITY, 95);
   if (image.stored.orientation != 0) TIFFSetField(t, TIFFTAG_ORIENTATION, uint16_t(image.stored.orientation));
+  writeDescription(t, stored);
   TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStripFor(t, stored, image.width, image.height, samples, bpc, separate));
   if (!extraKinds.empty()) TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(extraKinds.size()), extraKinds.data());
   if (!image.iccProfile.empty())

@@ -598,6 +598,98 @@ TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
   }
 }
 
+// What a TIFF's first page says of itself (resolution, texts, XMP, image
+// resources) comes back as it came, and nothing is said where it said
+// nothing.
+TEST_F(FileForm, TiffDescriptionComesBackAsItCame) {
+  struct Row {
+    const char* what;
+    float x, y;  // resolution; 0: none
+    uint16_t unit;
+    std::vector<std::pair<uint32_t, std::string>> texts;
+    std::string xmp, resources;
+  };
+  const Row rows[] = {
+      {"300 dpi, texts, XMP and image resources", 300, 300, RESUNIT_INCH,
+       {{TIFFTAG_IMAGEDESCRIPTION, "Portrait, studio B"},
+        {TIFFTAG_ARTIST, "A. Photographer"},
+        {TIFFTAG_COPYRIGHT, "(c) 2026 the studio"},
+        {TIFFTAG_DATETIME, "2026:12:01 10:11:12"},
+        {TIFFTAG_MAKE, "Camera maker"},
+        {TIFFTAG_MODEL, "Model 7"}},
+       "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF/></x:xmpmeta>",
+       std::string("8BIM\x04\x04\0\0\0\0\0\x04" "abcd", 16)},
+      {"118.5 by 120 dots a centimetre", 118.5f, 120, RESUNIT_CENTIMETER, {{TIFFTAG_DOCUMENTNAME, "sheet 4"}}, "", ""},
+      {"resolution without a unit", 72, 72, 0, {}, "", ""},
+      {"nothing", 0, 0, 0, {}, "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    const std::string in = dir.file("in.tif"), out = dir.file("out.tif");
+    {
+      TIFF* t = TIFFOpen(in.c_str(), "w");
+      ASSERT_NE(t, nullptr);
+      TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(40));
+      TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(30));
+      TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+      TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+      TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+      TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(30));
+      if (row.x > 0) {
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, double(row.x));
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, double(row.y));
+        if (row.unit) TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, row.unit);
+      }
+      for (const auto& [tag, text] : row.texts) TIFFSetField(t, tag, text.c_str());
+      if (!row.xmp.empty()) TIFFSetField(t, TIFFTAG_XMLPACKET, uint32_t(row.xmp.size()), row.xmp.data());
+      if (!row.resources.empty())
+        TIFFSetField(t, TIFFTAG_PHOTOSHOP, uint32_t(row.resources.size()), row.resources.data());
+      std::vector<uint8_t> line(40 * 3);
+      for (uint32_t y = 0; y < 30; ++y) {
+        for (size_t k = 0; k < line.size(); ++k) line[k] = uint8_t(k * 2 + y);
+        ASSERT_GE(TIFFWriteScanline(t, line.data(), y, 0), 0);
+      }
+      TIFFClose(t);
+    }
+    const Launch r = neutralRun(dir, in, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    TIFF* b = TIFFOpen(out.c_str(), "r");
+    ASSERT_NE(b, nullptr);
+    float x = 0, y = 0;
+    uint16_t unit = 0;
+    const bool hasResolution = TIFFGetField(b, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(b, TIFFTAG_YRESOLUTION, &y);
+    EXPECT_EQ(hasResolution, row.x > 0);
+    if (row.x > 0) {
+      EXPECT_EQ(x, row.x);
+      EXPECT_EQ(y, row.y);
+      // A file without the unit means inches.
+      TIFFGetFieldDefaulted(b, TIFFTAG_RESOLUTIONUNIT, &unit);
+      EXPECT_EQ(unit, row.unit ? row.unit : RESUNIT_INCH);
+    }
+    for (uint32_t tag : {TIFFTAG_DOCUMENTNAME, TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE, TIFFTAG_MODEL, TIFFTAG_DATETIME,
+                         TIFFTAG_ARTIST, TIFFTAG_COPYRIGHT}) {
+      std::string wanted;
+      for (const auto& [t, text] : row.texts)
+        if (t == tag) wanted = text;
+      const char* text = nullptr;
+      const bool has = TIFFGetField(b, tag, &text) && text;
+      EXPECT_EQ(has ? std::string(text) : std::string(), wanted) << "tag " << tag;
+    }
+    uint32_t size = 0;
+    const void* data = nullptr;
+    const bool hasXmp = TIFFGetField(b, TIFFTAG_XMLPACKET, &size, &data) && data;
+    EXPECT_EQ(hasXmp ? std::string(static_cast<const char*>(data), size) : std::string(), row.xmp);
+    size = 0;
+    data = nullptr;
+    const bool hasResources = TIFFGetField(b, TIFFTAG_PHOTOSHOP, &size, &data) && data;
+    EXPECT_EQ(hasResources ? std::string(static_cast<const char*>(data), size) : std::string(), row.resources);
+    TIFFClose(b);
+    EXPECT_EQ(readTiff(out).pixels, readTiff(in).pixels);
+  }
+}
+
 namespace {
 
 // How a JPEG was coded, as the JPEG library reads its header.
