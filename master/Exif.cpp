@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <utility>
 
 namespace Tavro::Master {
 
@@ -74,52 +75,96 @@ std::string exifBlockForOrientation(int orientation) {
   return b;
 }
 
-std::string readJpegExifSegment(const std::string& path) {
+namespace {
+
+const std::string kXmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
+const std::string kExtendedXmpHeader("http://ns.adobe.com/xmp/extension/\0", 35);
+const std::string kResourcesHeader("Photoshop 3.0\0", 14);
+
+bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+
+// Calls take(marker, payload) for each segment before the image data of
+// the JPEG file at path whose payload wanted(marker, its first bytes) asks
+// for; stops where take returns false or the segments cannot be followed.
+template <class Wanted, class Take>
+void walkJpegSegments(const std::string& path, Wanted wanted, Take take) {
   std::ifstream in(path, std::ios::binary);
   unsigned char start[2];
-  if (!in.read(reinterpret_cast<char*>(start), 2) || start[0] != 0xFF || start[1] != 0xD8) return {};
+  if (!in.read(reinterpret_cast<char*>(start), 2) || start[0] != 0xFF || start[1] != 0xD8) return;
   for (;;) {
     int c = in.get();
-    if (c != 0xFF) return {};
+    if (c != 0xFF) return;
     // Fill bytes may stand before a marker.
     while (c == 0xFF) c = in.get();
-    if (c == EOF) return {};
+    if (c == EOF) return;
     const int marker = c;
     if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-    if (marker == 0xDA || marker == 0xD9) return {};  // image data or the end: none before it
+    if (marker == 0xDA || marker == 0xD9) return;  // image data or the end: none before it
     unsigned char length[2];
-    if (!in.read(reinterpret_cast<char*>(length), 2)) return {};
+    if (!in.read(reinterpret_cast<char*>(length), 2)) return;
     const size_t size = size_t(length[0]) << 8 | length[1];
-    if (size < 2) return {};
-    if (marker == 0xE1 && size >= 2 + kExifHeader.size()) {
+    if (size < 2) return;
+    if (wanted(marker)) {
       std::string payload(size - 2, '\0');
-      if (!in.read(payload.data(), std::streamsize(payload.size()))) return {};
-      if (payload.compare(0, kExifHeader.size(), kExifHeader) == 0) return payload;
+      if (!in.read(payload.data(), std::streamsize(payload.size()))) return;
+      if (!take(uint8_t(marker), std::move(payload))) return;
       continue;
     }
     in.seekg(std::streamoff(size - 2), std::ios::cur);
-    if (!in) return {};
+    if (!in) return;
   }
 }
 
-std::string withJpegExifSegment(const std::string& jpeg, const std::string& payload) {
-  if (payload.empty() || payload.size() > kMostSegmentPayload || jpeg.size() < 4 || uint8_t(jpeg[0]) != 0xFF ||
-      uint8_t(jpeg[1]) != 0xD8)
-    return jpeg;
+}  // namespace
+
+std::string readJpegExifSegment(const std::string& path) {
+  std::string exif;
+  walkJpegSegments(
+      path, [](int marker) { return marker == 0xE1; },
+      [&](uint8_t, std::string payload) {
+        if (!startsWith(payload, kExifHeader)) return true;
+        exif = std::move(payload);
+        return false;
+      });
+  return exif;
+}
+
+std::vector<JpegSegment> readDescribingJpegSegments(const std::string& path) {
+  std::vector<JpegSegment> kept;
+  walkJpegSegments(
+      path, [](int marker) { return marker == 0xE1 || marker == 0xED || marker == 0xFE; },
+      [&](uint8_t marker, std::string payload) {
+        const bool describes = marker == 0xFE ||
+                               (marker == 0xE1 && (startsWith(payload, kXmpHeader) ||
+                                                   startsWith(payload, kExtendedXmpHeader))) ||
+                               (marker == 0xED && startsWith(payload, kResourcesHeader));
+        if (describes) kept.push_back({marker, std::move(payload)});
+        return true;
+      });
+  return kept;
+}
+
+std::string withJpegSegments(const std::string& jpeg, const std::vector<JpegSegment>& segments) {
+  if (jpeg.size() < 4 || uint8_t(jpeg[0]) != 0xFF || uint8_t(jpeg[1]) != 0xD8) return jpeg;
   // After the start, and after a JFIF segment (APP0) where there is one:
-  // readers look for it there.
+  // readers look for the Exif segment there.
   size_t at = 2;
   while (at + 4 <= jpeg.size() && uint8_t(jpeg[at]) == 0xFF && uint8_t(jpeg[at + 1]) == 0xE0) {
     const size_t size = size_t(uint8_t(jpeg[at + 2])) << 8 | uint8_t(jpeg[at + 3]);
     if (size < 2 || at + 2 + size > jpeg.size()) break;
     at += 2 + size;
   }
-  std::string segment = "\xFF\xE1";
-  const size_t length = payload.size() + 2;
-  segment += char(length >> 8);
-  segment += char(length & 0xFF);
-  segment += payload;
-  return jpeg.substr(0, at) + segment + jpeg.substr(at);
+  std::string inserted;
+  for (const JpegSegment& s : segments) {
+    if (s.payload.empty() || s.payload.size() > kMostSegmentPayload) continue;
+    const size_t length = s.payload.size() + 2;
+    inserted += char(0xFF);
+    inserted += char(s.marker);
+    inserted += char(length >> 8);
+    inserted += char(length & 0xFF);
+    inserted += s.payload;
+  }
+  return jpeg.substr(0, at) + inserted + jpeg.substr(at);
 }
 
 }  // namespace Tavro::Master

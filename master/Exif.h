@@ -3,7 +3,9 @@
 // first directory of an EXIF block (a TIFF structure: byte order, 42, the
 // directory), and a JPEG's Exif segment (APP1, "Exif\0\0" and the block).
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Tavro::Master {
 
@@ -24,9 +26,23 @@ std::string exifBlockForOrientation(int orientation);
 // the file's segments cannot be followed.
 std::string readJpegExifSegment(const std::string& path);
 
-// A JPEG file's bytes with an APP1 segment of that payload put in after
-// the start and the JFIF segment; the bytes as they are when the payload
-// does not fit a segment or the file does not start as a JPEG.
-std::string withJpegExifSegment(const std::string& jpeg, const std::string& payload);
+// A JPEG segment: its marker (0xE1 for APP1) and its payload.
+struct JpegSegment {
+  uint8_t marker = 0;
+  std::string payload;
+};
+
+// The segments before the image data of a JPEG file, other than its Exif
+// one, that say what its image is, in file order: XMP packets (APP1), the
+// image resource block (APP13) and comments (COM). Thumbnails, multi-picture
+// indexes and the coder's own segments are not among them: they would not
+// describe the image written.
+std::vector<JpegSegment> readDescribingJpegSegments(const std::string& path);
+
+// A JPEG file's bytes with the segments put in, in order, after the start
+// and the JFIF segment; a segment whose payload is empty or too long for
+// one is left out; the bytes as they are when the file does not start as a
+// JPEG.
+std::string withJpegSegments(const std::string& jpeg, const std::vector<JpegSegment>& segments);
 
 }  // namespace Tavro::Master

@@ -3,6 +3,7 @@
 // samples per host channel, rows top to bottom, samples little-endian.
 
 #include "engine/RequestHeader.h"
+#include "master/Exif.h"
 #include "master/PlaneBuffer.h"
 
 #include <array>
@@ -98,6 +99,7 @@ struct StoredForm {
   int orientation = 0;
   std::string jpegExif;             // a JPEG's Exif segment, from "Exif\0\0" on
   std::optional<JpegCoding> jpeg;   // a JPEG's coding
+  std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources and comments
   std::vector<PngChunk> pngChunks;  // a PNG's chunks that describe the image, in file order
   std::string pngProfile;           // the profile its iCCP chunk holds
   std::optional<TiffStorage> tiff;

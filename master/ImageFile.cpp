@@ -294,6 +294,7 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
     image.stored.jpegExif = readJpegExifSegment(path);
     image.stored.orientation = exifOrientation(image.stored.jpegExif);
     image.stored.jpeg = readJpegCoding(path);
+    image.stored.jpegSegments = readDescribingJpegSegments(path);
   }
   image.allocate();
 
@@ -477,7 +478,10 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
   std::string exif = image.stored.jpegExif;
   if (exif.empty() && image.stored.orientation != 0)
     exif = kExifHeader + exifBlockForOrientation(image.stored.orientation);
-  out.write(withJpegExifSegment(file, exif));
+  std::vector<JpegSegment> segments;
+  if (!exif.empty()) segments.push_back({0xE1, exif});
+  segments.insert(segments.end(), image.stored.jpegSegments.begin(), image.stored.jpegSegments.end());
+  out.write(withJpegSegments(file, segments));
   return note;
 }
 

@@ -699,6 +699,7 @@ struct JpegHeader {
   std::vector<std::vector<unsigned>> tables;  // of each component, natural order
   bool progressive = false, jfif = false;
   int unit = 0, xDensity = 0, yDensity = 0;
+  std::vector<std::pair<int, std::string>> markers;  // APP1 to APP15 and COM, in file order
 };
 
 JpegHeader readJpegHeader(const std::string& path) {
@@ -710,7 +711,11 @@ JpegHeader readJpegHeader(const std::string& path) {
   d.err = jpeg_std_error(&e);
   jpeg_create_decompress(&d);
   jpeg_stdio_src(&d, f);
+  for (int m = 1; m < 16; ++m) jpeg_save_markers(&d, JPEG_APP0 + m, 0xFFFF);
+  jpeg_save_markers(&d, JPEG_COM, 0xFFFF);
   jpeg_read_header(&d, TRUE);
+  for (jpeg_saved_marker_ptr m = d.marker_list; m; m = m->next)
+    h.markers.emplace_back(m->marker, std::string(reinterpret_cast<const char*>(m->data), m->data_length));
   h.components = d.num_components;
   for (int c = 0; c < d.num_components && c < 3; ++c) {
     h.h[c] = d.comp_info[c].h_samp_factor;
@@ -732,7 +737,9 @@ JpegHeader readJpegHeader(const std::string& path) {
 
 // A JPEG is written with the quantisation tables, chroma sampling, scans
 // and density it came with, so that it keeps its quality and about its
-// size; any other image becomes a JPEG of quality 95 as before.
+// size, and with the XMP, image resources and comments it had (a
+// multi-picture index, whose offsets the new file would belie, is left
+// out); any other image becomes a JPEG of quality 95 as before.
 TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
   struct Row {
     const char* what;
@@ -752,6 +759,11 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
                               .copy(100, 60, 200, 150)
                               .convertToFormat(QImage::Format_RGB888);
   ASSERT_FALSE(portrait.isNull());
+  const std::vector<std::pair<int, std::string>> written = {
+      {JPEG_APP0 + 1, std::string("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41)},
+      {JPEG_APP0 + 13, std::string("Photoshop 3.0\0" "8BIM\x04\x04\0\0\0\0\0\0", 26)},
+      {JPEG_COM, "retouched for the catalogue"},
+  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TempDir dir;
@@ -778,6 +790,9 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
       c.density_unit = UINT8(row.unit);
       c.X_density = c.Y_density = UINT16(row.density);
       jpeg_start_compress(&c, TRUE);
+      for (const auto& [marker, data] : written)
+        jpeg_write_marker(&c, marker, reinterpret_cast<const JOCTET*>(data.data()), unsigned(data.size()));
+      jpeg_write_marker(&c, JPEG_APP0 + 2, reinterpret_cast<const JOCTET*>("MPF\0II*\0"), 8);
       for (int y = 0; y < picture.height(); ++y) {
         JSAMPROW line = const_cast<JSAMPROW>(picture.constScanLine(y));
         jpeg_write_scanlines(&c, &line, 1);
@@ -796,6 +811,7 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
       EXPECT_EQ(b.v[k], a.v[k]) << "component " << k;
       EXPECT_EQ(b.tables[size_t(k)], a.tables[size_t(k)]) << "component " << k;
     }
+    EXPECT_EQ(b.markers, written);
     EXPECT_EQ(b.progressive, row.progressive);
     EXPECT_EQ(b.jfif, row.jfif);
     if (row.jfif) {
