@@ -287,13 +287,11 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
     for (const PngChunk& chunk : image.stored.pngChunks)
       if (chunk.type == "eXIf" && !chunk.afterImage) image.stored.orientation = exifOrientation(chunk.data);
   } else {
-    if (img.colorSpace().isValid()) {
-      const QByteArray icc = img.colorSpace().iccProfile();
-      image.iccProfile.assign(icc.constData(), size_t(icc.size()));
-    }
+    // The profile as the file holds it, also one the toolkit cannot read:
+    // the checks warn of it, and it goes back as it came.
+    image.stored.jpeg = readJpegCoding(path, &image.iccProfile);
     image.stored.jpegExif = readJpegExifSegment(path);
     image.stored.orientation = exifOrientation(image.stored.jpegExif);
-    image.stored.jpeg = readJpegCoding(path);
     image.stored.jpegSegments = readDescribingJpegSegments(path);
   }
   image.allocate();

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -36,7 +37,7 @@ void installJump(ErrorJump& e) {
   e.message[0] = '\0';
 }
 
-bool readHeader(std::FILE* f, JpegCoding& coding) {
+bool readHeader(std::FILE* f, JpegCoding& coding, std::string* icc) {
   jpeg_decompress_struct d;
   ErrorJump e;
   installJump(e);
@@ -47,7 +48,14 @@ bool readHeader(std::FILE* f, JpegCoding& coding) {
     return false;
   }
   jpeg_stdio_src(&d, f);
+  if (icc) jpeg_save_markers(&d, JPEG_APP0 + 2, 0xFFFF);
   jpeg_read_header(&d, TRUE);
+  JOCTET* profile = nullptr;
+  unsigned int profileSize = 0;
+  if (icc && jpeg_read_icc_profile(&d, &profile, &profileSize) && profile) {
+    icc->assign(reinterpret_cast<const char*>(profile), profileSize);
+    std::free(profile);
+  }
   const bool known = (d.jpeg_color_space == JCS_GRAYSCALE && d.num_components == 1) ||
                      (d.jpeg_color_space == JCS_YCbCr && d.num_components == 3);
   if (known) {
@@ -151,11 +159,11 @@ bool encode(const QImage& picture, const JpegCoding& coding, const std::string& 
 
 }  // namespace
 
-std::optional<JpegCoding> readJpegCoding(const std::string& path) {
+std::optional<JpegCoding> readJpegCoding(const std::string& path, std::string* icc) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return std::nullopt;
   JpegCoding coding;
-  const bool read = readHeader(f, coding);
+  const bool read = readHeader(f, coding, icc);
   std::fclose(f);
   if (!read) return std::nullopt;
   return coding;

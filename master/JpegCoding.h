@@ -13,8 +13,11 @@ class QImage;
 namespace Tavro::Master {
 
 // The coding of the JPEG file at path; none where its header cannot be read
-// (the pixel decoder says why when it reads the file).
-std::optional<JpegCoding> readJpegCoding(const std::string& path);
+// (the pixel decoder says why when it reads the file) or its components are
+// neither grey nor YCbCr. With icc, also the ICC profile its APP2 segments
+// hold, byte for byte, whether or not it makes sense (empty where it has
+// none).
+std::optional<JpegCoding> readJpegCoding(const std::string& path, std::string* icc = nullptr);
 
 // Whether coding can code picture: one grey component for a Grayscale8
 // picture or three colour components (YCbCr) for an RGBX8888 one, each

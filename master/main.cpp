@@ -4,6 +4,7 @@
 #include "master/StopSignals.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <cstdlib>
 #include <iostream>
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
   // Qt's image plug-ins (JPEG) are found through the application object.
   g_defaultHandler = qInstallMessageHandler(messageHandler);
   QCoreApplication app(argc, argv);
+  // The launcher checks embedded profiles itself and names what is wrong
+  // with one in its own warning; the toolkit's parse of the same profile
+  // (the JPEG reader's) would only say it again in its words.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.icc=false"));
   StopSignals::install();
   makeJobPoolOfTheHost();
   return runLauncher(options, std::cout, std::cerr);
