@@ -8,6 +8,7 @@
 #include "master/ImageFile.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/master/ExifFixtures.h"
+#include "tests/master/JpegFixtures.h"
 #include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,7 +19,6 @@
 #include <QImageReader>
 
 #include <tiffio.h>
-#include <jpeglib.h>
 #include <zlib.h>
 
 #include <sys/wait.h>
@@ -690,51 +690,6 @@ TEST_F(FileForm, TiffDescriptionComesBackAsItCame) {
   }
 }
 
-namespace {
-
-// How a JPEG was coded, as the JPEG library reads its header.
-struct JpegHeader {
-  int components = 0;
-  int h[3] = {}, v[3] = {}, table[3] = {};
-  std::vector<std::vector<unsigned>> tables;  // of each component, natural order
-  bool progressive = false, jfif = false;
-  int unit = 0, xDensity = 0, yDensity = 0;
-  std::vector<std::pair<int, std::string>> markers;  // APP1 to APP15 and COM, in file order
-};
-
-JpegHeader readJpegHeader(const std::string& path) {
-  JpegHeader h;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return h;
-  jpeg_decompress_struct d;
-  jpeg_error_mgr e;
-  d.err = jpeg_std_error(&e);
-  jpeg_create_decompress(&d);
-  jpeg_stdio_src(&d, f);
-  for (int m = 1; m < 16; ++m) jpeg_save_markers(&d, JPEG_APP0 + m, 0xFFFF);
-  jpeg_save_markers(&d, JPEG_COM, 0xFFFF);
-  jpeg_read_header(&d, TRUE);
-  for (jpeg_saved_marker_ptr m = d.marker_list; m; m = m->next)
-    h.markers.emplace_back(m->marker, std::string(reinterpret_cast<const char*>(m->data), m->data_length));
-  h.components = d.num_components;
-  for (int c = 0; c < d.num_components && c < 3; ++c) {
-    h.h[c] = d.comp_info[c].h_samp_factor;
-    h.v[c] = d.comp_info[c].v_samp_factor;
-    const JQUANT_TBL* q = d.quant_tbl_ptrs[d.comp_info[c].quant_tbl_no];
-    h.tables.emplace_back(q->quantval, q->quantval + DCTSIZE2);
-  }
-  h.progressive = d.progressive_mode;
-  h.jfif = d.saw_JFIF_marker;
-  h.unit = d.density_unit;
-  h.xDensity = d.X_density;
-  h.yDensity = d.Y_density;
-  jpeg_destroy_decompress(&d);
-  std::fclose(f);
-  return h;
-}
-
-}  // namespace
-
 // A JPEG is written with the quantisation tables, chroma sampling, scans
 // and density it came with, so that it keeps its quality and about its
 // size, and with the XMP, image resources and comments it had (a
@@ -768,39 +723,18 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
     SCOPED_TRACE(row.what);
     TempDir dir;
     const std::string in = dir.file("in.jpg"), out = dir.file("out.jpg");
-    {
-      const QImage picture = row.grey ? portrait.convertToFormat(QImage::Format_Grayscale8) : portrait;
-      std::FILE* f = std::fopen(in.c_str(), "wb");
-      ASSERT_NE(f, nullptr);
-      jpeg_compress_struct c;
-      jpeg_error_mgr e;
-      c.err = jpeg_std_error(&e);
-      jpeg_create_compress(&c);
-      jpeg_stdio_dest(&c, f);
-      c.image_width = JDIMENSION(picture.width());
-      c.image_height = JDIMENSION(picture.height());
-      c.input_components = row.grey ? 1 : 3;
-      c.in_color_space = row.grey ? JCS_GRAYSCALE : JCS_RGB;
-      jpeg_set_defaults(&c);
-      jpeg_set_quality(&c, row.quality, TRUE);
-      c.comp_info[0].h_samp_factor = row.h0;
-      c.comp_info[0].v_samp_factor = row.v0;
-      if (row.progressive) jpeg_simple_progression(&c);
-      c.write_JFIF_header = row.jfif ? TRUE : FALSE;
-      c.density_unit = UINT8(row.unit);
-      c.X_density = c.Y_density = UINT16(row.density);
-      jpeg_start_compress(&c, TRUE);
-      for (const auto& [marker, data] : written)
-        jpeg_write_marker(&c, marker, reinterpret_cast<const JOCTET*>(data.data()), unsigned(data.size()));
-      jpeg_write_marker(&c, JPEG_APP0 + 2, reinterpret_cast<const JOCTET*>("MPF\0II*\0"), 8);
-      for (int y = 0; y < picture.height(); ++y) {
-        JSAMPROW line = const_cast<JSAMPROW>(picture.constScanLine(y));
-        jpeg_write_scanlines(&c, &line, 1);
-      }
-      jpeg_finish_compress(&c);
-      jpeg_destroy_compress(&c);
-      std::fclose(f);
-    }
+    JpegForm form;
+    form.quality = row.quality;
+    form.h0 = row.h0;
+    form.v0 = row.v0;
+    form.progressive = row.progressive;
+    form.jfif = row.jfif;
+    form.unit = row.unit;
+    form.density = row.density;
+    form.markers = written;
+    // A multi-picture index, which the written file must not carry.
+    form.markers.emplace_back(JPEG_APP0 + 2, std::string("MPF\0II*\0", 8));
+    writeJpeg(in, row.grey ? portrait.convertToFormat(QImage::Format_Grayscale8) : portrait, form);
     const Launch r = neutralRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, Not(HasSubstr("cannot be written")));

@@ -8,6 +8,7 @@
 #include "master/Launcher.h"
 #include "presets/BuiltInPresets.h"
 #include "tests/master/EngineDriver.h"
+#include "tests/master/JpegFixtures.h"
 #include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
-#include <jpeglib.h>
 
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -693,58 +692,6 @@ TEST(Launcher, LabAboveTheEnginesRangeIsNamedBeforeTheRun) {
   EXPECT_EQ(within.err, "");
 }
 
-namespace {
-
-// A 6 x 4 RGB JPEG of a ramp with the profile icc in its APP2 segments.
-void writeJpegWithProfile(const std::string& path, const std::string& icc) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, f);
-  c.image_width = 6;
-  c.image_height = 4;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  jpeg_write_icc_profile(&c, reinterpret_cast<const JOCTET*>(icc.data()), unsigned(icc.size()));
-  JSAMPLE line[6 * 3];
-  for (JDIMENSION y = 0; y < 4; ++y) {
-    for (int k = 0; k < 18; ++k) line[k] = JSAMPLE(k * 12 + y * 20);
-    JSAMPROW row = line;
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::fclose(f);
-}
-
-// The profile a JPEG's APP2 segments hold, empty where it has none.
-std::string jpegProfile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  jpeg_decompress_struct d;
-  jpeg_error_mgr e;
-  d.err = jpeg_std_error(&e);
-  jpeg_create_decompress(&d);
-  jpeg_stdio_src(&d, f);
-  jpeg_save_markers(&d, JPEG_APP0 + 2, 0xFFFF);
-  jpeg_read_header(&d, TRUE);
-  JOCTET* data = nullptr;
-  unsigned size = 0;
-  std::string icc;
-  if (jpeg_read_icc_profile(&d, &data, &size) && data) icc.assign(reinterpret_cast<const char*>(data), size);
-  std::free(data);
-  jpeg_destroy_decompress(&d);
-  std::fclose(f);
-  return icc;
-}
-
-}  // namespace
-
 // An embedded profile the engine cannot read, or one that reads but maps
 // colours to nothing (a singular colorant matrix, a white point of no
 // light), is named in a warning and kept from the engine, which takes its
@@ -796,7 +743,12 @@ TEST(Launcher, ProfileThatCannotBeReadOrMakesNoSenseIsWithheldWithAWarning) {
         spec.height = 4;
         writeTiff(in, spec, [](int x, int y, int s) { return uint32_t(x * 40 + y * 20 + s * 60); });
       } else {
-        writeJpegWithProfile(in, c.profile);
+        QImage ramp(6, 4, QImage::Format_RGB888);
+        for (int y = 0; y < 4; ++y)
+          for (int k = 0; k < 18; ++k) ramp.scanLine(y)[k] = uchar(k * 12 + y * 20);
+        JpegForm form;
+        form.icc = c.profile;
+        writeJpeg(in, ramp, form);
       }
       std::filesystem::remove(out);
       const LaunchResult r = launch(dir, {"--batch", in, "-p", dir.file("neutral.info"), "-o", out});
@@ -814,7 +766,7 @@ TEST(Launcher, ProfileThatCannotBeReadOrMakesNoSenseIsWithheldWithAWarning) {
         EXPECT_TRUE(back.icc == c.profile) << "the profile changed";
         EXPECT_EQ(back.pixels, readTiff(in).pixels);
       } else {
-        EXPECT_TRUE(jpegProfile(out) == c.profile) << "the profile changed";
+        EXPECT_TRUE(readJpegHeader(out).icc == c.profile) << "the profile changed";
       }
     }
   }

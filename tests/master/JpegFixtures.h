@@ -1,0 +1,119 @@
+#pragma once
+// JPEG files made and read with the JPEG library itself, for the launcher
+// tests: a file coded as asked (quality, chroma sampling, scans, JFIF
+// density, profile, further segments), and what a written file's header
+// says of its coding.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace Tavro::Test {
+
+// How a JPEG is coded, as made or as read from its header.
+struct JpegForm {
+  int quality = 75;
+  int h0 = 2, v0 = 2;  // the first component's sampling; the others 1 x 1
+  bool progressive = false;
+  bool jfif = true;
+  int unit = 0, density = 1;  // the JFIF density, the same both ways
+  std::string icc;            // APP2 segments; none where empty
+  std::vector<std::pair<int, std::string>> markers;  // further segments, after the profile
+};
+
+// Writes picture (Grayscale8 or RGB888) to path, coded as form says.
+inline void writeJpeg(const std::string& path, const QImage& picture, const JpegForm& form) {
+  const bool grey = picture.format() == QImage::Format_Grayscale8;
+  ASSERT_TRUE(grey || picture.format() == QImage::Format_RGB888);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = JDIMENSION(picture.width());
+  c.image_height = JDIMENSION(picture.height());
+  c.input_components = grey ? 1 : 3;
+  c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, form.quality, TRUE);
+  c.comp_info[0].h_samp_factor = form.h0;
+  c.comp_info[0].v_samp_factor = form.v0;
+  if (form.progressive) jpeg_simple_progression(&c);
+  c.write_JFIF_header = form.jfif ? TRUE : FALSE;
+  c.density_unit = UINT8(form.unit);
+  c.X_density = c.Y_density = UINT16(form.density);
+  jpeg_start_compress(&c, TRUE);
+  if (!form.icc.empty())
+    jpeg_write_icc_profile(&c, reinterpret_cast<const JOCTET*>(form.icc.data()), unsigned(form.icc.size()));
+  for (const auto& [marker, data] : form.markers)
+    jpeg_write_marker(&c, marker, reinterpret_cast<const JOCTET*>(data.data()), unsigned(data.size()));
+  for (int y = 0; y < picture.height(); ++y) {
+    JSAMPROW line = const_cast<JSAMPROW>(picture.constScanLine(y));
+    jpeg_write_scanlines(&c, &line, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::fclose(f);
+}
+
+// What a JPEG file's header says of its coding.
+struct JpegHeader {
+  int components = 0;
+  int h[3] = {}, v[3] = {};
+  std::vector<std::vector<unsigned>> tables;  // of each component, natural order
+  bool progressive = false, jfif = false;
+  int unit = 0, xDensity = 0, yDensity = 0;
+  std::string icc;
+  // APP1 to APP15 and COM segments other than the profile's, in file order.
+  std::vector<std::pair<int, std::string>> markers;
+};
+
+inline JpegHeader readJpegHeader(const std::string& path) {
+  JpegHeader h;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return h;
+  jpeg_decompress_struct d;
+  jpeg_error_mgr e;
+  d.err = jpeg_std_error(&e);
+  jpeg_create_decompress(&d);
+  jpeg_stdio_src(&d, f);
+  for (int m = 1; m < 16; ++m) jpeg_save_markers(&d, JPEG_APP0 + m, 0xFFFF);
+  jpeg_save_markers(&d, JPEG_COM, 0xFFFF);
+  jpeg_read_header(&d, TRUE);
+  for (jpeg_saved_marker_ptr m = d.marker_list; m; m = m->next) {
+    const std::string data(reinterpret_cast<const char*>(m->data), m->data_length);
+    if (m->marker != JPEG_APP0 + 2 || data.compare(0, 12, std::string("ICC_PROFILE\0", 12)) != 0)
+      h.markers.emplace_back(m->marker, data);
+  }
+  JOCTET* icc = nullptr;
+  unsigned iccSize = 0;
+  if (jpeg_read_icc_profile(&d, &icc, &iccSize) && icc) h.icc.assign(reinterpret_cast<const char*>(icc), iccSize);
+  std::free(icc);
+  h.components = d.num_components;
+  for (int c = 0; c < d.num_components && c < 3; ++c) {
+    h.h[c] = d.comp_info[c].h_samp_factor;
+    h.v[c] = d.comp_info[c].v_samp_factor;
+    const JQUANT_TBL* q = d.quant_tbl_ptrs[d.comp_info[c].quant_tbl_no];
+    h.tables.emplace_back(q->quantval, q->quantval + DCTSIZE2);
+  }
+  h.progressive = d.progressive_mode;
+  h.jfif = d.saw_JFIF_marker;
+  h.unit = d.density_unit;
+  h.xDensity = d.X_density;
+  h.yDensity = d.Y_density;
+  jpeg_destroy_decompress(&d);
+  std::fclose(f);
+  return h;
+}
+
+}  // namespace Tavro::Test
