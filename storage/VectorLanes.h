@@ -409,6 +409,16 @@ inline void storeU8(uint8_t* p, Ints<8> lo, Ints<8> hi) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
                    _mm_packus_epi16(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1)));
 }
+// Two such pairs, (lo, hi) at p and (lo2, hi2) at q, in one pack: the
+// bytes of two channels cost one permute instead of two.
+inline void storeU8(uint8_t* p, Ints<8> lo, Ints<8> hi, uint8_t* q, Ints<8> lo2, Ints<8> hi2) {
+  // Quads in the order lo 0-3, hi 0-3, lo2 0-3, hi2 0-3, then the 4-7 of
+  // each; one permute puts each pair's four in a row.
+  const __m256i b = _mm256_packus_epi16(_mm256_packs_epi32(lo.v, hi.v), _mm256_packs_epi32(lo2.v, hi2.v));
+  const __m256i in = _mm256_permutevar8x32_epi32(b, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm256_extracti128_si256(in, 1));
+}
 inline void storeU16(uint16_t* p, Ints<8> lo, Ints<8> hi) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_permute4x64_epi64(_mm256_packus_epi32(lo.v, hi.v), 0xD8));
 }

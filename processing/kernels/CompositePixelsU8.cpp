@@ -151,6 +151,14 @@ TAVRO_LANES inline void group(const Pointers<kColours>& r, std::int64_t i, Float
     }
   } else {
     const F rest[2] = {one - k[0], one - k[1]};
+    // In 256-bit lanes the bytes go out two channels to a pack (a colour
+    // waits in held for the next one, or for the alpha), which saves a
+    // permute a channel; the other widths pack each on its own as cheaply.
+    // A destination is at most its own channel's backdrop, so the wait
+    // overwrites nothing a later channel reads.
+    constexpr bool kPaired = N == 8;
+    [[maybe_unused]] I held[2];
+    [[maybe_unused]] std::uint8_t* heldAt = nullptr;
 #pragma GCC unroll 4
     for (int c = 0; c < colours; ++c) {
       I x1[2], x2[2], v[2];
@@ -164,7 +172,28 @@ TAVRO_LANES inline void group(const Pointers<kColours>& r, std::int64_t i, Float
         // Where ar is zero the quotient is no number; the backdrop stays.
         if (clearBits) v[h] = select(ar[h] == zero, x1[h], v[h]);
       }
-      storeU8(r.dst[c] + i, v[0], v[1]);
+      if constexpr (kPaired) {
+        if (heldAt) {
+          storeU8(heldAt, held[0], held[1], r.dst[c] + i, v[0], v[1]);
+          heldAt = nullptr;
+        } else {
+          held[0] = v[0], held[1] = v[1], heldAt = r.dst[c] + i;
+        }
+      } else {
+        storeU8(r.dst[c] + i, v[0], v[1]);
+      }
+    }
+    if constexpr (kPaired) {
+      if (r.alpha) {
+        const I a[2] = {toIntsRounded(ar[0] * full), toIntsRounded(ar[1] * full)};
+        if (heldAt)
+          storeU8(heldAt, held[0], held[1], r.alpha + i, a[0], a[1]);
+        else
+          storeU8(r.alpha + i, a[0], a[1]);
+      } else if (heldAt) {
+        storeU8(heldAt, held[0], held[1]);
+      }
+      return;
     }
   }
   if (r.alpha) storeU8(r.alpha + i, toIntsRounded(ar[0] * full), toIntsRounded(ar[1] * full));

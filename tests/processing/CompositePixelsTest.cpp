@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -208,42 +209,110 @@ TEST_P(LaneWidths, ShortRunsWithoutAlpha) {
   }
 }
 
-// Grey, two extra, CMYK and five channels: each count of colour channels
-// gives the channel kernels' bytes.
+// Grey, two extra, CMYK and five channels, with the alpha written and
+// without: each count of colour channels gives the channel kernels' bytes.
 TEST_P(LaneWidths, EveryChannelCountGivesTheChannelKernelsBytes) {
   const Pixels p = everyPair(Pair::A1A2, -1, -1, 7);
   const int extent[2] = {4096, 1};
-  for (int colours : {1, 2, 4, 5})
-    for (bool withOpacity : {false, true}) {
-      SCOPED_TRACE(testing::Message() << colours << " colours, opacity " << withOpacity);
-      std::mt19937 rng{unsigned(colours)};
-      std::vector<std::vector<std::uint8_t>> x1(colours), x2(colours), got(colours), want(colours);
-      Simd::PixelRun8 run;
-      run.colours = colours;
-      for (int c = 0; c < colours; ++c) {
-        x1[c].resize(4096);
-        x2[c].resize(4096);
-        for (int i = 0; i < 4096; ++i) x1[c][i] = std::uint8_t(rng()), x2[c][i] = std::uint8_t(rng());
-        got[c].assign(4096, 0);
-        want[c].assign(4096, 0);
-        run.dst[c] = got[c].data();
-        run.x1[c] = x1[c].data();
-        run.x2[c] = x2[c].data();
-        if (withOpacity)
-          Simd::blendMaskedOpacity<-1, -1, -1, -1>(extent, want[c].data(), x1[c].data(), p.a1.data(), x2[c].data(),
-                                                   p.a2.data(), 0.7f);
-        else
-          Simd::blendMasked<-1, -1, -1, -1>(extent, want[c].data(), x1[c].data(), p.a1.data(), x2[c].data(),
-                                            p.a2.data());
+  for (int colours : {1, 2, 3, 4, 5})
+    for (bool withOpacity : {false, true})
+      for (bool withAlpha : {false, true}) {
+        SCOPED_TRACE(testing::Message() << colours << " colours, opacity " << withOpacity << ", alpha " << withAlpha);
+        std::mt19937 rng{unsigned(colours)};
+        std::vector<std::vector<std::uint8_t>> x1(colours), x2(colours), got(colours), want(colours);
+        Simd::PixelRun8 run;
+        run.colours = colours;
+        for (int c = 0; c < colours; ++c) {
+          x1[c].resize(4096);
+          x2[c].resize(4096);
+          for (int i = 0; i < 4096; ++i) x1[c][i] = std::uint8_t(rng()), x2[c][i] = std::uint8_t(rng());
+          got[c].assign(4096, 0);
+          want[c].assign(4096, 0);
+          run.dst[c] = got[c].data();
+          run.x1[c] = x1[c].data();
+          run.x2[c] = x2[c].data();
+          if (withOpacity)
+            Simd::blendMaskedOpacity<-1, -1, -1, -1>(extent, want[c].data(), x1[c].data(), p.a1.data(), x2[c].data(),
+                                                     p.a2.data(), 0.7f);
+          else
+            Simd::blendMasked<-1, -1, -1, -1>(extent, want[c].data(), x1[c].data(), p.a1.data(), x2[c].data(),
+                                              p.a2.data());
+        }
+        run.a1 = p.a1.data();
+        run.a2 = p.a2.data();
+        std::vector<std::uint8_t> alpha(4096, 0x5A), wantAlpha(4096, 0x5A);
+        if (withAlpha) {
+          run.alpha = alpha.data();
+          if (withOpacity)
+            Simd::alphaUnionOpacity<-1, -1, -1>(extent, wantAlpha.data(), p.a1.data(), p.a2.data(), 0.7f);
+          else
+            Simd::alphaUnion<-1, -1, -1>(extent, wantAlpha.data(), p.a1.data(), p.a2.data());
+        }
+        Simd::compositePixels8(run, 4096, withOpacity, 0.7f);
+        for (int c = 0; c < colours; ++c) ASSERT_EQ(got[c], want[c]) << "channel " << c;
+        ASSERT_EQ(alpha, wantAlpha);
       }
-      run.a1 = p.a1.data();
-      run.a2 = p.a2.data();
-      Simd::compositePixels8(run, 4096, withOpacity, 0.7f);
-      for (int c = 0; c < colours; ++c) ASSERT_EQ(got[c], want[c]) << "channel " << c;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, LaneWidths, ::testing::Values(128, 256, 512), widthName);
+
+// Without opacity a colour is a function of four bytes (a1, a2, x1, x2)
+// and the alpha of two: every one of the 2^32 quadruples at every lane width
+// against the channel kernels. About a minute; run by hand with
+// --gtest_also_run_disabled_tests after a change to the arithmetic. Each
+// run holds one (a1, a2), so the group tests all decide alike within it;
+// the tests above mix them.
+TEST(CompositePixelsEveryQuadruple, DISABLED_EveryByteQuadrupleAtEveryWidth) {
+  constexpr int kPairs = 65536;
+  const int extent[2] = {kPairs, 1};
+  // Three colours, each (x1, x2) pair once per channel and differently
+  // placed in each.
+  std::vector<std::uint8_t> x1[kColours], x2[kColours];
+  for (int c = 0; c < kColours; ++c) {
+    x1[c].resize(kPairs);
+    x2[c].resize(kPairs);
+    for (int i = 0; i < kPairs; ++i) {
+      const auto lo = std::uint8_t(i), hi = std::uint8_t(i >> 8);
+      x1[c][i] = c == 1 ? hi : lo;
+      x2[c][i] = c == 0 ? hi : c == 1 ? lo : std::uint8_t(255 - hi);
+    }
+  }
+  std::vector<std::uint8_t> a1(kPairs), a2(kPairs), want[kColours], wantAlpha(kPairs), got[kColours], gotAlpha(kPairs);
+  for (int c = 0; c < kColours; ++c) want[c].resize(kPairs), got[c].resize(kPairs);
+  for (int b1 = 0; b1 < 256; ++b1)
+    for (int b2 = 0; b2 < 256; ++b2) {
+      std::fill(a1.begin(), a1.end(), std::uint8_t(b1));
+      std::fill(a2.begin(), a2.end(), std::uint8_t(b2));
+      for (int c = 0; c < kColours; ++c)
+        Simd::blendMasked<-1, -1, -1, -1>(extent, want[c].data(), x1[c].data(), a1.data(), x2[c].data(), a2.data());
+      Simd::alphaUnion<-1, -1, -1>(extent, wantAlpha.data(), a1.data(), a2.data());
+      for (int bits : {128, 256, 512}) {
+        Simd::limitLaneBits(bits);
+        for (int o = 0; o < kPairs; o += 4096) {
+          Simd::PixelRun8 run;
+          run.colours = kColours;
+          for (int c = 0; c < kColours; ++c) {
+            run.dst[c] = got[c].data() + o;
+            run.x1[c] = x1[c].data() + o;
+            run.x2[c] = x2[c].data() + o;
+          }
+          run.a1 = a1.data() + o;
+          run.a2 = a2.data() + o;
+          run.alpha = gotAlpha.data() + o;
+          Simd::compositePixels8(run, 4096, false, 1.0f);
+        }
+        Simd::limitLaneBits(512);
+        for (int c = 0; c < kColours; ++c)
+          if (got[c] != want[c]) {
+            int i = 0;
+            while (got[c][i] == want[c][i]) ++i;
+            FAIL() << bits << "-bit lanes, a1 " << b1 << " a2 " << b2 << " x1 " << +x1[c][i] << " x2 " << +x2[c][i]
+                   << ": " << +got[c][i] << ", the channel kernels " << +want[c][i];
+          }
+        ASSERT_EQ(gotAlpha, wantAlpha) << bits << "-bit lanes, a1 " << b1 << " a2 " << b2;
+      }
+    }
+}
 
 TEST(LaneBits, FollowTheProcessorAndTheCap) {
   const int offered = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
