@@ -329,6 +329,9 @@ private:
   void maskShownValueChanged(bool changeIgnore);
   void stopRunning();
   void fullJobReport(int tag);
+  // With "lib.brisel.memory" debug messages on: the tile bytes held, owner
+  // by owner, each shared tile counted once for the first owner named.
+  void logTileOwners();
   void penJobReport(int tag, const StrokeJob* job);
   void showMessage(QWidget* parent, const QString& title, const QString& text);
   void postMessage(QWidget* parent, const QString& title, const QString& text);

@@ -15,20 +15,64 @@
 #include "storage/ChannelCopy.h"
 #include "storage/ChannelTraits.h"
 #include "storage/ColorExchange.h"
+#include "storage/Tile.h"
 #include "storage/TileGrid.h"
+#include "storage/TileMemory.h"
 #include "view/ImageWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QMetaClassInfo>
+#include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+
+Q_LOGGING_CATEGORY(lcBriselMemory, "lib.brisel.memory", QtWarningMsg)
 
 namespace Tavro::Document::Filters {
+
+namespace {
+
+// Bytes of tile arrays not counted before: a tile that several channels
+// share belongs to the first that names it.
+class TileTally {
+public:
+  std::size_t add(const DataStorage::DataChannel& c) {
+    std::size_t bytes = 0;
+    for (uint32_t i = 0; i < c.tileCount(); ++i) {
+      const DataStorage::Detail::Tile* t = c.tileIdentity(i);
+      if (t && t->data() && m_seen.insert(t).second)
+        bytes += std::size_t(DataStorage::TileGrid::kTileSize) * DataStorage::TileGrid::kTileSize * t->elementSize();
+    }
+    return bytes;
+  }
+  // The levels' channels as they are: an empty rectangle brings nothing up
+  // to date.
+  std::size_t add(DataStorage::DataPyramid& pyramid) {
+    std::size_t bytes = 0;
+    for (int level = 0; level < pyramid.levelCount(); ++level)
+      for (int id = 0; id < DataStorage::DataPyramid::kLevelSlots; ++id)
+        if (const DataStorage::DataChannel* c = pyramid.level(level).channel(Rect(0, 0, 0, 0), id)) bytes += add(*c);
+    return bytes;
+  }
+  std::size_t add(const DataStorage::PixelPlane& p) {
+    std::size_t bytes = 0;
+    for (int id = 0; id < DataStorage::PixelPlane::kSlots; ++id)
+      if (const DataStorage::DataChannel* c = p.channel(id)) bytes += add(*c);
+    return bytes;
+  }
+
+private:
+  std::unordered_set<const void*> m_seen;
+};
+
+}  // namespace
 
 namespace {
 constexpr int kBlurLevels = 255;
@@ -462,6 +506,8 @@ void Brisel::fullJobReport(int tag) {
     }
   }
 
+  if (commit && lcBriselMemory().isDebugEnabled()) logTileOwners();
+
   const ToolEntry* e = checkedTool();
   m_threadTask.store(e ? e->task : eTaskNone);
   qWarning("SignalFromWorkThread( %s ): m_threadTask = %s", commit ? "ST_Commit" : "ST_Rollback",
@@ -507,6 +553,41 @@ void Brisel::replayStrokes() {
     }
     TransactionCommit(&job);
   }
+}
+
+void Brisel::logTileOwners() {
+  // The start-up thread writes the cache's planes while it runs.
+  if (m_cache.thread.busy()) return;
+  TileTally tally;
+  const double mib = 1048576.0;
+  const std::size_t held = DataStorage::tileBytesInUse();
+  std::size_t counted = 0;
+  QStringList parts;
+  auto note = [&](const char* owner, std::size_t bytes) {
+    counted += bytes;
+    parts << QStringLiteral("%1 %2").arg(QLatin1String(owner)).arg(double(bytes) / mib, 0, 'f', 1);
+  };
+  note("image", m_layerImage ? tally.add(*m_layerImage) : 0);
+  note("working", tally.add(m_cache.rgb) + tally.add(m_cache.hsi) + tally.add(m_cache.yuv));
+  note("blurs", tally.add(m_cache.blurFine) + tally.add(m_cache.blurMedium) + tally.add(m_cache.blurCoarse));
+  note("grain", tally.add(m_cache.grain));
+  note("masks", tally.add(m_cache.toneMask) + tally.add(m_cache.mergedMask) + tally.add(m_run.includeMask));
+  note("cells", tally.add(m_cache.result));
+  note("result", tally.add(m_run.resultImage) + tally.add(m_run.referenceImage));
+  std::size_t history = tally.add(m_imageHistory.base);
+  for (const DataStorage::PixelPlane& p : m_imageHistory.items) history += tally.add(p);
+  note("history", history);
+  note("glow", tally.add(m_run.glowBlur.blurred));
+  std::size_t preview = tally.add(m_previewPlane) + tally.add(m_run.previewReuse.mask);
+  if (const s_briselPrecalc* kept = m_run.previewReuse.layers.get())
+    preview += tally.add(kept->rgb) + tally.add(kept->blurFine) + tally.add(kept->blurMedium) +
+               tally.add(kept->blurCoarse) + tally.add(kept->grain);
+  note("preview", preview);
+  note("views", tally.add(m_sourcePyramid) + tally.add(m_resultPyramid) + tally.add(m_maskPyramid) +
+                    tally.add(m_overlayPyramid));
+  // Transaction copies and whatever a job still holds.
+  note("other", held > counted ? held - counted : 0);
+  qCDebug(lcBriselMemory, "tile MiB held %.1f: %s", double(held) / mib, qPrintable(parts.join(QStringLiteral(", "))));
 }
 
 }  // namespace Tavro::Document::Filters
