@@ -20,11 +20,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -475,6 +477,43 @@ TEST_F(Brisel, WholeImageRunLogsItsTaskAndCommits) {
   EXPECT_TRUE(log->contains("OnCalcResultAndRedo(): m_threadTask = eTaskRunAndRedo"));
   ASSERT_TRUE(idle());
   ASSERT_TRUE(waitFor([&] { return log->contains("SignalFromWorkThread( ST_Commit ): m_threadTask = eTaskNone"); }));
+}
+
+// The memory log names where the tiles go: shared tiles count once, for
+// the first owner, in whole tiles of 64 x 64 elements.
+TEST_F(Brisel, MemoryLogCountsEachTileOnceForItsFirstOwner) {
+  struct Rules {
+    Rules() { QLoggingCategory::setFilterRules(QStringLiteral("lib.brisel.memory.debug=true")); }
+    ~Rules() { QLoggingCategory::setFilterRules(QStringLiteral("lib.brisel.memory.debug=false")); }
+  } rules;
+  // 1000 x 1000 pixels take 16 x 16 whole tiles.
+  Filter& f = *attach(Tavro::Test::skinPlane(1000, 1000));
+  BriselParams strong;
+  strong.baseBlur = 30;
+  f.toScreenFrom(strong);
+  log->clear();
+  f.OnCalcResult();
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(waitFor([&] { return log->contains("SignalFromWorkThread( ST_Commit ): m_threadTask = eTaskNone"); }));
+  std::string line;
+  for (const std::string& l : log->lines())
+    if (l.rfind("tile MiB held ", 0) == 0) line = l;
+  ASSERT_FALSE(line.empty());
+  const double tiles = 16.0 * 16.0, mib = 1048576.0;
+  const double u8 = tiles * 4096.0 / mib, f32 = tiles * 4096.0 * 4.0 / mib;
+  auto part = [&](const char* owner) {
+    const std::string key = std::string(owner) + " ";
+    const std::size_t at = line.find(key);
+    return at == std::string::npos ? -1.0 : std::stod(line.substr(at + key.size()));
+  };
+  EXPECT_DOUBLE_EQ(part("image"), std::round(3 * u8 * 10) / 10) << line;
+  // The working plane of an RGB image without a working profile is the image.
+  EXPECT_DOUBLE_EQ(part("working"), 0.0) << line;
+  EXPECT_DOUBLE_EQ(part("blurs"), std::round(9 * f32 * 10) / 10) << line;
+  EXPECT_DOUBLE_EQ(part("grain"), std::round(f32 * 10) / 10) << line;
+  // The result image and its history share the cells' tiles.
+  EXPECT_GT(part("cells"), 0.0) << line;
+  EXPECT_DOUBLE_EQ(part("history"), 0.0) << line;
 }
 
 TEST_F(Brisel, CancelledRunRollsBackAndKeepsTheShownResult) {
