@@ -56,8 +56,10 @@ bool readHeader(std::FILE* f, JpegCoding& coding, std::string* icc) {
     icc->assign(reinterpret_cast<const char*>(profile), profileSize);
     std::free(profile);
   }
+  const bool inks = (d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK) && d.num_components == 4;
   const bool known = (d.jpeg_color_space == JCS_GRAYSCALE && d.num_components == 1) ||
-                     (d.jpeg_color_space == JCS_YCbCr && d.num_components == 3);
+                     (d.jpeg_color_space == JCS_YCbCr && d.num_components == 3) || inks;
+  coding.inks = inks;
   if (known) {
     for (int t = 0; t < NUM_QUANT_TBLS; ++t) {
       if (!d.quant_tbl_ptrs[t]) continue;

@@ -14,7 +14,7 @@ namespace Tavro::Master {
 
 // The coding of the JPEG file at path; none where its header cannot be read
 // (the pixel decoder says why when it reads the file) or its components are
-// neither grey nor YCbCr. With icc, also the ICC profile its APP2 segments
+// neither grey, YCbCr, CMYK nor YCCK. With icc, also the ICC profile its APP2 segments
 // hold, byte for byte, whether or not it makes sense (empty where it has
 // none).
 std::optional<JpegCoding> readJpegCoding(const std::string& path, std::string* icc = nullptr);

@@ -765,6 +765,21 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
     EXPECT_LT(total / (before.width() * 3.0 * before.height()), 1.0);
   }
 
+  // A CMYK JPEG, which the toolkit reads as RGB, is said to come back so.
+  {
+    TempDir dir;
+    const std::string in = dir.file("in.jpg"), out = dir.file("out.jpg");
+    JpegForm form;
+    form.cmyk = true;
+    writeJpeg(in, portrait, form);
+    ASSERT_EQ(readJpegHeader(in).components, 4);
+    const Launch r = neutralRun(dir, in, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(": a CMYK JPEG is read as RGB (its inks turned to colours without its profile) and "
+                                 "written back as RGB; retouch a CMYK TIFF of it to keep its inks\n"));
+    EXPECT_EQ(readJpegHeader(out).components, 3);
+  }
+
   // A PNG becomes a JPEG of quality 95 with the chroma halved both ways,
   // the coding a file made anew gets.
   TempDir dir;

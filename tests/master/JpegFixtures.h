@@ -25,6 +25,7 @@ struct JpegForm {
   bool progressive = false;
   bool jfif = true;
   int unit = 0, density = 1;  // the JFIF density, the same both ways
+  bool cmyk = false;          // inks from the RGB picture (C = 255 - R ..., K = 0)
   std::string icc;            // APP2 segments; none where empty
   std::vector<std::pair<int, std::string>> markers;  // further segments, after the profile
 };
@@ -42,8 +43,8 @@ inline void writeJpeg(const std::string& path, const QImage& picture, const Jpeg
   jpeg_stdio_dest(&c, f);
   c.image_width = JDIMENSION(picture.width());
   c.image_height = JDIMENSION(picture.height());
-  c.input_components = grey ? 1 : 3;
-  c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  c.input_components = grey ? 1 : form.cmyk ? 4 : 3;
+  c.in_color_space = grey ? JCS_GRAYSCALE : form.cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, form.quality, TRUE);
   c.comp_info[0].h_samp_factor = form.h0;
@@ -57,8 +58,16 @@ inline void writeJpeg(const std::string& path, const QImage& picture, const Jpeg
     jpeg_write_icc_profile(&c, reinterpret_cast<const JOCTET*>(form.icc.data()), unsigned(form.icc.size()));
   for (const auto& [marker, data] : form.markers)
     jpeg_write_marker(&c, marker, reinterpret_cast<const JOCTET*>(data.data()), unsigned(data.size()));
+  std::vector<JSAMPLE> inks(size_t(picture.width()) * 4);
   for (int y = 0; y < picture.height(); ++y) {
     JSAMPROW line = const_cast<JSAMPROW>(picture.constScanLine(y));
+    if (form.cmyk) {
+      for (int x = 0; x < picture.width(); ++x) {
+        for (int k = 0; k < 3; ++k) inks[size_t(x) * 4 + size_t(k)] = JSAMPLE(255 - line[x * 3 + k]);
+        inks[size_t(x) * 4 + 3] = 0;
+      }
+      line = inks.data();
+    }
     jpeg_write_scanlines(&c, &line, 1);
   }
   jpeg_finish_compress(&c);
