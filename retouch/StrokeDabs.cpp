@@ -386,11 +386,13 @@ TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, 
   }
 }
 
-// The per-pixel blend over part of one tile; answers the pixels it blended.
+// The per-pixel blend over part of one tile; answers the pixels it blended,
+// and in one the tile element of one of them (-1 where none was).
 // spans[py] is the placed dab under image row py.
 template <class Blend>
 Rect paintPart(const DabRow& weights, const PlacedRows& spans, const Blend& blend, uint16_t* data, const Rect& tileRect,
-               const Rect& part) {
+               const Rect& part, int& one) {
+  one = -1;
   return Simd::runLanes(kDabRows, [&](auto w) TAVRO_LANES {
     int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
     // The weights are the placement's, the same in every row.
@@ -407,6 +409,7 @@ Rect paintPart(const DabRow& weights, const PlacedRows& spans, const Blend& blen
       int first = 0, last = 0;
       blendLanes<kWords>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset, first, last);
       if (first <= last) {
+        if (minY > maxY) one = int(offset) + (first - part.left);
         minX = std::min(minX, first);
         maxX = std::max(maxX, last);
         minY = std::min(minY, py);
@@ -433,7 +436,8 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
   const bool lanes = P > 0 && P <= kPressureOne;
   DabRow weights;
   dabWeights(dab, lanes ? uint32_t(P) : uint32_t(kPressureOne), weights);
-  std::vector<RowSpan> spanRows;
+  // Kept from dab to dab: a stroke places thousands of them.
+  static thread_local std::vector<RowSpan> spanRows;
   placedSpans(dab, weights, dabRect, spanRows);
   const PlacedRows spans{spanRows.data(), dabRect.top};
 
@@ -464,7 +468,11 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
       uint16_t* data = cursor.as<uint16_t>();
       Rect tileChanged;
       if (lanes) {
-        tileChanged = paintPart(weights, spans, blend, data, tileRect, part);
+        int one = -1;
+        tileChanged = paintPart(weights, spans, blend, data, tileRect, part, one);
+        // A blended value other than the tile's first proves the tile
+        // uneven: its cursor then leaves it without a uniformity test.
+        if (one > 0 && data[one] != data[0]) cursor.addFlags(DataChannel::TileReadWrite::kUneven);
       } else {
         for (int py = part.top; py < part.bottom; ++py) {
           uint16_t* line = data + size_t(py - tileRect.top) * kTileSize;

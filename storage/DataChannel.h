@@ -153,6 +153,10 @@ public:
   // The caller writes every element of each tile it enters: a shared tile
   // is replaced by a fresh one without copying what it held.
   static constexpr uint32_t kOverwrite = 2;
+  // The caller knows the tile holds two different values when the cursor
+  // leaves it (and nothing else writes it meanwhile): it stays not uniform
+  // without a test.
+  static constexpr uint32_t kUneven = 4;
 
   explicit TileReadWrite(DataChannel* channel = nullptr) : m_channel(channel) {}
   explicit TileReadWrite(DataChannel& channel) : m_channel(&channel) {}
@@ -179,6 +183,8 @@ public:
   Detail::Tile* tile() const { return m_tile; }
   uint32_t tileNumber() const { return m_tileNumber; }
   uint32_t flags() const { return m_flags; }
+  // Flags for the current tile (and the ones after it).
+  void addFlags(uint32_t flags) { m_flags |= flags; }
 
 private:
   void enter(uint32_t tileNumber);

@@ -188,7 +188,7 @@ void DataChannel::TileReadWrite::release() {
   m_tile = nullptr;
   m_data = nullptr;
   if (!t) return;
-  if (t->writerCount() != 1) {
+  if (t->writerCount() != 1 || (m_flags & kUneven)) {
     t->release(1);
     return;
   }

@@ -225,6 +225,29 @@ TEST(paintCoverageDab, HardCoreReplacesWholeUniformTiles) {
   EXPECT_EQ(m, uint16_t(uint64_t(32767) * (65535 - Q) / 65535 + uint64_t(Q) * 65534 / 65535));
 }
 
+// A tile of varying values that the lanes blend to one value everywhere is
+// still found uniform afterwards, while a tile left uneven is not.
+TEST(paintCoverageDab, TileBlendedToOneValueIsFoundUniform) {
+  DataChannel cov = u16(128, 128, 0);
+  const uint16_t one = 1;
+  cov.fill(Rect(5, 7, 6, 8), &one);
+  ASSERT_FALSE(cov.isTileUniform(0));
+  StrokeContext ctx;
+  attach(ctx, cov, true);
+  // Centred on a pixel corner: the placement weight is whole, so the hard
+  // core reads 65535 and every pixel of tile 0 ends full (1 + 65535 - 1).
+  paintCoverageDab(ctx, 32.0f, 32.0f, 60.0f, 1.0f, 1.0f);
+  ASSERT_TRUE(cov.isTileUniform(0));
+  uint16_t v = 0;
+  cov.tileValue(0, &v);
+  EXPECT_EQ(v, 65535);
+  // Tile 3 is reached only by the rim: full and falling values.
+  EXPECT_FALSE(cov.isTileUniform(3));
+  const auto all = readAll<uint16_t>(cov);
+  EXPECT_EQ(all[64 * 128 + 64], 65535);
+  EXPECT_EQ(all[127 * 128 + 127], 0);
+}
+
 TEST(paintCoverageDab, OutsideTheImageChangesNothing) {
   DataChannel cov = u16(64, 64, 0);
   StrokeContext ctx;
