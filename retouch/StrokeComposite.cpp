@@ -177,8 +177,9 @@ void lerpColumns(bool lanes, int x0, int y0, int x1, int y1, uint8_t* d, const u
 }
 
 // All-8-bit colours through a 16-bit coverage at full opacity, tile by tile:
-// the coverage tile is entered once for every channel. Where it holds one
-// value, the piece takes the channel driver, which fills or copies it. What
+// the coverage tile is entered once for every channel. Where a whole tile's
+// coverage holds one value, it takes the channel driver, which fills, copies
+// or shares it. What
 // the driver gives elsewhere: at full opacity a coverage tile of varying
 // values lerps the piece by the same kernel, or by the element rule in the
 // strips the kernel leaves to it.
@@ -190,10 +191,13 @@ void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel
   for (uint32_t row = range.row0; row < range.row1; ++row)
     for (uint32_t col = range.col0; col < range.col1; ++col) {
       const uint32_t tile = row * coverage.tilesAcross() + col;
-      const Rect piece = coverage.tileRect(tile).intersected(rect);
+      const Rect whole = coverage.tileRect(tile);
+      const Rect piece = whole.intersected(rect);
       if (piece.isEmpty()) continue;
       const DataChannel::TileReadOnly m(coverage, tile);
-      if (m.uniformState() != 0) {
+      // A whole tile may be shared or filled; a part of one is lerped like
+      // any other piece (a uniform tile holds its value in every element).
+      if (piece == whole && m.uniformState() != 0) {
         for (const ColourLerp& c : colours) runIpol3(*c.dst, *c.base, *c.effect, coverage, opacity, piece);
         continue;
       }

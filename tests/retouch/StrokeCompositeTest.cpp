@@ -219,6 +219,8 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
       {Tavro::DataStorage::kTypeU16, 1.0f, Rect(63, 2, 129, 71)},
       {Tavro::DataStorage::kTypeU16, 0.8f, Rect(1, 60, 15, 64)},
       {Tavro::DataStorage::kTypeU8, 1.0f, Rect(32, 1, 160, 3)},
+      // Parts of the tiles of one value: 30000 and none.
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(9, 70, 75, 200)},
       {Tavro::DataStorage::kTypeU8, 1.0f, Rect(0, 0, 256, 256), true},
       {Tavro::DataStorage::kTypeU8, 0.5f, Rect(5, 0, 251, 256), true},
   };
