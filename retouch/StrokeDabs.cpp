@@ -359,10 +359,10 @@ TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, 
                                    int x0, int from, int to, size_t room, int& first, int& last) {
   static_assert(M < BrushDab::kPaddedSlack, "a group's reads stay in the dab's slack");
   static_assert(M <= 32, "a group's pixels fit the bits of a mask");
-  // Copies that the stores into the row cannot touch, so they stay in
-  // registers across the groups.
+  // A copy that the stores into the row cannot touch, so it stays in
+  // registers across the groups; the words are the caller's locals already.
   const DabRow d = row;
-  const DabWords<M> k = lanes;
+  const DabWords<M>& k = lanes;
   const bool full = d.P == uint32_t(kPressureOne);
   first = to;
   last = from - 1;
