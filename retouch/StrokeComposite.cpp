@@ -3,6 +3,7 @@
 #include "processing/blend/NormalBlend.h"
 #include "processing/blur/GaussianKernel.h"
 #include "processing/kernels/Kernels.h"
+#include "processing/kernels/LerpKernels.h"
 #include "processing/ipol/Ipol3.h"
 #include "processing/ipol/Ipol5.h"
 #include "processing/ops/AlphaBlend.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Tavro::Document::Filters {
 
@@ -176,6 +178,56 @@ void lerpColumns(bool lanes, int x0, int y0, int x1, int y1, uint8_t* d, const u
                                                                     m + offset);
 }
 
+// The n (below 16) bytes of v from byte s on, stored at d: overlapping
+// stores of fixed sizes, so no byte beside them is written.
+__attribute__((target("avx2"))) inline void storeBytes(uint8_t* d, __m128i v, int s, int n) {
+  alignas(16) uint8_t t[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(t), v);
+  const uint8_t* p = t + s;
+  if (n >= 8) {
+    std::memcpy(d, p, 8);
+    std::memcpy(d + n - 8, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, p, 4);
+    std::memcpy(d + n - 4, p + n - 4, 4);
+  } else {
+    for (int i = 0; i < n; ++i) d[i] = p[i];
+  }
+}
+
+// A strip narrower than 16 columns [x0, x1) of a piece's rows, inside the
+// group of 16 that starts at the multiple of 16 at or before x0 (in the
+// tile's row, since tiles start at multiples of 16): the group's words are
+// formed whole from the operands and only the strip's bytes are stored. The
+// words give the element rule's values, as in the kernel's groups.
+__attribute__((target("avx2"))) void lerpStrip(int x0, int y0, int x1, int y1, uint8_t* d, const uint8_t* a,
+                                               const uint8_t* b, const uint16_t* m) {
+  using Tavro::DataStorage::TileGrid::elementInTile;
+  using Tavro::DataStorage::TileGrid::kTileSize;
+  constexpr int kStep = 16;
+  if (x0 >= x1) return;
+  const int g = x0 / kStep * kStep;
+  const size_t group = size_t(elementInTile(g, y0));
+  const int s = x0 - g, n = x1 - x0;
+  for (int y = y0; y < y1; ++y) {
+    const size_t o = group + size_t(y - y0) * size_t(kTileSize);
+    const __m256i va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + o)));
+    const __m256i vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + o)));
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + o));
+    storeBytes(d + o + size_t(s), Tavro::DataStorage::Simd::Detail::lerp8Words256<-2>(va, vb, raw), s, n);
+  }
+}
+
+// The side strips of a piece that the kernel leaves to the element rule
+// below 512-bit lanes: by whole groups where the lanes have 256 bits.
+void lerpSide(bool groups, int x0, int y0, int x1, int y1, uint8_t* d, const uint8_t* a, const uint8_t* b,
+              const uint16_t* m) {
+  if (groups)
+    lerpStrip(x0, y0, x1, y1, d, a, b, m);
+  else
+    lerpColumns(false, x0, y0, x1, y1, d, a, b, m);
+}
+
 // All-8-bit colours through a 16-bit coverage at full opacity, tile by tile:
 // the coverage tile is entered once for every channel. Where a whole tile's
 // coverage holds one value, it takes the channel driver, which fills, copies
@@ -187,6 +239,7 @@ void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel
                        const Rect& rect) {
   constexpr int kStep = 16;
   const bool anyWidth = Tavro::DataStorage::Simd::laneBits() >= 512;
+  const bool stripGroups = Tavro::DataStorage::Simd::wideLanes();
   const auto range = DataChannel::tileRange(rect);
   for (uint32_t row = range.row0; row < range.row1; ++row)
     for (uint32_t col = range.col0; col < range.col1; ++col) {
@@ -211,9 +264,9 @@ void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel
         const uint8_t* pa = a.as<uint8_t>();
         const uint8_t* pb = b.as<uint8_t>();
         const uint16_t* pm = m.as<uint16_t>();
-        lerpColumns(false, piece.left, piece.top, l, piece.bottom, pd, pa, pb, pm);
+        lerpSide(stripGroups, piece.left, piece.top, l, piece.bottom, pd, pa, pb, pm);
         lerpColumns(true, l, piece.top, r, piece.bottom, pd, pa, pb, pm);
-        lerpColumns(false, r, piece.top, piece.right, piece.bottom, pd, pa, pb, pm);
+        lerpSide(stripGroups, r, piece.top, piece.right, piece.bottom, pd, pa, pb, pm);
       }
     }
 }
