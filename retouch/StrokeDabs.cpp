@@ -366,14 +366,13 @@ TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, 
   const bool full = d.P == uint32_t(kPressureOne);
   first = to;
   last = from - 1;
-  for (int px = from; px < to; px += M) {
-    const int rest = to - px;
-    const uint32_t live = rest >= M ? allWords<M>() : (1u << rest) - 1u;
+  const auto group = [&](int px, uint32_t live) TAVRO_LANES {
     uint16_t* at = line + (px - x0);
     uint32_t mask = 0;
     if (Words<M>::kMaskedMemory || size_t(px - x0) + size_t(M) <= room) {
       mask = blendGroup<M>(d, k, blend, full, at, px, live);
     } else {
+      const int rest = std::min(to - px, M);
       uint16_t copy[M] = {};
       for (int i = 0; i < rest; ++i) copy[i] = at[i];
       mask = blendGroup<M>(d, k, blend, full, copy, px, live);
@@ -383,7 +382,11 @@ TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, 
       first = std::min(first, px + __builtin_ctz(mask));
       last = px + 31 - __builtin_clz(mask);
     }
-  }
+  };
+  // Whole groups with every word live, then the row's last part group.
+  int px = from;
+  for (; to - px >= M; px += M) group(px, allWords<M>());
+  if (px < to) group(px, (1u << (to - px)) - 1u);
 }
 
 // The per-pixel blend over part of one tile; answers the pixels it blended,
