@@ -35,12 +35,13 @@ if(BRISEL_FUZZ)
   add_library(brisel_fuzz_presets OBJECT ${preset_readers})
   target_link_libraries(brisel_fuzz_presets PUBLIC brisel_common core resources)
   target_compile_options(brisel_fuzz_presets PRIVATE -fsanitize=fuzzer-no-link)
-  set(host_readers HostBandRequest HostImage ImageFile LzwDecoder LzwEncoder OutputFile PlaneBuffer PngChunks PngFile
-      StopSignals TiffFile TiffPages Exif)
+  set(host_readers HostBandRequest HostImage ImageFile JpegCoding LzwDecoder LzwEncoder OutputFile PlaneBuffer
+      PngChunks PngFile StopSignals TiffFile TiffPages Exif)
   list(TRANSFORM host_readers PREPEND "${PROJECT_SOURCE_DIR}/master/")
   list(TRANSFORM host_readers APPEND ".cpp")
   add_library(brisel_fuzz_host OBJECT ${host_readers})
-  target_link_libraries(brisel_fuzz_host PUBLIC brisel_common brisel_fuzz_presets TVB core TIFF::TIFF PNG::PNG)
+  target_link_libraries(brisel_fuzz_host PUBLIC brisel_common brisel_fuzz_presets TVB core TIFF::TIFF PNG::PNG
+                                               JPEG::JPEG)
   target_compile_options(brisel_fuzz_host PRIVATE -fsanitize=fuzzer-no-link)
 
   brisel_add_fuzzer(icc_profile IccProfileFuzz.cpp cmm)

@@ -83,7 +83,9 @@ struct JpegCoding {
   };
   std::optional<std::array<uint16_t, 64>> tables[4];
   std::vector<Component> components;
-  bool inks = false;  // CMYK or YCCK, which the toolkit reads as RGB
+  bool inks = false;   // CMYK or YCCK
+  bool ycck = false;   // inks stored as YCCK
+  bool adobe = false;  // an Adobe segment: inks stored inverted
   bool progressive = false;
   bool jfif = false;  // a JFIF segment, with its density
   uint8_t densityUnit = 0;

@@ -226,6 +226,13 @@ bool looksLikeJpeg(const std::string& head) {
   return head.size() >= 3 && head.compare(0, 3, "\xFF\xD8\xFF", 3) == 0;
 }
 
+// What a JPEG says of its image beside its samples and coding.
+void describeJpeg(const std::string& path, HostImage& image) {
+  image.stored.jpegExif = readJpegExifSegment(path);
+  image.stored.orientation = exifOrientation(image.stored.jpegExif);
+  image.stored.jpegSegments = readDescribingJpegSegments(path);
+}
+
 HostImage readQtImage(const std::string& path, const std::string& head, uint64_t maxPixels) {
   const PngKind png = pngKind(head);
   // Only the decoders the launcher means to use: the toolkit would otherwise
@@ -234,6 +241,17 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
   if (png.isPng) {
     const std::string problem = pngChunkProblem(path);
     if (!problem.empty()) fail(path, problem);
+  } else if (std::string icc; const std::optional<JpegCoding> coding = readJpegCoding(path, &icc)) {
+    // The toolkit would turn inks into colours.
+    if (coding->inks) {
+      HostImage image;
+      const std::string problem = decodeInkJpeg(path, *coding, maxPixels, image);
+      if (!problem.empty()) fail(path, problem);
+      image.iccProfile = icc;
+      describeJpeg(path, image);
+      image.stored.jpeg = coding;
+      return image;
+    }
   }
   QImageReader reader(QString::fromStdString(path), png.isPng ? QByteArray("png") : QByteArray("jpeg"));
   reader.setAutoDetectImageFormat(false);
@@ -290,9 +308,7 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
     // The profile as the file holds it, also one the toolkit cannot read:
     // the checks warn of it, and it goes back as it came.
     image.stored.jpeg = readJpegCoding(path, &image.iccProfile);
-    image.stored.jpegExif = readJpegExifSegment(path);
-    image.stored.orientation = exifOrientation(image.stored.jpegExif);
-    image.stored.jpegSegments = readDescribingJpegSegments(path);
+    describeJpeg(path, image);
   }
   image.allocate();
 
@@ -395,7 +411,9 @@ std::string whyNotWritable(const HostImage& image, ImageFileKind kind) {
   case ImageFileKind::Unknown: return "unknown output format; name the file .png, .jpg or .tif";
   case ImageFileKind::Png:
   case ImageFileKind::Jpeg:
-    if (image.colorMode != HostGrey && image.colorMode != HostRGB)
+    if (image.colorMode == HostCMYK && kind == ImageFileKind::Png)
+      return "a CMYK image cannot be written as PNG; name the file .tif or .jpg";
+    if (image.colorMode != HostGrey && image.colorMode != HostRGB && image.colorMode != HostCMYK)
       return std::string("a ") + HostImage::colorModeName(image.colorMode) +
              " image cannot be written as PNG or JPEG; name the file .tif";
     if (image.bytesPerChannel == 4) return "a float image cannot be written as PNG or JPEG; name the file .tif";
@@ -445,6 +463,21 @@ HostImage readImageFile(const std::string& path, uint64_t maxPixels, const Image
 
 namespace {
 
+// Writes a coded JPEG with the segments that describe the image: a JPEG
+// read keeps its Exif segment, one from elsewhere gets one that says only
+// its orientation. Answers note.
+std::string writeJpegWithSegments(const HostImage& image, const std::string& file, OutputFile& out,
+                                  const std::string& note) {
+  std::string exif = image.stored.jpegExif;
+  if (exif.empty() && image.stored.orientation != 0)
+    exif = kExifHeader + exifBlockForOrientation(image.stored.orientation);
+  std::vector<JpegSegment> segments;
+  if (!exif.empty()) segments.push_back({0xE1, exif});
+  segments.insert(segments.end(), image.stored.jpegSegments.begin(), image.stored.jpegSegments.end());
+  out.write(withJpegSegments(file, segments));
+  return note;
+}
+
 // Writes the file in the kind the output's name asks for; a note for the
 // user, or empty.
 std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& out) {
@@ -453,10 +486,19 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
     writePng(image, out);
     return {};
   }
-  const QImage picture = toJpegPicture(image);
   // A JPEG read is coded as it came; any other image, or one whose coding
   // the coder refuses, at quality 95.
   std::string file, note;
+  if (image.colorMode == HostCMYK) {
+    std::string why;
+    const JpegCoding* coding = image.stored.jpeg && image.stored.jpeg->inks ? &*image.stored.jpeg : nullptr;
+    if (coding && !encodeInkJpeg(image, coding, image.iccProfile, file, why))
+      note = "the read file's JPEG coding cannot be written (" + why + "); written at quality 95";
+    if (file.empty() && !encodeInkJpeg(image, nullptr, image.iccProfile, file, why))
+      fail(out.name(), "cannot write the image (" + why + ")");
+    return writeJpegWithSegments(image, file, out, note);
+  }
+  const QImage picture = toJpegPicture(image);
   if (image.stored.jpeg && codesPicture(*image.stored.jpeg, picture)) {
     std::string why;
     if (!encodeJpeg(picture, *image.stored.jpeg, image.iccProfile, file, why))
@@ -471,16 +513,7 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
       fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
     file.assign(coded.data().constData(), size_t(coded.data().size()));
   }
-  // A JPEG read keeps its Exif segment; one from elsewhere gets one that
-  // says only its orientation.
-  std::string exif = image.stored.jpegExif;
-  if (exif.empty() && image.stored.orientation != 0)
-    exif = kExifHeader + exifBlockForOrientation(image.stored.orientation);
-  std::vector<JpegSegment> segments;
-  if (!exif.empty()) segments.push_back({0xE1, exif});
-  segments.insert(segments.end(), image.stored.jpegSegments.begin(), image.stored.jpegSegments.end());
-  out.write(withJpegSegments(file, segments));
-  return note;
+  return writeJpegWithSegments(image, file, out, note);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "master/HostImage.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,9 +21,12 @@ namespace Tavro::Master {
 // none).
 std::optional<JpegCoding> readJpegCoding(const std::string& path, std::string* icc = nullptr);
 
+// Whether coding has count components, each with its quantisation table
+// and sampling factors of 1 to 4.
+bool codesComponents(const JpegCoding& coding, size_t count);
+
 // Whether coding can code picture: one grey component for a Grayscale8
-// picture or three colour components (YCbCr) for an RGBX8888 one, each
-// with its quantisation table and sampling factors of 1 to 4.
+// picture or three colour components (YCbCr) for an RGBX8888 one.
 bool codesPicture(const JpegCoding& coding, const QImage& picture);
 
 // The JPEG file of picture coded with coding (Huffman tables made for the
@@ -29,5 +34,20 @@ bool codesPicture(const JpegCoding& coding, const QImage& picture);
 // coder's words in why, where the coder refuses.
 bool encodeJpeg(const QImage& picture, const JpegCoding& coding, const std::string& icc, std::string& file,
                 std::string& why);
+
+// The inks of a CMYK or YCCK JPEG file into image, sized and allocated as
+// the file's header says (at most maxPixels), its mode CMYK and 8-bit: an
+// ink is the stored value, or 255 minus it in a file with an Adobe segment
+// (whose writers store inks inverted). Empty, or what went wrong, in the
+// decoder's words where it says.
+std::string decodeInkJpeg(const std::string& path, const JpegCoding& coding, uint64_t maxPixels, HostImage& image);
+
+// The JPEG file of a CMYK image (8 or 16-bit; 16-bit inks rounded to 8),
+// coded with coding (CMYK or YCCK as it was, inks inverted where it had an
+// Adobe segment) or, without one, at quality 95 as inverted CMYK with an
+// Adobe segment, as most readers expect. False, with the coder's words in
+// why, where the coder refuses.
+bool encodeInkJpeg(const HostImage& image, const JpegCoding* coding, const std::string& icc, std::string& file,
+                   std::string& why);
 
 }  // namespace Tavro::Master

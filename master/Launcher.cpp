@@ -160,11 +160,11 @@ std::string launcherUsage() {
   return "Usage: brisel [options] IMAGE\n"
          "\n"
          "Plays the host for the Brisel engine: reads IMAGE (PNG or JPEG, 8- or 16-bit\n"
-         "grey or RGB, a CMYK JPEG as RGB; TIFF, 8-bit, 16-bit or float grey, RGB, CMYK\n"
-         "or Lab; with or without alpha; a TIFF's further channels are kept as they\n"
-         "are), starts brisel-engine over a private link, sends it one run request\n"
-         "with the image, its ICC profile and the parameter text, serves the engine's\n"
-         "channel requests, and reports the result on one line.\n"
+         "grey or RGB, JPEG also 8-bit CMYK; TIFF, 8-bit, 16-bit or float grey, RGB,\n"
+         "CMYK or Lab; with or without alpha; a TIFF's further channels are kept as\n"
+         "they are), starts brisel-engine over a private link, sends it one run\n"
+         "request with the image, its ICC profile and the parameter text, serves the\n"
+         "engine's channel requests, and reports the result on one line.\n"
          "\n"
          "Options:\n"
          "  -o, --output FILE   write the returned image to FILE (.png, .jpg or .tif; its\n"
@@ -391,11 +391,6 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
     return std::nullopt;
   }
   HostImage& source = in.source;
-  if (source.stored.jpeg && source.stored.jpeg->inks) {
-    err << "brisel: warning: " << o.input
-        << ": a CMYK JPEG is read as RGB (its inks turned to colours without its profile) and written back as "
-           "RGB; retouch a CMYK TIFF of it to keep its inks\n";
-  }
   // A profile made for another colour space would have the engine read the
   // samples as something they are not; without it the engine takes its
   // built-in profile for the mode, and the output carries none.

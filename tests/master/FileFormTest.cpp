@@ -694,7 +694,8 @@ TEST_F(FileForm, TiffDescriptionComesBackAsItCame) {
 // and density it came with, so that it keeps its quality and about its
 // size, and with the XMP, image resources and comments it had (a
 // multi-picture index, whose offsets the new file would belie, is left
-// out); any other image becomes a JPEG of quality 95 as before.
+// out); a CMYK one keeps its inks (the toolkit's reader would turn them
+// into colours); any other image becomes a JPEG of quality 95 as before.
 TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
   struct Row {
     const char* what;
@@ -702,6 +703,7 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
     int h0, v0;  // the first component's sampling; the others 1 x 1
     bool grey, progressive, jfif;
     int unit, density;
+    bool cmyk = false;
   };
   const Row rows[] = {
       {"quality 80, 4:2:0, 300 dpi", 80, 2, 2, false, false, true, 1, 300},
@@ -709,6 +711,7 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
       {"quality 60, 4:2:2, progressive, 50 dots a centimetre", 60, 2, 1, false, true, true, 2, 50},
       {"grey, quality 90", 90, 1, 1, true, false, true, 1, 72},
       {"no JFIF segment", 85, 2, 2, false, false, false, 0, 1},
+      {"CMYK, inverted with an Adobe segment", 85, 1, 1, false, false, false, 0, 1, true},
   };
   const QImage portrait = QImage(QString::fromStdString(sourcePath("samples/portrait-512.png")))
                               .copy(100, 60, 200, 150)
@@ -731,6 +734,7 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
     form.jfif = row.jfif;
     form.unit = row.unit;
     form.density = row.density;
+    form.cmyk = row.cmyk;
     form.markers = written;
     // A multi-picture index, which the written file must not carry.
     form.markers.emplace_back(JPEG_APP0 + 2, std::string("MPF\0II*\0", 8));
@@ -746,6 +750,7 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
       EXPECT_EQ(b.tables[size_t(k)], a.tables[size_t(k)]) << "component " << k;
     }
     EXPECT_EQ(b.markers, written);
+    EXPECT_EQ(b.adobe, a.adobe);
     EXPECT_EQ(b.progressive, row.progressive);
     EXPECT_EQ(b.jfif, row.jfif);
     if (row.jfif) {
@@ -763,21 +768,6 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
       for (int x = 0; x < before.width() * 3; ++x)
         total += std::abs(int(before.constScanLine(y)[x]) - int(after.constScanLine(y)[x]));
     EXPECT_LT(total / (before.width() * 3.0 * before.height()), 1.0);
-  }
-
-  // A CMYK JPEG, which the toolkit reads as RGB, is said to come back so.
-  {
-    TempDir dir;
-    const std::string in = dir.file("in.jpg"), out = dir.file("out.jpg");
-    JpegForm form;
-    form.cmyk = true;
-    writeJpeg(in, portrait, form);
-    ASSERT_EQ(readJpegHeader(in).components, 4);
-    const Launch r = neutralRun(dir, in, out);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.err, HasSubstr(": a CMYK JPEG is read as RGB (its inks turned to colours without its profile) and "
-                                 "written back as RGB; retouch a CMYK TIFF of it to keep its inks\n"));
-    EXPECT_EQ(readJpegHeader(out).components, 3);
   }
 
   // A PNG becomes a JPEG of quality 95 with the chroma halved both ways,

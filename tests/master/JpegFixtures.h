@@ -25,7 +25,9 @@ struct JpegForm {
   bool progressive = false;
   bool jfif = true;
   int unit = 0, density = 1;  // the JFIF density, the same both ways
-  bool cmyk = false;          // inks from the RGB picture (C = 255 - R ..., K = 0)
+  // Inks from the RGB picture (cyan 255 - R ..., no black), stored inverted
+  // with an Adobe segment as most writers store them.
+  bool cmyk = false;
   std::string icc;            // APP2 segments; none where empty
   std::vector<std::pair<int, std::string>> markers;  // further segments, after the profile
 };
@@ -63,8 +65,8 @@ inline void writeJpeg(const std::string& path, const QImage& picture, const Jpeg
     JSAMPROW line = const_cast<JSAMPROW>(picture.constScanLine(y));
     if (form.cmyk) {
       for (int x = 0; x < picture.width(); ++x) {
-        for (int k = 0; k < 3; ++k) inks[size_t(x) * 4 + size_t(k)] = JSAMPLE(255 - line[x * 3 + k]);
-        inks[size_t(x) * 4 + 3] = 0;
+        for (int k = 0; k < 3; ++k) inks[size_t(x) * 4 + size_t(k)] = line[x * 3 + k];
+        inks[size_t(x) * 4 + 3] = 255;
       }
       line = inks.data();
     }
@@ -78,12 +80,13 @@ inline void writeJpeg(const std::string& path, const QImage& picture, const Jpeg
 // What a JPEG file's header says of its coding.
 struct JpegHeader {
   int components = 0;
-  int h[3] = {}, v[3] = {};
+  int h[4] = {}, v[4] = {};
   std::vector<std::vector<unsigned>> tables;  // of each component, natural order
-  bool progressive = false, jfif = false;
+  bool progressive = false, jfif = false, adobe = false;
   int unit = 0, xDensity = 0, yDensity = 0;
   std::string icc;
-  // APP1 to APP15 and COM segments other than the profile's, in file order.
+  // APP1 to APP15 and COM segments other than the profile's and the
+  // coder's Adobe one (in adobe), in file order.
   std::vector<std::pair<int, std::string>> markers;
 };
 
@@ -101,15 +104,15 @@ inline JpegHeader readJpegHeader(const std::string& path) {
   jpeg_read_header(&d, TRUE);
   for (jpeg_saved_marker_ptr m = d.marker_list; m; m = m->next) {
     const std::string data(reinterpret_cast<const char*>(m->data), m->data_length);
-    if (m->marker != JPEG_APP0 + 2 || data.compare(0, 12, std::string("ICC_PROFILE\0", 12)) != 0)
-      h.markers.emplace_back(m->marker, data);
+    const bool profile = m->marker == JPEG_APP0 + 2 && data.compare(0, 12, std::string("ICC_PROFILE\0", 12)) == 0;
+    if (!profile && m->marker != JPEG_APP0 + 14) h.markers.emplace_back(m->marker, data);
   }
   JOCTET* icc = nullptr;
   unsigned iccSize = 0;
   if (jpeg_read_icc_profile(&d, &icc, &iccSize) && icc) h.icc.assign(reinterpret_cast<const char*>(icc), iccSize);
   std::free(icc);
   h.components = d.num_components;
-  for (int c = 0; c < d.num_components && c < 3; ++c) {
+  for (int c = 0; c < d.num_components && c < 4; ++c) {
     h.h[c] = d.comp_info[c].h_samp_factor;
     h.v[c] = d.comp_info[c].v_samp_factor;
     const JQUANT_TBL* q = d.quant_tbl_ptrs[d.comp_info[c].quant_tbl_no];
@@ -117,6 +120,7 @@ inline JpegHeader readJpegHeader(const std::string& path) {
   }
   h.progressive = d.progressive_mode;
   h.jfif = d.saw_JFIF_marker;
+  h.adobe = d.saw_Adobe_marker;
   h.unit = d.density_unit;
   h.xDensity = d.X_density;
   h.yDensity = d.Y_density;

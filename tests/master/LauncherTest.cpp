@@ -371,7 +371,7 @@ TEST(Launcher, OutputFormatMustHoldTheImage) {
   Master::writeImageFile(cmyk, dir.file("cmyk.tif"));
   LaunchResult r = launch(dir, {dir.file("cmyk.tif"), "-o", dir.file("out.png")});
   EXPECT_EQ(r.status, 4);
-  EXPECT_THAT(r.err, HasSubstr("a CMYK image cannot be written as PNG or JPEG"));
+  EXPECT_THAT(r.err, HasSubstr("a CMYK image cannot be written as PNG; name the file .tif or .jpg"));
   r = launch(dir, {sample(), "-o", dir.file("out.bmp")});
   EXPECT_EQ(r.status, 4);
   EXPECT_THAT(r.err, HasSubstr("unknown output format"));
