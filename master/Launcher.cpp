@@ -520,7 +520,8 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
     if (!note.empty()) line << " (" << note << ")";
     // The one loss a written file takes without a refusal: say so.
     if (target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
-      line << " (as 8 bits per channel: JPEG holds no more; name the file .png or .tif to keep 16)";
+      line << " (as 8 bits per channel: JPEG holds no more; name the file "
+           << (target.colorMode == HostCMYK ? ".tif" : ".png or .tif") << " to keep 16)";
   }
   // Text that cannot be stored costs the next run its starting point, not
   // this run its result: the status stays the run's.

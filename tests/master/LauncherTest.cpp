@@ -411,25 +411,35 @@ TEST(Launcher, OutputFormatMustHoldTheImage) {
 // says what was given up; an 8-bit one, or a 16-bit one as PNG, says nothing.
 TEST(Launcher, SixteenBitsWrittenAsJpegAreNamedInTheResultLine) {
   TempDir dir;
-  const char* note = "(as 8 bits per channel: JPEG holds no more; name the file .png or .tif to keep 16)";
+  const std::string note = "(as 8 bits per channel: JPEG holds no more; name the file .png or .tif to keep 16)";
+  // PNG holds no inks.
+  const std::string inksNote = "(as 8 bits per channel: JPEG holds no more; name the file .tif to keep 16)";
+  Master::HostImage cmyk;
+  cmyk.width = 5;
+  cmyk.height = 3;
+  cmyk.colorMode = HostCMYK;
+  cmyk.bytesPerChannel = 2;
+  cmyk.allocate();
+  Master::writeImageFile(cmyk, dir.file("cmyk16.tif"));
   struct Case {
     std::string in, out;
-    bool noted;
+    const std::string* noted;
   };
   const Case cases[] = {
-      {sourcePath("tests/master/data/rgb16.png"), dir.file("rgb16.jpg"), true},
-      {sourcePath("tests/master/data/grey16.png"), dir.file("grey16.jpeg"), true},
-      {sourcePath("tests/master/data/rgb16.png"), dir.file("rgb16.png"), false},
-      {sourcePath("tests/master/data/rgb8.png"), dir.file("rgb8.jpg"), false},
+      {sourcePath("tests/master/data/rgb16.png"), dir.file("rgb16.jpg"), &note},
+      {sourcePath("tests/master/data/grey16.png"), dir.file("grey16.jpeg"), &note},
+      {dir.file("cmyk16.tif"), dir.file("cmyk16.jpg"), &inksNote},
+      {sourcePath("tests/master/data/rgb16.png"), dir.file("rgb16.png"), nullptr},
+      {sourcePath("tests/master/data/rgb8.png"), dir.file("rgb8.jpg"), nullptr},
   };
   for (const Case& c : cases) {
     const LaunchResult r = launch(dir, {"--batch", c.in, "-o", c.out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("written to " + c.out)) << c.out;
     if (c.noted)
-      EXPECT_THAT(r.out, HasSubstr("written to " + c.out + " " + note + "\n")) << c.out;
+      EXPECT_THAT(r.out, HasSubstr("written to " + c.out + " " + *c.noted + "\n")) << c.out;
     else
-      EXPECT_THAT(r.out, Not(HasSubstr(note))) << c.out;
+      EXPECT_THAT(r.out, Not(HasSubstr("as 8 bits per channel"))) << c.out;
     EXPECT_FALSE(QImage(QString::fromStdString(c.out)).isNull()) << c.out;
   }
 }
