@@ -54,10 +54,42 @@ size_t compressedTextStart(const std::string& type, const std::string& head) {
 }
 
 bool describesTheImage(const std::string& type) {
-  static const char* const kTypes[] = {"gAMA", "cHRM", "sRGB", "iCCP", "pHYs", "eXIf", "tEXt", "zTXt", "iTXt", "tIME"};
+  static const char* const kTypes[] = {"gAMA", "cHRM", "sRGB", "iCCP", "pHYs", "bKGD",
+                                       "eXIf", "tEXt", "zTXt", "iTXt", "tIME"};
   for (const char* t : kTypes)
     if (type == t) return true;
   return false;
+}
+
+// The background colour as the written file holds it: the read image
+// comes back 8 or 16 bits deep, a palette one as RGB, so a palette index
+// becomes its colour and a grey of fewer than 8 bits is scaled to 8. False
+// where the chunk says nothing that can be kept (an index past the
+// palette, a size that fits no colour type).
+bool backgroundAsWritten(std::string& data, int colourType, int depth, const std::string& palette) {
+  auto two = [](unsigned v) { return std::string{char(v >> 8), char(v & 0xFF)}; };
+  switch (colourType) {
+  case 3: {
+    if (data.size() != 1) return false;
+    const size_t at = size_t(uint8_t(data[0])) * 3;
+    if (at + 3 > palette.size()) return false;
+    data = two(uint8_t(palette[at])) + two(uint8_t(palette[at + 1])) + two(uint8_t(palette[at + 2]));
+    return true;
+  }
+  case 0:
+  case 4: {
+    if (data.size() != 2) return false;
+    if (depth < 8) {
+      const unsigned most = (1u << depth) - 1, v = unsigned(uint8_t(data[0])) << 8 | uint8_t(data[1]);
+      if (v > most) return false;
+      data = two((v * 255 + most / 2) / most);
+    }
+    return true;
+  }
+  case 2:
+  case 6: return data.size() == 6;
+  default: return false;
+  }
 }
 
 }  // namespace
@@ -68,6 +100,8 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path) {
   if (!in) return chunks;
   const uint64_t fileSize = uint64_t(in.tellg());
   bool afterImage = false;
+  int colourType = -1, depth = 8;
+  std::string palette;
   for (uint64_t at = kSignatureBytes; at + 8 <= fileSize;) {
     in.seekg(std::streamoff(at));
     unsigned char head[8];
@@ -76,10 +110,18 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path) {
     const std::string type(reinterpret_cast<const char*>(head + 4), 4);
     if (length > kMaxChunkLength || at + 8 + length + kCrcBytes > fileSize || type == "IEND") break;
     if (type == "IDAT") afterImage = true;
-    if (describesTheImage(type)) {
+    if (describesTheImage(type) || type == "IHDR" || type == "PLTE") {
       PngChunk chunk{type, std::string(length, '\0'), afterImage};
       if (!in.read(chunk.data.data(), std::streamsize(length))) break;
-      chunks.push_back(std::move(chunk));
+      if (type == "IHDR" && length >= 10) {
+        depth = uint8_t(chunk.data[8]);
+        colourType = uint8_t(chunk.data[9]);
+      } else if (type == "PLTE") {
+        palette = std::move(chunk.data);
+      } else if (type != "IHDR" &&
+                 (type != "bKGD" || (!afterImage && backgroundAsWritten(chunk.data, colourType, depth, palette)))) {
+        chunks.push_back(std::move(chunk));
+      }
     }
     at += 8 + uint64_t(length) + kCrcBytes;
   }

@@ -20,8 +20,10 @@ std::string pngChunkProblem(const std::string& path);
 
 // The chunks of a PNG file that describe the image and stay true of it
 // when its pixels change (gamma, chromaticities, sRGB, the profile, the
-// pixels' physical size, EXIF, text, time), in file order; for a file that
-// pngChunkProblem passes.
+// pixels' physical size, the background colour, EXIF, text, time), in file
+// order; for a file that pngChunkProblem passes. The background colour is
+// given as the written image holds colours (a palette index as its colour,
+// a grey of fewer than 8 bits scaled to 8), or left out where it cannot be.
 std::vector<PngChunk> readDescribingPngChunks(const std::string& path);
 
 }  // namespace Tavro::Master

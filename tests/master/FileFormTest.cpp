@@ -165,12 +165,19 @@ protected:
 
   // An 8-bit RGB PNG of w x h, the chunks before and after its image data.
   static std::string pngFile(int w, int h, const std::vector<Chunk>& before, const std::vector<Chunk>& after) {
-    std::string ihdr = big32(uint32_t(w)) + big32(uint32_t(h)) + std::string("\x08\x02\x00\x00\x00", 5);
     std::string raw;
     for (int y = 0; y < h; ++y) {
       raw += '\0';  // no filter
       for (int x = 0; x < w; ++x) raw += {char(x * 7 + y), char(y * 5), char(x ^ y)};
     }
+    return pngFile(w, h, 2, 8, raw, before, after);
+  }
+
+  // A PNG of colour type and depth from its filtered rows.
+  static std::string pngFile(int w, int h, int colourType, int depth, const std::string& raw,
+                             const std::vector<Chunk>& before, const std::vector<Chunk>& after) {
+    const std::string ihdr = big32(uint32_t(w)) + big32(uint32_t(h)) + char(depth) + char(colourType) +
+                             std::string("\x00\x00\x00", 3);
     uLongf size = compressBound(uLong(raw.size()));
     std::string packed(size, '\0');
     compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
@@ -826,6 +833,60 @@ TEST_F(FileForm, PngChunksComeBackAsTheyCameAndNoneIsAdded) {
     expected.insert(expected.end(), row.after.begin(), row.after.end());
     EXPECT_EQ(chunks, expected);
     EXPECT_EQ(imageAt, row.before.size()) << "a chunk moved across the image data";
+    EXPECT_TRUE(QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB888) ==
+                QImage(QString::fromStdString(in)).convertToFormat(QImage::Format_RGB888));
+  }
+}
+
+// The background colour comes back as the written image holds colours:
+// as it was for 8 and 16-bit grey or RGB, a palette index as its colour
+// (the image comes back as RGB), a grey of 4 bits scaled to 8; one that
+// names no colour is left out.
+TEST_F(FileForm, PngBackgroundComesBackInTheWrittenImagesTerms) {
+  const std::string palette = std::string("\x10\x20\x30\x40\x50\x60\xC8\x64\x0A", 9);
+  struct Row {
+    const char* what;
+    int colourType, depth;
+    std::string raw, plte, bkgd;
+    std::string written;  // empty: no bKGD
+  };
+  auto rows8 = [](int bytesPerPixel, int w, int h) {
+    std::string raw;
+    for (int y = 0; y < h; ++y) {
+      raw += '\0';
+      for (int x = 0; x < w * bytesPerPixel; ++x) raw += char(x * 3 + y);
+    }
+    return raw;
+  };
+  std::string indices, grey4;
+  for (int y = 0; y < 3; ++y) {
+    indices += std::string(1, '\0') + std::string("\x00\x01\x02\x01", 4);
+    grey4 += std::string(1, '\0') + std::string("\x1F\xA5", 2);  // four 4-bit greys
+  }
+  const Row rows[] = {
+      {"RGB 8-bit", 2, 8, rows8(3, 4, 3), "", big32(0x00110022).substr(0, 4) + std::string("\x00\x33", 2),
+       big32(0x00110022).substr(0, 4) + std::string("\x00\x33", 2)},
+      {"RGB 16-bit", 2, 16, rows8(6, 4, 3), "", std::string("\x12\x34\x56\x78\x9A\xBC", 6),
+       std::string("\x12\x34\x56\x78\x9A\xBC", 6)},
+      {"grey 8-bit", 0, 8, rows8(1, 4, 3), "", std::string("\x00\x80", 2), std::string("\x00\x80", 2)},
+      {"palette index 2", 3, 8, indices, palette, std::string(1, '\2'), std::string("\x00\xC8\x00\x64\x00\x0A", 6)},
+      {"palette index past the palette", 3, 8, indices, palette, std::string(1, '\5'), ""},
+      {"grey 4-bit 10", 0, 4, grey4, "", std::string("\x00\x0A", 2), std::string("\x00\xAA", 2)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    const std::string in = dir.file("in.png"), out = dir.file("out.png");
+    std::vector<Chunk> before;
+    if (!row.plte.empty()) before.push_back({"PLTE", row.plte});
+    before.push_back({"bKGD", row.bkgd});
+    putBytes(in, pngFile(4, 3, row.colourType, row.depth, row.raw, before, {}));
+    ASSERT_FALSE(QImage(QString::fromStdString(in)).isNull());
+    const Launch r = neutralRun(dir, in, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<Chunk> expected;
+    if (!row.written.empty()) expected.push_back({"bKGD", row.written});
+    EXPECT_EQ(ancillaryChunks(fileBytes(out)), expected);
     EXPECT_TRUE(QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB888) ==
                 QImage(QString::fromStdString(in)).convertToFormat(QImage::Format_RGB888));
   }
