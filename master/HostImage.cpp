@@ -56,6 +56,16 @@ const uint8_t* HostImage::row(uint8_t code, int y) const {
   return m_planes.at(code)->data() + rowBytes() * size_t(y);
 }
 
+void HostImage::eightBitRow(uint8_t code, int y, uint8_t* out, size_t step) const {
+  const uint8_t* in = row(code, y);
+  if (bytesPerChannel == 1) {
+    for (int x = 0; x < width; ++x) out[size_t(x) * step] = in[x];
+    return;
+  }
+  const auto* wide = reinterpret_cast<const uint16_t*>(in);
+  for (int x = 0; x < width; ++x) out[size_t(x) * step] = uint8_t((wide[x] * 255u + 32767u) / 65535u);
+}
+
 bool HostImage::contains(const HostRect& r) const {
   return r.left < r.right && r.top < r.bottom && r.right <= uint32_t(width) && r.bottom <= uint32_t(height);
 }

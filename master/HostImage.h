@@ -146,6 +146,10 @@ public:
   size_t rowBytes() const { return size_t(width) * size_t(bytesPerChannel); }
   uint8_t* row(uint8_t code, int y);
   const uint8_t* row(uint8_t code, int y) const;
+  // Row y of a channel at 8 bits into out[0], out[step], ..., 16-bit
+  // samples rounded to the nearest level (for the 8-bit formats); an 8 or
+  // 16-bit image only.
+  void eightBitRow(uint8_t code, int y, uint8_t* out, size_t step) const;
 
   // True when rect is non-empty and lies inside the image.
   bool contains(const HostRect& rect) const;

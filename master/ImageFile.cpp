@@ -30,6 +30,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace Tavro::Master {
 
@@ -238,18 +239,23 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
   // Only the decoders the launcher means to use: the toolkit would otherwise
   // take any format it has a plug-in for.
   if (!png.isPng && !looksLikeJpeg(head)) fail(path, "not a PNG, JPEG or TIFF file");
+  // A JPEG's coding and its profile as the file holds it, also one the
+  // toolkit cannot read: the checks warn of it, and it goes back as it came.
+  std::optional<JpegCoding> jpegCoding;
+  std::string jpegProfile;
   if (png.isPng) {
     const std::string problem = pngChunkProblem(path);
     if (!problem.empty()) fail(path, problem);
-  } else if (std::string icc; const std::optional<JpegCoding> coding = readJpegCoding(path, &icc)) {
+  } else {
+    jpegCoding = readJpegCoding(path, &jpegProfile);
     // The toolkit would turn inks into colours.
-    if (coding->inks) {
+    if (jpegCoding && jpegCoding->inks) {
       HostImage image;
-      const std::string problem = decodeInkJpeg(path, *coding, maxPixels, image);
+      const std::string problem = decodeInkJpeg(path, *jpegCoding, maxPixels, image);
       if (!problem.empty()) fail(path, problem);
-      image.iccProfile = icc;
+      image.iccProfile = std::move(jpegProfile);
+      image.stored.jpeg = std::move(jpegCoding);
       describeJpeg(path, image);
-      image.stored.jpeg = coding;
       return image;
     }
   }
@@ -305,9 +311,8 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
     for (const PngChunk& chunk : image.stored.pngChunks)
       if (chunk.type == "eXIf" && !chunk.afterImage) image.stored.orientation = exifOrientation(chunk.data);
   } else {
-    // The profile as the file holds it, also one the toolkit cannot read:
-    // the checks warn of it, and it goes back as it came.
-    image.stored.jpeg = readJpegCoding(path, &image.iccProfile);
+    image.iccProfile = std::move(jpegProfile);
+    image.stored.jpeg = std::move(jpegCoding);
     describeJpeg(path, image);
   }
   image.allocate();
@@ -364,27 +369,18 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
 QImage toJpegPicture(const HostImage& image) {
   const int w = image.width;
   const bool grey = image.colorMode == HostGrey;
-  auto sample = [&](uint8_t code, int x, int y) -> uint8_t {
-    if (image.bytesPerChannel == 1) return image.row(code, y)[x];
-    return uint8_t((reinterpret_cast<const uint16_t*>(image.row(code, y))[x] * 255u + 32767u) / 65535u);
-  };
   QImage out;
   if (grey) {
     out = QImage(w, image.height, QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height; ++y) {
-      uint8_t* o = out.scanLine(y);
-      for (int x = 0; x < w; ++x) o[x] = sample(HostGreyChannel, x, y);
-    }
+    for (int y = 0; y < image.height; ++y) image.eightBitRow(HostGreyChannel, y, out.scanLine(y), 1);
   } else {
     out = QImage(w, image.height, QImage::Format_RGBX8888);
+    out.fill(Qt::white);  // the X bytes
     for (int y = 0; y < image.height; ++y) {
       uint8_t* o = out.scanLine(y);
-      for (int x = 0; x < w; ++x) {
-        o[4 * x] = sample(HostRed, x, y);
-        o[4 * x + 1] = sample(HostGreen, x, y);
-        o[4 * x + 2] = sample(HostBlue, x, y);
-        o[4 * x + 3] = 255;
-      }
+      image.eightBitRow(HostRed, y, o, 4);
+      image.eightBitRow(HostGreen, y, o + 1, 4);
+      image.eightBitRow(HostBlue, y, o + 2, 4);
     }
   }
   if (!image.iccProfile.empty()) {

@@ -228,12 +228,6 @@ bool decodeInks(std::FILE* f, std::vector<uint8_t>& line, const InkSink& sink, c
   return true;
 }
 
-// An 8-bit copy of a sample, 16-bit ones rounded to the nearest level.
-uint8_t eightBits(const HostImage& image, uint8_t code, int x, int y) {
-  if (image.bytesPerChannel == 1) return image.row(code, y)[x];
-  return uint8_t((reinterpret_cast<const uint16_t*>(image.row(code, y))[x] * 255u + 32767u) / 65535u);
-}
-
 constexpr uint8_t kInks[4] = {HostCyan, HostMagenta, HostYellow, HostBlack};
 
 }  // namespace
@@ -348,11 +342,9 @@ bool encodeInkJpeg(const HostImage& image, const JpegCoding* coding, const std::
   rows.stored = coding && coding->ycck ? JCS_YCCK : JCS_CMYK;
   rows.row = [](void* c, int y) -> const uint8_t* {
     Context& t = *static_cast<Context*>(c);
-    for (int x = 0; x < t.image->width; ++x)
-      for (int k = 0; k < 4; ++k) {
-        const uint8_t ink = eightBits(*t.image, kInks[k], x, y);
-        t.line[size_t(4 * x + k)] = t.inverted ? uint8_t(255 - ink) : ink;
-      }
+    for (int k = 0; k < 4; ++k) t.image->eightBitRow(kInks[k], y, t.line.data() + k, 4);
+    if (t.inverted)
+      for (uint8_t& ink : t.line) ink = uint8_t(255 - ink);
     return t.line.data();
   };
   rows.context = &context;
