@@ -72,9 +72,6 @@ private:
   std::unordered_set<const void*> m_seen;
 };
 
-}  // namespace
-
-namespace {
 constexpr int kBlurLevels = 255;
 constexpr int kBlurTaps = 30;
 constexpr int kProgressDelayMs = 500;
