@@ -131,6 +131,7 @@ public:
   // a file whose colours were multiplied by alpha gets them back so.
   bool associatedAlpha = false;
   bool iccLab = false;                    // Lab in the ICC encoding rather than CIE's
+  uint64_t lightnessAbove100 = 0;         // 16-bit ICC Lab samples read as L* = 100
   std::vector<KeptChannel> keptChannels;  // in file order
   size_t keptBeforeAlpha = 0;             // how many of them come before the alpha in the file
   StoredForm stored;

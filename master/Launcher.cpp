@@ -428,7 +428,12 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
   if (const uint64_t clipped = labSamplesAboveTheEngine(source); clipped > 0) {
     err << "brisel: warning: " << o.input << ": " << clipped
         << (clipped == 1 ? " a* or b* sample lies" : " a* and b* samples lie")
-        << " above +127, the most the engine's 16-bit Lab holds; they come back as +127\n";
+        << " above +127, the most the engine's 16-bit Lab holds; " << (clipped == 1 ? "it comes" : "they come")
+        << " back as +127\n";
+  }
+  if (const uint64_t clipped = source.lightnessAbove100; clipped > 0) {
+    err << "brisel: warning: " << o.input << ": " << clipped << (clipped == 1 ? " L* sample lies" : " L* samples lie")
+        << " above 100, the most ICC Lab holds; " << (clipped == 1 ? "it comes" : "they come") << " back as 100\n";
   }
   if (!o.output.empty()) {
     const std::string why = whyNotWritable(source, imageKindForName(o.output));

@@ -88,6 +88,32 @@ void flipSignBit(uint8_t* p, size_t count, int bytes) {
   }
 }
 
+// A 16-bit ICC Lab file puts L* = 100 at 0xFF00 where the host's form (and
+// CIE Lab's) has it at 0xFFFF. Both ways round to the nearest step; going
+// up, the steps spread apart, so going back down gives every sample of the
+// file's range its own value again. Samples above 0xFF00 name an L* above
+// 100 that the host's form does not hold: they become 100. Answers how many.
+uint64_t iccLightnessToHost(uint8_t* p, size_t count) {
+  uint64_t above = 0;
+  for (size_t i = 0; i < count; ++i) {
+    uint16_t v;
+    std::memcpy(&v, p + 2 * i, 2);
+    above += v > 0xFF00u;
+    const uint16_t h = uint16_t((std::min<uint32_t>(v, 0xFF00u) * 0xFFFFu + 0x7F80u) / 0xFF00u);
+    std::memcpy(p + 2 * i, &h, 2);
+  }
+  return above;
+}
+
+void hostLightnessToIcc(uint8_t* p, size_t count, size_t stride) {
+  for (size_t i = 0; i < count; ++i) {
+    uint16_t h;
+    std::memcpy(&h, p + i * stride, 2);
+    const uint16_t v = uint16_t((uint32_t(h) * 0xFF00u + 0x7FFFu) / 0xFFFFu);
+    std::memcpy(p + i * stride, &v, 2);
+  }
+}
+
 void invertSamples(uint8_t* p, size_t count, int bytes) {
   for (size_t i = 0; i < count; ++i) {
     if (bytes == 1)
@@ -757,6 +783,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
       flipSignBit(image.row(HostLabA, y), size_t(width), bpc);
       flipSignBit(image.row(HostLabB, y), size_t(width), bpc);
     }
+    if (image.iccLab && bpc == 2) image.lightnessAbove100 += iccLightnessToHost(image.row(HostLabL, y), size_t(width));
   }
   return image;
 }
@@ -1156,6 +1183,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
     TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(image.iccProfile.size()), image.iccProfile.data());
 
   const bool signedLab = photometric == PHOTOMETRIC_CIELAB && bpc != 4;
+  const bool iccLab16 = photometric == PHOTOMETRIC_ICCLAB && bpc == 2;
   const bool associated = image.hasAlpha && image.associatedAlpha;
   const size_t width = size_t(image.width);
   const size_t rowBytes = image.rowBytes();
@@ -1182,6 +1210,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
         for (size_t x = 0; x < width; ++x) flipSignBit(line + (x * samples + s) * bpc, 1, bpc);
       }
     }
+    if (iccLab16) hostLightnessToIcc(line, width, pixelBytes);
     if (associated)
       for (size_t c = 0; c < colours.size(); ++c)
         associateAlpha(true, line + c * size_t(bpc), line + alphaSample * size_t(bpc), width, pixelBytes, bpc,
@@ -1191,6 +1220,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   auto planeRow = [&](size_t s, int y, uint8_t* line) {
     std::memcpy(line, sampleBase[s] + size_t(y) * rowBytes, rowBytes);
     if (signedLab && (s == 1 || s == 2)) flipSignBit(line, width, bpc);
+    if (iccLab16 && s == 0) hostLightnessToIcc(line, width, 2);
     if (associated && s < colours.size())
       associateAlpha(true, line, sampleBase[alphaSample] + size_t(y) * rowBytes, width, size_t(bpc), bpc,
                      signedLab && s > 0);

@@ -23,8 +23,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -799,6 +801,38 @@ TEST(ImageFileTiffLab, LabKeepsItsEncoding) {
       EXPECT_EQ(out.photometric, photometric);
       EXPECT_TRUE(out.pixels == in.pixels);
     }
+}
+
+// 16-bit ICC Lab has L* = 100 at 0xFF00, CIE Lab and the host's form at
+// 0xFFFF: a sample reads as the host's nearest step to its L*, and comes
+// back as it was; one beyond 100 reads and comes back as 100.
+TEST(ImageFileTiffLab, IccLightnessTakesItsOwnScale) {
+  const uint16_t file[] = {0, 1, 255, 0x7F80, 0xA000, 0xFEFF, 0xFF00, 0xFFFF};
+  constexpr int n = int(std::size(file));
+  TempDir dir;
+  TiffSpec spec;
+  spec.photometric = PHOTOMETRIC_ICCLAB;
+  spec.bits = 16;
+  spec.width = n;
+  spec.height = 1;
+  writeTiff(dir.file("in.tif"), spec, [&](int x, int, int s) { return s == 0 ? uint32_t(file[x]) : 0x8000u; });
+  const HostImage img = readImageFile(dir.file("in.tif"));
+  EXPECT_EQ(img.lightnessAbove100, 1u);
+  for (int x = 0; x < n; ++x) {
+    const double lStar = std::min(100.0, 100.0 * file[x] / 65280.0);
+    uint16_t got;
+    std::memcpy(&got, img.row(HostLabL, 0) + 2 * x, 2);
+    EXPECT_EQ(got, uint16_t(std::floor(lStar / 100.0 * 65535.0 + 0.5))) << "file sample " << file[x];
+    std::memcpy(&got, img.row(HostLabA, 0) + 2 * x, 2);
+    EXPECT_EQ(got, 0x8000u);
+  }
+  writeImageFile(img, dir.file("out.tif"));
+  const TiffContents out = readTiff(dir.file("out.tif"));
+  for (int x = 0; x < n; ++x) {
+    uint16_t got;
+    std::memcpy(&got, out.pixels.data() + size_t(x) * 6, 2);
+    EXPECT_EQ(got, std::min<uint16_t>(file[x], 0xFF00)) << "file sample " << file[x];
+  }
 }
 
 TEST(ImageFileErrors, BadFilesGiveAClearError) {

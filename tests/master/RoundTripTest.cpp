@@ -257,6 +257,8 @@ TiffSampleRule sampleRule(const TiffSpec& spec) {
       const uint32_t flip = signedAB ? 0x8000u : 0u;
       v = std::min<uint32_t>(v ^ flip, kLargestLabAB16) ^ flip;
     }
+    // L* = 100, 0xFF00 in 16-bit ICC Lab, is as far as it goes.
+    if (labAB16 && !signedAB && s == 0) v = std::min<uint32_t>(v, 0xFF00u);
     if (!associated || s >= colours) return v;
     const int64_t full = bits == 8 ? 255 : 65535;
     const bool isSigned = signedAB && (s == 1 || s == 2);
