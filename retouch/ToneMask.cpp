@@ -102,6 +102,19 @@ ToneColour toneOfColour(uint32_t argb, const CMM::ProfilePtr& profile) {
   return c;
 }
 
+float greyOfColour(uint32_t argb, const CMM::ProfilePtr& profile) {
+  const float r = float((argb >> 16) & 255), g = float((argb >> 8) & 255), b = float(argb & 255);
+  if (!profile || profile->colorSpace != CMM::kSigGray || profile == DataStorage::ColorExchange::defaultProfile(1))
+    return (0.299f * r + 0.587f * g + 0.114f * b) / 255.0f;
+  DataStorage::ColorExchange picked(2), inImage(1);
+  picked.components[0] = r / 255.0f;
+  picked.components[1] = g / 255.0f;
+  picked.components[2] = b / 255.0f;
+  inImage.profile = profile;
+  picked.convertTo(inImage);
+  return std::min(1.0f, std::max(0.0f, inImage.components[0]));
+}
+
 float toneMembership(float H, float S, float I, const std::vector<ToneColour>& tones, float k, float latitude) {
   return ToneMembership(tones, k, latitude)(H, S, I);
 }
@@ -350,9 +363,7 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
       lums.push_back(kGreyAutoTone);
     } else {
       for (uint32_t c : colours)
-        if (colourSet(c))
-          lums.push_back((0.299f * float((c >> 16) & 255) + 0.587f * float((c >> 8) & 255) + 0.114f * float(c & 255)) /
-                         255.0f);
+        if (colourSet(c)) lums.push_back(greyOfColour(c, source.profile()));
     }
   } else if (!automatic) {
     for (uint32_t c : colours)

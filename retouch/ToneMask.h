@@ -71,6 +71,11 @@ ToneColour toneOfColour(uint32_t argb);
 // colours are shown and kept in. Without a profile, or in the built-in one,
 // the colour as it stands.
 ToneColour toneOfColour(uint32_t argb, const CMM::ProfilePtr& profile);
+// The grey level (0..1), in a grey image of the given profile, of a picked
+// 0xAARRGGBB colour: through the profile where the image has a grey profile
+// of its own (it is shown through it); otherwise the colour's luma, as the
+// image's samples are shown as they stand.
+float greyOfColour(uint32_t argb, const CMM::ProfilePtr& profile);
 
 // hsi may be a plane without the HSI channels: the scan and the mask then
 // form them from the source tile by tile. With a GPU filter the scan, the mask and its blur run on the device (from

@@ -421,6 +421,53 @@ TEST(BriselMasking, GreyImagesUseLuminance) {
   EXPECT_EQ(m[40], 0);
 }
 
+// The same for a grey image with a grey profile of its own (shown through
+// it): a picked grey selects the pixels that show as it, not those whose
+// samples carry its sRGB numbers. Little CMS gives the sRGB of the grey.
+TEST(BriselMasking, PickedGreySelectsItsPixelsInAGreyImageOfItsOwnProfile) {
+  cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+  cmsHPROFILE greyLinear = cmsCreateGrayProfile(cmsD50_xyY(), linear);
+  cmsFreeToneCurve(linear);
+  ASSERT_TRUE(greyLinear);
+  cmsUInt32Number bytes = 0;
+  ASSERT_TRUE(cmsSaveProfileToMem(greyLinear, nullptr, &bytes));
+  std::vector<char> icc(bytes);
+  ASSERT_TRUE(cmsSaveProfileToMem(greyLinear, icc.data(), &bytes));
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHTRANSFORM toSrgb = cmsCreateTransform(greyLinear, TYPE_GRAY_8, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+  ASSERT_TRUE(toSrgb);
+  const uint8_t inImage = 50;
+  uint8_t shown[3];
+  cmsDoTransform(toSrgb, &inImage, shown, 1);
+  cmsDeleteTransform(toSrgb);
+  cmsCloseProfile(srgb);
+  cmsCloseProfile(greyLinear);
+  ASSERT_GT(int(shown[1]) - int(inImage), 40) << "a linear grey must show much lighter";
+  const uint32_t picked = uint32_t(shown[0]) << 16 | uint32_t(shown[1]) << 8 | shown[2];
+
+  Tavro::CMM::ProfilePtr profile(new Tavro::CMM::cProfile);
+  ASSERT_TRUE(profile->loadFromMemory(icc.data(), icc.size()));
+  // Left the grey in the image's numbers, right the picked numbers.
+  PixelPlane grey(0x2u, -1, 64, 32);
+  std::vector<uint8_t> g(64 * 32);
+  for (size_t i = 0; i < g.size(); ++i) g[i] = (i % 64) < 32 ? inImage : shown[1];
+  writeAll(*grey.writableChannel(1), g);
+  struct Case {
+    bool withProfile;
+    int selected, other;
+  };
+  for (const Case& c : {Case{true, 5, 50}, Case{false, 50, 5}}) {
+    grey.setProfile(c.withProfile ? profile : Tavro::CMM::ProfilePtr());
+    DataChannel mask(64, 32, -1);
+    QString error;
+    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {64, 32}, nullptr, grey, grey, manual(0xFF000000u | picked, 0.85f, 0.01f),
+                              mask, nullptr, error));
+    const auto m = readAll<uint8_t>(mask);
+    EXPECT_GE(m[size_t(c.selected)], 240) << "with profile " << c.withProfile;
+    EXPECT_LT(m[size_t(c.other)], 128) << "with profile " << c.withProfile;
+  }
+}
+
 // Mask cells made one by one must equal the whole-image mask.
 TEST(BriselMasking, CellsAgreeWithTheWholeImage) {
   const int w = 300, h = 260;
