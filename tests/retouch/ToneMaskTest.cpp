@@ -337,6 +337,30 @@ TEST(BriselMasking, ExactColourAndGreyPixelsBeforeTheBlur) {
   EXPECT_TRUE(error.isEmpty());
 }
 
+// A profile Little CMS made, loaded as the engine loads one, and the sRGB
+// Little CMS shows one pixel of it as. Closes the profile; false on failure.
+bool loadAndShow(cmsHPROFILE made, cmsUInt32Number format, const uint8_t* pixel, Tavro::CMM::ProfilePtr& loaded,
+                 uint8_t shown[3]) {
+  cmsUInt32Number bytes = 0;
+  std::vector<char> icc;
+  bool ok = made && cmsSaveProfileToMem(made, nullptr, &bytes);
+  if (ok) {
+    icc.resize(bytes);
+    ok = cmsSaveProfileToMem(made, icc.data(), &bytes);
+  }
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHTRANSFORM toSrgb =
+      ok ? cmsCreateTransform(made, format, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0) : nullptr;
+  if (toSrgb) {
+    cmsDoTransform(toSrgb, pixel, shown, 1);
+    cmsDeleteTransform(toSrgb);
+  }
+  cmsCloseProfile(srgb);
+  if (made) cmsCloseProfile(made);
+  loaded = Tavro::CMM::ProfilePtr(new Tavro::CMM::cProfile);
+  return toSrgb && loaded->loadFromMemory(icc.data(), icc.size());
+}
+
 // A picked tone colour is kept as the pickers show it, in sRGB; in an image
 // of another RGB profile it must select the pixels of that colour, which
 // carry other numbers there. Little CMS gives the sRGB of the image's colour.
@@ -349,26 +373,14 @@ TEST(BriselMasking, PickedColourSelectsItsPixelsInAnImageOfAnotherProfile) {
   cmsToneCurve* curves[3] = {gamma, gamma, gamma};
   cmsHPROFILE wide = cmsCreateRGBProfile(&white, &primaries, curves);
   cmsFreeToneCurve(gamma);
-  ASSERT_TRUE(wide);
-  cmsUInt32Number bytes = 0;
-  ASSERT_TRUE(cmsSaveProfileToMem(wide, nullptr, &bytes));
-  std::vector<char> icc(bytes);
-  ASSERT_TRUE(cmsSaveProfileToMem(wide, icc.data(), &bytes));
-  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-  cmsHTRANSFORM toSrgb = cmsCreateTransform(wide, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
-  ASSERT_TRUE(toSrgb);
   const uint8_t skinInImage[3] = {200, 150, 120};
   uint8_t shown[3];
-  cmsDoTransform(toSrgb, skinInImage, shown, 1);
-  cmsDeleteTransform(toSrgb);
-  cmsCloseProfile(srgb);
-  cmsCloseProfile(wide);
+  Tavro::CMM::ProfilePtr profile;
+  ASSERT_TRUE(loadAndShow(wide, TYPE_RGB_8, skinInImage, profile, shown));
   const uint32_t picked = uint32_t(shown[0]) << 16 | uint32_t(shown[1]) << 8 | shown[2];
   ASSERT_GT(std::abs(int(shown[0]) - 200) + std::abs(int(shown[1]) - 150) + std::abs(int(shown[2]) - 120), 30)
       << "the two spaces must give the colour other numbers";
 
-  Tavro::CMM::ProfilePtr profile(new Tavro::CMM::cProfile);
-  ASSERT_TRUE(profile->loadFromMemory(icc.data(), icc.size()));
   // Left the skin in the image's numbers, right the picked numbers taken
   // as the image's own (another colour there).
   PixelPlane rgb = rgbPlane(64, 32, [&](int x, int) { return x < 32 ? 0xC89678u : picked; });
@@ -428,25 +440,13 @@ TEST(BriselMasking, PickedGreySelectsItsPixelsInAGreyImageOfItsOwnProfile) {
   cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
   cmsHPROFILE greyLinear = cmsCreateGrayProfile(cmsD50_xyY(), linear);
   cmsFreeToneCurve(linear);
-  ASSERT_TRUE(greyLinear);
-  cmsUInt32Number bytes = 0;
-  ASSERT_TRUE(cmsSaveProfileToMem(greyLinear, nullptr, &bytes));
-  std::vector<char> icc(bytes);
-  ASSERT_TRUE(cmsSaveProfileToMem(greyLinear, icc.data(), &bytes));
-  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-  cmsHTRANSFORM toSrgb = cmsCreateTransform(greyLinear, TYPE_GRAY_8, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
-  ASSERT_TRUE(toSrgb);
   const uint8_t inImage = 50;
   uint8_t shown[3];
-  cmsDoTransform(toSrgb, &inImage, shown, 1);
-  cmsDeleteTransform(toSrgb);
-  cmsCloseProfile(srgb);
-  cmsCloseProfile(greyLinear);
+  Tavro::CMM::ProfilePtr profile;
+  ASSERT_TRUE(loadAndShow(greyLinear, TYPE_GRAY_8, &inImage, profile, shown));
   ASSERT_GT(int(shown[1]) - int(inImage), 40) << "a linear grey must show much lighter";
   const uint32_t picked = uint32_t(shown[0]) << 16 | uint32_t(shown[1]) << 8 | shown[2];
 
-  Tavro::CMM::ProfilePtr profile(new Tavro::CMM::cProfile);
-  ASSERT_TRUE(profile->loadFromMemory(icc.data(), icc.size()));
   // Left the grey in the image's numbers, right the picked numbers.
   PixelPlane grey(0x2u, -1, 64, 32);
   std::vector<uint8_t> g(64 * 32);
