@@ -43,6 +43,7 @@ struct KeptChannel {
 };
 
 class TiffPages;
+class TiffSubDirectories;
 
 // An ancillary PNG chunk as it came: its type, its data, and whether it
 // followed the image data.
@@ -70,6 +71,10 @@ struct TiffStorage {
   uint16_t resolutionUnit = 0;
   std::vector<std::pair<uint32_t, std::string>> texts;
   std::string xmp, imageResources;
+  // Its EXIF and GPS directories as they came, null when it has none that
+  // can come back; what of them the written file goes without, and why.
+  std::shared_ptr<const TiffSubDirectories> subDirectories;
+  std::vector<std::string> leftOut;
 };
 
 // How a JPEG coded its samples: its quantisation tables (natural order),

@@ -7,6 +7,7 @@
 #include "master/LzwEncoder.h"
 #include "master/OutputFile.h"
 #include "master/TiffPages.h"
+#include "master/TiffSubDirectories.h"
 
 #include <tiffio.h>
 #include <zlib.h>
@@ -683,6 +684,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
     TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &storage.rowsPerStrip);
   }
   readDescription(t, storage);
+  storage.subDirectories = TiffSubDirectories::read(path, storage.leftOut);
   image.stored.tiff = storage;
   uint16_t orientation = 0;
   if (TIFFGetField(t, TIFFTAG_ORIENTATION, &orientation) && orientation >= 1 && orientation <= 8)
@@ -1120,6 +1122,9 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   const TiffPages* pages = image.stored.tiffPages.get();
   if (pages && (pages->bigEndian() != stored.bigEndian || pages->bigTiff() != stored.bigTiff))
     fail(path, "the later pages are of another byte order or offset size");
+  const TiffSubDirectories* subs = stored.subDirectories.get();
+  if (subs && (subs->bigEndian() != stored.bigEndian || subs->bigTiff() != stored.bigTiff))
+    fail(path, "the EXIF and GPS directories are of another byte order or offset size");
   FdCloser file{out.open(true)};
   if (file.fd < 0) fail(path, std::string("cannot create TIFF (") + std::strerror(errno) + ")");
   BufferedOutput output(file.fd);
@@ -1177,6 +1182,10 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   if (coding.compression == COMPRESSION_JPEG) TIFFSetField(t, TIFFTAG_JPEGQUALITY, 95);
   if (image.stored.orientation != 0) TIFFSetField(t, TIFFTAG_ORIENTATION, uint16_t(image.stored.orientation));
   writeDescription(t, stored);
+  // The directories go after the page, so where they lie is known only
+  // once it is written: the entries hold 0 until they are pointed there.
+  if (subs && subs->hasExif()) TIFFSetField(t, TIFFTAG_EXIFIFD, uint64_t(0));
+  if (subs && subs->hasGps()) TIFFSetField(t, TIFFTAG_GPSIFD, uint64_t(0));
   TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStripFor(t, stored, image.width, image.height, samples, bpc, separate));
   if (!extraKinds.empty()) TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(extraKinds.size()), extraKinds.data());
   if (!image.iccProfile.empty())
@@ -1283,6 +1292,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   if (!TIFFFlush(t)) fail(path, "cannot finish the TIFF file (" + t_lastTiffError + ")");
   tif.reset();
   if (!output.flush()) fail(path, std::string("cannot finish the TIFF file (") + std::strerror(errno) + ")");
+  if (subs) subs->appendTo(file.fd, path);
   if (pages) pages->appendTo(file.fd, path);
   const int fd = file.fd;
   file.fd = -1;

@@ -18,14 +18,29 @@ constexpr uint16_t kStripOffsets = 273, kStripByteCounts = 279, kTileOffsets = 3
 constexpr uint16_t kShort = 3, kLong = 4, kLong8 = 16;
 // More pages than any real file has: a chain that goes on is a loop or damage.
 constexpr size_t kMostPages = 100000;
-// What a page's fields may take in memory, all of them together.
+// What a directory's fields may take in memory, all of them together.
 constexpr uint64_t kMostFieldBytes = uint64_t(1) << 28;
 
 [[noreturn]] void refuse(const std::string& name, const std::string& why) {
   throw std::runtime_error(name + ": " + why);
 }
 
-// Bytes of one value of each field type; 0 for a type not known.
+}  // namespace
+
+namespace TiffRaw {
+
+uint64_t Form::get(const uint8_t* p, size_t n) const {
+  uint64_t v = 0;
+  for (size_t i = 0; i < n; ++i) v = v << 8 | p[bigEndian ? i : n - 1 - i];
+  return v;
+}
+
+std::string Form::bytes(size_t n, uint64_t v) const {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[bigEndian ? n - 1 - i : i] = char(uint8_t(v >> (8 * i)));
+  return s;
+}
+
 size_t typeBytes(uint16_t type) {
   switch (type) {
   case 1:
@@ -48,8 +63,6 @@ size_t typeBytes(uint16_t type) {
   }
 }
 
-// Fields that point into the file at what they describe: a page that has
-// one cannot be moved to another file without following it.
 const char* pointerField(uint16_t tag, uint16_t type) {
   switch (tag) {
   case 288:
@@ -92,50 +105,126 @@ bool writeAt(int fd, const void* data, size_t size, uint64_t offset) {
   return true;
 }
 
-// Numbers in the file's byte order.
-struct Order {
-  bool big;
-  uint64_t get(const uint8_t* p, size_t n) const {
-    uint64_t v = 0;
-    for (size_t i = 0; i < n; ++i) v = v << 8 | p[big ? i : n - 1 - i];
-    return v;
-  }
-  void put(uint8_t* p, size_t n, uint64_t v) const {
-    for (size_t i = 0; i < n; ++i) p[big ? n - 1 - i : i] = uint8_t(v >> (8 * i));
-  }
-  std::string bytes(size_t n, uint64_t v) const {
-    std::string s(n, '\0');
-    put(reinterpret_cast<uint8_t*>(s.data()), n, v);
-    return s;
-  }
-};
-
-struct Layout {
-  size_t offsetBytes, countBytes, entryBytes;
-  explicit Layout(bool bigTiff)
-      : offsetBytes(bigTiff ? 8 : 4), countBytes(bigTiff ? 8 : 2), entryBytes(bigTiff ? 20 : 12) {}
-};
-
-// A file's byte order, offset size and first directory, from its header.
-bool readHeader(int fd, bool& bigEndian, bool& bigTiff, uint64_t& first) {
+bool readHeader(int fd, Form& form, uint64_t& first) {
   uint8_t h[16];
   if (!readAt(fd, h, 8, 0)) return false;
   if (!((h[0] == 'I' && h[1] == 'I') || (h[0] == 'M' && h[1] == 'M'))) return false;
-  bigEndian = h[0] == 'M';
-  const Order order{bigEndian};
-  const uint64_t version = order.get(h + 2, 2);
+  form.bigEndian = h[0] == 'M';
+  const uint64_t version = form.get(h + 2, 2);
   if (version == 42) {
-    bigTiff = false;
-    first = order.get(h + 4, 4);
+    form.bigTiff = false;
+    first = form.get(h + 4, 4);
     return true;
   }
-  if (version != 43 || order.get(h + 4, 2) != 8 || !readAt(fd, h + 8, 8, 8)) return false;
-  bigTiff = true;
-  first = order.get(h + 8, 8);
+  if (version != 43 || form.get(h + 4, 2) != 8 || !readAt(fd, h + 8, 8, 8)) return false;
+  form.bigTiff = true;
+  first = form.get(h + 8, 8);
   return true;
 }
 
+namespace {
+
+bool within(uint64_t fileSize, uint64_t at, uint64_t n) {
+  return at <= fileSize && n <= fileSize - at;
+}
+
 }  // namespace
+
+std::string readDirectory(int fd, uint64_t fileSize, const Form& form, uint64_t at, const std::string& what,
+                          const std::string& holder, Directory& out) {
+  uint8_t countBytes[8];
+  if (!within(fileSize, at, form.countBytes()) || !readAt(fd, countBytes, form.countBytes(), at))
+    return what + " lies outside the file";
+  const uint64_t n = form.get(countBytes, form.countBytes());
+  if (n == 0 || n > 0xFFFF || !within(fileSize, at + form.countBytes(), n * form.entryBytes() + form.offsetBytes()))
+    return what + " is damaged";
+  out.at = at;
+  out.count = n;
+  out.block.resize(size_t(n) * form.entryBytes() + form.offsetBytes());
+  if (!readAt(fd, out.block.data(), out.block.size(), at + form.countBytes())) return "cannot read " + holder;
+  out.next = form.get(out.block.data() + n * form.entryBytes(), form.offsetBytes());
+  return {};
+}
+
+std::string readFields(int fd, uint64_t fileSize, const Form& form, const std::string& holder,
+                       const FieldScreen& screen, Directory& dir) {
+  dir.entries.clear();
+  uint64_t fieldBytes = 0;
+  for (uint64_t i = 0; i < dir.count; ++i) {
+    Entry entry;
+    entry.tag = dir.tagOf(form, i);
+    entry.type = dir.typeOf(form, i);
+    entry.count = dir.countOf(form, i);
+    if (std::string why = screen ? screen(entry.tag, entry.type) : std::string(); !why.empty()) return why;
+    const size_t unit = typeBytes(entry.type);
+    if (unit == 0)
+      return holder + " has a field of an unknown type (tag " + std::to_string(entry.tag) + ", type " +
+             std::to_string(entry.type) + ")";
+    if (entry.count > kMostFieldBytes / unit || (fieldBytes += entry.count * unit) > kMostFieldBytes)
+      return holder + " has fields too large to carry over";
+    const uint64_t bytes = entry.count * unit;
+    const uint8_t* value = dir.valueOf(form, i);
+    if (bytes <= form.offsetBytes()) {
+      entry.value.assign(reinterpret_cast<const char*>(value), size_t(bytes));
+    } else {
+      const uint64_t at = form.get(value, form.offsetBytes());
+      if (!within(fileSize, at, bytes))
+        return holder + ": a field (tag " + std::to_string(entry.tag) + ") lies outside the file";
+      entry.value.resize(size_t(bytes));
+      if (!readAt(fd, entry.value.data(), entry.value.size(), at)) return "cannot read " + holder;
+    }
+    dir.entries.push_back(std::move(entry));
+  }
+  return {};
+}
+
+Appender::Appender(int fd, const Form& form, const std::string& name, const std::string& what)
+    : m_fd(fd), m_form(form), m_name(name), m_what(what) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) failed();
+  m_end = uint64_t(st.st_size);
+}
+
+uint64_t Appender::place(uint64_t size) {
+  // Words start on even offsets; a classic file's offsets stop at 4 GB.
+  m_end += m_end & 1;
+  const uint64_t at = m_end;
+  m_end += size;
+  if (!m_form.bigTiff && m_end > 0xFFFFFFFFull) refuse(m_name, m_what + " do not fit a TIFF file of under 4 GB");
+  return at;
+}
+
+void Appender::write(const void* data, size_t size, uint64_t at) const {
+  if (!writeAt(m_fd, data, size, at)) failed();
+}
+
+uint64_t Appender::writeDirectory(const std::vector<Entry>& entries) {
+  std::string dir = m_form.bytes(m_form.countBytes(), entries.size());
+  for (const Entry& e : entries) {
+    dir += m_form.bytes(2, e.tag) + m_form.bytes(2, e.type) + m_form.bytes(m_form.offsetBytes(), e.count);
+    if (e.value.size() <= m_form.offsetBytes()) {
+      dir += e.value + std::string(m_form.offsetBytes() - e.value.size(), '\0');
+    } else {
+      const uint64_t at = place(e.value.size());
+      write(e.value.data(), e.value.size(), at);
+      dir += m_form.bytes(m_form.offsetBytes(), at);
+    }
+  }
+  dir += std::string(m_form.offsetBytes(), '\0');  // the end of its chain
+  const uint64_t at = place(dir.size());
+  write(dir.data(), dir.size(), at);
+  return at;
+}
+
+void Appender::failed() const {
+  refuse(m_name, "cannot write " + m_what + " (" + std::strerror(errno) + ")");
+}
+
+}  // namespace TiffRaw
+
+using TiffRaw::Directory;
+using TiffRaw::Entry;
+using TiffRaw::typeBytes;
 
 TiffPages::~TiffPages() {
   if (m_fd >= 0) ::close(m_fd);
@@ -150,59 +239,34 @@ std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path) {
   if (::fstat(fd, &st) != 0) refuse(path, std::string("cannot read: ") + std::strerror(errno));
   const uint64_t fileSize = uint64_t(st.st_size);
   uint64_t ifd = 0;
-  if (!readHeader(fd, pages->m_bigEndian, pages->m_bigTiff, ifd)) refuse(path, "damaged TIFF header");
-  const Order order{pages->m_bigEndian};
-  const Layout layout(pages->m_bigTiff);
+  if (!TiffRaw::readHeader(fd, pages->m_form, ifd)) refuse(path, "damaged TIFF header");
+  const TiffRaw::Form& form = pages->m_form;
   auto within = [&](uint64_t at, uint64_t n) { return at <= fileSize && n <= fileSize - at; };
+  auto screen = [](const std::string& page) {
+    return [page](uint16_t tag, uint16_t type) -> std::string {
+      const char* what = TiffRaw::pointerField(tag, type);
+      if (!what) return {};
+      return page + " holds " + what + " (tag " + std::to_string(tag) +
+             "), which cannot be carried over to the written file; save that page on its own or without it";
+    };
+  };
 
   std::set<uint64_t> seen;
   for (size_t index = 0; ifd != 0; ++index) {
     const std::string page = "page " + std::to_string(index + 1);
     if (!seen.insert(ifd).second) refuse(path, "the directory of " + page + " is one of an earlier page");
     if (index >= kMostPages) refuse(path, "more than " + std::to_string(kMostPages) + " pages");
-    uint8_t countBytes[8];
-    if (!within(ifd, layout.countBytes) || !readAt(fd, countBytes, layout.countBytes, ifd))
-      refuse(path, "the directory of " + page + " lies outside the file");
-    const uint64_t n = order.get(countBytes, layout.countBytes);
-    if (n == 0 || n > 0xFFFF || !within(ifd + layout.countBytes, n * layout.entryBytes + layout.offsetBytes))
-      refuse(path, "the directory of " + page + " is damaged");
-    std::vector<uint8_t> dir(size_t(n) * layout.entryBytes + layout.offsetBytes);
-    if (!readAt(fd, dir.data(), dir.size(), ifd + layout.countBytes)) refuse(path, "cannot read " + page);
-    const uint64_t next = order.get(dir.data() + n * layout.entryBytes, layout.offsetBytes);
+    Directory dir;
+    if (std::string why = TiffRaw::readDirectory(fd, fileSize, form, ifd, "the directory of " + page, page, dir);
+        !why.empty())
+      refuse(path, why);
     if (index > 0) {
+      if (std::string why = TiffRaw::readFields(fd, fileSize, form, page, screen(page), dir); !why.empty())
+        refuse(path, why);
       Page p;
-      uint64_t fieldBytes = 0;
+      p.entries = std::move(dir.entries);
       const Entry* offsets = nullptr;
       const Entry* sizes = nullptr;
-      for (uint64_t i = 0; i < n; ++i) {
-        const uint8_t* e = dir.data() + i * layout.entryBytes;
-        Entry entry;
-        entry.tag = uint16_t(order.get(e, 2));
-        entry.type = uint16_t(order.get(e + 2, 2));
-        entry.count = order.get(e + 4, layout.offsetBytes);
-        const uint8_t* value = e + 4 + layout.offsetBytes;
-        if (const char* what = pointerField(entry.tag, entry.type))
-          refuse(path, page + " holds " + what + " (tag " + std::to_string(entry.tag) +
-                           "), which cannot be carried over to the written file; save that page on its own or "
-                           "without it");
-        const size_t unit = typeBytes(entry.type);
-        if (unit == 0)
-          refuse(path, page + " has a field of an unknown type (tag " + std::to_string(entry.tag) + ", type " +
-                           std::to_string(entry.type) + ")");
-        if (entry.count > kMostFieldBytes / unit || (fieldBytes += entry.count * unit) > kMostFieldBytes)
-          refuse(path, page + " has fields too large to carry over");
-        const uint64_t bytes = entry.count * unit;
-        if (bytes <= layout.offsetBytes) {
-          entry.value.assign(reinterpret_cast<const char*>(value), size_t(bytes));
-        } else {
-          const uint64_t at = order.get(value, layout.offsetBytes);
-          if (!within(at, bytes))
-            refuse(path, page + ": a field (tag " + std::to_string(entry.tag) + ") lies outside the file");
-          entry.value.resize(size_t(bytes));
-          if (!readAt(fd, entry.value.data(), entry.value.size(), at)) refuse(path, "cannot read " + page);
-        }
-        p.entries.push_back(std::move(entry));
-      }
       for (size_t i = 0; i < p.entries.size(); ++i) {
         const uint16_t tag = p.entries[i].tag;
         if (tag == kStripOffsets || tag == kTileOffsets) {
@@ -217,7 +281,7 @@ std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path) {
         const size_t unit = typeBytes(e.type);
         if (e.type != kShort && e.type != kLong && e.type != kLong8) return false;
         for (uint64_t k = 0; k < e.count; ++k)
-          out.push_back(order.get(reinterpret_cast<const uint8_t*>(e.value.data()) + k * unit, unit));
+          out.push_back(form.get(reinterpret_cast<const uint8_t*>(e.value.data()) + k * unit, unit));
         return true;
       };
       if (!numbers(*offsets, p.offsets) || !numbers(*sizes, p.sizes) || p.offsets.size() != p.sizes.size() ||
@@ -227,83 +291,56 @@ std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path) {
         if (!within(p.offsets[k], p.sizes[k])) refuse(path, page + ": its image data lies outside the file");
       pages->m_pages.push_back(std::move(p));
     }
-    ifd = next;
+    ifd = dir.next;
   }
   if (pages->m_pages.empty()) return nullptr;
   return pages;
 }
 
 void TiffPages::appendTo(int fd, const std::string& name) const {
-  bool bigEndian = false, bigTiff = false;
+  TiffRaw::Form form;
   uint64_t ifd = 0;
-  if (!readHeader(fd, bigEndian, bigTiff, ifd) || ifd == 0)
+  if (!TiffRaw::readHeader(fd, form, ifd) || ifd == 0)
     refuse(name, "cannot add the later pages (the first page is not whole)");
-  if (bigEndian != m_bigEndian || bigTiff != m_bigTiff)
-    refuse(name, "cannot add the later pages to a file of another byte order or offset size");
-  const Order order{m_bigEndian};
-  const Layout layout(m_bigTiff);
-  auto failed = [&]() { refuse(name, std::string("cannot write the later pages (") + std::strerror(errno) + ")"); };
+  if (form != m_form) refuse(name, "cannot add the later pages to a file of another byte order or offset size");
+  TiffRaw::Appender out(fd, form, name, "the later pages");
 
   // The field that links the written file's last page to the next.
   uint64_t link = 0;
   for (std::set<uint64_t> seen; ifd != 0;) {
     uint8_t count[8];
-    if (!seen.insert(ifd).second || !readAt(fd, count, layout.countBytes, ifd)) failed();
-    link = ifd + layout.countBytes + order.get(count, layout.countBytes) * layout.entryBytes;
+    if (!seen.insert(ifd).second || !TiffRaw::readAt(fd, count, form.countBytes(), ifd)) out.failed();
+    link = out.linkOf(ifd, form.get(count, form.countBytes()));
     uint8_t next[8];
-    if (!readAt(fd, next, layout.offsetBytes, link)) failed();
-    ifd = order.get(next, layout.offsetBytes);
+    if (!TiffRaw::readAt(fd, next, form.offsetBytes(), link)) out.failed();
+    ifd = form.get(next, form.offsetBytes());
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) failed();
-  uint64_t end = uint64_t(st.st_size);
-  // Words start on even offsets; a classic file's offsets stop at 4 GB.
-  auto place = [&](uint64_t size) {
-    end += end & 1;
-    const uint64_t at = end;
-    end += size;
-    if (!m_bigTiff && end > 0xFFFFFFFFull) refuse(name, "the later pages do not fit a TIFF file of under 4 GB");
-    return at;
-  };
   std::vector<uint8_t> buffer(size_t(1) << 20);
   for (const Page& page : m_pages) {
     std::vector<uint64_t> moved(page.offsets.size());
     for (size_t k = 0; k < page.offsets.size(); ++k) {
-      moved[k] = place(page.sizes[k]);
+      moved[k] = out.place(page.sizes[k]);
       for (uint64_t done = 0; done < page.sizes[k];) {
         const size_t n = size_t(std::min<uint64_t>(buffer.size(), page.sizes[k] - done));
-        if (!readAt(m_fd, buffer.data(), n, page.offsets[k] + done)) refuse(name, "cannot read the later pages again");
-        if (!writeAt(fd, buffer.data(), n, moved[k] + done)) failed();
+        if (!TiffRaw::readAt(m_fd, buffer.data(), n, page.offsets[k] + done))
+          refuse(name, "cannot read the later pages again");
+        out.write(buffer.data(), n, moved[k] + done);
         done += n;
       }
     }
-    std::string dir = order.bytes(layout.countBytes, page.entries.size());
-    for (size_t i = 0; i < page.entries.size(); ++i) {
-      Entry e = page.entries[i];
-      if (i == page.dataEntry) {
-        // The data's new places, in the narrowest type that holds them.
-        uint64_t largest = 0;
-        for (uint64_t m : moved) largest = std::max(largest, m);
-        e.type = largest <= 0xFFFFFFFFull ? (e.type == kShort && largest <= 0xFFFF ? kShort : kLong) : kLong8;
-        const size_t unit = typeBytes(e.type);
-        e.value.clear();
-        for (uint64_t m : moved) e.value += order.bytes(unit, m);
-      }
-      dir += order.bytes(2, e.tag) + order.bytes(2, e.type) + order.bytes(layout.offsetBytes, e.count);
-      if (e.value.size() <= layout.offsetBytes) {
-        dir += e.value + std::string(layout.offsetBytes - e.value.size(), '\0');
-      } else {
-        const uint64_t at = place(e.value.size());
-        if (!writeAt(fd, e.value.data(), e.value.size(), at)) failed();
-        dir += order.bytes(layout.offsetBytes, at);
-      }
-    }
-    dir += std::string(layout.offsetBytes, '\0');  // the last page so far
-    const uint64_t at = place(dir.size());
-    if (!writeAt(fd, dir.data(), dir.size(), at)) failed();
-    const std::string linked = order.bytes(layout.offsetBytes, at);
-    if (!writeAt(fd, linked.data(), linked.size(), link)) failed();
-    link = at + layout.countBytes + page.entries.size() * layout.entryBytes;
+    std::vector<Entry> entries = page.entries;
+    // The data's new places, in the narrowest type that holds them.
+    Entry& data = entries[page.dataEntry];
+    uint64_t largest = 0;
+    for (uint64_t m : moved) largest = std::max(largest, m);
+    data.type = largest <= 0xFFFFFFFFull ? (data.type == kShort && largest <= 0xFFFF ? kShort : kLong) : kLong8;
+    const size_t unit = typeBytes(data.type);
+    data.value.clear();
+    for (uint64_t m : moved) data.value += form.bytes(unit, m);
+    const uint64_t at = out.writeDirectory(entries);
+    const std::string linked = form.bytes(form.offsetBytes(), at);
+    out.write(linked.data(), linked.size(), link);
+    link = out.linkOf(at, entries.size());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/master/EngineDriver.h"
 #include "tests/master/ExifFixtures.h"
 #include "tests/master/JpegFixtures.h"
+#include "tests/master/TiffExifFixtures.h"
 #include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -440,6 +441,64 @@ TEST_F(FileForm, LaterPagesOfATiffComeBackUnchanged) {
     TIFFClose(a);
     TIFFClose(b);
   }
+}
+
+// A photographer's TIFF keeps its camera, exposure, date and place: the
+// first page's EXIF and GPS directories come back field for field beside
+// the later pages; a damaged one is left out with a warning and the run
+// goes on.
+TEST_F(FileForm, TiffExifAndGpsDirectoriesComeBackWithTheLaterPages) {
+  for (const char* mode : {"wl", "wb8"}) {
+    SCOPED_TRACE(mode);
+    TempDir dir;
+    const std::string in = dir.file("photo.tif"), out = dir.file("out.tif");
+    writeTiffWithExif(in, mode, true);
+    TIFF* t = TIFFOpen(in.c_str(), "a");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 3u);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2u);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISBLACK));
+    TIFFSetField(t, TIFFTAG_IMAGEDESCRIPTION, "a preview");
+    const uint8_t line[3] = {9, 99, 199};
+    for (uint32_t y = 0; y < 2; ++y) ASSERT_GE(TIFFWriteScanline(t, const_cast<uint8_t*>(line), y, 0), 0);
+    TIFFClose(t);
+    const TiffSubDirs before = readTiffSubDirs(in);
+    const std::vector<PageContents> pagesBefore = tiffPages(in);
+    ASSERT_TRUE(before.hasExif && before.hasGps);
+    ASSERT_EQ(pagesBefore.size(), 2u);
+
+    const Launch r = neutralRun(dir, in, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, Not(HasSubstr("warning")));
+    const TiffSubDirs after = readTiffSubDirs(out);
+    ASSERT_TRUE(after.hasExif && after.hasGps);
+    EXPECT_EQ(after.exif, before.exif) << describe(before.exif) << "written:\n" << describe(after.exif);
+    EXPECT_EQ(after.gps, before.gps) << describe(before.gps) << "written:\n" << describe(after.gps);
+    const std::vector<PageContents> pagesAfter = tiffPages(out);
+    ASSERT_EQ(pagesAfter.size(), 2u);
+    EXPECT_TRUE(pagesAfter[1] == pagesBefore[1]);
+    EXPECT_EQ(readTiff(out).pixels, readTiff(in).pixels);
+  }
+
+  TempDir dir;
+  const std::string in = dir.file("damaged.tif"), out = dir.file("out.tif");
+  RawTiff raw;
+  std::vector<RawTiff::Field> page = raw.pageFields(raw.pixelsAt());
+  page.push_back(raw.pointer(34665, 1));
+  page.push_back(raw.pointer(34853, 2));
+  raw.dirs = {page, {raw.ascii(36867, "2026:05:04 03:02:01")}, {raw.ascii(1, "N")}};
+  putBytes(dir.file("whole.tif"), raw.build());
+  putBytes(in, raw.build([&](std::string& b, const RawTiff::Layout& l) { b.replace(l.dirAt[2], 2, raw.num(0, 2)); }));
+  const Launch r = neutralRun(dir, in, out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + in +
+                               ": the GPS directory is damaged; it is left out of the written file\n"));
+  const TiffSubDirs after = readTiffSubDirs(out);
+  EXPECT_TRUE(after.hasExif);
+  EXPECT_FALSE(after.hasGps);
+  EXPECT_EQ(after.exif, readTiffSubDirs(dir.file("whole.tif")).exif);
 }
 
 // What cannot come back is refused before any work: a later page that
