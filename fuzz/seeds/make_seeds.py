@@ -123,6 +123,52 @@ ifd = struct.pack("<H", len(entries)) + b"".join(
     for tag, kind, value in entries) + struct.pack("<I", 0)
 regression("image_file", "huge.tif", b"II*\0" + struct.pack("<I", 8) + ifd + bytes(16))
 
+def tiff_with_sub_directories():
+    """A little-endian 2x2 grey TIFF whose page points at an EXIF directory
+    (with an interoperability directory of its own) and a GPS directory, with
+    values inline and out of line."""
+    body = bytearray(b"II*\0\0\0\0\0" + bytes([16, 80, 144, 208]))
+
+    def directory(entries, pointers=None):
+        # entries: (tag, type, count, value bytes); values over 4 bytes go first.
+        laid = []
+        for tag, kind, count, value in entries:
+            if len(value) > 4:
+                body.extend(b"\0" * (len(body) & 1))
+                laid.append((tag, kind, count, struct.pack("<I", len(body))))
+                body.extend(value)
+            else:
+                laid.append((tag, kind, count, value.ljust(4, b"\0")))
+        body.extend(b"\0" * (len(body) & 1))
+        at = len(body)
+        body.extend(struct.pack("<H", len(laid)))
+        for tag, kind, count, value in laid:
+            body.extend(struct.pack("<HHI", tag, kind, count) + value)
+        body.extend(struct.pack("<I", 0))
+        return at
+
+    def short(v):
+        return struct.pack("<H", v)
+
+    def long(v):
+        return struct.pack("<I", v)
+
+    interop = directory([(1, 2, 4, b"R98\0"), (2, 7, 4, b"0100")])
+    exif = directory([(33434, 5, 1, long(1) + long(125)), (34855, 3, 1, short(100)), (36864, 7, 4, b"0230"),
+                      (36867, 2, 20, b"2026:05:04 03:02:01\0"), (37500, 7, 24, b"Maker note of 24 bytes.."),
+                      (40962, 4, 1, long(2)), (40963, 4, 1, long(2)), (40965, 4, 1, long(interop))])
+    gps = directory([(0, 1, 4, bytes([2, 3, 0, 0])), (1, 2, 2, b"S\0"),
+                     (2, 5, 3, long(33) + long(1) + long(51) + long(1) + long(5432) + long(100))])
+    page = directory([(256, 3, 1, short(2)), (257, 3, 1, short(2)), (258, 3, 1, short(8)), (259, 3, 1, short(1)),
+                      (262, 3, 1, short(1)), (273, 4, 1, long(8)), (277, 3, 1, short(1)), (278, 3, 1, short(2)),
+                      (279, 4, 1, long(4)), (34665, 4, 1, long(exif)), (34853, 4, 1, long(gps))])
+    body[4:8] = struct.pack("<I", page)
+    return bytes(body)
+
+
+out("image_file", "grey8-exif-gps.tif", tiff_with_sub_directories())
+
+
 convert = os.environ.get("CONVERT") or shutil.which("convert")
 if convert:
     portrait = os.path.join(root, "samples/portrait-512.png")
