@@ -132,12 +132,15 @@ TEST(TiffSubDirectories, DamagedOnesAreLeftOutWithAWarning) {
     std::function<void(RawTiff&)> change;                                     // to the directories' fields
     std::function<void(std::string&, const Layout&, const RawTiff&)> damage;  // to the laid bytes
     const char* warning;
-    bool exif, gps, interop;  // what comes back
+    struct {
+      bool exif, gps, interop;
+    } back;  // what comes back
   };
   auto patch = [](std::string& b, uint64_t at, uint64_t v, size_t n, const RawTiff& r) {
     b.replace(size_t(at), n, r.num(v, n));
   };
-  // The EXIF directory's fields: 4 is the maker note, 7 the interoperability pointer.
+  // Where the fields lie: the page's 9 and 10 point at EXIF and GPS; the EXIF
+  // directory's 4 is the maker note, 7 its pointer at interoperability.
   const std::vector<Case> cases = {
       {"EXIF beyond the end",
        {},
@@ -145,100 +148,76 @@ TEST(TiffSubDirectories, DamagedOnesAreLeftOutWithAWarning) {
          patch(b, l.valueAt[0][9], b.size() + 1000, r.offsetBytes(), r);
        },
        "the EXIF directory lies outside the file",
-       false,
-       true,
-       false},
+       {false, true, false}},
       {"EXIF with more entries than the file holds",
        {},
        [&](std::string& b, const Layout& l, const RawTiff& r) { patch(b, l.dirAt[1], 0xFFFF, r.bigTiff ? 8 : 2, r); },
        "the EXIF directory is damaged",
-       false,
-       true,
-       false},
+       {false, true, false}},
       {"EXIF without entries",
        {},
        [&](std::string& b, const Layout& l, const RawTiff& r) { patch(b, l.dirAt[1], 0, r.bigTiff ? 8 : 2, r); },
        "the EXIF directory is damaged",
-       false,
-       true,
-       false},
+       {false, true, false}},
       {"an EXIF value beyond the end",
        {},
        [&](std::string& b, const Layout& l, const RawTiff& r) {
          patch(b, l.valueAt[1][4], b.size() - 8, r.offsetBytes(), r);
        },
        "the EXIF directory: a field (tag 37500) lies outside the file",
-       false,
-       true,
-       false},
+       {false, true, false}},
       {"EXIF that is the page's own directory",
        {},
        [&](std::string& b, const Layout& l, const RawTiff& r) {
          patch(b, l.valueAt[0][9], l.dirAt[0], r.offsetBytes(), r);
        },
        "the EXIF directory is one of the file's other directories",
-       false,
-       true,
-       false},
+       {false, true, false}},
       {"EXIF pointed at by two values",
        {},
        [&](std::string& b, const Layout& l, const RawTiff& r) {
          patch(b, l.valueAt[0][9] - r.offsetBytes(), 2, r.offsetBytes(), r);
        },
        "the entry that points at the EXIF directory (tag 34665) is damaged",
-       false,
-       true,
-       false},
+       {false, true, false}},
       {"interoperability that loops back to EXIF",
        {},
        [&](std::string& b, const Layout& l, const RawTiff& r) {
          patch(b, l.valueAt[1][7], l.dirAt[1], r.offsetBytes(), r);
        },
        "the interoperability directory is one of the file's other directories",
-       true,
-       true,
-       false},
+       {true, true, false}},
       {"interoperability beyond the end",
        {},
        [&](std::string& b, const Layout& l, const RawTiff& r) {
          patch(b, l.valueAt[1][7], b.size() + 2, r.offsetBytes(), r);
        },
        "the interoperability directory lies outside the file",
-       true,
-       true,
-       false},
+       {true, true, false}},
       {"GPS that is the EXIF directory",
        {},
        [&](std::string& b, const Layout& l, const RawTiff& r) {
          patch(b, l.valueAt[0][10], l.dirAt[1], r.offsetBytes(), r);
        },
        "the GPS directory is one of the file's other directories",
-       true,
-       false,
-       true},
+       {true, false, true}},
       {"EXIF with a directory of its own",
        [](RawTiff& r) {
          r.dirs[1].push_back(RawTiff::Field{50000, 13, 1, r.num(8, 4), -1});
        },
        {},
        "the EXIF directory holds a directory of its own (tag 50000), which cannot be carried over",
-       false,
-       true,
-       false},
+       {false, true, false}},
       {"EXIF with an old-style JPEG stream",
        [](RawTiff& r) { r.dirs[1].push_back(r.longs(513, {8})); },
        {},
        "the EXIF directory holds an old-style JPEG stream (tag 513), which cannot be carried over",
-       false,
-       true,
-       false},
+       {false, true, false}},
       {"GPS with a field of an unknown type",
        [](RawTiff& r) { r.dirs[2][1].type = 99; },
        {},
        "the GPS directory has a field of an unknown type (tag 1, type 99)",
-       true,
-       false,
-       true},
+       {true, false, true}},
   };
   for (const Case& c : cases)
     for (bool bigTiff : {false, true}) {
@@ -264,7 +243,7 @@ TEST(TiffSubDirectories, DamagedOnesAreLeftOutWithAWarning) {
       // the damage comes back; the damaged one is not in the written file.
       putFileBytes(dir.file("whole.tif"), rawTiffWithSubDirs(bigTiff, bigTiff).build());
       const TiffSubDirs before = readTiffSubDirs(dir.file("whole.tif"));
-      expectSame(before, readTiffSubDirs(out), c.exif, c.gps, c.interop);
+      expectSame(before, readTiffSubDirs(out), c.back.exif, c.back.gps, c.back.interop);
       EXPECT_EQ(readTiff(out).pixels, readTiff(in).pixels);
       EXPECT_TRUE(readImageFile(out).stored.tiff->leftOut.empty());
     }
