@@ -22,8 +22,8 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
 // Writes the image as the read file stored it (image.stored: its
 // compression and predictor where they can be written for the image, its
 // planar configuration, byte order and offset size, its orientation, its
-// EXIF and GPS directories and its later pages); returns a note for the user when the compression could not
-// be kept, else empty.
+// EXIF and GPS directories and its later pages); returns a note for the
+// user when the compression could not be kept, else empty.
 std::string writeTiffFile(const HostImage& image, OutputFile& out);
 
 }  // namespace Tavro::Master
