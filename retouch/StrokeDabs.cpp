@@ -33,16 +33,14 @@ const Simd::LaneKernelOf<512> kDabRows("stroke dabs: rows");
 template <int M>
 struct Words;
 
-// Masks of the words of a group, word i in bit i.
-template <int M>
-constexpr uint32_t allWords() {
-  return M == 32 ? 0xFFFFFFFFu : (1u << M) - 1u;
-}
-
 // 128 bits: SSE2 has no unsigned pack of 32-bit lanes nor a word blend.
+// A word mask is a vector of words all ones or zero, read out as the byte
+// mask of the vector: two bits per word.
 template <>
 struct Words<8> {
   using Half = Simd::Ints<4>;
+  using Mask = __m128i;
+  static constexpr int kBitsPerWord = 2;
   __m128i v;
   static Words load(const uint16_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
   static Words splat(uint16_t x) { return {_mm_set1_epi16(int16_t(x))}; }
@@ -52,13 +50,14 @@ struct Words<8> {
   Words operator+(Words o) const { return {_mm_add_epi16(v, o.v)}; }
   Words operator-(Words o) const { return {_mm_sub_epi16(v, o.v)}; }
   Words operator^(Words o) const { return {_mm_xor_si128(v, o.v)}; }
-  static uint32_t equalBits(Words a, Words b) {
-    return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a.v, b.v), _mm_setzero_si128())));
-  }
-  static Words select(uint32_t bits, Words a, Words b) {
-    const __m128i bit = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
-    const __m128i k = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(bits)), bit), bit);
-    return {_mm_or_si128(_mm_and_si128(k, a.v), _mm_andnot_si128(k, b.v))};
+  static Mask equal(Words a, Words b) { return _mm_cmpeq_epi16(a.v, b.v); }
+  static Mask either(Mask a, Mask b) { return _mm_or_si128(a, b); }
+  // The words from n on.
+  static Mask from(int n) { return _mm_cmpgt_epi16(_mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8), _mm_set1_epi16(int16_t(n))); }
+  static uint32_t bits(Mask m) { return uint32_t(_mm_movemask_epi8(m)); }
+  // a where keep is set, b elsewhere.
+  static Words choose(Mask keep, Words a, Words b) {
+    return {_mm_or_si128(_mm_and_si128(keep, a.v), _mm_andnot_si128(keep, b.v))};
   }
   // Signed words x and y paired with the words (low, high) of each 32-bit
   // lane of pair: x * low + y * high, in the lanes' order of unpacking,
@@ -87,6 +86,8 @@ TAVRO_LANES_TARGET(256)
 template <>
 struct Words<16> {
   using Half = Simd::Ints<8>;
+  using Mask = __m256i;
+  static constexpr int kBitsPerWord = 2;
   __m256i v;
   static Words load(const uint16_t* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
   static Words splat(uint16_t x) { return {_mm256_set1_epi16(int16_t(x))}; }
@@ -96,18 +97,14 @@ struct Words<16> {
   Words operator+(Words o) const { return {_mm256_add_epi16(v, o.v)}; }
   Words operator-(Words o) const { return {_mm256_sub_epi16(v, o.v)}; }
   Words operator^(Words o) const { return {_mm256_xor_si256(v, o.v)}; }
-  static uint32_t equalBits(Words a, Words b) {
-    // The pack keeps the halves apart: words 0-7 land in bytes 0-7, 8-15 in 16-23.
-    const uint32_t m =
-        uint32_t(_mm256_movemask_epi8(_mm256_packs_epi16(_mm256_cmpeq_epi16(a.v, b.v), _mm256_setzero_si256())));
-    return (m & 0xFFu) | ((m >> 8) & 0xFF00u);
+  static Mask equal(Words a, Words b) { return _mm256_cmpeq_epi16(a.v, b.v); }
+  static Mask either(Mask a, Mask b) { return _mm256_or_si256(a, b); }
+  static Mask from(int n) {
+    return _mm256_cmpgt_epi16(_mm256_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16),
+                              _mm256_set1_epi16(int16_t(n)));
   }
-  static Words select(uint32_t bits, Words a, Words b) {
-    const __m256i bit = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
-                                          int16_t(-32768));
-    const __m256i k = _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(int16_t(bits)), bit), bit);
-    return {_mm256_blendv_epi8(b.v, a.v, k)};
-  }
+  static uint32_t bits(Mask m) { return uint32_t(_mm256_movemask_epi8(m)); }
+  static Words choose(Mask keep, Words a, Words b) { return {_mm256_blendv_epi8(b.v, a.v, keep)}; }
   static void pairProducts(Words x, Words y, Half pair, Half& lo, Half& hi) {
     lo = {_mm256_madd_epi16(_mm256_unpacklo_epi16(x.v, y.v), pair.v)};
     hi = {_mm256_madd_epi16(_mm256_unpackhi_epi16(x.v, y.v), pair.v)};
@@ -128,6 +125,9 @@ constexpr __mmask32 kAllWords = 0xFFFFFFFFu;
 template <>
 struct Words<32> {
   using Half = Simd::Ints<16>;
+  // A word mask is the mask register: one bit per word.
+  using Mask = __mmask32;
+  static constexpr int kBitsPerWord = 1;
   __m512i v;
   static Words load(const uint16_t* p) { return {_mm512_loadu_si512(p)}; }
   static Words splat(uint16_t x) { return {_mm512_set1_epi16(int16_t(x))}; }
@@ -141,8 +141,11 @@ struct Words<32> {
   Words operator+(Words o) const { return {_mm512_maskz_add_epi16(kAllWords, v, o.v)}; }
   Words operator-(Words o) const { return {_mm512_maskz_sub_epi16(kAllWords, v, o.v)}; }
   Words operator^(Words o) const { return {_mm512_xor_si512(v, o.v)}; }
-  static uint32_t equalBits(Words a, Words b) { return uint32_t(_mm512_cmpeq_epi16_mask(a.v, b.v)); }
-  static Words select(uint32_t bits, Words a, Words b) { return {_mm512_mask_blend_epi16(bits, b.v, a.v)}; }
+  static Mask equal(Words a, Words b) { return _mm512_cmpeq_epi16_mask(a.v, b.v); }
+  static Mask either(Mask a, Mask b) { return a | b; }
+  static Mask from(int n) { return ~((__mmask32(1) << n) - 1u); }
+  static uint32_t bits(Mask m) { return uint32_t(m); }
+  static Words choose(Mask keep, Words a, Words b) { return {_mm512_mask_blend_epi16(keep, b.v, a.v)}; }
   static void pairProducts(Words x, Words y, Half pair, Half& lo, Half& hi) {
     lo = {_mm512_maskz_madd_epi16(0xFFFF, _mm512_maskz_unpacklo_epi16(kAllWords, x.v, y.v), pair.v)};
     hi = {_mm512_maskz_madd_epi16(0xFFFF, _mm512_maskz_unpackhi_epi16(kAllWords, x.v, y.v), pair.v)};
@@ -312,22 +315,30 @@ struct DabWords {
         done(W::splat(uint16_t(blend.doneValue()))) {}
 };
 
-// One group of M pixels, of which the `live` ones are the row's: answers
-// those blended. The pixels that are done or whose product is 0 keep their
-// value; groups whose pixels are all done are skipped before their products
-// are formed.
+// The bits of a group's first n (1..M) words in the masks' read-out.
+template <int M>
+constexpr uint32_t liveBits(int n) {
+  constexpr int kBits = Words<M>::kBitsPerWord;
+  return n * kBits >= 32 ? 0xFFFFFFFFu : (1u << (n * kBits)) - 1u;
+}
+
+// One group of M pixels, of which the first n are the row's: answers the
+// read-out of those blended (nothing is stored where none is). The pixels
+// that are done or whose product is 0 keep their value; groups whose
+// pixels are all done are skipped before their products are formed.
 template <int M, class Blend>
 TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<M>& k, const Blend& blend, bool full,
-                                       uint16_t* at, int px, uint32_t live) {
+                                       uint16_t* at, int px, int n) {
   using W = Words<M>;
   using H = typename W::Half;
+  const uint32_t live = liveBits<M>(n);
   W u;
   if constexpr (W::kMaskedMemory)
     u = W::loadOnly(at, live);
   else
     u = W::load(at);
-  const uint32_t isDone = W::equalBits(u, k.done);
-  if ((isDone & live) == live) return 0;
+  const typename W::Mask isDone = W::equal(u, k.done);
+  if ((W::bits(isDone) & live) == live) return 0;
   const int bx = px + d.shift;
   H lo0, hi0, lo1, hi1;
   W::pairProducts(W::load(d.r0 + bx) ^ k.bias, W::load(d.r0 + bx + d.sx) ^ k.bias, k.pair0, lo0, hi0);
@@ -337,12 +348,16 @@ TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<M>& k, co
   // value * 1000 / 1000 is value itself.
   if (!full) lo = div1000(mullo(lo, k.P)), hi = div1000(mullo(hi, k.P));
   const W a = W::pack(lo, hi);
-  const uint32_t mask = ~(W::equalBits(a, W::zero()) | isDone) & live;
+  typename W::Mask keep = W::either(isDone, W::equal(a, W::zero()));
+  // Words past the row belong to the tile's next row or the copy's rest.
+  if (n < M) keep = W::either(keep, W::from(n));
+  const uint32_t changed = ~W::bits(keep) & live;
+  if (changed == 0) return 0;
   if constexpr (W::kMaskedMemory)
-    blend.applyWords(a, u).storeOnly(at, mask);
+    blend.applyWords(a, u).storeOnly(at, changed);
   else
-    W::select(mask, blend.applyWords(a, u), u).store(at);
-  return mask;
+    W::choose(keep, u, blend.applyWords(a, u)).store(at);
+  return changed;
 }
 
 // The row frame over groups from `from` to `to`, the last short of a group
@@ -358,7 +373,8 @@ template <int M, class Blend>
 TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, const Blend& blend, uint16_t* line,
                                    int x0, int from, int to, size_t room, int& first, int& last) {
   static_assert(M < BrushDab::kPaddedSlack, "a group's reads stay in the dab's slack");
-  static_assert(M <= 32, "a group's pixels fit the bits of a mask");
+  static_assert(M * Words<M>::kBitsPerWord <= 32, "a group's read-out fits 32 bits");
+  constexpr int kBits = Words<M>::kBitsPerWord;
   // A copy that the stores into the row cannot touch, so it stays in
   // registers across the groups; the words are the caller's locals already.
   const DabRow d = row;
@@ -366,27 +382,26 @@ TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, 
   const bool full = d.P == uint32_t(kPressureOne);
   first = to;
   last = from - 1;
-  const auto group = [&](int px, uint32_t live) TAVRO_LANES {
+  const auto group = [&](int px, int n) TAVRO_LANES {
     uint16_t* at = line + (px - x0);
     uint32_t mask = 0;
     if (Words<M>::kMaskedMemory || size_t(px - x0) + size_t(M) <= room) {
-      mask = blendGroup<M>(d, k, blend, full, at, px, live);
+      mask = blendGroup<M>(d, k, blend, full, at, px, n);
     } else {
-      const int rest = std::min(to - px, M);
       uint16_t copy[M] = {};
-      for (int i = 0; i < rest; ++i) copy[i] = at[i];
-      mask = blendGroup<M>(d, k, blend, full, copy, px, live);
-      for (int i = 0; i < rest; ++i) at[i] = copy[i];
+      for (int i = 0; i < n; ++i) copy[i] = at[i];
+      mask = blendGroup<M>(d, k, blend, full, copy, px, n);
+      for (int i = 0; i < n; ++i) at[i] = copy[i];
     }
     if (mask != 0) {
-      first = std::min(first, px + __builtin_ctz(mask));
-      last = px + 31 - __builtin_clz(mask);
+      first = std::min(first, px + __builtin_ctz(mask) / kBits);
+      last = px + (31 - __builtin_clz(mask)) / kBits;
     }
   };
-  // Whole groups with every word live, then the row's last part group.
+  // Whole groups, then the row's last part group.
   int px = from;
-  for (; to - px >= M; px += M) group(px, allWords<M>());
-  if (px < to) group(px, (1u << (to - px)) - 1u);
+  for (; to - px >= M; px += M) group(px, M);
+  if (px < to) group(px, to - px);
 }
 
 // The per-pixel blend over part of one tile; answers the pixels it blended,
