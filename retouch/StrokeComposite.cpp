@@ -195,51 +195,67 @@ __attribute__((target("avx2"))) inline void storeBytes(uint8_t* d, __m128i v, in
   }
 }
 
-// A strip narrower than 16 columns [x0, x1) of a piece's rows, inside the
-// group of 16 that starts at the multiple of 16 at or before x0 (in the
-// tile's row, since tiles start at multiples of 16): the group's words are
-// formed whole from the operands and only the strip's bytes are stored. The
-// words give the element rule's values, as in the kernel's groups.
-__attribute__((target("avx2"))) void lerpStrip(int x0, int y0, int x1, int y1, uint8_t* d, const uint8_t* a,
-                                               const uint8_t* b, const uint16_t* m) {
-  using Tavro::DataStorage::TileGrid::elementInTile;
-  using Tavro::DataStorage::TileGrid::kTileSize;
-  constexpr int kStep = 16;
-  if (x0 >= x1) return;
-  const int g = x0 / kStep * kStep;
-  const size_t group = size_t(elementInTile(g, y0));
-  const int s = x0 - g, n = x1 - x0;
-  for (int y = y0; y < y1; ++y) {
-    const size_t o = group + size_t(y - y0) * size_t(kTileSize);
-    const __m256i va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + o)));
-    const __m256i vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + o)));
-    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + o));
-    storeBytes(d + o + size_t(s), Tavro::DataStorage::Simd::Detail::lerp8Words256<-2>(va, vb, raw), s, n);
-  }
-}
+// One colour's tile of the lerp: output, base and effect elements.
+struct TileLerp {
+  uint8_t* d;
+  const uint8_t* a;
+  const uint8_t* b;
+};
 
-// The side strips of a piece that the kernel leaves to the element rule
-// below 512-bit lanes: by whole groups where the lanes have 256 bits.
-void lerpSide(bool groups, int x0, int y0, int x1, int y1, uint8_t* d, const uint8_t* a, const uint8_t* b,
-              const uint16_t* m) {
-  if (groups)
-    lerpStrip(x0, y0, x1, y1, d, a, b, m);
-  else
-    lerpColumns(false, x0, y0, x1, y1, d, a, b, m);
+// The columns [x0, x1) of the rows [y0, y1) of a tile, for every colour, in
+// the groups of 16 that tiles' rows fall into: a group's weights are formed
+// once from the coverage for all colours, and a group cut by the piece's
+// sides is formed whole from the operands (it stays in its tile row) and
+// stores the piece's bytes alone. The words give the element rule's values,
+// as in the kernel's groups.
+__attribute__((target("avx2"))) void lerpGroups(const TileLerp* colours, size_t count, const uint16_t* m, int x0,
+                                                int y0, int x1, int y1) {
+  using Tavro::DataStorage::TileGrid::kTileSize;
+  namespace Detail = Tavro::DataStorage::Simd::Detail;
+  constexpr int kStep = 16;
+  const int g0 = x0 / kStep * kStep;
+  for (int y = y0; y < y1; ++y) {
+    const size_t row = size_t(y) * size_t(kTileSize);
+    for (int g = g0; g < x1; g += kStep) {
+      const size_t o = row + size_t(g);
+      const __m256i w = Detail::narrowWeights256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + o)));
+      const int s = std::max(x0 - g, 0), n = std::min(x1 - g, kStep) - s;
+      for (size_t i = 0; i < count; ++i) {
+        const TileLerp& c = colours[i];
+        const __m256i va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.a + o)));
+        const __m256i vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.b + o)));
+        const __m128i r = Detail::lerp8Words256<-1>(va, vb, w);
+        if (n == kStep)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(c.d + o), r);
+        else
+          storeBytes(c.d + o + size_t(s), r, s, n);
+      }
+    }
+  }
 }
 
 // All-8-bit colours through a 16-bit coverage at full opacity, tile by tile:
 // the coverage tile is entered once for every channel. Where a whole tile's
 // coverage holds one value, it takes the channel driver, which fills, copies
-// or shares it. What
-// the driver gives elsewhere: at full opacity a coverage tile of varying
-// values lerps the piece by the same kernel, or by the element rule in the
-// strips the kernel leaves to it.
+// or shares it. What the driver gives elsewhere: at full opacity a coverage
+// tile of varying values lerps the piece by the same kernel, by groups of
+// all colours at once where the lanes have 256 bits, or by the element rule
+// in the strips the kernel leaves to it.
 void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel& coverage, float opacity,
                        const Rect& rect) {
   constexpr int kStep = 16;
   const bool anyWidth = Tavro::DataStorage::Simd::laneBits() >= 512;
-  const bool stripGroups = Tavro::DataStorage::Simd::wideLanes();
+  const bool groups = !anyWidth && Tavro::DataStorage::Simd::wideLanes();
+  // Every colour's cursors, moved from tile to tile.
+  std::vector<DataChannel::TileReadOnly> as, bs;
+  std::vector<DataChannel::TileReadWrite> ds;
+  std::vector<TileLerp> tiles(groups ? colours.size() : 0);
+  if (groups)
+    for (const ColourLerp& c : colours) {
+      as.emplace_back(*c.base);
+      bs.emplace_back(*c.effect);
+      ds.emplace_back(*c.dst);
+    }
   const auto range = DataChannel::tileRange(rect);
   for (uint32_t row = range.row0; row < range.row1; ++row)
     for (uint32_t col = range.col0; col < range.col1; ++col) {
@@ -254,6 +270,18 @@ void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel
         for (const ColourLerp& c : colours) runIpol3(*c.dst, *c.base, *c.effect, coverage, opacity, piece);
         continue;
       }
+      const uint16_t* pm = m.as<uint16_t>();
+      if (groups) {
+        for (size_t i = 0; i < colours.size(); ++i) {
+          as[i].switchTo(tile);
+          bs[i].switchTo(tile);
+          ds[i].switchTo(tile);
+          tiles[i] = TileLerp{ds[i].as<uint8_t>(), as[i].as<uint8_t>(), bs[i].as<uint8_t>()};
+        }
+        lerpGroups(tiles.data(), tiles.size(), pm, piece.left - whole.left, piece.top - whole.top,
+                   piece.right - whole.left, piece.bottom - whole.top);
+        continue;
+      }
       // Tiles start at multiples of 16, so the cut is the same in the tile.
       const int l = anyWidth ? piece.left : std::min((piece.left + kStep - 1) / kStep * kStep, piece.right);
       const int r = anyWidth ? piece.right : std::max(piece.right / kStep * kStep, l);
@@ -263,10 +291,9 @@ void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel
         uint8_t* pd = d.as<uint8_t>();
         const uint8_t* pa = a.as<uint8_t>();
         const uint8_t* pb = b.as<uint8_t>();
-        const uint16_t* pm = m.as<uint16_t>();
-        lerpSide(stripGroups, piece.left, piece.top, l, piece.bottom, pd, pa, pb, pm);
+        lerpColumns(false, piece.left, piece.top, l, piece.bottom, pd, pa, pb, pm);
         lerpColumns(true, l, piece.top, r, piece.bottom, pd, pa, pb, pm);
-        lerpSide(stripGroups, r, piece.top, piece.right, piece.bottom, pd, pa, pb, pm);
+        lerpColumns(false, r, piece.top, piece.right, piece.bottom, pd, pa, pb, pm);
       }
     }
 }

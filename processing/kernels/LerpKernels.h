@@ -153,12 +153,18 @@ inline void lerpRows3(const int* extent, int step, Group&& group, const Op& op, 
 // Lanes::lerp8Words and, for a 16-bit weight, of Lanes::narrowWords, so
 // every sample gets the value of the SSE2 form and of the element rule.
 // raw holds the weights as words (8-bit weights zero-extended).
+// The 8-bit weights of 16-bit ones, as words: what the M == -2 form forms
+// first (a caller that lerps several planes by one weight forms it once).
+__attribute__((target("avx2"), always_inline)) inline __m256i narrowWeights256(__m256i raw) {
+  const __m256i half = _mm256_set1_epi16(127);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_adds_epu16(raw, half), _mm256_set1_epi16(short(65281))), 8);
+}
+
 template <int M>
 __attribute__((target("avx2"), always_inline)) inline __m128i lerp8Words256(__m256i va, __m256i vb, __m256i raw) {
   const __m256i half = _mm256_set1_epi16(127);
   __m256i w = raw;
-  if constexpr (M == -2)
-    w = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_adds_epu16(raw, half), _mm256_set1_epi16(short(65281))), 8);
+  if constexpr (M == -2) w = narrowWeights256(raw);
   const __m256i c = _mm256_sub_epi16(_mm256_set1_epi16(255), w);
   const __m256i t = _mm256_adds_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(w, vb), _mm256_mullo_epi16(c, va)), half);
   const __m256i r = _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(short(32897))), 7);

@@ -219,6 +219,13 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
       {Tavro::DataStorage::kTypeU16, 1.0f, Rect(63, 2, 129, 71)},
       {Tavro::DataStorage::kTypeU16, 0.8f, Rect(1, 60, 15, 64)},
       {Tavro::DataStorage::kTypeU8, 1.0f, Rect(32, 1, 160, 3)},
+      // Pieces inside one group of 16 (down across a tile edge), across a
+      // tile's side, a few columns wide, and at the image's right edge.
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(17, 3, 30, 66)},
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(60, 61, 69, 130)},
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(33, 0, 35, 200)},
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(121, 100, 128, 190)},
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(250, 5, 256, 9)},
       // Parts of the tiles of one value: 30000 and none.
       {Tavro::DataStorage::kTypeU8, 1.0f, Rect(9, 70, 75, 200)},
       {Tavro::DataStorage::kTypeU8, 1.0f, Rect(0, 0, 256, 256), true},
