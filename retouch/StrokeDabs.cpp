@@ -165,12 +165,33 @@ using Lanes = Simd::Ints<N>;
 // Divisions by constants are multiplications by their rounded-up inverse,
 // exact for every 32-bit dividend: x / 10000 and x / 1000.
 template <int N>
+struct Divide {
+  template <uint32_t kInverse, int kShift>
+  TAVRO_LANES static Lanes<N> by(Lanes<N> x) {
+    return Simd::divideByConstant<kInverse, kShift>(x);
+  }
+};
+// In 256-bit lanes the odd lanes' quotients are shifted into the high
+// halves and blended in, one step less than moving them back up.
+TAVRO_LANES_TARGET(256)
+template <>
+struct Divide<8> {
+  template <uint32_t kInverse, int kShift>
+  static Lanes<8> by(Lanes<8> x) {
+    const __m256i m = _mm256_set1_epi32(int32_t(kInverse));
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x.v, m), kShift);
+    const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x.v, 32), m), kShift - 32);
+    return {_mm256_blend_epi32(even, odd, 0xAA)};
+  }
+};
+TAVRO_LANES_TARGET_END
+template <int N>
 TAVRO_LANES inline Lanes<N> div10000(Lanes<N> x) {
-  return Simd::divideByConstant<0xD1B71759u, 45>(x);
+  return Divide<N>::template by<0xD1B71759u, 45>(x);
 }
 template <int N>
 TAVRO_LANES inline Lanes<N> div1000(Lanes<N> x) {
-  return Simd::divideByConstant<0x10624DD3u, 38>(x);
+  return Divide<N>::template by<0x10624DD3u, 38>(x);
 }
 
 // The include mask moves toward its target; products are unsigned, since
@@ -380,8 +401,10 @@ TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, 
   const DabRow d = row;
   const DabWords<M>& k = lanes;
   const bool full = d.P == uint32_t(kPressureOne);
-  first = to;
-  last = from - 1;
+  // The first and the last group that blended a pixel, with their
+  // read-outs: the pixels are found in them once the row is done.
+  int firstPx = -1, lastPx = -1;
+  uint32_t firstMask = 0, lastMask = 0;
   const auto group = [&](int px, int n) TAVRO_LANES {
     uint16_t* at = line + (px - x0);
     uint32_t mask = 0;
@@ -394,14 +417,21 @@ TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, 
       for (int i = 0; i < n; ++i) at[i] = copy[i];
     }
     if (mask != 0) {
-      first = std::min(first, px + __builtin_ctz(mask) / kBits);
-      last = px + (31 - __builtin_clz(mask)) / kBits;
+      if (firstPx < 0) firstPx = px, firstMask = mask;
+      lastPx = px, lastMask = mask;
     }
   };
   // Whole groups, then the row's last part group.
   int px = from;
   for (; to - px >= M; px += M) group(px, M);
   if (px < to) group(px, to - px);
+  if (firstPx < 0) {
+    first = to;
+    last = from - 1;
+  } else {
+    first = firstPx + __builtin_ctz(firstMask) / kBits;
+    last = lastPx + (31 - __builtin_clz(lastMask)) / kBits;
+  }
 }
 
 // The per-pixel blend over part of one tile; answers the pixels it blended,
