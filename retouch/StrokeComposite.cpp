@@ -214,17 +214,24 @@ __attribute__((target("avx2"))) void lerpGroups(const TileLerp* colours, size_t 
   namespace Detail = Tavro::DataStorage::Simd::Detail;
   constexpr int kStep = 16;
   const int g0 = x0 / kStep * kStep;
+  const __m256i full = _mm256_set1_epi16(255);
   for (int y = y0; y < y1; ++y) {
     const size_t row = size_t(y) * size_t(kTileSize);
     for (int g = g0; g < x1; g += kStep) {
       const size_t o = row + size_t(g);
       const __m256i w = Detail::narrowWeights256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + o)));
       const int s = std::max(x0 - g, 0), n = std::min(x1 - g, kStep) - s;
+      // Weights of 0 give the base and of 255 the effect exactly, for every
+      // pair of samples: such a group (outside a stroke's reach, or where
+      // its coverage is full) copies.
+      const bool none = _mm256_testz_si256(w, w), all = _mm256_testc_si256(w, full);
       for (size_t i = 0; i < count; ++i) {
         const TileLerp& c = colours[i];
-        const __m256i va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.a + o)));
-        const __m256i vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.b + o)));
-        const __m128i r = Detail::lerp8Words256<-1>(va, vb, w);
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.a + o));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.b + o));
+        const __m128i r = none  ? pa
+                          : all ? pb
+                                : Detail::lerp8Words256<-1>(_mm256_cvtepu8_epi16(pa), _mm256_cvtepu8_epi16(pb), w);
         if (n == kStep)
           _mm_storeu_si128(reinterpret_cast<__m128i*>(c.d + o), r);
         else
