@@ -279,10 +279,15 @@ void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel
       }
       const uint16_t* pm = m.as<uint16_t>();
       if (groups) {
+        // A piece of a whole tile writes every element: a shared output
+        // tile is then replaced without copying what it held.
+        using Tavro::DataStorage::TileGrid::kTileSize;
+        const bool everyElement = piece == whole && whole.width() == kTileSize && whole.height() == kTileSize;
+        const uint32_t flags = everyElement ? DataChannel::TileReadWrite::kOverwrite : 0u;
         for (size_t i = 0; i < colours.size(); ++i) {
           as[i].switchTo(tile);
           bs[i].switchTo(tile);
-          ds[i].switchTo(tile);
+          ds[i].switchTo(tile, flags);
           tiles[i] = TileLerp{ds[i].as<uint8_t>(), as[i].as<uint8_t>(), bs[i].as<uint8_t>()};
         }
         lerpGroups(tiles.data(), tiles.size(), pm, piece.left - whole.left, piece.top - whole.top,
