@@ -57,7 +57,8 @@ private:
 };
 
 // Waits for the engine to end after M2S_Quit; kills it if it lingers.
-int reapEngine(pid_t pid) {
+int reapEngine(pid_t pid, bool& killed) {
+  killed = false;
   if (pid <= 0) return -1;
   int status = 0;
   // Short looks: the engine usually ends at once, and every run waits for
@@ -69,6 +70,7 @@ int reapEngine(pid_t pid) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ::kill(pid, SIGKILL);
+  killed = true;
   ::waitpid(pid, &status, 0);
   return status;
 }
@@ -209,7 +211,7 @@ int EngineLink::reap() {
   // Withdrawn first, so that a stop signal never meets a process id that
   // was reaped and given to another process. The engine was told to quit.
   m_engineOnStop.reset();
-  return reapEngine(m_enginePid);
+  return reapEngine(m_enginePid, m_killedLingering);
 }
 
 void EngineLink::removeFolder() {

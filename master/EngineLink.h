@@ -66,6 +66,9 @@ public:
   // Waits for the engine's end (killing it if it lingers after the quit)
   // and returns its wait status, -1 when there was none to wait for.
   int reap();
+  // The engine reaped had not ended after the quit and was killed here: its
+  // SIGKILL is the launcher's, not a sign of what ended it.
+  bool killedLingering() const { return m_killedLingering; }
 
   pid_t enginePid() const { return m_enginePid; }
 
@@ -79,6 +82,7 @@ private:
   std::unique_ptr<TVB::Broker> m_broker;
   pid_t m_enginePid = 0;
   bool m_reaped = false;
+  bool m_killedLingering = false;
   bool m_quitAsked = false;
   std::thread m_padThread;
   bool m_padStarted = false;

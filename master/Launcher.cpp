@@ -494,8 +494,11 @@ int runEngine(const LauncherOptions& o, EngineLink& link, const Inputs& in, Host
   link.askToQuit();
   if (outcome.end == RunOutcome::End::Done) return 0;
   const int engineStatus = link.reap();
-  err << "brisel: the engine gave no result for " << baseName(o.input) << ": " << outcome.problem << " (engine "
-      << describeEngineStatus(engineStatus) << ")\n";
+  const std::string ending = link.killedLingering()
+                                 ? std::string("engine stopped by the launcher: it did not end when asked")
+                                 : "engine " + describeEngineStatus(engineStatus);
+  err << "brisel: the engine gave no result for " << baseName(o.input) << ": " << outcome.problem << " (" << ending
+      << ")\n";
   return outcome.end == RunOutcome::End::Refused ? StatusBadUse : StatusEngineFailed;
 }
 
