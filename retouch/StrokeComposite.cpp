@@ -208,13 +208,18 @@ struct TileLerp {
 // sides is formed whole from the operands (it stays in its tile row) and
 // stores the piece's bytes alone. The words give the element rule's values,
 // as in the kernel's groups.
-__attribute__((target("avx2"))) void lerpGroups(const TileLerp* colours, size_t count, const uint16_t* m, int x0,
-                                                int y0, int x1, int y1) {
+// kCount is the number of colours where it is known when compiled (RGB),
+// so that their pointers stay in registers; 0 takes count.
+template <size_t kCount>
+__attribute__((target("avx2"))) void lerpGroupsOf(const TileLerp* colours, size_t count, const uint16_t* m, int x0,
+                                                  int y0, int x1, int y1) {
   using Tavro::DataStorage::TileGrid::kTileSize;
   namespace Detail = Tavro::DataStorage::Simd::Detail;
   constexpr int kStep = 16;
   const int g0 = x0 / kStep * kStep;
   const __m256i full = _mm256_set1_epi16(255);
+  TileLerp local[kCount ? kCount : 1] = {};
+  for (size_t i = 0; i < kCount; ++i) local[i] = colours[i];
   for (int y = y0; y < y1; ++y) {
     const size_t row = size_t(y) * size_t(kTileSize);
     for (int g = g0; g < x1; g += kStep) {
@@ -225,8 +230,8 @@ __attribute__((target("avx2"))) void lerpGroups(const TileLerp* colours, size_t 
       // pair of samples: such a group (outside a stroke's reach, or where
       // its coverage is full) copies.
       const bool none = _mm256_testz_si256(w, w), all = _mm256_testc_si256(w, full);
-      for (size_t i = 0; i < count; ++i) {
-        const TileLerp& c = colours[i];
+      for (size_t i = 0; i < (kCount ? kCount : count); ++i) {
+        const TileLerp c = kCount ? local[i] : colours[i];
         const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.a + o));
         const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.b + o));
         const __m128i r = none  ? pa
@@ -239,6 +244,13 @@ __attribute__((target("avx2"))) void lerpGroups(const TileLerp* colours, size_t 
       }
     }
   }
+}
+
+void lerpGroups(const TileLerp* colours, size_t count, const uint16_t* m, int x0, int y0, int x1, int y1) {
+  if (count == 3)
+    lerpGroupsOf<3>(colours, count, m, x0, y0, x1, y1);
+  else
+    lerpGroupsOf<0>(colours, count, m, x0, y0, x1, y1);
 }
 
 // All-8-bit colours through a 16-bit coverage at full opacity, tile by tile:

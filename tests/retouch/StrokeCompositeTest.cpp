@@ -212,6 +212,7 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
     float opacity;
     Rect rect;
     bool everyPair = false;
+    uint32_t channels = 0x1Cu;  // RGB unless a row says otherwise
   };
   const Case cases[] = {
       {Tavro::DataStorage::kTypeU8, 1.0f, Rect(3, 5, 197, 70)},
@@ -230,17 +231,23 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
       {Tavro::DataStorage::kTypeU8, 1.0f, Rect(9, 70, 75, 200)},
       {Tavro::DataStorage::kTypeU8, 1.0f, Rect(0, 0, 256, 256), true},
       {Tavro::DataStorage::kTypeU8, 0.5f, Rect(5, 0, 251, 256), true},
+      // One colour and four: counts the RGB groups are not built for.
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(3, 5, 197, 70), false, 0x04u},
+      {Tavro::DataStorage::kTypeU8, 1.0f, Rect(9, 3, 256, 200), false, 0x3Cu},
   };
   constexpr int w = 256, h = 256;
   for (const Case& c : cases) {
-    PixelPlane base(0x1Cu, c.type, w, h), effect(0x1Cu, c.type, w, h);
+    PixelPlane base(c.channels, c.type, w, h), effect(c.channels, c.type, w, h);
+    std::vector<int> ids;
+    for (int id = 1; id <= 12; ++id)
+      if (c.channels & (1u << id)) ids.push_back(id);
     const auto fillRandom = [&](DataChannel& ch, uint32_t seed) {
       if (c.type == Tavro::DataStorage::kTypeU8)
         writeAll(ch, Tavro::Test::randomValues<uint8_t>(size_t(w) * h, seed, 0, 255.99));
       else
         writeAll(ch, Tavro::Test::randomValues<uint16_t>(size_t(w) * h, seed, 0, 65535.99));
     };
-    for (int id = 2; id <= 4; ++id) {
+    for (int id : ids) {
       fillRandom(*base.writableChannel(id), 10u + id);
       fillRandom(*effect.writableChannel(id), 20u + id);
     }
@@ -266,7 +273,7 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
     Tavro::DataStorage::Simd::limitLaneBits(128);
     std::vector<std::vector<uint8_t>> want8;
     std::vector<std::vector<uint16_t>> want16;
-    for (int id = 2; id <= 4; ++id) {
+    for (int id : ids) {
       const DataChannel& a = *base.channel(id);
       const DataChannel& b = *effect.channel(id);
       if (c.type == Tavro::DataStorage::kTypeU8)
@@ -280,12 +287,13 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
       StrokeContext ctx;
       setHistoryStroke(ctx, base, effect, output, coverage, c.opacity);
       composeStrokeRegion(ctx, kStroke, c.rect);
-      for (int id = 2; id <= 4; ++id) {
+      for (size_t i = 0; i < ids.size(); ++i) {
+        const int id = ids[i];
         bool same = true;
         if (c.type == Tavro::DataStorage::kTypeU8)
-          same = readAll<uint8_t>(*output.channel(id)) == want8[size_t(id - 2)];
+          same = readAll<uint8_t>(*output.channel(id)) == want8[i];
         else
-          same = readAll<uint16_t>(*output.channel(id)) == want16[size_t(id - 2)];
+          same = readAll<uint16_t>(*output.channel(id)) == want16[i];
         EXPECT_TRUE(same) << "type " << c.type << " channel " << id << " rect " << c.rect.left << ".." << c.rect.right
                           << " lanes " << bits;
       }
