@@ -5,6 +5,7 @@
 #include "core/Product.h"
 #include "document/EvalProgressBar.h"
 #include "gui/FlowLayout.h"
+#include "gui/NativeWindowWatch.h"
 #include "gui/PanelWheel.h"
 #include "gui/RollupBar.h"
 #include "gui/RollupBox.h"
@@ -287,6 +288,8 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   updateStyle();
   setMode(gallery ? ModePresets : ModeAdvanced);
   qApp->installEventFilter(this);
+  connect(new Tavro::GUI::NativeWindowWatch(this), &Tavro::GUI::NativeWindowWatch::destroyedFromOutside, this,
+          &PluginUI::endWithoutWindow);
   qWarning("PU.99\n");
 }
 

@@ -154,6 +154,10 @@ private:
   void applyHints();
   void onLoaded(bool ok, Tavro::HostDocumentInfo& info, Tavro::DataStorage::PixelPlane& plane);
   void onSaved(bool ok, Tavro::DataView::AbstractTool* tool);
+  // The window system destroyed the window under the widget: nobody is left
+  // to answer a question or press Apply, so the run ends as a close without
+  // Apply does.
+  void endWithoutWindow();
   // True when the filter became idle; gives up after deadlineMs (none when
   // negative) and as soon as only an open pen stroke is left.
   bool waitFilterIdle(bool stop, int deadlineMs = -1);

@@ -212,6 +212,15 @@ void PluginUI::closeEvent(QCloseEvent* e) {
   QCoreApplication::exit(0);
 }
 
+void PluginUI::endWithoutWindow() {
+  qWarning("PU.gone\n");
+  // Hidden, the widget stops drawing into a window that no longer exists.
+  // An Apply or a close question under way ends with the loop: a save that
+  // already went out still counts, nothing else is asked or sent.
+  hide();
+  QCoreApplication::exit(0);
+}
+
 void PluginUI::stopCancel() {
   // Only a host transfer is cancelled here; the filter cancels its own runs.
   auto* bar = qobject_cast<Tavro::Document::EvalProgressBar*>(mainView->ProgressWidget());
