@@ -1,6 +1,7 @@
 // The watch of a top-level window against its destruction by another X
 // client: only the watched window's end, while it is shown, is reported.
 #include "gui/NativeWindowWatch.h"
+#include "tests/support/DisplayWait.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -12,9 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <xcb/xproto.h>
-// After the toolkit's and the test framework's headers: its macros
-// (None, Bool, Status) would break theirs.
-#include <X11/Xlib.h>
 
 #include <memory>
 
@@ -49,14 +47,8 @@ private:
   WId m_window;
 };
 
-// Destroys the window through a connection of its own, as another client
-// (a desktop tool, a window manager's kill) does.
 void destroyFromOutside(WId window) {
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  XDestroyWindow(display, static_cast<Window>(window));
-  XSync(display, False);
-  XCloseDisplay(display);
+  ASSERT_TRUE(Tavro::Test::destroyWindowFromOutside(window)) << "no display";
 }
 
 void showAndWait(QWidget& w) {

@@ -2,16 +2,13 @@
 // run ends as a close without Apply, with nothing sent back, whether or not
 // the close question is up at the time.
 #include "tests/retouch/ProductWindowFixture.h"
+#include "tests/support/DisplayWait.h"
 
 #include "gui/QuitDialog.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
-
-// After the toolkit's and the test framework's headers: its macros
-// (None, Bool, Status) would break theirs.
-#include <X11/Xlib.h>
 
 namespace Tavro::Test {
 namespace {
@@ -21,11 +18,7 @@ constexpr int kLoopDeadlineMs = 60000;
 constexpr int kHangCode = 77;
 
 void destroyFromOutside(WId window) {
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  XDestroyWindow(display, static_cast<Window>(window));
-  XSync(display, False);
-  XCloseDisplay(display);
+  ASSERT_TRUE(destroyWindowFromOutside(window)) << "no display";
 }
 
 struct DestroyedCase {

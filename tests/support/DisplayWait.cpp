@@ -36,4 +36,13 @@ void waitForDisplay() {
   }
 }
 
+bool destroyWindowFromOutside(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  XDestroyWindow(display, static_cast<Window>(window));
+  XSync(display, False);
+  XCloseDisplay(display);
+  return true;
+}
+
 }  // namespace Tavro::Test

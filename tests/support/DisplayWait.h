@@ -14,4 +14,9 @@ namespace Tavro::Test {
 // for a minute, it returns and the application object reports the failure.
 void waitForDisplay();
 
+// Destroys the native window through an X connection of its own, as another
+// client (a desktop tool, a window manager's kill) does, and waits until
+// the server has done it. False when the display cannot be opened.
+bool destroyWindowFromOutside(unsigned long window);
+
 }  // namespace Tavro::Test
