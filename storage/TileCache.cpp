@@ -112,4 +112,12 @@ std::size_t TileCache::size() {
   return entries().size();
 }
 
+std::size_t TileCache::bytes() {
+  std::lock_guard<std::recursive_mutex> lock(cacheMutex());
+  std::size_t sum = 0;
+  for (const auto& e : entries())
+    if (e.second.tile->data()) sum += std::size_t(e.second.tile->elementSize()) * kTileElements;
+  return sum;
+}
+
 }  // namespace Tavro::DataStorage::Detail

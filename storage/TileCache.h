@@ -25,6 +25,8 @@ public:
 
   static uint32_t keyOf(uint32_t elementSize, const void* value);
   static std::size_t size();
+  // Sample bytes of the cached tiles, shared by whoever holds them.
+  static std::size_t bytes();
 };
 
 }  // namespace Tavro::DataStorage::Detail

@@ -4,6 +4,7 @@
 #include "storage/TileMemory.h"
 
 #include "tests/retouch/RetouchFixtures.h"
+#include "tests/storage/HeldTileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,7 @@ TEST(MakeNoiseData, NeverHoldsTwoWholePlanes) {
     SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
     DataChannel grain(size.w, size.h, -3);
     const size_t plane = size_t(grain.tilesAcross()) * size_t((size.h + 63) / 64) * 64 * 64 * 4;
-    const size_t before = DS::tileBytesInUse();
+    const size_t before = Tavro::Test::heldTileBytes();
     DS::resetTileBytesPeak();
     ASSERT_TRUE(MakeNoiseData(Rect(0, 0, size.w, size.h), size.w, size.h, grain, nullptr));
     const size_t peak = DS::tileBytesPeak() - before;
@@ -212,7 +213,7 @@ TEST(MakeNoiseData, ThinHandsItsGrainOnAsItIsMade) {
     DataChannel grain(size.w, size.h, -3);
     const size_t plane = size_t(grain.tilesAcross()) * size_t((size.h + 63) / 64) * 64 * 64 * 4;
     const float zero = 0.0f;
-    const size_t before = DS::tileBytesInUse();
+    const size_t before = Tavro::Test::heldTileBytes();
     DS::resetTileBytesPeak();
     int handed = 0;
     ASSERT_TRUE(MakeNoiseData(Rect(0, 0, size.w, size.h), size.w, size.h, grain, nullptr, [&](const Rect& rows) {

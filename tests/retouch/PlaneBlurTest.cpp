@@ -3,6 +3,7 @@
 #include "storage/TileMemory.h"
 
 #include "tests/retouch/RetouchFixtures.h"
+#include "tests/storage/HeldTileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -603,7 +604,7 @@ TEST(BlurChannel, ThinHoldsOnlyAFewBandsOfScratch) {
     const size_t tiles = size_t(dst.tilesAcross()) * size_t((c.h + 63) / 64);
     const size_t result = tiles * 64 * 64 * (c.type == -1 ? 1 : 4);
     const size_t scratch = tiles * 64 * 64 * 4;
-    const size_t before = DS::tileBytesInUse();
+    const size_t before = Tavro::Test::heldTileBytes();
     DS::resetTileBytesPeak();
     blurChannel(src, dst, 2.0f, 6.0f, src.bounds(), src.bounds(), nullptr, true);
     const size_t peak = DS::tileBytesPeak() - before;

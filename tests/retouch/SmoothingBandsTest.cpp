@@ -12,6 +12,7 @@
 #include "retouch/SkinSmoothing.h"
 #include "storage/TileMemory.h"
 #include "tests/retouch/RetouchFixtures.h"
+#include "tests/storage/HeldTileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,7 @@ TEST_F(SmoothingBands, HoldsOnlyAWindowOfTheBlurs) {
                            return texture(x, y, 3);
                          }).channel(kChannelGrey);
     const DataChannel mask = maskOf(w, h);
-    const size_t before = Tavro::DataStorage::tileBytesInUse();
+    const size_t before = Tavro::Test::heldTileBytes();
     Tavro::DataStorage::resetTileBytesPeak();
     QString error;
     EXPECT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, image, guide, mask, smoothingParams(), image, nullptr,
@@ -247,7 +248,7 @@ TEST_F(SmoothingBands, HoldsOnlyAWindowOfTheBlurs) {
 size_t oneRowPeak(int w, size_t& handed) {
   PixelPlane image = planeOf(0x1Cu, -1, w, 1, texture);
   const DataChannel mask = maskOf(w, 1);
-  const size_t before = Tavro::DataStorage::tileBytesInUse();
+  const size_t before = Tavro::Test::heldTileBytes();
   Tavro::DataStorage::resetTileBytesPeak();
   QString error;
   handed = 0;

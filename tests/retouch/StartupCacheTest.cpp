@@ -12,6 +12,7 @@
 #include "tests/retouch/RunFixtures.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileMemory.h"
+#include "tests/storage/HeldTileBytes.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -329,14 +330,6 @@ TEST(startupTileBytes, IsWhatTheStartupKeepsAndNoMoreThanItsPeak) {
   };
   constexpr int kW = 200, kH = 150;  // tiles of 64: 4 x 3
   constexpr std::size_t kWholeTilePixels = 256 * 192;
-  {
-    // What the first start-up of a process leaves for all (a uniform float
-    // tile in the shared cache) is no record's.
-    s_briselPrecalc first;
-    first.source = skinPlane(64, 64);
-    first.isInit = true;
-    makeStartup(first, nullptr);
-  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t estimate = startupTileBytes(kW, kH, c.channels);
@@ -353,11 +346,11 @@ TEST(startupTileBytes, IsWhatTheStartupKeepsAndNoMoreThanItsPeak) {
     s_briselPrecalc P;
     P.source = image;
     P.isInit = true;
-    const std::size_t before = Tavro::DataStorage::tileBytesInUse();
+    const std::size_t before = heldTileBytes();
     Tavro::DataStorage::resetTileBytesPeak();
     makeStartup(P, nullptr);
     ASSERT_TRUE(P.isReady);
-    EXPECT_EQ(Tavro::DataStorage::tileBytesInUse() - before,
+    EXPECT_EQ(heldTileBytes() - before,
               kWholeTilePixels * std::size_t(c.keptPerPixel) * sizeof(float));
     EXPECT_LE(estimate, Tavro::DataStorage::tileBytesPeak() - before);
   }
@@ -390,13 +383,13 @@ TEST(startupTileBytes, AThinImageKeepsNoLayers) {
     P.source = channels == kRgbOnly ? skinPlane(1500, 2) : PixelPlane(kGreyOnly, -1, 1500, 2);
     P.isInit = true;
     P.keepLayers = false;
-    const std::size_t before = Tavro::DataStorage::tileBytesInUse();
+    const std::size_t before = heldTileBytes();
     makeStartup(P, nullptr);
     ASSERT_TRUE(P.isReady);
     if (channels == kRgbOnly) {
       EXPECT_GE(P.autoTone.intensity, 0.0f);  // the tone is scanned all the same
     }
     EXPECT_EQ(P.blurFine.width(), 0);
-    EXPECT_EQ(Tavro::DataStorage::tileBytesInUse() - before, startupTileBytes(1500, 2, channels));
+    EXPECT_EQ(heldTileBytes() - before, startupTileBytes(1500, 2, channels));
   }
 }

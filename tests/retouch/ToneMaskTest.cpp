@@ -6,6 +6,7 @@
 #include "storage/TileGrid.h"
 #include "storage/TileMemory.h"
 #include "tests/retouch/RetouchFixtures.h"
+#include "tests/storage/HeldTileBytes.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -617,7 +618,7 @@ TEST(BriselMasking, FeatheredWholeMaskIsTheSharpOneBlurredWithOnePlaneHeld) {
     blurChannel(sharp, expected, c.params.kMFe, c.params.kMFe, sharp.bounds(), sharp.bounds(), nullptr, true);
     const size_t plane = size_t(sharp.tileCount()) * Tavro::DataStorage::Detail::kTileElements;
     sharp = DataChannel();
-    const size_t before = Tavro::DataStorage::tileBytesInUse();
+    const size_t before = Tavro::Test::heldTileBytes();
     Tavro::DataStorage::resetTileBytesPeak();
     ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {c.w, c.h}, nullptr, PixelPlane(), rgb, c.params, feathered, nullptr,
                               error));

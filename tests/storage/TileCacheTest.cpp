@@ -155,3 +155,21 @@ TEST(Tile, LastReaderFreesATileWithoutOwners) {
   EXPECT_EQ(tile->readerCount(), 1);
   EXPECT_EQ(r.as<uint8_t>()[100], 3);
 }
+
+// The cache's bytes are its tiles' samples: a new value adds one tile of its
+// element size, a value it has adds nothing, and a prune takes back those
+// only the cache held.
+TEST(TileCache, BytesAreItsTilesSamples) {
+  TileCache::prune();
+  const std::size_t start = TileCache::bytes();
+  const float value = 0.123456f;  // a value no other case uses
+  {
+    TilePtr t, again;
+    TileCache::uniformTile(t, 4, &value);
+    EXPECT_EQ(TileCache::bytes() - start, 4u * 64 * 64);
+    TileCache::uniformTile(again, 4, &value);
+    EXPECT_EQ(TileCache::bytes() - start, 4u * 64 * 64);
+  }
+  TileCache::prune();
+  EXPECT_EQ(TileCache::bytes(), start);
+}
