@@ -108,9 +108,10 @@ void enterRoot(const std::string& root) {
     setenv(name, path.c_str(), 1);
   }
   // Mesa keeps the shader cache folder of its first context for the whole
-  // process: once that case's root is gone, every later compile complains.
-  // Each root is new, so the cache never had anything to give.
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  // process: once that case's root is gone, every later compile complains,
+  // and a new root never had anything to give. Only a folder outside the
+  // roots (the build tree's, below) serves.
+  if (!std::getenv("MESA_SHADER_CACHE_DIR")) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   makeDirs(root + "/system");
   setenv(kRootVariable, root.c_str(), 1);
   rootSettings(root);
