@@ -107,7 +107,22 @@ stop_displays() {
   ctest_pid=
   waits_pid=
   whole_pids=()
-  for p in "${xvfb_pids[@]}"; do if running_job "$p"; then kill "$p" 2>/dev/null || true; fi; done
+  # Xvfb misses a SIGTERM that lands just before it goes to sleep, and then
+  # sleeps until its next timer, ten minutes on: the request is repeated
+  # until the servers have ended, and those left after ten seconds are killed.
+  local left tries=0
+  while :; do
+    left=()
+    for p in "${xvfb_pids[@]}"; do if running_job "$p"; then left+=("$p"); fi; done
+    if [ ${#left[@]} -eq 0 ]; then break; fi
+    if [ $tries -ge 50 ]; then
+      kill -KILL "${left[@]}" 2>/dev/null || true
+      break
+    fi
+    kill "${left[@]}" 2>/dev/null || true
+    sleep 0.2
+    tries=$((tries + 1))
+  done
   for p in "${xvfb_pids[@]}"; do wait "$p" 2>/dev/null || true; done
   xvfb_pids=()
   if [ -n "$display_pool" ]; then rm -rf "$display_pool"; fi

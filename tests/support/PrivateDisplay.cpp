@@ -18,6 +18,11 @@ namespace Tavro::Test {
 namespace {
 // Only a server that never comes up is waited out.
 constexpr int kStartLimitMs = 60000;
+// How often an ending server is looked at and asked again, and how long it
+// may take before it is killed.
+constexpr int kEndPollMs = 10;
+constexpr int kEndRepeatMs = 200;
+constexpr int kEndLimitMs = 10000;
 }  // namespace
 
 PrivateDisplay::PrivateDisplay() {
@@ -33,8 +38,8 @@ PrivateDisplay::PrivateDisplay() {
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                   "-noreset"};
+  std::vector<std::string> args = {"Xvfb",         "-displayfd", "3",   "-screen", "0",
+                                   "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -74,8 +79,18 @@ PrivateDisplay::PrivateDisplay() {
 
 PrivateDisplay::~PrivateDisplay() {
   if (m_pid <= 0) return;
-  ::kill(m_pid, SIGTERM);
+  // Xvfb misses a SIGTERM that lands between its last look at the flag the
+  // handler sets and its wait for clients, and then sleeps until its next
+  // timer, ten minutes on: the request is repeated until the server has
+  // ended, and one that still runs after kEndLimitMs is killed.
   int status = 0;
+  for (int waitedMs = 0;; waitedMs += kEndPollMs) {
+    if (waitedMs % kEndRepeatMs == 0) ::kill(m_pid, waitedMs < kEndLimitMs ? SIGTERM : SIGKILL);
+    const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
+    if (r == m_pid || (r < 0 && errno != EINTR)) return;
+    if (waitedMs >= kEndLimitMs) break;
+    ::usleep(kEndPollMs * 1000);
+  }
   while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
   }
 }
