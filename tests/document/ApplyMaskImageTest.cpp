@@ -5,6 +5,7 @@
 #include "storage/ChannelCopy.h"
 #include "storage/InterleavedExchange.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QImage>
@@ -84,7 +85,7 @@ TEST(ApplyMaskImage, PortraitWithEllipticalMask) {
   EXPECT_EQ(layer->Bounds(), expectedBounds);
 
   QDir().mkpath(QString::fromStdString(Tavro::Test::buildPath("layers")));
-  ASSERT_TRUE(out.save(QString::fromStdString(Tavro::Test::buildPath("layers/apply-mask.png"))));
+  ASSERT_TRUE(Tavro::Test::savePicture(out, QString::fromStdString(Tavro::Test::buildPath("layers/apply-mask.png"))));
   std::vector<uint8_t> bytes;
   for (int y = 0; y < h; ++y) bytes.insert(bytes.end(), out.constScanLine(y), out.constScanLine(y) + 4 * w);
   RecordProperty("checksum", std::to_string(fnv1a(bytes.data(), bytes.size())));

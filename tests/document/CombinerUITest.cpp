@@ -14,6 +14,7 @@
 #include "gui/Param.h"
 #include "gui/RangeGradientSlider.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,7 +152,7 @@ TEST_F(Panel, Screenshot) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get(), 60000));
   const QString path = QString::fromStdString(Tavro::Test::buildPath("combiner/blending-panel.png"));
   QDir().mkpath(QFileInfo(path).path());
-  EXPECT_TRUE(p->grab().save(path));
+  EXPECT_TRUE(Tavro::Test::savePicture(p->grab(), path));
   p->accept(false);
 }
 

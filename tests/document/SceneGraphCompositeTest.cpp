@@ -7,6 +7,7 @@
 #include "document/scenegraph/cSceneGraph.h"
 #include "storage/QImageConversion.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QImage>
@@ -231,7 +232,8 @@ TEST_P(SceneGraphComposite, MatchesReferenceBeforeAndAfterATileEdit) {
     QImage image;
     ASSERT_TRUE(Tavro::DataStorage::toQImage(image, graph.output.level(0).plane, true));
     QDir().mkpath(QString::fromStdString(Tavro::Test::buildPath("scenegraph")));
-    EXPECT_TRUE(image.save(QString::fromStdString(Tavro::Test::buildPath("scenegraph/composite.png"))));
+    EXPECT_TRUE(
+        Tavro::Test::savePicture(image, QString::fromStdString(Tavro::Test::buildPath("scenegraph/composite.png"))));
   }
 
   // Edit one tile of the top layer in a new document version.

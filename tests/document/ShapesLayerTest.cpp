@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ void savePlane(const PixelPlane& plane, const QString& name) {
   for (const char* sub : {"layer-rendering", "layers"}) {
     const QString dir = QString::fromStdString(Tavro::Test::buildPath(sub));
     QDir().mkpath(dir);
-    image.save(dir + QLatin1Char('/') + name);
+    Tavro::Test::savePicture(image, dir + QLatin1Char('/') + name);
   }
 }
 

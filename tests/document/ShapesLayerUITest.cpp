@@ -384,6 +384,7 @@ TEST(ShapesStyleEquality, ComparesOnlyWhatTheModesUse) {
 #include "style/StyleRegistry.h"
 #include "style/TavroStyle.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -432,7 +433,7 @@ TEST_F(ShapesPanel, GalleryOfBothTabsInEveryStyle) {
       p.drawImage(0, 0, fillTab);
       p.drawImage(fillTab.width() + 8, 0, strokeTab);
     }
-    EXPECT_TRUE(shot.save(QStringLiteral("%1/%2-shapes.png").arg(dir, name)));
+    EXPECT_TRUE(Tavro::Test::savePicture(shot, QStringLiteral("%1/%2-shapes.png").arg(dir, name)));
     panel->hide();
     panel->accept(false);
     QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));

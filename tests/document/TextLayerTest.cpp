@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ void save(const PixelPlane& plane, const QString& name) {
   for (const char* sub : {"layer-rendering", "layers"}) {
     const QString dir = QString::fromStdString(Tavro::Test::buildPath(sub));
     QDir().mkpath(dir);
-    image.save(dir + QLatin1Char('/') + name);
+    Tavro::Test::savePicture(image, dir + QLatin1Char('/') + name);
   }
 }
 

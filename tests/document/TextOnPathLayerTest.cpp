@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -353,7 +354,7 @@ TEST(TextOnPathLayer, TextOnACurve) {
   for (const char* sub : {"layer-rendering", "layers"}) {
     const QString dir = QString::fromStdString(Tavro::Test::buildPath(sub));
     QDir().mkpath(dir);
-    image.save(dir + QStringLiteral("/text-on-curve.png"));
+    Tavro::Test::savePicture(image, dir + QStringLiteral("/text-on-curve.png"));
   }
   // Ink hugs the arc: every inked pixel lies within a band around radius 170.
   long long ink = 0;

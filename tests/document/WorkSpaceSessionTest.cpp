@@ -14,6 +14,7 @@
 #include "view/ImageWindow.h"
 
 #include "WorkJobOwner.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QImage>
@@ -145,7 +146,7 @@ TEST(WorkSpaceSession, OpenDarkenCancelRollBack) {
   CreateDocument(states, index, plane, portrait, -1, &settings);
   ws.OpenDocument(states, index, QStringLiteral("portrait-512.png"), 1);
   const QImage opened = layerImage(ws);
-  ASSERT_TRUE(opened.save(outPath("opened.png")));
+  ASSERT_TRUE(Tavro::Test::savePicture(opened, outPath("opened.png")));
   EXPECT_EQ(opened, portrait);  // opaque alpha added, colours as loaded
 
   auto* darken = new Darken;
@@ -159,11 +160,11 @@ TEST(WorkSpaceSession, OpenDarkenCancelRollBack) {
   ASSERT_TRUE(waitFor([&] { return darken->atHalf.load(); }));
   ASSERT_TRUE(waitFor([&] { return darken->ProgressBar()->Bar()->value() == 500; }));
   ASSERT_TRUE(darken->ProgressBar()->isVisible());
-  ASSERT_TRUE(darken->ProgressBar()->grab().save(outPath("progress-strip.png")));
+  ASSERT_TRUE(Tavro::Test::savePicture(darken->ProgressBar()->grab(), outPath("progress-strip.png")));
   darken->halfway.open();
   ASSERT_TRUE(waitFor([&] { return darken->results == 1; }));
   const QImage edited = layerImage(ws);
-  ASSERT_TRUE(edited.save(outPath("edited.png")));
+  ASSERT_TRUE(Tavro::Test::savePicture(edited, outPath("edited.png")));
   EXPECT_EQ(qRed(edited.pixel(100, 100)), qRed(opened.pixel(100, 100)) / 2);
   EXPECT_EQ(qAlpha(edited.pixel(100, 100)), 255);
 
@@ -188,7 +189,7 @@ TEST(WorkSpaceSession, OpenDarkenCancelRollBack) {
   p->writableChannel(2)->fill(Rect(0, 0, 200, 200), &white);
   ws.TransactionRollback();
   const QImage rolledBack = layerImage(ws);
-  ASSERT_TRUE(rolledBack.save(outPath("rolled-back.png")));
+  ASSERT_TRUE(Tavro::Test::savePicture(rolledBack, outPath("rolled-back.png")));
   EXPECT_EQ(rolledBack, edited);
 
   const auto& root = *ws.History().Working().root;

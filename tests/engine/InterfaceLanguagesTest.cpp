@@ -14,6 +14,7 @@
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -378,7 +379,8 @@ void shoot(QWidget& w, const QString& name) {
   QDir().mkpath(shotDir());
   QWidget* top = w.window();
   QScreen* screen = top->screen();
-  (screen ? screen->grabWindow(top->winId()) : top->grab()).save(shotDir() + QLatin1Char('/') + name + ".png");
+  Tavro::Test::savePicture((screen ? screen->grabWindow(top->winId()) : top->grab()),
+                           shotDir() + QLatin1Char('/') + name + ".png");
 }
 
 // Walks the window with each tool chosen in turn (each shows its own rows).

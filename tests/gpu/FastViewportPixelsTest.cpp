@@ -13,6 +13,7 @@
 #include "storage/ChannelTraits.h"
 #include "storage/PixelPlane.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QTest>
@@ -206,7 +207,7 @@ TEST_F(FastViewportPixels, StripThinnerThanAPixelIsDrawnAtFit) {
     const QImage img = paint();
     const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots/display"));
     QDir().mkpath(dir);
-    img.save(dir + "/" + c.name + "-fit.png");
+    Tavro::Test::savePicture(img, dir + "/" + c.name + "-fit.png");
     const IRect r = vp.ImageRect();
     if (c.vertical) {
       ASSERT_EQ(r.width(), 1);

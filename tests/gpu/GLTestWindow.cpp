@@ -1,6 +1,7 @@
 #include "GLTestWindow.h"
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +85,7 @@ std::string saveScreenshot(const QImage& image, const std::string& name) {
       "/screenshots";
   QDir().mkpath(dir);
   const QString path = dir + "/" + QString::fromStdString(name);
-  image.save(path);
+  Tavro::Test::savePicture(image, path);
   return path.toStdString();
 }
 

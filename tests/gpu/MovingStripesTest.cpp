@@ -11,6 +11,7 @@
 #include "gpu/GPUWidget.h"
 #include "storage/PixelPlane.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,7 +115,7 @@ public:
 void save(const QImage& img, const std::string& name) {
   const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots/idle"));
   QDir().mkpath(dir);
-  img.save(dir + "/" + QString::fromStdString(name));
+  Tavro::Test::savePicture(img, dir + "/" + QString::fromStdString(name));
 }
 
 TEST(MovingStripes, DrawnAloneTheyShowWhatAWholeRepaintShows) {

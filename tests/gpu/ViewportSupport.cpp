@@ -4,6 +4,7 @@
 #include "storage/InterleavedExchange.h"
 #include "storage/PixelPlane.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 
@@ -88,7 +89,7 @@ std::string saveViewShot(const QImage& image, const std::string& name) {
   const QString dir = QString::fromStdString(buildPath("gpu"));
   QDir().mkpath(dir);
   const QString path = dir + "/" + QString::fromStdString(name);
-  image.save(path);
+  Tavro::Test::savePicture(image, path);
   return path.toStdString();
 }
 

@@ -175,7 +175,7 @@ void writeGallery(const QString& name, double scale, const QString& file) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(gallery.get(), 60000));
   QTest::qWait(50);
   const QImage shot = gallery->grab().toImage();
-  EXPECT_TRUE(shot.save(file)) << file.toStdString();
+  EXPECT_TRUE(Tavro::Test::savePicture(shot, file)) << file.toStdString();
   EXPECT_GT(shot.width(), 600);
   gallery.reset();
   restoreDefault();

@@ -11,6 +11,7 @@
 #include "cmm/X11Access.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,7 +112,7 @@ TEST(ColorMonitorChild, DISABLED_SwatchesAreConvertedForTheMonitor) {
       (build ? QString::fromLocal8Bit(build) : QString::fromStdString(Tavro::Test::buildPath("")).chopped(1)) +
       QStringLiteral("/screenshots/colour");
   QDir().mkpath(dir);
-  EXPECT_TRUE(sheet.grab().save(dir + QStringLiteral("/monitor-profile.png")));
+  EXPECT_TRUE(Tavro::Test::savePicture(sheet.grab(), dir + QStringLiteral("/monitor-profile.png")));
 
   cmsDeleteTransform(t);
   cmsCloseProfile(monitor);

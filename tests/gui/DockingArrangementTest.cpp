@@ -189,7 +189,7 @@ TEST_P(Arrangement, ScriptedDragsBuildTheWindowAndItsKeysMatch) {
     painter.drawPixmap(d->geometry().topLeft() - window.geometry().topLeft(), d->grab());
   }
   const QString file = screenshotDir() + QLatin1Char('/') + styleName + QStringLiteral(".png");
-  EXPECT_TRUE(shot.save(file)) << file.toStdString();
+  EXPECT_TRUE(Tavro::Test::savePicture(shot, file)) << file.toStdString();
 
   // The keys of this arrangement.
   Tavro::Test::TempDir dir;

@@ -269,7 +269,7 @@ TEST(WidgetGallery, EveryStyleDrawsEveryWidget) {
     const QImage shot = gallery->grab().toImage();
     const QString suffix = run.second == 1.0 ? QString() : QStringLiteral("-1.5");
     const QString file = QStringLiteral("%1/%2%3.png").arg(screenshotDir(), run.first, suffix);
-    EXPECT_TRUE(shot.save(file)) << file.toStdString();
+    EXPECT_TRUE(Tavro::Test::savePicture(shot, file)) << file.toStdString();
     EXPECT_GT(shot.width(), 600);
     gallery.reset();
     restoreDefault();

@@ -15,6 +15,7 @@
 #include "presets/PresetsViewUI.h"
 #include "storage/PixelPlane.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCoreApplication>
 #include <QAbstractItemView>
@@ -125,8 +126,8 @@ TEST_F(PresetsScreenshots, Gallery) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.delegate()->hoverPanel()->isVisible(); }, 60000));
     QTest::qWait(30);
     const QImage shot = view.grab().toImage();
-    EXPECT_TRUE(shot.save(shotPath("screenshots", s.name)));
-    EXPECT_TRUE(shot.save(shotPath("presets", s.name)));
+    EXPECT_TRUE(Tavro::Test::savePicture(shot, shotPath("screenshots", s.name)));
+    EXPECT_TRUE(Tavro::Test::savePicture(shot, shotPath("presets", s.name)));
   }
 }
 
@@ -154,8 +155,8 @@ TEST_F(PresetsScreenshots, ComboWithPreviewPopup) {
   ASSERT_NE(combo.previewPopup(), nullptr);
   ASSERT_TRUE(combo.previewPopup()->isVisible());
   QTest::qWait(50);
-  EXPECT_TRUE(
-      composite({&window, list, combo.previewPopup()}).save(shotPath("screenshots", "PresetsComboUI-popup.png")));
+  EXPECT_TRUE(Tavro::Test::savePicture(composite({&window, list, combo.previewPopup()}),
+                                       shotPath("screenshots", "PresetsComboUI-popup.png")));
   combo.comboBox()->hidePopup();
 }
 
@@ -169,7 +170,7 @@ TEST_F(PresetsScreenshots, ImportSelection) {
   dialog.presetList()->item(2)->setCheckState(Qt::Unchecked);
   QTest::qWait(30);
   // Over an opaque ground: the dialog's own background is see-through.
-  EXPECT_TRUE(composite({&dialog}).save(shotPath("screenshots", "PresetsDialog-import.png")));
+  EXPECT_TRUE(Tavro::Test::savePicture(composite({&dialog}), shotPath("screenshots", "PresetsDialog-import.png")));
 }
 
 }  // namespace

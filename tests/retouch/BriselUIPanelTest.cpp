@@ -3,6 +3,7 @@
 // form's own retranslation leaves alone.
 #include "PanelTestSupport.h"
 #include "tests/gui/WidgetTestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -291,10 +292,10 @@ TEST(BriselUIPanel, Screenshot) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(p.panel, 60000));
   QCoreApplication::processEvents();
   const QImage shot = p.panel->grab().toImage();
-  EXPECT_TRUE(shot.save(PanelTest::screenshotPath("BriselUI-panel.png")));
+  EXPECT_TRUE(Tavro::Test::savePicture(shot, PanelTest::screenshotPath("BriselUI-panel.png")));
   setPanelExpressMode(p.ui, true);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(p.panel->grab().toImage().save(PanelTest::screenshotPath("BriselUI-express.png")));
+  EXPECT_TRUE(Tavro::Test::savePicture(p.panel->grab().toImage(), PanelTest::screenshotPath("BriselUI-express.png")));
 }
 
 }  // namespace

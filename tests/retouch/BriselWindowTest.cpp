@@ -22,6 +22,7 @@
 #include "tests/retouch/RunFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/ViewWaits.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -225,7 +226,7 @@ protected:
   void save(const QImage& picture, const char* name) {
     const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots"));
     QDir().mkpath(dir);
-    EXPECT_TRUE(picture.save(dir + "/" + name));
+    EXPECT_TRUE(Tavro::Test::savePicture(picture, dir + "/" + name));
   }
 
   // Screen pixels of the viewport whose image pixel lies in area and is

@@ -3,6 +3,7 @@
 #include "storage/Region.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -169,7 +170,7 @@ TEST_F(EyeDropToolTest, RingShowsEachSwatchInItsSector) {
 
   const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots"));
   QDir().mkpath(dir);
-  ASSERT_TRUE(ring.save(dir + "/EyeDropTool-ring.png"));
+  ASSERT_TRUE(Tavro::Test::savePicture(ring, dir + "/EyeDropTool-ring.png"));
   const QByteArray bytes(reinterpret_cast<const char*>(ring.constBits()), int(ring.sizeInBytes()));
   EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString(), RING_PIN);
 }

@@ -12,6 +12,7 @@
 #include "presets/PresetsViewPanel.h"
 #include "presets/PresetsViewUI.h"
 #include "tests/retouch/ProductWindowFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QListView>
 #include <QMouseEvent>
@@ -136,7 +137,7 @@ protected:
     int seen = 0, likedSeen = 0;
     // The cards as they come up, before the pointer has been on any.
     const QImage untouched = shot();
-    untouched.save(dir + QStringLiteral("/%1-untouched.png").arg(mode));
+    Tavro::Test::savePicture(untouched, dir + QStringLiteral("/%1-untouched.png").arg(mode));
     for (int row = 0; row < gallery().proxy()->rowCount(); ++row) {
       SCOPED_TRACE((mode + QStringLiteral(" card %1").arg(row)).toStdString());
       const QRect cardRect = list().visualRect(card(row));
@@ -151,8 +152,8 @@ protected:
       leave();
       const QImage left = shot();
       if (row == 0 || liked.count(row)) {
-        hovered.save(dir + QStringLiteral("/%1-card%2-hovered.png").arg(mode).arg(row));
-        left.save(dir + QStringLiteral("/%1-card%2-left.png").arg(mode).arg(row));
+        Tavro::Test::savePicture(hovered, dir + QStringLiteral("/%1-card%2-hovered.png").arg(mode).arg(row));
+        Tavro::Test::savePicture(left, dir + QStringLiteral("/%1-card%2-left.png").arg(mode).arg(row));
       }
 
       QRect liveBox, firstBox, stampBox;
@@ -179,7 +180,7 @@ protected:
     }
     EXPECT_GE(seen, 2);
     EXPECT_GE(likedSeen, 1);
-    shot().save(dir + QStringLiteral("/%1-after-walk.png").arg(mode));
+    Tavro::Test::savePicture(shot(), dir + QStringLiteral("/%1-after-walk.png").arg(mode));
   }
 };
 

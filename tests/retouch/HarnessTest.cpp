@@ -2,6 +2,7 @@
 
 #include "presets/BuiltInPresets.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -32,8 +33,8 @@ TEST(RetouchHarness, SamplePortraitWithTheDefaultPreset) {
   ASSERT_TRUE(runHarness(portrait, *text, result, error)) << error.toStdString();
   const QString dir = QString::fromStdString(Tavro::Test::buildPath("retouch-harness"));
   QDir().mkpath(dir);
-  EXPECT_TRUE(result.mask.save(dir + QStringLiteral("/mask.png")));
-  EXPECT_TRUE(result.result.save(dir + QStringLiteral("/result.png")));
+  EXPECT_TRUE(Tavro::Test::savePicture(result.mask, dir + QStringLiteral("/mask.png")));
+  EXPECT_TRUE(Tavro::Test::savePicture(result.result, dir + QStringLiteral("/result.png")));
   EXPECT_EQ(pixelHash(result.mask).toStdString(), "a4e150c60c16536ce4934e01216fb243de3901cb53812b177ebac36243250c1c");
   EXPECT_EQ(pixelHash(result.result).toStdString(), "4028c30e94ac8520179f9befbfdf824b4b429f1965c3aaf3f7528a4d627108e8");
 }

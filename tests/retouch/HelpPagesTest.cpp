@@ -9,6 +9,7 @@
 #include "retouch/HelpPage.h"
 #include "retouch/ProductActions.h"
 #include "tests/retouch/ProductWindowFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -138,7 +139,7 @@ TEST_F(HelpPages, EveryLanguagesPageNamesTheToolsAndKeysAsTheWindowDoes) {
     browser.resize(760, 1500);
     const QString dir = Tavro::Test::screenshotDir(QStringLiteral("help"));
     QDir().mkpath(dir);
-    browser.grab().save(dir + QLatin1Char('/') + code + QStringLiteral(".png"));
+    Tavro::Test::savePicture(browser.grab(), dir + QLatin1Char('/') + code + QStringLiteral(".png"));
     titles << plain(page.html.section(QStringLiteral("<title>"), 1).section(QStringLiteral("</title>"), 0, 0));
   }
   // Each language has a title of its own: the pages are not the English one.

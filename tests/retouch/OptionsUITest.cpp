@@ -7,6 +7,7 @@
 #include "retouch/OptionsUI.h"
 #include "tests/retouch/MemoryServices.h"
 #include "tests/gui/WidgetTestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QTest>
 
@@ -170,7 +171,7 @@ TEST(OptionsUI, Screenshot) {
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
   QCoreApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().toImage().save(PanelTest::screenshotPath("OptionsUI-dialog.png")));
+  EXPECT_TRUE(Tavro::Test::savePicture(dialog.grab().toImage(), PanelTest::screenshotPath("OptionsUI-dialog.png")));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/ModalBoxes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ QImage screenshot(QWidget& w, const char* name) {
   QDir().mkpath(dir);
   QScreen* screen = w.screen();
   const QImage shot = (screen ? screen->grabWindow(w.winId()) : w.grab()).toImage();
-  shot.save(dir + QStringLiteral("/PluginUI-%1.png").arg(QLatin1String(name)));
+  Tavro::Test::savePicture(shot, dir + QStringLiteral("/PluginUI-%1.png").arg(QLatin1String(name)));
   return shot;
 }
 

@@ -9,6 +9,7 @@
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/support/LogCapture.h"
 #include "view/Navigator.h"
+#include "tests/support/Screenshots.h"
 
 #include <QListView>
 #include <QPointer>
@@ -53,7 +54,7 @@ protected:
     // a dialog over it is part of that area.
     QScreen* screen = window->screen();
     const QImage shot = screen->grabWindow(window->winId()).toImage();
-    shot.save(dir + QLatin1Char('/') + step + QStringLiteral(".png"));
+    Tavro::Test::savePicture(shot, dir + QLatin1Char('/') + step + QStringLiteral(".png"));
     return shot;
   }
 

@@ -122,7 +122,7 @@ inline QImage screenshotOf(QWidget& w, const QString& file) {
   QWidget* top = w.window();
   QScreen* screen = top->screen();
   const QImage shot = (screen ? screen->grabWindow(top->winId()) : top->grab()).toImage();
-  shot.save(dir + QLatin1Char('/') + file);
+  Tavro::Test::savePicture(shot, dir + QLatin1Char('/') + file);
   return shot;
 }
 

@@ -20,6 +20,7 @@
 #include "gui/docking/ToolPalette.h"
 #include "view/ImageWindow.h"
 #include "view/Navigator.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ QImage screenshot(QWidget& w, const char* name) {
   QDir().mkpath(dir);
   QScreen* screen = w.screen();
   const QImage shot = (screen ? screen->grabWindow(w.winId()) : w.grab()).toImage();
-  shot.save(dir + QStringLiteral("/PluginUI-%1.png").arg(QLatin1String(name)));
+  Tavro::Test::savePicture(shot, dir + QStringLiteral("/PluginUI-%1.png").arg(QLatin1String(name)));
   return shot;
 }
 

@@ -9,6 +9,7 @@
 #include "RetouchFixtures.h"
 #include "storage/PlaneCopy.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ QString checksum(const PixelPlane& p) {
 void save(const PixelPlane& p, const char* name) {
   const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots"));
   QDir().mkpath(dir);
-  ASSERT_TRUE(toImage(p).save(dir + "/" + name));
+  ASSERT_TRUE(Tavro::Test::savePicture(toImage(p), dir + "/" + name));
 }
 
 struct Stroke {

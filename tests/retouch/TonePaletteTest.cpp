@@ -4,6 +4,7 @@
 #include "retouch/TonePalette.h"
 #include "retouch/ui_TonePalette.h"
 #include "tests/gui/WidgetTestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QListWidget>
 #include <QSignalSpy>
@@ -216,13 +217,14 @@ TEST(TonePalette, Screenshots) {
   p.palette->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(p.palette.get(), 60000));
   QCoreApplication::processEvents();
-  EXPECT_TRUE(p.palette->grab().toImage().save(PanelTest::screenshotPath("TonePalette-eyes.png")));
+  EXPECT_TRUE(Tavro::Test::savePicture(p.palette->grab().toImage(), PanelTest::screenshotPath("TonePalette-eyes.png")));
   QList<ToneSet> lips;
   makeToneSets(15, lips);
   p.palette->setToneSets(lips);
   p.palette->setColor(QColor(Qt::black));
   QCoreApplication::processEvents();
-  EXPECT_TRUE(p.palette->grab().toImage().save(PanelTest::screenshotPath("TonePalette-lips-black.png")));
+  EXPECT_TRUE(
+      Tavro::Test::savePicture(p.palette->grab().toImage(), PanelTest::screenshotPath("TonePalette-lips-black.png")));
 }
 
 }  // namespace

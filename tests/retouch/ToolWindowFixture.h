@@ -10,6 +10,7 @@
 #include "tests/retouch/FacePortrait.h"
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/retouch/RetouchFixtures.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -120,7 +121,7 @@ protected:
     painter.drawImage(QRect(0, 0, area.width() * kZoom, area.height() * kZoom), a);
     painter.drawImage(QRect(area.width() * kZoom + kGap, 0, area.width() * kZoom, area.height() * kZoom), b);
     painter.end();
-    both.save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
+    Tavro::Test::savePicture(both, dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
   }
 
   std::vector<Message> messages;

@@ -438,7 +438,7 @@ TEST(StyleGallery, EveryStyleDrawsTheGalleryAtBothScales) {
       const QString file =
           QStringLiteral("%1/%2-%3.png")
               .arg(screenshotDir(), QLatin1String(name), scale == 1.0 ? QStringLiteral("1.0") : QStringLiteral("1.5"));
-      EXPECT_TRUE(shot.save(file)) << file.toStdString();
+      EXPECT_TRUE(Tavro::Test::savePicture(shot, file)) << file.toStdString();
       EXPECT_GT(shot.width(), 300);
       // The window takes the style's palette.
       if (QLatin1String(name) == QLatin1String("DarkStyle")) {

@@ -351,7 +351,7 @@ TEST(StylePictures, EveryPictureOfTheTreesLoadsAtItsSize) {
                         (i / columns) * cell + (cell - image.height()) / 2, image);
     }
     painter.end();
-    EXPECT_TRUE(out.save(QStringLiteral("%1/%2.png").arg(dir, QLatin1String(row.name))));
+    EXPECT_TRUE(Tavro::Test::savePicture(out, QStringLiteral("%1/%2.png").arg(dir, QLatin1String(row.name))));
   }
 }
 

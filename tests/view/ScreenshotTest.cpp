@@ -12,6 +12,7 @@
 #include "cmm/ManagerCMM.h"
 #include "cmm/Profile.h"
 #include "gpu/Zoom.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -31,7 +32,7 @@ const QPoint kEye(205, 108);      // the portrait's right eye (left in the pictu
 void Save(const QImage& image, const QString& name) {
   const QString dir = QString::fromStdString(Tavro::Test::buildPath("view"));
   QDir().mkpath(dir);
-  image.save(dir + "/" + name);
+  Tavro::Test::savePicture(image, dir + "/" + name);
 }
 
 // The whole window once two reads in a row agree (the paint has landed).

@@ -14,6 +14,7 @@
 #include "gui/docking/ToolPalette.h"
 #include "style/StyleRegistry.h"
 #include "style/TavroStyle.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -234,7 +235,7 @@ TEST_F(SplitControls, SetUpPutsThreeButtonsAfterASeparatorOnThePalette) {
   EXPECT_EQ(panel->modeAction()->toolTip(), QStringLiteral("To set a tab mode or anything split mode"));
   EXPECT_EQ(panel->swapAction()->toolTip(), QStringLiteral("To swap views in split mode"));
   EXPECT_EQ(panel->colorAction()->toolTip(), QStringLiteral("To set a color of view background"));
-  ASSERT_TRUE(screenOf(main.get()).save(screenshot("palette")));
+  ASSERT_TRUE(Tavro::Test::savePicture(screenOf(main.get()), screenshot("palette")));
 }
 
 TEST_F(SplitControls, ModeButtonsSetTheWindowsLayoutAndCloseTheMenu) {
@@ -313,7 +314,7 @@ TEST_F(SplitControls, CustomColourComesFromTheDialogAndACancelChecksWhatTheViewS
   EXPECT_EQ(control->palette().color(QPalette::Button), chosen);
   EXPECT_TRUE(control->autoFillBackground());
   EXPECT_EQ(panel->colorButton(SplitPanel::kCustom)->palette().color(QPalette::Inactive, QPalette::Window), chosen);
-  ASSERT_TRUE(screenOf(main.get()).save(screenshot("custom-colour")));
+  ASSERT_TRUE(Tavro::Test::savePicture(screenOf(main.get()), screenshot("custom-colour")));
 
   // Back to white, then a cancelled dialog: the view still shows white.
   ASSERT_TRUE(pick(panel->colorAction(), panel->colorButton(SplitPanel::kWhite)));
@@ -327,7 +328,7 @@ TEST_F(SplitControls, CustomColourComesFromTheDialogAndACancelChecksWhatTheViewS
   ASSERT_TRUE(whilePopupShown([&] { QTest::mouseClick(control, Qt::LeftButton); },
                               [](QMenu* menu) {
                                 QTest::qWait(50);
-                                EXPECT_TRUE(menu->grab().save(screenshot("colour-menu")));
+                                EXPECT_TRUE(Tavro::Test::savePicture(menu->grab(), screenshot("colour-menu")));
                                 QTest::keyClick(menu, Qt::Key_Escape);
                               }));
 }
@@ -353,7 +354,7 @@ TEST_F(SplitControls, RightPressesOpenTheMenuAndTheCustomColourMenu) {
                               [&](QMenu* menu) {
                                 EXPECT_EQ(menu, panel->modeMenu());
                                 QTest::qWait(50);
-                                shotTaken = menu->grab().save(screenshot("mode-menu"));
+                                shotTaken = Tavro::Test::savePicture(menu->grab(), screenshot("mode-menu"));
                                 QTest::mouseClick(panel->modeButton(SplitPanel::kHorizontal1), Qt::LeftButton);
                               }));
   EXPECT_TRUE(shotTaken);

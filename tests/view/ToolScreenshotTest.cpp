@@ -13,6 +13,7 @@
 #include "view/PreviewRectTool.h"
 #include "view/Ruler.h"
 #include "view/ZoomTool.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QScreen>
@@ -25,7 +26,7 @@ namespace {
 void Save(const QImage& image, const char* name) {
   const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots"));
   QDir().mkpath(dir);
-  EXPECT_TRUE(image.save(dir + "/" + name));
+  EXPECT_TRUE(Tavro::Test::savePicture(image, dir + "/" + name));
 }
 
 // A widget's window once two reads in a row agree (the paint has landed).
