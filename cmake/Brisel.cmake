@@ -187,9 +187,16 @@ function(brisel_test_target name dir label folder)
   brisel_unity_sources(compiled ${name} ${srcs})
   add_executable(${name} ${compiled} ${headers})
   # The code under test is the libraries', built -O2; the suites' own units
-  # (fixtures, tables, models) compile a third faster at -O1 and run about
-  # as fast, their time going to the libraries, windows and waits.
-  target_compile_options(${name} PRIVATE -O1)
+  # (fixtures, tables, models) compile a third faster at -O1 than at -O2 and
+  # a quarter faster again at -Og, and run about as fast, their time going
+  # to the libraries, windows and waits. The programs whose models compute
+  # every sample themselves ran half again as long at -Og (the pixel suite
+  # 25 -> 38 CPU-s, the exhaustive retouch cases 72 -> 91): those keep -O1.
+  if(name IN_LIST BRISEL_MODEL_SUITES)
+    target_compile_options(${name} PRIVATE -O1)
+  else()
+    target_compile_options(${name} PRIVATE -Og)
+  endif()
   if(folder IN_LIST BRISEL_LIBRARIES)
     target_link_libraries(${name} PRIVATE ${folder})
   endif()
@@ -232,8 +239,9 @@ function(brisel_add_tests)
   target_link_libraries(brisel_testsupport PUBLIC brisel_common GTest::gtest X11::X11)
   # Window-system input for the tests that drive a window as its user does.
   target_include_directories(brisel_testsupport PRIVATE ${Qt5Gui_PRIVATE_INCLUDE_DIRS})
-  # As the suites (below), whose units load this target's precompiled header.
-  target_compile_options(brisel_testsupport PRIVATE -O1)
+  # As most suites (below), whose units load this target's precompiled
+  # header (the rest load it at -O1, which the header allows).
+  target_compile_options(brisel_testsupport PRIVATE -Og)
   # The tree's absolute paths reach one file only (the suites ask it through
   # sourcePath and buildPath), so a clone elsewhere still hits the compiler
   # cache for every other unit.
@@ -254,7 +262,7 @@ function(brisel_add_tests)
   # so that no program has to call it to get it.
   add_library(brisel_testisolation OBJECT ${PROJECT_SOURCE_DIR}/tests/support/isolation/TestIsolation.cpp)
   target_link_libraries(brisel_testisolation PUBLIC brisel_common GTest::gtest core)
-  target_compile_options(brisel_testisolation PRIVATE -O1)
+  target_compile_options(brisel_testisolation PRIVATE -Og)
   target_link_libraries(brisel_testsupport INTERFACE $<TARGET_OBJECTS:brisel_testisolation> core)
   # The tests' display launcher (every test process starts through it).
   add_executable(brisel-test-display ${PROJECT_SOURCE_DIR}/tests/support/launcher/TestDisplayLauncher.cpp)
