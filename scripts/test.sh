@@ -256,11 +256,12 @@ run_tests() {
 
 if wanted tests; then step "tests" run_tests; fi
 
-# The test programs' paths, each once, as ctest runs them (the tests
-# labelled slow left out with BRISEL_SKIP_SLOW=1; programs not built skipped).
+# The test programs' paths, each once, as ctest runs them, without those
+# labelled slow (programs not built skipped). The slow programs' exhaustive
+# cases and the waits run once, in the tests step: run again here, they
+# took about a tenth of this step's time on two cores.
 test_programs() {
-  local filter=()
-  if [ "${BRISEL_SKIP_SLOW:-0}" = 1 ]; then filter=(-LE slow); fi
+  local filter=(-LE slow)
   # The commands' items are the launcher, the program and its filter. The
   # programs lie in the build folder; only their names are taken from the
   # listing, which writes a path's non-ASCII letters as JSON escapes.
