@@ -42,16 +42,23 @@ struct PoolHeld {
   uint32_t stamp;
 };
 
+// Every word of the array gets the stamp: the first one, then the stamped
+// front copied over the rest in doubling steps. A dozen calls instead of one
+// per word, which under ThreadSanitizer's interceptors took a minute and a
+// half of the race program's two minutes.
 void stampArray(const PoolHeld& h) {
   const std::size_t bytes = std::size_t(4096) * h.elementSize;
-  for (std::size_t at = 0; at < bytes; at += 4) std::memcpy(h.data + at, &h.stamp, 4);
+  std::memcpy(h.data, &h.stamp, 4);
+  for (std::size_t done = 4; done < bytes; done *= 2) std::memcpy(h.data + done, h.data, std::min(done, bytes - done));
 }
 
-// True when no other holder wrote into the array since it was stamped.
+// True when no other holder wrote into the array since it was stamped: the
+// first word is the stamp, and each next stretch equals the front before it.
 bool arrayIntact(const PoolHeld& h) {
   const std::size_t bytes = std::size_t(4096) * h.elementSize;
-  for (std::size_t at = 0; at < bytes; at += 4)
-    if (std::memcmp(h.data + at, &h.stamp, 4) != 0) return false;
+  if (std::memcmp(h.data, &h.stamp, 4) != 0) return false;
+  for (std::size_t done = 4; done < bytes; done *= 2)
+    if (std::memcmp(h.data + done, h.data, std::min(done, bytes - done)) != 0) return false;
   return true;
 }
 
