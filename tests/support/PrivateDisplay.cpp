@@ -84,13 +84,13 @@ PrivateDisplay::~PrivateDisplay() {
   // timer, ten minutes on: the request is repeated until the server has
   // ended, and one that still runs after kEndLimitMs is killed.
   int status = 0;
-  for (int waitedMs = 0;; waitedMs += kEndPollMs) {
-    if (waitedMs % kEndRepeatMs == 0) ::kill(m_pid, waitedMs < kEndLimitMs ? SIGTERM : SIGKILL);
+  for (int waitedMs = 0; waitedMs < kEndLimitMs; waitedMs += kEndPollMs) {
+    if (waitedMs % kEndRepeatMs == 0) ::kill(m_pid, SIGTERM);
     const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
     if (r == m_pid || (r < 0 && errno != EINTR)) return;
-    if (waitedMs >= kEndLimitMs) break;
     ::usleep(kEndPollMs * 1000);
   }
+  ::kill(m_pid, SIGKILL);
   while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
   }
 }
