@@ -8,7 +8,6 @@
 namespace Tavro::GPU {
 
 namespace {
-constexpr uint32_t kUpToDate = 1, kDrawn = 2;
 using TileFn = void (*)(GPUWidget*, const float[8], const float[2], const int[2], sTexture*);
 using FinishFn = void (*)(GPUWidget*);
 constexpr TileFn kTiles[] = {DrawImageTile0, DrawImageTile1, DrawImageTile2, DrawImageTile3,
@@ -44,10 +43,11 @@ bool DrawGridTiles(FastViewport* vp, cTextureGrid& grid, int mode, float opacity
   if (!grid.nodes.empty()) {
     // The first corner of the first node: pattern textures stay fixed to the image.
     const float origin[2] = {grid.nodes[0].corners[0], grid.nodes[0].corners[1]};
-    for (cTextureGrid::sNodeInfo& n : grid.nodes) {
-      if (!(n.flags & kUpToDate) || !n.texture || !HasTextureName(*n.texture)) continue;
+    using Node = cTextureGrid::sNodeInfo;
+    for (Node& n : grid.nodes) {
+      if (!(n.flags & Node::kUpToDate) || !n.texture || !HasTextureName(*n.texture)) continue;
       if (!RegionMeets(region, IRect(n.box[0], n.box[1], n.box[2], n.box[3]))) continue;
-      n.flags |= kDrawn;
+      n.flags |= Node::kDrawn;
       kTiles[program](w, n.corners, origin, n.size, n.texture.get());
     }
   }

@@ -14,7 +14,6 @@ namespace Tavro::GPU {
 
 namespace {
 constexpr double kAffineEpsilon = 9.999999974752427e-7;
-constexpr uint32_t kUpToDate = 1, kDrawn = 2;
 
 std::vector<cTextureGrid::sCacheEntry::ptr_t>& registry() {
   static std::vector<cTextureGrid::sCacheEntry::ptr_t> r;
@@ -143,7 +142,7 @@ int cTextureGrid::Prepare(const Rect& newRange, int newLevel, const double newSc
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) {
         sNodeInfo& n = node(c, r);
-        if (n.flags & kUpToDate) continue;
+        if (n.flags & sNodeInfo::kUpToDate) continue;
         const Rect tile = tileRect(range.left + c, range.top + r).intersected(levelRect);
         if (tile.isEmpty()) continue;
         UpdateNode(n, tile, test);
@@ -228,8 +227,8 @@ void cTextureGrid::Layout(const Rect& newRange, const double newScale[2], const 
         sNodeInfo& from = old[std::size_t(r - oldRange.top) * oldColumns + (c - oldRange.left)];
         sNodeInfo& to = node(c - newRange.left, r - newRange.top);
         to.texture = std::move(from.texture);
-        to.flags = from.flags & kUpToDate;
-        if (to.flags & kUpToDate) ++moved;
+        to.flags = from.flags & sNodeInfo::kUpToDate;
+        if (to.flags & sNodeInfo::kUpToDate) ++moved;
         if (to.texture && HasTextureName(*to.texture) && spareLimit > 0) --spareLimit;
       }
     pending = int(nodes.size()) - moved;
@@ -298,7 +297,7 @@ void cTextureGrid::UpdateGeometry(const double transform[9]) {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       sNodeInfo& n = node(c, r);
-      n.flags &= ~kDrawn;
+      n.flags &= ~sNodeInfo::kDrawn;
       const Rect t = tileRect(range.left + c, range.top + r).intersected(levelRect);
       if (t.isEmpty()) {
         std::fill(std::begin(n.box), std::end(n.box), 0);
@@ -348,7 +347,7 @@ void cTextureGrid::BuildQueue(int px, int py) {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       sNodeInfo& n = node(c, r);
-      if (n.flags & kUpToDate) continue;
+      if (n.flags & sNodeInfo::kUpToDate) continue;
       const Rect tile = tileRect(range.left + c, range.top + r).intersected(levelRect);
       if (tile.isEmpty()) continue;
       const int dc = range.left + c - pc, dr = range.top + r - pr;
@@ -385,7 +384,7 @@ void cTextureGrid::UpdateNode(sNodeInfo& n, const Rect& tile, bool test) {
         std::memcpy(lock.buffer + size_t(y) * lock.stride + size_t(x) * bpp, lock.buffer, size_t(bpp));
   }
   CreateTexture(t, lock);
-  n.flags = kUpToDate;
+  n.flags = sNodeInfo::kUpToDate;
 }
 
 void cTextureGrid::InvalidateRects(const std::vector<Rect>& rects) {
@@ -398,7 +397,7 @@ void cTextureGrid::InvalidateRects(const std::vector<Rect>& rects) {
     for (int y = tiles.top; y < tiles.bottom; ++y)
       for (int x = tiles.left; x < tiles.right; ++x) {
         sNodeInfo& n = node(x - range.left, y - range.top);
-        if (n.flags & kUpToDate) {
+        if (n.flags & sNodeInfo::kUpToDate) {
           n.flags = 0;
           ++pending;
         }
@@ -409,7 +408,7 @@ void cTextureGrid::InvalidateRects(const std::vector<Rect>& rects) {
 void cTextureGrid::AddUndrawn(Tavro::Detail::Region& region, const Rect& clip) const {
   for (const sNodeInfo& n : nodes) {
     const Rect box(n.box[0], n.box[1], n.box[2], n.box[3]);
-    if (box.isEmpty() || (n.flags & kDrawn)) continue;
+    if (box.isEmpty() || (n.flags & sNodeInfo::kDrawn)) continue;
     region.add(box.intersected(clip));
   }
 }

@@ -30,7 +30,10 @@ public:
   static constexpr std::size_t kMaxSpares = 256;
 
   struct sNodeInfo {
-    uint32_t flags = 0;  // bit 0 up to date, bit 1 drawn since
+    // flags: the texture holds the node's current pixels; it was drawn
+    // since the last frame began.
+    static constexpr uint32_t kUpToDate = 1, kDrawn = 2;
+    uint32_t flags = 0;
     std::unique_ptr<sTexture> texture;
     float corners[8] = {};
     int32_t box[4] = {};
