@@ -26,7 +26,7 @@ if(BRISEL_FUZZ)
 
   # The readers are a few units of libraries whose other units bring the
   # widget, drawing and processing libraries: compiled here alone, they spare
-  # the fuzz build everything above them. The preset records, their text
+  # the fuzz build everything above them (and the style library). The preset records, their text
   # form and the built-in list; the launcher's image files and band requests.
   set(preset_readers BriselOptionLibrary BriselParams BuiltInPresets OptionLibrary ParamTree Preset
       PresetListReader PresetListWriter PresetsLog)
@@ -52,7 +52,10 @@ if(BRISEL_FUZZ)
   brisel_add_fuzzer(preset_string PresetStringFuzz.cpp brisel_fuzz_presets)
   brisel_add_fuzzer(image_file ImageFileFuzz.cpp brisel_fuzz_host)
   brisel_add_fuzzer(channel_request ChannelRequestFuzz.cpp brisel_fuzz_host)
-  brisel_add_fuzzer(palette PaletteFuzz.cpp style)
+  # The palette files' readers alone, without the styles that use them.
+  brisel_add_fuzzer(palette PaletteFuzz.cpp core)
+  target_sources(fuzz_palette PRIVATE "${PROJECT_SOURCE_DIR}/style/StylePalette.cpp"
+                 "${PROJECT_SOURCE_DIR}/style/ExtendedRole.cpp")
   # Both ends of the link's block stream: the engine's channel exchange and
   # the launcher's service of a run, each over the real broker.
   brisel_add_fuzzer(block_stream BlockStreamFuzz.cpp brisel_fuzz_host storage TVB core)

@@ -1,11 +1,8 @@
 #include "style/StylePalette.h"
 
 #include "style/ExtendedRole.h"
-#include "style/TavroStyle.h"
 
-#include <QApplication>
 #include <QVector>
-#include <QWidget>
 #include <QXmlStreamReader>
 
 #include <stdexcept>
@@ -118,55 +115,6 @@ QColor lookupExtendedColor(const ExtendedPalette* palette, int role, const QColo
     if (it != palette->constEnd()) return QColor::fromRgba(it.value());
   }
   return fallback;
-}
-
-QColor extendedColor(int role, const QColor& fallback) {
-  const auto* style = qobject_cast<const TavroStyle*>(QApplication::style());
-  if (!style) return fallback;
-  return lookupExtendedColor(style->extendedPalette(), role, fallback);
-}
-
-void setFakeDisabled(QWidget* widget, int state, bool recursive) {
-  if (!widget || (state != 1 && state != -1)) return;
-  const int current = widget->property("FakeDisabled").isValid() ? 1 : -1;
-  if (state == current) return;
-  if (state == 1) {
-    widget->setProperty("FakeDisabled", 1);
-    QPalette palette = QApplication::style()->standardPalette();
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-      const auto r = QPalette::ColorRole(role);
-      palette.setBrush(QPalette::Disabled, r, QBrush(palette.color(QPalette::Active, r)));
-    }
-    applyFakePalette(widget, palette, recursive);
-  } else {
-    widget->setProperty("FakeDisabled", QVariant());
-    restoreFakePalette(widget, recursive);
-  }
-}
-
-void applyFakePalette(QWidget* widget, const QPalette& palette, bool recursive) {
-  if (widget->testAttribute(Qt::WA_SetPalette)) return;
-  if (widget->property("FakeDisabled").isValid()) {
-    widget->setPalette(palette);
-    widget->setProperty("FakePalette", 1);
-  } else if (widget->testAttribute(Qt::WA_ForceDisabled)) {
-    widget->setPalette(QApplication::style()->standardPalette());
-    widget->setProperty("FakePalette", 1);
-    return;
-  }
-  if (!recursive) return;
-  for (QObject* child : widget->children())
-    if (child->isWidgetType()) applyFakePalette(static_cast<QWidget*>(child), palette, true);
-}
-
-void restoreFakePalette(QWidget* widget, bool recursive) {
-  if (widget->property("FakePalette").isValid()) {
-    widget->setPalette(QPalette());
-    widget->setProperty("FakePalette", QVariant());
-  }
-  if (!recursive) return;
-  for (QObject* child : widget->children())
-    if (child->isWidgetType()) restoreFakePalette(static_cast<QWidget*>(child), true);
 }
 
 }  // namespace Tavro::Style
