@@ -236,7 +236,7 @@ function(brisel_add_tests)
   file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
   add_library(brisel_testsupport STATIC ${support} ${PROJECT_SOURCE_DIR}/tests/support/TestSupport.h)
   find_package(X11 REQUIRED)
-  target_link_libraries(brisel_testsupport PUBLIC brisel_common GTest::gtest X11::X11)
+  target_link_libraries(brisel_testsupport PUBLIC brisel_common GTest::gtest Qt5::Test X11::X11)
   # Window-system input for the tests that drive a window as its user does.
   target_include_directories(brisel_testsupport PRIVATE ${Qt5Gui_PRIVATE_INCLUDE_DIRS})
   # As most suites (below), whose units load this target's precompiled
@@ -254,7 +254,10 @@ function(brisel_add_tests)
   if(BRISEL_PCH)
     target_precompile_headers(brisel_testsupport PRIVATE
       <gtest/gtest.h> <QByteArray> <QString> <QStringList> <QVariant>
-      <algorithm> <atomic> <cmath> <cstdint> <cstring> <random> <string> <thread> <vector>)
+      <QApplication> <QDir> <QFile> <QImage> <QPainter> <QSignalSpy> <QTest> <QTimer> <QWidget>
+      <boost/property_tree/ptree.hpp>
+      <algorithm> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <limits> <map> <memory>
+      <random> <string> <thread> <vector>)
     target_compile_options(brisel_testsupport PUBLIC -Winvalid-pch)
   endif()
   # Every test program roots each case's settings and user folders in a
