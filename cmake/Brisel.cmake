@@ -249,7 +249,12 @@ function(brisel_add_tests)
     "BRISEL_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\";BRISEL_BINARY_DIR=\"${PROJECT_BINARY_DIR}\"")
   # Every suite's sources start with GoogleTest and the toolkit's string
   # classes (through the libraries' headers): parsed once for all suites, the
-  # suites reuse this target's precompiled header. -Winvalid-pch reports a
+  # suites reuse this target's precompiled header. The window, test and file
+  # classes most suites use and the parameter files' property tree (a sixth
+  # of a window suite's unit) are in it too: on a sample of the suites' units
+  # a tenth less compile time, though the small pixel suites' units load the
+  # larger header for nothing (half a second each); the whole of the toolkit's
+  # widget module cost more to load than it saved. -Winvalid-pch reports a
   # suite whose flags make it fall back to parsing the text.
   if(BRISEL_PCH)
     target_precompile_headers(brisel_testsupport PRIVATE
