@@ -46,6 +46,10 @@
 namespace {
 
 constexpr int kPollMs = 20;
+// The PNG writer's quality 80 is zlib's fastest level ((100 - 80) * 9 / 91),
+// as the suites' own pictures are written: the same pixels, in under half
+// the time.
+constexpr int kPngQuality = 80;
 
 QString script() {
   return QString::fromLocal8Bit(std::getenv("BRISEL_SCRIPT"));
@@ -63,7 +67,7 @@ void shoot(PluginUI* w, const QString& name, const QRect& area = QRect()) {
     QScreen* screen = w->screen();
     return (screen ? screen->grabWindow(w->winId(), r.x(), r.y(), r.width(), r.height()) : w->grab(r)).toImage();
   });
-  shot.save(dir + QStringLiteral("/PluginUI-%1.png").arg(name));
+  shot.save(dir + QStringLiteral("/PluginUI-%1.png").arg(name), "png", kPngQuality);
 }
 
 // Whether the window has done what its last change started: the start-up
@@ -147,8 +151,8 @@ void shootBox(QWidget* box) {
   const QRect r(box->mapToGlobal(QPoint(0, 0)), box->size());
   Tavro::Test::stableRead([screen, r] {
     return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
-  }).save(dir + QStringLiteral("/PluginUI-load-failed-box.png"));
-  box->grab().save(dir + QStringLiteral("/PluginUI-load-failed-box-drawn.png"));
+  }).save(dir + QStringLiteral("/PluginUI-load-failed-box.png"), "png", kPngQuality);
+  box->grab().save(dir + QStringLiteral("/PluginUI-load-failed-box-drawn.png"), "png", kPngQuality);
   QFile file(dir + QStringLiteral("/PluginUI-load-failed-box.txt"));
   if (auto* message = qobject_cast<QMessageBox*>(box); message && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     file.write(message->text().toUtf8());
