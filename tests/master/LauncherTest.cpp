@@ -356,7 +356,8 @@ TEST(Launcher, ImageIsWrittenEvenWhenTheParametersCannotBeStored) {
   const std::string params = "/proc/brisel-launcher-test-" + std::to_string(::getpid()) + ".info";
   ASSERT_FALSE(std::filesystem::exists(params));
   const std::string out = dir.file("out.png");
-  const LaunchResult r = launchOffscreen(dir, {"--batch", sample(), "--preset", "TAVRO Default", "-p", params, "-o", out});
+  const LaunchResult r =
+      launchOffscreen(dir, {"--batch", sample(), "--preset", "TAVRO Default", "-p", params, "-o", out});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + params + ": cannot create a file in its folder: "));
   EXPECT_THAT(r.err, HasSubstr("; the parameter text that came back is not stored there\n"));
@@ -592,8 +593,8 @@ TEST(Launcher, ProfileOfAnotherColourSpaceIsDroppedWithAWarning) {
     spec.height = 4;
     writeTiff(dir.file("in.tif"), spec, [](int x, int y, int s) { return uint32_t(x * 40 + y * 20 + s * 60); });
     std::filesystem::remove(dir.file("out.tif"));
-    const LaunchResult r =
-        launchOffscreen(dir, {"--batch", dir.file("in.tif"), "-p", dir.file("neutral.info"), "-o", dir.file("out.tif")});
+    const LaunchResult r = launchOffscreen(
+        dir, {"--batch", dir.file("in.tif"), "-p", dir.file("neutral.info"), "-o", dir.file("out.tif")});
     EXPECT_EQ(r.status, 0) << r.err;
     const TiffContents out = readTiff(dir.file("out.tif"));
     EXPECT_EQ(out.pixels, readTiff(dir.file("in.tif")).pixels);

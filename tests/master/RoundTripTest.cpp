@@ -82,9 +82,9 @@ struct Launch {
 Launch runNeutral(const TempDir& dir, const std::string& in, const std::string& out,
                   const std::string& extraArgs = std::string()) {
   std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
-  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + quote(buildPath("brisel")) + " --batch " + quote(in) + " -o " + quote(out) + " -p " +
-                          quote(dir.file("neutral.info")) + " " + extraArgs + " >" + quote(dir.file("stdout")) + " 2>" +
-                          quote(dir.file("stderr")) + " </dev/null";
+  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + quote(buildPath("brisel")) + " --batch " + quote(in) + " -o " +
+                          quote(out) + " -p " + quote(dir.file("neutral.info")) + " " + extraArgs + " >" +
+                          quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr")) + " </dev/null";
   const int raw = std::system(cmd.c_str());
   Launch r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
