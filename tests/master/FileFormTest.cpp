@@ -58,8 +58,12 @@ protected:
     return q + "'";
   }
 
+  // Every run is a batch run, whose engine is told to draw nowhere: on the
+  // display it would load the X and GL libraries and show its progress
+  // window, half its time, for nothing these cases look at (the display's
+  // batch run is the launcher's and the batch window's suites' to try).
   static Launch brisel(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string cmd = quoted(buildPath("brisel"));
+    std::string cmd = "QT_QPA_PLATFORM=offscreen " + quoted(buildPath("brisel"));
     for (const std::string& a : args) cmd += " " + quoted(a);
     cmd += " >" + quoted(dir.file("stdout")) + " 2>" + quoted(dir.file("stderr")) + " </dev/null";
     Launch r;

@@ -58,6 +58,17 @@ LaunchResult launch(const TempDir& dir, const std::vector<std::string>& args) {
   return r;
 }
 
+// A run whose engine draws nowhere, for the cases about files, formats,
+// profiles and parameter text: on the display the engine would load the X
+// and GL libraries and show its progress window, half a small run's time,
+// for nothing these cases look at. The sample portrait's, the repeated
+// runs', the link files' and the settings file's cases still run on the
+// display.
+LaunchResult launchOffscreen(const TempDir& dir, const std::vector<std::string>& args) {
+  ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+  return launch(dir, args);
+}
+
 std::string sample() {
   return sourcePath("samples/portrait-512.png");
 }
@@ -219,7 +230,7 @@ TEST(Launcher, PresetSendsItsParameterText) {
     TempDir dir;
     const std::string params = dir.file("params.info");
     writeText(params, "kSSm { v 1 }\n");
-    const LaunchResult r = launch(dir, {"--batch", sample(), "--preset", name.toStdString(), "-p", params});
+    const LaunchResult r = launchOffscreen(dir, {"--batch", sample(), "--preset", name.toStdString(), "-p", params});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::optional<std::string> text = XmlTools::builtInPresetParamText(name);
     ASSERT_TRUE(text);
@@ -241,7 +252,7 @@ TEST(Launcher, ParameterTextIsStoredForTheNextRun) {
   TempDir dir;
   const std::string params = dir.file("params.info");
   writeText(params, "kSSm { v 40 }\nkGlw { v 0.5 }\n");
-  LaunchResult r = launch(dir, {"--batch", sample(), "-p", params});
+  LaunchResult r = launchOffscreen(dir, {"--batch", sample(), "-p", params});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("parameters unchanged"));
   EXPECT_THAT(r.out, HasSubstr("parameters stored in " + params));
@@ -249,7 +260,7 @@ TEST(Launcher, ParameterTextIsStoredForTheNextRun) {
   EXPECT_EQ(stored, "kSSm\n{\n    v 40\n}\nkGlw\n{\n    v 0.5\n}\n");
 
   // The next run starts from the stored text and leaves it as it is.
-  r = launch(dir, {"--batch", sample(), "-p", params, "--runs", "3"});
+  r = launchOffscreen(dir, {"--batch", sample(), "-p", params, "--runs", "3"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("after 3 runs"));
   EXPECT_THAT(r.out, HasSubstr("parameters unchanged"));
@@ -302,7 +313,7 @@ TEST(Launcher, BadParameterTextIsRefusedWithItsLine) {
   TempDir dir;
   const std::string params = dir.file("bad.info");
   writeText(params, "kSSm {\n");
-  const LaunchResult r = launch(dir, {"--batch", sample(), "-p", params, "--preset", "TAVRO Default"});
+  const LaunchResult r = launchOffscreen(dir, {"--batch", sample(), "-p", params, "--preset", "TAVRO Default"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(readInfoText(readTextFile(params)), readInfoText(*XmlTools::builtInPresetParamText("TAVRO Default")));
 }
@@ -345,7 +356,8 @@ TEST(Launcher, ImageIsWrittenEvenWhenTheParametersCannotBeStored) {
   const std::string params = "/proc/brisel-launcher-test-" + std::to_string(::getpid()) + ".info";
   ASSERT_FALSE(std::filesystem::exists(params));
   const std::string out = dir.file("out.png");
-  const LaunchResult r = launch(dir, {"--batch", sample(), "--preset", "TAVRO Default", "-p", params, "-o", out});
+  const LaunchResult r =
+      launchOffscreen(dir, {"--batch", sample(), "--preset", "TAVRO Default", "-p", params, "-o", out});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + params + ": cannot create a file in its folder: "));
   EXPECT_THAT(r.err, HasSubstr("; the parameter text that came back is not stored there\n"));
@@ -376,7 +388,7 @@ TEST(Launcher, OutputFormatMustHoldTheImage) {
   EXPECT_EQ(r.status, 4);
   EXPECT_THAT(r.err, HasSubstr("unknown output format"));
 
-  r = launch(dir, {"--batch", dir.file("cmyk.tif"), "-o", dir.file("out.tif")});
+  r = launchOffscreen(dir, {"--batch", dir.file("cmyk.tif"), "-o", dir.file("out.tif")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("(3x2 CMYK 8-bit)"));
 
@@ -433,7 +445,7 @@ TEST(Launcher, SixteenBitsWrittenAsJpegAreNamedInTheResultLine) {
       {sourcePath("tests/master/data/rgb8.png"), dir.file("rgb8.jpg"), nullptr},
   };
   for (const Case& c : cases) {
-    const LaunchResult r = launch(dir, {"--batch", c.in, "-o", c.out});
+    const LaunchResult r = launchOffscreen(dir, {"--batch", c.in, "-o", c.out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("written to " + c.out)) << c.out;
     if (c.noted)
@@ -526,7 +538,7 @@ TEST(Launcher, DamagedJpegOrPngIsRefused) {
     EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
   }
-  const LaunchResult whole = launch(dir, {"--batch", dir.file("whole.jpg")});
+  const LaunchResult whole = launchOffscreen(dir, {"--batch", dir.file("whole.jpg")});
   EXPECT_EQ(whole.status, 0) << whole.err;
 }
 
@@ -535,14 +547,14 @@ TEST(Launcher, DamagedJpegOrPngIsRefused) {
 // refused all the same, with the row named, and nothing is written.
 TEST(Launcher, TiffBrokenAfterItsLayoutIsRefused) {
   TempDir dir;
-  const LaunchResult made = launch(dir, {"--batch", sample(), "-o", dir.file("whole.tif")});
+  const LaunchResult made = launchOffscreen(dir, {"--batch", sample(), "-o", dir.file("whole.tif")});
   ASSERT_EQ(made.status, 0) << made.err;
   std::string tiff = readTextFile(dir.file("whole.tif"));
   ASSERT_GT(tiff.size(), 10000u);
   // The strips lie between the header and the directory at the end.
   std::fill(tiff.begin() + std::ptrdiff_t(tiff.size() / 2), tiff.begin() + std::ptrdiff_t(tiff.size() * 3 / 4), '\xFF');
   writeText(dir.file("broken.tif"), tiff);
-  const LaunchResult r = launch(dir, {"--batch", dir.file("broken.tif"), "-o", dir.file("out.tif")});
+  const LaunchResult r = launchOffscreen(dir, {"--batch", dir.file("broken.tif"), "-o", dir.file("out.tif")});
   EXPECT_EQ(r.status, 4) << r.err;
   EXPECT_THAT(r.err, HasSubstr("brisel: " + dir.file("broken.tif") + ": cannot read TIFF row ")) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.tif")));
@@ -581,8 +593,8 @@ TEST(Launcher, ProfileOfAnotherColourSpaceIsDroppedWithAWarning) {
     spec.height = 4;
     writeTiff(dir.file("in.tif"), spec, [](int x, int y, int s) { return uint32_t(x * 40 + y * 20 + s * 60); });
     std::filesystem::remove(dir.file("out.tif"));
-    const LaunchResult r =
-        launch(dir, {"--batch", dir.file("in.tif"), "-p", dir.file("neutral.info"), "-o", dir.file("out.tif")});
+    const LaunchResult r = launchOffscreen(
+        dir, {"--batch", dir.file("in.tif"), "-p", dir.file("neutral.info"), "-o", dir.file("out.tif")});
     EXPECT_EQ(r.status, 0) << r.err;
     const TiffContents out = readTiff(dir.file("out.tif"));
     EXPECT_EQ(out.pixels, readTiff(dir.file("in.tif")).pixels);
@@ -676,7 +688,7 @@ TEST(Launcher, LabAboveTheEnginesRangeIsNamedBeforeTheRun) {
   writeTiff(dir.file("lab.tif"), spec, rule);
   writeText(dir.file("neutral.info"), "z\n{\n    n kSSm\n    v 0\n}\n");
   const LaunchResult r =
-      launch(dir, {"--batch", dir.file("lab.tif"), "-o", dir.file("out.tif"), "-p", dir.file("neutral.info")});
+      launchOffscreen(dir, {"--batch", dir.file("lab.tif"), "-o", dir.file("out.tif"), "-p", dir.file("neutral.info")});
   EXPECT_EQ(r.status, 0) << r.err;
   // Columns 1 and 2: a* in both rows and b* in the first.
   EXPECT_EQ(r.err, "brisel: warning: " + dir.file("lab.tif") +
@@ -697,7 +709,7 @@ TEST(Launcher, LabAboveTheEnginesRangeIsNamedBeforeTheRun) {
   // Within the range there is nothing to say.
   spec.width = 1;
   writeTiff(dir.file("within.tif"), spec, rule);
-  const LaunchResult within = launch(dir, {"--batch", dir.file("within.tif"), "-o", dir.file("out2.tif")});
+  const LaunchResult within = launchOffscreen(dir, {"--batch", dir.file("within.tif"), "-o", dir.file("out2.tif")});
   EXPECT_EQ(within.status, 0) << within.err;
   EXPECT_EQ(within.err, "");
 }
@@ -771,7 +783,7 @@ TEST(Launcher, ProfileThatCannotBeReadOrMakesNoSenseIsWithheldWithAWarning) {
         writeJpeg(in, ramp, form);
       }
       std::filesystem::remove(out);
-      const LaunchResult r = launch(dir, {"--batch", in, "-p", dir.file("neutral.info"), "-o", out});
+      const LaunchResult r = launchOffscreen(dir, {"--batch", in, "-p", dir.file("neutral.info"), "-o", out});
       EXPECT_EQ(r.status, 0) << r.err;
       if (*c.warning) {
         EXPECT_EQ(r.err, "brisel: warning: " + in + ": the embedded profile " + c.warning +

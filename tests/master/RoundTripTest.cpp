@@ -76,13 +76,15 @@ struct Launch {
   std::string out, err;
 };
 
-// A neutral batch run of the launcher from in to out.
+// A neutral batch run of the launcher from in to out, its engine drawing
+// nowhere: on the display it would load the X and GL libraries and show its
+// progress window, half its time, for nothing these cases look at.
 Launch runNeutral(const TempDir& dir, const std::string& in, const std::string& out,
                   const std::string& extraArgs = std::string()) {
   std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
-  const std::string cmd = quote(buildPath("brisel")) + " --batch " + quote(in) + " -o " + quote(out) + " -p " +
-                          quote(dir.file("neutral.info")) + " " + extraArgs + " >" + quote(dir.file("stdout")) + " 2>" +
-                          quote(dir.file("stderr")) + " </dev/null";
+  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + quote(buildPath("brisel")) + " --batch " + quote(in) + " -o " +
+                          quote(out) + " -p " + quote(dir.file("neutral.info")) + " " + extraArgs + " >" +
+                          quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr")) + " </dev/null";
   const int raw = std::system(cmd.c_str());
   Launch r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

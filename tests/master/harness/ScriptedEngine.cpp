@@ -21,6 +21,7 @@
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "gui/SplitPanel.h"
+#include "gui/TavroParam.h"
 #include "retouch/Brisel.h"
 #include "retouch/PluginUI.h"
 #include "tests/master/SharedLinkClock.h"
@@ -45,6 +46,10 @@
 namespace {
 
 constexpr int kPollMs = 20;
+// The PNG writer's quality 80 is zlib's fastest level ((100 - 80) * 9 / 91),
+// as the suites' own pictures are written: the same pixels, in under half
+// the time.
+constexpr int kPngQuality = 80;
 
 QString script() {
   return QString::fromLocal8Bit(std::getenv("BRISEL_SCRIPT"));
@@ -62,16 +67,19 @@ void shoot(PluginUI* w, const QString& name, const QRect& area = QRect()) {
     QScreen* screen = w->screen();
     return (screen ? screen->grabWindow(w->winId(), r.x(), r.y(), r.width(), r.height()) : w->grab(r)).toImage();
   });
-  shot.save(dir + QStringLiteral("/PluginUI-%1.png").arg(name));
+  shot.save(dir + QStringLiteral("/PluginUI-%1.png").arg(name), "png", kPngQuality);
 }
 
 // Whether the window has done what its last change started: the start-up
-// cache made, the filter idle, no view change waiting to be reported and no
-// progress bar over the views.
+// cache made, the filter idle, no slider's move or view change waiting to be
+// reported and no progress bar over the views.
 bool windowIdle(PluginUI* w) {
   const Tavro::Document::Filters::Brisel* f = w->filter();
   if (!f || f->IsWorking() || f->m_inTransaction.load() || !f->m_cache.isReady) return false;
   if (w->mainView->DeferredTimerRunning()) return false;
+  // A moved slider reports its value after a pause of its own.
+  for (const TavroParam* row : w->findChildren<TavroParam*>())
+    if (row->delayTimer().isActive()) return false;
   const QWidget* p = w->mainView->Layout() ? w->mainView->Layout()->Progress() : nullptr;
   return !p || !p->isVisible();
 }
@@ -117,7 +125,6 @@ void shootStep(PluginUI* w, const QString& name) {
 }
 
 constexpr int kSmoothValue = 25;
-constexpr int kPreviewWaitMs = 2500;
 
 int g_window = 0;
 
@@ -144,8 +151,8 @@ void shootBox(QWidget* box) {
   const QRect r(box->mapToGlobal(QPoint(0, 0)), box->size());
   Tavro::Test::stableRead([screen, r] {
     return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
-  }).save(dir + QStringLiteral("/PluginUI-load-failed-box.png"));
-  box->grab().save(dir + QStringLiteral("/PluginUI-load-failed-box-drawn.png"));
+  }).save(dir + QStringLiteral("/PluginUI-load-failed-box.png"), "png", kPngQuality);
+  box->grab().save(dir + QStringLiteral("/PluginUI-load-failed-box-drawn.png"), "png", kPngQuality);
   QFile file(dir + QStringLiteral("/PluginUI-load-failed-box.txt"));
   if (auto* message = qobject_cast<QMessageBox*>(box); message && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     file.write(message->text().toUtf8());
@@ -164,16 +171,13 @@ void closeBoxWhenShown(int tries) {
 
 void moveSliderAndApply(PluginUI* w, int n) {
   if (QAbstractSlider* smooth = slider(w, "smoothAmount")) smooth->setValue(kSmoothValue);
-  QPointer<PluginUI> guard(w);
   // The slider reports after a pause of its own; then the preview.
-  QTimer::singleShot(kPreviewWaitMs, [guard, n] {
-    whenIdle(guard, [n](PluginUI* guard) {
-      shootStep(guard, QStringLiteral("run%1-smooth%2").arg(n).arg(kSmoothValue));
-      // Shortcuts reach the active window only; Xvfb has no window manager
-      // to activate it.
-      QApplication::setActiveWindow(guard);
-      QTest::keyClick(guard, Qt::Key_S, Qt::ControlModifier);
-    });
+  whenIdle(w, [n](PluginUI* w) {
+    shootStep(w, QStringLiteral("run%1-smooth%2").arg(n).arg(kSmoothValue));
+    // Shortcuts reach the active window only; Xvfb has no window manager
+    // to activate it.
+    QApplication::setActiveWindow(w);
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
   });
 }
 
@@ -221,12 +225,9 @@ void drive(PluginUI* window) {
       // No smoothing yet, at full strength once it comes.
       if (QAbstractSlider* fade = slider(w, "smoothOpacity")) fade->setValue(fade->maximum());
       if (QAbstractSlider* smooth = slider(w, "smoothAmount")) smooth->setValue(smooth->minimum());
-      QPointer<PluginUI> shown(w);
-      QTimer::singleShot(kPreviewWaitMs, [shown, n] {
-        whenIdle(shown, [n](PluginUI* shown) {
-          shootStep(shown, QStringLiteral("run%1-loaded").arg(n));
-          moveSliderAndApply(shown, n);
-        });
+      whenIdle(w, [n](PluginUI* shown) {
+        shootStep(shown, QStringLiteral("run%1-loaded").arg(n));
+        moveSliderAndApply(shown, n);
       });
       return;
     }
