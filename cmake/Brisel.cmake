@@ -324,5 +324,16 @@ function(brisel_add_benchmarks)
     if(NOT moc_needed)
       set_target_properties(bench_${n} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
     endif()
+    # The widget libraries' header, built with the same flags: a benchmark
+    # parses the toolkit's headers as those do (about 30 % of the benchmarks'
+    # compile time).
+    if(BRISEL_PCH AND TARGET brisel_qt_pch)
+      target_precompile_headers(bench_${n} REUSE_FROM brisel_qt_pch)
+      target_compile_options(bench_${n} PRIVATE -Winvalid-pch)
+      if(moc_needed)
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/bench_${n}_autogen/mocs_compilation.cpp
+          TARGET_DIRECTORY bench_${n} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endif()
   endforeach()
 endfunction()
