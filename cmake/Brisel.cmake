@@ -9,7 +9,8 @@
 #
 # Tests: tests/<folder>/*.cpp -> test_<folder>; tests/<folder>/slow/*.cpp ->
 # test_<folder>_slow (label "slow"); tests/<folder>/tsan/*.cpp ->
-# test_<folder>_tsan (label "tsan", meant for the ThreadSanitizer build);
+# test_<folder>_tsan (label "tsan", built in the checking builds only: the
+# ThreadSanitizer pass runs them);
 # tests/<folder>/waits/*.cpp -> test_<folder>_waits (labels "slow" and
 # "waits", one test per case: cases that mostly wait out time limits);
 # tests/<folder>/pocl/*.cpp -> test_<folder>_pocl (label "pocl": runs on an
@@ -298,9 +299,15 @@ function(brisel_add_tests)
         # Suites that need an OpenCL runtime installed (and skip without one).
         brisel_test_target(test_${n}_pocl ${d}/pocl "pocl" ${n})
       endif()
-      brisel_test_target(test_${n}_tsan ${d}/tsan "tsan" ${n})
-      if(TARGET test_${n}_tsan)
-        add_dependencies(brisel_tsan_tests test_${n}_tsan)
+      # The race suites only where a checker watches them: their cases run
+      # again, with the same assertions, in the race-checking pass, and built
+      # and run in the plain build as well they cost the test command about a
+      # minute on two cores for nothing that pass does not see.
+      if(BRISEL_SANITIZE)
+        brisel_test_target(test_${n}_tsan ${d}/tsan "tsan" ${n})
+        if(TARGET test_${n}_tsan)
+          add_dependencies(brisel_tsan_tests test_${n}_tsan)
+        endif()
       endif()
     endif()
   endforeach()
