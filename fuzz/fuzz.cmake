@@ -26,7 +26,7 @@ if(BRISEL_FUZZ)
 
   # The readers are a few units of libraries whose other units bring the
   # widget, drawing and processing libraries: compiled here alone, they spare
-  # the fuzz build everything above them (and the style library). The preset records, their text
+  # the fuzz build everything above them. The preset records, their text
   # form and the built-in list; the launcher's image files and band requests.
   set(preset_readers BriselOptionLibrary BriselParams BuiltInPresets OptionLibrary ParamTree Preset
       PresetListReader PresetListWriter PresetsLog)
