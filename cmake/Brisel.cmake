@@ -176,6 +176,17 @@ function(brisel_add_executables)
   target_link_libraries(brisel PRIVATE master)
 endfunction()
 
+# brisel_reuse_pch(<program> <target>): the program's units load the target's
+# precompiled header (built with the same flags), except its moc unit: loading
+# the header costs more than that nearly empty unit saves. -Winvalid-pch
+# reports a unit whose flags make it fall back to parsing the text.
+function(brisel_reuse_pch program from)
+  target_precompile_headers(${program} REUSE_FROM ${from})
+  target_compile_options(${program} PRIVATE -Winvalid-pch)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${program}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${program} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(brisel_test_target name dir label folder)
   # Further arguments go to brisel_suite_tests (PER_CASE).
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -208,10 +219,7 @@ function(brisel_test_target name dir label folder)
   endif()
   target_link_libraries(${name} PRIVATE brisel_testsupport GTest::gmock Qt5::Test)
   if(BRISEL_PCH)
-    target_precompile_headers(${name} REUSE_FROM brisel_testsupport)
-    # Loading the header costs more than the nearly empty moc unit saves.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    brisel_reuse_pch(${name} brisel_testsupport)
   endif()
   if(NOT EXISTS ${dir}/main.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
@@ -335,12 +343,7 @@ function(brisel_add_benchmarks)
     # parses the toolkit's headers as those do (about 30 % of the benchmarks'
     # compile time).
     if(BRISEL_PCH AND TARGET brisel_qt_pch)
-      target_precompile_headers(bench_${n} REUSE_FROM brisel_qt_pch)
-      target_compile_options(bench_${n} PRIVATE -Winvalid-pch)
-      if(moc_needed)
-        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/bench_${n}_autogen/mocs_compilation.cpp
-          TARGET_DIRECTORY bench_${n} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-      endif()
+      brisel_reuse_pch(bench_${n} brisel_qt_pch)
     endif()
   endforeach()
 endfunction()
