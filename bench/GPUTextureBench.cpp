@@ -2,6 +2,7 @@
 // beside Little CMS, a texture commit beside a raw upload, and the cold fill
 // of a large view. The GL cases need an X display (Xvfb with Mesa).
 #include "BenchApplication.h"
+#include "MemcpyReference.h"
 #include "cmm/ColorFormat.h"
 #include "cmm/ManagerCMM.h"
 #include "cmm/Profile.h"
@@ -80,11 +81,7 @@ void BM_UpdateTileDirect(benchmark::State& state) {
 BENCHMARK(BM_UpdateTileDirect);
 
 void BM_MemcpySameBytes(benchmark::State& state) {
-  std::vector<uint8_t> a(kTile * kTile * 4, 7), b(a.size());
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size());
-    benchmark::DoNotOptimize(b.data());
-  }
+  Tavro::Bench::copyBytes(state, kTile * kTile * 4);
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("tiles");
 }

@@ -7,6 +7,7 @@
 
 #include "TVB/TVBBroker.h"
 #include "bench/BenchApplication.h"
+#include "bench/MemcpyReference.h"
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
 #include "engine/RunRequest.h"
@@ -30,7 +31,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 using namespace Tavro;
 
@@ -200,11 +200,7 @@ BENCHMARK(BM_BatchFetchAndPut)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 // The same bytes copied once in memory.
 void BM_MemcpyImage(benchmark::State& state) {
-  std::vector<uint8_t> from(size_t(kImageBytes), 1), to(size_t(kImageBytes), 2);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::ClobberMemory();
-  }
+  Tavro::Bench::copyBytes(state, size_t(kImageBytes));
   state.SetBytesProcessed(state.iterations() * kImageBytes);
 }
 BENCHMARK(BM_MemcpyImage)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/MemcpyReference.h"
 #include "document/WorkJobContext.h"
 #include "document/WorkSpace.h"
 #include "document/layers/RasterLayer.h"
@@ -14,7 +15,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -61,11 +61,7 @@ BENCHMARK(BM_TransactionOneTile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_MemcpyPlane(benchmark::State& state) {
   const size_t bytes = size_t(kW) * kH * 4;
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-  }
+  Tavro::Bench::copyBytes(state, bytes);
 }
 BENCHMARK(BM_MemcpyPlane)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
