@@ -7,6 +7,7 @@
 
 #include "TVB/TVBBroker.h"
 #include "bench/BenchApplication.h"
+#include "bench/HostPair.h"
 #include "bench/MemcpyReference.h"
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
@@ -47,20 +48,7 @@ QApplication& application() {
 }
 
 Master::HostImage& sourceImage() {
-  static Master::HostImage image = [] {
-    Master::HostImage img;
-    img.width = kWidth;
-    img.height = kHeight;
-    img.colorMode = HostRGB;
-    img.bytesPerChannel = kBytes;
-    img.allocate();
-    for (uint8_t code : img.channels())
-      for (int y = 0; y < kHeight; ++y) {
-        uint8_t* row = img.row(code, y);
-        for (size_t i = 0; i < img.rowBytes(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 3 + code);
-      }
-    return img;
-  }();
+  static Master::HostImage image = Bench::patternImage(kWidth, kHeight, kBytes);
   return image;
 }
 
