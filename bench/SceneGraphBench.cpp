@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchApplication.h"
 #include "bench/MemcpyReference.h"
 #include "document/DocumentData.h"
 #include "document/combiner/LayerCombiner.h"
@@ -33,11 +34,7 @@ constexpr int kW = 6000, kH = 4000, kLayers = 20;
 constexpr int kLayerW = 1536, kLayerH = 1024;
 
 QCoreApplication& app() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication a(argc, argv);
-  return a;
+  return *Tavro::Bench::paintApplication<QCoreApplication>("bench_SceneGraphBench");
 }
 
 void fillTiles(DataChannel& c, uint8_t seed) {

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchApplication.h"
 #include "bench/MemcpyReference.h"
 #include "document/WorkJobContext.h"
 #include "document/WorkSpace.h"
@@ -26,11 +27,7 @@ namespace DS = Tavro::DataStorage;
 constexpr int kW = 6000, kH = 4000;
 
 QCoreApplication& app() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication a(argc, argv);
-  return a;
+  return *Tavro::Bench::paintApplication<QCoreApplication>("bench_WorkSpaceBench");
 }
 
 void BM_TransactionOneTile(benchmark::State& state) {
