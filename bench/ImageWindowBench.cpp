@@ -116,21 +116,18 @@ double Worst(const std::vector<double>& v) {
   return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
+// Both steps alike: kRuns single steps timed by hand, reported as their
+// aggregates with the worst step.
+void StepRuns(benchmark::internal::Benchmark* b) {
+  b->Iterations(1)
+      ->Repetitions(kRuns)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("max", Worst)
+      ->ReportAggregatesOnly(true);
+}
+
 }  // namespace
 
-BENCHMARK(BM_AltWheelStepToPaint)
-    ->Name("altWheelStepToPaint/24MP/1280x1024")
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("max", Worst)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ScrollBarStepToPaint)
-    ->Name("scrollBarStepToPaint/24MP/1280x1024")
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("max", Worst)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AltWheelStepToPaint)->Name("altWheelStepToPaint/24MP/1280x1024")->Apply(StepRuns);
+BENCHMARK(BM_ScrollBarStepToPaint)->Name("scrollBarStepToPaint/24MP/1280x1024")->Apply(StepRuns);
