@@ -4,6 +4,7 @@
 // stage table timed as the thread calls it) and the process's peak resident
 // memory in MiB.
 
+#include "bench/MemcpyReference.h"
 #include "bench/StageHooks.h"
 #include "engine/CalcThread.h"
 #include "storage/ChannelCopy.h"
@@ -113,11 +114,7 @@ void BM_Batch(benchmark::State& state, int type, BriselParams params) {
 // The reference: copying the image's bytes once.
 void BM_CopyBytes(benchmark::State& state, int type) {
   const size_t bytes = size_t(kWidth) * kHeight * 3 * (type == -1 ? 1 : 2);
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::ClobberMemory();
-  }
+  Tavro::Bench::copyBytes(state, bytes);
   state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
 

@@ -24,8 +24,9 @@ inline QApplication* glApplication() {
 }
 
 // The one application object of a benchmark program that draws widgets
-// (App QApplication) or only images (QGuiApplication) into memory: on the
-// X display when there is one, offscreen otherwise. name is the program's.
+// (App QApplication) or only images (QGuiApplication) into memory, or needs
+// only the event loop (QCoreApplication): on the X display when there is
+// one, offscreen otherwise. name is the program's.
 // Like the GL one it is never destroyed: destroyed at exit it would end the
 // thread data after a GL context the program's statics already freed.
 template <class App = QApplication>

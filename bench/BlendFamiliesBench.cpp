@@ -19,6 +19,7 @@
 // samples per pixman pixel), the figure to set beside this engine's.
 
 #include "bench/BlendRuns.h"
+#include "bench/MemcpyReference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -246,11 +247,7 @@ void plane(benchmark::State& state, const Family* f, int t, bool kernel) {
 void copyPlane(benchmark::State& state, int t) {
   // Five operands' bytes of an 8192 x 8192 plane, in one pass.
   const std::size_t bytes = std::size_t(kSize) * kSize * sizeOf(t) * 5;
-  std::vector<unsigned char> src(bytes, 1), dst(bytes);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), bytes);
-    benchmark::ClobberMemory();
-  }
+  Tavro::Bench::copyBytes(state, bytes);
   rate(state, double(kSize) * kSize);
 }
 

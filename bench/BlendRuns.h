@@ -7,6 +7,7 @@
 // float input for the families that take one); beside a memcpy of the bytes
 // one run touches (five operands). Counter Mpix/s: pixels per second / 1e6.
 
+#include "bench/MemcpyReference.h"
 #include "storage/BaseDataProcessing.h"
 #include "storage/TileGrid.h"
 
@@ -95,12 +96,7 @@ inline void blend(benchmark::State& state, const Family* f, int t, bool kernel) 
 // The bytes one run of five operands of type t touches.
 inline void copy(benchmark::State& state, int t) {
   const std::size_t bytes = std::size_t(kRun) * sizeOf(t) * 5;
-  std::vector<unsigned char> src(bytes, 1), dst(bytes);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), bytes);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
+  Tavro::Bench::copyBytes(state, bytes);
   rate(state, kRun);
 }
 

@@ -358,6 +358,36 @@ struct StrokeBench {
 
 size_t g_touchedBytes[2] = {0, 0};
 
+// The stroke of a brush size: press(first point), then move(previous,
+// current) for each of its moves.
+template <class Press, class Move>
+void walkStroke(int size, Press press, Move move) {
+  StrokeJob previous = strokePoint(0, size);
+  press(previous);
+  for (int i = 1; i <= kMoves; ++i) {
+    const StrokeJob current = strokePoint(i, size);
+    move(previous, current);
+    previous = current;
+  }
+}
+
+// The wall times of whole strokes: their sum and the fastest, the one least
+// disturbed by other work on the machine.
+struct StrokeTimes {
+  double seconds = 0.0, best = 1e30;
+
+  void add(std::chrono::steady_clock::time_point t0) {
+    const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += one;
+    best = std::min(best, one);
+  }
+  // The press and every move is one batch.
+  void report(benchmark::State& state) const {
+    state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
+    state.counters["best_ms"] = best * 1000.0;
+  }
+};
+
 // Holds the vector kernels to the lanes a benchmark names (at most what the
 // processor offers) while it runs.
 struct LaneCap {
@@ -370,7 +400,7 @@ void BM_Stroke(benchmark::State& state) {
   const int size = int(state.range(0));
   const LaneCap lanes(int(state.range(1)));
   size_t bytes = 0;
-  double seconds = 0.0, best = 1e30;
+  StrokeTimes times;
   for (auto _ : state) {
     state.PauseTiming();
     auto bench = std::make_unique<StrokeBench>(image());
@@ -378,25 +408,16 @@ void BM_Stroke(benchmark::State& state) {
     bytes = 0;
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    StrokeJob previous = strokePoint(0, size);
-    bytes += bench->batch(previous, previous, carry);
-    for (int i = 1; i <= kMoves; ++i) {
-      const StrokeJob current = strokePoint(i, size);
-      bytes += bench->batch(previous, current, carry);
-      previous = current;
-    }
-    const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    seconds += one;
-    best = std::min(best, one);
+    walkStroke(
+        size, [&](const StrokeJob& first) { bytes += bench->batch(first, first, carry); },
+        [&](const StrokeJob& previous, const StrokeJob& current) { bytes += bench->batch(previous, current, carry); });
+    times.add(t0);
     state.PauseTiming();
     bench.reset();
     state.ResumeTiming();
   }
   g_touchedBytes[size == 100 ? 0 : 1] = bytes;
-  // The press and every move is one batch.
-  state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
-  // The fastest whole stroke: the least disturbed by other work on the machine.
-  state.counters["best_ms"] = best * 1000.0;
+  times.report(state);
   state.counters["touched_MiB"] = double(bytes) / (1024.0 * 1024.0);
 }
 
@@ -405,7 +426,7 @@ void BM_Stroke(benchmark::State& state) {
 void BM_StrokeDabs(benchmark::State& state) {
   const int size = int(state.range(0));
   const LaneCap lanes(int(state.range(1)));
-  double seconds = 0.0, best = 1e30;
+  StrokeTimes times;
   for (auto _ : state) {
     state.PauseTiming();
     auto bench = std::make_unique<StrokeBench>(image());
@@ -415,23 +436,16 @@ void BM_StrokeDabs(benchmark::State& state) {
     const auto dab = [&](const StrokeJob& j) {
       paintCoverageDab(bench->ctx, float(j.x), float(j.y), float(j.brushSize) * 0.5f, j.hardness, j.pressure);
     };
-    StrokeJob previous = strokePoint(0, size);
-    dab(previous);
-    for (int i = 1; i <= kMoves; ++i) {
-      const StrokeJob current = strokePoint(i, size);
+    walkStroke(size, dab, [&](const StrokeJob& previous, const StrokeJob& current) {
       layStrokeSegment(
           previous, current, carry, [] { return true; }, dab);
-      previous = current;
-    }
-    const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    seconds += one;
-    best = std::min(best, one);
+    });
+    times.add(t0);
     state.PauseTiming();
     bench.reset();
     state.ResumeTiming();
   }
-  state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
-  state.counters["best_ms"] = best * 1000.0;
+  times.report(state);
 }
 
 // The reference: copying as many bytes as the stroke's batches touched.
@@ -441,19 +455,16 @@ void BM_StrokeMemcpy(benchmark::State& state) {
   if (bytes == 0) bytes = size_t(kMoves) * size_t(size) * size_t(size) * 5;
   constexpr size_t kChunk = size_t(64) << 20;
   std::vector<uint8_t> a(std::min(bytes, kChunk), 1), b(a.size());
-  double seconds = 0.0, best = 1e30;
+  StrokeTimes times;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     for (size_t done = 0; done < bytes; done += a.size()) {
       std::memcpy(b.data(), a.data(), std::min(a.size(), bytes - done));
       benchmark::ClobberMemory();
     }
-    const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    seconds += one;
-    best = std::min(best, one);
+    times.add(t0);
   }
-  state.counters["ms_per_batch"] = seconds * 1000.0 / (double(kMoves + 1) * double(state.iterations()));
-  state.counters["best_ms"] = best * 1000.0;
+  times.report(state);
 }
 
 BENCHMARK(BM_StartupCache)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

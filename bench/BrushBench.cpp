@@ -4,6 +4,7 @@
 // heal's four V-cycles from that converged solution), coverage dabs beside
 // a memcpy of the bytes a dab touches, the teeth dab and a spot click.
 
+#include "bench/MemcpyReference.h"
 #include "retouch/SeamlessHeal.h"
 #include "retouch/SpotRemover.h"
 #include "retouch/StrokeDabs.h"
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -203,11 +203,7 @@ BENCHMARK(BM_CoverageDab)->Arg(10)->Arg(100)->Arg(1000);
 
 void BM_MemcpyDabBytes(benchmark::State& state) {
   const size_t bytes = size_t(state.range(0) + 1) * size_t(state.range(0) + 1) * 2;
-  std::vector<char> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::ClobberMemory();
-  }
+  Tavro::Bench::copyBytes(state, bytes);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MemcpyDabBytes)->Arg(10)->Arg(100)->Arg(1000);

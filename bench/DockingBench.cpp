@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchApplication.h"
 #include "gui/docking/DockList.h"
 #include "gui/docking/DockPanel.h"
 #include "gui/docking/DockPanelGroup.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -33,11 +33,7 @@ const int kAreas[kLines] = {LeftArea, RightArea, TopArea, BottomArea};
 
 QApplication* app() {
   static QApplication* a = [] {
-    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "bench_DockingBench";
-    static char* argv[] = {name, nullptr};
-    auto* application = new QApplication(argc, argv);
+    QApplication* application = Tavro::Bench::paintApplication("bench_DockingBench");
     QApplication::setStyle(Tavro::Style::createStyle(QStringLiteral("TavroStyle")));
     return application;
   }();

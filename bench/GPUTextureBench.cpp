@@ -2,6 +2,8 @@
 // beside Little CMS, a texture commit beside a raw upload, and the cold fill
 // of a large view. The GL cases need an X display (Xvfb with Mesa).
 #include "BenchApplication.h"
+#include "MemcpyReference.h"
+#include "RgbPyramid.h"
 #include "cmm/ColorFormat.h"
 #include "cmm/ManagerCMM.h"
 #include "cmm/Profile.h"
@@ -11,8 +13,6 @@
 #include "gpu/Texture.h"
 #include "gpu/TextureGrid.h"
 #include "storage/DataPyramid.h"
-#include "storage/InterleavedExchange.h"
-#include "storage/PixelPlane.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,15 +32,9 @@
 namespace {
 
 using namespace Tavro;
-using DataStorage::PixelFormat;
 using Rect = Tavro::Detail::RectT<int>;
 constexpr int kTile = 128;
 constexpr const char* kAdobe = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
-
-PixelFormat rgb8() {
-  static const int ids[] = {2, 3, 4, -1};
-  return PixelFormat(ids, -1);
-}
 
 CMM::ProfilePtr srgb() {
   return DataStorage::ProfileLookup::instance().profile(DataStorage::ProfileLookup::builtinProfileName(2));
@@ -51,11 +45,9 @@ CMM::ProfilePtr adobe() {
 }
 
 std::unique_ptr<DataStorage::DataPyramid> source(int w, int h, const CMM::ProfilePtr& profile) {
-  DataStorage::PixelPlane plane(rgb8(), w, h, profile);
   std::vector<uint8_t> data(size_t(w) * h * 3);
   for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t((i * 2654435761u) >> 24);
-  DataStorage::tSetData(plane, Rect(0, 0, w, h), data.data(), uint32_t(w * 3), rgb8());
-  return std::make_unique<DataStorage::DataPyramid>(plane);
+  return Bench::rgb8Pyramid(w, h, data, profile);
 }
 
 QApplication* app() {
@@ -80,11 +72,7 @@ void BM_UpdateTileDirect(benchmark::State& state) {
 BENCHMARK(BM_UpdateTileDirect);
 
 void BM_MemcpySameBytes(benchmark::State& state) {
-  std::vector<uint8_t> a(kTile * kTile * 4, 7), b(a.size());
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size());
-    benchmark::DoNotOptimize(b.data());
-  }
+  Tavro::Bench::copyBytes(state, kTile * kTile * 4);
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("tiles");
 }

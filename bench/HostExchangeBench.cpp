@@ -4,11 +4,9 @@
 // image run fetches (getFromHost) or sends (putToHost) the whole image.
 
 #include "HostPair.h"
+#include "MemcpyReference.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstring>
-#include <vector>
 
 using namespace Tavro;
 
@@ -43,11 +41,7 @@ BENCHMARK(BM_PutToHost)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 // The same bytes copied once in memory.
 void BM_MemcpyImage(benchmark::State& state) {
-  std::vector<uint8_t> from(size_t(kImageBytes), 1), to(size_t(kImageBytes), 2);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::ClobberMemory();
-  }
+  Tavro::Bench::copyBytes(state, size_t(kImageBytes));
   state.SetBytesProcessed(state.iterations() * kImageBytes);
 }
 BENCHMARK(BM_MemcpyImage)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -28,6 +28,23 @@ namespace Tavro::Bench {
 
 enum class HostWork { Fetch, Send };
 
+// The RGB image the launcher's session offers in the exchange benchmarks:
+// every byte a pattern of its place, channel and row, so no band is uniform.
+inline Master::HostImage patternImage(int width, int height, int bytesPerChannel) {
+  Master::HostImage image;
+  image.width = width;
+  image.height = height;
+  image.colorMode = HostRGB;
+  image.bytesPerChannel = bytesPerChannel;
+  image.allocate();
+  for (uint8_t code : image.channels())
+    for (int y = 0; y < height; ++y) {
+      uint8_t* row = image.row(code, y);
+      for (size_t i = 0; i < image.rowBytes(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 3 + code);
+    }
+  return image;
+}
+
 struct HostPair {
   std::string dir;
   std::unique_ptr<TVB::Broker> master;
@@ -64,16 +81,7 @@ struct HostPair {
     });
     master->connectToChild();
 
-    source.width = width;
-    source.height = height;
-    source.colorMode = HostRGB;
-    source.bytesPerChannel = bytesPerChannel;
-    source.allocate();
-    for (uint8_t code : source.channels())
-      for (int y = 0; y < height; ++y) {
-        uint8_t* row = source.row(code, y);
-        for (size_t i = 0; i < source.rowBytes(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 3 + code);
-      }
+    source = patternImage(width, height, bytesPerChannel);
     target = source;
   }
 

@@ -3,10 +3,9 @@
 // cycle, beside the view's 32-ms repaint quantum. Needs an X display (Xvfb
 // with Mesa's software renderer, a screen of at least 1280x1024).
 #include "BenchApplication.h"
+#include "RgbPyramid.h"
 #include "gpu/GPUWidget.h"
 #include "storage/DataPyramid.h"
-#include "storage/InterleavedExchange.h"
-#include "storage/PixelPlane.h"
 #include "view/ImageWindow.h"
 #include "view/ImageWindowLayout.h"
 #include "view/MultiViewport.h"
@@ -40,8 +39,6 @@ QApplication* app() {
 struct Scene {
   Scene() {
     app();
-    const int ids[] = {2, 3, 4, -1};
-    const Tavro::DataStorage::PixelFormat rgb(ids, Tavro::DataStorage::kTypeU8);
     std::vector<uint8_t> bytes(std::size_t(kWidth) * kHeight * 3);
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
@@ -50,9 +47,7 @@ struct Scene {
         p[1] = uint8_t(y & 255);
         p[2] = uint8_t((x ^ y) & 255);
       }
-    Tavro::DataStorage::PixelPlane plane(rgb, kWidth, kHeight);
-    Tavro::DataStorage::tSetData(plane, IRect(0, 0, kWidth, kHeight), bytes.data(), uint32_t(kWidth * 3), rgb);
-    picture = std::make_unique<Tavro::DataStorage::DataPyramid>(plane);
+    picture = Tavro::Bench::rgb8Pyramid(kWidth, kHeight, bytes);
     picture->clearDirty();
     window = std::make_unique<ImageWindow>();
     window->move(0, 0);
@@ -121,21 +116,18 @@ double Worst(const std::vector<double>& v) {
   return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
+// Both steps alike: kRuns single steps timed by hand, reported as their
+// aggregates with the worst step.
+void StepRuns(benchmark::internal::Benchmark* b) {
+  b->Iterations(1)
+      ->Repetitions(kRuns)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("max", Worst)
+      ->ReportAggregatesOnly(true);
+}
+
 }  // namespace
 
-BENCHMARK(BM_AltWheelStepToPaint)
-    ->Name("altWheelStepToPaint/24MP/1280x1024")
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("max", Worst)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ScrollBarStepToPaint)
-    ->Name("scrollBarStepToPaint/24MP/1280x1024")
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("max", Worst)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AltWheelStepToPaint)->Name("altWheelStepToPaint/24MP/1280x1024")->Apply(StepRuns);
+BENCHMARK(BM_ScrollBarStepToPaint)->Name("scrollBarStepToPaint/24MP/1280x1024")->Apply(StepRuns);

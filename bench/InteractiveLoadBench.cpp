@@ -7,6 +7,8 @@
 
 #include "TVB/TVBBroker.h"
 #include "bench/BenchApplication.h"
+#include "bench/HostPair.h"
+#include "bench/MemcpyReference.h"
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
 #include "engine/RunRequest.h"
@@ -30,7 +32,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 using namespace Tavro;
 
@@ -47,20 +48,7 @@ QApplication& application() {
 }
 
 Master::HostImage& sourceImage() {
-  static Master::HostImage image = [] {
-    Master::HostImage img;
-    img.width = kWidth;
-    img.height = kHeight;
-    img.colorMode = HostRGB;
-    img.bytesPerChannel = kBytes;
-    img.allocate();
-    for (uint8_t code : img.channels())
-      for (int y = 0; y < kHeight; ++y) {
-        uint8_t* row = img.row(code, y);
-        for (size_t i = 0; i < img.rowBytes(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 3 + code);
-      }
-    return img;
-  }();
+  static Master::HostImage image = Bench::patternImage(kWidth, kHeight, kBytes);
   return image;
 }
 
@@ -200,11 +188,7 @@ BENCHMARK(BM_BatchFetchAndPut)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 // The same bytes copied once in memory.
 void BM_MemcpyImage(benchmark::State& state) {
-  std::vector<uint8_t> from(size_t(kImageBytes), 1), to(size_t(kImageBytes), 2);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::ClobberMemory();
-  }
+  Tavro::Bench::copyBytes(state, size_t(kImageBytes));
   state.SetBytesProcessed(state.iterations() * kImageBytes);
 }
 BENCHMARK(BM_MemcpyImage)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/MemcpyReference.h"
 #include "document/combiner/ApplyBlendIf.h"
 #include "document/combiner/ComponentPasses.h"
 #include "document/combiner/LayerCombiner.h"
@@ -23,7 +24,6 @@
 #include "storage/LaneWidth.h"
 #include "storage/TileGrid.h"
 
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -91,11 +91,7 @@ void BM_CombineNormalLanes(benchmark::State& state) {
 BENCHMARK(BM_CombineNormalLanes)->Args({50, 256})->Args({100, 256})->Args({100, 128})->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyOfTheBytesWritten(benchmark::State& state) {
-  std::vector<uint8_t> from(size_t(4) * kSize * kSize, 7), to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::ClobberMemory();
-  }
+  Tavro::Bench::copyBytes(state, size_t(4) * kSize * kSize);
   state.counters["MB/s"] = benchmark::Counter(4.0 * kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MemcpyOfTheBytesWritten)->Unit(benchmark::kMillisecond);

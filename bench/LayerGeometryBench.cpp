@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/MemcpyReference.h"
 #include "document/DocumentData.h"
 #include "document/layers/RasterLayer.h"
 #include "storage/ChannelCopy.h"
 
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -77,11 +77,7 @@ BENCHMARK(BM_FitMask)->Arg(64)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_MemcpyPlane(benchmark::State& state) {
   const size_t bytes = size_t(kW) * kH * 4;
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-  }
+  Tavro::Bench::copyBytes(state, bytes);
 }
 BENCHMARK(BM_MemcpyPlane)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,10 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <random>
 #include <vector>
 
+#include "bench/MemcpyReference.h"
 #include "processing/blend/NormalBlend.h"
 #include "storage/DataChannel.h"
 #include "storage/PlaneDrivers.h"
@@ -54,11 +54,7 @@ void rate(benchmark::State& state) {
 }
 
 void BM_Memcpy8k(benchmark::State& state) {
-  std::vector<std::uint8_t> a(std::size_t(kSize) * kSize, 1), b(a.size());
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size());
-    benchmark::ClobberMemory();
-  }
+  Tavro::Bench::copyBytes(state, std::size_t(kSize) * kSize);
   rate(state);
 }
 

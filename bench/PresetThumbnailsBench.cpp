@@ -5,6 +5,7 @@
 // thumbnail is shown beside the single-threaded sum of the renders, and the
 // longest pause of the interface thread's event loop meanwhile.
 
+#include "bench/BenchApplication.h"
 #include "core/JobsPool.h"
 #include "gui/TavroComboBox.h"
 #include "presets/MakeCalcDataThread.h"
@@ -21,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <type_traits>
@@ -133,12 +133,7 @@ BENCHMARK_TEMPLATE(BM_MemcpySource, uint16_t)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK_TEMPLATE(BM_MemcpySource, float)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QApplication* application() {
-  static int argc = 1;
-  static char name[] = "bench_PresetThumbnailsBench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return &app;
+  return Tavro::Bench::paintApplication("bench_PresetThumbnailsBench");
 }
 
 // A render that costs a fixed time of work, like the filter's on a

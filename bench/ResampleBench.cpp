@@ -4,6 +4,7 @@
 // as the reference, a memcpy of the destination's samples.
 // items_per_second counts destination pixels.
 
+#include "bench/MemcpyReference.h"
 #include "processing/resample/CubicRescale.h"
 #include "processing/resample/PlaneRescale.h"
 #include "storage/ChannelCopy.h"
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -61,12 +61,7 @@ void BM_CubicRescale(benchmark::State& state) {
 
 void BM_MemcpyDestination(benchmark::State& state) {
   const size_t n = size_t(kWidth * state.range(0) / 100) * size_t(kHeight * state.range(0) / 100) * 3;
-  std::vector<uint8_t> a(n, 1), b(n);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), n);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
+  Tavro::Bench::copyBytes(state, n);
   state.SetItemsProcessed(state.iterations() * int64_t(n / 3));
 }
 

@@ -5,6 +5,7 @@
 // memory of the image itself (imageMB); run one benchmark per process
 // (--benchmark_filter) to read the peak of that benchmark alone.
 
+#include "bench/SkinTones.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/SkinSmoothing.h"
@@ -43,20 +44,6 @@ double peakMB() {
   return kb / 1024.0;
 }
 
-// Skin-like tones with texture and a few edges.
-std::vector<uint8_t> makeChannel(int k) {
-  std::vector<uint8_t> v(size_t(kWidth) * kHeight);
-  uint32_t s = 12345u + uint32_t(k);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      s = s * 1664525u + 1013904223u;
-      const int base = (x / 700 + y / 500) % 2 ? 200 - 30 * k : 90 + 20 * k;
-      const int noise = int((s >> 24) & 31) - 16;
-      v[size_t(y) * kWidth + x] = uint8_t(std::min(255, std::max(0, base + noise + (x + y) % 23)));
-    }
-  return v;
-}
-
 struct Image {
   PixelPlane rgb{0x1Cu, -1, kWidth, kHeight};
   PixelPlane yuv{kHsiChannels, -3, kWidth, kHeight};
@@ -64,7 +51,7 @@ struct Image {
   std::vector<float> luma;
   Image() {
     for (int k = 0; k < 3; ++k) {
-      const auto v = makeChannel(k);
+      const auto v = Tavro::Bench::skinChannel(k, kWidth, kHeight);
       Tavro::DataStorage::setData(*rgb.writableChannel(2 + k), Rect(0, 0, kWidth, kHeight), v.data(), kWidth);
     }
     convertRGBtoYUV(rgb, yuv, Rect(0, 0, kWidth, kHeight), nullptr);

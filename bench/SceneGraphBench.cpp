@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchApplication.h"
+#include "bench/MemcpyReference.h"
 #include "document/DocumentData.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/layers/LayerGroup.h"
@@ -32,11 +34,7 @@ constexpr int kW = 6000, kH = 4000, kLayers = 20;
 constexpr int kLayerW = 1536, kLayerH = 1024;
 
 QCoreApplication& app() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication a(argc, argv);
-  return a;
+  return *Tavro::Bench::paintApplication<QCoreApplication>("bench_SceneGraphBench");
 }
 
 void fillTiles(DataChannel& c, uint8_t seed) {
@@ -205,11 +203,7 @@ BENCHMARK(BM_ReferenceLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 // memcpy of the bytes the layers hold.
 void BM_MemcpyOfLayerBytes(benchmark::State& state) {
   std::size_t bytes = std::size_t(kW) * kH * 4 + std::size_t(kLayers - 1) * kLayerW * kLayerH * 4;
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-  }
+  Tavro::Bench::copyBytes(state, bytes);
   state.counters["Mpix/s"] =
       benchmark::Counter(double(kW) * kH * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }

@@ -16,6 +16,7 @@
 //                        each), when OpenCV's ximgproc was found at build time.
 
 #include "HostPair.h"
+#include "SkinTones.h"
 #include "cmm/CMMProcessing.h"
 #include "cmm/XForm.h"
 #include "retouch/ColorConversions.h"
@@ -189,20 +190,6 @@ BENCHMARK(BM_Rgb8Transform)
 #ifdef BRISEL_HAVE_OPENCV_XIMGPROC
 constexpr int kGuidedRadius = 8;  // the fine blur's radius at this size
 
-// Skin-like tones with texture and a few edges.
-std::vector<uint8_t> skinChannel(int k) {
-  std::vector<uint8_t> v(size_t(kWidth) * kHeight);
-  uint32_t s = 12345u + uint32_t(k);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      s = s * 1664525u + 1013904223u;
-      const int base = (x / 700 + y / 500) % 2 ? 200 - 30 * k : 90 + 20 * k;
-      const int noise = int((s >> 24) & 31) - 16;
-      v[size_t(y) * kWidth + x] = uint8_t(std::min(255, std::max(0, base + noise + (x + y) % 23)));
-    }
-  return v;
-}
-
 void BM_GuidedFilter(benchmark::State& state) {
   using namespace Tavro::Document::Filters;
   using DataStorage::PixelPlane;
@@ -210,7 +197,7 @@ void BM_GuidedFilter(benchmark::State& state) {
   PixelPlane rgb(0x1Cu, -1, kWidth, kHeight), yuv(kHsiChannels, -3, kWidth, kHeight);
   cv::Mat guide(kHeight, kWidth, CV_32F), src(kHeight, kWidth, CV_32FC3), dst;
   for (int k = 0; k < 3; ++k) {
-    const auto v = skinChannel(k);
+    const auto v = Bench::skinChannel(k, kWidth, kHeight);
     DataStorage::setData(*rgb.writableChannel(2 + k), all, v.data(), kWidth);
     for (int y = 0; y < kHeight; ++y) {
       float* row = src.ptr<float>(y);

@@ -7,21 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchApplication.h"
+#include "bench/StyleGallery.h"
 #include "style/StyleRegistry.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QSlider>
-#include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
 
@@ -34,62 +23,18 @@ QApplication* application() {
   return Tavro::Bench::paintApplication("bench_StyleBench");
 }
 
-// Rows of stock widgets, count of each kind per row.
-std::unique_ptr<QWidget> window(int rows) {
-  auto w = std::make_unique<QWidget>();
-  auto* grid = new QGridLayout(w.get());
-  for (int r = 0; r < rows; ++r) {
-    int c = 0;
-    grid->addWidget(new QPushButton(QStringLiteral("Button")), r, c++);
-    auto* check = new QCheckBox(QStringLiteral("Check"));
-    check->setChecked(r % 2);
-    grid->addWidget(check, r, c++);
-    grid->addWidget(new QRadioButton(QStringLiteral("Radio")), r, c++);
-    auto* combo = new QComboBox;
-    combo->addItem(QStringLiteral("Item"));
-    grid->addWidget(combo, r, c++);
-    grid->addWidget(new QSpinBox, r, c++);
-    grid->addWidget(new QLineEdit(QStringLiteral("Edit")), r, c++);
-    auto* slider = new QSlider(Qt::Horizontal);
-    slider->setTickPosition(QSlider::TicksAbove);
-    grid->addWidget(slider, r, c++);
-    grid->addWidget(new QScrollBar(Qt::Horizontal), r, c++);
-    auto* bar = new QProgressBar;
-    bar->setValue(40);
-    grid->addWidget(bar, r, c++);
-    grid->addWidget(new QLabel(QStringLiteral("Label")), r, c++);
-  }
-  return w;
-}
-
-void install(const QString& name) {
-  QStyle* style = name == QLatin1String("Fusion") ? QStyleFactory::create(name) : Tavro::Style::createStyle(name);
-  QApplication::setPalette(style->standardPalette());
-  QApplication::setStyle(style);
-}
-
 const char* const kStyles[] = {"TavroStyle", "DarkStyle", "MidStyle", "TavroOldStyle", "Fusion"};
 
 void BM_PaintGallery(benchmark::State& state) {
   application();
-  const QString name = QString::fromLatin1(kStyles[state.range(0)]);
-  install(name);
-  auto w = window(6);
-  w->resize(w->sizeHint());
-  w->ensurePolished();
-  QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    w->render(&image);
-    benchmark::DoNotOptimize(image.constBits());
-  }
-  state.SetLabel(name.toStdString());
+  Tavro::Bench::paintGallery(state, QString::fromLatin1(kStyles[state.range(0)]));
 }
 BENCHMARK(BM_PaintGallery)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_SetApplicationStyle(benchmark::State& state) {
   application();
-  install(QStringLiteral("Fusion"));
-  auto w = window(30);  // 300 widgets
+  Tavro::Bench::installStyle(QStringLiteral("Fusion"));
+  auto w = Tavro::Bench::galleryWindow(30);  // 300 widgets
   w->show();
   bool dark = false;
   for (auto _ : state) {
@@ -97,14 +42,14 @@ void BM_SetApplicationStyle(benchmark::State& state) {
         Tavro::Style::createStyle(dark ? QStringLiteral("DarkStyle") : QStringLiteral("TavroStyle")), 1.0);
     dark = !dark;
   }
-  install(QStringLiteral("Fusion"));
+  Tavro::Bench::installStyle(QStringLiteral("Fusion"));
 }
 BENCHMARK(BM_SetApplicationStyle)->Unit(benchmark::kMillisecond);
 
 void BM_QtSetStyleFusion(benchmark::State& state) {
   application();
-  install(QStringLiteral("Fusion"));
-  auto w = window(30);
+  Tavro::Bench::installStyle(QStringLiteral("Fusion"));
+  auto w = Tavro::Bench::galleryWindow(30);
   w->show();
   for (auto _ : state) QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }

@@ -86,27 +86,21 @@ void BM_TakeAndGive(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kBatch));
 }
 
+// The pool's and the heap's planes of tiles run the same cases, so that
+// their rows compare one to one.
+void PlaneCases(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(4)->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 BENCHMARK_TEMPLATE(BM_TakeAndGive, FromPool)->Arg(4)->Threads(1)->Threads(6)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_TakeAndGive, FromHeap)->Arg(4)->Threads(1)->Threads(6)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromPool)
-    ->Arg(1)
-    ->Arg(4)
-    ->Threads(1)
-    ->Threads(4)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromPool)->Apply(PlaneCases);
 BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromPoolCold)
     ->Arg(1)
     ->Arg(4)
     ->Threads(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromHeap)
-    ->Arg(1)
-    ->Arg(4)
-    ->Threads(1)
-    ->Threads(4)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PlaneOfTiles, FromHeap)->Apply(PlaneCases);

@@ -3,9 +3,8 @@
 // 6400 %, 100 guidelines clipped again, and one snap against 1000 object
 // rectangles. Needs an X display (Xvfb with Mesa's software renderer).
 #include "BenchApplication.h"
+#include "RgbPyramid.h"
 #include "storage/DataPyramid.h"
-#include "storage/InterleavedExchange.h"
-#include "storage/PixelPlane.h"
 #include "view/ImageWindow.h"
 #include "view/InternalAssistant.h"
 
@@ -31,12 +30,7 @@ QApplication* app() {
 struct Scene {
   Scene() {
     app();
-    const int ids[] = {2, 3, 4, -1};
-    const Tavro::DataStorage::PixelFormat rgb(ids, Tavro::DataStorage::kTypeU8);
-    std::vector<uint8_t> bytes(std::size_t(kWidth) * kHeight * 3, 128);
-    Tavro::DataStorage::PixelPlane plane(rgb, kWidth, kHeight);
-    Tavro::DataStorage::tSetData(plane, IRect(0, 0, kWidth, kHeight), bytes.data(), uint32_t(kWidth * 3), rgb);
-    picture = std::make_unique<Tavro::DataStorage::DataPyramid>(plane);
+    picture = Tavro::Bench::rgb8Pyramid(kWidth, kHeight, std::vector<uint8_t>(std::size_t(kWidth) * kHeight * 3, 128));
     picture->clearDirty();
     window = std::make_unique<ImageWindow>();
     window->resize(1280, 1024);

@@ -71,21 +71,27 @@ struct View {
   GPU::FastViewport* viewport = nullptr;
 };
 
+// Shows the widget (double-buffered or not), waits for its GL context and
+// sets the viewport over all of it; false without a display.
+bool openView(View& r, bool doubleBuffer) {
+  app();
+  if (!std::getenv("DISPLAY")) return false;
+  r.widget = new GPU::GPUWidget;
+  if (doubleBuffer) r.widget->format.doubleBuffer = true;
+  r.widget->resize(kViewW, kViewH);
+  r.widget->show();
+  for (int i = 0; i < 100 && !r.widget->HasGLContext(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  r.viewport = new GPU::FastViewport;
+  r.viewport->SetGPUWidget(r.widget);
+  r.viewport->SetViewportRect(GPU::IRect(0, 0, kViewW, kViewH));
+  r.viewport->show();
+  return true;
+}
+
 View& view() {
   static View v = [] {
     View r;
-    app();
-    if (!std::getenv("DISPLAY")) return r;
-    r.widget = new GPU::GPUWidget;
-    r.widget->resize(kViewW, kViewH);
-    r.widget->show();
-    for (int i = 0; i < 100 && !r.widget->HasGLContext(); ++i)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    r.viewport = new GPU::FastViewport;
-    r.viewport->SetGPUWidget(r.widget);
-    r.viewport->SetViewportRect(GPU::IRect(0, 0, kViewW, kViewH));
-    r.viewport->show();
-    r.viewport->ConnectDataSource(image(), DPoint{0, 0}, 0);
+    if (openView(r, false)) r.viewport->ConnectDataSource(image(), DPoint{0, 0}, 0);
     return r;
   }();
   return v;
@@ -177,9 +183,7 @@ BENCHMARK(BM_ViewportPartialRepaint64)->Unit(benchmark::kMillisecond);
 // A double-buffered view like the image window's, with the preview
 // rectangle's frame over the whole image: striped sides, contrast corner
 // marks two image pixels outside (at 25 % they fall on the stripes).
-struct FramedView {
-  GPU::GPUWidget* widget = nullptr;
-  GPU::FastViewport* viewport = nullptr;
+struct FramedView : View {
   GPU::Decoration* frame = nullptr;
   int64_t now = 0;
 };
@@ -187,18 +191,7 @@ struct FramedView {
 FramedView& framedView() {
   static FramedView v = [] {
     FramedView r;
-    app();
-    if (!std::getenv("DISPLAY")) return r;
-    r.widget = new GPU::GPUWidget;
-    r.widget->format.doubleBuffer = true;
-    r.widget->resize(kViewW, kViewH);
-    r.widget->show();
-    for (int i = 0; i < 100 && !r.widget->HasGLContext(); ++i)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    r.viewport = new GPU::FastViewport;
-    r.viewport->SetGPUWidget(r.widget);
-    r.viewport->SetViewportRect(GPU::IRect(0, 0, kViewW, kViewH));
-    r.viewport->show();
+    if (!openView(r, true)) return r;
     r.viewport->SetClock([p = &r.now] { return *p; });
     r.viewport->ConnectDataSource(image(), DPoint{0, 0}, 0);
     const double w = kImageW, h = kImageH, cw = 0.2 * w, ch = 0.2 * h;

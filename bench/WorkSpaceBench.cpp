@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchApplication.h"
+#include "bench/MemcpyReference.h"
 #include "document/WorkJobContext.h"
 #include "document/WorkSpace.h"
 #include "document/layers/RasterLayer.h"
@@ -14,7 +16,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -26,11 +27,7 @@ namespace DS = Tavro::DataStorage;
 constexpr int kW = 6000, kH = 4000;
 
 QCoreApplication& app() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication a(argc, argv);
-  return a;
+  return *Tavro::Bench::paintApplication<QCoreApplication>("bench_WorkSpaceBench");
 }
 
 void BM_TransactionOneTile(benchmark::State& state) {
@@ -61,11 +58,7 @@ BENCHMARK(BM_TransactionOneTile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_MemcpyPlane(benchmark::State& state) {
   const size_t bytes = size_t(kW) * kH * 4;
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-  }
+  Tavro::Bench::copyBytes(state, bytes);
 }
 BENCHMARK(BM_MemcpyPlane)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

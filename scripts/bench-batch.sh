@@ -15,6 +15,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISEL_BUILD_DIR:-$root/build}
+. "$root/scripts/bench-common.sh"
 width=6000 height=4000 repeat=1 keep=0 depths="8 16" neutral=1 default=1 launcherOnly=0
 while [ $# -gt 0 ]; do
   case $1 in
@@ -30,24 +31,11 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-tools="brisel brisel-engine brisel-bench-image"
-[ "$launcherOnly" = 0 ] || tools="$tools bench_LauncherFileBench"
-for tool in $tools; do
-  if [ ! -x "$build/$tool" ]; then
-    echo "bench-batch: $build/$tool is missing; build with scripts/build.sh first" >&2
-    exit 4
-  fi
-done
-if [ ! -x /usr/bin/time ]; then
-  echo "bench-batch: /usr/bin/time (GNU time) is needed" >&2
-  exit 4
-fi
-sample=$root/../shared/samples/portrait-512.png
-[ -f "$sample" ] || sample=$root/samples/portrait-512.png
-
-work=${BENCH_DIR:-$(mktemp -d)}
-mkdir -p "$work"
-[ "$keep" = 1 ] || [ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+tools=(brisel brisel-engine brisel-bench-image)
+[ "$launcherOnly" = 0 ] || tools+=(bench_LauncherFileBench)
+bench_need_tools bench-batch "${tools[@]}"
+bench_need_gnu_time bench-batch
+bench_sample_and_work
 
 printf 'z\n{\n    n kSSm\n    v 0\n}\n' >"$work/neutral.info"
 for bits in 8 16; do

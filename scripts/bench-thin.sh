@@ -18,6 +18,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISEL_BUILD_DIR:-$root/build}
+. "$root/scripts/bench-common.sh"
 batch=1 window=1 keep=0
 shapes="316x316 100000x1 1x100000 3x20000"
 while [ $# -gt 0 ]; do
@@ -30,28 +31,15 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-tools="brisel brisel-engine brisel-bench-image"
-[ "$window" = 0 ] || tools="$tools brisel-scripted-engine"
-for tool in $tools; do
-  if [ ! -x "$build/$tool" ]; then
-    echo "bench-thin: $build/$tool is missing; build with scripts/build.sh first" >&2
-    exit 4
-  fi
-done
-if [ ! -x /usr/bin/time ]; then
-  echo "bench-thin: /usr/bin/time (GNU time) is needed" >&2
-  exit 4
-fi
+tools=(brisel brisel-engine brisel-bench-image)
+[ "$window" = 0 ] || tools+=(brisel-scripted-engine)
+bench_need_tools bench-thin "${tools[@]}"
+bench_need_gnu_time bench-thin
 if [ "$window" = 1 ] && ! command -v xvfb-run >/dev/null; then
   echo "bench-thin: xvfb-run is needed for the window runs (or use --batch-only)" >&2
   exit 4
 fi
-sample=$root/../shared/samples/portrait-512.png
-[ -f "$sample" ] || sample=$root/samples/portrait-512.png
-
-work=${BENCH_DIR:-$(mktemp -d)}
-mkdir -p "$work"
-[ "$keep" = 1 ] || [ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+bench_sample_and_work
 
 for shape in $shapes; do
   case $shape in

@@ -14,6 +14,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISEL_BUILD_DIR:-$root/build}
+. "$root/scripts/bench-common.sh"
 width=6000 height=4000 bits=8 repeat=1 keep=0
 while [ $# -gt 0 ]; do
   case $1 in
@@ -25,24 +26,14 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-for tool in brisel brisel-scripted-engine brisel-bench-image; do
-  if [ ! -x "$build/$tool" ]; then
-    echo "bench-window: $build/$tool is missing; build with scripts/build.sh first" >&2
-    exit 4
-  fi
-done
+bench_need_tools bench-window brisel brisel-scripted-engine brisel-bench-image
 for tool in /usr/bin/time xvfb-run; do
   if ! command -v "$tool" >/dev/null; then
     echo "bench-window: $tool is needed" >&2
     exit 4
   fi
 done
-sample=$root/../shared/samples/portrait-512.png
-[ -f "$sample" ] || sample=$root/samples/portrait-512.png
-
-work=${BENCH_DIR:-$(mktemp -d)}
-mkdir -p "$work"
-[ "$keep" = 1 ] || [ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+bench_sample_and_work
 image=$work/portrait-${width}x${height}-$bits.tif
 [ -f "$image" ] || "$build/brisel-bench-image" "$sample" "$width" "$height" "$bits" "$image" 2>/dev/null
 
