@@ -366,32 +366,27 @@ void FastViewport::SourceDestroyed(QObject* pObject) {
       qFatal("Data source destroyed before disconnect from viewport\n");
 }
 
-void FastViewport::SourceUpdated(int transaction) {
+DrawItemWO* FastViewport::SenderItem(const char* unknownSender, const QLoggingCategory& notConnected) const {
   DataPyramid* source = pyramidOf(sender());
   if (!source) {
-    qCWarning(DataView::logCategory(), "Can't determine updated source sender\n");
-    return;
+    qCWarning(DataView::logCategory(), "%s", unknownSender);
+    return nullptr;
   }
   DrawItemWO* item = ItemOf(source);
-  if (!item) {
-    qCWarning(DataView::logCategory(), "Data source not connected to this viewport\n");
-    return;
-  }
+  if (!item) qCWarning(notConnected, "Data source not connected to this viewport\n");
+  return item;
+}
+
+void FastViewport::SourceUpdated(int transaction) {
+  DrawItemWO* item = SenderItem("Can't determine updated source sender\n", DataView::logCategory());
+  if (!item) return;
   item->Update(transaction);
   if (item->IsVisible()) Repaint(objectName() == QLatin1String(kNavigatorName) ? kNavigatorDelayMs : 1);
 }
 
 void FastViewport::SourceRecreated(int transaction) {
-  DataPyramid* source = pyramidOf(sender());
-  if (!source) {
-    qCWarning(DataView::logCategory(), "Can't determine recreated source sender\n");
-    return;
-  }
-  DrawItemWO* item = ItemOf(source);
-  if (!item) {
-    qCWarning(DataView::logCategory(), "Data source not connected to this viewport\n");
-    return;
-  }
+  DrawItemWO* item = SenderItem("Can't determine recreated source sender\n", DataView::logCategory());
+  if (!item) return;
   item->Invalidate(transaction);
   if (item->IsVisible()) {
     m_fullRepaint = true;
@@ -401,17 +396,9 @@ void FastViewport::SourceRecreated(int transaction) {
 }
 
 void FastViewport::SourceFullRepaint(int transaction) {
-  DataPyramid* source = pyramidOf(sender());
-  if (!source) {
-    qCWarning(DataView::logCategory(), "Can't determine recreated source sender\n");
-    return;
-  }
-  DrawItemWO* item = ItemOf(source);
-  if (!item) {
-    static const QLoggingCategory storageCategory("lib.ds");
-    qCWarning(storageCategory, "Data source not connected to this viewport\n");
-    return;
-  }
+  static const QLoggingCategory storageCategory("lib.ds");
+  DrawItemWO* item = SenderItem("Can't determine recreated source sender\n", storageCategory);
+  if (!item) return;
   item->Invalidate(transaction);
   if (item->IsVisible()) {
     m_fullRepaint = true;
