@@ -506,6 +506,12 @@ void FastViewport::SchemeChanged(sSchemePattern* pattern, int item) {
   emit EffectSchemeChanged(item);
 }
 
+void FastViewport::SetPattern(sSchemePattern* pattern, const sSchemePattern& p, int item) {
+  if (p.sameLook(*pattern)) return;
+  pattern->a = p.a, pattern->b = p.b, pattern->size = p.size;
+  SchemeChanged(pattern, item);
+}
+
 void FastViewport::SetBackgroundColor(const QColor& c) {
   if (c == m_background) return;
   m_background = c;
@@ -513,15 +519,11 @@ void FastViewport::SetBackgroundColor(const QColor& c) {
 }
 
 void FastViewport::SetTransparencyGrid(const sSchemePattern& p) {
-  if (p.sameLook(m_grid)) return;
-  m_grid.a = p.a, m_grid.b = p.b, m_grid.size = p.size;
-  SchemeChanged(&m_grid, 1);
+  SetPattern(&m_grid, p, 1);
 }
 
 void FastViewport::SetSchemePattern2(const sSchemePattern& p) {
-  if (p.sameLook(m_pattern2)) return;
-  m_pattern2.a = p.a, m_pattern2.b = p.b, m_pattern2.size = p.size;
-  SchemeChanged(&m_pattern2, 2);
+  SetPattern(&m_pattern2, p, 2);
 }
 
 void FastViewport::SetMaskColor(const QColor& c) {
@@ -531,9 +533,7 @@ void FastViewport::SetMaskColor(const QColor& c) {
 }
 
 void FastViewport::SetSchemePattern4(const sSchemePattern& p) {
-  if (p.sameLook(m_pattern4)) return;
-  m_pattern4.a = p.a, m_pattern4.b = p.b, m_pattern4.size = p.size;
-  SchemeChanged(&m_pattern4, 4);
+  SetPattern(&m_pattern4, p, 4);
 }
 
 // ---- cursor ----

@@ -280,6 +280,9 @@ private:
   void DrawImageFrame();
   void BuildPatterns();
   void SchemeChanged(sSchemePattern* pattern, int item);
+  // Takes p's look (colours and cell size) into the pattern unless it has
+  // it already, then redraws for the scheme item.
+  void SetPattern(sSchemePattern* pattern, const sSchemePattern& p, int item);
   void InitCaption();
   void UpdateCaptionImage();
   bool CanPaint() const;
