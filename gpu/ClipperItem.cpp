@@ -1,15 +1,10 @@
 #include "gpu/ClipperItem.h"
 
-#include <algorithm>
+#include "gpu/MappedBounds.h"
+
 #include <cmath>
 
 namespace Tavro::GPU {
-
-namespace {
-bool emptyD(const double r[4]) {
-  return r[0] >= r[2] || r[1] >= r[3];
-}
-}  // namespace
 
 ClipperItem::ClipperItem() = default;
 ClipperItem::~ClipperItem() = default;
@@ -17,28 +12,15 @@ ClipperItem::~ClipperItem() = default;
 const double* ClipperItem::MappedBounds() {
   if (state & kMappedDirty) {
     state &= ~kMappedDirty;
-    if (emptyD(bounds)) {
-      std::fill(mappedBounds, mappedBounds + 4, 0.0);
-    } else {
-      const DPoint c[4] = {transform.map(bounds[0], bounds[1]), transform.map(bounds[2], bounds[1]),
-                           transform.map(bounds[2], bounds[3]), transform.map(bounds[0], bounds[3])};
-      mappedBounds[0] = mappedBounds[2] = c[0].x;
-      mappedBounds[1] = mappedBounds[3] = c[0].y;
-      for (const DPoint& p : c) {
-        mappedBounds[0] = std::min(mappedBounds[0], p.x);
-        mappedBounds[1] = std::min(mappedBounds[1], p.y);
-        mappedBounds[2] = std::max(mappedBounds[2], p.x);
-        mappedBounds[3] = std::max(mappedBounds[3], p.y);
-      }
-    }
+    MapBounds(transform, bounds, mappedBounds);
   }
   return mappedBounds;
 }
 
 void ClipperItem::ClipRect(IRect* accumulated, const IRect& fallback) {
-  if (emptyD(bounds)) return;
+  if (EmptyBounds(bounds)) return;
   const double* m = MappedBounds();
-  if (emptyD(m)) return;
+  if (EmptyBounds(m)) return;
   state &= ~kPrepare;
   IRect r = fallback;
   if (state & kInside)

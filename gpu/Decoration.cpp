@@ -2,6 +2,7 @@
 
 #include "gpu/ClipperItem.h"
 #include "gpu/FastViewport.h"
+#include "gpu/MappedBounds.h"
 #include "gpu/ShapeArea.h"
 #include "gpu/ShapeDots.h"
 #include "gpu/ShapeImage.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr uint32_t kStripeStyle = 8;
 constexpr uint32_t kContrastStyle = 9;
 constexpr int kCell = 8;
-
-bool emptyD(const double r[4]) {
-  return r[0] >= r[2] || r[1] >= r[3];
-}
 
 const int kTransformType = qRegisterMetaType<DAffineTransform>("DAffineTransform");
 
@@ -59,7 +56,7 @@ void Decoration::RecomputeBounds() {
   for (const auto& s : shapes) {
     const DRect b = s->Bounds();
     if (b.isEmpty()) continue;
-    if (emptyD(bounds)) {
+    if (EmptyBounds(bounds)) {
       bounds[0] = b.left;
       bounds[1] = b.top;
       bounds[2] = b.right;
@@ -244,20 +241,7 @@ void Decoration::SetShapeOpacity(uint32_t id, float o) {
 void Decoration::RefreshMapped() {
   if (!(state & kBoundsDirty)) return;
   state &= ~kBoundsDirty;
-  if (emptyD(bounds)) {
-    std::fill(mappedBounds, mappedBounds + 4, 0.0);
-    return;
-  }
-  const DPoint c[4] = {transform.map(bounds[0], bounds[1]), transform.map(bounds[2], bounds[1]),
-                       transform.map(bounds[2], bounds[3]), transform.map(bounds[0], bounds[3])};
-  mappedBounds[0] = mappedBounds[2] = c[0].x;
-  mappedBounds[1] = mappedBounds[3] = c[0].y;
-  for (const DPoint& p : c) {
-    mappedBounds[0] = std::min(mappedBounds[0], p.x);
-    mappedBounds[1] = std::min(mappedBounds[1], p.y);
-    mappedBounds[2] = std::max(mappedBounds[2], p.x);
-    mappedBounds[3] = std::max(mappedBounds[3], p.y);
-  }
+  MapBounds(transform, bounds, mappedBounds);
 }
 
 const double* Decoration::MappedBounds() {
@@ -424,7 +408,7 @@ bool Decoration::TestPaint(FastViewport* vp, Region& dirty, const IRect& clip, b
   };
   if (!(state & kHasVisibleShapes)) return vanish();
   RefreshMapped();
-  if (emptyD(mappedBounds)) return vanish();
+  if (EmptyBounds(mappedBounds)) return vanish();
   if (state & kShapesDirty) {
     bool pending = false;
     for (const auto& s : shapes) {
@@ -476,7 +460,7 @@ bool Decoration::TestPaint(FastViewport* vp, Region& dirty, const IRect& clip, b
 bool Decoration::Intersects(const Region& region) {
   if (!(state & kHasVisibleShapes)) return false;
   RefreshMapped();
-  if (emptyD(mappedBounds)) return false;
+  if (EmptyBounds(mappedBounds)) return false;
   return RegionMeets(region, IRect(int(std::floor(mappedBounds[0])) - 1, int(std::floor(mappedBounds[1])) - 1,
                                    int(std::ceil(mappedBounds[2])) + 1, int(std::ceil(mappedBounds[3])) + 1));
 }
@@ -501,7 +485,7 @@ std::vector<uint32_t> Decoration::ShapesAt(const DPoint& p, bool edge) {
   std::vector<uint32_t> ids;
   if (!(state & kHasVisibleShapes)) return ids;
   RefreshMapped();
-  if (emptyD(mappedBounds)) return ids;
+  if (EmptyBounds(mappedBounds)) return ids;
   if (!(mappedBounds[0] <= p.x && p.x < mappedBounds[2] && mappedBounds[1] <= p.y && p.y < mappedBounds[3])) return ids;
   const DPoint q = transform.inverted().map(p.x, p.y);
   for (const auto& s : shapes) {

@@ -366,32 +366,27 @@ void FastViewport::SourceDestroyed(QObject* pObject) {
       qFatal("Data source destroyed before disconnect from viewport\n");
 }
 
-void FastViewport::SourceUpdated(int transaction) {
+DrawItemWO* FastViewport::SenderItem(const char* unknownSender, const QLoggingCategory& notConnected) const {
   DataPyramid* source = pyramidOf(sender());
   if (!source) {
-    qCWarning(DataView::logCategory(), "Can't determine updated source sender\n");
-    return;
+    qCWarning(DataView::logCategory(), "%s", unknownSender);
+    return nullptr;
   }
   DrawItemWO* item = ItemOf(source);
-  if (!item) {
-    qCWarning(DataView::logCategory(), "Data source not connected to this viewport\n");
-    return;
-  }
+  if (!item) qCWarning(notConnected, "Data source not connected to this viewport\n");
+  return item;
+}
+
+void FastViewport::SourceUpdated(int transaction) {
+  DrawItemWO* item = SenderItem("Can't determine updated source sender\n", DataView::logCategory());
+  if (!item) return;
   item->Update(transaction);
   if (item->IsVisible()) Repaint(objectName() == QLatin1String(kNavigatorName) ? kNavigatorDelayMs : 1);
 }
 
 void FastViewport::SourceRecreated(int transaction) {
-  DataPyramid* source = pyramidOf(sender());
-  if (!source) {
-    qCWarning(DataView::logCategory(), "Can't determine recreated source sender\n");
-    return;
-  }
-  DrawItemWO* item = ItemOf(source);
-  if (!item) {
-    qCWarning(DataView::logCategory(), "Data source not connected to this viewport\n");
-    return;
-  }
+  DrawItemWO* item = SenderItem("Can't determine recreated source sender\n", DataView::logCategory());
+  if (!item) return;
   item->Invalidate(transaction);
   if (item->IsVisible()) {
     m_fullRepaint = true;
@@ -401,17 +396,9 @@ void FastViewport::SourceRecreated(int transaction) {
 }
 
 void FastViewport::SourceFullRepaint(int transaction) {
-  DataPyramid* source = pyramidOf(sender());
-  if (!source) {
-    qCWarning(DataView::logCategory(), "Can't determine recreated source sender\n");
-    return;
-  }
-  DrawItemWO* item = ItemOf(source);
-  if (!item) {
-    static const QLoggingCategory storageCategory("lib.ds");
-    qCWarning(storageCategory, "Data source not connected to this viewport\n");
-    return;
-  }
+  static const QLoggingCategory storageCategory("lib.ds");
+  DrawItemWO* item = SenderItem("Can't determine recreated source sender\n", storageCategory);
+  if (!item) return;
   item->Invalidate(transaction);
   if (item->IsVisible()) {
     m_fullRepaint = true;
@@ -519,6 +506,12 @@ void FastViewport::SchemeChanged(sSchemePattern* pattern, int item) {
   emit EffectSchemeChanged(item);
 }
 
+void FastViewport::SetPattern(sSchemePattern* pattern, const sSchemePattern& p, int item) {
+  if (p.sameLook(*pattern)) return;
+  pattern->a = p.a, pattern->b = p.b, pattern->size = p.size;
+  SchemeChanged(pattern, item);
+}
+
 void FastViewport::SetBackgroundColor(const QColor& c) {
   if (c == m_background) return;
   m_background = c;
@@ -526,15 +519,11 @@ void FastViewport::SetBackgroundColor(const QColor& c) {
 }
 
 void FastViewport::SetTransparencyGrid(const sSchemePattern& p) {
-  if (p.sameLook(m_grid)) return;
-  m_grid.a = p.a, m_grid.b = p.b, m_grid.size = p.size;
-  SchemeChanged(&m_grid, 1);
+  SetPattern(&m_grid, p, 1);
 }
 
 void FastViewport::SetSchemePattern2(const sSchemePattern& p) {
-  if (p.sameLook(m_pattern2)) return;
-  m_pattern2.a = p.a, m_pattern2.b = p.b, m_pattern2.size = p.size;
-  SchemeChanged(&m_pattern2, 2);
+  SetPattern(&m_pattern2, p, 2);
 }
 
 void FastViewport::SetMaskColor(const QColor& c) {
@@ -544,9 +533,7 @@ void FastViewport::SetMaskColor(const QColor& c) {
 }
 
 void FastViewport::SetSchemePattern4(const sSchemePattern& p) {
-  if (p.sameLook(m_pattern4)) return;
-  m_pattern4.a = p.a, m_pattern4.b = p.b, m_pattern4.size = p.size;
-  SchemeChanged(&m_pattern4, 4);
+  SetPattern(&m_pattern4, p, 4);
 }
 
 // ---- cursor ----

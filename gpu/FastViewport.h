@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class QLoggingCategory;
 class QTimerEvent;
 
 namespace Tavro::DataStorage {
@@ -246,6 +247,9 @@ private:
   DrawItemWO* BaseItem() const;
   DrawItemWO* FirstOfMode0(DrawItemWO* except) const;
   DrawItemWO* FirstVisibleBase(DrawItemWO* except) const;
+  // The draw item of the pyramid whose signal is being delivered; null, with
+  // a warning, when the sender is no pyramid or not connected here.
+  DrawItemWO* SenderItem(const char* unknownSender, const QLoggingCategory& notConnected) const;
   void ReleaseItemGPU(DrawItemGPU* item);
   void UpdateBaseImage();
   double OffsetAxis(double pivot, double scale, int viewSize, double scaledSize, bool free) const;
@@ -276,6 +280,9 @@ private:
   void DrawImageFrame();
   void BuildPatterns();
   void SchemeChanged(sSchemePattern* pattern, int item);
+  // Takes p's look (colours and cell size) into the pattern unless it has
+  // it already, then redraws for the scheme item.
+  void SetPattern(sSchemePattern* pattern, const sSchemePattern& p, int item);
   void InitCaption();
   void UpdateCaptionImage();
   bool CanPaint() const;

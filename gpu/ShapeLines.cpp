@@ -1,20 +1,10 @@
 #include "gpu/ShapeLines.h"
 
-#include "gpu/Decoration.h"
 #include "gpu/DrawPrograms.h"
 #include "gpu/FastViewport.h"
-#include "gpu/ShapeDots.h"
 #include "gpu/ShapeLine.h"
 
 namespace Tavro::GPU {
-
-cShapeLines::cShapeLines(Decoration* o, uint32_t i, bool v, const DPoint* p, std::size_t n) : cDecoShape(o, i, v) {
-  if (p && n) points.assign(p, p + n);
-}
-
-DRect cShapeLines::Bounds() const {
-  return visible ? PointSetBounds(points, width) : DRect();
-}
 
 void cShapeLines::HitTest(const DPoint& q, bool, std::vector<uint32_t>& ids) const {
   if (!HitTestable() || points.size() < 2) return;
@@ -23,13 +13,6 @@ void cShapeLines::HitTest(const DPoint& q, bool, std::vector<uint32_t>& ids) con
       ids.push_back(id);
       return;
     }
-}
-
-void cShapeLines::Prepare() {
-  if (!visible || points.empty()) return;
-  vertices.resize(points.size() * 2);
-  for (std::size_t i = 0; i < points.size(); ++i)
-    NearestVertex(owner->transform, points[i].x, points[i].y, &vertices[2 * i]);
 }
 
 void cShapeLines::Draw(FastViewport* vp, const Tavro::Detail::Region&) {

@@ -129,6 +129,18 @@ int cTextureGrid::AdaptBudget(int current, int k, int64_t t) {
   return current;
 }
 
+template <class F>
+void cTextureGrid::ForEachStaleTile(F f) {
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      sNodeInfo& n = node(c, r);
+      if (n.flags & sNodeInfo::kUpToDate) continue;
+      const Rect tile = tileRect(range.left + c, range.top + r).intersected(levelRect);
+      if (tile.isEmpty()) continue;
+      f(n, tile, c, r);
+    }
+}
+
 int cTextureGrid::Prepare(const Rect& newRange, int newLevel, const double newScale[2], const double transform[9],
                           uint32_t newMin, uint32_t newMag, bool test) {
   if (!entry) return 0;
@@ -139,14 +151,7 @@ int cTextureGrid::Prepare(const Rect& newRange, int newLevel, const double newSc
   const int64_t t0 = clock();
   if (queue.empty() || budget < 0) {
     const int before = pending;
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c) {
-        sNodeInfo& n = node(c, r);
-        if (n.flags & sNodeInfo::kUpToDate) continue;
-        const Rect tile = tileRect(range.left + c, range.top + r).intersected(levelRect);
-        if (tile.isEmpty()) continue;
-        UpdateNode(n, tile, test);
-      }
+    ForEachStaleTile([&](sNodeInfo& n, const Rect& tile, int, int) { UpdateNode(n, tile, test); });
     const int64_t elapsed = clock() - t0;
     if (budget < 0 && elapsed > kFrameMicroseconds)
       budget = int(std::clamp<int64_t>(int64_t(before) * kFrameMicroseconds / elapsed, kMinBudget, kMaxBudget));
@@ -344,21 +349,16 @@ void cTextureGrid::BuildQueue(int px, int py) {
   if (budget < 0 || pending <= budget) return;
   const int pc = px > 0 ? range.left : px == 0 ? (range.left + range.right) / 2 : range.right - 1;
   const int pr = py > 0 ? range.top : py == 0 ? (range.top + range.bottom) / 2 : range.bottom - 1;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) {
-      sNodeInfo& n = node(c, r);
-      if (n.flags & sNodeInfo::kUpToDate) continue;
-      const Rect tile = tileRect(range.left + c, range.top + r).intersected(levelRect);
-      if (tile.isEmpty()) continue;
-      const int dc = range.left + c - pc, dr = range.top + r - pr;
-      sQueueItem item{uint32_t(dc * dc + dr * dr), tile, &n};
-      auto at = std::find_if(queue.begin(), queue.end(), [&](const sQueueItem& q) {
-        if (q.distance != item.distance) return q.distance > item.distance;
-        if (q.rect.top != item.rect.top) return q.rect.top > item.rect.top;
-        return q.rect.left >= item.rect.left;
-      });
-      queue.insert(at, item);
-    }
+  ForEachStaleTile([&](sNodeInfo& n, const Rect& tile, int c, int r) {
+    const int dc = range.left + c - pc, dr = range.top + r - pr;
+    sQueueItem item{uint32_t(dc * dc + dr * dr), tile, &n};
+    auto at = std::find_if(queue.begin(), queue.end(), [&](const sQueueItem& q) {
+      if (q.distance != item.distance) return q.distance > item.distance;
+      if (q.rect.top != item.rect.top) return q.rect.top > item.rect.top;
+      return q.rect.left >= item.rect.left;
+    });
+    queue.insert(at, item);
+  });
 }
 
 void cTextureGrid::UpdateNode(sNodeInfo& n, const Rect& tile, bool test) {

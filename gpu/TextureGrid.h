@@ -105,6 +105,10 @@ private:
               uint32_t magMode);
   void UpdateGeometry(const double transform[9]);
   void BuildQueue(int px, int py);
+  // Calls f(node, tile, column, row) for each node not up to date whose
+  // tile lies in the level, row by row.
+  template <class F>
+  void ForEachStaleTile(F f);
   void UpdateNode(sNodeInfo& n, const Rect& tile, bool test);
   Rect tileRect(int c, int r) const;
   void newMatrix(const Rect& range);

@@ -20,7 +20,6 @@ namespace {
 constexpr int kCellSize = 11;
 constexpr int kCursorHotX = 2;
 constexpr int kCursorHotY = 15;
-constexpr QRgb kFrameColour = 0xff838281u;  // rgb(131, 130, 129)
 // Weights of the disabled grey: 11/32 red, 16/32 green, 5/32 blue.
 constexpr int kGreyR = 11;
 constexpr int kGreyG = 16;
@@ -40,7 +39,7 @@ QRgb greyOf(QRgb c) {
 }
 }  // namespace
 
-ColorPalette::ColorPalette(QWidget* parent) : QWidget(parent), m_frameColor(QColor::fromRgb(kFrameColour)) {
+ColorPalette::ColorPalette(QWidget* parent) : QWidget(parent), m_frame{QColor::fromRgb(ColorFrame::kDefaultColour)} {
   DataStorage::registerColorExchangeMetaType();
   setAttribute(Qt::WA_MouseTracking);
   m_eyedropperCursor = DataStorage::loadCursor("EyeDrop_32x32.png", kCursorHotX, kCursorHotY);
@@ -76,16 +75,11 @@ void ColorPalette::resizeEvent(QResizeEvent* e) {
 }
 
 ColorFrame ColorPalette::frame() const {
-  return ColorFrame{m_frameColor, m_frameWidth, m_cornerRadius, m_sunken, m_innerFrame};
+  return m_frame;
 }
 
 void ColorPalette::setFrame(const ColorFrame& f) {
-  m_frameColor = f.frameColor;
-  m_frameWidth = f.frameWidth;
-  m_cornerRadius = f.cornerRadius;
-  m_sunken = f.sunken;
-  m_innerFrame = f.innerFrame;
-  if (m_frameColor.alpha() == 0) m_frameWidth = 0;
+  m_frame = f.Shown();
   m_cacheRect = QRect();
   update();
 }
@@ -97,11 +91,11 @@ void ColorPalette::setLightnessMargin(float margin) {
 }
 
 int ColorPalette::horizontalInset() const {
-  return m_frameWidth < 1 ? 0 : m_frameWidth + m_innerFrame;
+  return m_frame.frameWidth < 1 ? 0 : m_frame.frameWidth + m_frame.innerFrame;
 }
 
 int ColorPalette::verticalInset() const {
-  return horizontalInset() + (m_cornerRadius >= 1 ? m_sunken : 0);
+  return horizontalInset() + (m_frame.cornerRadius >= 1 ? m_frame.sunken : 0);
 }
 
 float ColorPalette::rowLightness(int y, int h, float margin) {
@@ -202,7 +196,7 @@ void ColorPalette::paintEvent(QPaintEvent*) {
   const int w = width();
   const int h = height();
   QPainter painter(this);
-  const int fw = m_frameWidth;
+  const int fw = m_frame.frameWidth;
   if (fw == 0) {
     painter.setPen(palette().color(QPalette::Midlight));
     const int c = roundAway(kCellSize * Style::uiScale());
@@ -213,11 +207,11 @@ void ColorPalette::paintEvent(QPaintEvent*) {
     painter.drawImage(1, 1, image);
     return;
   }
-  if (m_cornerRadius < 0) return;
-  if (m_cornerRadius == 0) {
+  if (m_frame.cornerRadius < 0) return;
+  if (m_frame.cornerRadius == 0) {
     const int half = fw / 2;
-    QPen pen(m_frameColor, fw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    if (m_sunken) {
+    QPen pen(m_frame.frameColor, fw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    if (m_frame.sunken) {
       pen.setColor(Style::extendedColor(Style::ColorPalette1, QColor(0, 0, 0, 100)));
       painter.setPen(pen);
       painter.drawLine(half, half, w - 2 - half, half);
@@ -230,7 +224,7 @@ void ColorPalette::paintEvent(QPaintEvent*) {
       painter.setPen(pen);
       painter.drawRect(QRect(QPoint(half, half), QPoint(w - 2 - half, h - 2 - half)));
     }
-    if (m_innerFrame) {
+    if (m_frame.innerFrame) {
       painter.setPen(palette().color(QPalette::Window));
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(QRect(QPoint(fw, fw), QPoint(w - 2 - fw, h - 2 - fw)));
@@ -242,13 +236,13 @@ void ColorPalette::paintEvent(QPaintEvent*) {
   }
   // Rounded frame.
   painter.setRenderHint(QPainter::Antialiasing);
-  const double r = m_cornerRadius;
+  const double r = m_frame.cornerRadius;
   QBrush imageBrush(image);
   imageBrush.setTransform(QTransform::fromTranslate(horizontalInset(), verticalInset()));
-  QBrush frameBrush(m_frameColor);
-  if (m_sunken) {
+  QBrush frameBrush(m_frame.frameColor);
+  if (m_frame.sunken) {
     painter.setPen(Style::extendedColor(Style::ColorPaletteInnerFrame, QColor(217, 217, 217)));
-    painter.setBrush(m_innerFrame ? QBrush(Qt::NoBrush) : imageBrush);
+    painter.setBrush(m_frame.innerFrame ? QBrush(Qt::NoBrush) : imageBrush);
     painter.drawRoundedRect(QRectF(fw - 0.5, fw + 0.5, w - 2 * fw + 1, h - 2 * fw - 1), r, r);
     QLinearGradient gradient(0, 0, 0, h - 1);
     gradient.setColorAt(0, Style::extendedColor(Style::ColorPaletteGradient0, QColor(119, 119, 119)));
@@ -258,12 +252,13 @@ void ColorPalette::paintEvent(QPaintEvent*) {
     frameBrush = QBrush(gradient);
   }
   painter.setPen(QPen(frameBrush, fw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  painter.setBrush(!m_sunken && !m_innerFrame ? imageBrush : QBrush(Qt::NoBrush));
+  painter.setBrush(!m_frame.sunken && !m_frame.innerFrame ? imageBrush : QBrush(Qt::NoBrush));
   painter.drawRoundedRect(QRectF(fw / 2, fw / 2, w - fw, h - fw), r, r);
-  if (m_innerFrame) {
+  if (m_frame.innerFrame) {
     painter.setPen(Style::extendedColor(Style::ColorPaletteDelimiter, QColor(Qt::white)));
     painter.setBrush(imageBrush);
-    painter.drawRoundedRect(QRectF(fw + 0.5, fw + m_sunken + 0.5, w - 2 * fw - 1, h - 2 * fw - 2 * m_sunken - 1), r, r);
+    painter.drawRoundedRect(
+        QRectF(fw + 0.5, fw + m_frame.sunken + 0.5, w - 2 * fw - 1, h - 2 * fw - 2 * m_frame.sunken - 1), r, r);
   }
 }
 

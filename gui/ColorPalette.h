@@ -67,11 +67,7 @@ private:
   QImage m_colorImage;
   QImage m_greyImage;
   QRect m_cacheRect;
-  QColor m_frameColor;
-  int m_frameWidth = 1;
-  int m_cornerRadius = 0;
-  unsigned char m_sunken = 0;
-  unsigned char m_innerFrame = 1;
+  ColorFrame m_frame;
   int m_cellSize = 0;
   float m_lightnessMargin = 0;
   DataStorage::ColorExchange m_current;

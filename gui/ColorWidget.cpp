@@ -14,8 +14,6 @@
 namespace Tavro::GUI {
 
 namespace {
-constexpr QRgb kFrameColour = 0xff838281u;  // rgb(131, 130, 129)
-
 const DataStorage::ColorExchange& transparentValue() {
   static const DataStorage::ColorExchange value{QColor(Qt::transparent)};
   return value;
@@ -30,7 +28,7 @@ ColorWidget::ColorWidget(QWidget* parent)
     : QWidget(parent),
       m_displayColor(0, 0, 0, 0),
       m_color(QColor(Qt::transparent)),
-      m_frameColor(QColor::fromRgb(kFrameColour)) {
+      m_frame{QColor::fromRgb(ColorFrame::kDefaultColour)} {
   DataStorage::registerColorExchangeMetaType();
   setAttribute(Qt::WA_MouseTracking);
   setAcceptDrops(true);
@@ -39,16 +37,11 @@ ColorWidget::ColorWidget(QWidget* parent)
 ColorWidget::~ColorWidget() = default;
 
 ColorFrame ColorWidget::frame() const {
-  return ColorFrame{m_frameColor, m_frameWidth, m_cornerRadius, m_sunken, m_innerFrame};
+  return m_frame;
 }
 
 void ColorWidget::setFrame(const ColorFrame& f) {
-  m_frameColor = f.frameColor;
-  m_frameWidth = f.frameWidth;
-  m_cornerRadius = f.cornerRadius;
-  m_sunken = f.sunken;
-  m_innerFrame = f.innerFrame;
-  if (m_frameColor.alpha() == 0) m_frameWidth = 0;
+  m_frame = f.Shown();
   update();
 }
 
@@ -148,11 +141,11 @@ void ColorWidget::paintEvent(QPaintEvent*) {
   option.initFrom(this);
   option.color = m_displayColor;
   option.inColor = isEnabled();
-  option.frameColor = m_frameColor;
-  option.frameWidth = m_frameWidth;
-  option.cornerRadius = m_cornerRadius;
-  option.bevel = m_sunken != 0;
-  option.innerLine = m_innerFrame != 0;
+  option.frameColor = m_frame.frameColor;
+  option.frameWidth = m_frame.frameWidth;
+  option.cornerRadius = m_frame.cornerRadius;
+  option.bevel = m_frame.sunken != 0;
+  option.innerLine = m_frame.innerFrame != 0;
   QPainter painter(this);
   style()->drawControl(QStyle::ControlElement(Style::CE_ColorSwatch), &option, &painter, this);
 }

@@ -65,11 +65,7 @@ protected:
 private:
   QColor m_displayColor;
   DataStorage::ColorExchange m_color;
-  QColor m_frameColor;
-  int m_frameWidth = 1;
-  int m_cornerRadius = 0;
-  unsigned char m_sunken = 0;
-  unsigned char m_innerFrame = 1;
+  ColorFrame m_frame;
 };
 
 }  // namespace Tavro::GUI

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kDefaultDelayMs = 250;
 // Slider positions per unit over the linear part.
 constexpr int kPositionsPerUnit = 10;
 // The power scale needs a linear part of at least this many units, and more
@@ -15,11 +14,7 @@ constexpr int kMinimumLinearSpan = 11;
 constexpr int kMinimumExcess = 10;
 }  // namespace
 
-PowerParam::PowerParam(QWidget* parent) : QFrame(parent), m_ui(new ParamRowForm<RangeSpinBox>) {
-  m_ui->setupUi(this, "PowerParamClass", "vboxLayout");
-  m_ui->labelSuffix->setText(QString());
-  m_delayTimer.setSingleShot(true);
-  m_delayTimer.setInterval(kDefaultDelayMs);
+PowerParam::PowerParam(QWidget* parent) : ParamRow(parent, "PowerParamClass", "vboxLayout") {
   connect(spinBox(), qOverload<int>(&QSpinBox::valueChanged), this, &PowerParam::sboxChanged);
   connect(slider(), &QSlider::valueChanged, this, &PowerParam::lineChanged);
   connect(spinBox(), &QSpinBox::editingFinished, this, &PowerParam::ParamBoxEndEditing);
@@ -32,24 +27,8 @@ PowerParam::PowerParam(QWidget* parent) : QFrame(parent), m_ui(new ParamRowForm<
   slider()->setValue(valueToSlider(spinBox()->value()));
 }
 
-PowerParam::~PowerParam() {
-  delete m_ui;
-}
-
 int PowerParam::value() const {
   return spinBox()->value();
-}
-
-void PowerParam::setText(const QString& text) {
-  m_ui->label->setText(text);
-}
-
-QString PowerParam::text() const {
-  return m_ui->label->text();
-}
-
-void PowerParam::setTimerInterval(int ms) {
-  m_delayTimer.setInterval(ms);
 }
 
 void PowerParam::range(int& minimum, int& maximum, int& pivot) const {

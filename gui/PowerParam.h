@@ -5,31 +5,22 @@
 // half the slider length of the stretch before. Commits as TavroParam does,
 // with one valueChanged(int).
 
-#include "gui/ParamRowForm.h"
+#include "gui/ParamRow.h"
 #include "gui/RangeSpinBox.h"
 
 #include <QSpinBox>
-#include <QTimer>
 
-class PowerParam : public QFrame {
+class PowerParam : public ParamRow<RangeSpinBox> {
   Q_OBJECT
 public:
-  static constexpr int kMinimumDelayMs = 90;
-
   explicit PowerParam(QWidget* parent = nullptr);
-  ~PowerParam() override;
 
   void setRange(int minimum, int maximum, int pivot);
   void range(int& minimum, int& maximum, int& pivot) const;
   int value() const;
-  void setText(const QString& text);
-  QString text() const;
-  void setTimerInterval(int ms);
   QSpinBox* spinBox() const { return m_ui->ParamBox; }
-  TavroSlider* slider() const { return m_ui->ParamSlider; }
   int valueToSlider(int value) const;
   int sliderToValue(int position) const;
-  int lastValue() const { return m_lastValue; }
 
 signals:
   void sliderChanged(int value);
@@ -46,9 +37,6 @@ public slots:
 private:
   bool focusRuleApplies() const;
 
-  ParamRowForm<RangeSpinBox>* m_ui;
   int m_linearSpan = -1;
   int m_sliderSpan;
-  int m_lastValue;
-  QTimer m_delayTimer;
 };

@@ -5,26 +5,14 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kDefaultDelayMs = 250;
-}
-
-TavroParam::TavroParam(QWidget* parent) : QFrame(parent), m_ui(new ParamRowForm<RangeSpinBox>) {
-  m_ui->setupUi(this, "TavroParamClass", "tavroParamLayout");
-  m_ui->labelSuffix->setText(QString());
+TavroParam::TavroParam(QWidget* parent) : ParamRow(parent, "TavroParamClass", "tavroParamLayout") {
   m_step = slider()->singleStep();
   m_lastValue = slider()->value();
-  m_delayTimer.setSingleShot(true);
-  m_delayTimer.setInterval(kDefaultDelayMs);
   connect(spinBox(), qOverload<int>(&QSpinBox::valueChanged), slider(), &TavroSlider::setValue);
   connect(spinBox(), &QSpinBox::editingFinished, this, &TavroParam::ParamBoxEndEditing);
   connect(slider(), &TavroSlider::calculateNowSignal, this, &TavroParam::ParamBoxEndEditing);
   connect(slider(), &QSlider::valueChanged, this, &TavroParam::sliderValueChanged);
   connect(&m_delayTimer, &QTimer::timeout, this, &TavroParam::ParamBoxEndEditing);
-}
-
-TavroParam::~TavroParam() {
-  delete m_ui;
 }
 
 int TavroParam::value() const {
@@ -35,14 +23,6 @@ double TavroParam::doubleValue() const {
   return slider()->doubleValue();
 }
 
-void TavroParam::setText(const QString& text) {
-  m_ui->label->setText(text);
-}
-
-QString TavroParam::text() const {
-  return m_ui->label->text();
-}
-
 void TavroParam::setUnits(const QString& units) {
   m_ui->labelSuffix->setText(units.isEmpty() ? QString() : QStringLiteral(", ") + units);
 }
@@ -50,10 +30,6 @@ void TavroParam::setUnits(const QString& units) {
 QString TavroParam::units() const {
   const QString s = m_ui->labelSuffix->text();
   return s.isEmpty() ? QString() : s.mid(2);
-}
-
-void TavroParam::setTimerInterval(int ms) {
-  m_delayTimer.setInterval(ms);
 }
 
 void TavroParam::sliderValueChanged(int v) {

@@ -6,17 +6,12 @@
 #include <algorithm>
 
 namespace {
-constexpr int kDefaultDelayMs = 250;
 constexpr int kDefaultDecimals = 2;
 }  // namespace
 
-TavroParamDouble::TavroParamDouble(QWidget* parent) : QFrame(parent), m_ui(new ParamRowForm<QDoubleSpinBox>) {
-  m_ui->setupUi(this, "TavroParamDoubleClass", "vboxLayout");
-  m_ui->labelSuffix->setText(QString());
+TavroParamDouble::TavroParamDouble(QWidget* parent) : ParamRow(parent, "TavroParamDoubleClass", "vboxLayout") {
   m_step = slider()->singleStep();
   m_lastValue = slider()->value();
-  m_delayTimer.setSingleShot(true);
-  m_delayTimer.setInterval(kDefaultDelayMs);
   slider()->doubleMinimum = spinBox()->minimum();
   slider()->doubleMaximum = spinBox()->maximum();
   connect(spinBox(), qOverload<double>(&QDoubleSpinBox::valueChanged), slider(), &TavroSlider::setDoubleValue);
@@ -27,28 +22,12 @@ TavroParamDouble::TavroParamDouble(QWidget* parent) : QFrame(parent), m_ui(new P
   connect(&m_delayTimer, &QTimer::timeout, this, &TavroParamDouble::ParamBoxEndEditing);
 }
 
-TavroParamDouble::~TavroParamDouble() {
-  delete m_ui;
-}
-
 int TavroParamDouble::sliderValue() const {
   return slider()->value();
 }
 
 double TavroParamDouble::doubleValue() const {
   return slider()->doubleValue();
-}
-
-void TavroParamDouble::setText(const QString& text) {
-  m_ui->label->setText(text);
-}
-
-QString TavroParamDouble::text() const {
-  return m_ui->label->text();
-}
-
-void TavroParamDouble::setTimerInterval(int ms) {
-  m_delayTimer.setInterval(ms);
 }
 
 void TavroParamDouble::ParamBoxEndEditing() {

@@ -2,30 +2,20 @@
 // The double parameter row: as TavroParam, with a double spin box whose
 // range the slider's double range always mirrors.
 
-#include "gui/ParamRowForm.h"
+#include "gui/ParamRow.h"
 
 #include <QDoubleSpinBox>
-#include <QTimer>
 
-class TavroParamDouble : public QFrame {
+class TavroParamDouble : public ParamRow<QDoubleSpinBox> {
   Q_OBJECT
 public:
-  static constexpr int kMinimumDelayMs = 90;
-
   explicit TavroParamDouble(QWidget* parent = nullptr);
-  ~TavroParamDouble() override;
 
   int sliderValue() const;
   double doubleValue() const;
-  void setText(const QString& text);
-  QString text() const;
   void setRange(int minimum, int maximum);
   void setDoubleRange(int decimals, double minimum, double maximum);
-  void setTimerInterval(int ms);
   QDoubleSpinBox* spinBox() const { return m_ui->ParamBox; }
-  TavroSlider* slider() const { return m_ui->ParamSlider; }
-  const QTimer& delayTimer() const { return m_delayTimer; }
-  int lastValue() const { return m_lastValue; }
 
 signals:
   void valueChanged(int value);
@@ -45,7 +35,4 @@ private:
   void updateSpinStep();
 
   int m_step;
-  int m_lastValue;
-  QTimer m_delayTimer;
-  ParamRowForm<QDoubleSpinBox>* m_ui;
 };

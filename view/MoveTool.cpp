@@ -4,30 +4,10 @@
 #include "gpu/Zoom.h"
 #include "style/StyleIcons.h"
 #include "view/ImageWindow.h"
-#include "view/ViewZoomStep.h"
-
-#include <algorithm>
 
 namespace Tavro::DataView {
 
-namespace {
-constexpr int kLensHot = 6;
-}
-
-void TruncatedVisibleRect(const ImageWindow* window, int32_t out[4]) {
-  const DRect r = window->VisibleImageRect(true);
-  out[0] = int32_t(r.left);
-  out[1] = int32_t(r.top);
-  out[2] = int32_t(r.right);
-  out[3] = int32_t(r.bottom);
-}
-
-MoveTool::MoveTool()
-    : handOpen(Style::loadCursor("HandOpen.png", -1, -1)),
-      handClosed(Style::loadCursor("HandClose.png", -1, -1)),
-      zoomNone(Style::loadCursor("ZoomNone.png", kLensHot, kLensHot)),
-      zoomIn(Style::loadCursor("ZoomIn.png", kLensHot, kLensHot)),
-      zoomOut(Style::loadCursor("ZoomOut.png", kLensHot, kLensHot)) {}
+MoveTool::MoveTool() : zoomOut(Style::loadCursor("ZoomOut.png", kLensHot, kLensHot)) {}
 
 void MoveTool::UpdateCursor(int state) {
   if (state == 0 && !MayShowCursor()) return;
@@ -103,19 +83,6 @@ void MoveTool::OnMouseRelease(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardM
     EndPan();
 }
 
-void MoveTool::EndPan() {
-  if (!window) return;
-  int32_t now[4];
-  TruncatedVisibleRect(window, now);
-  if (std::equal(now, now + 4, rectAtPress)) {
-    UpdateCursor(0);
-    return;
-  }
-  window->EmitDefferedUpdate(false);
-  std::fill(rectAtPress, rectAtPress + 4, 0);
-  UpdateCursor(0);
-}
-
 void MoveTool::OnWheel(const QPoint&, Qt::MouseButtons, Qt::KeyboardModifiers, int, Qt::Orientation, bool* accepted,
                        qint64) {
   // The window's wheel zoom and scroll wait until the drag ends.
@@ -150,14 +117,6 @@ void MoveTool::OnKeyRelease(int key, Qt::KeyboardModifiers, bool autoRepeat, boo
     zoomMode = 0;
     UpdateCursor(0);
   }
-}
-
-void MoveTool::ZoomInAt(const QPoint& pos, bool clickOperation) {
-  if (window && ZoomStepAt(window, pos, true, clickOperation)) UpdateCursor(0);
-}
-
-void MoveTool::ZoomOutAt(const QPoint& pos, bool clickOperation) {
-  if (window && ZoomStepAt(window, pos, false, clickOperation)) UpdateCursor(0);
 }
 
 }  // namespace Tavro::DataView

@@ -3,19 +3,16 @@
 // in one ladder step at the pointer, with Alt held it zooms out. Every image
 // window owns one as its Space-key hand.
 
-#include "view/AbstractTool.h"
-
-#include <QCursor>
+#include "view/PanZoomTool.h"
 
 namespace Tavro::DataView {
 
-class MoveTool : public AbstractTool {
+class MoveTool : public PanZoomTool {
 public:
   MoveTool();
 
   void Attach(ImageWindow* window) override;
   void Detach() override;
-  uint32_t ViewportMask() override { return 3; }
   void UpdateCursor(int state) override;
   void OnImageZoomed(double) override;
   void OnMousePress(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
@@ -33,20 +30,9 @@ public:
 
   // 0 pan; +1 a click zooms in (Ctrl held); -1 a click zooms out (Alt held).
   int32_t zoomMode = 0;
-  bool pressed = false;
-  QPoint lastPos;
   QPoint pressPos;
   DPoint pivotAtPress;
-  int32_t rectAtPress[4] = {0, 0, 0, 0};
-  QCursor handOpen, handClosed, zoomNone, zoomIn, zoomOut;
-
-private:
-  void ZoomInAt(const QPoint& pos, bool clickOperation);
-  void ZoomOutAt(const QPoint& pos, bool clickOperation);
-  void EndPan();
+  QCursor zoomOut;
 };
-
-// The clipped visible image rectangle with each value truncated toward zero.
-void TruncatedVisibleRect(const ImageWindow* window, int32_t out[4]);
 
 }  // namespace Tavro::DataView

@@ -411,39 +411,31 @@ void MultiViewport::FitFilled2Viewport(bool) {
     FitWidth2Viewport(false);
 }
 
-void MultiViewport::SetImagePivotScale(DPoint pivot, DPoint scale, bool testZoomRange) {
+template <class Place>
+void MultiViewport::PlaceReference(DPoint pivot, const DPoint* scale, Place place) {
   FastViewport* v = ReferenceViewport();
   if (!v || m_applyingIndex != kNone) return;
   const int ref = ReferenceIndex();
   m_applyingIndex = uint32_t(ref);
   if (m_splitMode == 2) {
     const SplitGeometry g = Geometry();
-    const DPoint own = OwnPivot(ref, pivot, scale, g);
-    m_commonPivot = CommonFromOwn(ref, own, scale, g);
-    v->SetImagePivotScale(own, scale, testZoomRange);
+    const DPoint k = scale ? *scale : v->ImageScale();
+    const DPoint own = OwnPivot(ref, pivot, k, g);
+    m_commonPivot = CommonFromOwn(ref, own, k, g);
+    place(v, own);
   } else {
-    v->SetImagePivotScale(pivot, scale, testZoomRange);
+    place(v, pivot);
     m_commonPivot = v->ImagePivot();
   }
   m_applyingIndex = kNone;
 }
 
+void MultiViewport::SetImagePivotScale(DPoint pivot, DPoint scale, bool testZoomRange) {
+  PlaceReference(pivot, &scale, [&](FastViewport* v, DPoint p) { v->SetImagePivotScale(p, scale, testZoomRange); });
+}
+
 void MultiViewport::SetImagePivot(DPoint pivot, bool testPivotChange) {
-  FastViewport* v = ReferenceViewport();
-  if (!v || m_applyingIndex != kNone) return;
-  const int ref = ReferenceIndex();
-  m_applyingIndex = uint32_t(ref);
-  if (m_splitMode == 2) {
-    const SplitGeometry g = Geometry();
-    const DPoint k = v->ImageScale();
-    const DPoint own = OwnPivot(ref, pivot, k, g);
-    m_commonPivot = CommonFromOwn(ref, own, k, g);
-    v->SetImagePivot(own, testPivotChange);
-  } else {
-    v->SetImagePivot(pivot, testPivotChange);
-    m_commonPivot = v->ImagePivot();
-  }
-  m_applyingIndex = kNone;
+  PlaceReference(pivot, nullptr, [&](FastViewport* v, DPoint p) { v->SetImagePivot(p, testPivotChange); });
 }
 
 void MultiViewport::SetImageZoom(double imageZoom, bool testZoomRange) {

@@ -152,6 +152,12 @@ public slots:
   void OnEffectSchemeChanged(int effect);
 
 private:
+  // Moves the reference viewport by place(viewport, pivot): to the common
+  // pivot, or in the split view to its own pivot for it at the given scale
+  // (null: the viewport's own), and keeps the common pivot in step. The
+  // applying guard keeps the other viewport's echo out meanwhile.
+  template <class Place>
+  void PlaceReference(DPoint pivot, const DPoint* scale, Place place);
   bool Filter(uint32_t flag);
   void ApplyPending();
   int SenderIndex() const;

@@ -4,8 +4,6 @@
 #include "gpu/Zoom.h"
 #include "style/StyleIcons.h"
 #include "view/ImageWindow.h"
-#include "view/MoveTool.h"
-#include "view/ViewZoomStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +14,6 @@ namespace Tavro::DataView {
 
 namespace {
 
-constexpr int kLensHot = 6;
 constexpr uint32_t kBelowPlacement = 1;
 
 // The frame is shown by viewports that carry decorations; a viewport without
@@ -40,12 +37,7 @@ void Disconnect(V* viewport, GPU::Decoration* d) {
 
 }  // namespace
 
-ZoomTool::ZoomTool()
-    : zoomNone(Style::loadCursor("ZoomNone.png", kLensHot, kLensHot)),
-      zoomIn(Style::loadCursor("ZoomIn.png", kLensHot, kLensHot)),
-      zoomOutCursor(Style::loadCursor("ZoomOut.png", kLensHot, kLensHot)),
-      handOpen(Style::loadCursor("HandOpen.png", -1, -1)),
-      handClosed(Style::loadCursor("HandClose.png", -1, -1)) {
+ZoomTool::ZoomTool() : zoomOutCursor(Style::loadCursor("ZoomOut.png", kLensHot, kLensHot)) {
   frame.Reset(kStripeDrawStyle, false, kFrameOrderKey, 1.0f);
   frame.SetColor(Qt::white);
   frame.AddArea(false, true, kFrameArea, 0, 0, -1, -1);
@@ -194,18 +186,6 @@ void ZoomTool::FitFrame() {
   window->EmitDefferedUpdate(false);
 }
 
-void ZoomTool::EndPan() {
-  int32_t now[4];
-  TruncatedVisibleRect(window, now);
-  if (std::equal(now, now + 4, rectAtPress)) {
-    UpdateCursor(0);
-    return;
-  }
-  window->EmitDefferedUpdate(false);
-  std::fill(rectAtPress, rectAtPress + 4, 0);
-  UpdateCursor(0);
-}
-
 void ZoomTool::OnWheel(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int delta,
                        Qt::Orientation, bool* accepted, qint64 time) {
   if (!pressed || panning || !CanSnap()) return;
@@ -249,14 +229,6 @@ void ZoomTool::OnKeyRelease(int key, Qt::KeyboardModifiers, bool autoRepeat, boo
     if (!pressed) panning = false;
     UpdateCursor(0);
   }
-}
-
-void ZoomTool::ZoomInAt(const QPoint& pos, bool clickOperation) {
-  if (ZoomStepAt(window, pos, true, clickOperation)) UpdateCursor(0);
-}
-
-void ZoomTool::ZoomOutAt(const QPoint& pos, bool clickOperation) {
-  if (ZoomStepAt(window, pos, false, clickOperation)) UpdateCursor(0);
 }
 
 }  // namespace Tavro::DataView

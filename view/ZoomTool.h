@@ -4,13 +4,11 @@
 // release fits that part of the image into the view; with Ctrl held it pans.
 
 #include "gpu/Decoration.h"
-#include "view/AbstractTool.h"
-
-#include <QCursor>
+#include "view/PanZoomTool.h"
 
 namespace Tavro::DataView {
 
-class ZoomTool : public AbstractTool {
+class ZoomTool : public PanZoomTool {
 public:
   // A drag shorter than this along both axes (viewport pixels) is a click.
   static constexpr int kDragThreshold = 20;
@@ -23,7 +21,6 @@ public:
 
   void Attach(ImageWindow* window) override;
   void Detach() override;
-  uint32_t ViewportMask() override { return 3; }
   void UpdateCursor(int state) override;
   void OnImageZoomed(double) override;
   void OnMousePress(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
@@ -41,22 +38,16 @@ public:
 
   bool FrameVisible() const { return frame.state & GPU::Decoration::kVisible; }
 
-  bool pressed = false;
   bool zoomOut = false;
   bool hand = false;
   bool panning = false;
-  QPoint lastPos;
-  int32_t rectAtPress[4] = {0, 0, 0, 0};
   DPoint start;
   GPU::Decoration frame;
   FastViewport* frameViewport = nullptr;
-  QCursor zoomNone, zoomIn, zoomOutCursor, handOpen, handClosed;
+  QCursor zoomOutCursor;
 
 private:
   DPoint Snapped(const QPoint& pos);
-  void ZoomInAt(const QPoint& pos, bool clickOperation);
-  void ZoomOutAt(const QPoint& pos, bool clickOperation);
-  void EndPan();
   void FitFrame();
   void MoveFrameTo(FastViewport* viewport);
 };

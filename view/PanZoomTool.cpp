@@ -1,0 +1,46 @@
+#include "view/PanZoomTool.h"
+
+#include "style/StyleIcons.h"
+#include "view/ImageWindow.h"
+#include "view/ViewZoomStep.h"
+
+#include <algorithm>
+
+namespace Tavro::DataView {
+
+void TruncatedVisibleRect(const ImageWindow* window, int32_t out[4]) {
+  const DRect r = window->VisibleImageRect(true);
+  out[0] = int32_t(r.left);
+  out[1] = int32_t(r.top);
+  out[2] = int32_t(r.right);
+  out[3] = int32_t(r.bottom);
+}
+
+PanZoomTool::PanZoomTool()
+    : handOpen(Style::loadCursor("HandOpen.png", -1, -1)),
+      handClosed(Style::loadCursor("HandClose.png", -1, -1)),
+      zoomNone(Style::loadCursor("ZoomNone.png", kLensHot, kLensHot)),
+      zoomIn(Style::loadCursor("ZoomIn.png", kLensHot, kLensHot)) {}
+
+void PanZoomTool::EndPan() {
+  if (!window) return;
+  int32_t now[4];
+  TruncatedVisibleRect(window, now);
+  if (std::equal(now, now + 4, rectAtPress)) {
+    UpdateCursor(0);
+    return;
+  }
+  window->EmitDefferedUpdate(false);
+  std::fill(rectAtPress, rectAtPress + 4, 0);
+  UpdateCursor(0);
+}
+
+void PanZoomTool::ZoomInAt(const QPoint& pos, bool clickOperation) {
+  if (window && ZoomStepAt(window, pos, true, clickOperation)) UpdateCursor(0);
+}
+
+void PanZoomTool::ZoomOutAt(const QPoint& pos, bool clickOperation) {
+  if (window && ZoomStepAt(window, pos, false, clickOperation)) UpdateCursor(0);
+}
+
+}  // namespace Tavro::DataView
