@@ -246,6 +246,10 @@ void keepOffPanelGroups(BriselParams& to, const BriselParams& from) {
   to.correctSaturation = from.correctSaturation;
   to.glowIntensity = from.glowIntensity;
   to.glowRadius = from.glowRadius;
+  copyVignette(to, from);
+}
+
+void copyVignette(BriselParams& to, const BriselParams& from) {
   to.vignetteColor = from.vignetteColor;
   to.vignetteAmount = from.vignetteAmount;
   to.vignetteDistance = from.vignetteDistance;
