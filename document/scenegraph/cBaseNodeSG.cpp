@@ -3,6 +3,8 @@
 #include "document/combiner/ApplyBlendIf.h"
 
 #include "document/DocumentData.h"
+#include "processing/ops/AlphaDissolve.h"
+#include "processing/ops/ChannelDrivers.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 #include "storage/TileGrid.h"
@@ -315,6 +317,17 @@ int cBaseNodeSG::CollectCommon(ChannelRegions& changes, ChannelRegions& own, boo
 void cBaseNodeSG::ApplyOwnBlendIf(PixelPlane& ownPlane, const ChannelRegions& R, const PixelPlane& underlying) const {
   if (!blendIf || !ownPlane.hasChannel(kAlphaId)) return;
   ApplyBlendIf(*blendIf, ownPlane.writableChannel(kAlphaId), R.region(1), ownPlane, Point(), underlying, Point());
+}
+
+void cBaseNodeSG::DissolveOwnAlpha(PixelPlane& ownPlane, int id, const Region& area) const {
+  BaseDataProcessing::ptr_t op = createAlphaDissolve(ownPlane.channelType(id), ownPlane.channelType(id), 0);
+  if (!op) return;
+  op->setOpacity(combiner->opacity);
+  ChannelTarget t;
+  t.channel = ownPlane.writableChannel(id);
+  t.region = area;
+  const DataChannel in(*t.channel);
+  applyToChannels1(op.get(), t, ChannelSource{&in});
 }
 
 bool cBaseNodeSG::IsFullRange(const LayerCombinerFilter& f) {

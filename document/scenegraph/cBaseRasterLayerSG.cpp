@@ -1,6 +1,5 @@
 #include "document/scenegraph/cBaseRasterLayerSG.h"
 
-#include "processing/ops/AlphaDissolve.h"
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/Multiply.h"
 #include "storage/PlaneCopy.h"
@@ -139,16 +138,7 @@ void cBaseRasterLayerSG::Compose(Level& target, const ChannelRegions& request, b
     copyRegion(ownPlane, R, content, Point());
     if (cancel.load()) return;
     if (combiner && combiner->mode == LayerCombiner::kModeDissolve && !alphaArea.isEmpty()) {
-      BaseDataProcessing::ptr_t op =
-          createAlphaDissolve(ownPlane.channelType(kAlphaId), ownPlane.channelType(kAlphaId), 0);
-      if (op) {
-        op->setOpacity(combiner->opacity);
-        ChannelTarget t;
-        t.channel = ownPlane.writableChannel(kAlphaId);
-        t.region = alphaArea;
-        const DataChannel in(*t.channel);
-        applyToChannels1(op.get(), t, ChannelSource{&in});
-      }
+      DissolveOwnAlpha(ownPlane, kAlphaId, alphaArea);
       if (cancel.load()) return;
     }
     ApplyOwnBlendIf(ownPlane, R, targetPlane);

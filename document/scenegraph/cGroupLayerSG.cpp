@@ -2,7 +2,6 @@
 
 #include "processing/ipol/Ipol3.h"
 #include "processing/ipol/Ipol5.h"
-#include "processing/ops/AlphaDissolve.h"
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/Multiply.h"
 #include "storage/PlaneCopy.h"
@@ -252,16 +251,7 @@ void cGroupLayerSG::Compose(Level& target, const ChannelRegions& request, bool, 
       // Dissolve dithers the group's own alpha first, as content nodes do,
       // so the opacity shows as coverage.
       if (combiner && combiner->mode == LayerCombiner::kModeDissolve && !alphaArea.isEmpty()) {
-        BaseDataProcessing::ptr_t op =
-            createAlphaDissolve(ownPlane.channelType(kAlphaId), ownPlane.channelType(kAlphaId), 0);
-        if (op) {
-          op->setOpacity(combiner->opacity);
-          ChannelTarget t;
-          t.channel = ownPlane.writableChannel(kAlphaId);
-          t.region = alphaArea;
-          const DataChannel in(*t.channel);
-          applyToChannels1(op.get(), t, ChannelSource{&in});
-        }
+        DissolveOwnAlpha(ownPlane, kAlphaId, alphaArea);
         if (cancel.load()) return;
       }
       ApplyOwnBlendIf(ownPlane, R, target.plane);
