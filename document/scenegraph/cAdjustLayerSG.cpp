@@ -1,8 +1,6 @@
 #include "document/scenegraph/cAdjustLayerSG.h"
 
 #include "document/layers/AdjustLayer.h"
-#include "processing/ops/ChannelDrivers.h"
-#include "processing/ops/Multiply.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 
@@ -107,16 +105,7 @@ void cAdjustLayerSG::Compose(Level& target, const ChannelRegions& request, bool,
   if (R.mask()) {
     const Region alphaArea = (R.mask() & kAlphaBit) ? R.region(kAlphaId) : Region();
     if (!alphaArea.isEmpty() && !maskRectL.isEmpty() && hasMask && L < maskLevels.levelCount()) {
-      PixelPlane& maskPlane = maskLevels.level(L).validate(alphaArea, kMaskId, true);
-      BaseDataProcessing::ptr_t op =
-          createMul(ownPlane.channelType(kAlphaId), targetPlane.channelType(kAlphaId), maskPlane.channelType(kMaskId));
-      if (op) {
-        ChannelTarget t;
-        t.channel = ownPlane.writableChannel(kAlphaId);
-        t.region = alphaArea;
-        applyToChannels2(op.get(), t, ChannelSource{targetPlane.channel(kAlphaId)},
-                         ChannelSource{maskPlane.channel(kMaskId)});
-      }
+      MaskOwnAlpha(L, ownPlane, targetPlane, alphaArea);
       if (cancel.load()) return;
       R.clear(kAlphaBit);
     }

@@ -1,7 +1,5 @@
 #include "document/scenegraph/cBaseRasterLayerSG.h"
 
-#include "processing/ops/ChannelDrivers.h"
-#include "processing/ops/Multiply.h"
 #include "storage/PlaneCopy.h"
 
 namespace Tavro::Document::Detail {
@@ -121,16 +119,7 @@ void cBaseRasterLayerSG::Compose(Level& target, const ChannelRegions& request, b
     bool alphaMade = false;
     if (!alphaArea.isEmpty() && !maskRectL.isEmpty() && hasMask && L < maskLevels.levelCount()) {
       R.clear(kAlphaBit);
-      PixelPlane& maskPlane = maskLevels.level(L).validate(alphaArea, kMaskId, true);
-      BaseDataProcessing::ptr_t op =
-          createMul(ownPlane.channelType(kAlphaId), content.channelType(kAlphaId), maskPlane.channelType(kMaskId));
-      if (op) {
-        ChannelTarget t;
-        t.channel = ownPlane.writableChannel(kAlphaId);
-        t.region = alphaArea;
-        applyToChannels2(op.get(), t, ChannelSource{content.channel(kAlphaId)},
-                         ChannelSource{maskPlane.channel(kMaskId)});
-      }
+      MaskOwnAlpha(L, ownPlane, content, alphaArea);
       if (cancel.load()) return;
       if (!box.isEmpty()) box = box.intersected(maskRectL);
       alphaMade = true;
