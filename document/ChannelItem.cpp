@@ -2,20 +2,13 @@
 
 #include "document/DocumentData.h"
 #include "document/layers/Layer.h"
+#include "document/layers/ThumbnailList.h"
 #include "storage/ChannelCopy.h"
 #include "storage/NonZeroBounds.h"
-#include "storage/QImageConversion.h"
-
-#include <algorithm>
 
 namespace Tavro::Document {
 
 namespace DS = Tavro::DataStorage;
-
-namespace {
-const QString kThumbnailKey = QStringLiteral("Thumbnail");
-constexpr int kThumbnailMaxSide = 256;
-}  // namespace
 
 ChannelItem::ChannelItem() {
   setObjectName(QStringLiteral("ChannelItem"));
@@ -82,42 +75,15 @@ void ChannelItem::Validate(const DocumentData& document, bool onlyIfChanged) {
   }
   m_flags &= ~kChanged;
   if (onlyIfChanged) return;
-  if (!m_thumbnails.empty() && m_thumbnails.front().text(kThumbnailKey).isEmpty()) {
-    const QString key = document.MakeThumbnailKey(*this);
-    for (QImage& image : m_thumbnails) image.setText(kThumbnailKey, key);
-  }
+  Detail::completeThumbnailKey(m_thumbnails, [&] { return document.MakeThumbnailKey(*this); });
 }
 
 void ChannelItem::SetThumbnail(const QImage& image, const QString& key) {
-  m_thumbnails.clear();
-  if (image.isNull() && key.isEmpty()) return;
-  QImage stored = std::max(image.width(), image.height()) > kThumbnailMaxSide
-                      ? DS::scaleImageToMaxSide(image, kThumbnailMaxSide)
-                      : image;
-  stored.setText(kThumbnailKey, key);
-  m_thumbnails.push_back(stored);
+  Detail::storeThumbnail(m_thumbnails, image, key);
 }
 
 bool ChannelItem::Thumbnail(QImage& out, int size) {
-  if (m_thumbnails.empty()) {
-    out = QImage();
-    return false;
-  }
-  if (size < 0) {
-    out = m_thumbnails.front();
-    return true;
-  }
-  for (const QImage& image : m_thumbnails) {
-    if (image.isNull() || std::max(image.width(), image.height()) == size) {
-      out = image;
-      return true;
-    }
-  }
-  QImage scaled = DS::scaleImageToMaxSide(m_thumbnails.front(), size);
-  scaled.setText(kThumbnailKey, m_thumbnails.front().text(kThumbnailKey));
-  m_thumbnails.push_back(scaled);
-  out = scaled;
-  return true;
+  return Detail::thumbnailOfSize(m_thumbnails, out, size);
 }
 
 }  // namespace Tavro::Document

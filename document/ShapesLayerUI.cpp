@@ -87,6 +87,18 @@ int indexOf(const int* table, int count, int value) {
   return -1;
 }
 
+// The pen menu entry the sending button's "type" names: the style field
+// takes its value and the menu's button its icon. False for no such entry
+// or when the field holds it already.
+bool pickPenEntry(const QObject* from, const int* values, const char* const* icons, int count, int32_t& field,
+                  QAbstractButton* button) {
+  const int i = from ? from->property("type").toInt() : 0;
+  if (i < 0 || i >= count || values[i] == field) return false;
+  field = values[i];
+  Style::setButtonIcon(button, icons[i], Style::Shape::ToolButton);
+  return true;
+}
+
 QToolButton* modeButton(QWidget* parent, const char* name, bool focus) {
   auto* b = new QToolButton(parent);
   b->setObjectName(QString::fromLatin1(name));
@@ -648,27 +660,15 @@ void ShapesLayerUI::OnOpacityChanged(int value) {
 }
 
 void ShapesLayerUI::OnPenStyle() {
-  const int i = sender() ? sender()->property("type").toInt() : 0;
-  if (i < 0 || i >= 5 || kPenStyles[i] == m_style->penStyle) return;
-  m_style->penStyle = kPenStyles[i];
-  Style::setButtonIcon(m_ui.btnPenStyle, kPenStyleIcons[i], Style::Shape::ToolButton);
-  emit DefferedUpdate();
+  if (pickPenEntry(sender(), kPenStyles, kPenStyleIcons, 5, m_style->penStyle, m_ui.btnPenStyle)) emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnPenCapStyle() {
-  const int i = sender() ? sender()->property("type").toInt() : 0;
-  if (i < 0 || i >= 3 || kCaps[i] == m_style->capStyle) return;
-  m_style->capStyle = kCaps[i];
-  Style::setButtonIcon(m_ui.btnPenCapStyle, kCapIcons[i], Style::Shape::ToolButton);
-  emit DefferedUpdate();
+  if (pickPenEntry(sender(), kCaps, kCapIcons, 3, m_style->capStyle, m_ui.btnPenCapStyle)) emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnPenJoinStyle() {
-  const int i = sender() ? sender()->property("type").toInt() : 0;
-  if (i < 0 || i >= 3 || kJoins[i] == m_style->joinStyle) return;
-  m_style->joinStyle = kJoins[i];
-  Style::setButtonIcon(m_ui.btnPenJoinStyle, kJoinIcons[i], Style::Shape::ToolButton);
-  emit DefferedUpdate();
+  if (pickPenEntry(sender(), kJoins, kJoinIcons, 3, m_style->joinStyle, m_ui.btnPenJoinStyle)) emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnPenWidthChanged(int value) {

@@ -11,6 +11,7 @@
 #include "document/layers/ShapesLayer.h"
 #include "document/layers/Shape_Elements.h"
 #include "document/layers/TextOnPathLayer.h"
+#include "document/layers/ThumbnailList.h"
 #include "document/layers/sTextOnPathLayerCache.h"
 #include "document/scenegraph/cSceneGraph.h"
 #include "view/ImageWindow.h"
@@ -536,8 +537,7 @@ void WorkSpace::SignalFromThumbnailThread(int, const void* data) {
     for (const DocumentData::ptr_t& v : later) {
       const ChannelItem::ptr_t& item = v ? v->FindChannel(job->id, false) : ChannelItem::ptr_t();
       if (!item) break;
-      const QString key = item->thumbnails().empty() ? QString()
-                                                     : item->thumbnails().front().text(QStringLiteral("Thumbnail"));
+      const QString key = Detail::thumbnailKey(item->thumbnails());
       if (!key.isEmpty() && DocumentData::ThumbnailSerial(key) >= serial) break;
       item->SetThumbnail(job->image, job->key);
     }

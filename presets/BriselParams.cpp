@@ -93,17 +93,6 @@ float percentToField(int32_t v, bool feather) {
   return scaled + 0.5f;
 }
 
-int32_t fieldToPercent(float f, bool feather) {
-  if (!feather) {
-    const float p = f * 100.0f;
-    return roundHalfAway(p);
-  }
-  const float shifted = f - 0.5f;
-  const float p = shifted * 100.0f;
-  const float q = p / 5.0f;
-  return roundHalfAway(q);
-}
-
 void readItem(BriselParams& params, const ptree::ptree& item) {
   const uint32_t code = fourCCFromText(item.get<std::string>("n"));
   for (const auto& f : kIntFields) {
@@ -135,6 +124,17 @@ void readItem(BriselParams& params, const ptree::ptree& item) {
 }
 
 }  // namespace
+
+int32_t fieldToPercent(float f, bool feather) {
+  if (!feather) {
+    const float p = f * 100.0f;
+    return roundHalfAway(p);
+  }
+  const float shifted = f - 0.5f;
+  const float p = shifted * 100.0f;
+  const float q = p / 5.0f;
+  return roundHalfAway(q);
+}
 
 bool operator==(const BriselParams& a, const BriselParams& b) {
   return a.baseBlur == b.baseBlur && a.detailBlur == b.detailBlur && a.bigSpotBlur == b.bigSpotBlur &&

@@ -53,6 +53,10 @@ void readParams(BriselParams& params, const boost::property_tree::ptree& tree);
 // Appends the record's items; the caller clears the tree first.
 void writeParams(const BriselParams& params, boost::property_tree::ptree& tree);
 
+// The panel percent a fraction is written as: v / 100 back to v, the
+// feathering's radius (v / 100 * 5 + 0.5) back to v; halves away from zero.
+int32_t fieldToPercent(float f, bool feather);
+
 // "RGB(r;g;b)" <-> colour; the empty text is no colour (transparent).
 QColor colorFromText(const QString& text);
 QString colorToText(QRgb argb);

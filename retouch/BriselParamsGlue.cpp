@@ -17,8 +17,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace Tavro::Document::Filters {
 
@@ -90,31 +88,11 @@ constexpr int32_t kManualMask = 2;
 constexpr int32_t kGlowRadius = 15;
 constexpr uint32_t kRgbBits = 0xFFFFFFu;
 
-// Halves go away from zero; values beyond int saturate.
-int32_t roundHalfAway(float x) {
-  const float r = x < 0.0f ? x - 0.5f : x + 0.5f;
-  if (std::isnan(r)) return 0;
-  if (!(r > -2147483648.0f)) return std::numeric_limits<int32_t>::min();
-  if (r >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(r);
-}
-
 float percentToField(int32_t v, bool feather) {
   if (!feather) return static_cast<float>(v) / 100.0f;
   const float scaled = static_cast<float>(v) * 5.0f;
   const float radius = scaled / 100.0f;
   return radius + 0.5f;
-}
-
-int32_t fieldToPercent(float f, bool feather) {
-  if (!feather) {
-    const float p = f * 100.0f;
-    return roundHalfAway(p);
-  }
-  const float shifted = f - 0.5f;
-  const float p = shifted * 100.0f;
-  const float q = p / 5.0f;
-  return roundHalfAway(q);
 }
 
 int32_t smoothingSum(const BriselParams& p) {
@@ -268,6 +246,10 @@ void keepOffPanelGroups(BriselParams& to, const BriselParams& from) {
   to.correctSaturation = from.correctSaturation;
   to.glowIntensity = from.glowIntensity;
   to.glowRadius = from.glowRadius;
+  copyVignette(to, from);
+}
+
+void copyVignette(BriselParams& to, const BriselParams& from) {
   to.vignetteColor = from.vignetteColor;
   to.vignetteAmount = from.vignetteAmount;
   to.vignetteDistance = from.vignetteDistance;

@@ -39,6 +39,8 @@ bool presetFromText(const QString& text, XmlTools::Preset& preset);
 // The groups the product's panel does not show: correction, glow and
 // vignette. They travel with the record from a parameter text or a preset.
 void keepOffPanelGroups(BriselParams& to, const BriselParams& from);
+// The vignette group alone.
+void copyVignette(BriselParams& to, const BriselParams& from);
 // Writes those groups into the panel's (hidden) controls; the vignette
 // overlay of the view and Apply read the vignette controls.
 void writeOffPanelControls(Ui::BriselUIClass& ui, const BriselParams& p);

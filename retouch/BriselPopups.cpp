@@ -37,6 +37,17 @@ bool isPopupControl(QWidget* c) {
          qobject_cast<TavroParamDouble*>(c) || qobject_cast<PowerParam*>(c);
 }
 
+// What a slider's copy takes from the original once its range and value
+// are set: the spin box width, the popup's delay, the link back to the
+// original through setter and, with a filter, the link to it.
+template <class P>
+void linkSlider(P* copy, P* original, const char* setter, QObject* filter, QList<QMetaObject::Connection>& links) {
+  copy->spinBox()->setMinimumWidth(original->spinBox()->minimumWidth());
+  copy->setTimerInterval(BriselPopups::kDelayMs);
+  links.append(QObject::connect(copy, "2sliderChanged(int)", original, setter));
+  if (filter) links.append(QObject::connect(copy, "2valueChanged(int)", filter, "1OnToolValueChanged()"));
+}
+
 }  // namespace
 
 BriselPopups::BriselPopups(QObject* parent) : QObject(parent) {}
@@ -134,10 +145,7 @@ QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObjec
       copy->setStatusTip(param->statusTip());
       copy->setRange(param->slider()->minimum(), param->slider()->maximum());
       copy->setIntValue(param->value());
-      copy->spinBox()->setMinimumWidth(param->spinBox()->minimumWidth());
-      copy->setTimerInterval(kDelayMs);
-      m_connections.append(QObject::connect(copy, "2sliderChanged(int)", param, "1setIntValue(int)"));
-      if (filter) m_connections.append(QObject::connect(copy, "2valueChanged(int)", filter, "1OnToolValueChanged()"));
+      linkSlider(copy, param, "1setIntValue(int)", filter, m_connections);
       m_saved[i] = param->value();
       m_clones[i] = copy;
       layout->addWidget(copy);
@@ -149,10 +157,7 @@ QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObjec
       copy->setRange(dparam->slider()->minimum(), dparam->slider()->maximum());
       copy->setDoubleRange(dparam->spinBox()->decimals(), dparam->spinBox()->minimum(), dparam->spinBox()->maximum());
       copy->setIntValue(dparam->sliderValue());
-      copy->spinBox()->setMinimumWidth(dparam->spinBox()->minimumWidth());
-      copy->setTimerInterval(kDelayMs);
-      m_connections.append(QObject::connect(copy, "2sliderChanged(int)", dparam, "1setIntValue(int)"));
-      if (filter) m_connections.append(QObject::connect(copy, "2valueChanged(int)", filter, "1OnToolValueChanged()"));
+      linkSlider(copy, dparam, "1setIntValue(int)", filter, m_connections);
       m_saved[i] = dparam->sliderValue();
       m_clones[i] = copy;
       layout->addWidget(copy);
@@ -165,10 +170,7 @@ QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObjec
       power->range(minimum, maximum, pivot);
       copy->setRange(minimum, maximum, pivot);
       copy->setValue(power->value());
-      copy->spinBox()->setMinimumWidth(power->spinBox()->minimumWidth());
-      copy->setTimerInterval(kDelayMs);
-      m_connections.append(QObject::connect(copy, "2sliderChanged(int)", power, "1setValue(int)"));
-      if (filter) m_connections.append(QObject::connect(copy, "2valueChanged(int)", filter, "1OnToolValueChanged()"));
+      linkSlider(copy, power, "1setValue(int)", filter, m_connections);
       m_saved[i] = power->value();
       m_clones[i] = copy;
       layout->addWidget(copy);

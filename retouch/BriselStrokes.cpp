@@ -46,6 +46,20 @@ bool isPointTool(int32_t tool) {
   return tool == kToolRedEye || tool == kToolSpotRemover;
 }
 
+// The brush of the tool that sent a press or a move; false for any other sender.
+bool brushOf(QObject* from, int32_t& brushSize, float& hardness) {
+  if (auto* pen = qobject_cast<BriselPenTool*>(from)) {
+    brushSize = pen->size;
+    hardness = pen->innerRatio;
+  } else if (auto* stamp = qobject_cast<StampTool*>(from)) {
+    brushSize = stamp->brushSize();
+    hardness = stamp->innerFactor();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 StrokeKind strokeKind(int32_t tool) {
@@ -226,18 +240,9 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
     qWarning("pen_key_pressed( no ): exit by no transaction");
     return;
   }
-  QObject* from = sender();
   int32_t brushSize = 0;
   float hardness = 0.0f;
-  if (auto* pen = qobject_cast<BriselPenTool*>(from)) {
-    brushSize = pen->size;
-    hardness = pen->innerRatio;
-  } else if (auto* stamp = qobject_cast<StampTool*>(from)) {
-    brushSize = stamp->brushSize();
-    hardness = stamp->innerFactor();
-  } else {
-    return;
-  }
+  if (!brushOf(sender(), brushSize, hardness)) return;
   const auto entry = m_tools.find(m_currentTool);
   if (entry == m_tools.end()) return;
 
@@ -302,18 +307,9 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
 }
 
 void Brisel::pen_mouse_moved(QPointF, QPointF to) {
-  QObject* from = sender();
   int32_t brushSize = 0;
   float hardness = 0.0f;
-  if (auto* pen = qobject_cast<BriselPenTool*>(from)) {
-    brushSize = pen->size;
-    hardness = pen->innerRatio;
-  } else if (auto* stamp = qobject_cast<StampTool*>(from)) {
-    brushSize = stamp->brushSize();
-    hardness = stamp->innerFactor();
-  } else {
-    return;
-  }
+  if (!brushOf(sender(), brushSize, hardness)) return;
   // The point tools act on the click alone.
   if (strokeKind(m_currentTool) == StrokeKind::PointTool) return;
   StrokeJob job;

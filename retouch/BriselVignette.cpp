@@ -5,6 +5,7 @@
 
 #include "gpu/FastViewport.h"
 #include "presets/PresetsComboUI.h"
+#include "retouch/BriselParamsGlue.h"
 #include "retouch/Vignette.h"
 #include "retouch/VignetteControls.h"
 #include "retouch/ui_BriselUI.h"
@@ -28,16 +29,6 @@ void writeVignette(BriselParams& p, const VignetteRecord& r) {
   p.vignetteSmoothing = r.feather;
   p.vignetteShiftX = r.shiftX;
   p.vignetteShiftY = r.shiftY;
-}
-
-void copyVignette(BriselParams& to, const BriselParams& from) {
-  to.vignetteColor = from.vignetteColor;
-  to.vignetteAmount = from.vignetteAmount;
-  to.vignetteDistance = from.vignetteDistance;
-  to.vignetteShape = from.vignetteShape;
-  to.vignetteSmoothing = from.vignetteSmoothing;
-  to.vignetteShiftX = from.vignetteShiftX;
-  to.vignetteShiftY = from.vignetteShiftY;
 }
 
 // The shape the overlay mask was last built for.

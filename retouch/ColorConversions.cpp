@@ -242,6 +242,18 @@ void hsiOfTilePart(const DataChannel::TileReadOnly& cr, const DataChannel::TileR
   }
 }
 
+// call(T()) with T the sample type of the RGB plane's red channel; false
+// for any other channel type.
+template <class Call>
+bool byRedSample(const PixelPlane& rgb, const Call& call) {
+  switch (rgb.channelType(kChannelRed)) {
+  case -1: return call(uint8_t());
+  case -2: return call(uint16_t());
+  case -3: return call(float());
+  default: return false;
+  }
+}
+
 template <class T>
 bool rgbToHsiTiles(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, ProgressData* progress) {
   const DataChannel* alpha = rgb.channel(kChannelAlpha);
@@ -667,36 +679,19 @@ void HsiTiles::form(int tx, int ty, const Rect& part, bool deferred) {
 }
 
 bool convertRGBtoYUV(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, ProgressData* progress) {
-  bool done = false;
-  switch (rgb.channelType(kChannelRed)) {
-  case -1: done = rgbToYuvTiles<uint8_t>(rgb, yuv, rect, progress); break;
-  case -2: done = rgbToYuvTiles<uint16_t>(rgb, yuv, rect, progress); break;
-  case -3: done = rgbToYuvTiles<float>(rgb, yuv, rect, progress); break;
-  default: return false;
-  }
-  if (!done) return false;
+  if (!byRedSample(rgb, [&](auto sample) { return rgbToYuvTiles<decltype(sample)>(rgb, yuv, rect, progress); }))
+    return false;
   alphaStep(rgb, yuv, rect);
   return true;
 }
 
 bool convertYUVtoRGB(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, ProgressData* progress) {
-  switch (rgb.channelType(kChannelRed)) {
-  case -1: return yuvToRgbTiles<uint8_t>(yuv, rgb, rect, progress);
-  case -2: return yuvToRgbTiles<uint16_t>(yuv, rgb, rect, progress);
-  case -3: return yuvToRgbTiles<float>(yuv, rgb, rect, progress);
-  default: return false;
-  }
+  return byRedSample(rgb, [&](auto sample) { return yuvToRgbTiles<decltype(sample)>(yuv, rgb, rect, progress); });
 }
 
 bool convertRGBtoHSI(const PixelPlane& rgb, PixelPlane& hsi, const Rect& rect, ProgressData* progress) {
-  bool done = false;
-  switch (rgb.channelType(kChannelRed)) {
-  case -1: done = rgbToHsiTiles<uint8_t>(rgb, hsi, rect, progress); break;
-  case -2: done = rgbToHsiTiles<uint16_t>(rgb, hsi, rect, progress); break;
-  case -3: done = rgbToHsiTiles<float>(rgb, hsi, rect, progress); break;
-  default: return false;
-  }
-  if (!done) return false;
+  if (!byRedSample(rgb, [&](auto sample) { return rgbToHsiTiles<decltype(sample)>(rgb, hsi, rect, progress); }))
+    return false;
   alphaStep(rgb, hsi, rect);
   return true;
 }

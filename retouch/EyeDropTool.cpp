@@ -479,6 +479,16 @@ void EyeDropTool::LineTo(const QPoint& to) {
   LineEmit();
 }
 
+bool EyeDropTool::StepTo(const QPoint& p) {
+  if (p == m_anchor) return false;
+  if (m_lineMode)
+    LineTo(p);
+  else
+    Click(p);
+  m_anchor = p;
+  return true;
+}
+
 void EyeDropTool::LineAdd(const ColorExchange& pixel) {
   if (!m_line.started) {
     m_line.color = pixel;
@@ -614,15 +624,7 @@ void EyeDropTool::OnMouseMove(const QPoint& pos, Qt::MouseButtons buttons, Qt::K
   *accepted = true;
   const QPoint p = ImagePoint(pos);
   const bool resampled = ResampleAt(p);
-  bool stepped = false;
-  if ((buttons & Qt::LeftButton) && m_pressed && p != m_anchor) {
-    if (m_lineMode)
-      LineTo(p);
-    else
-      Click(p);
-    m_anchor = p;
-    stepped = true;
-  }
+  const bool stepped = (buttons & Qt::LeftButton) && m_pressed && StepTo(p);
   if (m_showRing) {
     MoveOverlay(pos);
     if (resampled || stepped) RedrawRing();
@@ -637,15 +639,7 @@ void EyeDropTool::OnMouseRelease(const QPoint& pos, Qt::MouseButtons, Qt::Keyboa
   if (!(m_frozen && m_showRing)) {
     const QPoint p = ImagePoint(pos);
     const bool resampled = ResampleAt(p);
-    bool stepped = false;
-    if (p != m_anchor) {
-      if (m_lineMode)
-        LineTo(p);
-      else
-        Click(p);
-      m_anchor = p;
-      stepped = true;
-    }
+    const bool stepped = StepTo(p);
     if ((resampled || stepped) && m_showRing) {
       MoveOverlay(pos);
       RedrawRing();

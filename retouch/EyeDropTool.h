@@ -101,6 +101,9 @@ private:
   void Click(const QPoint& imagePoint);
   void LineStart(const QPoint& imagePoint);
   void LineTo(const QPoint& imagePoint);
+  // A line or a click from the anchor to a new point, which becomes the
+  // anchor; false when the point is the anchor.
+  bool StepTo(const QPoint& imagePoint);
   void LineAdd(const Tavro::DataStorage::ColorExchange& pixel);
   void LineEmit();
   void PickFromRing(const QPoint& pos);

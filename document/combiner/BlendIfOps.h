@@ -19,11 +19,12 @@ namespace Tavro::Document::Detail {
 template <int T>
 struct BlendIfMath;
 
-template <>
-struct BlendIfMath<-1> {
-  using E = uint8_t;
-  static constexpr uint32_t kFull = 255, kHalf = 127;
-  static E end(uint8_t v) { return v; }
+// The integer types share their arithmetic; they differ in the full scale
+// and in how a range end given in bytes is widened.
+template <class Element, uint32_t Full>
+struct IntegerBlendIfMath {
+  using E = Element;
+  static constexpr uint32_t kFull = Full, kHalf = Full / 2;
   static E average3(E a, E b, E c) { return E((uint32_t(a) + b + c) / 3); }
   static E inkTest(E c, E m, E y, E k) {
     const int v = int(k) - int((uint32_t(c) + m + y) / 3);
@@ -40,23 +41,14 @@ struct BlendIfMath<-1> {
 };
 
 template <>
-struct BlendIfMath<-2> {
-  using E = uint16_t;
-  static constexpr uint32_t kFull = 65535, kHalf = 32767, kByteToWord = 257;
+struct BlendIfMath<-1> : IntegerBlendIfMath<uint8_t, 255> {
+  static E end(uint8_t v) { return v; }
+};
+
+template <>
+struct BlendIfMath<-2> : IntegerBlendIfMath<uint16_t, 65535> {
+  static constexpr uint32_t kByteToWord = 257;
   static E end(uint8_t v) { return E(v * kByteToWord); }
-  static E average3(E a, E b, E c) { return E((uint32_t(a) + b + c) / 3); }
-  static E inkTest(E c, E m, E y, E k) {
-    const int v = int(k) - int((uint32_t(c) + m + y) / 3);
-    return E(v < 0 ? 0 : v);
-  }
-  static E rise(E x, E beg, E end, E a) {
-    const uint32_t w = uint32_t(x - beg) * kFull / uint32_t(end - beg);
-    return E((w * a + kHalf) / kFull);
-  }
-  static E fall(E x, E beg, E end, E a) {
-    const uint32_t w = kFull - uint32_t(x - beg) * kFull / uint32_t(end - beg);
-    return E((w * a + kHalf) / kFull);
-  }
 };
 
 template <>

@@ -24,31 +24,22 @@ float chromaOf(float a, float b) {
   return std::sqrt(a * a + b * b);
 }
 
-struct HueMix {
+// kHue: the source donates the angle; otherwise the backdrop does and the
+// source gives the chroma.
+template <bool kHue>
+struct YccMix {
   Ycc operator()(const float* b, const float* s) const {
+    const float* donor = kHue ? s : b;
+    const float* other = kHue ? b : s;
     const float y = lumaOf(b[0], b[1], b[2]);
-    const float sCb = cbOf(s[0], s[1], s[2]), sCr = crOf(s[0], s[1], s[2]);
-    const float cs = chromaOf(sCb, sCr);
-    if (cs > kYccChromaThreshold) {
-      const float h = atan2f(sCr, sCb);
-      const float cd = chromaOf(cbOf(b[0], b[1], b[2]), crOf(b[0], b[1], b[2]));
-      return {y, cosf(h) * cd, sinf(h) * cd};
+    const float pCb = cbOf(donor[0], donor[1], donor[2]), pCr = crOf(donor[0], donor[1], donor[2]);
+    const float c = chromaOf(pCb, pCr);
+    if (c > kYccChromaThreshold) {
+      const float h = atan2f(pCr, pCb);
+      const float length = chromaOf(cbOf(other[0], other[1], other[2]), crOf(other[0], other[1], other[2]));
+      return {y, cosf(h) * length, sinf(h) * length};
     }
-    return {y, sCb, sCr};
-  }
-};
-
-struct SaturationMix {
-  Ycc operator()(const float* b, const float* s) const {
-    const float y = lumaOf(b[0], b[1], b[2]);
-    const float dCb = cbOf(b[0], b[1], b[2]), dCr = crOf(b[0], b[1], b[2]);
-    const float cd = chromaOf(dCb, dCr);
-    if (cd > kYccChromaThreshold) {
-      const float h = atan2f(dCr, dCb);
-      const float cs = chromaOf(cbOf(s[0], s[1], s[2]), crOf(s[0], s[1], s[2]));
-      return {y, cosf(h) * cs, sinf(h) * cs};
-    }
-    return {y, dCb, dCr};
+    return {y, pCb, pCr};
   }
 };
 
@@ -87,10 +78,8 @@ void hueSaturationPass(Model model, int type, PixelPlane& x3, const Tavro::Detai
                        const PixelPlane& backdrop, const PixelPlane& source) {
   if (model == Model::Lab) {
     runPixelPassTyped<3>(type, x3, region, backdrop, source, passChannels(model).ids, LabRule<kHue>{});
-  } else if (kHue) {
-    runYccPass(model, type, x3, region, backdrop, source, HueMix{});
   } else {
-    runYccPass(model, type, x3, region, backdrop, source, SaturationMix{});
+    runYccPass(model, type, x3, region, backdrop, source, YccMix<kHue>{});
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include "document/DocumentData.h"
 #include "document/layers/LayerVisitor.h"
+#include "document/layers/ThumbnailList.h"
 #include "processing/transform/TransformChannel.h"
 #include "core/ProgressData.h"
 #include "storage/ChannelCopy.h"
 #include "storage/NonZeroBounds.h"
-#include "storage/QImageConversion.h"
 #include "storage/TileGrid.h"
 
 #include <algorithm>
@@ -18,8 +18,6 @@ namespace Tavro::Document {
 namespace DS = Tavro::DataStorage;
 
 namespace {
-
-const QString kThumbnailKey = QStringLiteral("Thumbnail");
 
 // Non-zero content of a channel inside r; (0, 0, 0, 0) when there is none.
 Layer::Rect contentBounds(const DS::DataChannel& channel, const Layer::Rect& r) {
@@ -321,51 +319,29 @@ int Layer::InsertEffect(const LayerEffect::ptr_t& effect, int position) {
 }
 
 QString Layer::ThumbnailText(bool mask) const {
-  const std::vector<QImage>& list = mask ? m_maskThumbnails : m_thumbnails;
-  return list.empty() ? QString() : list.front().text(kThumbnailKey);
+  return Detail::thumbnailKey(mask ? m_maskThumbnails : m_thumbnails);
 }
 
 bool Layer::Thumbnail(QImage& out, bool mask, int size) {
-  std::vector<QImage>& list = mask ? m_maskThumbnails : m_thumbnails;
-  if (list.empty() || (mask && !m_mask)) {
+  if (mask && !m_mask) {
     out = QImage();
     return false;
   }
-  if (size < 0) {
-    out = list.front();
-    return true;
-  }
-  for (const QImage& image : list) {
-    if (image.isNull() || std::max(image.width(), image.height()) == size) {
-      out = image;
-      return true;
-    }
-  }
-  QImage scaled = DS::scaleImageToMaxSide(list.front(), size);
-  scaled.setText(kThumbnailKey, list.front().text(kThumbnailKey));
-  list.push_back(scaled);
-  out = scaled;
-  return true;
+  return Detail::thumbnailOfSize(mask ? m_maskThumbnails : m_thumbnails, out, size);
 }
 
 void Layer::SetThumbnail(const QImage& image, bool mask, const QString& text) {
   std::vector<QImage>& list = mask ? m_maskThumbnails : m_thumbnails;
-  list.clear();
-  if (mask && !m_mask) return;
-  if (image.isNull() && text.isEmpty()) return;
-  QImage stored = std::max(image.width(), image.height()) > kThumbnailMaxSide
-                      ? DS::scaleImageToMaxSide(image, kThumbnailMaxSide)
-                      : image;
-  stored.setText(kThumbnailKey, text);
-  list.push_back(stored);
+  if (mask && !m_mask) {
+    list.clear();
+    return;
+  }
+  Detail::storeThumbnail(list, image, text);
 }
 
 void Layer::CompleteThumbnailKeys(const DocumentData& document) {
-  for (std::vector<QImage>* list : {&m_maskThumbnails, &m_thumbnails}) {
-    if (list->empty() || !list->front().text(kThumbnailKey).isEmpty()) continue;
-    const QString key = document.MakeThumbnailKey(*this);
-    for (QImage& image : *list) image.setText(kThumbnailKey, key);
-  }
+  for (std::vector<QImage>* list : {&m_maskThumbnails, &m_thumbnails})
+    Detail::completeThumbnailKey(*list, [&] { return document.MakeThumbnailKey(*this); });
 }
 
 int Layer::ColorModel(uint32_t channels) {

@@ -10,6 +10,7 @@
 #include "document/combiner/LayerCombinerFilter.h"
 #include "document/layers/LayerEffect.h"
 #include "document/layers/LayerTransform.h"
+#include "document/layers/ThumbnailList.h"
 #include "document/layers/tBufferMgr.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
@@ -60,7 +61,7 @@ public:
   static constexpr uint32_t kLockAll = 0x10;
   // Channel-set bits beside the colour ChannelIds 1 to 12.
   static constexpr uint32_t kMaskChannel = 0x4000;
-  static constexpr int kThumbnailMaxSide = 256;
+  static constexpr int kThumbnailMaxSide = Detail::kThumbnailSide;
   // MoveData / MoveMask: mode & 3 == 2 only shifts; bit 0 crops to the canvas.
   static constexpr uint32_t kModeShift = 2;
   static constexpr uint32_t kModeCrop = 1;

@@ -203,6 +203,17 @@ void PaintMasks(const MaskPainting& m, const Rect& f, const Rect& planeRect, int
   });
 }
 
+// Moves the outlines by whole pixels, copying them first when another
+// holder shares them.
+void shiftShapes(ShapesLayer::sDataHolder& holder, int dx, int dy) {
+  if (dx == 0 && dy == 0) return;
+  if (holder.shapes->refCount() > 1) holder.shapes = Shapes::ptr_t(new Shapes(*holder.shapes));
+  DAffineTransform shift;
+  shift.m[6] = double(dx);
+  shift.m[7] = double(dy);
+  holder.shapes->Transform(shift);
+}
+
 }  // namespace
 
 ShapesLayer::sDataHolder::sDataHolder() : shapes(new Shapes("ShapesLayer")) {}
@@ -295,13 +306,7 @@ void ShapesLayer::NormalizeShapes(sDataHolder& holder, ShapesLayer& layer, const
     return;
   }
   const int m = PenMargin(holder);
-  if (b.left != m || b.top != m) {
-    if (holder.shapes->refCount() > 1) holder.shapes = Shapes::ptr_t(new Shapes(*holder.shapes));
-    DAffineTransform shift;
-    shift.m[6] = double(m - b.left);
-    shift.m[7] = double(m - b.top);
-    holder.shapes->Transform(shift);
-  }
+  shiftShapes(holder, m - b.left, m - b.top);
   const double rect[4] = {double(b.left - m), double(b.top - m), double(b.right + m), double(b.bottom + m)};
   double out[4];
   placement.MapRect(rect, out);
@@ -318,13 +323,7 @@ void ShapesLayer::FitToOutset(sDataHolder& holder, ShapesLayer& layer, const Rec
   }
   const int m = PenMargin(holder);
   const int dx = m - b.left, dy = m - b.top;
-  if (dx != 0 || dy != 0) {
-    if (holder.shapes->refCount() > 1) holder.shapes = Shapes::ptr_t(new Shapes(*holder.shapes));
-    DAffineTransform shift;
-    shift.m[6] = double(dx);
-    shift.m[7] = double(dy);
-    holder.shapes->Transform(shift);
-  }
+  shiftShapes(holder, dx, dy);
   // The outline keeps its document position: the padded box now starts the
   // outline's offset less the new margin away from where it started.
   const Point origin(previousBounds.left - dx, previousBounds.top - dy);

@@ -1,9 +1,6 @@
 #include "document/scenegraph/cAdjustLayerSG.h"
 
 #include "document/layers/AdjustLayer.h"
-#include "processing/ops/AlphaDissolve.h"
-#include "processing/ops/ChannelDrivers.h"
-#include "processing/ops/Multiply.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 
@@ -108,16 +105,7 @@ void cAdjustLayerSG::Compose(Level& target, const ChannelRegions& request, bool,
   if (R.mask()) {
     const Region alphaArea = (R.mask() & kAlphaBit) ? R.region(kAlphaId) : Region();
     if (!alphaArea.isEmpty() && !maskRectL.isEmpty() && hasMask && L < maskLevels.levelCount()) {
-      PixelPlane& maskPlane = maskLevels.level(L).validate(alphaArea, kMaskId, true);
-      BaseDataProcessing::ptr_t op =
-          createMul(ownPlane.channelType(kAlphaId), targetPlane.channelType(kAlphaId), maskPlane.channelType(kMaskId));
-      if (op) {
-        ChannelTarget t;
-        t.channel = ownPlane.writableChannel(kAlphaId);
-        t.region = alphaArea;
-        applyToChannels2(op.get(), t, ChannelSource{targetPlane.channel(kAlphaId)},
-                         ChannelSource{maskPlane.channel(kMaskId)});
-      }
+      MaskOwnAlpha(L, ownPlane, targetPlane, alphaArea);
       if (cancel.load()) return;
       R.clear(kAlphaBit);
     }
@@ -129,17 +117,7 @@ void cAdjustLayerSG::Compose(Level& target, const ChannelRegions& request, bool,
       const bool pa = adjustment->ProcessesAlpha();
       const int id = (pa || (hasMask && !maskRectL.isEmpty())) ? kAlphaId : kExtraId;
       const Region area = alphaArea.isEmpty() ? R.region(1) : alphaArea;
-      BaseDataProcessing::ptr_t op = ownPlane.hasChannel(id)
-                                         ? createAlphaDissolve(ownPlane.channelType(id), ownPlane.channelType(id), 0)
-                                         : BaseDataProcessing::ptr_t();
-      if (op && !area.isEmpty()) {
-        op->setOpacity(combiner->opacity);
-        ChannelTarget t;
-        t.channel = ownPlane.writableChannel(id);
-        t.region = area;
-        const DataChannel in(*t.channel);
-        applyToChannels1(op.get(), t, ChannelSource{&in});
-      }
+      if (ownPlane.hasChannel(id) && !area.isEmpty()) DissolveOwnAlpha(ownPlane, id, area);
       if (cancel.load()) return;
     }
     ApplyOwnBlendIf(ownPlane, R, targetPlane);

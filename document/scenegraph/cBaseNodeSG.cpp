@@ -3,6 +3,9 @@
 #include "document/combiner/ApplyBlendIf.h"
 
 #include "document/DocumentData.h"
+#include "processing/ops/AlphaDissolve.h"
+#include "processing/ops/ChannelDrivers.h"
+#include "processing/ops/Multiply.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 #include "storage/TileGrid.h"
@@ -315,6 +318,34 @@ int cBaseNodeSG::CollectCommon(ChannelRegions& changes, ChannelRegions& own, boo
 void cBaseNodeSG::ApplyOwnBlendIf(PixelPlane& ownPlane, const ChannelRegions& R, const PixelPlane& underlying) const {
   if (!blendIf || !ownPlane.hasChannel(kAlphaId)) return;
   ApplyBlendIf(*blendIf, ownPlane.writableChannel(kAlphaId), R.region(1), ownPlane, Point(), underlying, Point());
+}
+
+void cBaseNodeSG::MaskOwnAlpha(int level, PixelPlane& ownPlane, const PixelPlane& source, const Region& area) {
+  PixelPlane& maskPlane = maskLevels.level(level).validate(area, kMaskId, true);
+  BaseDataProcessing::ptr_t op =
+      createMul(ownPlane.channelType(kAlphaId), source.channelType(kAlphaId), maskPlane.channelType(kMaskId));
+  if (!op) return;
+  ChannelTarget t;
+  t.channel = ownPlane.writableChannel(kAlphaId);
+  t.region = area;
+  if (&source == &ownPlane) {
+    // Read from a copy of the alpha being written.
+    const DataChannel in(*t.channel);
+    applyToChannels2(op.get(), t, ChannelSource{&in}, ChannelSource{maskPlane.channel(kMaskId)});
+  } else {
+    applyToChannels2(op.get(), t, ChannelSource{source.channel(kAlphaId)}, ChannelSource{maskPlane.channel(kMaskId)});
+  }
+}
+
+void cBaseNodeSG::DissolveOwnAlpha(PixelPlane& ownPlane, int id, const Region& area) const {
+  BaseDataProcessing::ptr_t op = createAlphaDissolve(ownPlane.channelType(id), ownPlane.channelType(id), 0);
+  if (!op) return;
+  op->setOpacity(combiner->opacity);
+  ChannelTarget t;
+  t.channel = ownPlane.writableChannel(id);
+  t.region = area;
+  const DataChannel in(*t.channel);
+  applyToChannels1(op.get(), t, ChannelSource{&in});
 }
 
 bool cBaseNodeSG::IsFullRange(const LayerCombinerFilter& f) {

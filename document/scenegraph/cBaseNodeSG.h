@@ -122,6 +122,13 @@ public:
   // drops where the own or the underlying pixels fall outside the ranges.
   void ApplyOwnBlendIf(Tavro::DataStorage::PixelPlane& ownPlane, const ChannelRegions& R,
                        const Tavro::DataStorage::PixelPlane& underlying) const;
+  // The own alpha over area made source's alpha times the mask at level
+  // (source may be the own plane).
+  void MaskOwnAlpha(int level, Tavro::DataStorage::PixelPlane& ownPlane, const Tavro::DataStorage::PixelPlane& source,
+                    const Region& area);
+  // Dissolve: dithers channel id of the own plane over area by the
+  // combiner's opacity, so the opacity shows as coverage.
+  void DissolveOwnAlpha(Tavro::DataStorage::PixelPlane& ownPlane, int id, const Region& area) const;
 
   // How many times Compose ran on this node, for the tests that prove a
   // node below a valid anchor is left alone.

@@ -1,8 +1,5 @@
 #include "document/scenegraph/cBaseRasterLayerSG.h"
 
-#include "processing/ops/AlphaDissolve.h"
-#include "processing/ops/ChannelDrivers.h"
-#include "processing/ops/Multiply.h"
 #include "storage/PlaneCopy.h"
 
 namespace Tavro::Document::Detail {
@@ -122,16 +119,7 @@ void cBaseRasterLayerSG::Compose(Level& target, const ChannelRegions& request, b
     bool alphaMade = false;
     if (!alphaArea.isEmpty() && !maskRectL.isEmpty() && hasMask && L < maskLevels.levelCount()) {
       R.clear(kAlphaBit);
-      PixelPlane& maskPlane = maskLevels.level(L).validate(alphaArea, kMaskId, true);
-      BaseDataProcessing::ptr_t op =
-          createMul(ownPlane.channelType(kAlphaId), content.channelType(kAlphaId), maskPlane.channelType(kMaskId));
-      if (op) {
-        ChannelTarget t;
-        t.channel = ownPlane.writableChannel(kAlphaId);
-        t.region = alphaArea;
-        applyToChannels2(op.get(), t, ChannelSource{content.channel(kAlphaId)},
-                         ChannelSource{maskPlane.channel(kMaskId)});
-      }
+      MaskOwnAlpha(L, ownPlane, content, alphaArea);
       if (cancel.load()) return;
       if (!box.isEmpty()) box = box.intersected(maskRectL);
       alphaMade = true;
@@ -139,16 +127,7 @@ void cBaseRasterLayerSG::Compose(Level& target, const ChannelRegions& request, b
     copyRegion(ownPlane, R, content, Point());
     if (cancel.load()) return;
     if (combiner && combiner->mode == LayerCombiner::kModeDissolve && !alphaArea.isEmpty()) {
-      BaseDataProcessing::ptr_t op =
-          createAlphaDissolve(ownPlane.channelType(kAlphaId), ownPlane.channelType(kAlphaId), 0);
-      if (op) {
-        op->setOpacity(combiner->opacity);
-        ChannelTarget t;
-        t.channel = ownPlane.writableChannel(kAlphaId);
-        t.region = alphaArea;
-        const DataChannel in(*t.channel);
-        applyToChannels1(op.get(), t, ChannelSource{&in});
-      }
+      DissolveOwnAlpha(ownPlane, kAlphaId, alphaArea);
       if (cancel.load()) return;
     }
     ApplyOwnBlendIf(ownPlane, R, targetPlane);

@@ -2,9 +2,7 @@
 
 #include "processing/ipol/Ipol3.h"
 #include "processing/ipol/Ipol5.h"
-#include "processing/ops/AlphaDissolve.h"
 #include "processing/ops/ChannelDrivers.h"
-#include "processing/ops/Multiply.h"
 #include "storage/PlaneCopy.h"
 #include "storage/PlaneDrivers.h"
 
@@ -236,32 +234,14 @@ void cGroupLayerSG::Compose(Level& target, const ChannelRegions& request, bool, 
       runChildren(own, R, true);
       if (cancel.load()) return;
       if (!alphaArea.isEmpty() && !maskRectL.isEmpty() && hasMask && L < maskLevels.levelCount()) {
-        PixelPlane& maskPlane = maskLevels.level(L).validate(alphaArea, kMaskId, true);
-        BaseDataProcessing::ptr_t op =
-            createMul(ownPlane.channelType(kAlphaId), ownPlane.channelType(kAlphaId), maskPlane.channelType(kMaskId));
-        if (op) {
-          ChannelTarget t;
-          t.channel = ownPlane.writableChannel(kAlphaId);
-          t.region = alphaArea;
-          const DataChannel in(*t.channel);
-          applyToChannels2(op.get(), t, ChannelSource{&in}, ChannelSource{maskPlane.channel(kMaskId)});
-        }
+        MaskOwnAlpha(L, ownPlane, ownPlane, alphaArea);
         if (cancel.load()) return;
         if (!box.isEmpty()) box = box.intersected(maskRectL);
       }
       // Dissolve dithers the group's own alpha first, as content nodes do,
       // so the opacity shows as coverage.
       if (combiner && combiner->mode == LayerCombiner::kModeDissolve && !alphaArea.isEmpty()) {
-        BaseDataProcessing::ptr_t op =
-            createAlphaDissolve(ownPlane.channelType(kAlphaId), ownPlane.channelType(kAlphaId), 0);
-        if (op) {
-          op->setOpacity(combiner->opacity);
-          ChannelTarget t;
-          t.channel = ownPlane.writableChannel(kAlphaId);
-          t.region = alphaArea;
-          const DataChannel in(*t.channel);
-          applyToChannels1(op.get(), t, ChannelSource{&in});
-        }
+        DissolveOwnAlpha(ownPlane, kAlphaId, alphaArea);
         if (cancel.load()) return;
       }
       ApplyOwnBlendIf(ownPlane, R, target.plane);
