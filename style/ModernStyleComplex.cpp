@@ -46,24 +46,12 @@ constexpr int kPanelTitleLeft = 11;
 constexpr int kPanelTitleRight = 10;
 constexpr int kBoldWeight = 75;
 
-bool flag(const QWidget* widget, const char* name) {
-  return widget && widget->property(name).toBool();
-}
-
-bool isShape(const QString& shape, const char* name) {
-  return shape == QLatin1String(name);
-}
-
-QPen squarePen(const QColor& color, double width) {
-  return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
-
 // The rounded frame pen of spin and combo boxes: the focus colour at two
 // pixels, else the frame colour at one scaled pixel.
 QPen fieldPen(const ModernStyle* style, const QStyleOption* option, int frameRole) {
   const bool focus = option->state & QStyle::State_HasFocus;
   return squarePen(style->extColor(focus ? OnKeyBoardFocusColor : frameRole, QColor()),
-                   focus ? kFocusWidth : double(qRound(style->scale())));
+                   focus ? kFocusWidth : double(qRound(style->scale())), Qt::BevelJoin);
 }
 
 void drawFocusRing(const ModernStyle* style, const QStyleOption* option, QPainter* painter) {
@@ -73,7 +61,7 @@ void drawFocusRing(const ModernStyle* style, const QStyleOption* option, QPainte
   const QPainter::RenderHints hints = painter->renderHints();
   painter->setOpacity(kFocusOpacity);
   painter->setRenderHint(QPainter::Antialiasing, true);
-  painter->setPen(squarePen(style->extColor(OnKeyBoardFocusColor, QColor()), kFocusWidth));
+  painter->setPen(squarePen(style->extColor(OnKeyBoardFocusColor, QColor()), kFocusWidth, Qt::BevelJoin));
   painter->setBrush(Qt::NoBrush);
   const QRect& r = option->rect;
   painter->drawRoundedRect(QRectF(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2),

@@ -37,35 +37,6 @@ constexpr int kTabTextRaise = 3;
 constexpr int kSliderHover = 110;
 constexpr int kSliderPressed = 120;
 
-bool flag(const QWidget* widget, const char* name) {
-  return widget && widget->property(name).toBool();
-}
-
-bool parentFlag(const QWidget* widget, const char* name) {
-  return widget && flag(widget->parentWidget(), name);
-}
-
-bool isShape(const QString& shape, const char* name) {
-  return shape == QLatin1String(name);
-}
-
-bool isNorthTab(QTabBar::Shape s) {
-  return s == QTabBar::RoundedNorth || s == QTabBar::TriangularNorth;
-}
-bool isSouthTab(QTabBar::Shape s) {
-  return s == QTabBar::RoundedSouth || s == QTabBar::TriangularSouth;
-}
-bool isWestTab(QTabBar::Shape s) {
-  return s == QTabBar::RoundedWest || s == QTabBar::TriangularWest;
-}
-bool isEastTab(QTabBar::Shape s) {
-  return s == QTabBar::RoundedEast || s == QTabBar::TriangularEast;
-}
-
-int mnemonicFlags(const QStyle* style, const QStyleOption* option, const QWidget* widget) {
-  return style->styleHint(QStyle::SH_UnderlineShortcut, option, widget) ? 0 : int(Qt::TextHideMnemonic);
-}
-
 void drawPushButtonLabel(const ModernStyle* style, const QStyleOptionButton* button, QPainter* painter,
                          const QWidget* widget) {
   const QStyle* proxy = style->proxy();

@@ -35,27 +35,6 @@ const CustomRect kCustomRects[] = {
     {2, 2, 19, 19, false}, {16, 16, 18, 18, false}, {1, 24, 7, 7, false}, {5, 28, 6, 6, false}, {23, 0, 14, 14, true},
 };
 
-bool isComplexOption(const QStyleOption* o) {
-  return o && o->version >= 1 && o->type >= QStyleOption::SO_Complex;
-}
-
-bool isVerticalTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest ||
-         shape == QTabBar::TriangularEast;
-}
-
-bool isSouthTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth;
-}
-
-bool flag(const QWidget* widget, const char* name) {
-  return widget && widget->property(name).toBool();
-}
-
-bool parentFlag(const QWidget* widget, const char* name) {
-  return widget && flag(widget->parentWidget(), name);
-}
-
 }  // namespace
 
 QRect ModernStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,

@@ -45,35 +45,6 @@ int frameShadow(QStyle::State state) {
   return (state & QStyle::State_Sunken) ? kShadowSunken : (state & QStyle::State_Raised) ? kShadowRaised : kShadowPlain;
 }
 
-QString skinName(const char* kind, QStyle::State state, bool checkBox) {
-  QString name = QStringLiteral("skin/") + QLatin1String(kind) + QLatin1Char('-');
-  if (checkBox && (state & QStyle::State_NoChange))
-    name += QLatin1String("partial");
-  else if (state & QStyle::State_On)
-    name += QLatin1String("checked");
-  else
-    name += QLatin1String("normal");
-  if (!(state & QStyle::State_Enabled))
-    name += QLatin1String("-disabled");
-  else if (state & QStyle::State_Sunken)
-    name += QLatin1String("-clicked");
-  else if (state & QStyle::State_MouseOver)
-    name += QLatin1String("-hovered");
-  return name + QLatin1String(".svg");
-}
-
-bool isShape(const QString& shape, const char* name) {
-  return shape == QLatin1String(name);
-}
-
-bool flag(const QWidget* widget, const char* name) {
-  return widget && widget->property(name).toBool();
-}
-
-QPen squarePen(const QColor& color, double width, Qt::PenJoinStyle join) {
-  return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, join);
-}
-
 void drawFrame(const ModernStyle* style, const QStyleOptionFrame* frame, QPainter* painter, const QWidget* widget) {
   if (frame->lineWidth < 1) return;
   const int lw = qRound(frame->lineWidth * style->scale());

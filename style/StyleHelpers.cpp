@@ -76,6 +76,35 @@ QString widgetShape(const QWidget* widget) {
   return widget ? widget->property("tavroShape").toString() : QString();
 }
 
+bool flag(const QWidget* widget, const char* name) {
+  return widget && widget->property(name).toBool();
+}
+
+bool parentFlag(const QWidget* widget, const char* name) {
+  return widget && flag(widget->parentWidget(), name);
+}
+
+int mnemonicFlags(const QStyle* style, const QStyleOption* option, const QWidget* widget) {
+  return style->styleHint(QStyle::SH_UnderlineShortcut, option, widget) ? 0 : int(Qt::TextHideMnemonic);
+}
+
+QString skinName(const char* kind, QStyle::State state, bool checkBox) {
+  QString name = QStringLiteral("skin/") + QLatin1String(kind) + QLatin1Char('-');
+  if (checkBox && (state & QStyle::State_NoChange))
+    name += QLatin1String("partial");
+  else if (state & QStyle::State_On)
+    name += QLatin1String("checked");
+  else
+    name += QLatin1String("normal");
+  if (!(state & QStyle::State_Enabled))
+    name += QLatin1String("-disabled");
+  else if (state & QStyle::State_Sunken)
+    name += QLatin1String("-clicked");
+  else if (state & QStyle::State_MouseOver)
+    name += QLatin1String("-hovered");
+  return name + QLatin1String(".svg");
+}
+
 QSize sliderSizeFromContents(const QStyle* style, const QStyleOptionSlider* slider, const QSize& contentsSize,
                              const QWidget* widget) {
   int v = style->pixelMetric(QStyle::PM_SliderThickness, slider, widget);

@@ -2,6 +2,7 @@
 // Small functions that the drawing code of every style shares.
 
 #include <QColor>
+#include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -49,6 +50,58 @@ bool isFakeDisabled(const QWidget* widget, bool inherited = false);
 
 // The widget's "tavroShape" property as a string, empty without one.
 QString widgetShape(const QWidget* widget);
+
+// True when the shape name (widgetShape) is the named one.
+inline bool isShape(const QString& shape, const char* name) {
+  return shape == QLatin1String(name);
+}
+
+// The widget's boolean property of the name; false for a null widget.
+bool flag(const QWidget* widget, const char* name);
+// The same property of the widget's parent; false without either.
+bool parentFlag(const QWidget* widget, const char* name);
+
+// Qt::TextHideMnemonic unless the style underlines shortcuts, else 0.
+int mnemonicFlags(const QStyle* style, const QStyleOption* option, const QWidget* widget);
+
+// "skin/kind-mark[-state].svg": mark partial (check boxes only), checked or
+// normal, state disabled, clicked or hovered.
+QString skinName(const char* kind, QStyle::State state, bool checkBox);
+
+// A solid pen with square caps.
+inline QPen squarePen(const QColor& color, double width, Qt::PenJoinStyle join) {
+  return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, join);
+}
+
+// The sides a tab bar's tabs sit on, rounded and triangular alike.
+inline bool isNorthTab(QTabBar::Shape s) {
+  return s == QTabBar::RoundedNorth || s == QTabBar::TriangularNorth;
+}
+inline bool isSouthTab(QTabBar::Shape s) {
+  return s == QTabBar::RoundedSouth || s == QTabBar::TriangularSouth;
+}
+inline bool isWestTab(QTabBar::Shape s) {
+  return s == QTabBar::RoundedWest || s == QTabBar::TriangularWest;
+}
+inline bool isEastTab(QTabBar::Shape s) {
+  return s == QTabBar::RoundedEast || s == QTabBar::TriangularEast;
+}
+inline bool isVerticalTab(QTabBar::Shape s) {
+  return isWestTab(s) || isEastTab(s);
+}
+inline bool isRoundedTab(QTabBar::Shape s) {
+  return s == QTabBar::RoundedNorth || s == QTabBar::RoundedSouth || s == QTabBar::RoundedWest ||
+         s == QTabBar::RoundedEast;
+}
+inline bool isTriangularTab(QTabBar::Shape s) {
+  return s == QTabBar::TriangularNorth || s == QTabBar::TriangularSouth || s == QTabBar::TriangularWest ||
+         s == QTabBar::TriangularEast;
+}
+
+// True for a complex option (a sub-control's option) of version 1 or later.
+inline bool isComplexOption(const QStyleOption* o) {
+  return o && o->version >= 1 && o->type >= QStyleOption::SO_Complex;
+}
 
 // The rectangle with the corners (x1, y1) and (x2, y2), both inside.
 inline QRect corners(int x1, int y1, int x2, int y2) {

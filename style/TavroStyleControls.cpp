@@ -21,14 +21,6 @@ namespace Tavro::Style {
 
 namespace {
 
-bool isTriangular(QTabBar::Shape shape) {
-  return shape >= QTabBar::TriangularNorth && shape <= QTabBar::TriangularEast;
-}
-
-int mnemonicFlags(const QStyle* style, const QStyleOption* option, const QWidget* widget) {
-  return style->styleHint(QStyle::SH_UnderlineShortcut, option, widget) ? 0 : int(Qt::TextHideMnemonic);
-}
-
 void drawWrapPushLabel(const TavroStyle* style, const QStyleOptionButton* button, QPainter* painter,
                        const QWidget* widget) {
   const QRect& r = button->rect;
@@ -154,7 +146,7 @@ void drawTabLabel(const TavroStyle* style, const QStyleOptionTab* option, QPaint
 }
 
 void drawTab(const TavroStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {
-  if (!isTriangular(tab->shape) || !(tab->state & QStyle::State_Selected)) {
+  if (!isTriangularTab(tab->shape) || !(tab->state & QStyle::State_Selected)) {
     style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
     style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);
     return;
@@ -334,7 +326,8 @@ void TavroStyle::drawControl(ControlElement element, const QStyleOption* option,
       drawTab(this, tab, painter, widget);
     return;
   case CE_TabBarTabShape:
-    if (const auto* tab = optionOf<QStyleOptionTab>(option, QStyleOption::SO_Tab, 3); tab && isTriangular(tab->shape))
+    if (const auto* tab = optionOf<QStyleOptionTab>(option, QStyleOption::SO_Tab, 3);
+        tab && isTriangularTab(tab->shape))
       drawTabShape(this, tab, painter, widget);
     return;
   case CE_TabBarTabLabel:

@@ -29,28 +29,6 @@ int odd(int x) {
   return x | 1;
 }
 
-bool isComplexOption(const QStyleOption* o) {
-  return o && o->version >= 1 && o->type >= QStyleOption::SO_Complex;
-}
-
-bool isVerticalTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest ||
-         shape == QTabBar::TriangularEast;
-}
-
-bool isRoundedTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth || shape == QTabBar::RoundedWest ||
-         shape == QTabBar::RoundedEast;
-}
-
-bool isSouthTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth;
-}
-
-bool isWestTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedWest || shape == QTabBar::TriangularWest;
-}
-
 struct CustomRect {
   double x, y, w, h;
   bool scaleX, scaleY, scaleSize;

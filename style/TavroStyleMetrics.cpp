@@ -49,11 +49,6 @@ const QStyleOptionTab* tabOption(const QStyleOption* o) {
   return o && o->type == QStyleOption::SO_Tab && o->version >= 3 ? static_cast<const QStyleOptionTab*>(o) : nullptr;
 }
 
-bool isRoundedTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth || shape == QTabBar::RoundedWest ||
-         shape == QTabBar::RoundedEast;
-}
-
 // The classic values of the custom metrics whose value is n·s, by n.
 int customFactor(int n) {
   switch (n) {

@@ -48,23 +48,6 @@ QImage classicGripImage(const char* name, const QStyleOption* option, const QWid
 
 namespace {
 
-QString skinName(const char* kind, const QStyle::State state, bool checkBox) {
-  QString name = QStringLiteral("skin/") + QLatin1String(kind) + QLatin1Char('-');
-  if (checkBox && (state & QStyle::State_NoChange))
-    name += QLatin1String("partial");
-  else if (state & QStyle::State_On)
-    name += QLatin1String("checked");
-  else
-    name += QLatin1String("normal");
-  if (!(state & QStyle::State_Enabled))
-    name += QLatin1String("-disabled");
-  else if (state & QStyle::State_Sunken)
-    name += QLatin1String("-clicked");
-  else if (state & QStyle::State_MouseOver)
-    name += QLatin1String("-hovered");
-  return name + QLatin1String(".svg");
-}
-
 void drawToolButtonPanel(const TavroStyle* style, const QStyleOption* option, QPainter* painter,
                          const QWidget* widget) {
   const QPalette& pal = option->palette;
