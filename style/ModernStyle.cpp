@@ -44,7 +44,6 @@ constexpr int kNormalWeight = 50;
 // A request large enough that a button's icon answers its own full size.
 constexpr int kLargeIconRequest = 512;
 constexpr int kNoFrameShape = 16;  // QFrame::Plain | QFrame::NoFrame
-constexpr int kToolButtonPopupDelay = 400;
 constexpr int kGreyArrowFactor = 150;
 constexpr int kPlainFactor = 100;
 
@@ -182,43 +181,13 @@ void ModernStyle::unpolish(QWidget* widget) {
 
 int ModernStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                            QStyleHintReturn* returnData) const {
+  // The classic answers but two: a left click sets the scroll bar's position,
+  // and the frame mask is asked for but leaves the mask alone.
   switch (hint) {
-  case SH_ScrollBar_MiddleClickAbsolutePosition:
-  case SH_Slider_SnapToValue:
-  case SH_PrintDialog_RightAlignButtons:
-  case SH_FontDialog_SelectAssociatedText:
-  case SH_Menu_AllowActiveAndDisabled:
-  case SH_MenuBar_AltKeyNavigation:
-  case SH_ComboBox_ListMouseTracking:
-  case SH_Menu_MouseTracking:
-  case SH_MenuBar_MouseTracking:
-  case SH_ItemView_ChangeHighlightOnFocus:
-  case SH_TitleBar_NoBorder:
-  case SH_Slider_StopMouseOverSlider:
-  case SH_ToolBox_SelectedPageTitleBold:
   case SH_ScrollBar_LeftClickAbsolutePosition:
-  case SH_TitleBar_AutoRaise:
-  case SH_WindowFrame_Mask:
-  case SH_ItemView_ShowDecorationSelected:
-  case SH_Slider_AbsoluteSetButtons:
-  case SH_Slider_PageSetButtons:
-  case SH_ItemView_ArrowKeysNavigateIntoChildren:
-  case SH_FormLayoutFieldGrowthPolicy: return 1;
-  case SH_MainWindow_SpaceBelowMenuBar:
-  case SH_DialogButtonBox_ButtonsHaveIcons:
-  case SH_FormLayoutWrapPolicy: return 0;
-  case SH_ComboBox_Popup:
-    if (const auto* combo = optionOf<QStyleOptionComboBox>(option, QStyleOption::SO_ComboBox, 1))
-      return combo->editable ? 0 : 1;
-    return 0;
-  case SH_ToolButton_PopupDelay: return kToolButtonPopupDelay;
-  case SH_DialogButtonLayout:
-  case SH_FormLayoutLabelAlignment: return 2;
-  case SH_MessageBox_TextInteractionFlags: return Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse;
-  case SH_FormLayoutFormAlignment: return Qt::AlignLeft | Qt::AlignTop;
-  default: break;
+  case SH_WindowFrame_Mask: return 1;
+  default: return TavroStyle::styleHint(hint, option, widget, returnData);
   }
-  return QCommonStyle::styleHint(hint, option, widget, returnData);
 }
 
 }  // namespace Tavro::Style
