@@ -46,32 +46,10 @@ void drawPushButtonLabel(const ModernStyle* style, const QStyleOptionButton* but
   tf |= mnemonicFlags(proxy, button, widget);
   const QStyle::State state = button->state;
   const bool shifted = state & (QStyle::State_On | QStyle::State_Sunken);
-  const int dx = shifted ? proxy->pixelMetric(QStyle::PM_ButtonShiftHorizontal, button, widget) : 0;
-  const int dy = shifted ? proxy->pixelMetric(QStyle::PM_ButtonShiftVertical, button, widget) : 0;
-  if (!button->icon.isNull()) {
-    const QIcon::Mode mode = !(state & QStyle::State_Enabled)   ? QIcon::Disabled
-                             : (state & QStyle::State_HasFocus) ? QIcon::Active
-                                                                : QIcon::Normal;
-    const QIcon::State iconState = (state & QStyle::State_On) ? QIcon::On : QIcon::Off;
-    const QPixmap pixmap = button->icon.pixmap(windowHandleOf(widget), button->iconSize, mode, iconState);
-    const int pw = int(pixmap.width() / pixmap.devicePixelRatio());
-    const int ph = int(pixmap.height() / pixmap.devicePixelRatio());
-    int labelWidth = pw;
-    if (!button->text.isEmpty())
-      labelWidth += button->fontMetrics.boundingRect(button->rect, tf, button->text).width() + 4;
-    QRect icon(t.x() + (t.width() - labelWidth) / 2, t.y() + (t.height() - ph) / 2, pw, ph);
-    icon = QStyle::visualRect(button->direction, t, icon);
-    if (button->direction == Qt::RightToLeft)
-      t.setRight(icon.left() - 4);
-    else
-      t.setLeft(icon.right() + 5);
-    if (shifted) icon.translate(dx, dy);
-    painter->drawPixmap(icon, pixmap);
-    tf |= Qt::AlignLeft;
-  } else {
-    tf |= Qt::AlignHCenter;
-  }
-  if (shifted) t.translate(dx, dy);
+  const QPoint shift = shifted ? QPoint(proxy->pixelMetric(QStyle::PM_ButtonShiftHorizontal, button, widget),
+                                        proxy->pixelMetric(QStyle::PM_ButtonShiftVertical, button, widget))
+                               : QPoint();
+  t = drawPushButtonIcon(painter, button, t, &tf, shift, widget);
   if (button->features & QStyleOptionButton::HasMenu) {
     const int indicator = proxy->pixelMetric(QStyle::PM_MenuButtonIndicator, button, widget);
     if (button->direction == Qt::RightToLeft)

@@ -105,6 +105,35 @@ QString skinName(const char* kind, QStyle::State state, bool checkBox) {
   return name + QLatin1String(".svg");
 }
 
+QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, const QRect& rect, int* flags,
+                         const QPoint& shift, const QWidget* widget) {
+  QRect textRect = rect;
+  if (!button->icon.isNull()) {
+    const QStyle::State state = button->state;
+    const QIcon::Mode mode = !(state & QStyle::State_Enabled)   ? QIcon::Disabled
+                             : (state & QStyle::State_HasFocus) ? QIcon::Active
+                                                                : QIcon::Normal;
+    const QIcon::State iconState = (state & QStyle::State_On) ? QIcon::On : QIcon::Off;
+    const QPixmap pixmap = button->icon.pixmap(windowHandleOf(widget), button->iconSize, mode, iconState);
+    const int pw = int(pixmap.width() / pixmap.devicePixelRatio());
+    const int ph = int(pixmap.height() / pixmap.devicePixelRatio());
+    int labelWidth = pw;
+    if (!button->text.isEmpty())
+      labelWidth += button->fontMetrics.boundingRect(button->rect, *flags, button->text).width() + 4;
+    QRect icon(rect.x() + (rect.width() - labelWidth) / 2, rect.y() + (rect.height() - ph) / 2, pw, ph);
+    icon = QStyle::visualRect(button->direction, rect, icon);
+    if (button->direction == Qt::RightToLeft)
+      textRect.setRight(icon.left() - 4);
+    else
+      textRect.setLeft(icon.right() + 5);
+    painter->drawPixmap(icon.translated(shift), pixmap);
+    *flags |= Qt::AlignLeft;
+  } else {
+    *flags |= Qt::AlignHCenter;
+  }
+  return textRect.translated(shift);
+}
+
 QSize sliderSizeFromContents(const QStyle* style, const QStyleOptionSlider* slider, const QSize& contentsSize,
                              const QWidget* widget) {
   int v = style->pixelMetric(QStyle::PM_SliderThickness, slider, widget);

@@ -118,6 +118,13 @@ inline const QStyleOptionSlider* sliderOption(const QStyleOption* o) {
   return optionOf<QStyleOptionSlider>(o, QStyleOption::SO_Slider, 1);
 }
 
+// A push button's icon, when it has one, drawn centred with the text's width
+// in rect and moved by shift (the pressed button's offset); returns what is
+// left of rect for the text, also moved by shift, and adds the text's
+// horizontal alignment to flags (left beside an icon, else centred).
+QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, const QRect& rect, int* flags,
+                         const QPoint& shift, const QWidget* widget);
+
 // A slider's size for its contents: the style's thickness plus the tick-mark
 // offset for each side that carries tick marks, across the orientation.
 QSize sliderSizeFromContents(const QStyle* style, const QStyleOptionSlider* slider, const QSize& contentsSize,

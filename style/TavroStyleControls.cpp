@@ -23,36 +23,13 @@ namespace {
 
 void drawWrapPushLabel(const TavroStyle* style, const QStyleOptionButton* button, QPainter* painter,
                        const QWidget* widget) {
-  const QRect& r = button->rect;
-  QRect textRect = r;
   int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextWordWrap |
               mnemonicFlags(style->proxy(), button, widget);
   const int shiftX = style->proxy()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, button, widget);
   const int shiftY = style->proxy()->pixelMetric(QStyle::PM_ButtonShiftVertical, button, widget);
   const bool pressed = button->state & (QStyle::State_On | QStyle::State_Sunken);
-  if (!button->icon.isNull()) {
-    const QIcon::Mode mode = !(button->state & QStyle::State_Enabled)   ? QIcon::Disabled
-                             : (button->state & QStyle::State_HasFocus) ? QIcon::Active
-                                                                        : QIcon::Normal;
-    const QIcon::State state = (button->state & QStyle::State_On) ? QIcon::On : QIcon::Off;
-    const QPixmap pixmap = button->icon.pixmap(windowHandleOf(widget), button->iconSize, mode, state);
-    const int pw = int(pixmap.width() / pixmap.devicePixelRatio());
-    const int ph = int(pixmap.height() / pixmap.devicePixelRatio());
-    int labelWidth = pw;
-    if (!button->text.isEmpty()) labelWidth += button->fontMetrics.boundingRect(r, flags, button->text).width() + 4;
-    QRect iconRect(r.left() + (r.width() - labelWidth) / 2, r.top() + (r.height() - ph) / 2, pw, ph);
-    iconRect = QStyle::visualRect(button->direction, r, iconRect);
-    if (button->direction == Qt::RightToLeft)
-      textRect.setRight(iconRect.left() - 4);
-    else
-      textRect.setLeft(iconRect.right() + 5);
-    if (pressed) iconRect.translate(shiftX, shiftY);
-    painter->drawPixmap(iconRect, pixmap);
-    flags |= Qt::AlignLeft;
-  } else {
-    flags |= Qt::AlignHCenter;
-  }
-  if (pressed) textRect.translate(shiftX, shiftY);
+  QRect textRect =
+      drawPushButtonIcon(painter, button, button->rect, &flags, pressed ? QPoint(shiftX, shiftY) : QPoint(), widget);
   if (button->features & QStyleOptionButton::HasMenu) {
     const int indicator = style->proxy()->pixelMetric(QStyle::PM_MenuButtonIndicator, button, widget);
     if (button->direction == Qt::LeftToRight)
