@@ -65,25 +65,11 @@ void drawPushButtonLabel(const ModernStyle* style, const QStyleOptionButton* but
 
 void drawTabBarTab(const ModernStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {
   if (!(tab->state & QStyle::State_Selected)) {
-    style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);
+    drawTabParts(style, tab, painter, widget);
     return;
   }
   const QFont kept = painter->font();
-  QFont bold = kept;
-  bold.setWeight(kBoldWeight);
-  painter->setFont(bold);
-  if (const auto* bar = qobject_cast<const QTabBar*>(widget)) {
-    QStyleOptionTab copy(*tab);
-    const int width = style->subElementRect(QStyle::SE_TabBarTabText, tab, widget).width();
-    copy.text =
-        QFontMetrics(bold).elidedText(bar->tabText(bar->currentIndex()), bar->elideMode(), width, Qt::TextShowMnemonic);
-    style->drawControl(QStyle::CE_TabBarTabShape, &copy, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, &copy, painter, widget);
-  } else {
-    style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);
-  }
+  drawBoldTabParts(style, tab, painter, widget);
   painter->setFont(kept);
 }
 

@@ -5,8 +5,10 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QVarLengthArray>
 #include <QWidget>
+
 
 namespace Tavro::Style {
 
@@ -132,6 +134,26 @@ QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, co
     *flags |= Qt::AlignHCenter;
   }
   return textRect.translated(shift);
+}
+
+void drawTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {
+  style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
+  style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);
+}
+
+void drawBoldTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {
+  QFont bold = painter->font();
+  bold.setWeight(QFont::Bold);
+  painter->setFont(bold);
+  if (const auto* bar = qobject_cast<const QTabBar*>(widget)) {
+    QStyleOptionTab copy(*tab);
+    const int width = style->subElementRect(QStyle::SE_TabBarTabText, tab, widget).width();
+    copy.text =
+        QFontMetrics(bold).elidedText(bar->tabText(bar->currentIndex()), bar->elideMode(), width, Qt::TextShowMnemonic);
+    drawTabParts(style, &copy, painter, widget);
+  } else {
+    drawTabParts(style, tab, painter, widget);
+  }
 }
 
 QSize sliderSizeFromContents(const QStyle* style, const QStyleOptionSlider* slider, const QSize& contentsSize,

@@ -125,6 +125,12 @@ inline const QStyleOptionSlider* sliderOption(const QStyleOption* o) {
 QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, const QRect& rect, int* flags,
                          const QPoint& shift, const QWidget* widget);
 
+// A tab's shape and then its label, each drawn through the style.
+void drawTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget);
+// The same in bold, a tab bar's current text elided again for the bold
+// font's width; the painter keeps the bold font.
+void drawBoldTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget);
+
 // A slider's size for its contents: the style's thickness plus the tick-mark
 // offset for each side that carries tick marks, across the orientation.
 QSize sliderSizeFromContents(const QStyle* style, const QStyleOptionSlider* slider, const QSize& contentsSize,

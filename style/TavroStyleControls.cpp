@@ -124,25 +124,11 @@ void drawTabLabel(const TavroStyle* style, const QStyleOptionTab* option, QPaint
 
 void drawTab(const TavroStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {
   if (!isTriangularTab(tab->shape) || !(tab->state & QStyle::State_Selected)) {
-    style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);
+    drawTabParts(style, tab, painter, widget);
     return;
   }
   PainterStateSaver saver(painter, true);
-  QFont bold = painter->font();
-  bold.setWeight(75);
-  painter->setFont(bold);
-  if (auto* bar = qobject_cast<const QTabBar*>(widget)) {
-    QStyleOptionTab copy(*tab);
-    const int width = style->subElementRect(QStyle::SE_TabBarTabText, tab, widget).width();
-    copy.text =
-        QFontMetrics(bold).elidedText(bar->tabText(bar->currentIndex()), bar->elideMode(), width, Qt::TextShowMnemonic);
-    style->drawControl(QStyle::CE_TabBarTabShape, &copy, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, &copy, painter, widget);
-  } else {
-    style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);
-  }
+  drawBoldTabParts(style, tab, painter, widget);
 }
 
 void drawToolBoxTabShape(const QStyleOption* option, QPainter* painter, const ClassicColors& colors) {
