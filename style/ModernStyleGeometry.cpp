@@ -16,7 +16,6 @@ namespace Tavro::Style {
 
 namespace {
 
-constexpr int64_t kLargestSliderRange = 0x3FFFFFFF;
 constexpr double kSpinArrowWidth = 16.0;  // the drop-down button of "SpinBoxDownArrow", times the scale
 constexpr int kSpinArrowEditGap = 6;
 constexpr double kComboArrowWidth = 16.0;
@@ -89,20 +88,7 @@ QRect ModernStyle::subControlRect(ComplexControl control, const QStyleOptionComp
     if (!bar) return common;
     const bool horizontal = bar->orientation == Qt::Horizontal;
     const int length = horizontal ? r.width() : r.height();
-    const int64_t range = int64_t(bar->maximum) - int64_t(bar->minimum);
-    const int m = pixelMetric(PM_ScrollBarSliderMin, option, widget);
-    int64_t len;
-    if (range == 0) {
-      len = length;
-    } else {
-      // A 64-bit product: the page step times the length overflows 32 bits
-      // for large page steps.
-      const int64_t denominator = int64_t(bar->pageStep) + range;
-      len = denominator > 0 ? int64_t(bar->pageStep) * length / denominator : m;
-      if (len < m || range < 0 || range > kLargestSliderRange) len = m;
-    }
-    len = std::min<int64_t>(len, length);
-    const int sliderLen = int(len);
+    const int sliderLen = scrollBarSliderLength(bar, length, pixelMetric(PM_ScrollBarSliderMin, option, widget));
     const int start =
         sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - sliderLen, bar->upsideDown);
     QRect result;

@@ -9,6 +9,8 @@
 #include <QVarLengthArray>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
 
 namespace Tavro::Style {
 
@@ -154,6 +156,22 @@ void drawBoldTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter*
   } else {
     drawTabParts(style, tab, painter, widget);
   }
+}
+
+int scrollBarSliderLength(const QStyleOptionSlider* bar, int length, int minimum) {
+  constexpr int64_t kLargestSliderRange = 0x3FFFFFFF;
+  const int64_t range = int64_t(bar->maximum) - int64_t(bar->minimum);
+  int64_t len;
+  if (range == 0) {
+    len = length;
+  } else {
+    // A 64-bit product: the page step times the length overflows 32 bits
+    // for large page steps.
+    const int64_t denominator = int64_t(bar->pageStep) + range;
+    len = denominator > 0 ? int64_t(bar->pageStep) * length / denominator : minimum;
+    if (len < minimum || range < 0 || range > kLargestSliderRange) len = minimum;
+  }
+  return int(std::min<int64_t>(len, length));
 }
 
 QSize sliderSizeFromContents(const QStyle* style, const QStyleOptionSlider* slider, const QSize& contentsSize,

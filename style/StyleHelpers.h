@@ -131,6 +131,12 @@ void drawTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* pai
 // font's width; the painter keeps the bold font.
 void drawBoldTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget);
 
+// The length of a scroll bar's slider in a groove of the length: the page
+// step's share of the page step plus the range, the whole groove for an
+// empty range, the minimum when shorter or when the range is reversed or
+// too large to divide; never longer than the groove.
+int scrollBarSliderLength(const QStyleOptionSlider* bar, int length, int minimum);
+
 // A slider's size for its contents: the style's thickness plus the tick-mark
 // offset for each side that carries tick marks, across the orientation.
 QSize sliderSizeFromContents(const QStyle* style, const QStyleOptionSlider* slider, const QSize& contentsSize,
