@@ -234,15 +234,7 @@ void drawToolPanel(const ModernStyle* style, const QStyleOption* option, QPainte
   if (isShape(shape, Shape::ToolType) || on || isShape(shape, Shape::ToolBar) || (state & QStyle::State_AutoRaise))
     return;
   PainterStateSaver saver(painter);
-  QPen pen(pal.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Midlight));
-  const int fw = style->pixelMetric(QStyle::PM_DefaultFrameWidth, option, widget);
-  if (fw > 1) {
-    pen.setWidth(fw / 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-  }
-  painter->setPen(pen);
-  painter->setBrush(Qt::NoBrush);
-  painter->drawRect(corners(x1 + fw / 4, y1 + fw / 4, x2 - (fw / 2 + 1) / 2, y2 - (fw / 2 + 1) / 2));
+  drawToolButtonFrame(style, option, painter, widget);
 }
 
 void drawCheckBox(const ModernStyle* style, const QStyleOption* option, QPainter* painter) {

@@ -138,6 +138,21 @@ QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, co
   return textRect.translated(shift);
 }
 
+void drawToolButtonFrame(const QStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget) {
+  const QRect& r = option->rect;
+  const int fw = style->pixelMetric(QStyle::PM_DefaultFrameWidth, option, widget);
+  QPen pen(option->palette.color((option->state & QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::Midlight));
+  if (fw >= 2) {
+    pen.setWidth(fw / 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+  }
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
+  const int q = (fw / 2 + 1) / 2;
+  painter->drawRect(corners(r.left() + fw / 4, r.top() + fw / 4, r.right() - q, r.bottom() - q));
+}
+
 void drawTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {
   style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
   style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);

@@ -125,6 +125,11 @@ inline const QStyleOptionSlider* sliderOption(const QStyleOption* o) {
 QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, const QRect& rect, int* flags,
                          const QPoint& shift, const QWidget* widget);
 
+// A plain tool button's frame: one Midlight line (of the disabled group when
+// disabled), half the default frame width wide with mitred corners from a
+// width of 2, inset by a quarter of that width.
+void drawToolButtonFrame(const QStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+
 // A tab's shape and then its label, each drawn through the style.
 void drawTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget);
 // The same in bold, a tab bar's current text elided again for the bold

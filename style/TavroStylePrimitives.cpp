@@ -84,16 +84,7 @@ void drawToolButtonPanel(const TavroStyle* style, const QStyleOption* option, QP
   if (shape == QLatin1String(Shape::ToolType) || shape == QLatin1String(Shape::ToolBar) ||
       (state & (QStyle::State_On | QStyle::State_AutoRaise)))
     return;
-  const int fw = style->pixelMetric(QStyle::PM_DefaultFrameWidth, option, widget);
-  QPen pen(pal.color((state & QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled, QPalette::Midlight));
-  if (fw >= 2) {
-    pen.setWidth(fw / 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-  }
-  painter->setPen(pen);
-  painter->setBrush(Qt::NoBrush);
-  const int q = (fw / 2 + 1) / 2;
-  painter->drawRect(corners(x1 + fw / 4, y1 + fw / 4, x2 - q, y2 - q));
+  drawToolButtonFrame(style, option, painter, widget);
 }
 
 void drawArrow(const TavroStyle* style, QStyle::PrimitiveElement element, const QStyleOption* option, QPainter* painter,
