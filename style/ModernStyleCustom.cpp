@@ -30,10 +30,6 @@ constexpr double kTabRadius = 5.0;     // times the interface scale
 constexpr int kBoldWeight = 75;
 constexpr int kNormalWeight = 50;
 
-const QPalette& widgetPalette(const QWidget* widget, const QStyleOption* option) {
-  return widget ? widget->palette() : option->palette;
-}
-
 void drawToolPalettePanel(const ModernStyle* style, const QStyleOption* option, QPainter* painter,
                           const QWidget* widget) {
   PainterStateSaver saver(painter);

@@ -80,6 +80,10 @@ QString widgetShape(const QWidget* widget) {
   return widget ? widget->property("tavroShape").toString() : QString();
 }
 
+const QPalette& widgetPalette(const QWidget* widget, const QStyleOption* option) {
+  return widget ? widget->palette() : option->palette;
+}
+
 bool flag(const QWidget* widget, const char* name) {
   return widget && widget->property(name).toBool();
 }

@@ -51,6 +51,9 @@ bool isFakeDisabled(const QWidget* widget, bool inherited = false);
 // The widget's "tavroShape" property as a string, empty without one.
 QString widgetShape(const QWidget* widget);
 
+// The widget's palette, or the option's without a widget.
+const QPalette& widgetPalette(const QWidget* widget, const QStyleOption* option);
+
 // True when the shape name (widgetShape) is the named one.
 inline bool isShape(const QString& shape, const char* name) {
   return shape == QLatin1String(name);

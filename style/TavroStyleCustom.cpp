@@ -24,10 +24,6 @@ namespace Tavro::Style {
 
 namespace {
 
-const QPalette& widgetPalette(const QWidget* widget, const QStyleOption* option) {
-  return widget ? widget->palette() : option->palette;
-}
-
 void drawToolPalettePanel(const TavroStyle* style, const QStyleOption* option, QPainter* painter,
                           const QWidget* widget) {
   if (option->version < 1) return;
