@@ -332,12 +332,6 @@ bool ModernStyle::drawModernPrimitive(PrimitiveElement element, const QStyleOpti
     if (const auto* frame = optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 3))
       drawFrame(this, frame, painter, widget);
     return true;
-  case PE_FrameDockWidget: {
-    PainterStateSaver saver(painter);
-    painter->setPen(pal.color(QPalette::Active, QPalette::Midlight));
-    painter->drawRect(corners(x1 + 1, y1 + 1, x2 - 2, y2 - 2));
-    return true;
-  }
   case PE_FrameLineEdit:
     if (optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 1))
       drawLineEditFrame(this, option, painter, widget);
