@@ -1,5 +1,7 @@
 #include "style/StyleHelpers.h"
 
+#include "style/StyleOptions.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QSlider>
@@ -155,6 +157,17 @@ void drawToolButtonFrame(const QStyle* style, const QStyleOption* option, QPaint
   painter->setBrush(Qt::NoBrush);
   const int q = (fw / 2 + 1) / 2;
   painter->drawRect(corners(r.left() + fw / 4, r.top() + fw / 4, r.right() - q, r.bottom() - q));
+}
+
+void drawToolPaletteHandle(const QStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget) {
+  // Only the palette's own option carries the handle flag.
+  const auto* palette = customOption<ToolPaletteStyleOption>(option);
+  if (!palette || !palette->handle) return;
+  const QRect handle = style->subElementRect(QStyle::SE_ToolBarHandle, option, widget);
+  if (!handle.isValid()) return;
+  ToolPaletteStyleOption copy(*palette);
+  copy.rect = handle;
+  style->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &copy, painter, widget);
 }
 
 void drawTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {

@@ -133,6 +133,11 @@ QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, co
 // width of 2, inset by a quarter of that width.
 void drawToolButtonFrame(const QStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
 
+// A tool palette's handle, drawn as the style's tool-bar handle in its
+// handle rectangle; nothing unless the option is the palette's own and asks
+// for a handle, or when the rectangle is empty.
+void drawToolPaletteHandle(const QStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+
 // A tab's shape and then its label, each drawn through the style.
 void drawTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget);
 // The same in bold, a tab bar's current text elided again for the bold
