@@ -360,18 +360,7 @@ void drawComboBoxLabel(const ModernStyle* style, const QStyleOptionComboBox* com
   const QStyle* proxy = style->proxy();
   QRect e = proxy->subControlRect(QStyle::CC_ComboBox, combo, QStyle::SC_ComboBoxEditField, widget);
   painter->setClipRect(e, Qt::ReplaceClip);
-  if (!combo->currentIcon.isNull()) {
-    const QPixmap pixmap = combo->currentIcon.pixmap(
-        combo->iconSize, (combo->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled, QIcon::Off);
-    const QRect icon = QStyle::alignedRect(combo->direction, Qt::AlignLeft | Qt::AlignVCenter,
-                                           QSize(combo->iconSize.width() + 4, e.height()), e);
-    if (combo->editable) painter->fillRect(icon, combo->palette.brush(QPalette::Window));
-    proxy->drawItemPixmap(painter, icon, Qt::AlignCenter, pixmap);
-    const QRect before = e;
-    const int shift = combo->iconSize.width() + 4;
-    e.translate(combo->direction == Qt::RightToLeft ? -shift : shift, 0);
-    e = e.intersected(before);
-  }
+  if (!combo->currentIcon.isNull()) e = drawComboBoxIcon(proxy, combo, painter, e, QPalette::Window).intersected(e);
   if (combo->editable || e.width() <= kComboMinTextWidth) return;
   if (combo->currentText.isEmpty()) {
     const QString placeholder = widget ? widget->property("PlaceholderText").toString() : QString();

@@ -144,6 +144,18 @@ QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, co
   return textRect.translated(shift);
 }
 
+QRect drawComboBoxIcon(const QStyle* style, const QStyleOptionComboBox* combo, QPainter* painter,
+                       const QRect& editField, QPalette::ColorRole editableFill) {
+  const QPixmap pixmap = combo->currentIcon.pixmap(
+      combo->iconSize, (combo->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled, QIcon::Off);
+  const QRect icon = QStyle::alignedRect(combo->direction, Qt::AlignLeft | Qt::AlignVCenter,
+                                         QSize(combo->iconSize.width() + 4, editField.height()), editField);
+  if (combo->editable) painter->fillRect(icon, combo->palette.brush(editableFill));
+  style->drawItemPixmap(painter, icon, Qt::AlignCenter, pixmap);
+  const int shift = combo->iconSize.width() + 4;
+  return editField.translated(combo->direction == Qt::RightToLeft ? -shift : shift, 0);
+}
+
 void drawToolButtonFrame(const QStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget) {
   const QRect& r = option->rect;
   const int fw = style->pixelMetric(QStyle::PM_DefaultFrameWidth, option, widget);

@@ -128,6 +128,12 @@ inline const QStyleOptionSlider* sliderOption(const QStyleOption* o) {
 QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, const QRect& rect, int* flags,
                          const QPoint& shift, const QWidget* widget);
 
+// A combo box's current icon at the leading end of its edit field, over a
+// fill of the palette role while the box is editable; returns the edit field
+// moved past the icon for the text.
+QRect drawComboBoxIcon(const QStyle* style, const QStyleOptionComboBox* combo, QPainter* painter,
+                       const QRect& editField, QPalette::ColorRole editableFill);
+
 // A plain tool button's frame: one Midlight line (of the disabled group when
 // disabled), half the default frame width wide with mitred corners from a
 // width of 2, inset by a quarter of that width.

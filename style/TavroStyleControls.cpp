@@ -185,16 +185,8 @@ void drawComboLabel(const TavroStyle* style, const QStyleOptionComboBox* combo, 
   PainterStateSaver saver(painter);
   QRect editRect = style->proxy()->subControlRect(QStyle::CC_ComboBox, combo, QStyle::SC_ComboBoxEditField, widget);
   painter->setClipRect(editRect, Qt::ReplaceClip);
-  if (!combo->currentIcon.isNull()) {
-    const QPixmap pixmap = combo->currentIcon.pixmap(
-        combo->iconSize, (combo->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled, QIcon::Off);
-    const QRect iconRect = QStyle::alignedRect(combo->direction, Qt::AlignLeft | Qt::AlignVCenter,
-                                               QSize(combo->iconSize.width() + 4, editRect.height()), editRect);
-    if (combo->editable) painter->fillRect(iconRect, combo->palette.brush(QPalette::Base));
-    style->proxy()->drawItemPixmap(painter, iconRect, Qt::AlignCenter, pixmap);
-    const int shift = combo->iconSize.width() + 4;
-    editRect.translate(combo->direction == Qt::RightToLeft ? -shift : shift, 0);
-  }
+  if (!combo->currentIcon.isNull())
+    editRect = drawComboBoxIcon(style->proxy(), combo, painter, editRect, QPalette::Base);
   if (!combo->currentText.isEmpty() && !combo->editable)
     style->proxy()->drawItemText(painter, editRect.adjusted(1, 0, -1, 0),
                                  QStyle::visualAlignment(combo->direction, Qt::AlignLeft | Qt::AlignVCenter),
