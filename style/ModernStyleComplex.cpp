@@ -32,10 +32,6 @@ constexpr int kTrackMetric = 28;  // PM_CustomBase + 28: the track thickness
 constexpr int kLargeIconRequest = 512;
 constexpr int kGlowRadius = 5;
 constexpr int kAboutTextRaise = 10;
-constexpr int kArrowRows = 4;
-constexpr int kArrowTip = 2;
-constexpr int kArrowHover = 110;
-constexpr int kArrowPressed = 120;
 constexpr int kRangeHover = 120;
 constexpr int kRangePressed = 130;
 constexpr int kSwatchRadius = 2;
@@ -179,32 +175,8 @@ void drawSlider(const ModernStyle* style, const QStyleOptionSlider* slider, QPai
 }
 
 void drawTabScrollButton(const ModernStyle* style, const QStyleOptionToolButton* tb, QPainter* painter) {
-  PainterStateSaver saver(painter);
-  const QRect& r = tb->rect;
-  const QRect b = r.width() < r.height() ? corners(r.left(), r.top(), r.right() - 1, r.bottom() - 2)
-                                         : corners(r.left(), r.top(), r.right() - 2, r.bottom() - 1);
-  QColor a = style->extColor(SliderArrow, tb->palette.color(QPalette::BrightText));
-  QColor fill = style->extColor(ButtonNormalColor, QColor());
-  if (!(tb->state & QStyle::State_Enabled)) {
-    a = mergedColors(a, fill, 50);
-  } else if (tb->state & QStyle::State_MouseOver) {
-    const int f = (tb->state & (QStyle::State_Sunken | QStyle::State_On)) ? kArrowPressed : kArrowHover;
-    a = a.lighter(f);
-    fill = fill.lighter(f);
-  }
-  painter->setPen(tb->palette.color(QPalette::Active, QPalette::Midlight));
-  painter->setBrush(fill);
-  painter->drawRect(b);
-  int direction = TriangleUp;
-  switch (tb->arrowType) {
-  case Qt::DownArrow: direction = TriangleDown; break;
-  case Qt::LeftArrow: direction = TriangleLeft; break;
-  case Qt::RightArrow: direction = TriangleRight; break;
-  default: break;
-  }
-  painter->setPen(a);
-  drawLineTriangle(painter, QPoint((b.left() + b.right()) / 2, (b.top() + b.bottom()) / 2),
-                   style->scaledInt(kArrowRows), style->scaledInt(kArrowTip), direction);
+  drawTabScrollBox(painter, tb, style->extColor(SliderArrow, tb->palette.color(QPalette::BrightText)),
+                   style->extColor(ButtonNormalColor, QColor()), tb->arrowType, style->scale());
 }
 
 // The text of a tool button, with the layout the glow uses when the glow was

@@ -1,5 +1,6 @@
 #include "style/StyleHelpers.h"
 
+#include "style/PainterStateSaver.h"
 #include "style/StyleOptions.h"
 
 #include <QApplication>
@@ -180,6 +181,34 @@ void drawToolPaletteHandle(const QStyle* style, const QStyleOption* option, QPai
   ToolPaletteStyleOption copy(*palette);
   copy.rect = handle;
   style->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &copy, painter, widget);
+}
+
+void drawTabScrollBox(QPainter* painter, const QStyleOptionToolButton* button, QColor arrow, QColor fill,
+                      Qt::ArrowType arrowType, double scale) {
+  PainterStateSaver saver(painter);
+  const QRect& r = button->rect;
+  const QRect box = r.width() < r.height() ? corners(r.left(), r.top(), r.right() - 1, r.bottom() - 2)
+                                           : corners(r.left(), r.top(), r.right() - 2, r.bottom() - 1);
+  if (!(button->state & QStyle::State_Enabled)) {
+    arrow = mergedColors(arrow, fill, 50);
+  } else if (button->state & QStyle::State_MouseOver) {
+    const int f = (button->state & (QStyle::State_Sunken | QStyle::State_On)) ? 120 : 110;
+    arrow = arrow.lighter(f);
+    fill = fill.lighter(f);
+  }
+  painter->setPen(button->palette.color(QPalette::Active, QPalette::Midlight));
+  painter->setBrush(fill);
+  painter->drawRect(box);
+  int direction = TriangleUp;
+  switch (arrowType) {
+  case Qt::DownArrow: direction = TriangleDown; break;
+  case Qt::LeftArrow: direction = TriangleLeft; break;
+  case Qt::RightArrow: direction = TriangleRight; break;
+  default: break;
+  }
+  painter->setPen(arrow);
+  drawLineTriangle(painter, QPoint((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2), int(4.0 * scale),
+                   int(2.0 * scale), direction);
 }
 
 void drawTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {

@@ -144,6 +144,13 @@ void drawToolButtonFrame(const QStyle* style, const QStyleOption* option, QPaint
 // for a handle, or when the rectangle is empty.
 void drawToolPaletteHandle(const QStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
 
+// A tab bar's scroll button: a box of the fill framed in Midlight, the
+// arrow's triangle of the arrow colour in its middle, four rows by the
+// scale. Disabled, the arrow fades halfway into the fill; hovered, both
+// lighten (more while pressed or on).
+void drawTabScrollBox(QPainter* painter, const QStyleOptionToolButton* button, QColor arrow, QColor fill,
+                      Qt::ArrowType arrowType, double scale);
+
 // A tab's shape and then its label, each drawn through the style.
 void drawTabParts(const QStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget);
 // The same in bold, a tab bar's current text elided again for the bold
