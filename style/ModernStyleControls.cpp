@@ -226,15 +226,8 @@ void drawMenuItem(const ModernStyle* style, const QStyleOptionMenuItem* item, QP
     }
   }
   if (!item->icon.isNull()) {
-    const QIcon::Mode mode = !(item->state & QStyle::State_Enabled)   ? QIcon::Disabled
-                             : (item->state & QStyle::State_Selected) ? QIcon::Active
-                                                                      : QIcon::Normal;
-    const QPixmap pixmap = item->icon.pixmap(QSize(small, small), mode, checked ? QIcon::On : QIcon::Off);
     PainterStateSaver iconSaver(painter);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(Qt::NoBrush);
-    const QPoint centre((v.left() + v.right()) / 2, (v.top() + v.bottom()) / 2);
-    painter->drawPixmap(centre.x() - (pixmap.width() - 1) / 2, centre.y() - (pixmap.height() - 1) / 2, pixmap);
+    drawMenuItemIcon(painter, item, v, small, checked ? QIcon::On : QIcon::Off);
   }
   painter->setPen(pal.color(plain ? QPalette::ButtonText : QPalette::HighlightedText));
   QString text = item->text;

@@ -145,6 +145,19 @@ QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, co
   return textRect.translated(shift);
 }
 
+void drawMenuItemIcon(QPainter* painter, const QStyleOptionMenuItem* item, const QRect& rect, int size,
+                      QIcon::State state) {
+  const QIcon::Mode mode = !(item->state & QStyle::State_Enabled)   ? QIcon::Disabled
+                           : (item->state & QStyle::State_Selected) ? QIcon::Active
+                                                                    : QIcon::Normal;
+  const QPixmap pixmap = item->icon.pixmap(QSize(size, size), mode, state);
+  const int cx = (rect.left() + rect.right()) / 2;
+  const int cy = (rect.top() + rect.bottom()) / 2;
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawPixmap(cx - (pixmap.width() - 1) / 2, cy - (pixmap.height() - 1) / 2, pixmap);
+}
+
 QRect drawComboBoxIcon(const QStyle* style, const QStyleOptionComboBox* combo, QPainter* painter,
                        const QRect& editField, QPalette::ColorRole editableFill) {
   const QPixmap pixmap = combo->currentIcon.pixmap(

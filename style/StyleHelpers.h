@@ -128,6 +128,11 @@ inline const QStyleOptionSlider* sliderOption(const QStyleOption* o) {
 QRect drawPushButtonIcon(QPainter* painter, const QStyleOptionButton* button, const QRect& rect, int* flags,
                          const QPoint& shift, const QWidget* widget);
 
+// A menu item's icon at the size, disabled, active while selected or else
+// normal, centred in rect; the painter is left without pen and brush.
+void drawMenuItemIcon(QPainter* painter, const QStyleOptionMenuItem* item, const QRect& rect, int size,
+                      QIcon::State state);
+
 // A combo box's current icon at the leading end of its edit field, over a
 // fill of the palette role while the box is editable; returns the edit field
 // moved past the icon for the text.
