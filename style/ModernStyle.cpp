@@ -7,6 +7,7 @@
 #include "style/StyleIcons.h"
 #include "style/StyleOptions.h"
 #include "style/StylePalette.h"
+#include "style/StylePolish.h"
 #include "style/StyleScaling.h"
 
 #include <QAbstractButton>
@@ -41,31 +42,10 @@ namespace {
 
 constexpr int kBoldWeight = 75;
 constexpr int kNormalWeight = 50;
-// A request large enough that a button's icon answers its own full size.
-constexpr int kLargeIconRequest = 512;
-constexpr int kNoFrameShape = 16;  // QFrame::Plain | QFrame::NoFrame
-constexpr int kToolButtonPopupDelay = 400;
 constexpr int kGreyArrowFactor = 150;
 constexpr int kPlainFactor = 100;
 
 const char* const kArrowNames[] = {"arrow_down-checked.svg", "arrow_down-normal.svg", "arrow_down-disabled.svg"};
-const char* const kHoverSeparators[] = {"QWorkspaceTitleBar", "QDockSeparator", "QDockWidgetSeparator",
-                                        "Q3DockWindowResizeHandle"};
-
-bool inheritsSeparator(const QWidget* widget) {
-  for (const char* name : kHoverSeparators)
-    if (widget->inherits(name)) return true;
-  return false;
-}
-
-bool takesHover(const QWidget* w) {
-  return qobject_cast<const QPushButton*>(w) || qobject_cast<const QComboBox*>(w) ||
-         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QGroupBox*>(w) ||
-         qobject_cast<const QSplitterHandle*>(w) || qobject_cast<const QTabBar*>(w) ||
-         qobject_cast<const QScrollBar*>(w) || qobject_cast<const QSlider*>(w) || qobject_cast<const QSizeGrip*>(w) ||
-         qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
-}
-
 bool getsBold(const QWidget* w) {
   return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
          qobject_cast<const QPushButton*>(w) || qobject_cast<const QTabBar*>(w) || qobject_cast<const QTreeView*>(w) ||
@@ -81,25 +61,6 @@ void setWeight(QWidget* widget, int weight) {
 bool onToolBar(const QWidget* w) {
   return qobject_cast<const QMenuBar*>(w) || qobject_cast<const QToolBar*>(w) ||
          (w->parentWidget() && qobject_cast<const QToolBar*>(w->parentWidget()));
-}
-
-void polishTopBar(QWidget* widget) {
-  widget->setContentsMargins(0, 0, 0, 0);
-  if (auto* frame = qobject_cast<QFrame*>(widget)) frame->setFrameStyle(kNoFrameShape);
-  QPalette palette = widget->palette();
-  const QColor window = extendedColor(TopBarBackground, palette.color(QPalette::Window));
-  palette.setBrush(QPalette::All, QPalette::Window, window);
-  palette.setColor(QPalette::All, QPalette::WindowText, Qt::white);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-void polishIcon(QAbstractButton* button) {
-  const QString name = button->property("tavroIcon").toString();
-  if (name.isEmpty()) return;
-  if (button->icon().isNull()) button->setIcon(iconByPrefix(name, button->property("tavroIconSize").toSize()));
-  if (!button->icon().isNull() && !widgetShape(button).isEmpty())
-    button->setIconSize(button->icon().actualSize(QSize(kLargeIconRequest, kLargeIconRequest)));
 }
 
 // The product's spin boxes hold the toolkit's spin box as a member.
@@ -146,10 +107,10 @@ void ModernStyle::polish(QApplication* application) {
 }
 
 void ModernStyle::polish(QWidget* widget) {
-  if (widgetShape(widget) == QLatin1String(Shape::TopBar)) polishTopBar(widget);
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) polishIcon(button);
-  if (takesHover(widget) || qobject_cast<QToolButton*>(widget) || qobject_cast<QTreeView*>(widget) ||
-      qobject_cast<QListView*>(widget)) {
+  if (widgetShape(widget) == QLatin1String(Shape::TopBar))
+    polishTopBar(widget, extendedColor(TopBarBackground, widget->palette().color(QPalette::Window)));
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) polishButtonIcon(button);
+  if (wantsHover(widget, true) || qobject_cast<QTreeView*>(widget) || qobject_cast<QListView*>(widget)) {
     widget->setAttribute(Qt::WA_Hover);
     if (getsBold(widget)) setWeight(widget, kBoldWeight);
   }
@@ -159,14 +120,13 @@ void ModernStyle::polish(QWidget* widget) {
     box->setFlat(true);
     box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
-  if (inheritsSeparator(widget)) widget->setAttribute(Qt::WA_Hover);
   if (onToolBar(widget)) widget->setBackgroundRole(QPalette::Window);
   if (qobject_cast<QProgressBar*>(widget)) widget->installEventFilter(this);
   scaleWidget(widget, false);
 }
 
 void ModernStyle::unpolish(QWidget* widget) {
-  if (takesHover(widget) || inheritsSeparator(widget)) widget->setAttribute(Qt::WA_Hover, false);
+  if (wantsHover(widget, false)) widget->setAttribute(Qt::WA_Hover, false);
   if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
       qobject_cast<QPushButton*>(widget) || qobject_cast<QTabBar*>(widget))
     setWeight(widget, kNormalWeight);
@@ -182,43 +142,13 @@ void ModernStyle::unpolish(QWidget* widget) {
 
 int ModernStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                            QStyleHintReturn* returnData) const {
+  // The classic answers but two: a left click sets the scroll bar's position,
+  // and the frame mask is asked for but leaves the mask alone.
   switch (hint) {
-  case SH_ScrollBar_MiddleClickAbsolutePosition:
-  case SH_Slider_SnapToValue:
-  case SH_PrintDialog_RightAlignButtons:
-  case SH_FontDialog_SelectAssociatedText:
-  case SH_Menu_AllowActiveAndDisabled:
-  case SH_MenuBar_AltKeyNavigation:
-  case SH_ComboBox_ListMouseTracking:
-  case SH_Menu_MouseTracking:
-  case SH_MenuBar_MouseTracking:
-  case SH_ItemView_ChangeHighlightOnFocus:
-  case SH_TitleBar_NoBorder:
-  case SH_Slider_StopMouseOverSlider:
-  case SH_ToolBox_SelectedPageTitleBold:
   case SH_ScrollBar_LeftClickAbsolutePosition:
-  case SH_TitleBar_AutoRaise:
-  case SH_WindowFrame_Mask:
-  case SH_ItemView_ShowDecorationSelected:
-  case SH_Slider_AbsoluteSetButtons:
-  case SH_Slider_PageSetButtons:
-  case SH_ItemView_ArrowKeysNavigateIntoChildren:
-  case SH_FormLayoutFieldGrowthPolicy: return 1;
-  case SH_MainWindow_SpaceBelowMenuBar:
-  case SH_DialogButtonBox_ButtonsHaveIcons:
-  case SH_FormLayoutWrapPolicy: return 0;
-  case SH_ComboBox_Popup:
-    if (const auto* combo = optionOf<QStyleOptionComboBox>(option, QStyleOption::SO_ComboBox, 1))
-      return combo->editable ? 0 : 1;
-    return 0;
-  case SH_ToolButton_PopupDelay: return kToolButtonPopupDelay;
-  case SH_DialogButtonLayout:
-  case SH_FormLayoutLabelAlignment: return 2;
-  case SH_MessageBox_TextInteractionFlags: return Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse;
-  case SH_FormLayoutFormAlignment: return Qt::AlignLeft | Qt::AlignTop;
-  default: break;
+  case SH_WindowFrame_Mask: return 1;
+  default: return TavroStyle::styleHint(hint, option, widget, returnData);
   }
-  return QCommonStyle::styleHint(hint, option, widget, returnData);
 }
 
 }  // namespace Tavro::Style

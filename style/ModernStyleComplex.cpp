@@ -32,10 +32,6 @@ constexpr int kTrackMetric = 28;  // PM_CustomBase + 28: the track thickness
 constexpr int kLargeIconRequest = 512;
 constexpr int kGlowRadius = 5;
 constexpr int kAboutTextRaise = 10;
-constexpr int kArrowRows = 4;
-constexpr int kArrowTip = 2;
-constexpr int kArrowHover = 110;
-constexpr int kArrowPressed = 120;
 constexpr int kRangeHover = 120;
 constexpr int kRangePressed = 130;
 constexpr int kSwatchRadius = 2;
@@ -46,24 +42,12 @@ constexpr int kPanelTitleLeft = 11;
 constexpr int kPanelTitleRight = 10;
 constexpr int kBoldWeight = 75;
 
-bool flag(const QWidget* widget, const char* name) {
-  return widget && widget->property(name).toBool();
-}
-
-bool isShape(const QString& shape, const char* name) {
-  return shape == QLatin1String(name);
-}
-
-QPen squarePen(const QColor& color, double width) {
-  return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
-
 // The rounded frame pen of spin and combo boxes: the focus colour at two
 // pixels, else the frame colour at one scaled pixel.
 QPen fieldPen(const ModernStyle* style, const QStyleOption* option, int frameRole) {
   const bool focus = option->state & QStyle::State_HasFocus;
   return squarePen(style->extColor(focus ? OnKeyBoardFocusColor : frameRole, QColor()),
-                   focus ? kFocusWidth : double(qRound(style->scale())));
+                   focus ? kFocusWidth : double(qRound(style->scale())), Qt::BevelJoin);
 }
 
 void drawFocusRing(const ModernStyle* style, const QStyleOption* option, QPainter* painter) {
@@ -73,7 +57,7 @@ void drawFocusRing(const ModernStyle* style, const QStyleOption* option, QPainte
   const QPainter::RenderHints hints = painter->renderHints();
   painter->setOpacity(kFocusOpacity);
   painter->setRenderHint(QPainter::Antialiasing, true);
-  painter->setPen(squarePen(style->extColor(OnKeyBoardFocusColor, QColor()), kFocusWidth));
+  painter->setPen(squarePen(style->extColor(OnKeyBoardFocusColor, QColor()), kFocusWidth, Qt::BevelJoin));
   painter->setBrush(Qt::NoBrush);
   const QRect& r = option->rect;
   painter->drawRoundedRect(QRectF(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2),
@@ -191,32 +175,8 @@ void drawSlider(const ModernStyle* style, const QStyleOptionSlider* slider, QPai
 }
 
 void drawTabScrollButton(const ModernStyle* style, const QStyleOptionToolButton* tb, QPainter* painter) {
-  PainterStateSaver saver(painter);
-  const QRect& r = tb->rect;
-  const QRect b = r.width() < r.height() ? corners(r.left(), r.top(), r.right() - 1, r.bottom() - 2)
-                                         : corners(r.left(), r.top(), r.right() - 2, r.bottom() - 1);
-  QColor a = style->extColor(SliderArrow, tb->palette.color(QPalette::BrightText));
-  QColor fill = style->extColor(ButtonNormalColor, QColor());
-  if (!(tb->state & QStyle::State_Enabled)) {
-    a = mergedColors(a, fill, 50);
-  } else if (tb->state & QStyle::State_MouseOver) {
-    const int f = (tb->state & (QStyle::State_Sunken | QStyle::State_On)) ? kArrowPressed : kArrowHover;
-    a = a.lighter(f);
-    fill = fill.lighter(f);
-  }
-  painter->setPen(tb->palette.color(QPalette::Active, QPalette::Midlight));
-  painter->setBrush(fill);
-  painter->drawRect(b);
-  int direction = TriangleUp;
-  switch (tb->arrowType) {
-  case Qt::DownArrow: direction = TriangleDown; break;
-  case Qt::LeftArrow: direction = TriangleLeft; break;
-  case Qt::RightArrow: direction = TriangleRight; break;
-  default: break;
-  }
-  painter->setPen(a);
-  drawLineTriangle(painter, QPoint((b.left() + b.right()) / 2, (b.top() + b.bottom()) / 2),
-                   style->scaledInt(kArrowRows), style->scaledInt(kArrowTip), direction);
+  drawTabScrollBox(painter, tb, style->extColor(SliderArrow, tb->palette.color(QPalette::BrightText)),
+                   style->extColor(ButtonNormalColor, QColor()), tb->arrowType, style->scale());
 }
 
 // The text of a tool button, with the layout the glow uses when the glow was

@@ -37,35 +37,6 @@ constexpr int kTabTextRaise = 3;
 constexpr int kSliderHover = 110;
 constexpr int kSliderPressed = 120;
 
-bool flag(const QWidget* widget, const char* name) {
-  return widget && widget->property(name).toBool();
-}
-
-bool parentFlag(const QWidget* widget, const char* name) {
-  return widget && flag(widget->parentWidget(), name);
-}
-
-bool isShape(const QString& shape, const char* name) {
-  return shape == QLatin1String(name);
-}
-
-bool isNorthTab(QTabBar::Shape s) {
-  return s == QTabBar::RoundedNorth || s == QTabBar::TriangularNorth;
-}
-bool isSouthTab(QTabBar::Shape s) {
-  return s == QTabBar::RoundedSouth || s == QTabBar::TriangularSouth;
-}
-bool isWestTab(QTabBar::Shape s) {
-  return s == QTabBar::RoundedWest || s == QTabBar::TriangularWest;
-}
-bool isEastTab(QTabBar::Shape s) {
-  return s == QTabBar::RoundedEast || s == QTabBar::TriangularEast;
-}
-
-int mnemonicFlags(const QStyle* style, const QStyleOption* option, const QWidget* widget) {
-  return style->styleHint(QStyle::SH_UnderlineShortcut, option, widget) ? 0 : int(Qt::TextHideMnemonic);
-}
-
 void drawPushButtonLabel(const ModernStyle* style, const QStyleOptionButton* button, QPainter* painter,
                          const QWidget* widget) {
   const QStyle* proxy = style->proxy();
@@ -75,32 +46,10 @@ void drawPushButtonLabel(const ModernStyle* style, const QStyleOptionButton* but
   tf |= mnemonicFlags(proxy, button, widget);
   const QStyle::State state = button->state;
   const bool shifted = state & (QStyle::State_On | QStyle::State_Sunken);
-  const int dx = shifted ? proxy->pixelMetric(QStyle::PM_ButtonShiftHorizontal, button, widget) : 0;
-  const int dy = shifted ? proxy->pixelMetric(QStyle::PM_ButtonShiftVertical, button, widget) : 0;
-  if (!button->icon.isNull()) {
-    const QIcon::Mode mode = !(state & QStyle::State_Enabled)   ? QIcon::Disabled
-                             : (state & QStyle::State_HasFocus) ? QIcon::Active
-                                                                : QIcon::Normal;
-    const QIcon::State iconState = (state & QStyle::State_On) ? QIcon::On : QIcon::Off;
-    const QPixmap pixmap = button->icon.pixmap(windowHandleOf(widget), button->iconSize, mode, iconState);
-    const int pw = int(pixmap.width() / pixmap.devicePixelRatio());
-    const int ph = int(pixmap.height() / pixmap.devicePixelRatio());
-    int labelWidth = pw;
-    if (!button->text.isEmpty())
-      labelWidth += button->fontMetrics.boundingRect(button->rect, tf, button->text).width() + 4;
-    QRect icon(t.x() + (t.width() - labelWidth) / 2, t.y() + (t.height() - ph) / 2, pw, ph);
-    icon = QStyle::visualRect(button->direction, t, icon);
-    if (button->direction == Qt::RightToLeft)
-      t.setRight(icon.left() - 4);
-    else
-      t.setLeft(icon.right() + 5);
-    if (shifted) icon.translate(dx, dy);
-    painter->drawPixmap(icon, pixmap);
-    tf |= Qt::AlignLeft;
-  } else {
-    tf |= Qt::AlignHCenter;
-  }
-  if (shifted) t.translate(dx, dy);
+  const QPoint shift = shifted ? QPoint(proxy->pixelMetric(QStyle::PM_ButtonShiftHorizontal, button, widget),
+                                        proxy->pixelMetric(QStyle::PM_ButtonShiftVertical, button, widget))
+                               : QPoint();
+  t = drawPushButtonIcon(painter, button, t, &tf, shift, widget);
   if (button->features & QStyleOptionButton::HasMenu) {
     const int indicator = proxy->pixelMetric(QStyle::PM_MenuButtonIndicator, button, widget);
     if (button->direction == Qt::RightToLeft)
@@ -116,25 +65,11 @@ void drawPushButtonLabel(const ModernStyle* style, const QStyleOptionButton* but
 
 void drawTabBarTab(const ModernStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {
   if (!(tab->state & QStyle::State_Selected)) {
-    style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);
+    drawTabParts(style, tab, painter, widget);
     return;
   }
   const QFont kept = painter->font();
-  QFont bold = kept;
-  bold.setWeight(kBoldWeight);
-  painter->setFont(bold);
-  if (const auto* bar = qobject_cast<const QTabBar*>(widget)) {
-    QStyleOptionTab copy(*tab);
-    const int width = style->subElementRect(QStyle::SE_TabBarTabText, tab, widget).width();
-    copy.text =
-        QFontMetrics(bold).elidedText(bar->tabText(bar->currentIndex()), bar->elideMode(), width, Qt::TextShowMnemonic);
-    style->drawControl(QStyle::CE_TabBarTabShape, &copy, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, &copy, painter, widget);
-  } else {
-    style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);
-  }
+  drawBoldTabParts(style, tab, painter, widget);
   painter->setFont(kept);
 }
 
@@ -291,15 +226,8 @@ void drawMenuItem(const ModernStyle* style, const QStyleOptionMenuItem* item, QP
     }
   }
   if (!item->icon.isNull()) {
-    const QIcon::Mode mode = !(item->state & QStyle::State_Enabled)   ? QIcon::Disabled
-                             : (item->state & QStyle::State_Selected) ? QIcon::Active
-                                                                      : QIcon::Normal;
-    const QPixmap pixmap = item->icon.pixmap(QSize(small, small), mode, checked ? QIcon::On : QIcon::Off);
     PainterStateSaver iconSaver(painter);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(Qt::NoBrush);
-    const QPoint centre((v.left() + v.right()) / 2, (v.top() + v.bottom()) / 2);
-    painter->drawPixmap(centre.x() - (pixmap.width() - 1) / 2, centre.y() - (pixmap.height() - 1) / 2, pixmap);
+    drawMenuItemIcon(painter, item, v, small, checked ? QIcon::On : QIcon::Off);
   }
   painter->setPen(pal.color(plain ? QPalette::ButtonText : QPalette::HighlightedText));
   QString text = item->text;
@@ -425,18 +353,7 @@ void drawComboBoxLabel(const ModernStyle* style, const QStyleOptionComboBox* com
   const QStyle* proxy = style->proxy();
   QRect e = proxy->subControlRect(QStyle::CC_ComboBox, combo, QStyle::SC_ComboBoxEditField, widget);
   painter->setClipRect(e, Qt::ReplaceClip);
-  if (!combo->currentIcon.isNull()) {
-    const QPixmap pixmap = combo->currentIcon.pixmap(
-        combo->iconSize, (combo->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled, QIcon::Off);
-    const QRect icon = QStyle::alignedRect(combo->direction, Qt::AlignLeft | Qt::AlignVCenter,
-                                           QSize(combo->iconSize.width() + 4, e.height()), e);
-    if (combo->editable) painter->fillRect(icon, combo->palette.brush(QPalette::Window));
-    proxy->drawItemPixmap(painter, icon, Qt::AlignCenter, pixmap);
-    const QRect before = e;
-    const int shift = combo->iconSize.width() + 4;
-    e.translate(combo->direction == Qt::RightToLeft ? -shift : shift, 0);
-    e = e.intersected(before);
-  }
+  if (!combo->currentIcon.isNull()) e = drawComboBoxIcon(proxy, combo, painter, e, QPalette::Window).intersected(e);
   if (combo->editable || e.width() <= kComboMinTextWidth) return;
   if (combo->currentText.isEmpty()) {
     const QString placeholder = widget ? widget->property("PlaceholderText").toString() : QString();

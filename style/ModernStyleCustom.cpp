@@ -30,10 +30,6 @@ constexpr double kTabRadius = 5.0;     // times the interface scale
 constexpr int kBoldWeight = 75;
 constexpr int kNormalWeight = 50;
 
-const QPalette& widgetPalette(const QWidget* widget, const QStyleOption* option) {
-  return widget ? widget->palette() : option->palette;
-}
-
 void drawToolPalettePanel(const ModernStyle* style, const QStyleOption* option, QPainter* painter,
                           const QWidget* widget) {
   PainterStateSaver saver(painter);
@@ -47,14 +43,7 @@ void drawToolPalettePanel(const ModernStyle* style, const QStyleOption* option, 
   painter->fillPath(path, QBrush(k));
   painter->drawPath(path);
   painter->setRenderHint(QPainter::Antialiasing, false);
-  // Only the palette's own option carries the handle flag.
-  const auto* palette = customOption<ToolPaletteStyleOption>(option);
-  if (!palette || !palette->handle) return;
-  const QRect handle = style->subElementRect(QStyle::SE_ToolBarHandle, option, widget);
-  if (!handle.isValid()) return;
-  ToolPaletteStyleOption copy(*palette);
-  copy.rect = handle;
-  style->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &copy, painter, widget);
+  drawToolPaletteHandle(style, option, painter, widget);
 }
 
 void drawPopupFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) {

@@ -16,7 +16,6 @@ namespace Tavro::Style {
 
 namespace {
 
-constexpr int64_t kLargestSliderRange = 0x3FFFFFFF;
 constexpr double kSpinArrowWidth = 16.0;  // the drop-down button of "SpinBoxDownArrow", times the scale
 constexpr int kSpinArrowEditGap = 6;
 constexpr double kComboArrowWidth = 16.0;
@@ -34,27 +33,6 @@ const CustomRect kCustomRects[] = {
     {2, 3, 39, 39, false}, {21, 23, 38, 38, false}, {1, 48, 9, 9, false}, {7, 53, 8, 8, false}, {42, 1, 25, 22, true},
     {2, 2, 19, 19, false}, {16, 16, 18, 18, false}, {1, 24, 7, 7, false}, {5, 28, 6, 6, false}, {23, 0, 14, 14, true},
 };
-
-bool isComplexOption(const QStyleOption* o) {
-  return o && o->version >= 1 && o->type >= QStyleOption::SO_Complex;
-}
-
-bool isVerticalTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest ||
-         shape == QTabBar::TriangularEast;
-}
-
-bool isSouthTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth;
-}
-
-bool flag(const QWidget* widget, const char* name) {
-  return widget && widget->property(name).toBool();
-}
-
-bool parentFlag(const QWidget* widget, const char* name) {
-  return widget && flag(widget->parentWidget(), name);
-}
 
 }  // namespace
 
@@ -110,20 +88,7 @@ QRect ModernStyle::subControlRect(ComplexControl control, const QStyleOptionComp
     if (!bar) return common;
     const bool horizontal = bar->orientation == Qt::Horizontal;
     const int length = horizontal ? r.width() : r.height();
-    const int64_t range = int64_t(bar->maximum) - int64_t(bar->minimum);
-    const int m = pixelMetric(PM_ScrollBarSliderMin, option, widget);
-    int64_t len;
-    if (range == 0) {
-      len = length;
-    } else {
-      // A 64-bit product: the page step times the length overflows 32 bits
-      // for large page steps.
-      const int64_t denominator = int64_t(bar->pageStep) + range;
-      len = denominator > 0 ? int64_t(bar->pageStep) * length / denominator : m;
-      if (len < m || range < 0 || range > kLargestSliderRange) len = m;
-    }
-    len = std::min<int64_t>(len, length);
-    const int sliderLen = int(len);
+    const int sliderLen = scrollBarSliderLength(bar, length, pixelMetric(PM_ScrollBarSliderMin, option, widget));
     const int start =
         sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - sliderLen, bar->upsideDown);
     QRect result;

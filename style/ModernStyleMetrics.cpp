@@ -44,20 +44,6 @@ const QStyleOptionTab* tabOption(const QStyleOption* o) {
   return optionOf<QStyleOptionTab>(o, QStyleOption::SO_Tab, 1);
 }
 
-bool isRoundedTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth || shape == QTabBar::RoundedWest ||
-         shape == QTabBar::RoundedEast;
-}
-
-bool isTriangularTab(QTabBar::Shape shape) {
-  return shape == QTabBar::TriangularNorth || shape == QTabBar::TriangularSouth || shape == QTabBar::TriangularWest ||
-         shape == QTabBar::TriangularEast;
-}
-
-bool flag(const QWidget* widget, const char* name) {
-  return widget && widget->property(name).toBool();
-}
-
 // The plain custom values by n (PM_CustomBase + n); 19 and 27 depend on the
 // scale or the option and are answered apart.
 int customValue(int n) {

@@ -45,35 +45,6 @@ int frameShadow(QStyle::State state) {
   return (state & QStyle::State_Sunken) ? kShadowSunken : (state & QStyle::State_Raised) ? kShadowRaised : kShadowPlain;
 }
 
-QString skinName(const char* kind, QStyle::State state, bool checkBox) {
-  QString name = QStringLiteral("skin/") + QLatin1String(kind) + QLatin1Char('-');
-  if (checkBox && (state & QStyle::State_NoChange))
-    name += QLatin1String("partial");
-  else if (state & QStyle::State_On)
-    name += QLatin1String("checked");
-  else
-    name += QLatin1String("normal");
-  if (!(state & QStyle::State_Enabled))
-    name += QLatin1String("-disabled");
-  else if (state & QStyle::State_Sunken)
-    name += QLatin1String("-clicked");
-  else if (state & QStyle::State_MouseOver)
-    name += QLatin1String("-hovered");
-  return name + QLatin1String(".svg");
-}
-
-bool isShape(const QString& shape, const char* name) {
-  return shape == QLatin1String(name);
-}
-
-bool flag(const QWidget* widget, const char* name) {
-  return widget && widget->property(name).toBool();
-}
-
-QPen squarePen(const QColor& color, double width, Qt::PenJoinStyle join) {
-  return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, join);
-}
-
 void drawFrame(const ModernStyle* style, const QStyleOptionFrame* frame, QPainter* painter, const QWidget* widget) {
   if (frame->lineWidth < 1) return;
   const int lw = qRound(frame->lineWidth * style->scale());
@@ -263,15 +234,7 @@ void drawToolPanel(const ModernStyle* style, const QStyleOption* option, QPainte
   if (isShape(shape, Shape::ToolType) || on || isShape(shape, Shape::ToolBar) || (state & QStyle::State_AutoRaise))
     return;
   PainterStateSaver saver(painter);
-  QPen pen(pal.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Midlight));
-  const int fw = style->pixelMetric(QStyle::PM_DefaultFrameWidth, option, widget);
-  if (fw > 1) {
-    pen.setWidth(fw / 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-  }
-  painter->setPen(pen);
-  painter->setBrush(Qt::NoBrush);
-  painter->drawRect(corners(x1 + fw / 4, y1 + fw / 4, x2 - (fw / 2 + 1) / 2, y2 - (fw / 2 + 1) / 2));
+  drawToolButtonFrame(style, option, painter, widget);
 }
 
 void drawCheckBox(const ModernStyle* style, const QStyleOption* option, QPainter* painter) {
@@ -369,12 +332,6 @@ bool ModernStyle::drawModernPrimitive(PrimitiveElement element, const QStyleOpti
     if (const auto* frame = optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 3))
       drawFrame(this, frame, painter, widget);
     return true;
-  case PE_FrameDockWidget: {
-    PainterStateSaver saver(painter);
-    painter->setPen(pal.color(QPalette::Active, QPalette::Midlight));
-    painter->drawRect(corners(x1 + 1, y1 + 1, x2 - 2, y2 - 2));
-    return true;
-  }
   case PE_FrameLineEdit:
     if (optionOf<QStyleOptionFrame>(option, QStyleOption::SO_Frame, 1))
       drawLineEditFrame(this, option, painter, widget);

@@ -242,34 +242,10 @@ bool drawTabScrollButton(const TavroStyle* style, const QStyleOptionToolButton* 
                          const QWidget* widget) {
   const auto* tool = qobject_cast<const QToolButton*>(widget);
   if (!tool || !qobject_cast<const QTabBar*>(widget->parentWidget()) || tool->arrowType() == Qt::NoArrow) return false;
-  PainterStateSaver saver(painter);
-  const QRect& rect = button->rect;
-  const QRect r = rect.width() >= rect.height() ? corners(rect.left(), rect.top(), rect.right() - 2, rect.bottom() - 1)
-                                                : corners(rect.left(), rect.top(), rect.right() - 1, rect.bottom() - 2);
-  QColor arrow =
-      lookupExtendedColor(style->extendedPalette(), SliderArrow, button->palette.color(QPalette::BrightText));
-  QColor bg = widget->palette().color(QPalette::Window);
-  const bool enabled = button->state & QStyle::State_Enabled;
-  if (!enabled) {
-    arrow = mergedColors(arrow, bg, 50);
-  } else if (button->state & QStyle::State_MouseOver) {
-    const int f = (button->state & (QStyle::State_Sunken | QStyle::State_On)) ? 120 : 110;
-    arrow = arrow.lighter(f);
-    bg = bg.lighter(f);
-  }
-  painter->setPen(button->palette.color(QPalette::Active, QPalette::Midlight));
-  painter->setBrush(bg);
-  painter->drawRect(r);
-  painter->setPen(arrow);
-  int direction = TriangleUp;
-  switch (tool->arrowType()) {
-  case Qt::DownArrow: direction = TriangleDown; break;
-  case Qt::LeftArrow: direction = TriangleLeft; break;
-  case Qt::RightArrow: direction = TriangleRight; break;
-  default: break;
-  }
-  drawLineTriangle(painter, QPoint((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2), int(4.0 * style->scale()),
-                   int(2.0 * style->scale()), direction);
+  drawTabScrollBox(
+      painter, button,
+      lookupExtendedColor(style->extendedPalette(), SliderArrow, button->palette.color(QPalette::BrightText)),
+      widget->palette().color(QPalette::Window), tool->arrowType(), style->scale());
   return true;
 }
 

@@ -21,46 +21,15 @@ namespace Tavro::Style {
 
 namespace {
 
-bool isTriangular(QTabBar::Shape shape) {
-  return shape >= QTabBar::TriangularNorth && shape <= QTabBar::TriangularEast;
-}
-
-int mnemonicFlags(const QStyle* style, const QStyleOption* option, const QWidget* widget) {
-  return style->styleHint(QStyle::SH_UnderlineShortcut, option, widget) ? 0 : int(Qt::TextHideMnemonic);
-}
-
 void drawWrapPushLabel(const TavroStyle* style, const QStyleOptionButton* button, QPainter* painter,
                        const QWidget* widget) {
-  const QRect& r = button->rect;
-  QRect textRect = r;
   int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextWordWrap |
               mnemonicFlags(style->proxy(), button, widget);
   const int shiftX = style->proxy()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, button, widget);
   const int shiftY = style->proxy()->pixelMetric(QStyle::PM_ButtonShiftVertical, button, widget);
   const bool pressed = button->state & (QStyle::State_On | QStyle::State_Sunken);
-  if (!button->icon.isNull()) {
-    const QIcon::Mode mode = !(button->state & QStyle::State_Enabled)   ? QIcon::Disabled
-                             : (button->state & QStyle::State_HasFocus) ? QIcon::Active
-                                                                        : QIcon::Normal;
-    const QIcon::State state = (button->state & QStyle::State_On) ? QIcon::On : QIcon::Off;
-    const QPixmap pixmap = button->icon.pixmap(windowHandleOf(widget), button->iconSize, mode, state);
-    const int pw = int(pixmap.width() / pixmap.devicePixelRatio());
-    const int ph = int(pixmap.height() / pixmap.devicePixelRatio());
-    int labelWidth = pw;
-    if (!button->text.isEmpty()) labelWidth += button->fontMetrics.boundingRect(r, flags, button->text).width() + 4;
-    QRect iconRect(r.left() + (r.width() - labelWidth) / 2, r.top() + (r.height() - ph) / 2, pw, ph);
-    iconRect = QStyle::visualRect(button->direction, r, iconRect);
-    if (button->direction == Qt::RightToLeft)
-      textRect.setRight(iconRect.left() - 4);
-    else
-      textRect.setLeft(iconRect.right() + 5);
-    if (pressed) iconRect.translate(shiftX, shiftY);
-    painter->drawPixmap(iconRect, pixmap);
-    flags |= Qt::AlignLeft;
-  } else {
-    flags |= Qt::AlignHCenter;
-  }
-  if (pressed) textRect.translate(shiftX, shiftY);
+  QRect textRect =
+      drawPushButtonIcon(painter, button, button->rect, &flags, pressed ? QPoint(shiftX, shiftY) : QPoint(), widget);
   if (button->features & QStyleOptionButton::HasMenu) {
     const int indicator = style->proxy()->pixelMetric(QStyle::PM_MenuButtonIndicator, button, widget);
     if (button->direction == Qt::LeftToRight)
@@ -154,26 +123,12 @@ void drawTabLabel(const TavroStyle* style, const QStyleOptionTab* option, QPaint
 }
 
 void drawTab(const TavroStyle* style, const QStyleOptionTab* tab, QPainter* painter, const QWidget* widget) {
-  if (!isTriangular(tab->shape) || !(tab->state & QStyle::State_Selected)) {
-    style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);
+  if (!isTriangularTab(tab->shape) || !(tab->state & QStyle::State_Selected)) {
+    drawTabParts(style, tab, painter, widget);
     return;
   }
   PainterStateSaver saver(painter, true);
-  QFont bold = painter->font();
-  bold.setWeight(75);
-  painter->setFont(bold);
-  if (auto* bar = qobject_cast<const QTabBar*>(widget)) {
-    QStyleOptionTab copy(*tab);
-    const int width = style->subElementRect(QStyle::SE_TabBarTabText, tab, widget).width();
-    copy.text =
-        QFontMetrics(bold).elidedText(bar->tabText(bar->currentIndex()), bar->elideMode(), width, Qt::TextShowMnemonic);
-    style->drawControl(QStyle::CE_TabBarTabShape, &copy, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, &copy, painter, widget);
-  } else {
-    style->drawControl(QStyle::CE_TabBarTabShape, tab, painter, widget);
-    style->drawControl(QStyle::CE_TabBarTabLabel, tab, painter, widget);
-  }
+  drawBoldTabParts(style, tab, painter, widget);
 }
 
 void drawToolBoxTabShape(const QStyleOption* option, QPainter* painter, const ClassicColors& colors) {
@@ -230,16 +185,8 @@ void drawComboLabel(const TavroStyle* style, const QStyleOptionComboBox* combo, 
   PainterStateSaver saver(painter);
   QRect editRect = style->proxy()->subControlRect(QStyle::CC_ComboBox, combo, QStyle::SC_ComboBoxEditField, widget);
   painter->setClipRect(editRect, Qt::ReplaceClip);
-  if (!combo->currentIcon.isNull()) {
-    const QPixmap pixmap = combo->currentIcon.pixmap(
-        combo->iconSize, (combo->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled, QIcon::Off);
-    const QRect iconRect = QStyle::alignedRect(combo->direction, Qt::AlignLeft | Qt::AlignVCenter,
-                                               QSize(combo->iconSize.width() + 4, editRect.height()), editRect);
-    if (combo->editable) painter->fillRect(iconRect, combo->palette.brush(QPalette::Base));
-    style->proxy()->drawItemPixmap(painter, iconRect, Qt::AlignCenter, pixmap);
-    const int shift = combo->iconSize.width() + 4;
-    editRect.translate(combo->direction == Qt::RightToLeft ? -shift : shift, 0);
-  }
+  if (!combo->currentIcon.isNull())
+    editRect = drawComboBoxIcon(style->proxy(), combo, painter, editRect, QPalette::Base);
   if (!combo->currentText.isEmpty() && !combo->editable)
     style->proxy()->drawItemText(painter, editRect.adjusted(1, 0, -1, 0),
                                  QStyle::visualAlignment(combo->direction, Qt::AlignLeft | Qt::AlignVCenter),
@@ -334,7 +281,8 @@ void TavroStyle::drawControl(ControlElement element, const QStyleOption* option,
       drawTab(this, tab, painter, widget);
     return;
   case CE_TabBarTabShape:
-    if (const auto* tab = optionOf<QStyleOptionTab>(option, QStyleOption::SO_Tab, 3); tab && isTriangular(tab->shape))
+    if (const auto* tab = optionOf<QStyleOptionTab>(option, QStyleOption::SO_Tab, 3);
+        tab && isTriangularTab(tab->shape))
       drawTabShape(this, tab, painter, widget);
     return;
   case CE_TabBarTabLabel:

@@ -24,21 +24,11 @@ namespace Tavro::Style {
 
 namespace {
 
-const QPalette& widgetPalette(const QWidget* widget, const QStyleOption* option) {
-  return widget ? widget->palette() : option->palette;
-}
-
 void drawToolPalettePanel(const TavroStyle* style, const QStyleOption* option, QPainter* painter,
                           const QWidget* widget) {
   if (option->version < 1) return;
   painter->fillRect(option->rect, option->palette.color(QPalette::Active, QPalette::Window));
-  const ToolPaletteStyleOption* palette = customOption<ToolPaletteStyleOption>(option);
-  if (!palette || !palette->handle) return;
-  const QRect handle = style->subElementRect(QStyle::SE_ToolBarHandle, option, widget);
-  if (handle.left() > handle.right() || handle.top() > handle.bottom()) return;
-  ToolPaletteStyleOption copy(*palette);
-  copy.rect = handle;
-  style->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &copy, painter, widget);
+  drawToolPaletteHandle(style, option, painter, widget);
 }
 
 void drawPopupFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) {

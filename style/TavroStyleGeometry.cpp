@@ -23,32 +23,9 @@ namespace Tavro::Style {
 namespace {
 
 constexpr int kSizeGripPictureInset = 5;
-constexpr int64_t kLargestSliderRange = 0x3FFFFFFF;
 
 int odd(int x) {
   return x | 1;
-}
-
-bool isComplexOption(const QStyleOption* o) {
-  return o && o->version >= 1 && o->type >= QStyleOption::SO_Complex;
-}
-
-bool isVerticalTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest ||
-         shape == QTabBar::TriangularEast;
-}
-
-bool isRoundedTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth || shape == QTabBar::RoundedWest ||
-         shape == QTabBar::RoundedEast;
-}
-
-bool isSouthTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth;
-}
-
-bool isWestTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedWest || shape == QTabBar::TriangularWest;
 }
 
 struct CustomRect {
@@ -252,20 +229,7 @@ QRect TavroStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
     const int o = widgetShape(widget) == QLatin1String(Shape::ScrollOver) ? 1 : 0;
     const int length = horizontal ? w : h;
     const int maxLen = length - 2 * e;
-    const int64_t range = int64_t(bar->maximum) - int64_t(bar->minimum);
-    const int m = pixelMetric(PM_ScrollBarSliderMin, option, widget);
-    int64_t len;
-    if (range == 0) {
-      len = maxLen;
-    } else {
-      // A 64-bit product: the page step times the length overflows 32 bits
-      // for large page steps.
-      const int64_t denominator = int64_t(bar->pageStep) + range;
-      len = denominator > 0 ? int64_t(bar->pageStep) * maxLen / denominator : m;
-      if (len < m || range < 0 || range > kLargestSliderRange) len = m;
-    }
-    len = std::min<int64_t>(len, maxLen);
-    const int sliderLen = int(len);
+    const int sliderLen = scrollBarSliderLength(bar, maxLen, pixelMetric(PM_ScrollBarSliderMin, option, widget));
     const int pos = e + sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, maxLen - sliderLen,
                                                 bar->upsideDown);
     const bool enabled = option->state & State_Enabled;

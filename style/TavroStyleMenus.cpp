@@ -99,18 +99,8 @@ void drawMenuItem(const TavroStyle* style, const QStyleOption* option, QPainter*
   const int iw = iconMenu ? std::max(item->maxIconWidth - int(4.0 * s), small)
                           : std::max(int(14.0 * s), item->maxIconWidth);
   const QRect checkRect = QStyle::visualRect(item->direction, r, corners(x1, y1, x1 + iw - 1, y2));
-  if (!item->icon.isNull()) {
-    const QIcon::Mode mode = !(item->state & QStyle::State_Enabled)   ? QIcon::Disabled
-                             : (item->state & QStyle::State_Selected) ? QIcon::Active
-                                                                      : QIcon::Normal;
-    const QIcon::State state = checkable && item->checked ? QIcon::On : QIcon::Off;
-    const QPixmap pixmap = item->icon.pixmap(QSize(small, small), mode, state);
-    const int cx = (checkRect.left() + checkRect.right()) / 2;
-    const int cy = (checkRect.top() + checkRect.bottom()) / 2;
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPixmap(cx - (pixmap.width() - 1) / 2, cy - (pixmap.height() - 1) / 2, pixmap);
-  }
+  if (!item->icon.isNull())
+    drawMenuItemIcon(painter, item, checkRect, small, checkable && item->checked ? QIcon::On : QIcon::Off);
   painter->setPen(plain ? textBrush.color() : pal.color(QPalette::HighlightedText));
   if (!item->text.isEmpty()) {
     PainterStateSaver textSaver(painter, true);

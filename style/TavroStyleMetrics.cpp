@@ -4,8 +4,8 @@
 
 #include "style/ExtendedRole.h"
 #include "style/StyleHelpers.h"
-#include "style/StyleIcons.h"
 #include "style/StyleOptions.h"
+#include "style/StylePolish.h"
 #include "style/StyleScaling.h"
 
 #include <QAbstractButton>
@@ -49,11 +49,6 @@ const QStyleOptionTab* tabOption(const QStyleOption* o) {
   return o && o->type == QStyleOption::SO_Tab && o->version >= 3 ? static_cast<const QStyleOptionTab*>(o) : nullptr;
 }
 
-bool isRoundedTab(QTabBar::Shape shape) {
-  return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth || shape == QTabBar::RoundedWest ||
-         shape == QTabBar::RoundedEast;
-}
-
 // The classic values of the custom metrics whose value is n·s, by n.
 int customFactor(int n) {
   switch (n) {
@@ -78,22 +73,6 @@ int customFactor(int n) {
   case 27: return 82;
   default: return 0;
   }
-}
-
-const char* const kHoverClasses[] = {"QWorkspaceTitleBar", "QDockSeparator", "QDockWidgetSeparator",
-                                     "Q3DockWindowResizeHandle"};
-
-bool wantsHover(const QWidget* w, bool withToolButton) {
-  if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QComboBox*>(w) ||
-      qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QGroupBox*>(w) ||
-      qobject_cast<const QSplitterHandle*>(w) || qobject_cast<const QTabBar*>(w) ||
-      qobject_cast<const QScrollBar*>(w) || qobject_cast<const QSlider*>(w) || qobject_cast<const QSizeGrip*>(w) ||
-      qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
-    return true;
-  if (withToolButton && qobject_cast<const QToolButton*>(w)) return true;
-  for (const char* name : kHoverClasses)
-    if (w->inherits(name)) return true;
-  return false;
 }
 
 }  // namespace
@@ -358,24 +337,9 @@ void TavroStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, c
 
 void TavroStyle::polish(QWidget* w) {
   const QString shape = widgetShape(w);
-  if (shape == QLatin1String(Shape::TopBar)) {
-    w->setContentsMargins(0, 0, 0, 0);
-    if (auto* frame = qobject_cast<QFrame*>(w)) frame->setFrameStyle(QFrame::Plain | QFrame::NoFrame);
-    QPalette palette = w->palette();
-    const QColor top = extColor(TopBarBackground, palette.color(QPalette::Window));
-    palette.setBrush(QPalette::All, QPalette::Window, QBrush(top));
-    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::white));
-    w->setPalette(palette);
-    w->setAutoFillBackground(true);
-  }
-  if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-    const QString icon = button->property("tavroIcon").toString();
-    if (!icon.isEmpty()) {
-      if (button->icon().isNull()) button->setIcon(iconByPrefix(icon, button->property("tavroIconSize").toSize()));
-      if (!button->icon().isNull() && !shape.isEmpty())
-        button->setIconSize(button->icon().actualSize(QSize(512, 512), QIcon::Normal, QIcon::Off));
-    }
-  }
+  if (shape == QLatin1String(Shape::TopBar))
+    polishTopBar(w, extColor(TopBarBackground, w->palette().color(QPalette::Window)));
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) polishButtonIcon(button);
   if (wantsHover(w, true)) w->setAttribute(Qt::WA_Hover, true);
   if (qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w) || qobject_cast<QToolBar*>(w->parentWidget()))
     w->setBackgroundRole(QPalette::Window);

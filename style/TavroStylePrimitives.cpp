@@ -48,23 +48,6 @@ QImage classicGripImage(const char* name, const QStyleOption* option, const QWid
 
 namespace {
 
-QString skinName(const char* kind, const QStyle::State state, bool checkBox) {
-  QString name = QStringLiteral("skin/") + QLatin1String(kind) + QLatin1Char('-');
-  if (checkBox && (state & QStyle::State_NoChange))
-    name += QLatin1String("partial");
-  else if (state & QStyle::State_On)
-    name += QLatin1String("checked");
-  else
-    name += QLatin1String("normal");
-  if (!(state & QStyle::State_Enabled))
-    name += QLatin1String("-disabled");
-  else if (state & QStyle::State_Sunken)
-    name += QLatin1String("-clicked");
-  else if (state & QStyle::State_MouseOver)
-    name += QLatin1String("-hovered");
-  return name + QLatin1String(".svg");
-}
-
 void drawToolButtonPanel(const TavroStyle* style, const QStyleOption* option, QPainter* painter,
                          const QWidget* widget) {
   const QPalette& pal = option->palette;
@@ -101,16 +84,7 @@ void drawToolButtonPanel(const TavroStyle* style, const QStyleOption* option, QP
   if (shape == QLatin1String(Shape::ToolType) || shape == QLatin1String(Shape::ToolBar) ||
       (state & (QStyle::State_On | QStyle::State_AutoRaise)))
     return;
-  const int fw = style->pixelMetric(QStyle::PM_DefaultFrameWidth, option, widget);
-  QPen pen(pal.color((state & QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled, QPalette::Midlight));
-  if (fw >= 2) {
-    pen.setWidth(fw / 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-  }
-  painter->setPen(pen);
-  painter->setBrush(Qt::NoBrush);
-  const int q = (fw / 2 + 1) / 2;
-  painter->drawRect(corners(x1 + fw / 4, y1 + fw / 4, x2 - q, y2 - q));
+  drawToolButtonFrame(style, option, painter, widget);
 }
 
 void drawArrow(const TavroStyle* style, QStyle::PrimitiveElement element, const QStyleOption* option, QPainter* painter,
