@@ -7,8 +7,10 @@
 # cap fails the script, and the input that did it is copied to
 # fuzz/regressions/<target>/ to be kept with the fix.
 #
-# The short run (the test step's): BRISEL_FUZZ_SECONDS in all (default 90),
-# split evenly, the targets side by side, one core each.
+# The short run (the test step's): BRISEL_FUZZ_SECONDS in all (default 60),
+# split evenly, the targets side by side, one core each (on two cores the
+# nine targets take 30 s of the test command's time; the long run below is
+# where the corpus grows).
 # The long run: --minutes N gives each target N minutes; the targets run
 # side by side, the cores (BRISEL_FUZZ_JOBS, default all) shared among them
 # as workers. Afterwards what the run found is merged into fuzz/corpus/,
@@ -23,7 +25,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISEL_FUZZ_BUILD_DIR:-$root/build-fuzz}
-seconds=${BRISEL_FUZZ_SECONDS:-90}
+seconds=${BRISEL_FUZZ_SECONDS:-60}
 minutes=0
 while [ $# -gt 0 ]; do
   case $1 in
