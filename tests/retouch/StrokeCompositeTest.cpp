@@ -302,6 +302,50 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
   }
 }
 
+// 8-bit RGB through a 16-bit coverage at full opacity, every pair of
+// samples under every weight: the red base is x and the red effect y (green
+// and blue the other pairings), and run k weighs column x by
+// (x + k) mod 256, so no tile's coverage is uniform and no group of 16 is
+// all 0 or all 255. Each byte is the rounded lerp of exact arithmetic:
+// w = floor((m + 127) / 257), floor(((255 - w) a + w b + 127) / 255).
+TEST(composeStrokeRegion, EveryPairOfSamplesUnderEveryWeightIsTheRoundedLerp) {
+  constexpr int n = 256;
+  const PixelPlane base = Tavro::Test::rgbPlane(
+      n, n, [](int x, int y) { return uint32_t(x) << 16 | uint32_t(y) << 8 | uint32_t(255 - x); });
+  const PixelPlane effect =
+      Tavro::Test::rgbPlane(n, n, [](int x, int y) { return uint32_t(y) << 16 | uint32_t(x) << 8 | uint32_t(y); });
+  // Coverage values that narrow to each weight, from the lowest to the
+  // highest of each run of 257.
+  const auto coverageOf = [](int w, int y) { return uint16_t(std::clamp(257 * w - 127 + (y * 37) % 257, 0, 65535)); };
+  for (int bits : {128, 256, 512}) {
+    Tavro::DataStorage::Simd::limitLaneBits(bits);
+    int wrong = 0;
+    for (int k = 0; k < 256 && wrong == 0; ++k) {
+      std::vector<uint16_t> cov(size_t(n) * n);
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) cov[size_t(y) * n + x] = coverageOf((x + k) % 256, y);
+      DataChannel coverage(n, n, -2);
+      writeAll(coverage, cov);
+      PixelPlane b(base), e(effect), output(base);
+      StrokeContext ctx;
+      setHistoryStroke(ctx, b, e, output, coverage, 1.0f);
+      composeStrokeRegion(ctx, kStroke, Rect(0, 0, n, n));
+      for (int id = 2; id <= 4; ++id) {
+        const auto A = readAll<uint8_t>(*base.channel(id)), B = readAll<uint8_t>(*effect.channel(id));
+        const auto got = readAll<uint8_t>(*output.channel(id));
+        for (size_t i = 0; i < got.size(); ++i) {
+          const uint32_t w = (uint32_t(cov[i]) + 127u) / 257u;
+          const uint32_t want = ((255u - w) * A[i] + w * B[i] + 127u) / 255u;
+          if (got[i] != want && ++wrong <= 3)
+            ADD_FAILURE() << "lanes " << bits << " channel " << id << " a " << int(A[i]) << " b " << int(B[i])
+                          << " m " << cov[i] << ": " << int(got[i]) << ", not " << want;
+        }
+      }
+    }
+  }
+  Tavro::DataStorage::Simd::allowWideLanes(true);
+}
+
 TEST(markChangedPixels, OneWhereCoverageDiffers) {
   DataChannel a(5, 2, -2), b(5, 2, -2);
   writeAll(b, std::vector<uint16_t>{0, 1, 0, 0, 9, 0, 0, 0, 0, 65535});
