@@ -272,6 +272,29 @@ void lerpGroups(const TileLerp* colours, size_t count, const uint16_t* m, int x0
     lerpGroupsOf<0>(colours, count, m, x0, y0, x1, y1);
 }
 
+// A whole 64 x 64 tile of coverage 0 or 65535 at full opacity gives every
+// colour the base's or the effect's tile, as the channel driver does it: it
+// shares the operand's tile, or fills one of the operand's value where that
+// tile holds one value. Without the driver's set-up per colour, which a
+// stroke's hard core meets at every tile it covers. Answers false (nothing
+// done) for other values and tiles.
+bool takeUniformOperand(const std::vector<ColourLerp>& colours, const DataChannel::TileReadOnly& m, uint32_t tile,
+                        const Rect& whole) {
+  using Tavro::DataStorage::TileGrid::kTileSize;
+  if (whole.width() != kTileSize || whole.height() != kTileSize) return false;
+  const uint16_t v = *m.as<uint16_t>();
+  if (v != 0 && v != 65535) return false;
+  for (const ColourLerp& c : colours) {
+    const DataChannel& operand = v == 0 ? *c.base : *c.effect;
+    const DataChannel::TileReadOnly from(operand, tile);
+    if (from.uniformState() != 0)
+      c.dst->fillTile(tile, from.data());
+    else
+      c.dst->shareTile(tile, operand, tile);
+  }
+  return true;
+}
+
 // All-8-bit colours through a 16-bit coverage at full opacity, tile by tile:
 // the coverage tile is entered once for every channel. Where a whole tile's
 // coverage holds one value, it takes the channel driver, which fills, copies
@@ -305,7 +328,8 @@ void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel
       // A whole tile may be shared or filled; a part of one is lerped like
       // any other piece (a uniform tile holds its value in every element).
       if (piece == whole && m.uniformState() != 0) {
-        for (const ColourLerp& c : colours) runIpol3(*c.dst, *c.base, *c.effect, coverage, opacity, piece);
+        if (!takeUniformOperand(colours, m, tile, whole))
+          for (const ColourLerp& c : colours) runIpol3(*c.dst, *c.base, *c.effect, coverage, opacity, piece);
         continue;
       }
       const uint16_t* pm = m.as<uint16_t>();
