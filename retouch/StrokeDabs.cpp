@@ -20,6 +20,8 @@ constexpr uint32_t kFull = 65535;
 constexpr int64_t kPressureOne = 1000;
 // Hard cores wider than this replace whole uniform tiles.
 constexpr float kUniformCoreRadius = 32.0f;
+// How many image rows ahead a tile part's dab cells are prefetched.
+constexpr int kAhead = 3;
 
 namespace Simd = Tavro::DataStorage::Simd;
 
@@ -455,6 +457,19 @@ Rect paintPart(const DabRow& weights, const PlacedRows& spans, const Blend& blen
       d.r1 = s.r1;
       const size_t offset = size_t(py - tileRect.top) * kTileSize + size_t(part.left - tileRect.left);
       int first = 0, last = 0;
+      // The dab's rows are read a tile's width at a time, one row of the
+      // dab after another: the processor's prefetch does not see them
+      // coming. The newer of the two rows of the image row kAhead rows on
+      // is fetched now (the other is this one's or the next's).
+      if (py + kAhead < part.bottom) {
+        const RowSpan& ahead = spans[py + kAhead];
+        if (ahead.r0) {
+          const char* p = reinterpret_cast<const char*>(std::max(ahead.r0, ahead.r1) + from + d.shift - 1);
+          _mm_prefetch(p, _MM_HINT_T0);
+          _mm_prefetch(p + 64, _MM_HINT_T0);
+          _mm_prefetch(p + 2 * kTileSize + 2, _MM_HINT_T0);
+        }
+      }
       blendLanes<kWords>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset, first, last);
       if (first <= last) {
         if (minY > maxY) one = int(offset) + (first - part.left);
