@@ -337,8 +337,8 @@ TEST(composeStrokeRegion, EveryPairOfSamplesUnderEveryWeightIsTheRoundedLerp) {
           const uint32_t w = (uint32_t(cov[i]) + 127u) / 257u;
           const uint32_t want = ((255u - w) * A[i] + w * B[i] + 127u) / 255u;
           if (got[i] != want && ++wrong <= 3)
-            ADD_FAILURE() << "lanes " << bits << " channel " << id << " a " << int(A[i]) << " b " << int(B[i])
-                          << " m " << cov[i] << ": " << int(got[i]) << ", not " << want;
+            ADD_FAILURE() << "lanes " << bits << " channel " << id << " a " << int(A[i]) << " b " << int(B[i]) << " m "
+                          << cov[i] << ": " << int(got[i]) << ", not " << want;
         }
       }
     }
@@ -357,12 +357,10 @@ TEST(composeStrokeRegion, UniformCoverageTilesTakeWhatTheDriverGives) {
   // the effect in columns 0 and 1.
   const uint16_t coverageOf[2][5] = {{0, 65535, 0, 65535, 0}, {65535, 0, 65535, 30000, 65535}};
   const auto varies = [](int x, int y) { return uint32_t((x * 7 + y * 13) & 0xFF) * 0x010101u; };
-  const PixelPlane base = Tavro::Test::rgbPlane(w, h, [&](int x, int y) {
-    return x / 64 == 0 || x / 64 == 2 ? varies(x, y) : 0x204060u;
-  });
-  const PixelPlane effect = Tavro::Test::rgbPlane(w, h, [&](int x, int y) {
-    return x / 64 <= 1 ? varies(y, x) ^ 0x5A5A5Au : 0xC0B0A0u;
-  });
+  const PixelPlane base =
+      Tavro::Test::rgbPlane(w, h, [&](int x, int y) { return x / 64 == 0 || x / 64 == 2 ? varies(x, y) : 0x204060u; });
+  const PixelPlane effect =
+      Tavro::Test::rgbPlane(w, h, [&](int x, int y) { return x / 64 <= 1 ? varies(y, x) ^ 0x5A5A5Au : 0xC0B0A0u; });
   std::vector<uint16_t> cov(size_t(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) cov[size_t(y) * w + x] = coverageOf[y / 64][x / 64];
