@@ -298,7 +298,8 @@ bool takeUniformOperand(const std::vector<ColourLerp>& colours, const DataChanne
 // All-8-bit colours through a 16-bit coverage at full opacity, tile by tile:
 // the coverage tile is entered once for every channel. Where a whole tile's
 // coverage holds one value, it takes the channel driver, which fills, copies
-// or shares it. What the driver gives elsewhere: at full opacity a coverage
+// or shares it (none and full take what the driver would take directly).
+// What the driver gives elsewhere: at full opacity a coverage
 // tile of varying values lerps the piece by the same kernel, by groups of
 // all colours at once where the lanes have 256 bits, or by the element rule
 // in the strips the kernel leaves to it.

@@ -467,7 +467,7 @@ Rect paintPart(const DabRow& weights, const PlacedRows& spans, const Blend& blen
       if (fetchAhead && py + kAhead < part.bottom) {
         const RowSpan& ahead = spans[py + kAhead];
         if (ahead.r0) {
-          const char* p = reinterpret_cast<const char*>(std::max(ahead.r0, ahead.r1) + from + d.shift - 1);
+          const char* p = reinterpret_cast<const char*>(std::max(ahead.r0, ahead.r1) + from + d.shift);
           _mm_prefetch(p, _MM_HINT_T0);
           _mm_prefetch(p + 64, _MM_HINT_T0);
           _mm_prefetch(p + 2 * kTileSize + 2, _MM_HINT_T0);
