@@ -202,12 +202,30 @@ struct TileLerp {
   const uint8_t* b;
 };
 
+// The lerp's words for 16 samples of one colour: a and b 16 bytes, pairLo
+// and pairHi the group's weights as pairs of bytes (255 - w, w) in words.
+// The samples less 128 are signed bytes, so one multiply-add of a pair gives
+// (255 - w) a + w b - 32640, which lies in -32640..32385 (no saturation);
+// with y = that sum + 32768 = (255 - w) a + w b + 128, the high word of
+// y * 257 is floor((y - 1) / 255), the element rule's
+// floor(((255 - w) a + w b + 127) / 255). Two multiplies per half instead
+// of three: on processors whose lanes have one multiplier pipe, those bound
+// the group.
+__attribute__((target("avx2"))) inline __m128i lerpPairs(__m128i a, __m128i b, __m128i pairLo, __m128i pairHi) {
+  const __m128i sign = _mm_set1_epi8(char(0x80));
+  const __m128i bias = _mm_set1_epi16(short(0x8000));
+  const __m128i scale = _mm_set1_epi16(257);
+  const __m128i sa = _mm_xor_si128(a, sign), sb = _mm_xor_si128(b, sign);
+  const __m128i lo = _mm_xor_si128(_mm_maddubs_epi16(pairLo, _mm_unpacklo_epi8(sa, sb)), bias);
+  const __m128i hi = _mm_xor_si128(_mm_maddubs_epi16(pairHi, _mm_unpackhi_epi8(sa, sb)), bias);
+  return _mm_packus_epi16(_mm_mulhi_epu16(lo, scale), _mm_mulhi_epu16(hi, scale));
+}
+
 // The columns [x0, x1) of the rows [y0, y1) of a tile, for every colour, in
 // the groups of 16 that tiles' rows fall into: a group's weights are formed
 // once from the coverage for all colours, and a group cut by the piece's
 // sides is formed whole from the operands (it stays in its tile row) and
-// stores the piece's bytes alone. The words give the element rule's values,
-// as in the kernel's groups.
+// stores the piece's bytes alone. lerpPairs gives the element rule's values.
 // kCount is the number of colours where it is known when compiled (RGB),
 // so that their pointers stay in registers; 0 takes count.
 template <size_t kCount>
@@ -230,13 +248,14 @@ __attribute__((target("avx2"))) void lerpGroupsOf(const TileLerp* colours, size_
       // pair of samples: such a group (outside a stroke's reach, or where
       // its coverage is full) copies.
       const bool none = _mm256_testz_si256(w, w), all = _mm256_testc_si256(w, full);
+      // (255 - w) + 256 w: the pair of weights in one word.
+      const __m256i pair = _mm256_sub_epi16(_mm256_add_epi16(_mm256_slli_epi16(w, 8), full), w);
+      const __m128i pairLo = _mm256_castsi256_si128(pair), pairHi = _mm256_extracti128_si256(pair, 1);
       for (size_t i = 0; i < (kCount ? kCount : count); ++i) {
         const TileLerp c = kCount ? local[i] : colours[i];
         const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.a + o));
         const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.b + o));
-        const __m128i r = none  ? pa
-                          : all ? pb
-                                : Detail::lerp8Words256<-1>(_mm256_cvtepu8_epi16(pa), _mm256_cvtepu8_epi16(pb), w);
+        const __m128i r = none ? pa : all ? pb : lerpPairs(pa, pb, pairLo, pairHi);
         if (n == kStep)
           _mm_storeu_si128(reinterpret_cast<__m128i*>(c.d + o), r);
         else
@@ -253,10 +272,34 @@ void lerpGroups(const TileLerp* colours, size_t count, const uint16_t* m, int x0
     lerpGroupsOf<0>(colours, count, m, x0, y0, x1, y1);
 }
 
+// A whole 64 x 64 tile of coverage 0 or 65535 at full opacity gives every
+// colour the base's or the effect's tile, as the channel driver does it: it
+// shares the operand's tile, or fills one of the operand's value where that
+// tile holds one value. Without the driver's set-up per colour, which a
+// stroke's hard core meets at every tile it covers. Answers false (nothing
+// done) for other values and tiles.
+bool takeUniformOperand(const std::vector<ColourLerp>& colours, const DataChannel::TileReadOnly& m, uint32_t tile,
+                        const Rect& whole) {
+  using Tavro::DataStorage::TileGrid::kTileSize;
+  if (whole.width() != kTileSize || whole.height() != kTileSize) return false;
+  const uint16_t v = *m.as<uint16_t>();
+  if (v != 0 && v != 65535) return false;
+  for (const ColourLerp& c : colours) {
+    const DataChannel& operand = v == 0 ? *c.base : *c.effect;
+    const DataChannel::TileReadOnly from(operand, tile);
+    if (from.uniformState() != 0)
+      c.dst->fillTile(tile, from.data());
+    else
+      c.dst->shareTile(tile, operand, tile);
+  }
+  return true;
+}
+
 // All-8-bit colours through a 16-bit coverage at full opacity, tile by tile:
 // the coverage tile is entered once for every channel. Where a whole tile's
 // coverage holds one value, it takes the channel driver, which fills, copies
-// or shares it. What the driver gives elsewhere: at full opacity a coverage
+// or shares it (none and full take what the driver would take directly).
+// What the driver gives elsewhere: at full opacity a coverage
 // tile of varying values lerps the piece by the same kernel, by groups of
 // all colours at once where the lanes have 256 bits, or by the element rule
 // in the strips the kernel leaves to it.
@@ -286,7 +329,8 @@ void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel
       // A whole tile may be shared or filled; a part of one is lerped like
       // any other piece (a uniform tile holds its value in every element).
       if (piece == whole && m.uniformState() != 0) {
-        for (const ColourLerp& c : colours) runIpol3(*c.dst, *c.base, *c.effect, coverage, opacity, piece);
+        if (!takeUniformOperand(colours, m, tile, whole))
+          for (const ColourLerp& c : colours) runIpol3(*c.dst, *c.base, *c.effect, coverage, opacity, piece);
         continue;
       }
       const uint16_t* pm = m.as<uint16_t>();

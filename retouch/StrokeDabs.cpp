@@ -20,6 +20,11 @@ constexpr uint32_t kFull = 65535;
 constexpr int64_t kPressureOne = 1000;
 // Hard cores wider than this replace whole uniform tiles.
 constexpr float kUniformCoreRadius = 32.0f;
+// How many image rows ahead a tile part's dab cells are prefetched, and the
+// dab side from which they are: a smaller dab's cells stay in the nearer
+// caches from row to row (a dab of side 256 holds 128 KiB of cells).
+constexpr int kAhead = 3;
+constexpr int kFetchAheadSide = 256;
 
 namespace Simd = Tavro::DataStorage::Simd;
 
@@ -439,7 +444,7 @@ TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, 
 // spans[py] is the placed dab under image row py.
 template <class Blend>
 Rect paintPart(const DabRow& weights, const PlacedRows& spans, const Blend& blend, uint16_t* data, const Rect& tileRect,
-               const Rect& part, int& one) {
+               const Rect& part, bool fetchAhead, int& one) {
   one = -1;
   return Simd::runLanes(kDabRows, [&](auto w) TAVRO_LANES {
     int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
@@ -455,6 +460,19 @@ Rect paintPart(const DabRow& weights, const PlacedRows& spans, const Blend& blen
       d.r1 = s.r1;
       const size_t offset = size_t(py - tileRect.top) * kTileSize + size_t(part.left - tileRect.left);
       int first = 0, last = 0;
+      // The dab's rows are read a tile's width at a time, one row of the
+      // dab after another: the processor's prefetch does not see them
+      // coming. The newer of the two rows of the image row kAhead rows on
+      // is fetched now (the other is this one's or the next's).
+      if (fetchAhead && py + kAhead < part.bottom) {
+        const RowSpan& ahead = spans[py + kAhead];
+        if (ahead.r0) {
+          const char* p = reinterpret_cast<const char*>(std::max(ahead.r0, ahead.r1) + from + d.shift);
+          _mm_prefetch(p, _MM_HINT_T0);
+          _mm_prefetch(p + 64, _MM_HINT_T0);
+          _mm_prefetch(p + 2 * kTileSize + 2, _MM_HINT_T0);
+        }
+      }
       blendLanes<kWords>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset, first, last);
       if (first <= last) {
         if (minY > maxY) one = int(offset) + (first - part.left);
@@ -517,7 +535,7 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
       Rect tileChanged;
       if (lanes) {
         int one = -1;
-        tileChanged = paintPart(weights, spans, blend, data, tileRect, part, one);
+        tileChanged = paintPart(weights, spans, blend, data, tileRect, part, dab.side() >= kFetchAheadSide, one);
         // A blended value other than the tile's first proves the tile
         // uneven: its cursor then leaves it without a uniformity test.
         if (one > 0 && data[one] != data[0]) cursor.addFlags(DataChannel::TileReadWrite::kUneven);

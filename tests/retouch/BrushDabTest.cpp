@@ -323,6 +323,8 @@ TEST_P(paintDabsLanes, MatchTheBrushArithmeticPixelForPixel) {
       {true, 0, 96.0f, 0.5f, 0.999f},
       {false, kIncludeExclude, 4.5f, 1.0f, 0.25f, true},
       {false, kIncludeNeutral, 19.75f, 0.1f, 1.0f},
+      // A dab of side 264, whose rows are fetched ahead.
+      {true, 0, 130.0f, 0.5f, 0.9f},
   };
   // The last three end rows at a tile's last column in its last row, the
   // lane group past them reaching beyond the tile.

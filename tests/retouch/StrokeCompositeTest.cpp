@@ -302,6 +302,104 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
   }
 }
 
+// 8-bit RGB through a 16-bit coverage at full opacity, every pair of
+// samples under every weight: the red base is x and the red effect y (green
+// and blue the other pairings), and run k weighs column x by
+// (x + k) mod 256, so no tile's coverage is uniform and no group of 16 is
+// all 0 or all 255. Each byte is the rounded lerp of exact arithmetic:
+// w = floor((m + 127) / 257), floor(((255 - w) a + w b + 127) / 255).
+TEST(composeStrokeRegion, EveryPairOfSamplesUnderEveryWeightIsTheRoundedLerp) {
+  constexpr int n = 256;
+  const PixelPlane base = Tavro::Test::rgbPlane(
+      n, n, [](int x, int y) { return uint32_t(x) << 16 | uint32_t(y) << 8 | uint32_t(255 - x); });
+  const PixelPlane effect =
+      Tavro::Test::rgbPlane(n, n, [](int x, int y) { return uint32_t(y) << 16 | uint32_t(x) << 8 | uint32_t(y); });
+  // Coverage values that narrow to each weight, from the lowest to the
+  // highest of each run of 257.
+  const auto coverageOf = [](int w, int y) { return uint16_t(std::clamp(257 * w - 127 + (y * 37) % 257, 0, 65535)); };
+  for (int bits : {128, 256, 512}) {
+    Tavro::DataStorage::Simd::limitLaneBits(bits);
+    int wrong = 0;
+    for (int k = 0; k < 256 && wrong == 0; ++k) {
+      std::vector<uint16_t> cov(size_t(n) * n);
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) cov[size_t(y) * n + x] = coverageOf((x + k) % 256, y);
+      DataChannel coverage(n, n, -2);
+      writeAll(coverage, cov);
+      PixelPlane b(base), e(effect), output(base);
+      StrokeContext ctx;
+      setHistoryStroke(ctx, b, e, output, coverage, 1.0f);
+      composeStrokeRegion(ctx, kStroke, Rect(0, 0, n, n));
+      for (int id = 2; id <= 4; ++id) {
+        const auto A = readAll<uint8_t>(*base.channel(id)), B = readAll<uint8_t>(*effect.channel(id));
+        const auto got = readAll<uint8_t>(*output.channel(id));
+        for (size_t i = 0; i < got.size(); ++i) {
+          const uint32_t w = (uint32_t(cov[i]) + 127u) / 257u;
+          const uint32_t want = ((255u - w) * A[i] + w * B[i] + 127u) / 255u;
+          if (got[i] != want && ++wrong <= 3)
+            ADD_FAILURE() << "lanes " << bits << " channel " << id << " a " << int(A[i]) << " b " << int(B[i]) << " m "
+                          << cov[i] << ": " << int(got[i]) << ", not " << want;
+        }
+      }
+    }
+  }
+  Tavro::DataStorage::Simd::allowWideLanes(true);
+}
+
+// Whole tiles of one coverage value at full opacity, under base and effect
+// tiles that hold one value or vary, against the interpolation's channel
+// driver run by itself on the same planes: the same bytes, and each output
+// tile the same kind (the base's tile, the effect's, or one value). The
+// last column of tiles is 14 pixels wide.
+TEST(composeStrokeRegion, UniformCoverageTilesTakeWhatTheDriverGives) {
+  constexpr int w = 270, h = 128;
+  // Coverage per tile (column, row); the base varies in columns 0 and 2,
+  // the effect in columns 0 and 1.
+  const uint16_t coverageOf[2][5] = {{0, 65535, 0, 65535, 0}, {65535, 0, 65535, 30000, 65535}};
+  const auto varies = [](int x, int y) { return uint32_t((x * 7 + y * 13) & 0xFF) * 0x010101u; };
+  const PixelPlane base =
+      Tavro::Test::rgbPlane(w, h, [&](int x, int y) { return x / 64 == 0 || x / 64 == 2 ? varies(x, y) : 0x204060u; });
+  const PixelPlane effect =
+      Tavro::Test::rgbPlane(w, h, [&](int x, int y) { return x / 64 <= 1 ? varies(y, x) ^ 0x5A5A5Au : 0xC0B0A0u; });
+  std::vector<uint16_t> cov(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) cov[size_t(y) * w + x] = coverageOf[y / 64][x / 64];
+  DataChannel coverage(w, h, -2);
+  writeAll(coverage, cov);
+  const Rect all(0, 0, w, h);
+
+  PixelPlane b1(base), e1(effect), driven(base);
+  for (int id = 2; id <= 4; ++id) {
+    auto op = Tavro::DataStorage::createIpol3(-1, -1, -1, -2);
+    op->setOpacity(1.0f);
+    Tavro::DataStorage::ChannelTarget target;
+    target.channel = driven.writableChannel(id);
+    target.region = all;
+    Tavro::DataStorage::applyToChannels3(op.get(), target, {b1.channel(id)}, {e1.channel(id)}, {&coverage});
+  }
+  PixelPlane b2(base), e2(effect), composed(base);
+  StrokeContext ctx;
+  setHistoryStroke(ctx, b2, e2, composed, coverage, 1.0f);
+  composeStrokeRegion(ctx, kStroke, all);
+
+  // 1 the base's tile, 2 the effect's, 4 one value.
+  const auto kinds = [](const PixelPlane& out, const PixelPlane& b, const PixelPlane& e, int id) {
+    std::vector<int> k;
+    const DataChannel& o = *out.channel(id);
+    for (uint32_t t = 0; t < o.tileCount(); ++t)
+      k.push_back((o.tileIdentity(t) == b.channel(id)->tileIdentity(t) ? 1 : 0) |
+                  (o.tileIdentity(t) == e.channel(id)->tileIdentity(t) ? 2 : 0) | (o.isTileUniform(t) ? 4 : 0));
+    return k;
+  };
+  for (int id = 2; id <= 4; ++id) {
+    EXPECT_EQ(readAll<uint8_t>(*composed.channel(id)), readAll<uint8_t>(*driven.channel(id))) << id;
+    const auto want = kinds(driven, b1, e1, id);
+    EXPECT_EQ(kinds(composed, b2, e2, id), want) << id;
+    // The planes have tiles of every kind.
+    for (int kind : {1, 2, 4}) EXPECT_NE(std::count(want.begin(), want.end(), kind), 0) << id << " kind " << kind;
+  }
+}
+
 TEST(markChangedPixels, OneWhereCoverageDiffers) {
   DataChannel a(5, 2, -2), b(5, 2, -2);
   writeAll(b, std::vector<uint16_t>{0, 1, 0, 0, 9, 0, 0, 0, 0, 65535});
