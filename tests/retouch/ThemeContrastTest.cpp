@@ -399,6 +399,7 @@ TEST_P(ClassicThemeContrast, HeadersAndTheCurrentModeStandOut) {
       if (!title->isVisible() || !measure(title, m)) continue;
       ++headers;
       EXPECT_GE(m.ratio, kMinimumContrast) << "header \"" << box->text().toStdString() << "\"";
+      std::printf("[ contrast ] %s %5.2f  header \"%s\"\n", GetParam(), m.ratio, qPrintable(box->text()));
     }
   }
   EXPECT_GE(headers, 2) << "the Navigator and the settings' headers";
@@ -419,6 +420,9 @@ TEST_P(ClassicThemeContrast, HeadersAndTheCurrentModeStandOut) {
     ASSERT_TRUE(measure(m.current, current));
     ASSERT_TRUE(measure(m.other, other));
     EXPECT_GE(current.ratio, kMinimumContrast) << "the current mode reads like a disabled one";
+    std::printf("[ contrast ] %s %5.2f  current mode \"%s\" %s, the other %s\n", GetParam(), current.ratio,
+                qPrintable(m.current->text()), qPrintable(QColor(current.ink).name()),
+                qPrintable(QColor(other.ink).name()));
     EXPECT_GE(inkDistance(current.ink, other.ink), kDistinctInk)
         << QColor(current.ink).name().toStdString() << " and " << QColor(other.ink).name().toStdString();
   }
