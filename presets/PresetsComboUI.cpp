@@ -1,5 +1,6 @@
 #include "presets/PresetsComboUI.h"
 
+#include "gui/FittingPushButton.h"
 #include "gui/TavroComboBox.h"
 #include "presets/MakeCalcDataThread.h"
 #include "presets/PresetPictures.h"
@@ -30,6 +31,7 @@ constexpr int kPanelHeight = 76;
 constexpr int kLikeButtonSide = 22;
 constexpr int kMaxVisibleItems = 50;
 constexpr int kBoldWeight = 75;
+constexpr int kButtonGap = 4;
 const char kVersion[] = "1.1";
 
 Preset makePreset(const QString& name, int id) {
@@ -104,16 +106,17 @@ void PresetsComboUI::buildForm() {
 
   m_buttonRow = new QHBoxLayout();
   m_buttonRow->setObjectName(QStringLiteral("_63"));
-  m_buttonRow->setSpacing(0);
-  m_btnSave = new QPushButton(this);
+  // Kept apart however long the texts of a language are.
+  m_buttonRow->setSpacing(kButtonGap);
+  m_btnSave = new GUI::FittingPushButton(this);
   m_btnSave->setObjectName(QStringLiteral("btnSavePreset"));
   m_buttonRow->addWidget(m_btnSave);
   m_buttonRow->addItem(new QSpacerItem(0, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  m_btnDelete = new QPushButton(this);
+  m_btnDelete = new GUI::FittingPushButton(this);
   m_btnDelete->setObjectName(QStringLiteral("btnDeletePreset"));
   m_buttonRow->addWidget(m_btnDelete);
   m_buttonRow->addItem(new QSpacerItem(0, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  m_btnReset = new QPushButton(this);
+  m_btnReset = new GUI::FittingPushButton(this);
   m_btnReset->setObjectName(QStringLiteral("btnResetParam"));
   m_buttonRow->addWidget(m_btnReset);
   m_layout->addLayout(m_buttonRow);
