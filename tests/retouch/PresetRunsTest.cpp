@@ -138,10 +138,15 @@ TEST_F(PresetRuns, APresetSavedOutlivesAnEngineKilledRightAfter) {
     execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  const bool saved = eventually([&] { return exists(mark) || waitpid(launcher, nullptr, WNOHANG) != 0; }, 120);
-  ASSERT_TRUE(saved && exists(mark)) << readText(dir.file("stderr"));
-  const pid_t engine = pid_t(std::stol(readText(mark)));
+  const bool reportedSave = eventually([&] { return exists(mark) || waitpid(launcher, nullptr, WNOHANG) != 0; }, 120);
+  ASSERT_TRUE(reportedSave && exists(mark)) << readText(dir.file("stderr"));
+  const QStringList reported = QString::fromStdString(readText(mark)).split(QLatin1Char('\n'));
+  ASSERT_GE(reported.size(), 2);
+  const pid_t engine = pid_t(reported[0].toLong());
   ASSERT_GT(engine, 0);
+  const QString saved = reported[1];
+  ASSERT_FALSE(saved.isEmpty()) << "nothing was saved";
+  EXPECT_EQ(saved.toStdString(), "TAVRO Default (1)");
   ASSERT_EQ(::kill(engine, SIGKILL), 0);
   int status = 0;
   if (!eventually([&] { return waitpid(launcher, &status, WNOHANG) == launcher; }, 60)) {
@@ -152,7 +157,7 @@ TEST_F(PresetRuns, APresetSavedOutlivesAnEngineKilledRightAfter) {
   EXPECT_FALSE(exists(dir.file("out.png")));
 
   const Box next = box(std::string());
-  EXPECT_TRUE(next.names.contains(QStringLiteral("TAVRO Default (1)"))) << next.names.join(", ").toStdString();
+  EXPECT_TRUE(next.names.contains(saved)) << next.names.join(", ").toStdString();
 }
 
 // A window that is only opened and applied, with no parameters from the

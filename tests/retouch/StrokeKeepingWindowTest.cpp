@@ -36,15 +36,16 @@ const char kRepeatQuestion[] = "Repeat the changes made with Retouching Tools ?"
 
 class StrokeKeeping : public Tavro::Test::ToolWindow {
 protected:
-  // The window as it opens: tabbed, the whole-image result on the After tab.
-  // Every call starts afresh, with nothing kept from a window before.
-  PluginUI& openTabbed() {
+  // The window as it opens: tabbed, the whole-image result on the After tab,
+  // on the drawn face or on the sample photograph. Every call starts
+  // afresh, with nothing kept from a window before.
+  PluginUI& openTabbed(bool samplePortrait = false) {
     window.reset();
     services.store.clear();
     state = std::make_shared<Tavro::Test::PortraitPort::State>();
     messages.clear();
     questions.clear();
-    state->image = Face::portrait();
+    if (!samplePortrait) state->image = Face::portrait();
     PluginUI& w = open();
     filter().setMessageHook([this](QWidget*, const QString& title, const QString& text) {
       messages.push_back({title, text});
@@ -317,16 +318,18 @@ TEST_F(StrokeKeeping, ARedoneTeethStrokeEqualsTheStrokePaintedAnew) {
       {"Skin Texture 22", &Ui::BriselUIClass::smoothNoised, 22},
       {"Smooth Level 28", &Ui::BriselUIClass::smoothAmount, 28},
   };
-  const QPointF from = Face::kTeeth - QPointF(30, 0), to = Face::kTeeth + QPointF(30, 0);
+  // Along the smile of the sample photograph, where smoothing moves the
+  // colours the dab compares.
+  const QPointF from(205, 146), to(243, 146);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PluginUI& w = openTabbed();
+    PluginUI& w = openTabbed(true);
     Filter& f = filter();
     brush(kToolTeeth, 40);
     const std::vector<uint8_t> before = resultBytes();
     drag(from, to);
     idle();
-    ASSERT_NE(resultBytes(), before) << "the teeth stroke changed nothing";
+    ASSERT_FALSE(resultBytes() == before) << "the teeth stroke changed nothing";
     ((*f.m_ui).*c.control)->setIntValue(c.value);
     ((*f.m_ui).*c.control)->calculateNowSignal();
     idle();
@@ -337,7 +340,7 @@ TEST_F(StrokeKeeping, ARedoneTeethStrokeEqualsTheStrokePaintedAnew) {
     QTest::mouseClick(w.btnRedo, Qt::LeftButton);
     idle();
     const std::vector<uint8_t> replayed = resultBytes();
-    ASSERT_NE(replayed, bare);
+    ASSERT_FALSE(replayed == bare);
 
     pressShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     idle();

@@ -17,8 +17,9 @@
 //          then the names of the list, one a line) to the file BRISEL_MARK
 //          and close the window
 //   save-preset  wait for the image, move smoothAmount, press the presets
-//          box's Save, then write the engine's process id to BRISEL_MARK and
-//          leave the window open
+//          box's Save, then write the engine's process id and the name of
+//          the preset saved (empty when none was), one a line, to BRISEL_MARK
+//          and leave the window open
 // BRISEL_SCREENSHOTS names the directory for the screenshots;
 // BRISEL_LINK_CLOCK a link clock file that the test moves
 // (tests/master/SharedLinkClock.h).
@@ -285,8 +286,13 @@ void drive(PluginUI* window) {
       if (QAbstractSlider* smooth = slider(w, "smoothAmount")) smooth->setValue(kSmoothValue);
       whenIdle(w, [](PluginUI* w) {
         Tavro::XmlTools::PresetsComboUI* combo = w->filter() ? w->filter()->presetsCombo() : nullptr;
-        if (combo) combo->saveButton()->click();
-        writeMark(QByteArray::number(QCoreApplication::applicationPid()));
+        QByteArray name;
+        if (combo) {
+          combo->saveButton()->click();
+          if (combo->currentIndex() >= combo->firstUserIndex())
+            name = combo->presets().at(combo->currentIndex()).name.toUtf8();
+        }
+        writeMark(QByteArray::number(QCoreApplication::applicationPid()) + '\n' + name + '\n');
       });
       return;
     }
