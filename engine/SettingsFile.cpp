@@ -59,17 +59,28 @@ QStringList SettingsFile::allKeys() const {
 }
 
 bool SettingsFile::save() {
+  return saveUnder(QString());
+}
+
+bool SettingsFile::saveUnder(const QString& key) {
+  const QString prefix = trimSlashes(key);
   bool changed = false;
-  for (const auto& [key, v] : m_held) {
-    if (v && !fileHolds(key, *v)) {
-      m_file.setValue(key, *v);
+  for (auto it = m_held.begin(); it != m_held.end();) {
+    if (!isUnder(it->first, prefix)) {
+      ++it;
+      continue;
+    }
+    const std::optional<QVariant>& v = it->second;
+    if (v && !fileHolds(it->first, *v)) {
+      m_file.setValue(it->first, *v);
       changed = true;
-    } else if (!v && m_file.contains(key)) {
-      m_file.remove(key);
+    } else if (!v && m_file.contains(it->first)) {
+      m_file.remove(it->first);
       changed = true;
     }
+    it = m_held.erase(it);
   }
-  m_held.clear();
+  // The file's store writes a new file and renames it over the old one.
   if (changed) m_file.sync();
   return changed;
 }

@@ -7,7 +7,9 @@
 // for a batch run's few settings costs more than the rest of its start.
 //
 // sync() writes nothing by itself: the held values are the store's for
-// every read, and the file gets them when the run ends (save()).
+// every read, and the file gets them when the run ends (save()). What the
+// user would lose with a process that dies (the presets) is written when
+// it changes (saveUnder()).
 
 #include "core/ISettings.h"
 
@@ -38,6 +40,9 @@ public:
   // Writes the held values that differ from the file's in one write, and
   // removes what was removed; true when it wrote.
   bool save();
+  // The same for the key and the keys below it only; the other held values
+  // stay held.
+  bool saveUnder(const QString& key);
 
 private:
   bool fileHolds(const QString& key, const QVariant& value) const;

@@ -332,13 +332,6 @@ void PluginUI::setParameters(const Tavro::Document::Filters::BriselParams& param
   m_brisel->setParamValue(kParamText, Tavro::Document::Filters::paramsToText(params));
 }
 
-void PluginUI::setHostParameters(const boost::property_tree::ptree& tree) {
-  if (tree.empty()) return;
-  Tavro::Document::Filters::BriselParams params;
-  Tavro::Document::Filters::readParams(params, tree);
-  setParameters(params);
-}
-
 void PluginUI::parameters(Tavro::Document::Filters::BriselParams& params) const {
   params = m_params;
   Tavro::XmlTools::Preset preset;
