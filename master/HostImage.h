@@ -61,9 +61,9 @@ struct TiffStorage {
   bool separatePlanes = false;
   bool bigEndian = false;
   bool bigTiff = false;
-  // The rows of a strip; 0 for a tiled file, whose rows go in the writer's
-  // own strips.
+  // The rows of a strip; 0 for a tiled file, whose tiles' size follows.
   uint32_t rowsPerStrip = 0;
+  uint32_t tileWidth = 0, tileLength = 0;
   // What the first page says of itself: its resolution (none where
   // xResolution is 0), its text entries (tag, text) in tag order, and its
   // XMP packet and image resource block (the bytes of their entries).

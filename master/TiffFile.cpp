@@ -15,6 +15,7 @@
 #include <tmmintrin.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -512,6 +513,28 @@ void readDescription(TIFF* t, TiffStorage& storage) {
     storage.imageResources.assign(static_cast<const char*>(data), size);
 }
 
+// A strip or tile whose bytes lie past the end of the file: said in words
+// before any decoder meets it (libtiff would report a short read of a
+// negative size).
+void checkStrilesWithinFile(TIFF* t, const std::string& path) {
+  struct stat st;
+  if (::fstat(TIFFFileno(t), &st) != 0) return;
+  const uint64_t fileSize = uint64_t(st.st_size);
+  const bool tiled = TIFFIsTiled(t);
+  const uint32_t count = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint64_t offset = TIFFGetStrileOffset(t, i), bytes = TIFFGetStrileByteCount(t, i);
+    if (bytes == 0) continue;  // a missing strip, which the decoder reports itself
+    const std::string what = std::string(tiled ? "tile " : "strip ") + std::to_string(i);
+    if (offset >= fileSize)
+      fail(path, what + " lies outside the file (offset " + std::to_string(offset) + ", file size " +
+                     std::to_string(fileSize) + ")");
+    if (bytes > fileSize - offset)
+      fail(path, what + " runs past the end of the file (offset " + std::to_string(offset) + ", " +
+                     std::to_string(bytes) + " bytes, file size " + std::to_string(fileSize) + ")");
+  }
+}
+
 void writeDescription(TIFF* t, const TiffStorage& stored) {
   if (stored.xResolution > 0) {
     TIFFSetField(t, TIFFTAG_XRESOLUTION, double(stored.xResolution));
@@ -682,8 +705,12 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
   if (!TIFFIsTiled(t)) {
     storage.rowsPerStrip = height;
     TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &storage.rowsPerStrip);
+  } else {
+    TIFFGetField(t, TIFFTAG_TILEWIDTH, &storage.tileWidth);
+    TIFFGetField(t, TIFFTAG_TILELENGTH, &storage.tileLength);
   }
   readDescription(t, storage);
+  checkStrilesWithinFile(t, path);
   storage.subDirectories = TiffSubDirectories::read(path, storage.leftOut);
   image.stored.tiff = storage;
   uint16_t orientation = 0;
@@ -691,7 +718,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
     image.stored.orientation = orientation;
   // Pages after the first come back as they are, or the file is refused
   // now, before any work on it.
-  if (TIFFNumberOfDirectories(t) > 1) image.stored.tiffPages = TiffPages::read(path);
+  if (TIFFNumberOfDirectories(t) > 1) image.stored.tiffPages = TiffPages::read(path, image.stored.tiff->leftOut);
 
   image.allocate();
   if (shaped) shaped(image);
@@ -1186,7 +1213,19 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   // once it is written: the entries hold 0 until they are pointed there.
   if (subs && subs->hasExif()) TIFFSetField(t, TIFFTAG_EXIFIFD, uint64_t(0));
   if (subs && subs->hasGps()) TIFFSetField(t, TIFFTAG_GPSIFD, uint64_t(0));
-  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStripFor(t, stored, image.width, image.height, samples, bpc, separate));
+  // Tiles as the read file had them, where TIFF allows their size (a
+  // multiple of 16 each way) and a tile stays small enough to hold.
+  const bool tiled = stored.tileWidth > 0 && stored.tileLength > 0 && stored.tileWidth % 16 == 0 &&
+                     stored.tileLength % 16 == 0 &&
+                     uint64_t(stored.tileWidth) * stored.tileLength * (separate ? 1u : samples) * uint64_t(bpc) <=
+                         kLargestParallelStrip;
+  if (tiled) {
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, stored.tileWidth);
+    TIFFSetField(t, TIFFTAG_TILELENGTH, stored.tileLength);
+  } else {
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP,
+                 rowsPerStripFor(t, stored, image.width, image.height, samples, bpc, separate));
+  }
   if (!extraKinds.empty()) TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(extraKinds.size()), extraKinds.data());
   if (!image.iccProfile.empty())
     TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(image.iccProfile.size()), image.iccProfile.data());
@@ -1269,7 +1308,34 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   };
 
   const unsigned threads = coderThreads();
-  if (own && threads > 1 && strips > 1 &&
+  if (tiled) {
+    // A band of a tile's height at a time, cut into its tiles, which
+    // libtiff's coders difference, order and code.
+    const uint32_t tw = stored.tileWidth, th = stored.tileLength;
+    const size_t tileRowBytes = size_t(tw) * perRow * size_t(bpc);
+    const size_t tileBytes = size_t(th) * tileRowBytes;
+    std::vector<uint8_t> band(size_t(th) * lineBytes), tile(tileBytes);
+    for (size_t p = 0; p < (separate ? size_t(samples) : 1); ++p)
+      for (uint32_t ty = 0; ty < height; ty += th) {
+        const uint32_t rows = std::min(th, height - ty);
+        for (uint32_t r = 0; r < rows; ++r) {
+          if (separate)
+            planeRow(p, int(ty + r), band.data() + size_t(r) * lineBytes);
+          else
+            interleave(int(ty + r), band.data() + size_t(r) * lineBytes);
+        }
+        for (uint32_t tx = 0; tx < width; tx += tw) {
+          const size_t taken = std::min<size_t>(tw, width - tx) * perRow * size_t(bpc);
+          std::fill(tile.begin(), tile.end(), uint8_t(0));
+          for (uint32_t r = 0; r < rows; ++r)
+            std::memcpy(tile.data() + size_t(r) * tileRowBytes,
+                        band.data() + size_t(r) * lineBytes + size_t(tx) * perRow * size_t(bpc), taken);
+          if (TIFFWriteEncodedTile(t, TIFFComputeTile(t, tx, ty, 0, uint16_t(p)), tile.data(), tmsize_t(tileBytes)) <
+              0)
+            fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + t_lastTiffError + ")");
+        }
+      }
+  } else if (own && threads > 1 && strips > 1 &&
       uint64_t(lineBytes) * height * (separate ? samples : 1) >= kParallelFromBytes &&
       stripBytes <= kLargestParallelStrip) {
     writeStripsInParallel(t, path, strips, stripsPerPlane, rowsPerStrip, stripBytes, coding.compression, threads, fill);
