@@ -258,6 +258,20 @@ void TiffSubDirectories::appendTo(int fd, const std::string& name) const {
   out.write(head.data(), head.size(), form.bigTiff ? 8 : 4);
 }
 
+std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::withFields(
+    const std::shared_ptr<const TiffSubDirectories>& base, const Form& form, const std::vector<Entry>& fields) {
+  std::shared_ptr<TiffSubDirectories> subs(base ? new TiffSubDirectories(*base) : new TiffSubDirectories);
+  if (!base) subs->m_form = form;
+  for (const Entry& field : fields) {
+    auto& own = subs->m_fields;
+    own.erase(std::remove_if(own.begin(), own.end(), [&](const Entry& e) { return e.tag == field.tag; }), own.end());
+    own.push_back(field);
+  }
+  std::stable_sort(subs->m_fields.begin(), subs->m_fields.end(),
+                   [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+  return subs;
+}
+
 std::string TiffSubDirectories::exifBlock(std::vector<Entry> main) const {
   const Form& form = m_form;
   std::string block = (form.bigEndian ? "MM" : "II") + form.bytes(2, 42) + form.bytes(4, 8);

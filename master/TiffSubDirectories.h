@@ -38,6 +38,13 @@ public:
   // and the pointers at the directories; fields a classic block cannot
   // hold are left out.
   std::string exifBlock(std::vector<TiffRaw::Entry> main) const;
+  // A copy of base (without one, of nothing, in form's byte order and
+  // offset size) with fields among the page's fields, each in place of one
+  // of its tag.
+  static std::shared_ptr<const TiffSubDirectories> withFields(const std::shared_ptr<const TiffSubDirectories>& base,
+                                                              const TiffRaw::Form& form,
+                                                              const std::vector<TiffRaw::Entry>& fields);
+  const TiffRaw::Form& form() const { return m_form; }
 
   bool bigEndian() const { return m_form.bigEndian; }
   bool bigTiff() const { return m_form.bigTiff; }
