@@ -127,6 +127,16 @@ std::string withResource(const std::string& block, uint16_t id, const std::strin
   return placed ? out : out + resource;
 }
 
+// The block without resource id; the block as it is where it is damaged.
+std::string withoutResource(const std::string& block, uint16_t id) {
+  std::string out;
+  if (!walkResources(block, [&](uint16_t rid, size_t start, size_t, size_t, size_t end) {
+        if (rid != id) out += block.substr(start, end - start);
+      }))
+    return block;
+  return out;
+}
+
 // The text of an iTXt chunk with keyword, inflated where it is compressed;
 // empty where it is another chunk or is damaged.
 std::string itxtText(const std::string& data, const std::string& keyword) {
@@ -299,7 +309,9 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
     storage.bigEndian = form.bigEndian;
     storage.subDirectories = std::move(tree);
     storage.xmp = d.xmp;
-    storage.imageResources = d.resources;
+    // The IPTC has a field of its own in a TIFF: readers take a copy among
+    // the image resources for a stray one.
+    storage.imageResources = d.iptc.empty() ? d.resources : withoutResource(d.resources, kIptcResource);
     out.tiff = std::move(storage);
     break;
   }

@@ -99,7 +99,8 @@ struct JpegCoding {
 
 // What the file said about itself beyond its samples, so that the written
 // file says it again: within one format what describes the image is kept
-// as it came; from one format to another only the orientation goes along.
+// as it came; from one format to another the orientation, EXIF (with GPS),
+// XMP and IPTC go along (master/CarriedMetadata.h).
 struct StoredForm {
   // The file's orientation (EXIF and TIFF numbering, 1 to 8), 0 when it
   // gave none. The image's planes hold the picture upright; it goes back

@@ -515,16 +515,31 @@ void readDescription(TIFF* t, TiffStorage& storage) {
 
 // A strip or tile whose bytes lie past the end of the file: said in words
 // before any decoder meets it (libtiff would report a short read of a
-// negative size).
+// negative size). An uncompressed one is read only as far as its samples
+// go, which some writers' byte counts overshoot.
 void checkStrilesWithinFile(TIFF* t, const std::string& path) {
   struct stat st;
   if (::fstat(TIFFFileno(t), &st) != 0) return;
   const uint64_t fileSize = uint64_t(st.st_size);
   const bool tiled = TIFFIsTiled(t);
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+  uint32_t height = 0, rowsPerStrip = 0;
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
+  const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
   const uint32_t count = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint64_t offset = TIFFGetStrileOffset(t, i), bytes = TIFFGetStrileByteCount(t, i);
+    const uint64_t offset = TIFFGetStrileOffset(t, i);
+    uint64_t bytes = TIFFGetStrileByteCount(t, i);
     if (bytes == 0) continue;  // a missing strip, which the decoder reports itself
+    if (compression == COMPRESSION_NONE) {
+      const uint32_t first = i % stripsPerPlane * rowsPerStrip;
+      const uint64_t samples =
+          uint64_t(tiled ? TIFFTileSize64(t) : TIFFVStripSize64(t, std::min(rowsPerStrip, height - first)));
+      bytes = std::min(bytes, samples);
+    }
     const std::string what = std::string(tiled ? "tile " : "strip ") + std::to_string(i);
     if (offset >= fileSize)
       fail(path, what + " lies outside the file (offset " + std::to_string(offset) + ", file size " +
@@ -710,7 +725,6 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
     TIFFGetField(t, TIFFTAG_TILELENGTH, &storage.tileLength);
   }
   readDescription(t, storage);
-  checkStrilesWithinFile(t, path);
   storage.subDirectories = TiffSubDirectories::read(path, storage.leftOut);
   image.stored.tiff = storage;
   uint16_t orientation = 0;
@@ -771,6 +785,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
     if (tw == 0 || th == 0 || uint64_t(tw) * th > maxPixels || uint64_t(tileSize) > bufferBudget ||
         tileSize < tmsize_t(uint64_t(tw) * th * stride * bpc))
       fail(path, "bad TIFF tiles");
+    checkStrilesWithinFile(t, path);
     std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
     for (size_t p = 0; p < planes; ++p)
       for (uint32_t ty = 0; ty < height; ty += th)
@@ -788,6 +803,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
     const tmsize_t scanline = TIFFScanlineSize(t);
     if (scanline < tmsize_t(size_t(width) * stride * bpc)) fail(path, "TIFF scanline shorter than its width");
     if (uint64_t(scanline) > bufferBudget) fail(path, "TIFF rows too long to read");
+    checkStrilesWithinFile(t, path);
     uint32_t rowsPerStrip = height;
     TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));

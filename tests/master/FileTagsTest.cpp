@@ -78,14 +78,16 @@ std::string iptcDatasets() {
          dataset(2, 90, "Lyon");
 }
 
-// An image resource block with the IPTC (0x0404) and one resource more.
-std::string imageResources(const std::string& iptc) {
-  auto resource = [](int id, const std::string& data) {
-    std::string r = "8BIM" + std::string{char(id >> 8), char(id & 0xFF), '\0', '\0'};
-    for (int i = 3; i >= 0; --i) r += char(data.size() >> (8 * i) & 0xFF);
-    return r + data + std::string(data.size() & 1, '\0');
-  };
-  return resource(0x03ED, std::string("\0\x48\0\0\0\1\0\1\0\x48\0\0\0\1\0\1", 16)) + resource(0x0404, iptc);
+// An image resource ("8BIM", its id, an empty name, its size and data).
+std::string imageResource(int id, const std::string& data) {
+  std::string r = "8BIM" + std::string{char(id >> 8), char(id & 0xFF), '\0', '\0'};
+  for (int i = 3; i >= 0; --i) r += char(data.size() >> (8 * i) & 0xFF);
+  return r + data + std::string(data.size() & 1, '\0');
+}
+
+// The resolution resource (0x03ED): 72 dpi both ways.
+std::string resolutionResource() {
+  return imageResource(0x03ED, std::string("\0\x48\0\0\0\1\0\1\0\x48\0\0\0\1\0\1", 16));
 }
 
 const std::string kXmp =
@@ -346,7 +348,7 @@ TEST(FileTags, CameraJpegTagsGoToTiffAndPngAndBack) {
     TempDir dir;
     const int orientation = big ? 6 : 1;
     const std::string exif = cameraExif(big, orientation), iptc = iptcDatasets();
-    const std::string resources = imageResources(iptc);
+    const std::string resources = resolutionResource() + imageResource(0x0404, iptc);
     QImage picture(32, 24, QImage::Format_RGB888);
     for (int y = 0; y < 24; ++y)
       for (int x = 0; x < 32; ++x) picture.setPixel(x, y, qRgb(x * 8, y * 10, 120));
@@ -378,7 +380,8 @@ TEST(FileTags, CameraJpegTagsGoToTiffAndPngAndBack) {
     ASSERT_TRUE(asTiff.pages[0].count(700) && asTiff.pages[0].count(33723) && asTiff.pages[0].count(34377));
     EXPECT_EQ(asTiff.pages[0].at(700).value, kXmp);
     EXPECT_EQ(asTiff.pages[0].at(33723).value.substr(0, iptc.size()), iptc);
-    EXPECT_EQ(asTiff.pages[0].at(34377).value, resources);
+    // The IPTC in its own field only.
+    EXPECT_EQ(asTiff.pages[0].at(34377).value, resolutionResource());
     // libtiff reads the directories too.
     const TiffSubDirs libtiffSees = readTiffSubDirs(tif);
     EXPECT_TRUE(libtiffSees.hasExif && libtiffSees.hasGps);
