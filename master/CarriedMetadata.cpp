@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -25,7 +26,7 @@ const std::string kCarriedExtendedXmpHeader("http://ns.adobe.com/xmp/extension/\
 const std::string kCarriedResourcesHeader("Photoshop 3.0\0", 14);
 const std::string kPngXmpKeyword("XML:com.adobe.xmp");
 constexpr uint16_t kIptcResource = 0x0404;
-constexpr uint16_t kIptcField = 33723;
+constexpr uint16_t kIptcField = 33723, kLayersField = 37724;
 constexpr uint16_t kAsciiType = 2, kShortFieldType = 3, kLongFieldType = 4, kRationalType = 5;
 // A segment's length counts itself.
 constexpr size_t kMostJpegPayload = 65533;
@@ -33,25 +34,25 @@ constexpr size_t kMostJpegPayload = 65533;
 // The fields of a TIFF's first page that an EXIF block's first directory
 // holds too: its texts, the software and the colorimetry, the rating and
 // the Windows texts.
+constexpr uint16_t kExifMainFields[] = {269, 270, 271,   272,   285,   301,   305,   306,   315,   316,
+                                        318, 319, 33432, 18246, 18249, 40091, 40092, 40093, 40094, 40095};
+
 bool inExifMain(uint16_t tag) {
-  switch (tag) {
-  case 269: case 270: case 271: case 272: case 285: case 301: case 305: case 306:
-  case 315: case 316: case 318: case 319: case 33432:
-  case 18246: case 18249: case 40091: case 40092: case 40093: case 40094: case 40095: return true;
-  default: return false;
-  }
+  return std::find(std::begin(kExifMainFields), std::end(kExifMainFields), tag) != std::end(kExifMainFields);
 }
 
 std::string tagName(uint16_t tag) {
   switch (tag) {
-  case 37724: return "37724 (ImageSourceData)";
+  case kLayersField: return "37724 (ImageSourceData)";
   case 34732: return "34732 (ImageLayer)";
   case 50341: return "50341 (PrintIM)";
   default: return std::to_string(tag);
   }
 }
 
-bool beginsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+bool beginsWith(const std::string& s, const std::string& head) {
+  return s.compare(0, head.size(), head) == 0;
+}
 
 // The IIM datasets at the start of bytes, without the padding a TIFF field
 // of LONGs puts after them.
@@ -238,7 +239,8 @@ Described describedBy(const HostImage& image) {
     }
     const bool worthABlock = !main.empty() || (d.tiffTree && (d.tiffTree->hasExif() || d.tiffTree->hasGps()));
     if (worthABlock) {
-      if (stored.orientation != 0) main.push_back({274, kShortFieldType, 1, form.bytes(2, uint64_t(stored.orientation))});
+      if (stored.orientation != 0)
+        main.push_back({274, kShortFieldType, 1, form.bytes(2, uint64_t(stored.orientation))});
       d.exif = TiffSubDirectories::withFields(d.tiffTree, form, {})->exifBlock(std::move(main));
     }
     return d;
@@ -277,10 +279,9 @@ Described describedBy(const HostImage& image) {
 
 std::string sentenceOf(const std::vector<std::string>& what, const char* format) {
   std::string list;
-  for (size_t i = 0; i < what.size(); ++i)
-    list += (i == 0 ? "" : i + 1 == what.size() ? " and " : ", ") + what[i];
-  return list + " of the read file " + (what.size() == 1 ? "has" : "have") + " no place in a " + format +
-         " file and " + (what.size() == 1 ? "is" : "are") + " left out";
+  for (size_t i = 0; i < what.size(); ++i) list += (i == 0 ? "" : i + 1 == what.size() ? " and " : ", ") + what[i];
+  return list + " of the read file " + (what.size() == 1 ? "has" : "have") + " no place in a " + format + " file and " +
+         (what.size() == 1 ? "is" : "are") + " left out";
 }
 
 }  // namespace
@@ -288,8 +289,14 @@ std::string sentenceOf(const std::vector<std::string>& what, const char* format)
 StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<std::string>& notes) {
   StoredForm out = image.stored;
   const Described d = describedBy(image);
+  if (d.from == ImageFileKind::Tiff && to == ImageFileKind::Tiff && d.tiffTree) {
+    const auto& fields = d.tiffTree->fields();
+    if (std::any_of(fields.begin(), fields.end(), [](const Entry& e) { return e.tag == kLayersField; }))
+      notes.push_back("the read file's Photoshop layers (ImageSourceData) come back as they were, without the "
+                      "retouch");
+  }
   if (d.from == ImageFileKind::Unknown || d.from == to) return out;
-  const std::string exifName = d.from == ImageFileKind::Jpeg ? "the read file's Exif segment"
+  const std::string exifName = d.from == ImageFileKind::Jpeg  ? "the read file's Exif segment"
                                : d.from == ImageFileKind::Png ? "the read file's eXIf chunk"
                                                               : "the read file's EXIF";
   std::vector<std::string> withoutPlace = d.withoutPlace;
@@ -324,8 +331,7 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
     walkResources(d.resources, [&](uint16_t id, size_t, size_t, size_t, size_t) {
       otherResources = otherResources || id != kIptcResource;
     });
-    if (otherResources)
-      withoutPlace.insert(withoutPlace.begin() + (d.iptc.empty() ? 0 : 1), "the image resources");
+    if (otherResources) withoutPlace.insert(withoutPlace.begin() + (d.iptc.empty() ? 0 : 1), "the image resources");
     break;
   }
   case ImageFileKind::Jpeg: {

@@ -508,8 +508,7 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
     coded.open(QIODevice::WriteOnly);
     QImageWriter writer(&coded, "jpeg");
     writer.setQuality(95);
-    if (!writer.write(picture))
-      fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
+    if (!writer.write(picture)) fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
     file.assign(coded.data().constData(), size_t(coded.data().size()));
   }
   return writeJpegWithSegments(image, file, out, note);

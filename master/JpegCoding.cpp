@@ -56,8 +56,7 @@ std::string loneUncountedProfile(const jpeg_decompress_struct& d) {
     lone = m;
   }
   if (!lone || lone->data[13] != 0 || lone->data_length == kIccSegmentHead) return {};
-  return std::string(reinterpret_cast<const char*>(lone->data) + kIccSegmentHead,
-                     lone->data_length - kIccSegmentHead);
+  return std::string(reinterpret_cast<const char*>(lone->data) + kIccSegmentHead, lone->data_length - kIccSegmentHead);
 }
 
 bool readHeader(std::FILE* f, JpegCoding& coding, std::string* icc) {
@@ -95,8 +94,8 @@ bool readHeader(std::FILE* f, JpegCoding& coding, std::string* icc) {
       coding.tables[t] = table;
     }
     for (int c = 0; c < d.num_components; ++c)
-      coding.components.push_back({d.comp_info[c].h_samp_factor, d.comp_info[c].v_samp_factor,
-                                   d.comp_info[c].quant_tbl_no});
+      coding.components.push_back(
+          {d.comp_info[c].h_samp_factor, d.comp_info[c].v_samp_factor, d.comp_info[c].quant_tbl_no});
     coding.progressive = d.progressive_mode;
     coding.jfif = d.saw_JFIF_marker;
     coding.densityUnit = d.density_unit;
@@ -120,7 +119,9 @@ void giveRoom(j_compress_ptr c, std::size_t used) {
   d->manager.next_output_byte = reinterpret_cast<JOCTET*>(d->file->data() + used);
   d->manager.free_in_buffer = kDestinationStep;
 }
-void startDestination(j_compress_ptr c) { giveRoom(c, 0); }
+void startDestination(j_compress_ptr c) {
+  giveRoom(c, 0);
+}
 boolean moreDestination(j_compress_ptr c) {
   // Called with the whole room given so far filled.
   giveRoom(c, reinterpret_cast<StringDestination*>(c->dest)->file->size());

@@ -506,7 +506,8 @@ void readDescription(TIFF* t, TiffStorage& storage) {
   }
   uint32_t size = 0;
   const void* data = nullptr;
-  if (TIFFGetField(t, TIFFTAG_XMLPACKET, &size, &data) && data) storage.xmp.assign(static_cast<const char*>(data), size);
+  if (TIFFGetField(t, TIFFTAG_XMLPACKET, &size, &data) && data)
+    storage.xmp.assign(static_cast<const char*>(data), size);
   size = 0;
   data = nullptr;
   if (TIFFGetField(t, TIFFTAG_PHOTOSHOP, &size, &data) && data)
@@ -1346,14 +1347,13 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
           for (uint32_t r = 0; r < rows; ++r)
             std::memcpy(tile.data() + size_t(r) * tileRowBytes,
                         band.data() + size_t(r) * lineBytes + size_t(tx) * perRow * size_t(bpc), taken);
-          if (TIFFWriteEncodedTile(t, TIFFComputeTile(t, tx, ty, 0, uint16_t(p)), tile.data(), tmsize_t(tileBytes)) <
-              0)
+          if (TIFFWriteEncodedTile(t, TIFFComputeTile(t, tx, ty, 0, uint16_t(p)), tile.data(), tmsize_t(tileBytes)) < 0)
             fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + t_lastTiffError + ")");
         }
       }
   } else if (own && threads > 1 && strips > 1 &&
-      uint64_t(lineBytes) * height * (separate ? samples : 1) >= kParallelFromBytes &&
-      stripBytes <= kLargestParallelStrip) {
+             uint64_t(lineBytes) * height * (separate ? samples : 1) >= kParallelFromBytes &&
+             stripBytes <= kLargestParallelStrip) {
     writeStripsInParallel(t, path, strips, stripsPerPlane, rowsPerStrip, stripBytes, coding.compression, threads, fill);
   } else {
     // Strip by strip on this thread: the own coders' strips go raw as

@@ -34,8 +34,7 @@ std::string undecodable(const TiffRaw::Form& form, const std::vector<TiffRaw::En
   auto first = [&](uint16_t tag, uint64_t& v) {
     for (const TiffRaw::Entry& e : entries) {
       const size_t unit = TiffRaw::typeBytes(e.type);
-      if (e.tag != tag || (e.type != kShort && e.type != kLong && e.type != kLong8) || e.value.size() < unit)
-        continue;
+      if (e.tag != tag || (e.type != kShort && e.type != kLong && e.type != kLong8) || e.value.size() < unit) continue;
       v = form.get(reinterpret_cast<const uint8_t*>(e.value.data()), unit);
       return true;
     }

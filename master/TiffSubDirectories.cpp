@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace Tavro::Master {
@@ -22,32 +23,34 @@ constexpr uint64_t kMostPageFieldBytes = uint64_t(1) << 28;
 
 // The fields of a page that the writer makes itself, or that describe how
 // the pixels it rewrites lie and are coded: never carried over as they
-// came. A TIFF's texts, resolution, XMP, image resources and profile are
-// the writer's too (it writes them from what it read); an EXIF block's go
-// over as they are.
+// came. A TIFF's texts, resolution, XMP and image resources are the
+// writer's too (it writes them from what it read); an EXIF block's go over
+// as they are.
+constexpr uint16_t kRemadeFields[] = {
+    256,   257,   258,   259,                   // size, bits, compression
+    262,   263,   264,   265,   266,            // photometric, bilevel cells, fill order
+    273,   274,   277,   278,   279,            // strips, orientation, samples
+    280,   281,   284,   288,   289,            // sample range, planes, free space
+    292,   293,   317,   320,                   // fax options, predictor, colour map
+    322,   323,   324,   325,                   // tiles
+    332,   338,   339,   340,   341,            // ink set, extra samples, sample format and range
+    347,   512,   513,   514,   515, 517, 518,  // JPEG tables, old-style JPEG
+    519,   520,   521,   529,   530, 531, 532,  // old-style JPEG, YCbCr coding
+    32995, 32996, 32997, 32998,                 // matteing, data type, depths
+    33421, 33422,                               // colour filter array
+    34675,                                      // the profile, which the image's own replaces or drops
+};
+constexpr uint16_t kWrittenFromTiff[] = {
+    269, 270,   271, 272, 285, 306, 315, 316, 33432,  // texts
+    282, 283,   296,                                  // resolution
+    700, 34377,                                       // XMP, image resources
+};
+
 bool remadeField(uint16_t tag, bool fromTiff) {
-  switch (tag) {
-  case 256: case 257: case 258: case 259:  // size, bits, compression
-  case 262: case 263: case 264: case 265: case 266:  // photometric, bilevel cells, fill order
-  case 273: case 274: case 277: case 278: case 279:  // strips, orientation, samples
-  case 280: case 281: case 284: case 288: case 289:  // sample range, planes, free space
-  case 292: case 293: case 317: case 320:  // fax options, predictor, colour map
-  case 322: case 323: case 324: case 325:  // tiles
-  case 332: case 338: case 339: case 340: case 341:  // ink set, extra samples, sample format and range
-  case 347:  // JPEG tables
-  case 512: case 513: case 514: case 515: case 517: case 518:  // old-style JPEG
-  case 519: case 520: case 521:
-  case 529: case 530: case 531: case 532:  // YCbCr coding
-  case 32995: case 32996: case 32997: case 32998:  // matteing, data type, depths
-  case 33421: case 33422:  // colour filter array
-  case 34675:  // the profile, which the image's own replaces or drops
-    return true;
-  case 269: case 270: case 271: case 272: case 285: case 306: case 315: case 316: case 33432:  // texts
-  case 282: case 283: case 296:  // resolution
-  case 700: case 34377:  // XMP, image resources
-    return fromTiff;
-  default: return false;
-  }
+  const auto among = [tag](const auto& tags) {
+    return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
+  };
+  return among(kRemadeFields) || (fromTiff && among(kWrittenFromTiff));
 }
 
 struct ReadOnlyFile {
@@ -102,7 +105,8 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::fromExifBlock(cons
   return readFrom(file.fd, false, what + "'s first directory", warnings);
 }
 
-std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, bool fromTiff, const std::string& pageName,
+std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, bool fromTiff,
+                                                                       const std::string& pageName,
                                                                        std::vector<std::string>& warnings) {
   const ReadOnlyFile file{::dup(fd)};
   struct stat st;
@@ -161,13 +165,15 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, b
         leftOut(pageName + " holds " + points + " (tag " + std::to_string(tag) + "), which cannot be carried over");
         continue;
       }
+      // Counted before it is read: a count is the file's word only.
+      const uint64_t unit = TiffRaw::typeBytes(page.typeOf(form, i)), count = page.countOf(form, i);
+      if (unit != 0 && (count > kMostPageFieldBytes / unit || (fieldBytes += count * unit) > kMostPageFieldBytes)) {
+        leftOut(pageName + ": its fields are too large to carry over (tag " + std::to_string(tag) + " and after)");
+        break;
+      }
       Entry field;
-      std::string why = TiffRaw::readField(file.fd, fileSize, form, pageName, page, i, field);
-      if (why.empty() && (fieldBytes += field.value.size()) > kMostPageFieldBytes)
-        why = pageName + ": its fields are too large to carry over (tag " + std::to_string(tag) + " and after)";
-      if (!why.empty()) {
+      if (std::string why = TiffRaw::readField(file.fd, fileSize, form, pageName, page, i, field); !why.empty()) {
         leftOut(why);
-        if (fieldBytes > kMostPageFieldBytes) break;
         continue;
       }
       subs->m_fields.push_back(std::move(field));

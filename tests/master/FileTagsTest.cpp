@@ -48,9 +48,10 @@ std::string tagsQuoted(const std::string& s) {
 // A neutral batch run of in into out, the engine drawing nowhere.
 TagsLaunch tagsRun(const TempDir& dir, const std::string& in, const std::string& out) {
   std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
-  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + tagsQuoted(buildPath("brisel")) + " --batch " + tagsQuoted(in) +
-                          " -p " + tagsQuoted(dir.file("neutral.info")) + " -o " + tagsQuoted(out) + " >" +
-                          tagsQuoted(dir.file("stdout")) + " 2>" + tagsQuoted(dir.file("stderr")) + " </dev/null";
+  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + tagsQuoted(buildPath("brisel")) + " --batch " +
+                          tagsQuoted(in) + " -p " + tagsQuoted(dir.file("neutral.info")) + " -o " + tagsQuoted(out) +
+                          " >" + tagsQuoted(dir.file("stdout")) + " 2>" + tagsQuoted(dir.file("stderr")) +
+                          " </dev/null";
   const int raw = std::system(cmd.c_str());
   TagsLaunch r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -71,8 +72,7 @@ void putFileBytes(const std::string& path, const std::string& bytes) {
 // IPTC datasets (IIM): record 2's version, two keywords and a city.
 std::string iptcDatasets() {
   auto dataset = [](int record, int number, const std::string& data) {
-    return std::string{char(0x1C), char(record), char(number), char(data.size() >> 8), char(data.size() & 0xFF)} +
-           data;
+    return std::string{char(0x1C), char(record), char(number), char(data.size() >> 8), char(data.size() & 0xFF)} + data;
   };
   return dataset(2, 0, std::string("\0\4", 2)) + dataset(2, 25, "portrait") + dataset(2, 25, "studio B") +
          dataset(2, 90, "Lyon");
@@ -183,6 +183,9 @@ TEST(FileTags, TiffFieldsTheWriterDoesNotMakeComeBackAsTheyCame) {
     const TagsLaunch r = tagsRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, Not(HasSubstr("warning")));
+    // Photoshop's layers are the picture before the retouch: said.
+    EXPECT_THAT(r.out, HasSubstr("(the read file's Photoshop layers (ImageSourceData) come back as they were, "
+                                 "without the retouch)"));
     const RawTiffTree before = rawTiffTree(bytesOfFile(in)), after = rawTiffTree(bytesOfFile(out));
     ASSERT_EQ(after.pages.size(), 1u);
     RawTiffDirectory kept = before.pages[0], written = after.pages[0];
@@ -439,12 +442,13 @@ TEST(FileTags, DamagedTiffsAreSaidInWords) {
   const auto withSecondPage = [&](std::string& b, const RawTiff::Layout& l) {
     b += std::string(b.size() & 1, '\0');
     const uint64_t at = b.size();
-    const std::vector<RawTiff::Field> page = {raw.shorts(256, {0}), raw.shorts(257, {2}),  raw.shorts(258, {8}),
+    const std::vector<RawTiff::Field> page = {raw.shorts(256, {0}),  raw.shorts(257, {2}), raw.shorts(258, {8}),
                                               raw.shorts(259, {99}), raw.shorts(262, {1}), raw.longs(273, {8}),
                                               raw.shorts(277, {1}),  raw.shorts(278, {2}), raw.longs(279, {4})};
     b += raw.num(page.size(), 2);
     for (const RawTiff::Field& f : page)
-      b += raw.num(f.tag, 2) + raw.num(f.type, 2) + raw.num(f.count, 4) + f.value + std::string(4 - f.value.size(), '\0');
+      b += raw.num(f.tag, 2) + raw.num(f.type, 2) + raw.num(f.count, 4) + f.value +
+           std::string(4 - f.value.size(), '\0');
     b += raw.num(0, 4);
     b.replace(l.dirAt[0] + 2 + 12 * raw.dirs[0].size(), 4, raw.num(at, 4));
   };
@@ -456,17 +460,19 @@ TEST(FileTags, DamagedTiffsAreSaidInWords) {
   };
   const Row rows[] = {
       {"a strip past the end",
-       [&](std::string& b, const RawTiff::Layout& l) { b.replace(l.valueAt[0][offsetsField], 4, raw.num(0x80000000u, 4)); },
+       [&](std::string& b, const RawTiff::Layout& l) {
+         b.replace(l.valueAt[0][offsetsField], 4, raw.num(0x80000000u, 4));
+       },
        4, "strip 0 lies outside the file (offset 2147483648, file size %s)"},
       {"a tile past the end",
        [&](std::string& b, const RawTiff::Layout&) {
          // The page again, in one 16 x 16 tile.
          b += std::string(b.size() & 1, '\0');
          const uint64_t at = b.size();
-         const std::vector<RawTiff::Field> page = {raw.shorts(256, {2}), raw.shorts(257, {2}), raw.shorts(258, {8}),
-                                                   raw.shorts(259, {1}), raw.shorts(262, {1}), raw.shorts(277, {1}),
-                                                   raw.shorts(322, {16}), raw.shorts(323, {16}),
-                                                   raw.longs(324, {0x90000000u}), raw.longs(325, {256})};
+         const std::vector<RawTiff::Field> page = {
+             raw.shorts(256, {2}),          raw.shorts(257, {2}), raw.shorts(258, {8}),  raw.shorts(259, {1}),
+             raw.shorts(262, {1}),          raw.shorts(277, {1}), raw.shorts(322, {16}), raw.shorts(323, {16}),
+             raw.longs(324, {0x90000000u}), raw.longs(325, {256})};
          b += raw.num(page.size(), 2);
          for (const RawTiff::Field& f : page)
            b += raw.num(f.tag, 2) + raw.num(f.type, 2) + raw.num(f.count, 4) + f.value +

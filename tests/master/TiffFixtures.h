@@ -167,9 +167,18 @@ inline RawTiffTree rawTiffTree(const std::string& b) {
   const size_t off = tree.bigTiff ? 8 : 4, countBytes = tree.bigTiff ? 8 : 2, entry = tree.bigTiff ? 20 : 12;
   auto unit = [](uint16_t type) -> size_t {
     switch (type) {
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: case 13: return 4;
-    case 5: case 10: case 12: case 16: case 17: case 18: return 8;
+    case 3:
+    case 8: return 2;
+    case 4:
+    case 9:
+    case 11:
+    case 13: return 4;
+    case 5:
+    case 10:
+    case 12:
+    case 16:
+    case 17:
+    case 18: return 8;
     default: return 1;
     }
   };
