@@ -194,6 +194,7 @@ struct Described {
   std::shared_ptr<const TiffSubDirectories> tiffTree;
   TiffRaw::Form tiffForm;
   std::vector<std::string> withoutPlace;  // what no other format has a place for, named
+  bool commentsLeft = false;              // a JPEG's comments, which go to JPEG files only
 };
 
 Described describedBy(const HostImage& image) {
@@ -263,7 +264,7 @@ Described describedBy(const HostImage& image) {
     }
     d.iptc = iimDatasets(resourceData(d.resources, kIptcResource));
     if (extended) d.withoutPlace.push_back("the XMP that goes on in further segments (extended XMP)");
-    if (comments) d.withoutPlace.push_back("the JPEG comments");
+    d.commentsLeft = comments;
     return d;
   }
   if (!stored.pngChunks.empty()) {
@@ -363,6 +364,7 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
   }
   const char* format = to == ImageFileKind::Tiff ? "TIFF" : to == ImageFileKind::Png ? "PNG" : "JPEG";
   if (!withoutPlace.empty()) notes.push_back(sentenceOf(withoutPlace, format));
+  if (d.commentsLeft) notes.push_back("the read file's JPEG comments are left out");
   return out;
 }
 

@@ -290,10 +290,11 @@ std::string TiffSubDirectories::exifBlock(std::vector<Entry> main) const {
   const auto lay = [&](std::vector<Entry> entries, const std::vector<std::pair<uint16_t, uint64_t>>& pointers) {
     entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) { return !fits(e); }),
                   entries.end());
-    for (const auto& [tag, where] : pointers) {
+    for (const auto& pointer : pointers) {
+      const uint16_t tag = pointer.first;
       entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.tag == tag; }),
                     entries.end());
-      entries.push_back({tag, kTypeLong, 1, form.bytes(4, where)});
+      entries.push_back({tag, kTypeLong, 1, form.bytes(4, pointer.second)});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
     block += std::string(block.size() & 1, '\0');

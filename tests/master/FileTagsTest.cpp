@@ -216,7 +216,7 @@ namespace {
 // A tiled TIFF made by libtiff: samples from the position, edge tiles
 // padded with zeros.
 void writeTiledTiff(const std::string& path, uint16_t samples, int bits, bool planar, uint16_t compression,
-                    uint32_t tileWidth, uint32_t tileLength, uint32_t width, uint32_t height) {
+                    uint16_t predictor, uint32_t tileWidth, uint32_t tileLength, uint32_t width, uint32_t height) {
   TIFF* t = TIFFOpen(path.c_str(), "w");
   ASSERT_NE(t, nullptr);
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
@@ -226,6 +226,7 @@ void writeTiledTiff(const std::string& path, uint16_t samples, int bits, bool pl
   TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK));
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
   TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+  if (predictor != PREDICTOR_NONE) TIFFSetField(t, TIFFTAG_PREDICTOR, predictor);
   TIFFSetField(t, TIFFTAG_TILEWIDTH, tileWidth);
   TIFFSetField(t, TIFFTAG_TILELENGTH, tileLength);
   const size_t bytes = size_t(bits / 8), perPixel = planar ? 1 : samples;
@@ -248,7 +249,7 @@ void writeTiledTiff(const std::string& path, uint16_t samples, int bits, bool pl
 struct TiledContents {
   bool tiled = false;
   uint32_t tileWidth = 0, tileLength = 0;
-  uint16_t compression = 0;
+  uint16_t compression = 0, predictor = PREDICTOR_NONE;
   std::vector<uint8_t> pixels;  // the image's samples of every plane, tile padding left out
 };
 
@@ -259,6 +260,7 @@ TiledContents readTiled(const std::string& path) {
   if (!t) return c;
   c.tiled = TIFFIsTiled(t);
   TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &c.compression);
+  if (c.compression != COMPRESSION_NONE) TIFFGetFieldDefaulted(t, TIFFTAG_PREDICTOR, &c.predictor);
   if (c.tiled) {
     uint32_t width = 0, height = 0;
     uint16_t samples = 1, bits = 8, planar = PLANARCONFIG_CONTIG;
@@ -295,19 +297,21 @@ TEST(FileTags, TiledTiffComesBackTiled) {
     uint16_t samples;
     int bits;
     bool planar;
-    uint16_t compression;
+    uint16_t compression, predictor;
     uint32_t tileWidth, tileLength;
   };
   const Row rows[] = {
-      {"8-bit RGB, LZW, 16 x 16 tiles", 3, 8, false, COMPRESSION_LZW, 16, 16},
-      {"16-bit RGB in planes, Deflate, 32 x 16 tiles", 3, 16, true, COMPRESSION_ADOBE_DEFLATE, 32, 16},
-      {"8-bit grey, uncompressed, 16 x 48 tiles", 1, 8, false, COMPRESSION_NONE, 16, 48},
+      {"8-bit RGB, LZW, 16 x 16 tiles", 3, 8, false, COMPRESSION_LZW, PREDICTOR_NONE, 16, 16},
+      {"16-bit RGB in planes, Deflate and differences, 32 x 16 tiles", 3, 16, true, COMPRESSION_ADOBE_DEFLATE,
+       PREDICTOR_HORIZONTAL, 32, 16},
+      {"8-bit grey, uncompressed, 16 x 48 tiles", 1, 8, false, COMPRESSION_NONE, PREDICTOR_NONE, 16, 48},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TempDir dir;
     const std::string in = dir.file("tiled.tif"), out = dir.file("out.tif");
-    writeTiledTiff(in, row.samples, row.bits, row.planar, row.compression, row.tileWidth, row.tileLength, 40, 35);
+    writeTiledTiff(in, row.samples, row.bits, row.planar, row.compression, row.predictor, row.tileWidth, row.tileLength,
+                   40, 35);
     const TagsLaunch r = tagsRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     const TiledContents before = readTiled(in), after = readTiled(out);
@@ -315,6 +319,7 @@ TEST(FileTags, TiledTiffComesBackTiled) {
     EXPECT_EQ(after.tileWidth, row.tileWidth);
     EXPECT_EQ(after.tileLength, row.tileLength);
     EXPECT_EQ(after.compression, row.compression);
+    EXPECT_EQ(after.predictor, row.predictor);
     EXPECT_EQ(after.pixels, before.pixels);
   }
 }
