@@ -1326,29 +1326,64 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
 
   const unsigned threads = coderThreads();
   if (tiled) {
-    // A band of a tile's height at a time, cut into its tiles, which
-    // libtiff's coders difference, order and code.
+    // A band of a tile's height at a time, its rows made on several
+    // threads, then cut into its tiles: the own coders' tiles differenced,
+    // ordered and coded on several threads and handed to libtiff raw, the
+    // others coded by libtiff.
     const uint32_t tw = stored.tileWidth, th = stored.tileLength;
+    const uint32_t across = (uint32_t(width) + tw - 1) / tw;
     const size_t tileRowBytes = size_t(tw) * perRow * size_t(bpc);
     const size_t tileBytes = size_t(th) * tileRowBytes;
-    std::vector<uint8_t> band(size_t(th) * lineBytes), tile(tileBytes);
+    std::vector<uint8_t> band(size_t(th) * lineBytes);
+    std::vector<std::vector<uint8_t>> tiles(across, std::vector<uint8_t>(tileBytes));
+    std::vector<std::vector<uint8_t>> coded(own ? across : 0,
+                                            std::vector<uint8_t>(StripCoder::boundFor(coding.compression, tileBytes)));
+    std::vector<size_t> codedBytes(across, 0);
+    std::vector<std::unique_ptr<StripCoder>> coders(threads);
+    std::atomic<bool> codingFailed{false};
+    auto cut = [&](unsigned worker, uint32_t k, uint32_t rows) {
+      std::vector<uint8_t>& tile = tiles[k];
+      const size_t tx = size_t(k) * tw, taken = std::min<size_t>(tw, width - tx) * perRow * size_t(bpc);
+      std::fill(tile.begin(), tile.end(), uint8_t(0));
+      for (uint32_t r = 0; r < rows; ++r) {
+        uint8_t* line = tile.data() + size_t(r) * tileRowBytes;
+        std::memcpy(line, band.data() + size_t(r) * lineBytes + tx * perRow * size_t(bpc), taken);
+      }
+      if (!own) return;
+      for (uint32_t r = 0; r < th; ++r) {
+        uint8_t* line = tile.data() + size_t(r) * tileRowBytes;
+        const size_t count = size_t(tw) * perRow;
+        if (coding.predictor == PREDICTOR_HORIZONTAL) switch (bpc) {
+          case 1: differenceRow<uint8_t>(line, count, perRow); break;
+          case 2: differenceRow<uint16_t>(line, count, perRow); break;
+          default: differenceRow<uint32_t>(line, count, perRow); break;
+          }
+        if (swapped) swapSamples(line, count, bpc);
+      }
+      try {
+        if (!coders[worker]) coders[worker] = std::make_unique<StripCoder>(coding.compression);
+        codedBytes[k] = coders[worker]->code(tile.data(), tileBytes, coded[k].data());
+      } catch (const std::bad_alloc&) {
+        codingFailed = true;
+      }
+    };
     for (size_t p = 0; p < (separate ? size_t(samples) : 1); ++p)
       for (uint32_t ty = 0; ty < height; ty += th) {
         const uint32_t rows = std::min(th, height - ty);
-        for (uint32_t r = 0; r < rows; ++r) {
+        runTasks(rows, threads, [&](unsigned, uint32_t r) {
           if (separate)
             planeRow(p, int(ty + r), band.data() + size_t(r) * lineBytes);
           else
             interleave(int(ty + r), band.data() + size_t(r) * lineBytes);
-        }
-        for (uint32_t tx = 0; tx < width; tx += tw) {
-          const size_t taken = std::min<size_t>(tw, width - tx) * perRow * size_t(bpc);
-          std::fill(tile.begin(), tile.end(), uint8_t(0));
-          for (uint32_t r = 0; r < rows; ++r)
-            std::memcpy(tile.data() + size_t(r) * tileRowBytes,
-                        band.data() + size_t(r) * lineBytes + size_t(tx) * perRow * size_t(bpc), taken);
-          if (TIFFWriteEncodedTile(t, TIFFComputeTile(t, tx, ty, 0, uint16_t(p)), tile.data(), tmsize_t(tileBytes)) < 0)
-            fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + t_lastTiffError + ")");
+        });
+        runTasks(across, threads, [&](unsigned worker, uint32_t k) { cut(worker, k, rows); });
+        if (codingFailed)
+          fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + std::strerror(ENOMEM) + ")");
+        for (uint32_t k = 0; k < across; ++k) {
+          const uint32_t index = TIFFComputeTile(t, k * tw, ty, 0, uint16_t(p));
+          const bool written = own ? TIFFWriteRawTile(t, index, coded[k].data(), tmsize_t(codedBytes[k])) >= 0
+                                   : TIFFWriteEncodedTile(t, index, tiles[k].data(), tmsize_t(tileBytes)) >= 0;
+          if (!written) fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + t_lastTiffError + ")");
         }
       }
   } else if (own && threads > 1 && strips > 1 &&

@@ -215,9 +215,10 @@ namespace {
 
 // A tiled TIFF made by libtiff: samples from the position, edge tiles
 // padded with zeros.
-void writeTiledTiff(const std::string& path, uint16_t samples, int bits, bool planar, uint16_t compression,
-                    uint16_t predictor, uint32_t tileWidth, uint32_t tileLength, uint32_t width, uint32_t height) {
-  TIFF* t = TIFFOpen(path.c_str(), "w");
+void writeTiledTiff(const std::string& path, const char* mode, uint16_t samples, int bits, bool planar,
+                    uint16_t compression, uint16_t predictor, uint32_t tileWidth, uint32_t tileLength, uint32_t width,
+                    uint32_t height) {
+  TIFF* t = TIFFOpen(path.c_str(), mode);
   ASSERT_NE(t, nullptr);
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
   TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
@@ -294,6 +295,7 @@ TiledContents readTiled(const std::string& path) {
 TEST(FileTags, TiledTiffComesBackTiled) {
   struct Row {
     const char* what;
+    const char* mode;
     uint16_t samples;
     int bits;
     bool planar;
@@ -301,17 +303,19 @@ TEST(FileTags, TiledTiffComesBackTiled) {
     uint32_t tileWidth, tileLength;
   };
   const Row rows[] = {
-      {"8-bit RGB, LZW, 16 x 16 tiles", 3, 8, false, COMPRESSION_LZW, PREDICTOR_NONE, 16, 16},
-      {"16-bit RGB in planes, Deflate and differences, 32 x 16 tiles", 3, 16, true, COMPRESSION_ADOBE_DEFLATE,
+      {"8-bit RGB, LZW, 16 x 16 tiles", "w", 3, 8, false, COMPRESSION_LZW, PREDICTOR_NONE, 16, 16},
+      {"16-bit RGB in planes, Deflate and differences, 32 x 16 tiles", "w", 3, 16, true, COMPRESSION_ADOBE_DEFLATE,
        PREDICTOR_HORIZONTAL, 32, 16},
-      {"8-bit grey, uncompressed, 16 x 48 tiles", 1, 8, false, COMPRESSION_NONE, PREDICTOR_NONE, 16, 48},
+      {"16-bit grey, big-endian, LZW and differences, 16 x 16 tiles", "wb", 1, 16, false, COMPRESSION_LZW,
+       PREDICTOR_HORIZONTAL, 16, 16},
+      {"8-bit grey, uncompressed, 16 x 48 tiles", "w", 1, 8, false, COMPRESSION_NONE, PREDICTOR_NONE, 16, 48},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TempDir dir;
     const std::string in = dir.file("tiled.tif"), out = dir.file("out.tif");
-    writeTiledTiff(in, row.samples, row.bits, row.planar, row.compression, row.predictor, row.tileWidth, row.tileLength,
-                   40, 35);
+    writeTiledTiff(in, row.mode, row.samples, row.bits, row.planar, row.compression, row.predictor, row.tileWidth,
+                   row.tileLength, 40, 35);
     const TagsLaunch r = tagsRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     const TiledContents before = readTiled(in), after = readTiled(out);
