@@ -71,8 +71,10 @@ struct TiffStorage {
   uint16_t resolutionUnit = 0;
   std::vector<std::pair<uint32_t, std::string>> texts;
   std::string xmp, imageResources;
-  // Its EXIF and GPS directories as they came, null when it has none that
-  // can come back; what of them the written file goes without, and why.
+  // Its EXIF and GPS directories and its fields the writer does not make,
+  // as they came, null when it has none that can come back; what of them
+  // the written file goes without, and why, and which later pages no
+  // reader could decode (for the user's warnings).
   std::shared_ptr<const TiffSubDirectories> subDirectories;
   std::vector<std::string> leftOut;
 };
@@ -106,11 +108,11 @@ struct StoredForm {
   // gave none. The image's planes hold the picture upright; it goes back
   // to the file's orientation when written.
   int orientation = 0;
-  std::string jpegExif;                   // a JPEG's Exif segment, from "Exif\0\0" on
-  std::optional<JpegCoding> jpeg;         // a JPEG's coding
+  std::string jpegExif;             // a JPEG's Exif segment, from "Exif\0\0" on
+  std::optional<JpegCoding> jpeg;   // a JPEG's coding
   std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources and comments
-  std::vector<PngChunk> pngChunks;        // a PNG's chunks that describe the image, in file order
-  std::string pngProfile;                 // the profile its iCCP chunk holds
+  std::vector<PngChunk> pngChunks;  // a PNG's chunks that describe the image, in file order
+  std::string pngProfile;           // the profile its iCCP chunk holds
   // The profile made of its gAMA and cHRM chunks, which say it themselves:
   // a PNG gets no iCCP chunk for it.
   std::string pngChunkProfile;
