@@ -182,6 +182,13 @@ Entry rationalField(const TiffRaw::Form& form, uint16_t tag, float value) {
   return {tag, kRationalType, 1, form.bytes(4, n) + form.bytes(4, denominator)};
 }
 
+// Something of the read file, named for the user, and whether its name is
+// plural.
+struct Named {
+  std::string name;
+  bool plural = false;
+};
+
 // What a read file said of its picture in EXIF, XMP and IPTC, whatever its
 // format.
 struct Described {
@@ -193,8 +200,8 @@ struct Described {
   // The TIFF's own: its directories and fields as they came, in its form.
   std::shared_ptr<const TiffSubDirectories> tiffTree;
   TiffRaw::Form tiffForm;
-  std::vector<std::string> withoutPlace;  // what no other format has a place for, named
-  bool commentsLeft = false;              // a JPEG's comments, which go to JPEG files only
+  std::vector<Named> withoutPlace;  // what no other format has a place for
+  bool commentsLeft = false;        // a JPEG's comments, which go to JPEG files only
 };
 
 Described describedBy(const HostImage& image) {
@@ -225,7 +232,8 @@ Described describedBy(const HostImage& image) {
       std::string list;
       for (size_t i = 0; i < others.size(); ++i)
         list += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + others[i];
-      d.withoutPlace.push_back("the TIFF field" + std::string(others.size() == 1 ? " " : "s ") + list);
+      d.withoutPlace.push_back(
+          {"the TIFF field" + std::string(others.size() == 1 ? " " : "s ") + list, others.size() > 1});
     }
     // The EXIF block's first directory: the page's texts, resolution and
     // orientation as the TIFF writer would give them, and its fields of
@@ -263,7 +271,7 @@ Described describedBy(const HostImage& image) {
       }
     }
     d.iptc = iimDatasets(resourceData(d.resources, kIptcResource));
-    if (extended) d.withoutPlace.push_back("the XMP that goes on in further segments (extended XMP)");
+    if (extended) d.withoutPlace.push_back({"the XMP that goes on in further segments (extended XMP)", false});
     d.commentsLeft = comments;
     return d;
   }
@@ -278,11 +286,12 @@ Described describedBy(const HostImage& image) {
   return d;
 }
 
-std::string sentenceOf(const std::vector<std::string>& what, const char* format) {
+std::string sentenceOf(const std::vector<Named>& what, const char* format) {
   std::string list;
-  for (size_t i = 0; i < what.size(); ++i) list += (i == 0 ? "" : i + 1 == what.size() ? " and " : ", ") + what[i];
-  return list + " of the read file " + (what.size() == 1 ? "has" : "have") + " no place in a " + format + " file and " +
-         (what.size() == 1 ? "is" : "are") + " left out";
+  for (size_t i = 0; i < what.size(); ++i) list += (i == 0 ? "" : i + 1 == what.size() ? " and " : ", ") + what[i].name;
+  const bool plural = what.size() > 1 || what[0].plural;
+  return list + " of the read file " + (plural ? "have" : "has") + " no place in a " + format + " file and " +
+         (plural ? "are" : "is") + " left out";
 }
 
 }  // namespace
@@ -300,7 +309,7 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
   const std::string exifName = d.from == ImageFileKind::Jpeg  ? "the read file's Exif segment"
                                : d.from == ImageFileKind::Png ? "the read file's eXIf chunk"
                                                               : "the read file's EXIF";
-  std::vector<std::string> withoutPlace = d.withoutPlace;
+  std::vector<Named> withoutPlace = d.withoutPlace;
   switch (to) {
   case ImageFileKind::Tiff: {
     TiffStorage storage;
@@ -327,12 +336,13 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
     if (!d.exif.empty()) out.pngChunks.push_back({"eXIf", d.exif, false});
     if (!d.xmp.empty()) out.pngChunks.push_back({"iTXt", itxtChunkData(kPngXmpKeyword, d.xmp), false});
     // PNG has no chunk of its own for IPTC or image resources.
-    if (!d.iptc.empty()) withoutPlace.insert(withoutPlace.begin(), "the IPTC");
+    if (!d.iptc.empty()) withoutPlace.insert(withoutPlace.begin(), {"the IPTC", false});
     bool otherResources = false;
     walkResources(d.resources, [&](uint16_t id, size_t, size_t, size_t, size_t) {
       otherResources = otherResources || id != kIptcResource;
     });
-    if (otherResources) withoutPlace.insert(withoutPlace.begin() + (d.iptc.empty() ? 0 : 1), "the image resources");
+    if (otherResources)
+      withoutPlace.insert(withoutPlace.begin() + (d.iptc.empty() ? 0 : 1), {"the image resources", true});
     break;
   }
   case ImageFileKind::Jpeg: {

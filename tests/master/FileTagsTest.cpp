@@ -208,6 +208,24 @@ TEST(FileTags, TiffFieldsTheWriterDoesNotMakeComeBackAsTheyCame) {
         it = remade.count(uint16_t(it->first)) ? listing->erase(it) : std::next(it);
     EXPECT_EQ(listedAfter, listedBefore) << describe(listedBefore) << "written:\n" << describe(listedAfter);
     EXPECT_EQ(readTiff(out).pixels, readTiff(in).pixels);
+
+    // Written as JPEG: the software in the EXIF block's first directory,
+    // the IPTC among the image resources, and the fields JPEG has no place
+    // for named.
+    const std::string jpeg = dir.file("out.jpg");
+    const TagsLaunch j = tagsRun(dir, in, jpeg);
+    ASSERT_EQ(j.status, 0) << j.err;
+    EXPECT_THAT(j.out, HasSubstr("(the TIFF fields 37724 (ImageSourceData), 65000 and 65001 of the read file have no "
+                                 "place in a JPEG file and are left out)"));
+    const JpegHeader h = readJpegHeader(jpeg);
+    const std::string segment = jpegSegment(h, JPEG_APP0 + 1, std::string("Exif\0\0", 6));
+    const RawTiffTree block = rawTiffTree(segment.substr(std::min<size_t>(6, segment.size())));
+    ASSERT_FALSE(block.pages.empty());
+    ASSERT_TRUE(block.pages[0].count(305));
+    EXPECT_EQ(block.pages[0].at(305), before.pages[0].at(305));
+    EXPECT_EQ(block.exif, before.exif);
+    EXPECT_EQ(jpegSegment(h, JPEG_APP0 + 13, kResourcesHeader),
+              kResourcesHeader + imageResource(0x0404, iptcDatasets()));
   }
 }
 
