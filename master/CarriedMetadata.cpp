@@ -32,10 +32,10 @@ constexpr uint16_t kAsciiType = 2, kShortFieldType = 3, kLongFieldType = 4, kRat
 constexpr size_t kMostJpegPayload = 65533;
 
 // The fields of a TIFF's first page that an EXIF block's first directory
-// holds too: its texts, the software and the colorimetry, the rating and
-// the Windows texts.
-constexpr uint16_t kExifMainFields[] = {269, 270, 271,   272,   285,   301,   305,   306,   315,   316,
-                                        318, 319, 33432, 18246, 18249, 40091, 40092, 40093, 40094, 40095};
+// holds too: its texts, the software and the colorimetry, the rating, the
+// Windows texts and the printing hints.
+constexpr uint16_t kExifMainFields[] = {269, 270,   271,   272,   285,   301,   305,   306,   315,   316,  318,
+                                        319, 33432, 18246, 18249, 40091, 40092, 40093, 40094, 40095, 50341};
 
 bool inExifMain(uint16_t tag) {
   return std::find(std::begin(kExifMainFields), std::end(kExifMainFields), tag) != std::end(kExifMainFields);
@@ -45,7 +45,6 @@ std::string tagName(uint16_t tag) {
   switch (tag) {
   case kLayersField: return "37724 (ImageSourceData)";
   case 34732: return "34732 (ImageLayer)";
-  case 50341: return "50341 (PrintIM)";
   default: return std::to_string(tag);
   }
 }
