@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 
 namespace Tavro::Master {
@@ -157,12 +158,22 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, b
   };
 
   uint64_t fieldBytes = 0;
+  std::set<uint16_t> fieldTags;
+  // A damaged directory can hold thousands of such fields: the first few
+  // are named, the rest counted.
+  constexpr size_t kFieldsNamed = 8;
+  size_t fieldsLeft = 0;
+  const auto fieldLeftOut = [&](const std::string& why) {
+    if (++fieldsLeft <= kFieldsNamed) leftOut(why);
+  };
   for (uint64_t i = 0; i < page.count; ++i) {
     const uint16_t tag = page.tagOf(form, i);
     if (tag != kExifTag && tag != kGpsTag) {
-      if (remadeField(tag, fromTiff)) continue;
+      // A tag the directory names twice goes over once, as its first.
+      if (remadeField(tag, fromTiff) || !fieldTags.insert(tag).second) continue;
       if (const char* points = TiffRaw::pointerField(tag, page.typeOf(form, i))) {
-        leftOut(pageName + " holds " + points + " (tag " + std::to_string(tag) + "), which cannot be carried over");
+        fieldLeftOut(pageName + " holds " + points + " (tag " + std::to_string(tag) +
+                     "), which cannot be carried over");
         continue;
       }
       // Counted before it is read: a count is the file's word only.
@@ -173,7 +184,7 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, b
       }
       Entry field;
       if (std::string why = TiffRaw::readField(file.fd, fileSize, form, pageName, page, i, field); !why.empty()) {
-        leftOut(why);
+        fieldLeftOut(why);
         continue;
       }
       subs->m_fields.push_back(std::move(field));
@@ -199,6 +210,9 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, b
       if (follow(page, i, "the GPS directory", 0, gps)) subs->m_gps = std::move(gps.entries);
     }
   }
+  if (fieldsLeft > kFieldsNamed)
+    warnings.push_back(std::to_string(fieldsLeft - kFieldsNamed) + " more of " + pageName +
+                       "'s fields cannot be carried over either; they are left out of the written file");
   if (!subs->m_exif && !subs->m_gps && subs->m_fields.empty()) return nullptr;
   std::stable_sort(subs->m_fields.begin(), subs->m_fields.end(),
                    [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
@@ -251,9 +265,10 @@ void TiffSubDirectories::appendTo(int fd, const std::string& name) const {
       !TiffRaw::readFields(fd, uint64_t(st.st_size), form, "the first page", {}, written).empty())
     throw std::runtime_error(name + ": cannot add the first page's fields (the first page is not whole)");
   std::vector<Entry> entries = written.entries;
+  std::set<uint16_t> own;
+  for (const Entry& e : entries) own.insert(e.tag);
   for (const Entry& field : m_fields)
-    if (std::none_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.tag == field.tag; }))
-      entries.push_back(field);
+    if (own.insert(field.tag).second) entries.push_back(field);
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
   const uint64_t at = out.writeDirectory(entries);
   if (written.next != 0) {
