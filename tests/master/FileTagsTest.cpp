@@ -227,6 +227,24 @@ TEST(FileTags, TiffFieldsTheWriterDoesNotMakeComeBackAsTheyCame) {
     EXPECT_EQ(jpegSegment(h, JPEG_APP0 + 13, kResourcesHeader),
               kResourcesHeader + imageResource(0x0404, iptcDatasets()));
   }
+
+  // A field that points at a directory of its own would point at nothing
+  // in the written file: it is left out, and said.
+  TempDir dir;
+  const std::string in = dir.file("in.tif"), out = dir.file("out.tif");
+  RawTiff raw;
+  std::vector<RawTiff::Field> page = raw.pageFields(raw.pixelsAt());
+  page.push_back(raw.pointer(330, 1));
+  raw.dirs = {page, raw.pageFields(raw.pixelsAt())};
+  putFileBytes(in, raw.build());
+  const TagsLaunch r = tagsRun(dir, in, out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + in +
+                               ": the first page holds directories of its own (SubIFDs) (tag 330), which cannot be "
+                               "carried over; it is left out of the written file\n"));
+  const RawTiffTree after = rawTiffTree(bytesOfFile(out));
+  ASSERT_EQ(after.pages.size(), 1u);
+  EXPECT_EQ(after.pages[0].count(330), 0u);
 }
 
 namespace {
