@@ -1,5 +1,6 @@
 #include "master/ImageFile.h"
 
+#include "master/CarriedMetadata.h"
 #include "master/Exif.h"
 #include "master/JpegCoding.h"
 #include "master/OutputFile.h"
@@ -507,8 +508,7 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
     coded.open(QIODevice::WriteOnly);
     QImageWriter writer(&coded, "jpeg");
     writer.setQuality(95);
-    if (!writer.write(picture))
-      fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
+    if (!writer.write(picture)) fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
     file.assign(coded.data().constData(), size_t(coded.data().size()));
   }
   return writeJpegWithSegments(image, file, out, note);
@@ -521,16 +521,19 @@ std::string writeImageFile(const HostImage& image, const std::string& path) {
   const std::string why = whyNotWritable(image, kind);
   if (!why.empty()) fail(path, why);
   OutputFile out(path);
+  // What the read file said of its picture goes to the written format's
+  // places for it; a copy of the image shares its planes.
+  std::vector<std::string> notes;
+  HostImage carried = image;
+  carried.stored = storedFormFor(image, kind, notes);
   std::string note;
   if (image.stored.orientation >= 2) {
     // Back as the file had it, losslessly: the same pixels, moved back.
-    HostImage stored = image;
-    stored.turn(HostImage::inverseOrientation(image.stored.orientation));
-    note = writeKind(stored, kind, out);
-  } else {
-    note = writeKind(image, kind, out);
+    carried.turn(HostImage::inverseOrientation(image.stored.orientation));
   }
+  note = writeKind(carried, kind, out);
   out.commit();
+  for (const std::string& n : notes) note += (note.empty() ? "" : "; ") + n;
   return note;
 }
 
