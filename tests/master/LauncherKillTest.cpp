@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,7 +26,12 @@ extern char** environ;
 
 using namespace Tavro::Test;
 
-namespace {
+namespace launcher_kill {
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // The launcher as a child of this process with the stop signals at their
 // defaults, its environment this one's plus extra.
@@ -147,15 +153,15 @@ TEST_P(LauncherKilled, EngineEndsWithItAndNoLinkFolderIsLeft) {
     ASSERT_EQ(::kill(launcher, SIGSTOP), 0);
   } else {
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(mark) || processGone(launcher); }, 60));
-    engine = pid_t(std::atol(readTextFile(mark).c_str()));
+    engine = pid_t(std::atol(fileBytes(mark).c_str()));
     if (moment == Moment::AtTheHandshake) {
       ASSERT_TRUE(eventually([&] { return mapsTheLink(engine) || processGone(engine); }, 60));
     }
     ASSERT_FALSE(emptyFolder(runtime.path()));
   }
-  ASSERT_GT(engine, 0) << readTextFile(dir.file("stderr"));
-  ASSERT_FALSE(processGone(launcher)) << readTextFile(dir.file("stderr"));
-  ASSERT_FALSE(processGone(engine)) << readTextFile(dir.file("stderr"));
+  ASSERT_GT(engine, 0) << fileBytes(dir.file("stderr"));
+  ASSERT_FALSE(processGone(launcher)) << fileBytes(dir.file("stderr"));
+  ASSERT_FALSE(processGone(engine)) << fileBytes(dir.file("stderr"));
   ASSERT_EQ(::kill(launcher, SIGKILL), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
@@ -178,4 +184,4 @@ INSTANTIATE_TEST_SUITE_P(Moments, LauncherKilled,
                            }
                          });
 
-}  // namespace
+}  // namespace launcher_kill
