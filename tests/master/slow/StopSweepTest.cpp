@@ -1,5 +1,6 @@
 // SIGTERM at moments spread over a whole 48 MP batch run, most of them
-// towards its end, where the result is written: whatever the moment, the
+// towards its end, where the result is written, and at the moments the
+// image's temporary file is made and takes its name: whatever the moment, the
 // run either ended with status 0 and the complete files, or by the signal
 // with nothing written (no partial file left, an earlier file of the name
 // as it was, no link folder left).
@@ -9,14 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,8 +128,8 @@ TEST(StopSweep, EveryRunEndsDoneWithTheFilesOrStoppedWithNothing) {
   int done = 0, stopped = 0;
   constexpr int kSpread = 8, kNearTheEnd = 12;
   for (int k = 0; k < kSpread + kNearTheEnd; ++k) {
-    const double at =
-        k < kSpread ? whole * k / kSpread : whole * (0.85 + 0.2 * double(k - kSpread) / double(kNearTheEnd - 1));
+    const double at = k < kSpread ? whole * k / kSpread
+                                  : whole * (0.85 + 0.2 * double(k - kSpread) / double(kNearTheEnd - 1));
     SCOPED_TRACE("SIGTERM after " + std::to_string(at) + " s of " + std::to_string(whole));
     std::filesystem::remove(out);
     std::filesystem::remove(params);
@@ -156,11 +158,52 @@ TEST(StopSweep, EveryRunEndsDoneWithTheFilesOrStoppedWithNothing) {
     EXPECT_EQ(names.size(), std::filesystem::exists(out) + std::filesystem::exists(params)) << "a partial file is left";
     EXPECT_TRUE(namesIn(runtime.path()).empty()) << "a link folder is left";
   }
+  // And at the two moments that matter, found as they happen: the image's
+  // temporary file made (before the point of no return), and the image
+  // taking its name (after it).
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "SIGTERM as the image takes its name" : "SIGTERM as the image's temporary file is made");
+    std::filesystem::remove(out);
+    std::filesystem::remove(params);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, outFolder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    launcher = spawnLauncher(dir, runtime.path(), args);
+    ASSERT_GT(launcher, 0);
+    bool seen = false;
+    alignas(inotify_event) char events[4096];
+    while (!seen) {
+      pollfd p{watch, POLLIN, 0};
+      if (::poll(&p, 1, 120 * 1000) != 1) break;  // a guard against a hang
+      const ssize_t n = ::read(watch, events, sizeof events);
+      for (ssize_t at = 0; at < n && !seen;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        const std::string name = e->len ? e->name : "";
+        seen = named ? (e->mask & IN_MOVED_TO) && name == "big-out.tif"
+                     : (e->mask & IN_CREATE) && name.rfind(".big-out.tif.part", 0) == 0;
+        at += ssize_t(sizeof(inotify_event) + e->len);
+      }
+    }
+    ::kill(launcher, SIGTERM);
+    ::close(watch);
+    ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
+    ASSERT_TRUE(seen);
+    if (named) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+      EXPECT_TRUE(digest(out) == written);
+      EXPECT_TRUE(digest(params) == stored);
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+      EXPECT_FALSE(std::filesystem::exists(out));
+      EXPECT_FALSE(std::filesystem::exists(params));
+    }
+    EXPECT_EQ(namesIn(outFolder).size(), named ? 2u : 0u) << "a partial file is left";
+    EXPECT_TRUE(namesIn(runtime.path()).empty()) << "a link folder is left";
+  }
   // Both endings were met (the first moment is at the start, the last past
   // the undisturbed run's end).
   RecordProperty("done", done);
   RecordProperty("stopped", stopped);
-  std::fprintf(stderr, "done %d stopped %d\n", done, stopped);
   EXPECT_GT(stopped, 0);
 }
 
