@@ -2,6 +2,7 @@
 
 #include "TVB/BrokerLog.h"
 #include "TVB/TVBBroker.h"
+#include "TVB/TVBDataPad.h"
 #include "core/Product.h"
 #include "engine/RunRequest.h"
 #include "engine/TavroApplication.h"
