@@ -33,9 +33,7 @@ using TVB::log_trace;
 
 constexpr char kLinkOption[] = "--master-link=";
 constexpr size_t kLinkOptionLength = sizeof kLinkOption - 1;
-// How the launcher names the private folder of its link file.
-constexpr char kLinkFolderPrefix[] = "brisel-link-";
-constexpr size_t kLinkFolderPrefixLength = sizeof kLinkFolderPrefix - 1;
+constexpr size_t kLinkFolderPrefixLength = sizeof TVB::LinkFolderPrefix - 1;
 
 // The link file and its folder, for the stop handler to remove: the
 // launcher's own cleanup cannot run when it is killed outright.
@@ -98,7 +96,7 @@ void endWithTheLauncher(int argc, char** argv) {
   if (slash == std::string::npos || file.compare(slash, std::string::npos, "/link") != 0) return;
   const std::string folder = file.substr(0, slash);
   const size_t nameAt = folder.rfind('/') + 1;  // 0 without a slash
-  if (folder.compare(nameAt, kLinkFolderPrefixLength, kLinkFolderPrefix) != 0) return;
+  if (folder.compare(nameAt, kLinkFolderPrefixLength, TVB::LinkFolderPrefix) != 0) return;
   std::strcpy(g_linkFile, file.c_str());
   std::strcpy(g_linkFolder, folder.c_str());
   struct sigaction action {};
@@ -110,6 +108,9 @@ void endWithTheLauncher(int argc, char** argv) {
   if (processAlive(pid_t(master))) {
     // Started by another process than the link's maker: its end is not ours.
     ::prctl(PR_SET_PDEATHSIG, 0);
+    action.sa_handler = SIG_DFL;
+    ::sigaction(SIGTERM, &action, nullptr);
+    g_linkFile[0] = g_linkFolder[0] = '\0';
     return;
   }
   removeLinkFiles();
