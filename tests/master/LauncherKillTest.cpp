@@ -122,7 +122,7 @@ bool mapsTheLink(pid_t pid) {
 enum class Moment {
   BeforeTheEnginesMain,  // the launcher gone before the engine could watch it
   AtTheHandshake,        // the engine has the pad mapped, the launcher no run sent
-  DuringTheRun,          // the link's handshake done, the engine waiting on the launcher
+  DuringTheRun,          // the run sent, its window waiting for Apply
 };
 
 class LauncherKilled : public ::testing::TestWithParam<Moment> {};
@@ -133,9 +133,9 @@ TEST_P(LauncherKilled, EngineEndsWithItAndNoLinkFolderIsLeft) {
   const std::string out = dir.file("out.png"), mark = dir.file("engine-pid");
   std::vector<std::string> args = {sourcePath("samples/portrait-512.png"), "-o", out};
   std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.path()};
-  if (moment == Moment::DuringTheRun) {
-    args.insert(args.begin(), "--batch");
-  } else {
+  // Interactive on the offscreen platform: the window waits for Apply for
+  // ever, so a run under way stays under way.
+  if (moment != Moment::DuringTheRun) {
     // The scripted engine (the real engine's entry) holds the launcher
     // before the handshake: it stops it, then says so.
     args.insert(args.begin(), {"--batch", "--engine", buildPath("brisel-scripted-engine")});
@@ -148,7 +148,7 @@ TEST_P(LauncherKilled, EngineEndsWithItAndNoLinkFolderIsLeft) {
   if (moment == Moment::DuringTheRun) {
     ASSERT_TRUE(eventually([&] { return (engine = firstChild(launcher)) > 0 || processGone(launcher); }, 60));
     // The launcher removes the folder once both sides have the pad mapped;
-    // held from then on, it leaves the engine waiting on the link.
+    // held from then on, it leaves the engine waiting on it.
     ASSERT_TRUE(eventually([&] { return emptyFolder(runtime.path()) || processGone(launcher); }, 60));
     ASSERT_EQ(::kill(launcher, SIGSTOP), 0);
   } else {

@@ -188,7 +188,9 @@ TEST(StopSweep, EveryRunEndsDoneWithTheFilesOrStoppedWithNothing) {
     ::close(watch);
     ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
     ASSERT_TRUE(seen);
-    if (named) {
+    // Once the image has its name, "nothing written" is no longer a way to
+    // end: the run finishes. Before, either ending is right.
+    if (named || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
       EXPECT_TRUE(digest(out) == written);
       EXPECT_TRUE(digest(params) == stored);
@@ -197,7 +199,8 @@ TEST(StopSweep, EveryRunEndsDoneWithTheFilesOrStoppedWithNothing) {
       EXPECT_FALSE(std::filesystem::exists(out));
       EXPECT_FALSE(std::filesystem::exists(params));
     }
-    EXPECT_EQ(namesIn(outFolder).size(), named ? 2u : 0u) << "a partial file is left";
+    EXPECT_EQ(namesIn(outFolder).size(), std::filesystem::exists(out) + std::filesystem::exists(params))
+        << "a partial file is left";
     EXPECT_TRUE(namesIn(runtime.path()).empty()) << "a link folder is left";
   }
   // Both endings were met (the first moment is at the start, the last past
