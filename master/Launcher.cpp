@@ -187,10 +187,6 @@ void stageMark(const char* what) {
                resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024, what);
 }
 
-}  // namespace
-
-namespace {
-
 // Characters that show as a plain space, or as nothing, in a terminal.
 bool looksLikeSpaceOrNothing(uint32_t c) {
   return c == 0x00A0 || c == 0x00AD || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
