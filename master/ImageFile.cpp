@@ -449,9 +449,14 @@ std::string foreignProfileSpace(const HostImage& image) {
 }
 
 HostImage readImageFile(const std::string& path, uint64_t maxPixels, const ImageShaped& shaped) {
-  // A folder opens and reads as nothing, which would pass for an empty file.
+  // A folder opens and reads as nothing, which would pass for an empty file;
+  // a FIFO that nobody writes to would block the open for ever, and a pipe
+  // cannot be read twice (for its head, then whole).
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(path, "this is a folder; name an image file");
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) fail(path, "this is a folder; name an image file");
+    if (!S_ISREG(st.st_mode)) fail(path, "not a regular file (a pipe, a device or a socket); name an image file");
+  }
   const std::string head = fileHead(path);
   if (head.empty()) fail(path, "empty file");
   HostImage image = looksLikeTiff(head) ? readTiffFile(path, maxPixels, shaped) : readQtImage(path, head, maxPixels);

@@ -20,6 +20,11 @@
 //          box's Save, then write the engine's process id and the name of
 //          the preset saved (empty when none was), one a line, to BRISEL_MARK
 //          and leave the window open
+//   stop-host  before anything else, stop the launcher (SIGSTOP: it is held
+//          before the handshake) and write the engine's process id to
+//          BRISEL_MARK; then boot as the engine does
+//   stop-host-late  the same, but boot only once the launcher has gone (the
+//          engine then starts with its launcher already dead)
 // BRISEL_SCREENSHOTS names the directory for the screenshots;
 // BRISEL_LINK_CLOCK a link clock file that the test moves
 // (tests/master/SharedLinkClock.h).
@@ -53,6 +58,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -326,7 +334,24 @@ void installWatcher() {
 
 Q_COREAPP_STARTUP_FUNCTION(installWatcher)
 
+// The launcher held before the handshake, for the cases that kill it there.
+void stopHost() {
+  const QString which = script();
+  if (which != QLatin1String("stop-host") && which != QLatin1String("stop-host-late")) return;
+  const pid_t host = ::getppid();
+  ::kill(host, SIGSTOP);
+  QSaveFile mark(QString::fromLocal8Bit(std::getenv("BRISEL_MARK")));
+  if (mark.open(QIODevice::WriteOnly)) {
+    mark.write(QByteArray::number(qint64(::getpid())));
+    mark.commit();
+  }
+  // Its own limit: a test that never kills the launcher leaves no engine.
+  if (which == QLatin1String("stop-host-late"))
+    for (int i = 0; i < 60 * 1000 / kPollMs && ::getppid() == host; ++i) ::usleep(kPollMs * 1000);
+}
+
 int main(int argc, char** argv) {
+  stopHost();
   Tavro::Test::useSharedLinkClockFromEnvironment();
   return Tavro::mainTVB(argc, argv);
 }
