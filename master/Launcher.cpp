@@ -307,7 +307,8 @@ std::string launcherUsage() {
          "                      written over\n"
          "      --preset NAME   send the parameter text of the built-in preset NAME\n"
          "                      (it replaces the text of --params; the returned text\n"
-         "                      is still stored there, on the same terms)\n"
+         "                      is still stored there, on the same terms). A run with\n"
+         "                      neither starts from \"TAVRO Default\"\n"
          "      --batch         batch run with a progress window (default: interactive:\n"
          "                      the product window opens; Apply sends the result back,\n"
          "                      closing without it gives result 1; needs a display)\n"
@@ -506,6 +507,9 @@ int refuseUnusableOptions(const LauncherOptions& o, std::ostream& err) {
   return 0;
 }
 
+// The preset a run without parameter text starts from.
+constexpr const char* kStartPreset = "TAVRO Default";
+
 // The parameter text the first run sends, from the parameter file or the
 // preset; false after the message.
 bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
@@ -515,10 +519,15 @@ bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
     return false;
   }
   in.fileParams = in.params;
-  if (!o.preset.empty()) {
-    const std::optional<std::string> text = XmlTools::builtInPresetParamText(QString::fromStdString(o.preset));
+  // Without any parameter text the run starts from the first built-in
+  // preset, as the product's window opens on it: the batch and an untouched
+  // window then give the same picture, and the window's box names it.
+  const QString preset = o.preset.empty() && in.params.empty() ? QString::fromLatin1(kStartPreset)
+                                                                 : QString::fromStdString(o.preset);
+  if (!preset.isEmpty()) {
+    const std::optional<std::string> text = XmlTools::builtInPresetParamText(preset);
     if (!text) {
-      err << "brisel: no built-in preset is called \"" << o.preset << "\" (see brisel --help)\n";
+      err << "brisel: no built-in preset is called \"" << preset.toStdString() << "\" (see brisel --help)\n";
       return false;
     }
     in.params = *text;

@@ -112,10 +112,13 @@ protected:
   TempDir dir;
 };
 
+// A run given no parameter text at all starts from "TAVRO Default", named
+// and unchanged, as the window opens on it.
 TEST_F(PresetRuns, ABuiltInPresetAskedForByNameIsNamedInTheBox) {
-  for (const char* name : {"TAVRO Glamour", "TAVRO Old Photo", "TAVRO B&W Photo", "TAVRO Aphrodite"}) {
+  for (const char* name : {"TAVRO Glamour", "TAVRO Old Photo", "TAVRO B&W Photo", "TAVRO Aphrodite", ""}) {
     SCOPED_TRACE(name);
-    const Box b = box("--preset " + quoted(name));
+    const Box b = box(*name ? "--preset " + quoted(name) : std::string());
+    if (!*name) name = "TAVRO Default";
     EXPECT_EQ(b.text, name);
     EXPECT_FALSE(b.changed);
     EXPECT_FALSE(b.saveEnabled);
