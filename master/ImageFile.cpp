@@ -307,7 +307,7 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
   if (png.isPng) {
     image.iccProfile = readPngIccProfile(path);
     image.stored.pngProfile = image.iccProfile;
-    image.stored.pngChunks = readDescribingPngChunks(path);
+    image.stored.pngChunks = readDescribingPngChunks(path, &image.stored.pngLeftOut);
     for (const PngChunk& chunk : image.stored.pngChunks)
       if (chunk.type == "eXIf" && !chunk.afterImage) image.stored.orientation = exifOrientation(chunk.data);
   } else {
@@ -480,10 +480,7 @@ std::string writeJpegWithSegments(const HostImage& image, const std::string& fil
 // user, or empty.
 std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& out) {
   if (kind == ImageFileKind::Tiff) return writeTiffFile(image, out);
-  if (kind == ImageFileKind::Png) {
-    writePng(image, out);
-    return {};
-  }
+  if (kind == ImageFileKind::Png) return writePng(image, out);
   // A JPEG read is coded as it came; any other image, or one whose coding
   // the coder refuses, at quality 95.
   std::string file, note;

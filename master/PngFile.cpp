@@ -2,41 +2,23 @@
 
 #include "master/Exif.h"
 #include "master/OutputFile.h"
+#include "master/ParallelDeflate.h"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csetjmp>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace Tavro::Master {
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-
-void onError(png_structp png, png_const_charp message) {
-  const int cause = errno;
-  auto* text = static_cast<std::string*>(png_get_error_ptr(png));
-  *text = message;
-  // libpng's writer says only "Write Error" when fwrite falls short; the
-  // system's reason (a full disk, say) is what the user can act on.
-  if (cause != 0 && std::strcmp(message, "Write Error") == 0) *text += std::string(": ") + std::strerror(cause);
-  png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
 
 // An iCCP chunk's data for a profile: a name, compression method 0, the
 // zlib stream.
@@ -51,18 +33,159 @@ std::string iccpChunkData(const std::string& profile) {
   return data + packed;
 }
 
+void putBigEndian32(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += char((v >> shift) & 0xFF);
+}
+
+// Length, type, data and the CRC of type and data.
+std::string chunkBytes(const char* type, const char* data, size_t size) {
+  std::string bytes;
+  bytes.reserve(size + 12);
+  putBigEndian32(bytes, uint32_t(size));
+  bytes.append(type, 4);
+  bytes.append(data, size);
+  uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(type), 4);
+  crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), size);
+  putBigEndian32(bytes, uint32_t(crc));
+  return bytes;
+}
+
+// The file's bytes go out in large writes; a short write says why.
+class FileWriter {
+public:
+  FileWriter(int fd, const std::string& path) : m_fd(fd), m_path(path) {}
+  ~FileWriter() { ::close(m_fd); }
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  void write(const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+      const ssize_t n = ::write(m_fd, bytes.data() + at, bytes.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw std::runtime_error(m_path + ": cannot write: " + std::strerror(n < 0 ? errno : ENOSPC));
+      at += size_t(n);
+    }
+  }
+  void chunk(const char* type, const std::string& data) { write(chunkBytes(type, data.data(), data.size())); }
+
+private:
+  int m_fd;
+  const std::string& m_path;
+};
+
+// Sum of the filtered bytes taken as signed: libpng's measure for the
+// filter of a row, the smallest winning.
+uint64_t filteredCost(const uint8_t* bytes, size_t n) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned v = bytes[i];
+    sum += v < 128 ? v : 256 - v;
+  }
+  return sum;
+}
+
+uint8_t paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Row filtering as libpng's writer does it by default: every filter tried,
+// the one whose bytes are smallest kept (the first among equals).
+class RowFilter {
+public:
+  RowFilter(size_t rowBytes, size_t pixelBytes)
+      : m_n(rowBytes), m_bpp(pixelBytes), m_candidates(4 * rowBytes), m_zeros(rowBytes, 0) {}
+
+  // Filter type and filtered bytes of row (prior: the row above, null for
+  // the first) into out, 1 + rowBytes long.
+  void filter(const uint8_t* row, const uint8_t* prior, uint8_t* out) {
+    if (!prior) prior = m_zeros.data();
+    const size_t n = m_n, bpp = m_bpp;
+    uint8_t* sub = m_candidates.data();
+    uint8_t* up = sub + n;
+    uint8_t* avg = up + n;
+    uint8_t* pth = avg + n;
+    for (size_t i = 0; i < bpp; ++i) {
+      sub[i] = row[i];
+      up[i] = uint8_t(row[i] - prior[i]);
+      avg[i] = uint8_t(row[i] - (prior[i] >> 1));
+      pth[i] = uint8_t(row[i] - prior[i]);  // Paeth of (0, b, 0) is b
+    }
+    for (size_t i = bpp; i < n; ++i) {
+      sub[i] = uint8_t(row[i] - row[i - bpp]);
+      up[i] = uint8_t(row[i] - prior[i]);
+      avg[i] = uint8_t(row[i] - ((unsigned(row[i - bpp]) + prior[i]) >> 1));
+    }
+    for (size_t i = bpp; i < n; ++i) pth[i] = uint8_t(row[i] - paeth(row[i - bpp], prior[i], prior[i - bpp]));
+    const uint8_t* choices[5] = {row, sub, up, avg, pth};
+    int best = 0;
+    uint64_t least = filteredCost(row, n);
+    for (int f = 1; f < 5; ++f) {
+      const uint64_t cost = filteredCost(choices[f], n);
+      if (cost < least) {
+        least = cost;
+        best = f;
+      }
+    }
+    out[0] = uint8_t(best);
+    std::memcpy(out + 1, choices[best], n);
+  }
+
+private:
+  size_t m_n, m_bpp;
+  std::vector<uint8_t> m_candidates, m_zeros;
+};
+
+// Whether the image's alpha is still the colour key's: 0 exactly where the
+// colours are the key's, full everywhere else. key: tRNS data, 2 bytes a
+// sample, big-endian.
+bool alphaIsTheKeys(const HostImage& image, const std::string& key) {
+  const std::vector<uint8_t> colours = HostImage::colorChannels(image.colorMode);
+  if (!image.hasAlpha || key.size() != 2 * colours.size()) return false;
+  const int bytes = image.bytesPerChannel;
+  std::vector<unsigned> keyed(colours.size());
+  for (size_t s = 0; s < colours.size(); ++s) {
+    keyed[s] = unsigned(uint8_t(key[2 * s])) << 8 | uint8_t(key[2 * s + 1]);
+    if (bytes == 1 && keyed[s] > 0xFF) return false;
+  }
+  const unsigned full = bytes == 1 ? 0xFFu : 0xFFFFu;
+  auto at = [bytes](const uint8_t* row, int x) {
+    return bytes == 1 ? unsigned(row[x]) : unsigned(row[2 * x]) | unsigned(row[2 * x + 1]) << 8;
+  };
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* alpha = image.row(HostAlpha, y);
+    for (int x = 0; x < image.width; ++x) {
+      bool isKey = true;
+      for (size_t s = 0; s < colours.size() && isKey; ++s) isKey = at(image.row(colours[s], y), x) == keyed[s];
+      if (at(alpha, x) != (isKey ? 0u : full)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-void writePng(const HostImage& image, OutputFile& out) {
+std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSettings& settings) {
   const std::string& path = out.name();
   const bool grey = image.colorMode == HostGrey;
   if ((!grey && image.colorMode != HostRGB) || (image.bytesPerChannel != 1 && image.bytesPerChannel != 2))
     throw std::runtime_error(path + ": not an 8- or 16-bit grey or RGB image");
+  if (image.width <= 0 || image.height <= 0) throw std::runtime_error(path + ": an empty image cannot be a PNG");
   // The chunks to write besides the image data, each before or after it.
   std::vector<PngChunk> chunks;
-  bool exifKept = false;
+  std::string note;
+  bool exifKept = false, keyed = false;
   for (const PngChunk& c : image.stored.pngChunks) {
     if (c.type == "iCCP" && (image.iccProfile.empty() || image.iccProfile != image.stored.pngProfile)) continue;
+    if (c.type == "tRNS") {
+      // A colour key stays one while the alpha that came back is still
+      // what it makes; any other alpha needs a channel of its own.
+      if (!alphaIsTheKeys(image, c.data)) {
+        note = "the colour key (tRNS) is written as an alpha channel: the alpha that came back is not the key's";
+        continue;
+      }
+      keyed = true;
+    }
     exifKept = exifKept || c.type == "eXIf";
     chunks.push_back(c);
   }
@@ -75,53 +198,79 @@ void writePng(const HostImage& image, OutputFile& out) {
   if (image.stored.orientation != 0 && !exifKept)
     chunks.push_back(PngChunk{"eXIf", exifBlockForOrientation(image.stored.orientation), false});
 
-  const int fd = out.open(false);
-  std::unique_ptr<FILE, FileCloser> file(fd < 0 ? nullptr : ::fdopen(fd, "wb"));
-  if (fd >= 0 && !file) ::close(fd);
-  if (!file) throw std::runtime_error(path + ": cannot create: " + std::strerror(errno));
-
-  std::string error;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onError, onWarning);
-  if (!png) throw std::runtime_error(path + ": cannot start the PNG writer");
-  png_infop info = png_create_info_struct(png);
-  const int bytes = image.bytesPerChannel;
-  const std::vector<uint8_t> codes = image.channels();
+  const bool alpha = image.hasAlpha && !keyed;
+  std::vector<uint8_t> codes = HostImage::colorChannels(image.colorMode);
+  if (alpha) codes.push_back(HostAlpha);
   const size_t samples = codes.size();
-  std::vector<png_byte> row(size_t(image.width) * samples * size_t(bytes));
-  // libpng reports errors by jumping back here; nothing below owns memory
-  // that the jump would leak.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error(path + ": cannot write the PNG (" + error + ")");
-  }
-  png_init_io(png, file.get());
-  const int colorType = grey ? (image.hasAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
-                             : (image.hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
-  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), bytes * 8, colorType, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // The header alone: every other chunk goes as it came.
-  png_write_info(png, info);
-  auto writeChunks = [&](bool afterImage) {
-    for (const PngChunk& c : chunks)
-      if (c.afterImage == afterImage)
-        png_write_chunk(png, reinterpret_cast<png_const_bytep>(c.type.data()),
-                        reinterpret_cast<png_const_bytep>(c.data.data()), c.data.size());
-  };
-  writeChunks(false);
-  if (bytes == 2) png_set_swap(png);  // our samples are little-endian, PNG's big-endian
-  const size_t pixel = samples * size_t(bytes);
-  for (int y = 0; y < image.height; ++y) {
+  const int bytes = image.bytesPerChannel;
+  const size_t pixelBytes = samples * size_t(bytes);
+  const size_t rowBytes = size_t(image.width) * pixelBytes;
+  const uint32_t height = uint32_t(image.height);
+
+  const int fd = out.open(false);
+  if (fd < 0) throw std::runtime_error(path + ": cannot create: " + std::strerror(errno));
+  FileWriter file(fd, path);
+  std::string head("\x89PNG\r\n\x1a\n", 8);
+  std::string ihdr;
+  putBigEndian32(ihdr, uint32_t(image.width));
+  putBigEndian32(ihdr, height);
+  const int colourType = grey ? (alpha ? 4 : 0) : (alpha ? 6 : 2);
+  ihdr += {char(bytes * 8), char(colourType), 0, 0, 0};  // deflate, adaptive filters, not interlaced
+  head += chunkBytes("IHDR", ihdr.data(), ihdr.size());
+  file.write(head);
+  for (const PngChunk& c : chunks)
+    if (!c.afterImage) file.chunk(c.type.c_str(), c.data);
+
+  // Rows in pieces of about settings.pieceBytes, each deflated on its own;
+  // a piece is primed with the filtered rows before it, made again for it.
+  const size_t filteredRow = rowBytes + 1;
+  const uint32_t rowsPerPiece =
+      uint32_t(std::clamp<size_t>(settings.pieceBytes / filteredRow, 1, size_t(height)));
+  const uint32_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
+  const uint32_t primingRows = uint32_t(std::min<size_t>((kDeflateWindow + filteredRow - 1) / filteredRow, height));
+  // The row's samples interleaved, big-endian as PNG keeps them.
+  auto interleave = [&](uint32_t y, uint8_t* into) {
     for (size_t s = 0; s < samples; ++s) {
-      const uint8_t* in = image.row(codes[s], y);
-      for (int x = 0; x < image.width; ++x)
-        std::memcpy(&row[size_t(x) * pixel + s * bytes], in + size_t(x) * bytes, size_t(bytes));
+      const uint8_t* in = image.row(codes[s], int(y));
+      uint8_t* o = into + s * size_t(bytes);
+      if (bytes == 1) {
+        for (int x = 0; x < image.width; ++x) o[size_t(x) * pixelBytes] = in[x];
+      } else {
+        for (int x = 0; x < image.width; ++x) {
+          o[size_t(x) * pixelBytes] = in[2 * x + 1];
+          o[size_t(x) * pixelBytes + 1] = in[2 * x];
+        }
+      }
     }
-    png_write_row(png, row.data());
-  }
-  writeChunks(true);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) throw std::runtime_error(path + ": cannot write: " + std::strerror(errno));
+  };
+  auto source = [&](uint32_t k, std::string& filtered) -> size_t {
+    const uint32_t first = k * rowsPerPiece, end = std::min(height, first + rowsPerPiece);
+    const uint32_t from = first - std::min(first, primingRows);
+    filtered.resize(size_t(end - from) * filteredRow);
+    std::vector<uint8_t> rows(2 * rowBytes);
+    uint8_t* prior = rows.data();
+    uint8_t* row = prior + rowBytes;
+    if (from > 0) interleave(from - 1, prior);
+    RowFilter filter(rowBytes, pixelBytes);
+    for (uint32_t y = from; y < end; ++y) {
+      interleave(y, row);
+      filter.filter(row, y > 0 ? prior : nullptr, reinterpret_cast<uint8_t*>(filtered.data()) + (y - from) * filteredRow);
+      std::swap(row, prior);
+    }
+    return size_t(first - from) * filteredRow;
+  };
+  auto sink = [&](const std::string& deflated, uint32_t k) {
+    file.chunk("IDAT", deflated);
+    if (settings.progress) settings.progress(k + 1, pieces);
+  };
+  deflateInPieces(pieces, source, sink);
+
+  std::string tail;
+  for (const PngChunk& c : chunks)
+    if (c.afterImage) tail += chunkBytes(c.type.c_str(), c.data.data(), c.data.size());
+  tail += chunkBytes("IEND", "", 0);
+  file.write(tail);
+  return note;
 }
 
 std::string readPngIccProfile(const std::string& path) {
