@@ -361,6 +361,8 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
       }
     }
   }
+  if (png.isPng && (png.colorType == 0 || png.colorType == 2) && image.hasAlpha && !readKeyedPng(path, image))
+    fail(path, "cannot read the image (its colour key does not decode)");
   return image;
 }
 

@@ -4,12 +4,19 @@
 #include "master/OutputFile.h"
 #include "master/ParallelDeflate.h"
 
+#include <png.h>
 #include <zlib.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -73,15 +80,10 @@ private:
   const std::string& m_path;
 };
 
-// Sum of the filtered bytes taken as signed: libpng's measure for the
-// filter of a row, the smallest winning.
-uint64_t filteredCost(const uint8_t* bytes, size_t n) {
-  uint64_t sum = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned v = bytes[i];
-    sum += v < 128 ? v : 256 - v;
-  }
-  return sum;
+// libpng's measure for the filter of a row: the sum of its filtered bytes
+// taken as signed, the smallest winning.
+unsigned byteCost(uint8_t v) {
+  return v < 128 ? v : 256u - v;
 }
 
 uint8_t paeth(int a, int b, int c) {
@@ -89,8 +91,48 @@ uint8_t paeth(int a, int b, int c) {
   return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
+#if defined(__SSE2__)
+// The four filters' bytes of 16 samples and the sums of their costs. a: the
+// bytes a pixel before, b: above, c: above and a pixel before.
+struct FilterStep {
+  __m128i sub, up, avg, paeth;
+};
+
+inline FilterStep filterSixteen(__m128i x, __m128i a, __m128i b, __m128i c) {
+  const __m128i zero = _mm_setzero_si128();
+  // The floor of the mean: the rounded-up one less the odd bit.
+  const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+  auto predictHalf = [&](__m128i a16, __m128i b16, __m128i c16) {
+    const __m128i pa0 = _mm_sub_epi16(b16, c16), pb0 = _mm_sub_epi16(a16, c16);
+    const __m128i pc0 = _mm_add_epi16(pa0, pb0);
+    auto abs16 = [](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); };
+    const __m128i pa = abs16(pa0), pb = abs16(pb0), pc = abs16(pc0);
+    // a where pa <= pb and pa <= pc, else b where pb <= pc, else c.
+    const __m128i takeA = _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc)),
+                                           _mm_set1_epi16(-1));
+    const __m128i takeB = _mm_andnot_si128(_mm_cmpgt_epi16(pb, pc), _mm_set1_epi16(-1));
+    const __m128i bc = _mm_or_si128(_mm_and_si128(takeB, b16), _mm_andnot_si128(takeB, c16));
+    return _mm_or_si128(_mm_and_si128(takeA, a16), _mm_andnot_si128(takeA, bc));
+  };
+  const __m128i low = predictHalf(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+  const __m128i high = predictHalf(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+  return {_mm_sub_epi8(x, a), _mm_sub_epi8(x, b), _mm_sub_epi8(x, mean),
+          _mm_sub_epi8(x, _mm_packus_epi16(low, high))};
+}
+
+// The costs of 16 filtered bytes, in two 64-bit lanes.
+inline __m128i costOf(__m128i v) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_sad_epu8(_mm_min_epu8(v, _mm_sub_epi8(zero, v)), zero);
+}
+
+inline uint64_t laneSum(__m128i v) {
+  return uint64_t(_mm_cvtsi128_si64(v)) + uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+}
+#endif
+
 // Row filtering as libpng's writer does it by default: every filter tried,
-// the one whose bytes are smallest kept (the first among equals).
+// the one whose bytes cost least kept (the first among equals).
 class RowFilter {
 public:
   RowFilter(size_t rowBytes, size_t pixelBytes)
@@ -100,33 +142,52 @@ public:
   // the first) into out, 1 + rowBytes long.
   void filter(const uint8_t* row, const uint8_t* prior, uint8_t* out) {
     if (!prior) prior = m_zeros.data();
-    const size_t n = m_n, bpp = m_bpp;
+    const size_t n = m_n, bpp = std::min(m_bpp, n);
     uint8_t* sub = m_candidates.data();
     uint8_t* up = sub + n;
     uint8_t* avg = up + n;
     uint8_t* pth = avg + n;
-    for (size_t i = 0; i < bpp; ++i) {
-      sub[i] = row[i];
-      up[i] = uint8_t(row[i] - prior[i]);
-      avg[i] = uint8_t(row[i] - (prior[i] >> 1));
-      pth[i] = uint8_t(row[i] - prior[i]);  // Paeth of (0, b, 0) is b
+    uint64_t cost[5] = {0, 0, 0, 0, 0};
+    // The first pixel has nothing before it: a and c are 0.
+    size_t i = 0;
+    auto scalar = [&](size_t at) {
+      const int a = at >= bpp ? row[at - bpp] : 0, b = prior[at], c = at >= bpp ? prior[at - bpp] : 0;
+      sub[at] = uint8_t(row[at] - a);
+      up[at] = uint8_t(row[at] - b);
+      avg[at] = uint8_t(row[at] - ((a + b) >> 1));
+      pth[at] = uint8_t(row[at] - paeth(a, b, c));
+      cost[0] += byteCost(row[at]);
+      cost[1] += byteCost(sub[at]);
+      cost[2] += byteCost(up[at]);
+      cost[3] += byteCost(avg[at]);
+      cost[4] += byteCost(pth[at]);
+    };
+    for (; i < bpp; ++i) scalar(i);
+#if defined(__SSE2__)
+    __m128i sums[5] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                       _mm_setzero_si128()};
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    for (; i + 16 <= n; i += 16) {
+      const __m128i x = load(row + i);
+      const FilterStep f = filterSixteen(x, load(row + i - bpp), load(prior + i), load(prior + i - bpp));
+      store(sub + i, f.sub);
+      store(up + i, f.up);
+      store(avg + i, f.avg);
+      store(pth + i, f.paeth);
+      sums[0] = _mm_add_epi64(sums[0], costOf(x));
+      sums[1] = _mm_add_epi64(sums[1], costOf(f.sub));
+      sums[2] = _mm_add_epi64(sums[2], costOf(f.up));
+      sums[3] = _mm_add_epi64(sums[3], costOf(f.avg));
+      sums[4] = _mm_add_epi64(sums[4], costOf(f.paeth));
     }
-    for (size_t i = bpp; i < n; ++i) {
-      sub[i] = uint8_t(row[i] - row[i - bpp]);
-      up[i] = uint8_t(row[i] - prior[i]);
-      avg[i] = uint8_t(row[i] - ((unsigned(row[i - bpp]) + prior[i]) >> 1));
-    }
-    for (size_t i = bpp; i < n; ++i) pth[i] = uint8_t(row[i] - paeth(row[i - bpp], prior[i], prior[i - bpp]));
+    for (int f = 0; f < 5; ++f) cost[f] += laneSum(sums[f]);
+#endif
+    for (; i < n; ++i) scalar(i);
     const uint8_t* choices[5] = {row, sub, up, avg, pth};
     int best = 0;
-    uint64_t least = filteredCost(row, n);
-    for (int f = 1; f < 5; ++f) {
-      const uint64_t cost = filteredCost(choices[f], n);
-      if (cost < least) {
-        least = cost;
-        best = f;
-      }
-    }
+    for (int f = 1; f < 5; ++f)
+      if (cost[f] < cost[best]) best = f;
     out[0] = uint8_t(best);
     std::memcpy(out + 1, choices[best], n);
   }
@@ -271,6 +332,47 @@ std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSett
   tail += chunkBytes("IEND", "", 0);
   file.write(tail);
   return note;
+}
+
+bool readKeyedPng(const std::string& path, HostImage& image) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  // libpng jumps back here on an error; nothing below owns memory the
+  // jump would leak but what png_read_png keeps in info.
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_read_png(png, info, PNG_TRANSFORM_EXPAND, nullptr);
+  const std::vector<uint8_t> codes = image.channels();
+  const int bytes = image.bytesPerChannel;
+  const bool fits = image.hasAlpha && png_get_image_width(png, info) == png_uint_32(image.width) &&
+                    png_get_image_height(png, info) == png_uint_32(image.height) &&
+                    png_get_bit_depth(png, info) == bytes * 8 && png_get_channels(png, info) == codes.size();
+  if (fits) {
+    png_bytepp rows = png_get_rows(png, info);
+    const size_t pixel = codes.size() * size_t(bytes);
+    for (int y = 0; y < image.height; ++y)
+      for (size_t s = 0; s < codes.size(); ++s) {
+        uint8_t* out = image.row(codes[s], y);
+        const uint8_t* in = rows[y] + s * size_t(bytes);
+        for (int x = 0; x < image.width; ++x) {
+          if (bytes == 1) {
+            out[x] = in[size_t(x) * pixel];
+          } else {
+            out[2 * x] = in[size_t(x) * pixel + 1];
+            out[2 * x + 1] = in[size_t(x) * pixel];
+          }
+        }
+      }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return fits;
 }
 
 std::string readPngIccProfile(const std::string& path) {

@@ -39,6 +39,14 @@ struct PngWriteSettings {
 // Throws std::runtime_error on failure.
 std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSettings& settings = {});
 
+// The samples of a grey or RGB PNG with a colour key, the key made alpha,
+// into image (allocated grey or RGB with alpha, of the file's size and
+// depth; fewer than 8 bits scaled to 8): the toolkit gives a 16-bit RGB
+// one without the key (six bytes a pixel in a buffer of eight) and the
+// key's colour as black under a grey one of fewer than 8 bits. False when
+// the file does not read so.
+bool readKeyedPng(const std::string& path, HostImage& image);
+
 // The largest embedded profile read; real profiles stay far below it.
 constexpr size_t kMaxPngProfileBytes = size_t(1) << 24;
 
