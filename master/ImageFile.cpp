@@ -480,9 +480,14 @@ std::string writeJpegWithSegments(const HostImage& image, const std::string& fil
 
 // Writes the file in the kind the output's name asks for; a note for the
 // user, or empty.
-std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& out) {
+std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& out,
+                      const std::function<void(uint32_t, uint32_t)>& progress) {
   if (kind == ImageFileKind::Tiff) return writeTiffFile(image, out);
-  if (kind == ImageFileKind::Png) return writePng(image, out);
+  if (kind == ImageFileKind::Png) {
+    PngWriteSettings settings;
+    settings.progress = progress;
+    return writePng(image, out, settings);
+  }
   // A JPEG read is coded as it came; any other image, or one whose coding
   // the coder refuses, at quality 95.
   std::string file, note;
@@ -515,7 +520,8 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
 
 }  // namespace
 
-std::string writeImageFile(const HostImage& image, const std::string& path) {
+std::string writeImageFile(const HostImage& image, const std::string& path,
+                           const std::function<void(uint32_t, uint32_t)>& progress) {
   const ImageFileKind kind = imageKindForName(path);
   const std::string why = whyNotWritable(image, kind);
   if (!why.empty()) fail(path, why);
@@ -525,9 +531,9 @@ std::string writeImageFile(const HostImage& image, const std::string& path) {
     // Back as the file had it, losslessly: the same pixels, moved back.
     HostImage stored = image;
     stored.turn(HostImage::inverseOrientation(image.stored.orientation));
-    note = writeKind(stored, kind, out);
+    note = writeKind(stored, kind, out, progress);
   } else {
-    note = writeKind(image, kind, out);
+    note = writeKind(image, kind, out, progress);
   }
   out.commit();
   return note;

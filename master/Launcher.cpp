@@ -8,6 +8,7 @@
 #include "master/OutputFile.h"
 #include "master/PngColourProfile.h"
 #include "master/ProfileCheck.h"
+#include "master/WriteProgress.h"
 #include "presets/BuiltInPresets.h"
 
 #include <sys/stat.h>
@@ -534,7 +535,8 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
     std::string note;
     try {
       stageMark("write begin");
-      note = writeImageFile(target, o.output);
+      WriteProgress progress;
+      note = writeImageFile(target, o.output, [&](uint32_t done, uint32_t all) { progress.advance(done, all); });
       stageMark("write end");
     } catch (const std::exception& e) {
       err << "brisel: " << e.what() << "\n";
