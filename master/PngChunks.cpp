@@ -155,7 +155,8 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path, std::vect
         chunks.push_back(std::move(chunk));
       }
     } else if (leftOut && !structural(type) && ancillary(type)) {
-      const std::string why = "the PNG chunk " + type + " is left out: it is marked unsafe to copy once the image changes";
+      const std::string why = "the PNG chunk " + type +
+                              " is left out: it is marked unsafe to copy once the image changes";
       if (std::find(leftOut->begin(), leftOut->end(), why) == leftOut->end()) leftOut->push_back(why);
     }
     at += 8 + uint64_t(length) + kCrcBytes;

@@ -108,16 +108,15 @@ inline FilterStep filterSixteen(__m128i x, __m128i a, __m128i b, __m128i c) {
     auto abs16 = [](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); };
     const __m128i pa = abs16(pa0), pb = abs16(pb0), pc = abs16(pc0);
     // a where pa <= pb and pa <= pc, else b where pb <= pc, else c.
-    const __m128i takeA = _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc)),
-                                           _mm_set1_epi16(-1));
+    const __m128i takeA =
+        _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc)), _mm_set1_epi16(-1));
     const __m128i takeB = _mm_andnot_si128(_mm_cmpgt_epi16(pb, pc), _mm_set1_epi16(-1));
     const __m128i bc = _mm_or_si128(_mm_and_si128(takeB, b16), _mm_andnot_si128(takeB, c16));
     return _mm_or_si128(_mm_and_si128(takeA, a16), _mm_andnot_si128(takeA, bc));
   };
   const __m128i low = predictHalf(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
   const __m128i high = predictHalf(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
-  return {_mm_sub_epi8(x, a), _mm_sub_epi8(x, b), _mm_sub_epi8(x, mean),
-          _mm_sub_epi8(x, _mm_packus_epi16(low, high))};
+  return {_mm_sub_epi8(x, a), _mm_sub_epi8(x, b), _mm_sub_epi8(x, mean), _mm_sub_epi8(x, _mm_packus_epi16(low, high))};
 }
 
 // The costs of 16 filtered bytes, in two 64-bit lanes.
@@ -285,8 +284,7 @@ std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSett
   // Rows in pieces of about settings.pieceBytes, each deflated on its own;
   // a piece is primed with the filtered rows before it, made again for it.
   const size_t filteredRow = rowBytes + 1;
-  const uint32_t rowsPerPiece =
-      uint32_t(std::clamp<size_t>(settings.pieceBytes / filteredRow, 1, size_t(height)));
+  const uint32_t rowsPerPiece = uint32_t(std::clamp<size_t>(settings.pieceBytes / filteredRow, 1, size_t(height)));
   const uint32_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
   const uint32_t primingRows = uint32_t(std::min<size_t>((kDeflateWindow + filteredRow - 1) / filteredRow, height));
   // The row's samples interleaved, big-endian as PNG keeps them.
@@ -315,7 +313,8 @@ std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSett
     RowFilter filter(rowBytes, pixelBytes);
     for (uint32_t y = from; y < end; ++y) {
       interleave(y, row);
-      filter.filter(row, y > 0 ? prior : nullptr, reinterpret_cast<uint8_t*>(filtered.data()) + (y - from) * filteredRow);
+      filter.filter(row, y > 0 ? prior : nullptr,
+                    reinterpret_cast<uint8_t*>(filtered.data()) + (y - from) * filteredRow);
       std::swap(row, prior);
     }
     return size_t(first - from) * filteredRow;

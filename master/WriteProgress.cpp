@@ -29,11 +29,11 @@ bool launcherWantsWidgets(bool batch) {
 
 WriteProgress::WriteProgress() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  const QString title = QStringLiteral("%1 %2 v.%3")
-                            .arg(QLatin1String(organizationName), QLatin1String(productName),
-                                 QLatin1String(productVersion));
-  m_window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Writing the file"), title,
-                                                   0, kRange, nullptr);
+  const QString title =
+      QStringLiteral("%1 %2 v.%3")
+          .arg(QLatin1String(organizationName), QLatin1String(productName), QLatin1String(productVersion));
+  m_window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Writing the file"), title, 0,
+                                                   kRange, nullptr);
   m_window->show();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -79,8 +79,8 @@ std::string pngFile(int w, int h, int colourType, int depth, const std::vector<s
   compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
            uLong(raw.size()));
   packed.resize(size);
-  const std::string ihdr =
-      big32(uint32_t(w)) + big32(uint32_t(h)) + char(depth) + char(colourType) + std::string("\0\0\0", 3);
+  const std::string ihdr = big32(uint32_t(w)) + big32(uint32_t(h)) + char(depth) + char(colourType) +
+                           std::string("\0\0\0", 3);
   std::string file = "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", ihdr);
   for (const Chunk& c : before) file += pngChunk(c.type, c.data);
   file += pngChunk("IDAT", packed);
@@ -89,7 +89,7 @@ std::string pngFile(int w, int h, int colourType, int depth, const std::vector<s
 }
 
 struct PngLayout {
-  std::vector<Chunk> ancillary;  // every chunk but IHDR, IDAT and IEND, in order
+  std::vector<Chunk> ancillary;        // every chunk but IHDR, IDAT and IEND, in order
   size_t imageAt = std::string::npos;  // how many of them come before the image data
   int colourType = -1, depth = 0;
   std::string idat;  // the image data's chunks joined
@@ -377,12 +377,22 @@ TEST(PngWrite, LauncherKeepsAColourKeyWhileTheAlphaIsTheKeys) {
   auto two = [](unsigned v) { return std::string{char(v >> 8), char(v & 0xFF)}; };
   const Row table[] = {
       {"grey 8-bit", 0, 8, two(7), {std::string("\x07\x20\x07\x40\x50", 5), std::string("\x60\x07\x07\x70\x07", 5)}},
-      {"grey 16-bit", 0, 16, two(0x1234),
+      {"grey 16-bit",
+       0,
+       16,
+       two(0x1234),
        {two(0x1234) + two(0x1235) + two(0xFFFF), two(0) + two(0x1234) + two(0x3412)}},
       {"grey 4-bit, key scaled to 8", 0, 4, two(3), {std::string("\x3f\x30", 2), std::string("\xc3\x33", 2)}},
-      {"RGB 8-bit", 2, 8, two(1) + two(2) + two(3),
-       {std::string("\x01\x02\x03\x01\x02\x04\x09\x09\x09", 9), std::string("\x03\x02\x01\x01\x02\x03\x00\x00\x00", 9)}},
-      {"RGB 16-bit", 2, 16, two(0x0102) + two(0x0304) + two(0x0506),
+      {"RGB 8-bit",
+       2,
+       8,
+       two(1) + two(2) + two(3),
+       {std::string("\x01\x02\x03\x01\x02\x04\x09\x09\x09", 9),
+        std::string("\x03\x02\x01\x01\x02\x03\x00\x00\x00", 9)}},
+      {"RGB 16-bit",
+       2,
+       16,
+       two(0x0102) + two(0x0304) + two(0x0506),
        {two(0x0102) + two(0x0304) + two(0x0506) + two(0x0102) + two(0x0304) + two(0x0507),
         two(0xFFFF) + two(0) + two(0) + two(0x0102) + two(0x0304) + two(0x0506)}},
   };
@@ -391,8 +401,8 @@ TEST(PngWrite, LauncherKeepsAColourKeyWhileTheAlphaIsTheKeys) {
     TempDir dir;
     const int width = row.depth == 4 ? 4 : int(row.rows[0].size()) / (row.colourType == 2 ? 3 : 1) / (row.depth / 8);
     const std::string in = dir.file("in.png"), out = dir.file("out.png");
-    std::ofstream(in, std::ios::binary) << pngFile(width, 2, row.colourType, row.depth, row.rows,
-                                                   {{"tRNS", row.key}}, {});
+    std::ofstream(in, std::ios::binary) << pngFile(width, 2, row.colourType, row.depth, row.rows, {{"tRNS", row.key}},
+                                                   {});
     const Launch r = runLauncher(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("with alpha"));  // the engine sees the key as alpha
