@@ -22,6 +22,9 @@ QtMessageHandler g_defaultHandler = nullptr;
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtWarningMsg && text.startsWith(QLatin1String("libpng warning"))) return;
+  // The window platform's remark on a session without a runtime folder,
+  // made as a batch run on a display starts: nothing the user asked about.
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
   g_defaultHandler(type, context, text);
 }
 
