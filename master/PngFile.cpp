@@ -4,6 +4,7 @@
 #include "master/OutputFile.h"
 #include "master/ParallelDeflate.h"
 
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -51,9 +52,11 @@ std::string chunkBytes(const char* type, const char* data, size_t size) {
   putBigEndian32(bytes, uint32_t(size));
   bytes.append(type, 4);
   bytes.append(data, size);
-  uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(type), 4);
-  crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), size);
-  putBigEndian32(bytes, uint32_t(crc));
+  // libdeflate's CRC: the image data's chunks are summed on the one thread
+  // that writes them.
+  uint32_t crc = libdeflate_crc32(0, type, 4);
+  crc = libdeflate_crc32(crc, data, size);
+  putBigEndian32(bytes, crc);
   return bytes;
 }
 
@@ -281,12 +284,11 @@ std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSett
   for (const PngChunk& c : chunks)
     if (!c.afterImage) file.chunk(c.type.c_str(), c.data);
 
-  // Rows in pieces of about settings.pieceBytes, each deflated on its own;
-  // a piece is primed with the filtered rows before it, made again for it.
+  // Rows in pieces of about settings.pieceBytes, each filtered and deflated
+  // on its own; the row above a piece's first is made again for it.
   const size_t filteredRow = rowBytes + 1;
   const uint32_t rowsPerPiece = uint32_t(std::clamp<size_t>(settings.pieceBytes / filteredRow, 1, size_t(height)));
   const uint32_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
-  const uint32_t primingRows = uint32_t(std::min<size_t>((kDeflateWindow + filteredRow - 1) / filteredRow, height));
   // The row's samples interleaved, big-endian as PNG keeps them.
   auto interleave = [&](uint32_t y, uint8_t* into) {
     for (size_t s = 0; s < samples; ++s) {
@@ -302,22 +304,20 @@ std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSett
       }
     }
   };
-  auto source = [&](uint32_t k, std::string& filtered) -> size_t {
+  auto source = [&](uint32_t k, std::string& filtered) {
     const uint32_t first = k * rowsPerPiece, end = std::min(height, first + rowsPerPiece);
-    const uint32_t from = first - std::min(first, primingRows);
-    filtered.resize(size_t(end - from) * filteredRow);
+    filtered.resize(size_t(end - first) * filteredRow);
     std::vector<uint8_t> rows(2 * rowBytes);
     uint8_t* prior = rows.data();
     uint8_t* row = prior + rowBytes;
-    if (from > 0) interleave(from - 1, prior);
+    if (first > 0) interleave(first - 1, prior);
     RowFilter filter(rowBytes, pixelBytes);
-    for (uint32_t y = from; y < end; ++y) {
+    for (uint32_t y = first; y < end; ++y) {
       interleave(y, row);
       filter.filter(row, y > 0 ? prior : nullptr,
-                    reinterpret_cast<uint8_t*>(filtered.data()) + (y - from) * filteredRow);
+                    reinterpret_cast<uint8_t*>(filtered.data()) + (y - first) * filteredRow);
       std::swap(row, prior);
     }
-    return size_t(first - from) * filteredRow;
   };
   auto sink = [&](const std::string& deflated, uint32_t k) {
     file.chunk("IDAT", deflated);
