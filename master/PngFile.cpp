@@ -199,6 +199,30 @@ private:
   std::vector<uint8_t> m_candidates, m_zeros;
 };
 
+// A pixel at a time, its samples from the planes, 16-bit ones big-endian:
+// contiguous stores, the sample count known to the compiler.
+template <size_t Samples, int Bytes>
+void interleavePixels(const uint8_t* const* planes, int width, uint8_t* out) {
+  for (int x = 0; x < width; ++x, out += Samples * Bytes)
+    for (size_t s = 0; s < Samples; ++s) {
+      if (Bytes == 1) {
+        out[s] = planes[s][x];
+      } else {
+        out[2 * s] = planes[s][2 * x + 1];
+        out[2 * s + 1] = planes[s][2 * x];
+      }
+    }
+}
+
+// One row of 1 to 4 planes of 1- or 2-byte samples interleaved into out.
+void interleaveRow(const uint8_t* const* planes, size_t samples, int bytes, int width, uint8_t* out) {
+  using Interleave = void (*)(const uint8_t* const*, int, uint8_t*);
+  static constexpr Interleave kBySamples[2][4] = {
+      {interleavePixels<1, 1>, interleavePixels<2, 1>, interleavePixels<3, 1>, interleavePixels<4, 1>},
+      {interleavePixels<1, 2>, interleavePixels<2, 2>, interleavePixels<3, 2>, interleavePixels<4, 2>}};
+  kBySamples[bytes - 1][samples - 1](planes, width, out);
+}
+
 // Whether the image's alpha is still the colour key's: 0 exactly where the
 // colours are the key's, full everywhere else. key: tRNS data, 2 bytes a
 // sample, big-endian.
@@ -291,18 +315,9 @@ std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSett
   const uint32_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
   // The row's samples interleaved, big-endian as PNG keeps them.
   auto interleave = [&](uint32_t y, uint8_t* into) {
-    for (size_t s = 0; s < samples; ++s) {
-      const uint8_t* in = image.row(codes[s], int(y));
-      uint8_t* o = into + s * size_t(bytes);
-      if (bytes == 1) {
-        for (int x = 0; x < image.width; ++x) o[size_t(x) * pixelBytes] = in[x];
-      } else {
-        for (int x = 0; x < image.width; ++x) {
-          o[size_t(x) * pixelBytes] = in[2 * x + 1];
-          o[size_t(x) * pixelBytes + 1] = in[2 * x];
-        }
-      }
-    }
+    const uint8_t* planes[4] = {};
+    for (size_t s = 0; s < samples; ++s) planes[s] = image.row(codes[s], int(y));
+    interleaveRow(planes, samples, bytes, image.width, into);
   };
   auto source = [&](uint32_t k, std::string& filtered) {
     const uint32_t first = k * rowsPerPiece, end = std::min(height, first + rowsPerPiece);

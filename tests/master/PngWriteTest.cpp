@@ -7,12 +7,14 @@
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
 #include "master/OutputFile.h"
+#include "master/ParallelDeflate.h"
 #include "master/PngFile.h"
 #include "tests/master/HostImages.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -426,6 +428,112 @@ TEST(PngWrite, LauncherKeepsAColourKeyWhileTheAlphaIsTheKeys) {
     } else {
       EXPECT_EQ(d.rows, row.rows);
     }
+  }
+}
+
+// A whole raw deflate stream of data: from libdeflate at a level, or from
+// zlib with a strategy (a negative level: Z_FIXED gives static codes).
+std::string rawDeflate(const std::string& data, int level, int zlibStrategy = -1) {
+  std::string out;
+  if (zlibStrategy < 0) {
+    libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+    out.resize(libdeflate_deflate_compress_bound(c, data.size()));
+    out.resize(libdeflate_deflate_compress(c, data.data(), data.size(), out.data(), out.size()));
+    libdeflate_free_compressor(c);
+    return out;
+  }
+  z_stream z;
+  std::memset(&z, 0, sizeof z);
+  deflateInit2(&z, level, Z_DEFLATED, -15, 8, zlibStrategy);
+  out.resize(deflateBound(&z, uLong(data.size())) + 16);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = uInt(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// zlib's inflate of a raw stream that must end exactly where the bytes do.
+bool inflateRaw(const std::string& stream, std::string& data) {
+  z_stream z;
+  std::memset(&z, 0, sizeof z);
+  if (inflateInit2(&z, -15) != Z_OK) return false;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+  z.avail_in = uInt(stream.size());
+  std::vector<char> out(1 << 16);
+  int status = Z_OK;
+  data.clear();
+  while (status == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    status = inflate(&z, Z_NO_FLUSH);
+    data.append(out.data(), out.size() - z.avail_out);
+  }
+  const bool whole = status == Z_STREAM_END && z.avail_in == 0;
+  inflateEnd(&z);
+  return whole;
+}
+
+// Streams of every block type and of every end within a byte, reopened and
+// joined, inflate as one to the pieces' data in order.
+TEST(ParallelDeflate, ReopenedStreamsJoinIntoOneThatZlibInflates) {
+  std::mt19937 random(5);
+  auto noise = [&](size_t n) {
+    std::string s(n, '\0');
+    for (char& c : s) c = char(random());
+    return s;
+  };
+  std::string rows;
+  for (int i = 0; i < 20000; ++i) rows += char((i % 97) * (i / 300 % 5));
+  // Short ones of each length, so the streams end at every bit of a byte.
+  std::vector<std::string> pieces = {"", "a", noise(70000), rows, std::string(100000, 'x'), noise(5) + rows};
+  for (size_t n = 2; n < 40; ++n) pieces.push_back(rows.substr(n * 7, n));
+  struct Maker {
+    const char* name;
+    int level, zlibStrategy;
+  };
+  const Maker makers[] = {{"libdeflate 0 (stored)", 0, -1},
+                          {"libdeflate 1", 1, -1},
+                          {"libdeflate 5", 5, -1},
+                          {"libdeflate 12", 12, -1},
+                          {"zlib fixed codes", 6, Z_FIXED},
+                          {"zlib Huffman only", 6, Z_HUFFMAN_ONLY},
+                          {"zlib default", 6, Z_DEFAULT_STRATEGY}};
+  for (const Maker& maker : makers) {
+    SCOPED_TRACE(maker.name);
+    std::string joined, expected;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      std::string stream = rawDeflate(pieces[k], maker.level, maker.zlibStrategy);
+      const size_t before = joined.size();
+      joined += stream;
+      if (k + 1 < pieces.size()) {
+        ASSERT_NO_THROW(leaveDeflateStreamOpen(joined, before)) << "piece " << k;
+      }
+      expected += pieces[k];
+    }
+    std::string inflated;
+    EXPECT_TRUE(inflateRaw(joined, inflated));
+    EXPECT_TRUE(inflated == expected);
+  }
+}
+
+TEST(ParallelDeflate, BytesAfterTheStreamAreDroppedAndBrokenStreamsRefused) {
+  const std::string data = "a row, a row, a row of samples";
+  const std::string whole = rawDeflate(data, 5);
+  std::string trailing = whole + "xyz", plain = whole;
+  leaveDeflateStreamOpen(trailing);
+  leaveDeflateStreamOpen(plain);
+  EXPECT_EQ(trailing, plain);
+  std::string stored = rawDeflate(data, 0);
+  stored[3] ^= 1;  // the stored block's length no longer its complement's
+  const std::string broken[] = {"", whole.substr(0, whole.size() - 1), std::string("\x07", 1), stored,
+                                std::string("\x05\xFF\xFF\xFF", 4)};
+  for (const std::string& b : broken) {
+    std::string stream = b;
+    EXPECT_THROW(leaveDeflateStreamOpen(stream), std::runtime_error) << testing::PrintToString(b);
   }
 }
 
