@@ -274,14 +274,19 @@ void deflatePiece(const DeflatePieceSource& source, const DeflateSettings& setti
   e.adler = libdeflate_adler32(1, input.data(), input.size());
   e.length = input.size();
   libdeflate_compressor* compressor = compressorFor(settings.level);
+  // Deflated into the thread's own buffer, which keeps its pages, then
+  // copied out at its size: far smaller than the bound.
+  thread_local std::string output;
   const size_t header = k == 0 ? sizeof kZlibHeader : 0;
-  // Room for the piece and what leaving the stream open adds.
-  e.bytes.resize(header + libdeflate_deflate_compress_bound(compressor, input.size()) + 8);
-  if (header) std::memcpy(e.bytes.data(), kZlibHeader, header);
-  const size_t made = libdeflate_deflate_compress(compressor, input.data(), input.size(), e.bytes.data() + header,
-                                                  e.bytes.size() - header);
+  const size_t bound = header + libdeflate_deflate_compress_bound(compressor, input.size());
+  if (output.size() < bound) output.resize(bound);
+  if (header) std::memcpy(output.data(), kZlibHeader, header);
+  const size_t made =
+      libdeflate_deflate_compress(compressor, input.data(), input.size(), output.data() + header, bound - header);
   if (made == 0) throw std::runtime_error("deflate failed");
-  e.bytes.resize(header + made);
+  // Room for what leaving the stream open adds.
+  e.bytes.reserve(header + made + 8);
+  e.bytes.assign(output, 0, header + made);
   if (!last) leaveDeflateStreamOpen(e.bytes, header);
 }
 
