@@ -1,4 +1,5 @@
-// The launcher's PNG writer against its TIFF writer (LZW, the launcher's
+// The launcher's PNG writer (rows filtered and deflated by libdeflate in
+// pieces over the job pool) against its TIFF writer (LZW, the launcher's
 // default) on the same image, 24 megapixels at 8 bits and 48 at 16, both
 // written in every iteration so the ratio comes from one run; and the
 // reference PNG of libpng with its default settings, one row at a time on
