@@ -112,6 +112,8 @@ struct StoredForm {
   std::optional<JpegCoding> jpeg;   // a JPEG's coding
   std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources and comments
   std::vector<PngChunk> pngChunks;  // a PNG's chunks that describe the image, in file order
+  // The PNG's chunks a PNG written from it goes without, and why.
+  std::vector<std::string> pngLeftOut;
   std::string pngProfile;           // the profile its iCCP chunk holds
   // The profile made of its gAMA and cHRM chunks, which say it themselves:
   // a PNG gets no iCCP chunk for it.

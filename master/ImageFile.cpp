@@ -308,7 +308,7 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
   if (png.isPng) {
     image.iccProfile = readPngIccProfile(path);
     image.stored.pngProfile = image.iccProfile;
-    image.stored.pngChunks = readDescribingPngChunks(path);
+    image.stored.pngChunks = readDescribingPngChunks(path, &image.stored.pngLeftOut);
     for (const PngChunk& chunk : image.stored.pngChunks)
       if (chunk.type == "eXIf" && !chunk.afterImage) image.stored.orientation = exifOrientation(chunk.data);
   } else {
@@ -362,6 +362,8 @@ HostImage readQtImage(const std::string& path, const std::string& head, uint64_t
       }
     }
   }
+  if (png.isPng && (png.colorType == 0 || png.colorType == 2) && image.hasAlpha && !readKeyedPng(path, image))
+    fail(path, "cannot read the image (its colour key does not decode)");
   return image;
 }
 
@@ -484,11 +486,13 @@ std::string writeJpegWithSegments(const HostImage& image, const std::string& fil
 
 // Writes the file in the kind the output's name asks for; a note for the
 // user, or empty.
-std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& out) {
+std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& out,
+                      const std::function<void(uint32_t, uint32_t)>& progress) {
   if (kind == ImageFileKind::Tiff) return writeTiffFile(image, out);
   if (kind == ImageFileKind::Png) {
-    writePng(image, out);
-    return {};
+    PngWriteSettings settings;
+    settings.progress = progress;
+    return writePng(image, out, settings);
   }
   // A JPEG read is coded as it came; any other image, or one whose coding
   // the coder refuses, at quality 95.
@@ -521,7 +525,8 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
 
 }  // namespace
 
-std::string writeImageFile(const HostImage& image, const std::string& path) {
+std::string writeImageFile(const HostImage& image, const std::string& path,
+                           const std::function<void(uint32_t, uint32_t)>& progress) {
   const ImageFileKind kind = imageKindForName(path);
   const std::string why = whyNotWritable(image, kind);
   if (!why.empty()) fail(path, why);
@@ -536,7 +541,7 @@ std::string writeImageFile(const HostImage& image, const std::string& path) {
     // Back as the file had it, losslessly: the same pixels, moved back.
     carried.turn(HostImage::inverseOrientation(image.stored.orientation));
   }
-  note = writeKind(carried, kind, out);
+  note = writeKind(carried, kind, out, progress);
   out.commit();
   for (const std::string& n : notes) note += (note.empty() ? "" : "; ") + n;
   return note;

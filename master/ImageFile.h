@@ -32,7 +32,10 @@ HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImageP
 // Writes the image as the name's kind (whole or not at all), back in the
 // read file's orientation; returns a note for the user on what the file
 // could not keep of the read one, else empty.
-std::string writeImageFile(const HostImage& image, const std::string& path);
+// progress, when given, is told how far a PNG's rows have come (pieces
+// written of pieces in all), on the caller's thread.
+std::string writeImageFile(const HostImage& image, const std::string& path,
+                           const std::function<void(uint32_t done, uint32_t all)>& progress = {});
 
 // The colour space the embedded profile's header names ("RGB", "CMYK",
 // "GRAY", "Lab", ...) when it is not the image's colour mode; empty when the

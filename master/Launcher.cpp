@@ -8,6 +8,7 @@
 #include "master/OutputFile.h"
 #include "master/PngColourProfile.h"
 #include "master/ProfileCheck.h"
+#include "master/WriteProgress.h"
 #include "presets/BuiltInPresets.h"
 
 #include <sys/stat.h>
@@ -594,6 +595,8 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
   }
   for (const std::string& why : source.stored.tiff ? source.stored.tiff->leftOut : std::vector<std::string>())
     err << "brisel: warning: " << o.input << ": " << why << "\n";
+  if (imageKindForName(o.output) == ImageFileKind::Png)
+    for (const std::string& why : source.stored.pngLeftOut) err << "brisel: warning: " << o.input << ": " << why << "\n";
   if (const uint64_t clipped = source.lightnessAbove100; clipped > 0) {
     err << "brisel: warning: " << o.input << ": " << clipped << (clipped == 1 ? " L* sample lies" : " L* samples lie")
         << " above 100, the most ICC Lab holds; " << (clipped == 1 ? "it comes" : "they come") << " back as 100\n";
@@ -693,7 +696,8 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
     std::string note;
     try {
       stageMark("write begin");
-      note = writeImageFile(target, o.output);
+      WriteProgress progress;
+      note = writeImageFile(target, o.output, [&](uint32_t done, uint32_t all) { progress.advance(done, all); });
       stageMark("write end");
     } catch (const std::exception& e) {
       err << "brisel: " << e.what() << "\n";

@@ -53,6 +53,22 @@ size_t compressedTextStart(const std::string& type, const std::string& head) {
   return translatedEnd == std::string::npos ? 0 : translatedEnd + 1;
 }
 
+// The case of a chunk type's letters says what a reader that does not know
+// the chunk may do with it: an ancillary chunk (first letter lower case)
+// may be left out, and one that is safe to copy (last letter lower case)
+// stays true of the image whatever is done to its pixels.
+bool ancillary(const std::string& type) {
+  return (uint8_t(type[0]) & 0x20) != 0;
+}
+bool safeToCopy(const std::string& type) {
+  return (uint8_t(type[3]) & 0x20) != 0;
+}
+
+// The chunks the file's layout is made of: the writer makes them anew.
+bool structural(const std::string& type) {
+  return type == "IHDR" || type == "PLTE" || type == "IDAT" || type == "IEND";
+}
+
 bool describesTheImage(const std::string& type) {
   static const char* const kTypes[] = {"gAMA", "cHRM", "sRGB", "iCCP", "pHYs", "bKGD",
                                        "eXIf", "tEXt", "zTXt", "iTXt", "tIME"};
@@ -92,9 +108,19 @@ bool backgroundAsWritten(std::string& data, int colourType, int depth, const std
   }
 }
 
+// A colour key as the written file holds it (the read image comes back 8
+// or 16 bits deep, so a grey of fewer than 8 bits is scaled to 8); false
+// for a palette's alphas, which the image keeps as an alpha channel, or a
+// key that fits no colour type.
+bool colourKeyAsWritten(std::string& data, int colourType, int depth) {
+  if (colourType == 2) return data.size() == 6;
+  if (colourType != 0 || data.size() != 2) return false;
+  return backgroundAsWritten(data, 0, depth, std::string());
+}
+
 }  // namespace
 
-std::vector<PngChunk> readDescribingPngChunks(const std::string& path) {
+std::vector<PngChunk> readDescribingPngChunks(const std::string& path, std::vector<std::string>* leftOut) {
   std::vector<PngChunk> chunks;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return chunks;
@@ -110,7 +136,11 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path) {
     const std::string type(reinterpret_cast<const char*>(head + 4), 4);
     if (length > kMaxChunkLength || at + 8 + length + kCrcBytes > fileSize || type == "IEND") break;
     if (type == "IDAT") afterImage = true;
-    if (describesTheImage(type) || type == "IHDR" || type == "PLTE") {
+    // Chunks no one here knows go as their names say: kept where they came
+    // when safe to copy, else left out with a word.
+    const bool unknownSafe = !describesTheImage(type) && !structural(type) && type != "tRNS" && ancillary(type) &&
+                             safeToCopy(type);
+    if (describesTheImage(type) || unknownSafe || type == "IHDR" || type == "PLTE" || type == "tRNS") {
       PngChunk chunk{type, std::string(length, '\0'), afterImage};
       if (!in.read(chunk.data.data(), std::streamsize(length))) break;
       if (type == "IHDR" && length >= 10) {
@@ -118,10 +148,16 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path) {
         colourType = uint8_t(chunk.data[9]);
       } else if (type == "PLTE") {
         palette = std::move(chunk.data);
+      } else if (type == "tRNS") {
+        if (!afterImage && colourKeyAsWritten(chunk.data, colourType, depth)) chunks.push_back(std::move(chunk));
       } else if (type != "IHDR" &&
                  (type != "bKGD" || (!afterImage && backgroundAsWritten(chunk.data, colourType, depth, palette)))) {
         chunks.push_back(std::move(chunk));
       }
+    } else if (leftOut && !structural(type) && ancillary(type)) {
+      const std::string why = "the PNG chunk " + type +
+                              " is left out: it is marked unsafe to copy once the image changes";
+      if (std::find(leftOut->begin(), leftOut->end(), why) == leftOut->end()) leftOut->push_back(why);
     }
     at += 8 + uint64_t(length) + kCrcBytes;
   }

@@ -20,10 +20,13 @@ std::string pngChunkProblem(const std::string& path);
 
 // The chunks of a PNG file that describe the image and stay true of it
 // when its pixels change (gamma, chromaticities, sRGB, the profile, the
-// pixels' physical size, the background colour, EXIF, text, time), in file
-// order; for a file that pngChunkProblem passes. The background colour is
-// given as the written image holds colours (a palette index as its colour,
-// a grey of fewer than 8 bits scaled to 8), or left out where it cannot be.
-std::vector<PngChunk> readDescribingPngChunks(const std::string& path);
+// pixels' physical size, the background colour, EXIF, text, time, and any
+// other ancillary chunk its name marks safe to copy), in file order; for a
+// file that pngChunkProblem passes. The background colour and a grey or RGB
+// colour key (tRNS) are given as the written image holds colours (a
+// palette index as its colour, a grey of fewer than 8 bits scaled to 8), or
+// left out where they cannot be. leftOut, when given, gets a line for each
+// kind of ancillary chunk marked unsafe to copy, which is left out.
+std::vector<PngChunk> readDescribingPngChunks(const std::string& path, std::vector<std::string>* leftOut = nullptr);
 
 }  // namespace Tavro::Master

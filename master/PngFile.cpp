@@ -2,9 +2,15 @@
 
 #include "master/Exif.h"
 #include "master/OutputFile.h"
+#include "master/ParallelDeflate.h"
 
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <unistd.h>
 
@@ -12,31 +18,15 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace Tavro::Master {
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-
-void onError(png_structp png, png_const_charp message) {
-  const int cause = errno;
-  auto* text = static_cast<std::string*>(png_get_error_ptr(png));
-  *text = message;
-  // libpng's writer says only "Write Error" when fwrite falls short; the
-  // system's reason (a full disk, say) is what the user can act on.
-  if (cause != 0 && std::strcmp(message, "Write Error") == 0) *text += std::string(": ") + std::strerror(cause);
-  png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
 
 // An iCCP chunk's data for a profile: a name, compression method 0, the
 // zlib stream.
@@ -51,18 +41,238 @@ std::string iccpChunkData(const std::string& profile) {
   return data + packed;
 }
 
+void putBigEndian32(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += char((v >> shift) & 0xFF);
+}
+
+// Length, type, data and the CRC of type and data.
+std::string chunkBytes(const char* type, const char* data, size_t size) {
+  std::string bytes;
+  bytes.reserve(size + 12);
+  putBigEndian32(bytes, uint32_t(size));
+  bytes.append(type, 4);
+  bytes.append(data, size);
+  // libdeflate's CRC: the image data's chunks are summed on the one thread
+  // that writes them.
+  uint32_t crc = libdeflate_crc32(0, type, 4);
+  crc = libdeflate_crc32(crc, data, size);
+  putBigEndian32(bytes, crc);
+  return bytes;
+}
+
+// The file's bytes go out in large writes; a short write says why.
+class FileWriter {
+public:
+  FileWriter(int fd, const std::string& path) : m_fd(fd), m_path(path) {}
+  ~FileWriter() { ::close(m_fd); }
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  void write(const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+      const ssize_t n = ::write(m_fd, bytes.data() + at, bytes.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw std::runtime_error(m_path + ": cannot write: " + std::strerror(n < 0 ? errno : ENOSPC));
+      at += size_t(n);
+    }
+  }
+  void chunk(const char* type, const std::string& data) { write(chunkBytes(type, data.data(), data.size())); }
+
+private:
+  int m_fd;
+  const std::string& m_path;
+};
+
+// libpng's measure for the filter of a row: the sum of its filtered bytes
+// taken as signed, the smallest winning.
+unsigned byteCost(uint8_t v) {
+  return v < 128 ? v : 256u - v;
+}
+
+uint8_t paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+#if defined(__SSE2__)
+// The four filters' bytes of 16 samples and the sums of their costs. a: the
+// bytes a pixel before, b: above, c: above and a pixel before.
+struct FilterStep {
+  __m128i sub, up, avg, paeth;
+};
+
+inline FilterStep filterSixteen(__m128i x, __m128i a, __m128i b, __m128i c) {
+  const __m128i zero = _mm_setzero_si128();
+  // The floor of the mean: the rounded-up one less the odd bit.
+  const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+  auto predictHalf = [&](__m128i a16, __m128i b16, __m128i c16) {
+    const __m128i pa0 = _mm_sub_epi16(b16, c16), pb0 = _mm_sub_epi16(a16, c16);
+    const __m128i pc0 = _mm_add_epi16(pa0, pb0);
+    auto abs16 = [](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); };
+    const __m128i pa = abs16(pa0), pb = abs16(pb0), pc = abs16(pc0);
+    // a where pa <= pb and pa <= pc, else b where pb <= pc, else c.
+    const __m128i takeA =
+        _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc)), _mm_set1_epi16(-1));
+    const __m128i takeB = _mm_andnot_si128(_mm_cmpgt_epi16(pb, pc), _mm_set1_epi16(-1));
+    const __m128i bc = _mm_or_si128(_mm_and_si128(takeB, b16), _mm_andnot_si128(takeB, c16));
+    return _mm_or_si128(_mm_and_si128(takeA, a16), _mm_andnot_si128(takeA, bc));
+  };
+  const __m128i low = predictHalf(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+  const __m128i high = predictHalf(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+  return {_mm_sub_epi8(x, a), _mm_sub_epi8(x, b), _mm_sub_epi8(x, mean), _mm_sub_epi8(x, _mm_packus_epi16(low, high))};
+}
+
+// The costs of 16 filtered bytes, in two 64-bit lanes.
+inline __m128i costOf(__m128i v) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_sad_epu8(_mm_min_epu8(v, _mm_sub_epi8(zero, v)), zero);
+}
+
+inline uint64_t laneSum(__m128i v) {
+  return uint64_t(_mm_cvtsi128_si64(v)) + uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+}
+#endif
+
+// Row filtering as libpng's writer does it by default: every filter tried,
+// the one whose bytes cost least kept (the first among equals).
+class RowFilter {
+public:
+  RowFilter(size_t rowBytes, size_t pixelBytes)
+      : m_n(rowBytes), m_bpp(pixelBytes), m_candidates(4 * rowBytes), m_zeros(rowBytes, 0) {}
+
+  // Filter type and filtered bytes of row (prior: the row above, null for
+  // the first) into out, 1 + rowBytes long.
+  void filter(const uint8_t* row, const uint8_t* prior, uint8_t* out) {
+    if (!prior) prior = m_zeros.data();
+    const size_t n = m_n, bpp = std::min(m_bpp, n);
+    uint8_t* sub = m_candidates.data();
+    uint8_t* up = sub + n;
+    uint8_t* avg = up + n;
+    uint8_t* pth = avg + n;
+    uint64_t cost[5] = {0, 0, 0, 0, 0};
+    // The first pixel has nothing before it: a and c are 0.
+    size_t i = 0;
+    auto scalar = [&](size_t at) {
+      const int a = at >= bpp ? row[at - bpp] : 0, b = prior[at], c = at >= bpp ? prior[at - bpp] : 0;
+      sub[at] = uint8_t(row[at] - a);
+      up[at] = uint8_t(row[at] - b);
+      avg[at] = uint8_t(row[at] - ((a + b) >> 1));
+      pth[at] = uint8_t(row[at] - paeth(a, b, c));
+      cost[0] += byteCost(row[at]);
+      cost[1] += byteCost(sub[at]);
+      cost[2] += byteCost(up[at]);
+      cost[3] += byteCost(avg[at]);
+      cost[4] += byteCost(pth[at]);
+    };
+    for (; i < bpp; ++i) scalar(i);
+#if defined(__SSE2__)
+    __m128i sums[5] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                       _mm_setzero_si128()};
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    for (; i + 16 <= n; i += 16) {
+      const __m128i x = load(row + i);
+      const FilterStep f = filterSixteen(x, load(row + i - bpp), load(prior + i), load(prior + i - bpp));
+      store(sub + i, f.sub);
+      store(up + i, f.up);
+      store(avg + i, f.avg);
+      store(pth + i, f.paeth);
+      sums[0] = _mm_add_epi64(sums[0], costOf(x));
+      sums[1] = _mm_add_epi64(sums[1], costOf(f.sub));
+      sums[2] = _mm_add_epi64(sums[2], costOf(f.up));
+      sums[3] = _mm_add_epi64(sums[3], costOf(f.avg));
+      sums[4] = _mm_add_epi64(sums[4], costOf(f.paeth));
+    }
+    for (int f = 0; f < 5; ++f) cost[f] += laneSum(sums[f]);
+#endif
+    for (; i < n; ++i) scalar(i);
+    const uint8_t* choices[5] = {row, sub, up, avg, pth};
+    int best = 0;
+    for (int f = 1; f < 5; ++f)
+      if (cost[f] < cost[best]) best = f;
+    out[0] = uint8_t(best);
+    std::memcpy(out + 1, choices[best], n);
+  }
+
+private:
+  size_t m_n, m_bpp;
+  std::vector<uint8_t> m_candidates, m_zeros;
+};
+
+// A pixel at a time, its samples from the planes, 16-bit ones big-endian:
+// contiguous stores, the sample count known to the compiler.
+template <size_t Samples, int Bytes>
+void interleavePixels(const uint8_t* const* planes, int width, uint8_t* out) {
+  for (int x = 0; x < width; ++x, out += Samples * Bytes)
+    for (size_t s = 0; s < Samples; ++s) {
+      if (Bytes == 1) {
+        out[s] = planes[s][x];
+      } else {
+        out[2 * s] = planes[s][2 * x + 1];
+        out[2 * s + 1] = planes[s][2 * x];
+      }
+    }
+}
+
+// One row of 1 to 4 planes of 1- or 2-byte samples interleaved into out.
+void interleaveRow(const uint8_t* const* planes, size_t samples, int bytes, int width, uint8_t* out) {
+  using Interleave = void (*)(const uint8_t* const*, int, uint8_t*);
+  static constexpr Interleave kBySamples[2][4] = {
+      {interleavePixels<1, 1>, interleavePixels<2, 1>, interleavePixels<3, 1>, interleavePixels<4, 1>},
+      {interleavePixels<1, 2>, interleavePixels<2, 2>, interleavePixels<3, 2>, interleavePixels<4, 2>}};
+  kBySamples[bytes - 1][samples - 1](planes, width, out);
+}
+
+// Whether the image's alpha is still the colour key's: 0 exactly where the
+// colours are the key's, full everywhere else. key: tRNS data, 2 bytes a
+// sample, big-endian.
+bool alphaIsTheKeys(const HostImage& image, const std::string& key) {
+  const std::vector<uint8_t> colours = HostImage::colorChannels(image.colorMode);
+  if (!image.hasAlpha || key.size() != 2 * colours.size()) return false;
+  const int bytes = image.bytesPerChannel;
+  std::vector<unsigned> keyed(colours.size());
+  for (size_t s = 0; s < colours.size(); ++s) {
+    keyed[s] = unsigned(uint8_t(key[2 * s])) << 8 | uint8_t(key[2 * s + 1]);
+    if (bytes == 1 && keyed[s] > 0xFF) return false;
+  }
+  const unsigned full = bytes == 1 ? 0xFFu : 0xFFFFu;
+  auto at = [bytes](const uint8_t* row, int x) {
+    return bytes == 1 ? unsigned(row[x]) : unsigned(row[2 * x]) | unsigned(row[2 * x + 1]) << 8;
+  };
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* alpha = image.row(HostAlpha, y);
+    for (int x = 0; x < image.width; ++x) {
+      bool isKey = true;
+      for (size_t s = 0; s < colours.size() && isKey; ++s) isKey = at(image.row(colours[s], y), x) == keyed[s];
+      if (at(alpha, x) != (isKey ? 0u : full)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-void writePng(const HostImage& image, OutputFile& out) {
+std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSettings& settings) {
   const std::string& path = out.name();
   const bool grey = image.colorMode == HostGrey;
   if ((!grey && image.colorMode != HostRGB) || (image.bytesPerChannel != 1 && image.bytesPerChannel != 2))
     throw std::runtime_error(path + ": not an 8- or 16-bit grey or RGB image");
+  if (image.width <= 0 || image.height <= 0) throw std::runtime_error(path + ": an empty image cannot be a PNG");
   // The chunks to write besides the image data, each before or after it.
   std::vector<PngChunk> chunks;
-  bool exifKept = false;
+  std::string note;
+  bool exifKept = false, keyed = false;
   for (const PngChunk& c : image.stored.pngChunks) {
     if (c.type == "iCCP" && (image.iccProfile.empty() || image.iccProfile != image.stored.pngProfile)) continue;
+    if (c.type == "tRNS") {
+      // A colour key stays one while the alpha that came back is still
+      // what it makes; any other alpha needs a channel of its own.
+      if (!alphaIsTheKeys(image, c.data)) {
+        note = "the colour key (tRNS) is written as an alpha channel: the alpha that came back is not the key's";
+        continue;
+      }
+      keyed = true;
+    }
     exifKept = exifKept || c.type == "eXIf";
     chunks.push_back(c);
   }
@@ -75,53 +285,108 @@ void writePng(const HostImage& image, OutputFile& out) {
   if (image.stored.orientation != 0 && !exifKept)
     chunks.push_back(PngChunk{"eXIf", exifBlockForOrientation(image.stored.orientation), false});
 
-  const int fd = out.open(false);
-  std::unique_ptr<FILE, FileCloser> file(fd < 0 ? nullptr : ::fdopen(fd, "wb"));
-  if (fd >= 0 && !file) ::close(fd);
-  if (!file) throw std::runtime_error(path + ": cannot create: " + std::strerror(errno));
-
-  std::string error;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onError, onWarning);
-  if (!png) throw std::runtime_error(path + ": cannot start the PNG writer");
-  png_infop info = png_create_info_struct(png);
-  const int bytes = image.bytesPerChannel;
-  const std::vector<uint8_t> codes = image.channels();
+  const bool alpha = image.hasAlpha && !keyed;
+  std::vector<uint8_t> codes = HostImage::colorChannels(image.colorMode);
+  if (alpha) codes.push_back(HostAlpha);
   const size_t samples = codes.size();
-  std::vector<png_byte> row(size_t(image.width) * samples * size_t(bytes));
-  // libpng reports errors by jumping back here; nothing below owns memory
-  // that the jump would leak.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error(path + ": cannot write the PNG (" + error + ")");
-  }
-  png_init_io(png, file.get());
-  const int colorType = grey ? (image.hasAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
-                             : (image.hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
-  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), bytes * 8, colorType, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // The header alone: every other chunk goes as it came.
-  png_write_info(png, info);
-  auto writeChunks = [&](bool afterImage) {
-    for (const PngChunk& c : chunks)
-      if (c.afterImage == afterImage)
-        png_write_chunk(png, reinterpret_cast<png_const_bytep>(c.type.data()),
-                        reinterpret_cast<png_const_bytep>(c.data.data()), c.data.size());
+  const int bytes = image.bytesPerChannel;
+  const size_t pixelBytes = samples * size_t(bytes);
+  const size_t rowBytes = size_t(image.width) * pixelBytes;
+  const uint32_t height = uint32_t(image.height);
+
+  const int fd = out.open(false);
+  if (fd < 0) throw std::runtime_error(path + ": cannot create: " + std::strerror(errno));
+  FileWriter file(fd, path);
+  std::string head("\x89PNG\r\n\x1a\n", 8);
+  std::string ihdr;
+  putBigEndian32(ihdr, uint32_t(image.width));
+  putBigEndian32(ihdr, height);
+  const int colourType = grey ? (alpha ? 4 : 0) : (alpha ? 6 : 2);
+  ihdr += {char(bytes * 8), char(colourType), 0, 0, 0};  // deflate, adaptive filters, not interlaced
+  head += chunkBytes("IHDR", ihdr.data(), ihdr.size());
+  file.write(head);
+  for (const PngChunk& c : chunks)
+    if (!c.afterImage) file.chunk(c.type.c_str(), c.data);
+
+  // Rows in pieces of about settings.pieceBytes, each filtered and deflated
+  // on its own; the row above a piece's first is made again for it.
+  const size_t filteredRow = rowBytes + 1;
+  const uint32_t rowsPerPiece = uint32_t(std::clamp<size_t>(settings.pieceBytes / filteredRow, 1, size_t(height)));
+  const uint32_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
+  // The row's samples interleaved, big-endian as PNG keeps them.
+  auto interleave = [&](uint32_t y, uint8_t* into) {
+    const uint8_t* planes[4] = {};
+    for (size_t s = 0; s < samples; ++s) planes[s] = image.row(codes[s], int(y));
+    interleaveRow(planes, samples, bytes, image.width, into);
   };
-  writeChunks(false);
-  if (bytes == 2) png_set_swap(png);  // our samples are little-endian, PNG's big-endian
-  const size_t pixel = samples * size_t(bytes);
-  for (int y = 0; y < image.height; ++y) {
-    for (size_t s = 0; s < samples; ++s) {
-      const uint8_t* in = image.row(codes[s], y);
-      for (int x = 0; x < image.width; ++x)
-        std::memcpy(&row[size_t(x) * pixel + s * bytes], in + size_t(x) * bytes, size_t(bytes));
+  auto source = [&](uint32_t k, std::string& filtered) {
+    const uint32_t first = k * rowsPerPiece, end = std::min(height, first + rowsPerPiece);
+    filtered.resize(size_t(end - first) * filteredRow);
+    std::vector<uint8_t> rows(2 * rowBytes);
+    uint8_t* prior = rows.data();
+    uint8_t* row = prior + rowBytes;
+    if (first > 0) interleave(first - 1, prior);
+    RowFilter filter(rowBytes, pixelBytes);
+    for (uint32_t y = first; y < end; ++y) {
+      interleave(y, row);
+      filter.filter(row, y > 0 ? prior : nullptr,
+                    reinterpret_cast<uint8_t*>(filtered.data()) + (y - first) * filteredRow);
+      std::swap(row, prior);
     }
-    png_write_row(png, row.data());
+  };
+  auto sink = [&](const std::string& deflated, uint32_t k) {
+    file.chunk("IDAT", deflated);
+    if (settings.progress) settings.progress(k + 1, pieces);
+  };
+  deflateInPieces(pieces, source, sink);
+
+  std::string tail;
+  for (const PngChunk& c : chunks)
+    if (c.afterImage) tail += chunkBytes(c.type.c_str(), c.data.data(), c.data.size());
+  tail += chunkBytes("IEND", "", 0);
+  file.write(tail);
+  return note;
+}
+
+bool readKeyedPng(const std::string& path, HostImage& image) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  // libpng jumps back here on an error; nothing below owns memory the
+  // jump would leak but what png_read_png keeps in info.
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return false;
   }
-  writeChunks(true);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) throw std::runtime_error(path + ": cannot write: " + std::strerror(errno));
+  png_init_io(png, file);
+  png_read_png(png, info, PNG_TRANSFORM_EXPAND, nullptr);
+  const std::vector<uint8_t> codes = image.channels();
+  const int bytes = image.bytesPerChannel;
+  const bool fits = image.hasAlpha && png_get_image_width(png, info) == png_uint_32(image.width) &&
+                    png_get_image_height(png, info) == png_uint_32(image.height) &&
+                    png_get_bit_depth(png, info) == bytes * 8 && png_get_channels(png, info) == codes.size();
+  if (fits) {
+    png_bytepp rows = png_get_rows(png, info);
+    const size_t pixel = codes.size() * size_t(bytes);
+    for (int y = 0; y < image.height; ++y)
+      for (size_t s = 0; s < codes.size(); ++s) {
+        uint8_t* out = image.row(codes[s], y);
+        const uint8_t* in = rows[y] + s * size_t(bytes);
+        for (int x = 0; x < image.width; ++x) {
+          if (bytes == 1) {
+            out[x] = in[size_t(x) * pixel];
+          } else {
+            out[2 * x] = in[size_t(x) * pixel + 1];
+            out[2 * x + 1] = in[size_t(x) * pixel];
+          }
+        }
+      }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return fits;
 }
 
 std::string readPngIccProfile(const std::string& path) {

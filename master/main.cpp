@@ -2,12 +2,16 @@
 #include "core/JobsPool.h"
 #include "master/Launcher.h"
 #include "master/StopSignals.h"
+#include "master/WriteProgress.h"
+
+#include <QApplication>
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -18,6 +22,9 @@ QtMessageHandler g_defaultHandler = nullptr;
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtWarningMsg && text.startsWith(QLatin1String("libpng warning"))) return;
+  // The window platform's remark on a session without a runtime folder,
+  // made as a batch run on a display starts: nothing the user asked about.
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
   g_defaultHandler(type, context, text);
 }
 
@@ -51,7 +58,12 @@ int main(int argc, char** argv) {
   }
   // Qt's image plug-ins (JPEG) are found through the application object.
   g_defaultHandler = qInstallMessageHandler(messageHandler);
-  QCoreApplication app(argc, argv);
+  // Widgets only where a window can show the write's progress.
+  std::unique_ptr<QCoreApplication> app;
+  if (launcherWantsWidgets(options.batch))
+    app = std::make_unique<QApplication>(argc, argv);
+  else
+    app = std::make_unique<QCoreApplication>(argc, argv);
   // The launcher checks embedded profiles itself and names what is wrong
   // with one in its own warning; the toolkit's parse of the same profile
   // (the JPEG reader's) would only say it again in its words.

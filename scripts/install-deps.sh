@@ -8,7 +8,7 @@ packages=(
   qtbase5-dev qtbase5-private-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   libboost-dev libboost-date-time-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libtiff-dev libpng-dev libjpeg-dev liblcms2-dev
+  libtiff-dev libpng-dev zlib1g-dev libdeflate-dev libjpeg-dev liblcms2-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libgl-dev libx11-dev
   clang libclang-rt-14-dev lld
   icc-profiles-free colord-data libgs-common argyll

@@ -275,7 +275,7 @@ TEST(ImageFileWrite, WritersGivenALongerFileLeaveOnlyTheImage) {
     void (*write)(const HostImage&, OutputFile&);
   };
   const Case cases[] = {{"TIFF", HostRGB, [](const HostImage& i, OutputFile& o) { writeTiffFile(i, o); }},
-                        {"grey PNG", HostGrey, writePng}};
+                        {"grey PNG", HostGrey, [](const HostImage& i, OutputFile& o) { writePng(i, o); }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     TempDir dir;

@@ -1,0 +1,51 @@
+#include "master/WriteProgress.h"
+
+#include "core/Product.h"
+#include "gui/TavroProgressWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Tavro::Master {
+
+namespace {
+
+constexpr int kRange = 1000;
+
+}  // namespace
+
+bool launcherWantsWidgets(bool batch) {
+  if (!batch) return false;
+  const char* display = std::getenv("DISPLAY");
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  // A chosen platform that draws nowhere has nothing to show a window on.
+  if (platform && *platform) return std::strcmp(platform, "offscreen") != 0 && std::strcmp(platform, "minimal") != 0;
+  return display && *display;
+}
+
+WriteProgress::WriteProgress() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  const QString title =
+      QStringLiteral("%1 %2 v.%3")
+          .arg(QLatin1String(organizationName), QLatin1String(productName), QLatin1String(productVersion));
+  m_window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Writing the file"), title, 0,
+                                                   kRange, nullptr);
+  m_window->show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+WriteProgress::~WriteProgress() {
+  if (m_window) m_window->hide();
+}
+
+void WriteProgress::advance(uint32_t done, uint32_t all) {
+  if (!m_window || all == 0) return;
+  m_window->setValue(int(uint64_t(done) * kRange / all));
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace Tavro::Master
