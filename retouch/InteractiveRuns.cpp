@@ -36,6 +36,7 @@ constexpr int kGridStep = 64;
 constexpr uint32_t kAllIds = 0x1FFFEu;  // ChannelIds 1..16
 constexpr double kStartupWaitShare = 0.5;
 constexpr double kGlowShare = 0.2;
+constexpr double kWholeMaskShare = 0.2;
 
 bool isGreyPlane(const PixelPlane& p) {
   return (p.channelMask(kColourChannels) & kColourChannels) == kGreyOnly;
@@ -229,18 +230,37 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   // With the start-up cache there, no preview reads the layers one made for
   // its window without it: they would only hold the memory.
   if (F.previewReuse.layers && !F.previewReuse.fromCache) F.previewReuse.layers.reset();
-  if (progress) progress->setProgress(1.0 - c - g);
 
   // Without kept layers the smoothing makes its blurs band by band over
   // the whole image, so every cell runs at once, as one rectangle, after
-  // the masks of the cells that need them made cell by cell as a run of
-  // each cell makes them. Sharpening reads a margin past each cell, whose
-  // mask a run of the cell makes for itself: then the layers are made for
-  // the run and the cells run as they do with kept layers.
+  // the merged masks of the cells that need them made cell by cell as a
+  // run of each cell makes them. Sharpening reads a margin past each cell:
+  // then the layers are made for the run and the cells run as they do with
+  // kept layers.
   const bool banded = !C.keepLayers && p.correctSharpness == 0;
   const Rect range = cellsInRect(C, banded ? image : E);
   const CellState S = cellStateOf(p, F.includeVersion);
   const int nx = C.cellBounds[2];
+  // The tone mask is blurred, and a blur's running sums start where its
+  // area does: a cell's mask blurred over the cell and a margin differs
+  // from the whole image's by a level here and there. So a stale tone mask
+  // is made over the whole image, as the batch makes it, and every cell
+  // takes it; the merge with the include mask is pixel by pixel and stays
+  // per cell.
+  const bool masked = smoothingOn(p) && p.smoothingOn;
+  bool toneStale = false;
+  for (int y = range.top; y < range.bottom && masked && !toneStale; ++y)
+    for (int x = range.left; x < range.right && !toneStale; ++x) {
+      const size_t i = size_t(y) * size_t(nx) + size_t(x);
+      toneStale = C.cellStates[i] != S && !toneParamsEqual(C.cellMaskStates[i].params, toneMaskParamsOf(p));
+    }
+  double m = 0.0;
+  if (toneStale) {
+    m = kWholeMaskShare;
+    if (progress) progress->setProgress(m);
+    if (!RunMask(F, progress)) return canceled();
+  }
+  if (progress) progress->setProgress(1.0 - c - g - m);
   Tavro::Detail::Region stale;
   for (int y = range.top; y < range.bottom; ++y)
     for (int x = range.left; x < range.right; ++x) {
