@@ -259,6 +259,11 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
       const Rect& cell = C.cellRects[i];
       toneArea = Rect(0, 0, std::max(toneArea.right, cell.right), std::max(toneArea.bottom, cell.bottom));
     }
+  // Sharpened, a cell's smoothing reads the masks a few pixels into the
+  // cells right of and below it.
+  if (!toneArea.isEmpty() && p.correctSharpness != 0)
+    toneArea = Rect(0, 0, std::min(image.right, toneArea.right + kSharpenMargin),
+                    std::min(image.bottom, toneArea.bottom + kSharpenMargin));
   double m = 0.0;
   if (!toneArea.isEmpty()) {
     m = kToneMaskShare;

@@ -308,8 +308,8 @@ TEST(RunCore, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
   ASSERT_GT(p.maskingFeathering, 0.5f);
   const PixelPlane batch = batchRun(image, p);
   ASSERT_EQ(batch.width(), image.width());
-  const Rect b0(0, 0, image.width(), image.height());
-  ASSERT_NE(firstDifference(samples(batch, b0), samples(image, b0)), -1) << "the batch changed nothing";
+  const Rect all(0, 0, image.width(), image.height());
+  ASSERT_NE(firstDifference(samples(batch, all), samples(image, all)), -1) << "the batch changed nothing";
   const Rect views[] = {Rect(700, 400, 1000, 650), Rect(0, 0, 300, 200), Rect(500, 100, 800, 600)};
   for (const bool viewsFirst : {false, true}) {
     SCOPED_TRACE(viewsFirst ? "views first" : "whole image only");
@@ -320,8 +320,33 @@ TEST(RunCore, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
         EXPECT_EQ(firstDifference(samples(b.F.resultImage, v), samples(batch, v)), -1) << v.left << "," << v.top;
       }
     ASSERT_TRUE(RunCore(b.F, b.whole(), nullptr));
-    EXPECT_EQ(firstDifference(samples(b.F.resultImage, b.whole()), samples(batch, b.whole())), -1);
+    EXPECT_EQ(firstDifference(samples(b.F.resultImage, all), samples(batch, all)), -1);
   }
+}
+
+// Sharpened, a cell's smoothing reads the tone mask a few pixels into the
+// cells right of and below it: a view of one cell after a tone change gives
+// the masks there the current tone, as a run of the cell did when it made
+// its own mask (the sharpening itself is a level off the batch's at
+// places, its blur summing over the cell).
+TEST(RunCore, ASharpenedViewAreaReadsCurrentMasksPastItsCells) {
+  const PixelPlane image = mirroredPortrait(1100, 700);
+  BriselParams p = storedWindowParams();
+  p.correctSharpness = 40;
+  Bound b(image, p);
+  ASSERT_TRUE(RunCore(b.F, b.whole(), nullptr));
+  b.F.params.maskingFuzziness = 0.6f;
+  const Rect first = b.F.cache.cellRects.front();
+  ASSERT_LT(first.right, 1100);
+  ASSERT_TRUE(RunCore(b.F, first, nullptr));
+  Bound fresh(image, b.F.params);
+  ASSERT_TRUE(RunCore(fresh.F, first, nullptr));
+  EXPECT_EQ(firstDifference(samples(b.F.resultImage, first), samples(fresh.F.resultImage, first)), -1);
+  const std::vector<uint8_t> now = readAll<uint8_t>(b.F.cache.toneMask),
+                             made = readAll<uint8_t>(fresh.F.cache.toneMask);
+  for (int y = first.top; y < std::min(700, first.bottom + 4); ++y)
+    for (int x = first.left; x < first.right + 4; ++x)
+      ASSERT_EQ(now[size_t(y) * 1100 + size_t(x)], made[size_t(y) * 1100 + size_t(x)]) << x << "," << y;
 }
 
 // Parameters whose every stage works pixel by pixel: a preview of a
