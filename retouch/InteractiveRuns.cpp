@@ -15,6 +15,7 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -36,6 +37,7 @@ constexpr int kGridStep = 64;
 constexpr uint32_t kAllIds = 0x1FFFEu;  // ChannelIds 1..16
 constexpr double kStartupWaitShare = 0.5;
 constexpr double kGlowShare = 0.2;
+constexpr double kToneMaskShare = 0.2;
 
 bool isGreyPlane(const PixelPlane& p) {
   return (p.channelMask(kColourChannels) & kColourChannels) == kGreyOnly;
@@ -89,6 +91,8 @@ void resetVintageState(VintageState& s) {
 }
 
 namespace {
+
+bool masksOver(BriselRunState& F, const Rect& area, ProgressData* progress);
 
 // The layers are the record's own or, where it keeps none, made for one
 // run (see RunCore).
@@ -229,18 +233,44 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   // With the start-up cache there, no preview reads the layers one made for
   // its window without it: they would only hold the memory.
   if (F.previewReuse.layers && !F.previewReuse.fromCache) F.previewReuse.layers.reset();
-  if (progress) progress->setProgress(1.0 - c - g);
 
   // Without kept layers the smoothing makes its blurs band by band over
   // the whole image, so every cell runs at once, as one rectangle, after
-  // the masks of the cells that need them made cell by cell as a run of
-  // each cell makes them. Sharpening reads a margin past each cell, whose
-  // mask a run of the cell makes for itself: then the layers are made for
-  // the run and the cells run as they do with kept layers.
+  // the merged masks of the cells that need them made cell by cell as a
+  // run of each cell makes them. Sharpening reads a margin past each cell:
+  // then the layers are made for the run and the cells run as they do with
+  // kept layers.
   const bool banded = !C.keepLayers && p.correctSharpness == 0;
   const Rect range = cellsInRect(C, banded ? image : E);
   const CellState S = cellStateOf(p, F.includeVersion);
   const int nx = C.cellBounds[2];
+  // The tone mask is blurred, and a blur's running sums start where its
+  // area does: a cell's mask blurred over the cell and a margin differs
+  // from the whole image's by a level here and there. So the stale tone
+  // masks are made in one run from the image's top left corner to the
+  // farthest of their cells, as the batch makes the whole image's; the
+  // merge with the include mask is pixel by pixel and stays per cell.
+  const bool masked = smoothingOn(p) && p.smoothingOn;
+  Rect toneArea(0, 0, 0, 0);
+  for (int y = range.top; y < range.bottom && masked; ++y)
+    for (int x = range.left; x < range.right; ++x) {
+      const size_t i = size_t(y) * size_t(nx) + size_t(x);
+      if (C.cellStates[i] == S || toneParamsEqual(C.cellMaskStates[i].params, toneMaskParamsOf(p))) continue;
+      const Rect& cell = C.cellRects[i];
+      toneArea = Rect(0, 0, std::max(toneArea.right, cell.right), std::max(toneArea.bottom, cell.bottom));
+    }
+  // Sharpened, a cell's smoothing reads the masks a few pixels into the
+  // cells right of and below it.
+  if (!toneArea.isEmpty() && p.correctSharpness != 0)
+    toneArea = Rect(0, 0, std::min(image.right, toneArea.right + kSharpenMargin),
+                    std::min(image.bottom, toneArea.bottom + kSharpenMargin));
+  double m = 0.0;
+  if (!toneArea.isEmpty()) {
+    m = kToneMaskShare;
+    if (progress) progress->setProgress(m);
+    if (!masksOver(F, toneArea, progress)) return canceled();
+  }
+  if (progress) progress->setProgress(1.0 - c - g - m);
   Tavro::Detail::Region stale;
   for (int y = range.top; y < range.bottom; ++y)
     for (int x = range.left; x < range.right; ++x) {
@@ -429,14 +459,21 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   return true;
 }
 
-bool RunMask(BriselRunState& F, ProgressData* progress) {
+namespace {
+
+// The tone and merged masks over area: the whole image, or a rectangle from
+// its top left corner, whose cells take the values the whole image's masks
+// hold there (the mask's blur sums from the image's edges on, as over the
+// whole image, and reads past the area's other edges as far as it reaches).
+bool masksOver(BriselRunState& F, const Rect& area, ProgressData* progress) {
   qWarning("RunMask() started");
   s_briselCache& C = F.cache;
   const Rect image = imageRect(F);
+  const bool whole = area.contains(image);
   ProgressData::RangeScope range(progress);
   const bool needCache = !isCacheValid(C);
   const ToneMaskParams tone = toneMaskParamsOf(F.params);
-  const bool toneCurrent = toneParamsEqual(C.maskState.params, tone);
+  const bool toneCurrent = whole && toneParamsEqual(C.maskState.params, tone);
   const bool versionCurrent = C.maskState.includeVersion == F.includeVersion;
   if (toneCurrent && versionCurrent) {
     qWarning("RunMask() exit (cache is actual)");
@@ -455,31 +492,37 @@ bool RunMask(BriselRunState& F, ProgressData* progress) {
   StageFrame f(Driver::MaskRun, p, calls);
   f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
   f.on.fromCache = true;
-  f.on.merge = !includeNeutral(F.includeMask, image);
-  f.rect = f.kept = image;
+  const Rect r = area.intersected(image);
+  f.on.merge = !includeNeutral(F.includeMask, r);
+  f.rect = f.kept = r;
   f.progress = progress;
   f.error = &F.errorText;
   f.keep = kToneMaskPlane | kMaskPlane;
   f.include = F.includeMask;
+  // The cells the run writes; only a run of the whole image makes the
+  // whole image's states current.
+  std::vector<ToneMaskState*> cells;
+  for (size_t i = 0; i < C.cellMaskStates.size() && i < C.cellRects.size(); ++i)
+    if (whole || r.contains(C.cellRects[i])) cells.push_back(&C.cellMaskStates[i]);
   f.take = [&](StageId id) { return id == StageId::Mask && toneCurrent ? StageTake::Skip : StageTake::Run; };
   f.starting = [&](StageId id) {
     if (id == StageId::Mask && f.on.toneMask) {
       C.maskState = ToneMaskState{};
-      for (ToneMaskState& m : C.cellMaskStates) m = ToneMaskState{};
+      for (ToneMaskState* m : cells) *m = ToneMaskState{};
     }
     if (id == StageId::Merge && f.on.merge) {
       C.maskState.includeVersion = -1;
-      for (ToneMaskState& m : C.cellMaskStates) m.includeVersion = -1;
+      for (ToneMaskState* m : cells) m->includeVersion = -1;
     }
   };
   f.finished = [&](StageId id) {
     if (id == StageId::Mask) {
-      C.maskState.params = tone;
-      for (ToneMaskState& m : C.cellMaskStates) m.params = tone;
+      if (whole) C.maskState.params = tone;
+      for (ToneMaskState* m : cells) m->params = tone;
     }
     if (id == StageId::Merge) {
-      C.maskState.includeVersion = F.includeVersion;
-      for (ToneMaskState& m : C.cellMaskStates) m.includeVersion = F.includeVersion;
+      if (whole) C.maskState.includeVersion = F.includeVersion;
+      for (ToneMaskState* m : cells) m->includeVersion = F.includeVersion;
     }
   };
   DataStorage::StageWeights weights = stageWeights(f, StageId::Mask, StageId::Merge);
@@ -503,6 +546,12 @@ bool RunMask(BriselRunState& F, ProgressData* progress) {
   if (!walkStages(f, StageId::Mask, StageId::Merge, weights)) return canceled();
   qWarning("RunMask() finished");
   return true;
+}
+
+}  // namespace
+
+bool RunMask(BriselRunState& F, ProgressData* progress) {
+  return masksOver(F, imageRect(F), progress);
 }
 
 bool RunPreview(BriselRunState& F, const Rect& r, PixelPlane& out, ProgressData* progress) {

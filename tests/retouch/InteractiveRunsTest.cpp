@@ -3,6 +3,8 @@
 // and which cells a run recomputes.
 #include "retouch/InteractiveRuns.h"
 
+#include "core/InfoText.h"
+
 #include "retouch/CellGrid.h"
 #include "retouch/StageFrame.h"
 #include "retouch/StartupCache.h"
@@ -58,7 +60,7 @@ struct CoreCase {
 
 class RunCoreAgainstBatch : public ::testing::TestWithParam<CoreCase> {};
 
-TEST_P(RunCoreAgainstBatch, WholeImageMatchesWithinOneStep) {
+TEST_P(RunCoreAgainstBatch, WholeImageGivesTheBatchBytes) {
   const CoreCase& c = GetParam();
   const PixelPlane image = c.portrait ? portraitPlane() : skinPlane(c.w, c.h);
   ASSERT_GT(image.width(), 0);
@@ -67,7 +69,7 @@ TEST_P(RunCoreAgainstBatch, WholeImageMatchesWithinOneStep) {
   Bound b(image, c.params);
   ProgressData progress;
   ASSERT_TRUE(RunCore(b.F, b.whole(), &progress));
-  EXPECT_LE(maxDifference(samples(b.F.resultImage, b.whole()), samples(batch, b.whole())), 1);
+  EXPECT_EQ(maxDifference(samples(b.F.resultImage, b.whole()), samples(batch, b.whole())), 0);
   // Every cell is current, so the reference image took the result.
   EXPECT_EQ(maxDifference(samples(b.F.referenceImage, b.whole()), samples(b.F.resultImage, b.whole())), 0);
   EXPECT_EQ(b.F.changedRect, b.whole());
@@ -97,7 +99,7 @@ TEST(RunCore, RepeatedAndGlowOnlyRunsRecomputeNoCell) {
   BriselParams both;
   both.glowIntensity = 30;
   const PixelPlane batch = batchRun(skinPlane(1100, 700), both);
-  EXPECT_LE(maxDifference(samples(b.F.resultImage, b.whole()), samples(batch, b.whole())), 1);
+  EXPECT_EQ(maxDifference(samples(b.F.resultImage, b.whole()), samples(batch, b.whole())), 0);
 }
 
 // Runs the cells of the whole image one view-area run each: the cell by
@@ -277,7 +279,74 @@ TEST(RunCore, AViewAreaRunComputesOnlyItsCells) {
             0);
   EXPECT_EQ(b.F.changedRect, Rect(10, 10, 200, 200));
   const PixelPlane batch = batchRun(skinPlane(1100, 700), b.F.params);
-  EXPECT_LE(maxDifference(samples(b.F.resultImage, Rect(10, 10, 200, 200)), samples(batch, Rect(10, 10, 200, 200))), 1);
+  EXPECT_EQ(maxDifference(samples(b.F.resultImage, Rect(10, 10, 200, 200)), samples(batch, Rect(10, 10, 200, 200))), 0);
+}
+
+// The parameter text the window stores after its smoothing slider moved:
+// the automatic tone mask, feathered, under the smoothing.
+BriselParams storedWindowParams() {
+  BriselParams p;
+  readParams(p, Tavro::readInfoText("z { v 25\n n kSSm\n t long\n f 0 }\n"
+                                    "z { v 29\n n kSDe\n t long\n f 0 }\n"
+                                    "z { v 55\n n kSBi\n t long\n f 0 }\n"
+                                    "z { v 10\n n kSNs\n t long\n f 0 }\n"
+                                    "z { v 100\n n kSMO\n t long\n f 0 }\n"
+                                    "z { v 85\n n kMFu\n t long\n f 0 }\n"
+                                    "z { v 70\n n kMLa\n t long\n f 0 }\n"
+                                    "z { v 70\n n kMFe\n t long\n f 0 }\n"
+                                    "z { v 1\n n kMAu\n t long\n f 0 }\n"));
+  return p;
+}
+
+// The feathered tone mask is a blur whose running sums start where its area
+// does: made cell by cell (over a cell and its margin) it was a level off the
+// whole image's here and there, and so was the result. Views of parts, in
+// any order, then the whole image, give the batch's bytes.
+TEST(RunCore, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
+  const PixelPlane image = mirroredPortrait(1100, 700);
+  const BriselParams p = storedWindowParams();
+  ASSERT_GT(p.maskingFeathering, 0.5f);
+  const PixelPlane batch = batchRun(image, p);
+  ASSERT_EQ(batch.width(), image.width());
+  const Rect all(0, 0, image.width(), image.height());
+  ASSERT_NE(firstDifference(samples(batch, all), samples(image, all)), -1) << "the batch changed nothing";
+  const Rect views[] = {Rect(700, 400, 1000, 650), Rect(0, 0, 300, 200), Rect(500, 100, 800, 600)};
+  for (const bool viewsFirst : {false, true}) {
+    SCOPED_TRACE(viewsFirst ? "views first" : "whole image only");
+    Bound b(image, p);
+    if (viewsFirst)
+      for (const Rect& v : views) {
+        ASSERT_TRUE(RunCore(b.F, v, nullptr));
+        EXPECT_EQ(firstDifference(samples(b.F.resultImage, v), samples(batch, v)), -1) << v.left << "," << v.top;
+      }
+    ASSERT_TRUE(RunCore(b.F, b.whole(), nullptr));
+    EXPECT_EQ(firstDifference(samples(b.F.resultImage, all), samples(batch, all)), -1);
+  }
+}
+
+// Sharpened, a cell's smoothing reads the tone mask a few pixels into the
+// cells right of and below it: a view of one cell after a tone change gives
+// the masks there the current tone, as a run of the cell did when it made
+// its own mask (the sharpening itself is a level off the batch's at
+// places, its blur summing over the cell).
+TEST(RunCore, ASharpenedViewAreaReadsCurrentMasksPastItsCells) {
+  const PixelPlane image = mirroredPortrait(1100, 700);
+  BriselParams p = storedWindowParams();
+  p.correctSharpness = 40;
+  Bound b(image, p);
+  ASSERT_TRUE(RunCore(b.F, b.whole(), nullptr));
+  b.F.params.maskingFuzziness = 0.6f;
+  const Rect first = b.F.cache.cellRects.front();
+  ASSERT_LT(first.right, 1100);
+  ASSERT_TRUE(RunCore(b.F, first, nullptr));
+  Bound fresh(image, b.F.params);
+  ASSERT_TRUE(RunCore(fresh.F, first, nullptr));
+  EXPECT_EQ(firstDifference(samples(b.F.resultImage, first), samples(fresh.F.resultImage, first)), -1);
+  const std::vector<uint8_t> now = readAll<uint8_t>(b.F.cache.toneMask),
+                             made = readAll<uint8_t>(fresh.F.cache.toneMask);
+  for (int y = first.top; y < std::min(700, first.bottom + 4); ++y)
+    for (int x = first.left; x < first.right + 4; ++x)
+      ASSERT_EQ(now[size_t(y) * 1100 + size_t(x)], made[size_t(y) * 1100 + size_t(x)]) << x << "," << y;
 }
 
 // Parameters whose every stage works pixel by pixel: a preview of a

@@ -38,6 +38,20 @@ inline PixelPlane portraitPlane() {
   return Document::Filters::planeFromImage(portrait.convertToFormat(QImage::Format_RGB32));
 }
 
+// The sample portrait laid out mirrored in both directions until it covers
+// w x h, as the batch benchmark's image tool lays it out.
+inline PixelPlane mirroredPortrait(int w, int h) {
+  const QImage portrait =
+      QImage(QString::fromStdString(sourcePath("samples/portrait-512.png"))).convertToFormat(QImage::Format_RGB32);
+  const auto mirrored = [](int i, int n) {
+    const int k = i % (2 * n);
+    return k < n ? k : 2 * n - 1 - k;
+  };
+  return rgbPlane(w, h, [&](int x, int y) {
+    return uint32_t(portrait.pixel(mirrored(x, portrait.width()), mirrored(y, portrait.height())) & 0xFFFFFFu);
+  });
+}
+
 inline Document::Filters::BriselParams presetParams(const char* name) {
   Document::Filters::BriselParams p;
   const auto text = XmlTools::builtInPresetParamText(QString::fromLatin1(name));
@@ -71,6 +85,15 @@ inline int maxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_
   int d = 0;
   for (size_t i = 0; i < a.size(); ++i) d = std::max(d, std::abs(int(a[i]) - int(b[i])));
   return d;
+}
+
+// The index of the first sample that differs: -1 when none does, the
+// shorter size when the sizes differ.
+inline long firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return long(i);
+  return a.size() == b.size() ? -1 : long(n);
 }
 
 }  // namespace Tavro::Test

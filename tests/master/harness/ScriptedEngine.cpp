@@ -25,6 +25,9 @@
 //          BRISEL_MARK; then boot as the engine does
 //   stop-host-late  the same, but boot only once the launcher has gone (the
 //          engine then starts with its launcher already dead)
+// With BRISEL_STROKE="TOOL SIZE X0 Y0 X1 Y1" the apply script then runs the
+// filter over the whole image (Run), drags one stroke of that tool and
+// brush size between those image positions and applies after it.
 // BRISEL_SCREENSHOTS names the directory for the screenshots;
 // BRISEL_LINK_CLOCK a link clock file that the test moves
 // (tests/master/SharedLinkClock.h).
@@ -40,12 +43,15 @@
 #include "presets/PresetsComboUI.h"
 #include "retouch/Brisel.h"
 #include "retouch/PluginUI.h"
+#include "retouch/ui_BriselUI.h"
 #include "tests/master/SharedLinkClock.h"
 #include "tests/support/ViewWaits.h"
 #include "view/ImageWindow.h"
 #include "view/ImageWindowLayout.h"
 
 #include <QAbstractSlider>
+#include <QAction>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -62,6 +68,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -190,15 +197,79 @@ void closeBoxWhenShown(int tries) {
   if (tries > 0) QTimer::singleShot(kPollMs, [tries] { closeBoxWhenShown(tries - 1); });
 }
 
+void apply(PluginUI* w) {
+  // Shortcuts reach the active window only; Xvfb has no window manager
+  // to activate it.
+  QApplication::setActiveWindow(w);
+  QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+}
+
+struct Stroke {
+  int tool = -1, size = 0;
+  QPointF from, to;
+};
+
+Stroke strokeAsked() {
+  Stroke s;
+  const QStringList v =
+      QString::fromLocal8Bit(std::getenv("BRISEL_STROKE")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (v.size() != 6) return s;
+  s.tool = v[0].toInt();
+  s.size = v[1].toInt();
+  s.from = QPointF(v[2].toDouble(), v[3].toDouble());
+  s.to = QPointF(v[4].toDouble(), v[5].toDouble());
+  return s;
+}
+
+// The view position over image position p, in the viewport the tool works in.
+QPoint viewAt(PluginUI* w, QPointF p) {
+  Tavro::DataView::AbstractTool* tool = w->mainView->Tool();
+  const Tavro::GPU::FastViewport* vp = tool && tool->ViewportMask() == 2 ? w->mainView->SlaveViewport()
+                                                                         : w->mainView->MasterViewport();
+  const DPoint v = vp->MapImageToViewport(DPoint{p.x(), p.y()});
+  const auto& r = vp->ViewportRect();
+  return QPoint(int(std::lround(v.x)) + r.left, int(std::lround(v.y)) + r.top);
+}
+
+// Press, moves of about two view pixels, release, as a hand drags.
+void paint(PluginUI* w, const Stroke& s) {
+  Tavro::Document::Filters::Brisel* f = w->filter();
+  if (QAction* action = f->m_tools.at(s.tool).action; action && !action->isChecked()) action->trigger();
+  f->m_ui->toolsPenSize->setValue(s.size);
+  f->syncToolState();
+  QWidget* view = w->mainView->GPUWidget();
+  const QPoint a = viewAt(w, s.from), b = viewAt(w, s.to);
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, a);
+  const int steps = std::max(1, int(std::hypot(b.x() - a.x(), b.y() - a.y()) / 2.0));
+  for (int i = 1; i <= steps; ++i) {
+    const QPoint pos = a + (b - a) * (double(i) / steps);
+    QMouseEvent move(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    if (i % 8 == 0) QCoreApplication::processEvents();
+  }
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, b);
+}
+
 void moveSliderAndApply(PluginUI* w, int n) {
   if (QAbstractSlider* smooth = slider(w, "smoothAmount")) smooth->setValue(kSmoothValue);
   // The slider reports after a pause of its own; then the preview.
   whenIdle(w, [n](PluginUI* w) {
     shootStep(w, QStringLiteral("run%1-smooth%2").arg(n).arg(kSmoothValue));
-    // Shortcuts reach the active window only; Xvfb has no window manager
-    // to activate it.
-    QApplication::setActiveWindow(w);
-    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    const Stroke stroke = strokeAsked();
+    if (stroke.tool < 0) {
+      apply(w);
+      return;
+    }
+    // The image brushes paint over the whole image's result: Run first,
+    // as the window asks a user to.
+    w->runFilter();
+    whenIdle(w, [n, stroke](PluginUI* w) {
+      paint(w, stroke);
+      whenIdle(w, [n](PluginUI* w) {
+        shootStep(w, QStringLiteral("run%1-stroke").arg(n));
+        apply(w);
+      });
+    });
   });
 }
 
