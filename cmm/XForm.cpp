@@ -928,6 +928,21 @@ void runOnePixel(const cXForm& xf, const void* in, void* out) {
   proc.Process(in, out, 1);
 }
 
+eRoundTrip roundTripOf(const cProfile& p, uint32_t intent) {
+  if (p.deviceClass == kSigLink || p.deviceClass == kSigNamed || p.deviceClass == kSigAbstract)
+    return eRoundTrip::kNotADevice;
+  // The format word holds at most 15 channels.
+  const int n = channelsOf(p.colorSpace);
+  if (n <= 0 || n > 15) return eRoundTrip::kNoWayIn;
+  // Unprecalculated: only whether the stages can be chosen matters here.
+  const cProfile::ptr_t lab = makeD50Lab();
+  if (!cXForm(&p, anyWord16(n), lab.get(), kLabWord16, intent, kNoPrecalculation).isValid())
+    return eRoundTrip::kNoWayIn;
+  if (!cXForm(lab.get(), kLabWord16, &p, anyWord16(n), intent, kNoPrecalculation).isValid())
+    return eRoundTrip::kNoWayOut;
+  return eRoundTrip::kBothWays;
+}
+
 // ---- black points and proofing tables -------------------------------------
 
 namespace {

@@ -170,4 +170,11 @@ void computeGamutLut(cLUT& table, const cProfile* input, const cProfile& gamut, 
 // Runs one pixel of a transform through the engine's formatters.
 void runOnePixel(const cXForm& xf, const void* in, void* out);
 
+// How far the colours of a profile's own space go through it with an
+// intent: a document's profile must take them into the connection space and
+// back out. A device link, an abstract or a named-colour profile describes
+// no device's colours, whatever tables it holds.
+enum class eRoundTrip { kBothWays, kNotADevice, kNoWayIn, kNoWayOut };
+eRoundTrip roundTripOf(const cProfile& profile, uint32_t intent);
+
 }  // namespace Tavro::CMM
