@@ -10,6 +10,12 @@ bool isUnder(const QString& key, const QString& prefix) {
   return prefix.isEmpty() || key == prefix || key.startsWith(prefix + QLatin1Char('/'));
 }
 
+// The GPU start-up's guard, under whatever group the run's product has.
+bool isCrashGuard(const QString& key) {
+  static const QString kGuard = QStringLiteral("InitOK");
+  return key == kGuard || key.endsWith(QLatin1Char('/') + kGuard);
+}
+
 }  // namespace
 
 bool SettingsFile::fileHolds(const QString& key, const QVariant& value) const {
@@ -58,9 +64,15 @@ QStringList SettingsFile::allKeys() const {
   return keys;
 }
 
-bool SettingsFile::save() {
+template <class Pick>
+bool SettingsFile::write(Pick pick) {
   bool changed = false;
-  for (const auto& [key, v] : m_held) {
+  for (auto it = m_held.begin(); it != m_held.end();) {
+    const auto& [key, v] = *it;
+    if (!pick(key)) {
+      ++it;
+      continue;
+    }
     if (v && !fileHolds(key, *v)) {
       m_file.setValue(key, *v);
       changed = true;
@@ -68,10 +80,20 @@ bool SettingsFile::save() {
       m_file.remove(key);
       changed = true;
     }
+    it = m_held.erase(it);
   }
-  m_held.clear();
+  // The toolkit writes a new file beside the old one and renames it over,
+  // under the file's lock: another engine never reads half a file.
   if (changed) m_file.sync();
   return changed;
+}
+
+void SettingsFile::sync() {
+  write(isCrashGuard);
+}
+
+bool SettingsFile::save() {
+  return write([](const QString&) { return true; });
 }
 
 }  // namespace Tavro

@@ -11,6 +11,9 @@
 //   hold   wait for the image, shoot the window and the After view, then
 //          write the engine's process id to the file BRISEL_MARK and leave
 //          the window open
+//   gpu-guard  at the GPU start-up, once its crash guard is armed: write the
+//          engine's process id to BRISEL_MARK and stay there until killed
+//          (a batch run reaches it too)
 // BRISEL_SCREENSHOTS names the directory for the screenshots;
 // BRISEL_LINK_CLOCK a link clock file that the test moves
 // (tests/master/SharedLinkClock.h).
@@ -23,6 +26,7 @@
 #include "gui/SplitPanel.h"
 #include "gui/TavroParam.h"
 #include "retouch/Brisel.h"
+#include "retouch/BriselGPUFilter.h"
 #include "retouch/PluginUI.h"
 #include "tests/master/SharedLinkClock.h"
 #include "tests/support/ViewWaits.h"
@@ -43,6 +47,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kPollMs = 20;
@@ -53,6 +59,15 @@ constexpr int kPngQuality = 80;
 
 QString script() {
   return QString::fromLocal8Bit(std::getenv("BRISEL_SCRIPT"));
+}
+
+// Whole or not at all: the test reads it as soon as it is there.
+void writeMark() {
+  QSaveFile mark(QString::fromLocal8Bit(std::getenv("BRISEL_MARK")));
+  if (mark.open(QIODevice::WriteOnly)) {
+    mark.write(QByteArray::number(QCoreApplication::applicationPid()));
+    mark.commit();
+  }
 }
 
 // The screen's pixels of the window, or of a rectangle inside it, once two
@@ -233,12 +248,7 @@ void drive(PluginUI* window) {
     }
     if (what == QLatin1String("hold")) {
       shootStep(w, QStringLiteral("run%1-loaded").arg(n));
-      // Whole or not at all: the test reads it as soon as it is there.
-      QSaveFile mark(QString::fromLocal8Bit(std::getenv("BRISEL_MARK")));
-      if (mark.open(QIODevice::WriteOnly)) {
-        mark.write(QByteArray::number(QCoreApplication::applicationPid()));
-        mark.commit();
-      }
+      writeMark();
       return;
     }
     shoot(w, QStringLiteral("run%1-loaded").arg(n));
@@ -267,11 +277,17 @@ void installWatcher() {
   qApp->installEventFilter(new ShowWatcher);
 }
 
+[[noreturn]] void holdAtTheArmedGuard() {
+  writeMark();
+  for (;;) ::pause();
+}
+
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installWatcher)
 
 int main(int argc, char** argv) {
   Tavro::Test::useSharedLinkClockFromEnvironment();
+  if (script() == QLatin1String("gpu-guard")) Tavro::Document::Filters::setGuardArmedHook(holdAtTheArmedGuard);
   return Tavro::mainTVB(argc, argv);
 }
