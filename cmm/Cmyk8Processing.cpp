@@ -65,7 +65,7 @@ CMM::cProcessing* cCmyk8Processing::createToFloat(const CMM::cXForm::ptr_t& xf) 
   if (xf->pixelRoutine() != &CMM::cXForm::deviceLinkPixel || !link.isValid() || !link.hasInterpolation())
     return nullptr;
   if (ip.inputs != kInks || ip.outputs != kOutputs) return nullptr;
-  if (link.flags() != CMM::cLUT::kClut) return nullptr;
+  if (link.flags() != CMM::cLUT::kClut || !xf->paddedGrid()) return nullptr;
   return new cCmyk8Processing(xf, false, true);
 }
 
@@ -73,13 +73,9 @@ cCmyk8Processing::cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst,
     : cOwningProcessing(xf), m_toFloat(toFloat) {
   const CMM::cLUT& link = xf->deviceLink();
   const CMM::cLUT::InterpParams& ip = link.interpParams();
-  // The float converter reads the transform's own grid, three samples a
-  // node: it is made per plane copy, where copying the grid would cost more
-  // than the lookups it speeds up.
-  const uint32_t nodeSamples = toFloat ? uint32_t(kOutputs) : uint32_t(kCellNodeSamples);
   for (int k = 0; k < kInks; ++k) {
-    // The table's stride counts three samples a node, the copied grid's four.
-    const uint32_t stride = ip.stride[k] / kOutputs * nodeSamples;
+    // The table's stride counts three samples a node, ours four.
+    const uint32_t stride = ip.stride[k] / kOutputs * kCellNodeSamples;
     for (int v = 0; v < kLevels; ++v) {
       const uint16_t w = CMM::Detail::SampleArith<CMM::Detail::kU8>::in(static_cast<uint8_t>(v), k);
       const int64_t xd = static_cast<int64_t>(w) * ip.range[k];
@@ -95,8 +91,12 @@ cCmyk8Processing::cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst,
     }
   }
   const std::vector<uint16_t>& clut = link.clut();
-  if (toFloat) {
-    m_nodes = clut.data();
+  // A converter made per plane copy would cost more in copying the grid
+  // than its lookups save: the red-first ones share the transform's own
+  // padded grid.
+  if (!blueFirst) m_shared = xf->paddedGrid();
+  if (m_shared) {
+    m_nodes = m_shared->data();
     return;
   }
   const size_t nodes = clut.size() / kOutputs;
@@ -125,28 +125,14 @@ void cCmyk8Processing::runToFloat(const uint8_t* src, float* dst, int32_t count)
     uint32_t px;
     std::memcpy(&px, src, sizeof px);
     if (px != last) {
-      const uint32_t c = px & 0xFF;
-      const uint16_t* first = m_nodes + m_offset[0][c] + m_offset[1][px >> 8 & 0xFF] + m_offset[2][px >> 16 & 0xFF] +
-                              m_offset[3][px >> 24];
-      const Detail::sCell cell =
-          Detail::cellOf(first, m_key[0][px >> 8 & 0xFF], m_key[1][px >> 16 & 0xFF], m_key[2][px >> 24]);
-      // The weights back as the rests of the axes in falling order.
-      const int64_t r1 = int64_t(cell.weights & 0xFFFF), r3 = int64_t(cell.weights >> 48);
-      const int64_t r2 = r3 + int64_t(cell.weights >> 32 & 0xFFFF);
-      const uint32_t step = m_cyanStep[c];
-      for (int k = 0; k < kOutputs; ++k) {
-        // The grid's own tetrahedral step on each layer, then the step
-        // between the layers, as the general lookup takes them.
-        uint16_t layer[2];
-        for (int l = 0; l < 2; ++l) {
-          const uint16_t* n = cell.n + (l ? step : 0) + k;
-          const int64_t c0 = n[0], na = n[cell.second], nb = n[cell.third];
-          const int32_t S =
-              static_cast<int32_t>(static_cast<uint32_t>((na - c0) * r1 + (nb - na) * r2 + (n[cell.far] - nb) * r3));
-          layer[l] = static_cast<uint16_t>(c0 + (static_cast<int64_t>(S) + 32767) / 65535);
-        }
-        out[k] = Float::out(betweenWord(layer[0], layer[1], m_cyanRest[c], 0), k);
-      }
+      const uint32_t c = px & 0xFF, m = px >> 8 & 0xFF, y = px >> 16 & 0xFF, k = px >> 24;
+      const uint16_t* first = m_nodes + m_offset[0][c] + m_offset[1][m] + m_offset[2][y] + m_offset[3][k];
+      // Both layers share the tetrahedron: only the cyan position differs.
+      Detail::sCell cell = Detail::cellOf(first, m_key[0][m], m_key[1][y], m_key[2][k]);
+      const uint64_t lo = layerWords(cell);
+      cell.n += m_cyanStep[c];
+      const uint64_t hi = layerWords(cell);
+      for (int o = 0; o < kOutputs; ++o) out[o] = Float::out(betweenWord(lo, hi, m_cyanRest[c], o), o);
       last = px;
     }
     std::memcpy(dst, out, sizeof out);

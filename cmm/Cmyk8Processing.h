@@ -10,6 +10,7 @@
 
 #include "cmm/CMMProcessing.h"
 
+#include <memory>
 #include <vector>
 
 namespace Tavro::DataStorage {
@@ -49,7 +50,8 @@ private:
   uint64_t m_key[3][kLevels];
   uint32_t m_offset[4][kLevels];
   std::vector<uint16_t> m_grid;
-  // The nodes the lookups read: m_grid, or the transform's own grid.
+  // The nodes the lookups read: m_grid, or the transform's padded grid.
+  std::shared_ptr<const std::vector<uint16_t>> m_shared;
   const uint16_t* m_nodes = nullptr;
   bool m_toFloat = false;
 };
